@@ -1,0 +1,381 @@
+#include "ModFormato.h"
+
+#include <QAbstractItemModel>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include "Currency.h"
+#include "CfgMasUsadas.h"
+#include "Conversions.h"
+#include "ModConfiguracion.h"
+#include "Paths.h"
+#include "ExtUtil.h"
+
+namespace ModFormato {
+
+QVector<ModSQL::ParCampoValor> gListaTotalizador;
+
+void Reset() { gListaTotalizador.clear(); }
+
+bool EsVerdadero(QString& Texto, bool PorDefectoVerdadero)
+{
+    if (Texto.isEmpty())
+        Texto = QStringLiteral("0");
+    const QString t = Texto.toUpper();
+    if (!PorDefectoVerdadero) {
+        static const QStringList verdaderos{"TRUE", "VERDADERO", "-1", "1", "SI", "S"};
+        return verdaderos.contains(t);
+    }
+    static const QStringList falsos{"FALSE", "FALSO", "0", "NO", "N"};
+    return !falsos.contains(t);
+}
+
+bool EsVerdadero(const QString& Texto, bool PorDefectoVerdadero)
+{
+    QString copia = Texto;
+    return EsVerdadero(copia, PorDefectoVerdadero);
+}
+
+QString FormatoFechaHora() { return QStringLiteral("dd/mm/yy hh:mm"); }
+QString FormatoFecha() { return QStringLiteral("dd/mm/yy"); }
+QString FormatoHora() { return QStringLiteral("hh:mm"); }
+
+int DecimalesMonedaLocale()
+{
+    // The locale's own currency precision: format a unit without a symbol and count the decimals.
+    const QLocale loc;
+    const QString s = loc.toCurrencyString(1.0, QStringLiteral(" "));
+    const int p = s.lastIndexOf(loc.decimalPoint());
+    if (p < 0)
+        return 0;
+    int n = 0;
+    for (int i = p + int(loc.decimalPoint().size()); i < s.size() && s.at(i).isDigit(); ++i)
+        ++n;
+    return n;
+}
+
+namespace {
+
+// The mask "###,###,###,###0." / "############0." followed by d zeros, in the user's separators.
+QString FormateaConMascara(const Currency& importe, int d, bool separaMiles)
+{
+    const QLocale loc;
+    const Currency r = importe.round(d, Currency::Rounding::HalfEven);
+    QString plano = r.toString(d); // "-1234.50", always with "."
+    bool negativo = plano.startsWith('-');
+    if (negativo)
+        plano.remove(0, 1);
+    const int punto = plano.indexOf('.');
+    QString entero = punto < 0 ? plano : plano.left(punto);
+    const QString decimales = punto < 0 ? QString() : plano.mid(punto + 1);
+    if (separaMiles) {
+        const QString sep = loc.groupSeparator();
+        for (int i = int(entero.size()) - 3; i > 0; i -= 3)
+            entero.insert(i, sep);
+    }
+    QString texto = (negativo ? QStringLiteral("-") : QString()) + entero + loc.decimalPoint() + decimales;
+    return texto;
+}
+
+} // namespace
+
+QString FmtMoneda(const QString& Importe, int Decimales, bool SeparaMiles, int* AnchoEnt)
+{
+    int sinAncho = 0;
+    int& Ancho = AnchoEnt ? *AnchoEnt : sinAncho;
+    if (Decimales == -3)
+        return Importe;
+    int d = Decimales == -1 ? int(Rt::Val(ModCfgMasUsadas::gCantidadDecimales)) : Decimales;
+    if (d == 0)
+        d = DecimalesMonedaLocale();
+    if (d == -2)
+        d = 0;
+    if (d < 0)
+        d = 0; // a negative count other than the ones above means no decimals, as the mask would
+    if (d > 4)
+        d = 4; // the amount holds four decimals; more would only add zeros
+    QString texto = FormateaConMascara(gExtUtil().ValorCurrency(Importe), d, SeparaMiles);
+    if (d == 0 && (texto.endsWith('.') || texto.endsWith(',')))
+        texto.chop(1);
+    if (Ancho > 0) {
+        if (Ancho > 25)
+            Ancho = 25;
+        texto = gExtUtil().AjustaAncho(texto, Ancho);
+    }
+    return texto;
+}
+
+QString FmtMoneda(const QString& Importe, int Decimales, bool SeparaMiles, int Ancho)
+{
+    return FmtMoneda(Importe, Decimales, SeparaMiles, &Ancho);
+}
+
+QString FmtMoneda(const Currency& Importe, int Decimales, bool SeparaMiles, int Ancho)
+{
+    return FmtMoneda(Importe.toString(), Decimales, SeparaMiles, Ancho);
+}
+
+namespace {
+
+void PartesDeHora(const QString& hora, double& horas, double& minutos)
+{
+    const int p = hora.indexOf(':');
+    if (p >= 0) {
+        horas = Rt::Val(hora.left(p));
+        minutos = Rt::Val(hora.mid(p + 1));
+    } else {
+        horas = Rt::Val(hora);
+        minutos = 0;
+    }
+}
+
+} // namespace
+
+double HoraAMinutos(const QString& Hora, const QString& Horas, const QString& Minutos, bool SoloTexto)
+{
+    double h = 0, m = 0;
+    if (SoloTexto) {
+        PartesDeHora(Hora, h, m);
+        return h * 60 + m;
+    }
+    QDateTime t;
+    if (Rt::TryParseDate(Hora, &t))
+        return double(t.time().hour()) * 60 + t.time().minute();
+    if (!Hora.trimmed().isEmpty()) {
+        PartesDeHora(Hora, h, m);
+        return h * 60 + m;
+    }
+    const double hs = Rt::Val(Horas), ms = Rt::Val(Minutos);
+    if (hs > 0 || ms > 0)
+        return hs * 60 + ms;
+    return 0;
+}
+
+QString MinutosAHoraCon(const QVariant& Minutos, const QString& Separador, long& Horas, long& RestoMinutos)
+{
+    const double minutos = Rt::Val(Minutos.toString());
+    if (Separador != QLatin1String(".")) {
+        const long total = long(Rt::Round(minutos));
+        Horas = total / 60;
+        RestoMinutos = total % 60;
+        return Rt::Format(double(Horas), QStringLiteral("#####00")) + Separador
+               + Rt::Format(double(RestoMinutos), QStringLiteral("#####00"));
+    }
+    QString s = Rt::Format(minutos / 60.0, QStringLiteral("#####.00"));
+    s.replace(',', '.');
+    return s;
+}
+
+QString MinutosAHora(const QVariant& Minutos, long& Horas, long& RestoMinutos, bool ForzarDosPuntos)
+{
+    QString sep = ForzarDosPuntos ? QString() : ModConfiguracion::Cfg(QStringLiteral("SeparadorHora"));
+    if (sep.trimmed().isEmpty())
+        sep = QStringLiteral(":");
+    return MinutosAHoraCon(Minutos, sep, Horas, RestoMinutos);
+}
+
+QString MinutosAHora(const QVariant& Minutos, bool ForzarDosPuntos)
+{
+    long h = 0, r = 0;
+    return MinutosAHora(Minutos, h, r, ForzarDosPuntos);
+}
+
+namespace {
+
+bool EsRutaAbsoluta(const QString& ruta)
+{
+    // Besides the suite's forms ("\\server\..." and "C:..."), a native absolute path counts too.
+    return ruta.startsWith(QLatin1String("\\\\")) || (ruta.size() > 1 && ruta.at(1) == ':')
+           || ruta.startsWith('/');
+}
+
+} // namespace
+
+QString RutaAbsoluta(const QString& Ruta)
+{
+    if (Ruta.size() < 3)
+        return QString();
+    const int punto = Ruta.indexOf('.');
+    const bool esCarpeta = punto <= 0;
+    if (esCarpeta) {
+        if (EsRutaAbsoluta(Ruta))
+            return Paths::AgregaBarra(Ruta);
+        return Paths::AgregaBarra(Paths::AgregaBarra(Paths::CarpetaPrograma()) + Ruta);
+    }
+    if (EsRutaAbsoluta(Ruta))
+        return Ruta;
+    return Paths::AgregaBarra(Paths::CarpetaPrograma()) + Ruta;
+}
+
+bool ExisteArchivoSinComillas(const QString& Ruta)
+{
+    QString ruta = Ruta;
+    ruta.remove('"');
+    const QString local = Paths::NativePath(ruta);
+    if (local.isEmpty() || QFileInfo(local).isDir())
+        return false;
+    QFile f(local);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    f.close();
+    return true;
+}
+
+bool CopiaArchivo(const QString& Origen, const QString& Destino)
+{
+    if (!ExisteArchivoSinComillas(Origen))
+        return false;
+    QFile origen(Paths::NativePath(Origen));
+    QFile destino(Paths::NativePath(Destino));
+    if (!origen.open(QIODevice::ReadOnly))
+        return false;
+    if (!destino.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        origen.close();
+        return false;
+    }
+    const qint64 n = origen.size();
+    auto copiaBloque = [&](qint64 largo) {
+        if (largo <= 0)
+            return true;
+        const QByteArray b = origen.read(largo);
+        return b.size() == largo && destino.write(b) == largo;
+    };
+    bool ok = copiaBloque(n % 32768);
+    for (qint64 i = 0; ok && i < 2 * (n / 32768); ++i)
+        ok = copiaBloque(16384);
+    origen.close();
+    destino.close();
+    return ok;
+}
+
+QString SeparadorDecimal()
+{
+    return QLocale().toString(10.0 / 3.0).contains(',') ? QStringLiteral(",") : QStringLiteral(".");
+}
+
+void SeparaTexto(QString& Texto, const QString& Separador, QStringList& Partes)
+{
+    Partes = QStringList{QString()};
+    const QString sep = Separador.left(1);
+    while (!Texto.isEmpty()) {
+        const int p = sep.isEmpty() ? -1 : Texto.indexOf(sep);
+        if (p < 0) {
+            Partes.last() = Texto;
+            Texto.clear();
+        } else {
+            Partes.last() = Texto.left(p);
+            Texto = Texto.mid(p + 1);
+        }
+        Partes.append(QString());
+    }
+}
+
+QStringList SeparaTexto(const QString& Texto, const QString& Separador)
+{
+    QString t = Texto;
+    QStringList partes;
+    SeparaTexto(t, Separador, partes);
+    return partes;
+}
+
+int ColumnaPorTitulo(const QAbstractItemModel* Grilla, const QString& Titulo)
+{
+    if (!Grilla)
+        return -1;
+    for (int c = 0; c < Grilla->columnCount(); ++c)
+        if (Grilla->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().compare(Titulo, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+int ColumnaPorTitulo(const QStringList& Titulos, const QString& Titulo)
+{
+    for (int c = 0; c < Titulos.size(); ++c)
+        if (Titulos.at(c).compare(Titulo, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+QString ArmaCondicionOr(const QString& Campo, const QString& Operador, const QStringList& Valores,
+                        const QString& Conector, const QString& Comilla, const QVariant& IncluirNulos,
+                        bool OmitirVacios)
+{
+    if (Valores.isEmpty())
+        return QStringLiteral("1=1");
+    // Quoted values are literals: an apostrophe inside one is doubled so it cannot end the literal.
+    auto valor = [&](QString v) {
+        if (Comilla == QLatin1String("'"))
+            v.replace('\'', QLatin1String("''"));
+        return v;
+    };
+    QString texto = Campo + Operador + Comilla + valor(Valores.at(0)) + Comilla;
+    for (int i = 1; i < Valores.size(); ++i) {
+        if (OmitirVacios && Valores.at(i).trimmed().isEmpty())
+            continue;
+        texto += Conector + Campo + Operador + Comilla + valor(Valores.at(i)) + Comilla;
+    }
+    if (IncluirNulos.toBool())
+        texto += Conector + Campo + QStringLiteral(" is null ");
+    return texto;
+}
+
+namespace {
+QString SinNulosNi255(const QString& t, bool tambienSaltos)
+{
+    return gExtUtil().QuitaCaracteres(t, QString(QChar(0)), QString(QChar(255)),
+                                      tambienSaltos ? QStringLiteral("\n") : QString());
+}
+} // namespace
+
+int PosicionEnListaControl(const QString& Texto)
+{
+    const QString buscado = Texto.trimmed();
+    for (int i = 0; i < gListaTotalizador.size(); ++i)
+        if (SinNulosNi255(gListaTotalizador.at(i).Campo, false).trimmed().compare(buscado, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QString LimpiaTextoControl(const QVariant& Texto)
+{
+    return SinNulosNi255(Texto.toString(), true).trimmed();
+}
+
+namespace {
+
+// Weighted sum of the data digits, weight 3 on the rightmost one; a non-digit counts as 0.
+int DigitoControl(const QString& datos)
+{
+    int suma = 0;
+    const int n = int(datos.size());
+    for (int i = 0; i < n; ++i) {
+        const QChar c = datos.at(i);
+        const int v = (c >= '0' && c <= '9') ? c.unicode() - '0' : 0;
+        suma += v * (((n - 1 - i) % 2 == 0) ? 3 : 1);
+    }
+    const int ultimo = suma % 10;
+    return ultimo == 0 ? 0 : 10 - ultimo;
+}
+
+} // namespace
+
+bool VerificaDigitoEAN(const QString& Codigo)
+{
+    const int n = int(Codigo.size());
+    if (n != 8 && n != 13 && n != 14)
+        return false;
+    return int(Rt::Val(Codigo.right(1))) == DigitoControl(Codigo.left(n - 1));
+}
+
+QString DigitoEAN(const QString& Codigo)
+{
+    const int n = int(Codigo.size());
+    if (n != 8 && n != 12 && n != 13)
+        return QString();
+    return QString::number(DigitoControl(Codigo));
+}
+
+} // namespace ModFormato

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "ModSQL.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+class QAbstractItemModel;
+class Currency;
+
+// Small shared conversions: yes/no texts, amount and time formats, paths, list splitting and the
+// GS1 check digits.
+namespace ModFormato {
+
+// "SI"/"S"/"TRUE"/"VERDADERO"/"1"/"-1" are true; with PorDefectoVerdadero everything but
+// "NO"/"N"/"FALSE"/"FALSO"/"0" is. An empty text becomes "0" (in the caller's variable too).
+bool EsVerdadero(QString& Texto, bool PorDefectoVerdadero = false);
+bool EsVerdadero(const QString& Texto, bool PorDefectoVerdadero = false);
+
+QString FormatoFechaHora(); // "dd/mm/yy hh:mm"
+QString FormatoFecha();     // "dd/mm/yy"
+QString FormatoHora();      // "hh:mm"
+
+// Amount text with d decimals and the user's separators. Decimales: -1 the configured decimals,
+// 0 the locale's currency decimals, -2 none, -3 the text unchanged, n > 0 n decimals.
+// Ancho > 0 fits the text into that width (at most 25; through the pointer the caller's value is limited too).
+QString FmtMoneda(const QString& Importe, int Decimales, bool SeparaMiles, int* Ancho);
+QString FmtMoneda(const QString& Importe, int Decimales = -1, bool SeparaMiles = false, int Ancho = 0);
+QString FmtMoneda(const Currency& Importe, int Decimales = -1, bool SeparaMiles = false, int Ancho = 0);
+// The number of currency decimals of the user's locale.
+int DecimalesMonedaLocale();
+
+// Minutes of "hh:mm" (or of the hours and minutes texts), as a floating-point number.
+double HoraAMinutos(const QString& Hora, const QString& Horas = QString(), const QString& Minutos = QString(),
+                    bool SoloTexto = false);
+// "hh:mm" of a number of minutes with the configured hour separator ("." gives hours with decimals).
+QString MinutosAHora(const QVariant& Minutos, long& Horas, long& RestoMinutos, bool ForzarDosPuntos = false);
+QString MinutosAHora(const QVariant& Minutos, bool ForzarDosPuntos = false);
+// The same with the separator given (the configured one is read by the overloads above).
+QString MinutosAHoraCon(const QVariant& Minutos, const QString& Separador, long& Horas, long& RestoMinutos);
+
+// Folder paths end with a separator; relative paths are put behind the program folder.
+QString RutaAbsoluta(const QString& Ruta);
+bool ExisteArchivoSinComillas(const QString& Ruta);
+bool CopiaArchivo(const QString& Origen, const QString& Destino);
+
+// "," or "." as the platform writes 10/3.
+QString SeparadorDecimal();
+
+// Splits at every separator; the result always ends with one more (empty) element. Texto is consumed.
+void SeparaTexto(QString& Texto, const QString& Separador, QStringList& Partes);
+QStringList SeparaTexto(const QString& Texto, const QString& Separador = QStringLiteral(","));
+
+// The first column whose header text equals Titulo without regard to case; -1 when none.
+int ColumnaPorTitulo(const QAbstractItemModel* Grilla, const QString& Titulo);
+int ColumnaPorTitulo(const QStringList& Titulos, const QString& Titulo);
+
+// Campo Operador 'v0' Conector Campo Operador 'v1' ... [Conector Campo is null ]; "1=1" on failure.
+QString ArmaCondicionOr(const QString& Campo, const QString& Operador, const QStringList& Valores,
+                        const QString& Conector, const QString& Comilla, const QVariant& IncluirNulos = false,
+                        bool OmitirVacios = false);
+
+// The counters list of the voucher engine.
+extern QVector<ModSQL::ParCampoValor> gListaTotalizador;
+int PosicionEnListaControl(const QString& Texto);
+QString LimpiaTextoControl(const QVariant& Texto);
+
+// GS1 modulo-10 check digits of EAN-8, EAN-13 and GTIN-14.
+bool VerificaDigitoEAN(const QString& Codigo);
+QString DigitoEAN(const QString& Codigo);
+
+void Reset();
+
+} // namespace ModFormato

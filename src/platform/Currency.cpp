@@ -1,0 +1,144 @@
+#include "Currency.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+// Divides n by d (d > 0) rounding to the nearest integer by the given rule.
+std::int64_t divRound(__int128 n, __int128 d, Currency::Rounding r)
+{
+    if (d < 0) { n = -n; d = -d; }
+    const bool neg = n < 0;
+    __int128 a = neg ? -n : n;
+    __int128 q = a / d;
+    __int128 rem = a % d;
+    __int128 twice = rem * 2;
+    if (twice > d) {
+        ++q;
+    } else if (twice == d) {
+        if (r == Currency::Rounding::HalfAwayFromZero || (q % 2) != 0)
+            ++q;
+    }
+    return static_cast<std::int64_t>(neg ? -q : q);
+}
+
+} // namespace
+
+Currency Currency::fromDouble(double v, Rounding r)
+{
+    if (!std::isfinite(v)) return {};
+    // The 15-significant-digit text of a double is what the operator typed (0.1 stays 0.1).
+    bool ok = false;
+    Currency c = parse(QString::number(v, 'g', 15), &ok, r);
+    return ok ? c : fromRaw(static_cast<std::int64_t>(std::llround(v * Scale)));
+}
+
+Currency Currency::fromString(const QString& text, bool* ok)
+{
+    return parse(text, ok, Rounding::HalfEven);
+}
+
+Currency Currency::parse(const QString& text, bool* ok, Rounding mode)
+{
+    QString s = text.trimmed();
+    if (ok) *ok = false;
+    if (s.isEmpty()) return {};
+    bool neg = false;
+    if (s.startsWith('-')) { neg = true; s = s.mid(1).trimmed(); }
+    else if (s.startsWith('+')) { s = s.mid(1).trimmed(); }
+    const int lastDot = s.lastIndexOf('.');
+    const int lastComma = s.lastIndexOf(',');
+    int dec = -1;
+    QChar decChar;
+    if (lastDot >= 0 && lastComma >= 0) { dec = std::max(lastDot, lastComma); decChar = s[dec]; }
+    else if (lastDot >= 0) { dec = lastDot; decChar = '.'; }
+    else if (lastComma >= 0) { dec = lastComma; decChar = ','; }
+    // A single kind appearing more than once is a thousands separator.
+    if (dec >= 0 && s.count(decChar) > 1) dec = -1;
+    QString intPart = dec >= 0 ? s.left(dec) : s;
+    QString fracPart = dec >= 0 ? s.mid(dec + 1) : QString();
+    intPart.remove('.'); intPart.remove(','); intPart.remove(' ');
+    if (intPart.isEmpty() && fracPart.isEmpty()) return {};
+    for (QChar ch : intPart) if (!ch.isDigit()) return {};
+    for (QChar ch : fracPart) if (!ch.isDigit()) return {};
+    __int128 whole = 0;
+    for (QChar ch : intPart) { whole = whole * 10 + (ch.unicode() - '0'); if (whole > (__int128(1) << 62)) return {}; }
+    // Keep up to 18 fraction digits for rounding.
+    QString fr = fracPart.left(18);
+    __int128 frac = 0, fscale = 1;
+    for (QChar ch : fr) { frac = frac * 10 + (ch.unicode() - '0'); fscale *= 10; }
+    __int128 num = whole * fscale + frac; // value * fscale
+    std::int64_t raw = divRound(num * Scale, fscale, mode);
+    if (ok) *ok = true;
+    return fromRaw(neg ? -raw : raw);
+}
+
+Currency Currency::fromVariant(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return {};
+    if (v.canConvert<Currency>() && v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>();
+    switch (v.metaType().id()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::Long: case QMetaType::Bool:
+        return fromInt(v.toLongLong());
+    case QMetaType::Double: case QMetaType::Float:
+        return fromDouble(v.toDouble());
+    default: {
+        bool ok = false;
+        Currency c = fromString(v.toString(), &ok);
+        return ok ? c : Currency();
+    }
+    }
+}
+
+QString Currency::toString() const
+{
+    QString s = toString(4);
+    if (s.contains('.')) {
+        while (s.endsWith('0')) s.chop(1);
+        if (s.endsWith('.')) s.chop(1);
+    }
+    if (s == "-0") s = "0";
+    return s;
+}
+
+QString Currency::toString(int decimals) const
+{
+    if (decimals < 0) decimals = 0;
+    if (decimals > 4) decimals = 4;
+    Currency r = round(decimals, Rounding::HalfAwayFromZero);
+    std::int64_t a = r.m_raw < 0 ? -r.m_raw : r.m_raw;
+    std::int64_t whole = a / Scale;
+    std::int64_t frac = a % Scale;
+    QString s = QString::number(whole);
+    if (decimals > 0) {
+        QString f = QString::number(frac).rightJustified(4, '0').left(decimals);
+        s += '.' + f;
+    }
+    if (r.m_raw < 0) s.prepend('-');
+    return s;
+}
+
+Currency Currency::round(int decimals, Rounding r) const
+{
+    if (decimals >= 4) return *this;
+    if (decimals < -14) decimals = -14;
+    __int128 unit = 1;
+    for (int i = decimals; i < 4; ++i) unit *= 10;
+    std::int64_t q = divRound(m_raw, unit, r);
+    return fromRaw(static_cast<std::int64_t>(q * unit));
+}
+
+Currency Currency::operator*(Currency o) const
+{
+    __int128 p = static_cast<__int128>(m_raw) * o.m_raw;
+    return fromRaw(divRound(p, Scale, Rounding::HalfEven));
+}
+
+Currency Currency::operator/(Currency o) const
+{
+    if (o.m_raw == 0) throw std::domain_error("Division by zero");
+    __int128 n = static_cast<__int128>(m_raw) * Scale;
+    return fromRaw(divRound(n, o.m_raw, Rounding::HalfEven));
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "Recordset.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+// One error of the provider's error collection, as the suite's code reads it.
+struct ProviderErrorInfo {
+    long number = 0;     // ADO error number (E_FAIL for statement errors)
+    long nativeError = 0; // the server's own number: 2627, 547, 515, 207, 209, 8152, 11 ...
+    QString sqlState;
+    QString description; // the server's wording, with the embedded engine's text after it
+};
+
+// Server error numbers that callers test.
+namespace NativeError {
+constexpr long UniqueKey = 2627;
+constexpr long ForeignKey = 547;
+constexpr long NotNull = 515;
+constexpr long InvalidColumn = 207;
+constexpr long AmbiguousColumn = 209;
+constexpr long InvalidObject = 208;
+constexpr long Truncation = 8152;
+constexpr long Syntax = 102;
+constexpr long ConnectionLost = 11;
+} // namespace NativeError
+
+// What a provider needs to open a connection.
+struct ConnectionSpec {
+    enum class Kind { Sqlite, Odbc } kind = Kind::Sqlite;
+    QString database;   // SQLite: the file path (or ":memory:"); ODBC: the database name
+    QString server;
+    QString user;
+    QString password;
+    QString driver;     // ODBC driver name ("FreeTDS", "SQLite3" ...)
+    QString odbcConnectionString; // when set, used as is for SQLDriverConnect
+    int loginTimeoutSeconds = 5;
+};
+
+// The small interface behind which every database the program reaches sits.
+// Statements are the program's T-SQL; a provider whose target is SQLite translates them.
+// Failures raise ProgramError carrying the first provider error; the full list stays in errors().
+class DbProvider {
+public:
+    virtual ~DbProvider() = default;
+
+    virtual QString providerName() const = 0;
+    virtual void open(const ConnectionSpec& spec) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+
+    // Runs a statement or a batch of statements; returns the records affected (the sum over the
+    // batch). A batch that opened a transaction and fails is rolled back before the error is raised.
+    virtual long execute(const QString& sql) = 0;
+    // Runs a query (a batch whose last statement is a SELECT); the rows are fetched whole.
+    virtual RecordsetPtr query(const QString& sql) = 0;
+    // Same, with the recordset made editable on the single table it reads.
+    virtual RecordsetPtr queryEditable(const QString& sql) = 0;
+
+    virtual void beginTransaction() = 0;
+    virtual void commitTransaction() = 0;
+    virtual void rollbackTransaction() = 0;
+    virtual bool inTransaction() const = 0;
+
+    virtual QVariant lastIdentity() = 0;
+
+    // Catalogue.
+    virtual QStringList tableNames() = 0;          // tables and views
+    virtual QList<ColumnInfo> columns(const QString& table) = 0; // empty when the table is unknown
+    virtual void setCommandTimeout(int seconds) { m_commandTimeout = seconds; }
+    int commandTimeout() const { return m_commandTimeout; }
+
+    // True when statements end on SQLite (and so go through the T-SQL translation).
+    virtual bool targetIsSqlite() const = 0;
+    virtual QString databaseName() const = 0;
+
+    const QList<ProviderErrorInfo>& errors() const { return m_errors; }
+    void clearErrors() { m_errors.clear(); }
+
+protected:
+    QList<ProviderErrorInfo> m_errors;
+    int m_commandTimeout = 45;
+};
+
+using DbProviderPtr = std::shared_ptr<DbProvider>;
+
+// Opens the right provider for a spec.
+DbProviderPtr CreateProvider(const ConnectionSpec& spec);

@@ -1,0 +1,69 @@
+#include "OdbcConnectionString.h"
+
+#include "ProgramError.h"
+
+namespace OdbcConnectionString {
+
+namespace {
+// Raised for a connection the provider refuses to build (ADO's "invalid connection string").
+constexpr long InvalidConnection = 3706;
+
+[[noreturn]] void refuse(const QString& attribute, const QString& why)
+{
+    throw ProgramError(InvalidConnection,
+                       QStringLiteral("No se puede armar la conexion ODBC: el valor de %1 %2.").arg(attribute, why),
+                       QStringLiteral("ODBC"));
+}
+} // namespace
+
+bool TargetsSqlite(const ConnectionSpec& spec)
+{
+    return spec.odbcConnectionString.isEmpty() && spec.driver.contains(QLatin1String("SQLite"), Qt::CaseInsensitive);
+}
+
+QString Value(const QString& attribute, const QString& value, bool bracesAllowed)
+{
+    for (QChar c : value)
+        if (c.unicode() == 0 || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            refuse(attribute, QStringLiteral("contiene un caracter de control"));
+    const bool needsBraces = value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('{'))
+                             || value.contains(QLatin1Char('}'))
+                             || (!value.isEmpty() && (value.front().isSpace() || value.back().isSpace()));
+    if (!needsBraces) return value;
+    // The SQLite driver reads a value up to the next ';' and knows no braces.
+    if (!bracesAllowed) refuse(attribute, QStringLiteral("contiene ';', '{', '}' o blancos en los extremos"));
+    QString out = QStringLiteral("{");
+    for (QChar c : value) {
+        out.append(c);
+        if (c == QLatin1Char('}')) out.append(c);
+    }
+    out.append(QLatin1Char('}'));
+    return out;
+}
+
+QString Build(const ConnectionSpec& spec)
+{
+    if (!spec.odbcConnectionString.isEmpty()) return spec.odbcConnectionString;
+    if (TargetsSqlite(spec)) {
+        if (spec.database.isEmpty()) refuse(QStringLiteral("Database"), QStringLiteral("esta vacio"));
+        return QStringLiteral("DRIVER={SQLite3};Database=%1;")
+            .arg(Value(QStringLiteral("Database"), spec.database, false));
+    }
+    if (spec.driver.isEmpty()) refuse(QStringLiteral("DRIVER"), QStringLiteral("esta vacio"));
+    if (spec.driver.contains(QLatin1Char('}')))
+        refuse(QStringLiteral("DRIVER"), QStringLiteral("contiene '}'"));
+    QString cs = QStringLiteral("DRIVER={%1};").arg(spec.driver);
+    const auto add = [&cs](const char* attr, const QString& v) {
+        const QString a = QLatin1String(attr);
+        if (!v.isEmpty()) cs += a + QLatin1Char('=') + Value(a, v) + QLatin1Char(';');
+    };
+    add("SERVER", spec.server);
+    add("DATABASE", spec.database);
+    add("UID", spec.user);
+    add("PWD", spec.password);
+    // FreeTDS talks the server's code page unless told otherwise; the provider speaks UTF-8.
+    if (spec.driver.contains(QLatin1String("FreeTDS"), Qt::CaseInsensitive)) cs += QStringLiteral("ClientCharset=UTF-8;");
+    return cs;
+}
+
+} // namespace OdbcConnectionString

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// Every message box, question, input box, file dialog and notice the program shows goes
+// through the one operator object, so that tests can script the answers.
+namespace MsgBoxStyle {
+// Buttons (low nibble), as the suite numbers them.
+constexpr int OKOnly = 0;
+constexpr int OKCancel = 1;
+constexpr int AbortRetryIgnore = 2;
+constexpr int YesNoCancel = 3;
+constexpr int YesNo = 4;
+constexpr int RetryCancel = 5;
+// Icons.
+constexpr int Critical = 16;
+constexpr int Question = 32;
+constexpr int Exclamation = 48;
+constexpr int Information = 64;
+// Default button.
+constexpr int DefaultButton1 = 0;
+constexpr int DefaultButton2 = 256;
+constexpr int DefaultButton3 = 512;
+} // namespace MsgBoxStyle
+
+namespace MsgBoxResult {
+constexpr int OK = 1;
+constexpr int Cancel = 2;
+constexpr int Abort = 3;
+constexpr int Retry = 4;
+constexpr int Ignore = 5;
+constexpr int Yes = 6;
+constexpr int No = 7;
+} // namespace MsgBoxResult
+
+struct FileDialogRequest {
+    QString title;
+    QString filter;      // suite form "Description|*.ext|Other|*.x;*.y"
+    QString initialDir;
+    QString fileName;    // proposed name
+};
+
+class OperatorInterface {
+public:
+    virtual ~OperatorInterface() = default;
+
+    // Returns one of MsgBoxResult.
+    virtual int msgBox(const QString& text, int style, const QString& title) = 0;
+    // ok=false when the operator cancelled; the text is then empty.
+    virtual QString inputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                             bool* ok) = 0;
+    // Empty result when cancelled.
+    virtual QString openFileName(const FileDialogRequest& request) = 0;
+    virtual QString saveFileName(const FileDialogRequest& request) = 0;
+    virtual QString folderName(const QString& title, const QString& initialDir) = 0;
+    // A notice that needs no answer (status, timed message): recorded, not awaited.
+    virtual void notice(const QString& text, const QString& title) = 0;
+};
+
+// The program-wide operator; the Qt one unless a test installed another.
+OperatorInterface& Operator();
+// Installs a replacement (tests); returns the previous one. Passing nullptr restores the Qt one.
+std::unique_ptr<OperatorInterface> SetOperator(std::unique_ptr<OperatorInterface> op);
+
+// Short forms used all over the program.
+int MsgBox(const QString& text, int style = MsgBoxStyle::OKOnly, const QString& title = QString());
+QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString(),
+                 bool* ok = nullptr);

@@ -1,0 +1,79 @@
+#include "Paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+namespace Paths {
+
+QString AgregaBarra(const QString& folder)
+{
+    if (folder.isEmpty()) return folder;
+    if (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/'))) return folder;
+    return folder + QDir::separator();
+}
+
+QString NativePath(const QString& text)
+{
+    QString s = text;
+    s.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QDir::toNativeSeparators(s);
+}
+
+static QString withoutFinalSeparator(QString s)
+{
+    while (s.size() > 1 && (s.endsWith(QLatin1Char('/')) || s.endsWith(QLatin1Char('\\')))) s.chop(1);
+    return s;
+}
+
+QString CarpetaPrograma()
+{
+    const QString configured = qEnvironmentVariable("TARVEL_PROGRAM_DIR").trimmed();
+    if (!configured.isEmpty()) return withoutFinalSeparator(NativePath(configured));
+    QString exeDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    if (IsWritableFolder(exeDir)) return QDir::toNativeSeparators(exeDir);
+    QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (data.isEmpty()) data = QDir::homePath() + QStringLiteral("/.tarvel");
+    QDir().mkpath(data);
+    return QDir::toNativeSeparators(data);
+}
+
+QString CarpetaTemporal()
+{
+    for (const char* var : {"TEMP", "TMP"}) {
+        const QString v = qEnvironmentVariable(var).trimmed();
+        if (!v.isEmpty()) return withoutFinalSeparator(NativePath(v));
+    }
+    return QDir::toNativeSeparators(QDir::tempPath());
+}
+
+QString FindFileNoCase(const QString& dir, const QString& name, bool* found)
+{
+    const QString folder = NativePath(dir);
+    QDir d(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const QString exact = d.filePath(name);
+    if (QFileInfo::exists(exact)) {
+        if (found) *found = true;
+        return QDir::toNativeSeparators(exact);
+    }
+    const QStringList entries = d.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QString& e : entries) {
+        if (e.compare(name, Qt::CaseInsensitive) == 0) {
+            if (found) *found = true;
+            return QDir::toNativeSeparators(d.filePath(e));
+        }
+    }
+    if (found) *found = false;
+    return QDir::toNativeSeparators(exact);
+}
+
+bool IsWritableFolder(const QString& dir)
+{
+    if (dir.isEmpty() || !QFileInfo(dir).isDir()) return false;
+    QTemporaryFile probe(QDir(dir).filePath(QStringLiteral(".tarvel_probe_XXXXXX")));
+    return probe.open();
+}
+
+} // namespace Paths

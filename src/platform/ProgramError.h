@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <string>
+
+// The error carrier: what failed, with the number callers test, the description shown to the
+// operator, the routine or object that raised it and, for database errors, the statement.
+class ProgramError : public std::exception {
+public:
+    ProgramError() = default;
+    ProgramError(long number, QString description, QString source = QString(), QString statement = QString(),
+                 long nativeError = 0, QString sqlState = QString());
+
+    long number() const { return m_number; }
+    const QString& description() const { return m_description; }
+    const QString& source() const { return m_source; }
+    const QString& statement() const { return m_statement; }
+    long nativeError() const { return m_native; }
+    const QString& sqlState() const { return m_sqlState; }
+    void setSource(const QString& s) { m_source = s; }
+
+    const char* what() const noexcept override { return m_what.c_str(); }
+
+private:
+    long m_number = 0;
+    QString m_description;
+    QString m_source;
+    QString m_statement;
+    long m_native = 0;
+    QString m_sqlState;
+    std::string m_what;
+};
+
+// Error numbers the program raises and tests on its own.
+namespace ErrNumber {
+constexpr long ObjectErrorBase = -2147221504; // vbObjectError
+constexpr long ProviderFailure = -2147467259; // E_FAIL
+constexpr long TypeMismatch = 13;
+constexpr long DivisionByZero = 11;
+constexpr long Overflow = 6;
+} // namespace ErrNumber
+
+// Runs a sequence of steps the way the program's error treatments do: each step runs; when it
+// raises, `treat` receives the error and answers 4 (retry: run the same step again), 5 (ignore:
+// go on with the next step) or anything else (leave: the runner returns false).
+class StepRunner {
+public:
+    using Step = std::function<void()>;
+    using Treatment = std::function<int(const ProgramError&)>;
+
+    explicit StepRunner(Treatment treat) : m_treat(std::move(treat)) {}
+    StepRunner& step(Step s);
+    // Runs every step; true when all ran (or were ignored), false when the answer left.
+    bool run();
+
+private:
+    Treatment m_treat;
+    std::vector<Step> m_steps;
+};
+
+// "Errors ignored, step by step": each step that raises is logged (through the hook, when set)
+// and skipped.
+void RunIgnoringErrors(std::initializer_list<std::function<void()>> steps,
+                       const std::function<void(const ProgramError&)>& log = {});
+// Wraps one call so that any exception, of ours or the standard library's, becomes a ProgramError.
+ProgramError ToProgramError(std::exception_ptr e, const QString& source = QString());
+
+// "The program ends at once": the production hook exits the process; tests install one that throws.
+using TerminateHook = std::function<void(int exitCode)>;
+[[noreturn]] void TerminateProgram(int exitCode = 0);
+TerminateHook SetTerminateHook(TerminateHook hook);
+// Thrown by the test hook so the test can catch the end of the program.
+struct ProgramTerminated { int exitCode; };

@@ -1,0 +1,187 @@
+#include "Recordset.h"
+
+#include "ProgramError.h"
+
+namespace {
+bool typeHas(const QString& t, std::initializer_list<const char*> parts)
+{
+    for (const char* p : parts)
+        if (t.contains(QLatin1String(p))) return true;
+    return false;
+}
+} // namespace
+
+bool ColumnInfo::isText() const
+{
+    const QString t = declaredType.toUpper();
+    return typeHas(t, {"CHAR", "TEXT", "CLOB", "STRING"}) || t.isEmpty();
+}
+
+bool ColumnInfo::isMoney() const
+{
+    const QString t = declaredType.toUpper();
+    return typeHas(t, {"MONEY", "CURRENCY"});
+}
+
+bool ColumnInfo::isDate() const
+{
+    const QString t = declaredType.toUpper();
+    return typeHas(t, {"DATE", "TIME"});
+}
+
+bool ColumnInfo::isNumeric() const
+{
+    const QString t = declaredType.toUpper();
+    if (isText() || isDate()) return false;
+    return typeHas(t, {"INT", "REAL", "FLOA", "DOUB", "NUM", "DEC", "MONEY", "CURRENCY", "BIT", "BOOL"});
+}
+
+int ColumnInfo::adoType() const
+{
+    const QString t = declaredType.toUpper();
+    if (isMoney()) return 6;
+    if (t.contains("BIGINT")) return 20;
+    if (t.contains("SMALLINT")) return 2;
+    if (t.contains("TINYINT")) return 17;
+    if (t.contains("INT")) return 3;
+    if (typeHas(t, {"BIT", "BOOL"})) return 11;
+    if (typeHas(t, {"REAL", "FLOAT", "DOUBLE"})) return 5;
+    if (typeHas(t, {"NUMERIC", "DECIMAL"})) return 131;
+    if (t.contains("DATETIME") || t.contains("TIMESTAMP")) return 135;
+    if (t.contains("DATE")) return 7;
+    if (t.startsWith("NVARCHAR") || t.startsWith("NCHAR")) return 202;
+    if (t.contains("NTEXT")) return 203;
+    if (t.contains("TEXT") || t.contains("CLOB")) return 201;
+    if (t.startsWith("CHAR")) return 129;
+    if (t.contains("BLOB") || t.contains("BINARY") || t.contains("IMAGE")) return 205;
+    return 200;
+}
+
+Recordset::Recordset(QVector<ColumnInfo> columns, QVector<QVector<QVariant>> rows)
+    : m_columns(std::move(columns)), m_rows(std::move(rows))
+{
+}
+
+void Recordset::close()
+{
+    m_open = false;
+    m_rows.clear();
+    m_pos = 0;
+}
+
+int Recordset::fieldIndex(const QString& name) const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+    // Qualified names ("A.CODIGO") resolve to their last part.
+    const int dot = name.lastIndexOf('.');
+    if (dot >= 0) return fieldIndex(name.mid(dot + 1));
+    return -1;
+}
+
+void Recordset::requireRow() const
+{
+    if (m_edit == Edit::Adding) return;
+    if (eof() || bof())
+        throw ProgramError(3021, QStringLiteral("El valor de BOF o EOF es True, o el actual registro se elimino. "
+                                                "La operacion solicitada requiere un registro actual."),
+                           QStringLiteral("Recordset"));
+}
+
+QVariant Recordset::field(const QString& name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw ProgramError(3265, QStringLiteral("No se encontro el elemento en la coleccion que corresponde "
+                                                "con el nombre o el ordinal solicitado: %1").arg(name),
+                           QStringLiteral("Recordset"));
+    return value(i);
+}
+
+QVariant Recordset::value(int index) const
+{
+    if (index < 0 || index >= m_columns.size())
+        throw ProgramError(3265, QStringLiteral("No se encontro el elemento en la coleccion que corresponde "
+                                                "con el nombre o el ordinal solicitado: %1").arg(index),
+                           QStringLiteral("Recordset"));
+    requireRow();
+    return m_rows[m_pos].value(index);
+}
+
+void Recordset::setAbsolutePosition(int oneBased)
+{
+    m_pos = std::clamp(oneBased - 1, 0, int(m_rows.size()));
+}
+
+void Recordset::makeEditable(QString table, Writer writer)
+{
+    m_table = std::move(table);
+    m_writer = std::move(writer);
+}
+
+void Recordset::addNew()
+{
+    if (!m_writer) throw ProgramError(3251, QStringLiteral("El recordset no admite actualizaciones."), "Recordset");
+    m_rows.append(QVector<QVariant>(m_columns.size()));
+    m_pos = m_rows.size() - 1;
+    m_edit = Edit::Adding;
+    m_changed = QVector<bool>(m_columns.size(), false);
+}
+
+void Recordset::setField(const QString& name, const QVariant& v)
+{
+    if (!m_writer) throw ProgramError(3251, QStringLiteral("El recordset no admite actualizaciones."), "Recordset");
+    const int i = fieldIndex(name);
+    if (i < 0) field(name); // raises 3265
+    requireRow();
+    if (m_edit == Edit::None) {
+        m_edit = Edit::Editing;
+        m_editOriginal = m_rows[m_pos];
+        m_changed = QVector<bool>(m_columns.size(), false);
+    }
+    m_rows[m_pos][i] = v;
+    m_changed[i] = true;
+}
+
+void Recordset::update()
+{
+    if (m_edit == Edit::None) return;
+    RecordsetChange c;
+    c.kind = m_edit == Edit::Adding ? RecordsetChange::Insert : RecordsetChange::Update;
+    c.table = m_table;
+    for (const auto& col : m_columns) c.fields << col.name;
+    c.original = m_edit == Edit::Adding ? QVector<QVariant>() : m_editOriginal;
+    c.current = m_rows[m_pos];
+    c.changed = m_changed;
+    try {
+        m_writer(c);
+    } catch (...) {
+        cancelUpdate();
+        throw;
+    }
+    m_edit = Edit::None;
+}
+
+void Recordset::cancelUpdate()
+{
+    if (m_edit == Edit::Adding) {
+        m_rows.removeAt(m_pos);
+        if (m_pos > 0) --m_pos;
+    } else if (m_edit == Edit::Editing) {
+        m_rows[m_pos] = m_editOriginal;
+    }
+    m_edit = Edit::None;
+}
+
+void Recordset::deleteCurrent()
+{
+    if (!m_writer) throw ProgramError(3251, QStringLiteral("El recordset no admite actualizaciones."), "Recordset");
+    requireRow();
+    RecordsetChange c;
+    c.kind = RecordsetChange::Delete;
+    c.table = m_table;
+    for (const auto& col : m_columns) c.fields << col.name;
+    c.original = m_rows[m_pos];
+    m_writer(c);
+    m_rows.removeAt(m_pos);
+}

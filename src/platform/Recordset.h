@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+// Column description as the providers report it.
+struct ColumnInfo {
+    QString name;
+    QString declaredType; // upper case, as declared ("VARCHAR", "MONEY", "INTEGER" ...)
+    int size = 0;         // declared width of text columns, 0 when unbounded
+    bool nullable = true;
+    bool primaryKey = false;
+    bool autoIncrement = false;
+
+    bool isText() const;
+    bool isNumeric() const;
+    bool isDate() const;
+    bool isMoney() const;
+    // The ADO type code the suite's code tests (adVarChar 200, adInteger 3, adCurrency 6, adDate 7,
+    // adDouble 5, adBoolean 11, adBigInt 20, adNumeric 131, adDBTimeStamp 135 ...).
+    int adoType() const;
+};
+
+// A change made through an editable recordset, handed to the writer of the provider that filled it.
+struct RecordsetChange {
+    enum Kind { Insert, Update, Delete } kind = Insert;
+    QString table;
+    QStringList fields;
+    QVector<QVariant> original; // the row as fetched (empty for Insert)
+    QVector<QVariant> current;  // the row as it is now (empty for Delete)
+    QVector<bool> changed;      // per field, for Update
+};
+
+// A client-side cursor: every row fetched at open, fields found by name without regard to case,
+// every value possibly Null.
+class Recordset {
+public:
+    using Writer = std::function<void(const RecordsetChange&)>;
+
+    Recordset() = default;
+    Recordset(QVector<ColumnInfo> columns, QVector<QVector<QVariant>> rows);
+
+    bool isOpen() const { return m_open; }
+    void close();
+
+    int fieldCount() const { return m_columns.size(); }
+    const QVector<ColumnInfo>& columns() const { return m_columns; }
+    QString fieldName(int i) const { return m_columns.value(i).name; }
+    int fieldIndex(const QString& name) const; // -1 when absent
+    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+
+    // Value of the current row; raises ProgramError 3265 for an unknown field and 3021 with no current row.
+    QVariant field(const QString& name) const;
+    QVariant value(int index) const;
+    QVariant operator[](const QString& name) const { return field(name); }
+
+    int recordCount() const { return m_rows.size(); }
+    bool eof() const { return m_pos >= m_rows.size() || m_rows.isEmpty(); }
+    bool bof() const { return m_pos < 0 || m_rows.isEmpty(); }
+    int absolutePosition() const { return m_pos + 1; }
+    void setAbsolutePosition(int oneBased);
+    void moveFirst() { m_pos = 0; }
+    void moveLast() { m_pos = m_rows.size() - 1; }
+    void moveNext() { if (m_pos < m_rows.size()) ++m_pos; }
+    void movePrevious() { if (m_pos >= 0) --m_pos; }
+
+    const QVector<QVector<QVariant>>& rows() const { return m_rows; }
+
+    // Editing, for recordsets opened editable on one table: the writer persists each change.
+    bool isEditable() const { return bool(m_writer); }
+    void makeEditable(QString table, Writer writer);
+    void addNew();
+    void setField(const QString& name, const QVariant& v);
+    void update();
+    void cancelUpdate();
+    void deleteCurrent();
+
+private:
+    void requireRow() const;
+    QVector<ColumnInfo> m_columns;
+    QVector<QVector<QVariant>> m_rows;
+    int m_pos = 0;
+    bool m_open = true;
+    QString m_table;
+    Writer m_writer;
+    enum class Edit { None, Adding, Editing } m_edit = Edit::None;
+    QVector<QVariant> m_editOriginal;
+    QVector<bool> m_changed;
+};
+
+using RecordsetPtr = std::shared_ptr<Recordset>;

@@ -1,0 +1,144 @@
+#include "SqliteErrors.h"
+
+#include <QRegularExpression>
+
+#include "ProgramError.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+QString after(const QString& message, const QString& prefix)
+{
+    const int i = message.indexOf(prefix);
+    return i < 0 ? QString() : message.mid(i + prefix.size()).trimmed();
+}
+
+// "X.ID, X.B" -> "X"
+QString tableOf(const QString& columns)
+{
+    const QString first = columns.section(u',', 0, 0).trimmed();
+    return first.section(u'.', 0, 0);
+}
+
+QString verbOf(const QString& statement)
+{
+    const QString s = statement.trimmed().section(u' ', 0, 0).toUpper();
+    if (s == QLatin1String("UPDATE") || s == QLatin1String("DELETE")) return s;
+    return QStringLiteral("INSERT");
+}
+
+} // namespace
+
+ProviderErrorInfo MapSqliteError(int code, const QString& message, const QString& statement)
+{
+    ProviderErrorInfo e;
+    e.number = ErrNumber::ProviderFailure;
+    const QString own = QStringLiteral(" (%1)").arg(message);
+    const int primary = code & 0xff;
+    auto set = [&](long native, const char* state, const QString& server) {
+        e.nativeError = native;
+        e.sqlState = QLatin1String(state);
+        e.description = server + own;
+    };
+    if (message.contains(QLatin1String(kTruncationMessage))) {
+        set(8152, "22001", QStringLiteral("String or binary data would be truncated."));
+        return e;
+    }
+    switch (code) {
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+    case SQLITE_CONSTRAINT_ROWID: {
+        const QString t = tableOf(after(message, QStringLiteral("failed:")));
+        set(2627, "23000", QStringLiteral("Violation of PRIMARY KEY constraint 'PK_%1'. Cannot insert duplicate key in object 'dbo.%1'.").arg(t));
+        return e;
+    }
+    case SQLITE_CONSTRAINT_UNIQUE: {
+        const QString t = tableOf(after(message, QStringLiteral("failed:")));
+        set(2627, "23000", QStringLiteral("Violation of UNIQUE KEY constraint 'UQ_%1'. Cannot insert duplicate key in object 'dbo.%1'.").arg(t));
+        return e;
+    }
+    case SQLITE_CONSTRAINT_FOREIGNKEY: {
+        const QString verb = verbOf(statement);
+        set(547, "23000", verb == QLatin1String("DELETE")
+                              ? QStringLiteral("The DELETE statement conflicted with the REFERENCE constraint.")
+                              : QStringLiteral("The %1 statement conflicted with the FOREIGN KEY constraint.").arg(verb));
+        return e;
+    }
+    case SQLITE_CONSTRAINT_NOTNULL: {
+        const QString col = after(message, QStringLiteral("failed:"));
+        const QString verb = verbOf(statement);
+        set(515, "23000", QStringLiteral("Cannot insert the value NULL into column '%1', table 'dbo.%2'; column does not allow nulls. %3 fails.")
+                              .arg(col.section(u'.', 1), col.section(u'.', 0, 0), verb));
+        return e;
+    }
+    case SQLITE_CONSTRAINT_CHECK:
+        set(547, "23000", QStringLiteral("The %1 statement conflicted with the CHECK constraint.").arg(verbOf(statement)));
+        return e;
+    default: break;
+    }
+    if (primary == SQLITE_CONSTRAINT) {
+        set(547, "23000", QStringLiteral("The %1 statement conflicted with a constraint.").arg(verbOf(statement)));
+        return e;
+    }
+    if (primary == SQLITE_ERROR) {
+        static const QRegularExpression noColumn(QStringLiteral("^no such column: (.*)$"));
+        static const QRegularExpression ambiguous(QStringLiteral("^ambiguous column name: (.*)$"));
+        static const QRegularExpression noTable(QStringLiteral("^no such (?:table|view): (.*)$"));
+        static const QRegularExpression syntax(QStringLiteral("^near \"(.*)\": syntax error$"));
+        static const QRegularExpression noFunction(QStringLiteral("^no such function: (.*)$"));
+        static const QRegularExpression hasNoColumn(QStringLiteral("has no column named (.*)$"));
+        QRegularExpressionMatch m;
+        if ((m = noColumn.match(message)).hasMatch() || (m = hasNoColumn.match(message)).hasMatch()) {
+            set(207, "42S22", QStringLiteral("Invalid column name '%1'.").arg(m.captured(1).section(u'.', -1)));
+            return e;
+        }
+        if ((m = ambiguous.match(message)).hasMatch()) {
+            set(209, "42000", QStringLiteral("Ambiguous column name '%1'.").arg(m.captured(1).section(u'.', -1)));
+            return e;
+        }
+        if ((m = noTable.match(message)).hasMatch()) {
+            set(208, "42S02", QStringLiteral("Invalid object name '%1'.").arg(m.captured(1)));
+            return e;
+        }
+        if ((m = syntax.match(message)).hasMatch()) {
+            set(102, "42000", QStringLiteral("Incorrect syntax near '%1'.").arg(m.captured(1)));
+            return e;
+        }
+        if (message.contains(QLatin1String("incomplete input"))) {
+            set(102, "42000", QStringLiteral("Incorrect syntax near the end of the statement."));
+            return e;
+        }
+        if ((m = noFunction.match(message)).hasMatch()) {
+            set(195, "42000", QStringLiteral("'%1' is not a recognized built-in function name.").arg(m.captured(1)));
+            return e;
+        }
+        if (message.contains(QLatin1String("already exists"))) {
+            set(2714, "42S01", QStringLiteral("There is already an object named in the database."));
+            return e;
+        }
+    }
+    switch (primary) {
+    case SQLITE_CANTOPEN:
+    case SQLITE_NOTADB:
+    case SQLITE_IOERR:
+    case SQLITE_CORRUPT:
+    case SQLITE_MISUSE:
+        set(11, "08S01", QStringLiteral("General network error. Check your network documentation."));
+        return e;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        set(1222, "HYT00", QStringLiteral("Lock request time out period exceeded."));
+        return e;
+    case SQLITE_READONLY:
+        set(3906, "25000", QStringLiteral("Failed to update database because the database is read-only."));
+        return e;
+    case SQLITE_TOOBIG:
+        set(8152, "22001", QStringLiteral("String or binary data would be truncated."));
+        return e;
+    default: break;
+    }
+    e.nativeError = code;
+    e.sqlState = QStringLiteral("HY000");
+    e.description = message;
+    return e;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "DbProvider.h"
+
+#include <QString>
+
+// The server's error for an SQLite failure: the native number callers test (2627, 547, 515,
+// 207, 209, 208, 8152, 102, 11 ...), its SQLSTATE, and the server's wording with SQLite's own
+// message after it in parentheses. Shared by every provider whose target is SQLite.
+ProviderErrorInfo MapSqliteError(int extendedCode, const QString& message, const QString& statement);
+
+// The message with which the width checks (see CreateWidthChecks) refuse a text too long.
+inline constexpr const char* kTruncationMessage = "String or binary data would be truncated";

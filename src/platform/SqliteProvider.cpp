@@ -1,0 +1,776 @@
+#include "SqliteProvider.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include "Currency.h"
+#include "Quoting.h"
+#include "SqliteErrors.h"
+#include "TSqlTranslator.h"
+
+#include <cmath>
+
+namespace {
+
+// ---- functions and collation registered on the connection ------------------------------------
+
+// The server's default collation: case ignored (Unicode-aware) and trailing blanks ignored. It
+// replaces the built-in NOCASE on this connection only, so the file keeps opening in the sqlite3
+// tool (where NOCASE is the ASCII one).
+int noCaseCompare(void*, int n1, const void* p1, int n2, const void* p2)
+{
+    const auto* a = static_cast<const unsigned char*>(p1);
+    const auto* b = static_cast<const unsigned char*>(p2);
+    while (n1 > 0 && a[n1 - 1] == ' ') --n1;
+    while (n2 > 0 && b[n2 - 1] == ' ') --n2;
+    const int n = std::min(n1, n2);
+    for (int i = 0; i < n; ++i) {
+        unsigned ca = a[i], cb = b[i];
+        if ((ca | cb) & 0x80) {
+            const int r = QString::fromUtf8(reinterpret_cast<const char*>(a + i), n1 - i)
+                              .compare(QString::fromUtf8(reinterpret_cast<const char*>(b + i), n2 - i), Qt::CaseInsensitive);
+            return r < 0 ? -1 : r > 0 ? 1 : 0;
+        }
+        if (ca >= 'A' && ca <= 'Z') ca += 32;
+        if (cb >= 'A' && cb <= 'Z') cb += 32;
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    return n1 < n2 ? -1 : n1 > n2 ? 1 : 0;
+}
+
+QString argText(sqlite3_value* v)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+}
+
+void resultText(sqlite3_context* ctx, const QString& s)
+{
+    const QByteArray u = s.toUtf8();
+    sqlite3_result_text(ctx, u.constData(), u.size(), SQLITE_TRANSIENT);
+}
+
+void upperFn(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    resultText(ctx, argText(argv[0]).toUpper());
+}
+
+void lowerFn(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    resultText(ctx, argText(argv[0]).toLower());
+}
+
+// LIKE as the server has it: case ignored for accented letters too, "_", "%", and the
+// character classes "[abc]", "[a-z]", "[^x]".
+struct LikeElem {
+    enum Kind { Char, Any, Many, Set } kind = Char;
+    QChar c;
+    bool negate = false;
+    QVector<QPair<QChar, QChar>> ranges;
+};
+
+QVector<LikeElem> parseLike(const QString& p, QChar esc, bool hasEsc)
+{
+    QVector<LikeElem> out;
+    for (int i = 0; i < p.size(); ++i) {
+        LikeElem e;
+        const QChar c = p[i];
+        if (hasEsc && c == esc && i + 1 < p.size()) {
+            e.c = p[++i].toCaseFolded();
+        } else if (c == u'%') {
+            if (!out.isEmpty() && out.back().kind == LikeElem::Many) continue;
+            e.kind = LikeElem::Many;
+        } else if (c == u'_') {
+            e.kind = LikeElem::Any;
+        } else if (c == u'[' && p.indexOf(u']', i + 1) > i + 1) {
+            const int close = p.indexOf(u']', i + 2);
+            QString body = p.mid(i + 1, close - i - 1);
+            e.kind = LikeElem::Set;
+            if (body.startsWith(u'^')) {
+                e.negate = true;
+                body.remove(0, 1);
+            }
+            for (int k = 0; k < body.size(); ++k) {
+                if (k + 2 < body.size() && body[k + 1] == u'-') {
+                    e.ranges.append({body[k].toCaseFolded(), body[k + 2].toCaseFolded()});
+                    k += 2;
+                } else {
+                    e.ranges.append({body[k].toCaseFolded(), body[k].toCaseFolded()});
+                }
+            }
+            i = close;
+        } else {
+            e.c = c.toCaseFolded();
+        }
+        out.append(e);
+    }
+    return out;
+}
+
+bool elemMatches(const LikeElem& e, QChar c)
+{
+    switch (e.kind) {
+    case LikeElem::Any: return true;
+    case LikeElem::Char: return e.c == c;
+    case LikeElem::Set: {
+        bool in = false;
+        for (const auto& r : e.ranges)
+            if (c >= r.first && c <= r.second) in = true;
+        return in != e.negate;
+    }
+    default: return false;
+    }
+}
+
+bool likeMatch(const QVector<LikeElem>& p, const QString& text)
+{
+    const QString s = text.toCaseFolded();
+    int si = 0, pi = 0, starP = -1, starS = 0;
+    while (si < s.size()) {
+        if (pi < p.size() && p[pi].kind != LikeElem::Many && elemMatches(p[pi], s[si])) {
+            ++si;
+            ++pi;
+        } else if (pi < p.size() && p[pi].kind == LikeElem::Many) {
+            starP = pi++;
+            starS = si;
+        } else if (starP >= 0) {
+            pi = starP + 1;
+            si = ++starS;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi].kind == LikeElem::Many) ++pi;
+    return pi == p.size();
+}
+
+void likeFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    QChar esc;
+    bool hasEsc = false;
+    if (argc == 3 && sqlite3_value_type(argv[2]) != SQLITE_NULL) {
+        const QString e = argText(argv[2]);
+        if (e.size() != 1) return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+        esc = e[0];
+        hasEsc = true;
+    }
+    sqlite3_result_int(ctx, likeMatch(parseLike(argText(argv[0]), esc, hasEsc), argText(argv[1])) ? 1 : 0);
+}
+
+// ---- statements ---------------------------------------------------------------------------
+
+struct StmtGuard {
+    sqlite3_stmt* s = nullptr;
+    ~StmtGuard() { if (s) sqlite3_finalize(s); }
+};
+
+// "VARCHAR(50)" -> "VARCHAR", 50; "NUMERIC(15,2)" -> "NUMERIC", 0
+void splitType(const QString& declared, QString* base, int* size)
+{
+    const QString t = declared.trimmed().toUpper();
+    const int lp = t.indexOf(u'(');
+    *base = (lp < 0 ? t : t.left(lp)).trimmed();
+    *size = 0;
+    if (lp >= 0 && base->contains(QLatin1String("CHAR"))) *size = t.mid(lp + 1).section(u')', 0, 0).section(u',', 0, 0).trimmed().toInt();
+}
+
+QString firstWord(const QString& s)
+{
+    int i = 0;
+    while (i < s.size() && s[i].isSpace()) ++i;
+    int j = i;
+    while (j < s.size() && s[j].isLetter()) ++j;
+    return s.mid(i, j - i).toUpper();
+}
+
+QString unquoteName(QString n)
+{
+    n = n.trimmed();
+    if ((n.startsWith(u'[') && n.endsWith(u']')) || (n.startsWith(u'"') && n.endsWith(u'"'))) n = n.mid(1, n.size() - 2);
+    return n;
+}
+
+QString quoteIdent(const QString& n)
+{
+    QString s = n;
+    s.replace(u'"', QLatin1String("\"\""));
+    return u'"' + s + u'"';
+}
+
+} // namespace
+
+QString SqliteLiteral(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return QStringLiteral("NULL");
+    if (v.userType() == qMetaTypeId<Currency>()) return v.value<Currency>().toString();
+    switch (v.typeId()) {
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Short: case QMetaType::Char:
+    case QMetaType::SChar: case QMetaType::Long:
+        return QString::number(v.toLongLong());
+    case QMetaType::UInt: case QMetaType::ULongLong: case QMetaType::UShort: case QMetaType::UChar:
+    case QMetaType::ULong:
+        return QString::number(v.toULongLong());
+    case QMetaType::Double: case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d)) return QStringLiteral("NULL");
+        return QString::number(d, 'g', QLocale::FloatingPointShortest);
+    }
+    case QMetaType::QDate: return SqlQuote(v.toDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("T00:00:00"));
+    case QMetaType::QDateTime: return SqlQuote(v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
+    case QMetaType::QTime: return SqlQuote(v.toTime().toString(QStringLiteral("HH:mm:ss")));
+    case QMetaType::QByteArray: return QStringLiteral("X'") + QString::fromLatin1(v.toByteArray().toHex()) + u'\'';
+    default: return SqlQuote(v.toString());
+    }
+}
+
+struct SqliteProvider::Impl {
+    QHash<QString, QList<ColumnInfo>> columns; // by upper-case table name
+    int tranCount = 0;
+};
+
+SqliteProvider::SqliteProvider() : m_translator(std::make_unique<TSqlTranslator>()), d(std::make_unique<Impl>())
+{
+    m_translator->setColumnTypeLookup([this](const QString& table, const QString& column) {
+        return declaredType(table, column);
+    });
+}
+
+SqliteProvider::~SqliteProvider()
+{
+    close();
+}
+
+void SqliteProvider::open(const ConnectionSpec& spec)
+{
+    close();
+    m_errors.clear();
+    m_path = spec.database;
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(spec.database.toUtf8().constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        if (db) sqlite3_close(db);
+        raise(rc, QStringLiteral("%1: %2").arg(msg, spec.database), QString());
+    }
+    m_db = db;
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, std::max(1, m_commandTimeout) * 1000);
+    sqlite3_create_collation_v2(m_db, "NOCASE", SQLITE_UTF8, nullptr, noCaseCompare, nullptr);
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function_v2(m_db, "upper", 1, flags, nullptr, upperFn, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(m_db, "lower", 1, flags, nullptr, lowerFn, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(m_db, "like", 2, flags, nullptr, likeFn, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(m_db, "like", 3, flags, nullptr, likeFn, nullptr, nullptr, nullptr);
+    try {
+        // Reading the catalogue tells a file that is not a database at once.
+        executeNative(QStringLiteral("PRAGMA foreign_keys = ON; SELECT COUNT(*) FROM sqlite_master;"));
+    } catch (...) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw;
+    }
+    m_translator->setOwnDatabase(spec.database);
+}
+
+void SqliteProvider::close()
+{
+    if (!m_db) return;
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    d->tranCount = 0;
+    d->columns.clear();
+}
+
+void SqliteProvider::setCommandTimeout(int seconds)
+{
+    DbProvider::setCommandTimeout(seconds);
+    // A statement waits this long for a lock held by another connection.
+    if (m_db) sqlite3_busy_timeout(m_db, std::max(1, seconds) * 1000);
+}
+
+bool SqliteProvider::isOpen() const
+{
+    return m_db != nullptr;
+}
+
+void SqliteProvider::refreshCatalogue()
+{
+    d->columns.clear();
+}
+
+void SqliteProvider::raise(int code, const QString& message, const QString& statement)
+{
+    const ProviderErrorInfo info = MapSqliteError(code, message, statement);
+    m_errors.append(info);
+    throw ProgramError(info.number, info.description, providerName(), statement, info.nativeError, info.sqlState);
+}
+
+void SqliteProvider::raise(const ProgramError& e)
+{
+    ProviderErrorInfo info;
+    info.number = e.number();
+    info.nativeError = e.nativeError();
+    info.sqlState = e.sqlState();
+    info.description = e.description();
+    m_errors.append(info);
+    throw e;
+}
+
+void SqliteProvider::requireOpen(const QString& statement)
+{
+    if (!m_db) raise(SQLITE_CANTOPEN, QStringLiteral("the connection is closed"), statement);
+}
+
+long SqliteProvider::execute(const QString& sql)
+{
+    m_errors.clear();
+    requireOpen(sql);
+    QStringList statements;
+    try {
+        statements = m_translator->translate(sql);
+    } catch (const ProgramError& e) {
+        raise(e);
+    }
+    return runBatch(statements, sql, nullptr);
+}
+
+RecordsetPtr SqliteProvider::query(const QString& sql)
+{
+    m_errors.clear();
+    requireOpen(sql);
+    QStringList statements;
+    try {
+        statements = m_translator->translate(sql);
+    } catch (const ProgramError& e) {
+        raise(e);
+    }
+    RecordsetPtr rs;
+    runBatch(statements, sql, &rs);
+    if (!rs) rs = std::make_shared<Recordset>();
+    return rs;
+}
+
+// A script runs statement by statement; when it opened a transaction and a statement fails, the
+// whole transaction is rolled back before the error goes up, so nothing of the script remains.
+long SqliteProvider::runBatch(const QStringList& statements, const QString& original, RecordsetPtr* rs)
+{
+    const int startLevel = d->tranCount;
+    long total = 0;
+    try {
+        for (int i = 0; i < statements.size(); ++i) {
+            const QString& s = statements[i];
+            if (s == QLatin1String("BEGIN TRANSACTION")) beginTransaction();
+            else if (s == QLatin1String("COMMIT TRANSACTION")) commitTransaction();
+            else if (s == QLatin1String("ROLLBACK TRANSACTION")) rollbackTransaction();
+            else total += runOne(s, original, rs && i == statements.size() - 1 ? rs : nullptr);
+        }
+    } catch (...) {
+        if (d->tranCount > startLevel || (d->tranCount > 0 && sqlite3_get_autocommit(m_db))) {
+            if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            d->tranCount = 0;
+        }
+        throw;
+    }
+    return total;
+}
+
+long SqliteProvider::runOne(const QString& statement, const QString& original, RecordsetPtr* rs)
+{
+    const QByteArray utf8 = statement.toUtf8();
+    const char* tail = utf8.constData();
+    const char* end = tail + utf8.size();
+    long total = 0;
+    const QString word = firstWord(statement);
+    while (tail < end) {
+        StmtGuard g;
+        const char* next = nullptr;
+        int rc = sqlite3_prepare_v2(m_db, tail, int(end - tail), &g.s, &next);
+        if (rc != SQLITE_OK) raise(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), original);
+        tail = next;
+        if (!g.s) continue; // blanks or a comment
+        const sqlite3_int64 before = sqlite3_total_changes64(m_db);
+        if (rs && (sqlite3_column_count(g.s) > 0 || !*rs)) {
+            *rs = fetch(g.s, original);
+        } else {
+            while ((rc = sqlite3_step(g.s)) == SQLITE_ROW) {
+            }
+            if (rc != SQLITE_DONE) raise(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), original);
+        }
+        if (word == QLatin1String("INSERT") || word == QLatin1String("UPDATE") || word == QLatin1String("DELETE") ||
+            word == QLatin1String("REPLACE")) {
+            long n = long(sqlite3_changes64(m_db));
+            // Writes to a view go through its INSTEAD OF triggers, which sqlite3_changes does not count.
+            if (n == 0) n = long(sqlite3_total_changes64(m_db) - before);
+            total += n;
+        }
+    }
+    if (word == QLatin1String("CREATE") || word == QLatin1String("ALTER") || word == QLatin1String("DROP") ||
+        word == QLatin1String("ATTACH") || word == QLatin1String("DETACH"))
+        d->columns.clear();
+    return total;
+}
+
+RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement)
+{
+    auto* st = static_cast<sqlite3_stmt*>(handle);
+    const int n = sqlite3_column_count(st);
+    QVector<ColumnInfo> cols(n);
+    QVector<bool> money(n, false);
+    for (int c = 0; c < n; ++c) {
+        ColumnInfo& ci = cols[c];
+        ci.name = QString::fromUtf8(sqlite3_column_name(st, c));
+        const char* decl = sqlite3_column_decltype(st, c);
+        if (decl) splitType(QString::fromUtf8(decl), &ci.declaredType, &ci.size);
+        money[c] = ci.isMoney() && decl;
+        const char* table = sqlite3_column_table_name(st, c);
+        const char* origin = sqlite3_column_origin_name(st, c);
+        if (table && origin) {
+            const QString on = QString::fromUtf8(origin);
+            for (const ColumnInfo& tc : columns(QString::fromUtf8(table)))
+                if (tc.name.compare(on, Qt::CaseInsensitive) == 0) {
+                    ci.nullable = tc.nullable;
+                    ci.primaryKey = tc.primaryKey;
+                    ci.autoIncrement = tc.autoIncrement;
+                    break;
+                }
+        }
+    }
+    QVector<QVector<QVariant>> rows;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        QVector<QVariant> row(n);
+        for (int c = 0; c < n; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER:
+                row[c] = money[c] ? QVariant(double(sqlite3_column_int64(st, c))) : QVariant(qlonglong(sqlite3_column_int64(st, c)));
+                break;
+            case SQLITE_FLOAT: {
+                const double v = sqlite3_column_double(st, c);
+                row[c] = money[c] ? QVariant(std::round(v * 10000.0) / 10000.0) : QVariant(v);
+                break;
+            }
+            case SQLITE_TEXT:
+                row[c] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+                break;
+            case SQLITE_BLOB:
+                row[c] = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c));
+                break;
+            default: break; // Null
+            }
+        }
+        rows.append(std::move(row));
+    }
+    if (rc != SQLITE_DONE) raise(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), statement);
+    // Expressions have no declared type: the first value tells it.
+    for (int c = 0; c < n; ++c) {
+        if (!cols[c].declaredType.isEmpty()) continue;
+        for (const auto& row : rows) {
+            const QVariant& v = row[c];
+            if (v.isNull()) continue;
+            cols[c].declaredType = v.typeId() == QMetaType::LongLong ? QStringLiteral("INTEGER")
+                                   : v.typeId() == QMetaType::Double  ? QStringLiteral("FLOAT")
+                                   : v.typeId() == QMetaType::QByteArray ? QStringLiteral("BLOB")
+                                                                         : QStringLiteral("VARCHAR");
+            break;
+        }
+    }
+    return std::make_shared<Recordset>(std::move(cols), std::move(rows));
+}
+
+RecordsetPtr SqliteProvider::queryEditable(const QString& sql)
+{
+    RecordsetPtr rs = query(sql);
+    QString table;
+    try {
+        const QStringList statements = m_translator->translate(sql);
+        if (!statements.isEmpty()) table = unquoteName(TSqlTranslator::mainTable(statements.last()));
+    } catch (const ProgramError&) {
+    }
+    if (!table.isEmpty() && !columns(table).isEmpty())
+        rs->makeEditable(table, [this](const RecordsetChange& c) { writeChange(c); });
+    return rs;
+}
+
+// Writes one change of an editable recordset: the row is found by its primary key when the
+// recordset holds it, else (a table without one) by the rowid of the first row equal to the one
+// fetched, else (a view) by every fetched column.
+void SqliteProvider::writeChange(const RecordsetChange& c)
+{
+    requireOpen(QString());
+    const QList<ColumnInfo> tcols = columns(c.table);
+    QHash<QString, ColumnInfo> byName;
+    for (const ColumnInfo& ci : tcols) byName.insert(ci.name.toUpper(), ci);
+    const QString table = quoteIdent(c.table);
+    auto locate = [&]() {
+        QStringList pk, all;
+        bool pkComplete = false;
+        int pkCount = 0;
+        for (const ColumnInfo& ci : tcols) pkCount += ci.primaryKey ? 1 : 0;
+        int pkSeen = 0;
+        for (int i = 0; i < c.fields.size(); ++i) {
+            const auto it = byName.constFind(c.fields[i].toUpper());
+            if (it == byName.constEnd()) continue;
+            const QVariant& v = c.original.value(i);
+            const QString col = quoteIdent(it->name);
+            const QString cond = it->isMoney() && !v.isNull() ? QStringLiteral("ROUND(%1, 4) = %2").arg(col, SqliteLiteral(v))
+                                                              : QStringLiteral("%1 IS %2").arg(col, SqliteLiteral(v));
+            all << cond;
+            if (it->primaryKey) {
+                pk << cond;
+                ++pkSeen;
+            }
+        }
+        pkComplete = pkCount > 0 && pkSeen == pkCount;
+        if (pkComplete) return pk.join(QStringLiteral(" AND "));
+        if (all.isEmpty()) raise(ProgramError(ErrNumber::ProviderFailure, QStringLiteral("The row cannot be located: no column of %1 was fetched.").arg(c.table), providerName()));
+        const bool isView = queryNative(QStringLiteral("SELECT type FROM sqlite_master WHERE name = %1 COLLATE NOCASE").arg(SqlQuote(c.table)))->value(0).toString() == QLatin1String("view");
+        if (isView) return all.join(QStringLiteral(" AND "));
+        return QStringLiteral("rowid = (SELECT rowid FROM %1 WHERE %2 LIMIT 1)").arg(table, all.join(QStringLiteral(" AND ")));
+    };
+    QString sql;
+    if (c.kind == RecordsetChange::Insert) {
+        QStringList names, values;
+        for (int i = 0; i < c.fields.size(); ++i) {
+            const auto it = byName.constFind(c.fields[i].toUpper());
+            if (it == byName.constEnd()) continue;
+            const QVariant& v = c.current.value(i);
+            if (v.isNull() && !(i < c.changed.size() && c.changed[i])) continue; // the column's default applies
+            names << quoteIdent(it->name);
+            values << SqliteLiteral(v);
+        }
+        sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                              : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+    } else if (c.kind == RecordsetChange::Update) {
+        QStringList sets;
+        for (int i = 0; i < c.fields.size(); ++i) {
+            if (!(i < c.changed.size() && c.changed[i])) continue;
+            const auto it = byName.constFind(c.fields[i].toUpper());
+            if (it == byName.constEnd()) continue;
+            sets << QStringLiteral("%1 = %2").arg(quoteIdent(it->name), SqliteLiteral(c.current.value(i)));
+        }
+        if (sets.isEmpty()) return;
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), locate());
+    } else {
+        sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, locate());
+    }
+    const sqlite3_int64 before = sqlite3_total_changes64(m_db);
+    executeNative(sql);
+    if (c.kind != RecordsetChange::Insert && sqlite3_changes64(m_db) == 0 && sqlite3_total_changes64(m_db) == before)
+        raise(ProgramError(-2147217864, QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."),
+                           providerName(), sql, 0, QStringLiteral("HY000")));
+}
+
+void SqliteProvider::beginTransaction()
+{
+    requireOpen(QStringLiteral("BEGIN TRANSACTION"));
+    if (d->tranCount == 0) {
+        if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+            raise(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), QStringLiteral("BEGIN TRANSACTION"));
+    }
+    ++d->tranCount;
+}
+
+void SqliteProvider::commitTransaction()
+{
+    requireOpen(QStringLiteral("COMMIT TRANSACTION"));
+    if (d->tranCount == 0 || sqlite3_get_autocommit(m_db)) {
+        d->tranCount = 0;
+        raise(ProgramError(ErrNumber::ProviderFailure,
+                           QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."),
+                           providerName(), QStringLiteral("COMMIT TRANSACTION"), 3902, QStringLiteral("25000")));
+    }
+    if (--d->tranCount > 0) return;
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const int code = sqlite3_extended_errcode(m_db);
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+        if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        raise(code, msg, QStringLiteral("COMMIT TRANSACTION"));
+    }
+}
+
+void SqliteProvider::rollbackTransaction()
+{
+    requireOpen(QStringLiteral("ROLLBACK TRANSACTION"));
+    // Tolerant: the failing statement of a script may have rolled back already.
+    if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    d->tranCount = 0;
+}
+
+bool SqliteProvider::inTransaction() const
+{
+    return m_db && d->tranCount > 0 && !sqlite3_get_autocommit(m_db);
+}
+
+QVariant SqliteProvider::lastIdentity()
+{
+    if (!m_db) return QVariant();
+    const sqlite3_int64 id = sqlite3_last_insert_rowid(m_db);
+    return id ? QVariant(qlonglong(id)) : QVariant();
+}
+
+QStringList SqliteProvider::tableNames()
+{
+    QStringList out;
+    auto rs = queryNative(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY name"));
+    for (const auto& row : rs->rows()) out << row.value(0).toString();
+    return out;
+}
+
+QList<ColumnInfo> SqliteProvider::columns(const QString& tableName)
+{
+    if (!m_db) return {};
+    QString table = unquoteName(tableName);
+    if (table.startsWith(QLatin1String("dbo."), Qt::CaseInsensitive)) table = table.mid(4);
+    const QString key = table.toUpper();
+    const auto it = d->columns.constFind(key);
+    if (it != d->columns.constEnd()) return *it;
+    QString schema, bare = table;
+    if (table.contains(u'.')) {
+        schema = unquoteName(table.section(u'.', 0, 0));
+        bare = unquoteName(table.section(u'.', -1));
+    }
+    QList<ColumnInfo> out;
+    const QString sql = QStringLiteral("PRAGMA %1table_info(%2)")
+                            .arg(schema.isEmpty() ? QString() : quoteIdent(schema) + u'.', quoteIdent(bare));
+    StmtGuard g;
+    const QByteArray u = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_db, u.constData(), u.size(), &g.s, nullptr) == SQLITE_OK && g.s) {
+        int pkCount = 0;
+        while (sqlite3_step(g.s) == SQLITE_ROW) {
+            ColumnInfo ci;
+            ci.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(g.s, 1)));
+            splitType(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(g.s, 2))), &ci.declaredType, &ci.size);
+            ci.nullable = sqlite3_column_int(g.s, 3) == 0;
+            ci.primaryKey = sqlite3_column_int(g.s, 5) > 0;
+            pkCount += ci.primaryKey ? 1 : 0;
+            out.append(ci);
+        }
+        // INTEGER PRIMARY KEY is the rowid: the database numbers it.
+        if (pkCount == 1)
+            for (ColumnInfo& ci : out)
+                if (ci.primaryKey && ci.declaredType == QLatin1String("INTEGER")) ci.autoIncrement = true;
+    }
+    d->columns.insert(key, out); // unknown names too: the translation asks again and again
+    return out;
+}
+
+QString SqliteProvider::declaredType(const QString& table, const QString& column)
+{
+    for (const ColumnInfo& ci : columns(table))
+        if (ci.name.compare(column, Qt::CaseInsensitive) == 0) return ci.declaredType;
+    return QString();
+}
+
+void SqliteProvider::executeNative(const QString& sqliteSql)
+{
+    m_errors.clear();
+    requireOpen(sqliteSql);
+    char* err = nullptr;
+    const int rc = sqlite3_exec(m_db, sqliteSql.toUtf8().constData(), nullptr, nullptr, &err);
+    d->columns.clear();
+    if (rc != SQLITE_OK) {
+        const QString msg = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_free(err);
+        raise(sqlite3_extended_errcode(m_db), msg, sqliteSql);
+    }
+}
+
+RecordsetPtr SqliteProvider::queryNative(const QString& sqliteSql)
+{
+    m_errors.clear();
+    requireOpen(sqliteSql);
+    RecordsetPtr rs;
+    runOne(sqliteSql, sqliteSql, &rs);
+    if (!rs) rs = std::make_shared<Recordset>();
+    return rs;
+}
+
+namespace {
+void applySchemaFile(SqliteProvider& db, const QDir& d, const QString& f);
+}
+
+void ApplySchemaDirectory(SqliteProvider& db, const QString& dir)
+{
+    const QDir d(dir);
+    const QStringList files = d.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    // One transaction for the whole schema: a file with its statements one by one would wait for the
+    // disk after each of them.
+    const bool own = sqlite3_get_autocommit(db.handle()) != 0;
+    if (own) db.executeNative(QStringLiteral("BEGIN"));
+    try {
+        for (const QString& f : files) applySchemaFile(db, d, f);
+        CreateWidthChecks(db);
+    } catch (...) {
+        if (own && !sqlite3_get_autocommit(db.handle())) sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    if (own) db.executeNative(QStringLiteral("COMMIT"));
+}
+
+namespace {
+void applySchemaFile(SqliteProvider& db, const QDir& d, const QString& f)
+{
+    {
+        QFile file(d.filePath(f));
+        if (!file.open(QIODevice::ReadOnly))
+            throw ProgramError(ErrNumber::ProviderFailure, QStringLiteral("Cannot read the schema file %1").arg(file.fileName()),
+                               QStringLiteral("ApplySchemaDirectory"));
+        try {
+            db.executeNative(QString::fromUtf8(file.readAll()));
+        } catch (const ProgramError& e) {
+            throw ProgramError(e.number(), QStringLiteral("%1: %2").arg(f, e.description()), QStringLiteral("ApplySchemaDirectory"),
+                               e.statement(), e.nativeError(), e.sqlState());
+        }
+    }
+}
+} // namespace
+
+QString DefaultSchemaDirectory()
+{
+    return QStringLiteral(TARVEL_SCHEMA_DIR);
+}
+
+void CreateWidthChecks(SqliteProvider& db)
+{
+    static const QRegularExpression width(QStringLiteral("^\\s*N?(?:VAR)?CHAR\\s*\\(\\s*(\\d+)\\s*\\)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const auto tables = db.queryNative(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY name"));
+    QString script;
+    for (const auto& row : tables->rows()) {
+        const QString t = row.value(0).toString();
+        const auto info = db.queryNative(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(t)));
+        QStringList checks, names;
+        for (const auto& c : info->rows()) {
+            const QString col = c.value(1).toString();
+            const auto m = width.match(c.value(2).toString());
+            if (!m.hasMatch()) continue;
+            const QString msg = QStringLiteral("%1 in table 'dbo.%2', column '%3'.").arg(QLatin1String(kTruncationMessage), t, col);
+            checks << QStringLiteral("SELECT RAISE(ABORT, %1) WHERE length(rtrim(NEW.%2)) > %3;")
+                          .arg(SqlQuote(msg), quoteIdent(col), m.captured(1));
+            names << quoteIdent(col);
+        }
+        const QString ins = quoteIdent(QStringLiteral("tv_width_%1_ins").arg(t));
+        const QString upd = quoteIdent(QStringLiteral("tv_width_%1_upd").arg(t));
+        script += QStringLiteral("DROP TRIGGER IF EXISTS %1; DROP TRIGGER IF EXISTS %2;\n").arg(ins, upd);
+        if (checks.isEmpty()) continue;
+        script += QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 BEGIN %3 END;\n").arg(ins, quoteIdent(t), checks.join(u' '));
+        script += QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE OF %2 ON %3 BEGIN %4 END;\n")
+                      .arg(upd, names.join(QStringLiteral(", ")), quoteIdent(t), checks.join(u' '));
+    }
+    if (script.isEmpty()) return;
+    const bool own = sqlite3_get_autocommit(db.handle()) != 0;
+    db.executeNative(own ? QStringLiteral("BEGIN;\n") + script + QStringLiteral("COMMIT;") : script);
+}

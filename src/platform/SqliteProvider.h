@@ -1,0 +1,81 @@
+#pragma once
+
+#include "DbProvider.h"
+#include "ProgramError.h"
+
+struct sqlite3;
+class TSqlTranslator;
+
+// The embedded database: SQLite through its C API. Statements are T-SQL and go through the
+// translation; executeNative/queryNative take plain SQLite SQL (schema, fixtures, tools).
+// On its own connection NOCASE ignores case (accented letters too) and trailing blanks, and LIKE,
+// UPPER and LOWER know accented letters. Columns declared MONEY read back as doubles rounded to
+// four decimals. An editable recordset writes through the provider that opened it, so it must not
+// outlive it.
+class SqliteProvider : public DbProvider {
+public:
+    SqliteProvider();
+    ~SqliteProvider() override;
+
+    QString providerName() const override { return QStringLiteral("SQLite"); }
+    void open(const ConnectionSpec& spec) override;
+    void close() override;
+    bool isOpen() const override;
+
+    long execute(const QString& sql) override;
+    RecordsetPtr query(const QString& sql) override;
+    RecordsetPtr queryEditable(const QString& sql) override;
+
+    void beginTransaction() override;
+    void commitTransaction() override;
+    void rollbackTransaction() override;
+    bool inTransaction() const override;
+
+    QVariant lastIdentity() override;
+
+    QStringList tableNames() override;
+    QList<ColumnInfo> columns(const QString& table) override;
+    void setCommandTimeout(int seconds) override;
+
+    bool targetIsSqlite() const override { return true; }
+    QString databaseName() const override { return m_path; }
+
+    void executeNative(const QString& sqliteSql);
+    RecordsetPtr queryNative(const QString& sqliteSql);
+    sqlite3* handle() const { return m_db; }
+
+    // The translation this connection applies (procedure stand-ins are registered on it).
+    TSqlTranslator& translator() { return *m_translator; }
+    // Forgets the cached catalogue (after schema changes made behind the provider's back).
+    void refreshCatalogue();
+
+private:
+    long runBatch(const QStringList& statements, const QString& original, RecordsetPtr* rs);
+    long runOne(const QString& statement, const QString& original, RecordsetPtr* rs);
+    RecordsetPtr fetch(void* stmt, const QString& statement);
+    [[noreturn]] void raise(int code, const QString& message, const QString& statement);
+    [[noreturn]] void raise(const ProgramError& e);
+    void requireOpen(const QString& statement);
+    void writeChange(const RecordsetChange& change);
+    QString declaredType(const QString& table, const QString& column);
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    std::unique_ptr<TSqlTranslator> m_translator;
+    // (further private state is the provider's own)
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Runs every *.sql file of a folder, in name order, on an open SQLite provider.
+void ApplySchemaDirectory(SqliteProvider& db, const QString& dir);
+// The schema folder of the source tree (set at build time).
+QString DefaultSchemaDirectory();
+// Enforces the declared widths of the text columns (VARCHAR(n), CHAR(n) ...) of every table, as the
+// server refuses a text too long (error 8152): one BEFORE INSERT and one BEFORE UPDATE trigger per
+// table, named tv_width_<table>_ins/_upd, rebuilt on each call. Triggers live in the file, so the
+// widths hold whoever writes (this provider, the ODBC driver, the sqlite3 tool).
+void CreateWidthChecks(SqliteProvider& db);
+// A value written as an SQLite literal: NULL, numbers with ".", texts and dates (ISO
+// 'yyyy-mm-ddThh:mm:ss') between apostrophes with inner apostrophes doubled.
+QString SqliteLiteral(const QVariant& value);

@@ -1,0 +1,437 @@
+#include "ModConfiguracion.h"
+
+#include <QHash>
+#include <QPair>
+
+#include <optional>
+
+#include "DB_Dll.h"
+#include "ExtUtil.h"
+#include "ModErrores.h"
+#include "ModGlobal.h"
+#include "Recordset.h"
+
+namespace ModConfiguracion {
+
+namespace {
+
+const QString kTablaPorDefecto = QStringLiteral("TA_CONFIGURACION");
+const QString kGrupoGeneral = QStringLiteral("DATOS");
+
+// The cache exists only once created (only the sales programs create it).
+std::optional<QHash<QString, QPair<QString, QString>>>& cache()
+{
+    static std::optional<QHash<QString, QPair<QString, QString>>> c;
+    return c;
+}
+
+LogRendimientoHook& logHook()
+{
+    static LogRendimientoHook h;
+    return h;
+}
+
+void logRendimiento(const QString& etiqueta, const QString& detalle)
+{
+    if (logHook()) logHook()(etiqueta, detalle);
+}
+
+void tablaPorDefecto()
+{
+    if (gTablaConfiguracion.trimmed().isEmpty()) gTablaConfiguracion = kTablaPorDefecto;
+}
+
+bool esGrupoGeneral(const QString& grupo)
+{
+    return grupo.compare(kGrupoGeneral, Qt::CaseInsensitive) == 0;
+}
+
+// A field's value through the shared helper: never Null.
+QString valorCampo(const QVariant& v)
+{
+    return gExtUtil().ValorCampoTexto(v);
+}
+
+QString valorCampo(const RecordsetPtr& rs, const QString& campo)
+{
+    return valorCampo(rs->field(campo));
+}
+
+// "[FECHA DESDE]" and "[FECHA HASTA]" are read with the whole statement upper-cased.
+QString ajustaFecha(const QString& clave, const QString& sql)
+{
+    const QString c = clave.trimmed();
+    if (c.compare(QLatin1String("[FECHA DESDE]"), Qt::CaseInsensitive) == 0
+        || c.compare(QLatin1String("[FECHA HASTA]"), Qt::CaseInsensitive) == 0)
+        return sql.toUpper();
+    return sql;
+}
+
+// What the answer of the error treatment asks for.
+enum class Seguir { Reintentar, Siguiente, Salir };
+
+Seguir trata(const ProgramError& e, const QString& rutina, bool permiteReintento)
+{
+    const int r = ModErrores::TratamientoErroresComun(e, 18, rutina);
+    if (r == 4 && permiteReintento) return Seguir::Reintentar;
+    if (r == 5) return Seguir::Siguiente;
+    return Seguir::Salir;
+}
+
+// Runs the steps of one routine under its error treatment: Ignore goes on with the next step,
+// Retry (where the routine honours it) runs the failing step again, any other answer leaves.
+// Returns false when the routine was left.
+bool ejecutaPasos(const QString& rutina, bool permiteReintento, std::initializer_list<std::function<void()>> pasos)
+{
+    for (const auto& paso : pasos) {
+        for (;;) {
+            try {
+                paso();
+                break;
+            } catch (const ProgramTerminated&) {
+                throw;
+            } catch (...) {
+                const Seguir s = trata(ToProgramError(std::current_exception(), rutina), rutina, permiteReintento);
+                if (s == Seguir::Reintentar) continue;
+                if (s == Seguir::Siguiente) break;
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The recordset the data layer left closed after a failure it has already reported.
+bool abierto(const RecordsetPtr& rs)
+{
+    return rs && rs->isOpen();
+}
+
+// Shared by Cfg and CfgKX: the read of VALOR / valoraux.
+struct Lectura {
+    bool salio = false;
+    bool fila = false;
+    QString valor;
+    QString aux;
+};
+
+Lectura leeClave(DB_Dll& db, const QString& sql, const QString& rutina, bool permiteReintento)
+{
+    Lectura l;
+    RecordsetPtr rs;
+    QString sentencia = sql;
+    const bool completo = ejecutaPasos(rutina, permiteReintento, {
+        [&] { db.AbrirRecordset(sentencia, rs, nullptr, 0, 1, -1, true); },
+        [&] {
+            if (!abierto(rs)) {
+                l.salio = true; // the data layer reported the failure; nothing to read
+                return;
+            }
+            if (rs->eof()) {
+                l.valor = QStringLiteral(" ");
+                l.aux.clear();
+            } else {
+                l.fila = true;
+                l.valor = valorCampo(rs, QStringLiteral("Valor"));
+                l.aux = valorCampo(rs, QStringLiteral("ValorAux"));
+            }
+        },
+    });
+    if (rs && rs->isOpen()) db.CierraRecordset(rs);
+    if (!completo) l.salio = true;
+    return l;
+}
+
+} // namespace
+
+// ---- reads -------------------------------------------------------------------------------------
+
+QString Cfg(const QString& Clave, QString* ValorAux, const QString& Grupo)
+{
+    DB_Dll& db = ModGlobal::gDB();
+    if (!db.gOpenFlag) return QString();
+    tablaPorDefecto();
+
+    if (CfgCacheActiva()) {
+        QString v, a;
+        if (CfgCacheLeer(Clave, v, a, Grupo)) {
+            if (ValorAux) *ValorAux = a;
+            return v;
+        }
+    }
+
+    QString sql = QStringLiteral("SELECT VALOR, valoraux FROM ") + gTablaConfiguracion
+                  + QStringLiteral(" with(nolock) WHERE CLAVE = ") + DB_Dll::SQLValue(Clave.trimmed(), QStringLiteral("'"));
+    if (!esGrupoGeneral(Grupo)) sql += QStringLiteral(" AND GRUPO = ") + DB_Dll::SQLValue(Grupo, QStringLiteral("'"));
+    sql = ajustaFecha(Clave, sql);
+
+    Lectura l = leeClave(db, sql, QStringLiteral("Cfg"), false);
+    if (l.salio) return QString();
+
+    if (Clave.compare(QLatin1String("THEME"), Qt::CaseInsensitive) == 0 && l.valor.trimmed().isEmpty())
+        l.valor = QStringLiteral("1");
+    if (ValorAux) *ValorAux = l.aux;
+    if (CfgCacheActiva()) CfgCacheGuardar(Clave, l.valor, l.aux, Grupo);
+    return l.valor;
+}
+
+QString CfgAux(const QString& Clave, const QString& Valor)
+{
+    DB_Dll& db = ModGlobal::gDB();
+    tablaPorDefecto();
+    QString sql = QStringLiteral("SELECT VALOR, valoraux FROM ") + gTablaConfiguracion
+                  + QStringLiteral(" with(nolock) WHERE CLAVE = ") + DB_Dll::SQLValue(Clave.trimmed(), QStringLiteral("'"));
+    if (!Valor.isEmpty()) sql += QStringLiteral(" AND VALOR = ") + DB_Dll::SQLValue(Valor, QStringLiteral("'"));
+    sql = ajustaFecha(Clave, sql);
+
+    RecordsetPtr rs;
+    QString resultado;
+    const bool completo = ejecutaPasos(QStringLiteral("CfgAux"), false, {
+        [&] { db.AbrirRecordset(sql, rs, nullptr, 0, 1, -1, true); },
+        [&] {
+            if (!abierto(rs)) return;
+            resultado = rs->eof() ? QStringLiteral(" ") : valorCampo(rs, QStringLiteral("Valoraux"));
+        },
+    });
+    if (rs && rs->isOpen()) db.CierraRecordset(rs);
+    return completo ? resultado : QString();
+}
+
+QString CfgKX(const QString& Clave, QString* ValorAux)
+{
+    DB_Dll& db = ModGlobal::gDBEstadisticas();
+    QString sql = QStringLiteral("SELECT VALOR, valoraux FROM ") + kTablaPorDefecto
+                  + QStringLiteral(" with(nolock) WHERE CLAVE = ") + DB_Dll::SQLValue(Clave.trimmed(), QStringLiteral("'"));
+    sql = ajustaFecha(Clave, sql);
+
+    Lectura l = leeClave(db, sql, QStringLiteral("CfgKX"), true);
+    if (l.salio) return QString();
+    if (Clave.compare(QLatin1String("THEME"), Qt::CaseInsensitive) == 0 && l.valor.trimmed().isEmpty())
+        l.valor = QStringLiteral("1");
+    if (ValorAux) *ValorAux = l.aux;
+    return l.valor;
+}
+
+// ---- writes ------------------------------------------------------------------------------------
+
+namespace {
+
+// The write shared by GrabaCfg and GrabaCfgKX. The row is looked up by the key as it is stored
+// (trimmed, upper case), so a key typed with blanks around it updates its own row.
+void grabaEn(DB_Dll& db, const QString& tabla, const QString& rutina, const QString& Clave, const QVariant& Valor,
+             const QString& ValorAux, bool PoliticaNegocio, const QString& Grupo, bool Recortar, bool Borrar,
+             bool filtraGrupo, bool recortaAuxSiempre)
+{
+    const QString claveGuardada = Clave.trimmed().toUpper();
+    QString sql = QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE CLAVE = ")
+                  + DB_Dll::SQLValue(claveGuardada, QStringLiteral("'"));
+    if (filtraGrupo && !esGrupoGeneral(Grupo))
+        sql += QStringLiteral(" AND GRUPO = ") + DB_Dll::SQLValue(Grupo, QStringLiteral("'"));
+
+    RecordsetPtr rs;
+    bool terminado = false; // nothing more to write (deleted, or nothing to delete)
+    ejecutaPasos(rutina, true, {
+        [&] { db.AbrirRecordset(sql, rs, db.gCnn, 2, 3, -1, true); },
+        [&] {
+            // A failure of the open has been reported by the data layer; nothing to write on.
+            if (!abierto(rs)) {
+                terminado = true;
+                return;
+            }
+            if (rs->eof()) {
+                if (Borrar) {
+                    terminado = true;
+                    return;
+                }
+                rs->addNew();
+            } else if (Borrar) {
+                rs->deleteCurrent();
+                terminado = true;
+            }
+        },
+        [&] {
+            if (terminado) return;
+            QString valor = valorCampo(Valor);
+            if (Recortar) valor = valor.trimmed();
+            rs->setField(QStringLiteral("Grupo"), Grupo);
+            rs->setField(QStringLiteral("Clave"), claveGuardada);
+            rs->setField(QStringLiteral("valor"), valor);
+            rs->setField(QStringLiteral("PoliticaNegocio"), PoliticaNegocio);
+            // An empty auxiliary value keeps the stored one.
+            if (!ValorAux.isEmpty())
+                rs->setField(QStringLiteral("ValorAux"),
+                             (Recortar || recortaAuxSiempre) ? ValorAux.trimmed() : ValorAux);
+        },
+        [&] {
+            if (terminado) return;
+            rs->update();
+        },
+    });
+    if (rs && rs->isOpen()) {
+        try {
+            db.CierraRecordset(rs);
+        } catch (...) {
+        }
+    }
+}
+
+} // namespace
+
+void GrabaCfg(const QString& Clave, const QVariant& Valor, const QString& ValorAux, bool PoliticaNegocio,
+              const QString& Grupo, bool Recortar, bool Borrar)
+{
+    tablaPorDefecto();
+    DB_Dll& db = ModGlobal::gDB();
+    grabaEn(db, gTablaConfiguracion, QStringLiteral("GrabaCfg"), Clave, Valor, ValorAux, PoliticaNegocio, Grupo,
+            Recortar, Borrar, true, false);
+    CfgCacheQuitar(Clave, Grupo);
+}
+
+void GrabaCfgKX(const QString& Clave, const QVariant& Valor, const QString& ValorAux, bool PoliticaNegocio,
+                const QString& Grupo, bool Recortar)
+{
+    DB_Dll& db = ModGlobal::gDBEstadisticas();
+    grabaEn(db, kTablaPorDefecto, QStringLiteral("GrabaCfgKX"), Clave, Valor, ValorAux, PoliticaNegocio, Grupo,
+            Recortar, false, false, true);
+}
+
+// ---- cache -------------------------------------------------------------------------------------
+
+bool CfgCacheActiva()
+{
+    static const QStringList programasVenta = {
+        QStringLiteral("Gastrel"), QStringLiteral("FS_Gastrel"), QStringLiteral("FS_GastrelH"),
+        QStringLiteral("Morvisk"), QStringLiteral("MorviskG"),   QStringLiteral("MorviskGEP"),
+        QStringLiteral("Tembrix")};
+    return programasVenta.contains(ModGlobal::NombreEjecutable().toUpper(), Qt::CaseInsensitive);
+}
+
+QString CfgCacheClave(const QString& Clave, const QString& Grupo)
+{
+    tablaPorDefecto();
+    return gTablaConfiguracion.trimmed().toUpper() + QLatin1Char('|') + Grupo.trimmed().toUpper() + QLatin1Char('|')
+           + Clave.trimmed().toUpper();
+}
+
+void CfgCacheCrear()
+{
+    if (!cache()) cache().emplace();
+}
+
+bool CfgCacheLeer(const QString& Clave, QString& Valor, QString& ValorAux, const QString& Grupo)
+{
+    CfgCacheCrear();
+    const auto it = cache()->constFind(CfgCacheClave(Clave, Grupo));
+    if (it == cache()->constEnd()) return false;
+    Valor = it->first;
+    ValorAux = it->second;
+    return true;
+}
+
+void CfgCacheGuardar(const QString& Clave, const QString& Valor, const QString& ValorAux, const QString& Grupo)
+{
+    CfgCacheCrear();
+    cache()->insert(CfgCacheClave(Clave, Grupo), qMakePair(Valor, ValorAux));
+}
+
+void CfgCacheQuitar(const QString& Clave, const QString& Grupo)
+{
+    if (!cache()) return;
+    if (Clave.trimmed().isEmpty()) {
+        cache()->clear();
+        gCacheConfiguracionCargada = false;
+        return;
+    }
+    cache()->remove(CfgCacheClave(Clave, Grupo));
+}
+
+int CfgCacheEntradas()
+{
+    return cache() ? int(cache()->size()) : 0;
+}
+
+bool CfgCacheExiste()
+{
+    return bool(cache());
+}
+
+void CfgCachePrecargarConfiguracion(bool Forzar)
+{
+    if (!CfgCacheActiva()) return;
+    DB_Dll& db = ModGlobal::gDB();
+    if (!db.gOpenFlag) return;
+    tablaPorDefecto();
+    CfgCacheCrear();
+    if (gCacheConfiguracionCargada && !Forzar) return;
+
+    RecordsetPtr rs;
+    try {
+        cache()->clear();
+        QString sql = QStringLiteral(
+                          "SELECT CLAVE, GRUPO, CASE WHEN DATALENGTH(VALOR) > 8000 THEN NULL ELSE VALOR END AS VALOR, "
+                          "CASE WHEN DATALENGTH(VALORAUX) > 8000 THEN NULL ELSE VALORAUX END AS VALORAUX, "
+                          "CASE WHEN DATALENGTH(VALOR) > 8000 OR DATALENGTH(VALORAUX) > 8000 THEN 1 ELSE 0 END AS "
+                          "Excedido, DATALENGTH(VALOR) AS BytesValor, DATALENGTH(VALORAUX) AS BytesValorAux FROM ")
+                      + gTablaConfiguracion + QStringLiteral(" with(nolock)");
+        {
+            // The preload never shows errors; the performance log gets them.
+            struct Callado {
+                DB_Dll& db;
+                bool antes;
+                ~Callado() { db.SinMensajes = antes; }
+            } callado{db, db.SinMensajes};
+            db.SinMensajes = true;
+            db.AbrirRecordset(sql, rs, nullptr, 0, 1, -1, true);
+        }
+        if (!abierto(rs))
+            throw db.UltimoError.number() != 0 ? db.UltimoError
+                                               : ProgramError(3704, QStringLiteral("No se pudo leer la configuracion."),
+                                                              QStringLiteral("CfgCachePrecargarConfiguracion"), sql);
+        int excedidas = 0;
+        while (!rs->eof()) {
+            QString grupo = valorCampo(rs, QStringLiteral("Grupo")).trimmed();
+            if (grupo.isEmpty()) grupo = kGrupoGeneral;
+            const QVariant excedido = rs->field(QStringLiteral("Excedido"));
+            if (excedido.toInt() != 1) {
+                CfgCacheGuardar(valorCampo(rs, QStringLiteral("Clave")), valorCampo(rs, QStringLiteral("valor")),
+                                valorCampo(rs, QStringLiteral("ValorAux")), grupo);
+            } else {
+                ++excedidas;
+                logRendimiento(QStringLiteral("CfgCachePrecargarConfiguracion clave excedida, no se cachea"),
+                               QStringLiteral("Clave=") + valorCampo(rs, QStringLiteral("Clave"))
+                                   + QStringLiteral(" Grupo=") + grupo + QStringLiteral(" BytesValor=")
+                                   + valorCampo(rs, QStringLiteral("BytesValor")) + QStringLiteral(" BytesValorAux=")
+                                   + valorCampo(rs, QStringLiteral("BytesValorAux")));
+            }
+            rs->moveNext();
+        }
+        db.CierraRecordset(rs);
+        gCacheConfiguracionCargada = true;
+        logRendimiento(QStringLiteral("CfgCachePrecargarConfiguracion"),
+                       QStringLiteral("Claves=") + QString::number(CfgCacheEntradas()) + QStringLiteral(" Excedidas=")
+                           + QString::number(excedidas));
+    } catch (const ProgramTerminated&) {
+        throw;
+    } catch (...) {
+        const ProgramError e = ToProgramError(std::current_exception(), QStringLiteral("CfgCachePrecargarConfiguracion"));
+        if (rs && rs->isOpen()) rs->close();
+        logRendimiento(QStringLiteral("CfgCachePrecargarConfiguracion error"),
+                       QStringLiteral("Err=") + QString::number(e.number()) + QLatin1Char(' ') + e.description());
+    }
+}
+
+LogRendimientoHook SetLogRendimientoHook(LogRendimientoHook hook)
+{
+    LogRendimientoHook old = std::move(logHook());
+    logHook() = std::move(hook);
+    return old;
+}
+
+void ResetModConfiguracion()
+{
+    gTablaConfiguracion.clear();
+    gCacheConfiguracionCargada = false;
+    cache().reset();
+}
+
+} // namespace ModConfiguracion

@@ -1,0 +1,457 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "CfgMasUsadas.h"
+#include "ConexionesRemotas.h"
+#include "DB_Dll.h"
+#include "Dll_Display.h"
+#include "ExtUtil.h"
+#include "ModArranque.h"
+#include "ModConfiguracion.h"
+#include "ModFormato.h"
+#include "ModGlobal.h"
+#include "ModInicio.h"
+#include "ModSesion.h"
+#include "ScriptedOperator.h"
+#include "SqliteProvider.h"
+#include "TestDb.h"
+#include "frmAcceso.h"
+
+namespace {
+
+QString RutaTarvel()
+{
+    const QString dir = qEnvironmentVariable("TARVEL_BIN_DIR");
+    if (!dir.isEmpty()) return QDir(dir).filePath("tarvel");
+    return QDir(QCoreApplication::applicationDirPath()).filePath("../tarvel");
+}
+
+// An Exec value read back by the desktop-entry rules: string escapes first, then the quoting,
+// then the field codes ("%%" is "%").
+QStringList LeeExec(const QString& valor)
+{
+    QString s;
+    for (int i = 0; i < valor.size(); ++i) {
+        if (valor[i] == '\\' && i + 1 < valor.size()) {
+            const QChar c = valor[++i];
+            s += c == 's' ? QChar(' ') : c == 'n' ? QChar('\n') : c == 't' ? QChar('\t') : c == 'r' ? QChar('\r') : c;
+        } else {
+            s += valor[i];
+        }
+    }
+    QStringList args;
+    QString actual;
+    bool hay = false, comillas = false;
+    for (int i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (comillas) {
+            if (c == '\\' && i + 1 < s.size() && QString("\"`$\\").contains(s[i + 1])) actual += s[++i];
+            else if (c == '"') comillas = false;
+            else actual += c;
+        } else if (c == ' ') {
+            if (hay) args << actual;
+            actual.clear();
+            hay = false;
+        } else if (c == '"') {
+            comillas = hay = true;
+        } else {
+            actual += c;
+            hay = true;
+        }
+    }
+    if (hay) args << actual;
+    for (QString& a : args) a.replace("%%", "%");
+    return args;
+}
+
+QString ValorClave(const QString& entrada, const QString& clave)
+{
+    for (const QString& l : entrada.split('\n'))
+        if (l.startsWith(clave + "=")) return l.mid(clave.size() + 1);
+    return QString();
+}
+
+class Arranque : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Reset();
+        qputenv("TARVEL_PROGRAM_DIR", programa.path().toUtf8());
+        m_temp = qgetenv("TEMP");
+        qputenv("TEMP", programa.path().toUtf8());
+        db = std::make_unique<TestDb>("arranque.db");
+        AgregaUsuarios(*db);
+    }
+    void TearDown() override
+    {
+        frmAcceso::SetMostrarModal({});
+        frmAcceso::SetCarpetaEscritorio(QString());
+        frmAcceso::SetProgramaAccesoDirecto(QString());
+        ModArranque::LiberaFormularioAcceso();
+        Reset();
+        qunsetenv("TARVEL_PROGRAM_DIR");
+        if (m_temp.isEmpty()) qunsetenv("TEMP");
+        else qputenv("TEMP", m_temp);
+    }
+    static void Reset()
+    {
+        ModGlobal::ResetSessionGlobals();
+        ModConfiguracion::ResetModConfiguracion();
+        ModCfgMasUsadas::ResetCfgMasUsadas();
+        ConexionesRemotas::ResetConexionesRemotas();
+        ModSesion::ResetModSesion();
+        ModInicio::ResetModInicio();
+        ResetExtUtil();
+        DB_Dll::SetPideParametrosHook({});
+    }
+    static void AgregaUsuarios(TestDb& base)
+    {
+        const ExtUtil u;
+        base.exec(QStringLiteral("INSERT INTO TA_USUARIOS (NOMBRE, PASSWORD, SISTEMA, ADMINISTRADOR) VALUES "
+                                 "('ANA', '%1', 'zm400qt', 1), ('LANZA', '', 'zm400qt', 0)")
+                      .arg(u.Codifica("Clave1")));
+    }
+    QProcessEnvironment Entorno() const
+    {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("QT_QPA_PLATFORM", "offscreen");
+        e.insert("TARVEL_EXIT_AFTER_START", "1");
+        e.insert("TARVEL_PROGRAM_DIR", programa.path());
+        e.insert("TEMP", programa.path());
+        return e;
+    }
+    // Starts the program and waits for it to end; its exit code, -1 when it did not end.
+    int Corre(const QString& exe, const QStringList& args, const QProcessEnvironment& env)
+    {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(exe, args);
+        if (!p.waitForStarted(30000)) return -2;
+        if (!p.waitForFinished(120000)) {
+            p.kill();
+            p.waitForFinished();
+            return -1;
+        }
+        salida = QString::fromLocal8Bit(p.readAllStandardError());
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -3;
+    }
+    void Arranca(const QString& linea)
+    {
+        ModArranque::InstalaServicios();
+        QString conexion;
+        ModInicio::VerificaConexion(false, linea, conexion, 3);
+    }
+
+    QTemporaryDir programa;
+    std::unique_ptr<TestDb> db;
+    QString salida;
+
+private:
+    QByteArray m_temp;
+};
+
+// ---- the executable -----------------------------------------------------------------------------------
+
+TEST_F(Arranque, ExecutableRecordsOneSessionRow)
+{
+    ASSERT_TRUE(QFileInfo(RutaTarvel()).isExecutable()) << RutaTarvel().toStdString();
+    const QString linea = "@Server=#SQLITE;@DbName=" + db->path() + ";@Usuario=ANA;@Password=Clave1;@Caja=1";
+    ASSERT_EQ(Corre(RutaTarvel(), {linea}, Entorno()), 0) << salida.toStdString();
+    ASSERT_EQ(db->count("Control_Acceso"), 1);
+    auto campo = [&](const char* c) { return db->scalar(QString("SELECT %1 FROM Control_Acceso").arg(c)).toString(); };
+    EXPECT_FALSE(campo("Maquina").isEmpty());
+    EXPECT_EQ(campo("Maquina"), campo("Maquina").toUpper());
+    EXPECT_EQ(campo("Usuario"), "ANA");
+    EXPECT_EQ(campo("NombreUsuario"), "ANA");
+    EXPECT_EQ(campo("Formulario"), "TARVEL");
+    EXPECT_EQ(campo("Tarea"), "TARVEL"); // the database-named login, no task row
+    const QDateTime ingreso = QDateTime::fromString(campo("Ingreso"), Qt::ISODate);
+    EXPECT_TRUE(ingreso.isValid()) << campo("Ingreso").toStdString();
+    EXPECT_LE(qAbs(ingreso.secsTo(QDateTime::currentDateTime())), 120);
+    EXPECT_FALSE(campo("EGRESO").isEmpty()); // the shut-down stamped it
+}
+
+// ---- the login attempts, in process -------------------------------------------------------------------------
+
+TEST_F(Arranque, WrongPasswordRunsThreeAttemptsOnTheLoginForm)
+{
+    int mostrado = 0;
+    frmAcceso::SetMostrarModal([&](frmAcceso& f) {
+        ++mostrado;
+        EXPECT_EQ(f.TxtUserId->text(), "ANA");
+        EXPECT_EQ(f.TxtServidor->text(), "#SQLITE");
+        EXPECT_EQ(f.TxtDbName->text(), db->path());
+        f.TxtUserPassword->setText("mala");
+        f.bcAceptar_Click();
+    });
+    TestOperator().answerMsgBox(1).answerMsgBox(1).answerMsgBox(1).answerMsgBox(1).answerMsgBox(1);
+    EXPECT_THROW(Arranca("@Server=#SQLITE;@DbName=" + db->path() + ";@Usuario=ANA;@Password=x;@Caja=1;"),
+                 ProgramTerminated);
+    EXPECT_EQ(mostrado, 3);
+    EXPECT_EQ(TestOperator().messages().value(4),
+              "Demasiados intentos para iniciar sesion!\r\nComuniquese con el administrador de sistemas");
+    EXPECT_EQ(db->count("V_MV_CPTEACCIONES", "SYSTEMUSER = 'Intento de inicio de sesion fallido'"), 3);
+    EXPECT_EQ(db->count("Control_Acceso"), 0);
+    EXPECT_EQ(gDisplay().Ventana(), nullptr); // the notice closed
+    // "Conectar" without a registered connections file registered the typed one.
+    const QVector<QStringList> bases = LBM_Common::LeeBases(frmAcceso::RutaBases());
+    ASSERT_EQ(bases.size(), 1);
+    EXPECT_EQ(bases[0].value(0), "#SQLITE / " + db->path().toUpper());
+    EXPECT_EQ(bases[0].value(1), db->path());
+    EXPECT_EQ(ExtUtil().Decodifica(bases[0].value(3)), db->path());
+    EXPECT_EQ(bases[0].value(4), "#SQLITE");
+    // Nothing written in the clear carries the password typed.
+    QFile f(frmAcceso::RutaBases());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains("mala"));
+}
+
+TEST_F(Arranque, RightPasswordOnTheFormOpensTheSession)
+{
+    frmAcceso::SetMostrarModal([](frmAcceso& f) {
+        f.TxtUserPassword->setText("clave1");
+        f.bcAceptar_Click();
+    });
+    TestOperator().answerMsgBox(1);
+    Arranca("@Server=#SQLITE;@DbName=" + db->path() + ";@Usuario=ANA;@Password=x;@Caja=1;");
+    EXPECT_EQ(db->count("Control_Acceso"), 1);
+    EXPECT_EQ(ModGlobal::gClaveUsuario, "clave1");
+    EXPECT_TRUE(ModGlobal::gDB().gOpenFlag);
+}
+
+TEST_F(Arranque, CancellingTheLoginFormEndsTheProgram)
+{
+    frmAcceso::SetMostrarModal([](frmAcceso& f) { f.bcCancelar_Click(); });
+    TestOperator().answerMsgBox(1);
+    EXPECT_THROW(Arranca("@Server=#SQLITE;@DbName=" + db->path() + ";@Usuario=ANA;@Password=x;"), ProgramTerminated);
+    EXPECT_EQ(db->count("V_MV_CPTEACCIONES"), 0);
+    EXPECT_FALSE(QFileInfo::exists(frmAcceso::RutaBases()));
+}
+
+// ---- the desktop entry ---------------------------------------------------------------------------------------
+
+TEST_F(Arranque, DesktopEntryStartsTheProgramWithTheSameCommandText)
+{
+    ASSERT_TRUE(QFileInfo(RutaTarvel()).isExecutable());
+    // A database in a folder whose name needs every kind of quoting.
+    QDir(programa.path()).mkpath("con blancos $HOME `x` 'q' 100% (a)");
+    const QString ruta = programa.filePath("con blancos $HOME `x` 'q' 100% (a)/base.db");
+    TestDb::BuildSchema(ruta);
+    {
+        SqliteProvider base;
+        ConnectionSpec spec;
+        spec.database = ruta;
+        base.open(spec);
+        base.executeNative("INSERT INTO TA_USUARIOS (NOMBRE, PASSWORD, SISTEMA) VALUES ('LANZA', '', 'zm400qt')");
+        base.close();
+    }
+    const QString escritorio = programa.filePath("Escritorio");
+    frmAcceso::SetCarpetaEscritorio(escritorio);
+    frmAcceso::SetProgramaAccesoDirecto(RutaTarvel());
+
+    frmAcceso f;
+    f.TxtServidor->setText("#SQLITE");
+    f.TxtDbName->setText(ruta);
+    f.TxtUserId->setText("LANZA");
+    f.TxtUserPassword->setText("no va al archivo");
+    TestOperator().answerMsgBox(1);
+    f.CmdLineaComando_Click();
+    EXPECT_EQ(TestOperator().messages(), QStringList({"Acceso directo creado correctamente en el escritorio."}));
+    const QString archivo = QDir(escritorio).filePath(QCoreApplication::applicationName() + ".desktop");
+    QFile entrada(archivo);
+    ASSERT_TRUE(entrada.open(QIODevice::ReadOnly)) << archivo.toStdString();
+    const QString texto = QString::fromUtf8(entrada.readAll());
+    EXPECT_TRUE(texto.startsWith("[Desktop Entry]\n"));
+    EXPECT_FALSE(texto.contains("no va al archivo"));
+    const QString esperado = f.ArgumentosAccesoDirecto();
+    EXPECT_EQ(esperado, " ; @server=#SQLITE; @dbname=" + ruta + "; @usuario=LANZA; @Password=; @ParametroAdicional=; rivo@ ;"
+                        " @UsuarioLogeado = ; @Caja=;");
+
+    const QStringList exec = LeeExec(ValorClave(texto, "Exec"));
+    ASSERT_EQ(exec.size(), 2) << ValorClave(texto, "Exec").toStdString();
+    EXPECT_EQ(exec[0], RutaTarvel());
+    EXPECT_EQ(exec[1], esperado);
+
+    // Start it from the Exec line: the program receives the same text and opens the session.
+    QProcessEnvironment env = Entorno();
+    const QString eco = programa.filePath("eco.txt");
+    env.insert("TARVEL_COMMAND_ECHO", eco);
+    ASSERT_EQ(Corre(exec[0], exec.mid(1), env), 0) << salida.toStdString();
+    QFile e(eco);
+    ASSERT_TRUE(e.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(e.readAll()), esperado);
+    e.close();
+    auto sesiones = [&] {
+        SqliteProvider base;
+        ConnectionSpec spec;
+        spec.database = ruta;
+        base.open(spec);
+        return base.queryNative("SELECT COUNT(*) FROM Control_Acceso WHERE Usuario = 'LANZA' AND EGRESO IS NOT NULL")
+            ->value(0)
+            .toInt();
+    };
+    EXPECT_EQ(sesiones(), 1);
+
+    // The desktop's own launcher reads the entry the same way.
+    const QString gio = QStandardPaths::findExecutable("gio");
+    if (!gio.isEmpty()) {
+        QFile::remove(eco);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        // The program outlives gio: it must not write into a pipe that nobody reads.
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.setStandardErrorFile(QProcess::nullDevice());
+        p.start(gio, {"launch", archivo});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString dicho = "gio exit code " + QString::number(p.exitCode());
+        // The program runs detached from gio: wait for it to write what it received.
+        for (int i = 0; i < 300 && !QFileInfo::exists(eco); ++i) QThread::msleep(100);
+        QThread::msleep(200);
+        QFile g(eco);
+        ASSERT_TRUE(g.open(QIODevice::ReadOnly)) << dicho.toStdString();
+        EXPECT_EQ(QString::fromUtf8(g.readAll()), esperado);
+        // ... and ends its session before the folder goes.
+        for (int i = 0; i < 600 && sesiones() < 2; ++i) QThread::msleep(100);
+        EXPECT_EQ(sesiones(), 2);
+    }
+
+    // A second time the entry exists already and nothing changes.
+    TestOperator().clear();
+    TestOperator().answerMsgBox(1);
+    f.CmdLineaComando_Click();
+    EXPECT_EQ(TestOperator().messages(), QStringList({"El acceso directo ya existe."}));
+}
+
+TEST(AccesoDirecto, ExecQuoting)
+{
+    using namespace AccesoDirecto;
+    EXPECT_EQ(ArgumentoExec("/usr/bin/tarvel"), "/usr/bin/tarvel");
+    EXPECT_EQ(ArgumentoExec("a b"), "\"a b\"");
+    EXPECT_EQ(ArgumentoExec(""), "\"\"");
+    EXPECT_EQ(ArgumentoExec("x\"y$z`w\\v"), "\"x\\\"y\\$z\\`w\\\\v\"");
+    // In the file a quoted backslash takes four, and "%" two.
+    EXPECT_EQ(ValorExec("/p", {"a\\b 5%"}), "/p \"a\\\\\\\\b 5%%\"");
+    const QStringList raros = {" ; @server=a;b", "tab\there", "line\nbreak", "%u", "\\\\srv\\db", "$(rm -rf x)", "'"};
+    EXPECT_EQ(LeeExec(ValorExec("/ruta con blanco/tarvel", raros)), QStringList{"/ruta con blanco/tarvel"} + raros);
+}
+
+// ---- the login form's rules ------------------------------------------------------------------------------------
+
+TEST_F(Arranque, RegisteredConnectionsFile)
+{
+    const ExtUtil u;
+    LBM_Common::RegistraBaseEnArchivo("SRV01 / VENTAS", "Ventas", "Ventas", "Ventas", "srv01", "", false);
+    QFile f(frmAcceso::RutaBases());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), ("SRV01 / VENTAS,Ventas,Ventas," + u.Codifica("Ventas") + ",srv01\r\n").toLatin1());
+    f.close();
+    // A file whose last line has no line break gets a lone CR first; Oracle and an address.
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("A,b,c,d,e");
+    f.close();
+    LBM_Common::RegistraBaseEnArchivo(" N ", " B ", " U ", "k", " S ", "10.0.0.1", true);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), ("A,b,c,d,e\rN,B,U," + u.Codifica("k") + ",# S/10.0.0.1:\r\n").toLatin1());
+    f.close();
+    EXPECT_EQ(LBM_Common::LeeBases(frmAcceso::RutaBases()).size(), 2);
+}
+
+TEST_F(Arranque, LoginFormRegisteredEntries)
+{
+    const ExtUtil u;
+    LBM_Common::RegistraBaseEnArchivo("SRV01 / DB1", "Db1", "Db1", "Db1", "srv01:1500", "", false);
+    LBM_Common::RegistraBaseEnArchivo("SRV02 / DB2", "Db2", "Db2", "Db2", "srv02", "", false);
+    frmAcceso f;
+    ASSERT_EQ(f.lstBases->count(), 2);
+    EXPECT_EQ(f.lstBases->currentRow(), 0);
+    f.lstBases_Click();
+    EXPECT_EQ(f.TxtServidor->text(), "SRV01");
+    EXPECT_EQ(f.TxtPuerto->text(), "1500");
+    EXPECT_EQ(f.TxtDbName->text(), "Db1");
+    EXPECT_EQ(f.EncontradoClave, "Db1");
+    // An entry without a port leaves the port box as it was.
+    f.lstBases->setCurrentRow(1);
+    f.lstBases_Click();
+    EXPECT_EQ(f.TxtServidor->text(), "srv02");
+    EXPECT_EQ(f.TxtPuerto->text(), "1500");
+
+    // The same connection again (port and case aside) is refused, and nothing is written.
+    f.TxtServidor->setText("srv01:1433");
+    f.TxtDbName->setText("db1");
+    TestOperator().answerMsgBox(1);
+    f.CmdRegistrar_Click();
+    EXPECT_EQ(TestOperator().messages(), QStringList({"La conexion que intenta registrar ya existe "}));
+    EXPECT_EQ(LBM_Common::LeeBases(frmAcceso::RutaBases()).size(), 2);
+}
+
+TEST_F(Arranque, LoginFormHintsAndEnterChain)
+{
+    frmAcceso f;
+    // The hints stand in the empty boxes and are their real text.
+    EXPECT_EQ(f.TxtDbName->text(), "ingrese el nombre de la base de datos");
+    EXPECT_EQ(f.TxtServidor->text(), "ingrese el nombre del servidor e instancia");
+    EXPECT_EQ(f.TxtUserId->text(), "Ingrese el usuario");
+    f.TxtDbName->setText("");
+    EXPECT_EQ(f.TxtDbName->text(), "ingrese el nombre de la base de datos");
+    EXPECT_EQ(f.TxtDbName->selectedText(), "ingrese el nombre de la base de datos");
+    // Registering fails: that database file does not exist (the open's box, then the form's).
+    TestOperator().answerMsgBox(1).answerMsgBox(1);
+    f.TxtServidor->setText("#SQLITE");
+    f.TxtDbName->setText(programa.filePath("no existe.db"));
+    ModGlobal::gDB().gServidor = "#SQLITE";
+    ModGlobal::gDB().gDBName = programa.filePath("tampoco.db");
+    DB_Dll::SetPideParametrosHook([](ParametrosAcceso&) { return false; });
+    f.bcAceptar_Click();
+    EXPECT_TRUE(f.Aceptar);
+    EXPECT_EQ(ModGlobal::gUsuarioSistema, "Ingrese el usuario");
+    EXPECT_TRUE(TestOperator().messages().value(1).startsWith("NO SE PUDO CONECTAR AL SERVIDOR #SQLITE"));
+    // The session kept its own connection values.
+    EXPECT_EQ(ModGlobal::gDB().gDBName, programa.filePath("tampoco.db"));
+
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.TxtUserId->setFocus();
+    QTest::keyClick(f.TxtUserId, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(f.TxtUserPassword));
+    QTest::keyClick(f.TxtUserPassword, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(f.TxtDbName));
+    QTest::keyClick(f.TxtDbName, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(f.TxtServidor));
+    f.Aceptar = false;
+    QTest::keyClick(f.TxtServidor, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(f.bcAceptar));
+    EXPECT_FALSE(f.Aceptar); // the button has the focus, it was not pressed
+    QTest::keyClick(f.TxtServidor, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(f.Aceptar);
+}
+
+TEST(Totalizador, CountersByCategory)
+{
+    ModArranque::TotalizadorControl({{"BEBIDAS", "2"}, {" ", "9"}, {"bebidas ", 3.5}, {"LIMPIEZA", "1"}});
+    const auto& l = ModFormato::gListaTotalizador;
+    ASSERT_EQ(l.size(), 3);
+    EXPECT_EQ(l[1].Campo, "BEBIDAS");
+    EXPECT_EQ(l[1].Valor, "5.5");
+    EXPECT_EQ(l[2].Campo, "LIMPIEZA");
+    EXPECT_EQ(l[2].Valor, "1");
+}
+
+} // namespace

@@ -1,0 +1,301 @@
+#include "ModFormato.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "Currency.h"
+
+using namespace ModFormato;
+
+namespace {
+
+// Pins the locale for one test and restores the previous one.
+class LocaleFijo {
+public:
+    explicit LocaleFijo(const QLocale& l) : m_anterior(QLocale()) { QLocale::setDefault(l); }
+    ~LocaleFijo() { QLocale::setDefault(m_anterior); }
+
+private:
+    QLocale m_anterior;
+};
+
+const QLocale kIngles(QLocale::English, QLocale::UnitedStates);
+const QLocale kArgentina(QLocale::Spanish, QLocale::Argentina);
+
+} // namespace
+
+TEST(EsVerdadero, TablaDeCasos)
+{
+    struct Caso {
+        QString texto;
+        bool porDefecto;
+        bool esperado;
+    };
+    const Caso casos[] = {
+        {"SI", false, true},        {"si", false, true},        {"Si ", false, false},  {" SI", false, false},
+        {"S", false, true},         {"s", false, true},         {"TRUE", false, true},  {"verdadero", false, true},
+        {"1", false, true},         {"-1", false, true},        {"NO", false, false},   {"X", false, false},
+        {"", false, false},         {"2", false, false},        {"X", true, true},      {"", true, false},
+        {"NO", true, false},        {"n", true, false},         {"falso", true, false}, {"FALSE", true, false},
+        {"0", true, false},         {"SI", true, true},         {" NO", true, true},    {"00", true, true},
+    };
+    for (const Caso& c : casos) {
+        QString t = c.texto;
+        EXPECT_EQ(EsVerdadero(t, c.porDefecto), c.esperado) << "'" << c.texto.toStdString() << "' " << c.porDefecto;
+    }
+}
+
+TEST(EsVerdadero, TextoVacioPasaACero)
+{
+    QString t;
+    EXPECT_FALSE(EsVerdadero(t));
+    EXPECT_EQ(t, "0");
+    QString s = "si";
+    EsVerdadero(s);
+    EXPECT_EQ(s, "si"); // nothing else is changed
+}
+
+TEST(DigitoEAN, VerificaTabla)
+{
+    struct Caso {
+        const char* codigo;
+        bool valido;
+    };
+    const Caso casos[] = {
+        {"96385074", true},        {"96385075", false},      {"4006381333931", true},  {"4006381333932", false},
+        {"7791234567898", true},   {"00012345600012", true}, {"00012345600013", false}, {"400638133393", false},
+        {"", false},               {"9638507", false},       {"40063813339310", false}, {"000000000000000", false},
+        {"0000000000000", true},   {"00000000", true},       {"A0000000", true},        // a letter counts as 0
+        {"400638133393X", false},  {"000000000000X", true},  // the check character is read by its value
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(VerificaDigitoEAN(c.codigo), c.valido) << c.codigo;
+}
+
+TEST(DigitoEAN, CalculoTabla)
+{
+    struct Caso {
+        const char* datos;
+        const char* digito;
+    };
+    const Caso casos[] = {
+        {"400638133393", "1"},  {"779123456789", "8"}, {"000000000000", "0"},  {"0001234560001", "2"},
+        {"12345670", "8"},      {"9638507", ""},       {"40063813339", ""},    {"", ""},
+        {"12345678901234", ""}, {"00000001", "7"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(DigitoEAN(c.datos), QString(c.digito)) << c.datos;
+    // A code made with the digit verifies.
+    const QString interno = "200000012345";
+    EXPECT_TRUE(VerificaDigitoEAN(interno + DigitoEAN(interno)));
+}
+
+TEST(FmtMoneda, TablaLocaleIngles)
+{
+    LocaleFijo l(kIngles);
+    struct Caso {
+        QString importe;
+        int decimales;
+        bool miles;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {"1234.5", 2, true, "1,234.50"},
+        {"1234.5", 2, false, "1234.50"},
+        {"1234.5", -2, true, "1,234"},   // ties to even
+        {"1235.5", -2, true, "1,236"},
+        {"1234.5", -3, true, "1234.5"},  // unchanged
+        {"abc", -3, true, "abc"},
+        {"0", -2, false, "0"},           // no trailing separator
+        {"0", 2, false, "0.00"},
+        {"0.125", 2, false, "0.12"},
+        {"0.135", 2, false, "0.14"},
+        {"-1234567.891", 3, true, "-1,234,567.891"},
+        {"-0.001", 2, false, "0.00"},
+        {"999.995", 2, true, "1,000.00"},
+        {"", 2, false, "0.00"},
+        {"1234.5", 0, true, "1,234.50"}, // 0: the locale's currency decimals
+        {"1000000", 1, true, "1,000,000.0"},
+        {"100", 1, true, "100.0"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(FmtMoneda(c.importe, c.decimales, c.miles), c.esperado)
+            << c.importe.toStdString() << " " << c.decimales << " " << c.miles;
+}
+
+TEST(FmtMoneda, TablaLocaleArgentina)
+{
+    LocaleFijo l(kArgentina);
+    struct Caso {
+        QString importe;
+        int decimales;
+        bool miles;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {"1234.5", 2, true, "1.234,50"},
+        {"1234,5", 2, true, "1.234,50"},
+        {"1234.5", 2, false, "1234,50"},
+        {"1234.5", -2, true, "1.234"},
+        {"1235.5", -2, true, "1.236"},
+        {"1234.5", -3, true, "1234.5"},
+        {"0", -2, true, "0"},
+        {"-0.5", 1, false, "-0,5"},
+        {"12", 0, false, "12,00"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(FmtMoneda(c.importe, c.decimales, c.miles), c.esperado)
+            << c.importe.toStdString() << " " << c.decimales << " " << c.miles;
+    EXPECT_EQ(SeparadorDecimal(), ",");
+}
+
+TEST(FmtMoneda, AnchoLimitadoA25)
+{
+    LocaleFijo l(kIngles);
+    int ancho = 40;
+    const QString t = FmtMoneda(QString("1234.5"), 2, true, &ancho);
+    EXPECT_EQ(ancho, 25);
+    EXPECT_EQ(t.size(), 25);
+    EXPECT_EQ(t.trimmed(), "1,234.50");
+    int angosto = 10;
+    EXPECT_EQ(FmtMoneda(QString("5"), 2, false, &angosto).trimmed(), "5.00");
+    EXPECT_EQ(angosto, 10);
+    EXPECT_EQ(FmtMoneda(Currency::fromString("7.25"), 1, false), "7.2"); // the money type too, ties to even
+}
+
+TEST(SeparadorDecimal, SegunLocale)
+{
+    LocaleFijo l(kIngles);
+    EXPECT_EQ(SeparadorDecimal(), ".");
+}
+
+TEST(Formatos, Textos)
+{
+    EXPECT_EQ(FormatoFechaHora(), "dd/mm/yy hh:mm");
+    EXPECT_EQ(FormatoFecha(), "dd/mm/yy");
+    EXPECT_EQ(FormatoHora(), "hh:mm");
+}
+
+TEST(Horas, HoraAMinutos)
+{
+    EXPECT_DOUBLE_EQ(HoraAMinutos("01:30", "", "", true), 90);
+    EXPECT_DOUBLE_EQ(HoraAMinutos("2", "", "", true), 120);
+    EXPECT_DOUBLE_EQ(HoraAMinutos("25:10", "", "", true), 1510);
+    EXPECT_DOUBLE_EQ(HoraAMinutos("10:45", "", "", false), 645);
+    EXPECT_DOUBLE_EQ(HoraAMinutos("25:10", "", "", false), 1510); // not a time: read as text
+    EXPECT_DOUBLE_EQ(HoraAMinutos("", "2", "15", false), 135);
+    EXPECT_DOUBLE_EQ(HoraAMinutos("  ", "0", "0", false), 0);
+    EXPECT_DOUBLE_EQ(HoraAMinutos("", "x", "", false), 0);
+}
+
+TEST(Horas, MinutosAHoraConSeparador)
+{
+    long h = -1, m = -1;
+    EXPECT_EQ(MinutosAHoraCon(90, ":", h, m), "01:30");
+    EXPECT_EQ(h, 1);
+    EXPECT_EQ(m, 30);
+    EXPECT_EQ(MinutosAHoraCon(1500, ":", h, m), "25:00");
+    EXPECT_EQ(MinutosAHoraCon(0, ":", h, m), "00:00");
+    EXPECT_EQ(MinutosAHoraCon(90, "h", h, m), "01h30");
+    h = -1;
+    m = -1;
+    EXPECT_EQ(MinutosAHoraCon(90, ".", h, m), "1.50");
+    EXPECT_EQ(MinutosAHoraCon(30, ".", h, m), ".50");
+    EXPECT_EQ(h, -1); // not set with "."
+    EXPECT_EQ(m, -1);
+    LocaleFijo l(kArgentina);
+    EXPECT_EQ(MinutosAHoraCon(90, ".", h, m), "1.50");
+    EXPECT_EQ(MinutosAHora(75, true), "01:15");
+}
+
+TEST(SeparaTexto, Tabla)
+{
+    struct Caso {
+        QString texto;
+        QStringList partes;
+    };
+    const Caso casos[] = {
+        {"a,b", {"a", "b", ""}},
+        {"a,,b", {"a", "", "b", ""}},
+        {"", {""}},
+        {"a,", {"a", ""}},
+        {",", {"", ""}},
+        {"abc", {"abc", ""}},
+    };
+    for (const Caso& c : casos) {
+        QString t = c.texto;
+        QStringList partes{"viejo"};
+        SeparaTexto(t, ",", partes);
+        EXPECT_EQ(partes, c.partes) << c.texto.toStdString();
+        EXPECT_TRUE(t.isEmpty());
+    }
+}
+
+TEST(ColumnaPorTitulo, BuscaSinMayusculas)
+{
+    QStandardItemModel m(0, 3);
+    m.setHorizontalHeaderLabels({"Codigo", "Descripcion", "Precio"});
+    EXPECT_EQ(ColumnaPorTitulo(&m, "DESCRIPCION"), 1);
+    EXPECT_EQ(ColumnaPorTitulo(&m, "precio"), 2);
+    EXPECT_EQ(ColumnaPorTitulo(&m, "Costo"), -1);
+    EXPECT_EQ(ColumnaPorTitulo(QStringList{"a", "B"}, "b"), 1);
+}
+
+TEST(ArmaCondicionOr, Casos)
+{
+    EXPECT_EQ(ArmaCondicionOr(" idarticulo ", "=", {"A1", "B2"}, " OR ", "'"),
+              " idarticulo ='A1' OR  idarticulo ='B2'");
+    EXPECT_EQ(ArmaCondicionOr("x", "=", {"1", " ", "2"}, " OR ", "", false, true), "x=1 OR x=2");
+    EXPECT_EQ(ArmaCondicionOr("x", "=", {" ", "2"}, " OR ", "", false, true), "x=  OR x=2"); // index 0 always used
+    EXPECT_EQ(ArmaCondicionOr("x", "=", {"1"}, " OR ", "", true), "x=1 OR x is null ");
+    EXPECT_EQ(ArmaCondicionOr("x", "=", {}, " OR ", "'"), "1=1");
+    // A quoted value cannot end its literal.
+    EXPECT_EQ(ArmaCondicionOr("x", "=", {"O'B"}, " OR ", "'"), "x='O''B'");
+}
+
+TEST(ListaTotalizador, PosicionYLimpieza)
+{
+    gListaTotalizador = {{QString("Bebidas") + QChar(0), "1"}, {QString(QChar(255)) + " Comidas ", "2"}};
+    EXPECT_EQ(PosicionEnListaControl("bebidas"), 0);
+    EXPECT_EQ(PosicionEnListaControl(" COMIDAS"), 1);
+    EXPECT_EQ(PosicionEnListaControl("Postres"), -1);
+    Reset();
+    EXPECT_EQ(PosicionEnListaControl("bebidas"), -1);
+    EXPECT_EQ(LimpiaTextoControl(QString(" a\nb") + QChar(0) + QChar(255) + " "), "ab");
+}
+
+TEST(Archivos, ExisteYCopia)
+{
+    QTemporaryDir dir;
+    const QString origen = dir.filePath("origen.bin");
+    EXPECT_FALSE(ExisteArchivoSinComillas(origen));
+    EXPECT_FALSE(ExisteArchivoSinComillas(dir.path())); // a folder
+    EXPECT_FALSE(CopiaArchivo(origen, dir.filePath("x.bin")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("x.bin")));
+
+    for (qint64 largo : {0, 1, 32767, 32768, 40000, 100000}) {
+        QByteArray datos(largo, '\0');
+        for (qint64 i = 0; i < largo; ++i)
+            datos[i] = char((i * 7 + 3) % 251);
+        QFile f(origen);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(datos);
+        f.close();
+        EXPECT_TRUE(ExisteArchivoSinComillas("\"" + origen + "\""));
+        const QString destino = dir.filePath("destino.bin");
+        {
+            QFile d(destino); // a longer old destination is emptied first
+            ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+            d.write(QByteArray(200000, 'z'));
+        }
+        ASSERT_TRUE(CopiaArchivo(origen, destino)) << largo;
+        QFile d(destino);
+        ASSERT_TRUE(d.open(QIODevice::ReadOnly));
+        EXPECT_EQ(d.readAll(), datos) << largo;
+    }
+}

@@ -1,0 +1,546 @@
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "ExtSistema.h"
+#include "ExtUtil.h"
+#include "Paths.h"
+#include "QtOperator.h"
+#include "ScriptedOperator.h"
+
+namespace {
+
+// Sets (or clears, for a null value) an environment variable for the scope of a test.
+class EnvScope {
+public:
+    EnvScope(const char* name, const QString& value) : m_name(name), m_had(qEnvironmentVariableIsSet(name)),
+                                                       m_old(qgetenv(name))
+    {
+        if (value.isNull()) qunsetenv(name);
+        else qputenv(name, value.toUtf8());
+    }
+    ~EnvScope()
+    {
+        if (m_had) qputenv(m_name, m_old);
+        else qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+class LocaleScope {
+public:
+    explicit LocaleScope(const QLocale& l) : m_old(QLocale()) { QLocale::setDefault(l); }
+    ~LocaleScope() { QLocale::setDefault(m_old); }
+
+private:
+    QLocale m_old;
+};
+
+QString readAll(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+// A folder that cannot exist: its parent is a regular file (holds for root as well).
+QString unwritableFolder(const QTemporaryDir& dir)
+{
+    QFile blocker(dir.filePath(QStringLiteral("blocker")));
+    blocker.open(QIODevice::WriteOnly);
+    blocker.close();
+    return dir.filePath(QStringLiteral("blocker/program"));
+}
+
+class ExtUtilTest : public ::testing::Test {
+protected:
+    ExtUtil u;
+    LocaleScope locale{QLocale::c()};
+};
+
+} // namespace
+
+TEST_F(ExtUtilTest, LimitaLargoRightAlignsNumericCodesOnly)
+{
+    struct Case { const char* text; int width; const char* expected; };
+    const Case cases[] = {
+        {"  123 ", 4, " 123"}, {"12345", 4, "1234"}, {"AB1", 4, "AB1"}, {" A B ", 25, "A B"},
+        {"", 4, ""}, {"   ", 4, ""}, {"7", 6, "     7"}, {"12.5", 6, "12.5"}, {"-12", 6, "-12"},
+        {"abc", -1, "abc"}, {"  12 ", -1, "12"}, {"ABCDEF", 0, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(u.LimitaLargo(QString::fromUtf8(c.text), c.width), QString::fromUtf8(c.expected)) << c.text;
+    // Stored numeric codes order by value when ordered as text.
+    EXPECT_LT(u.LimitaLargo(QStringLiteral("9"), 4), u.LimitaLargo(QStringLiteral("10"), 4));
+    EXPECT_LT(u.LimitaLargo(QStringLiteral("99"), 25), u.LimitaLargo(QStringLiteral("100"), 25));
+}
+
+TEST_F(ExtUtilTest, ValorCurrencyReadsBothDecimalPoints)
+{
+    struct Case { QVariant v; const char* expected; };
+    const Case cases[] = {
+        {QStringLiteral("12.5"), "12.5"}, {QStringLiteral(" -3.25 "), "-3.25"}, {QStringLiteral("1,234.56"), "1234.56"},
+        {QStringLiteral("1.234,56"), "1234.56"}, {QStringLiteral("1.234.567"), "1234567"},
+        {QStringLiteral("abc"), "0"}, {QStringLiteral(""), "0"}, {QVariant(), "0"}, {QStringLiteral("12a"), "0"},
+        {QStringLiteral("0.00005"), "0"}, {QStringLiteral("0.00015"), "0.0002"}, {QStringLiteral("1e2"), "100"},
+        {QVariant(7), "7"}, {QVariant(2.5), "2.5"}, {QVariant(true), "-1"},
+        {QVariant::fromValue(Currency::fromString("9.1234")), "9.1234"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(u.ValorCurrency(c.v).toString(), QString::fromUtf8(c.expected)) << c.v.toString().toStdString();
+    LocaleScope es(QLocale(QLocale::Spanish, QLocale::Argentina));
+    EXPECT_EQ(u.ValorCurrency(QStringLiteral("12,5")).toString(), QStringLiteral("12.5"));
+    EXPECT_EQ(u.ValorCurrency(QStringLiteral("12.5")).toString(), QStringLiteral("12.5"));
+    EXPECT_EQ(u.ValorCurrency(QStringLiteral("1.234,5")).toString(), QStringLiteral("1234.5"));
+}
+
+TEST_F(ExtUtilTest, OtherNumberConversions)
+{
+    EXPECT_EQ(u.ValorLong(QStringLiteral("2.5")), 2);
+    EXPECT_EQ(u.ValorLong(QStringLiteral("3.5")), 4);
+    EXPECT_EQ(u.ValorLong(QStringLiteral("16777215")), 16777215);
+    EXPECT_EQ(u.ValorLong(QStringLiteral("abc")), 0);
+    EXPECT_EQ(u.ValorLong(QVariant()), 0);
+    EXPECT_DOUBLE_EQ(u.ValorDouble(QStringLiteral("1,234.5")), 1234.5);
+    EXPECT_DOUBLE_EQ(u.ValorDouble(QStringLiteral("x")), 0);
+    EXPECT_FLOAT_EQ(u.ValorSingle(QStringLiteral("0.1")), 0.1f);
+    try {
+        u.ValorLong(QStringLiteral("99999999999"));
+        ADD_FAILURE() << "no overflow";
+    } catch (const ProgramError& e) {
+        EXPECT_EQ(e.number(), ErrNumber::Overflow);
+    }
+    EXPECT_THROW(u.ValorCurrency(QStringLiteral("1e20")), ProgramError);
+    EXPECT_TRUE(u.EsNumero(QStringLiteral(" 12.5 ")));
+    EXPECT_TRUE(u.EsNumero(3));
+    EXPECT_FALSE(u.EsNumero(QStringLiteral("12,50")));
+    EXPECT_FALSE(u.EsNumero(QVariant()));
+}
+
+TEST_F(ExtUtilTest, ValorCampoIsNeverNull)
+{
+    const QVariant n = u.ValorCampo(QVariant());
+    EXPECT_FALSE(n.isNull());
+    EXPECT_EQ(n.toString(), QString());
+    EXPECT_EQ(u.ValorCampo(QStringLiteral("  x ")).toString(), QStringLiteral("x"));
+    EXPECT_EQ(u.ValorCampo(5).toInt(), 5);
+    EXPECT_EQ(u.ValorCampo(QVariant(QMetaType::fromType<QString>())).toString(), QString());
+    EXPECT_EQ(u.ValorCampoTexto(QVariant::fromValue(Currency::fromString("12.50"))), QStringLiteral("12.5"));
+    EXPECT_EQ(u.ValorCampoTexto(1.25), QStringLiteral("1.25"));
+}
+
+TEST_F(ExtUtilTest, TextHelpers)
+{
+    EXPECT_EQ(u.CortaTexto(QStringLiteral("abcdef"), 3), QStringLiteral("abc"));
+    EXPECT_EQ(u.CortaTexto(QString(300, QLatin1Char('x')), 250).size(), 250);
+    EXPECT_EQ(u.CortaTexto(QStringLiteral("abc"), 0), QString());
+    EXPECT_EQ(u.AjustaAncho(QStringLiteral("12.50"), 8), QStringLiteral("   12.50"));
+    EXPECT_EQ(u.AjustaAncho(QStringLiteral("123456789"), 5), QStringLiteral("123456789"));
+    EXPECT_EQ(u.QuitaCaracteres(QStringLiteral("a=b=c"), QStringLiteral("=")), QStringLiteral("abc"));
+    EXPECT_EQ(u.QuitaCaracteres(QStringLiteral("a-b.c/d"), QStringLiteral("-"), QStringLiteral("."), QStringLiteral("/")),
+              QStringLiteral("abcd"));
+    EXPECT_EQ(u.Reemplaza(QStringLiteral("Hola hola HOLA"), QStringLiteral("hola"), QStringLiteral("chau")),
+              QStringLiteral("chau chau chau"));
+    EXPECT_EQ(u.ReemplazaTexto(QStringLiteral("a.b.c"), QStringLiteral("."), QStringLiteral(",")), QStringLiteral("a,b,c"));
+    EXPECT_EQ(u.Reemplaza(QStringLiteral("abc"), QString(), QStringLiteral("x")), QStringLiteral("abc"));
+    EXPECT_EQ(u.NormalizaTexto(QStringLiteral("  O'Brien\r\n\"x\"\t ")), QStringLiteral("O´Brien ¨x¨"));
+    EXPECT_EQ(u.NormalizaTexto(QStringLiteral("a") + QChar(0) + QChar(0) + QStringLiteral("b")), QStringLiteral("a b"));
+    EXPECT_EQ(u.NormalizaDescripcion(QStringLiteral("  a   b\t\tc ")), QStringLiteral("a b c"));
+    EXPECT_EQ(u.CuentaPalabras(QStringLiteral("select  a,b\nfrom t ")), 4);
+    EXPECT_EQ(u.CuentaPalabras(QStringLiteral("   ")), 0);
+    EXPECT_EQ(u.TextoFijo(QStringLiteral("abc   ")), QStringLiteral("abc"));
+    EXPECT_EQ(u.TextoFijo(QStringLiteral("  ab c ") + QChar(0) + QChar(0) + QStringLiteral("x")), QStringLiteral("  ab c"));
+}
+
+TEST_F(ExtUtilTest, ListsPathsAndCodes)
+{
+    EXPECT_TRUE(u.EstaEnLista(QStringLiteral("b"), QStringLiteral("a, B ,c")));
+    EXPECT_FALSE(u.EstaEnLista(QStringLiteral("d"), QStringLiteral("a,b")));
+    EXPECT_TRUE(u.EstaEnLista(3, QStringList{QStringLiteral("1"), QStringLiteral("3")}));
+    EXPECT_FALSE(u.EstaEnLista(QVariant(), QStringLiteral(",a")));
+
+    const QString sep = QDir::separator();
+    EXPECT_EQ(u.AgregaBarra(QStringLiteral("/tmp")), QStringLiteral("/tmp") + sep);
+    EXPECT_EQ(u.AgregaBarra(QStringLiteral("/tmp/")), QStringLiteral("/tmp/"));
+    EXPECT_EQ(u.AgregaBarra(QStringLiteral("C:\\x\\")), QStringLiteral("C:\\x\\"));
+    EXPECT_EQ(u.AgregaBarra(QString()), QString());
+
+    struct Split { const char* path; QStringList parts; };
+    const Split splits[] = {
+        {"/a/b/file.tar.gz", {"/a/b", "file.tar", "gz", "file.tar.gz"}},
+        {"C:\\Datos\\x.TXT", {"C:\\Datos", "x", "TXT", "x.TXT"}},
+        {"noext", {"", "noext", "", "noext"}},
+        {"dir/", {"dir", "", "", ""}},
+    };
+    for (const auto& s : splits) EXPECT_EQ(u.SeparaRuta(QString::fromUtf8(s.path)), s.parts) << s.path;
+    EXPECT_EQ(u.SeparaRuta(QStringLiteral("a/b.c")).at(RutaExtension), QStringLiteral("c"));
+
+    EXPECT_EQ(u.EvaluaCodigo(QStringLiteral("123")), QStringLiteral("00000123"));
+    EXPECT_EQ(u.EvaluaCodigo(QStringLiteral(" 123 "), 6), QStringLiteral("000123"));
+    EXPECT_EQ(u.EvaluaCodigo(QStringLiteral("1.1.01")), QStringLiteral("1.1.01"));
+    EXPECT_EQ(u.EvaluaCodigo(QStringLiteral("123456789")), QStringLiteral("123456789"));
+
+    QObject plain, element;
+    element.setProperty("index", 2);
+    EXPECT_FALSE(u.EsArregloControles(&plain));
+    EXPECT_TRUE(u.EsArregloControles(&element));
+    EXPECT_FALSE(u.EsArregloControles(nullptr));
+}
+
+TEST_F(ExtUtilTest, CodificaRoundTripsAnyText)
+{
+    EnvScope key(kCodificaKeyVariable, QString());
+    const QString texts[] = {QString(), QStringLiteral("clave"), QStringLiteral("ñandú €"),
+                             QStringLiteral("O'Brien \"x\"\r\n"), QStringLiteral("\U0001F600 漢字"), QString(200, QLatin1Char('a'))};
+    static const QRegularExpression hex(QStringLiteral("^[0-9A-F]*$"));
+    for (const QString& t : texts) {
+        const QString code = u.Codifica(t);
+        EXPECT_TRUE(hex.match(code).hasMatch()) << code.toStdString();
+        EXPECT_EQ(u.Decodifica(code), t);
+        if (!t.isEmpty()) {
+            EXPECT_NE(code, t);
+        }
+    }
+    EXPECT_EQ(u.Codifica(QStringLiteral("clave")), u.Codifica(QStringLiteral("clave"))); // stored codes compare
+    EXPECT_EQ(u.Decodifica(QStringLiteral("zz")), QString());
+    EXPECT_EQ(u.Decodifica(QStringLiteral("ABC")), QString());
+}
+
+TEST_F(ExtUtilTest, CodificaKeyIsAnInstallationSetting)
+{
+    QString withDefault, withOther;
+    {
+        EnvScope key(kCodificaKeyVariable, QString());
+        withDefault = u.Codifica(QStringLiteral("secreto"));
+    }
+    {
+        EnvScope key(kCodificaKeyVariable, QStringLiteral("otra-clave"));
+        withOther = u.Codifica(QStringLiteral("secreto"));
+        EXPECT_EQ(u.Decodifica(withOther), QStringLiteral("secreto"));
+        EXPECT_NE(u.Decodifica(withDefault), QStringLiteral("secreto"));
+    }
+    EXPECT_NE(withDefault, withOther);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Error treatment and its log
+
+TEST(ErrorLog, LineLayout)
+{
+    const QDateTime when(QDate(2024, 3, 7), QTime(9, 5, 3));
+    EXPECT_EQ(ErrorLogLine(when, QStringLiteral("Rutina1"), QStringLiteral(" texto "), 5),
+              QStringLiteral("03-07-2024 09:05:03 Rutina: - Rutina1 Mensaje texto Respondio : Ignorar"));
+    EXPECT_EQ(ErrorLogLine(when, QString(), QStringLiteral("m"), 2),
+              QStringLiteral("03-07-2024 09:05:03 Rutina:  Mensaje m Respondio : Cancelar"));
+    EXPECT_EQ(ErrorLogLine(when, QStringLiteral("R "), QStringLiteral("m"), 1),
+              QStringLiteral("03-07-2024 09:05:03 Rutina: - R Mensaje m Respondio : "));
+    struct Word { int answer; const char* word; };
+    const Word words[] = {{4, "Reintentar"}, {5, "Ignorar"}, {3, "Abortar"}, {2, "Cancelar"}, {6, "Si"}, {7, "No"},
+                          {1, ""}, {0, ""}, {99, ""}};
+    for (const auto& w : words) EXPECT_EQ(ErrorAnswerWord(w.answer), QString::fromUtf8(w.word)) << w.answer;
+    EXPECT_EQ(ErrorMessageText(ProgramError(13, QStringLiteral(" No coinciden los tipos "))),
+              QStringLiteral("Ha ocurrido el Siguiente Error (13) No coinciden los tipos"));
+}
+
+TEST(ErrorTreatment, ShowsLogsAndAnswers)
+{
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("KXERR.LOG"));
+    ExtUtil u;
+    u.setArchivoErrores(log);
+    TestOperator().answerMsgBox(MsgBoxResult::Retry);
+    const int answer = u.TratamientoErrores(ProgramError(3704, QStringLiteral("La operación no está permitida"),
+                                                         QStringLiteral("ADODB.Connection")),
+                                            MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical,
+                                            QStringLiteral("AsegurarConexion"));
+    EXPECT_EQ(answer, MsgBoxResult::Retry);
+    ASSERT_EQ(TestOperator().shown().size(), 1u);
+    const auto& shown = TestOperator().shown().back();
+    EXPECT_EQ(shown.text, QStringLiteral("Ha ocurrido el Siguiente Error (3704) La operación no está permitida"));
+    EXPECT_EQ(shown.title, QStringLiteral("ADODB.Connection - AsegurarConexion Aviso al operador!!! - 2 "));
+    EXPECT_EQ(shown.style, 18);
+    static const QRegularExpression line(QStringLiteral(
+        "^\\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d:\\d\\d Rutina: - AsegurarConexion Mensaje Ha ocurrido el Siguiente Error "
+        "\\(3704\\) La operación no está permitida Respondio : Reintentar\r\n$"));
+    EXPECT_TRUE(line.match(readAll(log)).hasMatch()) << readAll(log).toStdString();
+
+    // A second answer is appended, without a routine, under the default buttons.
+    TestOperator().answerMsgBox(MsgBoxResult::Ignore);
+    EXPECT_EQ(u.TratamientoErrores(ProgramError(5, QStringLiteral("x"), QStringLiteral("Src"))), MsgBoxResult::Ignore);
+    EXPECT_EQ(TestOperator().shown().back().title, QStringLiteral("Src Aviso al operador!!! - 2 "));
+    EXPECT_EQ(TestOperator().shown().back().style, 18);
+    const QStringList lines = readAll(log).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].contains(QStringLiteral(" Rutina:  Mensaje Ha ocurrido el Siguiente Error (5) x Respondio : Ignorar")));
+}
+
+TEST(ErrorTreatment, OkOnlyLogsAnEmptyAnswerAndErrorZeroDoesNothing)
+{
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("KXERR.LOG"));
+    ExtUtil u;
+    u.setArchivoErrores(log);
+    EXPECT_EQ(u.TratamientoErrores(ProgramError(0, QStringLiteral("nada"))), 0);
+    EXPECT_TRUE(TestOperator().shown().empty());
+    EXPECT_FALSE(QFile::exists(log));
+
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    EXPECT_EQ(u.TratamientoErrores(ProgramError(9, QStringLiteral("d")), MsgBoxStyle::OKOnly, QStringLiteral("R")), 1);
+    EXPECT_TRUE(readAll(log).endsWith(QStringLiteral(" Respondio : \r\n")));
+}
+
+TEST(ErrorTreatment, UnwritableLogLosesTheLineButAnswers)
+{
+    QTemporaryDir dir;
+    ExtUtil u;
+    u.setArchivoErrores(unwritableFolder(dir) + QStringLiteral("/KXERR.LOG"));
+    TestOperator().answerMsgBox(MsgBoxResult::Abort);
+    EXPECT_EQ(u.TratamientoErrores(ProgramError(1, QStringLiteral("e"))), MsgBoxResult::Abort);
+}
+
+TEST(ErrorTreatment, LogFallsBackToTempWhenProgramFolderIsNotWritable)
+{
+    QTemporaryDir dir, temp;
+    EnvScope tempVar("TEMP", temp.path());
+    const QString blocked = unwritableFolder(dir);
+    EXPECT_EQ(ChooseErrorLogPath(blocked), Paths::AgregaBarra(temp.path()) + QStringLiteral("KXERR.LOG"));
+
+    // The shared treatment without a chosen file follows the same rule.
+    EnvScope program("TARVEL_PROGRAM_DIR", blocked);
+    ExtUtil u;
+    EXPECT_EQ(u.ArchivoErrores(), Paths::AgregaBarra(temp.path()) + QStringLiteral("KXERR.LOG"));
+    TestOperator().answerMsgBox(MsgBoxResult::Ignore);
+    u.TratamientoErrores(ProgramError(7, QStringLiteral("Memoria insuficiente")), 18, QStringLiteral("Carga"));
+    EXPECT_TRUE(readAll(temp.filePath(QStringLiteral("KXERR.LOG"))).contains(QStringLiteral("Respondio : Ignorar")));
+}
+
+TEST(ErrorTreatment, LogFallsBackWhenFolderIsReadOnly)
+{
+    if (geteuid() == 0) GTEST_SKIP() << "root writes through permission bits";
+    QTemporaryDir dir, temp;
+    EnvScope tempVar("TEMP", temp.path());
+    const QString ro = dir.filePath(QStringLiteral("ro"));
+    QDir().mkpath(ro);
+    QFile::setPermissions(ro, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(ChooseErrorLogPath(ro), Paths::AgregaBarra(temp.path()) + QStringLiteral("KXERR.LOG"));
+    QFile::setPermissions(ro, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST(ErrorTreatment, WritableProgramFolderKeepsTheLog)
+{
+    QTemporaryDir dir;
+    EXPECT_EQ(ChooseErrorLogPath(dir.path()), QDir(dir.path()).filePath(QStringLiteral("KXERR.LOG")));
+    // An existing log in another case is the same file.
+    QTemporaryDir dir2;
+    QFile f(dir2.filePath(QStringLiteral("kxerr.log")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_EQ(ChooseErrorLogPath(dir2.path()), dir2.filePath(QStringLiteral("kxerr.log")));
+}
+
+TEST(SharedExtUtil, CreatedOnFirstUseAndReset)
+{
+    ExtUtil* first = &gExtUtil();
+    EXPECT_EQ(first, &gExtUtil());
+    gExtUtil().setArchivoErrores(QStringLiteral("/x/KXERR.LOG"));
+    ResetExtUtil();
+    EXPECT_NE(gExtUtil().ArchivoErrores(), QStringLiteral("/x/KXERR.LOG"));
+    ResetExtUtil();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Paths and the system helper
+
+TEST(Paths, SeparatorsProgramFolderAndFileLookup)
+{
+    EXPECT_EQ(Paths::NativePath(QStringLiteral("imagenes\\thumbs0\\a.jpg")),
+              QDir::toNativeSeparators(QStringLiteral("imagenes/thumbs0/a.jpg")));
+    QTemporaryDir dir;
+    {
+        EnvScope program("TARVEL_PROGRAM_DIR", dir.path() + QStringLiteral("/"));
+        EXPECT_EQ(Paths::CarpetaPrograma(), QDir::toNativeSeparators(dir.path()));
+    }
+    {
+        EnvScope program("TARVEL_PROGRAM_DIR", QString());
+        const QString p = Paths::CarpetaPrograma();
+        EXPECT_FALSE(p.isEmpty());
+        EXPECT_TRUE(Paths::IsWritableFolder(p));
+    }
+    QFile f(dir.filePath(QStringLiteral("consultas.qkz")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    bool found = false;
+    EXPECT_EQ(Paths::FindFileNoCase(dir.path(), QStringLiteral("CONSULTAS.QKZ"), &found),
+              QDir::toNativeSeparators(dir.filePath(QStringLiteral("consultas.qkz"))));
+    EXPECT_TRUE(found);
+    EXPECT_EQ(Paths::FindFileNoCase(dir.path(), QStringLiteral("BASES.TXT"), &found),
+              QDir::toNativeSeparators(dir.filePath(QStringLiteral("BASES.TXT"))));
+    EXPECT_FALSE(found);
+    EXPECT_FALSE(Paths::IsWritableFolder(unwritableFolder(dir)));
+}
+
+TEST(Paths, TemporaryFolder)
+{
+    QTemporaryDir a, b;
+    {
+        EnvScope t("TEMP", a.path() + QStringLiteral("/"));
+        EnvScope t2("TMP", b.path());
+        EXPECT_EQ(Paths::CarpetaTemporal(), QDir::toNativeSeparators(a.path()));
+    }
+    {
+        EnvScope t("TEMP", QString());
+        EnvScope t2("TMP", b.path());
+        EXPECT_EQ(ExtSistema().CarpetaTemporal(), QDir::toNativeSeparators(b.path()));
+    }
+    {
+        EnvScope t("TEMP", QString());
+        EnvScope t2("TMP", QString());
+        EXPECT_EQ(Paths::CarpetaTemporal(), QDir::toNativeSeparators(QDir::tempPath()));
+    }
+}
+
+TEST(ExtSistema, IdentityFromTheEnvironment)
+{
+    ExtSistema s;
+    {
+        EnvScope a("USERNAME", QStringLiteral("operador"));
+        EXPECT_EQ(s.UsuarioEquipo(), QStringLiteral("operador"));
+    }
+    {
+        EnvScope a("USERNAME", QString());
+        EnvScope b("USER", QStringLiteral("otro"));
+        EXPECT_EQ(s.UsuarioEquipo(), QStringLiteral("otro"));
+    }
+    {
+        EnvScope c("COMPUTERNAME", QStringLiteral("CAJA1"));
+        EXPECT_EQ(s.NombreEquipo(), QStringLiteral("CAJA1"));
+    }
+    EnvScope c("COMPUTERNAME", QString());
+    EXPECT_FALSE(s.NombreEquipo().isEmpty());
+}
+
+TEST(ExtSistema, HandsDocumentsAddressesAndProgramsOver)
+{
+    std::vector<ExtSistema::ShellRequest> seen;
+    auto old = ExtSistema::SetShellHook([&](const ExtSistema::ShellRequest& r) { seen.push_back(r); return true; });
+    ExtSistema s;
+    EXPECT_TRUE(s.EjecutaArchivo(0, QStringLiteral("open"), QStringLiteral("\"/tmp/una planilla.xls\""), QString(),
+                                 QString(), 6));
+    EXPECT_TRUE(s.EjecutaArchivo(0, QStringLiteral("open"), QStringLiteral("https://example.com/search?q=a+b")));
+    EXPECT_TRUE(s.EjecutaPrograma(QStringLiteral("bin\\Publicador"), {QStringLiteral("@Server=x;@DbName=y"),
+                                                                      QStringLiteral("a b; rm -rf /")}));
+    EXPECT_FALSE(s.EjecutaArchivo(0, QStringLiteral("open"), QStringLiteral("  ")));
+    ExtSistema::SetShellHook(std::move(old));
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].destino, QDir::toNativeSeparators(QStringLiteral("/tmp/una planilla.xls")));
+    EXPECT_EQ(seen[0].modo, 6);
+    EXPECT_FALSE(seen[0].programa);
+    EXPECT_EQ(seen[1].destino, QStringLiteral("https://example.com/search?q=a+b"));
+    EXPECT_TRUE(seen[2].programa);
+    EXPECT_EQ(seen[2].destino, QDir::toNativeSeparators(QStringLiteral("bin/Publicador")));
+    EXPECT_EQ(seen[2].argumentos.size(), 2);
+    EXPECT_EQ(seen[2].argumentos[1], QStringLiteral("a b; rm -rf /"));
+}
+
+TEST(ExtSistema, ProgramsRunAndDocumentsOpen)
+{
+    QTemporaryDir dir;
+    const auto executable = [&](const QString& name) {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+        return f.fileName();
+    };
+    std::vector<ExtSistema::ShellRequest> seen;
+    auto old = ExtSistema::SetShellHook([&](const ExtSistema::ShellRequest& r) { seen.push_back(r); return true; });
+    ExtSistema s;
+    s.EjecutaArchivo(0, QString(), executable(QStringLiteral("ODBC")), QStringLiteral("-a \"b c\""));
+    s.EjecutaArchivo(0, QStringLiteral("open"), executable(QStringLiteral("planilla.xls")), QStringLiteral("-x"));
+    ExtSistema::SetShellHook(std::move(old));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].programa);
+    EXPECT_EQ(seen[0].argumentos, (QStringList{QStringLiteral("-a"), QStringLiteral("b c")}));
+    EXPECT_FALSE(seen[1].programa);
+}
+
+TEST(ExtSistema, RealHandOver)
+{
+    ExtSistema s;
+    EXPECT_FALSE(s.EjecutaArchivo(0, QStringLiteral("open"), QStringLiteral("/no/such/file.pdf")));
+    EXPECT_TRUE(s.EjecutaPrograma(QStringLiteral("/bin/true")));
+    EXPECT_TRUE(s.ObtieneIcono(QStringLiteral("/no/such/file.pdf")).isNull());
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("a.txt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_FALSE(s.ObtieneIcono(f.fileName()).isNull());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Operator
+
+TEST(Operator, FileFiltersInQtForm)
+{
+    EXPECT_EQ(QtFileFilter(QStringLiteral("Ingrese un nombre|*.xls")), QStringLiteral("Ingrese un nombre (*.xls)"));
+    EXPECT_EQ(QtFileFilter(QStringLiteral("Imagenes|*.jpg;*.png|Todos|*.*")),
+              QStringLiteral("Imagenes (*.jpg *.png);;Todos (*.*)"));
+    EXPECT_EQ(QtFileFilter(QString()), QString());
+    EXPECT_EQ(FirstFilterSuffix(QStringLiteral("Ingrese un nombre|*.xls")), QStringLiteral("xls"));
+    EXPECT_EQ(FirstFilterSuffix(QStringLiteral("Todos|*.*")), QString());
+}
+
+TEST(Operator, ReplaceableAndShortForms)
+{
+    auto mine = std::make_unique<ScriptedOperator>();
+    ScriptedOperator* raw = mine.get();
+    auto previous = SetOperator(std::move(mine));
+    raw->answerMsgBox(MsgBoxResult::Yes).answerInput(QStringLiteral("typed"), false);
+    EXPECT_EQ(MsgBox(QStringLiteral("¿Seguro?"), MsgBoxStyle::YesNo, QStringLiteral("Atencion!")), MsgBoxResult::Yes);
+    bool ok = true;
+    EXPECT_EQ(InputBox(QStringLiteral("Dato"), QString(), QString(), &ok), QString());
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(raw->shown().size(), 2u);
+    SetOperator(std::move(previous));
+    EXPECT_EQ(&Operator(), static_cast<OperatorInterface*>(&TestOperator()));
+}
+
+TEST(Operator, QtMessageBoxCaptionsAndAnswers)
+{
+    QtOperator op;
+    QStringList captions;
+    QString defaultCaption;
+    // Answers the box as soon as it is up: the button "Reintentar".
+    std::function<void(int)> answer = [&](int tries) {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            if (tries < 200) QTimer::singleShot(10, [&, tries] { answer(tries + 1); });
+            return;
+        }
+        for (auto* b : box->buttons()) captions << b->text();
+        if (box->defaultButton()) defaultCaption = box->defaultButton()->text();
+        for (auto* b : box->buttons())
+            if (b->text() == QStringLiteral("Reintentar")) b->click();
+    };
+    QTimer::singleShot(0, [&] { answer(0); });
+    const int result = op.msgBox(QStringLiteral("Error"), MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical |
+                                                              MsgBoxStyle::DefaultButton2, QStringLiteral("T"));
+    EXPECT_EQ(result, MsgBoxResult::Retry);
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Anular"), QStringLiteral("Reintentar"), QStringLiteral("Omitir")}));
+    EXPECT_EQ(defaultCaption, QStringLiteral("Reintentar"));
+}

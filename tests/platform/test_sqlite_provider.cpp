@@ -1,0 +1,323 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "Currency.h"
+#include "ProgramError.h"
+#include "Quoting.h"
+#include "SqliteProvider.h"
+
+namespace {
+
+const char* kTables = R"(
+BEGIN;
+CREATE TABLE CLI (ID INTEGER PRIMARY KEY AUTOINCREMENT, CODIGO VARCHAR(6) COLLATE NOCASE NOT NULL UNIQUE,
+                  NOMBRE VARCHAR(30) COLLATE NOCASE NOT NULL, SALDO MONEY, NOTA TEXT COLLATE NOCASE);
+CREATE TABLE PED (NRO INTEGER PRIMARY KEY, IDCLI INTEGER REFERENCES CLI(ID), OBS VARCHAR(20) COLLATE NOCASE);
+CREATE TABLE SUELTA (A VARCHAR(10) COLLATE NOCASE, B INT);
+CREATE VIEW V_CLI AS SELECT ID, CODIGO, NOMBRE FROM CLI;
+INSERT INTO CLI (CODIGO, NOMBRE, SALDO) VALUES ('C1', 'Ana', 10.25);
+INSERT INTO CLI (CODIGO, NOMBRE, SALDO) VALUES ('C2', 'Bruno', 0);
+INSERT INTO PED VALUES (1, 1, 'primero');
+COMMIT;
+)";
+
+class Provider : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ConnectionSpec spec;
+        spec.database = m_dir.filePath("prov.db");
+        m_db.open(spec);
+        m_db.executeNative(kTables);
+        CreateWidthChecks(m_db);
+    }
+    // Every row of the three tables, to compare a database before and after.
+    QString dump()
+    {
+        QString s;
+        for (const char* t : {"CLI", "PED", "SUELTA"}) {
+            const auto rs = m_db.queryNative(QString("SELECT * FROM %1 ORDER BY rowid").arg(t));
+            for (const auto& row : rs->rows()) {
+                for (const auto& v : row) s += v.isNull() ? QString("NULL|") : v.toString() + "|";
+                s += "\n";
+            }
+        }
+        return s;
+    }
+    ProgramError failure(const QString& tsql)
+    {
+        try {
+            m_db.execute(tsql);
+        } catch (const ProgramError& e) {
+            return e;
+        }
+        ADD_FAILURE() << "no error for " << tsql.toStdString();
+        return {};
+    }
+    QTemporaryDir m_dir;
+    SqliteProvider m_db;
+};
+
+TEST_F(Provider, ValuesComeBackTyped)
+{
+    m_db.execute("INSERT INTO CLI (CODIGO, NOMBRE, SALDO) VALUES ('C3', 'Caro', 0.1 + 0.2)");
+    m_db.execute("UPDATE CLI SET SALDO = 1.23456 WHERE CODIGO = 'C1'");
+    auto rs = m_db.query("SELECT ID, NOMBRE, SALDO, NOTA, SALDO * 2 AS DOBLE FROM CLI ORDER BY ID");
+    ASSERT_EQ(rs->recordCount(), 3);
+    EXPECT_EQ(rs->field("ID").typeId(), QMetaType::LongLong);
+    EXPECT_EQ(rs->field("nombre").typeId(), QMetaType::QString);
+    EXPECT_EQ(rs->field("SALDO").typeId(), QMetaType::Double);
+    EXPECT_DOUBLE_EQ(rs->field("SALDO").toDouble(), 1.2346);
+    EXPECT_TRUE(rs->field("NOTA").isNull());
+    EXPECT_EQ(rs->columns()[2].adoType(), 6);
+    EXPECT_EQ(rs->columns()[4].declaredType, "FLOAT");
+    rs->moveNext();
+    EXPECT_EQ(rs->field("SALDO").typeId(), QMetaType::Double); // stored as the integer 0
+    rs->moveLast();
+    EXPECT_EQ(rs->field("SALDO").toDouble(), 0.3);
+    EXPECT_EQ(Currency::fromVariant(rs->field("SALDO")), Currency::fromString("0.3"));
+}
+
+TEST_F(Provider, TextRoundTripsUnchanged)
+{
+    const QString tricky = "O'Brien -- not a comment; DELETE FROM CLI\nline two\r\n'' end;";
+    m_db.execute("INSERT INTO CLI (CODIGO, NOMBRE, NOTA) VALUES ('C9', 'x', " + SqlQuote(tricky) + ") "
+                 "UPDATE CLI SET NOMBRE = " + SqliteLiteral(QVariant(tricky.left(30))) + " WHERE CODIGO = 'C9'");
+    auto rs = m_db.query("SELECT NOTA, NOMBRE FROM CLI WHERE NOTA = " + SqlQuote(tricky));
+    ASSERT_EQ(rs->recordCount(), 1);
+    EXPECT_EQ(rs->field("NOTA").toString(), tricky);
+    EXPECT_EQ(rs->field("NOMBRE").toString(), tricky.left(30));
+    EXPECT_EQ(m_db.queryNative("SELECT COUNT(*) FROM CLI")->value(0).toInt(), 3);
+}
+
+TEST_F(Provider, FailingScriptLeavesNothing)
+{
+    const QString before = dump();
+    const QString script = "BEGIN TRANSACTION\n"
+                           "INSERT INTO SUELTA (A, B) VALUES ('uno', 1)\n"
+                           "UPDATE CLI SET NOMBRE = 'Cambiado' WHERE ID = 1\n"
+                           "INSERT INTO CLI (CODIGO, NOMBRE) VALUES ('c1 ', 'duplicado')\n"
+                           "INSERT INTO SUELTA (A, B) VALUES ('dos', 2)\n"
+                           "COMMIT TRANSACTION";
+    const ProgramError e = failure(script);
+    EXPECT_EQ(e.nativeError(), 2627);
+    EXPECT_FALSE(m_db.inTransaction());
+    EXPECT_EQ(dump(), before);
+    // The connection is usable afterwards, and a good script lands whole.
+    EXPECT_EQ(m_db.execute("BEGIN TRANSACTION INSERT INTO SUELTA (A, B) VALUES ('x', 1) UPDATE SUELTA SET B = 2 COMMIT TRANSACTION"), 2);
+    EXPECT_EQ(m_db.queryNative("SELECT B FROM SUELTA")->value(0).toInt(), 2);
+}
+
+TEST_F(Provider, ExplicitTransactionsNestAndRollBack)
+{
+    m_db.beginTransaction();
+    m_db.execute("BEGIN TRAN INSERT INTO SUELTA VALUES ('a', 1) COMMIT TRAN");
+    EXPECT_TRUE(m_db.inTransaction());
+    m_db.rollbackTransaction();
+    EXPECT_FALSE(m_db.inTransaction());
+    EXPECT_EQ(m_db.queryNative("SELECT COUNT(*) FROM SUELTA")->value(0).toInt(), 0);
+    EXPECT_THROW(m_db.commitTransaction(), ProgramError);
+}
+
+struct ErrorCase {
+    const char* tsql;
+    long native;
+    const char* state;
+    const char* serverText;
+    const char* sqliteText;
+};
+
+TEST_F(Provider, FailuresCarryTheServerNumbers)
+{
+    const ErrorCase cases[] = {
+        {"INSERT INTO PED VALUES (1, 1, 'x')", 2627, "23000", "Violation of PRIMARY KEY constraint", "UNIQUE constraint failed: PED.NRO"},
+        {"INSERT INTO CLI (CODIGO, NOMBRE) VALUES ('C1', 'x')", 2627, "23000", "duplicate key", "UNIQUE constraint failed: CLI.CODIGO"},
+        {"INSERT INTO PED VALUES (2, 99, 'x')", 547, "23000", "FOREIGN KEY", "FOREIGN KEY constraint failed"},
+        {"DELETE CLI WHERE ID = 1", 547, "23000", "REFERENCE", "FOREIGN KEY constraint failed"},
+        {"INSERT INTO CLI (CODIGO) VALUES ('C7')", 515, "23000", "Cannot insert the value NULL into column 'NOMBRE'", "NOT NULL"},
+        {"SELECT NOEXISTE FROM CLI", 207, "42S22", "Invalid column name 'NOEXISTE'", "no such column"},
+        {"SELECT OBS FROM PED A, PED B", 209, "42000", "Ambiguous column name 'OBS'", "ambiguous"},
+        {"SELECT * FROM NOEXISTE", 208, "42S02", "Invalid object name 'NOEXISTE'", "no such table"},
+        {"UPDATE PED SET OBS = '123456789012345678901' WHERE NRO = 1", 8152, "22001", "String or binary data would be truncated", "OBS"},
+        {"INSERT INTO CLI (CODIGO, NOMBRE) VALUES ('1234567', 'x')", 8152, "22001", "would be truncated", "CODIGO"},
+        {"SELECT FROM WHERE", 102, "42000", "Incorrect syntax near", "syntax error"},
+    };
+    for (const ErrorCase& c : cases) {
+        const ProgramError e = failure(c.tsql);
+        EXPECT_EQ(e.nativeError(), c.native) << c.tsql << ": " << e.description().toStdString();
+        EXPECT_EQ(e.number(), ErrNumber::ProviderFailure);
+        EXPECT_EQ(e.sqlState().toStdString(), c.state) << c.tsql;
+        EXPECT_TRUE(e.description().contains(c.serverText)) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(c.sqliteText)) << e.description().toStdString();
+        ASSERT_FALSE(m_db.errors().isEmpty());
+        EXPECT_EQ(m_db.errors().front().nativeError, c.native);
+    }
+    // Trailing blanks beyond the width are no overflow, as on the server.
+    EXPECT_NO_THROW(m_db.execute("UPDATE PED SET OBS = '12345678901234567890   ' WHERE NRO = 1"));
+}
+
+TEST_F(Provider, UnopenableFileIsConnectionLost)
+{
+    SqliteProvider other;
+    ConnectionSpec spec;
+    spec.database = m_dir.filePath("no/such/folder/x.db");
+    try {
+        other.open(spec);
+        FAIL();
+    } catch (const ProgramError& e) {
+        EXPECT_EQ(e.nativeError(), 11);
+        EXPECT_EQ(e.sqlState(), "08S01");
+    }
+    QFile junk(m_dir.filePath("junk.db"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    spec.database = junk.fileName();
+    try {
+        other.open(spec);
+        FAIL();
+    } catch (const ProgramError& e) {
+        EXPECT_EQ(e.nativeError(), 11);
+    }
+    EXPECT_FALSE(other.isOpen());
+    EXPECT_THROW(other.execute("SELECT 1"), ProgramError);
+}
+
+TEST_F(Provider, TextComparisonsIgnoreCaseAndTrailingBlanks)
+{
+    EXPECT_EQ(m_db.query("SELECT COUNT(*) FROM CLI WHERE NOMBRE = 'ANA  '")->value(0).toInt(), 1);
+    m_db.execute("INSERT INTO SUELTA VALUES ('ABC  ', 1) INSERT INTO SUELTA VALUES ('Ñandú', 2)");
+    EXPECT_EQ(m_db.query("SELECT B FROM SUELTA WHERE A = 'abc'")->value(0).toInt(), 1);
+    EXPECT_EQ(m_db.query("SELECT B FROM SUELTA WHERE A = 'ñANDÚ '")->value(0).toInt(), 2);
+    EXPECT_EQ(m_db.query("SELECT B FROM SUELTA WHERE A LIKE 'ñan%'")->value(0).toInt(), 2);
+    EXPECT_EQ(m_db.query("SELECT COUNT(*) FROM SUELTA WHERE A > 'abc'")->value(0).toInt(), 1);
+    // A unique text column refuses a value that differs only in case and trailing blanks.
+    EXPECT_EQ(failure("INSERT INTO CLI (CODIGO, NOMBRE) VALUES ('c2  ', 'x')").nativeError(), 2627);
+    auto rs = m_db.query("SELECT A FROM SUELTA ORDER BY A");
+    EXPECT_EQ(rs->field("A").toString(), "ABC  ");
+}
+
+TEST_F(Provider, FileStaysUsableWithPlainSqlite)
+{
+    m_db.close();
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(m_dir.filePath("prov.db").toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT NOMBRE FROM CLI WHERE CODIGO = 'c1' ORDER BY NOMBRE", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "Ana");
+    sqlite3_finalize(st);
+    EXPECT_EQ(sqlite3_exec(raw, "INSERT INTO SUELTA VALUES ('ok', 1)", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw, "INSERT INTO SUELTA VALUES ('much too long', 1)", nullptr, nullptr, nullptr), SQLITE_CONSTRAINT);
+    sqlite3_close(raw);
+}
+
+TEST_F(Provider, IdentityOfTheLastInsert)
+{
+    EXPECT_EQ(m_db.execute("INSERT INTO CLI (CODIGO, NOMBRE) VALUES ('C5', 'x')"), 1);
+    EXPECT_EQ(m_db.lastIdentity().toLongLong(), 3);
+    EXPECT_EQ(m_db.query("SELECT @@IDENTITY AS ID FROM CLI")->field("ID").toLongLong(), 3);
+}
+
+TEST_F(Provider, EditableRecordsetWritesByKey)
+{
+    auto rs = m_db.queryEditable("SELECT * FROM CLI WITH (NOLOCK) WHERE ID = 1");
+    ASSERT_TRUE(rs->isEditable());
+    rs->setField("NOMBRE", "Ana O'Neil");
+    rs->setField("SALDO", Currency::fromString("7.5").toVariant());
+    rs->update();
+    rs->addNew();
+    rs->setField("CODIGO", "C8");
+    rs->setField("NOMBRE", "Nuevo");
+    rs->update();
+    EXPECT_EQ(m_db.queryNative("SELECT NOMBRE || '/' || SALDO FROM CLI WHERE ID = 1")->value(0).toString(), "Ana O'Neil/7.5");
+    EXPECT_EQ(m_db.queryNative("SELECT NOMBRE FROM CLI WHERE CODIGO = 'C8'")->value(0).toString(), "Nuevo");
+
+    rs->moveFirst();
+    rs->setField("NOMBRE", "muy largo para el ancho de la columna");
+    EXPECT_THROW(rs->update(), ProgramError);
+    EXPECT_EQ(rs->field("NOMBRE").toString(), "Ana O'Neil");
+
+    auto ped = m_db.queryEditable("SELECT * FROM PED");
+    ped->deleteCurrent();
+    EXPECT_EQ(m_db.queryNative("SELECT COUNT(*) FROM PED")->value(0).toInt(), 0);
+}
+
+TEST_F(Provider, EditableRecordsetWithoutKeyUsesOneRow)
+{
+    m_db.executeNative("INSERT INTO SUELTA VALUES ('igual', 1); INSERT INTO SUELTA VALUES ('igual', 1);");
+    auto rs = m_db.queryEditable("SELECT A, B FROM SUELTA");
+    ASSERT_TRUE(rs->isEditable());
+    rs->setField("B", 5);
+    rs->update();
+    EXPECT_EQ(m_db.queryNative("SELECT group_concat(B) FROM (SELECT B FROM SUELTA ORDER BY B)")->value(0).toString(), "1,5");
+    rs->moveNext();
+    rs->deleteCurrent();
+    EXPECT_EQ(m_db.queryNative("SELECT group_concat(B) FROM SUELTA")->value(0).toString(), "5");
+    // A row someone else deleted cannot be located.
+    m_db.executeNative("DELETE FROM SUELTA");
+    rs->moveFirst();
+    rs->setField("B", 6);
+    EXPECT_THROW(rs->update(), ProgramError);
+}
+
+TEST_F(Provider, CatalogueDescribesColumns)
+{
+    const auto cols = m_db.columns("dbo.CLI");
+    ASSERT_EQ(cols.size(), 5);
+    EXPECT_EQ(cols[0].name, "ID");
+    EXPECT_TRUE(cols[0].primaryKey);
+    EXPECT_TRUE(cols[0].autoIncrement);
+    EXPECT_EQ(cols[1].declaredType, "VARCHAR");
+    EXPECT_EQ(cols[1].size, 6);
+    EXPECT_FALSE(cols[1].nullable);
+    EXPECT_EQ(cols[3].declaredType, "MONEY");
+    EXPECT_TRUE(m_db.columns("NOEXISTE").isEmpty());
+    EXPECT_EQ(m_db.tableNames(), (QStringList{"CLI", "PED", "SUELTA", "V_CLI"}));
+    EXPECT_EQ(m_db.columns("V_CLI").size(), 3);
+}
+
+TEST_F(Provider, SchemaDirectoryAppliesInNameOrder)
+{
+    QTemporaryDir dir;
+    auto write = [&](const char* name, const char* text) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    write("20_b.sql", "CREATE TABLE B (X VARCHAR(3) COLLATE NOCASE REFERENCES A(X));\n-- done; really\n");
+    write("10_a.sql", "CREATE TABLE A (X VARCHAR(3) COLLATE NOCASE PRIMARY KEY);\nINSERT INTO A VALUES ('a;b');");
+    write("notes.txt", "not sql");
+    SqliteProvider db;
+    ConnectionSpec spec;
+    spec.database = dir.filePath("s.db");
+    db.open(spec);
+    ApplySchemaDirectory(db, dir.path());
+    EXPECT_EQ(db.tableNames(), (QStringList{"A", "B"}));
+    try {
+        db.execute("INSERT INTO B VALUES ('abcd')");
+        FAIL();
+    } catch (const ProgramError& e) {
+        EXPECT_EQ(e.nativeError(), 8152);
+    }
+    EXPECT_TRUE(QDir(DefaultSchemaDirectory()).exists());
+}
+
+TEST(SqliteLiteralTest, WritesEveryKindOfValue)
+{
+    EXPECT_EQ(SqliteLiteral(QVariant()), "NULL");
+    EXPECT_EQ(SqliteLiteral(QString("it's")), "'it''s'");
+    EXPECT_EQ(SqliteLiteral(12), "12");
+    EXPECT_EQ(SqliteLiteral(2.5), "2.5");
+    EXPECT_EQ(SqliteLiteral(true), "1");
+    EXPECT_EQ(SqliteLiteral(QDate(2024, 2, 29)), "'2024-02-29T00:00:00'");
+    EXPECT_EQ(SqliteLiteral(QDateTime(QDate(2024, 2, 29), QTime(13, 5, 9))), "'2024-02-29T13:05:09'");
+    EXPECT_EQ(SqliteLiteral(QVariant::fromValue(Currency::fromString("-3.1416"))), "-3.1416");
+}
+
+} // namespace

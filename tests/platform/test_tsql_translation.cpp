@@ -1,0 +1,252 @@
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "ProgramError.h"
+#include "SqliteProvider.h"
+#include "TSqlTranslator.h"
+
+namespace {
+
+// Each case runs on a fresh small database: the T-SQL goes through the provider (and so the
+// translation), then `check` (T-SQL too; empty: the statement itself is the query) gives rows
+// written "a|b;c|d", Null as NULL.
+struct Case {
+    const char* name;
+    const char* tsql;
+    const char* check;
+    const char* expected;
+};
+
+const char* kFixture = R"(
+BEGIN;
+CREATE TABLE ART (ID INTEGER PRIMARY KEY AUTOINCREMENT, CODIGO VARCHAR(10) COLLATE NOCASE NOT NULL UNIQUE,
+                  DESCRIPCION VARCHAR(40) COLLATE NOCASE, PRECIO MONEY, STOCK INT, FECHA DATETIME,
+                  RUBRO VARCHAR(4) COLLATE NOCASE);
+CREATE TABLE RUB (RUBRO VARCHAR(4) COLLATE NOCASE PRIMARY KEY, NOMBRE VARCHAR(30) COLLATE NOCASE);
+INSERT INTO ART VALUES (1, 'A1', 'Tornillo', 10.5, 5, '2024-03-15T10:30:00', 'FER');
+INSERT INTO ART VALUES (2, 'A2', 'Tuerca', 2.25, 0, '2024-01-31T00:00:00', 'FER');
+INSERT INTO ART VALUES (3, 'B1', 'Pintura', 100, NULL, NULL, 'PIN');
+INSERT INTO RUB VALUES ('FER', 'Ferretería');
+INSERT INTO RUB VALUES ('PIN', 'Pinturería');
+COMMIT;
+)";
+
+QString rowsText(const RecordsetPtr& rs)
+{
+    QStringList rows;
+    for (const auto& row : rs->rows()) {
+        QStringList cells;
+        for (const QVariant& v : row) cells << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+        rows << cells.join(u'|');
+    }
+    return rows.join(u';');
+}
+
+class Translation : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ConnectionSpec spec;
+        spec.database = m_dir.filePath("tvtest.db");
+        m_db.open(spec);
+        m_db.executeNative(kFixture);
+        CreateWidthChecks(m_db);
+    }
+    QTemporaryDir m_dir;
+    SqliteProvider m_db;
+};
+
+const Case kCases[] = {
+    {"top", "SELECT TOP 2 CODIGO FROM ART WITH(NOLOCK) ORDER BY CODIGO DESC", "", "B1;A2"},
+    {"top_parenthesised_distinct", "SELECT DISTINCT TOP (1) RUBRO FROM ART ORDER BY RUBRO", "", "FER"},
+    {"top_in_subselect", "SELECT CODIGO FROM ART WHERE ID IN (SELECT TOP 1 ID FROM ART ORDER BY PRECIO DESC)", "", "B1"},
+    {"old_nolock_and_dbo", "SELECT CODIGO FROM dbo.ART (NOLOCK) WHERE ID = 1", "", "A1"},
+    {"hints_on_join", "SELECT A.CODIGO, R.NOMBRE FROM ART A WITH (NOLOCK) LEFT JOIN RUB R WITH(NOEXPAND) ON A.RUBRO = R.RUBRO WHERE A.ID = 3", "", "B1|Pinturería"},
+    {"three_part_own_database", "SELECT CODIGO FROM [tvtest].DBO.ART WHERE ID = 2", "", "A2"},
+    {"dbo_qualified_columns", "SELECT dbo.ART.CODIGO FROM dbo.ART WHERE dbo.ART.ID = 1", "", "A1"},
+    {"isnull", "SELECT ISNULL(STOCK, -1) FROM ART WHERE ID = 3", "", "-1"},
+    {"len_ignores_trailing_blanks", "SELECT LEN('ab  '), LEN(DESCRIPCION) FROM ART WHERE ID = 1", "", "2|8"},
+    {"getdate", "SELECT COUNT(*) FROM ART WHERE FECHA < getdate()", "", "2"},
+    {"convert_103", "SELECT CONVERT(NVARCHAR, FECHA, 103) FROM ART WHERE ID = 2", "", "31/01/2024"},
+    {"convert_120_with_length", "SELECT CONVERT(VARCHAR(10), FECHA, 120) FROM ART WHERE ID = 1", "", "2024-03-15"},
+    {"convert_int", "SELECT CONVERT(INT, '12') + 1", "", "13"},
+    {"convert_datetime_from_103", "SELECT CODIGO FROM ART WHERE FECHA = CONVERT(DATETIME, '31/01/2024', 103)", "", "A2"},
+    {"cast_decimal", "SELECT CAST('2.456' AS DECIMAL(10,2)) + 1", "", "3.46"},
+    {"cast_varchar_concat", "SELECT 'N' + CAST(STOCK AS VARCHAR(5)) FROM ART WHERE ID = 1", "", "N5"},
+    {"plus_text_columns", "SELECT CODIGO + '-' + DESCRIPCION FROM ART WHERE ID = 1", "", "A1-Tornillo"},
+    {"plus_aliased_columns", "SELECT A.CODIGO + A.RUBRO FROM ART A WHERE A.ID = 2", "", "A2FER"},
+    {"plus_numbers_stay_numbers", "SELECT PRECIO + STOCK, STOCK + 1 FROM ART WHERE ID = 1", "", "15.5|6"},
+    {"plus_text_functions", "SELECT LTRIM(CODIGO) + RTRIM(RUBRO), ISNULL(DESCRIPCION, '') + '*' FROM ART WHERE ID = 1", "", "A1FER|Tornillo*"},
+    {"plus_parenthesised", "SELECT ('<' + (CODIGO + '>')) FROM ART WHERE ID = 1", "", "<A1>"},
+    {"plus_in_where", "SELECT ID FROM ART WHERE RUBRO + CODIGO = 'FERA2'", "", "2"},
+    {"left_right_charindex_substring",
+     "SELECT LEFT(DESCRIPCION, 3), RIGHT(DESCRIPCION, 2), CHARINDEX('NI', DESCRIPCION), CHARINDEX('l', DESCRIPCION, 7), "
+     "SUBSTRING(DESCRIPCION, 2, 3), RIGHT(DESCRIPCION, 0) + '|' FROM ART WHERE ID = 1",
+     "", "Tor|lo|4|7|orn||"},
+    {"upper_accented", "SELECT UPPER(NOMBRE) FROM RUB WHERE RUBRO = 'FER'", "", "FERRETERÍA"},
+    {"date_functions",
+     "SELECT DATEADD(day, 1, FECHA), DATEDIFF(day, FECHA, '2024-03-01T00:00:00'), DATEDIFF(month, FECHA, '2024-03-01T00:00:00'), "
+     "YEAR(FECHA), MONTH(FECHA), DAY(FECHA) FROM ART WHERE ID = 2",
+     "", "2024-02-01T00:00:00|30|2|2024|1|31"},
+    {"str_replicate_space", "SELECT STR(STOCK, 4), REPLICATE('0', 3) + CODIGO, '[' + SPACE(2) + ']' FROM ART WHERE ID = 1", "", "   5|000A1|[  ]"},
+    {"round_abs_count_distinct_case",
+     "SELECT ROUND(PRECIO / 3, 2), ABS(-STOCK), (SELECT COUNT(DISTINCT RUBRO) FROM ART), CASE WHEN STOCK > 0 THEN 'si' ELSE 'no' END FROM ART WHERE ID = 1",
+     "", "3.5|5|2|si"},
+    {"n_literal", "SELECT COUNT(*) FROM RUB WHERE NOMBRE <> N''", "", "2"},
+    {"date_literal", "SELECT CODIGO FROM ART WHERE FECHA = #1/31/2024#", "", "A2"},
+    {"fn_solo_fecha", "SELECT CODIGO FROM ART WHERE DBO.FN_SOLO_FECHA(FECHA) = '2024-03-15T00:00:00'", "", "A1"},
+    {"compare_ignores_case_and_trailing_blanks", "SELECT CODIGO FROM ART WHERE CODIGO = 'a1  '", "", "A1"},
+    {"like_accented", "SELECT RUBRO FROM RUB WHERE NOMBRE LIKE '%RÍA' ORDER BY RUBRO", "", "FER;PIN"},
+    {"set_nocount_dropped", "SET NOCOUNT ON SELECT COUNT(*) FROM ART", "", "3"},
+    {"identity", "INSERT INTO ART (CODIGO) VALUES ('C1') SELECT @@IDENTITY AS ID", "", "4"},
+    {"scope_identity", "INSERT INTO ART (CODIGO) VALUES ('C1'); SELECT SCOPE_IDENTITY()", "", "4"},
+    {"update_from_join", "UPDATE A SET A.DESCRIPCION = R.NOMBRE FROM ART A INNER JOIN RUB R ON A.RUBRO = R.RUBRO WHERE A.ID = 3",
+     "SELECT DESCRIPCION FROM ART ORDER BY ID", "Tornillo;Tuerca;Pinturería"},
+    {"update_from_table_name", "UPDATE ART SET STOCK = STOCK + 1 FROM ART INNER JOIN RUB ON ART.RUBRO = RUB.RUBRO WHERE RUB.RUBRO = 'FER'",
+     "SELECT STOCK FROM ART ORDER BY ID", "6;1;NULL"},
+    {"update_from_without_target", "UPDATE ART SET ART.DESCRIPCION = RUB.NOMBRE FROM RUB WHERE RUB.RUBRO = ART.RUBRO AND ART.ID = 1",
+     "SELECT DESCRIPCION FROM ART WHERE ID = 1", "Ferretería"},
+    {"update_qualified_set", "UPDATE ART SET ART.STOCK = 7 WHERE ART.ID = 2", "SELECT STOCK FROM ART WHERE ID = 2", "7"},
+    {"delete_without_from", "DELETE ART WHERE CODIGO = 'a2'", "SELECT CODIGO FROM ART ORDER BY ID", "A1;B1"},
+    {"delete_with_join", "DELETE A FROM ART A INNER JOIN RUB R ON A.RUBRO = R.RUBRO WHERE R.NOMBRE = 'Pinturería'",
+     "SELECT CODIGO FROM ART ORDER BY ID", "A1;A2"},
+    {"truncate", "TRUNCATE TABLE ART", "SELECT COUNT(*) FROM ART", "0"},
+    {"select_into_temp", "SELECT CODIGO, PRECIO INTO #TMP FROM ART WHERE PRECIO > 5", "SELECT CODIGO FROM #TMP ORDER BY CODIGO", "A1;B1"},
+    {"if_not_exists_insert", "IF NOT EXISTS (SELECT 1 FROM RUB WHERE RUBRO = 'ELE') INSERT INTO RUB (RUBRO, NOMBRE) VALUES ('ELE', 'Electricidad')",
+     "SELECT RUBRO FROM RUB ORDER BY RUBRO", "ELE;FER;PIN"},
+    {"if_not_exists_insert_skipped", "IF NOT EXISTS(SELECT 1 FROM RUB WHERE RUBRO = 'fer ') INSERT INTO RUB (RUBRO, NOMBRE) VALUES ('FER', 'x')",
+     "SELECT COUNT(*) FROM RUB", "2"},
+    {"if_exists_update",
+     "if exists(select * from ART  with(nolock)  where ID=1 and FECHA is not null)  UPDATE ART set STOCK = 9 where ID = 1",
+     "SELECT STOCK FROM ART WHERE ID = 1", "9"},
+    {"if_exists_update_skipped", "IF EXISTS (SELECT * FROM ART WHERE ID = 99) UPDATE ART SET STOCK = 9",
+     "SELECT SUM(STOCK) FROM ART", "5"},
+    {"if_not_exists_insert_select", "IF NOT EXISTS (SELECT 1 FROM RUB WHERE RUBRO = 'X') INSERT INTO RUB (RUBRO, NOMBRE) SELECT 'X', NOMBRE FROM RUB WHERE RUBRO = 'FER'",
+     "SELECT NOMBRE FROM RUB WHERE RUBRO = 'X'", "Ferretería"},
+    {"batch_without_semicolons",
+     "INSERT INTO RUB (RUBRO, NOMBRE) VALUES ('A', 'a') INSERT INTO RUB (RUBRO, NOMBRE) SELECT 'B', 'b'\r\n"
+     "UPDATE RUB SET NOMBRE = 'z' WHERE RUBRO IN ('A','B')",
+     "SELECT RUBRO + NOMBRE FROM RUB WHERE NOMBRE = 'Z' ORDER BY RUBRO", "Az;Bz"},
+    {"batch_insert_select_union_kept_whole",
+     "INSERT INTO RUB (RUBRO, NOMBRE) SELECT 'U1', 'x' UNION SELECT 'U2', 'y' DELETE FROM RUB WHERE RUBRO = 'FER'",
+     "SELECT RUBRO FROM RUB ORDER BY RUBRO", "PIN;U1;U2"},
+    {"transaction_words", "BEGIN TRAN UPDATE ART SET STOCK = 1 WHERE ID = 2 COMMIT TRAN", "SELECT STOCK FROM ART WHERE ID = 2", "1"},
+    {"transaction_rolled_back", "BEGIN TRANSACTION UPDATE ART SET STOCK = 1 WHERE ID = 2 ROLLBACK TRANSACTION",
+     "SELECT STOCK FROM ART WHERE ID = 2", "0"},
+    {"comments_and_brackets", "SELECT [CODIGO] -- the code\n FROM /* table */ [ART] WHERE [ID] = 1", "", "A1"},
+};
+
+class TranslationCase : public Translation, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(TranslationCase, RunsOnSqlite)
+{
+    const Case& c = GetParam();
+    try {
+        if (*c.check) {
+            m_db.execute(QString::fromUtf8(c.tsql));
+            EXPECT_EQ(rowsText(m_db.query(QString::fromUtf8(c.check))).toStdString(), c.expected);
+        } else {
+            EXPECT_EQ(rowsText(m_db.query(QString::fromUtf8(c.tsql))).toStdString(), c.expected);
+        }
+    } catch (const ProgramError& e) {
+        ADD_FAILURE() << e.description().toStdString() << "\n"
+                      << m_db.translator().translate(QString::fromUtf8(c.tsql)).join("\n").toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rewrites, TranslationCase, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+TEST_F(Translation, OtherDatabaseIsTheAttachedSchema)
+{
+    m_db.executeNative(QStringLiteral("ATTACH DATABASE %1 AS OTRA").arg("'" + m_dir.filePath("otra.db") + "'"));
+    m_db.executeNative("CREATE TABLE OTRA.T (X VARCHAR(5)); INSERT INTO OTRA.T VALUES ('x');");
+    EXPECT_EQ(rowsText(m_db.query("SELECT X FROM [OTRA].dbo.T")), "x");
+    EXPECT_EQ(rowsText(m_db.query("SELECT X + 'y' FROM OTRA..T")), "xy");
+}
+
+TEST_F(Translation, GetDateIsLocalIsoText)
+{
+    const QString now = m_db.query("SELECT getdate()")->rows().value(0).value(0).toString();
+    ASSERT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d$").match(now).hasMatch()) << now.toStdString();
+    const QDateTime t = QDateTime::fromString(now, "yyyy-MM-ddTHH:mm:ss");
+    EXPECT_LE(std::abs(t.secsTo(QDateTime::currentDateTime())), 5);
+}
+
+TEST_F(Translation, RegisteredProcedureRuns)
+{
+    m_db.translator().registerProcedure("SP_BORRA_RUBRO", [](const QStringList& args) {
+        return QStringList{"DELETE FROM RUB WHERE RUBRO = " + args.value(0)};
+    });
+    m_db.execute("exec dbo.SP_BORRA_RUBRO 'FER'");
+    EXPECT_EQ(rowsText(m_db.query("SELECT RUBRO FROM RUB")), "PIN");
+}
+
+TEST(TSqlTranslator, SplitsBatchesOutsideLiteralsAndSubselects)
+{
+    const TSqlTranslator t;
+    const QStringList s = t.translate("INSERT INTO T (A) VALUES ('x UPDATE y') UPDATE T SET A = (SELECT MAX(A) FROM U)\n"
+                                      "DELETE FROM T WHERE A IN (SELECT A FROM V)");
+    ASSERT_EQ(s.size(), 3);
+    EXPECT_EQ(s[0], "INSERT INTO T (A) VALUES ('x UPDATE y')");
+    EXPECT_TRUE(s[1].startsWith("UPDATE T SET A = (SELECT MAX(A) FROM U)"));
+    EXPECT_EQ(s[2], "DELETE FROM T WHERE A IN (SELECT A FROM V)");
+    EXPECT_EQ(t.translate("BEGIN TRANSACTION INSERT INTO T VALUES (1) COMMIT TRANSACTION"),
+              (QStringList{"BEGIN TRANSACTION", "INSERT INTO T VALUES (1)", "COMMIT TRANSACTION"}));
+}
+
+TEST(TSqlTranslator, PlusNeedsTheCatalogueForColumns)
+{
+    const TSqlTranslator noCatalogue;
+    EXPECT_EQ(noCatalogue.translate("SELECT A + B FROM T").value(0), "SELECT A + B FROM T");
+    const TSqlTranslator withCatalogue([](const QString& table, const QString& column) {
+        return table == "T" && column == "A" ? QString("VARCHAR") : QString();
+    });
+    EXPECT_EQ(withCatalogue.translate("SELECT A + B FROM T").value(0), "SELECT A || B FROM T");
+    EXPECT_EQ(withCatalogue.translate("SELECT X.A + 1 FROM T X").value(0), "SELECT X.A + 1 FROM T X");
+}
+
+// Constructs with no SQLite form are refused with an error that names them.
+TEST(TSqlTranslator, UntranslatableConstructsAreNamed)
+{
+    const TSqlTranslator t;
+    const std::pair<const char*, const char*> cases[] = {
+        {"DECLARE @x INT", "DECLARE"},
+        {"exec SP_NO_EXISTE 1, 'a'", "SP_NO_EXISTE"},
+        {"SELECT TOP 10 PERCENT * FROM T", "PERCENT"},
+        {"IF EXISTS (SELECT 1 FROM T) UPDATE T SET A = 1 ELSE INSERT INTO T VALUES (1)", "ELSE"},
+        {"SELECT @total", "@total"},
+        {"SELECT CONVERT(NVARCHAR, F, 999) FROM T", "CONVERT style 999"},
+        {"IF EXISTS (SELECT 1 FROM T) BEGIN UPDATE T SET A = 1 END", "BEGIN"},
+        {"SELECT DATEADD(week_x, 1, F) FROM T", "DATEADD"},
+        {"SELECT CAST(A AS UNIQUEIDENTIFIER) FROM T", "UNIQUEIDENTIFIER"},
+        {"SELECT GETDATE() + 1", "DATEADD"},
+    };
+    for (const auto& [sql, named] : cases) {
+        try {
+            t.translate(sql);
+            ADD_FAILURE() << "no error for " << sql;
+        } catch (const ProgramError& e) {
+            EXPECT_TRUE(e.description().contains(named, Qt::CaseInsensitive)) << sql << ": " << e.description().toStdString();
+            EXPECT_EQ(e.number(), ErrNumber::ProviderFailure);
+        }
+    }
+}
+
+TEST_F(Translation, UntranslatableThroughTheProviderIsInItsErrors)
+{
+    try {
+        m_db.execute("exec SP_NO_EXISTE");
+        FAIL();
+    } catch (const ProgramError& e) {
+        EXPECT_EQ(e.nativeError(), 2812);
+        ASSERT_EQ(m_db.errors().size(), 1);
+        EXPECT_TRUE(m_db.errors().front().description.contains("SP_NO_EXISTE"));
+    }
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+#include "ScriptedOperator.h"
+
+#include <gtest/gtest.h>
+
+ScriptedOperator& ScriptedOperator::answerMsgBox(int button)
+{
+    m_answers.push_back({"msgbox", button, {}, true});
+    return *this;
+}
+ScriptedOperator& ScriptedOperator::answerInput(const QString& text, bool ok)
+{
+    m_answers.push_back({"input", 0, text, ok});
+    return *this;
+}
+ScriptedOperator& ScriptedOperator::answerOpenFile(const QString& path)
+{
+    m_answers.push_back({"open", 0, path, !path.isEmpty()});
+    return *this;
+}
+ScriptedOperator& ScriptedOperator::answerSaveFile(const QString& path)
+{
+    m_answers.push_back({"save", 0, path, !path.isEmpty()});
+    return *this;
+}
+ScriptedOperator& ScriptedOperator::answerFolder(const QString& path)
+{
+    m_answers.push_back({"folder", 0, path, !path.isEmpty()});
+    return *this;
+}
+
+QStringList ScriptedOperator::messages() const
+{
+    QStringList out;
+    for (const auto& s : m_shown)
+        if (s.kind == "msgbox") out << s.text;
+    return out;
+}
+
+QStringList ScriptedOperator::titles() const
+{
+    QStringList out;
+    for (const auto& s : m_shown)
+        if (s.kind == "msgbox") out << s.title;
+    return out;
+}
+
+ScriptedOperator::Answer ScriptedOperator::take(const QString& kind, const QString& text)
+{
+    if (m_answers.empty() || m_answers.front().kind != kind) {
+        ADD_FAILURE() << "Unexpected " << kind.toStdString() << " dialog: " << text.toStdString()
+                      << (m_answers.empty() ? std::string(" (no answer queued)")
+                                            : " (next queued answer is for " + m_answers.front().kind.toStdString() + ")");
+        return {kind, 2, {}, false};
+    }
+    Answer a = m_answers.front();
+    m_answers.pop_front();
+    return a;
+}
+
+int ScriptedOperator::msgBox(const QString& text, int style, const QString& title)
+{
+    m_shown.push_back({"msgbox", text, title, style});
+    // A plain OK box needs no scripted answer when the next queued answer is for something else.
+    if ((style & 0xF) == 0 && (m_answers.empty() || m_answers.front().kind != "msgbox")) return 1;
+    return take("msgbox", text).button;
+}
+
+QString ScriptedOperator::inputBox(const QString& prompt, const QString& title, const QString&, bool* ok)
+{
+    m_shown.push_back({"input", prompt, title, 0});
+    Answer a = take("input", prompt);
+    if (ok) *ok = a.ok;
+    return a.ok ? a.text : QString();
+}
+
+QString ScriptedOperator::openFileName(const FileDialogRequest& r)
+{
+    m_shown.push_back({"open", r.filter, r.title, 0});
+    return take("open", r.title).text;
+}
+
+QString ScriptedOperator::saveFileName(const FileDialogRequest& r)
+{
+    m_shown.push_back({"save", r.filter, r.title, 0});
+    return take("save", r.title).text;
+}
+
+QString ScriptedOperator::folderName(const QString& title, const QString&)
+{
+    m_shown.push_back({"folder", QString(), title, 0});
+    return take("folder", title).text;
+}
+
+void ScriptedOperator::notice(const QString& text, const QString& title)
+{
+    m_shown.push_back({"notice", text, title, 0});
+}

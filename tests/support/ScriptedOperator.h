@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Operator.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <vector>
+
+// The test operator: records every dialog and answers from a queue. A dialog that no answer was
+// queued for fails the current test (and answers Cancel/empty so the code goes on).
+class ScriptedOperator : public OperatorInterface {
+public:
+    struct Shown {
+        QString kind; // "msgbox", "input", "open", "save", "folder", "notice"
+        QString text;
+        QString title;
+        int style = 0;
+    };
+    struct Answer {
+        QString kind;  // as in Shown; "msgbox" answers use `button`
+        int button = 0;
+        QString text;
+        bool ok = true;
+    };
+
+    // Queue answers, in the order the dialogs will appear.
+    ScriptedOperator& answerMsgBox(int button);
+    ScriptedOperator& answerInput(const QString& text, bool ok = true);
+    ScriptedOperator& answerOpenFile(const QString& path);
+    ScriptedOperator& answerSaveFile(const QString& path);
+    ScriptedOperator& answerFolder(const QString& path);
+
+    const std::vector<Shown>& shown() const { return m_shown; }
+    // Texts of the message boxes shown, in order.
+    QStringList messages() const;
+    QStringList titles() const;
+    bool allAnswersUsed() const { return m_answers.empty(); }
+    void clear() { m_shown.clear(); m_answers.clear(); }
+
+    int msgBox(const QString& text, int style, const QString& title) override;
+    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText, bool* ok) override;
+    QString openFileName(const FileDialogRequest& request) override;
+    QString saveFileName(const FileDialogRequest& request) override;
+    QString folderName(const QString& title, const QString& initialDir) override;
+    void notice(const QString& text, const QString& title) override;
+
+private:
+    Answer take(const QString& kind, const QString& text);
+    std::deque<Answer> m_answers;
+    std::vector<Shown> m_shown;
+};
+
+// The operator installed for the running test binary.
+ScriptedOperator& TestOperator();

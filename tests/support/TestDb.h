@@ -1,0 +1,35 @@
+#pragma once
+
+#include "DbProvider.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A fresh SQLite database built from schema/ (every file, in name order), in a temporary folder
+// that lives as long as the object.
+class TestDb {
+public:
+    // fileName: the database file's name inside the temporary folder.
+    explicit TestDb(const QString& fileName = "test.db");
+    ~TestDb();
+
+    const QString& path() const { return m_path; }
+    QString dir() const { return m_dir.path(); }
+    // An open provider on the database (the program's T-SQL goes through the translation).
+    DbProviderPtr provider();
+    // Runs plain SQLite SQL (fixture rows).
+    void exec(const QString& sqliteSql);
+    // First column of the first row of a plain SQLite query, Null when there is no row.
+    QVariant scalar(const QString& sqliteSql);
+    int count(const QString& table, const QString& where = QString());
+
+    // Builds the schema into a database file (used by the demo generator and the tests).
+    static void BuildSchema(const QString& path);
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    DbProviderPtr m_provider;
+};

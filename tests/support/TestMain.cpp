@@ -1,0 +1,38 @@
+#include "ScriptedOperator.h"
+#include "ProgramError.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+ScriptedOperator* g_operator = nullptr;
+
+// Each test starts with an empty script and must have used every answer it queued.
+class OperatorListener : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { g_operator->clear(); }
+    void OnTestEnd(const ::testing::TestInfo& info) override
+    {
+        if (!g_operator->allAnswersUsed() && info.result()->Passed())
+            ADD_FAILURE() << "Scripted answers left unused";
+    }
+};
+} // namespace
+
+ScriptedOperator& TestOperator() { return *g_operator; }
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
+                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Tarvel");
+    ::testing::InitGoogleTest(&argc, argv);
+    auto op = std::make_unique<ScriptedOperator>();
+    g_operator = op.get();
+    SetOperator(std::move(op));
+    // "The program ends at once" becomes an exception a test can expect.
+    SetTerminateHook([](int code) { throw ProgramTerminated{code}; });
+    ::testing::UnitTest::GetInstance()->listeners().Append(new OperatorListener);
+    return RUN_ALL_TESTS();
+}

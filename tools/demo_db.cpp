@@ -1,0 +1,273 @@
+// Builds the demo database: the schema plus a generated catalogue (articles with categories,
+// brands, suppliers, eight price classes in several price lists, stock) and the configuration and
+// user rows the program needs to start. Tables that the schema does not have yet are skipped, and
+// only the columns the schema has are filled, so the generator keeps working as the schema grows.
+#include "ExtUtil.h"
+#include "SqliteProvider.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QStringList>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+struct Column {
+    QString name;
+    QString type;
+    bool notNull = false;
+    bool hasDefault = false;
+    bool pk = false;
+};
+
+class Filler {
+public:
+    explicit Filler(sqlite3* db) : m_db(db) {}
+
+    QList<Column> columns(const QString& table)
+    {
+        QList<Column> out;
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = QString("PRAGMA table_info(\"%1\")").arg(table).toUtf8();
+        if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) return out;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            Column c;
+            c.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+            c.type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2))).toUpper();
+            c.notNull = sqlite3_column_int(st, 3) != 0;
+            c.hasDefault = sqlite3_column_type(st, 4) != SQLITE_NULL;
+            c.pk = sqlite3_column_int(st, 5) != 0;
+            out << c;
+        }
+        sqlite3_finalize(st);
+        return out;
+    }
+
+    bool isTable(const QString& name)
+    {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = QString("SELECT type FROM sqlite_master WHERE name = '%1' COLLATE NOCASE").arg(name).toUtf8();
+        bool found = false;
+        QString type;
+        if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+            found = true;
+            type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        }
+        sqlite3_finalize(st);
+        return found && (type == "table" || hasInsteadOfTrigger(name));
+    }
+
+    // Inserts `count` rows; `row(i)` gives the values by column name (any case). Columns the
+    // schema lacks are ignored; NOT NULL columns without a value or default get a neutral value.
+    int fill(const QString& table, int count, const std::function<QHash<QString, QVariant>(int)>& row)
+    {
+        if (!isTable(table)) return 0;
+        const QList<Column> cols = columns(table);
+        if (cols.isEmpty()) return 0;
+        int done = 0;
+        for (int i = 0; i < count; ++i) {
+            QHash<QString, QVariant> given;
+            const auto raw = row(i);
+            for (auto it = raw.begin(); it != raw.end(); ++it) given.insert(it.key().toUpper(), it.value());
+            QStringList names, marks;
+            QList<QVariant> values;
+            for (const Column& c : cols) {
+                auto it = given.find(c.name.toUpper());
+                if (it != given.end()) {
+                    names << '"' + c.name + '"';
+                    values << it.value();
+                } else if (c.notNull && !c.hasDefault && !(c.pk && c.type.contains("INT"))) {
+                    names << '"' + c.name + '"';
+                    values << neutral(c.type);
+                } else {
+                    continue;
+                }
+                marks << "?";
+            }
+            if (names.isEmpty()) continue;
+            const QByteArray sql = QString("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                                       .arg(table, names.join(','), marks.join(',')).toUtf8();
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+                std::fprintf(stderr, "%s: %s\n", qPrintable(table), sqlite3_errmsg(m_db));
+                return done;
+            }
+            for (int k = 0; k < values.size(); ++k) bind(st, k + 1, values[k]);
+            if (sqlite3_step(st) == SQLITE_DONE) ++done;
+            else std::fprintf(stderr, "%s: %s\n", qPrintable(table), sqlite3_errmsg(m_db));
+            sqlite3_finalize(st);
+        }
+        return done;
+    }
+
+private:
+    bool hasInsteadOfTrigger(const QString& view)
+    {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = QString("SELECT 1 FROM sqlite_master WHERE type='trigger' AND tbl_name = '%1' "
+                                       "COLLATE NOCASE AND sql LIKE '%%INSTEAD OF INSERT%%'").arg(view).toUtf8();
+        bool found = sqlite3_prepare_v2(m_db, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW;
+        sqlite3_finalize(st);
+        return found;
+    }
+
+    static QVariant neutral(const QString& type)
+    {
+        if (type.contains("CHAR") || type.contains("TEXT")) return QString();
+        if (type.contains("DATE") || type.contains("TIME")) return QString("2026-01-01T00:00:00");
+        return 0;
+    }
+
+    static void bind(sqlite3_stmt* st, int i, const QVariant& v)
+    {
+        if (!v.isValid() || v.isNull()) { sqlite3_bind_null(st, i); return; }
+        switch (v.metaType().id()) {
+        case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Bool:
+            sqlite3_bind_int64(st, i, v.toLongLong()); break;
+        case QMetaType::Double:
+            sqlite3_bind_double(st, i, v.toDouble()); break;
+        default: {
+            const QByteArray t = v.toString().toUtf8();
+            sqlite3_bind_text(st, i, t.constData(), t.size(), SQLITE_TRANSIENT);
+        }
+        }
+    }
+
+    sqlite3* m_db;
+};
+
+// Numeric codes are stored right-aligned in their width, as the program stores them.
+QString codigo(int n, int width) { return QString::number(n).rightJustified(width, ' '); }
+
+double round2(double v) { return qRound64(v * 100.0) / 100.0; }
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s DATABASE_FILE [ARTICLES]\n", argv[0]);
+        return 2;
+    }
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    const int articles = argc > 2 ? std::max(1, atoi(argv[2])) : 20000;
+    QFile::remove(path);
+
+    SqliteProvider db;
+    ConnectionSpec spec;
+    spec.database = path;
+    db.open(spec);
+    ApplySchemaDirectory(db, DefaultSchemaDirectory());
+    Filler f(db.handle());
+    QRandomGenerator rnd(20261216);
+    db.executeNative("BEGIN");
+
+    // Users: the administrator the README's command line logs in with, and an operator.
+    f.fill("TA_USUARIOS", 2, [](int i) {
+        QHash<QString, QVariant> r;
+        r["NOMBRE"] = i == 0 ? "ADMIN" : "OPERADOR";
+        // Stored passwords are kept encoded, as the program reads them.
+        r["PASSWORD"] = gExtUtil().Codifica(i == 0 ? "admin" : "operador");
+        r["ADMINISTRADOR"] = i == 0 ? 1 : 0;
+        r["SISTEMA"] = "zm400qt";
+        return r;
+    });
+
+    // Configuration.
+    const QList<QPair<QString, QString>> cfg = {
+        {"NOM_PCLASE1", "Lista"}, {"NOM_PCLASE2", "Mayorista"}, {"NOM_PCLASE3", "Minorista"},
+        {"NOM_PCLASE4", "Oferta"}, {"NOM_PCLASE5", "Distribuidor"}, {"NOM_PCLASE6", "Web"},
+        {"NOM_PCLASE7", "Compulsa"}, {"NOM_PCLASE8", "Especial"},
+        {"ClasePrecioVenta", "3"}, {"ClasePrecioListaProv", "1"}, {"ClasePrecioOferta", "4"},
+        {"ClasePrecioCompulsa", "7"}, {"CantidadDecimales", "2"}, {"Retail", "NO"},
+        {"PreciosArticulosPorBorrador", "NO"}, {"TopConsArt", "1000"}, {"UNEGOCIO", "1"},
+    };
+    f.fill("TA_CONFIGURACION", cfg.size(), [&](int i) {
+        QHash<QString, QVariant> r;
+        r["GRUPO"] = "DATOS";
+        r["CLAVE"] = cfg[i].first.toUpper();
+        r["VALOR"] = cfg[i].second;
+        return r;
+    });
+
+    const QStringList rubros = {"ALMACEN", "BEBIDAS", "LIMPIEZA", "PERFUMERIA", "FERRETERIA", "BAZAR",
+                                "LIBRERIA", "JUGUETERIA", "TEXTIL", "ELECTRICIDAD", "PLOMERIA", "JARDIN"};
+    const QStringList marcas = {"AURORA", "BRISA", "CENIT", "DELTA", "ESTELA", "FARO", "GALA", "HORIZONTE",
+                                "IRIS", "JADE", "KORA", "LUMEN", "MISTRAL", "NOVA", "OLIVO", "PAMPA"};
+    const QStringList nombres = {"Arroz largo fino", "Aceite de girasol", "Detergente", "Jabon de tocador",
+                                 "Tornillo autorroscante", "Taza de ceramica", "Cuaderno rayado", "Pelota",
+                                 "Remera algodon", "Lampara LED", "Canilla monocomando", "Manguera",
+                                 "Yerba mate", "Agua mineral", "Lavandina", "Shampoo", "Martillo",
+                                 "Plato playo", "Boligrafo azul", "Rompecabezas"};
+    const QStringList medidas = {"500 g", "1 kg", "900 ml", "1,5 l", "x 100", "3/8\"", "grande", "chico",
+                                 "T. M", "9 W", "1/2\"", "15 m"};
+
+    f.fill("V_TA_RUBROS", rubros.size(), [&](int i) {
+        return QHash<QString, QVariant>{{"IDRUBRO", codigo(i + 1, 4)}, {"CODIGO", codigo(i + 1, 4)},
+                                        {"DESCRIPCION", rubros[i]}, {"NOMBRE", rubros[i]}};
+    });
+    f.fill("V_TA_MARCAS", marcas.size(), [&](int i) {
+        return QHash<QString, QVariant>{{"IDMARCA", codigo(i + 1, 4)}, {"CODIGO", codigo(i + 1, 4)},
+                                        {"DESCRIPCION", marcas[i]}, {"NOMBRE", marcas[i]}};
+    });
+    const int proveedores = 40;
+    f.fill("MA_CUENTAS", proveedores, [&](int i) {
+        return QHash<QString, QVariant>{{"CODIGO", QString("P%1").arg(i + 1, 5, 10, QChar('0'))},
+                                        {"NOMBRE", QString("Proveedor %1 S.A.").arg(i + 1)},
+                                        {"TIPOCUENTA", "P"}};
+    });
+
+    // Price lists: the sale lists and one purchase list.
+    const QStringList listas = {"LISTA GENERAL", "MAYORISTA", "WEB", "COMPRAS"};
+    f.fill("V_MA_PRECIOSCAB", listas.size(), [&](int i) {
+        return QHash<QString, QVariant>{{"IDLISTA", i + 1}, {"NOMBRE", listas[i]},
+                                        {"TIPOLISTA", i == 3 ? "C" : "V"}, {"GRUPO", i < 2 ? "GENERAL" : ""}};
+    });
+
+    QVector<double> costos(articles);
+    f.fill("V_MA_ARTICULOS", articles, [&](int i) {
+        const double costo = round2(20 + rnd.bounded(200000) / 100.0);
+        costos[i] = costo;
+        const QString nombre = nombres[i % nombres.size()] + " " + marcas[(i / 7) % marcas.size()] + " " +
+                               medidas[(i / 3) % medidas.size()];
+        QHash<QString, QVariant> r;
+        r["ID"] = i + 1;
+        r["IDARTICULO"] = codigo(i + 1, 15);
+        r["CODIGO"] = codigo(i + 1, 15);
+        r["DESCRIPCION"] = nombre;
+        r["IDRUBRO"] = codigo(i % rubros.size() + 1, 4);
+        r["IDMARCA"] = codigo((i / 7) % marcas.size() + 1, 4);
+        r["IDPROVEEDOR"] = QString("P%1").arg(i % proveedores + 1, 5, 10, QChar('0'));
+        r["CODIGOBARRA"] = QString("779%1").arg(1000000 + i, 9, 10, QChar('0'));
+        r["COSTO"] = costo;
+        r["ALICIVA"] = 21.0;
+        for (int k = 1; k <= 8; ++k) r[QString("PRECIO%1").arg(k)] = round2(costo * (1.2 + 0.1 * k));
+        r["STOCK"] = double(rnd.bounded(500));
+        r["STOCKMINIMO"] = 10.0;
+        r["ACTIVO"] = 1;
+        r["FECHAALTA"] = QString("2026-%1-%2T09:00:00").arg(1 + i % 12, 2, 10, QChar('0')).arg(1 + i % 28, 2, 10, QChar('0'));
+        return r;
+    });
+    for (int lista = 1; lista <= 4; ++lista) {
+        f.fill("V_MA_PRECIOS", articles, [&](int i) {
+            QHash<QString, QVariant> r;
+            r["IDLISTA"] = lista;
+            r["IDARTICULO"] = codigo(i + 1, 15);
+            const double base = costos[i] * (lista == 4 ? 1.0 : 1.0 + 0.25 * lista);
+            for (int k = 1; k <= 8; ++k) r[QString("PRECIO%1").arg(k)] = round2(base * (1.0 + 0.05 * (k - 1)));
+            return r;
+        });
+    }
+    db.executeNative("COMMIT");
+    db.close();
+    std::printf("demo database written: %s (%d articles)\n", qPrintable(path), articles);
+    return 0;
+}

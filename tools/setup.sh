@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the demo need, when any is missing.
+set -euo pipefail
+PKGS=(g++ cmake ninja-build pkg-config ccache
+      qt6-base-dev qt6-serialport-dev libsqlite3-dev sqlite3
+      unixodbc unixodbc-dev libsqliteodbc
+      libcurl4-openssl-dev libgtest-dev libgmock-dev libbenchmark-dev
+      xvfb xauth fonts-dejavu-core)
+missing=()
+for p in "${PKGS[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  echo "Installing: ${missing[*]}"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# The SQLite ODBC driver registers itself as "SQLite3"; make sure unixODBC knows it.
+if ! odbcinst -q -d 2>/dev/null | grep -q '^\[SQLite3\]'; then
+  drv=$(find /usr/lib -name 'libsqlite3odbc.so' 2>/dev/null | head -n 1)
+  if [ -n "$drv" ]; then
+    printf '[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=%s\nSetup=%s\n' "$drv" "$drv" > /tmp/tarvel-odbcinst.ini
+    ${SUDO:-} odbcinst -i -d -f /tmp/tarvel-odbcinst.ini >/dev/null
+  fi
+fi
