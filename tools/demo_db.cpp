@@ -240,13 +240,13 @@ int main(int argc, char** argv)
                                medidas[(i / 3) % medidas.size()];
         QHash<QString, QVariant> r;
         r["ID"] = i + 1;
-        r["IDARTICULO"] = codigo(i + 1, 15);
-        r["CODIGO"] = codigo(i + 1, 15);
+        r["IDARTICULO"] = codigo(i + 1, 25);
+        r["CODIGO"] = codigo(i + 1, 25);
         r["DESCRIPCION"] = nombre;
         r["IDRUBRO"] = codigo(i % rubros.size() + 1, 4);
         r["IDMARCA"] = codigo((i / 7) % marcas.size() + 1, 4);
         r["IDPROVEEDOR"] = QString("P%1").arg(i % proveedores + 1, 5, 10, QChar('0'));
-        r["CODIGOBARRA"] = QString("779%1").arg(1000000 + i, 9, 10, QChar('0'));
+        r["CODIGOBARRA"] = QString("779%1").arg(1000000 + i, 9, 10, QChar('0')).rightJustified(25, ' ');
         r["COSTO"] = costo;
         r["ALICIVA"] = 21.0;
         for (int k = 1; k <= 8; ++k) r[QString("PRECIO%1").arg(k)] = round2(costo * (1.2 + 0.1 * k));
@@ -260,7 +260,7 @@ int main(int argc, char** argv)
         f.fill("V_MA_PRECIOS", articles, [&](int i) {
             QHash<QString, QVariant> r;
             r["IDLISTA"] = lista;
-            r["IDARTICULO"] = codigo(i + 1, 15);
+            r["IDARTICULO"] = codigo(i + 1, 25);
             const double base = costos[i] * (lista == 4 ? 1.0 : 1.0 + 0.25 * lista);
             for (int k = 1; k <= 8; ++k) r[QString("PRECIO%1").arg(k)] = round2(base * (1.0 + 0.05 * (k - 1)));
             return r;

@@ -267,6 +267,10 @@ void SqliteProvider::open(const ConnectionSpec& spec)
     m_db = db;
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, std::max(1, m_commandTimeout) * 1000);
+    // A double-quoted name is always a name, as on the server: an unknown column must be error
+    // 207, never silently read as a text constant.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_create_collation_v2(m_db, "NOCASE", SQLITE_UTF8, nullptr, noCaseCompare, nullptr);
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function_v2(m_db, "upper", 1, flags, nullptr, upperFn, nullptr, nullptr, nullptr);
@@ -722,17 +726,36 @@ void ApplySchemaDirectory(SqliteProvider& db, const QString& dir)
 namespace {
 void applySchemaFile(SqliteProvider& db, const QDir& d, const QString& f)
 {
-    {
-        QFile file(d.filePath(f));
-        if (!file.open(QIODevice::ReadOnly))
-            throw ProgramError(ErrNumber::ProviderFailure, QStringLiteral("Cannot read the schema file %1").arg(file.fileName()),
-                               QStringLiteral("ApplySchemaDirectory"));
-        try {
-            db.executeNative(QString::fromUtf8(file.readAll()));
-        } catch (const ProgramError& e) {
-            throw ProgramError(e.number(), QStringLiteral("%1: %2").arg(f, e.description()), QStringLiteral("ApplySchemaDirectory"),
-                               e.statement(), e.nativeError(), e.sqlState());
+    QFile file(d.filePath(f));
+    if (!file.open(QIODevice::ReadOnly))
+        throw ProgramError(ErrNumber::ProviderFailure, QStringLiteral("Cannot read the schema file %1").arg(file.fileName()),
+                           QStringLiteral("ApplySchemaDirectory"));
+    const QByteArray text = file.readAll();
+    // Statement by statement, so that a column that two areas both add is added once: the second
+    // "ALTER TABLE ... ADD COLUMN" of the same column is passed over.
+    static const QRegularExpression addColumn(QStringLiteral("^\\s*ALTER\\s+TABLE\\s+\\S+\\s+ADD\\s+(COLUMN\\s+)?"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const char* tail = text.constData();
+    const char* end = tail + text.size();
+    while (tail < end) {
+        sqlite3_stmt* st = nullptr;
+        const char* next = nullptr;
+        int rc = sqlite3_prepare_v2(db.handle(), tail, int(end - tail), &st, &next);
+        const QString stmtText = QString::fromUtf8(tail, int((next ? next : end) - tail)).trimmed();
+        if (rc == SQLITE_OK && st) {
+            rc = sqlite3_step(st);
+            while (rc == SQLITE_ROW) rc = sqlite3_step(st);
+            rc = sqlite3_finalize(st) == SQLITE_OK && (rc == SQLITE_DONE) ? SQLITE_OK : rc;
         }
+        if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+            const QString msg = QString::fromUtf8(sqlite3_errmsg(db.handle()));
+            const bool repeatedColumn = msg.contains(QLatin1String("duplicate column name")) && addColumn.match(stmtText).hasMatch();
+            if (!repeatedColumn)
+                throw ProgramError(ErrNumber::ProviderFailure, QStringLiteral("%1: %2").arg(f, msg),
+                                   QStringLiteral("ApplySchemaDirectory"), stmtText);
+        }
+        if (!next || next == tail) break;
+        tail = next;
     }
 }
 } // namespace

@@ -1,0 +1,537 @@
+#include "KxFlexGrid.h"
+
+#include <QEvent>
+#include <QLocale>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "Conversions.h"
+#include "KxTeclas.h"
+#include "Recordset.h"
+
+namespace {
+
+int BotonVb(Qt::MouseButton b)
+{
+    switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
+// Presses on the title row reach the grid's hosts as presses on row 0.
+class FiltroCabecera : public QObject {
+public:
+    FiltroCabecera(KxFlexGrid* grid, QHeaderView* cabecera, std::function<void(QMouseEvent*, bool)> f)
+        : QObject(grid), m_cabecera(cabecera), m_f(std::move(f))
+    {
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == m_cabecera->viewport() &&
+            (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease))
+            m_f(static_cast<QMouseEvent*>(e), e->type() == QEvent::MouseButtonPress);
+        return false;
+    }
+
+private:
+    QHeaderView* m_cabecera;
+    std::function<void(QMouseEvent*, bool)> m_f;
+};
+
+} // namespace
+
+KxFlexGrid::KxFlexGrid(QWidget* parent) : QTableView(parent), m_model(new KxFlexGridModel(this))
+{
+    setObjectName(QStringLiteral("MsFlexGrid1"));
+    setModel(m_model);
+    m_model->setBaseFont(font());
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setTabKeyNavigation(false);
+    setCornerButtonEnabled(false);
+    setWordWrap(false);
+    setMouseTracking(true);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+
+    QHeaderView* h = horizontalHeader();
+    h->setSectionsClickable(false); // a press on a title must not select the column
+    h->setHighlightSections(false);
+    h->setMinimumSectionSize(0);
+    h->setDefaultSectionSize(64);
+    h->setSectionResizeMode(QHeaderView::Interactive);
+    h->setStretchLastSection(false);
+    QHeaderView* v = verticalHeader();
+    v->setSectionsClickable(false);
+    v->setHighlightSections(false);
+    v->setSectionResizeMode(QHeaderView::Fixed);
+    v->setMinimumSectionSize(8);
+    v->setDefaultSectionSize(21);
+    v->setFixedWidth(Pixeles(480));
+
+    auto* filtro = new FiltroCabecera(this, h, [this](QMouseEvent* e, bool pulsado) {
+        const int hc = m_model->HeaderCols();
+        const int sec = horizontalHeader()->logicalIndexAt(e->position().toPoint());
+        m_mouseRow = 0;
+        m_mouseCol = sec < 0 ? -1 : sec + hc;
+        if (pulsado) {
+            int b = BotonVb(e->button()), s = KxTeclas::EstadoShift(e->modifiers());
+            const QPoint p = horizontalHeader()->mapTo(this, e->position().toPoint());
+            float x = float(Twips(p.x())), y = float(Twips(p.y()));
+            emit MouseDown(&b, &s, &x, &y);
+        } else if (e->button() == Qt::LeftButton) {
+            emit Click();
+        }
+    });
+    h->viewport()->installEventFilter(filtro);
+    actualizaEstilo();
+}
+
+// ---- shape -------------------------------------------------------------------------------------
+
+void KxFlexGrid::setRows(int n)
+{
+    m_model->setRows(n);
+    if (m_row >= n) m_row = std::max(0, n - 1);
+    if (m_rowSel >= n) m_rowSel = m_row;
+}
+
+void KxFlexGrid::setCols(int n)
+{
+    m_model->setCols(n);
+    if (m_col >= n) m_col = std::max(0, n - 1);
+    if (m_colSel >= n) m_colSel = m_col;
+}
+
+void KxFlexGrid::setFixedRows(int n)
+{
+    m_model->setFixedRows(n);
+    horizontalHeader()->setVisible(m_model->HeaderRows() > 0);
+}
+
+void KxFlexGrid::setFixedCols(int n)
+{
+    m_model->setFixedCols(n);
+    verticalHeader()->setVisible(m_model->HeaderCols() > 0);
+}
+
+// ---- current cell ------------------------------------------------------------------------------
+
+void KxFlexGrid::moverA(int r, int c, bool desdeVista)
+{
+    if (r == m_row && c == m_col) {
+        if (!desdeVista) sincronizaVista();
+        return;
+    }
+    emit LeaveCell();
+    m_row = r;
+    m_col = c;
+    m_rowSel = r;
+    m_colSel = c;
+    if (!desdeVista) sincronizaVista();
+    emit EnterCell();
+    emit RowColChange();
+}
+
+void KxFlexGrid::sincronizaVista()
+{
+    if (!selectionModel()) return;
+    m_sincronizando = true;
+    const int hr = m_model->HeaderRows(), hc = m_model->HeaderCols();
+    const QModelIndex cur = m_model->index(m_row - hr, m_col - hc);
+    if (cur.isValid()) selectionModel()->setCurrentIndex(cur, QItemSelectionModel::NoUpdate);
+    const QModelIndex a = m_model->index(std::max(hr, std::min(m_row, m_rowSel)) - hr,
+                                         std::max(hc, std::min(m_col, m_colSel)) - hc);
+    const QModelIndex b = m_model->index(std::max(m_row, m_rowSel) - hr, std::max(m_col, m_colSel) - hc);
+    if (a.isValid() && b.isValid())
+        selectionModel()->select(QItemSelection(a, b), QItemSelectionModel::ClearAndSelect);
+    else
+        selectionModel()->clearSelection();
+    m_sincronizando = false;
+}
+
+void KxFlexGrid::setRow(int r)
+{
+    if (r < 0 || r >= Rows()) return;
+    moverA(r, m_col, false);
+}
+
+void KxFlexGrid::setCol(int c)
+{
+    if (c < 0 || c >= Cols()) return;
+    moverA(m_row, c, false);
+}
+
+void KxFlexGrid::setRowSel(int r)
+{
+    if (r < 0 || r >= Rows()) return;
+    m_rowSel = r;
+    sincronizaVista();
+}
+
+void KxFlexGrid::setColSel(int c)
+{
+    if (c < 0 || c >= Cols()) return;
+    m_colSel = c;
+    sincronizaVista();
+}
+
+void KxFlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (m_sincronizando || !current.isValid()) return;
+    moverA(current.row() + m_model->HeaderRows(), current.column() + m_model->HeaderCols(), true);
+}
+
+void KxFlexGrid::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QTableView::selectionChanged(selected, deselected);
+    if (m_sincronizando || !selectionModel()) return;
+    const QItemSelection s = selectionModel()->selection();
+    const int hr = m_model->HeaderRows(), hc = m_model->HeaderCols();
+    if (s.isEmpty()) {
+        m_rowSel = m_row;
+        m_colSel = m_col;
+        return;
+    }
+    const QItemSelectionRange& g = s.last();
+    m_rowSel = (g.top() + hr == m_row) ? g.bottom() + hr : g.top() + hr;
+    m_colSel = (g.left() + hc == m_col) ? g.right() + hc : g.left() + hc;
+}
+
+int KxFlexGrid::TopRow() const
+{
+    const int r = rowAt(0);
+    return (r < 0 ? 0 : r) + m_model->HeaderRows();
+}
+
+void KxFlexGrid::setTopRow(int r)
+{
+    verticalScrollBar()->setValue(std::max(0, r - m_model->HeaderRows()));
+}
+
+int KxFlexGrid::LeftCol() const
+{
+    const int c = columnAt(0);
+    return (c < 0 ? 0 : c) + m_model->HeaderCols();
+}
+
+void KxFlexGrid::setLeftCol(int c)
+{
+    const QModelIndex i = m_model->index(std::max(0, m_row - m_model->HeaderRows()), c - m_model->HeaderCols());
+    if (i.isValid()) scrollTo(i, QAbstractItemView::PositionAtTop);
+}
+
+bool KxFlexGrid::RowIsVisible(int r) const
+{
+    const int hr = m_model->HeaderRows();
+    if (r < hr) return true;
+    const int y = rowViewportPosition(r - hr);
+    return y >= 0 && y < viewport()->height();
+}
+
+// ---- texts -------------------------------------------------------------------------------------
+
+QString KxFlexGrid::TextArray(int i) const
+{
+    const int cols = Cols();
+    if (cols <= 0 || i < 0) return QString();
+    return TextMatrix(i / cols, i % cols);
+}
+
+void KxFlexGrid::setTextArray(int i, const QString& t)
+{
+    const int cols = Cols();
+    if (cols <= 0 || i < 0) return;
+    setTextMatrix(i / cols, i % cols, t);
+}
+
+void KxFlexGrid::setText(const QString& t)
+{
+    aplicaFormato([&](int r, int c) { m_model->setText(r, c, t); });
+}
+
+void KxFlexGrid::Clear() { m_model->clearCells(); }
+
+void KxFlexGrid::AddItem(const QString& item, int index)
+{
+    m_model->insertRow(index < 0 ? Rows() : index, item.split(u'\t'));
+}
+
+void KxFlexGrid::RemoveItem(int index)
+{
+    m_model->removeRow(index);
+    if (m_row >= Rows()) m_row = std::max(0, Rows() - 1);
+    if (m_rowSel >= Rows()) m_rowSel = m_row;
+}
+
+QString KxFlexGrid::TextoValor(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid()) return QString();
+    switch (v.typeId()) {
+    case QMetaType::QString: return v.toString();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: return QString::number(v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        // The shortest text that reads back as the same number, "." as the decimal point.
+        const double d = v.toDouble();
+        if (d == std::floor(d) && std::fabs(d) < 1e15) return QString::number(qint64(d));
+        return QString::number(d, 'g', QLocale::FloatingPointShortest);
+    }
+    default: return Rt::Format(v);
+    }
+}
+
+void KxFlexGrid::CargarRecordset(const Recordset& rs)
+{
+    const int campos = rs.fieldCount();
+    const int cols = campos + 1;
+    QVector<QVector<QString>> celdas;
+    const auto& filas = rs.rows();
+    celdas.reserve(filas.size() + 1);
+    QVector<QString> titulos(cols);
+    for (int i = 0; i < campos; ++i)
+        titulos[i + 1] = rs.fieldName(i);
+    celdas.push_back(std::move(titulos));
+    for (const auto& f : filas) {
+        QVector<QString> fila(cols);
+        for (int i = 0; i < campos && i < f.size(); ++i)
+            fila[i + 1] = TextoValor(f[i]);
+        celdas.push_back(std::move(fila));
+    }
+    if (celdas.size() < 2) celdas.push_back(QVector<QString>(cols));
+    m_model->load(std::move(celdas), cols);
+    m_row = std::min(m_row, Rows() - 1);
+    m_col = std::min(m_col, Cols() - 1);
+    m_rowSel = m_row;
+    m_colSel = m_col;
+    sincronizaVista();
+}
+
+// ---- sizes -------------------------------------------------------------------------------------
+
+int KxFlexGrid::ColWidth(int c) const
+{
+    const int hc = m_model->HeaderCols();
+    if (c < hc) return verticalHeader()->isVisible() || isHidden() ? Twips(verticalHeader()->width()) : 0;
+    return Twips(columnWidth(c - hc));
+}
+
+void KxFlexGrid::setColWidth(int c, int twips)
+{
+    const int hc = m_model->HeaderCols();
+    const int px = twips < 0 ? horizontalHeader()->defaultSectionSize() : Pixeles(twips);
+    if (c < hc) {
+        verticalHeader()->setFixedWidth(px);
+        return;
+    }
+    setColumnWidth(c - hc, px);
+}
+
+int KxFlexGrid::RowHeight(int r) const
+{
+    const int hr = m_model->HeaderRows();
+    return Twips(r < hr ? horizontalHeader()->height() : rowHeight(r - hr));
+}
+
+void KxFlexGrid::setRowHeightMin(int twips)
+{
+    const int px = Pixeles(twips);
+    verticalHeader()->setMinimumSectionSize(px);
+    verticalHeader()->setDefaultSectionSize(px);
+    horizontalHeader()->setMinimumHeight(px);
+}
+
+QRect KxFlexGrid::RectCelda(int r, int c) const
+{
+    const int hr = m_model->HeaderRows(), hc = m_model->HeaderCols();
+    const QPoint o = viewport()->pos();
+    int x, w, y, h;
+    if (c < hc) {
+        x = 0;
+        w = verticalHeader()->width();
+    } else {
+        x = o.x() + columnViewportPosition(c - hc);
+        w = columnWidth(c - hc);
+    }
+    if (r < hr) {
+        y = 0;
+        h = horizontalHeader()->height();
+    } else {
+        y = o.y() + rowViewportPosition(r - hr);
+        h = rowHeight(r - hr);
+    }
+    return QRect(x, y, w, h);
+}
+
+// ---- formats -----------------------------------------------------------------------------------
+
+void KxFlexGrid::aplicaFormato(const std::function<void(int, int)>& f)
+{
+    if (m_fillStyle == 1) {
+        for (int r = std::min(m_row, m_rowSel); r <= std::max(m_row, m_rowSel); ++r)
+            for (int c = std::min(m_col, m_colSel); c <= std::max(m_col, m_colSel); ++c)
+                f(r, c);
+        return;
+    }
+    f(m_row, m_col);
+}
+
+void KxFlexGrid::setCellBackColor(const QColor& color)
+{
+    aplicaFormato([&](int r, int c) { m_model->setCellBackColor(r, c, color); });
+}
+
+void KxFlexGrid::setCellForeColor(const QColor& color)
+{
+    aplicaFormato([&](int r, int c) { m_model->setCellForeColor(r, c, color); });
+}
+
+void KxFlexGrid::setCellFontBold(bool bold)
+{
+    aplicaFormato([&](int r, int c) { m_model->setCellFontBold(r, c, bold); });
+}
+
+void KxFlexGrid::setCellAlignment(int a)
+{
+    aplicaFormato([&](int r, int c) { m_model->setCellAlignment(r, c, a); });
+}
+
+void KxFlexGrid::setRedraw(bool on)
+{
+    m_model->setRedraw(on);
+    setUpdatesEnabled(on);
+}
+
+// ---- look --------------------------------------------------------------------------------------
+
+void KxFlexGrid::setBackColor(const QColor& c)
+{
+    m_model->BackColor = c;
+    actualizaEstilo();
+}
+
+void KxFlexGrid::setBackColorFixed(const QColor& c)
+{
+    m_model->BackColorFixed = c;
+    viewport()->update();
+}
+
+void KxFlexGrid::setForeColorFixed(const QColor& c)
+{
+    m_model->ForeColorFixed = c;
+    viewport()->update();
+}
+
+void KxFlexGrid::setGridColor(const QColor& normal, const QColor& fixed)
+{
+    m_gridColor = normal;
+    m_gridColorFixed = fixed;
+    actualizaEstilo();
+}
+
+void KxFlexGrid::setBackColorSel(const QColor& back, const QColor& fore)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Highlight, back);
+    p.setColor(QPalette::HighlightedText, fore);
+    p.setColor(QPalette::Inactive, QPalette::Highlight, back);
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText, fore);
+    setPalette(p);
+}
+
+void KxFlexGrid::actualizaEstilo()
+{
+    const auto rgb = [](const QColor& c) { return c.name(QColor::HexRgb); };
+    // The titles keep the style's own drawing: their colours come from the cells (sort marks).
+    setStyleSheet(QStringLiteral("QTableView { gridline-color: %1; background-color: %2; border: none; }")
+                      .arg(rgb(m_gridColor), rgb(m_model->BackColor)));
+}
+
+// ---- events ------------------------------------------------------------------------------------
+
+void KxFlexGrid::keyPressEvent(QKeyEvent* e)
+{
+    m_teclaConsumida = false;
+    int k = KxTeclas::CodigoTecla(e), s = KxTeclas::EstadoShift(e->modifiers());
+    const bool tenia = k != 0;
+    emit KeyDown(&k, &s);
+    int a = KxTeclas::CodigoCaracter(e);
+    const bool escribe = a >= 32 && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (a) emit KeyPress(&a);
+    e->accept();
+    // Typed characters are the host's (they open its editor), never a search of the view's own.
+    if (!tenia || k == 0 || m_teclaConsumida || escribe) return;
+    QTableView::keyPressEvent(e);
+}
+
+void KxFlexGrid::keyReleaseEvent(QKeyEvent* e)
+{
+    int k = KxTeclas::CodigoTecla(e), s = KxTeclas::EstadoShift(e->modifiers());
+    emit KeyUp(&k, &s);
+    QTableView::keyReleaseEvent(e);
+}
+
+void KxFlexGrid::ubicaRaton(const QPoint& p)
+{
+    const QModelIndex i = indexAt(p);
+    if (!i.isValid()) {
+        m_mouseRow = m_mouseCol = -1;
+        return;
+    }
+    m_mouseRow = i.row() + m_model->HeaderRows();
+    m_mouseCol = i.column() + m_model->HeaderCols();
+}
+
+void KxFlexGrid::mousePressEvent(QMouseEvent* e)
+{
+    ubicaRaton(e->position().toPoint());
+    int b = BotonVb(e->button()), s = KxTeclas::EstadoShift(e->modifiers());
+    const QPoint p = viewport()->mapTo(this, e->position().toPoint());
+    float x = float(Twips(p.x())), y = float(Twips(p.y()));
+    emit MouseDown(&b, &s, &x, &y);
+    QTableView::mousePressEvent(e);
+}
+
+void KxFlexGrid::mouseReleaseEvent(QMouseEvent* e)
+{
+    QTableView::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton) emit Click();
+}
+
+void KxFlexGrid::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    QTableView::mouseDoubleClickEvent(e);
+    emit DblClick();
+}
+
+void KxFlexGrid::mouseMoveEvent(QMouseEvent* e)
+{
+    ubicaRaton(e->position().toPoint());
+    QTableView::mouseMoveEvent(e);
+}
+
+void KxFlexGrid::focusInEvent(QFocusEvent* e)
+{
+    QTableView::focusInEvent(e);
+    emit GotFocus();
+}
+
+void KxFlexGrid::focusOutEvent(QFocusEvent* e)
+{
+    QTableView::focusOutEvent(e);
+    emit LostFocus();
+}

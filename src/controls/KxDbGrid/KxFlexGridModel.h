@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QString>
+#include <QVector>
+
+// The cells of a flex grid: a matrix of texts with optional colours, bold and alignment per
+// cell or per row. Row 0 and column 0 are the grid's own (the fixed header row and column);
+// the view shows them as its header sections, so the model's rows and columns are the
+// non-fixed ones. Plain texts only, no item objects: a page of thousands of rows loads at once.
+class KxFlexGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit KxFlexGridModel(QObject* parent = nullptr);
+
+    // ---- flex grid shape --------------------------------------------------------------------
+    int Rows() const { return m_rows; }
+    int Cols() const { return m_cols; }
+    void setRows(int n);
+    void setCols(int n);
+    int FixedRows() const { return m_fixedRows; }
+    int FixedCols() const { return m_fixedCols; }
+    void setFixedRows(int n);
+    void setFixedCols(int n);
+    // Header rows and columns shown as the view's headers (0 or 1).
+    int HeaderRows() const { return m_fixedRows > 0 ? 1 : 0; }
+    int HeaderCols() const { return m_fixedCols > 0 ? 1 : 0; }
+
+    QString text(int r, int c) const;
+    void setText(int r, int c, const QString& t);
+    // Every text and format cleared, the shape kept.
+    void clearCells();
+    // Replaces the whole content: `cells` holds every grid row (header row included), each of
+    // `cols` texts.
+    void load(QVector<QVector<QString>>&& cells, int cols);
+    void insertRow(int r, const QStringList& texts);
+    void removeRow(int r);
+
+    // ---- formats ------------------------------------------------------------------------------
+    QColor cellBackColor(int r, int c) const; // the colour in effect
+    QColor cellForeColor(int r, int c) const;
+    void setCellBackColor(int r, int c, const QColor& color);
+    void setCellForeColor(int r, int c, const QColor& color);
+    void setRowBackColor(int r, const QColor& color); // a row's own colour, under its cells' ones
+    void setRowForeColor(int r, const QColor& color);
+    QColor rowBackColor(int r) const { return m_rowBack.value(r); }
+    bool cellFontBold(int r, int c) const;
+    void setCellFontBold(int r, int c, bool bold);
+    int cellAlignment(int r, int c) const; // flex codes 0..9, 9 general
+    void setCellAlignment(int r, int c, int a);
+    int colAlignment(int c) const { return m_colAlign.value(c, 9); }
+    void setColAlignment(int c, int a);
+    // Drops every per-cell and per-row format.
+    void clearFormats();
+
+    QColor BackColor = QColor(250, 250, 250);
+    QColor ForeColor = Qt::black;
+    QColor BackColorFixed = QColor(230, 230, 230);
+    QColor ForeColorFixed = Qt::black;
+    // Format of the header row's cells when a cell sets none (kept across loads).
+    bool HeaderBold = false;
+    int HeaderAlign = 9;
+    void setBaseFont(const QFont& f) { m_font = f; m_boldFont = f; m_boldFont.setBold(true); }
+
+    // While redraw is off, changes are collected and announced once when it comes back on.
+    void setRedraw(bool on);
+    bool redraw() const { return m_redraw; }
+
+    // ---- QAbstractTableModel --------------------------------------------------------------------
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    struct Formato {
+        QColor back, fore;
+        signed char bold = -1;  // -1 unset
+        signed char align = -1; // -1 unset
+    };
+    static quint64 key(int r, int c) { return (quint64(quint32(r)) << 32) | quint32(c); }
+    QVariant cellRole(int r, int c, int role) const;
+    void changed(int r, int c);
+    void reshape(int rows, int cols);
+
+    int m_rows = 2;
+    int m_cols = 2;
+    int m_fixedRows = 1;
+    int m_fixedCols = 1;
+    QVector<QVector<QString>> m_cells;
+    QHash<quint64, Formato> m_format;
+    QVector<QColor> m_rowBack;
+    QVector<QColor> m_rowFore;
+    QVector<int> m_colAlign;
+    QFont m_font, m_boldFont;
+    bool m_redraw = true;
+    bool m_pending = false;
+};

@@ -1,0 +1,390 @@
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSet>
+#include <QTest>
+
+#include "GridFixture.h"
+#include "Operator.h"
+
+namespace {
+const char* kSql = "SELECT * FROM ARTGRID WHERE RUBRO <> 'X' Order by ID";
+}
+
+TEST_F(GridTest, PaginasDeUnaCargaYSuContenido)
+{
+    Filas(4500);
+    KxDbGrid& g = Carga(kSql);
+    EXPECT_EQ(g.TotalRegistros(), 4500);
+    EXPECT_EQ(g.UltimaPagina(), 3);
+    EXPECT_EQ(g.cboPagSelect->count(), 3);
+    EXPECT_EQ(g.lblPaginas->text(), " Página 1 de 3");
+    EXPECT_EQ(g.MsFlexGrid->Rows(), 2001);
+    EXPECT_EQ(g.MsFlexGrid->TextMatrix(0, 1), "ID");
+    EXPECT_EQ(g.MsFlexGrid->TextMatrix(0, 6), "FHALTA");
+    EXPECT_EQ(g.MsFlexGrid->TextMatrix(1, 0), "1");
+    EXPECT_EQ(g.MsFlexGrid->TextMatrix(1, 2), "A00001");
+    EXPECT_EQ(g.MsFlexGrid->TextMatrix(1, 6), "02/01/2024"); // the date column as text, style 103
+    // Counting and the page list read no rows: one page, the probe's row and the count's.
+    EXPECT_LE(g.FilasLeidas(), 2002);
+
+    g.cmdSiguiente_Click();
+    EXPECT_EQ(Ids().first(), 2001);
+    EXPECT_EQ(Ids().last(), 4000);
+    EXPECT_EQ(g.MsFlexGrid->TextMatrix(1, 0), "2001");
+    g.cmdUltimo_Click();
+    EXPECT_EQ(Ids().size(), 500);
+    EXPECT_EQ(Ids().first(), 4001);
+    EXPECT_EQ(g.MsFlexGrid->TextMatrix(500, 0), "4500");
+    EXPECT_EQ(g.lblPaginas->text(), " Página 3 de 3");
+    g.cmdSiguiente_Click(); // already on the last page
+    g.CargarPagina(5);      // beyond the last page: nothing
+    g.cmdPrimero_Click();
+    EXPECT_EQ(paginas, (std::vector<int>{1, 2, 3, 1}));
+}
+
+TEST_F(GridTest, PaginaCargadaLlegaConLaPaginaVestidaYPuedeCambiarla)
+{
+    Filas(30);
+    grid = std::make_unique<KxDbGrid>();
+    grid->setSql(kSql);
+    grid->setPagesize(10);
+    grid->pColorIntercalado = true;
+    QStringList orden;
+    QObject::connect(grid.get(), &KxDbGrid::PaginaCargada, [&](int* p) {
+        orden << QStringLiteral("PaginaCargada %1").arg(*p);
+        // Columns, ordinals and colours are done when the host hears of the page.
+        EXPECT_EQ(grid->MsFlexGrid->Rows(), 11);
+        EXPECT_EQ(grid->MsFlexGrid->TextMatrix(10, 0), QString::number((*p - 1) * 10 + 10));
+        EXPECT_EQ(grid->MsFlexGrid->CellBackColorAt(2, 1), grid->palette().color(QPalette::Button));
+        EXPECT_NE(grid->MsFlexGrid->CellBackColorAt(1, 1), grid->palette().color(QPalette::Button));
+        EXPECT_EQ(grid->Pbar->value(), 100);
+    });
+    QObject::connect(grid.get(), &KxDbGrid::ImgOrdenAscClick, [&] { orden << "ImgOrdenAscClick"; });
+    grid->LoadKxDBGrid();
+    grid->MsFlexGrid->setCol(2);
+    grid->ImgOrdenAsc_Click();
+    EXPECT_EQ(orden, (QStringList{"PaginaCargada 1", "PaginaCargada 1", "ImgOrdenAscClick"}));
+    // The argument is the control's own page number.
+    QObject::connect(grid.get(), &KxDbGrid::PaginaCargada, [](int* p) { *p = 7; });
+    grid->cmdSiguiente_Click();
+    EXPECT_EQ(grid->PaginaActual(), 7);
+}
+
+TEST_F(GridTest, ResultadoVacio)
+{
+    Filas(10);
+    KxDbGrid& g = Carga("SELECT ID, CODIGO, DESCRIPCION FROM ARTGRID WHERE RUBRO = 'NADA' Order by ID");
+    EXPECT_EQ(g.TotalRegistros(), 0);
+    EXPECT_EQ(g.MsFlexGrid->Rows(), 2);
+    EXPECT_EQ(g.MsFlexGrid->TextMatrix(0, 1), "ID");
+    EXPECT_EQ(g.MsFlexGrid->TextMatrix(0, 3), "DESCRIPCION");
+    EXPECT_EQ(g.MsFlexGrid->TextMatrix(1, 1), "");
+    EXPECT_EQ(g.lblPaginas->text(), " Página 1 de 1");
+    EXPECT_EQ(paginas, (std::vector<int>{1}));
+}
+
+TEST_F(GridTest, ColumnaInvalidaCargaLaSentenciaDelHost)
+{
+    Filas(50);
+    grid = std::make_unique<KxDbGrid>();
+    grid->setSql("SELECT ID, CODIGO FROM ARTGRID Order by ID");
+    grid->setPagesize(20);
+    grid->setCamposSel("NOEXISTE, ID"); // a saved column the query no longer has
+    TestOperator().answerMsgBox(MsgBoxResult::Abort); // the database layer reports the failure
+    grid->LoadKxDBGrid();
+    EXPECT_EQ(grid->UltimaSentenciaPagina, "SELECT ID, CODIGO FROM ARTGRID Order by ID  ");
+    EXPECT_EQ(grid->MsFlexGrid->Rows(), 51); // unpaged
+    EXPECT_EQ(grid->MsFlexGrid->TextMatrix(0, 2), "CODIGO");
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_TRUE(TestOperator().messages()[0].contains("NOEXISTE"));
+}
+
+TEST_F(GridTest, JoinCargaTodoSinOrdenNiColumnas)
+{
+    Filas(30);
+    db->exec("CREATE TABLE RUBROS (RUBRO VARCHAR(4) COLLATE NOCASE, NOMBRE VARCHAR(20))");
+    db->exec("INSERT INTO RUBROS SELECT DISTINCT RUBRO, 'R' || RUBRO FROM ARTGRID");
+    grid = std::make_unique<KxDbGrid>();
+    grid->setColumnas(true);
+    grid->setSql("SELECT A.ID, R.NOMBRE FROM ARTGRID A inner join RUBROS R ON R.RUBRO = A.RUBRO Order by A.ID");
+    grid->setPagesize(10);
+    grid->LoadKxDBGrid();
+    EXPECT_FALSE(grid->Columnas());
+    EXPECT_TRUE(grid->OcultarOrdenar());
+    EXPECT_EQ(grid->TotalRegistros(), 30);
+    EXPECT_EQ(grid->UltimaPagina(), 3);
+    EXPECT_EQ(grid->MsFlexGrid->Rows(), 31);
+}
+
+TEST_F(GridTest, OrdenConEmpatesNoRepiteNiSaltaFilas)
+{
+    Filas(4500);
+    KxDbGrid& g = Carga("SELECT ID, RUBRO FROM ARTGRID Order by RUBRO");
+    QSet<int> vistos;
+    int filas = 0;
+    for (int p = 1; p <= g.UltimaPagina(); ++p) {
+        g.CargarPagina(p);
+        for (int id : Ids()) {
+            vistos.insert(id);
+            ++filas;
+        }
+        for (int r = 2; r < g.MsFlexGrid->Rows(); ++r)
+            ASSERT_LE(g.MsFlexGrid->TextMatrix(r - 1, 2), g.MsFlexGrid->TextMatrix(r, 2));
+    }
+    EXPECT_EQ(filas, 4500);
+    EXPECT_EQ(vistos.size(), 4500);
+}
+
+TEST_F(GridTest, OrdenarMarcaLaColumnaYCambiaElOrden)
+{
+    Filas(100);
+    KxDbGrid& g = Carga(kSql, 20);
+    g.MsFlexGrid->setCol(3); // DESCRIPCION
+    g.ImgOrdenDesc_Click();
+    EXPECT_EQ(g.OrderBy(), " Order by [DESCRIPCION] Desc ");
+    EXPECT_EQ(g.StatusPanel1->text(), " Orden:  Order by [DESCRIPCION] Desc ");
+    EXPECT_EQ(g.MsFlexGrid->CellBackColorAt(0, 3), QColor(238, 214, 238));
+    EXPECT_EQ(g.MsFlexGrid->TextMatrix(1, 3), "ARTICULO 99");
+    g.ImgOrdenAsc_Click();
+    EXPECT_EQ(g.MsFlexGrid->CellBackColorAt(0, 3), QColor(217, 246, 210));
+    EXPECT_EQ(g.MsFlexGrid->TextMatrix(1, 3), "ARTICULO 1");
+    g.ImgOrdenN_Click();
+    EXPECT_EQ(g.MsFlexGrid->CellBackColorAt(0, 3), QColor(230, 230, 230));
+    EXPECT_EQ(Ids().first(), 1);
+
+    // Several columns: RUBRO ascending, then PRECIO descending within it.
+    g.Toolbar2_ButtonMenuClick(2);
+    EXPECT_EQ(g.Order(), 2);
+    EXPECT_EQ(g.MenuOrden(2)->text(), "» Ordenamiento Múltiple");
+    EXPECT_EQ(g.MenuOrden(1)->text(), "  Ordemaniento Individual");
+    g.setOrderBy("");
+    g.MsFlexGrid->setCol(4);
+    g.ImgOrdenAsc_Click();
+    g.MsFlexGrid->setCol(5);
+    g.ImgOrdenDesc_Click();
+    EXPECT_EQ(g.OrderBy(), " Order by [RUBRO] Asc , [PRECIO] Desc ");
+    EXPECT_EQ(g.MsFlexGrid->TextMatrix(1, 4), "0000");
+    EXPECT_EQ(g.MsFlexGrid->TextMatrix(1, 5), "24.5"); // ID 98 = 14 x 7
+    EXPECT_EQ(g.MsFlexGrid->TextMatrix(2, 5), "22.75");
+}
+
+TEST_F(GridTest, TamanioDePagina)
+{
+    Filas(4500);
+    KxDbGrid& g = Carga(kSql);
+    g.CboRegistros->setEditText("0");
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    g.CboRegistros_Enter();
+    EXPECT_EQ(g.Pagesize(), 1);
+    EXPECT_EQ(g.UltimaPagina(), 4500);
+    g.CboRegistros->setEditText("2500");
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    g.CboRegistros_Enter();
+    EXPECT_EQ(g.Pagesize(), 2000);
+    EXPECT_EQ(TestOperator().messages(),
+              (QStringList{"El tamaño de la página en registos no puede ser menor a 1 por página.",
+                           "El tamaño de la página en registros no puede superar los 2000 por página."}));
+    EXPECT_EQ(TestOperator().titles(), (QStringList{"Aviso al Usuario", "Aviso al Usuario"}));
+    // Choosing an entry re-pages without counting again.
+    g.CboRegistros->setCurrentIndex(g.CboRegistros->findText("500"));
+    g.CboRegistros_Click();
+    EXPECT_EQ(g.UltimaPagina(), 9);
+    EXPECT_EQ(g.MsFlexGrid->Rows(), 501);
+    EXPECT_EQ(g.CboRegistros->currentText(), "500");
+    // Typing: digits only, Backspace discarded.
+    g.CboRegistros->setEditText("");
+    g.CboRegistros->lineEdit()->setFocus();
+    QTest::keyClicks(g.CboRegistros->lineEdit(), "1a5");
+    QTest::keyClick(g.CboRegistros->lineEdit(), Qt::Key_Backspace);
+    EXPECT_EQ(g.CboRegistros->currentText(), "15");
+    QTest::keyClick(g.CboRegistros->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(g.Pagesize(), 15);
+    EXPECT_EQ(g.UltimaPagina(), 300);
+}
+
+TEST_F(GridTest, PaginadoConElTeclado)
+{
+    Filas(25);
+    KxDbGrid& g = Carga(kSql, 10);
+    KxFlexGrid* f = g.MsFlexGrid;
+    QTest::keyClick(f, Qt::Key_PageDown);
+    EXPECT_EQ(g.PaginaActual(), 2);
+    QTest::keyClick(f, Qt::Key_PageUp);
+    EXPECT_EQ(g.PaginaActual(), 1);
+    f->setRow(10);
+    QTest::keyClick(f, Qt::Key_Down);
+    EXPECT_EQ(g.PaginaActual(), 1);
+    QTest::keyClick(f, Qt::Key_Down); // the second press on the last row opens the next page
+    EXPECT_EQ(g.PaginaActual(), 2);
+    f->setRow(1);
+    QTest::keyClick(f, Qt::Key_Up);
+    QTest::keyClick(f, Qt::Key_Up);
+    EXPECT_EQ(g.PaginaActual(), 1);
+    // A host that clears the key code keeps the control's paging out.
+    QObject::connect(&g, &KxDbGrid::MSFlexGridKeyDown, [](int* k, int*) {
+        if (*k == 34) *k = 0;
+    });
+    QTest::keyClick(f, Qt::Key_PageDown);
+    EXPECT_EQ(g.PaginaActual(), 1);
+    // Down twice on the last row of the last page changes nothing.
+    g.cmdUltimo_Click();
+    f->setRow(f->Rows() - 1);
+    QTest::keyClick(f, Qt::Key_Down);
+    QTest::keyClick(f, Qt::Key_Down);
+    EXPECT_EQ(g.PaginaActual(), 3);
+}
+
+TEST_F(GridTest, BusquedaEnTodasLasPaginas)
+{
+    Filas(4500);
+    KxDbGrid& g = Carga(kSql);
+    g.CboFiltroCampo->setCurrentIndex(g.CboFiltroCampo->findText("DESCRIPCION"));
+    g.txtBuscar->setText("ARTICULO 12");
+    g.Toolbar1_ButtonClick("BUSCAR");
+    const int esperadas = db->scalar("SELECT COUNT(*) FROM ARTGRID WHERE DESCRIPCION LIKE '%ARTICULO 12%'").toInt();
+    EXPECT_EQ(g.TotalRegistros(), esperadas);
+    EXPECT_EQ(g.MsFlexGrid->Rows(), esperadas + 1);
+    EXPECT_EQ(g.txtBuscar->text(), "");
+    // A second search narrows the first, over every column.
+    g.CboFiltroCampo->setCurrentIndex(0);
+    g.txtBuscar->setText("A0123");
+    g.BuscarTexto();
+    EXPECT_EQ(g.TotalRegistros(), 10); // codes A01230..A01239
+    EXPECT_TRUE(g.FiltroBusqueda().contains(" AND ("));
+    // Refresh drops both searches, keeping the widths.
+    g.MsFlexGrid->setColWidth(3, 3000);
+    g.Toolbar1_ButtonClick("ACTUALIZAR");
+    EXPECT_EQ(g.TotalRegistros(), 4500);
+    EXPECT_EQ(g.FiltroBusqueda(), "");
+    EXPECT_EQ(g.MsFlexGrid->ColWidth(3), 3000);
+    // A quote in the search text stays a quote inside the literal.
+    g.txtBuscar->setText("O'BRIEN");
+    g.BuscarTexto();
+    EXPECT_EQ(g.TotalRegistros(), 0);
+    // A date column wants a date.
+    g.Toolbar1_ButtonClick("ACTUALIZAR");
+    g.CboFiltroCampo->setCurrentIndex(g.CboFiltroCampo->findText("FHALTA"));
+    g.txtBuscar->setText("no es fecha");
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    g.BuscarTexto();
+    EXPECT_EQ(TestOperator().messages().value(0), "Debe Ingresar un Formato de Fecha Válido.");
+    EXPECT_EQ(g.txtBuscar->text(), "no es fecha");
+}
+
+TEST_F(GridTest, BusquedaEnLaPaginaActual)
+{
+    Filas(30);
+    KxDbGrid& g = Carga(kSql, 10);
+    g.Toolbar1_ButtonMenuClick(1);
+    EXPECT_EQ(g.Find(), 1);
+    EXPECT_EQ(g.MenuBuscar(1)->text(), "» Buscar en Página Actual");
+    g.CboFiltroCampo->setCurrentIndex(g.CboFiltroCampo->findText("CODIGO"));
+    g.txtBuscar->setText("a0000");
+    const QString antes = g.UltimaSentenciaPagina;
+    g.BuscarTexto();
+    EXPECT_EQ(g.UltimaSentenciaPagina, antes); // no query
+    const QColor pintada(192, 232, 232);
+    for (int r = 1; r <= 9; ++r)
+        EXPECT_EQ(g.MsFlexGrid->CellBackColorAt(r, 2), pintada) << r;
+    EXPECT_NE(g.MsFlexGrid->CellBackColorAt(10, 2), pintada);
+    EXPECT_NE(g.MsFlexGrid->CellBackColorAt(1, 3), pintada);
+    EXPECT_EQ(g.MsFlexGrid->Row(), 9);
+    EXPECT_EQ(g.MsFlexGrid->Col(), 2);
+    // An empty answer to the question paints every non-empty cell of the scanned column.
+    TestOperator().answerInput("");
+    g.BuscarTexto();
+    EXPECT_EQ(g.MsFlexGrid->CellBackColorAt(10, 2), pintada);
+    EXPECT_TRUE(TestOperator().shown()[0].text.startsWith("Campo seleccionado: CODIGO\r\n"));
+}
+
+TEST_F(GridTest, CancelarCargaDetieneElConteoSiguiente)
+{
+    Filas(30);
+    KxDbGrid& g = Carga(kSql, 10);
+    // A raised flag ends the next count at once, with the button shown and the progress at 30.
+    g.CmdCancel_Click();
+    const QString antes = g.UltimaSentenciaConteo;
+    g.setPagesize(5);
+    g.CargarPaginas();
+    EXPECT_TRUE(g.CancelarCarga());
+    EXPECT_TRUE(g.CmdCancel->isVisibleTo(&g));
+    EXPECT_EQ(g.Pbar->value(), 30);
+    EXPECT_EQ(g.UltimaPagina(), 3);
+    // The page load that follows lowers it; so does every command that starts a new count.
+    g.CargarGrid();
+    EXPECT_FALSE(g.CancelarCarga());
+    g.CmdCancel_Click();
+    g.Toolbar1_ButtonClick("ACTUALIZAR");
+    EXPECT_EQ(g.UltimaPagina(), 6);
+    EXPECT_FALSE(g.CmdCancel->isVisibleTo(&g));
+}
+
+TEST_F(GridTest, PropiedadesYAlmacen)
+{
+    KxDbGrid g;
+    g.setSql("SELECT 1");
+    EXPECT_EQ(g.sql(), "SELECT 1 ");
+    EXPECT_EQ(g.ConString(), "");
+    g.setFind(1);
+    EXPECT_EQ(g.MenuBuscar(1)->text(), "» Buscar en Página Actual");
+    EXPECT_EQ(g.MenuBuscar(2)->text(), "Buscar en todas las Páginas");
+    EXPECT_THROW(g.setFind(3), ProgramError);
+    g.ReadProperties({{"sql", "SELECT * FROM T"}, {"FIND", 1}});
+    EXPECT_EQ(g.Pagesize(), 5);
+    EXPECT_TRUE(g.AnchoColFijo());
+    EXPECT_EQ(g.FormatDate(), 103);
+    EXPECT_EQ(g.PrimaryKey(), "ID");
+    const QVariantMap w = g.WriteProperties();
+    EXPECT_EQ(w.value("Find").toInt(), 1);
+    EXPECT_FALSE(w.contains("Order"));
+    EXPECT_EQ(w.value("PageSize").toInt(), 5);
+    EXPECT_FALSE(g.isEnabled()); // until loaded
+}
+
+TEST_F(GridTest, CerrarLaGrillaNoSueltaLaConexionPrincipal)
+{
+    Filas(5);
+    {
+        KxDbGrid g;
+        g.setSql(kSql);
+        g.setPagesize(10);
+        g.LoadKxDBGrid();
+    }
+    ASSERT_TRUE(ModGlobal::HayDB());
+    EXPECT_TRUE(ModGlobal::gDB().gOpenFlag);
+}
+
+TEST_F(GridTest, EventosDeLaGrillaYDelEditor)
+{
+    Filas(30);
+    KxDbGrid& g = Carga(kSql, 10);
+    QStringList ev;
+    QObject::connect(&g, &KxDbGrid::MsFlexGridEnterCell, [&] {
+        ev << "EnterCell";
+        EXPECT_EQ(g.MsFlexGrid->RowSel(), g.MsFlexGrid->Row());
+    });
+    QObject::connect(&g, &KxDbGrid::MSFlexGridLeaveCell, [&] { ev << "LeaveCell"; });
+    QObject::connect(&g, &KxDbGrid::MSFlexGridRowColChange, [&] { ev << "RowColChange"; });
+    QObject::connect(&g, &KxDbGrid::MSFlexGridKeyPress, [&](int* a) { ev << QStringLiteral("KeyPress %1").arg(*a); });
+    QObject::connect(&g, &KxDbGrid::txtEditKeyDown, [&](int* k, int*) { ev << QStringLiteral("txtEditKeyDown %1").arg(*k); });
+    QObject::connect(&g, &KxDbGrid::txtEditKeyPress, [&](int* a) {
+        if (*a == 'x') *a = 0; // the host refuses a character
+    });
+    g.MsFlexGrid->setRow(3);
+    g.MsFlexGrid->setRowSel(5);
+    g.MsFlexGrid->setRow(4);
+    QTest::keyClick(g.MsFlexGrid, Qt::Key_A);
+    EXPECT_EQ(g.MsFlexGrid->Row(), 4); // a typed letter is the host's, it does not move the cell
+    g.txtEdit->show();
+    g.txtEdit->setFocus();
+    QTest::keyClicks(g.txtEdit, "axb");
+    QTest::keyClick(g.txtEdit, Qt::Key_Return);
+    EXPECT_EQ(g.txtEdit->text(), "ab");
+    EXPECT_EQ(ev, (QStringList{"LeaveCell", "EnterCell", "RowColChange", "LeaveCell", "EnterCell", "RowColChange",
+                               "KeyPress 97", "txtEditKeyDown 65", "txtEditKeyDown 88", "txtEditKeyDown 66",
+                               "txtEditKeyDown 13"}));
+}
