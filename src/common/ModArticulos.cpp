@@ -21,26 +21,13 @@ namespace {
 const QString kRutina = QStringLiteral("ExisteArticulo");
 
 // Leaves the lookup after the operator answered the error treatment with neither retry nor ignore.
-struct Abandona {};
+using Abandona = StepAbandoned;
 
 // One step under the lookup's error treatment: retry runs it again, ignore goes on.
 template <class F> void Paso(F&& f)
 {
-    for (;;) {
-        ProgramError error;
-        try {
-            f();
-            return;
-        } catch (const ProgramError& e) {
-            error = e;
-        } catch (const std::exception&) {
-            error = ToProgramError(std::current_exception(), kRutina);
-        }
-        const int r = ModErrores::MuestraError(error, std::nullopt, kRutina);
-        if (r == MsgBoxResult::Retry) continue;
-        if (r == MsgBoxResult::Ignore) return;
-        throw Abandona{};
-    }
+    RunTreatedStep([](const ProgramError& e) { return ModErrores::MuestraError(e, std::nullopt, kRutina); },
+                   std::forward<F>(f), kRutina);
 }
 
 QString Literal(const QString& texto) { return DB_Dll::SQLValue(QVariant(texto), QStringLiteral("'")); }

@@ -14,28 +14,14 @@ namespace ModBusquedas {
 
 namespace {
 
-struct Abandona {};
+using Abandona = StepAbandoned;
 
 QString Literal(const QString& texto) { return DB_Dll::SQLValue(QVariant(texto), QStringLiteral("'")); }
 
 // One step under a treatment answering 4 retry, 5 ignore, anything else leave.
 template <class T, class F> void Paso(T&& tratamiento, F&& f)
 {
-    for (;;) {
-        ProgramError error;
-        try {
-            f();
-            return;
-        } catch (const ProgramError& e) {
-            error = e;
-        } catch (const std::exception&) {
-            error = ToProgramError(std::current_exception());
-        }
-        const int r = tratamiento(error);
-        if (r == MsgBoxResult::Retry) continue;
-        if (r == MsgBoxResult::Ignore) return;
-        throw Abandona{};
-    }
+    RunTreatedStep(std::forward<T>(tratamiento), std::forward<F>(f));
 }
 
 // BuscaEnTabla's own box.

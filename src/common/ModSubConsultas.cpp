@@ -24,25 +24,12 @@ namespace {
 const QString kRutina = QStringLiteral("SubConsultaLike");
 const QString kAviso = QStringLiteral("Aviso al Operador");
 
-struct Abandona {};
+using Abandona = StepAbandoned;
 
 template <class F> void Paso(F&& f)
 {
-    for (;;) {
-        ProgramError error;
-        try {
-            f();
-            return;
-        } catch (const ProgramError& e) {
-            error = e;
-        } catch (const std::exception&) {
-            error = ToProgramError(std::current_exception(), kRutina);
-        }
-        const int r = ModErrores::MuestraError(error, std::nullopt, kRutina);
-        if (r == MsgBoxResult::Retry) continue;
-        if (r == MsgBoxResult::Ignore) return;
-        throw Abandona{};
-    }
+    RunTreatedStep([](const ProgramError& e) { return ModErrores::MuestraError(e, std::nullopt, kRutina); },
+                   std::forward<F>(f), kRutina);
 }
 
 bool Igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }

@@ -68,6 +68,30 @@ void RunIgnoringErrors(std::initializer_list<std::function<void()>> steps,
 // Wraps one call so that any exception, of ours or the standard library's, becomes a ProgramError.
 ProgramError ToProgramError(std::exception_ptr e, const QString& source = QString());
 
+// One step under an error treatment, for routines that treat their errors step by step: the step
+// runs; when it raises, `treat` answers 4 (run it again), 5 (go on after it) or anything else, which
+// throws StepAbandoned for the routine to leave by.
+struct StepAbandoned {};
+template <class Treat, class F> void RunTreatedStep(Treat&& treat, F&& step, const QString& source = QString())
+{
+    for (;;) {
+        ProgramError error;
+        try {
+            step();
+            return;
+        } catch (const ProgramError& e) {
+            error = e;
+        } catch (const std::exception&) {
+            error = ToProgramError(std::current_exception(), source);
+        }
+        const int answer = treat(error);
+        if (answer == 4) continue;
+        if (answer == 5) return;
+        throw StepAbandoned{};
+    }
+}
+
+
 // "The program ends at once": the production hook exits the process; tests install one that throws.
 using TerminateHook = std::function<void(int exitCode)>;
 [[noreturn]] void TerminateProgram(int exitCode = 0);

@@ -738,24 +738,43 @@ void applySchemaFile(SqliteProvider& db, const QDir& d, const QString& f)
     const char* tail = text.constData();
     const char* end = tail + text.size();
     while (tail < end) {
-        sqlite3_stmt* st = nullptr;
-        const char* next = nullptr;
-        int rc = sqlite3_prepare_v2(db.handle(), tail, int(end - tail), &st, &next);
-        const QString stmtText = QString::fromUtf8(tail, int((next ? next : end) - tail)).trimmed();
-        if (rc == SQLITE_OK && st) {
-            rc = sqlite3_step(st);
-            while (rc == SQLITE_ROW) rc = sqlite3_step(st);
-            rc = sqlite3_finalize(st) == SQLITE_OK && (rc == SQLITE_DONE) ? SQLITE_OK : rc;
+        // The statement ends at the first ";" that completes it (triggers hold inner ones).
+        const char* stop = end;
+        for (const char* p = tail; p < end; ++p) {
+            if (*p != ';') continue;
+            const QByteArray piece(tail, int(p + 1 - tail));
+            if (sqlite3_complete(piece.constData())) { stop = p + 1; break; }
         }
-        if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+        const QByteArray piece(tail, int(stop - tail));
+        tail = stop;
+        QString stmtText = QString::fromUtf8(piece).trimmed();
+        // Leading comments are not part of the statement's form.
+        for (;;) {
+            if (stmtText.startsWith(QLatin1String("--"))) {
+                const int nl = stmtText.indexOf('\n');
+                stmtText = nl < 0 ? QString() : stmtText.mid(nl + 1).trimmed();
+            } else if (stmtText.startsWith(QLatin1String("/*"))) {
+                const int close = stmtText.indexOf(QLatin1String("*/"));
+                stmtText = close < 0 ? QString() : stmtText.mid(close + 2).trimmed();
+            } else {
+                break;
+            }
+        }
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(db.handle(), piece.constData(), piece.size(), &st, nullptr);
+        if (rc == SQLITE_OK && !st) continue; // blanks and comments only
+        if (rc == SQLITE_OK) {
+            do rc = sqlite3_step(st); while (rc == SQLITE_ROW);
+            const int fin = sqlite3_finalize(st);
+            rc = rc == SQLITE_DONE ? fin : rc;
+        }
+        if (rc != SQLITE_OK) {
             const QString msg = QString::fromUtf8(sqlite3_errmsg(db.handle()));
             const bool repeatedColumn = msg.contains(QLatin1String("duplicate column name")) && addColumn.match(stmtText).hasMatch();
             if (!repeatedColumn)
                 throw ProgramError(ErrNumber::ProviderFailure, QStringLiteral("%1: %2").arg(f, msg),
                                    QStringLiteral("ApplySchemaDirectory"), stmtText);
         }
-        if (!next || next == tail) break;
-        tail = next;
     }
 }
 } // namespace

@@ -6,13 +6,14 @@
 
 #include "ProgramError.h"
 
+#include <algorithm>
 #include <vector>
 
 // The translation works on tokens, never on raw text, so that nothing inside a literal, a
 // bracketed name or a comment is ever rewritten. Each statement passes, in order: names (dbo.,
-// three-part names, table hints), the "+" between texts, TOP, the statement's own form
-// (UPDATE ... FROM, DELETE ... FROM, SELECT ... INTO, IF ... stmt), and finally the function
-// rewrites while the text is written out.
+// three-part names, table hints), the "+" between texts, the paged grid's page statement, TOP,
+// the statement's own form (UPDATE ... FROM, DELETE ... FROM, SELECT ... INTO, IF ... stmt), and
+// finally the function rewrites while the text is written out.
 
 namespace {
 
@@ -1222,6 +1223,252 @@ Toks addCondition(const Toks& v, const Toks& cond)
     return out;
 }
 
+// ---- the paged grid's NOT IN page -> LIMIT/OFFSET ------------------------------------------
+//
+// The server's classic page statement
+//   SELECT TOP m <cols> FROM T WHERE <key> NOT IN (SELECT TOP n <key> FROM T WHERE <w> ORDER BY <o>)
+//     AND <w> ORDER BY <o>
+// reads the skipped keys twice on SQLite. When the inner FROM, WHERE and ORDER BY are the outer
+// ones token for token (the WHERE as the same conjuncts, in any order) and the sort ends with the
+// key, the page is rows n+1 .. n+m of that sort, which SQLite fetches directly with LIMIT/OFFSET.
+// The key of a page statement is the table's unique key (never Null), which is what makes the two
+// the same rows. Any other shape is left to the general rewrites.
+
+bool sameTok(const Tok& a, const Tok& b)
+{
+    if (a.k != b.k) return false;
+    switch (a.k) {
+    case K::Word: case K::Var: return a.up == b.up;
+    case K::Quoted: return a.t.compare(b.t, Qt::CaseInsensitive) == 0;
+    default: return a.t == b.t;
+    }
+}
+
+bool sameRange(const Toks& v, size_t b1, size_t e1, size_t b2, size_t e2)
+{
+    if (e1 - b1 != e2 - b2) return false;
+    for (size_t i = 0; i < e1 - b1; ++i)
+        if (!sameTok(v[b1 + i], v[b2 + i])) return false;
+    return true;
+}
+
+bool isDotTok(const Tok& t) { return t.k == K::Dot || (t.k == K::Raw && t.t == QLatin1String(".")); }
+
+// End of the column or table name chain at i (a.b.c; the dots may already be rewritten); i when
+// there is none.
+size_t nameChainEnd(const Toks& v, size_t i, size_t e)
+{
+    if (i >= e || !isNamePart(v[i]) || reserved(v[i])) return i;
+    size_t j = i + 1;
+    while (j + 1 < e && isDotTok(v[j]) && isNamePart(v[j + 1])) j += 2;
+    return j;
+}
+
+// One name written with or without brackets ("ID" and "[id]").
+bool sameName(const Toks& v, size_t b1, size_t e1, size_t b2, size_t e2)
+{
+    if (e1 - b1 != e2 - b2) return false;
+    for (size_t i = 0; i < e1 - b1; ++i) {
+        const Tok& a = v[b1 + i];
+        const Tok& b = v[b2 + i];
+        if (isNamePart(a) && isNamePart(b)) {
+            if (a.t.compare(b.t, Qt::CaseInsensitive) != 0) return false;
+        } else if (!(isDotTok(a) && isDotTok(b))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+using Range = std::pair<size_t, size_t>;
+
+// The AND-ed conjuncts of a condition; false when it has an OR at its own level (then it is no
+// list of conjuncts) or an empty part. The AND of a BETWEEN and those inside CASE do not split.
+bool conjuncts(const Toks& v, size_t b, size_t e, std::vector<Range>& out)
+{
+    out.clear();
+    int depth = 0, caseDepth = 0;
+    bool between = false;
+    size_t start = b;
+    for (size_t i = b; i < e; ++i) {
+        const Tok& t = v[i];
+        if (t.k == K::LP) ++depth;
+        else if (t.k == K::RP) --depth;
+        else if (depth == 0 && t.k == K::Word) {
+            if (t.up == QLatin1String("CASE")) ++caseDepth;
+            else if (t.up == QLatin1String("END") && caseDepth > 0) --caseDepth;
+            else if (caseDepth > 0) continue;
+            else if (t.up == QLatin1String("OR")) return false;
+            else if (t.up == QLatin1String("BETWEEN")) between = true;
+            else if (t.up == QLatin1String("AND")) {
+                if (between) {
+                    between = false;
+                    continue;
+                }
+                if (start == i) return false;
+                out.emplace_back(start, i);
+                start = i + 1;
+            }
+        }
+    }
+    if (start >= e || depth != 0 || caseDepth != 0) return false;
+    out.emplace_back(start, e);
+    return true;
+}
+
+// A SELECT TOP <count> of one table with a WHERE (optional) and an ORDER BY and nothing else.
+struct TopSelect {
+    size_t end = 0;               // one past its last token
+    QString count;                // the TOP count, digits
+    Range cols, from, where{0, 0}, order;
+    size_t fromTok = 0, whereTok = npos, orderTok = 0;
+};
+
+bool parseTopSelect(const Toks& v, size_t sel, size_t limit, TopSelect& p)
+{
+    if (sel + 2 >= limit || !isW(v[sel], "SELECT") || !isW(v[sel + 1], "TOP")) return false;
+    if (sel > 0 && (isW(v[sel - 1], "UNION") || isW(v[sel - 1], "ALL") || isW(v[sel - 1], "EXCEPT") ||
+                    isW(v[sel - 1], "INTERSECT")))
+        return false;
+    auto digits = [](const Tok& t) {
+        if (t.k != K::Number || t.t.isEmpty()) return false;
+        for (QChar c : t.t)
+            if (!c.isDigit()) return false;
+        return true;
+    };
+    size_t after;
+    if (digits(v[sel + 2])) {
+        p.count = v[sel + 2].t;
+        after = sel + 3;
+    } else if (v[sel + 2].k == K::LP && sel + 4 < limit && digits(v[sel + 3]) && v[sel + 4].k == K::RP) {
+        p.count = v[sel + 3].t;
+        after = sel + 5;
+    } else {
+        return false;
+    }
+    static const QSet<QString> foreign = {"UNION", "EXCEPT", "INTERSECT", "GROUP", "HAVING", "INTO", "LIMIT",
+                                          "OFFSET", "FETCH", "FOR", "OPTION", "WINDOW", "PERCENT", "WITH"};
+    size_t from = npos, where = npos, order = npos;
+    int depth = 0;
+    size_t end = after;
+    for (; end < limit; ++end) {
+        const Tok& t = v[end];
+        if (t.k == K::LP) ++depth;
+        else if (t.k == K::RP && --depth < 0) break;
+        else if (depth == 0 && t.k == K::Semi) return false;
+        else if (depth == 0 && t.k == K::Word) {
+            if (foreign.contains(t.up)) return false;
+            if (t.up == QLatin1String("FROM") && from == npos) from = end;
+            else if (t.up == QLatin1String("WHERE") && from != npos && where == npos && order == npos) where = end;
+            else if (t.up == QLatin1String("ORDER") && from != npos && order == npos && end + 1 < limit &&
+                     isW(v[end + 1], "BY"))
+                order = end;
+            else if ((t.up == QLatin1String("FROM") || t.up == QLatin1String("WHERE") || t.up == QLatin1String("ORDER")))
+                return false;
+        }
+    }
+    if (from == npos || order == npos || from == after) return false;
+    p.end = end;
+    p.cols = {after, from};
+    p.fromTok = from;
+    p.whereTok = where;
+    p.orderTok = order;
+    p.from = {from + 1, where != npos ? where : order};
+    if (where != npos) {
+        p.where = {where + 1, order};
+        if (p.where.first >= p.where.second) return false;
+    }
+    p.order = {order + 2, end};
+    if (p.order.first >= p.order.second) return false;
+    // One table, perhaps with an alias: the key names one row of it.
+    size_t f = nameChainEnd(v, p.from.first, p.from.second);
+    if (f == p.from.first) return false;
+    if (f < p.from.second && isW(v[f], "AS")) ++f;
+    if (f < p.from.second && isNamePart(v[f]) && !reserved(v[f])) ++f;
+    return f == p.from.second;
+}
+
+// The last item of the ORDER BY is the key (ASC or DESC): the sort is then total.
+bool sortEndsWithKey(const Toks& v, const Range& order, const Range& key)
+{
+    const auto items = splitCommas(v, order.first, order.second);
+    if (items.empty()) return false;
+    Range last = items.back();
+    if (last.second > last.first && (isW(v[last.second - 1], "ASC") || isW(v[last.second - 1], "DESC"))) --last.second;
+    return sameName(v, last.first, last.second, key.first, key.second);
+}
+
+// Same conjuncts, each token for token, in any order.
+bool sameConjuncts(const Toks& v, std::vector<Range> a, const std::vector<Range>& b)
+{
+    if (a.size() != b.size()) return false;
+    for (const Range& r : b) {
+        auto it = std::find_if(a.begin(), a.end(), [&](const Range& x) { return sameRange(v, x.first, x.second, r.first, r.second); });
+        if (it == a.end()) return false;
+        a.erase(it);
+    }
+    return true;
+}
+
+// The replacement of the page statement starting at `sel`, or nothing.
+bool pageAsLimitOffset(const Toks& v, size_t sel, size_t limit, Toks& out, size_t& end)
+{
+    TopSelect outer;
+    if (!parseTopSelect(v, sel, limit, outer) || outer.whereTok == npos) return false;
+    std::vector<Range> conj;
+    if (!conjuncts(v, outer.where.first, outer.where.second, conj)) return false;
+    for (size_t c = 0; c < conj.size(); ++c) {
+        const Range r = conj[c];
+        // <key> NOT IN ( SELECT TOP n <key> FROM ... ), the parenthesis closing the conjunct.
+        const size_t ke = nameChainEnd(v, r.first, r.second);
+        if (ke == r.first || ke + 4 >= r.second || !isW(v[ke], "NOT") || !isW(v[ke + 1], "IN") ||
+            v[ke + 2].k != K::LP || matchParen(v, ke + 2) != r.second - 1)
+            continue;
+        TopSelect inner;
+        if (!parseTopSelect(v, ke + 3, r.second - 1, inner) || inner.end != r.second - 1) continue;
+        const Range key{r.first, ke};
+        if (!sameRange(v, inner.cols.first, inner.cols.second, key.first, key.second)) continue;
+        if (!sameRange(v, inner.from.first, inner.from.second, outer.from.first, outer.from.second)) continue;
+        if (!sameRange(v, inner.order.first, inner.order.second, outer.order.first, outer.order.second)) continue;
+        if (!sortEndsWithKey(v, outer.order, key)) continue;
+        std::vector<Range> rest = conj;
+        rest.erase(rest.begin() + std::ptrdiff_t(c));
+        std::vector<Range> innerConj;
+        if (inner.whereTok != npos && !conjuncts(v, inner.where.first, inner.where.second, innerConj)) continue;
+        if (!sameConjuncts(v, rest, innerConj)) continue;
+
+        out.clear();
+        out.push_back(v[sel]);
+        append(out, withSp(slice(v, outer.cols.first, outer.cols.second), true));
+        Tok fromTok = v[outer.fromTok];
+        fromTok.sp = true;
+        out.push_back(fromTok);
+        append(out, withSp(slice(v, outer.from.first, outer.from.second), true));
+        if (inner.whereTok != npos) {
+            out.push_back(raw(QStringLiteral("WHERE")));
+            append(out, withSp(slice(v, inner.where.first, inner.where.second), true));
+        }
+        out.push_back(raw(QStringLiteral("ORDER BY")));
+        append(out, withSp(slice(v, outer.order.first, outer.order.second), true));
+        out.push_back(raw(QStringLiteral("LIMIT %1 OFFSET %2").arg(outer.count, inner.count)));
+        end = outer.end;
+        return true;
+    }
+    return false;
+}
+
+void rewritePaging(Toks& v)
+{
+    for (size_t i = 0; i + 1 < v.size(); ++i) {
+        if (!isW(v[i], "SELECT") || !isW(v[i + 1], "TOP")) continue;
+        Toks page;
+        size_t end = 0;
+        if (!pageAsLimitOffset(v, i, v.size(), page, end)) continue;
+        v.erase(v.begin() + std::ptrdiff_t(i), v.begin() + std::ptrdiff_t(end));
+        v.insert(v.begin() + std::ptrdiff_t(i), page.begin(), page.end());
+    }
+}
+
 Toks rewriteUpdate(const Toks& v, const QString& stmt)
 {
     if (v.size() > 1 && isW(v[1], "TOP")) fail(QStringLiteral("UPDATE TOP"), stmt);
@@ -1502,9 +1749,11 @@ QStringList TSqlTranslator::translate(const QString& tsql) const
                     if (!sc.alias.contains(it.key())) sc.alias.insert(it.key(), it.value());
                 sc.tables << cs.tables;
                 PlusTyper(cond, sc, m_lookup, tsql).run();
+                rewritePaging(cond);
                 rewriteTop(cond, tsql);
             }
             PlusTyper(v, sc, m_lookup, tsql).run();
+            rewritePaging(v);
             rewriteTop(v, tsql);
             if (kind == QLatin1String("UPDATE")) {
                 if (!cond.empty()) v = addCondition(v, cond);

@@ -330,11 +330,18 @@ TEST_F(SubConsultas, OtrasTablas)
 
 TEST_F(SubConsultas, StockPorDeposito)
 {
-    db->exec("ALTER TABLE V_MA_ARTICULOS ADD COLUMN IDFAMILIA VARCHAR(10)");
-    db->exec("ALTER TABLE V_MA_ARTICULOS ADD COLUMN PuntoPedido REAL");
-    db->exec("ALTER TABLE V_TA_FAMILIAS ADD COLUMN IDFAMILIA VARCHAR(10)");
-    db->exec("CREATE TABLE Stk_Stock_UDKG (IDArticulo VARCHAR(25) COLLATE NOCASE, IdDeposito INTEGER, CantidadUD REAL)");
-    db->exec(QStringLiteral("INSERT INTO Stk_Stock_UDKG VALUES ('%1', 3, 7.5), ('%1', 4, 1)").arg(L("100")));
+    // The stock area's schema may already have these; add only what is missing.
+    auto ensureColumn = [&](const QString& table, const QString& column, const QString& type) {
+        if (db->scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('%1') WHERE name = '%2' COLLATE NOCASE")
+                           .arg(table, column)).toInt() == 0)
+            db->exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, type));
+    };
+    ensureColumn("V_MA_ARTICULOS", "IDFAMILIA", "VARCHAR(10)");
+    ensureColumn("V_MA_ARTICULOS", "PuntoPedido", "REAL");
+    ensureColumn("V_TA_FAMILIAS", "IDFAMILIA", "VARCHAR(10)");
+    db->exec("CREATE TABLE IF NOT EXISTS Stk_Stock_UDKG (IDArticulo VARCHAR(25) COLLATE NOCASE, IdDeposito INTEGER, CantidadUD REAL)");
+    db->exec(QStringLiteral("INSERT INTO Stk_Stock_UDKG (IDArticulo, IdDeposito, CantidadUD) VALUES ('%1', 3, 7.5), ('%1', 4, 1)")
+                 .arg(L("100")));
     db->exec(QStringLiteral("UPDATE V_MA_ARTICULOS SET IDFAMILIA = 'F1' WHERE IDARTICULO = '%1'").arg(L("100")));
     db->exec("INSERT INTO V_TA_FAMILIAS (CODIGO, DESCRIPCION, IDFAMILIA) VALUES ('F1', 'VINOS', 'F1')");
     ModCfgMasUsadas::gMostrarStockEnConsultas = true;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "KxDbGridSql.h"
 #include "ProgramError.h"
 #include "SqliteProvider.h"
 #include "TSqlTranslator.h"
@@ -248,5 +249,190 @@ TEST_F(Translation, UntranslatableThroughTheProviderIsInItsErrors)
         EXPECT_TRUE(m_db.errors().front().description.contains("SP_NO_EXISTE"));
     }
 }
+
+
+// ---- the paged grid's page statement -------------------------------------------------------
+
+// Ten articles whose DESCRIPCION repeats, so that only the key decides the order inside a value.
+const char* kPaginas = R"(
+CREATE TABLE PAG (ID INTEGER PRIMARY KEY, CODIGO VARCHAR(10) COLLATE NOCASE, DESCRIPCION VARCHAR(20) COLLATE NOCASE,
+                  RUBRO VARCHAR(4) COLLATE NOCASE);
+INSERT INTO PAG VALUES (1, 'C1', 'b', 'F'), (2, 'C2', 'a', 'F'), (3, 'C3', 'b', 'P'), (4, 'C4', 'a', 'F'),
+                       (5, 'C5', 'c', 'F'), (6, 'C6', 'b', 'F'), (7, 'C7', 'a', 'P'), (8, 'C8', 'c', 'F'),
+                       (9, 'C9', 'b', 'F'), (10, 'C10', 'a', 'F');
+)";
+
+// A page as the grid builds it: the host's statement, a search over all pages (field "" for
+// none), the scope of the search, the sort and the page.
+struct PaginaGrilla {
+    const char* sql;
+    const char* campo;
+    const char* texto;
+    int find;
+    int ordenSent;
+    const char* columna;
+    int pagina;
+    long tamano;
+};
+
+QString SentenciaDeLaGrilla(const PaginaGrilla& g)
+{
+    KxDbGridSql m;
+    m.sql = QString::fromUtf8(g.sql) + "  ";
+    m.Pagesize = g.tamano;
+    m.Find = g.find;
+    m.AnalizarAlias();
+    m.PreparaCarga();
+    QVector<ColumnInfo> campos;
+    for (const char* n : {"ID", "CODIGO", "DESCRIPCION"}) {
+        ColumnInfo c;
+        c.name = n;
+        c.declaredType = QString(n) == "ID" ? "INTEGER" : "VARCHAR";
+        campos << c;
+    }
+    m.CargarCampos(campos);
+    if (*g.campo) {
+        QString cond;
+        m.CondicionCampo(g.campo, 3, g.texto, &cond);
+        m.AgregaFiltro(cond);
+    }
+    m.OrdenSent = g.ordenSent;
+    m.ArmarOrderBy(g.columna);
+    m.ArmarWhere();
+    return m.SentenciaPagina(g.pagina, false);
+}
+
+// `tsql` (or, when empty, the grid's statement), the SQLite page form expected in its
+// translation ("" when it stays on the general path, which keeps the NOT IN) and its rows.
+struct PageCase {
+    const char* name;
+    PaginaGrilla grilla;
+    const char* tsql;
+    const char* form;
+    const char* expected;
+};
+
+const PageCase kPageCases[] = {
+    // The grid's own statements.
+    {"grid_where_page2", {"SELECT ID, CODIGO, DESCRIPCION FROM PAG WHERE RUBRO = 'F' Order by DESCRIPCION", "", "", 2, 0, "", 2, 3},
+     "", "LIMIT 3 OFFSET 3", "1|C1|b;6|C6|b;9|C9|b"},
+    {"grid_where_last_page", {"SELECT ID, CODIGO, DESCRIPCION FROM PAG WHERE RUBRO = 'F' Order by DESCRIPCION", "", "", 2, 0, "", 3, 3},
+     "", "LIMIT 3 OFFSET 6", "5|C5|c;8|C8|c"},
+    {"grid_page1", {"SELECT ID, CODIGO, DESCRIPCION FROM PAG WHERE RUBRO = 'F' Order by DESCRIPCION", "", "", 2, 0, "", 1, 3},
+     "", "LIMIT 3 OFFSET 0", "2|C2|a;4|C4|a;10|C10|a"},
+    {"grid_without_where", {"SELECT ID, CODIGO, DESCRIPCION FROM PAG Order by ID", "", "", 2, 0, "", 2, 4},
+     "", "LIMIT 4 OFFSET 4", "5|C5|c;6|C6|b;7|C7|a;8|C8|c"},
+    {"grid_sorted_by_column_desc", {"SELECT ID, CODIGO, DESCRIPCION FROM PAG", "", "", 2, 2, "DESCRIPCION", 2, 3},
+     "", "LIMIT 3 OFFSET 3", "3|C3|b;6|C6|b;9|C9|b"},
+    {"grid_sorted_by_key_desc", {"SELECT ID, CODIGO, DESCRIPCION FROM PAG WHERE RUBRO = 'F'", "", "", 2, 2, "ID", 2, 3},
+     "", "LIMIT 3 OFFSET 3", "6|C6|b;5|C5|c;4|C4|a"},
+    // The search joins the host's WHERE in another order of conjuncts.
+    {"grid_search_and_where", {"SELECT ID, CODIGO, DESCRIPCION FROM PAG WHERE RUBRO = 'F' Order by DESCRIPCION", "DESCRIPCION", "b", 2, 0, "", 2, 2},
+     "", "LIMIT 2 OFFSET 2", "9|C9|b"},
+    {"grid_search_without_where", {"SELECT ID, CODIGO, DESCRIPCION FROM PAG", "DESCRIPCION", "a", 2, 1, "CODIGO", 2, 2},
+     "", "LIMIT 2 OFFSET 2", "4|C4|a;7|C7|a"},
+    // Search on the current page only: the search is in the inner WHERE only, a different page.
+    {"grid_search_current_page", {"SELECT ID, CODIGO, DESCRIPCION FROM PAG Order by ID", "DESCRIPCION", "b", 1, 0, "", 1, 3},
+     "", "", "1|C1|b;3|C3|b"},
+    // Written by hand.
+    {"key_condition_last_and_brackets",
+     {}, "SELECT TOP 2 [ID] FROM dbo.PAG WITH (NOLOCK) WHERE RUBRO = 'F' AND [ID] NOT IN (SELECT TOP (4) [ID] FROM PAG "
+         "/* ORDER BY CODIGO */ WHERE RUBRO = 'F' ORDER BY DESCRIPCION DESC, [ID] DESC) ORDER BY DESCRIPCION DESC, [ID] DESC",
+     "LIMIT 2 OFFSET 4", "1;10"},
+    {"alias_and_between",
+     {}, "SELECT TOP 2 P.ID FROM PAG P WHERE P.ID NOT IN (SELECT TOP 1 P.ID FROM PAG P WHERE P.ID BETWEEN 2 AND 9 AND "
+         "P.RUBRO = 'F' ORDER BY P.DESCRIPCION, P.ID) AND P.RUBRO = 'F' AND P.ID BETWEEN 2 AND 9 ORDER BY P.DESCRIPCION, P.ID",
+     "LIMIT 2 OFFSET 1", "4;6"},
+    // Near misses: the general path, with its own rows.
+    {"inner_where_differs",
+     {}, "SELECT TOP 3 ID FROM PAG WHERE ID NOT IN (SELECT TOP 2 ID FROM PAG WHERE RUBRO = 'P' ORDER BY DESCRIPCION, ID) "
+         "AND RUBRO = 'F' ORDER BY DESCRIPCION, ID",
+     "", "2;4;10"},
+    {"inner_where_differs_in_a_literal",
+     {}, "SELECT TOP 3 ID FROM PAG WHERE ID NOT IN (SELECT TOP 2 ID FROM PAG WHERE RUBRO = 'f' ORDER BY DESCRIPCION, ID) "
+         "AND RUBRO = 'F' ORDER BY DESCRIPCION, ID",
+     "", "10;1;6"},
+    {"inner_where_missing",
+     {}, "SELECT TOP 3 ID FROM PAG WHERE ID NOT IN (SELECT TOP 2 ID FROM PAG ORDER BY DESCRIPCION, ID) "
+         "AND RUBRO = 'F' ORDER BY DESCRIPCION, ID",
+     "", "10;1;6"},
+    {"order_differs",
+     {}, "SELECT TOP 3 ID FROM PAG WHERE ID NOT IN (SELECT TOP 3 ID FROM PAG ORDER BY DESCRIPCION DESC, ID) "
+         "ORDER BY DESCRIPCION, ID",
+     "", "2;4;7"},
+    {"key_differs",
+     {}, "SELECT TOP 3 ID FROM PAG WHERE ID NOT IN (SELECT TOP 2 CODIGO FROM PAG ORDER BY DESCRIPCION, ID) "
+         "ORDER BY DESCRIPCION, ID",
+     "", "2;4;7"},
+    {"not_in_over_another_column",
+     {}, "SELECT TOP 3 ID FROM PAG WHERE RUBRO NOT IN (SELECT TOP 2 RUBRO FROM PAG ORDER BY DESCRIPCION, ID) "
+         "ORDER BY DESCRIPCION, ID",
+     "", "7;3"},
+    {"or_in_where",
+     {}, "SELECT TOP 3 ID FROM PAG WHERE ID NOT IN (SELECT TOP 2 ID FROM PAG WHERE RUBRO = 'F' ORDER BY ID) "
+         "AND RUBRO = 'F' OR ID = 1 ORDER BY ID",
+     "", "1;4;5"},
+    {"other_table_inside",
+     {}, "SELECT TOP 2 ID FROM PAG WHERE ID NOT IN (SELECT TOP 2 ID FROM ART ORDER BY ID) ORDER BY ID", "", "3;4"},
+};
+
+class PageTranslation : public Translation, public ::testing::WithParamInterface<PageCase> {
+protected:
+    void SetUp() override
+    {
+        Translation::SetUp();
+        m_db.executeNative(kPaginas);
+    }
+};
+
+TEST_P(PageTranslation, LimitOffsetWhereItIsThePage)
+{
+    const PageCase& c = GetParam();
+    const QString tsql = *c.tsql ? QString::fromUtf8(c.tsql) : SentenciaDeLaGrilla(c.grilla);
+    const QString sqlite = m_db.translator().translate(tsql).join("\n");
+    const QString form = QString::fromUtf8(c.form);
+    if (form.isEmpty()) {
+        EXPECT_TRUE(sqlite.contains("NOT IN")) << sqlite.toStdString();
+        EXPECT_FALSE(sqlite.contains("OFFSET")) << sqlite.toStdString();
+    } else {
+        EXPECT_TRUE(sqlite.contains(form)) << sqlite.toStdString();
+        EXPECT_FALSE(sqlite.contains("NOT IN")) << sqlite.toStdString();
+    }
+    EXPECT_EQ(rowsText(m_db.query(tsql)).toStdString(), c.expected) << sqlite.toStdString();
+    // "NOT k IN" means the same and is no page statement: the general path gives the same rows.
+    QString general = tsql;
+    const QRegularExpression notIn("(\\S+) NOT IN \\(SELECT TOP");
+    const auto m = notIn.match(general);
+    ASSERT_TRUE(m.hasMatch());
+    general.replace(m.capturedStart(), m.capturedLength(), "NOT " + m.captured(1) + " IN (SELECT TOP");
+    EXPECT_FALSE(m_db.translator().translate(general).join("\n").contains("OFFSET"));
+    EXPECT_EQ(rowsText(m_db.query(general)).toStdString(), c.expected) << general.toStdString();
+}
+
+TEST(TSqlTranslator, GridPageIsReadWithLimitOffset)
+{
+    const TSqlTranslator t;
+    EXPECT_EQ(t.translate("SELECT  [ID], [CODIGO]  FROM (SELECT TOP 2000 *  FROM ARTGRID WHERE ID NOT IN (SELECT TOP 4000 ID "
+                          "FROM ARTGRID WHERE RUBRO = '0001'   Order by DESCRIPCION  , ID)  and RUBRO = '0001'   Order by "
+                          "DESCRIPCION  , ID) AS Paginacion WHERE RUBRO = '0001'   Order by DESCRIPCION  , ID")
+                  .value(0),
+              "SELECT \"ID\", \"CODIGO\" FROM (SELECT * FROM ARTGRID WHERE RUBRO = '0001' ORDER BY DESCRIPCION , ID LIMIT "
+              "2000 OFFSET 4000) AS Paginacion WHERE RUBRO = '0001' Order by DESCRIPCION , ID");
+    // Inside another statement's subquery too; a pattern word inside a literal is only a literal.
+    EXPECT_EQ(t.translate("IF EXISTS (SELECT TOP 5 ID FROM T WHERE ID NOT IN (SELECT TOP 5 ID FROM T WHERE A = 'x OR y' "
+                          "ORDER BY ID) AND A = 'x OR y' ORDER BY ID) UPDATE T SET A = 1")
+                  .value(0),
+              "UPDATE T SET A = 1 WHERE EXISTS (SELECT ID FROM T WHERE A = 'x OR y' ORDER BY ID LIMIT 5 OFFSET 5)");
+    // The AND of a BETWEEN is no conjunct; a sort without the key as its tie-break is no page.
+    for (const char* general : {"SELECT TOP 5 * FROM T WHERE ID NOT IN (SELECT TOP 5 ID FROM T WHERE X BETWEEN 1 AND 2 "
+                                "AND Y = 1 ORDER BY ID) AND X BETWEEN 1 AND Y = 1 AND 2 ORDER BY ID",
+                                "SELECT TOP 5 * FROM T WHERE ID NOT IN (SELECT TOP 5 ID FROM T ORDER BY NOMBRE) ORDER BY NOMBRE",
+                                "SELECT TOP 5 * FROM T A INNER JOIN U B ON A.ID = B.ID WHERE A.ID NOT IN (SELECT TOP 5 A.ID "
+                                "FROM T A INNER JOIN U B ON A.ID = B.ID ORDER BY A.ID) ORDER BY A.ID"})
+        EXPECT_FALSE(t.translate(general).value(0).contains("OFFSET")) << general;
+}
+
+INSTANTIATE_TEST_SUITE_P(GridPages, PageTranslation, ::testing::ValuesIn(kPageCases),
+                         [](const ::testing::TestParamInfo<PageCase>& i) { return std::string(i.param.name); });
 
 } // namespace

@@ -1,0 +1,1034 @@
+#include "ModGruposEmp.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "ConexionesRemotas.h"
+#include "DB_Dll.h"
+#include "Dll_Display.h"
+#include "ExtIni.h"
+#include "ExtUtil.h"
+#include "ModConfiguracion.h"
+#include "ModErrores.h"
+#include "ModFormato.h"
+#include "ModGlobal.h"
+#include "Operator.h"
+#include "ProgramError.h"
+
+namespace ModGruposEmp {
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+struct Estado {
+    std::unique_ptr<DB_Dll> destino;
+    bool enCurso = false;
+    std::deque<std::function<void()>> pendientes;
+};
+
+Estado& estado()
+{
+    static Estado e;
+    return e;
+}
+
+bool igual(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString sinAdmin(const QString& tabla)
+{
+    QString t = tabla;
+    return t.remove(QStringLiteral("@ADMIN_"), Qt::CaseInsensitive);
+}
+
+QString textoCampo(const QVariant& v)
+{
+    return gExtUtil().ValorCampoTexto(v);
+}
+
+void procesaEventos()
+{
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+// The host a server text names: the text after the first "/", up to the first ":".
+QString hostDe(const QString& servidor)
+{
+    QString s = servidor;
+    const int barra = s.indexOf(QLatin1Char('/'));
+    if (barra >= 0) s = s.mid(barra + 1);
+    const int dosPuntos = s.indexOf(QLatin1Char(':'));
+    if (dosPuntos >= 0) s = s.left(dosPuntos);
+    return s;
+}
+
+bool esSqlite(const QString& servidor)
+{
+    return servidor.trimmed().compare(QLatin1String("#SQLITE"), Qt::CaseInsensitive) == 0;
+}
+
+void cierra(DB_Dll& db)
+{
+    if (db.gCnn && db.gCnn->isOpen()) db.gCnn->close();
+    db.gOpenFlag = false;
+}
+
+bool abierta(const DB_Dll& db)
+{
+    return db.gOpenFlag && db.gCnn && db.gCnn->isOpen();
+}
+
+// ---- key columns ----------------------------------------------------------------------------
+
+struct Regla {
+    const char* tabla;
+    const char* claves;
+};
+
+QStringList divide(const char* claves)
+{
+    return QString::fromLatin1(claves).split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
+bool buscaEn(const QString& t, std::initializer_list<Regla> reglas, QStringList& out)
+{
+    for (const Regla& r : reglas) {
+        if (igual(t, QString::fromLatin1(r.tabla))) {
+            out = divide(r.claves);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool esUno(const QString& t, std::initializer_list<const char*> nombres)
+{
+    for (const char* n : nombres)
+        if (igual(t, QString::fromLatin1(n))) return true;
+    return false;
+}
+
+QString sinSFinal(QString s)
+{
+    if (s.endsWith(QLatin1Char('s'), Qt::CaseInsensitive)) s.chop(1);
+    return s;
+}
+
+QStringList clavesDe(const QString& tabla)
+{
+    const QString t = sinAdmin(tabla);
+    QStringList k;
+    // 1. Explicit names before any prefix rule.
+    if (buscaEn(t,
+                {{"V_TA_CategoriaArticulo", "IdCategoria"},
+                 {"s_ta_equiv", "IDARTICULO,IDUNIDAD,IDUNIDAD_EQUIV"},
+                 {"V_MA_ARTCATREL", "IDARTICULO,IDCATEGORIA"},
+                 {"V_TA_INTERODBC", "Proveedor"},
+                 {"AC_VENTASDIARIA", "UNEGOCIO,FECHA,IDARTICULO"},
+                 {"AC_VENTASMES", "UNEGOCIO,FECHA,IDARTICULO"},
+                 {"ta_cai", "cuenta,cai,vencimiento,tc,Sucursal,Letra"},
+                 {"V_TA_Cpte", "CODIGO,TALONARIO"},
+                 {"V_TA_PERCEPCION", "IDPERCEPCION"},
+                 {"V_TA_RETENCIONES", "IDRETENCION"},
+                 {"V_ta_PoliticaPrecios", "codigo"},
+                 {"V_TA_TarifaFlete", "IdTarifaFlete"},
+                 {"V_TA_UnidadNegocio", "Codigo"},
+                 {"V_TA_FAMILIAS", "IdFamilia"},
+                 {"V_TA_FAMILIAS_USUARIOS", "GrupoUser,IdFamilia"}},
+                k))
+        return k;
+    // 2. Reference tables keyed "ID" + the name after "V_TA_", in the caller's letters.
+    if (igual(t, QStringLiteral("V_TA_CPRA_VTA"))) return {QStringLiteral("IDCOND_CPRA_VTA")};
+    if (igual(t, QStringLiteral("V_TA_TipoArticulo"))) return {QStringLiteral("IDTIPO")};
+    if (igual(t, QStringLiteral("V_TA_Cajas"))) return {QStringLiteral("IDCajas")};
+    if (esUno(t, {"V_TA_Bancos", "V_TA_MotivoVta", "V_TA_MotivoCpra", "V_TA_Deposito", "V_TA_Tecnicos", "V_TA_Tareas",
+                  "V_TA_Unidad", "V_TA_Rubros", "V_TA_MotivoStock", "V_TA_CATEGORIA", "V_TA_DESTINO", "V_TA_ORIGEN"}))
+        return {QStringLiteral("ID") + sinSFinal(t.mid(5))};
+    // 3. Personnel tables: "ID" + the name from its sixth character.
+    if (igual(t, QStringLiteral("P_TA_Areas"))) return {QStringLiteral("ID") + t.mid(5)};
+    if (esUno(t, {"P_TA_NIVELESTUDIO", "P_TA_CONOCIMIENTOS", "P_TA_Categorizacion", "P_TA_CentroMedico",
+                  "P_TA_FormasDePago", "P_MA_Empresas", "P_TA_ZONARESIDENCIA", "P_TA_ObraSocial", "P_TA_MotivoEgreso",
+                  "P_TA_Grupos", "P_TA_EstadoBusqueda", "P_TA_IDIOMAS", "P_TA_TITULOs", "P_TA_ESTADOPOSTULANTE",
+                  "P_TA_Parentesco", "P_TA_EstadoCivil"}))
+        return {QStringLiteral("ID") + sinSFinal(t.mid(5))};
+    if (igual(t, QStringLiteral("P_SINDICATOS"))) return {QStringLiteral("IdSindicato")};
+    if (igual(t, QStringLiteral("P_TA_Funciones"))) return {QStringLiteral("IDFunciones")};
+    // 4. TA_ reference tables keyed by their name.
+    if (igual(t, QStringLiteral("TA_TipoArticulo"))) return {QStringLiteral("IDTIPO")};
+    if (esUno(t, {"TA_Categoria", "TA_Deposito", "TA_MotivoStock", "TA_Rubros"}))
+        return {QStringLiteral("ID") + sinSFinal(t.mid(3))};
+    // 5. Further explicit names.
+    if (buscaEn(t,
+                {{"P_MA_Clientes", "IDCLIENTE"},
+                 {"TA_Cpte", "CODIGO,DESCRIPCION"},
+                 {"V_MA_ARTICULOS", "IDARTICULO"},
+                 {"MA_ARTICULOS", "IDARTICULO,DESCRIPCION"},
+                 {"MA_MODELOS", "TIPO_REG,NOMBRE,SECUENCIA"},
+                 {"MA_CHOFERES", "CODIGO,NOMBRES"},
+                 {"MA_DESTINATARIOS", "CODIGO,NOMBRE"},
+                 {"MA_VEHICULOS", "PATENTE,MODELO"},
+                 {"MA_CONTACTOS_CUENTAS", "IDCONTACTO,CUENTA"},
+                 {"MA_CONTACTOS", "IDCONTACTO"},
+                 {"MV_EJERCICIOS", "PERIODO"},
+                 {"TA_USUARIOS", "NOMBRE,GRUPO"},
+                 {"MV_APLICACION", "CUENTA,TC,SUCURSAL,NUMERO,LETRA,TCO_ORIGEN,IDCOMPROBANTE_ORIGEN,IDCOMPROBANTE_PRINT"},
+                 {"MV_ASIENTOS", "CUENTA,SECUENCIA,TC,SUCURSAL,NUMERO,LETRA,[NUMERO ASIENTO],MES_OPERATIVO"},
+                 {"MV_ASIENTOSCCOSTO", "PERIODO,MES_OPERATIVO,[NUMERO ASIENTO],CUENTA,SECUENCIA,CCOSTO,TIPO_REG"},
+                 {"MA_CUENTASCCOSTO", "CODIGO,CCOSTO"},
+                 {"MA_CUENTASCCOSTO_UNEG", "CODIGO,CCOSTO,UNEGOCIO"},
+                 {"MA_CUENTAS_CCDIST", "ID"},
+                 {"TA_REPORTES", "NOMBRE"}},
+                k))
+        return k;
+    const QString p3 = t.left(3).toUpper();
+    const QString p6 = t.left(6).toUpper();
+    // 6. Any other TA_ table: CODIGO unless named here.
+    if (p3 == QLatin1String("TA_")) {
+        if (buscaEn(t,
+                    {{"ta_configuracion", "Clave"},
+                     {"ta_cotizacion", "FECHA_HORA"},
+                     {"ta_config_form", "Formulario,Usuario,TipoObjeto,Nombre"},
+                     {"TA_CONFIG_IMP_CPTE", "tc,letra,usuario"},
+                     {"TA_LOGOS", "IDLOGO"},
+                     {"ta_cuentasiva", "CFI_IVARI"},
+                     {"ta_menu", "Menu,Clave"},
+                     {"TA_RANGOS_DATOS_ADIC", "DESCRIPCION"},
+                     {"TA_TAREAS", "USUARIO,SISTEMA,TAREA"},
+                     {"TA_VISTAS", "Nombre,Campo,TipoVista"},
+                     {"TA_MONEDAS_BILLETE", "CUENTA,DENOMINACION"}},
+                    k))
+            return k;
+        return {QStringLiteral("CODIGO")};
+    }
+    // 7. Any other MA_ table, by its first six characters.
+    if (p3 == QLatin1String("MA_")) {
+        if (p6 == QLatin1String("MA_PRO") || p6 == QLatin1String("MA_VEN") || p6 == QLatin1String("MA_TRA")
+            || p6 == QLatin1String("MA_AGE"))
+            return {QStringLiteral("Codigo"), QStringLiteral("Razon_Social")};
+        if (p6 == QLatin1String("MA_CLI")) return {QStringLiteral("Codigo"), QStringLiteral("Codigo_sucursal")};
+        if (p6 == QLatin1String("MA_CON")) return {QStringLiteral("id")};
+        if (p6 == QLatin1String("MA_CUE")) {
+            if (buscaEn(t,
+                        {{"MA_CUENTAS_USUARIOS", "GrupoUser,Cuenta"},
+                         {"MA_CUENTAS", "codigo"},
+                         {"MA_CUENTASSUC", "CODIGO,SUCURSAL"},
+                         {"MA_CUENTAS_AUTOCPTES", "CUENTA,SUCURSALCUENTA"},
+                         {"MA_CUENTAS_SALDOS", "CUENTA,IDVENDEDOR"}},
+                        k))
+                return k;
+            return {QStringLiteral("CODIGO")};
+        }
+        if (p6 == QLatin1String("MA_EST")) return {QStringLiteral("ID")};
+        if (buscaEn(t,
+                    {{"MA_ClavePIN", "CUENTA,MOTIVO,FECHASOLICITUD"},
+                     {"MA_SUBDIARIOSCOMPROBANTES", "SUBDIARIO,TC"},
+                     {"MA_CALENDARIO", "FECHA"},
+                     {"MA_CASH_CONTROL", "ID"},
+                     {"MA_CASH-DETALLE", "ID"},
+                     {"MA_CASH_PROYECTADO", "ID"},
+                     {"MA_CASH_CTAS_PRINCIPALES", "ID"},
+                     {"MA_CASH-GRUPO", "CODIGO_CASH"}},
+                    k))
+            return k;
+        return {QStringLiteral("Codigo")};
+    }
+    // 8. Bracketed MA_ names.
+    if (p3 == QLatin1String("[MA")) {
+        if (p6 == QLatin1String("[MA_CA")) return {QStringLiteral("Codigo"), QStringLiteral("nombre")};
+        return {};
+    }
+    // 9. Any other MV_ table.
+    if (p3 == QLatin1String("MV_")) {
+        if (p6 == QLatin1String("MV_PRO")) return {QStringLiteral("ID"), QStringLiteral("ASUNTO")};
+        if (p6 == QLatin1String("MV_AGE")) return {QStringLiteral("ID")};
+        return {};
+    }
+    // 10. The remaining explicit names.
+    if (buscaEn(t,
+                {{"v_ta_input_compras", "IdMotivoCpra,CondIva"},
+                 {"v_ta_input_ventas", "IdMotivoVta,CondIva"},
+                 {"v_ta_colores", "Color"},
+                 {"v_ta_ctrl_chequeras", "idbanco,Serie,Talonario"},
+                 {"v_ta_cuentascomision", "id"},
+                 {"v_ta_interfaces", "nombre"},
+                 {"V_TA_Interfaces_Detalle", "INTERFACE,NOMBRE_CAMPO"},
+                 {"V_TA_Interfaces_asignacionCampos", "INTERFACE,CAMPO_ORIGEN,CAMPO_TABLA,TABLA_ORIGEN,CAMPO"},
+                 {"V_TA_Interfaces_EquiSueldo", "TIPO,SECUENCIA"},
+                 {"V_TA_Interfaces_Equivalencia", "INTERFACE,CAMPO_ORIGEN,CAMPO"},
+                 {"V_TA_INTERFACES_FILTROS", "NOMBRE_INTERFACE,CAMPO"},
+                 {"v_ta_vendedores", "idvendedor"},
+                 {"v_ta_vendedorescm", "idvendedor"},
+                 {"P_MA_FAMILIAR", "IDEMPRESA,LEGAJO,APELLIDO,NOMBRE"},
+                 {"P_MA_LEGAJOS", "IDEMPRESA,LEGAJO"},
+                 {"V_MA_INSUMOS", "IDARTICULO,IDARTICULOINSUMO"},
+                 {"V_MA_PRECIOS", "IDLISTA,TipoLista,IDARTICULO"},
+                 {"V_MA_PRECIOSCAB", "IDLISTA,TIPOLISTA"},
+                 {"V_MV_STATUS", "TC,IDCOMPROBANTE,IDTAREA,FECHAHORA"},
+                 {"V_MV_CPTE", "TC,IDCOMPROBANTE,IDCOMPLEMENTO"},
+                 {"V_MV_CPTE_ELECTRONICOS", "TC,IDCOMPROBANTE,IDREQUERIMIENTO"},
+                 {"V_MV_CPTE_OBSERV", "TC,IDCOMPROBANTE,IDCOMPLEMENTO,SECUENCIA"},
+                 {"V_MV_CPTEACCIONES", "TC,IDCOMPROBANTE,IDCOMPLEMENTO,TIPO_ACCION,FECHAHORA,SYSTEMUSER"},
+                 {"V_MV_CPTEDOC", "TC,IDCOMPROBANTE,IDCOMPLEMENTO,DOCUMENTO"},
+                 {"V_MV_CPTEENCOMISION", "TC,IDCOMPROBANTE,IDCOMPLEMENTO,CUENTA,IMPORTE"},
+                 {"V_MV_CPTEINSUMOS", "TC,IDCOMPROBANTE,IDCOMPLEMENTO,IDARTICULO,SECUENCIA"},
+                 {"V_MV_CPTETAREAS", "TC,IDCOMPROBANTE,IDCOMPLEMENTO,IDTAREA,SECUENCIA"},
+                 {"V_MV_CPTETERCEROS", "TC,IDCOMPROBANTE,IDCOMPLEMENTO,CUENTA,DETALLE"},
+                 {"C_MV_CPTE", "TC,IDCOMPROBANTE,CUENTA"},
+                 {"C_MV_CPTE_OBSERV", "TC,IDCOMPROBANTE,CUENTA,TIPO_OBS,SECUENCIA"},
+                 {"C_MV_CPTEINSUMOS", "TC,IDCOMPROBANTE,CUENTA,IDARTICULO,CANTIDAD"},
+                 {"C_MV_CPTETAREAS", "TC,IDCOMPROBANTE,CUENTA,IDTAREA,HORAS"},
+                 {"P_MV_CTROLHORARIOS", "IDEMPRESA,LEGAJO,FECHAOPERATIVA"},
+                 {"P_MV_LIQUIDACIONES", "EMPRESA,NRO_LiQ,LEGAJO,PRIORIDAD,CONCEPTO"},
+                 {"P_MV_LIQUIDACIONESCAB", "EMPRESA,NRO_LiQ,LEGAJO"},
+                 {"Trompel", "COMANDA,IDCOMPROBANTE,IDCOMPROBANTEG"},
+                 {"V_MV_PRECIOSHIS", "FECHAHORA,IDARTICULO,USUARIO"},
+                 {"V_MV_STOCK", "TC,IDCOMPROBANTE,IDCOMPLEMENTO,SECUENCIA,IDARTICULO,CUENTAPROVEEDOR"}},
+                k))
+        return k;
+    return {};
+}
+
+// ---- table families ---------------------------------------------------------------------------
+
+enum class Familia { Ninguna, Articulos, Precios, Cuentas, CuentasFilas, Tablas, Configuracion };
+
+Familia familiaDe(const QString& tabla, bool sentencias)
+{
+    const QString t = sinAdmin(tabla);
+    if (esUno(t, {"V_MA_ARTICULOS", "V_MA_INSUMOS", "S_TA_EQUIV", "V_MA_ARTCATREL"})) return Familia::Articulos;
+    if (esUno(t, {"V_MA_PRECIOS", "V_MA_PRECIOSCAB", "V_MA_Precios_Borrador"})) return Familia::Precios;
+    if (esUno(t, {"MA_CUENTAS", "VT_CLIENTES", "VT_PROVEEDORES"})) return Familia::Cuentas;
+    if (sentencias) return Familia::Ninguna;
+    if (esUno(t, {"MA_CUENTASADIC", "MA_CLAVEPIN"})) return Familia::CuentasFilas;
+    if (esUno(t, {"TA_CCOSTO",         "TA_CONDIVA",        "TA_CUENTASIVA",     "TA_ESTADOS",
+                  "TA_MONEDAS",        "TA_PAISES",         "TA_TAREAS",         "TA_TIPODOCUMENTO",
+                  "TA_TIPOVEHICULO",   "TA_USUARIOS",       "V_TA_BANCOS",       "V_TA_CAJAS",
+                  "V_TA_CATEGORIA",    "V_TA_COLORES",      "V_TA_CPRA_VTA",     "V_TA_CPRA_VTADIAS",
+                  "V_TA_DEPOSITO",     "V_TA_FAMILIAS",     "V_TA_INPUT_COMPRAS", "V_TA_INPUT_VENTAS",
+                  "V_TA_MOTIVOCPRA",   "V_TA_MOTIVOVTA",    "V_TA_MOTIVOSTOCK",  "V_TA_PERCEPCION",
+                  "V_TA_ORIGEN",       "V_TA_RUBROS",       "V_TA_STATUS",       "V_TA_TAREAS",
+                  "V_TA_TECNICOS",     "V_TA_UNIDAD",       "V_TA_UNIDADNEGOCIO", "V_TA_VENDEDORES"}))
+        return Familia::Tablas;
+    if (igual(t, QStringLiteral("TA_CONFIGURACION"))) return Familia::Configuracion;
+    return Familia::Ninguna;
+}
+
+// True when the point of sale of this row is left out for the family (a Null flag is false).
+bool exceptuado(const Recordset& rs, Familia f)
+{
+    QString columna;
+    switch (f) {
+    case Familia::Articulos: columna = QStringLiteral("OL_ExceptoArticulos"); break;
+    case Familia::Precios: columna = QStringLiteral("OL_ExceptoPrecios"); break;
+    case Familia::Cuentas:
+    case Familia::CuentasFilas: columna = QStringLiteral("OL_ExceptoCuentas"); break;
+    case Familia::Tablas: columna = QStringLiteral("OL_ExceptoTablas"); break;
+    default: return false;
+    }
+    if (!rs.hasField(columna)) return false;
+    const QVariant v = rs.field(columna);
+    if (v.isNull()) return false;
+    return ModFormato::EsVerdadero(textoCampo(v));
+}
+
+// ---- one replication at a time ------------------------------------------------------------------
+
+// A replication asked for while another walks its targets (window events run in the middle of
+// one) is kept and run when the running one has ended, in the order asked.
+void enTurno(std::function<void()> trabajo)
+{
+    Estado& e = estado();
+    if (e.enCurso) {
+        e.pendientes.push_back(std::move(trabajo));
+        return;
+    }
+    e.enCurso = true;
+    try {
+        trabajo();
+        while (!e.pendientes.empty()) {
+            std::function<void()> siguiente = std::move(e.pendientes.front());
+            e.pendientes.pop_front();
+            siguiente();
+        }
+    } catch (...) {
+        e.enCurso = false;
+        e.pendientes.clear();
+        throw;
+    }
+    e.enCurso = false;
+}
+
+// The routine leaves (an answer other than retry or ignore).
+struct Salir {};
+
+// Runs one step under the error treatment: retry runs it again, ignore goes on, any other
+// answer leaves the routine.
+void paso(const std::function<void()>& f, const QString& rutina)
+{
+    for (;;) {
+        try {
+            f();
+            return;
+        } catch (const ProgramTerminated&) {
+            throw;
+        } catch (const Salir&) {
+            throw;
+        } catch (...) {
+            const ProgramError e = ToProgramError(std::current_exception(), rutina);
+            const int r = ModErrores::MuestraError(e, std::nullopt, rutina);
+            if (r == MsgBoxResult::Retry) continue;
+            if (r == MsgBoxResult::Ignore) return;
+            throw Salir{};
+        }
+    }
+}
+
+QString nombreBasePrincipal()
+{
+    DB_Dll& db = ModGlobal::gDB();
+    if (db.EsSqlite()) return QFileInfo(db.gDBName).completeBaseName();
+    return db.gDBName;
+}
+
+// Where a failure is recorded: the program, the target's server and its database.
+QString proceso(const QString& servidor, const QString& base)
+{
+    return ModGlobal::NombreEjecutable() + QStringLiteral("/") + servidor + QStringLiteral("/") + base;
+}
+
+// The first error the target connection holds after a statement; false when it ran.
+bool errorDestino(DB_Dll& d, QString& descripcion, long& nativo)
+{
+    if (d.gCnn && !d.gCnn->errors().isEmpty()) {
+        descripcion = d.gCnn->errors().first().description;
+        nativo = d.gCnn->errors().first().nativeError;
+        return true;
+    }
+    if (d.FalloUltimaSentencia) {
+        descripcion = d.UltimoError.description();
+        nativo = d.UltimoError.nativeError() ? d.UltimoError.nativeError() : d.UltimoError.number();
+        return true;
+    }
+    return false;
+}
+
+// A target to serve.
+struct Destino {
+    QString servidor;
+    QString base;
+    QString usuario;
+    QString flags; // insert, update, delete allowed ("1" each)
+    bool grupo = false;
+};
+
+// Result of the connection to a target.
+bool conecta(Destino& d)
+{
+    ConectaGrupoEmpresas(d.servidor, d.base, d.usuario);
+    return abierta(gDBDestino());
+}
+
+const long ErrSinConexion = -1;
+
+// ---- row replication --------------------------------------------------------------------------
+
+struct Fila {
+    QString tabla;
+    long operacion = 0;
+    QStringList valores; // six ready literals
+    QString condicion;
+};
+
+void registraYMuestra(const QString& sql, const Destino& d, long nativo, const QString& descripcion)
+{
+    ModErrores::RegistraErrorSQL(sql, proceso(d.servidor, d.base), nativo, descripcion);
+    gDisplay().CartelCerrar();
+    MsgBox(descripcion + CRLF + QStringLiteral("No se pudo actualizar la base de datos ") + d.base
+               + QStringLiteral(" Server: ") + d.servidor,
+           MsgBoxStyle::Critical, QStringLiteral("Atencion"));
+}
+
+void trabajoFila(const Fila& f, Destino d)
+{
+    const QString rutina = QStringLiteral("ActualizaGEmpresas");
+    DB_Dll& destino = gDBDestino();
+    DB_Dll& principal = ModGlobal::gDB();
+
+    bool conectado = false;
+    paso([&] { conectado = conecta(d); }, rutina);
+    if (!conectado) {
+        // Only the company-group database gets here: a point of sale was tested just before.
+        const QString texto = QStringLiteral("No se pudo conectar a la base de datos ") + d.base;
+        registraYMuestra(QStringLiteral("ActualizaGEmpresas ") + f.tabla, d, ErrSinConexion, texto);
+        return;
+    }
+
+    QStringList claves;
+    paso([&] { claves = CamposClaveTabla(f.tabla); }, rutina);
+    // The article forms delete the draft rows of an article by its code.
+    if (claves.value(0).isEmpty() && igual(f.tabla, QStringLiteral("V_MA_PRECIOS_BORRADOR")))
+        claves[0] = QStringLiteral("IDARTICULO");
+
+    QString columnas;
+    paso(
+        [&] {
+            QString tipos;
+            columnas = VerificaCampos(f.tabla, destino, QStringLiteral("ID"), QStringLiteral("IMAGEN"),
+                                      QStringLiteral("TRANSMISION"), QStringLiteral("RECEPCION"), false, tipos,
+                                      QStringLiteral("OBSERVACIONES"));
+        },
+        rutina);
+
+    // The condition: the caller's text, then every key value given.
+    QString w;
+    if (!f.condicion.isEmpty()) {
+        if (f.condicion.contains(QStringLiteral("WHERE "), Qt::CaseInsensitive))
+            w = f.condicion;
+        else
+            w = QStringLiteral(" WHERE ") + f.condicion;
+    }
+    for (int i = 0; i < 6; ++i) {
+        const QString& valor = f.valores.value(i);
+        if (valor.isEmpty()) continue;
+        const QString k = claves.value(i);
+        if (k.isEmpty()) {
+            // A value that no key column takes would leave the condition unsaid.
+            ModErrores::RegistraErrorSQL(QStringLiteral("ActualizaGEmpresas ") + f.tabla + QStringLiteral(" ") + valor,
+                                         proceso(d.servidor, d.base), ErrSinConexion,
+                                         QStringLiteral("La tabla ") + f.tabla
+                                             + QStringLiteral(" no tiene columna clave para el valor ") + valor
+                                             + QStringLiteral(": no se replica."));
+            return;
+        }
+        w += (w.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + k + QStringLiteral(" = ") + valor;
+    }
+
+    if (f.operacion < 1 || f.operacion > 3) return;
+    if (w.trimmed().isEmpty()) {
+        // Without a condition the statement would reach every row of the target table.
+        ModErrores::RegistraErrorSQL(QStringLiteral("ActualizaGEmpresas ") + f.tabla, proceso(d.servidor, d.base),
+                                     ErrSinConexion,
+                                     QStringLiteral("Replicacion sin condicion rechazada: la tabla ") + f.tabla
+                                         + QStringLiteral(" no se copia ni se borra entera."));
+        return;
+    }
+
+    if (f.operacion == 3) {
+        if (d.flags.mid(2, 1) != QLatin1String("1")) return;
+        const QString sql = QStringLiteral("DELETE ") + f.tabla + w;
+        paso(
+            [&] {
+                destino.EjecutaConsultaSQL(sql);
+                QString desc;
+                long nativo = 0;
+                if (errorDestino(destino, desc, nativo)) registraYMuestra(sql, d, nativo, desc);
+            },
+            rutina);
+        return;
+    }
+
+    // Copy: probe the target.
+    QString tablaProbe = f.tabla;
+    if (esUno(f.tabla, {"MA_CUENTAS", "V_TA_DEPOSITO", "MV_ASIENTOS", "V_TA_FAMILIAS", "V_TA_CAJAS"}))
+        tablaProbe = QStringLiteral("@admin_") + f.tabla;
+    RecordsetPtr probe;
+    paso([&] { destino.AbrirRecordset(QStringLiteral("SELECT * FROM ") + tablaProbe + w, probe); }, rutina);
+    const bool existe = probe && probe->isOpen() && !probe->eof();
+
+    if (!existe) {
+        destino.CierraRecordset(probe);
+        if (d.flags.left(1) != QLatin1String("1")) return;
+        if (columnas.isEmpty()) return;
+        const QStringList lista = columnas.split(QLatin1Char(','));
+        RecordsetPtr fuente;
+        paso(
+            [&] {
+                principal.AbrirRecordset(QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM [")
+                                             + nombreBasePrincipal() + QStringLiteral("].DBO.") + f.tabla + w,
+                                         fuente);
+            },
+            rutina);
+        if (!fuente || !fuente->isOpen()) return;
+        // Every source row the condition selects is inserted.
+        while (!fuente->eof()) {
+            procesaEventos();
+            QStringList valores;
+            paso(
+                [&] {
+                    valores.clear();
+                    for (int i = 0; i < fuente->fieldCount(); ++i)
+                        valores << LiteralValor(fuente->value(i), fuente->columns().at(i).adoType());
+                },
+                rutina);
+            if (valores.size() == lista.size()) {
+                const QString sql = QStringLiteral("INSERT INTO ") + f.tabla + QStringLiteral("(") + columnas
+                    + QStringLiteral(") ") + QStringLiteral(" VALUES (") + valores.join(QLatin1Char(','))
+                    + QStringLiteral(")");
+                paso(
+                    [&] {
+                        destino.EjecutaConsultaSQL(sql);
+                        QString desc;
+                        long nativo = 0;
+                        if (errorDestino(destino, desc, nativo)) {
+                            ModErrores::RegistraErrorSQL(sql, proceso(d.servidor, d.base), nativo, desc);
+                            gDisplay().CartelCerrar();
+                            MsgBox(QStringLiteral("Error en base de datos ") + desc, MsgBoxStyle::Information,
+                                   QStringLiteral("Atencion"));
+                        }
+                    },
+                    rutina);
+            }
+            fuente->moveNext();
+        }
+        principal.CierraRecordset(fuente);
+        return;
+    }
+
+    // Update the changed columns.
+    if (d.flags.mid(1, 1) != QLatin1String("1")) {
+        destino.CierraRecordset(probe);
+        return;
+    }
+    RecordsetPtr fuente;
+    paso([&] { principal.AbrirRecordset(QStringLiteral("SELECT * FROM  ") + f.tabla + w, fuente); }, rutina);
+    if (!fuente || !fuente->isOpen() || fuente->eof()) {
+        destino.CierraRecordset(probe);
+        principal.CierraRecordset(fuente);
+        return;
+    }
+    QString asignaciones;
+    for (int i = 0; i < probe->fieldCount(); ++i) {
+        const QString nombre = probe->fieldName(i);
+        if (esUno(nombre, {"ID", "IMAGEN", "OBSERVACIONES", "DescripcionAdicional"})) continue;
+        paso(
+            [&] {
+                const QVariant enDestino = probe->value(i);
+                const QVariant enFuente = fuente->field(nombre);
+                // Compared as stored: a change of letter case, or to or from Null, is a change.
+                const bool distinto = enDestino.isNull() != enFuente.isNull()
+                    || textoCampo(enDestino) != textoCampo(enFuente);
+                if (!distinto) return;
+                const int tipo = fuente->columns().at(fuente->fieldIndex(nombre)).adoType();
+                asignaciones += nombre + QStringLiteral("=") + LiteralValor(enFuente, tipo) + QStringLiteral("  , ");
+            },
+            rutina);
+    }
+    principal.CierraRecordset(fuente);
+    destino.CierraRecordset(probe);
+    if (asignaciones.isEmpty()) return;
+    asignaciones = asignaciones.trimmed();
+    asignaciones.chop(1);
+    const QString sql = QStringLiteral("UPDATE ") + f.tabla + QStringLiteral(" SET ") + asignaciones + w;
+    paso(
+        [&] {
+            destino.EjecutaConsultaSQL(sql);
+            QString desc;
+            long nativo = 0;
+            if (errorDestino(destino, desc, nativo)) registraYMuestra(sql, d, nativo, desc);
+        },
+        rutina);
+}
+
+// The group database's target values.
+Destino destinoGrupo(bool conFlags)
+{
+    Destino d;
+    d.grupo = true;
+    d.flags = conFlags ? ModConfiguracion::Cfg(QStringLiteral("GRP_Tipos")).trimmed() : QStringLiteral("111");
+    d.servidor = ModConfiguracion::Cfg(QStringLiteral("GRP_Server")).trimmed();
+    d.base = ModConfiguracion::Cfg(QStringLiteral("GRP_Base")).trimmed();
+    d.usuario = ModConfiguracion::Cfg(QStringLiteral("GRP_User")).trimmed();
+    return d;
+}
+
+// A point of sale that did not answer the connection test: CONECTADO and the pending flags of its
+// row were written by the test; the change it did not get is recorded as well.
+void registraNoAlcanzado(const Recordset& rs, const QString& que)
+{
+    const QString servidor = textoCampo(rs.field(QStringLiteral("Server"))).trimmed();
+    const QString base = textoCampo(rs.field(QStringLiteral("Dbname"))).trimmed();
+    ModErrores::RegistraErrorSQL(que, proceso(servidor, base), ErrSinConexion,
+                                 QStringLiteral("No se pudo conectar al Punto de ventas ")
+                                     + textoCampo(rs.field(QStringLiteral("Descripcion"))).trimmed());
+}
+
+// The connection test of one point of sale; leaves gDBCentral closed.
+bool pruebaPuntoVenta(const Recordset& rs)
+{
+    const QString servidor = textoCampo(rs.field(QStringLiteral("Server")));
+    const QString base = textoCampo(rs.field(QStringLiteral("Dbname"))).trimmed();
+    const QString codigo = textoCampo(rs.field(QStringLiteral("CODIGO")));
+    const bool ok = ConexionesRemotas::ConectaBaseRemota(servidor, base, UsuarioDestino(base), ClaveDestino(base),
+                                                         codigo, QString(), true);
+    if (ok) cierra(ModGlobal::gDBCentral());
+    return ok;
+}
+
+Destino destinoPuntoVenta(const Recordset& rs)
+{
+    Destino d;
+    d.servidor = hostDe(textoCampo(rs.field(QStringLiteral("Server"))).trimmed());
+    d.base = textoCampo(rs.field(QStringLiteral("Dbname"))).trimmed();
+    d.usuario = textoCampo(rs.field(QStringLiteral("Usuario")));
+    d.flags = QStringLiteral("111");
+    return d;
+}
+
+void replicaFila(const Fila& f)
+{
+    const QString rutina = QStringLiteral("ActualizaGEmpresas");
+    DB_Dll& principal = ModGlobal::gDB();
+    const QString que = QStringLiteral("ActualizaGEmpresas ") + f.tabla + QStringLiteral(" ")
+        + QString::number(f.operacion) + QStringLiteral(" ") + f.valores.join(QLatin1Char(' ')).trimmed()
+        + QStringLiteral(" ") + f.condicion;
+    try {
+        RecordsetPtr tpv;
+        paso(
+            [&] {
+                principal.AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_TPV  with(nolock)  WHERE INTERNET = 0 AND "
+                                                        "BAJA = 0 ORDER BY CODIGO "),
+                                         tpv);
+            },
+            rutina);
+        const Familia fam = familiaDe(f.tabla, false);
+        while (tpv && tpv->isOpen() && !tpv->eof()) {
+            if (fam != Familia::Ninguna && !exceptuado(*tpv, fam)) {
+                bool ok = false;
+                paso([&] { ok = pruebaPuntoVenta(*tpv); }, rutina);
+                if (ok) {
+                    trabajoFila(f, destinoPuntoVenta(*tpv));
+                } else {
+                    registraNoAlcanzado(*tpv, que);
+                    MsgBox(QStringLiteral("No se pudo conectar al Punto de ventas ")
+                               + textoCampo(tpv->field(QStringLiteral("Descripcion"))),
+                           MsgBoxStyle::Information, QStringLiteral("Aviso al operador"));
+                }
+            }
+            tpv->moveNext();
+        }
+        principal.CierraRecordset(tpv);
+        bool alGrupo = false;
+        paso([&] { alGrupo = TablaEnGrupoEmpresas(f.tabla); }, rutina);
+        if (alGrupo) trabajoFila(f, destinoGrupo(true));
+    } catch (const Salir&) {
+    }
+}
+
+// ---- statement replication --------------------------------------------------------------------
+
+void trabajoSentencia(const QString& tabla, const QString& sentencia, Destino d)
+{
+    DB_Dll& destino = gDBDestino();
+    bool conectado = false;
+    RunIgnoringErrors({[&] { conectado = conecta(d); }});
+    if (!conectado) {
+        ModErrores::RegistraErrorSQL(sentencia, proceso(d.servidor, d.base), ErrSinConexion,
+                                     QStringLiteral("No se pudo conectar a la base de datos ") + d.base
+                                         + QStringLiteral(" (") + tabla + QStringLiteral(")"));
+        return;
+    }
+    // The batch must land whole or not at all: one that opens no transaction of its own gets one.
+    QString lote = sentencia;
+    if (!lote.trimmed().startsWith(QLatin1String("BEGIN TRAN"), Qt::CaseInsensitive))
+        lote = QStringLiteral("BEGIN TRANSACTION") + CRLF + lote;
+    RunIgnoringErrors(
+        {[&] {
+            destino.EjecutaConsultaSQL(lote);
+            QString desc;
+            long nativo = 0;
+            bool fallo = errorDestino(destino, desc, nativo);
+            if (!fallo) {
+                destino.EjecutaConsultaSQL(QStringLiteral("Commit transaction"));
+                fallo = errorDestino(destino, desc, nativo);
+            }
+            if (!fallo) return;
+            destino.EjecutaConsultaSQL(QStringLiteral("Rollback transaction"));
+            ModErrores::RegistraErrorSQL(sentencia, proceso(d.servidor, d.base), nativo, desc);
+            gDisplay().CartelCerrar();
+            MsgBox(desc + CRLF + QStringLiteral("No se pudo actualizar la base de datos ") + d.base,
+                   MsgBoxStyle::Critical, QStringLiteral("Atencion"));
+        }});
+}
+
+void replicaSentencia(const QString& tabla, const QString& sentencia)
+{
+    DB_Dll& principal = ModGlobal::gDB();
+    RecordsetPtr tpv;
+    RunIgnoringErrors(
+        {[&] {
+            principal.AbrirRecordset(
+                QStringLiteral("SELECT * FROM V_TA_TPV  with(nolock) WHERE INTERNET = 0  ORDER BY CODIGO "), tpv);
+        }});
+    const Familia fam = familiaDe(tabla, true);
+    if (tpv && tpv->isOpen() && !tpv->eof()) {
+        RunIgnoringErrors({[] { gDisplay().CartelInicio(QStringLiteral("Actualizando Puntos de Venta"), false); }});
+        while (!tpv->eof()) {
+            RunIgnoringErrors(
+                {[&] {
+                    if (fam == Familia::Ninguna || exceptuado(*tpv, fam)) return;
+                    bool cancelado = false;
+                    gDisplay().CartelMostrar(cancelado,
+                                             QVariant(QStringLiteral("Servidor remoto:")
+                                                      + textoCampo(tpv->field(QStringLiteral("Server")))),
+                                             QVariant(QStringLiteral("Base:")
+                                                      + textoCampo(tpv->field(QStringLiteral("Dbname")))),
+                                             QVariant(tabla));
+                    if (pruebaPuntoVenta(*tpv))
+                        trabajoSentencia(tabla, sentencia, destinoPuntoVenta(*tpv));
+                    else
+                        registraNoAlcanzado(*tpv, sentencia);
+                }});
+            tpv->moveNext();
+        }
+    }
+    principal.CierraRecordset(tpv);
+    RunIgnoringErrors({[] { gDisplay().CartelCerrar(); }});
+    bool alGrupo = false;
+    RunIgnoringErrors({[&] { alGrupo = TablaEnGrupoEmpresas(tabla); }});
+    if (alGrupo) trabajoSentencia(tabla, sentencia, destinoGrupo(false));
+}
+
+} // namespace
+
+// ==== public ====================================================================================
+
+QStringList CamposClaveTabla(const QString& Tabla)
+{
+    QStringList k = clavesDe(Tabla);
+    while (k.size() < 8) k << QString();
+    return k.mid(0, 8);
+}
+
+void CamposClaveTabla(const QString& Tabla, QString& K1, QString& K2, QString& K3, QString& K4, QString& K5,
+                      QString& K6, QString& K7, QString& K8)
+{
+    const QStringList k = CamposClaveTabla(Tabla);
+    K1 = k[0];
+    K2 = k[1];
+    K3 = k[2];
+    K4 = k[3];
+    K5 = k[4];
+    K6 = k[5];
+    K7 = k[6];
+    K8 = k[7];
+}
+
+QString VerificaCampos(const QString& Tabla, DB_Dll& Conexion, const QString& Excluida1, const QString& Excluida2,
+                       const QString& Excluida3, const QString& Excluida4, bool Corchetes, QString& Tipos,
+                       const QString& Excluida5)
+{
+    Tipos.clear();
+    QString resultado;
+    QString tipos;
+    const QStringList excluidas = {Excluida1, Excluida2, Excluida3, Excluida4, Excluida5};
+    try {
+        QList<ColumnInfo> columnas;
+        paso(
+            [&] {
+                if (!Conexion.gCnn || !Conexion.gCnn->isOpen())
+                    throw ProgramError(3704, QStringLiteral("No hay conexion con la base de datos."),
+                                       QStringLiteral("VerificaCampos"));
+                columnas = Conexion.gCnn->columns(sinAdmin(Tabla));
+            },
+            QStringLiteral("VerificaCampos"));
+        for (const ColumnInfo& c : columnas) {
+            bool fuera = false;
+            for (const QString& x : excluidas)
+                if (!x.isEmpty() && igual(c.name, x)) fuera = true;
+            if (fuera) continue;
+            if (!resultado.isEmpty()) {
+                resultado += Corchetes ? QStringLiteral(",[") + c.name + QStringLiteral("]") : QStringLiteral(",") + c.name;
+                tipos += QStringLiteral(",");
+            } else {
+                resultado = Corchetes ? QStringLiteral("[") + c.name + QStringLiteral("]") : c.name;
+            }
+            tipos += QString::number(c.adoType());
+        }
+    } catch (const Salir&) {
+        return QString();
+    }
+    Tipos = tipos;
+    return resultado;
+}
+
+DB_Dll& gDBDestino()
+{
+    Estado& e = estado();
+    if (!e.destino) e.destino = std::make_unique<DB_Dll>();
+    return *e.destino;
+}
+
+QString UsuarioDestino(const QString& Base)
+{
+    QString v;
+    try {
+        v = ExtIni().LeeIni(QStringLiteral("ZM400qt.INI"), QStringLiteral("Replicacion"),
+                            QStringLiteral("Usuario_") + Base.trimmed());
+    } catch (...) {
+    }
+    return v.trimmed().isEmpty() ? Base.trimmed() : v.trimmed();
+}
+
+QString ClaveDestino(const QString& Base)
+{
+    QString v;
+    try {
+        v = ExtIni().LeeIni(QStringLiteral("ZM400qt.INI"), QStringLiteral("Replicacion"),
+                            QStringLiteral("Clave_") + Base.trimmed());
+        if (!v.trimmed().isEmpty()) v = gExtUtil().Decodifica(v.trimmed());
+    } catch (...) {
+        v.clear();
+    }
+    return v.isEmpty() ? Base.trimmed() : v;
+}
+
+void ConectaGrupoEmpresas(QString& Servidor, QString& Base, QString& Usuario)
+{
+    if (Servidor.isEmpty()) Servidor = ModConfiguracion::Cfg(QStringLiteral("GRP_Server"));
+    if (Base.isEmpty()) Base = ModConfiguracion::Cfg(QStringLiteral("GRP_Base"));
+    if (Usuario.isEmpty()) Usuario = ModConfiguracion::Cfg(QStringLiteral("GRP_User"));
+    DB_Dll& d = gDBDestino();
+    if (d.gOpenFlag || (d.gCnn && d.gCnn->isOpen())) cierra(d);
+    QString servidor = Servidor.trimmed();
+    const int dosPuntos = servidor.indexOf(QLatin1Char(':'));
+    if (dosPuntos >= 0) servidor = servidor.left(dosPuntos);
+    const QString base = Base.trimmed();
+    d.gProveedor = DB_Dll::pSQLOLEDB();
+    d.gServidor = servidor;
+    d.gUsuario = UsuarioDestino(base);
+    d.gUserPassWord = ClaveDestino(base);
+    if (servidor.isEmpty() || base.isEmpty()) {
+        d.gDBName = base;
+        d.gOpenFlag = false;
+        return;
+    }
+    if (esSqlite(servidor)) {
+        // Another database is a file beside the main one; a missing one is not reachable.
+        d.gDBName = ModGlobal::gDB().RutaBaseHermana(base);
+        if (!QFileInfo(d.gDBName).isFile()) {
+            d.gOpenFlag = false;
+            return;
+        }
+    } else {
+        d.gDBName = base;
+    }
+    // Quietly: a target that does not open is recorded by the replication, and the login form
+    // would put the main connection's values on it.
+    d.OpenServerADODB(false, 3, QString(), true, false);
+}
+
+bool TablaEnGrupoEmpresas(const QString& Tabla)
+{
+    QString lista;
+    const QString deshabilitado = ModConfiguracion::Cfg(QStringLiteral("GRP_Deshabilitado")).trimmed();
+    ModConfiguracion::Cfg(QStringLiteral("GRP_Tablas"), &lista);
+    if (deshabilitado.isEmpty() || deshabilitado != QLatin1String("0")) return false;
+    bool resultado = false;
+    const QString t = sinAdmin(Tabla);
+    lista = lista.trimmed();
+    if (!lista.isEmpty()) {
+        if (!lista.startsWith(QLatin1Char('|'))) lista.prepend(QLatin1Char('|'));
+        if (lista.contains(QStringLiteral("|") + t + QStringLiteral("|"), Qt::CaseInsensitive)) resultado = true;
+        if (Tabla.contains(QStringLiteral("V_MV_STATUS"), Qt::CaseInsensitive)
+            || Tabla.contains(QStringLiteral("V_MV_CPTE"), Qt::CaseInsensitive))
+            resultado = true;
+    }
+    if (igual(Tabla, QStringLiteral("ma_contactos_cuentas")) || igual(Tabla, QStringLiteral("ma_cuentas_servicios")))
+        resultado = true;
+    if (igual(Tabla, QStringLiteral("MA_CUENTASADIC")) || igual(Tabla, QStringLiteral("MA_CUENTAS"))) {
+        const QString checks = ModConfiguracion::Cfg(QStringLiteral("GRP_CHECKS")).trimmed();
+        if (!checks.isEmpty()) {
+            if (ModGlobal::gParametroAdicional == QLatin1String("1")) {
+                if (checks.mid(0, 1) == QLatin1String("0")) resultado = false;
+            } else if (checks.mid(2, 1) == QLatin1String("0")) {
+                resultado = false;
+            }
+        }
+    }
+    return resultado;
+}
+
+void ActualizaGEmpresas(const QString& Tabla, long Operacion, const QString& Valor1, const QString& Valor2,
+                        const QString& Valor3, const QString& Valor4, const QString& Valor5, const QString& Valor6,
+                        const QString& Condicion)
+{
+    Fila f;
+    f.tabla = sinAdmin(Tabla);
+    f.operacion = Operacion;
+    f.valores = {Valor1, Valor2, Valor3, Valor4, Valor5, Valor6};
+    f.condicion = Condicion;
+    enTurno([f] { replicaFila(f); });
+}
+
+void ReplicaSentenciaPuntosVenta(const QString& Tabla, const QString& Sentencia)
+{
+    const QString tabla = Tabla;
+    const QString sentencia = Sentencia;
+    enTurno([tabla, sentencia] { replicaSentencia(tabla, sentencia); });
+}
+
+bool ReplicacionEnCurso()
+{
+    return estado().enCurso;
+}
+
+QString LiteralValor(const QVariant& valor, int tipoAdo)
+{
+    if (valor.isNull() || !valor.isValid()) return QStringLiteral("Null");
+    switch (tipoAdo) {
+    case 2:
+    case 3:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: {
+        bool ok = false;
+        const qlonglong n = valor.toLongLong(&ok);
+        if (ok && valor.typeId() != QMetaType::Double) return QString::number(n);
+        return DB_Dll::SQLValue(valor, QStringLiteral("@"));
+    }
+    case 4:
+    case 5: {
+        bool ok = false;
+        const double v = valor.typeId() == QMetaType::QString ? valor.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok)
+                                                              : valor.toDouble(&ok);
+        if (!ok) return DB_Dll::SQLValue(valor, QStringLiteral("@"));
+        return QString::number(v, 'g', QLocale::FloatingPointShortest);
+    }
+    case 6:
+    case 14:
+    case 131:
+    case 139:
+        return DB_Dll::SQLValue(valor, QStringLiteral("@"));
+    case 11: {
+        QString texto = textoCampo(valor).trimmed();
+        if (texto.isEmpty()) return QStringLiteral("0");
+        return ModFormato::EsVerdadero(texto, true) ? QStringLiteral("1") : QStringLiteral("0");
+    }
+    default:
+        return DB_Dll::SQLValue(valor, QStringLiteral("'"));
+    }
+}
+
+void ResetModGruposEmp()
+{
+    Estado& e = estado();
+    if (e.destino) cierra(*e.destino);
+    e.destino.reset();
+    e.enCurso = false;
+    e.pendientes.clear();
+}
+
+} // namespace ModGruposEmp

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class DB_Dll;
+
+// Replication of master-data changes to the point-of-sale databases (V_TA_TPV) and to the
+// company-group database (configuration keys GRP_*). Whoever has written a change to the main
+// database calls ActualizaGEmpresas for a row or a condition, or ReplicaSentenciaPuntosVenta
+// for a ready batch, after its own transaction has ended.
+//
+// On the embedded database a target is a file <Dbname>.db beside the main database file; a
+// target file that does not exist is a target that cannot be reached (it is never created).
+namespace ModGruposEmp {
+
+// ---- key columns and column lists ------------------------------------------------------------
+
+// The eight key columns of a table of the suite's database, in the order callers pass their key
+// values; positions without a key column hold "". A table no rule names gets none.
+QStringList CamposClaveTabla(const QString& Tabla);
+void CamposClaveTabla(const QString& Tabla, QString& K1, QString& K2, QString& K3, QString& K4, QString& K5,
+                      QString& K6, QString& K7, QString& K8);
+
+// Column names of the table in the database of Conexion, in the catalogue's order, joined by ","
+// (each between "[" and "]" with Corchetes), leaving out the excluded names (case ignored);
+// Tipos receives the ADO type codes of the listed columns joined by ",". "" when the table has
+// no columns there or the connection is closed.
+QString VerificaCampos(const QString& Tabla, DB_Dll& Conexion, const QString& Excluida1, const QString& Excluida2,
+                       const QString& Excluida3, const QString& Excluida4, bool Corchetes, QString& Tipos,
+                       const QString& Excluida5 = QString());
+
+// ---- targets ---------------------------------------------------------------------------------
+
+// The connection of the current replication target.
+DB_Dll& gDBDestino();
+
+// Connects gDBDestino to a target database. An empty argument is filled from GRP_Server,
+// GRP_Base or GRP_User. The server is cut before its first ":". Never asks the operator: the
+// outcome is gDBDestino().gOpenFlag.
+void ConectaGrupoEmpresas(QString& Servidor, QString& Base, QString& Usuario);
+
+// Whether the table goes to the company-group database (GRP_Deshabilitado, GRP_Tablas, GRP_CHECKS).
+bool TablaEnGrupoEmpresas(const QString& Tabla);
+
+// Login of a target database: INI "ZM400qt.INI", section "Replicacion", keys "Usuario_<base>" and
+// "Clave_<base>" (the password kept encoded, as ExtUtil::Codifica writes it); by default both are
+// the database name.
+QString UsuarioDestino(const QString& Base);
+QString ClaveDestino(const QString& Base);
+
+// ---- replication -----------------------------------------------------------------------------
+
+// Repeats at every target one change just made in the main database. Operacion 1 or 2 copies the
+// row (inserted where the target lacks it, else its changed columns updated), 3 deletes; any
+// other value writes nothing. Valor1..Valor6 are ready SQL literals of the key columns in the
+// order of CamposClaveTabla; Condicion an optional condition ("WHERE " inside it or not).
+// A call made while another replication is walking its targets runs when that one has ended.
+void ActualizaGEmpresas(const QString& Tabla, long Operacion, const QString& Valor1 = QString(),
+                        const QString& Valor2 = QString(), const QString& Valor3 = QString(),
+                        const QString& Valor4 = QString(), const QString& Valor5 = QString(),
+                        const QString& Valor6 = QString(), const QString& Condicion = QString());
+
+// Runs a ready batch (it opens a transaction, statements separated by line breaks) at every point
+// of sale of the table's family and at the company-group database, committing at each target
+// when it ran whole there and rolling it back otherwise. Waits like ActualizaGEmpresas.
+void ReplicaSentenciaPuntosVenta(const QString& Tabla, const QString& Sentencia);
+
+// True while a replication walks its targets.
+bool ReplicacionEnCurso();
+
+// The literal of a source value for a target statement, by the ADO type code of its column:
+// Null as Null, numbers with "." (integers exact, doubles shortest exact form, money through
+// the quoting routine), booleans 1/0, texts and dates through DB_Dll::SQLValue.
+QString LiteralValor(const QVariant& valor, int tipoAdo);
+
+// Forgets the module state (tests).
+void ResetModGruposEmp();
+
+} // namespace ModGruposEmp
