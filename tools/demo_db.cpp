@@ -189,6 +189,8 @@ int main(int argc, char** argv)
         {"ClasePrecioVenta", "3"}, {"ClasePrecioListaProv", "1"}, {"ClasePrecioOferta", "4"},
         {"ClasePrecioCompulsa", "7"}, {"CantidadDecimales", "2"}, {"Retail", "NO"},
         {"PreciosArticulosPorBorrador", "NO"}, {"TopConsArt", "1000"}, {"UNEGOCIO", "1"},
+        {"TARVEL", "SI"}, {"Stk_Nivel1", "0"}, {"Stk_Nivel2", "10"}, {"Stk_Nivel3", "50"}, {"Stk_Nivel4", "200"},
+        {"MaestroArticuloConIVA", "NO"},
     };
     f.fill("TA_CONFIGURACION", cfg.size(), [&](int i) {
         QHash<QString, QVariant> r;
@@ -214,21 +216,35 @@ int main(int argc, char** argv)
         return QHash<QString, QVariant>{{"IDRUBRO", codigo(i + 1, 4)}, {"CODIGO", codigo(i + 1, 4)},
                                         {"DESCRIPCION", rubros[i]}, {"NOMBRE", rubros[i]}};
     });
-    f.fill("V_TA_MARCAS", marcas.size(), [&](int i) {
-        return QHash<QString, QVariant>{{"IDMARCA", codigo(i + 1, 4)}, {"CODIGO", codigo(i + 1, 4)},
-                                        {"DESCRIPCION", marcas[i]}, {"NOMBRE", marcas[i]}};
+    f.fill("V_TA_TIPOARTICULO", marcas.size(), [&](int i) {
+        return QHash<QString, QVariant>{{"IDTIPO", codigo(i + 1, 4)}, {"DESCRIPCION", marcas[i]}};
+    });
+    const QStringList familias = {"CONSUMO MASIVO", "HOGAR", "CONSTRUCCION", "ESCOLAR", "INDUMENTARIA"};
+    f.fill("V_TA_FAMILIAS", familias.size(), [&](int i) {
+        return QHash<QString, QVariant>{{"CODIGO", codigo(i + 1, 4)}, {"IDFAMILIA", codigo(i + 1, 4)},
+                                        {"DESCRIPCION", familias[i]}};
+    });
+    f.fill("V_TA_DEPOSITO", 2, [&](int i) {
+        return QHash<QString, QVariant>{{"CODIGO", codigo(i + 1, 4)}, {"DESCRIPCION", i == 0 ? "CENTRAL" : "SUCURSAL"}};
+    });
+    const QStringList unidades = {"UN", "KG", "LT", "MT"};
+    f.fill("V_TA_UNIDAD", unidades.size(), [&](int i) {
+        return QHash<QString, QVariant>{{"IDUNIDAD", unidades[i]}, {"DESCRIPCION", unidades[i]}};
     });
     const int proveedores = 40;
+    auto proveedor = [](int i) { return QString("P%1").arg(i + 1, 5, 10, QChar('0')); };
     f.fill("MA_CUENTAS", proveedores, [&](int i) {
-        return QHash<QString, QVariant>{{"CODIGO", QString("P%1").arg(i + 1, 5, 10, QChar('0'))},
-                                        {"NOMBRE", QString("Proveedor %1 S.A.").arg(i + 1)},
-                                        {"TIPOCUENTA", "P"}};
+        return QHash<QString, QVariant>{{"CODIGO", proveedor(i)}, {"DESCRIPCION", QString("Proveedor %1 S.A.").arg(i + 1)},
+                                        {"RAZON_SOCIAL", QString("Proveedor %1 S.A.").arg(i + 1)}, {"TIPOVISTA", "P"}};
+    });
+    f.fill("VT_PROVEEDORES", proveedores, [&](int i) {
+        return QHash<QString, QVariant>{{"Codigo", proveedor(i)}, {"razon_social", QString("Proveedor %1 S.A.").arg(i + 1)}};
     });
 
     // Price lists: the sale lists and one purchase list.
     const QStringList listas = {"LISTA GENERAL", "MAYORISTA", "WEB", "COMPRAS"};
     f.fill("V_MA_PRECIOSCAB", listas.size(), [&](int i) {
-        return QHash<QString, QVariant>{{"IDLISTA", i + 1}, {"NOMBRE", listas[i]},
+        return QHash<QString, QVariant>{{"IDLISTA", codigo(i + 1, 4)}, {"NOMBRE", listas[i]},
                                         {"TIPOLISTA", i == 3 ? "C" : "V"}, {"GRUPO", i < 2 ? "GENERAL" : ""}};
     });
 
@@ -244,22 +260,27 @@ int main(int argc, char** argv)
         r["CODIGO"] = codigo(i + 1, 25);
         r["DESCRIPCION"] = nombre;
         r["IDRUBRO"] = codigo(i % rubros.size() + 1, 4);
-        r["IDMARCA"] = codigo((i / 7) % marcas.size() + 1, 4);
-        r["IDPROVEEDOR"] = QString("P%1").arg(i % proveedores + 1, 5, 10, QChar('0'));
+        r["IDTIPO"] = codigo((i / 7) % marcas.size() + 1, 4);
+        r["IDFAMILIA"] = codigo((i % rubros.size()) % familias.size() + 1, 4);
+        r["CUENTAPROVEEDOR"] = proveedor(i % proveedores);
+        r["IDUNIDAD"] = unidades[i % 13 == 0 ? 1 : 0];
+        r["DEPOSITO"] = codigo(1, 4);
         r["CODIGOBARRA"] = QString("779%1").arg(1000000 + i, 9, 10, QChar('0')).rightJustified(25, ' ');
         r["COSTO"] = costo;
-        r["ALICIVA"] = 21.0;
+        r["TASAIVA"] = i % 5 == 0 ? 10.5 : 21.0;
         for (int k = 1; k <= 8; ++k) r[QString("PRECIO%1").arg(k)] = round2(costo * (1.2 + 0.1 * k));
         r["STOCK"] = double(rnd.bounded(500));
-        r["STOCKMINIMO"] = 10.0;
-        r["ACTIVO"] = 1;
-        r["FECHAALTA"] = QString("2026-%1-%2T09:00:00").arg(1 + i % 12, 2, 10, QChar('0')).arg(1 + i % 28, 2, 10, QChar('0'));
+        r["PUNTOPEDIDO"] = 10.0;
+        r["PUNTOMAXIMO"] = 400.0;
+        r["SUSPENDIDO"] = 0;
+        r["FHALTA"] = QString("2026-%1-%2T09:00:00").arg(1 + i % 12, 2, 10, QChar('0')).arg(1 + i % 28, 2, 10, QChar('0'));
         return r;
     });
     for (int lista = 1; lista <= 4; ++lista) {
         f.fill("V_MA_PRECIOS", articles, [&](int i) {
             QHash<QString, QVariant> r;
-            r["IDLISTA"] = lista;
+            r["IDLISTA"] = codigo(lista, 4);
+            r["TIPOLISTA"] = lista == 4 ? "C" : "V";
             r["IDARTICULO"] = codigo(i + 1, 25);
             const double base = costos[i] * (lista == 4 ? 1.0 : 1.0 + 0.25 * lista);
             for (int k = 1; k <= 8; ++k) r[QString("PRECIO%1").arg(k)] = round2(base * (1.0 + 0.05 * (k - 1)));

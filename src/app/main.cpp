@@ -1,50 +1,18 @@
 #include <QApplication>
 #include <QFile>
-#include <QLabel>
-#include <QMainWindow>
-#include <QStatusBar>
-#include <QVBoxLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 
 #include "DB_Dll.h"
+#include "Frm_PlanillaEdt.h"
+#include "KxFlexGrid.h"
 #include "ModArranque.h"
 #include "ModGlobal.h"
 #include "ModInicio.h"
 #include "ModSesion.h"
 
 namespace {
-
-// Until the article sheet opens here, the program shows that the session is ready.
-class VentanaSesion : public QMainWindow {
-public:
-    VentanaSesion()
-    {
-        setObjectName(QStringLiteral("VentanaSesion"));
-        setWindowTitle(QStringLiteral("Tarvel"));
-        const DB_Dll& db = ModGlobal::gDB();
-        auto* centro = new QWidget(this);
-        auto* caja = new QVBoxLayout(centro);
-        auto* titulo = new QLabel(QStringLiteral("Sesion iniciada"), centro);
-        QFont f = titulo->font();
-        f.setPointSize(f.pointSize() + 6);
-        f.setBold(true);
-        titulo->setFont(f);
-        auto* datos = new QLabel(centro);
-        datos->setObjectName(QStringLiteral("lblSesion"));
-        datos->setTextFormat(Qt::PlainText);
-        datos->setText(QStringLiteral("Usuario: ") + ModGlobal::gUsuarioSistema + QStringLiteral("\nBase de datos: ")
-                       + db.gDBName + QStringLiteral("\nServidor: ") + db.gServidor + QStringLiteral("\nCaja: ")
-                       + ModGlobal::gCaja
-                       + (ModGlobal::gParametroAdicional.isEmpty()
-                              ? QString()
-                              : QStringLiteral("\nModo: ") + ModGlobal::gParametroAdicional));
-        caja->addWidget(titulo);
-        caja->addWidget(datos);
-        caja->addStretch();
-        setCentralWidget(centro);
-        statusBar()->showMessage(QStringLiteral("Listo"));
-        resize(520, 260);
-    }
-};
 
 // Tests read what command text the program received (a non-empty password masked).
 void EscribeEcoLineaComando()
@@ -54,6 +22,24 @@ void EscribeEcoLineaComando()
     QFile f(ruta);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(ModInicio::OcultaClaveLineaComando(ModInicio::LineaComandoProceso()).toUtf8());
+}
+
+// Tests read what the sheet showed: its caption, the statement of the last load and its rows.
+void EscribeInformePlanilla(const Frm_PlanillaEdt& planilla)
+{
+    const QString ruta = qEnvironmentVariable("TARVEL_INFORME_PLANILLA");
+    if (ruta.isEmpty()) return;
+    QFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    const KxFlexGrid* g = planilla.GrillaPlanilla;
+    QStringList ids;
+    for (int r = 1; g && r < g->Rows(); ++r) {
+        const QString id = g->TextMatrix(r, g->Cols() - 1).trimmed();
+        if (!id.isEmpty()) ids << id;
+    }
+    f.write((planilla.windowTitle() + QLatin1Char('\n') + planilla.UltimaSentencia + QLatin1Char('\n') +
+             ids.join(QLatin1Char(',')) + QLatin1Char('\n'))
+                .toUtf8());
 }
 
 } // namespace
@@ -70,12 +56,24 @@ int main(int argc, char** argv)
     QString conexion;
     ModInicio::VerificaConexion(false, QString(), conexion, 3);
 
+    // The article sheet is the program's window: its load reads the settings of the run, and
+    // closing it saves its state and ends the session.
     int salida = 0;
-    if (qEnvironmentVariable("TARVEL_EXIT_AFTER_START") != QLatin1String("1")) {
-        VentanaSesion ventana;
-        ventana.show();
+    Frm_PlanillaEdt planilla;
+    planilla.Form_Load();
+    const bool ejecutar = qEnvironmentVariable("TARVEL_EJECUTAR_AL_INICIO") == QLatin1String("1");
+    if (qEnvironmentVariable("TARVEL_EXIT_AFTER_START") == QLatin1String("1")) {
+        if (ejecutar) planilla.CmdCargar_Click();
+        EscribeInformePlanilla(planilla);
+    } else {
+        // Maximised; without a window manager the window takes the screen itself.
+        if (QScreen* pantalla = QGuiApplication::primaryScreen()) planilla.setGeometry(pantalla->availableGeometry());
+        planilla.showMaximized();
+        // A demonstration or a screenshot can ask for the first load at once.
+        if (ejecutar)
+            QTimer::singleShot(0, &planilla, [&planilla] { planilla.CmdCargar->click(); });
         salida = app.exec();
     }
-    ModSesion::LiberaObjetosGlobales();
+    planilla.Form_Unload();
     return salida;
 }

@@ -15,6 +15,7 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <memory>
 
@@ -337,6 +338,92 @@ TEST_F(Arranque, DesktopEntryStartsTheProgramWithTheSameCommandText)
     TestOperator().answerMsgBox(1);
     f.CmdLineaComando_Click();
     EXPECT_EQ(TestOperator().messages(), QStringList({"El acceso directo ya existe."}));
+}
+
+// ---- the article sheet as the program's window ------------------------------------------------------------
+
+// A schema built statement by statement (a column two areas both add passed over at its whole
+// statement) when the shared loader cannot build it.
+void ConstruyeBaseHoja(const QString& ruta)
+{
+    try {
+        TestDb::BuildSchema(ruta);
+        return;
+    } catch (const ProgramError&) {
+        QFile::remove(ruta);
+    }
+    SqliteProvider db;
+    ConnectionSpec spec;
+    spec.database = ruta;
+    db.open(spec);
+    const QDir d(DefaultSchemaDirectory());
+    for (const QString& f : d.entryList({"*.sql"}, QDir::Files, QDir::Name)) {
+        QFile file(d.filePath(f));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray actual;
+        for (const QByteArray& parte : file.readAll().split(';')) {
+            actual += parte + ';';
+            if (!sqlite3_complete(actual.constData())) continue;
+            char* err = nullptr;
+            if (sqlite3_exec(db.handle(), actual.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+                const QString msg = QString::fromUtf8(err ? err : "");
+                sqlite3_free(err);
+                ASSERT_TRUE(msg.contains("duplicate column name")) << (f + ": " + msg).toStdString();
+            }
+            actual.clear();
+        }
+    }
+    CreateWidthChecks(db);
+}
+
+TEST(Planilla, ExecutableOpensTheSheetInEachModeAndLoadsIt)
+{
+    const QString exe = RutaTarvel();
+    ASSERT_TRUE(QFileInfo(exe).isExecutable());
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("hoja.db");
+    ConstruyeBaseHoja(ruta);
+    {
+        SqliteProvider base;
+        ConnectionSpec spec;
+        spec.database = ruta;
+        base.open(spec);
+        base.executeNative("INSERT INTO TA_USUARIOS (NOMBRE, PASSWORD, SISTEMA) VALUES ('LANZA', '', 'zm400qt')");
+        base.executeNative("INSERT INTO V_MA_ARTICULOS (ID, IDARTICULO, DESCRIPCION, SUSPENDIDO, STOCK) VALUES "
+                           "(1, '                        1', 'Arroz', 0, 5), (2, '                        2', 'Agua', 0, 0), "
+                           "(3, '                        3', 'Baja', 1, 0)");
+        base.close();
+    }
+    struct Caso {
+        QString modo, caption, vista;
+    };
+    const QVector<Caso> casos = {{"", QString::fromUtf8("Planilla Edición de Articulos"), " FROM VT_PLANILLA_ART_SIN_STOCK "},
+                                 {"borrador", "Borrador de Cambios de Precios", " FROM VT_PLANILLA_ART_BORRADOR "},
+                                 {"CBAR", "SOLO PARA EDITAR CODIGOS DE BARRA", " FROM VT_PLANILLA_ART_SIN_STOCK "}};
+    for (const Caso& c : casos) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("TARVEL_EXIT_AFTER_START", "1");
+        env.insert("TARVEL_EJECUTAR_AL_INICIO", "1");
+        env.insert("TARVEL_PROGRAM_DIR", dir.path());
+        env.insert("TEMP", dir.path());
+        const QString informe = dir.filePath("informe.txt");
+        env.insert("TARVEL_INFORME_PLANILLA", informe);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(exe, {"@Server=#SQLITE;@DbName=" + ruta + ";@Usuario=LANZA;@Password=;@Caja=1;@ParametroAdicional=" +
+                      c.modo + ";"});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        ASSERT_EQ(p.exitCode(), 0) << QString::fromLocal8Bit(p.readAllStandardError()).toStdString();
+        QFile f(informe);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.modo.toStdString();
+        const QStringList l = QString::fromUtf8(f.readAll()).split('\n');
+        ASSERT_GE(l.size(), 3);
+        EXPECT_EQ(l[0], c.caption);
+        EXPECT_TRUE(l[1].contains(c.vista)) << l[1].toStdString();
+        EXPECT_TRUE(l[1].endsWith("SUSPENDIDO = 0 Order by [idarticulo] Asc")) << l[1].toStdString();
+        EXPECT_EQ(l[2], "1,2") << c.modo.toStdString();
+    }
 }
 
 TEST(AccesoDirecto, ExecQuoting)

@@ -1,0 +1,181 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <QWidget>
+
+#include <functional>
+
+#include "Currency.h"
+#include "ExtForm.h"
+#include "PlanillaEdt.h"
+
+class BusquedaCodigo;
+class KxDbGrid;
+class KxFlexGrid;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+class QTreeWidget;
+class UtilVek;
+
+// The article sheet: the program's main window. Its load reads the settings of the run and fixes
+// the mode; "&Ejecutar" loads the filtered articles into the paged grid.
+class Frm_PlanillaEdt : public QWidget {
+    Q_OBJECT
+public:
+    explicit Frm_PlanillaEdt(QWidget* parent = nullptr);
+    ~Frm_PlanillaEdt() override;
+
+    // The code-search popup under the filter fields (hidden by the sheet after a choice and when
+    // it loses the focus).
+    BusquedaCodigo* BusquedaCodigo1 = nullptr;
+
+    // ---- public variables ----------------------------------------------------------------------
+    QString NOM_PCLASE1, NOM_PCLASE2, NOM_PCLASE3, NOM_PCLASE4, NOM_PCLASE5, NOM_PCLASE6, NOM_PCLASE7, NOM_PCLASE8;
+
+    // ---- events ----------------------------------------------------------------------------------
+    void Form_Load();
+    void Form_Resize();
+    // The shut-down steps (closing the window runs them once).
+    void Form_Unload();
+
+    // ---- public procedures -------------------------------------------------------------------------
+    void InicializaGrid() {}
+    void PintarFila(int Cual, const QColor& Color);
+    void FormateaColumnasNumero();
+    bool EsColumnaNumero(const QString& nombreColumna) const { return PlanillaEdt::EsColumnaNumero(nombreColumna); }
+    void AgregaListas();
+    void AgregaDescuentos();
+    QVariant CalculaUtilidadGrid(const QString& IdArticulo, const Currency& pUtilidad, const Currency& pFinal, bool ConIva);
+    int ColId(const QString& columnName) const;
+    void DatosUsuario();
+    void AplicarPlantilla(const QString& Cual);
+    void CmdConsultar(bool LSinKeyDown = false);
+    void CampoValida(QLineEdit* Texto);
+    Currency CalPorcUtilidad(QString& IdArticulo, const Currency& pBase, const Currency& pUtilidad, const Currency& pFinal,
+                             bool pCalUtilidad, bool VentaCIVA);
+
+    // ---- handlers ----------------------------------------------------------------------------------
+    void CmdCargar_Click();
+    void PintaFilasStock();
+    void KxDbGrid1_PaginaCargada(int* Pagina);
+    void UtilVek1_click(const QString& Key);
+    void CmdPlantilla_Click(int Index);
+    void CboPlantilla_Click();
+    void TxtFields_GotFocus(int Index);
+    void TxtFields_KeyDown(int Index, int KeyCode, int Shift);
+    void TxtFields_KeyUp(int Index, int KeyCode, int Shift);
+    void TxtFields_LostFocus(int Index);
+    void TxtFields_Validate(int Index);
+    void BusquedaCodigo1_CodigoSeleccionado(const QString& codigo);
+    void BusquedaCodigo1_LostFocus();
+    // Commands handled by the sheet's command layer (not in this window's first slice).
+    void cmdArticulos_Click() {}
+    void cmdEditar_Click() {}
+    void CmdExcel_Click() {}
+    void CmdPublicar_Click() {}
+    void cmdAumento_Click() {}
+    void CmdCompletar_Click() {}
+    void CmdPreciosVenta_Click() {}
+    void cmdVerBorrador_Click() {}
+    void CmdOrdenar_Click() {}
+    void chkStockMinimo_Click() {}
+    void chkMuestraStock_Click() {}
+    void ChkUdCompra_Click() {}
+    void cmdIncluirListas_Click();
+
+    // ---- column widths ---------------------------------------------------------------------------
+    QString ClaveAnchosColumnas() const;
+    void LeeAnchosGuardados();
+    void CapturaAnchosColumnas();
+    void AplicaAnchosColumnas();
+    void GuardaAnchosColumnas();
+    bool HayAnchosColumnas() const { return m_hayAnchos; }
+    const QVector<QPair<QString, int>>& AnchosColumnas() const { return m_anchos; }
+
+    // ---- private state (read by tests) -----------------------------------------------------------
+    QString ClaseListaProv, ValorRetail, ClaseVenta;
+    bool PreciosConIva = false;
+    QVariant ColorNivelStock1, ColorNivelStock2, ColorNivelStock3, ColorNivelStock4;
+    KxFlexGrid* GrillaPlanilla = nullptr;
+    QLineEdit* EditorCelda = nullptr;
+    bool PuedeModificarPrecios = false;
+    bool ModoBorrador = false;
+    bool ModoCodigosBarra = false;
+    int DecimalesArticulos = 0;
+    bool Completando = false;
+    int IndiceFiltro = -1;
+    QPointer<QWidget> CampoActual;
+    // The SELECT of the last "&Ejecutar" (with its order).
+    QString UltimaSentencia;
+    PlanillaEdt::Filtros FiltrosActuales() const;
+    QStringList NombresClases() const;
+
+    // ---- controls ---------------------------------------------------------------------------------
+    UtilVek* UtilVek1 = nullptr;
+    QGroupBox* FrmPlantillas = nullptr;
+    QComboBox* CboPlantilla = nullptr;
+    QVector<QPushButton*> CmdPlantilla;
+    QWidget* PicRegla = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    ControlArray TxtFieldsArr;
+    QVector<QLineEdit*> TxtFields;
+    QVector<QLabel*> Label1;
+    QWidget* frmOptStock = nullptr;
+    QCheckBox* chkStockMinimo = nullptr;
+    QCheckBox* chkMuestraStock = nullptr;
+    QCheckBox* chkActivos = nullptr;
+    QCheckBox* ChkUdCompra = nullptr;
+    QPushButton* cmdVerBorrador = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QPushButton* CmdCargar = nullptr;
+    QPushButton* CmdCompletar = nullptr;
+    QPushButton* CmdExcel = nullptr;
+    QPushButton* cmdEditar = nullptr;
+    QPushButton* cmdArticulos = nullptr;
+    QPushButton* CmdPublicar = nullptr;
+    QPushButton* CmdOrdenar = nullptr;
+    QPushButton* CmdPreciosVenta = nullptr;
+    QPushButton* cmdAumento = nullptr;
+    QPushButton* cmdIncluirListas = nullptr;
+    QCheckBox* ChkAbajo = nullptr;
+    QLabel* Label2 = nullptr;
+    QGroupBox* frmIncluirListas = nullptr;
+    QTreeWidget* lstListas = nullptr;
+    KxDbGrid* KxDbGrid1 = nullptr;
+    QGroupBox* FrmUdCpra = nullptr;
+    QLineEdit* txtUdCompra = nullptr;
+    QLabel* lblart = nullptr;
+    QStatusBar* sbStatusBar = nullptr;
+    QLabel* LBLAVISOIVA = nullptr;
+    QLabel* LblUsuario = nullptr;
+    QLabel* LblAviso = nullptr;
+
+    int IndiceCampo(const QString& dataField) const;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void construye();
+    void conecta();
+    QString TextoCampo(const QString& dataField) const;
+
+    QVector<QPair<QString, int>> m_anchos; // title -> twips, in first-entry order
+    bool m_hayAnchos = false;
+    bool m_descargado = false;
+    QVector<bool> m_validar; // CausesValidation per filter field
+    QString m_tagOriginal;
+};
