@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "DB_Dll.h"
+#include "FrmMA_ArticulosSuper.h"
 #include "Frm_PlanillaEdt.h"
 #include "KxFlexGrid.h"
 #include "ModArranque.h"
@@ -53,6 +54,8 @@ int main(int argc, char** argv)
     EscribeEcoLineaComando();
 
     ModArranque::InstalaServicios();
+    // The article forms the opener can reach.
+    FrmMA_ArticulosSuper::Registra();
     QString conexion;
     ModInicio::VerificaConexion(false, QString(), conexion, 3);
 

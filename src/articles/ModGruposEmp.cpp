@@ -541,12 +541,13 @@ void trabajoFila(const Fila& f, Destino d)
     QString tablaProbe = f.tabla;
     if (esUno(f.tabla, {"MA_CUENTAS", "V_TA_DEPOSITO", "MV_ASIENTOS", "V_TA_FAMILIAS", "V_TA_CAJAS"}))
         tablaProbe = QStringLiteral("@admin_") + f.tabla;
-    RecordsetPtr probe;
-    paso([&] { destino.AbrirRecordset(QStringLiteral("SELECT * FROM ") + tablaProbe + w, probe); }, rutina);
-    const bool existe = probe && probe->isOpen() && !probe->eof();
+    auto sondea = [&](const QString& cond, RecordsetPtr& rs) {
+        paso([&] { destino.AbrirRecordset(QStringLiteral("SELECT * FROM ") + tablaProbe + cond, rs); }, rutina);
+        return rs && rs->isOpen() && !rs->eof();
+    };
 
-    if (!existe) {
-        destino.CierraRecordset(probe);
+    // Inserts every source row that cond selects.
+    auto inserta = [&](const QString& cond) {
         if (d.flags.left(1) != QLatin1String("1")) return;
         if (columnas.isEmpty()) return;
         const QStringList lista = columnas.split(QLatin1Char(','));
@@ -554,12 +555,11 @@ void trabajoFila(const Fila& f, Destino d)
         paso(
             [&] {
                 principal.AbrirRecordset(QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM [")
-                                             + nombreBasePrincipal() + QStringLiteral("].DBO.") + f.tabla + w,
+                                             + nombreBasePrincipal() + QStringLiteral("].DBO.") + f.tabla + cond,
                                          fuente);
             },
             rutina);
         if (!fuente || !fuente->isOpen()) return;
-        // Every source row the condition selects is inserted.
         while (!fuente->eof()) {
             procesaEventos();
             QStringList valores;
@@ -591,11 +591,54 @@ void trabajoFila(const Fila& f, Destino d)
             fuente->moveNext();
         }
         principal.CierraRecordset(fuente);
+    };
+
+    // Updates the changed columns of the target row(s) cond selects from the first source row it
+    // selects; cond must name one row at each end. Closes both recordsets.
+    auto actualiza = [&](RecordsetPtr& objetivo, RecordsetPtr& fuente, const QString& cond) {
+        QString asignaciones;
+        for (int i = 0; i < objetivo->fieldCount(); ++i) {
+            const QString nombre = objetivo->fieldName(i);
+            if (esUno(nombre, {"ID", "IMAGEN", "OBSERVACIONES", "DescripcionAdicional"})) continue;
+            paso(
+                [&] {
+                    const QVariant enDestino = objetivo->value(i);
+                    const QVariant enFuente = fuente->field(nombre);
+                    // Compared as stored: a change of letter case, or to or from Null, is a change.
+                    const bool distinto = enDestino.isNull() != enFuente.isNull()
+                        || textoCampo(enDestino) != textoCampo(enFuente);
+                    if (!distinto) return;
+                    const int tipo = fuente->columns().at(fuente->fieldIndex(nombre)).adoType();
+                    asignaciones += nombre + QStringLiteral("=") + LiteralValor(enFuente, tipo) + QStringLiteral("  , ");
+                },
+                rutina);
+        }
+        principal.CierraRecordset(fuente);
+        destino.CierraRecordset(objetivo);
+        if (asignaciones.isEmpty()) return;
+        asignaciones = asignaciones.trimmed();
+        asignaciones.chop(1);
+        const QString sql = QStringLiteral("UPDATE ") + f.tabla + QStringLiteral(" SET ") + asignaciones + cond;
+        paso(
+            [&] {
+                destino.EjecutaConsultaSQL(sql);
+                QString desc;
+                long nativo = 0;
+                if (errorDestino(destino, desc, nativo)) registraYMuestra(sql, d, nativo, desc);
+            },
+            rutina);
+    };
+
+    RecordsetPtr probe;
+    if (!sondea(w, probe)) {
+        destino.CierraRecordset(probe);
+        inserta(w);
         return;
     }
 
-    // Update the changed columns.
-    if (d.flags.mid(1, 1) != QLatin1String("1")) {
+    const bool insertaPermitido = d.flags.left(1) == QLatin1String("1");
+    const bool actualizaPermitido = d.flags.mid(1, 1) == QLatin1String("1");
+    if (!actualizaPermitido && !insertaPermitido) {
         destino.CierraRecordset(probe);
         return;
     }
@@ -606,37 +649,85 @@ void trabajoFila(const Fila& f, Destino d)
         principal.CierraRecordset(fuente);
         return;
     }
-    QString asignaciones;
-    for (int i = 0; i < probe->fieldCount(); ++i) {
-        const QString nombre = probe->fieldName(i);
-        if (esUno(nombre, {"ID", "IMAGEN", "OBSERVACIONES", "DescripcionAdicional"})) continue;
-        paso(
-            [&] {
-                const QVariant enDestino = probe->value(i);
-                const QVariant enFuente = fuente->field(nombre);
-                // Compared as stored: a change of letter case, or to or from Null, is a change.
-                const bool distinto = enDestino.isNull() != enFuente.isNull()
-                    || textoCampo(enDestino) != textoCampo(enFuente);
-                if (!distinto) return;
-                const int tipo = fuente->columns().at(fuente->fieldIndex(nombre)).adoType();
-                asignaciones += nombre + QStringLiteral("=") + LiteralValor(enFuente, tipo) + QStringLiteral("  , ");
-            },
-            rutina);
+
+    // One row at each end: the condition names it.
+    if (fuente->recordCount() == 1 && probe->recordCount() == 1) {
+        if (!actualizaPermitido) {
+            destino.CierraRecordset(probe);
+            principal.CierraRecordset(fuente);
+            return;
+        }
+        actualiza(probe, fuente, w);
+        return;
     }
-    principal.CierraRecordset(fuente);
+
+    // Several rows: each source row goes to its own target row, found by its own key values, so
+    // that no target row takes the values of another.
+    QStringList clavesFila;
+    for (const QString& k : CamposClaveTabla(f.tabla))
+        if (!k.isEmpty()) clavesFila << k;
+    bool conClaves = !clavesFila.isEmpty();
+    auto campoDe = [](QString k) { return k.remove(QLatin1Char('[')).remove(QLatin1Char(']')); };
+    for (const QString& k : clavesFila)
+        if (!fuente->hasField(campoDe(k))) conClaves = false;
+    if (!conClaves) {
+        if (fuente->recordCount() > 1) {
+            destino.CierraRecordset(probe);
+            principal.CierraRecordset(fuente);
+            ModErrores::RegistraErrorSQL(QStringLiteral("ActualizaGEmpresas ") + f.tabla + w,
+                                         proceso(d.servidor, d.base), ErrSinConexion,
+                                         QStringLiteral("La condicion elige varias filas de la tabla ") + f.tabla
+                                             + QStringLiteral(", que no tiene columnas clave: no se replica."));
+            return;
+        }
+        // One source row for several target rows of a table without key: the condition is all
+        // that names them.
+        if (!actualizaPermitido) {
+            destino.CierraRecordset(probe);
+            principal.CierraRecordset(fuente);
+            return;
+        }
+        actualiza(probe, fuente, w);
+        return;
+    }
     destino.CierraRecordset(probe);
-    if (asignaciones.isEmpty()) return;
-    asignaciones = asignaciones.trimmed();
-    asignaciones.chop(1);
-    const QString sql = QStringLiteral("UPDATE ") + f.tabla + QStringLiteral(" SET ") + asignaciones + w;
+    QStringList condiciones;
     paso(
         [&] {
-            destino.EjecutaConsultaSQL(sql);
-            QString desc;
-            long nativo = 0;
-            if (errorDestino(destino, desc, nativo)) registraYMuestra(sql, d, nativo, desc);
+            condiciones.clear();
+            for (fuente->moveFirst(); !fuente->eof(); fuente->moveNext()) {
+                QString c;
+                for (const QString& k : clavesFila) {
+                    const QVariant v = fuente->field(campoDe(k));
+                    const int tipo = fuente->columns().at(fuente->fieldIndex(campoDe(k))).adoType();
+                    c += (c.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + k
+                        + (v.isNull() ? QStringLiteral(" IS NULL") : QStringLiteral(" = ") + LiteralValor(v, tipo));
+                }
+                condiciones << c;
+            }
         },
         rutina);
+    principal.CierraRecordset(fuente);
+    for (const QString& c : condiciones) {
+        RecordsetPtr objetivo;
+        if (!sondea(c, objetivo)) {
+            destino.CierraRecordset(objetivo);
+            inserta(c);
+            continue;
+        }
+        if (!actualizaPermitido) {
+            destino.CierraRecordset(objetivo);
+            continue;
+        }
+        RecordsetPtr fila;
+        paso([&] { principal.AbrirRecordset(QStringLiteral("SELECT * FROM  ") + f.tabla + c, fila); }, rutina);
+        if (!fila || !fila->isOpen() || fila->eof()) {
+            destino.CierraRecordset(objetivo);
+            principal.CierraRecordset(fila);
+            continue;
+        }
+        actualiza(objetivo, fila, c);
+    }
 }
 
 // The group database's target values.

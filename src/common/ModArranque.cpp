@@ -6,8 +6,11 @@
 
 #include "DB_Dll.h"
 #include "Dll_Display.h"
+#include "ExtConsulta.h"
 #include "ExtForm.h"
 #include "ExtUtil.h"
+#include "ModConsultas.h"
+#include "ModEmpresa.h"
 #include "ModFormato.h"
 #include "ModGlobal.h"
 #include "ModSQL.h"
@@ -80,7 +83,19 @@ void InstalaServicios()
         LiberaExtForm();
         LiberaFormularioAcceso();
     };
+    s.PreparaConsultas = [](const QString& carpeta) {
+        // A definition file that can't be written leaves the lookups with their defaults; the
+        // session goes on, and the log says why.
+        try {
+            ModConsultas::IniciaConsultas(carpeta, ModGlobal::gDB().gConnString);
+        } catch (const ProgramError& e) {
+            AppendErrorLogLine(gExtUtil().ArchivoErrores(), QStringLiteral("IniciaConsultas"), ErrorMessageText(e), 0);
+        }
+    };
     ModSesion::ServiciosVentanas() = s;
+    // The account picker of the payment means and the company data of the frequently used values.
+    InstalaSelectorCuentas();
+    ModEmpresa::InstalaEnCfgMasUsadas();
 
     // The connection's own prompt: a form of its own, unloaded afterwards.
     DB_Dll::SetPideParametrosHook([](ParametrosAcceso& p) {

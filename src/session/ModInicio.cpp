@@ -333,6 +333,11 @@ void VerificaConexion(bool UltimoValor, const QString& Comando, QString& ConnStr
                 + QStringLiteral("; PWD=") + db.gUserPassWord;
             ModCfgMasUsadas::CfgMasUsadas(carpeta);
         });
+        // The lookup definitions, a step of their own: a program folder that can't be written
+        // leaves the lookups with their defaults, not the session without its values.
+        paso([&] {
+            if (const auto& prepara = ModSesion::ServiciosVentanas().PreparaConsultas) prepara(carpeta);
+        });
         log(QStringLiteral("VerificaConexion CfgMasUsadas"), inicio);
         // 14. The stored password, when the launcher handed over the database name.
         paso([&] {

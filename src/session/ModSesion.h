@@ -28,6 +28,8 @@ struct Servicios {
     std::function<bool(const QStringList& sentencias)> EjecutaScript;
     // Releases the window layer's shared objects (progress notice, form helper), in that order.
     std::function<void()> LiberaObjetosVentanas;
+    // Prepares the lookup dialog and its definition file in the program folder.
+    std::function<void(const QString& carpetaPrograma)> PreparaConsultas;
 };
 Servicios& ServiciosVentanas();
 

@@ -643,3 +643,55 @@ TEST_F(Replicacion, DraftRowsAreDeletedByArticleCode)
     }
     EXPECT_EQ(AuxErr(), 0);
 }
+
+TEST_F(Replicacion, EverySourceRowAConditionSelectsReachesItsOwnTargetRow)
+{
+    db->exec("INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, PRECIO1, NOMBRE) VALUES "
+             "('1', 'A', 'M', 3, 'Uno'), ('2', 'A', 'M', 4, 'Dos'), ('1', 'B', 'M', 9, 'Otro')");
+    ActualizaGEmpresas("V_MA_PRECIOS", 1, "", "", "'A'", "", "", "", "TIPOLISTA = 'M'");
+    // Each row changes in its own way; one is missing at a point of sale, a third is new.
+    db->exec("UPDATE V_MA_PRECIOS SET PRECIO1 = 30, NOMBRE = 'Uno bis' WHERE IDLISTA = '1' AND IDARTICULO = 'A'");
+    db->exec("UPDATE V_MA_PRECIOS SET PRECIO1 = 40.25 WHERE IDLISTA = '2'");
+    db->exec("INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, PRECIO1, NOMBRE) VALUES ('3', 'A', 'M', 5, 'Tres')");
+    Exec("TPV2", "DELETE FROM V_MA_PRECIOS WHERE IDLISTA = '2'");
+    Exec("GRUPO", "INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, PRECIO1, NOMBRE) VALUES "
+                  "('1', 'B', 'M', 9, 'Otro')");
+    ActualizaGEmpresas("V_MA_PRECIOS", 2, "", "", "'A'", "", "", "", "TIPOLISTA = 'M'");
+
+    struct Caso {
+        const char* lista;
+        double precio;
+        const char* nombre;
+    };
+    const Caso casos[] = {{"1", 30, "Uno bis"}, {"2", 40.25, "Dos"}, {"3", 5, "Tres"}};
+    for (const QString& d : kDestinos) {
+        EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_PRECIOS WHERE IDARTICULO = 'A'").toInt(), 3) << d.toStdString();
+        for (const Caso& c : casos) {
+            const QString w = QStringLiteral(" FROM V_MA_PRECIOS WHERE IDARTICULO = 'A' AND IDLISTA = '%1'").arg(c.lista);
+            EXPECT_DOUBLE_EQ(Valor(d, "SELECT PRECIO1" + w).toDouble(), c.precio) << d.toStdString() << " " << c.lista;
+            EXPECT_EQ(Valor(d, "SELECT NOMBRE" + w).toString(), c.nombre) << d.toStdString() << " " << c.lista;
+        }
+    }
+    // A row outside the condition is left as it was.
+    EXPECT_DOUBLE_EQ(Valor("GRUPO", "SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = 'B'").toDouble(), 9);
+    EXPECT_EQ(AuxErr(), 0);
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+TEST_F(Replicacion, SeveralSourceRowsOfATableWithoutKeyAreNotCopiedOverEachOther)
+{
+    db->exec("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, PRECIO1) VALUES "
+             "('A', 'V', '1', 3), ('A', 'V', '2', 4)");
+    ActualizaGEmpresas("V_MA_PRECIOS_BORRADOR", 1, "", "", "", "", "", "", "IDARTICULO = 'A'");
+    EXPECT_EQ(Valor("TPV1", "SELECT COUNT(*) FROM V_MA_PRECIOS_BORRADOR").toInt(), 2);
+    db->exec("UPDATE V_MA_PRECIOS_BORRADOR SET PRECIO1 = PRECIO1 * 10");
+    ActualizaGEmpresas("V_MA_PRECIOS_BORRADOR", 2, "", "", "", "", "", "", "IDARTICULO = 'A'");
+    // Nothing names each row at the target: it is refused and recorded, not written over.
+    for (const QString& d : {QString("TPV1"), QString("TPV2")}) {
+        EXPECT_DOUBLE_EQ(Valor(d, "SELECT PRECIO1 FROM V_MA_PRECIOS_BORRADOR WHERE IDLISTA = '1'").toDouble(), 3)
+            << d.toStdString();
+        EXPECT_DOUBLE_EQ(Valor(d, "SELECT PRECIO1 FROM V_MA_PRECIOS_BORRADOR WHERE IDLISTA = '2'").toDouble(), 4);
+    }
+    EXPECT_EQ(db->count("AUX_ERR", "Descripcion LIKE 'La condicion elige varias filas%'"), 2);
+    EXPECT_TRUE(TestOperator().shown().empty());
+}

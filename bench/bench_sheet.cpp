@@ -1,0 +1,160 @@
+// The article sheet on a generated database of 100,000 articles: from the window's load to the
+// first page shown, and "&Ejecutar" with a description filter, each beside the raw SQLite query
+// for the same rows in the same run.
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <memory>
+
+#include "CfgMasUsadas.h"
+#include "DB_Dll.h"
+#include "Frm_PlanillaEdt.h"
+#include "KxFlexGrid.h"
+#include "ModConfiguracion.h"
+#include "ModGlobal.h"
+#include "Operator.h"
+#include "SqliteProvider.h"
+
+namespace {
+
+// No dialog may wait for an operator in a benchmark: each is counted and answered at once.
+class QuietOperator : public OperatorInterface {
+public:
+    int shown = 0;
+    int msgBox(const QString&, int style, const QString&) override
+    {
+        ++shown;
+        return (style & 0xF) == 4 ? 7 : 1;
+    }
+    QString inputBox(const QString&, const QString&, const QString&, bool* ok) override
+    {
+        ++shown;
+        if (ok) *ok = false;
+        return {};
+    }
+    QString openFileName(const FileDialogRequest&) override { return {}; }
+    QString saveFileName(const FileDialogRequest&) override { return {}; }
+    QString folderName(const QString&, const QString&) override { return {}; }
+    void notice(const QString&, const QString&) override {}
+};
+
+struct Base {
+    QTemporaryDir dir;
+    QString path;
+    sqlite3* raw = nullptr;
+
+    Base()
+    {
+        path = dir.path() + "/sheet.db";
+        {
+            SqliteProvider db;
+            ConnectionSpec spec;
+            spec.database = path;
+            db.open(spec);
+            ApplySchemaDirectory(db, DefaultSchemaDirectory());
+            db.executeNative(
+                "BEGIN;"
+                "INSERT INTO TA_USUARIOS (NOMBRE, PASSWORD, SISTEMA) VALUES ('ANA', '', 'zm400qt');"
+                "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'NOM_PCLASE3', 'Minorista');"
+                "INSERT INTO V_TA_RUBROS (IDRUBRO, DESCRIPCION) VALUES ('   1', 'ALMACEN'), ('   2', 'BEBIDAS');"
+                "INSERT INTO VT_PROVEEDORES (Codigo, razon_social) VALUES ('P001', 'Molinos SA');"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+                "INSERT INTO V_MA_ARTICULOS (ID, IDARTICULO, DESCRIPCION, IDRUBRO, CUENTAPROVEEDOR, COSTO, PRECIO3, "
+                "STOCK, SUSPENDIDO, TASAIVA) SELECT i, printf('%25d', i), "
+                "CASE i % 10 WHEN 0 THEN 'ARROZ LARGO FINO ' ELSE 'ARTICULO GENERADO ' END || i, "
+                "printf('%4d', 1 + i % 2), 'P001', i * 1.25, i * 1.75, i % 97, 0, 21 FROM n;"
+                "COMMIT;");
+            db.close();
+        }
+        sqlite3_open(path.toUtf8().constData(), &raw);
+        DB_Dll& m = ModGlobal::gDB();
+        m.gServidor = "#SQLITE";
+        m.gDBName = path;
+        m.gUsuario = "EMPRESA";
+        m.gUserPassWord = "EMPRESA";
+        m.OpenServerADODB(false, 3, QString(), false, false);
+        m.gEsAdmin = true;
+        ModGlobal::gUsuarioSistema = "ANA";
+    }
+    ~Base() { sqlite3_close(raw); }
+
+    // The same rows straight from SQLite, every value read as text.
+    long Crudo(const char* sql)
+    {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw, sql, -1, &st, nullptr);
+        long n = 0;
+        const int cols = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < cols; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+            ++n;
+        }
+        sqlite3_finalize(st);
+        return n;
+    }
+};
+
+Base& base()
+{
+    static Base b;
+    return b;
+}
+
+void BM_Sheet_StartToFirstPage(benchmark::State& state)
+{
+    base();
+    for (auto _ : state) {
+        Frm_PlanillaEdt f;
+        f.Form_Load();
+        f.CmdCargar_Click();
+        benchmark::DoNotOptimize(f.GrillaPlanilla->Rows());
+        // Closing the sheet would end the session; the next round needs it.
+    }
+}
+BENCHMARK(BM_Sheet_StartToFirstPage)->Unit(benchmark::kMillisecond);
+
+void BM_Sheet_EjecutarWithDescription(benchmark::State& state)
+{
+    base();
+    Frm_PlanillaEdt f;
+    f.Form_Load();
+    f.TxtFields[f.IndiceCampo("Descripcion")]->setText("arroz");
+    for (auto _ : state) {
+        f.CmdCargar_Click();
+        benchmark::DoNotOptimize(f.GrillaPlanilla->Rows());
+    }
+}
+BENCHMARK(BM_Sheet_EjecutarWithDescription)->Unit(benchmark::kMillisecond);
+
+void BM_Raw_FirstPage(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(base().Crudo("SELECT * FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0 "
+                                              "ORDER BY IdArticulo LIMIT 2000"));
+}
+BENCHMARK(BM_Raw_FirstPage)->Unit(benchmark::kMillisecond);
+
+void BM_Raw_DescriptionFilter(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(base().Crudo("SELECT * FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0 AND "
+                                              "Descripcion LIKE '%arroz%' ORDER BY IdArticulo LIMIT 2000"));
+}
+BENCHMARK(BM_Raw_DescriptionFilter)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    SetOperator(std::make_unique<QuietOperator>());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

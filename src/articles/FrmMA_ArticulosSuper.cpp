@@ -1,0 +1,977 @@
+#include "FrmMA_ArticulosSuper.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "ExtForm.h"
+#include "KxDbGrid.h"
+#include "ModEstilos.h"
+#include "ModGlobal.h"
+#include "Operator.h"
+#include "ProgramError.h"
+#include "UtilVek.h"
+
+namespace {
+
+// Captions of the bound fields that carry one beside them.
+QString etiquetaDe(int i)
+{
+    switch (i) {
+    case 2: return QStringLiteral("Cod. Barras EAN 13 ");
+    case 3: return QStringLiteral("Rubro:");
+    case 4: return QStringLiteral("Marca");
+    case 5: return QStringLiteral("Stock Mínimo :");
+    case 6: return QStringLiteral("Proveedor:");
+    case 7: return QStringLiteral("Unid. de Medida:");
+    case 8: return QStringLiteral("Costo");
+    case 9: return QStringLiteral("Impuesto.Int.");
+    case 10: return QStringLiteral("P.L. Proveed.");
+    case 11: return QStringLiteral("Flete");
+    case 12: return QStringLiteral("Tarifa Flete");
+    case 15: return QStringLiteral("Stock Máximo:");
+    case 18: return QStringLiteral("IVA %");
+    case 19: return QStringLiteral("Imagen Web");
+    case 20: return QStringLiteral(" Observaciones");
+    case 21: return QStringLiteral("Ventas");
+    case 22: return QStringLiteral("Compras");
+    case 23: return QStringLiteral("Familia:");
+    case 24: return QStringLiteral("Unid. Compra");
+    case 25: return QStringLiteral("Unid. Stock");
+    case 26: return QStringLiteral("DUN14");
+    case 27: return QStringLiteral("Unid. Transporte");
+    case 28: return QStringLiteral("Abreviada:");
+    case 29: return QStringLiteral("Costo de Insumos:");
+    case 33: return QStringLiteral("Categoría:");
+    case 42: return QStringLiteral("Kilos");
+    case 43: return QStringLiteral("M3");
+    case 44: return QStringLiteral("Fecha Desde/Hasta");
+    case 49: return QStringLiteral("   %     Seguro ");
+    case 53: return QStringLiteral("Presentacion:");
+    case 54: return QStringLiteral(" Ultima  Act. de Costo");
+    case 55: return QStringLiteral("Seguro");
+    case 63: return QStringLiteral("Cod. Art. Proveedor");
+    case 64: return QStringLiteral("Procedencia / Mas datos");
+    case 65: return QStringLiteral("Stock Oferta");
+    case 66: return QStringLiteral("Ubicacion habitual");
+    case 67: return QStringLiteral("Cuenta Proveedor");
+    case 68: return QStringLiteral("Código Articulo Proveedor");
+    case 69: return QStringLiteral("Costo");
+    default: return QString();
+    }
+}
+
+QTableWidget* nuevaGrilla(const QString& nombre, QWidget* parent)
+{
+    auto* t = new QTableWidget(parent);
+    t->setObjectName(nombre);
+    t->verticalHeader()->setVisible(false);
+    t->horizontalHeader()->setVisible(false);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->verticalHeader()->setDefaultSectionSize(20);
+    return t;
+}
+
+} // namespace
+
+FrmMA_ArticulosSuper::FrmMA_ArticulosSuper(QWidget* parent) : QDialog(parent)
+{
+    // A fresh state for every window: the hidden engine's instance is this same one.
+    ArticuloSuper::Liberar();
+    setObjectName(QStringLiteral("FrmMA_ArticulosSuper"));
+    setWindowTitle(QStringLiteral("Maestro de Articulos"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    construye();
+    m = &ArticuloSuper::Global();
+    m->Enfoca = [this](int i) {
+        if (i >= 0 && i < TxtFields.size() && TxtFields[i]->isEnabled())
+            TxtFields[i]->setFocus();
+    };
+    m->CargaTabArti = [this] { CargaTabArti(); };
+    m->KeyAnalisis = [this](int k) { UtilVek1->KeyAnalisis(k); };
+    pBorrador = m->pBorrador;
+    try {
+        ModEstilos::AplicarEstilo(this);
+    } catch (...) {
+    }
+    Refresca();
+}
+
+FrmMA_ArticulosSuper::~FrmMA_ArticulosSuper()
+{
+    if (ArticuloSuper::Existe() && m == &ArticuloSuper::Global())
+        ArticuloSuper::Liberar();
+}
+
+void FrmMA_ArticulosSuper::Registra()
+{
+    RegistroFormularios::InstalaFabrica(RegistroFormularios::Edicion::Retail, [] {
+        return std::unique_ptr<FormularioArticulo>(new FrmMA_ArticulosSuper());
+    });
+}
+
+// ---- layout -------------------------------------------------------------------------------------
+
+void FrmMA_ArticulosSuper::construye()
+{
+    for (int i = 0; i < 70; ++i) {
+        auto* t = new QLineEdit(this);
+        t->setObjectName(QStringLiteral("TxtFields"));
+        TxtFields << t;
+    }
+    // The data fields come from the state's array (names and lengths as the state declares them).
+    ArticuloSuper plantilla;
+    for (int i = 0; i < 70; ++i) {
+        const auto& c = plantilla.TxtFields[i];
+        TxtFields[i]->setProperty(ControlProp::DataField, c.DataField);
+        TxtFields[i]->setProperty(ControlProp::Tag, c.Tag);
+        TxtFields[i]->setProperty(ControlProp::Index, i);
+        // The components' cost and the origin are written by code beyond their typing length.
+        if (c.MaxLength > 0 && i != 29 && i != 64)
+            TxtFields[i]->setMaxLength(c.MaxLength);
+        if (c.Numerico)
+            TxtFields[i]->setAlignment(Qt::AlignRight);
+        TxtFields[i]->setToolTip(c.ToolTip);
+        // Only what the operator types goes back: a text set by code may be longer than the
+        // control's maximum length, which limits typing alone.
+        connect(TxtFields[i], &QLineEdit::textEdited, this, [this, i](const QString& t) {
+            if (!m_refrescando)
+                m->TxtFields[i].Texto = t;
+        });
+        TxtFields[i]->installEventFilter(this);
+    }
+    for (int i = 0; i < 12; ++i) {
+        auto* k = new QCheckBox(plantilla.ChkFields[i].Caption, this);
+        k->setObjectName(QStringLiteral("ChkFields"));
+        k->setProperty(ControlProp::DataField, plantilla.ChkFields[i].DataField);
+        k->setProperty(ControlProp::Index, i);
+        connect(k, &QCheckBox::clicked, this, [this, i](bool v) {
+            if (m_refrescando)
+                return;
+            m->ChkFields[i].Value = v ? 1 : 0;
+            m->ChkFields_Click(i);
+            Refresca();
+        });
+        ChkFields << k;
+    }
+    for (int i = 0; i < 3; ++i) {
+        auto* t = new QLineEdit(this);
+        t->setObjectName(QStringLiteral("TxtCoeficiente"));
+        t->setProperty(ControlProp::DataField, plantilla.TxtCoeficiente[i].DataField);
+        t->setAlignment(Qt::AlignRight);
+        t->setMaximumWidth(60);
+        TxtCoeficiente << t;
+    }
+    for (int i = 0; i < 4; ++i) {
+        auto* t = new QLineEdit(this);
+        t->setObjectName(QStringLiteral("txtCoefEAN"));
+        t->setProperty(ControlProp::DataField, plantilla.txtCoefEAN[i].DataField);
+        t->setMaxLength(4);
+        t->setAlignment(Qt::AlignRight);
+        t->setMaximumWidth(50);
+        txtCoefEAN << t;
+    }
+    for (int i = 0; i < 14; ++i) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QStringLiteral("lblDesc"));
+        l->setMinimumWidth(120);
+        lblDesc << l;
+    }
+
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(4, 4, 4, 0);
+    raiz->setSpacing(4);
+
+    // Top band: toolbar and title.
+    auto* banda = new QHBoxLayout;
+    UtilVek1 = new UtilVek(this);
+    UtilVek1->setObjectName(QStringLiteral("UtilVek1"));
+    UtilVek1->LoadDefaultItems();
+    for (const char* k : {"NUEVO", "BORRAR", "REPORTE", "CONSULTAR", "CANCELAR", "GRABAR", "CERRAR"})
+        UtilVek1->SetItemVisible(QString::fromLatin1(k), true);
+    UtilVek1->SetItemVisible(QStringLiteral("PLANILLA"), false);
+    UtilVek1->AddItem(QStringLiteral("CARGARAPIDA"), QStringLiteral("Carga Rapida"), QStringLiteral("CARGA RAPIDA"));
+    UtilVek1->setFixedSize(TwipsAPixeles(9375), TwipsAPixeles(975));
+    connect(UtilVek1, &UtilVek::click, this, &FrmMA_ArticulosSuper::UtilVek1_click);
+    banda->addWidget(UtilVek1);
+    auto* titulos = new QVBoxLayout;
+    LblMensaje = new QLabel(QStringLiteral("Imagen"), this);
+    LblMensaje->setVisible(false);
+    lbltitulo = new QLabel(QStringLiteral("Actualizacion de articulos"), this);
+    QFont f = lbltitulo->font();
+    f.setPointSize(12);
+    f.setBold(true);
+    lbltitulo->setFont(f);
+    lbltitulo->setAlignment(Qt::AlignCenter);
+    titulos->addWidget(LblMensaje);
+    titulos->addWidget(lbltitulo);
+    banda->addLayout(titulos, 1);
+    raiz->addLayout(banda);
+
+    // Middle: tabs at the left, the picture column at the right.
+    auto* medio = new QHBoxLayout;
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->setProperty(ControlProp::Tag, QStringLiteral("V_MA_Precios"));
+
+    auto* tab0 = new QWidget;
+    auto* v0 = new QVBoxLayout(tab0);
+    auto* cab = new QGridLayout;
+    lblNombreArticulo = new QLabel(QStringLiteral("Código Interno:"), tab0);
+    cab->addWidget(lblNombreArticulo, 0, 0);
+    cab->addWidget(TxtFields[0], 0, 1);
+    cmdlibre = new QPushButton(QStringLiteral("1 &libre"), tab0);
+    cmdBuscaHuecos = new QPushButton(QStringLiteral("> 10000"), tab0);
+    cab->addWidget(cmdlibre, 0, 2);
+    cab->addWidget(cmdBuscaHuecos, 0, 3);
+    ChkLimpiar = new QCheckBox(QStringLiteral("&Mantener valores"), tab0);
+    cab->addWidget(ChkLimpiar, 0, 4);
+    connect(ChkLimpiar, &QCheckBox::clicked, this, [this](bool v) {
+        if (!m_refrescando)
+            m->ChkLimpiar = v ? 1 : 0;
+    });
+    cab->addWidget(new QLabel(QStringLiteral("Descripción:"), tab0), 1, 0);
+    cab->addWidget(TxtFields[1], 1, 1, 1, 3);
+    LblUsuario = new QLabel(tab0);
+    cab->addWidget(LblUsuario, 1, 4);
+    cab->setColumnStretch(1, 1);
+    v0->addLayout(cab);
+    SSTab2 = new QTabWidget(tab0);
+    SSTab2->setObjectName(QStringLiteral("SSTab2"));
+    SSTab2->addTab(construyeGenerales(), QStringLiteral("&Datos Generales"));
+    SSTab2->addTab(construyePrecios(), QStringLiteral("&Precios "));
+    SSTab2->addTab(construyeMasDatos(), QStringLiteral("&Mas Datos"));
+    v0->addWidget(SSTab2, 1);
+    connect(SSTab2, &QTabWidget::currentChanged, this, [this](int i) {
+        if (m_refrescando)
+            return;
+        tomaTextos();
+        m->SSTab2_Click(i);
+        Refresca();
+    });
+
+    SSTab1->addTab(tab0, QStringLiteral("&Datos Generales"));
+    SSTab1->addTab(construyeObservaciones(), QStringLiteral("&Observaciones"));
+    SSTab1->addTab(construyeDatos(), QStringLiteral("Datos"));
+    SSTab1->addTab(construyeListas(), QStringLiteral("Listas"));
+    SSTab1->addTab(construyeInsumos(), QStringLiteral("&Insumos"));
+    SSTab1->addTab(construyeOtras(), QStringLiteral("Otras"));
+    SSTab1->addTab(new QWidget, QStringLiteral("Planilla"));
+    connect(SSTab1, &QTabWidget::currentChanged, this, &FrmMA_ArticulosSuper::SSTab1_Click);
+    SSTab1->setMinimumSize(TwipsAPixeles(9135), TwipsAPixeles(5595));
+    medio->addWidget(SSTab1, 1);
+    medio->addWidget(construyeColumnaImagen());
+    raiz->addLayout(medio, 1);
+
+    // Bottom: the sale price lists.
+    FrmPrecios = new QFrame(this);
+    FrmPrecios->setObjectName(QStringLiteral("FrmPrecios"));
+    auto* vp = new QVBoxLayout(FrmPrecios);
+    vp->setContentsMargins(0, 0, 0, 0);
+    vp->addWidget(new QLabel(QStringLiteral(" Listas de Precios de Ventas"), FrmPrecios));
+    MSFlexGrid6 = nuevaGrilla(QStringLiteral("MSFlexGrid6"), FrmPrecios);
+    MSFlexGrid6->setFixedHeight(TwipsAPixeles(2985) - 40);
+    vp->addWidget(MSFlexGrid6);
+    raiz->addWidget(FrmPrecios);
+    // The hidden fields of the "Ocultos" frame.
+    for (int i = 56; i <= 62; ++i)
+        TxtFields[i]->setVisible(false);
+
+    // The embedded article sheet, laid over the tabs while "Planilla" is chosen.
+    KxDbGrid1 = new KxDbGrid(this);
+    KxDbGrid1->setObjectName(QStringLiteral("KxDbGrid1"));
+    KxDbGrid1->setPrimaryKey(QStringLiteral("ID"));
+    KxDbGrid1->setPagesize(4000);
+    KxDbGrid1->setVisible(false);
+    connect(KxDbGrid1, &KxDbGrid::MsFlexGridDblClick, this, [this] {
+        m->EDITAR(KxDbGrid1->MsFlexGrid->TextMatrix(KxDbGrid1->MsFlexGrid->Row(), 1));
+        Refresca();
+    });
+    connect(KxDbGrid1, &KxDbGrid::MSFlexGridKeyPress, this, [this](int* k) {
+        if (k && *k == 13) {
+            m->EDITAR(KxDbGrid1->MsFlexGrid->TextMatrix(KxDbGrid1->MsFlexGrid->Row(), 1));
+            Refresca();
+        }
+    });
+
+    sbStatusBar = new QStatusBar(this);
+    sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
+    sbStatusBar->showMessage(ModGlobal::gUsuarioSistema);
+    raiz->addWidget(sbStatusBar);
+    setFixedSize(TwipsAPixeles(11985), TwipsAPixeles(10185));
+}
+
+QLineEdit* FrmMA_ArticulosSuper::fila(QGridLayout* g, int fila, int col, const QString& etiqueta, int index)
+{
+    g->addWidget(new QLabel(etiqueta.isEmpty() ? etiquetaDe(index) : etiqueta), fila, col);
+    g->addWidget(TxtFields[index], fila, col + 1);
+    return TxtFields[index];
+}
+
+QWidget* FrmMA_ArticulosSuper::construyeGenerales()
+{
+    auto* w = new QWidget;
+    auto* g = new QGridLayout(w);
+    int r = 0;
+    lbRubro = new QLabel(QStringLiteral("Rubro"), w);
+    g->addWidget(lbRubro, r, 0);
+    g->addWidget(TxtFields[3], r, 1);
+    g->addWidget(lblDesc[1], r++, 2);
+    const int izquierda[] = {4, 6, 7, 23, 33, 28, 53, 63, 66};
+    const int descripcion[] = {0, 3, 2, -1, -1, -1, -1, -1, -1};
+    for (int k = 0; k < 9; ++k) {
+        fila(g, r, 0, QString(), izquierda[k]);
+        if (descripcion[k] >= 0)
+            g->addWidget(lblDesc[descripcion[k]], r, 2);
+        else if (izquierda[k] == 23)
+            g->addWidget(lblDesc[7], r, 2);
+        ++r;
+    }
+    int rr = 0;
+    fila(g, rr++, 3, QString(), 5);
+    fila(g, rr++, 3, QString(), 15);
+    fila(g, rr++, 3, QString(), 42);
+    fila(g, rr++, 3, QString(), 43);
+    auto* checks = new QGridLayout;
+    int c = 0;
+    for (int i = 0; i < 12; ++i) {
+        if (i == 3)
+            continue; // the exempt box sits in the cost panel
+        checks->addWidget(ChkFields[i], c / 2, c % 2);
+        ++c;
+    }
+    g->addLayout(checks, rr, 3, 5, 2);
+    FrmTalleColorSexo = new QGroupBox(w);
+    FrmTalleColorSexo->setObjectName(QStringLiteral("FrmTalleColorSexo"));
+    auto* ft = new QGridLayout(FrmTalleColorSexo);
+    dpdTalle = new QComboBox(FrmTalleColorSexo);
+    dpdColor = new QComboBox(FrmTalleColorSexo);
+    dpdSexo = new QComboBox(FrmTalleColorSexo);
+    ft->addWidget(new QLabel(QStringLiteral("Talle")), 0, 0);
+    ft->addWidget(dpdTalle, 0, 1);
+    ft->addWidget(new QLabel(QStringLiteral("Color")), 1, 0);
+    ft->addWidget(dpdColor, 1, 1);
+    ft->addWidget(new QLabel(QStringLiteral("Sexo")), 2, 0);
+    ft->addWidget(dpdSexo, 2, 1);
+    FrmTalleColorSexo->setVisible(false);
+    g->addWidget(FrmTalleColorSexo, rr + 5, 3, 3, 2);
+    auto* botones = new QHBoxLayout;
+    botones->addWidget(new QPushButton(QStringLiteral("Art Similares"), w));
+    CmdUnidadesDeMedida = new QPushButton(QStringLiteral("Unid. de &Medida"), w);
+    CmdAumentoGlobal = new QPushButton(QStringLiteral("Aumento &Global"), w);
+    botones->addWidget(CmdUnidadesDeMedida);
+    botones->addWidget(CmdAumentoGlobal);
+    botones->addStretch();
+    g->addLayout(botones, r, 0, 1, 5);
+    for (int k : izquierda)
+        TxtFields[k]->setMinimumWidth(90);
+    TxtFields[3]->setMinimumWidth(90);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(2, 1);
+    g->setColumnStretch(4, 3);
+    g->setRowStretch(r + 1, 1);
+    return w;
+}
+
+QWidget* FrmMA_ArticulosSuper::construyePrecios()
+{
+    auto* w = new QWidget;
+    auto* h = new QHBoxLayout(w);
+    FrmCosto = new QGroupBox(w);
+    FrmCosto->setObjectName(QStringLiteral("FrmCosto"));
+    auto* g = new QGridLayout(FrmCosto);
+    lblClase0 = new QLabel(FrmCosto);
+    lblClase1 = new QLabel(FrmCosto);
+    fila(g, 0, 0, QString(), 10);
+    LblDescuentos = new QLabel(QStringLiteral("Descuentos %."), FrmCosto);
+    g->addWidget(LblDescuentos, 1, 0);
+    auto* dtos = new QHBoxLayout;
+    for (int i : {45, 46, 47, 32, 31, 30, 17, 14, 13}) {
+        TxtFields[i]->setMaximumWidth(42);
+        dtos->addWidget(TxtFields[i]);
+    }
+    g->addLayout(dtos, 1, 1, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Recargos %.")), 2, 0);
+    auto* recs = new QHBoxLayout;
+    for (int i : {50, 51, 52}) {
+        TxtFields[i]->setMaximumWidth(42);
+        recs->addWidget(TxtFields[i]);
+    }
+    recs->addStretch();
+    g->addLayout(recs, 2, 1, 1, 3);
+    fila(g, 3, 0, QString(), 9);
+    fila(g, 3, 2, QString(), 18);
+    fila(g, 4, 0, QString(), 8);
+    fila(g, 4, 2, QString(), 12);
+    fila(g, 5, 0, QString(), 11);
+    fila(g, 5, 2, QString(), 49);
+    fila(g, 6, 0, QString(), 55);
+    fila(g, 6, 2, QString(), 65);
+    fila(g, 7, 0, QString(), 44);
+    g->addWidget(TxtFields[48], 7, 3);
+    fila(g, 8, 0, QString(), 54);
+    fila(g, 9, 0, QString(), 20);
+    g->addWidget(ChkFields[3], 10, 0, 1, 2);
+    CmbMoneda = new QComboBox(FrmCosto);
+    CmbMoneda->setToolTip(QStringLiteral("Imprime equivalencia en la moneda seleccionada"));
+    g->addWidget(CmbMoneda, 10, 2, 1, 2);
+    LblCalculoInsumos = new QLabel(QStringLiteral("..."), FrmCosto);
+    g->addWidget(LblCalculoInsumos, 11, 0, 1, 2);
+    CmdAplicarCostosInsumos = new QPushButton(QStringLiteral("Aplicar"), FrmCosto);
+    connect(CmdAplicarCostosInsumos, &QPushButton::clicked, this, [this] {
+        tomaTextos();
+        m->CalculaCostoConInsumos(true);
+        Refresca();
+    });
+    g->addWidget(CmdAplicarCostosInsumos, 11, 2);
+    g->setRowStretch(12, 1);
+    h->addWidget(FrmCosto, 2);
+    auto* compulsa = new QGroupBox(QStringLiteral("Compulsa"), w);
+    compulsa->setObjectName(QStringLiteral("FrmCompulsa"));
+    auto* vc = new QVBoxLayout(compulsa);
+    vc->addWidget(lblClase0);
+    vc->addWidget(lblClase1);
+    vc->addStretch();
+    h->addWidget(compulsa, 1);
+    return w;
+}
+
+QWidget* FrmMA_ArticulosSuper::construyeMasDatos()
+{
+    auto* w = new QWidget;
+    auto* g = new QGridLayout(w);
+    auto* barras = new QGroupBox(QStringLiteral(" Códigos de Barra adicionales"), w);
+    auto* gb = new QGridLayout(barras);
+    gb->addWidget(new QLabel(etiquetaDe(2)), 0, 0);
+    gb->addWidget(TxtFields[2], 0, 1);
+    gb->addWidget(new QPushButton(QStringLiteral("DV"), barras), 0, 2);
+    gb->addWidget(new QLabel(etiquetaDe(26)), 1, 0);
+    gb->addWidget(TxtFields[26], 1, 1);
+    for (int k = 0; k < 4; ++k) {
+        gb->addWidget(new QLabel(QStringLiteral("Cod. %1").arg(k + 1)), 2 + k, 0);
+        gb->addWidget(TxtFields[34 + 2 * k], 2 + k, 1);
+        TxtFields[35 + 2 * k]->setMaximumWidth(50);
+        gb->addWidget(TxtFields[35 + 2 * k], 2 + k, 2);
+        gb->addWidget(txtCoefEAN[k], 2 + k, 3);
+    }
+    g->addWidget(barras, 0, 0, 3, 1);
+    auto* unidades = new QGroupBox(QStringLiteral("Unidades"), w);
+    auto* gu = new QGridLayout(unidades);
+    const int uds[] = {24, 25, 27};
+    for (int k = 0; k < 3; ++k) {
+        gu->addWidget(new QLabel(etiquetaDe(uds[k])), k, 0);
+        TxtFields[uds[k]]->setMaximumWidth(50);
+        gu->addWidget(TxtFields[uds[k]], k, 1);
+        gu->addWidget(TxtCoeficiente[k], k, 2);
+        gu->addWidget(lblDesc[8 + k], k, 3);
+    }
+    g->addWidget(unidades, 0, 1);
+    auto* cuentas = new QGroupBox(QStringLiteral("Cuentas"), w);
+    auto* gc = new QGridLayout(cuentas);
+    fila(gc, 0, 0, QString(), 21);
+    gc->addWidget(lblDesc[5], 0, 2);
+    fila(gc, 1, 0, QString(), 22);
+    gc->addWidget(lblDesc[6], 1, 2);
+    g->addWidget(cuentas, 1, 1);
+    MSFlexGrid5 = nuevaGrilla(QStringLiteral("MSFlexGrid5"), w);
+    g->addWidget(MSFlexGrid5, 2, 1);
+    return w;
+}
+
+QWidget* FrmMA_ArticulosSuper::construyeObservaciones()
+{
+    auto* w = new QWidget;
+    auto* g = new QGridLayout(w);
+    g->addWidget(new QLabel(QStringLiteral("NOTAS")), 0, 0);
+    LblArt = new QLabel(w);
+    g->addWidget(LblArt, 0, 1);
+    g->addWidget(TxtFields[16], 1, 0, 1, 2);
+    fila(g, 2, 0, QString(), 19);
+    g->addWidget(new QLabel(QStringLiteral("Esta ubicación será utilizada para su imgen en la Web")), 3, 1);
+    fila(g, 4, 0, QString(), 64);
+    g->setRowStretch(5, 1);
+    return w;
+}
+
+QWidget* FrmMA_ArticulosSuper::construyeDatos()
+{
+    auto* w = new QWidget;
+    auto* g = new QGridLayout(w);
+    g->addWidget(new QLabel(QStringLiteral("Ficha de Movimientos")), 0, 0);
+    TxtDesde = new QLineEdit(w);
+    TxtDesde->setObjectName(QStringLiteral("TxtDesde"));
+    TxtDesde->setMaximumWidth(90);
+    g->addWidget(TxtDesde, 0, 1);
+    CmdFicha = new QPushButton(QStringLiteral("Cargar >>>"), w);
+    g->addWidget(CmdFicha, 0, 2);
+    connect(CmdFicha, &QPushButton::clicked, this, [this] {
+        tomaTextos();
+        m->CmdFicha_Click();
+        Refresca();
+    });
+    g->addWidget(new QPushButton(QStringLiteral("Ver comprobante"), w), 0, 3);
+    g->addWidget(new QPushButton(QStringLiteral("Excel"), w), 0, 4);
+    MSFlexGrid3 = nuevaGrilla(QStringLiteral("MSFlexGrid3"), w);
+    g->addWidget(MSFlexGrid3, 1, 0, 1, 5);
+    g->addWidget(new QLabel(QStringLiteral("Historial Cambios de Precios")), 2, 0);
+    CmdPreciosHis = new QPushButton(QStringLiteral("Cargar >>>"), w);
+    g->addWidget(CmdPreciosHis, 2, 2);
+    g->addWidget(new QPushButton(QStringLiteral("Excel"), w), 2, 4);
+    MSFlexGrid1 = nuevaGrilla(QStringLiteral("MSFlexGrid1"), w);
+    g->addWidget(MSFlexGrid1, 3, 0, 1, 5);
+    return w;
+}
+
+QWidget* FrmMA_ArticulosSuper::construyeListas()
+{
+    auto* w = new QWidget;
+    auto* g = new QGridLayout(w);
+    g->addWidget(new QLabel(QStringLiteral(" Proveedores de este producto")), 0, 0);
+    g->addWidget(new QLabel(QStringLiteral("Lista de Precios de Ventas")), 0, 1);
+    g->addWidget(nuevaGrilla(QStringLiteral("LvwCompras"), w), 1, 0);
+    g->addWidget(nuevaGrilla(QStringLiteral("LvwVentas"), w), 1, 1);
+    auto* nueva = new QGroupBox(w);
+    nueva->setObjectName(QStringLiteral("frmNLCFrame"));
+    auto* gn = new QGridLayout(nueva);
+    fila(gn, 0, 0, QString(), 67);
+    fila(gn, 1, 0, QString(), 68);
+    fila(gn, 2, 0, QString(), 69);
+    gn->addWidget(new QPushButton(QStringLiteral("Nueva"), nueva), 3, 1);
+    g->addWidget(nueva, 2, 0);
+    auto* hint = new QLabel(QStringLiteral(" Para ingresar los precios en la lista de venta, marque primero la lista, luego en "
+                                           "la solapa Datos Generales, solapa Precios"),
+                            w);
+    hint->setWordWrap(true);
+    g->addWidget(hint, 2, 1);
+    return w;
+}
+
+QWidget* FrmMA_ArticulosSuper::construyeInsumos()
+{
+    auto* w = new QWidget;
+    auto* g = new QGridLayout(w);
+    MSFlexGrid2 = nuevaGrilla(QStringLiteral("MSFlexGrid2"), w);
+    g->addWidget(MSFlexGrid2, 0, 0, 1, 4);
+    ChkInsumosPorPorcentaje = new QCheckBox(QStringLiteral("Por Porcentaje"), w);
+    connect(ChkInsumosPorPorcentaje, &QCheckBox::clicked, this, [this](bool v) {
+        if (m_refrescando)
+            return;
+        m->ChkInsumosPorPorcentaje = v ? 1 : 0;
+        m->lblAcumPorcentajeVisible = v;
+        if (v)
+            m->SumaPorcentajesInsumos();
+        m->InicializaGrids();
+        Refresca();
+    });
+    g->addWidget(ChkInsumosPorPorcentaje, 1, 0);
+    lblAcumPorcentaje = new QLabel(w);
+    g->addWidget(lblAcumPorcentaje, 1, 1);
+    chkCosto = new QCheckBox(QStringLiteral("Calcular Costo Automáticamente."), w);
+    connect(chkCosto, &QCheckBox::clicked, this, [this](bool v) {
+        if (m_refrescando)
+            return;
+        m->chkCosto = v ? 1 : 0;
+        m->lblCostoVisible = v;
+        if (v)
+            m->CalculaCostoConInsumos(false);
+        Refresca();
+    });
+    g->addWidget(chkCosto, 1, 2);
+    ChkProduccion = new QCheckBox(QStringLiteral("Estos insumos dscuentan Stock solo por produccion"), w);
+    connect(ChkProduccion, &QCheckBox::clicked, this, [this](bool v) {
+        if (m_refrescando)
+            return;
+        m->ChkProduccion = v ? 1 : 0;
+        m->VerSiProduccion();
+        Refresca();
+    });
+    g->addWidget(ChkProduccion, 2, 0, 1, 2);
+    LblCostoTitulo = new QLabel(QStringLiteral("Costo de Insumos:"), w);
+    lblCosto = new QLabel(w);
+    g->addWidget(LblCostoTitulo, 2, 2);
+    g->addWidget(lblCosto, 2, 3);
+    g->addWidget(new QLabel(etiquetaDe(29)), 3, 2);
+    g->addWidget(TxtFields[29], 3, 3);
+    lblTareas = new QLabel(QStringLiteral("Tareas"), w);
+    g->addWidget(lblTareas, 4, 0);
+    MSFlexGrid4 = nuevaGrilla(QStringLiteral("MSFlexGrid4"), w);
+    g->addWidget(MSFlexGrid4, 5, 0, 1, 4);
+    return w;
+}
+
+QWidget* FrmMA_ArticulosSuper::construyeOtras()
+{
+    auto* w = new QWidget;
+    auto* v = new QVBoxLayout(w);
+    auto* flete = new QGroupBox(QStringLiteral("Calculo de Fleto y/o seguro"), w);
+    new QVBoxLayout(flete);
+    v->addWidget(flete, 1);
+    return w;
+}
+
+QWidget* FrmMA_ArticulosSuper::construyeColumnaImagen()
+{
+    auto* w = new QWidget(this);
+    w->setFixedWidth(TwipsAPixeles(2655));
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto* pic = new QFrame(w);
+    pic->setObjectName(QStringLiteral("PicLogo"));
+    pic->setFrameShape(QFrame::Box);
+    pic->setFixedHeight(150);
+    auto* vp = new QVBoxLayout(pic);
+    imglogo = new QLabel(pic);
+    imglogo->setObjectName(QStringLiteral("imglogo"));
+    imglogo->setAlignment(Qt::AlignCenter);
+    imglogo->setVisible(false);
+    vp->addWidget(imglogo);
+    v->addWidget(pic);
+    for (const char* b : {"PEGAR", "Especificar Ubicación", "Abrir", "Quitar", "Copiar a otros articulos", "Buscar en Google",
+                          "Descargar", "Subir Carrito", "Ver Imagenes"}) {
+        auto* p = new QPushButton(QString::fromUtf8(b), w);
+        if (QLatin1String(b) == QLatin1String("Abrir"))
+            p->setToolTip(QStringLiteral("Abrir URL"));
+        if (QLatin1String(b) == QLatin1String("Ver Imagenes"))
+            p->setToolTip(QStringLiteral("Consultar imagenes"));
+        v->addWidget(p);
+    }
+    auto* hint = new QLabel(QStringLiteral("Para descargar una imagen debe tener el codigo de barra"), w);
+    hint->setWordWrap(true);
+    v->addWidget(hint);
+    txtCodigoBarra = new QLineEdit(w);
+    txtCodigoBarra->setObjectName(QStringLiteral("txtCodigoBarra"));
+    txtCodigoBarra->setMaxLength(25);
+    txtCodigoBarra->setProperty(ControlProp::DataField, QStringLiteral("CodigoBarra"));
+    v->addWidget(txtCodigoBarra);
+    TxtDiasCaducidad = new QLineEdit(w);
+    TxtDiasCaducidad->setObjectName(QStringLiteral("TxtDiasCaducidad"));
+    TxtDiasCaducidad->setToolTip(QStringLiteral("Cantidad de Dias para su vencimiento."));
+    TxtDiasCaducidad->setPlaceholderText(QStringLiteral("Dias Vencim."));
+    v->addWidget(TxtDiasCaducidad);
+    v->addStretch();
+    return w;
+}
+
+// ---- state to controls and back ---------------------------------------------------------------------
+
+void FrmMA_ArticulosSuper::grilla(QTableWidget* t, const ArticuloSuper::Grilla& g)
+{
+    t->clear();
+    t->setRowCount(g.Rows());
+    t->setColumnCount(g.Cols);
+    for (int r = 0; r < g.Rows(); ++r)
+        for (int c = 0; c < g.Cols; ++c) {
+            auto* it = new QTableWidgetItem(g.TextMatrix(r, c));
+            if (r == 0) {
+                it->setBackground(QColor(224, 224, 224));
+                QFont f = it->font();
+                f.setBold(true);
+                it->setFont(f);
+            }
+            t->setItem(r, c, it);
+        }
+    t->resizeColumnsToContents();
+    if (g.Cols > 1)
+        t->horizontalHeader()->setStretchLastSection(true);
+}
+
+void FrmMA_ArticulosSuper::Refresca()
+{
+    m_refrescando = true;
+    for (int i = 0; i < TxtFields.size(); ++i) {
+        const auto& c = m->TxtFields[i];
+        if (TxtFields[i]->text() != c.Texto)
+            TxtFields[i]->setText(c.Texto);
+        TxtFields[i]->setEnabled(c.Enabled);
+        TxtFields[i]->setReadOnly(c.Locked);
+        if (i < 56 || i > 62)
+            TxtFields[i]->setVisible(c.Visible);
+        TxtFields[i]->setToolTip(c.ToolTip);
+    }
+    TxtFields[m->IndiceCampo(QStringLiteral("precio1"))]->setStyleSheet(
+        m->Precio1Cian ? QStringLiteral("background-color: rgb(0,255,255);") : QString());
+    for (int i = 0; i < ChkFields.size(); ++i) {
+        ChkFields[i]->setChecked(m->ChkFields[i].Value != 0);
+        ChkFields[i]->setEnabled(m->ChkFields[i].Enabled);
+        ChkFields[i]->setVisible(m->ChkFields[i].Visible);
+    }
+    for (int i = 0; i < 3; ++i)
+        TxtCoeficiente[i]->setText(m->TxtCoeficiente[i].Texto);
+    for (int i = 0; i < 4; ++i)
+        txtCoefEAN[i]->setText(m->txtCoefEAN[i].Texto);
+    ChkLimpiar->setChecked(m->ChkLimpiar != 0);
+    ChkLimpiar->setVisible(m->ChkLimpiarVisible);
+    ChkProduccion->setChecked(m->ChkProduccion != 0);
+    chkCosto->setChecked(m->chkCosto != 0);
+    ChkInsumosPorPorcentaje->setChecked(m->ChkInsumosPorPorcentaje != 0);
+    lblNombreArticulo->setText(m->lblNombreArticulo);
+    LblUsuario->setText(m->LblUsuario);
+    lbRubro->setText(m->lbRubroCaption);
+    lblClase0->setText(m->lblClase[0]);
+    lblClase1->setText(m->lblClase[1]);
+    lblCosto->setText(m->lblCosto);
+    lblCosto->setVisible(m->lblCostoVisible);
+    LblCostoTitulo->setVisible(m->lblCostoVisible);
+    LblCalculoInsumos->setText(m->LblCalculoInsumos);
+    LblCalculoInsumos->setVisible(m->LblCalculoInsumosVisible);
+    CmdAplicarCostosInsumos->setVisible(m->LblCalculoInsumosVisible);
+    lblAcumPorcentaje->setText(m->lblAcumPorcentaje);
+    lblAcumPorcentaje->setVisible(m->lblAcumPorcentajeVisible);
+    LblArt->setText(m->LblArt);
+    LblDescuentos->setVisible(m->LblDescuentosVisible);
+    CmdAumentoGlobal->setText(m->CmdAumentoGlobalCaption);
+    CmdAumentoGlobal->setEnabled(m->CmdAumentoGlobalEnabled);
+    CmdUnidadesDeMedida->setEnabled(m->CmdUnidadesDeMedidaEnabled);
+    lblDesc[5]->setEnabled(m->CuentasImputacionEnabled);
+    lblDesc[6]->setEnabled(m->CuentasImputacionEnabled);
+    txtCodigoBarra->setText(m->txtCodigoBarra);
+    TxtDiasCaducidad->setText(m->TxtDiasCaducidad);
+    TxtDesde->setText(m->TxtDesde);
+    FrmCosto->setEnabled(m->FrmCostoEnabled);
+    FrmPrecios->setEnabled(m->FrmPreciosEnabled);
+    MSFlexGrid6->setVisible(m->MSFlexGrid6Visible);
+    FrmTalleColorSexo->setVisible(m->FrmTalleColorSexoVisible);
+    lblTareas->setVisible(m->MSFlexGrid4Visible);
+    MSFlexGrid4->setVisible(m->MSFlexGrid4Visible);
+    auto combo = [](QComboBox* c, const ArticuloSuper::Combo& s) {
+        if (c->count() != s.Items.size()) {
+            c->clear();
+            c->addItems(s.Items);
+        }
+        c->setCurrentIndex(s.ListIndex);
+        c->setEnabled(s.Enabled);
+    };
+    combo(dpdTalle, m->dpdTalle);
+    combo(dpdColor, m->dpdColor);
+    combo(dpdSexo, m->dpdSexo);
+    combo(CmbMoneda, m->CmbMoneda);
+    CmbMoneda->setEnabled(m->CmbMonedaEnabled);
+    grilla(MSFlexGrid2, m->MSFlexGrid2);
+    grilla(MSFlexGrid4, m->MSFlexGrid4);
+    grilla(MSFlexGrid5, m->MSFlexGrid5);
+    grilla(MSFlexGrid6, m->MSFlexGrid6);
+    grilla(MSFlexGrid3, m->MSFlexGrid3);
+    for (int r = 1; r < MSFlexGrid3->rowCount(); ++r)
+        if (m->MSFlexGrid3Amarilla.value(r))
+            for (int c = 0; c < MSFlexGrid3->columnCount(); ++c)
+                MSFlexGrid3->item(r, c)->setBackground(QColor(255, 255, 0));
+    for (int t = 0; t < 7; ++t)
+        SSTab1->setTabEnabled(t, m->TabEnabled[t]);
+    for (int t = 0; t < 3; ++t)
+        SSTab2->setTabEnabled(t, m->SubTabEnabled[t]);
+    SSTab1->setCurrentIndex(m->Tab);
+    SSTab2->setCurrentIndex(m->SubTab);
+    KxDbGrid1->setVisible(m->KxDbGrid1Visible);
+    if (m->KxDbGrid1Visible) {
+        // Over the tab area and the price-list frame below it.
+        const QRect r = SSTab1->geometry();
+        KxDbGrid1->setGeometry(r.left(), r.top() + TwipsAPixeles(300), width() - TwipsAPixeles(100),
+                               MSFlexGrid6->height() + r.height() - TwipsAPixeles(300));
+        KxDbGrid1->raise();
+    }
+    UtilVek1->SetItemEnabled(QStringLiteral("NUEVO"), m->NuevoEnabled);
+    UtilVek1->SetItemEnabled(QStringLiteral("BORRAR"), m->BorrarEnabled);
+    UtilVek1->SetItemEnabled(QStringLiteral("GRABAR"), m->GrabarEnabled);
+    UtilVek1->SetItemEnabled(QStringLiteral("CANCELAR"), m->CancelarEnabled);
+    UtilVek1->SetItemEnabled(QStringLiteral("CERRAR"), m->CerrarEnabled);
+    setWindowTitle(m->Caption);
+    m_refrescando = false;
+}
+
+void FrmMA_ArticulosSuper::tomaTextos()
+{
+    if (m_refrescando)
+        return;
+    for (int i = 0; i < 3; ++i)
+        m->TxtCoeficiente[i].Texto = TxtCoeficiente[i]->text();
+    for (int i = 0; i < 4; ++i)
+        m->txtCoefEAN[i].Texto = txtCoefEAN[i]->text();
+    m->TxtDesde = TxtDesde->text();
+    m->TxtDiasCaducidad = TxtDiasCaducidad->text();
+}
+
+// ---- events ------------------------------------------------------------------------------------------------
+
+void FrmMA_ArticulosSuper::TxtFields_KeyDown(int index, int keyCode, int shift)
+{
+    (void)shift;
+    if (keyCode != 13)
+        return;
+    tomaTextos();
+    m->IndiceCampoActual = index;
+    if (index == 0)
+        m->ValidaCodigo();
+    Refresca();
+}
+
+bool FrmMA_ArticulosSuper::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const int i = TxtFields.indexOf(qobject_cast<QLineEdit*>(o));
+        if (i >= 0 && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+            TxtFields_KeyDown(i, 13, 0);
+            focusNextChild();
+            return true;
+        }
+    } else if (e->type() == QEvent::FocusIn) {
+        const int i = TxtFields.indexOf(qobject_cast<QLineEdit*>(o));
+        if (i >= 0)
+            m->IndiceCampoActual = i;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void FrmMA_ArticulosSuper::keyPressEvent(QKeyEvent* e)
+{
+    int codigo = 0;
+    if (e->key() == Qt::Key_Escape)
+        codigo = 27;
+    else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        codigo = 13;
+    else if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F12)
+        codigo = 112 + (e->key() - Qt::Key_F1);
+    if (codigo == 0) {
+        QDialog::keyPressEvent(e);
+        return;
+    }
+    const int shift = (e->modifiers() & Qt::ShiftModifier ? 1 : 0) | (e->modifiers() & Qt::ControlModifier ? 2 : 0);
+    tomaTextos();
+    try {
+        m->Form_KeyDown(codigo, shift);
+    } catch (const ProgramError&) {
+    }
+    Refresca();
+    e->accept(); // Escape never closes the window by itself
+}
+
+void FrmMA_ArticulosSuper::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!m_activado) {
+        m_activado = true;
+        Form_Activate();
+    }
+}
+
+void FrmMA_ArticulosSuper::closeEvent(QCloseEvent* e)
+{
+    tomaTextos();
+    pAceptar = m->pAceptar;
+    pCancelar = m->pCancelar;
+    e->accept();
+}
+
+void FrmMA_ArticulosSuper::SSTab1_Click(int nuevo)
+{
+    if (m_refrescando)
+        return;
+    tomaTextos();
+    m->SSTab1_Click(nuevo);
+    Refresca();
+}
+
+void FrmMA_ArticulosSuper::CargaTabArti()
+{
+    try {
+        if (KxDbGrid1->MsFlexGrid && KxDbGrid1->MsFlexGrid->Rows() > 2)
+            return;
+        KxDbGrid1->pOnlyObjectName = QStringLiteral("PlanArt");
+        KxDbGrid1->setPrimaryKey(QStringLiteral("Articulo"));
+        KxDbGrid1->setPagesize(5000);
+        KxDbGrid1->setSql(ArticuloSuper::SqlPlanilla());
+        KxDbGrid1->pColorIntercalado = true;
+        KxDbGrid1->setColumnas(true);
+        KxDbGrid1->setAnchoColFijo(true);
+        KxDbGrid1->LoadKxDBGrid();
+    } catch (const ProgramError& e) {
+        MsgBox(QStringLiteral("Error cargando Planilla: ") + e.description(), MsgBoxStyle::Critical);
+    }
+}
+
+void FrmMA_ArticulosSuper::UtilVek1_click(const QString& BTag)
+{
+    // The commands and the save belong to the form's commands; closing is what is needed here.
+    if (BTag.compare(QLatin1String("CERRAR"), Qt::CaseInsensitive) == 0) {
+        m->pCancelar = true;
+        close();
+    } else if (BTag.compare(QLatin1String("CANCELAR"), Qt::CaseInsensitive) == 0 && m->pLlamadaInterna) {
+        m->pCancelar = true;
+        close();
+    } else if (BTag.compare(QLatin1String("NUEVO"), Qt::CaseInsensitive) == 0) {
+        m->Inicializa();
+        m->EsAlta = true;
+        Refresca();
+    }
+}
+
+// ---- FormularioArticulo ---------------------------------------------------------------------------------
+
+void FrmMA_ArticulosSuper::SetTextoCodigo(const QString& texto)
+{
+    m->TxtFields[0].Texto = texto.left(25);
+    Refresca();
+}
+
+QString FrmMA_ArticulosSuper::TextoCodigo() const { return m->TxtFields[0].Texto; }
+
+void FrmMA_ArticulosSuper::OcultaChkLimpiar()
+{
+    m->ChkLimpiarVisible = false;
+    ChkLimpiar->setVisible(false);
+}
+
+void FrmMA_ArticulosSuper::SetCaption(const QString& caption)
+{
+    m->Caption = caption;
+    setWindowTitle(caption);
+}
+
+QString FrmMA_ArticulosSuper::Caption() const { return m->Caption; }
+
+void FrmMA_ArticulosSuper::Form_Activate()
+{
+    // The opener sets the flags on this side of the interface.
+    m->pLlamadaInterna = pLlamadaInterna;
+    m->pLlamadaPrecios = pLlamadaPrecios;
+    m->pAceptar = pAceptar;
+    m->pCancelar = pCancelar;
+    m->pBorrador = pBorrador;
+    m->Form_Activate();
+    Refresca();
+}
+
+ControlArray FrmMA_ArticulosSuper::TxtFieldsArreglo() const
+{
+    ControlArray a;
+    for (QLineEdit* t : TxtFields)
+        a << t;
+    return a;
+}
+
+void FrmMA_ArticulosSuper::MuestraModal()
+{
+    exec();
+    pAceptar = m->pAceptar;
+    pCancelar = m->pCancelar;
+}
+
+void FrmMA_ArticulosSuper::MuestraSinEsperar()
+{
+    setModal(false);
+    show();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+// The article-form opening request, the configured rounding of article prices, and the opener
+// AbrirFichaArticulo that carries the request out (module Articulos).
+namespace Articulos {
+
+// The opening request: set by the callers (or, when left unset, read from the command line) and
+// kept between calls; the opener never sets one back.
+inline bool gLlamadaInterna = false; // the call comes from inside the program
+inline QString gCod;                 // article code to open
+inline bool gBorrador = false;       // prices are edited into the price draft
+inline bool gLlamadaPrecios = false; // the form opens on its prices
+// Configured rounding of article prices, loaded by the opener on every call and only there
+// (0 until the first opening of a run: prices are then not rounded).
+inline float gDecimalesArticulos = 0; // CantidadDecimalesArticulos
+inline float gRedondeoArticulos = 0;  // RedondeoDecimalesArticulos
+
+// The command-line text the items are read from: the program's own arguments unless a test set
+// another (an empty override counts as none).
+QString LineaComando();
+void SetLineaComando(const QString& texto);
+
+// The value of one command-line item: found at its first occurrence without regard to case, the
+// text after its name up to the next ";", every "=" removed, trimmed; empty when the item is
+// missing or no ";" follows it. Also the rule of the retail form's "@IdArticulo".
+QString ItemLineaComando(const QString& item);
+// Reads "@LlamadaInterna", "@Borrador", "@LlamadaPrecios" and "@Cod", in that order, each only
+// while its module value is unset (False, empty code); a flag is set when its value is "1".
+void LeeValoresLineaComando();
+// Loads gRedondeoArticulos and gDecimalesArticulos from the configuration.
+void CargaRedondeoArticulos();
+// "Borrador de Cambios de Precios (" code " - " description ")".
+QString CaptionBorrador(const QString& codigo);
+
+// Opens the article form for gCod by the configuration key "retail": the retail form when it is
+// "SI", the standard form otherwise; modal and released afterwards for an internal call, shown
+// without waiting (after connecting) for a program started for one article. Every step runs
+// with errors ignored.
+void AbrirFichaArticulo();
+
+// Every module value back at its start (tests).
+void ResetArticulos();
+
+} // namespace Articulos

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Currency.h"
+
+// Rounding of article sale prices: up to a multiple of the configured step, then to the
+// configured decimals (gRedondeoArticulos and gDecimalesArticulos of ModAbrirArticulo.h, which
+// only the article-form opener loads).
+namespace Articulos {
+
+// The whole rule with the configured step and decimals; without a step (0 or less) the price
+// comes back unchanged and the decimals are not applied either.
+Currency RedondeaPrecio(const Currency& Precio);
+// Step, then decimals (ties to even; four or more decimals change nothing).
+Currency AplicaRedondeo(const Currency& Precio, int Decimales, float Multiplo);
+// Up to a multiple of Multiplo (> 0). The quotient is truncated toward zero, so a negative price
+// that is no multiple rises by the step plus its remainder (-10.30 with step 1 gives -9.00).
+// Raises ProgramError 6 when an intermediate leaves the range of the amount type.
+Currency RedondeaAlMultiplo(const Currency& Precio, float Multiplo);
+
+} // namespace Articulos

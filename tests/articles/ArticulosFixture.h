@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+#include "../common/CommonFixture.h"
+#include "RT_ARTICULOS.h"
+#include "ScriptedOperator.h"
+#include "Stock.h"
+
+// The main database with the stock, recipe and draft tables the article rules use, plus a few
+// helpers to write fixture rows. Codes are letters, so they are stored as written.
+class ArticulosTest : public CommonDbTest {
+protected:
+    void SetUp() override
+    {
+        CommonDbTest::SetUp();
+        RT_ARTICULOS::Reset();
+        TestOperator().clear();
+        // Not yet in schema/ (another area's test creates them itself); created here when absent.
+        db->exec("CREATE TABLE IF NOT EXISTS STK_STOCK_UDKG (IDARTICULO VARCHAR(25) COLLATE NOCASE, "
+                 "IDDEPOSITO VARCHAR(4) COLLATE NOCASE, CantidadUd REAL)");
+        db->exec("CREATE TABLE IF NOT EXISTS V_MA_PRECIOS_BORRADOR (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                 "IdArticulo VARCHAR(25) COLLATE NOCASE, TipoLista VARCHAR(1) COLLATE NOCASE, idLista VARCHAR(4) "
+                 "COLLATE NOCASE, Nombre VARCHAR(50) COLLATE NOCASE, Costo MONEY, precio4 MONEY, desdetrigger INTEGER, "
+                 "Usuario VARCHAR(50) COLLATE NOCASE)");
+        try {
+            db->exec("ALTER TABLE V_MA_ARTICULOS ADD COLUMN IDFAMILIA VARCHAR(20) COLLATE NOCASE");
+        } catch (...) {
+            // the schema has it already
+        }
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(TestOperator().allAnswersUsed());
+        TestOperator().clear();
+        RT_ARTICULOS::Reset();
+        CommonDbTest::TearDown();
+    }
+
+    static QString Sql(const QString& s)
+    {
+        QString t = s;
+        return "'" + t.replace('\'', QLatin1String("''")) + "'";
+    }
+    void Articulo(const QString& codigo, const QString& unidad, double costo = 0, const QString& extraCols = {},
+                  const QString& extraVals = {})
+    {
+        db->exec(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, COSTO%1) VALUES (%2, %2, %3, %4%5)")
+                     .arg(extraCols.isEmpty() ? QString() : ", " + extraCols, Sql(codigo),
+                          unidad.isNull() ? QStringLiteral("NULL") : Sql(unidad), QString::number(costo, 'g', 15),
+                          extraVals.isEmpty() ? QString() : ", " + extraVals));
+    }
+    void Equiv(const QString& art, const QString& u, const QString& ue, const QString& coef)
+    {
+        db->exec(QStringLiteral("INSERT INTO S_TA_EQUIV (IdArticulo, IDUNIDAD, IDUNIDAD_EQUIV, Coeficiente) VALUES (%1, %2, %3, %4)")
+                     .arg(Sql(art), Sql(u), Sql(ue), coef));
+    }
+    QVariant Valor(const QString& tabla, const QString& col, const QString& where)
+    {
+        return db->scalar("SELECT " + col + " FROM " + tabla + " WHERE " + where);
+    }
+    static Currency C(const char* s) { return Currency::fromString(QString::fromLatin1(s)); }
+    static std::string S(const Currency& c) { return c.toString().toStdString(); }
+};
