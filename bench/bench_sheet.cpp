@@ -52,9 +52,9 @@ struct Base {
         path = dir.path() + "/sheet.db";
         {
             SqliteProvider db;
-            ConnectionSpec spec;
-            spec.database = path;
-            db.open(spec);
+            ConnectionParams params;
+            params.database = path;
+            db.open(params);
             ApplySchemaDirectory(db, DefaultSchemaDirectory());
             db.executeNative(
                 "BEGIN;"

@@ -162,9 +162,9 @@ int main(int argc, char** argv)
     QFile::remove(path);
 
     SqliteProvider db;
-    ConnectionSpec spec;
-    spec.database = path;
-    db.open(spec);
+    ConnectionParams params;
+    params.database = path;
+    db.open(params);
     ApplySchemaDirectory(db, DefaultSchemaDirectory());
     Filler f(db.handle());
     QRandomGenerator rnd(20261216);

@@ -31,7 +31,7 @@ constexpr long ConnectionLost = 11;
 } // namespace NativeError
 
 // What a provider needs to open a connection.
-struct ConnectionSpec {
+struct ConnectionParams {
     enum class Kind { Sqlite, Odbc } kind = Kind::Sqlite;
     QString database;   // SQLite: the file path (or ":memory:"); ODBC: the database name
     QString server;
@@ -50,7 +50,7 @@ public:
     virtual ~DbProvider() = default;
 
     virtual QString providerName() const = 0;
-    virtual void open(const ConnectionSpec& spec) = 0;
+    virtual void open(const ConnectionParams& params) = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
 
@@ -89,5 +89,5 @@ protected:
 
 using DbProviderPtr = std::shared_ptr<DbProvider>;
 
-// Opens the right provider for a spec.
-DbProviderPtr CreateProvider(const ConnectionSpec& spec);
+// Opens the right provider for the connection parameters.
+DbProviderPtr CreateProvider(const ConnectionParams& params);

@@ -16,9 +16,9 @@ constexpr long InvalidConnection = 3706;
 }
 } // namespace
 
-bool TargetsSqlite(const ConnectionSpec& spec)
+bool TargetsSqlite(const ConnectionParams& params)
 {
-    return spec.odbcConnectionString.isEmpty() && spec.driver.contains(QLatin1String("SQLite"), Qt::CaseInsensitive);
+    return params.odbcConnectionString.isEmpty() && params.driver.contains(QLatin1String("SQLite"), Qt::CaseInsensitive);
 }
 
 QString Value(const QString& attribute, const QString& value, bool bracesAllowed)
@@ -41,28 +41,28 @@ QString Value(const QString& attribute, const QString& value, bool bracesAllowed
     return out;
 }
 
-QString Build(const ConnectionSpec& spec)
+QString Build(const ConnectionParams& params)
 {
-    if (!spec.odbcConnectionString.isEmpty()) return spec.odbcConnectionString;
-    if (TargetsSqlite(spec)) {
-        if (spec.database.isEmpty()) refuse(QStringLiteral("Database"), QStringLiteral("esta vacio"));
+    if (!params.odbcConnectionString.isEmpty()) return params.odbcConnectionString;
+    if (TargetsSqlite(params)) {
+        if (params.database.isEmpty()) refuse(QStringLiteral("Database"), QStringLiteral("esta vacio"));
         return QStringLiteral("DRIVER={SQLite3};Database=%1;")
-            .arg(Value(QStringLiteral("Database"), spec.database, false));
+            .arg(Value(QStringLiteral("Database"), params.database, false));
     }
-    if (spec.driver.isEmpty()) refuse(QStringLiteral("DRIVER"), QStringLiteral("esta vacio"));
-    if (spec.driver.contains(QLatin1Char('}')))
+    if (params.driver.isEmpty()) refuse(QStringLiteral("DRIVER"), QStringLiteral("esta vacio"));
+    if (params.driver.contains(QLatin1Char('}')))
         refuse(QStringLiteral("DRIVER"), QStringLiteral("contiene '}'"));
-    QString cs = QStringLiteral("DRIVER={%1};").arg(spec.driver);
+    QString cs = QStringLiteral("DRIVER={%1};").arg(params.driver);
     const auto add = [&cs](const char* attr, const QString& v) {
         const QString a = QLatin1String(attr);
         if (!v.isEmpty()) cs += a + QLatin1Char('=') + Value(a, v) + QLatin1Char(';');
     };
-    add("SERVER", spec.server);
-    add("DATABASE", spec.database);
-    add("UID", spec.user);
-    add("PWD", spec.password);
+    add("SERVER", params.server);
+    add("DATABASE", params.database);
+    add("UID", params.user);
+    add("PWD", params.password);
     // FreeTDS talks the server's code page unless told otherwise; the provider speaks UTF-8.
-    if (spec.driver.contains(QLatin1String("FreeTDS"), Qt::CaseInsensitive)) cs += QStringLiteral("ClientCharset=UTF-8;");
+    if (params.driver.contains(QLatin1String("FreeTDS"), Qt::CaseInsensitive)) cs += QStringLiteral("ClientCharset=UTF-8;");
     return cs;
 }
 

@@ -8,7 +8,7 @@
 namespace OdbcConnectionString {
 
 // True when the connection reaches SQLite through its ODBC driver (the database is then a file path).
-bool TargetsSqlite(const ConnectionSpec& spec);
+bool TargetsSqlite(const ConnectionParams& params);
 
 // One attribute value written by the ODBC rules: as is when plain, between braces (a "}" inside
 // doubled) when it holds ';', '{', '}' or blanks at either end. Raises ProgramError when the
@@ -18,6 +18,6 @@ QString Value(const QString& attribute, const QString& value, bool bracesAllowed
 
 // The connection string for a connection: the caller's own text when odbcConnectionString is set;
 // for SQLite "DRIVER={SQLite3};Database=<file>;"; otherwise DRIVER, SERVER, DATABASE, UID, PWD.
-QString Build(const ConnectionSpec& spec);
+QString Build(const ConnectionParams& params);
 
 } // namespace OdbcConnectionString

@@ -959,13 +959,13 @@ QStringList OdbcProvider::InstalledDrivers()
     return out;
 }
 
-void OdbcProvider::open(const ConnectionSpec& spec)
+void OdbcProvider::open(const ConnectionParams& params)
 {
     close();
     m_errors.clear();
     QString cs;
     try {
-        cs = OdbcConnectionString::Build(spec);
+        cs = OdbcConnectionString::Build(params);
     } catch (const ProgramError& e) {
         m_errors = {ProviderErrorInfo{e.number(), 0, QStringLiteral("01S00"), e.description()}};
         throw;
@@ -979,10 +979,10 @@ void OdbcProvider::open(const ConnectionSpec& spec)
         d->disconnect();
         d->raise(recs, QString(), QStringLiteral("SQLAllocHandle"));
     }
-    if (spec.loginTimeoutSeconds > 0)
-        SQLSetConnectAttr(d->dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(spec.loginTimeoutSeconds)), 0);
+    if (params.loginTimeoutSeconds > 0)
+        SQLSetConnectAttr(d->dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(params.loginTimeoutSeconds)), 0);
     // Known before connecting, so that a refused SQLite file reads as the embedded provider's error.
-    d->sqlite = OdbcConnectionString::TargetsSqlite(spec);
+    d->sqlite = OdbcConnectionString::TargetsSqlite(params);
     QByteArray text = cs.toUtf8();
     SQLCHAR out[2048];
     SQLSMALLINT outLen = 0;
@@ -1002,8 +1002,8 @@ void OdbcProvider::open(const ConnectionSpec& spec)
     }
     d->connected = true;
     d->sqlite = d->infoText(SQL_DBMS_NAME).contains(QLatin1String("SQLite"), Qt::CaseInsensitive)
-                || OdbcConnectionString::TargetsSqlite(spec);
-    d->database = spec.database.isEmpty() ? d->infoText(SQL_DATABASE_NAME) : spec.database;
+                || OdbcConnectionString::TargetsSqlite(params);
+    d->database = params.database.isEmpty() ? d->infoText(SQL_DATABASE_NAME) : params.database;
     if (d->sqlite) {
         Impl* impl = d.get();
         d->translator = std::make_unique<TSqlTranslator>(

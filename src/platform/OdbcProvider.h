@@ -12,7 +12,7 @@ public:
     ~OdbcProvider() override;
 
     QString providerName() const override { return QStringLiteral("ODBC"); }
-    void open(const ConnectionSpec& spec) override;
+    void open(const ConnectionParams& params) override;
     void close() override;
     bool isOpen() const override;
 

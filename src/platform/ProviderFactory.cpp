@@ -3,13 +3,13 @@
 #include "OdbcProvider.h"
 #include "SqliteProvider.h"
 
-DbProviderPtr CreateProvider(const ConnectionSpec& spec)
+DbProviderPtr CreateProvider(const ConnectionParams& params)
 {
     DbProviderPtr p;
-    if (spec.kind == ConnectionSpec::Kind::Sqlite)
+    if (params.kind == ConnectionParams::Kind::Sqlite)
         p = std::make_shared<SqliteProvider>();
     else
         p = std::make_shared<OdbcProvider>();
-    p->open(spec);
+    p->open(params);
     return p;
 }

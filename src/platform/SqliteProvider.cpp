@@ -251,18 +251,18 @@ SqliteProvider::~SqliteProvider()
     close();
 }
 
-void SqliteProvider::open(const ConnectionSpec& spec)
+void SqliteProvider::open(const ConnectionParams& params)
 {
     close();
     m_errors.clear();
-    m_path = spec.database;
+    m_path = params.database;
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(spec.database.toUtf8().constData(), &db,
+    const int rc = sqlite3_open_v2(params.database.toUtf8().constData(), &db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
         if (db) sqlite3_close(db);
-        raise(rc, QStringLiteral("%1: %2").arg(msg, spec.database), QString());
+        raise(rc, QStringLiteral("%1: %2").arg(msg, params.database), QString());
     }
     m_db = db;
     sqlite3_extended_result_codes(m_db, 1);
@@ -285,7 +285,7 @@ void SqliteProvider::open(const ConnectionSpec& spec)
         m_db = nullptr;
         throw;
     }
-    m_translator->setOwnDatabase(spec.database);
+    m_translator->setOwnDatabase(params.database);
 }
 
 void SqliteProvider::close()

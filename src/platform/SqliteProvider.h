@@ -18,7 +18,7 @@ public:
     ~SqliteProvider() override;
 
     QString providerName() const override { return QStringLiteral("SQLite"); }
-    void open(const ConnectionSpec& spec) override;
+    void open(const ConnectionParams& params) override;
     void close() override;
     bool isOpen() const override;
 

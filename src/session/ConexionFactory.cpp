@@ -50,7 +50,7 @@ QString ValorItemCadena(const QString& connString, const QString& clave)
     return valorDe(connString, {clave});
 }
 
-ConnectionSpec EspecDesdeCadena(const QString& connString)
+ConnectionParams EspecDesdeCadena(const QString& connString)
 {
     const QString proveedor = valorDe(connString, {QStringLiteral("Provider")});
     const QString servidor = valorDe(connString, {QStringLiteral("Server"), QStringLiteral("Data Source")});
@@ -60,12 +60,12 @@ ConnectionSpec EspecDesdeCadena(const QString& connString)
     const QString clave = valorDe(connString, {QStringLiteral("Pwd"), QStringLiteral("Password")});
     const QString espera = valorDe(connString, {QStringLiteral("Connect Timeout")});
 
-    ConnectionSpec spec;
-    spec.user = usuario;
-    spec.password = clave;
+    ConnectionParams params;
+    params.user = usuario;
+    params.password = clave;
     bool okEspera = false;
     const int segundos = espera.toInt(&okEspera);
-    spec.loginTimeoutSeconds = okEspera && segundos > 0 ? segundos : 5;
+    params.loginTimeoutSeconds = okEspera && segundos > 0 ? segundos : 5;
 
     // The embedded database comes ahead of the Oracle rule, which would otherwise take the "#".
     if (servidor.compare(QLatin1String("#SQLITE"), Qt::CaseInsensitive) == 0) {
@@ -74,10 +74,10 @@ ConnectionSpec EspecDesdeCadena(const QString& connString)
         if (base != QLatin1String(":memory:") && !base.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)
             && !QFileInfo::exists(base))
             rechaza(QStringLiteral("No existe el archivo de la base de datos: ") + base);
-        spec.kind = ConnectionSpec::Kind::Sqlite;
-        spec.database = base;
-        spec.server = servidor;
-        return spec;
+        params.kind = ConnectionParams::Kind::Sqlite;
+        params.database = base;
+        params.server = servidor;
+        return params;
     }
     if (proveedor.contains(QLatin1String("ORACLE"), Qt::CaseInsensitive) || servidor.contains(QLatin1Char('#')))
         rechaza(QStringLiteral("No hay proveedor Oracle en este sistema (no Oracle provider)."));
@@ -88,26 +88,26 @@ ConnectionSpec EspecDesdeCadena(const QString& connString)
     if (tieneCaracterProhibido(servidor) || tieneCaracterProhibido(base) || tieneCaracterProhibido(usuario))
         rechaza(QStringLiteral("El servidor, la base de datos o el usuario contienen caracteres no permitidos "
                                "(\";\", \"{\" o \"}\")."));
-    spec.kind = ConnectionSpec::Kind::Odbc;
-    spec.server = servidor;
-    spec.database = base;
-    spec.driver = ModGlobal::gDriverODBC.trimmed().isEmpty() ? QStringLiteral("FreeTDS") : ModGlobal::gDriverODBC;
-    return spec;
+    params.kind = ConnectionParams::Kind::Odbc;
+    params.server = servidor;
+    params.database = base;
+    params.driver = ModGlobal::gDriverODBC.trimmed().isEmpty() ? QStringLiteral("FreeTDS") : ModGlobal::gDriverODBC;
+    return params;
 }
 
 DbProviderPtr AbrirProveedorDesdeCadena(const QString& connString, DbProviderPtr reutilizar)
 {
     if (fabricaInstalada()) return fabricaInstalada()(connString);
-    const ConnectionSpec spec = EspecDesdeCadena(connString);
+    const ConnectionParams params = EspecDesdeCadena(connString);
     if (reutilizar && !reutilizar->isOpen()) {
-        const bool mismoTipo = (spec.kind == ConnectionSpec::Kind::Sqlite && reutilizar->providerName() == QLatin1String("SQLite"))
-            || (spec.kind == ConnectionSpec::Kind::Odbc && reutilizar->providerName() == QLatin1String("ODBC"));
+        const bool mismoTipo = (params.kind == ConnectionParams::Kind::Sqlite && reutilizar->providerName() == QLatin1String("SQLite"))
+            || (params.kind == ConnectionParams::Kind::Odbc && reutilizar->providerName() == QLatin1String("ODBC"));
         if (mismoTipo) {
-            reutilizar->open(spec);
+            reutilizar->open(params);
             return reutilizar;
         }
     }
-    return CreateProvider(spec);
+    return CreateProvider(params);
 }
 
 QString RutaBaseHermana(const QString& nombre, const QString& archivoPrincipal)

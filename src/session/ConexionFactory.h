@@ -21,7 +21,7 @@ DbProviderPtr AbrirProveedorDesdeCadena(const QString& connString, DbProviderPtr
 
 // Reads the connection-string text into the values a provider opens with (no opening). Raises
 // ProgramError for the refused forms above.
-ConnectionSpec EspecDesdeCadena(const QString& connString);
+ConnectionParams EspecDesdeCadena(const QString& connString);
 
 // Value of one item of a connection string ("Server", "Database" ...), keys without regard to
 // case and surrounding blanks; empty when absent.

@@ -257,9 +257,9 @@ TEST_F(Arranque, DesktopEntryStartsTheProgramWithTheSameCommandText)
     TestDb::BuildSchema(ruta);
     {
         SqliteProvider base;
-        ConnectionSpec spec;
-        spec.database = ruta;
-        base.open(spec);
+        ConnectionParams params;
+        params.database = ruta;
+        base.open(params);
         base.executeNative("INSERT INTO TA_USUARIOS (NOMBRE, PASSWORD, SISTEMA) VALUES ('LANZA', '', 'zm400qt')");
         base.close();
     }
@@ -301,9 +301,9 @@ TEST_F(Arranque, DesktopEntryStartsTheProgramWithTheSameCommandText)
     e.close();
     auto sesiones = [&] {
         SqliteProvider base;
-        ConnectionSpec spec;
-        spec.database = ruta;
-        base.open(spec);
+        ConnectionParams params;
+        params.database = ruta;
+        base.open(params);
         return base.queryNative("SELECT COUNT(*) FROM Control_Acceso WHERE Usuario = 'LANZA' AND EGRESO IS NOT NULL")
             ->value(0)
             .toInt();
@@ -353,9 +353,9 @@ void ConstruyeBaseHoja(const QString& ruta)
         QFile::remove(ruta);
     }
     SqliteProvider db;
-    ConnectionSpec spec;
-    spec.database = ruta;
-    db.open(spec);
+    ConnectionParams params;
+    params.database = ruta;
+    db.open(params);
     const QDir d(DefaultSchemaDirectory());
     for (const QString& f : d.entryList({"*.sql"}, QDir::Files, QDir::Name)) {
         QFile file(d.filePath(f));
@@ -385,9 +385,9 @@ TEST(Planilla, ExecutableOpensTheSheetInEachModeAndLoadsIt)
     ConstruyeBaseHoja(ruta);
     {
         SqliteProvider base;
-        ConnectionSpec spec;
-        spec.database = ruta;
-        base.open(spec);
+        ConnectionParams params;
+        params.database = ruta;
+        base.open(params);
         base.executeNative("INSERT INTO TA_USUARIOS (NOMBRE, PASSWORD, SISTEMA) VALUES ('LANZA', '', 'zm400qt')");
         base.executeNative("INSERT INTO V_MA_ARTICULOS (ID, IDARTICULO, DESCRIPCION, SUSPENDIDO, STOCK) VALUES "
                            "(1, '                        1', 'Arroz', 0, 5), (2, '                        2', 'Agua', 0, 0), "

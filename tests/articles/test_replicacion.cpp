@@ -52,9 +52,9 @@ void ConstruyeBase(const QString& ruta, const QString& carpetaTemporal)
         }
     }
     SqliteProvider db;
-    ConnectionSpec spec;
-    spec.database = ruta;
-    db.open(spec);
+    ConnectionParams params;
+    params.database = ruta;
+    db.open(params);
     ApplySchemaDirectory(db, copia);
     db.close();
 }
@@ -65,9 +65,9 @@ public:
     explicit Principal(const QString& carpeta) : m_ruta(QDir(carpeta).filePath("principal.db"))
     {
         ConstruyeBase(m_ruta, carpeta);
-        ConnectionSpec spec;
-        spec.database = m_ruta;
-        m_db.open(spec);
+        ConnectionParams params;
+        params.database = m_ruta;
+        m_db.open(params);
     }
     ~Principal() { m_db.close(); }
     const QString& path() const { return m_ruta; }
@@ -155,9 +155,9 @@ protected:
     std::shared_ptr<SqliteProvider> Destino(const QString& nombre)
     {
         auto p = std::make_shared<SqliteProvider>();
-        ConnectionSpec spec;
-        spec.database = Ruta(nombre);
-        p->open(spec);
+        ConnectionParams params;
+        params.database = Ruta(nombre);
+        p->open(params);
         return p;
     }
     QVariant Valor(const QString& base, const QString& sql)

@@ -135,9 +135,9 @@ TEST_F(ExtConsultaTest, ConexionPropia)
     const QString ruta = db->path();
     SetFabricaProveedor([&](const QString& cadena) {
         abiertas << cadena;
-        ConnectionSpec spec;
-        spec.database = ruta;
-        return CreateProvider(spec);
+        ConnectionParams params;
+        params.database = ruta;
+        return CreateProvider(params);
     });
     dlg().CampoClave = "CODIGO";
     // The main connection's own string reuses it.

@@ -38,9 +38,9 @@ CREATE TABLE Prov_Stock (
 void BuildFixture(const QString& path)
 {
     SqliteProvider native;
-    ConnectionSpec spec;
-    spec.database = path;
-    native.open(spec);
+    ConnectionParams params;
+    params.database = path;
+    native.open(params);
     native.executeNative(QString::fromUtf8(kFixture));
     CreateWidthChecks(native);
     native.close();
@@ -59,18 +59,18 @@ protected:
         const QString path = m_dir.filePath(QStringLiteral("suite.db"));
         BuildFixture(path);
         if (HasFatalFailure()) return;
-        ConnectionSpec spec;
-        spec.database = path;
+        ConnectionParams params;
+        params.database = path;
         if (GetParam() == "ODBC") {
             if (!OdbcDriverInstalled()) {
                 if (qEnvironmentVariableIsSet("CI"))
                     FAIL() << "The ODBC driver \"SQLite3\" is not registered in odbcinst.ini";
                 GTEST_SKIP() << "The ODBC driver \"SQLite3\" is not installed";
             }
-            spec.kind = ConnectionSpec::Kind::Odbc;
-            spec.driver = QStringLiteral("SQLite3");
+            params.kind = ConnectionParams::Kind::Odbc;
+            params.driver = QStringLiteral("SQLite3");
         }
-        db = CreateProvider(spec);
+        db = CreateProvider(params);
         ASSERT_TRUE(db && db->isOpen());
     }
 
@@ -194,12 +194,12 @@ TEST_P(ProviderSuite, CatalogueDescribesColumnsAndKeys)
 
 TEST_P(ProviderSuite, UnopenableDatabaseIsALostConnection)
 {
-    ConnectionSpec spec;
-    spec.kind = GetParam() == "ODBC" ? ConnectionSpec::Kind::Odbc : ConnectionSpec::Kind::Sqlite;
-    spec.driver = QStringLiteral("SQLite3");
-    spec.database = m_dir.filePath(QStringLiteral("no/such/folder/x.db"));
+    ConnectionParams params;
+    params.kind = GetParam() == "ODBC" ? ConnectionParams::Kind::Odbc : ConnectionParams::Kind::Sqlite;
+    params.driver = QStringLiteral("SQLite3");
+    params.database = m_dir.filePath(QStringLiteral("no/such/folder/x.db"));
     try {
-        CreateProvider(spec);
+        CreateProvider(params);
         FAIL() << "opened a database in a folder that does not exist";
     } catch (const ProgramError& e) {
         EXPECT_EQ(e.nativeError(), NativeError::ConnectionLost);
@@ -404,21 +404,21 @@ TEST(OdbcConnectionStringTest, ValuesAreWrittenByTheOdbcRules)
 
 TEST(OdbcConnectionStringTest, BuildsTheConnectionText)
 {
-    ConnectionSpec spec;
-    spec.kind = ConnectionSpec::Kind::Odbc;
-    spec.driver = QStringLiteral("FreeTDS");
-    spec.server = QStringLiteral("srv");
-    spec.database = QStringLiteral("Base");
-    spec.user = QStringLiteral("usr");
-    spec.password = QStringLiteral("p;DATABASE=master");
-    EXPECT_EQ(OdbcConnectionString::Build(spec),
+    ConnectionParams params;
+    params.kind = ConnectionParams::Kind::Odbc;
+    params.driver = QStringLiteral("FreeTDS");
+    params.server = QStringLiteral("srv");
+    params.database = QStringLiteral("Base");
+    params.user = QStringLiteral("usr");
+    params.password = QStringLiteral("p;DATABASE=master");
+    EXPECT_EQ(OdbcConnectionString::Build(params),
               QStringLiteral("DRIVER={FreeTDS};SERVER=srv;DATABASE=Base;UID=usr;PWD={p;DATABASE=master};ClientCharset=UTF-8;"));
 
-    spec.odbcConnectionString = QStringLiteral("DSN=Mine;");
-    EXPECT_EQ(OdbcConnectionString::Build(spec), QStringLiteral("DSN=Mine;"));
+    params.odbcConnectionString = QStringLiteral("DSN=Mine;");
+    EXPECT_EQ(OdbcConnectionString::Build(params), QStringLiteral("DSN=Mine;"));
 
-    ConnectionSpec file;
-    file.kind = ConnectionSpec::Kind::Odbc;
+    ConnectionParams file;
+    file.kind = ConnectionParams::Kind::Odbc;
     file.driver = QStringLiteral("SQLite3");
     file.database = QStringLiteral("/tmp/base.db");
     EXPECT_TRUE(OdbcConnectionString::TargetsSqlite(file));
@@ -430,13 +430,13 @@ TEST(OdbcConnectionStringTest, BuildsTheConnectionText)
 
 TEST(OdbcConnectionStringTest, RefusedOpenNamesNoPassword)
 {
-    ConnectionSpec spec;
-    spec.kind = ConnectionSpec::Kind::Odbc;
-    spec.driver = QStringLiteral("No Such Driver 7");
-    spec.password = QStringLiteral("s3cr3t");
+    ConnectionParams params;
+    params.kind = ConnectionParams::Kind::Odbc;
+    params.driver = QStringLiteral("No Such Driver 7");
+    params.password = QStringLiteral("s3cr3t");
     OdbcProvider p;
     try {
-        p.open(spec);
+        p.open(params);
         FAIL() << "opened a connection through a driver that does not exist";
     } catch (const ProgramError& e) {
         EXPECT_FALSE(e.description().contains(QLatin1String("s3cr3t")));

@@ -26,16 +26,16 @@ TEST(SchemaLoader, RepeatedColumnIsAddedOnceOtherErrorsStop)
                                     "ALTER TABLE T ADD COLUMN CODIGO VARCHAR(10) COLLATE NOCASE;\n"
                                     "ALTER TABLE T ADD COLUMN NOMBRE VARCHAR(20);\n");
     SqliteProvider db;
-    ConnectionSpec spec;
-    spec.database = dir.filePath("x.db");
-    db.open(spec);
+    ConnectionParams params;
+    params.database = dir.filePath("x.db");
+    db.open(params);
     ApplySchemaDirectory(db, dir.path());
     EXPECT_EQ(db.columns("T").size(), 3);
 
     write(dir.filePath("30_c.sql"), "CREATE TABLE T (ID INTEGER);\n");
     SqliteProvider db2;
-    spec.database = dir.filePath("y.db");
-    db2.open(spec);
+    params.database = dir.filePath("y.db");
+    db2.open(params);
     try {
         ApplySchemaDirectory(db2, dir.path());
         FAIL() << "a table created twice must stop the schema";

@@ -30,9 +30,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        ConnectionSpec spec;
-        spec.database = m_dir.filePath("prov.db");
-        m_db.open(spec);
+        ConnectionParams params;
+        params.database = m_dir.filePath("prov.db");
+        m_db.open(params);
         m_db.executeNative(kTables);
         CreateWidthChecks(m_db);
     }
@@ -164,10 +164,10 @@ TEST_F(Provider, FailuresCarryTheServerNumbers)
 TEST_F(Provider, UnopenableFileIsConnectionLost)
 {
     SqliteProvider other;
-    ConnectionSpec spec;
-    spec.database = m_dir.filePath("no/such/folder/x.db");
+    ConnectionParams params;
+    params.database = m_dir.filePath("no/such/folder/x.db");
     try {
-        other.open(spec);
+        other.open(params);
         FAIL();
     } catch (const ProgramError& e) {
         EXPECT_EQ(e.nativeError(), 11);
@@ -177,9 +177,9 @@ TEST_F(Provider, UnopenableFileIsConnectionLost)
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write(QByteArray(4096, 'x'));
     junk.close();
-    spec.database = junk.fileName();
+    params.database = junk.fileName();
     try {
-        other.open(spec);
+        other.open(params);
         FAIL();
     } catch (const ProgramError& e) {
         EXPECT_EQ(e.nativeError(), 11);
@@ -294,9 +294,9 @@ TEST_F(Provider, SchemaDirectoryAppliesInNameOrder)
     write("10_a.sql", "CREATE TABLE A (X VARCHAR(3) COLLATE NOCASE PRIMARY KEY);\nINSERT INTO A VALUES ('a;b');");
     write("notes.txt", "not sql");
     SqliteProvider db;
-    ConnectionSpec spec;
-    spec.database = dir.filePath("s.db");
-    db.open(spec);
+    ConnectionParams params;
+    params.database = dir.filePath("s.db");
+    db.open(params);
     ApplySchemaDirectory(db, dir.path());
     EXPECT_EQ(db.tableNames(), (QStringList{"A", "B"}));
     try {

@@ -51,9 +51,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        ConnectionSpec spec;
-        spec.database = m_dir.filePath("tvtest.db");
-        m_db.open(spec);
+        ConnectionParams params;
+        params.database = m_dir.filePath("tvtest.db");
+        m_db.open(params);
         m_db.executeNative(kFixture);
         CreateWidthChecks(m_db);
     }

@@ -36,7 +36,7 @@ public:
     }
 
     QString providerName() const override { return QStringLiteral("Doble"); }
-    void open(const ConnectionSpec&) override { reabre(); }
+    void open(const ConnectionParams&) override { reabre(); }
     void reabre()
     {
         ++aperturas;

@@ -241,9 +241,9 @@ public:
             QFile::remove(m_path);
             Construye();
         }
-        ConnectionSpec spec;
-        spec.database = m_path;
-        m_db.open(spec);
+        ConnectionParams params;
+        params.database = m_path;
+        m_db.open(params);
     }
     const QString& path() const { return m_path; }
     void exec(const QString& sql) { m_db.executeNative(sql); }
@@ -261,9 +261,9 @@ private:
     void Construye()
     {
         SqliteProvider db;
-        ConnectionSpec spec;
-        spec.database = m_path;
-        db.open(spec);
+        ConnectionParams params;
+        params.database = m_path;
+        db.open(params);
         const QDir d(DefaultSchemaDirectory());
         for (const QString& f : d.entryList({"*.sql"}, QDir::Files, QDir::Name)) {
             QFile file(d.filePath(f));

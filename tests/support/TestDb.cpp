@@ -18,9 +18,9 @@ TestDb::~TestDb()
 void TestDb::BuildSchema(const QString& path)
 {
     SqliteProvider db;
-    ConnectionSpec spec;
-    spec.database = path;
-    db.open(spec);
+    ConnectionParams params;
+    params.database = path;
+    db.open(params);
     ApplySchemaDirectory(db, DefaultSchemaDirectory());
     db.close();
 }
@@ -28,9 +28,9 @@ void TestDb::BuildSchema(const QString& path)
 DbProviderPtr TestDb::provider()
 {
     if (!m_provider) {
-        ConnectionSpec spec;
-        spec.database = m_path;
-        m_provider = CreateProvider(spec);
+        ConnectionParams params;
+        params.database = m_path;
+        m_provider = CreateProvider(params);
     }
     return m_provider;
 }

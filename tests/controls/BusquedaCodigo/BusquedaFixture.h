@@ -48,9 +48,9 @@ public:
                         "DESCRIPCION VARCHAR(50) COLLATE NOCASE);\n");
             extra.close();
             SqliteProvider db;
-            ConnectionSpec spec;
-            spec.database = m_path;
-            db.open(spec);
+            ConnectionParams params;
+            params.database = m_path;
+            db.open(params);
             ApplySchemaDirectory(db, sub);
             db.close();
         }
@@ -64,9 +64,9 @@ public:
     DbProviderPtr provider()
     {
         if (!m_provider) {
-            ConnectionSpec spec;
-            spec.database = m_path;
-            m_provider = CreateProvider(spec);
+            ConnectionParams params;
+            params.database = m_path;
+            m_provider = CreateProvider(params);
         }
         return m_provider;
     }
