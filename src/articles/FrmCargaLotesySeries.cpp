@@ -25,33 +25,16 @@
 #include "Operator.h"
 #include "ProgramError.h"
 #include "Recordset.h"
+#include "AyudasLotes.h"
 #include "SerieLote.h"
 
 using ModErrores::MuestraError;
 
 namespace {
 
-template <class F>
-void Paso(F&& f)
-{
-    try {
-        f();
-    } catch (const ProgramError&) {
-    } catch (const std::exception&) {
-    }
-}
-
-QString NumeroTexto(double v)
-{
-    QLocale l;
-    l.setNumberOptions(QLocale::OmitGroupSeparator);
-    return l.toString(v, 'g', 15);
-}
-
-int AnchoX(const QWidget* w, int n)
-{
-    return QFontMetrics(w->font()).horizontalAdvance(QString(n, QLatin1Char('X')));
-}
+using AyudasLotes::AnchoX;
+using AyudasLotes::NumeroTexto;
+using AyudasLotes::Paso;
 
 // A lot key: the lot followed by the separator, with no serial part.
 bool EsClaveDeLote(const QString& item)

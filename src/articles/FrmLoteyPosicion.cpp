@@ -22,6 +22,7 @@
 #include "Operator.h"
 #include "ProgramError.h"
 #include "Recordset.h"
+#include "AyudasLotes.h"
 #include "SerieLote.h"
 #include "Stock.h"
 
@@ -31,27 +32,9 @@ namespace {
 
 constexpr int ColPosicion = 0, ColLote = 1, ColUnidad = 2, ColDisponible = 3, ColCantidad = 4;
 
-template <class F>
-void Paso(F&& f)
-{
-    try {
-        f();
-    } catch (const ProgramError&) {
-    } catch (const std::exception&) {
-    }
-}
-
-QString NumeroTexto(double v)
-{
-    QLocale l;
-    l.setNumberOptions(QLocale::OmitGroupSeparator);
-    return l.toString(v, 'g', 15);
-}
-
-int AnchoX(const QWidget* w, int n)
-{
-    return QFontMetrics(w->font()).horizontalAdvance(QString(n, QLatin1Char('X')));
-}
+using AyudasLotes::AnchoX;
+using AyudasLotes::NumeroTexto;
+using AyudasLotes::Paso;
 
 } // namespace
 
