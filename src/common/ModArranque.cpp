@@ -16,6 +16,8 @@
 #include "ModSQL.h"
 #include "ModSesion.h"
 #include "frmAcceso.h"
+#include "frmReconectar.h"
+#include "ModEstilos.h"
 
 namespace ModArranque {
 
@@ -93,6 +95,7 @@ void InstalaServicios()
         }
     };
     ModSesion::ServiciosVentanas() = s;
+    frmReconectar::SetAplicaEstilo([](QWidget* w) { ModEstilos::AplicarEstilo(w, true, -1); });
     // The account picker of the payment means and the company data of the frequently used values.
     InstalaSelectorCuentas();
     ModEmpresa::InstalaEnCfgMasUsadas();

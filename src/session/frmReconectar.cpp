@@ -55,10 +55,30 @@ frmReconectar::frmReconectar(QWidget* parent) : QDialog(parent)
     Form_Load();
 }
 
+namespace {
+std::function<void(QWidget*)>& aplicaEstilo()
+{
+    static std::function<void(QWidget*)> f;
+    return f;
+}
+} // namespace
+
+void frmReconectar::SetAplicaEstilo(std::function<void(QWidget*)> aplica)
+{
+    aplicaEstilo() = std::move(aplica);
+}
+
 void frmReconectar::Form_Load()
 {
     Cancelar = false;
     prgIntentos->setValue(0);
+    // Graphical buttons, as the other windows of the session.
+    if (const auto& f = aplicaEstilo()) {
+        try {
+            f(this);
+        } catch (...) {
+        }
+    }
 }
 
 void frmReconectar::showEvent(QShowEvent* e)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QDialog>
 
 class QLabel;
@@ -23,6 +25,9 @@ public:
 
     void CmdReintentar_Click();
     void cmdCancelar_Click();
+
+    // The window style is applied by the window layer, which installs this at start-up.
+    static void SetAplicaEstilo(std::function<void(QWidget*)> aplica);
 
 protected:
     void showEvent(QShowEvent* e) override;
