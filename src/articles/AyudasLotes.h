@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QLocale>
 #include <QString>
+#include <QTableWidget>
 #include <QWidget>
 
 #include <exception>
@@ -35,6 +36,24 @@ inline QString NumeroTexto(double v)
 inline int AnchoX(const QWidget* w, int n)
 {
     return QFontMetrics(w->font()).horizontalAdvance(QString(n, QLatin1Char('X')));
+}
+
+// Cell texts of the windows' grids, as the flex grid gave them: a missing cell reads empty and
+// is created when written.
+inline QString TextoCelda(const QTableWidget* grilla, int fila, int columna)
+{
+    const QTableWidgetItem* it = grilla->item(fila, columna);
+    return it ? it->text() : QString();
+}
+
+inline void PonTextoCelda(QTableWidget* grilla, int fila, int columna, const QString& texto)
+{
+    QTableWidgetItem* it = grilla->item(fila, columna);
+    if (!it) {
+        it = new QTableWidgetItem;
+        grilla->setItem(fila, columna, it);
+    }
+    it->setText(texto);
 }
 
 } // namespace AyudasLotes

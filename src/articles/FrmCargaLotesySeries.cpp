@@ -98,18 +98,12 @@ FrmCargaLotesySeries::FrmCargaLotesySeries(QWidget* parent) : QDialog(parent)
 
 QString FrmCargaLotesySeries::TextMatrix(int fila, int columna) const
 {
-    const QTableWidgetItem* it = MSFlexGrid1->item(fila, columna);
-    return it ? it->text() : QString();
+    return AyudasLotes::TextoCelda(MSFlexGrid1, fila, columna);
 }
 
 void FrmCargaLotesySeries::SetTextMatrix(int fila, int columna, const QString& texto)
 {
-    QTableWidgetItem* it = MSFlexGrid1->item(fila, columna);
-    if (!it) {
-        it = new QTableWidgetItem;
-        MSFlexGrid1->setItem(fila, columna, it);
-    }
-    it->setText(texto);
+    AyudasLotes::PonTextoCelda(MSFlexGrid1, fila, columna, texto);
 }
 
 int FrmCargaLotesySeries::Rows() const { return MSFlexGrid1->rowCount(); }

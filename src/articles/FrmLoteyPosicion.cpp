@@ -94,18 +94,12 @@ FrmLoteyPosicion::FrmLoteyPosicion(QWidget* parent) : QDialog(parent)
 
 QString FrmLoteyPosicion::TextMatrix(int fila, int columna) const
 {
-    const QTableWidgetItem* it = MSFlexGrid1->item(fila, columna);
-    return it ? it->text() : QString();
+    return AyudasLotes::TextoCelda(MSFlexGrid1, fila, columna);
 }
 
 void FrmLoteyPosicion::SetTextMatrix(int fila, int columna, const QString& texto)
 {
-    QTableWidgetItem* it = MSFlexGrid1->item(fila, columna);
-    if (!it) {
-        it = new QTableWidgetItem;
-        MSFlexGrid1->setItem(fila, columna, it);
-    }
-    it->setText(texto);
+    AyudasLotes::PonTextoCelda(MSFlexGrid1, fila, columna, texto);
 }
 
 int FrmLoteyPosicion::Rows() const { return MSFlexGrid1->rowCount(); }
