@@ -276,6 +276,39 @@ public:
     // Text of a recordset column (null-safe); empty when the column is absent.
     static QString ValorTexto(const Recordset& rs, const QString& columna);
 
+    // ---- field entry and validation (ArticuloSuperValida.cpp) ----------------------------------
+    // Validates one entry control by its data field: a bound field, a coefficient box or a grid's
+    // in-cell editor. Clears ErrorValidacion first and sets it when the value is refused.
+    void CampoValida(Campo& Texto);
+    // Every field validated again before a save; true when nothing was refused.
+    bool DatosValidos();
+    // The lookup dialog of the active field (the toolbar's CONSULTAR).
+    void ConsultaCampo();
+    // An accept key on a bound field (13 Enter).
+    void TxtFields_KeyDown(int Index, int KeyCode, int Shift);
+    bool ValidandoTodo = false;
+
+    // ---- commands, saving and deleting (ArticuloSuperGraba.cpp) ----------------------------------
+    // The toolbar command of the form, by its item key (NUEVO, BORRAR, GRABAR, CONSULTAR, ...).
+    void UtilVek1_click(const QString& Key);
+    // Saves the article shown with its satellite rows as one transaction; true when it landed.
+    bool GrabaArticulo();
+    // The code of the article last saved, fitted to 25 characters; empty until the first save.
+    QString ArticuloGrabado;
+
+    // ---- prices, sale price lists and history (ArticuloSuperPrecios.cpp) -----------------------
+    // The in-cell editor of the sale price-list grid MSFlexGrid6.
+    Campo txtEditV;
+    void PoliticaEnabled();
+    void CalculaFlete();
+    void CargaMoneda();
+    void CalculaUtilidadGrid();
+    // The first column of MSFlexGrid6 whose trimmed header equals the title (case-blind); -1 if none.
+    int ColGrid(const QString& Titulo) const;
+    void CargarListasDeVentas(const QString& Grupo);
+    // Adds the (column, value) pair of the editor's cell to the statement builder's pairs.
+    void UpdateaCampo(Campo& txt, bool Prim);
+
 private:
     void creaControles();
     QString amountText(const QString& texto) const;
