@@ -94,6 +94,11 @@ public:
     void ChkUdCompra_Click() {}
     void cmdIncluirListas_Click();
 
+    // ---- cell editing and write-back (Frm_PlanillaEdtEdicion.cpp) --------------------------------
+    // Rewrites the cells of row Rw from a fresh read of the article with that ID (errors ignored;
+    // an ID that matches no article leaves the row as it is).
+    void ReleerFila(double Rw, long long ID);
+
     // ---- column widths ---------------------------------------------------------------------------
     QString ClaveAnchosColumnas() const;
     void LeeAnchosGuardados();

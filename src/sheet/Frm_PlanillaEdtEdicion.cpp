@@ -1,0 +1,3 @@
+#include "Frm_PlanillaEdt.h"
+
+void Frm_PlanillaEdt::ReleerFila(double /*Rw*/, long long /*ID*/) {}
