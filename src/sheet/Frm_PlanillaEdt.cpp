@@ -73,6 +73,7 @@ Frm_PlanillaEdt::Frm_PlanillaEdt(QWidget* parent) : QWidget(parent)
     setWindowTitle(PlanillaEdt::CaptionDe(PlanillaEdt::Modo::Normal));
     construye();
     conecta();
+    conectaComandos();
 }
 
 Frm_PlanillaEdt::~Frm_PlanillaEdt() = default;
@@ -926,13 +927,6 @@ void Frm_PlanillaEdt::CmdPlantilla_Click(int Index)
 void Frm_PlanillaEdt::CboPlantilla_Click() { AplicarPlantilla(QStringLiteral("Aplicar")); }
 
 // ---- toolbar and the price-list picker ------------------------------------------------------------------------------
-
-void Frm_PlanillaEdt::UtilVek1_click(const QString& Key)
-{
-    const QString k = Key.toUpper();
-    if (k == QLatin1String("CONSULTAR")) CmdConsultar(false);
-    else if (k == QLatin1String("CERRAR")) close();
-}
 
 void Frm_PlanillaEdt::cmdIncluirListas_Click()
 {

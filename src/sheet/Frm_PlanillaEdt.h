@@ -79,20 +79,29 @@ public:
     void TxtFields_Validate(int Index);
     void BusquedaCodigo1_CodigoSeleccionado(const QString& codigo);
     void BusquedaCodigo1_LostFocus();
-    // Commands handled by the sheet's command layer (not in this window's first slice).
-    void cmdArticulos_Click() {}
-    void cmdEditar_Click() {}
-    void CmdExcel_Click() {}
-    void CmdPublicar_Click() {}
-    void cmdAumento_Click() {}
+    // ---- commands (Frm_PlanillaEdtComandos.cpp) ---------------------------------------------------
+    void cmdArticulos_Click();
+    void cmdEditar_Click();
+    void CmdExcel_Click();
+    void CmdPublicar_Click();
+    void cmdAumento_Click();
     void CmdCompletar_Click() {}
-    void CmdPreciosVenta_Click() {}
-    void cmdVerBorrador_Click() {}
+    void CmdPreciosVenta_Click();
+    void cmdVerBorrador_Click();
     void CmdOrdenar_Click() {}
-    void chkStockMinimo_Click() {}
-    void chkMuestraStock_Click() {}
+    void chkStockMinimo_Click();
+    void chkMuestraStock_Click();
     void ChkUdCompra_Click() {}
+    void ChkAbajo_Click();
     void cmdIncluirListas_Click();
+    // The window's key preview: F11, F12, F5 over the code search, the toolbar's keys.
+    void Form_KeyDown(int& KeyCode, int Shift);
+    // Deletes the marked rows' articles after the two confirmations (toolbar BORRAR).
+    void BorraArticulosMarcados();
+    // Fills the catalogue work table V_MV_INSERT for the configured list and class.
+    void CrearCatalogo();
+    // Connects the commands and installs the key preview (from the constructor).
+    void conectaComandos();
 
     // ---- cell editing and write-back (Frm_PlanillaEdtEdicion.cpp) --------------------------------
     // Rewrites the cells of row Rw from a fresh read of the article with that ID (errors ignored;

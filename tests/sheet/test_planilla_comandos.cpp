@@ -1,0 +1,657 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "AperturasPlanilla.h"
+#include "BusquedaCodigo.h"
+#include "CfgMasUsadas.h"
+#include "ConexionesRemotas.h"
+#include "DB_Dll.h"
+#include "Dll_Display.h"
+#include "ExtSistema.h"
+#include "ExtUtil.h"
+#include "FormularioArticulo.h"
+#include "FrmTarVelCFG.h"
+#include "Frm_PlanillaEdt.h"
+#include "KxDbGrid.h"
+#include "KxFlexGrid.h"
+#include "ModAbrirArticulo.h"
+#include "ModConfiguracion.h"
+#include "ModGlobal.h"
+#include "ModGruposEmp.h"
+#include "PlanillaComandos.h"
+#include "ScriptedOperator.h"
+#include "SqliteProvider.h"
+#include "TestDb.h"
+#include "UtilVek.h"
+#include "Win1252.h"
+
+using namespace PlanillaComandos;
+
+namespace {
+
+
+// ---- rules without a window ------------------------------------------------------------------------
+
+TEST(ReglasComandos, PublishLineFileNamesAndFillers)
+{
+    EXPECT_EQ(LineaComandoPublicar("SRV", "VENTAS", "VENTAS", "VENTAS", "rivo@"),
+              "@server=SRV; @dbname=VENTAS;@usuario=VENTAS; @Password=VENTAS; @ParametroAdicional=0 |ModoCatalogo; rivo@");
+    struct Caso {
+        const char *elegido, *archivo;
+    };
+    for (const Caso& c : {Caso{"C:\\datos\\lista", "C:\\datos\\lista.xls"}, Caso{"/tmp/lista.2024.txt", "/tmp/lista.xls"},
+                          Caso{"/tmp/a.b/lista", "/tmp/a.b/lista.xls"}, Caso{"C:\\a.b\\lista.csv", "C:\\a.b\\lista.xls"},
+                          Caso{"lista.xls", "lista.xls"}})
+        EXPECT_EQ(NombreArchivoXls(c.elegido), c.archivo) << c.elegido;
+    EXPECT_EQ(TextoCeldaHtml(0), "");
+    EXPECT_EQ(TextoCeldaHtml(1), "&nbsp");
+    EXPECT_EQ(TextoCeldaHtml(2), "&nbsp;&nbsp;");
+    EXPECT_EQ(EscapaHtml("a<b & O'Neil \"x\">"), "a&lt;b &amp; O&#39;Neil &quot;x&quot;&gt;");
+    EXPECT_EQ(CampoPrecioClase("3"), "precio3");
+    EXPECT_EQ(CampoPrecioClase("9"), "precio1");
+    EXPECT_EQ(CampoPrecioClase(" "), "precio1");
+    EXPECT_EQ(ValorSeleccion({"3 - CODIGO", "15 - Lista", "7 - A - B"}), "3|15|7|");
+    EXPECT_EQ(ValorSeleccion({}), "");
+    // The code of a deletion is a value: an apostrophe cannot end the literal.
+    EXPECT_EQ(SentenciasBorraArticulo("O'B").value(3), "DELETE FROM V_MA_ARTICULOS WHERE IDARTICULO = 'O''B'");
+}
+
+// ---- the sheet on a database -------------------------------------------------------------------------
+
+// The article form's standard edition as the tests see it: records what it was opened with.
+struct Aperturas {
+    QStringList codigos;
+    QVector<bool> precios, borrador;
+};
+
+class FichaDoble : public FormularioArticulo {
+public:
+    explicit FichaDoble(Aperturas& a) : m_a(a) {}
+    void SetTextoCodigo(const QString& t) override { m_codigo = t; }
+    QString TextoCodigo() const override { return m_codigo; }
+    void OcultaChkLimpiar() override {}
+    void SetCaption(const QString&) override {}
+    QString Caption() const override { return QString(); }
+    void MuestraModal() override
+    {
+        m_a.codigos << m_codigo;
+        m_a.precios << pLlamadaPrecios;
+        m_a.borrador << Articulos::gBorrador;
+    }
+    void MuestraSinEsperar() override {}
+
+private:
+    Aperturas& m_a;
+    QString m_codigo;
+};
+
+class ComandosDb : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Limpia();
+        qputenv("TARVEL_PROGRAM_DIR", programa.path().toUtf8());
+        gExtUtil().setArchivoErrores(programa.filePath("KXERR.LOG"));
+        ExtSistema::SetShellHook([this](const ExtSistema::ShellRequest& r) {
+            pedidos.push_back(r);
+            return true;
+        });
+        RegistroFormularios::InstalaFabrica(RegistroFormularios::Edicion::Estandar,
+                                            [this] { return std::make_unique<FichaDoble>(fichas); });
+        DB_Dll& m = ModGlobal::gDB();
+        m.gServidor = "#SQLITE";
+        m.gDBName = db.path();
+        m.gUsuario = "prueba";
+        m.gUserPassWord = "secreto";
+        m.OpenServerADODB(false, 3, QString(), false, false);
+        ASSERT_TRUE(m.gOpenFlag);
+        m.gEsAdmin = true;
+        ModGlobal::gUsuarioSistema = "ANA";
+        Fixture();
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(TestOperator().allAnswersUsed());
+        AperturasPlanilla::Instala({});
+        RegistroFormularios::LiberaFormulario(RegistroFormularios::Edicion::Estandar);
+        RegistroFormularios::InstalaFabrica(RegistroFormularios::Edicion::Estandar, {});
+        ExtSistema::SetShellHook({});
+        qunsetenv("TARVEL_PROGRAM_DIR");
+        Limpia();
+    }
+    static void Limpia()
+    {
+        LiberaDisplay();
+        ModGruposEmp::ResetModGruposEmp();
+        ConexionesRemotas::ResetConexionesRemotas();
+        Articulos::ResetArticulos();
+        ModGlobal::ResetSessionGlobals();
+        ModConfiguracion::ResetModConfiguracion();
+        ModCfgMasUsadas::ResetCfgMasUsadas();
+        ResetExtUtil();
+        TestOperator().clear();
+    }
+    void Config(const QString& clave, const QString& valor)
+    {
+        db.exec(QString("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', '%1', '%2')")
+                    .arg(clave, QString(valor).replace("'", "''")));
+    }
+    // Articles A1, B'2 and C3, each with an equivalence, a draft row and a price row.
+    void Fixture()
+    {
+        const QStringList clases = {"Lista", "Mayorista", "Minorista", "Oferta", "Distribuidor", "Web", "Compulsa", "Especial"};
+        for (int k = 1; k <= 8; ++k) Config(QString("NOM_PCLASE%1").arg(k), clases[k - 1]);
+        db.exec("INSERT INTO TA_USUARIOS (NOMBRE, PASSWORD, SISTEMA) VALUES ('ANA', '', 'zm400qt')");
+        db.exec("INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, TIPOLISTA) VALUES ('   1', 'GENERAL', 'V')");
+        for (const Articulo& a : articulos) {
+            const QString c = QString(a.codigo).replace("'", "''");
+            db.exec(QString("INSERT INTO V_MA_ARTICULOS (ID, IDARTICULO, DESCRIPCION, IDTIPO, COSTO, PRECIO1, PRECIO3, "
+                            "SUSPENDIDO) VALUES (%1, '%2', '%3', 'M1', %4, %5, %6, 0)")
+                        .arg(a.id)
+                        .arg(c, a.descripcion)
+                        .arg(a.costo)
+                        .arg(a.costo * 2)
+                        .arg(a.costo * 3));
+            db.exec("INSERT INTO S_TA_EQUIV (IdArticulo, IDUNIDAD, IDUNIDAD_EQUIV, Coeficiente) VALUES ('" + c + "', 'CAJA', 'UN', 12)");
+            db.exec("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, IDLISTA) VALUES ('" + c + "', '   1')");
+            if (a.id != 3)
+                db.exec("INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, COSTO, PRECIO3) VALUES ('   1', '" + c +
+                        "', 'V', " + QString::number(a.costo) + ", " + QString::number(a.costo * 4) + ")");
+        }
+    }
+    std::unique_ptr<Frm_PlanillaEdt> Abre(const QString& modo = QString())
+    {
+        ModGlobal::gParametroAdicional = modo;
+        auto f = std::make_unique<Frm_PlanillaEdt>();
+        f->Form_Load();
+        f->CmdCargar_Click();
+        return f;
+    }
+    // Every table's rows of one article.
+    int Filas(const QString& codigo)
+    {
+        const QString w = "IDARTICULO = '" + QString(codigo).replace("'", "''") + "'";
+        return db.count("V_MA_ARTICULOS", w) + db.count("S_TA_EQUIV", w) + db.count("V_MA_PRECIOS_BORRADOR", w) +
+               db.count("V_MA_PRECIOS", w);
+    }
+    static int FilaDe(Frm_PlanillaEdt& f, const QString& codigo)
+    {
+        const int c = f.ColId("IdArticulo");
+        for (int r = 1; r < f.GrillaPlanilla->Rows(); ++r)
+            if (f.GrillaPlanilla->TextMatrix(r, c).trimmed() == codigo) return r;
+        return -1;
+    }
+    static void Marca(Frm_PlanillaEdt& f, int desde, int hasta)
+    {
+        f.GrillaPlanilla->setRow(desde);
+        f.GrillaPlanilla->setRowSel(hasta);
+    }
+    // The operator drags the description before the code: column 1 no longer holds the codes.
+    static void MueveColumnas(Frm_PlanillaEdt& f)
+    {
+        KxFlexGrid* g = f.GrillaPlanilla;
+        for (int r = 0; r < g->Rows(); ++r) {
+            const QString t = g->TextMatrix(r, 1);
+            g->setTextMatrix(r, 1, g->TextMatrix(r, 2));
+            g->setTextMatrix(r, 2, t);
+        }
+    }
+    void Programa(const QString& nombre)
+    {
+        QFile f(programa.filePath(nombre));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    }
+
+    struct Articulo {
+        int id;
+        const char *codigo, *descripcion;
+        int costo;
+    };
+    const std::vector<Articulo> articulos = {{1, "A1", "Arroz", 10}, {2, "B'2", "Bizcochos", 20}, {3, "C3", "Cafe", 30}};
+    QTemporaryDir programa;
+    TestDb db{"planilla.db"};
+    std::vector<ExtSistema::ShellRequest> pedidos;
+    Aperturas fichas;
+};
+
+const char* kPrimera = "Muy importante...\r\nEsta opcion borra todos los registros seleccionados\r\n-Esta seguro de Continuar...?";
+const char* kUltima = "Esta seguro que desea borrar los articulos seleccionados?";
+
+TEST_F(ComandosDb, DeletesTheMarkedArticlesWithTheirRowsAndReplicates)
+{
+    // A point of sale holding the same article: the deletion reaches it after the commit.
+    db.exec("INSERT INTO V_TA_TPV (CODIGO, Descripcion, Server, Dbname, Usuario) VALUES ('   1', 'Local', '#SQLITE', 'TPV1', 'u')");
+    const QString ruta = QDir(db.dir()).filePath("TPV1.db");
+    TestDb::BuildSchema(ruta);
+    auto tpv = [&](const QString& sql) {
+        SqliteProvider p;
+        ConnectionParams params;
+        params.database = ruta;
+        p.open(params);
+        QVariant v;
+        if (sql.startsWith("SELECT")) {
+            auto rs = p.queryNative(sql);
+            v = rs && !rs->eof() ? rs->value(0) : QVariant();
+        } else {
+            p.executeNative(sql);
+        }
+        p.close();
+        return v;
+    };
+    tpv("INSERT INTO V_MA_ARTICULOS (ID, IDARTICULO) VALUES (1, 'A1'), (2, 'B''2'), (3, 'C3')");
+    auto f = Abre();
+    ASSERT_EQ(FilaDe(*f, "A1"), 1);
+    MueveColumnas(*f);
+    Marca(*f, 1, 2);
+    TestOperator().answerMsgBox(MsgBoxResult::Yes).answerMsgBox(MsgBoxResult::Yes);
+    f->UtilVek1_click("borrar");
+
+    EXPECT_EQ(TestOperator().messages(), QStringList({kPrimera, kUltima}));
+    EXPECT_EQ(TestOperator().titles(), QStringList({"Atención!", "Ultimo Aviso?"}));
+    EXPECT_EQ(Filas("A1"), 0);
+    EXPECT_EQ(Filas("B'2"), 0);
+    EXPECT_EQ(Filas("C3"), 4 - 1); // its rows stay (it has no price row)
+    EXPECT_EQ(db.count("V_MV_PRECIOSHIS"), 2);
+    EXPECT_EQ(db.count("V_MV_PRECIOSHIS", "IDARTICULO = 'B''2' AND OBSERVACIONES = 'BAJA DESDE LA PLANILLA' AND IDUNIDAD = '' "
+                                          "AND IDLISTA = '' AND MONEDA = '' AND COSTO = 0 AND PRECIO1 = 0 AND PRECIO8 = 0 "
+                                          "AND USUARIO LIKE '%|%|ANA' AND FECHAHORA IS NOT NULL"),
+              1);
+    // The sheet was loaded again: only the article left.
+    EXPECT_EQ(FilaDe(*f, "A1"), -1);
+    EXPECT_EQ(FilaDe(*f, "C3"), 1);
+    EXPECT_EQ(tpv("SELECT GROUP_CONCAT(IDARTICULO) FROM V_MA_ARTICULOS").toString(), "C3");
+}
+
+TEST_F(ComandosDb, NoAtEitherQuestionDeletesNothing)
+{
+    auto f = Abre();
+    Marca(*f, 1, 3);
+    TestOperator().answerMsgBox(MsgBoxResult::No);
+    f->UtilVek1_click("BORRAR");
+    EXPECT_EQ(TestOperator().messages(), QStringList({kPrimera}));
+    TestOperator().clear();
+    TestOperator().answerMsgBox(MsgBoxResult::Yes).answerMsgBox(MsgBoxResult::No);
+    f->UtilVek1_click("BORRAR");
+    EXPECT_EQ(TestOperator().messages(), QStringList({kPrimera, kUltima}));
+    for (const Articulo& a : articulos) EXPECT_EQ(Filas(a.codigo), a.id == 3 ? 3 : 4) << a.codigo;
+    EXPECT_EQ(db.count("V_MV_PRECIOSHIS"), 0);
+}
+
+TEST_F(ComandosDb, UpwardRangeDeletesFromTheCurrentRowUp)
+{
+    auto f = Abre();
+    Marca(*f, 3, 1);
+    TestOperator().answerMsgBox(MsgBoxResult::Yes).answerMsgBox(MsgBoxResult::Yes);
+    f->UtilVek1_click("BORRAR");
+    EXPECT_EQ(db.count("V_MA_ARTICULOS"), 0);
+    QStringList orden;
+    for (int id = 1; id <= 3; ++id)
+        orden << db.scalar(QString("SELECT IDARTICULO FROM V_MV_PRECIOSHIS WHERE ID = %1").arg(id)).toString();
+    EXPECT_EQ(orden, QStringList({"C3", "B'2", "A1"}));
+}
+
+TEST_F(ComandosDb, RefusedDeletionLeavesTheArticleAsItWasAndSaysSo)
+{
+    // The database refuses to delete A1 (still used elsewhere).
+    db.exec("CREATE TRIGGER EnUso BEFORE DELETE ON V_MA_ARTICULOS WHEN OLD.IDARTICULO = 'A1' "
+            "BEGIN SELECT RAISE(ABORT, 'articulo en uso'); END");
+    struct Caso {
+        int respuesta;
+        bool sigueConElOtro;
+    };
+    for (const Caso c : {Caso{MsgBoxResult::Abort, false}, Caso{MsgBoxResult::Ignore, true}}) {
+        auto f = Abre();
+        TestOperator().clear();
+        Marca(*f, FilaDe(*f, "A1"), FilaDe(*f, "B'2"));
+        TestOperator()
+            .answerMsgBox(MsgBoxResult::Yes)
+            .answerMsgBox(MsgBoxResult::Yes)
+            .answerMsgBox(c.respuesta)
+            .answerMsgBox(MsgBoxResult::OK);
+        f->UtilVek1_click("BORRAR");
+        EXPECT_TRUE(TestOperator().messages().value(2).contains("articulo en uso")) << TestOperator().messages().join("|").toStdString();
+        EXPECT_TRUE(TestOperator().messages().value(3).startsWith("El articulo A1 no se borro"));
+        EXPECT_EQ(Filas("A1"), 4) << c.respuesta;
+        EXPECT_EQ(db.count("V_MV_PRECIOSHIS", "IDARTICULO = 'A1'"), 0);
+        EXPECT_EQ(Filas("B'2"), c.sigueConElOtro ? 0 : 4) << c.respuesta;
+    }
+}
+
+TEST_F(ComandosDb, DraftModeNeitherDeletesNorStartsTheEditor)
+{
+    Programa("Artorn");
+    auto f = Abre("BORRADOR");
+    Marca(*f, 1, 1);
+    int tecla = 121;
+    f->Form_KeyDown(tecla, 0);
+    f->UtilVek1_click("BORRAR");
+    tecla = 114;
+    f->Form_KeyDown(tecla, 0);
+    EXPECT_TRUE(TestOperator().shown().empty());
+    EXPECT_TRUE(pedidos.empty());
+    EXPECT_EQ(Filas("A1"), 4);
+    // F11 is not available (its button is hidden); F12 opens the prices, on the draft.
+    QTest::keyClick(f->GrillaPlanilla, Qt::Key_F11);
+    EXPECT_TRUE(fichas.codigos.isEmpty());
+    QTest::keyClick(f->GrillaPlanilla, Qt::Key_F12);
+    ASSERT_EQ(fichas.codigos, QStringList({"A1"}));
+    EXPECT_TRUE(fichas.precios.value(0));
+    EXPECT_TRUE(fichas.borrador.value(0));
+}
+
+TEST_F(ComandosDb, EveryCommandKeyReachesItsHandler)
+{
+    Programa("Artorn");
+    Programa("Zq_Sendor.exe");
+    QStringList abiertos;
+    int aumentos = 0;
+    std::vector<QWidget*> borradores;
+    AperturasPlanilla::Aperturas a;
+    a.borrador = [&] {
+        auto* w = new QWidget;
+        borradores.push_back(w);
+        return w;
+    };
+    a.aumento = [&](Frm_PlanillaEdt& hoja) { aumentos += hoja.GrillaPlanilla->Rows() - 1; };
+    a.preciosVenta = [&](const QString& codigo) { abiertos << codigo; };
+    AperturasPlanilla::Instala(a);
+    auto f = Abre();
+    KxFlexGrid* g = f->GrillaPlanilla;
+    g->setRow(FilaDe(*f, "B'2"));
+
+    // F11 and F12: the article form on the row's article, for the article and for its prices.
+    QTest::keyClick(g, Qt::Key_F11);
+    QTest::keyClick(g, Qt::Key_F12);
+    EXPECT_EQ(fichas.codigos, QStringList({"B'2", "B'2"}));
+    EXPECT_EQ(fichas.precios, QVector<bool>({false, true}));
+    EXPECT_EQ(fichas.borrador, QVector<bool>({false, false}));
+    EXPECT_TRUE(Articulos::gLlamadaInterna);
+    // "[Enter] Precios de Venta".
+    f->CmdPreciosVenta_Click();
+    EXPECT_EQ(abiertos, QStringList({"B'2"}));
+    EXPECT_EQ(Articulos::gCod, "B'2");
+
+    // F3: the article master editor starts with the suite command line and BORRAR is enabled.
+    f->UtilVek1->setBorrarEnabled(false);
+    QTest::keyClick(g, Qt::Key_F3);
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_TRUE(pedidos[0].destino.endsWith("Artorn"));
+    EXPECT_TRUE(pedidos[0].argumentos.value(0).contains("; @ParametroAdicional=@ParametroAdicional=; "));
+    EXPECT_TRUE(f->UtilVek1->ItemEnabled("BORRAR"));
+    // F10: the deletion asks first.
+    TestOperator().answerMsgBox(MsgBoxResult::No);
+    QTest::keyClick(g, Qt::Key_F10);
+    EXPECT_EQ(TestOperator().messages(), QStringList({kPrimera}));
+    TestOperator().clear();
+
+    // "Publicar Lista": the uploader with its own line, an argument list, no password.
+    f->CmdPublicar->click();
+    ASSERT_EQ(pedidos.size(), 2u);
+    EXPECT_TRUE(pedidos[1].programa);
+    EXPECT_TRUE(pedidos[1].destino.endsWith("Zq_Sendor.exe"));
+    EXPECT_EQ(pedidos[1].argumentos, QStringList({"@server=#SQLITE; @dbname=" + db.path() + ";@usuario=prueba; @Password=" +
+                                                  db.path() + "; @ParametroAdicional=0 |ModoCatalogo; rivo@"}));
+
+    // The draft windows: one more each click; the increase, then its reminder.
+    f->cmdVerBorrador->click();
+    f->cmdVerBorrador->click();
+    ASSERT_EQ(borradores.size(), 2u);
+    EXPECT_TRUE(borradores[0]->isVisible() && borradores[1]->isVisible());
+    for (QWidget* w : borradores) w->close();
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    f->cmdAumento->click();
+    EXPECT_EQ(aumentos, 3);
+    EXPECT_EQ(TestOperator().titles(), QStringList({"Aviso"}));
+    TestOperator().clear();
+
+    // Check boxes.
+    f->chkMuestraStock->click();
+    f->chkStockMinimo->click();
+    EXPECT_FALSE(f->chkMuestraStock->isChecked());
+    f->chkMuestraStock->click();
+    EXPECT_FALSE(f->chkStockMinimo->isChecked());
+    f->ChkAbajo->click();
+    EXPECT_EQ(f->ChkAbajo->text(), QString::fromUtf8("&Próxima Fila"));
+    f->ChkAbajo->click();
+    EXPECT_EQ(f->ChkAbajo->text(), QString::fromUtf8("&Próxima Columna"));
+
+    // Over the code search only F5 acts: the typed text goes to the filter field, then CONSULTAR.
+    const int i = f->IndiceCampo("Deposito");
+    f->TxtFields_GotFocus(i);
+    f->BusquedaCodigo1->show();
+    f->BusquedaCodigo1->TextoIngresado = "7";
+    int tecla = 114;
+    f->Form_KeyDown(tecla, 0);
+    EXPECT_EQ(pedidos.size(), 2u);
+    f->UtilVek1->setConsultaEnabled(true);
+    tecla = 116;
+    f->Form_KeyDown(tecla, 0);
+    EXPECT_EQ(f->TxtFields[i]->text(), "7");
+    EXPECT_TRUE(f->BusquedaCodigo1->isHidden()); // CONSULTAR hides the search
+
+    // Esc: CANCELAR is disabled, so the key closes the sheet.
+    QTest::keyClick(g, Qt::Key_Escape);
+    EXPECT_TRUE(f->isHidden());
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+TEST_F(ComandosDb, WindowsNotInstalledSaySo)
+{
+    auto f = Abre();
+    TestOperator().answerMsgBox(MsgBoxResult::OK).answerMsgBox(MsgBoxResult::OK).answerMsgBox(MsgBoxResult::OK);
+    f->cmdVerBorrador_Click();
+    f->cmdAumento_Click();
+    f->CmdPreciosVenta_Click();
+    EXPECT_EQ(TestOperator().titles(), QStringList({"Atencion", "Atencion", "Atencion"}));
+    // A row whose ID is not a number: the failed conversion goes to the error treatment.
+    f->GrillaPlanilla->setTextMatrix(1, f->GrillaPlanilla->Cols() - 1, "x");
+    f->GrillaPlanilla->setRow(1);
+    TestOperator().clear();
+    TestOperator().answerMsgBox(MsgBoxResult::Abort);
+    f->CmdPreciosVenta_Click();
+    EXPECT_EQ(TestOperator().shown().size(), 1u);
+    // A disabled grid opens nothing.
+    f->GrillaPlanilla->setEnabled(false);
+    f->cmdArticulos_Click();
+    f->cmdEditar_Click();
+    EXPECT_TRUE(fichas.codigos.isEmpty());
+}
+
+// ---- export ---------------------------------------------------------------------------------------------
+
+TEST_F(ComandosDb, ExportWritesTheSheetAsAnEscapedHtmlTable)
+{
+    auto f = Abre();
+    KxFlexGrid* g = f->GrillaPlanilla;
+    // Two articles, three data columns and the key.
+    g->setRows(3);
+    g->setCols(5);
+    const QStringList titulos = {"", "IdArticulo", " Costo ", "Descripcion", "ID"};
+    const QStringList fila1 = {"", "A1", "10", "Té <verde> & O'Neil", "1"};
+    const QStringList fila2 = {"", "B2", "  ", "Café", "2"};
+    for (int c = 0; c < 5; ++c) {
+        g->setTextMatrix(0, c, titulos[c]);
+        g->setTextMatrix(1, c, fila1[c]);
+        g->setTextMatrix(2, c, fila2[c]);
+    }
+    QTemporaryDir salida;
+    QDir(salida.path()).mkdir("a.b");
+    const QString esperado = salida.filePath("a.b/lista.xls");
+    TestOperator().answerSaveFile(salida.filePath("a.b/lista.2024.txt")).answerMsgBox(MsgBoxResult::Yes);
+    f->CmdExcel_Click();
+    EXPECT_EQ(TestOperator().messages().value(0), "Se ha creado la planilla: " + esperado + "\r\n-Desea abrirla ahora?");
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].operacion, "open");
+    EXPECT_EQ(pedidos[0].destino, esperado);
+    EXPECT_EQ(g->Row(), 2);
+    EXPECT_EQ(g->Col(), 4);
+
+    QFile file(esperado);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.contains("T\xe9 ")); // the workstation code page, not UTF-8
+    const QString texto = Win1252::Decode(bytes);
+    QStringList lineas = texto.split("\r\n");
+    ASSERT_EQ(lineas.takeLast(), "");
+    ASSERT_EQ(lineas.size(), 12 + 5 + 2 + 3);
+    EXPECT_EQ(lineas.mid(0, 4), QStringList({"<html>", "", "</head>", ""}));
+    EXPECT_EQ(lineas[6], "<H1 ALIGN = CENTER>" + f->windowTitle() + "</H1>");
+    EXPECT_EQ(lineas[12], "<TH bgcolor = \"yellow\">" + TextoCeldaHtml(6) + TextoCeldaHtml(6));
+    EXPECT_EQ(lineas[14], "<TH bgcolor = \"yellow\">" + TextoCeldaHtml(6) + "Costo" + TextoCeldaHtml(6));
+    EXPECT_EQ(lineas[17], "<TR> <TD>&nbsp<TD>A1<TD>10<TD>T\u00e9 &lt;verde&gt; &amp; O&#39;Neil<TD>1");
+    EXPECT_EQ(lineas[18], "<TR> <TD>&nbsp<TD>B2<TD>&nbsp<TD>Caf\u00e9<TD>2");
+    EXPECT_EQ(lineas.mid(19), QStringList({"</TABLE>", "</BODY>", "</HTML>"}));
+
+    // Read back as HTML: the table holds the sheet's titles and cells.
+    QTextDocument doc;
+    doc.setHtml(texto);
+    QTextTable* tabla = nullptr;
+    for (QTextBlock b = doc.begin(); b.isValid() && !tabla; b = b.next()) tabla = QTextCursor(b).currentTable();
+    ASSERT_NE(tabla, nullptr);
+    ASSERT_EQ(tabla->rows(), 3);
+    ASSERT_EQ(tabla->columns(), 5);
+    auto celda = [&](int r, int c) {
+        QTextTableCell x = tabla->cellAt(r, c);
+        QTextCursor cur = x.firstCursorPosition();
+        cur.setPosition(x.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        return cur.selectedText().remove(QChar(0x00a0)).trimmed();
+    };
+    EXPECT_EQ(celda(0, 2), "Costo");
+    EXPECT_EQ(celda(1, 1), "A1");
+    EXPECT_EQ(celda(1, 3), "Té <verde> & O'Neil");
+    EXPECT_EQ(celda(2, 3), "Café");
+    EXPECT_EQ(celda(2, 4), "2");
+}
+
+TEST_F(ComandosDb, CancelledExportWritesNothing)
+{
+    auto f = Abre();
+    TestOperator().answerSaveFile(QString());
+    f->CmdExcel_Click();
+    EXPECT_EQ(TestOperator().shown().size(), 1u);
+}
+
+// ---- catalogue list ---------------------------------------------------------------------------------------
+
+TEST_F(ComandosDb, CatalogueOfTheMasterOrOfOneList)
+{
+    QStringList titulos;
+    AperturasPlanilla::Aperturas a;
+    a.tituloSubirWeb = [&](const QString& t) { titulos << t; };
+    AperturasPlanilla::Instala(a);
+    auto f = Abre();
+    db.exec("INSERT INTO V_MV_INSERT (IdInsert, IdArticulo) VALUES (7, 'VIEJO'), (0, 'PREVIO')");
+    Config("CLASEDEPRECIODEFAULT", "3");
+    Config("VREL_LISTAPR", "");
+    f->CrearCatalogo();
+    EXPECT_EQ(db.count("V_MV_INSERT", "IdInsert = 0"), 3);
+    EXPECT_EQ(db.count("V_MV_INSERT", "IdInsert = 7"), 1); // other loads stay
+    EXPECT_EQ(db.scalar("SELECT PRECIO FROM V_MV_INSERT WHERE IdArticulo = 'B''2'").toDouble(), 60);
+    EXPECT_EQ(db.count("V_MV_INSERT", "IdArticulo = 'A1' AND marca = 'M1' AND DescripcionArticulo = 'Arroz' AND "
+                                      "VigenciaHasta = '31/12/9999' AND COSTO = '10' AND FINALIZADO = 0"),
+              1);
+    EXPECT_EQ(titulos, QStringList({"Publicar Lista   Clase de precio 3"}));
+
+    // A list: only its price rows, with the list's name in the title; the first call's rows go.
+    db.exec("UPDATE TA_CONFIGURACION SET VALOR = '1' WHERE CLAVE = 'VREL_LISTAPR'");
+    db.exec("UPDATE TA_CONFIGURACION SET VALOR = '9' WHERE CLAVE = 'CLASEDEPRECIODEFAULT'");
+    ModConfiguracion::ResetModConfiguracion();
+    f->CrearCatalogo();
+    EXPECT_EQ(db.count("V_MV_INSERT", "IdInsert = 0"), 2);
+    EXPECT_EQ(db.count("V_MV_INSERT", "IdArticulo = 'C3'"), 0);
+    EXPECT_EQ(db.count("V_MV_INSERT", "IdArticulo = 'A1' AND IdLista = '1' AND DescripcionArticulo = 'Arroz'"), 1);
+    EXPECT_EQ(titulos.value(1), "Publicar Lista 1 GENERAL Clase de precio 9");
+}
+
+// ---- field definitions -----------------------------------------------------------------------------------
+
+TEST_F(ComandosDb, FieldDefinitionsListChooseAndStore)
+{
+    // Positions of the view's columns, as the listing numbers them.
+    QStringList nombres;
+    {
+        RecordsetPtr rs;
+        ModGlobal::gDB().AbrirRecordset("SELECT TOP 1 * FROM V_MA_ARTICULOS", rs);
+        for (int p = 0; p < rs->fieldCount(); ++p) nombres << rs->fieldName(p);
+    }
+    int precio1 = -1;
+    for (int p = 0; p < nombres.size(); ++p)
+        if (nombres[p].compare("PRECIO1", Qt::CaseInsensitive) == 0) precio1 = p;
+    ASSERT_GT(precio1, 0);
+    auto textos = [](QListWidget* l) {
+        QStringList t;
+        for (int i = 0; i < l->count(); ++i) t << l->item(i)->text();
+        return t;
+    };
+    {
+        FrmTarVelCFG d;
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Definición de Campos a Visualizar"));
+        EXPECT_FALSE(d.CmbDefinicion->isEnabled());
+        EXPECT_EQ(d.lstSeleccionado->count(), 0); // a key not stored: nothing chosen
+        const QStringList todos = textos(d.lstTodos);
+        ASSERT_EQ(todos.size(), nombres.size() - 1); // position 0 is never offered
+        EXPECT_EQ(todos[0], "1 - " + nombres[1]);
+        EXPECT_TRUE(todos.contains(QString::number(precio1) + " - Lista"));
+        // Moves: ">" to the end of the chosen ones, Up on the first does nothing, "<" to the end.
+        d.lstTodos->setCurrentRow(1);
+        d.cmdAgregar_Click();
+        d.lstTodos->setCurrentRow(0);
+        d.cmdAgregar_Click();
+        EXPECT_EQ(textos(d.lstSeleccionado), QStringList({todos[1], todos[0]}));
+        d.lstSeleccionado->setCurrentRow(0);
+        d.cmdSubir_Click();
+        d.lstSeleccionado->setCurrentRow(1);
+        d.cmdBajar_Click();
+        EXPECT_EQ(textos(d.lstSeleccionado), QStringList({todos[1], todos[0]}));
+        d.cmdBajar_Click();
+        d.lstSeleccionado->setCurrentRow(0);
+        d.cmdBajar_Click();
+        EXPECT_EQ(textos(d.lstSeleccionado), QStringList({todos[0], todos[1]}));
+        d.lstSeleccionado->setCurrentRow(0);
+        d.cmdQuitar_Click();
+        EXPECT_EQ(textos(d.lstTodos).last(), todos[0]);
+        d.CmdAceptar_Click();
+        EXPECT_EQ(ModConfiguracion::Cfg("TARVEL"), "2|");
+        // All, then none.
+        d.cmdAgregarTodos_Click();
+        d.CmdAceptar_Click();
+        QString todas;
+        for (const QString& t : textos(d.lstSeleccionado)) todas += PosicionItem(t) + "|";
+        EXPECT_EQ(ModConfiguracion::Cfg("TARVEL"), todas);
+        EXPECT_EQ(todas.count('|'), nombres.size() - 1);
+        d.cmdQuitartodos_Click();
+        d.CmdAceptar_Click();
+        EXPECT_EQ(ModConfiguracion::Cfg("TARVEL"), "");
+    }
+    {
+        FrmTarVelCFG d;
+        EXPECT_EQ(d.lstSeleccionado->count(), 0);
+    }
+    // A stored choice: position 15 stands for class 1 whatever column is there; the last position
+    // without its bar is lost.
+    ModConfiguracion::GrabaCfg("TARVEL", "3|15|7");
+    FrmTarVelCFG d;
+    EXPECT_EQ(textos(d.lstSeleccionado), QStringList({"3 - " + nombres[3], "15 - Lista"}));
+    EXPECT_FALSE(textos(d.lstTodos).contains("3 - " + nombres[3]));
+    EXPECT_EQ(d.lstTodos->count(), nombres.size() - 2 - (precio1 == 15 ? 1 : 0));
+}
+
+} // namespace
