@@ -475,6 +475,25 @@ TEST_F(ComandosDb, WindowsNotInstalledSaySo)
     EXPECT_TRUE(fichas.codigos.isEmpty());
 }
 
+TEST_F(ComandosDb, RowWithoutAnIdOpensByItsCodeOrNothing)
+{
+    QStringList abiertos;
+    AperturasPlanilla::Aperturas a;
+    a.preciosVenta = [&](const QString& codigo) { abiertos << codigo; };
+    AperturasPlanilla::Instala(a);
+    auto f = Abre();
+    KxFlexGrid* g = f->GrillaPlanilla;
+    const int fila = FilaDe(*f, "C3");
+    g->setTextMatrix(fila, g->Cols() - 1, "0");
+    g->setRow(fila);
+    f->cmdArticulos_Click(); // by the code of the row
+    f->cmdEditar_Click();    // the grid has its "ID" column: nothing opens
+    f->CmdPreciosVenta_Click();
+    EXPECT_EQ(fichas.codigos, QStringList({"C3"}));
+    EXPECT_TRUE(abiertos.isEmpty());
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
 // ---- export ---------------------------------------------------------------------------------------------
 
 TEST_F(ComandosDb, ExportWritesTheSheetAsAnEscapedHtmlTable)
