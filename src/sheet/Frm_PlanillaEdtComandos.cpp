@@ -325,6 +325,11 @@ void Frm_PlanillaEdt::BorraArticulosMarcados()
 
     KxFlexGrid* g = GrillaPlanilla;
     DB_Dll& db = ModGlobal::gDB();
+    if (!db.gCnn || !db.gCnn->isOpen()) {
+        MsgBox(QStringLiteral("No hay conexion con la base de datos: no se borro ningun articulo."), MsgBoxStyle::Exclamation,
+               QStringLiteral("Atención!"));
+        return;
+    }
     const ExtUtil& u = gExtUtil();
     const int desde = g->Row();
     const int hasta = g->RowSel();
