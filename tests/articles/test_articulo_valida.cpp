@@ -647,3 +647,133 @@ TEST_F(ValidaTest, LookupWritesTheChoiceAndAcceptsTheField)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ValidaTest, CodeFieldFillsZerosOffersTheQuickEntryAndFollowsThePricesPage)
+{
+    Articulo("CREADO", "UN", 5);
+    ArticuloSuper& a = Nuevo();
+    a.RellenaCodigo = true;
+    a.AnchoCodigo = 6;
+    EXPECT_FALSE(Valida(a, "IdArticulo", "42"));
+    EXPECT_EQ(a.TxtFields[0].Texto, "000042");
+    EXPECT_EQ(a.LblArt, "000042");
+    a.RellenaCodigo = false;
+
+    QStringList ofrecidos;
+    a.AltaRapida = [&](const QString& codigo) {
+        ofrecidos << codigo;
+        return QStringLiteral("CREADO");
+    };
+    EXPECT_FALSE(Valida(a, "IdArticulo", "12345678901")); // 11 characters: no quick entry
+    EXPECT_TRUE(ofrecidos.isEmpty());
+    EXPECT_FALSE(Valida(a, "IdArticulo", "7791234567898"));
+    EXPECT_EQ(ofrecidos, QStringList{"7791234567898"});
+    EXPECT_EQ(a.TxtFields[0].Texto.trimmed(), "CREADO"); // the article just created is shown
+    EXPECT_TRUE(a.EsModificacion);
+
+    // On the prices page an existing article refreshes the page once more and goes to the VAT rate.
+    int refrescos = 0;
+    QVector<int> enfocados;
+    a.DatosTab1 = [&] { ++refrescos; };
+    a.Enfoca = [&](int i) { enfocados << i; };
+    a.SubTab = ArticuloSuper::SubDatosGenerales;
+    EXPECT_FALSE(Valida(a, "IdArticulo", "CREADO"));
+    const int porMostrar = refrescos;
+    a.SubTab = ArticuloSuper::SubPrecios;
+    EXPECT_FALSE(Valida(a, "IdArticulo", "CREADO"));
+    EXPECT_EQ(refrescos - porMostrar, porMostrar + 1);
+    EXPECT_TRUE(enfocados.contains(a.IndiceCampo("TasaIVA")));
+    EXPECT_EQ(Mensajes(), QStringList());
+}
+
+// The sheet drives the form with no window, addressing the fields by index.
+TEST_F(ValidaTest, HiddenPriceEditByFieldIndex)
+{
+    const std::vector<std::pair<int, const char*>> indices = {
+        {0, "IdArticulo"}, {9, "Impuestos"}, {10, "precio1"}, {11, "precio2"}, {13, "Dto9"}, {14, "Dto8"},
+        {17, "Dto7"},      {49, "PorcSeguro"}, {50, "Rec1"},  {51, "Rec2"},    {52, "Rec3"}};
+    ArticuloSuper& a = ArticuloSuper::Global();
+    for (const auto& [i, campo] : indices)
+        EXPECT_EQ(a.TxtFields[i].DataField, campo);
+
+    Articulo("HID", "UN", 100, "PRECIO1", "100");
+    a.ChkLimpiar = 0;
+    a.TxtFields[0].Texto = "HID";
+    a.CampoValida(a.TxtFields[0]);
+    ASSERT_TRUE(a.EsModificacion);
+    EXPECT_EQ(a.TxtFields[10].Texto, "100.00");
+    a.TxtFields[13].Texto = "10";
+    a.CampoValida(a.TxtFields[13]);
+    EXPECT_EQ(a.Texto("Costo"), "90.00");
+    a.TxtFields[49].Texto = "15";
+    a.CampoValida(a.TxtFields[49]);
+    EXPECT_EQ(a.Texto("precio3"), "15.000");
+    EXPECT_EQ(a.Texto("Costo"), "105.00");
+    EXPECT_FALSE(a.ErrorValidacion);
+}
+
+TEST_F(ValidaTest, MarkUpFollowUpConfirmsTheSaleListsWithAPrice)
+{
+    ArticuloSuper& a = Nuevo();
+    a.ClaseVenta = "1";
+    a.NombreClaseVenta = "Clase 1";
+    a.ClaseListaProveedor.clear();
+    a.MSFlexGrid6Visible = true;
+    a.MSFlexGrid6.Limpia(3, 3);
+    a.MSFlexGrid6.Filas[0] = QStringList{"Lista", "Clase 1", "MK REAL"};
+    a.MSFlexGrid6.Filas[1] = QStringList{"1", "15.50", ""};
+    a.MSFlexGrid6.Filas[2] = QStringList{"2", "0", ""};
+    QVector<std::pair<int, int>> confirmadas;
+    a.EditKeyCodeVentas = [&](int r, int c) { confirmadas << std::make_pair(r, c); };
+    QVector<int> enfocados;
+    a.Enfoca = [&](int i) { enfocados << i; };
+    a.SetTexto("Costo", "80");
+    EXPECT_FALSE(Valida(a, "precio1", "100"));
+    EXPECT_EQ(a.Texto("Utilidad"), "25");
+    EXPECT_EQ(confirmadas, (QVector<std::pair<int, int>>{{1, 1}}));
+    EXPECT_EQ(a.txtEditV.DataField, "Clase 1");
+    ASSERT_FALSE(enfocados.isEmpty());
+    EXPECT_EQ(enfocados.last(), a.IndiceCampo("precio1")); // the focus back on the field
+}
+
+TEST_F(ValidaTest, CategoryLookupChoosesSeveral)
+{
+    db->exec("INSERT INTO V_TA_CATEGORIAARTICULO VALUES ('C1', 'MUEBLES'), ('C2', 'MADERA')");
+    ArticuloSuper& a = Nuevo();
+    ExtConsulta::SetRespuesta([](const ExtConsulta::Lista& l) {
+        EXPECT_TRUE(l.MultiSeleccion);
+        return QList<int>{0, 1};
+    });
+    a.TxtFields_GotFocus(a.IndiceCampo("IdCategoria"));
+    a.ConsultaCampo();
+    EXPECT_EQ(T(a, "IdCategoria"), "MUEBLES, MADERA, ");
+    ASSERT_EQ(a.CategoriasArticulo.size(), 3);
+    EXPECT_EQ(a.CategoriasArticulo[1].toString(), "C1");
+    EXPECT_EQ(a.CategoriasArticulo[2].toString(), "C2");
+    EXPECT_FALSE(gExtConsulta().MultiSeleccion);
+}
+
+TEST_F(ValidaTest, OfferClassPriceOfAnArticleInAnInsertWarnsAndIsAccepted)
+{
+    Config("NOM_PCLASE3", "Oferta");
+    ArticuloSuper& a = Nuevo();
+    a.ClaseOferta = "3";
+    a.LblPrecioInsert = "5.00";
+    ArticuloSuper::Grilla& g = a.MSFlexGrid6;
+    g.Limpia(2, 3);
+    g.Filas[0] = QStringList{"Oferta", "Clase 1", "Oferta_Hasta"};
+    g.Filas[1] = QStringList{"", "", QDate::currentDate().addDays(5).toString("dd/MM/yyyy")};
+    a.txtEditV.DataField = "OFERTA";
+    a.txtEditV.Texto = "9";
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    a.CampoValida(a.txtEditV);
+    EXPECT_FALSE(a.ErrorValidacion);
+    EXPECT_EQ(Mensajes(), QStringList{"Atencion, el articulo esta en un Insert"});
+    a.txtEditV.DataField = "Clase 1"; // another class: no warning
+    a.CampoValida(a.txtEditV);
+    EXPECT_EQ(Mensajes(), QStringList());
+}
+
+} // namespace
