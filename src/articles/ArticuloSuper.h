@@ -278,7 +278,9 @@ public:
 
     // ---- field entry and validation (ArticuloSuperValida.cpp) ----------------------------------
     // Validates one entry control by its data field: a bound field, a coefficient box or a grid's
-    // in-cell editor. Clears ErrorValidacion first and sets it when the value is refused.
+    // in-cell editor (the components' and tasks' editors act on their grid's current Row; the
+    // sale-list editor is told by being txtEditV itself). Clears ErrorValidacion first and sets
+    // it when the value is refused, after showing why; a run-time failure refuses it too.
     void CampoValida(Campo& Texto);
     // Every field validated again before a save; true when nothing was refused.
     bool DatosValidos();
