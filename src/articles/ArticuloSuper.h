@@ -278,15 +278,63 @@ public:
 
     // ---- field entry and validation (ArticuloSuperValida.cpp) ----------------------------------
     // Validates one entry control by its data field: a bound field, a coefficient box or a grid's
-    // in-cell editor. Clears ErrorValidacion first and sets it when the value is refused.
+    // in-cell editor (the components' and tasks' editors act on their grid's current Row; the
+    // sale-list editor is told by being txtEditV itself). Clears ErrorValidacion first and sets
+    // it when the value is refused, after showing why; a run-time failure refuses it too.
     void CampoValida(Campo& Texto);
     // Every field validated again before a save; true when nothing was refused.
     bool DatosValidos();
     // The lookup dialog of the active field (the toolbar's CONSULTAR).
     void ConsultaCampo();
-    // An accept key on a bound field (13 Enter).
+    // An accept key on a bound field (13 Enter): validates it and, when it was accepted and is not
+    // the article code (whose case places the focus itself), moves the focus on (PasaFoco).
     void TxtFields_KeyDown(int Index, int KeyCode, int Shift);
+    // True only while the whole-form check revalidates the last field (the one full recalculation).
     bool ValidandoTodo = false;
+    //
+    // The sheet's hidden price edits address the bound fields by index, so these indices are part
+    // of this class's interface and must not move: 0 IdArticulo, 9 Impuestos, 10 precio1,
+    // 11 precio2, 13 Dto9, 14 Dto8, 17 Dto7, 49 PorcSeguro, 50 Rec1, 51 Rec2, 52 Rec3.
+    //
+    // Entering a bound field: the active control, the lookup button, the cost field's tip.
+    void TxtFields_GotFocus(int Index);
+    // The title label follows the description as it is typed (index 1).
+    void TxtFields_Change(int Index);
+    // The key filter of the class price fields (PRECIO1..PRECIO7 accept digits, "-", "%" and one
+    // decimal separator). False for any other field: the ordinary filter (ExtForm) applies.
+    bool FiltraTeclaPrecio(int Index, int& KeyAscii) const;
+    // The side boxes: the second barcode box left (or Enter in it), an accept key in a unit or
+    // barcode coefficient box, and the expiry-days box entered and left.
+    void txtCodigoBarra_LostFocus();
+    void TxtCoeficiente_KeyDown(int Index, int KeyCode);
+    void txtCoefEAN_KeyDown(int Index, int KeyCode);
+    void TxtDiasCaducidad_GotFocus();
+    void TxtDiasCaducidad_LostFocus();
+    bool TxtDiasCaducidadGris = true; // the days box shows its letters dark grey
+    // The focus to the bound field of that data field; nothing when there is none or no window.
+    void Enfocar(const QString& Cual);
+    void EnfocaProveedor();
+    // The descriptions of the related codes beside their fields; a missing code is reported.
+    void VerRelacion();
+    // The price-policy formula over the form's current fields (spaces are removed from Formula).
+    Currency EvaluaFormulaPrecio(QString& Formula);
+    // The description labels beside the coded fields: DataField the field, Tag the column shown,
+    // Texto the caption.
+    QVector<Campo> lblDesc = DescripcionesIniciales();
+    static QVector<Campo> DescripcionesIniciales();
+    Campo* mControlActivo = nullptr;  // the entry control that last took the focus
+    bool mEnGrillaVentas = false;     // the sale price-list grid was clicked last
+    bool ConsultaEnabled = false;     // the toolbar's lookup button
+    Currency mMarkUpBaseFamilia;      // base mark-up of the article's family (its description)
+    QString PrecioNeto;               // caption: discounted supplier price plus internal taxes
+    QString lbltitulo;                // caption: code and description
+    // Hooks the window installs (each optional: the hidden engine has none):
+    std::function<void()> PasaFoco;                   // focus on to the next entry control
+    std::function<void()> DescargaImagen;             // the picture by barcode when none is shown
+    std::function<QString(const QString&)> AltaRapida; // quick entry by barcode; the new code or ""
+    std::function<void(Campo&)> EligeFecha;           // the date picker into that field
+    std::function<void(Campo&)> AceptaEditor;         // Enter through a grid editor's key handler
+    std::function<void(int, int)> EditKeyCodeVentas;  // Enter on that row and column of the sale grid
 
     // ---- commands, saving and deleting (ArticuloSuperGraba.cpp) ----------------------------------
     // The toolbar command of the form, by its item key (NUEVO, BORRAR, GRABAR, CONSULTAR, ...).

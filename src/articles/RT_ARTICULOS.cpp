@@ -391,12 +391,16 @@ ConfigCostos LeeConfigCostos()
     return c;
 }
 
+} // namespace
+
 Currency CostoDeArticulo(const QString& articulo, const QString& moneda)
 {
     if (CostoArticulo()) return CostoArticulo()(articulo, moneda);
     return gExtUtil().ValorCurrency(Db().DatosTabla(QStringLiteral("V_MA_ARTICULOS"), Ajusta(articulo, 25),
                                                     QStringLiteral("COSTO"), QStringLiteral("IDARTICULO"), 8));
 }
+
+namespace {
 
 // The cost of one recipe line, rounded to the session's amount decimals.
 Currency CostoLinea(const QString& insumo, double cantidad, const QString& unidad, const QString& moneda)

@@ -68,6 +68,8 @@ void ActualizaCostoCompuestos(QObject* Formulario, const QString& IdInsumo, cons
 // Without a hook installed, the article's COSTO as stored.
 using CostoArticuloHook = std::function<Currency(const QString& IdArticulo, const QString& Moneda)>;
 CostoArticuloHook SetCostoArticuloHook(CostoArticuloHook hook);
+// The cost of one unit of an input article in its own unit and that currency (the hook's answer).
+Currency CostoDeArticulo(const QString& IdArticulo, const QString& Moneda);
 // Replication of a changed table's rows (operation 1 copies, 3 deletes) to the point-of-sale and
 // group databases; without a hook, ModGruposEmp::ActualizaGEmpresas (tests install their own).
 using ReplicaHook = std::function<void(const QString& Tabla, int Operacion, const QString& Condicion)>;
