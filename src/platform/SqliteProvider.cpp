@@ -130,12 +130,13 @@ bool elemMatches(const LikeElem& e, QChar c)
     }
 }
 
-bool likeMatch(const QVector<LikeElem>& p, const QString& text)
+// One matcher for both text forms: `at(i)` gives the case-folded character i of the text.
+template <typename At>
+bool likeMatchWith(const QVector<LikeElem>& p, int size, At at)
 {
-    const QString s = text.toCaseFolded();
     int si = 0, pi = 0, starP = -1, starS = 0;
-    while (si < s.size()) {
-        if (pi < p.size() && p[pi].kind != LikeElem::Many && elemMatches(p[pi], s[si])) {
+    while (si < size) {
+        if (pi < p.size() && p[pi].kind != LikeElem::Many && elemMatches(p[pi], at(si))) {
             ++si;
             ++pi;
         } else if (pi < p.size() && p[pi].kind == LikeElem::Many) {
@@ -152,6 +153,68 @@ bool likeMatch(const QVector<LikeElem>& p, const QString& text)
     return pi == p.size();
 }
 
+bool likeMatch(const QVector<LikeElem>& p, const QString& text)
+{
+    const QString s = text.toCaseFolded();
+    return likeMatchWith(p, int(s.size()), [&s](int i) { return s[i]; });
+}
+
+unsigned char foldAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
+
+// The parsed pattern, kept by SQLite beside a constant pattern argument for the rows that follow.
+// The usual shapes ("abc", "abc%", "%abc", "%abc%" with ASCII letters only) also keep the letters,
+// folded, so that an ASCII text is matched by a plain comparison or search.
+struct LikePattern {
+    enum Shape { General, Exact, Prefix, Suffix, Contains };
+    QVector<LikeElem> elems;
+    QChar esc;
+    bool hasEsc = false;
+    Shape shape = General;
+    QByteArray literal;
+
+    LikePattern(QVector<LikeElem> e, QChar escape, bool escaped) : elems(std::move(e)), esc(escape), hasEsc(escaped)
+    {
+        int b = 0, n = int(elems.size());
+        const bool lead = n > 0 && elems[0].kind == LikeElem::Many;
+        if (lead) ++b;
+        const bool trail = n > b && elems[n - 1].kind == LikeElem::Many;
+        if (trail) --n;
+        for (int i = b; i < n; ++i) {
+            if (elems[i].kind != LikeElem::Char || elems[i].c.unicode() >= 0x80) return;
+            literal += char(elems[i].c.unicode());
+        }
+        shape = lead ? (trail ? Contains : Suffix) : (trail ? Prefix : Exact);
+    }
+
+    // A text of ASCII bytes only folds byte by byte (A-Z to a-z, nothing else changes), so it is
+    // matched in place; any other byte sends the text through the full Unicode path.
+    bool matches(const unsigned char* text, int n) const
+    {
+        for (int i = 0; i < n; ++i)
+            if (text[i] & 0x80) return likeMatch(elems, QString::fromUtf8(reinterpret_cast<const char*>(text), n));
+        const int m = int(literal.size());
+        const auto* lit = reinterpret_cast<const unsigned char*>(literal.constData());
+        auto sameAt = [&](int at) {
+            for (int k = 0; k < m; ++k)
+                if (foldAscii(text[at + k]) != lit[k]) return false;
+            return true;
+        };
+        switch (shape) {
+        case Exact: return n == m && sameAt(0);
+        case Prefix: return n >= m && sameAt(0);
+        case Suffix: return n >= m && sameAt(n - m);
+        case Contains:
+            for (int at = 0; at + m <= n; ++at)
+                if (sameAt(at)) return true;
+            return false;
+        case General: break;
+        }
+        return likeMatchWith(elems, n, [text](int i) { return QChar(foldAscii(text[i])); });
+    }
+};
+
+void freeLikePattern(void* p) { delete static_cast<LikePattern*>(p); }
+
 void likeFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
@@ -164,7 +227,15 @@ void likeFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         esc = e[0];
         hasEsc = true;
     }
-    sqlite3_result_int(ctx, likeMatch(parseLike(argText(argv[0]), esc, hasEsc), argText(argv[1])) ? 1 : 0);
+    const auto* text = sqlite3_value_text(argv[1]);
+    const int bytes = sqlite3_value_bytes(argv[1]);
+    const auto* kept = static_cast<const LikePattern*>(sqlite3_get_auxdata(ctx, 0));
+    if (kept && kept->hasEsc == hasEsc && kept->esc == esc) return sqlite3_result_int(ctx, kept->matches(text, bytes) ? 1 : 0);
+    auto* parsed = new LikePattern(parseLike(argText(argv[0]), esc, hasEsc), esc, hasEsc);
+    const bool match = parsed->matches(text, bytes);
+    // Handed over last: SQLite keeps it while the pattern stays the same and frees it otherwise.
+    sqlite3_set_auxdata(ctx, 0, parsed, freeLikePattern);
+    sqlite3_result_int(ctx, match ? 1 : 0);
 }
 
 // ---- statements ---------------------------------------------------------------------------
@@ -278,8 +349,11 @@ void SqliteProvider::open(const ConnectionParams& params)
     sqlite3_create_function_v2(m_db, "like", 2, flags, nullptr, likeFn, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(m_db, "like", 3, flags, nullptr, likeFn, nullptr, nullptr, nullptr);
     try {
-        // Reading the catalogue tells a file that is not a database at once.
-        executeNative(QStringLiteral("PRAGMA foreign_keys = ON; SELECT COUNT(*) FROM sqlite_master;"));
+        // Reading the catalogue tells a file that is not a database at once. The page cache holds
+        // up to 64 MiB (the default 2000 pages is less than one scan of a large article table,
+        // which then went back to the file for every page each time); SQLite drops it whenever
+        // another connection changes the file, so every read still sees the current data.
+        executeNative(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA cache_size = -65536; SELECT COUNT(*) FROM sqlite_master;"));
     } catch (...) {
         sqlite3_close(m_db);
         m_db = nullptr;
