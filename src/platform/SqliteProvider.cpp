@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 
 #include <sqlite3.h>
@@ -307,7 +308,15 @@ QString SqliteLiteral(const QVariant& v)
 
 struct SqliteProvider::Impl {
     QHash<QString, QList<ColumnInfo>> columns; // by upper-case table name
+    QSet<QString> views;                        // upper-case names, valid while viewsRead
+    bool viewsRead = false;
     int tranCount = 0;
+    void forgetCatalogue()
+    {
+        columns.clear();
+        views.clear();
+        viewsRead = false;
+    }
 };
 
 SqliteProvider::SqliteProvider() : m_translator(std::make_unique<TSqlTranslator>()), d(std::make_unique<Impl>())
@@ -315,6 +324,7 @@ SqliteProvider::SqliteProvider() : m_translator(std::make_unique<TSqlTranslator>
     m_translator->setColumnTypeLookup([this](const QString& table, const QString& column) {
         return declaredType(table, column);
     });
+    m_translator->setViewLookup([this](const QString& name) { return isView(name); });
 }
 
 SqliteProvider::~SqliteProvider()
@@ -328,8 +338,11 @@ void SqliteProvider::open(const ConnectionParams& params)
     m_errors.clear();
     m_path = params.database;
     sqlite3* db = nullptr;
+    // A connection serves the thread that opened it only, so it takes no lock of its own around
+    // every call (each value of each fetched row paid for two).
     const int rc = sqlite3_open_v2(params.database.toUtf8().constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
         if (db) sqlite3_close(db);
@@ -368,7 +381,7 @@ void SqliteProvider::close()
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     d->tranCount = 0;
-    d->columns.clear();
+    d->forgetCatalogue();
 }
 
 void SqliteProvider::setCommandTimeout(int seconds)
@@ -385,7 +398,7 @@ bool SqliteProvider::isOpen() const
 
 void SqliteProvider::refreshCatalogue()
 {
-    d->columns.clear();
+    d->forgetCatalogue();
 }
 
 void SqliteProvider::raise(int code, const QString& message, const QString& statement)
@@ -496,7 +509,7 @@ long SqliteProvider::runOne(const QString& statement, const QString& original, R
     }
     if (word == QLatin1String("CREATE") || word == QLatin1String("ALTER") || word == QLatin1String("DROP") ||
         word == QLatin1String("ATTACH") || word == QLatin1String("DETACH"))
-        d->columns.clear();
+        d->forgetCatalogue();
     return total;
 }
 
@@ -744,6 +757,20 @@ QList<ColumnInfo> SqliteProvider::columns(const QString& tableName)
     return out;
 }
 
+bool SqliteProvider::isView(const QString& name)
+{
+    if (!m_db) return false;
+    if (!d->viewsRead) {
+        StmtGuard g;
+        if (sqlite3_prepare_v2(m_db, "SELECT name FROM sqlite_master WHERE type = 'view'", -1, &g.s, nullptr) != SQLITE_OK || !g.s)
+            return false;
+        while (sqlite3_step(g.s) == SQLITE_ROW)
+            d->views.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(g.s, 0))).toUpper());
+        d->viewsRead = true;
+    }
+    return d->views.contains(name.toUpper());
+}
+
 QString SqliteProvider::declaredType(const QString& table, const QString& column)
 {
     for (const ColumnInfo& ci : columns(table))
@@ -757,7 +784,7 @@ void SqliteProvider::executeNative(const QString& sqliteSql)
     requireOpen(sqliteSql);
     char* err = nullptr;
     const int rc = sqlite3_exec(m_db, sqliteSql.toUtf8().constData(), nullptr, nullptr, &err);
-    d->columns.clear();
+    d->forgetCatalogue();
     if (rc != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_free(err);

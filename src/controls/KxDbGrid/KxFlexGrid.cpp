@@ -275,6 +275,26 @@ void KxFlexGrid::RemoveItem(int index)
     if (m_rowSel >= Rows()) m_rowSel = m_row;
 }
 
+namespace {
+
+// The decimal digits of a whole number, as QString::number writes them, without its locale
+// machinery: a page converts thousands of them.
+QString Entero(qint64 n)
+{
+    char16_t buf[24];
+    char16_t* fin = buf + 24;
+    char16_t* p = fin;
+    quint64 u = n < 0 ? 0 - quint64(n) : quint64(n);
+    do {
+        *--p = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (n < 0) *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), qsizetype(fin - p));
+}
+
+} // namespace
+
 QString KxFlexGrid::TextoValor(const QVariant& v)
 {
     if (v.isNull() || !v.isValid()) return QString();
@@ -283,12 +303,12 @@ QString KxFlexGrid::TextoValor(const QVariant& v)
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::ULongLong: return QString::number(v.toLongLong());
+    case QMetaType::ULongLong: return Entero(v.toLongLong());
     case QMetaType::Double:
     case QMetaType::Float: {
         // The shortest text that reads back as the same number, "." as the decimal point.
         const double d = v.toDouble();
-        if (d == std::floor(d) && std::fabs(d) < 1e15) return QString::number(qint64(d));
+        if (d == std::floor(d) && std::fabs(d) < 1e15) return Entero(qint64(d));
         return QString::number(d, 'g', QLocale::FloatingPointShortest);
     }
     default: return Rt::Format(v);
