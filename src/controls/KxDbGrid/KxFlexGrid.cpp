@@ -8,6 +8,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <functional>
 
@@ -293,6 +294,15 @@ QString Entero(qint64 n)
     return QString(reinterpret_cast<const QChar*>(p), qsizetype(fin - p));
 }
 
+// A number with decimals between 0.001 and 10^15: the shortest digits that read back as the same
+// number, in plain decimal form, which is what QString::number(d, 'g', shortest) writes there.
+QString Decimal(double d)
+{
+    char buf[48];
+    const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
+    return QString::fromLatin1(buf, qsizetype(r.ptr - buf));
+}
+
 } // namespace
 
 QString KxFlexGrid::TextoValor(const QVariant& v)
@@ -309,6 +319,7 @@ QString KxFlexGrid::TextoValor(const QVariant& v)
         // The shortest text that reads back as the same number, "." as the decimal point.
         const double d = v.toDouble();
         if (d == std::floor(d) && std::fabs(d) < 1e15) return Entero(qint64(d));
+        if (std::fabs(d) >= 1e-3 && std::fabs(d) < 1e15) return Decimal(d);
         return QString::number(d, 'g', QLocale::FloatingPointShortest);
     }
     default: return Rt::Format(v);
