@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
@@ -47,6 +49,22 @@ QString SinMarca(QString t)
 
 // The leading whole number of a text ("12abc" 12, "abc" 0).
 long NumeroInicial(const QString& t) { return long(Rt::Val(t)); }
+
+// The style's standard icons, taken once per style: each one reads its image files, and every
+// grid of every window asks for the same dozen. Dropped with the style they came from.
+QIcon IconoEstandar(QStyle* st, QStyle::StandardPixmap p)
+{
+    static QPointer<QStyle> de;
+    static QHash<int, QIcon> iconos;
+    if (de != st) {
+        iconos.clear();
+        de = st;
+        QObject::connect(st, &QObject::destroyed, [] { iconos.clear(); });
+    }
+    const auto it = iconos.constFind(int(p));
+    if (it != iconos.cend()) return *it;
+    return *iconos.insert(int(p), st->standardIcon(p));
+}
 
 } // namespace
 
@@ -106,7 +124,7 @@ void KxDbGrid::construye()
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     Toolbar1->setIconSize(QSize(16, 16));
     const auto boton = [&](const QString& key, const QString& texto, QStyle::StandardPixmap icono) {
-        QAction* a = Toolbar1->addAction(st->standardIcon(icono), texto);
+        QAction* a = Toolbar1->addAction(IconoEstandar(st, icono), texto);
         a->setObjectName(key);
         a->setData(key);
         connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
@@ -143,7 +161,7 @@ void KxDbGrid::construye()
     lc->setContentsMargins(2, 4, 2, 4);
     lc->setSpacing(3);
     const auto nav = [&](const char* nombre, const QString& tip, QStyle::StandardPixmap icono) {
-        auto* b = new QPushButton(st->standardIcon(icono), QString(), FrmComandos);
+        auto* b = new QPushButton(IconoEstandar(st, icono), QString(), FrmComandos);
         b->setObjectName(QString::fromLatin1(nombre));
         b->setToolTip(tip);
         b->setFixedSize(30, 26);
@@ -196,7 +214,7 @@ void KxDbGrid::construye()
         auto* b = new QToolButton(FrmComandos);
         b->setObjectName(QString::fromLatin1(nombre));
         b->setToolTip(tip);
-        b->setIcon(st->standardIcon(icono));
+        b->setIcon(IconoEstandar(st, icono));
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
         return b;
