@@ -823,7 +823,7 @@ void KxDbGrid::AsignarOrdinal()
     const long base = long(m.PaginaActual - 1) * m.Pagesize;
     const QColor cara = palette().color(QPalette::Button);
     for (int r = 1; r < g->Rows(); ++r) {
-        g->setTextMatrix(r, 0, QString::number(r + base));
+        g->setTextMatrix(r, 0, KxFlexGrid::TextoEntero(r + base));
         if (pColorIntercalado && r % 2 == 0) g->setRowBackColor(r, cara);
     }
     // A column titled "ANT_..." colours the column to its left by comparing the amounts.

@@ -276,11 +276,8 @@ void KxFlexGrid::RemoveItem(int index)
     if (m_rowSel >= Rows()) m_rowSel = m_row;
 }
 
-namespace {
-
-// The decimal digits of a whole number, as QString::number writes them, without its locale
-// machinery: a page converts thousands of them.
-QString Entero(qint64 n)
+// Without QString::number's locale machinery: a page converts thousands of them.
+QString KxFlexGrid::TextoEntero(qint64 n)
 {
     char16_t buf[24];
     char16_t* fin = buf + 24;
@@ -293,6 +290,8 @@ QString Entero(qint64 n)
     if (n < 0) *--p = u'-';
     return QString(reinterpret_cast<const QChar*>(p), qsizetype(fin - p));
 }
+
+namespace {
 
 // A number with decimals between 0.001 and 10^15: the shortest digits that read back as the same
 // number, in plain decimal form, which is what QString::number(d, 'g', shortest) writes there.
@@ -313,12 +312,12 @@ QString KxFlexGrid::TextoValor(const QVariant& v)
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::ULongLong: return Entero(v.toLongLong());
+    case QMetaType::ULongLong: return TextoEntero(v.toLongLong());
     case QMetaType::Double:
     case QMetaType::Float: {
         // The shortest text that reads back as the same number, "." as the decimal point.
         const double d = v.toDouble();
-        if (d == std::floor(d) && std::fabs(d) < 1e15) return Entero(qint64(d));
+        if (d == std::floor(d) && std::fabs(d) < 1e15) return TextoEntero(qint64(d));
         if (std::fabs(d) >= 1e-3 && std::fabs(d) < 1e15) return Decimal(d);
         return QString::number(d, 'g', QLocale::FloatingPointShortest);
     }

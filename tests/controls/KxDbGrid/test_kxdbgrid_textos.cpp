@@ -51,8 +51,10 @@ TEST(KxFlexGridTexto, NumerosComoLosEscribeQt)
 TEST(KxFlexGridTexto, EnterosYTextos)
 {
     for (qlonglong n : {0LL, 7LL, -7LL, 1234567890123LL, std::numeric_limits<qlonglong>::max(),
-                        std::numeric_limits<qlonglong>::min()})
+                        std::numeric_limits<qlonglong>::min()}) {
         EXPECT_EQ(KxFlexGrid::TextoValor(QVariant(n)), QString::number(n));
+        EXPECT_EQ(KxFlexGrid::TextoEntero(n), QString::number(n));
+    }
     EXPECT_EQ(KxFlexGrid::TextoValor(QVariant(int(-42))), "-42");
     EXPECT_EQ(KxFlexGrid::TextoValor(QVariant(QString("ARROZ"))), "ARROZ");
     EXPECT_EQ(KxFlexGrid::TextoValor(QVariant()), "");
