@@ -334,6 +334,10 @@ SqliteProvider::~SqliteProvider()
 
 void SqliteProvider::open(const ConnectionParams& params)
 {
+    // The program reads no memory statistics of the engine, which otherwise takes a process-wide
+    // lock around every allocation. Possible only before the engine starts (later it is refused).
+    static const int sinEstadisticas = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    Q_UNUSED(sinEstadisticas);
     close();
     m_errors.clear();
     m_path = params.database;
