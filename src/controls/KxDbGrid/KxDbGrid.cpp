@@ -858,7 +858,7 @@ void KxDbGrid::AjustarColumnas()
     for (int c = 1; c < g->Cols(); ++c) {
         int n = 0, mayor = 0;
         for (int r = 0; r < rows; ++r) {
-            const int largo = int(g->Modelo()->text(r, c).size());
+            const int largo = g->Modelo()->textLength(r, c);
             if (largo > n) {
                 n = largo;
                 mayor = r;

@@ -306,9 +306,8 @@ QString Decimal(double d)
 
 QString KxFlexGrid::TextoValor(const QVariant& v)
 {
-    if (v.isNull() || !v.isValid()) return QString();
     switch (v.typeId()) {
-    case QMetaType::QString: return v.toString();
+    case QMetaType::QString: return v.toString(); // a null text stays null
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
@@ -321,7 +320,7 @@ QString KxFlexGrid::TextoValor(const QVariant& v)
         if (std::fabs(d) >= 1e-3 && std::fabs(d) < 1e15) return Decimal(d);
         return QString::number(d, 'g', QLocale::FloatingPointShortest);
     }
-    default: return Rt::Format(v);
+    default: return v.isNull() || !v.isValid() ? QString() : Rt::Format(v);
     }
 }
 

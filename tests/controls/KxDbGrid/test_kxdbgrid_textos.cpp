@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QVariant>
 
 #include <cmath>
@@ -58,6 +59,8 @@ TEST(KxFlexGridTexto, EnterosYTextos)
     EXPECT_EQ(KxFlexGrid::TextoValor(QVariant(int(-42))), "-42");
     EXPECT_EQ(KxFlexGrid::TextoValor(QVariant(QString("ARROZ"))), "ARROZ");
     EXPECT_EQ(KxFlexGrid::TextoValor(QVariant()), "");
+    EXPECT_TRUE(KxFlexGrid::TextoValor(QVariant(QString())).isNull());
+    EXPECT_TRUE(KxFlexGrid::TextoValor(QVariant(QDate())).isEmpty());
 }
 
 } // namespace
