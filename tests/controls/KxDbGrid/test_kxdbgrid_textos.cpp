@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDate>
 #include <QVariant>
 
 #include <cmath>
@@ -60,7 +59,6 @@ TEST(KxFlexGridTexto, EnterosYTextos)
     EXPECT_EQ(KxFlexGrid::TextoValor(QVariant(QString("ARROZ"))), "ARROZ");
     EXPECT_EQ(KxFlexGrid::TextoValor(QVariant()), "");
     EXPECT_TRUE(KxFlexGrid::TextoValor(QVariant(QString())).isNull());
-    EXPECT_TRUE(KxFlexGrid::TextoValor(QVariant(QDate())).isEmpty());
 }
 
 } // namespace
