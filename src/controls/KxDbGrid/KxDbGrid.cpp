@@ -15,7 +15,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
-#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
@@ -54,16 +53,15 @@ long NumeroInicial(const QString& t) { return long(Rt::Val(t)); }
 // grid of every window asks for the same dozen. Dropped with the style they came from.
 QIcon IconoEstandar(QStyle* st, QStyle::StandardPixmap p)
 {
-    static QPointer<QStyle> de;
-    static QHash<int, QIcon> iconos;
-    if (de != st) {
-        iconos.clear();
-        de = st;
-        QObject::connect(st, &QObject::destroyed, [] { iconos.clear(); });
+    static QHash<const QStyle*, QHash<int, QIcon>> porEstilo;
+    auto e = porEstilo.find(st);
+    if (e == porEstilo.end()) {
+        e = porEstilo.insert(st, {});
+        QObject::connect(st, &QObject::destroyed, [st] { porEstilo.remove(st); });
     }
-    const auto it = iconos.constFind(int(p));
-    if (it != iconos.cend()) return *it;
-    return *iconos.insert(int(p), st->standardIcon(p));
+    const auto it = e->constFind(int(p));
+    if (it != e->cend()) return *it;
+    return *e->insert(int(p), st->standardIcon(p));
 }
 
 } // namespace
