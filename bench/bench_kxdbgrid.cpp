@@ -31,7 +31,11 @@ struct Base {
     Base()
     {
         path = dir.path() + "/bench.db";
-        sqlite3_open(path.toUtf8().constData(), &raw);
+        // The raw side gets the program's connection settings (page cache, no per-call lock), so
+        // that the comparison measures what the program adds, not a differently set up engine.
+        sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr);
+        sqlite3_exec(raw, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
         sqlite3_exec(raw,
                      "CREATE TABLE ARTICULOS (ID INTEGER PRIMARY KEY, CODIGO VARCHAR(25) COLLATE NOCASE, "
                      "DESCRIPCION VARCHAR(60) COLLATE NOCASE, RUBRO VARCHAR(4) COLLATE NOCASE, MARCA VARCHAR(4) "

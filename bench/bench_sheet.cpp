@@ -70,7 +70,10 @@ struct Base {
                 "COMMIT;");
             db.close();
         }
-        sqlite3_open(path.toUtf8().constData(), &raw);
+        // The raw side gets the program's connection settings (page cache, no per-call lock), so
+        // that the comparison measures what the program adds, not a differently set up engine.
+        sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        sqlite3_exec(raw, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
         DB_Dll& m = ModGlobal::gDB();
         m.gServidor = "#SQLITE";
         m.gDBName = path;
@@ -130,6 +133,8 @@ void BM_Sheet_EjecutarWithDescription(benchmark::State& state)
 }
 BENCHMARK(BM_Sheet_EjecutarWithDescription)->Unit(benchmark::kMillisecond);
 
+// The first page alone, and with the count the window needs for its page list ("Página 1 de 50"):
+// the window cannot show page 1 without it, so the second is the raw work of a start-up.
 void BM_Raw_FirstPage(benchmark::State& state)
 {
     for (auto _ : state)
@@ -138,13 +143,34 @@ void BM_Raw_FirstPage(benchmark::State& state)
 }
 BENCHMARK(BM_Raw_FirstPage)->Unit(benchmark::kMillisecond);
 
+void BM_Raw_CountAndFirstPage(benchmark::State& state)
+{
+    for (auto _ : state) {
+        base().Crudo("SELECT COUNT(*) FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0");
+        benchmark::DoNotOptimize(base().Crudo("SELECT * FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0 "
+                                              "ORDER BY IdArticulo LIMIT 2000"));
+    }
+}
+BENCHMARK(BM_Raw_CountAndFirstPage)->Unit(benchmark::kMillisecond);
+
+// The description filter as the window writes it: the text typed, then any characters.
 void BM_Raw_DescriptionFilter(benchmark::State& state)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(base().Crudo("SELECT * FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0 AND "
-                                              "Descripcion LIKE '%arroz%' ORDER BY IdArticulo LIMIT 2000"));
+                                              "Descripcion LIKE 'arroz%' ORDER BY IdArticulo LIMIT 2000"));
 }
 BENCHMARK(BM_Raw_DescriptionFilter)->Unit(benchmark::kMillisecond);
+
+void BM_Raw_CountAndDescriptionFilter(benchmark::State& state)
+{
+    for (auto _ : state) {
+        base().Crudo("SELECT COUNT(*) FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0 AND Descripcion LIKE 'arroz%'");
+        benchmark::DoNotOptimize(base().Crudo("SELECT * FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0 AND "
+                                              "Descripcion LIKE 'arroz%' ORDER BY IdArticulo LIMIT 2000"));
+    }
+}
+BENCHMARK(BM_Raw_CountAndDescriptionFilter)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <sqlite3.h>
 
@@ -130,12 +131,13 @@ bool elemMatches(const LikeElem& e, QChar c)
     }
 }
 
-bool likeMatch(const QVector<LikeElem>& p, const QString& text)
+// One matcher for both text forms: `at(i)` gives the case-folded character i of the text.
+template <typename At>
+bool likeMatchWith(const QVector<LikeElem>& p, int size, At at)
 {
-    const QString s = text.toCaseFolded();
     int si = 0, pi = 0, starP = -1, starS = 0;
-    while (si < s.size()) {
-        if (pi < p.size() && p[pi].kind != LikeElem::Many && elemMatches(p[pi], s[si])) {
+    while (si < size) {
+        if (pi < p.size() && p[pi].kind != LikeElem::Many && elemMatches(p[pi], at(si))) {
             ++si;
             ++pi;
         } else if (pi < p.size() && p[pi].kind == LikeElem::Many) {
@@ -152,6 +154,68 @@ bool likeMatch(const QVector<LikeElem>& p, const QString& text)
     return pi == p.size();
 }
 
+bool likeMatch(const QVector<LikeElem>& p, const QString& text)
+{
+    const QString s = text.toCaseFolded();
+    return likeMatchWith(p, int(s.size()), [&s](int i) { return s[i]; });
+}
+
+unsigned char foldAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
+
+// The parsed pattern, kept by SQLite beside a constant pattern argument for the rows that follow.
+// The usual shapes ("abc", "abc%", "%abc", "%abc%" with ASCII letters only) also keep the letters,
+// folded, so that an ASCII text is matched by a plain comparison or search.
+struct LikePattern {
+    enum Shape { General, Exact, Prefix, Suffix, Contains };
+    QVector<LikeElem> elems;
+    QChar esc;
+    bool hasEsc = false;
+    Shape shape = General;
+    QByteArray literal;
+
+    LikePattern(QVector<LikeElem> e, QChar escape, bool escaped) : elems(std::move(e)), esc(escape), hasEsc(escaped)
+    {
+        int b = 0, n = int(elems.size());
+        const bool lead = n > 0 && elems[0].kind == LikeElem::Many;
+        if (lead) ++b;
+        const bool trail = n > b && elems[n - 1].kind == LikeElem::Many;
+        if (trail) --n;
+        for (int i = b; i < n; ++i) {
+            if (elems[i].kind != LikeElem::Char || elems[i].c.unicode() >= 0x80) return;
+            literal += char(elems[i].c.unicode());
+        }
+        shape = lead ? (trail ? Contains : Suffix) : (trail ? Prefix : Exact);
+    }
+
+    // A text of ASCII bytes only folds byte by byte (A-Z to a-z, nothing else changes), so it is
+    // matched in place; any other byte sends the text through the full Unicode path.
+    bool matches(const unsigned char* text, int n) const
+    {
+        for (int i = 0; i < n; ++i)
+            if (text[i] & 0x80) return likeMatch(elems, QString::fromUtf8(reinterpret_cast<const char*>(text), n));
+        const int m = int(literal.size());
+        const auto* lit = reinterpret_cast<const unsigned char*>(literal.constData());
+        auto sameAt = [&](int at) {
+            for (int k = 0; k < m; ++k)
+                if (foldAscii(text[at + k]) != lit[k]) return false;
+            return true;
+        };
+        switch (shape) {
+        case Exact: return n == m && sameAt(0);
+        case Prefix: return n >= m && sameAt(0);
+        case Suffix: return n >= m && sameAt(n - m);
+        case Contains:
+            for (int at = 0; at + m <= n; ++at)
+                if (sameAt(at)) return true;
+            return false;
+        case General: break;
+        }
+        return likeMatchWith(elems, n, [text](int i) { return QChar(foldAscii(text[i])); });
+    }
+};
+
+void freeLikePattern(void* p) { delete static_cast<LikePattern*>(p); }
+
 void likeFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
@@ -164,7 +228,15 @@ void likeFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         esc = e[0];
         hasEsc = true;
     }
-    sqlite3_result_int(ctx, likeMatch(parseLike(argText(argv[0]), esc, hasEsc), argText(argv[1])) ? 1 : 0);
+    const auto* text = sqlite3_value_text(argv[1]);
+    const int bytes = sqlite3_value_bytes(argv[1]);
+    const auto* kept = static_cast<const LikePattern*>(sqlite3_get_auxdata(ctx, 0));
+    if (kept && kept->hasEsc == hasEsc && kept->esc == esc) return sqlite3_result_int(ctx, kept->matches(text, bytes) ? 1 : 0);
+    auto* parsed = new LikePattern(parseLike(argText(argv[0]), esc, hasEsc), esc, hasEsc);
+    const bool match = parsed->matches(text, bytes);
+    // Handed over last: SQLite keeps it while the pattern stays the same and frees it otherwise.
+    sqlite3_set_auxdata(ctx, 0, parsed, freeLikePattern);
+    sqlite3_result_int(ctx, match ? 1 : 0);
 }
 
 // ---- statements ---------------------------------------------------------------------------
@@ -236,7 +308,15 @@ QString SqliteLiteral(const QVariant& v)
 
 struct SqliteProvider::Impl {
     QHash<QString, QList<ColumnInfo>> columns; // by upper-case table name
+    QSet<QString> views;                        // upper-case names, valid while viewsRead
+    bool viewsRead = false;
     int tranCount = 0;
+    void forgetCatalogue()
+    {
+        columns.clear();
+        views.clear();
+        viewsRead = false;
+    }
 };
 
 SqliteProvider::SqliteProvider() : m_translator(std::make_unique<TSqlTranslator>()), d(std::make_unique<Impl>())
@@ -244,6 +324,7 @@ SqliteProvider::SqliteProvider() : m_translator(std::make_unique<TSqlTranslator>
     m_translator->setColumnTypeLookup([this](const QString& table, const QString& column) {
         return declaredType(table, column);
     });
+    m_translator->setViewLookup([this](const QString& name) { return isView(name); });
 }
 
 SqliteProvider::~SqliteProvider()
@@ -253,12 +334,19 @@ SqliteProvider::~SqliteProvider()
 
 void SqliteProvider::open(const ConnectionParams& params)
 {
+    // The program reads no memory statistics of the engine, which otherwise takes a process-wide
+    // lock around every allocation. Possible only before the engine starts (later it is refused).
+    static const int sinEstadisticas = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    Q_UNUSED(sinEstadisticas);
     close();
     m_errors.clear();
     m_path = params.database;
     sqlite3* db = nullptr;
+    // A connection serves the thread that opened it only, so it takes no lock of its own around
+    // every call (each value of each fetched row paid for two).
     const int rc = sqlite3_open_v2(params.database.toUtf8().constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
         if (db) sqlite3_close(db);
@@ -278,8 +366,11 @@ void SqliteProvider::open(const ConnectionParams& params)
     sqlite3_create_function_v2(m_db, "like", 2, flags, nullptr, likeFn, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(m_db, "like", 3, flags, nullptr, likeFn, nullptr, nullptr, nullptr);
     try {
-        // Reading the catalogue tells a file that is not a database at once.
-        executeNative(QStringLiteral("PRAGMA foreign_keys = ON; SELECT COUNT(*) FROM sqlite_master;"));
+        // Reading the catalogue tells a file that is not a database at once. The page cache holds
+        // up to 64 MiB (the default 2000 pages is less than one scan of a large article table,
+        // which then went back to the file for every page each time); SQLite drops it whenever
+        // another connection changes the file, so every read still sees the current data.
+        executeNative(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA cache_size = -65536; SELECT COUNT(*) FROM sqlite_master;"));
     } catch (...) {
         sqlite3_close(m_db);
         m_db = nullptr;
@@ -294,7 +385,7 @@ void SqliteProvider::close()
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     d->tranCount = 0;
-    d->columns.clear();
+    d->forgetCatalogue();
 }
 
 void SqliteProvider::setCommandTimeout(int seconds)
@@ -311,7 +402,7 @@ bool SqliteProvider::isOpen() const
 
 void SqliteProvider::refreshCatalogue()
 {
-    d->columns.clear();
+    d->forgetCatalogue();
 }
 
 void SqliteProvider::raise(int code, const QString& message, const QString& statement)
@@ -422,7 +513,7 @@ long SqliteProvider::runOne(const QString& statement, const QString& original, R
     }
     if (word == QLatin1String("CREATE") || word == QLatin1String("ALTER") || word == QLatin1String("DROP") ||
         word == QLatin1String("ATTACH") || word == QLatin1String("DETACH"))
-        d->columns.clear();
+        d->forgetCatalogue();
     return total;
 }
 
@@ -670,6 +761,20 @@ QList<ColumnInfo> SqliteProvider::columns(const QString& tableName)
     return out;
 }
 
+bool SqliteProvider::isView(const QString& name)
+{
+    if (!m_db) return false;
+    if (!d->viewsRead) {
+        StmtGuard g;
+        if (sqlite3_prepare_v2(m_db, "SELECT name FROM sqlite_master WHERE type = 'view'", -1, &g.s, nullptr) != SQLITE_OK || !g.s)
+            return false;
+        while (sqlite3_step(g.s) == SQLITE_ROW)
+            d->views.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(g.s, 0))).toUpper());
+        d->viewsRead = true;
+    }
+    return d->views.contains(name.toUpper());
+}
+
 QString SqliteProvider::declaredType(const QString& table, const QString& column)
 {
     for (const ColumnInfo& ci : columns(table))
@@ -683,7 +788,7 @@ void SqliteProvider::executeNative(const QString& sqliteSql)
     requireOpen(sqliteSql);
     char* err = nullptr;
     const int rc = sqlite3_exec(m_db, sqliteSql.toUtf8().constData(), nullptr, nullptr, &err);
-    d->columns.clear();
+    d->forgetCatalogue();
     if (rc != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_free(err);

@@ -58,6 +58,7 @@ private:
     void requireOpen(const QString& statement);
     void writeChange(const RecordsetChange& change);
     QString declaredType(const QString& table, const QString& column);
+    bool isView(const QString& name);
 
     sqlite3* m_db = nullptr;
     QString m_path;

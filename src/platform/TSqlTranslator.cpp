@@ -1469,6 +1469,54 @@ void rewritePaging(Toks& v)
     }
 }
 
+// ---- COUNT(*) of a view or a join -----------------------------------------------------------
+//
+// SQLite looks up every outer join of a counted view row by row, although a LEFT JOIN on a unique
+// key can never change the number of rows; it leaves such joins out only where they feed a result
+// list. So "SELECT COUNT(*) FROM <from> [WHERE ...]" with nothing else becomes
+// "SELECT COUNT(*) FROM (SELECT 1 FROM <from> [WHERE ...] LIMIT -1)": the same number (LIMIT -1 is
+// no limit; it keeps the subquery from being merged back into the count).
+
+bool countsViewOrJoin(const Toks& v, const std::function<bool(const QString&)>& isView)
+{
+    if (v.size() < 7 || !isW(v[0], "SELECT") || !isW(v[1], "COUNT") || v[2].k != K::LP || v[3].k != K::Op ||
+        v[3].t != QLatin1String("*") || v[4].k != K::RP || !isW(v[5], "FROM"))
+        return false;
+    static const QSet<QString> foreign = {"UNION", "EXCEPT", "INTERSECT", "GROUP", "HAVING", "ORDER", "INTO", "LIMIT",
+                                          "OFFSET", "FETCH", "FOR", "OPTION", "WINDOW", "WITH", "COMPUTE"};
+    bool join = false;
+    int depth = 0;
+    for (size_t i = 6; i < v.size(); ++i) {
+        const Tok& t = v[i];
+        if (t.k == K::LP) ++depth;
+        else if (t.k == K::RP) --depth;
+        else if (depth == 0 && t.k == K::Semi) return false;
+        else if (depth == 0 && t.k == K::Raw && (t.t.startsWith(QLatin1String("LIMIT"), Qt::CaseInsensitive) ||
+                                                 t.t.startsWith(QLatin1String("OFFSET"), Qt::CaseInsensitive)))
+            return false;
+        else if (depth == 0 && t.k == K::Word) {
+            if (foreign.contains(t.up)) return false;
+            if (t.up == QLatin1String("JOIN")) join = true;
+        }
+    }
+    if (depth != 0) return false;
+    if (join) return true;
+    if (!isView) return false;
+    const size_t e = nameChainEnd(v, 6, v.size());
+    if (e == 6 || (e < v.size() && !isW(v[e], "WHERE") && !isNamePart(v[e]) && !isW(v[e], "AS"))) return false;
+    return isView(v[e - 1].t);
+}
+
+void rewriteCount(Toks& v, const std::function<bool(const QString&)>& isView)
+{
+    if (!countsViewOrJoin(v, isView)) return;
+    Toks out(v.begin(), v.begin() + 5);
+    out.push_back(raw(QStringLiteral("FROM (SELECT 1")));
+    append(out, slice(v, 5, v.size()));
+    out.push_back(raw(QStringLiteral("LIMIT -1)")));
+    v = std::move(out);
+}
+
 Toks rewriteUpdate(const Toks& v, const QString& stmt)
 {
     if (v.size() > 1 && isW(v[1], "TOP")) fail(QStringLiteral("UPDATE TOP"), stmt);
@@ -1755,6 +1803,7 @@ QStringList TSqlTranslator::translate(const QString& tsql) const
             PlusTyper(v, sc, m_lookup, tsql).run();
             rewritePaging(v);
             rewriteTop(v, tsql);
+            if (kind == QLatin1String("SELECT") && cond.empty()) rewriteCount(v, m_isView);
             if (kind == QLatin1String("UPDATE")) {
                 if (!cond.empty()) v = addCondition(v, cond);
                 v = rewriteUpdate(v, tsql);

@@ -28,6 +28,10 @@ public:
     void setOwnDatabase(const QString& name) { m_ownDatabase = name; }
     const QString& ownDatabase() const { return m_ownDatabase; }
     void setColumnTypeLookup(ColumnTypeLookup lookup) { m_lookup = std::move(lookup); }
+    // True when a name is a view. A plain COUNT(*) of a view or a join is then read from a
+    // subquery, where SQLite leaves out the outer joins that cannot change the number of rows.
+    using ViewLookup = std::function<bool(const QString& name)>;
+    void setViewLookup(ViewLookup lookup) { m_isView = std::move(lookup); }
     // "exec NAME args" runs the registered translation; without one the statement is an error
     // naming the procedure.
     void registerProcedure(const QString& name, ProcedureTranslation translation);
@@ -38,6 +42,7 @@ public:
 
 private:
     ColumnTypeLookup m_lookup;
+    ViewLookup m_isView;
     QString m_ownDatabase;
     QHash<QString, ProcedureTranslation> m_procedures; // by upper-case name
 };

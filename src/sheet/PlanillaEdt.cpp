@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QVarLengthArray>
 
 #include "DB_Dll.h"
 #include "ExtUtil.h"
@@ -201,18 +202,20 @@ bool EsColumnaNumero(const QString& nombreColumna)
 
 double NumeroInicial(const QString& texto)
 {
-    const QString t = texto.trimmed();
-    int i = 0;
+    // Read in place: every numeric cell of a loaded page passes through here.
+    const QStringView t = QStringView(texto).trimmed();
+    qsizetype i = 0;
     if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) ++i;
     bool punto = false;
     while (i < t.size() && (t[i].isDigit() || (!punto && (t[i] == QLatin1Char('.') || t[i] == QLatin1Char(','))))) {
         if (!t[i].isDigit()) punto = true;
         ++i;
     }
-    QString n = t.left(i);
-    n.replace(QLatin1Char(','), QLatin1Char('.'));
+    QVarLengthArray<QChar, 64> n(t.begin(), t.begin() + i);
+    for (QChar& c : n)
+        if (c == QLatin1Char(',')) c = QLatin1Char('.');
     bool ok = false;
-    const double v = n.toDouble(&ok);
+    const double v = QStringView(n.constData(), n.size()).toDouble(&ok);
     return ok ? v : 0.0;
 }
 

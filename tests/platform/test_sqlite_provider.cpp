@@ -202,6 +202,44 @@ TEST_F(Provider, TextComparisonsIgnoreCaseAndTrailingBlanks)
     EXPECT_EQ(rs->field("A").toString(), "ABC  ");
 }
 
+// LIKE gives one answer whether its pattern is a constant (parsed once per statement, with the
+// shortcuts for plain texts) or changes from row to row (parsed for each row).
+TEST_F(Provider, LikeAgreesForConstantAndVaryingPatterns)
+{
+    struct Caso {
+        const char* texto;
+        const char* patron;
+        bool coincide;
+    };
+    const Caso casos[] = {
+        {"ARTICULO NUMERO 7", "%numero 7%", true}, {"ARTICULO NUMERO 7", "%numero 8%", false},
+        {"Arroz largo", "arroz%", true},           {"Arroz largo", "ARROZ", false},
+        {"Arroz", "ARROZ", true},                  {"xArroz", "arroz%", false},
+        {"fino", "%INO", true},                    {"finos", "%ino", false},
+        {"", "", true},                            {"a", "", false},
+        {"", "%", true},                           {"abc", "%%", true},
+        {"abc", "a_c", true},                      {"abc", "a[a-c]c", true},
+        {"adc", "a[^d]c", false},                  {"50%", "50!%", true},
+        {"500", "50!%", false},                    {"Ñandú", "ñAN%", true},
+        {"Ñandú", "%NDU", false},                  {"cañón", "%ÑÓ%", true},
+        {"ab", "%b%b%", false},                    {"abab", "%b%b", true},
+    };
+    m_db.executeNative("CREATE TABLE LK (T VARCHAR(20), P VARCHAR(20))");
+    for (const Caso& c : casos) {
+        m_db.executeNative(QString("DELETE FROM LK; INSERT INTO LK VALUES (%1, %2)").arg(SqlQuote(c.texto), SqlQuote(c.patron)));
+        const QString escape = QString(c.patron).contains('!') ? " ESCAPE '!'" : "";
+        const int constante = m_db.queryNative(QString("SELECT COUNT(*) FROM LK WHERE T LIKE %1%2").arg(SqlQuote(c.patron), escape))
+                                  ->value(0).toInt();
+        const int variable = m_db.queryNative(QString("SELECT COUNT(*) FROM LK WHERE T LIKE P%1").arg(escape))->value(0).toInt();
+        EXPECT_EQ(constante, c.coincide ? 1 : 0) << c.texto << " LIKE " << c.patron;
+        EXPECT_EQ(variable, constante) << c.texto << " LIKE " << c.patron;
+    }
+    // A constant pattern over many rows, ASCII and accented ones mixed.
+    m_db.executeNative("DELETE FROM LK; INSERT INTO LK VALUES ('PAN', ''), ('pañal', ''), ('SARTÉN', ''), ('panes', '')");
+    EXPECT_EQ(m_db.queryNative("SELECT COUNT(*) FROM LK WHERE T LIKE 'pa%'")->value(0).toInt(), 3);
+    EXPECT_EQ(m_db.queryNative("SELECT COUNT(*) FROM LK WHERE T LIKE '%N'")->value(0).toInt(), 2);
+}
+
 TEST_F(Provider, FileStaysUsableWithPlainSqlite)
 {
     m_db.close();

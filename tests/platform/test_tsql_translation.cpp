@@ -187,6 +187,39 @@ TEST_F(Translation, RegisteredProcedureRuns)
     EXPECT_EQ(rowsText(m_db.query("SELECT RUBRO FROM RUB")), "PIN");
 }
 
+// A bare COUNT(*) of a view or a join is counted from a subquery (so that SQLite can leave out the
+// outer joins on unique keys); the number is the same, also where a join repeats rows. Other
+// counts are left as written.
+TEST_F(Translation, CountOfAViewOrAJoinGivesTheSameNumber)
+{
+    m_db.executeNative("CREATE VIEW V_ART AS SELECT a.ID, a.CODIGO, r.NOMBRE FROM ART a LEFT JOIN RUB r ON r.RUBRO = a.RUBRO;"
+                       "CREATE TABLE DUP (RUBRO VARCHAR(4)); INSERT INTO DUP VALUES ('FER'), ('FER');");
+    struct Caso {
+        const char* tsql;
+        bool subconsulta;
+        const char* conteo;
+    };
+    const Caso casos[] = {
+        {"SELECT COUNT(*) FROM V_ART WHERE CODIGO LIKE 'A%'", true, "2"},
+        {"SELECT COUNT(*) FROM [v_art]", true, "3"},
+        {"SELECT COUNT(*) FROM V_ART X WHERE X.NOMBRE IS NULL", true, "0"},
+        {"SELECT COUNT(*) FROM ART a LEFT JOIN DUP d ON d.RUBRO = a.RUBRO", true, "5"},
+        {"SELECT COUNT(*) FROM ART a INNER JOIN RUB r ON r.RUBRO = a.RUBRO WHERE r.NOMBRE LIKE 'P%'", true, "1"},
+        {"SELECT COUNT(*) FROM ART WHERE STOCK > 0", false, "1"},
+        {"SELECT COUNT(*) FROM V_ART GROUP BY NOMBRE ORDER BY 1", false, "1;2"},
+        {"SELECT COUNT(*), MAX(ID) FROM V_ART", false, "3|3"},
+        {"SELECT COUNT(ID) FROM V_ART", false, "3"},
+    };
+    for (const Caso& c : casos) {
+        const QString sqlite = m_db.translator().translate(c.tsql).join("\n");
+        EXPECT_EQ(sqlite.contains("(SELECT 1 FROM"), c.subconsulta) << sqlite.toStdString();
+        EXPECT_EQ(rowsText(m_db.query(c.tsql)).toStdString(), c.conteo) << c.tsql;
+    }
+    // A view made after the first count is known at once.
+    m_db.execute("CREATE VIEW V_RUB AS SELECT * FROM RUB");
+    EXPECT_TRUE(m_db.translator().translate("SELECT COUNT(*) FROM V_RUB").join("").contains("(SELECT 1 FROM"));
+}
+
 TEST(TSqlTranslator, SplitsBatchesOutsideLiteralsAndSubselects)
 {
     const TSqlTranslator t;

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -47,6 +48,21 @@ QString SinMarca(QString t)
 
 // The leading whole number of a text ("12abc" 12, "abc" 0).
 long NumeroInicial(const QString& t) { return long(Rt::Val(t)); }
+
+// The style's standard icons, taken once per style: each one reads its image files, and every
+// grid of every window asks for the same dozen. Dropped with the style they came from.
+QIcon IconoEstandar(QStyle* st, QStyle::StandardPixmap p)
+{
+    static QHash<const QStyle*, QHash<int, QIcon>> porEstilo;
+    auto e = porEstilo.find(st);
+    if (e == porEstilo.end()) {
+        e = porEstilo.insert(st, {});
+        QObject::connect(st, &QObject::destroyed, [st] { porEstilo.remove(st); });
+    }
+    const auto it = e->constFind(int(p));
+    if (it != e->cend()) return *it;
+    return *e->insert(int(p), st->standardIcon(p));
+}
 
 } // namespace
 
@@ -106,7 +122,7 @@ void KxDbGrid::construye()
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     Toolbar1->setIconSize(QSize(16, 16));
     const auto boton = [&](const QString& key, const QString& texto, QStyle::StandardPixmap icono) {
-        QAction* a = Toolbar1->addAction(st->standardIcon(icono), texto);
+        QAction* a = Toolbar1->addAction(IconoEstandar(st, icono), texto);
         a->setObjectName(key);
         a->setData(key);
         connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
@@ -143,7 +159,7 @@ void KxDbGrid::construye()
     lc->setContentsMargins(2, 4, 2, 4);
     lc->setSpacing(3);
     const auto nav = [&](const char* nombre, const QString& tip, QStyle::StandardPixmap icono) {
-        auto* b = new QPushButton(st->standardIcon(icono), QString(), FrmComandos);
+        auto* b = new QPushButton(IconoEstandar(st, icono), QString(), FrmComandos);
         b->setObjectName(QString::fromLatin1(nombre));
         b->setToolTip(tip);
         b->setFixedSize(30, 26);
@@ -196,7 +212,7 @@ void KxDbGrid::construye()
         auto* b = new QToolButton(FrmComandos);
         b->setObjectName(QString::fromLatin1(nombre));
         b->setToolTip(tip);
-        b->setIcon(st->standardIcon(icono));
+        b->setIcon(IconoEstandar(st, icono));
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
         return b;
@@ -805,7 +821,7 @@ void KxDbGrid::AsignarOrdinal()
     const long base = long(m.PaginaActual - 1) * m.Pagesize;
     const QColor cara = palette().color(QPalette::Button);
     for (int r = 1; r < g->Rows(); ++r) {
-        g->setTextMatrix(r, 0, QString::number(r + base));
+        g->setTextMatrix(r, 0, KxFlexGrid::TextoEntero(r + base));
         if (pColorIntercalado && r % 2 == 0) g->setRowBackColor(r, cara);
     }
     // A column titled "ANT_..." colours the column to its left by comparing the amounts.
@@ -840,7 +856,7 @@ void KxDbGrid::AjustarColumnas()
     for (int c = 1; c < g->Cols(); ++c) {
         int n = 0, mayor = 0;
         for (int r = 0; r < rows; ++r) {
-            const int largo = int(g->Modelo()->text(r, c).size());
+            const int largo = g->Modelo()->textLength(r, c);
             if (largo > n) {
                 n = largo;
                 mayor = r;

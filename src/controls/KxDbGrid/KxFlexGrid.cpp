@@ -8,6 +8,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <functional>
 
@@ -275,23 +276,51 @@ void KxFlexGrid::RemoveItem(int index)
     if (m_rowSel >= Rows()) m_rowSel = m_row;
 }
 
+// Without QString::number's locale machinery: a page converts thousands of them.
+QString KxFlexGrid::TextoEntero(qint64 n)
+{
+    char16_t buf[24];
+    char16_t* fin = buf + 24;
+    char16_t* p = fin;
+    quint64 u = n < 0 ? 0 - quint64(n) : quint64(n);
+    do {
+        *--p = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (n < 0) *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), qsizetype(fin - p));
+}
+
+namespace {
+
+// A number with decimals between 0.001 and 10^15: the shortest digits that read back as the same
+// number, in plain decimal form, which is what QString::number(d, 'g', shortest) writes there.
+QString Decimal(double d)
+{
+    char buf[48];
+    const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
+    return QString::fromLatin1(buf, qsizetype(r.ptr - buf));
+}
+
+} // namespace
+
 QString KxFlexGrid::TextoValor(const QVariant& v)
 {
-    if (v.isNull() || !v.isValid()) return QString();
     switch (v.typeId()) {
-    case QMetaType::QString: return v.toString();
+    case QMetaType::QString: return v.toString(); // a null text stays null
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::ULongLong: return QString::number(v.toLongLong());
+    case QMetaType::ULongLong: return TextoEntero(v.toLongLong());
     case QMetaType::Double:
     case QMetaType::Float: {
         // The shortest text that reads back as the same number, "." as the decimal point.
         const double d = v.toDouble();
-        if (d == std::floor(d) && std::fabs(d) < 1e15) return QString::number(qint64(d));
+        if (d == std::floor(d) && std::fabs(d) < 1e15) return TextoEntero(qint64(d));
+        if (std::fabs(d) >= 1e-3 && std::fabs(d) < 1e15) return Decimal(d);
         return QString::number(d, 'g', QLocale::FloatingPointShortest);
     }
-    default: return Rt::Format(v);
+    default: return v.isNull() || !v.isValid() ? QString() : Rt::Format(v);
     }
 }
 

@@ -75,6 +75,8 @@ public:
     void CargarRecordset(const Recordset& rs);
     // The text a field value shows.
     static QString TextoValor(const QVariant& v);
+    // A whole number in decimal digits, as QString::number writes it.
+    static QString TextoEntero(qint64 n);
 
     // ---- sizes -----------------------------------------------------------------------------------
     int ColWidth(int c) const;

@@ -30,6 +30,11 @@ public:
     int HeaderCols() const { return m_fixedCols > 0 ? 1 : 0; }
 
     QString text(int r, int c) const;
+    // Characters of a cell's text, without copying it.
+    int textLength(int r, int c) const
+    {
+        return r < 0 || r >= m_rows || c < 0 || c >= m_cols ? 0 : int(m_cells[r][c].size());
+    }
     void setText(int r, int c, const QString& t);
     // Every text and format cleared, the shape kept.
     void clearCells();

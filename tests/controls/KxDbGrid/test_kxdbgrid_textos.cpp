@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <QVariant>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "KxFlexGrid.h"
+
+namespace {
+
+// What a cell shows for a number: whole numbers below 10^15 as integers, any other as the
+// shortest text that reads back as the same number (Qt's own writing is the reference).
+QString Referencia(double d)
+{
+    if (d == std::floor(d) && std::fabs(d) < 1e15) return QString::number(qint64(d));
+    return QString::number(d, 'g', QLocale::FloatingPointShortest);
+}
+
+TEST(KxFlexGridTexto, NumerosComoLosEscribeQt)
+{
+    std::vector<double> valores = {0.0, -0.0, 0.5, -0.25, 0.1 + 0.2, 1.0 / 3, 2.0 / 3, 0.001, 0.00099999, 0.0001234,
+                                   1e-7, 123.456, 1e15 - 0.5, 1e15, 1e15 + 2, 9.999999999999999e14, 1e16, 1.5e20,
+                                   -7.75, 4503599627370495.5, 1234567.8901234567, 5e-324,
+                                   std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
+                                   -std::numeric_limits<double>::infinity(), std::nan("")};
+    for (int i = 1; i <= 20000; ++i) {
+        valores.push_back(i * 1.25);
+        valores.push_back(i * 1.75);
+        valores.push_back(i * 0.1);
+        valores.push_back(-i / 7.0);
+        valores.push_back(std::round(i * 1.37) / 100.0);
+    }
+    // Mantissas of every length over the magnitudes around the limits of the plain form.
+    std::uint64_t x = 88172645463325252ull;
+    for (int i = 0; i < 20000; ++i) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        const double m = double(x % 100000000000000000ull) / 1e17;
+        const int e = int((x >> 40) % 24) - 6;
+        valores.push_back((x & 1 ? -1 : 1) * m * std::pow(10.0, e));
+    }
+    for (double d : valores) {
+        const QString esperado = Referencia(d);
+        ASSERT_EQ(KxFlexGrid::TextoValor(QVariant(d)), esperado) << esperado.toStdString();
+    }
+}
+
+TEST(KxFlexGridTexto, EnterosYTextos)
+{
+    for (qlonglong n : {0LL, 7LL, -7LL, 1234567890123LL, std::numeric_limits<qlonglong>::max(),
+                        std::numeric_limits<qlonglong>::min()}) {
+        EXPECT_EQ(KxFlexGrid::TextoValor(QVariant(n)), QString::number(n));
+        EXPECT_EQ(KxFlexGrid::TextoEntero(n), QString::number(n));
+    }
+    EXPECT_EQ(KxFlexGrid::TextoValor(QVariant(int(-42))), "-42");
+    EXPECT_EQ(KxFlexGrid::TextoValor(QVariant(QString("ARROZ"))), "ARROZ");
+    EXPECT_EQ(KxFlexGrid::TextoValor(QVariant()), "");
+    EXPECT_TRUE(KxFlexGrid::TextoValor(QVariant(QString())).isNull());
+}
+
+} // namespace
