@@ -862,6 +862,9 @@ bool ArticuloSuper::GrabaArticulo()
     mErrorGrabacion = false;
     if (!EsAlta && !EsModificacion && mBorrando)
         return borraArticulo();
+    // The display does not show the stored policy: the save keeps it unless another was typed.
+    if (EsModificacion && Texto(QStringLiteral("PoliticaPrecios")).trimmed().isEmpty())
+        SetTexto(QStringLiteral("PoliticaPrecios"), PoliticaOriginal);
     if (!preciosPermitidos()) {
         mErrorGrabacion = true;
         return false;
