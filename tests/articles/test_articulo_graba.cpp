@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTableWidget>
 
 #include "ArticuloSuper.h"
 #include "ArticulosFixture.h"
 #include "ExtPlanilla.h"
 #include "ModAbrirArticulo.h"
+#include "ModCodigos.h"
 #include "ModGruposEmp.h"
 #include "SqliteProvider.h"
 
@@ -249,6 +252,134 @@ TEST_F(ArticuloGrabaTest, APriceChangeWithoutThePriceRightIsRefused)
     EXPECT_TRUE(a.mErrorGrabacion);
     EXPECT_TRUE(TestOperator().messages().value(0).startsWith("No esta autorizado a modificar precios"));
     EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "COSTO", "IDARTICULO = 'SILLA'").toDouble(), 10);
+}
+
+TEST_F(ArticuloGrabaTest, TheArticleRowFollowsTheFormsRules)
+{
+    Config("ART_RellenarCodigo", "SI");
+    Config("ART_AnchoCodigo", "6");
+    Config("TIPOEAN", "2CCCCCPPPPPV");
+    Config("UNIDADDEMEDIDADEFAULT", " KG ");
+    ArticuloSuper& a = ArticuloSuper::Global();
+    a.TxtFields[0].Texto = " 42 ";
+    a.EsAlta = true;
+    a.SetTexto("descripcion", "Queso");
+    a.SetTexto("IdUnidad", "ZZ");              // not a unit: the configured default
+    a.SetTexto("Procedencia", " produccion "); // without the production box: emptied
+    a.SetTexto("IdFamilia", "  ");
+    a.SetTexto("CuentaProveedor", "");
+    a.SetTexto("CodigoBarra", "");
+    a.SetTexto("CodigoArtProveedor", "B2");
+    a.ChkFields[a.IndiceCheck("Pesable")].Value = 1;
+    a.ChkFields[a.IndiceCheck("Suspendido")].Value = 1;
+    a.ChkFields[a.IndiceCheck("Suspendido")].Visible = false; // hidden: written as 0
+    a.ChkFields[a.IndiceCheck("UsaSerie")].Value = 1;
+    a.CmbMonedaVisible = true;
+    a.CmbMoneda.Items = QStringList{"PESOS", "DOLAR", "EURO"};
+    a.CmbMoneda.ListIndex = 2;
+    a.TxtDiasCaducidad = "15";
+    ASSERT_TRUE(a.GrabaArticulo());
+    // Numeric codes are kept right-aligned in their width.
+    EXPECT_EQ(a.ArticuloGrabado, QString(19, ' ') + "000042");
+    const QString w = "TRIM(IDARTICULO) = '000042'";
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "TRIM(CODIGOBARRA)", w).toString(), "00042");
+    EXPECT_EQ(a.Texto("CodigoBarra"), "00042");
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "IDUNIDAD", w).toString(), "KG");
+    EXPECT_EQ(a.Texto("IdUnidad"), "KG");
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "PROCEDENCIA", w).toString(), "");
+    EXPECT_TRUE(Valor("V_MA_ARTICULOS", "IDFAMILIA", w).isNull());
+    EXPECT_TRUE(Valor("V_MA_ARTICULOS", "CUENTAPROVEEDOR", w).isNull());
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "SUSPENDIDO", w).toInt(), 0);
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "USASERIE", w).toInt(), 1);
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "MONEDA", w).toInt(), 3);
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "LARGO", w).toInt(), 15);
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "USUARIO", w).toString(), "ANA");
+    // The identity row is keyed by the code the row was written with.
+    EXPECT_EQ(db->count("S_TA_EQUIV", "TRIM(IDARTICULO) = '000042' AND IDUNIDAD = 'KG' AND IDUNIDAD_EQUIV = 'KG'"), 1);
+    // The supplier code goes to the purchase lists right before the article statement.
+    const int proveedor = a.Sentencias.indexOf(QRegularExpression("^UPDATE V_MA_PRECIOS SET IDARTICULOPROVEEDOR = 'B2'.*TIPOLISTA = 'C'$"));
+    const int articulo = a.Sentencias.indexOf(QRegularExpression("^INSERT INTO V_MA_Articulos .*"));
+    ASSERT_GE(proveedor, 0);
+    EXPECT_LT(proveedor, articulo);
+}
+
+TEST_F(ArticuloGrabaTest, UnitEquivalencesOfTheSlotsAndTheSharedOnesOfTheUnit)
+{
+    for (const char* art : {"A1", "A2", "A3", "A4"})
+        Articulo(art, "UN");
+    db->exec("INSERT INTO S_TA_EQUIV (IdArticulo, IDUNIDAD, IDUNIDAD_EQUIV, Coeficiente, PARATODOS) VALUES "
+             "('A1', 'CJ', 'UN', 12, 1), ('A2', 'CJ', 'UN', 12, 1), ('A3', 'UN', 'KG', 0.5, 1), ('A4', 'PQ', 'UN', 6, 0)");
+    ArticuloSuper& a = NuevaMesa();
+    a.SetTexto("UD_CPRA", "");
+    a.SetTexto("UD_STOCK", "un"); // the article's unit in other letters: nothing
+    a.SetTexto("UMCB1", "BL");
+    a.txtCoefEAN[0].Texto = "0.00"; // no coefficient: 1
+    a.SetTexto("UMCB2", "PA");
+    a.txtCoefEAN[1].Texto = "2.5";
+    a.ListasCargadas = false;
+    ASSERT_TRUE(a.GrabaArticulo());
+    auto coef = [&](const char* u, const char* ue) {
+        return Valor("S_TA_EQUIV", "COEFICIENTE",
+                     QStringLiteral("IDARTICULO = 'MESA' AND IDUNIDAD = '%1' AND IDUNIDAD_EQUIV = '%2'").arg(u, ue))
+            .toDouble();
+    };
+    EXPECT_EQ(db->count("S_TA_EQUIV", "IDARTICULO = 'MESA'"), 5);
+    EXPECT_DOUBLE_EQ(coef("BL", "UN"), 1);
+    EXPECT_DOUBLE_EQ(coef("PA", "UN"), 2.5);
+    EXPECT_DOUBLE_EQ(coef("UN", "UN"), 1);
+    // Shared rows of the unit, each combination once, marked shared in turn.
+    EXPECT_DOUBLE_EQ(coef("CJ", "UN"), 12);
+    EXPECT_DOUBLE_EQ(coef("UN", "KG"), 0.5);
+    EXPECT_EQ(db->count("S_TA_EQUIV", "IDARTICULO = 'MESA' AND PARATODOS = 1"), 2);
+}
+
+TEST_F(ArticuloGrabaTest, ListMembershipFollowsTheCheckMarks)
+{
+    Articulo("SILLA", "UN", 10, "PRECIO1", "20");
+    db->exec("INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, TIPOLISTA) VALUES ('P1', 'Prov 1', 'C'), ('P2', 'Prov 2', 'C')");
+    db->exec("INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, PRECIO1) VALUES "
+             "('L1', 'Lista 1', 'SILLA', 'V', 99), ('P1', 'Prov 1', 'SILLA', 'C', 5)");
+    ArticuloSuper& a = ArticuloSuper::Global();
+    a.AbreArticulo("SILLA");
+    a.ListasCargadas = true;
+    a.LvwVentas.ListItems = {{"Lista 1", "L1", true}, {"Lista 2", "L2", true}};
+    a.LvwCompras.ListItems = {{"Prov 1", "P1", false}, {"Prov 2", "P2", true}};
+    ASSERT_TRUE(a.GrabaArticulo());
+    // A checked list with a row keeps it as it was; a new one gets the master prices.
+    EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS", "PRECIO1", "IDARTICULO = 'SILLA' AND IDLISTA = 'L1'").toDouble(), 99);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS", "PRECIO1", "IDARTICULO = 'SILLA' AND IDLISTA = 'L2'").toDouble(), 20);
+    EXPECT_EQ(Valor("V_MA_PRECIOS", "CONIVA", "IDARTICULO = 'SILLA' AND IDLISTA = 'L2'").toInt(), 0);
+    EXPECT_EQ(db->count("V_MA_PRECIOS", "IDARTICULO = 'SILLA' AND IDLISTA = 'P1'"), 0);
+    EXPECT_EQ(db->count("V_MA_PRECIOS", "IDARTICULO = 'SILLA' AND IDLISTA = 'P2' AND TIPOLISTA = 'C'"), 1);
+    EXPECT_TRUE(Valor("V_MA_PRECIOS", "MODIFICAPRECIOS", "IDARTICULO = 'SILLA' AND IDLISTA = 'P2'").isNull());
+    for (const QString& d : kPuntosVenta)
+        EXPECT_EQ(CuentaEn(d, "V_MA_PRECIOS", "IDARTICULO = 'SILLA' AND IDLISTA IN ('L2', 'P2')"), 2) << d.toStdString();
+}
+
+TEST_F(ArticuloGrabaTest, APointOfSaleOutOfReachIsRecordedAndTheSaveStands)
+{
+    QFile::remove(QDir(db->dir()).filePath("TPV2.db"));
+    ArticuloSuper& a = NuevaMesa();
+    ASSERT_TRUE(a.GrabaArticulo());
+    EXPECT_EQ(db->count("V_MA_ARTICULOS", "IDARTICULO = 'MESA'"), 1);
+    EXPECT_EQ(CuentaEn("TPV1", "V_MA_ARTICULOS", "IDARTICULO = 'MESA'"), 1);
+    EXPECT_GE(db->count("AUX_ERR", "Proceso LIKE '%TPV2%'"), 2); // the article text and the price text
+    EXPECT_EQ(db->count("AUX_ERR", "Proceso LIKE '%TPV1%'"), 0);
+}
+
+TEST_F(ArticuloGrabaTest, CheckingASaleListSavesAtOnce)
+{
+    Articulo("SILLA", "UN", 10);
+    ArticuloSuper& a = ArticuloSuper::Global();
+    a.AbreArticulo("SILLA");
+    a.ListasCargadas = true;
+    a.LvwVentas.ListItems = {{"Lista 1", "L1", true}};
+    a.LvwVentas_ItemCheck(0);
+    EXPECT_EQ(db->count("V_MA_PRECIOS", "IDARTICULO = 'SILLA' AND IDLISTA = 'L1'"), 1);
+    EXPECT_TRUE(a.LblMensajeListaRojo);
+    a.LvwVentas.ListItems[0].Checked = false;
+    a.LvwVentas_ItemCheck(0);
+    EXPECT_EQ(db->count("V_MA_PRECIOS", "IDARTICULO = 'SILLA'"), 0);
 }
 
 // ---- draft mode -----------------------------------------------------------------------------------------
@@ -517,6 +648,30 @@ TEST_F(ArticuloGrabaTest, AChangedCostAsksTheConfirmationBeforeAndAfterTheSave)
     a.UtilVek1_click("GRABAR");
     EXPECT_EQ(llamadas, (QList<bool>{false, true}));
     EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "COSTO", "IDARTICULO = 'SILLA'").toDouble(), 12);
+}
+
+TEST_F(ArticuloGrabaTest, GrabarOfANewArticleClearsTheFormAndProposesTheNextCode)
+{
+    ArticuloSuper& a = NuevaMesa();
+    a.UtilVek1_click("GRABAR");
+    EXPECT_TRUE(a.pAceptar);
+    EXPECT_EQ(db->count("V_MA_ARTICULOS", "IDARTICULO = 'MESA'"), 1);
+    EXPECT_FALSE(a.EsAlta);
+    EXPECT_EQ(a.TxtFields[0].Texto, ModCodigos::BuscaCodigoLibre(0));
+    EXPECT_TRUE(a.Texto("descripcion").isEmpty());
+}
+
+TEST_F(ArticuloGrabaTest, CerrarOfAFormNotCalledInternallyEndsTheProgram)
+{
+    ArticuloSuper& a = ArticuloSuper::Global();
+    EXPECT_THROW(a.UtilVek1_click("CERRAR"), ProgramTerminated);
+    a.pLlamadaInterna = true;
+    int descargas = 0;
+    a.DescargaFormulario = [&] { ++descargas; };
+    a.UtilVek1_click("CERRAR");
+    EXPECT_EQ(descargas, 2);
+    EXPECT_TRUE(a.pCancelar);
+    EXPECT_FALSE(a.pAceptar);
 }
 
 } // namespace
