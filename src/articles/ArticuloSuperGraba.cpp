@@ -192,8 +192,9 @@ void ArticuloSuper::UtilVek1_click(const QString& Key)
             pAceptar = true;
             Grabando = true;
             bool valido = false;
+            mErrorGrabacion = false;
             pasoComando([&] { valido = DatosValidos(); });
-            if (valido && !ErrorValidacion) {
+            if (valido && !ErrorValidacion && !mErrorGrabacion) {
                 const bool cambioCosto = monto(Texto(QStringLiteral("Costo"))) != CostoValidado;
                 // A refusal before the save leaves the article as typed, unsaved.
                 const bool rehusado = cambioCosto && confirmaCosto(false);
@@ -858,10 +859,16 @@ bool ArticuloSuper::GrabaArticulo()
                                       QString(), true)) {
         EsAlta = false;
         EsModificacion = true;
+        // The update is compared with, and typed by, the stored row of that article.
+        gDB().AbrirRecordset(QStringLiteral("SELECT * FROM ") + TablaArticulos + QStringLiteral(" WHERE IDARTICULO = ") + sql(codigo),
+                             LrcsArticulo, nullptr, 0, 1, -1, true);
     }
     mErrorGrabacion = false;
     if (!EsAlta && !EsModificacion && mBorrando)
         return borraArticulo();
+    // A code that was never accepted is no article: its rows are not rewritten from an empty form.
+    if (!EsAlta && !EsModificacion)
+        return false;
     // The display does not show the stored policy: the save keeps it unless another was typed.
     if (EsModificacion && Texto(QStringLiteral("PoliticaPrecios")).trimmed().isEmpty())
         SetTexto(QStringLiteral("PoliticaPrecios"), PoliticaOriginal);

@@ -224,6 +224,39 @@ TEST_F(ArticuloGrabaTest, AnEmptyCodeIsRefusedBeforeAnythingIsBuilt)
     EXPECT_TRUE(a.mErrorGrabacion); // left as it was
 }
 
+TEST_F(ArticuloGrabaTest, ANewArticleWhoseCodeExistsUpdatesThatArticle)
+{
+    Articulo("SILLA", "UN", 10);
+    ArticuloSuper& a = ArticuloSuper::Global();
+    a.TxtFields[0].Texto = " SILLA ";
+    a.EsAlta = true;
+    a.SetTexto("descripcion", "Silla nueva");
+    a.SetTexto("IdUnidad", "UN");
+    a.SetTexto("Costo", "10");
+    ASSERT_TRUE(a.GrabaArticulo());
+    EXPECT_FALSE(a.EsAlta);
+    EXPECT_TRUE(a.EsModificacion);
+    EXPECT_EQ(db->count("V_MA_ARTICULOS", "IDARTICULO = 'SILLA'"), 1);
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "DESCRIPCION", "IDARTICULO = 'SILLA'").toString(), "Silla nueva");
+    // Its cost is compared with its own stored cost: unchanged, no cost date.
+    EXPECT_TRUE(Valor("V_MA_ARTICULOS", "FHULTIMOCOSTO", "IDARTICULO = 'SILLA'").isNull());
+    EXPECT_TRUE(Valor("V_MA_ARTICULOS", "FHALTA", "IDARTICULO = 'SILLA'").isNull());
+}
+
+TEST_F(ArticuloGrabaTest, ACodeNeverAcceptedRewritesNothing)
+{
+    Articulo("SILLA", "UN", 10);
+    db->exec("INSERT INTO V_MA_ARTCATREL (IDARTICULO, IDCATEGORIA) VALUES ('SILLA', 'C1')");
+    ArticuloSuper& a = ArticuloSuper::Global();
+    a.TxtFields[0].Texto = "SILLA";
+    a.EsAlta = a.EsModificacion = false;
+    a.ListasCargadas = true;
+    a.LvwVentas.ListItems = {{"Lista 1", "L1", true}};
+    EXPECT_FALSE(a.GrabaArticulo());
+    EXPECT_EQ(db->count("V_MA_ARTCATREL", "IDARTICULO = 'SILLA'"), 1);
+    EXPECT_EQ(db->count("V_MA_PRECIOS", "IDARTICULO = 'SILLA'"), 0);
+}
+
 TEST_F(ArticuloGrabaTest, ASaveKeepsTheHiddenPriceClassesAndThePolicyAsStored)
 {
     Articulo("SILLA", "UN", 10, "PRECIO1, PRECIO5, PRECIO8, POLITICAPRECIOS", "20, 33, 44, 'P1'");
