@@ -872,7 +872,13 @@ bool ArticuloSuper::GrabaArticulo()
     // The display does not show the stored policy: the save keeps it unless another was typed.
     if (EsModificacion && Texto(QStringLiteral("PoliticaPrecios")).trimmed().isEmpty())
         SetTexto(QStringLiteral("PoliticaPrecios"), PoliticaOriginal);
-    if (!preciosPermitidos()) {
+    bool permitido = false;
+    try {
+        paso(*this, [&] { permitido = preciosPermitidos(); });
+    } catch (const StepAbandoned&) {
+        permitido = false;
+    }
+    if (!permitido) {
         mErrorGrabacion = true;
         return false;
     }

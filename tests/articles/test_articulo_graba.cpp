@@ -243,6 +243,19 @@ TEST_F(ArticuloGrabaTest, ANewArticleWhoseCodeExistsUpdatesThatArticle)
     EXPECT_TRUE(Valor("V_MA_ARTICULOS", "FHALTA", "IDARTICULO = 'SILLA'").isNull());
 }
 
+TEST_F(ArticuloGrabaTest, TheCostReachesTheSuppliersListWithTheSave)
+{
+    db->exec("INSERT INTO VT_PROVEEDORES (Codigo, razon_social, idLista) VALUES ('PRV', 'Maderera', 'P1')");
+    ArticuloSuper& a = NuevaMesa();
+    a.ListasCargadas = false;
+    a.SetTexto("CuentaProveedor", "PRV");
+    a.SetTexto("CodigoArtProveedor", "M-1");
+    ASSERT_TRUE(a.GrabaArticulo());
+    EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS", "COSTO", "IDARTICULO = 'MESA' AND TIPOLISTA = 'C' AND IDLISTA = 'P1'").toDouble(), 10);
+    EXPECT_EQ(Valor("V_MA_PRECIOS", "IDARTICULOPROVEEDOR", "IDARTICULO = 'MESA' AND TIPOLISTA = 'C'").toString(), "M-1");
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "CUENTAPROVEEDOR", "IDARTICULO = 'MESA'").toString(), "PRV");
+}
+
 TEST_F(ArticuloGrabaTest, ACodeNeverAcceptedRewritesNothing)
 {
     Articulo("SILLA", "UN", 10);
