@@ -274,7 +274,19 @@ bool ArticuloSuper::preciosPermitidos()
     if (!EsModificacion || !hayFila(LrcsArticulo))
         return true;
     const Recordset& rs = *LrcsArticulo;
-    if (!PuedeModificarPrecios && HayCambioPrecios(rs, true, 0)) {
+    bool cambio = !PuedeModificarPrecios && HayCambioPrecios(rs, true, 0);
+    // The sale-list cells are prices as well (written to the lists, or to the draft).
+    for (int i = 1; !PuedeModificarPrecios && !cambio && i < MSFlexGrid6.Rows() && MSFlexGrid6.Cols > 2; ++i) {
+        if (MSFlexGrid6.TextMatrix(i, 0).isEmpty())
+            continue;
+        RecordsetPtr p;
+        gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE ID = ") +
+                                 num(MSFlexGrid6.TextMatrix(i, MSFlexGrid6.Cols - 1)),
+                             p, nullptr, 0, 1, -1, true);
+        cambio = hayFila(p) && HayCambioPrecios(*p, false, i);
+        gDB().CierraRecordset(p);
+    }
+    if (cambio) {
         MsgBox(QString::fromLatin1(kSinPermiso), MsgBoxStyle::Information | MsgBoxStyle::OKOnly,
                QStringLiteral("ATENCION"));
         return false;

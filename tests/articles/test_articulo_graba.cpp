@@ -298,6 +298,24 @@ TEST_F(ArticuloGrabaTest, APriceChangeWithoutThePriceRightIsRefused)
     EXPECT_TRUE(a.mErrorGrabacion);
     EXPECT_TRUE(TestOperator().messages().value(0).startsWith("No esta autorizado a modificar precios"));
     EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "COSTO", "IDARTICULO = 'SILLA'").toDouble(), 10);
+
+    // A sale-list price typed in the grid is refused the same way; other changes save.
+    db->exec("INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, PRECIO1) VALUES ('L1', 'Lista 1', 'SILLA', 'V', 100)");
+    const QString id = db->scalar("SELECT ID FROM V_MA_PRECIOS WHERE IDARTICULO = 'SILLA'").toString();
+    TestOperator().clear();
+    a.AbreArticulo("SILLA");
+    a.ClaseVenta = "1";
+    a.ClaseCompulsa = "2";
+    a.ClaseSugerida = "3";
+    a.ClaseOferta = "4";
+    a.MSFlexGrid6.Limpia(2, 16);
+    a.MSFlexGrid6.Filas[1] = QStringList{"Lista 1", "0", "0", "120", "0", "0", "0", "", "", "0", "0", "0", "0", "0", "L", id};
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    EXPECT_FALSE(a.GrabaArticulo());
+    a.MSFlexGrid6.SetTextMatrix(1, 3, "100");
+    a.SetTexto("descripcion", "Otra");
+    EXPECT_TRUE(a.GrabaArticulo());
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "DESCRIPCION", "IDARTICULO = 'SILLA'").toString(), "Otra");
 }
 
 TEST_F(ArticuloGrabaTest, TheArticleRowFollowsTheFormsRules)
