@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QImageWriter>
 #include <QRegularExpression>
 #include <QTableWidget>
 
@@ -254,6 +256,39 @@ TEST_F(ArticuloGrabaTest, TheCostReachesTheSuppliersListWithTheSave)
     EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS", "COSTO", "IDARTICULO = 'MESA' AND TIPOLISTA = 'C' AND IDLISTA = 'P1'").toDouble(), 10);
     EXPECT_EQ(Valor("V_MA_PRECIOS", "IDARTICULOPROVEEDOR", "IDARTICULO = 'MESA' AND TIPOLISTA = 'C'").toString(), "M-1");
     EXPECT_EQ(Valor("V_MA_ARTICULOS", "CUENTAPROVEEDOR", "IDARTICULO = 'MESA'").toString(), "PRV");
+}
+
+TEST_F(ArticuloGrabaTest, APictureIsStoredWithItsThumbnailsAndFlagged)
+{
+    if (!QImageWriter::supportedImageFormats().contains("jpg"))
+        GTEST_SKIP() << "no jpg writer";
+    const QString origen = temp.filePath("foto.png");
+    QImage foto(300, 200, QImage::Format_RGB32);
+    foto.fill(Qt::darkGreen);
+    ASSERT_TRUE(foto.save(origen));
+    const QString carpeta = temp.filePath("Imagenes");
+    ArticuloSuper& a = NuevaMesa();
+    a.ListasCargadas = false;
+    a.CarpetaImagenes = carpeta;
+    a.SetTexto("RutaImagen", origen);
+    a.TieneImagen = true;
+    a.ImagenModificada = true;
+    ASSERT_TRUE(a.GrabaArticulo());
+    EXPECT_TRUE(QFile::exists(QDir(carpeta).filePath("MESA.jpg")));
+    for (int t = 0; t < 5; ++t)
+        EXPECT_TRUE(QFile::exists(QDir(carpeta).filePath(QStringLiteral("thumbs%1/MESA.jpg").arg(t)))) << t;
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "RUTAIMAGEN", "IDARTICULO = 'MESA'").toString(), "MESA.jpg");
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "MODIFICOIMAGEN", "IDARTICULO = 'MESA'").toString(), "1");
+    for (const QString& d : kPuntosVenta)
+        EXPECT_EQ(CuentaEn(d, "V_MA_ARTICULOS", "IDARTICULO = 'MESA' AND RUTAIMAGEN = 'MESA.jpg'"), 1) << d.toStdString();
+
+    // Saved again without a path: the files go.
+    a.AbreArticulo("MESA");
+    a.SetTexto("RutaImagen", "");
+    a.TieneImagen = true;
+    ASSERT_TRUE(a.GrabaArticulo());
+    EXPECT_FALSE(QFile::exists(QDir(carpeta).filePath("MESA.jpg")));
+    EXPECT_FALSE(QFile::exists(QDir(carpeta).filePath("thumbs0/MESA.jpg")));
 }
 
 TEST_F(ArticuloGrabaTest, ACodeNeverAcceptedRewritesNothing)
