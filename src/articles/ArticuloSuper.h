@@ -336,13 +336,84 @@ public:
     std::function<void(Campo&)> AceptaEditor;         // Enter through a grid editor's key handler
     std::function<void(int, int)> EditKeyCodeVentas;  // Enter on that row and column of the sale grid
 
-    // ---- commands, saving and deleting (ArticuloSuperGraba.cpp) ----------------------------------
+    // ---- commands, saving and deleting (ArticuloSuperGraba.cpp, ArticuloSuperBorra.cpp) ---------
     // The toolbar command of the form, by its item key (NUEVO, BORRAR, GRABAR, CONSULTAR, ...).
     void UtilVek1_click(const QString& Key);
     // Saves the article shown with its satellite rows as one transaction; true when it landed.
+    // In deletion mode (mBorrando) it deletes the article instead.
     bool GrabaArticulo();
     // The code of the article last saved, fitted to 25 characters; empty until the first save.
     QString ArticuloGrabado;
+    // The last save failed, or one of its steps was treated as an error (mErrorGrabacion).
+    bool mErrorGrabacion = false;
+    // The statements of the save being built (mSentencias); empty elements are skipped.
+    QStringList Sentencias;
+    // The caption of the cost panel's final supplier price; the validation keeps it up to date.
+    QString PrecioNeto = QStringLiteral("0.00");
+    // The picture box holds a picture (its handle is not 0).
+    bool TieneImagen = false;
+    // The label under the list views turned red after a sale list was checked or cleared.
+    bool LblMensajeListaRojo = false;
+    // The outcome of the last deletion.
+    enum class Baja { Ninguna, Fisica, Logica };
+    Baja UltimaBaja = Baja::Ninguna;
+
+    // A check-box list view of the "Listas" tab: one item per price list, its name and its code.
+    struct ListaVista {
+        struct Item {
+            QString Nombre; // column "Lista de Precios"
+            QString Codigo; // column "Codigo" (the list's IDLISTA)
+            bool Checked = false;
+        };
+        QVector<Item> ListItems;
+    };
+    ListaVista LvwCompras; // purchase lists (TIPOLISTA "C")
+    ListaVista LvwVentas;  // sale lists (TIPOLISTA "V")
+    // A sale list checked or cleared: the article is saved at once and the sale lists reloaded.
+    void LvwVentas_ItemCheck(int index);
+    // The update of the supplier's article code in the article's purchase-list rows.
+    static QString UpdatearListasP(const QString& IdArticulo, const QString& CodProvArt);
+
+    // The cost confirmation window, reached through a hook its owner installs: the hook fills
+    // HayDatos, shows the window when there is something to show and reports a refusal.
+    struct DatosConfirmar {
+        QString LblTitulo;
+        QString pMonedaOriginal;
+        bool Insumos = false;
+        bool HayDatos = false;
+        bool gCancelo = false;
+    };
+    static std::function<void(DatosConfirmar&)>& FrmConfirmar();
+    // Hooks of the window: the form's unload (hides it for an internal call, closes it
+    // otherwise) and the quick load. Without a window the unload of a form not called internally
+    // ends the program.
+    std::function<void()> DescargaFormulario;
+    std::function<void()> CargaRapida;
+
+private:
+    // The save's phases.
+    struct Grabacion;
+    void seleccionaCodigo();
+    void descarga();
+    bool confirmaCosto(bool insumos);
+    bool preciosPermitidos();
+    void preparaPrecios();
+    bool HayCambioPrecios(const Recordset& rs, bool Articulo, int Fila) const;
+    bool EsProveedorCompartido() const;
+    void preciosMaestro(Grabacion& g);
+    void borradorListas(Grabacion& g);
+    void sentenciaArticulo(Grabacion& g);
+    void sentenciasCategorias(Grabacion& g);
+    void sentenciaEquivalencia(Grabacion& g, const QString& campoUnidad, const QString& coeficiente,
+                               bool conEspacios);
+    void sentenciasEquivalencias(Grabacion& g);
+    void sentenciasInsumos(Grabacion& g);
+    void sentenciasCompartidas(Grabacion& g);
+    void sentenciasListas(Grabacion& g);
+    void despuesDeGrabar(Grabacion& g);
+    bool borraArticulo();
+
+public:
 
     // ---- prices, sale price lists and history (ArticuloSuperPrecios.cpp) -----------------------
     // The in-cell editor of the sale price-list grid MSFlexGrid6.

@@ -905,18 +905,16 @@ void FrmMA_ArticulosSuper::CargaTabArti()
 
 void FrmMA_ArticulosSuper::UtilVek1_click(const QString& BTag)
 {
-    // The commands and the save belong to the form's commands; closing is what is needed here.
-    if (BTag.compare(QLatin1String("CERRAR"), Qt::CaseInsensitive) == 0) {
-        m->pCancelar = true;
-        close();
-    } else if (BTag.compare(QLatin1String("CANCELAR"), Qt::CaseInsensitive) == 0 && m->pLlamadaInterna) {
-        m->pCancelar = true;
-        close();
-    } else if (BTag.compare(QLatin1String("NUEVO"), Qt::CaseInsensitive) == 0) {
-        m->Inicializa();
-        m->EsAlta = true;
-        Refresca();
-    }
+    // The commands are the form's own; the window only hides or closes itself when they unload it.
+    tomaTextos();
+    m->DescargaFormulario = [this] {
+        if (m->pLlamadaInterna)
+            hide();
+        else
+            close();
+    };
+    m->UtilVek1_click(BTag);
+    Refresca();
 }
 
 // ---- FormularioArticulo ---------------------------------------------------------------------------------
