@@ -326,7 +326,7 @@ public:
     bool mEnGrillaVentas = false;     // the sale price-list grid was clicked last
     bool ConsultaEnabled = false;     // the toolbar's lookup button
     Currency mMarkUpBaseFamilia;      // base mark-up of the article's family (its description)
-    QString PrecioNeto;               // caption: discounted supplier price plus internal taxes
+    QString PrecioNeto = QStringLiteral("0.00"); // caption: discounted supplier price plus taxes
     QString lbltitulo;                // caption: code and description
     // Hooks the window installs (each optional: the hidden engine has none):
     std::function<void()> PasaFoco;                   // focus on to the next entry control
@@ -348,8 +348,6 @@ public:
     bool mErrorGrabacion = false;
     // The statements of the save being built (mSentencias); empty elements are skipped.
     QStringList Sentencias;
-    // The caption of the cost panel's final supplier price; the validation keeps it up to date.
-    QString PrecioNeto = QStringLiteral("0.00");
     // The picture box holds a picture (its handle is not 0).
     bool TieneImagen = false;
     // The label under the list views turned red after a sale list was checked or cleared.
