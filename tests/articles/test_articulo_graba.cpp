@@ -228,7 +228,8 @@ TEST_F(ArticuloGrabaTest, AnEmptyCodeIsRefusedBeforeAnythingIsBuilt)
 
 TEST_F(ArticuloGrabaTest, ANewArticleWhoseCodeExistsUpdatesThatArticle)
 {
-    Articulo("SILLA", "UN", 10);
+    // The cost follows the supplier's list price (class 1) when the fields are validated.
+    Articulo("SILLA", "UN", 10, "PRECIO1", "10");
     ArticuloSuper& a = ArticuloSuper::Global();
     a.TxtFields[0].Texto = " SILLA ";
     a.EsAlta = true;
@@ -323,7 +324,8 @@ TEST_F(ArticuloGrabaTest, ASaveKeepsTheHiddenPriceClassesAndThePolicyAsStored)
 TEST_F(ArticuloGrabaTest, APriceChangeWithoutThePriceRightIsRefused)
 {
     db->exec("INSERT INTO TA_USUARIOS (NOMBRE, V_ModificaPrecio) VALUES ('ANA', 0)");
-    Articulo("SILLA", "UN", 10);
+    // The cost follows the supplier's list price (class 1) when the fields are validated.
+    Articulo("SILLA", "UN", 10, "PRECIO1", "10");
     ArticuloSuper& a = ArticuloSuper::Global();
     a.AbreArticulo("SILLA");
     ASSERT_FALSE(a.PuedeModificarPrecios);
@@ -468,7 +470,8 @@ TEST_F(ArticuloGrabaTest, APointOfSaleOutOfReachIsRecordedAndTheSaveStands)
 
 TEST_F(ArticuloGrabaTest, CheckingASaleListSavesAtOnce)
 {
-    Articulo("SILLA", "UN", 10);
+    // The cost follows the supplier's list price (class 1) when the fields are validated.
+    Articulo("SILLA", "UN", 10, "PRECIO1", "10");
     ArticuloSuper& a = ArticuloSuper::Global();
     a.AbreArticulo("SILLA");
     a.ListasCargadas = true;
@@ -729,7 +732,8 @@ TEST_F(ArticuloGrabaTest, GrabarOnAHiddenFormSavesAndUnloadsIt)
 
 TEST_F(ArticuloGrabaTest, AChangedCostAsksTheConfirmationBeforeAndAfterTheSave)
 {
-    Articulo("SILLA", "UN", 10);
+    // The cost follows the supplier's list price (class 1) when the fields are validated.
+    Articulo("SILLA", "UN", 10, "PRECIO1", "10");
     ArticuloSuper& a = ArticuloSuper::Global();
     a.AbreArticulo("SILLA");
     a.pLlamadaInterna = true;
@@ -743,7 +747,7 @@ TEST_F(ArticuloGrabaTest, AChangedCostAsksTheConfirmationBeforeAndAfterTheSave)
     a.UtilVek1_click("GRABAR"); // cost as loaded: no confirmation
     EXPECT_TRUE(llamadas.isEmpty());
     a.AbreArticulo("SILLA");
-    a.SetTexto("Costo", "12");
+    a.SetTexto("precio1", "12");
     a.UtilVek1_click("GRABAR");
     EXPECT_EQ(llamadas, (QList<bool>{false, true}));
     EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "COSTO", "IDARTICULO = 'SILLA'").toDouble(), 12);
