@@ -834,8 +834,7 @@ void ArticuloSuper::MuestraArticulo()
     SetTexto(QStringLiteral("PoliticaPrecios"), QString());
     LblCalculoInsumosVisible = chkCosto != 0;
     CalculaCostoConInsumos(false);
-    if (DatosTab1)
-        ignora(DatosTab1);
+    ignora([&] { DatosTab1(); });
 }
 
 void ArticuloSuper::VerSiProduccion()
@@ -1170,13 +1169,13 @@ void ArticuloSuper::SSTab1_Click(int nuevo)
     Tab = nuevo;
     KxDbGrid1Visible = false;
     if (nuevo == TabDatos) {
-        if (FrmPreciosEnabled && CargaHistorialPrecios)
-            CargaHistorialPrecios();
+        if (FrmPreciosEnabled) {
+            CmdPreciosHis_Click();
+            if (CargaHistorialPrecios)
+                CargaHistorialPrecios();
+        }
     } else if (nuevo == TabListas) {
-        if (ListasCargadas)
-            return;
-        ListasCargadas = true;
-        if (CargaListas)
+        if (CargaListasTab() && CargaListas)
             CargaListas();
     } else if (nuevo == TabPlanilla) {
         KxDbGrid1Visible = true;
@@ -1193,8 +1192,7 @@ void ArticuloSuper::SSTab2_Click(int nuevo)
             if (Enfoca)
                 Enfoca(IndiceCampo(QStringLiteral("DESCRIPCION")));
         } else if (nuevo == SubPrecios) {
-            if (DatosTab1)
-                DatosTab1();
+            DatosTab1();
         } else if (nuevo == SubMasDatos) {
             if (Enfoca)
                 Enfoca(IndiceCampo(QStringLiteral("UD_CPRA")));
