@@ -61,7 +61,7 @@ void ArticuloSuper::CmdPreciosHis_Click()
         [&] { codigo = u.LimitaLargo(TxtFields[0].Texto.trimmed(), 25); },
         [&] {
             gDB().AbrirRecordset(QStringLiteral("SELECT TOP 500 * FROM V_MV_PRECIOSHIS WHERE IDARTICULO = ") + sql(codigo) +
-                                     QStringLiteral(" ORDER BY FECHAHORA DESC"),
+                                     QStringLiteral(" ORDER BY FECHAHORA DESC, ID DESC"),
                                  rs);
         },
     });

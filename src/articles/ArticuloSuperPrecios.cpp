@@ -81,6 +81,16 @@ const char* const kDatosBorrador[] = {"UTILIDAD", "COSTO",  "PRECIO1", "PRECIO2"
                                       "DTO5",     "REC1",   "REC2",    "REC3",    "POLITICAPRECIOS", "IMPUESTOS",
                                       "TASAIVA"};
 
+// A staged value and a grid cell: amounts compare as amounts (18 and 18.00 are one value), any
+// other text as text, without regard to case.
+bool mismoValor(const QString& borrador, const QString& celda)
+{
+    const ExtUtil& u = gExtUtil();
+    if (!borrador.trimmed().isEmpty() && !celda.trimmed().isEmpty() && u.EsNumero(borrador) && u.EsNumero(celda))
+        return u.ValorCurrency(borrador) == u.ValorCurrency(celda);
+    return borrador.compare(celda, Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 // ---- price-policy locks -------------------------------------------------------------------------------
@@ -778,7 +788,7 @@ void ArticuloSuper::DatosTab1()
                 txtToolsTips += gExtUtil().ValorCampoTexto(d->value(0)) + QStringLiteral(": ");
                 for (int j = 1; j <= 7; ++j) {
                     const QString valor = gExtUtil().ValorCampoTexto(d->value(j));
-                    if (valor.compare(MSFlexGrid6.TextMatrix(r, j + 1), Qt::CaseInsensitive) != 0 || mRespetarMKUP) {
+                    if (!mismoValor(valor, MSFlexGrid6.TextMatrix(r, j + 1)) || mRespetarMKUP) {
                         MSFlexGrid6.Row = r;
                         MSFlexGrid6Col = j + 1;
                         if (!CeldasMarcadas6.contains(qMakePair(r, j + 1)))

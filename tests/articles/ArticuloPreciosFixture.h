@@ -107,7 +107,7 @@ protected:
             a.UpdateaCampo(a.txtEditV, primero);
             primero = false;
         }
-        QStringList sentencias;
+        QStringList sentencias{QString()};
         ModSQL::AgregaCampoSQL(QStringLiteral("DesdeTrigger"), QStringLiteral("0"), QStringLiteral("@"), false);
         ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, sentencias, QStringLiteral("V_MA_PRECIOS"), true,
                                  QStringLiteral("ID = ") + a.MSFlexGrid6.TextMatrix(fila, a.MSFlexGrid6.Cols - 1));
