@@ -320,6 +320,7 @@ void ArticuloSuper::Form_Load()
 
     Inicializa();
     CargaCombos();
+    CargaMoneda();
     AsignarPersonalizados(false);
 
     const QString id = Articulos::ItemLineaComando(QStringLiteral("@IdArticulo"));
@@ -445,6 +446,7 @@ void ArticuloSuper::Inicializa()
     FrmTalleColorSexoVisible = false;
     LblCalculoInsumos = QStringLiteral("...");
     MSFlexGrid6.Limpia(2, 10);
+    txtToolsTips.clear();
     txtCodigoBarra.clear();
     TxtDiasCaducidad.clear();
     ChkProduccion = 0;

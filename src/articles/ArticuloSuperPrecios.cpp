@@ -4,6 +4,7 @@
 
 #include "Conversions.h"
 #include "DB_Dll.h"
+#include "ExtForm.h"
 #include "ExtUtil.h"
 #include "ModAbrirArticulo.h"
 #include "ModBusquedas.h"
@@ -640,15 +641,14 @@ void ArticuloSuper::txtEditV_KeyDown(int KeyCode, int /*Shift*/)
 {
     EditorActual = &txtEditV;
     TextPropiedadesV(txtEditV, MSFlexGrid6Col);
-    if (KeyCode != 13)
+    if (!gExtForm().EsTeclaAceptar(KeyCode))
         return;
     mEditandoMkReal = igual(txtEditV.DataField, QStringLiteral("MK REAL"));
     CampoValida(*EditorActual);
-    if (!ErrorValidacion) {
-        // Enter: back to the grid (the editor's text lands in the cell), the mark-ups follow an
-        // edit of the real mark-up or of the sale price, then the next cell.
-        if (!txtEditV_Validate())
-            MSFlexGrid6_GotFocus();
+    // Enter: back to the grid (the editor's text lands in the cell unless leaving it is refused),
+    // the mark-ups follow an edit of the real mark-up or of the sale price, then the next cell.
+    if (!ErrorValidacion && !txtEditV_Validate()) {
+        MSFlexGrid6_GotFocus();
         const QString titulo = MSFlexGrid6.TextMatrix(0, MSFlexGrid6Col);
         if (igual(titulo, QStringLiteral("MK REAL"))) {
             CalculaUtilidadGrid();
