@@ -1,6 +1,11 @@
 #include "FrmMA_ArticulosSuperPrecios.h"
 
+#include <QComboBox>
 #include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QStyle>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -52,6 +57,21 @@ public:
             if (g->isVisible() && g->isEnabled())
                 g->setFocus();
         };
+        // A bound field taking the focus ends the grid's click (the survey panel waits for another).
+        for (QLineEdit* t : v->TxtFields)
+            t->installEventFilter(this);
+        if (v->CmbMoneda) {
+            v->CmbMoneda->setVisible(a.CmbMonedaVisible);
+            connect(v->CmbMoneda, &QComboBox::activated, this, [this](int i) {
+                a.CmbMoneda.ListIndex = i;
+                a.CmbMoneda_Click();
+                v->CmbMoneda->setToolTip(a.CmbMonedaToolTip);
+                refresca();
+            });
+        }
+        if (v->CmdAumentoGlobal)
+            connect(v->CmdAumentoGlobal, &QPushButton::clicked, this, [this] { a.CmdAumentoGlobal_Click(); });
+        construyeCompulsa();
         for (const char* nombre : {"LvwCompras", "LvwVentas"})
             if (auto* t = v->findChild<QTableWidget*>(QLatin1String(nombre))) {
                 t->horizontalHeader()->setVisible(true);
@@ -66,6 +86,10 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        if (e->type() == QEvent::FocusIn && o != editor && o != v->MSFlexGrid6) {
+            a.ClickEnGrillaListas = false;
+            return false;
+        }
         if (e->type() != QEvent::KeyPress)
             return false;
         auto* k = static_cast<QKeyEvent*>(e);
@@ -160,11 +184,55 @@ private:
         a.MSFlexGrid6Col = c;
         a.MSFlexGrid6_RowColChange();
         a.MSFlexGrid6_EnterCell();
+        muestraCompulsa();
         desagrupar->setVisible(a.cmdDesagruparVisible);
         if (a.cmdDesagruparVisible) {
             const QRect celda = v->MSFlexGrid6->visualItemRect(v->MSFlexGrid6->item(r, c));
             const int ancho = celda.height();
             desagrupar->setGeometry(celda.right() - ancho, celda.top(), ancho, celda.height());
+        }
+    }
+    // The floating survey and offer panel over the prices frame.
+    void construyeCompulsa()
+    {
+        QWidget* padre = v->FrmPrecios ? static_cast<QWidget*>(v->FrmPrecios) : static_cast<QWidget*>(v.data());
+        compulsa = new QFrame(padre);
+        compulsa->setObjectName(QStringLiteral("FrmCompulsa"));
+        compulsa->setFrameShape(QFrame::Box);
+        compulsa->setAutoFillBackground(true);
+        auto* g = new QGridLayout(compulsa);
+        g->addWidget(new QLabel(QStringLiteral("   Datos de Compulsa"), compulsa), 0, 0, 1, 2);
+        auto* cerrar = new QToolButton(compulsa);
+        cerrar->setObjectName(QStringLiteral("lblOcultarCompulsa"));
+        cerrar->setIcon(compulsa->style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+        cerrar->setAutoRaise(true);
+        g->addWidget(cerrar, 0, 2);
+        connect(cerrar, &QToolButton::clicked, this, [this] {
+            a.lblOcultarCompulsa_Click();
+            compulsa->hide();
+        });
+        for (int i = 0; i < 11; ++i) {
+            etiquetas[i] = new QLabel(compulsa);
+            g->addWidget(etiquetas[i], 1 + i, 0, 1, 3);
+        }
+        compulsa->hide();
+    }
+    void muestraCompulsa()
+    {
+        const ArticuloSuper::PanelCompulsa& p = a.FrmCompulsa;
+        const QString textos[11] = {p.lblNumeroCompulsa, p.lblFechaCargaCompulsa, p.lblUsuarioCompulsa,
+                                    p.lblCompetidor[0] + QStringLiteral("  ") + p.lblCompulsa[0],
+                                    p.lblCompetidor[1] + QStringLiteral("  ") + p.lblCompulsa[1],
+                                    p.lblCompetidor[2] + QStringLiteral("  ") + p.lblCompulsa[2],
+                                    p.LBLObservacionesCompulsa, QStringLiteral("   Datos de Oferta"), p.lblOfertDesde,
+                                    p.lblOfertHasta, a.LblPrecioInsert};
+        for (int i = 0; i < 11; ++i)
+            etiquetas[i]->setText(textos[i]);
+        compulsa->setVisible(p.Visible);
+        if (p.Visible) {
+            compulsa->adjustSize();
+            compulsa->move(TwipsAPixeles(p.Left), TwipsAPixeles(p.Top));
+            compulsa->raise();
         }
     }
     void muestraHistorial()
@@ -232,6 +300,8 @@ private:
     ArticuloSuper& a;
     QLineEdit* editor = nullptr;
     QToolButton* desagrupar = nullptr;
+    QFrame* compulsa = nullptr;
+    QLabel* etiquetas[11] = {};
 };
 
 } // namespace

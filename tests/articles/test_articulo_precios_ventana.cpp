@@ -1,6 +1,7 @@
 #include "ArticuloPreciosFixture.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,6 +45,21 @@ TEST_F(PreciosVentana, EditarUnPrecioEnLaGrillaDeLaVentana)
     EXPECT_EQ(g->item(1, 3)->text(), "181.5");
     EXPECT_EQ(g->item(1, 2)->text(), "50.00");
     EXPECT_EQ(frm->Modelo().MSFlexGrid6Col, 4);
+
+    // After a click on the grid, moving to a row with a survey shows the panel.
+    db->exec("INSERT INTO v_mv_compulsa (idcompulsa, idarticulo, competidor1, compulsa1) VALUES (42, 'A1', 'ALFA', 10)");
+    db->exec(QStringLiteral("UPDATE V_MA_PRECIOS SET idcompulsa = 42 WHERE ID = %1").arg(IdLista("1")));
+    auto click = [&](int r, int c) {
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(r, c)).center());
+    };
+    click(2, 1);
+    auto* panel = frm->findChild<QFrame*>("FrmCompulsa");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isVisible());
+    click(1, 1);
+    EXPECT_TRUE(panel->isVisible());
+    frm->TxtFields[1]->setFocus();
+    EXPECT_FALSE(frm->Modelo().ClickEnGrillaListas);
 
     // The history button fills the history grid.
     db->exec(QStringLiteral("UPDATE V_MA_PRECIOS SET PRECIO4 = 165 WHERE ID = %1").arg(IdLista("1")));
