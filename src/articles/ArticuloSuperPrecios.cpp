@@ -82,14 +82,24 @@ const char* const kDatosBorrador[] = {"UTILIDAD", "COSTO",  "PRECIO1", "PRECIO2"
                                       "DTO5",     "REC1",   "REC2",    "REC3",    "POLITICAPRECIOS", "IMPUESTOS",
                                       "TASAIVA"};
 
-// A staged value and a grid cell: amounts compare as amounts (18 and 18.00 are one value), any
-// other text as text, without regard to case.
+// A staged value and a grid cell: amounts compare as amounts (18 and 18.00 are one value), dates
+// as dates, any other text as text, without regard to case.
 bool mismoValor(const QString& borrador, const QString& celda)
 {
     const ExtUtil& u = gExtUtil();
     if (!borrador.trimmed().isEmpty() && !celda.trimmed().isEmpty() && u.EsNumero(borrador) && u.EsNumero(celda))
         return u.ValorCurrency(borrador) == u.ValorCurrency(celda);
+    if (!borrador.trimmed().isEmpty() && !celda.trimmed().isEmpty() && Rt::IsDate(borrador) && Rt::IsDate(celda))
+        return Rt::CDate(borrador) == Rt::CDate(celda);
     return borrador.compare(celda, Qt::CaseInsensitive) == 0;
+}
+
+// A loaded cell: the trimmed text of the value; the offer dates as the operator types them.
+QString textoCelda(const QVariant& v, bool fecha)
+{
+    if (fecha && !v.isNull() && Rt::IsDate(v))
+        return Rt::CDate(v).toString(QStringLiteral("dd/MM/yyyy"));
+    return gExtUtil().ValorCampoTexto(v).trimmed();
 }
 
 } // namespace
@@ -396,7 +406,7 @@ void ArticuloSuper::CargarListasDeVentas(const QString& Grupo)
                 }
                 const int fila = g.Rows() - 1;
                 for (int i = 0; i < rs->fieldCount() && i < g.Cols; ++i)
-                    g.SetTextMatrix(fila, i, gExtUtil().ValorCampoTexto(rs->value(i)).trimmed());
+                    g.SetTextMatrix(fila, i, textoCelda(rs->value(i), i == 7 || i == 8));
                 VentaSobreMkupActivo = RespetaVentaSobreMarkUp;
                 CalculaUtilidadGrid();
                 VentaSobreMkupActivo = false;

@@ -93,8 +93,8 @@ TEST_F(PreciosEdicion, OfertaConFechasYDescuentosPorCantidad)
     // Read back by a fresh load of the grid.
     a.CargarListasDeVentas(QString());
     std::cout << Tabla(a.MSFlexGrid6).toStdString();
-    EXPECT_EQ(Rt::CDate(Celda(a, "MAYORISTA", "Oferta_Desde")).date(), QDate(2026, 2, 1));
-    EXPECT_EQ(Rt::CDate(Celda(a, "MAYORISTA", "Oferta_Hasta")).date(), QDate(2026, 2, 28));
+    EXPECT_EQ(Celda(a, "MAYORISTA", "Oferta_Desde"), "01/02/2026");
+    EXPECT_EQ(Celda(a, "MAYORISTA", "Oferta_Hasta"), "28/02/2026");
     EXPECT_EQ(Celda(a, "MAYORISTA", "CantidadOf2"), "6");
     EXPECT_EQ(Celda(a, "MAYORISTA", "Precio9"), "10");
     EXPECT_EQ(Celda(a, "MAYORISTA", "CantidadOf3"), "12");
@@ -322,6 +322,8 @@ TEST_F(PreciosEdicion, RefrescoEnBorradorMarcaLasDiferencias)
     db->exec("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, UTILIDAD, PRECIO4, PRECIO5, PRECIO6, "
              "PRECIO7) VALUES ('A1', 'V', '1', 'MINORISTA', 23.97, 160, 140, 160, 135), "
              "('A1', 'V', '2', 'MAYORISTA', 18, 118, 115, 125, 0)");
+    db->exec("UPDATE V_MA_PRECIOS_BORRADOR SET FHOFERTADESDE = '2026-02-01T00:00:00' WHERE IDLISTA = '2'");
+    db->exec(QStringLiteral("UPDATE V_MA_PRECIOS SET FHOFERTADESDE = '2026-02-01T00:00:00' WHERE ID = %1").arg(IdLista("2")));
     Articulos::gBorrador = true;
     ArticuloSuper& a = Form();
     EXPECT_EQ(Articulos::gCod, "A1");
