@@ -320,6 +320,7 @@ void ArticuloSuper::Form_Load()
 
     Inicializa();
     CargaCombos();
+    CargaMoneda();
     AsignarPersonalizados(false);
 
     const QString id = Articulos::ItemLineaComando(QStringLiteral("@IdArticulo"));
@@ -445,6 +446,7 @@ void ArticuloSuper::Inicializa()
     FrmTalleColorSexoVisible = false;
     LblCalculoInsumos = QStringLiteral("...");
     MSFlexGrid6.Limpia(2, 10);
+    txtToolsTips.clear();
     txtCodigoBarra.clear();
     TxtDiasCaducidad.clear();
     ChkProduccion = 0;
@@ -834,8 +836,7 @@ void ArticuloSuper::MuestraArticulo()
     SetTexto(QStringLiteral("PoliticaPrecios"), QString());
     LblCalculoInsumosVisible = chkCosto != 0;
     CalculaCostoConInsumos(false);
-    if (DatosTab1)
-        ignora(DatosTab1);
+    ignora([&] { DatosTab1(); });
 }
 
 void ArticuloSuper::VerSiProduccion()
@@ -1170,13 +1171,13 @@ void ArticuloSuper::SSTab1_Click(int nuevo)
     Tab = nuevo;
     KxDbGrid1Visible = false;
     if (nuevo == TabDatos) {
-        if (FrmPreciosEnabled && CargaHistorialPrecios)
-            CargaHistorialPrecios();
+        if (FrmPreciosEnabled) {
+            CmdPreciosHis_Click();
+            if (CargaHistorialPrecios)
+                CargaHistorialPrecios();
+        }
     } else if (nuevo == TabListas) {
-        if (ListasCargadas)
-            return;
-        ListasCargadas = true;
-        if (CargaListas)
+        if (CargaListasTab() && CargaListas)
             CargaListas();
     } else if (nuevo == TabPlanilla) {
         KxDbGrid1Visible = true;
@@ -1193,8 +1194,7 @@ void ArticuloSuper::SSTab2_Click(int nuevo)
             if (Enfoca)
                 Enfoca(IndiceCampo(QStringLiteral("DESCRIPCION")));
         } else if (nuevo == SubPrecios) {
-            if (DatosTab1)
-                DatosTab1();
+            DatosTab1();
         } else if (nuevo == SubMasDatos) {
             if (Enfoca)
                 Enfoca(IndiceCampo(QStringLiteral("UD_CPRA")));

@@ -266,12 +266,11 @@ public:
     static QString SqlPlanilla() { return QStringLiteral("SELECT * FROM vt_pl_articulos"); }
 
     // Hooks the window installs: focus a field by index, the price-history load, the list loads,
-    // the embedded sheet's load, and the refresh of the prices sub-tab (DatosTab1).
+    // the embedded sheet's load.
     std::function<void(int)> Enfoca;
     std::function<void()> CargaHistorialPrecios;
     std::function<void()> CargaListas;
     std::function<void()> CargaTabArti;
-    std::function<void()> DatosTab1;
 
     // Text of a recordset column (null-safe); empty when the column is absent.
     static QString ValorTexto(const Recordset& rs, const QString& columna);
@@ -413,18 +412,174 @@ private:
 
 public:
 
-    // ---- prices, sale price lists and history (ArticuloSuperPrecios.cpp) -----------------------
+    // ---- prices, sale price lists and history (ArticuloSuperPrecios.cpp, ArticuloSuperListas.cpp) --
     // The in-cell editor of the sale price-list grid MSFlexGrid6.
     Campo txtEditV;
+    bool txtEditVVisible = false;
+    // MSFlexGrid6's current column (its current row is MSFlexGrid6.Row) and its column widths in
+    // twips (set with the header; the last two are 0, hidden).
+    int MSFlexGrid6Col = 0;
+    QVector<int> MSFlexGrid6Anchos;
+    // The width in twips of a text in the form's font; the window installs it. Without it a
+    // letter counts 120 twips.
+    std::function<int(const QString&)> TextWidth;
+    // Where the refresh of the prices sub-tab leaves the focus: on the grid (the window installs it).
+    std::function<void()> EnfocaMSFlexGrid6;
+    // The group button over column 0 of a group row.
+    bool cmdDesagruparVisible = false;
+
+    // Form state of the prices (the names of the form kept; see the list at the top).
+    bool VentaSobreMkupActivo = false; // the price leads and the mark-up follows, for one recompute
+    bool ClickEnGrillaListas = false;  // the grid was clicked since a bound field had the focus
+    Campo* EditorActual = nullptr;     // the in-cell editor in charge
+    RecordsetPtr RsAuxiliar, RsPolitica;
+    QString MonedaSeleccionada;        // " n": the chosen currency's position plus one
+    QString CmbMonedaToolTip = QStringLiteral("Imprime equivalencia en la moneda seleccionada");
+    QString LblDescFlete;
+    double DecimalesMarkup = -1; // CantidadDecimalesMarkup (DecimalesArticulos when 0); -1 until read
+    // Captions over the cost frame: code, barcode, description, unit and presentation, brand; the
+    // brand's description label (lblDesc(0)) is the one the brand field's lookup writes.
+    std::array<QString, 5> LblDesc1;
+    QString lblDesc0;
+    // The staged draft values that differ: marked fields (by index), marked grid cells, and the box
+    // the image ImgToolTips shows and hides.
+    QVector<int> CamposMarcados;
+    QVector<QPair<int, int>> CeldasMarcadas6;
+    QString txtToolsTips;
+    bool txtToolsTipsVisible = false;
+    bool ImgToolTipsVisible = false;
+
     void PoliticaEnabled();
     void CalculaFlete();
     void CargaMoneda();
+    void CargaMonedaCotizacion();
+    void CmbMoneda_Click();
+    void CmbMoneda_KeyDown(int KeyCode, int Shift);
+    void CmbMoneda_KeyPress(int& KeyAscii);
+
+    // The form's mark-up rule (the sheet keeps its own): a price from a mark-up over the cost
+    // (pCalUtilidad false) or, with pCalUtilidad, the price that respects the mark-up (when it is
+    // not 0 and the mark-up is respected) or the mark-up of a price. VentaCIVA: the price includes
+    // VAT (not for an exempt article).
+    Currency CalPorcUtilidad(const Currency& pBase, const Currency& pUtilidad, const Currency& pFinal,
+                             bool pCalUtilidad, bool VentaCIVA) const;
+    // Recomputes the mark-up or the price of every non-empty row, then rounds the price column.
     void CalculaUtilidadGrid();
     // The first column of MSFlexGrid6 whose trimmed header equals the title (case-blind); -1 if none.
     int ColGrid(const QString& Titulo) const;
+    // The same; Cols when none.
+    int IndiceGrid6(const QString& Titulo) const;
+    // Loads the sale lists of the article: grouped (a blank Grupo) or with that group opened.
     void CargarListasDeVentas(const QString& Grupo);
+    void AjustaColumnasListas();
+    void RedondeaPrecios();
+    void cmdDesagrupar_Click();
+
+    // Editing the grid.
+    void TextPropiedadesV(Campo& Texto, int Columna);
+    bool ColEdit(int col, int Row);
     // Adds the (column, value) pair of the editor's cell to the statement builder's pairs.
     void UpdateaCampo(Campo& txt, bool Prim);
+    void MSFlexGrid6_Click();
+    void MSFlexGrid6_EnterCell();
+    void MSFlexGrid6_KeyDown();
+    // A character typed on the grid: true when the editor opened on the current cell.
+    bool MSFlexGrid6_KeyPress(int KeyAscii);
+    bool MSFlexGrid6_DblClick();
+    void MSFlexGrid6_GotFocus();
+    void MSFlexGrid6_LeaveCell();
+    void MSFlexGrid6_RowColChange();
+    void txtEditV_GotFocus();
+    void txtEditV_KeyDown(int KeyCode, int Shift);
+    // Returns the character to insert (0: none); may append the date slashes to the text first.
+    int txtEditV_KeyPress(int KeyAscii);
+    // True when leaving the editor is cancelled (the value was refused).
+    bool txtEditV_Validate();
+
+    // The prices sub-tab refresh: captions, supplier discounts, freight, the grid and its mark-ups,
+    // and in draft mode the marks of the staged differences.
+    void DatosTab1();
+    void ImgToolTips_Click() { txtToolsTipsVisible = !txtToolsTipsVisible; }
+
+    // The competitor survey and the offer of the grid's current row.
+    struct PanelCompulsa {
+        bool Visible = false;
+        int Top = 0, Left = 0;
+        QString lblNumeroCompulsa = QStringLiteral("..."), lblFechaCargaCompulsa = QStringLiteral("..."),
+                lblUsuarioCompulsa = QStringLiteral("..."), LBLObservacionesCompulsa = QStringLiteral("...");
+        std::array<QString, 3> lblCompetidor{QStringLiteral("Competidor 1....:"), QStringLiteral("Competidor 2....:"),
+                                             QStringLiteral("Competidor 3....:")};
+        std::array<QString, 3> lblCompulsa{QStringLiteral("..."), QStringLiteral("..."), QStringLiteral("...")};
+        QString lblOfertDesde = QStringLiteral("Oferta Desde....:"), lblOfertHasta = QStringLiteral("Oferta Hasta....:");
+    };
+    PanelCompulsa FrmCompulsa;
+    void MuestraCompulsa();
+    void lblOcultarCompulsa_Click() { FrmCompulsa.Visible = false; }
+
+    // ---- price history ------------------------------------------------------------------------
+    Grilla MSFlexGrid1;
+    QVector<int> MSFlexGrid1Anchos; // in letters "X"
+    void CmdPreciosHis_Click();
+    QString ObtenerPorcentajeVariacion(const QString& Articulo, const QString& Campo, const QString& ID,
+                                       const QString& valor, const QString& idLista);
+    // Exports the history; the file written, empty when none was.
+    QString cmdexcelprecios_Click();
+
+    // ---- purchase and sale list membership ("Listas" tab) ---------------------------------------
+    // A report-view list with check boxes; SubItems[1..12] are its columns 1 to 12 (0 is the empty
+    // row text). Columns: 1 list name, 2 list code, 3..10 class prices, 11 currency, 12 hidden.
+    struct ListView {
+        QString Name;
+        struct Columna {
+            QString Text;
+            int Width = 0;
+        };
+        QVector<Columna> ColumnHeaders;
+        struct Item {
+            bool Checked = false;
+            QStringList SubItems;
+        };
+        QVector<Item> ListItems; // position i + 1 is ListItems[i]
+        bool Sorted = false;
+        int SortKey = 0;
+        bool SortDescending = false;
+    };
+    ListView LvwCompras = vistaLista(QStringLiteral("LvwCompras"));
+    ListView LvwVentas = vistaLista(QStringLiteral("LvwVentas"));
+    static ListView vistaLista(const QString& nombre)
+    {
+        ListView v;
+        v.Name = nombre;
+        return v;
+    }
+    bool LblMensajeListaRoja = false;
+    void InicializaListasPrecios(ListView& Lvw);
+    void CargaListasPrecios(ListView& Lvw);
+    bool ExisteEnList(ListView& Lvw, const QString& CodigoLista, const QString& Articulo, int& Pos);
+    void MarcaLista(ListView& Lvw, bool Marcar);
+    void ListView_ColumnClick(ListView& Lvw, int Posicion); // Posicion: the header's, from 1
+    // A check change made by the operator on a row (from 1).
+    void LvwVentas_ItemCheck(int Item);
+    void LvwCompras_ItemCheck(int /*Item*/) {}
+    void cmdMarcarV_Click() { MarcaLista(LvwVentas, true); }
+    void cmdDesMarcarV_Click() { MarcaLista(LvwVentas, false); }
+    void cmdMarcarC_Click() { MarcaLista(LvwCompras, true); }
+    void cmdDesMarcarC_Click() { MarcaLista(LvwCompras, false); }
+    // The "Listas" tab opened: the background of the label, and the views filled the first time
+    // (true then).
+    bool CargaListasTab();
+
+    // The frame "Nueva Lista de Compras".
+    bool frmNLCFrameVisible = false;
+    Combo cmbNLCMoneda;
+    QString lblMensajeError;
+    void cmdNuevaListaCompras_Click();
+    void cmdAltaNLC_Click();
+    void cmdNLCCancelar_Click() { frmNLCFrameVisible = false; }
+
+    // Writes the check marks of one view straight as price rows.
+    void GrabaListasPrecios(ListView& Lvw);
+    void CmdAumentoGlobal_Click();
 
 private:
     void creaControles();

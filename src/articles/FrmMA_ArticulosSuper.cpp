@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "ExtForm.h"
+#include "FrmMA_ArticulosSuperPrecios.h"
 #include "KxDbGrid.h"
 #include "ModEstilos.h"
 #include "ModGlobal.h"
@@ -103,6 +104,7 @@ FrmMA_ArticulosSuper::FrmMA_ArticulosSuper(QWidget* parent) : QDialog(parent)
     };
     m->CargaTabArti = [this] { CargaTabArti(); };
     m->KeyAnalisis = [this](int k) { UtilVek1->KeyAnalisis(k); };
+    InstalaPreciosVentana(this);
     pBorrador = m->pBorrador;
     try {
         ModEstilos::AplicarEstilo(this);
