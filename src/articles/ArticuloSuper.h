@@ -349,25 +349,10 @@ public:
     QStringList Sentencias;
     // The picture box holds a picture (its handle is not 0).
     bool TieneImagen = false;
-    // The label under the list views turned red after a sale list was checked or cleared.
-    bool LblMensajeListaRojo = false;
     // The outcome of the last deletion.
     enum class Baja { Ninguna, Fisica, Logica };
     Baja UltimaBaja = Baja::Ninguna;
 
-    // A check-box list view of the "Listas" tab: one item per price list, its name and its code.
-    struct ListaVista {
-        struct Item {
-            QString Nombre; // column "Lista de Precios"
-            QString Codigo; // column "Codigo" (the list's IDLISTA)
-            bool Checked = false;
-        };
-        QVector<Item> ListItems;
-    };
-    ListaVista LvwCompras; // purchase lists (TIPOLISTA "C")
-    ListaVista LvwVentas;  // sale lists (TIPOLISTA "V")
-    // A sale list checked or cleared: the article is saved at once and the sale lists reloaded.
-    void LvwVentas_ItemCheck(int index);
     // The update of the supplier's article code in the article's purchase-list rows.
     static QString UpdatearListasP(const QString& IdArticulo, const QString& CodProvArt);
 
@@ -552,6 +537,7 @@ public:
         v.Name = nombre;
         return v;
     }
+    // The label under the list views: red after a sale list was checked or cleared, white when the tab opens.
     bool LblMensajeListaRoja = false;
     void InicializaListasPrecios(ListView& Lvw);
     void CargaListasPrecios(ListView& Lvw);

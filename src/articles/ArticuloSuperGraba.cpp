@@ -249,16 +249,6 @@ void ArticuloSuper::UtilVek1_click(const QString& Key)
     }
 }
 
-void ArticuloSuper::LvwVentas_ItemCheck(int /*index*/)
-{
-    try {
-        GrabaArticulo();
-    } catch (const StepAbandoned&) {
-    }
-    CargarListasDeVentas(QString());
-    LblMensajeListaRojo = true;
-}
-
 QString ArticuloSuper::UpdatearListasP(const QString& IdArticulo, const QString& CodProvArt)
 {
     return QStringLiteral("UPDATE V_MA_PRECIOS SET IDARTICULOPROVEEDOR = ") + sql(corta(CodProvArt, 25)) +
@@ -766,12 +756,14 @@ void ArticuloSuper::sentenciasListas(Grabacion& g)
     if (!ListasCargadas)
         return;
     const QString codigo = corta(g.codigo, 25);
-    auto pasada = [&](const ListaVista& vista, const QString& lado) {
+    auto pasada = [&](const ListView& vista, const QString& lado) {
         const int items = vista.ListItems.size();
         for (int i = 0; i < items; ++i) {
-            const ListaVista::Item& item = vista.ListItems[i];
+            const ListView::Item& item = vista.ListItems[i];
+            // Sub-item 1 is the list's name as shown, sub-item 2 its code.
+            const QString nombre = item.SubItems.value(1), lista = item.SubItems.value(2);
             const QString condicion = QStringLiteral(" WHERE TIPOLISTA = ") + sql(lado) + QStringLiteral(" AND IDARTICULO = ") +
-                                      sql(codigo) + QStringLiteral(" AND IDLISTA = ") + sql(item.Codigo);
+                                      sql(codigo) + QStringLiteral(" AND IDLISTA = ") + sql(lista);
             if (!item.Checked) {
                 Sentencias << QStringLiteral("DELETE FROM V_MA_PRECIOS") + condicion;
                 continue;
@@ -784,7 +776,7 @@ void ArticuloSuper::sentenciasListas(Grabacion& g)
                 if (existe)
                     return;
                 gDB().AbrirRecordset(QStringLiteral("SELECT TOP 1 ConIva FROM V_MA_PRECIOS WHERE TIPOLISTA = ") + sql(lado) +
-                                         QStringLiteral(" AND IDLISTA = ") + sql(item.Codigo),
+                                         QStringLiteral(" AND IDLISTA = ") + sql(lista),
                                      rs, nullptr, 0, 1, -1, true);
                 QString conIva = QStringLiteral("0");
                 if (hayFila(rs)) {
@@ -794,8 +786,8 @@ void ArticuloSuper::sentenciasListas(Grabacion& g)
                 }
                 gDB().CierraRecordset(rs);
                 auto numero = [&](const QString& campo) { return monto(Texto(campo)).toString(); };
-                AgregaCampoSQL(QStringLiteral("IDLISTA"), corta(item.Codigo.trimmed(), 4), kTexto, true);
-                AgregaCampoSQL(QStringLiteral("NOMBRE"), item.Nombre, kTexto, false);
+                AgregaCampoSQL(QStringLiteral("IDLISTA"), corta(lista.trimmed(), 4), kTexto, true);
+                AgregaCampoSQL(QStringLiteral("NOMBRE"), nombre, kTexto, false);
                 AgregaCampoSQL(QStringLiteral("TIPOLISTA"), lado, kTexto, false);
                 AgregaCampoSQL(QStringLiteral("ConIVA"), conIva, kNumero, false);
                 if (igual(lado, QStringLiteral("V")))

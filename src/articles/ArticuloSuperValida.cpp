@@ -335,8 +335,7 @@ bool Validacion::casoCodigo()
     f.ValidaCodigo();
     f.PoliticaEnabled();
     if (f.SubTab == ArticuloSuper::SubPrecios && f.EsModificacion && !f.Grabando) {
-        if (f.DatosTab1)
-            f.DatosTab1();
+        f.DatosTab1();
         f.CalculaCostoConInsumos(false);
         f.Enfocar(QStringLiteral("TASAIVA"));
     } else if (f.EsAlta && !f.Grabando) {

@@ -19,6 +19,12 @@ namespace {
 
 const QStringList kPuntosVenta = {"TPV1", "TPV2"};
 
+// A row of a list view as its loader fills it: sub-item 1 the list's name, 2 its code.
+ArticuloSuper::ListView::Item Lista(const QString& nombre, const QString& codigo, bool marcada)
+{
+    return {marcada, {QString(), nombre, codigo}};
+}
+
 // The main database with two points of sale (files TPV1 and TPV2 beside it), the units, two sale
 // lists and a component article; the retail form's state is the program-wide one.
 class ArticuloGrabaTest : public ArticulosTest {
@@ -98,7 +104,7 @@ protected:
         a.MSFlexGrid4.SetTextMatrix(1, 2, "30");
         a.MSFlexGrid4.SetTextMatrix(1, 3, "0");
         a.ListasCargadas = true;
-        a.LvwVentas.ListItems = {{"Lista 1", "L1", true}, {"Lista 2", "L2", false}};
+        a.LvwVentas.ListItems = {Lista("Lista 1", "L1", true), Lista("Lista 2", "L2", false)};
         return a;
     }
 
@@ -170,7 +176,7 @@ TEST_F(ArticuloGrabaTest, AScriptFailingAtItsLastStatementLeavesNoRowAnywhere)
     db->exec("CREATE TRIGGER rechaza_l9 BEFORE INSERT ON V_MA_PRECIOS WHEN NEW.IDLISTA = 'L9' "
              "BEGIN SELECT RAISE(ABORT, 'lista cerrada'); END");
     ArticuloSuper& a = NuevaMesa();
-    a.LvwVentas.ListItems = {{"Lista 2", "L2", false}, {"Cerrada", "L9", true}};
+    a.LvwVentas.ListItems = {Lista("Lista 2", "L2", false), Lista("Cerrada", "L9", true)};
     TestOperator().answerMsgBox(MsgBoxResult::OK);
     EXPECT_FALSE(a.GrabaArticulo());
     EXPECT_TRUE(a.mErrorGrabacion);
@@ -300,7 +306,7 @@ TEST_F(ArticuloGrabaTest, ACodeNeverAcceptedRewritesNothing)
     a.TxtFields[0].Texto = "SILLA";
     a.EsAlta = a.EsModificacion = false;
     a.ListasCargadas = true;
-    a.LvwVentas.ListItems = {{"Lista 1", "L1", true}};
+    a.LvwVentas.ListItems = {Lista("Lista 1", "L1", true)};
     EXPECT_FALSE(a.GrabaArticulo());
     EXPECT_EQ(db->count("V_MA_ARTCATREL", "IDARTICULO = 'SILLA'"), 1);
     EXPECT_EQ(db->count("V_MA_PRECIOS", "IDARTICULO = 'SILLA'"), 0);
@@ -443,8 +449,8 @@ TEST_F(ArticuloGrabaTest, ListMembershipFollowsTheCheckMarks)
     ArticuloSuper& a = ArticuloSuper::Global();
     a.AbreArticulo("SILLA");
     a.ListasCargadas = true;
-    a.LvwVentas.ListItems = {{"Lista 1", "L1", true}, {"Lista 2", "L2", true}};
-    a.LvwCompras.ListItems = {{"Prov 1", "P1", false}, {"Prov 2", "P2", true}};
+    a.LvwVentas.ListItems = {Lista("Lista 1", "L1", true), Lista("Lista 2", "L2", true)};
+    a.LvwCompras.ListItems = {Lista("Prov 1", "P1", false), Lista("Prov 2", "P2", true)};
     ASSERT_TRUE(a.GrabaArticulo());
     // A checked list with a row keeps it as it was; a new one gets the master prices.
     EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS", "PRECIO1", "IDARTICULO = 'SILLA' AND IDLISTA = 'L1'").toDouble(), 99);
@@ -475,12 +481,12 @@ TEST_F(ArticuloGrabaTest, CheckingASaleListSavesAtOnce)
     ArticuloSuper& a = ArticuloSuper::Global();
     a.AbreArticulo("SILLA");
     a.ListasCargadas = true;
-    a.LvwVentas.ListItems = {{"Lista 1", "L1", true}};
-    a.LvwVentas_ItemCheck(0);
+    a.LvwVentas.ListItems = {Lista("Lista 1", "L1", true)};
+    a.LvwVentas_ItemCheck(1);
     EXPECT_EQ(db->count("V_MA_PRECIOS", "IDARTICULO = 'SILLA' AND IDLISTA = 'L1'"), 1);
-    EXPECT_TRUE(a.LblMensajeListaRojo);
+    EXPECT_TRUE(a.LblMensajeListaRoja);
     a.LvwVentas.ListItems[0].Checked = false;
-    a.LvwVentas_ItemCheck(0);
+    a.LvwVentas_ItemCheck(1);
     EXPECT_EQ(db->count("V_MA_PRECIOS", "IDARTICULO = 'SILLA'"), 0);
 }
 

@@ -673,18 +673,19 @@ TEST_F(ValidaTest, CodeFieldFillsZerosOffersTheQuickEntryAndFollowsThePricesPage
     EXPECT_EQ(a.TxtFields[0].Texto.trimmed(), "CREADO"); // the article just created is shown
     EXPECT_TRUE(a.EsModificacion);
 
-    // On the prices page an existing article refreshes the page once more and goes to the VAT rate.
-    int refrescos = 0;
+    // On the prices page an existing article refreshes the page once more (the refresh leaves the
+    // focus on the VAT rate) and then goes to the VAT rate itself.
     QVector<int> enfocados;
-    a.DatosTab1 = [&] { ++refrescos; };
     a.Enfoca = [&](int i) { enfocados << i; };
+    const int iva = a.IndiceCampo("TasaIVA");
     a.SubTab = ArticuloSuper::SubDatosGenerales;
     EXPECT_FALSE(Valida(a, "IdArticulo", "CREADO"));
-    const int porMostrar = refrescos;
+    const int porMostrar = enfocados.count(iva);
+    enfocados.clear();
     a.SubTab = ArticuloSuper::SubPrecios;
     EXPECT_FALSE(Valida(a, "IdArticulo", "CREADO"));
-    EXPECT_EQ(refrescos - porMostrar, porMostrar + 1);
-    EXPECT_TRUE(enfocados.contains(a.IndiceCampo("TasaIVA")));
+    EXPECT_EQ(enfocados.count(iva), porMostrar + 2);
+    EXPECT_EQ(enfocados.last(), iva);
     EXPECT_EQ(Mensajes(), QStringList());
 }
 
