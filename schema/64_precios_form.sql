@@ -56,15 +56,8 @@ CREATE TABLE IF NOT EXISTS v_mv_compulsa (
     PRIMARY KEY (idcompulsa, idarticulo)
 );
 
--- Special offers an article takes part in.
-CREATE TABLE IF NOT EXISTS v_mv_insert (
-    idinsert       INTEGER NOT NULL,
-    idarticulo     VARCHAR(25) COLLATE NOCASE NOT NULL,
-    VigenciaDesde  DATETIME,
-    VigenciaHasta  DATETIME,
-    PrecioOferta   MONEY DEFAULT 0,
-    PRIMARY KEY (idinsert, idarticulo)
-);
+-- Special offers an article takes part in: the catalogue table of the sheet, with the offer price.
+ALTER TABLE V_MV_INSERT ADD COLUMN PrecioOferta MONEY DEFAULT 0;
 
 -- Freight tariffs: an amount per cubic metre (Tipo "M") or per kilo (any other type).
 CREATE TABLE IF NOT EXISTS V_TA_TARIFAFLETE (

@@ -10,7 +10,7 @@
 #include "ModAbrirArticulo.h"
 #include "ModSQL.h"
 
-// The retail form over an article "A1" (cost 100, VAT 21 %) that belongs to three sale lists:
+// The retail form over an article "A1" (cost 100 from a supplier list price of 100, VAT 21 %) that belongs to three sale lists:
 // "1" MINORISTA (prices with VAT, mark-up 30), "2" MAYORISTA (without VAT, mark-up 20) and "3"
 // NORTE of the group ZONA NORTE (with VAT, mark-up 10). Classes 4 to 7 are the grid's sale,
 // survey, suggested and offer classes; every class has a name.
@@ -32,7 +32,11 @@ protected:
         const char* nombres[8] = {"Lista", "Flete", "Seguro", "Venta", "Compulsa", "Sugerido", "Oferta", "Especial"};
         for (int i = 0; i < 8; ++i)
             Config(QStringLiteral("NOM_PCLASE%1").arg(i + 1), QString::fromLatin1(nombres[i]));
-        Articulo("A1", "UN", 100, "TASAIVA, EXENTO, CODIGOBARRA, CUENTAPROVEEDOR", "21, 0, '7790001', 'P1'");
+        // The unit and the supplier the article names exist: the form looks their descriptions up.
+        db->exec("INSERT INTO V_TA_UNIDAD (IDUNIDAD, DESCRIPCION) VALUES ('UN', 'Unidad')");
+        db->exec("INSERT INTO VT_PROVEEDORES (Codigo, razon_social) VALUES ('P1', 'PROV UNO')");
+        // The supplier's list price (class 1, "Lista") is the cost the form works out.
+        Articulo("A1", "UN", 100, "PRECIO1, TASAIVA, EXENTO, CODIGOBARRA, CUENTAPROVEEDOR", "100, 21, 0, '7790001', 'P1'");
         db->exec("INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, TIPOLISTA, GRUPO) VALUES ('1', 'MINORISTA', 'V', NULL), "
                  "('2', 'MAYORISTA', 'V', ''), ('3', 'NORTE', 'V', 'ZONA NORTE'), ('4', 'SIN USO', 'V', NULL)");
         Lista("1", "MINORISTA", 1, 30, "110, 0, 0, 150, 140, 160, 135, 0");

@@ -291,7 +291,7 @@ TEST_F(PreciosEdicion, FleteYMoneda)
 
 TEST_F(PreciosEdicion, RefrescoDeLaSolapaConDescuentosDelProveedor)
 {
-    db->exec("INSERT INTO VT_PROVEEDORES (Codigo, razon_social, DTO1, DTO2, DTO3) VALUES ('P1', 'PROV', 5, 3, 2)");
+    db->exec("UPDATE VT_PROVEEDORES SET DTO1 = 5, DTO2 = 3, DTO3 = 2 WHERE Codigo = 'P1'");
     db->exec("UPDATE V_MA_ARTICULOS SET PRESENTACION = 'CAJA X 6' WHERE IDARTICULO = 'A1'");
     ArticuloSuper& a = Form();
     a.lblDesc0 = " MARCA ";

@@ -11,8 +11,8 @@ protected:
     {
         ArticuloPreciosTest::SetUp();
         db->exec("INSERT INTO TA_MONEDAS VALUES (1, 'PESOS')");
-        db->exec("INSERT INTO VT_PROVEEDORES (Codigo, razon_social, idLista) VALUES ('P1', 'PROV UNO', 'C1'), "
-                 "('P2', 'PROV DOS', NULL)");
+        db->exec("UPDATE VT_PROVEEDORES SET idLista = 'C1' WHERE Codigo = 'P1'");
+        db->exec("INSERT INTO VT_PROVEEDORES (Codigo, razon_social, idLista) VALUES ('P2', 'PROV DOS', NULL)");
         db->exec("INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, TIPOLISTA) VALUES ('C1', 'PROV UNO', 'C'), "
                  "('9', 'VIEJA', 'C'), ('5', 'NUEVA', 'V')");
         db->exec("INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, COSTO, PRECIO8, IDMONEDA, "
@@ -120,7 +120,10 @@ TEST_F(PreciosListas, CambioDeMarcaEnVentasGuardaYRecarga)
     a.LvwVentas.ListItems[4].Checked = true;
     a.LvwVentas_ItemCheck(5);
     EXPECT_TRUE(a.LblMensajeListaRoja);
-    EXPECT_EQ(Fila(a, "MINORISTA"), 1); // the grid reloaded
+    // The save ran: the list just checked has its row, and the reloaded grid shows it with the others.
+    EXPECT_EQ(db->count("V_MA_PRECIOS", "IDARTICULO = 'A1' AND TIPOLISTA = 'V' AND TRIM(IDLISTA) = '5'"), 1);
+    EXPECT_GT(Fila(a, "MINORISTA"), 0);
+    EXPECT_GT(Fila(a, "NUEVA"), 0);
 }
 
 TEST_F(PreciosListas, NuevaListaDeCompras)

@@ -36,8 +36,9 @@ protected:
         ModGlobal::gUsuarioSistema = QStringLiteral("ANA");
         db->exec("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'CantidadDecimalesArticulos', '2')");
         db->exec("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'UsaTareasEnArticulos', 'SI')");
+        // The cost shown is worked out from the supplier list price (class 1) and what is added to it.
         db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO, PRECIO1, USATALLE, PERECEDERO) VALUES "
-                 "('                    12345', 'MESA ROBLE', 100.5, 150, 1, 0)");
+                 "('                    12345', 'MESA ROBLE', 100.5, 100.5, 1, 0)");
         db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO) VALUES ('TAB', 'TABLA', 10.5)");
         db->exec("INSERT INTO V_MA_INSUMOS (IDARTICULO, IDARTICULOINSUMO, IDUNIDADINSUMO, CANTIDAD) VALUES "
                  "('                    12345', 'TAB', 'UN', 2)");

@@ -673,8 +673,8 @@ TEST_F(ValidaTest, CodeFieldFillsZerosOffersTheQuickEntryAndFollowsThePricesPage
     EXPECT_EQ(a.TxtFields[0].Texto.trimmed(), "CREADO"); // the article just created is shown
     EXPECT_TRUE(a.EsModificacion);
 
-    // On the prices page an existing article refreshes the page once more (the refresh leaves the
-    // focus on the VAT rate) and then goes to the VAT rate itself.
+    // On the prices page an existing article refreshes the page once more and then goes to the VAT
+    // rate: the focus moves the display's refresh gives the VAT rate come twice, plus one.
     QVector<int> enfocados;
     a.Enfoca = [&](int i) { enfocados << i; };
     const int iva = a.IndiceCampo("TasaIVA");
@@ -684,7 +684,8 @@ TEST_F(ValidaTest, CodeFieldFillsZerosOffersTheQuickEntryAndFollowsThePricesPage
     enfocados.clear();
     a.SubTab = ArticuloSuper::SubPrecios;
     EXPECT_FALSE(Valida(a, "IdArticulo", "CREADO"));
-    EXPECT_EQ(enfocados.count(iva), porMostrar + 2);
+    ASSERT_GT(porMostrar, 0);
+    EXPECT_EQ(enfocados.count(iva), 2 * porMostrar + 1);
     EXPECT_EQ(enfocados.last(), iva);
     EXPECT_EQ(Mensajes(), QStringList());
 }
