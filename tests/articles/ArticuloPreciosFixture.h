@@ -35,6 +35,7 @@ protected:
         // The unit and the supplier the article names exist: the form looks their descriptions up.
         db->exec("INSERT INTO V_TA_UNIDAD (IDUNIDAD, DESCRIPCION) VALUES ('UN', 'Unidad')");
         db->exec("INSERT INTO VT_PROVEEDORES (Codigo, razon_social) VALUES ('P1', 'PROV UNO')");
+        db->exec("INSERT INTO MA_CUENTAS (CODIGO, TIPOVISTA, RAZON_SOCIAL) VALUES ('P1', 'PR', 'PROV UNO')");
         // The supplier's list price (class 1, "Lista") is the cost the form works out.
         Articulo("A1", "UN", 100, "PRECIO1, TASAIVA, EXENTO, CODIGOBARRA, CUENTAPROVEEDOR", "100, 21, 0, '7790001', 'P1'");
         db->exec("INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, TIPOLISTA, GRUPO) VALUES ('1', 'MINORISTA', 'V', NULL), "
@@ -99,6 +100,25 @@ protected:
             t += celdas.join(QStringLiteral("|")) + QStringLiteral("\n");
         }
         return t;
+    }
+    // Types a text into the open editor of the sale-list grid, key by key.
+    static void Teclea(ArticuloSuper& a, const QString& texto)
+    {
+        for (QChar ch : texto) {
+            const int k = a.txtEditV_KeyPress(ch.unicode());
+            if (k != 0)
+                a.txtEditV.Texto += QChar(k);
+        }
+    }
+    // A value typed into a cell of a row of the sale-list grid and accepted with Enter.
+    static void Edita(ArticuloSuper& a, int fila, const QString& titulo, const QString& texto)
+    {
+        a.MSFlexGrid6.Row = fila;
+        a.MSFlexGrid6Col = a.ColGrid(titulo);
+        a.MSFlexGrid6_Click();
+        ASSERT_TRUE(a.MSFlexGrid6_KeyPress(texto.at(0).unicode())) << titulo.toStdString();
+        Teclea(a, texto.mid(1));
+        a.txtEditV_KeyDown(13, 0);
     }
     // Reads one grid row back into an UPDATE of its price row, as the article's save does.
     QStringList GuardaFila(ArticuloSuper& a, int fila)

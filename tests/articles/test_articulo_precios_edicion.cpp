@@ -8,28 +8,7 @@
 
 namespace {
 
-class PreciosEdicion : public ArticuloPreciosTest {
-protected:
-    // Types a text into the open editor, key by key.
-    static void Teclea(ArticuloSuper& a, const QString& texto)
-    {
-        for (QChar ch : texto) {
-            const int k = a.txtEditV_KeyPress(ch.unicode());
-            if (k != 0)
-                a.txtEditV.Texto += QChar(k);
-        }
-    }
-    // A value typed into a cell of a row and accepted with Enter.
-    static void Edita(ArticuloSuper& a, int fila, const QString& titulo, const QString& texto)
-    {
-        a.MSFlexGrid6.Row = fila;
-        a.MSFlexGrid6Col = a.ColGrid(titulo);
-        a.MSFlexGrid6_Click();
-        ASSERT_TRUE(a.MSFlexGrid6_KeyPress(texto.at(0).unicode())) << titulo.toStdString();
-        Teclea(a, texto.mid(1));
-        a.txtEditV_KeyDown(13, 0);
-    }
-};
+class PreciosEdicion : public ArticuloPreciosTest {};
 
 } // namespace
 
