@@ -81,6 +81,7 @@ void ArticuloSuper::Grilla::Limpia(int filas, int cols)
         Filas << f;
     }
     Row = filas > 1 ? 1 : 0;
+    Col = 0;
 }
 
 QString ArticuloSuper::Grilla::TextMatrix(int fila, int col) const
@@ -113,6 +114,7 @@ void ArticuloSuper::Grilla::AgregaFila()
 ArticuloSuper::ArticuloSuper()
 {
     creaControles();
+    InicializaEditores();
     TabEnabled.fill(true);
     SubTabEnabled.fill(true);
 }
@@ -439,6 +441,12 @@ void ArticuloSuper::Inicializa()
 {
     mInsumosCargados = ImagenModificada = EsAlta = mBorrando = EsModificacion = mCodigoDuplicado = ListasCargadas =
         mEditandoMkReal = false;
+    // A removal of the picture not followed by a save is abandoned.
+    ImagenQuitadaCodigo.clear();
+    for (Campo* e : {&TxtEdit2, &txtEdit3, &txtEdit})
+        e->Visible = false;
+    imglogo = QImage();
+    PicLogo = QImage();
     TablaArticulos = QStringLiteral("V_MA_Articulos");
     AbrirRecordset(TablaArticulos);
     KxDbGrid1Visible = false;
@@ -644,6 +652,9 @@ bool ArticuloSuper::ValidaCodigo()
         TxtFields[0].Texto = codigo;
     }
     LblArt = codigo;
+    // A picture removal pending for another article is abandoned with it.
+    if (ImagenQuitadaCodigo.compare(codigo, Qt::CaseInsensitive) != 0)
+        ImagenQuitadaCodigo.clear();
     RecordsetPtr rs;
     QString buscado = codigo;
     const bool hallado = ModArticulos::ExisteArticulo(buscado, rs, true);
@@ -771,6 +782,7 @@ void ArticuloSuper::MuestraArticulo()
         }
     }
     CodArtProveedorOriginal = col(QStringLiteral("CodigoArtProveedor"));
+    ignora([&] { MuestraImagen(); });
     CostoValidado = gExtUtil().ValorCurrency(col(QStringLiteral("Costo")));
     CostoOriginal = CostoValidado;
     PoliticaOriginal = col(QStringLiteral("PoliticaPrecios"));
@@ -908,6 +920,12 @@ void ArticuloSuper::CargarInsumos()
             const Currency importe = costo * gExtUtil().ValorCurrency(cantidad);
             MSFlexGrid2.SetTextMatrix(f, 5, amountText(importe.toString()));
         }
+        // Then the quantity is validated as if typed (a refusal is shown and the next row loads).
+        MSFlexGrid2.Col = 3;
+        TxtEdit2.Texto = cantidad;
+        TxtEdit2.DataField = QStringLiteral("INSUMO_Cantidad");
+        ControlActivo = &TxtEdit2;
+        ignora([&] { CampoValida(TxtEdit2); });
     }
     gDB().CierraRecordset(rs);
 }
@@ -940,6 +958,11 @@ void ArticuloSuper::CargaTareas()
                 QStringLiteral("V_TA_TAREAS"), tarea, QStringLiteral("VALORCOSTO"), QStringLiteral("IDTAREA"), QVariant(8)));
             const double horas = (gExtUtil().ValorDouble(minutos) + gExtUtil().ValorDouble(segundos) / 60.0) / 60.0;
             MSFlexGrid4.SetTextMatrix(f, 4, amountText(Currency::fromDouble(valor.toDouble() * horas).toString()));
+            // The minutes are validated as if typed, the editor not reflected into the cell.
+            MSFlexGrid4.Col = 2;
+            txtEdit3.Texto = minutos;
+            txtEdit3.DataField = QStringLiteral("TAREA_MINUTOS");
+            ignora([&] { CampoValida(txtEdit3); });
             ReflejarEditorTareas = true;
         }
         gDB().CierraRecordset(rs);
@@ -959,13 +982,20 @@ void ArticuloSuper::CalculaCostoConInsumos(bool Pasar)
     LblCalculoInsumos = QStringLiteral("Calculo Insumos $ ") + lblCosto;
     if (!(chkCosto != 0 && Pasar))
         return;
+    Campo* lista = nullptr;
     ignora([&] {
-        Campo* lista = CampoDe(QStringLiteral("PRECIO") + ClaseListaProveedor);
+        lista = CampoDe(QStringLiteral("PRECIO") + ClaseListaProveedor);
         lista->Texto = lblCosto;
         lista->Enabled = false;
         CampoDe(QStringLiteral("COSTO"))->Enabled = false;
     });
-    // The re-derivation of the cost from the list price belongs to the field validation.
+    // A changed cost is derived again from the list price, which re-prices the article.
+    ignora([&] {
+        if (lista && !(gExtUtil().ValorCurrency(Texto(QStringLiteral("COSTO"))) == gExtUtil().ValorCurrency(lblCosto))) {
+            CampoValida(*lista);
+            CampoValida(*CampoDe(QStringLiteral("costo")));
+        }
+    });
 }
 
 void ArticuloSuper::SumaPorcentajesInsumos()
