@@ -166,7 +166,7 @@ void ArticuloSuper::CmdBuscar_Click()
             return;
         SetTexto(QStringLiteral("RutaImagen"), ruta.trimmed());
         ImagenQuitadaCodigo.clear();
-        AsignarFoto(ruta);
+        AsignarFoto(ruta.trimmed());
         ImagenModificada = true;
         CmdSubirWeb_Click();
     } catch (const ProgramError&) {

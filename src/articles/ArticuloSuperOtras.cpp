@@ -286,7 +286,9 @@ void ArticuloSuper::TxtAux1_KeyPress(int Index, int& KeyAscii)
     case 4: {
         c.Texto = c.Texto.trimmed();
         if (c.Texto.isEmpty()) {
-            listado(QStringLiteral("SELECT idarticulo, descripcion, PorcSeguro FROM v_ma_articulos WHERE cuentaproveedor = ") +
+            // An article without a supplier account has an empty one, stored Null or not.
+            listado(QStringLiteral("SELECT idarticulo, descripcion, PorcSeguro FROM v_ma_articulos "
+                                   "WHERE ISNULL(cuentaproveedor, '') = ") +
                     sql(TxtAux1[0].Texto));
         } else {
             // The day goes as a date literal; a text that is no date lists nothing.
