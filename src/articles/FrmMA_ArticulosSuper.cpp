@@ -1225,14 +1225,11 @@ void FrmMA_ArticulosSuper::tomaTextos()
 
 void FrmMA_ArticulosSuper::TxtFields_KeyDown(int index, int keyCode, int shift)
 {
-    (void)shift;
     if (keyCode != 13)
         return;
-    tomaTextos();
     m->IndiceCampoActual = index;
-    if (index == 0)
-        m->ValidaCodigo();
-    Refresca();
+    // The field validation of the state (the code field loads its article).
+    ejecuta([&] { m->TxtFields_KeyDown(index, keyCode, shift); });
 }
 
 bool FrmMA_ArticulosSuper::eventFilter(QObject* o, QEvent* e)
@@ -1269,8 +1266,24 @@ bool FrmMA_ArticulosSuper::eventFilter(QObject* o, QEvent* e)
         }
     } else if (e->type() == QEvent::FocusIn) {
         const int i = TxtFields.indexOf(qobject_cast<QLineEdit*>(o));
-        if (i >= 0)
+        if (i >= 0) {
             m->IndiceCampoActual = i;
+            m->ControlActivo = &m->TxtFields[i];
+        }
+    } else if (e->type() == QEvent::KeyRelease) {
+        // The code search under a field with a lookup table (or the calendar of a date field).
+        const int i = TxtFields.indexOf(qobject_cast<QLineEdit*>(o));
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (i >= 0 && !m_refrescando && !TagOf(TxtFields[i]).trimmed().isEmpty()) {
+            try {
+                BusquedaCodigo1->setGConnString(ModGlobal::gDB().gConnString);
+                BusquedaCodigo1->Buscar = TxtFields[i]->text();
+                Rt_BusquedaCodigo::MostrarBusquedaCodigo(BusquedaCodigo1, TxtFields[i],
+                                                         Rt_BusquedaCodigo::TeclaVirtual(k->key(), k->modifiers()),
+                                                         QStringLiteral("0"));
+            } catch (...) {
+            }
+        }
     }
     return QDialog::eventFilter(o, e);
 }
