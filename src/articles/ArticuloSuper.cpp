@@ -597,13 +597,22 @@ void ArticuloSuper::AbrirRecordset(const QString& tablaActiva)
 
 void ArticuloSuper::DatosUsuario()
 {
+    // A user row that cannot be read leaves the right denied; only a user the table does not
+    // hold (or a Null right) is allowed.
+    PuedeModificarPrecios = false;
     RecordsetPtr rs;
-    if (!ModBusquedas::BuscaEnTabla(QStringLiteral("TA_Usuarios"), ModGlobal::gUsuarioSistema, QStringLiteral("Nombre"),
-                                    &rs, QVariant(8), QString(), true)) {
+    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM TA_Usuarios with(nolock) WHERE Nombre = ") +
+                             sql(ModGlobal::gUsuarioSistema),
+                         rs);
+    if (gDB().FalloUltimaSentencia || !rs || !rs->isOpen()) {
+        LblUsuario = QStringLiteral("(No autorizado para modificar precios) ");
+        gDB().CierraRecordset(rs);
+        return;
+    }
+    if (rs->eof()) {
         PuedeModificarPrecios = true;
         LblUsuario.clear();
-        if (rs)
-            gDB().CierraRecordset(rs);
+        gDB().CierraRecordset(rs);
         return;
     }
     const QVariant v = rs->hasField(QStringLiteral("V_ModificaPrecio")) ? rs->field(QStringLiteral("V_ModificaPrecio"))
@@ -895,7 +904,7 @@ void ArticuloSuper::CargarInsumos()
     RecordsetPtr rs;
     gDB().AbrirRecordset(QStringLiteral("SELECT V_MA_INSUMOS.*, V_MA_ARTICULOS.DESCRIPCION AS Descripcion, "
                                         "V_MA_ARTICULOS.COSTO AS Costo FROM V_MA_INSUMOS with(nolock) "
-                                        "INNER JOIN V_MA_ARTICULOS with(nolock) ON V_MA_ARTICULOS.IDARTICULO = "
+                                        "LEFT JOIN V_MA_ARTICULOS with(nolock) ON V_MA_ARTICULOS.IDARTICULO = "
                                         "V_MA_INSUMOS.IdArticuloInsumo WHERE V_MA_INSUMOS.idarticulo = ") +
                              sql(codigo),
                          rs);

@@ -727,4 +727,32 @@ TEST_F(SuperHerramientas, FichaDeStockComprobanteYExportacion)
     EXPECT_EQ(exportadas, 1);
 }
 
+TEST_F(SuperHerramientas, DerechoDePreciosDenegadoSiNoSeLeeElUsuario)
+{
+    db->exec("ALTER TABLE TA_USUARIOS RENAME TO TA_USUARIOS_X");
+    // The load reads the user twice; each failed read is reported and ignored.
+    TestOperator().answerMsgBox(MsgBoxResult::Ignore).answerMsgBox(MsgBoxResult::Ignore);
+    ArticuloSuper& a = Form();
+    EXPECT_FALSE(a.PuedeModificarPrecios);
+    EXPECT_FALSE(a.TabEnabled[ArticuloSuper::TabDatos]);
+    EXPECT_EQ(TestOperator().shown().size(), 2u);
+    // A user the table does not hold is allowed.
+    db->exec("ALTER TABLE TA_USUARIOS_X RENAME TO TA_USUARIOS");
+    db->exec("DELETE FROM TA_USUARIOS");
+    a.DatosUsuario();
+    EXPECT_TRUE(a.PuedeModificarPrecios);
+}
+
+TEST_F(SuperHerramientas, InsumoDeTextoLibreSeCarga)
+{
+    db->exec("INSERT INTO V_MA_INSUMOS (IDARTICULO, IDARTICULOINSUMO, IDUNIDADINSUMO, CANTIDAD) VALUES "
+             "('" + N("12345") + "', 'TAB', 'UN', 2), ('" + N("12345") + "', '*BARNIZ', 'LT', 1)");
+    ArticuloSuper& a = Form();
+    a.AbreArticulo("12345");
+    ASSERT_EQ(a.MSFlexGrid2.Rows(), 3);
+    EXPECT_EQ(a.MSFlexGrid2.TextMatrix(1, 0), "TAB");
+    EXPECT_EQ(a.MSFlexGrid2.TextMatrix(2, 0), "*BARNIZ");
+    EXPECT_EQ(a.MSFlexGrid2.TextMatrix(2, 2), "LT");
+}
+
 } // namespace
