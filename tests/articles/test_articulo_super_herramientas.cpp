@@ -1,4 +1,6 @@
 #include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -753,6 +755,39 @@ TEST_F(SuperHerramientas, InsumoDeTextoLibreSeCarga)
     EXPECT_EQ(a.MSFlexGrid2.TextMatrix(1, 0), "TAB");
     EXPECT_EQ(a.MSFlexGrid2.TextMatrix(2, 0), "*BARNIZ");
     EXPECT_EQ(a.MSFlexGrid2.TextMatrix(2, 2), "LT");
+}
+
+TEST_F(SuperHerramientas, PegarDesdeElPortapapeles)
+{
+    QStringList subidos;
+    VentanasRelacionadas::Instalados().SubirImagenesArticulo = [&](const QStringList& f, int&, QString&) { subidos << f; };
+    db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('A.B', 'CON PUNTO')");
+    ArticuloSuper& a = Form();
+    a.AbreArticulo("A.B");
+    QImage img(25, 25, QImage::Format_RGB32);
+    img.fill(Qt::cyan);
+    QGuiApplication::clipboard()->setImage(img);
+    a.CmdPegar_Click();
+    const QString temporal = imagenes.path() + "/TMP_A_B.jpg"; // the dots of the code become "_"
+    EXPECT_TRUE(QFile::exists(temporal));
+    EXPECT_EQ(QDir::cleanPath(a.Texto("RutaImagen")), QDir::cleanPath(temporal));
+    EXPECT_TRUE(a.ImagenModificada);
+    EXPECT_FALSE(a.PicLogo.isNull());
+    EXPECT_EQ(subidos, QStringList{"A_B.jpg"});
+    // A clipboard without a picture ends in the error treatment.
+    QGuiApplication::clipboard()->setText("texto");
+    TestOperator().answerMsgBox(MsgBoxResult::Abort);
+    a.CmdPegar_Click();
+    EXPECT_EQ(TestOperator().shown().size(), 1u);
+}
+
+TEST_F(SuperFlete, ProveedorConApostrofo)
+{
+    db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, CUENTAPROVEEDOR) VALUES ('OX', 'O', 'O''NEIL')");
+    ArticuloSuper& a = Form();
+    a.TxtAux1[0].Texto = "O'NEIL";
+    a.cmdBuscarArts_Click();
+    EXPECT_EQ(Codigos(a), QStringList{"OX"});
 }
 
 } // namespace
