@@ -773,7 +773,17 @@ QWidget* FrmMA_ArticulosSuper::construyeColumnaImagen()
     boton("Quitar", cmdQuitar, [this] { m->cmdQuitar_Click(); });
     boton("Copiar a otros articulos", cmdCopiarImagen, [this] { m->cmdCopiarImagen_Click(); });
     boton("Buscar en Google", CmdGoogle, [this] { m->CmdGoogle_Click(); });
-    boton("Descargar", cmdDescargar, [this] { m->cmdDescargar_Click(); });
+    boton("Descargar", cmdDescargar, [this] {
+        // The download blocks the form until the transfer ends.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        try {
+            m->cmdDescargar_Click();
+        } catch (...) {
+            QApplication::restoreOverrideCursor();
+            throw;
+        }
+        QApplication::restoreOverrideCursor();
+    });
     boton("Subir Carrito", CmdSubirWeb, [this] { m->CmdSubirWeb_Click(); });
     boton("Ver Imagenes", CmdImagenes, [this] { m->CmdImagenes_Click(); });
     CmdImagenes->setToolTip(QStringLiteral("Consultar imagenes"));

@@ -152,6 +152,10 @@ TEST_F(FrmArticulosSuperTest, EveryFieldGridAndStockCardReadBackFromTheWindow)
     igual(frm->MSFlexGrid5, a.MSFlexGrid5);
     EXPECT_EQ(frm->MSFlexGrid4->item(1, 1)->text(), "ARMADO");
     EXPECT_EQ(frm->MSFlexGrid4->item(1, 4)->text(), "5.00");
+    QStringList textos;
+    for (QLineEdit* t : frm->TxtFields)
+        textos << t->text();
+    const auto insumos = a.MSFlexGrid2.Filas, tareas = a.MSFlexGrid4.Filas, personalizados = a.MSFlexGrid5.Filas;
 
     // The stock card, loaded by its button: movements, balances in yellow, reservations heading.
     frm->SSTab1->setCurrentIndex(ArticuloSuper::TabDatos);
@@ -187,6 +191,17 @@ TEST_F(FrmArticulosSuperTest, EveryFieldGridAndStockCardReadBackFromTheWindow)
     EXPECT_EQ(frm->MSFlexGrid2->item(1, 3)->text(), "7");
     EXPECT_EQ(a.MSFlexGrid2.TextMatrix(1, 3), "7");
     frm->close();
+    frm.reset();
+
+    // The same article through the state alone, with no window: the same values.
+    ArticuloSuper& solo = ArticuloSuper::Global();
+    solo.ChkLimpiar = 0;
+    solo.AbreArticulo("12345");
+    for (int i = 0; i < 70; ++i)
+        EXPECT_EQ(solo.TxtFields[i].Texto, textos[i]) << solo.TxtFields[i].DataField.toStdString();
+    EXPECT_EQ(solo.MSFlexGrid2.Filas, insumos);
+    EXPECT_EQ(solo.MSFlexGrid4.Filas, tareas);
+    EXPECT_EQ(solo.MSFlexGrid5.Filas, personalizados);
 }
 
 TEST_F(FrmArticulosSuperTest, FreightTabThroughItsControls)
