@@ -931,6 +931,19 @@ bool FrmMA_ArticulosSuper::filtroGrillas(QObject* o, QEvent* e)
             ejecuta([&] { m->Editor_GotFocus(g); });
         return false;
     }
+    if (e->type() == QEvent::FocusOut && ie >= 0 && m_editores[ie] == TxtEdit2 && TxtEdit2->isVisible()) {
+        // The components editor left for another control: its value is validated first, and a
+        // refused value keeps the focus in the editor.
+        QWidget* destino = QApplication::focusWidget();
+        if (destino && destino != MSFlexGrid2 && !MSFlexGrid2->isAncestorOf(destino)) {
+            m->TxtEdit2.Texto = TxtEdit2->text();
+            bool cancela = false;
+            ejecuta([&] { cancela = m->TxtEdit2_Validate(); });
+            if (cancela)
+                TxtEdit2->setFocus();
+        }
+        return false;
+    }
     if (e->type() != QEvent::KeyPress)
         return false;
     auto* k = static_cast<QKeyEvent*>(e);
