@@ -11,6 +11,8 @@
 #include "../platform/LocalHttpServer.h"
 #include "ArticulosFixture.h"
 #include "ArticuloSuper.h"
+#include "Dll_Display.h"
+#include "Lbf_CtrlDisplay.h"
 #include "ExtConsulta.h"
 #include "ExtForm.h"
 #include "ExtIni.h"
@@ -573,9 +575,22 @@ TEST_F(SuperHerramientas, BusquedaDeCodigosLibres)
         Articulo(N(QStringLiteral("0%1").arg(i)), "UN");
     Articulo(N("010052"), "UN");
     ArticuloSuper& a = Form();
+    int enfocado = 0;
+    a.Enfoca = [&](int) { ++enfocado; };
+    // Cancel pressed in the progress window: it closes at once, nothing padded or focused.
+    int vueltas = 0;
+    a.Eventos = [&] {
+        if (++vueltas == 3 && gDisplay().Ventana())
+            gDisplay().Ventana()->CmdDisplayCancelar_Click();
+    };
+    a.cmdBuscaHuecos_Click();
+    EXPECT_EQ(a.TxtFields[0].Texto, "1"); // written at the first row, not padded
+    EXPECT_EQ(enfocado, 0);
+    EXPECT_EQ(gDisplay().Ventana() ? gDisplay().Ventana()->isVisible() : false, false);
     a.Eventos = [] {};
     a.cmdBuscaHuecos_Click();
     EXPECT_EQ(a.TxtFields[0].Texto, "010051");
+    EXPECT_EQ(enfocado, 1);
     // First free code: 1, 2, 3 and 5 (and the ones above) give 4.
     for (const char* c : {"1", "2", "3", "5"})
         Articulo(N(QString::fromLatin1(c)), "UN");
