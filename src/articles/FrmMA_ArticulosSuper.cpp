@@ -500,6 +500,10 @@ QWidget* FrmMA_ArticulosSuper::construyeMasDatos()
         gb->addWidget(TxtFields[35 + 2 * k], 2 + k, 2);
         gb->addWidget(txtCoefEAN[k], 2 + k, 3);
     }
+    for (int i : {2, 26})
+        TxtFields[i]->setMinimumWidth(TwipsAPixeles(1900));
+    for (int k = 0; k < 4; ++k)
+        TxtFields[34 + 2 * k]->setMinimumWidth(TwipsAPixeles(1500));
     g->addWidget(barras, 0, 0, 3, 1);
     auto* unidades = new QGroupBox(QStringLiteral("Unidades"), w);
     auto* gu = new QGridLayout(unidades);
@@ -1052,7 +1056,7 @@ void FrmMA_ArticulosSuper::refrescaEditores()
         const ArticuloSuper::Grilla& g = *m_modelosGrilla[i];
         const ArticuloSuper::Campo& c = m->EditorDe(*m_modelosGrilla[i]);
         QLineEdit* ed = m_editores[i];
-        if (g.Row >= 0 && g.Row < t->rowCount() && g.Col >= 0 && g.Col < t->columnCount())
+        if (g.Row >= 1 && g.Row < t->rowCount() && g.Col >= 0 && g.Col < t->columnCount())
             t->setCurrentCell(g.Row, g.Col);
         if (c.Visible && g.Row < t->rowCount() && g.Col < t->columnCount()) {
             ed->setGeometry(t->visualRect(t->model()->index(g.Row, g.Col)));
