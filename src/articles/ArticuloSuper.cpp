@@ -810,6 +810,10 @@ void ArticuloSuper::MuestraArticulo()
         ChkInsumosPorPorcentaje = ModFormato::EsVerdadero(col(QStringLiteral("InsumosPorPorcentaje")), true) ? 1 : 0;
     lblAcumPorcentajeVisible = ChkInsumosPorPorcentaje != 0;
 
+    // The components' validation passes the cost on only under "Calcular Costo Automáticamente.",
+    // which is the article's own further down: the previous article's box must not re-price this
+    // one while its components load.
+    chkCosto = 0;
     CargarInsumos();
 
     // Categories.

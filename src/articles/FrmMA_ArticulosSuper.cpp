@@ -1184,6 +1184,13 @@ void FrmMA_ArticulosSuper::Refresca()
     grilla(MSFlexGrid5, m->MSFlexGrid5);
     grilla(MSFlexGrid6, m->MSFlexGrid6);
     grilla(MSFlexGrid3, m->MSFlexGrid3);
+    if (MSFlexGrid3->columnCount() == 9) {
+        // The card's widths: runs of capital "X" in the form's font.
+        const int equis[9] = {12, 6, 14, 12, 12, 6, 12, 12, 12};
+        for (int c = 0; c < 9; ++c)
+            MSFlexGrid3->setColumnWidth(c, fontMetrics().horizontalAdvance(QString(equis[c], QLatin1Char('X'))));
+        MSFlexGrid3->horizontalHeader()->setStretchLastSection(false);
+    }
     for (int r = 1; r < MSFlexGrid3->rowCount(); ++r)
         if (m->MSFlexGrid3Amarilla.value(r))
             for (int c = 0; c < MSFlexGrid3->columnCount(); ++c)
