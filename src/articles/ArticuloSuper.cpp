@@ -81,6 +81,7 @@ void ArticuloSuper::Grilla::Limpia(int filas, int cols)
         Filas << f;
     }
     Row = filas > 1 ? 1 : 0;
+    Col = 0;
 }
 
 QString ArticuloSuper::Grilla::TextMatrix(int fila, int col) const
@@ -113,6 +114,7 @@ void ArticuloSuper::Grilla::AgregaFila()
 ArticuloSuper::ArticuloSuper()
 {
     creaControles();
+    InicializaEditores();
     TabEnabled.fill(true);
     SubTabEnabled.fill(true);
 }
@@ -440,6 +442,12 @@ void ArticuloSuper::Inicializa()
 {
     mInsumosCargados = ImagenModificada = EsAlta = mBorrando = EsModificacion = mCodigoDuplicado = ListasCargadas =
         mEditandoMkReal = false;
+    // A removal of the picture not followed by a save is abandoned.
+    ImagenQuitadaCodigo.clear();
+    for (Campo* e : {&TxtEdit2, &txtEdit3, &txtEdit})
+        e->Visible = false;
+    imglogo = QImage();
+    PicLogo = QImage();
     TablaArticulos = QStringLiteral("V_MA_Articulos");
     AbrirRecordset(TablaArticulos);
     KxDbGrid1Visible = false;
@@ -591,13 +599,22 @@ void ArticuloSuper::AbrirRecordset(const QString& tablaActiva)
 
 void ArticuloSuper::DatosUsuario()
 {
+    // A user row that cannot be read leaves the right denied; only a user the table does not
+    // hold (or a Null right) is allowed.
+    PuedeModificarPrecios = false;
     RecordsetPtr rs;
-    if (!ModBusquedas::BuscaEnTabla(QStringLiteral("TA_Usuarios"), ModGlobal::gUsuarioSistema, QStringLiteral("Nombre"),
-                                    &rs, QVariant(8), QString(), true)) {
+    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM TA_Usuarios with(nolock) WHERE Nombre = ") +
+                             sql(ModGlobal::gUsuarioSistema),
+                         rs);
+    if (gDB().FalloUltimaSentencia || !rs || !rs->isOpen()) {
+        LblUsuario = QStringLiteral("(No autorizado para modificar precios) ");
+        gDB().CierraRecordset(rs);
+        return;
+    }
+    if (rs->eof()) {
         PuedeModificarPrecios = true;
         LblUsuario.clear();
-        if (rs)
-            gDB().CierraRecordset(rs);
+        gDB().CierraRecordset(rs);
         return;
     }
     const QVariant v = rs->hasField(QStringLiteral("V_ModificaPrecio")) ? rs->field(QStringLiteral("V_ModificaPrecio"))
@@ -646,6 +663,9 @@ bool ArticuloSuper::ValidaCodigo()
         TxtFields[0].Texto = codigo;
     }
     LblArt = codigo;
+    // A picture removal pending for another article is abandoned with it.
+    if (ImagenQuitadaCodigo.compare(codigo, Qt::CaseInsensitive) != 0)
+        ImagenQuitadaCodigo.clear();
     RecordsetPtr rs;
     QString buscado = codigo;
     const bool hallado = ModArticulos::ExisteArticulo(buscado, rs, true);
@@ -773,6 +793,7 @@ void ArticuloSuper::MuestraArticulo()
         }
     }
     CodArtProveedorOriginal = col(QStringLiteral("CodigoArtProveedor"));
+    ignora([&] { MuestraImagen(); });
     CostoValidado = gExtUtil().ValorCurrency(col(QStringLiteral("Costo")));
     CostoOriginal = CostoValidado;
     PoliticaOriginal = col(QStringLiteral("PoliticaPrecios"));
@@ -791,6 +812,10 @@ void ArticuloSuper::MuestraArticulo()
         ChkInsumosPorPorcentaje = ModFormato::EsVerdadero(col(QStringLiteral("InsumosPorPorcentaje")), true) ? 1 : 0;
     lblAcumPorcentajeVisible = ChkInsumosPorPorcentaje != 0;
 
+    // The components' validation passes the cost on only under "Calcular Costo Automáticamente.",
+    // which is the article's own further down: the previous article's box must not re-price this
+    // one while its components load.
+    chkCosto = 0;
     CargarInsumos();
 
     // Categories.
@@ -884,7 +909,7 @@ void ArticuloSuper::CargarInsumos()
     RecordsetPtr rs;
     gDB().AbrirRecordset(QStringLiteral("SELECT V_MA_INSUMOS.*, V_MA_ARTICULOS.DESCRIPCION AS Descripcion, "
                                         "V_MA_ARTICULOS.COSTO AS Costo FROM V_MA_INSUMOS with(nolock) "
-                                        "INNER JOIN V_MA_ARTICULOS with(nolock) ON V_MA_ARTICULOS.IDARTICULO = "
+                                        "LEFT JOIN V_MA_ARTICULOS with(nolock) ON V_MA_ARTICULOS.IDARTICULO = "
                                         "V_MA_INSUMOS.IdArticuloInsumo WHERE V_MA_INSUMOS.idarticulo = ") +
                              sql(codigo),
                          rs);
@@ -909,6 +934,12 @@ void ArticuloSuper::CargarInsumos()
             const Currency importe = costo * gExtUtil().ValorCurrency(cantidad);
             MSFlexGrid2.SetTextMatrix(f, 5, amountText(importe.toString()));
         }
+        // Then the quantity is validated as if typed (a refusal is shown and the next row loads).
+        MSFlexGrid2.Col = 3;
+        TxtEdit2.Texto = cantidad;
+        TxtEdit2.DataField = QStringLiteral("INSUMO_Cantidad");
+        ControlActivo = &TxtEdit2;
+        ignora([&] { CampoValida(TxtEdit2); });
     }
     gDB().CierraRecordset(rs);
 }
@@ -941,6 +972,11 @@ void ArticuloSuper::CargaTareas()
                 QStringLiteral("V_TA_TAREAS"), tarea, QStringLiteral("VALORCOSTO"), QStringLiteral("IDTAREA"), QVariant(8)));
             const double horas = (gExtUtil().ValorDouble(minutos) + gExtUtil().ValorDouble(segundos) / 60.0) / 60.0;
             MSFlexGrid4.SetTextMatrix(f, 4, amountText(Currency::fromDouble(valor.toDouble() * horas).toString()));
+            // The minutes are validated as if typed, the editor not reflected into the cell.
+            MSFlexGrid4.Col = 2;
+            txtEdit3.Texto = minutos;
+            txtEdit3.DataField = QStringLiteral("TAREA_MINUTOS");
+            ignora([&] { CampoValida(txtEdit3); });
             ReflejarEditorTareas = true;
         }
         gDB().CierraRecordset(rs);
@@ -960,13 +996,20 @@ void ArticuloSuper::CalculaCostoConInsumos(bool Pasar)
     LblCalculoInsumos = QStringLiteral("Calculo Insumos $ ") + lblCosto;
     if (!(chkCosto != 0 && Pasar))
         return;
+    Campo* lista = nullptr;
     ignora([&] {
-        Campo* lista = CampoDe(QStringLiteral("PRECIO") + ClaseListaProveedor);
+        lista = CampoDe(QStringLiteral("PRECIO") + ClaseListaProveedor);
         lista->Texto = lblCosto;
         lista->Enabled = false;
         CampoDe(QStringLiteral("COSTO"))->Enabled = false;
     });
-    // The re-derivation of the cost from the list price belongs to the field validation.
+    // A changed cost is derived again from the list price, which re-prices the article.
+    ignora([&] {
+        if (lista && !(gExtUtil().ValorCurrency(Texto(QStringLiteral("COSTO"))) == gExtUtil().ValorCurrency(lblCosto))) {
+            CampoValida(*lista);
+            CampoValida(*CampoDe(QStringLiteral("costo")));
+        }
+    });
 }
 
 void ArticuloSuper::SumaPorcentajesInsumos()

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
@@ -47,12 +50,14 @@
 //   CostoOriginal           mCostoCargado
 //   CostoValidado           mCostoAnterior
 //   PoliticaOriginal        mPoliticaCargada
+//   ControlActivo           mControlActivo
 // Members only one description names keep their own name (mInsumosCargados, mBorrando,
 // mCodigoDuplicado, mEditandoMkReal, mRespetarMKUP ...).
 class ArticuloSuper {
 public:
     // A bound text box of TxtFields (or of the coefficient arrays).
     struct Campo {
+        QString Nombre;    // the control's name (the in-cell editors are told apart by it)
         QString DataField;
         QString Tag;       // lookup table, or "fecha"
         int MaxLength = 0; // 0: unlimited
@@ -73,9 +78,11 @@ public:
     };
     // A flex grid: row 0 is the header; data rows from 1. An empty grid keeps one empty data row.
     struct Grilla {
+        QString Nombre;    // the control's name ("MSFlexGrid2" ...), which picks the grid's rules
         QVector<QStringList> Filas;
         int Cols = 0;
         int Row = 1;
+        int Col = 0;
         void Limpia(int filas, int cols);
         int Rows() const { return Filas.size(); }
         QString TextMatrix(int fila, int col) const;
@@ -275,6 +282,122 @@ public:
     // Text of a recordset column (null-safe); empty when the column is absent.
     static QString ValorTexto(const Recordset& rs, const QString& columna);
 
+    // ---- in-cell editing of the detail grids (ArticuloSuperGrillas.cpp) ------------------------
+    // The floating editors of the components, tasks and custom-fields grids (txtEditV, of the sale
+    // price lists, is declared with the prices). An editor carries the column's field name and
+    // lookup table, so that CampoValida and the lookup treat a cell like a bound field.
+    Campo TxtEdit2, txtEdit3, txtEdit;
+    // The entry control or in-cell editor that last got the focus (the lookup command writes there).
+    Campo* ControlActivo = nullptr;
+    bool ConsultaEnabled = false; // the toolbar's lookup item
+    bool mRecalculoPorVenta = false;
+    // Focus requests for the window: the editor that takes the focus, or the grid it goes back to.
+    Campo* EnfocarEditor = nullptr;
+    Grilla* EnfocarGrilla = nullptr;
+    // The End key on a grid: the focus moves to the next control.
+    std::function<void()> PasaFocoSiguiente;
+    Campo& EditorDe(Grilla& g);
+    Grilla* GrillaDe(const Campo& editor);
+    void InicializaEditores();
+    void MsflexGridEdt(Grilla& g, Campo& Edt, int KeyAscii);
+    void TextPropiedades(Campo& Texto, int Columna);
+    void MsflexKey(Grilla& g, int KeyCode);
+    void EditKeyCode(Grilla& g, Campo& Edt, int KeyCode, int Shift);
+    // The visible editor's text goes into the current cell and the editor is hidden.
+    void ComprometeEditor(Grilla& g);
+    // The grids' and editors' events, one set for every grid (the grid's name picks its rules).
+    void Grilla_GotFocus(Grilla& g);
+    void Grilla_LeaveCell(Grilla& g);
+    void Grilla_EnterCell(Grilla& g);
+    void Grilla_Click(Grilla& g);
+    void Grilla_DblClick(Grilla& g);
+    void Grilla_KeyPress(Grilla& g, int KeyAscii);
+    void Grilla_KeyDown(Grilla& g, int KeyCode);
+    void Editor_GotFocus(Grilla& g);
+    // Enter (13), Escape (27), Up (38) and Down (40) act in an editor.
+    void Editor_KeyDown(Grilla& g, int KeyCode);
+    // A typed "," or "." becomes the decimal separator (once); Enter is dropped. KeyAscii 0: dropped.
+    void Editor_KeyPress(Grilla& g, int& KeyAscii);
+    // The tasks editor's text reaches its cell at every keystroke while ReflejarEditorTareas is set.
+    void Editor_Change(Grilla& g);
+    // The components editor loses the focus: true cancels the move (the value was refused).
+    bool TxtEdit2_Validate();
+
+    // ---- components and tasks commands (ArticuloSuperOtras.cpp) ---------------------------------
+    void chkCosto_Click();
+    void ChkInsumosPorPorcentaje_Click();
+    void CmdAplicarCostosInsumos_Click();
+    void CmdCopiarInsumos_Click();
+
+    // ---- stock card commands (ArticuloSuperOtras.cpp) ---------------------------------------------
+    void cmdVerComprobante_Click();
+    void cmdExcelfh_Click();
+
+    // ---- freight and insurance tab (ArticuloSuperOtras.cpp) ---------------------------------------
+    // TxtAux1: Proveedor, Cpte_Sucursal, cpte_numero, cpte_letra, FhAlta, seguro, Neto.
+    QVector<Campo> TxtAux1;
+    int IndiceTxtAux = 0;
+    QString lblprovotro = QStringLiteral("..."), lblnetofactura = QStringLiteral("0"),
+            lblcalculoflete = QStringLiteral("0");
+    // The list view lvwDetalleCpra: its column headers and its lines (code, description, % now).
+    QStringList lvwDetalleCpraColumnas;
+    QVector<QStringList> lvwDetalleCpra;
+    int lvwDetalleCpraSeleccion = -1; // the selected line, -1 for none
+    // Lets pending window events run inside the long loops (the apply loop); tests install their own.
+    std::function<void()> Eventos;
+    // Gives a field of TxtAux1 the focus (the window installs it).
+    std::function<void(int)> EnfocaTxtAux1;
+    void TxtAux1_GotFocus(int Index);
+    void TxtAux1_KeyDown(int Index, int KeyCode, int Shift);
+    void TxtAux1_KeyPress(int Index, int& KeyAscii);
+    void cmdBuscarArts_Click();
+    void cmdAplicar_Click();
+    void cmdverfcc_Click();
+    void lvwDetalleCpra_DblClick();
+
+    // ---- code tools (ArticuloSuperOtras.cpp) ------------------------------------------------------
+    void cmdBuscaHuecos_Click();
+    void cmdlibre_Click();
+    void cmdDV_Click();
+    void CmdBaseMaestra_Click();
+    void CmdArtSimilares_Click();
+    void CmdUnidadesDeMedida_Click();
+    void ChkLimpiar_Click();
+
+    // ---- article picture and web tools (ArticuloSuperImagen.cpp) ---------------------------------
+    QImage imglogo;                 // the loaded picture
+    QString imglogoToolTip;
+    QImage PicLogo;                 // the picture box as painted
+    QRectF AreaPintada;             // where the picture was painted in the box, in twips
+    static constexpr double AnchoPicLogo = 2655, AltoPicLogo = 2535; // the box, in twips
+    QString LblMensaje = QStringLiteral("Imagen");
+    // "Quitar" removes the article's picture files when the article is saved, not before: the
+    // code whose files go then (empty: none).
+    QString ImagenQuitadaCodigo;
+    // The picture lookup of the display: thumbnails first, then the images folder.
+    void MuestraImagen();
+    void AsignarFoto(const QString& Imagen);
+    void Escalar_Imagen(const QImage& Img1, QImage& Destino);
+    static void AjustaImagen(double W, double H, double AnchoCaja, double AltoCaja, double& AnchoFinal,
+                             double& AltoFinal);
+    void CmdBuscar_Click();
+    void cmdQuitar_Click();
+    // Run by the save once the article landed: deletes the files that "Quitar" left pending.
+    void BorraImagenesQuitadas();
+    void CmdPegar_Click();
+    void cmdDescargar_Click();
+    void CmdSubirWeb_Click();
+    void cmdCopiarImagen_Click();
+    void imglogo_Click();
+    void imglogo_DblClick();
+    void CmdGoogle_Click();
+    void CmdImagenes_Click();
+    // The images folder, absolute; the code as a file name (the safe reduction of every look-up).
+    QString CarpetaImagenesAbsoluta() const;
+    QString CodigoImagen() const;
+    // Time-outs of the picture download, in milliseconds (tests shorten them).
+    static void SetTiemposDescarga(int resolver, int conectar, int enviar, int recibir);
+
     // ---- field entry and validation (ArticuloSuperValida.cpp) ----------------------------------
     // Validates one entry control by its data field: a bound field, a coefficient box or a grid's
     // in-cell editor (the components' and tasks' editors act on their grid's current Row; the
@@ -321,9 +444,6 @@ public:
     // Texto the caption.
     QVector<Campo> lblDesc = DescripcionesIniciales();
     static QVector<Campo> DescripcionesIniciales();
-    Campo* mControlActivo = nullptr;  // the entry control that last took the focus
-    bool mEnGrillaVentas = false;     // the sale price-list grid was clicked last
-    bool ConsultaEnabled = false;     // the toolbar's lookup button
     Currency mMarkUpBaseFamilia;      // base mark-up of the article's family (its description)
     QString PrecioNeto = QStringLiteral("0.00"); // caption: discounted supplier price plus taxes
     QString lbltitulo;                // caption: code and description
@@ -366,11 +486,9 @@ public:
         bool gCancelo = false;
     };
     static std::function<void(DatosConfirmar&)>& FrmConfirmar();
-    // Hooks of the window: the form's unload (hides it for an internal call, closes it
-    // otherwise) and the quick load. Without a window the unload of a form not called internally
-    // ends the program.
+    // Hook of the window: the form's unload (hides it for an internal call, closes it otherwise).
+    // Without a window the unload of a form not called internally ends the program.
     std::function<void()> DescargaFormulario;
-    std::function<void()> CargaRapida;
 
 private:
     // The save's phases.
@@ -416,7 +534,6 @@ public:
     // Form state of the prices (the names of the form kept; see the list at the top).
     bool VentaSobreMkupActivo = false; // the price leads and the mark-up follows, for one recompute
     bool ClickEnGrillaListas = false;  // the grid was clicked since a bound field had the focus
-    Campo* EditorActual = nullptr;     // the in-cell editor in charge
     RecordsetPtr RsAuxiliar, RsPolitica;
     QString MonedaSeleccionada;        // " n": the chosen currency's position plus one
     QString CmbMonedaToolTip = QStringLiteral("Imprime equivalencia en la moneda seleccionada");

@@ -158,10 +158,7 @@ void ArticuloSuper::UtilVek1_click(const QString& Key)
     const QString k = Key.toUpper();
     try {
         if (igual(k, QStringLiteral("Carga Rapida")) || igual(k, QStringLiteral("CARGARAPIDA"))) {
-            pasoComando([&] {
-                if (CargaRapida)
-                    CargaRapida();
-            });
+            pasoComando([&] { CmdBaseMaestra_Click(); });
         } else if (igual(k, QStringLiteral("NUEVO"))) {
             pasoComando([&] { Inicializa(); });
             EsAlta = true;

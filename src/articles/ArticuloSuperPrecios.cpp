@@ -576,27 +576,27 @@ void ArticuloSuper::UpdateaCampo(Campo& txt, bool Prim)
 
 void ArticuloSuper::MSFlexGrid6_Click()
 {
-    EditorActual = &txtEditV;
+    ControlActivo = &txtEditV;
     ClickEnGrillaListas = true;
     TextPropiedadesV(txtEditV, MSFlexGrid6Col);
 }
 
 void ArticuloSuper::MSFlexGrid6_EnterCell()
 {
-    EditorActual = &txtEditV;
+    ControlActivo = &txtEditV;
     propiedadesEditor(*this, MSFlexGrid6Col);
     MuestraCompulsa();
 }
 
 void ArticuloSuper::MSFlexGrid6_KeyDown()
 {
-    EditorActual = &txtEditV;
+    ControlActivo = &txtEditV;
     propiedadesEditor(*this, MSFlexGrid6Col);
 }
 
 bool ArticuloSuper::MSFlexGrid6_KeyPress(int KeyAscii)
 {
-    EditorActual = &txtEditV;
+    ControlActivo = &txtEditV;
     propiedadesEditor(*this, MSFlexGrid6Col);
     if (!ColEdit(MSFlexGrid6Col, MSFlexGrid6.Row)) {
         // A refused cell passes the selection on to the next one.
@@ -615,13 +615,13 @@ bool ArticuloSuper::MSFlexGrid6_KeyPress(int KeyAscii)
 
 bool ArticuloSuper::MSFlexGrid6_DblClick()
 {
-    EditorActual = &txtEditV;
+    ControlActivo = &txtEditV;
     return MSFlexGrid6_KeyPress(32);
 }
 
 void ArticuloSuper::MSFlexGrid6_GotFocus()
 {
-    EditorActual = &txtEditV;
+    ControlActivo = &txtEditV;
     propiedadesEditor(*this, MSFlexGrid6Col);
     MSFlexGrid6_LeaveCell();
 }
@@ -644,17 +644,17 @@ void ArticuloSuper::MSFlexGrid6_RowColChange()
 void ArticuloSuper::txtEditV_GotFocus()
 {
     propiedadesEditor(*this, MSFlexGrid6Col);
-    EditorActual = &txtEditV;
+    ControlActivo = &txtEditV;
 }
 
 void ArticuloSuper::txtEditV_KeyDown(int KeyCode, int /*Shift*/)
 {
-    EditorActual = &txtEditV;
+    ControlActivo = &txtEditV;
     TextPropiedadesV(txtEditV, MSFlexGrid6Col);
     if (!gExtForm().EsTeclaAceptar(KeyCode))
         return;
     mEditandoMkReal = igual(txtEditV.DataField, QStringLiteral("MK REAL"));
-    CampoValida(*EditorActual);
+    CampoValida(*ControlActivo);
     // Enter: back to the grid (the editor's text lands in the cell unless leaving it is refused),
     // the mark-ups follow an edit of the real mark-up or of the sale price, then the next cell.
     if (!ErrorValidacion && !txtEditV_Validate()) {

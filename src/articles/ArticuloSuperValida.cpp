@@ -1050,8 +1050,8 @@ void ArticuloSuper::TxtFields_GotFocus(int Index)
     if (Index < 0 || Index >= TxtFields.size())
         return;
     IndiceCampoActual = Index;
-    mEnGrillaVentas = false;
-    mControlActivo = &TxtFields[Index];
+    ClickEnGrillaListas = false;
+    ControlActivo = &TxtFields[Index];
     ConsultaEnabled = !TxtFields[Index].Tag.trimmed().isEmpty();
     if (Index == IndiceCampo(QStringLiteral("Costo"))) {
         TxtFields[Index].Locked = true;
@@ -1295,7 +1295,7 @@ void ArticuloSuper::VerRelacion()
 
 void ArticuloSuper::ConsultaCampo()
 {
-    Campo* control = mControlActivo;
+    Campo* control = ControlActivo;
     if (!control)
         return;
     const QString tag = control->Tag.trimmed();
