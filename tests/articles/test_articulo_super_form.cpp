@@ -44,7 +44,8 @@ protected:
         // The cost shown is worked out from the supplier list price (class 1) and what is added to it.
         db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO, PRECIO1, USATALLE, PERECEDERO) VALUES "
                  "('                    12345', 'MESA ROBLE', 100.5, 100.5, 1, 0)");
-        db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO) VALUES ('TAB', 'TABLA', 10.5)");
+        // The component is kept in its own unit, the one the recipe names.
+        db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO, IDUNIDAD) VALUES ('TAB', 'TABLA', 10.5, 'UN')");
         db->exec("INSERT INTO V_MA_INSUMOS (IDARTICULO, IDARTICULOINSUMO, IDUNIDADINSUMO, CANTIDAD) VALUES "
                  "('                    12345', 'TAB', 'UN', 2)");
     }

@@ -41,6 +41,7 @@ protected:
         db->exec("INSERT INTO TA_USUARIOS (NOMBRE) VALUES ('ANA')");
         Config("CantidadDecimalesArticulos", "2");
         Config("RutaImagenes", imagenes.path() + "/");
+        db->exec("INSERT INTO V_TA_UNIDAD (IDUNIDAD, DESCRIPCION) VALUES ('UN', 'Unidad')");
         Articulo(N("12345"), "UN", 100, "PRECIO1, RUTAIMAGEN, CODIGOBARRA", "150, 'algo.jpg', '7791234567890'");
         Articulo("TAB", "UN", 10.5);
         Articulo("PATA", "UN", 4.25);
@@ -123,21 +124,23 @@ TEST_F(SuperHerramientas, EditorDeInsumosSeAbreAvanzaYSeCierra)
     EXPECT_EQ(g.Rows(), 3);
     EXPECT_EQ(g.Row, 2);
     EXPECT_EQ(g.Col, 0);
-    // Enter on the code goes to the quantity; the description opens no editor.
+    // Enter on the code (of an article that exists) goes to the quantity; the description opens
+    // no editor.
     a.Grilla_KeyPress(g, 'P');
     EXPECT_EQ(a.TxtEdit2.Tag, "V_MA_ARTICULOS_Insumos");
+    a.TxtEdit2.Texto += "ATA";
     a.Editor_KeyDown(g, 13);
-    EXPECT_EQ(g.TextMatrix(2, 0), "P");
+    EXPECT_EQ(g.TextMatrix(2, 0), "PATA");
     EXPECT_EQ(g.Col, 3);
     g.Col = 1;
     a.Grilla_KeyPress(g, 'x');
     EXPECT_FALSE(a.TxtEdit2.Visible);
     // Row keys: Delete keeps the last data row; Insert adds an empty one at the current row.
-    Fila(g, 3, {"PATA"});
+    Fila(g, 3, {"TAB"});
     g.Row = 2;
     a.Grilla_KeyDown(g, 46);
     EXPECT_EQ(g.Rows(), 3);
-    EXPECT_EQ(g.TextMatrix(2, 0), "PATA");
+    EXPECT_EQ(g.TextMatrix(2, 0), "TAB");
     a.Grilla_KeyDown(g, 46);
     a.Grilla_KeyDown(g, 46);
     EXPECT_EQ(g.Rows(), 2);
@@ -172,6 +175,7 @@ TEST_F(SuperHerramientas, InsumosPorPorcentajeSaltanDescripcionYUnidad)
 
 TEST_F(SuperHerramientas, TareasYCamposPersonalizados)
 {
+    db->exec("INSERT INTO V_TA_TAREAS (IDTAREA, DESCRIPCION, VALORCOSTO) VALUES (7, 'ARMADO', 10)");
     ArticuloSuper& a = Form();
     Grilla& t = a.MSFlexGrid4;
     t.Row = 1;
@@ -519,11 +523,11 @@ TEST_F(SuperFlete, AplicarPorcentajes)
     QStringList cargados;
     int eventos = 0;
     a.Eventos = [&] { ++eventos; };
-    const int iSeguro = a.IndiceCampo("PorcSeguro");
     a.cmdAplicar_Click();
-    // Loaded: the ones without that percentage; each got it in its insurance field.
-    EXPECT_EQ(a.Texto("IdArticulo"), "12345");
-    EXPECT_EQ(a.TxtFields[iSeguro].Texto, "5");
+    // Loaded: the ones without that percentage; each got it in its insurance field and was saved.
+    EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "PORCSEGURO", "IDARTICULO = " + Sql(N("12345"))).toDouble(), 5);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "PORCSEGURO", "IDARTICULO = 'PATA'").toDouble(), 5);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "PORCSEGURO", "IDARTICULO = 'TAB'").toDouble(), 5);
     EXPECT_GT(eventos, 4);
     // Escape pressed meanwhile stops before the next line, and the flag is cleared.
     a.Eventos = [&] {
