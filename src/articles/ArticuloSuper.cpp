@@ -399,7 +399,8 @@ void ArticuloSuper::CargaCombos()
 void ArticuloSuper::Form_Activate()
 {
     if (pLlamadaInterna && !ActivacionHecha) {
-        ignora([&] { ValidaCodigo(); });
+        // The code the opener put into the field is accepted as if Enter were pressed on it.
+        ignora([&] { TxtFields_KeyDown(IndiceCampo(QStringLiteral("IDARTICULO")), 13, 0); });
         ignora([&] {
             if (pLlamadaPrecios) {
                 SubTab = SubPrecios;
@@ -1249,7 +1250,7 @@ void ArticuloSuper::EDITAR(const QString& codigoFila)
 {
     ignora([&] { SSTab1_Click(TabDatosGenerales); });
     ignora([&] { TxtFields[0].Texto = codigoFila; });
-    ignora([&] { ValidaCodigo(); });
+    ignora([&] { CampoValida(TxtFields[0]); });
     ignora([&] {
         if (Enfoca)
             Enfoca(1);

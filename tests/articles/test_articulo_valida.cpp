@@ -690,6 +690,27 @@ TEST_F(ValidaTest, CodeFieldFillsZerosOffersTheQuickEntryAndFollowsThePricesPage
     EXPECT_EQ(Mensajes(), QStringList());
 }
 
+// The activation of a form opened internally and the pick from the embedded sheet accept the code
+// through the field's validation, so its whole case runs (here: a long new code offers the quick entry).
+TEST_F(ValidaTest, ActivationAndSheetPickValidateTheCodeField)
+{
+    ArticuloSuper& a = ArticuloSuper::Global();
+    a.ChkLimpiar = 0;
+    QStringList ofrecidos;
+    a.AltaRapida = [&](const QString& codigo) {
+        ofrecidos << codigo;
+        return QString();
+    };
+    a.pLlamadaInterna = true;
+    a.TxtFields[0].Texto = "7791234567898";
+    a.Form_Activate();
+    EXPECT_TRUE(a.ActivacionHecha);
+    EXPECT_TRUE(a.EsAlta);
+    a.EDITAR("7791234567881");
+    EXPECT_EQ(ofrecidos, (QStringList{"7791234567898", "7791234567881"}));
+    EXPECT_EQ(Mensajes(), QStringList());
+}
+
 // The sheet drives the form with no window, addressing the fields by index.
 TEST_F(ValidaTest, HiddenPriceEditByFieldIndex)
 {
