@@ -859,7 +859,7 @@ void ArticuloSuper::MuestraArticulo()
     CalculaCostoConInsumos(false);
     ignora([&] { MuestraCoeficientes(); });
     ignora([&] { MuestraLimitesStock(); });
-    SetTexto(QStringLiteral("PoliticaPrecios"), QString());
+    // The price policy stays as bound: its locks apply to the article shown and the save keeps it.
     LblCalculoInsumosVisible = chkCosto != 0;
     CalculaCostoConInsumos(false);
     ignora([&] { DatosTab1(); });

@@ -870,9 +870,6 @@ bool ArticuloSuper::GrabaArticulo()
     // A code that was never accepted is no article: its rows are not rewritten from an empty form.
     if (!EsAlta && !EsModificacion)
         return false;
-    // The display does not show the stored policy: the save keeps it unless another was typed.
-    if (EsModificacion && Texto(QStringLiteral("PoliticaPrecios")).trimmed().isEmpty())
-        SetTexto(QStringLiteral("PoliticaPrecios"), PoliticaOriginal);
     bool permitido = false;
     try {
         paso(*this, [&] { permitido = preciosPermitidos(); });

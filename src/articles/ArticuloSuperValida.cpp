@@ -943,7 +943,10 @@ QVariant columnaPolitica(const QString& politica, const QString& columna)
 void Validacion::recalculaPorPolitica()
 {
     const QString politica = f.Texto(QStringLiteral("PoliticaPrecios")).trimmed();
-    if (!politica.isEmpty()) {
+    // A stored code whose policy row has gone prices nothing: its empty formulas would zero every price.
+    if (!politica.isEmpty() &&
+        gDB().ExisteEnTabla(QStringLiteral("v_ta_politicaprecios"), politica, QStringLiteral("codigo"), nullptr, QVariant(8),
+                            QString(), true)) {
         Currency p[8];
         Currency suma;
         for (int i = 0; i < 8; ++i) {

@@ -440,6 +440,32 @@ TEST_F(ArticuloGrabaTest, UnitEquivalencesOfTheSlotsAndTheSharedOnesOfTheUnit)
     EXPECT_EQ(db->count("S_TA_EQUIV", "IDARTICULO = 'MESA' AND PARATODOS = 1"), 2);
 }
 
+// The policy shown is the stored one: it prices the article while it is edited, and the operator
+// may also take it away. (A stored code without its policy row, as in the test above, prices nothing.)
+TEST_F(ArticuloGrabaTest, AShownArticleKeepsItsPolicyUntilTheOperatorClearsIt)
+{
+    db->exec("INSERT INTO v_ta_politicaprecios (CODIGO, DESCRIPCION, CLASE4) VALUES ('P30', 'TREINTA', 30)");
+    Articulo("SILLA", "UN", 10, "PRECIO1, PRECIO4, POLITICAPRECIOS", "10, 13, 'P30'");
+    ArticuloSuper& a = ArticuloSuper::Global();
+    a.AbreArticulo("SILLA");
+    ASSERT_TRUE(a.EsModificacion);
+    EXPECT_EQ(a.Texto("PoliticaPrecios"), "P30");
+    a.SetTexto("precio1", "20");
+    a.CampoValida(*a.CampoDe("precio1"));
+    EXPECT_EQ(a.Texto("Costo"), "20.00");
+    EXPECT_EQ(a.Texto("precio4"), "26.00");
+    ASSERT_TRUE(a.GrabaArticulo());
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "POLITICAPRECIOS", "IDARTICULO = 'SILLA'").toString(), "P30");
+    EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "PRECIO4", "IDARTICULO = 'SILLA'").toDouble(), 26);
+
+    a.AbreArticulo("SILLA");
+    a.SetTexto("PoliticaPrecios", "");
+    a.CampoValida(*a.CampoDe("PoliticaPrecios"));
+    ASSERT_TRUE(a.GrabaArticulo());
+    EXPECT_TRUE(Valor("V_MA_ARTICULOS", "POLITICAPRECIOS", "IDARTICULO = 'SILLA'").toString().trimmed().isEmpty());
+    EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "PRECIO4", "IDARTICULO = 'SILLA'").toDouble(), 26);
+}
+
 TEST_F(ArticuloGrabaTest, ListMembershipFollowsTheCheckMarks)
 {
     Articulo("SILLA", "UN", 10, "PRECIO1", "20");
