@@ -467,8 +467,6 @@ public:
     bool mErrorGrabacion = false;
     // The statements of the save being built (mSentencias); empty elements are skipped.
     QStringList Sentencias;
-    // The picture box holds a picture (its handle is not 0).
-    bool TieneImagen = false;
     // The outcome of the last deletion.
     enum class Baja { Ninguna, Fisica, Logica };
     Baja UltimaBaja = Baja::Ninguna;

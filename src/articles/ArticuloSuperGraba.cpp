@@ -10,13 +10,13 @@
 #include "DB_Dll.h"
 #include "ExtPlanilla.h"
 #include "ExtUtil.h"
-#include "ImagenArticulo.h"
 #include "ModCodigos.h"
 #include "ModConfiguracion.h"
 #include "ModFechas.h"
 #include "ModFormato.h"
 #include "ModGlobal.h"
 #include "ModGruposEmp.h"
+#include "ModImagenesArticulo.h"
 #include "ModSQL.h"
 #include "Operator.h"
 #include "ProgramError.h"
@@ -946,6 +946,8 @@ bool ArticuloSuper::GrabaArticulo()
         throw;
     }
     ArticuloGrabado = corta(g.codigo, 25);
+    // A picture taken away with "Quitar" loses its files only now that the article landed.
+    RunIgnoringErrors({[&] { BorraImagenesQuitadas(); }});
     // Replication follows the commit; each target records what it could not take.
     for (const auto& r : g.replicas)
         RunIgnoringErrors({r});
@@ -961,8 +963,8 @@ void ArticuloSuper::despuesDeGrabar(Grabacion& g)
             throw FalloPaso{que};
     };
 
-    // Image.
-    if (TieneImagen) {
+    // Image: only when the picture box holds a picture.
+    if (!imglogo.isNull()) {
         paso(*this, [&] {
             db.AbrirRecordset(QStringLiteral("SELECT * FROM ") + TablaArticulos + QStringLiteral(" WHERE IDARTICULO = ") + sql(codigo25),
                               LrcsArticulo, nullptr, 2, 3, -1, true);
@@ -970,13 +972,14 @@ void ArticuloSuper::despuesDeGrabar(Grabacion& g)
                 const QString ruta = Texto(QStringLiteral("RutaImagen")).trimmed();
                 if (!ruta.isEmpty()) {
                     QString guardado;
-                    if (ImagenArticulo::GuardarImagenArticulo(CarpetaImagenes, ruta, g.codigo.trimmed(), 0, guardado, true)) {
+                    if (ModImagenesArticulo::GuardarImagenArticulo(CarpetaImagenes, ruta, g.codigo.trimmed(), false, guardado,
+                                                                   true)) {
                         LrcsArticulo->setField(QStringLiteral("Imagen"), QVariant());
                         LrcsArticulo->setField(QStringLiteral("desdetrigger"), 1);
                         LrcsArticulo->setField(QStringLiteral("RutaImagen"), guardado);
                     }
                 } else {
-                    ImagenArticulo::BorrarImagenArticulo(CarpetaImagenes, g.codigo.trimmed(), 0);
+                    ModImagenesArticulo::BorrarImagenArticulo(CarpetaImagenes, g.codigo.trimmed(), 0);
                 }
                 LrcsArticulo->update();
                 const QString clave = sql(codigo25);

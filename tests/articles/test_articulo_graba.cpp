@@ -278,7 +278,7 @@ TEST_F(ArticuloGrabaTest, APictureIsStoredWithItsThumbnailsAndFlagged)
     a.ListasCargadas = false;
     a.CarpetaImagenes = carpeta;
     a.SetTexto("RutaImagen", origen);
-    a.TieneImagen = true;
+    a.AsignarFoto(origen);
     a.ImagenModificada = true;
     ASSERT_TRUE(a.GrabaArticulo());
     EXPECT_TRUE(QFile::exists(QDir(carpeta).filePath("MESA.jpg")));
@@ -291,8 +291,8 @@ TEST_F(ArticuloGrabaTest, APictureIsStoredWithItsThumbnailsAndFlagged)
 
     // Saved again without a path: the files go.
     a.AbreArticulo("MESA");
+    ASSERT_FALSE(a.imglogo.isNull()); // the stored picture is shown
     a.SetTexto("RutaImagen", "");
-    a.TieneImagen = true;
     ASSERT_TRUE(a.GrabaArticulo());
     EXPECT_FALSE(QFile::exists(QDir(carpeta).filePath("MESA.jpg")));
     EXPECT_FALSE(QFile::exists(QDir(carpeta).filePath("thumbs0/MESA.jpg")));

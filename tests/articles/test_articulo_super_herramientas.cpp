@@ -308,9 +308,10 @@ TEST_F(SuperHerramientas, QuitarBorraLosArchivosRecienAlGrabar)
     EXPECT_TRUE(QFile::exists(jpg));
     a.AbreArticulo("12345");
     a.cmdQuitar_Click();
-    a.BorraImagenesQuitadas(); // what the save runs once the article landed
+    ASSERT_TRUE(a.GrabaArticulo());
     EXPECT_FALSE(QFile::exists(jpg));
     EXPECT_FALSE(QFile::exists(mini));
+    EXPECT_TRUE(Valor("V_MA_ARTICULOS", "RUTAIMAGEN", "IDARTICULO = " + Sql(N("12345"))).toString().isEmpty());
 }
 
 TEST_F(SuperHerramientas, EspecificarUbicacionMuestraYPublica)
