@@ -180,7 +180,7 @@ void Frm_PlanillaEdt::KxDbGrid1_MSFlexGridKeyDown(int& /*KeyCode*/, int /*Shift*
 
 void Frm_PlanillaEdt::KxDbGrid1_MSFlexGridLeaveCell()
 {
-    if (!EditorCelda->isVisible()) return;
+    if (EditorCelda->isHidden()) return;
     GrillaPlanilla->setText(EditorCelda->text());
     EditorCelda->hide();
 }
@@ -204,7 +204,7 @@ void Frm_PlanillaEdt::KxDbGrid1_MsFlexGridGotFocus()
     TextPropiedades(EditorCelda, GrillaPlanilla->Col());
     if (!ColumnaEditable(GrillaPlanilla->Col())) CmdCompletar->setEnabled(false);
     if (TagOf(EditorCelda).isEmpty()) UtilVek1->setConsultaEnabled(false);
-    if (EditorCelda->isVisible()) {
+    if (!EditorCelda->isHidden()) {
         GrillaPlanilla->setText(EditorCelda->text());
         EditorCelda->hide();
     }
@@ -293,7 +293,7 @@ void Frm_PlanillaEdt::EditKeyCode(KxFlexGrid* MsFlexGrid, QLineEdit* Edt, int Ke
             RunTreatedStep(trata, [&] { QApplication::processEvents(); });
             // Without the window's focus (hidden or inactive) the got-focus handler has not run.
             RunTreatedStep(trata, [&] {
-                if (!ModoBorrador && Edt->isVisible()) KxDbGrid1_MsFlexGridGotFocus();
+                if (!ModoBorrador && !Edt->isHidden()) KxDbGrid1_MsFlexGridGotFocus();
             });
             RunTreatedStep(trata, [&] {
                 if (MsFlexGrid->Col() != MsFlexGrid->Cols() - 2 &&
@@ -790,7 +790,7 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::UpdateaCampo(QLineEdit* txt)
             paso([&] {
                 ModGruposEmp::ActualizaGEmpresas(
                     QStringLiteral("V_MA_PRECIOS"), 2, QString(), QString(), QString(), QString(), QString(), QString(),
-                    QStringLiteral("WHERE IDARTICULO = ") + DB_Dll::SQLValue(u.LimitaLargo(codigoCelda, 25), QStringLiteral("'")) +
+                    QStringLiteral(" WHERE IDARTICULO = ") + DB_Dll::SQLValue(u.LimitaLargo(codigoCelda, 25), QStringLiteral("'")) +
                         QStringLiteral(" AND TIPOLISTA = 'V'"));
             });
         }
@@ -917,7 +917,8 @@ void Frm_PlanillaEdt::CorrigeCosto(QString& idArt)
     for (int k = 1; k <= 3; ++k) p.recs[k] = NuloCero(a, QStringLiteral("Rec%1").arg(k));
     p.impuestos = NoNulo(a, QStringLiteral("Impuestos"));
     p.porcSeguro = NoNulo(a, QStringLiteral("PorcSeguro"));
-    const QString codigo = u.ValorCampoTexto(a.field(QStringLiteral("IdArticulo")));
+    // The stored code as it is (the null-safe reader trims texts).
+    const QString codigo = a.field(QStringLiteral("IdArticulo")).toString();
     const Correccion c = PlanillaEdicion::CorrigeCosto(p);
     const QString costo = DB_Dll::SQLValue(c.costo.toString(), QStringLiteral("@"));
     const QString seguro = DB_Dll::SQLValue(c.seguro.toString(), QStringLiteral("@"));
@@ -950,7 +951,7 @@ void Frm_PlanillaEdt::CorrigeCosto(QString& idArt)
         db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 0, PRECIO4 =") +
                               DB_Dll::SQLValue(precio.toString(), QStringLiteral("@")) + QStringLiteral(" WHERE IDARTICULO =  ") + cod +
                               QStringLiteral(" AND TIPOLISTA='V' AND IDLISTA=") +
-                              DB_Dll::SQLValue(u.ValorCampoTexto(l.field(QStringLiteral("idLista"))), QStringLiteral("'")));
+                              DB_Dll::SQLValue(l.field(QStringLiteral("idLista")).toString(), QStringLiteral("'")));
     }
     db.CierraRecordset(listas);
     db.CierraRecordset(art);
@@ -1140,7 +1141,8 @@ void Frm_PlanillaEdt::KxDbGrid1_MSFlexGridRowColChange()
             descripcion = u.ValorCampoTexto(rs->field(QStringLiteral("Descripcion")));
             udCompra = u.ValorCampoTexto(rs->field(QStringLiteral("Ud_Cpra")));
             udVenta = u.ValorCampoTexto(rs->field(QStringLiteral("IdUnidad")));
-            codigo = u.ValorCampoTexto(rs->field(QStringLiteral("IdArticulo")));
+            // Codes are compared fitted the way they are stored.
+            codigo = u.LimitaLargo(u.ValorCampoTexto(rs->field(QStringLiteral("IdArticulo"))), 25);
         },
         [&] { if (venta) venta->setText(udVenta); },
         [&] { if (compra) compra->setText(udCompra); },
@@ -1221,7 +1223,7 @@ void Frm_PlanillaEdt::txtUdCompra_KeyDown(int KeyCode, int /*Shift*/)
                 aviso(QStringLiteral("Si las unidades de compra y venta son iguales, las unidades equivalentes debe ser uno 1"));
                 txtUdCompra->setText(QStringLiteral("1"));
             }
-            const QString articulo = partes[1];
+            const QString articulo = u.LimitaLargo(partes[1], 25);
             RunTreatedStep(trata, [&] {
                 RecordsetPtr rs;
                 db.AbrirRecordset(QStringLiteral("select * from s_ta_equiv where idarticulo = ") +
