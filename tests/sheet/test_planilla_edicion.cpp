@@ -682,3 +682,40 @@ TEST_F(EdicionDemo, EquivalencePanelNeedsThePriceRight)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EdicionDemo, AFailedStatementIsToldAndTheCellShowsTheStoredValue)
+{
+    Abre();
+    const QString antes = db->fila(14), celda = Celda(14, "Descripcion");
+    TestOperator().answerMsgBox(1);
+    Edita(14, "Descripcion", QString(150, 'x')); // wider than the column
+    ASSERT_EQ(TestOperator().messages().size(), 1u);
+    EXPECT_TRUE(TestOperator().messages()[0].startsWith("String or binary data would be truncated."));
+    EXPECT_EQ(f->UltimaEscritura, Frm_PlanillaEdt::Escritura::Fallida);
+    EXPECT_EQ(db->fila(14), antes);
+    EXPECT_EQ(Celda(14, "Descripcion"), celda);
+    // The article is still replicated as it is stored.
+    for (const QString& n : kPuntosVenta)
+        EXPECT_EQ(Destino(n, "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(14) + "'").toString(), celda);
+}
+
+TEST_F(EdicionDemo, VariantsFollowTheBaseArticleButNotItsBarcodes)
+{
+    db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, TALLEDEFAULT, CODIGOBARRA) VALUES "
+             "('15|M', 'variante M', 'M', NULL), ('15|L', 'variante L', 'L', NULL), ('150|M', 'otra base', 'M', NULL)");
+    Abre();
+    Edita(15, "PuntoPedido", "9");
+    EXPECT_DOUBLE_EQ(Num("SELECT PUNTOPEDIDO FROM V_MA_ARTICULOS WHERE IDARTICULO = '15|M'"), 9);
+    EXPECT_DOUBLE_EQ(Num("SELECT PUNTOPEDIDO FROM V_MA_ARTICULOS WHERE IDARTICULO = '15|L'"), 9);
+    EXPECT_DOUBLE_EQ(Num("SELECT PUNTOPEDIDO FROM V_MA_ARTICULOS WHERE IDARTICULO = '150|M'"), 0);
+    Edita(15, "CodigoBarra", "7790001000019");
+    EXPECT_TRUE(db->scalar("SELECT CODIGOBARRA FROM V_MA_ARTICULOS WHERE IDARTICULO = '15|M'").isNull());
+    // A new description goes to the standard form's variant rebuild under the progress notice.
+    Edita(15, "Descripcion", "Base nueva");
+    EXPECT_EQ(db->scalar("SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE ID = 15").toString(), "Base nueva");
+    EXPECT_EQ(gDisplay().Ventana(), nullptr);
+}
+
+} // namespace
