@@ -214,7 +214,7 @@ void BM_Raw_DescripcionConReplicacion(benchmark::State& state)
         const QString donde = QStringLiteral(" WHERE ID = %1").arg(id);
         Base::Crudo(b.raw, "UPDATE V_MA_ARTICULOS SET Descripcion = " + texto + ", DESDETRIGGER = 0, usuario = 'ANA'" + donde);
         Base::Crudo(b.raw, "SELECT * FROM V_MA_ARTICULOS" + donde);
-        Base::Crudo(b.raw, "SELECT * FROM V_MA_ARTICULOS WHERE TalleDefault IS NOT NULL AND TalleDefault <> '' LIMIT 1");
+        Base::Crudo(b.raw, "SELECT TalleDefault FROM v_ma_articulos WHERE TalleDefault <> '' AND not TalleDefault is nulL LIMIT 1");
         for (sqlite3* t : b.rawTpv) {
             Base::Crudo(b.raw, "SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = " + Codigo(id));
             Base::Crudo(t, "SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = " + Codigo(id));
