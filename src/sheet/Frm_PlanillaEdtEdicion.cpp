@@ -909,7 +909,9 @@ void Frm_PlanillaEdt::CorrigeCosto(QString& idArt)
         const QDate hoy = QDate::currentDate();
         p.periodo = h >= d && d.date() <= hoy && h.date() >= hoy;
     } else {
-        p.periodo = false; // a Null date never puts discounts 4 to 6 in force
+        // Two blank dates leave the discounts always in force; a Null date never does.
+        p.periodo = !desde.isNull() && !hasta.isNull() && desde.toString().trimmed().isEmpty() &&
+                    hasta.toString().trimmed().isEmpty();
     }
     p.precios[1] = NoNulo(a, QStringLiteral("precio1"));
     for (int k = 2; k <= 8; ++k) p.precios[k] = NuloCero(a, QStringLiteral("precio%1").arg(k));

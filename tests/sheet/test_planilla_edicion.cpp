@@ -410,7 +410,12 @@ TEST_F(EdicionDemo, RetailCostCorrectionRepricesTheSaleListsAndReplicatesThem)
              "REC1 = 5, PORCSEGURO = 0, FHDTODESDE = NULL, FHDTOHASTA = NULL WHERE ID = 3");
     db->exec("UPDATE V_MA_PRECIOS SET UTILIDAD = 30, CONIVA = 0 WHERE IDARTICULO = '" + Cod(3) + "' AND IDLISTA = '   1'");
     db->exec("UPDATE V_MA_PRECIOS SET UTILIDAD = 10, CONIVA = 1 WHERE IDARTICULO = '" + Cod(3) + "' AND IDLISTA = '   2'");
+    // Article 4: the same panel with discounts 4 to 6 in force today.
+    db->exec("UPDATE V_MA_ARTICULOS SET PRECIO2 = 12.5, PRECIO3 = 7, IMPUESTOS = 50, DTO1 = 10, DTO4 = 20, REC1 = 5, "
+             "PORCSEGURO = 0, FHDTODESDE = datetime('now', '-1 day'), FHDTOHASTA = datetime('now', '+1 day') WHERE ID = 4");
     Abre();
+    Edita(4, "Costo", "1000");
+    EXPECT_DOUBLE_EQ(Num("SELECT COSTO FROM V_MA_ARTICULOS WHERE ID = 4"), 737.7);
     Edita(3, "Costo", "1000");
     // The typed cost is the supplier list price (class 1); the cost is rebuilt from the panel.
     EXPECT_DOUBLE_EQ(Num("SELECT PRECIO1 FROM V_MA_ARTICULOS WHERE ID = 3"), 1000);
