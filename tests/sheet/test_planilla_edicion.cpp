@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -721,6 +723,27 @@ TEST_F(EdicionDemo, VariantsFollowTheBaseArticleButNotItsBarcodes)
     Edita(15, "Descripcion", "Base nueva");
     EXPECT_EQ(db->scalar("SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE ID = 15").toString(), "Base nueva");
     EXPECT_EQ(gDisplay().Ventana(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EdicionDemo, KeysTypedOnTheGridAndTheEditorRunTheWholeRoad)
+{
+    Abre();
+    g()->setRow(Fila(16));
+    g()->setCol(f->ColId("PuntoPedido"));
+    QTest::keyClick(g(), Qt::Key_9);
+    ASSERT_FALSE(f->EditorCelda->isHidden());
+    EXPECT_EQ(f->EditorCelda->text(), "9");
+    QTest::keyClicks(f->EditorCelda, "5");
+    QTest::keyClick(f->EditorCelda, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(Num("SELECT PUNTOPEDIDO FROM V_MA_ARTICULOS WHERE ID = 16"), 95);
+    EXPECT_EQ(Celda(16, "PuntoPedido"), "95");
+    EXPECT_TRUE(f->EditorCelda->isHidden());
+    EXPECT_EQ(g()->Col(), f->ColId("PuntoPedido") + 1);
 }
 
 } // namespace
