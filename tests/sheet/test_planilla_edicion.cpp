@@ -33,6 +33,7 @@
 #include "ModGlobal.h"
 #include "ModGruposEmp.h"
 #include "PlanillaEdicion.h"
+#include "ProgramError.h"
 #include "ScriptedOperator.h"
 #include "SqliteProvider.h"
 #include "TestDb.h"
@@ -744,6 +745,42 @@ TEST_F(EdicionDemo, KeysTypedOnTheGridAndTheEditorRunTheWholeRoad)
     EXPECT_EQ(Celda(16, "PuntoPedido"), "95");
     EXPECT_TRUE(f->EditorCelda->isHidden());
     EXPECT_EQ(g()->Col(), f->ColId("PuntoPedido") + 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EdicionDemo, RowComparedWithTheStoredArticle)
+{
+    db->exec("UPDATE V_MA_ARTICULOS SET POLITICAPRECIOS = NULL, DTO3 = 0, TASAIVA = 21 WHERE ID = 17");
+    Abre();
+    g()->setRow(Fila(17));
+    RecordsetPtr rs;
+    ModGlobal::gDB().AbrirRecordset("SELECT * FROM V_MA_ARTICULOS WHERE ID = 17", rs);
+    ASSERT_TRUE(rs && !rs->eof());
+    // The sheet has none of the entry fields compared: a caller must supply them.
+    EXPECT_THROW(f->ComparaFilaConArticulo(*rs), ProgramError);
+    auto campo = [&](const QString& dataField, const QVariant& v) {
+        auto* t = new QLineEdit(f.get());
+        AgregaAlArreglo(f->TxtFieldsArr, t, "TxtFields", dataField);
+        f->TxtFields << t;
+        t->setText(gExtUtil().ValorCampoTexto(v));
+    };
+    for (int k = 1; k <= 8; ++k) campo(QString("precio%1").arg(k), rs->field(QString("precio%1").arg(k)));
+    campo("politicaprecios", rs->field("PoliticaPrecios"));
+    campo("utilidad", rs->field("Utilidad"));
+    for (int k = 1; k <= 5; ++k) campo(QString("dto%1").arg(k), rs->field(QString("Dto%1").arg(k)));
+    for (int k = 1; k <= 3; ++k) campo(QString("rec%1").arg(k), rs->field(QString("Rec%1").arg(k)));
+    campo("Impuestos", rs->field("Impuestos"));
+    campo("TasaIva", rs->field("TasaIVA"));
+    EXPECT_FALSE(f->ComparaFilaConArticulo(*rs));
+    f->TxtFields[f->IndiceCampo("dto3")]->setText("5");
+    EXPECT_TRUE(f->ComparaFilaConArticulo(*rs));
+    f->TxtFields[f->IndiceCampo("dto3")]->setText("0");
+    g()->setTextMatrix(Fila(17), f->ColId("Costo"), "1");
+    EXPECT_TRUE(f->ComparaFilaConArticulo(*rs));
+    ModGlobal::gDB().CierraRecordset(rs);
 }
 
 } // namespace
