@@ -143,7 +143,7 @@ private:
     bool editaPorFormulario(const QString& columna, const QString& valor);
     void actualizaVariantesDescripcion();
     void enviaTecla(int tecla);
-    void avanzaCelda(bool trasError);
+    void avanzaCelda();
     QString celdaFila(const QString& titulo) const;
     void validaCodigoBarra(const QString& campo, const QString& valor, QString& mensaje);
 

@@ -342,7 +342,7 @@ void Frm_PlanillaEdt::EditKeyCode(KxFlexGrid* MsFlexGrid, QLineEdit* Edt, int Ke
 
 // ---- opening the editor ---------------------------------------------------------------------------------------
 
-void Frm_PlanillaEdt::avanzaCelda(bool /*trasError*/)
+void Frm_PlanillaEdt::avanzaCelda()
 {
     KxFlexGrid* g = GrillaPlanilla;
     if (ChkAbajo->checkState() == Qt::Checked) {
@@ -362,7 +362,7 @@ void Frm_PlanillaEdt::MsflexGridEdt(KxFlexGrid* MsFlexGrid, QLineEdit* Edt, int 
     const QString D = DataFieldOf(Edt).trimmed();
     const QStringList clases = NombresClases();
     auto aviso = [](const QString& m) { MsgBox(m, MsgBoxStyle::Information, QStringLiteral("Aviso al Operador")); };
-    auto salta = [&] { RunIgnoringErrors({[&] { avanzaCelda(false); }}); };
+    auto salta = [&] { RunIgnoringErrors({[&] { avanzaCelda(); }}); };
 
     if (EsColumnaNoEditable(D)) return salta();
     if (ModoCodigosBarra && !EsCodigoBarra(D)) return salta();
