@@ -600,21 +600,15 @@ void ArticuloSuper::AbrirRecordset(const QString& tablaActiva)
 
 void ArticuloSuper::DatosUsuario()
 {
-    // A user row that cannot be read leaves the right denied; only a user the table does not
-    // hold (or a Null right) is allowed.
+    // Denied unless the user's row grants it (a Null right grants it).
     PuedeModificarPrecios = false;
     RecordsetPtr rs;
     gDB().AbrirRecordset(QStringLiteral("SELECT * FROM TA_Usuarios with(nolock) WHERE Nombre = ") +
                              sql(ModGlobal::gUsuarioSistema),
                          rs);
-    if (gDB().FalloUltimaSentencia || !rs || !rs->isOpen()) {
+    // A user row that cannot be read, or a user the table does not hold, is not granted the right.
+    if (gDB().FalloUltimaSentencia || !rs || !rs->isOpen() || rs->eof()) {
         LblUsuario = QStringLiteral("(No autorizado para modificar precios) ");
-        gDB().CierraRecordset(rs);
-        return;
-    }
-    if (rs->eof()) {
-        PuedeModificarPrecios = true;
-        LblUsuario.clear();
         gDB().CierraRecordset(rs);
         return;
     }
