@@ -600,15 +600,21 @@ void ArticuloSuper::AbrirRecordset(const QString& tablaActiva)
 
 void ArticuloSuper::DatosUsuario()
 {
-    // Denied unless the user's row grants it (a Null right grants it).
     PuedeModificarPrecios = false;
     RecordsetPtr rs;
     gDB().AbrirRecordset(QStringLiteral("SELECT * FROM TA_Usuarios with(nolock) WHERE Nombre = ") +
                              sql(ModGlobal::gUsuarioSistema),
                          rs);
-    // A user row that cannot be read, or a user the table does not hold, is not granted the right.
-    if (gDB().FalloUltimaSentencia || !rs || !rs->isOpen() || rs->eof()) {
+    // A user row that cannot be read leaves the right denied.
+    if (gDB().FalloUltimaSentencia || !rs || !rs->isOpen()) {
         LblUsuario = QStringLiteral("(No autorizado para modificar precios) ");
+        gDB().CierraRecordset(rs);
+        return;
+    }
+    // A user the table does not hold has no restriction recorded.
+    if (rs->eof()) {
+        PuedeModificarPrecios = true;
+        LblUsuario.clear();
         gDB().CierraRecordset(rs);
         return;
     }

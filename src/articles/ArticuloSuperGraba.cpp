@@ -191,7 +191,10 @@ void ArticuloSuper::UtilVek1_click(const QString& Key)
             bool valido = false;
             mErrorGrabacion = false;
             pasoComando([&] { valido = DatosValidos(); });
-            if (valido && !ErrorValidacion && !mErrorGrabacion) {
+            // A refused field is a save that did not land: the hidden callers read it here.
+            if (!valido || ErrorValidacion)
+                mErrorGrabacion = true;
+            if (!mErrorGrabacion) {
                 const bool cambioCosto = monto(Texto(QStringLiteral("Costo"))) != CostoValidado;
                 // A refusal before the save leaves the article as typed, unsaved.
                 const bool rehusado = cambioCosto && confirmaCosto(false);

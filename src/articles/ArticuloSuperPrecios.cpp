@@ -776,10 +776,10 @@ void ArticuloSuper::DatosTab1()
                                     nombreClase(ClaseOferta).trimmed() + QStringLiteral(" ")};
         const QString precios[4] = {columnaClase(ClaseVenta), columnaClase(ClaseCompulsa), columnaClase(ClaseSugerida),
                                     columnaClase(ClaseOferta)};
+        // A blank class key leaves the grid without rows (its load stops): no list to compare.
         for (const QString& p : precios)
             if (p.isEmpty())
-                throw ProgramError(3265, QStringLiteral("Item cannot be found in the collection"),
-                                   QStringLiteral("DatosTab1"));
+                return;
         const QString titulos[7] = {QStringLiteral("MK REAL"), nombres[0], nombres[1], nombres[2], nombres[3],
                                     QStringLiteral("Oferta_Desde"), QStringLiteral("Oferta_Hasta")};
         for (int r = 1; r < MSFlexGrid6.Rows(); ++r) {

@@ -945,7 +945,8 @@ void Frm_PlanillaEdt::cmdIncluirListas_Click()
 
 void Frm_PlanillaEdt::DatosUsuario()
 {
-    // A user row that cannot be read, or is missing, leaves the right denied.
+    // A user row that cannot be read leaves the right denied; a user the table does not hold has
+    // no restriction recorded and keeps it.
     PuedeModificarPrecios = false;
     RecordsetPtr rs;
     if (ModBusquedas::BuscaEnTabla(QStringLiteral("TA_Usuarios"), ModGlobal::gUsuarioSistema, QStringLiteral("Nombre"), &rs,
@@ -955,8 +956,10 @@ void Frm_PlanillaEdt::DatosUsuario()
         LblUsuario->setText(PuedeModificarPrecios ? gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("Nombre")))
                                                   : QStringLiteral("(No autorizado para modificar precios) "));
         rs->close();
+    } else if (!ModGlobal::gDB().FalloUltimaSentencia) {
+        PuedeModificarPrecios = true;
+        LblUsuario->setText(QString());
     } else {
-        // No user row: the right is not granted by default.
         LblUsuario->setText(QStringLiteral("(No autorizado para modificar precios) "));
     }
 }

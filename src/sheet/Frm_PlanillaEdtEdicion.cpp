@@ -866,8 +866,9 @@ bool Frm_PlanillaEdt::editaPorFormulario(const QString& columna, const QString& 
     f.TxtFields[campo].Texto = texto;
     f.CampoValida(f.TxtFields[campo]);
     f.UtilVek1_click(QStringLiteral("GRABAR"));
-    // With the internal call the form's save confirms itself by pAceptar.
-    return f.pAceptar;
+    // With the internal call GRABAR always ends with pAceptar set; whether the article landed
+    // (every field accepted and the save stored) is the form's save error.
+    return f.pAceptar && !f.mErrorGrabacion;
 }
 
 void Frm_PlanillaEdt::actualizaVariantesDescripcion()

@@ -381,29 +381,56 @@ TEST_F(EdicionDemo, RetailWithDraftSendsCostPanelEditsThroughTheRetailForm)
     EXPECT_EQ(Articulos::gCod.trimmed(), "2");
     EXPECT_EQ(a.TxtFields[0].Texto.trimmed(), "2");
     EXPECT_EQ(a.TxtFields[10].DataField.toLower(), "precio1");
-    EXPECT_EQ(a.TxtFields[10].Texto, "150");
-    const bool grabo = a.pAceptar;
+    EXPECT_EQ(gExtUtil().ValorCurrency(a.TxtFields[10].Texto), Currency::fromInt(150)); // as the form shows it
+    const bool grabo = a.pAceptar && !a.mErrorGrabacion;
+    const double cargado = Num("SELECT PRECIO1" + w); // what the form holds for the next edit
 
     // The class-3 price: the insurance percentage that turns the loaded precio1 into the amount.
     Edita(2, "Minorista", "15");
     EXPECT_EQ(a.TxtFields[CampoPorcSeguro].DataField.toLower(), "porcseguro");
-    EXPECT_NEAR(a.TxtFields[CampoPorcSeguro].Texto.toDouble(), 100.0 * 15 / precio1, 1e-9);
+    EXPECT_NEAR(gExtUtil().ValorCurrency(a.TxtFields[CampoPorcSeguro].Texto).toDouble(), 100.0 * 15 / cargado, 0.005);
+    Q_UNUSED(precio1);
 
-    // The prices stay in the master: they go to the draft through the form's save, which also owns
-    // the replication; the sheet neither refreshes the row nor replicates.
-    EXPECT_DOUBLE_EQ(Num("SELECT COSTO" + w), costo);
-    EXPECT_DOUBLE_EQ(Num("SELECT PRECIO3" + w), precio3);
-    for (const QString& n : kPuntosVenta) EXPECT_DOUBLE_EQ(Destino(n, "SELECT COSTO" + w).toDouble(), costo);
-    if (grabo && a.pAceptar) {
-        // The form saved: the cells keep what was typed and the draft holds the prices.
-        EXPECT_EQ(f->UltimaEscritura, Frm_PlanillaEdt::Escritura::Formulario);
-        EXPECT_EQ(Celda(2, "Minorista"), "15");
-        EXPECT_GT(db->scalar("SELECT COUNT(*) FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = '" + Cod(2) + "'").toInt(), 0);
-    } else {
-        // A save that did not land leaves the stored value on screen.
-        EXPECT_EQ(f->UltimaEscritura, Frm_PlanillaEdt::Escritura::Fallida);
-        EXPECT_EQ(Celda(2, "Costo"), celdaCosto);
-    }
+    // The write is the form's save, which also owns the replication; the sheet neither refreshes the
+    // row nor replicates. In draft mode the form writes the article's own prices straight to its row.
+    ASSERT_TRUE(grabo && a.pAceptar && !a.mErrorGrabacion) << TestOperator().messages().join("|").toStdString();
+    EXPECT_EQ(f->UltimaEscritura, Frm_PlanillaEdt::Escritura::Formulario);
+    EXPECT_EQ(Celda(2, "Minorista"), "15");
+    EXPECT_DOUBLE_EQ(Num("SELECT PRECIO1" + w), 150);
+    EXPECT_NE(Num("SELECT COSTO" + w), costo);
+    EXPECT_NE(Num("SELECT PRECIO3" + w), precio3);
+    for (const QString& n : kPuntosVenta)
+        EXPECT_DOUBLE_EQ(Destino(n, "SELECT COSTO" + w).toDouble(), Num("SELECT COSTO" + w)) << qPrintable(n);
+    Q_UNUSED(celdaCosto);
+}
+
+// The demo's sale lists price the article by their mark-ups ("RespetarMKUP"): a cost typed in the
+// sheet re-prices the lists in the retail form, whose save stages them in the price draft and
+// leaves the lists themselves as they were.
+TEST_F(EdicionDemo, RetailDraftCostEditLandsInThePriceDraftThroughTheForm)
+{
+    Cfg("Retail", "SI");
+    Cfg("PreciosArticulosPorBorrador", "SI");
+    Cfg("RespetarMKUP", "SI");
+    Cfg("ClasePrecioSugerido", "5");
+    db->exec("UPDATE V_MA_PRECIOS SET UTILIDAD = 40, CONIVA = 0 WHERE IDARTICULO = '" + Cod(2) + "' AND TIPOLISTA = 'V'");
+    db->exec("DELETE FROM V_MA_PRECIOS_BORRADOR");
+    const QString lista = " FROM V_MA_PRECIOS WHERE IDARTICULO = '" + Cod(2) + "' AND IDLISTA = '   3'";
+    const double antes = Num("SELECT PRECIO3" + lista);
+    Abre();
+    Edita(2, "Costo", "150");
+    ArticuloSuper& a = ArticuloSuper::Global();
+    ASSERT_TRUE(a.pBorrador);
+    ASSERT_FALSE(a.mErrorGrabacion) << TestOperator().messages().join("|").toStdString();
+    EXPECT_EQ(f->UltimaEscritura, Frm_PlanillaEdt::Escritura::Formulario);
+    const QString costo = a.Texto("Costo");
+    // The list WEB (no group) is staged with its sale class priced from the new cost and its mark-up.
+    const QString w = " FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = '" + Cod(2) + "' AND TRIM(IDLISTA) = '3'";
+    ASSERT_EQ(db->scalar("SELECT COUNT(*)" + w).toInt(), 1);
+    EXPECT_EQ(db->scalar("SELECT TIPOLISTA" + w).toString(), "V");
+    EXPECT_EQ(db->scalar("SELECT USUARIO" + w).toString(), "ADMIN");
+    EXPECT_NEAR(Num("SELECT PRECIO3" + w), gExtUtil().ValorCurrency(costo).toDouble() * 1.4, 0.01);
+    EXPECT_DOUBLE_EQ(Num("SELECT PRECIO3" + lista), antes);
 }
 
 TEST_F(EdicionDemo, RetailCostCorrectionRepricesTheSaleListsAndReplicatesThem)
@@ -544,8 +571,9 @@ TEST_F(EdicionDemo, EditorOpensUnderTheRightThePoliciesAndTheMode)
     EXPECT_EQ(f->EditorCelda->text(), Celda(7, "Descripcion"));
 }
 
-TEST_F(EdicionDemo, AUserWithoutItsRowMayNotEditPrices)
+TEST_F(EdicionDemo, AUserDeniedThePriceRightMayNotEditPrices)
 {
+    db->exec("INSERT INTO TA_USUARIOS (NOMBRE, V_ModificaPrecio) VALUES ('TRASPASO', 0)");
     ModGlobal::gUsuarioSistema = "TRASPASO";
     Abre();
     EXPECT_FALSE(f->PuedeModificarPrecios);
