@@ -239,7 +239,8 @@ TEST_F(ValidaTest, PriceEntryCasesAndTheirRecalculation)
     const QByteArray p = pasado.toLatin1(), y = ayer.toLatin1(), h = hoy.toLatin1();
     auto sinLista = [](ArticuloSuper& a) { a.ClaseListaProveedor.clear(); };
     db->exec("INSERT INTO v_ta_politicaprecios (CODIGO, CLASE4, CLASE5) VALUES ('T', 33.333, 0)");
-    db->exec("INSERT INTO v_ta_politicaprecios (CODIGO, CLASE1, CLASE2) VALUES ('Z', 10, -10)");
+    // Z's formulas are empty, so that the formula mode shows (it writes 0 where a formula is empty).
+    db->exec("INSERT INTO v_ta_politicaprecios (CODIGO, CLASE1, CLASE2, FCOSTO, FCLASE1) VALUES ('Z', 10, -10, '', '')");
     db->exec("INSERT INTO v_ta_politicaprecios (CODIGO, FCOSTO, FCLASE1, FCLASE2, FCLASE3) VALUES "
              "('F', '<COSTO>', '<COSTO>%+30', '<CLASE1>%-10', '')");
     db->exec("INSERT INTO v_ta_politicaprecios (CODIGO, FCOSTO, FCLASE1) VALUES ('L', '<CLASE1>', '<CLASE1>')");
