@@ -1000,6 +1000,18 @@ void ArticuloSuper::despuesDeGrabar(Grabacion& g)
     });
     sigue(QStringLiteral("No se pudo registrar el costo en la lista del proveedor."));
 
+    // The sale-list rows' own script: a failure marks the save failed; what ran goes to the points of sale.
+    auto corrida = [&](const QString& que) {
+        bool error = false;
+        long nativo = 0;
+        const QString texto = correScript(Sentencias, error, nativo);
+        if (error) {
+            mErrorGrabacion = true;
+            sigue(que);
+        }
+        if (!texto.trimmed().isEmpty())
+            g.replicas.push_back([texto] { ModGruposEmp::ReplicaSentenciaPuntosVenta(QStringLiteral("V_MA_ARTICULOS"), texto); });
+    };
     const int filas = MSFlexGrid6.Rows();
     const int cols = MSFlexGrid6.Cols;
     // The sale-list rows again, with the cells as the form shows them.
@@ -1059,15 +1071,7 @@ void ArticuloSuper::despuesDeGrabar(Grabacion& g)
                 }
             });
         }
-        bool error = false;
-        long nativo = 0;
-        const QString texto = correScript(Sentencias, error, nativo);
-        if (error) {
-            mErrorGrabacion = true;
-            sigue(QStringLiteral("No se pudieron grabar las listas de venta."));
-        }
-        if (!texto.trimmed().isEmpty())
-            g.replicas.push_back([texto] { ModGruposEmp::ReplicaSentenciaPuntosVenta(QStringLiteral("V_MA_ARTICULOS"), texto); });
+        corrida(QStringLiteral("No se pudieron grabar las listas de venta."));
     }
 
     // Draft mode: only the theoretical mark-ups reach the price rows.
@@ -1088,15 +1092,7 @@ void ArticuloSuper::despuesDeGrabar(Grabacion& g)
                                          QStringLiteral(" Where Id = ") + num(MSFlexGrid6.TextMatrix(i, cols - 1)), false);
             });
         }
-        bool error = false;
-        long nativo = 0;
-        const QString texto = correScript(Sentencias, error, nativo);
-        if (error) {
-            mErrorGrabacion = true;
-            sigue(QStringLiteral("No se pudieron grabar los markup de las listas."));
-        }
-        if (!texto.trimmed().isEmpty())
-            g.replicas.push_back([texto] { ModGruposEmp::ReplicaSentenciaPuntosVenta(QStringLiteral("V_MA_ARTICULOS"), texto); });
+        corrida(QStringLiteral("No se pudieron grabar los markup de las listas."));
     }
 
     // The picture changed since the article was shown.
