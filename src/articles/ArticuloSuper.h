@@ -290,7 +290,6 @@ public:
     // The entry control or in-cell editor that last got the focus (the lookup command writes there).
     Campo* ControlActivo = nullptr;
     bool ConsultaEnabled = false; // the toolbar's lookup item
-    bool mRecalculoPorVenta = false;
     // Focus requests for the window: the editor that takes the focus, or the grid it goes back to.
     Campo* EnfocarEditor = nullptr;
     Grilla* EnfocarGrilla = nullptr;

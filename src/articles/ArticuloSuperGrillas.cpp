@@ -1,6 +1,7 @@
 // In-cell editing of the retail form's detail grids: the components grid MSFlexGrid2, the tasks
-// grid MSFlexGrid4, the custom-fields grid MSFlexGrid5 and the sale price-list grid MSFlexGrid6.
-// Each grid has one floating editor laid over the current cell while a value is typed.
+// grid MSFlexGrid4 and the custom-fields grid MSFlexGrid5. Each grid has one floating editor laid
+// over the current cell while a value is typed. The sale price-list grid MSFlexGrid6 and its
+// editor txtEditV have their own editing with the prices (ArticuloSuperPrecios.cpp).
 #include "ArticuloSuper.h"
 
 #include "ExtForm.h"
@@ -110,10 +111,6 @@ void ArticuloSuper::TextPropiedades(Campo& Texto, int Columna)
                               {"TAREA_Minutos", ""},
                               {"TAREA_Segundos", ""}};
         aplica(t, 4);
-    } else if (es(Texto.Nombre, "txtEditV")) {
-        const QString titulo = MSFlexGrid6.TextMatrix(0, Columna);
-        Texto.DataField = titulo;
-        Texto.MaxLength = es(titulo, "Oferta_Desde") || es(titulo, "Oferta_Hasta") ? 10 : 0;
     }
 }
 
@@ -186,7 +183,6 @@ void ArticuloSuper::EditKeyCode(Grilla& g, Campo& Edt, int KeyCode, int /*Shift*
     const bool insumos = es(g.Nombre, "MSFlexGrid2");
     const bool tareas = es(g.Nombre, "MSFlexGrid4");
     const bool personalizados = es(g.Nombre, "MSFlexGrid5");
-    const bool ventas = es(g.Nombre, "MSFlexGrid6");
     auto alGrid = [&] {
         EnfocarGrilla = &g;
         EnfocarEditor = nullptr;
@@ -202,7 +198,7 @@ void ArticuloSuper::EditKeyCode(Grilla& g, Campo& Edt, int KeyCode, int /*Shift*
     switch (KeyCode) {
     case 13: {
         alGrid();
-        const int ultima = personalizados ? 1 : (ventas ? g.Cols - 1 : 3);
+        const int ultima = personalizados ? 1 : 3;
         if (g.Col == ultima) {
             if (personalizados) {
                 if (g.Row < g.Rows() - 1) {
@@ -225,17 +221,6 @@ void ArticuloSuper::EditKeyCode(Grilla& g, Campo& Edt, int KeyCode, int /*Shift*
             else if (g.Col == 4)
                 filaSiguiente();
             else
-                ++g.Col;
-        } else if (ventas) {
-            const QString titulo = g.TextMatrix(0, g.Col).trimmed();
-            if (titulo.compare(QLatin1String("MK REAL"), Qt::CaseInsensitive) == 0) {
-                CalculaUtilidadGrid();
-            } else if (titulo.compare(NombreClaseVenta.trimmed(), Qt::CaseInsensitive) == 0) {
-                mRecalculoPorVenta = RespetaVentaSobreMarkUp;
-                CalculaUtilidadGrid();
-                mRecalculoPorVenta = false;
-            }
-            if (g.Col + 1 < g.Cols)
                 ++g.Col;
         }
         break;
@@ -302,8 +287,7 @@ void ArticuloSuper::Grilla_KeyPress(Grilla& g, int KeyAscii) { MsflexGridEdt(g, 
 void ArticuloSuper::Grilla_KeyDown(Grilla& g, int KeyCode)
 {
     Grilla_Click(g);
-    if (!es(g.Nombre, "MSFlexGrid6"))
-        MsflexKey(g, KeyCode);
+    MsflexKey(g, KeyCode);
 }
 
 void ArticuloSuper::Editor_GotFocus(Grilla& g)
@@ -332,11 +316,7 @@ void ArticuloSuper::Editor_KeyDown(Grilla& g, int KeyCode)
     }
     ControlActivo = &e;
     TextPropiedades(e, g.Col);
-    const bool ventas = es(g.Nombre, "MSFlexGrid6");
-    if (ventas)
-        mEditandoMkReal = g.TextMatrix(0, g.Col).trimmed().compare(QLatin1String("MK REAL"), Qt::CaseInsensitive) == 0;
     CampoValida(e);
-    mEditandoMkReal = false;
     if (ErrorValidacion)
         return; // the editor stays open with its text
     EditKeyCode(g, e, KeyCode, 0);
@@ -350,7 +330,7 @@ void ArticuloSuper::Editor_KeyPress(Grilla& g, int& KeyAscii)
         KeyAscii = 0;
         return;
     }
-    if (es(g.Nombre, "MSFlexGrid6") || g.Col == 0)
+    if (g.Col == 0)
         return;
     if (KeyAscii == ',' || KeyAscii == '.') {
         const QString sep = gExtForm().CaracterDecimal();
