@@ -36,6 +36,25 @@ CREATE TABLE IF NOT EXISTS STK_Reservas (
     CANTIDAD    REAL DEFAULT 0
 );
 
+-- Purchase voucher headers and their article lines, read by the freight tab and the stock card
+-- (written by the voucher programs of the suite).
+CREATE TABLE IF NOT EXISTS C_MV_CPTE (
+    ID             INTEGER PRIMARY KEY AUTOINCREMENT,
+    TC             VARCHAR(6) COLLATE NOCASE,
+    IDCOMPROBANTE  VARCHAR(13) COLLATE NOCASE,
+    CUENTA         VARCHAR(15) COLLATE NOCASE,
+    IMPORTE_S_IVA  MONEY
+);
+CREATE TABLE IF NOT EXISTS C_MV_CPTEINSUMOS (
+    ID             INTEGER PRIMARY KEY AUTOINCREMENT,
+    TC             VARCHAR(6) COLLATE NOCASE,
+    IDCOMPROBANTE  VARCHAR(13) COLLATE NOCASE,
+    CUENTA         VARCHAR(15) COLLATE NOCASE,
+    SECUENCIA      INTEGER,
+    IDARTICULO     VARCHAR(25) COLLATE NOCASE,
+    DESCRIPCION    VARCHAR(100) COLLATE NOCASE
+);
+
 -- The article list of the form's embedded sheet: key "Articulo", the code first.
 CREATE VIEW IF NOT EXISTS vt_pl_articulos AS
     SELECT IDARTICULO AS Articulo, DESCRIPCION AS Descripcion, CODIGOBARRA AS CodigoBarra,

@@ -190,7 +190,7 @@ int main(int argc, char** argv)
         {"ClasePrecioCompulsa", "7"}, {"CantidadDecimales", "2"}, {"Retail", "NO"},
         {"PreciosArticulosPorBorrador", "NO"}, {"TopConsArt", "1000"}, {"UNEGOCIO", "1"},
         {"TARVEL", "SI"}, {"Stk_Nivel1", "0"}, {"Stk_Nivel2", "10"}, {"Stk_Nivel3", "50"}, {"Stk_Nivel4", "200"},
-        {"MaestroArticuloConIVA", "NO"},
+        {"MaestroArticuloConIVA", "NO"}, {"PIVA", "21"}, {"PIVAREC", "10.5"},
     };
     f.fill("TA_CONFIGURACION", cfg.size(), [&](int i) {
         QHash<QString, QVariant> r;
@@ -235,7 +235,7 @@ int main(int argc, char** argv)
     auto proveedor = [](int i) { return QString("P%1").arg(i + 1, 5, 10, QChar('0')); };
     f.fill("MA_CUENTAS", proveedores, [&](int i) {
         return QHash<QString, QVariant>{{"CODIGO", proveedor(i)}, {"DESCRIPCION", QString("Proveedor %1 S.A.").arg(i + 1)},
-                                        {"RAZON_SOCIAL", QString("Proveedor %1 S.A.").arg(i + 1)}, {"TIPOVISTA", "P"}};
+                                        {"RAZON_SOCIAL", QString("Proveedor %1 S.A.").arg(i + 1)}, {"TIPOVISTA", "PR"}};
     });
     f.fill("VT_PROVEEDORES", proveedores, [&](int i) {
         return QHash<QString, QVariant>{{"Codigo", proveedor(i)}, {"razon_social", QString("Proveedor %1 S.A.").arg(i + 1)}};

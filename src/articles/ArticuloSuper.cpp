@@ -81,6 +81,7 @@ void ArticuloSuper::Grilla::Limpia(int filas, int cols)
         Filas << f;
     }
     Row = filas > 1 ? 1 : 0;
+    Col = 0;
 }
 
 QString ArticuloSuper::Grilla::TextMatrix(int fila, int col) const
@@ -113,6 +114,7 @@ void ArticuloSuper::Grilla::AgregaFila()
 ArticuloSuper::ArticuloSuper()
 {
     creaControles();
+    InicializaEditores();
     TabEnabled.fill(true);
     SubTabEnabled.fill(true);
 }
@@ -320,6 +322,7 @@ void ArticuloSuper::Form_Load()
 
     Inicializa();
     CargaCombos();
+    CargaMoneda();
     AsignarPersonalizados(false);
 
     const QString id = Articulos::ItemLineaComando(QStringLiteral("@IdArticulo"));
@@ -396,7 +399,8 @@ void ArticuloSuper::CargaCombos()
 void ArticuloSuper::Form_Activate()
 {
     if (pLlamadaInterna && !ActivacionHecha) {
-        ignora([&] { ValidaCodigo(); });
+        // The code the opener put into the field is accepted as if Enter were pressed on it.
+        ignora([&] { TxtFields_KeyDown(IndiceCampo(QStringLiteral("IDARTICULO")), 13, 0); });
         ignora([&] {
             if (pLlamadaPrecios) {
                 SubTab = SubPrecios;
@@ -439,12 +443,19 @@ void ArticuloSuper::Inicializa()
 {
     mInsumosCargados = ImagenModificada = EsAlta = mBorrando = EsModificacion = mCodigoDuplicado = ListasCargadas =
         mEditandoMkReal = false;
+    // A removal of the picture not followed by a save is abandoned.
+    ImagenQuitadaCodigo.clear();
+    for (Campo* e : {&TxtEdit2, &txtEdit3, &txtEdit})
+        e->Visible = false;
+    imglogo = QImage();
+    PicLogo = QImage();
     TablaArticulos = QStringLiteral("V_MA_Articulos");
     AbrirRecordset(TablaArticulos);
     KxDbGrid1Visible = false;
     FrmTalleColorSexoVisible = false;
     LblCalculoInsumos = QStringLiteral("...");
     MSFlexGrid6.Limpia(2, 10);
+    txtToolsTips.clear();
     txtCodigoBarra.clear();
     TxtDiasCaducidad.clear();
     ChkProduccion = 0;
@@ -589,13 +600,22 @@ void ArticuloSuper::AbrirRecordset(const QString& tablaActiva)
 
 void ArticuloSuper::DatosUsuario()
 {
+    PuedeModificarPrecios = false;
     RecordsetPtr rs;
-    if (!ModBusquedas::BuscaEnTabla(QStringLiteral("TA_Usuarios"), ModGlobal::gUsuarioSistema, QStringLiteral("Nombre"),
-                                    &rs, QVariant(8), QString(), true)) {
+    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM TA_Usuarios with(nolock) WHERE Nombre = ") +
+                             sql(ModGlobal::gUsuarioSistema),
+                         rs);
+    // A user row that cannot be read leaves the right denied.
+    if (gDB().FalloUltimaSentencia || !rs || !rs->isOpen()) {
+        LblUsuario = QStringLiteral("(No autorizado para modificar precios) ");
+        gDB().CierraRecordset(rs);
+        return;
+    }
+    // A user the table does not hold has no restriction recorded.
+    if (rs->eof()) {
         PuedeModificarPrecios = true;
         LblUsuario.clear();
-        if (rs)
-            gDB().CierraRecordset(rs);
+        gDB().CierraRecordset(rs);
         return;
     }
     const QVariant v = rs->hasField(QStringLiteral("V_ModificaPrecio")) ? rs->field(QStringLiteral("V_ModificaPrecio"))
@@ -644,6 +664,9 @@ bool ArticuloSuper::ValidaCodigo()
         TxtFields[0].Texto = codigo;
     }
     LblArt = codigo;
+    // A picture removal pending for another article is abandoned with it.
+    if (ImagenQuitadaCodigo.compare(codigo, Qt::CaseInsensitive) != 0)
+        ImagenQuitadaCodigo.clear();
     RecordsetPtr rs;
     QString buscado = codigo;
     const bool hallado = ModArticulos::ExisteArticulo(buscado, rs, true);
@@ -771,6 +794,7 @@ void ArticuloSuper::MuestraArticulo()
         }
     }
     CodArtProveedorOriginal = col(QStringLiteral("CodigoArtProveedor"));
+    ignora([&] { MuestraImagen(); });
     CostoValidado = gExtUtil().ValorCurrency(col(QStringLiteral("Costo")));
     CostoOriginal = CostoValidado;
     PoliticaOriginal = col(QStringLiteral("PoliticaPrecios"));
@@ -789,6 +813,10 @@ void ArticuloSuper::MuestraArticulo()
         ChkInsumosPorPorcentaje = ModFormato::EsVerdadero(col(QStringLiteral("InsumosPorPorcentaje")), true) ? 1 : 0;
     lblAcumPorcentajeVisible = ChkInsumosPorPorcentaje != 0;
 
+    // The components' validation passes the cost on only under "Calcular Costo Automáticamente.",
+    // which is the article's own further down: the previous article's box must not re-price this
+    // one while its components load.
+    chkCosto = 0;
     CargarInsumos();
 
     // Categories.
@@ -831,11 +859,10 @@ void ArticuloSuper::MuestraArticulo()
     CalculaCostoConInsumos(false);
     ignora([&] { MuestraCoeficientes(); });
     ignora([&] { MuestraLimitesStock(); });
-    SetTexto(QStringLiteral("PoliticaPrecios"), QString());
+    // The price policy stays as bound: its locks apply to the article shown and the save keeps it.
     LblCalculoInsumosVisible = chkCosto != 0;
     CalculaCostoConInsumos(false);
-    if (DatosTab1)
-        ignora(DatosTab1);
+    ignora([&] { DatosTab1(); });
 }
 
 void ArticuloSuper::VerSiProduccion()
@@ -883,7 +910,7 @@ void ArticuloSuper::CargarInsumos()
     RecordsetPtr rs;
     gDB().AbrirRecordset(QStringLiteral("SELECT V_MA_INSUMOS.*, V_MA_ARTICULOS.DESCRIPCION AS Descripcion, "
                                         "V_MA_ARTICULOS.COSTO AS Costo FROM V_MA_INSUMOS with(nolock) "
-                                        "INNER JOIN V_MA_ARTICULOS with(nolock) ON V_MA_ARTICULOS.IDARTICULO = "
+                                        "LEFT JOIN V_MA_ARTICULOS with(nolock) ON V_MA_ARTICULOS.IDARTICULO = "
                                         "V_MA_INSUMOS.IdArticuloInsumo WHERE V_MA_INSUMOS.idarticulo = ") +
                              sql(codigo),
                          rs);
@@ -908,6 +935,12 @@ void ArticuloSuper::CargarInsumos()
             const Currency importe = costo * gExtUtil().ValorCurrency(cantidad);
             MSFlexGrid2.SetTextMatrix(f, 5, amountText(importe.toString()));
         }
+        // Then the quantity is validated as if typed (a refusal is shown and the next row loads).
+        MSFlexGrid2.Col = 3;
+        TxtEdit2.Texto = cantidad;
+        TxtEdit2.DataField = QStringLiteral("INSUMO_Cantidad");
+        ControlActivo = &TxtEdit2;
+        ignora([&] { CampoValida(TxtEdit2); });
     }
     gDB().CierraRecordset(rs);
 }
@@ -940,6 +973,11 @@ void ArticuloSuper::CargaTareas()
                 QStringLiteral("V_TA_TAREAS"), tarea, QStringLiteral("VALORCOSTO"), QStringLiteral("IDTAREA"), QVariant(8)));
             const double horas = (gExtUtil().ValorDouble(minutos) + gExtUtil().ValorDouble(segundos) / 60.0) / 60.0;
             MSFlexGrid4.SetTextMatrix(f, 4, amountText(Currency::fromDouble(valor.toDouble() * horas).toString()));
+            // The minutes are validated as if typed, the editor not reflected into the cell.
+            MSFlexGrid4.Col = 2;
+            txtEdit3.Texto = minutos;
+            txtEdit3.DataField = QStringLiteral("TAREA_MINUTOS");
+            ignora([&] { CampoValida(txtEdit3); });
             ReflejarEditorTareas = true;
         }
         gDB().CierraRecordset(rs);
@@ -959,13 +997,20 @@ void ArticuloSuper::CalculaCostoConInsumos(bool Pasar)
     LblCalculoInsumos = QStringLiteral("Calculo Insumos $ ") + lblCosto;
     if (!(chkCosto != 0 && Pasar))
         return;
+    Campo* lista = nullptr;
     ignora([&] {
-        Campo* lista = CampoDe(QStringLiteral("PRECIO") + ClaseListaProveedor);
+        lista = CampoDe(QStringLiteral("PRECIO") + ClaseListaProveedor);
         lista->Texto = lblCosto;
         lista->Enabled = false;
         CampoDe(QStringLiteral("COSTO"))->Enabled = false;
     });
-    // The re-derivation of the cost from the list price belongs to the field validation.
+    // A changed cost is derived again from the list price, which re-prices the article.
+    ignora([&] {
+        if (lista && !(gExtUtil().ValorCurrency(Texto(QStringLiteral("COSTO"))) == gExtUtil().ValorCurrency(lblCosto))) {
+            CampoValida(*lista);
+            CampoValida(*CampoDe(QStringLiteral("costo")));
+        }
+    });
 }
 
 void ArticuloSuper::SumaPorcentajesInsumos()
@@ -1170,13 +1215,13 @@ void ArticuloSuper::SSTab1_Click(int nuevo)
     Tab = nuevo;
     KxDbGrid1Visible = false;
     if (nuevo == TabDatos) {
-        if (FrmPreciosEnabled && CargaHistorialPrecios)
-            CargaHistorialPrecios();
+        if (FrmPreciosEnabled) {
+            CmdPreciosHis_Click();
+            if (CargaHistorialPrecios)
+                CargaHistorialPrecios();
+        }
     } else if (nuevo == TabListas) {
-        if (ListasCargadas)
-            return;
-        ListasCargadas = true;
-        if (CargaListas)
+        if (CargaListasTab() && CargaListas)
             CargaListas();
     } else if (nuevo == TabPlanilla) {
         KxDbGrid1Visible = true;
@@ -1193,8 +1238,7 @@ void ArticuloSuper::SSTab2_Click(int nuevo)
             if (Enfoca)
                 Enfoca(IndiceCampo(QStringLiteral("DESCRIPCION")));
         } else if (nuevo == SubPrecios) {
-            if (DatosTab1)
-                DatosTab1();
+            DatosTab1();
         } else if (nuevo == SubMasDatos) {
             if (Enfoca)
                 Enfoca(IndiceCampo(QStringLiteral("UD_CPRA")));
@@ -1206,7 +1250,7 @@ void ArticuloSuper::EDITAR(const QString& codigoFila)
 {
     ignora([&] { SSTab1_Click(TabDatosGenerales); });
     ignora([&] { TxtFields[0].Texto = codigoFila; });
-    ignora([&] { ValidaCodigo(); });
+    ignora([&] { CampoValida(TxtFields[0]); });
     ignora([&] {
         if (Enfoca)
             Enfoca(1);

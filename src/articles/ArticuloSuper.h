@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
@@ -47,12 +50,14 @@
 //   CostoOriginal           mCostoCargado
 //   CostoValidado           mCostoAnterior
 //   PoliticaOriginal        mPoliticaCargada
+//   ControlActivo           mControlActivo
 // Members only one description names keep their own name (mInsumosCargados, mBorrando,
 // mCodigoDuplicado, mEditandoMkReal, mRespetarMKUP ...).
 class ArticuloSuper {
 public:
     // A bound text box of TxtFields (or of the coefficient arrays).
     struct Campo {
+        QString Nombre;    // the control's name (the in-cell editors are told apart by it)
         QString DataField;
         QString Tag;       // lookup table, or "fecha"
         int MaxLength = 0; // 0: unlimited
@@ -73,9 +78,11 @@ public:
     };
     // A flex grid: row 0 is the header; data rows from 1. An empty grid keeps one empty data row.
     struct Grilla {
+        QString Nombre;    // the control's name ("MSFlexGrid2" ...), which picks the grid's rules
         QVector<QStringList> Filas;
         int Cols = 0;
         int Row = 1;
+        int Col = 0;
         void Limpia(int filas, int cols);
         int Rows() const { return Filas.size(); }
         QString TextMatrix(int fila, int col) const;
@@ -266,15 +273,129 @@ public:
     static QString SqlPlanilla() { return QStringLiteral("SELECT * FROM vt_pl_articulos"); }
 
     // Hooks the window installs: focus a field by index, the price-history load, the list loads,
-    // the embedded sheet's load, and the refresh of the prices sub-tab (DatosTab1).
+    // the embedded sheet's load.
     std::function<void(int)> Enfoca;
     std::function<void()> CargaHistorialPrecios;
     std::function<void()> CargaListas;
     std::function<void()> CargaTabArti;
-    std::function<void()> DatosTab1;
 
     // Text of a recordset column (null-safe); empty when the column is absent.
     static QString ValorTexto(const Recordset& rs, const QString& columna);
+
+    // ---- in-cell editing of the detail grids (ArticuloSuperGrillas.cpp) ------------------------
+    // The floating editors of the components, tasks and custom-fields grids (txtEditV, of the sale
+    // price lists, is declared with the prices). An editor carries the column's field name and
+    // lookup table, so that CampoValida and the lookup treat a cell like a bound field.
+    Campo TxtEdit2, txtEdit3, txtEdit;
+    // The entry control or in-cell editor that last got the focus (the lookup command writes there).
+    Campo* ControlActivo = nullptr;
+    bool ConsultaEnabled = false; // the toolbar's lookup item
+    // Focus requests for the window: the editor that takes the focus, or the grid it goes back to.
+    Campo* EnfocarEditor = nullptr;
+    Grilla* EnfocarGrilla = nullptr;
+    // The End key on a grid: the focus moves to the next control.
+    std::function<void()> PasaFocoSiguiente;
+    Campo& EditorDe(Grilla& g);
+    Grilla* GrillaDe(const Campo& editor);
+    void InicializaEditores();
+    void MsflexGridEdt(Grilla& g, Campo& Edt, int KeyAscii);
+    void TextPropiedades(Campo& Texto, int Columna);
+    void MsflexKey(Grilla& g, int KeyCode);
+    void EditKeyCode(Grilla& g, Campo& Edt, int KeyCode, int Shift);
+    // The visible editor's text goes into the current cell and the editor is hidden.
+    void ComprometeEditor(Grilla& g);
+    // The grids' and editors' events, one set for every grid (the grid's name picks its rules).
+    void Grilla_GotFocus(Grilla& g);
+    void Grilla_LeaveCell(Grilla& g);
+    void Grilla_EnterCell(Grilla& g);
+    void Grilla_Click(Grilla& g);
+    void Grilla_DblClick(Grilla& g);
+    void Grilla_KeyPress(Grilla& g, int KeyAscii);
+    void Grilla_KeyDown(Grilla& g, int KeyCode);
+    void Editor_GotFocus(Grilla& g);
+    // Enter (13), Escape (27), Up (38) and Down (40) act in an editor.
+    void Editor_KeyDown(Grilla& g, int KeyCode);
+    // A typed "," or "." becomes the decimal separator (once); Enter is dropped. KeyAscii 0: dropped.
+    void Editor_KeyPress(Grilla& g, int& KeyAscii);
+    // The tasks editor's text reaches its cell at every keystroke while ReflejarEditorTareas is set.
+    void Editor_Change(Grilla& g);
+    // The components editor loses the focus: true cancels the move (the value was refused).
+    bool TxtEdit2_Validate();
+
+    // ---- components and tasks commands (ArticuloSuperOtras.cpp) ---------------------------------
+    void chkCosto_Click();
+    void ChkInsumosPorPorcentaje_Click();
+    void CmdAplicarCostosInsumos_Click();
+    void CmdCopiarInsumos_Click();
+
+    // ---- stock card commands (ArticuloSuperOtras.cpp) ---------------------------------------------
+    void cmdVerComprobante_Click();
+    void cmdExcelfh_Click();
+
+    // ---- freight and insurance tab (ArticuloSuperOtras.cpp) ---------------------------------------
+    // TxtAux1: Proveedor, Cpte_Sucursal, cpte_numero, cpte_letra, FhAlta, seguro, Neto.
+    QVector<Campo> TxtAux1;
+    int IndiceTxtAux = 0;
+    QString lblprovotro = QStringLiteral("..."), lblnetofactura = QStringLiteral("0"),
+            lblcalculoflete = QStringLiteral("0");
+    // The list view lvwDetalleCpra: its column headers and its lines (code, description, % now).
+    QStringList lvwDetalleCpraColumnas;
+    QVector<QStringList> lvwDetalleCpra;
+    int lvwDetalleCpraSeleccion = -1; // the selected line, -1 for none
+    // Lets pending window events run inside the long loops (the apply loop); tests install their own.
+    std::function<void()> Eventos;
+    // Gives a field of TxtAux1 the focus (the window installs it).
+    std::function<void(int)> EnfocaTxtAux1;
+    void TxtAux1_GotFocus(int Index);
+    void TxtAux1_KeyDown(int Index, int KeyCode, int Shift);
+    void TxtAux1_KeyPress(int Index, int& KeyAscii);
+    void cmdBuscarArts_Click();
+    void cmdAplicar_Click();
+    void cmdverfcc_Click();
+    void lvwDetalleCpra_DblClick();
+
+    // ---- code tools (ArticuloSuperOtras.cpp) ------------------------------------------------------
+    void cmdBuscaHuecos_Click();
+    void cmdlibre_Click();
+    void cmdDV_Click();
+    void CmdBaseMaestra_Click();
+    void CmdArtSimilares_Click();
+    void CmdUnidadesDeMedida_Click();
+    void ChkLimpiar_Click();
+
+    // ---- article picture and web tools (ArticuloSuperImagen.cpp) ---------------------------------
+    QImage imglogo;                 // the loaded picture
+    QString imglogoToolTip;
+    QImage PicLogo;                 // the picture box as painted
+    QRectF AreaPintada;             // where the picture was painted in the box, in twips
+    static constexpr double AnchoPicLogo = 2655, AltoPicLogo = 2535; // the box, in twips
+    QString LblMensaje = QStringLiteral("Imagen");
+    // "Quitar" removes the article's picture files when the article is saved, not before: the
+    // code whose files go then (empty: none).
+    QString ImagenQuitadaCodigo;
+    // The picture lookup of the display: thumbnails first, then the images folder.
+    void MuestraImagen();
+    void AsignarFoto(const QString& Imagen);
+    void Escalar_Imagen(const QImage& Img1, QImage& Destino);
+    static void AjustaImagen(double W, double H, double AnchoCaja, double AltoCaja, double& AnchoFinal,
+                             double& AltoFinal);
+    void CmdBuscar_Click();
+    void cmdQuitar_Click();
+    // Run by the save once the article landed: deletes the files that "Quitar" left pending.
+    void BorraImagenesQuitadas();
+    void CmdPegar_Click();
+    void cmdDescargar_Click();
+    void CmdSubirWeb_Click();
+    void cmdCopiarImagen_Click();
+    void imglogo_Click();
+    void imglogo_DblClick();
+    void CmdGoogle_Click();
+    void CmdImagenes_Click();
+    // The images folder, absolute; the code as a file name (the safe reduction of every look-up).
+    QString CarpetaImagenesAbsoluta() const;
+    QString CodigoImagen() const;
+    // Time-outs of the picture download, in milliseconds (tests shorten them).
+    static void SetTiemposDescarga(int resolver, int conectar, int enviar, int recibir);
 
     // ---- field entry and validation (ArticuloSuperValida.cpp) ----------------------------------
     // Validates one entry control by its data field: a bound field, a coefficient box or a grid's
@@ -322,11 +443,8 @@ public:
     // Texto the caption.
     QVector<Campo> lblDesc = DescripcionesIniciales();
     static QVector<Campo> DescripcionesIniciales();
-    Campo* mControlActivo = nullptr;  // the entry control that last took the focus
-    bool mEnGrillaVentas = false;     // the sale price-list grid was clicked last
-    bool ConsultaEnabled = false;     // the toolbar's lookup button
     Currency mMarkUpBaseFamilia;      // base mark-up of the article's family (its description)
-    QString PrecioNeto;               // caption: discounted supplier price plus internal taxes
+    QString PrecioNeto = QStringLiteral("0.00"); // caption: discounted supplier price plus taxes
     QString lbltitulo;                // caption: code and description
     // Hooks the window installs (each optional: the hidden engine has none):
     std::function<void()> PasaFoco;                   // focus on to the next entry control
@@ -336,26 +454,232 @@ public:
     std::function<void(Campo&)> AceptaEditor;         // Enter through a grid editor's key handler
     std::function<void(int, int)> EditKeyCodeVentas;  // Enter on that row and column of the sale grid
 
-    // ---- commands, saving and deleting (ArticuloSuperGraba.cpp) ----------------------------------
+    // ---- commands, saving and deleting (ArticuloSuperGraba.cpp, ArticuloSuperBorra.cpp) ---------
     // The toolbar command of the form, by its item key (NUEVO, BORRAR, GRABAR, CONSULTAR, ...).
     void UtilVek1_click(const QString& Key);
     // Saves the article shown with its satellite rows as one transaction; true when it landed.
+    // In deletion mode (mBorrando) it deletes the article instead.
     bool GrabaArticulo();
     // The code of the article last saved, fitted to 25 characters; empty until the first save.
     QString ArticuloGrabado;
+    // The last save failed, or one of its steps was treated as an error (mErrorGrabacion).
+    bool mErrorGrabacion = false;
+    // The statements of the save being built (mSentencias); empty elements are skipped.
+    QStringList Sentencias;
+    // The outcome of the last deletion.
+    enum class Baja { Ninguna, Fisica, Logica };
+    Baja UltimaBaja = Baja::Ninguna;
 
-    // ---- prices, sale price lists and history (ArticuloSuperPrecios.cpp) -----------------------
+    // The update of the supplier's article code in the article's purchase-list rows.
+    static QString UpdatearListasP(const QString& IdArticulo, const QString& CodProvArt);
+
+    // The cost confirmation window, reached through a hook its owner installs: the hook fills
+    // HayDatos, shows the window when there is something to show and reports a refusal.
+    struct DatosConfirmar {
+        QString LblTitulo;
+        QString pMonedaOriginal;
+        bool Insumos = false;
+        bool HayDatos = false;
+        bool gCancelo = false;
+    };
+    static std::function<void(DatosConfirmar&)>& FrmConfirmar();
+    // Hook of the window: the form's unload (hides it for an internal call, closes it otherwise).
+    // Without a window the unload of a form not called internally ends the program.
+    std::function<void()> DescargaFormulario;
+
+private:
+    // The save's phases.
+    struct Grabacion;
+    void seleccionaCodigo();
+    void descarga();
+    bool confirmaCosto(bool insumos);
+    bool preciosPermitidos();
+    void preparaPrecios();
+    bool HayCambioPrecios(const Recordset& rs, bool Articulo, int Fila) const;
+    bool EsProveedorCompartido() const;
+    void preciosMaestro(Grabacion& g);
+    void borradorListas(Grabacion& g);
+    void sentenciaArticulo(Grabacion& g);
+    void sentenciasCategorias(Grabacion& g);
+    void sentenciaEquivalencia(Grabacion& g, const QString& campoUnidad, const QString& coeficiente,
+                               bool conEspacios);
+    void sentenciasEquivalencias(Grabacion& g);
+    void sentenciasInsumos(Grabacion& g);
+    void sentenciasCompartidas(Grabacion& g);
+    void sentenciasListas(Grabacion& g);
+    void despuesDeGrabar(Grabacion& g);
+    bool borraArticulo();
+
+public:
+
+    // ---- prices, sale price lists and history (ArticuloSuperPrecios.cpp, ArticuloSuperListas.cpp) --
     // The in-cell editor of the sale price-list grid MSFlexGrid6.
     Campo txtEditV;
+    bool txtEditVVisible = false;
+    // MSFlexGrid6's current column (its current row is MSFlexGrid6.Row) and its column widths in
+    // twips (set with the header; the last two are 0, hidden).
+    int MSFlexGrid6Col = 0;
+    QVector<int> MSFlexGrid6Anchos;
+    // The width in twips of a text in the form's font; the window installs it. Without it a
+    // letter counts 120 twips.
+    std::function<int(const QString&)> TextWidth;
+    // Where the refresh of the prices sub-tab leaves the focus: on the grid (the window installs it).
+    std::function<void()> EnfocaMSFlexGrid6;
+    // The group button over column 0 of a group row.
+    bool cmdDesagruparVisible = false;
+
+    // Form state of the prices (the names of the form kept; see the list at the top).
+    bool VentaSobreMkupActivo = false; // the price leads and the mark-up follows, for one recompute
+    bool ClickEnGrillaListas = false;  // the grid was clicked since a bound field had the focus
+    RecordsetPtr RsAuxiliar, RsPolitica;
+    QString MonedaSeleccionada;        // " n": the chosen currency's position plus one
+    QString CmbMonedaToolTip = QStringLiteral("Imprime equivalencia en la moneda seleccionada");
+    QString LblDescFlete;
+    double DecimalesMarkup = -1; // CantidadDecimalesMarkup (DecimalesArticulos when 0); -1 until read
+    // Captions over the cost frame: code, barcode, description, unit and presentation, brand; the
+    // brand's description label (lblDesc(0)) is the one the brand field's lookup writes.
+    std::array<QString, 5> LblDesc1;
+    QString lblDesc0;
+    // The staged draft values that differ: marked fields (by index), marked grid cells, and the box
+    // the image ImgToolTips shows and hides.
+    QVector<int> CamposMarcados;
+    QVector<QPair<int, int>> CeldasMarcadas6;
+    QString txtToolsTips;
+    bool txtToolsTipsVisible = false;
+    bool ImgToolTipsVisible = false;
+
     void PoliticaEnabled();
     void CalculaFlete();
     void CargaMoneda();
+    void CargaMonedaCotizacion();
+    void CmbMoneda_Click();
+    void CmbMoneda_KeyDown(int KeyCode, int Shift);
+    void CmbMoneda_KeyPress(int& KeyAscii);
+
+    // The form's mark-up rule (the sheet keeps its own): a price from a mark-up over the cost
+    // (pCalUtilidad false) or, with pCalUtilidad, the price that respects the mark-up (when it is
+    // not 0 and the mark-up is respected) or the mark-up of a price. VentaCIVA: the price includes
+    // VAT (not for an exempt article).
+    Currency CalPorcUtilidad(const Currency& pBase, const Currency& pUtilidad, const Currency& pFinal,
+                             bool pCalUtilidad, bool VentaCIVA) const;
+    // Recomputes the mark-up or the price of every non-empty row, then rounds the price column.
     void CalculaUtilidadGrid();
     // The first column of MSFlexGrid6 whose trimmed header equals the title (case-blind); -1 if none.
     int ColGrid(const QString& Titulo) const;
+    // The same; Cols when none.
+    int IndiceGrid6(const QString& Titulo) const;
+    // Loads the sale lists of the article: grouped (a blank Grupo) or with that group opened.
     void CargarListasDeVentas(const QString& Grupo);
+    void AjustaColumnasListas();
+    void RedondeaPrecios();
+    void cmdDesagrupar_Click();
+
+    // Editing the grid.
+    void TextPropiedadesV(Campo& Texto, int Columna);
+    bool ColEdit(int col, int Row);
     // Adds the (column, value) pair of the editor's cell to the statement builder's pairs.
     void UpdateaCampo(Campo& txt, bool Prim);
+    void MSFlexGrid6_Click();
+    void MSFlexGrid6_EnterCell();
+    void MSFlexGrid6_KeyDown();
+    // A character typed on the grid: true when the editor opened on the current cell.
+    bool MSFlexGrid6_KeyPress(int KeyAscii);
+    bool MSFlexGrid6_DblClick();
+    void MSFlexGrid6_GotFocus();
+    void MSFlexGrid6_LeaveCell();
+    void MSFlexGrid6_RowColChange();
+    void txtEditV_GotFocus();
+    void txtEditV_KeyDown(int KeyCode, int Shift);
+    // Returns the character to insert (0: none); may append the date slashes to the text first.
+    int txtEditV_KeyPress(int KeyAscii);
+    // True when leaving the editor is cancelled (the value was refused).
+    bool txtEditV_Validate();
+
+    // The prices sub-tab refresh: captions, supplier discounts, freight, the grid and its mark-ups,
+    // and in draft mode the marks of the staged differences.
+    void DatosTab1();
+    void ImgToolTips_Click() { txtToolsTipsVisible = !txtToolsTipsVisible; }
+
+    // The competitor survey and the offer of the grid's current row.
+    struct PanelCompulsa {
+        bool Visible = false;
+        int Top = 0, Left = 0;
+        QString lblNumeroCompulsa = QStringLiteral("..."), lblFechaCargaCompulsa = QStringLiteral("..."),
+                lblUsuarioCompulsa = QStringLiteral("..."), LBLObservacionesCompulsa = QStringLiteral("...");
+        std::array<QString, 3> lblCompetidor{QStringLiteral("Competidor 1....:"), QStringLiteral("Competidor 2....:"),
+                                             QStringLiteral("Competidor 3....:")};
+        std::array<QString, 3> lblCompulsa{QStringLiteral("..."), QStringLiteral("..."), QStringLiteral("...")};
+        QString lblOfertDesde = QStringLiteral("Oferta Desde....:"), lblOfertHasta = QStringLiteral("Oferta Hasta....:");
+    };
+    PanelCompulsa FrmCompulsa;
+    void MuestraCompulsa();
+    void lblOcultarCompulsa_Click() { FrmCompulsa.Visible = false; }
+
+    // ---- price history ------------------------------------------------------------------------
+    Grilla MSFlexGrid1;
+    QVector<int> MSFlexGrid1Anchos; // in letters "X"
+    void CmdPreciosHis_Click();
+    QString ObtenerPorcentajeVariacion(const QString& Articulo, const QString& Campo, const QString& ID,
+                                       const QString& valor, const QString& idLista);
+    // Exports the history; the file written, empty when none was.
+    QString cmdexcelprecios_Click();
+
+    // ---- purchase and sale list membership ("Listas" tab) ---------------------------------------
+    // A report-view list with check boxes; SubItems[1..12] are its columns 1 to 12 (0 is the empty
+    // row text). Columns: 1 list name, 2 list code, 3..10 class prices, 11 currency, 12 hidden.
+    struct ListView {
+        QString Name;
+        struct Columna {
+            QString Text;
+            int Width = 0;
+        };
+        QVector<Columna> ColumnHeaders;
+        struct Item {
+            bool Checked = false;
+            QStringList SubItems;
+        };
+        QVector<Item> ListItems; // position i + 1 is ListItems[i]
+        bool Sorted = false;
+        int SortKey = 0;
+        bool SortDescending = false;
+    };
+    ListView LvwCompras = vistaLista(QStringLiteral("LvwCompras"));
+    ListView LvwVentas = vistaLista(QStringLiteral("LvwVentas"));
+    static ListView vistaLista(const QString& nombre)
+    {
+        ListView v;
+        v.Name = nombre;
+        return v;
+    }
+    // The label under the list views: red after a sale list was checked or cleared, white when the tab opens.
+    bool LblMensajeListaRoja = false;
+    void InicializaListasPrecios(ListView& Lvw);
+    void CargaListasPrecios(ListView& Lvw);
+    bool ExisteEnList(ListView& Lvw, const QString& CodigoLista, const QString& Articulo, int& Pos);
+    void MarcaLista(ListView& Lvw, bool Marcar);
+    void ListView_ColumnClick(ListView& Lvw, int Posicion); // Posicion: the header's, from 1
+    // A check change made by the operator on a row (from 1).
+    void LvwVentas_ItemCheck(int Item);
+    void LvwCompras_ItemCheck(int /*Item*/) {}
+    void cmdMarcarV_Click() { MarcaLista(LvwVentas, true); }
+    void cmdDesMarcarV_Click() { MarcaLista(LvwVentas, false); }
+    void cmdMarcarC_Click() { MarcaLista(LvwCompras, true); }
+    void cmdDesMarcarC_Click() { MarcaLista(LvwCompras, false); }
+    // The "Listas" tab opened: the background of the label, and the views filled the first time
+    // (true then).
+    bool CargaListasTab();
+
+    // The frame "Nueva Lista de Compras".
+    bool frmNLCFrameVisible = false;
+    Combo cmbNLCMoneda;
+    QString lblMensajeError;
+    void cmdNuevaListaCompras_Click();
+    void cmdAltaNLC_Click();
+    void cmdNLCCancelar_Click() { frmNLCFrameVisible = false; }
+
+    // Writes the check marks of one view straight as price rows.
+    void GrabaListasPrecios(ListView& Lvw);
+    void CmdAumentoGlobal_Click();
 
 private:
     void creaControles();

@@ -72,26 +72,6 @@ Currency aMoneda(double v, const char* rutina)
     return Currency::fromDouble(v);
 }
 
-// The mark-up of a price over a cost in percent, prices without VAT: (price / cost - 1) x 100 in
-// double precision read back through its text; 100 for a price over no cost, else 0.
-Currency margenSobreCosto(const Currency& costo, const Currency& precio)
-{
-    if (costo > Currency())
-        return valorCurrency(QString::number((precio.toDouble() / costo.toDouble() - 1.0) * 100.0, 'g', 15));
-    return precio > Currency() ? Currency::fromInt(100) : Currency();
-}
-
-// The price a mark-up gives over a cost, without VAT: the cost itself for no mark-up. With the
-// installation's "respect the mark-up" rule the added part is the fixed-point product / 100.
-Currency precioPorMargen(const Currency& costo, const Currency& margen, bool respetarMkup)
-{
-    if (margen.isZero())
-        return costo;
-    if (respetarMkup)
-        return costo + aMoneda((costo * margen).toDouble() / 100.0, "CalPorcUtilidad");
-    return valorCurrency(QString::number(costo.toDouble() * (1.0 + margen.toDouble() / 100.0), 'g', 15));
-}
-
 // Jumps straight to the rejection step of the validation.
 struct Rechazo {};
 
@@ -335,8 +315,7 @@ bool Validacion::casoCodigo()
     f.ValidaCodigo();
     f.PoliticaEnabled();
     if (f.SubTab == ArticuloSuper::SubPrecios && f.EsModificacion && !f.Grabando) {
-        if (f.DatosTab1)
-            f.DatosTab1();
+        f.DatosTab1();
         f.CalculaCostoConInsumos(false);
         f.Enfocar(QStringLiteral("TASAIVA"));
     } else if (f.EsAlta && !f.Grabando) {
@@ -579,7 +558,9 @@ void Validacion::casoUtilidad()
     if (f.ClaseVenta.trimmed().isEmpty())
         return;
     const QString clase = QStringLiteral("PRECIO") + f.ClaseVenta.trimmed();
-    const Currency precio = precioPorMargen(monto(QStringLiteral("COSTO")), monto(QStringLiteral("UTILIDAD")), f.mRespetarMKUP);
+    // The price without VAT that the mark-up gives over the cost (the cost itself for no mark-up).
+    const Currency precio =
+        f.CalPorcUtilidad(monto(QStringLiteral("COSTO")), monto(QStringLiteral("UTILIDAD")), monto(clase), false, false);
     escribe(clase, precio.toString());
 }
 
@@ -944,7 +925,10 @@ QVariant columnaPolitica(const QString& politica, const QString& columna)
 void Validacion::recalculaPorPolitica()
 {
     const QString politica = f.Texto(QStringLiteral("PoliticaPrecios")).trimmed();
-    if (!politica.isEmpty()) {
+    // A stored code whose policy row has gone prices nothing: its empty formulas would zero every price.
+    if (!politica.isEmpty() &&
+        gDB().ExisteEnTabla(QStringLiteral("v_ta_politicaprecios"), politica, QStringLiteral("codigo"), nullptr, QVariant(8),
+                            QString(), true)) {
         Currency p[8];
         Currency suma;
         for (int i = 0; i < 8; ++i) {
@@ -992,7 +976,8 @@ void Validacion::recalculaUtilidad()
     // With "respect the mark-up" and a mark-up typed, the mark-up stays as it is: the rule
     // would give a price, which is no mark-up.
     if (!(f.mRespetarMKUP && !monto(QStringLiteral("Utilidad")).isZero()))
-        escribe(QStringLiteral("Utilidad"), margenSobreCosto(costo, precio).toString());
+        escribe(QStringLiteral("Utilidad"),
+                f.CalPorcUtilidad(costo, monto(QStringLiteral("Utilidad")), precio, true, false).toString());
     if (f.MSFlexGrid6Visible) {
         ArticuloSuper::Grilla& g = f.MSFlexGrid6;
         const int filas = g.Rows();
@@ -1051,8 +1036,8 @@ void ArticuloSuper::TxtFields_GotFocus(int Index)
     if (Index < 0 || Index >= TxtFields.size())
         return;
     IndiceCampoActual = Index;
-    mEnGrillaVentas = false;
-    mControlActivo = &TxtFields[Index];
+    ClickEnGrillaListas = false;
+    ControlActivo = &TxtFields[Index];
     ConsultaEnabled = !TxtFields[Index].Tag.trimmed().isEmpty();
     if (Index == IndiceCampo(QStringLiteral("Costo"))) {
         TxtFields[Index].Locked = true;
@@ -1296,7 +1281,7 @@ void ArticuloSuper::VerRelacion()
 
 void ArticuloSuper::ConsultaCampo()
 {
-    Campo* control = mControlActivo;
+    Campo* control = ControlActivo;
     if (!control)
         return;
     const QString tag = control->Tag.trimmed();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QDialog>
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
 #include <QString>
 #include <QTableWidget>
@@ -8,6 +11,10 @@
 
 #include <exception>
 
+#include "ExtForm.h"
+#include "ExtUtil.h"
+#include "ModBarraEstado.h"
+#include "ModEstilos.h"
 #include "ProgramError.h"
 
 // Small helpers shared by the serial/lot and the lot/position entry windows.
@@ -54,6 +61,32 @@ inline void PonTextoCelda(QTableWidget* grilla, int fila, int columna, const QSt
         grilla->setItem(fila, columna, it);
     }
     it->setText(texto);
+}
+
+// The windows' load: placed and focused, the form icon, and the program's style.
+inline void PreparaVentana(QDialog* ventana)
+{
+    Paso([&] { gExtUtil().PreparaFormulario(ventana, 0); });
+    Paso([&] { ModBarraEstado::AsignaIconoFormulario(ventana); });
+    Paso([&] { ModEstilos::AplicarEstilo(ventana, true, -1); });
+}
+
+// The general key filter of entry fields on a character typed into a grid's editor. True when
+// the key was dealt with here (dropped, or replaced by the character the filter gave).
+inline bool FiltraTeclaEditor(QLineEdit* editor, const QKeyEvent* k)
+{
+    if (k->text().isEmpty())
+        return false;
+    // Quantities are numbers; lots and serials take any character.
+    editor->setProperty("SoloNumeros", DataFieldOf(editor).compare(QLatin1String("Cantidad"), Qt::CaseInsensitive) == 0);
+    const int original = k->text().at(0).unicode();
+    int ascii = original;
+    gExtForm().FiltraTecla(editor, ascii);
+    if (ascii == original)
+        return false;
+    if (ascii > 0)
+        editor->insert(QString(QChar(ascii)));
+    return true;
 }
 
 } // namespace AyudasLotes

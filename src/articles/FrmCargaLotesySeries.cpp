@@ -92,6 +92,7 @@ FrmCargaLotesySeries::FrmCargaLotesySeries(QWidget* parent) : QDialog(parent)
     connect(MSFlexGrid1, &QTableWidget::currentCellChanged, this, [this] { EscribeEditor(); });
     connect(CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
     connect(CmdCancelar, &QPushButton::clicked, this, [this] { CmdCancelar_Click(); });
+    AyudasLotes::PreparaVentana(this);
 }
 
 // ---- grid access -------------------------------------------------------------------------------
@@ -521,6 +522,7 @@ bool FrmCargaLotesySeries::eventFilter(QObject* obj, QEvent* ev)
             EditKeyCode(MSFlexGrid1, TxtEdit, key == Qt::Key_Return ? 13 : key, 0);
             return true;
         }
+        return AyudasLotes::FiltraTeclaEditor(TxtEdit, k);
     }
     return QDialog::eventFilter(obj, ev);
 }

@@ -88,6 +88,7 @@ FrmLoteyPosicion::FrmLoteyPosicion(QWidget* parent) : QDialog(parent)
     connect(CmdCancelar, &QPushButton::clicked, this, [this] { CmdCancelar_Click(); });
     connect(MSFlexGrid1, &QTableWidget::currentCellChanged, this, [this] { EscribeEditor(); });
     MSFlexGrid1->setRowCount(1);
+    AyudasLotes::PreparaVentana(this);
 }
 
 // ---- grid access -------------------------------------------------------------------------------
@@ -429,6 +430,7 @@ bool FrmLoteyPosicion::eventFilter(QObject* obj, QEvent* ev)
             EditKeyCode(MSFlexGrid1, TxtEdit, key, 0);
             return true;
         }
+        return AyudasLotes::FiltraTeclaEditor(TxtEdit, k);
     }
     return QDialog::eventFilter(obj, ev);
 }

@@ -16,14 +16,23 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPixmap>
 #include <QVBoxLayout>
 
+#include "BusquedaCodigo.h"
+#include "CfgMasUsadas.h"
+#include "DB_Dll.h"
 #include "ExtForm.h"
+#include "ExtUtil.h"
+#include "FrmMA_ArticulosSuperPrecios.h"
 #include "KxDbGrid.h"
 #include "ModEstilos.h"
 #include "ModGlobal.h"
 #include "Operator.h"
 #include "ProgramError.h"
+#include "Rt_BusquedaCodigo.h"
 #include "UtilVek.h"
 
 namespace {
@@ -103,6 +112,21 @@ FrmMA_ArticulosSuper::FrmMA_ArticulosSuper(QWidget* parent) : QDialog(parent)
     };
     m->CargaTabArti = [this] { CargaTabArti(); };
     m->KeyAnalisis = [this](int k) { UtilVek1->KeyAnalisis(k); };
+    m->EnfocaTxtAux1 = [this](int i) {
+        if (i >= 0 && i < TxtAux1.size())
+            TxtAux1[i]->setFocus();
+    };
+    m->PasaFocoSiguiente = [this] { focusNextChild(); };
+    for (auto [editor, nombre] :
+         {std::pair{&TxtEdit2, "TxtEdit2"}, std::pair{&txtEdit3, "txtEdit3"}, std::pair{&txtEdit, "txtEdit"}}) {
+        *editor = new QLineEdit(this);
+        (*editor)->setObjectName(QString::fromLatin1(nombre));
+    }
+    conectaGrilla(MSFlexGrid2, m->MSFlexGrid2, TxtEdit2);
+    conectaGrilla(MSFlexGrid4, m->MSFlexGrid4, txtEdit3);
+    conectaGrilla(MSFlexGrid5, m->MSFlexGrid5, txtEdit);
+    // The sale price-list grid, its editor and the list views have their own window part.
+    InstalaPreciosVentana(this);
     pBorrador = m->pBorrador;
     try {
         ModEstilos::AplicarEstilo(this);
@@ -241,9 +265,13 @@ void FrmMA_ArticulosSuper::construye()
     ChkLimpiar = new QCheckBox(QStringLiteral("&Mantener valores"), tab0);
     cab->addWidget(ChkLimpiar, 0, 4);
     connect(ChkLimpiar, &QCheckBox::clicked, this, [this](bool v) {
-        if (!m_refrescando)
-            m->ChkLimpiar = v ? 1 : 0;
+        if (m_refrescando)
+            return;
+        m->ChkLimpiar = v ? 1 : 0;
+        ejecuta([this] { m->ChkLimpiar_Click(); });
     });
+    connect(cmdlibre, &QPushButton::clicked, this, [this] { ejecuta([this] { m->cmdlibre_Click(); }); });
+    connect(cmdBuscaHuecos, &QPushButton::clicked, this, [this] { ejecuta([this] { m->cmdBuscaHuecos_Click(); }); });
     cab->addWidget(new QLabel(QStringLiteral("Descripción:"), tab0), 1, 0);
     cab->addWidget(TxtFields[1], 1, 1, 1, 3);
     LblUsuario = new QLabel(tab0);
@@ -370,8 +398,12 @@ QWidget* FrmMA_ArticulosSuper::construyeGenerales()
     FrmTalleColorSexo->setVisible(false);
     g->addWidget(FrmTalleColorSexo, rr + 5, 3, 3, 2);
     auto* botones = new QHBoxLayout;
-    botones->addWidget(new QPushButton(QStringLiteral("Art Similares"), w));
+    CmdArtSimilares = new QPushButton(QStringLiteral("Art Similares"), w);
+    botones->addWidget(CmdArtSimilares);
+    connect(CmdArtSimilares, &QPushButton::clicked, this, [this] { ejecuta([this] { m->CmdArtSimilares_Click(); }); });
     CmdUnidadesDeMedida = new QPushButton(QStringLiteral("Unid. de &Medida"), w);
+    connect(CmdUnidadesDeMedida, &QPushButton::clicked, this,
+            [this] { ejecuta([this] { m->CmdUnidadesDeMedida_Click(); }); });
     CmdAumentoGlobal = new QPushButton(QStringLiteral("Aumento &Global"), w);
     botones->addWidget(CmdUnidadesDeMedida);
     botones->addWidget(CmdAumentoGlobal);
@@ -458,7 +490,9 @@ QWidget* FrmMA_ArticulosSuper::construyeMasDatos()
     auto* gb = new QGridLayout(barras);
     gb->addWidget(new QLabel(etiquetaDe(2)), 0, 0);
     gb->addWidget(TxtFields[2], 0, 1);
-    gb->addWidget(new QPushButton(QStringLiteral("DV"), barras), 0, 2);
+    cmdDV = new QPushButton(QStringLiteral("DV"), barras);
+    connect(cmdDV, &QPushButton::clicked, this, [this] { ejecuta([this] { m->cmdDV_Click(); }); });
+    gb->addWidget(cmdDV, 0, 2);
     gb->addWidget(new QLabel(etiquetaDe(26)), 1, 0);
     gb->addWidget(TxtFields[26], 1, 1);
     for (int k = 0; k < 4; ++k) {
@@ -468,6 +502,10 @@ QWidget* FrmMA_ArticulosSuper::construyeMasDatos()
         gb->addWidget(TxtFields[35 + 2 * k], 2 + k, 2);
         gb->addWidget(txtCoefEAN[k], 2 + k, 3);
     }
+    for (int i : {2, 26})
+        TxtFields[i]->setMinimumWidth(TwipsAPixeles(1900));
+    for (int k = 0; k < 4; ++k)
+        TxtFields[34 + 2 * k]->setMinimumWidth(TwipsAPixeles(1500));
     g->addWidget(barras, 0, 0, 3, 1);
     auto* unidades = new QGroupBox(QStringLiteral("Unidades"), w);
     auto* gu = new QGridLayout(unidades);
@@ -523,9 +561,18 @@ QWidget* FrmMA_ArticulosSuper::construyeDatos()
         m->CmdFicha_Click();
         Refresca();
     });
-    g->addWidget(new QPushButton(QStringLiteral("Ver comprobante"), w), 0, 3);
-    g->addWidget(new QPushButton(QStringLiteral("Excel"), w), 0, 4);
+    cmdVerComprobante = new QPushButton(QStringLiteral("Ver comprobante"), w);
+    cmdExcelfh = new QPushButton(QStringLiteral("Excel"), w);
+    g->addWidget(cmdVerComprobante, 0, 3);
+    g->addWidget(cmdExcelfh, 0, 4);
     MSFlexGrid3 = nuevaGrilla(QStringLiteral("MSFlexGrid3"), w);
+    connect(cmdVerComprobante, &QPushButton::clicked, this, [this] {
+        ejecuta([this] {
+            m->MSFlexGrid3.Row = MSFlexGrid3->currentRow();
+            m->cmdVerComprobante_Click();
+        });
+    });
+    connect(cmdExcelfh, &QPushButton::clicked, this, [this] { ejecuta([this] { m->cmdExcelfh_Click(); }); });
     g->addWidget(MSFlexGrid3, 1, 0, 1, 5);
     g->addWidget(new QLabel(QStringLiteral("Historial Cambios de Precios")), 2, 0);
     CmdPreciosHis = new QPushButton(QStringLiteral("Cargar >>>"), w);
@@ -571,11 +618,7 @@ QWidget* FrmMA_ArticulosSuper::construyeInsumos()
         if (m_refrescando)
             return;
         m->ChkInsumosPorPorcentaje = v ? 1 : 0;
-        m->lblAcumPorcentajeVisible = v;
-        if (v)
-            m->SumaPorcentajesInsumos();
-        m->InicializaGrids();
-        Refresca();
+        ejecuta([this] { m->ChkInsumosPorPorcentaje_Click(); });
     });
     g->addWidget(ChkInsumosPorPorcentaje, 1, 0);
     lblAcumPorcentaje = new QLabel(w);
@@ -585,10 +628,7 @@ QWidget* FrmMA_ArticulosSuper::construyeInsumos()
         if (m_refrescando)
             return;
         m->chkCosto = v ? 1 : 0;
-        m->lblCostoVisible = v;
-        if (v)
-            m->CalculaCostoConInsumos(false);
-        Refresca();
+        ejecuta([this] { m->chkCosto_Click(); });
     });
     g->addWidget(chkCosto, 1, 2);
     ChkProduccion = new QCheckBox(QStringLiteral("Estos insumos dscuentan Stock solo por produccion"), w);
@@ -606,6 +646,10 @@ QWidget* FrmMA_ArticulosSuper::construyeInsumos()
     g->addWidget(lblCosto, 2, 3);
     g->addWidget(new QLabel(etiquetaDe(29)), 3, 2);
     g->addWidget(TxtFields[29], 3, 3);
+    CmdCopiarInsumos = new QPushButton(QStringLiteral("Copiar de..."), w);
+    CmdCopiarInsumos->setToolTip(QStringLiteral("Permite copiar los insumos de otro producto terminado"));
+    connect(CmdCopiarInsumos, &QPushButton::clicked, this, [this] { ejecuta([this] { m->CmdCopiarInsumos_Click(); }); });
+    g->addWidget(CmdCopiarInsumos, 3, 0);
     lblTareas = new QLabel(QStringLiteral("Tareas"), w);
     g->addWidget(lblTareas, 4, 0);
     MSFlexGrid4 = nuevaGrilla(QStringLiteral("MSFlexGrid4"), w);
@@ -618,8 +662,89 @@ QWidget* FrmMA_ArticulosSuper::construyeOtras()
     auto* w = new QWidget;
     auto* v = new QVBoxLayout(w);
     auto* flete = new QGroupBox(QStringLiteral("Calculo de Fleto y/o seguro"), w);
-    new QVBoxLayout(flete);
+    flete->setObjectName(QStringLiteral("FrmFlete"));
+    auto* g = new QGridLayout(flete);
+    ArticuloSuper plantilla;
+    for (int i = 0; i < 7; ++i) {
+        auto* t = new QLineEdit(flete);
+        t->setObjectName(QStringLiteral("TxtAux1"));
+        t->setProperty(ControlProp::DataField, plantilla.TxtAux1[i].DataField);
+        t->setProperty(ControlProp::Tag, plantilla.TxtAux1[i].Tag);
+        t->setProperty(ControlProp::Index, i);
+        if (plantilla.TxtAux1[i].MaxLength > 0)
+            t->setMaxLength(plantilla.TxtAux1[i].MaxLength);
+        QFont f(QStringLiteral("MS Sans Serif"));
+        f.setPointSizeF(8.25);
+        f.setBold(true);
+        t->setFont(f);
+        connect(t, &QLineEdit::textEdited, this, [this, i](const QString& x) {
+            if (!m_refrescando)
+                m->TxtAux1[i].Texto = x;
+        });
+        t->installEventFilter(this);
+        TxtAux1 << t;
+    }
+    auto etiqueta = [&](const char* texto) { return new QLabel(QString::fromUtf8(texto), flete); };
+    auto celda = [](QLabel* l) {
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setFrameShape(QFrame::Box);
+        l->setStyleSheet(QStringLiteral("background-color: rgb(224,224,224);"));
+        l->setMinimumWidth(90);
+        return l;
+    };
+    g->addWidget(etiqueta("Proveedor"), 0, 0);
+    g->addWidget(TxtAux1[0], 0, 1);
+    lblprovotro = new QLabel(QStringLiteral("..."), flete);
+    g->addWidget(lblprovotro, 0, 2, 1, 3);
+    cmdverfcc = new QPushButton(QStringLiteral("Ver comprobante"), flete);
+    g->addWidget(cmdverfcc, 0, 5);
+    g->addWidget(etiqueta("Comprobante"), 1, 0);
+    auto* cpte = new QHBoxLayout;
+    TxtAux1[1]->setMaximumWidth(50);
+    TxtAux1[3]->setMaximumWidth(25);
+    cpte->addWidget(TxtAux1[1]);
+    cpte->addWidget(TxtAux1[2]);
+    cpte->addWidget(TxtAux1[3]);
+    g->addLayout(cpte, 1, 1);
+    g->addWidget(etiqueta("Neto Factura: "), 1, 2);
+    lblnetofactura = celda(new QLabel(QStringLiteral("0"), flete));
+    g->addWidget(lblnetofactura, 1, 3);
+    g->addWidget(etiqueta("Neto Flete"), 2, 0);
+    g->addWidget(TxtAux1[6], 2, 1);
+    g->addWidget(etiqueta("% calculo: "), 2, 2);
+    lblcalculoflete = celda(new QLabel(QStringLiteral("0"), flete));
+    g->addWidget(lblcalculoflete, 2, 3);
+    g->addWidget(etiqueta("Seguro % si lo utiliza como flete por porcentaje"), 3, 0, 1, 2);
+    g->addWidget(TxtAux1[5], 3, 2);
+    CmdAplicar = new QPushButton(QStringLiteral("Aplicar porcentajes"), flete);
+    g->addWidget(CmdAplicar, 3, 3);
+    g->addWidget(etiqueta("Fh Alta"), 4, 0);
+    g->addWidget(TxtAux1[4], 4, 1);
+    cmdBuscarArts = new QPushButton(QStringLiteral("Buscar"), flete);
+    g->addWidget(cmdBuscarArts, 4, 2);
+    g->addWidget(etiqueta("a todos los articulos incluidos en el listado."), 4, 3, 1, 3);
+    lvwDetalleCpra = new QTableWidget(flete);
+    lvwDetalleCpra->setObjectName(QStringLiteral("lvwDetalleCpra"));
+    lvwDetalleCpra->verticalHeader()->setVisible(false);
+    lvwDetalleCpra->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvwDetalleCpra->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvwDetalleCpra->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->addWidget(lvwDetalleCpra, 5, 0, 1, 6);
+    g->setRowStretch(5, 1);
     v->addWidget(flete, 1);
+    connect(cmdverfcc, &QPushButton::clicked, this, [this] { ejecuta([this] { m->cmdverfcc_Click(); }); });
+    connect(CmdAplicar, &QPushButton::clicked, this, [this] { ejecuta([this] { m->cmdAplicar_Click(); }); });
+    connect(cmdBuscarArts, &QPushButton::clicked, this, [this] { ejecuta([this] { m->cmdBuscarArts_Click(); }); });
+    connect(lvwDetalleCpra, &QTableWidget::itemSelectionChanged, this, [this] {
+        if (!m_refrescando) {
+            const auto filas = lvwDetalleCpra->selectionModel()->selectedRows();
+            m->lvwDetalleCpraSeleccion = filas.isEmpty() ? -1 : filas.first().row();
+        }
+    });
+    connect(lvwDetalleCpra, &QTableWidget::cellDoubleClicked, this, [this](int fila, int) {
+        m->lvwDetalleCpraSeleccion = fila;
+        ejecuta([this] { m->lvwDetalleCpra_DblClick(); });
+    });
     return w;
 }
 
@@ -629,26 +754,45 @@ QWidget* FrmMA_ArticulosSuper::construyeColumnaImagen()
     w->setFixedWidth(TwipsAPixeles(2655));
     auto* v = new QVBoxLayout(w);
     v->setContentsMargins(0, 0, 0, 0);
-    auto* pic = new QFrame(w);
-    pic->setObjectName(QStringLiteral("PicLogo"));
-    pic->setFrameShape(QFrame::Box);
-    pic->setFixedHeight(150);
-    auto* vp = new QVBoxLayout(pic);
-    imglogo = new QLabel(pic);
+    PicLogo = new QFrame(w);
+    PicLogo->setObjectName(QStringLiteral("PicLogo"));
+    PicLogo->setFrameShape(QFrame::Box);
+    PicLogo->setFixedSize(TwipsAPixeles(int(ArticuloSuper::AnchoPicLogo)), TwipsAPixeles(int(ArticuloSuper::AltoPicLogo)));
+    auto* vp = new QVBoxLayout(PicLogo);
+    vp->setContentsMargins(0, 0, 0, 0);
+    imglogo = new QLabel(PicLogo);
     imglogo->setObjectName(QStringLiteral("imglogo"));
     imglogo->setAlignment(Qt::AlignCenter);
     imglogo->setVisible(false);
+    imglogo->installEventFilter(this);
     vp->addWidget(imglogo);
-    v->addWidget(pic);
-    for (const char* b : {"PEGAR", "Especificar Ubicación", "Abrir", "Quitar", "Copiar a otros articulos", "Buscar en Google",
-                          "Descargar", "Subir Carrito", "Ver Imagenes"}) {
-        auto* p = new QPushButton(QString::fromUtf8(b), w);
-        if (QLatin1String(b) == QLatin1String("Abrir"))
-            p->setToolTip(QStringLiteral("Abrir URL"));
-        if (QLatin1String(b) == QLatin1String("Ver Imagenes"))
-            p->setToolTip(QStringLiteral("Consultar imagenes"));
-        v->addWidget(p);
-    }
+    v->addWidget(PicLogo);
+    auto boton = [&](const char* texto, QPushButton*& destino, const std::function<void()>& regla) {
+        destino = new QPushButton(QString::fromUtf8(texto), w);
+        v->addWidget(destino);
+        connect(destino, &QPushButton::clicked, this, [this, regla] { ejecuta(regla); });
+    };
+    boton("PEGAR", CmdPegar, [this] { m->CmdPegar_Click(); });
+    boton("Especificar Ubicación", CmdBuscar, [this] { m->CmdBuscar_Click(); });
+    boton("Abrir", CmdAbrir, [this] { m->imglogo_DblClick(); });
+    CmdAbrir->setToolTip(QStringLiteral("Abrir URL"));
+    boton("Quitar", cmdQuitar, [this] { m->cmdQuitar_Click(); });
+    boton("Copiar a otros articulos", cmdCopiarImagen, [this] { m->cmdCopiarImagen_Click(); });
+    boton("Buscar en Google", CmdGoogle, [this] { m->CmdGoogle_Click(); });
+    boton("Descargar", cmdDescargar, [this] {
+        // The download blocks the form until the transfer ends.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        try {
+            m->cmdDescargar_Click();
+        } catch (...) {
+            QApplication::restoreOverrideCursor();
+            throw;
+        }
+        QApplication::restoreOverrideCursor();
+    });
+    boton("Subir Carrito", CmdSubirWeb, [this] { m->CmdSubirWeb_Click(); });
+    boton("Ver Imagenes", CmdImagenes, [this] { m->CmdImagenes_Click(); });
+    CmdImagenes->setToolTip(QStringLiteral("Consultar imagenes"));
     auto* hint = new QLabel(QStringLiteral("Para descargar una imagen debe tener el codigo de barra"), w);
     hint->setWordWrap(true);
     v->addWidget(hint);
@@ -662,8 +806,285 @@ QWidget* FrmMA_ArticulosSuper::construyeColumnaImagen()
     TxtDiasCaducidad->setToolTip(QStringLiteral("Cantidad de Dias para su vencimiento."));
     TxtDiasCaducidad->setPlaceholderText(QStringLiteral("Dias Vencim."));
     v->addWidget(TxtDiasCaducidad);
+    // The quick load by barcode, reached through the toolbar item CARGARAPIDA.
+    boton("CARGA RAPIDA", CmdBaseMaestra, [this] { m->CmdBaseMaestra_Click(); });
+    CmdBaseMaestra->setToolTip(
+        QStringLiteral("Busca base de datos de codigos de barra Maestra- Requiere conexion a internet"));
+    CmdBaseMaestra->setVisible(false);
     v->addStretch();
+
+    // The code searches, hidden until a field's key shows them.
+    BusquedaCodigo1 = new BusquedaCodigo(this);
+    BusquedaCodigo1->setObjectName(QStringLiteral("BusquedaCodigo1"));
+    BusquedaCodigo1->hide();
+    BusquedaCodigo1->installEventFilter(this);
+    connect(BusquedaCodigo1, &BusquedaCodigo::CodigoSeleccionado, this, [this] {
+        const int i = m->IndiceCampoActual;
+        if (i < 0 || i >= TxtFields.size())
+            return;
+        m->TxtFields[i].Texto = BusquedaCodigo1->codigo.trimmed();
+        Refresca();
+        TxtFields[i]->setFocus();
+        ejecuta([this, i] { m->TxtFields_KeyDown(i, 13, 0); });
+        BusquedaCodigo1->hide();
+    });
+    BusquedaCodigo2 = new BusquedaCodigo(this);
+    BusquedaCodigo2->setObjectName(QStringLiteral("BusquedaCodigo2"));
+    BusquedaCodigo2->hide();
+    BusquedaCodigo2->installEventFilter(this);
+    connect(BusquedaCodigo2, &BusquedaCodigo::CodigoSeleccionado, this, [this] {
+        const int i = m->IndiceTxtAux;
+        m->TxtAux1[i].Texto = BusquedaCodigo2->codigo.trimmed();
+        Refresca();
+        TxtAux1[i]->setFocus();
+        ejecuta([this, i] { m->TxtAux1_KeyDown(i, 13, 0); });
+        if (!m->ErrorValidacion)
+            focusNextChild();
+        BusquedaCodigo2->hide();
+    });
     return w;
+}
+
+// ---- grids and editors ------------------------------------------------------------------------------
+
+void FrmMA_ArticulosSuper::ejecuta(const std::function<void()>& regla)
+{
+    tomaTextos();
+    try {
+        regla();
+    } catch (const ProgramError& e) {
+        gExtUtil().TratamientoErrores(e);
+    }
+    Refresca();
+}
+
+void FrmMA_ArticulosSuper::conectaGrilla(QTableWidget* t, ArticuloSuper::Grilla& g, QLineEdit* editor)
+{
+    m_grillas << t;
+    m_modelosGrilla << &g;
+    m_editores << editor;
+    editor->setParent(t->viewport());
+    editor->setFrame(false);
+    editor->hide();
+    editor->installEventFilter(this);
+    t->installEventFilter(this);
+    ArticuloSuper::Grilla* pg = &g;
+    connect(t, &QTableWidget::cellClicked, this, [this, pg](int fila, int col) {
+        if (m_refrescando)
+            return;
+        pg->Row = fila;
+        pg->Col = col;
+        ejecuta([this, pg] { m->Grilla_Click(*pg); });
+    });
+    connect(t, &QTableWidget::cellDoubleClicked, this, [this, pg](int fila, int col) {
+        if (m_refrescando)
+            return;
+        pg->Row = fila;
+        pg->Col = col;
+        ejecuta([this, pg] { m->Grilla_DblClick(*pg); });
+    });
+    connect(t, &QTableWidget::currentCellChanged, this, [this, pg](int fila, int col, int filaAnt, int colAnt) {
+        if (m_refrescando || fila < 0)
+            return;
+        ejecuta([&] {
+            if (filaAnt >= 0) {
+                pg->Row = filaAnt;
+                pg->Col = colAnt;
+                m->Grilla_LeaveCell(*pg);
+            }
+            pg->Row = fila;
+            pg->Col = col;
+            m->Grilla_EnterCell(*pg);
+        });
+    });
+    connect(editor, &QLineEdit::textEdited, this, [this, pg, t](const QString& x) {
+        if (m_refrescando)
+            return;
+        m->EditorDe(*pg).Texto = x;
+        m->Editor_Change(*pg);
+        if (QTableWidgetItem* it = t->item(pg->Row, pg->Col))
+            it->setText(pg->TextMatrix(pg->Row, pg->Col));
+    });
+}
+
+QTableWidget* FrmMA_ArticulosSuper::widgetGrilla(const ArticuloSuper::Grilla* g) const
+{
+    const int i = m_modelosGrilla.indexOf(const_cast<ArticuloSuper::Grilla*>(g));
+    return i < 0 ? nullptr : m_grillas[i];
+}
+
+QLineEdit* FrmMA_ArticulosSuper::widgetEditor(const ArticuloSuper::Campo* c) const
+{
+    for (int i = 0; i < m_modelosGrilla.size(); ++i)
+        if (&m->EditorDe(*m_modelosGrilla[i]) == c)
+            return m_editores[i];
+    return nullptr;
+}
+
+bool FrmMA_ArticulosSuper::filtroGrillas(QObject* o, QEvent* e)
+{
+    const int ig = m_grillas.indexOf(qobject_cast<QTableWidget*>(o));
+    const int ie = m_editores.indexOf(qobject_cast<QLineEdit*>(o));
+    if (ig < 0 && ie < 0)
+        return false;
+    ArticuloSuper::Grilla& g = *m_modelosGrilla[ig >= 0 ? ig : ie];
+    if (m_refrescando)
+        return false;
+    if (e->type() == QEvent::FocusIn) {
+        if (ig >= 0)
+            ejecuta([&] { m->Grilla_GotFocus(g); });
+        else
+            ejecuta([&] { m->Editor_GotFocus(g); });
+        return false;
+    }
+    if (e->type() == QEvent::FocusOut && ie >= 0 && m_editores[ie] == TxtEdit2 && TxtEdit2->isVisible()) {
+        // The components editor left for another control: its value is validated first, and a
+        // refused value keeps the focus in the editor.
+        QWidget* destino = QApplication::focusWidget();
+        if (destino && destino != MSFlexGrid2 && !MSFlexGrid2->isAncestorOf(destino)) {
+            m->TxtEdit2.Texto = TxtEdit2->text();
+            bool cancela = false;
+            ejecuta([&] { cancela = m->TxtEdit2_Validate(); });
+            if (cancela)
+                TxtEdit2->setFocus();
+        }
+        return false;
+    }
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (ig >= 0) {
+        const int codigo = k->key() == Qt::Key_Delete ? 46 : k->key() == Qt::Key_Insert ? 45 : k->key() == Qt::Key_End ? 35 : 0;
+        if (codigo) {
+            ejecuta([&] { m->Grilla_KeyDown(g, codigo); });
+            return true;
+        }
+        const QString texto = k->text();
+        if (!texto.isEmpty() && (texto.at(0).unicode() >= 32 || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            const int ascii = texto.at(0).unicode();
+            ejecuta([&] { m->Grilla_KeyPress(g, ascii); });
+            return true;
+        }
+        return false;
+    }
+    QLineEdit* ed = m_editores[ie];
+    const int codigo = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) ? 13
+                       : k->key() == Qt::Key_Escape                             ? 27
+                       : k->key() == Qt::Key_Up                                 ? 38
+                       : k->key() == Qt::Key_Down                               ? 40
+                                                                                : 0;
+    if (codigo) {
+        m->EditorDe(g).Texto = ed->text();
+        ejecuta([&] { m->Editor_KeyDown(g, codigo); });
+        return true;
+    }
+    if (k->text().isEmpty())
+        return false;
+    const int original = k->text().at(0).unicode();
+    int ascii = original;
+    m->EditorDe(g).Texto = ed->text();
+    m->Editor_KeyPress(g, ascii);
+    if (ascii == original)
+        return false;
+    if (ascii > 0) {
+        ed->insert(QString(QChar(ascii)));
+        m->EditorDe(g).Texto = ed->text();
+        m->Editor_Change(g);
+    }
+    return true;
+}
+
+bool FrmMA_ArticulosSuper::filtroTxtAux1(QObject* o, QEvent* e)
+{
+    const int i = TxtAux1.indexOf(qobject_cast<QLineEdit*>(o));
+    if (i < 0 || m_refrescando)
+        return false;
+    QLineEdit* t = TxtAux1[i];
+    if (e->type() == QEvent::FocusIn) {
+        m->TxtAux1_GotFocus(i);
+        t->selectAll();
+        t->setStyleSheet(QStringLiteral("background-color: %1;")
+                             .arg(QColor(int(ModCfgMasUsadas::gColorFondo & 0xFF), int((ModCfgMasUsadas::gColorFondo >> 8) & 0xFF),
+                                         int((ModCfgMasUsadas::gColorFondo >> 16) & 0xFF))
+                                      .name()));
+        UtilVek1->setConsultaEnabled(m->ConsultaEnabled);
+        return false;
+    }
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        BusquedaCodigo2->CodigoAnt = t->text();
+        m->TxtAux1[i].Texto = t->text();
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            ejecuta([&] {
+                m->TxtAux1_KeyDown(i, 13, 0);
+                int enter = 13;
+                m->TxtAux1_KeyPress(i, enter);
+            });
+            if (!m->ErrorValidacion)
+                focusNextChild();
+            return true;
+        }
+        if (TagOf(t).trimmed().compare(QLatin1String("FECHA"), Qt::CaseInsensitive) == 0 && !k->text().isEmpty()) {
+            const int original = k->text().at(0).unicode();
+            int ascii = original;
+            gExtForm().FiltraTecla(t, ascii);
+            if (ascii != original) {
+                if (ascii > 0)
+                    t->insert(QString(QChar(ascii)));
+                m->TxtAux1[i].Texto = t->text();
+                return true;
+            }
+        }
+        return false;
+    }
+    if (e->type() == QEvent::KeyRelease) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        m->TxtAux1[i].Texto = t->text();
+        try {
+            BusquedaCodigo2->setGConnString(ModGlobal::gDB().gConnString);
+            BusquedaCodigo2->Buscar = t->text();
+            Rt_BusquedaCodigo::MostrarBusquedaCodigo(BusquedaCodigo2, t, Rt_BusquedaCodigo::TeclaVirtual(k->key(), k->modifiers()),
+                                                     QStringLiteral("0"));
+        } catch (...) {
+        }
+    }
+    return false;
+}
+
+void FrmMA_ArticulosSuper::refrescaEditores()
+{
+    for (int i = 0; i < m_grillas.size(); ++i) {
+        QTableWidget* t = m_grillas[i];
+        const ArticuloSuper::Grilla& g = *m_modelosGrilla[i];
+        const ArticuloSuper::Campo& c = m->EditorDe(*m_modelosGrilla[i]);
+        QLineEdit* ed = m_editores[i];
+        if (g.Row >= 1 && g.Row < t->rowCount() && g.Col >= 0 && g.Col < t->columnCount())
+            t->setCurrentCell(g.Row, g.Col);
+        if (c.Visible && g.Row < t->rowCount() && g.Col < t->columnCount()) {
+            ed->setGeometry(t->visualRect(t->model()->index(g.Row, g.Col)));
+            if (ed->text() != c.Texto) {
+                ed->setText(c.Texto);
+                ed->setCursorPosition(c.Texto.size());
+            }
+            ed->setMaxLength(c.MaxLength > 0 ? c.MaxLength : 32767);
+            ed->setProperty(ControlProp::DataField, c.DataField);
+            ed->setProperty(ControlProp::Tag, c.Tag);
+            ed->show();
+            ed->raise();
+        } else {
+            ed->hide();
+        }
+    }
+    if (m->EnfocarEditor) {
+        if (QLineEdit* ed = widgetEditor(m->EnfocarEditor))
+            ed->setFocus();
+        m->EnfocarEditor = nullptr;
+    }
+    if (m->EnfocarGrilla) {
+        if (QTableWidget* t = widgetGrilla(m->EnfocarGrilla))
+            t->setFocus();
+        m->EnfocarGrilla = nullptr;
+    }
 }
 
 // ---- state to controls and back ---------------------------------------------------------------------
@@ -765,6 +1186,13 @@ void FrmMA_ArticulosSuper::Refresca()
     grilla(MSFlexGrid5, m->MSFlexGrid5);
     grilla(MSFlexGrid6, m->MSFlexGrid6);
     grilla(MSFlexGrid3, m->MSFlexGrid3);
+    if (MSFlexGrid3->columnCount() == 9) {
+        // The card's widths: runs of capital "X" in the form's font.
+        const int equis[9] = {12, 6, 14, 12, 12, 6, 12, 12, 12};
+        for (int c = 0; c < 9; ++c)
+            MSFlexGrid3->setColumnWidth(c, fontMetrics().horizontalAdvance(QString(equis[c], QLatin1Char('X'))));
+        MSFlexGrid3->horizontalHeader()->setStretchLastSection(false);
+    }
     for (int r = 1; r < MSFlexGrid3->rowCount(); ++r)
         if (m->MSFlexGrid3Amarilla.value(r))
             for (int c = 0; c < MSFlexGrid3->columnCount(); ++c)
@@ -783,6 +1211,31 @@ void FrmMA_ArticulosSuper::Refresca()
                                MSFlexGrid6->height() + r.height() - TwipsAPixeles(300));
         KxDbGrid1->raise();
     }
+    // Freight tab.
+    for (int i = 0; i < TxtAux1.size(); ++i)
+        if (TxtAux1[i]->text() != m->TxtAux1[i].Texto)
+            TxtAux1[i]->setText(m->TxtAux1[i].Texto);
+    lblprovotro->setText(m->lblprovotro);
+    lblnetofactura->setText(m->lblnetofactura);
+    lblcalculoflete->setText(m->lblcalculoflete);
+    lvwDetalleCpra->clear();
+    lvwDetalleCpra->setColumnCount(m->lvwDetalleCpraColumnas.size());
+    lvwDetalleCpra->setHorizontalHeaderLabels(m->lvwDetalleCpraColumnas);
+    lvwDetalleCpra->setRowCount(m->lvwDetalleCpra.size());
+    for (int r = 0; r < m->lvwDetalleCpra.size(); ++r)
+        for (int c = 0; c < m->lvwDetalleCpraColumnas.size(); ++c)
+            lvwDetalleCpra->setItem(r, c, new QTableWidgetItem(m->lvwDetalleCpra[r].value(c)));
+    for (int c = 0; c < 3 && c < lvwDetalleCpra->columnCount(); ++c)
+        lvwDetalleCpra->setColumnWidth(c, TwipsAPixeles(c == 0 ? 1800 : c == 1 ? 6500 : 1500));
+    if (m->lvwDetalleCpraSeleccion >= 0 && m->lvwDetalleCpraSeleccion < lvwDetalleCpra->rowCount())
+        lvwDetalleCpra->selectRow(m->lvwDetalleCpraSeleccion);
+    // Picture.
+    LblMensaje->setText(m->LblMensaje);
+    imglogo->setVisible(!m->PicLogo.isNull());
+    imglogo->setPixmap(m->PicLogo.isNull() ? QPixmap() : QPixmap::fromImage(m->PicLogo));
+    imglogo->setToolTip(m->imglogoToolTip);
+    UtilVek1->setConsultaEnabled(m->ConsultaEnabled);
+    refrescaEditores();
     UtilVek1->SetItemEnabled(QStringLiteral("NUEVO"), m->NuevoEnabled);
     UtilVek1->SetItemEnabled(QStringLiteral("BORRAR"), m->BorrarEnabled);
     UtilVek1->SetItemEnabled(QStringLiteral("GRABAR"), m->GrabarEnabled);
@@ -808,18 +1261,37 @@ void FrmMA_ArticulosSuper::tomaTextos()
 
 void FrmMA_ArticulosSuper::TxtFields_KeyDown(int index, int keyCode, int shift)
 {
-    (void)shift;
     if (keyCode != 13)
         return;
-    tomaTextos();
     m->IndiceCampoActual = index;
-    if (index == 0)
-        m->ValidaCodigo();
-    Refresca();
+    // The field validation of the state (the code field loads its article).
+    ejecuta([&] { m->TxtFields_KeyDown(index, keyCode, shift); });
 }
 
 bool FrmMA_ArticulosSuper::eventFilter(QObject* o, QEvent* e)
 {
+    if (filtroGrillas(o, e) || filtroTxtAux1(o, e))
+        return true;
+    if (o == imglogo && !m_refrescando) {
+        // A double click first raises the click, as the picture control does.
+        if (e->type() == QEvent::MouseButtonPress)
+            ejecuta([this] { m->imglogo_Click(); });
+        else if (e->type() == QEvent::MouseButtonDblClick)
+            ejecuta([this] { m->imglogo_DblClick(); });
+    }
+    if ((o == BusquedaCodigo1 || o == BusquedaCodigo2) && e->type() == QEvent::FocusOut) {
+        auto* b = static_cast<BusquedaCodigo*>(o);
+        if (!b->isAncestorOf(QApplication::focusWidget())) {
+            try {
+                b->hide();
+                if (b == BusquedaCodigo1 && m->IndiceCampoActual >= 0 && m->IndiceCampoActual < TxtFields.size())
+                    TxtFields[m->IndiceCampoActual]->setFocus();
+                else if (b == BusquedaCodigo2)
+                    TxtAux1[m->IndiceTxtAux]->setFocus();
+            } catch (...) {
+            }
+        }
+    }
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         const int i = TxtFields.indexOf(qobject_cast<QLineEdit*>(o));
@@ -830,8 +1302,24 @@ bool FrmMA_ArticulosSuper::eventFilter(QObject* o, QEvent* e)
         }
     } else if (e->type() == QEvent::FocusIn) {
         const int i = TxtFields.indexOf(qobject_cast<QLineEdit*>(o));
-        if (i >= 0)
+        if (i >= 0) {
             m->IndiceCampoActual = i;
+            m->ControlActivo = &m->TxtFields[i];
+        }
+    } else if (e->type() == QEvent::KeyRelease) {
+        // The code search under a field with a lookup table (or the calendar of a date field).
+        const int i = TxtFields.indexOf(qobject_cast<QLineEdit*>(o));
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (i >= 0 && !m_refrescando && !TagOf(TxtFields[i]).trimmed().isEmpty()) {
+            try {
+                BusquedaCodigo1->setGConnString(ModGlobal::gDB().gConnString);
+                BusquedaCodigo1->Buscar = TxtFields[i]->text();
+                Rt_BusquedaCodigo::MostrarBusquedaCodigo(BusquedaCodigo1, TxtFields[i],
+                                                         Rt_BusquedaCodigo::TeclaVirtual(k->key(), k->modifiers()),
+                                                         QStringLiteral("0"));
+            } catch (...) {
+            }
+        }
     }
     return QDialog::eventFilter(o, e);
 }
@@ -905,18 +1393,16 @@ void FrmMA_ArticulosSuper::CargaTabArti()
 
 void FrmMA_ArticulosSuper::UtilVek1_click(const QString& BTag)
 {
-    // The commands and the save belong to the form's commands; closing is what is needed here.
-    if (BTag.compare(QLatin1String("CERRAR"), Qt::CaseInsensitive) == 0) {
-        m->pCancelar = true;
-        close();
-    } else if (BTag.compare(QLatin1String("CANCELAR"), Qt::CaseInsensitive) == 0 && m->pLlamadaInterna) {
-        m->pCancelar = true;
-        close();
-    } else if (BTag.compare(QLatin1String("NUEVO"), Qt::CaseInsensitive) == 0) {
-        m->Inicializa();
-        m->EsAlta = true;
-        Refresca();
-    }
+    // The commands are the form's own; the window only hides or closes itself when they unload it.
+    tomaTextos();
+    m->DescargaFormulario = [this] {
+        if (m->pLlamadaInterna)
+            hide();
+        else
+            close();
+    };
+    m->UtilVek1_click(BTag);
+    Refresca();
 }
 
 // ---- FormularioArticulo ---------------------------------------------------------------------------------

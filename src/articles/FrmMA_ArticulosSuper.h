@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QVector>
 
+#include <functional>
+
 #include "ArticuloSuper.h"
 #include "FormularioArticulo.h"
 
@@ -18,6 +20,7 @@ class QTabWidget;
 class QTableWidget;
 class QTextEdit;
 class KxDbGrid;
+class BusquedaCodigo;
 class UtilVek;
 
 // The retail article form "Maestro de Articulos": a window over the program-wide ArticuloSuper,
@@ -103,6 +106,40 @@ public:
     QTableWidget* MSFlexGrid6 = nullptr; // sale price lists
     KxDbGrid* KxDbGrid1 = nullptr;
     QStatusBar* sbStatusBar = nullptr;
+    // The in-cell editors of the detail grids (the sale price-list grid's editor is its window part's).
+    QLineEdit* TxtEdit2 = nullptr;
+    QLineEdit* txtEdit3 = nullptr;
+    QLineEdit* txtEdit = nullptr;
+    // The code searches under the data fields and under the freight tab's fields.
+    BusquedaCodigo* BusquedaCodigo1 = nullptr;
+    BusquedaCodigo* BusquedaCodigo2 = nullptr;
+    // Freight and insurance tab.
+    QVector<QLineEdit*> TxtAux1;
+    QLabel* lblprovotro = nullptr;
+    QLabel* lblnetofactura = nullptr;
+    QLabel* lblcalculoflete = nullptr;
+    QPushButton* cmdverfcc = nullptr;
+    QPushButton* CmdAplicar = nullptr;
+    QPushButton* cmdBuscarArts = nullptr;
+    QTableWidget* lvwDetalleCpra = nullptr;
+    // Picture column.
+    QFrame* PicLogo = nullptr;
+    QPushButton* CmdPegar = nullptr;
+    QPushButton* CmdBuscar = nullptr;
+    QPushButton* CmdAbrir = nullptr;
+    QPushButton* cmdQuitar = nullptr;
+    QPushButton* cmdCopiarImagen = nullptr;
+    QPushButton* CmdGoogle = nullptr;
+    QPushButton* cmdDescargar = nullptr;
+    QPushButton* CmdSubirWeb = nullptr;
+    QPushButton* CmdImagenes = nullptr;
+    // Code tools and other commands.
+    QPushButton* CmdBaseMaestra = nullptr;
+    QPushButton* CmdArtSimilares = nullptr;
+    QPushButton* cmdDV = nullptr;
+    QPushButton* cmdVerComprobante = nullptr;
+    QPushButton* cmdExcelfh = nullptr;
+    QPushButton* CmdCopiarInsumos = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -128,6 +165,17 @@ private:
     void SSTab1_Click(int nuevo);
     void UtilVek1_click(const QString& BTag);
     static void grilla(QTableWidget* t, const ArticuloSuper::Grilla& g);
+    // Runs a rule of the state with the controls' texts taken first and shown again after.
+    void ejecuta(const std::function<void()>& regla);
+    void conectaGrilla(QTableWidget* t, ArticuloSuper::Grilla& g, QLineEdit* editor);
+    bool filtroGrillas(QObject* o, QEvent* e);
+    bool filtroTxtAux1(QObject* o, QEvent* e);
+    void refrescaEditores();
+    QTableWidget* widgetGrilla(const ArticuloSuper::Grilla* g) const;
+    QLineEdit* widgetEditor(const ArticuloSuper::Campo* c) const;
+    QVector<QTableWidget*> m_grillas;
+    QVector<ArticuloSuper::Grilla*> m_modelosGrilla;
+    QVector<QLineEdit*> m_editores;
 
     ArticuloSuper* m = nullptr;
     bool m_refrescando = false;

@@ -451,9 +451,8 @@ void Frm_PlanillaEdt::CrearCatalogo()
                                     QStringLiteral("idlista"), 8, QString(), true, false)
                           .toString();
         gDisplay().CartelInicio(QStringLiteral("Cargando lista ") + lista + QLatin1Char(' ') + nombreLista, false);
-        // The price rows carry the article's brand and description from the master.
-        sql = QStringLiteral("SELECT P.*, A.IDTIPO AS Tipo, A.DESCRIPCION AS DESCRIPCIONARTICULO FROM V_MA_PRECIOS P "
-                             "LEFT JOIN V_MA_ARTICULOS A ON A.IDARTICULO = P.IDARTICULO WHERE P.IDLISTA = ") +
+        // The price rows carry the article's brand (TIPO) and description of their own.
+        sql = QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE IDLISTA = ") +
               DB_Dll::SQLValue(clave, QStringLiteral("'"));
     }
     RecordsetPtr rs;

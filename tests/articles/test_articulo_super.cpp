@@ -38,13 +38,15 @@ protected:
         Config("CantidadDecimalesArticulos", "2");
         Config("RutaImagenes", "Imagenes\\");
         Config("UsaTareasEnArticulos", "SI");
+        // The cost shown is worked out from the supplier list price (class 1) and what is added to it.
         db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO, PRECIO1, PRECIO2, IDUNIDAD, UD_CPRA, "
                  "CODIGOBARRA, PROCEDENCIA, USALOTE, PERECEDERO, EXENTO, TASAIVA, CODIGOARTPROVEEDOR, LARGO, "
                  "UMCB1, CODIGOBARRA1, ACTUALIZACOSTO, PUNTOPEDIDO) VALUES "
-                 "('                    12345', 'MESA ROBLE', 100.5, 150, 12.346, 'UN', 'CJ', '7791234567890', "
+                 "('                    12345', 'MESA ROBLE', 100.5, 88.15, 12.346, 'UN', 'CJ', '7791234567890', "
                  "'exento ley', 1, 1, 1, 21, 'PRV-9', 30, 'CJ', '17791234567897', 1, 3)");
-        db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO) VALUES ('TAB', 'TABLA', 10.5)");
-        db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO) VALUES ('PATA', 'PATA', 4.25)");
+        // The components are kept in their own unit, the one the recipe names.
+        db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO, IDUNIDAD) VALUES ('TAB', 'TABLA', 10.5, 'UN')");
+        db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO, IDUNIDAD) VALUES ('PATA', 'PATA', 4.25, 'UN')");
         db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO) VALUES ('SUELTO', 'SIN NADA', 1)");
         db->exec("INSERT INTO V_MA_INSUMOS (IDARTICULO, IDARTICULOINSUMO, IDUNIDADINSUMO, CANTIDAD) VALUES "
                  "('                    12345', 'TAB', 'UN', 1), ('                    12345', 'PATA', 'UN', 1)");

@@ -239,7 +239,8 @@ TEST_F(ValidaTest, PriceEntryCasesAndTheirRecalculation)
     const QByteArray p = pasado.toLatin1(), y = ayer.toLatin1(), h = hoy.toLatin1();
     auto sinLista = [](ArticuloSuper& a) { a.ClaseListaProveedor.clear(); };
     db->exec("INSERT INTO v_ta_politicaprecios (CODIGO, CLASE4, CLASE5) VALUES ('T', 33.333, 0)");
-    db->exec("INSERT INTO v_ta_politicaprecios (CODIGO, CLASE1, CLASE2) VALUES ('Z', 10, -10)");
+    // Z's formulas are empty, so that the formula mode shows (it writes 0 where a formula is empty).
+    db->exec("INSERT INTO v_ta_politicaprecios (CODIGO, CLASE1, CLASE2, FCOSTO, FCLASE1) VALUES ('Z', 10, -10, '', '')");
     db->exec("INSERT INTO v_ta_politicaprecios (CODIGO, FCOSTO, FCLASE1, FCLASE2, FCLASE3) VALUES "
              "('F', '<COSTO>', '<COSTO>%+30', '<CLASE1>%-10', '')");
     db->exec("INSERT INTO v_ta_politicaprecios (CODIGO, FCOSTO, FCLASE1) VALUES ('L', '<CLASE1>', '<CLASE1>')");
@@ -673,18 +674,41 @@ TEST_F(ValidaTest, CodeFieldFillsZerosOffersTheQuickEntryAndFollowsThePricesPage
     EXPECT_EQ(a.TxtFields[0].Texto.trimmed(), "CREADO"); // the article just created is shown
     EXPECT_TRUE(a.EsModificacion);
 
-    // On the prices page an existing article refreshes the page once more and goes to the VAT rate.
-    int refrescos = 0;
+    // On the prices page an existing article refreshes the page once more and then goes to the VAT
+    // rate: the focus moves the display's refresh gives the VAT rate come twice, plus one.
     QVector<int> enfocados;
-    a.DatosTab1 = [&] { ++refrescos; };
     a.Enfoca = [&](int i) { enfocados << i; };
+    const int iva = a.IndiceCampo("TasaIVA");
     a.SubTab = ArticuloSuper::SubDatosGenerales;
     EXPECT_FALSE(Valida(a, "IdArticulo", "CREADO"));
-    const int porMostrar = refrescos;
+    const int porMostrar = enfocados.count(iva);
+    enfocados.clear();
     a.SubTab = ArticuloSuper::SubPrecios;
     EXPECT_FALSE(Valida(a, "IdArticulo", "CREADO"));
-    EXPECT_EQ(refrescos - porMostrar, porMostrar + 1);
-    EXPECT_TRUE(enfocados.contains(a.IndiceCampo("TasaIVA")));
+    ASSERT_GT(porMostrar, 0);
+    EXPECT_EQ(enfocados.count(iva), 2 * porMostrar + 1);
+    EXPECT_EQ(enfocados.last(), iva);
+    EXPECT_EQ(Mensajes(), QStringList());
+}
+
+// The activation of a form opened internally and the pick from the embedded sheet accept the code
+// through the field's validation, so its whole case runs (here: a long new code offers the quick entry).
+TEST_F(ValidaTest, ActivationAndSheetPickValidateTheCodeField)
+{
+    ArticuloSuper& a = ArticuloSuper::Global();
+    a.ChkLimpiar = 0;
+    QStringList ofrecidos;
+    a.AltaRapida = [&](const QString& codigo) {
+        ofrecidos << codigo;
+        return QString();
+    };
+    a.pLlamadaInterna = true;
+    a.TxtFields[0].Texto = "7791234567898";
+    a.Form_Activate();
+    EXPECT_TRUE(a.ActivacionHecha);
+    EXPECT_TRUE(a.EsAlta);
+    a.EDITAR("7791234567881");
+    EXPECT_EQ(ofrecidos, (QStringList{"7791234567898", "7791234567881"}));
     EXPECT_EQ(Mensajes(), QStringList());
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "../common/CommonFixture.h"
+#include "ExtUtil.h"
 #include "FormularioArticulo.h"
 #include "ModAbrirArticulo.h"
 
@@ -295,6 +296,34 @@ TEST_F(AbrirFichaTest, ItemIdArticuloPorLaMismaRegla)
     EXPECT_EQ(Articulos::ItemLineaComando("@IdArticulo"), "77");
     Articulos::SetLineaComando("@IdArticulo=77");
     EXPECT_EQ(Articulos::ItemLineaComando("@IdArticulo"), "");
+}
+
+TEST_F(AbrirFichaTest, ProgramaIniciadoParaUnArticuloSeConectaPorSuLineaDeComando)
+{
+    // The connection comes from the program's own command line: the session starts unconnected.
+    db->exec(QStringLiteral("INSERT INTO TA_USUARIOS (NOMBRE, PASSWORD, SISTEMA, ADMINISTRADOR) VALUES "
+                            "('ANA', '%1', 'zm400qt', 1)")
+                 .arg(ExtUtil().Codifica("Clave1")));
+    Config("retail", "SI");
+    Config("RedondeoDecimalesArticulos", "0.05");
+    Limpia();
+    ASSERT_FALSE(ModGlobal::gDB().gOpenFlag);
+    Articulos::SetLineaComando("@Server=#SQLITE;@DbName=" + db->path() + ";@Usuario=ana;@Password=CLAVE1;@Cod=A1;");
+    Articulos::AbrirFichaArticulo();
+    const DB_Dll& m = ModGlobal::gDB();
+    EXPECT_TRUE(m.gOpenFlag);
+    EXPECT_EQ(m.gDBName, db->path());
+    EXPECT_EQ(ModGlobal::gUsuarioSistema, "ana");
+    EXPECT_FALSE(Articulos::gLlamadaInterna);
+    EXPECT_EQ(Articulos::gCod, "A1");
+    // The key "retail" and the rounding are read over the connection just made.
+    EXPECT_EQ(Articulos::gRedondeoArticulos, 0.05f);
+    EXPECT_EQ(retail.sinEsperar, 1);
+    EXPECT_EQ(retail.modales, 0);
+    EXPECT_EQ(estandar.creados, 0);
+    EXPECT_FALSE(retail.interna); // a stand-alone window: no public variable was set
+    EXPECT_TRUE(retail.codigos.isEmpty());
+    EXPECT_TRUE(TestOperator().shown().empty());
 }
 
 } // namespace

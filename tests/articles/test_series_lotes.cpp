@@ -1,9 +1,13 @@
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
 
 #include "../common/CommonFixture.h"
+#include "ExtForm.h"
+#include "ModEstilos.h"
 #include "FrmLoteyPosicion.h"
 #include "SerieLote.h"
 
@@ -211,6 +215,24 @@ TEST_F(LotePosicionTest, SinSaldosSoloEncabezadosYCancelarDejaVacio)
     EXPECT_TRUE(f.Oculto());
     EXPECT_TRUE(f.Posiciones.isEmpty());
     EXPECT_TRUE(f.Lotes.isEmpty());
+}
+
+TEST_F(LotePosicionTest, VentanaConEstiloYFiltroDeTeclasEnLaCantidad)
+{
+    ModEstilos::ResetEstilos();
+    FrmLoteyPosicion f;
+    EXPECT_NE(ModEstilos::gEstiloActual(), 0); // the load styled the window
+    Prepara(f, 6);
+    f.SetCurrentCell(1, 4);
+    f.MsflexGridEdt(f.MSFlexGrid1, f.TxtEdit, '3');
+    auto teclea = [&](QChar c) {
+        QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(f.TxtEdit, &k);
+    };
+    for (QChar c : QStringLiteral("x,5,"))
+        teclea(c);
+    // A letter is dropped; "," is the decimal separator, once.
+    EXPECT_EQ(f.TxtEdit->text(), "3" + gExtForm().CaracterDecimal() + "5");
 }
 
 } // namespace

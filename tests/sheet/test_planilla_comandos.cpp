@@ -170,8 +170,9 @@ protected:
             db.exec("INSERT INTO S_TA_EQUIV (IdArticulo, IDUNIDAD, IDUNIDAD_EQUIV, Coeficiente) VALUES ('" + c + "', 'CAJA', 'UN', 12)");
             db.exec("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, IDLISTA) VALUES ('" + c + "', '   1')");
             if (a.id != 3)
-                db.exec("INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, COSTO, PRECIO3) VALUES ('   1', '" + c +
-                        "', 'V', " + QString::number(a.costo) + ", " + QString::number(a.costo * 4) + ")");
+                db.exec("INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, TIPO, DESCRIPCIONARTICULO, COSTO, PRECIO3) "
+                        "VALUES ('   1', '" + c + "', 'V', 'M1', '" + QString(a.descripcion).replace("'", "''") + "', " +
+                        QString::number(a.costo) + ", " + QString::number(a.costo * 4) + ")");
         }
     }
     std::unique_ptr<Frm_PlanillaEdt> Abre(const QString& modo = QString())

@@ -1,0 +1,123 @@
+// The retail form's prices on a generated database: the sale price-list grid of an article in
+// 100 sale lists (every row written recomputes the rows before it), and the price history of 500
+// changes (one reference query per price cell).
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "ArticuloSuper.h"
+#include "DB_Dll.h"
+#include "ModGlobal.h"
+#include "Operator.h"
+#include "SqliteProvider.h"
+
+namespace {
+
+class QuietOperator : public OperatorInterface {
+public:
+    int msgBox(const QString&, int, const QString&) override { return 1; }
+    QString inputBox(const QString&, const QString&, const QString&, bool* ok) override
+    {
+        if (ok) *ok = false;
+        return {};
+    }
+    QString openFileName(const FileDialogRequest&) override { return {}; }
+    QString saveFileName(const FileDialogRequest&) override { return {}; }
+    QString folderName(const QString&, const QString&) override { return {}; }
+    void notice(const QString&, const QString&) override {}
+};
+
+struct Base {
+    QTemporaryDir dir;
+    QString path;
+
+    Base()
+    {
+        path = dir.path() + "/precios.db";
+        {
+            SqliteProvider db;
+            ConnectionParams params;
+            params.database = path;
+            db.open(params);
+            ApplySchemaDirectory(db, DefaultSchemaDirectory());
+            db.executeNative(
+                "BEGIN;"
+                "INSERT INTO TA_USUARIOS (NOMBRE) VALUES ('ANA');"
+                "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'ClasePrecioVenta', '4'), "
+                "('DATOS', 'ClasePrecioCompulsa', '5'), ('DATOS', 'ClasePrecioSugerido', '6'), "
+                "('DATOS', 'ClasePrecioOferta', '7'), ('DATOS', 'CantidadDecimalesArticulos', '2'), "
+                "('DATOS', 'piva', '21');"
+                "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO, TASAIVA) VALUES ('A1', 'ARTICULO', 100, 21);"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
+                "INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, TIPOLISTA) SELECT printf('%04d', i), 'LISTA ' || i, 'V' FROM n;"
+                "INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, CONIVA, TIPOLISTA, UTILIDAD, PRECIO4) "
+                "SELECT IDLISTA, NOMBRE, 'A1', 1, 'V', 30, 150 FROM V_MA_PRECIOSCAB;"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                "INSERT INTO V_MV_PRECIOSHIS (FECHAHORA, IDARTICULO, COSTO, PRECIO1, PRECIO2, PRECIO3, IDLISTA) "
+                "SELECT printf('2026-01-01T00:%02d:%02d', i / 60, i % 60), 'A1', 100 + i, 150 + i, 160, 170 + i, '' FROM n;"
+                "COMMIT;");
+            db.close();
+        }
+        DB_Dll& m = ModGlobal::gDB();
+        m.gServidor = "#SQLITE";
+        m.gDBName = path;
+        m.gUsuario = "EMPRESA";
+        m.gUserPassWord = "EMPRESA";
+        m.OpenServerADODB(false, 3, QString(), false, false);
+        m.gEsAdmin = true;
+        ModGlobal::gUsuarioSistema = "ANA";
+    }
+};
+
+Base& base()
+{
+    static Base b;
+    return b;
+}
+
+ArticuloSuper& form()
+{
+    base();
+    ArticuloSuper& a = ArticuloSuper::Global();
+    a.ChkLimpiar = 0;
+    if (a.CodigoArticulo() != QLatin1String("A1"))
+        a.AbreArticulo("A1");
+    return a;
+}
+
+void BM_GrillaDeListas_100(benchmark::State& state)
+{
+    ArticuloSuper& a = form();
+    for (auto _ : state) {
+        a.CargarListasDeVentas(QString());
+        benchmark::DoNotOptimize(a.MSFlexGrid6.Rows());
+    }
+}
+BENCHMARK(BM_GrillaDeListas_100)->Unit(benchmark::kMillisecond);
+
+void BM_HistorialDePrecios_500(benchmark::State& state)
+{
+    ArticuloSuper& a = form();
+    for (auto _ : state) {
+        a.CmdPreciosHis_Click();
+        benchmark::DoNotOptimize(a.MSFlexGrid1.Rows());
+    }
+}
+BENCHMARK(BM_HistorialDePrecios_500)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication app(argc, argv);
+    SetOperator(std::make_unique<QuietOperator>());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    ArticuloSuper::Liberar();
+    return 0;
+}

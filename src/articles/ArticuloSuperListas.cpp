@@ -1,0 +1,464 @@
+#include "ArticuloSuper.h"
+
+#include <QStandardItemModel>
+
+#include <algorithm>
+#include <cmath>
+
+#include "Conversions.h"
+#include "DB_Dll.h"
+#include "ExportarDbGridExcel.h"
+#include "ExtUtil.h"
+#include "ModBusquedas.h"
+#include "ModCodigos.h"
+#include "ModFormato.h"
+#include "ModGlobal.h"
+#include "ModLanzador.h"
+#include "Operator.h"
+#include "ProgramError.h"
+
+using ModGlobal::gDB;
+
+namespace {
+
+bool igual(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
+
+QString sql(const QString& texto) { return DB_Dll::SQLValue(texto, QStringLiteral("'")); }
+
+// The supplier's article code follows the list name after this dash in the purchase view.
+const QString kGuion = QStringLiteral(" \u2013 ");
+
+ArticuloSuper::ListView::Item nuevoItem()
+{
+    ArticuloSuper::ListView::Item it;
+    for (int i = 0; i < 13; ++i)
+        it.SubItems << QString();
+    return it;
+}
+
+} // namespace
+
+// ---- price history ---------------------------------------------------------------------------------
+
+void ArticuloSuper::CmdPreciosHis_Click()
+{
+    static const int anchos[15] = {20, 18, 12, 18, 18, 18, 18, 18, 18, 18, 18, 12, 20, 20, 20};
+    Grilla& g = MSFlexGrid1;
+    const ExtUtil& u = gExtUtil();
+    RecordsetPtr rs;
+    QString codigo;
+    RunIgnoringErrors({
+        [&] {
+            g.Limpia(2, 15);
+            MSFlexGrid1Anchos = QVector<int>(std::begin(anchos), std::end(anchos));
+            QStringList t{QStringLiteral("Fecha/Hora"), QStringLiteral("Costo"), QStringLiteral("Impuestos")};
+            for (const QString& n : NOM_PCLASE)
+                t << n;
+            t << QStringLiteral("Moneda") << QStringLiteral("Usuario") << QStringLiteral("Observaciones")
+              << QStringLiteral("Lista");
+            g.Filas[0] = t;
+        },
+        [&] { codigo = u.LimitaLargo(TxtFields[0].Texto.trimmed(), 25); },
+        [&] {
+            gDB().AbrirRecordset(QStringLiteral("SELECT TOP 500 * FROM V_MV_PRECIOSHIS WHERE IDARTICULO = ") + sql(codigo) +
+                                     QStringLiteral(" ORDER BY FECHAHORA DESC, ID DESC"),
+                                 rs);
+        },
+    });
+    if (!rs || !rs->isOpen() || rs->recordCount() == 0) {
+        gDB().CierraRecordset(rs);
+        return;
+    }
+    bool primera = true;
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+        if (!primera)
+            g.AgregaFila();
+        primera = false;
+        const int f = g.Rows() - 1;
+        const Recordset& r = *rs;
+        auto texto = [&](const char* c) { return u.ValorCampoTexto(r.field(QString::fromLatin1(c))).trimmed(); };
+        const QString lista = texto("idLista");
+        const QString articulo = texto("IdArticulo"), id = texto("ID");
+        auto precio = [&](int col, const QString& campo) {
+            RunIgnoringErrors({[&] {
+                const QString v = texto(campo.toLatin1().constData());
+                g.SetTextMatrix(f, col, v);
+                g.SetTextMatrix(f, col, v + ObtenerPorcentajeVariacion(articulo, campo, id, v, lista));
+            }});
+        };
+        RunIgnoringErrors({[&] { g.SetTextMatrix(f, 0, texto("FechaHora")); },
+                           [&] { g.SetTextMatrix(f, 2, texto("Impuestos")); }});
+        if (lista.isEmpty()) {
+            precio(1, QStringLiteral("Costo"));
+            for (int k = 1; k <= 3; ++k)
+                precio(2 + k, QStringLiteral("Precio%1").arg(k));
+        } else {
+            for (int k = 4; k <= 8; ++k)
+                precio(2 + k, QStringLiteral("Precio%1").arg(k));
+        }
+        RunIgnoringErrors({[&] { g.SetTextMatrix(f, 11, texto("Moneda")); },
+                           [&] { g.SetTextMatrix(f, 12, texto("Usuario")); },
+                           [&] { g.SetTextMatrix(f, 13, texto("Observaciones")); },
+                           [&] { g.SetTextMatrix(f, 14, lista); }});
+    }
+    gDB().CierraRecordset(rs);
+}
+
+QString ArticuloSuper::ObtenerPorcentajeVariacion(const QString& Articulo, const QString& Campo, const QString& ID,
+                                                  const QString& valor, const QString& idLista)
+{
+    if (Rt::Val(valor) == 0)
+        return QString();
+    // Only the history's price columns are compared.
+    static const QStringList columnas{QStringLiteral("Costo"),   QStringLiteral("Precio1"), QStringLiteral("Precio2"),
+                                      QStringLiteral("Precio3"), QStringLiteral("Precio4"), QStringLiteral("Precio5"),
+                                      QStringLiteral("Precio6"), QStringLiteral("Precio7"), QStringLiteral("Precio8")};
+    const int i = ModSQL::PosicionEnArray(columnas, Campo.trimmed());
+    if (i < 0)
+        return QString();
+    const QString c = columnas[i];
+    const ExtUtil& u = gExtUtil();
+    // The change just before this one: the nearest earlier row that holds a value in the column.
+    QString s = QStringLiteral("SELECT TOP 1 %1 AS Valor FROM V_MV_PRECIOSHIS WHERE %1 > 0 AND IDARTICULO = %2 AND ID < %3")
+                    .arg(c, sql(u.LimitaLargo(Articulo, 25)), DB_Dll::SQLValue(ID, QStringLiteral("@")));
+    if (!idLista.trimmed().isEmpty())
+        s += QStringLiteral(" AND LTRIM(IDLISTA) = ") + sql(idLista.trimmed());
+    s += QStringLiteral(" ORDER BY ID DESC");
+    RecordsetPtr rs;
+    gDB().AbrirRecordset(s, rs);
+    if (!rs || !rs->isOpen() || rs->eof()) {
+        gDB().CierraRecordset(rs);
+        return QString();
+    }
+    const Currency R = u.ValorCurrency(rs->field(QStringLiteral("Valor")));
+    gDB().CierraRecordset(rs);
+    const Currency V = u.ValorCurrency(valor);
+    const Currency variacion = Currency::fromDouble(100.0 - (100.0 * R.toDouble()) / V.toDouble());
+    if (variacion.isZero())
+        return QString();
+    const Currency tam = variacion < Currency() ? -variacion : variacion;
+    return QStringLiteral(" (") + (variacion > Currency() ? QStringLiteral("+") : QStringLiteral("-")) +
+           QStringLiteral(" ") + ModFormato::FmtMoneda(tam, 2, false, 0) + QStringLiteral("%)");
+}
+
+QString ArticuloSuper::cmdexcelprecios_Click()
+{
+    const Grilla& g = MSFlexGrid1;
+    QStandardItemModel modelo(std::max(0, g.Rows() - 1), g.Cols);
+    for (int c = 0; c < g.Cols; ++c)
+        modelo.setHeaderData(c, Qt::Horizontal, g.TextMatrix(0, c));
+    for (int f = 1; f < g.Rows(); ++f)
+        for (int c = 0; c < g.Cols; ++c)
+            modelo.setItem(f - 1, c, new QStandardItem(g.TextMatrix(f, c)));
+    return ExportarDbGridExcel(&modelo, true, QString(), QString(), -1, -1, -1);
+}
+
+// ---- purchase and sale list membership ----------------------------------------------------------------
+
+void ArticuloSuper::InicializaListasPrecios(ListView& Lvw)
+{
+    Lvw.ListItems.clear();
+    Lvw.ColumnHeaders.clear();
+    Lvw.ColumnHeaders << ListView::Columna{QString(), 400} << ListView::Columna{QStringLiteral("Lista de Precios"), 3500}
+                      << ListView::Columna{QStringLiteral("Codigo"), 700};
+    for (const QString& n : NOM_PCLASE)
+        Lvw.ColumnHeaders << ListView::Columna{n, 1200};
+    Lvw.ColumnHeaders << ListView::Columna{QStringLiteral("Moneda"), 700} << ListView::Columna{QString(), 0};
+}
+
+void ArticuloSuper::CargaListasPrecios(ListView& Lvw)
+{
+    const ExtUtil& u = gExtUtil();
+    const bool compras = Lvw.Name.compare(QLatin1String("LvwCompras"), Qt::CaseInsensitive) == 0;
+    const bool ventas = Lvw.Name.compare(QLatin1String("LvwVentas"), Qt::CaseInsensitive) == 0;
+    if (!compras && !ventas)
+        return;
+    const int dec = int(DecimalesArticulos);
+    auto importe = [&](const Recordset& r, int k) {
+        return ModFormato::FmtMoneda(u.ValorCampoTexto(r.field(QStringLiteral("PRECIO%1").arg(k))), dec, false, 0);
+    };
+    auto moneda = [&](const Recordset& r) {
+        return gDB()
+            .DatosTabla(QStringLiteral("ta_monedas"), u.ValorCampoTexto(r.field(QStringLiteral("IdMoneda"))),
+                        QStringLiteral("Descripcion"), QStringLiteral("Codigo"), QVariant(8), QString(), true)
+            .toString();
+    };
+    auto llenaFila = [&](const Recordset& r, bool agregando) {
+        const QString nombre = u.ValorCampoTexto(r.field(QStringLiteral("Nombre")));
+        const QString idLista = u.ValorCampoTexto(r.field(QStringLiteral("idLista")));
+        const QString articulo = Texto(QStringLiteral("idarticulo"));
+        if (agregando) {
+            ListView::Item it = nuevoItem();
+            it.SubItems[1] = nombre;
+            it.SubItems[2] = idLista;
+            Lvw.ListItems << it;
+            return;
+        }
+        int pos = 0;
+        if (ExisteEnList(Lvw, idLista, articulo, pos)) {
+            ListView::Item& it = Lvw.ListItems[pos - 1];
+            for (int k = 1; k <= 8; ++k)
+                it.SubItems[2 + k] = importe(r, k);
+            it.SubItems[11] = moneda(r);
+            it.Checked = true;
+            return;
+        }
+        ListView::Item it = nuevoItem();
+        if (compras) {
+            RecordsetPtr prov;
+            const QString cond = QStringLiteral(" idarticulo = %1 and idlista = %2 and tipolista = 'C' ")
+                                     .arg(sql(u.LimitaLargo(articulo, 25)), sql(idLista));
+            const bool hay = ModBusquedas::BuscaEnTabla(QStringLiteral("v_ma_precios"), articulo, QStringLiteral("IdArticulo"),
+                                                        &prov, QVariant(8), cond, true);
+            if (!hay) {
+                gDB().CierraRecordset(prov);
+                return;
+            }
+            it.SubItems[1] = nombre.trimmed() + kGuion +
+                             u.ValorCampoTexto(prov->field(QStringLiteral("IDARTICULOPROVEEDOR"))).trimmed();
+            gDB().CierraRecordset(prov);
+        } else {
+            it.SubItems[1] = nombre;
+        }
+        it.SubItems[2] = idLista;
+        for (int k = 1; k <= 8; ++k)
+            it.SubItems[2 + k] = importe(r, k);
+        it.SubItems[11] = moneda(r);
+        Lvw.ListItems << it;
+    };
+    auto recorre = [&](const QString& sentencia, bool agregando) {
+        RecordsetPtr rs;
+        gDB().AbrirRecordset(sentencia, rs);
+        if (rs && rs->isOpen())
+            for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+                llenaFila(*rs, agregando);
+        gDB().CierraRecordset(rs);
+    };
+    const QString codigo = sql(u.LimitaLargo(TxtFields[0].Texto.trimmed(), 25));
+    if (compras) {
+        recorre(QStringLiteral("select  v_ma_precios.idlista as idlista, IDARTICULO, V_MA_PRECIOSCAB.NOMBRE AS NOMBRE, "
+                               "COSTO, PRECIO1,PRECIO2, PRECIO3, PRECIO4, PRECIO5, PRECIO6, PRECIO7, PRECIO8, IdMoneda "
+                               "from v_ma_precios INNER JOIN V_MA_PRECIOSCAB ON V_MA_PRECIOS.IDLISTA = "
+                               "V_MA_PRECIOSCAB.IDLISTA where V_MA_PRECIOS.tipolista='C' and V_MA_PRECIOS.idarticulo = ") +
+                    codigo,
+                false);
+        MarcaLista(LvwCompras, true);
+    } else {
+        recorre(QStringLiteral("select * from v_ma_preciosCAB where tipolista='V'"), true);
+        recorre(QStringLiteral("select  * from v_ma_precios where tipolista='V' and idarticulo = ") + codigo, false);
+    }
+}
+
+bool ArticuloSuper::ExisteEnList(ListView& Lvw, const QString& CodigoLista, const QString& Articulo, int& Pos)
+{
+    for (int i = 1; i <= Lvw.ListItems.size(); ++i) {
+        ListView::Item& it = Lvw.ListItems[i - 1];
+        if (!igual(it.SubItems.value(2), CodigoLista))
+            continue;
+        Pos = i;
+        if (igual(Articulo, ArticuloGrabado))
+            it.Checked = true;
+        return true;
+    }
+    return false;
+}
+
+void ArticuloSuper::MarcaLista(ListView& Lvw, bool Marcar)
+{
+    const QString moneda = CmbMoneda.ListIndex >= 0 ? CmbMoneda.Items.value(CmbMoneda.ListIndex) : QString();
+    for (ListView::Item& it : Lvw.ListItems) {
+        it.Checked = Marcar;
+        if (!Marcar)
+            continue;
+        for (int k = 1; k <= 7; ++k)
+            it.SubItems[2 + k] = Texto(QStringLiteral("Precio%1").arg(k));
+        it.SubItems[11] = moneda;
+    }
+}
+
+void ArticuloSuper::ListView_ColumnClick(ListView& Lvw, int Posicion)
+{
+    Lvw.Sorted = true;
+    Lvw.SortKey = Posicion - 1;
+    Lvw.SortDescending = !Lvw.SortDescending;
+    const int k = Lvw.SortKey;
+    const bool desc = Lvw.SortDescending;
+    std::stable_sort(Lvw.ListItems.begin(), Lvw.ListItems.end(), [k, desc](const ListView::Item& a, const ListView::Item& b) {
+        const int r = a.SubItems.value(k).compare(b.SubItems.value(k), Qt::CaseInsensitive);
+        return desc ? r > 0 : r < 0;
+    });
+}
+
+void ArticuloSuper::LvwVentas_ItemCheck(int /*Item*/)
+{
+    // The membership is saved at once, whatever the save's outcome the grid is reloaded.
+    GrabaArticulo();
+    CargarListasDeVentas(QString());
+    LblMensajeListaRoja = true;
+}
+
+bool ArticuloSuper::CargaListasTab()
+{
+    LblMensajeListaRoja = false;
+    if (ListasCargadas)
+        return false;
+    ListasCargadas = true;
+    InicializaListasPrecios(LvwCompras);
+    CargaListasPrecios(LvwCompras);
+    InicializaListasPrecios(LvwVentas);
+    CargaListasPrecios(LvwVentas);
+    return true;
+}
+
+// ---- new purchase-list entry ---------------------------------------------------------------------------------
+
+void ArticuloSuper::cmdNuevaListaCompras_Click()
+{
+    SetTexto(QStringLiteral("NLCCuentaProveedor"), Texto(QStringLiteral("CUENTAPROVEEDOR")));
+    SetTexto(QStringLiteral("NLCCodigoArt"), Texto(QStringLiteral("CodigoArtProveedor")));
+    SetTexto(QStringLiteral("NLCCosto"), Texto(QStringLiteral("COSTO")));
+    lblMensajeError = QStringLiteral("...");
+    cmbNLCMoneda.Items.clear();
+    cmbNLCMoneda.ListIndex = -1;
+    RecordsetPtr rs;
+    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM TA_MONEDAS"), rs);
+    if (rs && rs->isOpen())
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+            cmbNLCMoneda.Items << gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("Descripcion"))).trimmed() +
+                                      QString(100, QLatin1Char(' ')) +
+                                      gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("codigo"))).trimmed();
+    gDB().CierraRecordset(rs);
+    frmNLCFrameVisible = true;
+}
+
+void ArticuloSuper::cmdAltaNLC_Click()
+{
+    QString articulo = gExtUtil().LimitaLargo(Texto(QStringLiteral("IdArticulo")), 25);
+    QString cuenta = Texto(QStringLiteral("NLCCuentaProveedor")).trimmed();
+    QString codigo = Texto(QStringLiteral("NLCCodigoArt")).trimmed();
+    QString costo = Texto(QStringLiteral("NLCCosto")).trimmed();
+    QString moneda = cmbNLCMoneda.ListIndex >= 0 ? cmbNLCMoneda.Items.value(cmbNLCMoneda.ListIndex).trimmed() : QString();
+    auto aviso = [](const char* texto) {
+        MsgBox(QString::fromUtf8(texto), MsgBoxStyle::Information, QStringLiteral("Aviso"));
+    };
+    // The entry writes a cost into a price list: only for a user who may change prices.
+    if (!PuedeModificarPrecios) {
+        aviso("No está autorizado para modificar precios!");
+        return;
+    }
+    if (cuenta.isEmpty()) {
+        aviso("Debe informar la cuenta del proveedor!");
+        return;
+    }
+    if (codigo.isEmpty()) {
+        aviso("Debe informar el Codigo de articulo del proveedor!");
+        return;
+    }
+    if (costo.isEmpty() || !Rt::IsNumeric(costo)) {
+        aviso("Debe informar el costo del producto!");
+        return;
+    }
+    if (!moneda.isEmpty())
+        moneda = moneda.right(5).trimmed();
+    QString mensaje;
+    if (!ModCodigos::ActualizaListaCostoProveedor(articulo, costo, cuenta, codigo, moneda, mensaje, false)) {
+        lblMensajeError = mensaje;
+        return;
+    }
+    lblMensajeError.clear();
+    aviso("Articulo agregado correctamente!");
+    InicializaListasPrecios(LvwCompras);
+    CargaListasPrecios(LvwCompras);
+    frmNLCFrameVisible = false;
+}
+
+// ---- checked lists as price rows -----------------------------------------------------------------------------
+
+void ArticuloSuper::GrabaListasPrecios(ListView& Lvw)
+{
+    const QString tipo = Lvw.Name.compare(QLatin1String("LvwCompras"), Qt::CaseInsensitive) == 0 ? QStringLiteral("C")
+                                                                                                  : QStringLiteral("V");
+    const ExtUtil& u = gExtUtil();
+    if (tipo == QLatin1String("V")) {
+        // Before the form's first save there is no article to write rows for.
+        if (ArticuloGrabado.trimmed().isEmpty())
+            return;
+        for (const ListView::Item& it : Lvw.ListItems) {
+            const QString lista = it.SubItems.value(2);
+            RecordsetPtr rs;
+            if (!it.Checked) {
+                gDB().AbrirRecordset(QStringLiteral("select TOP 1 * from v_ma_precios where idarticulo = %1 and tipolista = "
+                                                    "%2 and IdLista = %3")
+                                         .arg(sql(ArticuloGrabado), sql(tipo), sql(lista)),
+                                     rs, nullptr, 2, 3);
+                if (rs && rs->isOpen() && !rs->eof())
+                    rs->deleteCurrent();
+                gDB().CierraRecordset(rs);
+                continue;
+            }
+            gDB().AbrirRecordset(QStringLiteral("Select TOP 1 * from v_ma_precios where idarticulo= %1 and IdLista= %2 and "
+                                                "tipolista= %3")
+                                     .arg(sql(ArticuloGrabado), sql(lista), sql(tipo)),
+                                 rs, nullptr, 2, 3);
+            if (!rs || !rs->isOpen() || !rs->eof()) {
+                gDB().CierraRecordset(rs);
+                continue;
+            }
+            rs->addNew();
+            rs->setField(QStringLiteral("idLista"), lista);
+            rs->setField(QStringLiteral("Nombre"), it.SubItems.value(1));
+            rs->setField(QStringLiteral("IdArticulo"), ArticuloGrabado);
+            RecordsetPtr otra;
+            gDB().AbrirRecordset(QStringLiteral("select top 1 *  from v_ma_precios where IdLista= %1 and tipolista= %2")
+                                     .arg(sql(lista), sql(tipo)),
+                                 otra);
+            if (!otra || !otra->isOpen() || otra->eof()) {
+                rs->setField(QStringLiteral("ConIva"), 0);
+                const QString m = gDB()
+                                      .DatosTabla(QStringLiteral("ta_monedas"), it.SubItems.value(11),
+                                                  QStringLiteral("Codigo"), QStringLiteral("Descripcion"), QVariant(8),
+                                                  QString(), true)
+                                      .toString()
+                                      .trimmed();
+                rs->setField(QStringLiteral("IdMoneda"), m.isEmpty() ? QVariant() : QVariant(m));
+            } else {
+                rs->setField(QStringLiteral("ConIva"), otra->field(QStringLiteral("ConIva")));
+                rs->setField(QStringLiteral("IdMoneda"), otra->field(QStringLiteral("IdMoneda")));
+            }
+            gDB().CierraRecordset(otra);
+            for (int k = 1; k <= 8; ++k)
+                rs->setField(QStringLiteral("precio%1").arg(k), u.ValorCurrency(it.SubItems.value(2 + k)).toDouble());
+            rs->setField(QStringLiteral("TipoLista"), tipo);
+            rs->setField(QStringLiteral("desdetrigger"), 0);
+            rs->setField(QStringLiteral("usuario"), ModGlobal::gUsuarioSistema);
+            rs->update();
+            gDB().CierraRecordset(rs);
+        }
+        return;
+    }
+    for (const ListView::Item& it : Lvw.ListItems) {
+        if (it.Checked)
+            continue;
+        const QString nombre = it.SubItems.value(1);
+        const int guion = nombre.indexOf(QChar(0x2013));
+        if (guion < 0)
+            continue;
+        const QString codigo = u.LimitaLargo(nombre.mid(guion + 1).trimmed(), 25);
+        RecordsetPtr rs;
+        gDB().AbrirRecordset(QStringLiteral("select TOP 1 * from v_ma_precios where idarticuloPROVEEDOR = %1 and tipolista "
+                                            "= %2 and IdLista = %3")
+                                 .arg(sql(codigo), sql(tipo), sql(it.SubItems.value(2))),
+                             rs, nullptr, 2, 3);
+        if (rs && rs->isOpen() && !rs->eof())
+            rs->deleteCurrent();
+        gDB().CierraRecordset(rs);
+    }
+}
+
+void ArticuloSuper::CmdAumentoGlobal_Click()
+{
+    QString opcion = QStringLiteral("shell:Pendrel");
+    QString parametro;
+    long resultado = 0;
+    ModLanzador::MenuExes(opcion, parametro, resultado);
+}

@@ -1,0 +1,98 @@
+#include "ArticuloPreciosFixture.h"
+
+#include "ModGlobal.h"
+
+namespace {
+
+// The sale-list grid edited cell by cell and saved through the toolbar: what lands in the price
+// rows, in the history and, in draft mode, in the price draft. Beside the fixture's lists, a
+// second list "6" SUR of the group ZONA NORTE, so that the group row stands for two lists.
+class PreciosGraba : public ArticuloPreciosTest {
+protected:
+    void SetUp() override
+    {
+        ArticuloPreciosTest::SetUp();
+        db->exec("INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, TIPOLISTA, GRUPO) VALUES ('6', 'SUR', 'V', 'ZONA NORTE')");
+        Lista("6", "SUR", 1, 10, "110, 0, 0, 131, 121, 141, 0, 0");
+    }
+    double Precio(const char* lista, const char* columna)
+    {
+        return Valor("V_MA_PRECIOS", QString::fromLatin1(columna), QStringLiteral("ID = %1").arg(IdLista(lista))).toDouble();
+    }
+    // The save as the toolbar runs it, on a form that stays loaded afterwards (as the sheet calls it).
+    static void Graba(ArticuloSuper& a)
+    {
+        a.pLlamadaInterna = true;
+        a.UtilVek1_click(QStringLiteral("GRABAR"));
+        EXPECT_FALSE(a.mErrorGrabacion);
+        EXPECT_EQ(TestOperator().messages().join("|").toStdString(), "");
+    }
+};
+
+} // namespace
+
+TEST_F(PreciosGraba, AListPriceEditedInTheGridIsSavedAndShownInTheHistory)
+{
+    ArticuloSuper& a = Form();
+    ASSERT_EQ(a.MSFlexGrid6.Cols, 16);
+    const int f = Fila(a, "MINORISTA");
+    ASSERT_GT(f, 0);
+    Edita(a, f, "Venta", "181.5");
+    Edita(a, Fila(a, "MAYORISTA"), "Oferta_Desde", "01022026");
+    Edita(a, Fila(a, "MAYORISTA"), "Oferta_Hasta", "28022026");
+    Graba(a);
+    EXPECT_DOUBLE_EQ(Precio("1", "PRECIO4"), 181.5);
+    EXPECT_DOUBLE_EQ(Precio("1", "UTILIDAD"), 50); // 181.5 / 1.21 = 150 over a cost of 100
+    EXPECT_DOUBLE_EQ(Precio("1", "PRECIO5"), 140);
+    EXPECT_EQ(Valor("V_MA_PRECIOS", "FHOFERTADESDE", QStringLiteral("ID = %1").arg(IdLista("2"))).toString().left(10),
+              "2026-02-01");
+    EXPECT_DOUBLE_EQ(Precio("2", "PRECIO4"), 118); // a row not edited is written back as it was
+    EXPECT_EQ(db->count("V_MA_PRECIOS", "IDARTICULO = 'A1' AND DESDETRIGGER <> 0"), 0);
+
+    a.CmdPreciosHis_Click();
+    const ArticuloSuper::Grilla& h = a.MSFlexGrid1;
+    EXPECT_EQ(h.TextMatrix(0, 6), "Venta");
+    // The list's own history row (its list in column 14) holds the new price.
+    int fila = -1;
+    for (int r = 1; r < h.Rows() && fila < 0; ++r)
+        if (h.TextMatrix(r, 14).trimmed() == "1")
+            fila = r;
+    ASSERT_GT(fila, 0);
+    EXPECT_EQ(h.TextMatrix(fila, 6), "181.5");
+}
+
+TEST_F(PreciosGraba, AGroupRowUpdatesEveryListOfItsGroup)
+{
+    ArticuloSuper& a = Form();
+    const int g = Fila(a, "ZONA NORTE");
+    ASSERT_GT(g, 0);
+    ASSERT_EQ(a.MSFlexGrid6.TextMatrix(g, a.MSFlexGrid6.Cols - 2), "G");
+    Edita(a, g, "Compulsa", "99");
+    Graba(a);
+    EXPECT_DOUBLE_EQ(Precio("3", "PRECIO5"), 99);
+    EXPECT_DOUBLE_EQ(Precio("6", "PRECIO5"), 99);
+    // The lists outside the group keep their own prices.
+    EXPECT_DOUBLE_EQ(Precio("1", "PRECIO5"), 140);
+    EXPECT_DOUBLE_EQ(Precio("2", "PRECIO5"), 115);
+}
+
+TEST_F(PreciosGraba, InDraftModeTheListPriceGoesToTheDraftOnly)
+{
+    ArticuloSuper& a = ArticuloSuper::Global();
+    a.pBorrador = true;
+    a.ChkLimpiar = 0;
+    a.AbreArticulo(QStringLiteral("A1"));
+    ASSERT_TRUE(a.EsModificacion);
+    const int f = Fila(a, "MINORISTA");
+    ASSERT_GT(f, 0);
+    Edita(a, f, "Venta", "181.5");
+    Edita(a, f, "MKTEORICO", "40");
+    Graba(a);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS_BORRADOR", "PRECIO4", "IDARTICULO = 'A1' AND TIPOLISTA = 'V' AND TRIM(IDLISTA) = '1'").toDouble(),
+                     181.5);
+    EXPECT_EQ(Valor("V_MA_PRECIOS_BORRADOR", "USUARIO", "IDARTICULO = 'A1' AND TRIM(IDLISTA) = '1'").toString(), "ANA");
+    EXPECT_DOUBLE_EQ(Precio("1", "PRECIO4"), 150);
+    // Only the theoretical mark-up reaches the price row itself.
+    EXPECT_DOUBLE_EQ(Precio("1", "MKTEORICO"), 40);
+    EXPECT_EQ(db->count("V_MA_PRECIOS_BORRADOR", "IDARTICULO = 'A1' AND TRIM(IDLISTA) = '2'"), 0);
+}
