@@ -611,10 +611,9 @@ void ArticuloSuper::DatosUsuario()
         gDB().CierraRecordset(rs);
         return;
     }
-    // A user the table does not hold has no restriction recorded.
+    // A user the table does not hold has no right recorded, so it gets none.
     if (rs->eof()) {
-        PuedeModificarPrecios = true;
-        LblUsuario.clear();
+        LblUsuario = QStringLiteral("(No autorizado para modificar precios) ");
         gDB().CierraRecordset(rs);
         return;
     }

@@ -945,8 +945,8 @@ void Frm_PlanillaEdt::cmdIncluirListas_Click()
 
 void Frm_PlanillaEdt::DatosUsuario()
 {
-    // A user row that cannot be read leaves the right denied; a user the table does not hold has
-    // no restriction recorded and keeps it.
+    // The right is granted only by the user's own row: a row that cannot be read, or a user the
+    // table does not hold, leaves it denied.
     PuedeModificarPrecios = false;
     RecordsetPtr rs;
     if (ModBusquedas::BuscaEnTabla(QStringLiteral("TA_Usuarios"), ModGlobal::gUsuarioSistema, QStringLiteral("Nombre"), &rs,
@@ -956,9 +956,6 @@ void Frm_PlanillaEdt::DatosUsuario()
         LblUsuario->setText(PuedeModificarPrecios ? gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("Nombre")))
                                                   : QStringLiteral("(No autorizado para modificar precios) "));
         rs->close();
-    } else if (!ModGlobal::gDB().FalloUltimaSentencia) {
-        PuedeModificarPrecios = true;
-        LblUsuario->setText(QString());
     } else {
         LblUsuario->setText(QStringLiteral("(No autorizado para modificar precios) "));
     }

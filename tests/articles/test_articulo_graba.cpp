@@ -32,6 +32,8 @@ protected:
     void SetUp() override
     {
         ArticulosTest::SetUp();
+        // The session user's own row grants the price right (a Null right).
+        db->exec("INSERT INTO TA_USUARIOS (NOMBRE) VALUES ('ANA')");
         ArticuloSuper::Liberar();
         Articulos::ResetArticulos();
         ModGruposEmp::ResetModGruposEmp();
@@ -329,7 +331,7 @@ TEST_F(ArticuloGrabaTest, ASaveKeepsTheHiddenPriceClassesAndThePolicyAsStored)
 
 TEST_F(ArticuloGrabaTest, APriceChangeWithoutThePriceRightIsRefused)
 {
-    db->exec("INSERT INTO TA_USUARIOS (NOMBRE, V_ModificaPrecio) VALUES ('ANA', 0)");
+    db->exec("UPDATE TA_USUARIOS SET V_ModificaPrecio = 0 WHERE NOMBRE = 'ANA'");
     // The cost follows the supplier's list price (class 1) when the fields are validated.
     Articulo("SILLA", "UN", 10, "PRECIO1", "10");
     ArticuloSuper& a = ArticuloSuper::Global();

@@ -758,11 +758,16 @@ TEST_F(SuperHerramientas, DerechoDePreciosDenegadoSiNoSeLeeElUsuario)
     EXPECT_FALSE(a.PuedeModificarPrecios);
     EXPECT_FALSE(a.TabEnabled[ArticuloSuper::TabDatos]);
     EXPECT_EQ(TestOperator().shown().size(), 2u);
-    // A user the table does not hold is allowed.
+    // A user the table does not hold has no right either; the user's own row grants it.
     db->exec("ALTER TABLE TA_USUARIOS_X RENAME TO TA_USUARIOS");
     db->exec("DELETE FROM TA_USUARIOS");
     a.DatosUsuario();
-    EXPECT_TRUE(a.PuedeModificarPrecios);
+    EXPECT_FALSE(a.PuedeModificarPrecios);
+    EXPECT_EQ(a.LblUsuario, "(No autorizado para modificar precios) ");
+    db->exec("INSERT INTO TA_USUARIOS (NOMBRE) VALUES (" + DB_Dll::SQLValue(ModGlobal::gUsuarioSistema, "'") + ")");
+    a.DatosUsuario();
+    EXPECT_TRUE(a.PuedeModificarPrecios); // a Null right grants it
+
 }
 
 TEST_F(SuperHerramientas, InsumoDeTextoLibreSeCarga)

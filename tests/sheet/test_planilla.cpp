@@ -437,6 +437,11 @@ TEST_F(PlanillaDb, BlankClassNamesAndMissingPriceRight)
     EXPECT_EQ(f->NOM_PCLASE3.trimmed(), "Min");
     EXPECT_FALSE(f->PuedeModificarPrecios);
     EXPECT_EQ(f->LblUsuario->text(), "(No autorizado para modificar precios) ");
+    // A user the table does not hold gets no right either.
+    db->exec("DELETE FROM TA_USUARIOS WHERE NOMBRE = 'ANA'");
+    f->DatosUsuario();
+    EXPECT_FALSE(f->PuedeModificarPrecios);
+    EXPECT_EQ(f->LblUsuario->text(), "(No autorizado para modificar precios) ");
 }
 
 TEST_F(PlanillaDb, DuplicateClassNamesWarnTwiceAndStartAnyway)
