@@ -592,8 +592,9 @@ void ArticuloSuper::DatosUsuario()
     RecordsetPtr rs;
     if (!ModBusquedas::BuscaEnTabla(QStringLiteral("TA_Usuarios"), ModGlobal::gUsuarioSistema, QStringLiteral("Nombre"),
                                     &rs, QVariant(8), QString(), true)) {
-        PuedeModificarPrecios = true;
-        LblUsuario.clear();
+        // A user without its row is not granted the right by default.
+        PuedeModificarPrecios = false;
+        LblUsuario = QStringLiteral("(No autorizado para modificar precios) ");
         if (rs)
             gDB().CierraRecordset(rs);
         return;

@@ -38,6 +38,12 @@ public:
     virtual void Form_Activate() {}
     // TxtFields: the data-field text boxes (the draft marks paint those bound to price columns).
     virtual ControlArray TxtFieldsArreglo() const { return {}; }
+    // What the sheet's write-back asks of the standard form, hidden: accept the code field (the
+    // article is loaded), copy the loaded base article to its size/colour variants, and the
+    // price-history notice. An edition without them does nothing.
+    virtual void CampoValidaCodigo() {}
+    virtual void ActualizaTalleColor(bool modificacion) { (void)modificacion; }
+    virtual void NovedadPreciosHis(const QString& Art) { (void)Art; }
     // Modal showing: returns when the form is hidden or closed.
     virtual void MuestraModal() = 0;
     // Shown without waiting and without owner (a program started for one article).

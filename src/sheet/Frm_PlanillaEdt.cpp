@@ -74,6 +74,7 @@ Frm_PlanillaEdt::Frm_PlanillaEdt(QWidget* parent) : QWidget(parent)
     construye();
     conecta();
     conectaComandos();
+    conectaEdicion();
 }
 
 Frm_PlanillaEdt::~Frm_PlanillaEdt() = default;
@@ -944,7 +945,7 @@ void Frm_PlanillaEdt::cmdIncluirListas_Click()
 
 void Frm_PlanillaEdt::DatosUsuario()
 {
-    // A user row that cannot be read leaves the right denied.
+    // A user row that cannot be read, or is missing, leaves the right denied.
     PuedeModificarPrecios = false;
     RecordsetPtr rs;
     if (ModBusquedas::BuscaEnTabla(QStringLiteral("TA_Usuarios"), ModGlobal::gUsuarioSistema, QStringLiteral("Nombre"), &rs,
@@ -954,20 +955,9 @@ void Frm_PlanillaEdt::DatosUsuario()
         LblUsuario->setText(PuedeModificarPrecios ? gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("Nombre")))
                                                   : QStringLiteral("(No autorizado para modificar precios) "));
         rs->close();
-    } else if (!ModGlobal::gDB().FalloUltimaSentencia) {
-        PuedeModificarPrecios = true;
-        LblUsuario->setText(QString());
-    }
-}
-
-void Frm_PlanillaEdt::CampoValida(QLineEdit* Texto)
-{
-    if (!Texto) return;
-    // A "from" field fills its "to" field when that one is empty.
-    const QString d = DataFieldOf(Texto);
-    if (d.endsWith(QLatin1String("Desde"), Qt::CaseInsensitive)) {
-        const int h = IndiceCampo(d.left(d.size() - 5) + QStringLiteral("Hasta"));
-        if (h >= 0 && TxtFields[h]->text().trimmed().isEmpty()) TxtFields[h]->setText(Texto->text());
+    } else {
+        // No user row: the right is not granted by default.
+        LblUsuario->setText(QStringLiteral("(No autorizado para modificar precios) "));
     }
 }
 

@@ -85,7 +85,7 @@ public:
     void CmdExcel_Click();
     void CmdPublicar_Click();
     void cmdAumento_Click();
-    void CmdCompletar_Click() {}
+    void CmdCompletar_Click() { Completar(); }
     void CmdPreciosVenta_Click();
     void cmdVerBorrador_Click();
     void CmdOrdenar_Click() {}
@@ -107,6 +107,56 @@ public:
     // Rewrites the cells of row Rw from a fresh read of the article with that ID (errors ignored;
     // an ID that matches no article leaves the row as it is).
     void ReleerFila(double Rw, long long ID);
+    // True when the row's cost or the price entry fields differ from the article record.
+    bool ComparaFilaConArticulo(const Recordset& rs);
+
+    // The grid control's events (the control's signals are connected to these).
+    void KxDbGrid1_MsFlexGridClick();
+    void KxDbGrid1_MsFlexGridEnterCell();
+    void KxDbGrid1_MSFlexGridKeyDown(int& KeyCode, int Shift);
+    void KxDbGrid1_MSFlexGridLeaveCell();
+    void KxDbGrid1_MsFlexGridDblClick();
+    void KxDbGrid1_MsFlexGridGotFocus();
+    void KxDbGrid1_MSFlexGridKeyPress(int& KeyAscii);
+    void KxDbGrid1_MSFlexGridRowColChange();
+    void KxDbGrid1_txtEditGotFocus();
+    // The write road: an accept key validates the cell, writes it back and moves on.
+    void KxDbGrid1_txtEditKeyDown(int KeyCode, int Shift);
+    void KxDbGrid1_txtEditKeyPress(int& KeyAscii);
+    void KxDbGrid1_txtEditLostFocus();
+    // The cell editor's column (DataField) and lookup list (Tag); other controls are left alone.
+    void TextPropiedades(QWidget* Texto, int Columna);
+    void EditKeyCode(KxFlexGrid* MsFlexGrid, QLineEdit* Edt, int KeyCode, int Shift);
+    void InicializaGrids();
+    // Opens the cell editor over the current cell, or tells why the column is not edited and moves on.
+    void MsflexGridEdt(KxFlexGrid* MsFlexGrid, QLineEdit* Edt, int KeyAscii);
+    bool ColumnaEditable(int Columna) const;
+
+    // What became of one write-back.
+    enum class Escritura { Escrita, Rechazada, Fallida, Formulario };
+    Escritura UpdateaCampo(QLineEdit* txt);
+    // Rebuilds the cost of the article from its cost panel and re-prices its sale lists.
+    void CorrigeCosto(QString& idArt);
+    // "Completar": copies the first marked cell into every marked row of its column.
+    void Completar();
+    // The purchase-unit equivalence panel.
+    void txtUdCompra_KeyDown(int KeyCode, int Shift);
+    void txtUdCompra_KeyPress(int& KeyAscii);
+
+    bool ErrorValidacion = false;
+    // Outcome of the last write road (a refused validation counts as Rechazada).
+    Escritura UltimaEscritura = Escritura::Rechazada;
+
+private:
+    void conectaEdicion();
+    bool editaPorFormulario(const QString& columna, const QString& valor);
+    void actualizaVariantesDescripcion();
+    void enviaTecla(int tecla);
+    void avanzaCelda();
+    QString celdaFila(const QString& titulo) const;
+    void validaCodigoBarra(const QString& campo, const QString& valor, QString& mensaje);
+
+public:
 
     // ---- column widths ---------------------------------------------------------------------------
     QString ClaveAnchosColumnas() const;

@@ -1,3 +1,1267 @@
+// The sheet as an editor: the in-cell editor and its keys, the rules that open it, the validation
+// of a cell or a filter field, the write-back of a cell (directly or through the retail article
+// form), the cost correction of a row, the row re-read, the column fill and the purchase-unit panel.
 #include "Frm_PlanillaEdt.h"
 
-void Frm_PlanillaEdt::ReleerFila(double /*Rw*/, long long /*ID*/) {}
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "ArticuloSuper.h"
+#include "CfgMasUsadas.h"
+#include "DB_Dll.h"
+#include "Dll_Display.h"
+#include "ExtUtil.h"
+#include "FormularioArticulo.h"
+#include "FrmMsgBox.h"
+#include "KxDbGrid.h"
+#include "KxFlexGrid.h"
+#include "ModAbrirArticulo.h"
+#include "ModBusquedas.h"
+#include "ModCodigos.h"
+#include "ModConfiguracion.h"
+#include "ModFechas.h"
+#include "ModFormato.h"
+#include "ModGlobal.h"
+#include "ModGruposEmp.h"
+#include "Operator.h"
+#include "PlanillaEdicion.h"
+#include "ProgramError.h"
+#include "UtilVek.h"
+
+using namespace PlanillaEdicion;
+
+namespace {
+
+QString CfgDatos(const QString& clave) { return ModConfiguracion::Cfg(clave, nullptr, QStringLiteral("DATOS")); }
+bool EsSI(const QString& v) { return v.trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
+bool Igual(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
+QString Usuario() { return DB_Dll::SQLValue(ModGlobal::gUsuarioSistema, QStringLiteral("'")); }
+
+// Runs the event handler of an object's events (the panel's quantity field).
+class FiltroEventos : public QObject {
+public:
+    FiltroEventos(QObject* padre, std::function<bool(QEvent*)> f) : QObject(padre), m_f(std::move(f)) {}
+    bool eventFilter(QObject*, QEvent* e) override { return m_f(e); }
+
+private:
+    std::function<bool(QEvent*)> m_f;
+};
+
+// One statement; its failure leaves the database's own text in `error`.
+bool Ejecuta(const QString& sql, QString& error)
+{
+    DB_Dll& db = ModGlobal::gDB();
+    const long n = db.EjecutaConsultaSQL(sql);
+    if (n < 0 || db.FalloUltimaSentencia) {
+        error = db.UltimoError.description();
+        return false;
+    }
+    return true;
+}
+
+// A failed statement is told with the database's text and the procedure goes on.
+bool EjecutaInforma(const QString& sql)
+{
+    QString error;
+    if (Ejecuta(sql, error)) return true;
+    MsgBox(error, MsgBoxStyle::OKOnly, QString());
+    return false;
+}
+
+RecordsetPtr LeeArticuloPorId(long id)
+{
+    RecordsetPtr rs;
+    ModGlobal::gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE ID = ") + QString::number(id), rs);
+    return rs;
+}
+
+bool HayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->eof(); }
+
+// A field that may not be Null for the arithmetic that follows.
+Currency NoNulo(const Recordset& rs, const QString& campo)
+{
+    const QVariant v = rs.field(campo);
+    if (v.isNull() || !v.isValid()) throw ProgramError(94, QStringLiteral("Invalid use of Null"), QStringLiteral("CorrigeCosto"));
+    return Currency::fromVariant(v);
+}
+
+Currency NuloCero(const Recordset& rs, const QString& campo)
+{
+    const QVariant v = rs.field(campo);
+    return v.isNull() || !v.isValid() ? Currency() : Currency::fromVariant(v);
+}
+
+} // namespace
+
+// ---- events ------------------------------------------------------------------------------------------------
+
+void Frm_PlanillaEdt::conectaEdicion()
+{
+    KxDbGrid* k = KxDbGrid1;
+    connect(k, &KxDbGrid::MsFlexGridClick, this, [this] { KxDbGrid1_MsFlexGridClick(); });
+    connect(k, &KxDbGrid::MsFlexGridEnterCell, this, [this] { KxDbGrid1_MsFlexGridEnterCell(); });
+    connect(k, &KxDbGrid::MSFlexGridKeyDown, this, [this](int* c, int* s) { KxDbGrid1_MSFlexGridKeyDown(*c, *s); });
+    connect(k, &KxDbGrid::MSFlexGridLeaveCell, this, [this] { KxDbGrid1_MSFlexGridLeaveCell(); });
+    connect(k, &KxDbGrid::MsFlexGridDblClick, this, [this] { KxDbGrid1_MsFlexGridDblClick(); });
+    connect(k, &KxDbGrid::MsFlexGridGotFocus, this, [this] { KxDbGrid1_MsFlexGridGotFocus(); });
+    connect(k, &KxDbGrid::MSFlexGridKeyPress, this, [this](int* a) { KxDbGrid1_MSFlexGridKeyPress(*a); });
+    connect(k, &KxDbGrid::MSFlexGridRowColChange, this, [this] { KxDbGrid1_MSFlexGridRowColChange(); });
+    connect(k, &KxDbGrid::txtEditGotFocus, this, [this] { KxDbGrid1_txtEditGotFocus(); });
+    connect(k, &KxDbGrid::txtEditKeyDown, this, [this](int* c, int* s) { KxDbGrid1_txtEditKeyDown(*c, *s); });
+    connect(k, &KxDbGrid::txtEditKeyPress, this, [this](int* a) { KxDbGrid1_txtEditKeyPress(*a); });
+    connect(k, &KxDbGrid::txtEditLostFocus, this, [this] { KxDbGrid1_txtEditLostFocus(); });
+    txtUdCompra->installEventFilter(new FiltroEventos(txtUdCompra, [this](QEvent* e) {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* ke = static_cast<QKeyEvent*>(e);
+        txtUdCompra_KeyDown(UtilVek::VirtualKey(ke->key()), 0);
+        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+            int a = 13;
+            txtUdCompra_KeyPress(a);
+            return true;
+        }
+        return false;
+    }));
+}
+
+QString Frm_PlanillaEdt::celdaFila(const QString& titulo) const
+{
+    const int c = ColId(titulo);
+    return c < 0 ? QString() : GrillaPlanilla->TextMatrix(GrillaPlanilla->Row(), c);
+}
+
+void Frm_PlanillaEdt::TextPropiedades(QWidget* Texto, int Columna)
+{
+    if (!Texto || Texto->objectName().trimmed().compare(QLatin1String("TxtEdit1"), Qt::CaseInsensitive) != 0) return;
+    const QString titulo = GrillaPlanilla->TextArray(Columna);
+    SetDataField(Texto, titulo);
+    SetTag(Texto, TagColumna(titulo));
+}
+
+void Frm_PlanillaEdt::InicializaGrids()
+{
+    StepRunner pasos([](const ProgramError& e) {
+        return gExtUtil().TratamientoErrores(e, MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical,
+                                             QStringLiteral("InicializaGrids"));
+    });
+    pasos.step([&] { GrillaPlanilla->Clear(); })
+        .step([&] { GrillaPlanilla->setCols(1); })
+        .step([&] { GrillaPlanilla->setRows(2); });
+    pasos.run();
+}
+
+void Frm_PlanillaEdt::KxDbGrid1_MsFlexGridClick()
+{
+    CampoActual = EditorCelda;
+    TextPropiedades(EditorCelda, GrillaPlanilla->Col());
+    if (ChkUdCompra->checkState() != Qt::Unchecked) txtUdCompra->setFocus();
+}
+
+void Frm_PlanillaEdt::KxDbGrid1_MsFlexGridEnterCell()
+{
+    if (ModoBorrador) return;
+    CampoActual = EditorCelda;
+    TextPropiedades(EditorCelda, GrillaPlanilla->Col());
+    UtilVek1->setConsultaEnabled(!TagOf(EditorCelda).isEmpty());
+    CmdCompletar->setEnabled(ColumnaEditable(GrillaPlanilla->Col()));
+}
+
+void Frm_PlanillaEdt::KxDbGrid1_MSFlexGridKeyDown(int& /*KeyCode*/, int /*Shift*/)
+{
+    RunIgnoringErrors({
+        [&] { CampoActual = EditorCelda; },
+        [&] { TextPropiedades(EditorCelda, GrillaPlanilla->Col()); },
+    });
+}
+
+void Frm_PlanillaEdt::KxDbGrid1_MSFlexGridLeaveCell()
+{
+    if (EditorCelda->isHidden()) return;
+    GrillaPlanilla->setText(EditorCelda->text());
+    EditorCelda->hide();
+}
+
+void Frm_PlanillaEdt::KxDbGrid1_MsFlexGridDblClick()
+{
+    RunIgnoringErrors({[&] {
+        if (ChkUdCompra->checkState() != Qt::Unchecked) {
+            txtUdCompra->setFocus();
+            return;
+        }
+        CampoActual = EditorCelda;
+        MsflexGridEdt(GrillaPlanilla, EditorCelda, 32);
+    }});
+}
+
+void Frm_PlanillaEdt::KxDbGrid1_MsFlexGridGotFocus()
+{
+    if (ModoBorrador) return;
+    CampoActual = EditorCelda;
+    TextPropiedades(EditorCelda, GrillaPlanilla->Col());
+    if (!ColumnaEditable(GrillaPlanilla->Col())) CmdCompletar->setEnabled(false);
+    if (TagOf(EditorCelda).isEmpty()) UtilVek1->setConsultaEnabled(false);
+    if (!EditorCelda->isHidden()) {
+        GrillaPlanilla->setText(EditorCelda->text());
+        EditorCelda->hide();
+    }
+}
+
+void Frm_PlanillaEdt::KxDbGrid1_MSFlexGridKeyPress(int& KeyAscii)
+{
+    RunIgnoringErrors({[&] {
+        if (KeyAscii == 13) {
+            CmdPreciosVenta_Click();
+            return;
+        }
+        if (ModoBorrador) return;
+        if (ChkUdCompra->checkState() != Qt::Unchecked) {
+            txtUdCompra->setFocus();
+            return;
+        }
+        CampoActual = EditorCelda;
+        MsflexGridEdt(GrillaPlanilla, EditorCelda, KeyAscii);
+    }});
+}
+
+void Frm_PlanillaEdt::KxDbGrid1_txtEditGotFocus()
+{
+    TextPropiedades(EditorCelda, GrillaPlanilla->Col());
+    auto rgb = [](long c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); };
+    EditorCelda->setStyleSheet(QStringLiteral("background-color: %1; color: %2;")
+                                   .arg(rgb(ModCfgMasUsadas::gColorFondo).name(), rgb(ModCfgMasUsadas::gColorLetra).name()));
+    CampoActual = EditorCelda;
+}
+
+void Frm_PlanillaEdt::KxDbGrid1_txtEditLostFocus()
+{
+    EditorCelda->setStyleSheet(QStringLiteral("background-color: #FFFFFF; color: #000000;"));
+}
+
+void Frm_PlanillaEdt::KxDbGrid1_txtEditKeyPress(int& KeyAscii)
+{
+    if (KeyAscii == 13) KeyAscii = 0;
+    CampoActual = EditorCelda;
+    if (GrillaPlanilla->Col() <= 0) return;
+    if (KeyAscii == ',' || KeyAscii == '.') {
+        const QString dec = gExtForm().CaracterDecimal();
+        KeyAscii = dec.isEmpty() ? KeyAscii : dec.at(0).unicode();
+        if (EditorCelda->text().trimmed().contains(QChar(KeyAscii))) KeyAscii = 0;
+    }
+}
+
+void Frm_PlanillaEdt::KxDbGrid1_txtEditKeyDown(int KeyCode, int /*Shift*/)
+{
+    CampoActual = EditorCelda;
+    int k = KeyCode;
+    if (!gExtForm().EsTeclaAceptar(k)) return;
+    CampoValida(EditorCelda);
+    if (ErrorValidacion) {
+        // The refused value never stays on screen: the editor shows the stored value again.
+        UltimaEscritura = Escritura::Rechazada;
+        EditorCelda->setText(GrillaPlanilla->Text());
+        EditorCelda->selectAll();
+        return;
+    }
+    UltimaEscritura = UpdateaCampo(EditorCelda);
+    if (UltimaEscritura == Escritura::Rechazada || UltimaEscritura == Escritura::Fallida)
+        EditorCelda->setText(GrillaPlanilla->Text());
+    if (Completando) return;
+    EditKeyCode(GrillaPlanilla, EditorCelda, KeyCode, 0);
+}
+
+void Frm_PlanillaEdt::enviaTecla(int tecla)
+{
+    // Queued, as a typed key: the grid's own move and its cell events follow.
+    QCoreApplication::postEvent(GrillaPlanilla, new QKeyEvent(QEvent::KeyPress, tecla, Qt::NoModifier));
+}
+
+void Frm_PlanillaEdt::EditKeyCode(KxFlexGrid* MsFlexGrid, QLineEdit* Edt, int KeyCode, int /*Shift*/)
+{
+    auto trata = [](const ProgramError& e) {
+        if (e.number() == 5 || e.number() == 70) return 5;
+        return gExtUtil().TratamientoErrores(e, MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical,
+                                             QStringLiteral("EditKeyCode"));
+    };
+    try {
+        switch (KeyCode) {
+        case 13:
+            RunTreatedStep(trata, [&] { MsFlexGrid->SetFocus(); });
+            RunTreatedStep(trata, [&] { QApplication::processEvents(); });
+            // Without the window's focus (hidden or inactive) the got-focus handler has not run.
+            RunTreatedStep(trata, [&] {
+                if (!ModoBorrador && !Edt->isHidden()) KxDbGrid1_MsFlexGridGotFocus();
+            });
+            RunTreatedStep(trata, [&] {
+                if (MsFlexGrid->Col() != MsFlexGrid->Cols() - 2 &&
+                    MsFlexGrid->objectName().trimmed().compare(QLatin1String("MsFlexGrid1"), Qt::CaseInsensitive) != 0)
+                    return;
+                KxFlexGrid* g = GrillaPlanilla;
+                if (ChkAbajo->checkState() == Qt::Checked) {
+                    if (g->Row() != g->Rows() - 1) enviaTecla(Qt::Key_Down);
+                } else if (g->Col() == g->Cols() - 2) {
+                    if (g->Row() != g->Rows() - 1) enviaTecla(Qt::Key_Down);
+                } else {
+                    enviaTecla(Qt::Key_Right);
+                }
+            });
+            break;
+        case 27:
+            RunTreatedStep(trata, [&] { Edt->setVisible(false); });
+            RunTreatedStep(trata, [&] { MsFlexGrid->SetFocus(); });
+            break;
+        case 38:
+            RunTreatedStep(trata, [&] { MsFlexGrid->SetFocus(); });
+            RunTreatedStep(trata, [&] { QApplication::processEvents(); });
+            RunTreatedStep(trata, [&] {
+                if (MsFlexGrid->Row() > MsFlexGrid->FixedRows()) MsFlexGrid->setRow(MsFlexGrid->Row() - 1);
+            });
+            break;
+        case 40:
+            RunTreatedStep(trata, [&] { MsFlexGrid->SetFocus(); });
+            RunTreatedStep(trata, [&] { QApplication::processEvents(); });
+            RunTreatedStep(trata, [&] {
+                if (MsFlexGrid->Row() < MsFlexGrid->Rows() - 1) {
+                    MsFlexGrid->setRow(MsFlexGrid->Row() + 1);
+                    MsFlexGrid->setCol(0);
+                }
+            });
+            break;
+        default: break;
+        }
+        RunTreatedStep(trata, [&] {
+            if (MsFlexGrid->CellTop() + MsFlexGrid->CellHeight() > MsFlexGrid->Height())
+                MsFlexGrid->setTopRow(MsFlexGrid->TopRow() + 1);
+        });
+    } catch (const StepAbandoned&) {
+    }
+}
+
+// ---- opening the editor ---------------------------------------------------------------------------------------
+
+void Frm_PlanillaEdt::avanzaCelda()
+{
+    KxFlexGrid* g = GrillaPlanilla;
+    if (ChkAbajo->checkState() == Qt::Checked) {
+        if (g->Row() != g->Rows() - 1) enviaTecla(Qt::Key_Down);
+    } else if (g->Col() == g->Cols() - 2) {
+        if (g->Row() != g->Rows() - 1) {
+            g->setCol(1);
+            enviaTecla(Qt::Key_Down);
+        }
+    } else {
+        enviaTecla(Qt::Key_Right);
+    }
+}
+
+void Frm_PlanillaEdt::MsflexGridEdt(KxFlexGrid* MsFlexGrid, QLineEdit* Edt, int KeyAscii)
+{
+    const QString D = DataFieldOf(Edt).trimmed();
+    const QStringList clases = NombresClases();
+    auto aviso = [](const QString& m) { MsgBox(m, MsgBoxStyle::Information, QStringLiteral("Aviso al Operador")); };
+    auto salta = [&] { RunIgnoringErrors({[&] { avanzaCelda(); }}); };
+
+    if (EsColumnaNoEditable(D)) return salta();
+    if (ModoCodigosBarra && !EsCodigoBarra(D)) return salta();
+    bool esClase = false;
+    int clase = 0;
+    for (int k = 0; k < clases.size(); ++k)
+        if (!clases[k].trimmed().isEmpty() && Igual(D, clases[k])) {
+            esClase = true;
+            clase = k + 1;
+            break;
+        }
+    const bool esPolitica = Igual(D, QLatin1String("PoliticaPrecios"));
+    const bool esCosto = Igual(D, QLatin1String("COSTO"));
+    if (esPolitica || esCosto || esClase || Igual(D, QLatin1String("UTILIDAD"))) {
+        if (!PuedeModificarPrecios) {
+            aviso(QStringLiteral("Su usuario No esta autorizado para modificar los importes"));
+            return salta();
+        }
+        if (ColId(QStringLiteral("PoliticaPrecios")) < 0) {
+            aviso(QStringLiteral("Para modificar los precios debe estar visible la columna Política de Precios"));
+            return salta();
+        }
+        if (!esPolitica) {
+            const QString P = celdaFila(QStringLiteral("PoliticaPrecios")).trimmed();
+            bool editable = false;
+            if (!P.isEmpty()) {
+                editable = true;
+                // A failing lookup leaves the edit allowed.
+                RunIgnoringErrors({[&] {
+                    RecordsetPtr rs;
+                    if (!ModGlobal::gDB().ExisteEnTabla(QStringLiteral("v_ta_politicaprecios"), P, QStringLiteral("codigo"),
+                                                        &rs, 8, QString(), true))
+                        return;
+                    const ExtUtil& u = gExtUtil();
+                    if (esCosto) {
+                        editable = u.ValorCampoTexto(rs->field(QStringLiteral("FCOSTO"))) == QLatin1String("<COSTO>");
+                    } else if (esClase) {
+                        const QString f = u.ValorCampoTexto(rs->field(QStringLiteral("fClase%1").arg(clase)));
+                        const Currency n = Currency::fromVariant(rs->field(QStringLiteral("clase%1").arg(clase)));
+                        editable = f.isEmpty() || (f.compare(QStringLiteral("<CLASE%1>").arg(clase), Qt::CaseInsensitive) == 0 &&
+                                                   n == Currency());
+                    }
+                    ModGlobal::gDB().CierraRecordset(rs);
+                }});
+                if (!editable) {
+                    aviso(QStringLiteral("No se pueden modificar los precios (") + D +
+                          QStringLiteral(") porque están afectados a una política de precios (") + P + QStringLiteral(")"));
+                    return salta();
+                }
+            }
+            if (editable && esCosto && gExtUtil().ValorDouble(ClaseListaProv) > 0) {
+                aviso(QStringLiteral("El costo cambia con la clase de precio ") + ClaseListaProv +
+                      QStringLiteral(", definida como precio proveedor"));
+                return salta();
+            }
+        }
+    }
+    bool bloqueada = false;
+    RunIgnoringErrors({[&] { bloqueada = EsSI(CfgDatos(QStringLiteral("EsRetail"))) && EsColumnaBloqueadaRetail(D, clases); }});
+    if (bloqueada) {
+        aviso(QStringLiteral("Este campo no se puede editar"));
+        return salta();
+    }
+    RunIgnoringErrors({
+        [&] {
+            if (KeyAscii >= 0 && KeyAscii <= 32) {
+                Edt->setText(MsFlexGrid->Text());
+                Edt->setCursorPosition(Edt->text().size());
+            } else {
+                Edt->setText(QString(QChar(KeyAscii)));
+                Edt->setCursorPosition(1);
+            }
+        },
+        [&] {
+            Edt->move(KxFlexGrid::Pixeles(MsFlexGrid->Left() + MsFlexGrid->CellLeft()),
+                      KxFlexGrid::Pixeles(MsFlexGrid->Top() + MsFlexGrid->CellTop()));
+            Edt->resize(KxFlexGrid::Pixeles(MsFlexGrid->CellWidth()), KxFlexGrid::Pixeles(MsFlexGrid->CellHeight()));
+        },
+        [&] {
+            Edt->setVisible(true);
+            Edt->raise();
+        },
+        [&] { TextPropiedades(Edt, MsFlexGrid->Col()); },
+        [&] {
+            if (MsFlexGrid->CellTop() + MsFlexGrid->CellHeight() > MsFlexGrid->Height())
+                MsFlexGrid->setTopRow(MsFlexGrid->TopRow() + 1);
+        },
+        [&] { Edt->setFocus(); },
+    });
+}
+
+bool Frm_PlanillaEdt::ColumnaEditable(int Columna) const
+{
+    for (const char* t : {"ID", "IdArticulo", "Imagen", "Stock", "Usuario", "Deposito"})
+        if (Columna == ColId(QString::fromLatin1(t))) return false;
+    if (Columna == ColId(QStringLiteral("Utilidad")))
+        return gExtUtil().ValorDouble(ClaseVenta) > 0 && !EsSI(ValorRetail);
+    return true;
+}
+
+// ---- validation -------------------------------------------------------------------------------------------------
+
+void Frm_PlanillaEdt::validaCodigoBarra(const QString& campo, const QString& valor, QString& mensaje)
+{
+    if (valor.isEmpty()) return;
+    const QString pesable = celdaFila(QStringLiteral("Pesable")).trimmed();
+    if (pesable.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 || pesable == QLatin1String("1")) return;
+    if (!ModFormato::VerificaDigitoEAN(valor)) {
+        if (ModCfgMasUsadas::gValidaCodigoBarra) {
+            mensaje = QStringLiteral("El Código de barra ingresado no es válido.");
+            return;
+        }
+        if (MsgBox(QStringLiteral("El Código de barra ingresado no es válido.") + QStringLiteral("\r\n") +
+                       QStringLiteral("¿Desea continuar igualmente?"),
+                   MsgBoxStyle::Question | MsgBoxStyle::YesNo, QStringLiteral("ATENCIÓN")) == MsgBoxResult::No) {
+            mensaje = QStringLiteral("Modifique el código de barra y vuelva a intentarlo.");
+            return;
+        }
+    }
+    bool choca = false;
+    for (const QString& c : ColumnasCodigoBarra()) {
+        if (Igual(c, campo)) continue;
+        const int k = ColId(c);
+        if (k > 0 && GrillaPlanilla->TextMatrix(GrillaPlanilla->Row(), k).trimmed().compare(valor, Qt::CaseInsensitive) == 0)
+            choca = true;
+    }
+    if (choca) {
+        mensaje = QStringLiteral("No puede haber dos código de barra iguales.");
+        return;
+    }
+    const ExtUtil& u = gExtUtil();
+    // Barcodes are compared fitted the way the write-back stores them.
+    const QString v = DB_Dll::SQLValue(u.LimitaLargo(valor, 25), QStringLiteral("'"));
+    QString excluye;
+    if (ColId(QStringLiteral("IDARTICULO")) >= 0)
+        excluye = QStringLiteral("IDARTICULO <> ") +
+                  DB_Dll::SQLValue(u.LimitaLargo(celdaFila(QStringLiteral("IDARTICULO")), 25), QStringLiteral("'"));
+    else
+        excluye = QStringLiteral("ID <> ") +
+                  QString::number(u.ValorLong(GrillaPlanilla->TextMatrix(GrillaPlanilla->Row(), GrillaPlanilla->Cols() - 1)));
+    QStringList o;
+    for (const QString& c : ColumnasCodigoBarra()) o << c + QStringLiteral(" = ") + v;
+    const QString cond = QStringLiteral(" WHERE ") + excluye + QStringLiteral(" AND (") + o.join(QStringLiteral(" OR ")) +
+                         QStringLiteral(")");
+    RecordsetPtr rs;
+    if (ModGlobal::gDB().ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), QString(), QString(), &rs, 8, cond, true)) {
+        mensaje = QStringLiteral("El código de barras se repite en el artículo ") +
+                  u.ValorCampoTexto(rs->field(QStringLiteral("IdArticulo"))).trimmed() + QStringLiteral(" - ") +
+                  u.ValorCampoTexto(rs->field(QStringLiteral("Descripcion"))) +
+                  QStringLiteral(" en alguno de sus códigos de barra") + QStringLiteral("\r\n") +
+                  QStringLiteral("Imposible actualizar");
+    }
+    ModGlobal::gDB().CierraRecordset(rs);
+}
+
+void Frm_PlanillaEdt::CampoValida(QLineEdit* Texto)
+{
+    ErrorValidacion = false;
+    if (!Texto) return;
+    QString valor = Texto->text().trimmed();
+    const QString campo = DataFieldOf(Texto).trimmed();
+    SetTag(this, TagOf(Texto).trimmed());
+    const ExtUtil& u = gExtUtil();
+    DB_Dll& db = ModGlobal::gDB();
+    QString mensaje;
+    auto trata = [](const ProgramError& e) {
+        if (e.number() == 381) return 5;
+        return gExtUtil().TratamientoErrores(e, MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical,
+                                             QStringLiteral("CAMPO_VALIDA"));
+    };
+    auto copiaHasta = [&](const QString& hasta) {
+        const int h = IndiceCampo(hasta);
+        if (h >= 0 && TxtFields[h]->text().trimmed().isEmpty()) TxtFields[h]->setText(valor);
+    };
+    auto buscaCuenta = [&] {
+        if (valor.isEmpty()) return;
+        QString codigo = valor;
+        RecordsetPtr rs;
+        bool opcional = false;
+        if (ModBusquedas::ExisteCuenta(codigo, rs, true, opcional)) {
+            Texto->setText(u.ValorCampoTexto(rs->field(QStringLiteral("codigo"))));
+            valor = Texto->text();
+        }
+        db.CierraRecordset(rs);
+    };
+    try {
+        RunTreatedStep(trata, [&] {
+            const Regla regla = ReglaDe(campo, NombresClases());
+            switch (regla) {
+            case Regla::Ninguna: break;
+            case Regla::ProveedorDesde:
+                buscaCuenta();
+                copiaHasta(QStringLiteral("ProveedorHasta"));
+                break;
+            case Regla::ProveedorHasta: buscaCuenta(); break;
+            case Regla::CopiaHasta: copiaHasta(CampoHasta(campo)); break;
+            case Regla::Numero:
+                if (!valor.isEmpty() && !PlanillaEdicion::EsNumero(valor))
+                    mensaje = QStringLiteral("Debe ingresar un valor numérico.");
+                break;
+            case Regla::CodigoBarra: validaCodigoBarra(campo, valor, mensaje); break;
+            case Regla::Booleano:
+                if (!valor.isEmpty()) {
+                    const QString b = ValorBooleano(valor);
+                    if (b.isEmpty()) mensaje = MensajeBooleano();
+                    else Texto->setText(b);
+                }
+                break;
+            case Regla::Familia:
+                if (!valor.isEmpty()) {
+                    RecordsetPtr rs;
+                    db.AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_FAMILIAS WHERE IDFAMILIA = ") +
+                                          DB_Dll::SQLValue(valor, QStringLiteral("'")),
+                                      rs);
+                    if (!HayFila(rs)) mensaje = QStringLiteral("El código ingresado no pertenece a una familia informada.");
+                    db.CierraRecordset(rs);
+                }
+                break;
+            default:
+                if (!valor.isEmpty()) {
+                    const Busqueda b = BusquedaDe(regla);
+                    RecordsetPtr rs;
+                    if (!db.ExisteEnTabla(b.tabla, b.ajusta4 ? u.LimitaLargo(valor, 4) : valor, b.clave, &rs, 8, QString(), true))
+                        mensaje = b.mensaje;
+                    db.CierraRecordset(rs);
+                }
+                break;
+            }
+        });
+    } catch (const StepAbandoned&) {
+        return;
+    }
+    if (!mensaje.isEmpty()) {
+        ErrorValidacion = true;
+        MsgBox(mensaje, MsgBoxStyle::Critical | MsgBoxStyle::OKOnly, QStringLiteral("Aviso al operador..."));
+    }
+}
+
+// ---- write-back --------------------------------------------------------------------------------------------------
+
+Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::UpdateaCampo(QLineEdit* txt)
+{
+    const ExtUtil& u = gExtUtil();
+    DB_Dll& db = ModGlobal::gDB();
+    KxFlexGrid* g = GrillaPlanilla;
+    const QStringList clases = NombresClases();
+    const bool retail = EsSI(ValorRetail);
+    const int claseVenta = int(u.ValorDouble(ClaseVenta));
+    Escritura resultado = Escritura::Rechazada;
+    auto trata = [](const ProgramError& e) {
+        if (e.number() == 381) return 5;
+        return gExtUtil().TratamientoErrores(e, MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical,
+                                             QStringLiteral("UpdateaCampo"));
+    };
+    auto paso = [&](const std::function<void()>& f) { RunTreatedStep(trata, f); };
+    try {
+        bool borrador = false;
+        paso([&] { borrador = EsSI(CfgDatos(QStringLiteral("PreciosArticulosPorBorrador"))); });
+        const Columna col = ClasificaColumna(DataFieldOf(txt), clases, retail, claseVenta);
+        if (col.tipo == TipoColumna::RechazoA) {
+            MsgBox(MensajeA(col.nombre), MsgBoxStyle::Information, QStringLiteral("Aviso al operador"));
+            return resultado;
+        }
+        if (col.tipo == TipoColumna::RechazoB) {
+            MsgBox(MensajeB(), MsgBoxStyle::Information, QStringLiteral("Aviso"));
+            return resultado;
+        }
+        const QString nombre = col.nombre;
+        const bool precio = EsColumnaPrecio(nombre);
+        QString valor = txt->text().trimmed();
+        const long id = u.ValorLong(g->TextMatrix(g->Row(), g->Cols() - 1).trimmed());
+        if (const int largo = LargoCodigo(nombre)) valor = u.LimitaLargo(valor, largo);
+        if (id == 0) {
+            MsgBox(QStringLiteral("Mal Posicionamiento!!!, no se actualizará"), MsgBoxStyle::Critical,
+                   QStringLiteral("Aviso al operador"));
+            return resultado;
+        }
+        QString literal;
+        bool claseNoNumerica = false;
+        switch (col.tipo) {
+        case TipoColumna::Numerico: literal = valor.isEmpty() ? QStringLiteral("0") : DB_Dll::SQLValue(valor, QStringLiteral("@")); break;
+        case TipoColumna::Texto:
+            if (valor.isEmpty()) literal = QStringLiteral("NULL");
+            else if (EsDescuentoPanel(nombre)) literal = DB_Dll::SQLValue(valor, QStringLiteral("@"));
+            else literal = DB_Dll::SQLValue(valor, QStringLiteral("'"));
+            break;
+        case TipoColumna::Bandera:
+            literal = valor.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 ? QStringLiteral("1") : QStringLiteral("0");
+            break;
+        case TipoColumna::Clase:
+            claseNoNumerica = !PlanillaEdicion::EsNumero(valor);
+            literal = claseNoNumerica ? QString() : DB_Dll::SQLValue(valor, QStringLiteral("@"));
+            break;
+        default:
+            MsgBox(QStringLiteral("DATO NO EDITABLE, LOS CAMBIOS NO SE GRABAN"), MsgBoxStyle::OKOnly, QString());
+            return resultado;
+        }
+
+        // The retail edition with the price draft: the retail form takes the cost-panel edits.
+        if (retail && borrador && EsColumnaPanelCosto(nombre)) {
+            const QString texto = col.tipo == TipoColumna::Texto && valor.isEmpty() ? QStringLiteral("NULL") : valor;
+            bool grabado = false;
+            paso([&] { grabado = editaPorFormulario(nombre, texto); });
+            return grabado ? Escritura::Formulario : Escritura::Fallida;
+        }
+
+        const QString codigoCelda = celdaFila(QStringLiteral("IDARTICULO"));
+        const QString donde = QStringLiteral(" WHERE ID = ") + QString::number(id);
+        bool fallo = false;
+        paso([&] {
+            if (claseNoNumerica) {
+                MsgBox(QStringLiteral("Type mismatch"), MsgBoxStyle::OKOnly, QString());
+                fallo = true;
+                return;
+            }
+            const QString sql = QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + nombre + QStringLiteral(" = ") + literal +
+                                QStringLiteral(", DESDETRIGGER = 0, usuario = ") + Usuario() + donde;
+            QString error;
+            bool ok = Ejecuta(sql, error);
+            if (precio && ok) ok = Ejecuta(sql, error);
+            if (!ok) {
+                MsgBox(error, MsgBoxStyle::OKOnly, QString());
+                fallo = true;
+            }
+        });
+        if (!fallo) {
+            if (Igual(nombre, QLatin1String("Costo"))) {
+                if (retail) {
+                    paso([&] {
+                        QString c = CfgDatos(QStringLiteral("ClasePrecioListaProv")).trimmed();
+                        if (c.isEmpty()) c = QStringLiteral("1");
+                        EjecutaInforma(QStringLiteral("UPDATE V_MA_ARTICULOS SET PRECIO") + c + QStringLiteral(" = ") + literal +
+                                       QStringLiteral(", DESDETRIGGER = 0, usuario = ") + Usuario() + donde);
+                    });
+                }
+                paso([&] {
+                    EjecutaInforma(QStringLiteral("UPDATE V_MA_ARTICULOS SET FHULTIMOCOSTO=") +
+                                   DB_Dll::SQLValue(ModFechas::FechaServidor(), QStringLiteral("'")) + donde);
+                });
+            }
+            if (Igual(nombre, QLatin1String("CuentaProveedor"))) {
+                paso([&] {
+                    RecordsetPtr rs = LeeArticuloPorId(id);
+                    if (HayFila(rs)) {
+                        QString art = u.ValorCampoTexto(rs->field(QStringLiteral("IdArticulo")));
+                        QString costo = u.ValorCampoTexto(rs->field(QStringLiteral("Costo")));
+                        QString cuenta = u.ValorCampoTexto(rs->field(QStringLiteral("CuentaProveedor")));
+                        QString codProv = u.ValorCampoTexto(rs->field(QStringLiteral("CodigoArtProveedor")));
+                        QString mensaje;
+                        ModCodigos::ActualizaListaCostoProveedor(art, costo, cuenta, codProv, QStringLiteral("1"), mensaje, true);
+                    }
+                    db.CierraRecordset(rs);
+                });
+            }
+        }
+        resultado = fallo ? Escritura::Fallida : Escritura::Escrita;
+
+        paso([&] {
+            if (FormularioArticulo* f = RegistroFormularios::HayFormulario(RegistroFormularios::Edicion::Estandar)
+                                            ? RegistroFormularios::Formulario(RegistroFormularios::Edicion::Estandar)
+                                            : nullptr)
+                f->NovedadPreciosHis(codigoCelda);
+        });
+
+        RecordsetPtr rs;
+        bool corregido = false;
+        if (retail && EsColumnaPanelCosto(nombre)) {
+            paso([&] {
+                QString art = codigoCelda.trimmed();
+                CorrigeCosto(art);
+                corregido = true;
+            });
+            paso([&] { rs = LeeArticuloPorId(id); });
+            paso([&] {
+                if (!HayFila(rs)) return;
+                const QString costo = KxFlexGrid::TextoValor(rs->field(QStringLiteral("Costo")));
+                const int c = ColId(QStringLiteral("Costo"));
+                if (c >= 0) g->setTextMatrix(g->Row(), c, costo);
+                if (Igual(nombre, QLatin1String("Costo"))) txt->setText(costo);
+            });
+            g->Refresh();
+        }
+        paso([&] { rs = LeeArticuloPorId(id); });
+        if (!retail && claseVenta > 0 && HayFila(rs)) {
+            const QString columnaVenta = QStringLiteral("PRECIO%1").arg(claseVenta);
+            auto redondea = [&](const Currency& c) {
+                return u.ValorCurrency(ModFormato::FmtMoneda(c, DecimalesArticulos, false, 0));
+            };
+            auto escribe = [&](const QString& set) {
+                EjecutaInforma(QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + set + QStringLiteral(", usuario = ") + Usuario() +
+                               donde);
+            };
+            bool reprecio = false;
+            paso([&] {
+                const Recordset& a = *rs;
+                QString art = u.ValorCampoTexto(a.field(QStringLiteral("IdArticulo")));
+                const Currency costo = Currency::fromVariant(a.field(QStringLiteral("Costo")));
+                const Currency util = Currency::fromVariant(a.field(QStringLiteral("Utilidad")));
+                const Currency pv = Currency::fromVariant(a.field(columnaVenta));
+                const bool sinPolitica = u.ValorCampoTexto(a.field(QStringLiteral("PoliticaPrecios"))).trimmed().isEmpty();
+                if (sinPolitica && Igual(nombre, columnaVenta)) {
+                    const Currency m = redondea(CalPorcUtilidad(art, costo, Currency(), pv, true, PreciosConIva));
+                    escribe(QStringLiteral("UTILIDAD=") + DB_Dll::SQLValue(m.toString(), QStringLiteral("@")));
+                    reprecio = true;
+                } else if (sinPolitica && (Igual(nombre, QLatin1String("COSTO")) || Igual(nombre, QLatin1String("tasaiva")))) {
+                    const Currency p = redondea(CalPorcUtilidad(art, costo, util, pv, false, PreciosConIva));
+                    escribe(columnaVenta + QStringLiteral("=") + DB_Dll::SQLValue(p.toString(), QStringLiteral("@")));
+                    reprecio = true;
+                } else if (Igual(nombre, QLatin1String("UTILIDAD"))) {
+                    const Currency nueva = u.ValorCurrency(valor);
+                    const Currency p = redondea(CalPorcUtilidad(art, costo, nueva, pv, false, PreciosConIva));
+                    escribe(columnaVenta + QStringLiteral("=") + DB_Dll::SQLValue(p.toString(), QStringLiteral("@")));
+                    reprecio = true;
+                }
+            });
+            if (reprecio) paso([&] { rs = LeeArticuloPorId(id); });
+        }
+
+        // The points of sale get the article (and its re-priced sale lists) once every local
+        // change is in place, never a cost or price that the correction replaces afterwards.
+        paso([&] {
+            ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, DB_Dll::SQLValue(codigoCelda, QStringLiteral("'")));
+        });
+        if (corregido) {
+            paso([&] {
+                ModGruposEmp::ActualizaGEmpresas(
+                    QStringLiteral("V_MA_PRECIOS"), 2, QString(), QString(), QString(), QString(), QString(), QString(),
+                    QStringLiteral(" WHERE IDARTICULO = ") + DB_Dll::SQLValue(u.LimitaLargo(codigoCelda, 25), QStringLiteral("'")) +
+                        QStringLiteral(" AND TIPOLISTA = 'V'"));
+            });
+        }
+
+        if (HayFila(rs)) {
+            const Recordset& a = *rs;
+            auto pone = [&](const QString& titulo, const QString& campo) {
+                const int c = ColId(titulo);
+                if (c >= 0) g->setTextMatrix(g->Row(), c, KxFlexGrid::TextoValor(a.field(campo)));
+            };
+            paso([&] { pone(QStringLiteral("UTILIDAD"), QStringLiteral("Utilidad")); });
+            paso([&] { pone(QStringLiteral("Costo"), QStringLiteral("Costo")); });
+            for (int k = 0; k < 8; ++k) paso([&] { pone(clases.value(k), QStringLiteral("precio%1").arg(k + 1)); });
+        }
+        db.CierraRecordset(rs);
+
+        bool variantes = false;
+        paso([&] { variantes = ModCodigos::UsaTalleDefault(); });
+        if (variantes) {
+            if (EsCodigoBarra(nombre)) return resultado;
+            if (Igual(nombre, QLatin1String("Descripcion"))) {
+                paso([&] { actualizaVariantesDescripcion(); });
+            } else if (!fallo) {
+                paso([&] {
+                    const QString base = codigoCelda.trimmed();
+                    QString error;
+                    const QString sql = QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + nombre + QStringLiteral(" = ") + literal +
+                                        QStringLiteral(", usuario = ") + Usuario() + QStringLiteral(" WHERE LEFT(IDARTICULO, ") +
+                                        QString::number(base.size() + 1) + QStringLiteral(") = ") +
+                                        DB_Dll::SQLValue(base + QLatin1Char('|'), QStringLiteral("'")) +
+                                        QStringLiteral(" AND TALLEDEFAULT IS NOT NULL");
+                    if (!Ejecuta(sql, error))
+                        MsgBox(QStringLiteral("Error al actualizar datos articulo talle/color"), MsgBoxStyle::Critical,
+                               QStringLiteral("Aviso al operador"));
+                });
+            }
+        }
+        QApplication::processEvents();
+    } catch (const StepAbandoned&) {
+    }
+    return resultado;
+}
+
+bool Frm_PlanillaEdt::editaPorFormulario(const QString& columna, const QString& valor)
+{
+    const ExtUtil& u = gExtUtil();
+    const long id = u.ValorLong(GrillaPlanilla->TextMatrix(GrillaPlanilla->Row(), GrillaPlanilla->Cols() - 1).trimmed());
+    if (id <= 0) return false;
+    Articulos::gCod = ModGlobal::gDB()
+                          .DatosTabla(QStringLiteral("V_MA_ARTICULOS"), QString::number(id), QStringLiteral("IDARTICULO"),
+                                      QStringLiteral("ID"), 3, QString(), true, false)
+                          .toString();
+    ArticuloSuper& f = ArticuloSuper::Global();
+    f.pLlamadaInterna = true;
+    f.pLlamadaPrecios = false;
+    f.pAceptar = false;
+    f.pCancelar = false;
+    if (Articulos::gBorrador) {
+        f.pBorrador = Articulos::gBorrador;
+        f.ChkLimpiarVisible = false;
+    }
+    f.TxtFields[0].Texto = Articulos::gCod.trimmed();
+    f.CampoValida(f.TxtFields[0]);
+    if (f.DatosTab1) f.DatosTab1();
+    const int campo = CampoRetail(columna, NombresClases());
+    if (campo < 0 || campo >= f.TxtFields.size()) return false;
+    QString texto = valor;
+    if (campo == CampoPorcSeguro) {
+        const Currency lista = u.ValorCurrency(f.TxtFields[10].Texto);
+        if (lista == Currency()) throw ProgramError(ErrNumber::DivisionByZero, QStringLiteral("Division by zero"));
+        texto = QString::number(100.0 * u.ValorCurrency(valor).toDouble() / lista.toDouble(), 'g', 15);
+    }
+    f.TxtFields[campo].Texto = texto;
+    f.CampoValida(f.TxtFields[campo]);
+    f.UtilVek1_click(QStringLiteral("GRABAR"));
+    // With the internal call the form's save confirms itself by pAceptar.
+    return f.pAceptar;
+}
+
+void Frm_PlanillaEdt::actualizaVariantesDescripcion()
+{
+    gDisplay().CartelInicio(QStringLiteral("Actualizando"), false);
+    bool cancelado = false;
+    gDisplay().CartelMostrar(cancelado, QStringLiteral("Actualizando"), QStringLiteral("Aguarde por favor..."));
+    if (FormularioArticulo* f = RegistroFormularios::Formulario(RegistroFormularios::Edicion::Estandar)) {
+        f->SetTextoCodigo(celdaFila(QStringLiteral("IDARTICULO")).trimmed());
+        f->CampoValidaCodigo();
+        f->ActualizaTalleColor(true);
+    }
+    gDisplay().CartelCerrar();
+}
+
+// ---- cost correction -------------------------------------------------------------------------------------------
+
+void Frm_PlanillaEdt::CorrigeCosto(QString& idArt)
+{
+    const ExtUtil& u = gExtUtil();
+    DB_Dll& db = ModGlobal::gDB();
+    idArt = u.LimitaLargo(idArt, 25);
+    RecordsetPtr art;
+    db.AbrirRecordset(QStringLiteral("Select * from v_ma_articulos where idarticulo  = ") + DB_Dll::SQLValue(idArt, QStringLiteral("'")),
+                      art);
+    QApplication::processEvents();
+    PanelCosto p;
+    const QString textoClase = CfgDatos(QStringLiteral("ClasePrecioListaProv")).trimmed();
+    if (!textoClase.isEmpty()) {
+        if (!u.EsNumero(textoClase)) throw ProgramError(ErrNumber::TypeMismatch, QStringLiteral("Type mismatch"), QStringLiteral("CorrigeCosto"));
+        p.claseLista = int(qRound(u.ValorDouble(textoClase)));
+    }
+    if (p.claseLista < 0 || p.claseLista > 8) throw ProgramError(9, QStringLiteral("Subscript out of range"), QStringLiteral("CorrigeCosto"));
+    if (!HayFila(art)) throw ProgramError(3021, QStringLiteral("Either BOF or EOF is True"), QStringLiteral("CorrigeCosto"));
+    const Recordset& a = *art;
+    const QVariant desde = a.field(QStringLiteral("FhDtoDesde")), hasta = a.field(QStringLiteral("FhDtoHasta"));
+    const QDateTime d = desde.toDateTime(), h = hasta.toDateTime();
+    if (!desde.isNull() && !hasta.isNull() && d.isValid() && h.isValid()) {
+        const QDate hoy = QDate::currentDate();
+        p.periodo = h >= d && d.date() <= hoy && h.date() >= hoy;
+    } else {
+        // Two blank dates leave the discounts always in force; a Null date never does.
+        p.periodo = !desde.isNull() && !hasta.isNull() && desde.toString().trimmed().isEmpty() &&
+                    hasta.toString().trimmed().isEmpty();
+    }
+    p.precios[1] = NoNulo(a, QStringLiteral("precio1"));
+    for (int k = 2; k <= 8; ++k) p.precios[k] = NuloCero(a, QStringLiteral("precio%1").arg(k));
+    for (int k = 1; k <= 9; ++k) p.dtos[k] = NuloCero(a, QStringLiteral("Dto%1").arg(k));
+    for (int k = 1; k <= 3; ++k) p.recs[k] = NuloCero(a, QStringLiteral("Rec%1").arg(k));
+    p.impuestos = NoNulo(a, QStringLiteral("Impuestos"));
+    p.porcSeguro = NoNulo(a, QStringLiteral("PorcSeguro"));
+    // The stored code as it is (the null-safe reader trims texts).
+    const QString codigo = a.field(QStringLiteral("IdArticulo")).toString();
+    const Correccion c = PlanillaEdicion::CorrigeCosto(p);
+    const QString costo = DB_Dll::SQLValue(c.costo.toString(), QStringLiteral("@"));
+    const QString seguro = DB_Dll::SQLValue(c.seguro.toString(), QStringLiteral("@"));
+    const QString cod = DB_Dll::SQLValue(codigo, QStringLiteral("'"));
+    db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_ARTICULOS SET DESDETRIGGER = 0, COSTO = ") + costo + QStringLiteral(", PRECIO3=") +
+                          seguro + QStringLiteral(", usuario = ") + Usuario() + QStringLiteral(" WHERE IDARTICULO =  ") + cod);
+    db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 0, COSTO = ") + costo + QStringLiteral(",PRECIO3=") +
+                          seguro + QStringLiteral(", usuario = ") + Usuario() + QStringLiteral(" WHERE IDARTICULO =  ") + cod +
+                          QStringLiteral(" AND TIPOLISTA='V'"));
+    const int cc = ColId(QStringLiteral("COSTO"));
+    if (cc > 0)
+        GrillaPlanilla->setTextMatrix(GrillaPlanilla->Row(), cc,
+                                      c.costo.toString().replace(QLatin1Char('.'), gExtForm().CaracterDecimal()));
+    RecordsetPtr listas;
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE IDARTICULO=") + cod + QStringLiteral(" AND TIPOLISTA='V'"), listas);
+    for (; HayFila(listas); listas->moveNext()) {
+        QApplication::processEvents();
+        const Recordset& l = *listas;
+        QString artLista = u.ValorCampoTexto(l.field(QStringLiteral("IdArticulo")));
+        auto noNulo = [&](const char* campo) {
+            const QVariant v = l.field(QString::fromLatin1(campo));
+            if (v.isNull() || !v.isValid()) throw ProgramError(94, QStringLiteral("Invalid use of Null"), QStringLiteral("CorrigeCosto"));
+            return v;
+        };
+        const Currency base = Currency::fromVariant(noNulo("Costo"));
+        const Currency util = Currency::fromVariant(noNulo("Utilidad"));
+        const Currency final4 = Currency::fromVariant(noNulo("precio4"));
+        const bool conIva = noNulo("ConIva").toInt() != 0;
+        const Currency precio = CalPorcUtilidad(artLista, base, util, final4, false, conIva);
+        db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 0, PRECIO4 =") +
+                              DB_Dll::SQLValue(precio.toString(), QStringLiteral("@")) + QStringLiteral(" WHERE IDARTICULO =  ") + cod +
+                              QStringLiteral(" AND TIPOLISTA='V' AND IDLISTA=") +
+                              DB_Dll::SQLValue(l.field(QStringLiteral("idLista")).toString(), QStringLiteral("'")));
+    }
+    db.CierraRecordset(listas);
+    db.CierraRecordset(art);
+}
+
+// ---- row re-read -------------------------------------------------------------------------------------------------
+
+void Frm_PlanillaEdt::ReleerFila(double Rw, long long ID)
+{
+    const int fila = int(qRound(Rw));
+    KxFlexGrid* g = GrillaPlanilla;
+    QString lista;
+    RecordsetPtr rs;
+    RunIgnoringErrors({
+        [&] {
+            for (int c = 1; c < g->Cols(); ++c) {
+                const QString titulo = g->TextMatrix(0, c);
+                if (c > 1 && ExcluidaDeRelectura(titulo)) continue;
+                if (c > 1) lista += QLatin1Char(',');
+                lista += KxDbGrid1->EquiCampo(QLatin1Char('[') + titulo + QLatin1Char(']'), false);
+            }
+        },
+        [&] {
+            ModGlobal::gDB().AbrirRecordset(QStringLiteral("select ") + lista + QStringLiteral(" from vt_planilla_art where id = ") +
+                                                QString::number(ID),
+                                            rs, nullptr, 0, 1, -1, true);
+        },
+    });
+    if (HayFila(rs)) {
+        for (int c = 1; c < g->Cols(); ++c) {
+            RunIgnoringErrors({[&] {
+                const QString campo = gExtUtil().QuitaCaracteres(
+                    KxDbGrid1->EquiCampo(QLatin1Char('[') + g->TextMatrix(0, c) + QLatin1Char(']'), false), QStringLiteral("["),
+                    QStringLiteral("]"));
+                // A field the read does not hold, or holds Null, leaves the cell as it was.
+                if (!rs->hasField(campo)) return;
+                const QVariant v = rs->field(campo);
+                if (v.isNull() || !v.isValid()) return;
+                g->setTextMatrix(fila, c, KxFlexGrid::TextoValor(v));
+            }});
+        }
+    }
+    RunIgnoringErrors({[&] { ModGlobal::gDB().CierraRecordset(rs); }});
+}
+
+bool Frm_PlanillaEdt::ComparaFilaConArticulo(const Recordset& rs)
+{
+    const ExtUtil& u = gExtUtil();
+    auto campo = [&](const QString& dataField) {
+        const int i = IndiceCampo(dataField);
+        if (i < 0 || i >= TxtFields.size())
+            throw ProgramError(9, QStringLiteral("Subscript out of range"), QStringLiteral("ComparaFilaConArticulo"));
+        return TxtFields[i]->text();
+    };
+    auto importe = [&](const QVariant& v) { return u.ValorCurrency(u.ValorCampoTexto(v)); };
+    if (u.ValorCurrency(celdaFila(QStringLiteral("Costo")).trimmed()) != importe(rs.field(QStringLiteral("Costo")))) return true;
+    for (int k = 1; k <= 8; ++k)
+        if (u.ValorCurrency(campo(QStringLiteral("precio%1").arg(k))) != importe(rs.field(QStringLiteral("precio%1").arg(k))))
+            return true;
+    if (campo(QStringLiteral("politicaprecios")).compare(u.ValorCampoTexto(rs.field(QStringLiteral("PoliticaPrecios"))),
+                                                         Qt::CaseInsensitive) != 0)
+        return true;
+    if (u.ValorCurrency(campo(QStringLiteral("utilidad"))) != importe(rs.field(QStringLiteral("Utilidad")))) return true;
+    for (int k = 1; k <= 5; ++k)
+        if (u.ValorCurrency(campo(QStringLiteral("dto%1").arg(k))) != importe(rs.field(QStringLiteral("Dto%1").arg(k)))) return true;
+    for (int k = 1; k <= 3; ++k)
+        if (u.ValorCurrency(campo(QStringLiteral("rec%1").arg(k))) != importe(rs.field(QStringLiteral("Rec%1").arg(k)))) return true;
+    if (u.ValorCurrency(campo(QStringLiteral("PoliticaPrecios"))) != importe(rs.field(QStringLiteral("PoliticaPrecios")))) return true;
+    if (u.ValorCurrency(campo(QStringLiteral("Impuestos"))) != importe(rs.field(QStringLiteral("Impuestos")))) return true;
+    if (u.ValorCurrency(campo(QStringLiteral("TasaIva"))) != importe(rs.field(QStringLiteral("TasaIVA")))) return true;
+    return false;
+}
+
+// ---- column fill ----------------------------------------------------------------------------------------------------
+
+void Frm_PlanillaEdt::Completar()
+{
+    KxFlexGrid* g = GrillaPlanilla;
+    Dll_Display& d = gDisplay();
+    int cuenta = 0;
+    for (int r = g->Row(); r <= g->RowSel(); ++r) ++cuenta;
+    QString valor = g->Text();
+    int columna = g->Col();
+    if (MsgBox(TextoConfirmaCompletar(cuenta, g->TextMatrix(0, columna), valor), MsgBoxStyle::Question | MsgBoxStyle::YesNo,
+               QStringLiteral("Atención!")) != MsgBoxResult::Yes)
+        return;
+    bool ventana = true;
+    auto trata = [&](const ProgramError& e) {
+        d.CartelCerrar();
+        ventana = false;
+        Completando = false;
+        return gExtUtil().TratamientoErrores(e, MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical,
+                                             QStringLiteral("Aviso al operador"));
+    };
+    int inicio = 0;
+    try {
+        RunTreatedStep(trata, [&] {
+            valor = g->Text();
+            SetDataField(EditorCelda, g->TextMatrix(0, g->Col()));
+            inicio = g->Row();
+            columna = g->Col();
+        });
+        RunTreatedStep(trata, [&] { d.CartelInicio(QStringLiteral("Completando datos"), true); });
+        const int fin = g->RowSel();
+        for (int r = inicio; r <= fin; ++r) {
+            bool cancela = false;
+            QString anterior;
+            RunTreatedStep(trata, [&] {
+                g->setRow(r);
+                g->setCol(columna);
+                anterior = g->TextMatrix(r, columna);
+                g->setTextMatrix(r, columna, valor);
+            });
+            RunTreatedStep(trata, [&] {
+                bool cancelado = false;
+                if (ventana) d.CartelMostrar(cancelado, QStringLiteral("Completando"), g->TextMatrix(r, columna), QString::number(r));
+                if (cancelado) {
+                    d.CartelCerrar();
+                    if (MsgBox(QStringLiteral("Desea cancelar el proceso"), MsgBoxStyle::Question | MsgBoxStyle::YesNo, QString()) ==
+                        MsgBoxResult::Yes)
+                        cancela = true;
+                    else
+                        d.CartelInicio(QStringLiteral("Completando datos"), true);
+                }
+            });
+            if (cancela) break;
+            RunTreatedStep(trata, [&] {
+                EditorCelda->setText(valor);
+                Completando = true;
+                KxDbGrid1_txtEditKeyDown(13, 0);
+                Completando = false;
+                // A row that was not written shows its stored value, not the copied one.
+                if (UltimaEscritura == Escritura::Rechazada || UltimaEscritura == Escritura::Fallida)
+                    g->setTextMatrix(r, columna, anterior);
+            });
+            RunTreatedStep(trata, [&] { QApplication::processEvents(); });
+        }
+        RunTreatedStep(trata, [&] {
+            if (ventana) d.CartelCerrar();
+            g->setCol(columna);
+            g->setRow(inicio);
+        });
+    } catch (const StepAbandoned&) {
+        Completando = false;
+    }
+}
+
+// ---- purchase-unit panel ---------------------------------------------------------------------------------------------
+
+void Frm_PlanillaEdt::KxDbGrid1_MSFlexGridRowColChange()
+{
+    KxFlexGrid* g = GrillaPlanilla;
+    const ExtUtil& u = gExtUtil();
+    QLineEdit* venta = TxtFields.value(IndiceCampo(QStringLiteral("IDUNIDAD")));
+    QLineEdit* compra = TxtFields.value(IndiceCampo(QStringLiteral("ud_cpra")));
+    QString descripcion, udCompra, udVenta, codigo;
+    long id = 0;
+    bool sigue = true;
+    RunIgnoringErrors({
+        [&] {
+            PicRegla->setFixedWidth(qMax(1, KxFlexGrid::Pixeles(KxFlexGrid::Twips(KxDbGrid1->width()) - 400)));
+            const QPoint p = KxDbGrid1->mapTo(this, QPoint(0, 0));
+            PicRegla->move(p.x() + KxFlexGrid::Pixeles(100),
+                           p.y() + KxFlexGrid::Pixeles(g->Top() + g->CellTop() + g->CellHeight()));
+            PicRegla->setVisible(true);
+            PicRegla->raise();
+        },
+        [&] { sigue = ChkUdCompra->checkState() != Qt::Unchecked; },
+    });
+    if (!sigue) return;
+    RunIgnoringErrors({
+        [&] { FrmUdCpra->setVisible(true); },
+        [&] { id = u.ValorLong(g->TextMatrix(g->Row(), g->Cols() - 1).trimmed()); },
+    });
+    if (id < 1 || g->Row() < 1) {
+        lblart->setText(QString());
+        txtUdCompra->setText(QString());
+        return;
+    }
+    RecordsetPtr rs;
+    RunIgnoringErrors({
+        [&] {
+            ModGlobal::gDB().AbrirRecordset(QStringLiteral("select * from v_ma_articulos where id = ") + QString::number(id), rs);
+        },
+        [&] {
+            if (!HayFila(rs)) return;
+            descripcion = u.ValorCampoTexto(rs->field(QStringLiteral("Descripcion")));
+            udCompra = u.ValorCampoTexto(rs->field(QStringLiteral("Ud_Cpra")));
+            udVenta = u.ValorCampoTexto(rs->field(QStringLiteral("IdUnidad")));
+            // Codes are compared fitted the way they are stored.
+            codigo = u.LimitaLargo(u.ValorCampoTexto(rs->field(QStringLiteral("IdArticulo"))), 25);
+        },
+        [&] { if (venta) venta->setText(udVenta); },
+        [&] { if (compra) compra->setText(udCompra); },
+        [&] { ModGlobal::gDB().CierraRecordset(rs); },
+        [&] {
+            if (udCompra.isEmpty()) return;
+            RecordsetPtr eq;
+            ModGlobal::gDB().AbrirRecordset(QStringLiteral("select * from s_ta_equiv where idarticulo = ") +
+                                                DB_Dll::SQLValue(codigo, QStringLiteral("'")) + QStringLiteral(" and idunidad = ") +
+                                                DB_Dll::SQLValue(udCompra, QStringLiteral("'")) +
+                                                QStringLiteral(" and idunidad_equiv = ") + DB_Dll::SQLValue(udVenta, QStringLiteral("'")),
+                                            eq);
+            txtUdCompra->setText(HayFila(eq) ? u.ValorCampoTexto(eq->field(QStringLiteral("Coeficiente"))) : QStringLiteral("1"));
+            ModGlobal::gDB().CierraRecordset(eq);
+        },
+        [&] {
+            lblart->setText(QStringList{descripcion, codigo, udCompra, udVenta, txtUdCompra->text()}.join(QLatin1Char(';')));
+        },
+    });
+}
+
+void Frm_PlanillaEdt::txtUdCompra_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == 13) {
+        int k = 13;
+        KxDbGrid1_MSFlexGridKeyDown(k, 0);
+    }
+}
+
+void Frm_PlanillaEdt::txtUdCompra_KeyDown(int KeyCode, int /*Shift*/)
+{
+    int k = KeyCode;
+    if (!gExtForm().EsTeclaAceptar(k)) return;
+    const ExtUtil& u = gExtUtil();
+    DB_Dll& db = ModGlobal::gDB();
+    KxFlexGrid* g = GrillaPlanilla;
+    QLineEdit* venta = TxtFields.value(IndiceCampo(QStringLiteral("IDUNIDAD")));
+    QLineEdit* compra = TxtFields.value(IndiceCampo(QStringLiteral("ud_cpra")));
+    auto trata = [](const ProgramError& e) {
+        return gExtUtil().TratamientoErrores(e, MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical, QString());
+    };
+    auto aviso = [](const QString& m) {
+        FrmMsgBox n;
+        n.Mensaje = m;
+        n.Titulo = QStringLiteral("Aviso al operador");
+        n.Espera = 4;
+        n.MostrarModal();
+    };
+    try {
+        const QStringList partes = lblart->text().split(QLatin1Char(';'));
+        bool guarda = partes.size() == 5 && venta && compra;
+        if (guarda) {
+            guarda = u.ValorDouble(txtUdCompra->text()) != u.ValorDouble(partes[4]) || !Igual(compra->text(), partes[2]) ||
+                     !Igual(venta->text(), partes[3]);
+        }
+        if (guarda && !PuedeModificarPrecios) {
+            // The equivalence prices every purchase: it is written under the price-edit right.
+            MsgBox(QStringLiteral("Su usuario No esta autorizado para modificar los importes"), MsgBoxStyle::Information,
+                   QStringLiteral("Aviso al Operador"));
+            guarda = false;
+        }
+        if (guarda) {
+            const QString U = u.LimitaLargo(compra->text(), 4), V = u.LimitaLargo(venta->text(), 4);
+            bool existe = true;
+            RunTreatedStep(trata, [&] {
+                RecordsetPtr rs;
+                existe = db.ExisteEnTabla(QStringLiteral("v_ta_unidad"), U, QStringLiteral("idunidad"), &rs, 8, QString(), true);
+                db.CierraRecordset(rs);
+            });
+            if (!existe) return aviso(QStringLiteral("codigo inexistente ") + U);
+            RunTreatedStep(trata, [&] {
+                RecordsetPtr rs;
+                existe = db.ExisteEnTabla(QStringLiteral("v_ta_unidad"), V, QStringLiteral("idunidad"), &rs, 8, QString(), true);
+                db.CierraRecordset(rs);
+            });
+            if (!existe) return aviso(QStringLiteral("codigo inexistente ") + V);
+            if (u.ValorCurrency(txtUdCompra->text()) != Currency::fromInt(1) && U.trimmed() == V.trimmed()) {
+                aviso(QStringLiteral("Si las unidades de compra y venta son iguales, las unidades equivalentes debe ser uno 1"));
+                txtUdCompra->setText(QStringLiteral("1"));
+            }
+            const QString articulo = u.LimitaLargo(partes[1], 25);
+            RunTreatedStep(trata, [&] {
+                RecordsetPtr rs;
+                db.AbrirRecordset(QStringLiteral("select * from s_ta_equiv where idarticulo = ") +
+                                      DB_Dll::SQLValue(articulo, QStringLiteral("'")) + QStringLiteral(" and idunidad = ") +
+                                      DB_Dll::SQLValue(U, QStringLiteral("'")) + QStringLiteral(" and idunidad_equiv = ") +
+                                      DB_Dll::SQLValue(V, QStringLiteral("'")),
+                                  rs, nullptr, 2, 3);
+                const double cantidad = DB_Dll::SQLValue(txtUdCompra->text(), QStringLiteral("@")).toDouble();
+                if (!HayFila(rs)) {
+                    rs->addNew();
+                    rs->setField(QStringLiteral("IdArticulo"), articulo);
+                    rs->setField(QStringLiteral("IdUnidad"), U);
+                    rs->setField(QStringLiteral("IDUNIDAD_EQUIV"), V);
+                }
+                rs->setField(QStringLiteral("Coeficiente"), cantidad);
+                rs->update();
+                db.CierraRecordset(rs);
+            });
+            RunTreatedStep(trata, [&] {
+                QString error;
+                if (!Ejecuta(QStringLiteral("UPDATE V_MA_ARTICULOS SET UD_CPRA = ") + DB_Dll::SQLValue(U, QStringLiteral("'")) +
+                                 QStringLiteral(", IDUNIDAD = ") + DB_Dll::SQLValue(V, QStringLiteral("'")) +
+                                 QStringLiteral(", usuario = ") + Usuario() + QStringLiteral(" WHERE IDARTICULO = ") +
+                                 DB_Dll::SQLValue(articulo, QStringLiteral("'")),
+                             error))
+                    MsgBox(error, MsgBoxStyle::Critical, QStringLiteral("Atencion ... "));
+            });
+        }
+        RunTreatedStep(trata, [&] {
+            if (KeyCode == 40 || KeyCode == 13) {
+                if (g->Row() < g->Rows() - 1) g->setRow(g->Row() + 1);
+            } else if (KeyCode == 38) {
+                if (g->Row() > 1) g->setRow(g->Row() - 1);
+            }
+        });
+        RunTreatedStep(trata, [&] { KxDbGrid1_MSFlexGridRowColChange(); });
+    } catch (const StepAbandoned&) {
+    }
+}

@@ -1,0 +1,242 @@
+// One cell of the article sheet typed and confirmed with Enter on a generated database of 100,000
+// articles, from the key to the refreshed row, with the article replicated to three point-of-sale
+// files; beside it, in the same run, the same statements (the local reads and writes and every
+// target's) run straight on SQLite.
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <memory>
+
+#include "CfgMasUsadas.h"
+#include "DB_Dll.h"
+#include "Frm_PlanillaEdt.h"
+#include "KxFlexGrid.h"
+#include "ModConfiguracion.h"
+#include "ModGlobal.h"
+#include "Operator.h"
+#include "SqliteProvider.h"
+
+namespace {
+
+// No dialog may wait for an operator in a benchmark: each is counted and answered at once.
+class QuietOperator : public OperatorInterface {
+public:
+    int shown = 0;
+    int msgBox(const QString&, int style, const QString&) override
+    {
+        ++shown;
+        return (style & 0xF) == 4 ? 7 : 1;
+    }
+    QString inputBox(const QString&, const QString&, const QString&, bool* ok) override
+    {
+        ++shown;
+        if (ok) *ok = false;
+        return {};
+    }
+    QString openFileName(const FileDialogRequest&) override { return {}; }
+    QString saveFileName(const FileDialogRequest&) override { return {}; }
+    QString folderName(const QString&, const QString&) override { return {}; }
+    void notice(const QString&, const QString&) override {}
+};
+QuietOperator* gQuiet = nullptr;
+
+const char* kTpv[] = {"TPV1", "TPV2", "TPV3"};
+
+struct Base {
+    QTemporaryDir dir;
+    QString path;
+    sqlite3* raw = nullptr;
+    sqlite3* rawTpv[3] = {};
+    std::unique_ptr<Frm_PlanillaEdt> hoja;
+
+    Base()
+    {
+        path = dir.path() + "/celda.db";
+        {
+            SqliteProvider db;
+            ConnectionParams params;
+            params.database = path;
+            db.open(params);
+            ApplySchemaDirectory(db, DefaultSchemaDirectory());
+            db.executeNative(
+                "BEGIN;"
+                "INSERT INTO TA_USUARIOS (NOMBRE, PASSWORD, SISTEMA) VALUES ('ANA', '', 'zm400qt');"
+                "INSERT INTO V_TA_RUBROS (IDRUBRO, DESCRIPCION) VALUES ('   1', 'ALMACEN'), ('   2', 'BEBIDAS');"
+                "INSERT INTO VT_PROVEEDORES (Codigo, razon_social) VALUES ('P001', 'Molinos SA');"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+                "INSERT INTO V_MA_ARTICULOS (ID, IDARTICULO, DESCRIPCION, IDRUBRO, CUENTAPROVEEDOR, COSTO, PRECIO1, "
+                "PRECIO3, UTILIDAD, STOCK, SUSPENDIDO, TASAIVA) SELECT i, printf('%25d', i), "
+                "'ARTICULO GENERADO ' || i, printf('%4d', 1 + i % 2), 'P001', i * 1.25, i * 1.5, i * 1.75, 40, "
+                "i % 97, 0, 21 FROM n;"
+                "COMMIT;");
+            db.close();
+        }
+        // The points of sale hold the same catalogue.
+        for (const char* t : kTpv) QFile::copy(path, dir.path() + "/" + t + ".db");
+        {
+            SqliteProvider db;
+            ConnectionParams params;
+            params.database = path;
+            db.open(params);
+            db.executeNative(
+                "INSERT INTO V_TA_TPV (CODIGO, Descripcion, Server, Dbname, Usuario) VALUES "
+                "('   1', 'Local 1', '#SQLITE', 'TPV1', 'u'), ('   2', 'Local 2', '#SQLITE', 'TPV2', 'u'), "
+                "('   3', 'Local 3', '#SQLITE', 'TPV3', 'u');"
+                "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'NOM_PCLASE3', 'Minorista'), "
+                "('DATOS', 'ClasePrecioVenta', '3'), ('DATOS', 'CantidadDecimalesArticulos', '2'), "
+                "('DATOS', 'GRP_Deshabilitado', '1');");
+            db.close();
+        }
+        sqlite3_open(path.toUtf8().constData(), &raw);
+        for (int k = 0; k < 3; ++k) sqlite3_open((dir.path() + "/" + kTpv[k] + ".db").toUtf8().constData(), &rawTpv[k]);
+        DB_Dll& m = ModGlobal::gDB();
+        m.gServidor = "#SQLITE";
+        m.gDBName = path;
+        m.gUsuario = "EMPRESA";
+        m.gUserPassWord = "EMPRESA";
+        m.OpenServerADODB(false, 3, QString(), false, false);
+        m.gEsAdmin = true;
+        ModGlobal::gUsuarioSistema = "ANA";
+        hoja = std::make_unique<Frm_PlanillaEdt>();
+        hoja->Form_Load();
+        hoja->show();
+        hoja->CmdCargar_Click();
+    }
+    ~Base()
+    {
+        hoja.reset();
+        sqlite3_close(raw);
+        for (sqlite3* t : rawTpv) sqlite3_close(t);
+    }
+
+    // A statement or query straight on SQLite, every value read as text.
+    static void Crudo(sqlite3* db, const QString& sql)
+    {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray s = sql.toUtf8();
+        sqlite3_prepare_v2(db, s.constData(), -1, &st, nullptr);
+        const int cols = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < cols; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+        sqlite3_finalize(st);
+    }
+
+    // The cell typed and confirmed: the editor opened by the key, the value, Enter.
+    void Edita(int fila, const QString& titulo, const QString& texto)
+    {
+        KxFlexGrid* g = hoja->GrillaPlanilla;
+        g->setRow(fila);
+        g->setCol(hoja->ColId(titulo));
+        int a = texto.at(0).unicode();
+        hoja->KxDbGrid1_MSFlexGridKeyPress(a);
+        hoja->EditorCelda->setText(texto);
+        hoja->KxDbGrid1_txtEditKeyDown(13, 0);
+        QApplication::processEvents();
+    }
+};
+
+Base& base()
+{
+    static Base b;
+    return b;
+}
+
+QString Codigo(int id) { return QStringLiteral("'%1'").arg(QString::number(id).rightJustified(25, ' ')); }
+
+// A new cost: written twice, stamped, the sale class re-priced from the stored mark-up, the row
+// read back and shown, the article replicated.
+void BM_Celda_CostoConReplicacion(benchmark::State& state)
+{
+    Base& b = base();
+    int i = 0;
+    for (auto _ : state) {
+        const int fila = 1 + (i % 1000);
+        b.Edita(fila, "Costo", QString::number(100 + (i % 50)) + ".5");
+        ++i;
+    }
+    if (gQuiet && gQuiet->shown) state.SkipWithError("a dialog was shown");
+}
+BENCHMARK(BM_Celda_CostoConReplicacion)->Unit(benchmark::kMillisecond);
+
+void BM_Celda_DescripcionConReplicacion(benchmark::State& state)
+{
+    Base& b = base();
+    int i = 0;
+    for (auto _ : state) {
+        b.Edita(1 + (i % 1000), "Descripcion", QStringLiteral("DESCRIPCION EDITADA %1").arg(i));
+        ++i;
+    }
+    if (gQuiet && gQuiet->shown) state.SkipWithError("a dialog was shown");
+}
+BENCHMARK(BM_Celda_DescripcionConReplicacion)->Unit(benchmark::kMillisecond);
+
+// The statements of a cost edit, raw: the writes and reads on the main file, then at each point of
+// sale the source row read, the target row probed and its changed columns written.
+void BM_Raw_CostoConReplicacion(benchmark::State& state)
+{
+    Base& b = base();
+    int i = 0;
+    for (auto _ : state) {
+        const int id = 1 + (i % 1000);
+        const QString costo = QString::number(100 + (i % 50)) + ".5";
+        const QString donde = QStringLiteral(" WHERE ID = %1").arg(id);
+        const QString set = "UPDATE V_MA_ARTICULOS SET Costo = " + costo + ", DESDETRIGGER = 0, usuario = 'ANA'" + donde;
+        Base::Crudo(b.raw, set);
+        Base::Crudo(b.raw, set);
+        Base::Crudo(b.raw, "UPDATE V_MA_ARTICULOS SET FHULTIMOCOSTO='2026-12-17T01:00:00'" + donde);
+        Base::Crudo(b.raw, "SELECT * FROM V_MA_ARTICULOS" + donde);
+        Base::Crudo(b.raw, "SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO=" + Codigo(id));
+        Base::Crudo(b.raw, "UPDATE V_MA_ARTICULOS SET PRECIO3=" + costo + ", usuario = 'ANA'" + donde);
+        Base::Crudo(b.raw, "SELECT * FROM V_MA_ARTICULOS" + donde);
+        for (sqlite3* t : b.rawTpv) {
+            Base::Crudo(b.raw, "SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = " + Codigo(id));
+            Base::Crudo(t, "SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = " + Codigo(id));
+            Base::Crudo(t, "UPDATE V_MA_ARTICULOS SET COSTO = " + costo + ", PRECIO3 = " + costo +
+                               ", FHULTIMOCOSTO = '2026-12-17T01:00:00', USUARIO = 'ANA' WHERE IDARTICULO = " + Codigo(id));
+        }
+        ++i;
+    }
+}
+BENCHMARK(BM_Raw_CostoConReplicacion)->Unit(benchmark::kMillisecond);
+
+void BM_Raw_DescripcionConReplicacion(benchmark::State& state)
+{
+    Base& b = base();
+    int i = 0;
+    for (auto _ : state) {
+        const int id = 1 + (i % 1000);
+        const QString texto = QStringLiteral("'DESCRIPCION EDITADA %1'").arg(i);
+        const QString donde = QStringLiteral(" WHERE ID = %1").arg(id);
+        Base::Crudo(b.raw, "UPDATE V_MA_ARTICULOS SET Descripcion = " + texto + ", DESDETRIGGER = 0, usuario = 'ANA'" + donde);
+        Base::Crudo(b.raw, "SELECT * FROM V_MA_ARTICULOS" + donde);
+        Base::Crudo(b.raw, "SELECT TalleDefault FROM v_ma_articulos WHERE TalleDefault <> '' AND not TalleDefault is nulL LIMIT 1");
+        for (sqlite3* t : b.rawTpv) {
+            Base::Crudo(b.raw, "SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = " + Codigo(id));
+            Base::Crudo(t, "SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = " + Codigo(id));
+            Base::Crudo(t, "UPDATE V_MA_ARTICULOS SET DESCRIPCION = " + texto + ", USUARIO = 'ANA' WHERE IDARTICULO = " +
+                               Codigo(id));
+        }
+        ++i;
+    }
+}
+BENCHMARK(BM_Raw_DescripcionConReplicacion)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    auto op = std::make_unique<QuietOperator>();
+    gQuiet = op.get();
+    SetOperator(std::move(op));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

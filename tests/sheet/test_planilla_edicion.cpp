@@ -1,0 +1,786 @@
+// The sheet as an editor, on the demo database (the generator's catalogue) with three point-of-sale
+// files beside it.
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ArticuloSuper.h"
+#include "CfgMasUsadas.h"
+#include "ConexionesRemotas.h"
+#include "DB_Dll.h"
+#include "Dll_Display.h"
+#include "ExtForm.h"
+#include "ExtUtil.h"
+#include "Frm_PlanillaEdt.h"
+#include "FrmMsgBox.h"
+#include "KxDbGrid.h"
+#include "KxFlexGrid.h"
+#include "ModAbrirArticulo.h"
+#include "ModConfiguracion.h"
+#include "ModGlobal.h"
+#include "ModGruposEmp.h"
+#include "PlanillaEdicion.h"
+#include "ProgramError.h"
+#include "ScriptedOperator.h"
+#include "SqliteProvider.h"
+#include "TestDb.h"
+
+using namespace PlanillaEdicion;
+
+namespace {
+
+const QStringList kClases = {"Lista", "Mayorista", "Minorista", "Oferta", "Distribuidor", "Web", "Compulsa", "Especial"};
+const QStringList kPuntosVenta = {"TPV1", "TPV2", "TPV3"};
+
+Currency M(const char* t) { return Currency::fromString(QString::fromLatin1(t)); }
+
+// ---- rules without a window ---------------------------------------------------------------------------
+
+TEST(PlanillaEdicionReglas, ColumnKindsByTitle)
+{
+    struct Caso {
+        const char* titulo;
+        bool retail;
+        int claseVenta;
+        TipoColumna tipo;
+        const char* columna;
+    };
+    const Caso casos[] = {
+        {"costo", false, 3, TipoColumna::Numerico, "costo"},
+        {" Minorista ", false, 3, TipoColumna::Clase, "PRECIO3"},
+        {"ESPECIAL", true, 0, TipoColumna::Clase, "PRECIO8"},
+        {"Utilidad", false, 3, TipoColumna::Numerico, "Utilidad"},
+        {"Utilidad", true, 3, TipoColumna::RechazoA, "Utilidad"},
+        {"Utilidad", false, 0, TipoColumna::RechazoA, "Utilidad"},
+        {"Descripcion", false, 3, TipoColumna::Texto, "Descripcion"},
+        {"Ubicacion_Habitual", false, 3, TipoColumna::Texto, "Ubicacion_Habitual"},
+        {"IDARTICULO", false, 3, TipoColumna::NoEditable, ""},
+        {"Exento", false, 3, TipoColumna::Bandera, "Exento"},
+        {"CantOf2", false, 3, TipoColumna::RechazoB, "CantOf2"},
+        {"Dto1", false, 3, TipoColumna::RechazoA, "Dto1"},
+        {"1    GENERAL*", false, 3, TipoColumna::RechazoA, "1    GENERAL*"},
+    };
+    for (const Caso& c : casos) {
+        const Columna r = ClasificaColumna(c.titulo, kClases, c.retail, c.claseVenta);
+        EXPECT_EQ(r.tipo, c.tipo) << c.titulo;
+        EXPECT_EQ(r.nombre, QString::fromLatin1(c.columna)) << c.titulo;
+    }
+    EXPECT_EQ(MensajeA("Rubro"), "No se puede Actualizar el campo Rubro");
+    EXPECT_TRUE(EsColumnaPanelCosto("precio3"));
+    EXPECT_FALSE(EsColumnaPanelCosto("PRECIO4"));
+    EXPECT_EQ(LargoCodigo("ud_cpra"), 4);
+    EXPECT_EQ(LargoCodigo("CodigoBarra3"), 25);
+    EXPECT_EQ(LargoCodigo("Descripcion"), 0);
+    // The retail form's fields of the cost columns.
+    EXPECT_EQ(CampoRetail("Costo", kClases), 10);
+    EXPECT_EQ(CampoRetail("Lista", kClases), 10);
+    EXPECT_EQ(CampoRetail("PRECIO2", kClases), 11);
+    EXPECT_EQ(CampoRetail("Minorista", kClases), CampoPorcSeguro);
+    EXPECT_EQ(CampoRetail("Dto8", kClases), 14);
+    EXPECT_EQ(CampoRetail("Rec3", kClases), 52);
+    EXPECT_EQ(CampoRetail("Descripcion", kClases), -1);
+}
+
+TEST(PlanillaEdicionReglas, FlagsAndRuleGroups)
+{
+    for (const char* v : {"si", "VERDADERO", "1", "true"}) EXPECT_EQ(ValorBooleano(v), "True") << v;
+    for (const char* v : {"no", "falso", "0"}) EXPECT_EQ(ValorBooleano(v), "False") << v;
+    for (const char* v : {"2", "S", ""}) EXPECT_TRUE(ValorBooleano(v).isEmpty()) << v;
+    EXPECT_EQ(ReglaDe("familiahasta", kClases), Regla::Familia);
+    EXPECT_EQ(ReglaDe("FamiliaDesde", kClases), Regla::CopiaHasta);
+    EXPECT_EQ(CampoHasta("FamiliaDesde"), "FamiliaHasta");
+    EXPECT_EQ(ReglaDe("Mayorista", kClases), Regla::Numero);
+    EXPECT_EQ(ReglaDe("DESCRIPCION", kClases), Regla::Ninguna);
+    EXPECT_EQ(TagColumna("ud_tte"), "UnidadMedida");
+    EXPECT_EQ(TagColumna("Descripcion"), "");
+    EXPECT_TRUE(EsColumnaBloqueadaRetail("Mayorista", kClases));
+    EXPECT_FALSE(EsColumnaBloqueadaRetail("Lista", kClases));
+    EXPECT_TRUE(ExcluidaDeRelectura(" utilidad 1"));
+    EXPECT_TRUE(ExcluidaDeRelectura("1    GENERAL*"));
+    EXPECT_FALSE(ExcluidaDeRelectura("Descripcion"));
+}
+
+TEST(PlanillaEdicionReglas, CostRebuiltFromThePanel)
+{
+    PanelCosto p;
+    p.claseLista = 1;
+    p.precios[1] = M("1000");
+    p.precios[2] = M("12.5");
+    p.precios[3] = M("7");
+    p.impuestos = M("50");
+    p.dtos[1] = M("10");
+    p.dtos[4] = M("20");
+    p.recs[1] = M("5");
+    Correccion c = CorrigeCosto(p);
+    EXPECT_EQ(c.costo, M("917.25"));
+    EXPECT_EQ(c.seguro, M("7"));
+    // Insurance from its percentage, to two decimals.
+    p.porcSeguro = M("1.5");
+    c = CorrigeCosto(p);
+    EXPECT_EQ(c.seguro, M("13.47"));
+    EXPECT_EQ(c.costo, M("923.72"));
+    // Discounts 4 to 6 in force.
+    p.porcSeguro = Currency();
+    p.periodo = true;
+    EXPECT_EQ(CorrigeCosto(p).costo, M("737.70")); // 855 - 20 % = 684 + 5 % = 718.2 + 19.5
+    // List class 2: the list price is precio2, which is also added as freight.
+    p.periodo = false;
+    p.claseLista = 2;
+    // 12.5 - 50 = -37.5, the discount and the surcharge apply to it as well: -35.4375 + 12.5 + 7.
+    EXPECT_EQ(CorrigeCosto(p).costo, M("-15.94"));
+    // List class 0: precio1 in, the cost out in entry 0.
+    p.claseLista = 0;
+    EXPECT_EQ(CorrigeCosto(p).costo, M("917.25"));
+}
+
+TEST(PlanillaEdicionReglas, FillConfirmationText)
+{
+    EXPECT_EQ(TextoConfirmaCompletar(3, "Costo", "12"),
+              "MUY IMPORTANTE...\r\nEsta opcion copia el contenido el primer campo seleccionado, al resto de los campos "
+              "seleccionados\r\n\r\nSeleccionados: 3\r\nCampo: Costo\r\n Nuevo valor: 12\r\n\r\n-Esta seguro de Continuar...?");
+}
+
+// ---- the window on the demo database ----------------------------------------------------------------------
+
+QString Generador()
+{
+    const QString dir = qEnvironmentVariable("TARVEL_BIN_DIR");
+    const QString p = dir.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath("../tarvel_demo_db")
+                                    : QDir(dir).filePath("tarvel_demo_db");
+    return QFile::exists(p) ? p : QString();
+}
+
+// Built once per run: the demo database of 60 articles and an empty database for the targets.
+struct Plantillas {
+    QTemporaryDir dir;
+    QString demo, vacia;
+    bool ok = false;
+    Plantillas()
+    {
+        const QString gen = Generador();
+        if (gen.isEmpty()) return;
+        demo = dir.filePath("demo.db");
+        vacia = dir.filePath("vacia.db");
+        ok = QProcess::execute(gen, {demo, "60"}) == 0;
+        TestDb::BuildSchema(vacia);
+    }
+};
+Plantillas& plantillas()
+{
+    static Plantillas p;
+    return p;
+}
+
+class Sqlite {
+public:
+    explicit Sqlite(const QString& ruta)
+    {
+        ConnectionParams params;
+        params.database = ruta;
+        m_db.open(params);
+    }
+    ~Sqlite() { m_db.close(); }
+    void exec(const QString& sql) { m_db.executeNative(sql); }
+    QVariant scalar(const QString& sql)
+    {
+        auto rs = m_db.queryNative(sql);
+        return rs && !rs->eof() && rs->fieldCount() > 0 ? rs->value(0) : QVariant();
+    }
+    // The whole article row as text (to see that nothing changed).
+    QString fila(int id)
+    {
+        auto rs = m_db.queryNative(QString("SELECT * FROM V_MA_ARTICULOS WHERE ID = %1").arg(id));
+        QStringList l;
+        for (int i = 0; rs && !rs->eof() && i < rs->fieldCount(); ++i) l << rs->value(i).toString();
+        return l.join('|');
+    }
+
+private:
+    SqliteProvider m_db;
+};
+
+QString Cod(int n) { return QString::number(n).rightJustified(25, ' '); }
+
+class EdicionDemo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!plantillas().ok) GTEST_SKIP() << "the demo generator (tarvel_demo_db) is not built";
+        Limpia();
+        m_temp = qgetenv("TEMP");
+        qputenv("TEMP", carpeta.path().toUtf8());
+        gExtUtil().setArchivoErrores(carpeta.filePath("KXERR.LOG"));
+        FrmMsgBox::SetMilisegundosPorSegundo(1);
+        principal = carpeta.filePath("principal.db");
+        QFile::copy(plantillas().demo, principal);
+        for (const QString& n : kPuntosVenta) QFile::copy(plantillas().vacia, Ruta(n));
+        db = std::make_unique<Sqlite>(principal);
+        db->exec("INSERT INTO V_TA_TPV (CODIGO, Descripcion, Server, Dbname, Usuario) VALUES "
+                 "('   1', 'Local 1', '#SQLITE', 'TPV1', 'u'), ('   2', 'Local 2', '#SQLITE', 'TPV2', 'u'), "
+                 "('   3', 'Local 3', '#SQLITE', 'TPV3', 'u')");
+        Cfg("GRP_Deshabilitado", "1");
+        Cfg("CantidadDecimalesArticulos", "2");
+        DB_Dll& m = ModGlobal::gDB();
+        m.gServidor = "#SQLITE";
+        m.gDBName = principal;
+        m.gUsuario = "demo";
+        m.gUserPassWord = "demo";
+        m.OpenServerADODB(false, 3, QString(), false, false);
+        ASSERT_TRUE(m.gOpenFlag);
+        m.gEsAdmin = true;
+        ModGlobal::gUsuarioSistema = "ADMIN";
+    }
+    void TearDown() override
+    {
+        if (!plantillas().ok) return;
+        EXPECT_TRUE(TestOperator().allAnswersUsed());
+        f.reset();
+        Limpia();
+        db.reset();
+        if (m_temp.isEmpty()) qunsetenv("TEMP");
+        else qputenv("TEMP", m_temp);
+    }
+    static void Limpia()
+    {
+        ArticuloSuper::Liberar();
+        Articulos::ResetArticulos();
+        ModGruposEmp::ResetModGruposEmp();
+        ConexionesRemotas::ResetConexionesRemotas();
+        LiberaDisplay();
+        ModGlobal::ResetSessionGlobals();
+        ModConfiguracion::ResetModConfiguracion();
+        ModCfgMasUsadas::ResetCfgMasUsadas();
+        ResetExtUtil();
+        TestOperator().clear();
+    }
+    void Cfg(const QString& clave, const QString& valor)
+    {
+        db->exec(QString("DELETE FROM TA_CONFIGURACION WHERE CLAVE = '%1'").arg(clave));
+        db->exec(QString("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', '%1', '%2')").arg(clave, valor));
+    }
+    QString Ruta(const QString& n) const { return carpeta.filePath(n + ".db"); }
+    QVariant Destino(const QString& n, const QString& sql)
+    {
+        Sqlite d(Ruta(n));
+        return d.scalar(sql);
+    }
+    Frm_PlanillaEdt& Abre()
+    {
+        f = std::make_unique<Frm_PlanillaEdt>();
+        f->Form_Load();
+        f->show();
+        f->CmdCargar_Click();
+        return *f;
+    }
+    KxFlexGrid* g() { return f->GrillaPlanilla; }
+    // The row of the article with that ID.
+    int Fila(int id)
+    {
+        for (int r = 1; r < g()->Rows(); ++r)
+            if (g()->TextMatrix(r, g()->Cols() - 1).trimmed().toInt() == id) return r;
+        return -1;
+    }
+    QString Celda(int id, const QString& titulo) { return g()->TextMatrix(Fila(id), f->ColId(titulo)); }
+    // A cell typed and confirmed with Enter, as the operator does it.
+    void Edita(int id, const QString& titulo, const QString& texto)
+    {
+        const int c = f->ColId(titulo);
+        ASSERT_GE(c, 0) << qPrintable(titulo);
+        g()->setRow(Fila(id));
+        g()->setCol(c);
+        int a = texto.isEmpty() ? 32 : texto.at(0).unicode();
+        f->KxDbGrid1_MSFlexGridKeyPress(a);
+        ASSERT_FALSE(f->EditorCelda->isHidden()) << qPrintable(titulo);
+        f->EditorCelda->setText(texto);
+        f->KxDbGrid1_txtEditKeyDown(13, 0);
+        QCoreApplication::processEvents();
+    }
+    double Num(const QString& sql) { return db->scalar(sql).toDouble(); }
+
+    QTemporaryDir carpeta;
+    QString principal;
+    std::unique_ptr<Sqlite> db;
+    std::unique_ptr<Frm_PlanillaEdt> f;
+
+private:
+    QByteArray m_temp;
+};
+
+TEST_F(EdicionDemo, StandardEditionWritesTheArticleRepricesTheSaleClassAndReplicatesAfter)
+{
+    db->exec("UPDATE V_MA_ARTICULOS SET UTILIDAD = 30 WHERE ID = 1");
+    Abre();
+    ASSERT_EQ(Fila(1), 1);
+
+    Edita(1, "Descripcion", "Yerba suave 1 kg");
+    EXPECT_EQ(db->scalar("SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE ID = 1").toString(), "Yerba suave 1 kg");
+    EXPECT_EQ(db->scalar("SELECT USUARIO FROM V_MA_ARTICULOS WHERE ID = 1").toString(), "ADMIN");
+    EXPECT_EQ(Celda(1, "Descripcion"), "Yerba suave 1 kg");
+
+    Edita(1, "Costo", "150");
+    EXPECT_DOUBLE_EQ(Num("SELECT COSTO FROM V_MA_ARTICULOS WHERE ID = 1"), 150);
+    EXPECT_FALSE(db->scalar("SELECT FHULTIMOCOSTO FROM V_MA_ARTICULOS WHERE ID = 1").isNull());
+    // The sale class (3) follows the new cost with the stored mark-up.
+    EXPECT_DOUBLE_EQ(Num("SELECT PRECIO3 FROM V_MA_ARTICULOS WHERE ID = 1"), 195);
+    EXPECT_EQ(Celda(1, "Costo"), "150");
+    EXPECT_EQ(Celda(1, "Minorista"), "195");
+
+    Edita(1, "Minorista", "200");
+    EXPECT_DOUBLE_EQ(Num("SELECT PRECIO3 FROM V_MA_ARTICULOS WHERE ID = 1"), 200);
+    EXPECT_DOUBLE_EQ(Num("SELECT UTILIDAD FROM V_MA_ARTICULOS WHERE ID = 1"), 33.33);
+    EXPECT_EQ(Celda(1, "Utilidad"), "33.33");
+    // The price lists are not the sheet's business outside the retail edition.
+    EXPECT_DOUBLE_EQ(Num("SELECT COSTO FROM V_MA_PRECIOS WHERE IDARTICULO = '" + Cod(1) + "' AND IDLISTA = '   1'"), 0);
+
+    // Every point of sale holds the article as it ended, the re-priced class included.
+    for (const QString& n : kPuntosVenta) {
+        const QString w = " FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(1) + "'";
+        EXPECT_EQ(Destino(n, "SELECT DESCRIPCION" + w).toString(), "Yerba suave 1 kg") << qPrintable(n);
+        EXPECT_DOUBLE_EQ(Destino(n, "SELECT COSTO" + w).toDouble(), 150) << qPrintable(n);
+        EXPECT_DOUBLE_EQ(Destino(n, "SELECT PRECIO3" + w).toDouble(), 200) << qPrintable(n);
+        EXPECT_DOUBLE_EQ(Destino(n, "SELECT UTILIDAD" + w).toDouble(), 33.33) << qPrintable(n);
+    }
+    // Enter moved on to the next column each time.
+    EXPECT_EQ(g()->Col(), f->ColId("Minorista") + 1);
+}
+
+TEST_F(EdicionDemo, RetailWithDraftSendsCostPanelEditsThroughTheRetailForm)
+{
+    Cfg("Retail", "SI");
+    Cfg("PreciosArticulosPorBorrador", "SI");
+    Abre();
+
+    // A description is still the sheet's own write, replicated.
+    Edita(2, "Descripcion", "Aceite de oliva");
+    EXPECT_EQ(db->scalar("SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE ID = 2").toString(), "Aceite de oliva");
+    const QString w = " FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(2) + "'";
+    for (const QString& n : kPuntosVenta) EXPECT_EQ(Destino(n, "SELECT DESCRIPCION" + w).toString(), "Aceite de oliva");
+    const double costo = Num("SELECT COSTO" + w), precio1 = Num("SELECT PRECIO1" + w), precio3 = Num("SELECT PRECIO3" + w);
+    const QString celdaCosto = Celda(2, "Costo");
+
+    // The cost goes to the retail form's first price field, the form loaded hidden with the draft on.
+    Edita(2, "Costo", "150");
+    ArticuloSuper& a = ArticuloSuper::Global();
+    EXPECT_TRUE(a.pLlamadaInterna);
+    EXPECT_TRUE(a.pBorrador);
+    EXPECT_TRUE(Articulos::gBorrador);
+    EXPECT_FALSE(a.ChkLimpiarVisible);
+    EXPECT_EQ(Articulos::gCod.trimmed(), "2");
+    EXPECT_EQ(a.TxtFields[0].Texto.trimmed(), "2");
+    EXPECT_EQ(a.TxtFields[10].DataField.toLower(), "precio1");
+    EXPECT_EQ(a.TxtFields[10].Texto, "150");
+    const bool grabo = a.pAceptar;
+
+    // The class-3 price: the insurance percentage that turns the loaded precio1 into the amount.
+    Edita(2, "Minorista", "15");
+    EXPECT_EQ(a.TxtFields[CampoPorcSeguro].DataField.toLower(), "porcseguro");
+    EXPECT_NEAR(a.TxtFields[CampoPorcSeguro].Texto.toDouble(), 100.0 * 15 / precio1, 1e-9);
+
+    // The prices stay in the master: they go to the draft through the form's save, which also owns
+    // the replication; the sheet neither refreshes the row nor replicates.
+    EXPECT_DOUBLE_EQ(Num("SELECT COSTO" + w), costo);
+    EXPECT_DOUBLE_EQ(Num("SELECT PRECIO3" + w), precio3);
+    for (const QString& n : kPuntosVenta) EXPECT_DOUBLE_EQ(Destino(n, "SELECT COSTO" + w).toDouble(), costo);
+    if (grabo && a.pAceptar) {
+        // The form saved: the cells keep what was typed and the draft holds the prices.
+        EXPECT_EQ(f->UltimaEscritura, Frm_PlanillaEdt::Escritura::Formulario);
+        EXPECT_EQ(Celda(2, "Minorista"), "15");
+        EXPECT_GT(db->scalar("SELECT COUNT(*) FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = '" + Cod(2) + "'").toInt(), 0);
+    } else {
+        // A save that did not land leaves the stored value on screen.
+        EXPECT_EQ(f->UltimaEscritura, Frm_PlanillaEdt::Escritura::Fallida);
+        EXPECT_EQ(Celda(2, "Costo"), celdaCosto);
+    }
+}
+
+TEST_F(EdicionDemo, RetailCostCorrectionRepricesTheSaleListsAndReplicatesThem)
+{
+    Cfg("Retail", "SI");
+    db->exec("UPDATE V_MA_ARTICULOS SET PRECIO1 = 900, PRECIO2 = 12.5, PRECIO3 = 7, IMPUESTOS = 50, DTO1 = 10, DTO4 = 20, "
+             "REC1 = 5, PORCSEGURO = 0, FHDTODESDE = NULL, FHDTOHASTA = NULL WHERE ID = 3");
+    db->exec("UPDATE V_MA_PRECIOS SET UTILIDAD = 30, CONIVA = 0 WHERE IDARTICULO = '" + Cod(3) + "' AND IDLISTA = '   1'");
+    db->exec("UPDATE V_MA_PRECIOS SET UTILIDAD = 10, CONIVA = 1 WHERE IDARTICULO = '" + Cod(3) + "' AND IDLISTA = '   2'");
+    // Article 4: the same panel with discounts 4 to 6 in force today.
+    db->exec("UPDATE V_MA_ARTICULOS SET PRECIO2 = 12.5, PRECIO3 = 7, IMPUESTOS = 50, DTO1 = 10, DTO4 = 20, REC1 = 5, "
+             "PORCSEGURO = 0, FHDTODESDE = datetime('now', '-1 day'), FHDTOHASTA = datetime('now', '+1 day') WHERE ID = 4");
+    Abre();
+    Edita(4, "Costo", "1000");
+    EXPECT_DOUBLE_EQ(Num("SELECT COSTO FROM V_MA_ARTICULOS WHERE ID = 4"), 737.7);
+    Edita(3, "Costo", "1000");
+    // The typed cost is the supplier list price (class 1); the cost is rebuilt from the panel.
+    EXPECT_DOUBLE_EQ(Num("SELECT PRECIO1 FROM V_MA_ARTICULOS WHERE ID = 3"), 1000);
+    EXPECT_DOUBLE_EQ(Num("SELECT COSTO FROM V_MA_ARTICULOS WHERE ID = 3"), 917.25);
+    EXPECT_EQ(Celda(3, "Costo"), "917.25");
+    const QString w = " FROM V_MA_PRECIOS WHERE IDARTICULO = '" + Cod(3) + "' AND TIPOLISTA = 'V' AND IDLISTA = ";
+    EXPECT_DOUBLE_EQ(Num("SELECT COSTO" + w + "'   1'"), 917.25);
+    EXPECT_DOUBLE_EQ(Num("SELECT PRECIO4" + w + "'   1'"), 1192.425);
+    // List 2 includes VAT at the article's rate (the demo's article 3 has 21 %).
+    const double tasa = Num("SELECT TASAIVA FROM V_MA_ARTICULOS WHERE ID = 3");
+    EXPECT_NEAR(Num("SELECT PRECIO4" + w + "'   2'"), 917.25 * 1.1 * (1 + tasa / 100), 0.0001);
+    EXPECT_DOUBLE_EQ(Num("SELECT COSTO FROM V_MA_PRECIOS WHERE IDARTICULO = '" + Cod(3) + "' AND TIPOLISTA = 'C'"), 0);
+    for (const QString& n : kPuntosVenta) {
+        EXPECT_DOUBLE_EQ(Destino(n, "SELECT COSTO FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(3) + "'").toDouble(), 917.25)
+            << qPrintable(n);
+        EXPECT_DOUBLE_EQ(Destino(n, "SELECT PRECIO4" + w + "'   1'").toDouble(), 1192.425) << qPrintable(n);
+    }
+}
+
+TEST_F(EdicionDemo, BadValuesAreRefusedWithTheirMessageAndChangeNothing)
+{
+    ModCfgMasUsadas::gValidaCodigoBarra = true;
+    Abre();
+    ModCfgMasUsadas::gValidaCodigoBarra = true;
+    struct Caso {
+        const char* columna;
+        const char* valor;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {"Costo", "12a", "Debe ingresar un valor numérico."},
+        {"Minorista", "x", "Debe ingresar un valor numérico."},
+        {"DTO7", "diez", "Debe ingresar un valor numérico."},
+        {"PuntoPedido", "1-2", "Debe ingresar un valor numérico."},
+        {"IdUnidad", "ZZ", "El código ingresado no pertenece a una unidad de medida informada."},
+        {"IdRubro", "99", "El código ingresado no pertenece a un rubro informado."},
+        {"IdTipo", "99", "El código ingresado no pertenece a una marca de artículo informada."},
+        {"IdFamilia", "99", "El código ingresado no pertenece a una familia informada."},
+        {"IdPercepcion", "9", "El código ingresado no pertenece a una percepción informada."},
+        {"Moneda", "9", "El código ingresado no pertenece a una moneda informada."},
+        {"PoliticaPrecios", "ZZ", "El código ingresado no pertenece a una politica de precios."},
+        {"CuentaProveedor", "NOPE", "La cuenta proveedor ingresada no es válida."},
+        {"CuentaContable", "NOPE", "El valor ingresado no pertenece a una cuenta contable informada."},
+        {"Exento", "2", "Valor ingresado no permitido.\r\nValores permitidos de afirmación: True - 1 - Verdadero - Si\r\n"
+                        "Valores permitidos de negación: False - Falso - 0 - No"},
+        {"CodigoBarra", "12345", "El Código de barra ingresado no es válido."},
+        // Accepted by the validation, refused by the write-back.
+        {"Rubro", "X", "No se puede Actualizar el campo Rubro"},
+    };
+    const QString antes = db->fila(5);
+    for (const Caso& c : casos) {
+        TestOperator().clear();
+        TestOperator().answerMsgBox(1);
+        const QString celda = Celda(5, c.columna);
+        Edita(5, c.columna, QString::fromUtf8(c.valor));
+        ASSERT_EQ(TestOperator().messages().size(), 1u) << c.columna;
+        EXPECT_EQ(TestOperator().messages()[0], QString::fromUtf8(c.mensaje)) << c.columna;
+        EXPECT_EQ(db->fila(5), antes) << c.columna;
+        // On screen too the stored value stays.
+        EXPECT_EQ(Celda(5, c.columna), celda) << c.columna;
+        EXPECT_EQ(f->EditorCelda->text(), celda) << c.columna;
+    }
+    // The code column is never written either.
+    TestOperator().clear();
+    int a = 32;
+    g()->setRow(Fila(5));
+    g()->setCol(f->ColId("IdArticulo"));
+    f->KxDbGrid1_MSFlexGridKeyPress(a);
+    EXPECT_TRUE(f->EditorCelda->isHidden());
+    EXPECT_EQ(db->fila(5), antes);
+    for (const QString& n : kPuntosVenta)
+        EXPECT_EQ(Destino(n, "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 0) << qPrintable(n);
+}
+
+TEST_F(EdicionDemo, FlagsAndCodesAreNormalisedBeforeTheWrite)
+{
+    Abre();
+    Edita(4, "Exento", "si");
+    EXPECT_EQ(db->scalar("SELECT EXENTO FROM V_MA_ARTICULOS WHERE ID = 4").toInt(), 1);
+    Edita(4, "IdRubro", "3");
+    EXPECT_EQ(db->scalar("SELECT IDRUBRO FROM V_MA_ARTICULOS WHERE ID = 4").toString(), "   3");
+    Edita(4, "Notas", "");
+    EXPECT_TRUE(db->scalar("SELECT NOTAS FROM V_MA_ARTICULOS WHERE ID = 4").isNull());
+    Edita(4, "PuntoPedido", "");
+    EXPECT_DOUBLE_EQ(Num("SELECT PUNTOPEDIDO FROM V_MA_ARTICULOS WHERE ID = 4"), 0);
+    const QString dec = QLocale::system().decimalPoint();
+    Edita(4, "DTO7", "12" + dec + "5");
+    EXPECT_DOUBLE_EQ(Num("SELECT DTO7 FROM V_MA_ARTICULOS WHERE ID = 4"), 12.5);
+}
+
+TEST_F(EdicionDemo, EditorOpensUnderTheRightThePoliciesAndTheMode)
+{
+    db->exec("INSERT INTO v_ta_politicaprecios (CODIGO, FCOSTO, FCLASE2, CLASE2, FCLASE3) VALUES "
+             "('P1', '', '<CLASE2>', 10, '<CLASE3>')");
+    db->exec("UPDATE V_MA_ARTICULOS SET POLITICAPRECIOS = 'P1' WHERE ID = 6");
+    Cfg("EsRetail", "SI");
+    Abre();
+    auto teclea = [&](int id, const char* columna, int tecla) {
+        g()->setRow(Fila(id));
+        g()->setCol(f->ColId(columna));
+        f->EditorCelda->hide();
+        f->KxDbGrid1_MSFlexGridKeyPress(tecla);
+        QCoreApplication::processEvents();
+        return !f->EditorCelda->isHidden();
+    };
+    TestOperator().answerMsgBox(1).answerMsgBox(1).answerMsgBox(1).answerMsgBox(1);
+    EXPECT_FALSE(teclea(6, "Costo", '7'));
+    EXPECT_FALSE(teclea(6, "Mayorista", '7'));
+    // Class 3 passes its policy (its own token, class 0) but not the retail rule; class 1 has no formula.
+    EXPECT_FALSE(teclea(6, "Minorista", '7'));
+    EXPECT_TRUE(teclea(6, "Lista", '7'));
+    EXPECT_EQ(f->EditorCelda->text(), "7");
+    EXPECT_FALSE(teclea(7, "Mayorista", '7'));
+    EXPECT_EQ(TestOperator().messages(),
+              QStringList({"No se pueden modificar los precios (Costo) porque están afectados a una política de precios (P1)",
+                           "No se pueden modificar los precios (Mayorista) porque están afectados a una política de precios (P1)",
+                           "Este campo no se puede editar", "Este campo no se puede editar"}));
+    // The refusal moved the cursor on; a double click opens with the cell's text.
+    f->EditorCelda->hide();
+    g()->setRow(Fila(7));
+    g()->setCol(f->ColId("Descripcion"));
+    f->KxDbGrid1_MsFlexGridDblClick();
+    EXPECT_EQ(f->EditorCelda->text(), Celda(7, "Descripcion"));
+}
+
+TEST_F(EdicionDemo, AUserWithoutItsRowMayNotEditPrices)
+{
+    ModGlobal::gUsuarioSistema = "TRASPASO";
+    Abre();
+    EXPECT_FALSE(f->PuedeModificarPrecios);
+    TestOperator().answerMsgBox(1);
+    g()->setRow(1);
+    g()->setCol(f->ColId("Costo"));
+    int a = '5';
+    f->KxDbGrid1_MSFlexGridKeyPress(a);
+    EXPECT_TRUE(f->EditorCelda->isHidden());
+    EXPECT_EQ(TestOperator().messages(), QStringList({"Su usuario No esta autorizado para modificar los importes"}));
+    // Other columns stay editable.
+    g()->setCol(f->ColId("Descripcion"));
+    f->KxDbGrid1_MSFlexGridKeyPress(a);
+    EXPECT_FALSE(f->EditorCelda->isHidden());
+}
+
+TEST_F(EdicionDemo, CompletarFillsFiftyMarkedRows)
+{
+    Abre();
+    const int c = f->ColId("PuntoPedido");
+    g()->setCol(c);
+    g()->setRow(1);
+    g()->setTextMatrix(1, c, "7");
+    g()->setRowSel(50);
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    f->Completar();
+    ASSERT_EQ(TestOperator().messages().size(), 1u);
+    EXPECT_TRUE(TestOperator().messages()[0].contains("Seleccionados: 50\r\nCampo: PuntoPedido\r\n Nuevo valor: 7"));
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE PUNTOPEDIDO = 7 AND ID <= 50").toInt(), 50);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE PUNTOPEDIDO = 7").toInt(), 50);
+    for (const QString& n : kPuntosVenta)
+        EXPECT_EQ(Destino(n, "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE PUNTOPEDIDO = 7").toInt(), 50) << qPrintable(n);
+    EXPECT_EQ(g()->Row(), 1);
+    EXPECT_EQ(g()->Col(), c);
+    EXPECT_FALSE(f->Completando);
+}
+
+TEST_F(EdicionDemo, CompletarOfABarcodeRefusesTheDuplicatesAndKeepsTheirStoredValue)
+{
+    Abre();
+    const int c = f->ColId("CodigoBarra");
+    g()->setCol(c);
+    g()->setRow(1);
+    g()->setTextMatrix(1, c, "7790001000019"); // a valid EAN-13
+    const QString segunda = g()->TextMatrix(2, c);
+    g()->setRowSel(3);
+    TestOperator().answerMsgBox(MsgBoxResult::Yes).answerMsgBox(1).answerMsgBox(1);
+    f->Completar();
+    ASSERT_EQ(TestOperator().messages().size(), 3u);
+    EXPECT_TRUE(TestOperator().messages()[1].startsWith("El código de barras se repite en el artículo 1 - "));
+    EXPECT_EQ(db->scalar("SELECT CODIGOBARRA FROM V_MA_ARTICULOS WHERE ID = 1").toString().trimmed(), "7790001000019");
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE TRIM(CODIGOBARRA) = '7790001000019'").toInt(), 1);
+    EXPECT_EQ(g()->TextMatrix(2, c), segunda);
+}
+
+TEST_F(EdicionDemo, EnterMovesOnAndTheEditorFiltersTheDecimalSign)
+{
+    Abre();
+    f->ChkAbajo->setChecked(true);
+    Edita(8, "Descripcion", "Martillo");
+    EXPECT_EQ(g()->Row(), Fila(8) + 1);
+    EXPECT_EQ(g()->Col(), f->ColId("Descripcion"));
+    EXPECT_TRUE(f->EditorCelda->isHidden());
+
+    const QString dec = gExtForm().CaracterDecimal();
+    f->EditorCelda->setText("12");
+    int a = '.';
+    f->KxDbGrid1_txtEditKeyPress(a);
+    EXPECT_EQ(QString(QChar(a)), dec);
+    f->EditorCelda->setText("12" + dec);
+    a = ',';
+    f->KxDbGrid1_txtEditKeyPress(a);
+    EXPECT_EQ(a, 0);
+    // Escape hides the editor without touching the cell.
+    const QString celda = g()->Text();
+    f->EditorCelda->show();
+    f->EditorCelda->setText("otro");
+    f->EditKeyCode(g(), f->EditorCelda, 27, 0);
+    EXPECT_TRUE(f->EditorCelda->isHidden());
+    EXPECT_EQ(g()->Text(), celda);
+}
+
+TEST_F(EdicionDemo, RowReReadShowsWhatTheArticleFormSaved)
+{
+    Abre();
+    const int r = Fila(9);
+    // Mark-up columns are not read again.
+    g()->setTextMatrix(r, f->ColId("Utilidad"), "sin tocar");
+    db->exec("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'Rompecabezas 500', COSTO = 12.5, UTILIDAD = 44, NOTAS = NULL "
+             "WHERE ID = 9");
+    const QString otra = Celda(10, "Descripcion");
+    f->ReleerFila(r, 9);
+    EXPECT_EQ(Celda(9, "Descripcion"), "Rompecabezas 500");
+    EXPECT_EQ(Celda(9, "Costo"), "12.5");
+    EXPECT_EQ(Celda(9, "Utilidad"), "sin tocar");
+    EXPECT_EQ(Celda(10, "Descripcion"), otra);
+    // An ID the view no longer has leaves the row as it is.
+    f->ReleerFila(r, 999999);
+    EXPECT_EQ(Celda(9, "Descripcion"), "Rompecabezas 500");
+}
+
+TEST_F(EdicionDemo, EquivalencePanelSavesUnitsAndQuantity)
+{
+    Abre();
+    f->ChkUdCompra->setChecked(true);
+    g()->setRow(Fila(12));
+    f->KxDbGrid1_MSFlexGridRowColChange();
+    const QStringList partes = f->lblart->text().split(';');
+    ASSERT_EQ(partes.size(), 5);
+    EXPECT_EQ(partes[1].trimmed(), "12");
+    EXPECT_EQ(f->txtUdCompra->text(), "1");
+    f->TxtFields[f->IndiceCampo("ud_cpra")]->setText("KG");
+    f->TxtFields[f->IndiceCampo("IDUNIDAD")]->setText("UN");
+    f->txtUdCompra->setText("12");
+    f->txtUdCompra_KeyDown(13, 0);
+    EXPECT_DOUBLE_EQ(Num("SELECT Coeficiente FROM S_TA_EQUIV WHERE IDARTICULO = '" + Cod(12) +
+                         "' AND IDUNIDAD = 'KG' AND IDUNIDAD_EQUIV = 'UN'"),
+                     12);
+    EXPECT_EQ(db->scalar("SELECT UD_CPRA FROM V_MA_ARTICULOS WHERE ID = 12").toString(), "KG");
+    EXPECT_EQ(g()->Row(), Fila(13));
+    EXPECT_EQ(f->lblart->text().split(';').value(1).trimmed(), "13");
+    // An unknown unit: a notice, nothing saved, no move.
+    f->TxtFields[f->IndiceCampo("ud_cpra")]->setText("ZZ");
+    f->txtUdCompra_KeyDown(13, 0);
+    EXPECT_EQ(g()->Row(), Fila(13));
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM S_TA_EQUIV").toInt(), 1);
+}
+
+TEST_F(EdicionDemo, EquivalencePanelNeedsThePriceRight)
+{
+    db->exec("UPDATE TA_USUARIOS SET V_ModificaPrecio = 0 WHERE NOMBRE = 'ADMIN'");
+    Abre();
+    f->ChkUdCompra->setChecked(true);
+    g()->setRow(Fila(12));
+    f->KxDbGrid1_MSFlexGridRowColChange();
+    f->TxtFields[f->IndiceCampo("ud_cpra")]->setText("KG");
+    f->txtUdCompra->setText("12");
+    TestOperator().answerMsgBox(1);
+    f->txtUdCompra_KeyDown(13, 0);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM S_TA_EQUIV").toInt(), 0);
+    EXPECT_TRUE(db->scalar("SELECT UD_CPRA FROM V_MA_ARTICULOS WHERE ID = 12").isNull());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EdicionDemo, AFailedStatementIsToldAndTheCellShowsTheStoredValue)
+{
+    Abre();
+    const QString antes = db->fila(14), celda = Celda(14, "Descripcion");
+    TestOperator().answerMsgBox(1);
+    Edita(14, "Descripcion", QString(150, 'x')); // wider than the column
+    ASSERT_EQ(TestOperator().messages().size(), 1u);
+    EXPECT_TRUE(TestOperator().messages()[0].startsWith("String or binary data would be truncated."));
+    EXPECT_EQ(f->UltimaEscritura, Frm_PlanillaEdt::Escritura::Fallida);
+    EXPECT_EQ(db->fila(14), antes);
+    EXPECT_EQ(Celda(14, "Descripcion"), celda);
+    // The article is still replicated as it is stored.
+    for (const QString& n : kPuntosVenta)
+        EXPECT_EQ(Destino(n, "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(14) + "'").toString(), celda);
+}
+
+TEST_F(EdicionDemo, VariantsFollowTheBaseArticleButNotItsBarcodes)
+{
+    db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, TALLEDEFAULT, CODIGOBARRA) VALUES "
+             "('15|M', 'variante M', 'M', NULL), ('15|L', 'variante L', 'L', NULL), ('150|M', 'otra base', 'M', NULL)");
+    Abre();
+    Edita(15, "PuntoPedido", "9");
+    EXPECT_DOUBLE_EQ(Num("SELECT PUNTOPEDIDO FROM V_MA_ARTICULOS WHERE IDARTICULO = '15|M'"), 9);
+    EXPECT_DOUBLE_EQ(Num("SELECT PUNTOPEDIDO FROM V_MA_ARTICULOS WHERE IDARTICULO = '15|L'"), 9);
+    EXPECT_DOUBLE_EQ(Num("SELECT PUNTOPEDIDO FROM V_MA_ARTICULOS WHERE IDARTICULO = '150|M'"), 0);
+    Edita(15, "CodigoBarra", "7790001000019");
+    EXPECT_TRUE(db->scalar("SELECT CODIGOBARRA FROM V_MA_ARTICULOS WHERE IDARTICULO = '15|M'").isNull());
+    // A new description goes to the standard form's variant rebuild under the progress notice.
+    Edita(15, "Descripcion", "Base nueva");
+    EXPECT_EQ(db->scalar("SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE ID = 15").toString(), "Base nueva");
+    EXPECT_EQ(gDisplay().Ventana(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EdicionDemo, KeysTypedOnTheGridAndTheEditorRunTheWholeRoad)
+{
+    Abre();
+    g()->setRow(Fila(16));
+    g()->setCol(f->ColId("PuntoPedido"));
+    QTest::keyClick(g(), Qt::Key_9);
+    ASSERT_FALSE(f->EditorCelda->isHidden());
+    EXPECT_EQ(f->EditorCelda->text(), "9");
+    QTest::keyClicks(f->EditorCelda, "5");
+    QTest::keyClick(f->EditorCelda, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(Num("SELECT PUNTOPEDIDO FROM V_MA_ARTICULOS WHERE ID = 16"), 95);
+    EXPECT_EQ(Celda(16, "PuntoPedido"), "95");
+    EXPECT_TRUE(f->EditorCelda->isHidden());
+    EXPECT_EQ(g()->Col(), f->ColId("PuntoPedido") + 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EdicionDemo, RowComparedWithTheStoredArticle)
+{
+    db->exec("UPDATE V_MA_ARTICULOS SET POLITICAPRECIOS = NULL, DTO3 = 0, TASAIVA = 21 WHERE ID = 17");
+    Abre();
+    g()->setRow(Fila(17));
+    RecordsetPtr rs;
+    ModGlobal::gDB().AbrirRecordset("SELECT * FROM V_MA_ARTICULOS WHERE ID = 17", rs);
+    ASSERT_TRUE(rs && !rs->eof());
+    // The sheet has none of the entry fields compared: a caller must supply them.
+    EXPECT_THROW(f->ComparaFilaConArticulo(*rs), ProgramError);
+    auto campo = [&](const QString& dataField, const QVariant& v) {
+        auto* t = new QLineEdit(f.get());
+        AgregaAlArreglo(f->TxtFieldsArr, t, "TxtFields", dataField);
+        f->TxtFields << t;
+        t->setText(gExtUtil().ValorCampoTexto(v));
+    };
+    for (int k = 1; k <= 8; ++k) campo(QString("precio%1").arg(k), rs->field(QString("precio%1").arg(k)));
+    campo("politicaprecios", rs->field("PoliticaPrecios"));
+    campo("utilidad", rs->field("Utilidad"));
+    for (int k = 1; k <= 5; ++k) campo(QString("dto%1").arg(k), rs->field(QString("Dto%1").arg(k)));
+    for (int k = 1; k <= 3; ++k) campo(QString("rec%1").arg(k), rs->field(QString("Rec%1").arg(k)));
+    campo("Impuestos", rs->field("Impuestos"));
+    campo("TasaIva", rs->field("TasaIVA"));
+    EXPECT_FALSE(f->ComparaFilaConArticulo(*rs));
+    f->TxtFields[f->IndiceCampo("dto3")]->setText("5");
+    EXPECT_TRUE(f->ComparaFilaConArticulo(*rs));
+    f->TxtFields[f->IndiceCampo("dto3")]->setText("0");
+    g()->setTextMatrix(Fila(17), f->ColId("Costo"), "1");
+    EXPECT_TRUE(f->ComparaFilaConArticulo(*rs));
+    ModGlobal::gDB().CierraRecordset(rs);
+}
+
+} // namespace
