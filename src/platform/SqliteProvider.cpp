@@ -735,11 +735,23 @@ QVariant SqliteProvider::lastIdentity()
     return id ? QVariant(qlonglong(id)) : QVariant();
 }
 
+// Read straight from the statement: every open of another connection asks for the list.
 QStringList SqliteProvider::tableNames()
 {
+    static const char* const sql =
+        "SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY name";
+    m_errors.clear();
+    requireOpen(QString::fromLatin1(sql));
+    StmtGuard g;
+    if (sqlite3_prepare_v2(m_db, sql, -1, &g.s, nullptr) != SQLITE_OK)
+        raise(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), QString::fromLatin1(sql));
+    setPageCache();
     QStringList out;
-    auto rs = queryNative(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY name"));
-    for (const auto& row : rs->rows()) out << row.value(0).toString();
+    int rc;
+    while ((rc = sqlite3_step(g.s)) == SQLITE_ROW)
+        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(g.s, 0)), sqlite3_column_bytes(g.s, 0));
+    if (rc != SQLITE_DONE)
+        raise(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), QString::fromLatin1(sql));
     return out;
 }
 
