@@ -1,7 +1,8 @@
 // One cell of the article sheet typed and confirmed with Enter on a generated database of 100,000
 // articles, from the key to the refreshed row, with the article replicated to three point-of-sale
 // files; beside it, in the same run, the same statements (the local reads and writes and every
-// target's) run straight on SQLite.
+// target's, as the edit sends them) run straight on SQLite, on connections set up as the program's
+// and kept open: what the program adds, the opening of every target included, is the difference.
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -50,6 +51,10 @@ const char* kTpv[] = {"TPV1", "TPV2", "TPV3"};
 struct Base {
     QTemporaryDir dir;
     QString path;
+    // The raw side: the program's connection settings (page cache, collation, functions, foreign
+    // keys, no per-call lock), so that the comparison measures what the program adds.
+    SqliteProvider crudo;
+    SqliteProvider crudoTpv[3];
     sqlite3* raw = nullptr;
     sqlite3* rawTpv[3] = {};
     std::unique_ptr<Frm_PlanillaEdt> hoja;
@@ -92,8 +97,15 @@ struct Base {
                 "('DATOS', 'GRP_Deshabilitado', '1');");
             db.close();
         }
-        sqlite3_open(path.toUtf8().constData(), &raw);
-        for (int k = 0; k < 3; ++k) sqlite3_open((dir.path() + "/" + kTpv[k] + ".db").toUtf8().constData(), &rawTpv[k]);
+        ConnectionParams params;
+        params.database = path;
+        crudo.open(params);
+        raw = crudo.handle();
+        for (int k = 0; k < 3; ++k) {
+            params.database = dir.path() + "/" + kTpv[k] + ".db";
+            crudoTpv[k].open(params);
+            rawTpv[k] = crudoTpv[k].handle();
+        }
         DB_Dll& m = ModGlobal::gDB();
         m.gServidor = "#SQLITE";
         m.gDBName = path;
@@ -107,12 +119,7 @@ struct Base {
         hoja->show();
         hoja->CmdCargar_Click();
     }
-    ~Base()
-    {
-        hoja.reset();
-        sqlite3_close(raw);
-        for (sqlite3* t : rawTpv) sqlite3_close(t);
-    }
+    ~Base() { hoja.reset(); }
 
     // A statement or query straight on SQLite, every value read as text.
     static void Crudo(sqlite3* db, const QString& sql)
@@ -175,8 +182,37 @@ void BM_Celda_DescripcionConReplicacion(benchmark::State& state)
 }
 BENCHMARK(BM_Celda_DescripcionConReplicacion)->Unit(benchmark::kMillisecond);
 
-// The statements of a cost edit, raw: the writes and reads on the main file, then at each point of
-// sale the source row read, the target row probed and its changed columns written.
+// The statements every edit sends around the write: the two settings the write-back reads, then
+// the replication: the point-of-sale list, and at each point of sale the answer of its connection
+// test written down, its column list read, the target row probed, the source row read and the
+// changed columns written; last the company-group settings and the sheet's size column probe.
+void Replicacion(Base& b, int id, const QString& cambios)
+{
+    auto cfg = [&](const char* clave) {
+        Base::Crudo(b.raw, QStringLiteral("SELECT VALOR, valoraux FROM TA_CONFIGURACION WHERE CLAVE = '%1'").arg(clave));
+    };
+    Base::Crudo(b.raw, "SELECT * FROM V_TA_TPV WHERE INTERNET = 0 AND BAJA = 0 ORDER BY CODIGO");
+    for (int k = 0; k < 3; ++k) {
+        sqlite3* t = b.rawTpv[k];
+        Base::Crudo(b.raw, QStringLiteral("UPDATE V_TA_TPV SET CONECTADO = 1 WHERE LTRIM(CODIGO) = '%1'").arg(k + 1));
+        Base::Crudo(t, "PRAGMA table_info(\"V_MA_ARTICULOS\")");
+        Base::Crudo(t, "SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = " + Codigo(id));
+        Base::Crudo(b.raw, "SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = " + Codigo(id));
+        Base::Crudo(t, "UPDATE V_MA_ARTICULOS SET " + cambios + " WHERE IDARTICULO = " + Codigo(id));
+    }
+    cfg("GRP_Deshabilitado");
+    cfg("GRP_Tablas");
+    Base::Crudo(b.raw, "select TalleDefault from v_ma_articulos where TalleDefault <> '' AND not TalleDefault is nulL LIMIT 1");
+}
+
+void Ajustes(Base& b)
+{
+    Base::Crudo(b.raw, "SELECT VALOR, valoraux FROM TA_CONFIGURACION WHERE CLAVE = 'EsRetail'");
+    Base::Crudo(b.raw, "SELECT VALOR, valoraux FROM TA_CONFIGURACION WHERE CLAVE = 'PreciosArticulosPorBorrador'");
+}
+
+// The statements of a cost edit, raw: written twice, stamped with the server's time, the row read
+// by id and by code, the sale class re-priced, the row read back; then the replication.
 void BM_Raw_CostoConReplicacion(benchmark::State& state)
 {
     Base& b = base();
@@ -184,21 +220,21 @@ void BM_Raw_CostoConReplicacion(benchmark::State& state)
     for (auto _ : state) {
         const int id = 1 + (i % 1000);
         const QString costo = QString::number(100 + (i % 50)) + ".5";
+        const QString precio = QString::number((100 + (i % 50) + 0.5) * 1.4, 'f', 1);
         const QString donde = QStringLiteral(" WHERE ID = %1").arg(id);
         const QString set = "UPDATE V_MA_ARTICULOS SET Costo = " + costo + ", DESDETRIGGER = 0, usuario = 'ANA'" + donde;
+        Ajustes(b);
         Base::Crudo(b.raw, set);
         Base::Crudo(b.raw, set);
-        Base::Crudo(b.raw, "UPDATE V_MA_ARTICULOS SET FHULTIMOCOSTO='2026-12-17T01:00:00'" + donde);
+        Base::Crudo(b.raw, "select strftime('%Y-%m-%dT%H:%M:%S','now','localtime') as fecha");
+        Base::Crudo(b.raw, "UPDATE V_MA_ARTICULOS SET FHULTIMOCOSTO = '2026-12-17T01:00:00'" + donde);
         Base::Crudo(b.raw, "SELECT * FROM V_MA_ARTICULOS" + donde);
         Base::Crudo(b.raw, "SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO=" + Codigo(id));
-        Base::Crudo(b.raw, "UPDATE V_MA_ARTICULOS SET PRECIO3=" + costo + ", usuario = 'ANA'" + donde);
+        Base::Crudo(b.raw, "UPDATE V_MA_ARTICULOS SET PRECIO3 = " + precio + ", usuario = 'ANA'" + donde);
         Base::Crudo(b.raw, "SELECT * FROM V_MA_ARTICULOS" + donde);
-        for (sqlite3* t : b.rawTpv) {
-            Base::Crudo(b.raw, "SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = " + Codigo(id));
-            Base::Crudo(t, "SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = " + Codigo(id));
-            Base::Crudo(t, "UPDATE V_MA_ARTICULOS SET COSTO = " + costo + ", PRECIO3 = " + costo +
-                               ", FHULTIMOCOSTO = '2026-12-17T01:00:00', USUARIO = 'ANA' WHERE IDARTICULO = " + Codigo(id));
-        }
+        Replicacion(b, id,
+                    "COSTO = " + costo + ", USUARIO = 'ANA', PRECIO3 = " + precio
+                        + ", FHULTIMOCOSTO = '2026-12-17T01:00:00'");
         ++i;
     }
 }
@@ -212,15 +248,10 @@ void BM_Raw_DescripcionConReplicacion(benchmark::State& state)
         const int id = 1 + (i % 1000);
         const QString texto = QStringLiteral("'DESCRIPCION EDITADA %1'").arg(i);
         const QString donde = QStringLiteral(" WHERE ID = %1").arg(id);
+        Ajustes(b);
         Base::Crudo(b.raw, "UPDATE V_MA_ARTICULOS SET Descripcion = " + texto + ", DESDETRIGGER = 0, usuario = 'ANA'" + donde);
         Base::Crudo(b.raw, "SELECT * FROM V_MA_ARTICULOS" + donde);
-        Base::Crudo(b.raw, "SELECT TalleDefault FROM v_ma_articulos WHERE TalleDefault <> '' AND not TalleDefault is nulL LIMIT 1");
-        for (sqlite3* t : b.rawTpv) {
-            Base::Crudo(b.raw, "SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = " + Codigo(id));
-            Base::Crudo(t, "SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = " + Codigo(id));
-            Base::Crudo(t, "UPDATE V_MA_ARTICULOS SET DESCRIPCION = " + texto + ", USUARIO = 'ANA' WHERE IDARTICULO = " +
-                               Codigo(id));
-        }
+        Replicacion(b, id, "DESCRIPCION = " + texto + ", USUARIO = 'ANA'");
         ++i;
     }
 }

@@ -88,6 +88,48 @@ bool abierta(const DB_Dll& db)
     return db.gOpenFlag && db.gCnn && db.gCnn->isOpen();
 }
 
+// ---- target logins ----------------------------------------------------------------------------
+
+// The login file of the targets. A replication reads it once when it starts walking its targets
+// (every replication reads it again); a lookup outside a walk reads the file itself.
+struct ArchivoIngresos {
+    IniFile ini;
+    bool leido = false;
+};
+
+ArchivoIngresos*& ingresosEnCurso()
+{
+    static ArchivoIngresos* enCurso = nullptr;
+    return enCurso;
+}
+
+class LeeIngresos {
+public:
+    LeeIngresos() : m_anterior(ingresosEnCurso())
+    {
+        try {
+            m_archivo.leido = m_archivo.ini.load(ExtIni::RutaArchivo(QStringLiteral("ZM400qt.INI")));
+        } catch (...) {
+            m_archivo.leido = false;
+        }
+        ingresosEnCurso() = &m_archivo;
+    }
+    ~LeeIngresos() { ingresosEnCurso() = m_anterior; }
+    LeeIngresos(const LeeIngresos&) = delete;
+    LeeIngresos& operator=(const LeeIngresos&) = delete;
+
+private:
+    ArchivoIngresos m_archivo;
+    ArchivoIngresos* m_anterior;
+};
+
+QString valorIngreso(const QString& clave)
+{
+    if (const ArchivoIngresos* a = ingresosEnCurso())
+        return a->leido ? a->ini.value(QStringLiteral("Replicacion"), clave) : QString();
+    return ExtIni().LeeIni(QStringLiteral("ZM400qt.INI"), QStringLiteral("Replicacion"), clave);
+}
+
 // ---- key columns ----------------------------------------------------------------------------
 
 struct Regla {
@@ -777,6 +819,7 @@ Destino destinoPuntoVenta(const Recordset& rs)
 
 void replicaFila(const Fila& f)
 {
+    const LeeIngresos ingresos;
     const QString rutina = QStringLiteral("ActualizaGEmpresas");
     DB_Dll& principal = ModGlobal::gDB();
     const QString que = QStringLiteral("ActualizaGEmpresas ") + f.tabla + QStringLiteral(" ")
@@ -853,6 +896,7 @@ void trabajoSentencia(const QString& tabla, const QString& sentencia, Destino d)
 
 void replicaSentencia(const QString& tabla, const QString& sentencia)
 {
+    const LeeIngresos ingresos;
     DB_Dll& principal = ModGlobal::gDB();
     RecordsetPtr tpv;
     RunIgnoringErrors(
@@ -963,8 +1007,7 @@ QString UsuarioDestino(const QString& Base)
 {
     QString v;
     try {
-        v = ExtIni().LeeIni(QStringLiteral("ZM400qt.INI"), QStringLiteral("Replicacion"),
-                            QStringLiteral("Usuario_") + Base.trimmed());
+        v = valorIngreso(QStringLiteral("Usuario_") + Base.trimmed());
     } catch (...) {
     }
     return v.trimmed().isEmpty() ? Base.trimmed() : v.trimmed();
@@ -974,8 +1017,7 @@ QString ClaveDestino(const QString& Base)
 {
     QString v;
     try {
-        v = ExtIni().LeeIni(QStringLiteral("ZM400qt.INI"), QStringLiteral("Replicacion"),
-                            QStringLiteral("Clave_") + Base.trimmed());
+        v = valorIngreso(QStringLiteral("Clave_") + Base.trimmed());
         if (!v.trimmed().isEmpty()) v = gExtUtil().Decodifica(v.trimmed());
     } catch (...) {
         v.clear();

@@ -46,7 +46,7 @@ bool TablaEnGrupoEmpresas(const QString& Tabla);
 
 // Login of a target database: INI "ZM400qt.INI", section "Replicacion", keys "Usuario_<base>" and
 // "Clave_<base>" (the password kept encoded, as ExtUtil::Codifica writes it); by default both are
-// the database name.
+// the database name. A replication reads the file once as it starts walking its targets.
 QString UsuarioDestino(const QString& Base);
 QString ClaveDestino(const QString& Base);
 

@@ -311,6 +311,7 @@ struct SqliteProvider::Impl {
     QSet<QString> views;                        // upper-case names, valid while viewsRead
     bool viewsRead = false;
     int tranCount = 0;
+    bool pageCachePending = false; // the page cache size is set with the catalogue's first read
     void forgetCatalogue()
     {
         columns.clear();
@@ -366,11 +367,11 @@ void SqliteProvider::open(const ConnectionParams& params)
     sqlite3_create_function_v2(m_db, "like", 2, flags, nullptr, likeFn, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(m_db, "like", 3, flags, nullptr, likeFn, nullptr, nullptr, nullptr);
     try {
-        // Reading the catalogue tells a file that is not a database at once. The page cache holds
-        // up to 64 MiB (the default 2000 pages is less than one scan of a large article table,
-        // which then went back to the file for every page each time); SQLite drops it whenever
-        // another connection changes the file, so every read still sees the current data.
-        executeNative(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA cache_size = -65536; SELECT COUNT(*) FROM sqlite_master;"));
+        // Reading the file's header tells a file that is not a database at once. The catalogue
+        // itself (every table, view and trigger parsed) is read by the first statement that needs
+        // it: a connection opened only to see that a database answers never pays for it.
+        executeNative(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA schema_version;"));
+        d->pageCachePending = true;
     } catch (...) {
         sqlite3_close(m_db);
         m_db = nullptr;
@@ -379,9 +380,27 @@ void SqliteProvider::open(const ConnectionParams& params)
     m_translator->setOwnDatabase(params.database);
 }
 
+// The page cache holds up to 64 MiB (the default 2000 pages is less than one scan of a large
+// article table, which then went back to the file for every page each time); SQLite drops it
+// whenever another connection changes the file, so every read still sees the current data. Setting
+// it reads the catalogue, so it waits for the first statement, which reads it anyway.
+void SqliteProvider::setPageCache() const
+{
+    if (!m_db || !d->pageCachePending) return;
+    d->pageCachePending = false;
+    sqlite3_exec(m_db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+}
+
+sqlite3* SqliteProvider::handle() const
+{
+    setPageCache();
+    return m_db;
+}
+
 void SqliteProvider::close()
 {
     if (!m_db) return;
+    d->pageCachePending = false;
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     d->tranCount = 0;
@@ -495,6 +514,7 @@ long SqliteProvider::runOne(const QString& statement, const QString& original, R
         if (rc != SQLITE_OK) raise(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), original);
         tail = next;
         if (!g.s) continue; // blanks or a comment
+        setPageCache();
         const sqlite3_int64 before = sqlite3_total_changes64(m_db);
         if (rs && (sqlite3_column_count(g.s) > 0 || !*rs)) {
             *rs = fetch(g.s, original);
@@ -715,11 +735,23 @@ QVariant SqliteProvider::lastIdentity()
     return id ? QVariant(qlonglong(id)) : QVariant();
 }
 
+// Read straight from the statement: every open of another connection asks for the list.
 QStringList SqliteProvider::tableNames()
 {
+    static const char* const sql =
+        "SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY name";
+    m_errors.clear();
+    requireOpen(QString::fromLatin1(sql));
+    StmtGuard g;
+    if (sqlite3_prepare_v2(m_db, sql, -1, &g.s, nullptr) != SQLITE_OK)
+        raise(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), QString::fromLatin1(sql));
+    setPageCache();
     QStringList out;
-    auto rs = queryNative(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY name"));
-    for (const auto& row : rs->rows()) out << row.value(0).toString();
+    int rc;
+    while ((rc = sqlite3_step(g.s)) == SQLITE_ROW)
+        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(g.s, 0)), sqlite3_column_bytes(g.s, 0));
+    if (rc != SQLITE_DONE)
+        raise(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), QString::fromLatin1(sql));
     return out;
 }
 
@@ -742,6 +774,7 @@ QList<ColumnInfo> SqliteProvider::columns(const QString& tableName)
     StmtGuard g;
     const QByteArray u = sql.toUtf8();
     if (sqlite3_prepare_v2(m_db, u.constData(), u.size(), &g.s, nullptr) == SQLITE_OK && g.s) {
+        setPageCache();
         int pkCount = 0;
         while (sqlite3_step(g.s) == SQLITE_ROW) {
             ColumnInfo ci;
@@ -768,6 +801,7 @@ bool SqliteProvider::isView(const QString& name)
         StmtGuard g;
         if (sqlite3_prepare_v2(m_db, "SELECT name FROM sqlite_master WHERE type = 'view'", -1, &g.s, nullptr) != SQLITE_OK || !g.s)
             return false;
+        setPageCache();
         while (sqlite3_step(g.s) == SQLITE_ROW)
             d->views.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(g.s, 0))).toUpper());
         d->viewsRead = true;
@@ -787,6 +821,7 @@ void SqliteProvider::executeNative(const QString& sqliteSql)
     m_errors.clear();
     requireOpen(sqliteSql);
     char* err = nullptr;
+    setPageCache();
     const int rc = sqlite3_exec(m_db, sqliteSql.toUtf8().constData(), nullptr, nullptr, &err);
     d->forgetCatalogue();
     if (rc != SQLITE_OK) {
@@ -899,23 +934,27 @@ void CreateWidthChecks(SqliteProvider& db)
     for (const auto& row : tables->rows()) {
         const QString t = row.value(0).toString();
         const auto info = db.queryNative(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(t)));
+        // One statement per trigger, the columns in table order, the first too long one raising:
+        // every connection parses every trigger when it first reads the catalogue, and a CASE of
+        // all the columns costs it much less than a statement per column.
         QStringList checks, names;
         for (const auto& c : info->rows()) {
             const QString col = c.value(1).toString();
             const auto m = width.match(c.value(2).toString());
             if (!m.hasMatch()) continue;
             const QString msg = QStringLiteral("%1 in table 'dbo.%2', column '%3'.").arg(QLatin1String(kTruncationMessage), t, col);
-            checks << QStringLiteral("SELECT RAISE(ABORT, %1) WHERE length(rtrim(NEW.%2)) > %3;")
-                          .arg(SqlQuote(msg), quoteIdent(col), m.captured(1));
+            checks << QStringLiteral("WHEN length(rtrim(NEW.%1)) > %2 THEN RAISE(ABORT, %3)")
+                          .arg(quoteIdent(col), m.captured(1), SqlQuote(msg));
             names << quoteIdent(col);
         }
         const QString ins = quoteIdent(QStringLiteral("tv_width_%1_ins").arg(t));
         const QString upd = quoteIdent(QStringLiteral("tv_width_%1_upd").arg(t));
         script += QStringLiteral("DROP TRIGGER IF EXISTS %1; DROP TRIGGER IF EXISTS %2;\n").arg(ins, upd);
         if (checks.isEmpty()) continue;
-        script += QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 BEGIN %3 END;\n").arg(ins, quoteIdent(t), checks.join(u' '));
+        const QString body = QStringLiteral("SELECT CASE %1 END;").arg(checks.join(u' '));
+        script += QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 BEGIN %3 END;\n").arg(ins, quoteIdent(t), body);
         script += QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE OF %2 ON %3 BEGIN %4 END;\n")
-                      .arg(upd, names.join(QStringLiteral(", ")), quoteIdent(t), checks.join(u' '));
+                      .arg(upd, names.join(QStringLiteral(", ")), quoteIdent(t), body);
     }
     if (script.isEmpty()) return;
     const bool own = sqlite3_get_autocommit(db.handle()) != 0;

@@ -42,7 +42,7 @@ public:
 
     void executeNative(const QString& sqliteSql);
     RecordsetPtr queryNative(const QString& sqliteSql);
-    sqlite3* handle() const { return m_db; }
+    sqlite3* handle() const;
 
     // The translation this connection applies (procedure stand-ins are registered on it).
     TSqlTranslator& translator() { return *m_translator; }
@@ -59,6 +59,7 @@ private:
     void writeChange(const RecordsetChange& change);
     QString declaredType(const QString& table, const QString& column);
     bool isView(const QString& name);
+    void setPageCache() const;
 
     sqlite3* m_db = nullptr;
     QString m_path;

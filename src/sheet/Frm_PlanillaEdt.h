@@ -85,7 +85,7 @@ public:
     void CmdExcel_Click();
     void CmdPublicar_Click();
     void cmdAumento_Click();
-    void CmdCompletar_Click() {}
+    void CmdCompletar_Click() { Completar(); }
     void CmdPreciosVenta_Click();
     void cmdVerBorrador_Click();
     void CmdOrdenar_Click() {}

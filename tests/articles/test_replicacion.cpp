@@ -13,6 +13,7 @@
 #include "ConexionesRemotas.h"
 #include "DB_Dll.h"
 #include "Dll_Display.h"
+#include "ExtIni.h"
 #include "ExtUtil.h"
 #include "ModConfiguracion.h"
 #include "ModGlobal.h"
@@ -335,6 +336,39 @@ TEST_F(Replicacion, GroupConnectionFillsEmptyArgumentsAndCutsThePort)
     EXPECT_FALSE(gDBDestino().gOpenFlag);
     EXPECT_FALSE(QFile::exists(Ruta("NOEXISTE")));
     EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+// The logins of the targets come from the program's INI file as it stands when each replication
+// starts walking its targets.
+TEST_F(Replicacion, TargetLoginsAreReadAtEveryReplication)
+{
+    QTemporaryDir programa;
+    const QByteArray anterior = qgetenv("TARVEL_PROGRAM_DIR");
+    const bool habia = qEnvironmentVariableIsSet("TARVEL_PROGRAM_DIR");
+    qputenv("TARVEL_PROGRAM_DIR", programa.path().toUtf8());
+    auto ingreso = [](const QString& usuario, const QString& clave) {
+        ASSERT_TRUE(ExtIni().GrabaIni("ZM400qt.INI", "Replicacion", "Usuario_GRUPO", usuario));
+        ASSERT_TRUE(ExtIni().GrabaIni("ZM400qt.INI", "Replicacion", "Clave_GRUPO", gExtUtil().Codifica(clave)));
+    };
+    InsertaArticulo(*db);
+    ingreso("grupo_a", "clave a");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    // The group database is the last target served.
+    EXPECT_EQ(gDBDestino().gUsuario, "grupo_a");
+    EXPECT_EQ(gDBDestino().gUserPassWord, "clave a");
+    ingreso("grupo_b", "clave b");
+    EXPECT_EQ(UsuarioDestino("GRUPO"), "grupo_b");
+    ReplicaSentenciaPuntosVenta("V_MA_ARTICULOS", "BEGIN TRANSACTION\r\nUPDATE V_MA_ARTICULOS SET COSTO = 3");
+    EXPECT_EQ(gDBDestino().gUsuario, "grupo_b");
+    EXPECT_EQ(gDBDestino().gUserPassWord, "clave b");
+    // Without keys a target's login is its database name.
+    EXPECT_EQ(UsuarioDestino("TPV1"), "TPV1");
+    EXPECT_EQ(ClaveDestino("TPV1"), "TPV1");
+    EXPECT_TRUE(TestOperator().shown().empty());
+    if (habia)
+        qputenv("TARVEL_PROGRAM_DIR", anterior);
+    else
+        qunsetenv("TARVEL_PROGRAM_DIR");
 }
 
 // ---- row replication --------------------------------------------------------------------------

@@ -161,6 +161,83 @@ TEST_F(Provider, FailuresCarryTheServerNumbers)
     EXPECT_NO_THROW(m_db.execute("UPDATE PED SET OBS = '12345678901234567890   ' WHERE NRO = 1"));
 }
 
+// The width checks report the first column of the table that is too long, with the same text
+// whether the file's triggers are those written now or those of files made earlier (one statement
+// per column).
+TEST_F(Provider, WidthChecksReportTheFirstTooLongColumnInEveryFileForm)
+{
+    const QString ddl = "CREATE TABLE ANCHO (ID INTEGER PRIMARY KEY, A VARCHAR(3), B CHAR(2), C TEXT, D NVARCHAR(4));"
+                        "INSERT INTO ANCHO VALUES (1, 'a', 'b', 'c', 'd');";
+    auto mensaje = [](const char* col) {
+        return QString("String or binary data would be truncated. (String or binary data would be truncated in table "
+                       "'dbo.ANCHO', column '%1'.)").arg(col);
+    };
+    struct Caso {
+        const char* tsql;
+        const char* columna; // nullptr: accepted
+    };
+    const Caso casos[] = {
+        {"INSERT INTO ANCHO VALUES (2, 'abc', 'xyz', 'libre', 'abcde')", "B"},
+        {"INSERT INTO ANCHO VALUES (2, 'abcd', 'xyz', 'libre', 'abcde')", "A"},
+        {"INSERT INTO ANCHO VALUES (2, 'abc  ', 'xy ', 'un texto sin limite', 'abcd')", nullptr},
+        {"UPDATE ANCHO SET D = 'abcde' WHERE ID = 1", "D"},
+        {"UPDATE ANCHO SET D = 'abcde', A = 'abcd' WHERE ID = 1", "A"},
+        {"UPDATE ANCHO SET C = 'un texto sin limite alguno' WHERE ID = 1", nullptr},
+        {"UPDATE ANCHO SET A = NULL, B = 'ab' WHERE ID = 1", nullptr},
+    };
+    for (const bool anterior : {false, true}) {
+        SCOPED_TRACE(anterior ? "former triggers" : "current triggers");
+        QTemporaryDir dir;
+        SqliteProvider db;
+        ConnectionParams params;
+        params.database = dir.filePath("ancho.db");
+        db.open(params);
+        db.executeNative(ddl);
+        if (anterior) {
+            QString cuerpo;
+            for (const auto& [col, ancho] : {std::pair{"A", 3}, {"B", 2}, {"D", 4}})
+                cuerpo += QString("SELECT RAISE(ABORT, %1) WHERE length(rtrim(NEW.\"%2\")) > %3; ")
+                              .arg(SqlQuote(QString("String or binary data would be truncated in table 'dbo.ANCHO', "
+                                                    "column '%1'.").arg(col)), col).arg(ancho);
+            db.executeNative(QString("CREATE TRIGGER tv_width_ANCHO_ins BEFORE INSERT ON ANCHO BEGIN %1END;"
+                                     "CREATE TRIGGER tv_width_ANCHO_upd BEFORE UPDATE OF A, B, D ON ANCHO BEGIN %1END;")
+                                 .arg(cuerpo));
+        } else {
+            CreateWidthChecks(db);
+        }
+        SqliteProvider otra; // a connection that reads the catalogue afresh
+        otra.open(params);
+        for (const Caso& c : casos) {
+            otra.executeNative("SAVEPOINT s");
+            try {
+                otra.execute(c.tsql);
+                EXPECT_EQ(c.columna, nullptr) << c.tsql;
+            } catch (const ProgramError& e) {
+                ASSERT_NE(c.columna, nullptr) << c.tsql << ": " << e.description().toStdString();
+                EXPECT_EQ(e.nativeError(), 8152) << c.tsql;
+                EXPECT_EQ(e.sqlState(), "22001");
+                EXPECT_EQ(e.description(), mensaje(c.columna)) << c.tsql;
+            }
+            otra.executeNative("ROLLBACK TO s; RELEASE s");
+        }
+    }
+}
+
+// A connection reads the catalogue when its first statement needs it, and the page cache is set
+// then; a file that is not a database is still refused at the open (UnopenableFileIsConnectionLost).
+TEST_F(Provider, PageCacheIsSetByTheFirstStatement)
+{
+    SqliteProvider other;
+    ConnectionParams params;
+    params.database = m_dir.filePath("prov.db");
+    other.open(params);
+    EXPECT_EQ(other.query("SELECT COUNT(*) FROM CLI")->value(0).toInt(), 2);
+    EXPECT_EQ(other.queryNative("PRAGMA cache_size")->value(0).toInt(), -65536);
+    other.open(params);
+    EXPECT_EQ(other.columns("CLI").size(), 5);
+    EXPECT_EQ(other.queryNative("PRAGMA cache_size")->value(0).toInt(), -65536);
+}
+
 TEST_F(Provider, UnopenableFileIsConnectionLost)
 {
     SqliteProvider other;
