@@ -1410,10 +1410,15 @@ bool sameConjuncts(const Toks& v, std::vector<Range> a, const std::vector<Range>
     return true;
 }
 
-// The replacement of the page statement starting at `sel`, or nothing.
-bool pageAsLimitOffset(const Toks& v, size_t sel, size_t limit, Toks& out, size_t& end)
+// A page statement whose skipped keys are those of the same sort and filter: its two TOP selects.
+struct PageParts {
+    TopSelect outer; // SELECT TOP m ... WHERE <key> NOT IN (...) ... ORDER BY ...
+    TopSelect inner; // SELECT TOP n <key> ... inside the NOT IN
+};
+
+bool parsePage(const Toks& v, size_t sel, size_t limit, PageParts& p)
 {
-    TopSelect outer;
+    TopSelect& outer = p.outer;
     if (!parseTopSelect(v, sel, limit, outer) || outer.whereTok == npos) return false;
     std::vector<Range> conj;
     if (!conjuncts(v, outer.where.first, outer.where.second, conj)) return false;
@@ -1424,7 +1429,7 @@ bool pageAsLimitOffset(const Toks& v, size_t sel, size_t limit, Toks& out, size_
         if (ke == r.first || ke + 4 >= r.second || !isW(v[ke], "NOT") || !isW(v[ke + 1], "IN") ||
             v[ke + 2].k != K::LP || matchParen(v, ke + 2) != r.second - 1)
             continue;
-        TopSelect inner;
+        TopSelect& inner = p.inner;
         if (!parseTopSelect(v, ke + 3, r.second - 1, inner) || inner.end != r.second - 1) continue;
         const Range key{r.first, ke};
         if (!sameRange(v, inner.cols.first, inner.cols.second, key.first, key.second)) continue;
@@ -1436,34 +1441,109 @@ bool pageAsLimitOffset(const Toks& v, size_t sel, size_t limit, Toks& out, size_
         std::vector<Range> innerConj;
         if (inner.whereTok != npos && !conjuncts(v, inner.where.first, inner.where.second, innerConj)) continue;
         if (!sameConjuncts(v, rest, innerConj)) continue;
-
-        out.clear();
-        out.push_back(v[sel]);
-        append(out, withSp(slice(v, outer.cols.first, outer.cols.second), true));
-        Tok fromTok = v[outer.fromTok];
-        fromTok.sp = true;
-        out.push_back(fromTok);
-        append(out, withSp(slice(v, outer.from.first, outer.from.second), true));
-        if (inner.whereTok != npos) {
-            out.push_back(raw(QStringLiteral("WHERE")));
-            append(out, withSp(slice(v, inner.where.first, inner.where.second), true));
-        }
-        out.push_back(raw(QStringLiteral("ORDER BY")));
-        append(out, withSp(slice(v, outer.order.first, outer.order.second), true));
-        out.push_back(raw(QStringLiteral("LIMIT %1 OFFSET %2").arg(outer.count, inner.count)));
-        end = outer.end;
         return true;
     }
     return false;
 }
 
+// "SELECT <cols> FROM <table> [WHERE <w>] ORDER BY <o> LIMIT m OFFSET n" for the page.
+Toks pageSelect(const Toks& v, const PageParts& p, const Tok& select, const Range& cols)
+{
+    Toks out;
+    out.push_back(select);
+    append(out, withSp(slice(v, cols.first, cols.second), true));
+    Tok fromTok = v[p.outer.fromTok];
+    fromTok.sp = true;
+    out.push_back(fromTok);
+    append(out, withSp(slice(v, p.outer.from.first, p.outer.from.second), true));
+    if (p.inner.whereTok != npos) {
+        out.push_back(raw(QStringLiteral("WHERE")));
+        append(out, withSp(slice(v, p.inner.where.first, p.inner.where.second), true));
+    }
+    out.push_back(raw(QStringLiteral("ORDER BY")));
+    append(out, withSp(slice(v, p.outer.order.first, p.outer.order.second), true));
+    out.push_back(raw(QStringLiteral("LIMIT %1 OFFSET %2").arg(p.outer.count, p.inner.count)));
+    return out;
+}
+
+// The replacement of the page statement starting at `sel`, or nothing.
+bool pageAsLimitOffset(const Toks& v, size_t sel, size_t limit, Toks& out, size_t& end)
+{
+    PageParts p;
+    if (!parsePage(v, sel, limit, p)) return false;
+    out = pageSelect(v, p, v[sel], p.outer.cols);
+    end = p.outer.end;
+    return true;
+}
+
+// The grid reads its page through a derived table that filters and sorts the page again:
+//   SELECT <cols> FROM (<page statement>) AS Paginacion [WHERE <w>] ORDER BY <o>
+// With the page's own SELECT * and, outside, only its column names, its condition and its sort
+// again, the outer query changes nothing: the page's rows already meet <w> and the sort is total
+// (it ends with the key). SQLite cannot merge a LIMIT subquery into the outer query and would sort
+// the page a second time, so the whole becomes the page statement with the outer columns.
+// Qualified names outside (Paginacion.X) or anything else in the outer query keep the nested form.
+bool flatPage(const Toks& v, size_t sel, Toks& out, size_t& end)
+{
+    if (sel + 3 >= v.size() || !isW(v[sel], "SELECT")) return false;
+    if (sel > 0 && (isW(v[sel - 1], "UNION") || isW(v[sel - 1], "ALL") || isW(v[sel - 1], "EXCEPT") ||
+                    isW(v[sel - 1], "INTERSECT")))
+        return false;
+    // The columns: plain names or *, up to the FROM of the derived table.
+    const size_t from = findTop(v, sel + 1, v.size(), "FROM");
+    if (from == npos || from == sel + 1 || from + 2 >= v.size() || v[from + 1].k != K::LP) return false;
+    const Range cols{sel + 1, from};
+    for (const Range& c : splitCommas(v, cols.first, cols.second)) {
+        if (c.second != c.first + 1) return false;
+        const Tok& t = v[c.first];
+        if (!((isNamePart(t) && !reserved(t)) || isOp(t, "*"))) return false;
+    }
+    const size_t rp = matchParen(v, from + 1);
+    if (rp >= v.size()) return false;
+    PageParts p;
+    if (!parsePage(v, from + 2, rp, p) || p.outer.end != rp) return false;
+    if (!(p.outer.cols.second == p.outer.cols.first + 1 && isOp(v[p.outer.cols.first], "*"))) return false;
+    // ") [AS] alias [WHERE <w>] ORDER BY <o>" and then the end of the statement or of its parenthesis.
+    size_t i = rp + 1;
+    if (i < v.size() && isW(v[i], "AS")) ++i;
+    if (i >= v.size() || !isNamePart(v[i]) || reserved(v[i])) return false;
+    ++i;
+    static const QSet<QString> foreign = {"UNION", "EXCEPT", "INTERSECT", "GROUP", "HAVING", "INTO", "LIMIT", "OFFSET",
+                                          "FETCH", "FOR", "OPTION", "WINDOW", "WITH", "COMPUTE", "SELECT", "FROM",
+                                          "WHERE", "ORDER", "JOIN"};
+    size_t where = npos, order = npos;
+    if (i < v.size() && isW(v[i], "WHERE")) where = i++;
+    int depth = 0;
+    size_t e = i;
+    for (; e < v.size(); ++e) {
+        const Tok& t = v[e];
+        if (isDotTok(t) || t.k == K::Semi) return false;
+        if (t.k == K::LP) ++depth;
+        else if (t.k == K::RP && --depth < 0) break;
+        else if (depth == 0 && isW(t, "ORDER") && order == npos && e + 1 < v.size() && isW(v[e + 1], "BY")) order = e++;
+        else if (depth == 0 && t.k == K::Word && foreign.contains(t.up)) return false;
+    }
+    if (order == npos) return false;
+    if (where != npos) {
+        if (p.inner.whereTok == npos ||
+            !sameRange(v, where + 1, order, p.inner.where.first, p.inner.where.second))
+            return false;
+    } else if (p.inner.whereTok != npos || order != i) {
+        return false;
+    }
+    if (!sameRange(v, order + 2, e, p.outer.order.first, p.outer.order.second)) return false;
+    out = pageSelect(v, p, v[sel], cols);
+    end = e;
+    return true;
+}
+
 void rewritePaging(Toks& v)
 {
     for (size_t i = 0; i + 1 < v.size(); ++i) {
-        if (!isW(v[i], "SELECT") || !isW(v[i + 1], "TOP")) continue;
+        if (!isW(v[i], "SELECT")) continue;
         Toks page;
         size_t end = 0;
-        if (!pageAsLimitOffset(v, i, v.size(), page, end)) continue;
+        if (isW(v[i + 1], "TOP") ? !pageAsLimitOffset(v, i, v.size(), page, end) : !flatPage(v, i, page, end)) continue;
         v.erase(v.begin() + std::ptrdiff_t(i), v.begin() + std::ptrdiff_t(end));
         v.insert(v.begin() + std::ptrdiff_t(i), page.begin(), page.end());
     }

@@ -293,6 +293,9 @@ CREATE TABLE PAG (ID INTEGER PRIMARY KEY, CODIGO VARCHAR(10) COLLATE NOCASE, DES
 INSERT INTO PAG VALUES (1, 'C1', 'b', 'F'), (2, 'C2', 'a', 'F'), (3, 'C3', 'b', 'P'), (4, 'C4', 'a', 'F'),
                        (5, 'C5', 'c', 'F'), (6, 'C6', 'b', 'F'), (7, 'C7', 'a', 'P'), (8, 'C8', 'c', 'F'),
                        (9, 'C9', 'b', 'F'), (10, 'C10', 'a', 'F');
+CREATE TABLE PAGN (ID INTEGER PRIMARY KEY, CODIGO VARCHAR(10) COLLATE NOCASE, DESCRIPCION VARCHAR(20) COLLATE NOCASE);
+INSERT INTO PAGN VALUES (1, 'N1', 'b'), (2, 'N2', NULL), (3, 'N3', 'a'), (4, 'N4', NULL), (5, 'N5', 'B'),
+                        (6, 'N6', 'a'), (7, 'N7', NULL);
 )";
 
 // A page as the grid builds it: the host's statement, a search over all pages (field "" for
@@ -336,38 +339,80 @@ QString SentenciaDeLaGrilla(const PaginaGrilla& g)
 }
 
 // `tsql` (or, when empty, the grid's statement), the SQLite page form expected in its
-// translation ("" when it stays on the general path, which keeps the NOT IN) and its rows.
+// translation ("" when it stays on the general path, which keeps the NOT IN), its rows and, for
+// a page read through the derived table "Paginacion", whether that becomes the page statement
+// itself.
 struct PageCase {
     const char* name;
     PaginaGrilla grilla;
     const char* tsql;
     const char* form;
     const char* expected;
+    bool flat = false;
 };
 
 const PageCase kPageCases[] = {
     // The grid's own statements.
     {"grid_where_page2", {"SELECT ID, CODIGO, DESCRIPCION FROM PAG WHERE RUBRO = 'F' Order by DESCRIPCION", "", "", 2, 0, "", 2, 3},
-     "", "LIMIT 3 OFFSET 3", "1|C1|b;6|C6|b;9|C9|b"},
+     "", "LIMIT 3 OFFSET 3", "1|C1|b;6|C6|b;9|C9|b", true},
     {"grid_where_last_page", {"SELECT ID, CODIGO, DESCRIPCION FROM PAG WHERE RUBRO = 'F' Order by DESCRIPCION", "", "", 2, 0, "", 3, 3},
-     "", "LIMIT 3 OFFSET 6", "5|C5|c;8|C8|c"},
+     "", "LIMIT 3 OFFSET 6", "5|C5|c;8|C8|c", true},
     {"grid_page1", {"SELECT ID, CODIGO, DESCRIPCION FROM PAG WHERE RUBRO = 'F' Order by DESCRIPCION", "", "", 2, 0, "", 1, 3},
-     "", "LIMIT 3 OFFSET 0", "2|C2|a;4|C4|a;10|C10|a"},
+     "", "LIMIT 3 OFFSET 0", "2|C2|a;4|C4|a;10|C10|a", true},
     {"grid_without_where", {"SELECT ID, CODIGO, DESCRIPCION FROM PAG Order by ID", "", "", 2, 0, "", 2, 4},
-     "", "LIMIT 4 OFFSET 4", "5|C5|c;6|C6|b;7|C7|a;8|C8|c"},
+     "", "LIMIT 4 OFFSET 4", "5|C5|c;6|C6|b;7|C7|a;8|C8|c", true},
     {"grid_sorted_by_column_desc", {"SELECT ID, CODIGO, DESCRIPCION FROM PAG", "", "", 2, 2, "DESCRIPCION", 2, 3},
-     "", "LIMIT 3 OFFSET 3", "3|C3|b;6|C6|b;9|C9|b"},
+     "", "LIMIT 3 OFFSET 3", "3|C3|b;6|C6|b;9|C9|b", true},
     {"grid_sorted_by_key_desc", {"SELECT ID, CODIGO, DESCRIPCION FROM PAG WHERE RUBRO = 'F'", "", "", 2, 2, "ID", 2, 3},
-     "", "LIMIT 3 OFFSET 3", "6|C6|b;5|C5|c;4|C4|a"},
+     "", "LIMIT 3 OFFSET 3", "6|C6|b;5|C5|c;4|C4|a", true},
     // The search joins the host's WHERE in another order of conjuncts.
     {"grid_search_and_where", {"SELECT ID, CODIGO, DESCRIPCION FROM PAG WHERE RUBRO = 'F' Order by DESCRIPCION", "DESCRIPCION", "b", 2, 0, "", 2, 2},
-     "", "LIMIT 2 OFFSET 2", "9|C9|b"},
+     "", "LIMIT 2 OFFSET 2", "9|C9|b", true},
     {"grid_search_without_where", {"SELECT ID, CODIGO, DESCRIPCION FROM PAG", "DESCRIPCION", "a", 2, 1, "CODIGO", 2, 2},
-     "", "LIMIT 2 OFFSET 2", "4|C4|a;7|C7|a"},
+     "", "LIMIT 2 OFFSET 2", "4|C4|a;7|C7|a", true},
     // Search on the current page only: the search is in the inner WHERE only, a different page.
     {"grid_search_current_page", {"SELECT ID, CODIGO, DESCRIPCION FROM PAG Order by ID", "DESCRIPCION", "b", 1, 0, "", 1, 3},
      "", "", "1|C1|b;3|C3|b"},
+    // Ties and Nulls in the sort column (Nulls first; 'b' and 'B' the same under NOCASE).
+    {"grid_nulls_page1", {"SELECT ID, CODIGO, DESCRIPCION FROM PAGN Order by DESCRIPCION", "", "", 2, 0, "", 1, 3},
+     "", "LIMIT 3 OFFSET 0", "2|N2|NULL;4|N4|NULL;7|N7|NULL", true},
+    {"grid_nulls_page2", {"SELECT ID, CODIGO, DESCRIPCION FROM PAGN Order by DESCRIPCION", "", "", 2, 0, "", 2, 3},
+     "", "LIMIT 3 OFFSET 3", "3|N3|a;6|N6|a;1|N1|b", true},
+    {"grid_nulls_last_page", {"SELECT ID, CODIGO, DESCRIPCION FROM PAGN Order by DESCRIPCION", "", "", 2, 0, "", 3, 3},
+     "", "LIMIT 3 OFFSET 6", "5|N5|B", true},
+    {"grid_nulls_desc", {"SELECT ID, CODIGO, DESCRIPCION FROM PAGN", "", "", 2, 2, "DESCRIPCION", 2, 3},
+     "", "LIMIT 3 OFFSET 3", "6|N6|a;2|N2|NULL;4|N4|NULL", true},
+    {"grid_or_in_brackets", {"SELECT ID, CODIGO, DESCRIPCION FROM PAG WHERE (RUBRO = 'P' OR DESCRIPCION = 'c') Order by DESCRIPCION", "", "", 2, 0, "", 2, 2},
+     "", "LIMIT 2 OFFSET 2", "5|C5|c;8|C8|c", true},
     // Written by hand.
+    {"derived_table_star_without_as",
+     {}, "SELECT * FROM (SELECT TOP 2 * FROM PAG WHERE ID NOT IN (SELECT TOP 4 ID FROM PAG ORDER BY ID) ORDER BY ID) "
+         "Paginacion ORDER BY ID",
+     "LIMIT 2 OFFSET 4", "5|C5|c|F;6|C6|b|F", true},
+    // The derived table stays where the outer query does more than repeat the page.
+    {"derived_table_other_where",
+     {}, "SELECT ID FROM (SELECT TOP 3 * FROM PAG WHERE ID NOT IN (SELECT TOP 2 ID FROM PAG WHERE RUBRO = 'F' ORDER BY "
+         "DESCRIPCION, ID) AND RUBRO = 'F' ORDER BY DESCRIPCION, ID) AS Paginacion WHERE ID > 4 ORDER BY DESCRIPCION, ID",
+     "LIMIT 3 OFFSET 2", "10;6"},
+    {"derived_table_other_order",
+     {}, "SELECT ID FROM (SELECT TOP 3 * FROM PAG WHERE ID NOT IN (SELECT TOP 2 ID FROM PAG WHERE RUBRO = 'F' ORDER BY "
+         "DESCRIPCION, ID) AND RUBRO = 'F' ORDER BY DESCRIPCION, ID) AS Paginacion WHERE RUBRO = 'F' ORDER BY ID DESC",
+     "LIMIT 3 OFFSET 2", "10;6;1"},
+    {"derived_table_qualified_column",
+     {}, "SELECT Paginacion.ID FROM (SELECT TOP 3 * FROM PAG WHERE ID NOT IN (SELECT TOP 2 ID FROM PAG WHERE RUBRO = 'F' "
+         "ORDER BY DESCRIPCION, ID) AND RUBRO = 'F' ORDER BY DESCRIPCION, ID) AS Paginacion WHERE RUBRO = 'F' ORDER BY "
+         "DESCRIPCION, ID",
+     "LIMIT 3 OFFSET 2", "10;1;6"},
+    {"derived_table_expression",
+     {}, "SELECT UPPER(CODIGO) FROM (SELECT TOP 3 * FROM PAG WHERE ID NOT IN (SELECT TOP 2 ID FROM PAG WHERE RUBRO = 'F' "
+         "ORDER BY DESCRIPCION, ID) AND RUBRO = 'F' ORDER BY DESCRIPCION, ID) AS Paginacion WHERE RUBRO = 'F' ORDER BY "
+         "DESCRIPCION, ID",
+     "LIMIT 3 OFFSET 2", "C10;C1;C6"},
+    {"derived_table_lists_columns",
+     {}, "SELECT ID FROM (SELECT TOP 3 ID, DESCRIPCION, RUBRO FROM PAG WHERE ID NOT IN (SELECT TOP 2 ID FROM PAG WHERE "
+         "RUBRO = 'F' ORDER BY DESCRIPCION, ID) AND RUBRO = 'F' ORDER BY DESCRIPCION, ID) AS P WHERE RUBRO = 'F' ORDER BY "
+         "DESCRIPCION, ID",
+     "LIMIT 3 OFFSET 2", "10;1;6"},
     {"key_condition_last_and_brackets",
      {}, "SELECT TOP 2 [ID] FROM dbo.PAG WITH (NOLOCK) WHERE RUBRO = 'F' AND [ID] NOT IN (SELECT TOP (4) [ID] FROM PAG "
          "/* ORDER BY CODIGO */ WHERE RUBRO = 'F' ORDER BY DESCRIPCION DESC, [ID] DESC) ORDER BY DESCRIPCION DESC, [ID] DESC",
@@ -432,6 +477,16 @@ TEST_P(PageTranslation, LimitOffsetWhereItIsThePage)
         EXPECT_FALSE(sqlite.contains("NOT IN")) << sqlite.toStdString();
     }
     EXPECT_EQ(rowsText(m_db.query(tsql)).toStdString(), c.expected) << sqlite.toStdString();
+    if (tsql.contains("Paginacion")) {
+        EXPECT_EQ(sqlite.contains("Paginacion"), !c.flat) << sqlite.toStdString();
+        if (c.flat) {
+            // "SELECT ALL" keeps the derived table (and its own sort) around the page: the same rows.
+            const QString nested = "SELECT ALL" + tsql.mid(tsql.indexOf("SELECT") + 6);
+            const QString nestedSqlite = m_db.translator().translate(nested).join("\n");
+            EXPECT_TRUE(nestedSqlite.contains("Paginacion") && nestedSqlite.contains(form)) << nestedSqlite.toStdString();
+            EXPECT_EQ(rowsText(m_db.query(nested)).toStdString(), c.expected) << nestedSqlite.toStdString();
+        }
+    }
     // "NOT k IN" means the same and is no page statement: the general path gives the same rows.
     QString general = tsql;
     const QRegularExpression notIn("(\\S+) NOT IN \\(SELECT TOP");
@@ -449,8 +504,7 @@ TEST(TSqlTranslator, GridPageIsReadWithLimitOffset)
                           "FROM ARTGRID WHERE RUBRO = '0001'   Order by DESCRIPCION  , ID)  and RUBRO = '0001'   Order by "
                           "DESCRIPCION  , ID) AS Paginacion WHERE RUBRO = '0001'   Order by DESCRIPCION  , ID")
                   .value(0),
-              "SELECT \"ID\", \"CODIGO\" FROM (SELECT * FROM ARTGRID WHERE RUBRO = '0001' ORDER BY DESCRIPCION , ID LIMIT "
-              "2000 OFFSET 4000) AS Paginacion WHERE RUBRO = '0001' Order by DESCRIPCION , ID");
+              "SELECT \"ID\", \"CODIGO\" FROM ARTGRID WHERE RUBRO = '0001' ORDER BY DESCRIPCION , ID LIMIT 2000 OFFSET 4000");
     // Inside another statement's subquery too; a pattern word inside a literal is only a literal.
     EXPECT_EQ(t.translate("IF EXISTS (SELECT TOP 5 ID FROM T WHERE ID NOT IN (SELECT TOP 5 ID FROM T WHERE A = 'x OR y' "
                           "ORDER BY ID) AND A = 'x OR y' ORDER BY ID) UPDATE T SET A = 1")

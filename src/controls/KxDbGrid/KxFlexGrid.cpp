@@ -276,8 +276,21 @@ void KxFlexGrid::RemoveItem(int index)
     if (m_rowSel >= Rows()) m_rowSel = m_row;
 }
 
+namespace {
+
+// `n` characters into `celda`, reusing its buffer where no one else sees it.
+void Asignar(QString& celda, const char16_t* p, qsizetype n)
+{
+    if (celda.isDetached() && celda.capacity() >= n) {
+        celda.resize(n);
+        std::copy(p, p + n, reinterpret_cast<char16_t*>(celda.data()));
+    } else {
+        celda = QString(reinterpret_cast<const QChar*>(p), n);
+    }
+}
+
 // Without QString::number's locale machinery: a page converts thousands of them.
-QString KxFlexGrid::TextoEntero(qint64 n)
+void PonerEntero(QString& celda, qint64 n)
 {
     char16_t buf[24];
     char16_t* fin = buf + 24;
@@ -288,39 +301,55 @@ QString KxFlexGrid::TextoEntero(qint64 n)
         u /= 10;
     } while (u);
     if (n < 0) *--p = u'-';
-    return QString(reinterpret_cast<const QChar*>(p), qsizetype(fin - p));
+    Asignar(celda, p, qsizetype(fin - p));
 }
-
-namespace {
 
 // A number with decimals between 0.001 and 10^15: the shortest digits that read back as the same
 // number, in plain decimal form, which is what QString::number(d, 'g', shortest) writes there.
-QString Decimal(double d)
+void PonerDecimal(QString& celda, double d)
 {
     char buf[48];
     const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
-    return QString::fromLatin1(buf, qsizetype(r.ptr - buf));
+    char16_t texto[48];
+    const qsizetype n = qsizetype(r.ptr - buf);
+    std::copy(buf, r.ptr, texto);
+    Asignar(celda, texto, n);
 }
 
 } // namespace
 
+QString KxFlexGrid::TextoEntero(qint64 n)
+{
+    QString s;
+    PonerEntero(s, n);
+    return s;
+}
+
 QString KxFlexGrid::TextoValor(const QVariant& v)
 {
+    QString s;
+    PonerTexto(s, v);
+    return s;
+}
+
+void KxFlexGrid::PonerTexto(QString& celda, const QVariant& v)
+{
     switch (v.typeId()) {
-    case QMetaType::QString: return v.toString(); // a null text stays null
+    case QMetaType::QString: celda = v.toString(); return; // a null text stays null
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::ULongLong: return TextoEntero(v.toLongLong());
+    case QMetaType::ULongLong: PonerEntero(celda, v.toLongLong()); return;
     case QMetaType::Double:
     case QMetaType::Float: {
         // The shortest text that reads back as the same number, "." as the decimal point.
         const double d = v.toDouble();
-        if (d == std::floor(d) && std::fabs(d) < 1e15) return TextoEntero(qint64(d));
-        if (std::fabs(d) >= 1e-3 && std::fabs(d) < 1e15) return Decimal(d);
-        return QString::number(d, 'g', QLocale::FloatingPointShortest);
+        if (d == std::floor(d) && std::fabs(d) < 1e15) PonerEntero(celda, qint64(d));
+        else if (std::fabs(d) >= 1e-3 && std::fabs(d) < 1e15) PonerDecimal(celda, d);
+        else celda = QString::number(d, 'g', QLocale::FloatingPointShortest);
+        return;
     }
-    default: return v.isNull() || !v.isValid() ? QString() : Rt::Format(v);
+    default: celda = v.isNull() || !v.isValid() ? QString() : Rt::Format(v);
     }
 }
 
@@ -328,21 +357,27 @@ void KxFlexGrid::CargarRecordset(const Recordset& rs)
 {
     const int campos = rs.fieldCount();
     const int cols = campos + 1;
-    QVector<QVector<QString>> celdas;
     const auto& filas = rs.rows();
-    celdas.reserve(filas.size() + 1);
-    QVector<QString> titulos(cols);
-    for (int i = 0; i < campos; ++i)
-        titulos[i + 1] = rs.fieldName(i);
-    celdas.push_back(std::move(titulos));
-    for (const auto& f : filas) {
-        QVector<QString> fila(cols);
-        for (int i = 0; i < campos && i < f.size(); ++i)
-            fila[i + 1] = TextoValor(f[i]);
-        celdas.push_back(std::move(fila));
-    }
-    if (celdas.size() < 2) celdas.push_back(QVector<QString>(cols));
-    m_model->load(std::move(celdas), cols);
+    const int n = int(filas.size());
+    m_model->loadInPlace(std::max(n, 1) + 1, cols, [&](QVector<QVector<QString>>& celdas) {
+        QVector<QString>& titulos = celdas[0];
+        titulos[0] = QString();
+        for (int i = 0; i < campos; ++i)
+            titulos[i + 1] = rs.fieldName(i);
+        for (int r = 0; r < n; ++r) {
+            const auto& f = filas[r];
+            QVector<QString>& fila = celdas[r + 1];
+            fila[0] = QString();
+            const int hay = std::min(campos, int(f.size()));
+            for (int i = 0; i < hay; ++i)
+                PonerTexto(fila[i + 1], f[i]);
+            for (int i = hay; i < campos; ++i)
+                fila[i + 1] = QString();
+        }
+        if (n == 0)
+            for (QString& c : celdas[1])
+                c = QString();
+    });
     m_row = std::min(m_row, Rows() - 1);
     m_col = std::min(m_col, Cols() - 1);
     m_rowSel = m_row;

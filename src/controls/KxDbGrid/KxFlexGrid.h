@@ -75,6 +75,8 @@ public:
     void CargarRecordset(const Recordset& rs);
     // The text a field value shows.
     static QString TextoValor(const QVariant& v);
+    // The same text written into `celda`, in its own buffer when that is unshared and long enough.
+    static void PonerTexto(QString& celda, const QVariant& v);
     // A whole number in decimal digits, as QString::number writes it.
     static QString TextoEntero(qint64 n);
 

@@ -41,6 +41,19 @@ public:
     // Replaces the whole content: `cells` holds every grid row (header row included), each of
     // `cols` texts.
     void load(QVector<QVector<QString>>&& cells, int cols);
+    // The same as load, written in place: `fill` receives `rows` rows of `cols` cells that still
+    // hold the previous texts and must set every one of them. The cells' own buffers can then take
+    // the new texts, instead of a page's worth of texts being freed and allocated again.
+    template <class Fill> void loadInPlace(int rows, int cols, Fill&& fill)
+    {
+        beginResetModel();
+        reshape(rows, cols);
+        fill(m_cells);
+        m_format.clear();
+        m_rowBack.clear();
+        m_rowFore.clear();
+        endResetModel();
+    }
     void insertRow(int r, const QStringList& texts);
     void removeRow(int r);
 

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "KxFlexGrid.h"
+#include "Recordset.h"
 
 namespace {
 
@@ -59,6 +60,50 @@ TEST(KxFlexGridTexto, EnterosYTextos)
     EXPECT_EQ(KxFlexGrid::TextoValor(QVariant(QString("ARROZ"))), "ARROZ");
     EXPECT_EQ(KxFlexGrid::TextoValor(QVariant()), "");
     EXPECT_TRUE(KxFlexGrid::TextoValor(QVariant(QString())).isNull());
+}
+
+Recordset Registros(const QStringList& nombres, QVector<QVector<QVariant>> filas)
+{
+    QVector<ColumnInfo> cols;
+    for (const QString& n : nombres) {
+        ColumnInfo c;
+        c.name = n;
+        cols << c;
+    }
+    return Recordset(cols, std::move(filas));
+}
+
+QString Textos(const KxFlexGrid& g)
+{
+    QStringList filas;
+    for (int r = 0; r < g.Rows(); ++r) {
+        QStringList f;
+        for (int c = 0; c < g.Cols(); ++c)
+            f << (g.TextMatrix(r, c).isNull() ? QStringLiteral("NULL") : g.TextMatrix(r, c));
+        filas << f.join('|');
+    }
+    return filas.join(';');
+}
+
+// A new page writes its texts into the cells of the previous one: nothing of that page may show
+// through (shorter numbers, Nulls, fewer columns and rows, no records), and a text someone kept
+// from the previous page stays as it was.
+TEST(KxFlexGridTexto, UnaCargaNoDejaRastrosDeLaAnterior)
+{
+    KxFlexGrid g;
+    g.CargarRecordset(Registros({"ID", "NOMBRE", "PRECIO"}, {{123456789, "TORNILLO LARGO", 1234.5},
+                                                             {2, QVariant(), 0.25},
+                                                             {3, "ARANDELA", 7.0}}));
+    EXPECT_EQ(Textos(g), "NULL|ID|NOMBRE|PRECIO;NULL|123456789|TORNILLO LARGO|1234.5;NULL|2|NULL|0.25;NULL|3|ARANDELA|7");
+    g.setTextMatrix(1, 0, "1");
+    const QString guardado = g.TextMatrix(1, 1);
+    g.CargarRecordset(Registros({"ID", "PRECIO"}, {{7, 1.5}, {QVariant(), QVariant()}}));
+    EXPECT_EQ(Textos(g), "NULL|ID|PRECIO;NULL|7|1.5;NULL|NULL|NULL");
+    EXPECT_EQ(guardado, "123456789");
+    g.CargarRecordset(Registros({"ID", "PRECIO", "STOCK"}, {{-4, 12345678.125, 3}}));
+    EXPECT_EQ(Textos(g), "NULL|ID|PRECIO|STOCK;NULL|-4|12345678.125|3");
+    g.CargarRecordset(Registros({"ID"}, {}));
+    EXPECT_EQ(Textos(g), "NULL|ID;NULL|NULL");
 }
 
 } // namespace
