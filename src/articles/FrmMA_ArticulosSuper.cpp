@@ -173,8 +173,12 @@ void FrmMA_ArticulosSuper::construye()
         // Only what the operator types goes back: a text set by code may be longer than the
         // control's maximum length, which limits typing alone.
         connect(TxtFields[i], &QLineEdit::textEdited, this, [this, i](const QString& t) {
-            if (!m_refrescando)
+            if (!m_refrescando) {
                 m->TxtFields[i].Texto = t;
+                m->TxtFields_Change(i);
+                if (i == 1)
+                    lbltitulo->setText(m->lbltitulo);
+            }
         });
         TxtFields[i]->installEventFilter(this);
     }
@@ -241,6 +245,7 @@ void FrmMA_ArticulosSuper::construye()
     f.setBold(true);
     lbltitulo->setFont(f);
     lbltitulo->setAlignment(Qt::AlignCenter);
+    lbltitulo->setWordWrap(true);
     titulos->addWidget(LblMensaje);
     titulos->addWidget(lbltitulo);
     banda->addLayout(titulos, 1);
@@ -300,7 +305,8 @@ void FrmMA_ArticulosSuper::construye()
     SSTab1->addTab(construyeOtras(), QStringLiteral("Otras"));
     SSTab1->addTab(new QWidget, QStringLiteral("Planilla"));
     connect(SSTab1, &QTabWidget::currentChanged, this, &FrmMA_ArticulosSuper::SSTab1_Click);
-    SSTab1->setMinimumSize(TwipsAPixeles(9135), TwipsAPixeles(5595));
+    // Never smaller than its pages need, so that no page is cut to make room for the sale lists.
+    SSTab1->setMinimumSize(SSTab1->minimumSizeHint().expandedTo(QSize(TwipsAPixeles(9135), TwipsAPixeles(5595))));
     medio->addWidget(SSTab1, 1);
     medio->addWidget(construyeColumnaImagen());
     raiz->addLayout(medio, 1);
@@ -312,9 +318,11 @@ void FrmMA_ArticulosSuper::construye()
     vp->setContentsMargins(0, 0, 0, 0);
     vp->addWidget(new QLabel(QStringLiteral(" Listas de Precios de Ventas"), FrmPrecios));
     MSFlexGrid6 = nuevaGrilla(QStringLiteral("MSFlexGrid6"), FrmPrecios);
-    MSFlexGrid6->setFixedHeight(TwipsAPixeles(2985) - 40);
+    // Room for the header and five lists at least; the window's spare height goes to it.
+    MSFlexGrid6->setMinimumHeight(6 * MSFlexGrid6->verticalHeader()->defaultSectionSize() + 2 * MSFlexGrid6->frameWidth());
+    MSFlexGrid6->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     vp->addWidget(MSFlexGrid6);
-    raiz->addWidget(FrmPrecios);
+    raiz->addWidget(FrmPrecios, 1);
     // The hidden fields of the "Ocultos" frame.
     for (int i = 56; i <= 62; ++i)
         TxtFields[i]->setVisible(false);
@@ -340,7 +348,10 @@ void FrmMA_ArticulosSuper::construye()
     sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
     sbStatusBar->showMessage(ModGlobal::gUsuarioSistema);
     raiz->addWidget(sbStatusBar);
-    setFixedSize(TwipsAPixeles(11985), TwipsAPixeles(10185));
+    // The designed size, or what the controls need when the screen's font asks for more; wider
+    // gives the general data's check boxes and descriptions room.
+    const QSize necesario = layout()->minimumSize();
+    setFixedSize(qMax(necesario.width(), qMax(TwipsAPixeles(11985), 1100)), qMax(necesario.height(), TwipsAPixeles(10185)));
 }
 
 QLineEdit* FrmMA_ArticulosSuper::fila(QGridLayout* g, int fila, int col, const QString& etiqueta, int index)
@@ -379,6 +390,8 @@ QWidget* FrmMA_ArticulosSuper::construyeGenerales()
     for (int i = 0; i < 12; ++i) {
         if (i == 3)
             continue; // the exempt box sits in the cost panel
+        // Never narrower than the caption: the window grows instead.
+        ChkFields[i]->setMinimumWidth(ChkFields[i]->sizeHint().width());
         checks->addWidget(ChkFields[i], c / 2, c % 2);
         ++c;
     }
@@ -416,6 +429,7 @@ QWidget* FrmMA_ArticulosSuper::construyeGenerales()
     g->setColumnStretch(2, 1);
     g->setColumnStretch(4, 3);
     g->setRowStretch(r + 1, 1);
+    g->setVerticalSpacing(2);
     return w;
 }
 
@@ -429,6 +443,13 @@ QWidget* FrmMA_ArticulosSuper::construyePrecios()
     lblClase0 = new QLabel(FrmCosto);
     lblClase1 = new QLabel(FrmCosto);
     fila(g, 0, 0, QString(), 10);
+    g->addWidget(new QLabel(QStringLiteral("P.N .Prov."), FrmCosto), 0, 2);
+    PrecioNeto = new QLabel(QStringLiteral("0.00"), FrmCosto);
+    PrecioNeto->setObjectName(QStringLiteral("PrecioNeto"));
+    PrecioNeto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    PrecioNeto->setFrameShape(QFrame::Panel);
+    PrecioNeto->setFrameShadow(QFrame::Sunken);
+    g->addWidget(PrecioNeto, 0, 3);
     LblDescuentos = new QLabel(QStringLiteral("Descuentos %."), FrmCosto);
     g->addWidget(LblDescuentos, 1, 0);
     auto* dtos = new QHBoxLayout;
@@ -471,6 +492,7 @@ QWidget* FrmMA_ArticulosSuper::construyePrecios()
     });
     g->addWidget(CmdAplicarCostosInsumos, 11, 2);
     g->setRowStretch(12, 1);
+    g->setVerticalSpacing(2);
     h->addWidget(FrmCosto, 2);
     auto* compulsa = new QGroupBox(QStringLiteral("Compulsa"), w);
     compulsa->setObjectName(QStringLiteral("FrmCompulsa"));
@@ -488,6 +510,7 @@ QWidget* FrmMA_ArticulosSuper::construyeMasDatos()
     auto* g = new QGridLayout(w);
     auto* barras = new QGroupBox(QStringLiteral(" Códigos de Barra adicionales"), w);
     auto* gb = new QGridLayout(barras);
+    gb->setVerticalSpacing(2);
     gb->addWidget(new QLabel(etiquetaDe(2)), 0, 0);
     gb->addWidget(TxtFields[2], 0, 1);
     cmdDV = new QPushButton(QStringLiteral("DV"), barras);
@@ -751,7 +774,10 @@ QWidget* FrmMA_ArticulosSuper::construyeOtras()
 QWidget* FrmMA_ArticulosSuper::construyeColumnaImagen()
 {
     auto* w = new QWidget(this);
-    w->setFixedWidth(TwipsAPixeles(2655));
+    // As wide as two buttons side by side: a single file of them would be taller than the screen
+    // leaves once the sale lists sit under the tabs.
+    w->setMinimumWidth(TwipsAPixeles(2655));
+    w->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* v = new QVBoxLayout(w);
     v->setContentsMargins(0, 0, 0, 0);
     PicLogo = new QFrame(w);
@@ -766,10 +792,15 @@ QWidget* FrmMA_ArticulosSuper::construyeColumnaImagen()
     imglogo->setVisible(false);
     imglogo->installEventFilter(this);
     vp->addWidget(imglogo);
-    v->addWidget(PicLogo);
+    v->addWidget(PicLogo, 0, Qt::AlignHCenter);
+    auto* botones = new QGridLayout;
+    botones->setSpacing(2);
+    v->addLayout(botones);
+    int nBotones = 0;
     auto boton = [&](const char* texto, QPushButton*& destino, const std::function<void()>& regla) {
         destino = new QPushButton(QString::fromUtf8(texto), w);
-        v->addWidget(destino);
+        botones->addWidget(destino, nBotones / 2, nBotones % 2);
+        ++nBotones;
         connect(destino, &QPushButton::clicked, this, [this, regla] { ejecuta(regla); });
     };
     boton("PEGAR", CmdPegar, [this] { m->CmdPegar_Click(); });
@@ -1115,8 +1146,11 @@ void FrmMA_ArticulosSuper::Refresca()
     m_refrescando = true;
     for (int i = 0; i < TxtFields.size(); ++i) {
         const auto& c = m->TxtFields[i];
-        if (TxtFields[i]->text() != c.Texto)
+        if (TxtFields[i]->text() != c.Texto) {
             TxtFields[i]->setText(c.Texto);
+            // A text set by code changes the title as typing does.
+            m->TxtFields_Change(i);
+        }
         TxtFields[i]->setEnabled(c.Enabled);
         TxtFields[i]->setReadOnly(c.Locked);
         if (i < 56 || i > 62)
@@ -1157,6 +1191,13 @@ void FrmMA_ArticulosSuper::Refresca()
     CmdAumentoGlobal->setText(m->CmdAumentoGlobalCaption);
     CmdAumentoGlobal->setEnabled(m->CmdAumentoGlobalEnabled);
     CmdUnidadesDeMedida->setEnabled(m->CmdUnidadesDeMedidaEnabled);
+    // The descriptions the validation looks up beside their coded fields.
+    for (int i = 0; i < lblDesc.size() && i < m->lblDesc.size(); ++i) {
+        lblDesc[i]->setText(m->lblDesc[i].Texto);
+        lblDesc[i]->setToolTip(m->lblDesc[i].ToolTip);
+    }
+    lbltitulo->setText(m->lbltitulo.trimmed().isEmpty() ? QStringLiteral("Actualizacion de articulos") : m->lbltitulo);
+    PrecioNeto->setText(m->PrecioNeto);
     lblDesc[5]->setEnabled(m->CuentasImputacionEnabled);
     lblDesc[6]->setEnabled(m->CuentasImputacionEnabled);
     txtCodigoBarra->setText(m->txtCodigoBarra);

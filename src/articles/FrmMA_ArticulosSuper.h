@@ -56,6 +56,7 @@ public:
     // ---- controls, named as the form's own -----------------------------------------------------
     UtilVek* UtilVek1 = nullptr;
     QLabel* lbltitulo = nullptr;
+    QLabel* PrecioNeto = nullptr; // discounted supplier price plus internal taxes
     QLabel* LblMensaje = nullptr;
     QTabWidget* SSTab1 = nullptr;
     QTabWidget* SSTab2 = nullptr;
