@@ -187,7 +187,7 @@ int main(int argc, char** argv)
         {"NOM_PCLASE4", "Oferta"}, {"NOM_PCLASE5", "Distribuidor"}, {"NOM_PCLASE6", "Web"},
         {"NOM_PCLASE7", "Compulsa"}, {"NOM_PCLASE8", "Especial"},
         {"ClasePrecioVenta", "3"}, {"ClasePrecioListaProv", "1"}, {"ClasePrecioOferta", "4"},
-        {"ClasePrecioCompulsa", "7"}, {"CantidadDecimales", "2"}, {"Retail", "NO"},
+        {"ClasePrecioCompulsa", "7"}, {"ClasePrecioSugerido", "6"}, {"CantidadDecimales", "2"}, {"Retail", "NO"},
         {"PreciosArticulosPorBorrador", "NO"}, {"TopConsArt", "1000"}, {"UNEGOCIO", "1"},
         {"TARVEL", "SI"}, {"Stk_Nivel1", "0"}, {"Stk_Nivel2", "10"}, {"Stk_Nivel3", "50"}, {"Stk_Nivel4", "200"},
         {"MaestroArticuloConIVA", "NO"}, {"PIVA", "21"}, {"PIVAREC", "10.5"},
