@@ -14,21 +14,11 @@
 #include "Operator.h"
 #include "SqliteProvider.h"
 
+#include "BenchDb.h"
+
 namespace {
 
-class QuietOperator : public OperatorInterface {
-public:
-    int msgBox(const QString&, int, const QString&) override { return 1; }
-    QString inputBox(const QString&, const QString&, const QString&, bool* ok) override
-    {
-        if (ok) *ok = false;
-        return {};
-    }
-    QString openFileName(const FileDialogRequest&) override { return {}; }
-    QString saveFileName(const FileDialogRequest&) override { return {}; }
-    QString folderName(const QString&, const QString&) override { return {}; }
-    void notice(const QString&, const QString&) override {}
-};
+using bench::QuietOperator;
 
 struct Base {
     QTemporaryDir dir;
@@ -37,13 +27,7 @@ struct Base {
     Base()
     {
         path = dir.path() + "/precios.db";
-        {
-            SqliteProvider db;
-            ConnectionParams params;
-            params.database = path;
-            db.open(params);
-            ApplySchemaDirectory(db, DefaultSchemaDirectory());
-            db.executeNative(
+        bench::CreaBase(path,
                 "BEGIN;"
                 "INSERT INTO TA_USUARIOS (NOMBRE) VALUES ('ANA');"
                 "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'ClasePrecioVenta', '4'), "
@@ -59,16 +43,7 @@ struct Base {
                 "INSERT INTO V_MV_PRECIOSHIS (FECHAHORA, IDARTICULO, COSTO, PRECIO1, PRECIO2, PRECIO3, IDLISTA) "
                 "SELECT printf('2026-01-01T00:%02d:%02d', i / 60, i % 60), 'A1', 100 + i, 150 + i, 160, 170 + i, '' FROM n;"
                 "COMMIT;");
-            db.close();
-        }
-        DB_Dll& m = ModGlobal::gDB();
-        m.gServidor = "#SQLITE";
-        m.gDBName = path;
-        m.gUsuario = "EMPRESA";
-        m.gUserPassWord = "EMPRESA";
-        m.OpenServerADODB(false, 3, QString(), false, false);
-        m.gEsAdmin = true;
-        ModGlobal::gUsuarioSistema = "ANA";
+        bench::ConectaPrograma(path);
     }
 };
 
@@ -114,7 +89,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication app(argc, argv);
-    SetOperator(std::make_unique<QuietOperator>());
+    SetOperator(std::make_unique<QuietOperator>(1));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

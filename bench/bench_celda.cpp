@@ -22,28 +22,11 @@
 #include "Operator.h"
 #include "SqliteProvider.h"
 
+#include "BenchDb.h"
+
 namespace {
 
-// No dialog may wait for an operator in a benchmark: each is counted and answered at once.
-class QuietOperator : public OperatorInterface {
-public:
-    int shown = 0;
-    int msgBox(const QString&, int style, const QString&) override
-    {
-        ++shown;
-        return (style & 0xF) == 4 ? 7 : 1;
-    }
-    QString inputBox(const QString&, const QString&, const QString&, bool* ok) override
-    {
-        ++shown;
-        if (ok) *ok = false;
-        return {};
-    }
-    QString openFileName(const FileDialogRequest&) override { return {}; }
-    QString saveFileName(const FileDialogRequest&) override { return {}; }
-    QString folderName(const QString&, const QString&) override { return {}; }
-    void notice(const QString&, const QString&) override {}
-};
+using bench::QuietOperator;
 QuietOperator* gQuiet = nullptr;
 
 const char* kTpv[] = {"TPV1", "TPV2", "TPV3"};
@@ -62,13 +45,7 @@ struct Base {
     Base()
     {
         path = dir.path() + "/celda.db";
-        {
-            SqliteProvider db;
-            ConnectionParams params;
-            params.database = path;
-            db.open(params);
-            ApplySchemaDirectory(db, DefaultSchemaDirectory());
-            db.executeNative(
+        bench::CreaBase(path,
                 "BEGIN;"
                 "INSERT INTO TA_USUARIOS (NOMBRE, PASSWORD, SISTEMA) VALUES ('ANA', '', 'zm400qt');"
                 "INSERT INTO V_TA_RUBROS (IDRUBRO, DESCRIPCION) VALUES ('   1', 'ALMACEN'), ('   2', 'BEBIDAS');"
@@ -79,8 +56,6 @@ struct Base {
                 "'ARTICULO GENERADO ' || i, printf('%4d', 1 + i % 2), 'P001', i * 1.25, i * 1.5, i * 1.75, 40, "
                 "i % 97, 0, 21 FROM n;"
                 "COMMIT;");
-            db.close();
-        }
         // The points of sale hold the same catalogue.
         for (const char* t : kTpv) QFile::copy(path, dir.path() + "/" + t + ".db");
         {
@@ -106,14 +81,7 @@ struct Base {
             crudoTpv[k].open(params);
             rawTpv[k] = crudoTpv[k].handle();
         }
-        DB_Dll& m = ModGlobal::gDB();
-        m.gServidor = "#SQLITE";
-        m.gDBName = path;
-        m.gUsuario = "EMPRESA";
-        m.gUserPassWord = "EMPRESA";
-        m.OpenServerADODB(false, 3, QString(), false, false);
-        m.gEsAdmin = true;
-        ModGlobal::gUsuarioSistema = "ANA";
+        bench::ConectaPrograma(path);
         hoja = std::make_unique<Frm_PlanillaEdt>();
         hoja->Form_Load();
         hoja->show();

@@ -19,28 +19,11 @@
 #include "Operator.h"
 #include "SqliteProvider.h"
 
+#include "BenchDb.h"
+
 namespace {
 
-// No dialog may wait for an operator in a benchmark: each is counted and answered at once.
-class QuietOperator : public OperatorInterface {
-public:
-    int shown = 0;
-    int msgBox(const QString&, int style, const QString&) override
-    {
-        ++shown;
-        return (style & 0xF) == 4 ? 7 : 1;
-    }
-    QString inputBox(const QString&, const QString&, const QString&, bool* ok) override
-    {
-        ++shown;
-        if (ok) *ok = false;
-        return {};
-    }
-    QString openFileName(const FileDialogRequest&) override { return {}; }
-    QString saveFileName(const FileDialogRequest&) override { return {}; }
-    QString folderName(const QString&, const QString&) override { return {}; }
-    void notice(const QString&, const QString&) override {}
-};
+using bench::QuietOperator;
 
 struct Base {
     QTemporaryDir dir;
@@ -50,13 +33,7 @@ struct Base {
     Base()
     {
         path = dir.path() + "/sheet.db";
-        {
-            SqliteProvider db;
-            ConnectionParams params;
-            params.database = path;
-            db.open(params);
-            ApplySchemaDirectory(db, DefaultSchemaDirectory());
-            db.executeNative(
+        bench::CreaBase(path,
                 "BEGIN;"
                 "INSERT INTO TA_USUARIOS (NOMBRE, PASSWORD, SISTEMA) VALUES ('ANA', '', 'zm400qt');"
                 "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'NOM_PCLASE3', 'Minorista');"
@@ -68,20 +45,11 @@ struct Base {
                 "CASE i % 10 WHEN 0 THEN 'ARROZ LARGO FINO ' ELSE 'ARTICULO GENERADO ' END || i, "
                 "printf('%4d', 1 + i % 2), 'P001', i * 1.25, i * 1.75, i % 97, 0, 21 FROM n;"
                 "COMMIT;");
-            db.close();
-        }
         // The raw side gets the program's connection settings (page cache, no per-call lock), so
         // that the comparison measures what the program adds, not a differently set up engine.
         sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         sqlite3_exec(raw, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
-        DB_Dll& m = ModGlobal::gDB();
-        m.gServidor = "#SQLITE";
-        m.gDBName = path;
-        m.gUsuario = "EMPRESA";
-        m.gUserPassWord = "EMPRESA";
-        m.OpenServerADODB(false, 3, QString(), false, false);
-        m.gEsAdmin = true;
-        ModGlobal::gUsuarioSistema = "ANA";
+        bench::ConectaPrograma(path);
     }
     ~Base() { sqlite3_close(raw); }
 

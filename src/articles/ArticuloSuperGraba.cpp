@@ -42,6 +42,17 @@ QString textoColumna(const Recordset& rs, const QString& nombre) { return gExtUt
 
 bool hayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->bof() && !rs->eof(); }
 
+// The row a save writes: the one read, or a new one when none was; a query that did not open is
+// the error given. What it returns sets one column of that row.
+auto filaParaEscribir(const RecordsetPtr& rs, const QString& noAbierto)
+{
+    if (!rs || !rs->isOpen())
+        throw ProgramError(3704, noAbierto, QStringLiteral("GrabaArticulo"));
+    if (rs->bof() || rs->eof())
+        rs->addNew();
+    return [r = rs.get()](const QString& col, const QString& valor) { ModSQL::AsignaCampoRecordset(*r, col, valor); };
+}
+
 // A numeric code written with at least n digits (123 with five gives 00123); a longer code keeps
 // its digits, a text that is no number stays as it is.
 QString conCeros(const QString& codigo, int n)
@@ -415,11 +426,7 @@ void ArticuloSuper::preciosMaestro(Grabacion& g)
                              nullptr, 2, 3, -1, true);
     });
     paso(*this, [&] {
-        if (!rs || !rs->isOpen())
-            throw ProgramError(3704, QStringLiteral("El recordset del articulo no esta abierto."), QStringLiteral("GrabaArticulo"));
-        if (rs->bof() || rs->eof())
-            rs->addNew();
-        auto asigna = [&](const QString& col, const QString& valor) { ModSQL::AsignaCampoRecordset(*rs, col, valor); };
+        auto asigna = filaParaEscribir(rs, QStringLiteral("El recordset del articulo no esta abierto."));
         asigna(QStringLiteral("IdArticulo"), g.codigo);
         asigna(QStringLiteral("Costo"), Texto(QStringLiteral("costo")));
         for (int k = 1; k <= 8; ++k)
@@ -474,11 +481,7 @@ void ArticuloSuper::borradorListas(Grabacion& g)
                                      b, nullptr, 2, 3, -1, true);
             });
             paso(*this, [&] {
-                if (!b || !b->isOpen())
-                    throw ProgramError(3704, QStringLiteral("El borrador de precios no esta abierto."), QStringLiteral("GrabaArticulo"));
-                if (b->bof() || b->eof())
-                    b->addNew();
-                auto asigna = [&](const QString& col, const QString& valor) { ModSQL::AsignaCampoRecordset(*b, col, valor); };
+                auto asigna = filaParaEscribir(b, QStringLiteral("El borrador de precios no esta abierto."));
                 asigna(QStringLiteral("idLista"), idLista);
                 asigna(QStringLiteral("Nombre"), celda(0));
                 asigna(QStringLiteral("IdArticulo"), idArticulo);

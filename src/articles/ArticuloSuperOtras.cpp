@@ -37,6 +37,15 @@ void ignora(const std::function<void()>& paso)
     }
 }
 
+// Lets the screen breathe during a long loop: the window's own hook, or Qt's event loop.
+void procesaEventos(const ArticuloSuper& a)
+{
+    if (a.Eventos)
+        a.Eventos();
+    else
+        QCoreApplication::processEvents();
+}
+
 // A whole number as text, zero-filled on the left to at least `ancho` digits.
 QString ceros(double n, int ancho)
 {
@@ -327,12 +336,6 @@ void ArticuloSuper::cmdBuscarArts_Click()
 
 void ArticuloSuper::cmdAplicar_Click()
 {
-    auto eventos = [&] {
-        if (Eventos)
-            Eventos();
-        else
-            QCoreApplication::processEvents();
-    };
     const QString p = TxtAux1[5].Texto.trimmed();
     if (importe(p) <= Currency()) {
         MsgBox(QStringLiteral("debe completar el % del campo seguro"));
@@ -346,7 +349,7 @@ void ArticuloSuper::cmdAplicar_Click()
     const int iPorcSeguro = IndiceCampo(QStringLiteral("PorcSeguro"));
     for (qint16 i = 0; i < lineas; ++i) {
         try {
-            eventos();
+            procesaEventos(*this);
             if (CancelarProceso) {
                 MsgBox(QStringLiteral("Proceso cancelado."), MsgBoxStyle::Information);
                 CancelarProceso = false;
@@ -357,23 +360,23 @@ void ArticuloSuper::cmdAplicar_Click()
             if (codigo.isEmpty())
                 continue;
             if (Rt::Val(linea.value(2)) == Rt::Val(p)) {
-                eventos();
+                procesaEventos(*this);
                 continue;
             }
-            eventos();
+            procesaEventos(*this);
             TxtFields[0].Texto = codigo;
             TxtFields_KeyDown(0, 13, 0);
             if (!ErrorValidacion) {
                 TxtFields[iPorcSeguro].Texto = p;
                 TxtFields_KeyDown(iPorcSeguro, 13, 0);
             }
-            eventos();
+            procesaEventos(*this);
             if (ErrorValidacion) {
-                eventos();
+                procesaEventos(*this);
                 continue;
             }
             UtilVek1_click(QStringLiteral("GRABAR"));
-            eventos();
+            procesaEventos(*this);
         } catch (const ProgramError& e) {
             const int r = gExtUtil().TratamientoErrores(e, MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical,
                                                         QStringLiteral("cmdAplicar_Click"));
@@ -415,31 +418,44 @@ QString rellena(const QString& texto, bool rellenaCodigo, int ancho)
     return ceros(Rt::Val(texto), ancho);
 }
 
+// The codes above the given one that are numbers (stored right-aligned, so they begin with a
+// space), in order; a failed query leaves none.
+RecordsetPtr codigosNumericosDesde(const QString& desde)
+{
+    RecordsetPtr rs;
+    ignora([&] {
+        gDB().AbrirRecordset(QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS where idarticulo > ") +
+                                 sql(gExtUtil().LimitaLargo(desde, 25)) +
+                                 QStringLiteral(" and (left(idarticulo,1) = ' ') ORDER BY IDARTICULO ASC"),
+                             rs);
+    });
+    return rs;
+}
+
+// The free code found put in the code field: without a gap, the next number after the last one;
+// padded as configured, then the field focused.
+void proponeCodigo(ArticuloSuper& a, bool hallado, const QString& ultimoNumero)
+{
+    if (!hallado && !ultimoNumero.isEmpty())
+        a.TxtFields[0].Texto = numeroTexto(gExtUtil().ValorCurrency(ultimoNumero) + Currency::fromInt(1));
+    a.TxtFields[0].Texto = rellena(a.TxtFields[0].Texto, a.RellenaCodigo, a.AnchoCodigo);
+    if (a.Enfoca)
+        a.Enfoca(0);
+}
+
 } // namespace
 
 void ArticuloSuper::cmdBuscaHuecos_Click()
 {
-    auto eventos = [&] {
-        if (Eventos)
-            Eventos();
-        else
-            QCoreApplication::processEvents();
-    };
     ignora([&] { gDisplay().CartelInicio(QStringLiteral("Buscando Numero disponible"), true); });
-    eventos();
-    RecordsetPtr rs;
-    ignora([&] {
-        gDB().AbrirRecordset(QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS where idarticulo > ") +
-                                 sql(gExtUtil().LimitaLargo(QStringLiteral("010000"), 25)) +
-                                 QStringLiteral(" and (left(idarticulo,1) = ' ') ORDER BY IDARTICULO ASC"),
-                             rs);
-    });
+    procesaEventos(*this);
+    RecordsetPtr rs = codigosNumericosDesde(QStringLiteral("010000"));
     QString previo, ultimoNumero;
     bool hallado = false;
     if (rs && rs->isOpen() && rs->recordCount() > 0) {
         for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
             const QString actual = ValorTexto(*rs, QStringLiteral("IDARTICULO"));
-            eventos();
+            procesaEventos(*this);
             bool cancelado = false;
             ignora([&] { gDisplay().CartelMostrar(cancelado, previo.trimmed(), actual.trimmed()); });
             if (cancelado) {
@@ -463,35 +479,18 @@ void ArticuloSuper::cmdBuscaHuecos_Click()
     }
     ignora([&] { gDisplay().CartelCerrar(); });
     gDB().CierraRecordset(rs);
-    // Without a gap the next number after the last one is free.
-    if (!hallado && !ultimoNumero.isEmpty())
-        TxtFields[0].Texto = numeroTexto(gExtUtil().ValorCurrency(ultimoNumero) + Currency::fromInt(1));
-    TxtFields[0].Texto = rellena(TxtFields[0].Texto, RellenaCodigo, AnchoCodigo);
-    if (Enfoca)
-        Enfoca(0);
+    proponeCodigo(*this, hallado, ultimoNumero);
 }
 
 void ArticuloSuper::cmdlibre_Click()
 {
-    auto eventos = [&] {
-        if (Eventos)
-            Eventos();
-        else
-            QCoreApplication::processEvents();
-    };
     ignora([&] { Inicializa(); });
-    RecordsetPtr rs;
-    ignora([&] {
-        gDB().AbrirRecordset(QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS where idarticulo > ") +
-                                 sql(gExtUtil().LimitaLargo(QStringLiteral("1"), 25)) +
-                                 QStringLiteral(" and (left(idarticulo,1) = ' ') ORDER BY IDARTICULO ASC"),
-                             rs);
-    });
+    RecordsetPtr rs = codigosNumericosDesde(QStringLiteral("1"));
     QString previo, ultimoNumero;
     bool hallado = false;
     if (rs && rs->isOpen() && rs->recordCount() > 0) {
         for (rs->moveFirst(); !rs->eof() && !hallado; rs->moveNext()) {
-            eventos();
+            procesaEventos(*this);
             const QString actual = ValorTexto(*rs, QStringLiteral("IDARTICULO"));
             if (Rt::IsNumeric(actual.trimmed())) {
                 ultimoNumero = actual;
@@ -512,11 +511,7 @@ void ArticuloSuper::cmdlibre_Click()
         }
     }
     gDB().CierraRecordset(rs);
-    if (!hallado && !ultimoNumero.isEmpty())
-        TxtFields[0].Texto = numeroTexto(gExtUtil().ValorCurrency(ultimoNumero) + Currency::fromInt(1));
-    TxtFields[0].Texto = rellena(TxtFields[0].Texto, RellenaCodigo, AnchoCodigo);
-    if (Enfoca)
-        Enfoca(0);
+    proponeCodigo(*this, hallado, ultimoNumero);
 }
 
 void ArticuloSuper::cmdDV_Click()

@@ -52,6 +52,14 @@ QString sql(const QString& texto) { return DB_Dll::SQLValue(texto, QStringLitera
 
 Currency valorCurrency(const QVariant& v) { return gExtUtil().ValorCurrency(v); }
 
+// Opens a query for a validation: a failed statement stops the validation with its error.
+void abreConsulta(const QString& sentencia, RecordsetPtr& rs)
+{
+    gDB().AbrirRecordset(sentencia, rs);
+    if (gDB().FalloUltimaSentencia)
+        throw gDB().UltimoError;
+}
+
 // A field's text read as an amount where the text must be a number: empty counts as 0, anything
 // else that is no number is a type mismatch (the strict conversion the formulas rely on).
 Currency valorEstricto(const QString& texto, const char* rutina)
@@ -112,6 +120,7 @@ private:
 
     bool despacha();
     bool casoCodigo();
+    RecordsetPtr cuentaExistente(QString& codigo);
     void casoProveedor();
     void casoCuenta();
     void casoCodigoArtProveedor();
@@ -335,15 +344,22 @@ bool Validacion::casoCodigo()
 
 // ---- supplier, accounts and supplier article code ---------------------------------------------------
 
+// The account the code names (the code is completed to the account's own); none is a rejection.
+RecordsetPtr Validacion::cuentaExistente(QString& codigo)
+{
+    RecordsetPtr rs;
+    bool porOpcional = false;
+    if (!ModBusquedas::ExisteCuenta(codigo, rs, true, porOpcional))
+        rechaza(QStringLiteral("El Codigo Ingresado es inexistente!!!"));
+    return rs;
+}
+
 void Validacion::casoProveedor()
 {
     if (valor.isEmpty())
         return;
     QString codigo = valor;
-    RecordsetPtr rs;
-    bool porOpcional = false;
-    if (!ModBusquedas::ExisteCuenta(codigo, rs, true, porOpcional))
-        rechaza(QStringLiteral("El Codigo Ingresado es inexistente!!!"));
+    RecordsetPtr rs = cuentaExistente(codigo);
     texto.Texto = codigo;
     if (!igual(ArticuloSuper::ValorTexto(*rs, QStringLiteral("TipoVista")).trimmed(), QStringLiteral("PR")))
         rechaza(QStringLiteral("El Codigo Ingresado no Corresponde a un Proveedor "));
@@ -356,10 +372,7 @@ void Validacion::casoCuenta()
     if (valor.isEmpty())
         return;
     QString codigo = valor;
-    RecordsetPtr rs;
-    bool porOpcional = false;
-    if (!ModBusquedas::ExisteCuenta(codigo, rs, true, porOpcional))
-        rechaza(QStringLiteral("El Codigo Ingresado es inexistente!!!"));
+    RecordsetPtr rs = cuentaExistente(codigo);
     if (ModFormato::EsVerdadero(ArticuloSuper::ValorTexto(*rs, QStringLiteral("Titulo")), true))
         rechaza(QStringLiteral("El Codigo Ingresado no es imputable"));
     texto.Texto = codigo;
@@ -370,12 +383,9 @@ void Validacion::casoCodigoArtProveedor()
     if (valor.isEmpty())
         return;
     RecordsetPtr rs;
-    gDB().AbrirRecordset(QStringLiteral("SELECT idarticulo FROM v_ma_articulos WHERE cuentaproveedor = ") +
+    abreConsulta(QStringLiteral("SELECT idarticulo FROM v_ma_articulos WHERE cuentaproveedor = ") +
                              sql(f.Texto(QStringLiteral("cuentaproveedor")).trimmed()) +
-                             QStringLiteral(" AND codigoartproveedor = ") + sql(valor),
-                         rs);
-    if (gDB().FalloUltimaSentencia)
-        throw gDB().UltimoError;
+                             QStringLiteral(" AND codigoartproveedor = ") + sql(valor), rs);
     const bool repetido = rs && rs->isOpen() && rs->recordCount() > 1;
     gDB().CierraRecordset(rs);
     if (repetido) {
@@ -631,11 +641,8 @@ void Validacion::casoRubro()
     if (!f.EsAlta || valor.isEmpty())
         return;
     RecordsetPtr rs;
-    gDB().AbrirRecordset(QStringLiteral("SELECT pesable FROM v_ta_rubros WHERE idrubro = ") +
-                             sql(gExtUtil().LimitaLargo(valor, 4)),
-                         rs);
-    if (gDB().FalloUltimaSentencia)
-        throw gDB().UltimoError;
+    abreConsulta(QStringLiteral("SELECT pesable FROM v_ta_rubros WHERE idrubro = ") +
+                             sql(gExtUtil().LimitaLargo(valor, 4)), rs);
     if (rs && rs->isOpen() && !rs->eof()) {
         const int i = f.IndiceCheck(QStringLiteral("pesable"));
         if (i >= 0)
@@ -680,11 +687,8 @@ void Validacion::refrescaTarea()
     ArticuloSuper::Grilla& g = f.MSFlexGrid4;
     const int fila = g.Row;
     RecordsetPtr rs;
-    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM v_ta_tareas WHERE LTRIM(RTRIM(IdTarea)) = ") +
-                             sql(gExtUtil().LimitaLargo(g.TextMatrix(fila, 0), 4).trimmed()),
-                         rs);
-    if (gDB().FalloUltimaSentencia)
-        throw gDB().UltimoError;
+    abreConsulta(QStringLiteral("SELECT * FROM v_ta_tareas WHERE LTRIM(RTRIM(IdTarea)) = ") +
+                             sql(gExtUtil().LimitaLargo(g.TextMatrix(fila, 0), 4).trimmed()), rs);
     if (rs && rs->isOpen() && !rs->eof()) {
         const QString m = g.TextMatrix(fila, 2).trimmed();
         const QString s = g.TextMatrix(fila, 3).trimmed();
@@ -773,11 +777,8 @@ void Validacion::recomputaInsumo()
     const int fila = g.Row;
     const QString codigo = g.TextMatrix(fila, 0).trimmed();
     RecordsetPtr rs;
-    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM v_ma_articulos WHERE idarticulo = ") +
-                             sql(gExtUtil().LimitaLargo(codigo, 25)),
-                         rs);
-    if (gDB().FalloUltimaSentencia)
-        throw gDB().UltimoError;
+    abreConsulta(QStringLiteral("SELECT * FROM v_ma_articulos WHERE idarticulo = ") +
+                             sql(gExtUtil().LimitaLargo(codigo, 25)), rs);
     if (!rs || !rs->isOpen() || rs->eof()) {
         gDB().CierraRecordset(rs);
         return;
@@ -1212,9 +1213,7 @@ QString descripcionFamilia(ArticuloSuper& f, const QString& codigo)
 {
     f.mMarkUpBaseFamilia = Currency();
     RecordsetPtr rs;
-    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM v_ta_familias WHERE idfamilia = ") + sql(codigo), rs);
-    if (gDB().FalloUltimaSentencia)
-        throw gDB().UltimoError;
+    abreConsulta(QStringLiteral("SELECT * FROM v_ta_familias WHERE idfamilia = ") + sql(codigo), rs);
     if (!rs || !rs->isOpen() || rs->eof())
         return QString();
     const QString descripcion = ArticuloSuper::ValorTexto(*rs, QStringLiteral("Descripcion"));

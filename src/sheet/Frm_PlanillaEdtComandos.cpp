@@ -84,6 +84,15 @@ private:
     QPointer<QWidget> m_receptor;
 };
 
+// The article code of the row the sheet holds by its id.
+QString codigoDeId(long long id)
+{
+    return ModGlobal::gDB()
+        .DatosTabla(QStringLiteral("V_MA_ARTICULOS"), QString::number(id), QStringLiteral("IDARTICULO"), QStringLiteral("ID"),
+                    3, QString(), true, false)
+        .toString();
+}
+
 } // namespace
 
 void Frm_PlanillaEdt::conectaComandos()
@@ -203,10 +212,7 @@ void Frm_PlanillaEdt::cmdEditar_Click()
                 termina = true;
                 return;
             }
-            codigo = ModGlobal::gDB()
-                         .DatosTabla(QStringLiteral("V_MA_ARTICULOS"), QString::number(id), QStringLiteral("IDARTICULO"),
-                                     QStringLiteral("ID"), 3, QString(), true, false)
-                         .toString();
+            codigo = codigoDeId(id);
         })
         .step([&] {
             if (termina) return;
@@ -237,10 +243,7 @@ void Frm_PlanillaEdt::CmdPreciosVenta_Click()
                 termina = true;
                 return;
             }
-            codigo = ModGlobal::gDB()
-                         .DatosTabla(QStringLiteral("V_MA_ARTICULOS"), QString::number(id), QStringLiteral("IDARTICULO"),
-                                     QStringLiteral("ID"), 3, QString(), true, false)
-                         .toString();
+            codigo = codigoDeId(id);
         })
         .step([&] {
             if (termina) return;
