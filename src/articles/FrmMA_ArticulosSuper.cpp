@@ -470,6 +470,9 @@ QWidget* FrmMA_ArticulosSuper::construyePrecios()
     fila(g, 3, 2, QString(), 18);
     fila(g, 4, 0, QString(), 8);
     fila(g, 4, 2, QString(), 12);
+    LblDescFlete = new QLabel(FrmCosto);
+    LblDescFlete->setObjectName(QStringLiteral("LblDescFlete"));
+    g->addWidget(LblDescFlete, 4, 4);
     fila(g, 5, 0, QString(), 11);
     fila(g, 5, 2, QString(), 49);
     fila(g, 6, 0, QString(), 55);
@@ -600,7 +603,10 @@ QWidget* FrmMA_ArticulosSuper::construyeDatos()
     g->addWidget(new QLabel(QStringLiteral("Historial Cambios de Precios")), 2, 0);
     CmdPreciosHis = new QPushButton(QStringLiteral("Cargar >>>"), w);
     g->addWidget(CmdPreciosHis, 2, 2);
-    g->addWidget(new QPushButton(QStringLiteral("Excel"), w), 2, 4);
+    cmdexcelprecios = new QPushButton(QStringLiteral("Excel"), w);
+    cmdexcelprecios->setObjectName(QStringLiteral("cmdexcelprecios"));
+    connect(cmdexcelprecios, &QPushButton::clicked, this, [this] { ejecuta([this] { m->cmdexcelprecios_Click(); }); });
+    g->addWidget(cmdexcelprecios, 2, 4);
     MSFlexGrid1 = nuevaGrilla(QStringLiteral("MSFlexGrid1"), w);
     g->addWidget(MSFlexGrid1, 3, 0, 1, 5);
     return w;
@@ -610,18 +616,47 @@ QWidget* FrmMA_ArticulosSuper::construyeListas()
 {
     auto* w = new QWidget;
     auto* g = new QGridLayout(w);
-    g->addWidget(new QLabel(QStringLiteral(" Proveedores de este producto")), 0, 0);
+    // The purchase view's caption with the button that opens the new purchase-list frame.
+    auto* cabeza = new QHBoxLayout;
+    cabeza->addWidget(new QLabel(QStringLiteral(" Proveedores de este producto")));
+    cmdNuevaListaCompras = new QPushButton(QStringLiteral("Nueva"), w);
+    cmdNuevaListaCompras->setObjectName(QStringLiteral("cmdNuevaListaCompras"));
+    cabeza->addWidget(cmdNuevaListaCompras);
+    cabeza->addStretch(1);
+    g->addLayout(cabeza, 0, 0);
     g->addWidget(new QLabel(QStringLiteral("Lista de Precios de Ventas")), 0, 1);
     g->addWidget(nuevaGrilla(QStringLiteral("LvwCompras"), w), 1, 0);
     g->addWidget(nuevaGrilla(QStringLiteral("LvwVentas"), w), 1, 1);
-    auto* nueva = new QGroupBox(w);
-    nueva->setObjectName(QStringLiteral("frmNLCFrame"));
-    auto* gn = new QGridLayout(nueva);
-    fila(gn, 0, 0, QString(), 67);
-    fila(gn, 1, 0, QString(), 68);
-    fila(gn, 2, 0, QString(), 69);
-    gn->addWidget(new QPushButton(QStringLiteral("Nueva"), nueva), 3, 1);
-    g->addWidget(nueva, 2, 0);
+    frmNLCFrame = new QGroupBox(QStringLiteral("Nueva Lista de Compras"), w);
+    frmNLCFrame->setObjectName(QStringLiteral("frmNLCFrame"));
+    auto* gn = new QGridLayout(frmNLCFrame);
+    fila(gn, 0, 0, QStringLiteral("Cuenta Proveedor"), 67);
+    fila(gn, 1, 0, QStringLiteral("Código Articulo Proveedor"), 68);
+    fila(gn, 2, 0, QStringLiteral("Costo"), 69);
+    gn->addWidget(new QLabel(QStringLiteral("Moneda"), frmNLCFrame), 3, 0);
+    cmbNLCMoneda = new QComboBox(frmNLCFrame);
+    cmbNLCMoneda->setObjectName(QStringLiteral("cmbNLCMoneda"));
+    gn->addWidget(cmbNLCMoneda, 3, 1);
+    cmdAltaNLC = new QPushButton(QStringLiteral("Crear"), frmNLCFrame);
+    cmdAltaNLC->setObjectName(QStringLiteral("cmdAltaNLC"));
+    cmdNLCCancelar = new QPushButton(QStringLiteral("Cancelar"), frmNLCFrame);
+    cmdNLCCancelar->setObjectName(QStringLiteral("cmdNLCCancelar"));
+    auto* botones = new QHBoxLayout;
+    botones->addWidget(cmdAltaNLC);
+    botones->addWidget(cmdNLCCancelar);
+    gn->addLayout(botones, 4, 1);
+    lblMensajeError = new QLabel(frmNLCFrame);
+    lblMensajeError->setObjectName(QStringLiteral("lblMensajeError"));
+    gn->addWidget(lblMensajeError, 5, 0, 1, 2);
+    g->addWidget(frmNLCFrame, 2, 0);
+    connect(cmdNuevaListaCompras, &QPushButton::clicked, this,
+            [this] { ejecuta([this] { m->cmdNuevaListaCompras_Click(); }); });
+    connect(cmbNLCMoneda, &QComboBox::activated, this, [this](int i) {
+        if (!m_refrescando)
+            m->cmbNLCMoneda.ListIndex = i;
+    });
+    connect(cmdAltaNLC, &QPushButton::clicked, this, [this] { ejecuta([this] { m->cmdAltaNLC_Click(); }); });
+    connect(cmdNLCCancelar, &QPushButton::clicked, this, [this] { ejecuta([this] { m->cmdNLCCancelar_Click(); }); });
     auto* hint = new QLabel(QStringLiteral(" Para ingresar los precios en la lista de venta, marque primero la lista, luego en "
                                            "la solapa Datos Generales, solapa Precios"),
                             w);
@@ -1222,6 +1257,15 @@ void FrmMA_ArticulosSuper::Refresca()
     combo(dpdSexo, m->dpdSexo);
     combo(CmbMoneda, m->CmbMoneda);
     CmbMoneda->setEnabled(m->CmbMonedaEnabled);
+    if (cmbNLCMoneda->count() != m->cmbNLCMoneda.Items.size() ||
+        (cmbNLCMoneda->count() > 0 && cmbNLCMoneda->itemText(0) != m->cmbNLCMoneda.Items.value(0))) {
+        cmbNLCMoneda->clear();
+        cmbNLCMoneda->addItems(m->cmbNLCMoneda.Items);
+    }
+    cmbNLCMoneda->setCurrentIndex(m->cmbNLCMoneda.ListIndex);
+    frmNLCFrame->setVisible(m->frmNLCFrameVisible);
+    lblMensajeError->setText(m->lblMensajeError);
+    LblDescFlete->setText(m->LblDescFlete);
     grilla(MSFlexGrid2, m->MSFlexGrid2);
     grilla(MSFlexGrid4, m->MSFlexGrid4);
     grilla(MSFlexGrid5, m->MSFlexGrid5);

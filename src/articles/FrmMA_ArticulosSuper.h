@@ -88,6 +88,15 @@ public:
     QPushButton* cmdlibre = nullptr;
     QPushButton* CmdFicha = nullptr;
     QPushButton* CmdPreciosHis = nullptr;
+    QPushButton* cmdexcelprecios = nullptr;
+    // The "Listas" tab's new purchase-list frame.
+    QPushButton* cmdNuevaListaCompras = nullptr;
+    QGroupBox* frmNLCFrame = nullptr;
+    QComboBox* cmbNLCMoneda = nullptr;
+    QPushButton* cmdAltaNLC = nullptr;
+    QPushButton* cmdNLCCancelar = nullptr;
+    QLabel* lblMensajeError = nullptr;
+    QLabel* LblDescFlete = nullptr; // the freight tariff's description beside its field
     QLineEdit* TxtDesde = nullptr;
     QLineEdit* txtCodigoBarra = nullptr;
     QLineEdit* TxtDiasCaducidad = nullptr;

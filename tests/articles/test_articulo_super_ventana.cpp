@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -95,4 +98,28 @@ TEST_F(ArticuloSuperVentana, CheckBoxCaptionsFitAndTheWindowFitsTheScreen)
     }
     EXPECT_LE(frm->width(), 1366);
     EXPECT_LE(frm->height(), 768);
+}
+
+TEST_F(ArticuloSuperVentana, NewPurchaseListFrameOpensRefusesAndCloses)
+{
+    db->exec("INSERT INTO TA_MONEDAS (CODIGO, DESCRIPCION) VALUES ('1', 'Pesos'), ('2', 'Dolares')");
+    auto frm = Muestra();
+    frm->SSTab1->setCurrentIndex(ArticuloSuper::TabListas);
+    QApplication::processEvents();
+    EXPECT_FALSE(frm->frmNLCFrame->isVisible());
+    frm->cmdNuevaListaCompras->click();
+    EXPECT_TRUE(frm->frmNLCFrame->isVisible());
+    EXPECT_EQ(frm->lblMensajeError->text(), "...");
+    EXPECT_EQ(frm->cmbNLCMoneda->count(), 2);
+    EXPECT_TRUE(frm->cmbNLCMoneda->itemText(1).endsWith("2"));
+    // An empty supplier code is refused with the frame left open.
+    frm->TxtFields[68]->setText("  ");
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    frm->cmdAltaNLC->click();
+    ASSERT_FALSE(TestOperator().shown().empty());
+    EXPECT_EQ(TestOperator().shown().back().text, "Debe informar el Codigo de articulo del proveedor!");
+    EXPECT_TRUE(frm->frmNLCFrame->isVisible());
+    frm->cmdNLCCancelar->click();
+    EXPECT_FALSE(frm->frmNLCFrame->isVisible());
+    EXPECT_EQ(db->count("V_MA_PRECIOS", "TIPOLISTA = 'C'"), 0);
 }
