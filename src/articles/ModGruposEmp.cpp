@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "Eventos.h"
 #include "ConexionesRemotas.h"
 #include "DB_Dll.h"
 #include "Dll_Display.h"
@@ -56,10 +57,7 @@ QString textoCampo(const QVariant& v)
     return gExtUtil().ValorCampoTexto(v);
 }
 
-void procesaEventos()
-{
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
-}
+
 
 // The host a server text names: the text after the first "/", up to the first ":".
 QString hostDe(const QString& servidor)
@@ -603,7 +601,7 @@ void trabajoFila(const Fila& f, Destino d)
             rutina);
         if (!fuente || !fuente->isOpen()) return;
         while (!fuente->eof()) {
-            procesaEventos();
+            Eventos::ProcesaEspaciado();
             QStringList valores;
             paso(
                 [&] {

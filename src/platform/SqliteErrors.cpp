@@ -41,6 +41,19 @@ ProviderErrorInfo MapSqliteError(int code, const QString& message, const QString
         e.sqlState = QLatin1String(state);
         e.description = server + own;
     };
+    const int check = message.indexOf(QLatin1String("CHECK constraint failed: ") + QLatin1String(kWidthCheckPrefix));
+    if (check >= 0) {
+        // A width check of a table's definition names its table and column, as the triggers of
+        // files made earlier say them.
+        const QString name = message.mid(check + int(qstrlen("CHECK constraint failed: ") + qstrlen(kWidthCheckPrefix)));
+        const QString table = name.section(u':', 0, 0);
+        const QString column = name.section(u':', 1);
+        e.nativeError = 8152;
+        e.sqlState = QStringLiteral("22001");
+        e.description = QStringLiteral("String or binary data would be truncated. (%1 in table 'dbo.%2', column '%3'.)")
+                            .arg(QLatin1String(kTruncationMessage), table, column);
+        return e;
+    }
     if (message.contains(QLatin1String(kTruncationMessage))) {
         set(8152, "22001", QStringLiteral("String or binary data would be truncated."));
         return e;

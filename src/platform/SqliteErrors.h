@@ -11,3 +11,5 @@ ProviderErrorInfo MapSqliteError(int extendedCode, const QString& message, const
 
 // The message with which the width checks (see CreateWidthChecks) refuse a text too long.
 inline constexpr const char* kTruncationMessage = "String or binary data would be truncated";
+// The name of a width check constraint starts with it: "tv_width:<table>:<column>".
+inline constexpr const char* kWidthCheckPrefix = "tv_width:";

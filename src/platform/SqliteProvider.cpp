@@ -543,24 +543,49 @@ RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement)
     const int n = sqlite3_column_count(st);
     QVector<ColumnInfo> cols(n);
     QVector<bool> money(n, false);
+    // The columns of a table come in its own order (SELECT *): each is looked for first where the
+    // previous one was found.
+    const char* lastTable = nullptr;
+    QList<ColumnInfo> tableCols;
+    qsizetype next = 0;
     for (int c = 0; c < n; ++c) {
         ColumnInfo& ci = cols[c];
         ci.name = QString::fromUtf8(sqlite3_column_name(st, c));
         const char* decl = sqlite3_column_decltype(st, c);
-        if (decl) splitType(QString::fromUtf8(decl), &ci.declaredType, &ci.size);
-        money[c] = ci.isMoney() && decl;
         const char* table = sqlite3_column_table_name(st, c);
         const char* origin = sqlite3_column_origin_name(st, c);
+        const ColumnInfo* found = nullptr;
         if (table && origin) {
+            if (!lastTable || qstrcmp(lastTable, table) != 0) {
+                tableCols = columns(QString::fromUtf8(table));
+                lastTable = table;
+                next = 0;
+            }
             const QString on = QString::fromUtf8(origin);
-            for (const ColumnInfo& tc : columns(QString::fromUtf8(table)))
-                if (tc.name.compare(on, Qt::CaseInsensitive) == 0) {
-                    ci.nullable = tc.nullable;
-                    ci.primaryKey = tc.primaryKey;
-                    ci.autoIncrement = tc.autoIncrement;
-                    break;
-                }
+            if (next < tableCols.size() && tableCols.at(next).name == on) {
+                found = &tableCols.at(next);
+            } else {
+                for (qsizetype i = 0; i < tableCols.size(); ++i)
+                    if (tableCols.at(i).name.compare(on, Qt::CaseInsensitive) == 0) {
+                        found = &tableCols.at(i);
+                        break;
+                    }
+            }
+            if (found) next = (found - tableCols.constData()) + 1;
         }
+        if (found && decl) {
+            // The table's own declaration, already split.
+            ci.declaredType = found->declaredType;
+            ci.size = found->size;
+        } else if (decl) {
+            splitType(QString::fromUtf8(decl), &ci.declaredType, &ci.size);
+        }
+        if (found) {
+            ci.nullable = found->nullable;
+            ci.primaryKey = found->primaryKey;
+            ci.autoIncrement = found->autoIncrement;
+        }
+        money[c] = ci.isMoney() && decl;
     }
     QVector<QVector<QVariant>> rows;
     int rc;
@@ -924,24 +949,63 @@ QString DefaultSchemaDirectory()
     return QStringLiteral(TARVEL_SCHEMA_DIR);
 }
 
+namespace {
+
+// A width check as it stands in a table's definition: a named column constraint, so that the
+// error names the table and the column (see MapSqliteError).
+QString widthConstraint(const QString& table, const QString& col, const QString& width)
+{
+    QString quotedName = QStringLiteral("%1%2:%3").arg(QLatin1String(kWidthCheckPrefix), table, col);
+    quotedName.replace(u'"', QStringLiteral("\"\""));
+    return QStringLiteral(" CONSTRAINT \"%1\" CHECK (length(rtrim(%2)) <= %3)").arg(quotedName, quoteIdent(col), width);
+}
+
+// The definition of a table with a width check after the type of every limited column (those of an
+// earlier call taken away first); empty when a column's definition can't be found in the text.
+QString withWidthConstraints(const QString& table, QString sql, const QList<std::pair<QString, QString>>& limited)
+{
+    static const QRegularExpression earlier(
+        QStringLiteral(" CONSTRAINT \"%1(?:[^\"]|\"\")*\" CHECK \\(length\\(rtrim\\(\"(?:[^\"]|\"\")*\"\\)\\) <= \\d+\\)")
+            .arg(QRegularExpression::escape(QLatin1String(kWidthCheckPrefix))));
+    sql.remove(earlier);
+    for (const auto& [col, width] : limited) {
+        const QString e = QRegularExpression::escape(col);
+        const QRegularExpression def(
+            QStringLiteral("([(,]\\s*)(\"%1\"|\\[%1\\]|`%1`|%1(?![\\w$]))(\\s+N?(?:VAR)?CHAR\\s*\\(\\s*\\d+\\s*\\))")
+                .arg(e),
+            QRegularExpression::CaseInsensitiveOption);
+        const auto m = def.match(sql);
+        if (!m.hasMatch()) return QString();
+        sql.insert(m.capturedEnd(3), widthConstraint(table, col, width));
+    }
+    return sql;
+}
+
+} // namespace
+
 void CreateWidthChecks(SqliteProvider& db)
 {
     static const QRegularExpression width(QStringLiteral("^\\s*N?(?:VAR)?CHAR\\s*\\(\\s*(\\d+)\\s*\\)"),
                                           QRegularExpression::CaseInsensitiveOption);
     const auto tables = db.queryNative(QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY name"));
-    QString script;
+        "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY name"));
+    // The checks are constraints of the tables' own definitions: a connection parses them with the
+    // table, once, where triggers (one per event) cost every connection much more to parse. The
+    // definitions are rewritten in the catalogue, which changes nothing stored in the rows.
+    // A table whose definition can't be rewritten keeps the checks as triggers.
+    QString triggers;
+    QStringList rewrites;
     for (const auto& row : tables->rows()) {
         const QString t = row.value(0).toString();
+        const QString sql = row.value(1).toString();
         const auto info = db.queryNative(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(t)));
-        // One statement per trigger, the columns in table order, the first too long one raising:
-        // every connection parses every trigger when it first reads the catalogue, and a CASE of
-        // all the columns costs it much less than a statement per column.
+        QList<std::pair<QString, QString>> limited;
         QStringList checks, names;
         for (const auto& c : info->rows()) {
             const QString col = c.value(1).toString();
             const auto m = width.match(c.value(2).toString());
             if (!m.hasMatch()) continue;
+            limited.append({col, m.captured(1)});
             const QString msg = QStringLiteral("%1 in table 'dbo.%2', column '%3'.").arg(QLatin1String(kTruncationMessage), t, col);
             checks << QStringLiteral("WHEN length(rtrim(NEW.%1)) > %2 THEN RAISE(ABORT, %3)")
                           .arg(quoteIdent(col), m.captured(1), SqlQuote(msg));
@@ -949,12 +1013,25 @@ void CreateWidthChecks(SqliteProvider& db)
         }
         const QString ins = quoteIdent(QStringLiteral("tv_width_%1_ins").arg(t));
         const QString upd = quoteIdent(QStringLiteral("tv_width_%1_upd").arg(t));
-        script += QStringLiteral("DROP TRIGGER IF EXISTS %1; DROP TRIGGER IF EXISTS %2;\n").arg(ins, upd);
+        triggers += QStringLiteral("DROP TRIGGER IF EXISTS %1; DROP TRIGGER IF EXISTS %2;\n").arg(ins, upd);
+        const QString rewritten = withWidthConstraints(t, sql, limited);
+        if (!rewritten.isEmpty()) {
+            if (rewritten != sql)
+                rewrites << QStringLiteral("UPDATE sqlite_master SET sql = %1 WHERE type = 'table' AND name = %2;\n")
+                                .arg(SqlQuote(rewritten), SqlQuote(t));
+            continue;
+        }
         if (checks.isEmpty()) continue;
         const QString body = QStringLiteral("SELECT CASE %1 END;").arg(checks.join(u' '));
-        script += QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 BEGIN %3 END;\n").arg(ins, quoteIdent(t), body);
-        script += QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE OF %2 ON %3 BEGIN %4 END;\n")
-                      .arg(upd, names.join(QStringLiteral(", ")), quoteIdent(t), body);
+        triggers += QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 BEGIN %3 END;\n").arg(ins, quoteIdent(t), body);
+        triggers += QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE OF %2 ON %3 BEGIN %4 END;\n")
+                        .arg(upd, names.join(QStringLiteral(", ")), quoteIdent(t), body);
+    }
+    QString script = triggers;
+    if (!rewrites.isEmpty()) {
+        const qint64 version = db.queryNative(QStringLiteral("PRAGMA schema_version"))->value(0).toLongLong();
+        script += QStringLiteral("PRAGMA writable_schema = ON;\n") + rewrites.join(QString())
+            + QStringLiteral("PRAGMA schema_version = %1;\nPRAGMA writable_schema = OFF;\n").arg(version + 1);
     }
     if (script.isEmpty()) return;
     const bool own = sqlite3_get_autocommit(db.handle()) != 0;

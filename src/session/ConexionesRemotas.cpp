@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "Eventos.h"
 #include "Conversions.h"
 #include "DB_Dll.h"
 #include "ExtIni.h"
@@ -90,10 +91,7 @@ bool esSqlite(const QString& servidor)
     return servidor.trimmed().compare(QLatin1String("#SQLITE"), Qt::CaseInsensitive) == 0;
 }
 
-void procesaEventos()
-{
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
-}
+
 
 // Points a connection object at a database and opens it quietly (the open reports through
 // gOpenFlag alone). On the embedded database another database is a file beside the main one;
@@ -230,7 +228,7 @@ bool intentoCentral(const QString& sufijo, QString servidorPorDefecto, bool prue
         },
         [&] {
             if (central.gCnn) central.gCnn->setCommandTimeout(ModGlobal::gTimeOut);
-            procesaEventos();
+            Eventos::ProcesaEspaciado();
             abre(central, hostDe(servidor.trimmed()), base.trimmed(), usuario.trimmed(), clave.trimmed());
         },
         [&] {
@@ -298,7 +296,7 @@ bool ConectaBaseRemota(const QString& Servidor, const QString& BaseDatos, const 
                 if (central.gOpenFlag) cierra(central);
             },
             [&] {
-                procesaEventos();
+                Eventos::ProcesaEspaciado();
                 abre(central, hostDe(Servidor.trimmed()), BaseDatos.trimmed(), Usuario.trimmed(), Password.trimmed());
                 abierto = abierta(central);
             },

@@ -12,6 +12,7 @@
 
 #include <cmath>
 
+#include "Eventos.h"
 #include "ConexionFactory.h"
 #include "Currency.h"
 #include "ExtUtil.h"
@@ -61,10 +62,7 @@ DB_Dll::EsperaReconexion& hookEspera()
     return h;
 }
 
-void procesaEventos()
-{
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
-}
+
 
 bool contiene(const QString& texto, const QString& buscado)
 {
@@ -591,7 +589,7 @@ bool DB_Dll::ReconectarConProgreso(int intentos, const QString& rutina)
                 ventana->prgIntentos->setValue(i * 100 / n);
                 ventana->CmdReintentar->setEnabled(i == n);
             }
-            procesaEventos();
+            Eventos::Procesa();
             if (ReintentaConectar()) {
                 conectado = true;
                 break;
@@ -600,7 +598,7 @@ bool DB_Dll::ReconectarConProgreso(int intentos, const QString& rutina)
                 hookEspera()(ventana.get(), 500);
             } catch (...) {
             }
-            procesaEventos();
+            Eventos::Procesa();
         }
         if (ventana && ventana->Cancelar) {
             ventana->hide();
@@ -702,7 +700,7 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, RecordsetPtr& LRCS, DbProvide
                 break;
             }
             case 4:
-                procesaEventos();
+                Eventos::ProcesaEspaciado();
                 break;
             }
             ++paso;

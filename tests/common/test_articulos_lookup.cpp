@@ -225,8 +225,9 @@ TEST_F(ArticulosLookup, CodigoDeProveedor)
     // A dotted code longer than an article code is tried once more whole (a server column may
     // be wider than the codes the program writes).
     const QString largo = QStringLiteral("X.1234567890123456789012345678");
-    db->exec("DROP TRIGGER IF EXISTS tv_width_V_MA_ARTICULOS_ins");
+    db->exec("PRAGMA ignore_check_constraints = ON");
     Articulo("LARGO", "LARGO", "UN", "CODIGOARTPROVEEDOR, CUENTAPROVEEDOR", QStringLiteral("'%1', 'P001'").arg(largo));
+    db->exec("PRAGMA ignore_check_constraints = OFF");
     EXPECT_TRUE(Busca(largo, false, QStringLiteral("P001")));
     EXPECT_TXT(codigoOut, "LARGO");
 }

@@ -203,7 +203,13 @@ TEST_F(Provider, WidthChecksReportTheFirstTooLongColumnInEveryFileForm)
                                      "CREATE TRIGGER tv_width_ANCHO_upd BEFORE UPDATE OF A, B, D ON ANCHO BEGIN %1END;")
                                  .arg(cuerpo));
         } else {
+            // Rebuilt on every call: the definition holds each check once.
             CreateWidthChecks(db);
+            CreateWidthChecks(db);
+            const QString sql = db.queryNative("SELECT sql FROM sqlite_master WHERE name = 'ANCHO'")->value(0).toString();
+            EXPECT_EQ(sql.count("tv_width:ANCHO:A\""), 1) << sql.toStdString();
+            EXPECT_EQ(sql.count("CHECK"), 3) << sql.toStdString();
+            EXPECT_EQ(db.queryNative("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger'")->value(0).toInt(), 0);
         }
         SqliteProvider otra; // a connection that reads the catalogue afresh
         otra.open(params);

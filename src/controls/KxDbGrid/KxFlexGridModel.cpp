@@ -289,6 +289,7 @@ void KxFlexGridModel::clearFormats()
     m_rowBack.clear();
     m_rowFore.clear();
     m_pending = true;
+    m_pendingAll = true;
     setRedraw(m_redraw);
 }
 
@@ -297,6 +298,17 @@ void KxFlexGridModel::setRedraw(bool on)
     m_redraw = on;
     if (!on || !m_pending) return;
     m_pending = false;
+    const bool all = m_pendingAll;
+    m_pendingAll = false;
+    const int r0 = m_pendR0, r1 = m_pendR1, c0 = m_pendC0, c1 = m_pendC1;
+    m_pendR1 = m_pendC1 = -1;
+    // A few cells changed (a row read again): only they are drawn again; a view repaints all of
+    // itself for a range of cells.
+    if (!all && r1 >= r0 && c1 >= c0 && qint64(r1 - r0 + 1) * (c1 - c0 + 1) <= 512) {
+        for (int r = r0; r <= r1 && r < m_rows; ++r)
+            for (int c = c0; c <= c1 && c < m_cols; ++c) changed(r, c);
+        return;
+    }
     if (rowCount() > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     if (columnCount() > 0) emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
     if (rowCount() > 0) emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
@@ -305,6 +317,13 @@ void KxFlexGridModel::setRedraw(bool on)
 void KxFlexGridModel::changed(int r, int c)
 {
     if (!m_redraw) {
+        if (!m_pending || m_pendR1 < m_pendR0) {
+            m_pendR0 = m_pendR1 = r;
+            m_pendC0 = m_pendC1 = c;
+        } else {
+            m_pendR0 = qMin(m_pendR0, r), m_pendR1 = qMax(m_pendR1, r);
+            m_pendC0 = qMin(m_pendC0, c), m_pendC1 = qMax(m_pendC1, c);
+        }
         m_pending = true;
         return;
     }

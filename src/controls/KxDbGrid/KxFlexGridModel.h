@@ -117,4 +117,8 @@ private:
     QFont m_font, m_boldFont;
     bool m_redraw = true;
     bool m_pending = false;
+    // The cells changed while drawing was off (model rows and columns, header ones included); all
+    // of them when m_pendingAll.
+    bool m_pendingAll = false;
+    int m_pendR0 = 0, m_pendR1 = -1, m_pendC0 = 0, m_pendC1 = -1;
 };

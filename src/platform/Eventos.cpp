@@ -1,0 +1,38 @@
+#include "Eventos.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+namespace Eventos {
+
+namespace {
+// Below a screen refresh or two: a running job still answers at once.
+constexpr qint64 kIntervaloMs = 40;
+
+QElapsedTimer& ultimo()
+{
+    static QElapsedTimer t;
+    return t;
+}
+} // namespace
+
+void Procesa()
+{
+    if (!QCoreApplication::instance()) return;
+    QCoreApplication::processEvents();
+    ultimo().start();
+}
+
+void ProcesaEspaciado()
+{
+    if (!QCoreApplication::instance()) return;
+    if (ultimo().isValid() && ultimo().elapsed() < kIntervaloMs) return;
+    Procesa();
+}
+
+void ReiniciaEspaciado()
+{
+    ultimo().invalidate();
+}
+
+} // namespace Eventos

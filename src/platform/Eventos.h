@@ -1,0 +1,15 @@
+#pragma once
+
+// Window events handled in the middle of long work (a query, a replication, a connection), so
+// that the windows stay drawn and answer.
+namespace Eventos {
+
+// Handles the pending events now.
+void Procesa();
+// Handles the pending events when the last time is long enough ago to be seen: the work of a
+// single edit, which runs many statements, draws the windows once instead of after each of them.
+void ProcesaEspaciado();
+// Tests: the next spaced call handles the events whatever the time.
+void ReiniciaEspaciado();
+
+} // namespace Eventos
