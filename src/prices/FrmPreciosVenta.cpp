@@ -315,11 +315,15 @@ void FrmPreciosVenta::aceptar()
     if (txtEditV->isVisible())
         m.txtEditV.Texto = txtEditV->text();
     const bool cerrar = m.CmdAceptar_Click();
-    txtEditV->hide();
-    if (cerrar)
+    if (cerrar) {
         accept();
-    else
-        Refresca();
+        return;
+    }
+    if (!m.txtEditVVisible)
+        txtEditV->hide();
+    Refresca();
+    if (m.txtEditVVisible)
+        txtEditV->setFocus();
 }
 
 void FrmPreciosVenta::keyPressEvent(QKeyEvent* e)

@@ -1,6 +1,5 @@
 #include "PreciosVenta.h"
 
-#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include "Conversions.h"
@@ -546,7 +545,6 @@ void PreciosVenta::EditKeyCode(int KeyCode)
     switch (KeyCode) {
     case 13:
         pasos.step([&] { MSFlexGrid6_GotFocus(); })
-            .step([] { QCoreApplication::processEvents(); })
             .step([&] {
                 if (g.Col == g.Cols - 1) {
                     siguienteFila();
@@ -621,7 +619,11 @@ bool PreciosVenta::MSFlexGrid6_KeyPress(int KeyAscii)
     return MsflexGridEdt(KeyAscii);
 }
 
-bool PreciosVenta::MSFlexGrid6_DblClick() { return MsflexGridEdt(32); }
+bool PreciosVenta::MSFlexGrid6_DblClick()
+{
+    TextPropiedades(txtEditV, MSFlexGrid6.Col);
+    return MsflexGridEdt(32);
+}
 
 void PreciosVenta::MSFlexGrid6_EnterCell()
 {
@@ -677,6 +679,13 @@ bool PreciosVenta::txtEditV_Validate()
 
 bool PreciosVenta::CmdAceptar_Click()
 {
+    // A value still open in the editor is checked as on leaving the box, and reaches its cell
+    // before the save reads the grid; a refused one keeps the window and the editor open.
+    if (txtEditVVisible) {
+        if (txtEditV_Validate())
+            return false;
+        MSFlexGrid6_LeaveCell();
+    }
     ActualizarDatos();
     return !HayError;
 }
@@ -801,7 +810,6 @@ void PreciosVenta::UpdateaCampo(Campo& txt, bool Prim)
     } catch (const StepAbandoned&) {
         return; // the answer left the routine without the pair
     }
-    QCoreApplication::processEvents();
 }
 
 // ---- mark-up ------------------------------------------------------------------------------------------------

@@ -1,7 +1,11 @@
+#include <QCoreApplication>
 #include <QDir>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QLineEdit>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -595,6 +599,49 @@ TEST_F(PreciosVentaTest, TheSheetOpensOneWindowForTheArticle)
     delete w;
     AperturasPlanilla::Instala(antes);
     ModGlobal::gParametroAdicional.clear();
+}
+
+TEST_F(PreciosVentaTest, TheWindowEditsACellByKeysAndSavesWithF2)
+{
+    const AperturasPlanilla::Aperturas antes = AperturasPlanilla::Instaladas();
+    InstalaPreciosVenta();
+    AperturasPlanilla::Instaladas().preciosVenta("A1");
+    QPointer<FrmPreciosVenta> w = FrmPreciosVenta::Instancia();
+    ASSERT_TRUE(w);
+    PreciosVenta& m = w->Modelo();
+    w->MSFlexGrid6->setCurrentCell(1, 3); // MAYORISTA, sale price
+    QTest::keyClick(w->MSFlexGrid6, '9');
+    ASSERT_TRUE(m.txtEditVVisible);
+    ASSERT_FALSE(w->txtEditV->isHidden());
+    QTest::keyClicks(w->txtEditV, "0+20");
+    QTest::keyClick(w->txtEditV, Qt::Key_Return);
+    EXPECT_TRUE(TestOperator().shown().empty());
+    EXPECT_TRUE(w->txtEditV->isHidden());
+    EXPECT_EQ(w->MSFlexGrid6->item(1, 3)->text(), "110");
+    EXPECT_EQ(w->MSFlexGrid6->item(1, 2)->text(), "10.00");
+    EXPECT_EQ(m.MSFlexGrid6.Col, 3);
+    EXPECT_EQ(m.MSFlexGrid6.Row, 2);
+    EXPECT_EQ(w->MSFlexGrid6->currentRow(), 2);
+
+    // F2 with a refused value still open: the value is refused and nothing is saved.
+    w->MSFlexGrid6->setCurrentCell(2, 1);
+    QTest::keyClick(w->MSFlexGrid6, '2');
+    QTest::keyClicks(w->txtEditV, "00");
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    QTest::keyClick(w->txtEditV, Qt::Key_F2);
+    EXPECT_EQ(TestOperator().messages(), QStringList{"El valor ingresado para el Mk Teórico debe ser entre 0 y 100."});
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->txtEditV->isHidden());
+    EXPECT_DOUBLE_EQ(Precio("PRECIO4", 2).toDouble(), 118);
+    // Corrected, F2 takes the open value, saves and closes the window.
+    w->txtEditV->setText("30");
+    QTest::keyClick(w->txtEditV, Qt::Key_F2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_DOUBLE_EQ(Precio("PRECIO4", 2).toDouble(), 110);
+    EXPECT_DOUBLE_EQ(Precio("MKTEORICO", 1).toDouble(), 30);
+    EXPECT_FALSE(FrmPreciosVenta::Instancia());
+    AperturasPlanilla::Instala(antes);
 }
 
 } // namespace
