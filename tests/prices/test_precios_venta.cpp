@@ -220,6 +220,30 @@ TEST_F(PreciosVentaTest, LoadShowsTheHeaderTheListsAndTheGroupOnce)
     EXPECT_EQ(listas, (QStringList{"MAYORISTA/L", "MINORISTA/L", "NORTE B/L", "NORTE/L"}));
 }
 
+TEST_F(PreciosVentaTest, InterleavedGroupsShowOneRowPerRunOfTheirLists)
+{
+    db->exec("INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, TIPOLISTA, GRUPO) VALUES ('7', 'NORTE A', 'V', 'ZONA O''SUR')");
+    Lista(7, "7", "NORTE A", 0, "200, 0, 0, 0");
+    PreciosVenta f;
+    Abre(f);
+    QStringList filas;
+    for (int r = 1; r < f.MSFlexGrid6.Rows(); ++r)
+        filas << f.MSFlexGrid6.TextMatrix(r, 0) + "/" + f.MSFlexGrid6.TextMatrix(r, 15);
+    // By list name: NORTE (ZONA NORTE), NORTE A (ZONA O'SUR), NORTE B (ZONA NORTE again).
+    EXPECT_EQ(filas, (QStringList{"MAYORISTA/2", "MINORISTA/1", "ZONA NORTE/3", "ZONA O'SUR/7", "ZONA NORTE/4", "/", "/"}));
+    // A group name with an apostrophe opens like any other.
+    f.MSFlexGrid6.Row = 4;
+    f.MSFlexGrid6.Col = 0;
+    f.cmdDesagrupar_Click();
+    filas.clear();
+    for (int r = 1; r < f.MSFlexGrid6.Rows(); ++r)
+        if (!f.MSFlexGrid6.TextMatrix(r, 0).isEmpty())
+            filas << f.MSFlexGrid6.TextMatrix(r, 0) + "/" + f.MSFlexGrid6.TextMatrix(r, 10);
+    EXPECT_TRUE(filas.contains("NORTE A/L")) << filas.join(",").toStdString();
+    EXPECT_TRUE(filas.contains("ZONA NORTE/G")) << filas.join(",").toStdString();
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
 TEST_F(PreciosVentaTest, HeaderRulesAndMissingArticle)
 {
     // An exempt article shows rate 0; rate 0 without exemption shows the configured rate.
