@@ -52,9 +52,9 @@ FrmPreciosVenta::FrmPreciosVenta(QWidget* parent) : QDialog(parent)
     for (int i = 0; i < 5; ++i) {
         if (etiquetas[i])
             cabecera->addWidget(new QLabel(QString::fromUtf8(etiquetas[i]), this), 0, col++);
-        cabecera->addWidget(TxtFields[i], 0, col++, 1, i == 1 ? 3 : 1);
         if (i == 1)
-            col += 2;
+            cabecera->setColumnStretch(col, 1);
+        cabecera->addWidget(TxtFields[i], 0, col++);
     }
     ChkExento = new QCheckBox(QStringLiteral("Exento de IVA"), this);
     ChkExento->setEnabled(false);
