@@ -1,0 +1,1178 @@
+#include "PreciosVenta.h"
+
+#include <QRegularExpression>
+
+#include "Conversions.h"
+#include "DB_Dll.h"
+#include "ExtUtil.h"
+#include "articles/ModAbrirArticulo.h"
+#include "ModConfiguracion.h"
+#include "ModFechas.h"
+#include "ModFormato.h"
+#include "ModGlobal.h"
+#include "articles/ModGruposEmp.h"
+#include "ModSQL.h"
+#include "Operator.h"
+#include "ProgramError.h"
+#include "cFormulas.h"
+
+using ModConfiguracion::Cfg;
+using ModGlobal::gDB;
+
+namespace {
+
+const QString kTexto = QStringLiteral("'");
+const QString kNumero = QStringLiteral("@");
+
+bool igual(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
+bool esSi(const QString& v) { return v.trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
+QString sql(const QString& t) { return DB_Dll::SQLValue(t, kTexto); }
+bool hayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->bof() && !rs->eof(); }
+
+// The class number of a configured class key, 0 when it names none of the eight classes: only a
+// class number ever reaches a statement.
+int numeroClase(const QString& clase)
+{
+    bool ok = false;
+    const int n = clase.trimmed().toInt(&ok);
+    return ok && n >= 1 && n <= 8 ? n : 0;
+}
+QString columnaClase(const QString& clase, const QString& prefijo = QString())
+{
+    const int n = numeroClase(clase);
+    return n ? prefijo + QStringLiteral("PRECIO%1").arg(n) : QString();
+}
+
+// A loaded value as a cell shows it: its plain text, trimmed; dates as the operator types them.
+QString textoCelda(const QVariant& v)
+{
+    static const QRegularExpression iso(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}([T ]\\d{2}:\\d{2}(:\\d{2}(\\.\\d+)?)?)?$"));
+    const int tipo = v.metaType().id();
+    if (!v.isNull() && (tipo == QMetaType::QDateTime || tipo == QMetaType::QDate ||
+                        (tipo == QMetaType::QString && iso.match(v.toString().trimmed()).hasMatch() && Rt::IsDate(v))))
+        return Rt::CDate(v).toString(QStringLiteral("dd/MM/yyyy"));
+    return gExtUtil().ValorCampoTexto(v).trimmed();
+}
+
+// Plain text of an amount: the locale's decimal separator, no grouping, no trailing zeros.
+QString textoPlano(const Currency& c)
+{
+    QString t = c.toString();
+    return t.replace(QLatin1Char('.'), ModFormato::SeparadorDecimal());
+}
+
+int trata(const ProgramError& e, const QString& rutina = QString())
+{
+    return gExtUtil().TratamientoErrores(e, MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical, rutina);
+}
+
+const char* const kDatosBorrador[] = {"UTILIDAD", "COSTO",  "PRECIO1", "PRECIO2", "PRECIO3", "PRECIO4", "PRECIO5",
+                                      "PRECIO6",  "PRECIO7", "PRECIO8", "DTO1",    "DTO2",    "DTO3",    "DTO4",
+                                      "DTO5",     "REC1",   "REC2",    "REC3",    "POLITICAPRECIOS", "IMPUESTOS",
+                                      "TASAIVA"};
+
+} // namespace
+
+// ---- the grid ----------------------------------------------------------------------------------------
+
+void PreciosVenta::Grilla::Limpia(int filas, int cols)
+{
+    Filas.clear();
+    Marcadas.clear();
+    Cols = cols;
+    FijaFilas(filas);
+    if (Row < 1 || Row >= filas)
+        Row = filas > 1 ? 1 : 0;
+}
+
+void PreciosVenta::Grilla::FijaFilas(int filas)
+{
+    filas = std::max(filas, 0);
+    while (Filas.size() > filas)
+        Filas.removeLast();
+    while (Filas.size() < filas) {
+        QStringList f;
+        for (int c = 0; c < Cols; ++c)
+            f << QString();
+        Filas << f;
+    }
+    if (Row >= filas)
+        Row = filas - 1;
+}
+
+void PreciosVenta::Grilla::FijaColumnas(int cols)
+{
+    Cols = cols;
+    for (QStringList& f : Filas) {
+        while (f.size() > cols)
+            f.removeLast();
+        while (f.size() < cols)
+            f << QString();
+    }
+    if (Col >= cols)
+        Col = cols - 1;
+}
+
+QString PreciosVenta::Grilla::TextMatrix(int fila, int col) const
+{
+    if (fila < 0 || fila >= Filas.size() || col < 0 || col >= Cols)
+        throw ProgramError(381, QStringLiteral("Subscript out of range"), QStringLiteral("MSFlexGrid6"));
+    return Filas[fila].value(col);
+}
+
+void PreciosVenta::Grilla::SetTextMatrix(int fila, int col, const QString& texto)
+{
+    if (fila < 0 || fila >= Filas.size() || col < 0 || col >= Cols)
+        throw ProgramError(381, QStringLiteral("Subscript out of range"), QStringLiteral("MSFlexGrid6"));
+    Filas[fila][col] = texto;
+}
+
+// ---- construction -------------------------------------------------------------------------------------
+
+PreciosVenta::PreciosVenta()
+{
+    const struct {
+        const char* campo;
+        int largo;
+    } campos[] = {{"IdArticulo", 25}, {"descripcion", 100}, {"Costo", 0},
+                  {"TasaIVA", 0},     {"Impuestos", 0},     {"CuentaProveedor", 15}};
+    for (const auto& c : campos) {
+        Campo f;
+        f.DataField = QString::fromLatin1(c.campo);
+        f.MaxLength = c.largo;
+        TxtFields << f;
+    }
+    TxtFields[5].Visible = false;
+    txtEditV.Nombre = QStringLiteral("txtEditV");
+    txtEditV.MaxLength = 20;
+    txtEditV.ToolTip = QStringLiteral("Permite Formulas de calculo");
+    MSFlexGrid6.Limpia(2, 14);
+}
+
+PreciosVenta::~PreciosVenta() = default;
+
+int PreciosVenta::IndiceCampo(const QString& dataField) const
+{
+    for (int i = 0; i < TxtFields.size(); ++i)
+        if (igual(TxtFields[i].DataField, dataField))
+            return i;
+    return -1;
+}
+
+QString PreciosVenta::Texto(const QString& dataField) const
+{
+    const int i = IndiceCampo(dataField);
+    if (i < 0)
+        throw ProgramError(9, QStringLiteral("Subscript out of range"), dataField);
+    return TxtFields[i].Texto;
+}
+
+QString PreciosVenta::TituloClase(const QString& clase) const
+{
+    return Cfg(QStringLiteral("NOM_PCLASE") + clase.trimmed()).trimmed();
+}
+
+// ---- load ---------------------------------------------------------------------------------------------
+
+void PreciosVenta::Form_Load()
+{
+    m_cargado = true;
+    RecordsetPtr art;
+    bool sinArticulo = false;
+    auto hay = [&] { return !sinArticulo && hayFila(art); };
+    const ExtUtil& u = gExtUtil();
+    RunIgnoringErrors({
+        [&] {
+            if (esSi(Cfg(QStringLiteral("PreciosArticulosPorBorrador")))) {
+                Articulos::gBorrador = true;
+                pBorrador = true;
+            }
+        },
+        [&] { pIdArticulo = u.LimitaLargo(pIdArticulo.trimmed(), 25); },
+        [&] { gDB().AbrirRecordset(QStringLiteral("Select * from v_ma_articulos where idarticulo = ") + sql(pIdArticulo), art); },
+        [&] {
+            if (hayFila(art))
+                return;
+            sinArticulo = true;
+            gDB().CierraRecordset(art);
+            MsgBox(QStringLiteral("Debe seleccionar un articulo"), MsgBoxStyle::Critical, QStringLiteral("Aviso al operador!!!"));
+        },
+    });
+    if (sinArticulo)
+        return;
+    RunIgnoringErrors({
+        [&] { TxtFields[0].Texto = pIdArticulo; },
+        [&] { TxtFields[1].Texto = u.ValorCampoTexto(art->field(QStringLiteral("Descripcion"))); },
+        [&] { TxtFields[2].Texto = u.ValorCampoTexto(art->field(QStringLiteral("Costo"))); },
+        [&] { TxtFields[3].Texto = u.ValorCampoTexto(art->field(QStringLiteral("TasaIVA"))); },
+        [&] { TxtFields[4].Texto = u.ValorCampoTexto(art->field(QStringLiteral("Impuestos"))); },
+        [&] { TxtFields[5].Texto = u.ValorCampoTexto(art->field(QStringLiteral("CuentaProveedor"))); },
+        [&] {
+            if (!hay())
+                return;
+            if (ModFormato::EsVerdadero(u.ValorCampoTexto(art->field(QStringLiteral("Exento"))))) {
+                ChkExento = 1;
+                TxtFields[3].Texto = QStringLiteral("0");
+            } else {
+                ChkExento = 0;
+                if (u.ValorDouble(art->field(QStringLiteral("TasaIVA"))) == 0)
+                    TxtFields[3].Texto = textoPlano(u.ValorCurrency(Cfg(QStringLiteral("piva"))));
+            }
+        },
+        [&] { cboMoneda = u.ValorCampoTexto(art->field(QStringLiteral("Moneda"))); },
+        [&] { Inicializa(); },
+        [&] { CargarListasDeVentas(QString()); },
+        [&] {
+            if (!Articulos::gBorrador)
+                return;
+            Articulos::gCod = u.LimitaLargo(TxtFields[0].Texto, 25);
+            MuestraBorrador();
+        },
+        [&] {
+            if (MSFlexGrid6.Rows() > 1 && MSFlexGrid6.Cols > 3) {
+                MSFlexGrid6.Row = 1;
+                MSFlexGrid6.Col = 3;
+            }
+        },
+        [&] { gDB().CierraRecordset(art); },
+    });
+}
+
+void PreciosVenta::Inicializa()
+{
+    const auto cfg = [](const char* clave) { return Cfg(QString::fromLatin1(clave)); };
+    ClaseVenta = cfg("ClasePrecioVenta").trimmed();
+    ClaseCompulsa = cfg("ClasePrecioCompulsa").trimmed();
+    ClaseSugerido = cfg("ClasePrecioSugerido").trimmed();
+    ClaseOferta = cfg("ClasePrecioOferta").trimmed();
+    NombreClaseVenta = Cfg(QStringLiteral("NOM_PCLASE") + ClaseVenta);
+    for (int k = 0; k < 8; ++k) {
+        const QString n = Cfg(QStringLiteral("NOM_PCLASE%1").arg(k + 1)).trimmed();
+        NOM_PCLASE[k] = n.isEmpty() ? QStringLiteral("Clase %1").arg(k + 1) : n;
+    }
+    DecimalesArticulos = float(gExtUtil().ValorCurrency(cfg("CantidadDecimalesArticulos")).toDouble());
+    TasaIvaGeneral = float(gExtUtil().ValorCurrency(cfg("piva")).toDouble());
+}
+
+void PreciosVenta::MuestraBorrador()
+{
+    const ExtUtil& u = gExtUtil();
+    const int dec = int(DecimalesArticulos);
+    const QString codigo = sql(Articulos::gCod);
+    RunIgnoringErrors({
+        [&] {
+            QStringList cols;
+            for (const char* c : kDatosBorrador)
+                cols << QString::fromLatin1(c);
+            RecordsetPtr rs;
+            gDB().AbrirRecordset(QStringLiteral("SELECT ") + cols.join(QLatin1Char(',')) +
+                                     QStringLiteral(" FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ") + codigo +
+                                     QStringLiteral(" AND (TIPOLISTA = 'B')"),
+                                 rs);
+            if (hayFila(rs))
+                for (const QString& c : cols) {
+                    const int i = IndiceCampo(c);
+                    if (i < 0)
+                        continue;
+                    const QString borrador = ModFormato::FmtMoneda(u.ValorCampoTexto(rs->field(c)), dec, false, 0);
+                    const QString caja = ModFormato::FmtMoneda(u.ValorCurrency(TxtFields[i].Texto), dec, false, 0);
+                    if (borrador.compare(caja, Qt::CaseInsensitive) != 0) {
+                        TxtFields[i].Marcado = true;
+                        TxtFields[i].ToolTip = borrador;
+                    }
+                }
+            gDB().CierraRecordset(rs);
+        },
+        [&] {
+            const QString precios[4] = {columnaClase(ClaseVenta), columnaClase(ClaseCompulsa), columnaClase(ClaseSugerido),
+                                        columnaClase(ClaseOferta)};
+            for (const QString& p : precios)
+                if (p.isEmpty())
+                    return;
+            const QString nombres[7] = {QStringLiteral("MK REAL"),
+                                        TituloClase(ClaseVenta),
+                                        TituloClase(ClaseCompulsa) + QStringLiteral(" "),
+                                        TituloClase(ClaseSugerido) + QStringLiteral(" "),
+                                        TituloClase(ClaseOferta) + QStringLiteral(" "),
+                                        QStringLiteral("Oferta_Desde"),
+                                        QStringLiteral("Oferta_Hasta")};
+            for (int r = 1; r < MSFlexGrid6.Rows(); ++r) {
+                const QString lista = MSFlexGrid6.TextMatrix(r, 0);
+                if (lista.isEmpty())
+                    continue;
+                RunIgnoringErrors({[&] {
+                    RecordsetPtr d;
+                    gDB().AbrirRecordset(QStringLiteral("SELECT NOMBRE, UTILIDAD, %1, %2, %3, %4, FhOfertaDesde AS Oferta_Desde, "
+                                                        "FhOfertaHasta AS Oferta_Hasta FROM V_MA_PRECIOS_BORRADOR WHERE "
+                                                        "IDARTICULO = %5 AND TIPOLISTA <> 'B' AND NOMBRE = %6")
+                                             .arg(precios[0], precios[1], precios[2], precios[3], codigo, sql(lista)),
+                                         d);
+                    if (hayFila(d)) {
+                        if (!txtToolsTips.isEmpty())
+                            txtToolsTips += QStringLiteral("\r\n");
+                        txtToolsTips += u.ValorCampoTexto(d->value(0)) + QStringLiteral(": ");
+                        for (int j = 1; j <= 7; ++j) {
+                            const QString valor = textoCelda(d->value(j));
+                            if (valor.compare(MSFlexGrid6.TextMatrix(r, j + 1), Qt::CaseInsensitive) != 0) {
+                                MSFlexGrid6.Marcadas.insert(qMakePair(r, j + 1));
+                                txtToolsTips += QStringLiteral("\t") + nombres[j - 1] + QStringLiteral(" = ") + valor;
+                            }
+                        }
+                    }
+                    gDB().CierraRecordset(d);
+                }});
+            }
+        },
+    });
+    txtToolsTipsVisible = true;
+}
+
+// ---- the lists and groups -------------------------------------------------------------------------------
+
+void PreciosVenta::CargarListasDeVentas(const QString& Grupo)
+{
+    Grilla& g = MSFlexGrid6;
+    g.Limpia(2, 14);
+    g.Col = 1;
+    g.Anchos.clear();
+    // A class key that is blank, or names no class, leaves the grid empty and untitled.
+    const QString cv = columnaClase(ClaseVenta), cc = columnaClase(ClaseCompulsa), cs = columnaClase(ClaseSugerido),
+                  co = columnaClase(ClaseOferta);
+    if (cv.isEmpty() || cc.isEmpty() || cs.isEmpty() || co.isEmpty())
+        return;
+    g.Visible = true;
+    g.Limpia(2, 14);
+    g.Col = 1;
+
+    const QString codigo = sql(gExtUtil().LimitaLargo(Texto(QStringLiteral("IdArticulo")), 25));
+    const bool normal = Grupo.trimmed().isEmpty();
+    QStringList titulos{QStringLiteral("LISTA O GRUPO"), QStringLiteral("MKTEORICO"), QStringLiteral("MK REAL"),
+                        NombreClaseVenta, TituloClase(ClaseCompulsa), TituloClase(ClaseSugerido), TituloClase(ClaseOferta),
+                        QStringLiteral("Oferta_Desde"), QStringLiteral("Oferta_Hasta")};
+    if (normal)
+        titulos << QStringLiteral("CantidadOf2") << QStringLiteral("Precio9") << QStringLiteral("CantidadOf3")
+                << QStringLiteral("Precio10");
+    titulos << QStringLiteral("ConIVA") << QString() << QStringLiteral("ID");
+
+    auto seleccion = [&](const QString& nombre, const char* tipo) {
+        const QString p = normal ? QStringLiteral("a.") : QString();
+        QString s = QStringLiteral("SELECT %1%2 AS [LISTA O GRUPO], %1MKTEORICO, %1UTILIDAD, %1%3, %1%4, %1%5, %1%6, "
+                                   "%1FhOfertaDesde AS Oferta_Desde, %1FhOfertaHasta AS Oferta_Hasta, ")
+                        .arg(p, nombre, cv, cc, cs, co);
+        if (normal)
+            s += QStringLiteral("b.CantidadOf2, b.Precio9, b.CantidadOf3, b.Precio10, ");
+        s += QStringLiteral("%1ConIVA, '%2' AS TIPOFILA, %1ID FROM VT_MA_PRECIOS2").arg(p, QLatin1String(tipo));
+        if (normal)
+            s += QStringLiteral(" a LEFT JOIN VT_MA_PRECIOS_ARTICULOS b ON a.IdArticulo = b.IdArticulo AND "
+                                "a.IdLista = b.IdLista AND b.tipolista = 'V'");
+        return s + QStringLiteral(" WHERE %1IDARTICULO = ").arg(p) + codigo + QStringLiteral(" AND ");
+    };
+    QString listas, grupos;
+    if (normal) {
+        listas = seleccion(QStringLiteral("NOMBRE"), "L") +
+                 QStringLiteral("(a.GRUPO IS NULL OR a.GRUPO = '') AND a.TIPOLISTA = 'V' AND a.ACTUALIZABASE <> 1 "
+                                "ORDER BY a.nombre");
+        grupos = seleccion(QStringLiteral("GRUPO"), "G") +
+                 QStringLiteral("(a.GRUPO IS NOT NULL AND a.GRUPO <> '') AND a.TIPOLISTA = 'V' AND a.ACTUALIZABASE <> 1 "
+                                "ORDER BY a.nombre");
+    } else {
+        const QString grupo = sql(Grupo);
+        listas = seleccion(QStringLiteral("NOMBRE"), "L") +
+                 QStringLiteral("(GRUPO IS NULL OR GRUPO = '' OR GRUPO = %1) AND TIPOLISTA = 'V' AND ACTUALIZABASE <> 1")
+                     .arg(grupo);
+        grupos = seleccion(QStringLiteral("GRUPO"), "G") +
+                 QStringLiteral("(NOT GRUPO IS NULL AND GRUPO <> '' AND GRUPO <> %1) AND TIPOLISTA = 'V' AND "
+                                "ACTUALIZABASE <> 1")
+                     .arg(grupo);
+    }
+
+    bool titulosEscritos = false;
+    auto carga = [&](const QString& sentencia, bool saltaRepetidos) {
+        RecordsetPtr rs;
+        StepRunner pasos([](const ProgramError& e) { return trata(e, QStringLiteral("CargarListasDeVentas")); });
+        pasos.step([&] { gDB().AbrirRecordset(sentencia, rs); })
+            .step([&] {
+                if (titulosEscritos)
+                    g.FijaFilas(g.Rows() - 1);
+            })
+            .step([&] {
+                if (!hayFila(rs))
+                    return;
+                QString anterior;
+                for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+                    if (saltaRepetidos) {
+                        const QString nombre = gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("lista o grupo")));
+                        const bool repetido = nombre.compare(anterior, Qt::CaseInsensitive) == 0;
+                        anterior = nombre;
+                        if (repetido)
+                            continue;
+                    }
+                    if (!titulosEscritos) {
+                        g.FijaColumnas(rs->fieldCount());
+                        for (int i = 0; i < g.Cols; ++i)
+                            g.SetTextMatrix(0, i, titulos.value(i, rs->fieldName(i)));
+                        AjustarAnchoColumnas();
+                        titulosEscritos = true;
+                    }
+                    const int fila = g.Rows() - 1;
+                    for (int i = 0; i < rs->fieldCount() && i < g.Cols; ++i)
+                        g.SetTextMatrix(fila, i, textoCelda(rs->value(i)));
+                    CalculaUtilidadGrid();
+                    g.FijaFilas(g.Rows() + 1);
+                }
+                g.FijaFilas(g.Rows() + 1);
+            });
+        pasos.run();
+        gDB().CierraRecordset(rs);
+    };
+    carga(listas, false);
+    carga(grupos, true);
+}
+
+void PreciosVenta::AjustarAnchoColumnas()
+{
+    Grilla& g = MSFlexGrid6;
+    g.Anchos = QVector<int>(g.Cols, 0);
+    for (int i = 1; i < g.Cols; ++i) {
+        const QString titulo = g.TextMatrix(0, i);
+        int n = int(titulo.size());
+        if (titulo.startsWith(QLatin1String("VENTA"), Qt::CaseInsensitive))
+            n += 5;
+        for (int r = 0; r < g.Rows(); ++r)
+            n = std::max(n, int(g.TextMatrix(r, i).size()));
+        const int ancho = TextWidth ? TextWidth(QString(n, QLatin1Char('X'))) : n * 120;
+        g.Anchos[i] = ancho + (n < 20 ? 100 : -100);
+    }
+    if (g.Cols > 0)
+        g.Anchos[0] = 2500;
+    if (g.Cols > 1) {
+        g.Anchos[g.Cols - 1] = 0;
+        g.Anchos[g.Cols - 2] = 0;
+    }
+}
+
+void PreciosVenta::cmdDesagrupar_Click()
+{
+    cmdDesagruparVisible = false;
+    CargarListasDeVentas(MSFlexGrid6.TextMatrix(MSFlexGrid6.Row, 0));
+}
+
+// ---- columns and the editor ---------------------------------------------------------------------------------
+
+int PreciosVenta::ColGrid(const QString& Titulo) const
+{
+    if (MSFlexGrid6.Rows() == 0)
+        return -1;
+    for (int c = 0; c < MSFlexGrid6.Cols; ++c)
+        if (igual(MSFlexGrid6.TextMatrix(0, c), Titulo))
+            return c;
+    return -1;
+}
+
+int PreciosVenta::IndiceGrid6(const QString& Titulo) const
+{
+    const int c = ColGrid(Titulo);
+    return c < 0 ? MSFlexGrid6.Cols : c;
+}
+
+void PreciosVenta::TextPropiedades(Campo& Texto, int Columna)
+{
+    if (Texto.Nombre.trimmed().compare(QLatin1String("txtEditV"), Qt::CaseInsensitive) != 0)
+        return;
+    if (Columna < 0 || Columna >= MSFlexGrid6.Cols || MSFlexGrid6.Rows() == 0)
+        return;
+    Texto.DataField = MSFlexGrid6.TextMatrix(0, Columna);
+    const bool fecha = igual(Texto.DataField, QStringLiteral("Oferta_Desde")) || igual(Texto.DataField, QStringLiteral("Oferta_Hasta"));
+    Texto.MaxLength = fecha ? 10 : 50;
+}
+
+void PreciosVenta::TextPropiedadesV(Campo& Texto, int Columna)
+{
+    if (Columna < 0 || Columna >= MSFlexGrid6.Cols || MSFlexGrid6.Rows() == 0)
+        return;
+    Texto.DataField = MSFlexGrid6.TextMatrix(0, Columna);
+    const bool fecha = igual(Texto.DataField, QStringLiteral("Oferta_Desde")) || igual(Texto.DataField, QStringLiteral("Oferta_Hasta"));
+    Texto.MaxLength = fecha ? 10 : 50;
+    Texto.Tag = fecha ? QStringLiteral("Fecha") : QString();
+}
+
+bool PreciosVenta::ColEdit(int /*col*/, int Row)
+{
+    if (Row < 0 || Row >= MSFlexGrid6.Rows() || MSFlexGrid6.TextMatrix(Row, 0).isEmpty())
+        return false;
+    txtEditV.DataField = txtEditV.DataField.trimmed();
+    for (const char* no : {"LISTA O GRUPO", "ID", "POLITICAPRECIOS", "ConIva"})
+        if (igual(txtEditV.DataField, QLatin1String(no)))
+            return false;
+    return true;
+}
+
+bool PreciosVenta::MsflexGridEdt(int KeyAscii)
+{
+    Grilla& g = MSFlexGrid6;
+    if (!ColEdit(g.Col, g.Row)) {
+        if (g.Col < g.Cols - 1) {
+            ++g.Col;
+            MSFlexGrid6_RowColChange();
+            MSFlexGrid6_EnterCell();
+        }
+        return false;
+    }
+    if (KeyAscii >= 0 && KeyAscii <= 32)
+        txtEditV.Texto = g.TextMatrix(g.Row, g.Col);
+    else
+        txtEditV.Texto = QString(QChar(KeyAscii));
+    txtEditVVisible = true;
+    TextPropiedades(txtEditV, g.Col);
+    return true;
+}
+
+void PreciosVenta::EditKeyCode(int KeyCode)
+{
+    Grilla& g = MSFlexGrid6;
+    auto siguienteFila = [&] {
+        if (g.Row < g.Rows() - 1) {
+            ++g.Row;
+        } else {
+            g.FijaFilas(g.Rows() + 1);
+            g.Row = g.Rows() - 1;
+        }
+        if (g.Col == g.Cols - 1)
+            g.Col = 0;
+    };
+    StepRunner pasos([](const ProgramError& e) { return e.number() == 5 ? 5 : trata(e, QStringLiteral("EditKeyCode")); });
+    const int fila = g.Row, col = g.Col;
+    switch (KeyCode) {
+    case 13:
+        pasos.step([&] { MSFlexGrid6_GotFocus(); })
+            .step([&] {
+                if (g.Col == g.Cols - 1) {
+                    siguienteFila();
+                    return;
+                }
+                const QString titulo = g.TextMatrix(0, g.Col);
+                if (igual(titulo, QStringLiteral("MK REAL")) || igual(titulo, NombreClaseVenta)) {
+                    CalculaUtilidadGrid();
+                    siguienteFila();
+                } else {
+                    ++g.Col;
+                }
+            });
+        break;
+    case 27:
+        pasos.step([&] {
+            txtEditVVisible = false;
+            MSFlexGrid6_GotFocus();
+        });
+        break;
+    case 38:
+        pasos.step([&] { MSFlexGrid6_GotFocus(); }).step([&] {
+            if (g.Row > 1)
+                --g.Row;
+        });
+        break;
+    case 40:
+        pasos.step([&] { MSFlexGrid6_GotFocus(); }).step([&] {
+            if (g.Row < g.Rows() - 1) {
+                ++g.Row;
+                g.Col = 0;
+            }
+        });
+        break;
+    default:
+        break;
+    }
+    pasos.run();
+    if (g.Row != fila || g.Col != col) {
+        MSFlexGrid6_RowColChange();
+        MSFlexGrid6_EnterCell();
+    }
+}
+
+// ---- events -----------------------------------------------------------------------------------------------
+
+void PreciosVenta::MSFlexGrid6_GotFocus()
+{
+    TextPropiedades(txtEditV, MSFlexGrid6.Col);
+    MSFlexGrid6_LeaveCell();
+}
+
+void PreciosVenta::MSFlexGrid6_LeaveCell()
+{
+    if (!txtEditVVisible)
+        return;
+    MSFlexGrid6.SetTextMatrix(MSFlexGrid6.Row, MSFlexGrid6.Col, txtEditV.Texto);
+    txtEditVVisible = false;
+}
+
+void PreciosVenta::MSFlexGrid6_Click()
+{
+    ClickEnGrilla = true;
+    TextPropiedadesV(txtEditV, MSFlexGrid6.Col);
+}
+
+void PreciosVenta::MSFlexGrid6_KeyDown() { TextPropiedades(txtEditV, MSFlexGrid6.Col); }
+
+bool PreciosVenta::MSFlexGrid6_KeyPress(int KeyAscii)
+{
+    TextPropiedades(txtEditV, MSFlexGrid6.Col);
+    return MsflexGridEdt(KeyAscii);
+}
+
+bool PreciosVenta::MSFlexGrid6_DblClick()
+{
+    TextPropiedades(txtEditV, MSFlexGrid6.Col);
+    return MsflexGridEdt(32);
+}
+
+void PreciosVenta::MSFlexGrid6_EnterCell()
+{
+    TextPropiedades(txtEditV, MSFlexGrid6.Col);
+    MostrarCompulsaOferta();
+}
+
+void PreciosVenta::MSFlexGrid6_RowColChange()
+{
+    try {
+        const Grilla& g = MSFlexGrid6;
+        cmdDesagruparVisible = g.Col == 0 && g.Cols >= 2 &&
+                               g.TextMatrix(g.Row, g.Cols - 2).trimmed().compare(QLatin1String("G"), Qt::CaseInsensitive) == 0;
+    } catch (const ProgramError&) {
+        // the button keeps its last state
+    }
+}
+
+void PreciosVenta::txtEditV_GotFocus() { TextPropiedades(txtEditV, MSFlexGrid6.Col); }
+
+int PreciosVenta::txtEditV_KeyPress(int KeyAscii)
+{
+    const bool fecha = igual(txtEditV.DataField, QStringLiteral("Oferta_Hasta")) || igual(txtEditV.DataField, QStringLiteral("Oferta_Desde"));
+    if (fecha && KeyAscii != 8 && (txtEditV.Texto.size() == 2 || txtEditV.Texto.size() == 5))
+        txtEditV.Texto += QLatin1Char('/');
+    if (KeyAscii == 13)
+        return 0;
+    return KeyAscii;
+}
+
+void PreciosVenta::txtEditV_KeyDown(int KeyCode)
+{
+    TextPropiedadesV(txtEditV, MSFlexGrid6.Col);
+    // Escape drops what was typed: nothing to validate.
+    if (KeyCode == 27) {
+        EditKeyCode(27);
+        return;
+    }
+    if (KeyCode != 13 && KeyCode != 38 && KeyCode != 40)
+        return;
+    EditandoMkReal = igual(txtEditV.DataField, QStringLiteral("MK REAL"));
+    CampoValida(txtEditV);
+    if (!HayError)
+        EditKeyCode(KeyCode);
+    EditandoMkReal = false;
+}
+
+bool PreciosVenta::txtEditV_Validate()
+{
+    CampoValida(txtEditV);
+    return HayError;
+}
+
+bool PreciosVenta::CmdAceptar_Click()
+{
+    // A value still open in the editor is checked as on leaving the box, and reaches its cell
+    // before the save reads the grid; a refused one keeps the window and the editor open.
+    if (txtEditVVisible) {
+        if (txtEditV_Validate())
+            return false;
+        MSFlexGrid6_LeaveCell();
+    }
+    ActualizarDatos();
+    return !HayError;
+}
+
+bool PreciosVenta::Form_KeyDown(int KeyCode)
+{
+    if (KeyCode == 113)
+        return CmdAceptar_Click();
+    return false;
+}
+
+// ---- validation ---------------------------------------------------------------------------------------------
+
+void PreciosVenta::CampoValida(Campo& Texto)
+{
+    HayError = false;
+    QString mensaje;
+    const QString campo = Texto.DataField.trimmed();
+    QString valor = Texto.Texto.trimmed();
+    Grilla& g = MSFlexGrid6;
+    auto celda = [&](const QString& titulo) { return g.TextMatrix(g.Row, IndiceGrid6(titulo)).trimmed(); };
+    auto incorrecto = [&] { return QStringLiteral("El valor del campo ") + campo + QStringLiteral(" es Incorrecto"); };
+    auto fecha = [](const QString& t) { return Rt::CDate(t).date(); };
+    const QString rango = QStringLiteral("Fecha Oferta desde mayor a hasta, corrija el campo y vuelva a intentarlo");
+    try {
+        bool esClase = false;
+        for (const QString& n : NOM_PCLASE)
+            esClase = esClase || igual(campo, n);
+        if (esClase) {
+            if (!oFormulas)
+                oFormulas = std::make_unique<cFormulas>();
+            valor = oFormulas->Calcular(valor);
+            if (!valor.trimmed().isEmpty() && !gExtUtil().EsNumero(valor)) {
+                mensaje = incorrecto();
+            } else {
+                if (!valor.isEmpty() && gExtUtil().ValorCurrency(LblPrecioInsert) > Currency() && igual(campo, TituloClase(ClaseOferta))) {
+                    const QString hasta = celda(QStringLiteral("Oferta_Hasta"));
+                    if (!hasta.isEmpty() && Rt::IsDate(hasta) && Rt::CDate(hasta) > ModFechas::FechaServidor())
+                        MsgBox(QStringLiteral("Atencion, el articulo esta en un Insert"), MsgBoxStyle::Information,
+                               QStringLiteral("Aviso al Operador!"));
+                }
+                Texto.Texto = valor;
+                g.SetTextMatrix(g.Row, IndiceGrid6(campo), valor);
+            }
+        } else if (igual(campo, QStringLiteral("Oferta_Desde"))) {
+            const QString hasta = celda(QStringLiteral("Oferta_Hasta"));
+            if (valor.isEmpty())
+                g.SetTextMatrix(g.Row, IndiceGrid6(QStringLiteral("Oferta_Hasta")), QString());
+            else if (!Rt::IsDate(valor))
+                mensaje = incorrecto();
+            else if (!hasta.isEmpty() && (!Rt::IsDate(hasta) || fecha(hasta) < fecha(valor)))
+                mensaje = rango;
+        } else if (igual(campo, QStringLiteral("Oferta_Hasta"))) {
+            const QString desde = celda(QStringLiteral("Oferta_Desde"));
+            if (!valor.isEmpty() && !Rt::IsDate(valor))
+                mensaje = incorrecto();
+            else if (!valor.isEmpty())
+                mensaje = desde.isEmpty() || (Rt::IsDate(desde) && fecha(valor) >= fecha(desde)) ? QString() : rango;
+            else if (!desde.isEmpty())
+                mensaje = QStringLiteral("Debe informar la Fecha Hasta");
+        } else if (igual(campo, QStringLiteral("MKTEORICO"))) {
+            const Currency v = gExtUtil().ValorCurrency(valor);
+            if (v < Currency() || v > Currency::fromInt(100))
+                mensaje = QStringLiteral("El valor ingresado para el Mk Teórico debe ser entre 0 y 100.");
+        }
+    } catch (const ProgramError&) {
+        // A formula the evaluator cannot compute (an overflow, for instance) is refused like any
+        // other value that is no number, so its text never reaches the cell.
+        mensaje = incorrecto();
+    }
+    if (mensaje.isEmpty())
+        return;
+    HayError = true;
+    MsgBox(mensaje, MsgBoxStyle::Information, QStringLiteral("Aviso al operador..."));
+    if (EnfocaEditor)
+        EnfocaEditor();
+}
+
+void PreciosVenta::UpdateaCampo(Campo& txt, bool Prim)
+{
+    Grilla& g = MSFlexGrid6;
+    if (g.TextMatrix(g.Row, g.Cols - 1).trimmed().isEmpty())
+        return;
+    try {
+    RunTreatedStep([](const ProgramError& e) { return trata(e, QStringLiteral("UpdateaCampo")); }, [&] {
+        const QString campo = txt.DataField.trimmed();
+        QString columna;
+        bool numero = true;
+        for (int k = 0; k < 8 && columna.isEmpty(); ++k)
+            if (igual(campo, NOM_PCLASE[k]))
+                columna = QStringLiteral("PRECIO%1").arg(k + 1);
+        if (columna.isEmpty()) {
+            if (igual(campo, QStringLiteral("Oferta_Desde"))) {
+                columna = QStringLiteral("FhOfertaDesde");
+                numero = false;
+            } else if (igual(campo, QStringLiteral("Oferta_Hasta"))) {
+                columna = QStringLiteral("FhOfertaHasta");
+                numero = false;
+            } else if (igual(campo, QStringLiteral("MKTEORICO"))) {
+                columna = QStringLiteral("MKTEORICO");
+            } else if (igual(campo, QStringLiteral("MK REAL"))) {
+                columna = QStringLiteral("UTILIDAD");
+            }
+        }
+        if (columna.isEmpty()) {
+            MsgBox(QStringLiteral("No se puede Actualizar el campo ") + campo, MsgBoxStyle::Information,
+                   QStringLiteral("Aviso al operador"));
+            return;
+        }
+        QString valor = txt.Texto.trimmed();
+        if (numero) {
+            if (valor.isEmpty())
+                valor = QStringLiteral("0");
+        } else if (valor.isEmpty()) {
+            valor = QStringLiteral("NULL");
+        } else if (Rt::IsDate(valor)) {
+            // A date goes in the one form every server reads alike.
+            valor = Rt::CDate(valor).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+        }
+        ModSQL::AgregaCampoSQL(columna, valor, numero ? kNumero : kTexto, Prim);
+    });
+    } catch (const StepAbandoned&) {
+        return; // the answer left the routine without the pair
+    }
+}
+
+// ---- mark-up ------------------------------------------------------------------------------------------------
+
+Currency PreciosVenta::CalPorcUtilidad(const Currency& pBase, const Currency& pUtilidad, const Currency& pFinal,
+                                       bool pCalUtilidad, bool VentaCIVA) const
+{
+    const bool conIva = VentaCIVA && ChkExento == 0;
+    double tasa = 0;
+    if (conIva) {
+        tasa = float(gExtUtil().ValorCurrency(Texto(QStringLiteral("tasaiva"))).toDouble());
+        if (tasa == 0)
+            tasa = TasaIvaGeneral;
+    }
+    const double factor = tasa / 100.0 + 1.0;
+    if (conIva && factor == 0)
+        throw ProgramError(11, QStringLiteral("Division by zero"), QStringLiteral("CalPorcUtilidad"));
+    const double P = pBase.toDouble(), U = pUtilidad.toDouble(), F = pFinal.toDouble();
+    if (!pCalUtilidad) {
+        if (pUtilidad.isZero())
+            return pBase;
+        return Currency::fromDouble(P * (U / 100.0 + 1.0) * (conIva ? factor : 1.0));
+    }
+    if (pBase > Currency()) {
+        if (!conIva)
+            return Currency::fromDouble((F / P - 1.0) * 100.0);
+        const Currency sinIva =
+            gExtUtil().ValorCurrency(ModFormato::FmtMoneda(QString::number(F / factor, 'g', 15), int(DecimalesArticulos), false, 0));
+        return Currency::fromDouble((sinIva.toDouble() / P - 1.0) * 100.0);
+    }
+    return pFinal > Currency() ? Currency::fromInt(100) : Currency();
+}
+
+void PreciosVenta::CalculaUtilidadGrid()
+{
+    Grilla& g = MSFlexGrid6;
+    const ExtUtil& u = gExtUtil();
+    const int dec = int(DecimalesArticulos);
+    int c = -1;
+    Currency costo;
+    try {
+        RunTreatedStep([](const ProgramError& e) { return trata(e); }, [&] {
+            c = ColGrid(NombreClaseVenta);
+            costo = u.ValorCurrency(Texto(QStringLiteral("Costo")));
+        });
+        if (costo.isZero())
+            return;
+        const int filas = g.Rows();
+        for (int i = 1; i < filas; ++i) {
+            RunTreatedStep([](const ProgramError& e) { return trata(e); }, [&] {
+                if (g.TextMatrix(i, 2).trimmed().isEmpty())
+                    return;
+                const int m = ColGrid(QStringLiteral("MK REAL"));
+                const int iva = ColGrid(QStringLiteral("ConIVA"));
+                const Currency mk = u.ValorCurrency(g.TextMatrix(i, m));
+                const Currency precio = u.ValorCurrency(g.TextMatrix(i, c));
+                const bool conIva = ModFormato::EsVerdadero(g.TextMatrix(i, iva), true);
+                if (g.Col == m) {
+                    const Currency x = CalPorcUtilidad(costo, mk, precio, false, conIva);
+                    if (EditandoMkReal)
+                        g.SetTextMatrix(i, c, ModFormato::FmtMoneda(textoPlano(x), dec, false, 0));
+                } else {
+                    const Currency x = CalPorcUtilidad(costo, mk, precio, true, conIva);
+                    g.SetTextMatrix(i, m, ModFormato::FmtMoneda(textoPlano(x), dec, false, 0));
+                }
+            });
+        }
+    } catch (const StepAbandoned&) {
+        // the treatment's answer left the routine; cells already written keep their text
+    }
+}
+
+// ---- survey and offer panel -------------------------------------------------------------------------------------
+
+void PreciosVenta::MostrarCompulsaOferta()
+{
+    FrmCompulsa.Visible = false;
+    LblPrecioInsert = QStringLiteral("0.00");
+    if (!ClickEnGrilla)
+        return;
+    auto muestra = [this] {
+        FrmCompulsa.Visible = true;
+        FrmCompulsa.Left = 30;
+        FrmCompulsa.Top = 15;
+    };
+    RecordsetPtr rs;
+    try {
+        const Grilla& g = MSFlexGrid6;
+        const QString clave = g.TextMatrix(g.Row, g.Cols - 1).trimmed();
+        if (clave.isEmpty())
+            return;
+        // The row's key is a number and enters the statement as one.
+        const QString id = DB_Dll::SQLValue(clave, kNumero);
+        const ExtUtil& u = gExtUtil();
+        gDB().AbrirRecordset(
+            QStringLiteral("SELECT V_MA_PRECIOS.idcompulsa,v_mv_compulsa.fechacarga,v_mv_compulsa.usuario,"
+                           "v_mv_compulsa.competidor1,v_mv_compulsa.competidor2,v_mv_compulsa.competidor3,"
+                           "v_mv_compulsa.compulsa1,v_mv_compulsa.compulsa2,v_mv_compulsa.compulsa3,"
+                           "v_mv_compulsa.observaciones FROM V_MA_PRECIOS inner join v_mv_compulsa on "
+                           "v_ma_precios.idcompulsa= v_mv_compulsa.idcompulsa and v_ma_precios.idarticulo= "
+                           "v_mv_compulsa.idarticulo WHERE V_MA_PRECIOS.ID=") + id,
+            rs);
+        if (gDB().FalloUltimaSentencia)
+            throw ProgramError();
+        if (hayFila(rs) && u.ValorDouble(rs->field(QStringLiteral("idcompulsa"))) != 0) {
+            FrmCompulsa.lblNumeroCompulsa =
+                QStringLiteral("%1").arg(u.ValorLong(rs->field(QStringLiteral("idcompulsa"))), 8, 10, QLatin1Char('0'));
+            FrmCompulsa.lblFechaCargaCompulsa = u.ValorCampoTexto(rs->field(QStringLiteral("fechacarga")));
+            FrmCompulsa.lblUsuarioCompulsa = u.ValorCampoTexto(rs->field(QStringLiteral("usuario")));
+            for (int k = 0; k < 3; ++k) {
+                const QString nombre = u.ValorCampoTexto(rs->field(QStringLiteral("competidor%1").arg(k + 1))).trimmed();
+                FrmCompulsa.lblCompetidor[k] = nombre.isEmpty() ? QStringLiteral("Competidor %1").arg(k + 1) : nombre;
+                FrmCompulsa.lblCompulsa[k] =
+                    ModFormato::FmtMoneda(u.ValorCampoTexto(rs->field(QStringLiteral("compulsa%1").arg(k + 1))), -1, false, 0);
+            }
+            FrmCompulsa.LBLObservacionesCompulsa = u.ValorCampoTexto(rs->field(QStringLiteral("observaciones")));
+            muestra();
+        }
+        gDB().CierraRecordset(rs);
+        gDB().AbrirRecordset(QStringLiteral("SELECT V_MA_PRECIOS.idInsert,v_mv_insert.VigenciaDesde,v_mv_insert.VigenciaHasta "
+                                            ",v_mv_insert.PrecioOferta  FROM V_MA_PRECIOS inner join v_mv_insert on "
+                                            "v_ma_precios.idinsert= v_mv_insert.idinsert and v_ma_precios.idarticulo= "
+                                            "v_mv_insert.idarticulo WHERE V_MA_PRECIOS.ID=") + id,
+                             rs);
+        if (gDB().FalloUltimaSentencia)
+            throw ProgramError();
+        if (hayFila(rs) && u.ValorDouble(rs->field(QStringLiteral("idInsert"))) != 0) {
+            const QVariant precio = rs->field(QStringLiteral("PrecioOferta"));
+            if (precio.isNull() || u.ValorCampoTexto(precio).trimmed().isEmpty())
+                throw ProgramError(94, QStringLiteral("Invalid use of Null"), QStringLiteral("MostrarCompulsaOferta"));
+            FrmCompulsa.lblOfertDesde = QStringLiteral("Oferta Desde....: ") + u.ValorCampoTexto(rs->field(QStringLiteral("VigenciaDesde")));
+            FrmCompulsa.lblOfertHasta = QStringLiteral("Oferta Hasta....: ") + u.ValorCampoTexto(rs->field(QStringLiteral("VigenciaHasta"))) +
+                                        QStringLiteral("    Precio Oferta ..: ");
+            LblPrecioInsert = textoPlano(u.ValorCurrency(precio));
+            muestra();
+        }
+    } catch (const ProgramError&) {
+        FrmCompulsa.Visible = false;
+    }
+    gDB().CierraRecordset(rs);
+}
+
+// ---- change check ------------------------------------------------------------------------------------------------
+
+bool PreciosVenta::HayCambioPrecios(const Recordset& Registro, bool Cabecera, int Fila) const
+{
+    const ExtUtil& u = gExtUtil();
+    if (Cabecera) {
+        // The article's price fields this window has a box for; a stored Null is no change.
+        for (const char* c : {"Costo",  "precio1", "precio2", "precio3", "precio4", "precio5", "precio6",
+                              "precio7", "precio8", "PoliticaPrecios", "Utilidad", "Dto1", "Dto2", "Dto3",
+                              "Dto4",   "Dto5",    "Rec1",    "Rec2",    "Rec3",    "Impuestos", "TasaIVA"}) {
+            const QString campo = QString::fromLatin1(c);
+            const int i = IndiceCampo(campo);
+            if (i < 0)
+                continue;
+            const QVariant guardado = Registro.field(campo);
+            if (guardado.isNull())
+                continue;
+            if (igual(campo, QStringLiteral("PoliticaPrecios"))) {
+                if (TxtFields[i].Texto.compare(u.ValorCampoTexto(guardado), Qt::CaseInsensitive) != 0)
+                    return true;
+            } else if (u.ValorCurrency(TxtFields[i].Texto) != u.ValorCurrency(guardado)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    const Grilla& g = MSFlexGrid6;
+    const QString clases[4] = {ClaseVenta, ClaseCompulsa, ClaseSugerido, ClaseOferta};
+    for (int k = 0; k < 4; ++k) {
+        const QVariant guardado = u.ValorCampo(Registro.field(QStringLiteral("precio") + clases[k].trimmed()));
+        if (u.ValorCurrency(g.TextMatrix(Fila, 3 + k)) != u.ValorCurrency(guardado))
+            return true;
+    }
+    const char* fechas[2] = {"FhOfertaDesde", "FhOfertaHasta"};
+    for (int k = 0; k < 2; ++k) {
+        const QString guardado = textoCelda(Registro.field(QString::fromLatin1(fechas[k])));
+        if (g.TextMatrix(Fila, 7 + k).compare(guardado, Qt::CaseInsensitive) != 0)
+            return true;
+    }
+    return false;
+}
+
+bool PreciosVenta::EsProveedorCompartido() const
+{
+    RecordsetPtr rs;
+    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MA_CUENTASADIC WHERE CODIGO=") + sql(Texto(QStringLiteral("CuentaProveedor"))), rs);
+    bool resultado = false;
+    if (hayFila(rs)) {
+        const QVariant v = rs->field(QStringLiteral("ProveedorCompartido"));
+        resultado = !v.isNull() && !gExtUtil().ValorCampoTexto(v).trimmed().isEmpty() &&
+                    ModFormato::EsVerdadero(gExtUtil().ValorCampoTexto(v));
+    }
+    gDB().CierraRecordset(rs);
+    return resultado;
+}
+
+// ---- save ----------------------------------------------------------------------------------------------------------
+
+void PreciosVenta::ActualizarDatos()
+{
+    // A value refused in the grid earlier says nothing about this save.
+    HayError = false;
+    Grilla& g = MSFlexGrid6;
+    const ExtUtil& u = gExtUtil();
+    auto trataGrabacion = [this](const ProgramError& e) {
+        gExtUtil().EstableceEstado(0);
+        HayError = true;
+        return ModSQL::ErrorGrabacion(e, QStringLiteral("IdArticulo"));
+    };
+    auto paso = [&](const std::function<void()>& f) { RunTreatedStep(trataGrabacion, f, QStringLiteral("Actualizar Datos")); };
+    auto idFila = [&](int fila) { return QString::number(Rt::CLng(QVariant(g.TextMatrix(fila, g.Cols - 1).trimmed()))); };
+    auto esGrupo = [&](int fila) { return g.TextMatrix(fila, g.Cols - 2).trimmed().compare(QLatin1String("G"), Qt::CaseInsensitive) == 0; };
+    auto corre = [&] {
+        bool fallo = false;
+        long nro = 0;
+        QString script, descripcion;
+        paso([&] { ModSQL::GActualizarDatoScript(SentenciasSQL, fallo, nro, false, false, script, descripcion, true); });
+        HayError = fallo;
+        if (!HayError && !script.trimmed().isEmpty())
+            paso([&] { ModGruposEmp::ReplicaSentenciaPuntosVenta(QStringLiteral("V_MA_ARTICULOS"), script); });
+    };
+    try {
+        if (pBorrador) {
+            // Draft pass: each changed row becomes its draft row, one write at a time.
+            for (int i = 1; i < g.Rows(); ++i) {
+                if (g.TextMatrix(i, 0).isEmpty())
+                    continue;
+                RecordsetPtr p;
+                paso([&] {
+                    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE ID = ") + idFila(i), p, nullptr, 0, 1, -1, true);
+                });
+                bool cambio = false;
+                if (hayFila(p))
+                    paso([&] { cambio = HayCambioPrecios(*p, false, i); });
+                if (cambio) {
+                    // A group row is staged, and found again, as the group's draft row.
+                    const QString tipo = esGrupo(i) ? QStringLiteral("G") : QStringLiteral("V");
+                    QString idArticulo, idLista;
+                    RecordsetPtr b;
+                    paso([&] {
+                        idArticulo = u.ValorCampoTexto(p->field(QStringLiteral("IdArticulo")));
+                        idLista = u.ValorCampoTexto(p->field(QStringLiteral("idLista")));
+                        gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ") + sql(idArticulo) +
+                                                 QStringLiteral(" AND TIPOLISTA = ") + sql(tipo) + QStringLiteral(" and idlista = ") +
+                                                 sql(idLista),
+                                             b, nullptr, 2, 3, -1, true);
+                    });
+                    paso([&] {
+                        if (!b || !b->isOpen())
+                            throw ProgramError(3704, QStringLiteral("El borrador de precios no esta abierto."),
+                                               QStringLiteral("Actualizar Datos"));
+                        if (b->bof() || b->eof())
+                            b->addNew();
+                        auto asigna = [&](const QString& col, const QString& valor) { ModSQL::AsignaCampoRecordset(*b, col, valor); };
+                        // The keys go as the price row holds them, so the next save finds this row again.
+                        auto clave = [&](const QString& col, const QString& valor) {
+                            b->setField(col, valor.isEmpty() ? QVariant() : QVariant(valor));
+                        };
+                        clave(QStringLiteral("idLista"), idLista);
+                        asigna(QStringLiteral("Nombre"), g.TextMatrix(i, 0));
+                        clave(QStringLiteral("IdArticulo"), idArticulo);
+                        asigna(QStringLiteral("Costo"), Texto(QStringLiteral("Costo")));
+                        const QString clases[4] = {ClaseVenta, ClaseCompulsa, ClaseSugerido, ClaseOferta};
+                        for (int k = 1; k <= 8; ++k) {
+                            bool mostrada = false;
+                            for (const QString& c : clases)
+                                mostrada = mostrada || numeroClase(c) == k;
+                            if (!mostrada)
+                                asigna(QStringLiteral("Precio%1").arg(k), u.ValorCampoTexto(p->field(QStringLiteral("Precio%1").arg(k))));
+                        }
+                        for (int c = 0; c < 4; ++c)
+                            asigna(QStringLiteral("Precio") + clases[c].trimmed(), g.TextMatrix(i, 3 + c));
+                        asigna(QStringLiteral("FhOfertaDesde"), g.TextMatrix(i, 7).trimmed());
+                        asigna(QStringLiteral("FhOfertaHasta"), g.TextMatrix(i, 8).trimmed());
+                        asigna(QStringLiteral("DESCRIPCIONARTICULO"), u.ValorCampoTexto(p->field(QStringLiteral("DESCRIPCIONARTICULO"))));
+                        asigna(QStringLiteral("Impuestos"), Texto(QStringLiteral("Impuestos")));
+                        asigna(QStringLiteral("TasaIVA"), Texto(QStringLiteral("TasaIva")));
+                        asigna(QStringLiteral("desdetrigger"), QStringLiteral("0"));
+                        asigna(QStringLiteral("Utilidad"), g.TextMatrix(i, 2));
+                        clave(QStringLiteral("TipoLista"), tipo);
+                        asigna(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema);
+                        b->update();
+                    });
+                    bool compartido = false;
+                    paso([&] { compartido = EsProveedorCompartido(); });
+                    if (compartido &&
+                        MsgBox(QStringLiteral("¿Desea actualizar la Empresa Compartida sobre la lista de precios ") + idLista + QStringLiteral("?"),
+                               MsgBoxStyle::YesNo | MsgBoxStyle::Question, QStringLiteral("Atención")) == MsgBoxResult::Yes) {
+                        const QString condicion = QStringLiteral(" IDARTICULO = ") + sql(idArticulo) + QStringLiteral(" AND TIPOLISTA = ") +
+                                                  sql(tipo) + QStringLiteral(" and idlista = ") + sql(idLista);
+                        paso([&] {
+                            ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(),
+                                                             QString(), QString(), QString(), condicion);
+                        });
+                    }
+                    gDB().CierraRecordset(b);
+                }
+                gDB().CierraRecordset(p);
+            }
+        }
+        if (g.Visible && !pBorrador) {
+            // Direct pass: every data row in one script.
+            SentenciasSQL = QStringList{QString()};
+            paso([&] { MSFlexGrid6_GotFocus(); });
+            const QString codigo = sql(u.LimitaLargo(Texto(QStringLiteral("IdArticulo")).trimmed(), 25));
+            for (int j = 1; j < g.Rows(); ++j) {
+                if (g.TextMatrix(j, 0).trimmed().isEmpty() || g.TextMatrix(j, g.Cols - 1).trimmed().isEmpty())
+                    continue;
+                paso([&] {
+                    for (int i = 1; i <= 8; ++i) {
+                        g.Row = j;
+                        g.Col = i;
+                        txtEditV.DataField = g.TextMatrix(0, i);
+                        txtEditV.Texto = g.TextMatrix(j, i);
+                        UpdateaCampo(txtEditV, i == 1);
+                    }
+                    ModSQL::AgregaCampoSQL(QStringLiteral("DesdeTrigger"), QStringLiteral("0"), kNumero, false);
+                });
+                if (esGrupo(j)) {
+                    RecordsetPtr cab;
+                    paso([&] {
+                        gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOSCAB WHERE GRUPO = ") + sql(g.TextMatrix(j, 0)) +
+                                                 QStringLiteral(" and TIPOLISTA = 'V'"),
+                                             cab);
+                        if (hayFila(cab))
+                            for (cab->moveFirst(); !cab->eof(); cab->moveNext())
+                                ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, SentenciasSQL, QStringLiteral("v_ma_precios"), true,
+                                                         QStringLiteral(" WHERE IDLISTA = ") + sql(u.ValorCampoTexto(cab->field(QStringLiteral("idLista")))) +
+                                                             QStringLiteral(" AND IDARTICULO = ") + codigo + QStringLiteral(" AND TIPOLISTA = 'V'"),
+                                                         true);
+                        ModSQL::gCamposSQL.clear();
+                    });
+                    gDB().CierraRecordset(cab);
+                } else {
+                    paso([&] {
+                        ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, SentenciasSQL, QStringLiteral("V_MA_PRECIOS"), true,
+                                                 QStringLiteral(" Where Id = ") + idFila(j), false);
+                    });
+                }
+            }
+            corre();
+        }
+        if (pBorrador) {
+            // The theoretical mark-up of every row goes to the price rows directly.
+            SentenciasSQL = QStringList{QString()};
+            for (int k = 1; k < g.Rows(); ++k) {
+                if (g.TextMatrix(k, 0).trimmed().isEmpty() || g.TextMatrix(k, g.Cols - 1).trimmed().isEmpty())
+                    continue;
+                paso([&] {
+                    g.Row = k;
+                    g.Col = 1;
+                    txtEditV.DataField = g.TextMatrix(0, 1);
+                    txtEditV.Texto = g.TextMatrix(k, 1);
+                    UpdateaCampo(txtEditV, true);
+                    ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, SentenciasSQL, QStringLiteral("V_MA_PRECIOS"), true,
+                                             QStringLiteral(" Where Id = ") + idFila(k), false);
+                });
+            }
+            corre();
+        }
+    } catch (const StepAbandoned&) {
+        HayError = true;
+    }
+}

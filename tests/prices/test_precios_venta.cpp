@@ -1,0 +1,671 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "../common/CommonFixture.h"
+#include "Dll_Display.h"
+#include "FrmPreciosVenta.h"
+#include "ModSQL.h"
+#include "PreciosVenta.h"
+#include "SqliteProvider.h"
+#include "articles/ModAbrirArticulo.h"
+#include "articles/ModGruposEmp.h"
+#include "sheet/AperturasPlanilla.h"
+
+namespace {
+
+// Article A1 (cost 100, VAT 21 %, supplier P1) in the sale lists MINORISTA (prices with VAT),
+// MAYORISTA (without VAT, group blank), NORTE and NORTE B of the group ZONA NORTE, ESPECIAL (kept
+// out of the base update) and a purchase list. Classes 4 to 7 are the grid's sale, survey,
+// suggested and offer classes.
+class PreciosVentaTest : public CommonDbTest {
+protected:
+    void SetUp() override
+    {
+        CommonDbTest::SetUp();
+        ModSQL::Reset();
+        ModGruposEmp::ResetModGruposEmp();
+        Articulos::gCod.clear();
+        Articulos::gBorrador = false;
+        TestOperator().clear();
+        Config("CantidadDecimalesArticulos", "2");
+        Config("piva", "21");
+        Config("ClasePrecioVenta", "4");
+        Config("ClasePrecioCompulsa", "5");
+        Config("ClasePrecioSugerido", "6");
+        Config("ClasePrecioOferta", "7");
+        const char* nombres[8] = {"Lista", "Flete", "Seguro", "Venta", "Compulsa", "Sugerido", "Oferta", "Especial"};
+        for (int i = 0; i < 8; ++i)
+            Config(QStringLiteral("NOM_PCLASE%1").arg(i + 1), QString::fromLatin1(nombres[i]));
+        db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO, TASAIVA, EXENTO, IMPUESTOS, CUENTAPROVEEDOR, "
+                 "MONEDA) VALUES ('A1', 'YERBA 1KG', 100, 21, 0, 0, 'P1', 1)");
+        db->exec("INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, TIPOLISTA, GRUPO) VALUES ('1', 'MINORISTA', 'V', NULL), "
+                 "('2', 'MAYORISTA', 'V', ''), ('3', 'NORTE', 'V', 'ZONA NORTE'), ('5', 'NORTE B', 'V', 'ZONA NORTE'), "
+                 "('6', 'ESPECIAL', 'V', NULL), ('9', 'PROVEEDOR', 'C', NULL)");
+        Lista(1, "1", "MINORISTA", 1, "150, 140, 160, 135");
+        Lista(2, "2", "MAYORISTA", 0, "118, 115, 125, 0");
+        Lista(3, "3", "NORTE", 1, "130, 120, 140, 0");
+        Lista(4, "5", "NORTE B", 1, "131, 121, 141, 0");
+        Lista(5, "6", "ESPECIAL", 0, "1, 1, 1, 1");
+        db->exec("UPDATE V_MA_PRECIOS SET ACTUALIZABASE = 1 WHERE IDLISTA = '6'");
+        db->exec("INSERT INTO V_MA_PRECIOS (ID, IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, COSTO) VALUES "
+                 "(6, '9', 'PROVEEDOR', 'A1', 'C', 100)");
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(TestOperator().allAnswersUsed());
+        TestOperator().clear();
+        LiberaDisplay();
+        ModSQL::Reset();
+        ModGruposEmp::ResetModGruposEmp();
+        Articulos::gCod.clear();
+        Articulos::gBorrador = false;
+        CommonDbTest::TearDown();
+    }
+    void Lista(int id, const char* lista, const char* nombre, int conIva, const char* precios4a7, const QString& base = {})
+    {
+        const QString sentencia =
+            QStringLiteral("INSERT INTO V_MA_PRECIOS (ID, IDLISTA, NOMBRE, IDARTICULO, CONIVA, TIPOLISTA, UTILIDAD, MKTEORICO, "
+                           "PRECIO1, PRECIO4, PRECIO5, PRECIO6, PRECIO7, DESCRIPCIONARTICULO) VALUES (%1, '%2', '%3', 'A1', "
+                           "%4, 'V', 10, 25, 99, %5, 'YERBA 1KG')")
+                .arg(id)
+                .arg(QLatin1String(lista), QLatin1String(nombre))
+                .arg(conIva)
+                .arg(QLatin1String(precios4a7));
+        if (base.isEmpty())
+            db->exec(sentencia);
+        else
+            Exec(base, sentencia);
+    }
+    PreciosVenta& Abre(PreciosVenta& f, const QString& codigo = QStringLiteral("A1"))
+    {
+        f.pIdArticulo = codigo;
+        f.Form_Load();
+        return f;
+    }
+    static int Fila(const PreciosVenta& f, const QString& nombre)
+    {
+        for (int r = 1; r < f.MSFlexGrid6.Rows(); ++r)
+            if (f.MSFlexGrid6.TextMatrix(r, 0) == nombre)
+                return r;
+        return -1;
+    }
+    static QString Celda(const PreciosVenta& f, const QString& nombre, const QString& titulo)
+    {
+        return f.MSFlexGrid6.TextMatrix(Fila(f, nombre), f.ColGrid(titulo));
+    }
+    // A text typed into a cell, key by key, and confirmed with Enter.
+    static void Edita(PreciosVenta& f, const QString& nombre, const QString& titulo, const QString& texto)
+    {
+        f.MSFlexGrid6.Row = Fila(f, nombre);
+        f.MSFlexGrid6.Col = f.ColGrid(titulo);
+        f.MSFlexGrid6_Click();
+        ASSERT_TRUE(f.MSFlexGrid6_KeyPress(texto.at(0).unicode())) << titulo.toStdString();
+        for (QChar ch : texto.mid(1)) {
+            const int k = f.txtEditV_KeyPress(ch.unicode());
+            if (k != 0)
+                f.txtEditV.Texto += QChar(k);
+        }
+        f.txtEditV_KeyPress(13);
+        f.txtEditV_KeyDown(13);
+    }
+    // A cell opened with its text, emptied and confirmed.
+    static void Borra(PreciosVenta& f, const QString& nombre, const QString& titulo)
+    {
+        f.MSFlexGrid6.Row = Fila(f, nombre);
+        f.MSFlexGrid6.Col = f.ColGrid(titulo);
+        ASSERT_TRUE(f.MSFlexGrid6_DblClick());
+        EXPECT_EQ(f.txtEditV.Texto, f.MSFlexGrid6.TextMatrix(f.MSFlexGrid6.Row, f.MSFlexGrid6.Col));
+        f.txtEditV.Texto.clear();
+        f.txtEditV_KeyDown(13);
+    }
+    QString Ruta(const QString& base) const { return QDir(db->dir()).filePath(base + ".db"); }
+    void Exec(const QString& base, const QString& sql)
+    {
+        SqliteProvider p;
+        ConnectionParams params;
+        params.database = Ruta(base);
+        p.open(params);
+        p.executeNative(sql);
+        p.close();
+    }
+    QVariant Valor(const QString& base, const QString& sql)
+    {
+        SqliteProvider p;
+        ConnectionParams params;
+        params.database = Ruta(base);
+        p.open(params);
+        auto rs = p.queryNative(sql);
+        const QVariant v = rs && !rs->eof() ? rs->value(0) : QVariant();
+        p.close();
+        return v;
+    }
+    QVariant Precio(const QString& columna, int id)
+    {
+        return db->scalar(QStringLiteral("SELECT %1 FROM V_MA_PRECIOS WHERE ID = %2").arg(columna).arg(id));
+    }
+};
+
+// ---- opening and the grid -----------------------------------------------------------------------------
+
+TEST_F(PreciosVentaTest, LoadShowsTheHeaderTheListsAndTheGroupOnce)
+{
+    PreciosVenta f;
+    Abre(f);
+    EXPECT_TRUE(TestOperator().shown().empty());
+    EXPECT_EQ(f.Texto("IdArticulo"), "A1");
+    EXPECT_EQ(f.Texto("descripcion"), "YERBA 1KG");
+    EXPECT_EQ(f.Texto("Costo"), "100");
+    EXPECT_EQ(f.Texto("TasaIVA"), "21");
+    EXPECT_EQ(f.Texto("CuentaProveedor"), "P1");
+    EXPECT_EQ(f.cboMoneda, "1");
+    EXPECT_FALSE(f.pBorrador);
+
+    const PreciosVenta::Grilla& g = f.MSFlexGrid6;
+    ASSERT_EQ(g.Cols, 16);
+    const QStringList titulos{"LISTA O GRUPO", "MKTEORICO", "MK REAL", "Venta", "Compulsa", "Sugerido", "Oferta",
+                              "Oferta_Desde", "Oferta_Hasta", "CantidadOf2", "Precio9", "CantidadOf3", "Precio10", "ConIVA"};
+    for (int c = 0; c < titulos.size(); ++c)
+        EXPECT_EQ(g.TextMatrix(0, c), titulos[c]) << c;
+    EXPECT_EQ(g.TextMatrix(0, 15), "ID");
+    // Lists by name, then the group once with its first list's values; ESPECIAL and the purchase
+    // list stay out; two empty rows close the grid.
+    ASSERT_EQ(g.Rows(), 6);
+    const char* filas[3][5] = {{"MAYORISTA", "L", "2", "118", "18.00"},
+                               {"MINORISTA", "L", "1", "150", "23.97"},
+                               {"ZONA NORTE", "G", "3", "130", "7.44"}};
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(g.TextMatrix(r + 1, 0), filas[r][0]);
+        EXPECT_EQ(g.TextMatrix(r + 1, 14), filas[r][1]);
+        EXPECT_EQ(g.TextMatrix(r + 1, 15), filas[r][2]);
+        EXPECT_EQ(g.TextMatrix(r + 1, 3), filas[r][3]);
+        // MK REAL is the mark-up the sale price realises over the cost (VAT taken out when the list has it).
+        EXPECT_EQ(g.TextMatrix(r + 1, 2), filas[r][4]) << filas[r][0];
+    }
+    EXPECT_TRUE(g.TextMatrix(4, 0).isEmpty());
+    EXPECT_TRUE(g.TextMatrix(5, 0).isEmpty());
+    EXPECT_EQ(g.Row, 1);
+    EXPECT_EQ(g.Col, 3);
+    EXPECT_EQ(g.Anchos.value(0), 2500);
+    EXPECT_EQ(g.Anchos.value(14), 0);
+    EXPECT_EQ(g.Anchos.value(15), 0);
+    EXPECT_FALSE(f.txtToolsTipsVisible);
+
+    // The ungroup button sits on the group's name only; pressing it lists the group's lists one by one.
+    f.MSFlexGrid6.Row = 3;
+    f.MSFlexGrid6.Col = 0;
+    f.MSFlexGrid6_RowColChange();
+    EXPECT_TRUE(f.cmdDesagruparVisible);
+    f.MSFlexGrid6.Col = 1;
+    f.MSFlexGrid6_RowColChange();
+    EXPECT_FALSE(f.cmdDesagruparVisible);
+    f.MSFlexGrid6.Col = 0;
+    f.MSFlexGrid6_RowColChange();
+    f.cmdDesagrupar_Click();
+    EXPECT_FALSE(f.cmdDesagruparVisible);
+    ASSERT_EQ(f.MSFlexGrid6.Cols, 12);
+    EXPECT_EQ(f.MSFlexGrid6.TextMatrix(0, 9), "ConIVA");
+    QStringList listas;
+    for (int r = 1; r < f.MSFlexGrid6.Rows(); ++r)
+        if (!f.MSFlexGrid6.TextMatrix(r, 0).isEmpty())
+            listas << f.MSFlexGrid6.TextMatrix(r, 0) + "/" + f.MSFlexGrid6.TextMatrix(r, 10);
+    listas.sort();
+    EXPECT_EQ(listas, (QStringList{"MAYORISTA/L", "MINORISTA/L", "NORTE B/L", "NORTE/L"}));
+}
+
+TEST_F(PreciosVentaTest, InterleavedGroupsShowOneRowPerRunOfTheirLists)
+{
+    db->exec("INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, TIPOLISTA, GRUPO) VALUES ('7', 'NORTE A', 'V', 'ZONA O''SUR')");
+    Lista(7, "7", "NORTE A", 0, "200, 0, 0, 0");
+    PreciosVenta f;
+    Abre(f);
+    QStringList filas;
+    for (int r = 1; r < f.MSFlexGrid6.Rows(); ++r)
+        filas << f.MSFlexGrid6.TextMatrix(r, 0) + "/" + f.MSFlexGrid6.TextMatrix(r, 15);
+    // By list name: NORTE (ZONA NORTE), NORTE A (ZONA O'SUR), NORTE B (ZONA NORTE again).
+    EXPECT_EQ(filas, (QStringList{"MAYORISTA/2", "MINORISTA/1", "ZONA NORTE/3", "ZONA O'SUR/7", "ZONA NORTE/4", "/", "/"}));
+    // A group name with an apostrophe opens like any other.
+    f.MSFlexGrid6.Row = 4;
+    f.MSFlexGrid6.Col = 0;
+    f.cmdDesagrupar_Click();
+    filas.clear();
+    for (int r = 1; r < f.MSFlexGrid6.Rows(); ++r)
+        if (!f.MSFlexGrid6.TextMatrix(r, 0).isEmpty())
+            filas << f.MSFlexGrid6.TextMatrix(r, 0) + "/" + f.MSFlexGrid6.TextMatrix(r, 10);
+    EXPECT_TRUE(filas.contains("NORTE A/L")) << filas.join(",").toStdString();
+    EXPECT_TRUE(filas.contains("ZONA NORTE/G")) << filas.join(",").toStdString();
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+TEST_F(PreciosVentaTest, HeaderRulesAndMissingArticle)
+{
+    // An exempt article shows rate 0; rate 0 without exemption shows the configured rate.
+    db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO, TASAIVA, EXENTO) VALUES ('EX', 'EXENTO', 5, 10.5, 1), "
+             "('CERO', 'SIN TASA', 5, 0, 0)");
+    PreciosVenta exento, cero;
+    Abre(exento, "EX");
+    EXPECT_EQ(exento.ChkExento, 1);
+    EXPECT_EQ(exento.Texto("TasaIVA"), "0");
+    Abre(cero, "CERO");
+    EXPECT_EQ(cero.ChkExento, 0);
+    EXPECT_EQ(cero.Texto("TasaIVA"), "21");
+    // An article without sale lists: an untitled grid of 2 rows and 14 columns.
+    EXPECT_EQ(cero.MSFlexGrid6.Rows(), 2);
+    EXPECT_EQ(cero.MSFlexGrid6.Cols, 14);
+    EXPECT_TRUE(cero.MSFlexGrid6.TextMatrix(0, 0).isEmpty());
+
+    PreciosVenta nada;
+    Abre(nada, "NO EXISTE");
+    ASSERT_EQ(TestOperator().messages(), QStringList{"Debe seleccionar un articulo"});
+    EXPECT_EQ(TestOperator().titles(), QStringList{"Aviso al operador!!!"});
+    EXPECT_TRUE(nada.Texto("IdArticulo").isEmpty());
+    EXPECT_TRUE(nada.MSFlexGrid6.TextMatrix(0, 0).isEmpty());
+}
+
+TEST_F(PreciosVentaTest, AClassKeyThatNamesNoClassLeavesTheGridEmpty)
+{
+    db->exec("UPDATE TA_CONFIGURACION SET VALOR = '7 OR 1=1' WHERE CLAVE = 'ClasePrecioOferta'");
+    PreciosVenta f;
+    Abre(f);
+    EXPECT_EQ(f.Texto("IdArticulo"), "A1");
+    EXPECT_EQ(f.MSFlexGrid6.Rows(), 2);
+    EXPECT_TRUE(f.MSFlexGrid6.TextMatrix(0, 0).isEmpty());
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+// ---- editing, validation and the mark-up --------------------------------------------------------------------
+
+TEST_F(PreciosVentaTest, ArithmeticInAPriceCellGivesItsValueAndTheMarkUpFollows)
+{
+    PreciosVenta f;
+    Abre(f);
+    Edita(f, "MAYORISTA", "Venta", "100*1.3");
+    EXPECT_FALSE(f.HayError);
+    EXPECT_TRUE(TestOperator().shown().empty());
+    EXPECT_EQ(Celda(f, "MAYORISTA", "Venta"), "130");
+    EXPECT_EQ(Celda(f, "MAYORISTA", "MK REAL"), "30.00");
+    EXPECT_FALSE(f.txtEditVVisible);
+    // Enter in the sale price goes down one row in the same column.
+    EXPECT_EQ(f.MSFlexGrid6.Row, Fila(f, "MINORISTA"));
+    EXPECT_EQ(f.MSFlexGrid6.Col, f.ColGrid("Venta"));
+
+    // A mark-up entered rewrites the sale price of every row from its own mark-up.
+    Edita(f, "MAYORISTA", "MK REAL", "50");
+    EXPECT_EQ(Celda(f, "MAYORISTA", "Venta"), "150.00");
+    EXPECT_EQ(Celda(f, "MINORISTA", "Venta"), "150.00"); // 100 x 1.2397 x 1.21
+    // Another price column only moves one column right and recomputes nothing.
+    Edita(f, "MINORISTA", "Compulsa", "(10+2)*10");
+    EXPECT_EQ(Celda(f, "MINORISTA", "Compulsa"), "120");
+    EXPECT_EQ(f.MSFlexGrid6.Col, f.ColGrid("Sugerido"));
+    // An empty price is accepted and stays empty.
+    Borra(f, "MINORISTA", "Sugerido");
+    EXPECT_FALSE(f.HayError);
+    EXPECT_TRUE(Celda(f, "MINORISTA", "Sugerido").isEmpty());
+}
+
+TEST_F(PreciosVentaTest, CellValuesAreCheckedByTheirColumn)
+{
+    PreciosVenta f;
+    Abre(f);
+    const QString rango = "Fecha Oferta desde mayor a hasta, corrija el campo y vuelva a intentarlo";
+    struct Caso {
+        const char* titulo;
+        const char* texto;
+        const char* mensaje; // empty: accepted
+    } casos[] = {
+        {"Venta", "abc", "El valor del campo Venta es Incorrecto"},
+        {"Venta", "10/0", ""},                                           // division by zero gives 0
+        {"Venta", "10 ^ 20 * 10 ^ 20", "El valor del campo Venta es Incorrecto"}, // the evaluator overflows
+        {"MKTEORICO", "101", "El valor ingresado para el Mk Teórico debe ser entre 0 y 100."},
+        {"MKTEORICO", "-1", "El valor ingresado para el Mk Teórico debe ser entre 0 y 100."},
+        {"MKTEORICO", "100", ""},
+        {"MKTEORICO", "0", ""},
+        {"Oferta_Desde", "31/02/2027", "El valor del campo Oferta_Desde es Incorrecto"},
+        {"Oferta_Desde", "10012027", ""}, // typed without separators: 10/01/2027
+        {"Oferta_Hasta", "", "Debe informar la Fecha Hasta"},
+        {"Oferta_Hasta", "09012027", ""},
+        {"Oferta_Hasta", "10012027", ""}, // the same day as the start
+    };
+    for (const Caso& c : casos) {
+        TestOperator().clear();
+        f.MSFlexGrid6.Row = Fila(f, "MINORISTA");
+        f.MSFlexGrid6.Col = f.ColGrid(QString::fromLatin1(c.titulo));
+        f.MSFlexGrid6_Click();
+        f.MSFlexGrid6_KeyPress(32);
+        f.txtEditV.Texto.clear();
+        for (QChar ch : QString::fromUtf8(c.texto)) {
+            const int k = f.txtEditV_KeyPress(ch.unicode());
+            if (k)
+                f.txtEditV.Texto += QChar(k);
+        }
+        f.txtEditV_KeyDown(13);
+        const QString esperado = QString::fromUtf8(c.mensaje);
+        // The end date one day before the start is refused, whichever of the two was typed last.
+        const bool antes = QString::fromLatin1(c.texto) == "09012027";
+        if (esperado.isEmpty() && !antes) {
+            EXPECT_FALSE(f.HayError) << c.titulo << " " << c.texto;
+            EXPECT_TRUE(TestOperator().shown().empty()) << c.titulo << " " << c.texto;
+            f.txtEditV_KeyDown(27);
+        } else {
+            EXPECT_TRUE(f.HayError) << c.titulo << " " << c.texto;
+            ASSERT_EQ(TestOperator().messages(), QStringList{antes ? rango : esperado}) << c.titulo << " " << c.texto;
+            EXPECT_EQ(TestOperator().titles(), QStringList{"Aviso al operador..."});
+            EXPECT_TRUE(f.txtEditVVisible);
+            f.txtEditV_KeyDown(27);
+        }
+    }
+    EXPECT_EQ(Celda(f, "MINORISTA", "Oferta_Desde"), "10/01/2027");
+    EXPECT_EQ(Celda(f, "MINORISTA", "Oferta_Hasta"), "10/01/2027");
+    EXPECT_EQ(Celda(f, "MINORISTA", "MKTEORICO"), "0");
+    // Clearing the start date clears the end date too.
+    TestOperator().clear();
+    Borra(f, "MINORISTA", "Oferta_Desde");
+    EXPECT_TRUE(Celda(f, "MINORISTA", "Oferta_Hasta").isEmpty());
+    // A key on the list name moves one column right and edits nothing.
+    f.MSFlexGrid6.Col = 0;
+    f.MSFlexGrid6.Row = 1;
+    f.txtEditV.DataField = "LISTA O GRUPO";
+    EXPECT_FALSE(f.MSFlexGrid6_KeyPress('x'));
+    EXPECT_EQ(f.MSFlexGrid6.Col, 1);
+}
+
+// ---- the save -------------------------------------------------------------------------------------------------
+
+TEST_F(PreciosVentaTest, SaveWritesEveryRowInOneScriptAndReplicatesIt)
+{
+    db->exec("INSERT INTO V_TA_TPV (CODIGO, Descripcion, Server, Dbname, Usuario) VALUES ('   1', 'Local 1', '#SQLITE', 'TPV1', 'u1')");
+    TestDb::BuildSchema(Ruta("TPV1"));
+    Lista(1, "1", "MINORISTA", 1, "150, 140, 160, 135", "TPV1");
+    Lista(2, "2", "MAYORISTA", 0, "118, 115, 125, 0", "TPV1");
+    Lista(3, "3", "NORTE", 1, "130, 120, 140, 0", "TPV1");
+    Lista(4, "5", "NORTE B", 1, "131, 121, 141, 0", "TPV1");
+    db->exec("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 1");
+
+    PreciosVenta f;
+    Abre(f);
+    Edita(f, "MAYORISTA", "Venta", "100*1.1");
+    Edita(f, "ZONA NORTE", "Venta", "200");
+    Edita(f, "MINORISTA", "Oferta_Desde", "01022027");
+    Edita(f, "MINORISTA", "Oferta_Hasta", "28022027");
+    ASSERT_TRUE(TestOperator().shown().empty());
+    EXPECT_TRUE(f.CmdAceptar_Click());
+    EXPECT_FALSE(f.HayError);
+
+    EXPECT_DOUBLE_EQ(Precio("PRECIO4", 2).toDouble(), 110);
+    EXPECT_DOUBLE_EQ(Precio("UTILIDAD", 2).toDouble(), 10);
+    // The group row writes every sale list of the group.
+    EXPECT_DOUBLE_EQ(Precio("PRECIO4", 3).toDouble(), 200);
+    EXPECT_DOUBLE_EQ(Precio("PRECIO4", 4).toDouble(), 200);
+    EXPECT_DOUBLE_EQ(Precio("PRECIO5", 4).toDouble(), 120);
+    EXPECT_EQ(Precio("FHOFERTADESDE", 1).toString().left(10), "2027-02-01");
+    EXPECT_EQ(Precio("FHOFERTAHASTA", 1).toString().left(10), "2027-02-28");
+    EXPECT_TRUE(Precio("FHOFERTADESDE", 2).isNull());
+    EXPECT_EQ(db->count("V_MA_PRECIOS", "DESDETRIGGER = 0 AND ID <= 4"), 4);
+    // Lists the grid does not show are not touched.
+    EXPECT_DOUBLE_EQ(Precio("PRECIO4", 5).toDouble(), 1);
+    EXPECT_EQ(db->count("V_MA_PRECIOS_BORRADOR"), 0);
+    // The point of sale got the same script.
+    EXPECT_DOUBLE_EQ(Valor("TPV1", "SELECT PRECIO4 FROM V_MA_PRECIOS WHERE ID = 2").toDouble(), 110);
+    EXPECT_DOUBLE_EQ(Valor("TPV1", "SELECT PRECIO4 FROM V_MA_PRECIOS WHERE ID = 4").toDouble(), 200);
+    EXPECT_EQ(Valor("TPV1", "SELECT FHOFERTAHASTA FROM V_MA_PRECIOS WHERE ID = 1").toString().left(10), "2027-02-28");
+}
+
+TEST_F(PreciosVentaTest, AFailedSaveIsReportedAndKeepsTheWindowOpen)
+{
+    db->exec("INSERT INTO V_TA_TPV (CODIGO, Descripcion, Server, Dbname, Usuario) VALUES ('   1', 'Local 1', '#SQLITE', 'TPV1', 'u1')");
+    TestDb::BuildSchema(Ruta("TPV1"));
+    Lista(2, "2", "MAYORISTA", 0, "118, 115, 125, 0", "TPV1");
+    db->exec("CREATE TRIGGER TR_NO_PRECIOS BEFORE UPDATE ON V_MA_PRECIOS WHEN NEW.PRECIO4 = 110 BEGIN "
+             "SELECT RAISE(ABORT, 'precio rechazado'); END");
+    PreciosVenta f;
+    Abre(f);
+    Edita(f, "MINORISTA", "Venta", "140");
+    Edita(f, "MAYORISTA", "Venta", "110");
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    EXPECT_FALSE(f.CmdAceptar_Click());
+    EXPECT_TRUE(f.HayError);
+    ASSERT_EQ(TestOperator().shown().size(), 1u);
+    EXPECT_EQ(TestOperator().titles(), QStringList{"Aviso al Operador!"});
+    // Rolled back whole, nothing replicated, and the edits are still on screen.
+    EXPECT_DOUBLE_EQ(Precio("PRECIO4", 1).toDouble(), 150);
+    EXPECT_DOUBLE_EQ(Valor("TPV1", "SELECT PRECIO4 FROM V_MA_PRECIOS WHERE ID = 2").toDouble(), 118);
+    EXPECT_EQ(Celda(f, "MAYORISTA", "Venta"), "110");
+}
+
+TEST_F(PreciosVentaTest, DraftSaveStagesOnlyChangedRowsAndWritesTheTheoreticalMarkUp)
+{
+    Config("PreciosArticulosPorBorrador", "si");
+    db->exec("INSERT INTO MA_CUENTASADIC (CODIGO, ProveedorCompartido) VALUES ('P1', 1)");
+    PreciosVenta f;
+    Abre(f);
+    EXPECT_TRUE(f.pBorrador);
+    EXPECT_TRUE(Articulos::gBorrador);
+    EXPECT_TRUE(f.txtToolsTipsVisible);
+    Edita(f, "MINORISTA", "Venta", "121*1.1");
+    Edita(f, "MAYORISTA", "MKTEORICO", "40");
+    Edita(f, "ZONA NORTE", "Oferta", "99");
+    // One question per changed list, for the shared supplier.
+    TestOperator().answerMsgBox(MsgBoxResult::No).answerMsgBox(MsgBoxResult::No);
+    EXPECT_TRUE(f.CmdAceptar_Click());
+    EXPECT_EQ(TestOperator().messages(),
+              (QStringList{"¿Desea actualizar la Empresa Compartida sobre la lista de precios 1?",
+                           "¿Desea actualizar la Empresa Compartida sobre la lista de precios 3?"}));
+
+    // The price rows keep their prices; only the theoretical mark-up went there.
+    EXPECT_DOUBLE_EQ(Precio("PRECIO4", 1).toDouble(), 150);
+    EXPECT_DOUBLE_EQ(Precio("MKTEORICO", 2).toDouble(), 40);
+    ASSERT_EQ(db->count("V_MA_PRECIOS_BORRADOR"), 2);
+    const QString v = "IDARTICULO = 'A1' AND TIPOLISTA = 'V' AND IDLISTA = '1'";
+    ASSERT_EQ(db->count("V_MA_PRECIOS_BORRADOR", v), 1);
+    auto borrador = [&](const char* col, const QString& w) {
+        return db->scalar(QStringLiteral("SELECT %1 FROM V_MA_PRECIOS_BORRADOR WHERE %2").arg(QLatin1String(col), w));
+    };
+    EXPECT_DOUBLE_EQ(borrador("PRECIO4", v).toDouble(), 133.1);
+    EXPECT_DOUBLE_EQ(borrador("PRECIO5", v).toDouble(), 140);
+    EXPECT_DOUBLE_EQ(borrador("PRECIO1", v).toDouble(), 99); // a class the grid does not show comes from the row
+    EXPECT_DOUBLE_EQ(borrador("COSTO", v).toDouble(), 100);
+    EXPECT_DOUBLE_EQ(borrador("TASAIVA", v).toDouble(), 21);
+    EXPECT_EQ(borrador("NOMBRE", v).toString(), "MINORISTA");
+    EXPECT_EQ(borrador("USUARIO", v).toString(), "ANA");
+    EXPECT_EQ(borrador("DESCRIPCIONARTICULO", v).toString(), "YERBA 1KG");
+    EXPECT_TRUE(borrador("FHOFERTADESDE", v).isNull());
+    // The group row is staged as the group, under its first list.
+    const QString gr = "IDARTICULO = 'A1' AND TIPOLISTA = 'G' AND IDLISTA = '3'";
+    EXPECT_EQ(borrador("NOMBRE", gr).toString(), "ZONA NORTE");
+    EXPECT_DOUBLE_EQ(borrador("PRECIO7", gr).toDouble(), 99);
+
+    // Saved again unchanged: the group finds its own draft row again and nothing is added.
+    PreciosVenta otra;
+    Abre(otra);
+    TestOperator().clear();
+    Edita(otra, "ZONA NORTE", "Oferta", "98");
+    TestOperator().answerMsgBox(MsgBoxResult::No);
+    EXPECT_TRUE(otra.CmdAceptar_Click());
+    EXPECT_EQ(db->count("V_MA_PRECIOS_BORRADOR"), 2);
+    EXPECT_DOUBLE_EQ(borrador("PRECIO7", gr).toDouble(), 98);
+}
+
+TEST_F(PreciosVentaTest, PendingDraftValuesAreMarkedAtTheLoad)
+{
+    db->exec("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, COSTO, PRECIO1, TASAIVA, IMPUESTOS) "
+             "VALUES ('A1', 'B', '', 'Lista Base', 120, 5, 21, 0)");
+    db->exec("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, UTILIDAD, PRECIO4, PRECIO5, PRECIO6, "
+             "PRECIO7) VALUES ('A1', 'V', '1', 'MINORISTA', 23.97, 160, 140, 160, 135), "
+             "('A1', 'V', '2', 'MAYORISTA', 18.00, 118, 115, 125, 0)");
+    Articulos::gBorrador = true;
+    PreciosVenta f;
+    Abre(f);
+    EXPECT_TRUE(f.TxtFields[f.IndiceCampo("Costo")].Marcado);
+    EXPECT_EQ(f.TxtFields[f.IndiceCampo("Costo")].ToolTip, "120.00");
+    EXPECT_FALSE(f.TxtFields[f.IndiceCampo("TasaIVA")].Marcado);
+    const int mino = Fila(f, "MINORISTA"), mayo = Fila(f, "MAYORISTA");
+    EXPECT_TRUE(f.MSFlexGrid6.Marcadas.contains(qMakePair(mino, 3)));
+    EXPECT_FALSE(f.MSFlexGrid6.Marcadas.contains(qMakePair(mino, 4)));
+    // The grid compares texts: the draft's 18 against the cell's 18.00 is marked; 118 against 118 is not.
+    EXPECT_TRUE(f.MSFlexGrid6.Marcadas.contains(qMakePair(mayo, 2)));
+    EXPECT_FALSE(f.MSFlexGrid6.Marcadas.contains(qMakePair(mayo, 3)));
+    EXPECT_TRUE(f.txtToolsTipsVisible);
+    EXPECT_EQ(f.txtToolsTips, "MAYORISTA: \tMK REAL = 18\r\nMINORISTA: \tVenta = 160");
+}
+
+// ---- the change check ----------------------------------------------------------------------------------------------
+
+TEST_F(PreciosVentaTest, ChangeCheckComparesTheSixPriceAndDateCells)
+{
+    db->exec("UPDATE V_MA_PRECIOS SET FHOFERTADESDE = '2027-01-05T00:00:00' WHERE ID = 1");
+    PreciosVenta f;
+    Abre(f);
+    RecordsetPtr rs;
+    ModGlobal::gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE ID = 1"), rs);
+    ASSERT_TRUE(rs && !rs->eof());
+    const int r = Fila(f, "MINORISTA");
+    EXPECT_EQ(f.MSFlexGrid6.TextMatrix(r, 7), "05/01/2027");
+    EXPECT_FALSE(f.HayCambioPrecios(*rs, false, r));
+    struct Caso {
+        int col;
+        const char* texto;
+        bool cambio;
+    } casos[] = {
+        {3, "150.00", false},   // the same amount in another writing
+        {3, "150.01", true},
+        {6, "0", true},
+        {2, "99", false},       // the mark-ups are no part of the check
+        {1, "3", false},
+        {9, "12", false},       // nor the quantity offers
+        {7, "05/01/2027", false},
+        {7, "5/1/2027", true},  // the same day written otherwise counts
+        {8, "", false},
+        {8, "06/01/2027", true},
+    };
+    for (const Caso& c : casos) {
+        const QString antes = f.MSFlexGrid6.TextMatrix(r, c.col);
+        f.MSFlexGrid6.SetTextMatrix(r, c.col, QString::fromLatin1(c.texto));
+        EXPECT_EQ(f.HayCambioPrecios(*rs, false, r), c.cambio) << c.col << " " << c.texto;
+        f.MSFlexGrid6.SetTextMatrix(r, c.col, antes);
+    }
+    // The header branch compares the cost, taxes and rate the window shows with the article.
+    RecordsetPtr art;
+    ModGlobal::gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = 'A1'"), art);
+    EXPECT_FALSE(f.HayCambioPrecios(*art, true, 0));
+    f.TxtFields[f.IndiceCampo("Costo")].Texto = "100.5";
+    EXPECT_TRUE(f.HayCambioPrecios(*art, true, 0));
+}
+
+// ---- survey and offer panel -------------------------------------------------------------------------------------
+
+TEST_F(PreciosVentaTest, SurveyAndInsertOfTheCurrentListAfterTheFirstClick)
+{
+    db->exec("INSERT INTO v_mv_compulsa (idcompulsa, idarticulo, fechacarga, usuario, competidor1, competidor2, "
+             "competidor3, compulsa1, compulsa2, compulsa3, observaciones) VALUES (42, 'A1', '2026-12-01', 'LUIS', "
+             "'SUPER A', '  ', 'SUPER C', 145.5, 150, 151, 'precios de gondola')");
+    db->exec("INSERT INTO V_MV_INSERT (IdInsert, IdArticulo, VigenciaDesde, VigenciaHasta, PrecioOferta) VALUES "
+             "(7, 'A1', '01/12/2026', '31/12/2099', 125.5)");
+    db->exec("UPDATE V_MA_PRECIOS SET idcompulsa = 42, idInsert = 7, FHOFERTADESDE = '2026-12-01T00:00:00', "
+             "FHOFERTAHASTA = '2099-12-31T00:00:00' WHERE ID = 1");
+    PreciosVenta f;
+    Abre(f);
+    const int r = Fila(f, "MINORISTA");
+    f.MSFlexGrid6.Row = r;
+    f.MSFlexGrid6_EnterCell();
+    EXPECT_FALSE(f.FrmCompulsa.Visible); // no click yet
+    f.MSFlexGrid6_Click();
+    f.MSFlexGrid6_EnterCell();
+    ASSERT_TRUE(f.FrmCompulsa.Visible);
+    EXPECT_EQ(f.FrmCompulsa.lblNumeroCompulsa, "00000042");
+    EXPECT_EQ(f.FrmCompulsa.lblUsuarioCompulsa, "LUIS");
+    EXPECT_EQ(f.FrmCompulsa.lblCompetidor[0], "SUPER A");
+    EXPECT_EQ(f.FrmCompulsa.lblCompetidor[1], "Competidor 2");
+    EXPECT_EQ(f.FrmCompulsa.lblCompulsa[0], "145.50");
+    EXPECT_EQ(f.FrmCompulsa.LBLObservacionesCompulsa, "precios de gondola");
+    EXPECT_EQ(f.FrmCompulsa.lblOfertHasta, "Oferta Hasta....: 31/12/2099    Precio Oferta ..: ");
+    EXPECT_EQ(f.LblPrecioInsert, "125.5");
+
+    // A price typed in the offer class while the insert runs is warned about and kept.
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    Edita(f, "MINORISTA", "Oferta", "120");
+    EXPECT_EQ(TestOperator().messages(), QStringList{"Atencion, el articulo esta en un Insert"});
+    EXPECT_EQ(Celda(f, "MINORISTA", "Oferta"), "120");
+
+    // A row with neither hides the panel.
+    f.MSFlexGrid6.Row = Fila(f, "MAYORISTA");
+    f.MSFlexGrid6_EnterCell();
+    EXPECT_FALSE(f.FrmCompulsa.Visible);
+    EXPECT_EQ(f.LblPrecioInsert, "0.00");
+}
+
+// ---- opening from the sheet ------------------------------------------------------------------------------------
+
+TEST_F(PreciosVentaTest, TheSheetOpensOneWindowForTheArticle)
+{
+    const AperturasPlanilla::Aperturas antes = AperturasPlanilla::Instaladas();
+    InstalaPreciosVenta();
+    ASSERT_TRUE(AperturasPlanilla::Instaladas().preciosVenta);
+    ModGlobal::gParametroAdicional = "BORRADOR";
+    AperturasPlanilla::Instaladas().preciosVenta("A1");
+    FrmPreciosVenta* w = FrmPreciosVenta::Instancia();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(Articulos::gBorrador);
+    EXPECT_EQ(w->Modelo().Texto("IdArticulo"), "A1");
+    EXPECT_EQ(w->MSFlexGrid6->rowCount(), 6);
+    EXPECT_EQ(w->MSFlexGrid6->item(1, 0)->text(), "MAYORISTA");
+    EXPECT_EQ(w->windowTitle(), "Modificacion de Precios de Venta");
+    // A second opening keeps the article it was loaded with.
+    AperturasPlanilla::Instaladas().preciosVenta("OTRO");
+    EXPECT_EQ(FrmPreciosVenta::Instancia(), w);
+    EXPECT_EQ(w->Modelo().Texto("IdArticulo"), "A1");
+    delete w;
+    AperturasPlanilla::Instala(antes);
+    ModGlobal::gParametroAdicional.clear();
+}
+
+TEST_F(PreciosVentaTest, TheWindowEditsACellByKeysAndSavesWithF2)
+{
+    const AperturasPlanilla::Aperturas antes = AperturasPlanilla::Instaladas();
+    InstalaPreciosVenta();
+    AperturasPlanilla::Instaladas().preciosVenta("A1");
+    QPointer<FrmPreciosVenta> w = FrmPreciosVenta::Instancia();
+    ASSERT_TRUE(w);
+    PreciosVenta& m = w->Modelo();
+    w->MSFlexGrid6->setCurrentCell(1, 3); // MAYORISTA, sale price
+    QTest::keyClick(w->MSFlexGrid6, '9');
+    ASSERT_TRUE(m.txtEditVVisible);
+    ASSERT_FALSE(w->txtEditV->isHidden());
+    QTest::keyClicks(w->txtEditV, "0+20");
+    QTest::keyClick(w->txtEditV, Qt::Key_Return);
+    EXPECT_TRUE(TestOperator().shown().empty());
+    EXPECT_TRUE(w->txtEditV->isHidden());
+    EXPECT_EQ(w->MSFlexGrid6->item(1, 3)->text(), "110");
+    EXPECT_EQ(w->MSFlexGrid6->item(1, 2)->text(), "10.00");
+    EXPECT_EQ(m.MSFlexGrid6.Col, 3);
+    EXPECT_EQ(m.MSFlexGrid6.Row, 2);
+    EXPECT_EQ(w->MSFlexGrid6->currentRow(), 2);
+
+    // F2 with a refused value still open: the value is refused and nothing is saved.
+    w->MSFlexGrid6->setCurrentCell(2, 1);
+    QTest::keyClick(w->MSFlexGrid6, '2');
+    QTest::keyClicks(w->txtEditV, "00");
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    QTest::keyClick(w->txtEditV, Qt::Key_F2);
+    EXPECT_EQ(TestOperator().messages(), QStringList{"El valor ingresado para el Mk Teórico debe ser entre 0 y 100."});
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->txtEditV->isHidden());
+    EXPECT_DOUBLE_EQ(Precio("PRECIO4", 2).toDouble(), 118);
+    // Corrected, F2 takes the open value, saves and closes the window.
+    w->txtEditV->setText("30");
+    QTest::keyClick(w->txtEditV, Qt::Key_F2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_DOUBLE_EQ(Precio("PRECIO4", 2).toDouble(), 110);
+    EXPECT_DOUBLE_EQ(Precio("MKTEORICO", 1).toDouble(), 30);
+    EXPECT_FALSE(FrmPreciosVenta::Instancia());
+    AperturasPlanilla::Instala(antes);
+}
+
+} // namespace
