@@ -468,4 +468,105 @@ TEST_F(Borrador, SheetOpensTheInstalledWindowLoaded)
     EXPECT_EQ(f->KxDbGrid1->MsFlexGrid->TextMatrix(1, 1).trimmed(), "A1");
 }
 
+// A review grid of the tests' own: captions in row 0, the selection from Row to RowSel.
+class GrillaFija : public GrillaRevision {
+public:
+    QVector<QStringList> celdas;
+    int fila = 1, filaSel = 1;
+    int Rows() const override { return int(celdas.size()); }
+    int Cols() const override { return celdas.isEmpty() ? 0 : int(celdas[0].size()); }
+    int Row() const override { return fila; }
+    int RowSel() const override { return filaSel; }
+    void SetRow(int r) override { fila = filaSel = r; }
+    QString TextMatrix(int r, int c) const override { return celdas.value(r).value(c); }
+};
+
+TEST_F(Borrador, ApplyWithoutKeyColumnWritesNothingAndReloads)
+{
+    BorradorPrecios b;
+    GrillaFija g;
+    g.celdas = {{"", "DESCRIPCION"}, {"1", "Yerba"}};
+    TestOperator().answerMsgBox(MsgBoxResult::Yes).answerMsgBox(MsgBoxResult::OK);
+    EXPECT_TRUE(b.Aplicar(g));
+    EXPECT_EQ(TestOperator().messages().value(1),
+              "No se encontro en la grilla la columna del articulo (IDARTICULO, EAN o CODIGOPROVEEDOR).\r\n"
+              "Vuelva a cargar el borrador con 'Cargar' y aplique de nuevo.");
+    EXPECT_EQ(db.count("V_MA_PRECIOS_BORRADOR"), 6);
+}
+
+TEST_F(Borrador, UnresolvedLinesListTheFirstTenAndTheEmptyKeys)
+{
+    BorradorPrecios b;
+    GrillaFija g;
+    g.celdas << QStringList{"", "EAN"} << QStringList{"1", ""};
+    for (int i = 2; i <= 12; ++i) g.celdas << QStringList{QString::number(i), QString("X%1").arg(i)};
+    g.fila = 1;
+    g.filaSel = 12;
+    TestOperator().answerMsgBox(MsgBoxResult::Yes).answerMsgBox(MsgBoxResult::OK);
+    EXPECT_TRUE(b.Aplicar(g));
+    const QString m = TestOperator().messages().value(1);
+    EXPECT_TRUE(m.startsWith("12 renglon(es) NO se aplicaron porque no se encontro el articulo por codigo de barras (EAN):"
+                             "\r\n  - (renglon 1, sin codigo de barras)\r\n  - X2\r\n"))
+        << m.toStdString();
+    EXPECT_TRUE(m.contains("\r\n  - X10\r\n  ...\r\n\r\nSiguen en el borrador."));
+    EXPECT_FALSE(m.contains("X11"));
+    EXPECT_EQ(g.Row(), 12);
+    EXPECT_EQ(db.count("V_MA_PRECIOS_BORRADOR", "TIPOLISTA = 'M'"), 0);
+}
+
+TEST_F(Borrador, RebuildGroupsLabelsWhateverTheCaseAndCutsDescriptions)
+{
+    db.exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, CODIGOBARRA) VALUES ('A4', '" + QString(60, 'd') +
+            "', '7790004')");
+    db.exec("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, USUARIO, PRECIO1) VALUES "
+            "('A4', 'V', 'L1', 'Lista 1', 'DORA', 10), ('A4', 'V', 'l1', 'LISTA 1', 'DORA', 20)");
+    BorradorPrecios b;
+    b.GeneraBorradorAuxiliar("DORA");
+    EXPECT_EQ(b.ListasBorrador, QStringList({"", "L1 - Lista 1"}));
+    EXPECT_EQ(db.scalar("SELECT LENGTH(DESCRIPCION) || '|' || GRUPOLISTA1 || '|' || GRUPOLISTA1ANT FROM AUX_BORRADOR_PRECIOS "
+                        "WHERE USUARIO = 'ANA'")
+                  .toString(),
+              "50|20|0");
+    // Another operator's review is left alone.
+    db.exec("INSERT INTO AUX_BORRADOR_PRECIOS (USUARIO, IDARTICULO) VALUES ('BETO', 'A1')");
+    b.GeneraBorradorAuxiliar("NADIE");
+    EXPECT_EQ(db.count("AUX_BORRADOR_PRECIOS", "USUARIO = 'ANA'"), 0);
+    EXPECT_EQ(db.count("AUX_BORRADOR_PRECIOS", "USUARIO = 'BETO'"), 1);
+    EXPECT_EQ(b.ListasBorrador, QStringList({""}));
+}
+
+TEST_F(Borrador, DeleteOfAnUnknownBarcodeDeletesNothingSilently)
+{
+    FrmBorradorPrecios& f = Abre();
+    f.OptEAN->setChecked(true);
+    db.exec("UPDATE V_MA_ARTICULOS SET CODIGOBARRA = NULL WHERE IDARTICULO = 'A1'");
+    Selecciona(1, 1);
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    f.cmdBorrar_Click();
+    EXPECT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_EQ(db.count("V_MA_PRECIOS_BORRADOR"), 6);
+}
+
+TEST_F(Borrador, EscapeSavesTheWindowsValuesAndHidesIt)
+{
+    FrmBorradorPrecios& f = Abre();
+    f.show();
+    f.OptEAN->setChecked(true);
+    f.TxtOmitir->setText("15");
+    f.Form_KeyDown(Qt::Key_Escape, 0);
+    EXPECT_FALSE(f.isVisible());
+    ventana.reset();
+    FrmBorradorPrecios& g = Abre();
+    EXPECT_TRUE(g.OptEAN->isChecked());
+    EXPECT_EQ(g.TxtOmitir->text(), "15");
+    EXPECT_EQ(Claves(), QStringList({"7790001"}));
+
+    // A template command without a template name only says so.
+    g.CboPlantilla->setEditText("");
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    g.AplicarPlantilla("Nueva");
+    EXPECT_EQ(TestOperator().messages().value(0), "Debe seleccionar una plantilla");
+    EXPECT_EQ(TestOperator().titles().value(0), "Aviso al Operador");
+}
+
 } // namespace
