@@ -3,6 +3,7 @@
 #include "Conversions.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
+#include "ModGlobal.h"
 
 namespace PrecioBorrador {
 
@@ -41,6 +42,31 @@ QString CaptionClave(TipoClave tipo)
 
 QString Texto(const QString& valor) { return DB_Dll::SQLValue(valor, QStringLiteral("'")); }
 QString Importe(const Currency& valor) { return DB_Dll::SQLValue(QVariant::fromValue(valor), QStringLiteral("@")); }
+
+// ---- staging a sale-list row ----------------------------------------------------------------------
+
+QString CondicionFilaLista(const QString& articulo, const QString& idLista)
+{
+    return QStringLiteral("IDARTICULO = ") + Texto(articulo) + QStringLiteral(" AND TIPOLISTA = 'V' AND IDLISTA = ") +
+           Texto(idLista);
+}
+
+RecordsetPtr AbreFilaLista(const QString& articulo, const QString& idLista)
+{
+    RecordsetPtr rs;
+    ModGlobal::gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE ") +
+                                        CondicionFilaLista(articulo, idLista),
+                                    rs, nullptr, 2, 3);
+    if (!rs || !rs->isOpen() || !rs->isEditable()) return nullptr;
+    if (rs->eof()) {
+        rs->addNew();
+        rs->setField(QStringLiteral("IdArticulo"), articulo);
+        rs->setField(QStringLiteral("TipoLista"), kTipoLista);
+        rs->setField(QStringLiteral("IdLista"), idLista);
+        rs->setField(QStringLiteral("DesdeTrigger"), 0);
+    }
+    return rs;
+}
 
 // ---- one draft row ---------------------------------------------------------------------------------
 

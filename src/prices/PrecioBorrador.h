@@ -35,6 +35,15 @@ enum class TipoClave { Interno, Ean, Proveedor };
 // "IDARTICULO", "EAN" or "CODIGOPROVEEDOR".
 QString CaptionClave(TipoClave tipo);
 
+// ---- staging a sale-list row (the writers' lookup) -----------------------------------------------
+// The condition of an article's staged row of one sale list (kind "V"), whoever staged it.
+QString CondicionFilaLista(const QString& articulo, const QString& idLista);
+// That row as an editable recordset, or a new row with its article, kind and list already set when
+// the draft has none. The caller sets the values (Usuario among them: the last writer owns the
+// row), calls update() and replicates the row with CondicionFilaLista. Null when the draft could
+// not be read (the data layer has reported it).
+RecordsetPtr AbreFilaLista(const QString& articulo, const QString& idLista);
+
 // ---- literals -----------------------------------------------------------------------------------
 QString Texto(const QString& valor);   // 'text' with inner apostrophes doubled
 QString Importe(const Currency& valor); // a number with "." as decimal point

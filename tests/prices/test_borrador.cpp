@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -444,8 +445,7 @@ TEST_F(Borrador, SalePricesOpenForTheLinesArticle)
     f.OptProveedor->setChecked(true);
     ASSERT_EQ(Claves(), QStringList({"PRV-1"}));
     Grilla().setRow(1);
-    int enter = 13;
-    f.KxDbGrid1_MSFlexGridKeyPress(&enter);
+    QTest::keyClick(&Grilla(), Qt::Key_Return);
     EXPECT_EQ(abiertos, QStringList({"A1"}));
     EXPECT_TRUE(Articulos::gBorrador);
 
@@ -567,6 +567,24 @@ TEST_F(Borrador, EscapeSavesTheWindowsValuesAndHidesIt)
     g.AplicarPlantilla("Nueva");
     EXPECT_EQ(TestOperator().messages().value(0), "Debe seleccionar una plantilla");
     EXPECT_EQ(TestOperator().titles().value(0), "Aviso al Operador");
+}
+
+TEST_F(Borrador, SecondUserStagingTheSameListTakesTheRowOver)
+{
+    for (const QString& usuario : {QString("ANA"), QString("BETO")}) {
+        RecordsetPtr rs = AbreFilaLista("A3", "L3");
+        ASSERT_TRUE(rs);
+        rs->setField("Nombre", "Lista 3");
+        rs->setField("Precio1", usuario == "ANA" ? 130 : 125);
+        rs->setField("Usuario", usuario);
+        rs->update();
+        ModGlobal::gDB().CierraRecordset(rs);
+    }
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) || '|' || MAX(PRECIO1) || '|' || MAX(USUARIO) FROM V_MA_PRECIOS_BORRADOR WHERE "
+                        "IDARTICULO = 'A3' AND TIPOLISTA = 'V'")
+                  .toString(),
+              "1|125|BETO");
+    EXPECT_EQ(CondicionFilaLista("A'3", "L3"), "IDARTICULO = 'A''3' AND TIPOLISTA = 'V' AND IDLISTA = 'L3'");
 }
 
 } // namespace
