@@ -59,6 +59,29 @@ QPushButton* Boton(QWidget* padre, const char* nombre, const QString& caption, c
 
 } // namespace
 
+class FrmBorradorPrecios::Ocupado {
+public:
+    explicit Ocupado(FrmBorradorPrecios& f) : m_f(f)
+    {
+        if (m_f.m_ocupado++ == 0) m_f.habilita(false);
+    }
+    ~Ocupado()
+    {
+        if (--m_f.m_ocupado == 0) m_f.habilita(true);
+    }
+
+private:
+    FrmBorradorPrecios& m_f;
+};
+
+void FrmBorradorPrecios::habilita(bool si)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{CmdPreciosVenta, CmdCargar, cmdBorrar, cmdAplicar, cmdExportar, cmdSalir,
+                                                      OptIdArticulo, OptEAN, OptProveedor, cboUsuarios, TxtOmitir,
+                                                      TbarPlantilla, CboPlantilla})
+        w->setEnabled(si);
+}
+
 FrmBorradorPrecios::FrmBorradorPrecios(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FrmBorradorPrecios"));
@@ -228,6 +251,7 @@ TipoClave FrmBorradorPrecios::Clave() const
 
 void FrmBorradorPrecios::CmdCargar_Click()
 {
+    Ocupado ocupado(*this);
     Estado.GeneraBorradorAuxiliar(cboUsuarios->currentText());
     const QString sql = Estado.ConsultaGrilla(Clave(), TxtOmitir->text());
     KxDbGrid1->setColumnas(true);
@@ -241,6 +265,7 @@ void FrmBorradorPrecios::CmdCargar_Click()
 
 void FrmBorradorPrecios::cmdAplicar_Click()
 {
+    Ocupado ocupado(*this);
     GrillaFlex g(*KxDbGrid1->MsFlexGrid);
     if (Estado.Aplicar(g)) {
         CmdCargar_Click();
@@ -250,6 +275,7 @@ void FrmBorradorPrecios::cmdAplicar_Click()
 
 void FrmBorradorPrecios::cmdBorrar_Click()
 {
+    Ocupado ocupado(*this);
     GrillaFlex g(*KxDbGrid1->MsFlexGrid);
     if (Estado.Borrar(g, Clave())) {
         try {
@@ -315,7 +341,7 @@ void FrmBorradorPrecios::cmdSalir_Click()
 
 void FrmBorradorPrecios::KxDbGrid1_MSFlexGridKeyPress(int* KeyAscii)
 {
-    if (KeyAscii && *KeyAscii == 13) CmdPreciosVenta_Click();
+    if (KeyAscii && *KeyAscii == 13 && m_ocupado == 0) CmdPreciosVenta_Click();
 }
 
 void FrmBorradorPrecios::KxDbGrid1_MSFlexGridRowColChange()
@@ -332,7 +358,7 @@ void FrmBorradorPrecios::KxDbGrid1_MSFlexGridRowColChange()
 
 void FrmBorradorPrecios::Form_KeyDown(int KeyCode, int)
 {
-    if (KeyCode == Qt::Key_Escape) cmdSalir_Click();
+    if (KeyCode == Qt::Key_Escape && m_ocupado == 0) cmdSalir_Click();
 }
 
 void FrmBorradorPrecios::keyPressEvent(QKeyEvent* e)

@@ -71,7 +71,11 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // While a load, an apply or a delete lets window events run, the window's commands wait.
+    class Ocupado;
     void construye();
+    void habilita(bool si);
+    int m_ocupado = 0;
     void muestraCartel(const QString& texto);
 };
 

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -312,8 +313,17 @@ TEST_F(Borrador, ApplyGroupRowWritesEveryListOfTheGroup)
     FrmBorradorPrecios& f = Abre();
     EligeUsuario("Todos");
     Selecciona(Fila("A1"), Fila("A1"));
+    // While the run lets window events through, the window's commands are off.
+    int eventos = 0, habilitados = 0;
+    f.Estado.ProcesaEventos = [&] {
+        ++eventos;
+        habilitados += f.cmdAplicar->isEnabled() + f.CmdCargar->isEnabled() + f.cboUsuarios->isEnabled();
+    };
     TestOperator().answerMsgBox(MsgBoxResult::Yes);
     f.cmdAplicar_Click();
+    EXPECT_GT(eventos, 0);
+    EXPECT_EQ(habilitados, 0);
+    EXPECT_TRUE(f.cmdAplicar->isEnabled());
     EXPECT_TRUE(TestOperator().messages().value(0).startsWith("Atención, hay solo un registro seleccionado, \r\n"));
     for (const QString& base : {principal, tpv}) {
         SCOPED_TRACE(base.toStdString());
