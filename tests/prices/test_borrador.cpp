@@ -597,4 +597,21 @@ TEST_F(Borrador, SecondUserStagingTheSameListTakesTheRowOver)
     EXPECT_EQ(CondicionFilaLista("A'3", "L3"), "IDARTICULO = 'A''3' AND TIPOLISTA = 'V' AND IDLISTA = 'L3'");
 }
 
+TEST_F(Borrador, NumericCodeKeepsItsStoredFormThroughTheApply)
+{
+    const QString siete = QString(24, ' ') + "7";
+    db.exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('" + siete + "', 'Te')");
+    db.exec("INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, PRECIO1) VALUES ('L3', '" + siete + "', 'V', 10)");
+    db.exec("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, USUARIO, PRECIO1) VALUES ('" + siete +
+            "', 'V', 'L3', 'Lista 3', 'ANA', 12)");
+    FrmBorradorPrecios& f = Abre();
+    ASSERT_EQ(Claves(), QStringList({"7", "A1"}));
+    Selecciona(Fila("7"), Fila("7"));
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    f.cmdAplicar_Click();
+    EXPECT_EQ(db.scalar("SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = '" + siete + "'").toDouble(), 12.0);
+    EXPECT_EQ(db.count("V_MA_PRECIOS_BORRADOR", "IDARTICULO = '" + siete + "'"), 0);
+    EXPECT_EQ(Claves(), QStringList({"A1"}));
+}
+
 } // namespace
