@@ -614,4 +614,25 @@ TEST_F(Borrador, NumericCodeKeepsItsStoredFormThroughTheApply)
     EXPECT_EQ(Claves(), QStringList({"A1"}));
 }
 
+TEST_F(Borrador, RefusedDeleteOfAnAppliedRowAnsweredAbortEndsTheRun)
+{
+    db.exec("CREATE TRIGGER T_NO_BORRA BEFORE DELETE ON V_MA_PRECIOS_BORRADOR WHEN OLD.IDARTICULO = 'A2' "
+            "BEGIN SELECT RAISE(ABORT, 'borrado rechazado'); END");
+    FrmBorradorPrecios& f = Abre();
+    EligeUsuario("Todos");
+    const long leidas = f.KxDbGrid1->FilasLeidas();
+    Selecciona(Fila("A2"), Fila("A3"));
+    TestOperator().answerMsgBox(MsgBoxResult::Yes).answerMsgBox(MsgBoxResult::Abort);
+    f.cmdAplicar_Click();
+    ASSERT_EQ(TestOperator().messages().size(), 2);
+    EXPECT_TRUE(TestOperator().messages()[1].contains("borrado rechazado"));
+    // A2's list row was written; the run stopped there: A3 untouched, "M" not purged, no reload.
+    EXPECT_EQ(db.scalar("SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = 'A2' AND IDLISTA = 'L1'").toDouble(), 70.0);
+    EXPECT_EQ(db.count("V_MA_PRECIOS_BORRADOR", "IDARTICULO = 'A3'"), 1);
+    EXPECT_EQ(db.count("V_MA_PRECIOS_BORRADOR", "TIPOLISTA = 'M'"), 1);
+    EXPECT_EQ(f.KxDbGrid1->FilasLeidas(), leidas);
+    EXPECT_FALSE(f.FrmCartel->isVisible());
+    EXPECT_TRUE(f.cmdAplicar->isEnabled());
+}
+
 } // namespace
