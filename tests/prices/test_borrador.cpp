@@ -635,4 +635,26 @@ TEST_F(Borrador, RefusedDeleteOfAnAppliedRowAnsweredAbortEndsTheRun)
     EXPECT_TRUE(f.cmdAplicar->isEnabled());
 }
 
+TEST_F(Borrador, TemplatesAreSavedAppliedAndDeletedByName)
+{
+    FrmBorradorPrecios& f = Abre();
+    EXPECT_EQ(f.CboPlantilla->currentText(), "General");
+    f.OptEAN->setChecked(true);
+    f.TxtOmitir->setText("7");
+    f.CboPlantilla->setEditText("Mia");
+    f.AplicarPlantilla("Grabar");
+    EXPECT_GE(f.CboPlantilla->findText("Mia"), 0);
+    f.OptIdArticulo->setChecked(true);
+    f.TxtOmitir->setText("0");
+    f.CboPlantilla->setEditText("Mia");
+    f.AplicarPlantilla("Aplicar");
+    EXPECT_TRUE(f.OptEAN->isChecked());
+    EXPECT_EQ(f.TxtOmitir->text(), "7");
+    f.CboPlantilla->setEditText("Mia");
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    f.AplicarPlantilla("eliminar");
+    EXPECT_EQ(TestOperator().messages().value(0), "Seguro desea borrar la plantilla Mia");
+    EXPECT_LT(f.CboPlantilla->findText("Mia"), 0);
+}
+
 } // namespace
