@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "DB_Dll.h"
+#include "FrmBorradorPrecios.h"
 #include "FrmMA_ArticulosSuper.h"
 #include "FrmPreciosVenta.h"
 #include "Frm_PlanillaEdt.h"
@@ -58,6 +59,8 @@ int main(int argc, char** argv)
     // The article forms the opener can reach.
     FrmMA_ArticulosSuper::Registra();
     InstalaPreciosVenta();
+    // The price draft window of "&Ver Borrador".
+    InstalaBorrador();
     QString conexion;
     ModInicio::VerificaConexion(false, QString(), conexion, 3);
 

@@ -1,0 +1,381 @@
+#include "BorradorPrecios.h"
+
+#include <QSet>
+
+#include "DB_Dll.h"
+#include "Dll_Display.h"
+#include "ExtUtil.h"
+#include "ModBusquedas.h"
+#include "ModConfiguracion.h"
+#include "ModFormato.h"
+#include "ModGlobal.h"
+#include "articles/ModGruposEmp.h"
+#include "Operator.h"
+
+using namespace PrecioBorrador;
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+int Trata(const ProgramError& e) { return gExtUtil().TratamientoErrores(e); }
+
+// The session connection's DELETE: a refusal raises, for the caller's error treatment.
+void Ejecuta(const QString& sql)
+{
+    DB_Dll& db = ModGlobal::gDB();
+    if (!db.gCnn || !db.gCnn->isOpen())
+        throw ProgramError(3709, QStringLiteral("La conexion no se puede usar para esta operacion: esta cerrada o no es valida."),
+                           QStringLiteral("DB_Dll"), sql);
+    db.gCnn->execute(sql);
+}
+
+// Shows the error of the update just run, when it left one.
+bool UpdateConAviso(const QString& sql)
+{
+    DB_Dll& db = ModGlobal::gDB();
+    if (db.EjecutaConsultaSQL(sql) >= 0 && !db.FalloUltimaSentencia) return true;
+    MsgBox(db.UltimoError.description(), MsgBoxStyle::OKOnly);
+    return false;
+}
+
+void Replica(const QString& tabla, long operacion, const QString& valor1, const QString& condicion)
+{
+    ModGruposEmp::ActualizaGEmpresas(tabla, operacion, valor1, QString(), QString(), QString(), QString(), QString(),
+                                     condicion);
+}
+
+QString TextoCampo(const Recordset& rs, const QString& campo) { return gExtUtil().ValorCampoTexto(rs.field(campo)); }
+Currency ImporteCampo(const Recordset& rs, const QString& campo)
+{
+    return gExtUtil().ValorCurrency(TextoCampo(rs, campo));
+}
+
+} // namespace
+
+int GrillaRevision::Columna(const QString& caption) const
+{
+    QStringList titulos;
+    for (int c = 0; c < Cols(); ++c) titulos << TextMatrix(0, c);
+    return ModFormato::ColumnaPorTitulo(titulos, caption);
+}
+
+// ---- users ---------------------------------------------------------------------------------------
+
+BorradorPrecios::Usuarios BorradorPrecios::CargarUsers()
+{
+    Usuarios u;
+    DB_Dll& db = ModGlobal::gDB();
+    const QString operador = ModGlobal::gUsuarioSistema;
+    bool administrador = false;
+    int posicion = -1;
+    RecordsetPtr rs;
+    auto trata = [](const ProgramError& e) {
+        return gExtUtil().TratamientoErrores(e, MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical,
+                                             QStringLiteral("CargarUsers"));
+    };
+    try {
+        RunTreatedStep(trata, [&] {
+            if (ModBusquedas::BuscaEnTabla(QStringLiteral("TA_Usuarios"), operador, QStringLiteral("Nombre"), &rs, 8) && rs &&
+                !rs->eof())
+                administrador = ModFormato::EsVerdadero(TextoCampo(*rs, QStringLiteral("Administrador")), true);
+        });
+        db.CierraRecordset(rs);
+        if (administrador) u.items << QStringLiteral("Todos");
+        RunTreatedStep(trata, [&] {
+            db.AbrirRecordset(SentenciaUsuarios(administrador, operador), rs, nullptr, 0, 1, -1, true);
+        });
+        RunTreatedStep(trata, [&] {
+            for (; rs && !rs->eof(); rs->moveNext()) {
+                const QString nombre = TextoCampo(*rs, QStringLiteral("USUARIO"));
+                if (posicion < 0 && nombre.compare(operador, Qt::CaseInsensitive) == 0) posicion = int(u.items.size());
+                u.items << nombre;
+            }
+        });
+    } catch (const StepAbandoned&) {
+    }
+    db.CierraRecordset(rs);
+    if (!u.items.isEmpty()) u.seleccion = posicion >= 0 ? posicion : 0;
+    return u;
+}
+
+// ---- the rebuild ----------------------------------------------------------------------------------
+
+void BorradorPrecios::GeneraBorradorAuxiliar(const QString& usuarioElegido)
+{
+    DB_Dll& db = ModGlobal::gDB();
+    const ExtUtil& u = gExtUtil();
+    const QString operador = ModGlobal::gUsuarioSistema;
+    ListasBorrador = QStringList{QString()};
+    QString clase = ModConfiguracion::Cfg(QStringLiteral("ClasePrecioVenta"), nullptr, QStringLiteral("DATOS")).trimmed();
+    if (clase.isEmpty()) clase = QStringLiteral("1");
+    const QString columnaPrecio = QStringLiteral("Precio") + clase;
+
+    db.EjecutaConsultaSQL(SentenciaBorraRevision(operador));
+    RecordsetPtr rs;
+    db.AbrirRecordset(SentenciaFilasRevision(usuarioElegido), rs, nullptr, 0, 1, -1, true);
+    Dll_Display& cartel = gDisplay();
+    cartel.CartelInicio(QStringLiteral("Generando Borrador"), false);
+    if (!rs || rs->eof()) {
+        db.CierraRecordset(rs);
+        cartel.CartelCerrar();
+        return;
+    }
+    const int total = rs->recordCount();
+    int posicion = 0;
+    for (; !rs->eof(); rs->moveNext()) {
+        ++posicion;
+        eventos();
+        bool cancelado = false;
+        const Currency avance =
+            Currency::fromInt(posicion) * Currency::fromInt(100) / Currency::fromInt(total > 0 ? total : 1);
+        cartel.CartelMostrar(cancelado, QVariant(QStringLiteral("Generando Borrador")), rs->value(0),
+                             QVariant(avance.toString() + QStringLiteral(" %")));
+
+        const QString articulo = rs->field(QStringLiteral("IdArticulo")).toString();
+        RecordsetPtr revision;
+        db.AbrirRecordset(SentenciaBuscaRevision(articulo, operador), revision, nullptr, 0, 1, -1, true);
+        const bool conocido = revision && !revision->eof();
+        db.CierraRecordset(revision);
+
+        const QString idLista = TextoCampo(*rs, QStringLiteral("IdLista"));
+        const QString etiqueta = EtiquetaLista(idLista, TextoCampo(*rs, QStringLiteral("Nombre")));
+        const int grupo = GrupoDeEtiqueta(ListasBorrador, etiqueta);
+
+        const Currency precio = rs->hasField(columnaPrecio) ? ImporteCampo(*rs, columnaPrecio) : Currency();
+        const Currency actual = u.ValorCurrency(
+            db.DatosTabla(QStringLiteral("V_MA_PRECIOS"), idLista, columnaPrecio, QStringLiteral("IDLISTA"), 8,
+                          QStringLiteral("IDARTICULO = ") + Texto(articulo), true, false)
+                .toString());
+
+        if (!conocido) {
+            AltaRevision a;
+            a.IdArticulo = articulo;
+            a.Descripcion = TextoCampo(*rs, QStringLiteral("ART_DESCRIPCION"));
+            a.Ean = TextoCampo(*rs, QStringLiteral("CodigoBarra"));
+            a.Presentacion = TextoCampo(*rs, QStringLiteral("Presentacion"));
+            a.CodigoProveedor = TextoCampo(*rs, QStringLiteral("IDARTICULOPROVEEDOR"));
+            a.CodigoArtProveedor = TextoCampo(*rs, QStringLiteral("CodigoArtProveedor"));
+            a.Marca = u.NormalizaTexto(TextoCampo(*rs, QStringLiteral("MARCA")));
+            a.Precio = precio;
+            a.PrecioActual = actual;
+            a.Precio9 = ImporteCampo(*rs, QStringLiteral("Precio9"));
+            a.Precio10 = ImporteCampo(*rs, QStringLiteral("Precio10"));
+            a.Costo = ImporteCampo(*rs, QStringLiteral("Costo"));
+            a.PrecioProveedor = ImporteCampo(*rs, QStringLiteral("Precio1"));
+            a.PrecioFlete = ImporteCampo(*rs, QStringLiteral("Precio2"));
+            a.PrecioSeguro = ImporteCampo(*rs, QStringLiteral("Precio3"));
+            QStringList dtos;
+            for (const char* d : {"ART_DTO1", "ART_DTO2", "ART_DTO3", "ART_DTO7", "ART_DTO8", "ART_DTO9"})
+                dtos << TextoCampo(*rs, QString::fromLatin1(d));
+            a.Descuentos = dtos.join(QStringLiteral(" + "));
+            QStringList recs;
+            for (const char* r : {"ART_REC1", "ART_REC2", "ART_REC3"}) recs << TextoCampo(*rs, QString::fromLatin1(r));
+            a.Recargos = recs.join(QStringLiteral(" + "));
+            if (db.EjecutaConsultaSQL(SentenciaAltaRevision(grupo, a, operador)) < 0 || db.FalloUltimaSentencia) {
+                cartel.CartelCerrar();
+                MsgBox(db.UltimoError.description(), MsgBoxStyle::OKOnly);
+            }
+        } else {
+            db.EjecutaConsultaSQL(SentenciaGrupoRevision(grupo, precio, actual, articulo, operador));
+        }
+        if (grupo == ListasBorrador.size()) ListasBorrador << etiqueta;
+    }
+    db.CierraRecordset(rs);
+    cartel.CartelCerrar();
+}
+
+QString BorradorPrecios::ConsultaGrilla(TipoClave clave, const QString& textoUmbral) const
+{
+    return PrecioBorrador::ConsultaGrilla(clave, ListasBorrador, gExtUtil().ValorCurrency(textoUmbral),
+                                          ModGlobal::gUsuarioSistema);
+}
+
+QString BorradorPrecios::ArticuloDeClave(TipoClave clave, const QString& celda)
+{
+    DB_Dll& db = ModGlobal::gDB();
+    switch (clave) {
+    case TipoClave::Interno: return celda;
+    case TipoClave::Ean:
+        return db.DatosTabla(QStringLiteral("V_MA_ARTICULOS"), celda, QStringLiteral("IDARTICULO"),
+                             QStringLiteral("CODIGOBARRA"), 8, QString(), true, false)
+            .toString();
+    case TipoClave::Proveedor: break;
+    }
+    return db.DatosTabla(QStringLiteral("V_MA_PRECIOS"), celda, QStringLiteral("IDARTICULO"),
+                         QStringLiteral("IDARTICULOPROVEEDOR"), 8, QString(), true, false)
+        .toString();
+}
+
+// ---- apply ---------------------------------------------------------------------------------------------
+
+bool BorradorPrecios::Aplicar(GrillaRevision& g)
+{
+    const int primera = g.Row();
+    const int ultima = g.RowSel();
+    const QString pregunta =
+        primera != ultima
+            ? QStringLiteral("Esta opcion aplicará todos los registros seleccionados") + CRLF +
+                  QStringLiteral("-Esta seguro de Continuar...?")
+            : QStringLiteral("Atención, hay solo un registro seleccionado, ") + CRLF +
+                  QStringLiteral(" Para aplicar a todos recuerde seleccionarlos ") + CRLF +
+                  QStringLiteral("-Esta seguro de Continuar...?");
+    if (MsgBox(pregunta, MsgBoxStyle::YesNo | MsgBoxStyle::Question, QStringLiteral("Atención!")) != MsgBoxResult::Yes)
+        return false;
+    const int paso = ultima >= primera ? 1 : -1;
+
+    TipoClave clave = TipoClave::Interno;
+    int columna = g.Columna(QStringLiteral("IdArticulo"));
+    if (columna < 0) {
+        columna = g.Columna(QStringLiteral("EAN"));
+        clave = TipoClave::Ean;
+    }
+    if (columna < 0) {
+        columna = g.Columna(QStringLiteral("CODIGOPROVEEDOR"));
+        clave = TipoClave::Proveedor;
+    }
+    if (columna < 0) {
+        cartel(QString());
+        MsgBox(QStringLiteral("No se encontro en la grilla la columna del articulo (IDARTICULO, EAN o CODIGOPROVEEDOR).") +
+                   CRLF + QStringLiteral("Vuelva a cargar el borrador con 'Cargar' y aplique de nuevo."),
+               MsgBoxStyle::Exclamation, QStringLiteral("Aviso"));
+        return true;
+    }
+
+    DB_Dll& db = ModGlobal::gDB();
+    int sinResolver = 0;
+    QString listaSinResolver;
+    try {
+        for (int r = primera;; r += paso) {
+            g.SetRow(r);
+            const QString celda = g.TextMatrix(r, columna);
+            const QString llave = celda.trimmed();
+            cartel(QStringLiteral("Aplicando Cambio de Precios") + CRLF + QStringLiteral("Espere Por Favor") + CRLF + llave);
+            QString articulo;
+            if (!llave.isEmpty())
+                RunTreatedStep(Trata, [&] { articulo = clave == TipoClave::Interno ? celda : ArticuloDeClave(clave, llave); });
+            if (articulo.trimmed().isEmpty()) {
+                ++sinResolver;
+                if (sinResolver <= 10) {
+                    const QString entrada =
+                        !llave.isEmpty() ? llave
+                                         : QStringLiteral("(renglon ") + QString::number(r) + QStringLiteral(", ") +
+                                               (clave == TipoClave::Ean ? QStringLiteral("sin codigo de barras")
+                                                                        : QStringLiteral("sin codigo de proveedor")) +
+                                               QStringLiteral(")");
+                    listaSinResolver += CRLF + QStringLiteral("  - ") + entrada;
+                }
+            } else {
+                RecordsetPtr rs;
+                db.AbrirRecordset(SentenciaFilasArticulo(articulo), rs, nullptr, 0, 1, -1, true);
+                if (!rs || rs->eof()) {
+                    db.CierraRecordset(rs);
+                    db.AbrirRecordset(SentenciaFilasExternas(), rs, nullptr, 0, 1, -1, true);
+                }
+                // Kinds in the order met, and those with a refused write: their rows stay.
+                QStringList tipos;
+                QSet<QString> fallidos;
+                for (; rs && !rs->eof(); rs->moveNext()) {
+                    FilaBorrador f;
+                    bool leida = false;
+                    RunTreatedStep(Trata, [&] {
+                        f = LeeFila(*rs);
+                        leida = true;
+                    });
+                    if (!leida) continue;
+                    const QString tipo = f.TipoLista.toUpper();
+                    bool bien = true;
+                    if (tipo == kTipoBase) {
+                        bien = UpdateConAviso(SentenciaAplicaBase(f));
+                        Replica(QStringLiteral("V_MA_ARTICULOS"), 2, Texto(f.IdArticulo), QString());
+                    } else if (tipo == kTipoLista) {
+                        if (f.MarcaArticulo) {
+                            bien = UpdateConAviso(SentenciaAplicaMarca(f));
+                            Replica(QStringLiteral("V_MA_ARTICULOS"), 2, Texto(f.IdArticulo), QString());
+                        }
+                        bien = UpdateConAviso(SentenciaAplicaLista(f)) && bien;
+                        Replica(QStringLiteral("V_MA_PRECIOS"), 2, QString(), CondicionLista(f.IdArticulo, f.IdLista));
+                        eventos();
+                    } else if (tipo == kTipoGrupo) {
+                        RecordsetPtr listas;
+                        db.AbrirRecordset(SentenciaGrupo(f.Nombre), listas, nullptr, 0, 1, -1, true);
+                        for (; listas && !listas->eof(); listas->moveNext()) {
+                            const QString idLista = TextoCampo(*listas, QStringLiteral("idLista"));
+                            bien = UpdateConAviso(SentenciaAplicaGrupo(f, idLista)) && bien;
+                            Replica(QStringLiteral("V_MA_PRECIOS"), 2, QString(), CondicionLista(f.IdArticulo, idLista));
+                        }
+                        db.CierraRecordset(listas);
+                    }
+                    eventos();
+                    if (!tipos.contains(f.TipoLista, Qt::CaseInsensitive)) tipos << f.TipoLista;
+                    if (!bien) fallidos.insert(tipo);
+                }
+                db.CierraRecordset(rs);
+                for (const QString& tipo : tipos) {
+                    if (fallidos.contains(tipo.toUpper())) continue;
+                    RunTreatedStep(Trata, [&] { Ejecuta(SentenciaBorraTipo(articulo, tipo)); });
+                    Replica(kTabla, 3, QString(), CondicionTipo(articulo, tipo));
+                }
+            }
+            if (r == ultima) break;
+        }
+        if (sinResolver > 0) {
+            cartel(QString());
+            const QString por = clave == TipoClave::Ean         ? QStringLiteral(" por codigo de barras (EAN)")
+                                : clave == TipoClave::Proveedor ? QStringLiteral(" por codigo de proveedor")
+                                                                : QString();
+            MsgBox(QString::number(sinResolver) +
+                       QStringLiteral(" renglon(es) NO se aplicaron porque no se encontro el articulo") + por +
+                       QStringLiteral(":") + listaSinResolver + (sinResolver > 10 ? CRLF + QStringLiteral("  ...") : QString()) +
+                       CRLF + CRLF + QStringLiteral("Siguen en el borrador. Cargue con 'Codigo Interno' y aplique de nuevo."),
+                   MsgBoxStyle::Exclamation, QStringLiteral("Aviso"));
+        }
+        RunTreatedStep(Trata, [&] { Ejecuta(SentenciaPurgaExternas()); });
+        Replica(kTabla, 3, QString(), CondicionExternas());
+    } catch (const StepAbandoned&) {
+        cartel(QString());
+        return false;
+    }
+    gDisplay().CartelCerrar();
+    cartel(QString());
+    return true;
+}
+
+// ---- delete ---------------------------------------------------------------------------------------------
+
+bool BorradorPrecios::Borrar(GrillaRevision& g, TipoClave clave)
+{
+    if (MsgBox(QStringLiteral("Muy importante...") + CRLF + QStringLiteral("Esta opcion borra todos los registros seleccionados") +
+                   CRLF + QStringLiteral("-Esta seguro de Continuar...?"),
+               MsgBoxStyle::Question | MsgBoxStyle::YesNo, QStringLiteral("Atención!")) != MsgBoxResult::Yes)
+        return false;
+    const int primera = g.Row();
+    const int ultima = g.RowSel();
+    const int paso = ultima >= primera ? 1 : -1;
+    try {
+        for (int r = primera;; r += paso) {
+            QString articulo;
+            RunTreatedStep(Trata, [&] {
+                g.SetRow(r);
+                const int columna = g.Columna(CaptionClave(clave));
+                const QString celda = columna >= 0 ? g.TextMatrix(r, columna) : QString();
+                articulo = celda.trimmed().isEmpty() ? QString() : ArticuloDeClave(clave, celda);
+            });
+            if (!articulo.trimmed().isEmpty()) {
+                RunTreatedStep(Trata, [&] { Ejecuta(SentenciaBorraArticulo(articulo)); });
+                RunTreatedStep(Trata, [&] { Replica(kTabla, 3, QString(), CondicionArticulo(articulo)); });
+            }
+            if (r == ultima) break;
+        }
+    } catch (const StepAbandoned&) {
+        return false;
+    }
+    return true;
+}
+
+QString BorradorPrecios::ArticuloLineaActual(const GrillaRevision& g, TipoClave clave)
+{
+    const QString llave = g.TextMatrix(g.Row(), 1).trimmed();
+    if (llave.isEmpty()) return QString();
+    return ArticuloDeClave(clave, llave);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "PrecioBorrador.h"
+
+// The review grid as the draft window's commands read it: row 0 holds the captions, column 0 is
+// the fixed column, data rows start at row 1; the selection runs from Row to RowSel.
+class GrillaRevision {
+public:
+    virtual ~GrillaRevision() = default;
+    virtual int Rows() const = 0;
+    virtual int Cols() const = 0;
+    virtual int Row() const = 0;
+    virtual int RowSel() const = 0;
+    virtual void SetRow(int r) = 0;
+    virtual QString TextMatrix(int r, int c) const = 0;
+    // The first column whose caption equals the text, case ignored; -1 when none does.
+    int Columna(const QString& caption) const;
+};
+
+// The rules of the price draft window, without a widget: whose draft the operator may see, the
+// rebuild of the operator's review rows, the grid query, and the apply, delete and sale-prices
+// commands over the review grid. Every statement runs on the session connection (ModGlobal::gDB)
+// one by one, without a transaction; each write is replicated to the points of sale and the
+// company-group database right after it.
+class BorradorPrecios {
+public:
+    // The labels of the lists the last rebuild met: entry n (from 1) is group n of the review table;
+    // entry 0 is always empty.
+    QStringList ListasBorrador{QString()};
+
+    // What the window lends: pending window events run (once per draft row), and the banner of the
+    // apply (an empty text hides it).
+    std::function<void()> ProcesaEventos;
+    std::function<void(const QString& texto)> Cartel;
+
+    // ---- users ---------------------------------------------------------------------------------------
+    struct Usuarios {
+        QStringList items;
+        int seleccion = -1; // the session user's entry, else 0; -1 when the list is empty
+    };
+    // An administrator gets "Todos" and every user with draft rows; anybody else at most his own name.
+    Usuarios CargarUsers();
+
+    // ---- the load -----------------------------------------------------------------------------------
+    // Rewrites the session user's review rows from the draft of the chosen user ("Todos": of every
+    // user) and replaces ListasBorrador.
+    void GeneraBorradorAuxiliar(const QString& usuarioElegido);
+    // The grid query over the session user's review rows, the threshold read from its text.
+    QString ConsultaGrilla(PrecioBorrador::TipoClave clave, const QString& textoUmbral) const;
+
+    // The article code of a key cell ("" when no article has the barcode or supplier code).
+    static QString ArticuloDeClave(PrecioBorrador::TipoClave clave, const QString& celda);
+
+    // ---- commands (true: the window loads again) -------------------------------------------------------
+    // Applies every draft row of the selected lines' articles to the article master and the sale
+    // lists, deletes the applied rows and purges kind "M". A row whose write the database refused
+    // stays in the draft (with the other rows of its article and kind) for another try.
+    bool Aplicar(GrillaRevision& grilla);
+    // Deletes every draft row of the selected lines' articles, of every user.
+    bool Borrar(GrillaRevision& grilla, PrecioBorrador::TipoClave clave);
+    // The article of the current line for the sale prices ("" when its key is empty or unknown).
+    static QString ArticuloLineaActual(const GrillaRevision& grilla, PrecioBorrador::TipoClave clave);
+
+private:
+    void eventos() const
+    {
+        if (ProcesaEventos) ProcesaEventos();
+    }
+    void cartel(const QString& texto) const
+    {
+        if (Cartel) Cartel(texto);
+    }
+};

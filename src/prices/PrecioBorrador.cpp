@@ -1,0 +1,324 @@
+#include "PrecioBorrador.h"
+
+#include "Conversions.h"
+#include "DB_Dll.h"
+#include "ExtUtil.h"
+#include "ModGlobal.h"
+
+namespace PrecioBorrador {
+
+namespace {
+
+Currency ImporteCampo(const Recordset& rs, const QString& campo)
+{
+    const ExtUtil& u = gExtUtil();
+    return u.ValorCurrency(u.ValorCampoTexto(rs.field(campo)));
+}
+
+QVariant FechaCampo(const Recordset& rs, const QString& campo)
+{
+    const QVariant v = rs.field(campo);
+    if (v.isNull() || v.toString().trimmed().isEmpty()) return QVariant();
+    if (!Rt::IsDate(v)) return QVariant();
+    return QVariant(Rt::CDate(v).date());
+}
+
+// An offer date: Null when the draft holds none.
+QString Fecha(const QVariant& v) { return v.isNull() ? QStringLiteral("Null") : DB_Dll::SQLValue(v, QStringLiteral("'")); }
+
+QString N(int n) { return QString::number(n); }
+
+} // namespace
+
+QString CaptionClave(TipoClave tipo)
+{
+    switch (tipo) {
+    case TipoClave::Interno: return QStringLiteral("IDARTICULO");
+    case TipoClave::Ean: return QStringLiteral("EAN");
+    case TipoClave::Proveedor: break;
+    }
+    return QStringLiteral("CODIGOPROVEEDOR");
+}
+
+QString Texto(const QString& valor) { return DB_Dll::SQLValue(valor, QStringLiteral("'")); }
+QString Importe(const Currency& valor) { return DB_Dll::SQLValue(QVariant::fromValue(valor), QStringLiteral("@")); }
+
+// ---- staging a sale-list row ----------------------------------------------------------------------
+
+QString CondicionFilaLista(const QString& articulo, const QString& idLista)
+{
+    return QStringLiteral("IDARTICULO = ") + Texto(articulo) + QStringLiteral(" AND TIPOLISTA = 'V' AND IDLISTA = ") +
+           Texto(idLista);
+}
+
+RecordsetPtr AbreFilaLista(const QString& articulo, const QString& idLista)
+{
+    RecordsetPtr rs;
+    ModGlobal::gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE ") +
+                                        CondicionFilaLista(articulo, idLista),
+                                    rs, nullptr, 2, 3);
+    if (!rs || !rs->isOpen() || !rs->isEditable()) return nullptr;
+    if (rs->eof()) {
+        rs->addNew();
+        rs->setField(QStringLiteral("IdArticulo"), articulo);
+        rs->setField(QStringLiteral("TipoLista"), kTipoLista);
+        rs->setField(QStringLiteral("IdLista"), idLista);
+        rs->setField(QStringLiteral("DesdeTrigger"), 0);
+    }
+    return rs;
+}
+
+// ---- one draft row ---------------------------------------------------------------------------------
+
+FilaBorrador LeeFila(const Recordset& rs)
+{
+    const ExtUtil& u = gExtUtil();
+    FilaBorrador f;
+    f.IdLista = u.ValorCampoTexto(rs.field(QStringLiteral("idLista")));
+    f.Nombre = u.ValorCampoTexto(rs.field(QStringLiteral("Nombre")));
+    if (f.Nombre.startsWith(QLatin1Char('*'))) {
+        f.Nombre = f.Nombre.mid(1);
+        f.MarcaArticulo = true;
+    }
+    f.IdArticulo = rs.field(QStringLiteral("IdArticulo")).toString();
+    f.Costo = ImporteCampo(rs, QStringLiteral("Costo"));
+    for (int k = 1; k <= 10; ++k) f.Precio[k] = ImporteCampo(rs, QStringLiteral("precio") + N(k));
+    f.CantidadOf2 = ImporteCampo(rs, QStringLiteral("CantidadOf2"));
+    f.CantidadOf3 = ImporteCampo(rs, QStringLiteral("CantidadOf3"));
+    for (int k = 1; k <= 5; ++k) f.Dto[k] = ImporteCampo(rs, QStringLiteral("Dto") + N(k));
+    for (int k = 1; k <= 3; ++k) f.Rec[k] = ImporteCampo(rs, QStringLiteral("Rec") + N(k));
+    f.Impuestos = ImporteCampo(rs, QStringLiteral("Impuestos"));
+    f.TasaIVA = ImporteCampo(rs, QStringLiteral("TasaIVA"));
+    f.Utilidad = ImporteCampo(rs, QStringLiteral("Utilidad"));
+    f.FhOfertaDesde = FechaCampo(rs, QStringLiteral("FhOfertaDesde"));
+    f.FhOfertaHasta = FechaCampo(rs, QStringLiteral("FhOfertaHasta"));
+    f.Usuario = u.ValorCampoTexto(rs.field(QStringLiteral("Usuario")));
+    f.TipoLista = u.ValorCampoTexto(rs.field(QStringLiteral("TipoLista")));
+    f.Politica = u.ValorCampoTexto(rs.field(QStringLiteral("PoliticaPrecios")));
+    return f;
+}
+
+// ---- the apply ------------------------------------------------------------------------------------
+
+QString SentenciaFilasArticulo(const QString& articulo)
+{
+    return QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ") + Texto(articulo);
+}
+
+QString SentenciaFilasExternas() { return QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE TIPOLISTA = 'M'"); }
+
+QString SentenciaGrupo(const QString& grupo)
+{
+    return QStringLiteral("SELECT * FROM V_MA_PRECIOSCAB WHERE GRUPO = ") + Texto(grupo);
+}
+
+QString SentenciaAplicaBase(const FilaBorrador& f)
+{
+    QString s = QStringLiteral("UPDATE V_MA_ARTICULOS SET COSTO = ") + Importe(f.Costo);
+    for (int k = 1; k <= 8; ++k) s += QStringLiteral(",  PRECIO") + N(k) + QStringLiteral(" = ") + Importe(f.Precio[k]);
+    s += QStringLiteral(",  UTILIDAD = ") + Importe(f.Utilidad);
+    s += QStringLiteral(",  DTO1 = ") + Importe(f.Dto[1]) + QStringLiteral(",  DTO2 = ") + Importe(f.Dto[2]) +
+         QStringLiteral(",  DTO3 = ") + Importe(f.Dto[3]) + QStringLiteral(",  DTO4 = ") + Importe(f.Dto[4]) +
+         QStringLiteral(",  DTO5= ") + Importe(f.Dto[5]);
+    for (int k = 1; k <= 3; ++k) s += QStringLiteral(",  REC") + N(k) + QStringLiteral(" = ") + Importe(f.Rec[k]);
+    // The policy is a code: it goes as the text the draft holds.
+    s += QStringLiteral(",  POLITICAPRECIOS = ") + Texto(f.Politica);
+    s += QStringLiteral(",  IMPUESTOS = ") + Importe(f.Impuestos) + QStringLiteral(",  TASAIVA = ") + Importe(f.TasaIVA);
+    s += QStringLiteral(",  USUARIO = ") + Texto(f.Usuario) + QStringLiteral("  WHERE IDARTICULO = ") + Texto(f.IdArticulo);
+    return s;
+}
+
+QString SentenciaAplicaMarca(const FilaBorrador& f)
+{
+    QString s = QStringLiteral("UPDATE V_MA_ARTICULOS SET COSTO = ") + Importe(f.Costo);
+    for (int k = 1; k <= 3; ++k) s += QStringLiteral(",  PRECIO") + N(k) + QStringLiteral(" = ") + Importe(f.Precio[k]);
+    s += QStringLiteral(",  USUARIO = ") + Texto(f.Usuario) + QStringLiteral(", desdetrigger = 1  WHERE IDARTICULO = ") +
+         Texto(f.IdArticulo);
+    return s;
+}
+
+QString SentenciaAplicaLista(const FilaBorrador& f)
+{
+    QString s = QStringLiteral("UPDATE V_MA_PRECIOS SET COSTO = ") + Importe(f.Costo);
+    for (int k = 1; k <= 10; ++k) s += QStringLiteral(",  PRECIO") + N(k) + QStringLiteral(" = ") + Importe(f.Precio[k]);
+    s += QStringLiteral(",  CantidadOf2 = ") + Importe(f.CantidadOf2) + QStringLiteral(",  CantidadOf3 = ") +
+         Importe(f.CantidadOf3);
+    s += QStringLiteral(",  UTILIDAD = ") + Importe(f.Utilidad);
+    s += QStringLiteral(",  FHOFERTADESDE = ") + Fecha(f.FhOfertaDesde) + QStringLiteral(",  FHOFERTAHASTA = ") +
+         Fecha(f.FhOfertaHasta);
+    s += QStringLiteral(",  IDLISTA = IDLISTA,  DESDETRIGGER = 0,  USUARIO = ") + Texto(f.Usuario) +
+         QStringLiteral("  WHERE IDARTICULO = ") + Texto(f.IdArticulo) + QStringLiteral(" AND IDLISTA = ") +
+         Texto(f.IdLista) + QStringLiteral(" AND TIPOLISTA ='V'");
+    return s;
+}
+
+QString SentenciaAplicaGrupo(const FilaBorrador& f, const QString& idLista)
+{
+    QString s = QStringLiteral("UPDATE V_MA_PRECIOS SET COSTO = ") + Importe(f.Costo);
+    for (int k = 1; k <= 8; ++k) s += QStringLiteral(",  PRECIO") + N(k) + QStringLiteral(" = ") + Importe(f.Precio[k]);
+    s += QStringLiteral(",  UTILIDAD = ") + Importe(f.Utilidad);
+    s += QStringLiteral(",  FHOFERTADESDE = ") + Fecha(f.FhOfertaDesde) + QStringLiteral(",  FHOFERTAHASTA = ") +
+         Fecha(f.FhOfertaHasta);
+    s += QStringLiteral(",  IDLISTA = IDLISTA , DESDETRIGGER = 0,  USUARIO = ") + Texto(f.Usuario) +
+         QStringLiteral("  WHERE IDARTICULO = ") + Texto(f.IdArticulo) + QStringLiteral(" AND IDLISTA = ") +
+         Texto(idLista) + QStringLiteral(" AND TIPOLISTA ='V'");
+    return s;
+}
+
+QString CondicionLista(const QString& articulo, const QString& idLista)
+{
+    return QStringLiteral("IDARTICULO = ") + Texto(articulo) + QStringLiteral(" AND IDLISTA = ") + Texto(idLista) +
+           QStringLiteral(" AND TIPOLISTA ='V'");
+}
+
+QString SentenciaBorraTipo(const QString& articulo, const QString& tipo)
+{
+    return QStringLiteral("DELETE V_MA_PRECIOS_BORRADOR WHERE ") + CondicionTipo(articulo, tipo);
+}
+
+QString CondicionTipo(const QString& articulo, const QString& tipo)
+{
+    return QStringLiteral("IDARTICULO = ") + Texto(articulo) + QStringLiteral(" AND TIPOLISTA = ") + Texto(tipo);
+}
+
+QString SentenciaPurgaExternas() { return QStringLiteral("DELETE V_MA_PRECIOS_BORRADOR WHERE ") + CondicionExternas(); }
+QString CondicionExternas() { return QStringLiteral("TIPOLISTA = 'M'"); }
+
+// ---- the window's delete ---------------------------------------------------------------------------
+
+QString SentenciaBorraArticulo(const QString& articulo)
+{
+    return QStringLiteral("DELETE V_MA_PRECIOS_BORRADOR WHERE ") + CondicionArticulo(articulo);
+}
+
+QString CondicionArticulo(const QString& articulo) { return QStringLiteral("IDARTICULO = ") + Texto(articulo); }
+
+// ---- users -------------------------------------------------------------------------------------------
+
+QString SentenciaUsuarios(bool administrador, const QString& usuario)
+{
+    if (administrador)
+        return QStringLiteral("SELECT USUARIO FROM V_MA_PRECIOS_BORRADOR WHERE NOT USUARIO IS NULL GROUP BY USUARIO");
+    return QStringLiteral("SELECT USUARIO FROM V_MA_PRECIOS_BORRADOR WHERE USUARIO = ") + Texto(usuario) +
+           QStringLiteral(" GROUP BY USUARIO");
+}
+
+// ---- the review rebuild ------------------------------------------------------------------------------
+
+QString SentenciaFilasRevision(const QString& usuarioElegido)
+{
+    QString s = QStringLiteral(
+        "SELECT V_MA_PRECIOS_BORRADOR.*,v_ma_articulos.dto1 AS ART_DTO1, v_ma_articulos.dto2 AS ART_DTO2,"
+        "v_ma_articulos.dto3 AS ART_DTO3,v_ma_articulos.dto7 AS ART_DTO7,v_ma_articulos.dto8 AS ART_DTO8,"
+        "v_ma_articulos.dto9 AS ART_DTO9,v_ma_articulos.rec1 AS ART_REC1,v_ma_articulos.rec2 AS ART_REC2,"
+        "v_ma_articulos.rec3 AS ART_REC3,v_ma_articulos.Descripcion AS ART_DESCRIPCION,CodigoBarra,Presentacion,"
+        "CodigoArtProveedor,V_TA_TIPOARTICULO.DESCRIPCION AS MARCA FROM V_MA_PRECIOS_BORRADOR inner join "
+        "V_MA_ARTICULOS ON V_MA_PRECIOS_BORRADOR.IDARTICULO = V_MA_ARTICULOS.IDARTICULO LEFT JOIN V_TA_TIPOARTICULO "
+        "ON V_MA_ARTICULOS.IDTIPO = V_TA_TIPOARTICULO.IDTIPO WHERE TIPOLISTA <> 'M'");
+    if (usuarioElegido.compare(QLatin1String("Todos"), Qt::CaseInsensitive) != 0)
+        s += QStringLiteral(" AND V_MA_PRECIOS_BORRADOR.USUARIO=") + Texto(usuarioElegido);
+    return s;
+}
+
+QString SentenciaBorraRevision(const QString& operador)
+{
+    return QStringLiteral("DELETE AUX_BORRADOR_PRECIOS WHERE USUARIO = ") + Texto(operador);
+}
+
+QString SentenciaBuscaRevision(const QString& articulo, const QString& operador)
+{
+    return QStringLiteral("SELECT * FROM AUX_BORRADOR_PRECIOS WHERE IDARTICULO = ") + Texto(articulo) +
+           QStringLiteral(" AND USUARIO = ") + Texto(operador);
+}
+
+QString EtiquetaLista(const QString& idLista, const QString& nombre) { return idLista + QStringLiteral(" - ") + nombre; }
+
+int GrupoDeEtiqueta(const QStringList& listas, const QString& etiqueta)
+{
+    for (int i = 0; i < listas.size(); ++i)
+        if (listas[i].compare(etiqueta, Qt::CaseInsensitive) == 0) return i;
+    return int(listas.size());
+}
+
+QString SentenciaAltaRevision(int grupo, const AltaRevision& a, const QString& operador)
+{
+    const QString n = N(grupo);
+    return QStringLiteral("INSERT INTO AUX_BORRADOR_PRECIOS (IDARTICULO,DESCRIPCION,EAN,PRESENTACION,CODIGOPROVEEDOR,"
+                          "CODIGOARTPROVEEDOR ,MARCA,GRUPOLISTA") +
+           n + QStringLiteral(",USUARIO,GRUPOLISTA") + n + QStringLiteral("ANT,GRUPOLISTA") + n +
+           QStringLiteral("OFR,GRUPOLISTA") + n + QStringLiteral("FHOFR,PRECIOOFERTA9_") + n +
+           QStringLiteral(",PRECIOOFERTA9ANT_") + n + QStringLiteral(",PRECIOOFERTA10_") + n +
+           QStringLiteral(",PRECIOOFERTA10ANT_") + n +
+           QStringLiteral(",COSTO,PRECIO_PROVEEDOR, DESCUENTOS, RECARGOS, PRECIO_FLETE, PRECIO_SEGURO)  VALUES (") +
+           Texto(a.IdArticulo) + QStringLiteral(",") + Texto(a.Descripcion.left(50)) + QStringLiteral(",") +
+           Texto(a.Ean) + QStringLiteral(",") + Texto(a.Presentacion) + QStringLiteral(",") + Texto(a.CodigoProveedor) +
+           QStringLiteral(",") + Texto(a.CodigoArtProveedor) + QStringLiteral(",") + Texto(a.Marca) +
+           QStringLiteral(",") + Importe(a.Precio) + QStringLiteral(",") + Texto(operador) + QStringLiteral(",") +
+           Importe(a.PrecioActual) + QStringLiteral(",0,'',0,") + Importe(a.Precio9) + QStringLiteral(",0,") +
+           Importe(a.Precio10) + QStringLiteral(",") + Importe(a.Costo) + QStringLiteral(",") +
+           Importe(a.PrecioProveedor) + QStringLiteral(",") + Texto(a.Descuentos) + QStringLiteral(",") +
+           Texto(a.Recargos) + QStringLiteral(",") + Importe(a.PrecioFlete) + QStringLiteral(",") +
+           Importe(a.PrecioSeguro) + QStringLiteral(")");
+}
+
+QString SentenciaGrupoRevision(int grupo, const Currency& precio, const Currency& actual, const QString& articulo,
+                               const QString& operador)
+{
+    const QString n = N(grupo);
+    return QStringLiteral("UPDATE AUX_BORRADOR_PRECIOS SET GRUPOLISTA") + n + QStringLiteral(" = ") + Importe(precio) +
+           QStringLiteral(", GRUPOLISTA") + n + QStringLiteral("ANT = ") + Importe(actual) +
+           QStringLiteral(" WHERE IDARTICULO = ") + Texto(articulo) + QStringLiteral(" AND USUARIO = ") +
+           Texto(operador);
+}
+
+// ---- the grid query -----------------------------------------------------------------------------------
+
+QString CondicionUmbral(const Currency& umbral)
+{
+    if (!(Currency() < umbral)) return QString();
+    const QString x = Importe(umbral);
+    QStringList pruebas;
+    for (int n = 1; n <= kGruposUmbral; ++n) {
+        const QString d = QStringLiteral("ABS(GrupoLista") + N(n) + QStringLiteral("-GrupoLista") + N(n) +
+                          QStringLiteral("Ant)");
+        if (n == 1)
+            pruebas << QStringLiteral("(") + d + QStringLiteral(" > ") + x + QStringLiteral(")");
+        else
+            pruebas << QStringLiteral("(") + d + QStringLiteral(" > ") + x + QStringLiteral(" AND ") + d +
+                           QStringLiteral("  <> 0)");
+    }
+    return QStringLiteral(" and (") + pruebas.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+}
+
+QString CaptionLista(const QString& etiqueta)
+{
+    QString t = etiqueta;
+    t.replace(QLatin1Char('['), QLatin1Char('('));
+    t.replace(QLatin1Char(']'), QLatin1Char(')'));
+    return t;
+}
+
+QString ConsultaGrilla(TipoClave clave, const QStringList& listas, const Currency& umbral, const QString& operador)
+{
+    const QString resto = QStringLiteral(
+        ",DESCRIPCION,PRESENTACION,MARCA,CODIGOARTPROVEEDOR,PRECIO_PROVEEDOR,DESCUENTOS,RECARGOS,PRECIO_FLETE,"
+        "PRECIO_SEGURO,COSTO");
+    const QString columna = CaptionClave(clave);
+    QString s = QStringLiteral("SELECT ") + columna + resto;
+    const QString orden = QStringLiteral(" [") + columna + QStringLiteral("] ASC");
+    for (int n = 0; n < listas.size(); ++n) {
+        const QString etiqueta = listas[n];
+        if (etiqueta.trimmed().isEmpty()) continue;
+        const QString lista =
+            QStringLiteral(",GRUPOLISTA") + N(n) + QStringLiteral(" AS [") + CaptionLista(etiqueta) + QStringLiteral("] ");
+        if (!s.contains(lista, Qt::CaseInsensitive)) s += lista;
+        const QString corto = CaptionLista(gExtUtil().CortaTexto(etiqueta, 4).trimmed());
+        const QString ant = QStringLiteral(",GRUPOLISTA") + N(n) + QStringLiteral("ANT AS [ANT_") + corto +
+                            QStringLiteral("] ");
+        if (!s.contains(ant, Qt::CaseInsensitive)) s += ant;
+    }
+    return s + QStringLiteral(" FROM AUX_BORRADOR_PRECIOS WHERE USUARIO = ") + Texto(operador) +
+           CondicionUmbral(umbral) + QStringLiteral("  ORDER BY ") + orden;
+}
+
+} // namespace PrecioBorrador

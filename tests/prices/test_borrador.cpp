@@ -1,0 +1,660 @@
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "BorradorPrecios.h"
+#include "CfgMasUsadas.h"
+#include "ConexionesRemotas.h"
+#include "DB_Dll.h"
+#include "Dll_Display.h"
+#include "ExtSistema.h"
+#include "ExtUtil.h"
+#include "FrmBorradorPrecios.h"
+#include "KxDbGrid.h"
+#include "KxFlexGrid.h"
+#include "ModConfiguracion.h"
+#include "ModGlobal.h"
+#include "PrecioBorrador.h"
+#include "ScriptedOperator.h"
+#include "SqliteProvider.h"
+#include "TestDb.h"
+#include "Win1252.h"
+#include "articles/ModAbrirArticulo.h"
+#include "articles/ModGruposEmp.h"
+#include "sheet/AperturasPlanilla.h"
+
+using namespace PrecioBorrador;
+
+namespace {
+
+const QColor kVerde(0, 255, 0);
+const QColor kRojo(255, 0, 0);
+
+// ---- statements without a database -------------------------------------------------------------------
+
+TEST(BorradorReglas, ThresholdAndGridQuery)
+{
+    EXPECT_EQ(CondicionUmbral(Currency()), "");
+    EXPECT_EQ(CondicionUmbral(Currency::fromInt(-3)), "");
+    const QString c = CondicionUmbral(Currency::fromString("2.5"));
+    EXPECT_TRUE(c.startsWith(" and ((ABS(GrupoLista1-GrupoLista1Ant) > 2.5) OR (ABS(GrupoLista2-GrupoLista2Ant) > 2.5 AND "
+                             "ABS(GrupoLista2-GrupoLista2Ant)  <> 0) OR "))
+        << c.toStdString();
+    EXPECT_TRUE(c.endsWith("(ABS(GrupoLista8-GrupoLista8Ant) > 2.5 AND ABS(GrupoLista8-GrupoLista8Ant)  <> 0))"));
+    EXPECT_FALSE(c.contains("GrupoLista9"));
+
+    const QString q = ConsultaGrilla(TipoClave::Ean, {"", "L1 - Lista 1", " - Lista Base", "L]x - Rara [1]"},
+                                     Currency::fromInt(1), "O'Neil");
+    EXPECT_TRUE(q.startsWith("SELECT EAN,DESCRIPCION,PRESENTACION,MARCA,CODIGOARTPROVEEDOR,PRECIO_PROVEEDOR,DESCUENTOS,"
+                             "RECARGOS,PRECIO_FLETE,PRECIO_SEGURO,COSTO,GRUPOLISTA1 AS [L1 - Lista 1] ,GRUPOLISTA1ANT AS "
+                             "[ANT_L1 -] ,GRUPOLISTA2 AS [ - Lista Base] ,GRUPOLISTA2ANT AS [ANT_- L] "))
+        << q.toStdString();
+    // A bracket in a list's name cannot end the caption.
+    EXPECT_TRUE(q.contains(",GRUPOLISTA3 AS [L)x - Rara (1)] ,GRUPOLISTA3ANT AS [ANT_L)x] "));
+    EXPECT_TRUE(q.contains(" FROM AUX_BORRADOR_PRECIOS WHERE USUARIO = 'O''Neil' and ((ABS("));
+    EXPECT_TRUE(q.endsWith("  ORDER BY  [EAN] ASC"));
+
+    EXPECT_EQ(GrupoDeEtiqueta({"", "L1 - Lista 1"}, "l1 - LISTA 1"), 1);
+    EXPECT_EQ(GrupoDeEtiqueta({"", "L1 - Lista 1"}, "L2 - Lista 2"), 2);
+    EXPECT_EQ(SentenciaUsuarios(false, "D'Ana"),
+              "SELECT USUARIO FROM V_MA_PRECIOS_BORRADOR WHERE USUARIO = 'D''Ana' GROUP BY USUARIO");
+    EXPECT_EQ(SentenciaBorraTipo("A'1", "V"), "DELETE V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = 'A''1' AND TIPOLISTA = 'V'");
+}
+
+// ---- the window on a database with one point of sale ----------------------------------------------------
+
+class Borrador : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Limpia();
+        qputenv("TARVEL_PROGRAM_DIR", db.dir().toUtf8());
+        gExtUtil().setArchivoErrores(QDir(db.dir()).filePath("KXERR.LOG"));
+        TestDb::BuildSchema(QDir(db.dir()).filePath("TPV1.db"));
+        DB_Dll& m = ModGlobal::gDB();
+        m.gServidor = "#SQLITE";
+        m.gDBName = db.path();
+        m.gUsuario = "prueba";
+        m.gUserPassWord = "prueba";
+        m.OpenServerADODB(false, 3, QString(), false, false);
+        ASSERT_TRUE(m.gOpenFlag);
+        ModGlobal::gUsuarioSistema = "ANA";
+
+        db.exec("INSERT INTO V_TA_TPV (CODIGO, Descripcion, Server, Dbname, Usuario) VALUES ('1', 'Local', '#SQLITE', "
+                "'TPV1', 'u1')");
+        db.exec("INSERT INTO TA_USUARIOS (NOMBRE, ADMINISTRADOR) VALUES ('ANA', 1), ('BETO', 0), ('CARLA', 0)");
+        db.exec("INSERT INTO V_TA_TIPOARTICULO (IDTIPO, DESCRIPCION) VALUES ('T1', 'Marca X')");
+        db.exec("INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, TIPOLISTA, GRUPO) VALUES ('L1', 'Lista 1', 'V', 'MAYOR'), "
+                "('L2', 'Lista 2', 'V', 'MAYOR'), ('L3', 'Lista 3', 'V', NULL)");
+        for (const QString& base : {principal, tpv}) {
+            const QString arts =
+                "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO, PRECIO1, CODIGOBARRA, IDTIPO, "
+                "POLITICAPRECIOS, DTO1, REC1) VALUES ('A1', 'Yerba', 50, 100, '7790001', 'T1', 'P1', 5, 2), "
+                "('A2', 'Azucar', 40, 80, '7790002', 'T1', 'P1', 0, 0), ('A3', 'Cafe', 60, 120, '7790003', NULL, 'P1', 0, 0)";
+            const QString precios =
+                "INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, COSTO, PRECIO1, PRECIO9, "
+                "IDARTICULOPROVEEDOR) VALUES ('L1', 'Lista 1', 'A1', 'V', 50, 100, 3, 'PRV-1'), "
+                "('L2', 'Lista 2', 'A1', 'V', 50, 100, 3, NULL), ('L1', 'Lista 1', 'A2', 'V', 40, 80, 0, 'PRV-2'), "
+                "('L3', 'Lista 3', 'A3', 'V', 60, 120, 0, NULL)";
+            Exec(base, arts);
+            Exec(base, precios);
+        }
+        // ANA raises A1 in list L1; BETO lowers A2 in list L1 and stages A1's group MAYOR; the standard
+        // form staged A3's master prices (no user); a row staged outside; a row of a missing article.
+        const QString draft =
+            "INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, USUARIO, COSTO, PRECIO1, PRECIO2, "
+            "PRECIO9, UTILIDAD, FHOFERTADESDE, IDARTICULOPROVEEDOR, POLITICAPRECIOS, DTO1) VALUES "
+            "('A1', 'V', 'L1', 'Lista 1', 'ANA', 55, 110, 0, 4, 100, '2026-03-01T00:00:00', 'PRV-1', NULL, 0), "
+            "('A2', 'V', 'L1', 'Lista 1', 'BETO', 40, 70, 0, 0, 75, NULL, 'PRV-2', NULL, 0), "
+            "('A1', 'G', '', 'MAYOR', 'BETO', 56, 120, 0, 0, 114, NULL, NULL, NULL, 0), "
+            "('A3', 'B', '', 'Lista Base', NULL, 65, 130, 140, 0, 100, NULL, NULL, 'P2', 7), "
+            "('A9', 'M', '', '', 'EXT', 1, 1, 0, 0, 0, NULL, NULL, NULL, 0), "
+            "('ZZ', 'V', 'L1', 'Lista 1', 'ANA', 1, 1, 0, 0, 0, NULL, NULL, NULL, 0)";
+        Exec(principal, draft);
+        Exec(tpv, draft);
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(TestOperator().allAnswersUsed());
+        ventana.reset();
+        AperturasPlanilla::Instala({});
+        ExtSistema::SetShellHook({});
+        qunsetenv("TARVEL_PROGRAM_DIR");
+        Limpia();
+    }
+    static void Limpia()
+    {
+        TestOperator().clear();
+        LiberaDisplay();
+        ModGruposEmp::ResetModGruposEmp();
+        ConexionesRemotas::ResetConexionesRemotas();
+        ModCfgMasUsadas::ResetCfgMasUsadas();
+        ModConfiguracion::ResetModConfiguracion();
+        ModGlobal::ResetSessionGlobals();
+        ResetExtUtil();
+        Articulos::gCod.clear();
+        Articulos::gBorrador = false;
+    }
+
+    // Plain SQLite on the main database ("") or on the point of sale ("TPV1").
+    void Exec(const QString& base, const QString& sql)
+    {
+        if (base.isEmpty()) return db.exec(sql);
+        SqliteProvider p;
+        ConnectionParams params;
+        params.database = QDir(db.dir()).filePath(base + ".db");
+        p.open(params);
+        p.executeNative(sql);
+        p.close();
+    }
+    QVariant Valor(const QString& base, const QString& sql)
+    {
+        if (base.isEmpty()) return db.scalar(sql);
+        SqliteProvider p;
+        ConnectionParams params;
+        params.database = QDir(db.dir()).filePath(base + ".db");
+        p.open(params);
+        auto rs = p.queryNative(sql);
+        const QVariant v = rs && !rs->eof() ? rs->value(0) : QVariant();
+        p.close();
+        return v;
+    }
+    int Borradores(const QString& base, const QString& w)
+    {
+        return Valor(base, "SELECT COUNT(*) FROM V_MA_PRECIOS_BORRADOR WHERE " + w).toInt();
+    }
+
+    FrmBorradorPrecios& Abre()
+    {
+        ventana = std::make_unique<FrmBorradorPrecios>();
+        ventana->Form_Load();
+        return *ventana;
+    }
+    KxFlexGrid& Grilla() { return *ventana->KxDbGrid1->MsFlexGrid; }
+    // The grid's keys (column 1) from row 1, in order.
+    QStringList Claves()
+    {
+        QStringList l;
+        for (int r = 1; r < Grilla().Rows(); ++r)
+            if (!Grilla().TextMatrix(r, 1).trimmed().isEmpty()) l << Grilla().TextMatrix(r, 1).trimmed();
+        return l;
+    }
+    QStringList Captions()
+    {
+        QStringList l;
+        for (int c = 1; c < Grilla().Cols(); ++c) l << Grilla().TextMatrix(0, c);
+        return l;
+    }
+    int Fila(const QString& clave)
+    {
+        for (int r = 1; r < Grilla().Rows(); ++r)
+            if (Grilla().TextMatrix(r, 1).trimmed() == clave) return r;
+        return -1;
+    }
+    int Col(const QString& caption) { return int(Captions().indexOf(caption)) + 1; }
+    void EligeUsuario(const QString& u) { ventana->cboUsuarios->setCurrentIndex(ventana->cboUsuarios->findText(u)); }
+    void Selecciona(int desde, int hasta)
+    {
+        Grilla().setRow(desde);
+        Grilla().setRowSel(hasta);
+    }
+
+    TestDb db{"principal.db"};
+    const QString principal;
+    const QString tpv = "TPV1";
+    std::unique_ptr<FrmBorradorPrecios> ventana;
+};
+
+TEST_F(Borrador, UsersListAndPerUserLoadColouredByDirection)
+{
+    FrmBorradorPrecios& f = Abre();
+    QStringList usuarios;
+    for (int i = 0; i < f.cboUsuarios->count(); ++i) usuarios << f.cboUsuarios->itemText(i);
+    EXPECT_EQ(usuarios, QStringList({"Todos", "ANA", "BETO", "EXT"}));
+    // The administrator opens on his own rows; a row of a missing article is not reviewed.
+    EXPECT_EQ(f.cboUsuarios->currentText(), "ANA");
+    EXPECT_EQ(Claves(), QStringList({"A1"}));
+    EXPECT_EQ(Captions().mid(11, 2), QStringList({"L1 - Lista 1", "ANT_L1 -"}));
+    EXPECT_EQ(Grilla().CellBackColorAt(Fila("A1"), Col("L1 - Lista 1")), kVerde);
+    EXPECT_EQ(db.count("AUX_BORRADOR_PRECIOS", "USUARIO = 'ANA'"), 1);
+    EXPECT_EQ(db.count("V_MA_PRECIOS_BORRADOR", "IDARTICULO = 'ZZ'"), 1);
+
+    EligeUsuario("BETO");
+    EXPECT_EQ(Claves(), QStringList({"A1", "A2"}));
+    EXPECT_EQ(Grilla().CellBackColorAt(Fila("A2"), Col("L1 - Lista 1")), kRojo);
+
+    // Every user's rows in one review keyed by the operator; the master row without a user too.
+    EligeUsuario("Todos");
+    EXPECT_EQ(Claves(), QStringList({"A1", "A2", "A3"}));
+    EXPECT_EQ(Captions().mid(11, 6), QStringList({"L1 - Lista 1", "ANT_L1 -", " - MAYOR", "ANT_- M", " - Lista Base", "ANT_- L"}));
+    EXPECT_EQ(f.Estado.ListasBorrador, QStringList({"", "L1 - Lista 1", " - MAYOR", " - Lista Base"}));
+    EXPECT_EQ(Grilla().CellBackColorAt(Fila("A1"), Col("L1 - Lista 1")), kVerde);
+    EXPECT_EQ(Grilla().CellBackColorAt(Fila("A2"), Col("L1 - Lista 1")), kRojo);
+    // A group row and a master row find no current price: staged above zero shows as raised.
+    EXPECT_EQ(Grilla().CellBackColorAt(Fila("A3"), Col(" - Lista Base")), kVerde);
+    EXPECT_EQ(db.count("AUX_BORRADOR_PRECIOS", "USUARIO = 'ANA'"), 3);
+    EXPECT_EQ(db.scalar("SELECT GRUPOLISTA1ANT FROM AUX_BORRADOR_PRECIOS WHERE IDARTICULO = 'A2'").toDouble(), 80.0);
+    // The article's columns come from its first draft row and its master record.
+    EXPECT_EQ(db.scalar("SELECT MARCA || '|' || EAN || '|' || CODIGOPROVEEDOR || '|' || DESCUENTOS || '|' || RECARGOS || "
+                        "'|' || PRECIOOFERTA9ANT_1 FROM AUX_BORRADOR_PRECIOS WHERE IDARTICULO = 'A1'")
+                  .toString(),
+              "Marca X|7790001|PRV-1|5 + 0 + 0 + 0 + 0 + 0|2 + 0 + 0|4");
+
+    // The threshold keeps the articles that moved by more than the amount.
+    // (A1's group and A3's master row have no current price.)
+    f.TxtOmitir->setText("15");
+    f.CmdCargar_Click();
+    EXPECT_EQ(Claves(), QStringList({"A1", "A3"}));
+    f.TxtOmitir->setText("-5");
+    f.CmdCargar_Click();
+    EXPECT_EQ(Claves().size(), 3);
+}
+
+TEST_F(Borrador, UserWithoutRightsSeesOnlyHisOwnRows)
+{
+    ModGlobal::gUsuarioSistema = "BETO";
+    FrmBorradorPrecios& f = Abre();
+    EXPECT_EQ(f.cboUsuarios->count(), 1);
+    EXPECT_EQ(f.cboUsuarios->currentText(), "BETO");
+    EXPECT_EQ(Claves(), QStringList({"A1", "A2"}));
+    ventana.reset();
+
+    ModGlobal::gUsuarioSistema = "CARLA";
+    FrmBorradorPrecios& g = Abre();
+    EXPECT_EQ(g.cboUsuarios->count(), 0);
+    EXPECT_TRUE(Claves().isEmpty());
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+TEST_F(Borrador, ApplyWritesListsMasterAndPointOfSaleThenReloads)
+{
+    FrmBorradorPrecios& f = Abre();
+    EligeUsuario("Todos");
+    ASSERT_EQ(Claves(), QStringList({"A1", "A2", "A3"}));
+    // Selected from the bottom up: A3 then A2; A1 stays.
+    Selecciona(3, 2);
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    f.cmdAplicar_Click();
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_EQ(TestOperator().messages()[0],
+              "Esta opcion aplicará todos los registros seleccionados\r\n-Esta seguro de Continuar...?");
+    EXPECT_EQ(TestOperator().titles()[0], "Atención!");
+
+    for (const QString& base : {principal, tpv}) {
+        SCOPED_TRACE(base.toStdString());
+        // A "V" row: the list row, stamped with the user who staged it.
+        EXPECT_EQ(Valor(base, "SELECT PRECIO1 || '|' || UTILIDAD || '|' || USUARIO || '|' || DESDETRIGGER FROM V_MA_PRECIOS "
+                              "WHERE IDARTICULO = 'A2' AND IDLISTA = 'L1'")
+                      .toString(),
+                  "70.0|75.0|BETO|0");
+        // A "B" row: the article master, its policy code kept as a code.
+        EXPECT_EQ(Valor(base, "SELECT COSTO || '|' || PRECIO1 || '|' || PRECIO2 || '|' || POLITICAPRECIOS || '|' || DTO1 "
+                              "FROM V_MA_ARTICULOS WHERE IDARTICULO = 'A3'")
+                      .toString(),
+                  "65.0|130|140|P2|7.0");
+        EXPECT_EQ(Borradores(base, "IDARTICULO IN ('A2', 'A3')"), 0);
+        EXPECT_EQ(Borradores(base, "TIPOLISTA = 'M'"), 0);
+        EXPECT_EQ(Borradores(base, "IDARTICULO = 'A1'"), 2);
+    }
+    EXPECT_EQ(Claves(), QStringList({"A1"}));
+}
+
+TEST_F(Borrador, ApplyGroupRowWritesEveryListOfTheGroup)
+{
+    FrmBorradorPrecios& f = Abre();
+    EligeUsuario("Todos");
+    Selecciona(Fila("A1"), Fila("A1"));
+    // While the run lets window events through, the window's commands are off.
+    int eventos = 0, habilitados = 0;
+    f.Estado.ProcesaEventos = [&] {
+        ++eventos;
+        habilitados += f.cmdAplicar->isEnabled() + f.CmdCargar->isEnabled() + f.cboUsuarios->isEnabled();
+    };
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    f.cmdAplicar_Click();
+    EXPECT_GT(eventos, 0);
+    EXPECT_EQ(habilitados, 0);
+    EXPECT_TRUE(f.cmdAplicar->isEnabled());
+    EXPECT_TRUE(TestOperator().messages().value(0).startsWith("Atención, hay solo un registro seleccionado, \r\n"));
+    for (const QString& base : {principal, tpv}) {
+        SCOPED_TRACE(base.toStdString());
+        // Rows apply in the order read (here the group row first): the "V" row has the last word on
+        // L1; L2 only gets the group's prices and keeps its quantity offer.
+        EXPECT_EQ(Valor(base, "SELECT PRECIO1 || '|' || PRECIO9 || '|' || USUARIO || '|' || FHOFERTADESDE FROM V_MA_PRECIOS "
+                              "WHERE IDARTICULO = 'A1' AND IDLISTA = 'L1'")
+                      .toString(),
+                  "110.0|4.0|ANA|2026-03-01T00:00:00");
+        EXPECT_EQ(Valor(base, "SELECT PRECIO1 || '|' || PRECIO9 FROM V_MA_PRECIOS WHERE IDARTICULO = 'A1' AND IDLISTA = 'L2'")
+                      .toString(),
+                  "120.0|3.0");
+        EXPECT_EQ(Borradores(base, "IDARTICULO = 'A1'"), 0);
+    }
+}
+
+TEST_F(Borrador, NoAtTheQuestionChangesNothing)
+{
+    FrmBorradorPrecios& f = Abre();
+    EligeUsuario("Todos");
+    const QString antes = f.KxDbGrid1->UltimaSentenciaPagina;
+    const long leidas = f.KxDbGrid1->FilasLeidas();
+    Selecciona(1, 3);
+    TestOperator().answerMsgBox(MsgBoxResult::No).answerMsgBox(MsgBoxResult::No);
+    f.cmdAplicar_Click();
+    f.cmdBorrar_Click();
+    EXPECT_EQ(TestOperator().messages().value(1),
+              "Muy importante...\r\nEsta opcion borra todos los registros seleccionados\r\n-Esta seguro de Continuar...?");
+    EXPECT_EQ(db.count("V_MA_PRECIOS_BORRADOR"), 6);
+    EXPECT_EQ(Borradores(tpv, "1 = 1"), 6);
+    EXPECT_EQ(db.scalar("SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = 'A2' AND IDLISTA = 'L1'").toDouble(), 80.0);
+    EXPECT_EQ(f.KxDbGrid1->FilasLeidas(), leidas);
+    EXPECT_EQ(f.KxDbGrid1->UltimaSentenciaPagina, antes);
+}
+
+TEST_F(Borrador, RefusedUpdateIsReportedAndItsRowStays)
+{
+    db.exec("CREATE TRIGGER T_RECHAZA BEFORE UPDATE ON V_MA_PRECIOS WHEN NEW.IDARTICULO = 'A2' "
+            "BEGIN SELECT RAISE(ABORT, 'precio rechazado'); END");
+    FrmBorradorPrecios& f = Abre();
+    EligeUsuario("BETO");
+    Selecciona(1, 2);
+    TestOperator().answerMsgBox(MsgBoxResult::Yes).answerMsgBox(MsgBoxResult::OK);
+    f.cmdAplicar_Click();
+    ASSERT_EQ(TestOperator().messages().size(), 2);
+    EXPECT_TRUE(TestOperator().messages()[1].contains("precio rechazado"));
+    EXPECT_EQ(Borradores(principal, "IDARTICULO = 'A2'"), 1);
+    EXPECT_EQ(Borradores(principal, "IDARTICULO = 'A1'"), 0);
+    EXPECT_EQ(Claves(), QStringList({"A2"}));
+}
+
+TEST_F(Borrador, BarcodeNobodyCarriesIsListedAndStays)
+{
+    FrmBorradorPrecios& f = Abre();
+    f.OptEAN->setChecked(true);
+    ASSERT_EQ(Claves(), QStringList({"7790001"}));
+    db.exec("UPDATE V_MA_ARTICULOS SET CODIGOBARRA = '' WHERE IDARTICULO = 'A1'");
+    Selecciona(1, 1);
+    TestOperator().answerMsgBox(MsgBoxResult::Yes).answerMsgBox(MsgBoxResult::OK);
+    f.cmdAplicar_Click();
+    ASSERT_EQ(TestOperator().messages().size(), 2);
+    EXPECT_EQ(TestOperator().messages()[1],
+              "1 renglon(es) NO se aplicaron porque no se encontro el articulo por codigo de barras (EAN):\r\n  - 7790001"
+              "\r\n\r\nSiguen en el borrador. Cargue con 'Codigo Interno' y aplique de nuevo.");
+    EXPECT_EQ(TestOperator().titles()[1], "Aviso");
+    EXPECT_EQ(Borradores(principal, "IDARTICULO = 'A1'"), 2);
+    // The run went on to its end: rows staged outside are purged.
+    EXPECT_EQ(Borradores(principal, "TIPOLISTA = 'M'"), 0);
+}
+
+TEST_F(Borrador, DeleteRemovesEveryUsersRowsOfTheArticleEverywhere)
+{
+    FrmBorradorPrecios& f = Abre();
+    EligeUsuario("BETO");
+    Selecciona(Fila("A1"), Fila("A1"));
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    f.cmdBorrar_Click();
+    EXPECT_EQ(Borradores(principal, "IDARTICULO = 'A1'"), 0);
+    EXPECT_EQ(Borradores(tpv, "IDARTICULO = 'A1'"), 0);
+    EXPECT_EQ(Borradores(principal, "IDARTICULO = 'A2'"), 1);
+    EXPECT_EQ(db.scalar("SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = 'A1' AND IDLISTA = 'L1'").toDouble(), 100.0);
+    EXPECT_EQ(Claves(), QStringList({"A2"}));
+}
+
+TEST_F(Borrador, ExportWritesTheReviewAsAnHtmlTable)
+{
+    FrmBorradorPrecios& f = Abre();
+    EligeUsuario("Todos");
+    ExtSistema::SetShellHook([](const ExtSistema::ShellRequest&) { return true; });
+    const QString carpeta = QDir(db.dir()).filePath("a.b");
+    QDir().mkpath(carpeta);
+    TestOperator().answerSaveFile(carpeta + "/revision.txt").answerMsgBox(MsgBoxResult::No);
+    f.cmdExportar_Click();
+    const QString ruta = carpeta + "/revision.xls";
+    EXPECT_EQ(TestOperator().messages().value(0), "Se ha creado la planilla: " + ruta + "\r\n-Desea abrirla ahora?");
+    QFile archivo(ruta);
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    const QStringList lineas = Win1252::Decode(archivo.readAll()).split("\r\n");
+    ASSERT_GE(lineas.size(), 16);
+    EXPECT_EQ(lineas.mid(0, 4), QStringList({"<html>", "", "</head>", ""}));
+    EXPECT_EQ(lineas[6], "<H1 ALIGN = CENTER>Borrador de Cambios de Precios</H1>");
+    const QString relleno = "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;";
+    EXPECT_EQ(lineas[13], "<TH bgcolor = \"yellow\">" + relleno + "IDARTICULO" + relleno);
+    // Header lines: one per grid column; then one line per data row.
+    const int cols = Grilla().Cols();
+    const int primeraFila = 12 + cols;
+    QStringList filas;
+    for (int i = primeraFila; i < lineas.size() && lineas[i].startsWith("<TR> "); ++i) filas << lineas[i];
+    ASSERT_EQ(filas.size(), 3);
+    const QStringList celdas = filas[0].mid(5).split("<TD>").mid(1);
+    ASSERT_EQ(celdas.size(), cols);
+    EXPECT_EQ(celdas[1], "A1");
+    EXPECT_EQ(celdas[2], "Yerba");
+    // A3 has no value for the first list: an empty cell.
+    EXPECT_EQ(filas[2].mid(5).split("<TD>").mid(1).value(Col("L1 - Lista 1")), "&nbsp");
+    EXPECT_EQ(lineas.mid(primeraFila + 3, 3), QStringList({"</TABLE>", "</BODY>", "</HTML>"}));
+    // The current cell ends on the last one.
+    EXPECT_EQ(Grilla().Row(), Grilla().Rows() - 1);
+}
+
+TEST_F(Borrador, SalePricesOpenForTheLinesArticle)
+{
+    FrmBorradorPrecios& f = Abre();
+    QStringList abiertos;
+    AperturasPlanilla::Aperturas a;
+    a.preciosVenta = [&](const QString& codigo) { abiertos << codigo; };
+    AperturasPlanilla::Instala(a);
+    ModGlobal::gParametroAdicional = "Borrador";
+    f.OptProveedor->setChecked(true);
+    ASSERT_EQ(Claves(), QStringList({"PRV-1"}));
+    Grilla().setRow(1);
+    QTest::keyClick(&Grilla(), Qt::Key_Return);
+    EXPECT_EQ(abiertos, QStringList({"A1"}));
+    EXPECT_TRUE(Articulos::gBorrador);
+
+    AperturasPlanilla::Instala({});
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    f.CmdPreciosVenta_Click();
+    EXPECT_TRUE(TestOperator().messages().value(0).contains("Precios de Venta"));
+}
+
+TEST_F(Borrador, SheetOpensTheInstalledWindowLoaded)
+{
+    InstalaBorrador();
+    const auto crea = AperturasPlanilla::Instaladas().borrador;
+    ASSERT_TRUE(crea);
+    std::unique_ptr<QWidget> w(crea());
+    auto* f = qobject_cast<FrmBorradorPrecios*>(w.get());
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(f->windowTitle(), "Borrador de Cambios de Precios");
+    EXPECT_EQ(f->KxDbGrid1->MsFlexGrid->TextMatrix(1, 1).trimmed(), "A1");
+}
+
+// A review grid of the tests' own: captions in row 0, the selection from Row to RowSel.
+class GrillaFija : public GrillaRevision {
+public:
+    QVector<QStringList> celdas;
+    int fila = 1, filaSel = 1;
+    int Rows() const override { return int(celdas.size()); }
+    int Cols() const override { return celdas.isEmpty() ? 0 : int(celdas[0].size()); }
+    int Row() const override { return fila; }
+    int RowSel() const override { return filaSel; }
+    void SetRow(int r) override { fila = filaSel = r; }
+    QString TextMatrix(int r, int c) const override { return celdas.value(r).value(c); }
+};
+
+TEST_F(Borrador, ApplyWithoutKeyColumnWritesNothingAndReloads)
+{
+    BorradorPrecios b;
+    GrillaFija g;
+    g.celdas = {{"", "DESCRIPCION"}, {"1", "Yerba"}};
+    TestOperator().answerMsgBox(MsgBoxResult::Yes).answerMsgBox(MsgBoxResult::OK);
+    EXPECT_TRUE(b.Aplicar(g));
+    EXPECT_EQ(TestOperator().messages().value(1),
+              "No se encontro en la grilla la columna del articulo (IDARTICULO, EAN o CODIGOPROVEEDOR).\r\n"
+              "Vuelva a cargar el borrador con 'Cargar' y aplique de nuevo.");
+    EXPECT_EQ(db.count("V_MA_PRECIOS_BORRADOR"), 6);
+}
+
+TEST_F(Borrador, UnresolvedLinesListTheFirstTenAndTheEmptyKeys)
+{
+    BorradorPrecios b;
+    GrillaFija g;
+    g.celdas << QStringList{"", "EAN"} << QStringList{"1", ""};
+    for (int i = 2; i <= 12; ++i) g.celdas << QStringList{QString::number(i), QString("X%1").arg(i)};
+    g.fila = 1;
+    g.filaSel = 12;
+    TestOperator().answerMsgBox(MsgBoxResult::Yes).answerMsgBox(MsgBoxResult::OK);
+    EXPECT_TRUE(b.Aplicar(g));
+    const QString m = TestOperator().messages().value(1);
+    EXPECT_TRUE(m.startsWith("12 renglon(es) NO se aplicaron porque no se encontro el articulo por codigo de barras (EAN):"
+                             "\r\n  - (renglon 1, sin codigo de barras)\r\n  - X2\r\n"))
+        << m.toStdString();
+    EXPECT_TRUE(m.contains("\r\n  - X10\r\n  ...\r\n\r\nSiguen en el borrador."));
+    EXPECT_FALSE(m.contains("X11"));
+    EXPECT_EQ(g.Row(), 12);
+    EXPECT_EQ(db.count("V_MA_PRECIOS_BORRADOR", "TIPOLISTA = 'M'"), 0);
+}
+
+TEST_F(Borrador, RebuildGroupsLabelsWhateverTheCaseAndCutsDescriptions)
+{
+    db.exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, CODIGOBARRA) VALUES ('A4', '" + QString(60, 'd') +
+            "', '7790004')");
+    db.exec("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, USUARIO, PRECIO1) VALUES "
+            "('A4', 'V', 'L1', 'Lista 1', 'DORA', 10), ('A4', 'V', 'l1', 'LISTA 1', 'DORA', 20)");
+    BorradorPrecios b;
+    b.GeneraBorradorAuxiliar("DORA");
+    EXPECT_EQ(b.ListasBorrador, QStringList({"", "L1 - Lista 1"}));
+    EXPECT_EQ(db.scalar("SELECT LENGTH(DESCRIPCION) || '|' || GRUPOLISTA1 || '|' || GRUPOLISTA1ANT FROM AUX_BORRADOR_PRECIOS "
+                        "WHERE USUARIO = 'ANA'")
+                  .toString(),
+              "50|20|0");
+    // Another operator's review is left alone.
+    db.exec("INSERT INTO AUX_BORRADOR_PRECIOS (USUARIO, IDARTICULO) VALUES ('BETO', 'A1')");
+    b.GeneraBorradorAuxiliar("NADIE");
+    EXPECT_EQ(db.count("AUX_BORRADOR_PRECIOS", "USUARIO = 'ANA'"), 0);
+    EXPECT_EQ(db.count("AUX_BORRADOR_PRECIOS", "USUARIO = 'BETO'"), 1);
+    EXPECT_EQ(b.ListasBorrador, QStringList({""}));
+}
+
+TEST_F(Borrador, DeleteOfAnUnknownBarcodeDeletesNothingSilently)
+{
+    FrmBorradorPrecios& f = Abre();
+    f.OptEAN->setChecked(true);
+    db.exec("UPDATE V_MA_ARTICULOS SET CODIGOBARRA = NULL WHERE IDARTICULO = 'A1'");
+    Selecciona(1, 1);
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    f.cmdBorrar_Click();
+    EXPECT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_EQ(db.count("V_MA_PRECIOS_BORRADOR"), 6);
+}
+
+TEST_F(Borrador, EscapeSavesTheWindowsValuesAndHidesIt)
+{
+    FrmBorradorPrecios& f = Abre();
+    f.show();
+    f.OptEAN->setChecked(true);
+    f.TxtOmitir->setText("15");
+    f.Form_KeyDown(Qt::Key_Escape, 0);
+    EXPECT_FALSE(f.isVisible());
+    ventana.reset();
+    FrmBorradorPrecios& g = Abre();
+    EXPECT_TRUE(g.OptEAN->isChecked());
+    EXPECT_EQ(g.TxtOmitir->text(), "15");
+    EXPECT_EQ(Claves(), QStringList({"7790001"}));
+
+    // A template command without a template name only says so.
+    g.CboPlantilla->setEditText("");
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    g.AplicarPlantilla("Nueva");
+    EXPECT_EQ(TestOperator().messages().value(0), "Debe seleccionar una plantilla");
+    EXPECT_EQ(TestOperator().titles().value(0), "Aviso al Operador");
+}
+
+TEST_F(Borrador, SecondUserStagingTheSameListTakesTheRowOver)
+{
+    for (const QString& usuario : {QString("ANA"), QString("BETO")}) {
+        RecordsetPtr rs = AbreFilaLista("A3", "L3");
+        ASSERT_TRUE(rs);
+        rs->setField("Nombre", "Lista 3");
+        rs->setField("Precio1", usuario == "ANA" ? 130 : 125);
+        rs->setField("Usuario", usuario);
+        rs->update();
+        ModGlobal::gDB().CierraRecordset(rs);
+    }
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) || '|' || MAX(PRECIO1) || '|' || MAX(USUARIO) FROM V_MA_PRECIOS_BORRADOR WHERE "
+                        "IDARTICULO = 'A3' AND TIPOLISTA = 'V'")
+                  .toString(),
+              "1|125|BETO");
+    EXPECT_EQ(CondicionFilaLista("A'3", "L3"), "IDARTICULO = 'A''3' AND TIPOLISTA = 'V' AND IDLISTA = 'L3'");
+}
+
+TEST_F(Borrador, NumericCodeKeepsItsStoredFormThroughTheApply)
+{
+    const QString siete = QString(24, ' ') + "7";
+    db.exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('" + siete + "', 'Te')");
+    db.exec("INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, PRECIO1) VALUES ('L3', '" + siete + "', 'V', 10)");
+    db.exec("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, USUARIO, PRECIO1) VALUES ('" + siete +
+            "', 'V', 'L3', 'Lista 3', 'ANA', 12)");
+    FrmBorradorPrecios& f = Abre();
+    ASSERT_EQ(Claves(), QStringList({"7", "A1"}));
+    Selecciona(Fila("7"), Fila("7"));
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    f.cmdAplicar_Click();
+    EXPECT_EQ(db.scalar("SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = '" + siete + "'").toDouble(), 12.0);
+    EXPECT_EQ(db.count("V_MA_PRECIOS_BORRADOR", "IDARTICULO = '" + siete + "'"), 0);
+    EXPECT_EQ(Claves(), QStringList({"A1"}));
+}
+
+TEST_F(Borrador, RefusedDeleteOfAnAppliedRowAnsweredAbortEndsTheRun)
+{
+    db.exec("CREATE TRIGGER T_NO_BORRA BEFORE DELETE ON V_MA_PRECIOS_BORRADOR WHEN OLD.IDARTICULO = 'A2' "
+            "BEGIN SELECT RAISE(ABORT, 'borrado rechazado'); END");
+    FrmBorradorPrecios& f = Abre();
+    EligeUsuario("Todos");
+    const long leidas = f.KxDbGrid1->FilasLeidas();
+    Selecciona(Fila("A2"), Fila("A3"));
+    TestOperator().answerMsgBox(MsgBoxResult::Yes).answerMsgBox(MsgBoxResult::Abort);
+    f.cmdAplicar_Click();
+    ASSERT_EQ(TestOperator().messages().size(), 2);
+    EXPECT_TRUE(TestOperator().messages()[1].contains("borrado rechazado"));
+    // A2's list row was written; the run stopped there: A3 untouched, "M" not purged, no reload.
+    EXPECT_EQ(db.scalar("SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = 'A2' AND IDLISTA = 'L1'").toDouble(), 70.0);
+    EXPECT_EQ(db.count("V_MA_PRECIOS_BORRADOR", "IDARTICULO = 'A3'"), 1);
+    EXPECT_EQ(db.count("V_MA_PRECIOS_BORRADOR", "TIPOLISTA = 'M'"), 1);
+    EXPECT_EQ(f.KxDbGrid1->FilasLeidas(), leidas);
+    EXPECT_FALSE(f.FrmCartel->isVisible());
+    EXPECT_TRUE(f.cmdAplicar->isEnabled());
+}
+
+TEST_F(Borrador, TemplatesAreSavedAppliedAndDeletedByName)
+{
+    FrmBorradorPrecios& f = Abre();
+    EXPECT_EQ(f.CboPlantilla->currentText(), "General");
+    f.OptEAN->setChecked(true);
+    f.TxtOmitir->setText("7");
+    f.CboPlantilla->setEditText("Mia");
+    f.AplicarPlantilla("Grabar");
+    EXPECT_GE(f.CboPlantilla->findText("Mia"), 0);
+    f.OptIdArticulo->setChecked(true);
+    f.TxtOmitir->setText("0");
+    f.CboPlantilla->setEditText("Mia");
+    f.AplicarPlantilla("Aplicar");
+    EXPECT_TRUE(f.OptEAN->isChecked());
+    EXPECT_EQ(f.TxtOmitir->text(), "7");
+    f.CboPlantilla->setEditText("Mia");
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    f.AplicarPlantilla("eliminar");
+    EXPECT_EQ(TestOperator().messages().value(0), "Seguro desea borrar la plantilla Mia");
+    EXPECT_LT(f.CboPlantilla->findText("Mia"), 0);
+}
+
+} // namespace
