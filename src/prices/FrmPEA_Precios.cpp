@@ -132,9 +132,11 @@ FrmPEA_Precios::FrmPEA_Precios(const Origen& origen, QWidget* parent) : QDialog(
 
 QString FrmPEA_Precios::select(const QString& primera) const
 {
-    QString s = QStringLiteral("SELECT ") + primera + QStringLiteral(" AS [LISTA O GRUPO], COSTO");
-    for (int n = 1; n <= 8; ++n) s += QStringLiteral(", PRECIO%1 AS [%2]").arg(n).arg(m_origen.NOM_PCLASE[n - 1]);
-    return s + QStringLiteral(", UTILIDAD, POLITICAPRECIOS, ID FROM V_MA_PRECIOS");
+    // The class columns take their captions in the grid's header, not as aliases of the
+    // statement: a caption is configuration text and never becomes part of the SQL.
+    return QStringLiteral("SELECT ") + primera +
+           QStringLiteral(" AS [LISTA O GRUPO], COSTO, PRECIO1, PRECIO2, PRECIO3, PRECIO4, PRECIO5, PRECIO6, PRECIO7, "
+                          "PRECIO8, UTILIDAD, POLITICAPRECIOS, ID FROM V_MA_PRECIOS");
 }
 
 QString FrmPEA_Precios::SentenciaListas(const QString& tipo) const
@@ -185,6 +187,7 @@ void FrmPEA_Precios::CargaListas(KxFlexGrid* grid, const QString& sql)
     Ignorando([&] {
         if (rs && rs->isOpen() && !rs->eof()) {
             grid->CargarRecordset(*rs);
+            for (int n = 1; n <= 8; ++n) grid->setTextMatrix(0, n + 2, m_origen.NOM_PCLASE[n - 1]);
             HayListas = true;
         }
     });
@@ -223,7 +226,7 @@ void FrmPEA_Precios::AgregaGrupos(KxFlexGrid* grid, const QString& sql)
             const int r = grid->Rows() - 1;
             grid->setTextMatrix(r, 1, grupo);
             grid->setTextMatrix(r, kColCosto, valor(QStringLiteral("Costo")));
-            for (int n = 1; n <= 8; ++n) grid->setTextMatrix(r, n + 2, valor(m_origen.NOM_PCLASE[n - 1]));
+            for (int n = 1; n <= 8; ++n) grid->setTextMatrix(r, n + 2, valor(QStringLiteral("PRECIO%1").arg(n)));
             grid->setTextMatrix(r, kColUtilidad, valor(QStringLiteral("Utilidad")));
             grid->setTextMatrix(r, kColPolitica, valor(QStringLiteral("PoliticaPrecios")));
             grid->setTextMatrix(r, 13, QStringLiteral("G"));
