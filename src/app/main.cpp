@@ -6,6 +6,7 @@
 
 #include "DB_Dll.h"
 #include "FrmBorradorPrecios.h"
+#include "FrmConfirmar.h"
 #include "FrmMA_ArticulosSuper.h"
 #include "FrmPreciosVenta.h"
 #include "Frm_PlanillaEdt.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv)
     InstalaPreciosVenta();
     // The price draft window of "&Ver Borrador".
     InstalaBorrador();
+    ModConfirmar::InstalaConfirmar();
     QString conexion;
     ModInicio::VerificaConexion(false, QString(), conexion, 3);
 

@@ -476,6 +476,7 @@ public:
     // The cost confirmation window, reached through a hook its owner installs: the hook fills
     // HayDatos, shows the window when there is something to show and reports a refusal.
     struct DatosConfirmar {
+        QString Codigo; // the text of the code field
         QString LblTitulo;
         QString pMonedaOriginal;
         bool Insumos = false;

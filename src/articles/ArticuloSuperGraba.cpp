@@ -155,6 +155,7 @@ bool ArticuloSuper::confirmaCosto(bool insumos)
         return false;
     DatosConfirmar d;
     d.Insumos = insumos;
+    d.Codigo = TxtFields[0].Texto;
     d.LblTitulo = QStringLiteral("El cambio en el Costo del Articulo ") + TxtFields[0].Texto.trimmed() +
                   QStringLiteral(" afecta el costo de los siguientes articulos:");
     d.pMonedaOriginal = QString::number(CmbMoneda.ListIndex + 1);

@@ -1,0 +1,711 @@
+#include "FrmPEA_Precios.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QSet>
+
+#include "DB_Dll.h"
+#include "ExtForm.h"
+#include "ExtUtil.h"
+#include "KxFlexGrid.h"
+#include "KxTeclas.h"
+#include "ModConfiguracion.h"
+#include "ModEstilos.h"
+#include "ModFormato.h"
+#include "ModGlobal.h"
+#include "Operator.h"
+#include "ProgramError.h"
+
+namespace {
+
+DB_Dll& Db() { return ModGlobal::gDB(); }
+ExtUtil& Util() { return gExtUtil(); }
+QString Q(const QString& s) { return DB_Dll::SQLValue(s, QStringLiteral("'")); }
+int Px(int twips) { return KxFlexGrid::Pixeles(twips); }
+int Tw(int px) { return KxFlexGrid::Twips(px); }
+
+constexpr int kColCosto = 2;
+constexpr int kColUtilidad = 11;
+constexpr int kColPolitica = 12;
+constexpr int kColumnas = 14;
+
+// Runs one step with errors ignored.
+template <class F> void Ignorando(F&& f)
+{
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+// ---- opening ------------------------------------------------------------------------------------------
+
+FrmPEA_Precios::Origen FrmPEA_Precios::DesdePlanilla(const KxFlexGrid& Grilla, const std::array<QString, 8>& Clases)
+{
+    auto columna = [&](const QString& titulo) {
+        for (int c = 0; c < Grilla.Cols(); ++c)
+            if (Grilla.TextMatrix(0, c).compare(titulo, Qt::CaseInsensitive) == 0) return c;
+        return -1;
+    };
+    Origen o;
+    const int r = Grilla.Row();
+    const int ci = columna(QStringLiteral("IdArticulo"));
+    const int cd = columna(QStringLiteral("Descripcion"));
+    if (ci >= 0) o.IdArticulo = Grilla.TextMatrix(r, ci);
+    if (cd >= 0) o.Descripcion = Grilla.TextMatrix(r, cd);
+    o.NOM_PCLASE = Clases;
+    return o;
+}
+
+void FrmPEA_Precios::Abre(const Origen& origen, QWidget* parent)
+{
+    FrmPEA_Precios f(origen, parent);
+    if (!f.Form_Load()) return;
+    f.exec();
+}
+
+FrmPEA_Precios::FrmPEA_Precios(const Origen& origen, QWidget* parent) : QDialog(parent), m_origen(origen)
+{
+    setObjectName(QStringLiteral("FrmPEA_Precios"));
+    setWindowTitle(QStringLiteral("Precios"));
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(Px(10095), Px(4710));
+
+    QFont negrita(QStringLiteral("MS Sans Serif"));
+    negrita.setPointSizeF(8.25);
+    negrita.setBold(true);
+    auto etiqueta = [&](const QString& nombre, const QString& texto, int x, int y) {
+        auto* l = new QLabel(texto, this);
+        l->setObjectName(nombre);
+        l->setFont(negrita);
+        l->setAutoFillBackground(true);
+        QPalette p = l->palette();
+        p.setColor(QPalette::Window, palette().color(QPalette::Dark));
+        l->setPalette(p);
+        l->setGeometry(Px(x), Px(y), Px(10125), Px(240));
+        return l;
+    };
+    lblCompras = etiqueta(QStringLiteral("lblCompras"), QStringLiteral("   Listas de Precios de Compras"), 0, 0);
+    MSFlexGrid1 = new KxFlexGrid(this);
+    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
+    MSFlexGrid1->setGeometry(Px(-15), Px(210), Px(10110), Px(2070));
+    PicNivel = new QFrame(this);
+    PicNivel->setObjectName(QStringLiteral("PicNivel"));
+    PicNivel->setAutoFillBackground(true);
+    PicNivel->setCursor(Qt::SizeVerCursor);
+    PicNivel->setGeometry(0, Px(2310), Px(10080), Px(90));
+    {
+        QPalette p = PicNivel->palette();
+        p.setColor(QPalette::Window, palette().color(QPalette::Button));
+        PicNivel->setPalette(p);
+    }
+    PicNivel->installEventFilter(this);
+    lblVentas = etiqueta(QStringLiteral("lblVentas"), QStringLiteral("   Listas de Precios de Ventas"), 45, 2430);
+    MSFlexGrid2 = new KxFlexGrid(this);
+    MSFlexGrid2->setObjectName(QStringLiteral("MSFlexGrid2"));
+    MSFlexGrid2->setGeometry(0, Px(2700), Px(10110), Px(2025));
+    for (KxFlexGrid* g : {MSFlexGrid1, MSFlexGrid2}) {
+        g->setRows(2);
+        g->setCols(2);
+        g->setFixedRows(1);
+        g->setFixedCols(1);
+    }
+    auto editor = [&](const QString& nombre) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(nombre);
+        e->setFrame(false);
+        e->resize(Px(720), Px(285));
+        e->hide();
+        return e;
+    };
+    txtEditC = editor(QStringLiteral("txtEditC"));
+    txtEditV = editor(QStringLiteral("txtEditV"));
+    conecta(MSFlexGrid1, txtEditC);
+    conecta(MSFlexGrid2, txtEditV);
+}
+
+QString FrmPEA_Precios::select(const QString& primera) const
+{
+    // The class columns take their captions in the grid's header, not as aliases of the
+    // statement: a caption is configuration text and never becomes part of the SQL.
+    return QStringLiteral("SELECT ") + primera +
+           QStringLiteral(" AS [LISTA O GRUPO], COSTO, PRECIO1, PRECIO2, PRECIO3, PRECIO4, PRECIO5, PRECIO6, PRECIO7, "
+                          "PRECIO8, UTILIDAD, POLITICAPRECIOS, ID FROM V_MA_PRECIOS");
+}
+
+QString FrmPEA_Precios::SentenciaListas(const QString& tipo) const
+{
+    return select(QStringLiteral("NOMBRE")) + QStringLiteral(" WHERE IDARTICULO = ") + Q(m_origen.IdArticulo) +
+           QStringLiteral(" AND (GRUPO IS NULL OR GRUPO = '') AND TIPOLISTA = ") + Q(tipo);
+}
+
+QString FrmPEA_Precios::SentenciaGrupos(const QString& tipo) const
+{
+    return select(QStringLiteral("GRUPO")) + QStringLiteral(" WHERE IDARTICULO = ") + Q(m_origen.IdArticulo) +
+           QStringLiteral(" AND NOT (GRUPO IS NULL OR GRUPO = '') AND TIPOLISTA = ") + Q(tipo);
+}
+
+bool FrmPEA_Precios::Form_Load()
+{
+    Ignorando([&] {
+        setWindowTitle(QStringLiteral(" Precios para el artículo:    ") + m_origen.IdArticulo.trimmed() +
+                       QStringLiteral(" - ") + m_origen.Descripcion);
+    });
+    const std::pair<KxFlexGrid*, QString> grillas[] = {{MSFlexGrid1, QStringLiteral("C")}, {MSFlexGrid2, QStringLiteral("V")}};
+    for (const auto& [g, tipo] : grillas) {
+        Ignorando([&] { CargaListas(g, SentenciaListas(tipo)); });
+        Ignorando([&] { AgregaGrupos(g, SentenciaGrupos(tipo)); });
+        Ignorando([&] { AjustaAnchos(g); });
+        Ignorando([&] { NumeraFilas(g); });
+    }
+    if (MSFlexGrid1->Rows() > 1) {
+        MSFlexGrid1->setFocus(Qt::OtherFocusReason);
+    } else if (MSFlexGrid2->Rows() > 1) {
+        MSFlexGrid2->setFocus(Qt::OtherFocusReason);
+    } else {
+        MsgBox(QStringLiteral("El artículo seleccionado no integra ninguna lista de precios."), MsgBoxStyle::Information,
+               QStringLiteral("Aviso al Usuario"));
+        close();
+        return false;
+    }
+    Ignorando([&] { ModEstilos::AplicarEstilo(this, true, -1); });
+    return true;
+}
+
+void FrmPEA_Precios::CargaListas(KxFlexGrid* grid, const QString& sql)
+{
+    HayListas = false;
+    Ignorando([&] { grid->Clear(); });
+    RecordsetPtr rs;
+    Ignorando([&] { Db().AbrirRecordset(sql, rs, nullptr, 0, 1, -1, true); });
+    Ignorando([&] {
+        if (rs && rs->isOpen() && !rs->eof()) {
+            grid->CargarRecordset(*rs);
+            for (int n = 1; n <= 8; ++n) grid->setTextMatrix(0, n + 2, m_origen.NOM_PCLASE[n - 1]);
+            HayListas = true;
+        }
+    });
+    Db().CierraRecordset(rs);
+}
+
+void FrmPEA_Precios::PreparaEncabezados(KxFlexGrid* grid)
+{
+    grid->Clear();
+    grid->setCols(kColumnas);
+    grid->setRows(2);
+    QStringList titulos{QStringLiteral("LISTA O GRUPO"), QStringLiteral("COSTO")};
+    for (const QString& c : m_origen.NOM_PCLASE) titulos << c;
+    titulos << QStringLiteral("UTILIDAD") << QStringLiteral("POLITICAPRECIOS") << QStringLiteral("ID");
+    for (int c = 1; c < kColumnas; ++c) grid->setTextMatrix(0, c, titulos[c - 1]);
+}
+
+void FrmPEA_Precios::AgregaGrupos(KxFlexGrid* grid, const QString& sql)
+{
+    if (!HayListas) Ignorando([&] { PreparaEncabezados(grid); });
+    RecordsetPtr rs;
+    Ignorando([&] { Db().AbrirRecordset(sql, rs, nullptr, 0, 1, -1, true); });
+    if (!rs || !rs->isOpen() || rs->eof()) {
+        Db().CierraRecordset(rs);
+        // Neither lists nor groups: the header row alone, so that the grid counts as empty.
+        if (!HayListas) Ignorando([&] { grid->setRows(1); });
+        return;
+    }
+    auto valor = [&](const QString& campo) { return Util().ValorCampoTexto(rs->field(campo)); };
+    QString anterior;
+    for (; !rs->eof(); rs->moveNext()) {
+        Ignorando([&] {
+            const QString grupo = valor(QStringLiteral("lista o grupo"));
+            if (grupo.compare(anterior, Qt::CaseInsensitive) == 0 && !anterior.isEmpty()) return;
+            if (HayListas) grid->setRows(grid->Rows() + 1);
+            const int r = grid->Rows() - 1;
+            grid->setTextMatrix(r, 1, grupo);
+            grid->setTextMatrix(r, kColCosto, valor(QStringLiteral("Costo")));
+            for (int n = 1; n <= 8; ++n) grid->setTextMatrix(r, n + 2, valor(QStringLiteral("PRECIO%1").arg(n)));
+            grid->setTextMatrix(r, kColUtilidad, valor(QStringLiteral("Utilidad")));
+            grid->setTextMatrix(r, kColPolitica, valor(QStringLiteral("PoliticaPrecios")));
+            grid->setTextMatrix(r, 13, QStringLiteral("G"));
+            if (!HayListas) grid->setRows(grid->Rows() + 1);
+            anterior = grupo;
+        });
+    }
+    if (!HayListas) Ignorando([&] { grid->setRows(grid->Rows() - 1); });
+    Db().CierraRecordset(rs);
+}
+
+int FrmPEA_Precios::textoAncho(int letras) const
+{
+    return Tw(fontMetrics().horizontalAdvance(QString(letras, QLatin1Char('X'))));
+}
+
+void FrmPEA_Precios::AjustaAnchos(KxFlexGrid* grid)
+{
+    for (int c = 1; c < grid->Cols(); ++c) {
+        int n = 0;
+        for (int r = 0; r < grid->Rows(); ++r) n = std::max(n, int(grid->TextMatrix(r, c).size()));
+        grid->setColWidth(c, n < 20 ? textoAncho(n) + 500 : textoAncho(n) - 500);
+    }
+    grid->setColWidth(grid->Cols() - 1, 0);
+}
+
+void FrmPEA_Precios::NumeraFilas(KxFlexGrid* grid)
+{
+    for (int r = 1; r < grid->Rows(); ++r) grid->setTextMatrix(r, 0, QString::number(r));
+    grid->setColWidth(0, textoAncho(int(QString::number(grid->Rows()).size()) + 2));
+}
+
+// ---- window events ---------------------------------------------------------------------------------------
+
+void FrmPEA_Precios::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    const int ancho = width();
+    for (QWidget* w : {static_cast<QWidget*>(lblCompras), static_cast<QWidget*>(MSFlexGrid1), static_cast<QWidget*>(MSFlexGrid2)})
+        if (w) w->resize(ancho - Px(100), w->height());
+    if (lblVentas) lblVentas->resize(ancho - Px(11), lblVentas->height());
+}
+
+void FrmPEA_Precios::PicNivel_MouseDown()
+{
+    ArrastrandoNivel = true;
+    QPalette p = PicNivel->palette();
+    p.setColor(QPalette::Window, palette().color(QPalette::Mid));
+    PicNivel->setPalette(p);
+}
+
+void FrmPEA_Precios::PicNivel_MouseUp(int Y)
+{
+    // The whole move happens at the release; a size a control refuses is skipped.
+    const int dy = Px(Y);
+    Ignorando([&] { MSFlexGrid2->move(MSFlexGrid2->x(), MSFlexGrid2->y() + dy); });
+    Ignorando([&] { lblVentas->move(lblVentas->x(), MSFlexGrid2->y() - lblVentas->height()); });
+    Ignorando([&] { PicNivel->move(PicNivel->x(), lblVentas->y() - Px(100)); });
+    Ignorando([&] {
+        if (MSFlexGrid2->height() - dy >= 0) MSFlexGrid2->resize(MSFlexGrid2->width(), MSFlexGrid2->height() - dy);
+    });
+    Ignorando([&] {
+        if (MSFlexGrid1->height() + dy >= 0) MSFlexGrid1->resize(MSFlexGrid1->width(), MSFlexGrid1->height() + dy);
+    });
+    ArrastrandoNivel = false;
+    QPalette p = PicNivel->palette();
+    p.setColor(QPalette::Window, palette().color(QPalette::Button));
+    PicNivel->setPalette(p);
+}
+
+void FrmPEA_Precios::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+KxFlexGrid* FrmPEA_Precios::grillaDe(const QLineEdit* edt) const
+{
+    return edt && edt->objectName() == QLatin1String("txtEditC") ? MSFlexGrid1 : MSFlexGrid2;
+}
+
+QLineEdit* FrmPEA_Precios::editorDe(const KxFlexGrid* grid) const
+{
+    return grid && grid->objectName().compare(QLatin1String("MsFlexGrid1"), Qt::CaseInsensitive) == 0 ? txtEditC : txtEditV;
+}
+
+QString FrmPEA_Precios::DataField(const QLineEdit* Texto) { return Texto ? Texto->property("DataField").toString() : QString(); }
+
+void FrmPEA_Precios::SetDataField(QLineEdit* Texto, const QString& nombre)
+{
+    if (Texto) Texto->setProperty("DataField", nombre);
+}
+
+void FrmPEA_Precios::TextPropiedades(QLineEdit* Texto, int Columna)
+{
+    SetDataField(Texto, grillaDe(Texto)->TextMatrix(0, Columna));
+}
+
+void FrmPEA_Precios::dejaCelda(KxFlexGrid* grid, QLineEdit* edt)
+{
+    // The cell shows the editor's text; nothing is written here.
+    if (edt->isHidden()) return;
+    grid->setTextMatrix(grid->Row(), grid->Col(), edt->text());
+    edt->hide();
+}
+
+void FrmPEA_Precios::conecta(KxFlexGrid* grid, QLineEdit* edt)
+{
+    auto activa = [this, grid, edt] {
+        EditorActivo = edt;
+        TextPropiedades(edt, grid->Col());
+    };
+    connect(grid, &KxFlexGrid::Click, this, activa);
+    connect(grid, &KxFlexGrid::EnterCell, this, activa);
+    connect(grid, &KxFlexGrid::KeyDown, this, [this, grid, edt, activa](int* KeyCode, int*) {
+        if (*KeyCode == 27) {
+            grid->ConsumirTecla();
+            close();
+            return;
+        }
+        activa();
+    });
+    connect(grid, &KxFlexGrid::LeaveCell, this, [this, grid, edt] { dejaCelda(grid, edt); });
+    connect(grid, &KxFlexGrid::GotFocus, this, [this, grid, edt, activa] {
+        activa();
+        dejaCelda(grid, edt);
+    });
+    connect(grid, &KxFlexGrid::DblClick, this, [this, grid, edt] { MsflexGridEdt(grid, edt, 32); });
+    connect(grid, &KxFlexGrid::KeyPress, this, [this, grid, edt](int* KeyAscii) {
+        if (*KeyAscii == 27) return;
+        MsflexGridEdt(grid, edt, *KeyAscii);
+    });
+    edt->installEventFilter(this);
+}
+
+bool FrmPEA_Precios::eventFilter(QObject* obj, QEvent* ev)
+{
+    if (obj == PicNivel) {
+        if (ev->type() == QEvent::MouseButtonPress) {
+            PicNivel_MouseDown();
+        } else if (ev->type() == QEvent::MouseButtonRelease) {
+            PicNivel_MouseUp(Tw(int(static_cast<QMouseEvent*>(ev)->position().y())));
+        }
+        return false;
+    }
+    auto* edt = qobject_cast<QLineEdit*>(obj);
+    if (edt && (edt == txtEditC || edt == txtEditV)) {
+        if (ev->type() == QEvent::FocusIn) {
+            TextPropiedades(edt, grillaDe(edt)->Col());
+            EditorActivo = edt;
+        } else if (ev->type() == QEvent::KeyPress) {
+            auto* ke = static_cast<QKeyEvent*>(ev);
+            // The window sees every key first: Escape closes it, the editor's text dropped.
+            if (ke->key() == Qt::Key_Escape) {
+                edt->hide();
+                close();
+                return true;
+            }
+            const int k = KxTeclas::CodigoTecla(ke);
+            if (k) txtEdit_KeyDown(edt, k);
+            int a = KxTeclas::CodigoCaracter(ke);
+            if (a) {
+                const int original = a;
+                txtEdit_KeyPress(edt, a);
+                if (a == 0) return true;
+                if (a != original) {
+                    edt->insert(QString(QChar(a)));
+                    return true;
+                }
+            }
+        }
+    }
+    return QDialog::eventFilter(obj, ev);
+}
+
+void FrmPEA_Precios::txtEdit_KeyDown(QLineEdit* Edt, int KeyCode)
+{
+    EditorActivo = Edt;
+    int k = KeyCode;
+    if (!gExtForm().EsTeclaAceptar(k)) return;
+    CampoValida(EditorActivo);
+    if (CampoInvalido) return;
+    m_grupoRehusado = false;
+    UpdateaCampo(Edt);
+    EditKeyCode(grillaDe(Edt), Edt, KeyCode, 0);
+}
+
+void FrmPEA_Precios::txtEdit_KeyPress(QLineEdit* Edt, int& KeyAscii)
+{
+    if (KeyAscii == 13) {
+        KeyAscii = 0;
+        EditorActivo = Edt;
+        return;
+    }
+    EditorActivo = Edt;
+    if (grillaDe(Edt)->Col() == 0) return;
+    if (KeyAscii == ',' || KeyAscii == '.') {
+        const QString sep = gExtForm().CaracterDecimal();
+        if (sep.isEmpty()) return;
+        KeyAscii = sep.at(0).unicode();
+        // One decimal separator at most.
+        if (Edt->text().trimmed().contains(sep.at(0))) KeyAscii = 0;
+    }
+}
+
+void FrmPEA_Precios::MsflexGridEdt(KxFlexGrid* MsFlexGrid, QLineEdit* Edt, int KeyAscii)
+{
+    TextPropiedades(Edt, MsFlexGrid->Col());
+    if (!ColEdit(MsFlexGrid, MsFlexGrid->Col(), MsFlexGrid->Row())) {
+        avanza(MsFlexGrid);
+        return;
+    }
+    if (KeyAscii >= 0 && KeyAscii <= 32) {
+        Edt->setText(MsFlexGrid->Text());
+        Edt->setCursorPosition(int(Edt->text().size()));
+    } else {
+        Edt->setText(QString(QChar(KeyAscii)));
+        Edt->setCursorPosition(1);
+    }
+    const QRect celda = MsFlexGrid->RectCelda(MsFlexGrid->Row(), MsFlexGrid->Col());
+    const QPoint p = MsFlexGrid->mapTo(this, celda.topLeft());
+    Edt->setGeometry(QRect(p, celda.size()));
+    Edt->show();
+    Edt->raise();
+    TextPropiedades(Edt, MsFlexGrid->Col());
+    revisaDesplazamiento(MsFlexGrid);
+    Edt->setFocus(Qt::OtherFocusReason);
+    EditorActivo = Edt;
+}
+
+void FrmPEA_Precios::revisaDesplazamiento(KxFlexGrid* grid)
+{
+    if (grid->CellTop() + grid->CellHeight() > grid->Height()) grid->setTopRow(grid->TopRow() + 1);
+}
+
+void FrmPEA_Precios::avanza(KxFlexGrid* grid)
+{
+    auto envia = [grid](Qt::Key k) {
+        QCoreApplication::postEvent(grid, new QKeyEvent(QEvent::KeyPress, k, Qt::NoModifier));
+        QCoreApplication::postEvent(grid, new QKeyEvent(QEvent::KeyRelease, k, Qt::NoModifier));
+    };
+    if (grid->Col() == grid->Cols() - 2) {
+        if (grid->Row() < grid->Rows() - 1) {
+            grid->setCol(1);
+            envia(Qt::Key_Down);
+        }
+        return;
+    }
+    envia(Qt::Key_Right);
+}
+
+int FrmPEA_Precios::columnaVenta() const
+{
+    const int clase = int(Util().ValorCurrency(ModConfiguracion::Cfg(QStringLiteral("ClasePrecioVenta"))).toDouble());
+    return clase + 2;
+}
+
+void FrmPEA_Precios::EditKeyCode(KxFlexGrid* MsFlexGrid, QLineEdit* Edt, int KeyCode, int /*Shift*/)
+{
+    auto trata = [](const ProgramError& e) {
+        if (e.number() == 5) return 5;
+        return Util().TratamientoErrores(e, MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical, QStringLiteral("EditKeyCode"));
+    };
+    try {
+        switch (KeyCode) {
+        case 13: {
+            RunTreatedStep(trata, [&] {
+                MsFlexGrid->setFocus(Qt::OtherFocusReason);
+                QCoreApplication::processEvents();
+                // The grid's focus handler puts the text into the cell; where the focus did not
+                // move (a window not active), the same is done here.
+                dejaCelda(MsFlexGrid, Edt);
+            });
+            const int col = MsFlexGrid->Col();
+            if (col == kColCosto || col == columnaVenta() || col == kColUtilidad) RunTreatedStep(trata, [&] { recalcula(MsFlexGrid); });
+            RunTreatedStep(trata, [&] { avanza(MsFlexGrid); });
+            break;
+        }
+        case 27:
+            RunTreatedStep(trata, [&] {
+                Edt->hide();
+                MsFlexGrid->setFocus(Qt::OtherFocusReason);
+            });
+            break;
+        case 38:
+            RunTreatedStep(trata, [&] {
+                MsFlexGrid->setFocus(Qt::OtherFocusReason);
+                QCoreApplication::processEvents();
+                if (MsFlexGrid->Row() > MsFlexGrid->FixedRows()) MsFlexGrid->setRow(MsFlexGrid->Row() - 1);
+            });
+            break;
+        case 40:
+            RunTreatedStep(trata, [&] {
+                MsFlexGrid->setFocus(Qt::OtherFocusReason);
+                QCoreApplication::processEvents();
+                if (MsFlexGrid->Row() < MsFlexGrid->Rows() - 1) {
+                    MsFlexGrid->setRow(MsFlexGrid->Row() + 1);
+                    MsFlexGrid->setCol(0);
+                }
+            });
+            break;
+        default:
+            break;
+        }
+        RunTreatedStep(trata, [&] { revisaDesplazamiento(MsFlexGrid); });
+    } catch (const StepAbandoned&) {
+    }
+}
+
+void FrmPEA_Precios::recalcula(KxFlexGrid* grid)
+{
+    const int P = columnaVenta();
+    // Without a sale class (1 to 8) there is no sale price to follow or to follow from.
+    if (P < 3 || P > 10) return;
+    // A change the operator declined for a group is not followed by its derived value.
+    if (m_grupoRehusado) return;
+    const int r = grid->Row();
+    const int col = grid->Col();
+    QLineEdit* e = editorDe(grid);
+    auto monto = [&](const QString& t) { return Util().ValorCurrency(t); };
+    Recalculando = true;
+    const QString guardado = e->text();
+    try {
+        if (col == kColUtilidad) {
+            const Currency precio = CalPorcUtilidad(monto(grid->TextMatrix(r, kColCosto)), monto(e->text()),
+                                                    monto(grid->TextMatrix(r, P)), false);
+            grid->setTextMatrix(r, P, ModFormato::FmtMoneda(precio, -1, false, 0));
+            e->setText(precio.toString(4));
+            EditorActivo = e;
+            TextPropiedades(e, P);
+            UpdateaCampo(EditorActivo);
+        } else {
+            const Currency margen =
+                col == kColCosto
+                    ? CalPorcUtilidad(monto(e->text()), monto(grid->TextMatrix(r, kColUtilidad)), monto(grid->TextMatrix(r, P)), true)
+                    : CalPorcUtilidad(monto(grid->TextMatrix(r, kColCosto)), monto(grid->TextMatrix(r, kColUtilidad)),
+                                      monto(e->text()), true);
+            grid->setTextMatrix(r, kColUtilidad, ModFormato::FmtMoneda(margen, -1, false, 0));
+            e->setText(margen.toString(4));
+            EditorActivo = e;
+            SetDataField(e, QStringLiteral("Utilidad"));
+            UpdateaCampo(EditorActivo);
+        }
+    } catch (...) {
+        e->setText(guardado);
+        Recalculando = false;
+        throw;
+    }
+    e->setText(guardado);
+    Recalculando = false;
+}
+
+// ---- cell rules ------------------------------------------------------------------------------------------
+
+Currency FrmPEA_Precios::CalPorcUtilidad(const Currency& pBase, const Currency& pUtilidad, const Currency& pFinal,
+                                         bool pCalUtilidad)
+{
+    double r = 0;
+    if (pCalUtilidad) {
+        if (pBase > Currency()) r = (pFinal.toDouble() / pBase.toDouble() - 1) * 100;
+    } else {
+        if (pUtilidad > Currency()) r = pBase.toDouble() * (pUtilidad.toDouble() / 100 + 1);
+    }
+    return Util().ValorCurrency(QString::number(r, 'f', 10));
+}
+
+bool FrmPEA_Precios::ColEdit(KxFlexGrid* MsFlexGrid, int col, int Row)
+{
+    if (MsFlexGrid->TextMatrix(Row, 1).isEmpty()) return false;
+    const QString D = DataField(editorDe(MsFlexGrid));
+    auto es = [&](const char* t) { return D.compare(QLatin1String(t), Qt::CaseInsensitive) == 0; };
+    if (es("LISTA O GRUPO") || es("ID") || es("POLITICAPRECIOS")) return false;
+    int clase = 0;
+    for (int n = 1; n <= 8 && !clase; ++n)
+        if (D.compare(m_origen.NOM_PCLASE[n - 1], Qt::CaseInsensitive) == 0) clase = n;
+    if (!es("COSTO") && !clase) return true;
+
+    const QString bloqueos = Db()
+                                 .DatosTabla(QStringLiteral("V_MA_PRECIOS"), MsFlexGrid->TextMatrix(Row, MsFlexGrid->Cols() - 1),
+                                             QStringLiteral("MODIFICAPRECIOS"), QStringLiteral("ID"), 8, QString(), true, false)
+                                 .toString();
+    if (bloqueos.contains(QString::number(col - 2))) return false;
+
+    const QString politica = MsFlexGrid->TextMatrix(Row, kColPolitica);
+    if (politica.isEmpty()) return true;
+    bool resultado = true;
+    RecordsetPtr rs;
+    Db().AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_POLITICAPRECIOS WHERE CODIGO = ") + Q(Util().LimitaLargo(politica, 4)),
+                        rs, nullptr, 0, 1, -1, true);
+    if (rs && rs->isOpen() && !rs->eof()) {
+        auto texto = [&](const QString& c) { return rs->hasField(c) ? Util().ValorCampoTexto(rs->field(c)) : QString(); };
+        if (es("COSTO")) {
+            if (texto(QStringLiteral("FCOSTO")).compare(QLatin1String("<COSTO>"), Qt::CaseInsensitive) != 0) resultado = false;
+        } else {
+            const QString numero = QStringLiteral("CLASE%1").arg(clase);
+            const QString formula = clase == 8 ? QStringLiteral("FCLASE8") : QStringLiteral("fClase%1").arg(clase);
+            const QString token = QStringLiteral("<CLASE%1>").arg(clase);
+            if (Util().ValorCurrency(rs->field(numero)) > Currency() ||
+                texto(formula).compare(token, Qt::CaseInsensitive) != 0)
+                resultado = false;
+        }
+    }
+    Db().CierraRecordset(rs);
+    return resultado;
+}
+
+void FrmPEA_Precios::CampoValida(QLineEdit* Texto)
+{
+    CampoInvalido = false;
+    try {
+        RunTreatedStep([](const ProgramError& e) { return Util().TratamientoErrores(e, MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical, QStringLiteral("CAMPO_VALIDA")); },
+                       [&] {
+                           const QString V = Texto->text().trimmed();
+                           const QString D = DataField(Texto).trimmed();
+                           bool numerica = D.compare(QLatin1String("COSTO"), Qt::CaseInsensitive) == 0 ||
+                                           D.compare(QLatin1String("UTILIDAD"), Qt::CaseInsensitive) == 0;
+                           for (const QString& c : m_origen.NOM_PCLASE)
+                               if (D.compare(c, Qt::CaseInsensitive) == 0) numerica = true;
+                           if (numerica && !V.isEmpty() && !Util().EsNumero(V)) {
+                               CampoInvalido = true;
+                               MsgBox(QStringLiteral("Debe ingresar un valor numérico."), MsgBoxStyle::Critical,
+                                      QStringLiteral("Aviso al operador..."));
+                           }
+                       });
+    } catch (const StepAbandoned&) {
+    }
+}
+
+void FrmPEA_Precios::UpdateaCampo(QLineEdit* txt)
+{
+    auto trata = [](const ProgramError& e) {
+        return Util().TratamientoErrores(e, MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical, QStringLiteral("UpdateaCampo"));
+    };
+    try {
+        const QString D = DataField(txt).trimmed();
+        QString C;
+        for (int n = 1; n <= 8 && C.isEmpty(); ++n)
+            if (D.compare(m_origen.NOM_PCLASE[n - 1], Qt::CaseInsensitive) == 0) C = QStringLiteral("PRECIO%1").arg(n);
+        if (C.isEmpty() && (D.compare(QLatin1String("UTILIDAD"), Qt::CaseInsensitive) == 0 ||
+                            D.compare(QLatin1String("COSTO"), Qt::CaseInsensitive) == 0))
+            C = D;
+        if (C.isEmpty()) {
+            MsgBox(QStringLiteral("No se puede Actualizar el campo ") + D, MsgBoxStyle::Information,
+                   QStringLiteral("Aviso al operador"));
+            return;
+        }
+        const QString t = txt->text().trimmed();
+        const QString valor = t.isEmpty() ? QStringLiteral("0") : DB_Dll::SQLValue(t, QStringLiteral("@"));
+        KxFlexGrid* grid = grillaDe(txt);
+        const int r = grid->Row();
+        const QString K = grid->TextMatrix(r, grid->Cols() - 1).trimmed();
+        QString sql;
+        if (K.compare(QLatin1String("G"), Qt::CaseInsensitive) != 0) {
+            sql = QStringLiteral("UPDATE V_MA_PRECIOS SET ") + C + QStringLiteral(" = ") + valor +
+                  QStringLiteral(", DESDETRIGGER = 0 WHERE ID = ") + QString::number(Util().ValorLong(K));
+        } else {
+            const QString G = grid->TextMatrix(r, 1);
+            if (!Recalculando) {
+                if (MsgBox(QStringLiteral("Ha cambiado un valor a un grupo, lo cual afectará a todas las listas de precios "
+                                          "que integran este grupo.") +
+                               QStringLiteral("\n") + QStringLiteral("¿Confirma?"),
+                           MsgBoxStyle::YesNo | MsgBoxStyle::Question, QStringLiteral("Atención")) != MsgBoxResult::Yes) {
+                    MsgBox(QStringLiteral("Los cambios no se han afectuado."), MsgBoxStyle::OKOnly, QString());
+                    m_grupoRehusado = true;
+                    return;
+                }
+            }
+            sql = QStringLiteral("UPDATE V_MA_PRECIOS SET ") + C + QStringLiteral(" = ") + valor +
+                  QStringLiteral(", DESDETRIGGER = 0 WHERE GRUPO = ") + Q(G) + QStringLiteral(" AND IDARTICULO = ") +
+                  Q(m_origen.IdArticulo);
+        }
+        RunTreatedStep(trata, [&] {
+            if (!Db().gCnn) throw ProgramError(3709, QStringLiteral("La conexión no está abierta."), QStringLiteral("UpdateaCampo"));
+            Db().gCnn->execute(sql);
+        });
+        QCoreApplication::processEvents();
+    } catch (const StepAbandoned&) {
+    }
+}
