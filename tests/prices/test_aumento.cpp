@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QCheckBox>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,7 +11,10 @@
 #include <vector>
 
 #include "AumentoFixture.h"
+#include "Frm_PlanillaEdt.h"
+#include "KxFlexGrid.h"
 #include "Operator.h"
+#include "sheet/AperturasPlanilla.h"
 #include "frmAumentoBorradorPrecios.h"
 #include "modAplicarAumento.h"
 
@@ -291,6 +296,44 @@ TEST_F(AumentoDb, RoundingOfTheRaisedPriceHalvesToEven)
     QString lista = "1";
     AplicarAumentoBorrador(p, "A1", nullptr, lista, QVariant(0), QString());
     EXPECT_DOUBLE_EQ(Lista("UTILIDAD", "   1", "A1").toDouble(), 100.0);
+}
+
+} // namespace
+
+namespace {
+
+// ---- the sheet's command -------------------------------------------------------------------------
+
+TEST_F(AumentoDb, SheetCommandOpensTheDialogOverTheLoadedPage)
+{
+    db.exec("INSERT INTO TA_USUARIOS (NOMBRE, PASSWORD, SISTEMA) VALUES ('ANA', '', 'zm400qt')");
+    ModGlobal::gDB().gEsAdmin = true;
+    auto previas = AperturasPlanilla::Instala({});
+    InstalaAumento();
+    ASSERT_TRUE(bool(AperturasPlanilla::Instaladas().aumento));
+    Frm_PlanillaEdt hoja;
+    hoja.Form_Load();
+    hoja.CmdCargar_Click();
+    ASSERT_GE(hoja.GrillaPlanilla->Rows(), 3);
+    EXPECT_EQ(hoja.ColId("IdArticulo"), 1);
+    QString leidas;
+    QTimer reloj;
+    reloj.setInterval(10);
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        auto* d = hoja.findChild<frmAumentoBorradorPrecios*>();
+        if (!d || !d->isVisible()) return;
+        reloj.stop();
+        leidas = d->ListaArticulos();
+        d->reject();
+    });
+    reloj.start();
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    hoja.cmdAumento_Click();
+    EXPECT_TRUE(leidas.split(',').contains("A1")) << leidas.toStdString();
+    EXPECT_TRUE(leidas.split(',').contains("B2")) << leidas.toStdString();
+    EXPECT_EQ(TestOperator().titles(), QStringList({"Aviso"}));
+    AperturasPlanilla::Instala(previas);
+    hoja.Form_Unload();
 }
 
 } // namespace
