@@ -337,3 +337,61 @@ TEST_F(AumentoDb, SheetCommandOpensTheDialogOverTheLoadedPage)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AumentoDb, CostComponentInPlaceRewritesTheSaleClassMarginOnly)
+{
+    Borrador(false);
+    db.exec("UPDATE V_MA_ARTICULOS SET PRECIO1 = 10, PRECIO2 = 4, UTILIDAD = 3 WHERE IDARTICULO = 'A1'");
+    gAumentoConfirmado = true;
+    double p = 10;
+    QString lista = "P01";
+    AplicarAumentoBorrador(p, "A1", nullptr, lista, QVariant(false), QString());
+    auto articulo = [&](const QString& c) { return Valor("SELECT " + c + " FROM V_MA_ARTICULOS WHERE IDARTICULO = 'A1'"); };
+    EXPECT_DOUBLE_EQ(articulo("PRECIO1").toDouble(), 11.0);
+    EXPECT_DOUBLE_EQ(articulo("UTILIDAD").toDouble(), 37.5); // 11 over the cost of 8
+    EXPECT_DOUBLE_EQ(articulo("COSTO").toDouble(), 8.0);     // no re-costing without RETAIL
+    EXPECT_DOUBLE_EQ(ValorTpv("SELECT PRECIO1 FROM V_MA_ARTICULOS WHERE IDARTICULO = 'A1'").toDouble(), 11.0);
+    lista = "P02";
+    AplicarAumentoBorrador(p, "A1", nullptr, lista, QVariant(false), QString());
+    EXPECT_DOUBLE_EQ(articulo("PRECIO2").toDouble(), 4.4);
+    EXPECT_DOUBLE_EQ(articulo("UTILIDAD").toDouble(), 37.5);
+}
+
+TEST_F(AumentoDb, FailedRowWriteIsCancelledAndTheAnswerDecides)
+{
+    Borrador(false);
+    db.exec("CREATE TRIGGER TR_PRUEBA BEFORE UPDATE ON V_MA_PRECIOS WHEN NEW.IDARTICULO = 'A1' "
+            "BEGIN SELECT RAISE(ABORT, 'fila bloqueada'); END");
+    Precio("   1", "D4", 20, 0);
+    Articulo("D4", 10, 0);
+    gAumentoConfirmado = true;
+    QLabel progreso;
+    double p = 10;
+    QString lista = "1";
+    // Ignore: the row keeps its stored values and the run goes on.
+    TestOperator().answerMsgBox(MsgBoxResult::Ignore);
+    AplicarAumentoBorrador(p, "A1,B2,D4", &progreso, lista, QVariant(0), QString());
+    ASSERT_EQ(TestOperator().titles().size(), 1);
+    EXPECT_TRUE(TestOperator().titles()[0].contains("ProcesoPirncipal"));
+    EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "A1").toDouble(), 10.0);
+    EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "B2").toDouble(), 143.0);
+    EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "D4").toDouble(), 22.0);
+    EXPECT_DOUBLE_EQ(ValorTpv("SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = 'A1' AND IDLISTA = '   1'").toDouble(), 10.0);
+    EXPECT_TRUE(progreso.isHidden());
+    // Abort: the run ends there; what came before stays, the progress stays shown.
+    db.exec("DROP TRIGGER TR_PRUEBA");
+    db.exec("CREATE TRIGGER TR_PRUEBA BEFORE UPDATE ON V_MA_PRECIOS WHEN NEW.IDARTICULO = 'B2' "
+            "BEGIN SELECT RAISE(ABORT, 'fila bloqueada'); END");
+    TestOperator().clear();
+    TestOperator().answerMsgBox(MsgBoxResult::Abort);
+    AplicarAumentoBorrador(p, "A1,B2,D4", &progreso, lista, QVariant(0), QString());
+    EXPECT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "A1").toDouble(), 11.0);
+    EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "B2").toDouble(), 143.0);
+    EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "D4").toDouble(), 22.0);
+    EXPECT_FALSE(progreso.isHidden());
+}
+
+} // namespace
