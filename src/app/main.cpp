@@ -15,6 +15,7 @@
 #include "ModGlobal.h"
 #include "ModInicio.h"
 #include "ModSesion.h"
+#include "frmAumentoBorradorPrecios.h"
 
 namespace {
 
@@ -63,6 +64,8 @@ int main(int argc, char** argv)
     // The price draft window of "&Ver Borrador".
     InstalaBorrador();
     ModConfirmar::InstalaConfirmar();
+    // The sheet's mass price increase.
+    InstalaAumento();
     QString conexion;
     ModInicio::VerificaConexion(false, QString(), conexion, 3);
 

@@ -1,0 +1,643 @@
+#include "modAplicarAumento.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QDateTime>
+#include <QLabel>
+#include <QLocale>
+
+#include <array>
+
+#include "DB_Dll.h"
+#include "Dll_Display.h"
+#include "ExtUtil.h"
+#include "ModBarraEstado.h"
+#include "ModConfiguracion.h"
+#include "ModFechas.h"
+#include "ModFormato.h"
+#include "ModGlobal.h"
+#include "Operator.h"
+#include "ProgramError.h"
+#include "articles/ModGruposEmp.h"
+#include "articles/RT_ARTICULOS.h"
+#include "CfgMasUsadas.h"
+
+namespace modAplicarAumento {
+
+namespace {
+
+const QString kRutina = QStringLiteral("ProcesoPirncipal");
+
+QString Q(const QString& texto) { return DB_Dll::SQLValue(texto, QStringLiteral("'")); }
+QString N(const Currency& v) { return DB_Dll::SQLValue(v.toVariant(), QStringLiteral("@")); }
+
+bool Si(const QString& clave)
+{
+    return ModConfiguracion::Cfg(clave).trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+}
+
+// Null-safe amount of a field.
+Currency Monto(const QVariant& v) { return gExtUtil().ValorCurrency(gExtUtil().ValorCampo(v)); }
+
+// Null-safe flag of a field: numbers other than 0, or a true word.
+bool Marca(const QVariant& v)
+{
+    const QString t = gExtUtil().ValorCampoTexto(v).trimmed();
+    if (t.isEmpty()) return false;
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    if (ok) return d != 0;
+    return ModFormato::EsVerdadero(t);
+}
+
+// An amount that the rule requires: a Null stops the procedure, as its arithmetic would.
+Currency MontoRequerido(const Recordset& rs, const QString& campo)
+{
+    const QVariant v = rs.field(campo);
+    if (v.isNull()) throw ProgramError(94, QStringLiteral("Uso no valido de Null: ") + campo, kRutina);
+    return Monto(v);
+}
+
+// Halves to even at the given decimals; 0 stands for the currency digits of the user's locale.
+Currency Redondea(const Currency& v, int decimales)
+{
+    if (decimales <= 0) decimales = ModFormato::DecimalesMonedaLocale();
+    return v.round(decimales, Currency::Rounding::HalfEven);
+}
+Currency Dos(const Currency& v) { return v.round(2, Currency::Rounding::HalfEven); }
+
+Currency Porcion(const Currency& v, const Currency& tasa)
+{
+    return (v * tasa) / Currency::fromInt(100);
+}
+
+bool Fecha(const QVariant& v, QDateTime& out)
+{
+    if (v.isNull() || !v.isValid()) return false;
+    if (v.typeId() == QMetaType::QDateTime) {
+        out = v.toDateTime();
+        return out.isValid();
+    }
+    if (v.typeId() == QMetaType::QDate) {
+        out = QDateTime(v.toDate(), QTime(0, 0));
+        return out.isValid();
+    }
+    const QString t = v.toString().trimmed();
+    out = QDateTime::fromString(t, Qt::ISODate);
+    if (!out.isValid()) out = QDateTime(QDate::fromString(t.left(10), Qt::ISODate), QTime(0, 0));
+    return out.isValid();
+}
+
+// The discount period of the article's FhDtoDesde / FhDtoHasta.
+bool PeriodoDescuento(const QVariant& desde, const QVariant& hasta)
+{
+    QDateTime d, h;
+    const bool fd = Fecha(desde, d), fh = Fecha(hasta, h);
+    if (fd && fh) {
+        const QDateTime hoy(QDate::currentDate(), QTime(0, 0));
+        return h >= d && d <= hoy && h >= hoy;
+    }
+    if (desde.isNull() || hasta.isNull()) return false;
+    return desde.toString().trimmed().isEmpty() && hasta.toString().trimmed().isEmpty();
+}
+
+// The cost rebuild shared by the two cost corrections.
+struct Reconstruccion {
+    bool respetar = false;
+    int clase = 0;
+    std::array<Currency, 11> casillas{};
+    Currency costo;
+    QString idArticulo; // as the article row holds it
+};
+
+Reconstruccion Reconstruye(const QString& IdArticulo, int claseMaxima, const QString* Columna, const Currency* Valor)
+{
+    DB_Dll& db = ModGlobal::gDB();
+    Reconstruccion r;
+    r.respetar = Si(QStringLiteral("RespetarMKUP"));
+    const QString claseTexto = ModConfiguracion::Cfg(QStringLiteral("ClasePrecioListaProv")).trimmed();
+    bool ok = false;
+    r.clase = claseTexto.toInt(&ok);
+    if (!ok || r.clase < 0 || r.clase > claseMaxima)
+        throw ProgramError(13, QStringLiteral("No coinciden los tipos: ClasePrecioListaProv '") + claseTexto + u'\'', kRutina);
+
+    RecordsetPtr art;
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM v_ma_articulos WHERE idarticulo = ") + Q(IdArticulo), art);
+    QApplication::processEvents();
+    if (!art || !art->isOpen()) throw ProgramError(3704, QStringLiteral("El articulo no se pudo leer."), kRutina);
+    struct Cierra {
+        RecordsetPtr& rs;
+        ~Cierra() { ModGlobal::gDB().CierraRecordset(rs); }
+    } cierra{art};
+    const Recordset& a = *art;
+    r.idArticulo = a.field(QStringLiteral("IdArticulo")).toString();
+
+    const bool periodo = PeriodoDescuento(a.field(QStringLiteral("FhDtoDesde")), a.field(QStringLiteral("FhDtoHasta")));
+    r.casillas[r.clase] = MontoRequerido(a, QStringLiteral("precio1"));
+    for (int k = 2; k <= 8; ++k) r.casillas[k] = Monto(a.field(QStringLiteral("precio%1").arg(k)));
+    if (Columna && Valor) {
+        const int k = Columna->right(1).toInt();
+        if (k >= 0 && k <= 10) r.casillas[k] = *Valor;
+    }
+    std::array<Currency, 10> dto{};
+    for (int k = 1; k <= 9; ++k) dto[k] = Monto(a.field(QStringLiteral("Dto%1").arg(k)));
+    std::array<Currency, 4> rec{};
+    for (int k = 1; k <= 3; ++k) rec[k] = Monto(a.field(QStringLiteral("Rec%1").arg(k)));
+    const Currency impuestos = MontoRequerido(a, QStringLiteral("Impuestos"));
+    const Currency seguro = MontoRequerido(a, QStringLiteral("PorcSeguro"));
+
+    Currency n = r.casillas[r.clase] - impuestos;
+    for (int k = 1; k <= 9; ++k) {
+        if (k >= 4 && k <= 6 && !periodo) continue;
+        if (dto[k] > Currency()) n = n - Porcion(n, dto[k]);
+    }
+    for (int k = 1; k <= 3; ++k)
+        if (rec[k] > Currency()) n = n + Porcion(n, rec[k]);
+    if (!seguro.isZero()) r.casillas[3] = Redondea(Porcion(n, seguro), 0);
+    r.costo = Redondea(n + r.casillas[2] + r.casillas[3], 0);
+    return r;
+}
+
+} // namespace
+
+// ---- arithmetic ------------------------------------------------------------------------------
+
+Currency AplicaPorcentaje(const Currency& Valor, double Porcentaje, const QString& ColumnaOrigen,
+                          const QString& ColumnaDestino, Currency& TasaIVA, bool ConIva, bool Exento,
+                          const QString& Tabla)
+{
+    Currency r = Valor;
+    if (Porcentaje != 0)
+        r = Valor + Currency::fromDouble(Valor.toDouble() * Porcentaje / 100.0, Currency::Rounding::HalfEven);
+    auto igual = [](const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; };
+    const bool conIva = ConIva && !Exento
+        && ((igual(ColumnaOrigen, QStringLiteral("Costo")) && !igual(ColumnaDestino, QStringLiteral("Costo")))
+            || (igual(Tabla, QStringLiteral("V_MA_ARTICULOS")) && !igual(ColumnaOrigen, ColumnaDestino)));
+    if (!conIva) return r;
+    if (TasaIVA.isZero()) TasaIVA = gExtUtil().ValorCurrency(ModConfiguracion::Cfg(QStringLiteral("piva")));
+    return Currency::fromDouble(r.toDouble() * (1.0 + TasaIVA.toDouble() / 100.0), Currency::Rounding::HalfEven);
+}
+
+Currency AumentaUtilidad(const QString& IdArticulo, const Currency& Costo, const Currency& Precio, Currency& Utilidad,
+                         bool ConIva, double PuntosUtilidad, Currency& UtilidadNueva)
+{
+    QString id = IdArticulo;
+    if (PuntosUtilidad > 0)
+        Utilidad = RT_ARTICULOS::CalculaPrecioUtilidad(id, Costo, Utilidad, Precio, true, ConIva)
+            + Currency::fromDouble(PuntosUtilidad, Currency::Rounding::HalfEven);
+    const Currency precio = RT_ARTICULOS::CalculaPrecioUtilidad(id, Costo, Utilidad, Precio, false, ConIva);
+    UtilidadNueva = Utilidad;
+    return precio;
+}
+
+// ---- cost corrections ------------------------------------------------------------------------
+
+void CorrigeCostoBorrador(const QString& IdArticulo, const QString& Columna, const Currency& Valor)
+{
+    DB_Dll& db = ModGlobal::gDB();
+    const Reconstruccion r = Reconstruye(IdArticulo, 10, &Columna, &Valor);
+    if (!r.respetar) return;
+
+    RecordsetPtr listas;
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE IDARTICULO = ") + Q(r.idArticulo)
+                          + QStringLiteral(" AND TIPOLISTA = 'V'"),
+                      listas);
+    if (!listas || !listas->isOpen()) throw ProgramError(3704, QStringLiteral("Las listas no se pudieron leer."), kRutina);
+    struct Cierra {
+        RecordsetPtr& rs;
+        ~Cierra() { ModGlobal::gDB().CierraRecordset(rs); }
+    } cierra{listas};
+    for (; !listas->eof(); listas->moveNext()) {
+        QApplication::processEvents();
+        const Recordset& l = *listas;
+        QString id = l.field(QStringLiteral("IdArticulo")).toString();
+        const Currency precio = RT_ARTICULOS::CalculaPrecioUtilidad(
+            id, r.costo, MontoRequerido(l, QStringLiteral("Utilidad")), MontoRequerido(l, QStringLiteral("precio4")), false,
+            Marca(l.field(QStringLiteral("ConIva"))));
+        std::array<Currency, 11> casillas = r.casillas;
+        casillas[9] = Monto(l.field(QStringLiteral("precio9")));
+        casillas[10] = Monto(l.field(QStringLiteral("precio10")));
+
+        const QString codigo = gExtUtil().LimitaLargo(l.field(QStringLiteral("idLista")).toString().trimmed(), 4);
+        RecordsetPtr b;
+        db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ")
+                              + Q(l.field(QStringLiteral("IdArticulo")).toString())
+                              + QStringLiteral(" AND TIPOLISTA = 'V' AND idlista = ") + Q(codigo),
+                          b, nullptr, 2, 3);
+        if (!b || !b->isOpen()) throw ProgramError(3704, QStringLiteral("El borrador no se pudo leer."), kRutina);
+        struct CierraB {
+            RecordsetPtr& rs;
+            ~CierraB() { ModGlobal::gDB().CierraRecordset(rs); }
+        } cierraB{b};
+        if (b->eof()) b->addNew();
+        const QString nombre = db.DatosTabla(QStringLiteral("V_MA_PRECIOSCAB"), codigo, QStringLiteral("NOMBRE"),
+                                             QStringLiteral("IDLISTA"), 8,
+                                             QStringLiteral("IDLISTA=") + Q(codigo) + QStringLiteral(" AND TIPOLISTA='V'"),
+                                             true, false)
+                                   .toString();
+        b->setField(QStringLiteral("idLista"), codigo);
+        b->setField(QStringLiteral("Nombre"), QStringLiteral("*") + nombre);
+        b->setField(QStringLiteral("IdArticulo"), l.field(QStringLiteral("IdArticulo")));
+        b->setField(QStringLiteral("IdMoneda"), l.field(QStringLiteral("IdMoneda")));
+        b->setField(QStringLiteral("Costo"), r.costo.toVariant());
+        for (int k = 1; k <= 3; ++k) b->setField(QStringLiteral("precio%1").arg(k), casillas[k].toVariant());
+        b->setField(QStringLiteral("precio4"), precio.toVariant());
+        for (int k = 5; k <= 8; ++k) b->setField(QStringLiteral("precio%1").arg(k), casillas[k].toVariant());
+        b->setField(QStringLiteral("Utilidad"), l.field(QStringLiteral("Utilidad")));
+        b->setField(QStringLiteral("FhOfertaDesde"), l.field(QStringLiteral("FhOfertaDesde")));
+        b->setField(QStringLiteral("FhOfertaHasta"), l.field(QStringLiteral("FhOfertaHasta")));
+        b->setField(QStringLiteral("DESCRIPCIONARTICULO"), l.field(QStringLiteral("DESCRIPCIONARTICULO")));
+        b->setField(QStringLiteral("precio9"), casillas[9].toVariant());
+        b->setField(QStringLiteral("precio10"), casillas[10].toVariant());
+        b->setField(QStringLiteral("CantidadOf2"), Monto(l.field(QStringLiteral("CantidadOf2"))).toVariant());
+        b->setField(QStringLiteral("CantidadOf3"), Monto(l.field(QStringLiteral("CantidadOf3"))).toVariant());
+        b->setField(QStringLiteral("desdetrigger"), 0);
+        b->setField(QStringLiteral("TipoLista"), QStringLiteral("V"));
+        b->setField(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema);
+        b->update();
+    }
+}
+
+void CorrigeCostoArticulo(const QString& IdArticulo)
+{
+    DB_Dll& db = ModGlobal::gDB();
+    const Reconstruccion r = Reconstruye(IdArticulo, 8, nullptr, nullptr);
+    const QString usuario = Q(ModGlobal::gUsuarioSistema);
+    const QString fecha = DB_Dll::SQLValue(ModFechas::FechaServidor(), QStringLiteral("'"));
+    db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_ARTICULOS SET DESDETRIGGER = 1, COSTO = ") + N(r.costo)
+                          + QStringLiteral(", PRECIO3 = ") + N(r.casillas[3]) + QStringLiteral(", FHULTIMOCOSTO = ") + fecha
+                          + QStringLiteral(", usuario = ") + usuario + QStringLiteral(" WHERE IDARTICULO = ")
+                          + Q(r.idArticulo));
+    db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 1, COSTO = ") + N(r.costo)
+                          + QStringLiteral(", PRECIO3 = ") + N(r.casillas[3]) + QStringLiteral(", usuario = ") + usuario
+                          + QStringLiteral(" WHERE IDARTICULO = ") + Q(r.idArticulo)
+                          + QStringLiteral(" AND TIPOLISTA = 'V'"));
+    if (!r.respetar) return;
+    RecordsetPtr listas;
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE IDARTICULO = ") + Q(r.idArticulo)
+                          + QStringLiteral(" AND TIPOLISTA = 'V'"),
+                      listas);
+    if (!listas || !listas->isOpen()) return;
+    struct Cierra {
+        RecordsetPtr& rs;
+        ~Cierra() { ModGlobal::gDB().CierraRecordset(rs); }
+    } cierra{listas};
+    for (; !listas->eof(); listas->moveNext()) {
+        QApplication::processEvents();
+        const Recordset& l = *listas;
+        QString id = l.field(QStringLiteral("IdArticulo")).toString();
+        const Currency precio = RT_ARTICULOS::CalculaPrecioUtilidad(
+            id, MontoRequerido(l, QStringLiteral("Costo")), MontoRequerido(l, QStringLiteral("Utilidad")),
+            MontoRequerido(l, QStringLiteral("precio4")), false, Marca(l.field(QStringLiteral("ConIva"))));
+        db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 1, PRECIO4 = ") + N(precio)
+                              + QStringLiteral(" WHERE IDARTICULO = ") + Q(l.field(QStringLiteral("IdArticulo")).toString())
+                              + QStringLiteral(" AND TIPOLISTA = 'V' AND IDLISTA = ")
+                              + Q(l.field(QStringLiteral("idLista")).toString()));
+    }
+}
+
+// ---- the run ---------------------------------------------------------------------------------
+
+QString CondicionArticulos(const QString& Articulos)
+{
+    if (Articulos.trimmed().isEmpty()) return QString();
+    QStringList literales;
+    for (const QString& c : Articulos.split(QLatin1Char(','))) literales << Q(c);
+    return QStringLiteral(" where IdArticulo in (") + literales.join(QLatin1Char(',')) + QStringLiteral(") ");
+}
+
+QString TextoConfirmacion(bool Markup, const Currency& Porcentaje, const QString& Articulos)
+{
+    QString numero = Porcentaje.toString();
+    numero.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    return (Markup ? QStringLiteral("Esta por asignar el Margen de utilidad en ")
+                   : QString::fromUtf8("Esta por aplicar una variación del "))
+        + numero + QString::fromUtf8("% a todos los artículos con la siguiente condición:") + QStringLiteral("\r\n")
+        + QString::fromUtf8("Artículos: ") + Articulos + QStringLiteral("\r\n") + QString::fromUtf8("¿Confirma?");
+}
+
+void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel* Progreso, QString& Lista,
+                            const QVariant& SobreCosto, const QString& ListaDestino)
+{
+    DB_Dll& db = ModGlobal::gDB();
+    const ExtUtil& u = gExtUtil();
+
+    // 1. Run values.
+    const int decimales = int(u.ValorCurrency(ModConfiguracion::Cfg(QStringLiteral("CantidadDecimalesArticulos"))).toDouble());
+    const bool retail = Si(QStringLiteral("RETAIL"));
+    const QString clase = ModConfiguracion::Cfg(QStringLiteral("ClasePrecioVenta")).trimmed();
+    const bool borrador = Si(QStringLiteral("PreciosArticulosPorBorrador"));
+    const bool maestroConIva = Si(QStringLiteral("MaestroArticuloConIva"));
+    const bool clase2ConIva = Si(QStringLiteral("Clase2ConIva"));
+    const QString tipoLista = QStringLiteral("V");
+    const Currency fijo = Currency::fromDouble(Porcentaje, Currency::Rounding::HalfEven);
+    const double pct = fijo.toDouble();
+    const bool markup = !SobreCosto.isNull() && SobreCosto.isValid() && SobreCosto.toBool();
+    QString tabla = QStringLiteral("V_MA_ARTICULOS");
+
+    // 2. Refusal.
+    if (fijo.isZero()) {
+        MsgBox(QStringLiteral("Debe informar un valor entre 0.0001 y 100.00"), MsgBoxStyle::Critical,
+               QStringLiteral("Aviso al operador"));
+        return;
+    }
+
+    // 3. Columns.
+    bool esCosto = false;
+    QString origen, destino;
+    const QString clave = Lista.trimmed().toUpper();
+    if (clave == QLatin1String("P01") || clave == QLatin1String("P02") || clave == QLatin1String("P03")) {
+        origen = destino = QStringLiteral("Precio") + clave.right(1);
+        Lista.clear();
+        esCosto = true;
+    } else if (markup) {
+        origen = QStringLiteral("Costo");
+        destino = QStringLiteral("precio") + clase;
+    } else {
+        origen = destino = QStringLiteral("precio") + clase;
+    }
+    const QString columnaVenta = QStringLiteral("PRECIO") + clase;
+
+    // 4-6. Article condition and confirmation.
+    QString condicion = CondicionArticulos(Articulos);
+    if (!gAumentoConfirmado) {
+        if (MsgBox(TextoConfirmacion(markup, fijo, Articulos), MsgBoxStyle::YesNo | MsgBoxStyle::Question,
+                   QString::fromUtf8("Atención"))
+            == MsgBoxResult::No)
+            return;
+        gAumentoConfirmado = true;
+    }
+
+    // 7. List condition.
+    auto clausula = [&](const QString& lista, const QString& cond) {
+        const QString codigo = u.LimitaLargo(lista.trimmed(), 4);
+        return (cond.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + QStringLiteral(" IDLISTA = ")
+            + Q(codigo) + QStringLiteral(" AND TIPOLISTA = ") + Q(tipoLista);
+    };
+    const bool hayLista = !Lista.trimmed().isEmpty();
+    const bool enlazada = !ListaDestino.trimmed().isEmpty();
+    QString condicionOrigen;
+    if (!enlazada) {
+        if (hayLista) {
+            condicion += clausula(Lista, condicion);
+            tabla = QStringLiteral("VT_MA_PRECIOS_ARTICULOS");
+        }
+    } else {
+        condicionOrigen = condicion + clausula(Lista, condicion);
+        condicion += clausula(ListaDestino, condicion);
+        tabla = QStringLiteral("VT_MA_PRECIOS_ARTICULOS");
+    }
+    const bool rutaBorrador = hayLista && retail && !tipoLista.isEmpty() && borrador;
+    const bool rutaCostoBorrador = retail && esCosto && borrador;
+    // The code of the draft row's list.
+    const QString codigoLista = u.LimitaLargo((enlazada ? ListaDestino : Lista).trimmed(), 4);
+
+    RecordsetPtr rs, art, ori;
+    bool pendiente = false;
+    auto trata = [&](const ProgramError& e) {
+        gDisplay().CartelCerrar();
+        const int r = gExtUtil().TratamientoErrores(e, MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical, kRutina);
+        if (pendiente && rs) rs->cancelUpdate();
+        pendiente = false;
+        return r;
+    };
+    auto paso = [&](const std::function<void()>& f) { RunTreatedStep(trata, f, kRutina); };
+
+    // The draft writer: the article's complete draft row for the list, written and replicated.
+    auto grabaFilaBorrador = [&](const Recordset& fuente) {
+        const QString idArticulo = rs->field(QStringLiteral("IdArticulo")).toString();
+        Currency costo, precio, nuevo, margen;
+        bool conIva = false;
+        QString nombre;
+        RecordsetPtr b;
+        paso([&] {
+            costo = u.ValorCurrency(db.DatosTabla(QStringLiteral("V_MA_ARTICULOS"), idArticulo, QStringLiteral("COSTO"),
+                                                  QStringLiteral("IDARTICULO"), 8, QString(), true, false));
+        });
+        const QString donde = QStringLiteral("IDARTICULO = ") + Q(idArticulo) + QStringLiteral(" AND TIPOLISTA = ")
+            + Q(tipoLista) + QStringLiteral(" and idlista =") + Q(codigoLista);
+        paso([&] {
+            db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE ") + donde, b, nullptr, 2, 3);
+        });
+        paso([&] {
+            if (!b || !b->isOpen()) throw ProgramError(3704, QStringLiteral("El borrador no se pudo leer."), kRutina);
+            if (b->eof()) b->addNew();
+        });
+        paso([&] {
+            nombre = db.DatosTabla(QStringLiteral("V_MA_PRECIOSCAB"), codigoLista, QStringLiteral("NOMBRE"),
+                                   QStringLiteral("IDLISTA"), 8,
+                                   QStringLiteral("IDLISTA=") + Q(codigoLista) + QStringLiteral(" AND TIPOLISTA=") + Q(tipoLista),
+                                   true, false)
+                         .toString();
+        });
+        paso([&] { b->setField(QStringLiteral("idLista"), codigoLista); });
+        paso([&] { b->setField(QStringLiteral("Nombre"), nombre); });
+        paso([&] { b->setField(QStringLiteral("IdArticulo"), idArticulo); });
+        paso([&] { b->setField(QStringLiteral("Costo"), costo.toVariant()); });
+        paso([&] {
+            b->setField(QStringLiteral("precio1"), Redondea(MontoRequerido(fuente, QStringLiteral("precio1")), decimales).toVariant());
+        });
+        for (const char* c : {"precio2", "precio3", "precio4", "precio5", "precio6", "precio7", "precio8", "CantidadOf2",
+                              "precio9", "CantidadOf3", "precio10"})
+            paso([&] { b->setField(QString::fromLatin1(c), fuente.field(QString::fromLatin1(c))); });
+        paso([&] {
+            precio = Monto(fuente.field(destino));
+            conIva = Marca(fuente.field(QStringLiteral("ConIva")));
+        });
+        if (markup) {
+            paso([&] {
+                Currency m = fijo;
+                nuevo = AumentaUtilidad(idArticulo, costo, precio, m, conIva, 0, margen);
+                margen = fijo;
+            });
+            paso([&] { b->setField(destino, Dos(nuevo).toVariant()); });
+        } else {
+            paso([&] {
+                Currency tasa = Monto(art->field(QStringLiteral("TasaIVA")));
+                nuevo = AplicaPorcentaje(precio, pct, destino, destino, tasa, conIva, Marca(art->field(QStringLiteral("Exento"))),
+                                         QString());
+            });
+            paso([&] { b->setField(destino, Dos(nuevo).toVariant()); });
+            paso([&] {
+                QString id = fuente.field(QStringLiteral("IdArticulo")).toString();
+                margen = RT_ARTICULOS::CalculaPrecioUtilidad(id, costo, Monto(fuente.field(QStringLiteral("Utilidad"))),
+                                                             Dos(nuevo), true, conIva);
+            });
+        }
+        paso([&] { b->setField(QStringLiteral("Utilidad"), Redondea(margen, decimales).toVariant()); });
+        paso([&] { b->setField(QStringLiteral("FhOfertaDesde"), fuente.field(QStringLiteral("FhOfertaDesde"))); });
+        paso([&] { b->setField(QStringLiteral("FhOfertaHasta"), fuente.field(QStringLiteral("FhOfertaHasta"))); });
+        paso([&] { b->setField(QStringLiteral("DESCRIPCIONARTICULO"), fuente.field(QStringLiteral("DESCRIPCIONARTICULO"))); });
+        paso([&] { b->setField(QStringLiteral("desdetrigger"), 0); });
+        paso([&] { b->setField(QStringLiteral("TipoLista"), tipoLista); });
+        paso([&] { b->setField(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema); });
+        paso([&] { b->update(); });
+        paso([&] { ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(),
+                                                    QString(), QString(), QString(), QStringLiteral(" ") + donde); });
+        db.CierraRecordset(b);
+    };
+
+    // The in-place percentage step.
+    auto pasoPorcentaje = [&] {
+        const Recordset& fila = *rs;
+        Currency nuevo, margen;
+        bool conIva = false;
+        if (tabla.compare(QLatin1String("V_MA_ARTICULOS"), Qt::CaseInsensitive) == 0) {
+            paso([&] {
+                conIva = maestroConIva
+                    || (destino.compare(QLatin1String("Precio2"), Qt::CaseInsensitive) == 0 && clase2ConIva);
+                if (retail) conIva = false;
+                if (ModCfgMasUsadas::gCondIvaEmpresa == 5) conIva = false;
+                Currency tasa = Monto(art->field(QStringLiteral("TasaIVA")));
+                nuevo = AplicaPorcentaje(Monto(fila.field(destino)), pct, destino, destino, tasa, conIva,
+                                         Marca(art->field(QStringLiteral("Exento"))), QStringLiteral("V_MA_ARTICULOS"));
+            });
+            paso([&] { rs->setField(destino, Dos(nuevo).toVariant()); });
+            paso([&] {
+                QString id = fila.field(QStringLiteral("IdArticulo")).toString();
+                margen = RT_ARTICULOS::CalculaPrecioUtilidad(id, Monto(fila.field(QStringLiteral("Costo"))),
+                                                             Monto(fila.field(QStringLiteral("Utilidad"))),
+                                                             Monto(fila.field(destino)), true, conIva);
+            });
+        } else {
+            const Recordset& base = enlazada ? *ori : fila;
+            paso([&] {
+                conIva = Marca(base.field(QStringLiteral("ConIva")));
+                Currency tasa = Monto(art->field(QStringLiteral("TasaIVA")));
+                nuevo = AplicaPorcentaje(Monto(base.field(destino)), pct, destino, destino, tasa, conIva,
+                                         Marca(art->field(QStringLiteral("Exento"))), QString());
+            });
+            paso([&] { rs->setField(destino, Dos(nuevo).toVariant()); });
+            paso([&] {
+                QString id = base.field(QStringLiteral("IdArticulo")).toString();
+                // A linked destination takes the margin of the origin's own, unraised price.
+                const Currency precio = enlazada ? Monto(base.field(destino)) : Monto(fila.field(destino));
+                margen = RT_ARTICULOS::CalculaPrecioUtilidad(id, Monto(base.field(QStringLiteral("Costo"))),
+                                                             Monto(base.field(QStringLiteral("Utilidad"))), precio, true,
+                                                             conIva);
+            });
+        }
+        if (destino.compare(columnaVenta, Qt::CaseInsensitive) == 0)
+            paso([&] { rs->setField(QStringLiteral("Utilidad"), margen.toVariant()); });
+    };
+
+    // The in-place mark-up step.
+    auto pasoMarkup = [&] {
+        const Recordset& fuente = enlazada ? *ori : *rs;
+        QString id;
+        Currency costo, precio, margen, nuevoMargen, nuevo;
+        bool conIva = false;
+        paso([&] {
+            id = fuente.field(QStringLiteral("IdArticulo")).toString();
+            costo = Monto(fuente.field(origen));
+            precio = Monto(fuente.field(destino));
+            margen = Monto(fuente.field(QStringLiteral("Utilidad")));
+            conIva = Marca(fuente.field(QStringLiteral("ConIva")));
+        });
+        paso([&] { nuevo = AumentaUtilidad(id, costo, precio, margen, conIva, pct, nuevoMargen); });
+        paso([&] { rs->setField(destino, Dos(nuevo).toVariant()); });
+        paso([&] { rs->setField(QStringLiteral("Utilidad"), nuevoMargen.toVariant()); });
+    };
+
+    // The draft cost correction.
+    auto pasoCostoBorrador = [&] {
+        const Recordset& fuente = enlazada ? *ori : *rs;
+        Currency nuevo;
+        paso([&] {
+            Currency tasa = Monto(art->field(QStringLiteral("TasaIVA")));
+            nuevo = Dos(AplicaPorcentaje(Monto(fuente.field(origen)), pct, origen, destino, tasa, false,
+                                         Marca(art->field(QStringLiteral("Exento"))), tabla));
+        });
+        paso([&] { CorrigeCostoBorrador(rs->field(QStringLiteral("IdArticulo")).toString(), origen, nuevo); });
+    };
+
+    // The end of every article but the draft cost correction's.
+    auto finArticulo = [&] {
+        paso([&] { rs->setField(QStringLiteral("desdetrigger"), 0); });
+        paso([&] {
+            pendiente = true;
+            rs->update();
+            pendiente = false;
+        });
+        const QVariant id = rs->field(QStringLiteral("IdArticulo"));
+        if (Lista.isEmpty() && retail && !id.isNull())
+            paso([&] { CorrigeCostoArticulo(id.toString()); });
+        // The list rows are replicated through their table, each to its own row by its keys.
+        const QString replica = tabla.compare(QLatin1String("V_MA_ARTICULOS"), Qt::CaseInsensitive) == 0
+            ? tabla
+            : QStringLiteral("V_MA_PRECIOS");
+        paso([&] {
+            ModGruposEmp::ActualizaGEmpresas(replica, 2, QString(), QString(), QString(), QString(), QString(), QString(),
+                                             QStringLiteral(" where idarticulo = ") + Q(id.toString()));
+        });
+    };
+
+    try {
+        // 8. Selection and loop.
+        if (Progreso) Progreso->setVisible(true);
+        paso([&] { db.AbrirRecordset(QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" ") + condicion, rs, nullptr, 2, 3); });
+        if (rs && rs->isOpen() && !rs->eof()) {
+            while (!rs->eof()) {
+                QApplication::processEvents();
+                bool existe = false;
+                paso([&] {
+                    const QString id = rs->field(QStringLiteral("IdArticulo")).toString();
+                    existe = db.ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), id, QStringLiteral("IDARTICULO"), &art, 8,
+                                              QStringLiteral("IDARTICULO=") + Q(id) + QStringLiteral(" AND SUSPENDIDO = 0"),
+                                              true);
+                });
+                if (!existe || !art) {
+                    rs->moveNext();
+                    continue;
+                }
+                if (Progreso)
+                    ModBarraEstado::DibujaPorcentaje(Progreso, rs->absolutePosition() * 100.0 / rs->recordCount(),
+                                                     QColor(255, 0, 0),
+                                                     QStringLiteral(" Leidos: ") + QString::number(rs->absolutePosition())
+                                                         + QStringLiteral(" DE ") + QString::number(rs->recordCount())
+                                                         + QStringLiteral(" Avance: "));
+                if (enlazada) {
+                    paso([&] {
+                        db.AbrirRecordset(QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" ") + condicionOrigen
+                                              + QStringLiteral(" AND IDARTICULO=")
+                                              + Q(rs->field(QStringLiteral("IdArticulo")).toString()),
+                                          ori);
+                    });
+                    // An article without a row in the origin list has nothing to take: it is left as it is.
+                    if (!ori || !ori->isOpen() || ori->eof()) {
+                        db.CierraRecordset(ori);
+                        db.CierraRecordset(art);
+                        rs->moveNext();
+                        continue;
+                    }
+                }
+                if (rutaBorrador) {
+                    grabaFilaBorrador(enlazada ? *ori : *rs);
+                    finArticulo();
+                } else if (rutaCostoBorrador) {
+                    pasoCostoBorrador();
+                } else if (markup) {
+                    pasoMarkup();
+                    finArticulo();
+                } else {
+                    pasoPorcentaje();
+                    finArticulo();
+                }
+                db.CierraRecordset(ori);
+                db.CierraRecordset(art);
+                rs->moveNext();
+            }
+        }
+        db.CierraRecordset(rs);
+        // 9. End of the run.
+        if (Progreso) Progreso->setVisible(false);
+    } catch (const StepAbandoned&) {
+        // The operator ended the run: what was written stays, the progress stays shown.
+        if (rs && pendiente) rs->cancelUpdate();
+        db.CierraRecordset(rs);
+    }
+}
+
+void Reset() { gAumentoConfirmado = false; }
+
+} // namespace modAplicarAumento

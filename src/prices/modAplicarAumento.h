@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include "Currency.h"
+
+class QLabel;
+
+// The mass price increase: one percentage (or number of margin points) applied to one sale list,
+// one cost component of the article master or one pair of linked lists, for a set of articles.
+// With RETAIL and PreciosArticulosPorBorrador both "SI" the result is staged in the price draft;
+// otherwise the rows are rewritten in place. Every written row is replicated right after it.
+namespace modAplicarAumento {
+
+// The operator confirmed an increase in this program run; only the increase dialog's
+// "&Aplicar aumento" clears it.
+inline bool gAumentoConfirmado = false;
+
+// Valor raised by Porcentaje (the added part rounded to four decimals, halves to even); VAT is
+// added when ConIva and not Exento and either a cost goes into a price or, on the article master,
+// one column goes into another. A TasaIVA of 0 then takes the key piva (written back).
+Currency AplicaPorcentaje(const Currency& Valor, double Porcentaje, const QString& ColumnaOrigen,
+                          const QString& ColumnaDestino, Currency& TasaIVA, bool ConIva, bool Exento,
+                          const QString& Tabla);
+
+// The price of Costo at the margin Utilidad, that margin first raised to the real margin of Precio
+// over Costo plus PuntosUtilidad when the points are above 0. UtilidadNueva: the margin used.
+Currency AumentaUtilidad(const QString& IdArticulo, const Currency& Costo, const Currency& Precio, Currency& Utilidad,
+                         bool ConIva, double PuntosUtilidad, Currency& UtilidadNueva);
+
+// The article's cost rebuilt from its supplier price, taxes, discounts, surcharges, freight and
+// insurance with one component (Columna "Precio1", "Precio2" or "Precio3") taking Valor; when
+// margins are kept (RespetarMKUP), every sale list of the article is staged re-priced in the draft.
+// Raises ProgramError on data the rebuild cannot take (a null supplier price, a bad class key).
+void CorrigeCostoBorrador(const QString& IdArticulo, const QString& Columna, const Currency& Valor);
+
+// The same rebuild written straight into the article and its sale lists.
+void CorrigeCostoArticulo(const QString& IdArticulo);
+
+// One increase run. Porcentaje: percent (margin points when SobreCosto is true). Articulos: codes
+// separated by ","; empty for all. Progreso: where the progress bar is drawn (may be null). Lista:
+// a sale list, or "P01".."P03" (emptied then). ListaDestino: not blank for a linked-list run.
+void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel* Progreso, QString& Lista,
+                            const QVariant& SobreCosto, const QString& ListaDestino);
+
+// The IN condition of the article list: each code a literal of its own.
+QString CondicionArticulos(const QString& Articulos);
+// The confirmation question of a run.
+QString TextoConfirmacion(bool Markup, const Currency& Porcentaje, const QString& Articulos);
+
+// Forgets the module state (tests).
+void Reset();
+
+} // namespace modAplicarAumento

@@ -1,0 +1,397 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "AumentoFixture.h"
+#include "Frm_PlanillaEdt.h"
+#include "KxFlexGrid.h"
+#include "Operator.h"
+#include "sheet/AperturasPlanilla.h"
+#include "frmAumentoBorradorPrecios.h"
+#include "modAplicarAumento.h"
+
+using namespace modAplicarAumento;
+
+namespace {
+
+const QString kConfirma10 = QString::fromUtf8(
+    "Esta por aplicar una variación del 10% a todos los artículos con la siguiente condición:\r\nArtículos: "
+    "A1,B2,C3\r\n¿Confirma?");
+
+// ---- arithmetic ------------------------------------------------------------------------------
+
+TEST_F(AumentoDb, PercentageAndVatRules)
+{
+    Config("piva", "10.5");
+    struct Caso {
+        double valor, pct;
+        const char *origen, *destino;
+        double tasa;
+        bool conIva, exento;
+        const char* tabla;
+        double esperado;
+    };
+    const Caso casos[] = {
+        {100, 10, "precio4", "precio4", 21, false, false, "", 110},
+        {100, 10, "Costo", "precio4", 21, true, false, "", 133.1},
+        {100, 10, "COSTO", "precio4", 21, true, false, "", 133.1},
+        {100, 10, "precio4", "precio4", 21, true, false, "V_MA_ARTICULOS", 110},
+        {100, 0, "Costo", "precio4", 21, true, false, "", 121},
+        {100, 10, "Costo", "precio4", 21, true, true, "", 110},
+        {10, 12.5, "precio1", "precio1", 0, false, false, "", 11.25},
+        {2.5, 5, "precio1", "precio1", 0, false, false, "", 2.625},
+        {0, 10, "precio1", "precio1", 0, false, false, "", 0},
+        {10, -10, "precio1", "precio1", 0, false, false, "", 9},
+    };
+    for (const Caso& c : casos) {
+        Currency tasa = Currency::fromDouble(c.tasa);
+        EXPECT_EQ(AplicaPorcentaje(Currency::fromDouble(c.valor), c.pct, c.origen, c.destino, tasa, c.conIva, c.exento, c.tabla),
+                  Currency::fromDouble(c.esperado))
+            << c.valor << " " << c.pct << " " << c.origen;
+    }
+    // A rate of 0 takes piva and leaves it in the caller's variable.
+    Currency tasa;
+    EXPECT_EQ(AplicaPorcentaje(Currency::fromInt(100), 0, "Costo", "precio4", tasa, true, false, ""), Currency::fromDouble(110.5));
+    EXPECT_EQ(tasa, Currency::fromDouble(10.5));
+
+    // Margin points: cost 100, price 150, 10 points: margin 60, price 160; 0 points keep the margin.
+    Currency margen = Currency::fromInt(50), nuevo;
+    EXPECT_EQ(AumentaUtilidad("A1", Currency::fromInt(100), Currency::fromInt(150), margen, false, 10, nuevo),
+              Currency::fromInt(160));
+    EXPECT_EQ(nuevo, Currency::fromInt(60));
+    margen = Currency::fromInt(30);
+    EXPECT_EQ(AumentaUtilidad("A1", Currency::fromInt(100), Currency::fromInt(999), margen, false, 0, nuevo),
+              Currency::fromInt(130));
+    EXPECT_EQ(nuevo, Currency::fromInt(30));
+
+    // The article list is a list of literals: an apostrophe cannot end it.
+    EXPECT_EQ(CondicionArticulos("A1,O'B,"), " where IdArticulo in ('A1','O''B','') ");
+    EXPECT_EQ(CondicionArticulos("  "), "");
+}
+
+// ---- the dialog --------------------------------------------------------------------------------
+
+TEST_F(AumentoDb, DialogListsGridCodesAndItsMessages)
+{
+    db.exec("UPDATE V_MA_PRECIOSCAB SET NOMBRE = '  GENERAL ' WHERE IDLISTA = '   1'");
+    frmAumentoBorradorPrecios f(&grilla);
+    f.Form_Load();
+    ASSERT_EQ(f.lstListas->topLevelItemCount(), 3); // the purchase list is not offered
+    EXPECT_EQ(f.lstListas->topLevelItem(0)->text(0), "1 - GENERAL");
+    EXPECT_EQ(f.lstListas->topLevelItem(0)->data(0, Qt::UserRole).toString(), "L-1");
+    EXPECT_EQ(f.lstListas->headerItem()->text(0), "Lista");
+    EXPECT_EQ(f.ListaArticulos(), "A1,B2,C3");
+    grilla.setTextMatrix(2, 1, "");
+    EXPECT_EQ(f.ListaArticulos(), "A1,,C3");
+    grilla.setTextMatrix(2, 1, "B2");
+
+    // Cost components, and back: the check marks go.
+    Marca(f.lstListas, {"L-1"});
+    f.ChkProveedor->click();
+    EXPECT_EQ(f.lstListas->headerItem()->text(0), "Costos");
+    ASSERT_EQ(f.lstListas->topLevelItemCount(), 3);
+    EXPECT_EQ(f.lstListas->topLevelItem(1)->text(0), "2 - FLETE");
+    EXPECT_TRUE(f.CmdAsignar->isHidden());
+    f.ChkProveedor->click();
+    EXPECT_FALSE(f.CmdAsignar->isHidden());
+    EXPECT_EQ(f.lstListas->topLevelItem(0)->checkState(0), Qt::Unchecked);
+
+    // The messages of the status line; the engine is not called.
+    struct Llamada {
+        double pct;
+        QString articulos, lista;
+        QVariant sobreCosto;
+    };
+    std::vector<Llamada> llamadas;
+    auto previo = frmAumentoBorradorPrecios::SetMotor(
+        [&](double& p, const QString& a, QLabel*, QString& l, const QVariant& s, const QString&) { llamadas.push_back({p, a, l, s}); });
+    f.txtAumento->setText("0");
+    f.cmdAplicar_Click();
+    EXPECT_EQ(f.lblEstado->text(), "Debe informar el porcentaje de aumento.");
+    f.TxtUtilidad->setText("abc");
+    f.CmdAsignar_Click();
+    EXPECT_EQ(f.lblEstado->text(), "Debe informar el porcentaje de utilidad.");
+    f.txtAumento->setText("10");
+    f.cmdAplicar_Click();
+    EXPECT_EQ(f.lblEstado->text(), "Debe seleccionar una lista de precios.");
+    // "Sobre Costos" with "P02": one call with the key and False.
+    f.ChkProveedor->click();
+    Marca(f.lstListas, {"P02"});
+    gAumentoConfirmado = true;
+    f.cmdAplicar_Click();
+    EXPECT_FALSE(gAumentoConfirmado); // "&Aplicar aumento" clears it before its first call
+    ASSERT_EQ(llamadas.size(), 1u);
+    EXPECT_EQ(llamadas[0].lista, "P02");
+    EXPECT_EQ(llamadas[0].articulos, "A1,B2,C3");
+    EXPECT_EQ(llamadas[0].sobreCosto.typeId(), QMetaType::Bool);
+    EXPECT_FALSE(llamadas[0].sobreCosto.toBool());
+    EXPECT_EQ(f.lblEstado->text(), "Finalizado.");
+    // A page with only its title row.
+    grilla.setRows(1);
+    f.cmdAplicar_Click();
+    EXPECT_EQ(f.lblEstado->text(), "Debe seleccionar los articulos a afectar por el aumento.");
+    frmAumentoBorradorPrecios::SetMotor(previo);
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+// ---- the draft route ---------------------------------------------------------------------------
+
+TEST_F(AumentoDb, StagedIncreaseWritesDraftRowsAndReplicatesThem)
+{
+    Borrador(true);
+    frmAumentoBorradorPrecios f(&grilla);
+    f.Form_Load();
+    Marca(f.lstListas, {"L-1"});
+    f.txtAumento->setText("10");
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    f.cmdAplicar_Click();
+    EXPECT_EQ(TestOperator().messages(), QStringList({kConfirma10}));
+    EXPECT_EQ(TestOperator().titles(), QStringList({QString::fromUtf8("Atención")}));
+    EXPECT_EQ(f.lblEstado->text(), "Finalizado.");
+    EXPECT_TRUE(f.PicMsg->isHidden());
+
+    // A1: 10 + 10 % over cost 8; B2: the row LUIS staged is taken over. C3 is suspended.
+    EXPECT_DOUBLE_EQ(Draft("PRECIO1", "   1", "A1").toDouble(), 11.0);
+    EXPECT_DOUBLE_EQ(Draft("UTILIDAD", "   1", "A1").toDouble(), 37.5);
+    EXPECT_DOUBLE_EQ(Draft("COSTO", "   1", "A1").toDouble(), 8.0);
+    EXPECT_EQ(Draft("NOMBRE", "   1", "A1").toString(), "GENERAL");
+    EXPECT_EQ(Draft("USUARIO", "   1", "A1").toString(), "ANA");
+    EXPECT_EQ(Draft("DESCRIPCIONARTICULO", "   1", "A1").toString(), "Art A1");
+    EXPECT_DOUBLE_EQ(Draft("PRECIO9", "   1", "A1").toDouble(), 9.5);
+    EXPECT_DOUBLE_EQ(Draft("CANTIDADOF2", "   1", "A1").toDouble(), 6.0);
+    EXPECT_DOUBLE_EQ(Draft("PRECIO1", "   1", "B2").toDouble(), 143.0);
+    EXPECT_DOUBLE_EQ(Draft("UTILIDAD", "   1", "B2").toDouble(), 43.0);
+    EXPECT_EQ(Draft("USUARIO", "   1", "B2").toString(), "ANA");
+    EXPECT_EQ(db.count("V_MA_PRECIOS_BORRADOR", "IDARTICULO = 'B2'"), 1);
+    EXPECT_EQ(db.count("V_MA_PRECIOS_BORRADOR", "IDARTICULO = 'C3'"), 0);
+    // The list rows keep their prices and are written with DESDETRIGGER 0.
+    EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "A1").toDouble(), 10.0);
+    EXPECT_EQ(Lista("DESDETRIGGER", "   1", "A1").toInt(), 0);
+    EXPECT_EQ(Lista("DESDETRIGGER", "   1", "C3").toInt(), 1);
+    // The point of sale has the staged rows and the list rows.
+    EXPECT_DOUBLE_EQ(ValorTpv("SELECT PRECIO1 FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = 'A1'").toDouble(), 11.0);
+    EXPECT_EQ(ValorTpv("SELECT USUARIO FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = 'B2'").toString(), "ANA");
+    EXPECT_DOUBLE_EQ(ValorTpv("SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = 'A1' AND IDLISTA = '   1'").toDouble(), 10.0);
+    EXPECT_EQ(ValorTpv("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE IDARTICULO = 'A1'").toInt(), 2);
+
+    // Staging again rewrites the same rows from the live list row, and asks again.
+    db.exec("UPDATE V_MA_PRECIOS_BORRADOR SET USUARIO = 'LUIS', PRECIO2 = 77 WHERE IDARTICULO = 'A1'");
+    TestOperator().clear();
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    f.cmdAplicar_Click();
+    EXPECT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_EQ(db.count("V_MA_PRECIOS_BORRADOR", "IDARTICULO = 'A1'"), 1);
+    EXPECT_DOUBLE_EQ(Draft("PRECIO1", "   1", "A1").toDouble(), 11.0);
+    EXPECT_DOUBLE_EQ(Draft("PRECIO2", "   1", "A1").toDouble(), 0.0);
+    EXPECT_EQ(Draft("USUARIO", "   1", "A1").toString(), "ANA");
+}
+
+TEST_F(AumentoDb, MarginAssignmentIsStagedWithTheAssignedMargin)
+{
+    Borrador(true);
+    db.exec("UPDATE V_MA_PRECIOS SET CONIVA = 1 WHERE IDARTICULO = 'A1'");
+    db.exec("UPDATE V_MA_ARTICULOS SET COSTO = 100 WHERE IDARTICULO = 'A1'");
+    frmAumentoBorradorPrecios f(&grilla);
+    f.Form_Load();
+    Marca(f.lstListas, {"L-1"});
+    f.TxtUtilidad->setText("30");
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    f.CmdAsignar_Click();
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_TRUE(TestOperator().messages()[0].startsWith("Esta por asignar el Margen de utilidad en 30% "));
+    EXPECT_TRUE(gAumentoConfirmado);
+    // Cost 100 at 30 %: without VAT 130; with VAT of 21 % on an article that is not exempt, 157.30.
+    EXPECT_DOUBLE_EQ(Draft("PRECIO1", "   1", "B2").toDouble(), 130.0);
+    EXPECT_DOUBLE_EQ(Draft("UTILIDAD", "   1", "B2").toDouble(), 30.0);
+    EXPECT_DOUBLE_EQ(Draft("PRECIO1", "   1", "A1").toDouble(), 157.3);
+    EXPECT_DOUBLE_EQ(Draft("UTILIDAD", "   1", "A1").toDouble(), 30.0);
+    // A second margin run asks nothing.
+    f.CmdAsignar_Click();
+    EXPECT_EQ(TestOperator().messages().size(), 1);
+}
+
+// ---- the in-place route ------------------------------------------------------------------------
+
+TEST_F(AumentoDb, WithoutTheDraftTheListRowsAreRewrittenAndReplicated)
+{
+    Borrador(false);
+    frmAumentoBorradorPrecios f(&grilla);
+    f.Form_Load();
+    Marca(f.lstListas, {"L-1", "L-2"});
+    f.txtAumento->setText("10");
+    TestOperator().answerMsgBox(MsgBoxResult::Yes); // once for both lists
+    f.cmdAplicar_Click();
+    EXPECT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "A1").toDouble(), 11.0);
+    EXPECT_DOUBLE_EQ(Lista("UTILIDAD", "   1", "A1").toDouble(), 37.5);
+    EXPECT_EQ(Lista("DESDETRIGGER", "   1", "A1").toInt(), 0);
+    EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   2", "A1").toDouble(), 22.0);
+    EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "B2").toDouble(), 143.0);
+    EXPECT_DOUBLE_EQ(Lista("UTILIDAD", "   1", "B2").toDouble(), 43.0);
+    EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "C3").toDouble(), 50.0); // suspended
+    EXPECT_EQ(db.count("V_MA_PRECIOS_BORRADOR", "USUARIO = 'ANA'"), 0);
+    EXPECT_DOUBLE_EQ(ValorTpv("SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = 'A1' AND IDLISTA = '   2'").toDouble(), 22.0);
+    EXPECT_DOUBLE_EQ(ValorTpv("SELECT UTILIDAD FROM V_MA_PRECIOS WHERE IDARTICULO = 'B2' AND IDLISTA = '   1'").toDouble(), 43.0);
+    EXPECT_EQ(ValorTpv("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE IDARTICULO = 'C3'").toInt(), 0);
+
+    // Margin points in place: B2 at cost 100 and price 143 (margin 43) plus 5 points gives 48.
+    f.TxtUtilidad->setText("5");
+    f.CmdAsignar_Click();
+    EXPECT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_DOUBLE_EQ(Lista("UTILIDAD", "   1", "B2").toDouble(), 48.0);
+    EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "B2").toDouble(), 148.0);
+}
+
+TEST_F(AumentoDb, ZeroPercentageRefusedAndNoAnswerChangesNothing)
+{
+    Borrador(false);
+    double p = 0.00004;
+    QString lista = "1";
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    AplicarAumentoBorrador(p, "A1", nullptr, lista, QVariant(false), "   2");
+    EXPECT_EQ(TestOperator().messages(), QStringList({"Debe informar un valor entre 0.0001 y 100.00"}));
+    EXPECT_EQ(TestOperator().titles(), QStringList({"Aviso al operador"}));
+    TestOperator().clear();
+
+    // Three lists, each question answered No: nothing changes, and the dialog says it finished.
+    frmAumentoBorradorPrecios f(&grilla);
+    f.Form_Load();
+    Marca(f.lstListas, {"L-1", "L-2", "L-3"});
+    f.txtAumento->setText("10");
+    TestOperator().answerMsgBox(MsgBoxResult::No).answerMsgBox(MsgBoxResult::No).answerMsgBox(MsgBoxResult::No);
+    f.cmdAplicar_Click();
+    EXPECT_EQ(TestOperator().messages(), QStringList({kConfirma10, kConfirma10, kConfirma10}));
+    EXPECT_EQ(f.lblEstado->text(), "Finalizado.");
+    EXPECT_FALSE(gAumentoConfirmado);
+    EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "A1").toDouble(), 10.0);
+    EXPECT_EQ(Lista("DESDETRIGGER", "   1", "A1").toInt(), 1);
+}
+
+TEST_F(AumentoDb, RoundingOfTheRaisedPriceHalvesToEven)
+{
+    Borrador(false);
+    struct Caso {
+        double precio, pct, esperado;
+    };
+    for (const Caso& c : {Caso{0.30, 5, 0.32}, Caso{0.10, 5, 0.10}, Caso{2.50, 15, 2.88}, Caso{2.50, 5, 2.62}, Caso{10, -10, 9}}) {
+        db.exec(QString("UPDATE V_MA_PRECIOS SET PRECIO1 = %1 WHERE IDARTICULO = 'A1' AND IDLISTA = '   1'").arg(c.precio));
+        double p = c.pct;
+        QString lista = "1";
+        gAumentoConfirmado = true;
+        AplicarAumentoBorrador(p, "A1", nullptr, lista, QVariant(0), QString());
+        EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "A1").toDouble(), c.esperado) << c.precio << " " << c.pct;
+    }
+    // A cost of 0: the margin is 100 for a positive price.
+    db.exec("UPDATE V_MA_ARTICULOS SET COSTO = 0 WHERE IDARTICULO = 'A1'");
+    db.exec("UPDATE V_MA_PRECIOS SET COSTO = 0 WHERE IDARTICULO = 'A1'");
+    double p = 10;
+    QString lista = "1";
+    AplicarAumentoBorrador(p, "A1", nullptr, lista, QVariant(0), QString());
+    EXPECT_DOUBLE_EQ(Lista("UTILIDAD", "   1", "A1").toDouble(), 100.0);
+}
+
+} // namespace
+
+namespace {
+
+// ---- the sheet's command -------------------------------------------------------------------------
+
+TEST_F(AumentoDb, SheetCommandOpensTheDialogOverTheLoadedPage)
+{
+    db.exec("INSERT INTO TA_USUARIOS (NOMBRE, PASSWORD, SISTEMA) VALUES ('ANA', '', 'zm400qt')");
+    ModGlobal::gDB().gEsAdmin = true;
+    auto previas = AperturasPlanilla::Instala({});
+    InstalaAumento();
+    ASSERT_TRUE(bool(AperturasPlanilla::Instaladas().aumento));
+    Frm_PlanillaEdt hoja;
+    hoja.Form_Load();
+    hoja.CmdCargar_Click();
+    ASSERT_GE(hoja.GrillaPlanilla->Rows(), 3);
+    EXPECT_EQ(hoja.ColId("IdArticulo"), 1);
+    QString leidas;
+    QTimer reloj;
+    reloj.setInterval(10);
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        auto* d = hoja.findChild<frmAumentoBorradorPrecios*>();
+        if (!d || !d->isVisible()) return;
+        reloj.stop();
+        leidas = d->ListaArticulos();
+        d->reject();
+    });
+    reloj.start();
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    hoja.cmdAumento_Click();
+    EXPECT_TRUE(leidas.split(',').contains("A1")) << leidas.toStdString();
+    EXPECT_TRUE(leidas.split(',').contains("B2")) << leidas.toStdString();
+    EXPECT_EQ(TestOperator().titles(), QStringList({"Aviso"}));
+    AperturasPlanilla::Instala(previas);
+    hoja.Form_Unload();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AumentoDb, CostComponentInPlaceRewritesTheSaleClassMarginOnly)
+{
+    Borrador(false);
+    db.exec("UPDATE V_MA_ARTICULOS SET PRECIO1 = 10, PRECIO2 = 4, UTILIDAD = 3 WHERE IDARTICULO = 'A1'");
+    gAumentoConfirmado = true;
+    double p = 10;
+    QString lista = "P01";
+    AplicarAumentoBorrador(p, "A1", nullptr, lista, QVariant(false), QString());
+    auto articulo = [&](const QString& c) { return Valor("SELECT " + c + " FROM V_MA_ARTICULOS WHERE IDARTICULO = 'A1'"); };
+    EXPECT_DOUBLE_EQ(articulo("PRECIO1").toDouble(), 11.0);
+    EXPECT_DOUBLE_EQ(articulo("UTILIDAD").toDouble(), 37.5); // 11 over the cost of 8
+    EXPECT_DOUBLE_EQ(articulo("COSTO").toDouble(), 8.0);     // no re-costing without RETAIL
+    EXPECT_DOUBLE_EQ(ValorTpv("SELECT PRECIO1 FROM V_MA_ARTICULOS WHERE IDARTICULO = 'A1'").toDouble(), 11.0);
+    lista = "P02";
+    AplicarAumentoBorrador(p, "A1", nullptr, lista, QVariant(false), QString());
+    EXPECT_DOUBLE_EQ(articulo("PRECIO2").toDouble(), 4.4);
+    EXPECT_DOUBLE_EQ(articulo("UTILIDAD").toDouble(), 37.5);
+}
+
+TEST_F(AumentoDb, FailedRowWriteIsCancelledAndTheAnswerDecides)
+{
+    Borrador(false);
+    db.exec("CREATE TRIGGER TR_PRUEBA BEFORE UPDATE ON V_MA_PRECIOS WHEN NEW.IDARTICULO = 'A1' "
+            "BEGIN SELECT RAISE(ABORT, 'fila bloqueada'); END");
+    Precio("   1", "D4", 20, 0);
+    Articulo("D4", 10, 0);
+    gAumentoConfirmado = true;
+    QLabel progreso;
+    double p = 10;
+    QString lista = "1";
+    // Ignore: the row keeps its stored values and the run goes on.
+    TestOperator().answerMsgBox(MsgBoxResult::Ignore);
+    AplicarAumentoBorrador(p, "A1,B2,D4", &progreso, lista, QVariant(0), QString());
+    ASSERT_EQ(TestOperator().titles().size(), 1);
+    EXPECT_TRUE(TestOperator().titles()[0].contains("ProcesoPirncipal"));
+    EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "A1").toDouble(), 10.0);
+    EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "B2").toDouble(), 143.0);
+    EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "D4").toDouble(), 22.0);
+    EXPECT_DOUBLE_EQ(ValorTpv("SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = 'A1' AND IDLISTA = '   1'").toDouble(), 10.0);
+    EXPECT_TRUE(progreso.isHidden());
+    // Abort: the run ends there; what came before stays, the progress stays shown.
+    db.exec("DROP TRIGGER TR_PRUEBA");
+    db.exec("CREATE TRIGGER TR_PRUEBA BEFORE UPDATE ON V_MA_PRECIOS WHEN NEW.IDARTICULO = 'B2' "
+            "BEGIN SELECT RAISE(ABORT, 'fila bloqueada'); END");
+    TestOperator().clear();
+    TestOperator().answerMsgBox(MsgBoxResult::Abort);
+    AplicarAumentoBorrador(p, "A1,B2,D4", &progreso, lista, QVariant(0), QString());
+    EXPECT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "A1").toDouble(), 11.0);
+    EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "B2").toDouble(), 143.0);
+    EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "D4").toDouble(), 22.0);
+    EXPECT_FALSE(progreso.isHidden());
+}
+
+} // namespace
