@@ -58,6 +58,8 @@ protected:
     }
     static QString T(const Currency& c) { return c.toString(); }
 
+public:
+
     // Grids with their heading row: tasks, articles, other concepts.
     GrillaMemoria tareas{30, 1}, articulos{120, 1}, otros{10, 1};
     std::shared_ptr<VentanaPrueba::Guion> guion;
