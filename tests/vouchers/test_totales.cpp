@@ -254,3 +254,67 @@ TEST_F(Lineas, LineasDeTareasYOtrosConceptos)
 }
 
 } // namespace
+
+#include <QLabel>
+#include <QStatusBar>
+#include <QTableWidget>
+
+#include "FrmMvVentas.h"
+
+namespace {
+
+TEST_F(Ayudas, ImporteEnLaBarraDeEstado)
+{
+    QStatusBar barra;
+    QLabel* kg = new QLabel(&barra);
+    kg->setProperty("Clave", "KG");
+    QLabel* neto = new QLabel(&barra);
+    neto->setProperty("Clave", "NETO");
+    QLabel* total = new QLabel(&barra);
+    QLabel etiqueta;
+    clsTotales t;
+    t.mTotalKG = C("12.5");
+    t.MuestraImporte("1234.567", &barra, &etiqueta);
+    EXPECT_EQ(total->text(), "1234.57");
+    EXPECT_EQ(kg->text(), "KG: 12.50");
+    EXPECT_EQ(etiqueta.text(), "1,234.57");
+    t.MuestraImporte("10", &barra, nullptr, "8.26");
+    EXPECT_EQ(neto->text(), "10.00"); // with a net amount the total goes to the last panel but one
+    EXPECT_EQ(total->text(), "1234.57");
+    t.MuestraImporte("5"); // neither bar nor label: nothing
+}
+
+TEST_F(Ayudas, QuitaLineasDeRecargoDeTarjeta)
+{
+    QTableWidget* g = gFrmMvVentas().MSFlexGrid3;
+    g->setColumnCount(4);
+    g->setRowCount(3);
+    const char* filas[3][4] = {{"Flete", "10", "12.1", "41001"}, {"Recargo", "5", "6.05", " 43101 "}, {"Otro", "1", "1", "5"}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) g->setItem(r, c, new QTableWidgetItem(QString::fromLatin1(filas[r][c])));
+    clsTotales t;
+    t.EliminaRecargoTjt();
+    EXPECT_EQ(g->rowCount(), 3); // the row stays, emptied
+    EXPECT_EQ(g->item(1, 0)->text(), "");
+    EXPECT_EQ(g->item(1, 3)->text(), "");
+    EXPECT_EQ(g->item(0, 3)->text(), "41001");
+    g->setRowCount(0);
+}
+
+TEST_F(Lineas, TotalFinalUsaLasCeldasComoEstan)
+{
+    clsTotales t;
+    GrillaMemoria g(120, 1);
+    const int f = g.AgregaFila({"A1"});
+    g.SetTextMatrix(f, 8, "2");
+    g.SetTextMatrix(f, 17, "121");
+    g.SetTextMatrix(f, 20, "100");
+    g.SetTextMatrix(f, 36, "21");
+    QString letra = "B";
+    t.TotalizaLineaArticulos(g, f, letra, "A1", true);
+    EXPECT_EQ(g.TextMatrix(f, 17), "121"); // the shown price is not rewritten
+    EXPECT_EQ(g.TextMatrix(f, 18), "242");
+    EXPECT_EQ(g.TextMatrix(f, 21), "242");
+}
+
+} // namespace

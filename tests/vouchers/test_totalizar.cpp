@@ -284,3 +284,20 @@ TEST_F(Totalizar, IdaYVueltaConLaVentana)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Totalizar, PercepcionExcluidaNoRecalcula)
+{
+    Config("AGENTEDERETENCIONGAN", "SI");
+    Config("PreciosFinales", "SI");
+    db->exec("INSERT INTO V_Ta_Percepcion (IDPERCEPCION, Percepcion, MinimoNoImponible, CIVA_Excluir3) VALUES ('PX', 3, 0, '1')");
+    Articulo("A1", "1", "", "121", "0", "100", "21");
+    clsTotales t;
+    const MiembrosVentanaTotales& w = Entrega(t, "B", QString(), "PX");
+    EXPECT_EQ(w.pNetoGravado, C("100"));
+    EXPECT_EQ(w.pPercepcionIVA, Currency());
+    EXPECT_EQ(t.mPorcentajeRetIVA, Currency());
+}
+
+} // namespace
