@@ -301,3 +301,34 @@ TEST_F(Totalizar, PercepcionExcluidaNoRecalcula)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Totalizar, TotalDeTarjetaYCondicionesDeCompra)
+{
+    Articulo("A1", "1", "", "121", "0", "100", "21");
+    clsTotales t;
+    t.Totalizar(&tareas, &articulos, &otros, "1", "A", false, false, false, true, "NOENVIADO", QString(), false, QString(),
+                QString(), nullptr, QString(), QString(), true);
+    EXPECT_EQ(guion->mostrada, 0); // a card total is not shown
+    EXPECT_TRUE(t.Aceptar);
+    EXPECT_EQ(t.mTotalCobrarComanda, C("121"));
+    EXPECT_EQ(t.mTotal, C("121"));
+    EXPECT_FALSE(t.FrmMvVTotales);
+
+    Config("UsaMultiplesDescuentosCompras", "SI");
+    db->exec("INSERT INTO C_PROVEEDORES_CCOMPRA (IDPROVEEDOR, IDCOND_CPRA_VTA, PorDto1, PorDto2) VALUES ('P001', '   1', 5, 2.5)");
+    clsTotales c;
+    c.mEsProveedores = true;
+    c.Totalizar(&tareas, &articulos, &otros, "1", "A", false, false, false, false, "P001", "1");
+    EXPECT_EQ(guion->ultimo.PorcMDescuento1, 5);
+    EXPECT_EQ(guion->ultimo.PorcMDescuento2, 2.5);
+    EXPECT_EQ(c.MPorcMDescuento2, 2.5);
+    clsTotales sin;
+    sin.mEsProveedores = true;
+    sin.MPorcMDescuento1 = 7;
+    sin.Totalizar(&tareas, &articulos, &otros, "1", "A", false, false, false, false, "P001", "9");
+    EXPECT_EQ(sin.MPorcMDescuento1, 7); // no condition row: the percentages stay
+}
+
+} // namespace
