@@ -670,8 +670,10 @@ Currency clsTotales::ImporteLista(ParametrosImporteLista& p)
                     p.PrecioConIVA = Currency();
                 }
             });
-        } else if (!conLista) {
+        } else if (p.idLista.trimmed().isEmpty()) {
+            // No list (or a list code of blanks, which was queried as one).
             MsgBox(QStringLiteral("El Articulo informado no existe!!!"), MsgBoxStyle::Critical, QStringLiteral("Error de Carga!!!"));
+            if (propio) Db().CierraRecordset(propio);
             return Currency();
         } else if (p.esproveedores && mCompraSoloLoDeLista) {
             precio = Currency();

@@ -70,6 +70,12 @@ TEST_F(ImporteLista, PreciosDelMaestro)
                            "La Clase de Precio informada no es valida!!! (Debe ser de 1 a 8) y 0 para el costo",
                            "El Articulo informado no existe!!!"}));
 
+    // A list code of blanks is queried as a list; its missing row ends the call as a missing article.
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    ParametrosImporteLista blancos = P("  ", 1);
+    EXPECT_EQ(t.ImporteLista(blancos), Currency());
+    EXPECT_EQ(TestOperator().messages().value(3), "El Articulo informado no existe!!!");
+
     // An empty date comes back filled, also when the call ends at once for a blank code.
     ParametrosImporteLista vacio = P("", 1, "");
     vacio.CodArticulo = "  ";
