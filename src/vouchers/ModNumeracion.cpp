@@ -214,6 +214,8 @@ void Obtener_Nro_Comprobante(QString& TC, QString& Sucursal, QString& Numero, QS
                                         .arg(Txt(Tipo4(TC)), Txt(Sucursal), Txt(Numero), Txt(Letra)));
         });
     } catch (const StepAbandoned&) {
+        // Left from the error treatment: the caller keeps its own type, never the numbering base's.
+        TC = tipoPasado;
     }
 }
 
@@ -425,9 +427,8 @@ void ActualizaUltimoNroComprobante(QString& TC, const QString& SistemaTalonario,
             }
         }
     } catch (const StepAbandoned&) {
-        // Left from the error treatment: TC keeps the numbering base.
-        Cierra(rs);
-        return;
+        // Left from the error treatment: the caller's type comes back all the same, so that it
+        // never goes on with the numbering base's type.
     }
     Cierra(rs);
     TC = tipoPasado;

@@ -369,3 +369,72 @@ TEST_F(NumeracionTest, NumerosDeAsientoYSubdiarios)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NumeracionTest, FiltrosDeSucursalYLetra)
+{
+    db->exec("INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, Letras, A_SUC_DEFAULT, A_NRO_HASTA, A_ULTIMO_NRO, B_SUC_DEFAULT, "
+             "B_NRO_HASTA, B_ULTIMO_NRO) VALUES ('ND', 1, 'A', 1, 99, 5, 0, 0, NULL), ('ND', 2, 'AB', 3, 99, 6, 3, 99, 7)");
+    bool mod = false;
+    QString hasta;
+    // Branch *0003 with letter *B: only the branch filter, on A_SUC_DEFAULT.
+    QString tc = "ND", suc = "*0003", num, letra = "*B";
+    Obtener_Nro_Comprobante_Contable(tc, suc, num, letra, mod, "", "", hasta);
+    EXPECT_EQ(letra, "B");
+    EXPECT_EQ(suc, "0003");
+    EXPECT_EQ(num, "00000007");
+    EXPECT_EQ(gTalonario, 2);
+    // No book on branch 0009: no filter at all; the branch then rules out every book of ND.
+    tc = "ND";
+    suc = "*0009";
+    num.clear();
+    letra = "A";
+    Obtener_Nro_Comprobante_Contable(tc, suc, num, letra, mod, "", "", hasta);
+    EXPECT_EQ(suc, "0003"); // the fallback of the last book that got that far
+    EXPECT_EQ(num, "00000006");
+
+    // The user's letter as a filter: *B keeps the books that issue B.
+    db->exec("INSERT INTO TA_USUARIOS (NOMBRE, SUCOT, LETOT) VALUES ('ANA', '0000', '*B')");
+    tc = "ND";
+    suc.clear();
+    num.clear();
+    letra.clear();
+    Obtener_Nro_Comprobante_Contable(tc, suc, num, letra, mod, "", "", hasta);
+    EXPECT_EQ(letra, "B");
+    EXPECT_EQ(gTalonario, 2);
+    EXPECT_EQ(num, "00000007");
+}
+
+TEST_F(NumeracionTest, ComprobantesDeStock)
+{
+    db->exec("INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, Letras, X_SUC_DEFAULT, X_NRO_HASTA, X_ULTIMO_NRO) VALUES "
+             "('AJP', 1, 'X', 1, 999, 3)");
+    db->exec("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE) VALUES ('AJP', '000100000003X'), ('AJP', '000100000009X'), "
+             "('AJP', '000200000050X')");
+    QString tc = "AJP", suc, num, letra;
+    bool mod = false;
+    Obtener_Nro_Comprobante(tc, suc, num, letra, mod, true);
+    EXPECT_EQ(suc + num + letra, "000100000010X");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NumeracionTest, UnErrorDejaElTipoDelLlamador)
+{
+    Config("NUM_NC", "FC");
+    Libro("FC", 1, 1, 100, "10");
+    // A letter without numbering columns fails inside the update; the operator abandons.
+    TestOperator().answerMsgBox(MsgBoxResult::Abort);
+    gTalonario = 1; // the book the proposal came from
+    QString tc = "NC", letra = "Z", sentencias = "previo";
+    ActualizaUltimoNroComprobante(tc, "VENTAS", "1", "11", letra, true, sentencias);
+    EXPECT_EQ(tc, "NC");
+    EXPECT_EQ(sentencias, "previo");
+    EXPECT_EQ(TestOperator().shown().size(), 1u);
+    EXPECT_TRUE(TestOperator().titles().value(0).contains("ConsultaComprobante")) << TestOperator().titles().value(0).toStdString();
+}
+
+} // namespace
