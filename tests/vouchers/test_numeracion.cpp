@@ -167,7 +167,9 @@ TEST_F(NumeracionTest, ControlDeNumeroContraElTalonario)
         QString letra = c.letra, mensaje;
         EXPECT_EQ(ValidaNumeracionComprobante("FC", "0001", c.numero, letra, mensaje, c.fecha), c.valido)
             << c.letra << " " << c.numero << " " << c.fecha;
-        if (c.valido) EXPECT_TRUE(mensaje.isEmpty());
+        if (c.valido) {
+            EXPECT_TRUE(mensaje.isEmpty());
+        }
     }
     QString letra = "Z", mensaje;
     ValidaNumeracionComprobante("FC", "0001", "150", letra, mensaje, "");
