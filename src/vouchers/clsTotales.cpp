@@ -714,7 +714,9 @@ Currency clsTotales::ImporteLista(ParametrosImporteLista& p)
                 if (propio) Db().CierraRecordset(propio);
                 return precio;
             }
+            Currency inicio = precio; // a retried step starts again from the price before it
             RunTreatedStep(trata, [&] {
+                precio = inicio;
                 for (int col : {50, 51, 52}) {
                     const double porc = g ? Cur(g->TextMatrix(fila, col)).toDouble() : 0;
                     precio = precio - ImportePorcentajeDto(precio, porc);
@@ -735,15 +737,21 @@ Currency clsTotales::ImporteLista(ParametrosImporteLista& p)
                 }
             });
             auto porcentaje = [&](const char* nombre) { return Dbl(campo(nombre)); };
+            inicio = precio;
             RunTreatedStep(trata, [&] {
+                precio = inicio;
                 if (vigentes)
                     for (const char* n : {"Dto4", "Dto5", "Dto6"}) precio = precio - ImportePorcentajeDto(precio, porcentaje(n));
             });
+            inicio = precio;
             RunTreatedStep(trata, [&] {
+                precio = inicio;
                 if (!NoCalculaDescuentos)
                     for (const char* n : {"Dto7", "Dto8", "Dto9"}) precio = precio - ImportePorcentajeDto(precio, porcentaje(n));
             });
+            inicio = precio;
             RunTreatedStep(trata, [&] {
+                precio = inicio;
                 for (const char* n : {"Rec1", "Rec2", "Rec3"}) precio = ADin(precio.toDouble() * (porcentaje(n) / 100 + 1));
             });
             RunTreatedStep(trata, [&] {

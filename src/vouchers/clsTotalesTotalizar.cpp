@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <functional>
 
 #include "CfgMasUsadas.h"
 #include "Conversions.h"
@@ -381,10 +382,21 @@ void clsTotales::Totalizar(GrillaCpte* MSFlexGrid1, GrillaCpte* MSFlexGrid2, Gri
             v.m.apCpte = apCpte;
             v.m.pCondicionIVA = CondIVACliente;
         });
-        RunTreatedStep(trata, [&] { SumaTareas(MSFlexGrid1, a, ExIvaServicios); });
-        RunTreatedStep(trata, [&] { SumaArticulos(MSFlexGrid2, a, Letra, ExIvaArticulos); });
-        RunTreatedStep(trata, [&] { SumaOtros(MSFlexGrid3, a, ExIvaOtros); });
-        RunTreatedStep(trata, [&] { Percepciones(a, IdPercIVA, IDPercIB, Sucursal); });
+        // A grid is summed as one step; a retry starts that step again from the sums before it.
+        auto paso = [&](const std::function<void()>& suma) {
+            const Acumuladores antes = a;
+            const Currency insumos = mImporteIVAInsumos, otrosIva = mImporteIVAOtros;
+            RunTreatedStep(trata, [&] {
+                a = antes;
+                mImporteIVAInsumos = insumos;
+                mImporteIVAOtros = otrosIva;
+                suma();
+            });
+        };
+        paso([&] { SumaTareas(MSFlexGrid1, a, ExIvaServicios); });
+        paso([&] { SumaArticulos(MSFlexGrid2, a, Letra, ExIvaArticulos); });
+        paso([&] { SumaOtros(MSFlexGrid3, a, ExIvaOtros); });
+        paso([&] { Percepciones(a, IdPercIVA, IDPercIB, Sucursal); });
 
         auto totalesSolos = [&] {
             mTotal = Redondea(a.TotalConPercepciones());

@@ -332,3 +332,39 @@ TEST_F(Totalizar, TotalDeTarjetaYCondicionesDeCompra)
 }
 
 } // namespace
+
+namespace {
+
+// A grid whose one cell fails the first time it is read.
+class GrillaQueFalla : public GrillaMemoria {
+public:
+    using GrillaMemoria::GrillaMemoria;
+    mutable bool fallo = false;
+    QString TextMatrix(int fila, int columna) const override
+    {
+        if (fila == 2 && columna == 36 && !fallo) {
+            fallo = true;
+            throw ProgramError(5, QStringLiteral("Celda ilegible"));
+        }
+        return GrillaMemoria::TextMatrix(fila, columna);
+    }
+};
+
+TEST_F(Totalizar, ReintentoNoSumaDosVeces)
+{
+    GrillaQueFalla g(120, 1);
+    for (int i = 0; i < 2; ++i) {
+        const int f = g.AgregaFila({"A1"});
+        g.SetTextMatrix(f, 8, "1");
+        g.SetTextMatrix(f, 17, "121");
+        g.SetTextMatrix(f, 20, "100");
+        g.SetTextMatrix(f, 36, "21");
+    }
+    TestOperator().answerMsgBox(MsgBoxResult::Retry);
+    clsTotales t;
+    EXPECT_EQ(t.ObtieneImporte(&tareas, &g, &otros, "1", "A"), C("242"));
+    EXPECT_TRUE(g.fallo);
+    EXPECT_TRUE(TestOperator().titles().value(0).contains("Totalizar"));
+}
+
+} // namespace
