@@ -7,5 +7,11 @@ bash "$here/tools/build.sh"
 build=${TARVEL_BUILD_DIR:-$here/build}
 db=${TARVEL_DEMO_DB:-$build/demo/tarvel_demo.db}
 mkdir -p "$(dirname "$db")"
-[ -f "$db" ] || "$build/tarvel_demo_db" "$db"
+# Made again when the schema has changed since it was made (a new area's tables).
+stamp=$(cat "$here"/schema/*.sql | sha1sum | cut -d' ' -f1)
+if [ ! -f "$db" ] || [ "$(cat "$db.schema" 2>/dev/null)" != "$stamp" ]; then
+  rm -f "$db"
+  "$build/tarvel_demo_db" "$db"
+  echo "$stamp" > "$db.schema"
+fi
 exec "$build/tarvel" "@Server=#SQLITE;@DbName=$db;@Usuario=ADMIN;@UsuarioLogeado=ADMIN;@Password=admin;@Caja=1;$*"

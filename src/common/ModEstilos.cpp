@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QMetaObject>
@@ -277,6 +278,51 @@ void EstilaGrilla(QTableView* Grilla, const Paleta& P)
                               .arg(Css(P.LineaGrilla), Css(P.FondoFijo), Css(P.Texto), Css(P.LineaGrillaFija)));
 }
 
+namespace {
+
+// A caption the control cuts (its text wider than the control under the form's font) grows
+// sideways into free room: to the right, or to the left for a right-aligned label, never over
+// another control of its line nor past its container's edge. Controls placed by a layout are the
+// layout's to size.
+void AjustaRotulos(const QWidgetList& controles)
+{
+    for (QWidget* c : controles) {
+        auto* l = qobject_cast<QLabel*>(c);
+        const bool boton = qobject_cast<QPushButton*>(c) || qobject_cast<QCheckBox*>(c) || qobject_cast<QRadioButton*>(c);
+        if (!boton && !(l && !l->wordWrap() && !l->text().isEmpty())) continue;
+        QWidget* padre = c->parentWidget();
+        if (!padre || (padre->layout() && padre->layout()->indexOf(c) >= 0)) continue;
+        c->ensurePolished();
+        const int falta = c->sizeHint().width() - c->width();
+        if (falta <= 0) continue;
+        const QRect g = c->geometry();
+        int izquierda = 0, derecha = padre->width();
+        for (QObject* o : padre->children()) {
+            auto* h = qobject_cast<QWidget*>(o);
+            if (!h || h == c || h->isWindow() || h->isHidden()) continue;
+            const QRect r = h->geometry();
+            if (r.bottom() < g.top() || r.top() > g.bottom()) continue;
+            if (r.right() < g.left()) izquierda = std::max(izquierda, r.right() + 2);
+            else if (r.left() > g.right()) derecha = std::min(derecha, r.left() - 2);
+        }
+        const int libreDerecha = std::max(0, derecha - g.right() - 1);
+        const int libreIzquierda = std::max(0, g.left() - izquierda);
+        // A right-aligned label keeps its right edge by its field; anything else keeps its left.
+        int aDerecha, aIzquierda;
+        if (l && (l->alignment() & Qt::AlignRight)) {
+            aIzquierda = std::min(falta, libreIzquierda);
+            aDerecha = std::min(falta - aIzquierda, libreDerecha);
+        } else {
+            aDerecha = std::min(falta, libreDerecha);
+            aIzquierda = std::min(falta - aDerecha, libreIzquierda);
+        }
+        if (aDerecha + aIzquierda > 0)
+            c->setGeometry(g.left() - aIzquierda, g.top(), g.width() + aIzquierda + aDerecha, g.height());
+    }
+}
+
+} // namespace
+
 void AplicarEstilo(QWidget* Formulario, bool Plano, int Estilo)
 {
     if (!Formulario)
@@ -352,6 +398,8 @@ void AplicarEstilo(QWidget* Formulario, bool Plano, int Estilo)
             QMetaObject::invokeMethod(c, "ApplyColorStyle", Qt::DirectConnection, Q_ARG(int, tema));
         }
     }
+    // 8. No caption cut under the form's font.
+    AjustaRotulos(controles);
 }
 
 } // namespace ModEstilos
