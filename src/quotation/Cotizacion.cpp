@@ -302,7 +302,14 @@ void Cotizacion::MuestraCotizacion()
     if (!mRegistro || mRegistro->eof() || mRegistro->bof()) return;
     for (Campo& c : TxtFields) {
         try {
-            if (mRegistro->hasField(c.DataField)) c.Texto = TextoDeValor(mRegistro->field(c.DataField));
+            const int i = mRegistro->fieldIndex(c.DataField);
+            if (i < 0) continue;
+            QVariant v = mRegistro->field(c.DataField);
+            QDateTime fecha;
+            if (mRegistro->columns().value(i).isDate() && v.typeId() == QMetaType::QString &&
+                Rt::TryParseDate(v.toString(), &fecha))
+                v = fecha;
+            c.Texto = TextoDeValor(v);
         } catch (...) {
             // shown field by field; one that cannot be read keeps its text
         }
@@ -621,7 +628,7 @@ Currency Cotizacion::ImporteListaPropio(const QString& idLista, int& ClasePR, co
     if (!idLista.trimmed().isEmpty()) {
         const RecordsetPtr rs = db.gCnn->query(
             QStringLiteral("SELECT * FROM V_MA_PRECIOS with(nolock) WHERE LTRIM(RTRIM(IDARTICULO)) = ") + codigo +
-            QStringLiteral(" AND IDLISTA = ") + DB_Dll::SQLValue(idLista.trimmed(), QStringLiteral("'")) +
+            QStringLiteral(" AND LTRIM(RTRIM(IDLISTA)) = ") + DB_Dll::SQLValue(idLista.trimmed(), QStringLiteral("'")) +
             QStringLiteral(" AND TIPOLISTA = 'V'"));
         if (rs && !rs->eof()) {
             // An offer period that covers the date prices at the offer class.

@@ -12,6 +12,16 @@
 #include "ExtConsulta.h"
 #include "Operator.h"
 
+// The operator types the text into the field and accepts it with Enter.
+inline void Entra(Cotizacion& c, const QString& dataField, const QString& texto)
+{
+    const int i = c.IndiceCampo(dataField);
+    ASSERT_GE(i, 0) << dataField.toStdString();
+    c.TxtFields_GotFocus(i);
+    c.TxtFields[i].Texto = texto;
+    c.TxtFields_KeyDown(i, 13, 0);
+}
+
 // Texts compared as std::string so that a failure prints them.
 inline std::string S(const QString& s) { return '"' + s.toStdString() + '"'; }
 #define EXPECT_TXT(a, b) EXPECT_EQ(S(a), S(QString::fromUtf8(b)))
@@ -56,15 +66,6 @@ protected:
                      .arg(costo));
     }
 
-    // The operator types the text into the field and accepts it with Enter.
-    static void Entra(Cotizacion& c, const QString& dataField, const QString& texto)
-    {
-        const int i = c.IndiceCampo(dataField);
-        ASSERT_GE(i, 0) << dataField.toStdString();
-        c.TxtFields_GotFocus(i);
-        c.TxtFields[i].Texto = texto;
-        c.TxtFields_KeyDown(i, 13, 0);
-    }
     static QString Hoy() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yy")); }
 
     QString codigoFormulario;
