@@ -114,6 +114,7 @@ const QMap<QString, QString>& CamposDeEtiquetas()
 bool Igual(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
 
 const QString kAviso = QStringLiteral("Aviso al operador...");
+constexpr int kAnchoProcesoLog = 100; // AUX_ERR.Proceso
 
 Cotizacion::CodigoArticuloHook& HookCodigo()
 {
@@ -586,7 +587,7 @@ void Cotizacion::ConsultaCampoCotizar()
         ExtConsulta consulta;
         consulta.CampoClave = QStringLiteral("Color");
         consulta.CamposExtra() << QStringLiteral("Porcentaje") << QStringLiteral("Valor");
-        consulta.MuestraConsulta(QStringLiteral("select * from v_ta_colores"));
+        consulta.MuestraConsulta(QStringLiteral("select * from v_ta_colores"), &consulta.CamposExtra());
         eleccion = consulta.Seleccion();
         if (!eleccion.isEmpty()) {
             const QStringList v = consulta.Valores();
@@ -880,8 +881,9 @@ void Cotizacion::GrabaCotizacion()
     }
     if (!db.gCnn->errors().isEmpty() || !descripcion.isEmpty()) {
         if (!db.gCnn->errors().isEmpty()) descripcion = db.gCnn->errors().first().description;
-        ModErrores::RegistraErrorSQL(script, QStringLiteral("Artorn.EXE - ACTUALIZARDATOS (ERROR:") + descripcion + ')',
-                                     0, QString());
+        // Fitted to the log's process column: a longer text would lose the whole row.
+        const QString proceso = QStringLiteral("Artorn.EXE - ACTUALIZARDATOS (ERROR:") + descripcion + ')';
+        ModErrores::RegistraErrorSQL(script, gExtUtil().CortaTexto(proceso, kAnchoProcesoLog), 0, QString());
         mError = true;
         MsgBox(descripcion, MsgBoxStyle::Critical, QStringLiteral("Aviso al operador"));
         db.gCnn->clearErrors();
