@@ -162,6 +162,7 @@ void FrmCotizar::construye()
     lm->addWidget(res(medidas, QStringLiteral("lblMetros"), true), fila++, 1);
     lm->addWidget(new QLabel(QStringLiteral("Kilos"), medidas), fila, 0);
     lm->addWidget(res(medidas, QStringLiteral("lblKilos"), true), fila++, 1);
+    lm->setRowStretch(fila, 1);
     lc->addWidget(medidas);
 
     auto* secciones = new QWidget(costos);
