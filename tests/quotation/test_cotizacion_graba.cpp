@@ -237,3 +237,25 @@ TEST_F(CotizarTest, FieldLookups)
     EXPECT_TXT(c.Texto("IdArticulo"), "");
     EXPECT_TXT(TestOperator().messages().value(0), " Debe informar el Codigo!");
 }
+
+// During GRABAR the fields are validated as typed: the code neither reloads nor clears them and
+// the costing runs once, while the profit is checked.
+TEST_F(CotizarTest, SaveValidatesAsTypedAndCostsOnce)
+{
+    codigoFormulario = QStringLiteral("BOL1");
+    Cotizacion c;
+    c.Form_Load();
+    c.SetTexto("Cot_Observaciones", "Pedido especial");
+    c.SetTexto("Cot_Fecha", "01/02/26");
+    c.SetTexto("Cot_Material", "MAT");
+    int precios = 0;
+    Cotizacion::SetImporteLista([&](const QString&, int&, const QString&, QString&, const QString&) {
+        ++precios;
+        return Currency::fromInt(1);
+    });
+    c.UtilVek1_click("GRABAR");
+    EXPECT_FALSE(c.mError);
+    EXPECT_EQ(precios, 10);
+    EXPECT_TXT(db->scalar("SELECT Cot_Observaciones FROM V_MV_COTIZAR").toString(), "Pedido especial");
+    EXPECT_TRUE(db->scalar("SELECT Cot_fecha FROM V_MV_COTIZAR").toString().startsWith("2026-02-01"));
+}
