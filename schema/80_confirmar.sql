@@ -22,7 +22,7 @@ CREATE TABLE IF NOT EXISTS V_MV_COTIZAR (
     Cot_Otros7          VARCHAR(25) COLLATE NOCASE,
     cot_colorpor        REAL DEFAULT 0,
     Cot_ColorValorKg    MONEY DEFAULT 0,
-    cot_caras           INTEGER DEFAULT 1,
+    cot_caras           VARCHAR(1) COLLATE NOCASE,
     Cot_Cant5           REAL DEFAULT 0,
     Cot_Cant6           REAL DEFAULT 0,
     Cot_Cant7           REAL DEFAULT 0,

@@ -4,6 +4,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "ConfirmarCosto.h"
+#include "Cotizacion.h"
 #include "DB_Dll.h"
 #include "FrmBorradorPrecios.h"
 #include "FrmConfirmar.h"
@@ -15,6 +17,7 @@
 #include "ModGlobal.h"
 #include "ModInicio.h"
 #include "ModSesion.h"
+#include "clsTotales.h"
 #include "frmAumentoBorradorPrecios.h"
 
 namespace {
@@ -66,6 +69,22 @@ int main(int argc, char** argv)
     ModConfirmar::InstalaConfirmar();
     // The sheet's mass price increase.
     InstalaAumento();
+    // The quotations and the cost roll-up price their items as a voucher line is priced.
+    Cotizacion::SetImporteLista([](const QString& lista, int& clase, const QString& articulo, QString& fecha,
+                                   const QString& moneda) {
+        clsTotales totales;
+        std::int16_t c = std::int16_t(clase);
+        const Currency precio = totales.ImporteLista(lista, c, articulo, fecha, moneda);
+        clase = c;
+        return precio;
+    });
+    ConfirmarCosto::SetImporteListaHook([](const QString& lista, int clase, const QString& articulo, const QString& fecha,
+                                           const QString& moneda) {
+        clsTotales totales;
+        std::int16_t c = std::int16_t(clase);
+        QString f = fecha;
+        return totales.ImporteLista(lista, c, articulo, f, moneda);
+    });
     QString conexion;
     ModInicio::VerificaConexion(false, QString(), conexion, 3);
 
