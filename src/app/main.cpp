@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "DB_Dll.h"
+#include "FrmArtAlta.h"
 #include "FrmMA_ArticulosSuper.h"
 #include "Frm_PlanillaEdt.h"
 #include "KxFlexGrid.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
     ModArranque::InstalaServicios();
     // The article forms the opener can reach.
     FrmMA_ArticulosSuper::Registra();
+    InstalaAltaRapida();
     QString conexion;
     ModInicio::VerificaConexion(false, QString(), conexion, 3);
 
