@@ -365,7 +365,7 @@ void ArtAlta::CampoValida(Campo& Texto)
             if (valor.trimmed().isEmpty()) {
                 ArticuloNuevo = true;
                 ArticuloExistente = false;
-            } else if (db().ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), util().LimitaLargo(valor.trimmed(), 25),
+            } else if (db().ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), util().CortaTexto(valor.trimmed(), 25),
                                           QStringLiteral("codigobarra"), &RsArticulo, 8, QString(), true)) {
                 MuestraArticulo();
             } else {
@@ -471,7 +471,7 @@ void ArtAlta::CampoValida(Campo& Texto)
                 db().AbrirRecordset(QStringLiteral("SELECT idarticulo FROM v_ma_articulos WHERE cuentaproveedor = ") +
                                         DB_Dll::SQLValue(this->Texto(QStringLiteral("cuentaproveedor")), QStringLiteral("'")) +
                                         QStringLiteral(" AND codigoartproveedor = ") +
-                                        DB_Dll::SQLValue(util().LimitaLargo(valor.trimmed(), 25), QStringLiteral("'")),
+                                        DB_Dll::SQLValue(util().CortaTexto(valor.trimmed(), 25), QStringLiteral("'")),
                                     rs, nullptr, 0, 1, -1, true);
                 const bool hay = rs && rs->isOpen() && !rs->bof() && !rs->eof();
                 db().CierraRecordset(rs);
@@ -552,8 +552,9 @@ void ArtAlta::AsignarDatos()
         },
         [&] { ArticuloExistente = true; },
         [&] {
+            // A field whose data field the row lacks (the barcode, the sale price) keeps its text.
             for (Campo& c : TxtFields)
-                c.Texto = RsArticulo->hasField(c.DataField) ? TextoValor(RsArticulo->field(c.DataField)) : QString();
+                if (RsArticulo->hasField(c.DataField)) c.Texto = TextoValor(RsArticulo->field(c.DataField));
         },
         [&] {
             const QVariant d = RsArticulo->field(QStringLiteral("Descripcion"));
@@ -573,7 +574,8 @@ void ArtAlta::AsignarDatos()
                 RecordsetPtr rs;
                 db().AbrirRecordset(QStringLiteral("SELECT precio") + ClaseVenta +
                                         QStringLiteral(" FROM V_MA_PRECIOS WHERE tipolista = 'V' AND idlista = ") +
-                                        DB_Dll::SQLValue(pIdLista, QStringLiteral("'")) + QStringLiteral(" AND idarticulo = ") +
+                                        DB_Dll::SQLValue(util().LimitaLargo(pIdLista, 4), QStringLiteral("'")) +
+                                        QStringLiteral(" AND idarticulo = ") +
                                         DB_Dll::SQLValue(util().LimitaLargo(CodArtNuevo, 25), QStringLiteral("'")),
                                     rs, nullptr, 0, 1, -1, true);
                 if (rs && rs->isOpen() && !rs->bof() && !rs->eof())

@@ -101,6 +101,10 @@ RecordsetPtr AbreArticuloEditable(const QString& codigo25)
     return rs;
 }
 
+// Barcodes and supplier codes are stored as read (cut to their width): the article look-ups find
+// a scanned code by its text, so a numeric barcode is not right-aligned as article codes are.
+QString Barra25(const QString& t) { return gExtUtil().CortaTexto(t.trimmed(), 25); }
+
 bool HayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->bof() && !rs->eof(); }
 
 } // namespace
@@ -210,7 +214,7 @@ bool ArtAlta::AltaArticulos()
         QString cTipo = util().LimitaLargo(Texto(QStringLiteral("idTipo")).trimmed(), 4);
         QString cUnidad = util().LimitaLargo(Texto(QStringLiteral("idUnidad")).trimmed(), 4);
         const QString cuenta = Texto(QStringLiteral("CuentaProveedor")).trimmed();
-        const QString codProv = util().LimitaLargo(Texto(QStringLiteral("CodigoArtProveedor")).trimmed(), 25);
+        const QString codProv = Barra25(Texto(QStringLiteral("CodigoArtProveedor")));
         QString dRubro = DescDe(QStringLiteral("idRubro"))->Texto;
         QString dUnidad = DescDe(QStringLiteral("idunidad"))->Texto;
         QString dTipo = DescDe(QStringLiteral("idTipo"))->Texto;
@@ -229,7 +233,7 @@ bool ArtAlta::AltaArticulos()
         auto sentencia = [&](const QString& cod) {
             QVector<Par> p{{QStringLiteral("IdArticulo"), Q(cod)},
                            {QStringLiteral("DesdeTrigger"), QStringLiteral("0")},
-                           {QStringLiteral("CodigoBarra"), Q(util().LimitaLargo(barra, 25))},
+                           {QStringLiteral("CodigoBarra"), Q(Barra25(barra))},
                            {QStringLiteral("Descripcion"), Q(descripcion)},
                            {QStringLiteral("IdUnidad"), Q(util().LimitaLargo(cUnidad.trimmed(), 4))},
                            {QStringLiteral("UsaSerie"), QStringLiteral("0")},
@@ -401,7 +405,7 @@ void ArtAlta::ActualizarDatos()
             const QString df = f.DataField;
             const QString t = f.Texto.trimmed();
             if (Igual(df, QStringLiteral("IdArticulo"))) par(QStringLiteral("IdArticulo"), util().LimitaLargo(t, 25), "'");
-            else if (Igual(df, QStringLiteral("Codigo"))) par(QStringLiteral("CodigoBarra"), util().LimitaLargo(t, 25), "'");
+            else if (Igual(df, QStringLiteral("Codigo"))) par(QStringLiteral("CodigoBarra"), Barra25(t), "'");
             else if (Igual(df, QStringLiteral("Precio"))) par(QStringLiteral("Precio") + ClaseVenta, t, "@");
             else if (Igual(df, QStringLiteral("Costo"))) {
                 if (EsRetail) par(QStringLiteral("Precio") + claseProv, t, "@");
@@ -410,7 +414,7 @@ void ArtAlta::ActualizarDatos()
             } else if (Igual(df, QStringLiteral("TasaIVA"))) par(df, t, "@");
             else if (Igual(df, QStringLiteral("IdUnidad")) || Igual(df, QStringLiteral("IdRubro")) || Igual(df, QStringLiteral("IdTipo")))
                 par(df, util().LimitaLargo(t, 4), "'");
-            else if (Igual(df, QStringLiteral("CodigoArtProveedor"))) par(df, util().LimitaLargo(t, 25), "'");
+            else if (Igual(df, QStringLiteral("CodigoArtProveedor"))) par(df, Barra25(t), "'");
             else par(df, t, "'");
         }
         for (campoError = 0; campoError < ChkFields.size(); ++campoError)

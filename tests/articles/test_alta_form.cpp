@@ -102,7 +102,7 @@ TEST_F(AltaForm, CodigoDeBarrasDeUnArticuloExistenteLoMuestra)
     db->exec("INSERT INTO V_TA_UNIDAD (IDUNIDAD, DESCRIPCION) VALUES ('UD', 'UNIDAD')");
     const QString c42 = QString("42").rightJustified(25);
     Articulo(c42, "UD", 50, "CODIGOBARRA, IDRUBRO, TASAIVA, PRECIO2, EXENTO", "'7790001', '1000', 0, 80, 0");
-    db->exec("INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, PRECIO2) VALUES ('1', '" + c42 + "', 'V', 100)");
+    db->exec("INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, PRECIO2) VALUES ('   1', '" + c42 + "', 'V', 100)");
     a().Form_Load();
     a().TxtFields[ArtAlta::iCodigo].Texto = "7790001";
     a().CampoValida(a().TxtFields[ArtAlta::iCodigo]);
