@@ -262,7 +262,7 @@ void FrmArtAlta::keyPressEvent(QKeyEvent* e)
     const int codigo = k == Qt::Key_F2 ? 113 : k == Qt::Key_Escape ? 27 : k == Qt::Key_F7 ? 118 : k == Qt::Key_F5 ? 116 : 0;
     if (codigo) {
         Estado().Form_KeyDown(codigo);
-        if (!m_cerrado) Refresca();
+        if (Estado().Cargada) Refresca();
         return;
     }
     QDialog::keyPressEvent(e);
@@ -304,8 +304,8 @@ void FrmArtAlta::showEvent(QShowEvent* e)
 
 void FrmArtAlta::closeEvent(QCloseEvent* e)
 {
-    if (!m_cerrado) {
-        m_cerrado = true;
+    // Closing the window cancels as ESC does.
+    if (Estado().Cargada) {
         Estado().pAceptar = false;
         Estado().Form_Unload();
     }
@@ -314,9 +314,7 @@ void FrmArtAlta::closeEvent(QCloseEvent* e)
 
 void FrmArtAlta::reject()
 {
-    // ESC reaches the state through the key handler; closing the window cancels as ESC does.
-    if (!m_cerrado) {
-        m_cerrado = true;
+    if (Estado().Cargada) {
         Estado().pAceptar = false;
         Estado().Form_Unload();
     }
@@ -336,6 +334,8 @@ VentanasRelacionadas::AltaRapida Abre(bool desdeConsulta, const QString& codigo,
         if (conCodigo) s.TxtFields[ArtAlta::iCodigo].Texto = codigo;
         ventana.Refresca();
         ventana.exec();
+        // The caller unloads the window once it has its answer.
+        s.Form_Unload();
     }
     return {s.pAceptar, s.CodArtNuevo};
 }
@@ -346,4 +346,8 @@ VentanasRelacionadas::AltaRapida AbreAltaRapida() { return Abre(true, QString(),
 
 VentanasRelacionadas::AltaRapida AbreAltaRapidaConCodigo(const QString& Codigo) { return Abre(false, Codigo, true); }
 
-void InstalaAltaRapida() { VentanasRelacionadas::Instalados().CargaRapida = [] { return AbreAltaRapida(); }; }
+void InstalaAltaRapida()
+{
+    VentanasRelacionadas::Instalados().CargaRapida = [] { return AbreAltaRapida(); };
+    VentanasRelacionadas::Instalados().AltaRapidaCodigo = [](const QString& c) { return AbreAltaRapidaConCodigo(c); };
+}

@@ -42,7 +42,6 @@ private:
            *m_foto = nullptr, *m_proveedor = nullptr;
     QTreeWidget* m_precios = nullptr;
     bool m_refrescando = false;
-    bool m_cerrado = false;
 };
 
 // The quick entry as an article form opens it from its quick-load button: modal, the banner

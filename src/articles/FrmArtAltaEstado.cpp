@@ -190,6 +190,7 @@ void ArtAlta::OpcionCambiada(const QString& Control)
 
 void ArtAlta::Form_Load()
 {
+    Cargada = true;
     Label1Visible = !DesdeConsulta;
     Inicializa();
     CarpetaImagenes = Cfg(QStringLiteral("RutaImagenes")).trimmed();
@@ -212,6 +213,8 @@ void ArtAlta::Form_Activate()
 
 void ArtAlta::Form_Unload()
 {
+    if (!Cargada) return;
+    Cargada = false;
     RunIgnoringErrors({[&] {
                            if (GuardaTodo) GuardaTodo();
                        },

@@ -87,6 +87,7 @@ public:
     QImage PicLogoDibujo;    // what is painted on the box's surface, in PicLogoArea
     QRectF PicLogoArea;
     bool Visible = false;    // the window is shown (F2 from a field validation hides it)
+    bool Cargada = false;    // loaded: between Form_Load and Form_Unload
     // Reference prices: one row per offer (commerce, date, price, quantity, available, address).
     QVector<QStringList> ListView1;
     int ListView1Seleccion = -1;
