@@ -170,6 +170,12 @@ void ArtAlta::MensajeProceso(const QString& texto, const QColor& fondo)
 
 // ---- frame ----------------------------------------------------------------------------------------
 
+QString ArtAlta::ClasePrecio(const QString& Clave)
+{
+    const QString c = Cfg(Clave).trimmed();
+    return (c.size() == 1 && c.at(0) >= QLatin1Char('1') && c.at(0) <= QLatin1Char('8')) ? c : QStringLiteral("1");
+}
+
 QString ArtAlta::SeccionIni() const { return ModGlobal::gSeccionIni + QStringLiteral("LimpiarPantallaDeArticulos"); }
 
 void ArtAlta::SetOpcion(int& Opcion, const QString& Control, int Valor)
@@ -550,8 +556,7 @@ void ArtAlta::AsignarDatos()
 {
     RunIgnoringErrors({
         [&] {
-            ClaseVenta = Cfg(QStringLiteral("ClasePrecioVenta")).trimmed();
-            if (ClaseVenta.isEmpty()) ClaseVenta = QStringLiteral("1");
+            ClaseVenta = ClasePrecio(QStringLiteral("ClasePrecioVenta"));
         },
         [&] { ArticuloExistente = true; },
         [&] {

@@ -154,6 +154,9 @@ public:
     void OpcionCambiada(const QString& Control);
     void SetOpcion(int& Opcion, const QString& Control, int Valor);
     QString SeccionIni() const;
+    // A price class setting ("ClasePrecioVenta", "ClasePrecioListaProv"): "1" to "8", "1" when
+    // blank. The class names a column, so any other text reads as "1" too.
+    static QString ClasePrecio(const QString& Clave);
 
     // ---- validation -----------------------------------------------------------------------------
     void CampoValida(Campo& Texto);

@@ -154,11 +154,9 @@ bool ArtAlta::AltaArticulos()
     try {
         QString claseProv;
         if (EsRetail) {
-            claseProv = Cfg(QStringLiteral("ClasePrecioListaProv")).trimmed();
-            if (claseProv.isEmpty()) claseProv = QStringLiteral("1");
+            claseProv = ClasePrecio(QStringLiteral("ClasePrecioListaProv"));
         }
-        QString claseVenta = Cfg(QStringLiteral("ClasePrecioVenta")).trimmed();
-        if (claseVenta.isEmpty()) claseVenta = QStringLiteral("1");
+        QString claseVenta = ClasePrecio(QStringLiteral("ClasePrecioVenta"));
         const QString barra = Texto(QStringLiteral("Codigo")).trimmed();
         const QString descripcion = Texto(QStringLiteral("Descripcion")).trimmed();
 
@@ -322,8 +320,7 @@ bool ArtAlta::AltaArticulos()
             tipo = QStringLiteral("C");
             pIdLista.clear();
         }
-        claseVenta = Cfg(QStringLiteral("ClasePrecioVenta")).trimmed();
-        if (claseVenta.isEmpty()) claseVenta = QStringLiteral("1");
+        claseVenta = ClasePrecio(QStringLiteral("ClasePrecioVenta"));
         // A missing setting reads as one blank: no list either.
         if (pIdLista.trimmed().isEmpty()) return true;
         const QString lista = util().LimitaLargo(pIdLista, 4);
@@ -362,16 +359,13 @@ void ArtAlta::ActualizarDatos()
     try {
         QString claseProv;
         if (EsRetail) {
-            claseProv = Cfg(QStringLiteral("ClasePrecioListaProv")).trimmed();
-            if (claseProv.isEmpty()) claseProv = QStringLiteral("1");
+            claseProv = ClasePrecio(QStringLiteral("ClasePrecioListaProv"));
         }
         const bool dulbrek = Igual(ModGlobal::NombreEjecutable(), QStringLiteral("Dulbrek"));
         const QString tipo = dulbrek ? QStringLiteral("C") : QStringLiteral("V");
         QString codigo = Texto(QStringLiteral("IdArticulo")).trimmed();
         ListaActualizar = pIdLista;
-        ClaseVenta = Cfg(QStringLiteral("ClasePrecioVenta"));
-        if (ClaseVenta.trimmed().isEmpty()) ClaseVenta = QStringLiteral("1");
-        ClaseVenta = ClaseVenta.trimmed();
+        ClaseVenta = ClasePrecio(QStringLiteral("ClasePrecioVenta"));
         QString dRubro = DescDe(QStringLiteral("IdRubro"))->Texto;
         QString dUnidad = DescDe(QStringLiteral("IdUnidad"))->Texto;
         QString dTipo = DescDe(QStringLiteral("idTipo"))->Texto;
