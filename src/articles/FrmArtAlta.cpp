@@ -19,6 +19,7 @@
 #include "ModConfigForm.h"
 #include "ModEstilos.h"
 #include "ProgramError.h"
+#include "UtilVek.h"
 
 namespace {
 
@@ -33,6 +34,17 @@ FrmArtAlta::FrmArtAlta(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
     ArtAlta& s = Estado();
     auto* raiz = new QVBoxLayout(this);
+    auto* barra = new UtilVek(this);
+    barra->setObjectName(QStringLiteral("UtilVek1"));
+    barra->ClearItems();
+    RunIgnoringErrors({[&] { barra->AddItem(QStringLiteral("CONSULTAR"), QStringLiteral("Consultar"), QStringLiteral("F5 Consultar")); },
+                       [&] { barra->AddItem(QStringLiteral("CANCELAR"), QStringLiteral("Cancelar"), QStringLiteral("ESC Cancelar")); },
+                       [&] { barra->AddItem(QStringLiteral("GRABAR"), QStringLiteral("Grabar"), QStringLiteral("F2 Grabar")); }});
+    connect(barra, &UtilVek::click, this, [this](const QString& BTag) {
+        Estado().UtilVek1_click(BTag);
+        if (Estado().Cargada) Refresca();
+    });
+    raiz->addWidget(barra);
     m_banner = new QLabel(QStringLiteral("Articulo inexistente...! - Opcion Alta Directa por Codigo de Barra"), this);
     m_banner->setStyleSheet(QStringLiteral("font-weight: bold; color: #a00000;"));
     raiz->addWidget(m_banner);
@@ -159,12 +171,7 @@ FrmArtAlta::FrmArtAlta(QWidget* parent) : QDialog(parent)
                                               "pulsar F2 para dar de alta el producto desde esta misma pantalla. El Rubro "
                                               "unidad y Marca pueden ser cambiados."),
                                this));
-    auto* pie = new QHBoxLayout;
-    raiz->addLayout(pie);
-    boton(QStringLiteral("[F5] Consultar"), pie, [this] { Estado().CmdConsultar_Click(); });
-    boton(QStringLiteral("[F2] Grabar"), pie, [this] { Estado().CmdAlta_Click(); });
-    boton(QStringLiteral("[ESC] Cancelar"), pie, [this] { Estado().cmdCancelar_Click(); });
-    pie->addWidget(new QLabel(QStringLiteral("Pulse ESC para cerrar esta pantalla. "), this));
+    raiz->addWidget(new QLabel(QStringLiteral("Pulse ESC para cerrar esta pantalla. "), this));
     resize(11190 / 15, 9390 / 15);
     InstalaGanchos();
     RunIgnoringErrors({[&] { ModEstilos::AplicarEstilo(this, true); }});

@@ -185,6 +185,8 @@ public:
     void AddGetPriceListItem(const ModServicioProductos::ProductPrice& Precio);
     static int IndiceIconoComercio(const QString& Comercio) { Q_UNUSED(Comercio); return 0; }
     void ListView1_DblClick();
+    // The icon file of a commerce: true when it exists or was downloaded.
+    bool TryGetFavIconCommerce(const QString& commerce, const QString& iconFile);
 
     // ---- picture --------------------------------------------------------------------------------
     void AsignarFoto(const QString& Imagen);

@@ -475,6 +475,30 @@ void ArtAlta::ActualizarDatos()
                 }
             }
         }
+        if (ArticuloNuevo) {
+            // A new article takes a copy of every equivalence other articles share for its unit.
+            const QString unidad = util().LimitaLargo(Texto(QStringLiteral("IdUnidad")), 4);
+            RecordsetPtr rs;
+            db().AbrirRecordset(QStringLiteral("SELECT DISTINCT IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE FROM S_TA_EQUIV WHERE "
+                                               "IDARTICULO <> ") +
+                                    Q(codigo25) + QStringLiteral(" AND PARATODOS = 1 AND (IDUNIDAD = ") + Q(unidad) +
+                                    QStringLiteral(" OR IDUNIDAD_EQUIV = ") + Q(unidad) + QStringLiteral(")"),
+                                rs, nullptr, 0, 1, -1, true);
+            for (bool hay = HayFila(rs); hay && !rs->eof(); rs->moveNext()) {
+                const QString u = util().ValorCampoTexto(rs->field(QStringLiteral("IDUNIDAD")));
+                const QString ue = util().ValorCampoTexto(rs->field(QStringLiteral("IDUNIDAD_EQUIV")));
+                Sentencias << QStringLiteral("DELETE FROM S_TA_EQUIV WHERE IdArticulo = ") + Q(codigo25) +
+                                  QStringLiteral(" AND idunidad = ") + Q(u) + QStringLiteral(" AND IDUNIDAD_EQUIV = ") + Q(ue);
+                primero = true;
+                par(QStringLiteral("IdArticulo"), codigo25, "'");
+                par(QStringLiteral("IdUnidad"), u, "'");
+                par(QStringLiteral("IDUNIDAD_EQUIV"), ue, "'");
+                par(QStringLiteral("Coeficiente"), util().ValorCampoTexto(rs->field(QStringLiteral("COEFICIENTE"))), "@");
+                par(QStringLiteral("PARATODOS"), QStringLiteral("1"), "'");
+                ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, QStringLiteral("S_TA_EQUIV"), false, QString(), false);
+            }
+            db().CierraRecordset(rs);
+        }
         long nro = 0;
         QString script, error;
         ModSQL::GActualizarDatoScript(Sentencias, HayError, nro, false, false, script, error, true);
@@ -504,6 +528,30 @@ void ArtAlta::ActualizarDatos()
                 Replicar(codigo25);
             }
             db().CierraRecordset(RsArticulo);
+        }
+        if (ArticuloNuevo && !ListaActualizar.trimmed().isEmpty()) {
+            // The new article's row in the list the window was opened with.
+            const QString lista = util().LimitaLargo(ListaActualizar, 4);
+            Sentencias = QStringList{QString()};
+            primero = true;
+            par(QStringLiteral("IDLISTA"), lista, "'");
+            par(QStringLiteral("NOMBRE"),
+                db().DatosTabla(QStringLiteral("V_MA_PRECIOSCAB"), lista, QStringLiteral("Nombre"), QStringLiteral("IdLista"), 8,
+                                QString(), true, false)
+                    .toString(),
+                "'");
+            par(QStringLiteral("IDARTICULO"), codigo25, "'");
+            par(QStringLiteral("COSTO"), util().ValorCurrency(Texto(QStringLiteral("Costo"))).toString(), "@");
+            par(QStringLiteral("PRECIO") + ClaseVenta, util().ValorCurrency(Texto(QStringLiteral("Precio"))).toString(), "@");
+            par(QStringLiteral("IDMONEDA"), QStringLiteral("   1"), "'");
+            par(QStringLiteral("TIPOLISTA"), tipo, "'");
+            par(QStringLiteral("DESDETRIGGER"), QStringLiteral("0"), "@");
+            par(QStringLiteral("DESCRIPCIONARTICULO"), Texto(QStringLiteral("Descripcion")), "'");
+            par(QStringLiteral("RUBRO"), util().LimitaLargo(Texto(QStringLiteral("IdRubro")), 4), "'");
+            par(QStringLiteral("Idunidad"), util().LimitaLargo(Texto(QStringLiteral("IdUnidad")), 4), "'");
+            ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, QStringLiteral("V_MA_PRECIOS"), false, QString(), false);
+            bool fallo = false;
+            ModSQL::GActualizarDatoScript(Sentencias, fallo, nro, false, false, script, error, true);
         }
         RsArticulo = AbreArticuloEditable(codigo25);
         if (HayFila(RsArticulo) && Igual(Cfg(QStringLiteral("CodigoBarraAutomatico")), QStringLiteral("SI"))) {

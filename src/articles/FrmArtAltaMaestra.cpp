@@ -206,6 +206,13 @@ void ArtAlta::AddGetPriceListItem(const ModServicioProductos::ProductPrice& p)
     ListView1.push_back(fila);
 }
 
+bool ArtAlta::TryGetFavIconCommerce(const QString& commerce, const QString& iconFile)
+{
+    if (QFileInfo(iconFile).isFile()) return true;
+    QString error;
+    return ModServicioProductos::DownloadCommerceFavIcon(URL_SERVICE, API_KEY, commerce, iconFile, error, true);
+}
+
 void ArtAlta::ListView1_DblClick()
 {
     if (ListView1Seleccion < 0 || ListView1Seleccion >= ListView1.size()) {

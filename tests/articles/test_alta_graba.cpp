@@ -222,3 +222,27 @@ TEST_F(AltaGraba, ProximoCodigoLibrePorHueco)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AltaGraba, ArticuloNuevoRecibeLasEquivalenciasCompartidas)
+{
+    Articulo("OTRO", "KG");
+    db->exec("INSERT INTO S_TA_EQUIV (IdArticulo, IDUNIDAD, IDUNIDAD_EQUIV, Coeficiente, PARATODOS) VALUES "
+             "('OTRO', 'KG', 'GR', 1000, 1), ('OTRO', 'KG', 'TN', 0.001, 0)");
+    a().Form_Load();
+    Pone("IdArticulo", "NUEVO1");
+    Pone("Descripcion", "HARINA");
+    Pone("IdUnidad", "KG");
+    a().ArticuloNuevo = true;
+    a().ArticuloExistente = false;
+    a().ListaActualizar.clear();
+    a().pIdLista.clear();
+    a().ActualizarDatos();
+    EXPECT_FALSE(a().HayError) << TestOperator().messages().join("|").toStdString();
+    EXPECT_EQ(db->count("V_MA_ARTICULOS", "IDARTICULO = 'NUEVO1'"), 1);
+    EXPECT_EQ(db->count("S_TA_EQUIV", "IdArticulo = 'NUEVO1'"), 1);
+    EXPECT_DOUBLE_EQ(Valor("S_TA_EQUIV", "Coeficiente", "IdArticulo = 'NUEVO1' AND IDUNIDAD_EQUIV = 'GR'").toDouble(), 1000);
+}
+
+} // namespace
