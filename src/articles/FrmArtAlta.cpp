@@ -242,6 +242,7 @@ void FrmArtAlta::Refresca()
     m_proceso->setText(s.LblProceso);
     m_proceso->setVisible(s.LblProcesoVisible);
     m_proceso->setStyleSheet(ColorCss(s.LblProcesoFondo));
+    if (m_proceso->isVisible()) m_proceso->repaint(); // seen before the next blocking request
     QPixmap foto(m_foto->size());
     foto.fill(Qt::white);
     {

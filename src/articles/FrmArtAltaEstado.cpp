@@ -364,6 +364,12 @@ void ArtAlta::Form_KeyDown(int KeyCode)
 
 void ArtAlta::CampoValida(Campo& Texto)
 {
+    struct Marca {
+        bool& b;
+        bool antes;
+        explicit Marca(bool& x) : b(x), antes(x) { b = true; }
+        ~Marca() { b = antes; }
+    } marca(Validando);
     HayError = false;
     QString mensaje;
     const QString valor = Texto.Texto;
@@ -547,6 +553,7 @@ void ArtAlta::TxtFields_KeyDown(int Index, int KeyCode)
 
 void ArtAlta::TxtFields_Validate(int Index)
 {
+    if (Validando) return; // leaving the field for the validation's own message box
     if (TxtFields[Index].CausesValidation && Index != iDescripcion) CampoValida(TxtFields[Index]);
 }
 

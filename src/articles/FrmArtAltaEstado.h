@@ -111,6 +111,7 @@ public:
     QVector<ModServicioProductos::ProductPrice> PreciosReferencia;
     int Foco = 8;            // TxtFields index with the focus; 100 + i for TxtDesc(i)
     QString UltimoMensajeValidacion; // the message the last validation showed
+    bool Validando = false;  // a validation is running (its message box takes the focus away)
 
     // ---- hooks the window installs (all optional) ----------------------------------------------
     std::function<void()> Refresca;                   // copy the state into the controls now

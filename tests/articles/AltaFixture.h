@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QDir>
+#include <QFile>
 #include <QString>
 
 #include "ArticulosFixture.h"
+#include "ExtIni.h"
 #include "FrmArtAltaEstado.h"
 #include "ModSQL.h"
 
@@ -14,6 +16,7 @@ protected:
     void SetUp() override
     {
         ArticulosTest::SetUp();
+        m_iniExistia = QFile::exists(ExtIni::RutaArchivo(QStringLiteral("ZM400qt.INI")));
         ArtAlta::Liberar();
         ModSQL::Reset();
         a().Replica = [this](const QString& clave) { replicados << clave; };
@@ -23,6 +26,8 @@ protected:
     void TearDown() override
     {
         ArtAlta::Liberar();
+        // The window keeps its "keep values" box in the program folder's INI file.
+        if (!m_iniExistia) QFile::remove(ExtIni::RutaArchivo(QStringLiteral("ZM400qt.INI")));
         ArticulosTest::TearDown();
     }
     static ArtAlta& a() { return ArtAlta::Global(); }
@@ -32,4 +37,7 @@ protected:
     static Currency Cur(const QString& t) { return Currency::fromString(t.trimmed()); }
 
     QStringList replicados;
+
+private:
+    bool m_iniExistia = false;
 };

@@ -130,6 +130,16 @@ TEST_F(AltaImagen, OpcionesGuardadasAlCargar)
     a().Form_Load();
     EXPECT_EQ(a().ChkBaseMaestra, 1);
     EXPECT_EQ(guardadas, QStringList{"ChkBaseMaestra"});
+    a().Form_Unload();
+
+    // "Keep values" lives in the INI file under the program's section.
+    ExtIni().GrabaIni("ZM400qt.INI", a().SeccionIni(), "Valor", "1");
+    a().ChkLimpiar = 0;
+    a().Form_Load();
+    EXPECT_EQ(a().ChkLimpiar, 1);
+    a().ChkLimpiar = 0;
+    a().Form_Unload();
+    EXPECT_EQ(ExtIni().LeeIni("ZM400qt.INI", a().SeccionIni(), "Valor").toStdString(), "0");
 }
 
 TEST_F(AltaImagen, EdicionRetailConLaMismaClaseParaCostoYVenta)
