@@ -29,6 +29,12 @@ const QColor Blanco(255, 255, 255);
 
 QString Cfg(const QString& clave) { return ModConfiguracion::Cfg(clave); }
 
+QString ParteArchivo(const QString& nombre)
+{
+    const qsizetype corte = qMax(nombre.lastIndexOf(QLatin1Char('/')), nombre.lastIndexOf(QLatin1Char('\\')));
+    return nombre.mid(corte + 1);
+}
+
 } // namespace
 
 QString ArtAlta::ObtenerCarpetaTemp()
@@ -94,6 +100,8 @@ QString ArtAlta::ObtenerDescMaestra2025(const QString& codigo, bool pError, cons
             pDescriptionUnitOfMeasurement = DescDe(QStringLiteral("IdUnidad"))->Texto;
             pImageLinkToDownload = ImageLinkToDownload;
             pImageName = ImageName;
+            // Only the file part of the reply's name counts: it never names another folder.
+            ImageName = ParteArchivo(ImageName);
             const int punto = ImageName.indexOf(QLatin1Char('.'));
             if (punto >= 0) ImageName = ImageName.left(punto);
             ImageName += QStringLiteral(".jpg");
@@ -104,7 +112,7 @@ QString ArtAlta::ObtenerDescMaestra2025(const QString& codigo, bool pError, cons
             const QString temp = ObtenerCarpetaTemp();
             const QString carpeta = cacheUsable ? Cfg(QStringLiteral("PRODUCTINFO_CACHE_IMAGE_DIRECTORY")).trimmed() : temp;
             // The name comes from the reply: only its file-name part is used.
-            const QString nombre = ModImagenesArticulo::NombreArchivoCodigo(QFileInfo(ImageName).fileName());
+            const QString nombre = ModImagenesArticulo::NombreArchivoCodigo(ParteArchivo(ImageName));
             QString ruta = nombre.isEmpty() ? QString() : gExtUtil().AgregaBarra(carpeta) + nombre;
             if (!ruta.isEmpty() && !QFileInfo(ruta).isFile()) {
                 if (!ModServicioProductos::DownloadProductImage(URL_SERVICE, API_KEY, codigo, ruta, ErrMessage, true))

@@ -246,3 +246,29 @@ TEST_F(AltaGraba, ArticuloNuevoRecibeLasEquivalenciasCompartidas)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AltaGraba, CacheDeImagenesDelServicio)
+{
+    QDir().mkpath(temp.path() + "/cache");
+    Config("PRODUCTINFO_CACHE_IMAGE_DIRECTORY", temp.path() + "/cache");
+    s.route("/maestra/", 200, R"({"descripcion":""})");
+    s.route("/api/ProductInfo/", 200, R"({"data":{"description":"Pan","imageName":"../photo.png","prices":[]}})");
+    s.route("/api/ProductImage/", 200, Png());
+    a().Form_Load();
+    bool pError = false;
+    QString mensaje;
+    EXPECT_EQ(a().ObtenerDescMaestra("111", pError, mensaje).toStdString(), "PAN");
+    // the reply's name keeps only its file part and becomes a JPEG name in the cache folder
+    EXPECT_EQ(Texto("RutaImagen").toStdString(), (temp.path() + "/cache/photo.jpg").toStdString());
+    EXPECT_TRUE(QFile::exists(temp.path() + "/cache/photo.jpg"));
+    EXPECT_EQ(a().ObtenerDescMaestra("222", pError, mensaje).toStdString(), "PAN");
+    int imagenes = 0;
+    for (const QString& l : s.requestLines())
+        if (l.contains("/ProductImage/")) ++imagenes;
+    EXPECT_EQ(imagenes, 1); // the second picture came from the cache
+    EXPECT_EQ(a().Label9Tag.toStdString(), "222");
+}
+
+} // namespace
