@@ -61,6 +61,7 @@ TEST_F(AltaVentana, DesdeElBotonDeCargaRapidaGrabaVariosYSaleConEsc)
     EXPECT_TRUE(bannerOculto);
     EXPECT_FALSE(r.pAceptar);
     EXPECT_EQ(db->count("V_MA_ARTICULOS", "DESCRIPCION = 'ARROZ LARGO FINO'"), 1);
+    EXPECT_EQ(db->count("V_MA_PRECIOS"), 0); // no sale list configured: no price row under a blank list
     EXPECT_FALSE(a().Cargada);
     // the operator's options were stored for the user on the way out
     EXPECT_GT(db->count("TA_CONFIG_FORM", "FORMULARIO LIKE 'FrmArtAlta%'"), 0);
