@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "FrmArtAltaEstado.h"
+#include "ExtForm.h"
 #include "ModConfigForm.h"
 #include "ModEstilos.h"
 #include "ProgramError.h"
@@ -62,6 +63,10 @@ FrmArtAlta::FrmArtAlta(QWidget* parent) : QDialog(parent)
         connect(e, &QLineEdit::textEdited, this, [this, i](const QString& t) {
             if (!m_refrescando) Estado().TxtFields[i].Texto = t;
         });
+        // Amount fields take only what an amount holds (the shared key filter).
+        e->setProperty("SoloNumeros", i == ArtAlta::iPrecio || i == ArtAlta::iCosto || i == ArtAlta::iTasaIVA ||
+                                          i == ArtAlta::iUtl_P1);
+        if (e->property("SoloNumeros").toBool()) e->setAlignment(Qt::AlignRight);
         m_campos << e;
     }
     for (int i = 0; i < s.TxtDesc.size(); ++i) {
@@ -257,7 +262,18 @@ void FrmArtAlta::Refresca()
     m_foto->setToolTip(s.imglogoToolTip);
     if (m_precios->topLevelItemCount() != s.ListView1.size()) {
         m_precios->clear();
-        for (const QStringList& f : s.ListView1) m_precios->addTopLevelItem(new QTreeWidgetItem(f));
+        for (int r = 0; r < s.ListView1.size(); ++r) {
+            auto* it = new QTreeWidgetItem(s.ListView1[r]);
+            const ArtAlta::MarcaFila m = s.ListView1Marcas.value(r);
+            for (int c = 0; c < it->columnCount(); ++c) {
+                if (m.Color >= 0)
+                    it->setForeground(c, QColor(int(m.Color & 0xFF), int((m.Color >> 8) & 0xFF), int((m.Color >> 16) & 0xFF)));
+                QFont f = it->font(c);
+                f.setBold(m.Negrita);
+                it->setFont(c, f);
+            }
+            m_precios->addTopLevelItem(it);
+        }
     }
     QWidget* foco = s.Foco >= 100 ? static_cast<QWidget*>(m_desc.value(s.Foco - 100)) : m_campos.value(s.Foco);
     m_refrescando = false;
@@ -297,6 +313,16 @@ bool FrmArtAlta::eventFilter(QObject* o, QEvent* e)
             if (k->key() == Qt::Key_F2 || k->key() == Qt::Key_F5 || k->key() == Qt::Key_F7 || k->key() == Qt::Key_Escape) {
                 keyPressEvent(k);
                 return true;
+            }
+            if (k->text().size() == 1 && k->text().at(0).unicode() >= 32) {
+                int ascii = k->text().at(0).unicode();
+                gExtForm().FiltraTecla(m_campos[i], ascii);
+                if (ascii == 0) return true;
+                if (ascii != k->text().at(0).unicode()) {
+                    m_campos[i]->insert(QString(QChar(ascii)));
+                    s.TxtFields[i].Texto = m_campos[i]->text();
+                    return true;
+                }
             }
         }
     }

@@ -232,6 +232,7 @@ void ArtAlta::Form_Unload()
     // Controls start from their design state at the next load.
     Label9Tag.clear();
     ListView1.clear();
+    ListView1Marcas.clear();
     ListView1Seleccion = -1;
     imglogo = QImage();
     PicLogoPicture = PicLogoDibujo = QImage();

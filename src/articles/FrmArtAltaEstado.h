@@ -91,6 +91,12 @@ public:
     // Reference prices: one row per offer (commerce, date, price, quantity, available, address).
     QVector<QStringList> ListView1;
     int ListView1Seleccion = -1;
+    // Per row: its colour (red + 256 green + 65536 blue, -1 the list's own) and weight.
+    struct MarcaFila {
+        long Color = -1;
+        bool Negrita = false;
+    };
+    QVector<MarcaFila> ListView1Marcas;
 
     // ---- form state ----------------------------------------------------------------------------
     int CampoActivo = 8;
@@ -184,6 +190,9 @@ public:
     bool GetProductInfo(const QString& ean);
     static QString ObtenerCarpetaTemp();
     void AddGetPriceListItem(const ModServicioProductos::ProductPrice& Precio);
+    // Marks a row: offers old, sold out or unavailable in red, the cheapest current one green and bold.
+    void PaintListviewItem(int Fila, long Color, bool Negrita);
+    void MarcaPreciosReferencia(const QDate& Hoy);
     static int IndiceIconoComercio(const QString& Comercio) { Q_UNUSED(Comercio); return 0; }
     void ListView1_DblClick();
     // The icon file of a commerce: true when it exists or was downloaded.

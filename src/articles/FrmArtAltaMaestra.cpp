@@ -75,6 +75,7 @@ QString ArtAlta::ObtenerDescMaestra2025(const QString& codigo, bool pError, cons
         API_KEY = Cfg(QStringLiteral("WS_PRODUCTINFO_API_KEY")).trimmed();
         if (API_KEY.isEmpty()) API_KEY = ModServicioProductos::ClavePorDefecto();
         ListView1.clear();
+        ListView1Marcas.clear();
         ListView1Seleccion = -1;
         LblProceso.clear();
         pDescription.clear();
@@ -128,6 +129,7 @@ QString ArtAlta::ObtenerDescMaestra2025(const QString& codigo, bool pError, cons
             }
         }
         for (const auto& p : PreciosReferencia) AddGetPriceListItem(p);
+        MarcaPreciosReferencia(QDate::currentDate());
         if (Refresca) Refresca();
         return llenarlist ? QString() : pDescription;
     } catch (const ProgramError& e) {
@@ -212,6 +214,28 @@ void ArtAlta::AddGetPriceListItem(const ModServicioProductos::ProductPrice& p)
          << QStringLiteral("$ ") + p.CurrentPrice.toString(2).replace(QLatin1Char('.'), ModFormato::SeparadorDecimal())
          << QString::number(p.AvailableQuantity) << (p.IsAvailable ? QStringLiteral("SI") : QStringLiteral("NO")) << p.Url;
     ListView1.push_back(fila);
+    ListView1Marcas.push_back({});
+}
+
+void ArtAlta::PaintListviewItem(int Fila, long Color, bool Negrita)
+{
+    if (Fila < 0 || Fila >= ListView1Marcas.size()) return;
+    ListView1Marcas[Fila] = {Color, Negrita};
+}
+
+void ArtAlta::MarcaPreciosReferencia(const QDate& Hoy)
+{
+    int barata = -1;
+    Currency menor;
+    for (int i = 0; i < PreciosReferencia.size() && i < ListView1.size(); ++i) {
+        const auto& p = PreciosReferencia[i];
+        if (p.PriceDate.daysTo(Hoy) >= 5 || p.AvailableQuantity == 0 || !p.IsAvailable) PaintListviewItem(i, 255, false);
+        if (p.PriceDate >= Hoy && p.AvailableQuantity > 0 && p.IsAvailable && (menor.isZero() || p.CurrentPrice < menor)) {
+            menor = p.CurrentPrice;
+            barata = i;
+        }
+    }
+    if (barata >= 0) PaintListviewItem(barata, 65280, true);
 }
 
 bool ArtAlta::TryGetFavIconCommerce(const QString& commerce, const QString& iconFile)

@@ -152,3 +152,33 @@ TEST_F(AltaVentana, CodigoTomadoPorOtraEstacionPasaAlSiguiente)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AltaVentana, MarcaDeLosPreciosDeReferencia)
+{
+    const QDate hoy(2025, 6, 10);
+    auto oferta = [](const char* c, QDate f, const char* precio, int cant, bool disp) {
+        ModServicioProductos::ProductPrice p;
+        p.Commerce = c;
+        p.PriceDate = f;
+        p.CurrentPrice = Currency::fromString(precio);
+        p.AvailableQuantity = cant;
+        p.IsAvailable = disp;
+        return p;
+    };
+    a().PreciosReferencia = {oferta("vieja", hoy.addDays(-5), "1", 3, true), oferta("cara", hoy, "20", 3, true),
+                             oferta("barata", hoy, "15", 2, true), oferta("agotada", hoy, "5", 0, true),
+                             oferta("ayer", hoy.addDays(-1), "2", 1, true)};
+    for (const auto& p : a().PreciosReferencia) a().AddGetPriceListItem(p);
+    a().MarcaPreciosReferencia(hoy);
+    ASSERT_EQ(a().ListView1Marcas.size(), 5);
+    EXPECT_EQ(a().ListView1Marcas[0].Color, 255);  // five days old
+    EXPECT_EQ(a().ListView1Marcas[1].Color, -1);
+    EXPECT_EQ(a().ListView1Marcas[2].Color, 65280); // the cheapest current offer
+    EXPECT_TRUE(a().ListView1Marcas[2].Negrita);
+    EXPECT_EQ(a().ListView1Marcas[3].Color, 255);  // none left
+    EXPECT_EQ(a().ListView1Marcas[4].Color, -1);   // not current, not old enough to mark
+}
+
+} // namespace
