@@ -182,3 +182,35 @@ TEST_F(AltaVentana, MarcaDeLosPreciosDeReferencia)
 }
 
 } // namespace
+
+#include "ArticuloSuper.h"
+
+namespace {
+
+TEST_F(AltaVentana, ElFormularioMinoristaLaAbreConUnCodigoLargoNuevo)
+{
+    ArticuloSuper::Liberar();
+    db->exec("INSERT INTO TA_USUARIOS (NOMBRE) VALUES ('ANA')");
+    Config("PIVA", "21");
+    Articulo("CREADO", "UD", 5);
+    QStringList pedidos;
+    VentanasRelacionadas::AltaRapida respuesta{false, "CREADO"};
+    VentanasRelacionadas::Instalados().AltaRapidaCodigo = [&](const QString& codigo) {
+        pedidos << codigo;
+        return respuesta;
+    };
+    ArticuloSuper& f = ArticuloSuper::Global();
+    f.ChkLimpiar = 0;
+    f.TxtFields[0].Texto = "7791234567898";
+    f.CampoValida(f.TxtFields[0]);
+    EXPECT_EQ(pedidos, QStringList{"7791234567898"});
+    EXPECT_EQ(f.TxtFields[0].Texto.toStdString(), "7791234567898"); // cancelled: nothing changes
+    respuesta.pAceptar = true;
+    f.TxtFields[0].Texto = "7791234567899";
+    f.CampoValida(f.TxtFields[0]);
+    EXPECT_EQ(f.TxtFields[0].Texto.trimmed().toStdString(), "CREADO"); // the article saved is shown
+    EXPECT_TRUE(f.EsModificacion);
+    ArticuloSuper::Liberar();
+}
+
+} // namespace
