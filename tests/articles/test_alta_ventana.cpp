@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "AltaFixture.h"
+#include "ArticuloSuper.h"
 #include "ExtSistema.h"
 #include "FrmArtAlta.h"
 #include "VentanasRelacionadas.h"
@@ -182,8 +183,6 @@ TEST_F(AltaVentana, MarcaDeLosPreciosDeReferencia)
 }
 
 } // namespace
-
-#include "ArticuloSuper.h"
 
 namespace {
 
