@@ -349,6 +349,8 @@ bool ArtAlta::AltaArticulos()
         return true;
     } catch (const ProgramError& e) {
         ModErrores::MuestraError(e, std::nullopt, QStringLiteral("AltaArticulos"));
+        // A creation that stopped before its article row was inserted is a failed save.
+        if (CodArtNuevo.isEmpty()) HayError = true;
         return false;
     }
 }

@@ -272,3 +272,22 @@ TEST_F(AltaGraba, CacheDeImagenesDelServicio)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AltaGraba, ErrorAntesDeInsertarNoSeInformaComoGrabado)
+{
+    // A stored category code whose number part is not a number stops the code generation.
+    db->exec("INSERT INTO V_TA_RUBROS (IDRUBRO, DESCRIPCION) VALUES ('1AB', 'RARO')");
+    a().Form_Load();
+    Pone("Descripcion", "GALLETITAS");
+    a().TxtDesc[0].Texto = "SNACKS";
+    TestOperator().answerMsgBox(MsgBoxResult::Abort);
+    a().CmdAlta_Click();
+    EXPECT_TRUE(a().HayError);
+    EXPECT_FALSE(a().LblProceso.startsWith("Se ha grabado"));
+    EXPECT_EQ(Texto("Descripcion").toStdString(), "GALLETITAS"); // kept for correction
+    EXPECT_EQ(db->count("V_MA_ARTICULOS", "DESCRIPCION = 'GALLETITAS'"), 0);
+}
+
+} // namespace
