@@ -9,6 +9,7 @@
 #include "DB_Dll.h"
 #include "FrmBorradorPrecios.h"
 #include "FrmConfirmar.h"
+#include "FrmArtAlta.h"
 #include "FrmMA_ArticulosSuper.h"
 #include "FrmPreciosVenta.h"
 #include "Frm_PlanillaEdt.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv)
         QString f = fecha;
         return totales.ImporteLista(lista, c, articulo, f, moneda);
     });
+    InstalaAltaRapida();
     QString conexion;
     ModInicio::VerificaConexion(false, QString(), conexion, 3);
 

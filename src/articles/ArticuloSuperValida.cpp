@@ -1,4 +1,5 @@
 #include "ArticuloSuper.h"
+#include "VentanasRelacionadas.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -331,8 +332,15 @@ bool Validacion::casoCodigo()
         f.SubTab = ArticuloSuper::SubDatosGenerales;
     }
     // A long new code is likely a barcode: the quick entry may create the article from it.
-    if (valor.size() > 11 && f.EsAlta && !f.Grabando && f.AltaRapida) {
-        const QString nuevo = f.AltaRapida(valor).trimmed();
+    const auto& porCodigo = VentanasRelacionadas::Instalados().AltaRapidaCodigo;
+    if (valor.size() > 11 && f.EsAlta && !f.Grabando && (f.AltaRapida || porCodigo)) {
+        QString nuevo;
+        if (f.AltaRapida) {
+            nuevo = f.AltaRapida(valor).trimmed();
+        } else {
+            const VentanasRelacionadas::AltaRapida r = porCodigo(valor);
+            if (r.pAceptar) nuevo = r.CodArtNuevo.trimmed();
+        }
         if (!nuevo.isEmpty()) {
             f.TxtFields[0].Texto = nuevo;
             f.Enfocar(QStringLiteral("descripcion"));

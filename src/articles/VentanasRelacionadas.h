@@ -22,6 +22,8 @@ struct AltaRapida {
 struct Abridores {
     // Quick entry opened from an article form (DesdeConsulta), shown modally.
     std::function<AltaRapida()> CargaRapida;
+    // Quick entry opened from a code validation, the typed code in its barcode field, modal.
+    std::function<AltaRapida(const QString& Codigo)> AltaRapidaCodigo;
     // The large picture viewer of one file, modal.
     std::function<void(const QString& pImagen)> VerImagen;
     // The similar-articles window of an article, without waiting.

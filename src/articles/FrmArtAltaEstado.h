@@ -1,0 +1,219 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+#include "Currency.h"
+#include "ModServicioProductos.h"
+#include "Recordset.h"
+
+// The state and rules of the quick article entry window (FrmArtAlta), with no widget: the entry
+// fields by index and data field, the description boxes and labels, the flags and option boxes,
+// the picture, the status line and the reference prices. The operator scans a barcode; a known
+// article is shown, an unknown one is filled from the master barcode service and the
+// product-information service, and F2 creates the article (or saves the known one). The window
+// copies this state into its controls and hands their events to it; the tests drive it alone.
+class ArtAlta {
+public:
+    struct Campo {
+        QString DataField;
+        QString Tag;       // lookup table of the field (" " or "" for none)
+        int MaxLength = 0; // 0: unlimited
+        QString Texto;
+        QString Caption;   // the label beside it
+        bool Enabled = true;
+        bool Visible = true;
+        QString ToolTip;
+        bool CausesValidation = true;
+    };
+    struct Check {
+        QString DataField;
+        QString Caption;
+        int Value = 0;
+    };
+    enum Indice {
+        iIdArticulo = 0, iDescripcion, iPrecio, iIdUnidad, iIdRubro, iIdTipo, iIdFamilia, iCosto, iCodigo,
+        iTasaIVA, iUtl_P1, iCodigoArtProveedor, iCuentaProveedor, iRutaImagen
+    };
+    // The picture box of the window, in twips.
+    static constexpr double AnchoPicLogo = 2775;
+    static constexpr double AltoPicLogo = 2535;
+
+    ArtAlta();
+
+    // The program-wide instance (the window lives for the whole run: members keep their values
+    // between openings). Liberar() drops it (tests).
+    static ArtAlta& Global();
+    static void Liberar();
+
+    // ---- public members ----------------------------------------------------------------------
+    bool pAceptar = false;
+    QString CodArtNuevo;
+    QString pIdLista;
+    bool DesdeConsulta = false;
+    bool AutoSearch = false;
+    QString EANToSearh;
+    bool pOnlySearch = false;
+    bool pAccept = false;
+    QString pEAN;
+    QString pDescription, pDescriptionBrand, pDescriptionUnitOfMeasurement, pImageLinkToDownload, pImageName;
+    QString URL_SERVICE, API_KEY;
+    QString Description, ImageLinkToDownload, ImageName, DescriptionBrand, DescriptionUnitOfMeasurement, ErrMessage;
+
+    // ---- controls ------------------------------------------------------------------------------
+    QVector<Campo> TxtFields; // 14
+    QVector<Campo> TxtDesc;   // category, brand, unit, family
+    QVector<Campo> lblDesc;   // Texto is the caption; Tag the column shown
+    QVector<Check> ChkFields; // Exento, Pesable
+    int ChkLimpiar = 1, ChkControlPrecios = 0, ChkOrdenDP = 0, ChkBuscarImagen = 0, ChkBaseMaestra = 0;
+    QString LblProceso;
+    QColor LblProcesoFondo = Qt::white;
+    bool LblProcesoVisible = true;
+    QString LblLista = QStringLiteral("LISTA:");
+    bool lblPreciosIvaVisible = false;
+    bool Label1Visible = true;
+    QString lblMensaje;
+    QString Label9Tag;       // the barcode last sent to the product-information service
+    QImage imglogo;          // the picture as loaded (a path in imglogoToolTip)
+    QString imglogoToolTip;
+    QImage PicLogoPicture;   // the box's own picture (a download by barcode loads it)
+    QImage PicLogoDibujo;    // what is painted on the box's surface, in PicLogoArea
+    QRectF PicLogoArea;
+    bool Visible = false;    // the window is shown (F2 from a field validation hides it)
+    bool Cargada = false;    // loaded: between Form_Load and Form_Unload
+    // Reference prices: one row per offer (commerce, date, price, quantity, available, address).
+    QVector<QStringList> ListView1;
+    int ListView1Seleccion = -1;
+    // Per row: its colour (red + 256 green + 65536 blue, -1 the list's own) and weight.
+    struct MarcaFila {
+        long Color = -1;
+        bool Negrita = false;
+    };
+    QVector<MarcaFila> ListView1Marcas;
+
+    // ---- form state ----------------------------------------------------------------------------
+    int CampoActivo = 8;
+    bool HayError = false;
+    bool Grabando = false;
+    bool ArticuloNuevo = false;
+    bool ArticuloExistente = false;
+    RecordsetPtr RsArticulo, RsCatalogo;
+    QStringList Sentencias;
+    QString ListaActualizar;
+    QString ClaseVenta = QStringLiteral("1");
+    Currency TasaIvaActual;
+    bool MaestroConIva = false;
+    Currency UltimoPrecio, UltimoCosto, UltimaUtilidad;
+    bool EsRetail = false;
+    QString CarpetaImagenes;
+    int DigitosCodigo = 5;
+    QVector<ModServicioProductos::ProductPrice> PreciosReferencia;
+    int Foco = 8;            // TxtFields index with the focus; 100 + i for TxtDesc(i)
+    QString UltimoMensajeValidacion; // the message the last validation showed
+    bool Validando = false;  // a validation is running (its message box takes the focus away)
+
+    // ---- hooks the window installs (all optional) ----------------------------------------------
+    std::function<void()> Refresca;                   // copy the state into the controls now
+    std::function<void()> Oculta;                     // hide the window (ends the modal display)
+    std::function<void(const QString& control)> GuardaOpcion; // one option box's state for the user
+    std::function<void()> GuardaTodo;                 // every control's state for the user
+    std::function<void()> RecuperaOpciones;           // the four option boxes from the user's rows
+    std::function<QImage()> Portapapeles;             // the clipboard's picture
+    // Searches (defaults: the shared lookups). The article search gives the chosen IdArticulo.
+    std::function<QString()> BuscaArticulo;
+    std::function<QString(const QString& Tabla)> BuscaCodigoTabla;
+    // Replication of an article row (default: the point-of-sale and group databases).
+    std::function<void(const QString& ClaveSql)> Replica;
+
+    // ---- fields -----------------------------------------------------------------------------
+    int IndiceCampo(const QString& DataField) const; // -1 when none (case ignored)
+    Campo* CampoDe(const QString& DataField);
+    QString Texto(const QString& DataField) const;
+    void SetTexto(const QString& DataField, const QString& Texto);
+    Campo* DescDe(const QString& DataField);
+    Campo* EtiquetaDe(const QString& DataField);
+    Check* CheckDe(const QString& DataField);
+
+    // ---- frame (load, activation, unload, commands) --------------------------------------------
+    void Form_Load();
+    void Form_Activate();
+    void Form_Unload();
+    void Inicializa();
+    void PonerCodigo();
+    void PerformSearch(const QString& ean) { Q_UNUSED(ean); }
+    void CmdAlta_Click();
+    void cmdCancelar_Click();
+    void CmdMaestro_Click();
+    void CmdConsultar_Click() { Consultar(); }
+    void CmdGoogle_Click();
+    void Command1_Click();
+    void UtilVek1_click(const QString& BTag);
+    // Key codes: 113 F2, 27 ESC, 118 F7, 116 F5.
+    void Form_KeyDown(int KeyCode);
+    // An option box changed (by the operator or by code): stores it.
+    void OpcionCambiada(const QString& Control);
+    void SetOpcion(int& Opcion, const QString& Control, int Valor);
+    QString SeccionIni() const;
+    // A price class setting ("ClasePrecioVenta", "ClasePrecioListaProv"): "1" to "8", "1" when
+    // blank. The class names a column, so any other text reads as "1" too.
+    static QString ClasePrecio(const QString& Clave);
+
+    // ---- validation -----------------------------------------------------------------------------
+    void CampoValida(Campo& Texto);
+    void TxtFields_GotFocus(int Index);
+    void TxtFields_KeyDown(int Index, int KeyCode);
+    void TxtFields_Validate(int Index);
+    void EnfocaProveedor();
+
+    // ---- showing an article and price arithmetic -----------------------------------------------
+    void AsignarDatos();
+    void RecalculaPrecioUtilidad(const QString& Campo, const QString& Valor, bool DesdeUtilidad);
+    void VerRelacion();
+    void MuestraArticulo(); // the show sequence
+    void Consultar();       // F5
+
+    // ---- saving ---------------------------------------------------------------------------------
+    bool AltaArticulos();
+    void ActualizarDatos();
+    QString ProximoCodigoLibre();
+
+    // ---- master base and product information ---------------------------------------------------
+    QString ObtenerDescMaestra(const QString& codigo, bool& pError, QString& Mensaje);
+    QString ObtenerDescMaestra2025(const QString& codigo, bool pError, const QString& Mensaje, bool llenarlist);
+    bool GetProductInfo(const QString& ean);
+    static QString ObtenerCarpetaTemp();
+    void AddGetPriceListItem(const ModServicioProductos::ProductPrice& Precio);
+    // Marks a row: offers old, sold out or unavailable in red, the cheapest current one green and bold.
+    void PaintListviewItem(int Fila, long Color, bool Negrita);
+    void MarcaPreciosReferencia(const QDate& Hoy);
+    static int IndiceIconoComercio(const QString& Comercio) { Q_UNUSED(Comercio); return 0; }
+    void ListView1_DblClick();
+    // The icon file of a commerce: true when it exists or was downloaded.
+    bool TryGetFavIconCommerce(const QString& commerce, const QString& iconFile);
+
+    // ---- picture --------------------------------------------------------------------------------
+    void AsignarFoto(const QString& Imagen);
+    void Escalar_Imagen(const QImage& Img1);
+    static void AjustaImagen(double w, double h, double W, double H, double& rw, double& rh);
+    static void ReducirProporcional(double& a, double& b, double r);
+    void DescargarImagen();
+    void CmdBuscar1_Click();
+    void CmdPegar_Click();
+    void CmdQuitar1_Click();
+    QString ArchivoTemporal(const QString& Codigo) const;
+
+private:
+    void MensajeProceso(const QString& texto, const QColor& fondo);
+    void Enfoca(int indice);
+    void UpkeepCatalogos(const QString& cRubro, const QString& dRubro, const QString& cTipo, const QString& dTipo,
+                         const QString& cUnidad, const QString& dUnidad, bool DescripcionDeEtiqueta);
+    void EjecutaMostrando(const QString& sql);
+    void Replicar(const QString& codigo25);
+};

@@ -1,0 +1,293 @@
+// The quick entry's saves: a scanned barcode known to the master barcode base becomes an
+// article with its catalogue codes, picture and price row; a known article is saved back; the
+// next free code at the first gap.
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include "AltaFixture.h"
+#include "AltaHttpServer.h"
+
+namespace {
+
+QByteArray Png()
+{
+    QImage img(40, 30, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "PNG");
+    return bytes;
+}
+
+QString C25(const char* c) { return QString::fromLatin1(c).rightJustified(25); }
+
+class AltaGraba : public AltaTest {
+protected:
+    void SetUp() override
+    {
+        AltaTest::SetUp();
+        Config("WSArticulos", s.base() + "/maestra/");
+        Config("WS_PRODUCTINFO_URL", s.base() + "/api");
+        Config("WS_PRODUCTINFO_API_KEY", "clave");
+        Config("Vrel_ListaPR", "1");
+        Config("RutaImagenes", temp.path() + "/imagenes/");
+        db->exec("INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, TIPOLISTA) VALUES ('   1', 'GENERAL', 'V')");
+    }
+    AltaHttpServer s;
+};
+
+TEST_F(AltaGraba, CodigoDeLaBaseMaestraCreaElArticuloConSusDatos)
+{
+    s.route("/maestra/7790001",
+            200, R"([{"descripcion":"YERBA SUAVE 1KG","descRubro":"ALMACEN","descMarca":"MONTE","descUnidad":"KILO"}])");
+    s.route("/api/ProductInfo/7790001", 200,
+            R"({"data":{"description":"otra","imageName":"photo.png","prices":[
+               {"commerce":"Super A","priceDate":"2025-03-07","isAvailable":true,"availableQuantity":3,"currentPrice":1234.5,"url":"https://a.example/1"}]}})");
+    s.route("/api/ProductImage/7790001", 200, Png());
+    db->exec("INSERT INTO V_TA_RUBROS (IDRUBRO, DESCRIPCION) VALUES ('1004', 'ALMACEN')");
+    Articulo(C25("1"), "UD");
+
+    a().Form_Load();
+    EXPECT_EQ(a().ChkBaseMaestra, 1); // the master base is configured
+    a().TxtFields[ArtAlta::iCodigo].Texto = "7790001";
+    a().CampoValida(a().TxtFields[ArtAlta::iCodigo]);
+    EXPECT_FALSE(a().HayError);
+    EXPECT_TRUE(a().ArticuloNuevo);
+    EXPECT_EQ(Texto("Descripcion").toStdString(), "YERBA SUAVE 1KG");
+    EXPECT_EQ(Texto("IdRubro").toStdString(), "1004"); // the existing category
+    EXPECT_EQ(Texto("IdTipo").toStdString(), "1000"); // a new brand
+    EXPECT_EQ(Texto("IdUnidad").toStdString(), "1000");
+    EXPECT_EQ(Valor("V_TA_TIPOARTICULO", "DESCRIPCION", "IDTIPO = '1000'").toString().toStdString(), "MONTE");
+    ASSERT_EQ(a().ListView1.size(), 1);
+    EXPECT_EQ(a().ListView1[0].join("|").toStdString(), "Super A|07/03/25|$ 1234.50|3|SI|https://a.example/1");
+    EXPECT_FALSE(a().imglogo.isNull()); // the product picture, from the picture cache
+    EXPECT_EQ(a().LblProceso.toStdString(), "Consultando Base Maestra...");
+    // the reference prices were asked without clearing the form, with the key
+    EXPECT_TRUE(s.requestLines().contains("GET /api/ProductInfo/7790001?ApiKey=clave HTTP/1.1"));
+
+    Pone("Costo", "50");
+    Pone("Precio", "121");
+    Pone("Utl_P1", "142");
+    a().CmdAlta_Click();
+    EXPECT_FALSE(a().HayError) << TestOperator().messages().join("|").toStdString();
+    EXPECT_EQ(a().CodArtNuevo.toStdString(), "7790001"); // the barcode sent to the service
+    EXPECT_TRUE(a().LblProceso.startsWith("Se ha grabado correctamente el articulo ")) << a().LblProceso.toStdString();
+
+    ASSERT_EQ(db->count("V_MA_ARTICULOS", "CODIGOBARRA = '7790001'"), 1);
+    const QString id = Valor("V_MA_ARTICULOS", "IDARTICULO", "CODIGOBARRA = '7790001'").toString();
+    EXPECT_EQ(id.size(), 25);
+    EXPECT_EQ(id.trimmed().toStdString(), "2");
+    const QString w = "IDARTICULO = '" + id + "'";
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "DESCRIPCION", w).toString().toStdString(), "YERBA SUAVE 1KG");
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "IDRUBRO", w).toString().toStdString(), "1004");
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "IDTIPO", w).toString().toStdString(), "1000");
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "IDUNIDAD", w).toString().toStdString(), "1000");
+    EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "COSTO", w).toDouble(), 50);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "PRECIO1", w).toDouble(), 121);
+    EXPECT_FALSE(Valor("V_MA_ARTICULOS", "FHALTA", w).isNull());
+    // the picture stored under the code, with its thumbnails, and the row sent on
+    const QString ruta = Valor("V_MA_ARTICULOS", "RUTAIMAGEN", w).toString();
+    EXPECT_TRUE(ruta.endsWith("imagenes/2.jpg")) << ruta.toStdString();
+    EXPECT_TRUE(QFile::exists(ruta));
+    EXPECT_TRUE(QFile::exists(temp.path() + "/imagenes/thumbs4/2.jpg"));
+    EXPECT_EQ(replicados, QStringList{"'" + id + "'"});
+    // the price row of the window's list
+    const QString wp = "IDARTICULO = '" + id + "' AND IDLISTA = '   1' AND TIPOLISTA = 'V'";
+    ASSERT_EQ(db->count("V_MA_PRECIOS", wp), 1);
+    EXPECT_EQ(Valor("V_MA_PRECIOS", "NOMBRE", wp).toString().toStdString(), "GENERAL");
+    EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS", "PRECIO1", wp).toDouble(), 121);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS", "COSTO", wp).toDouble(), 50);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS", "UTILIDAD", wp).toDouble(), 142);
+    EXPECT_EQ(Valor("V_MA_PRECIOS", "DESCRIPCIONARTICULO", wp).toString().toStdString(), "YERBA SUAVE 1KG");
+}
+
+TEST_F(AltaGraba, BaseMaestraSinDatosOInalcanzable)
+{
+    // No description in the master base: the product-information service fills the form.
+    s.route("/maestra/", 200, R"([{"descripcion":"  "}])");
+    s.route("/api/ProductInfo/", 200,
+            R"({"data":{"description":"Leche Entera","descriptionBrand":"La Vaca","descriptionUnitOfMeasurement":"litro","prices":[]}})");
+    a().Form_Load();
+    a().ChkBuscarImagen = 0;
+    bool pError = false;
+    QString mensaje;
+    EXPECT_EQ(a().ObtenerDescMaestra("7790009", pError, mensaje).toStdString(), "LECHE ENTERA");
+    EXPECT_TRUE(pError);
+    EXPECT_EQ(mensaje.toStdString(), "Actualmente el codigo informado no existe en la base maestra");
+    EXPECT_EQ(a().TxtDesc[1].Texto.toStdString(), "LA VACA");
+    EXPECT_EQ(a().TxtDesc[2].Texto.toStdString(), "LITRO");
+    EXPECT_EQ(a().LblProcesoFondo, QColor(255, 255, 255));
+
+    // A reply that is not JSON goes to the error treatment; nothing is filled.
+    s.route("/maestra/", 200, "<html>caido</html>");
+    TestOperator().answerMsgBox(MsgBoxResult::Abort);
+    pError = false;
+    EXPECT_TRUE(a().ObtenerDescMaestra("7790009", pError, mensaje).isEmpty());
+
+    // An empty list is no article of the master base.
+    s.route("/maestra/", 200, "[]");
+    EXPECT_TRUE(a().ObtenerDescMaestra("7790009", pError, mensaje).isEmpty());
+    EXPECT_EQ(a().LblProceso.toStdString(), "Actualmente el codigo informado no existe en la base maestra");
+
+    // Unticked: no request at all.
+    const int antes = s.requestLines().size();
+    a().ChkBaseMaestra = 0;
+    EXPECT_TRUE(a().ObtenerDescMaestra("7790009", pError, mensaje).isEmpty());
+    EXPECT_EQ(a().LblProceso.toStdString(), "Consultando Base Maestra DESACTIVADA...");
+    EXPECT_EQ(s.requestLines().size(), antes);
+}
+
+TEST_F(AltaGraba, ArticuloExistenteSeCompletaYActualiza)
+{
+    s.route("/api/ProductInfo/", 404, "");
+    const QString id = C25("42");
+    Articulo(id, "UD", 10, "CODIGOBARRA, TASAIVA", "'7790002', 21");
+    db->exec("INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, COSTO, PRECIO1) VALUES ('   1', 'GENERAL', '" +
+             id + "', 'V', 10, 20)");
+    a().Form_Load();
+    a().TxtFields[ArtAlta::iCodigo].Texto = "7790002";
+    a().CampoValida(a().TxtFields[ArtAlta::iCodigo]);
+    ASSERT_TRUE(a().ArticuloExistente);
+    EXPECT_TRUE(a().LblProceso.contains("HTTP Status = 404")) << a().LblProceso.toStdString();
+    Pone("Descripcion", "YERBA COMPLETA");
+    Pone("Costo", "60");
+    Pone("Precio", "90");
+    Pone("Utl_P1", "50");
+    a().TxtDesc[1].Texto = "MARCA NUEVA"; // a brand typed by description only
+    a().CmdAlta_Click();
+    EXPECT_FALSE(a().HayError) << TestOperator().messages().join("|").toStdString();
+
+    EXPECT_EQ(db->count("V_MA_ARTICULOS"), 1);
+    const QString w = "IDARTICULO = '" + id + "'";
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "DESCRIPCION", w).toString().toStdString(), "YERBA COMPLETA");
+    EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "COSTO", w).toDouble(), 60);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "PRECIO1", w).toDouble(), 90);
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "IDTIPO", w).toString().toStdString(), "1000");
+    EXPECT_EQ(Valor("V_TA_TIPOARTICULO", "DESCRIPCION", "IDTIPO = '1000'").toString().toStdString(), "MARCA NUEVA");
+    const QString wp = w + " AND IDLISTA = '   1'";
+    EXPECT_EQ(db->count("V_MA_PRECIOS", wp), 1);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS", "COSTO", wp).toDouble(), 60);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS", "PRECIO1", wp).toDouble(), 90);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS", "UTILIDAD", wp).toDouble(), 50);
+    EXPECT_EQ(Valor("V_MA_PRECIOS", "DESCRIPCIONARTICULO", wp).toString().toStdString(), "YERBA COMPLETA");
+    EXPECT_TRUE(replicados.isEmpty()); // no picture in the window: the update is not sent on
+}
+
+TEST_F(AltaGraba, AltaSinCodigoDeBarrasDeArticuloPesable)
+{
+    a().Form_Load();
+    a().ChkLimpiar = 0;
+    Pone("Descripcion", "QUESO TYBO");
+    Pone("Costo", "5");
+    Pone("Precio", "8");
+    a().CheckDe("Pesable")->Value = 1;
+    a().DesdeConsulta = true;
+    a().CmdAlta_Click();
+    EXPECT_FALSE(a().HayError) << TestOperator().messages().join("|").toStdString();
+    const QString w = "DESCRIPCION = 'QUESO TYBO'";
+    ASSERT_EQ(db->count("V_MA_ARTICULOS", w), 1);
+    const QString id = Valor("V_MA_ARTICULOS", "IDARTICULO", w).toString();
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "CODIGOBARRA", w).toString().toStdString(),
+              id.trimmed().rightJustified(5, '0').toStdString());
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "PESABLE", w).toInt(), 1);
+    // an empty unit becomes UD, created with its default description
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "IDUNIDAD", w).toString().toStdString(), "UD");
+    EXPECT_EQ(Valor("V_TA_UNIDAD", "DESCRIPCION", "IDUNIDAD = 'UD'").toString().toStdString(), "UNIDAD");
+    EXPECT_EQ(replicados.size(), 1);
+    // unchecked "keep values": the window is empty again for the next article
+    EXPECT_TRUE(Texto("Descripcion").isEmpty());
+
+    // The same description without barcode saves onto that article.
+    Pone("Descripcion", "QUESO TYBO");
+    Pone("Costo", "6");
+    a().CmdAlta_Click();
+    EXPECT_EQ(db->count("V_MA_ARTICULOS", w), 1);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "COSTO", w).toDouble(), 6);
+}
+
+TEST_F(AltaGraba, ProximoCodigoLibrePorHueco)
+{
+    EXPECT_TRUE(a().ProximoCodigoLibre().isEmpty());
+    for (const char* c : {"2", "3", "4"}) Articulo(C25(c), "UD");
+    a().TxtFields[ArtAlta::iIdArticulo].Texto = "sin tocar";
+    EXPECT_EQ(a().ProximoCodigoLibre().toStdString(), "5");
+    EXPECT_EQ(a().TxtFields[ArtAlta::iIdArticulo].Texto.toStdString(), "sin tocar");
+    Articulo(C25("7"), "UD");
+    EXPECT_EQ(a().ProximoCodigoLibre().toStdString(), "5");
+    EXPECT_EQ(a().TxtFields[ArtAlta::iIdArticulo].Texto.toStdString(), "5");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AltaGraba, ArticuloNuevoRecibeLasEquivalenciasCompartidas)
+{
+    Articulo("OTRO", "KG");
+    db->exec("INSERT INTO S_TA_EQUIV (IdArticulo, IDUNIDAD, IDUNIDAD_EQUIV, Coeficiente, PARATODOS) VALUES "
+             "('OTRO', 'KG', 'GR', 1000, 1), ('OTRO', 'KG', 'TN', 0.001, 0)");
+    a().Form_Load();
+    Pone("IdArticulo", "NUEVO1");
+    Pone("Descripcion", "HARINA");
+    Pone("IdUnidad", "KG");
+    a().ArticuloNuevo = true;
+    a().ArticuloExistente = false;
+    a().ListaActualizar.clear();
+    a().pIdLista.clear();
+    a().ActualizarDatos();
+    EXPECT_FALSE(a().HayError) << TestOperator().messages().join("|").toStdString();
+    EXPECT_EQ(db->count("V_MA_ARTICULOS", "IDARTICULO = 'NUEVO1'"), 1);
+    EXPECT_EQ(db->count("S_TA_EQUIV", "IdArticulo = 'NUEVO1'"), 1);
+    EXPECT_DOUBLE_EQ(Valor("S_TA_EQUIV", "Coeficiente", "IdArticulo = 'NUEVO1' AND IDUNIDAD_EQUIV = 'GR'").toDouble(), 1000);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AltaGraba, CacheDeImagenesDelServicio)
+{
+    QDir().mkpath(temp.path() + "/cache");
+    Config("PRODUCTINFO_CACHE_IMAGE_DIRECTORY", temp.path() + "/cache");
+    s.route("/maestra/", 200, R"({"descripcion":""})");
+    s.route("/api/ProductInfo/", 200, R"({"data":{"description":"Pan","imageName":"../photo.png","prices":[]}})");
+    s.route("/api/ProductImage/", 200, Png());
+    a().Form_Load();
+    bool pError = false;
+    QString mensaje;
+    EXPECT_EQ(a().ObtenerDescMaestra("111", pError, mensaje).toStdString(), "PAN");
+    // the reply's name keeps only its file part and becomes a JPEG name in the cache folder
+    EXPECT_EQ(Texto("RutaImagen").toStdString(), (temp.path() + "/cache/photo.jpg").toStdString());
+    EXPECT_TRUE(QFile::exists(temp.path() + "/cache/photo.jpg"));
+    EXPECT_EQ(a().ObtenerDescMaestra("222", pError, mensaje).toStdString(), "PAN");
+    int imagenes = 0;
+    for (const QString& l : s.requestLines())
+        if (l.contains("/ProductImage/")) ++imagenes;
+    EXPECT_EQ(imagenes, 1); // the second picture came from the cache
+    EXPECT_EQ(a().Label9Tag.toStdString(), "222");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AltaGraba, ErrorAntesDeInsertarNoSeInformaComoGrabado)
+{
+    // A stored category code whose number part is not a number stops the code generation.
+    db->exec("INSERT INTO V_TA_RUBROS (IDRUBRO, DESCRIPCION) VALUES ('1AB', 'RARO')");
+    a().Form_Load();
+    Pone("Descripcion", "GALLETITAS");
+    a().TxtDesc[0].Texto = "SNACKS";
+    TestOperator().answerMsgBox(MsgBoxResult::Abort);
+    a().CmdAlta_Click();
+    EXPECT_TRUE(a().HayError);
+    EXPECT_FALSE(a().LblProceso.startsWith("Se ha grabado"));
+    EXPECT_EQ(Texto("Descripcion").toStdString(), "GALLETITAS"); // kept for correction
+    EXPECT_EQ(db->count("V_MA_ARTICULOS", "DESCRIPCION = 'GALLETITAS'"), 0);
+}
+
+} // namespace
