@@ -10,6 +10,7 @@
 #include "KxFlexGrid.h"
 #include "ModArranque.h"
 #include "ModGlobal.h"
+#include "ModImagenesArticulo.h"
 #include "ModInicio.h"
 #include "ModSesion.h"
 
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
     ModArranque::InstalaServicios();
     // The article forms the opener can reach.
     FrmMA_ArticulosSuper::Registra();
+    ModImagenesArticulo::InstalaImagenes();
     QString conexion;
     ModInicio::VerificaConexion(false, QString(), conexion, 3);
 
