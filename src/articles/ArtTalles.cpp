@@ -945,6 +945,8 @@ QString ArtTalles::columnasNuevoHijo(bool procedencia) const
     for (const char* k : kCopiadas)
         c << QLatin1String(k);
     c << QStringLiteral("sexodefault") << QStringLiteral("talledefault") << QStringLiteral("colordefault");
+    // The supplier's code typed on a new row is kept too (the update writes it as well).
+    c << QStringLiteral("CodigoArtProveedor");
     if (procedencia)
         c << QStringLiteral("procedencia");
     c << QStringLiteral("url1");
@@ -1018,7 +1020,8 @@ void ArtTalles::grabaFilas(bool procedencia)
             QStringList valores{sql(corta(codigo, 25)), sql(celda(ColDescripcion)), sql(l25(celda(ColBarra)))};
             for (const char* k : kCopiadas)
                 valores << QLatin1String(k);
-            valores << sql(corta(celda(ColSexo), 1)) << sql(corta(celda(ColTalle), 50)) << sql(corta(celda(ColColor), 50));
+            valores << sql(corta(celda(ColSexo), 1)) << sql(corta(celda(ColTalle), 50)) << sql(corta(celda(ColColor), 50))
+                    << sql(corta(celda(ColProveedor), 50));
             if (procedencia)
                 valores << padre;
             valores << web;

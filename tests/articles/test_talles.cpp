@@ -6,6 +6,11 @@
 #include "ArticulosFixture.h"
 #include "ExtSistema.h"
 #include "ModExportarExcel.h"
+#include "frmArtTalles.h"
+
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTableWidget>
 
 namespace {
 
@@ -327,6 +332,39 @@ TEST_F(TallesTest, RenombrarYBorrarDelCatalogo)
               (QStringList{"Debe informar el nombre del color!", "No selecciono un talle!"}));
     // The next code follows the highest.
     EXPECT_EQ(t.NuevoTalle().trimmed(), "3");
+}
+
+TEST_F(TallesTest, LaVentanaMuestraElEstadoYLeDaSusEventos)
+{
+    frmArtTalles f;
+    f.Estado.pCodArtPadre = "CAMISA01";
+    f.Estado.pDescPadre = "CAMISA";
+    f.Form_Load();
+    Catalogo(f.Estado);
+    f.Refresca();
+    EXPECT_EQ(f.SSTab1->currentIndex(), 1);
+    EXPECT_EQ(f.LstSexo->count(), 5);
+    EXPECT_EQ(f.LstSexo->item(2)->checkState(), Qt::Checked);
+    // Ticks made in the lists reach the state.
+    f.lstTalles->item(0)->setCheckState(Qt::Checked);
+    f.lstColores->item(1)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(f.Estado.lstTalles[0].Checked);
+    EXPECT_TRUE(f.Estado.HayCambios);
+    // Arriving at the matrix tab generates it.
+    f.SSTab1->setCurrentIndex(3);
+    EXPECT_EQ(f.Estado.Tab, 3);
+    ASSERT_EQ(f.MSFlexGrid1->rowCount(), 2); // one child and the empty row
+    EXPECT_EQ(f.MSFlexGrid1->item(0, ArtTalles::ColCodigo)->text(), "CAMISA01|U|1|2");
+    EXPECT_TRUE(f.MSFlexGrid1->isColumnHidden(ArtTalles::ColClave));
+    EXPECT_TRUE(f.MSFlexGrid1->isColumnHidden(ArtTalles::ColProcedencia));
+    // A cell typed in the grid is the state's.
+    f.MSFlexGrid1->item(0, ArtTalles::ColProveedor)->setText("PRV-7");
+    EXPECT_EQ(f.Estado.MSFlexGrid1.TextMatrix(1, ArtTalles::ColProveedor), "PRV-7");
+    // Leaving the matrix with changes saves it first.
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    f.SSTab1->setCurrentIndex(4);
+    EXPECT_EQ(Cuenta("IDARTICULO = 'CAMISA01|U|1|2' AND CODIGOARTPROVEEDOR = 'PRV-7'"), 1);
+    EXPECT_EQ(f.MSFlexGrid2->columnCount(), 3);
 }
 
 } // namespace
