@@ -5,6 +5,7 @@
 #include "Conversions.h"
 #include "DB_Dll.h"
 #include "Dll_Display.h"
+#include "ExtForm.h"
 #include "ExtUtil.h"
 #include "ModArticulos.h"
 #include "ModConfiguracion.h"
@@ -12,6 +13,7 @@
 #include "ModFormato.h"
 #include "ModGlobal.h"
 #include "ModSQL.h"
+#include "ModSubConsultas.h"
 #include "MsgBoxTemporal.h"
 #include "Operator.h"
 
@@ -1113,6 +1115,265 @@ void ArtTalles::GrabarWebPadreEHijos()
 }
 
 // ---- cell editing and the parent -----------------------------------------------------------------------
+
+bool ArtTalles::EsColumnaEditable(int Columna) const
+{
+    if (UsaProcedencia())
+        return Columna >= 1 && Columna <= 8;
+    return Columna == ColWeb || Columna == ColDescripcion || Columna == ColBarra || Columna == ColProveedor;
+}
+
+bool ArtTalles::MsflexGridEdt(int KeyAscii)
+{
+    Grilla& g = MSFlexGrid1;
+    if (!EsColumnaEditable(g.Col) || g.Row < 1)
+        return false;
+    txtEdit = KeyAscii >= 0 && KeyAscii <= 32 ? g.TextMatrix(g.Row, g.Col) : QString(QChar(KeyAscii));
+    EditorVisible = true;
+    return true;
+}
+
+int ArtTalles::txtEdit_KeyPress(int KeyAscii)
+{
+    if (MSFlexGrid1.Col <= 0)
+        return KeyAscii;
+    HayCambios = true;
+    if (KeyAscii == ',' || KeyAscii == '.') {
+        const QString sep = gExtForm().CaracterDecimal();
+        if (sep.isEmpty() || txtEdit.trimmed().contains(sep))
+            return 0;
+        return sep.at(0).unicode();
+    }
+    return KeyAscii;
+}
+
+void ArtTalles::txtEdit_KeyDown(int KeyCode)
+{
+    if (KeyCode == 116) {
+        ConsultaDesdeCelda();
+        return;
+    }
+    int k = KeyCode;
+    if (!gExtForm().EsTeclaAceptar(k))
+        return;
+    if (MSFlexGrid1.Col == ColBarra && !validarCodigoBarra(txtEdit, false))
+        return;
+    EditKeyCode(KeyCode);
+}
+
+void ArtTalles::CierraEditor(bool Guardar)
+{
+    if (!EditorVisible)
+        return;
+    EditorVisible = false;
+    if (!Guardar)
+        return;
+    Grilla& g = MSFlexGrid1;
+    g.SetTextMatrix(g.Row, g.Col, txtEdit);
+    if (g.Col == ColWeb) {
+        g.SetTextMatrix(g.Row, ColWeb, NormalizaSiNo(txtEdit));
+        PintaCeldaWeb(g.Row);
+    }
+    ActualizaProcedenciaFila(g.Row);
+}
+
+void ArtTalles::EditKeyCode(int KeyCode)
+{
+    Grilla& g = MSFlexGrid1;
+    const int ultima = UsaProcedencia() ? ColProveedor : ColBarra;
+    switch (KeyCode) {
+    case 13: {
+        CierraEditor(true);
+        if (g.Col == ultima) {
+            bool cambio = false;
+            if (g.Row < g.Rows() - 1) {
+                ++g.Row;
+                cambio = true;
+            } else if (!g.TextMatrix(g.Row, ColCodigo).trimmed().isEmpty()) {
+                g.SetRows(g.Rows() + 1);
+                g.Row = g.Rows() - 1;
+                cambio = true;
+            }
+            if (cambio)
+                g.Col = UsaProcedencia() ? ColCodigo : ColBarra;
+        } else if (UsaProcedencia()) {
+            switch (g.Col) {
+            case ColCodigo: g.Col = ColSexo; break;
+            case ColSexo: g.Col = ColTalle; break;
+            case ColTalle: g.Col = ColColor; break;
+            case ColColor: g.Col = ColBarra; break;
+            case ColBarra: g.Col = ColProveedor; break;
+            default: break;
+            }
+        }
+        break;
+    }
+    case 27:
+        CierraEditor(false);
+        break;
+    case 38:
+        CierraEditor(true);
+        if (g.Row > 1)
+            --g.Row;
+        break;
+    case 40:
+        CierraEditor(true);
+        if (g.Row < g.Rows() - 1) {
+            ++g.Row;
+            g.Col = 0;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void ArtTalles::MsflexKey(int KeyCode)
+{
+    Grilla& g = MSFlexGrid1;
+    if (KeyCode == 46) {
+        if (g.Rows() <= 2 || g.Row < 1 || g.TextMatrix(g.Row, ColCodigo).trimmed().isEmpty())
+            return;
+        QString codigo = g.TextMatrix(g.Row, ColCodigo).trimmed();
+        RecordsetPtr rs;
+        if (ModArticulos::ExisteArticulo(codigo, rs, false) && hayFila(rs))
+            for (const char* c : {"SUSPENDIDO", "SuspendidoC", "SuspendidoV"}) {
+                rs->setField(QLatin1String(c), 1);
+                rs->update();
+            }
+        db().CierraRecordset(rs);
+        g.Filas.removeAt(g.Row);
+        g.Fondo.removeAt(g.Row);
+        g.Letra.removeAt(g.Row);
+        if (g.Row >= g.Rows())
+            g.Row = g.Rows() - 1;
+    } else if (KeyCode == 45 && g.Row >= 1) {
+        g.Filas.insert(g.Row, QStringList(QVector<QString>(g.Cols())));
+        g.Fondo.insert(g.Row, QVector<int>(g.Cols(), -1));
+        g.Letra.insert(g.Row, QVector<int>(g.Cols(), -1));
+    }
+}
+
+void ArtTalles::MSFlexGrid1_DblClick()
+{
+    Grilla& g = MSFlexGrid1;
+    if (g.Row < 1 || g.Row >= g.Rows())
+        return;
+    // A suspended row takes no input. Its state, not the cell's red, decides: a web cell that
+    // reads NO is red too, and must still be switched back on.
+    if (Rt::Val(g.TextMatrix(g.Row, ColSuspendido)) == 1)
+        return;
+    if (!UsaProcedencia() && g.TextMatrix(g.Row, ColCodigo).trimmed().isEmpty())
+        return;
+    if (g.Col == ColWeb) {
+        g.SetTextMatrix(g.Row, ColWeb,
+                        NormalizaSiNo(g.TextMatrix(g.Row, ColWeb)) == QLatin1String("SI") ? QStringLiteral("NO")
+                                                                                         : QStringLiteral("SI"));
+        PintaCeldaWeb(g.Row);
+        HayCambios = true;
+        return;
+    }
+    MsflexGridEdt(32);
+}
+
+bool ArtTalles::EsColumnaArrastre(int Columna) const
+{
+    return UsaProcedencia() && (Columna == ColSexo || Columna == ColColor);
+}
+
+void ArtTalles::IniciaArrastre(int Fila, int Columna)
+{
+    Arrastrando = false;
+    ColumnaArrastre = -1;
+    FilaArrastre = 0;
+    if (Fila < 1 || !EsColumnaArrastre(Columna))
+        return;
+    Arrastrando = true;
+    ColumnaArrastre = Columna;
+    FilaArrastre = FinArrastre = Fila;
+    MSFlexGrid1.Row = Fila;
+    MSFlexGrid1.Col = Columna;
+}
+
+void ArtTalles::ExtiendeArrastre(int Fila)
+{
+    FinArrastre = qBound(1, Fila, MSFlexGrid1.Rows() - 1);
+}
+
+void ArtTalles::CompletaArrastre()
+{
+    Grilla& g = MSFlexGrid1;
+    if (EsColumnaArrastre(ColumnaArrastre)) {
+        const int desde = qMin(FilaArrastre, FinArrastre), hasta = qMax(FilaArrastre, FinArrastre);
+        if (desde != hasta) {
+            const QString valor = g.TextMatrix(FilaArrastre, ColumnaArrastre).trimmed();
+            CierraEditor(true);
+            for (int r = desde; r <= hasta; ++r) {
+                g.SetTextMatrix(r, ColumnaArrastre, valor);
+                ActualizaProcedenciaFila(r);
+            }
+        }
+    }
+    Arrastrando = false;
+    ColumnaArrastre = -1;
+    FilaArrastre = 0;
+}
+
+void ArtTalles::CargaFilaArticulo(int Fila, const QString& Codigo)
+{
+    Grilla& g = MSFlexGrid1;
+    QString codigo = Codigo;
+    RecordsetPtr rs;
+    if (Fila < 1 || Fila >= g.Rows() || !ModArticulos::ExisteArticulo(codigo, rs, true) || !hayFila(rs)) {
+        db().CierraRecordset(rs);
+        return;
+    }
+    const QString id = campo(*rs, "IdArticulo");
+    const QString sexo = SexoDeRegistro(*rs), talle = TalleDeRegistro(*rs);
+    g.SetTextMatrix(Fila, ColClave, id);
+    g.SetTextMatrix(Fila, ColWeb, WebDeRegistro(*rs));
+    g.SetTextMatrix(Fila, ColCodigo, id);
+    g.SetTextMatrix(Fila, ColDescripcion, campo(*rs, "Descripcion"));
+    g.SetTextMatrix(Fila, ColSexo, sexo);
+    g.SetTextMatrix(Fila, ColTalle, talle);
+    g.SetTextMatrix(Fila, ColColor, ColorDeRegistro(*rs));
+    g.SetTextMatrix(Fila, ColBarra, campo(*rs, "codigobarra"));
+    g.SetTextMatrix(Fila, ColProveedor, campo(*rs, "CodigoArtProveedor"));
+    g.SetTextMatrix(Fila, ColProcedencia, UsaProcedencia() ? ArmaProcedencia(sexo, talle) : ProcedenciaDeRegistro(*rs));
+    const QString suspendido = util().ValorCampoTexto(rs->field(QStringLiteral("suspendido")));
+    g.SetTextMatrix(Fila, ColSuspendido, suspendido);
+    const bool suspendidoSi = ModFormato::EsVerdadero(suspendido);
+    for (int c = 1; c < g.Cols(); ++c)
+        g.SetCellBackColor(Fila, c, suspendidoSi ? kRojo : kBlanco);
+    db().CierraRecordset(rs);
+    g.Row = Fila;
+    g.Col = ColCodigo;
+    PintaCeldaWeb(Fila);
+    if (Fila == g.Rows() - 1)
+        g.SetRows(g.Rows() + 1);
+}
+
+void ArtTalles::ConsultaDesdeCelda()
+{
+    Grilla& g = MSFlexGrid1;
+    if (g.Row < 1)
+        return;
+    const int fila = g.Row, col = g.Col;
+    QString texto = EditorVisible ? txtEdit : g.TextMatrix(fila, col);
+    if (col >= ColSexo && col <= ColColor) {
+        // The catalogue consult of these columns is the window's list of the catalogue.
+        EditorVisible = false;
+    } else {
+        QString tabla = QStringLiteral("V_MA_Articulos"), resultado;
+        ModSubConsultas::SubConsultaLike(tabla, texto, resultado, 0, false, QString());
+        if (resultado.trimmed().isEmpty())
+            return;
+        EditorVisible = false;
+        CargaFilaArticulo(fila, resultado.trimmed());
+        g.Row = fila;
+    }
+    g.Col = col;
+}
 
 bool ArtTalles::EditaCelda(int Fila, int Columna, const QString& Texto)
 {

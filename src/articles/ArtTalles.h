@@ -170,8 +170,45 @@ public:
     bool validarCodigoBarra(const QString& Barra, bool cierraCartel);
 
     // ---- cell editing and the parent's web flag ---------------------------------------------------
-    // A cell of the matrix edited by the operator: kept, the row's procedencia recomputed; a
-    // barcode is checked first (false, nothing kept, when refused).
+    // The in-cell editor over the matrix.
+    QString txtEdit;
+    bool EditorVisible = false;
+    // Drag fill of the sex or colour column (procedencia mode).
+    bool Arrastrando = false;
+    int ColumnaArrastre = -1;
+    int FilaArrastre = 0;
+    int FinArrastre = 0;
+
+    // Whether the editor opens on a column: 1 to 8 in procedencia mode, else 1, 3, 7 and 8.
+    bool EsColumnaEditable(int Columna) const;
+    // Opens the editor over the current cell for a key (0..32: on the cell's text; another key:
+    // that character). False when the column takes no input.
+    bool MsflexGridEdt(int KeyAscii);
+    // A key typed in the editor: marks a change; "," and "." become the decimal separator, a
+    // second one dropped (0).
+    int txtEdit_KeyPress(int KeyAscii);
+    // A key pressed in the editor: a barcode is checked first (the editor stays open when it is
+    // refused), then the move of EditKeyCode.
+    void txtEdit_KeyDown(int KeyCode);
+    void EditKeyCode(int KeyCode);
+    // The editor's text into the cell being left (LeaveCell) or the current one; Guardar false
+    // hides it without keeping the text (Escape).
+    void CierraEditor(bool Guardar);
+    // Delete suspends the current row's article and removes the row; Insert inserts an empty row.
+    void MsflexKey(int KeyCode);
+    // A double click: toggles the web flag of column 1, else opens the editor. Nothing on a
+    // suspended row.
+    void MSFlexGrid1_DblClick();
+    bool EsColumnaArrastre(int Columna) const;
+    void IniciaArrastre(int Fila, int Columna);
+    void ExtiendeArrastre(int Fila);
+    void CompletaArrastre();
+    // Fills a matrix row from an article (found by its code or barcode).
+    void CargaFilaArticulo(int Fila, const QString& Codigo);
+    // F5 on the current cell: the article lookup fills the row (columns other than 4 to 6).
+    void ConsultaDesdeCelda();
+    // A cell edited in place by the window's own editor: committed as the editor's text is
+    // (the barcode checked first: false, nothing kept, when refused).
     bool EditaCelda(int Fila, int Columna, const QString& Texto);
     void ResuelvePadre();
     void MuestraDatosPadre();

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +14,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <functional>
 
 #include "DB_Dll.h"
 #include "ModArticulos.h"
@@ -44,7 +47,7 @@ void vuelcaLista(QListWidget* w, const QVector<ArtTalles::Item>& items, bool con
     }
 }
 
-void vuelcaGrilla(QTableWidget* t, const ArtTalles::Grilla& g, bool editable)
+void vuelcaGrilla(QTableWidget* t, const ArtTalles::Grilla& g, const std::function<bool(int)>& editable)
 {
     t->setColumnCount(g.Cols());
     t->setRowCount(qMax(0, g.Rows() - 1));
@@ -64,7 +67,7 @@ void vuelcaGrilla(QTableWidget* t, const ArtTalles::Grilla& g, bool editable)
                 it->setBackground(color(g.CellBackColor(r, c)));
             if (g.Letra.value(r).value(c, -1) >= 0)
                 it->setForeground(color(g.Letra[r][c]));
-            if (!editable || c == 0 || c == ArtTalles::ColSuspendido)
+            if (!editable || !editable(c))
                 it->setFlags(it->flags() & ~Qt::ItemIsEditable);
             t->setItem(r - 1, c, it);
         }
@@ -227,6 +230,24 @@ frmArtTalles::frmArtTalles(QWidget* parent) : QDialog(parent)
             Estado.cmdGrabarArticulos_Click();
             Refresca();
         });
+        MSFlexGrid1->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+        MSFlexGrid1->installEventFilter(this);
+        connect(MSFlexGrid1, &QTableWidget::currentCellChanged, this, [this](int fila, int col, int, int) {
+            if (m_refrescando || fila < 0)
+                return;
+            Estado.MSFlexGrid1.Row = fila + 1;
+            Estado.MSFlexGrid1.Col = col;
+        });
+        connect(MSFlexGrid1, &QTableWidget::cellDoubleClicked, this, [this](int fila, int col) {
+            Estado.MSFlexGrid1.Row = fila + 1;
+            Estado.MSFlexGrid1.Col = col;
+            Estado.MSFlexGrid1_DblClick();
+            const bool abrir = Estado.EditorVisible;
+            Estado.EditorVisible = false;
+            Refresca();
+            if (abrir)
+                MSFlexGrid1->editItem(MSFlexGrid1->item(fila, col));
+        });
         connect(MSFlexGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
             if (m_refrescando)
                 return;
@@ -331,8 +352,8 @@ void frmArtTalles::Refresca()
     txtColor->setStyleSheet(QStringLiteral("background: %1;").arg(color(e.txtColorFondo, Qt::white).name()));
     lblCodColor->setText(e.lblCodColor);
     lblEstadoColores->setText(e.lblEstadoColores);
-    vuelcaGrilla(MSFlexGrid1, e.MSFlexGrid1, true);
-    vuelcaGrilla(MSFlexGrid2, e.MSFlexGrid2, false);
+    vuelcaGrilla(MSFlexGrid1, e.MSFlexGrid1, [&e](int c) { return e.EsColumnaEditable(c); });
+    vuelcaGrilla(MSFlexGrid2, e.MSFlexGrid2, {});
     if (e.MSFlexGrid1.Row >= 1)
         MSFlexGrid1->setCurrentCell(e.MSFlexGrid1.Row - 1, e.MSFlexGrid1.Col);
     cmdExcel->setVisible(e.cmdExcelVisible);
@@ -340,6 +361,24 @@ void frmArtTalles::Refresca()
     lblMensaje->setVisible(e.lblMensajeVisible);
     SSTab1->setCurrentIndex(e.Tab);
     m_refrescando = false;
+}
+
+bool frmArtTalles::eventFilter(QObject* obj, QEvent* ev)
+{
+    if (obj == MSFlexGrid1 && ev->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(ev);
+        if (k->key() == Qt::Key_Delete || k->key() == Qt::Key_Insert) {
+            Estado.MsflexKey(k->key() == Qt::Key_Delete ? 46 : 45);
+            Refresca();
+            return true;
+        }
+        if (k->key() == Qt::Key_F5) {
+            Estado.ConsultaDesdeCelda();
+            Refresca();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(obj, ev);
 }
 
 void frmArtTalles::reject()

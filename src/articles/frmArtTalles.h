@@ -54,6 +54,7 @@ public:
     QLabel* lblMensaje = nullptr;
 
 protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override;
     void reject() override;
 
 private:

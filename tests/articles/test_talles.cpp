@@ -4,6 +4,7 @@
 
 #include "ArtTalles.h"
 #include "ArticulosFixture.h"
+#include "ExtConsulta.h"
 #include "ExtSistema.h"
 #include "ModExportarExcel.h"
 #include "frmArtTalles.h"
@@ -332,6 +333,147 @@ TEST_F(TallesTest, RenombrarYBorrarDelCatalogo)
               (QStringList{"Debe informar el nombre del color!", "No selecciono un talle!"}));
     // The next code follows the highest.
     EXPECT_EQ(t.NuevoTalle().trimmed(), "3");
+}
+
+TEST_F(TallesTest, ModoProcedenciaResuelveElPadreYGrabaLosHijos)
+{
+    Articulo("REM", "UN", 50, "PRECIO1", "80");
+    Articulo("REM-ROJA-M", "UN", 50, "PROCEDENCIA, SEXODEFAULT, TALLEDEFAULT, COLORDEFAULT, URL1", "'REM', 'U', 'M', 'ROJO', '1'");
+    Articulo("SUELTA", "UN", 10, "TALLEDEFAULT", "'XL'");
+    ArtTalles t;
+    t.UsaProcedenciaComoId = true;
+    t.pCodArtPadre = "REM-ROJA-M"; // opened from a child: its parent is resolved
+    t.pDescPadre = "x";
+    t.Form_Load();
+    EXPECT_EQ(t.pCodArtPadre, "REM");
+    EXPECT_EQ(t.pDescPadre, "REM");
+    EXPECT_EQ(t.pCodArtSeleccionado, "REM-ROJA-M");
+    EXPECT_EQ(t.Tab, 3);
+    EXPECT_EQ(t.TabCaption[3], "ARTICULOS");
+    EXPECT_FALSE(t.TabVisible[0] || t.TabVisible[1] || t.TabVisible[2] || t.TabVisible[4]);
+    EXPECT_EQ(t.MSFlexGrid1.Anchos[Col::ColWeb], 1300);
+    ASSERT_EQ(t.MSFlexGrid1.Rows(), 3);
+    EXPECT_EQ(t.MSFlexGrid1.TextMatrix(1, Col::ColProcedencia), "REM|U|M");
+    EXPECT_EQ(t.MSFlexGrid1.TextMatrix(1, Col::ColWeb), "SI");
+    EXPECT_EQ(t.MSFlexGrid1.CellBackColor(1, Col::ColCodigo), ArtTalles::kAmarillo); // the child it was opened from
+    EXPECT_EQ(t.chkMostrarWebColor, ArtTalles::kRojo);                               // parent and child disagree
+    // Other tabs send it back to the matrix, without a generation.
+    t.SeleccionaTab(1);
+    EXPECT_EQ(t.Tab, 3);
+    EXPECT_EQ(t.MSFlexGrid1.Rows(), 3);
+
+    // An article put on the empty row, a new row typed, the web flag for the whole family.
+    t.CargaFilaArticulo(2, "SUELTA");
+    EXPECT_EQ(t.MSFlexGrid1.TextMatrix(2, Col::ColProcedencia), "REM|XL");
+    ASSERT_EQ(t.MSFlexGrid1.Rows(), 4);
+    ASSERT_TRUE(t.EditaCelda(3, Col::ColSexo, "H"));
+    ASSERT_TRUE(t.EditaCelda(3, Col::ColTalle, "L"));
+    ASSERT_TRUE(t.EditaCelda(3, Col::ColDescripcion, "REM H L"));
+    EXPECT_EQ(t.MSFlexGrid1.TextMatrix(3, Col::ColProcedencia), "REM|H|L");
+    t.chkMostrarWeb_Click(true);
+    EXPECT_TRUE(t.WebModificado);
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    t.cmdGrabarArticulos_Click();
+    EXPECT_EQ(TestOperator().messages().back(), "Grabado correctamente!");
+    EXPECT_EQ(Cuenta("IDARTICULO = 'SUELTA' AND PROCEDENCIA = 'REM'"), 1);
+    EXPECT_EQ(Cuenta("IDARTICULO = 'REM|H|L' AND PROCEDENCIA = 'REM' AND DESCRIPCION = 'REM H L' AND PRECIO1 = 80"), 1);
+    EXPECT_EQ(Cuenta("(IDARTICULO = 'REM' OR PROCEDENCIA = 'REM') AND URL1 = '1'"), 4);
+    EXPECT_FALSE(t.WebModificado);
+    EXPECT_FALSE(t.HayCambios);
+}
+
+TEST_F(TallesTest, EdicionDeCeldas)
+{
+    ArtTalles t = Abre();
+    Catalogo(t);
+    Tilda(t.LstSexo, {"H"});
+    Tilda(t.lstTalles, {"S", "M"});
+    Tilda(t.lstColores, {"ROJO"});
+    t.SeleccionaTab(3);
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    t.cmdGrabarArticulos_Click();
+    ArtTalles::Grilla& g = t.MSFlexGrid1;
+    ASSERT_EQ(g.Rows(), 4);
+
+    // The code and the parts take no input outside procedencia mode; the description does.
+    g.Row = 1;
+    g.Col = Col::ColCodigo;
+    EXPECT_FALSE(t.MsflexGridEdt('x'));
+    g.Col = Col::ColDescripcion;
+    ASSERT_TRUE(t.MsflexGridEdt('x'));
+    EXPECT_EQ(t.txtEdit, "x");
+    EXPECT_EQ(t.txtEdit_KeyPress('a'), 'a'); // every key typed is a change
+    t.txtEdit = "Nueva";
+    t.txtEdit_KeyDown(13);
+    EXPECT_EQ(g.TextMatrix(1, Col::ColDescripcion), "Nueva");
+    EXPECT_TRUE(t.HayCambios);
+    // Escape keeps the text the cell had.
+    ASSERT_TRUE(t.MsflexGridEdt(32));
+    EXPECT_EQ(t.txtEdit, "Nueva");
+    t.txtEdit = "otra";
+    t.CierraEditor(false);
+    EXPECT_EQ(g.TextMatrix(1, Col::ColDescripcion), "Nueva");
+    // Enter on the last column of the walk moves to the barcode of the next row.
+    g.Col = Col::ColBarra;
+    ASSERT_TRUE(t.MsflexGridEdt(32));
+    t.txtEdit_KeyDown(13);
+    EXPECT_EQ(g.Row, 2);
+    EXPECT_EQ(g.Col, Col::ColBarra);
+
+    // The web flag toggles both ways on a double click.
+    g.Row = 2;
+    g.Col = Col::ColWeb;
+    t.MSFlexGrid1_DblClick();
+    EXPECT_EQ(g.TextMatrix(2, Col::ColWeb), "SI");
+    t.MSFlexGrid1_DblClick();
+    EXPECT_EQ(g.TextMatrix(2, Col::ColWeb), "NO");
+    EXPECT_EQ(g.CellBackColor(2, Col::ColWeb), ArtTalles::kRojo);
+    t.MSFlexGrid1_DblClick();
+    EXPECT_EQ(g.TextMatrix(2, Col::ColWeb), "SI");
+
+    // Insert puts an empty row at the current one; Delete suspends the row's article and removes it.
+    g.Row = 2;
+    t.MsflexKey(45);
+    EXPECT_EQ(g.Rows(), 5);
+    EXPECT_EQ(g.TextMatrix(2, Col::ColCodigo), "");
+    t.MsflexKey(46); // an empty code: nothing
+    EXPECT_EQ(g.Rows(), 5);
+    g.Row = 3;
+    const QString codigo = g.TextMatrix(3, Col::ColCodigo);
+    t.MsflexKey(46);
+    EXPECT_EQ(g.Rows(), 4);
+    EXPECT_EQ(Cuenta("IDARTICULO = " + Sql(codigo) + " AND SUSPENDIDO = 1 AND SUSPENDIDOC = 1 AND SUSPENDIDOV = 1"), 1);
+
+    // F5 on the description fills the row from the chosen article.
+    Articulo("OTRO", "UN", 0, "CODIGOBARRA", "'Z-1'");
+    ExtConsulta::SetRespuesta([](const ExtConsulta::Lista& l) {
+        for (int i = 0; i < l.Filas.size(); ++i)
+            if (l.Filas[i].contains("OTRO"))
+                return QList<int>{i};
+        return QList<int>{};
+    });
+    g.Row = 2;
+    g.Col = Col::ColDescripcion;
+    g.SetTextMatrix(2, Col::ColDescripcion, "");
+    t.ConsultaDesdeCelda();
+    ExtConsulta::SetRespuesta({});
+    EXPECT_EQ(g.TextMatrix(2, Col::ColCodigo), "OTRO");
+    EXPECT_EQ(g.TextMatrix(2, Col::ColBarra), "Z-1");
+
+    // Drag fill: only the sex and colour columns, only in procedencia mode.
+    t.IniciaArrastre(1, Col::ColSexo);
+    EXPECT_FALSE(t.Arrastrando);
+    t.UsaProcedenciaComoId = true;
+    g.SetTextMatrix(3, Col::ColSexo, "M");
+    t.IniciaArrastre(3, Col::ColSexo);
+    ASSERT_TRUE(t.Arrastrando);
+    t.ExtiendeArrastre(1);
+    t.CompletaArrastre();
+    for (int r = 1; r <= 3; ++r)
+        EXPECT_EQ(g.TextMatrix(r, Col::ColSexo), "M") << r;
+    EXPECT_EQ(g.TextMatrix(1, Col::ColProcedencia), "CAMISA01|M|" + g.TextMatrix(1, Col::ColTalle));
+    t.IniciaArrastre(1, Col::ColTalle);
+    EXPECT_FALSE(t.Arrastrando);
 }
 
 TEST_F(TallesTest, LaVentanaMuestraElEstadoYLeDaSusEventos)
