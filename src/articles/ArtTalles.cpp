@@ -16,6 +16,7 @@
 #include "ModSubConsultas.h"
 #include "MsgBoxTemporal.h"
 #include "Operator.h"
+#include "ProgramError.h"
 
 using ModConfiguracion::Cfg;
 using ModConfiguracion::GrabaCfg;
@@ -1567,4 +1568,100 @@ void ArtTalles::cmdExcel_Click()
     g.Celdas = MSFlexGrid2.Filas;
     g.Anchos = MSFlexGrid2.Anchos;
     ModExportarExcel::ExportarGrillaExcel(g, true, QString(), QString(), -1, -1, -1);
+}
+
+// ---- renumbering repair ---------------------------------------------------------------------------
+
+void ArtTalles::CmdQuiron_Click()
+{
+    bool ok = false;
+    const QString clave = InputBox(QStringLiteral("clave"), QStringLiteral("no usar RENUMERAR"), QString(), &ok);
+    const QString guardada = Cfg(QLatin1String(kClaveRenumerar)).trimmed();
+    if (!ok || guardada.isEmpty() || clave.compare(guardada, Qt::CaseInsensitive) != 0) {
+        MsgBoxTemporal(QStringLiteral("CLAVE INCORRECTA"), 0, QStringLiteral("ATENCION"), 0);
+        return;
+    }
+    Renumerar();
+}
+
+void ArtTalles::Renumerar()
+{
+    Mensaje(QStringLiteral("Inicia correccion"), false);
+    RecordsetPtr rs;
+    struct Catalogo {
+        const char* patron;
+        QString (ArtTalles::*codigo)(const QString&);
+        QString (ArtTalles::*nuevo)();
+    };
+    for (const Catalogo& c : {Catalogo{"TALLE_ART_%", &ArtTalles::CodigoTalle, &ArtTalles::NuevoTalle},
+                              Catalogo{"COLOR_ART_%", &ArtTalles::CodigoColor, &ArtTalles::NuevoColor}}) {
+        db().AbrirRecordset(QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE CLAVE LIKE '") + QLatin1String(c.patron) +
+                                QStringLiteral("' AND DESCRIPCION IS NULL ORDER BY CLAVE"),
+                            rs, db().gCnn, 2, 3, -1, true);
+        for (; hayFila(rs); rs->moveNext()) {
+            QString codigo = (this->*c.codigo)(util().ValorCampoTexto(rs->field(QStringLiteral("VALOR"))).trimmed());
+            Mensaje(codigo, false);
+            if (codigo.isEmpty())
+                codigo = (this->*c.nuevo)();
+            rs->setField(QStringLiteral("DESCRIPCION"), codigo);
+            rs->update();
+        }
+        db().CierraRecordset(rs);
+    }
+
+    db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO LIKE '%|%' AND NOT TalleDefault IS NULL "
+                                       "ORDER BY IDARTICULO"),
+                        rs, db().gCnn, 2, 3, -1, true);
+    while (hayFila(rs)) {
+        const QString viejo = util().ValorCampoTexto(rs->field(QStringLiteral("IdArticulo")));
+        const QStringList p = viejo.split(QLatin1Char('|'));
+        bool borrado = false;
+        // A row that can't be written (a code already taken, a row changed meanwhile) is left as
+        // it was; the repair goes on with the next child.
+        try {
+            if (p.size() == 4 && p[2].size() > 2 && p[3].size() > 2) {
+                QString color = p[3];
+                if (color.compare(QLatin1String("AMARILL"), Qt::CaseInsensitive) == 0 ||
+                    color.compare(QLatin1String("AMARIL"), Qt::CaseInsensitive) == 0)
+                    color = QStringLiteral("AMARILLO");
+                const QString codColor = CodigoColor(color.trimmed()).trimmed();
+                const QString codTalle = CodigoTalle(p[2].trimmed()).trimmed();
+                const QString nuevo = p[0] + QLatin1Char('|') + p[1] + QLatin1Char('|') + codTalle + QLatin1Char('|') + codColor;
+                corre(QStringLiteral("DELETE FROM s_ta_equiv WHERE idarticulo = ") + sql(viejo));
+                corre(QStringLiteral("DELETE FROM V_MA_Precios_Borrador WHERE idarticulo = ") + sql(viejo));
+                if (!codColor.isEmpty() && !codTalle.isEmpty()) {
+                    rs->setField(QStringLiteral("IdArticulo"), nuevo);
+                    rs->setField(QStringLiteral("talledefault"), p[2]);
+                    rs->update();
+                } else {
+                    rs->deleteCurrent();
+                    borrado = true;
+                }
+            } else if (p.size() == 4) {
+                // The child's own parent gives the description; the open parent's when it is gone.
+                QString desc = db().DatosTabla(QStringLiteral("V_MA_ARTICULOS"), l25(p[0].trimmed()),
+                                               QStringLiteral("DESCRIPCION"), QStringLiteral("IDARTICULO"), QVariant(8),
+                                               QString(), false, true)
+                                   .toString()
+                                   .trimmed();
+                if (desc.isEmpty())
+                    desc = pDescPadre.trimmed();
+                Mensaje(QStringLiteral("Arreglando descripcion ") + desc, false);
+                const QString talle = obtenerTalle(viejo);
+                QString d = desc + QLatin1Char(' ');
+                if (p[1].trimmed().compare(QLatin1String("U"), Qt::CaseInsensitive) != 0)
+                    d += p[1] + QLatin1Char(' ');
+                d += talle + QLatin1Char(' ') + obtenerColor(viejo.trimmed()).trimmed();
+                rs->setField(QStringLiteral("Descripcion"), d);
+                rs->setField(QStringLiteral("talledefault"), talle);
+                rs->update();
+            }
+        } catch (const ProgramError&) {
+            rs->cancelUpdate();
+        }
+        if (!borrado)
+            rs->moveNext();
+    }
+    db().CierraRecordset(rs);
+    Mensaje(QString(), true);
 }

@@ -223,6 +223,17 @@ public:
     int queColumna(const QString& Talle) const;
     void cmdExcel_Click();
 
+    // ---- renumbering repair -----------------------------------------------------------------------
+    // The configuration key of the renumbering password; a blank setting lets nobody in.
+    static constexpr const char* kClaveRenumerar = "CLAVE_RENUMERAR_TALLES";
+    // Asks the password ("clave"); a wrong one is told "CLAVE INCORRECTA", the right one (any
+    // letter case) runs Renumerar.
+    void CmdQuiron_Click();
+    // Codes for catalogue rows without one; old children whose code carries the size and colour
+    // names get their codes (or go, when a name has none); the others get their description
+    // rebuilt from their own parent's.
+    void Renumerar();
+
 private:
     void llenaFila(int fila, const Recordset& rs, bool procedenciaArmada);
     QString codigoPorNombre(const char* prefijo, const QString& valor);

@@ -476,6 +476,45 @@ TEST_F(TallesTest, EdicionDeCeldas)
     EXPECT_FALSE(t.Arrastrando);
 }
 
+TEST_F(TallesTest, RenumeraLosDatosViejos)
+{
+    Config(ArtTalles::kClaveRenumerar, "Abc12");
+    for (const char* t : {"CHICO", "MEDIANO"})
+        db->exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'TALLE_ART_%1', '%1')").arg(t));
+    db->exec("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'COLOR_ART_ROJO', 'ROJO')");
+    db->exec("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'COLOR_ART_AMARILLO', 'AMARILLO')");
+    Articulo("P", "UN");
+    db->exec("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'PANT' WHERE IDARTICULO = 'P'");
+    Articulo("P|H|MEDIANO|ROJO", "UN", 0, "TALLEDEFAULT", "'x'");
+    Articulo("P|M|CHICO|AMARILL", "UN", 0, "TALLEDEFAULT", "'x'");
+    Articulo("P|H|GRANDE|ROJO", "UN", 0, "TALLEDEFAULT", "'x'");
+    Articulo("P|U|2|1", "UN", 0, "TALLEDEFAULT", "''");
+    Articulo("P|H|2", "UN", 0, "TALLEDEFAULT", "'x'");
+    Equiv("P|H|MEDIANO|ROJO", "UN", "CJ", "12");
+
+    ArtTalles t;
+    t.pCodArtPadre = "OTRO";
+    t.pDescPadre = "OTRO";
+    TestOperator().answerInput("nada").answerMsgBox(MsgBoxResult::OK);
+    t.CmdQuiron_Click();
+    EXPECT_EQ(TestOperator().messages().back(), "CLAVE INCORRECTA");
+    EXPECT_EQ(Cuenta("IDARTICULO = 'P|H|MEDIANO|ROJO'"), 1);
+
+    TestOperator().answerInput("abc12");
+    t.CmdQuiron_Click();
+    EXPECT_EQ(t.CodigoTalle("CHICO"), "1");
+    EXPECT_EQ(t.CodigoTalle("MEDIANO"), "2");
+    EXPECT_EQ(t.CodigoColor("ROJO"), "2"); // the colours in key order: AMARILLO, ROJO
+    EXPECT_EQ(Cuenta("IDARTICULO = 'P|H|2|2' AND TALLEDEFAULT = 'MEDIANO'"), 1);
+    EXPECT_EQ(Cuenta("IDARTICULO = 'P|M|1|1'"), 1); // AMARILL read as AMARILLO
+    EXPECT_EQ(Cuenta("IDARTICULO LIKE 'P|H|GRANDE%'"), 0); // a size without a code: the child goes
+    EXPECT_EQ(Valor("S_TA_EQUIV", "COUNT(*)", "IDARTICULO = 'P|H|MEDIANO|ROJO'").toInt(), 0);
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "DESCRIPCION", "IDARTICULO = 'P|U|2|1'").toString(), "PANT MEDIANO AMARILLO");
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "TALLEDEFAULT", "IDARTICULO = 'P|U|2|1'").toString(), "MEDIANO");
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "TALLEDEFAULT", "IDARTICULO = 'P|H|2'").toString(), "x"); // three parts: untouched
+    EXPECT_FALSE(t.lblMensajeVisible);
+}
+
 TEST_F(TallesTest, LaVentanaMuestraElEstadoYLeDaSusEventos)
 {
     frmArtTalles f;
