@@ -1362,7 +1362,7 @@ void ArtTalles::ConsultaDesdeCelda()
     const int fila = g.Row, col = g.Col;
     QString texto = EditorVisible ? txtEdit : g.TextMatrix(fila, col);
     if (col >= ColSexo && col <= ColColor) {
-        // The catalogue consult of these columns is the window's list of the catalogue.
+        AbreConsulta(fila, col, texto);
         EditorVisible = false;
     } else {
         QString tabla = QStringLiteral("V_MA_Articulos"), resultado;
@@ -1664,4 +1664,322 @@ void ArtTalles::Renumerar()
     }
     db().CierraRecordset(rs);
     Mensaje(QString(), true);
+}
+
+// ---- consult list and similar articles ------------------------------------------------------------
+
+void ArtTalles::AbreConsulta(int Fila, int Columna, const QString& Texto)
+{
+    FilaConsulta = Fila;
+    ColumnaConsulta = Columna;
+    TipoConsulta = 1;
+    txtConsultar = Texto.trimmed();
+    LlenaConsulta();
+    frmConsultarVisible = true;
+    frmConsultarCaption = Columna == ColSexo   ? QStringLiteral("Consultar Sexo")
+                          : Columna == ColTalle ? QStringLiteral("Consultar Talle")
+                                                : QStringLiteral("Consultar Color");
+}
+
+void ArtTalles::cmdBuscarart_Click()
+{
+    TipoConsulta = 2;
+    FilaConsulta = 0;
+    ColumnaConsulta = 0;
+    txtConsultar = pDescPadre.trimmed();
+    LlenaConsulta();
+    if (lstConsultar.isEmpty()) {
+        aviso(QStringLiteral("No se encontraron articulos similares para el articulo padre."));
+        return;
+    }
+    frmConsultarCaption = QStringLiteral("Articulos similares");
+    frmConsultarVisible = true;
+}
+
+void ArtTalles::txtConsultar_Change(const QString& Texto)
+{
+    txtConsultar = Texto;
+    if (frmConsultarVisible)
+        LlenaConsulta();
+}
+
+void ArtTalles::PreparaListaConsulta(int Tipo)
+{
+    lstConsultar.clear();
+    SelConsulta = -1;
+    cmdSeleccionarTodoVisible = Tipo == 2;
+    cmdPasarVisible = Tipo == 1 || Tipo == 2;
+    if (Tipo == 1) {
+        lstConsultarColumnas = {QStringLiteral("Valor")};
+        cmdPasarCaption = QStringLiteral("Dar de alta");
+    } else if (Tipo == 2) {
+        lstConsultarColumnas = {QStringLiteral("IdArticulo"), QStringLiteral("Descripcion"), QStringLiteral("Barra")};
+        cmdPasarCaption = QStringLiteral("Pasar seleccionados");
+    }
+}
+
+void ArtTalles::LlenaConsulta()
+{
+    QString texto = txtConsultar.trimmed().toUpper();
+    PreparaListaConsulta(TipoConsulta);
+    if (TipoConsulta == 2) {
+        CargaArticulosSimilares();
+        return;
+    }
+    if (TipoConsulta != 1)
+        return;
+    auto agrega = [&](const QString& t) { lstConsultar.append({t, QString(), QString(), false}); };
+    if (ColumnaConsulta == ColSexo) {
+        texto = CodigoSexo(texto);
+        for (const Item& i : LstSexo)
+            if (texto.isEmpty() || i.Text.trimmed().contains(texto, Qt::CaseInsensitive) ||
+                i.Key.trimmed().contains(texto, Qt::CaseInsensitive))
+                agrega(i.Text);
+    } else if (ColumnaConsulta == ColTalle || ColumnaConsulta == ColColor) {
+        for (const Item& i : ColumnaConsulta == ColTalle ? lstTalles : lstColores)
+            if (texto.isEmpty() || i.Text.trimmed().contains(texto, Qt::CaseInsensitive))
+                agrega(i.Text.trimmed());
+    }
+    if (!lstConsultar.isEmpty())
+        SelConsulta = 0;
+}
+
+void ArtTalles::CargaArticulosSimilares()
+{
+    const QString texto = txtConsultar.trimmed();
+    QString s = QStringLiteral("SELECT IDARTICULO, DESCRIPCION, CODIGOBARRA FROM V_MA_ARTICULOS WHERE IDARTICULO <> ") +
+                sql(l25(pCodArtPadre.trimmed())) + FiltroDescripcionSimilar();
+    if (!texto.isEmpty()) {
+        const QString patron = sql(QLatin1Char('%') + texto + QLatin1Char('%'));
+        s += QStringLiteral(" or (IDARTICULO LIKE ") + patron + QStringLiteral(" OR DESCRIPCION LIKE ") + patron +
+             QStringLiteral(" OR CODIGOBARRA LIKE ") + patron + QStringLiteral(")");
+    }
+    s += QStringLiteral(" ORDER BY DESCRIPCION, IDARTICULO");
+    RecordsetPtr rs;
+    db().AbrirRecordset(s, rs);
+    for (; hayFila(rs); rs->moveNext())
+        lstConsultar.append({campo(*rs, "IDARTICULO"), campo(*rs, "DESCRIPCION"), campo(*rs, "CODIGOBARRA"), false});
+    db().CierraRecordset(rs);
+    if (!lstConsultar.isEmpty())
+        SelConsulta = 0;
+}
+
+QString ArtTalles::FiltroDescripcionSimilar() const
+{
+    const QString desc = pDescPadre.trimmed();
+    QString r;
+    for (const QString& w : desc.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString p = w.trimmed();
+        if (p.isEmpty() || EsPalabraTalle(p))
+            continue;
+        r += QStringLiteral(" AND DESCRIPCION LIKE ") + sql(QLatin1Char('%') + p + QLatin1Char('%'));
+    }
+    if (r.isEmpty())
+        r = QStringLiteral(" AND DESCRIPCION LIKE ") + sql(QLatin1Char('%') + desc + QLatin1Char('%'));
+    return r;
+}
+
+bool ArtTalles::EsPalabraTalle(const QString& Palabra)
+{
+    const QString p = Palabra.trimmed();
+    if (util().EsNumero(p))
+        return true;
+    for (const char* t : {"XS", "S", "M", "L", "XL", "XXL", "XXXL"})
+        if (p.compare(QLatin1String(t), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void ArtTalles::EligeConsulta()
+{
+    if (SelConsulta < 0 || SelConsulta >= lstConsultar.size())
+        return;
+    if (TipoConsulta == 2) {
+        lstConsultar[SelConsulta].Checked = !lstConsultar[SelConsulta].Checked;
+        return;
+    }
+    if (TipoConsulta != 1)
+        return;
+    QString valor = lstConsultar[SelConsulta].Texto.trimmed();
+    if (ColumnaConsulta == ColSexo)
+        valor = BuscaClaveSexo(valor);
+    else if (ColumnaConsulta != ColTalle && ColumnaConsulta != ColColor)
+        return;
+    if (valor.isEmpty())
+        return;
+    MSFlexGrid1.SetTextMatrix(FilaConsulta, ColumnaConsulta, valor);
+    ActualizaProcedenciaFila(FilaConsulta);
+    frmConsultarVisible = false;
+    MSFlexGrid1.Row = FilaConsulta;
+    MSFlexGrid1.Col = ColumnaConsulta;
+}
+
+QString ArtTalles::CodigoSexo(const QString& Texto)
+{
+    const QString t = Texto.trimmed().toUpper();
+    const std::pair<const char*, const char*> mapa[] = {
+        {"F", "M"},         {"FEMENINO", "M"}, {"MUJER", "M"}, {"MASCULINO", "H"}, {"HOMBRE", "H"},
+        {"UNISEX", "U"},    {"INDISTINTO", "U"}, {"JUNIOR", "J"}, {"OTROS", "O"},   {"OTRO", "O"},
+        {"DERECHA", "D"},   {"IZQUIERDA", "I"}};
+    for (const auto& [k, v] : mapa)
+        if (t == QLatin1String(k))
+            return QLatin1String(v);
+    return t;
+}
+
+QString ArtTalles::BuscaClaveSexo(const QString& Texto) const
+{
+    const QString t = CodigoSexo(Texto);
+    if (t.isEmpty())
+        return QString();
+    for (const Item& i : LstSexo)
+        if (igual(i.Key, t) || igual(i.Text, t))
+            return i.Key;
+    QString r;
+    for (const Item& i : LstSexo)
+        if (i.Text.toUpper().contains(t))
+            r = i.Key;
+    return r;
+}
+
+void ArtTalles::DarDeAltaConsulta()
+{
+    if (txtConsultar.trimmed().isEmpty()) {
+        aviso(QStringLiteral("Debe ingresar un valor."));
+        return;
+    }
+    QString r;
+    if (ColumnaConsulta == ColSexo)
+        r = AgregaSexo(txtConsultar);
+    else if (ColumnaConsulta == ColTalle)
+        r = AgregaValorCatalogo(QLatin1String(kTalle), txtConsultar);
+    else if (ColumnaConsulta == ColColor)
+        r = AgregaValorCatalogo(QLatin1String(kColor), txtConsultar);
+    else
+        return;
+    if (r.isEmpty())
+        return;
+    txtConsultar_Change(r);
+    MSFlexGrid1.SetTextMatrix(FilaConsulta, ColumnaConsulta, r);
+    ActualizaProcedenciaFila(FilaConsulta);
+    frmConsultarVisible = false;
+    MSFlexGrid1.Row = FilaConsulta;
+    MSFlexGrid1.Col = ColumnaConsulta;
+}
+
+QString ArtTalles::AgregaSexo(const QString& Texto)
+{
+    const QString t = Texto.trimmed();
+    if (t.isEmpty())
+        return QString();
+    QString letra, nombre;
+    const int guion = t.indexOf(QLatin1Char('-'));
+    if (guion >= 0) {
+        letra = t.left(guion).trimmed();
+        nombre = t.mid(guion + 1).trimmed();
+    } else {
+        letra = t.left(1);
+        nombre = t;
+    }
+    const QString codigo = letra.trimmed().left(1).toUpper();
+    if (codigo.isEmpty())
+        return QString();
+    if (nombre.isEmpty())
+        nombre = codigo;
+    const QString texto = codigo + QStringLiteral(" - ") + nombre.toUpper();
+    if (!ExisteSexo(codigo, texto))
+        LstSexo.append({codigo, texto, false, -1});
+    return codigo;
+}
+
+bool ArtTalles::ExisteSexo(const QString& Clave, const QString& Texto) const
+{
+    for (const Item& i : LstSexo)
+        if (igual(i.Key, Clave) || igual(i.Text, Texto))
+            return true;
+    return false;
+}
+
+QString ArtTalles::AgregaValorCatalogo(const QString& Prefijo, const QString& Texto)
+{
+    const QString valor = Texto.trimmed();
+    if (valor.isEmpty())
+        return QString();
+    const QString clave = Prefijo + valor;
+    if (!Cfg(clave).trimmed().isEmpty())
+        return valor;
+    const bool color = Prefijo == QLatin1String(kColor);
+    if (!color && Prefijo != QLatin1String(kTalle))
+        return valor;
+    GrabaCfg(clave, valor, color ? QString::number(kBlanco) : QString(), false, QStringLiteral("DATOS"), true, false);
+    const QString e = errorDe(corre(QStringLiteral("UPDATE TA_CONFIGURACION SET DESCRIPCION = ") +
+                                    sql(color ? NuevoColor() : NuevoTalle()) + QStringLiteral(" WHERE CLAVE = ") + sql(clave)));
+    if (!e.isEmpty()) {
+        aviso(e, 16);
+        return QString();
+    }
+    (color ? lstColores : lstTalles).append({QString(), valor, false, color ? kNegro : -1});
+    return valor;
+}
+
+bool ArtTalles::ArticuloEnGrilla(const QString& Codigo) const
+{
+    for (int r = 1; r < MSFlexGrid1.Rows(); ++r)
+        if (igual(MSFlexGrid1.TextMatrix(r, ColCodigo), Codigo))
+            return true;
+    return false;
+}
+
+int ArtTalles::PrimeraFilaLibre()
+{
+    for (int r = 1; r < MSFlexGrid1.Rows(); ++r)
+        if (MSFlexGrid1.TextMatrix(r, ColCodigo).trimmed().isEmpty())
+            return r;
+    MSFlexGrid1.SetRows(MSFlexGrid1.Rows() + 1);
+    return MSFlexGrid1.Rows() - 1;
+}
+
+void ArtTalles::AgregaArticuloGrilla(const QString& Codigo)
+{
+    if (Codigo.trimmed().isEmpty() || ArticuloEnGrilla(Codigo))
+        return;
+    const int fila = PrimeraFilaLibre();
+    CargaFilaArticulo(fila, Codigo.trimmed());
+    if (fila == MSFlexGrid1.Rows() - 1)
+        MSFlexGrid1.SetRows(MSFlexGrid1.Rows() + 1);
+}
+
+void ArtTalles::cmdPasarConsultar_Click()
+{
+    if (TipoConsulta == 1) {
+        DarDeAltaConsulta();
+        return;
+    }
+    if (TipoConsulta != 2)
+        return;
+    int pasados = 0;
+    for (const EntradaConsulta& e : lstConsultar)
+        if (e.Checked && !ArticuloEnGrilla(e.Texto)) {
+            AgregaArticuloGrilla(e.Texto);
+            ++pasados;
+        }
+    frmConsultarVisible = false;
+    TipoConsulta = 0;
+    HayCambios = true;
+    if (pasados == 0)
+        aviso(QStringLiteral("No se agregaron articulos nuevos al listado."));
+}
+
+void ArtTalles::SeleccionaTodoConsulta(bool Valor)
+{
+    if (TipoConsulta != 2)
+        return;
+    for (EntradaConsulta& e : lstConsultar)
+        e.Checked = Valor;
+}
+
+void ArtTalles::CierraConsulta()
+{
+    frmConsultarVisible = false;
+    TipoConsulta = 0;
 }

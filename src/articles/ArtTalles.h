@@ -223,6 +223,50 @@ public:
     int queColumna(const QString& Talle) const;
     void cmdExcel_Click();
 
+    // ---- consult list and similar articles ---------------------------------------------------------
+    struct EntradaConsulta {
+        QString Texto;
+        QString Descripcion;
+        QString Barra;
+        bool Checked = false;
+    };
+    int TipoConsulta = 0; // 0 closed, 1 catalogue value of a cell, 2 similar articles
+    int FilaConsulta = 0;
+    int ColumnaConsulta = 0;
+    bool frmConsultarVisible = false;
+    QString frmConsultarCaption;
+    QString txtConsultar;
+    QVector<EntradaConsulta> lstConsultar;
+    QStringList lstConsultarColumnas;
+    int SelConsulta = -1;
+    bool cmdPasarVisible = false;
+    QString cmdPasarCaption;
+    bool cmdSeleccionarTodoVisible = false;
+
+    void AbreConsulta(int Fila, int Columna, const QString& Texto);
+    void cmdBuscarart_Click();
+    // The search text changed: the list follows while the frame is shown.
+    void txtConsultar_Change(const QString& Texto);
+    void LlenaConsulta();
+    void PreparaListaConsulta(int Tipo);
+    void CargaArticulosSimilares();
+    QString FiltroDescripcionSimilar() const;
+    static bool EsPalabraTalle(const QString& Palabra);
+    void EligeConsulta();
+    static QString CodigoSexo(const QString& Texto);
+    QString BuscaClaveSexo(const QString& Texto) const;
+    void DarDeAltaConsulta();
+    QString AgregaSexo(const QString& Texto);
+    bool ExisteSexo(const QString& Clave, const QString& Texto) const;
+    QString AgregaValorCatalogo(const QString& Prefijo, const QString& Texto);
+    bool ArticuloEnGrilla(const QString& Codigo) const;
+    void AgregaArticuloGrilla(const QString& Codigo);
+    int PrimeraFilaLibre();
+    void cmdPasarConsultar_Click();
+    void SeleccionaTodoConsulta(bool Valor);
+    // Esc: the frame hidden, nothing taken.
+    void CierraConsulta();
+
     // ---- renumbering repair -----------------------------------------------------------------------
     // The configuration key of the renumbering password; a blank setting lets nobody in.
     static constexpr const char* kClaveRenumerar = "CLAVE_RENUMERAR_TALLES";

@@ -225,7 +225,16 @@ frmArtTalles::frmArtTalles(QWidget* parent) : QDialog(parent)
         QFont f = cmdGrabarArticulos->font();
         f.setBold(true);
         cmdGrabarArticulos->setFont(f);
-        l->addWidget(cmdGrabarArticulos, 0, Qt::AlignRight);
+        cmdBuscarart = new QPushButton(QStringLiteral("Mostrar Articulos similares"), p);
+        auto* botones = new QHBoxLayout;
+        botones->addWidget(cmdBuscarart);
+        botones->addStretch();
+        botones->addWidget(cmdGrabarArticulos);
+        l->addLayout(botones);
+        connect(cmdBuscarart, &QPushButton::clicked, this, [this] {
+            Estado.cmdBuscarart_Click();
+            Refresca();
+        });
         connect(cmdGrabarArticulos, &QPushButton::clicked, this, [this] {
             Estado.cmdGrabarArticulos_Click();
             Refresca();
@@ -267,6 +276,69 @@ frmArtTalles::frmArtTalles(QWidget* parent) : QDialog(parent)
         l->addWidget(MSFlexGrid2);
     }
     SSTab1->setCurrentIndex(3);
+
+    // The consult frame, over the tabs when open.
+    frmConsultar = new QWidget(this);
+    frmConsultar->setAutoFillBackground(true);
+    {
+        auto* l = new QVBoxLayout(frmConsultar);
+        lblConsultar = new QLabel(QStringLiteral("Consultar "), frmConsultar);
+        txtConsultar = new QLineEdit(frmConsultar);
+        lstConsultar = new QTableWidget(frmConsultar);
+        lstConsultar->verticalHeader()->setVisible(false);
+        lstConsultar->setSelectionBehavior(QAbstractItemView::SelectRows);
+        lstConsultar->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        cmdSeleccionarTodoConsultar = new QPushButton(QStringLiteral("Seleccionar todo"), frmConsultar);
+        cmdDeseleccionarTodoConsultar = new QPushButton(QStringLiteral("Deseleccionar todo"), frmConsultar);
+        cmdPasarConsultar = new QPushButton(frmConsultar);
+        auto* b = new QHBoxLayout;
+        b->addWidget(cmdSeleccionarTodoConsultar);
+        b->addWidget(cmdDeseleccionarTodoConsultar);
+        b->addStretch();
+        b->addWidget(cmdPasarConsultar);
+        l->addWidget(lblConsultar);
+        l->addWidget(txtConsultar);
+        l->addWidget(lstConsultar, 1);
+        l->addLayout(b);
+        connect(txtConsultar, &QLineEdit::textEdited, this, [this](const QString& t) {
+            Estado.txtConsultar_Change(t);
+            Refresca();
+        });
+        connect(txtConsultar, &QLineEdit::returnPressed, this, [this] {
+            if (Estado.TipoConsulta == 1 && Estado.SelConsulta >= 0)
+                Estado.EligeConsulta();
+            else
+                Estado.cmdPasarConsultar_Click();
+            Refresca();
+        });
+        connect(lstConsultar, &QTableWidget::cellDoubleClicked, this, [this](int fila, int) {
+            Estado.SelConsulta = fila;
+            Estado.EligeConsulta();
+            Refresca();
+        });
+        connect(lstConsultar, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
+            if (m_refrescando || it->column() != 0 || it->row() >= Estado.lstConsultar.size())
+                return;
+            Estado.lstConsultar[it->row()].Checked = it->checkState() == Qt::Checked;
+        });
+        connect(lstConsultar, &QTableWidget::currentCellChanged, this, [this](int fila, int, int, int) {
+            if (!m_refrescando)
+                Estado.SelConsulta = fila;
+        });
+        connect(cmdSeleccionarTodoConsultar, &QPushButton::clicked, this, [this] {
+            Estado.SeleccionaTodoConsulta(true);
+            Refresca();
+        });
+        connect(cmdDeseleccionarTodoConsultar, &QPushButton::clicked, this, [this] {
+            Estado.SeleccionaTodoConsulta(false);
+            Refresca();
+        });
+        connect(cmdPasarConsultar, &QPushButton::clicked, this, [this] {
+            Estado.cmdPasarConsultar_Click();
+            Refresca();
+        });
+    }
+    frmConsultar->hide();
 
     auto* pie = new QHBoxLayout;
     lblMensaje = new QLabel(this);
@@ -359,6 +431,38 @@ void frmArtTalles::Refresca()
     cmdExcel->setVisible(e.cmdExcelVisible);
     lblMensaje->setText(e.lblMensaje);
     lblMensaje->setVisible(e.lblMensajeVisible);
+    cmdBuscarart->setVisible(e.fraPadreVisible);
+    // The consult frame.
+    frmConsultar->setVisible(e.frmConsultarVisible);
+    if (e.frmConsultarVisible) {
+        frmConsultar->setGeometry(SSTab1->geometry().adjusted(60, 40, -60, -40));
+        frmConsultar->raise();
+        lblConsultar->setText(e.frmConsultarCaption);
+        if (txtConsultar->text() != e.txtConsultar)
+            txtConsultar->setText(e.txtConsultar);
+        lstConsultar->setColumnCount(int(e.lstConsultarColumnas.size()));
+        lstConsultar->setHorizontalHeaderLabels(e.lstConsultarColumnas);
+        lstConsultar->setRowCount(int(e.lstConsultar.size()));
+        for (int r = 0; r < e.lstConsultar.size(); ++r) {
+            const ArtTalles::EntradaConsulta& c = e.lstConsultar[r];
+            const QStringList celdas{c.Texto, c.Descripcion, c.Barra};
+            for (int k = 0; k < lstConsultar->columnCount(); ++k) {
+                auto* it = new QTableWidgetItem(celdas.value(k));
+                if (k == 0 && e.TipoConsulta == 2) {
+                    it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+                    it->setCheckState(c.Checked ? Qt::Checked : Qt::Unchecked);
+                }
+                lstConsultar->setItem(r, k, it);
+            }
+        }
+        if (e.SelConsulta >= 0)
+            lstConsultar->selectRow(e.SelConsulta);
+        cmdSeleccionarTodoConsultar->setVisible(e.cmdSeleccionarTodoVisible);
+        cmdDeseleccionarTodoConsultar->setVisible(e.cmdSeleccionarTodoVisible);
+        cmdPasarConsultar->setVisible(e.cmdPasarVisible);
+        cmdPasarConsultar->setText(e.cmdPasarCaption);
+        txtConsultar->setFocus();
+    }
     SSTab1->setCurrentIndex(e.Tab);
     m_refrescando = false;
 }
@@ -383,7 +487,13 @@ bool frmArtTalles::eventFilter(QObject* obj, QEvent* ev)
 
 void frmArtTalles::reject()
 {
-    // The close box and Escape close at once, without the question of "&Salir".
+    if (Estado.frmConsultarVisible) {
+        Estado.CierraConsulta();
+        Refresca();
+        return;
+    }
+    // Escape first hides an open consult frame; otherwise the window closes at once, without
+    // the question of "&Salir".
     QDialog::reject();
 }
 

@@ -52,6 +52,15 @@ public:
     QPushButton* cmdExcel = nullptr;
     QPushButton* cmdSalir = nullptr;
     QLabel* lblMensaje = nullptr;
+    QPushButton* cmdBuscarart = nullptr;
+    // The consult frame.
+    QWidget* frmConsultar = nullptr;
+    QLabel* lblConsultar = nullptr;
+    QLineEdit* txtConsultar = nullptr;
+    QTableWidget* lstConsultar = nullptr;
+    QPushButton* cmdSeleccionarTodoConsultar = nullptr;
+    QPushButton* cmdDeseleccionarTodoConsultar = nullptr;
+    QPushButton* cmdPasarConsultar = nullptr;
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;

@@ -515,6 +515,81 @@ TEST_F(TallesTest, RenumeraLosDatosViejos)
     EXPECT_FALSE(t.lblMensajeVisible);
 }
 
+TEST_F(TallesTest, ConsultaDeCatalogoYArticulosSimilares)
+{
+    ArtTalles t = Abre("CAMISA01", "CAMISA LISA XL");
+    Catalogo(t);
+    t.MSFlexGrid1.Row = 1;
+    t.MSFlexGrid1.Col = Col::ColSexo;
+    t.UsaProcedenciaComoId = true;
+    t.AbreConsulta(1, Col::ColSexo, "mujer");
+    EXPECT_TRUE(t.frmConsultarVisible);
+    EXPECT_EQ(t.frmConsultarCaption, "Consultar Sexo");
+    ASSERT_EQ(t.lstConsultar.size(), 2);
+    EXPECT_EQ(t.lstConsultar[0].Texto, "H - HOMBRE");
+    EXPECT_EQ(t.SelConsulta, 0);
+    t.SelConsulta = 1;
+    t.EligeConsulta();
+    EXPECT_EQ(t.MSFlexGrid1.TextMatrix(1, Col::ColSexo), "M");
+    EXPECT_EQ(t.MSFlexGrid1.TextMatrix(1, Col::ColProcedencia), "CAMISA01|M");
+    EXPECT_FALSE(t.frmConsultarVisible);
+
+    // New entries from the search text.
+    const std::pair<const char*, const char*> altas[] = {{"NIÑOS", "N - NIÑOS"}, {"X-Extra", "X - EXTRA"}, {"Y-", "Y - Y"}};
+    for (const auto& [texto, entrada] : altas) {
+        t.AbreConsulta(1, Col::ColSexo, texto);
+        t.DarDeAltaConsulta();
+        EXPECT_EQ(t.LstSexo.back().Text, entrada) << texto;
+        EXPECT_EQ(t.MSFlexGrid1.TextMatrix(1, Col::ColSexo), t.LstSexo.back().Key) << texto;
+    }
+    const int sexos = int(t.LstSexo.size());
+    t.AbreConsulta(1, Col::ColSexo, "-Extra");
+    t.DarDeAltaConsulta();
+    EXPECT_EQ(t.LstSexo.size(), sexos);
+    EXPECT_TRUE(t.frmConsultarVisible);
+    t.CierraConsulta();
+    // A size: listed by part of its name; a new one goes to the catalogue with the next code.
+    t.AbreConsulta(1, Col::ColTalle, "");
+    EXPECT_EQ(t.lstConsultar.size(), 2);
+    t.txtConsultar_Change("XXL");
+    EXPECT_TRUE(t.lstConsultar.isEmpty());
+    t.DarDeAltaConsulta();
+    EXPECT_EQ(t.CodigoTalle("XXL"), "3");
+    EXPECT_EQ(t.MSFlexGrid1.TextMatrix(1, Col::ColTalle), "XXL");
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    t.AbreConsulta(1, Col::ColColor, "");
+    t.DarDeAltaConsulta();
+    EXPECT_EQ(TestOperator().messages().back(), "Debe ingresar un valor.");
+
+    // Similar articles: every word of the parent's description but the size words.
+    Articulo("C1", "UN");
+    Articulo("C2", "UN");
+    Articulo("C3", "UN");
+    db->exec("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'CAMISA LISA AZUL' WHERE IDARTICULO = 'C1'");
+    db->exec("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'LISA CAMISA' WHERE IDARTICULO = 'C2'");
+    db->exec("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'CAMISA RAYADA' WHERE IDARTICULO = 'C3'");
+    EXPECT_EQ(t.FiltroDescripcionSimilar(), " AND DESCRIPCION LIKE '%CAMISA%' AND DESCRIPCION LIKE '%LISA%'");
+    t.cmdBuscarart_Click();
+    ASSERT_TRUE(t.frmConsultarVisible);
+    QStringList codigos;
+    for (const auto& e : t.lstConsultar)
+        codigos << e.Texto;
+    EXPECT_EQ(codigos, (QStringList{"C1", "C2"}));
+    t.SeleccionaTodoConsulta(true);
+    t.cmdPasarConsultar_Click();
+    EXPECT_TRUE(t.ArticuloEnGrilla("C1") && t.ArticuloEnGrilla("c2"));
+    EXPECT_TRUE(t.MSFlexGrid1.TextMatrix(t.MSFlexGrid1.Rows() - 1, Col::ColCodigo).isEmpty());
+    EXPECT_TRUE(t.HayCambios);
+    // Passed again: nothing new, told so.
+    t.cmdBuscarart_Click();
+    t.SeleccionaTodoConsulta(true);
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    t.cmdPasarConsultar_Click();
+    EXPECT_EQ(TestOperator().messages().back(), "No se agregaron articulos nuevos al listado.");
+    EXPECT_TRUE(ArtTalles::EsPalabraTalle("42") && ArtTalles::EsPalabraTalle("xl"));
+    EXPECT_FALSE(ArtTalles::EsPalabraTalle("LISA"));
+}
+
 TEST_F(TallesTest, LaVentanaMuestraElEstadoYLeDaSusEventos)
 {
     frmArtTalles f;
