@@ -1983,3 +1983,137 @@ void ArtTalles::CierraConsulta()
     frmConsultarVisible = false;
     TipoConsulta = 0;
 }
+
+// ---- parent creation and change --------------------------------------------------------------------
+
+void ArtTalles::cmdCrearArt_Click()
+{
+    if (HayCambios && MsgBox(QStringLiteral("Hay cambios sin grabar. Desea continuar?"),
+                             MsgBoxStyle::YesNo | MsgBoxStyle::Question, QStringLiteral("Aviso")) == MsgBoxResult::No)
+        return;
+    CreandoPadre = true;
+    txtCodigoPadre = pCodArtPadre;
+    txtDescripcionPadre = pDescPadre.trimmed();
+    fraCrearPadreVisible = true;
+}
+
+void ArtTalles::CierraCrearPadre()
+{
+    fraCrearPadreVisible = false;
+    txtCodigoPadre.clear();
+    txtDescripcionPadre.clear();
+    CreandoPadre = false;
+}
+
+bool ArtTalles::HayArticulosListados() const
+{
+    for (int r = 1; r < MSFlexGrid1.Rows(); ++r)
+        if (!MSFlexGrid1.TextMatrix(r, ColCodigo).trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+void ArtTalles::cmdAceptarCrearArt_Click()
+{
+    if (!CreandoPadre)
+        return;
+    if (!CrearArticuloPadre(txtCodigoPadre, txtDescripcionPadre))
+        return;
+    if (UsaProcedencia() && HayArticulosListados() &&
+        MsgBox(QStringLiteral("Desea relacionar todos los articulos del listado con el nuevo articulo padre?"),
+               MsgBoxStyle::YesNo | MsgBoxStyle::Question, QStringLiteral("Aviso")) == MsgBoxResult::Yes)
+        GrabarArtProcedencia();
+    CierraCrearPadre();
+    HayCambios = false;
+    Form_Load();
+    aviso(QStringLiteral("Articulo padre creado correctamente."));
+}
+
+bool ArtTalles::CrearArticuloPadre(const QString& Codigo, const QString& Descripcion)
+{
+    const QString codigo = Codigo.trimmed(), desc = Descripcion.trimmed();
+    if (codigo.isEmpty()) {
+        aviso(QStringLiteral("Debe informar el codigo del articulo padre."));
+        return false;
+    }
+    if (desc.isEmpty()) {
+        aviso(QStringLiteral("Debe informar la descripcion del articulo padre."));
+        return false;
+    }
+    QString base = pCodArtPadre;
+    RecordsetPtr rsBase;
+    if (!ModArticulos::ExisteArticulo(base, rsBase, true) || !hayFila(rsBase)) {
+        db().CierraRecordset(rsBase);
+        aviso(QStringLiteral("No se pudo encontrar el articulo base a copiar."), 16);
+        return false;
+    }
+    QString nuevo = codigo;
+    RecordsetPtr rs;
+    if (ModArticulos::ExisteArticulo(nuevo, rs, true)) {
+        db().CierraRecordset(rs);
+        db().CierraRecordset(rsBase);
+        aviso(QStringLiteral("Ya existe un articulo con ese codigo."));
+        return false;
+    }
+    db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = ") + sql(codigo), rs, db().gCnn, 2, 3,
+                        -1, true);
+    QString error;
+    try {
+        rs->addNew();
+        for (const ColumnInfo& c : rsBase->columns()) {
+            const QString n = c.name.trimmed().toUpper();
+            // The key columns are the new article's own.
+            if (n == QLatin1String("IDARTICULO") || n == QLatin1String("DESCRIPCION") || n == QLatin1String("ID") ||
+                c.autoIncrement || !rs->hasField(c.name))
+                continue;
+            try {
+                rs->setField(c.name, rsBase->field(c.name));
+            } catch (const ProgramError&) {
+                // a column the new row does not take
+            }
+        }
+        rs->setField(QStringLiteral("IdArticulo"), l25(codigo));
+        rs->setField(QStringLiteral("Descripcion"), desc);
+        for (const char* c : {"CodigoBarra", "SexoDefault", "TalleDefault", "ColorDefault", "Presentacion"})
+            if (rs->hasField(QLatin1String(c)))
+                rs->setField(QLatin1String(c), QString());
+        if (rs->hasField(QStringLiteral("Procedencia")))
+            rs->setField(QStringLiteral("Procedencia"), QVariant());
+        rs->update();
+    } catch (const ProgramError& e) {
+        error = e.description().isEmpty() ? QStringLiteral("Error") : e.description();
+        rs->cancelUpdate();
+    }
+    db().CierraRecordset(rs);
+    db().CierraRecordset(rsBase);
+    if (!error.isEmpty()) {
+        aviso(error, 16);
+        return false;
+    }
+    pCodArtPadre = l25(codigo);
+    pDescPadre = desc;
+    return true;
+}
+
+void ArtTalles::cmdCambiarArt_Click()
+{
+    if (HayCambios && MsgBox(QStringLiteral("Hay cambios sin grabar. Desea continuar?"),
+                             MsgBoxStyle::YesNo | MsgBoxStyle::Question, QStringLiteral("Aviso")) == MsgBoxResult::No)
+        return;
+    QString tabla = QStringLiteral("V_MA_Articulos"), texto = pCodArtPadre, resultado;
+    ModSubConsultas::SubConsultaLike(tabla, texto, resultado, 0, false, QString());
+    if (resultado.trimmed().isEmpty())
+        return;
+    QString codigo = resultado.trimmed();
+    RecordsetPtr rs;
+    if (!ModArticulos::ExisteArticulo(codigo, rs, true) || !hayFila(rs)) {
+        db().CierraRecordset(rs);
+        return;
+    }
+    pCodArtPadre = campo(*rs, "IdArticulo");
+    pDescPadre = campo(*rs, "Descripcion");
+    db().CierraRecordset(rs);
+    MuestraDatosPadre();
+    HayCambios = false;
+    Form_Load();
+}

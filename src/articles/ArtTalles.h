@@ -216,6 +216,23 @@ public:
     void chkMostrarWeb_Click(bool Valor);
     void AplicaWebFilas(bool Valor);
 
+    // The frame "Crear Articulo Padre".
+    bool CreandoPadre = false;
+    bool fraCrearPadreVisible = false;
+    QString txtCodigoPadre;
+    QString txtDescripcionPadre;
+    // Opens the frame with the current parent's code and description (asks first when there are
+    // unsaved changes).
+    void cmdCrearArt_Click();
+    // "Crear": the new parent copied from the current one; the listed rows tied to it when the
+    // operator agrees; the window loaded again for it.
+    void cmdAceptarCrearArt_Click();
+    void CierraCrearPadre();
+    bool CrearArticuloPadre(const QString& Codigo, const QString& Descripcion);
+    bool HayArticulosListados() const;
+    // "Buscar Articulo": another parent chosen in the article lookup.
+    void cmdCambiarArt_Click();
+
     // ---- stock -------------------------------------------------------------------------------------
     void MostrarStock();
     double obtnerStock(const QString& codigo);

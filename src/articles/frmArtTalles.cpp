@@ -83,7 +83,9 @@ frmArtTalles::frmArtTalles(QWidget* parent) : QDialog(parent)
     resize(791, 484); // 11865 x 7260 twips
     auto* lay = new QVBoxLayout(this);
 
-    auto* padre = new QHBoxLayout;
+    fraPadre = new QWidget(this);
+    auto* padre = new QHBoxLayout(fraPadre);
+    padre->setContentsMargins(0, 0, 0, 0);
     lblIdarticulo = new QLabel(this);
     lblDetalle = new QLabel(this);
     chkMostrarWeb = new QCheckBox(QStringLiteral("Mostrar en tienda web"), this);
@@ -91,7 +93,48 @@ frmArtTalles::frmArtTalles(QWidget* parent) : QDialog(parent)
     padre->addWidget(lblIdarticulo);
     padre->addWidget(lblDetalle, 1);
     padre->addWidget(chkMostrarWeb);
-    lay->addLayout(padre);
+    cmdCambiarArt = new QPushButton(QStringLiteral("Buscar Articulo"), this);
+    cmdCrearArt = new QPushButton(QStringLiteral("Crear Articulo Padre"), this);
+    padre->addWidget(cmdCambiarArt);
+    padre->addWidget(cmdCrearArt);
+    lay->addWidget(fraPadre);
+    fraCrearPadre = new QWidget(this);
+    {
+        auto* l = new QHBoxLayout(fraCrearPadre);
+        txtCodigoPadre = new QLineEdit(fraCrearPadre);
+        txtDescripcionPadre = new QLineEdit(fraCrearPadre);
+        auto* crear = new QPushButton(QStringLiteral("Crear"), fraCrearPadre);
+        auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), fraCrearPadre);
+        l->addWidget(new QLabel(QStringLiteral("Crear Articulo Padre"), fraCrearPadre));
+        l->addWidget(txtCodigoPadre);
+        l->addWidget(txtDescripcionPadre, 1);
+        l->addWidget(crear);
+        l->addWidget(cancelar);
+        auto acepta = [this] {
+            Estado.txtCodigoPadre = txtCodigoPadre->text();
+            Estado.txtDescripcionPadre = txtDescripcionPadre->text();
+            Estado.cmdAceptarCrearArt_Click();
+            Refresca();
+        };
+        connect(crear, &QPushButton::clicked, this, acepta);
+        connect(txtDescripcionPadre, &QLineEdit::returnPressed, this, acepta);
+        connect(txtCodigoPadre, &QLineEdit::returnPressed, this, [this] { txtDescripcionPadre->setFocus(); });
+        connect(cancelar, &QPushButton::clicked, this, [this] {
+            Estado.CierraCrearPadre();
+            Refresca();
+        });
+    }
+    lay->addWidget(fraCrearPadre);
+    connect(cmdCambiarArt, &QPushButton::clicked, this, [this] {
+        Estado.cmdCambiarArt_Click();
+        Refresca();
+    });
+    connect(cmdCrearArt, &QPushButton::clicked, this, [this] {
+        Estado.cmdCrearArt_Click();
+        Refresca();
+        if (Estado.fraCrearPadreVisible)
+            txtCodigoPadre->setFocus();
+    });
 
     SSTab1 = new QTabWidget(this);
     lay->addWidget(SSTab1, 1);
@@ -393,10 +436,9 @@ void frmArtTalles::Refresca()
     m_refrescando = true;
     const ArtTalles& e = Estado;
     setWindowTitle(e.Caption.isEmpty() ? QStringLiteral("Talles | Sexo | Color") : e.Caption);
+    fraPadre->setVisible(e.fraPadreVisible);
     lblIdarticulo->setText(e.pCodArtPadre);
-    lblIdarticulo->setVisible(e.fraPadreVisible);
     lblDetalle->setText(e.pDescPadre);
-    lblDetalle->setVisible(e.fraPadreVisible);
     chkMostrarWeb->setVisible(e.chkMostrarWebVisible);
     chkMostrarWeb->setChecked(e.chkMostrarWeb);
     chkMostrarWeb->setStyleSheet(e.chkMostrarWebColor == ArtTalles::kRojo ? QStringLiteral("color: red;") : QString());
@@ -432,6 +474,11 @@ void frmArtTalles::Refresca()
     lblMensaje->setText(e.lblMensaje);
     lblMensaje->setVisible(e.lblMensajeVisible);
     cmdBuscarart->setVisible(e.fraPadreVisible);
+    fraCrearPadre->setVisible(e.fraCrearPadreVisible);
+    if (e.fraCrearPadreVisible && !txtCodigoPadre->hasFocus() && !txtDescripcionPadre->hasFocus()) {
+        txtCodigoPadre->setText(e.txtCodigoPadre);
+        txtDescripcionPadre->setText(e.txtDescripcionPadre);
+    }
     // The consult frame.
     frmConsultar->setVisible(e.frmConsultarVisible);
     if (e.frmConsultarVisible) {
@@ -487,6 +534,11 @@ bool frmArtTalles::eventFilter(QObject* obj, QEvent* ev)
 
 void frmArtTalles::reject()
 {
+    if (Estado.fraCrearPadreVisible) {
+        Estado.CierraCrearPadre();
+        Refresca();
+        return;
+    }
     if (Estado.frmConsultarVisible) {
         Estado.CierraConsulta();
         Refresca();

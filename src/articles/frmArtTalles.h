@@ -27,6 +27,7 @@ public:
     // Copies the state into the controls.
     void Refresca();
 
+    QWidget* fraPadre = nullptr;
     QLabel* lblIdarticulo = nullptr;
     QLabel* lblDetalle = nullptr;
     QCheckBox* chkMostrarWeb = nullptr;
@@ -53,6 +54,12 @@ public:
     QPushButton* cmdSalir = nullptr;
     QLabel* lblMensaje = nullptr;
     QPushButton* cmdBuscarart = nullptr;
+    QPushButton* cmdCambiarArt = nullptr;
+    QPushButton* cmdCrearArt = nullptr;
+    // The frame "Crear Articulo Padre".
+    QWidget* fraCrearPadre = nullptr;
+    QLineEdit* txtCodigoPadre = nullptr;
+    QLineEdit* txtDescripcionPadre = nullptr;
     // The consult frame.
     QWidget* frmConsultar = nullptr;
     QLabel* lblConsultar = nullptr;

@@ -382,6 +382,41 @@ TEST_F(TallesTest, ModoProcedenciaResuelveElPadreYGrabaLosHijos)
     EXPECT_FALSE(t.HayCambios);
 }
 
+TEST_F(TallesTest, CrearUnPadreNuevoYAtarleLosArticulos)
+{
+    Articulo("REM", "UN", 50, "PRECIO1, CODIGOBARRA", "80, 'B-REM'");
+    Articulo("SUELTA", "UN", 10);
+    ArtTalles t;
+    t.UsaProcedenciaComoId = true;
+    t.pCodArtPadre = "REM";
+    t.Form_Load();
+    t.CargaFilaArticulo(1, "SUELTA");
+    t.HayCambios = true;
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    t.cmdCrearArt_Click();
+    ASSERT_TRUE(t.CreandoPadre);
+    EXPECT_EQ(t.txtCodigoPadre, "REM");
+    // The pre-filled code is taken.
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    t.cmdAceptarCrearArt_Click();
+    EXPECT_EQ(TestOperator().messages().back(), "Ya existe un articulo con ese codigo.");
+    EXPECT_TRUE(t.CreandoPadre);
+    t.txtCodigoPadre = "REM2";
+    t.txtDescripcionPadre = "REMERA NUEVA";
+    TestOperator().answerMsgBox(MsgBoxResult::Yes).answerMsgBox(MsgBoxResult::OK).answerMsgBox(MsgBoxResult::OK);
+    t.cmdAceptarCrearArt_Click();
+    EXPECT_EQ(TestOperator().messages().back(), "Articulo padre creado correctamente.");
+    EXPECT_EQ(t.pCodArtPadre, "REM2");
+    EXPECT_FALSE(t.CreandoPadre);
+    EXPECT_EQ(Cuenta("IDARTICULO = 'REM2' AND DESCRIPCION = 'REMERA NUEVA' AND PRECIO1 = 80 AND CODIGOBARRA = '' AND "
+                     "PROCEDENCIA IS NULL"),
+              1);
+    EXPECT_EQ(Cuenta("IDARTICULO = 'SUELTA' AND PROCEDENCIA = 'REM2'"), 1);
+    // The window shows the new parent's children.
+    EXPECT_TRUE(t.ArticuloEnGrilla("SUELTA"));
+    EXPECT_EQ(t.Caption, "Detalle de Sexo, Talles y Colores del articulo REM2 - REMERA NUEVA");
+}
+
 TEST_F(TallesTest, EdicionDeCeldas)
 {
     ArtTalles t = Abre();
