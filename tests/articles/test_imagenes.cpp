@@ -13,6 +13,10 @@
 #include "ExtForm.h"
 #include "ExtSistema.h"
 #include "FrmImgNew.h"
+#include "FrmSimilares.h"
+
+#include <QLabel>
+#include <QTableWidget>
 #include "ModExportarExcel.h"
 #include "ModFormatoFijo.h"
 #include "ModGruposEmp.h"
@@ -463,6 +467,43 @@ TEST_F(ExportarExcelTest, ElArchivoSeLeeDeVuelta)
     Grilla solo;
     solo.Celdas = {{"A", "B"}};
     EXPECT_EQ(ArmaHoja(solo, "", "", -1, -1, -1).Filas, 1);
+}
+
+TEST_F(ExportarExcelTest, LasVentanasDeLasFichasLasInstalaEstaArea)
+{
+    VentanasRelacionadas::Reset();
+    ModImagenesArticulo::InstalaImagenes();
+    const VentanasRelacionadas::Abridores& a = VentanasRelacionadas::Instalados();
+    EXPECT_TRUE(a.VerImagen && a.ArticulosSimilares && a.CopiarImagenArticulos && a.ExportarGrillaExcel);
+    ModExportarExcel::SetCarpetaExportacion(fuera.path());
+    QStringList abiertos;
+    ExtSistema::SetShellHook([&](const ExtSistema::ShellRequest& r) {
+        abiertos << r.destino;
+        EXPECT_TRUE(r.argumentos.isEmpty());
+        return true;
+    });
+    a.ExportarGrillaExcel({{"Fecha", "Importe"}, {"01/02/2025", "1.234,50"}}, true, "", "", -1, -1, -1);
+    ASSERT_EQ(abiertos.size(), 1);
+    ModExportarExcel::Hoja h;
+    ASSERT_TRUE(ModExportarExcel::LeeHoja(abiertos[0], h));
+    EXPECT_EQ(h.Texto(2, 1), "2025/02/01");
+    EXPECT_EQ(h.Texto(2, 2), "1.234.50"); // every "," made "."
+    VentanasRelacionadas::Reset();
+}
+
+TEST_F(SimilaresTest, LaVentanaMuestraLasListas)
+{
+    db->exec("INSERT INTO b_articulos_equivalencias VALUES ('CAMISA', 'REMERA')");
+    FrmSimilares f;
+    f.Abre("CAMISA");
+    EXPECT_EQ(f.LblDescripcion->text(), "Articulos Similares a CAMISA | CAMISA");
+    ASSERT_EQ(f.MSFlexGrid5->rowCount(), 3);
+    EXPECT_EQ(f.MSFlexGrid5->item(1, 1)->text(), "REMERA");
+    EXPECT_EQ(f.MSFlexGrid1->rowCount(), 2);
+    // Opened again for another article: its own lists.
+    f.Abre("BUZO");
+    EXPECT_EQ(f.MSFlexGrid5->rowCount(), 2);
+    EXPECT_EQ(f.Estado.iIdarticulo, "BUZO");
 }
 
 TEST(FormatoFijo, NumerosDeAnchoFijo)
