@@ -916,6 +916,37 @@ void ArtTalles::generar(bool suspende)
     Mensaje(QString(), true);
 }
 
+void ArtTalles::cmdContinuar_Click()
+{
+    auto alguno = [](const QVector<Item>& l) {
+        for (const Item& i : l)
+            if (i.Checked)
+                return true;
+        return false;
+    };
+    if (Tab == 0 && !alguno(LstSexo)) {
+        aviso(pLados ? QStringLiteral("Debe seleccionar al menos un lado.") : QStringLiteral("Debe seleccionar al menos un sexo."));
+        return;
+    }
+    if (Tab == 1 && !alguno(lstTalles)) {
+        aviso(pLados ? QStringLiteral("Debe seleccionar al menos una medida.")
+                     : QStringLiteral("Debe seleccionar al menos un talle."));
+        return;
+    }
+    if (Tab == 2 && !alguno(lstColores)) {
+        aviso(QStringLiteral("Debe seleccionar al menos un color."));
+        return;
+    }
+    if (Tab < 4)
+        SeleccionaTab(Tab + 1);
+}
+
+void ArtTalles::cmdVolver_Click()
+{
+    if (Tab > 0)
+        SeleccionaTab(Tab - 1);
+}
+
 void ArtTalles::suspender(int parte, const QString& valor)
 {
     RecordsetPtr rs;

@@ -160,6 +160,10 @@ public:
     void SeleccionaTab(int Nuevo);
     void SSTab1_Click(int PreviousTab);
     void generar(bool suspende);
+    // The wizard buttons of the first three tabs (the window carries them hidden).
+    void cmdContinuar_Click();
+    void cmdVolver_Click();
+    void cmdGenerar_Click() { generar(false); }
     void suspenderSexo(const QString& Tipo);
     void suspenderTalle(const QString& Talle);
     void suspenderColor(const QString& Color);
@@ -296,7 +300,7 @@ public:
     void Renumerar();
 
 private:
-    void llenaFila(int fila, const Recordset& rs, bool procedenciaArmada);
+    void llenaFila(int fila, const Recordset& rs, bool primeraCarga);
     QString codigoPorNombre(const char* prefijo, const QString& valor);
     QString nuevoCodigo(const char* tabla);
     QString nombrePorCodigo(const char* prefijo, const QString& codigo);

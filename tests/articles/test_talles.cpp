@@ -282,6 +282,19 @@ TEST_F(TallesTest, ReglasDelFormulario)
     w.SeleccionaTab(2);
     EXPECT_EQ(w.Tab, 1);
     EXPECT_EQ(TestOperator().messages().back(), "Debe seleccionar al menos un talle.");
+    // The wizard buttons: "Siguiente >" needs a tick on its tab, "< Anterior" goes back.
+    w.SeleccionaTab(0);
+    for (ArtTalles::Item& i : w.LstSexo)
+        i.Checked = false;
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    w.cmdContinuar_Click();
+    EXPECT_EQ(TestOperator().messages().back(), "Debe seleccionar al menos un sexo.");
+    EXPECT_EQ(w.Tab, 0);
+    w.LstSexo[0].Checked = true;
+    w.cmdContinuar_Click();
+    EXPECT_EQ(w.Tab, 1);
+    w.cmdVolver_Click();
+    EXPECT_EQ(w.Tab, 0);
     // No colour ticked: no generation.
     TestOperator().answerMsgBox(MsgBoxResult::OK);
     w.SeleccionaTab(3);
