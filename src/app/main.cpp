@@ -16,6 +16,7 @@
 #include "KxFlexGrid.h"
 #include "ModArranque.h"
 #include "ModGlobal.h"
+#include "ModImagenesArticulo.h"
 #include "ModInicio.h"
 #include "ModSesion.h"
 #include "clsTotales.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv)
         return totales.ImporteLista(lista, c, articulo, f, moneda);
     });
     InstalaAltaRapida();
+    ModImagenesArticulo::InstalaImagenes();
     QString conexion;
     ModInicio::VerificaConexion(false, QString(), conexion, 3);
 

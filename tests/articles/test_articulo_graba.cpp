@@ -285,11 +285,13 @@ TEST_F(ArticuloGrabaTest, APictureIsStoredWithItsThumbnailsAndFlagged)
     ASSERT_TRUE(a.GrabaArticulo());
     EXPECT_TRUE(QFile::exists(QDir(carpeta).filePath("MESA.jpg")));
     for (int t = 0; t < 5; ++t)
-        EXPECT_TRUE(QFile::exists(QDir(carpeta).filePath(QStringLiteral("thumbs%1/MESA.jpg").arg(t)))) << t;
-    EXPECT_EQ(Valor("V_MA_ARTICULOS", "RUTAIMAGEN", "IDARTICULO = 'MESA'").toString(), "MESA.jpg");
+        EXPECT_TRUE(QFile::exists(QDir(carpeta).filePath(QStringLiteral("thumbs%1/MESA.bmp").arg(t)))) << t;
+    // The stored name: the images folder and the file.
+    const QString guardado = QDir(carpeta).filePath("MESA.jpg");
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "RUTAIMAGEN", "IDARTICULO = 'MESA'").toString(), guardado);
     EXPECT_EQ(Valor("V_MA_ARTICULOS", "MODIFICOIMAGEN", "IDARTICULO = 'MESA'").toString(), "1");
     for (const QString& d : kPuntosVenta)
-        EXPECT_EQ(CuentaEn(d, "V_MA_ARTICULOS", "IDARTICULO = 'MESA' AND RUTAIMAGEN = 'MESA.jpg'"), 1) << d.toStdString();
+        EXPECT_EQ(CuentaEn(d, "V_MA_ARTICULOS", "IDARTICULO = 'MESA' AND RUTAIMAGEN = " + Sql(guardado)), 1) << d.toStdString();
 
     // Saved again without a path: the files go.
     a.AbreArticulo("MESA");
@@ -297,7 +299,7 @@ TEST_F(ArticuloGrabaTest, APictureIsStoredWithItsThumbnailsAndFlagged)
     a.SetTexto("RutaImagen", "");
     ASSERT_TRUE(a.GrabaArticulo());
     EXPECT_FALSE(QFile::exists(QDir(carpeta).filePath("MESA.jpg")));
-    EXPECT_FALSE(QFile::exists(QDir(carpeta).filePath("thumbs0/MESA.jpg")));
+    EXPECT_FALSE(QFile::exists(QDir(carpeta).filePath("thumbs0/MESA.bmp")));
 }
 
 TEST_F(ArticuloGrabaTest, ACodeNeverAcceptedRewritesNothing)

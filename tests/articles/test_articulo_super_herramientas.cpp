@@ -295,7 +295,7 @@ TEST_F(SuperHerramientas, NombresDeArchivoSegurosYCarpeta)
 TEST_F(SuperHerramientas, QuitarBorraLosArchivosRecienAlGrabar)
 {
     const QString jpg = Imagen("12345.jpg");
-    const QString mini = Imagen("thumbs2/12345.png");
+    const QString mini = Imagen("thumbs2/12345.bmp");
     ArticuloSuper& a = Form();
     a.AbreArticulo("12345");
     a.cmdQuitar_Click();
@@ -341,7 +341,7 @@ TEST_F(SuperHerramientas, EspecificarUbicacionMuestraYPublica)
     EXPECT_EQ(subidos, QStringList{"12345.jpg"});
     EXPECT_TRUE(QFile::exists(imagenes.path() + "/12345.jpg"));
     for (int i = 0; i < 5; ++i)
-        EXPECT_TRUE(QFile::exists(imagenes.path() + QStringLiteral("/thumbs%1/12345.jpg").arg(i))) << i;
+        EXPECT_TRUE(QFile::exists(imagenes.path() + QStringLiteral("/thumbs%1/12345.bmp").arg(i))) << i;
 }
 
 TEST_F(SuperHerramientas, DescargaPorCodigoDeBarras)
