@@ -6,6 +6,7 @@
 
 #include "DB_Dll.h"
 #include "FrmMA_ArticulosSuper.h"
+#include "frmMA_Articulos.h"
 #include "Frm_PlanillaEdt.h"
 #include "KxFlexGrid.h"
 #include "ModArranque.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
     ModArranque::InstalaServicios();
     // The article forms the opener can reach.
     FrmMA_ArticulosSuper::Registra();
+    InstalaFormularioArticulo();
     QString conexion;
     ModInicio::VerificaConexion(false, QString(), conexion, 3);
 
