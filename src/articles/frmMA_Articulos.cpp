@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -230,6 +231,7 @@ void frmMA_Articulos::construye()
         t->setObjectName(QStringLiteral("txtCoefEAN"));
         t->setProperty(ControlProp::DataField, m->txtCoefEAN[i].DataField);
         t->setAlignment(Qt::AlignRight);
+        t->setMinimumWidth(50);
         t->setMaximumWidth(70);
         txtCoefEAN << t;
     }
@@ -409,6 +411,7 @@ QWidget* frmMA_Articulos::construyeGenerales()
         auto* l = new QLabel(etiquetaDe(i), w);
         etiquetas[i] = l;
         flete->addWidget(l);
+        TxtFields[i]->setMinimumWidth(60);
         TxtFields[i]->setMaximumWidth(80);
         flete->addWidget(TxtFields[i]);
     }
@@ -646,10 +649,24 @@ QWidget* frmMA_Articulos::construyeObservaciones()
 {
     auto* w = new QWidget;
     auto* g = new QGridLayout(w);
+    // The two notes are multi-line: each is typed in a text box of its own, mirrored into its
+    // bound field (which stays hidden), so that the state keeps one text per field as always.
     g->addWidget(new QLabel(QStringLiteral("Especificaciones de Calidad / Recepcion")), 0, 0, 1, 3);
     g->addWidget(TxtFields[16], 1, 0, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("Observaciones")), 2, 0, 1, 3);
     g->addWidget(TxtFields[20], 3, 0, 1, 3);
+    for (auto [indice, destino] : {std::pair{16, &Notas}, std::pair{20, &Observaciones}}) {
+        auto* t = new QPlainTextEdit(w);
+        t->setObjectName(indice == 16 ? QStringLiteral("Notas") : QStringLiteral("Observaciones"));
+        t->setTabChangesFocus(true);
+        g->addWidget(t, indice == 16 ? 1 : 3, 0, 1, 3);
+        const int i = indice;
+        connect(t, &QPlainTextEdit::textChanged, this, [this, t, i] {
+            if (!m_refrescando)
+                m->TxtFields[i].Texto = t->toPlainText();
+        });
+        *destino = t;
+    }
     g->addWidget(ChkFields[13], 4, 0, 1, 3);
     Label7 = new QLabel(etiquetaDe(69), w);
     Label7->setObjectName(QStringLiteral("Label7"));
@@ -1087,7 +1104,8 @@ void frmMA_Articulos::grilla(QTableWidget* t, const Articulo::Grilla& g, const Q
             t->setItem(r, c, it);
         }
     if (anchos.size() == g.Cols) {
-        for (int c = 0; c < g.Cols; ++c)
+        // The last column fills what is left (a fixed width there would scroll the first away).
+        for (int c = 0; c + 1 < g.Cols; ++c)
             t->setColumnWidth(c, qMax(TwipsAPixeles(anchos[c]), 30));
         t->horizontalHeader()->setStretchLastSection(true);
     } else {
@@ -1108,11 +1126,18 @@ void frmMA_Articulos::Refresca()
             TxtFields[i]->setText(c.Texto);
         TxtFields[i]->setEnabled(c.Enabled);
         TxtFields[i]->setReadOnly(c.Locked);
-        if (i != 34)
+        if (i != 34 && i != 16 && i != 20)
             TxtFields[i]->setVisible(c.Visible);
         if (etiquetas[i] && i != 32 && i != 69)
             etiquetas[i]->setVisible(c.Visible);
         TxtFields[i]->setToolTip(c.ToolTip);
+    }
+    TxtFields[16]->setVisible(false);
+    TxtFields[20]->setVisible(false);
+    for (auto [indice, t] : {std::pair{16, Notas}, std::pair{20, Observaciones}}) {
+        if (t->toPlainText() != m->TxtFields[indice].Texto)
+            t->setPlainText(m->TxtFields[indice].Texto);
+        t->setEnabled(m->TxtFields[indice].Enabled);
     }
     TxtFields[0]->setMaxLength(m->CodigoMaxLength);
     TxtFields[10]->setStyleSheet(m->Precio1Cian ? QStringLiteral("background-color: rgb(0,255,255);") : QString());

@@ -14,6 +14,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
@@ -113,6 +114,8 @@ public:
     QComboBox* dpdColor = nullptr;
     QComboBox* dpdSexo = nullptr;
     QComboBox* CmbMoneda = nullptr;
+    QPlainTextEdit* Notas = nullptr;         // multi-line text of TxtFields(16)
+    QPlainTextEdit* Observaciones = nullptr; // multi-line text of TxtFields(20)
     QLineEdit* txtCodigoBarra = nullptr;
     QLineEdit* TxtDiasCaducidad = nullptr;
     QLineEdit* TxtCondicionMayor = nullptr;

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -232,6 +233,52 @@ TEST_F(ArticuloStd, OpenedByCodeTheWindowShowsTheSameOffscreen)
     EXPECT_FALSE(frm.PicLogo->pixmap().isNull());
     EXPECT_EQ(frm.txtCodigoBarra->text(), "7791234567890");
     EXPECT_EQ(frm.TxtFields[33]->text(), "Muebles, Madera, ");
+    EXPECT_EQ(frm.Notas->toPlainText(), "nota de calidad");
+    EXPECT_EQ(frm.Observaciones->toPlainText(), "obs");
+    // Every field and flag shows what the state holds.
+    const Estandar& a = frm.Modelo();
+    for (int i = 0; i < 75; ++i)
+        EXPECT_EQ(frm.TxtFields[i]->text(), a.TxtFields[i].Texto) << i;
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ(frm.ChkFields[i]->isChecked(), a.ChkFields[i].Value != 0) << i;
+    for (int r = 0; r < a.MSFlexGrid4.Rows(); ++r)
+        for (int c = 0; c < a.MSFlexGrid4.Cols; ++c)
+            EXPECT_EQ(frm.MSFlexGrid4->item(r, c)->text(), a.MSFlexGrid4.TextMatrix(r, c));
+    // A note typed in its box reaches the state.
+    frm.Notas->setPlainText("linea 1\nlinea 2");
+    EXPECT_EQ(a.Texto("Notas"), "linea 1\nlinea 2");
+}
+
+TEST_F(ArticuloStd, FlagsAreSetInIndexOrderAndSizeDefaultsFollowTheArticle)
+{
+    db->exec("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'TallesHabilitados', 'S,M,L')");
+    Articulo("TRES", "UN", 1, "USALOTE, PERECEDERO, USATALLE, TALLEDEFAULT, SEXODEFAULT", "1, 1, 1, 'XL', 'i'");
+    Articulo("DOS", "UN", 1, "USALOTE, PERECEDERO, TALLEDEFAULT", "1, 1, 'M'");
+    Articulo("TALLE", "UN", 1, "USATALLE, TALLEDEFAULT", "1, 'M'");
+    auto a = Cargado();
+    Abre(*a, "TRES");
+    EXPECT_EQ(a->CheckDe("UsaTalle")->Value, 1);
+    EXPECT_EQ(a->CheckDe("UsaLote")->Value, 0);
+    EXPECT_EQ(a->CheckDe("Perecedero")->Value, 0);
+    EXPECT_TRUE(a->Tab3Enabled[Estandar::SubUsaTalle]);
+    EXPECT_EQ(a->dpdTalle.ListIndex, 0); // "XL" is not among the enabled sizes
+    EXPECT_EQ(a->dpdSexo.ListIndex, 1);
+    a->Inicializa();
+    Abre(*a, "DOS");
+    EXPECT_EQ(a->CheckDe("Perecedero")->Value, 1);
+    EXPECT_EQ(a->CheckDe("UsaLote")->Value, 0);
+    EXPECT_FALSE(a->Tab3Enabled[Estandar::SubUsaTalle]);
+    a->Inicializa();
+    a->dpdTalle.ListIndex = 2;
+    Abre(*a, "TALLE");
+    EXPECT_EQ(a->dpdTalle.ListIndex, 1);
+    EXPECT_EQ(a->SubTab3, Estandar::SubUsaTalle);
+    // A flag for measures hides the perishable box and the expiry days.
+    a->CheckDe("PideMedidas")->Value = 1;
+    a->ChkFields_Click(a->IndiceCheck("PideMedidas"));
+    EXPECT_FALSE(a->ChkFields[4].Visible);
+    EXPECT_FALSE(a->TxtDiasCaducidadVisible);
+    EXPECT_EQ(a->SubTab3, Estandar::SubPideMedidas);
 }
 
 TEST_F(ArticuloStd, TheOpenerOpensTheStandardFormWhenRetailIsOff)
