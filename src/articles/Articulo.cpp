@@ -662,8 +662,13 @@ void Articulo::Inicializa()
     DatosUsuario();
     if (!mModificaPrecios)
         TabEnabled[TabDatos] = false;
-    ChkRespetaPorcentaje = esSI(Cfg(QStringLiteral("RespetaPorcentaje"))) ? 1 : 0;
-    ChkRespetaPorcentaje_Click();
+    {
+        const int respeta = esSI(Cfg(QStringLiteral("RespetaPorcentaje"))) ? 1 : 0;
+        if (respeta != ChkRespetaPorcentaje) {
+            ChkRespetaPorcentaje = respeta;
+            ChkRespetaPorcentaje_Click();
+        }
+    }
     mCostoConIVA = esSI(Cfg(QStringLiteral("MaestroArticuloCostoConIVA")));
     KxDbGrid1Visible = false;
     const bool mantener = ChkLimpiar != 0;

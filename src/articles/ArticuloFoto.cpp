@@ -33,7 +33,10 @@ bool existe(const QString& ruta) { return ModFormato::ExisteArchivoSinComillas(r
 
 QString Articulo::CarpetaArchivos() const
 {
-    return Paths::AgregaBarra(Paths::AgregaBarra(Paths::CarpetaPrograma()) + mRutaImagenes.trimmed());
+    // A relative images folder is taken under the program folder; an absolute one as it is
+    // (joining it to the program folder would name a folder that does not exist).
+    const QString carpeta = RutaAbsolutaImagenes(mRutaImagenes.trimmed());
+    return Paths::AgregaBarra(carpeta.isEmpty() ? Paths::CarpetaPrograma() : carpeta);
 }
 
 void Articulo::MuestraImagen()

@@ -27,6 +27,7 @@
 #include "ExtForm.h"
 #include "ExtUtil.h"
 #include "KxDbGrid.h"
+#include "ModBarraEstado.h"
 #include "ModEstilos.h"
 #include "ModGlobal.h"
 #include "Operator.h"
@@ -379,8 +380,13 @@ void frmMA_Articulos::construye()
 
     sbStatusBar = new QStatusBar(this);
     sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
-    sbStatusBar->showMessage(ModGlobal::gUsuarioSistema);
     raiz->addWidget(sbStatusBar);
+    // The icon and the status-bar panels; a failure there leaves a plain window.
+    try {
+        ModBarraEstado::AsignaIconoFormulario(this);
+        ModBarraEstado::InicializaBarraEstado(sbStatusBar, QString());
+    } catch (...) {
+    }
     const QSize necesario = layout()->minimumSize();
     setFixedSize(qMax(necesario.width(), TwipsAPixeles(12060)), qMax(necesario.height(), TwipsAPixeles(7425)));
 }

@@ -1,4 +1,6 @@
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -635,6 +637,47 @@ TEST_F(ArticuloStd, TheCheckDigitButtonBuildsAnEan13)
         EXPECT_TRUE(ModFormato::VerificaDigitoEAN(r)) << entrada;
     }
     EXPECT_EQ(a->Texto("CodigoBarra").left(12), "712345678901");
+}
+
+TEST_F(ArticuloStd, PastingStoresTheClipboardPictureUnderTheImagesFolder)
+{
+    auto a = Cargado();
+    Articulo("A.1", "UN", 1);
+    Abre(*a, "A.1");
+    QImage img(30, 30, QImage::Format_RGB32);
+    img.fill(Qt::green);
+    QGuiApplication::clipboard()->setImage(img);
+    a->CmdPegar_Click();
+    // The images folder is absolute here: the file goes there, not under the program folder.
+    const QString esperado = QDir(imagenes.path()).filePath("TMP_A_1.jpg");
+    EXPECT_TRUE(QFile::exists(esperado));
+    EXPECT_EQ(QDir::cleanPath(a->Texto("RutaImagen")), QDir::cleanPath(esperado));
+    EXPECT_TRUE(a->mImagenModificada);
+    EXPECT_FALSE(a->PicLogo.isNull());
+}
+
+TEST_F(ArticuloStd, TheCommandLineItemMustEndInASemicolonAndPeaNamesAnArticle)
+{
+    Articulos::SetLineaComando("@Server=x;@IdArticulo=MESA");
+    auto a = Cargado();
+    EXPECT_FALSE(a->mModificacion);
+    EXPECT_TRUE(a->TxtFields[1].Texto.isEmpty());
+    Articulos::SetLineaComando("");
+    ModGlobal::gParametroAdicional = "peaTAB";
+    auto b = Cargado();
+    EXPECT_TRUE(b->mModificacion);
+    EXPECT_EQ(b->TxtFields[0].Texto, "TAB");
+    ModGlobal::gParametroAdicional.clear();
+}
+
+TEST_F(ArticuloStd, TheWholeNumberingScanFindsTheFirstGapFromOne)
+{
+    db->exec("DELETE FROM V_MA_ARTICULOS");
+    for (const char* n : {"1", "2", "3", "5"})
+        Articulo(gExtUtil().LimitaLargo(n, 25), "UN");
+    auto a = Cargado();
+    a->BuscaNumeroDisponible();
+    EXPECT_EQ(a->TxtFields[0].Texto, "4");
 }
 
 // ---- picture ---------------------------------------------------------------------------------------------
