@@ -184,6 +184,7 @@ QLineEdit* frmMA_Articulos::fila(QGridLayout* g, int r, int c, int index, int sp
 void frmMA_Articulos::construye()
 {
     etiquetas = QVector<QLabel*>(Articulo::CantidadCampos, nullptr);
+    m_tips = QVector<QString>(Articulo::CantidadCampos);
     for (int i = 0; i < Articulo::CantidadCampos; ++i) {
         const Articulo::Campo& c = m->TxtFields[i];
         auto* t = new QLineEdit(this);
@@ -530,6 +531,8 @@ QWidget* frmMA_Articulos::construyePrecios()
     fila(g, 8, 0, 33, 2);
     fila(g, 9, 0, 70);
     fila(g, 10, 0, 71);
+    for (int i : {70, 71})
+        TxtFields[i]->setStyleSheet(QStringLiteral("background-color: rgb(255,255,192);"));
     g->addWidget(ChkFields[3], 11, 0, 1, 2);
     ChkIVA0 = new QCheckBox(QStringLiteral("IVA 0 Consumidor Final"), FrmPrecios);
     ChkIVA0->setObjectName(QStringLiteral("ChkIVA0"));
@@ -1136,7 +1139,11 @@ void frmMA_Articulos::Refresca()
             TxtFields[i]->setVisible(c.Visible);
         if (etiquetas[i] && i != 32 && i != 69)
             etiquetas[i]->setVisible(c.Visible);
-        TxtFields[i]->setToolTip(c.ToolTip);
+        // Only a tip the state changed is written: the draft marks put tips of their own.
+        if (m_tips.value(i) != c.ToolTip) {
+            TxtFields[i]->setToolTip(c.ToolTip);
+            m_tips[i] = c.ToolTip;
+        }
     }
     TxtFields[16]->setVisible(false);
     TxtFields[20]->setVisible(false);
@@ -1146,10 +1153,9 @@ void frmMA_Articulos::Refresca()
         t->setEnabled(m->TxtFields[indice].Enabled);
     }
     TxtFields[0]->setMaxLength(m->CodigoMaxLength);
-    TxtFields[10]->setStyleSheet(m->Precio1Cian ? QStringLiteral("background-color: rgb(0,255,255);") : QString());
-    if (TxtFields[70]->isEnabled() == false)
-        for (int i : {70, 71})
-            TxtFields[i]->setStyleSheet(QStringLiteral("background-color: rgb(255,255,192);"));
+    const QString cian = m->Precio1Cian ? QStringLiteral("background-color: rgb(0,255,255);") : QString();
+    if (TxtFields[10]->styleSheet() != cian)
+        TxtFields[10]->setStyleSheet(cian);
     for (int i = 0; i < ChkFields.size(); ++i) {
         ChkFields[i]->setChecked(m->ChkFields[i].Value != 0);
         ChkFields[i]->setEnabled(m->ChkFields[i].Enabled);

@@ -173,6 +173,7 @@ private:
     QVector<QTableWidget*> m_grillas;
     QVector<Articulo::Grilla*> m_modelosGrilla;
     QVector<QLineEdit*> m_editores;
+    QVector<QString> m_tips; // the tip last written to each bound field
 
     std::unique_ptr<Articulo> m;
     bool m_refrescando = false;

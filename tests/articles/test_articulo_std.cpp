@@ -246,6 +246,10 @@ TEST_F(ArticuloStd, OpenedByCodeTheWindowShowsTheSameOffscreen)
     for (int r = 0; r < a.MSFlexGrid4.Rows(); ++r)
         for (int c = 0; c < a.MSFlexGrid4.Cols; ++c)
             EXPECT_EQ(frm.MSFlexGrid4->item(r, c)->text(), a.MSFlexGrid4.TextMatrix(r, c));
+    // A tip put on a field from outside (the draft marks) survives the next refresh.
+    frm.TxtFields[10]->setToolTip("125.00");
+    frm.Refresca();
+    EXPECT_EQ(frm.TxtFields[10]->toolTip(), "125.00");
     // A note typed in its box reaches the state.
     frm.Notas->setPlainText("linea 1\nlinea 2");
     EXPECT_EQ(a.Texto("Notas"), "linea 1\nlinea 2");
