@@ -426,12 +426,12 @@ void Articulo::ConsultaCampo()
         return;
     QString elegido;
     if (es(c->Tag, "CLASES_PRECIOS")) {
-        // The list of classes is offered as a prompt; the answer is the class's name.
         QStringList lista{QStringLiteral("Costo")};
         for (int i = 1; i <= 8; ++i)
             lista << QStringLiteral("Precio%1").arg(i);
-        elegido = InputBox(lista.join(QStringLiteral(", ")), QStringLiteral("Clases de Precios")).trimmed();
-        if (!lista.contains(elegido, Qt::CaseInsensitive))
+        ExtConsulta consulta;
+        elegido = consulta.EligeDeLista(QStringLiteral("Clases de Precios"), lista).trimmed();
+        if (elegido.isEmpty())
             return;
         elegido = elegido.compare(QLatin1String("Costo"), Qt::CaseInsensitive) == 0 ? QStringLiteral("0") : elegido.right(1);
     } else {

@@ -541,6 +541,51 @@ TEST_F(ArticuloStd, PercentagesAreCheckedWhileTypingAndBeforeASave)
     EXPECT_EQ(a->lblCosto, "0.00");
 }
 
+TEST_F(ArticuloStd, ComponentsAreCopiedFromAnotherProductAndTheClassIsPickedFromAList)
+{
+    Articulo("SILLA", "UN", 5);
+    db->exec("INSERT INTO V_MA_INSUMOS (IDARTICULO, IDARTICULOINSUMO, IDUNIDADINSUMO, CANTIDAD, CLASEPR) VALUES "
+             "('SILLA', '*PEGAMENTO', 'UN', 1, 0), ('SILLA', 'TAB', 'UN', 4, 0)");
+    auto a = Cargado();
+    Abre(*a, "MESA");
+    // Cancelled: components and tasks stay.
+    ExtConsulta::SetRespuesta([](const ExtConsulta::Lista&) { return QList<int>{}; });
+    a->CmdCopiarInsumos_Click();
+    EXPECT_EQ(a->MSFlexGrid2.Rows(), 3);
+    EXPECT_EQ(a->MSFlexGrid4.TextMatrix(1, 0), "7");
+    // SILLA chosen: its components replace these, the tasks go.
+    QStringList ofrecidos;
+    ExtConsulta::SetRespuesta([&](const ExtConsulta::Lista& l) {
+        for (const QStringList& f : l.Filas)
+            ofrecidos << f.join("|");
+        for (int i = 0; i < l.Filas.size(); ++i)
+            if (l.Filas[i].join("|").contains("SILLA"))
+                return QList<int>{i};
+        return QList<int>{};
+    });
+    a->CmdCopiarInsumos_Click();
+    EXPECT_EQ(ofrecidos.size(), 2); // MESA and SILLA, each once
+    ASSERT_EQ(a->MSFlexGrid2.Rows(), 3);
+    EXPECT_EQ(FilaDe(a->MSFlexGrid2, 1).mid(0, 4), (QStringList{"*", "PEGAMENTO", "UN", "1"}));
+    EXPECT_EQ(FilaDe(a->MSFlexGrid2, 2), (QStringList{"TAB", "TAB", "UN", "4", "0", "42.00"}));
+    EXPECT_EQ(a->MSFlexGrid4.Rows(), 2);
+    EXPECT_TRUE(a->MSFlexGrid4.TextMatrix(1, 0).isEmpty());
+    // The price class of a component is picked from the list of classes.
+    Grilla& g = a->MSFlexGrid2;
+    g.Row = 2;
+    g.Col = 4;
+    a->Grilla_Click(g);
+    EXPECT_EQ(a->mControlActivo, &a->TxtEdit2);
+    EXPECT_EQ(a->TxtEdit2.Tag, "CLASES_PRECIOS");
+    ExtConsulta::SetRespuesta([](const ExtConsulta::Lista& l) {
+        EXPECT_EQ(l.Titulo, "Clases de Precios");
+        return QList<int>{2}; // "Precio2"
+    });
+    a->ConsultaCampo();
+    EXPECT_EQ(g.TextMatrix(2, 4), "2");
+    EXPECT_EQ(g.TextMatrix(2, 5), "0.00"); // TAB has no price in class 2
+}
+
 // ---- related documents ----------------------------------------------------------------------------------
 
 TEST_F(ArticuloStd, DocumentsAreAddedAnnotatedAndRemovedInTheFormOnly)
