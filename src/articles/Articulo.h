@@ -271,6 +271,9 @@ public:
     void CampoValida(Campo& Texto);
     void TxtFields_KeyDown(int Index, int KeyCode, int Shift);
     void TxtFields_Change(int Index);
+    // The barcode box beside the picture left (or Enter in it): its text goes to the barcode
+    // field and, with no picture held, the picture is downloaded for it.
+    void txtCodigoBarra_LostFocus();
     void ChkFields_Click(int Index);
     void VerRelacion();
     void UtilidadEnabled();

@@ -272,10 +272,17 @@ void Articulo::TxtFields_KeyDown(int Index, int KeyCode, int /*Shift*/)
         return;
     if (KeyCode == 13) {
         CampoValida(c);
-        if (!mHayError && Index != 0 && Enfoca)
-            ignora([&] { Enfoca(Index + 1); });
+        if (!mHayError && Index != 0 && PasaFocoSiguiente)
+            ignora([&] { PasaFocoSiguiente(); });
     }
     ConsultaEnabled = !c.Tag.trimmed().isEmpty();
+}
+
+void Articulo::txtCodigoBarra_LostFocus()
+{
+    SetTexto(QStringLiteral("CodigoBarra"), txtCodigoBarra);
+    if (imglogo.isNull())
+        cmdDescargar_Click();
 }
 
 void Articulo::TxtFields_Change(int Index)

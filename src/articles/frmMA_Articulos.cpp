@@ -1325,11 +1325,10 @@ bool frmMA_Articulos::eventFilter(QObject* o, QEvent* e)
                            (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return || static_cast<QKeyEvent*>(e)->key() == Qt::Key_Enter);
         if (enter || e->type() == QEvent::FocusOut) {
             // The box's barcode goes to the barcode field; with no picture held, the download starts.
-            ejecuta([this] {
-                m->SetTexto(QStringLiteral("CodigoBarra"), m->txtCodigoBarra);
-                if (m->imglogo.isNull() && m->TxtFields[1].Enabled)
-                    m->cmdDescargar_Click();
-            });
+            // Only with an article in the form: while it waits for a code there is nothing to
+            // download for.
+            if (m->TxtFields[1].Enabled)
+                ejecuta([this] { m->txtCodigoBarra_LostFocus(); });
             if (enter)
                 return true;
         }
@@ -1341,8 +1340,9 @@ bool frmMA_Articulos::eventFilter(QObject* o, QEvent* e)
             if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
                 m->mIndiceCampo = i;
                 ejecuta([this, i] { m->TxtFields_KeyDown(i, 13, 0); });
-                if (!m->mHayError && i != 0)
-                    focusNextChild();
+                // An accepted code opens the article: the typing goes on in its description.
+                if (i == 0 && TxtFields[1]->isEnabled())
+                    TxtFields[1]->setFocus();
                 return true;
             }
         } else if (e->type() == QEvent::FocusIn) {

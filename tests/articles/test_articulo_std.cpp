@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -285,6 +286,31 @@ TEST_F(ArticuloStd, FlagsAreSetInIndexOrderAndSizeDefaultsFollowTheArticle)
     EXPECT_FALSE(a->ChkFields[4].Visible);
     EXPECT_FALSE(a->TxtDiasCaducidadVisible);
     EXPECT_EQ(a->SubTab3, Estandar::SubPideMedidas);
+}
+
+TEST_F(ArticuloStd, TheWindowIsDrivenFromTheKeyboard)
+{
+    frmMA_Articulos frm;
+    frm.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frm));
+    frm.TxtFields[0]->setFocus();
+    QTest::keyClicks(frm.TxtFields[0], "MESA");
+    QTest::keyClick(frm.TxtFields[0], Qt::Key_Return);
+    EXPECT_EQ(frm.TxtFields[1]->text(), "MESA");
+    EXPECT_FALSE(frm.TxtFields[0]->isEnabled());
+    // F12 goes to the prices.
+    QTest::keyClick(frm.TxtFields[1], Qt::Key_F12);
+    EXPECT_EQ(frm.SSTab2->currentIndex(), 1);
+    // On the components tab a digit typed on a quantity opens the editor; Enter accepts it.
+    frm.SSTab1->setCurrentIndex(4);
+    QTableWidget* g = frm.MSFlexGrid2;
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(1, 3)).center());
+    QTest::keyClicks(g, "5");
+    ASSERT_TRUE(frm.TxtEdit2->isVisible());
+    QTest::keyClick(frm.TxtEdit2, Qt::Key_Return);
+    EXPECT_EQ(g->item(1, 3)->text(), "5");
+    EXPECT_EQ(g->item(1, 5)->text(), "52.50");
+    frm.hide();
 }
 
 TEST_F(ArticuloStd, TheOpenerOpensTheStandardFormWhenRetailIsOff)
@@ -769,6 +795,11 @@ TEST_F(ArticuloStd, DownloadWithoutBarcodeAndRemovalOfThePicture)
     TestOperator().answerInput("", false);
     a->cmdDescargar_Click();
     EXPECT_EQ(a->LblMensaje, "para descargar la imagen debe informar el codigo de barras...");
+    // Leaving the barcode box with no picture held asks for the code as well.
+    a->txtCodigoBarra.clear();
+    TestOperator().answerInput("", false);
+    a->txtCodigoBarra_LostFocus();
+    EXPECT_EQ(TestOperator().shown().back().title, "Codigo de Barra");
     // During a save the download does nothing.
     a->mGrabando = true;
     a->LblMensaje = "Imagen";
