@@ -431,6 +431,8 @@ QWidget* frmMA_Articulos::construyeGenerales()
     fila(derecha, 1, 0, 15);
     TxtFields[5]->setMaximumWidth(90);
     TxtFields[15]->setMaximumWidth(90);
+    derecha->setAlignment(TxtFields[5], Qt::AlignLeft);
+    derecha->setAlignment(TxtFields[15], Qt::AlignLeft);
     auto* checks = new QGridLayout;
     int c = 0;
     for (int i = 0; i < Articulo::CantidadChecks; ++i) {
@@ -1137,7 +1139,7 @@ void frmMA_Articulos::Refresca()
         TxtFields[i]->setReadOnly(c.Locked);
         if (i != 34 && i != 16 && i != 20)
             TxtFields[i]->setVisible(c.Visible);
-        if (etiquetas[i] && i != 32 && i != 69)
+        if (etiquetas[i] && i != 32 && i != 69 && i != 21 && i != 22)
             etiquetas[i]->setVisible(c.Visible);
         // Only a tip the state changed is written: the draft marks put tips of their own.
         if (m_tips.value(i) != c.ToolTip) {
@@ -1191,6 +1193,11 @@ void frmMA_Articulos::Refresca()
     if (etiquetas[32])
         etiquetas[32]->setVisible(m->UtilidadLabelVisible);
     Label7->setVisible(m->Label7Visible);
+    // The accounts' captions stay in view, enabled only when the accounts are imputed per article.
+    for (int i : {21, 22})
+        etiquetas[i]->setEnabled(m->CuentasImputacionEnabled);
+    lblDesc[5]->setEnabled(m->CuentasImputacionEnabled);
+    lblDesc[6]->setEnabled(m->CuentasImputacionEnabled);
     lblPreciosIva->setText(m->lblPreciosIva);
     lblPreciosIva->setVisible(m->lblPreciosIvaVisible);
     lblTipPrecioProv->setVisible(m->lblTipPrecioProvVisible);
