@@ -131,12 +131,7 @@ frmMA_Articulos::frmMA_Articulos(QWidget* parent) : QDialog(parent), m(std::make
     };
     m->KeyAnalisis = [this](int k) { UtilVek1->KeyAnalisis(k); };
     m->PasaFocoSiguiente = [this] { focusNextChild(); };
-    m->OcultaFormulario = [this] {
-        if (m->pLlamadaInterna)
-            hide();
-        else
-            close();
-    };
+    m->OcultaFormulario = [this] { hide(); };
     m->FilasPlanilla = [this] { return KxDbGrid1->MsFlexGrid ? KxDbGrid1->MsFlexGrid->Rows() : 0; };
     m->CargaPlanilla = [this] {
         KxDbGrid1->setPrimaryKey(QStringLiteral("Articulo"));
@@ -1344,6 +1339,7 @@ bool frmMA_Articulos::eventFilter(QObject* o, QEvent* e)
     if (i >= 0 && !m_refrescando) {
         if (e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);
+            BusquedaCodigo1->CodigoAnt = TxtFields[i]->text();
             if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
                 m->mIndiceCampo = i;
                 ejecuta([this, i] { m->TxtFields_KeyDown(i, 13, 0); });
@@ -1413,6 +1409,11 @@ void frmMA_Articulos::closeEvent(QCloseEvent* e)
     pAceptar = m->pAceptar;
     pCancelar = m->pCancelar;
     e->accept();
+    // Closed by its box: an internal call only hides the form; a program started for one
+    // article ends with it.
+    copiaFlags();
+    if (!m->pLlamadaInterna)
+        m->Form_Unload();
 }
 
 // ---- FormularioArticulo --------------------------------------------------------------------------------------------

@@ -903,6 +903,21 @@ TEST_F(ArticuloStd, StartUpReadsItsSettingsAndLoadsAnArticleNamedOnTheCommandLin
     EXPECT_EQ(a->TxtFields[1].Texto, "TAB");
 }
 
+TEST_F(ArticuloStd, ClosingHidesAnInternalCallAndEndsAProgramStartedForOneArticle)
+{
+    auto a = Cargado();
+    int ocultado = 0;
+    a->OcultaFormulario = [&] { ++ocultado; };
+    a->pLlamadaInterna = true;
+    a->UtilVek1_click("CERRAR");
+    EXPECT_EQ(ocultado, 1);
+    EXPECT_TRUE(a->pCancelar);
+    EXPECT_FALSE(a->pAceptar);
+    a->pLlamadaInterna = false;
+    EXPECT_THROW(a->Form_Unload(), ProgramTerminated);
+    EXPECT_EQ(ocultado, 2);
+}
+
 TEST_F(ArticuloStd, AUserWithoutThePriceRightCannotDeleteNorChangePrices)
 {
     db->exec("UPDATE TA_USUARIOS SET V_ModificaPrecio = 0 WHERE NOMBRE = 'ANA'");
