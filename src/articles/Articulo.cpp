@@ -505,10 +505,8 @@ void Articulo::Form_KeyDown(int KeyCode, int /*Shift*/)
     if (KeyCode == 123) {
         Tab = TabDatosGenerales;
         SSTab1_Click(TabDatosGenerales);
-        if (SubTabEnabled[SubPrecios]) {
-            SubTab = SubPrecios;
-            SSTab2_Click(SubPrecios);
-        }
+        SubTab = SubPrecios;
+        SSTab2_Click(SubPrecios);
     }
 }
 
