@@ -72,8 +72,10 @@ void Articulo::CampoValida(Campo& Texto)
             // The detail opens first: the display then locks what the article locks (the origin
             // of a production article).
             DetalleOn(true);
-            if (!mGrabando)
+            if (!mGrabando) {
                 MuestraArticulo();
+                VerRelacion();
+            }
             return;
         } else {
             mAlta = true;
@@ -322,7 +324,34 @@ void Articulo::ChkFields_Click(int Index)
     });
 }
 
-void Articulo::VerRelacion() {}
+void Articulo::VerRelacion()
+{
+    // Each description label shows the description of its coded field from the field's table; a
+    // code that is not there leaves it empty (reporting it is the entry checks' part).
+    for (Campo& etiqueta : lblDesc)
+        ignora([&] {
+            const int i = IndiceCampo(etiqueta.DataField);
+            if (i < 0 || TxtFields[i].Tag.trimmed().isEmpty())
+                return;
+            const QString codigo = TxtFields[i].Texto.trimmed();
+            if (codigo.isEmpty()) {
+                etiqueta.Texto.clear();
+                return;
+            }
+            const QString df = TxtFields[i].DataField;
+            QString clave = df;
+            if (df.startsWith(QLatin1String("UD_"), Qt::CaseInsensitive) || df.startsWith(QLatin1String("UMCB"), Qt::CaseInsensitive))
+                clave = QStringLiteral("IDUNIDAD");
+            else if (es(df, "CuentaProveedor") || es(df, "CuentaContable") || es(df, "CuentaContableC") ||
+                     es(df, "PoliticaPrecios"))
+                clave = QStringLiteral("CODIGO");
+            etiqueta.Texto = gDB()
+                                 .DatosTabla(TxtFields[i].Tag.trimmed(), codigo, etiqueta.Tag.trimmed(), clave,
+                                             QVariant(8), QString(), true, true)
+                                 .toString();
+            etiqueta.ToolTip = etiqueta.Texto;
+        });
+}
 
 void Articulo::UtilidadEnabled()
 {

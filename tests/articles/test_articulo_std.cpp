@@ -137,6 +137,9 @@ TEST_F(ArticuloStd, OpenedByCodeTheStateShowsEveryPart)
     EXPECT_EQ(a->Texto("CODIGOBARRA1"), "B1");
     EXPECT_EQ(a->txtCodigoBarra, "7791234567890");
     EXPECT_EQ(a->lblTitulo, "MESA ¦ MESA");
+    // The descriptions beside the coded fields.
+    EXPECT_EQ(a->lblDesc[2].Texto, "Unidad"); // IdUnidad
+    EXPECT_EQ(a->lblDesc[8].Texto, "Kilo");   // UD_CPRA
     // Production: the box ticked, the origin locked with its mark.
     EXPECT_EQ(a->ChkProduccion, 1);
     EXPECT_EQ(a->Texto("Procedencia"), "PRODUCCION");
