@@ -475,9 +475,12 @@ void Articulo::ConsultaCampo()
         QString origen = c->Tag;
         if (es(c->Tag, "V_ma_articulos")) {
             consulta.CampoClave = QStringLiteral("IdArticulo");
+            // The text typed narrows the search: by code when the installation searches by code,
+            // by description otherwise.
             origen = QStringLiteral("SELECT IDARTICULO AS IdArticulo, DESCRIPCION AS Descripcion FROM V_MA_Articulos "
-                                    "WHERE DESCRIPCION LIKE ") +
-                     sql(QStringLiteral("%") + c->Texto.trimmed() + QStringLiteral("%"));
+                                    "WHERE ") +
+                     (mConsultaPorCodigo ? QStringLiteral("IDARTICULO") : QStringLiteral("DESCRIPCION")) +
+                     QStringLiteral(" LIKE ") + sql(QStringLiteral("%") + c->Texto.trimmed() + QStringLiteral("%"));
         }
         const QStringList extra;
         consulta.MuestraConsulta(origen, &extra, QString(), QString(), QString(), QString());

@@ -867,6 +867,53 @@ TEST_F(ArticuloStd, SideCommandsHandTheArticleOn)
     EXPECT_FALSE(a->mModificacion);
 }
 
+TEST_F(ArticuloStd, SiblingProgramsDocumentsAndThePictureSearchGetTheArticle)
+{
+    for (const char* f : {"/Tolvar", "/Fichor.EXE"}) {
+        QFile programaHermano(programa.path() + f);
+        ASSERT_TRUE(programaHermano.open(QIODevice::WriteOnly));
+    }
+    QVector<ExtSistema::ShellRequest> lanzados;
+    ExtSistema::SetShellHook([&](const ExtSistema::ShellRequest& r) {
+        lanzados << r;
+        return true;
+    });
+    auto a = Cargado();
+    Abre(*a, "MESA");
+    a->CmdUnidadesDeMedida_Click();
+    a->ToolbarCodigo_ButtonClick(3);
+    ASSERT_EQ(lanzados.size(), 2);
+    EXPECT_TRUE(lanzados[0].destino.endsWith("Tolvar"));
+    EXPECT_TRUE(lanzados[0].argumentos.value(0).contains("@ParametroAdicional=MESA;"))
+        << lanzados[0].argumentos.value(0).toStdString();
+    EXPECT_TRUE(lanzados[1].argumentos.value(0).contains("@ParametroAdicional=@IDARTICULO=MESA;"))
+        << lanzados[1].argumentos.value(0).toStdString();
+    // A code that would start another item of the command line is refused.
+    a->TxtFields[0].Texto = "A;@Server=otro";
+    TestOperator().answerMsgBox(1).answerMsgBox(1);
+    a->CmdUnidadesDeMedida_Click();
+    a->ConsultaFichaStock();
+    EXPECT_EQ(lanzados.size(), 2);
+    a->TxtFields[0].Texto = "MESA";
+    // "Ejecutar Documento" opens the selected document.
+    a->ListView1Seleccion = 0;
+    a->TbarDoc_ButtonClick(3);
+    ASSERT_EQ(lanzados.size(), 3);
+    EXPECT_EQ(lanzados[2].destino, documento);
+    // "Ver Imagenes" empties the control last entered and searches with the code field's text.
+    a->mControlActivo = a->CampoDe("descripcion");
+    QString sentencia;
+    ExtConsulta::SetRespuesta([&](const ExtConsulta::Lista& l) {
+        sentencia = l.Sentencia;
+        EXPECT_EQ(Valor("TA_CONFIGURACION", "VALOR", "CLAVE = 'ANA_CONSULTAARTICULOCONIMAGENAUX'").toString(), "SI");
+        return QList<int>{};
+    });
+    a->CmdImagenes_Click();
+    EXPECT_TRUE(a->Texto("descripcion").isEmpty());
+    EXPECT_TRUE(sentencia.contains("MESA")) << sentencia.toStdString();
+    EXPECT_EQ(Valor("TA_CONFIGURACION", "VALOR", "CLAVE = 'ANA_CONSULTAARTICULOCONIMAGENAUX'").toString(), "NO");
+}
+
 // ---- start-up, keys and tabs -----------------------------------------------------------------------------
 
 TEST_F(ArticuloStd, StartUpReadsItsSettingsAndLoadsAnArticleNamedOnTheCommandLine)
