@@ -336,7 +336,6 @@ void frmMA_Articulos::construye()
     CmdAumentoGlobal = boton(QStringLiteral("Aumento &Global"), tab0, QStringLiteral("CmdAumentoGlobal"));
     CmdArtSimilares = boton(QStringLiteral("Art Similares"), tab0, QStringLiteral("CmdArtSimilares"));
     cmdMarcarC = boton(QStringLiteral("Macar Todo"), tab0, QStringLiteral("cmdMarcarC"));
-    cmdMarcarC->setVisible(false); // the purchase lists' command, shown with them
     for (QPushButton* b : {CmdUnidadesDeMedida, CmdAumentoGlobal, CmdArtSimilares, cmdMarcarC})
         botones->addWidget(b);
     botones->addStretch();
