@@ -11,6 +11,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QApplication>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -332,6 +334,53 @@ TEST_F(ArticuloStd, TheOpenerOpensTheStandardFormWhenRetailIsOff)
     EXPECT_FALSE(static_cast<frmMA_Articulos*>(f)->SSTab1->isTabVisible(4));
     EXPECT_FALSE(static_cast<frmMA_Articulos*>(f)->SSTab2->isTabVisible(0));
     RegistroFormularios::LiberaFormulario(RegistroFormularios::Edicion::Estandar);
+    RegistroFormularios::InstalaFabrica(RegistroFormularios::Edicion::Estandar, anterior);
+}
+
+TEST_F(ArticuloStd, TheSheetsOpenerShowsTheStandardFormModallyAndReleasesIt)
+{
+    const auto anterior = RegistroFormularios::InstalaFabrica(RegistroFormularios::Edicion::Estandar, {});
+    InstalaFormularioArticulo();
+    Config("retail", "NO");
+    Articulos::gLlamadaInterna = true;
+    Articulos::gLlamadaPrecios = true;
+    Articulos::gCod = " MESA ";
+    QString descripcion;
+    int subTab = -1;
+    bool modal = false;
+    QTimer::singleShot(200, [&] {
+        if (auto* f = qobject_cast<frmMA_Articulos*>(QApplication::activeModalWidget())) {
+            modal = true;
+            descripcion = f->TxtFields[1]->text();
+            subTab = f->SSTab2->currentIndex();
+            f->hide();
+        }
+    });
+    Articulos::AbrirFichaArticulo();
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(descripcion, "MESA");
+    EXPECT_EQ(subTab, Estandar::SubPrecios);
+    EXPECT_FALSE(RegistroFormularios::HayFormulario(RegistroFormularios::Edicion::Estandar));
+    // In draft mode only the prices stay, under the draft's caption.
+    Articulos::gBorrador = true;
+    QString titulo;
+    QVector<bool> solapas;
+    bool limpiar = true;
+    QTimer::singleShot(200, [&] {
+        if (auto* f = qobject_cast<frmMA_Articulos*>(QApplication::activeModalWidget())) {
+            titulo = f->windowTitle();
+            for (int i = 0; i < 6; ++i)
+                solapas << f->SSTab1->isTabVisible(i);
+            for (int i = 0; i < 3; ++i)
+                solapas << f->SSTab2->isTabVisible(i);
+            limpiar = f->ChkLimpiar->isVisible();
+            f->hide();
+        }
+    });
+    Articulos::AbrirFichaArticulo();
+    EXPECT_EQ(titulo, "Borrador de Cambios de Precios (MESA - MESA)");
+    EXPECT_EQ(solapas, (QVector<bool>{true, false, false, false, false, true, false, true, false}));
+    EXPECT_FALSE(limpiar);
     RegistroFormularios::InstalaFabrica(RegistroFormularios::Edicion::Estandar, anterior);
 }
 
