@@ -595,6 +595,10 @@ TEST_F(ArticuloStd, PercentagesAreCheckedWhileTypingAndBeforeASave)
     Abre(*a, "MESA");
     a->ChkInsumosPorPorcentaje = 1;
     a->ChkInsumosPorPorcentaje_Click();
+    // The rows there before are summed, then both grids are laid out empty.
+    EXPECT_EQ(a->lblAcumPorcentaje, "5 %");
+    EXPECT_EQ(a->MSFlexGrid2.Rows(), 2);
+    EXPECT_TRUE(a->MSFlexGrid4.TextMatrix(1, 0).isEmpty());
     Grilla& g = a->MSFlexGrid2;
     g.SetTextMatrix(1, 0, "TAB");
     g.SetTextMatrix(1, 3, "60");
