@@ -12,6 +12,7 @@
 #include "FrmArtAlta.h"
 #include "FrmMA_ArticulosSuper.h"
 #include "FrmPreciosVenta.h"
+#include "frmMA_Articulos.h"
 #include "Frm_PlanillaEdt.h"
 #include "KxFlexGrid.h"
 #include "ModArranque.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv)
     });
     InstalaAltaRapida();
     ModImagenesArticulo::InstalaImagenes();
+    InstalaFormularioArticulo();
     QString conexion;
     ModInicio::VerificaConexion(false, QString(), conexion, 3);
 

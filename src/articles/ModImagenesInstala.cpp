@@ -1,7 +1,9 @@
+#include "Articulo.h"
 #include "FrmImgNew.h"
 #include "FrmSimilares.h"
 #include "ModExportarExcel.h"
 #include "ModImagenesArticulo.h"
+#include "frmArtTalles.h"
 #include "VentanasRelacionadas.h"
 
 namespace ModImagenesArticulo {
@@ -18,6 +20,10 @@ void InstalaImagenes()
     a.ExportarGrillaExcel = [](const QVector<QStringList>& Celdas, bool VistaPrevia, const QString& Titulo1,
                                const QString& Titulo2, int ColFecha1, int ColFecha2, int ColFecha3) {
         ModExportarExcel::ExportarGrillaExcel(Celdas, VistaPrevia, Titulo1, Titulo2, ColFecha1, ColFecha2, ColFecha3);
+    };
+    // The standard article form's size and colour command.
+    Articulo::FrmArtTalles() = [](const Articulo::PedidoTalles& p) {
+        MuestraArtTalles(p.pCodArtPadre, p.pDescPadre, p.pLados, p.UsaProcedenciaComoId);
     };
 }
 

@@ -559,12 +559,19 @@ void AbreArtTalles(const QString& Codigo, const QString& Descripcion, bool UsaPr
         MsgBoxTemporal(QStringLiteral("Debe grabar el articulo para poder ingresar al detalle."), 64, QStringLiteral("Aviso"), 0);
         return;
     }
+    MuestraArtTalles(Codigo, Descripcion,
+                     ModConfiguracion::Cfg(QStringLiteral("SincronizaPrecios")).trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0,
+                     UsaProcedenciaComoId, parent);
+}
+
+void MuestraArtTalles(const QString& pCodArtPadre, const QString& pDescPadre, bool pLados, bool UsaProcedenciaComoId,
+                      QWidget* parent)
+{
     frmArtTalles f(parent);
-    f.Estado.pLados =
-        ModConfiguracion::Cfg(QStringLiteral("SincronizaPrecios")).trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+    f.Estado.pLados = pLados;
     f.Estado.UsaProcedenciaComoId = UsaProcedenciaComoId;
-    f.Estado.pCodArtPadre = Codigo;
-    f.Estado.pDescPadre = Descripcion;
+    f.Estado.pCodArtPadre = pCodArtPadre;
+    f.Estado.pDescPadre = pDescPadre;
     f.Form_Load();
     f.exec();
 }

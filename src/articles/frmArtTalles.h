@@ -84,3 +84,6 @@ private:
 // by PROCEDENCIA when UsaProcedenciaComoId, shown modally.
 void AbreArtTalles(const QString& Codigo, const QString& Descripcion, bool UsaProcedenciaComoId,
                    QWidget* parent = nullptr);
+// The matrix of a stored parent article, shown modally with the values its caller has settled.
+void MuestraArtTalles(const QString& pCodArtPadre, const QString& pDescPadre, bool pLados, bool UsaProcedenciaComoId,
+                      QWidget* parent = nullptr);

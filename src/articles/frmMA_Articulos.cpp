@@ -1,0 +1,1486 @@
+#include "frmMA_Articulos.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "BusquedaCodigo.h"
+#include "DB_Dll.h"
+#include "ExtForm.h"
+#include "ExtUtil.h"
+#include "KxDbGrid.h"
+#include "ModBarraEstado.h"
+#include "ModEstilos.h"
+#include "ModGlobal.h"
+#include "Operator.h"
+#include "ProgramError.h"
+#include "Rt_BusquedaCodigo.h"
+#include "UtilVek.h"
+
+namespace {
+
+// The caption beside each bound field; empty for the fields that carry none of their own.
+QString etiquetaDe(int i)
+{
+    switch (i) {
+    case 0: return QStringLiteral("Código Interno:");
+    case 1: return QStringLiteral("Descripción:");
+    case 2: return QStringLiteral("Código de Barras EAN 13 ");
+    case 3: return QStringLiteral("Rubro:");
+    case 4: return QStringLiteral("Marca");
+    case 5: return QStringLiteral("Stock Mínimo :");
+    case 6: return QStringLiteral("Proveedor:");
+    case 7: return QStringLiteral("Unid de Medida:");
+    case 8: return QStringLiteral("Costo:");
+    case 9: return QStringLiteral("Impuestos:");
+    case 15: return QStringLiteral("Stock Máximo:");
+    case 16: return QStringLiteral("Especificaciones de Calidad / Recepcion");
+    case 17: return QStringLiteral("Politica de Precios");
+    case 18: return QStringLiteral("Alicuota de IVA");
+    case 19: return QStringLiteral("Ubicacion de la Imagen");
+    case 20: return QStringLiteral("Observaciones");
+    case 21: return QStringLiteral("Ventas");
+    case 22: return QStringLiteral("Compras");
+    case 23: return QStringLiteral("Familia:");
+    case 24: return QStringLiteral("Compra:");
+    case 25: return QStringLiteral("Stock:");
+    case 26: return QStringLiteral("DUN14");
+    case 27: return QStringLiteral("Pedido/Tte");
+    case 28: return QStringLiteral("Abreviada:");
+    case 29: return QStringLiteral("Costo de Insumos:");
+    case 32: return QStringLiteral("Utilidad (Mark UP) ");
+    case 33: return QStringLiteral("Categorías:");
+    case 35: return QStringLiteral("Venta:");
+    case 42: return QStringLiteral("Kilos");
+    case 43: return QStringLiteral("M3");
+    case 53: return QStringLiteral("Presentacion:");
+    case 54: return QStringLiteral("Codigo Proveedor:");
+    case 55: return QStringLiteral("Ancho");
+    case 56: return QStringLiteral("Espesor");
+    case 57: return QStringLiteral("Largo ML");
+    case 66: return QStringLiteral("ITC:");
+    case 67: return QStringLiteral("Ubicacion  ");
+    case 68: return QStringLiteral("Procedencia");
+    case 69: return QStringLiteral("Información del producto en la web");
+    case 70: return QStringLiteral(" Ultimo Costo");
+    case 71: return QStringLiteral(" Alta");
+    case 72: return QStringLiteral("Cuenta Proveedor");
+    case 73: return QStringLiteral("Código Articulo Proveedor");
+    case 74: return QStringLiteral("Costo");
+    default: return QString();
+    }
+}
+
+QTableWidget* nuevaGrilla(const QString& nombre, QWidget* parent)
+{
+    auto* t = new QTableWidget(parent);
+    t->setObjectName(nombre);
+    t->verticalHeader()->setVisible(false);
+    t->horizontalHeader()->setVisible(false);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->verticalHeader()->setDefaultSectionSize(20);
+    return t;
+}
+
+QTreeWidget* nuevaLista(const QString& nombre, const QStringList& columnas, QWidget* parent)
+{
+    auto* l = new QTreeWidget(parent);
+    l->setObjectName(nombre);
+    l->setRootIsDecorated(false);
+    l->setHeaderLabels(columnas);
+    return l;
+}
+
+QPushButton* boton(const QString& texto, QWidget* parent, const QString& nombre)
+{
+    auto* b = new QPushButton(texto, parent);
+    b->setObjectName(nombre);
+    b->setMinimumWidth(b->sizeHint().width());
+    return b;
+}
+
+} // namespace
+
+frmMA_Articulos::frmMA_Articulos(QWidget* parent) : QDialog(parent), m(std::make_unique<Articulo>())
+{
+    setObjectName(QStringLiteral("frmMA_Articulos"));
+    setWindowTitle(QStringLiteral("Maestro de Articulos"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    construye();
+    m->Enfoca = [this](int i) {
+        if (i >= 0 && i < TxtFields.size() && TxtFields[i]->isEnabled() && TxtFields[i]->isVisible())
+            TxtFields[i]->setFocus();
+    };
+    m->KeyAnalisis = [this](int k) { UtilVek1->KeyAnalisis(k); };
+    m->PasaFocoSiguiente = [this] { focusNextChild(); };
+    m->OcultaFormulario = [this] { hide(); };
+    m->FilasPlanilla = [this] { return KxDbGrid1->MsFlexGrid ? KxDbGrid1->MsFlexGrid->Rows() : 0; };
+    m->CargaPlanilla = [this] {
+        KxDbGrid1->setPrimaryKey(QStringLiteral("Articulo"));
+        KxDbGrid1->setPagesize(5000);
+        KxDbGrid1->setSql(Articulo::SqlPlanilla());
+        KxDbGrid1->pColorIntercalado = true;
+        KxDbGrid1->setColumnas(true);
+        KxDbGrid1->LoadKxDBGrid();
+    };
+    // The start-up has no error treatment of its own: a failing step leaves a usable, cleared form.
+    try {
+        m->Form_Load();
+    } catch (const ProgramError& e) {
+        gExtUtil().TratamientoErrores(e, MsgBoxStyle::Critical, QStringLiteral("Form_Load"));
+    }
+    UtilVek1->setTheme(m->Theme);
+    try {
+        ModEstilos::AplicarEstilo(this);
+    } catch (...) {
+    }
+    Refresca();
+}
+
+frmMA_Articulos::~frmMA_Articulos() = default;
+
+void frmMA_Articulos::Registra()
+{
+    RegistroFormularios::InstalaFabrica(RegistroFormularios::Edicion::Estandar,
+                                        [] { return std::unique_ptr<FormularioArticulo>(new frmMA_Articulos()); });
+}
+
+void InstalaFormularioArticulo() { frmMA_Articulos::Registra(); }
+
+// ---- layout -------------------------------------------------------------------------------------------------
+
+QLineEdit* frmMA_Articulos::fila(QGridLayout* g, int r, int c, int index, int span)
+{
+    auto* l = new QLabel(etiquetaDe(index));
+    etiquetas[index] = l;
+    g->addWidget(l, r, c);
+    g->addWidget(TxtFields[index], r, c + 1, 1, span);
+    return TxtFields[index];
+}
+
+void frmMA_Articulos::construye()
+{
+    etiquetas = QVector<QLabel*>(Articulo::CantidadCampos, nullptr);
+    m_tips = QVector<QString>(Articulo::CantidadCampos);
+    for (int i = 0; i < Articulo::CantidadCampos; ++i) {
+        const Articulo::Campo& c = m->TxtFields[i];
+        auto* t = new QLineEdit(this);
+        t->setObjectName(QStringLiteral("TxtFields"));
+        t->setProperty(ControlProp::DataField, c.DataField);
+        t->setProperty(ControlProp::Tag, c.Tag);
+        t->setProperty(ControlProp::Index, i);
+        if (c.MaxLength > 0 && i != 29)
+            t->setMaxLength(c.MaxLength);
+        if (c.Numerico)
+            t->setAlignment(Qt::AlignRight);
+        connect(t, &QLineEdit::textEdited, this, [this, i](const QString& x) {
+            if (m_refrescando)
+                return;
+            m->TxtFields[i].Texto = x;
+            m->TxtFields_Change(i);
+            if (i == 1)
+                lblTitulo->setText(m->lblTitulo);
+        });
+        t->installEventFilter(this);
+        TxtFields << t;
+    }
+    for (int i = 0; i < Articulo::CantidadChecks; ++i) {
+        auto* k = new QCheckBox(m->ChkFields[i].Caption, this);
+        k->setObjectName(QStringLiteral("ChkFields"));
+        k->setProperty(ControlProp::DataField, m->ChkFields[i].DataField);
+        k->setProperty(ControlProp::Index, i);
+        connect(k, &QCheckBox::clicked, this, [this, i](bool v) {
+            if (m_refrescando)
+                return;
+            m->ChkFields[i].Value = v ? 1 : 0;
+            ejecuta([this, i] { m->ChkFields_Click(i); });
+        });
+        ChkFields << k;
+    }
+    for (int i = 0; i < 3; ++i) {
+        auto* t = new QLineEdit(this);
+        t->setObjectName(QStringLiteral("TxtCoeficiente"));
+        t->setProperty(ControlProp::DataField, m->TxtCoeficiente[i].DataField);
+        t->setAlignment(Qt::AlignRight);
+        t->setMaximumWidth(70);
+        TxtCoeficiente << t;
+    }
+    for (int i = 0; i < 4; ++i) {
+        auto* t = new QLineEdit(this);
+        t->setObjectName(QStringLiteral("txtCoefEAN"));
+        t->setProperty(ControlProp::DataField, m->txtCoefEAN[i].DataField);
+        t->setAlignment(Qt::AlignRight);
+        t->setMinimumWidth(50);
+        t->setMaximumWidth(70);
+        txtCoefEAN << t;
+    }
+    for (int i = 0; i < m->lblDesc.size(); ++i) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QStringLiteral("lblDesc"));
+        l->setMinimumWidth(110);
+        lblDesc << l;
+    }
+
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(4, 4, 4, 0);
+    raiz->setSpacing(4);
+
+    auto* banda = new QHBoxLayout;
+    UtilVek1 = new UtilVek(this);
+    UtilVek1->setObjectName(QStringLiteral("UtilVek1"));
+    UtilVek1->LoadDefaultItems();
+    for (const char* k : {"NUEVO", "BORRAR", "REPORTE", "CONSULTAR", "CANCELAR", "GRABAR", "CERRAR"})
+        UtilVek1->SetItemVisible(QString::fromLatin1(k), true);
+    UtilVek1->SetItemVisible(QStringLiteral("PLANILLA"), false);
+    UtilVek1->setGroupBreakAfterTag(QStringLiteral("CERRAR"));
+    UtilVek1->setGroupGap(460);
+    UtilVek1->AddItem(QStringLiteral("CARGARAPIDA"), QStringLiteral("Carga Rapida"), QStringLiteral("CARGA RAPIDA"));
+    UtilVek1->setFixedSize(TwipsAPixeles(9135), TwipsAPixeles(975));
+    connect(UtilVek1, &UtilVek::click, this, [this](const QString& tag) {
+        tomaTextos();
+        try {
+            m->UtilVek1_click(tag);
+        } catch (const ProgramError& e) {
+            gExtUtil().TratamientoErrores(e);
+        }
+        pAceptar = m->pAceptar;
+        pCancelar = m->pCancelar;
+        Refresca();
+    });
+    banda->addWidget(UtilVek1);
+    lblTitulo = new QLabel(QStringLiteral("Actualizacion de articulos"), this);
+    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    QFont f = lblTitulo->font();
+    f.setPointSize(12);
+    f.setBold(true);
+    lblTitulo->setFont(f);
+    lblTitulo->setWordWrap(true);
+    lblTitulo->setAlignment(Qt::AlignCenter);
+    banda->addWidget(lblTitulo, 1);
+    raiz->addLayout(banda);
+
+    auto* medio = new QHBoxLayout;
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->setProperty(ControlProp::Tag, QStringLiteral("V_MA_Precios"));
+
+    auto* tab0 = new QWidget;
+    auto* v0 = new QVBoxLayout(tab0);
+    v0->setContentsMargins(4, 4, 4, 4);
+    auto* cab = new QGridLayout;
+    lblNombreArticulo = new QLabel(etiquetaDe(0), tab0);
+    etiquetas[0] = lblNombreArticulo;
+    cab->addWidget(lblNombreArticulo, 0, 0);
+    TxtFields[0]->setMinimumWidth(TwipsAPixeles(2600));
+    cab->addWidget(TxtFields[0], 0, 1);
+    ToolbarCodigo = new QToolBar(tab0);
+    ToolbarCodigo->setObjectName(QStringLiteral("ToolbarCodigo"));
+    QAction* hueco = ToolbarCodigo->addAction(QStringLiteral("#"));
+    hueco->setToolTip(QStringLiteral("Buscar hueco en numeración"));
+    ToolbarCodigo->addSeparator();
+    QAction* ficha = ToolbarCodigo->addAction(QStringLiteral("Stock"));
+    ficha->setToolTip(QStringLiteral("Consulta de Ficha de Stock del Articulo"));
+    connect(hueco, &QAction::triggered, this, [this] { ejecuta([this] { m->ToolbarCodigo_ButtonClick(1); }); });
+    connect(ficha, &QAction::triggered, this, [this] { ejecuta([this] { m->ToolbarCodigo_ButtonClick(3); }); });
+    cab->addWidget(ToolbarCodigo, 0, 2);
+    ChkLimpiar = new QCheckBox(QStringLiteral("&Mantener valores"), tab0);
+    ChkLimpiar->setObjectName(QStringLiteral("ChkLimpiar"));
+    connect(ChkLimpiar, &QCheckBox::clicked, this, [this](bool v) {
+        if (m_refrescando)
+            return;
+        m->ChkLimpiar = v ? 1 : 0;
+        ejecuta([this] { m->ChkLimpiar_Click(); });
+    });
+    cab->addWidget(ChkLimpiar, 0, 3);
+    LblUsuario = new QLabel(QStringLiteral("."), tab0);
+    LblUsuario->setObjectName(QStringLiteral("LblUsuario"));
+    LblUsuario->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    cab->addWidget(LblUsuario, 0, 4);
+    auto* lblDescripcion = new QLabel(etiquetaDe(1), tab0);
+    etiquetas[1] = lblDescripcion;
+    cab->addWidget(lblDescripcion, 1, 0);
+    cab->addWidget(TxtFields[1], 1, 1, 1, 4);
+    cab->setColumnStretch(4, 1);
+    v0->addLayout(cab);
+    SSTab2 = new QTabWidget(tab0);
+    SSTab2->setObjectName(QStringLiteral("SSTab2"));
+    SSTab2->addTab(construyeGenerales(), QStringLiteral("Datos &Generales"));
+    SSTab2->addTab(construyePrecios(), QStringLiteral("Precios  (F12)"));
+    SSTab2->addTab(construyeMasDatos(), QStringLiteral("Mas Datos"));
+    connect(SSTab2, &QTabWidget::currentChanged, this, [this](int i) {
+        if (m_refrescando)
+            return;
+        ejecuta([this, i] { m->SSTab2_Click(i); });
+    });
+    v0->addWidget(SSTab2, 1);
+    auto* botones = new QHBoxLayout;
+    CmdUnidadesDeMedida = boton(QStringLiteral("Unidades de &Medida"), tab0, QStringLiteral("CmdUnidadesDeMedida"));
+    CmdAumentoGlobal = boton(QStringLiteral("Aumento &Global"), tab0, QStringLiteral("CmdAumentoGlobal"));
+    CmdArtSimilares = boton(QStringLiteral("Art Similares"), tab0, QStringLiteral("CmdArtSimilares"));
+    cmdMarcarC = boton(QStringLiteral("Macar Todo"), tab0, QStringLiteral("cmdMarcarC"));
+    for (QPushButton* b : {CmdUnidadesDeMedida, CmdAumentoGlobal, CmdArtSimilares, cmdMarcarC})
+        botones->addWidget(b);
+    botones->addStretch();
+    connect(CmdUnidadesDeMedida, &QPushButton::clicked, this, [this] { ejecuta([this] { m->CmdUnidadesDeMedida_Click(); }); });
+    connect(CmdArtSimilares, &QPushButton::clicked, this, [this] { ejecuta([this] { m->CmdArtSimilares_Click(); }); });
+    v0->addLayout(botones);
+
+    SSTab1->addTab(tab0, QStringLiteral("&Datos Generales"));
+    SSTab1->addTab(construyeObservaciones(), QStringLiteral("&Observaciones"));
+    SSTab1->addTab(construyeDatos(), QStringLiteral("Datos"));
+    SSTab1->addTab(construyeListas(), QStringLiteral("Listas "));
+    SSTab1->addTab(construyeInsumos(), QStringLiteral("&Insumos"));
+    SSTab1->addTab(new QWidget, QStringLiteral("&Planilla"));
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int i) {
+        if (m_refrescando)
+            return;
+        ejecuta([this, i] { m->SSTab1_Click(i); });
+    });
+    medio->addWidget(SSTab1, 1);
+    medio->addWidget(construyeColumnaImagen());
+    raiz->addLayout(medio, 1);
+
+    KxDbGrid1 = new KxDbGrid(this);
+    KxDbGrid1->setObjectName(QStringLiteral("KxDbGrid1"));
+    KxDbGrid1->setPrimaryKey(QStringLiteral("ID"));
+    KxDbGrid1->setPagesize(4000);
+    KxDbGrid1->setVisible(false);
+    auto editar = [this] {
+        const QString codigo = KxDbGrid1->MsFlexGrid->TextMatrix(KxDbGrid1->MsFlexGrid->Row(), 1);
+        ejecuta([this, codigo] { m->EDITAR(codigo); });
+    };
+    connect(KxDbGrid1, &KxDbGrid::MsFlexGridDblClick, this, editar);
+    connect(KxDbGrid1, &KxDbGrid::MSFlexGridKeyPress, this, [editar](int* k) {
+        if (k && *k == 13)
+            editar();
+    });
+
+    sbStatusBar = new QStatusBar(this);
+    sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
+    raiz->addWidget(sbStatusBar);
+    // The icon and the status-bar panels; a failure there leaves a plain window.
+    try {
+        ModBarraEstado::AsignaIconoFormulario(this);
+        ModBarraEstado::InicializaBarraEstado(sbStatusBar, QString());
+    } catch (...) {
+    }
+    const QSize necesario = layout()->minimumSize();
+    setFixedSize(qMax(necesario.width(), TwipsAPixeles(12060)), qMax(necesario.height(), TwipsAPixeles(7425)));
+}
+
+QWidget* frmMA_Articulos::construyeGenerales()
+{
+    auto* w = new QWidget;
+    auto* g = new QGridLayout(w);
+    g->setVerticalSpacing(2);
+    lbRubro = new QLabel(etiquetaDe(3), w);
+    etiquetas[3] = lbRubro;
+    g->addWidget(lbRubro, 0, 0);
+    g->addWidget(TxtFields[3], 0, 1);
+    g->addWidget(lblDesc[1], 0, 2);
+    const int filas[] = {4, 6, 54, 7, 23, 28, 53, 67, 68};
+    const int descripcion[] = {0, 3, -1, 2, 7, -1, -1, -1, -1};
+    for (int k = 0; k < 9; ++k) {
+        fila(g, k + 1, 0, filas[k]);
+        TxtFields[filas[k]]->setMinimumWidth(TwipsAPixeles(1300));
+        if (descripcion[k] >= 0)
+            g->addWidget(lblDesc[descripcion[k]], k + 1, 2);
+    }
+    TxtFields[3]->setMinimumWidth(TwipsAPixeles(1300));
+    int r = 10;
+    g->addWidget(new QLabel(QStringLiteral("Datos para Flete/Transporte:"), w), r, 0, 1, 2);
+    auto* flete = new QHBoxLayout;
+    for (int i : {42, 43}) {
+        auto* l = new QLabel(etiquetaDe(i), w);
+        etiquetas[i] = l;
+        flete->addWidget(l);
+        TxtFields[i]->setMinimumWidth(60);
+        TxtFields[i]->setMaximumWidth(80);
+        flete->addWidget(TxtFields[i]);
+    }
+    flete->addStretch();
+    g->addLayout(flete, r, 2);
+    // Right-hand side: stock limits, flags and the third tab control.
+    auto* derecha = new QGridLayout;
+    derecha->setVerticalSpacing(2);
+    fila(derecha, 0, 0, 5);
+    fila(derecha, 1, 0, 15);
+    TxtFields[5]->setMaximumWidth(90);
+    TxtFields[15]->setMaximumWidth(90);
+    derecha->setAlignment(TxtFields[5], Qt::AlignLeft);
+    derecha->setAlignment(TxtFields[15], Qt::AlignLeft);
+    auto* checks = new QGridLayout;
+    int c = 0;
+    for (int i = 0; i < Articulo::CantidadChecks; ++i) {
+        if (i == 3 || i == 13)
+            continue;
+        ChkFields[i]->setMinimumWidth(ChkFields[i]->sizeHint().width());
+        checks->addWidget(ChkFields[i], c / 2, c % 2);
+        ++c;
+    }
+    derecha->addLayout(checks, 2, 0, 1, 2);
+    auto* util = new QHBoxLayout;
+    cmdTalles = boton(QStringLiteral("Talles / Colores"), w, QStringLiteral("cmdTalles"));
+    connect(cmdTalles, &QPushButton::clicked, this, [this] { ejecuta([this] { m->cmdTalles_Click(); }); });
+    util->addWidget(cmdTalles);
+    TxtDiasCaducidad = new QLineEdit(w);
+    TxtDiasCaducidad->setObjectName(QStringLiteral("TxtDiasCaducidad"));
+    TxtDiasCaducidad->setPlaceholderText(QStringLiteral("Dias Vencim."));
+    TxtDiasCaducidad->setToolTip(QStringLiteral("Cantidad de Dias para su vencimiento."));
+    TxtDiasCaducidad->setMaximumWidth(90);
+    util->addWidget(TxtDiasCaducidad);
+    CmdCotizar = boton(QStringLiteral("&Cotizar"), w, QStringLiteral("CmdCotizar"));
+    util->addWidget(CmdCotizar);
+    util->addStretch();
+    derecha->addLayout(util, 3, 0, 1, 2);
+    SSTab3 = new QTabWidget(w);
+    SSTab3->setObjectName(QStringLiteral("SSTab3"));
+    auto* imput = new QWidget;
+    auto* gi = new QGridLayout(imput);
+    fila(gi, 0, 0, 21);
+    gi->addWidget(lblDesc[5], 0, 2);
+    fila(gi, 1, 0, 22);
+    gi->addWidget(lblDesc[6], 1, 2);
+    gi->setRowStretch(2, 1);
+    SSTab3->addTab(imput, QStringLiteral("Imputación Contable"));
+    auto* talle = new QWidget;
+    auto* gt = new QGridLayout(talle);
+    dpdTalle = new QComboBox(talle);
+    dpdColor = new QComboBox(talle);
+    dpdSexo = new QComboBox(talle);
+    dpdTalle->setObjectName(QStringLiteral("dpdTalle"));
+    dpdColor->setObjectName(QStringLiteral("dpdColor"));
+    dpdSexo->setObjectName(QStringLiteral("dpdSexo"));
+    gt->addWidget(new QLabel(QStringLiteral("Talle")), 0, 0);
+    gt->addWidget(dpdTalle, 0, 1);
+    gt->addWidget(new QLabel(QStringLiteral("Color")), 1, 0);
+    gt->addWidget(dpdColor, 1, 1);
+    gt->addWidget(new QLabel(QStringLiteral("Sexo")), 2, 0);
+    gt->addWidget(dpdSexo, 2, 1);
+    SSTab3->addTab(talle, QStringLiteral("Usa Talle"));
+    auto* medidas = new QWidget;
+    auto* gm = new QGridLayout(medidas);
+    fila(gm, 0, 0, 56);
+    fila(gm, 1, 0, 55);
+    fila(gm, 2, 0, 57);
+    SSTab3->addTab(medidas, QStringLiteral("Pide Medidas"));
+    derecha->addWidget(SSTab3, 4, 0, 1, 2);
+    derecha->setRowStretch(5, 1);
+    g->addLayout(derecha, 0, 3, 12, 1);
+    g->setColumnStretch(2, 1);
+    g->setRowStretch(11, 1);
+    return w;
+}
+
+QWidget* frmMA_Articulos::construyePrecios()
+{
+    auto* w = new QWidget;
+    auto* v = new QVBoxLayout(w);
+    FrmPrecios = new QGroupBox(w);
+    FrmPrecios->setObjectName(QStringLiteral("FrmPrecios"));
+    auto* h = new QHBoxLayout(FrmPrecios);
+    auto* g = new QGridLayout;
+    g->setVerticalSpacing(2);
+    fila(g, 0, 0, 8);
+    fila(g, 1, 0, 9);
+    fila(g, 2, 0, 66);
+    fila(g, 3, 0, 18);
+    fila(g, 4, 0, 17);
+    g->addWidget(lblDesc[4], 4, 2);
+    lblDescuentos = new QLabel(QStringLiteral("Descuentos %."), FrmPrecios);
+    g->addWidget(lblDescuentos, 5, 0);
+    auto* dtos = new QHBoxLayout;
+    for (int i = 45; i <= 49; ++i) {
+        TxtFields[i]->setMaximumWidth(48);
+        dtos->addWidget(TxtFields[i]);
+    }
+    dtos->addStretch();
+    g->addLayout(dtos, 5, 1, 1, 2);
+    lblRecargos = new QLabel(QStringLiteral("Recargos    %."), FrmPrecios);
+    g->addWidget(lblRecargos, 6, 0);
+    auto* recs = new QHBoxLayout;
+    for (int i = 50; i <= 52; ++i) {
+        TxtFields[i]->setMaximumWidth(48);
+        recs->addWidget(TxtFields[i]);
+    }
+    recs->addStretch();
+    g->addLayout(recs, 6, 1, 1, 2);
+    lblUtilidad = fila(g, 7, 0, 32) ? etiquetas[32] : nullptr;
+    fila(g, 8, 0, 33, 2);
+    fila(g, 9, 0, 70);
+    fila(g, 10, 0, 71);
+    for (int i : {70, 71})
+        TxtFields[i]->setStyleSheet(QStringLiteral("background-color: rgb(255,255,192);"));
+    g->addWidget(ChkFields[3], 11, 0, 1, 2);
+    ChkIVA0 = new QCheckBox(QStringLiteral("IVA 0 Consumidor Final"), FrmPrecios);
+    ChkIVA0->setObjectName(QStringLiteral("ChkIVA0"));
+    g->addWidget(ChkIVA0, 12, 0, 1, 2);
+    ChkRespetaPorcentaje = new QCheckBox(QStringLiteral("Precios segun porcentajes sobre costo"), FrmPrecios);
+    ChkRespetaPorcentaje->setObjectName(QStringLiteral("ChkRespetaPorcentaje"));
+    ChkRespetaPorcentaje->setToolTip(QStringLiteral("Los precios de venta se actualiizan segun los porcentajes de utilidad"));
+    g->addWidget(ChkRespetaPorcentaje, 13, 0, 1, 3);
+    g->setRowStretch(14, 1);
+    h->addLayout(g, 1);
+    // The eight prices with their class, mark-up and price without VAT.
+    auto* p = new QGridLayout;
+    p->setVerticalSpacing(2);
+    p->addWidget(new QLabel(QStringLiteral("%"), FrmPrecios), 0, 2);
+    p->addWidget(new QLabel(QStringLiteral("Precio s/iva"), FrmPrecios), 0, 3);
+    const int precios[8] = {10, 11, 12, 13, 14, 30, 31, 44};
+    for (int i = 0; i < 8; ++i) {
+        auto* l = new QLabel(QStringLiteral("%1: Clase %1").arg(i + 1), FrmPrecios);
+        l->setObjectName(QStringLiteral("lblClase"));
+        lblClase << l;
+        p->addWidget(l, i + 1, 0);
+        TxtFields[precios[i]]->setMaximumWidth(100);
+        p->addWidget(TxtFields[precios[i]], i + 1, 1);
+        TxtFields[58 + i]->setMaximumWidth(60);
+        p->addWidget(TxtFields[58 + i], i + 1, 2);
+        auto* s = new QLabel(QStringLiteral("0"), FrmPrecios);
+        s->setObjectName(QStringLiteral("lblPrecioSinIVA"));
+        s->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        s->setMinimumWidth(70);
+        s->setAutoFillBackground(true);
+        s->setStyleSheet(i % 2 ? QStringLiteral("background-color: white;") : QStringLiteral("background-color: rgb(224,224,224);"));
+        lblPrecioSinIVA << s;
+        p->addWidget(s, i + 1, 3);
+    }
+    CmbMoneda = new QComboBox(FrmPrecios);
+    CmbMoneda->setObjectName(QStringLiteral("CmbMoneda"));
+    connect(CmbMoneda, &QComboBox::activated, this, [this](int i) {
+        if (m_refrescando)
+            return;
+        m->CmbMoneda.ListIndex = i;
+        ejecuta([this] { m->CmbMoneda_Click(); });
+    });
+    p->addWidget(CmbMoneda, 9, 0, 1, 2);
+    for (const char* t : {"0.00", "Equivale $"}) {
+        auto* l = new QLabel(QString::fromLatin1(t), FrmPrecios);
+        l->setObjectName(QStringLiteral("LBLMONEDAPESOS"));
+        LBLMONEDAPESOS << l;
+    }
+    p->addWidget(LBLMONEDAPESOS[1], 10, 0);
+    p->addWidget(LBLMONEDAPESOS[0], 10, 1);
+    auto* condicional = new QGroupBox(QStringLiteral("Precio condicional"), FrmPrecios);
+    auto* gc = new QGridLayout(condicional);
+    gc->addWidget(new QLabel(QStringLiteral("Cantidad Mayor a ")), 0, 0);
+    gc->addWidget(new QLabel(QStringLiteral("Clase Precio")), 0, 1);
+    TxtCondicionMayor = new QLineEdit(condicional);
+    TxtCondicionClase = new QLineEdit(condicional);
+    TxtCondicionMayor1 = new QLineEdit(condicional);
+    TxtCondicionClase1 = new QLineEdit(condicional);
+    gc->addWidget(TxtCondicionMayor, 1, 0);
+    gc->addWidget(TxtCondicionClase, 1, 1);
+    gc->addWidget(TxtCondicionMayor1, 2, 0);
+    gc->addWidget(TxtCondicionClase1, 2, 1);
+    p->addWidget(condicional, 11, 0, 1, 4);
+    p->setRowStretch(12, 1);
+    h->addLayout(p, 1);
+    v->addWidget(FrmPrecios, 1);
+    lblPreciosIva = new QLabel(w);
+    lblPreciosIva->setObjectName(QStringLiteral("lblPreciosIva"));
+    lblTipPrecioProv =
+        new QLabel(QStringLiteral("Costo en Base al Precio Proveedor, para modificar el Costo cargar el Precio Prov."), w);
+    lblTipPrecioProv->setObjectName(QStringLiteral("lblTipPrecioProv"));
+    for (QLabel* l : {lblPreciosIva, lblTipPrecioProv}) {
+        l->setWordWrap(true);
+        l->setVisible(false);
+        v->addWidget(l);
+    }
+    return w;
+}
+
+QWidget* frmMA_Articulos::construyeMasDatos()
+{
+    auto* w = new QWidget;
+    auto* g = new QGridLayout(w);
+    auto* unidades = new QGroupBox(QStringLiteral("Unidades de Medida"), w);
+    auto* gu = new QGridLayout(unidades);
+    gu->setVerticalSpacing(2);
+    const int uds[] = {24, 25, 27, 35};
+    for (int k = 0; k < 4; ++k) {
+        fila(gu, k, 0, uds[k]);
+        TxtFields[uds[k]]->setMaximumWidth(60);
+        gu->addWidget(k < 3 ? TxtCoeficiente[k] : txtCoefEAN[0], k, 2);
+        gu->addWidget(lblDesc[k < 3 ? 8 + k : 11], k, 3);
+    }
+    g->addWidget(unidades, 0, 0);
+    auto* barras = new QGroupBox(QStringLiteral("Códigos de Barra"), w);
+    auto* gb = new QGridLayout(barras);
+    gb->setVerticalSpacing(2);
+    fila(gb, 0, 0, 2);
+    cmdDV = boton(QStringLiteral("DV"), barras, QStringLiteral("cmdDV"));
+    connect(cmdDV, &QPushButton::clicked, this, [this] { ejecuta([this] { m->cmdDV_Click(); }); });
+    gb->addWidget(cmdDV, 0, 2);
+    fila(gb, 1, 0, 26);
+    const int extra[3][3] = {{40, 41, 14}, {36, 37, 12}, {38, 39, 13}};
+    for (int k = 0; k < 3; ++k) {
+        gb->addWidget(new QLabel(QStringLiteral("Código %1").arg(k + 1)), 2 + k, 0);
+        gb->addWidget(TxtFields[extra[k][0]], 2 + k, 1);
+        TxtFields[extra[k][1]]->setMaximumWidth(60);
+        gb->addWidget(TxtFields[extra[k][1]], 2 + k, 2);
+        gb->addWidget(txtCoefEAN[k + 1], 2 + k, 3);
+    }
+    TxtFields[34]->setVisible(false);
+    for (int i : {2, 26, 40, 36, 38})
+        TxtFields[i]->setMinimumWidth(TwipsAPixeles(2000));
+    g->addWidget(barras, 1, 0);
+    MSFlexGrid5 = nuevaGrilla(QStringLiteral("MSFlexGrid5"), w);
+    MSFlexGrid5->setMinimumWidth(TwipsAPixeles(4500));
+    g->addWidget(MSFlexGrid5, 0, 1, 2, 1);
+    g->setColumnStretch(1, 1);
+    return w;
+}
+
+QWidget* frmMA_Articulos::construyeObservaciones()
+{
+    auto* w = new QWidget;
+    auto* g = new QGridLayout(w);
+    // The two notes are multi-line: each is typed in a text box of its own, mirrored into its
+    // bound field (which stays hidden), so that the state keeps one text per field as always.
+    g->addWidget(new QLabel(QStringLiteral("Especificaciones de Calidad / Recepcion")), 0, 0, 1, 3);
+    g->addWidget(TxtFields[16], 1, 0, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Observaciones")), 2, 0, 1, 3);
+    g->addWidget(TxtFields[20], 3, 0, 1, 3);
+    for (auto [indice, destino] : {std::pair{16, &Notas}, std::pair{20, &Observaciones}}) {
+        auto* t = new QPlainTextEdit(w);
+        t->setObjectName(indice == 16 ? QStringLiteral("Notas") : QStringLiteral("Observaciones"));
+        t->setTabChangesFocus(true);
+        g->addWidget(t, indice == 16 ? 1 : 3, 0, 1, 3);
+        const int i = indice;
+        connect(t, &QPlainTextEdit::textChanged, this, [this, t, i] {
+            if (!m_refrescando)
+                m->TxtFields[i].Texto = t->toPlainText();
+        });
+        *destino = t;
+    }
+    g->addWidget(ChkFields[13], 4, 0, 1, 3);
+    Label7 = new QLabel(etiquetaDe(69), w);
+    Label7->setObjectName(QStringLiteral("Label7"));
+    etiquetas[69] = Label7;
+    g->addWidget(Label7, 5, 0);
+    g->addWidget(TxtFields[69], 5, 1);
+    CmdAbreURL1 = boton(QStringLiteral(".."), w, QStringLiteral("CmdAbreURL1"));
+    CmdAbreURL1->setToolTip(QStringLiteral("Abrir URL"));
+    connect(CmdAbreURL1, &QPushButton::clicked, this, [this] { ejecuta([this] { m->CmdAbreURL1_Click(); }); });
+    g->addWidget(CmdAbreURL1, 5, 2);
+    fila(g, 6, 0, 19);
+    g->setColumnStretch(1, 1);
+    g->setRowStretch(7, 1);
+    return w;
+}
+
+QWidget* frmMA_Articulos::construyeDatos()
+{
+    auto* w = new QWidget;
+    auto* v = new QVBoxLayout(w);
+    v->addWidget(new QLabel(QStringLiteral("    Documentos relacionados"), w));
+    TbarDoc = new QToolBar(w);
+    TbarDoc->setObjectName(QStringLiteral("TbarDoc"));
+    const char* acciones[] = {"Agregar Documento", "Eliminar Documento", "Ejecutar Documento", "Agregar Observaciones"};
+    for (int i = 0; i < 4; ++i) {
+        QAction* a = TbarDoc->addAction(QString::fromLatin1(acciones[i]));
+        a->setToolTip(QString::fromLatin1(acciones[i]));
+        connect(a, &QAction::triggered, this, [this, i] { ejecuta([this, i] { m->TbarDoc_ButtonClick(i + 1); }); });
+    }
+    v->addWidget(TbarDoc);
+    ListView1 = nuevaLista(QStringLiteral("ListView1"), {QStringLiteral("Ruta"), QStringLiteral("Observaciones")}, w);
+    ListView1->setColumnWidth(0, TwipsAPixeles(5000));
+    connect(ListView1, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (m_refrescando)
+            return;
+        const auto sel = ListView1->selectedItems();
+        m->ListView1Seleccion = sel.isEmpty() ? -1 : ListView1->indexOfTopLevelItem(sel.first());
+    });
+    v->addWidget(ListView1, 1);
+    auto* h = new QHBoxLayout;
+    h->addWidget(new QLabel(QStringLiteral("Historial Cambios de Precios"), w));
+    CmdPreciosHis = boton(QStringLiteral("Cargar historial de precios >>>"), w, QStringLiteral("CmdPreciosHis"));
+    CmdPreciosHis->setVisible(false);
+    h->addWidget(CmdPreciosHis);
+    h->addStretch();
+    v->addLayout(h);
+    MSFlexGrid1 = nuevaGrilla(QStringLiteral("MSFlexGrid1"), w);
+    v->addWidget(MSFlexGrid1, 1);
+    return w;
+}
+
+QWidget* frmMA_Articulos::construyeListas()
+{
+    auto* w = new QWidget;
+    auto* g = new QGridLayout(w);
+    g->addWidget(new QLabel(QStringLiteral(" Proveedores de este producto")), 0, 0);
+    g->addWidget(new QLabel(QStringLiteral("  Lista de Precios de Ventas")), 0, 1);
+    LvwCompras = nuevaLista(QStringLiteral("LvwCompras"), {QStringLiteral("Lista")}, w);
+    LvwVentas = nuevaLista(QStringLiteral("LvwVentas"), {QStringLiteral("Lista")}, w);
+    g->addWidget(LvwCompras, 1, 0);
+    g->addWidget(LvwVentas, 1, 1);
+    auto* bc = new QHBoxLayout;
+    bc->addWidget(boton(QStringLiteral("Nueva"), w, QStringLiteral("cmdNuevaListaCompras")));
+    bc->addStretch();
+    g->addLayout(bc, 2, 0);
+    auto* bv = new QHBoxLayout;
+    bv->addWidget(boton(QStringLiteral("Macar Todo"), w, QStringLiteral("cmdMarcarV")));
+    bv->addWidget(boton(QStringLiteral("DesMarcar Todo"), w, QStringLiteral("cmdDesMarcarV")));
+    bv->addStretch();
+    g->addLayout(bv, 2, 1);
+    frmNLCFrame = new QGroupBox(QStringLiteral("Nueva Lista de Compras"), w);
+    frmNLCFrame->setObjectName(QStringLiteral("frmNLCFrame"));
+    auto* gn = new QGridLayout(frmNLCFrame);
+    fila(gn, 0, 0, 72);
+    fila(gn, 1, 0, 73);
+    fila(gn, 2, 0, 74);
+    frmNLCFrame->setVisible(false);
+    g->addWidget(frmNLCFrame, 3, 0);
+    return w;
+}
+
+QWidget* frmMA_Articulos::construyeInsumos()
+{
+    auto* w = new QWidget;
+    auto* g = new QGridLayout(w);
+    g->addWidget(new QLabel(QStringLiteral("Insumos/Componentes"), w), 0, 0, 1, 2);
+    CmdCopiarInsumos = boton(QStringLiteral("Copiar de..."), w, QStringLiteral("CmdCopiarInsumos"));
+    QFont f = CmdCopiarInsumos->font();
+    f.setBold(true);
+    CmdCopiarInsumos->setFont(f);
+    CmdCopiarInsumos->setMinimumWidth(CmdCopiarInsumos->sizeHint().width());
+    CmdCopiarInsumos->setToolTip(QStringLiteral("Permite copiar los insumos de otro producto terminado"));
+    connect(CmdCopiarInsumos, &QPushButton::clicked, this, [this] { ejecuta([this] { m->CmdCopiarInsumos_Click(); }); });
+    g->addWidget(CmdCopiarInsumos, 0, 3, Qt::AlignRight);
+    MSFlexGrid2 = nuevaGrilla(QStringLiteral("MSFlexGrid2"), w);
+    MSFlexGrid2->setMinimumHeight(120);
+    g->addWidget(MSFlexGrid2, 1, 0, 1, 4);
+    ChkInsumosPorPorcentaje = new QCheckBox(QStringLiteral("Por Porcentaje"), w);
+    ChkInsumosPorPorcentaje->setObjectName(QStringLiteral("ChkInsumosPorPorcentaje"));
+    connect(ChkInsumosPorPorcentaje, &QCheckBox::clicked, this, [this](bool v) {
+        if (m_refrescando)
+            return;
+        m->ChkInsumosPorPorcentaje = v ? 1 : 0;
+        ejecuta([this] { m->ChkInsumosPorPorcentaje_Click(); });
+    });
+    g->addWidget(ChkInsumosPorPorcentaje, 2, 0);
+    lblAcumPorcentaje = new QLabel(w);
+    lblAcumPorcentaje->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    g->addWidget(lblAcumPorcentaje, 2, 1);
+    chkCosto = new QCheckBox(QStringLiteral("Calcular Costo Automáticamente."), w);
+    chkCosto->setObjectName(QStringLiteral("chkCosto"));
+    connect(chkCosto, &QCheckBox::clicked, this, [this](bool v) {
+        if (m_refrescando)
+            return;
+        m->chkCosto = v ? 1 : 0;
+        ejecuta([this] { m->chkCosto_Click(); });
+    });
+    g->addWidget(chkCosto, 2, 2, 1, 2);
+    ChkProduccion = new QCheckBox(QStringLiteral("Estos insumos dscuentan Stock solo por produccion"), w);
+    ChkProduccion->setObjectName(QStringLiteral("ChkProduccion"));
+    connect(ChkProduccion, &QCheckBox::clicked, this, [this](bool v) {
+        if (m_refrescando)
+            return;
+        m->ChkProduccion = v ? 1 : 0;
+        ejecuta([this] { m->ChkProduccion_Click(); });
+    });
+    g->addWidget(ChkProduccion, 3, 0, 1, 2);
+    auto* costos = new QHBoxLayout;
+    LblCostoTitulo = new QLabel(QStringLiteral("Costo:"), w);
+    lblCosto = new QLabel(w);
+    lblCosto->setObjectName(QStringLiteral("lblCosto"));
+    costos->addWidget(LblCostoTitulo);
+    costos->addWidget(lblCosto);
+    costos->addStretch();
+    auto* lc = new QLabel(etiquetaDe(29), w);
+    etiquetas[29] = lc;
+    costos->addWidget(lc);
+    TxtFields[29]->setMaximumWidth(110);
+    costos->addWidget(TxtFields[29]);
+    g->addLayout(costos, 3, 2, 1, 2);
+    lblTareas = new QLabel(QStringLiteral("Tareas"), w);
+    g->addWidget(lblTareas, 4, 0);
+    MSFlexGrid4 = nuevaGrilla(QStringLiteral("MSFlexGrid4"), w);
+    MSFlexGrid4->setMinimumHeight(100);
+    g->addWidget(MSFlexGrid4, 5, 0, 1, 4);
+    g->setRowStretch(1, 3);
+    g->setRowStretch(5, 2);
+    g->setColumnStretch(1, 1);
+    for (auto [editor, nombre] :
+         {std::pair{&TxtEdit2, "TxtEdit2"}, std::pair{&txtEdit3, "txtEdit3"}, std::pair{&txtEdit, "txtEdit"}}) {
+        *editor = new QLineEdit(this);
+        (*editor)->setObjectName(QString::fromLatin1(nombre));
+    }
+    TxtEdit2->setStyleSheet(QStringLiteral("background-color: rgb(255,255,224);"));
+    txtEdit->setStyleSheet(QStringLiteral("background-color: rgb(255,255,208);"));
+    conectaGrilla(MSFlexGrid2, m->MSFlexGrid2, TxtEdit2);
+    conectaGrilla(MSFlexGrid4, m->MSFlexGrid4, txtEdit3);
+    conectaGrilla(MSFlexGrid5, m->MSFlexGrid5, txtEdit);
+    return w;
+}
+
+QWidget* frmMA_Articulos::construyeColumnaImagen()
+{
+    auto* w = new QWidget(this);
+    w->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    lblMensaje = new QLabel(QStringLiteral("Imagen"), w);
+    lblMensaje->setObjectName(QStringLiteral("lblMensaje"));
+    lblMensaje->setWordWrap(true);
+    v->addWidget(lblMensaje);
+    PicLogo = new QLabel(w);
+    PicLogo->setObjectName(QStringLiteral("PicLogo"));
+    PicLogo->setFrameShape(QFrame::Box);
+    PicLogo->setAlignment(Qt::AlignCenter);
+    PicLogo->setFixedSize(TwipsAPixeles(int(Articulo::AnchoPicLogo)), TwipsAPixeles(int(Articulo::AltoPicLogo)));
+    PicLogo->installEventFilter(this);
+    v->addWidget(PicLogo, 0, Qt::AlignHCenter);
+    auto* botones = new QGridLayout;
+    botones->setSpacing(2);
+    int n = 0;
+    auto agrega = [&](const char* texto, const char* nombre, QPushButton*& destino, const std::function<void()>& regla) {
+        destino = boton(QString::fromUtf8(texto), w, QString::fromLatin1(nombre));
+        botones->addWidget(destino, n / 2, n % 2);
+        ++n;
+        connect(destino, &QPushButton::clicked, this, [this, regla] { ejecuta(regla); });
+    };
+    agrega("Buscar", "CmdBuscar", CmdBuscar, [this] { m->CmdBuscar_Click(); });
+    agrega("Abrir", "CmdAbrir", CmdAbrir, [this] { m->CmdAbrir_Click(); });
+    CmdAbrir->setToolTip(QStringLiteral("Abrir URL"));
+    agrega("PEGAR", "CmdPegar", CmdPegar, [this] { m->CmdPegar_Click(); });
+    agrega("Borrar", "cmdQuitar", cmdQuitar, [this] { m->cmdQuitar_Click(); });
+    agrega("Buscar en Google", "CmdGoogle", CmdGoogle, [this] { m->CmdGoogle_Click(); });
+    agrega("Descargar", "cmdDescargar", cmdDescargar, [this] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        try {
+            m->cmdDescargar_Click();
+        } catch (...) {
+            QApplication::restoreOverrideCursor();
+            throw;
+        }
+        QApplication::restoreOverrideCursor();
+    });
+    agrega("Subir Carrito", "CmdSubirWeb", CmdSubirWeb, [this] { m->CmdSubirWeb_Click(); });
+    agrega("Ver Imagenes", "CmdImagenes", CmdImagenes, [this] { m->CmdImagenes_Click(); });
+    CmdImagenes->setToolTip(QStringLiteral("Consultar imagenes"));
+    v->addLayout(botones);
+    cmdCopiarImagen = boton(QStringLiteral("Copiar a otros articulos"), w, QStringLiteral("cmdCopiarImagen"));
+    connect(cmdCopiarImagen, &QPushButton::clicked, this, [this] { ejecuta([this] { m->cmdCopiarImagen_Click(); }); });
+    v->addWidget(cmdCopiarImagen);
+    txtCodigoBarra = new QLineEdit(w);
+    txtCodigoBarra->setObjectName(QStringLiteral("txtCodigoBarra"));
+    txtCodigoBarra->setMaxLength(25);
+    txtCodigoBarra->setProperty(ControlProp::DataField, QStringLiteral("CodigoBarra"));
+    txtCodigoBarra->installEventFilter(this);
+    v->addWidget(txtCodigoBarra);
+    auto* nota = new QLabel(QStringLiteral("Para descargar una imagen debe tener el codigo de barra"), w);
+    nota->setWordWrap(true);
+    v->addWidget(nota);
+    CmdBaseMaestra = boton(QStringLiteral("CARGA RAPIDA"), w, QStringLiteral("CmdBaseMaestra"));
+    CmdBaseMaestra->setToolTip(QStringLiteral("Busca base de datos de codigos de barra Maestra- Requiere conexion a internet"));
+    CmdBaseMaestra->setVisible(false);
+    connect(CmdBaseMaestra, &QPushButton::clicked, this, [this] { ejecuta([this] { m->CmdBaseMaestra_Click(); }); });
+    v->addWidget(CmdBaseMaestra);
+    v->addStretch();
+    w->setFixedWidth(qMax(PicLogo->width(), w->sizeHint().width()));
+    BusquedaCodigo1 = new BusquedaCodigo(this);
+    BusquedaCodigo1->setObjectName(QStringLiteral("BusquedaCodigo1"));
+    BusquedaCodigo1->hide();
+    BusquedaCodigo1->installEventFilter(this);
+    connect(BusquedaCodigo1, &BusquedaCodigo::CodigoSeleccionado, this, [this] {
+        const QString codigo = BusquedaCodigo1->codigo;
+        ejecuta([this, codigo] { m->BusquedaCodigo1_CodigoSeleccionado(codigo); });
+        BusquedaCodigo1->hide();
+    });
+    return w;
+}
+
+// ---- grids and editors ----------------------------------------------------------------------------------------
+
+void frmMA_Articulos::ejecuta(const std::function<void()>& regla)
+{
+    tomaTextos();
+    try {
+        regla();
+    } catch (const ProgramError& e) {
+        gExtUtil().TratamientoErrores(e);
+    }
+    Refresca();
+}
+
+void frmMA_Articulos::conectaGrilla(QTableWidget* t, Articulo::Grilla& g, QLineEdit* editor)
+{
+    m_grillas << t;
+    m_modelosGrilla << &g;
+    m_editores << editor;
+    editor->setParent(t->viewport());
+    editor->setFrame(false);
+    editor->hide();
+    editor->installEventFilter(this);
+    t->installEventFilter(this);
+    Articulo::Grilla* pg = &g;
+    connect(t, &QTableWidget::cellClicked, this, [this, pg](int fila, int col) {
+        if (m_refrescando)
+            return;
+        pg->Row = fila;
+        pg->Col = col;
+        ejecuta([this, pg] { m->Grilla_Click(*pg); });
+    });
+    connect(t, &QTableWidget::cellDoubleClicked, this, [this, pg](int fila, int col) {
+        if (m_refrescando)
+            return;
+        pg->Row = fila;
+        pg->Col = col;
+        ejecuta([this, pg] { m->Grilla_DblClick(*pg); });
+    });
+    connect(t, &QTableWidget::currentCellChanged, this, [this, pg](int fila, int col, int filaAnt, int colAnt) {
+        if (m_refrescando || fila < 0)
+            return;
+        ejecuta([&] {
+            if (filaAnt >= 0) {
+                pg->Row = filaAnt;
+                pg->Col = colAnt;
+                m->Grilla_LeaveCell(*pg);
+            }
+            pg->Row = fila;
+            pg->Col = col;
+            m->Grilla_EnterCell(*pg);
+        });
+    });
+    connect(editor, &QLineEdit::textEdited, this, [this, pg, t](const QString& x) {
+        if (m_refrescando)
+            return;
+        m->EditorDe(*pg).Texto = x;
+        m->Editor_Change(*pg);
+        if (QTableWidgetItem* it = t->item(pg->Row, pg->Col))
+            it->setText(pg->TextMatrix(pg->Row, pg->Col));
+    });
+}
+
+QTableWidget* frmMA_Articulos::widgetGrilla(const Articulo::Grilla* g) const
+{
+    const int i = m_modelosGrilla.indexOf(const_cast<Articulo::Grilla*>(g));
+    return i < 0 ? nullptr : m_grillas[i];
+}
+
+QLineEdit* frmMA_Articulos::widgetEditor(const Articulo::Campo* c) const
+{
+    for (int i = 0; i < m_modelosGrilla.size(); ++i)
+        if (&m->EditorDe(*m_modelosGrilla[i]) == c)
+            return m_editores[i];
+    return nullptr;
+}
+
+bool frmMA_Articulos::filtroGrillas(QObject* o, QEvent* e)
+{
+    const int ig = m_grillas.indexOf(qobject_cast<QTableWidget*>(o));
+    const int ie = m_editores.indexOf(qobject_cast<QLineEdit*>(o));
+    if ((ig < 0 && ie < 0) || m_refrescando)
+        return false;
+    Articulo::Grilla& g = *m_modelosGrilla[ig >= 0 ? ig : ie];
+    if (e->type() == QEvent::FocusIn) {
+        if (ig >= 0)
+            ejecuta([&] { m->Grilla_GotFocus(g); });
+        else
+            ejecuta([&] { m->Editor_GotFocus(g); });
+        return false;
+    }
+    if (e->type() == QEvent::FocusOut && ie >= 0 && m_editores[ie] == TxtEdit2 && TxtEdit2->isVisible()) {
+        QWidget* destino = QApplication::focusWidget();
+        if (destino && destino != MSFlexGrid2 && !MSFlexGrid2->isAncestorOf(destino)) {
+            m->TxtEdit2.Texto = TxtEdit2->text();
+            bool cancela = false;
+            ejecuta([&] { cancela = m->TxtEdit2_Validate(); });
+            if (cancela)
+                TxtEdit2->setFocus();
+        }
+        return false;
+    }
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (ig >= 0) {
+        const int codigo = k->key() == Qt::Key_Delete ? 46 : k->key() == Qt::Key_Insert ? 45 : k->key() == Qt::Key_End ? 35 : 0;
+        if (codigo) {
+            ejecuta([&] { m->Grilla_KeyDown(g, codigo); });
+            return true;
+        }
+        const QString texto = k->text();
+        if (!texto.isEmpty() && (texto.at(0).unicode() >= 32 || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            const int ascii = texto.at(0).unicode();
+            ejecuta([&] { m->Grilla_KeyPress(g, ascii); });
+            return true;
+        }
+        return false;
+    }
+    QLineEdit* ed = m_editores[ie];
+    const int codigo = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) ? 13
+                       : k->key() == Qt::Key_Escape                             ? 27
+                       : k->key() == Qt::Key_Up                                 ? 38
+                       : k->key() == Qt::Key_Down                               ? 40
+                                                                                : 0;
+    if (codigo) {
+        m->EditorDe(g).Texto = ed->text();
+        ejecuta([&] { m->Editor_KeyDown(g, codigo); });
+        return true;
+    }
+    if (k->text().isEmpty())
+        return false;
+    const int original = k->text().at(0).unicode();
+    int ascii = original;
+    m->EditorDe(g).Texto = ed->text();
+    m->Editor_KeyPress(g, ascii);
+    if (ascii == original)
+        return false;
+    if (ascii > 0) {
+        ed->insert(QString(QChar(ascii)));
+        m->EditorDe(g).Texto = ed->text();
+        m->Editor_Change(g);
+    }
+    return true;
+}
+
+void frmMA_Articulos::refrescaEditores()
+{
+    for (int i = 0; i < m_grillas.size(); ++i) {
+        QTableWidget* t = m_grillas[i];
+        const Articulo::Grilla& g = *m_modelosGrilla[i];
+        const Articulo::Campo& c = m->EditorDe(*m_modelosGrilla[i]);
+        QLineEdit* ed = m_editores[i];
+        if (g.Row >= 1 && g.Row < t->rowCount() && g.Col >= 0 && g.Col < t->columnCount())
+            t->setCurrentCell(g.Row, g.Col);
+        if (c.Visible && g.Row < t->rowCount() && g.Col < t->columnCount()) {
+            ed->setGeometry(t->visualRect(t->model()->index(g.Row, g.Col)));
+            if (ed->text() != c.Texto) {
+                ed->setText(c.Texto);
+                ed->setCursorPosition(int(c.Texto.size()));
+            }
+            ed->setMaxLength(c.MaxLength > 0 ? c.MaxLength : 32767);
+            ed->setProperty(ControlProp::DataField, c.DataField);
+            ed->setProperty(ControlProp::Tag, c.Tag);
+            ed->show();
+            ed->raise();
+        } else {
+            ed->hide();
+        }
+    }
+    if (m->EnfocarEditor) {
+        if (QLineEdit* ed = widgetEditor(m->EnfocarEditor))
+            ed->setFocus();
+        m->EnfocarEditor = nullptr;
+    }
+    if (m->EnfocarGrilla) {
+        if (QTableWidget* t = widgetGrilla(m->EnfocarGrilla))
+            if (t->isVisible())
+                t->setFocus();
+        m->EnfocarGrilla = nullptr;
+    }
+}
+
+void frmMA_Articulos::grilla(QTableWidget* t, const Articulo::Grilla& g, const QVector<int>& anchos)
+{
+    t->clear();
+    t->setRowCount(g.Rows());
+    t->setColumnCount(g.Cols);
+    for (int r = 0; r < g.Rows(); ++r)
+        for (int c = 0; c < g.Cols; ++c) {
+            auto* it = new QTableWidgetItem(g.TextMatrix(r, c));
+            if (r == 0) {
+                it->setBackground(QColor(224, 224, 224));
+                QFont f = it->font();
+                f.setBold(true);
+                it->setFont(f);
+            }
+            t->setItem(r, c, it);
+        }
+    if (anchos.size() == g.Cols) {
+        // The last column fills what is left (a fixed width there would scroll the first away).
+        for (int c = 0; c + 1 < g.Cols; ++c)
+            t->setColumnWidth(c, qMax(TwipsAPixeles(anchos[c]), 30));
+        t->horizontalHeader()->setStretchLastSection(true);
+    } else {
+        t->resizeColumnsToContents();
+        if (g.Cols > 1)
+            t->horizontalHeader()->setStretchLastSection(true);
+    }
+}
+
+// ---- state to controls and back ----------------------------------------------------------------------------------
+
+void frmMA_Articulos::Refresca()
+{
+    m_refrescando = true;
+    for (int i = 0; i < TxtFields.size(); ++i) {
+        const Articulo::Campo& c = m->TxtFields[i];
+        if (TxtFields[i]->text() != c.Texto)
+            TxtFields[i]->setText(c.Texto);
+        TxtFields[i]->setEnabled(c.Enabled);
+        TxtFields[i]->setReadOnly(c.Locked);
+        if (i != 34 && i != 16 && i != 20)
+            TxtFields[i]->setVisible(c.Visible);
+        if (etiquetas[i] && i != 32 && i != 69 && i != 21 && i != 22)
+            etiquetas[i]->setVisible(c.Visible);
+        // Only a tip the state changed is written: the draft marks put tips of their own.
+        if (m_tips.value(i) != c.ToolTip) {
+            TxtFields[i]->setToolTip(c.ToolTip);
+            m_tips[i] = c.ToolTip;
+        }
+    }
+    TxtFields[16]->setVisible(false);
+    TxtFields[20]->setVisible(false);
+    for (auto [indice, t] : {std::pair{16, Notas}, std::pair{20, Observaciones}}) {
+        if (t->toPlainText() != m->TxtFields[indice].Texto)
+            t->setPlainText(m->TxtFields[indice].Texto);
+        t->setEnabled(m->TxtFields[indice].Enabled);
+    }
+    TxtFields[0]->setMaxLength(m->CodigoMaxLength);
+    const QString cian = m->Precio1Cian ? QStringLiteral("background-color: rgb(0,255,255);") : QString();
+    if (TxtFields[10]->styleSheet() != cian)
+        TxtFields[10]->setStyleSheet(cian);
+    for (int i = 0; i < ChkFields.size(); ++i) {
+        ChkFields[i]->setChecked(m->ChkFields[i].Value != 0);
+        ChkFields[i]->setEnabled(m->ChkFields[i].Enabled);
+        ChkFields[i]->setVisible(m->ChkFields[i].Visible);
+    }
+    for (int i = 0; i < 3; ++i)
+        TxtCoeficiente[i]->setText(m->TxtCoeficiente[i].Texto);
+    for (int i = 0; i < 4; ++i)
+        txtCoefEAN[i]->setText(m->txtCoefEAN[i].Texto);
+    for (int i = 0; i < lblDesc.size(); ++i)
+        lblDesc[i]->setText(m->lblDesc[i].Texto);
+    for (int i = 0; i < 8; ++i) {
+        lblClase[i]->setText(m->lblClase[i]);
+        lblPrecioSinIVA[i]->setText(m->lblPrecioSinIVA[i]);
+    }
+    ChkLimpiar->setChecked(m->ChkLimpiar != 0);
+    ChkLimpiar->setVisible(m->ChkLimpiarVisible);
+    ChkIVA0->setChecked(m->ChkIVA0 != 0);
+    ChkRespetaPorcentaje->setChecked(m->ChkRespetaPorcentaje != 0);
+    ChkProduccion->setChecked(m->ChkProduccion != 0);
+    chkCosto->setChecked(m->chkCosto != 0);
+    ChkInsumosPorPorcentaje->setChecked(m->ChkInsumosPorPorcentaje != 0);
+    lblNombreArticulo->setText(m->lblNombreArticulo);
+    LblUsuario->setText(m->LblUsuario);
+    lbRubro->setText(m->lbRubroCaption);
+    lblCosto->setText(m->lblCosto);
+    lblCosto->setVisible(m->lblCostoVisible);
+    LblCostoTitulo->setVisible(m->lblCostoVisible);
+    lblAcumPorcentaje->setText(m->lblAcumPorcentaje);
+    lblAcumPorcentaje->setVisible(m->lblAcumPorcentajeVisible);
+    lblDescuentos->setVisible(m->LblDescuentosVisible);
+    lblRecargos->setVisible(m->LblDescuentosVisible);
+    if (etiquetas[32])
+        etiquetas[32]->setVisible(m->UtilidadLabelVisible);
+    Label7->setVisible(m->Label7Visible);
+    // The accounts' captions stay in view, enabled only when the accounts are imputed per article.
+    for (int i : {21, 22})
+        etiquetas[i]->setEnabled(m->CuentasImputacionEnabled);
+    lblDesc[5]->setEnabled(m->CuentasImputacionEnabled);
+    lblDesc[6]->setEnabled(m->CuentasImputacionEnabled);
+    lblPreciosIva->setText(m->lblPreciosIva);
+    lblPreciosIva->setVisible(m->lblPreciosIvaVisible);
+    lblTipPrecioProv->setVisible(m->lblTipPrecioProvVisible);
+    for (int i = 0; i < 2; ++i) {
+        LBLMONEDAPESOS[i]->setText(m->LBLMONEDAPESOS.value(i));
+        LBLMONEDAPESOS[i]->setVisible(m->LBLMONEDAPESOSVisible);
+    }
+    CmdAumentoGlobal->setText(m->CmdAumentoGlobalCaption);
+    CmdAumentoGlobal->setEnabled(m->CmdAumentoGlobalEnabled);
+    CmdUnidadesDeMedida->setEnabled(m->CmdUnidadesDeMedidaEnabled);
+    cmdTalles->setText(m->cmdTallesCaption);
+    cmdTalles->setEnabled(m->cmdTallesEnabled);
+    CmdCotizar->setVisible(m->CmdCotizarVisible);
+    CmdCotizar->setEnabled(m->CmdCotizarEnabled);
+    lblTitulo->setText(m->lblTitulo);
+    txtCodigoBarra->setText(m->txtCodigoBarra);
+    TxtDiasCaducidad->setText(m->TxtDiasCaducidad);
+    TxtDiasCaducidad->setVisible(m->TxtDiasCaducidadVisible);
+    TxtCondicionMayor->setText(m->TxtCondicionMayor);
+    TxtCondicionClase->setText(m->TxtCondicionClase);
+    TxtCondicionMayor1->setText(m->TxtCondicionMayor1);
+    TxtCondicionClase1->setText(m->TxtCondicionClase1);
+    FrmPrecios->setEnabled(m->FrmPreciosEnabled);
+    lblTareas->setVisible(m->lblTareasVisible);
+    MSFlexGrid4->setVisible(m->MSFlexGrid4Visible);
+    auto combo = [](QComboBox* c, const Articulo::Combo& s) {
+        QStringList actuales;
+        for (int i = 0; i < c->count(); ++i)
+            actuales << c->itemText(i);
+        if (actuales != s.Items) {
+            c->clear();
+            c->addItems(s.Items);
+        }
+        c->setCurrentIndex(s.ListIndex);
+    };
+    combo(dpdTalle, m->dpdTalle);
+    combo(dpdColor, m->dpdColor);
+    combo(dpdSexo, m->dpdSexo);
+    combo(CmbMoneda, m->CmbMoneda);
+    CmbMoneda->setEnabled(m->CmbMonedaEnabled);
+    CmbMoneda->setVisible(m->CmbMonedaVisible);
+    CmbMoneda->setToolTip(m->CmbMonedaToolTip);
+    grilla(MSFlexGrid1, m->MSFlexGrid1);
+    grilla(MSFlexGrid2, m->MSFlexGrid2, m->MSFlexGrid2Anchos);
+    grilla(MSFlexGrid4, m->MSFlexGrid4, m->MSFlexGrid4Anchos);
+    grilla(MSFlexGrid5, m->MSFlexGrid5, {2000, 4000});
+    MSFlexGrid2->setEnabled(m->TxtFields[1].Enabled);
+    ListView1->clear();
+    for (const Articulo::FilaDocumento& d : m->ListView1) {
+        auto* it = new QTreeWidgetItem(ListView1, {d.Ruta, d.Observaciones});
+        it->setIcon(0, QIcon(QPixmap::fromImage(d.Icono)));
+    }
+    if (m->ListView1Seleccion >= 0 && m->ListView1Seleccion < ListView1->topLevelItemCount())
+        ListView1->topLevelItem(m->ListView1Seleccion)->setSelected(true);
+    for (int t = 0; t < 6; ++t) {
+        SSTab1->setTabEnabled(t, m->TabEnabled[t]);
+        SSTab1->setTabVisible(t, m->TabVisible[t]);
+    }
+    for (int t = 0; t < 3; ++t) {
+        SSTab2->setTabEnabled(t, m->SubTabEnabled[t]);
+        SSTab2->setTabVisible(t, m->SubTabVisible[t]);
+        SSTab3->setTabEnabled(t, m->Tab3Enabled[t]);
+        SSTab3->setTabVisible(t, m->Tab3Visible[t]);
+    }
+    SSTab1->setCurrentIndex(m->Tab);
+    SSTab2->setCurrentIndex(m->SubTab);
+    SSTab3->setCurrentIndex(m->SubTab3);
+    KxDbGrid1->setVisible(m->KxDbGrid1Visible);
+    if (m->KxDbGrid1Visible) {
+        const QRect r = SSTab1->geometry();
+        KxDbGrid1->setGeometry(r.left(), r.top() + TwipsAPixeles(300), width() - TwipsAPixeles(300),
+                               r.height() - TwipsAPixeles(600));
+        KxDbGrid1->raise();
+    }
+    lblMensaje->setText(m->LblMensaje);
+    PicLogo->setPixmap(m->PicLogo.isNull() ? QPixmap() : QPixmap::fromImage(m->PicLogo));
+    PicLogo->setToolTip(m->imglogoToolTip);
+    BusquedaCodigo1->setVisible(m->BusquedaCodigo1Visible && BusquedaCodigo1->isVisible());
+    UtilVek1->setConsultaEnabled(m->ConsultaEnabled);
+    UtilVek1->SetItemEnabled(QStringLiteral("NUEVO"), m->NuevoEnabled);
+    UtilVek1->SetItemEnabled(QStringLiteral("BORRAR"), m->BorrarEnabled);
+    UtilVek1->SetItemEnabled(QStringLiteral("GRABAR"), m->GrabarEnabled);
+    UtilVek1->SetItemEnabled(QStringLiteral("CANCELAR"), m->CancelarEnabled);
+    UtilVek1->SetItemEnabled(QStringLiteral("CERRAR"), m->CerrarEnabled);
+    setWindowTitle(m->Caption);
+    refrescaEditores();
+    m_refrescando = false;
+}
+
+void frmMA_Articulos::tomaTextos()
+{
+    if (m_refrescando)
+        return;
+    for (int i = 0; i < 3; ++i)
+        m->TxtCoeficiente[i].Texto = TxtCoeficiente[i]->text();
+    for (int i = 0; i < 4; ++i)
+        m->txtCoefEAN[i].Texto = txtCoefEAN[i]->text();
+    m->txtCodigoBarra = txtCodigoBarra->text();
+    m->TxtDiasCaducidad = TxtDiasCaducidad->text();
+    m->TxtCondicionMayor = TxtCondicionMayor->text();
+    m->TxtCondicionClase = TxtCondicionClase->text();
+    m->TxtCondicionMayor1 = TxtCondicionMayor1->text();
+    m->TxtCondicionClase1 = TxtCondicionClase1->text();
+}
+
+void frmMA_Articulos::copiaFlags()
+{
+    m->pLlamadaInterna = pLlamadaInterna;
+    m->pLlamadaPrecios = pLlamadaPrecios;
+    m->pAceptar = pAceptar;
+    m->pCancelar = pCancelar;
+    m->pBorrador = pBorrador;
+}
+
+// ---- events ---------------------------------------------------------------------------------------------------------
+
+bool frmMA_Articulos::eventFilter(QObject* o, QEvent* e)
+{
+    if (filtroGrillas(o, e))
+        return true;
+    if (o == PicLogo && e->type() == QEvent::MouseButtonDblClick && !m_refrescando)
+        ejecuta([this] { m->imglogo_DblClick(); });
+    if (o == BusquedaCodigo1 && e->type() == QEvent::FocusOut) {
+        if (!BusquedaCodigo1->isAncestorOf(QApplication::focusWidget())) {
+            BusquedaCodigo1->hide();
+            if (m->mIndiceCampo >= 0 && m->mIndiceCampo < TxtFields.size())
+                TxtFields[m->mIndiceCampo]->setFocus();
+        }
+    }
+    if (o == txtCodigoBarra && !m_refrescando) {
+        const bool enter = e->type() == QEvent::KeyPress &&
+                           (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return || static_cast<QKeyEvent*>(e)->key() == Qt::Key_Enter);
+        if (enter || e->type() == QEvent::FocusOut) {
+            // The box's barcode goes to the barcode field; with no picture held, the download starts.
+            // Only with an article in the form: while it waits for a code there is nothing to
+            // download for.
+            if (m->TxtFields[1].Enabled)
+                ejecuta([this] { m->txtCodigoBarra_LostFocus(); });
+            if (enter)
+                return true;
+        }
+    }
+    const int i = TxtFields.indexOf(qobject_cast<QLineEdit*>(o));
+    if (i >= 0 && !m_refrescando) {
+        if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            BusquedaCodigo1->CodigoAnt = TxtFields[i]->text();
+            if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+                m->mIndiceCampo = i;
+                ejecuta([this, i] { m->TxtFields_KeyDown(i, 13, 0); });
+                // An accepted code opens the article: the typing goes on in its description.
+                if (i == 0 && TxtFields[1]->isEnabled())
+                    TxtFields[1]->setFocus();
+                return true;
+            }
+        } else if (e->type() == QEvent::FocusIn) {
+            m->mIndiceCampo = i;
+            m->mControlActivo = &m->TxtFields[i];
+            UtilVek1->setConsultaEnabled(!m->TxtFields[i].Tag.trimmed().isEmpty());
+        } else if (e->type() == QEvent::KeyRelease) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (!m->TxtFields[i].Tag.trimmed().isEmpty() && !m->DeshabilitarBCTodos &&
+                !(m->DeshabilitarBCArticulos && i == 0)) {
+                try {
+                    BusquedaCodigo1->setGConnString(ModGlobal::gDB().gConnString);
+                    BusquedaCodigo1->Buscar = TxtFields[i]->text();
+                    Rt_BusquedaCodigo::MostrarBusquedaCodigo(BusquedaCodigo1, TxtFields[i],
+                                                             Rt_BusquedaCodigo::TeclaVirtual(k->key(), k->modifiers()),
+                                                             QStringLiteral("0"));
+                } catch (...) {
+                }
+            }
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void frmMA_Articulos::keyPressEvent(QKeyEvent* e)
+{
+    int codigo = 0;
+    if (e->key() == Qt::Key_Escape)
+        codigo = 27;
+    else if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F12)
+        codigo = 112 + (e->key() - Qt::Key_F1);
+    if (codigo == 0) {
+        QDialog::keyPressEvent(e);
+        return;
+    }
+    tomaTextos();
+    // A failing key handler never ends the program.
+    try {
+        m->Form_KeyDown(codigo, 0);
+    } catch (const ProgramError& x) {
+        gExtUtil().TratamientoErrores(x);
+    }
+    pAceptar = m->pAceptar;
+    pCancelar = m->pCancelar;
+    Refresca();
+    e->accept(); // Escape never closes the window by itself
+}
+
+void frmMA_Articulos::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!m_activado) {
+        m_activado = true;
+        Form_Activate();
+    }
+}
+
+void frmMA_Articulos::closeEvent(QCloseEvent* e)
+{
+    tomaTextos();
+    pAceptar = m->pAceptar;
+    pCancelar = m->pCancelar;
+    e->accept();
+    // Closed by its box: an internal call only hides the form; a program started for one
+    // article ends with it.
+    copiaFlags();
+    if (!m->pLlamadaInterna)
+        m->Form_Unload();
+}
+
+// ---- FormularioArticulo --------------------------------------------------------------------------------------------
+
+void frmMA_Articulos::SetTextoCodigo(const QString& texto)
+{
+    m->TxtFields[0].Texto = texto.left(25);
+    Refresca();
+}
+
+QString frmMA_Articulos::TextoCodigo() const { return m->TxtFields[0].Texto; }
+
+void frmMA_Articulos::OcultaChkLimpiar()
+{
+    m->ChkLimpiarVisible = false;
+    ChkLimpiar->setVisible(false);
+}
+
+void frmMA_Articulos::SetCaption(const QString& caption)
+{
+    m->Caption = caption;
+    setWindowTitle(caption);
+}
+
+QString frmMA_Articulos::Caption() const { return m->Caption; }
+
+void frmMA_Articulos::SetSolapaVisible(int control, int indice, bool visible)
+{
+    if (control == 1 && indice >= 0 && indice < 6)
+        m->TabVisible[indice] = visible;
+    else if (control == 2 && indice >= 0 && indice < 3)
+        m->SubTabVisible[indice] = visible;
+    if (control == 2 && !visible && m->SubTab == indice)
+        m->SubTab = m->SubTabVisible[Articulo::SubPrecios] ? Articulo::SubPrecios : Articulo::SubDatosGenerales;
+    Refresca();
+}
+
+void frmMA_Articulos::Form_Activate()
+{
+    copiaFlags();
+    tomaTextos();
+    m->Form_Activate();
+    Refresca();
+}
+
+ControlArray frmMA_Articulos::TxtFieldsArreglo() const
+{
+    ControlArray a;
+    for (QLineEdit* t : TxtFields)
+        a << t;
+    return a;
+}
+
+void frmMA_Articulos::CampoValidaCodigo()
+{
+    copiaFlags();
+    ejecuta([this] { m->CampoValida(m->TxtFields[0]); });
+}
+
+void frmMA_Articulos::MuestraModal()
+{
+    exec();
+    pAceptar = m->pAceptar;
+    pCancelar = m->pCancelar;
+}
+
+void frmMA_Articulos::MuestraSinEsperar()
+{
+    setModal(false);
+    show();
+}
