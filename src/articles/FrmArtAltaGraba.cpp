@@ -5,6 +5,7 @@
 #include "FrmArtAltaEstado.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include "DB_Dll.h"
 #include "ExtUtil.h"
@@ -286,8 +287,10 @@ bool ArtAlta::AltaArticulos()
                     if (ModImagenesArticulo::GuardarImagenArticulo(CarpetaImagenes, ruta, codigo.trimmed(), false, nombre, true)) {
                         RsArticulo->setField(QStringLiteral("Imagen"), QVariant());
                         RsArticulo->setField(QStringLiteral("desdetrigger"), 1);
+                        // The stored name holds the folder as configured: the row keeps the absolute one.
                         RsArticulo->setField(QStringLiteral("RutaImagen"),
-                                             ModImagenesArticulo::RutaAbsolutaImagenes(CarpetaImagenes) + nombre);
+                                             ModImagenesArticulo::RutaAbsolutaImagenes(CarpetaImagenes)
+                                                 + QFileInfo(nombre).fileName());
                     } else {
                         MsgBox(QStringLiteral("No se pudo cargar la imagen ") + ruta + QStringLiteral("\r\nen ") +
                                    ModImagenesArticulo::RutaAbsolutaImagenes(CarpetaImagenes),
@@ -516,8 +519,10 @@ void ArtAlta::ActualizarDatos()
                     if (ModImagenesArticulo::GuardarImagenArticulo(CarpetaImagenes, ruta, codigo, false, nombre, true)) {
                         RsArticulo->setField(QStringLiteral("Imagen"), QVariant());
                         RsArticulo->setField(QStringLiteral("desdetrigger"), 1);
+                        // The stored name holds the folder as configured: the row keeps the absolute one.
                         RsArticulo->setField(QStringLiteral("RutaImagen"),
-                                             ModImagenesArticulo::RutaAbsolutaImagenes(CarpetaImagenes) + nombre);
+                                             ModImagenesArticulo::RutaAbsolutaImagenes(CarpetaImagenes)
+                                                 + QFileInfo(nombre).fileName());
                     } else {
                         MsgBox(QStringLiteral("No se pudo cargar la imagen ") + ruta + QStringLiteral("\r\nen ") +
                                    ModImagenesArticulo::RutaAbsolutaImagenes(CarpetaImagenes),

@@ -93,7 +93,7 @@ TEST_F(AltaGraba, CodigoDeLaBaseMaestraCreaElArticuloConSusDatos)
     const QString ruta = Valor("V_MA_ARTICULOS", "RUTAIMAGEN", w).toString();
     EXPECT_TRUE(ruta.endsWith("imagenes/2.jpg")) << ruta.toStdString();
     EXPECT_TRUE(QFile::exists(ruta));
-    EXPECT_TRUE(QFile::exists(temp.path() + "/imagenes/thumbs4/2.jpg"));
+    EXPECT_TRUE(QFile::exists(temp.path() + "/imagenes/thumbs4/2.bmp"));
     EXPECT_EQ(replicados, QStringList{"'" + id + "'"});
     // the price row of the window's list
     const QString wp = "IDARTICULO = '" + id + "' AND IDLISTA = '   1' AND TIPOLISTA = 'V'";
