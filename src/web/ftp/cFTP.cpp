@@ -256,6 +256,12 @@ bool cFTP::OpenConnection(const QString& sServer, const QString& sUser, const QS
     m_usuario = sUser;
     m_clave = sPassword;
     m_puerto = puerto;
+    // A host written as "host:port" names its own port (the settings hold the host alone).
+    static const QRegularExpression conPuerto(QStringLiteral("^([^:]+):(\\d{1,5})$"));
+    if (const auto mp = conPuerto.match(m_servidor); mp.hasMatch() && mp.captured(2).toInt() <= 65535) {
+        m_servidor = mp.captured(1);
+        m_puerto = mp.captured(2).toInt();
+    }
     m_pasivoConexion = m_pasivo;
     m_carpeta = QStringLiteral("/");
     if (m_servidor.isEmpty() || m_servidor.contains(QRegularExpression(QStringLiteral("[\\s/@?#]")))) {
