@@ -18,6 +18,8 @@
 #include "ExtUtil.h"
 #include "ModConfiguracion.h"
 #include "ModGlobal.h"
+#include "ModInicio.h"
+#include "articles/ModImagenesArticulo.h"
 #include "Paths.h"
 #include "ScriptedOperator.h"
 #include "TestDb.h"
