@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -529,7 +530,9 @@ bool SubirWeb::PublicaImagenesYRubros()
         for (int i = 0; i <= n; ++i) {
             const QString nombre = nombres[i].trimmed();
             const QString archivo = local + nombre + QStringLiteral(".bmp");
-            QFile f(Paths::NativePath(archivo));
+            QString nativo = Paths::NativePath(archivo);
+            if (!QFileInfo(nativo).isAbsolute()) nativo = Paths::AgregaBarra(Paths::CarpetaPrograma()) + nativo;
+            QFile f(nativo);
             if (f.exists()) {
                 QString marca = QStringLiteral("1");
                 bool nulo = false;

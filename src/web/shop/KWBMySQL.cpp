@@ -18,9 +18,16 @@ QString ComandosI()
     return Paths::AgregaBarra(Paths::CarpetaPrograma()) + QStringLiteral("ComandosI.txt");
 }
 
+// A relative folder is the program folder's.
+QString Absoluta(const QString& ruta)
+{
+    const QString n = Paths::NativePath(ruta);
+    return QFileInfo(n).isAbsolute() || n.isEmpty() ? n : Paths::AgregaBarra(Paths::CarpetaPrograma()) + n;
+}
+
 bool Existe(const QString& ruta)
 {
-    QFile f(Paths::NativePath(ruta));
+    QFile f(Absoluta(ruta));
     return f.open(QIODevice::ReadOnly);
 }
 
@@ -71,9 +78,7 @@ void SubirImagenesWeb(const QStringList& Archivos, bool& HayError)
     gRutaImagenesWeb = Paths::AgregaBarra(ModConfiguracion::Cfg(QStringLiteral("SHOPCART_CARPETAIMG"))) +
                        QStringLiteral("thumbs3");
     // A relative folder is the program folder's, as everywhere else.
-    QString local = Paths::AgregaBarra(gRutaImagenesWeb);
-    if (!QFileInfo(Paths::NativePath(local)).isAbsolute())
-        local = Paths::AgregaBarra(Paths::CarpetaPrograma()) + local;
+    const QString local = Paths::AgregaBarra(Absoluta(gRutaImagenesWeb));
     const QString remota = CarpetaRemota(QStringLiteral("kesagestion/assets/images/"), false);
     gDisplay().CartelInicio(QStringLiteral("Subiendo imagenes a la web"), true);
     const int total = static_cast<int>(Archivos.size()) - 1;
@@ -87,7 +92,7 @@ void SubirImagenesWordPress(const QStringList& Archivos, bool& HayError)
     HayError = false;
     bool c = false;
     gDisplay().CartelMostrar(c, QStringLiteral("Subiendo imagenes"));
-    const QString local = Paths::AgregaBarra(gRutaImagenesWeb);
+    const QString local = Paths::AgregaBarra(Absoluta(gRutaImagenesWeb));
     const QString remota = CarpetaRemota(QStringLiteral("public_html/wp-content/uploads/KesaShopCart"), true);
     gDisplay().CartelInicio(QStringLiteral("Subiendo imagenes a la web"), true);
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
