@@ -12,6 +12,7 @@
 #include "ModGlobal.h"
 #include "ModInicio.h"
 #include "ModSesion.h"
+#include "publishing/SubirWeb.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
     ModArranque::InstalaServicios();
     // The article forms the opener can reach.
     FrmMA_ArticulosSuper::Registra();
+    InstalaSubirWeb();
     QString conexion;
     ModInicio::VerificaConexion(false, QString(), conexion, 3);
 
