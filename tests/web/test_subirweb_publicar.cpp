@@ -219,3 +219,30 @@ TEST_F(PublicarTest, ImagesOfACloudCatalogueGoToTheCatalogueImageServer)
     EXPECT_EQ(w.MsgProgreso, 100);
     EXPECT_FALSE(w.MsgVisible);
 }
+
+TEST_F(PublicarTest, AutomaticRunWithALinkClosesTheWindow)
+{
+    Config("FTP_CODIGOCTA", "ABC");
+    db->exec("INSERT INTO V_TA_TPV (CODIGO, Server, Puerto) VALUES ('9999', 'mysql.local', '3306')");
+    bool conLink = false;
+    SubirWeb::InstalaServicios({{}, {}, [&](SubirWeb& s, bool) { if (conLink) s.txtLink = QStringLiteral("https://x/1"); }, {}, {}, {}});
+    SubirWeb w;
+    w.catalogo = QStringLiteral("8");
+    w.Automatico = true;
+    w.CmdPublicar_Click(); // no link: the window stays open
+    EXPECT_FALSE(w.Cerrada);
+    conLink = true;
+    w.CmdPublicar_Click();
+    EXPECT_TRUE(w.Cerrada);
+    EXPECT_TRUE(abiertos.empty()); // in automatic mode the link is not opened
+    // DIR_WEB_IMG missing (one blank): the trimming store keeps "/ABC8".
+    EXPECT_EQ(Valor("DIR_WEB_IMG_TMP"), QStringLiteral("/ABC8"));
+}
+
+TEST(SubirWebComandos, ProgramsRunFromArgumentListsAndWaitForTheirEnd)
+{
+    QString error;
+    EXPECT_TRUE(SubirWeb::EjecutarCmd({QStringLiteral("true")}, error));
+    EXPECT_FALSE(SubirWeb::EjecutarCmd({QStringLiteral("no-existe-este-programa-xyz")}, error));
+    EXPECT_FALSE(error.isEmpty());
+}
