@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFile>
+#include <QIcon>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,7 +18,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "DB_Dll.h"
 #include "ExtForm.h"
+#include "ExtIni.h"
+#include "ExtSistema.h"
+#include "Paths.h"
 #include "FrmMsg.h"
 #include "ModBarraEstado.h"
 #include "ModEstilos.h"
@@ -289,11 +295,34 @@ QLineEdit* FrmSubirWeb::campo(const QString& dataField)
     return TxtFields[static_cast<size_t>(m.IndiceCampo(dataField))];
 }
 
+void FrmSubirWeb::BuscarImagen()
+{
+    // The close icon of the task frame in the style of the user's INI section.
+    try {
+        const ExtSistema sis;
+        const QString seccion = sis.UsuarioEquipo().toUpper() + QLatin1Char('_') + ModGlobal::gDB().gDBName.toUpper() +
+                                QStringLiteral("Styles");
+        const int estilo = ExtIni().LeeIni(QStringLiteral("zm400qt.ini"), seccion, QStringLiteral("Styles"),
+                                           QStringLiteral("1")).trimmed().toInt();
+        const QString letras = QStringLiteral("NMVI");
+        const QString letra = estilo >= 1 && estilo <= 4 ? QString(letras[estilo - 1]) : QString();
+        const QString archivo = Paths::FindFileNoCase(Paths::CarpetaPrograma(), Image1->property("Tag").toString() + letra +
+                                                                                    QStringLiteral(".GIF"));
+        const QIcon icono(archivo);
+        if (!icono.isNull() && QFile::exists(archivo)) {
+            Image1->setIcon(icono);
+            Image1->setText(QString());
+        }
+    } catch (const std::exception&) {
+    }
+}
+
 void FrmSubirWeb::Form_Load()
 {
     m.Form_Load();
     ModEstilos::AplicarEstilo(this, true);
     ModBarraEstado::InicializaBarraEstado(sbStatusBar, QStringLiteral("Publicar catalogo "));
+    BuscarImagen();
     Refresca();
 }
 

@@ -27,6 +27,8 @@ public:
 
     SubirWeb& Estado() { return m; }
     void Form_Load();
+    // Loads the icons of the style of the user's INI section (a missing picture leaves the icon as it was).
+    void BuscarImagen();
     // Copies the state into the controls.
     void Refresca();
 
