@@ -165,3 +165,26 @@ TEST_F(TareaFtp, BlankJobOpensTheBrowserAndKeysReadAsWritten)
     EXPECT_TRUE(resultado);
     EXPECT_EQ(cerrados, 1);
 }
+
+TEST_F(TareaFtp, EveryLocalFileGoesUpAndAbortLeavesTheRunner)
+{
+    REQUIERE_FTP(srv);
+    Escribe(local.filePath("x.txt"), "X");
+    Escribe(local.filePath("y.txt"), "YY");
+    QDir(local.path()).mkdir(QStringLiteral("carpeta")); // folders are not sent
+    QString carpeta;
+    bool resultado = false;
+    ModTareaFTP::EjecutarTareaFTP(Trabajo(srv, QStringLiteral("127.0.0.1"), QStringLiteral("TODOS"), QStringLiteral("DIRWEB=;")),
+                                  resultado, carpeta);
+    EXPECT_TRUE(resultado); // only a command list clears it
+    EXPECT_EQ(Lee(srv.path("x.txt")), QByteArray("X"));
+    EXPECT_EQ(Lee(srv.path("y.txt")), QByteArray("YY"));
+    EXPECT_FALSE(QFile::exists(srv.path("carpeta")));
+    EXPECT_EQ(ModTareaFTP::HistorialAvisos().size(), 2);
+
+    // Abort in the error box leaves at once: nothing connects and the browser is not closed.
+    const int antes = cerrados;
+    TestOperator().answerMsgBox(3);
+    ModTareaFTP::EjecutarTareaFTP(QStringLiteral("SERVER=127.0.0.1;ARCHIVO=x.txt"), resultado, carpeta);
+    EXPECT_EQ(cerrados, antes);
+}

@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QSettings>
 #include <QTreeWidget>
 
@@ -73,6 +74,33 @@ TEST_F(SubirWebTest, FtpBrowserConnectsListsAndKeepsTheValuesProtected)
         f.TxtDir->setText(QStringLiteral("/no_existe"));
         f.TxtDir_KeyPress(13);
         EXPECT_EQ(f.mFTP().GetFTPDirectory(), QStringLiteral("/sub"));
+    }
+    // Up, rename, a new folder and down again through the window's dialogs.
+    {
+        frmMainFTP f;
+        f.Form_Load();
+        f.txtServer->setText(QStringLiteral("127.0.0.1:%1").arg(srv.port()));
+        TestOperator().clear();
+        f.cmdConnect_Click();
+        const QString origen = temp.filePath("subir.txt");
+        Escribe(origen, "contenido");
+        TestOperator().answerOpenFile(origen).answerMsgBox(1);
+        f.cmdUpload_Click();
+        EXPECT_TRUE(TestOperator().messages().value(0).startsWith(QStringLiteral("Subida de archivos completa en ")));
+        EXPECT_EQ(Lee(srv.path("subir.txt")), QByteArray("contenido"));
+        Selecciona(f, QStringLiteral("subir.txt"));
+        TestOperator().answerInput(QStringLiteral(" renombrado.txt ")).answerMsgBox(1);
+        f.cmdRename_Click();
+        EXPECT_EQ(Lee(srv.path("renombrado.txt")), QByteArray("contenido"));
+        TestOperator().answerInput(QStringLiteral("nueva")).answerMsgBox(1);
+        f.cmdCreateDir_Click();
+        EXPECT_TRUE(QDir(srv.path("nueva")).exists());
+        Selecciona(f, QStringLiteral("renombrado.txt"));
+        TestOperator().answerSaveFile(temp.filePath("bajado.txt")).answerMsgBox(1);
+        f.lv_DblClick(); // a file row downloads
+        EXPECT_EQ(Lee(temp.filePath("bajado.txt")), QByteArray("contenido"));
+        EXPECT_TRUE(TestOperator().messages().last().startsWith(QStringLiteral("Bajada completada en ")));
+        EXPECT_FALSE(f.pb->isVisible());
     }
     QSettings s(ajustes, QSettings::IniFormat);
     const QString guardada = s.value(QStringLiteral("Settings/Password")).toString();
