@@ -5,6 +5,7 @@ PKGS=(g++ cmake ninja-build pkg-config ccache
       qt6-base-dev qt6-serialport-dev libsqlite3-dev sqlite3
       unixodbc unixodbc-dev libsqliteodbc
       libcurl4-openssl-dev libgtest-dev libgmock-dev libbenchmark-dev
+      python3-pyftpdlib libqrencode-dev
       xvfb xauth fonts-dejavu-core)
 missing=()
 for p in "${PKGS[@]}"; do

@@ -22,6 +22,7 @@
 #include "ModSesion.h"
 #include "clsTotales.h"
 #include "frmAumentoBorradorPrecios.h"
+#include "publishing/SubirWeb.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ int main(int argc, char** argv)
     InstalaAltaRapida();
     ModImagenesArticulo::InstalaImagenes();
     InstalaFormularioArticulo();
+    InstalaSubirWeb();
     QString conexion;
     ModInicio::VerificaConexion(false, QString(), conexion, 3);
 
