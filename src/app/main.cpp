@@ -16,6 +16,7 @@
 #include "ModInicio.h"
 #include "ModSesion.h"
 #include "frmAumentoBorradorPrecios.h"
+#include "shop/InstalaTiendaWeb.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ int main(int argc, char** argv)
     ModConfirmar::InstalaConfirmar();
     // The sheet's mass price increase.
     InstalaAumento();
+    InstalaTiendaWeb();
     QString conexion;
     ModInicio::VerificaConexion(false, QString(), conexion, 3);
 
