@@ -382,7 +382,7 @@ bool AbrirModuloKesaCore(const QString& Comando, bool MostrarMensajes)
     try {
         const DB_Dll& db = ModGlobal::gDB();
         d.nombreSesion = ModGlobal::NombreEjecutable() + QStringLiteral("|") + ModGlobal::gUsuarioSistema
-                         + QStringLiteral("|") + qEnvironmentVariable("COMPUTERNAME");
+                         + QStringLiteral("|") + ExtSistema().NombreEquipo();
         d.servidorSql = db.gServidor;
         d.baseDatos = db.gDBName;
         d.usuarioSql = db.gUsuario;
