@@ -1,7 +1,10 @@
 #include "TiendaFixture.h"
 
 #include "Currency.h"
+#include "Lbf_CtrlDisplay.h"
 #include "ModConfiguracion.h"
+
+#include <QTimer>
 
 namespace {
 
@@ -224,4 +227,54 @@ TEST(ValoresTienda, FormasDeLosValores)
     EXPECT_EQ(KWBMySQL::FechaTienda(QString("2024-03-05T10:11:12")).toStdString(), "'2024-03-05'");
     EXPECT_EQ(KWBMySQL::FechaTienda(QDate(2024, 11, 1)).toStdString(), "'2024-11-01'");
     EXPECT_EQ(KWBMySQL::FechaTienda(QString()).toStdString(), "''");
+}
+
+// The real road: the shop connection opened by its driver text through the ODBC provider, here
+// with the SQLite ODBC driver standing in for the MySQL one.
+TEST_F(Sincronizacion, ConexionPorOdbc)
+{
+    KWBMySQL::SetAperturaTienda(nullptr);
+    const QString driver = KWBMySQL::gDriverMySQL;
+    KWBMySQL::gDriverMySQL = "SQLite3";
+    KWBMySQL::ConectarMySQL("srv.tienda", QDir(temp.path()).filePath("tienda.db"), "web", "clave");
+    KWBMySQL::gDriverMySQL = driver;
+    ASSERT_NE(KWBMySQL::gCnnMySQL(), nullptr);
+    EXPECT_EQ(KWBMySQL::gCnnMySQL()->providerName(), "ODBC");
+    EXPECT_EQ(KWBMySQL::gCnnMySQL()->commandTimeout(), 40);
+    Enviar(QString(), "rubros", QString());
+    Enviar(QString(), "rubros", QString());
+    EXPECT_EQ(Tienda("SELECT idrubro FROM rubros ORDER BY 1"), QStringList({"0001", "0002", "0003"}));
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+// The notice's cancel button, pressed as soon as the run lets window events through.
+TEST_F(Sincronizacion, CancelarLaCorrida)
+{
+    // (the notice's window may process events while it is being built: wait until it is shown)
+    std::function<void()> pulsa = [&pulsa] {
+        Lbf_CtrlDisplay* v = gDisplay().Ventana();
+        if (v && v->isVisible()) v->CmdDisplayCancelar_Click();
+        else QTimer::singleShot(0, pulsa);
+    };
+    const auto pulsaCancelar = [&] { QTimer::singleShot(0, pulsa); };
+    // No: the run goes on to the end.
+    pulsaCancelar();
+    TestOperator().answerMsgBox(MsgBoxResult::No);
+    Enviar(QString());
+    EXPECT_EQ(TestOperator().messages(), QStringList({"Seguro de cancelar"}));
+    EXPECT_EQ(TestOperator().titles(), QStringList({"Atencion"}));
+    EXPECT_EQ(Filas("rubros") + Filas("vendedores") + Filas("clientes") + Filas("articulos") + Filas("precios"), 10);
+    gDisplay().CartelCerrar();
+
+    // Yes: the run stops at once; what was sent stays, the rest is untouched.
+    TestOperator().clear();
+    tienda->executeNative("DELETE FROM precios");
+    pulsaCancelar();
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    Enviar(QString());
+    EXPECT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_EQ(Filas("rubros"), 0); // emptied, its first row not yet sent
+    EXPECT_EQ(Filas("vendedores"), 1);
+    EXPECT_EQ(Filas("precios"), 0);
+    EXPECT_EQ(gDisplay().Ventana(), nullptr); // the notice stays closed
 }
