@@ -632,8 +632,7 @@ void EnviarCatalogoWeb(QString& NroCatalogo, VentanaSincronizacion* Formulario, 
         if (Tabla == QLatin1String("clientes")) return enviaClientes(c);
         if (Tabla == QLatin1String("articulos")) return enviaArticulos(c);
         if (Tabla == QLatin1String("precios")) return enviaPrecios(c);
-        // Any other mode text is no single-table run.
-        c.tabla.clear();
+        // Any other mode text is no single-table run (its steps still report on the label).
         if (NroCatalogo.trimmed().isEmpty()) {
             if (IdLista.isEmpty()) IdLista = cfg(QStringLiteral("IDLISTA_ENVIAR_WEB"));
             c.idLista = IdLista;
