@@ -278,3 +278,27 @@ TEST_F(Sincronizacion, CancelarLaCorrida)
     EXPECT_EQ(Filas("precios"), 0);
     EXPECT_EQ(gDisplay().Ventana(), nullptr); // the notice stays closed
 }
+
+TEST_F(Sincronizacion, TablaSolaQueNoSePuedeBorrar)
+{
+    QStringList etiquetas;
+    KWBMySQL::VentanaSincronizacion v;
+    v.LblInfo = [&](int, const QString& t) { etiquetas << t; };
+    tienda->executeNative("DROP TABLE clientes");
+    TestOperator().answerMsgBox(MsgBoxResult::Ignore);
+    Enviar(QString(), "clientes", QString(), &v);
+    EXPECT_EQ(etiquetas, QStringList({"Enviando...", "Error al borrar", "Listo."}));
+
+    // A row the shop refuses is missing; the others go.
+    etiquetas.clear();
+    tienda->executeNative("DROP TABLE precios");
+    tienda->executeNative("CREATE TABLE precios (idlista TEXT, nombre TEXT, idarticulo TEXT, precio1 NUMERIC, precio2 "
+                          "NUMERIC, precio3 NUMERIC, precio4 NUMERIC, precio5 NUMERIC, precio6 NUMERIC, precio7 NUMERIC, "
+                          "precio8 NUMERIC, precio9 NUMERIC, precio10 NUMERIC CHECK (precio10 >= 0), "
+                          "CHECK (idarticulo <> 'A2'))");
+    TestOperator().answerMsgBox(MsgBoxResult::Ignore);
+    Enviar(QString(), "precios", QString(), &v);
+    EXPECT_EQ(etiquetas, QStringList({"Enviando...", "Procesando 1 de 3", "Procesando 2 de 3", "Error al insertar",
+                                      "Procesando 3 de 3", "Listo."}));
+    EXPECT_EQ(Filas("precios"), 2);
+}
