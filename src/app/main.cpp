@@ -23,6 +23,7 @@
 #include "clsTotales.h"
 #include "frmAumentoBorradorPrecios.h"
 #include "publishing/SubirWeb.h"
+#include "shop/InstalaTiendaWeb.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ int main(int argc, char** argv)
     ModImagenesArticulo::InstalaImagenes();
     InstalaFormularioArticulo();
     InstalaSubirWeb();
+    InstalaTiendaWeb();
     QString conexion;
     ModInicio::VerificaConexion(false, QString(), conexion, 3);
 

@@ -234,18 +234,18 @@ void SubirWeb::GeneraLink(bool Ejecuta)
 
 QString SubirWeb::ObtenerIdWeb() const
 {
-    return servicios().obtenerIdWeb ? servicios().obtenerIdWeb() : QString();
+    return servicios().obtenerIdWeb ? servicios().obtenerIdWeb(*this) : QString();
 }
 
 long SubirWeb::ObtenerIdBase() const
 {
-    return servicios().obtenerIdBase ? servicios().obtenerIdBase()
+    return servicios().obtenerIdBase ? servicios().obtenerIdBase(*this)
                                      : static_cast<long>(Numero(Cfg(QStringLiteral("KESACORE_IDBASE"))));
 }
 
 QString SubirWeb::UrlBaseKesaCore() const
 {
-    return servicios().urlBaseKesaCore ? servicios().urlBaseKesaCore() : QString();
+    return servicios().urlBaseKesaCore ? servicios().urlBaseKesaCore(*this) : QString();
 }
 
 // ---- load ---------------------------------------------------------------------------------------------------

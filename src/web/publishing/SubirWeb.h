@@ -164,9 +164,9 @@ public:
             conectarMySQL;
         std::function<void(SubirWeb&, const QString& catalogo)> enviarCatalogoWeb;
         std::function<void(SubirWeb&, bool Ejecuta)> generaLink;
-        std::function<QString()> obtenerIdWeb;
-        std::function<long()> obtenerIdBase;
-        std::function<QString()> urlBaseKesaCore;
+        std::function<QString(const SubirWeb&)> obtenerIdWeb;
+        std::function<long(const SubirWeb&)> obtenerIdBase;
+        std::function<QString(const SubirWeb&)> urlBaseKesaCore;
     };
     static Servicios InstalaServicios(Servicios s);
     static Servicios& ServiciosInstalados();

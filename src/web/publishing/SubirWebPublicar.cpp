@@ -29,6 +29,7 @@
 #include "articles/ModImagenesArticulo.h"
 #include "ftp/cFTP.h"
 #include "publishing/AjustesPublicacion.h"
+#include "shop/KWBImgWeb.h"
 #include "shop/KWBMySQL.h"
 
 namespace {
@@ -573,7 +574,7 @@ bool SubirWeb::PublicaImagenesYRubros()
                                    QString(), false, QStringLiteral("DATOS"), true, false);
         const int m = static_cast<int>(ids.size()) - 1;
         for (int j = 0; j <= m; ++j) {
-            KWBMySQL::SubirImagenesRubros(ids[j]);
+            KWBImgWeb::SubirImagenesRubros(ids[j]);
             if (ServiciosInstalados().conectarMySQL) ServiciosInstalados().conectarMySQL(*this, Server, Dbname, User, Pass);
             LblGrabado = QStringLiteral("SUBIENDO RUBROS ") + ids[j].trimmed();
             ProgresoPorcentaje = m == 0 ? j * 100.0 / 100.0 : j * 100.0 / m;

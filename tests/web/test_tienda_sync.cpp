@@ -1,0 +1,304 @@
+#include "TiendaFixture.h"
+
+#include "Currency.h"
+#include "Lbf_CtrlDisplay.h"
+#include "ModConfiguracion.h"
+
+#include <QTimer>
+
+namespace {
+
+class Sincronizacion : public TiendaTest {
+protected:
+    void SetUp() override
+    {
+        TiendaTest::SetUp();
+        db->exec("INSERT INTO V_TA_RUBROS (IDRUBRO, DESCRIPCION) VALUES ('0001', 'Bebidas'), ('0002', NULL), "
+                 "('0003', 'Limpieza')");
+        db->exec("INSERT INTO KesaOnLineVendedores (IdVendedor, Nombre, Clave) VALUES ('   1', 'Ana', '  pw1'), "
+                 "('2', 'Beto', '')");
+        db->exec("INSERT INTO MA_CUENTAS (CODIGO, TIPOVISTA, RAZON_SOCIAL, CALLE, NUMERO, IVA, CLASE, IDVENDEDOR, "
+                 "DADA_DE_BAJA, BLOQUEO) VALUES ('C1', 'CL', 'Perez SA', 'O''Higgins', NULL, NULL, NULL, '  07', 0, 0), "
+                 "('C2', 'CL', 'De baja', 'x', 1, '1', 1, '', 1, 0), ('C3', 'CL', 'Bloqueado', 'x', 1, '1', 1, '', 0, 1), "
+                 "('P1', 'PR', 'Proveedor', 'x', 1, '1', 1, '', 0, 0)");
+        db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, PRESENTACION, IDRUBRO, PRECIO1, PRECIO8, "
+                 "SUSPENDIDO, SUSPENDIDOV, CODIGOBARRA, EXENTO, TASAIVA) VALUES "
+                 "('A1', 'Yerba d''Oro', '500g', '0001', 10, 8.5, 0, 0, '779', 0, 0), "
+                 "('A2', 'Jabon', NULL, '0003', 3, 2, 0, 0, NULL, 1, 10.5), "
+                 "('A3', 'Suspendido', '', '0001', 1, 1, 0, 1, NULL, 0, 21)");
+        db->exec("INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, CONIVA, TIPOLISTA, PRECIO1, PRECIO2, PRECIO4, "
+                 "PRECIO9) VALUES ('0001', 'Lista Uno', 'A1', 0, 'V', 100, 10.01, 100, 50), "
+                 "('0001', 'Lista Uno', 'A2', 1, 'V', 100, 0, 50, 0), "
+                 "('0002', 'Otra', 'A1', 0, 'V', 0, -5, 0, 0), "
+                 "('C001', 'Compra', 'A1', 0, 'C', 7, 7, 7, 7)");
+        Conectar();
+    }
+};
+
+} // namespace
+
+TEST_F(Sincronizacion, CorridaCompletaDosVecesSinDuplicados)
+{
+    ASSERT_EQ(aperturas.size(), 1);
+    // The driver text of the shop database; a password holding ";" travels in braces.
+    EXPECT_EQ(aperturas.first().odbcConnectionString.toStdString(),
+              "DRIVER={MySQL ODBC 3.51 Driver};DATABASE=tienda;SERVER=srv.tienda;UID=web;password={cl'ave;x};"
+              "PORT=3306;OPTION=3;");
+    EXPECT_EQ(KWBMySQL::CadenaConexionMySQL("s", "b", "u", "secreta", false).contains("secreta"), false);
+
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        Enviar(QString(" "));
+        EXPECT_EQ(Tienda("SELECT idrubro, descripcion FROM rubros ORDER BY 1"),
+                  QStringList({"0001|Bebidas", "0002|<null>", "0003|Limpieza"}));
+        // Only sellers with a password, without leading blanks.
+        EXPECT_EQ(Tienda("SELECT * FROM vendedores"), QStringList({"1|Ana|pw1"}));
+        // Only active customers; the apostrophe of the street comes as the normalised text.
+        EXPECT_EQ(Tienda("SELECT codigo, razon_social, calle, numero, iva, clase, descuento, idvendedor, idvendedor1, "
+                         "idvendedor6 FROM clientes"),
+                  QStringList({QString::fromUtf8("C1|Perez SA|O\u00B4Higgins|0|1|1|0|07||")}));
+        EXPECT_EQ(Tienda("SELECT idarticulo, descripcion, idrubro, impuestos, tasaiva, exento, precio1, precio8, "
+                         "precio9, precio10, idlista, codbarra FROM articulos ORDER BY 1"),
+                  QStringList({"A1|Yerba d'Oro 500g|0001|0|0|0|10|8.5|8.5|8.5||779", "A2|Jabon |0003|0|0|1|3|2|2|2||"}));
+        // VAT added where the list's prices lack it (rate 21 when the article has none); purchase
+        // rows are not sent.
+        EXPECT_EQ(Tienda("SELECT idlista, nombre, idarticulo, precio1, precio2, precio9 FROM precios ORDER BY 1, 3"),
+                  QStringList({"0001|Lista Uno|A1|121|12.1121|60.5", "0001|Lista Uno|A2|100|0|0", "0002|Otra|A1|0|-5|0"}));
+    }
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+TEST_F(Sincronizacion, CorridaCompletaConListaConfigurada)
+{
+    Config("IDLISTA_ENVIAR_WEB", "0002");
+    QString catalogo, tabla, lista;
+    int indice = 0;
+    KWBMySQL::EnviarCatalogoWeb(catalogo, nullptr, tabla, indice, lista);
+    EXPECT_EQ(lista, "0002"); // written back into the caller's variable
+    EXPECT_EQ(Tienda("SELECT idarticulo FROM articulos"), QStringList({"A1"}));
+    EXPECT_EQ(Tienda("SELECT idlista, idarticulo FROM precios"), QStringList({"0002|A1"}));
+    // "Rubros" is no mode text: the full run.
+    tienda->executeNative("DELETE FROM vendedores");
+    Enviar(QString(), "Rubros");
+    EXPECT_EQ(Filas("vendedores"), 1);
+}
+
+TEST_F(Sincronizacion, TablaSolaConSusEtiquetas)
+{
+    QStringList etiquetas;
+    KWBMySQL::VentanaSincronizacion v;
+    v.LblInfo = [&](int indice, const QString& t) { etiquetas << QString::number(indice) + ":" + t; };
+    QString catalogo, tabla = "precios", lista = "0001";
+    int indice = 3;
+    KWBMySQL::EnviarCatalogoWeb(catalogo, &v, tabla, indice, lista);
+    EXPECT_EQ(etiquetas, QStringList({"3:Enviando...", "3:Procesando 1 de 2", "3:Procesando 2 de 2", "3:Listo."}));
+    EXPECT_EQ(Filas("precios"), 2);
+    EXPECT_EQ(Filas("articulos"), 0); // nothing else is sent
+
+    etiquetas.clear();
+    Enviar(QString(), "clientes", QString(), &v);
+    EXPECT_EQ(etiquetas, QStringList({"0:Enviando...", "0:Procesando 1 de 1", "0:Listo."}));
+}
+
+TEST_F(Sincronizacion, ErrorIgnoradoSaltaLaTablaYAbortarTerminaLaCorrida)
+{
+    tienda->executeNative("DROP TABLE clientes");
+    TestOperator().answerMsgBox(MsgBoxResult::Ignore);
+    Enviar(QString());
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_EQ(Filas("rubros"), 3);
+    EXPECT_EQ(Filas("articulos"), 2); // the run went on after the skipped table
+    EXPECT_EQ(Filas("precios"), 3);
+
+    tienda->executeNative("DELETE FROM articulos");
+    tienda->executeNative("DELETE FROM vendedores");
+    tienda->executeNative("DROP TABLE rubros");
+    TestOperator().clear();
+    TestOperator().answerMsgBox(MsgBoxResult::Abort);
+    Enviar(QString());
+    EXPECT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_EQ(Filas("vendedores"), 0);
+    EXPECT_EQ(Filas("articulos"), 0);
+}
+
+TEST_F(Sincronizacion, SinConexionCadaTablaVaAlCuadroDeError)
+{
+    KWBMySQL::SetAperturaTienda([](const ConnectionParams&) -> DbProviderPtr {
+        throw ProgramError(-2147467259, "Can't connect to MySQL server", "MySQL ODBC");
+    });
+    TestOperator().answerMsgBox(MsgBoxResult::Ignore);
+    Conectar(); // the failure is shown; no connection is kept
+    EXPECT_EQ(KWBMySQL::gCnnMySQL(), nullptr);
+    TestOperator().answerMsgBox(MsgBoxResult::Abort);
+    Enviar(QString());
+    EXPECT_EQ(TestOperator().messages().size(), 2);
+}
+
+TEST_F(Sincronizacion, CorridaDeCatalogo)
+{
+    Config("FTP_CODIGOCTA", " 123 ");
+    Config("PreciosFinales", "SI");
+    Config("NOMBRE", "Mi Tienda");
+    Config("TELEFONO", "555");
+    Config("CALLE", "Mitre");
+    Config("NUMERO", "12");
+    Config("LOCALIDAD", "Rosario");
+    db->exec("UPDATE V_MA_ARTICULOS SET IMPUESTOS = 10 WHERE IDARTICULO = 'A2'");
+    db->exec("INSERT INTO V_MV_INSERT (IdInsert, IdArticulo, IdLista, PRECIO, PrecioOferta, DescripcionArticulo, "
+             "VigenciaDesde, VigenciaHasta, Observaciones) VALUES "
+             "(7, 'A1', '0001', '80', 0, NULL, '2024-03-05', '2024-04-01T00:00:00', 'it''s'), "
+             "(7, 'A2', '0001', '60', 45, 'Jabon promo', NULL, NULL, NULL), "
+             "(8, 'A3', '0001', '1', 0, NULL, NULL, NULL, NULL)");
+    tienda->executeNative("INSERT INTO rubros VALUES ('0009', 'Otra')");
+    tienda->executeNative("INSERT INTO articulos (idarticulo) VALUES ('ZZ')");
+    QStringList grabado, barra;
+    KWBMySQL::VentanaSincronizacion v;
+    v.LblGrabado = [&](const QString& t) { grabado << t; };
+    v.PicMsg = [&](double p, const QString& t) { barra << QString::number(p) + " " + t; };
+
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        grabado.clear();
+        barra.clear();
+        Enviar(" 7 ", QString(), QString(), &v);
+        EXPECT_EQ(Tienda("SELECT * FROM cuentas"), QStringList({"123|Mi Tienda|555| |555|Mitre 12 - Rosario|"}));
+        EXPECT_EQ(Tienda("SELECT idCatalogo, idcliente, descripcion, idrubro, nombre_rubro, observaciones, "
+                         "vigencia_desde, vigencia_hasta, idArticulo, precio, preciooferta, precio_original, idlista, "
+                         "porc_descuento FROM catalogos ORDER BY idArticulo"),
+                  QStringList({"7|123|Yerba d'Oro|0001|Bebidas|it's|2024-03-05|2024-04-01|A1|80|0|80|0001|20",
+                               "7|123|Jabon promo|0003|Limpieza||||A2|45|45|60|0001|25"}));
+        // Only the catalogue's articles and their categories are replaced.
+        EXPECT_EQ(Tienda("SELECT idarticulo FROM articulos ORDER BY 1"), QStringList({"A1", "A2", "ZZ"}));
+        EXPECT_EQ(Tienda("SELECT idrubro FROM rubros ORDER BY 1"), QStringList({"0001", "0003", "0009"}));
+        EXPECT_EQ(Filas("precios") + Filas("clientes") + Filas("vendedores"), 0);
+    }
+    EXPECT_EQ(grabado, QStringList({QString::fromUtf8("PREPARANDO INFORMACIÓN DE CATÁLOGO N° 7"), "INSERTANDO ARTICULO A1",
+                                    "INSERTANDO ARTICULO A2"}));
+    EXPECT_EQ(barra, QStringList({"50 Leidos: 1 de 2", "100 Leidos: 2 de 2"}));
+    // DIR_WEB_IMG missing (one blank): the logo folder becomes "/logos".
+    EXPECT_EQ(ModConfiguracion::Cfg("DIR_WEB_IMG_TMP"), "/logos");
+
+    // The shop registered as a point of sale: no articles nor categories, the catalogue still.
+    db->exec("INSERT INTO V_TA_TPV (CODIGO, Puerto) VALUES ('9', '3306')");
+    tienda->executeNative("DELETE FROM articulos WHERE idarticulo <> 'ZZ'");
+    Enviar("7");
+    EXPECT_EQ(Tienda("SELECT idarticulo FROM articulos"), QStringList({"ZZ"}));
+    EXPECT_EQ(Filas("catalogos"), 2);
+}
+
+TEST_F(Sincronizacion, CatalogoSinFilasSoloLaCuenta)
+{
+    Config("FTP_CODIGOCTA", "123");
+    tienda->executeNative("INSERT INTO catalogos (idCatalogo, idcliente) VALUES (5, '123'), (6, '123')");
+    Enviar("5");
+    EXPECT_EQ(Filas("cuentas"), 1);
+    EXPECT_EQ(Tienda("SELECT idCatalogo FROM catalogos"), QStringList({"6"}));
+    EXPECT_EQ(Filas("articulos") + Filas("rubros"), 0);
+}
+
+TEST_F(Sincronizacion, PrecioVentaDeUnArticulo)
+{
+    db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('O''K', 'x')");
+    db->exec("INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, PRECIO2, PRECIO3, PRECIO4) VALUES "
+             "('0003', 'O''K', 'V', 2, NULL, 4), ('0003', 'A1', 'C', 9, 9, 9)");
+    struct Caso {
+        const char* clase; // nullptr: no configuration row
+        const char* articulo;
+        const char* lista;
+        const char* precio;
+    } casos[] = {
+        {nullptr, "O'K", "0003", "4"},  {"2", "O'K", "0003", "2"},   {"04", "O'K", "0003", "4"},
+        {"  ", "O'K", "0003", "4"},     {"3", "O'K", "0003", "0"},   {"2", "O'K", "||||", "0"},
+        {"2", "A2", "0003", "0"},       {"2", "A1", "0003", "0"},    {nullptr, " A1 ", " 0001 ", "100"},
+    };
+    for (const Caso& c : casos) {
+        db->exec("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'ClasePrecioVenta'");
+        if (c.clase) Config("ClasePrecioVenta", c.clase);
+        EXPECT_EQ(KWBMySQL::PrecioVentaArticulo(c.articulo, c.lista).toString().toStdString(), c.precio)
+            << (c.clase ? c.clase : "-") << " " << c.articulo << " " << c.lista;
+    }
+}
+
+TEST(ValoresTienda, FormasDeLosValores)
+{
+    EXPECT_EQ(KWBMySQL::TextoTienda(QVariant()).toStdString(), "NULL");
+    EXPECT_EQ(KWBMySQL::TextoTienda(QString("d'Oro \\ x")).toStdString(), "'d''Oro \\\\ x'");
+    EXPECT_EQ(KWBMySQL::ComillasTienda(QString()).toStdString(), "''");
+    EXPECT_EQ(KWBMySQL::NumeroTienda(QVariant()).toStdString(), "0");
+    EXPECT_EQ(KWBMySQL::NumeroTienda(QString("12,5")).toStdString(), "12.5");
+    EXPECT_EQ(KWBMySQL::FechaTienda(QString("2024-03-05T10:11:12")).toStdString(), "'2024-03-05'");
+    EXPECT_EQ(KWBMySQL::FechaTienda(QDate(2024, 11, 1)).toStdString(), "'2024-11-01'");
+    EXPECT_EQ(KWBMySQL::FechaTienda(QString()).toStdString(), "''");
+}
+
+// The real road: the shop connection opened by its driver text through the ODBC provider, here
+// with the SQLite ODBC driver standing in for the MySQL one.
+TEST_F(Sincronizacion, ConexionPorOdbc)
+{
+    KWBMySQL::SetAperturaTienda(nullptr);
+    const QString driver = KWBMySQL::gDriverMySQL;
+    KWBMySQL::gDriverMySQL = "SQLite3";
+    KWBMySQL::ConectarMySQL("srv.tienda", QDir(temp.path()).filePath("tienda.db"), "web", "clave");
+    KWBMySQL::gDriverMySQL = driver;
+    ASSERT_NE(KWBMySQL::gCnnMySQL(), nullptr);
+    EXPECT_EQ(KWBMySQL::gCnnMySQL()->providerName(), "ODBC");
+    EXPECT_EQ(KWBMySQL::gCnnMySQL()->commandTimeout(), 40);
+    Enviar(QString(), "rubros", QString());
+    Enviar(QString(), "rubros", QString());
+    EXPECT_EQ(Tienda("SELECT idrubro FROM rubros ORDER BY 1"), QStringList({"0001", "0002", "0003"}));
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+// The notice's cancel button, pressed as soon as the run lets window events through.
+TEST_F(Sincronizacion, CancelarLaCorrida)
+{
+    // (the notice's window may process events while it is being built: wait until it is shown)
+    std::function<void()> pulsa = [&pulsa] {
+        Lbf_CtrlDisplay* v = gDisplay().Ventana();
+        if (v && v->isVisible()) v->CmdDisplayCancelar_Click();
+        else QTimer::singleShot(0, pulsa);
+    };
+    const auto pulsaCancelar = [&] { QTimer::singleShot(0, pulsa); };
+    // No: the run goes on to the end.
+    pulsaCancelar();
+    TestOperator().answerMsgBox(MsgBoxResult::No);
+    Enviar(QString());
+    EXPECT_EQ(TestOperator().messages(), QStringList({"Seguro de cancelar"}));
+    EXPECT_EQ(TestOperator().titles(), QStringList({"Atencion"}));
+    EXPECT_EQ(Filas("rubros") + Filas("vendedores") + Filas("clientes") + Filas("articulos") + Filas("precios"), 10);
+    gDisplay().CartelCerrar();
+
+    // Yes: the run stops at once; what was sent stays, the rest is untouched.
+    TestOperator().clear();
+    tienda->executeNative("DELETE FROM precios");
+    pulsaCancelar();
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    Enviar(QString());
+    EXPECT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_EQ(Filas("rubros"), 0); // emptied, its first row not yet sent
+    EXPECT_EQ(Filas("vendedores"), 1);
+    EXPECT_EQ(Filas("precios"), 0);
+    EXPECT_EQ(gDisplay().Ventana(), nullptr); // the notice stays closed
+}
+
+TEST_F(Sincronizacion, TablaSolaQueNoSePuedeBorrar)
+{
+    QStringList etiquetas;
+    KWBMySQL::VentanaSincronizacion v;
+    v.LblInfo = [&](int, const QString& t) { etiquetas << t; };
+    tienda->executeNative("DROP TABLE clientes");
+    TestOperator().answerMsgBox(MsgBoxResult::Ignore);
+    Enviar(QString(), "clientes", QString(), &v);
+    EXPECT_EQ(etiquetas, QStringList({"Enviando...", "Error al borrar", "Listo."}));
+
+    // A row the shop refuses is missing; the others go.
+    etiquetas.clear();
+    tienda->executeNative("DROP TABLE precios");
+    tienda->executeNative("CREATE TABLE precios (idlista TEXT, nombre TEXT, idarticulo TEXT, precio1 NUMERIC, precio2 "
+                          "NUMERIC, precio3 NUMERIC, precio4 NUMERIC, precio5 NUMERIC, precio6 NUMERIC, precio7 NUMERIC, "
+                          "precio8 NUMERIC, precio9 NUMERIC, precio10 NUMERIC CHECK (precio10 >= 0), "
+                          "CHECK (idarticulo <> 'A2'))");
+    TestOperator().answerMsgBox(MsgBoxResult::Ignore);
+    Enviar(QString(), "precios", QString(), &v);
+    EXPECT_EQ(etiquetas, QStringList({"Enviando...", "Procesando 1 de 3", "Procesando 2 de 3", "Error al insertar",
+                                      "Procesando 3 de 3", "Listo."}));
+    EXPECT_EQ(Filas("precios"), 2);
+}
