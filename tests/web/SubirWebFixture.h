@@ -53,6 +53,8 @@ protected:
             return true;
         });
         ModTareaFTP::InstalaNavegador({});
+        // The shop uploads go through the FTP job runner, as the program installs it.
+        KWBMySQL::InstalaEjecutorTareaFTP(ModTareaFTP::EjecutarTareaFTP);
     }
     void TearDown() override
     {
@@ -60,6 +62,7 @@ protected:
         ExtSistema::SetShellHook({});
         SubirWeb::InstalaServicios({});
         SubirWeb::InstalaEjecutor({});
+        KWBMySQL::InstalaEjecutorTareaFTP(nullptr);
         gDisplay().CartelCerrar();
         Limpia();
         db.reset();

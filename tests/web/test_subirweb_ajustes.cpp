@@ -236,8 +236,9 @@ TEST_F(SubirWebTest, LinkCopyAndQrCode)
     EXPECT_EQ(TestOperator().messages().value(0),
               QStringLiteral("No se pudo determinar el IdWeb a partir de la ruta publica configurada en CATALOGOS-RutaWeb."));
     EXPECT_EQ(w.txtURLQR, antes);
-    SubirWeb::InstalaServicios({{}, {}, {}, [] { return QStringLiteral("w1"); }, [] { return 12L; },
-                                [] { return QStringLiteral("https://c.ejemplo"); }});
+    SubirWeb::InstalaServicios({{}, {}, {}, [](const SubirWeb&) { return QStringLiteral("w1"); },
+                                [](const SubirWeb&) { return 12L; },
+                                [](const SubirWeb&) { return QStringLiteral("https://c.ejemplo"); }});
     w.cmdGenerarQR_Click();
     EXPECT_TRUE(w.txtURLQR.endsWith(QStringLiteral("&data=https://c.ejemplo/w1/12/catalogo/0")));
 

@@ -47,11 +47,13 @@ TEST_F(SubidaImagenes, ArticuloAlServidorDeImagenes)
 {
     bool error = false;
     QString mensaje;
-    // Without the FTP client file nothing starts.
+    // Without the FTP job runner nothing starts.
+    auto runner = KWBMySQL::InstalaEjecutorTareaFTP(nullptr);
     ModImagenesKC::SubirImagenesArticulo({"A1.jpg"}, error, mensaje);
     EXPECT_TRUE(error);
     EXPECT_EQ(mensaje, "No se encuentra el cliente FRP KXFTP. Comuniquelo al encargado de sistemas.");
     EXPECT_EQ(gDisplay().Ventana(), nullptr);
+    KWBMySQL::InstalaEjecutorTareaFTP(runner);
 
     mensaje.clear();
     ModImagenesKC::SubirImagenesArticulo({"A1.jpg"}, error, mensaje);
@@ -166,10 +168,10 @@ TEST_F(SubidaImagenes, MiniaturaDemasiadoBajaSeRehace)
     Imagen(QDir(thumbs3).filePath("A1.bmp"), 12, 10);
     bool error = false;
     KWBMySQL::SubirImagenesWeb({QString(), "A1.bmp"}, error);
-    EXPECT_FALSE(QFile::exists(QDir(thumbs3).filePath("A1.jpg"))); // 10 pixels high: left alone
+    EXPECT_EQ(QImage(QDir(thumbs3).filePath("A1.bmp")).height(), 10); // 10 pixels high: left alone
     Imagen(QDir(thumbs3).filePath("A1.bmp"), 12, 9);
     KWBMySQL::SubirImagenesWeb({QString(), "A1.bmp"}, error);
-    EXPECT_TRUE(QFile::exists(QDir(thumbs3).filePath("A1.jpg"))); // rebuilt from the article's picture
+    EXPECT_GT(QImage(QDir(thumbs3).filePath("A1.bmp")).height(), 9); // rebuilt from the article's picture
     EXPECT_EQ(tareas.size(), 2);
 }
 

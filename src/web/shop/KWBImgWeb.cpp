@@ -57,7 +57,7 @@ void SubirImagenesRubros(const QString& IdRubro)
         }
         aviso.CartelMostrar(cancelado, QVariant(QStringLiteral("Finalizado.")));
         const QStringList lista = {QString(), QStringLiteral("Rubro_") + IdRubro.trimmed() + QStringLiteral(".bmp")};
-        if (!ModFechas::ExisteArchivo(gExtUtil().AgregaBarra(KWBMySQL::gRutaImagenesWeb) + lista.at(1))) return;
+        if (!ModFechas::ExisteArchivo(KWBMySQL::CarpetaImagenesLocal() + lista.at(1))) return;
         bool error = false;
         KWBMySQL::SubirImagenesWordPress(lista, error);
         aviso.CartelMostrar(cancelado, QVariant(QStringLiteral("Finalizado")));

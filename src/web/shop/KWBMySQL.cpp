@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTextStream>
 
@@ -731,6 +732,14 @@ QString ArchivoComandos()
     return Paths::AgregaBarra(Paths::CarpetaPrograma()) + QStringLiteral("ComandosI.txt");
 }
 
+QString CarpetaImagenesLocal()
+{
+    const QString n = Paths::NativePath(gRutaImagenesWeb);
+    const QString absoluta =
+        n.isEmpty() || QFileInfo(n).isAbsolute() ? n : Paths::AgregaBarra(Paths::CarpetaPrograma()) + n;
+    return gExtUtil().AgregaBarra(absoluta);
+}
+
 bool ClienteFTPInstalado()
 {
     return bool(ejecutor());
@@ -788,7 +797,7 @@ void SubirImagenesTienda(DestinoSubida Destino, const QStringList& Archivos, boo
                    MsgBoxStyle::OKOnly);
             return;
         }
-        const QString local = u.AgregaBarra(gRutaImagenesWeb);
+        const QString local = CarpetaImagenesLocal();
         const QString remota = carpetaRemota(Destino);
         aviso.CartelInicio(QStringLiteral("Subiendo imagenes a la web"), true);
         const int ultimo = int(Archivos.size()) - 1;

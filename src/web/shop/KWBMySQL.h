@@ -97,6 +97,9 @@ QString TareaSubida(const QString& Servidor, const QString& Usuario, const QStri
 // it tells the operator and sends nothing).
 QString ArchivoComandos();
 bool ClienteFTPInstalado();
+// The local folder of the web images (gRutaImagenesWeb; a relative one is the program folder's),
+// with its final separator.
+QString CarpetaImagenesLocal();
 
 // ---- text and file helpers ---------------------------------------------------------------------------
 // Writes the text and CR LF (replacing the file when Sobrescribir, else appending).
