@@ -256,7 +256,7 @@ Lotes LotesDeLinea(const Contexto& c, const RecordsetPtr& rs)
     l.claveDespacho = l.textoDespacho.trimmed();
     if (!l.textoDespacho.trimmed().isEmpty()) {
         RecordsetPtr d;
-        DB().AbrirRecordset(" select * from stk_despachos where ltrim(rtrim(NroLote)) = " + Q(l.textoDespacho.trimmed() + " "), d);
+        DB().AbrirRecordset(" select * from stk_despachos where ltrim(rtrim(NroLote)) = " + Q(l.textoDespacho.trimmed()), d);
         if (HayFila(d)) {
             QString t = l.textoDespacho.trimmed();
             if (!T(d, QStringLiteral("ControladoPor")).trimmed().isEmpty())
@@ -280,7 +280,7 @@ void AgregaFilaDespacho(const Contexto& c, const QString& clave)
     if (k.isEmpty())
         return;
     RecordsetPtr d;
-    DB().AbrirRecordset(" select * from stk_despachos where ltrim(rtrim(NroLote)) = " + Q(k + " "), d);
+    DB().AbrirRecordset(" select * from stk_despachos where ltrim(rtrim(NroLote)) = " + Q(k), d);
     if (HayFila(d)) {
         const QString texto = U().NormalizaTexto(k + " - " + U().NormalizaDescripcion(T(d, QStringLiteral("ControladoPor"))).trimmed() +
                                                  " Orig." + T(d, QStringLiteral("Descripcion")).trimmed());

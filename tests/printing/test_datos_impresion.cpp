@@ -1,0 +1,159 @@
+#include "ImpresionFixture.h"
+#include "printdata/GeneraAuxiliar.h"
+
+using ModGeneraAuxiliar::GeneraAuxiliarComprobantes;
+
+namespace {
+
+class DatosImpresionTest : public ImpresionTest {
+protected:
+    void Comprobante(const QString& tc, const QString& id, const QString& importe, const QString& un = "01")
+    {
+        db->exec(QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IdComplemento, UNegocio, Fecha, Importe, Moneda, "
+                                "CondicionIva) VALUES (%1, %2, '0', %3, '2025-03-10', %4, '1', '1')")
+                     .arg(Sql(tc), Sql(id), Sql(un), importe));
+    }
+    void Insumo(const QString& tc, const QString& id, const QString& art, const QString& desc, const QString& cant,
+                const QString& importe, const QString& sinIva, const QString& total, const QString& alic,
+                const QString& lotes = {}, const QString& series = {})
+    {
+        db->exec(QStringLiteral("INSERT INTO V_MV_CPTEINSUMOS (TC, IdComprobante, IdComplemento, IdArticulo, Descripcion, "
+                                "IdUnidad, Cantidad, Importe, Importe_S_IVA, Total, AlicIVA, Nro_Lote, Nro_Serie) VALUES "
+                                "(%1,%2,0,%3,%4,'UN',%5,%6,%7,%8,%9,%10,%11)")
+                     .arg(Sql(tc), Sql(id), Sql(art), Sql(desc), cant, importe, sinIva, total, alic)
+                     .arg(Sql(lotes), Sql(series)));
+    }
+    void Observacion(const QString& tc, const QString& id, const QString& tipo, const QString& texto,
+                     const QString& importe = "NULL", const QString& sinIva = "NULL")
+    {
+        db->exec(QStringLiteral("INSERT INTO V_MV_CPTE_Observ (TC, IdComprobante, IdComplemento, Tipo_Obs, Observacion, "
+                                "Importe, Importe_S_IVA) VALUES (%1,%2,0,%3,%4,%5,%6)")
+                     .arg(Sql(tc), Sql(id), Sql(tipo), Sql(texto), importe, sinIva));
+    }
+    // The rows of the station for a voucher, in the order written: kind and a column of each.
+    QStringList Filas(const QString& columna, const QString& id = "000100000012B")
+    {
+        const DbProviderPtr p = db->provider();
+        RecordsetPtr rs = p->query("SELECT Tipo, " + columna + " FROM AUX_MV_CPTE WHERE Usuario = " + Sql(Station()) +
+                                   " AND IdComprobante = " + Sql(id) + " ORDER BY ID");
+        QStringList r;
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+            r << rs->value(0).toString() + ":" + rs->value(1).toString();
+        return r;
+    }
+    static std::string Texto(const QStringList& l) { return l.join("\n").toStdString(); }
+    void Prepara(QString tc = "FC", const QString& id = "000100000012B")
+    {
+        GeneraAuxiliarComprobantes(tc, id.left(4), id.mid(4, 8), id.mid(12, 1), "0", 3);
+    }
+};
+
+TEST_F(DatosImpresionTest, ComprobanteGuardadoALaTablaDeTrabajo)
+{
+    const QString id = "000100000012B";
+    Comprobante("FC", id, "1452");
+    Comprobante("FC", "000100000013B", "10"); // another voucher: not printed
+    Insumo("FC", id, "ART1", "Tornillo 'x'", "2", "100", "100", "200", "21", "L1|L2", "3|0");
+    Insumo("FC", id, "ART2", "Tuerca", "1", "121", "100", "121", "21");
+    db->exec("INSERT INTO stk_despachos (NroLote, ControladoPor, Descripcion) VALUES ('L1', 'CTRL', 'China')");
+    Observacion("FC", id, "EN", "Cliente O'Brien");
+    Observacion("FC", id, "PP", "Gracias por su compra");
+    Observacion("FC", id, "OC", "Flete", "60.5", "50");
+    Observacion("FC", id, "OC", " Seguro 'x' ", "0", "0");
+    Config("IgnoraImportesCeroEnOC", "si");
+    db->exec("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES ('DATOS', 'FormaDePago_UN_01', '', "
+             "'Contado, 30 dias')");
+    // Earlier rows of this station go; another station's rows stay.
+    db->exec("INSERT INTO AUX_MV_CPTE (Usuario, TC, IdComprobante, Tipo) VALUES ('CAJA1|ana', 'NC', '000100000001A', 'IN'),"
+             " ('CAJA2|pepe', 'FC', '000100000012B', 'IN')");
+
+    Prepara();
+
+    EXPECT_EQ(db->count("AUX_MV_CPTE", "Usuario = 'CAJA1|ana' AND TC = 'NC'"), 0);
+    EXPECT_EQ(db->count("AUX_MV_CPTE", "Usuario = 'CAJA2|pepe'"), 1);
+    const QStringList esperadas = {
+        ":Cliente O'Brien",                                   // header observation row
+        "3:", "M:Insumos - Materiales Utilizados - Productos", "3:",
+        "IN:ART1", "XX:L1 - CTRL Orig.China", "IN:ART2",
+        "ZZ:L1",
+        "3:", "M:Otros Conceptos - Observaciones - Comentarios", "3:",
+        "OC:Flete", "OC:Seguro x",
+        ":Gracias por su compra"};                           // footer row
+    EXPECT_EQ(Texto(Filas("CASE Tipo WHEN '' THEN COALESCE(PieDePagina, Encabezado) WHEN '3' THEN '' WHEN 'IN' THEN Columna1 "
+                          "WHEN 'OC' THEN Columna2 ELSE Seccion END")),
+              Texto(esperadas));
+
+    // Supply rows: letter B prices get their VAT when stored without it; the description loses
+    // its apostrophes; lots and the dispatch in Columna8.
+    EXPECT_EQ(Texto(Filas("Columna2 || '|' || Columna5 || '|' || Columna6 || '|' || Columna7 || '|' || Columna8 || '|' || "
+                          "COALESCE(COLUMNA17, '')")),
+              Texto(QStringList{":", "3:", "M:", "3:", "IN:Tornillo x|121,00|242,00|100,00|L1 /CTRL/Orig.China|21.0", "XX:",
+                           "IN:Tuerca|121,00|121,00|100,00||21.0", "ZZ:", "3:", "M:", "3:",
+                           "OC:Flete|0|60,50|50,00|0|", "OC:Seguro x|0|||0|", ":"}));
+    // Every row carries the amount in words, the header text and the payment terms.
+    EXPECT_EQ(db->count("AUX_MV_CPTE", "Usuario = 'CAJA1|ana'"), esperadas.size());
+    EXPECT_EQ(db->count("AUX_MV_CPTE", "Usuario = 'CAJA1|ana' AND IMPORTEENLETRAS = ' un mil cuatrocientos cincuenta y dos "
+                                       "Pesos con 00/100'"),
+              esperadas.size());
+    EXPECT_EQ(db->count("AUX_MV_CPTE", "Usuario = 'CAJA1|ana' AND Encabezado = 'Cliente O''Brien'"), esperadas.size());
+    EXPECT_EQ(db->count("AUX_MV_CPTE", "Usuario = 'CAJA1|ana' AND FormaDePago = 'Contado, 30 dias'"), esperadas.size());
+    // One QR row for the voucher, without logo.
+    EXPECT_EQ(db->count("AUX_MV_CPTEQR", "TC = 'FC' AND IdComprobante = '000100000012B' AND muestra_logo = 'NO'"), 1);
+    EXPECT_EQ(db->count("AUX_MV_CPTE", "IdComprobante = '000100000013B'"), 0);
+}
+
+TEST_F(DatosImpresionTest, SinObservacionesNiRenglones)
+{
+    Comprobante("ot", "000100000020X", "0", "");
+    QString tc = "ot";
+    GeneraAuxiliarComprobantes(tc, "0001", "00000020", "X", "0", 3);
+    EXPECT_EQ(tc.toStdString(), "ot");
+    // Only the "." header row; amount "cero"; no payment terms without business unit.
+    EXPECT_EQ(Texto(Filas("Encabezado || '|' || IMPORTEENLETRAS || '|' || COALESCE(FormaDePago, 'NULL')", "000100000020X")),
+              ":.| cero Pesos con 00/100|NULL");
+    // Printing it again leaves one set of rows and one QR row.
+    GeneraAuxiliarComprobantes(tc, "0001", "00000020", "X", "0", 3);
+    EXPECT_EQ(db->count("AUX_MV_CPTE"), 1);
+    EXPECT_EQ(db->count("AUX_MV_CPTEQR"), 1);
+}
+
+TEST_F(DatosImpresionTest, ConTareaSoloImporteYFormaDePago)
+{
+    const QString id = "000100000012B";
+    Comprobante("FC", id, "10");
+    Insumo("FC", id, "ART1", "Tornillo", "2", "100", "100", "200", "21");
+    Observacion("FC", id, "EN", "Cabecera");
+    Observacion("FC", id, "PP", "Pie");
+    QString tc = "FC";
+    GeneraAuxiliarComprobantes(tc, "0001", "00000012", "B", "0", 3, {}, {}, {}, {}, {}, {}, "T1");
+    EXPECT_EQ(db->count("AUX_MV_CPTE"), 0);
+    EXPECT_EQ(db->count("AUX_MV_CPTEQR"), 1);
+}
+
+TEST(BandaTitulo, FilasPorLineasTitulo)
+{
+    using ModGeneraAuxiliar::FilasBanda;
+    EXPECT_EQ(FilasBanda(3), (QStringList{"3", "M", "3"}));
+    EXPECT_EQ(FilasBanda(2), (QStringList{"3", "M"}));
+    EXPECT_EQ(FilasBanda(4), (QStringList{"3", "3", "M", "3"}));
+    EXPECT_EQ(FilasBanda(5), (QStringList{"3", "3", "M", "3", "3"}));
+    EXPECT_EQ(FilasBanda(1), QStringList{"M"});
+    EXPECT_EQ(FilasBanda(0), QStringList{"M"});
+    EXPECT_EQ(FilasBanda(-1), QStringList{"M"});
+    EXPECT_EQ(FilasBanda(-3), QStringList{"3"});
+}
+
+TEST(PreciosConIva, Reglas)
+{
+    using ModGeneraAuxiliar::SumaIvaAlPrecio;
+    EXPECT_TRUE(SumaIvaAlPrecio("FP", "0001000000001X", "100", "100", "21", "1", true));
+    EXPECT_FALSE(SumaIvaAlPrecio("FP", "0001000000001X", "100", "100", "21", "1", false));
+    EXPECT_FALSE(SumaIvaAlPrecio("FP", "0001000000001X", "100", "100", "21", "5", true));
+    EXPECT_TRUE(SumaIvaAlPrecio("FC", "0001000000001B", "100", "100", "10.5", "5", false));
+    EXPECT_FALSE(SumaIvaAlPrecio("FC", "000100000001A", "100", "100", "10.5", "5", true));
+    EXPECT_FALSE(SumaIvaAlPrecio("FC", "0001000000001B", "121", "100", "21", "5", true));
+    EXPECT_FALSE(SumaIvaAlPrecio("FC", "0001000000001B", "100", "100", "0", "5", true));
+    EXPECT_FALSE(SumaIvaAlPrecio("NC", "0001000000001B", "", "", "21", "5", true));
+}
+
+} // namespace
