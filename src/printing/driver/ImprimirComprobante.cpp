@@ -79,7 +79,7 @@ struct Impresion {
     }
 };
 
-void Formulas(Impresion& im, const QStringList& extra)
+template <class Tratar> void Formulas(Impresion& im, const QStringList& extra, Tratar&& tratar)
 {
     QString unidad;
     const QStringList conUnidad = {"OT", "PR", "RM", "FC", "FCE", "NC", "NCFP", "ND", "NDFP", "FP", "NP",
@@ -91,7 +91,9 @@ void Formulas(Impresion& im, const QStringList& extra)
             unidad = T(rs, QStringLiteral("UNegocio"));
     }
     QString pdv, domicilio;
-    ModEmpresa::DatosEmpresa(unidad, im.nombreEmpresa, im.cuit, im.inicio, im.ingresosBrutos, im.condIva, pdv, domicilio);
+    RunTreatedStep(tratar, [&] {
+        ModEmpresa::DatosEmpresa(unidad, im.nombreEmpresa, im.cuit, im.inicio, im.ingresosBrutos, im.condIva, pdv, domicilio);
+    });
     im.lineaDireccion = Cfg("CALLE").trimmed() + " " + Cfg("NUMERO").trimmed() + " (" + Cfg("CPOSTAL").trimmed() + ") " +
                         Cfg("Localidad").trimmed() + " - " + Cfg("PROVINCIA").trimmed() + " Tel:" + Cfg("TELEFONO").trimmed();
     im.Formulas = {QString()};
@@ -478,8 +480,8 @@ MediosDePago ObtieneMediosDePagoComprobante(const QString& TC, const QString& Id
     if (!HayFila(ap))
         return m;
     RecordsetPtr rs;
-    DB().AbrirRecordset("Select cuenta,importe, mediodepago, [DEBE-HABER], DESCRIPCION  from mv_asientos INNER JOIN ma_cuentas on "
-                        "cuenta = codigo where tc = " + Q(recibo) + " and sucursal = " + Q(T(ap, "Sucursal")) +
+    DB().AbrirRecordset("Select cuenta,importe, mediodepago, [DEBE-HABER], ma_cuentas.DESCRIPCION  from mv_asientos INNER JOIN ma_cuentas on "
+                        "cuenta = ma_cuentas.codigo where tc = " + Q(recibo) + " and sucursal = " + Q(T(ap, "Sucursal")) +
                             " and numero = " + Q(T(ap, "Numero")) + " and letra = " + Q(T(ap, "Letra")) +
                             "  and not MedioDePago is null",
                         rs);
@@ -591,7 +593,7 @@ void ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
             });
             return;
         }
-        RunTreatedStep(tratar, [&] { Formulas(im, FormulasExtra); });
+        RunTreatedStep(tratar, [&] { Formulas(im, FormulasExtra, tratar); });
         im.Letra = IdComprobante.mid(12, 1);
         RunTreatedStep(tratar, [&] {
             int lineas = 0;
