@@ -179,3 +179,35 @@ ALTER TABLE MV_ASIENTOS ADD COLUMN "NUMERO ASIENTO" INTEGER;
 ALTER TABLE MV_ASIENTOS ADD COLUMN FECHA DATETIME;
 ALTER TABLE MV_ASIENTOS ADD COLUMN importe MONEY;
 ALTER TABLE MV_ASIENTOS ADD COLUMN "DEBE-HABER" VARCHAR(1) COLLATE NOCASE;
+
+-- Task lines and work diaries of the vouchers.
+CREATE TABLE IF NOT EXISTS V_MV_CPTETAREAS (
+    ID                    INTEGER PRIMARY KEY AUTOINCREMENT,
+    TC                    VARCHAR(4) COLLATE NOCASE,
+    IdComprobante         VARCHAR(13) COLLATE NOCASE,
+    IdComplemento         INTEGER DEFAULT 0,
+    IDTAREA               VARCHAR(25) COLLATE NOCASE,
+    Descripcion           VARCHAR(255) COLLATE NOCASE,
+    Horas                 REAL,
+    ValorHora             MONEY,
+    Total                 MONEY,
+    valorHora_S_Iva       MONEY,
+    descripcionadicional  TEXT COLLATE NOCASE
+);
+CREATE TABLE IF NOT EXISTS V_MV_DIARIOS (
+    ID             INTEGER PRIMARY KEY AUTOINCREMENT,
+    TC             VARCHAR(4) COLLATE NOCASE,
+    IdComprobante  VARCHAR(13) COLLATE NOCASE,
+    IdComplemento  INTEGER DEFAULT 0,
+    IDTAREA        VARCHAR(25) COLLATE NOCASE,
+    Descripcion    VARCHAR(255) COLLATE NOCASE,
+    Observaciones  TEXT COLLATE NOCASE,
+    Minutos        REAL
+);
+-- The still pending supply lines of order notes (kept by the voucher engine).
+CREATE TABLE IF NOT EXISTS VT_V_MV_Insumos_NPPendiente (
+    ID             INTEGER PRIMARY KEY AUTOINCREMENT,
+    TC             VARCHAR(4) COLLATE NOCASE,
+    IDCOMPROBANTE  VARCHAR(13) COLLATE NOCASE,
+    IDARTICULO     VARCHAR(25) COLLATE NOCASE
+);

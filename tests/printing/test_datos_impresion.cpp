@@ -125,9 +125,67 @@ TEST_F(DatosImpresionTest, ConTareaSoloImporteYFormaDePago)
     Observacion("FC", id, "EN", "Cabecera");
     Observacion("FC", id, "PP", "Pie");
     QString tc = "FC";
+    db->exec("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES ('DATOS', 'FormaDePago_UN_01', '', 'Contado')");
     GeneraAuxiliarComprobantes(tc, "0001", "00000012", "B", "0", 3, {}, {}, {}, {}, {}, {}, "T1");
-    EXPECT_EQ(db->count("AUX_MV_CPTE"), 0);
+    // No header, supply or footer rows: only the band of the task's (empty) diary, which still
+    // gets the amount in words and the payment terms but no header text.
+    EXPECT_EQ(Texto(Filas("COALESCE(Encabezado, 'NULL') || '|' || IMPORTEENLETRAS || '|' || FormaDePago")),
+              Texto({"3:NULL| diez Pesos con 00/100|Contado", "M:NULL| diez Pesos con 00/100|Contado",
+                     "3:NULL| diez Pesos con 00/100|Contado"}));
     EXPECT_EQ(db->count("AUX_MV_CPTEQR"), 1);
+}
+
+TEST_F(DatosImpresionTest, TareasDeLaOrdenDeTrabajo)
+{
+    const QString id = "000100000030X";
+    Comprobante("OT", id, "0", "");
+    db->exec("INSERT INTO V_MV_CPTETAREAS (TC, IdComprobante, IdComplemento, IDTAREA, Descripcion, Horas, ValorHora, Total, "
+             "valorHora_S_Iva, descripcionadicional) VALUES "
+             "('OT', '000100000030X', 0, 'T1', 'Cambio de aceite', 90, 1000, 1500, 826.45, 'texto plano'),"
+             "('OT', '000100000030X', 0, 'T2', 'Revision d''frenos', 30, 800, 400, 661.16, '{\\RTF1\\ansi Cami\\e1n}')");
+    QString tc = "OT";
+    GeneraAuxiliarComprobantes(tc, "0001", "00000030", "X", "0", 1);
+    EXPECT_EQ(Texto(Filas("COALESCE(Seccion, '') || '|' || COALESCE(Columna1, '') || '|' || COALESCE(Columna2, '') || '|' || "
+                          "COALESCE(Columna4, '') || '|' || COALESCE(Columna5, '') || '|' || COALESCE(Columna7, '')",
+                          id)),
+              Texto({":|||||", "M:Detalles de Tareas a Realizar|||||", "TA:|T1|Cambio de aceite|01:30|1000,00|826,45",
+                     "TA:|T2|Revision d'frenos|00:30|800,00|661,16", "TA:|T2|{\\RTF1\\ansi Camian}|0|0|0"}));
+
+    // Amounts hidden on work orders: the hours columns are blank.
+    Config("NoMostrarImportesEnOT", "si");
+    GeneraAuxiliarComprobantes(tc, "0001", "00000030", "X", "0", 1);
+    EXPECT_EQ(db->count("AUX_MV_CPTE", "Tipo = 'TA' AND Columna4 = '      '"), 2);
+
+    // A task with no lines on the voucher prints its diary entries.
+    db->exec("INSERT INTO V_MV_DIARIOS (TC, IdComprobante, IdComplemento, IDTAREA, Descripcion, Observaciones, Minutos) VALUES "
+             "('OT', '000100000030X', 0, 'T9', 'Visita', 'Cliente ausente', 45), ('OT', '000100000030X', 0, 'T9', 'Llamado', '  ', 15)");
+    GeneraAuxiliarComprobantes(tc, "0001", "00000030", "X", "0", 1, {}, {}, {}, {}, {}, {}, "T9");
+    EXPECT_EQ(Texto(Filas("COALESCE(Seccion, '') || '|' || COALESCE(Columna2, '') || '|' || COALESCE(Columna4, '') || '|' || "
+                          "COALESCE(Columna5, '')",
+                          id)),
+              Texto({"M:Detalles de Tareas a Realizar|||", "TA:|{\\rtf1\\ansi Visita\r\n Cliente ausente|      |0",
+                     "TA:|Llamado|      |0"}));
+}
+
+TEST_F(DatosImpresionTest, PendientesDelPedidoDeOrigen)
+{
+    const QString id = "000100000040R";
+    Comprobante("RM", id, "0", "");
+    db->exec("UPDATE V_MV_CPTE SET ComprobanteOrigen = '000100000007X', TcOrigen = 'np' WHERE IDCOMPROBANTE = '000100000040R'");
+    Insumo("NP", "000100000007X", "A1", "Caño", "1", "10", "10", "10", "21");
+    Insumo("NP", "000100000007X", "A2", "Codo 'x'", "2.5", "5", "5", "12.5", "21", "L1|L2", "1|1");
+    Insumo("NP", "000100000007X", "A3", "Tee", "1", "3", "3", "3", "21");
+    db->exec("INSERT INTO VT_V_MV_Insumos_NPPendiente (TC, IDCOMPROBANTE, IDARTICULO) VALUES ('NP', '000100000007X', 'A2')");
+    QString tc = "RM";
+    GeneraAuxiliarComprobantes(tc, "0001", "00000040", "R", "0", 1);
+    EXPECT_EQ(db->count("AUX_MV_CPTE", "Tipo = 'IN'"), 0); // only with the retail edition
+    Config("RETAIL", "si");
+    GeneraAuxiliarComprobantes(tc, "0001", "00000040", "R", "0", 1);
+    EXPECT_EQ(Texto(Filas("COALESCE(Seccion, '') || '|' || COALESCE(Columna1, '') || '|' || COALESCE(Columna2, '') || '|' || "
+                          "COALESCE(Columna4, '') || '|' || COALESCE(Columna8, '') || '|' || COALESCE(CANTIDAD_ORIGEN, '')",
+                          id)),
+              Texto({":|||||", "M:Insumos - Materiales Utilizados - Productos (Sin Preparacion)|||||",
+                     "IN:|A2|Codo x|0|L1L2|2.5"}));
 }
 
 TEST(BandaTitulo, FilasPorLineasTitulo)

@@ -389,6 +389,150 @@ void AgregaInsumos(const Contexto& c)
         });
 }
 
+QString QuitaAcentosRTF(QString& texto)
+{
+    const std::pair<const char*, const char*> cambios[] = {{"\\e1", "a"}, {"\\e9", "e"}, {"\\ed", "i"}, {"\\f3", "o"}, {"\\fa", "u"}};
+    for (const auto& c : cambios)
+        texto.replace(QLatin1String(c.first), QLatin1String(c.second), Qt::CaseInsensitive);
+    return texto;
+}
+
+void AgregaTareas(const Contexto& c, bool noMostrarImportesOT)
+{
+    RecordsetPtr rs;
+    const QString porTarea = c.idTarea.isEmpty() ? QString() : " and idtarea = " + Q(c.idTarea);
+    DB().AbrirRecordset("SELECT * FROM V_MV_CPTETAREAS  " + c.filtro + porTarea + " ORDER BY ID ", rs);
+    const QString tipo = c.tc.trimmed();
+    const QString titulo = Igual(tipo, "PR") || Igual(tipo, "OT") ? QStringLiteral("Detalles de Tareas a Realizar")
+                                                                 : QStringLiteral("Detalles de Tareas Realizadas");
+    auto horas = [&](const QVariant& minutos) {
+        if (Igual(c.tc, "OT") && noMostrarImportesOT)
+            return QString(6, QLatin1Char(' '));
+        return ModFormato::MinutosAHora(U().ValorCampo(minutos), false);
+    };
+    auto claves = [&](auto& agrega) {
+        agrega("Usuario", Q(ModReportes::ClaveEstacion()));
+        agrega("TC", Q(c.tc));
+        agrega("IdComprobante", Q(c.id()));
+        agrega("IdComplemento", N(c.complemento));
+        agrega("Tipo", Q(QStringLiteral("TA")));
+    };
+    if (HayFila(rs)) {
+        AgregaBandaTitulo(c, titulo);
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+            Paso([&] {
+                auto& p = ModSQL::gCamposSQL;
+                p.clear();
+                auto agrega = [&](const char* campo, const QString& valor) { p.append({QString::fromLatin1(campo), valor}); };
+                claves(agrega);
+                const QString tarea = T(rs, QStringLiteral("IDTAREA")).trimmed();
+                agrega("Columna1", Q(tarea));
+                agrega("Columna2", Q(T(rs, QStringLiteral("Descripcion")).trimmed()));
+                agrega("Columna3", Q(QStringLiteral(" ")));
+                agrega("Columna4", Q(horas(V(rs, QStringLiteral("Horas")))));
+                agrega("Columna5", Q(ModFormato::FmtMoneda(T(rs, QStringLiteral("ValorHora")), -1, false, 0)));
+                agrega("Columna6", Q(ModFormato::FmtMoneda(T(rs, QStringLiteral("Total")), -1, false, 0)));
+                agrega("Columna7", Q(ModFormato::FmtMoneda(T(rs, QStringLiteral("valorHora_S_Iva")), -1, false, 0)));
+                QString sql = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
+                ModSQL::ArmaValoresSQL(sql, p, true);
+                DB().EjecutaConsultaSQL(sql);
+                const QString adicional = V(rs, QStringLiteral("descripcionadicional")).toString();
+                if (DB().FalloUltimaSentencia || !(adicional.trimmed().contains(QLatin1String("{\\rtf1\\ansi"), Qt::CaseInsensitive) ||
+                                                   adicional.trimmed().contains(QLatin1String("{\\rtf1\\fbidis"), Qt::CaseInsensitive)))
+                    return;
+                QString texto = adicional;
+                QuitaAcentosRTF(texto);
+                // Right after its task row (the rows are read back in the order of their ID).
+                Ejecuta("INSERT INTO AUX_MV_CPTE (Usuario, TC, IdComprobante, IdComplemento, Tipo, COLUMNA1, COLUMNA2, COLUMNA3, "
+                        "COLUMNA4, COLUMNA5, COLUMNA6, COLUMNA7) VALUES (" + c.claves() + ",'TA'," + Q(tarea) + "," + Q(texto) +
+                        ",'','0','0','0','0')");
+            });
+        }
+        return;
+    }
+    if (c.idTarea.isEmpty())
+        return;
+    DB().AbrirRecordset("SELECT * FROM V_MV_DIARIOS " + c.filtro + porTarea + " ORDER BY ID ", rs);
+    AgregaBandaTitulo(c, titulo);
+    for (rs->moveFirst(); HayFila(rs) && !rs->eof(); rs->moveNext()) {
+        Paso([&] {
+            auto& p = ModSQL::gCamposSQL;
+            p.clear();
+            auto agrega = [&](const char* campo, const QString& valor) { p.append({QString::fromLatin1(campo), valor}); };
+            claves(agrega);
+            agrega("Columna1", Q(T(rs, QStringLiteral("IDTAREA")).trimmed()));
+            const QString obs = T(rs, QStringLiteral("Observaciones"));
+            const QString desc = T(rs, QStringLiteral("Descripcion")).trimmed();
+            agrega("Columna2", Q(U().NormalizaTexto(obs.trimmed()).isEmpty() ? desc : "{\\rtf1\\ansi " + desc + "\r\n " + obs));
+            agrega("Columna3", Q(QStringLiteral(" ")));
+            agrega("Columna4", Q(horas(V(rs, QStringLiteral("Minutos")))));
+            agrega("Columna5", Q(QStringLiteral("0")));
+            agrega("Columna6", Q(QStringLiteral("0")));
+            agrega("Columna7", Q(QStringLiteral("0")));
+            QString sql = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
+            ModSQL::ArmaValoresSQL(sql, p, true);
+            Ejecuta(sql);
+        });
+    }
+}
+
+void AgregaPendientesOrigen(const Contexto& c)
+{
+    const QVariant origen = V(c.fila, QStringLiteral("ComprobanteOrigen"));
+    if (origen.isNull())
+        return;
+    if (!Igual(c.fila->hasField(QStringLiteral("TcOrigen")) ? c.fila->field(QStringLiteral("TcOrigen")).toString() : QString(), "NP"))
+        return;
+    RecordsetPtr rs;
+    DB().AbrirRecordset("SELECT * FROM V_MV_CPTEINSUMOS WHERE TC = 'NP' AND IDCOMPROBANTE = " + QV(origen) + " ORDER BY ID", rs);
+    if (!HayFila(rs))
+        return;
+    AgregaBandaTitulo(c, QStringLiteral("Insumos - Materiales Utilizados - Productos (Sin Preparacion)"));
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+        Paso([&] {
+            if (!DB().ExisteEnTabla(QStringLiteral("VT_V_MV_Insumos_NPPendiente"), QStringLiteral("NP"), QStringLiteral("TC"), nullptr, 8,
+                                    "TC = 'NP' AND IDCOMPROBANTE = " + QV(V(rs, QStringLiteral("IdComprobante"))) +
+                                        " AND IDARTICULO = " + QV(V(rs, QStringLiteral("IdArticulo"))),
+                                    true))
+                return;
+            QString descripcion = T(rs, QStringLiteral("Descripcion")).trimmed();
+            descripcion.remove(QLatin1Char('\''));
+            QString lotes = T(rs, QStringLiteral("Nro_Lote")), series = T(rs, QStringLiteral("Nro_Serie"));
+            lotes.remove(QLatin1Char('|'));
+            series.remove(QLatin1Char('|'));
+            QString controlado = Cur(T(rs, QStringLiteral("ControladoPor"))).toString();
+            controlado.replace(QLatin1Char('.'), ModImporteEnLetras::SeparadorDecimal());
+            auto& p = ModSQL::gCamposSQL;
+            p.clear();
+            auto agrega = [&](const char* campo, const QString& valor) { p.append({QString::fromLatin1(campo), valor}); };
+            agrega("Usuario", Q(ModReportes::ClaveEstacion()));
+            agrega("TC", Q(c.tc));
+            agrega("IdComprobante", Q(c.id()));
+            agrega("IdComplemento", N(c.complemento));
+            agrega("Tipo", Q(QStringLiteral("IN")));
+            agrega("Columna1", Q(T(rs, QStringLiteral("IdArticulo")).trimmed()));
+            agrega("Columna2", Q(descripcion));
+            agrega("Columna3", Q(T(rs, QStringLiteral("IdUnidad"))));
+            agrega("Columna4", Q(QStringLiteral("0")));
+            agrega("Columna5", Q(ModFormato::FmtMoneda(T(rs, QStringLiteral("Importe")), -1, false, 0)));
+            agrega("Columna6", Q(ModFormato::FmtMoneda(T(rs, QStringLiteral("Total")), -1, false, 0)));
+            agrega("Columna7", Q(ModFormato::FmtMoneda(T(rs, QStringLiteral("Importe_S_IVA")), -1, false, 0)));
+            agrega("Columna8", Q(U().NormalizaTexto(lotes).trimmed()));
+            agrega("Columna9", Q(U().NormalizaTexto(series)));
+            agrega("Columna10", Q(T(rs, QStringLiteral("PorcDto"))));
+            agrega("Columna11", Q(T(rs, QStringLiteral("Impuestos"))));
+            agrega("Columna12", Q(controlado));
+            agrega("Columna13", Q(T(rs, QStringLiteral("CantidadUd"))));
+            agrega("Columna14", Q(T(rs, QStringLiteral("IdUnidadBase"))));
+            agrega("Columna15", Q(T(rs, QStringLiteral("Equiv_UDBase"))));
+            agrega("CANTIDAD_ORIGEN", N(V(rs, QStringLiteral("Cantidad"))));
+            QString sql = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
+            ModSQL::ArmaValoresSQL(sql, p, true);
+            Ejecuta(sql);
+        });
+    }
+}
+
 void AgregaOtrosConceptos(const Contexto& c)
 {
     if (!c.idTarea.isEmpty())
@@ -585,7 +729,6 @@ void GeneraAuxiliarComprobantes(QString& TC, const QString& PuntoVentaDesde, con
         base.entregadoMostrador = EsSi(Cfg(QStringLiteral("entregado_mostrador")));
         noMostrarImportesOT = EsSi(Cfg(QStringLiteral("NoMostrarImportesEnOT")));
     });
-    Q_UNUSED(noMostrarImportesOT);
     Paso([&] { base.ladoLogo = LadoLogo(TC, ListaIds); });
     TC = U().LimitaLargo(TC, 4);
 
@@ -662,7 +805,12 @@ void GeneraAuxiliarComprobantes(QString& TC, const QString& PuntoVentaDesde, con
             });
             Paso([&] { AgregaObservacionEncabezado(c); });
             Paso([&] { AgregaFilaQR(c); });
+            Paso([&] { AgregaTareas(c, noMostrarImportesOT); });
             Paso([&] { AgregaInsumos(c); });
+            Paso([&] {
+                if (Igual(TC, "RM") && EsSi(Cfg(QStringLiteral("RETAIL"))))
+                    AgregaPendientesOrigen(c);
+            });
             Paso([&] { AgregaOtrosConceptos(c); });
             Paso([&] { AgregaPieDePagina(c); });
             Paso([&] { ActualizaImporteEnLetras(c); });
