@@ -211,3 +211,6 @@ CREATE TABLE IF NOT EXISTS VT_V_MV_Insumos_NPPendiente (
     IDCOMPROBANTE  VARCHAR(13) COLLATE NOCASE,
     IDARTICULO     VARCHAR(25) COLLATE NOCASE
 );
+
+-- The row key of the exchange rates (the latest row of a day wins).
+ALTER TABLE ta_Cotizacion ADD COLUMN ID INTEGER;

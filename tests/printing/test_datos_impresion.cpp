@@ -188,6 +188,66 @@ TEST_F(DatosImpresionTest, PendientesDelPedidoDeOrigen)
                      "IN:|A2|Codo x|0|L1L2|2.5"}));
 }
 
+// The QR component of the tests: records the values and writes a small image file.
+class QRPrueba : public ModGeneraAuxiliar::GeneradorQR {
+public:
+    QRPrueba(QString ruta, QVariantList* valores) : m_ruta(std::move(ruta)), m_valores(valores) {}
+    QString CrearArchivo() override { return m_ruta; }
+    QString GenerarImagen(const QVariantList& valores) override
+    {
+        *m_valores = valores;
+        QFile f(m_ruta);
+        f.open(QIODevice::WriteOnly);
+        f.write("QRDATA");
+        return QStringLiteral("ok");
+    }
+
+private:
+    QString m_ruta;
+    QVariantList* m_valores;
+};
+
+TEST_F(DatosImpresionTest, QRImagenDelOrganismoYLogo)
+{
+    const QString id = "000300000012A";
+    db->exec("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IdComplemento, Fecha, Importe, Moneda, DOCUMENTONUMERO) VALUES "
+             "('FC', '000300000012A', '0', '2025-03-10', 1452.5, '2', '20-11222333-4')");
+    db->exec("INSERT INTO V_MV_CPTE_ELECTRONICOS (TC, IDCOMPROBANTE, CAE) VALUES ('FC', '000300000012A', '7412')");
+    db->exec("INSERT INTO ta_Cotizacion (fecha_hora, Moneda2, ID) VALUES ('2025-03-10T09:00:00', 1000, 1), "
+             "('2025-03-10T15:00:00', 1050.5, 2), ('2025-03-11T09:00:00', 2000, 3)");
+    Archivo("AFIP.PNG", "afip");
+    Archivo("ARCA.PNG", "arca");
+    QTemporaryDir imagenes;
+    Archivo("logo.jpg", "logo", imagenes.path());
+    Config("RutaImagenes", QDir(imagenes.path()).absolutePath() + "/");
+    Config("CUIT", "30-12345678/9");
+    Config("PrintLogo_FC_NC_ND", "si");
+    Config("FORMULARIOS_LOGO_IZQUIERDA", "SI");
+    QVariantList valores;
+    const QString rutaQR = QDir(temp.path()).filePath("qr.png");
+    const auto anterior = ModGeneraAuxiliar::SetFabricaQR([&] { return std::make_unique<QRPrueba>(rutaQR, &valores); });
+    QString tc = "FC";
+    GeneraAuxiliarComprobantes(tc, "0003", "00000012", "A", "0", 3);
+    ModGeneraAuxiliar::SetFabricaQR(anterior);
+
+    QStringList textos;
+    for (const QVariant& v : valores)
+        textos << v.toString();
+    EXPECT_EQ(textos.join("|").toStdString(),
+              "1|2025-03-10|30123456789|3|0|12|000000000145250|DOL|0000000001050500000|0|20112223334|A|7412");
+    const DbProviderPtr p = db->provider();
+    RecordsetPtr rs = p->query("SELECT * FROM AUX_MV_CPTEQR");
+    ASSERT_EQ(rs->recordCount(), 1);
+    EXPECT_EQ(rs->field("Usuario").toString().toStdString(), "CAJA1|ANA");
+    EXPECT_EQ(rs->field("muestra_logo").toString().toStdString(), "IZ");
+    EXPECT_EQ(rs->field("QR_AFIP").toByteArray(), QByteArray("QRDATA"));
+    EXPECT_EQ(rs->field("IMG_AFIP").toByteArray(), QByteArray("arca")); // dated after the new agency's start
+    EXPECT_EQ(rs->field("LOGO_EMPRESA").toByteArray(), QByteArray("logo"));
+    // The start date of the new agency image is written on first use.
+    EXPECT_EQ(db->scalar("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'cfgFechaInicioeFacARCA'").toString().toStdString(),
+              "01/12/2024");
+}
+
 TEST(BandaTitulo, FilasPorLineasTitulo)
 {
     using ModGeneraAuxiliar::FilasBanda;

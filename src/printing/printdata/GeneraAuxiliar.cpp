@@ -1,6 +1,7 @@
 #include "printdata/GeneraAuxiliar.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -171,9 +172,10 @@ void AgregaFilaQR(const Contexto& c)
         if (moneda != QLatin1String("1")) {
             Paso([&] {
                 RecordsetPtr rs;
-                const QString dia = Q(fecha.toString(QStringLiteral("yyyy-MM-dd")));
-                DB().AbrirRecordset("SELECT * FROM TA_COTIZACION WHERE substr(FECHA_HORA, 1, 10) = " + dia +
-                                        " ORDER BY ID DESC",
+                const QString dia = DB_Dll::SQLValue(QDateTime(fecha, QTime(0, 0)), QStringLiteral("'"));
+                DB().AbrirRecordset("SELECT top 1 * FROM TA_COTIZACION WITH(NOLOCK) WHERE DBO.FN_SOLO_FECHA(FECHA_HORA) = " + dia +
+                                        " AND ID = (SELECT MAX(ID) AS ELID FROM TA_COTIZACION WHERE DBO.FN_SOLO_FECHA(FECHA_HORA) = " +
+                                        dia + " )",
                                     rs);
                 if (HayFila(rs) && rs->hasField("MONEDA" + moneda))
                     cotizacion = NumeroFijo(Cur(T(rs, "MONEDA" + moneda)), 13, 6);
