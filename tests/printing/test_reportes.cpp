@@ -159,6 +159,40 @@ TEST_F(ReportesTest, ImpresoraPorTipoDeComprobante)
     EXPECT_EQ(dest.toStdString(), "sin tocar");
 }
 
+TEST_F(ReportesTest, FormulariosElectronicosYRemitosR)
+{
+    QTemporaryDir formularios;
+    Archivo("eFC-A.RPT", "electronica", formularios.path());
+    Archivo("eFC-A_SINQR.RPT", "sin qr", formularios.path());
+    Archivo("eFC-E.RPT", "exportacion", formularios.path());
+    Archivo("RM-R.rpt", "remito R", formularios.path());
+    Config("RUTA_FORMULARIOS_EFACTURA", formularios.path());
+    Reporte("FC-A", Archivo("FC-A.rpt", "comun"));
+    db->exec("INSERT INTO V_MV_CPTE_ELECTRONICOS (TC, IDCOMPROBANTE, Fecha_CPTE) VALUES ('FC', '000100000001A', '01/03/2021'),"
+             " ('FC', '000100000002A', '28/02/2021'), ('EEFC', '000100000003E', '10/03/2025')");
+
+    ArchivosCopias a;
+    EXPECT_EQ(Contenido(NombreReporte("FC-A", "", &a, "000100000001A")), QByteArray("electronica"));
+    EXPECT_EQ(a[3], NombreReporte("FC-A", "", nullptr, "000100000001A"));
+    EXPECT_EQ(Contenido(NombreReporte("FC-A", "", nullptr, "000100000002A")), QByteArray("sin qr")); // before the QR start
+    EXPECT_EQ(Contenido(NombreReporte("EEFC-E", "", nullptr, "000100000003E")), QByteArray("exportacion"));
+    EXPECT_EQ(Contenido(NombreReporte("FC-A", "", nullptr, "000100000009A")), QByteArray("comun")); // not electronic
+
+    // The per-computer folder takes precedence.
+    QTemporaryDir propia;
+    Archivo("eFC-A.RPT", "de la caja", propia.path());
+    Config("CAJA1_RUTA_FORMULARIOS_EFACTURA", propia.path());
+    EXPECT_EQ(Contenido(NombreReporte("FC-A", "", nullptr, "000100000001A")), QByteArray("de la caja"));
+
+    // Delivery notes of letter R: the forms folder's RM-R.rpt, used as it is.
+    db->exec("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, UNegocio) VALUES ('RM', '000100000004R', '07')");
+    Archivo("RM-R.rpt", "del programa");
+    ArchivosCopias r;
+    const QString rm = NombreReporte("RM-R", "", &r, "000100000004R");
+    EXPECT_EQ(QDir::cleanPath(rm), QDir::cleanPath(QDir(formularios.path()).filePath("RM-R.rpt")));
+    EXPECT_EQ(r[4], rm);
+}
+
 TEST(NumeroInicial16, Casos)
 {
     EXPECT_EQ(ModReportes::NumeroInicial16("2 copias"), 2);
