@@ -235,6 +235,105 @@ TEST_F(ImprimirTest, ComprobanteDeStockSinFormulas)
     EXPECT_EQ(gExtReporte().Llamadas[0].filas, 1);
 }
 
+TEST_F(ImprimirTest, NotaDePedidoConImpresionesPorSector)
+{
+    Config("CONDIVAEMPRESA", "1");
+    db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDRUBRO) VALUES ('ART1', 'Milanesa', 'R1'), ('ART2', 'Gaseosa', 'R2')");
+    db->exec("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IdComplemento, UNegocio) VALUES ('NP', '000100000050X', '0', 'N1')");
+    db->exec("INSERT INTO V_MV_CPTEINSUMOS (TC, IdComprobante, IdComplemento, IdArticulo, Descripcion, Cantidad) VALUES "
+             "('NP', '000100000050X', 0, 'ART1', 'Milanesa', 1), ('NP', '000100000050X', 0, 'ART2', 'Gaseosa', 2)");
+    db->exec("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES "
+             "('DATOS', 'NPS_IMPRESION_COCINA', 'Cocina|COM1', 'R1|'), ('DATOS', 'NPS_IMPRESION_MAL', 'Cocina|COM1', 'R1'),"
+             "('DATOS', 'NPS_IMPRESION_OTRO', 'Cocina|COM1', 'R9|'), ('DATOS', 'NPS_IMPRESION_UN', 'Barra|COM2', '|N1')");
+    Reporte("NP-X", Archivo("NP-X.rpt", "Titulo=Pedido\n"));
+    Impresora("NP", "X", "Laser|LPT1", "1", "Impresora");
+    impresoras = {{"Laser", "LPT1"}, {"Cocina", "COM1"}, {"Barra", "COM2"}};
+    gExtReporte().ArchivoSalida = QDir(temp.path()).filePath("pedido.pdf");
+    QString tc = "NP";
+    ModGeneraAuxiliar::GeneraAuxiliarComprobantes(tc, "0001", "00000050", "X", "0", 3);
+
+    Imprime("NP", "000100000050X");
+
+    const auto& ll = gExtReporte().Llamadas;
+    ASSERT_EQ(ll.size(), 3);
+    EXPECT_EQ(ll[0].impresora.toStdString(), "Laser");
+    // The kitchen's section: the lines of category R1 only, on its printer.
+    EXPECT_EQ(ll[1].impresora.toStdString(), "Cocina");
+    EXPECT_TRUE(ll[1].seleccion.endsWith("AND ( {AUX_MV_CPTE.IDARTICULO}='ART1' )")) << ll[1].seleccion.toStdString();
+    EXPECT_EQ(ll[1].formulas[3].toStdString(), "Encabezado = 'ORIGINAL'");
+    EXPECT_EQ(ll[1].filas, 1);
+    // The business unit's section: both lines, on the bar's printer.
+    EXPECT_EQ(ll[2].impresora.toStdString(), "Barra");
+    EXPECT_EQ(ll[2].filas, 2);
+}
+
+TEST_F(ImprimirTest, ComprobanteElectronicoYCopiasEnPantalla)
+{
+    Factura();
+    db->exec("INSERT INTO V_MV_CPTE_ELECTRONICOS (TC, IDCOMPROBANTE, Fecha_CPTE) VALUES ('FC', '000100000012A', '10/03/2025')");
+    Config("copias_efactura", "3");
+    Config("INGRESOS_BRUTOS_UN_01", "901-1");
+    Config("INICIO_ACTIVIDADES_UN_01", "01/01/2000");
+    Impresora("FC", "A", "", "1", "Pantalla");
+    impresoras = {{"Laser", "LPT1"}};
+    Imprime("FC", "000100000012A");
+    // No electronic forms folder: the report table's files. On the screen the same form is shown once.
+    ASSERT_EQ(gExtReporte().Llamadas.size(), 1);
+    const auto& f = gExtReporte().Llamadas[0].formulas;
+    EXPECT_EQ(f.join("\n").toStdString(),
+              "NombreEmpresa='Sucursal Norte SA'\nLocalidad='Ingresos Brutos: 901-1'\nDireccion='Inicio de Actividades: "
+              "01/01/2000'\nEncabezado='Mitre 100 (1000) Centro - BA Tel:555'\nCodigoPostal='ORIGINAL' ");
+
+    // To the printer every copy prints, with its label.
+    ResetExtReporte();
+    gExtReporte().ArchivoSalida = QDir(temp.path()).filePath("e.pdf");
+    Imprime("FC", "000100000012A", ExtReporte::DestinoImpresora);
+    ASSERT_EQ(gExtReporte().Llamadas.size(), 3);
+    EXPECT_EQ(gExtReporte().Llamadas[2].formulas[4].toStdString(), "CodigoPostal='TRIPLICADO' ");
+
+    // One copy when asked, whatever the key says; the single report named by the caller.
+    ResetExtReporte();
+    orden = QStringList{QString()};
+    seleccion.clear();
+    codigoDestino = -1;
+    Imp::ImprimirComprobante("FC", "000100000012A", "0", "FC", orden, seleccion, {QString()}, codigoDestino, false, "", "todos",
+                             esContable, true);
+    EXPECT_EQ(gExtReporte().Llamadas.size(), 1);
+    ResetExtReporte();
+    const QString propio = Archivo("OTRO.rpt", "Titulo=Otro\n");
+    Imprime("FC", "000100000012A", -1, propio);
+    ASSERT_EQ(gExtReporte().Llamadas.size(), 1);
+    EXPECT_EQ(gExtReporte().Llamadas[0].reporte, propio);
+    EXPECT_EQ(gExtReporte().Llamadas[0].formulas[4].toStdString(), "CodigoPostal=''");
+}
+
+TEST_F(ImprimirTest, CopiasConArchivosDistintosYFormularioFaltante)
+{
+    Factura();
+    const QString a = Archivo("A.rpt", "a"), b = Archivo("B.rpt", "bb");
+    db->exec("UPDATE TA_REPORTES SET archivo = " + Sql(a) + ", Archivo2 = " + Sql(b) + ", Archivo3 = '', Archivo4 = " + Sql(a) +
+             " WHERE NOMBRE = 'FC-A'");
+    Impresora("FC", "A", "", "5", "Pantalla");
+    impresoras = {{"Laser", "LPT1"}};
+    Imprime("FC", "000100000012A");
+    // Files A, B, B, A, A: on the screen copy 3 and copy 5 repeat the previous form.
+    QStringList vistos;
+    for (const auto& ll : gExtReporte().Llamadas)
+        vistos << QFileInfo(ll.reporte).fileName().left(1) + ":" + ll.formulas[3];
+    EXPECT_EQ(vistos.join("|").toStdString(), "A:Encabezado = 'ORIGINAL'|B:Encabezado = 'DUPLICADO'|A:Encabezado = 'TRIPLICADO'");
+
+    // A missing file for copy 2 is reported once and copy 3 still prints.
+    ResetExtReporte();
+    db->exec("UPDATE TA_REPORTES SET Archivo2 = " + Sql(QDir(programa.path()).filePath("FALTA.rpt")) + ", Archivo3 = " + Sql(b) +
+             " WHERE NOMBRE = 'FC-A'");
+    Archivo("FC-A.rpt", "defecto");
+    db->exec("UPDATE TA_CONFIG_IMP_CPTE SET CantCopias = '3', DestinoDefault = 'Impresora'");
+    gExtReporte().ArchivoSalida = QDir(temp.path()).filePath("c.pdf");
+    TestOperator().answerMsgBox(MsgBoxResult::OK); // the cache's notice of the missing file
+    Imprime("FC", "000100000012A");
+    EXPECT_EQ(gExtReporte().Llamadas.size(), 3); // copy 2 takes the program folder's FC-A.rpt
+}
+
 TEST(Impresoras, NombreSinRedireccionYDisponibilidad)
 {
     EXPECT_EQ(Imp::NombreImpresoraSinRedireccion("Caja Uno (redirected 3)").toStdString(), "Caja Uno");
