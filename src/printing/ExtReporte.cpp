@@ -85,12 +85,9 @@ struct Documento {
     bool tablaDeTrabajo = true;
 };
 
-void Dibuja(QPagedPaintDevice* dispositivo, const Documento& doc)
+// Draws the document with the painter over the page area; nuevaPagina starts the next page.
+void DibujaCon(QPainter& p, const QRect& area, const std::function<void()>& nuevaPagina, const Documento& doc)
 {
-    QPainter p(dispositivo);
-    if (!p.isActive())
-        throw ProgramError(5, QStringLiteral("No se pudo iniciar la impresion"), QStringLiteral("ExtReporte"));
-    const QRect area = p.viewport();
     QFont normal(QStringLiteral("Sans Serif"), 9);
     QFont negrita = normal;
     negrita.setBold(true);
@@ -102,7 +99,7 @@ void Dibuja(QPagedPaintDevice* dispositivo, const Documento& doc)
         p.setFont(f);
         const int alto = p.fontMetrics().lineSpacing();
         if (y + alto > area.height() - margen) {
-            dispositivo->newPage();
+            nuevaPagina();
             y = margen;
         }
         p.drawText(x < 0 ? margen : x, y + p.fontMetrics().ascent(), texto);
@@ -127,7 +124,7 @@ void Dibuja(QPagedPaintDevice* dispositivo, const Documento& doc)
         p.setFont(f);
         const int alto = p.fontMetrics().lineSpacing();
         if (y + alto > area.height() - margen) {
-            dispositivo->newPage();
+            nuevaPagina();
             y = margen;
         }
         for (int i = 0; i < textos.size(); ++i)
@@ -186,6 +183,14 @@ void Dibuja(QPagedPaintDevice* dispositivo, const Documento& doc)
 }
 
 // Title and columns of a report file of our own; the file's name otherwise.
+void Dibuja(QPagedPaintDevice* dispositivo, const Documento& doc)
+{
+    QPainter p(dispositivo);
+    if (!p.isActive())
+        throw ProgramError(5, QStringLiteral("No se pudo iniciar la impresion"), QStringLiteral("ExtReporte"));
+    DibujaCon(p, p.viewport(), [dispositivo] { dispositivo->newPage(); }, doc);
+}
+
 void LeeArchivoReporte(const QString& reporte, Documento& doc)
 {
     doc.titulo = QFileInfo(Paths::NativePath(reporte)).completeBaseName();
