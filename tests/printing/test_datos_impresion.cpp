@@ -248,6 +248,40 @@ TEST_F(DatosImpresionTest, QRImagenDelOrganismoYLogo)
               "01/12/2024");
 }
 
+TEST_F(DatosImpresionTest, SeleccionPorListasYRangos)
+{
+    Comprobante("FC", "000100000012B", "10");
+    Comprobante("FC", "000100000013B", "20");
+    Comprobante("FC", "000100000014B", "30");
+    Comprobante("NCFP", "000100000015B", "40");
+    const qlonglong idNc = db->scalar("SELECT ID FROM V_MV_CPTE WHERE TC = 'NCFP'").toLongLong();
+    auto preparados = [&] {
+        QStringList r;
+        const DbProviderPtr p = db->provider();
+        RecordsetPtr rs = p->query("SELECT DISTINCT TC || ':' || IdComprobante FROM AUX_MV_CPTE ORDER BY 1");
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+            r << rs->value(0).toString();
+        return Texto(r);
+    };
+    // "Todo" with one row id: that voucher under its own type, which the caller gets back (cut to 4).
+    QString tc = "Todo";
+    GeneraAuxiliarComprobantes(tc, {}, {}, {}, "0", 3, {}, {}, {}, {}, QString::number(idNc));
+    EXPECT_EQ(tc.toStdString(), "NCFP");
+    EXPECT_EQ(preparados(), "NCFP:000100000015B");
+    // A list of voucher numbers wins over the ids and the range.
+    tc = "FC";
+    GeneraAuxiliarComprobantes(tc, "0001", "00000012", "B", "0", 3, {}, {}, {}, {}, QString::number(idNc),
+                               "'000100000013B', '000100000014B'");
+    EXPECT_EQ(preparados(), "FC:000100000013B\nFC:000100000014B");
+    // A range; Agregar keeps what was there.
+    GeneraAuxiliarComprobantes(tc, "0001", "00000012", "B", "0", 3, "0001", "00000013", "B", "0", {}, {}, {}, true);
+    EXPECT_EQ(preparados(), "FC:000100000012B\nFC:000100000013B\nFC:000100000014B");
+    // A list item that is no number selects nothing, and no statement is made of it.
+    GeneraAuxiliarComprobantes(tc, {}, {}, {}, "0", 3, {}, {}, {}, {}, "1) OR (1=1");
+    EXPECT_EQ(preparados(), "");
+    EXPECT_EQ(db->count("V_MV_CPTE"), 4);
+}
+
 TEST(BandaTitulo, FilasPorLineasTitulo)
 {
     using ModGeneraAuxiliar::FilasBanda;

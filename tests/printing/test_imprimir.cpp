@@ -334,6 +334,20 @@ TEST_F(ImprimirTest, CopiasConArchivosDistintosYFormularioFaltante)
     EXPECT_EQ(gExtReporte().Llamadas.size(), 3); // copy 2 takes the program folder's FC-A.rpt
 }
 
+TEST_F(ImprimirTest, EntradaDeImpresoraMalFormadaVaAlTratamientoDeErrores)
+{
+    Factura();
+    Impresora("FC", "A", "Caja Uno", "2", "Impresora");
+    impresoras = {{"Caja Uno", "LPT1"}};
+    // Ignore goes on (the copies try the printer again), Abort leaves the print unclosed.
+    TestOperator().answerMsgBox(MsgBoxResult::Ignore).answerMsgBox(MsgBoxResult::Abort);
+    Imprime("FC", "000100000012A");
+    ASSERT_EQ(TestOperator().messages().size(), 2);
+    EXPECT_TRUE(TestOperator().titles().first().contains("ImprimirComprobante"));
+    EXPECT_TRUE(gExtReporte().Llamadas.isEmpty());
+    EXPECT_TRUE(gExtReporte().OpcionesFinales.isEmpty());
+}
+
 TEST(Impresoras, NombreSinRedireccionYDisponibilidad)
 {
     EXPECT_EQ(Imp::NombreImpresoraSinRedireccion("Caja Uno (redirected 3)").toStdString(), "Caja Uno");
