@@ -1,0 +1,441 @@
+#include "ExtReporte.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+
+#include <memory>
+
+#include "DB_Dll.h"
+#include "ExtSistema.h"
+#include "ExtUtil.h"
+#include "ModGlobal.h"
+#include "Paths.h"
+#include "ProgramError.h"
+
+namespace {
+
+ExtReporte::Vista& VistaPantalla()
+{
+    static ExtReporte::Vista v;
+    return v;
+}
+
+std::unique_ptr<ExtReporte>& Instancia()
+{
+    static std::unique_ptr<ExtReporte> p;
+    return p;
+}
+
+ProgramError ErrorFormula(const QString& detalle)
+{
+    return ProgramError(5, "La formula de seleccion no se puede leer: " + detalle, QStringLiteral("ExtReporte"));
+}
+
+bool EsTablaDeTrabajo(const QString& t)
+{
+    return t.compare(QLatin1String("AUX_MV_CPTE"), Qt::CaseInsensitive) == 0 ||
+           t.compare(QLatin1String("V_MV_CPTE"), Qt::CaseInsensitive) == 0;
+}
+
+const QRegularExpression& Identificador()
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_ \\-]*$"));
+    return re;
+}
+
+// "{TABLE.COLUMN}" into its two parts, checked.
+void Campo(const QString& ref, QString& tabla, QString& columna)
+{
+    const int p = ref.indexOf(QLatin1Char('.'));
+    tabla = p > 0 ? ref.left(p).trimmed() : QString();
+    columna = p > 0 ? ref.mid(p + 1).trimmed() : ref.trimmed();
+    if (!Identificador().match(tabla).hasMatch() || !Identificador().match(columna).hasMatch())
+        throw ErrorFormula(ref);
+}
+
+struct Formula {
+    QString nombre, valor;
+};
+Formula LeeFormula(const QString& f)
+{
+    Formula r;
+    const int igual = f.indexOf(QLatin1Char('='));
+    if (igual < 0)
+        return r;
+    r.nombre = f.left(igual).trimmed();
+    const QString resto = f.mid(igual + 1);
+    const int a = resto.indexOf(QLatin1Char('\'')), b = resto.lastIndexOf(QLatin1Char('\''));
+    r.valor = a >= 0 && b > a ? resto.mid(a + 1, b - a - 1) : resto.trimmed();
+    return r;
+}
+
+struct Documento {
+    QString titulo;
+    QVector<QPair<QString, QString>> columnas; // column, caption
+    QHash<QString, QString> formulas;          // by lower-case name
+    RecordsetPtr filas;
+    bool tablaDeTrabajo = true;
+};
+
+// Draws the document with the painter over the page area; nuevaPagina starts the next page.
+void DibujaCon(QPainter& p, const QRect& area, const std::function<void()>& nuevaPagina, const Documento& doc)
+{
+    QFont normal(QStringLiteral("Sans Serif"), 9);
+    QFont negrita = normal;
+    negrita.setBold(true);
+    QFont titulo = negrita;
+    titulo.setPointSize(13);
+    const int margen = area.width() / 20;
+    int y = margen;
+    auto linea = [&](const QString& texto, const QFont& f, int x = -1) {
+        p.setFont(f);
+        const int alto = p.fontMetrics().lineSpacing();
+        if (y + alto > area.height() - margen) {
+            nuevaPagina();
+            y = margen;
+        }
+        p.drawText(x < 0 ? margen : x, y + p.fontMetrics().ascent(), texto);
+        y += alto;
+    };
+    auto formula = [&](const char* nombre) { return doc.formulas.value(QString::fromLatin1(nombre).toLower()); };
+
+    linea(doc.titulo, titulo);
+    for (const char* n : {"NombreEmpresa", "Empresa", "Direccion", "Localidad", "CodigoPostal", "Telefono", "Condicion IVA", "CUIT"}) {
+        const QString v = formula(n);
+        if (!v.trimmed().isEmpty())
+            linea(v, n == QLatin1String("NombreEmpresa") || n == QLatin1String("Empresa") ? negrita : normal);
+    }
+    if (!formula("Encabezado").trimmed().isEmpty())
+        linea(formula("Encabezado"), negrita, area.width() - margen - p.fontMetrics().horizontalAdvance(formula("Encabezado")) - margen);
+    y += p.fontMetrics().lineSpacing();
+
+    const RecordsetPtr& rs = doc.filas;
+    QString enLetras, formaPago;
+    int ancho = (area.width() - 2 * margen) / qMax(1, int(doc.columnas.size()));
+    auto celdas = [&](const QStringList& textos, const QFont& f) {
+        p.setFont(f);
+        const int alto = p.fontMetrics().lineSpacing();
+        if (y + alto > area.height() - margen) {
+            nuevaPagina();
+            y = margen;
+        }
+        for (int i = 0; i < textos.size(); ++i)
+            p.drawText(QRect(margen + i * ancho, y, ancho - 4, alto), Qt::AlignLeft | Qt::AlignVCenter,
+                       p.fontMetrics().elidedText(textos.at(i), Qt::ElideRight, ancho - 4));
+        y += alto;
+    };
+    auto texto = [&](const char* c) { return rs->hasField(QLatin1String(c)) ? gExtUtil().ValorCampoTexto(rs->field(QLatin1String(c))) : QString(); };
+    bool cabeceraColumnas = false;
+    for (rs->moveFirst(); rs && !rs->eof(); rs->moveNext()) {
+        if (!doc.tablaDeTrabajo) {
+            QStringList v;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                v << gExtUtil().ValorCampoTexto(rs->value(i));
+            linea(v.join(QStringLiteral(" | ")), normal);
+            continue;
+        }
+        if (enLetras.isEmpty())
+            enLetras = texto("IMPORTEENLETRAS").trimmed();
+        if (formaPago.isEmpty())
+            formaPago = texto("FormaDePago").trimmed();
+        const QString tipo = texto("Tipo").trimmed().toUpper();
+        if (tipo.isEmpty()) {
+            const QString pie = texto("PieDePagina");
+            if (!pie.trimmed().isEmpty())
+                linea(pie, normal);
+            else if (texto("Encabezado").trimmed() != QLatin1String(".") && !texto("Encabezado").trimmed().isEmpty())
+                linea(texto("Encabezado"), normal);
+        } else if (tipo == QLatin1String("M")) {
+            linea(texto("Seccion"), negrita);
+            if (!cabeceraColumnas) {
+                QStringList t;
+                for (const auto& c : doc.columnas)
+                    t << c.second;
+                celdas(t, negrita);
+                cabeceraColumnas = true;
+            }
+        } else if (tipo == QLatin1String("3")) {
+            y += p.fontMetrics().lineSpacing() / 2;
+        } else if (tipo == QLatin1String("XX") || tipo == QLatin1String("ZZ")) {
+            linea(texto("Seccion"), normal);
+        } else {
+            QStringList t;
+            for (const auto& c : doc.columnas)
+                t << (rs->hasField(c.first) ? gExtUtil().ValorCampoTexto(rs->field(c.first)) : QString());
+            celdas(t, normal);
+        }
+    }
+    y += p.fontMetrics().lineSpacing();
+    if (!enLetras.isEmpty())
+        linea("Son: " + enLetras, normal);
+    if (!formaPago.isEmpty())
+        linea(formaPago, normal);
+    if (!formula("PieDePagina").trimmed().isEmpty())
+        linea(formula("PieDePagina"), normal);
+}
+
+// Title and columns of a report file of our own; the file's name otherwise.
+void Dibuja(QPagedPaintDevice* dispositivo, const Documento& doc)
+{
+    QPainter p(dispositivo);
+    if (!p.isActive())
+        throw ProgramError(5, QStringLiteral("No se pudo iniciar la impresion"), QStringLiteral("ExtReporte"));
+    DibujaCon(p, p.viewport(), [dispositivo] { dispositivo->newPage(); }, doc);
+}
+
+void LeeArchivoReporte(const QString& reporte, Documento& doc)
+{
+    doc.titulo = QFileInfo(Paths::NativePath(reporte)).completeBaseName();
+    doc.columnas = {{"Columna1", "Codigo"}, {"Columna2", "Descripcion"}, {"Columna3", "Unidad"}, {"Columna4", "Cantidad"},
+                    {"Columna5", "Precio"}, {"Columna6", "Importe"}, {"Columna7", "Sin IVA"}};
+    QFile f(Paths::NativePath(reporte));
+    if (!f.open(QIODevice::ReadOnly) || f.size() > 65536)
+        return;
+    const QByteArray datos = f.readAll();
+    if (datos.contains('\0'))
+        return;
+    for (const QString& l : QString::fromUtf8(datos).split(QLatin1Char('\n'))) {
+        const QString t = l.trimmed();
+        if (t.startsWith(QLatin1String("Titulo="), Qt::CaseInsensitive)) {
+            doc.titulo = t.mid(7).trimmed();
+        } else if (t.startsWith(QLatin1String("Columnas="), Qt::CaseInsensitive)) {
+            QVector<QPair<QString, QString>> cols;
+            for (const QString& c : t.mid(9).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                const QString col = c.section(QLatin1Char(':'), 0, 0).trimmed();
+                if (Identificador().match(col).hasMatch())
+                    cols.append({col, c.section(QLatin1Char(':'), 1).trimmed()});
+            }
+            if (!cols.isEmpty())
+                doc.columnas = cols;
+        }
+    }
+}
+
+} // namespace
+
+QString ExtReporte::ConsultaDeSeleccion(const QString& seleccion, const QStringList& orden)
+{
+    QStringList partes;
+    QStringList tablas;
+    int i = 0;
+    const QString s = seleccion;
+    while (i < s.size()) {
+        const QChar c = s.at(i);
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == QLatin1Char('{')) {
+            const int fin = s.indexOf(QLatin1Char('}'), i);
+            if (fin < 0)
+                throw ErrorFormula(s.mid(i));
+            QString tabla, columna;
+            Campo(s.mid(i + 1, fin - i - 1), tabla, columna);
+            tablas << tabla;
+            partes << "[" + columna + "]";
+            i = fin + 1;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            QString valor;
+            int j = i + 1;
+            for (;;) {
+                if (j >= s.size())
+                    throw ErrorFormula(s.mid(i));
+                if (s.at(j) == c) {
+                    if (j + 1 < s.size() && s.at(j + 1) == c) {
+                        valor += c;
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                valor += s.at(j++);
+            }
+            partes << DB_Dll::SQLValue(valor, QStringLiteral("'"));
+            i = j + 1;
+        } else if (c.isDigit() || ((c == QLatin1Char('-') || c == QLatin1Char('.')) && i + 1 < s.size() && s.at(i + 1).isDigit())) {
+            int j = i + 1;
+            while (j < s.size() && (s.at(j).isDigit() || s.at(j) == QLatin1Char('.')))
+                ++j;
+            bool ok = false;
+            const double v = s.mid(i, j - i).toDouble(&ok);
+            if (!ok)
+                throw ErrorFormula(s.mid(i, j - i));
+            partes << DB_Dll::SQLValue(v, QStringLiteral("@"));
+            i = j;
+        } else if (c == QLatin1Char('(') || c == QLatin1Char(')')) {
+            partes << QString(c);
+            ++i;
+        } else if (QStringLiteral("=<>").contains(c)) {
+            QString op(c);
+            if (i + 1 < s.size() && (s.mid(i, 2) == QLatin1String("<>") || s.mid(i, 2) == QLatin1String("<=") ||
+                                     s.mid(i, 2) == QLatin1String(">=")))
+                op = s.mid(i, 2);
+            partes << op;
+            i += op.size();
+        } else if (c.isLetter()) {
+            int j = i;
+            while (j < s.size() && s.at(j).isLetter())
+                ++j;
+            const QString palabra = s.mid(i, j - i).toUpper();
+            if (palabra != QLatin1String("AND") && palabra != QLatin1String("OR") && palabra != QLatin1String("NOT"))
+                throw ErrorFormula(palabra);
+            partes << palabra;
+            i = j;
+        } else {
+            throw ErrorFormula(QString(c));
+        }
+    }
+    QStringList orderBy;
+    for (const QString& o : orden) {
+        const QString t = o.trimmed();
+        if (t.isEmpty())
+            continue;
+        const bool desc = t.startsWith(QLatin1Char('-'));
+        QString ref = t;
+        if (ref.startsWith(QLatin1Char('+')) || ref.startsWith(QLatin1Char('-')))
+            ref = ref.mid(1).trimmed();
+        if (!ref.startsWith(QLatin1Char('{')) || !ref.endsWith(QLatin1Char('}')))
+            throw ErrorFormula(t);
+        QString tabla, columna;
+        Campo(ref.mid(1, ref.size() - 2), tabla, columna);
+        tablas << tabla;
+        orderBy << "[" + columna + "]" + (desc ? " DESC" : "");
+    }
+    bool trabajo = tablas.isEmpty();
+    QString otra;
+    for (const QString& t : tablas) {
+        if (EsTablaDeTrabajo(t))
+            trabajo = true;
+        else if (otra.isEmpty())
+            otra = t;
+        else if (otra.compare(t, Qt::CaseInsensitive) != 0)
+            throw ErrorFormula(t);
+    }
+    bool soloOrdenOtra = false;
+    if (trabajo && !otra.isEmpty()) {
+        // Sort fields of a joined table ({V_Mv_CpteInsumos.Id}) order the work table by its own rows.
+        soloOrdenOtra = true;
+        orderBy.clear();
+    }
+    Q_UNUSED(soloOrdenOtra);
+    const QString tabla = trabajo ? QStringLiteral("AUX_MV_CPTE") : otra;
+    if (trabajo && orderBy.isEmpty())
+        orderBy << QStringLiteral("[ID]");
+    QString sql = "SELECT * FROM " + tabla;
+    if (!partes.isEmpty())
+        sql += " WHERE " + partes.join(QLatin1Char(' '));
+    if (!orderBy.isEmpty())
+        sql += " ORDER BY " + orderBy.join(QStringLiteral(", "));
+    return sql;
+}
+
+void ExtReporte::AsignaFormulas(QStringList& formulas, int& n)
+{
+    m_formulas = formulas;
+    n = 0;
+}
+
+void ExtReporte::FijaOpcionFinal(int opcion)
+{
+    OpcionFinal = opcion;
+    OpcionesFinales.append(opcion);
+}
+
+void ExtReporte::ImprimeReporte(const QString& reporte, QStringList& orden, const QString& seleccion,
+                                const QString& cadenaODBC, const QString& f1, const QString& f2, const QString& f3,
+                                const QString& f4, const QString& f5, const QString& sub1, const QString& sub2,
+                                const QString& sub3)
+{
+    Llamada ll;
+    ll.reporte = reporte;
+    ll.orden = orden;
+    ll.seleccion = seleccion;
+    ll.cadenaODBC = cadenaODBC;
+    ll.formulas = {f1, f2, f3, f4, f5};
+    ll.subreportes = {sub1, sub2, sub3};
+    ll.formulasCabecera = m_formulas;
+    ll.destino = Destino;
+    ll.impresora = ImpresoraDispositivo;
+    ll.detalle = ImpresoraDetalle;
+
+    Documento doc;
+    LeeArchivoReporte(reporte, doc);
+    for (const QString& f : m_formulas + ll.formulas) {
+        const Formula fo = LeeFormula(f);
+        if (!fo.nombre.isEmpty())
+            doc.formulas.insert(fo.nombre.toLower(), fo.valor);
+    }
+    const QString sql = ConsultaDeSeleccion(seleccion, orden);
+    doc.tablaDeTrabajo = sql.startsWith(QLatin1String("SELECT * FROM AUX_MV_CPTE"));
+    ModGlobal::gDB().AbrirRecordset(sql, doc.filas);
+    if (!doc.filas)
+        doc.filas = std::make_shared<Recordset>();
+    ll.filas = doc.filas->recordCount();
+    Llamadas.append(ll);
+
+    auto dibuja = [&doc](QPagedPaintDevice* d) { Dibuja(d, doc); };
+    if (!ArchivoSalida.isEmpty()) {
+        QPdfWriter pdf(ArchivoSalida);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setResolution(300);
+        pdf.setTitle(doc.titulo);
+        dibuja(&pdf);
+        return;
+    }
+    if (Destino == DestinoImpresora) {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(ImpresoraDispositivo);
+        if (info.isNull())
+            throw ProgramError(5, "La impresora " + ImpresoraDispositivo + " no esta instalada", QStringLiteral("ExtReporte"));
+        QPrinter impresora(info, QPrinter::HighResolution);
+        impresora.setDocName(doc.titulo);
+        dibuja(&impresora);
+        return;
+    }
+    if (Destino == DestinoCorreo) {
+        const QString ruta = QDir(Paths::CarpetaTemporal()).filePath(doc.titulo + ".pdf");
+        QPdfWriter pdf(ruta);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setResolution(300);
+        dibuja(&pdf);
+        ExtSistema().EjecutaArchivo(0, QStringLiteral("open"), ruta);
+        return;
+    }
+    if (VistaPantalla()) {
+        VistaPantalla()(dibuja);
+        return;
+    }
+    QPrintPreviewDialog vista;
+    vista.setWindowTitle(doc.titulo);
+    QObject::connect(&vista, &QPrintPreviewDialog::paintRequested, [&](QPrinter* pr) { dibuja(pr); });
+    vista.exec();
+}
+
+ExtReporte::Vista ExtReporte::SetVistaPantalla(Vista vista)
+{
+    Vista anterior = std::move(VistaPantalla());
+    VistaPantalla() = std::move(vista);
+    return anterior;
+}
+
+void ExtReporte::Reset()
+{
+    *this = ExtReporte();
+}
+
+ExtReporte& gExtReporte()
+{
+    if (!Instancia())
+        Instancia() = std::make_unique<ExtReporte>();
+    return *Instancia();
+}
+
+void ResetExtReporte()
+{
+    Instancia().reset();
+}
