@@ -10,13 +10,13 @@
 #include "ModGlobal.h"
 #include "VouchersFixture.h"
 
-// Every capital X measures 100 twips; other texts 50 twips a character.
+// Every capital X measures 150 twips (10 pixels); any other character 75.
 class MedidorPrueba : public MedidorTexto {
 public:
     int TextWidth(const QString& t) const override
     {
         int w = 0;
-        for (QChar ch : t) w += ch == QLatin1Char('X') ? 100 : 50;
+        for (QChar ch : t) w += ch == QLatin1Char('X') ? 150 : 75;
         return w;
     }
 };
