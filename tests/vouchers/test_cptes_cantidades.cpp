@@ -1,0 +1,117 @@
+#include "CptesFixture.h"
+
+#include "ScriptedOperator.h"
+
+namespace {
+const QString kId = QStringLiteral("000100000007X");
+}
+
+// Pending and applied quantities of a stored line of 10 by voucher type, delivery run and
+// settings, as columns 8 (quantity) and 26 (still to apply) show them.
+TEST_F(CargaTest, CantidadesPendientesYAplicadas)
+{
+    struct Caso {
+        const char* nombre;
+        QString tc, destino;
+        QVariant reparto;
+        double cantidad;
+        QVariantMap linea;
+        double entregado, aplicado; // stock already moved for the line; quantity applied to later vouchers
+        QStringList config;
+        bool compras;
+        QString cant8, resto26;
+    };
+    const std::vector<Caso> casos = {
+        {"remito en reparto: lo entregado", "RM", "", -1, 10, {}, 4, 0, {}, false, "6", "6"},
+        {"remito fuera de reparto: lo aplicado", "RM", "", 0, 10, {}, 0, 3, {}, false, "7", "7"},
+        {"devolucion en remito", "RM", "", -1, -5, {}, 0, 0, {}, false, "-5", "-5"},
+        {"remito sin entrega parcial: grupo general", "RM", "", 0, 10, {{"Cantidadpreparada", 2}}, 0, 0,
+         {"EntregaParcialRemito", "NO"}, false, "8", "8"},
+        {"factura fuera de reparto: todo pendiente", "FC", "", 5, 10, {}, 4, 0, {}, false, "10", "10"},
+        {"factura en reparto", "FC", "", -1, 10, {}, 4, 0, {}, false, "10", "6"},
+        {"presupuesto preparado con descarga por remitos", "PR", "", -1, 10, {{"Cantidadpreparada", 3}}, 0, 0,
+         {"DescargaStockRemitos", "SI"}, false, "7", "7"},
+        {"pedido por facturar", "NP", "", 0, 10, {{"Cantidadpreparada", 2}, {"CANTIDADAFACTURAR", 5}}, 0, 0,
+         {"EntregaParcialRemito", "NO"}, false, "5", "5"},
+        {"pedido sin reparto conocido", "NP", "", QVariant(), 10, {}, 0, 0, {"EntregaParcialRemito", "NO"}, false, "10", "10"},
+        {"remito pasado a nota de credito", "RM", "NC", 0, 10, {}, 0, 3, {}, false, "-7", "13"},
+        {"compra: nada pendiente ni aplicado", "RMC", "", -1, 10, {}, 4, 3, {}, true, "10", "10"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        for (const char* t : {"V_MV_CPTE", "V_MV_CPTEINSUMOS", "C_MV_CPTE", "C_MV_CPTEINSUMOS", "V_MV_STOCK",
+                              "V_MV_INSUMOS_APLICACION", "TA_CONFIGURACION", "V_TA_CPTE"})
+            db->exec(QStringLiteral("DELETE FROM ") + t);
+        ModConfiguracion::ResetModConfiguracion();
+        for (int i = 0; i + 1 < k.config.size(); i += 2) Config(k.config[i], k.config[i + 1]);
+        if (k.compras) Tipo(k.tc, "COMPRAS");
+        const QString prefijo = k.compras ? "C_" : "V_";
+        Cabecera(prefijo, k.tc, kId, {{"IdReparto", k.reparto}});
+        QVariantMap linea = k.linea;
+        linea["IdArticulo"] = "A1";
+        linea["Cantidad"] = k.cantidad;
+        Linea(prefijo, k.tc, kId, linea);
+        if (k.entregado != 0)
+            Inserta("V_MV_STOCK", {{"TC", k.tc}, {"IDCOMPROBANTE", kId}, {"IDARTICULO", "A1"}, {"CANTIDAD", k.entregado}});
+        if (k.aplicado != 0)
+            Inserta("V_MV_INSUMOS_APLICACION", {{"TCO_ORIGEN", k.tc}, {"IDCOMPROBANTEORIGEN", kId}, {"IDARTICULO", "A1"},
+                                                {"CANTIDADAPLICADA", k.aplicado}});
+        ClsCmnCptes c;
+        Carga(c, k.tc, kId, k.compras, k.destino);
+        EXPECT_EQ(g2->TextMatrix(1, 8), k.cant8);
+        EXPECT_EQ(g2->TextMatrix(1, 26), k.resto26);
+    }
+}
+
+// An order of 25 lines invoiced on a form of 10 lines a sheet.
+TEST_F(CargaTest, PedidoQueNoEntraEnUnaHoja)
+{
+    db->exec("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, CANTLINEAS) VALUES ('FC', 'A', 10)");
+    Cabecera("V_", "NP", kId, {{"Cuenta", "C009"}, {"IdReparto", 0}});
+    for (int i = 1; i <= 25; ++i)
+        Linea("V_", "NP", kId, {{"IdArticulo", QStringLiteral("A%1").arg(i)}, {"Cantidad", 1}, {"Recepcion", i <= 2 ? -999 : 0}});
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    ClsCmnCptes c;
+    Carga(c, "NP", kId, false, "FC");
+    ASSERT_EQ(TestOperator().shown().size(), 1u);
+    EXPECT_EQ(TestOperator().shown()[0].text,
+              "Recuerde que para facturar este pedido completo necesita 3 Hojas (El sistema tiene configurado 10 por hoja)");
+    EXPECT_EQ(TestOperator().shown()[0].title, "Aviso al operador");
+    EXPECT_EQ(c.NPP_Cliente, "C009");
+    EXPECT_EQ(c.NPP_IDCpte, kId);
+    // The lines marked -999 are passed over; the first 10 others fill the sheet, then two empty rows.
+    ASSERT_EQ(g2->Rows(), 13);
+    EXPECT_EQ(g2->TextMatrix(1, 0), "A3");
+    EXPECT_EQ(g2->TextMatrix(10, 0), "A12");
+    EXPECT_TRUE(g2->TextMatrix(11, 0).isEmpty());
+    EXPECT_TRUE(g2->TextMatrix(12, 0).isEmpty());
+
+    // Without a configured sheet (the empty letter finds no row) nothing is cut and the caller
+    // gets the letter "A" back.
+    ClsCmnCptes d;
+    Carga(d, "NP", kId, false, "FC", false, 0, QString());
+    EXPECT_EQ(m_letra, "A");
+    EXPECT_EQ(g2->Rows(), 1 + 25 + 1);
+    EXPECT_TRUE(d.NPP_Cliente.isEmpty());
+}
+
+// A purchase invoice: the article's present cost, the unit coefficient of the line, the lot of
+// the voucher's stock movement for a perishable article, list price and internal-tax totals.
+TEST_F(CargaTest, FacturaDeCompra)
+{
+    Tipo("FCC", "COMPRAS");
+    Articulo({{"IDARTICULO", "P1"}, {"PERECEDERO", 1}, {"COSTO", 44}});
+    Cabecera("C_", "FCC", kId, {{"Cotizacion", 2}});
+    Linea("C_", "FCC", kId,
+          {{"IdArticulo", "P1"}, {"Cantidad", 3}, {"IdUnidad", "CJ"}, {"IdUnidadBase", "UN"}, {"Equiv_UDBase", 12},
+           {"Impuestos", 2}, {"iTc", 1}, {"Total", 80}, {"Importe", 30}, {"Precio_Lista", 10}, {"PorcDto", 4},
+           {"CodigoArtProveedor", "PRV-1"}, {"Costo", 9}});
+    Inserta("V_MV_STOCK", {{"TC", "FCC"}, {"IDCOMPROBANTE", kId}, {"IDARTICULO", "P1"}, {"NROLOTE", "LT9"}});
+    ClsCmnCptes c;
+    Carga(c, "FCC", kId, true);
+    const std::vector<std::pair<int, QString>> esperado = {
+        {0, "P1"}, {2, ""},   {8, "3"},     {10, "12"},    {14, "4"},   {21, "80"}, {24, "LT9"}, {41, "44"},
+        {49, "-1"}, {78, "PRV-1"}, {82, "10"}, {91, ""}, {117, "6"}, {118, "74"}};
+    for (const auto& [col, v] : esperado) EXPECT_EQ(g2->TextMatrix(1, col), v) << "column " << col;
+    EXPECT_EQ(m_reparto, 0); // a purchase type leaves the delivery run as the caller passed it
+}
