@@ -115,3 +115,67 @@ TEST_F(CargaTest, FacturaDeCompra)
     for (const auto& [col, v] : esperado) EXPECT_EQ(g2->TextMatrix(1, col), v) << "column " << col;
     EXPECT_EQ(m_reparto, 0); // a purchase type leaves the delivery run as the caller passed it
 }
+
+// Orders of branch 9999 are corrected when loaded: internal taxes from the article, the final
+// price of a line stored without VAT, the quantity to invoice cut to the prepared one.
+TEST_F(CargaTest, CorreccionesDePedidosDeLaSucursal9999)
+{
+    const QString id = QStringLiteral("999900000001A");
+    Config("PreciosFinales", "SI");
+    Config("FacturaNPPreparadas", "SI");
+    Articulo({{"IDARTICULO", "A1"}, {"IMPUESTOS", 4}});
+    Cabecera("V_", "NP", id, {{"CondicionIva", "1"}, {"IdReparto", 0}});
+    Linea("V_", "NP", id,
+          {{"IdArticulo", "A1"}, {"Cantidad", 5}, {"CANTIDADAFACTURAR", 5}, {"Importe", 100}, {"Importe_S_IVA", 100},
+           {"AlicIVA", 21}, {"Impuestos", 0}, {"Exento", 0}});
+    Inserta("MV_PREPARACION_DETALLES", {{"TC", "NP"}, {"IDCOMPROBANTE", id}, {"IDARTICULO", "A1"}, {"CANTIDADPREPARADA", 3}});
+    ClsCmnCptes c;
+    Carga(c, "NP", id);
+    EXPECT_EQ(db->scalar("SELECT IMPUESTOS FROM V_MV_CPTEINSUMOS").toDouble(), 4);
+    EXPECT_EQ(db->scalar("SELECT IMPORTE FROM V_MV_CPTEINSUMOS").toDouble(), 121);
+    EXPECT_EQ(db->scalar("SELECT TOTAL FROM V_MV_CPTEINSUMOS").toDouble(), 605);
+    EXPECT_EQ(db->scalar("SELECT CANTIDADAFACTURAR FROM V_MV_CPTEINSUMOS").toDouble(), 3);
+    EXPECT_EQ(g2->TextMatrix(1, 8), "3"); // the order is invoiced by what was prepared
+    EXPECT_EQ(g2->TextMatrix(1, 43), "4");
+
+    // Another branch is never corrected.
+    db->exec("UPDATE V_MV_CPTEINSUMOS SET IMPUESTOS = 0");
+    db->exec("UPDATE V_MV_CPTEINSUMOS SET IDCOMPROBANTE = '000100000001A'");
+    db->exec("UPDATE V_MV_CPTE SET IDCOMPROBANTE = '000100000001A'");
+    ClsCmnCptes d;
+    Carga(d, "NP", "000100000001A");
+    EXPECT_EQ(db->scalar("SELECT IMPUESTOS FROM V_MV_CPTEINSUMOS").toDouble(), 0);
+}
+
+// A failing step goes to the error box of the load: ignore goes on with the next step, abort
+// leaves with what was loaded so far and hands no header back.
+TEST_F(CargaTest, ErroresDeLaCarga)
+{
+    Tipo("FC", "Ventas");
+    Config("PreciosFinales", "SI");
+    db->exec("INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, CONIVA) VALUES ('LA', 'A1', 'V', 0)");
+    Cabecera("V_", "FC", kId, {{"IdReparto", 0}, {"CondicionIva", "5"}});
+    // A final total over a quantity of 0: the unit amount cannot be worked out.
+    Linea("V_", "FC", kId, {{"IdArticulo", "A1"}, {"idLista", "LA"}, {"Cantidad", 0}, {"Importe", 5}, {"Importe_S_IVA", 5},
+                            {"Total", 1}, {"TotalFinal", 2}, {"Nro_Lote", "L7"}});
+    TestOperator().answerMsgBox(MsgBoxResult::Ignore);
+    ClsCmnCptes c;
+    Carga(c, "FC", kId);
+    ASSERT_EQ(TestOperator().shown().size(), 1u);
+    EXPECT_TRUE(TestOperator().shown()[0].title.contains("AsignarDatosPresupuesto"));
+    EXPECT_TRUE(TestOperator().shown()[0].text.contains("11"));
+    EXPECT_EQ(g2->TextMatrix(1, 17), "5"); // the failed step left the cell as it was
+    EXPECT_EQ(g2->TextMatrix(1, 24), "L7"); // and the load went on
+    EXPECT_TRUE(cabecera);
+    TestOperator().clear();
+
+    // Without the header row the delivery run cannot be read; abort ends the load there.
+    db->exec("DELETE FROM V_MV_CPTE");
+    TestOperator().answerMsgBox(MsgBoxResult::Abort);
+    ClsCmnCptes d;
+    cabecera.reset();
+    Carga(d, "FC", kId);
+    EXPECT_EQ(TestOperator().shown().size(), 1u);
+    EXPECT_FALSE(cabecera);
+    EXPECT_EQ(g2->Rows(), 2);
+}
