@@ -179,3 +179,50 @@ TEST_F(CargaTest, ErroresDeLaCarga)
     EXPECT_FALSE(cabecera);
     EXPECT_EQ(g2->Rows(), 2);
 }
+
+// Order lines entered in another unit of an article sold by the kilogram are shown in kilograms.
+TEST_F(CargaTest, PedidoEnKilogramos)
+{
+    ModCfgMasUsadas::gUnidadKG = QStringLiteral("KG ");
+    Config("PideBultosAPP", "SI");
+    Cabecera("V_", "NP", kId, {{"IdReparto", 0}});
+    Linea("V_", "NP", kId, {{"IdArticulo", "Q1"}, {"Cantidad", 2}, {"IdUnidad", "BL"}, {"IdUnidadBase", "kg"}, {"CANT_KG", 25},
+                            {"Equiv_UDBase", 12.5}, {"Cant_BL", 2}});
+    ClsCmnCptes c;
+    Carga(c, "NP", kId);
+    EXPECT_EQ(Fila(g2.get(), 1, {5, 8, 11, 12, 66, 67}), QStringList({"kg", "25", "kg", "25", "2", "25"}));
+
+    Config("NoConvertirBLaKG", "si");
+    ModConfiguracion::ResetModConfiguracion();
+    ClsCmnCptes d;
+    Carga(d, "NP", kId);
+    EXPECT_EQ(Fila(g2.get(), 1, {5, 8, 11, 12}), QStringList({"BL", "2", "kg", ""}));
+    // Loaded to be modified, the line keeps its own unit too.
+    Config("NoConvertirBLaKG", "NO");
+    db->exec("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'NoConvertirBLaKG'");
+    ModConfiguracion::ResetModConfiguracion();
+    ClsCmnCptes e;
+    Carga(e, "NP", kId, false, QString(), false, 0, QStringLiteral("A"), true);
+    EXPECT_EQ(Fila(g2.get(), 1, {5, 8}), QStringList({"BL", "2"}));
+}
+
+// A negative quantity shows as 0, except for a delivery-note return; the pending-quantity program
+// passes over an article that is already in the grid (never the first line).
+TEST_F(CargaTest, CantidadNegativaYArticuloYaCargado)
+{
+    Tipo("FC", "Ventas");
+    Cabecera("V_", "FC", kId, {{"IdReparto", 0}});
+    Linea("V_", "FC", kId, {{"IdArticulo", "A1"}, {"Cantidad", -3}});
+    Linea("V_", "FC", kId, {{"IdArticulo", "A2"}, {"Cantidad", 4}});
+    Linea("V_", "FC", kId, {{"IdArticulo", "a2 "}, {"Cantidad", 5}});
+    ClsCmnCptes c;
+    Carga(c, "FC", kId);
+    EXPECT_EQ(g2->TextMatrix(1, 8), "0");
+    EXPECT_EQ(g2->Rows(), 5);
+
+    ModGlobal::SetNombreEjecutable(QStringLiteral("TRESMOL"));
+    ClsCmnCptes d;
+    Carga(d, "FC", kId);
+    ASSERT_EQ(g2->Rows(), 4);
+    EXPECT_EQ(Fila(g2.get(), 2, {0, 8, 12, 26}), QStringList({"A2", "4", "4", "4"}));
+}
