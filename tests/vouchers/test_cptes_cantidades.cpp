@@ -226,3 +226,30 @@ TEST_F(CargaTest, CantidadNegativaYArticuloYaCargado)
     ASSERT_EQ(g2->Rows(), 4);
     EXPECT_EQ(Fila(g2.get(), 2, {0, 8, 12, 26}), QStringList({"A2", "4", "4", "4"}));
 }
+
+// Under a program that checks business units, a line of another unit is dropped and its row
+// goes to the next line; loaded for a proforma it stays.
+TEST_F(CargaTest, ArticuloDeOtraUnidadDeNegocio)
+{
+    ModGlobal::SetNombreEjecutable(QStringLiteral("Gastrel"));
+    ModCfgMasUsadas::gRazonSocialPorUneg = true;
+    ModCfgMasUsadas::gUNegocio = QStringLiteral("U1");
+    Articulo({{"IDARTICULO", "B1"}, {"IDTIPO", "U1"}});
+    Articulo({{"IDARTICULO", "B2"}, {"IDTIPO", "U2"}});
+    Cabecera("V_", "FC", kId, {{"IdReparto", 0}});
+    Linea("V_", "FC", kId, {{"IdArticulo", "B2"}, {"Cantidad", 1}});
+    Linea("V_", "FC", kId, {{"IdArticulo", "B1"}, {"Cantidad", 2}});
+    Linea("V_", "FC", kId, {{"IdArticulo", "B2"}, {"Cantidad", 3}});
+    ClsCmnCptes c;
+    Carga(c, "FC", kId, false, "FC");
+    ASSERT_EQ(g2->Rows(), 4); // B1, the row the last (dropped) line left, the closing row
+    EXPECT_EQ(g2->TextMatrix(1, 0), "B1");
+    EXPECT_TRUE(g2->TextMatrix(2, 0).isEmpty());
+
+    ClsCmnCptes d;
+    Carga(d, "FC", kId, false, "FP");
+    ASSERT_EQ(g2->Rows(), 5);
+    EXPECT_EQ(Fila(g2.get(), 1, {0, 8}), QStringList({"B2", "1"}));
+    EXPECT_EQ(Fila(g2.get(), 2, {0, 8}), QStringList({"B1", "2"}));
+    EXPECT_EQ(Fila(g2.get(), 3, {0, 8}), QStringList({"B2", "3"}));
+}
