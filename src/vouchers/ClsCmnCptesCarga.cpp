@@ -277,29 +277,32 @@ void ClsCmnCptes::CorrigeLineasPedido(Carga& c)
             Operator().msgBox(Db().UltimoError.description(), MsgBoxStyle::OKOnly, QString());
     };
     auto F = [&](const char* campo) { return lin->field(QLatin1String(campo)); };
+    // The rows corrected are the ones just read: a purchase order's lines live in the purchase
+    // table, and the same ID in the sales table is another voucher's line.
+    const QString tabla = c.prefijo + QStringLiteral("MV_CPTEINSUMOS");
     for (lin->moveFirst(); !lin->eof(); lin->moveNext()) {
         const QString id = Nro(F("ID"));
         c.paso([&] {
             RecordsetPtr a;
             int modo = 0;
             if (BuscaArticulo(F("IdArticulo"), a, modo) && D(a->field(QStringLiteral("Impuestos"))) > 0 && D(F("Impuestos")) == 0)
-                ejecuta(QStringLiteral("UPDATE V_MV_CPTEINSUMOS SET impuestos = %1 WHERE id = %2").arg(Nro(a->field(QStringLiteral("Impuestos"))), id));
+                ejecuta(QStringLiteral("UPDATE %1 SET impuestos = %2 WHERE id = %3").arg(tabla, Nro(a->field(QStringLiteral("Impuestos"))), id));
         });
         c.paso([&] {
             if (!c.preciosFinales || Verdadero(F("Exento"))) return;
             const QString letra = ModNumeracion::ObtieneLetraComprobante(Cfg(QStringLiteral("CONDIVA")), S(cab->field(QStringLiteral("CondicionIva"))));
             if (letra != QLatin1String("A") || D(F("Importe")) != D(F("Importe_S_IVA"))) return;
             const double precio = D(F("Importe_S_IVA")) * (1 + D(F("AlicIVA")) / 100);
-            ejecuta(QStringLiteral("UPDATE V_MV_CPTEINSUMOS SET IMPORTE = %1, TOTAL = %2 WHERE id = %3")
-                        .arg(Nro(precio), Nro(precio * D(F("Cantidad"))), id));
+            ejecuta(QStringLiteral("UPDATE %1 SET IMPORTE = %2, TOTAL = %3 WHERE id = %4")
+                        .arg(tabla, Nro(precio), Nro(precio * D(F("Cantidad"))), id));
         });
         c.paso([&] {
             if (!Igual(T(F("TC")), "NP") || !c.facturaNPPreparadas || c.esModificacion) return;
             RecordsetPtr p = Abre(QStringLiteral("SELECT * FROM MV_PREPARACION_DETALLES with(nolock) WHERE tc = %1 AND idcomprobante = %2 AND idarticulo = %3")
                                       .arg(Txt(S(F("TC"))), Txt(S(F("IdComprobante"))), Txt(S(F("IdArticulo")))));
             if (HayFila(p) && D(p->field(QStringLiteral("Cantidadpreparada"))) < D(F("CANTIDADAFACTURAR")))
-                ejecuta(QStringLiteral("UPDATE V_MV_CPTEINSUMOS SET cantidadafacturar = %1 WHERE id = %2")
-                            .arg(Nro(p->field(QStringLiteral("Cantidadpreparada"))), id));
+                ejecuta(QStringLiteral("UPDATE %1 SET cantidadafacturar = %2 WHERE id = %3")
+                            .arg(tabla, Nro(p->field(QStringLiteral("Cantidadpreparada"))), id));
             Db().CierraRecordset(p);
         });
     }

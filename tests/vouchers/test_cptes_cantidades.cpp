@@ -253,3 +253,19 @@ TEST_F(CargaTest, ArticuloDeOtraUnidadDeNegocio)
     EXPECT_EQ(Fila(g2.get(), 2, {0, 8}), QStringList({"B1", "2"}));
     EXPECT_EQ(Fila(g2.get(), 3, {0, 8}), QStringList({"B2", "3"}));
 }
+
+// A purchase order of branch 9999 is corrected in its own table: the sales line that has the
+// same ID belongs to another voucher and stays as it is.
+TEST_F(CargaTest, CorreccionDeUnPedidoDeCompraEnSuTabla)
+{
+    const QString id = QStringLiteral("999900000002A");
+    Articulo({{"IDARTICULO", "A1"}, {"IMPUESTOS", 4}});
+    Linea("V_", "FC", kId, {{"IdArticulo", "OTRO"}, {"Cantidad", 1}, {"Impuestos", 0}});
+    Cabecera("C_", "NP", id);
+    Linea("C_", "NP", id, {{"IdArticulo", "A1"}, {"Cantidad", 1}, {"Impuestos", 0}});
+    ASSERT_EQ(db->scalar("SELECT ID FROM C_MV_CPTEINSUMOS").toInt(), db->scalar("SELECT ID FROM V_MV_CPTEINSUMOS").toInt());
+    ClsCmnCptes c;
+    Carga(c, "NP", id, true);
+    EXPECT_EQ(db->scalar("SELECT IMPUESTOS FROM C_MV_CPTEINSUMOS").toDouble(), 4);
+    EXPECT_EQ(db->scalar("SELECT IMPUESTOS FROM V_MV_CPTEINSUMOS").toDouble(), 0);
+}
