@@ -269,3 +269,31 @@ TEST_F(CargaTest, CorreccionDeUnPedidoDeCompraEnSuTabla)
     EXPECT_EQ(db->scalar("SELECT IMPUESTOS FROM C_MV_CPTEINSUMOS").toDouble(), 4);
     EXPECT_EQ(db->scalar("SELECT IMPUESTOS FROM V_MV_CPTEINSUMOS").toDouble(), 0);
 }
+
+// Task lines of a purchase voucher bring no planning fields; hours follow the configured
+// separator. Trips marked TROPA of a delivery note are left out by the delivery-only program.
+TEST_F(CargaTest, TareasDeCompraYViajesDeReparto)
+{
+    Config("SeparadorHora", ".");
+    Tipo("RMC", "COMPRAS");
+    Cabecera("C_", "RMC", kId);
+    for (const char* t : {"T1", "T2"})
+        Inserta("C_MV_CPTETAREAS", {{"TC", "RMC"}, {"IDCOMPROBANTE", kId}, {"CUENTA", "P01"}, {"IDTAREA", t}, {"Horas", 90},
+                                    {"ValorHora", 10}, {"Prioridad", "3"}, {"IdTecnico", "TEC"}});
+    ClsCmnCptes c;
+    Carga(c, "RMC", kId, true);
+    ASSERT_EQ(g1->Rows(), 4);
+    EXPECT_EQ(Fila(g1.get(), 2, {0, 2, 3, 10, 15}), QStringList({"T2", "1.50", "10.00", "", ""}));
+
+    ModGlobal::SetNombreEjecutable(QStringLiteral("quendal"));
+    Cabecera("V_", "RM", kId, {{"IdReparto", 0}});
+    for (const char* viaje : {"V1", "TROPA", ""})
+        Inserta("V_MV_CPTE_Observ", {{"TC", "RM"}, {"IDCOMPROBANTE", kId}, {"IdComplemento", "1"}, {"TIPO_OBS", "OC"},
+                                     {"Observacion", QStringLiteral("Viaje %1").arg(viaje)}, {"Importe", 1}, {"NroViaje", viaje}});
+    ClsCmnCptes d;
+    Carga(d, "RM", kId);
+    ASSERT_EQ(g3->Rows(), 5);
+    EXPECT_EQ(g3->TextMatrix(1, 0), "Viaje V1");
+    EXPECT_TRUE(g3->TextMatrix(2, 0).isEmpty());
+    EXPECT_EQ(g3->TextMatrix(3, 0), "Viaje");
+}
