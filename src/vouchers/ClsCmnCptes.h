@@ -1,0 +1,157 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QColor>
+#include <QVector>
+
+#include <cstdint>
+
+#include "GrillaCpte.h"
+#include "Recordset.h"
+
+class KxFlexGrid;
+class QLineEdit;
+class QTabWidget;
+class QWidget;
+
+// Measures texts for the grid layout: TextWidth gives the width of a text in twips, the unit of
+// the grids' column widths.
+class MedidorTexto {
+public:
+    virtual ~MedidorTexto() = default;
+    virtual int TextWidth(const QString& texto) const = 0;
+};
+
+// The measure of a widget's font.
+class MedidorFuente : public MedidorTexto {
+public:
+    explicit MedidorFuente(const QWidget* w) : m_w(w) {}
+    int TextWidth(const QString& texto) const override;
+
+private:
+    const QWidget* m_w;
+};
+
+// The status bar of a voucher window as the line details use it: panels numbered from 1, each
+// with a text and a key.
+class PanelesEstado {
+public:
+    virtual ~PanelesEstado() = default;
+    virtual int Count() const = 0;
+    virtual QString Key(int panel) const = 0;
+    virtual QString Text(int panel) const = 0;
+    virtual void SetText(int panel, const QString& texto) = 0;
+};
+
+// A flex grid of a voucher window seen as the totals and the unit rules read it.
+class GrillaFlex : public GrillaCpte {
+public:
+    explicit GrillaFlex(KxFlexGrid* g) : m_g(g) {}
+    int Rows() const override;
+    int Cols() const override;
+    int Row() const override;
+    QString TextMatrix(int fila, int columna) const override;
+    void SetTextMatrix(int fila, int columna, const QString& texto) override;
+
+private:
+    KxFlexGrid* m_g;
+};
+
+// One column of a laid-out voucher grid: header, width in twips, left-aligned or not, and
+// whether the layout touches it at all.
+struct ColumnaGrilla {
+    QString titulo;
+    int ancho = 0;
+    bool izquierda = false;
+    bool fijada = true;
+};
+
+// The voucher engine of a voucher window: lays out its four grids (tasks, articles, other
+// concepts, counters), configures the cell editors, loads a stored voucher into the grids,
+// checks and counts their lines and fills the counters. The settings below are read when the
+// object is created and kept for its life.
+class ClsCmnCptes {
+public:
+    ClsCmnCptes();
+
+    // ---- public members ---------------------------------------------------------------------
+    bool DebitoProveedor = false;
+    std::int16_t gLenDesc = 100;
+    QString NPP_Cliente;
+    QString NPP_IDCpte;
+    bool esElectronica = false;
+    bool esCreditoElectronica = false;
+
+    double PIVA() const { return gPIVA; }
+    double PIVARec() const { return gPIVARec; }
+    bool AsientosXStock() const { return gAsientosXStock; }
+    bool EntregadoMostrador() const { return gEntregadoMostrador; }
+
+    // ---- grid layout and editors -----------------------------------------------------------
+    void InicializaGrids(KxFlexGrid* MSFlexGrid1, KxFlexGrid* MSFlexGrid2, KxFlexGrid* MSFlexGrid3, QLineEdit* txtEdit,
+                         QLineEdit* TxtEdit2, QLineEdit* txtEdit3, const MedidorTexto& obj, const QString& TC,
+                         KxFlexGrid* MSFlexGrid4);
+    // The layout alone, as InicializaGrids applies it (the width limit of the article grid is
+    // applied with AnchoGrilla2, the grid's width in twips; 0 leaves it out).
+    struct Diseno {
+        QVector<ColumnaGrilla> tareas, articulos, otros, contadores;
+    };
+    Diseno DisenoGrillas(const MedidorTexto& obj, const QString& TC, int AnchoGrilla2 = 0) const;
+
+    void TextPropiedades(QLineEdit* Texto, std::int32_t Columna) const;
+    void SetColVisible(KxFlexGrid* grd, std::int16_t ColIndex, bool Visible, int anchoChars = 0,
+                       const MedidorTexto* obj = nullptr) const;
+
+    // ---- loading a stored voucher -----------------------------------------------------------
+    void AsignarDatosComprobante(const QString& TC, const QString& SucNroLetra, const QString& IdComplemento,
+                                 KxFlexGrid* MSFlexGrid1, KxFlexGrid* MSFlexGrid2, KxFlexGrid* MSFlexGrid3,
+                                 const QVariant& Inicializar, RecordsetPtr* LrcsCpte, bool Compras,
+                                 const QString& Proveedor, std::int16_t& IdRepartoRM, bool ConvertirMoneda,
+                                 const QString& WhrTareas, const QString& CpteDestino, QString& LetraDestino,
+                                 const QVariant& esModificacion, const QString& WhrInsumos = QString());
+
+    // Quantity of an article of a sales voucher still to deliver (never below 0); Aplicado gets
+    // what was already moved to stock for it.
+    double CantRepartoPend(const QString& TC, const QString& SucNroLetra, const QString& IdArticulo, double& Aplicado);
+
+    // ---- line limits and details ------------------------------------------------------------
+    bool ValidaCantidadLineasCpte(const QString& TC, const QString& Letra, KxFlexGrid* MSFlexGrid1,
+                                  KxFlexGrid* MSFlexGrid2, KxFlexGrid* MSFlexGrid3, std::int16_t& CantLineas,
+                                  std::int16_t& CantLineasUsadas, long Agragarle = 0, bool LineasAnteriores = false);
+    long CuentaItems(KxFlexGrid* MSFlexGrid1, KxFlexGrid* MSFlexGrid2, KxFlexGrid* MSFlexGrid3, long& CantTareas,
+                     long& CantArticulos, long& CantOtrosConceptos, double& TotUnidades);
+    void MuestraDetalleTareas(KxFlexGrid* MSFlexGrid1, PanelesEstado& StatB);
+    void MuestraDetalleArticulos(KxFlexGrid* MSFlexGrid2, PanelesEstado& StatB, long Columna);
+    void MuestraDetalleOtrosConceptos(KxFlexGrid* MSFlexGrid3, PanelesEstado& StatB);
+    void MuestraDetalle(const QString& Detalle, PanelesEstado& StatB, long Columna);
+
+    // ---- counters, repeated entries, painting -----------------------------------------------
+    void TotalizadorControl(KxFlexGrid* MSFlexGrid1, KxFlexGrid* MSFlexGrid2, KxFlexGrid* MSFlexGrid3,
+                            KxFlexGrid* MSFlexGrid4, QTabWidget* SSTab1, bool AbiertoPorRubro, bool AbiertoPorTipo);
+    void PintarFila(long Fila, KxFlexGrid* MsFlexGrid, long Color);
+    bool ExisteEnGrid(KxFlexGrid* MsFlexGrid, const QString& idArt) const;
+    void PintarColuma(long Columna, KxFlexGrid* MsFlexGrid, long FilaDesde, long FilaHasta, long Color);
+    bool TareaRepetida(KxFlexGrid* MSFlexGrid1, const QString& Tarea, long FilaIgnorar, long& FilaEncontrada) const;
+    bool ArticuloRepetido(KxFlexGrid* MSFlexGrid2, const QString& Articulo, long FilaIgnorar, long& FilaEncontrada) const;
+    bool OtrosConceptosRepetidos(KxFlexGrid* MSFlexGrid3, const QString& OtroConcepto, long FilaIgnorar,
+                                 long& FilaEncontrada) const;
+    bool NumeroEsFraccion(const QVariant& Numero) const;
+
+private:
+    struct Carga;
+    void CargaTareas(Carga& c);
+    void CargaArticulos(Carga& c);
+    void CargaOtrosConceptos(Carga& c);
+    bool LlenaFilaArticulo(Carga& c);
+    void CorrigeLineasPedido(Carga& c);
+    void UneMaderaRepetida(Carga& c);
+
+    double gPIVA = 0;
+    double gPIVARec = 0;
+    bool gAsientosXStock = false;
+    bool gEntregadoMostrador = false;
+};
+
+// Colours as the voucher windows pass them (0xBBGGRR).
+QColor ColorDesdeLong(long color);
