@@ -21,6 +21,8 @@
 #include "ModInicio.h"
 #include "ModSesion.h"
 #include "clsTotales.h"
+#include "printing/ExtReporte.h"
+#include "printing/driver/ImprimirComprobante.h"
 #include "frmAumentoBorradorPrecios.h"
 #include "publishing/SubirWeb.h"
 #include "shop/InstalaTiendaWeb.h"
@@ -95,6 +97,17 @@ int main(int argc, char** argv)
     InstalaFormularioArticulo();
     InstalaSubirWeb();
     InstalaTiendaWeb();
+    ModImprimirComprobante::InstalaImpresionAsientos();
+    // The quotation's report through the report printing object.
+    Cotizacion::SetImprimeReporte([](const QString& reporte, const QStringList& formulas, const QString& seleccion,
+                                     const QString& conexion) {
+        ExtReporte& r = gExtReporte();
+        QStringList f = formulas;
+        int n = 0;
+        r.AsignaFormulas(f, n);
+        QStringList orden{QString()};
+        r.ImprimeReporte(reporte, orden, seleccion, conexion);
+    });
     QString conexion;
     ModInicio::VerificaConexion(false, QString(), conexion, 3);
 

@@ -3,6 +3,7 @@
 #include <QPdfWriter>
 
 #include "ImpresionFixture.h"
+#include "ModContabilidad.h"
 #include "driver/ImprimirComprobante.h"
 #include "printdata/GeneraAuxiliar.h"
 
@@ -195,6 +196,8 @@ TEST_F(ImprimirTest, ComprobanteContableImprimeSusAsientos)
              "('RN', '0001', '00000005', 'X', 11, 4, 2025, '2025-03-10'), ('RN', '0001', '00000005', 'X', 12, 4, 0, '2025-03-11')");
     Config("NOMBRE", "La Empresa");
     Config("CONDIVAEMPRESA", "1");
+    // The entry print of the accounting helpers reaches the report object as the program installs it.
+    ModImprimirComprobante::InstalaImpresionAsientos();
     Imprime("RN", "000100000005X", -1, "Asientos con Centro de Costo");
     EXPECT_TRUE(esContable);
     const ExtReporte& r = gExtReporte();
@@ -205,7 +208,7 @@ TEST_F(ImprimirTest, ComprobanteContableImprimeSusAsientos)
         EXPECT_EQ(ll.destino, ExtReporte::DestinoPantalla);
         EXPECT_EQ(ll.formulasCabecera.first().toStdString(), "EMPRESA = 'La Empresa'");
     }
-    EXPECT_TRUE(r.Llamadas[0].seleccion.startsWith("{MV_ASIENTOS.PERIODO} = 2025 AND {MV_ASIENTOS.TC} = 'RN'"));
+    EXPECT_TRUE(r.Llamadas[0].seleccion.startsWith("{MV_ASIENTOS.PERIODO} = '2025' AND {MV_ASIENTOS.TC} = 'RN'"));
     EXPECT_EQ(r.Llamadas[0].filas, 1);
     EXPECT_EQ(r.OpcionesFinales, (QVector<int>{10, 10}));
     EXPECT_EQ(vistas, 2);
@@ -219,6 +222,7 @@ TEST_F(ImprimirTest, ComprobanteContableImprimeSusAsientos)
     ASSERT_EQ(gExtReporte().Llamadas.size(), 1);
     EXPECT_EQ(gExtReporte().Llamadas[0].reporte.toStdString(), "Asientos");
     EXPECT_TRUE(gExtReporte().Llamadas[0].seleccion.startsWith("{MV_ASIENTOS.TC} = 'FC'"));
+    ModContabilidad::SetImpresorReportes({});
 }
 
 TEST_F(ImprimirTest, ComprobanteDeStockSinFormulas)

@@ -7,6 +7,7 @@
 #include "ExtReporte.h"
 #include "ExtUtil.h"
 #include "ModConfiguracion.h"
+#include "ModContabilidad.h"
 #include "ModEmpresa.h"
 #include "ModErrores.h"
 #include "ModGlobal.h"
@@ -480,10 +481,11 @@ MediosDePago ObtieneMediosDePagoComprobante(const QString& TC, const QString& Id
     if (!HayFila(ap))
         return m;
     RecordsetPtr rs;
+    // The entry's key columns qualified: the account plan has a NUMERO of its own.
     DB().AbrirRecordset("Select cuenta,importe, mediodepago, [DEBE-HABER], ma_cuentas.DESCRIPCION  from mv_asientos INNER JOIN ma_cuentas on "
-                        "cuenta = ma_cuentas.codigo where tc = " + Q(recibo) + " and sucursal = " + Q(T(ap, "Sucursal")) +
-                            " and numero = " + Q(T(ap, "Numero")) + " and letra = " + Q(T(ap, "Letra")) +
-                            "  and not MedioDePago is null",
+                        "cuenta = ma_cuentas.codigo where mv_asientos.tc = " + Q(recibo) + " and mv_asientos.sucursal = " +
+                            Q(T(ap, "Sucursal")) + " and mv_asientos.numero = " + Q(T(ap, "Numero")) +
+                            " and mv_asientos.letra = " + Q(T(ap, "Letra")) + "  and not MedioDePago is null",
                         rs);
     QString primera[4];
     for (rs->moveFirst(); HayFila(rs) && !rs->eof(); rs->moveNext()) {
@@ -522,23 +524,27 @@ void ImprimeAsiento(const QString& TC, const QString& Sucursal, const QString& N
                     const QString& MesOperativo, const QString& NroAsiento, const QString& Periodo, bool CCosto,
                     bool EnPantalla, bool Formato80mm)
 {
-    R().Destino = EnPantalla ? ExtReporte::DestinoPantalla : ExtReporte::DestinoImpresora;
-    R().OpcionImpresion = true;
-    const QString reporte = CCosto ? QStringLiteral("AsientoCCosto") : Formato80mm ? QStringLiteral("Asientos_80mm") : QStringLiteral("Asientos");
-    const QString clave = "{MV_ASIENTOS.TC} = " + Q(TC) + " AND {MV_ASIENTOS.SUCURSAL} = " + Q(Sucursal) +
-                          " AND {MV_ASIENTOS.NUMERO} = " + Q(Numero) + " AND {MV_ASIENTOS.LETRA} = " + Q(Letra);
-    const QString sel = U().ValorCurrency(Periodo).isZero()
-                            ? clave
-                            : "{MV_ASIENTOS.PERIODO} = " + DB_Dll::SQLValue(Periodo, "@") + " AND " + clave +
-                                  " AND {MV_ASIENTOS.MES_OPERATIVO} = " + DB_Dll::SQLValue(MesOperativo, "@") +
-                                  " AND {MV_ASIENTOS.NUMERO ASIENTO} = " + DB_Dll::SQLValue(NroAsiento, "@");
-    QStringList formulas = {"EMPRESA = '" + Cfg("NOMBRE") + "'", QStringLiteral("ENQUEMONEDA = '1'"), QString()};
-    int n = 0;
-    R().AsignaFormulas(formulas, n);
-    QStringList orden{QString()};
-    R().ImprimeReporte(reporte, orden, sel, ModGlobal::gCadenaODBC, {}, {}, {}, {}, {},
-                       CCosto ? QStringLiteral("AsientoSueldosCC") : QString());
-    R().FijaOpcionFinal(10);
+    ModContabilidad::ImprimeAsiento(TC, Sucursal, Numero, Letra, MesOperativo, NroAsiento, QVariant(Periodo), CCosto,
+                                    EnPantalla, Formato80mm);
+}
+
+void InstalaImpresionAsientos()
+{
+    // The accounting helpers hand their entry print to the report printing object.
+    ModContabilidad::SetImpresorReportes([](const ModContabilidad::PedidoReporte& p) {
+        ExtReporte& r = R();
+        r.Destino = p.Destino == ModContabilidad::PedidoReporte::DestinoImpresora ? ExtReporte::DestinoImpresora
+                                                                                  : ExtReporte::DestinoPantalla;
+        r.OpcionImpresion = p.OpcionImpresion;
+        QStringList formulas = p.TextosFormula;
+        formulas << QString();
+        int n = 0;
+        r.AsignaFormulas(formulas, n);
+        QStringList orden{QString()};
+        r.ImprimeReporte(p.Reporte, orden, p.Seleccion, p.CadenaODBC, p.Formulas.value(0), {}, {}, {}, {},
+                         p.SubReportes.value(0), p.SubReportes.value(1), p.SubReportes.value(2));
+        r.FijaOpcionFinal(p.OpcionFinal);
+    });
 }
 
 void ImprimeAsientosComprobante(const QString& TC, const QString& IdComprobante, const QString& Fecha, bool CCosto)

@@ -26,6 +26,8 @@ void ImprimeAsientosComprobante(const QString& TC, const QString& IdComprobante,
 void ImprimeAsiento(const QString& TC, const QString& Sucursal, const QString& Numero, const QString& Letra,
                     const QString& MesOperativo, const QString& NroAsiento, const QString& Periodo, bool CCosto,
                     bool EnPantalla, bool Formato80mm);
+// Installs the report printing object as the printer of the accounting helpers' entry print.
+void InstalaImpresionAsientos();
 
 // Payment means of the receipt applied to an invoice (FC: CBCT, FP: CBFP).
 struct MediosDePago {
