@@ -1,4 +1,9 @@
+#include <QComboBox>
 #include <QDate>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -13,6 +18,7 @@
 #include "ModFormato.h"
 #include "ModRedondeo.h"
 #include "Operator.h"
+#include "frmMA_Articulos.h"
 
 namespace {
 
@@ -587,6 +593,54 @@ TEST_F(ArticuloStdPrecios, TheGlobalIncreaseIsLaunchedEachTime)
     qunsetenv("TARVEL_PROGRAM_DIR");
     ASSERT_EQ(lanzados.size(), 2);
     EXPECT_EQ(lanzados[0], programa.fileName());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ArticuloStdPrecios, TheWindowShowsTheListsAndHandsTheirChecksToTheForm)
+{
+    frmMA_Articulos frm;
+    frm.SetTextoCodigo("MESA");
+    frm.pLlamadaInterna = true;
+    frm.Form_Activate();
+    ASSERT_EQ(frm.LvwCompras->topLevelItemCount(), 2);
+    ASSERT_EQ(frm.LvwVentas->topLevelItemCount(), 3);
+    EXPECT_EQ(frm.LvwVentas->headerItem()->text(1), "Lista de Precios");
+    EXPECT_EQ(frm.LvwVentas->headerItem()->text(4), "Lista");
+    EXPECT_TRUE(frm.LvwVentas->isColumnHidden(13));
+    EXPECT_EQ(frm.LvwVentas->topLevelItem(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(frm.LvwVentas->topLevelItem(0)->text(12), "dolares");
+    EXPECT_EQ(frm.LvwVentas->topLevelItem(1)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(frm.LvwCompras->topLevelItem(0)->text(1), QStringLiteral("Prov Uno \u00A6 M-1"));
+    // Unchecking a row reaches the form and opens nothing.
+    int mostradas = 0;
+    FrmPreciosLP::SetMuestra([&](FrmPreciosLP& f) {
+        ++mostradas;
+        f.Estado.cmdCancelar_Click();
+    });
+    frm.LvwCompras->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(mostradas, 0);
+    EXPECT_FALSE(frm.Modelo().LvwCompras.ListItems[0].Checked);
+    // Checking one opens its dialog; cancelling leaves it unchecked on screen too.
+    frm.LvwVentas->topLevelItem(2)->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(mostradas, 1);
+    EXPECT_FALSE(frm.Modelo().LvwVentas.ListItems[2].Checked);
+    EXPECT_EQ(frm.LvwVentas->topLevelItem(2)->checkState(0), Qt::Unchecked);
+    // A title click sorts the rows (descending first, by list name).
+    frm.LvwVentas->header()->sectionClicked(1);
+    EXPECT_EQ(frm.LvwVentas->topLevelItem(0)->text(2), "L3");
+    // The panel of a new supplier list.
+    auto* nueva = frm.findChild<QPushButton*>("cmdNuevaListaCompras");
+    ASSERT_NE(nueva, nullptr);
+    nueva->click();
+    EXPECT_FALSE(frm.frmNLCFrame->isHidden());
+    auto* moneda = frm.findChild<QComboBox*>("cmbNLCMoneda");
+    ASSERT_NE(moneda, nullptr);
+    EXPECT_EQ(moneda->count(), 3);
+    frm.findChild<QPushButton*>("cmdNLCCancelar")->click();
+    EXPECT_TRUE(frm.frmNLCFrame->isHidden());
 }
 
 } // namespace
