@@ -644,3 +644,20 @@ TEST_F(ArticuloStdPrecios, TheWindowShowsTheListsAndHandsTheirChecksToTheForm)
 }
 
 } // namespace
+
+namespace {
+
+// An empty amount in a price row reads as zero: the load neither stops nor asks the operator.
+TEST_F(ArticuloStdPrecios, AnEmptyAmountOfAPriceRowShowsAsZero)
+{
+    db->exec("UPDATE V_MA_PRECIOS SET PRECIO1 = NULL, COSTO = NULL WHERE IDARTICULO = 'MESA' AND IDLISTA = 'L1'");
+    auto a = Abierto();
+    ASSERT_EQ(a->LvwVentas.ListItems.size(), 3);
+    EXPECT_EQ(Marcas(a->LvwVentas), "x..");
+    EXPECT_EQ(a->LvwVentas.ListItems[0].SubItem(3), Dec("0.00"));
+    EXPECT_EQ(a->LvwVentas.ListItems[0].SubItem(4), Dec("0.00"));
+    EXPECT_EQ(a->LvwVentas.ListItems[0].SubItem(5), Dec("121.00"));
+    EXPECT_TRUE(TestOperator().messages().isEmpty());
+}
+
+} // namespace
