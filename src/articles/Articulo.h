@@ -12,7 +12,10 @@
 
 #include "ArticuloSuper.h"
 #include "Currency.h"
+#include "PreciosLP.h"
 #include "Recordset.h"
+
+class QWidget;
 
 // The state and rules of the standard article form frmMA_Articulos, with no widget: the article
 // record, the bound fields by index (each with its data field), the check boxes, the detail grids
@@ -395,4 +398,100 @@ private:
     void muestraCoeficientes();
     void muestraLimitesStock();
     void procesaEventos();
+
+    // ---- prices, policies, lists, history ----
+public:
+    // Class prices and their mark-ups over cost. The class n of a field is read from its data
+    // field (the sixth character of "Utl_Pn", the seventh of "Precion").
+    void CalculaPrecio(const QString& DataField, const QString& TextoCampo, bool DesdeUtilidad);
+    void RedondeaPrecios();
+    Currency CalPorcUtilidad(const Currency& pBase, const Currency& pUtilidad, const Currency& pFinal, bool pCalUtilidad,
+                             bool VentaCIVA) const;
+    std::array<bool, 8> lblPrecioSinIVAVisible{true, true, true, true, true, true, true, true};
+    // Whether class n (1 to 8) carries VAT in its price for the article shown.
+    bool ClaseConIva(int n) const;
+    // Locks the prices, mark-ups and cost the article's price policy derives.
+    void PoliticaEnabled();
+    // The article's prices by its policy: the cost from its cost formula, then classes 1 to 8 in
+    // turn from their percentage over cost or their formula, then the rounding. Nothing without
+    // a policy, or with a code that is not in the policy table. For the validation of the cost,
+    // the prices and the policy code.
+    void CalculaPreciosPolitica();
+    // A policy formula over the article's fields: numbers, the tokens <COSTO>, <CLASE1>..<CLASE8>,
+    // <IVA>, <KILOS>, <M3>, <IMPUESTOS>, and the operators + - * / \ %+ %- from left to right.
+    // Raises ProgramError for a text that is no formula.
+    Currency EvaluaFormulaPolitica(const QString& Formula) const;
+
+    // The purchase and sale price-list views of the "Listas " tab. Each row is a PreciosLP::Fila:
+    // sub-item 1 list text, 2 list code, 3 cost, 4..11 class prices, 12 currency, 13 never used.
+    struct ListaPrecios {
+        QString Name;
+        struct Columna {
+            QString Text;
+            int Width = 0;
+        };
+        QVector<Columna> ColumnHeaders;
+        QVector<PreciosLP::Fila> ListItems; // position i + 1 is ListItems[i]
+        bool Sorted = false;
+        int SortKey = 0;
+        bool SortDescending = false;
+    };
+    ListaPrecios LvwCompras{QStringLiteral("LvwCompras")}, LvwVentas{QStringLiteral("LvwVentas")};
+    QString ArticuloLista; // the article code the views load and save under (at most 25)
+    // The code field accepted: the list article code set and both views rebuilt, the policy locks.
+    void AceptaCodigoListas();
+    void InicializaListasPrecios(ListaPrecios& Lvw);
+    void CargaListasPrecios(ListaPrecios& Lvw);
+    bool ExisteEnList(ListaPrecios& Lvw, const QString& Nombre, const QString& ArticuloCodigo, int& Pos);
+    void MarcaLista(ListaPrecios& Lvw, bool Marcar);
+    void ListView_ColumnClick(ListaPrecios& Lvw, int Posicion); // the header's position, from 1
+    // The operator changed the check box of row Item (from 1; the row already holds the new state).
+    void LvwCompras_ItemCheck(int Item) { ItemCheck(LvwCompras, Item); }
+    void LvwVentas_ItemCheck(int Item) { ItemCheck(LvwVentas, Item); }
+    void ItemCheck(ListaPrecios& Lvw, int Item);
+    void LvwVentas_DblClick() {}
+    void cmdMarcarC_Click() { MarcaLista(LvwCompras, true); }
+    void cmdDesMarcarC_Click() { MarcaLista(LvwCompras, false); }
+    void cmdMarcarV_Click() { MarcaLista(LvwVentas, true); }
+    void cmdDesMarcarV_Click() { MarcaLista(LvwVentas, false); }
+    // The views into the article's price rows; the save runs it for LvwCompras, sets ArticuloLista
+    // from the code field again, then runs it for LvwVentas. Errors reach the caller.
+    void GrabaListasPrecios(ListaPrecios& Lvw);
+    // The three steps in the save's order.
+    void GrabaListasPreciosAmbas();
+
+    // The panel "Nueva Lista de Compras".
+    bool frmNLCFrameVisible = false;
+    Combo cmbNLCMoneda;
+    QString lbldescprov = QStringLiteral("...");
+    QString lblMensajeError = QStringLiteral("...");
+    void cmdNuevaListaCompras_Click();
+    void cmdAltaNLC_Click();
+    void cmdNLCCancelar_Click() { frmNLCFrameVisible = false; }
+
+    // Currency: the selection's bookkeeping (mMonedaElegida holds the chosen currency number).
+    void CargaMonedaCotizacion();
+    void CmbMoneda_KeyDown(int /*KeyCode*/, int /*Shift*/) { CmbMoneda_Click(); }
+    void CmbMoneda_KeyPress(int& KeyAscii) { KeyAscii = 0; }
+    const QString& MonedaSeleccionada() const { return mMonedaElegida; }
+
+    // Price history: the widths of its columns in letters "X" of the form's font.
+    QVector<int> MSFlexGrid1Letras;
+    void CmdAumentoGlobal_Click();
+    void CmdCotizar_Click() {}
+
+    // What the price-list dialog reads of this form.
+    class FormularioLP : public FormularioPreciosLP {
+    public:
+        explicit FormularioLP(const Articulo& f) : m(f) {}
+        QString TextoCampo(const QString& dataField) const override { return m.Texto(dataField); }
+        QStringList ListaMonedas() const override { return m.CmbMoneda.Items; }
+        QString TextoMoneda() const override { return m.CmbMoneda.Items.value(m.CmbMoneda.ListIndex); }
+        QString NombreClase(int n) const override { return n >= 1 && n <= 8 ? m.NOM_PCLASE[n - 1] : QString(); }
+
+    private:
+        const Articulo& m;
+    };
+    FormularioLP FormularioListas{*this};
+    QWidget* VentanaListas = nullptr; // parent of the dialog (the window sets it)
 };

@@ -1,7 +1,6 @@
 // The standard article form's field handlers that the display and the detail grids rely on: the
 // code field's validation (which loads an article or prepares a new one), the barcode, the
-// components' and tasks' editors, the flags' click rule, and the few price steps the display runs
-// (mark-ups from prices, currency, price history).
+// components' and tasks' editors and the flags' click rule.
 #include "Articulo.h"
 
 #include <cmath>
@@ -75,6 +74,7 @@ void Articulo::CampoValida(Campo& Texto)
             if (!mGrabando) {
                 MuestraArticulo();
                 VerRelacion();
+                AceptaCodigoListas();
             }
             return;
         } else {
@@ -82,6 +82,7 @@ void Articulo::CampoValida(Campo& Texto)
             if (!mGrabando) {
                 InicializaDetalle();
                 DetalleOn(true);
+                AceptaCodigoListas();
             }
             return;
         }
@@ -351,108 +352,6 @@ void Articulo::VerRelacion()
                                  .toString();
             etiqueta.ToolTip = etiqueta.Texto;
         });
-}
-
-void Articulo::UtilidadEnabled()
-{
-    ignora([&] {
-        CampoDe(QStringLiteral("UTILIDAD"))->Visible = !(mClasePrecioVenta.trimmed().isEmpty() || ChkRespetaPorcentaje != 0);
-    });
-}
-
-void Articulo::ChkRespetaPorcentaje_Click()
-{
-    ignora([&] {
-        if (ChkRespetaPorcentaje != 0) {
-            CampoDe(QStringLiteral("UTILIDAD"))->Visible = false;
-        } else {
-            UtilidadEnabled();
-            Campo* p = CampoDe(QStringLiteral("PoliticaPrecios"));
-            p->Texto.clear();
-            CampoValida(*p);
-        }
-    });
-}
-
-void Articulo::CargaMoneda()
-{
-    CmbMoneda.Items.clear();
-    CmbMoneda.ListIndex = -1;
-    CmbMonedaVisible = ModConfiguracion::Cfg(QStringLiteral("UsaMultilesMonedas")).trimmed().compare(
-                           QLatin1String("SI"), Qt::CaseInsensitive) == 0;
-    ignora([&] {
-        RecordsetPtr rs;
-        gDB().AbrirRecordset(QStringLiteral("SELECT * FROM TA_MONEDAS ORDER BY CODIGO"), rs);
-        if (rs && rs->isOpen())
-            for (rs->moveFirst(); rs->recordCount() > 0 && !rs->eof(); rs->moveNext())
-                CmbMoneda.Items << ValorTexto(*rs, QStringLiteral("Descripcion"));
-        gDB().CierraRecordset(rs);
-    });
-    if (!CmbMoneda.Items.isEmpty())
-        CmbMoneda.ListIndex = 0;
-}
-
-void Articulo::CmbMoneda_Click()
-{
-    CmbMonedaToolTip = QStringLiteral("Los Precios están expresados en la Moneda seleccionada");
-    mMonedaElegida = QString::number(CmbMoneda.ListIndex + 1);
-    if (mCambiandoMoneda || !mModificacion)
-        return;
-    mCambiandoMoneda = true;
-    ignora([&] { MuestraArticulo(); });
-    mCambiandoMoneda = false;
-}
-
-void Articulo::RecalculaPrecios()
-{
-    const bool sinPolitica = Texto(QStringLiteral("PoliticaPrecios")).trimmed().isEmpty();
-    const Currency costo = gExtUtil().ValorCurrency(Texto(QStringLiteral("Costo")));
-    const double tasa = Rt::Val(Texto(QStringLiteral("TasaIVA")));
-    for (int i = 1; i <= 8; ++i)
-        ignora([&] {
-            const Currency precio = gExtUtil().ValorCurrency(Texto(QStringLiteral("Precio%1").arg(i)));
-            QString codigo = TxtFields[0].Texto;
-            if (sinPolitica) {
-                const Currency u = RT_ARTICULOS::CalculaPrecioUtilidad(codigo, costo, Currency(), precio, true, mPreciosConIVA);
-                SetTexto(QStringLiteral("Utl_P%1").arg(i), importe(u.toString()));
-            }
-            const Currency sinIva =
-                mPreciosConIVA && tasa > 0 ? Currency::fromDouble(precio.toDouble() / (1 + tasa / 100)) : precio;
-            lblPrecioSinIVA[i - 1] = importe(sinIva.toString());
-        });
-}
-
-void Articulo::ValorEnPesos()
-{
-    LBLMONEDAPESOSVisible = CmbMoneda.ListIndex > 0;
-}
-
-void Articulo::CmdPreciosHis_Click()
-{
-    if (CargaHistorialPrecios) {
-        CargaHistorialPrecios();
-        return;
-    }
-    ignora([&] {
-        MSFlexGrid1.Limpia(1, 0);
-        RecordsetPtr rs;
-        gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_PRECIOSHIS WHERE IDARTICULO = ") + sql(CodigoArticulo()) +
-                                 QStringLiteral(" ORDER BY FECHAHORA DESC"),
-                             rs);
-        if (rs && rs->isOpen()) {
-            QStringList cab;
-            for (const ColumnInfo& c : rs->columns())
-                cab << c.name;
-            MSFlexGrid1.Limpia(1, int(cab.size()));
-            MSFlexGrid1.Filas[0] = cab;
-            for (rs->moveFirst(); rs->recordCount() > 0 && !rs->eof(); rs->moveNext()) {
-                MSFlexGrid1.AgregaFila();
-                for (int c = 0; c < cab.size(); ++c)
-                    MSFlexGrid1.SetTextMatrix(MSFlexGrid1.Rows() - 1, c, ValorTexto(*rs, cab[c]));
-            }
-        }
-        gDB().CierraRecordset(rs);
-    });
 }
 
 void Articulo::ConsultaCampo()

@@ -382,6 +382,7 @@ void frmMA_Articulos::construye()
         ModBarraEstado::InicializaBarraEstado(sbStatusBar, QString());
     } catch (...) {
     }
+    conectaPrecios();
     const QSize necesario = layout()->minimumSize();
     setFixedSize(qMax(necesario.width(), TwipsAPixeles(12060)), qMax(necesario.height(), TwipsAPixeles(7425)));
 }
@@ -1277,6 +1278,7 @@ void frmMA_Articulos::Refresca()
     UtilVek1->SetItemEnabled(QStringLiteral("CANCELAR"), m->CancelarEnabled);
     UtilVek1->SetItemEnabled(QStringLiteral("CERRAR"), m->CerrarEnabled);
     setWindowTitle(m->Caption);
+    refrescaPrecios();
     refrescaEditores();
     m_refrescando = false;
 }

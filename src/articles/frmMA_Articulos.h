@@ -170,6 +170,12 @@ private:
     QLineEdit* widgetEditor(const Articulo::Campo* c) const;
     static void grilla(QTableWidget* t, const Articulo::Grilla& g, const QVector<int>& anchos = {});
     void copiaFlags();
+    // The price side: the list views, the new-supplier-list panel, the side commands.
+    void conectaPrecios();
+    void refrescaPrecios();
+    class QComboBox* cmbNLCMoneda = nullptr;
+    QLabel* lbldescprov = nullptr;
+    QLabel* lblMensajeError = nullptr;
     QVector<QTableWidget*> m_grillas;
     QVector<Articulo::Grilla*> m_modelosGrilla;
     QVector<QLineEdit*> m_editores;

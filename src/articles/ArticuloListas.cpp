@@ -1,0 +1,384 @@
+// The purchase and sale price-list views of the standard article form ("Listas " tab): their
+// load from the article's price rows, the marking, sorting and the dialog of a checked row, the
+// save of the checked lists as price rows, and the new supplier purchase list.
+#include "Articulo.h"
+
+#include <algorithm>
+
+#include "DB_Dll.h"
+#include "ExtUtil.h"
+#include "FrmPreciosLP.h"
+#include "ModBusquedas.h"
+#include "ModCodigos.h"
+#include "ModFormato.h"
+#include "ModGlobal.h"
+#include "Operator.h"
+#include "ProgramError.h"
+
+using ModGlobal::gDB;
+
+namespace {
+
+QString sql(const QString& texto) { return DB_Dll::SQLValue(texto, QStringLiteral("'")); }
+QString num(const QString& texto) { return DB_Dll::SQLValue(texto, QStringLiteral("@")); }
+
+bool esVista(const Articulo::ListaPrecios& v, const char* nombre)
+{
+    return v.Name.compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0;
+}
+
+// The list text of a purchase row: the list name, this separator and the supplier's article code.
+const QString kSeparador = QStringLiteral(" \u00A6 ");
+const QChar kBarra = QChar(0x00A6);
+
+PreciosLP::Fila filaVacia()
+{
+    PreciosLP::Fila f;
+    for (int i = 0; i < 14; ++i)
+        f.SubItems << QString();
+    return f;
+}
+
+} // namespace
+
+void Articulo::AceptaCodigoListas()
+{
+    auto trata = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const ProgramError&) {
+        }
+    };
+    ArticuloLista = gExtUtil().LimitaLargo(Texto(QStringLiteral("IdArticulo")), 25);
+    trata([&] {
+        InicializaListasPrecios(LvwCompras);
+        CargaListasPrecios(LvwCompras);
+    });
+    trata([&] {
+        InicializaListasPrecios(LvwVentas);
+        CargaListasPrecios(LvwVentas);
+    });
+    trata([&] { PoliticaEnabled(); });
+}
+
+void Articulo::InicializaListasPrecios(ListaPrecios& Lvw)
+{
+    Lvw.ListItems.clear();
+    Lvw.ColumnHeaders.clear();
+    Lvw.ColumnHeaders << ListaPrecios::Columna{QString(), 400} << ListaPrecios::Columna{QStringLiteral("Lista de Precios"), 3500}
+                      << ListaPrecios::Columna{QStringLiteral("Codigo"), 700} << ListaPrecios::Columna{QStringLiteral("COSTO"), 1200};
+    for (const QString& n : NOM_PCLASE)
+        Lvw.ColumnHeaders << ListaPrecios::Columna{n, 1200};
+    Lvw.ColumnHeaders << ListaPrecios::Columna{QStringLiteral("Moneda"), 700} << ListaPrecios::Columna{QString(), 0};
+}
+
+void Articulo::CargaListasPrecios(ListaPrecios& Lvw)
+{
+    const bool compras = esVista(Lvw, "LvwCompras");
+    if (!compras && !esVista(Lvw, "LvwVentas"))
+        return;
+    const ExtUtil& u = gExtUtil();
+    const int dec = int(mDecimales);
+    // Amounts read as values: an empty amount of a row shows as zero and the load goes on.
+    auto importeDe = [&](const Recordset& r, const QString& columna) {
+        return ModFormato::FmtMoneda(u.ValorCampoTexto(r.field(columna)), dec, false, 0);
+    };
+    auto llenaValores = [&](PreciosLP::Fila& fila, const Recordset& r, bool conValores) {
+        if (!conValores) {
+            for (int i = 3; i <= 12; ++i)
+                fila.SetSubItem(i, QString());
+            return;
+        }
+        fila.SetSubItem(3, importeDe(r, QStringLiteral("COSTO")));
+        for (int k = 1; k <= 8; ++k)
+            fila.SetSubItem(3 + k, importeDe(r, QStringLiteral("PRECIO%1").arg(k)));
+        fila.SetSubItem(12, gDB()
+                                .DatosTabla(QStringLiteral("ta_monedas"), u.ValorCampoTexto(r.field(QStringLiteral("IdMoneda"))),
+                                            QStringLiteral("Descripcion"), QStringLiteral("Codigo"), QVariant(8), QString(),
+                                            true, false)
+                                .toString());
+    };
+    auto unaFila = [&](const Recordset& r, bool conValores) {
+        const QString nombre = u.ValorCampoTexto(r.field(QStringLiteral("Nombre")));
+        const QString idLista = u.ValorCampoTexto(r.field(QStringLiteral("idLista")));
+        const QString articulo = Texto(QStringLiteral("idarticulo"));
+        int pos = 0;
+        if (!ExisteEnList(Lvw, nombre, articulo, pos)) {
+            PreciosLP::Fila fila = filaVacia();
+            if (compras) {
+                RecordsetPtr prov;
+                const QString cond = QStringLiteral(" idarticulo = ") + sql(u.LimitaLargo(articulo, 25)) +
+                                     QStringLiteral(" and idlista = ") + sql(idLista) + QStringLiteral(" and tipolista = 'C' ");
+                const bool hay = ModBusquedas::BuscaEnTabla(QStringLiteral("v_ma_precios"), articulo, QStringLiteral("IdArticulo"),
+                                                            &prov, QVariant(8), cond, true);
+                if (!hay || !prov || !prov->isOpen() || prov->eof()) {
+                    gDB().CierraRecordset(prov);
+                    return;
+                }
+                fila.SetSubItem(1, nombre.trimmed() + kSeparador +
+                                       u.ValorCampoTexto(prov->field(QStringLiteral("IDARTICULOPROVEEDOR"))).trimmed());
+                gDB().CierraRecordset(prov);
+            } else {
+                fila.SetSubItem(1, nombre);
+            }
+            fila.SetSubItem(2, idLista);
+            llenaValores(fila, r, conValores);
+            fila.Checked = compras || conValores;
+            Lvw.ListItems << fila;
+            return;
+        }
+        if (pos < 1 || pos > Lvw.ListItems.size())
+            return;
+        PreciosLP::Fila& fila = Lvw.ListItems[pos - 1];
+        llenaValores(fila, r, conValores);
+        fila.Checked = conValores;
+    };
+    // A failing row goes to the operator: retry it, go on with the next, or stop the load.
+    auto pasada = [&](const QString& sentencia, bool conValores) {
+        RecordsetPtr rs;
+        gDB().AbrirRecordset(sentencia, rs, nullptr, 2, 3);
+        if (rs && rs->isOpen())
+            for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+                for (;;) {
+                    try {
+                        unaFila(*rs, conValores);
+                    } catch (const ProgramError& e) {
+                        const int r = gExtUtil().TratamientoErrores(e);
+                        if (r == 4)
+                            continue;
+                        if (r != 5) {
+                            gDB().CierraRecordset(rs);
+                            throw;
+                        }
+                    }
+                    break;
+                }
+        gDB().CierraRecordset(rs);
+    };
+    const QString codigo = sql(u.LimitaLargo(TxtFields[0].Texto.trimmed(), 25));
+    try {
+        if (compras) {
+            pasada(QStringLiteral("select  v_ma_precios.idlista as idlista, IDARTICULO, V_MA_PRECIOSCAB.NOMBRE AS NOMBRE, COSTO, "
+                                  "PRECIO1,PRECIO2, PRECIO3, PRECIO4, PRECIO5, PRECIO6, PRECIO7, PRECIO8, IdMoneda from "
+                                  "v_ma_precios INNER JOIN V_MA_PRECIOSCAB ON V_MA_PRECIOS.IDLISTA = V_MA_PRECIOSCAB.IDLISTA "
+                                  "where V_MA_PRECIOS.tipolista='C' and V_MA_PRECIOS.idarticulo = ") +
+                       codigo,
+                   true);
+            MarcaLista(LvwCompras, true);
+        } else {
+            pasada(QStringLiteral("select * from v_ma_preciosCAB where tipolista='V'"), false);
+            pasada(QStringLiteral("select  v_ma_precios.idlista as idlista,IDARTICULO, V_MA_PRECIOSCAB.NOMBRE AS NOMBRE, COSTO, "
+                                  "PRECIO1,PRECIO2, PRECIO3, PRECIO4, PRECIO5, PRECIO6, PRECIO7, PRECIO8, IdMoneda from "
+                                  "v_ma_precios INNER JOIN V_MA_PRECIOSCAB ON V_MA_PRECIOS.IDLISTA = V_MA_PRECIOSCAB.IDLISTA "
+                                  "where V_MA_PRECIOS.tipolista='V' and V_MA_PRECIOS.idarticulo = ") +
+                       codigo,
+                   true);
+        }
+    } catch (const ProgramError&) {
+        // The operator stopped the load: the rows added so far stay.
+    }
+}
+
+bool Articulo::ExisteEnList(ListaPrecios& Lvw, const QString& Nombre, const QString& ArticuloCodigo, int& Pos)
+{
+    for (int i = 1; i <= Lvw.ListItems.size(); ++i) {
+        PreciosLP::Fila& fila = Lvw.ListItems[i - 1];
+        if (fila.SubItem(1).compare(Nombre, Qt::CaseInsensitive) != 0)
+            continue;
+        if (ArticuloLista.trimmed().compare(ArticuloCodigo.trimmed(), Qt::CaseInsensitive) == 0) {
+            Pos = i;
+            fila.Checked = true;
+        }
+        return true;
+    }
+    return false;
+}
+
+void Articulo::MarcaLista(ListaPrecios& Lvw, bool Marcar)
+{
+    const QString moneda = CmbMoneda.Items.value(CmbMoneda.ListIndex);
+    for (PreciosLP::Fila& fila : Lvw.ListItems) {
+        fila.Checked = Marcar;
+        if (!Marcar)
+            continue;
+        for (int k = 1; k <= 8; ++k)
+            fila.SetSubItem(3 + k, Texto(QStringLiteral("Precio%1").arg(k)));
+        fila.SetSubItem(12, moneda);
+    }
+}
+
+void Articulo::ListView_ColumnClick(ListaPrecios& Lvw, int Posicion)
+{
+    Lvw.Sorted = true;
+    Lvw.SortKey = Posicion - 1;
+    Lvw.SortDescending = !Lvw.SortDescending;
+    const int k = Lvw.SortKey;
+    const bool desc = Lvw.SortDescending;
+    std::stable_sort(Lvw.ListItems.begin(), Lvw.ListItems.end(), [k, desc](const PreciosLP::Fila& a, const PreciosLP::Fila& b) {
+        const int r = a.SubItem(k).compare(b.SubItem(k), Qt::CaseInsensitive);
+        return desc ? r > 0 : r < 0;
+    });
+}
+
+void Articulo::ItemCheck(ListaPrecios& Lvw, int Item)
+{
+    if (Item < 1 || Item > Lvw.ListItems.size())
+        return;
+    PreciosLP::Fila& fila = Lvw.ListItems[Item - 1];
+    if (!fila.Checked)
+        return;
+    FrmPreciosLP::AbreLista(FormularioListas, Lvw.Name, fila, VentanaListas);
+}
+
+// ---- the checked lists as price rows ---------------------------------------------------------------------
+
+void Articulo::GrabaListasPreciosAmbas()
+{
+    GrabaListasPrecios(LvwCompras);
+    ArticuloLista = gExtUtil().LimitaLargo(Texto(QStringLiteral("IdArticulo")), 25);
+    GrabaListasPrecios(LvwVentas);
+}
+
+void Articulo::GrabaListasPrecios(ListaPrecios& Lvw)
+{
+    const ExtUtil& u = gExtUtil();
+    const bool compras = esVista(Lvw, "LvwCompras");
+    const QString tipo = compras ? QStringLiteral("C") : QStringLiteral("V");
+    auto borra = [&](const QString& sentencia) {
+        RecordsetPtr rs;
+        gDB().AbrirRecordset(sentencia, rs, nullptr, 2, 3);
+        if (rs && rs->isOpen() && !rs->eof()) {
+            rs->deleteCurrent();
+            gDB().CierraRecordset(rs);
+            return;
+        }
+        gDB().CierraRecordset(rs);
+    };
+    auto codigoMoneda = [&](const QString& descripcion) {
+        return gDB()
+            .DatosTabla(QStringLiteral("ta_monedas"), descripcion, QStringLiteral("Codigo"), QStringLiteral("Descripcion"),
+                        QVariant(8), QString(), true, false)
+            .toString()
+            .trimmed();
+    };
+    for (const PreciosLP::Fila& fila : Lvw.ListItems) {
+        const QString lista = fila.SubItem(2);
+        if (compras) {
+            if (fila.Checked)
+                continue;
+            const QString texto = fila.SubItem(1);
+            const int barra = texto.indexOf(kBarra);
+            if (barra < 0)
+                continue;
+            ArticuloLista = u.LimitaLargo(texto.mid(barra + 1).trimmed(), 25);
+            // Only the article's own row of that supplier list goes: the supplier's code alone
+            // may be empty or shared with another article of the list.
+            QString s = QStringLiteral("select TOP 1 * from v_ma_precios where idarticulo = ") + sql(CodigoArticulo()) +
+                        QStringLiteral(" and tipolista = ") + sql(tipo) + QStringLiteral(" and IdLista = ") + sql(lista);
+            if (!ArticuloLista.isEmpty())
+                s += QStringLiteral(" and idarticuloPROVEEDOR = ") + sql(ArticuloLista);
+            borra(s);
+            continue;
+        }
+        if (!fila.Checked) {
+            borra(QStringLiteral("select TOP 1 * from v_ma_precios where idarticulo = ") + sql(ArticuloLista) +
+                  QStringLiteral(" and tipolista = ") + sql(tipo) + QStringLiteral(" and IdLista = ") + sql(lista));
+            continue;
+        }
+        ArticuloLista = u.LimitaLargo(TxtFields[0].Texto.trimmed(), 25);
+        RecordsetPtr rs;
+        gDB().AbrirRecordset(QStringLiteral("Select TOP 1 * from v_ma_precios where idarticulo= ") + sql(ArticuloLista) +
+                                 QStringLiteral(" and IdLista= ") + sql(lista) + QStringLiteral(" and tipolista= ") + sql(tipo),
+                             rs, nullptr, 2, 3);
+        if (!rs || !rs->isOpen()) {
+            gDB().CierraRecordset(rs);
+            continue;
+        }
+        if (rs->eof()) {
+            rs->addNew();
+            rs->setField(QStringLiteral("idLista"), lista);
+            rs->setField(QStringLiteral("Nombre"), fila.SubItem(1));
+            rs->setField(QStringLiteral("IdArticulo"), ArticuloLista);
+            RecordsetPtr otra;
+            gDB().AbrirRecordset(QStringLiteral("select top 1 *  from v_ma_precios where IdLista= ") + sql(lista) +
+                                     QStringLiteral(" and tipolista= ") + sql(tipo),
+                                 otra);
+            if (otra && otra->isOpen() && !otra->eof()) {
+                rs->setField(QStringLiteral("ConIva"), otra->field(QStringLiteral("ConIva")));
+                rs->setField(QStringLiteral("IdMoneda"), otra->field(QStringLiteral("IdMoneda")));
+            } else {
+                rs->setField(QStringLiteral("ConIva"), 0);
+                rs->setField(QStringLiteral("IdMoneda"), codigoMoneda(fila.SubItem(12)));
+            }
+            gDB().CierraRecordset(otra);
+            rs->setField(QStringLiteral("Costo"), u.ValorCurrency(fila.SubItem(3)).toDouble());
+            for (int k = 1; k <= 8; ++k)
+                rs->setField(QStringLiteral("precio%1").arg(k), u.ValorCurrency(fila.SubItem(3 + k)).toDouble());
+            rs->setField(QStringLiteral("TipoLista"), tipo);
+            rs->setField(QStringLiteral("desdetrigger"), 0);
+            rs->update();
+            gDB().CierraRecordset(rs);
+            continue;
+        }
+        gDB().CierraRecordset(rs);
+        QString s = QStringLiteral("update @admin_v_ma_precios set ");
+        for (int k = 1; k <= 8; ++k)
+            s += QStringLiteral("Precio%1 = ").arg(k) + num(fila.SubItem(3 + k)) + QStringLiteral(", ");
+        s += QStringLiteral("Costo = ") + num(fila.SubItem(3)) + QStringLiteral(", IdMoneda = ") +
+             sql(codigoMoneda(fila.SubItem(12))) + QStringLiteral(" where idarticulo = ") +
+             sql(u.LimitaLargo(ArticuloLista, 25)) + QStringLiteral(" and TipoLista= ") + sql(tipo) +
+             QStringLiteral(" and idlista= ") + sql(lista);
+        long filas = 0;
+        gDB().EjecutaConsultaSQL(s, filas);
+    }
+}
+
+// ---- new supplier purchase list ----------------------------------------------------------------------------
+
+void Articulo::cmdNuevaListaCompras_Click()
+{
+    SetTexto(QStringLiteral("NLCCuentaProveedor"), Texto(QStringLiteral("CUENTAPROVEEDOR")));
+    SetTexto(QStringLiteral("NLCCodigoArt"), Texto(QStringLiteral("CodigoArtProveedor")));
+    SetTexto(QStringLiteral("NLCCosto"), Texto(QStringLiteral("COSTO")));
+    lblMensajeError = QStringLiteral("...");
+    cmbNLCMoneda.Items.clear();
+    cmbNLCMoneda.ListIndex = -1;
+    RecordsetPtr rs;
+    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM TA_MONEDAS"), rs);
+    if (rs && rs->isOpen())
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+            cmbNLCMoneda.Items << gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("Descripcion"))).trimmed() +
+                                      QString(100, QLatin1Char(' ')) +
+                                      gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("codigo"))).trimmed();
+    gDB().CierraRecordset(rs);
+    frmNLCFrameVisible = true;
+}
+
+void Articulo::cmdAltaNLC_Click()
+{
+    QString articulo = gExtUtil().LimitaLargo(Texto(QStringLiteral("IdArticulo")), 25);
+    QString cuenta = Texto(QStringLiteral("NLCCuentaProveedor")).trimmed();
+    QString codigo = Texto(QStringLiteral("NLCCodigoArt")).trimmed();
+    QString costo = Texto(QStringLiteral("NLCCosto")).trimmed();
+    QString moneda = cmbNLCMoneda.Items.value(cmbNLCMoneda.ListIndex).trimmed();
+    auto aviso = [](const QString& texto) { MsgBox(texto, MsgBoxStyle::Information, QStringLiteral("Aviso")); };
+    if (cuenta.isEmpty())
+        return aviso(QStringLiteral("Debe informar la cuenta del proveedor!"));
+    if (codigo.isEmpty())
+        return aviso(QStringLiteral("Debe informar el código de articulo del proveedor!"));
+    // A cost that is no amount would be recorded as zero in the supplier's list.
+    if (costo.isEmpty() || !gExtUtil().EsNumero(costo))
+        return aviso(QStringLiteral("Debe informar el costo del producto!"));
+    if (!moneda.isEmpty())
+        moneda = moneda.right(5).trimmed();
+    QString mensaje;
+    if (!ModCodigos::ActualizaListaCostoProveedor(articulo, costo, cuenta, codigo, moneda, mensaje, false)) {
+        lblMensajeError = mensaje;
+        return;
+    }
+    lblMensajeError.clear();
+    aviso(QStringLiteral("Articulo agregado correctamente!"));
+    InicializaListasPrecios(LvwCompras);
+    CargaListasPrecios(LvwCompras);
+    frmNLCFrameVisible = false;
+}
