@@ -69,6 +69,7 @@ const char* const kIni = "ZM400qt.INI";
 Articulo::Articulo()
 {
     creaControles();
+    Comando = [this](const QString& t) { return ComandoGraba(t); };
     TabEnabled.fill(true);
     TabVisible.fill(true);
     SubTabEnabled.fill(true);
