@@ -421,6 +421,13 @@ public:
     using ImprimeReporteHook = std::function<void(const QString& Reporte, const QString& Seleccion,
                                                   const QString& Conexion, const QStringList& SubReportes)>;
     static ImprimeReporteHook& ImprimeReporte();
+    // The cost roll-up confirmation, before (Insumos false) and after the save; the price area's
+    // window unless replaced (tests).
+    struct Confirmacion {
+        QString Codigo, LblTitulo, pMonedaOriginal;
+        bool Insumos = false;
+    };
+    static std::function<void(const Confirmacion&)>& ConfirmaCosto();
     QString CodigoActual;
     int IndiceCampoGraba = 0; // the field the save's walk stands at (for its error message)
     struct GrabaEstado;

@@ -105,14 +105,31 @@ Articulo::ImprimeReporteHook& Articulo::ImprimeReporte()
 
 // ---- toolbar ---------------------------------------------------------------------------------------------
 
+std::function<void(const Articulo::Confirmacion&)>& Articulo::ConfirmaCosto()
+{
+    static std::function<void(const Confirmacion&)> hook;
+    return hook;
+}
+
+// Its answer changes nothing: before the save the operator only sees what the cost affects, after
+// it the save has already run.
 void Articulo::grabaConfirma(bool insumos)
 {
-    ModConfirmar::Confirmacion d;
-    d.Insumos = insumos;
-    d.Codigo = TxtFields[0].Texto;
-    d.LblTitulo = QStringLiteral("El cambio en el Costo del Articulo ") + TxtFields[0].Texto.trimmed() +
+    Confirmacion c;
+    c.Insumos = insumos;
+    c.Codigo = TxtFields[0].Texto;
+    c.LblTitulo = QStringLiteral("El cambio en el Costo del Articulo ") + TxtFields[0].Texto.trimmed() +
                   QStringLiteral(" afecta el costo de los siguientes articulos:");
-    d.pMonedaOriginal = mMonedaElegida;
+    c.pMonedaOriginal = mMonedaElegida;
+    if (ConfirmaCosto()) {
+        ConfirmaCosto()(c);
+        return;
+    }
+    ModConfirmar::Confirmacion d;
+    d.Insumos = c.Insumos;
+    d.Codigo = c.Codigo;
+    d.LblTitulo = c.LblTitulo;
+    d.pMonedaOriginal = c.pMonedaOriginal;
     ModConfirmar::Confirma(d);
 }
 

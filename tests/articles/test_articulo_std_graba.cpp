@@ -6,6 +6,7 @@
 
 #include "Articulo.h"
 #include "ArticulosFixture.h"
+#include "ExtPlanilla.h"
 #include "ModAbrirArticulo.h"
 #include "ModGruposEmp.h"
 #include "SqliteProvider.h"
@@ -366,6 +367,201 @@ TEST_F(ArticuloStdGraba, DraftModeWritesTheDraftRowOnly)
     EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS", "COSTO", "IDARTICULO = 'MESA'").toDouble(), 6);
     for (const QString& d : kPuntosVenta)
         EXPECT_EQ(CuentaEn(d, "V_MA_PRECIOS_BORRADOR", "IDARTICULO = 'MESA' AND TIPOLISTA = 'B'"), 1) << d.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// ---- the toolbar -----------------------------------------------------------------------------------------------
+
+TEST_F(ArticuloStdGraba, GrabarWritesThePriceListsFirstAndConfirmsAChangedCostAroundTheSave)
+{
+    Articulo("SILLA", "UN", 10);
+    QStringList pasos;
+    QList<double> costos; // the stored cost when the lists are written
+    a->GrabaListasMarcadas = [&](bool ventas) {
+        pasos << (ventas ? "ventas" : "compras");
+        costos << Valor("V_MA_ARTICULOS", "COSTO", "IDARTICULO = 'SILLA'").toDouble();
+    };
+    Estandar::ConfirmaCosto() = [&](const Estandar::Confirmacion& c) {
+        pasos << (c.Insumos ? "insumos" : "cotizaciones");
+        EXPECT_EQ(c.LblTitulo, "El cambio en el Costo del Articulo SILLA afecta el costo de los siguientes articulos:");
+    };
+    Abre("SILLA");
+    a->UtilVek1_click("GRABAR"); // the cost as shown: no confirmation
+    EXPECT_EQ(pasos, (QStringList{"compras", "ventas"}));
+    pasos.clear();
+    Abre("SILLA");
+    a->SetTexto("Costo", "12");
+    a->UtilVek1_click("GRABAR");
+    EXPECT_EQ(pasos, (QStringList{"compras", "ventas", "cotizaciones", "insumos"}));
+    EXPECT_EQ(costos, (QList<double>{10, 10, 10, 10}));
+    EXPECT_EQ(a->CodigoActual, "SILLA");
+    EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "COSTO", "IDARTICULO = 'SILLA'").toDouble(), 12);
+
+    // Draft mode never confirms, whatever the cost.
+    pasos.clear();
+    a->pBorrador = true;
+    Abre("SILLA");
+    a->SetTexto("Costo", "14");
+    a->UtilVek1_click("GRABAR");
+    EXPECT_EQ(pasos, (QStringList{"compras", "ventas"}));
+    Estandar::ConfirmaCosto() = {};
+}
+
+TEST_F(ArticuloStdGraba, ARefusedValidationWritesNothingAndAnInternalFormIsHiddenAfterTheSave)
+{
+    NuevaMesa();
+    bool listas = false;
+    a->GrabaListasMarcadas = [&](bool) { listas = true; };
+    a->ValidaAntesDeGrabar = [] { return false; };
+    a->Tab = Estandar::TabInsumos;
+    a->UtilVek1_click("GRABAR");
+    EXPECT_FALSE(listas);
+    EXPECT_FALSE(a->mGrabando);
+    EXPECT_EQ(a->Tab, Estandar::TabDatosGenerales);
+    EXPECT_EQ(db->count("V_MA_ARTICULOS", "IDARTICULO = 'MESA'"), 0);
+
+    a->ValidaAntesDeGrabar = [] { return true; };
+    a->pLlamadaInterna = true;
+    int ocultas = 0;
+    a->OcultaFormulario = [&] { ++ocultas; };
+    TestOperator().answerMsgBox(MsgBoxResult::No);
+    a->UtilVek1_click("GRABAR");
+    EXPECT_EQ(db->count("V_MA_ARTICULOS", "IDARTICULO = 'MESA'"), 1);
+    EXPECT_EQ(ocultas, 1);
+    EXPECT_TRUE(a->pCancelar);
+    EXPECT_FALSE(a->pAceptar);
+}
+
+TEST_F(ArticuloStdGraba, ReporteNamesTheArticleAndPlanillaShowsTheList)
+{
+    QString reporte, seleccion;
+    QStringList sub;
+    Estandar::ImprimeReporte() = [&](const QString& r, const QString& s, const QString&, const QStringList& l) {
+        reporte = r;
+        seleccion = s;
+        sub = l;
+    };
+    a->TxtFields[0].Texto = "O'HARA";
+    a->UtilVek1_click("reporte");
+    EXPECT_EQ(reporte, "MA_ART5");
+    EXPECT_EQ(seleccion, "{V_MA_ARTICULOS.IdArticulo} = 'O''HARA'");
+    EXPECT_EQ(sub, (QStringList{"PreciosHistoricos", "Saldos", "Lista de Precios"}));
+    Estandar::ImprimeReporte() = {};
+
+    QString titulo, clave;
+    ExtPlanilla::SetMuestra([&](ExtPlanilla::FrmPlanilla& v) {
+        titulo = v.windowTitle();
+        clave = v.ColumnaClave;
+    });
+    a->UtilVek1_click("PLANILLA");
+    ExtPlanilla::SetMuestra({});
+    EXPECT_EQ(titulo, QString::fromUtf8("Artículos"));
+    EXPECT_EQ(clave, "ARTICULO");
+}
+
+// ---- statements of the save -----------------------------------------------------------------------------------
+
+TEST_F(ArticuloStdGraba, TheRecordFollowsTheFormsRules)
+{
+    Config("ART_CuentaContable", "4.1");
+    a = std::make_unique<Estandar>();
+    a->Form_Load();
+    NuevaMesa();
+    a->TxtFields[0].Texto = "123";
+    a->CampoValida(a->TxtFields[0]);
+    a->CheckDe("Pesable")->Value = 1;
+    a->CheckDe("Exento")->Value = 1;
+    a->CheckDe("Exento")->Visible = false; // a hidden box writes 0
+    a->ChkProduccion = 1;
+    a->SetTexto("Procedencia", "Italia");
+    a->TxtCondicionMayor = " 5 ";
+    a->TxtCondicionClase = "2";
+    TestOperator().answerMsgBox(MsgBoxResult::No);
+    a->GrabaArticulo();
+    ASSERT_FALSE(a->mHayError);
+    const QString w = "TRIM(IDARTICULO) = '123'"; // a numeric code is stored right-aligned
+    EXPECT_EQ(a->Texto("CodigoBarra"), "00123");
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "CODIGOBARRA", w).toString().trimmed(), "00123");
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "PESABLE", w).toInt(), 1);
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "EXENTO", w).toInt(), 0);
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "PROCEDENCIA", w).toString(), "PRODUCCION");
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "CUENTACONTABLE", w).toString(), "4.1");
+    EXPECT_TRUE(Valor("V_MA_ARTICULOS", "CUENTAPROVEEDOR", w).isNull());
+    EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "ANCHO", w).toDouble(), 5);
+
+    // Unticked, an origin that reads PRODUCCION (any case) is cleared.
+    Abre("123");
+    a->ChkProduccion = 0;
+    a->SetTexto("Procedencia", "produccion");
+    a->GrabaArticulo();
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "PROCEDENCIA", w).toString(), "");
+}
+
+TEST_F(ArticuloStdGraba, UnitsComponentsAndSharedEquivalences)
+{
+    // Another article shares (CJ, UN, 12) and (UN, KG, 0.5) with everybody.
+    db->exec("INSERT INTO S_TA_EQUIV (IdArticulo, IDUNIDAD, IDUNIDAD_EQUIV, Coeficiente, PARATODOS) VALUES "
+             "('TAB', 'PQ', 'UN', 3, 1), ('TAB', 'UN', 'KG', 0.5, 1)");
+    NuevaMesa();
+    a->SetTexto("UD_CPRA", "un"); // the base unit in other letters: no row
+    a->SetTexto("UD_STOCK", "CJ");
+    a->TxtCoeficiente[1].Texto = "0.00"; // no coefficient: 1
+    a->SetTexto("UMCB1", "KG");
+    for (Estandar::Campo& c : a->txtCoefEAN)
+        if (c.DataField.compare("CoefEAN1", Qt::CaseInsensitive) == 0)
+            c.Texto = "2,5";
+    a->MSFlexGrid2.SetTextMatrix(1, 4, "3");
+    a->MSFlexGrid2.AgregaFila();
+    a->MSFlexGrid2.AgregaFila();
+    a->MSFlexGrid2.SetTextMatrix(2, 0, "*");
+    a->MSFlexGrid2.SetTextMatrix(2, 1, "Tornillo 3mm");
+    a->MSFlexGrid2.SetTextMatrix(2, 2, "UN");
+    a->MSFlexGrid2.SetTextMatrix(2, 3, "4");
+    a->MSFlexGrid2.SetTextMatrix(3, 0, "TAB");
+    a->MSFlexGrid2.SetTextMatrix(3, 3, "0"); // no quantity: not written
+    TestOperator().answerMsgBox(MsgBoxResult::No);
+    a->GrabaArticulo();
+    ASSERT_FALSE(a->mHayError);
+    const QString w = "IDARTICULO = 'MESA'";
+    EXPECT_EQ(db->count("S_TA_EQUIV", w + " AND IDUNIDAD = 'un' AND IDUNIDAD_EQUIV = 'UN' AND COEFICIENTE <> 1"), 0);
+    EXPECT_DOUBLE_EQ(Valor("S_TA_EQUIV", "COEFICIENTE", w + " AND IDUNIDAD = 'CJ' AND IDUNIDAD_EQUIV = 'UN'").toDouble(), 1);
+    EXPECT_DOUBLE_EQ(Valor("S_TA_EQUIV", "COEFICIENTE", w + " AND IDUNIDAD = 'KG' AND IDUNIDAD_EQUIV = 'UN'").toDouble(), 2.5);
+    EXPECT_EQ(db->count("S_TA_EQUIV", w + " AND IDUNIDAD = 'UN' AND IDUNIDAD_EQUIV = 'UN'"), 1);
+    // The shared rows copied, marked shared.
+    EXPECT_DOUBLE_EQ(Valor("S_TA_EQUIV", "COEFICIENTE", w + " AND IDUNIDAD = 'PQ' AND PARATODOS = 1").toDouble(), 3);
+    EXPECT_DOUBLE_EQ(Valor("S_TA_EQUIV", "COEFICIENTE", w + " AND IDUNIDAD_EQUIV = 'KG' AND PARATODOS = 1").toDouble(), 0.5);
+    EXPECT_EQ(db->count("V_MA_INSUMOS", w), 2);
+    EXPECT_EQ(Valor("V_MA_INSUMOS", "CLASEPR", w + " AND IDARTICULOINSUMO = 'TAB'").toInt(), 3);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_INSUMOS", "CANTIDAD", w + " AND IDARTICULOINSUMO = '*Tornillo 3mm'").toDouble(), 4);
+}
+
+TEST_F(ArticuloStdGraba, ClosingWritesFamilyAutomaticBarcodeAndImageFlag)
+{
+    Config("ValidaFamilia", "no");
+    Config("CodigoBarraAutomatico", "SI");
+    a = std::make_unique<Estandar>();
+    a->Form_Load();
+    NuevaMesa();
+    a->SetTexto("IdFamilia", " F9 ");
+    a->SetTexto("CodigoBarra", "999");
+    a->mImagenModificada = true;
+    a->mDocumentos = {Estandar::DocumentoRelacionado{}, Estandar::DocumentoRelacionado{"  a.pdf  ", " nota "}};
+    TestOperator().answerMsgBox(MsgBoxResult::No);
+    a->GrabaArticulo();
+    ASSERT_FALSE(a->mHayError);
+    EXPECT_EQ(Valor("V_TA_FAMILIAS", "DESCRIPCION", "IDFAMILIA = 'F9'").toString(), "F9");
+    const QString id = Valor("V_MA_ARTICULOS", "ID", "IDARTICULO = 'MESA'").toString();
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "CODIGOBARRA", "IDARTICULO = 'MESA'").toString().trimmed(), id);
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "MODIFICOIMAGEN", "IDARTICULO = 'MESA'").toString(), "1");
+    EXPECT_FALSE(a->mImagenModificada);
+    EXPECT_EQ(db->count("V_MA_ARTICULOS_REL", "IDARTICULO = 'MESA'"), 1);
+    EXPECT_EQ(Valor("V_MA_ARTICULOS_REL", "OBSERVACIONES", "IDARTICULO = 'MESA'").toString(), "nota");
+    // The automatic barcode reached the points of sale with the row.
+    for (const QString& d : kPuntosVenta)
+        EXPECT_EQ(CuentaEn(d, "V_MA_ARTICULOS", "IDARTICULO = 'MESA' AND TRIM(CODIGOBARRA) = '" + id + "'"), 1) << d.toStdString();
 }
 
 } // namespace
