@@ -565,3 +565,37 @@ TEST_F(ArticuloStdGraba, ClosingWritesFamilyAutomaticBarcodeAndImageFlag)
 }
 
 } // namespace
+
+namespace {
+
+// ---- failure path ---------------------------------------------------------------------------------------------
+
+// A closing write belongs to the save's transaction: when the database refuses it and the operator
+// gives up, the article and all its rows are taken back and nothing reaches the points of sale;
+// when the operator skips it, the rest of the save lands.
+TEST_F(ArticuloStdGraba, AFailingClosingWriteAbandonedTakesTheWholeSaveBack)
+{
+    db->exec("CREATE TRIGGER rechaza_doc BEFORE INSERT ON V_MA_ARTICULOS_REL "
+             "BEGIN SELECT RAISE(ABORT, 'documento rechazado'); END");
+    NuevaMesa();
+    a->mDocumentos = {Estandar::DocumentoRelacionado{"a.pdf", ""}};
+    TestOperator().answerMsgBox(MsgBoxResult::No).answerMsgBox(MsgBoxResult::Abort);
+    a->GrabaArticulo();
+    EXPECT_TRUE(a->mHayError);
+    ASSERT_EQ(TestOperator().shown().size(), 2u);
+    const QList<int> nada{0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(Aqui(), nada);
+    for (const QString& d : kPuntosVenta)
+        EXPECT_EQ(En(d), nada) << d.toStdString();
+    EXPECT_FALSE(ModGlobal::gDB().gCnn->inTransaction());
+
+    TestOperator().clear();
+    TestOperator().answerMsgBox(MsgBoxResult::No).answerMsgBox(MsgBoxResult::Ignore);
+    a->GrabaArticulo();
+    EXPECT_EQ(Aqui(), (QList<int>{1, 2, 2, 1, 1, 0, 0}));
+    for (const QString& d : kPuntosVenta)
+        EXPECT_EQ(En(d), (QList<int>{1, 2, 2, 1, 1, 0, 0})) << d.toStdString();
+    EXPECT_EQ(db->count("V_MA_ARTICULOS_REL"), 0);
+}
+
+} // namespace
