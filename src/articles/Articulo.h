@@ -398,7 +398,8 @@ private:
 
     // ---- commands, save, delete, variants ----
 public:
-    // GRABAR, BORRAR, REPORTE and PLANILLA (the Comando hook); true when the key was one of them.
+    // NUEVO, CANCELAR, GRABAR, BORRAR, REPORTE and PLANILLA (the Comando hook); true when the key
+    // was one of them.
     bool ComandoGraba(const QString& Tag);
     // The save: the article with everything that hangs off it (or its draft row, or its deletion),
     // all in one transaction of the main connection; the other databases get it once committed.

@@ -141,6 +141,32 @@ bool Articulo::ComandoGraba(const QString& Tag)
             RunIgnoringErrors({[&] { Enfoca(0); }});
     };
     try {
+        if (igual(k, QStringLiteral("NUEVO"))) {
+            pasoComando([&] { Inicializa(); });
+            mAlta = true;
+            mBaja = false;
+            mModificacion = false;
+            // Always the next free code, whatever was typed before.
+            pasoComando([&] { TxtFields[0].Texto = ModCodigos::BuscaCodigoLibre(0); });
+            focoCodigo();
+            Tab = TabDatosGenerales;
+            return true;
+        }
+        if (igual(k, QStringLiteral("CANCELAR"))) {
+            if (MsgBox(QString::fromUtf8("¿Realmente desea abandonar la carga de datos?"),
+                       MsgBoxStyle::YesNo | MsgBoxStyle::Question | MsgBoxStyle::DefaultButton2,
+                       QStringLiteral("Aviso al Operador")) != MsgBoxResult::Yes)
+                return true;
+            if (pLlamadaInterna) {
+                UtilVek1_click(QStringLiteral("CERRAR"));
+                return true;
+            }
+            pasoComando([&] { Inicializa(); });
+            focoCodigo();
+            mGrabando = false;
+            Tab = TabDatosGenerales;
+            return true;
+        }
         if (igual(k, QStringLiteral("BORRAR"))) {
             if (MsgBox(QStringLiteral("Confirma la baja de este registro?"),
                        MsgBoxStyle::YesNo | MsgBoxStyle::Exclamation | MsgBoxStyle::DefaultButton2,

@@ -599,3 +599,33 @@ TEST_F(ArticuloStdGraba, AFailingClosingWriteAbandonedTakesTheWholeSaveBack)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ArticuloStdGraba, NuevoProposesTheNextFreeCodeAndCancelarAsksFirst)
+{
+    a->TxtFields[0].Texto = "TECLEADO";
+    a->UtilVek1_click("nuevo");
+    EXPECT_TRUE(a->mAlta);
+    EXPECT_FALSE(a->TxtFields[0].Texto.trimmed().isEmpty());
+    EXPECT_NE(a->TxtFields[0].Texto, "TECLEADO");
+
+    a->SetTexto("descripcion", "algo");
+    TestOperator().answerMsgBox(MsgBoxResult::No);
+    a->UtilVek1_click("CANCELAR");
+    EXPECT_EQ(a->Texto("descripcion"), "algo");
+    ASSERT_EQ(TestOperator().shown().size(), 1u);
+    EXPECT_EQ(TestOperator().shown().at(0).title, "Aviso al Operador");
+    EXPECT_EQ(TestOperator().shown().at(0).style, MsgBoxStyle::YesNo | MsgBoxStyle::Question | MsgBoxStyle::DefaultButton2);
+
+    a->pLlamadaInterna = true;
+    int ocultas = 0;
+    a->OcultaFormulario = [&] { ++ocultas; };
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    a->UtilVek1_click("CANCELAR");
+    EXPECT_EQ(ocultas, 1);
+    EXPECT_TRUE(a->pCancelar);
+    EXPECT_EQ(db->count("V_MA_ARTICULOS"), 1); // nothing saved
+}
+
+} // namespace
