@@ -69,6 +69,16 @@ const char* const kIni = "ZM400qt.INI";
 Articulo::Articulo()
 {
     creaControles();
+    Comando = [this](const QString& t) { return ComandoGraba(t); };
+    // The save writes the checked purchase lists, then (with the code taken again) the sale lists.
+    GrabaListasMarcadas = [this](bool ventas) {
+        if (!ventas) {
+            GrabaListasPrecios(LvwCompras);
+            return;
+        }
+        ArticuloLista = gExtUtil().LimitaLargo(Texto(QStringLiteral("IdArticulo")), 25);
+        GrabaListasPrecios(LvwVentas);
+    };
     TabEnabled.fill(true);
     TabVisible.fill(true);
     SubTabEnabled.fill(true);

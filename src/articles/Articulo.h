@@ -494,4 +494,55 @@ public:
     };
     FormularioLP FormularioListas{*this};
     QWidget* VentanaListas = nullptr; // parent of the dialog (the window sets it)
+    // ---- commands, save, delete, variants ----
+public:
+    // NUEVO, CANCELAR, GRABAR, BORRAR, REPORTE and PLANILLA (the Comando hook); true when the key
+    // was one of them.
+    bool ComandoGraba(const QString& Tag);
+    // The save: the article with everything that hangs off it (or its draft row, or its deletion),
+    // all in one transaction of the main connection; the other databases get it once committed.
+    // The outcome is in mHayError.
+    void GrabaArticulo();
+    // The form's price fields against a row of the article (the first difference answers true).
+    bool HayCambioPrecios(const Recordset& Registro, bool Cabecera, int Fila) const;
+    // Brings the size and colour variants in line with their parent (or deletes them with it).
+    void ActualizaTalleColor(bool modificacion);
+    QString obtenerTalle(const QString& Articulo) const;
+    QString obtenerColor(const QString& Articulo) const;
+    // Price-history hook: called with the code when the family, barcode or description changed.
+    void NovedadPreciosHis(const QString& Art) { (void)Art; }
+    // Filled by the field validation: every field checked again before a save (none: valid).
+    std::function<bool()> ValidaAntesDeGrabar;
+    // Filled by the price lists: the checked rows of the purchase (false) or sale (true) view
+    // written before the article (none: nothing written).
+    std::function<void(bool ventas)> GrabaListasMarcadas;
+    // The article report: name, record selection, connection and sub-reports (none: nothing).
+    using ImprimeReporteHook = std::function<void(const QString& Reporte, const QString& Seleccion,
+                                                  const QString& Conexion, const QStringList& SubReportes)>;
+    static ImprimeReporteHook& ImprimeReporte();
+    // The cost roll-up confirmation, before (Insumos false) and after the save; the price area's
+    // window unless replaced (tests).
+    struct Confirmacion {
+        QString Codigo, LblTitulo, pMonedaOriginal;
+        bool Insumos = false;
+    };
+    static std::function<void(const Confirmacion&)>& ConfirmaCosto();
+    QString CodigoActual;
+    int IndiceCampoGraba = 0; // the field the save's walk stands at (for its error message)
+    struct GrabaEstado;
+
+private:
+    void grabaConfirma(bool insumos);
+    void grabaMargenes();
+    void grabaBorra(GrabaEstado& g);
+    void grabaRegistro(GrabaEstado& g);
+    void grabaCategorias(GrabaEstado& g);
+    void grabaEquivalencias(GrabaEstado& g);
+    void grabaInsumos(GrabaEstado& g);
+    void grabaCompartidas(GrabaEstado& g);
+    void grabaListasVenta(GrabaEstado& g);
+    void grabaBorrador(GrabaEstado& g);
+    void grabaCompleta(GrabaEstado& g);
+    void grabaComplementarios(GrabaEstado& g);
+    void grabaBajaLogica(GrabaEstado& g);
 };

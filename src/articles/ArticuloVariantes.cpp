@@ -1,0 +1,173 @@
+#include "Articulo.h"
+
+#include "DB_Dll.h"
+#include "ExtUtil.h"
+#include "ModGlobal.h"
+#include "Operator.h"
+#include "ProgramError.h"
+
+// The size and colour variants of an article follow their parent: after the parent is saved every
+// column but the variant's own ones is copied to each variant and its description rebuilt; when
+// the parent is deleted its variants go with it. Only the main database is written here.
+
+using ModGlobal::gDB;
+
+namespace {
+
+QString sql(const QString& t) { return DB_Dll::SQLValue(t, QStringLiteral("'")); }
+QString num(const QString& t) { return DB_Dll::SQLValue(t, QStringLiteral("@")); }
+bool igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool hayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->bof() && !rs->eof(); }
+
+// The condition of the variants of a parent: a code that begins with the parent's code and "|",
+// compared character for character (no character of the code is a pattern).
+QString variantesDe(const QString& padre)
+{
+    return QStringLiteral("LEFT(IDARTICULO, %1) = ").arg(padre.size() + 1) + sql(padre + QStringLiteral("|"));
+}
+
+// The configuration name of one part of a variant code.
+QString nombreParte(const QString& prefijo, const QString& parte)
+{
+    RecordsetPtr rs;
+    gDB().AbrirRecordset(QStringLiteral("SELECT valor FROM TA_CONFIGURACION WHERE LEFT(CLAVE, 10) = ") + sql(prefijo) +
+                             QStringLiteral(" AND DESCRIPCION = ") + sql(parte),
+                         rs, nullptr, 0, 1, -1, true);
+    const QString v = hayFila(rs) ? gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("valor"))).trimmed() : QString();
+    gDB().CierraRecordset(rs);
+    return v;
+}
+
+template <class F> void tratado(F&& f)
+{
+    RunTreatedStep([](const ProgramError& e) { return gExtUtil().TratamientoErrores(e, MsgBoxStyle::AbortRetryIgnore, QStringLiteral("ActualizaTalleColor")); },
+                   std::forward<F>(f), QStringLiteral("ActualizaTalleColor"));
+}
+
+} // namespace
+
+QString Articulo::obtenerTalle(const QString& Articulo) const
+{
+    const QString c = Articulo.trimmed();
+    const int p2 = c.indexOf(QLatin1Char('|'), c.indexOf(QLatin1Char('|')) + 1);
+    const int p3 = p2 < 0 ? -1 : c.indexOf(QLatin1Char('|'), p2 + 1);
+    // A code without its three separators names no size.
+    if (p2 < 0 || p3 < 0)
+        return QString();
+    return nombreParte(QStringLiteral("TALLE_ART_"), gExtUtil().LimitaLargo(c.mid(p2 + 1, p3 - p2 - 1).trimmed(), 25));
+}
+
+QString Articulo::obtenerColor(const QString& Articulo) const
+{
+    const QString c = Articulo.trimmed();
+    const int p1 = c.indexOf(QLatin1Char('|'));
+    const int p2 = p1 < 0 ? -1 : c.indexOf(QLatin1Char('|'), p1 + 1);
+    const int p3 = p2 < 0 ? -1 : c.indexOf(QLatin1Char('|'), p2 + 1);
+    return nombreParte(QStringLiteral("COLOR_ART_"), p3 < 0 ? c : c.mid(p3 + 1));
+}
+
+void Articulo::ActualizaTalleColor(bool modificacion)
+{
+    DB_Dll& db = gDB();
+    if (modificacion)
+        mModificacion = true;
+    try {
+        if (mModificacion) {
+            const QString padre = gExtUtil().LimitaLargo(Texto(QStringLiteral("IDARTICULO")).trimmed(), 25);
+            RecordsetPtr rp;
+            tratado([&] {
+                db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = ") + sql(padre) +
+                                      QStringLiteral(" AND TalleDefault IS NULL"),
+                                  rp, nullptr, 0, 1, -1, true);
+            });
+            if (hayFila(rp)) {
+                // The row's own identity (ID) is the variant's too: copying it would make every
+                // variant collide with its parent's key.
+                static const char* const kPropias[] = {"Descripcion", "CodigoBarra", "Suspendido", "idarticulo", "imagen",
+                                                       "TalleDefault", "ColorDefault", "CodigoArtProveedor", "ID"};
+                QString descripcion;
+                QStringList pares;
+                tratado([&] {
+                    for (int i = 0; i < rp->fieldCount(); ++i) {
+                        const ColumnInfo& col = rp->columns()[i];
+                        const QVariant v = rp->value(i);
+                        if (igual(col.name, QStringLiteral("Descripcion"))) {
+                            descripcion = gExtUtil().ValorCampoTexto(v);
+                            continue;
+                        }
+                        bool propia = false;
+                        for (const char* p : kPropias)
+                            propia = propia || igual(col.name, QString::fromLatin1(p));
+                        if (propia)
+                            continue;
+                        QString valor;
+                        const int tipo = col.adoType();
+                        if (DB_Dll::ADOBoolean(tipo))
+                            valor = v.isNull() ? (igual(col.name, QStringLiteral("CostoInsumoIndependiente")) ? QStringLiteral("0")
+                                                                                                              : QStringLiteral("Null"))
+                                               : (gExtUtil().ValorLong(v) != 0 ? QStringLiteral("1") : QStringLiteral("0"));
+                        else if (DB_Dll::ADONumeric(tipo) || DB_Dll::ADOCurrency(tipo))
+                            valor = v.isNull() ? QStringLiteral("Null") : num(gExtUtil().ValorCampoTexto(v));
+                        else
+                            valor = v.isNull() ? QStringLiteral("Null") : sql(gExtUtil().ValorCampoTexto(v));
+                        pares << col.name + QStringLiteral(" = ") + valor;
+                    }
+                });
+                RecordsetPtr rv;
+                tratado([&] {
+                    db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE ") + variantesDe(padre) +
+                                          QStringLiteral(" AND TALLEDEFAULT IS NOT NULL"),
+                                      rv, nullptr, 0, 1, -1, true);
+                });
+                if (hayFila(rv)) {
+                    for (rv->moveFirst(); !rv->eof(); rv->moveNext()) {
+                        tratado([&] {
+                            const QString codigo = gExtUtil().ValorCampoTexto(rv->field(QStringLiteral("IDARTICULO")));
+                            const int p1 = codigo.indexOf(QLatin1Char('|'));
+                            const QString sexo = p1 >= 0 ? codigo.mid(p1 + 1, 1) : QString();
+                            const QString d = gExtUtil()
+                                                  .CortaTexto(descripcion + QStringLiteral(" ") + sexo + QStringLiteral(" ") + obtenerTalle(codigo) +
+                                                                  QStringLiteral(" ") + obtenerColor(codigo),
+                                                              100)
+                                                  .trimmed();
+                            QStringList asignaciones = pares;
+                            asignaciones << QStringLiteral("DESCRIPCION = ") + sql(d);
+                            db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + asignaciones.join(QStringLiteral(",\r\n")) +
+                                                  QStringLiteral(" WHERE IDARTICULO = ") + sql(codigo));
+                            if (db.FalloUltimaSentencia)
+                                MsgBox(db.UltimoError.description(), MsgBoxStyle::OKOnly, QString());
+                        });
+                    }
+                }
+                db.CierraRecordset(rv);
+            }
+            db.CierraRecordset(rp);
+        }
+        if (mBaja) {
+            const QString padre = Texto(QStringLiteral("IDARTICULO")).trimmed();
+            RecordsetPtr rv;
+            tratado([&] {
+                db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE ") + variantesDe(padre) +
+                                      QStringLiteral(" AND TalleDefault IS NOT NULL"),
+                                  rv, nullptr, 0, 1, -1, true);
+            });
+            if (hayFila(rv)) {
+                for (rv->moveFirst(); !rv->eof(); rv->moveNext()) {
+                    const QString codigo = gExtUtil().ValorCampoTexto(rv->field(QStringLiteral("IDARTICULO")));
+                    if (codigo.split(QLatin1Char('|')).size() != 4)
+                        continue;
+                    tratado([&] {
+                        db.EjecutaConsultaSQL(QStringLiteral("DELETE FROM s_ta_equiv WHERE idarticulo = ") + sql(codigo));
+                        db.EjecutaConsultaSQL(QStringLiteral("DELETE FROM V_MA_Precios_Borrador WHERE idarticulo = ") + sql(codigo));
+                        db.EjecutaConsultaSQL(QStringLiteral("DELETE FROM V_MA_ARTICULOS WHERE IDARTICULO = ") + sql(codigo));
+                        if (db.FalloUltimaSentencia)
+                            throw db.UltimoError;
+                    });
+                }
+            }
+            db.CierraRecordset(rv);
+        }
+    } catch (const StepAbandoned&) {
+        // what was already written stays
+    }
+}
