@@ -20,6 +20,7 @@
 #include "ModImagenesArticulo.h"
 #include "ModInicio.h"
 #include "ModSesion.h"
+#include "FrmMvVentasTotales.h"
 #include "clsTotales.h"
 #include "frmAumentoBorradorPrecios.h"
 #include "publishing/SubirWeb.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv)
     ModImagenesArticulo::InstalaImagenes();
     InstalaFormularioArticulo();
     InstalaSubirWeb();
+    InstalaVentasTotales();
     QString conexion;
     ModInicio::VerificaConexion(false, QString(), conexion, 3);
 
