@@ -97,6 +97,7 @@ FrmMvVentasTotales::FrmMvVentasTotales(VentasTotales& estado, QWidget* parent) :
     connect(TxtAux2, &QLineEdit::textEdited, this, [this](const QString& t) { s.TxtAux2.Text = t; });
     MSFlexGrid2 = new QTableWidget(0, GrillaPagos::Columnas);
     MSFlexGrid2->verticalHeader()->hide();
+    MSFlexGrid2->installEventFilter(this);
     connect(MSFlexGrid2, &QTableWidget::cellChanged, this, &FrmMvVentasTotales::CeldaEditada);
     vp->addWidget(MSFlexGrid2, 1);
     auto* totales = new QGridLayout;
@@ -201,6 +202,7 @@ void FrmMvVentasTotales::Refresca()
     for (int r = 1; r < g.Rows(); ++r)
         for (int c = 0; c < GrillaPagos::Columnas; ++c) {
             auto* it = new QTableWidgetItem(g.TextMatrix(r, c));
+            if (!s.CeldaEditable(r, c)) it->setFlags(it->flags() & ~Qt::ItemIsEditable);
             if (c == GrillaPagos::Importe && g.ImporteRojo(r)) {
                 it->setBackground(Qt::red);
                 it->setForeground(Qt::white);
@@ -216,10 +218,12 @@ void FrmMvVentasTotales::CeldaEditada(int fila, int columna)
     GrillaPagos& g = s.MSFlexGrid2;
     g.Row = fila + 1;
     g.Col = columna;
+    if (!s.MsflexGridEdt(0)) {
+        Tras();
+        return;
+    }
     s.txtEdit2.Text = MSFlexGrid2->item(fila, columna) ? MSFlexGrid2->item(fila, columna)->text() : QString();
-    s.TextPropiedades(s.txtEdit2, columna);
-    s.CampoValida(s.txtEdit2);
-    if (!s.ErrorValidacion() && !s.txtEdit2.DataField.isEmpty()) g.SetCelda(columna, s.txtEdit2.Text.trimmed());
+    s.TxtEdit2_KeyDown(13);
     s.MuestraVuelto();
     Tras();
 }
@@ -232,6 +236,13 @@ bool FrmMvVentasTotales::eventFilter(QObject* o, QEvent* e)
             s.TxtFields_GotFocus(l->property("indice").toInt());
     } else if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
+        if (o == MSFlexGrid2 && (k->key() == Qt::Key_Delete || k->key() == Qt::Key_Insert)) {
+            s.MSFlexGrid2.Row = MSFlexGrid2->currentRow() + 1;
+            s.MsflexKey(k->key() == Qt::Key_Delete ? 46 : 45);
+            s.MuestraVuelto();
+            Tras();
+            return true;
+        }
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             int ascii = 13;
             if (o == TxtAux1) s.TxtAux1_KeyPress(ascii);

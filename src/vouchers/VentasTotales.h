@@ -66,6 +66,7 @@ struct DialogosTotales {
     std::function<bool(const QString& CodigoOpcional)> EsTarjeta;
     std::function<bool(const QString& CodigoOpcional)> EsCheque;
     std::function<bool(const QString& CodigoOpcional)> EsChequePropio;
+    std::function<bool(const QString& CodigoOpcional)> EsEfectivoORetencion;
     // The card-data dialog: the five texts in and out.
     std::function<void(const QString& Codigo, const QString& Descripcion, QString& Socio, QString& Cupon,
                        QString& Cuotas, QString& Autorizacion, QString& Observaciones)>
@@ -169,6 +170,18 @@ public:
     void TxtFields_LostFocus(int Index);
     bool PagoCpteMPDuplicado(const QString& Tco, const QString& Banco, const QString& Cheque, int& Enfila);
     void TextPropiedades(CampoTotales& Texto, int Columna);
+
+    // ---- payment grid editing --------------------------------------------------------------------
+    // Opens the cell editor over the current cell for a typed character (0..32 keep the cell's
+    // text); false when the cell may not be edited for the line's kind.
+    bool MsflexGridEdt(int KeyAscii);
+    bool CeldaEditable(int fila, int columna) const;
+    void PasoSiguienteFila();
+    void EditKeyCode(int KeyCode);
+    void MsflexKey(int KeyCode);
+    // Accepting key on the cell editor: validates, commits the text into the cell and moves on.
+    void TxtEdit2_KeyDown(int KeyCode);
+    void MSFlexGrid2_LeaveCell();
 
     // ---- payment side ------------------------------------------------------------------------------
     void MuestraVuelto();

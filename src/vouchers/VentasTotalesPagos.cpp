@@ -22,6 +22,7 @@
 #include "Operator.h"
 #include "ProgramError.h"
 #include "Recordset.h"
+#include "clsTotales.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ QString Fmt2(const Currency& c) { return ModFormato::FmtMoneda(c, 2, true); }
 bool Igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 bool HayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->bof() && !rs->eof(); }
 QString CampoRs(const RecordsetPtr& rs, const char* nombre) { return U().ValorCampoTexto(rs->field(QString::fromLatin1(nombre))); }
+const QString& gIIBBOnLineValorTotales() { return gIIBBOnLineValor; }
 QString ClaveRecibo() { return QStringLiteral("ImprimeRecibo_") + ModGlobal::NombreEjecutable(); }
 
 const char* const kTitulos[GrillaPagos::Columnas] = {
@@ -487,41 +489,95 @@ bool VentasTotales::ProcesarPagoPointFila(int Fila)
 void VentasTotales::AgregaCheque(const QString& CodBanco, const QString& NroCheque)
 {
     GrillaPagos& g = MSFlexGrid2;
+    const int guion = NroCheque.indexOf(QLatin1Char('-'));
     RecordsetPtr rs;
-    if (!ModContabilidad::ExisteChequeEnCartera(CodBanco, NroCheque, rs, Currency()) || !HayFila(rs)) return;
-    const QString nro = CampoRs(rs, "NroComprobanteBancario");
-    const int guion = nro.indexOf(QLatin1Char('-'));
-    const QString banco = CampoRs(rs, "IdBanco").trimmed();
-    g.SetCelda(GrillaPagos::CodBco, banco);
-    g.SetCelda(GrillaPagos::Banco, U().ValorCampoTexto(Db().DatosTabla(QStringLiteral("V_TA_BANCOS"), banco,
-                                                                       QStringLiteral("DESCRIPCION"), QStringLiteral("IDBANCO"), 8)));
-    g.SetCelda(GrillaPagos::Serie, guion >= 0 ? nro.left(guion) : QString());
-    g.SetCelda(GrillaPagos::Numero, guion >= 0 ? nro.mid(guion + 1) : nro);
+    Db().AbrirRecordset(QStringLiteral("SELECT * FROM V_ChequesEnCartera with(nolock) WHERE IdBanco = %1 AND "
+                                       "NroComprobanteBancario = %2")
+                            .arg(DB_Dll::SQLValue(U().LimitaLargo(CodBanco, 4), QStringLiteral("'")),
+                                 DB_Dll::SQLValue(NroCheque.trimmed(), QStringLiteral("'"))),
+                        rs);
+    if (!HayFila(rs)) {
+        Db().CierraRecordset(rs);
+        return;
+    }
+    g.SetCelda(GrillaPagos::CodBco, CodBanco);
+    g.SetCelda(GrillaPagos::Serie, guion >= 0 ? NroCheque.left(guion) : QString());
+    g.SetCelda(GrillaPagos::Numero, guion >= 0 ? NroCheque.mid(guion + 1) : NroCheque);
+    g.SetCelda(GrillaPagos::Importe, CampoRs(rs, "Importe"));
     const QVariant venc = rs->field(QStringLiteral("Vencimiento"));
     g.SetCelda(GrillaPagos::Vencimiento, Rt::IsDate(venc) ? Rt::CDate(venc).toString(QStringLiteral("dd/MM/yyyy"))
                                                           : U().ValorCampoTexto(venc));
-    g.SetCelda(GrillaPagos::Importe, Fmt(Cur(CampoRs(rs, "Importe"))));
     g.SetCelda(GrillaPagos::Clearing, CampoRs(rs, "Clearing"));
-    g.SetCelda(GrillaPagos::AuxCuentaOrigen, CampoRs(rs, "CUENTA"));
-    Db().CierraRecordset(rs);
-    const int actual = g.Row;
+    g.SetCelda(GrillaPagos::Banco, U().ValorCampoTexto(Db().DatosTabla(QStringLiteral("V_TA_BANCOS"), CodBanco,
+                                                                       QStringLiteral("DESCRIPCION"), QStringLiteral("IDBANCO"), 8)));
+    g.SetCelda(GrillaPagos::Cpte, U().ValorCampoTexto(Db().DatosTabla(QStringLiteral("MA_CUENTAS"), CampoRs(rs, "Cuenta"),
+                                                                      QStringLiteral("CodigoOpcional"), QStringLiteral("Codigo"), 8)));
+    g.SetCelda(GrillaPagos::AuxCuentaOrigen, rs->hasField(QStringLiteral("CuentaOrigen")) ? CampoRs(rs, "CuentaOrigen") : QString());
+    g.AgregaFila();
     int otra = 0;
     if (PagoCpteMPDuplicado(g.Celda(0).trimmed(), g.Celda(GrillaPagos::CodBco).trimmed(),
                             g.Celda(GrillaPagos::Serie).trimmed() + g.Celda(GrillaPagos::Numero).trimmed(), otra)) {
         MsgBox(QStringLiteral("El Cheque Informado Ya fue Cargado en la Fila ") + QString::number(otra));
+        const int actual = g.Row;
+        const int filas = g.Rows();
         PagoCpteMPVaciaLinea(otra);
-        g.Row = otra < actual ? actual - 1 : actual;
-        return;
+        if (g.Rows() < filas && otra < actual) g.Row = actual - 1;
     }
-    g.AgregaFila();
+    Db().CierraRecordset(rs);
 }
 
 // ---- perceptions ---------------------------------------------------------------------------------
 
-void VentasTotales::RecalculaPercepcion(bool /*ForzarRecalcular*/)
+void VentasTotales::RecalculaPercepcion(bool ForzarRecalcular)
 {
-    // The perceptions of a sale are recomputed by the voucher totals before the window opens;
-    // the window keeps the amounts it was handed.
+    MiembrosVentanaTotales& w = m;
+    if ((Valor(QStringLiteral("PorcentDescuento")).isZero() && !ForzarRecalcular) || w.pEsProveedores) return;
+    if (w.pPercepcionIBrutos.isZero() && w.pPercepcionIVA.isZero()) return;
+    auto base = [&] { return Valor(QStringLiteral("NetoGravado")) + Valor(QStringLiteral("ImpuestoInt")) + Valor(QStringLiteral("ITC")); };
+    auto regla = [&](const QString& id) {
+        RecordsetPtr rs;
+        Db().AbrirRecordset(QStringLiteral("SELECT * FROM V_Ta_Percepcion with(nolock) WHERE IdPercepcion = %1")
+                                .arg(DB_Dll::SQLValue(U().LimitaLargo(id.trimmed(), 4), QStringLiteral("'"))),
+                            rs);
+        return rs;
+    };
+    auto abs = [](const Currency& c) { return c < Currency() ? -c : c; };
+    if (!w.pIdPercepIVA.trimmed().isEmpty()) {
+        RecordsetPtr rs = regla(w.pIdPercepIVA);
+        Currency perc, minimo;
+        if (HayFila(rs)) {
+            const Currency tasa = Cur(CampoRs(rs, "Percepcion"));
+            if (tasa > Currency()) {
+                minimo = Cur(CampoRs(rs, "MinimoNoImponible"));
+                perc = Currency::fromDouble((tasa * base()).toDouble() / 100.0);
+            }
+        }
+        Db().CierraRecordset(rs);
+        if (!(abs(Valor(QStringLiteral("NetoGravado"))) > abs(minimo))) perc = Currency();
+        w.pPercepcionIVA = perc;
+        Campo(QStringLiteral("PercepIVA")).Text = perc.toString();
+    }
+    if (!w.pIdPercepIB.trimmed().isEmpty()) {
+        RecordsetPtr rs = regla(w.pIdPercepIB);
+        Currency perc, minimo;
+        if (HayFila(rs)) {
+            const Currency tasa = gIIBBOnLineValorTotales().isEmpty() ? Cur(CampoRs(rs, "Percepcion")) : Cur(gIIBBOnLineValorTotales());
+            if (tasa > Currency()) {
+                minimo = Cur(CampoRs(rs, "MinimoNoImponible"));
+                perc = Currency::fromDouble((base() * tasa).toDouble() / 100.0);
+            }
+        }
+        Db().CierraRecordset(rs);
+        if (!(abs(Valor(QStringLiteral("NetoGravado"))) > minimo)) perc = Currency();
+        w.pPercepcionIBrutos = Cur(Fmt(perc));
+        Campo(QStringLiteral("PercepIB")).Text = w.pPercepcionIBrutos.toString();
+    }
+    Currency total;
+    for (const char* c : {"NetoGravado", "NetoNoGravado", "ImporteIVA", "ImpIVARec", "ImpIVA2", "ImpIVA3", "ImpuestoInt", "ITC",
+                          "PercepIVA", "PercepIB"})
+        total += Valor(QString::fromLatin1(c));
+    w.pTotal = total;
+    Campo(QStringLiteral("Total")).Text = Fmt(total);
 }
 
 void VentasTotales::CmdCargaPercepciones_Click()
@@ -535,20 +591,45 @@ void VentasTotales::CmdCargaPercepciones_Click()
 
 void VentasTotales::CmdConsultar()
 {
-    if (!mControlEdicion || !Dialogos().Consulta) return;
-    const QString elegido = Dialogos().Consulta(*mControlEdicion);
-    if (elegido.isEmpty()) return;
-    mControlEdicion->Text = elegido;
+    if (!mControlEdicion) return;
+    CampoTotales& c = *mControlEdicion;
     for (int i = 0; i < TxtFields.size(); ++i)
-        if (&TxtFields[i] == mControlEdicion) {
+        if (&TxtFields[i] == &c) {
+            // a total field: its own lookup, then accepted as typed
+            if (Dialogos().Consulta) {
+                const QString elegido = Dialogos().Consulta(c);
+                if (!elegido.isEmpty()) c.Text = elegido;
+            }
             TxtFields_KeyDown(i, 13);
             return;
         }
-    if (mControlEdicion == &TxtAux1) {
-        int k = 13;
-        TxtAux1_KeyPress(k);
-    } else {
-        CampoValida(*mControlEdicion);
+    QString resultado;
+    const QString tag = c.Tag.trimmed();
+    if (tag.isEmpty()) {
+        resultado = ModCuentas::SeleccionaMedioDePago();
+    } else if (Igual(tag, "V_TA_BANCOS")) {
+        if (Dialogos().Consulta) resultado = Dialogos().Consulta(c);
+    } else if (Igual(tag, "Serie")) {
+        if (!m.pEsProveedores || !Dialogos().Consulta) return;
+        // the cheque pick list answers "bank|series-number"
+        const QString elegido = Dialogos().Consulta(c);
+        if (elegido.isEmpty()) return;
+        const int barra = elegido.indexOf(QLatin1Char('|'));
+        const QString numero = elegido.mid(barra + 1);
+        AgregaCheque(elegido.left(barra), numero);
+        if (!numero.trimmed().isEmpty()) {
+            c.Text = MSFlexGrid2.Celda(0);
+            EditKeyCode(40);
+            MsflexKey(45);
+            return;
+        }
+    } else if (Dialogos().Consulta) {
+        Dialogos().Consulta(c);
+    }
+    if (!Igual(tag, "Fecha") && !Igual(tag, "Serie")) c.Text = resultado.trimmed();
+    if (&c == &txtEdit2) {
+        txtEdit2.Visible = true;
+        TxtEdit2_KeyDown(13);
     }
 }
 

@@ -483,9 +483,10 @@ TEST_F(TotalesForm, ChequesBancosClearingYVencimientos)
     EXPECT_FALSE(Celda(v, 5, "556"));
     EsperaAviso("El Cheque Informado es Inexistente!!");
     EXPECT_TRUE(Celda(v, 5, "555"));
-    EXPECT_EQ(g.TextMatrix(1, 7), "350.00");
+    EXPECT_EQ(g.TextMatrix(1, 7), "350");
     EXPECT_EQ(g.TextMatrix(1, 6), "01/06/2026");
-    EXPECT_EQ(g.TextMatrix(1, 14), "1110201");
+    EXPECT_EQ(g.TextMatrix(1, 0), "CH");      // the account holding the cheque
+    EXPECT_EQ(g.TextMatrix(1, 3), "Banco Provincia");
     EXPECT_EQ(g.Rows(), 3);
     int fila = 0;
     g.Row = 2;
