@@ -56,7 +56,7 @@ FrmMvVentasTotales::FrmMvVentasTotales(VentasTotales& estado, QWidget* parent) :
     auto* grilla = new QGridLayout(tot);
     TxtFields.resize(s.TxtFields.size());
     for (int i = 0; i < TxtFields.size(); ++i) {
-        TxtFields[i] = new QLineEdit;
+        TxtFields[i] = new QLineEdit(tot);
         TxtFields[i]->setAlignment(Qt::AlignRight);
         TxtFields[i]->installEventFilter(this);
         TxtFields[i]->setProperty("indice", i);

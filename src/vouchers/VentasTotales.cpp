@@ -161,6 +161,13 @@ VentasTotales::VentasTotales()
         TxtFields[i].Text = QStringLiteral("0.00");
         TxtFields[i].Locked = kBloqueado[i];
     }
+    // the receipt's holder and number, filled by AsignarNumeroComprobante; not shown
+    for (const char* c : {"CABCUENTA", "SUCURSAL", "NUMERO", "LETRA"}) {
+        CampoTotales f;
+        f.DataField = QString::fromLatin1(c);
+        f.Visible = false;
+        TxtFields.append(f);
+    }
     TxtAux1.MaxLength = 250;
     Caption = QStringLiteral("Totales");
     Label2 = QStringLiteral("Medios de Pago");

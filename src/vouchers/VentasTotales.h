@@ -213,6 +213,14 @@ public:
     void cmdCancelar_Click();
     void Resalta(int lIndex, bool Resaltado);
 
+    // ---- voucher letter, number and accounting equivalences ----------------------------------
+    QString FNTC() const { return QStringLiteral("CB"); }
+    void AsignarNumeroComprobante();
+    QString ObtieneEQCpteCont(const QString& TC) const;
+    QString ObtieneTipoRegCont() const;
+    QString NumerarEnBaseA(const QString& TC) const;
+    bool EsBiendeUso(const QString& QueCuenta, QString& CDAcum, QString& CdEjer) const;
+
     static Currency ImportePorcentajeDto(const Currency& Importe, double PorcDto);
     static Currency ImporteMenosPorcDto(const Currency& Importe, double PorcDto);
 

@@ -213,3 +213,40 @@ TEST_F(TotalesGrilla, VentanaQtMuestraElEstadoYCierraAlCancelar)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TotalesGrilla, EquivalenciasContablesYBienesDeUso)
+{
+    Config("EQU_NC", " NCV ");
+    Config("NUM_NC", "FC");
+    VentasTotales v;
+    EXPECT_EQ(v.FNTC(), "CB");
+    EXPECT_EQ(v.ObtieneEQCpteCont(" nc "), "NCV");
+    EXPECT_EQ(v.ObtieneEQCpteCont("FCC"), "");
+    EXPECT_EQ(v.NumerarEnBaseA("NC"), "FC");
+    EXPECT_EQ(v.NumerarEnBaseA("ND"), "ND");
+    EXPECT_EQ(v.ObtieneTipoRegCont(), " ");
+
+    db->exec("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, BIENES, Codigo_Deprec_Acumulada, Codigo_Deprec_Ejercicio) VALUES "
+             "('1410101', 'Rodados', 1, '1410901', '5210101'), ('1410201', 'Muebles', 1, NULL, NULL), "
+             "('1110901', 'Caja', 0, '9', '8')");
+    struct Caso {
+        QString cuenta;
+        bool bien;
+        const char *acum, *ejer;
+    } casos[] = {
+        {QString("1410101  ") + QChar(0), true, "1410901", "5210101"},
+        {"1410201", true, "", ""},
+        {"1110901", false, "9", "8"},
+        {"9999", false, "", ""},
+    };
+    for (const Caso& c : casos) {
+        QString acum = "x", ejer = "x";
+        EXPECT_EQ(v.EsBiendeUso(c.cuenta, acum, ejer), c.bien) << c.cuenta.toStdString();
+        EXPECT_EQ(acum, c.acum);
+        EXPECT_EQ(ejer, c.ejer);
+    }
+}
+
+} // namespace
