@@ -139,7 +139,7 @@ public:
     GrillaPagos MSFlexGrid2;
     bool Visible = false;
     bool Cargado = false;
-    int ResaltadoIndice = -1;
+    QString EtiquetaResaltada; // the caption shown bold and blue, "" when none
 
     // ---- VentanaTotales ------------------------------------------------------------------------
     void HabilitaCampo(const QString& DataField, bool Habilitado) override;

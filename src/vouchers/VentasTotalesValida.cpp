@@ -468,5 +468,47 @@ void VentasTotales::TxtFields_LostFocus(int Index) { Resalta(Index, false); }
 void VentasTotales::Resalta(int lIndex, bool Resaltado)
 {
     if (mAceptando) return;
-    ResaltadoIndice = Resaltado ? lIndex : (ResaltadoIndice == lIndex ? -1 : ResaltadoIndice);
+    QString etiqueta;
+    switch (lIndex) {
+    case 0: etiqueta = QStringLiteral("lblTotales(0)"); break;
+    case 4: etiqueta = QStringLiteral("lblTotales(3)"); break;
+    case 6: etiqueta = QStringLiteral("lblTotales(4)"); break;
+    case 7: etiqueta = QStringLiteral("lblTotales(5)"); break;
+    case 8: etiqueta = QStringLiteral("lblTotales(6)"); break;
+    case 9: etiqueta = QStringLiteral("lblTotales(7)"); break;
+    case 10: etiqueta = QStringLiteral("lblTotales(8)"); break;
+    case 11: etiqueta = QStringLiteral("lblTotales(9)"); break;
+    case 13: etiqueta = QStringLiteral("lblTotales(1)"); break;
+    case 14: case 29: case 32: etiqueta = QStringLiteral("lbldescServicios"); break;
+    case 15: case 30: case 33: etiqueta = QStringLiteral("lbldescArticulos"); break;
+    case 16: case 31: case 34: etiqueta = QStringLiteral("LblOtrosConceptos"); break;
+    case 28: etiqueta = QStringLiteral("lblTotales(21)"); break;
+    case 36: etiqueta = QStringLiteral("lblTotales(2)"); break;
+    default: return;
+    }
+    if (Resaltado) EtiquetaResaltada = etiqueta;
+    else if (EtiquetaResaltada == etiqueta) EtiquetaResaltada.clear();
+    MiembrosVentanaTotales& w = m;
+    if (lIndex == 10 && w.pEsProveedores) {
+        w.pNetoGravado = Cur(TxtFields[10].Text);
+        mNetoGravadoInicial = w.pNetoGravado;
+    } else if (lIndex == 11 && w.pEsProveedores) {
+        w.pNetoNoGravado = Cur(TxtFields[11].Text);
+        mNetoNoGravadoInicial = w.pNetoNoGravado;
+    } else if ((lIndex >= 14 && lIndex <= 16) || (lIndex >= 29 && lIndex <= 34)) {
+        if (!w.pTotalManual) return;
+        Campo(QStringLiteral("total")).Locked = false;
+        w.pDescuento1 = Valor(QStringLiteral("PorcentDescuento1")).toDouble();
+        w.pDescuento2 = Valor(QStringLiteral("PorcentDescuento2")).toDouble();
+        w.pDescuento3 = Valor(QStringLiteral("PorcentDescuento3")).toDouble();
+        mServiciosSinIVAInicial = Valor(QStringLiteral("SubServicios"));
+        mRepuestosSinIVAInicial = Valor(QStringLiteral("SubArticulos"));
+        mOtrosSinIVAInicial = Valor(QStringLiteral("SubOtrosConceptos"));
+        w.pParcial = mServiciosSinIVAInicial + mRepuestosSinIVAInicial + mOtrosSinIVAInicial;
+        mParcialInicial = w.pParcial;
+        Campo(QStringLiteral("parcial")).Text = w.pParcial.toString();
+        w.pNetoGravado = w.pParcial;
+        Campo(QStringLiteral("NetoGravado")).Text = w.pNetoGravado.toString();
+        CalcularTotales(false, false);
+    }
 }

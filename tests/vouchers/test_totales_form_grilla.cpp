@@ -250,3 +250,30 @@ TEST_F(TotalesGrilla, EquivalenciasContablesYBienesDeUso)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TotalesGrilla, ResaltadoYTotalManual)
+{
+    VentasTotales v;
+    Venta(v, "175");
+    v.m.pTotalManual = true;
+    v.CargaSiHaceFalta();
+    v.TxtFields_GotFocus(1);                    // the discount percentage has no caption of its own
+    EXPECT_EQ(v.EtiquetaResaltada, "");
+    v.TxtFields_GotFocus(13);
+    EXPECT_EQ(v.EtiquetaResaltada, "lblTotales(1)");
+    v.TxtFields_LostFocus(13);
+    EXPECT_EQ(v.EtiquetaResaltada, "");
+    v.Campo("SubServicios").Text = "100";
+    v.Campo("SubArticulos").Text = "50";
+    v.Campo("SubOtrosConceptos").Text = "25";
+    v.TxtFields_GotFocus(14);
+    EXPECT_EQ(v.EtiquetaResaltada, "lbldescServicios");
+    EXPECT_EQ(v.m.pParcial, C("175"));
+    EXPECT_EQ(v.m.pNetoGravado, C("175"));
+    EXPECT_FALSE(v.Campo("TOTAL").Locked);
+    EXPECT_EQ(v.TextoDe("TOTAL"), "211.75");
+}
+
+} // namespace
