@@ -142,10 +142,7 @@ FrmMvVentasTotales::FrmMvVentasTotales(VentasTotales& estado, QWidget* parent) :
         });
         botones->addWidget(b);
     };
-    boton(QStringLiteral("Aceptar e imprimir"), [this] {
-        s.ChkImprimeCobranza = true;
-        s.CmdAceptar_Click();
-    });
+    boton(QStringLiteral("Aceptar e imprimir"), [this] { s.Command2_Click(); });
     boton(QStringLiteral("Aceptar / enviar e-mail"), [this] { s.Command1_Click(); });
     boton(QStringLiteral("Aceptar"), [this] { s.CmdAceptar_Click(); });
     boton(QStringLiteral("Consultar"), [this] { s.CmdConsultar(); });
@@ -259,15 +256,19 @@ bool FrmMvVentasTotales::eventFilter(QObject* o, QEvent* e)
 
 void FrmMvVentasTotales::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_F2) {
-        s.CmdAceptar_Click();
-        Tras();
+    int codigo = 0;
+    switch (e->key()) {
+    case Qt::Key_F2: codigo = 113; break;
+    case Qt::Key_F5: codigo = 116; break;
+    case Qt::Key_Escape: codigo = 27; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: codigo = 13; break;
+    default: break;
+    }
+    if (codigo == 0) {
+        QDialog::keyPressEvent(e);
         return;
     }
-    if (e->key() == Qt::Key_Escape) {
-        s.cmdCancelar_Click();
-        Tras();
-        return;
-    }
-    QDialog::keyPressEvent(e);
+    s.Form_KeyDown(codigo, (e->modifiers() & Qt::ShiftModifier) ? 1 : 0);
+    Tras();
 }

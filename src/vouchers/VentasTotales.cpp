@@ -252,6 +252,7 @@ void VentasTotales::MostrarModal()
     if (Visible) throw ProgramError(400, QStringLiteral("El formulario ya se muestra; no se puede mostrar como modal"));
     Visible = true;
     if (gAceptarTotalesAlCargar) RunIgnoringErrors({[&] { CmdAceptar_Click(); }});
+    if (Visible) Form_Activate();
     if (Visible && PresentadorActual()) PresentadorActual()(*this);
     Visible = false;
 }
@@ -457,6 +458,38 @@ void VentasTotales::SSTab1_Click()
         [&] {
             if (Tab == 1) MSFlexGrid2.Col = 0;
             else mIndiceFoco = 1;
+        },
+    });
+}
+
+void VentasTotales::Form_Activate()
+{
+    if (m.pTotalManual) TxtFields_GotFocus(IndiceCampo(QStringLiteral("SubArticulos")));
+    if (gAceptarTotalesAlActivar) {
+        int k = 113;
+        Form_KeyDown(k, 0);
+    }
+}
+
+void VentasTotales::Form_KeyDown(int& KeyCode, int Shift)
+{
+    const int tecla = KeyCode;
+    RunIgnoringErrors({
+        [&] {
+            if (tecla == 116) CmdConsultar();
+        },
+        [&] {
+            if (tecla == 27) cmdCancelar_Click();
+        },
+        [&] {
+            if (tecla == 113) CmdAceptar_Click();
+        },
+        [&] {
+            if (Shift == 1 && tecla == 13) {
+                const int siguiente = Tab >= 1 ? 0 : Tab + 1;
+                if (TabVisibleFlag[siguiente]) CambiaTab(siguiente);
+                KeyCode = 0;
+            }
         },
     });
 }

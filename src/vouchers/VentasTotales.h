@@ -15,6 +15,7 @@
 // window accept itself as soon as it shows.
 inline bool gEnviarEmail = false;
 inline bool gAceptarTotalesAlCargar = false;
+inline bool gAceptarTotalesAlActivar = false;
 
 // The payment grid of the totals window: row 0 the headings, one payment line per row from 1 on,
 // 18 text columns; a current row and column, and the colouring of the amount cells.
@@ -161,6 +162,9 @@ public:
     void CargaSiHaceFalta();
     void SSTab1_Click();
     void CambiaTab(int nuevo);
+    void Form_Activate();
+    // The window's key preview: F5 looks up, Escape cancels, F2 accepts, Shift+Enter changes tab.
+    void Form_KeyDown(int& KeyCode, int Shift);
 
     // ---- validation --------------------------------------------------------------------------------
     void CampoValida(CampoTotales& Texto);
@@ -206,6 +210,7 @@ public:
     // ---- accepting and cancelling --------------------------------------------------------------
     void CmdAceptar_Click();
     void Command1_Click(); // accept and send by e-mail
+    void Command2_Click(); // accept and print
     void Aceptar();
     bool DatosValidos();
     void CargarValores();

@@ -682,6 +682,11 @@ void VentasTotales::CmdAceptar_Click()
     }
 }
 
+void VentasTotales::Command2_Click()
+{
+    RunIgnoringErrors({[&] { CmdAceptar_Click(); }});
+}
+
 void VentasTotales::Command1_Click()
 {
     gEnviarEmail = true;

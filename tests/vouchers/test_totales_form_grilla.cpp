@@ -277,3 +277,45 @@ TEST_F(TotalesGrilla, ResaltadoYTotalManual)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TotalesGrilla, CargaAtajosCotizacionYTeclas)
+{
+    Config("MpMasUtilizados3", "EF");
+    Config("ImprimeRecibo_" + ModGlobal::NombreEjecutable(), "1");
+    VentasTotales v;
+    Venta(v);
+    v.m.pNoHabilitarMediosDePago = false;
+    v.m.pCotizacion = C("1.5");
+    v.CargaSiHaceFalta();
+    EXPECT_EQ(v.Atajos[3].Tag, "EF");
+    EXPECT_EQ(v.Atajos[3].Descripcion, "Efectivo ");
+    EXPECT_EQ(v.Atajos[0].Tag, "");
+    EXPECT_TRUE(v.ChkImprimeCobranza);
+    EXPECT_EQ(v.Label2, "Medios de Pago - Cotizacion Moneda: 1.5");
+    EXPECT_TRUE(v.Label2Rojo);
+    EXPECT_EQ(v.m.pTotalCobrarComanda, C("3630"));   // 2420 x 1.5 on the payment tab
+    int k = 13;
+    v.Form_KeyDown(k, 1);
+    EXPECT_EQ(v.Tab, 0);
+    EXPECT_EQ(k, 0);
+    k = 13;
+    v.Form_KeyDown(k, 1);
+    EXPECT_EQ(v.Tab, 1);
+    v.ImgMP_Click(3);                 // the shortcut enters its payment means
+    EXPECT_EQ(v.MSFlexGrid2.TextMatrix(1, 0), "EF");
+    EXPECT_EQ(v.LblDescAux, "Efectivo");
+
+    // without configured shortcuts the payment accounts fill them by description
+    db->exec("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'MpMasUtilizados3'");
+    ModConfiguracion::ResetModConfiguracion();
+    VentasTotales w;
+    Venta(w);
+    w.CargaSiHaceFalta();
+    EXPECT_EQ(w.Atajos[0].Tag, "CH");
+    EXPECT_EQ(w.Atajos[0].Descripcion, "Cheques de terceros  ");
+    EXPECT_EQ(w.Atajos[1].Tag, "EF");
+}
+
+} // namespace
