@@ -231,6 +231,21 @@ bool FrmMvVentasTotales::eventFilter(QObject* o, QEvent* e)
         if (o == TxtAux1) s.TxtAux1_GotFocus();
         else if (auto* l = qobject_cast<QLineEdit*>(o); l && l->property("indice").isValid())
             s.TxtFields_GotFocus(l->property("indice").toInt());
+    } else if (e->type() == QEvent::FocusOut) {
+        if (auto* l = qobject_cast<QLineEdit*>(o); l && l->property("indice").isValid()) {
+            const int i = l->property("indice").toInt();
+            const QString campo = s.TxtFields[i].DataField;
+            const bool amarillo = campo.compare(QLatin1String("SubServicios"), Qt::CaseInsensitive) == 0
+                                  || campo.compare(QLatin1String("SubArticulos"), Qt::CaseInsensitive) == 0
+                                  || campo.compare(QLatin1String("SubOtrosConceptos"), Qt::CaseInsensitive) == 0
+                                  || campo.compare(QLatin1String("total"), Qt::CaseInsensitive) == 0;
+            l->setStyleSheet(amarillo ? QStringLiteral("background:rgb(255,255,192);color:black")
+                                      : QStringLiteral("background:white;color:black"));
+            s.TxtFields_LostFocus(i);
+            if (!m_refrescando && s.TxtFields[i].Text != l->text()) s.TxtFields[i].Text = l->text();
+            s.CampoValida(s.TxtFields[i]);
+            Tras();
+        }
     } else if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (o == MSFlexGrid2 && (k->key() == Qt::Key_Delete || k->key() == Qt::Key_Insert)) {

@@ -457,10 +457,18 @@ void VentasTotales::TxtFields_KeyDown(int Index, int KeyCode)
 {
     if (KeyCode != 13 || Index < 0 || Index >= TxtFields.size()) return;
     CampoValida(TxtFields[Index]);
-    if (mErrorValidacion) return;
     const int percep = IndiceCampo(QStringLiteral("PercepIb")), total = IndiceCampo(QStringLiteral("TOTAL"));
-    if (Index == percep && !TxtFields[Index].Locked) TxtFields_GotFocus(total);
-    else if (Index == total) mIndiceFoco = -1;
+    if (!mErrorValidacion) {
+        if (Index == percep && !TxtFields[Index].Locked) TxtFields_GotFocus(total);
+        else if (Index == total) mIndiceFoco = -1;
+    }
+    if (Index == total && !TxtFields[Index].Locked) {
+        Currency neto = Valor(QStringLiteral("TOTAL"));
+        for (const char* c : {"PercepIb", "PercepIva", "ImpuestoInt", "ImpIva3", "ImpIva2", "ImpIvaRec", "ImporteIva", "NetoNoGravado"})
+            neto -= Valor(QString::fromLatin1(c));
+        if (neto < Currency()) neto = Currency();
+        Campo(QStringLiteral("NetoGravado")).Text = Fmt(neto);
+    }
 }
 
 void VentasTotales::TxtFields_LostFocus(int Index) { Resalta(Index, false); }

@@ -319,3 +319,29 @@ TEST_F(TotalesGrilla, CargaAtajosCotizacionYTeclas)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TotalesGrilla, TotalTecleadoDerivaElNetoGravado)
+{
+    VentasTotales v;
+    Venta(v, "1000");
+    v.m.pPercepcionIBrutos = C("15");
+    v.CargaSiHaceFalta();
+    CampoTotales& total = v.Campo("TOTAL");
+    total.Locked = false;
+    total.Text = "1300";
+    v.TxtFields_KeyDown(v.IndiceCampo("TOTAL"), 13);
+    EXPECT_EQ(total.Text, "1300.00");
+    EXPECT_EQ(v.TextoDe("NetoGravado"), "1075.00");   // 1300 - 15 - 210
+    total.Text = "100";
+    v.TxtFields_KeyDown(v.IndiceCampo("TOTAL"), 13);
+    EXPECT_EQ(v.TextoDe("NetoGravado"), "0.00");      // never below zero
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    total.Text = "-5";
+    v.TxtFields_KeyDown(v.IndiceCampo("TOTAL"), 13);
+    EXPECT_TRUE(v.ErrorValidacion());
+    EXPECT_EQ(TestOperator().messages().last(), "Debe ingresar un positivo.");
+}
+
+} // namespace
