@@ -232,6 +232,7 @@ bool FrmMvVentasTotales::eventFilter(QObject* o, QEvent* e)
         else if (auto* l = qobject_cast<QLineEdit*>(o); l && l->property("indice").isValid())
             s.TxtFields_GotFocus(l->property("indice").toInt());
     } else if (e->type() == QEvent::FocusOut) {
+        if (!s.Visible || m_refrescando) return QDialog::eventFilter(o, e);
         if (auto* l = qobject_cast<QLineEdit*>(o); l && l->property("indice").isValid()) {
             const int i = l->property("indice").toInt();
             const QString campo = s.TxtFields[i].DataField;
