@@ -12,6 +12,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "ModBarraEstado.h"
+#include "ModEstilos.h"
+#include "ProgramError.h"
 #include "VentasTotales.h"
 
 namespace {
@@ -148,6 +151,7 @@ FrmMvVentasTotales::FrmMvVentasTotales(VentasTotales& estado, QWidget* parent) :
     boton(QStringLiteral("Consultar"), [this] { s.CmdConsultar(); });
     boton(QStringLiteral("Cancelar"), [this] { s.cmdCancelar_Click(); });
     raiz->addLayout(botones);
+    RunIgnoringErrors({[this] { ModBarraEstado::AsignaIconoFormulario(this); }, [this] { ModEstilos::AplicarEstilo(this, true, -1); }});
     Refresca();
 }
 

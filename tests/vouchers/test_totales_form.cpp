@@ -4,6 +4,8 @@
 
 #include "CfgMasUsadas.h"
 #include "FrmMvVentasTotales.h"
+#include "ModConfiguracion.h"
+#include "ModGlobal.h"
 #include "TotalesFixture.h"
 #include "VentasTotales.h"
 
@@ -593,6 +595,47 @@ TEST_F(TotalesForm, AceptarValidaAlicuotasYLineas)
     EXPECT_TRUE(w.m.pAcepto);
     EXPECT_TRUE(w.m.pCargoMediosDePago);
     EXPECT_FALSE(w.Visible);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TotalesForm, SinPagosCierraAlTercerIntento)
+{
+    VentasTotales v;
+    Venta(v);
+    v.m.pNoHabilitarMediosDePago = false;
+    v.CargaSiHaceFalta();
+    v.Visible = true;
+    v.ChkImprimeCobranza = true;
+    for (int intento = 1; intento <= 3; ++intento) {
+        v.CmdAceptar_Click();
+        EXPECT_TRUE(v.m.pAcepto) << intento;
+        EXPECT_EQ(v.Visible, intento < 3) << intento;
+        EXPECT_EQ(v.Tab, 1);
+    }
+    EXPECT_FALSE(v.m.pImprimirRecibo);     // closed without payment means
+    EXPECT_FALSE(v.m.pCargoMediosDePago);
+    EXPECT_EQ(ModConfiguracion::Cfg("ImprimeRecibo_" + ModGlobal::NombreEjecutable()), "1");
+    // a card-terminal line is charged at acceptance; refused, the window stays open
+    Config("Point_Token", "token", "Mercado_Pago");
+    Config("Point_Medios_Pago", "MP", "Mercado_Pago");
+    ModConfiguracion::ResetModConfiguracion();
+    VentasTotales w;
+    Venta(w);
+    w.m.pNoHabilitarMediosDePago = false;
+    w.CargaSiHaceFalta();
+    w.Visible = true;
+    w.MSFlexGrid2.SetTextMatrix(1, 0, "MP");
+    w.MSFlexGrid2.SetTextMatrix(1, 7, "1255");
+    Dialogos().PagoPoint = [](DialogosTotales::CobroPoint& c) { c.Aprobado = false; };
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    w.CmdAceptar_Click();
+    EXPECT_EQ(TestOperator().messages().last(), "El pago con Mercado Pago Point no fue aprobado o fue cancelado.");
+    EXPECT_EQ(TestOperator().titles().last(), "Atencion");
+    EXPECT_TRUE(w.Visible);
+    EXPECT_FALSE(w.m.pAcepto);
 }
 
 } // namespace
