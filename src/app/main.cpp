@@ -20,6 +20,7 @@
 #include "ModImagenesArticulo.h"
 #include "ModInicio.h"
 #include "ModSesion.h"
+#include "FrmMvVentasTotales.h"
 #include "clsTotales.h"
 #include "printing/ExtReporte.h"
 #include "printing/driver/ImprimirComprobante.h"
@@ -108,6 +109,7 @@ int main(int argc, char** argv)
         QStringList orden{QString()};
         r.ImprimeReporte(reporte, orden, seleccion, conexion);
     });
+    InstalaVentasTotales();
     QString conexion;
     ModInicio::VerificaConexion(false, QString(), conexion, 3);
 
