@@ -21,7 +21,7 @@ DB_Dll& Db() { return ModGlobal::gDB(); }
 
 QString Campo(const RecordsetPtr& rs, const QString& nombre)
 {
-    return gExtUtil().ValorCampoTexto(rs->field(nombre));
+    return gExtUtil().ValorCampo(rs->field(nombre)).toString();
 }
 
 QString Kind(const RecordsetPtr& rs) { return Campo(rs, QStringLiteral("MedioDePago")).trimmed().toUpper(); }
