@@ -306,7 +306,8 @@ void EstadoConsComprobantes::ConsultaCptes()
     if (mModoTransporte)
         TC = QStringLiteral("RM");
     RecordsetPtr rs;
-    ModGlobal::gDB().AbrirRecordset(SentenciaConsulta(), rs, nullptr, 0, 1, -1, true);
+    UltimaSentencia = SentenciaConsulta();
+    ModGlobal::gDB().AbrirRecordset(UltimaSentencia, rs, nullptr, 0, 1, -1, true);
     if (!rs || !rs->isOpen() || rs->bof()) {
         ModGlobal::gDB().CierraRecordset(rs);
         return;

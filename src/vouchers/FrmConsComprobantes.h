@@ -49,6 +49,7 @@ public:
     bool ModoPendientes() const { return mModoPendientes; }
     bool ModoTransporte() const { return mModoTransporte; }
 
+    QString UltimaSentencia; // the statement of the last listing
     QVector<Columna> Columnas;
     QVector<Item> Items;
     bool CheckBoxes = false;
@@ -57,7 +58,7 @@ public:
     // Sorting by a column (1-based; column 1 does nothing).
     void ClickColumna(int columna);
     bool Ordenado = false;
-    bool Descendente = false;
+    bool Descendente = true; // so that the first click sorts ascending
     int ColumnaOrden = 0;
 
     void Aceptacion();
