@@ -483,6 +483,7 @@ FrmConsComprobantes::FrmConsComprobantes(EstadoConsComprobantes& estado, QWidget
     ListView1->setGeometry(0, Px(480), Px(11535), Px(4095));
     ListView1->setRootIsDecorated(false);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->header()->setStretchLastSection(false);
     ListView1->installEventFilter(this);
     auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     aceptar->setObjectName(QStringLiteral("CmdAceptar"));
@@ -566,6 +567,14 @@ void FrmConsComprobantes::Acepta()
     Toma();
     m_estado.Aceptacion();
     done(QDialog::Accepted);
+}
+
+void FrmConsComprobantes::keyPressEvent(QKeyEvent* ev)
+{
+    // Only the buttons close the dialog: Esc and Enter are bound to nothing.
+    if (ev->key() == Qt::Key_Escape || ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter)
+        return;
+    QDialog::keyPressEvent(ev);
 }
 
 bool FrmConsComprobantes::eventFilter(QObject* obj, QEvent* ev)

@@ -222,6 +222,14 @@ void FrmCotiz::Refresca()
             Campo(c)->setText(m_estado.Texto(c));
 }
 
+void FrmCotiz::keyPressEvent(QKeyEvent* ev)
+{
+    // Only the buttons close the dialog: Esc and Enter are bound to nothing.
+    if (ev->key() == Qt::Key_Escape || ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter)
+        return;
+    QDialog::keyPressEvent(ev);
+}
+
 bool FrmCotiz::eventFilter(QObject* obj, QEvent* ev)
 {
     for (auto c : {EstadoCotiz::Cotiz, EstadoCotiz::Cantidad, EstadoCotiz::Importe}) {

@@ -78,6 +78,7 @@ public:
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
+    void keyPressEvent(QKeyEvent* ev) override;
 
 private:
     EstadoCotiz& m_estado;

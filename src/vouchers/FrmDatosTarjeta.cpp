@@ -197,6 +197,16 @@ void FrmDatosTarjeta::Ejecuta(EstadoDatosTarjeta::Accion a, int desde)
     }
 }
 
+void FrmDatosTarjeta::keyPressEvent(QKeyEvent* ev)
+{
+    // Esc presses the cancel button: the card values are emptied.
+    if (ev->key() == Qt::Key_Escape) {
+        Ejecuta(m_estado.CancelarClick(), -1);
+        return;
+    }
+    QDialog::keyPressEvent(ev);
+}
+
 bool FrmDatosTarjeta::eventFilter(QObject* obj, QEvent* ev)
 {
     for (int i = 0; i < EstadoDatosTarjeta::CantidadCampos; ++i) {

@@ -58,6 +58,7 @@ public:
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
+    void keyPressEvent(QKeyEvent* ev) override;
 
 private:
     void Ejecuta(EstadoDatosTarjeta::Accion a, int desde);

@@ -251,3 +251,39 @@ void PideDatosTarjetaCredito(QString& CodigoCta, QString& DescripcionCta, QStrin
 }
 
 } // namespace ModMediosPago
+
+// ---- the payment grid on a table widget -------------------------------------------------------------
+
+#include <QHeaderView>
+#include <QTableWidget>
+
+int GrillaMPTabla::Width() const { return m_tabla->width() * 15; }
+
+void GrillaMPTabla::Clear()
+{
+    m_tabla->clearContents();
+    for (int c = 0; c < m_tabla->columnCount(); ++c)
+        m_tabla->setHorizontalHeaderItem(c, new QTableWidgetItem(QString()));
+}
+
+void GrillaMPTabla::SetRows(int filas) { m_tabla->setRowCount(std::max(0, filas - 1)); }
+
+void GrillaMPTabla::SetCols(int columnas) { m_tabla->setColumnCount(columnas); }
+
+void GrillaMPTabla::SetColWidth(int columna, int ancho)
+{
+    m_tabla->setColumnWidth(columna, ancho / 15);
+    m_tabla->setColumnHidden(columna, ancho == 0);
+}
+
+void GrillaMPTabla::SetTextMatrix(int fila, int columna, const QString& texto)
+{
+    if (fila == 0) {
+        m_tabla->setHorizontalHeaderItem(columna, new QTableWidgetItem(texto));
+        return;
+    }
+    QTableWidgetItem* it = m_tabla->item(fila - 1, columna);
+    if (!it)
+        m_tabla->setItem(fila - 1, columna, it = new QTableWidgetItem);
+    it->setText(texto);
+}

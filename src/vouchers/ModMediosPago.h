@@ -57,3 +57,20 @@ void PideDatosTarjetaCredito(QString& CodigoCta, QString& DescripcionCta, QStrin
                              QString& Cuotas, QString& Autorizacion, QString& Observaciones);
 
 } // namespace ModMediosPago
+
+class QTableWidget;
+// A table widget seen as the payment grid: row 0 is the header row, payment line r is widget
+// row r - 1; widths in twips at 15 twips a pixel.
+class GrillaMPTabla : public ModMediosPago::GrillaMP {
+public:
+    explicit GrillaMPTabla(QTableWidget* tabla) : m_tabla(tabla) {}
+    int Width() const override;
+    void Clear() override;
+    void SetRows(int filas) override;
+    void SetCols(int columnas) override;
+    void SetColWidth(int columna, int ancho) override;
+    void SetTextMatrix(int fila, int columna, const QString& texto) override;
+
+private:
+    QTableWidget* m_tabla;
+};

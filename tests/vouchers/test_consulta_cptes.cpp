@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ExtSistema.h"
 #include "FrmConsComprobantes.h"
 #include "VouchersFixture.h"
 
@@ -297,4 +298,21 @@ TEST_F(ConsultaCptesTest, DialogListsAtOnceAndEnterAcceptsTheSelectedVoucher)
     SetMostradorConsComprobantes(previo);
     EXPECT_EQ(respuesta, QStringLiteral("0001-00000020"));
     EXPECT_EQ(complemento, QStringLiteral("3"));
+}
+
+TEST_F(ConsultaCptesTest, TouchWorkstationTransportListingGetsItsFiveWidths)
+{
+    Config(QStringLiteral("VREL_USATOUCH_") + ExtSistema().NombreEquipo(), QStringLiteral("si"));
+    Cons e;
+    e.TC = QStringLiteral("RM/TRANSPORTE");
+    FrmConsComprobantes w(e);
+    EXPECT_EQ(w.ListView1->columnCount(), 5);
+    EXPECT_EQ(w.ListView1->columnWidth(4), 3500 / 15);
+    EXPECT_EQ(w.width(), 13730 / 15);
+    EXPECT_TRUE(w.ListView1->font().bold());
+    // Esc does not close the dialog.
+    w.show();
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isHidden());
+    EXPECT_TRUE(TestOperator().messages().isEmpty());
 }

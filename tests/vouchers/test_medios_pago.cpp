@@ -1,3 +1,5 @@
+#include <QTableWidget>
+
 #include <gtest/gtest.h>
 
 #include "FrmCotiz.h"
@@ -208,4 +210,22 @@ TEST_F(MediosPagoTest, CardPromptShowsTheAccountAndReturnsTheData)
     EXPECT_EQ((QStringList{socio, cupon, cuotas, aut, obs}), (QStringList{"", "", "", "", ""}));
     EXPECT_EQ(cta, QStringLiteral("1.1.04"));
     SetMostradorDatosTarjeta(previo);
+}
+
+TEST(InicializaGridsMP, OnATableWidgetHiddenColumnsKeepTheirData)
+{
+    QTableWidget t(5, 3);
+    t.resize(600, 200); // 9000 twips: the wide set
+    t.setItem(3, 1, new QTableWidgetItem(QStringLiteral("vieja")));
+    GrillaMPTabla g(&t);
+    InicializaGridsMP(g, [](const QString& s) { return int(s.size()) * 150; });
+    EXPECT_EQ(t.rowCount(), 1);
+    EXPECT_EQ(t.columnCount(), 18);
+    EXPECT_EQ(t.horizontalHeaderItem(15)->text(), QStringLiteral("AuxMedioDePago"));
+    EXPECT_EQ(t.columnWidth(3), 160); // sixteen X at 150 twips, 15 twips a pixel
+    EXPECT_TRUE(t.isColumnHidden(9));
+    EXPECT_FALSE(t.isColumnHidden(12));
+    EXPECT_TRUE(t.item(0, 1) == nullptr || t.item(0, 1)->text().isEmpty());
+    g.SetTextMatrix(1, MP_MEDIODEPAGO, QStringLiteral("TJ"));
+    EXPECT_EQ(t.item(0, MP_MEDIODEPAGO)->text(), QStringLiteral("TJ"));
 }

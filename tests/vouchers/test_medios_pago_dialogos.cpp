@@ -157,6 +157,13 @@ TEST_F(DialogosPagoTest, CardDialogReadsTheCardReaderAndAsksForTheObligatoryFiel
     e.SetTexto(EstadoDatosTarjeta::AUTORIZACION, QStringLiteral("1"));
     e.SetTexto(EstadoDatosTarjeta::OBSERVACIONES, QString());
     EXPECT_EQ(e.Aceptar(), EstadoDatosTarjeta::Ocultar);
+    // Esc presses Cancelar: the card values are emptied, the account stays.
+    w.show();
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_TRUE(w.isHidden());
+    EXPECT_TRUE(e.SocioNro.isEmpty());
+    EXPECT_TRUE(e.Observaciones.isEmpty());
+    EXPECT_EQ(e.pCodigoCta, QStringLiteral("1.1.04"));
 }
 
 // ---- instalments and surcharge -----------------------------------------------------------------------
