@@ -1,0 +1,82 @@
+#include "EstadoTecladoNum.h"
+
+#include "Currency.h"
+
+void EstadoTecladoNum::CambiaTexto(const QString& texto)
+{
+    if (texto == m_texto)
+        return;
+    m_texto = texto;
+    m_cursor = int(m_texto.size());
+    TeclaPulsada();
+}
+
+void EstadoTecladoNum::TeclaPulsada()
+{
+    if (ImporteModificado) {
+        QString copia = m_texto;
+        ImporteModificado(copia);
+    }
+}
+
+void EstadoTecladoNum::TeclaOK()
+{
+    if (ImporteAceptado)
+        ImporteAceptado();
+}
+
+void EstadoTecladoNum::ColorTeclaPresionada(int KeyCode, bool presionada)
+{
+    if (KeyCode == 8)
+        ColorTecla(Borrar, presionada);
+    else if (KeyCode >= 48 && KeyCode <= 57)
+        ColorTecla(KeyCode - 48, presionada);
+    else if (KeyCode >= 96 && KeyCode <= 105)
+        ColorTecla(KeyCode - 96, presionada);
+}
+
+void EstadoTecladoNum::BotonAbajo(int indice)
+{
+    if (indice < 0 || indice > Punto)
+        return;
+    if (!mEntradaIniciada) {
+        mEntradaIniciada = true;
+        CambiaTexto(QString());
+    }
+    ColorTecla(indice, true);
+}
+
+void EstadoTecladoNum::BotonArriba(int indice)
+{
+    if (indice < 0 || indice > Punto)
+        return;
+    ColorTecla(indice, false);
+    if (indice == Punto) {
+        if (!m_texto.contains(QLatin1Char('.')) && !m_texto.contains(QLatin1Char(',')))
+            CambiaTexto(m_texto + QLatin1Char('.'));
+    } else {
+        CambiaTexto(m_texto + QString::number(indice));
+    }
+    m_cursor = int(m_texto.size());
+}
+
+void EstadoTecladoNum::BorrarClick()
+{
+    const int posicion = int(m_texto.trimmed().size());
+    m_cursor = posicion;
+    if (posicion > 0)
+        CambiaTexto(m_texto.left(posicion - 1));
+}
+
+void EstadoTecladoNum::AceptarClick()
+{
+    QString t = m_texto.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const Currency valor = Currency::fromString(t, &ok);
+    if (t.isEmpty() || !ok)
+        return;
+    CambiaTexto(valor.toString());
+    mEntradaIniciada = false;
+    TeclaOK();
+}
