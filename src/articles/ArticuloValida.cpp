@@ -740,8 +740,13 @@ void Validacion::controlCodigoBarra()
     const QString propio = gExtUtil().LimitaLargo(f.Texto(QStringLiteral("IDARTICULO")), 25);
     for (const char* col : {"CODIGOBARRA", "CODIGOBARRADUN", "CODIGOBARRA1", "CODIGOBARRA2", "CODIGOBARRA3", "CODIGOBARRA4"}) {
         RecordsetPtr rs;
-        if (gDB().ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), gExtUtil().LimitaLargo(valor, 25), QString::fromLatin1(col),
-                                &rs, QVariant(8), QStringLiteral("IDARTICULO <> ") + sql(propio), true) &&
+        // With a condition the lookup takes it as the whole filter. The barcode is cut to its
+        // column's width only: the code helper would right-align a barcode of digits, which no
+        // stored barcode matches.
+        const QString condicion = QStringLiteral("IDARTICULO <> ") + sql(propio) + QStringLiteral(" AND ") +
+                                  QString::fromLatin1(col) + QStringLiteral(" = ") + sql(valor.left(25));
+        if (gDB().ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), QString(), QString::fromLatin1(col), &rs, QVariant(8),
+                                condicion, true) &&
             rs && !rs->eof())
             rechaza(QStringLiteral("El código de barras se repite en el artículo ") +
                     Articulo::ValorTexto(*rs, QStringLiteral("IdArticulo")).trimmed() + QStringLiteral(" - ") +
