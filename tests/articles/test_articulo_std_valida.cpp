@@ -379,6 +379,43 @@ TEST_F(ArticuloStdValida, ASupplierDiscountsAndAPolicyBringCostAndPricesInLine)
     EXPECT_EQ(a->Texto("Precio5"), "0.00");
 }
 
+TEST_F(ArticuloStdValida, TheCostIsConfirmedBeyondTheToleranceAndMovesTheSaleClassPrice)
+{
+    Config("cfgVerificaCambioCosto", "10");
+    auto a = Abierto();
+    a->mClasePrecioVenta = QStringLiteral("1");
+    a->SetTexto("Utilidad", "50");
+    // Declined: refused without a message of its own, the accepted cost stays.
+    TestOperator().answerMsgBox(MsgBoxResult::No);
+    Acepta(*a, "Costo", "200");
+    EXPECT_TRUE(a->mHayError);
+    EXPECT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_EQ(a->mCostoConfirmado.toString(), "100");
+    EXPECT_EQ(a->Texto("Precio1"), "150.00");
+    // Within the tolerance: the sale class follows the cost and the mark-up.
+    Acepta(*a, "Costo", "105");
+    EXPECT_FALSE(a->mHayError);
+    EXPECT_EQ(a->mCostoConfirmado.toString(), "105");
+    EXPECT_EQ(a->Texto("Precio1"), "157.50");
+    // With a policy the policy rules the prices.
+    a->SetTexto("PoliticaPrecios", "P30");
+    Acepta(*a, "Costo", "110");
+    EXPECT_EQ(a->Texto("Precio1"), "143.00");
+    // The VAT rate with class 2 held with VAT: class 2 from class 1 at the article's rate.
+    a->mClase2ConIVA = true;
+    a->mClasePrecioVenta.clear();
+    a->SetTexto("PoliticaPrecios", "");
+    a->SetTexto("Precio1", "100");
+    Acepta(*a, "TasaIVA", "21");
+    EXPECT_EQ(a->Texto("Precio2"), "121.00");
+    // A refused rate still leaves class 2 derived, then shows its message.
+    TestOperator().answerMsgBox(1);
+    a->SetTexto("Precio1", "200");
+    Acepta(*a, "TasaIVA", "7");
+    EXPECT_TRUE(a->mHayError);
+    EXPECT_EQ(a->Texto("Precio2"), "214.00");
+}
+
 // ---- policy formulas --------------------------------------------------------------------------------------
 
 TEST_F(ArticuloStdValida, FormulasAreReadLeftToRightOverTheFields)
