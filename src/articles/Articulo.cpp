@@ -70,6 +70,11 @@ Articulo::Articulo()
 {
     creaControles();
     Comando = [this](const QString& t) { return ComandoGraba(t); };
+    // An accepted code loads its price lists; a code or policy change locks what the policy derives.
+    CargaListasDelCodigo = [this] { AceptaCodigoListas(); };
+    // Every field is checked before a save.
+    ValidaAntesDeGrabar = [this] { return DatosValidos(); };
+    AplicaPoliticaPrecios = [this] { PoliticaEnabled(); };
     // The save writes the checked purchase lists, then (with the code taken again) the sale lists.
     GrabaListasMarcadas = [this](bool ventas) {
         if (!ventas) {

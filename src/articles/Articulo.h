@@ -545,4 +545,35 @@ private:
     void grabaCompleta(GrabaEstado& g);
     void grabaComplementarios(GrabaEstado& g);
     void grabaBajaLogica(GrabaEstado& g);
+    // ---- field validation (CampoValida) ----
+public:
+    // The pass counter of the policy formulas and the mark that a cycle of them has run: a policy
+    // by formulas is applied once per change of its basis.
+    int RondasFormula = 0;
+    bool FormulasAplicadas = false;
+    // Per element of TxtFields: the field is validated once more when it loses the focus.
+    QVector<bool> CausaValidacion;
+    // The price policy's locks on the price fields and the price lists of the code shown, when
+    // the prices' part has installed them.
+    std::function<void()> AplicaPoliticaPrecios;
+    std::function<void()> CargaListasDelCodigo;
+    // Grey text of the expiry days box when it shows no value.
+    bool TxtDiasCaducidadGris = false;
+    // Entry events of the text fields and the special boxes.
+    void TxtFields_GotFocus(int Index);
+    void TxtFields_KeyPress(int Index, int& KeyAscii);
+    void TxtFields_Validate(int Index);
+    void TxtCoeficiente_KeyDown(int Index, int KeyCode);
+    void txtCoefEAN_KeyDown(int Index, int KeyCode);
+    void TxtDiasCaducidad_GotFocus();
+    void TxtDiasCaducidad_LostFocus();
+    void EnfocaProveedor();
+    // The check of every field and of the form as a whole that the save runs first (with
+    // mGrabando set): false after the first refusal, which has been shown.
+    bool DatosValidos();
+    // The value of a price formula over the fields as they stand (variables <COSTO>, <CLASE1>..
+    // <CLASE8>, <IVA>, <KILOS>, <M3>, <IMPUESTOS>; operators applied left to right).
+    Currency EvaluaFormula(const QString& Formula);
+    // Cost from the supplier list and the class prices by the article's policy, then rounded.
+    void RecalculoCostoPrecios();
 };

@@ -1,6 +1,7 @@
 // The standard article form's field handlers that the display and the detail grids rely on: the
-// code field's validation (which loads an article or prepares a new one), the barcode, the
-// components' and tasks' editors and the flags' click rule.
+// The standard article form's field handlers that the display and the detail grids rely on: the
+// flags' click rule, the barcode box beside the picture, and the valuation of the components' and
+// tasks' rows.
 #include "Articulo.h"
 
 #include <cmath>
@@ -38,175 +39,6 @@ void ignora(const std::function<void()>& paso)
 const QString kAviso = QStringLiteral("Aviso al operador...");
 
 } // namespace
-
-void Articulo::CampoValida(Campo& Texto)
-{
-    mHayError = false;
-    auto falla = [&](const QString& mensaje) {
-        MsgBox(mensaje, MsgBoxStyle::Information, kAviso);
-        mHayError = true;
-        if (&Texto == &TxtEdit2 || &Texto == &txtEdit3)
-            EnfocarEditor = &Texto;
-        else if (Enfoca && TxtFields.data() <= &Texto && &Texto < TxtFields.data() + TxtFields.size())
-            ignora([&] { Enfoca(int(&Texto - TxtFields.data())); });
-    };
-    const QString campo = Texto.DataField;
-    if (es(campo, "IDArticulo")) {
-        QString codigo = Texto.Texto.trimmed();
-        if (codigo.isEmpty()) {
-            mHayError = true;
-            return;
-        }
-        RecordsetPtr rs;
-        const bool hallado = ModArticulos::ExisteArticulo(codigo, rs, true);
-        if (hallado && rs && rs->isOpen() && !rs->eof()) {
-            if (mGrabando && mAlta) {
-                mConservaDetalle = true;
-                falla(QStringLiteral(" El Codigo informado ya fue utilizado, por favor cambie el mismo y vuelva a grabar!"));
-                return;
-            }
-            mRegistro = rs;
-            mAlta = false;
-            mModificacion = true;
-            // The detail opens first: the display then locks what the article locks (the origin
-            // of a production article).
-            DetalleOn(true);
-            if (!mGrabando) {
-                MuestraArticulo();
-                VerRelacion();
-                AceptaCodigoListas();
-            }
-            return;
-        } else {
-            mAlta = true;
-            if (!mGrabando) {
-                InicializaDetalle();
-                DetalleOn(true);
-                AceptaCodigoListas();
-            }
-            return;
-        }
-        DetalleOn(true);
-        return;
-    }
-    if (es(campo, "CodigoBarra")) {
-        txtCodigoBarra = Texto.Texto;
-        if (imglogo.isNull() && !mGrabando)
-            cmdDescargar_Click();
-        return;
-    }
-    if (&Texto == &TxtEdit2) {
-        Grilla& g = MSFlexGrid2;
-        const int f = g.Row;
-        const QString v = Texto.Texto.trimmed();
-        if (es(campo, "INSUMO_IDArticulo")) {
-            if (v.isEmpty())
-                return falla(QStringLiteral(" Debe informar el Codigo!"));
-            if (v == QLatin1String("*")) {
-                g.SetTextMatrix(f, 0, v);
-                return;
-            }
-            QString codigo = v;
-            RecordsetPtr rs;
-            if (!ModArticulos::ExisteArticulo(codigo, rs, true) || !rs || rs->eof())
-                return falla(QStringLiteral("Codigo Inexistente! "));
-            const QString hallado = ValorTexto(*rs, QStringLiteral("IdArticulo")).trimmed();
-            if (hallado.compare(TxtFields[0].Texto.trimmed(), Qt::CaseInsensitive) == 0)
-                return falla(QStringLiteral("El codigo de Insumo no puede ser el mismo que lo contiene! "));
-            for (int i = 1; i < g.Rows(); ++i)
-                if (i != f && g.TextMatrix(i, 0).trimmed() != QLatin1String("*") &&
-                    g.TextMatrix(i, 0).trimmed().compare(hallado, Qt::CaseInsensitive) == 0)
-                    return falla(QStringLiteral("El insumo ya ha sido informado!"));
-            g.SetTextMatrix(f, 0, hallado);
-            g.SetTextMatrix(f, 1, ValorTexto(*rs, QStringLiteral("Descripcion")).trimmed());
-            g.SetTextMatrix(f, 2, ValorTexto(*rs, QStringLiteral("IdUnidad")).trimmed());
-            return;
-        }
-        if (es(campo, "INSUMO_Descripcion")) {
-            for (int i = 1; i < g.Rows(); ++i)
-                if (i != f && g.TextMatrix(i, 0).trimmed() == QLatin1String("*") &&
-                    g.TextMatrix(i, 1).trimmed().compare(v, Qt::CaseInsensitive) == 0)
-                    return falla(QStringLiteral("El insumo (la descripcion) ya ha sido informado!"));
-            g.SetTextMatrix(f, 1, Texto.Texto);
-            return;
-        }
-        if (es(campo, "INSUMO_IdUnidad")) {
-            if (v.isEmpty())
-                return falla(QStringLiteral(" Debe informar el Codigo!"));
-            if (!gDB().ExisteEnTabla(QStringLiteral("V_TA_UNIDAD"), v, QStringLiteral("IdUnidad"), nullptr, QVariant(8),
-                                     QString(), true))
-                return falla(QStringLiteral("Codigo de Unidad Inexistente! "));
-            g.SetTextMatrix(f, 2, v);
-            ValorizaInsumo(f);
-            return;
-        }
-        if (es(campo, "INSUMO_ClasePr")) {
-            bool ok = false;
-            const int c = v.toInt(&ok);
-            if (!ok || c < 0 || c > 8)
-                return falla(QStringLiteral("Debe ser un número entre 0 y 8\nLa Clase de precio informada es incorrecta"));
-            g.SetTextMatrix(f, 4, v);
-            ValorizaInsumo(f);
-            return;
-        }
-        if (es(campo, "INSUMO_Cantidad")) {
-            if (g.TextMatrix(f, 0).trimmed().isEmpty())
-                return;
-            if (v.isEmpty())
-                return falla(QStringLiteral(" Debe informar la Cantidad!"));
-            if (!Rt::IsNumeric(v))
-                return falla(QStringLiteral(" Campo Cantidad: Ingrese un dato numerico!"));
-            if (ChkInsumosPorPorcentaje != 0) {
-                Currency total = gExtUtil().ValorCurrency(v);
-                for (int i = 1; i < g.Rows(); ++i)
-                    if (i != f)
-                        total = total + gExtUtil().ValorCurrency(g.TextMatrix(i, 3));
-                if (total > Currency::fromInt(100))
-                    return falla(QStringLiteral(" La Suma de los porcentajes es Mayor a 100 %"));
-                if (mGrabando && total < Currency::fromInt(100))
-                    return falla(QStringLiteral(" La Suma de los porcentajes es Menor a 100 %"));
-                g.SetTextMatrix(f, 3, v);
-                return;
-            }
-            g.SetTextMatrix(f, 3, v);
-            ValorizaInsumo(f);
-            return;
-        }
-        return; // INSUMO_Costo: no check
-    }
-    if (&Texto == &txtEdit3) {
-        Grilla& g = MSFlexGrid4;
-        const int f = g.Row;
-        const QString v = Texto.Texto.trimmed();
-        if (es(campo, "TAREA_IDArticulo")) {
-            if (v.isEmpty())
-                return falla(QStringLiteral(" Debe informar el Codigo!"));
-            if (!gDB().ExisteEnTabla(QStringLiteral("V_TA_TAREAS"), v, QStringLiteral("IdTarea"), nullptr, QVariant(8),
-                                     QString(), true))
-                return falla(QStringLiteral("Codigo Inexistente! "));
-            g.SetTextMatrix(f, 0, v);
-            if (!mGrabando)
-                g.SetTextMatrix(f, 1, gDB().DatosTabla(QStringLiteral("V_TA_TAREAS"), v, QStringLiteral("Descripcion"),
-                                                       QStringLiteral("IdTarea"), QVariant(8), QString(), true, true)
-                                          .toString());
-            return;
-        }
-        if (es(campo, "TAREA_MINUTOS")) {
-            g.SetTextMatrix(f, 2, Texto.Texto);
-            ValorizaTarea(f);
-            return;
-        }
-        if (es(campo, "TAREA_SEGUNDOS")) {
-            const double s = Rt::Val(v);
-            if (s < 0 || s > 60)
-                return falla(QStringLiteral("Debe ingresar un valor entre 0 y 60 !!!"));
-            g.SetTextMatrix(f, 3, Texto.Texto);
-            ValorizaTarea(f);
-            return;
-        }
-        return;
-    }
-}
 
 void Articulo::ValorizaInsumo(int fila)
 {
@@ -266,21 +98,6 @@ void Articulo::ValorizaTarea(int fila)
     CalculaCostoConInsumos();
 }
 
-void Articulo::TxtFields_KeyDown(int Index, int KeyCode, int /*Shift*/)
-{
-    if (Index < 0 || Index >= TxtFields.size())
-        return;
-    Campo& c = TxtFields[Index];
-    if (es(c.DataField, "Observaciones") || es(c.DataField, "Notas"))
-        return;
-    if (KeyCode == 13) {
-        CampoValida(c);
-        if (!mHayError && Index != 0 && PasaFocoSiguiente)
-            ignora([&] { PasaFocoSiguiente(); });
-    }
-    ConsultaEnabled = !c.Tag.trimmed().isEmpty();
-}
-
 void Articulo::txtCodigoBarra_LostFocus()
 {
     SetTexto(QStringLiteral("CodigoBarra"), txtCodigoBarra);
@@ -323,35 +140,6 @@ void Articulo::ChkFields_Click(int Index)
         ChkFields[4].Visible = !medidas;
         TxtDiasCaducidadVisible = !medidas;
     });
-}
-
-void Articulo::VerRelacion()
-{
-    // Each description label shows the description of its coded field from the field's table; a
-    // code that is not there leaves it empty (reporting it is the entry checks' part).
-    for (Campo& etiqueta : lblDesc)
-        ignora([&] {
-            const int i = IndiceCampo(etiqueta.DataField);
-            if (i < 0 || TxtFields[i].Tag.trimmed().isEmpty())
-                return;
-            const QString codigo = TxtFields[i].Texto.trimmed();
-            if (codigo.isEmpty()) {
-                etiqueta.Texto.clear();
-                return;
-            }
-            const QString df = TxtFields[i].DataField;
-            QString clave = df;
-            if (df.startsWith(QLatin1String("UD_"), Qt::CaseInsensitive) || df.startsWith(QLatin1String("UMCB"), Qt::CaseInsensitive))
-                clave = QStringLiteral("IDUNIDAD");
-            else if (es(df, "CuentaProveedor") || es(df, "CuentaContable") || es(df, "CuentaContableC") ||
-                     es(df, "PoliticaPrecios"))
-                clave = QStringLiteral("CODIGO");
-            etiqueta.Texto = gDB()
-                                 .DatosTabla(TxtFields[i].Tag.trimmed(), codigo, etiqueta.Tag.trimmed(), clave,
-                                             QVariant(8), QString(), true, true)
-                                 .toString();
-            etiqueta.ToolTip = etiqueta.Texto;
-        });
 }
 
 void Articulo::ConsultaCampo()

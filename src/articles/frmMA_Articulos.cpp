@@ -1350,6 +1350,7 @@ bool frmMA_Articulos::eventFilter(QObject* o, QEvent* e)
                 return true;
             }
         } else if (e->type() == QEvent::FocusIn) {
+            m->TxtFields_GotFocus(i);
             m->mIndiceCampo = i;
             m->mControlActivo = &m->TxtFields[i];
             UtilVek1->setConsultaEnabled(!m->TxtFields[i].Tag.trimmed().isEmpty());

@@ -12,8 +12,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "FrmCargaPercepciones.h"
+#include "FrmCuotas.h"
 #include "ModBarraEstado.h"
 #include "ModEstilos.h"
+#include "ModMediosPago.h"
 #include "ProgramError.h"
 #include "VentasTotales.h"
 
@@ -39,6 +42,62 @@ void InstalaVentasTotales()
 {
     SetFabricaVentanaTotales([] { return std::make_unique<VentasTotales>(); });
     VentasTotales::SetPresentador(&FrmMvVentasTotales::Presenta);
+    // The payment means' predicates and dialogs.
+    DialogosTotales d;
+    d.ListaMediosDePago = [](QString& Codigos) {
+        QString lista;
+        ModMediosPago::ListaMediosDePago(lista, Codigos);
+        return lista;
+    };
+    d.EsTarjeta = [](const QString& c) {
+        QString descripcion;
+        return ModMediosPago::EsTarjeta(c, descripcion);
+    };
+    d.EsCheque = [](const QString& c) {
+        QString descripcion;
+        return ModMediosPago::EsCheque(c, descripcion);
+    };
+    d.EsChequePropio = [](const QString& c) {
+        QString codigo, descripcion;
+        return ModMediosPago::EsChequePropio(c, codigo, QString(), descripcion);
+    };
+    d.EsEfectivoORetencion = [](const QString& c) {
+        QString descripcion;
+        return ModMediosPago::EsEfectivoORetencion(c, descripcion);
+    };
+    d.PideDatosTarjetaCredito = [](const QString& Codigo, const QString& Descripcion, QString& Socio, QString& Cupon,
+                                   QString& Cuotas, QString& Autorizacion, QString& Observaciones) {
+        QString codigo = Codigo, descripcion = Descripcion;
+        ModMediosPago::PideDatosTarjetaCredito(codigo, descripcion, Socio, Cupon, Cuotas, Autorizacion, Observaciones);
+    };
+    d.PideCotizacionMoneda = [](QString& Moneda, QString& Cotizacion, QString& Cantidad, QString& Importe,
+                                const QString& Fecha) {
+        ModMediosPago::PideCotizacionMoneda(Moneda, Cotizacion, Cantidad, Importe, Fecha);
+    };
+    d.FrmCuotas = [](DialogosTotales::Cuotas& c) {
+        EstadoCuotas e;
+        e.pCuenta = c.Cuenta;
+        e.pTotalTjt = c.TotalTjt;
+        e.pTotalPer = c.TotalPer;
+        MuestraCuotas(e);
+        if (!e.pAceptar) return false;
+        c.CuotasTexto = e.Texto(EstadoCuotas::CUOTAS);
+        c.Importe = e.Texto(EstadoCuotas::IMPORTE);
+        c.Recargo = e.pRecargoTjt;
+        c.TotalTjt = e.pTotalTjt;
+        c.Socio = e.Texto(EstadoCuotas::SOCIO);
+        c.Cupon = e.Texto(EstadoCuotas::CUPONNRO);
+        c.Autorizacion = e.Texto(EstadoCuotas::AUTORIZACION);
+        return true;
+    };
+    d.CargaPercepciones = [](Currency& Total) {
+        MuestraCargaPercepciones();
+        const EstadoCargaPercepciones& e = CargaPercepciones();
+        if (!e.pAcepto) return false;
+        Total = e.pTotalPercepciones;
+        return true;
+    };
+    SetDialogosTotales(d);
 }
 
 void FrmMvVentasTotales::Presenta(VentasTotales& estado)
