@@ -7,6 +7,11 @@ CREATE TABLE IF NOT EXISTS TA_MONEDAS_BILLETE (
     DENOMINACION  INTEGER DEFAULT 0,
     Recargo       REAL DEFAULT 0
 );
+-- Another area may have created the table first: its columns here are added on their own (one
+-- already there is passed over).
+ALTER TABLE TA_MONEDAS_BILLETE ADD COLUMN CUENTA        VARCHAR(15) COLLATE NOCASE;
+ALTER TABLE TA_MONEDAS_BILLETE ADD COLUMN DENOMINACION  INTEGER DEFAULT 0;
+ALTER TABLE TA_MONEDAS_BILLETE ADD COLUMN Recargo       REAL DEFAULT 0;
 
 -- Provinces.
 CREATE TABLE IF NOT EXISTS TA_ESTADOS (
@@ -66,6 +71,12 @@ CREATE TABLE IF NOT EXISTS MV_APLICACION (
     Tco_Origen             VARCHAR(4) COLLATE NOCASE,
     IDComprobante_Origen   VARCHAR(13) COLLATE NOCASE
 );
+-- Another area may have created the table first: its columns here are added on their own (one
+-- already there is passed over).
+ALTER TABLE MV_APLICACION ADD COLUMN TC                     VARCHAR(4) COLLATE NOCASE;
+ALTER TABLE MV_APLICACION ADD COLUMN IDCOMPROBANTE          VARCHAR(13) COLLATE NOCASE;
+ALTER TABLE MV_APLICACION ADD COLUMN Tco_Origen             VARCHAR(4) COLLATE NOCASE;
+ALTER TABLE MV_APLICACION ADD COLUMN IDComprobante_Origen   VARCHAR(13) COLLATE NOCASE;
 
 -- Pending delivery notes, work orders and quotations.
 CREATE VIEW IF NOT EXISTS V_RemitosPendientes AS
@@ -108,6 +119,12 @@ CREATE TABLE IF NOT EXISTS mv_preparacion_detalles (
     IDCOMPROBANTE  VARCHAR(13) COLLATE NOCASE,
     IdArticulo     VARCHAR(25) COLLATE NOCASE
 );
+-- Another area may have created the table first: its columns here are added on their own (one
+-- already there is passed over).
+ALTER TABLE mv_preparacion_detalles ADD COLUMN idpreparacion  INTEGER;
+ALTER TABLE mv_preparacion_detalles ADD COLUMN TC             VARCHAR(4) COLLATE NOCASE;
+ALTER TABLE mv_preparacion_detalles ADD COLUMN IDCOMPROBANTE  VARCHAR(13) COLLATE NOCASE;
+ALTER TABLE mv_preparacion_detalles ADD COLUMN IdArticulo     VARCHAR(25) COLLATE NOCASE;
 CREATE TABLE IF NOT EXISTS v_mv_cpteinsumos (
     ID                 INTEGER PRIMARY KEY AUTOINCREMENT,
     tc                 VARCHAR(4) COLLATE NOCASE,
@@ -115,10 +132,11 @@ CREATE TABLE IF NOT EXISTS v_mv_cpteinsumos (
     IdArticulo         VARCHAR(25) COLLATE NOCASE,
     cantidadafacturar  REAL DEFAULT 0
 );
-CREATE TABLE IF NOT EXISTS VT_V_MV_INSUMOS_APLICACION (
-    ID                   INTEGER PRIMARY KEY AUTOINCREMENT,
-    TCO_ORIGEN           VARCHAR(4) COLLATE NOCASE,
-    IdComprobanteOrigen  VARCHAR(13) COLLATE NOCASE,
-    IDARTICULO           VARCHAR(25) COLLATE NOCASE,
-    CantidadAplicada     REAL DEFAULT 0
-);
+-- Another area may have created the table first: its columns here are added on their own (one
+-- already there is passed over).
+ALTER TABLE v_mv_cpteinsumos ADD COLUMN tc                 VARCHAR(4) COLLATE NOCASE;
+ALTER TABLE v_mv_cpteinsumos ADD COLUMN idcomprobante      VARCHAR(13) COLLATE NOCASE;
+ALTER TABLE v_mv_cpteinsumos ADD COLUMN IdArticulo         VARCHAR(25) COLLATE NOCASE;
+ALTER TABLE v_mv_cpteinsumos ADD COLUMN cantidadafacturar  REAL DEFAULT 0;
+-- The applied quantities are read through the view VT_V_MV_INSUMOS_APLICACION over
+-- V_MV_INSUMOS_APLICACION (92_cptes_motor.sql).

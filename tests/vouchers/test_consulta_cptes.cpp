@@ -169,7 +169,7 @@ TEST_F(ConsultaCptesTest, ConfigurationChoosesThePendingSources)
     e = Lista(QStringLiteral("NP"));
     EXPECT_TRUE(e.UltimaSentencia.startsWith(QLatin1String("SELECT * FROM (SELECT V_MV_CPTE.*, (SELECT TOP 1")));
     EXPECT_EQ(Columna(e, 1), QStringList{"0001-00000020"});
-    db->exec(QStringLiteral("INSERT INTO VT_V_MV_INSUMOS_APLICACION (TCO_ORIGEN, IdComprobanteOrigen, IDARTICULO, CantidadAplicada) "
+    db->exec(QStringLiteral("INSERT INTO V_MV_INSUMOS_APLICACION (TCO_ORIGEN, IdComprobanteOrigen, IDARTICULO, CantidadAplicada) "
                             "VALUES ('NP', '0001-00000020', ' A1', 5)"));
     e = Lista(QStringLiteral("NP/PENDIENTES"));
     EXPECT_TRUE(e.Items.isEmpty());
