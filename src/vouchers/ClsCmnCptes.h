@@ -134,6 +134,19 @@ public:
     long Cuenta_Series_Lotes(const QString& PipeSeries, const QString& PIPELotes, bool SinConsolidar) const;
     QString ExtraeSerieLote(const QString& Serie_Lote, int QuePosicion) const;
 
+    // Audit row of an action on a voucher (created, changed or deleted) in V_MV_CPTEACCIONES, run
+    // at once or handed back in SentenciaSQL.
+    void ActualizaBuchon(const QString& TC, const QString& SucNroLetra, const QString& IdComplemento, bool lEsAlta,
+                         bool lEsModificacion, bool GeneraSentencia, QString& SentenciaSQL,
+                         const QString& NroAsiento = QString(), const QString& Cuenta = QString(),
+                         const QString& ProcesoLote = QString());
+    Currency ImporteCargosReales(const QString& Cuenta);
+    bool EstaRelacionadoAOtroComprobante(const QString& TC, const QString& SucNroLetra, const QString& Complemento,
+                                         bool TenerEnCuentaAnulados);
+    Currency ObtieneImporteCptesAsociados(const QString& TC, const QString& SucNroLetra);
+    // The next automatic batch number: one more than the largest stored automatic batch, "1" at first.
+    QString ObtieneLoteAutomatico();
+
     // ---- line limits and details ------------------------------------------------------------
     bool ValidaCantidadLineasCpte(const QString& TC, const QString& Letra, KxFlexGrid* MSFlexGrid1,
                                   KxFlexGrid* MSFlexGrid2, KxFlexGrid* MSFlexGrid3, std::int16_t& CantLineas,

@@ -12,6 +12,7 @@
 
 #include "CfgMasUsadas.h"
 #include "DB_Dll.h"
+#include "ExtSistema.h"
 #include "ExtUtil.h"
 #include "KxFlexGrid.h"
 #include "ModConfiguracion.h"
@@ -194,8 +195,6 @@ void ClsCmnCptes::ActualizaStock(KxFlexGrid* MSFlexGrid2, const QString& TC, con
         const bool loteAutoIng = Igual(Cfg(QStringLiteral("AsignacionAutomaticaDeLoteING")), "SI");
         const bool loteAutoOp = Igual(Cfg(QStringLiteral("AsignacionAutomaticaDeLoteINGOP")), "SI");
         const bool confirmaUdEquiv = Igual(Cfg(QStringLiteral("ConfirmaUDEquiv")), "SI");
-        (void)loteAutoIng;
-        (void)loteAutoOp;
 
         // Origin arguments.
         const QString cuentaCopia = Cuenta;
@@ -225,6 +224,7 @@ void ClsCmnCptes::ActualizaStock(KxFlexGrid* MSFlexGrid2, const QString& TC, con
         // Sign.
         int signo = SignoRemota != 0 ? SignoRemota : ObtieneSignoComprobante(TC, false);
         if (signo == 0) signo = -1;
+        if (signo == 1 && (loteAutoIng || (esOP && loteAutoOp))) LoteFijo = ObtieneLoteAutomatico();
         Eventos();
 
         // Voucher system.
@@ -608,4 +608,87 @@ void ClsCmnCptes::ActualizaStock(KxFlexGrid* MSFlexGrid2, const QString& TC, con
         Db().TratamientoErrores(e, 0, QStringLiteral("ActualizaStock"));
         HayError = true;
     }
+}
+
+void ClsCmnCptes::ActualizaBuchon(const QString& TC, const QString& SucNroLetra, const QString& IdComplemento,
+                                  bool lEsAlta, bool lEsModificacion, bool GeneraSentencia, QString& SentenciaSQL,
+                                  const QString& NroAsiento, const QString& Cuenta, const QString& ProcesoLote)
+{
+    (void)U().ValorCurrency(NroAsiento);
+    ModSQL::gCamposSQL.clear();
+    Par(QStringLiteral("TC"), Txt(Ajusta(Recorta(TC), 4)));
+    Par(QStringLiteral("IdComprobante"), Txt(SucNroLetra));
+    Par(QStringLiteral("IdComplemento"), NroTxt(IdComplemento));
+    Par(QStringLiteral("Tipo_accion"), lEsAlta ? QStringLiteral("'A'") : lEsModificacion ? QStringLiteral("'M'")
+                                                                                        : QStringLiteral("'B'"));
+    Par(QStringLiteral("FECHAHORA"), Txt(ModFormato::FormatoFechaHora()));
+    Par(QStringLiteral("Usuario"), Txt(ModGlobal::gUsuarioSistema));
+    Par(QStringLiteral("PC"), Txt(ExtSistema().NombreEquipo()));
+    Par(QStringLiteral("SYSTEMUSER"), Txt(ModGlobal::NombreEjecutable()));
+    Par(QStringLiteral("Proceso"),
+        Txt(U().CortaTexto(Recorta(ModGlobal::NombreEjecutable()) + QLatin1Char(' ') + ModGlobal::gParametroAdicional, 255)));
+    Par(QStringLiteral("ProcesoLote"), Txt(Recorta(U().CortaTexto(Recorta(ProcesoLote), 25))));
+    Par(QStringLiteral("Cuenta"), Txt(Recorta(U().CortaTexto(Recorta(Cuenta), 15))));
+    QString sql = QStringLiteral(" INSERT INTO V_MV_CPTEACCIONES ");
+    ModSQL::ArmaValoresSQL(sql, ModSQL::gCamposSQL, true);
+    if (GeneraSentencia)
+        SentenciaSQL = sql;
+    else
+        Db().EjecutaConsultaSQL(sql);
+}
+
+Currency ClsCmnCptes::ImporteCargosReales(const QString& Cuenta)
+{
+    RecordsetPtr rs;
+    Db().AbrirRecordset(QStringLiteral("SELECT SUM (SALDO) AS IMPORTE FROM V_MV_CargosAplicados WHERE CUENTA = ") +
+                            Txt(Recorta(Cuenta)),
+                        rs);
+    const Currency r = HayFila(rs) ? U().ValorCurrency(U().ValorCampo(rs->field(QStringLiteral("Importe")))) : Currency();
+    Db().CierraRecordset(rs);
+    return r;
+}
+
+bool ClsCmnCptes::EstaRelacionadoAOtroComprobante(const QString& TC, const QString& SucNroLetra,
+                                                  const QString& Complemento, bool TenerEnCuentaAnulados)
+{
+    QString sql = QStringLiteral("SELECT * FROM V_MV_CPTE  with(nolock)  WHERE TCORIGEN = ") + Txt(Ajusta(Recorta(TC), 4)) +
+                  QStringLiteral(" AND COMPROBANTEORIGEN = ") + Txt(Recorta(SucNroLetra)) +
+                  QStringLiteral(" AND COMPLEMENTOORIGEN = ") + Txt(Complemento) + QLatin1Char(' ');
+    if (!TenerEnCuentaAnulados) sql += QStringLiteral(" AND ANULADA = 0");
+    RecordsetPtr rs;
+    Db().AbrirRecordset(sql, rs);
+    const bool hay = HayFila(rs);
+    Db().CierraRecordset(rs);
+    return hay;
+}
+
+Currency ClsCmnCptes::ObtieneImporteCptesAsociados(const QString& TC, const QString& SucNroLetra)
+{
+    RecordsetPtr rs;
+    Db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_CPTE  with(nolock)  WHERE TCORIGEN = ") +
+                            Txt(Ajusta(Recorta(TC), 4)) + QStringLiteral(" AND COMPROBANTEORIGEN = ") +
+                            Txt(Recorta(SucNroLetra)) + QStringLiteral(" AND ANULADA = 0"),
+                        rs);
+    Currency total;
+    while (HayFila(rs)) {
+        total = total + U().ValorCurrency(U().ValorCampo(rs->field(QStringLiteral("Importe"))));
+        rs->moveNext();
+    }
+    Db().CierraRecordset(rs);
+    return total;
+}
+
+QString ClsCmnCptes::ObtieneLoteAutomatico()
+{
+    RecordsetPtr rs;
+    Db().AbrirRecordset(
+        QStringLiteral("SELECT MAX(NroLote) AS Maximo From v_mv_stock WHERE (SUBSTRING(NroLote, 1, 1) = ' ') "), rs);
+    QString r = QStringLiteral("1");
+    if (HayFila(rs)) {
+        const QVariant m = rs->field(QStringLiteral("Maximo"));
+        if (m.isValid() && !m.isNull())
+            r = QString::number(U().ValorCurrency(U().ValorCampo(m)).toDouble() + 1, 'f', 0);
+    }
+    Db().CierraRecordset(rs);
+    return r;
 }

@@ -186,3 +186,38 @@ TEST_F(StockTest, SinUnidadDeNegocioNoPostea)
     EXPECT_EQ(TestOperator().titles().value(0), "Atencion!");
     EXPECT_TRUE(Filas().isEmpty());
 }
+
+// The audit row of each action, run at once or handed back as a statement.
+TEST_F(StockTest, FilasDeAuditoria)
+{
+    ModGlobal::gUsuarioSistema = QStringLiteral("O'Brien");
+    ClsCmnCptes c;
+    QString sentencia = QStringLiteral("sin tocar");
+    c.ActualizaBuchon(QStringLiteral("FC  "), kNro, QStringLiteral("0"), true, false, false, sentencia, QString(),
+                      QStringLiteral(" C001 "), QStringLiteral("LOTE7"));
+    c.ActualizaBuchon(QStringLiteral("FC"), kNro, QStringLiteral("0"), false, true, false, sentencia);
+    c.ActualizaBuchon(QStringLiteral("FC"), kNro, QStringLiteral("0"), false, false, false, sentencia);
+    EXPECT_EQ(sentencia, "sin tocar");
+    EXPECT_EQ(db->scalar("SELECT group_concat(TC || '/' || IdComprobante || '/' || Tipo_accion || '/' || Usuario || '/' || "
+                         "Cuenta || '/' || ProcesoLote, '#') FROM V_MV_CPTEACCIONES")
+                  .toString(),
+              QStringLiteral("FC/%1/A/O'Brien/C001/LOTE7#FC/%1/M/O'Brien//#FC/%1/B/O'Brien//").arg(kNro));
+    c.ActualizaBuchon(QStringLiteral("FC"), kNro, QStringLiteral("0"), true, false, true, sentencia);
+    EXPECT_TRUE(sentencia.startsWith(" INSERT INTO V_MV_CPTEACCIONES (TC,")) << qPrintable(sentencia);
+    EXPECT_EQ(db->count("V_MV_CPTEACCIONES"), 3);
+}
+
+TEST_F(StockTest, ComprobantesRelacionadosYLoteAutomatico)
+{
+    db->exec(QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, TcOrigen, ComprobanteOrigen, ComplementoOrigen, "
+                            "Anulada, Importe) VALUES ('FC', 'X1', 'NP', '%1', '0', 0, 100), ('FC', 'X2', 'NP', '%1', '1', 0, 50), "
+                            "('FC', 'X3', 'NP', '%1', '0', 1, 7)").arg(kNro));
+    ClsCmnCptes c;
+    EXPECT_TRUE(c.EstaRelacionadoAOtroComprobante(QStringLiteral("NP"), kNro, QStringLiteral("0"), false));
+    EXPECT_FALSE(c.EstaRelacionadoAOtroComprobante(QStringLiteral("NP"), kNro, QStringLiteral("2"), true));
+    EXPECT_EQ(c.ObtieneImporteCptesAsociados(QStringLiteral("NP"), kNro).toDouble(), 150);
+    EXPECT_EQ(c.ImporteCargosReales(QStringLiteral("C1")).toDouble(), 0);
+    EXPECT_EQ(c.ObtieneLoteAutomatico(), "1");
+    db->exec(QStringLiteral("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, NROLOTE) VALUES ('IR', 'X', ' 41'), ('IR', 'X', 'Z9')"));
+    EXPECT_EQ(c.ObtieneLoteAutomatico(), "42");
+}
