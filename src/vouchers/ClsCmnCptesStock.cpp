@@ -22,7 +22,11 @@
 #include "ModSQL.h"
 #include "Operator.h"
 #include "ProgramError.h"
+#include "ModArticulos.h"
+#include "ModNumeracion.h"
+#include "articles/RT_ARTICULOS.h"
 #include "articles/SerieLote.h"
+#include "articles/Stock.h"
 
 namespace {
 
@@ -596,6 +600,178 @@ void ClsCmnCptes::ActualizaStock(KxFlexGrid* MSFlexGrid2, const QString& TC, con
                 (void)finLinea;
             }
         }
+        Eventos();
+        // Inputs of the articles made of them, under a production-egress voucher of their own.
+        auto descarga = [&](int sgn, bool destinoPasada) -> bool {
+            if (EnLista(TC, {"OP", "SPL", "AJP", "AJN"})) return true;
+            if (Igual(Cfg(QStringLiteral("DescargaInsumosProduccion")), "SI")) return true;
+            if (Igual(ModGlobal::NombreEjecutable(), "Faldren") && cargaInsumos && !esOP) return true;
+            if (!destinoPasada) secuencia = 0;
+            QString nroPE;
+            const int filas = MSFlexGrid2->Rows();
+            for (int r = 1; r <= filas - 1; ++r) {
+                if (U().ValorCurrency(G(r, 8)).toDouble() == 0 || G(r, 0).isEmpty()) continue;
+                const QString articulo = Recorta(G(r, 0));
+                double cantLinea = U().ValorCurrency(G(r, 8)).toDouble();
+                const QString udLinea = Recorta(G(r, 5));
+                const bool porcentaje = !G(r, 71).isEmpty() && ModFormato::EsVerdadero(Recorta(G(r, 71)), true);
+                if (porcentaje && U().ValorCurrency(G(r, 77)).toDouble() > 0) cantLinea = U().ValorCurrency(G(r, 77)).toDouble();
+                const QString procedencia = U().ValorCampoTexto(Db().DatosTabla(
+                    QStringLiteral("V_MA_ARTICULOS"), articulo, QStringLiteral("PROCEDENCIA"), QStringLiteral("IDARTICULO"),
+                    8, QString(), false, false));
+                if (Igual(Recorta(procedencia), "PRODUCCION")) continue;
+                QVector<RT_ARTICULOS::LoteAsignado> insumos;
+                if (!RT_ARTICULOS::IdArticuloTieneInsumos(articulo, insumos, false)) continue;
+                if (nroPE.isEmpty())
+                    nroPE = U().ValorCampoTexto(RT_ARTICULOS::AsignarNumeroComprobante(
+                        QStringLiteral("PE"), QStringLiteral("0001"), QStringLiteral("X")));
+                // One row of the production-egress voucher.
+                auto fila = [&](const QString& idArt, const QString& desc, const QString* lote, const QString& unidad,
+                                double cantUd, const QString& udBase, double equiv, double cantidad,
+                                const QString& cuentaDe, double costo) -> bool {
+                    secuencia += 1;
+                    ModSQL::gCamposSQL.clear();
+                    Par(QStringLiteral("TC"), Txt(QStringLiteral("PE")));
+                    Par(QStringLiteral("IdComprobante"), Txt(nroPE));
+                    if (!esCompras) Par(QStringLiteral("IdComplemento"), NroTxt(IdComplemento));
+                    Par(QStringLiteral("Secuencia"), QString::number(static_cast<qint64>(secuencia)));
+                    Par(QStringLiteral("Fecha"), Txt(Fecha));
+                    QString dep;
+                    if (destinoPasada)
+                        dep = IdDepositoDestino;
+                    else {
+                        dep = Recorta(G(r, 6));
+                        dep = dep.isEmpty() ? IdDeposito : Txt(Ajusta(dep, 4));
+                        if (!dep.endsWith(QLatin1Char('\'')) && !Igual(dep, "NULL")) dep = Txt(dep);
+                    }
+                    Par(QStringLiteral("IdDeposito"), dep);
+                    Par(QStringLiteral("IdArticulo"), Txt(Ajusta(Recorta(idArt), 25)));
+                    Par(QStringLiteral("Descripcion"), Txt(desc));
+                    if (lote) Par(QStringLiteral("NroLote"), Txt(Ajusta(U().TextoFijo(*lote), 25)));
+                    Par(QStringLiteral("IdUnidad"), unidad);
+                    Par(QStringLiteral("CantidadUD"), Nro(cantUd));
+                    Par(QStringLiteral("IdUnidadBase"), Txt(Ajusta(Recorta(udBase), 4)));
+                    Par(QStringLiteral("equiv_udbase"), Nro(equiv));
+                    Par(QStringLiteral("Cantidad"), Nro(cantidad));
+                    if (!Recorta(ModGlobal::gCaja).isEmpty()) {
+                        ModGlobal::gCaja = SinApostrofes(ModGlobal::gCaja);
+                        Par(QStringLiteral("IdCaja"), Txt(Ajusta(ModGlobal::gCaja, 4)));
+                    }
+                    QString cuenta = Recorta(Cuenta);
+                    if (Igual(cuenta, "PorDefault")) {
+                        cuenta = Recorta(U().ValorCampoTexto(Db().DatosTabla(
+                            QStringLiteral("V_MA_ARTICULOS"), Ajusta(Recorta(cuentaDe), 25), QStringLiteral("CUENTAPROVEEDOR"),
+                            QStringLiteral("IDARTICULO"), 8, QString(), true, false)));
+                        if (cuenta.isEmpty()) cuenta = QStringLiteral("NULL");
+                    }
+                    if (!Igual(cuenta, "NULL")) Par(QStringLiteral("CuentaProveedor"), Txt(cuenta));
+                    IdMotivoStock = SinApostrofes(IdMotivoStock);
+                    Par(QStringLiteral("IdMotivoStock"), Txt(Ajusta(Recorta(IdMotivoStock), 4)));
+                    Par(QStringLiteral("PrecioVenta"), Nro(0));
+                    Par(QStringLiteral("Importe_S_iva"), Nro(0));
+                    Par(QStringLiteral("Costo"), Nro(costo));
+                    if (marcaTcOrigen) TcOrigen = Txt(Recorta(G(r, 37).left(4)));
+                    Par(QStringLiteral("Tc_Origen"), Txt(TC));
+                    Par(QStringLiteral("IdComprobante_Origen"), Txt(SucNroLetra));
+                    Par(QStringLiteral("ControladoPor"), Txt(articulo));
+                    Par(QStringLiteral("Unegocio"), Igual(ModCfgMasUsadas::gUNegocio, "Null") ? ModCfgMasUsadas::gUNegocio
+                                                                                              : Txt(ModCfgMasUsadas::gUNegocio));
+                    Par(QStringLiteral("ARTMONEDA"), Txt(Ajusta(ArtMoneda, 4)));
+                    Par(QStringLiteral("ARTCOTIZACION"), Nro(ArtCotizacion.toDouble()));
+                    QString sql = QStringLiteral("INSERT INTO V_MV_STOCK");
+                    ModSQL::ArmaValoresSQL(sql, ModSQL::gCamposSQL, true);
+                    if (GeneraSentenciaSQL) {
+                        SqlTemp += QChar(13) + sql;
+                        return true;
+                    }
+                    Db().EjecutaConsultaSQL(sql);
+                    if (Db().FalloUltimaSentencia) {
+                        MsgBox(Db().UltimoError.description(), MsgBoxStyle::Critical, QStringLiteral("Aviso al operador"));
+                        HayError = true;
+                        return false;
+                    }
+                    return true;
+                };
+                if (porcentaje) {
+                    const double s = sgn == -1 ? 1 : -1;
+                    double cantUd;
+                    QString udBase;
+                    if (ModFormato::EsVerdadero(Recorta(G(r, 79)), true) && !G(r, 79).isEmpty()) {
+                        cantUd = U().ValorCurrency(G(r, 77)).toDouble() * s;
+                        udBase = G(r, 44);
+                    } else if (confirmaUdEquiv) {
+                        cantUd = U().ValorCurrency(G(r, 12)).toDouble() * s;
+                        udBase = G(r, 11);
+                    } else {
+                        cantUd = U().ValorCurrency(G(r, 8)).toDouble() * s;
+                        udBase = G(r, 44);
+                    }
+                    if (!fila(articulo, Recorta(G(r, 1)), nullptr, Txt(Ajusta(G(r, 5), 4)), cantUd, udBase,
+                              U().ValorCurrency(G(r, 10)).toDouble(), cantLinea * s, articulo,
+                              U().ValorCurrency(G(r, 41)).toDouble()))
+                        return false;
+                }
+                for (const RT_ARTICULOS::LoteAsignado& in : insumos) {
+                    const QString guardado = ModFormato::LimpiaTextoControl(in.NroLote);
+                    if (guardado.isEmpty()) continue;
+                    QString codigo = guardado, libre;
+                    if (codigo.size() > 1 && codigo.startsWith(QLatin1Char('*'))) {
+                        libre = codigo.mid(1);
+                        codigo = QStringLiteral("*");
+                    }
+                    double cant = cantLinea * in.Cantidad;
+                    if (porcentaje) cant /= 100;
+                    RecordsetPtr rsArt;
+                    if (codigo != QLatin1String("*") && !ModArticulos::ExisteArticulo(codigo, rsArt, true)) continue;
+                    const QString udIn = Recorta(ModFormato::LimpiaTextoControl(in.Unidad));
+                    const QString desc = libre.isEmpty() && codigo != QLatin1String("*")
+                                             ? SinApostrofes(Recorta(U().ValorCampoTexto(Db().DatosTabla(
+                                                   QStringLiteral("V_MA_ARTICULOS"), guardado, QStringLiteral("DESCRIPCION"),
+                                                   QStringLiteral("IDARTICULO"), 8, QString(), true, false))))
+                                             : libre;
+                    const double costo = U().ValorCurrency(U().ValorCampo(Db().DatosTabla(
+                                                               QStringLiteral("V_MA_ARTICULOS"), guardado,
+                                                               QStringLiteral("Costo"), QStringLiteral("idarticulo"), 8,
+                                                               QString(), true, false)))
+                                             .toDouble();
+                    auto escribe = [&](double q, const QString* lote) -> bool {
+                        double cantUd = q * sgn, equiv = 0;
+                        if (udIn.compare(udLinea, Qt::CaseInsensitive) != 0) {
+                            QString op, ud = udIn;
+                            double coef = 0;
+                            bool sinUnidad = false;
+                            if (Stock::IdArticuloTieneEquivalencias(Ajusta(codigo, 25), udLinea, op, ud, coef, sinUnidad)) {
+                                equiv = coef;
+                                if (op == QLatin1String("*") && coef != 0)
+                                    cantUd /= coef;
+                                else if (op == QLatin1String("/"))
+                                    cantUd *= coef;
+                            }
+                        }
+                        return fila(codigo, desc, lote, udIn.isEmpty() ? QStringLiteral("NULL") : Txt(Ajusta(udIn, 4)),
+                                    cantUd, udLinea, equiv, q * sgn, porcentaje ? articulo : guardado, costo);
+                    };
+                    QVector<RT_ARTICULOS::LoteAsignado> lotes;
+                    if (!Igual(IdDeposito, "ELDELGRID") &&
+                        RT_ARTICULOS::ArticuloTieneLotes(codigo, IdDeposito, lotes, cant)) {
+                        for (const RT_ARTICULOS::LoteAsignado& l : lotes)
+                            if (!escribe(l.Cantidad, &l.NroLote)) return false;
+                    } else if (!escribe(cant, nullptr))
+                        return false;
+                }
+            }
+            if (secuencia > 0 && !Recorta(nroPE).isEmpty()) {
+                QString tcPE = QStringLiteral("PE"), letra = nroPE.mid(12, 1), sentencias;
+                const double siguiente = nroPE.mid(4, 8).toDouble() + 1;
+                ModNumeracion::ActualizaUltimoNroComprobante(tcPE, QStringLiteral("STOCK"), nroPE.left(4),
+                                                             QLatin1Char(' ') + QString::number(siguiente, 'f', 0),
+                                                             letra, true, sentencias, false, false);
+                SqlTemp += QChar(13) + sentencias;
+            }
+            return true;
+        };
+        if (!descarga(signo, pasadas == 2 && EsTransferencia)) return;
+        if (EsTransferencia && !descarga(-signo, true)) return;
         Eventos();
         if (GeneraSentenciaSQL) {
             // The voucher's stock-cost entry follows the rows; it is empty until the entry is built.

@@ -221,3 +221,31 @@ TEST_F(StockTest, ComprobantesRelacionadosYLoteAutomatico)
     db->exec(QStringLiteral("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, NROLOTE) VALUES ('IR', 'X', ' 41'), ('IR', 'X', 'Z9')"));
     EXPECT_EQ(c.ObtieneLoteAutomatico(), "42");
 }
+
+// A sold article made of inputs discharges them under a production-egress voucher of its own,
+// pointing back to the sale; a produced article and a production order discharge nothing.
+TEST_F(StockTest, DescargaDeInsumos)
+{
+    db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO) VALUES ('KIT', 'Kit', 10), ('I1', 'Tornillo', 2), "
+             "('I2', 'Tuerca', 1), ('FAB', 'Fabricado', 5)");
+    db->exec("UPDATE V_MA_ARTICULOS SET PROCEDENCIA = ' produccion ' WHERE IDARTICULO = 'FAB'");
+    db->exec("INSERT INTO V_MA_INSUMOS (IdArticulo, IdArticuloInsumo, IdUnidadInsumo, Cantidad) VALUES "
+             "('KIT', 'I1', 'UN', 2), ('KIT', 'I2', 'UN', 0.5), ('KIT', 'NOESTA', 'UN', 1), ('FAB', 'I1', 'UN', 1)");
+    ClsCmnCptes c;
+    Linea(QStringLiteral("KIT"), QStringLiteral("3"));
+    Linea(QStringLiteral("FAB"), QStringLiteral("1"));
+    Postea(c, QStringLiteral("FC"), false, true);
+    EXPECT_FALSE(error);
+    for (const QString& s : sql.split(QChar(13)))
+        if (s.startsWith("INSERT INTO V_MV_STOCK")) db->exec(s);
+    EXPECT_EQ(Filas(QStringLiteral("TC, SECUENCIA, IDARTICULO, CANTIDAD, TC_ORIGEN, IDCOMPROBANTE_ORIGEN, CONTROLADOPOR")),
+              (QStringList{"FC/1/KIT/-3/~/~/", "FC/2/FAB/-1/~/~/", QStringLiteral("PE/1/I1/-6/FC/%1/KIT").arg(kNro),
+                           QStringLiteral("PE/2/I2/-1.5/FC/%1/KIT").arg(kNro)}));
+    EXPECT_TRUE(db->scalar("SELECT IDCOMPROBANTE FROM V_MV_STOCK WHERE TC = 'PE'").toString().startsWith("0001"));
+
+    db->exec("DELETE FROM V_MV_STOCK");
+    Config("DescargaInsumosProduccion", "SI");
+    Postea(c, QStringLiteral("FC"));
+    EXPECT_EQ(db->count("V_MV_STOCK", "TC = 'PE'"), 0);
+    EXPECT_EQ(db->count("V_MV_STOCK"), 2);
+}
