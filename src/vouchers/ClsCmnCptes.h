@@ -147,6 +147,14 @@ public:
     // The next automatic batch number: one more than the largest stored automatic batch, "1" at first.
     QString ObtieneLoteAutomatico();
 
+    // Balances: of a deposit in the base unit and an equivalent unit; of one batch; of a deposit
+    // in a unit ("Ignorar" as batch and serial) or of the serial-and-batch rows narrowed by the rest.
+    void ObtieneStockxEquiv(const QString& IdDeposito, const QString& IdArticulo, const QString& UdBase,
+                            const QString& udEquivBuscada, double& StockUdBase, double& StockEquiv);
+    double ObtieneStockLOTE(const QString& IdArticulo, const QString& IdDeposito, const QString& NroLote);
+    double ObtieneStock(const QString& IdArticulo, QString& IdDeposito, const QString& NroLote, const QString& NroSerie,
+                        const QString& IdPosicion, QString& IdUnidad);
+
     // ---- line limits and details ------------------------------------------------------------
     bool ValidaCantidadLineasCpte(const QString& TC, const QString& Letra, KxFlexGrid* MSFlexGrid1,
                                   KxFlexGrid* MSFlexGrid2, KxFlexGrid* MSFlexGrid3, std::int16_t& CantLineas,

@@ -868,3 +868,83 @@ QString ClsCmnCptes::ObtieneLoteAutomatico()
     Db().CierraRecordset(rs);
     return r;
 }
+
+void ClsCmnCptes::ObtieneStockxEquiv(const QString& IdDeposito, const QString& IdArticulo, const QString& UdBase,
+                                     const QString& udEquivBuscada, double& StockUdBase, double& StockEquiv)
+{
+    Stock::ControlStock(IdDeposito, IdArticulo, UdBase, StockUdBase);
+    StockEquiv = udEquivBuscada.isEmpty() ? 0
+                                          : Stock::ConvierteCantidadEquivalente(IdArticulo, UdBase, StockUdBase, udEquivBuscada);
+}
+
+namespace {
+double SaldoSeriesLotes(const QString& donde)
+{
+    RecordsetPtr rs;
+    Db().AbrirRecordset(QStringLiteral(" SELECT SUM(CANTIDAD) AS SaldoStock FROM STK_SERIES_Y_LOTES ") + donde, rs);
+    const double r = HayFila(rs) ? U().ValorDouble(U().ValorCampo(rs->field(QStringLiteral("SaldoStock")))) : 0;
+    Db().CierraRecordset(rs);
+    return r;
+}
+} // namespace
+
+double ClsCmnCptes::ObtieneStockLOTE(const QString& IdArticulo, const QString& IdDeposito, const QString& NroLote)
+{
+    QString donde = QStringLiteral(" WHERE IDARTICULO = ") + Txt(Ajusta(Recorta(IdArticulo), 25)) +
+                    QStringLiteral(" AND IdDeposito = ") + Txt(Ajusta(IdDeposito, 4)) + QLatin1Char(' ');
+    if (NroLote.isEmpty())
+        donde += QStringLiteral(" AND (NroLote = '' OR NROLOTE IS NULL)");
+    else
+        donde += QStringLiteral(" AND NroLote = ") + Txt(Ajusta(Recorta(NroLote), 25)) + QLatin1Char(' ');
+    return SaldoSeriesLotes(donde);
+}
+
+double ClsCmnCptes::ObtieneStock(const QString& IdArticulo, QString& IdDeposito, const QString& NroLote,
+                                 const QString& NroSerie, const QString& IdPosicion, QString& IdUnidad)
+{
+    if (Igual(NroLote, "Ignorar") && Igual(NroSerie, "Ignorar")) {
+        if (Igual(IdDeposito, "Ignorar")) IdDeposito = Ajusta(Recorta(Cfg(QStringLiteral("DepositoDefault"))), 4);
+        if (Igual(IdUnidad, "Ignorar"))
+            IdUnidad = Ajusta(Recorta(U().ValorCampoTexto(Db().DatosTabla(QStringLiteral("v_ma_articulos"), IdArticulo,
+                                                                          QStringLiteral("IdUnidad"),
+                                                                          QStringLiteral("IdArticulo"), 8, QString(),
+                                                                          true, false))),
+                              4);
+        double saldo = 0;
+        Stock::ControlStock(IdDeposito, IdArticulo, IdUnidad, saldo);
+        return saldo;
+    }
+    const QString codigo = Txt(Ajusta(Recorta(IdArticulo), 25));
+    RecordsetPtr rs;
+    Db().AbrirRecordset(QStringLiteral("SELECT USASERIE, USALOTE FROM V_MA_ARTICULOS WHERE IDARTICULO = ") + codigo +
+                            QLatin1Char(' '),
+                        rs);
+    QVariant usaSerie, usaLote;
+    if (HayFila(rs)) {
+        usaSerie = rs->field(QStringLiteral("USASERIE"));
+        usaLote = rs->field(QStringLiteral("USALOTE"));
+    }
+    Db().CierraRecordset(rs);
+    QString donde = QStringLiteral(" WHERE IDARTICULO = ") + codigo;
+    auto agrega = [&](const QString& valor, const char* columna, QString ajustado) {
+        if (!Recorta(valor).isEmpty() && !Igual(valor, "Ignorar"))
+            donde += QStringLiteral(" AND ") + QLatin1String(columna) + QStringLiteral(" = ") + Txt(ajustado) +
+                     QLatin1Char(' ');
+    };
+    agrega(IdDeposito, "IdDeposito", Ajusta(IdDeposito, 4));
+    agrega(NroLote, "NroLote", Ajusta(Recorta(NroLote), 25));
+    agrega(NroSerie, "NroSerie", Ajusta(Recorta(NroSerie), 25));
+    agrega(IdPosicion, "IdPosicion", Ajusta(Recorta(IdPosicion), 15));
+    auto bandera = [](const QVariant& v, bool& valor) {
+        if (!v.isValid() || v.isNull()) return false;
+        valor = U().ValorDouble(v) != 0;
+        return true;
+    };
+    bool serie = false, lote = false;
+    const bool haySerie = bandera(usaSerie, serie), hayLote = bandera(usaLote, lote);
+    if (haySerie && hayLote) {
+        if (serie && !lote) donde += QStringLiteral(" AND NroLote is NULL ");
+        if (lote && !serie) donde += QStringLiteral(" AND NroSerie is NULL ");
+    }
+    return SaldoSeriesLotes(donde);
+}

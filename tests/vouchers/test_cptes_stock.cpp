@@ -249,3 +249,19 @@ TEST_F(StockTest, DescargaDeInsumos)
     EXPECT_EQ(db->count("V_MV_STOCK", "TC = 'PE'"), 0);
     EXPECT_EQ(db->count("V_MV_STOCK"), 2);
 }
+
+TEST_F(StockTest, SaldosDeSeriesYLotes)
+{
+    db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('S1', 'Con serie')");
+    db->exec("UPDATE V_MA_ARTICULOS SET USASERIE = 1, USALOTE = 0 WHERE IDARTICULO = 'S1'");
+    db->exec("INSERT INTO STK_SERIES_Y_LOTES (IdArticulo, IDDEPOSITO, NROLOTE, NROSERIE, CANTIDAD) VALUES "
+             "('S1', '0001', NULL, 'A', 1), ('S1', '0001', '', NULL, 2), ('S1', '0001', 'L1', 'B', 4), ('S1', '0002', NULL, 'C', 8)");
+    ClsCmnCptes c;
+    EXPECT_EQ(c.ObtieneStockLOTE(QStringLiteral("S1"), QStringLiteral("0001"), QString()), 3);
+    EXPECT_EQ(c.ObtieneStockLOTE(QStringLiteral("S1"), QStringLiteral("0001"), QStringLiteral("L1")), 4);
+    QString dep = QStringLiteral("0001"), ud;
+    // Tracked by serial only: rows carrying a batch do not count.
+    EXPECT_EQ(c.ObtieneStock(QStringLiteral("S1"), dep, QStringLiteral("Ignorar"), QString(), QString(), ud), 1);
+    dep.clear();
+    EXPECT_EQ(c.ObtieneStock(QStringLiteral("S1"), dep, QString(), QStringLiteral("C"), QString(), ud), 8);
+}
