@@ -9,6 +9,7 @@
 
 #include "GrillaCpte.h"
 #include "Recordset.h"
+#include "Currency.h"
 
 class KxFlexGrid;
 class QLineEdit;
@@ -114,6 +115,45 @@ public:
     // Quantity of an article of a sales voucher still to deliver (never below 0); Aplicado gets
     // what was already moved to stock for it.
     double CantRepartoPend(const QString& TC, const QString& SucNroLetra, const QString& IdArticulo, double& Aplicado);
+
+    // ---- stock and accounting posting ----
+    // Posts the article lines of a saved voucher to stock: one V_MV_STOCK row per movement item,
+    // run at once or (GeneraSentenciaSQL) appended to SqlTemp after a carriage return.
+    void ActualizaStock(KxFlexGrid* MSFlexGrid2, const QString& TC, const QString& SucNroLetra,
+                        const QString& IdComplemento, QString& Fecha, QString& IdDeposito, QString& IdDepositoDestino,
+                        QString& IdMotivoStock, QString& TcOrigen, QString& ComprobanteOrigen, bool& EsTransferencia,
+                        QString& Cuenta, bool& GeneraSentenciaSQL, QString& SqlTemp, bool& HayError,
+                        QString& IdTecnico, QString& LoteFijo, QString& Aduana, QString& LoteOrigen,
+                        std::int16_t& SignoRemota, bool& MuestraCartel, QString& IdVendedor, float& SecuenciaFija,
+                        QString& ArtMoneda, Currency& ArtCotizacion);
+    // +1 or -1 for stock (LibroIVA false) or for the VAT book; 0 when the type does not exist.
+    std::int16_t ObtieneSignoComprobante(const QString& TC, bool LibroIVA);
+    // A stock row of type "spnl" points to the voucher as its origin.
+    bool TieneSPNL(const QString& Tcp, const QString& IdCptep);
+    // Items of a serial (or batch) pipe list; consolidated: distinct non-empty ones.
+    long Cuenta_Series_Lotes(const QString& PipeSeries, const QString& PIPELotes, bool SinConsolidar) const;
+    QString ExtraeSerieLote(const QString& Serie_Lote, int QuePosicion) const;
+
+    // Audit row of an action on a voucher (created, changed or deleted) in V_MV_CPTEACCIONES, run
+    // at once or handed back in SentenciaSQL.
+    void ActualizaBuchon(const QString& TC, const QString& SucNroLetra, const QString& IdComplemento, bool lEsAlta,
+                         bool lEsModificacion, bool GeneraSentencia, QString& SentenciaSQL,
+                         const QString& NroAsiento = QString(), const QString& Cuenta = QString(),
+                         const QString& ProcesoLote = QString());
+    Currency ImporteCargosReales(const QString& Cuenta);
+    bool EstaRelacionadoAOtroComprobante(const QString& TC, const QString& SucNroLetra, const QString& Complemento,
+                                         bool TenerEnCuentaAnulados);
+    Currency ObtieneImporteCptesAsociados(const QString& TC, const QString& SucNroLetra);
+    // The next automatic batch number: one more than the largest stored automatic batch, "1" at first.
+    QString ObtieneLoteAutomatico();
+
+    // Balances: of a deposit in the base unit and an equivalent unit; of one batch; of a deposit
+    // in a unit ("Ignorar" as batch and serial) or of the serial-and-batch rows narrowed by the rest.
+    void ObtieneStockxEquiv(const QString& IdDeposito, const QString& IdArticulo, const QString& UdBase,
+                            const QString& udEquivBuscada, double& StockUdBase, double& StockEquiv);
+    double ObtieneStockLOTE(const QString& IdArticulo, const QString& IdDeposito, const QString& NroLote);
+    double ObtieneStock(const QString& IdArticulo, QString& IdDeposito, const QString& NroLote, const QString& NroSerie,
+                        const QString& IdPosicion, QString& IdUnidad);
 
     // ---- line limits and details ------------------------------------------------------------
     bool ValidaCantidadLineasCpte(const QString& TC, const QString& Letra, KxFlexGrid* MSFlexGrid1,

@@ -1,0 +1,950 @@
+// Stock posting of a saved voucher: the voucher type's sign, the passes over the article grid,
+// one V_MV_STOCK row per movement item (line, serial, batch or batch quantity), run at once or
+// collected into the caller's script.
+
+#include "ClsCmnCptes.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cmath>
+#include <limits>
+
+#include "CfgMasUsadas.h"
+#include "DB_Dll.h"
+#include "ExtSistema.h"
+#include "ExtUtil.h"
+#include "KxFlexGrid.h"
+#include "ModConfiguracion.h"
+#include "ModCuentas.h"
+#include "ModFormato.h"
+#include "ModGlobal.h"
+#include "ModSQL.h"
+#include "Operator.h"
+#include "ProgramError.h"
+#include "ModArticulos.h"
+#include "ModNumeracion.h"
+#include "articles/RT_ARTICULOS.h"
+#include "articles/SerieLote.h"
+#include "articles/Stock.h"
+
+namespace {
+
+ExtUtil& U() { return gExtUtil(); }
+DB_Dll& Db() { return ModGlobal::gDB(); }
+QString Cfg(const QString& clave) { return ModConfiguracion::Cfg(clave); }
+bool Igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+bool EnLista(const QString& v, std::initializer_list<const char*> l)
+{
+    for (const char* x : l)
+        if (Igual(v, x)) return true;
+    return false;
+}
+QString Txt(const QString& s) { return DB_Dll::SQLValue(s, QStringLiteral("'")); }
+QString NroTxt(const QString& s) { return DB_Dll::SQLValue(U().ValorCurrency(s).toDouble(), QStringLiteral("@")); }
+QString Nro(double v) { return DB_Dll::SQLValue(v, QStringLiteral("@")); }
+// Trimming removes the space character only.
+QString Recorta(const QString& s)
+{
+    int a = 0, b = s.size();
+    while (a < b && s.at(a) == QLatin1Char(' ')) ++a;
+    while (b > a && s.at(b - 1) == QLatin1Char(' ')) --b;
+    return s.mid(a, b - a);
+}
+QString Ajusta(const QString& s, int largo) { return U().LimitaLargo(s, largo); }
+QString SinApostrofes(const QString& s) { return U().QuitaCaracteres(s, QStringLiteral("'")); }
+bool Verdadero(const QString& celda) { return ModFormato::EsVerdadero(Recorta(celda), true); }
+bool HayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->eof() && !rs->bof(); }
+void Eventos() { QCoreApplication::processEvents(); }
+const QChar kMarca(0xFF);
+
+// Whole number with halves to the even neighbour, times the sign, kept in 32 bits.
+double Bultos(const QString& celda, int signo)
+{
+    const double r = std::nearbyint(U().ValorDouble(celda));
+    if (r > std::numeric_limits<std::int32_t>::max() || r < std::numeric_limits<std::int32_t>::min())
+        throw ProgramError(6, QStringLiteral("Desbordamiento"));
+    return r * signo;
+}
+
+void Par(const QString& campo, const QString& valor)
+{
+    ModSQL::gCamposSQL.append({campo, valor});
+}
+// A grid line's item j of a pipe list, trimmed and fitted to 25.
+QString Item25(const QString& lista, int j) { return Ajusta(Recorta(SerieLote::ExtraeSerieLote(lista, j)), 25); }
+QString AntesMarca(const QString& s)
+{
+    const int p = s.indexOf(kMarca);
+    return p < 0 ? s : s.left(p);
+}
+QString TrasMarca(const QString& s)
+{
+    const int p = s.indexOf(kMarca);
+    return p < 0 ? QString() : s.mid(p + 1);
+}
+
+} // namespace
+
+std::int16_t ClsCmnCptes::ObtieneSignoComprobante(const QString& TC, bool LibroIVA)
+{
+    if (LibroIVA && EnLista(TC, {"NC", "ENC"})) return -1;
+    RecordsetPtr rs;
+    Db().AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO=") +
+                            Txt(Ajusta(Recorta(TC), 4)),
+                        rs);
+    if (!HayFila(rs)) {
+        Db().CierraRecordset(rs);
+        MsgBox(QStringLiteral("El Tipo de Comprobante informado no existe en la tabla de comprobantes"),
+               MsgBoxStyle::Critical, QStringLiteral("Aviso al operador!!!"));
+        return 0;
+    }
+    std::int16_t signo = 0;
+    if (LibroIVA) {
+        const QVariant s = rs->field(QStringLiteral("Signo"));
+        const bool nulo = !s.isValid() || s.isNull();
+        if (Igual(TC, "ND"))
+            signo = DebitoProveedor ? -1 : 1;
+        else if (EnLista(TC, {"FCC", "NDC", "LNDC", "FC", "TK", "TKFC", "FP", "FPC"}))
+            signo = 1;
+        else if (nulo) {
+            const QString sis = U().ValorCampoTexto(rs->field(QStringLiteral("Sistema")));
+            const QString dh = U().ValorCampoTexto(rs->field(QStringLiteral("DebeHaber")));
+            if (EnLista(TC, {"NC", "NCC", "LNCC", "NCP", "NCCP"}))
+                signo = -1;
+            else if ((Igual(sis, "Ventas") && Igual(dh, "H")) || (Igual(sis, "Compras") && Igual(dh, "D")))
+                signo = -1;
+            else
+                signo = 1;
+        } else if (Igual(TC, "NC"))
+            signo = -1;
+        else
+            signo = static_cast<std::int16_t>(U().ValorDouble(s));
+    } else {
+        const QString es = U().ValorCampoTexto(rs->field(QStringLiteral("ES")));
+        if (Igual(es, "E"))
+            signo = 1;
+        else if (Igual(es, "S"))
+            signo = -1;
+        else if (EnLista(TC, {"IR", "AJP", "FCC", "NDC", "LNDC", "FPC", "NC", "RMC"}))
+            signo = 1;
+        else if (EnLista(TC, {"VS", "AJN", "FC", "ND", "FP", "NCC", "LNCC", "RM", "TR"}))
+            signo = -1;
+    }
+    Db().CierraRecordset(rs);
+    return signo == 0 ? 1 : signo;
+}
+
+bool ClsCmnCptes::TieneSPNL(const QString& Tcp, const QString& IdCptep)
+{
+    RecordsetPtr rs;
+    Db().AbrirRecordset(QStringLiteral("Select * from v_mv_stock where tc = 'spnl' and tc_origen = ") + Txt(Tcp) +
+                            QStringLiteral(" and idcomprobante_origen = ") + Txt(IdCptep),
+                        rs);
+    const bool hay = HayFila(rs);
+    Db().CierraRecordset(rs);
+    return hay;
+}
+
+QString ClsCmnCptes::ExtraeSerieLote(const QString& Serie_Lote, int QuePosicion) const
+{
+    return SerieLote::ExtraeSerieLote(Serie_Lote, QuePosicion);
+}
+
+long ClsCmnCptes::Cuenta_Series_Lotes(const QString& PipeSeries, const QString& PIPELotes, bool SinConsolidar) const
+{
+    QStringList series = SerieLote::DescomponeSerieLote(PipeSeries);
+    QStringList lotes = SerieLote::DescomponeSerieLote(PIPELotes);
+    if (!PipeSeries.isEmpty())
+        lotes = QStringList(series.size(), QString());
+    else if (!PIPELotes.isEmpty())
+        series = QStringList(lotes.size(), QString());
+    else
+        return 0;
+    if (SinConsolidar) return series.size() - 1;
+    QStringList vistos;
+    for (int i = 0; i < series.size(); ++i) {
+        const QString par = Recorta(series.at(i)) + QLatin1Char('|') + Recorta(lotes.value(i));
+        if (Recorta(U().QuitaCaracteres(par, QStringLiteral("|"))).isEmpty()) continue;
+        if (vistos.contains(par, Qt::CaseInsensitive)) continue;
+        vistos << par;
+    }
+    return vistos.size();
+}
+
+void ClsCmnCptes::ActualizaStock(KxFlexGrid* MSFlexGrid2, const QString& TC, const QString& SucNroLetra,
+                                 const QString& IdComplemento, QString& Fecha, QString& IdDeposito,
+                                 QString& IdDepositoDestino, QString& IdMotivoStock, QString& TcOrigen,
+                                 QString& ComprobanteOrigen, bool& EsTransferencia, QString& Cuenta,
+                                 bool& GeneraSentenciaSQL, QString& SqlTemp, bool& HayError, QString& IdTecnico,
+                                 QString& LoteFijo, QString& Aduana, QString& LoteOrigen, std::int16_t& SignoRemota,
+                                 bool& MuestraCartel, QString& IdVendedor, float& SecuenciaFija, QString& ArtMoneda,
+                                 Currency& ArtCotizacion)
+{
+    HayError = false;
+    if (Recorta(ModCfgMasUsadas::gUNegocio).isEmpty()) {
+        MsgBox(QStringLiteral("ERROR EN ASIGNACION DE UNIDAD DE NEGOCIO\r\nVerifique si el usuario tiene asignado una "
+                              "unidad de negocio"),
+               MsgBoxStyle::Critical, QStringLiteral("Atencion!"));
+        HayError = true;
+        return;
+    }
+    auto G = [&](int r, int c) { return MSFlexGrid2->TextMatrix(r, c); };
+    auto SetG = [&](int r, int c, const QString& t) { MSFlexGrid2->setTextMatrix(r, c, t); };
+
+    try {
+        // Settings.
+        const bool cargaInsumos = Igual(Cfg(QStringLiteral("CargaInsumosProduccion")), "SI");
+        (void)cargaInsumos;
+        const bool loteAutoIng = Igual(Cfg(QStringLiteral("AsignacionAutomaticaDeLoteING")), "SI");
+        const bool loteAutoOp = Igual(Cfg(QStringLiteral("AsignacionAutomaticaDeLoteINGOP")), "SI");
+        const bool confirmaUdEquiv = Igual(Cfg(QStringLiteral("ConfirmaUDEquiv")), "SI");
+
+        // Origin arguments.
+        const QString cuentaCopia = Cuenta;
+        const bool marcaTcOrigen = Igual(Recorta(TcOrigen), "ELDELGRID");
+        if (!marcaTcOrigen) {
+            const QString t = Ajusta(Recorta(TcOrigen), 4);
+            TcOrigen = Recorta(t).isEmpty() ? QStringLiteral("NULL") : QStringLiteral("'") + t + QStringLiteral("'");
+        }
+        const bool esOP = Igual(TC, "OP");
+        const bool tieneSpnl = esOP && TieneSPNL(TC, SucNroLetra);
+        const bool marcaCpteOrigen = Igual(Recorta(ComprobanteOrigen), "ELDELGRID");
+        if (!marcaCpteOrigen)
+            ComprobanteOrigen = Recorta(ComprobanteOrigen).isEmpty() ? QStringLiteral("NULL")
+                                                                     : QStringLiteral("'") + ComprobanteOrigen +
+                                                                           QStringLiteral("'");
+
+        // Reception date of the purchase order the voucher comes from.
+        const QString irOblig = Cfg(QStringLiteral("IR_Oblig"));
+        if (EnLista(TC, {"FCC", "RMC"}) && Igual(TcOrigen, "'OC'") && !ModFormato::EsVerdadero(Recorta(irOblig))) {
+            Db().EjecutaConsultaSQL(QStringLiteral("if exists(select * from c_mv_cpte  with(nolock)  where TC=") +
+                                    TcOrigen + QStringLiteral(" and IDCOMPROBANTE=") + ComprobanteOrigen +
+                                    QStringLiteral(" and fecharecepcion is null)  UPDATE c_mv_cpte set FechaRecepcion=") +
+                                    Txt(Fecha) + QStringLiteral(" where TC=") + TcOrigen +
+                                    QStringLiteral(" and IDCOMPROBANTE=") + ComprobanteOrigen);
+        }
+
+        // Sign.
+        int signo = SignoRemota != 0 ? SignoRemota : ObtieneSignoComprobante(TC, false);
+        if (signo == 0) signo = -1;
+        if (signo == 1 && (loteAutoIng || (esOP && loteAutoOp))) LoteFijo = ObtieneLoteAutomatico();
+        Eventos();
+
+        // Voucher system.
+        const QString sistema = Recorta(U().ValorCampoTexto(
+            Db().DatosTabla(QStringLiteral("V_TA_CPTE"), TC, QStringLiteral("SISTEMA"), QStringLiteral("Codigo"), 8,
+                            QString(), true, false)));
+        const bool esCompras = Igual(sistema, "COMPRAS");
+
+        // Deposit and motive.
+        if (!Igual(Recorta(IdDeposito), "ELDELGRID")) {
+            if (!Recorta(IdDeposito).isEmpty())
+                IdDeposito = Txt(Ajusta(Recorta(IdDeposito), 4));
+            else {
+                QString def = Cfg(QStringLiteral("DepositoDefault"));
+                if (def.isEmpty()) def = QStringLiteral(" ");
+                IdDeposito = Txt(Ajusta(def, 4));
+            }
+        }
+        const bool marcaMotivo = Igual(Recorta(IdMotivoStock), "ELDELGRID");
+        if (!marcaMotivo) {
+            IdMotivoStock = SinApostrofes(IdMotivoStock);
+            if (IdMotivoStock.isEmpty()) {
+                QString def = Cfg(QStringLiteral("MotivoStockDefault"));
+                if (def.isEmpty()) def = QStringLiteral(" ");
+                IdMotivoStock = Txt(Ajusta(def, 4));
+            } else if (Recorta(IdMotivoStock).isEmpty())
+                IdMotivoStock = QStringLiteral("NULL");
+            else
+                IdMotivoStock = Txt(Ajusta(IdMotivoStock, 4));
+        }
+        IdDepositoDestino = Recorta(IdDepositoDestino).isEmpty() ? QStringLiteral("NULL")
+                                                                 : Txt(Ajusta(Recorta(IdDepositoDestino), 4));
+
+        // Passes and the running sequence number.
+        int pasadas = (EsTransferencia || esOP) ? 2 : 1;
+        if (esOP && tieneSpnl) pasadas = 1;
+        double secuencia = SecuenciaFija > 0 ? SecuenciaFija : 0;
+        if (esOP) {
+            IdDepositoDestino = IdDeposito;
+            RecordsetPtr rs;
+            Db().AbrirRecordset(QStringLiteral("SELECT MAX(SECUENCIA) AS MAX_SECUENCIA FROM V_MV_STOCK WHERE TC = ") +
+                                    Txt(Ajusta(Recorta(TC), 4)) + QStringLiteral(" AND IDCOMPROBANTE = ") +
+                                    Txt(SucNroLetra),
+                                rs);
+            secuencia = HayFila(rs) ? U().ValorDouble(U().ValorCampo(rs->field(QStringLiteral("MAX_SECUENCIA")))) : 0;
+            Db().CierraRecordset(rs);
+            if (secuencia != 0) secuencia += 1;
+        }
+
+        QString depositoLinea;
+        bool comodato = false;
+        const int signoVoucher = signo;
+        for (int pasada = 1; pasada <= pasadas; ++pasada) {
+            if (EsTransferencia)
+                signo = pasada == 1 ? -1 : 1;
+            else if (esOP)
+                signo = pasada == 1 ? 1 : -1;
+            else
+                signo = signoVoucher;
+            const int filas = MSFlexGrid2->Rows();
+            for (int r = 1; r <= filas - 1; ++r) {
+                if (G(r, 0).isEmpty()) continue;
+                if (U().ValorCurrency(G(r, 8)).toDouble() == 0 && U().ValorCurrency(G(r, 66)).toDouble() == 0)
+                    continue;
+                if (esOP && ((pasada == 1 && G(r, 31) != QLatin1String("-1")) ||
+                             (pasada == 2 && G(r, 31) == QLatin1String("-1"))))
+                    continue;
+                QString lote;
+                const QString articulo = Recorta(G(r, 0));
+                const bool c64 = Verdadero(G(r, 64));
+                const bool c22 = Verdadero(G(r, 22));
+                const bool c23 = Verdadero(G(r, 23));
+                long n = 0;
+                if (signo == 1) {
+                    if (c64 || (c22 && EsTransferencia) || (!c22 && EsTransferencia))
+                        n = Cuenta_Series_Lotes(G(r, 24), QString(), false);
+                    else
+                        n = Cuenta_Series_Lotes(G(r, 25), G(r, 24), c22);
+                } else
+                    n = Cuenta_Series_Lotes(G(r, 24), QString(), false);
+                const double cantLinea = U().ValorCurrency(G(r, 8)).toDouble();
+
+                int j = 0;
+                bool finLinea = false;
+                while (true) {
+                    secuencia += 1;
+                    ++j;
+                    double cantItem = U().ValorDouble(G(r, 8));
+                    QString serie;
+                    bool saltar = false;
+                    if (signo == 1) {
+                        lote = Item25(G(r, 24), j);
+                        serie = Item25(G(r, 25), j);
+                        const QString c49 = Recorta(G(r, 49)).isEmpty() ? QStringLiteral("0") : G(r, 49);
+                        if (ModFormato::EsVerdadero(c49, true)) {
+                            lote = Ajusta(Recorta(G(r, 24)), 25);
+                            if (lote.isEmpty() && !Recorta(LoteFijo).isEmpty()) lote = Ajusta(Recorta(LoteFijo), 25);
+                        } else if (c64) {
+                            const QString it = SerieLote::ExtraeSerieLote(G(r, 24), j);
+                            if (!it.isEmpty()) {
+                                lote = Ajusta(Recorta(AntesMarca(it)), 25);
+                                serie.clear();
+                                cantItem = U().ValorDouble(SerieLote::ExtraeSerieLote(G(r, 25), j));
+                                if (cantItem == 0) saltar = true;
+                            }
+                        } else {
+                            if (lote.contains(kMarca)) lote = Ajusta(Recorta(lote.left(lote.size() - 1)), 25);
+                            if (lote.isEmpty() && !Recorta(LoteFijo).isEmpty()) lote = Ajusta(Recorta(LoteFijo), 25);
+                            if (c22) {
+                                const QString it = SerieLote::ExtraeSerieLote(G(r, EsTransferencia ? 24 : 25), j);
+                                if (!it.isEmpty()) {
+                                    if (it.contains(kMarca)) {
+                                        lote = AntesMarca(it);
+                                        serie = TrasMarca(it);
+                                    }
+                                    lote = Ajusta(Recorta(lote), 25);
+                                    serie = Ajusta(Recorta(serie), 25);
+                                    cantItem = EsTransferencia
+                                                   ? U().ValorDouble(SerieLote::ExtraeSerieLote(G(r, 25), j))
+                                                   : 1;
+                                    if (cantItem == 0) saltar = true;
+                                }
+                            } else if (LoteFijo.isEmpty()) {
+                                if (j > 1 || (EsTransferencia && c23 && !c22))
+                                    cantItem = U().ValorDouble(SerieLote::ExtraeSerieLote(G(r, 25), j));
+                                if (cantItem == 0) {
+                                    if (c64 || c22 || c23)
+                                        saltar = true;
+                                    else
+                                        cantItem = cantLinea;
+                                }
+                            }
+                        }
+                    } else {
+                        if (G(r, 64).isEmpty()) SetG(r, 64, QStringLiteral("0"));
+                        if (c64) {
+                            lote = Item25(G(r, 24), j);
+                            if (!lote.isEmpty()) lote.chop(1);
+                            serie.clear();
+                            cantItem = U().ValorDouble(SerieLote::ExtraeSerieLote(G(r, 25), j));
+                            if (cantItem == 0) saltar = true;
+                        } else {
+                            const QString it = SerieLote::ExtraeSerieLote(G(r, 24), j);
+                            if (!it.isEmpty()) {
+                                lote = Ajusta(Recorta(AntesMarca(it)), 25);
+                                serie = Ajusta(Recorta(TrasMarca(it)), 25);
+                                cantItem = U().ValorDouble(SerieLote::ExtraeSerieLote(G(r, 25), j));
+                                if (cantItem == 0) saltar = true;
+                            }
+                        }
+                    }
+                    if (!saltar && esOP && tieneSpnl && cantItem < 0) {
+                        finLinea = true;
+                        break;
+                    }
+                    Eventos();
+                    if (saltar) {
+                        secuencia -= 1;
+                    } else {
+                        // The row's column/value pairs, in the order of the table.
+                        ModSQL::gCamposSQL.clear();
+                        Par(QStringLiteral("TC"), Txt(Ajusta(TC, 4)));
+                        Par(QStringLiteral("IdComprobante"), Txt(SucNroLetra));
+                        if (!esCompras) Par(QStringLiteral("IdComplemento"), NroTxt(IdComplemento));
+                        Par(QStringLiteral("Secuencia"), QString::number(static_cast<qint64>(secuencia)));
+                        Par(QStringLiteral("Fecha"), Txt(Fecha));
+                        if (!Recorta(ModGlobal::gCaja).isEmpty()) {
+                            ModGlobal::gCaja = SinApostrofes(ModGlobal::gCaja);
+                            Par(QStringLiteral("IdCaja"), Txt(Ajusta(ModGlobal::gCaja, 4)));
+                        }
+                        QString deposito;
+                        if (pasada == 1) {
+                            if (SignoRemota == 1)
+                                deposito = IdDeposito;
+                            else {
+                                // A prepared argument ('0001' or NULL) is kept whole; a line's own
+                                // deposit is fitted and quoted.
+                                QString d = Recorta(G(r, 6));
+                                if (d.isEmpty())
+                                    d = IdDeposito;
+                                else
+                                    d = Ajusta(d, 4);
+                                if (!d.endsWith(QLatin1Char('\'')) && !Igual(d, "NULL")) d = Txt(d);
+                                deposito = d;
+                                depositoLinea = d;
+                            }
+                        } else
+                            deposito = IdDepositoDestino;
+                        Par(QStringLiteral("IdDeposito"), deposito);
+                        if (EsTransferencia) {
+                            QString dest = pasada == 1 ? IdDepositoDestino : depositoLinea;
+                            if (Recorta(dest).isEmpty()) dest = QStringLiteral("null");
+                            Par(QStringLiteral("IDDEPOSITO_DESTINO"), dest);
+                        }
+                        Par(QStringLiteral("IdPosicion"), Txt(SinApostrofes(Recorta(G(r, 4)))));
+                        Par(QStringLiteral("IdArticulo"), Txt(Ajusta(articulo, 25)));
+                        QString desc = Recorta(G(r, 1));
+                        if (desc.size() > gLenDesc) desc = desc.left(gLenDesc);
+                        Par(QStringLiteral("Descripcion"), Txt(SinApostrofes(desc)));
+                        Eventos();
+                        Par(QStringLiteral("NroLote"), Recorta(lote).isEmpty() ? QStringLiteral("NULL")
+                                                                               : Txt(lote.left(25)));
+                        QString controlador, origen;
+                        if (!Recorta(lote).isEmpty()) ModCuentas::OrigenDespacho(lote, controlador, origen);
+                        QString ctrl = Recorta(G(r, 90));
+                        if (ctrl.isEmpty()) ctrl = SinApostrofes(Recorta(G(r, 40)));
+                        if (ctrl.isEmpty()) ctrl = SinApostrofes(Recorta(Aduana));
+                        if (ctrl.isEmpty()) ctrl = controlador;
+                        Par(QStringLiteral("ControladoPor"), Txt(ctrl));
+                        QString idOrigen = Ajusta(Recorta(G(r, 39)), 4);
+                        if (idOrigen.isEmpty()) idOrigen = Ajusta(Recorta(LoteOrigen), 4);
+                        if (idOrigen.isEmpty()) idOrigen = Ajusta(origen, 4);
+                        Par(QStringLiteral("IdOrigen"), idOrigen.isEmpty() ? QStringLiteral("NULL") : Txt(idOrigen));
+                        const bool serieNula = Recorta(serie).isEmpty() || (EsTransferencia && signo == 1 && !c22);
+                        Par(QStringLiteral("NroSerie"), serieNula ? QStringLiteral("NULL") : Txt(serie.left(25)));
+                        const QString ud = Ajusta(Recorta(G(r, 5)), 4);
+                        Par(QStringLiteral("IdUnidad"), ud.isEmpty() ? QStringLiteral("NULL") : Txt(ud));
+
+                        // Row quantity.
+                        const bool conLoteOSerie = !Recorta(lote).isEmpty() || !Recorta(serie).isEmpty();
+                        double cantidad = 0;
+                        Eventos();
+                        if (signo == 1) {
+                            if (c64)
+                                cantidad = cantItem;
+                            else if (Recorta(lote).isEmpty() && !Recorta(serie).isEmpty())
+                                cantidad = cantItem;
+                            else if (c22 && conLoteOSerie)
+                                cantidad = n > 1 ? 1 : cantLinea;
+                            else
+                                cantidad = cantItem;
+                        } else {
+                            if (cantItem > 0 || conLoteOSerie) {
+                                if (Recorta(G(r, 5)).compare(Recorta(G(r, 44)), Qt::CaseInsensitive) != 0 &&
+                                    U().ValorDouble(G(r, 10)) != 1)
+                                    cantidad = cantLinea;
+                                else {
+                                    cantidad = cantItem;
+                                    SetG(r, 77, QString::number(cantItem, 'g', 15));
+                                }
+                            } else
+                                cantidad = cantLinea;
+                        }
+                        cantidad *= signo;
+                        Eventos();
+                        Par(QStringLiteral("Cantidad"), Nro(cantidad));
+
+                        // Base unit.
+                        SetG(r, 11, Ajusta(Recorta(G(r, 11)), 4));
+                        if (G(r, 79).isEmpty()) SetG(r, 79, QStringLiteral("0"));
+                        bool conUd = true;
+                        double cantUd = 0;
+                        QString udBase;
+                        const QString c44 = Recorta(G(r, 44));
+                        if (Verdadero(G(r, 79))) {
+                            if (!c44.isEmpty()) {
+                                cantUd = U().ValorCurrency(G(r, 77)).toDouble() * signo;
+                                udBase = c44;
+                            } else
+                                conUd = false;
+                        } else if (confirmaUdEquiv) {
+                            cantUd = U().ValorCurrency(G(r, 12)).toDouble() * signo;
+                            udBase = G(r, 11);
+                        } else if (!c44.isEmpty()) {
+                            if (conLoteOSerie)
+                                cantUd = cantidad;
+                            else {
+                                const double c77 = U().ValorCurrency(G(r, 77)).toDouble();
+                                cantUd = (signo == 1 && c77 == 0 && cantidad != 0) ? cantidad : c77 * signo;
+                            }
+                            udBase = c44;
+                        } else {
+                            cantUd = conLoteOSerie ? cantidad : cantLinea * signo;
+                            udBase = G(r, 5);
+                        }
+                        if (conUd) {
+                            Par(QStringLiteral("CantidadUD"), Nro(cantUd));
+                            Par(QStringLiteral("IdUnidadBase"), Txt(Ajusta(Recorta(udBase), 4)));
+                        }
+
+                        // Supplier account.
+                        QString cuenta = Recorta(Cuenta);
+                        if (Igual(cuenta, "PorDefault")) {
+                            cuenta = Recorta(U().ValorCampoTexto(Db().DatosTabla(
+                                QStringLiteral("V_MA_ARTICULOS"), Ajusta(articulo, 25), QStringLiteral("CUENTAPROVEEDOR"),
+                                QStringLiteral("IDARTICULO"), 8, QString(), true, false)));
+                            if (cuenta.isEmpty()) cuenta = QStringLiteral("NULL");
+                        }
+                        if (!Igual(cuenta, "NULL")) Par(QStringLiteral("CuentaProveedor"), Txt(cuenta));
+
+                        // Stock motive.
+                        if (marcaMotivo) IdMotivoStock = Txt(Ajusta(G(r, 89), 4));
+                        IdMotivoStock = SinApostrofes(IdMotivoStock);
+                        Par(QStringLiteral("IdMotivoStock"), Txt(Ajusta(Recorta(IdMotivoStock), 4)));
+
+                        Par(QStringLiteral("PrecioVenta"), NroTxt(G(r, 17)));
+                        Par(QStringLiteral("Importe_S_Iva"), NroTxt(G(r, 20)));
+                        double costo = U().ValorCurrency(G(r, 41)).toDouble();
+                        if (costo == 0)
+                            costo = U().ValorCurrency(U().ValorCampo(Db().DatosTabla(
+                                                          QStringLiteral("V_MA_ARTICULOS"), Ajusta(articulo, 25),
+                                                          QStringLiteral("Costo"), QStringLiteral("idarticulo"), 8,
+                                                          QString(), false, false)))
+                                        .toDouble();
+                        Par(QStringLiteral("Costo"), Nro(costo));
+                        Par(QStringLiteral("Impuestos"), Nro(U().ValorCurrency(G(r, 43)).toDouble() +
+                                                             U().ValorCurrency(G(r, 96)).toDouble()));
+                        Par(QStringLiteral("DtoItem"), NroTxt(G(r, 14)));
+
+                        // Origin voucher.
+                        if (marcaTcOrigen) TcOrigen = Recorta(G(r, 37).left(4));
+                        if (marcaCpteOrigen) ComprobanteOrigen = Txt(Recorta(G(r, 37).mid(4, 13)));
+                        const bool tcNulo = TcOrigen == QLatin1String("NULL");
+                        TcOrigen = SinApostrofes(TcOrigen);
+                        Par(QStringLiteral("Tc_Origen"), tcNulo ? QStringLiteral("NULL") : Txt(TcOrigen));
+                        Par(QStringLiteral("IdComprobante_Origen"), ComprobanteOrigen);
+                        Par(QStringLiteral("Id_Origen"), NroTxt(G(r, 38)));
+
+                        // VAT rates.
+                        double ivari = U().ValorCurrency(G(r, 36)).toDouble();
+                        if (ivari == 0 && std::nearbyint(U().ValorCurrency(G(r, 19)).toDouble()) != -1) ivari = gPIVA;
+                        Par(QStringLiteral("IVARI"), Nro(ivari));
+                        Par(QStringLiteral("IVARNI"), NroTxt(G(r, 48)));
+                        if (!Igual(Recorta(IdTecnico), "NULL"))
+                            Par(QStringLiteral("IdTecnico"), Txt(Ajusta(IdTecnico, 4)));
+                        if (G(r, 10).isEmpty()) SetG(r, 10, QStringLiteral("1"));
+                        Par(QStringLiteral("EQUIV_UDBASE"), DB_Dll::SQLValue(G(r, 10), QStringLiteral("@")));
+                        Par(QStringLiteral("IDINSERT"), DB_Dll::SQLValue(G(r, 83), QStringLiteral("@")));
+                        Par(QStringLiteral("IDCOMPULSA"), DB_Dll::SQLValue(G(r, 84), QStringLiteral("@")));
+                        Par(QStringLiteral("Oferta"), DB_Dll::SQLValue(G(r, 88), QStringLiteral("@")));
+                        Par(QStringLiteral("IdVendedor"), Txt(IdVendedor));
+                        Par(QStringLiteral("Importe_Ud"), DB_Dll::SQLValue(G(r, 16), QStringLiteral("@")));
+                        Par(QStringLiteral("Ud_Pr"), Txt(Ajusta(G(r, 15), 4)));
+                        Par(QStringLiteral("UNEGOCIO"), Txt(Ajusta(Recorta(ModCfgMasUsadas::gUNegocio), 4)));
+                        Par(QStringLiteral("ARTMONEDA"), Txt(Ajusta(ArtMoneda, 4)));
+                        Par(QStringLiteral("ARTCOTIZACION"), Nro(ArtCotizacion.toDouble()));
+                        Par(QStringLiteral("EnComodato"), DB_Dll::SQLValue(G(r, 91), QStringLiteral("@")));
+                        if (!comodato && std::atof(Recorta(G(r, 91)).toLatin1().constData()) == 1) comodato = true;
+                        Par(QStringLiteral("CANT_BL"), Nro(Bultos(G(r, 66), signo)));
+                        Par(QStringLiteral("CANT_KG"), Nro(Bultos(G(r, 67), signo)));
+                        Par(QStringLiteral("CANT_M3"), Nro(Bultos(G(r, 65), signo)));
+
+                        QString sql = QStringLiteral("INSERT INTO V_MV_STOCK");
+                        ModSQL::ArmaValoresSQL(sql, ModSQL::gCamposSQL, true);
+                        Eventos();
+                        if (GeneraSentenciaSQL) {
+                            SqlTemp += QChar(13) + sql;
+                        } else {
+                            Db().EjecutaConsultaSQL(sql);
+                            Eventos();
+                            if (Db().FalloUltimaSentencia) {
+                                MsgBox(Db().UltimoError.description(), MsgBoxStyle::Critical,
+                                       QStringLiteral("Aviso al operador"));
+                                HayError = true;
+                                return;
+                            }
+                        }
+                    }
+                    // Further items of the line.
+                    bool otro;
+                    if (signo == 1 && (c64 || c22))
+                        otro = j < n && n > 1;
+                    else if (signo == 1)
+                        otro = j < cantLinea && n > 1 && j <= n;
+                    else
+                        otro = j < n && n > 1;
+                    if (!otro) break;
+                }
+                (void)finLinea;
+            }
+        }
+        Eventos();
+        // Inputs of the articles made of them, under a production-egress voucher of their own.
+        auto descarga = [&](int sgn, bool destinoPasada) -> bool {
+            if (EnLista(TC, {"OP", "SPL", "AJP", "AJN"})) return true;
+            if (Igual(Cfg(QStringLiteral("DescargaInsumosProduccion")), "SI")) return true;
+            if (Igual(ModGlobal::NombreEjecutable(), "Faldren") && cargaInsumos && !esOP) return true;
+            if (!destinoPasada) secuencia = 0;
+            QString nroPE;
+            const int filas = MSFlexGrid2->Rows();
+            for (int r = 1; r <= filas - 1; ++r) {
+                if (U().ValorCurrency(G(r, 8)).toDouble() == 0 || G(r, 0).isEmpty()) continue;
+                const QString articulo = Recorta(G(r, 0));
+                double cantLinea = U().ValorCurrency(G(r, 8)).toDouble();
+                const QString udLinea = Recorta(G(r, 5));
+                const bool porcentaje = !G(r, 71).isEmpty() && ModFormato::EsVerdadero(Recorta(G(r, 71)), true);
+                if (porcentaje && U().ValorCurrency(G(r, 77)).toDouble() > 0) cantLinea = U().ValorCurrency(G(r, 77)).toDouble();
+                const QString procedencia = U().ValorCampoTexto(Db().DatosTabla(
+                    QStringLiteral("V_MA_ARTICULOS"), articulo, QStringLiteral("PROCEDENCIA"), QStringLiteral("IDARTICULO"),
+                    8, QString(), false, false));
+                if (Igual(Recorta(procedencia), "PRODUCCION")) continue;
+                QVector<RT_ARTICULOS::LoteAsignado> insumos;
+                if (!RT_ARTICULOS::IdArticuloTieneInsumos(articulo, insumos, false)) continue;
+                if (nroPE.isEmpty())
+                    nroPE = U().ValorCampoTexto(RT_ARTICULOS::AsignarNumeroComprobante(
+                        QStringLiteral("PE"), QStringLiteral("0001"), QStringLiteral("X")));
+                // One row of the production-egress voucher.
+                auto fila = [&](const QString& idArt, const QString& desc, const QString* lote, const QString& unidad,
+                                double cantUd, const QString& udBase, double equiv, double cantidad,
+                                const QString& cuentaDe, double costo) -> bool {
+                    secuencia += 1;
+                    ModSQL::gCamposSQL.clear();
+                    Par(QStringLiteral("TC"), Txt(QStringLiteral("PE")));
+                    Par(QStringLiteral("IdComprobante"), Txt(nroPE));
+                    if (!esCompras) Par(QStringLiteral("IdComplemento"), NroTxt(IdComplemento));
+                    Par(QStringLiteral("Secuencia"), QString::number(static_cast<qint64>(secuencia)));
+                    Par(QStringLiteral("Fecha"), Txt(Fecha));
+                    QString dep;
+                    if (destinoPasada)
+                        dep = IdDepositoDestino;
+                    else {
+                        dep = Recorta(G(r, 6));
+                        dep = dep.isEmpty() ? IdDeposito : Txt(Ajusta(dep, 4));
+                        if (!dep.endsWith(QLatin1Char('\'')) && !Igual(dep, "NULL")) dep = Txt(dep);
+                    }
+                    Par(QStringLiteral("IdDeposito"), dep);
+                    Par(QStringLiteral("IdArticulo"), Txt(Ajusta(Recorta(idArt), 25)));
+                    Par(QStringLiteral("Descripcion"), Txt(desc));
+                    if (lote) Par(QStringLiteral("NroLote"), Txt(Ajusta(U().TextoFijo(*lote), 25)));
+                    Par(QStringLiteral("IdUnidad"), unidad);
+                    Par(QStringLiteral("CantidadUD"), Nro(cantUd));
+                    Par(QStringLiteral("IdUnidadBase"), Txt(Ajusta(Recorta(udBase), 4)));
+                    Par(QStringLiteral("equiv_udbase"), Nro(equiv));
+                    Par(QStringLiteral("Cantidad"), Nro(cantidad));
+                    if (!Recorta(ModGlobal::gCaja).isEmpty()) {
+                        ModGlobal::gCaja = SinApostrofes(ModGlobal::gCaja);
+                        Par(QStringLiteral("IdCaja"), Txt(Ajusta(ModGlobal::gCaja, 4)));
+                    }
+                    QString cuenta = Recorta(Cuenta);
+                    if (Igual(cuenta, "PorDefault")) {
+                        cuenta = Recorta(U().ValorCampoTexto(Db().DatosTabla(
+                            QStringLiteral("V_MA_ARTICULOS"), Ajusta(Recorta(cuentaDe), 25), QStringLiteral("CUENTAPROVEEDOR"),
+                            QStringLiteral("IDARTICULO"), 8, QString(), true, false)));
+                        if (cuenta.isEmpty()) cuenta = QStringLiteral("NULL");
+                    }
+                    if (!Igual(cuenta, "NULL")) Par(QStringLiteral("CuentaProveedor"), Txt(cuenta));
+                    IdMotivoStock = SinApostrofes(IdMotivoStock);
+                    Par(QStringLiteral("IdMotivoStock"), Txt(Ajusta(Recorta(IdMotivoStock), 4)));
+                    Par(QStringLiteral("PrecioVenta"), Nro(0));
+                    Par(QStringLiteral("Importe_S_iva"), Nro(0));
+                    Par(QStringLiteral("Costo"), Nro(costo));
+                    if (marcaTcOrigen) TcOrigen = Txt(Recorta(G(r, 37).left(4)));
+                    Par(QStringLiteral("Tc_Origen"), Txt(TC));
+                    Par(QStringLiteral("IdComprobante_Origen"), Txt(SucNroLetra));
+                    Par(QStringLiteral("ControladoPor"), Txt(articulo));
+                    Par(QStringLiteral("Unegocio"), Igual(ModCfgMasUsadas::gUNegocio, "Null") ? ModCfgMasUsadas::gUNegocio
+                                                                                              : Txt(ModCfgMasUsadas::gUNegocio));
+                    Par(QStringLiteral("ARTMONEDA"), Txt(Ajusta(ArtMoneda, 4)));
+                    Par(QStringLiteral("ARTCOTIZACION"), Nro(ArtCotizacion.toDouble()));
+                    QString sql = QStringLiteral("INSERT INTO V_MV_STOCK");
+                    ModSQL::ArmaValoresSQL(sql, ModSQL::gCamposSQL, true);
+                    if (GeneraSentenciaSQL) {
+                        SqlTemp += QChar(13) + sql;
+                        return true;
+                    }
+                    Db().EjecutaConsultaSQL(sql);
+                    if (Db().FalloUltimaSentencia) {
+                        MsgBox(Db().UltimoError.description(), MsgBoxStyle::Critical, QStringLiteral("Aviso al operador"));
+                        HayError = true;
+                        return false;
+                    }
+                    return true;
+                };
+                if (porcentaje) {
+                    const double s = sgn == -1 ? 1 : -1;
+                    double cantUd;
+                    QString udBase;
+                    if (ModFormato::EsVerdadero(Recorta(G(r, 79)), true) && !G(r, 79).isEmpty()) {
+                        cantUd = U().ValorCurrency(G(r, 77)).toDouble() * s;
+                        udBase = G(r, 44);
+                    } else if (confirmaUdEquiv) {
+                        cantUd = U().ValorCurrency(G(r, 12)).toDouble() * s;
+                        udBase = G(r, 11);
+                    } else {
+                        cantUd = U().ValorCurrency(G(r, 8)).toDouble() * s;
+                        udBase = G(r, 44);
+                    }
+                    if (!fila(articulo, Recorta(G(r, 1)), nullptr, Txt(Ajusta(G(r, 5), 4)), cantUd, udBase,
+                              U().ValorCurrency(G(r, 10)).toDouble(), cantLinea * s, articulo,
+                              U().ValorCurrency(G(r, 41)).toDouble()))
+                        return false;
+                }
+                for (const RT_ARTICULOS::LoteAsignado& in : insumos) {
+                    const QString guardado = ModFormato::LimpiaTextoControl(in.NroLote);
+                    if (guardado.isEmpty()) continue;
+                    QString codigo = guardado, libre;
+                    if (codigo.size() > 1 && codigo.startsWith(QLatin1Char('*'))) {
+                        libre = codigo.mid(1);
+                        codigo = QStringLiteral("*");
+                    }
+                    double cant = cantLinea * in.Cantidad;
+                    if (porcentaje) cant /= 100;
+                    RecordsetPtr rsArt;
+                    if (codigo != QLatin1String("*") && !ModArticulos::ExisteArticulo(codigo, rsArt, true)) continue;
+                    const QString udIn = Recorta(ModFormato::LimpiaTextoControl(in.Unidad));
+                    const QString desc = libre.isEmpty() && codigo != QLatin1String("*")
+                                             ? SinApostrofes(Recorta(U().ValorCampoTexto(Db().DatosTabla(
+                                                   QStringLiteral("V_MA_ARTICULOS"), guardado, QStringLiteral("DESCRIPCION"),
+                                                   QStringLiteral("IDARTICULO"), 8, QString(), true, false))))
+                                             : libre;
+                    const double costo = U().ValorCurrency(U().ValorCampo(Db().DatosTabla(
+                                                               QStringLiteral("V_MA_ARTICULOS"), guardado,
+                                                               QStringLiteral("Costo"), QStringLiteral("idarticulo"), 8,
+                                                               QString(), true, false)))
+                                             .toDouble();
+                    auto escribe = [&](double q, const QString* lote) -> bool {
+                        double cantUd = q * sgn, equiv = 0;
+                        if (udIn.compare(udLinea, Qt::CaseInsensitive) != 0) {
+                            QString op, ud = udIn;
+                            double coef = 0;
+                            bool sinUnidad = false;
+                            if (Stock::IdArticuloTieneEquivalencias(Ajusta(codigo, 25), udLinea, op, ud, coef, sinUnidad)) {
+                                equiv = coef;
+                                if (op == QLatin1String("*") && coef != 0)
+                                    cantUd /= coef;
+                                else if (op == QLatin1String("/"))
+                                    cantUd *= coef;
+                            }
+                        }
+                        return fila(codigo, desc, lote, udIn.isEmpty() ? QStringLiteral("NULL") : Txt(Ajusta(udIn, 4)),
+                                    cantUd, udLinea, equiv, q * sgn, porcentaje ? articulo : guardado, costo);
+                    };
+                    QVector<RT_ARTICULOS::LoteAsignado> lotes;
+                    if (!Igual(IdDeposito, "ELDELGRID") &&
+                        RT_ARTICULOS::ArticuloTieneLotes(codigo, IdDeposito, lotes, cant)) {
+                        for (const RT_ARTICULOS::LoteAsignado& l : lotes)
+                            if (!escribe(l.Cantidad, &l.NroLote)) return false;
+                    } else if (!escribe(cant, nullptr))
+                        return false;
+                }
+            }
+            if (secuencia > 0 && !Recorta(nroPE).isEmpty()) {
+                QString tcPE = QStringLiteral("PE"), letra = nroPE.mid(12, 1), sentencias;
+                const double siguiente = nroPE.mid(4, 8).toDouble() + 1;
+                ModNumeracion::ActualizaUltimoNroComprobante(tcPE, QStringLiteral("STOCK"), nroPE.left(4),
+                                                             QLatin1Char(' ') + QString::number(siguiente, 'f', 0),
+                                                             letra, true, sentencias, false, false);
+                SqlTemp += QChar(13) + sentencias;
+            }
+            return true;
+        };
+        if (!descarga(signo, pasadas == 2 && EsTransferencia)) return;
+        if (EsTransferencia && !descarga(-signo, true)) return;
+        Eventos();
+        if (GeneraSentenciaSQL) {
+            // The voucher's stock-cost entry follows the rows; it is empty until the entry is built.
+            SqlTemp += QChar(13);
+            Eventos();
+        }
+        (void)comodato;
+        (void)cuentaCopia;
+    } catch (const ProgramError& e) {
+        Db().TratamientoErrores(e, 0, QStringLiteral("ActualizaStock"));
+        HayError = true;
+    }
+}
+
+void ClsCmnCptes::ActualizaBuchon(const QString& TC, const QString& SucNroLetra, const QString& IdComplemento,
+                                  bool lEsAlta, bool lEsModificacion, bool GeneraSentencia, QString& SentenciaSQL,
+                                  const QString& NroAsiento, const QString& Cuenta, const QString& ProcesoLote)
+{
+    (void)U().ValorCurrency(NroAsiento);
+    ModSQL::gCamposSQL.clear();
+    Par(QStringLiteral("TC"), Txt(Ajusta(Recorta(TC), 4)));
+    Par(QStringLiteral("IdComprobante"), Txt(SucNroLetra));
+    Par(QStringLiteral("IdComplemento"), NroTxt(IdComplemento));
+    Par(QStringLiteral("Tipo_accion"), lEsAlta ? QStringLiteral("'A'") : lEsModificacion ? QStringLiteral("'M'")
+                                                                                        : QStringLiteral("'B'"));
+    Par(QStringLiteral("FECHAHORA"), Txt(ModFormato::FormatoFechaHora()));
+    Par(QStringLiteral("Usuario"), Txt(ModGlobal::gUsuarioSistema));
+    Par(QStringLiteral("PC"), Txt(ExtSistema().NombreEquipo()));
+    Par(QStringLiteral("SYSTEMUSER"), Txt(ModGlobal::NombreEjecutable()));
+    Par(QStringLiteral("Proceso"),
+        Txt(U().CortaTexto(Recorta(ModGlobal::NombreEjecutable()) + QLatin1Char(' ') + ModGlobal::gParametroAdicional, 255)));
+    Par(QStringLiteral("ProcesoLote"), Txt(Recorta(U().CortaTexto(Recorta(ProcesoLote), 25))));
+    Par(QStringLiteral("Cuenta"), Txt(Recorta(U().CortaTexto(Recorta(Cuenta), 15))));
+    QString sql = QStringLiteral(" INSERT INTO V_MV_CPTEACCIONES ");
+    ModSQL::ArmaValoresSQL(sql, ModSQL::gCamposSQL, true);
+    if (GeneraSentencia)
+        SentenciaSQL = sql;
+    else
+        Db().EjecutaConsultaSQL(sql);
+}
+
+Currency ClsCmnCptes::ImporteCargosReales(const QString& Cuenta)
+{
+    RecordsetPtr rs;
+    Db().AbrirRecordset(QStringLiteral("SELECT SUM (SALDO) AS IMPORTE FROM V_MV_CargosAplicados WHERE CUENTA = ") +
+                            Txt(Recorta(Cuenta)),
+                        rs);
+    const Currency r = HayFila(rs) ? U().ValorCurrency(U().ValorCampo(rs->field(QStringLiteral("Importe")))) : Currency();
+    Db().CierraRecordset(rs);
+    return r;
+}
+
+bool ClsCmnCptes::EstaRelacionadoAOtroComprobante(const QString& TC, const QString& SucNroLetra,
+                                                  const QString& Complemento, bool TenerEnCuentaAnulados)
+{
+    QString sql = QStringLiteral("SELECT * FROM V_MV_CPTE  with(nolock)  WHERE TCORIGEN = ") + Txt(Ajusta(Recorta(TC), 4)) +
+                  QStringLiteral(" AND COMPROBANTEORIGEN = ") + Txt(Recorta(SucNroLetra)) +
+                  QStringLiteral(" AND COMPLEMENTOORIGEN = ") + Txt(Complemento) + QLatin1Char(' ');
+    if (!TenerEnCuentaAnulados) sql += QStringLiteral(" AND ANULADA = 0");
+    RecordsetPtr rs;
+    Db().AbrirRecordset(sql, rs);
+    const bool hay = HayFila(rs);
+    Db().CierraRecordset(rs);
+    return hay;
+}
+
+Currency ClsCmnCptes::ObtieneImporteCptesAsociados(const QString& TC, const QString& SucNroLetra)
+{
+    RecordsetPtr rs;
+    Db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_CPTE  with(nolock)  WHERE TCORIGEN = ") +
+                            Txt(Ajusta(Recorta(TC), 4)) + QStringLiteral(" AND COMPROBANTEORIGEN = ") +
+                            Txt(Recorta(SucNroLetra)) + QStringLiteral(" AND ANULADA = 0"),
+                        rs);
+    Currency total;
+    while (HayFila(rs)) {
+        total = total + U().ValorCurrency(U().ValorCampo(rs->field(QStringLiteral("Importe"))));
+        rs->moveNext();
+    }
+    Db().CierraRecordset(rs);
+    return total;
+}
+
+QString ClsCmnCptes::ObtieneLoteAutomatico()
+{
+    RecordsetPtr rs;
+    Db().AbrirRecordset(
+        QStringLiteral("SELECT MAX(NroLote) AS Maximo From v_mv_stock WHERE (SUBSTRING(NroLote, 1, 1) = ' ') "), rs);
+    QString r = QStringLiteral("1");
+    if (HayFila(rs)) {
+        const QVariant m = rs->field(QStringLiteral("Maximo"));
+        if (m.isValid() && !m.isNull())
+            r = QString::number(U().ValorCurrency(U().ValorCampo(m)).toDouble() + 1, 'f', 0);
+    }
+    Db().CierraRecordset(rs);
+    return r;
+}
+
+void ClsCmnCptes::ObtieneStockxEquiv(const QString& IdDeposito, const QString& IdArticulo, const QString& UdBase,
+                                     const QString& udEquivBuscada, double& StockUdBase, double& StockEquiv)
+{
+    Stock::ControlStock(IdDeposito, IdArticulo, UdBase, StockUdBase);
+    StockEquiv = udEquivBuscada.isEmpty() ? 0
+                                          : Stock::ConvierteCantidadEquivalente(IdArticulo, UdBase, StockUdBase, udEquivBuscada);
+}
+
+namespace {
+double SaldoSeriesLotes(const QString& donde)
+{
+    RecordsetPtr rs;
+    Db().AbrirRecordset(QStringLiteral(" SELECT SUM(CANTIDAD) AS SaldoStock FROM STK_SERIES_Y_LOTES ") + donde, rs);
+    const double r = HayFila(rs) ? U().ValorDouble(U().ValorCampo(rs->field(QStringLiteral("SaldoStock")))) : 0;
+    Db().CierraRecordset(rs);
+    return r;
+}
+} // namespace
+
+double ClsCmnCptes::ObtieneStockLOTE(const QString& IdArticulo, const QString& IdDeposito, const QString& NroLote)
+{
+    QString donde = QStringLiteral(" WHERE IDARTICULO = ") + Txt(Ajusta(Recorta(IdArticulo), 25)) +
+                    QStringLiteral(" AND IdDeposito = ") + Txt(Ajusta(IdDeposito, 4)) + QLatin1Char(' ');
+    if (NroLote.isEmpty())
+        donde += QStringLiteral(" AND (NroLote = '' OR NROLOTE IS NULL)");
+    else
+        donde += QStringLiteral(" AND NroLote = ") + Txt(Ajusta(Recorta(NroLote), 25)) + QLatin1Char(' ');
+    return SaldoSeriesLotes(donde);
+}
+
+double ClsCmnCptes::ObtieneStock(const QString& IdArticulo, QString& IdDeposito, const QString& NroLote,
+                                 const QString& NroSerie, const QString& IdPosicion, QString& IdUnidad)
+{
+    if (Igual(NroLote, "Ignorar") && Igual(NroSerie, "Ignorar")) {
+        if (Igual(IdDeposito, "Ignorar")) IdDeposito = Ajusta(Recorta(Cfg(QStringLiteral("DepositoDefault"))), 4);
+        if (Igual(IdUnidad, "Ignorar"))
+            IdUnidad = Ajusta(Recorta(U().ValorCampoTexto(Db().DatosTabla(QStringLiteral("v_ma_articulos"), IdArticulo,
+                                                                          QStringLiteral("IdUnidad"),
+                                                                          QStringLiteral("IdArticulo"), 8, QString(),
+                                                                          true, false))),
+                              4);
+        double saldo = 0;
+        Stock::ControlStock(IdDeposito, IdArticulo, IdUnidad, saldo);
+        return saldo;
+    }
+    const QString codigo = Txt(Ajusta(Recorta(IdArticulo), 25));
+    RecordsetPtr rs;
+    Db().AbrirRecordset(QStringLiteral("SELECT USASERIE, USALOTE FROM V_MA_ARTICULOS WHERE IDARTICULO = ") + codigo +
+                            QLatin1Char(' '),
+                        rs);
+    QVariant usaSerie, usaLote;
+    if (HayFila(rs)) {
+        usaSerie = rs->field(QStringLiteral("USASERIE"));
+        usaLote = rs->field(QStringLiteral("USALOTE"));
+    }
+    Db().CierraRecordset(rs);
+    QString donde = QStringLiteral(" WHERE IDARTICULO = ") + codigo;
+    auto agrega = [&](const QString& valor, const char* columna, QString ajustado) {
+        if (!Recorta(valor).isEmpty() && !Igual(valor, "Ignorar"))
+            donde += QStringLiteral(" AND ") + QLatin1String(columna) + QStringLiteral(" = ") + Txt(ajustado) +
+                     QLatin1Char(' ');
+    };
+    agrega(IdDeposito, "IdDeposito", Ajusta(IdDeposito, 4));
+    agrega(NroLote, "NroLote", Ajusta(Recorta(NroLote), 25));
+    agrega(NroSerie, "NroSerie", Ajusta(Recorta(NroSerie), 25));
+    agrega(IdPosicion, "IdPosicion", Ajusta(Recorta(IdPosicion), 15));
+    auto bandera = [](const QVariant& v, bool& valor) {
+        if (!v.isValid() || v.isNull()) return false;
+        valor = U().ValorDouble(v) != 0;
+        return true;
+    };
+    bool serie = false, lote = false;
+    const bool haySerie = bandera(usaSerie, serie), hayLote = bandera(usaLote, lote);
+    if (haySerie && hayLote) {
+        if (serie && !lote) donde += QStringLiteral(" AND NroLote is NULL ");
+        if (lote && !serie) donde += QStringLiteral(" AND NroSerie is NULL ");
+    }
+    return SaldoSeriesLotes(donde);
+}
