@@ -4,6 +4,7 @@
 #include "ModConfiguracion.h"
 #include "articles/VentanasRelacionadas.h"
 #include "kitchen/ModImprimeEnComandera.h"
+#include "receipt/ModRecibos.h"
 #include "driver/ImprimirComprobante.h"
 #include "printdata/GeneraAuxiliar.h"
 
@@ -76,6 +77,7 @@ void ImprimirComprobanteGenerico(QString& TipoComprobante, QString& NumeroCompro
 void InstalaReimpresion()
 {
     ModImprimeEnComandera::InstalaComandera();
+    ModRecibos::InstalaRecibos();
     VentanasRelacionadas::Instalados().ImprimirComprobanteGenerico =
         [](const QString& TC, const QString& Id, const QString& Cuenta, const QString& Fecha) {
             QString tc = TC, id = Id, cuenta = Cuenta, fecha = Fecha;

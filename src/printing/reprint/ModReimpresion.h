@@ -21,7 +21,8 @@ using PreparaRecibo = std::function<void(const QString& TC, const QString& Sucur
                                          int Copias, int ItemsPorRecibo)>;
 PreparaRecibo SetPreparaRecibo(PreparaRecibo prepara);
 
-// Installs the reprint as the article form's "Ver comprobante", and the kitchen ticket in the voucher print.
+// Installs the reprint as the article form's "Ver comprobante", with the receipt layout, and the kitchen
+// ticket in the voucher print.
 void InstalaReimpresion();
 
 } // namespace ModReimpresion
