@@ -65,6 +65,20 @@ TEST_F(ReciboTest, FilasDeComprobantesAplicadosMediosDePagoRetencionesYCheques)
     EXPECT_DOUBLE_EQ(t.mediosPago, 1400);
     EXPECT_DOUBLE_EQ(t.aplicado, 1500);
     EXPECT_EQ(t.concepto.toStdString(), "Cobranza factura 12");
+    const QStringList parametros = {"",
+                                    "Prm_ImporteCpte = '1.500,00'",
+                                    "Prm_ImporteAplicado = '1.500.00'",
+                                    "Prm_ImporteSaldo = '0,00'",
+                                    "Prm_ImporteEnLetras = 'Un Mil Cuatrocientos Pesos Con 00/100'",
+                                    "Prm_ImporteMP = '1.400,00'",
+                                    "Prm_RetGanancias = '0,00'",
+                                    "Prm_RetIVA = '100,00'",
+                                    "Prm_RetIBrtos = '0,00'",
+                                    "Prm_RetSUSS = '0,00'",
+                                    "Prm_DescuentosOtorgados = '0,00'",
+                                    "Prm_Concepto = 'Cobranza factura 12'",
+                                    "TOTAL =  '0,00'"};
+    EXPECT_EQ(formulas.join("\n").toStdString(), parametros.join("\n").toStdString());
     // The other station's rows stay.
     EXPECT_EQ(db->count("AUX_MV_CPTE", "USUARIO = 'CAJA2|ana'"), 1);
 }

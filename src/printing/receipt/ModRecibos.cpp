@@ -1,5 +1,6 @@
 #include "receipt/ModRecibos.h"
 
+#include <QLocale>
 #include <QMap>
 
 #include "Conversions.h"
@@ -12,6 +13,7 @@
 #include "ModGlobal.h"
 #include "ProgramError.h"
 #include "reprint/ModReimpresion.h"
+#include "words/ImporteEnLetras.h"
 
 namespace ModRecibos {
 
@@ -90,6 +92,75 @@ RecordsetPtr Abre(const QString& sql)
 }
 bool Vacio(const RecordsetPtr& rs) { return !rs || !rs->isOpen() || rs->bof() || rs->eof(); }
 
+Currency C(double v) { return Currency::fromDouble(v); }
+QString Monto(double v) { return ModFormato::FmtMoneda(C(v), 2, true, 0); }
+// Plain text of an amount with the workstation's decimal separator.
+QString TextoLocal(double v)
+{
+    QString t = C(v).toString();
+    return t.replace(QLatin1Char('.'), QLocale().decimalPoint());
+}
+QString Capitaliza(const QString& s)
+{
+    QString r = s.toLower();
+    bool inicio = true;
+    for (QChar& c : r) {
+        if (inicio && c.isLetter())
+            c = c.toUpper();
+        inicio = c.isSpace();
+    }
+    return r;
+}
+
+// The retentions and discounts of the voucher's header when the entry gave none; then the twelve
+// report parameters.
+void Parametros(const QString& TipoComprobante, const QString& idc, int nAsientos, Totales& t, QStringList& Formulas)
+{
+    auto cabecera = [&]() {
+        return Abre(QStringLiteral("SELECT * From V_MV_CPTE  WHERE TC = ") + Q(U().LimitaLargo(TipoComprobante.trimmed(), 4)) +
+                    QStringLiteral(" AND IDCOMPROBANTE = ") + Q(idc));
+    };
+    auto valor = [](const RecordsetPtr& rs, const char* campo) {
+        return rs->hasField(QLatin1String(campo)) ? Cur(T(rs, campo)).toDouble() : 0.0;
+    };
+    if (C(t.retGanancias + t.retIVA + t.retIBrutos + t.descuentos) == Currency() && nAsientos == 0) {
+        RecordsetPtr rs = cabecera();
+        if (!Vacio(rs)) {
+            t.retGanancias = valor(rs, "RetGan_Importe");
+            t.retIVA = valor(rs, "RetIVA_importe");
+            t.retIBrutos = valor(rs, "RETIBR_Importe");
+            t.descuentos = valor(rs, "ImpDescuento1");
+            t.retSUSS = valor(rs, "retsuss_importe");
+        }
+    }
+    if (C(t.retSUSS) == Currency()) {
+        RecordsetPtr rs = cabecera();
+        if (!Vacio(rs))
+            t.retSUSS = valor(rs, "retsuss_importe");
+    }
+    auto agrega = [&](const QString& f) { Formulas << f; };
+    agrega("Prm_ImporteCpte = '" + Monto(t.comprobantes) + "'");
+    agrega("Prm_ImporteAplicado = '" + Monto(t.aplicado).replace(QLatin1Char(','), QLatin1Char('.')) + "'");
+    agrega("Prm_ImporteSaldo = '" + Monto(t.saldo) + "'");
+    agrega("Prm_ImporteEnLetras = '" +
+           Capitaliza(ModImporteEnLetras::ImporteEnLetras(TextoLocal(t.mediosPago), 0, QStringLiteral(" Pesos "))) + "'");
+    agrega("Prm_ImporteMP = '" + Monto(t.mediosPago) + "'");
+    agrega("Prm_RetGanancias = '" + Monto(t.retGanancias) + "'");
+    agrega("Prm_RetIVA = '" + Monto(t.retIVA + t.retOtra) + "'");
+    agrega("Prm_RetIBrtos = '" + Monto(t.retIBrutos) + "'");
+    agrega("Prm_RetSUSS = '" + Monto(t.retSUSS) + "'");
+    agrega("Prm_DescuentosOtorgados = '" + Monto(t.descuentos) + "'");
+    agrega("Prm_Concepto = '" + U().NormalizaTexto(t.concepto).replace('\'', QLatin1String("''")) + "'");
+    const Currency dif = C(t.mediosPago) + C(t.descuentos) + C(t.retGanancias) + C(t.retIBrutos) + C(t.retOtra) +
+                         C(t.retIVA) + C(t.retSUSS) - C(t.aplicado);
+    if (TipoComprobante.left(2).compare(QLatin1String("CB"), Qt::CaseInsensitive) == 0)
+        agrega("TOTAL =  '" + ModFormato::FmtMoneda(dif, 2, true, 0) + "'");
+    else if (dif <= Currency())
+        agrega(QStringLiteral("Anticipo =  '0'"));
+    else
+        agrega("Anticipo =  '" + ModFormato::FmtMoneda(dif, 2, true, 0) + "'");
+}
+
 } // namespace
 
 QString EsCuentaRetIVA(const QString& c) { return CuentaDeTipo(c, "RI"); }
@@ -103,7 +174,6 @@ void GeneraAuxiliarRecibo_PagoCobranza(const QString& TipoComprobante, const QSt
                                        const QString& Letra, const QString& CuentaTitular, QStringList& Formulas,
                                        int Copias, int ItemsPorRecibo)
 {
-    Q_UNUSED(Formulas);
     auto tratar = [](const ProgramError& e) {
         if (e.number() == 401 || e.number() == -2147217900)
             return 5;
@@ -381,6 +451,7 @@ void GeneraAuxiliarRecibo_PagoCobranza(const QString& TipoComprobante, const QSt
                                         QStringLiteral(" AND USUARIO = ") + Q(estacion));
             });
         }
+        RunTreatedStep(tratar, [&] { Parametros(TipoComprobante, idc, nAsi, tot, Formulas); });
     } catch (const StepAbandoned&) {
     }
 }
