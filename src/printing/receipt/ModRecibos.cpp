@@ -333,10 +333,9 @@ void GeneraAuxiliarRecibo_PagoCobranza(const QString& TipoComprobante, const QSt
                     lineaMoneda(f);
                     return;
                 }
-                const bool propio = c.existe && Igual(c.medio, "CH") && Igual(c.tipoVista, "BC");
                 if (c.existe && (Igual(c.medio, "CH") || (!salta && Igual(c.medio, "DB")))) {
                     const QVariant chp = asi->field(QStringLiteral("ChPropio"));
-                    f["COLUMNA4"] = c.descripcion + ((!chp.isNull() && chp.toBool()) || propio ? QStringLiteral("(Propio)") : QString());
+                    f["COLUMNA4"] = c.descripcion + (!chp.isNull() && chp.toBool() ? QStringLiteral("(Propio)") : QString());
                     const QString nro = T(asi, "NROCOMPROBANTEBANCARIO").toUpper();
                     QString obs = T(asi, "tj_observaciones").trimmed();
                     f["COLUMNA5"] = librador && !obs.isEmpty()
