@@ -83,6 +83,23 @@ TEST_F(ReciboTest, FilasDeComprobantesAplicadosMediosDePagoRetencionesYCheques)
     EXPECT_EQ(db->count("AUX_MV_CPTE", "USUARIO = 'CAJA2|ana'"), 1);
 }
 
+TEST_F(ReciboTest, OrdenDePagoConSignoDelDebeAnticipoYCopias)
+{
+    db->exec("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, CUENTA, \"DEBE-HABER\", importe, Moneda, Cotizacion) VALUES "
+             "('OPG', '0003', '00000004', 'X', '1.1', 'D', 150, '1', 1), "
+             "('OPG', '0003', '00000004', 'X', '1.1', 'H', 35000, '2', 350)");
+    QStringList formulas{QString()};
+    ModRecibos::GeneraAuxiliarRecibo_PagoCobranza("OPG", "0003", "00000004", "X", "", formulas, 2, -1);
+    const QString filas = db->scalar("SELECT group_concat(TIPO || '|' || COLUMNA8 || '|' || COLUMNA10 || '|' || COLUMNA13 || '|' || "
+                                     "ifnull(COLUMNA6, '~'), char(10)) FROM (SELECT * FROM AUX_MV_CPTE WHERE USUARIO = 'CAJA1|ANA' "
+                                     "ORDER BY ID)")
+                              .toString();
+    EXPECT_EQ(filas.toStdString(), "1|-150,00|1|150|~\n1|35000,00|2|100|Cotiz: 350 Cant: 100\n"
+                                   "2|-150,00|1|150|~\n2|35000,00|2|100|Cotiz: 350 Cant: 100");
+    ASSERT_EQ(formulas.size(), 13);
+    EXPECT_EQ(formulas[12].toStdString(), "Anticipo =  '34.850,00'");
+}
+
 TEST_F(ReciboTest, SinAplicacionesNiAsientosNoEscribeNada)
 {
     db->exec("INSERT INTO AUX_MV_CPTE (USUARIO, TC, IDCOMPROBANTE) VALUES ('CAJA1|ANA', 'XX', 'viejo')");

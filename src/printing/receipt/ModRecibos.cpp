@@ -443,7 +443,7 @@ void GeneraAuxiliarRecibo_PagoCobranza(const QString& TipoComprobante, const QSt
             RunTreatedStep(tratar, [&] {
                 const QString cols = QStringLiteral("TC, USUARIO, Seccion, IDCOMPROBANTE, IDCOMPLEMENTO, COLUMNA1, COLUMNA2, "
                                                     "COLUMNA3, COLUMNA4, COLUMNA5, COLUMNA6, COLUMNA7, COLUMNA8, COLUMNA9, "
-                                                    "COLUMNA10, COLUMNA11, Encabezado, PieDePagina");
+                                                    "COLUMNA10, COLUMNA11, COLUMNA12, COLUMNA13, Encabezado, PieDePagina");
                 DB().EjecutaConsultaSQL(QStringLiteral("INSERT INTO AUX_MV_CPTE (") + cols + ", TIPO) SELECT " + cols + ", " +
                                         Q(QString::number(copia)) + QStringLiteral(" FROM AUX_MV_CPTE WHERE TIPO = '1' AND TC = ") +
                                         Q(TipoComprobante) + QStringLiteral(" AND IDCOMPROBANTE = ") + Q(idc) +
