@@ -27,6 +27,7 @@
 #include "frmAumentoBorradorPrecios.h"
 #include "publishing/SubirWeb.h"
 #include "shop/InstalaTiendaWeb.h"
+#include "reprint/ModReimpresion.h"
 
 namespace {
 
@@ -98,6 +99,7 @@ int main(int argc, char** argv)
     InstalaFormularioArticulo();
     InstalaSubirWeb();
     InstalaTiendaWeb();
+    ModReimpresion::InstalaReimpresion();
     ModImprimirComprobante::InstalaImpresionAsientos();
     // The quotation's report through the report printing object.
     Cotizacion::SetImprimeReporte([](const QString& reporte, const QStringList& formulas, const QString& seleccion,

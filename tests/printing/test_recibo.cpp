@@ -1,0 +1,115 @@
+#include "ImpresionFixture.h"
+#include "receipt/ModRecibos.h"
+
+namespace {
+
+// A receipt CB 0002-00000001 X applying invoice FC 0001-00000012 A; its entry: the customer's
+// line, cash, a cheque and a VAT retention.
+class ReciboTest : public ImpresionTest {
+protected:
+    void SetUp() override
+    {
+        ImpresionTest::SetUp();
+        Config("IncluirCuitLibrador", "si");
+        for (auto [c, d, m] : {std::tuple{"C1", "Cliente Uno", ""}, {"1.1", "Caja pesos", "EF"}, {"1.2", "Valores", "CH"},
+                               {"2.1", "Ret IVA", "RI"}})
+            db->exec(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, MedioDePago) VALUES ('%1','%2','%3')").arg(c, d, m));
+        db->exec("INSERT INTO V_TA_BANCOS (IDBANCO, DESCRIPCION) VALUES ('7', 'Banco Siete')");
+        db->exec("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, Fecha, Importe) VALUES ('FC', '000100000012A', '10/03/2025', 1500)");
+        db->exec("INSERT INTO mv_aplicacion (tc, IDCOMPROBANTE, TC_PRINT, IDCOMPROBANTE_PRINT, TCO_ORIGEN, sucursal_origen, "
+                 "numero_origen, letra_origen, CUENTA, IMPORTE) VALUES ('CB', '000200000001X', 'CB', '000200000001X', 'FC', "
+                 "'0001', '00000012', 'A', 'C1', 1500)");
+        db->exec("INSERT INTO VE_SALDOAPLICACION (TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, SALDO) VALUES "
+                 "('FC', '0001', '00000012', 'A', 0)");
+        Linea("C1", "H", 1500, "Cobranza factura 12");
+        Linea("1.1", "D", 1000, "", "'1', 1");
+        db->exec("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, CUENTA, \"DEBE-HABER\", importe, NROCOMPROBANTEBANCARIO, "
+                 "tj_observaciones, IdBanco, vencimiento) VALUES ('CB', '0002', '00000001', 'X', '1.2', 'D', 400, 'ab123', "
+                 "'20-1234/5', '7', '01/04/2025')");
+        Linea("2.1", "D", 100, "");
+        db->exec("INSERT INTO AUX_MV_CPTE (USUARIO, TC, IDCOMPROBANTE) VALUES ('CAJA2|ana', 'CB', '000200000001X')");
+    }
+    void Linea(const QString& cuenta, const QString& dh, double importe, const QString& detalle,
+               const QString& moneda = "NULL, NULL")
+    {
+        db->exec(QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, CUENTA, \"DEBE-HABER\", importe, Detalle, "
+                                "Moneda, Cotizacion) VALUES ('CB', '0002', '00000001', 'X', %1, %2, %3, %4, %5)")
+                     .arg(Sql(cuenta), Sql(dh))
+                     .arg(importe)
+                     .arg(Sql(detalle), moneda));
+    }
+    QStringList Filas()
+    {
+        return db->scalar("SELECT group_concat(f, char(10)) FROM (SELECT ifnull(TIPO,'~')||'|'||ifnull(IDCOMPLEMENTO,'~')||'|'||ifnull(COLUMNA1,'~')||'|'||ifnull(COLUMNA2,'~')||'|'||ifnull(COLUMNA3,'~')||'|'||ifnull(COLUMNA9,'~')||'|'||ifnull(COLUMNA11,'~')||'|'||ifnull(COLUMNA4,'~')||'|'||ifnull(COLUMNA5,'~')||'|'||ifnull(COLUMNA6,'~')||'|'||ifnull(COLUMNA7,'~')||'|'||ifnull(COLUMNA8,'~')||'|'||ifnull(COLUMNA10,'~')||'|'||ifnull(COLUMNA13,'~') AS f FROM AUX_MV_CPTE "
+                          "WHERE USUARIO = 'CAJA1|ANA' AND TC = 'CB' AND IDCOMPROBANTE = '000200000001X' ORDER BY ID)")
+            .toString()
+            .split('\n');
+    }
+};
+
+TEST_F(ReciboTest, FilasDeComprobantesAplicadosMediosDePagoRetencionesYCheques)
+{
+    QStringList formulas{QString()};
+    ModRecibos::GeneraAuxiliarRecibo_PagoCobranza("CB", "0002", "00000001", "X", "", formulas, 1, 5);
+
+    const QStringList esperadas = {
+        "1|0|10/03/2025|FC-000100000012A|1500,00|1500,00|0,00|Caja pesos|~|~|~|1000,00|1|1000",
+        "1|0|~|~|~|~|~|Valores|AB123 (2012345)|7-Banco Siete|01/04/2025|400,00|   1|~",
+        "1|0|~|~|~|~|~|~|~|~|~|~|~|~",
+        "1|0|~|~|~|~|~|  |~|~|~|~|~|~",
+        "1|0|~|~|~|~|~|  |~|~|~|~|~|~",
+    };
+    EXPECT_EQ(Filas().join("\n").toStdString(), esperadas.join("\n").toStdString());
+    const auto& t = ModRecibos::UltimosTotales();
+    EXPECT_DOUBLE_EQ(t.retIVA, 100);
+    EXPECT_DOUBLE_EQ(t.mediosPago, 1400);
+    EXPECT_DOUBLE_EQ(t.aplicado, 1500);
+    EXPECT_EQ(t.concepto.toStdString(), "Cobranza factura 12");
+    const QStringList parametros = {"",
+                                    "Prm_ImporteCpte = '1.500,00'",
+                                    "Prm_ImporteAplicado = '1.500.00'",
+                                    "Prm_ImporteSaldo = '0,00'",
+                                    "Prm_ImporteEnLetras = 'Un Mil Cuatrocientos Pesos Con 00/100'",
+                                    "Prm_ImporteMP = '1.400,00'",
+                                    "Prm_RetGanancias = '0,00'",
+                                    "Prm_RetIVA = '100,00'",
+                                    "Prm_RetIBrtos = '0,00'",
+                                    "Prm_RetSUSS = '0,00'",
+                                    "Prm_DescuentosOtorgados = '0,00'",
+                                    "Prm_Concepto = 'Cobranza factura 12'",
+                                    "TOTAL =  '0,00'"};
+    EXPECT_EQ(formulas.join("\n").toStdString(), parametros.join("\n").toStdString());
+    // The other station's rows stay.
+    EXPECT_EQ(db->count("AUX_MV_CPTE", "USUARIO = 'CAJA2|ana'"), 1);
+}
+
+TEST_F(ReciboTest, OrdenDePagoConSignoDelDebeAnticipoYCopias)
+{
+    db->exec("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, CUENTA, \"DEBE-HABER\", importe, Moneda, Cotizacion) VALUES "
+             "('OPG', '0003', '00000004', 'X', '1.1', 'D', 150, '1', 1), "
+             "('OPG', '0003', '00000004', 'X', '1.1', 'H', 35000, '2', 350)");
+    QStringList formulas{QString()};
+    ModRecibos::GeneraAuxiliarRecibo_PagoCobranza("OPG", "0003", "00000004", "X", "", formulas, 2, -1);
+    const QString filas = db->scalar("SELECT group_concat(TIPO || '|' || COLUMNA8 || '|' || COLUMNA10 || '|' || COLUMNA13 || '|' || "
+                                     "ifnull(COLUMNA6, '~'), char(10)) FROM (SELECT * FROM AUX_MV_CPTE WHERE USUARIO = 'CAJA1|ANA' "
+                                     "ORDER BY ID)")
+                              .toString();
+    EXPECT_EQ(filas.toStdString(), "1|-150,00|1|150|~\n1|35000,00|2|100|Cotiz: 350 Cant: 100\n"
+                                   "2|-150,00|1|150|~\n2|35000,00|2|100|Cotiz: 350 Cant: 100");
+    ASSERT_EQ(formulas.size(), 13);
+    EXPECT_EQ(formulas[12].toStdString(), "Anticipo =  '34.850,00'");
+}
+
+TEST_F(ReciboTest, SinAplicacionesNiAsientosNoEscribeNada)
+{
+    db->exec("INSERT INTO AUX_MV_CPTE (USUARIO, TC, IDCOMPROBANTE) VALUES ('CAJA1|ANA', 'XX', 'viejo')");
+    QStringList formulas{QString()};
+    ModRecibos::GeneraAuxiliarRecibo_PagoCobranza("PG", "0009", "00000009", "X", "", formulas, 1, 8);
+    EXPECT_EQ(db->count("AUX_MV_CPTE", "USUARIO = 'CAJA1|ANA'"), 0);
+    EXPECT_EQ(formulas, QStringList{QString()});
+    EXPECT_EQ(ModRecibos::EsCuentaRetIVA("2.1").toStdString(), "2.1");
+    EXPECT_EQ(ModRecibos::EsCuentaRetIVA("1.1").toStdString(), "");
+    EXPECT_EQ(ModRecibos::EsCuentaRetIVA("").toStdString(), "");
+}
+
+} // namespace
