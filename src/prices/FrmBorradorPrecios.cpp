@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -87,6 +89,8 @@ FrmBorradorPrecios::FrmBorradorPrecios(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("FrmBorradorPrecios"));
     setWindowTitle(QStringLiteral("Borrador de Cambios de Precios"));
     setWindowState(Qt::WindowMaximized);
+    // Maximised; without a window manager the window takes the screen itself.
+    if (QScreen* pantalla = QGuiApplication::primaryScreen()) setGeometry(pantalla->availableGeometry());
     construye();
     Estado.ProcesaEventos = [] { QApplication::processEvents(); };
     Estado.Cartel = [this](const QString& t) { muestraCartel(t); };
