@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "ArticuloSuper.h"
+#include "articles/retail/ArticuloSuper.h"
 #include "DB_Dll.h"
 #include "ModGlobal.h"
 #include "Operator.h"

@@ -9,7 +9,7 @@
 #include "ModConfiguracion.h"
 #include "ModFormato.h"
 #include "ModGlobal.h"
-#include "articles/ModGruposEmp.h"
+#include "replication/ModGruposEmp.h"
 #include "Operator.h"
 
 using namespace PrecioBorrador;

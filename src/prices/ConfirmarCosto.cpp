@@ -12,7 +12,7 @@
 #include "ModGlobal.h"
 #include "Operator.h"
 #include "ProgramError.h"
-#include "articles/RT_ARTICULOS.h"
+#include "articles/rules/RT_ARTICULOS.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "ExtUtil.h"
 #include "KxDbGrid.h"
 #include "KxFlexGrid.h"
-#include "articles/ModAbrirArticulo.h"
+#include "articles/rules/ModAbrirArticulo.h"
 #include "ModConfigForm.h"
 #include "ModEstilos.h"
 #include "ModGlobal.h"

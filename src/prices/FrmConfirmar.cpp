@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "ModEstilos.h"
-#include "articles/ArticuloSuper.h"
+#include "articles/retail/ArticuloSuper.h"
 
 namespace {
 

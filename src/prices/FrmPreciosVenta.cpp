@@ -20,7 +20,7 @@
 #include "ExtForm.h"
 #include "ModEstilos.h"
 #include "ModGlobal.h"
-#include "articles/ModAbrirArticulo.h"
+#include "articles/rules/ModAbrirArticulo.h"
 #include "sheet/AperturasPlanilla.h"
 
 namespace {

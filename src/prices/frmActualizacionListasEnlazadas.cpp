@@ -15,7 +15,7 @@
 #include "ModConfiguracion.h"
 #include "ModEstilos.h"
 #include "ModGlobal.h"
-#include "articles/RT_ARTICULOS.h"
+#include "articles/rules/RT_ARTICULOS.h"
 #include "modAplicarAumento.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include "ModGlobal.h"
 #include "Operator.h"
 #include "ProgramError.h"
-#include "articles/ModGruposEmp.h"
-#include "articles/RT_ARTICULOS.h"
+#include "replication/ModGruposEmp.h"
+#include "articles/rules/RT_ARTICULOS.h"
 #include "CfgMasUsadas.h"
 
 namespace modAplicarAumento {

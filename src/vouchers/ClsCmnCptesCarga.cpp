@@ -22,7 +22,7 @@
 #include "ModNumeracion.h"
 #include "Operator.h"
 #include "ProgramError.h"
-#include "articles/Stock.h"
+#include "articles/rules/Stock.h"
 
 namespace {
 

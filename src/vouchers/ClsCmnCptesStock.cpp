@@ -24,9 +24,9 @@
 #include "ProgramError.h"
 #include "ModArticulos.h"
 #include "ModNumeracion.h"
-#include "articles/RT_ARTICULOS.h"
-#include "articles/SerieLote.h"
-#include "articles/Stock.h"
+#include "articles/rules/RT_ARTICULOS.h"
+#include "articles/rules/SerieLote.h"
+#include "articles/rules/Stock.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "../common/CommonFixture.h"
-#include "RT_ARTICULOS.h"
+#include "articles/rules/RT_ARTICULOS.h"
 #include "ScriptedOperator.h"
-#include "Stock.h"
+#include "articles/rules/Stock.h"
 
 // The main database with the stock, recipe and draft tables the article rules use, plus a few
 // helpers to write fixture rows. Codes are letters, so they are stored as written.

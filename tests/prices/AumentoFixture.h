@@ -17,7 +17,7 @@
 #include "KxFlexGrid.h"
 #include "ModConfiguracion.h"
 #include "ModGlobal.h"
-#include "ModGruposEmp.h"
+#include "replication/ModGruposEmp.h"
 #include "ScriptedOperator.h"
 #include "SqliteProvider.h"
 #include "TestDb.h"

@@ -28,8 +28,8 @@
 #include "SqliteProvider.h"
 #include "TestDb.h"
 #include "Win1252.h"
-#include "articles/ModAbrirArticulo.h"
-#include "articles/ModGruposEmp.h"
+#include "articles/rules/ModAbrirArticulo.h"
+#include "replication/ModGruposEmp.h"
 #include "sheet/AperturasPlanilla.h"
 
 using namespace PrecioBorrador;

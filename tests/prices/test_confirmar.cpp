@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ArticuloSuper.h"
+#include "articles/retail/ArticuloSuper.h"
 #include "CfgMasUsadas.h"
 #include "ConfirmarCosto.h"
 #include "FrmConfirmar.h"

@@ -15,8 +15,8 @@
 #include "ModSQL.h"
 #include "PreciosVenta.h"
 #include "SqliteProvider.h"
-#include "articles/ModAbrirArticulo.h"
-#include "articles/ModGruposEmp.h"
+#include "articles/rules/ModAbrirArticulo.h"
+#include "replication/ModGruposEmp.h"
 #include "sheet/AperturasPlanilla.h"
 
 namespace {

@@ -17,7 +17,7 @@
 
 #include <memory>
 
-#include "ArticuloSuper.h"
+#include "articles/retail/ArticuloSuper.h"
 #include "CfgMasUsadas.h"
 #include "ConexionesRemotas.h"
 #include "DB_Dll.h"
@@ -28,10 +28,10 @@
 #include "FrmMsgBox.h"
 #include "KxDbGrid.h"
 #include "KxFlexGrid.h"
-#include "ModAbrirArticulo.h"
+#include "articles/rules/ModAbrirArticulo.h"
 #include "ModConfiguracion.h"
 #include "ModGlobal.h"
-#include "ModGruposEmp.h"
+#include "replication/ModGruposEmp.h"
 #include "PlanillaEdicion.h"
 #include "ProgramError.h"
 #include "ScriptedOperator.h"

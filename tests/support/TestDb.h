@@ -8,11 +8,13 @@
 #include <memory>
 
 // A fresh SQLite database built from schema/ (every file, in name order), in a temporary folder
-// that lives as long as the object.
+// that lives as long as the object. The schema is applied once per test program into a template
+// file and copied for each database; a test of the schema's own application asks for FreshSchema.
 class TestDb {
 public:
+    enum Build { FromTemplate, FreshSchema };
     // fileName: the database file's name inside the temporary folder.
-    explicit TestDb(const QString& fileName = "test.db");
+    explicit TestDb(const QString& fileName = "test.db", Build build = FromTemplate);
     ~TestDb();
 
     const QString& path() const { return m_path; }
@@ -25,8 +27,10 @@ public:
     QVariant scalar(const QString& sqliteSql);
     int count(const QString& table, const QString& where = QString());
 
-    // Builds the schema into a database file (used by the demo generator and the tests).
+    // Writes a database file holding the schema (a copy of the template).
     static void BuildSchema(const QString& path);
+    // Applies every schema file to a new database file, without the template.
+    static void BuildSchemaFresh(const QString& path);
 
 private:
     QTemporaryDir m_dir;

@@ -2,6 +2,8 @@
 #include "ProgramError.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,18 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                      : qgetenv("QT_QPA_PLATFORM"));
+    // Test cases run in parallel processes: each gets a program folder and a temporary folder of its
+    // own, so that logs, settings and exports of one never meet another's.
+    QTemporaryDir own;
+    if (own.isValid()) {
+        if (qEnvironmentVariableIsEmpty("TARVEL_PROGRAM_DIR")) {
+            QDir(own.path()).mkpath(QStringLiteral("program"));
+            qputenv("TARVEL_PROGRAM_DIR", QFile::encodeName(own.filePath(QStringLiteral("program"))));
+        }
+        QDir(own.path()).mkpath(QStringLiteral("temp"));
+        qputenv("TEMP", QFile::encodeName(own.filePath(QStringLiteral("temp"))));
+        qputenv("TMP", QFile::encodeName(own.filePath(QStringLiteral("temp"))));
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tarvel");
     ::testing::InitGoogleTest(&argc, argv);

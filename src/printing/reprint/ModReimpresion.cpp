@@ -2,7 +2,7 @@
 
 #include "ExtUtil.h"
 #include "ModConfiguracion.h"
-#include "articles/VentanasRelacionadas.h"
+#include "articles/rules/VentanasRelacionadas.h"
 #include "kitchen/ModImprimeEnComandera.h"
 #include "receipt/ModRecibos.h"
 #include "driver/ImprimirComprobante.h"

@@ -26,7 +26,7 @@
 #include "ModLanzador.h"
 #include "Operator.h"
 #include "Paths.h"
-#include "articles/ModImagenesArticulo.h"
+#include "articles/pictures/ModImagenesArticulo.h"
 #include "ftp/cFTP.h"
 #include "publishing/AjustesPublicacion.h"
 #include "shop/KWBImgWeb.h"

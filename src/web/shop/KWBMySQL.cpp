@@ -19,7 +19,7 @@
 #include "Operator.h"
 #include "Paths.h"
 #include "ProgramError.h"
-#include "articles/ModImagenesArticulo.h"
+#include "articles/pictures/ModImagenesArticulo.h"
 
 namespace KWBMySQL {
 

@@ -1,0 +1,914 @@
+#include "FrmArtAltaEstado.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <memory>
+
+#include "DB_Dll.h"
+#include "ExtIni.h"
+#include "HttpClient.h"
+#include "ExtSistema.h"
+#include "ExtUtil.h"
+#include "ModBusquedas.h"
+#include "ModConfiguracion.h"
+#include "ModConsultas.h"
+#include "ModEmpresa.h"
+#include "ModErrores.h"
+#include "ModFechas.h"
+#include "ModFormato.h"
+#include "ModGlobal.h"
+#include "replication/ModGruposEmp.h"
+#include "articles/pictures/ModImagenesArticulo.h"
+#include "ModSubConsultas.h"
+#include "Operator.h"
+#include "Paths.h"
+#include "ProgramError.h"
+
+namespace {
+
+std::unique_ptr<ArtAlta>& instancia()
+{
+    static std::unique_ptr<ArtAlta> i;
+    return i;
+}
+
+DB_Dll& db() { return ModGlobal::gDB(); }
+ExtUtil& util() { return gExtUtil(); }
+QString Cfg(const QString& clave) { return ModConfiguracion::Cfg(clave); }
+Currency Cur(const QString& t) { return util().ValorCurrency(t); }
+bool Igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// A field value as plain text: numbers with "." and no trailing zeros.
+QString TextoValor(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid()) return QString();
+    return util().ValorCampoTexto(v);
+}
+
+// A margin as plain text: trailing zeros dropped, the locale's decimal separator.
+QString TextoMargen(const Currency& c)
+{
+    QString t = c.toString();
+    if (t.contains(QLatin1Char('.'))) {
+        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    }
+    return t.replace(QLatin1Char('.'), ModFormato::SeparadorDecimal());
+}
+
+} // namespace
+
+ArtAlta::ArtAlta()
+{
+    auto campo = [](const char* df, const char* tag, int largo, const char* caption) {
+        Campo c;
+        c.DataField = QString::fromLatin1(df);
+        c.Tag = QString::fromLatin1(tag);
+        c.MaxLength = largo;
+        c.Caption = QString::fromUtf8(caption);
+        return c;
+    };
+    TxtFields = {campo("IdArticulo", "v_ma_articulos", 25, "Codigo :"),
+                 campo("Descripcion", "", 150, "Descripción"),
+                 campo("Precio", "", 0, "Precio de venta"),
+                 campo("IdUnidad", "V_ta_unidad", 4, "Unidad Medida:"),
+                 campo("IdRubro", "v_ta_rubros", 4, "Rubro:"),
+                 campo("IdTipo", "v_ta_tipoArticulo", 4, "Marca"),
+                 campo("IdFamilia", "v_ta_familias", 4, "Familia ( ** NO **)"),
+                 campo("Costo", "", 0, "Costo."),
+                 campo("Codigo", "V_MA_ARTICULOS", 25, "Codigo de Barras"),
+                 campo("TasaIVA", "", 0, "Alicuota de IVA."),
+                 campo("Utl_P1", "", 0, "Utilidad"),
+                 campo("CodigoArtProveedor", " ", 25, "Artículo Proveedor"),
+                 campo("CuentaProveedor", "vt_proveedores", 15, "Codigo Proveedor"),
+                 campo("RutaImagen", " ", 150, "")};
+    TxtFields[iIdFamilia].Enabled = TxtFields[iIdFamilia].Visible = false;
+    TxtFields[iRutaImagen].Visible = false;
+    TxtFields[iCodigoArtProveedor].ToolTip = QStringLiteral("Este es el codigo de articulo que utiliza el proveedor");
+    TxtDesc = {campo("IdRubro", "", 50, ""), campo("idTipo", "", 50, ""), campo("IdUnidad", "", 50, ""),
+               campo("idFamilia", "", 50, "")};
+    TxtDesc[0].ToolTip = QStringLiteral("Ingrese la descripcion del rubro");
+    TxtDesc[1].ToolTip = QStringLiteral("Ingrese la descripcion de la Marca");
+    TxtDesc[2].ToolTip = QStringLiteral("Ingrese la descripcion de la Unidad de Medida");
+    TxtDesc[3].Visible = false;
+    lblDesc = {campo("IdRubro", "Descripcion", 0, ""), campo("idTipo", "Descripcion", 0, ""),
+               campo("IdUnidad", "descripcion", 0, ""), campo("idFamilia", "Descripcion", 0, ""),
+               campo("CuentaProveedor", "RazonSocial", 0, "")};
+    for (int i = 0; i < 4; ++i) lblDesc[i].Visible = false;
+    ChkFields = {{QStringLiteral("Exento"), QStringLiteral("Exento de IVA"), 0},
+                 {QStringLiteral("Pesable"), QStringLiteral("Balanza"), 0}};
+}
+
+ArtAlta& ArtAlta::Global()
+{
+    if (!instancia()) instancia() = std::make_unique<ArtAlta>();
+    return *instancia();
+}
+
+void ArtAlta::Liberar() { instancia().reset(); }
+
+// ---- fields -------------------------------------------------------------------------------------
+
+int ArtAlta::IndiceCampo(const QString& DataField) const
+{
+    for (int i = 0; i < TxtFields.size(); ++i)
+        if (Igual(TxtFields[i].DataField, DataField)) return i;
+    return -1;
+}
+
+ArtAlta::Campo* ArtAlta::CampoDe(const QString& DataField)
+{
+    const int i = IndiceCampo(DataField);
+    if (i < 0) throw ProgramError(340, QStringLiteral("Control array element does not exist"), QStringLiteral("FrmArtAlta"));
+    return &TxtFields[i];
+}
+
+QString ArtAlta::Texto(const QString& DataField) const
+{
+    const int i = IndiceCampo(DataField);
+    return i < 0 ? QString() : TxtFields[i].Texto;
+}
+
+void ArtAlta::SetTexto(const QString& DataField, const QString& t) { CampoDe(DataField)->Texto = t; }
+
+ArtAlta::Campo* ArtAlta::DescDe(const QString& DataField)
+{
+    for (Campo& c : TxtDesc)
+        if (Igual(c.DataField, DataField)) return &c;
+    throw ProgramError(340, QStringLiteral("Control array element does not exist"), QStringLiteral("FrmArtAlta"));
+}
+
+ArtAlta::Campo* ArtAlta::EtiquetaDe(const QString& DataField)
+{
+    for (Campo& c : lblDesc)
+        if (Igual(c.DataField, DataField)) return &c;
+    throw ProgramError(340, QStringLiteral("Control array element does not exist"), QStringLiteral("FrmArtAlta"));
+}
+
+ArtAlta::Check* ArtAlta::CheckDe(const QString& DataField)
+{
+    for (Check& c : ChkFields)
+        if (Igual(c.DataField, DataField)) return &c;
+    throw ProgramError(340, QStringLiteral("Control array element does not exist"), QStringLiteral("FrmArtAlta"));
+}
+
+void ArtAlta::Enfoca(int indice)
+{
+    Foco = indice;
+    if (indice >= 0 && indice < TxtFields.size()) TxtFields[indice].CausesValidation = true;
+}
+
+void ArtAlta::MensajeProceso(const QString& texto, const QColor& fondo)
+{
+    LblProceso = texto;
+    LblProcesoFondo = fondo;
+    if (Refresca) Refresca();
+}
+
+// ---- frame ----------------------------------------------------------------------------------------
+
+QString ArtAlta::ClasePrecio(const QString& Clave)
+{
+    const QString c = Cfg(Clave).trimmed();
+    return (c.size() == 1 && c.at(0) >= QLatin1Char('1') && c.at(0) <= QLatin1Char('8')) ? c : QStringLiteral("1");
+}
+
+QString ArtAlta::SeccionIni() const { return ModGlobal::gSeccionIni + QStringLiteral("LimpiarPantallaDeArticulos"); }
+
+void ArtAlta::SetOpcion(int& Opcion, const QString& Control, int Valor)
+{
+    if (Opcion == Valor) return;
+    Opcion = Valor;
+    OpcionCambiada(Control);
+}
+
+void ArtAlta::OpcionCambiada(const QString& Control)
+{
+    if (Igual(Control, QStringLiteral("ChkLimpiar"))) {
+        ExtIni().GrabaIni(QStringLiteral("ZM400qt.INI"), SeccionIni(), QStringLiteral("Valor"), QString::number(ChkLimpiar ? 1 : 0));
+        return;
+    }
+    if (GuardaOpcion) GuardaOpcion(Control);
+}
+
+void ArtAlta::Form_Load()
+{
+    Cargada = true;
+    Label1Visible = !DesdeConsulta;
+    Inicializa();
+    CarpetaImagenes = Cfg(QStringLiteral("RutaImagenes")).trimmed();
+    SetOpcion(ChkBaseMaestra, QStringLiteral("ChkBaseMaestra"), Cfg(QStringLiteral("WSArticulos")).trimmed().isEmpty() ? 0 : 1);
+    bool ok = false;
+    int limpiar = ExtIni().LeeIni(QStringLiteral("ZM400qt.INI"), SeccionIni(), QStringLiteral("Valor"), QStringLiteral("0")).trimmed().toInt(&ok);
+    if (!ok || limpiar < 0 || limpiar > 2) limpiar = 0;
+    SetOpcion(ChkLimpiar, QStringLiteral("ChkLimpiar"), limpiar);
+    DigitosCodigo = int(Cfg(QStringLiteral("TIPOEAN")).trimmed().count(QLatin1Char('C'), Qt::CaseInsensitive));
+    if (DigitosCodigo == 0) DigitosCodigo = 5;
+    Visible = true;
+}
+
+void ArtAlta::Form_Activate()
+{
+    RunIgnoringErrors({[&] {
+        if (RecuperaOpciones) RecuperaOpciones();
+    }});
+}
+
+void ArtAlta::Form_Unload()
+{
+    if (!Cargada) return;
+    Cargada = false;
+    RunIgnoringErrors({[&] {
+                           if (GuardaTodo) GuardaTodo();
+                       },
+                       [&] {
+                           ExtIni().GrabaIni(QStringLiteral("ZM400qt.INI"), SeccionIni(), QStringLiteral("Valor"),
+                                             QString::number(ChkLimpiar ? 1 : 0));
+                       }});
+    Visible = false;
+    // Controls start from their design state at the next load.
+    Label9Tag.clear();
+    ListView1.clear();
+    ListView1Marcas.clear();
+    ListView1Seleccion = -1;
+    imglogo = QImage();
+    PicLogoPicture = PicLogoDibujo = QImage();
+    lblMensaje.clear();
+}
+
+void ArtAlta::Inicializa()
+{
+    RunIgnoringErrors({
+        [&] { EsRetail = Igual(Cfg(QStringLiteral("RETAIL")), QStringLiteral("SI")); },
+        [&] {
+            if (ChkLimpiar)
+                TxtFields[iIdArticulo].Texto.clear();
+            else
+                for (Campo& c : TxtFields) c.Texto.clear();
+        },
+        [&] { Enfoca(iCodigo); },
+        [&] { PicLogoPicture = PicLogoDibujo = QImage(); },
+        [&] {
+            MaestroConIva = Igual(Cfg(QStringLiteral("MaestroArticuloConIva")), QStringLiteral("SI"));
+            lblPreciosIvaVisible = MaestroConIva;
+        },
+        [&] {
+            if (EsRetail) {
+                TxtFields[iPrecio].Enabled = TxtFields[iPrecio].Visible = true;
+                TxtFields[iUtl_P1].Visible = true;
+                lblPreciosIvaVisible = true;
+            }
+        },
+        [&] {
+            pIdLista = Cfg(QStringLiteral("Vrel_ListaPR"));
+            LblLista = QStringLiteral("Lista: ") + pIdLista + QStringLiteral(" ") +
+                       db().DatosTabla(QStringLiteral("V_MA_PRECIOSCAB"), util().LimitaLargo(pIdLista, 4),
+                                       QStringLiteral("Nombre"), QStringLiteral("IdLista"), 8, QString(), true, false)
+                           .toString();
+        },
+        [&] {
+            if (TasaIvaActual.isZero()) TasaIvaActual = Cur(Cfg(QStringLiteral("PIVA")));
+            SetTexto(QStringLiteral("TasaIva"), TextoMargen(TasaIvaActual));
+        },
+        [&] {
+            for (int i = 0; i < 3; ++i) TxtDesc[i].Texto.clear();
+            for (Check& c : ChkFields) c.Value = 0;
+        },
+        [&] {
+            LblProceso.clear();
+            LblProcesoFondo = Qt::white;
+            Grabando = false;
+        },
+        [&] { UltimoPrecio = UltimoCosto = UltimaUtilidad = Currency(); },
+    });
+}
+
+void ArtAlta::PonerCodigo()
+{
+    SetTexto(QStringLiteral("Codigo"), CodArtNuevo.trimmed());
+    CodArtNuevo.clear();
+}
+
+void ArtAlta::CmdAlta_Click()
+{
+    pAceptar = true;
+    Grabando = true;
+    if (!TxtFields[iDescripcion].Texto.trimmed().isEmpty()) {
+        AltaArticulos();
+        if (!HayError) {
+            Inicializa();
+            LblProcesoFondo = Qt::white;
+            LblProceso = QStringLiteral("Se ha grabado correctamente el articulo ") + CodArtNuevo;
+        }
+    }
+    CodArtNuevo = Label9Tag.trimmed();
+    if (!DesdeConsulta) {
+        Visible = false;
+        if (Oculta) Oculta();
+    }
+    if (Refresca) Refresca();
+}
+
+void ArtAlta::cmdCancelar_Click()
+{
+    pAceptar = false;
+    if (Oculta) Oculta();
+    Form_Unload();
+}
+
+void ArtAlta::CmdMaestro_Click()
+{
+    QString barra;
+    RunIgnoringErrors({[&] { barra = TxtFields[iCodigo].Texto; }, [&] { Inicializa(); },
+                       [&] { TxtFields[iCodigo].Texto = barra; }, [&] { CampoValida(TxtFields[iCodigo]); }});
+    if (Refresca) Refresca();
+}
+
+void ArtAlta::CmdGoogle_Click()
+{
+    const QString palabras = TxtFields[iDescripcion].Texto.trimmed().replace(QLatin1Char(' '), QLatin1Char('+'));
+    QString buscador = Cfg(QStringLiteral("BuscadorWeb")).trimmed();
+    if (buscador.isEmpty()) buscador = QStringLiteral("https://www.google.com");
+    while (buscador.endsWith(QLatin1Char('/'))) buscador.chop(1);
+    ExtSistema().EjecutaArchivo(0, QStringLiteral("open"),
+                                buscador + QStringLiteral("/search?q=") + QString::fromUtf8(QUrl::toPercentEncoding(palabras, "+")),
+                                QString(), QString(), 0);
+}
+
+void ArtAlta::Command1_Click() { ObtenerDescMaestra2025(TxtFields[iCodigo].Texto, false, QString(), false); }
+
+void ArtAlta::UtilVek1_click(const QString& BTag)
+{
+    if (Igual(BTag, QStringLiteral("CONSULTAR")))
+        CmdConsultar_Click();
+    else if (Igual(BTag, QStringLiteral("GRABAR")))
+        CmdAlta_Click();
+    else if (Igual(BTag, QStringLiteral("CANCELAR")))
+        cmdCancelar_Click();
+}
+
+void ArtAlta::Form_KeyDown(int KeyCode)
+{
+    switch (KeyCode) {
+    case 113: CmdAlta_Click(); break;
+    case 27: cmdCancelar_Click(); break;
+    case 118: CmdMaestro_Click(); break;
+    case 116: Consultar(); break;
+    default: break;
+    }
+}
+
+// ---- validation ----------------------------------------------------------------------------------
+
+void ArtAlta::CampoValida(Campo& Texto)
+{
+    struct Marca {
+        bool& b;
+        bool antes;
+        explicit Marca(bool& x) : b(x), antes(x) { b = true; }
+        ~Marca() { b = antes; }
+    } marca(Validando);
+    HayError = false;
+    QString mensaje;
+    const QString valor = Texto.Texto;
+    const QString df = Texto.DataField;
+    UltimoMensajeValidacion.clear();
+    try {
+        if (Igual(df, QStringLiteral("Codigo"))) {
+            if (valor.trimmed().isEmpty()) {
+                ArticuloNuevo = true;
+                ArticuloExistente = false;
+            } else if (db().ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), util().CortaTexto(valor.trimmed(), 25),
+                                          QStringLiteral("codigobarra"), &RsArticulo, 8, QString(), true)) {
+                MuestraArticulo();
+            } else {
+                bool pError = false;
+                QString msg;
+                const QString d = ObtenerDescMaestra(valor, pError, msg);
+                if (!d.isEmpty()) {
+                    TxtFields[iDescripcion].Texto = d;
+                } else if (!ChkLimpiar) {
+                    TxtFields[iDescripcion].Texto.clear();
+                } else {
+                    SetTexto(QStringLiteral("IdArticulo"), QString());
+                    MsgBox(QStringLiteral("El producto no existe, complete la descripcion para darlo de alta!"),
+                           MsgBoxStyle::Information, QStringLiteral("Atenciòn"));
+                }
+                ArticuloNuevo = true;
+                ArticuloExistente = false;
+            }
+            if (PicLogoPicture.isNull() && ChkBuscarImagen) DescargarImagen();
+            Enfoca(IndiceCampo(QStringLiteral("Precio")));
+        } else if (Igual(df, QStringLiteral("Utl_P1"))) {
+            if (!Grabando) RecalculaPrecioUtilidad(QStringLiteral("Utl_P1"), valor, true);
+        } else if (Igual(df, QStringLiteral("TasaIVA"))) {
+            const Currency tasa = Cur(valor);
+            if (!valor.trimmed().isEmpty() && !tasa.isZero()) {
+                if (tasa < Currency() || tasa > Currency::fromInt(100)) {
+                    HayError = true;
+                    mensaje = QStringLiteral("Alicuota de IVA debe ser Mayor o Igual a 0 y menor o igual a 100");
+                } else if (!ModEmpresa::EsAlicuotaIva(float(tasa.toDouble()))) {
+                    HayError = true;
+                    mensaje = QStringLiteral("Alicuota de IVA no habilitada en configuración");
+                }
+            }
+        } else if (Igual(df, QStringLiteral("Costo")) || Igual(df, QStringLiteral("Precio"))) {
+            const bool costo = Igual(df, QStringLiteral("Costo"));
+            if (valor.size() > 10) {
+                HayError = true;
+                mensaje = costo ? QStringLiteral("Verifique el campo COSTO, limite 10 caracteres")
+                                : QStringLiteral("Verifique el campo precio, limite 10 caracteres");
+            }
+            if (!Grabando) {
+                const Currency v = Cur(valor);
+                Currency& ultimo = costo ? UltimoCosto : UltimoPrecio;
+                if (v != ultimo) RecalculaPrecioUtilidad(costo ? QStringLiteral("Costo") : QStringLiteral("Precio"), valor, false);
+                (costo ? UltimoCosto : UltimoPrecio) = v;
+            }
+        } else if (Igual(df, QStringLiteral("IdUnidad")) || Igual(df, QStringLiteral("idTipo")) ||
+                   Igual(df, QStringLiteral("idRubro"))) {
+            QString tabla, col;
+            if (Igual(df, QStringLiteral("IdUnidad"))) {
+                tabla = QStringLiteral("v_ta_unidad");
+                col = QStringLiteral("idunidad");
+            } else if (Igual(df, QStringLiteral("idTipo"))) {
+                tabla = QStringLiteral("v_ta_tipoarticulo");
+                col = QStringLiteral("idTipo");
+            } else {
+                tabla = QStringLiteral("v_ta_rubros");
+                col = QStringLiteral("idRubro");
+            }
+            if (db().ExisteEnTabla(tabla, valor, col, &RsCatalogo, 8, QString(), true)) {
+                const QString d = TextoValor(RsCatalogo->field(QStringLiteral("Descripcion")));
+                EtiquetaDe(df)->Texto = d;
+                DescDe(df)->Texto = d;
+            } else {
+                for (int i = 0; i < TxtDesc.size(); ++i)
+                    if (Igual(TxtDesc[i].DataField, df)) Foco = 100 + i;
+            }
+            if (Igual(df, QStringLiteral("idRubro")) && !valor.trimmed().isEmpty()) {
+                RecordsetPtr rs;
+                db().AbrirRecordset(QStringLiteral("SELECT * FROM v_ta_rubros WHERE idrubro = ") +
+                                        DB_Dll::SQLValue(util().LimitaLargo(valor.trimmed(), 4), QStringLiteral("'")),
+                                    rs, nullptr, 0, 1, -1, true);
+                if (rs && rs->isOpen() && !rs->bof() && !rs->eof() && rs->hasField(QStringLiteral("pesable")))
+                    CheckDe(QStringLiteral("Pesable"))->Value = util().ValorDouble(rs->field(QStringLiteral("pesable"))) != 0 ? 1 : 0;
+                db().CierraRecordset(rs);
+            }
+        } else if (Igual(df, QStringLiteral("CuentaProveedor"))) {
+            if (!valor.trimmed().isEmpty()) {
+                QString codigo = valor.trimmed();
+                RecordsetPtr rs;
+                if (!ModBusquedas::ExisteCuenta(codigo, rs, true)) {
+                    HayError = true;
+                    mensaje = QStringLiteral("El Codigo Ingresado es inexistente!!!");
+                } else {
+                    Texto.Texto = codigo;
+                    const QString tipo = rs->hasField(QStringLiteral("TipoVista"))
+                                             ? TextoValor(rs->field(QStringLiteral("TipoVista"))).trimmed()
+                                             : QString();
+                    if (!Igual(tipo, QStringLiteral("PR")) && !Igual(tipo, QStringLiteral("CL"))) {
+                        HayError = true;
+                        mensaje = QStringLiteral("El Codigo Ingresado no Corresponde a un Proveedor ");
+                    } else {
+                        VerRelacion();
+                        Texto.Texto = codigo;
+                        EnfocaProveedor();
+                    }
+                }
+                db().CierraRecordset(rs);
+            }
+        } else if (Igual(df, QStringLiteral("CodigoArtProveedor"))) {
+            if (!valor.trimmed().isEmpty()) {
+                RecordsetPtr rs;
+                db().AbrirRecordset(QStringLiteral("SELECT idarticulo FROM v_ma_articulos WHERE cuentaproveedor = ") +
+                                        DB_Dll::SQLValue(this->Texto(QStringLiteral("cuentaproveedor")), QStringLiteral("'")) +
+                                        QStringLiteral(" AND codigoartproveedor = ") +
+                                        DB_Dll::SQLValue(util().CortaTexto(valor.trimmed(), 25), QStringLiteral("'")),
+                                    rs, nullptr, 0, 1, -1, true);
+                const bool hay = rs && rs->isOpen() && !rs->bof() && !rs->eof();
+                db().CierraRecordset(rs);
+                if (hay && !ArticuloExistente)
+                    MsgBox(QStringLiteral("El Codigo Ingresado para ese proveedor ya existe!!!") + QStringLiteral("\r\n") +
+                               QStringLiteral("Es solo un aviso, puede continuar"),
+                           MsgBoxStyle::Information, QStringLiteral("Atencion"));
+            }
+        }
+    } catch (const ProgramError& e) {
+        if (e.number() != 340) {
+            db().TratamientoErrores(e, 18, QStringLiteral("CAMPO_VALIDA"));
+            return;
+        }
+    }
+    if (HayError) {
+        UltimoMensajeValidacion = mensaje;
+        MsgBox(mensaje, MsgBoxStyle::Critical, QStringLiteral("Aviso al operador..."));
+    }
+}
+
+void ArtAlta::EnfocaProveedor()
+{
+    RunIgnoringErrors({[&] { Enfoca(IndiceCampo(QStringLiteral("cuentaproveedor"))); }});
+}
+
+void ArtAlta::TxtFields_GotFocus(int Index)
+{
+    CampoActivo = Index;
+    Foco = Index;
+    TxtFields[Index].CausesValidation = true;
+    if (ChkControlPrecios) Enfoca(iCodigo);
+}
+
+void ArtAlta::TxtFields_KeyDown(int Index, int KeyCode)
+{
+    // Enter (13) accepts the field, as the shared key filter does.
+    if (KeyCode != 13) return;
+    CampoValida(TxtFields[Index]);
+    TxtFields[Index].CausesValidation = false;
+    if (HayError) {
+        Foco = Index;
+        return;
+    }
+    if (Foco != Index) return; // the validation moved the focus itself
+    if (Index == iDescripcion && ChkOrdenDP) {
+        Enfoca(iPrecio);
+        return;
+    }
+    // The next visible, enabled field in tab order.
+    static const int orden[] = {iCodigo, iIdArticulo, iDescripcion, iPrecio, iCosto, iTasaIVA, iUtl_P1, iIdUnidad,
+                                iIdRubro, iIdTipo, iCodigoArtProveedor, iCuentaProveedor};
+    const int n = int(sizeof orden / sizeof orden[0]);
+    int p = 0;
+    while (p < n && orden[p] != Index) ++p;
+    for (int k = 1; k <= n; ++k) {
+        const int j = orden[(p + k) % n];
+        if (TxtFields[j].Visible && TxtFields[j].Enabled) {
+            Enfoca(j);
+            return;
+        }
+    }
+}
+
+void ArtAlta::TxtFields_Validate(int Index)
+{
+    if (Validando) return; // leaving the field for the validation's own message box
+    if (TxtFields[Index].CausesValidation && Index != iDescripcion) CampoValida(TxtFields[Index]);
+}
+
+// ---- showing an article ------------------------------------------------------------------------
+
+void ArtAlta::AsignarDatos()
+{
+    RunIgnoringErrors({
+        [&] {
+            ClaseVenta = ClasePrecio(QStringLiteral("ClasePrecioVenta"));
+        },
+        [&] { ArticuloExistente = true; },
+        [&] {
+            // A field whose data field the row lacks (the barcode, the sale price) keeps its text.
+            for (Campo& c : TxtFields)
+                if (RsArticulo->hasField(c.DataField)) c.Texto = TextoValor(RsArticulo->field(c.DataField));
+        },
+        [&] {
+            const QVariant d = RsArticulo->field(QStringLiteral("Descripcion"));
+            if (!d.isNull()) TxtFields[iDescripcion].Texto = d.toString();
+        },
+        [&] {
+            for (Check& c : ChkFields) {
+                const QVariant v = RsArticulo->hasField(c.DataField) ? RsArticulo->field(c.DataField) : QVariant();
+                c.Value = (!v.isNull() && v.isValid() && util().ValorDouble(v) != 0) ? 1 : 0;
+            }
+        },
+        [&] { MensajeProceso(QStringLiteral("EL PRODUCTO YA EXISTE EN LA BASE DE DATOS"), LblProcesoFondo); },
+        [&] { CodArtNuevo = Texto(QStringLiteral("IdArticulo")); },
+        [&] {
+            pIdLista = Cfg(QStringLiteral("Vrel_ListaPR"));
+            if (!pIdLista.isEmpty()) {
+                RecordsetPtr rs;
+                db().AbrirRecordset(QStringLiteral("SELECT precio") + ClaseVenta +
+                                        QStringLiteral(" FROM V_MA_PRECIOS WHERE tipolista = 'V' AND idlista = ") +
+                                        DB_Dll::SQLValue(util().LimitaLargo(pIdLista, 4), QStringLiteral("'")) +
+                                        QStringLiteral(" AND idarticulo = ") +
+                                        DB_Dll::SQLValue(util().LimitaLargo(CodArtNuevo, 25), QStringLiteral("'")),
+                                    rs, nullptr, 0, 1, -1, true);
+                if (rs && rs->isOpen() && !rs->bof() && !rs->eof())
+                    TxtFields[iPrecio].Texto = TextoValor(rs->value(0));
+                db().CierraRecordset(rs);
+            } else {
+                TxtFields[iPrecio].Texto = TextoValor(RsArticulo->field(QStringLiteral("Precio") + ClaseVenta));
+            }
+        },
+        [&] {
+            const Currency t = Cur(Texto(QStringLiteral("TasaIva")));
+            TasaIvaActual = t.isZero() ? Cur(Cfg(QStringLiteral("PIVA"))) : t;
+            SetTexto(QStringLiteral("TasaIva"), TextoMargen(TasaIvaActual));
+        },
+        [&] {
+            bool ok = false;
+            const Currency p = Currency::fromString(TxtFields[iPrecio].Texto.trimmed(), &ok);
+            if (ok || TxtFields[iPrecio].Texto.trimmed().isEmpty()) UltimoPrecio = Cur(TxtFields[iPrecio].Texto);
+            UltimoCosto = Cur(Texto(QStringLiteral("Costo")));
+            Q_UNUSED(p);
+        },
+        [&] { RecalculaPrecioUtilidad(QStringLiteral("Precio"), UltimoPrecio.toString(), false); },
+        [&] {
+            const QString F = ModImagenesArticulo::RutaAbsolutaImagenes(CarpetaImagenes);
+            const QString C = RsArticulo->field(QStringLiteral("IdArticulo")).toString().trimmed();
+            bool mostrado = false;
+            if (!TextoValor(RsArticulo->field(QStringLiteral("RutaImagen"))).isEmpty()) {
+                for (const char* ext : {".bmp", ".jpg"}) {
+                    const QString p = F + QStringLiteral("thumbs4") + QDir::separator() + C + QLatin1String(ext);
+                    if (ModFormato::ExisteArchivoSinComillas(p)) {
+                        AsignarFoto(p);
+                        mostrado = true;
+                        break;
+                    }
+                }
+            } else {
+                imglogo = QImage();
+            }
+            if (mostrado) return;
+            const QString G = util().AgregaBarra(F);
+            if (ModFormato::ExisteArchivoSinComillas(G + C + QStringLiteral(".bmp"))) {
+                AsignarFoto(G + C + QStringLiteral(".bmp"));
+                // The stored form of this path carries a closing quote.
+                SetTexto(QStringLiteral("RutaImagen"), G + C + QStringLiteral(".bmp\""));
+            } else if (ModFormato::ExisteArchivoSinComillas(G + C + QStringLiteral(".jpg"))) {
+                AsignarFoto(G + C + QStringLiteral(".jpg"));
+                SetTexto(QStringLiteral("RutaImagen"), G + C + QStringLiteral(".jpg"));
+            } else {
+                imglogo = QImage();
+                PicLogoPicture = PicLogoDibujo = QImage();
+            }
+        },
+        [&] {
+            ObtenerDescMaestra2025(TextoValor(RsArticulo->field(QStringLiteral("codigobarra"))).trimmed(), false, QString(), true);
+        },
+    });
+}
+
+void ArtAlta::RecalculaPrecioUtilidad(const QString& CampoIn, const QString& Valor, bool DesdeUtilidad)
+{
+    Q_UNUSED(Valor);
+    try {
+        QString campo = Igual(CampoIn, QStringLiteral("UTL_P1")) ? QStringLiteral("Precio") : CampoIn;
+        const Currency costo = Cur(Texto(QStringLiteral("Costo")));
+        const Currency precio = Cur(Texto(QStringLiteral("Precio")));
+        Currency tasa = Cur(Texto(QStringLiteral("TasaIVA")));
+        if (tasa.isZero()) tasa = Cur(Cfg(QStringLiteral("PIVA")));
+        const bool conIva = CheckDe(QStringLiteral("Exento"))->Value == 0 && MaestroConIva;
+        auto precioDesdeMargen = [&] {
+            const Currency margen = Cur(Texto(QStringLiteral("UTL_P1")));
+            if (margen <= Currency()) return;
+            const Currency producto = costo * margen;
+            Currency p = costo + Currency::fromDouble(producto.toDouble() / 100.0);
+            if (conIva) p = Currency::fromDouble((tasa.toDouble() / 100.0 + 1) * p.toDouble());
+            SetTexto(QStringLiteral("Precio"), ModFormato::FmtMoneda(p, -1, false, 0));
+            UltimoPrecio = p;
+        };
+        if (DesdeUtilidad) {
+            precioDesdeMargen();
+        } else if (Igual(campo, QStringLiteral("Costo"))) {
+            precioDesdeMargen();
+        } else if (Igual(campo, QStringLiteral("Precio"))) {
+            const Currency base = conIva ? Currency::fromDouble(precio.toDouble() / (tasa.toDouble() / 100.0 + 1)) : precio;
+            Currency margen;
+            if (!costo.isZero()) {
+                const Currency cien = base * Currency::fromInt(100);
+                margen = Currency::fromDouble(cien.toDouble() / costo.toDouble() - 100.0);
+                margen = Cur(ModFormato::FmtMoneda(margen, -1, false, 0));
+            }
+            UltimaUtilidad = margen;
+            SetTexto(QStringLiteral("Utl_P1"), (!costo.isZero() && costo < base) ? TextoMargen(margen) : QStringLiteral("0"));
+        }
+    } catch (const ProgramError&) {
+        // errors ignored: the step that failed leaves its target as it was
+    }
+}
+
+void ArtAlta::VerRelacion()
+{
+    for (Campo& l : lblDesc)
+        for (const Campo& f : TxtFields) {
+            if (f.DataField.trimmed().isEmpty() || f.Tag.trimmed().isEmpty()) continue;
+            if (!Igual(f.DataField.trimmed(), l.DataField.trimmed())) continue;
+            if (f.Texto.trimmed().isEmpty()) {
+                l.Texto = QStringLiteral("...");
+                continue;
+            }
+            QString tabla = f.Tag, devuelto = l.Tag;
+            QString columna = Igual(f.DataField, QStringLiteral("CuentaProveedor")) ? QStringLiteral("CODIGO") : l.DataField;
+            if (Igual(f.Tag, QStringLiteral("VT_PROVEEDORES"))) {
+                tabla = QStringLiteral("MA_CUENTAS");
+                devuelto = QStringLiteral("DESCRIPCION");
+            }
+            l.Texto = db().DatosTabla(tabla, f.Texto.trimmed(), devuelto, columna, 8, QString(), true, false).toString();
+            l.ToolTip = l.Texto;
+        }
+}
+
+void ArtAlta::MuestraArticulo()
+{
+    AsignarDatos();
+    VerRelacion();
+    for (int i = 0; i < 3; ++i) TxtDesc[i].Texto = lblDesc[i].Texto;
+    ArticuloNuevo = false;
+    ArticuloExistente = true;
+}
+
+void ArtAlta::Consultar()
+{
+    try {
+        if (CampoActivo < 0 || CampoActivo >= TxtFields.size()) return;
+        const QString T = TxtFields[CampoActivo].Tag;
+        if (T.isEmpty()) return;
+        QString R;
+        if (Igual(T, QStringLiteral("V_MA_ARTICULOS"))) {
+            if (BuscaArticulo) {
+                R = BuscaArticulo();
+            } else {
+                QString tabla = QStringLiteral("V_MA_Articulos"), texto;
+                ModSubConsultas::SubConsultaLike(tabla, texto, R);
+            }
+            if (db().ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), util().LimitaLargo(R.trimmed(), 25),
+                                   QStringLiteral("IDARTICULO"), &RsArticulo, 8, QString(), true)) {
+                const QString barra = TextoValor(RsArticulo->field(QStringLiteral("codigobarra")));
+                SetTexto(QStringLiteral("Codigo"), barra);
+                MuestraArticulo();
+                SetTexto(QStringLiteral("Codigo"), barra.trimmed());
+                if (Refresca) Refresca();
+                return;
+            }
+        } else if (BuscaCodigoTabla) {
+            R = BuscaCodigoTabla(T);
+        } else {
+            QString tabla = T, descripcion, clave, extra;
+            ModConsultas::DefineConsulta(tabla, descripcion, clave, extra, true, QString());
+            R = clave;
+        }
+        if (R.trimmed().isEmpty()) return;
+        TxtFields[CampoActivo].Texto = R.trimmed();
+        TxtFields_KeyDown(CampoActivo, 13);
+    } catch (const ProgramError& e) {
+        ModErrores::MuestraError(e, std::nullopt, QStringLiteral("Consultar"));
+    }
+    if (Refresca) Refresca();
+}
+
+// ---- picture ----------------------------------------------------------------------------------------
+
+void ArtAlta::AsignarFoto(const QString& Imagen)
+{
+    if (ModFechas::ExisteArchivo(Imagen)) {
+        QImage img(Imagen);
+        if (img.isNull()) {
+            MsgBox(QStringLiteral("Formato de imagen no valido: ") + Imagen, MsgBoxStyle::Critical,
+                   QStringLiteral("Aviso al operador!!!"));
+            imglogo = QImage();
+            return;
+        }
+        imglogo = img;
+        Escalar_Imagen(imglogo);
+        imglogoToolTip = Imagen;
+    } else {
+        imglogoToolTip = QStringLiteral("No existe el archivo...");
+        imglogo = QImage();
+        PicLogoPicture = PicLogoDibujo = QImage();
+    }
+}
+
+void ArtAlta::Escalar_Imagen(const QImage& Img1)
+{
+    if (Img1.isNull()) return;
+    // Pictures count 15 twips to the pixel (96 points to the inch).
+    const double w = Img1.width() * 15.0, h = Img1.height() * 15.0;
+    double rw = 0, rh = 0;
+    AjustaImagen(w, h, AnchoPicLogo, AltoPicLogo, rw, rh);
+    PicLogoDibujo = Img1;
+    PicLogoArea = QRectF((AnchoPicLogo - rw) / 2, (AltoPicLogo - rh) / 2, rw, rh);
+}
+
+void ArtAlta::AjustaImagen(double w, double h, double W, double H, double& rw, double& rh)
+{
+    float a = float(w), b = float(h);
+    for (int vueltas = 0; vueltas < 1000; ++vueltas) {
+        if (a > W && b > H) {
+            double x = a, y = b;
+            if (a < b) ReducirProporcional(y, x, y - H);
+            else ReducirProporcional(x, y, x - W);
+            a = float(x);
+            b = float(y);
+        } else if (a > W) {
+            double x = a, y = b;
+            ReducirProporcional(x, y, x - W);
+            a = float(x);
+            b = float(y);
+        } else if (b > H) {
+            double x = a, y = b;
+            ReducirProporcional(y, x, y - H);
+            a = float(x);
+            b = float(y);
+        } else {
+            break;
+        }
+    }
+    rw = a;
+    rh = b;
+}
+
+void ArtAlta::ReducirProporcional(double& a, double& b, double r)
+{
+    const float ratio = a > 0 ? float(b) * 100.0f / float(a) : 0.0f;
+    a = float(a) - float(r);
+    b = float(a) * ratio / 100.0f;
+}
+
+QString ArtAlta::ArchivoTemporal(const QString& Codigo) const
+{
+    return util().AgregaBarra(util().AgregaBarra(Paths::CarpetaPrograma()) + CarpetaImagenes) + QStringLiteral("TMP_") +
+           Codigo + QStringLiteral(".jpg");
+}
+
+void ArtAlta::DescargarImagen()
+{
+    lblMensaje = QStringLiteral("Descargando imagen...");
+    QString codigo = Texto(QStringLiteral("Codigo"));
+    if (codigo.trimmed().isEmpty())
+        codigo = InputBox(QStringLiteral("Ingrese el codigo de barras"), QStringLiteral("Codigo de Barra"));
+    codigo = codigo.trimmed();
+    if (codigo.isEmpty()) {
+        lblMensaje = QStringLiteral("para descargar la imagen debe informar el codigo de barras...");
+        return;
+    }
+    SetTexto(QStringLiteral("Codigo"), codigo);
+    QString base = Cfg(QStringLiteral("ServidorImagenesCodigoBarra")).trimmed();
+    const QString destino =
+        ArchivoTemporal(ModImagenesArticulo::NombreArchivoCodigo(TxtFields[iIdArticulo].Texto.trimmed()));
+    if (!base.isEmpty()) {
+        if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
+        const HttpClient::Response r =
+            HttpClient::Get(base + QStringLiteral("UPC/") + HttpClient::EscapaParteUrl(codigo) + QStringLiteral(".png"));
+        if (r.ok && r.status == 200 && !r.body.isEmpty() && QDir().mkpath(QFileInfo(destino).absolutePath())) {
+            QFile f(destino);
+            if (f.open(QIODevice::WriteOnly)) f.write(r.body);
+        }
+    }
+    const QImage img = ModFormato::ExisteArchivoSinComillas(destino) ? QImage(destino) : QImage();
+    QFile::remove(destino);
+    if (img.isNull()) {
+        lblMensaje = QStringLiteral("No se encontro la imagen para el Codigo ") + codigo;
+        return;
+    }
+    lblMensaje = QStringLiteral("Imagen descargada con exito...");
+    PicLogoPicture = img;
+}
+
+void ArtAlta::CmdBuscar1_Click()
+{
+    try {
+        FileDialogRequest pedido;
+        pedido.title = QStringLiteral("Buscar Archivos");
+        pedido.filter = QStringLiteral("Archivos de Imagenes|*.Bmp;*.Wmf;*.Jpg;*.Gif;*.ico");
+        const QString nombre = Operator().openFileName(pedido);
+        if (nombre.isEmpty()) return;
+        SetTexto(QStringLiteral("RutaImagen"), nombre.trimmed());
+        AsignarFoto(nombre.trimmed());
+    } catch (const ProgramError&) {
+        // ends silently
+    }
+}
+
+void ArtAlta::CmdPegar_Click()
+{
+    const QString archivo =
+        ArchivoTemporal(ModImagenesArticulo::NormalizarNombreImagen(ModImagenesArticulo::NombreArchivoCodigo(
+            TxtFields[iIdArticulo].Texto.trimmed())));
+    const QImage pegada = Portapapeles ? Portapapeles() : QImage();
+    if (pegada.isNull()) {
+        ModErrores::MuestraError(ProgramError(380, QStringLiteral("El portapapeles no contiene una imagen"),
+                                              QStringLiteral("CmdPegar_Click")),
+                                 std::nullopt, QStringLiteral("CmdPegar_Click"));
+        return;
+    }
+    imglogo = pegada;
+    QDir().mkpath(QFileInfo(archivo).absolutePath());
+    if (!imglogo.save(archivo, "JPG")) {
+        ModErrores::MuestraError(ProgramError(75, QStringLiteral("No se pudo guardar la imagen ") + archivo,
+                                              QStringLiteral("CmdPegar_Click")),
+                                 std::nullopt, QStringLiteral("CmdPegar_Click"));
+        return;
+    }
+    SetTexto(QStringLiteral("RutaImagen"), archivo);
+    imglogo = QImage(archivo);
+    Escalar_Imagen(imglogo);
+}
+
+void ArtAlta::CmdQuitar1_Click()
+{
+    imglogo = QImage();
+    PicLogoPicture = PicLogoDibujo = QImage();
+    SetTexto(QStringLiteral("RutaImagen"), QString());
+}

@@ -1,0 +1,623 @@
+// The quick entry's saves: a new article under a free code (with its catalogue rows, picture,
+// scale barcode and price row), the update of an article that already exists, and the proposal
+// of a free code at the first gap of the numeric codes.
+
+#include "FrmArtAltaEstado.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include "DB_Dll.h"
+#include "ExtUtil.h"
+#include "ModArticulos.h"
+#include "articles/rules/ModBaseCodigos.h"
+#include "ModCodigos.h"
+#include "ModConfiguracion.h"
+#include "ModErrores.h"
+#include "ModFechas.h"
+#include "ModGlobal.h"
+#include "replication/ModGruposEmp.h"
+#include "articles/pictures/ModImagenesArticulo.h"
+#include "ModSQL.h"
+#include "Operator.h"
+#include "ProgramError.h"
+
+namespace {
+
+DB_Dll& db() { return ModGlobal::gDB(); }
+ExtUtil& util() { return gExtUtil(); }
+QString Cfg(const QString& clave) { return ModConfiguracion::Cfg(clave); }
+bool Igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+QString Q(const QString& t) { return DB_Dll::SQLValue(t, QStringLiteral("'")); }
+QString N(const QString& t) { return DB_Dll::SQLValue(t, QStringLiteral("@")); }
+
+// The description of the error the last statement left ("" when it ran).
+QString ErrorUltimaSentencia()
+{
+    DB_Dll& d = db();
+    if (d.gCnn && !d.gCnn->errors().isEmpty()) return d.gCnn->errors().first().description;
+    if (d.FalloUltimaSentencia) return d.UltimoError.description().isEmpty() ? QStringLiteral("Error") : d.UltimoError.description();
+    return QString();
+}
+
+long NativoUltimaSentencia()
+{
+    DB_Dll& d = db();
+    if (d.gCnn && !d.gCnn->errors().isEmpty()) return d.gCnn->errors().first().nativeError;
+    return d.FalloUltimaSentencia ? d.UltimoError.nativeError() : 0;
+}
+
+bool Ejecuta(const QString& sql)
+{
+    QString s = sql;
+    long n = 0;
+    if (db().gCnn) db().gCnn->clearErrors();
+    db().EjecutaConsultaSQL(s, n, nullptr);
+    return ErrorUltimaSentencia().isEmpty();
+}
+
+// A column named twice in one statement is refused by the server: the later value stays.
+template <class Pares> void QuitaRepetidos(Pares& pares)
+{
+    for (int i = pares.size() - 1; i >= 0; --i)
+        for (int j = i - 1; j >= 0; --j)
+            if (!pares[i].Campo.isEmpty() && Igual(pares[i].Campo, pares[j].Campo)) {
+                pares.removeAt(j);
+                --i;
+            }
+}
+
+struct Par {
+    QString Campo;
+    QString Valor; // SQL literal
+};
+
+QString Insert(const QString& tabla, QVector<Par> pares)
+{
+    QuitaRepetidos(pares);
+    QStringList c, v;
+    for (const Par& p : pares) {
+        c << p.Campo;
+        v << p.Valor;
+    }
+    return QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + c.join(QLatin1Char(',')) +
+           QStringLiteral(") VALUES (") + v.join(QLatin1Char(',')) + QStringLiteral(")");
+}
+
+// A numeric code zero-padded to the width; other codes unchanged.
+QString CodigoBalanza(const QString& codigo, int digitos)
+{
+    const QString t = codigo.trimmed();
+    bool digitosSolo = !t.isEmpty();
+    for (QChar ch : t)
+        if (!ch.isDigit()) digitosSolo = false;
+    return digitosSolo ? t.rightJustified(digitos, QLatin1Char('0')) : t;
+}
+
+RecordsetPtr AbreArticuloEditable(const QString& codigo25)
+{
+    RecordsetPtr rs;
+    db().AbrirRecordset(QStringLiteral("SELECT * FROM v_ma_articulos WHERE IDARTICULO = ") + Q(codigo25), rs, nullptr, 2, 3,
+                        -1, true);
+    return rs;
+}
+
+// Barcodes and supplier codes are stored as read (cut to their width): the article look-ups find
+// a scanned code by its text, so a numeric barcode is not right-aligned as article codes are.
+QString Barra25(const QString& t) { return gExtUtil().CortaTexto(t.trimmed(), 25); }
+
+bool HayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->bof() && !rs->eof(); }
+
+} // namespace
+
+void ArtAlta::Replicar(const QString& codigo25)
+{
+    const QString clave = Q(codigo25);
+    if (Replica)
+        Replica(clave);
+    else
+        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, clave);
+}
+
+void ArtAlta::EjecutaMostrando(const QString& sql)
+{
+    if (!Ejecuta(sql)) MsgBox(ErrorUltimaSentencia(), MsgBoxStyle::OKOnly);
+}
+
+void ArtAlta::UpkeepCatalogos(const QString& cRubro, const QString& dRubro, const QString& cTipo, const QString& dTipo,
+                              const QString& cUnidad, const QString& dUnidad, bool DescripcionDeEtiqueta)
+{
+    struct Cat {
+        const char* tabla;
+        const char* col;
+        const char* df;
+        QString codigo, descripcion;
+    };
+    const Cat cats[] = {{"v_ta_rubros", "idrubro", "IdRubro", cRubro, dRubro},
+                        {"v_ta_TipoArticulo", "idTipo", "idTipo", cTipo, dTipo},
+                        {"v_ta_unidad", "idunidad", "IdUnidad", cUnidad, dUnidad}};
+    for (const Cat& c : cats) {
+        const QString tabla = QString::fromLatin1(c.tabla), col = QString::fromLatin1(c.col);
+        const QString alta = DescripcionDeEtiqueta ? EtiquetaDe(QString::fromLatin1(c.df))->Texto : c.descripcion;
+        EjecutaMostrando(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + col +
+                         QStringLiteral(", descripcion) SELECT ") + Q(c.codigo) + QStringLiteral(", ") + Q(alta) +
+                         QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ") + tabla + QStringLiteral(" WHERE ") + col +
+                         QStringLiteral(" = ") + Q(c.codigo) + QStringLiteral(")"));
+        // An empty description box leaves the stored description alone.
+        if (!c.descripcion.isEmpty())
+            EjecutaMostrando(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET descripcion = ") + Q(c.descripcion) +
+                             QStringLiteral(" WHERE ") + col + QStringLiteral(" = ") + Q(c.codigo));
+    }
+}
+
+bool ArtAlta::AltaArticulos()
+{
+    try {
+        QString claseProv;
+        if (EsRetail) {
+            claseProv = ClasePrecio(QStringLiteral("ClasePrecioListaProv"));
+        }
+        QString claseVenta = ClasePrecio(QStringLiteral("ClasePrecioVenta"));
+        const QString barra = Texto(QStringLiteral("Codigo")).trimmed();
+        const QString descripcion = Texto(QStringLiteral("Descripcion")).trimmed();
+
+        auto entregaAlUpdate = [&](const QString& codigo) {
+            ArticuloNuevo = false;
+            ArticuloExistente = true;
+            SetTexto(QStringLiteral("IdArticulo"), codigo.trimmed());
+            ActualizarDatos();
+        };
+        RecordsetPtr rs;
+        if (!barra.isEmpty()) {
+            if (db().ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), barra, QStringLiteral("codigobarra"), &rs, 8, QString(),
+                                   true)) {
+                entregaAlUpdate(db().DatosTabla(QStringLiteral("V_MA_ARTICULOS"), barra, QStringLiteral("IDARTICULO"),
+                                                QStringLiteral("codigobarra"), 8, QString(), true, false)
+                                    .toString());
+                return true;
+            }
+        } else if (!descripcion.isEmpty()) {
+            if (db().ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), descripcion, QStringLiteral("DESCRIPCION"), &rs, 8,
+                                   QString(), true)) {
+                entregaAlUpdate(rs->field(QStringLiteral("IDARTICULO")).toString());
+                return true;
+            }
+            ArticuloNuevo = true;
+            ArticuloExistente = false;
+        }
+        db().CierraRecordset(rs);
+        CodArtNuevo.clear();
+
+        const QString libre = ModCodigos::BuscaCodigoLibre(0).trimmed();
+        if (libre.isEmpty()) {
+            MsgBox(QStringLiteral("No se pudo obtener un codigo libre para el articulo nuevo. No se grabo.") +
+                       QStringLiteral("\r\n\r\nDetalle: ") + ModCodigos::gErrorCodigoLibre,
+                   MsgBoxStyle::Exclamation, QStringLiteral("Aviso al operador"));
+            HayError = true;
+            return false;
+        }
+        QString codigo = util().LimitaLargo(libre, 25);
+        SetTexto(QStringLiteral("IdArticulo"), codigo.trimmed());
+        {
+            QString c = codigo;
+            RecordsetPtr r;
+            if (ModArticulos::ExisteArticulo(c, r, true)) {
+                MsgBox(QStringLiteral("Error al obtener el nuevo codigo ") + codigo + QStringLiteral("\r\n") +
+                           QStringLiteral("No se pudo dar de alta automaticamente"),
+                       MsgBoxStyle::Critical, QStringLiteral("Atención"));
+                HayError = true;
+                return false;
+            }
+        }
+        QString cRubro = util().LimitaLargo(Texto(QStringLiteral("idRubro")).trimmed(), 4);
+        QString cTipo = util().LimitaLargo(Texto(QStringLiteral("idTipo")).trimmed(), 4);
+        QString cUnidad = util().LimitaLargo(Texto(QStringLiteral("idUnidad")).trimmed(), 4);
+        const QString cuenta = Texto(QStringLiteral("CuentaProveedor")).trimmed();
+        const QString codProv = Barra25(Texto(QStringLiteral("CodigoArtProveedor")));
+        QString dRubro = DescDe(QStringLiteral("idRubro"))->Texto;
+        QString dUnidad = DescDe(QStringLiteral("idunidad"))->Texto;
+        QString dTipo = DescDe(QStringLiteral("idTipo"))->Texto;
+        if (cRubro.trimmed().isEmpty() && !dRubro.trimmed().isEmpty())
+            cRubro = ModBaseCodigos::ElCodigo(QStringLiteral("v_ta_rubros"), dRubro);
+        if (cTipo.trimmed().isEmpty() && !dTipo.trimmed().isEmpty())
+            cTipo = ModBaseCodigos::ElCodigo(QStringLiteral("V_TA_TipoArticulo"), dTipo);
+        if (cUnidad.trimmed().isEmpty() && !dUnidad.trimmed().isEmpty())
+            cUnidad = ModBaseCodigos::ElCodigo(QStringLiteral("v_ta_unidad"), dUnidad);
+        if (cUnidad.isEmpty()) cUnidad = QStringLiteral("UD");
+        if (dUnidad.isEmpty()) dUnidad = QStringLiteral("UNIDAD");
+        UpkeepCatalogos(cRubro, dRubro, cTipo, dTipo, cUnidad, dUnidad, false);
+
+        const QDateTime f1 = ModFechas::FechaServidor();
+        const QDateTime f2 = ModFechas::FechaServidor();
+        auto sentencia = [&](const QString& cod) {
+            QVector<Par> p{{QStringLiteral("IdArticulo"), Q(cod)},
+                           {QStringLiteral("DesdeTrigger"), QStringLiteral("0")},
+                           {QStringLiteral("CodigoBarra"), Q(Barra25(barra))},
+                           {QStringLiteral("Descripcion"), Q(descripcion)},
+                           {QStringLiteral("IdUnidad"), Q(util().LimitaLargo(cUnidad.trimmed(), 4))},
+                           {QStringLiteral("UsaSerie"), QStringLiteral("0")},
+                           {QStringLiteral("UsaLote"), QStringLiteral("0")},
+                           {QStringLiteral("Exento"), CheckDe(QStringLiteral("Exento"))->Value ? QStringLiteral("1") : QStringLiteral("0")},
+                           {QStringLiteral("Suspendido"), QStringLiteral("0")},
+                           {QStringLiteral("Pesable"), CheckDe(QStringLiteral("Pesable"))->Value ? QStringLiteral("1") : QStringLiteral("0")},
+                           {QStringLiteral("idTipo"), Q(util().LimitaLargo(cTipo.trimmed(), 4))},
+                           {QStringLiteral("idRubro"), Q(util().LimitaLargo(cRubro.trimmed(), 4))},
+                           {QStringLiteral("fhultimocosto"), DB_Dll::SQLValue(f1, QStringLiteral("'"))},
+                           {QStringLiteral("fhalta"), DB_Dll::SQLValue(f2, QStringLiteral("'"))},
+                           {QStringLiteral("Costo"), N(Texto(QStringLiteral("costo")))},
+                           {QStringLiteral("precio") + claseVenta, N(Texto(QStringLiteral("precio")))}};
+            if (EsRetail) p.push_back({QStringLiteral("precio") + claseProv, N(Texto(QStringLiteral("costo")))});
+            p.push_back({QStringLiteral("CuentaProveedor"), Q(cuenta)});
+            p.push_back({QStringLiteral("CodigoArtProveedor"), Q(codProv)});
+            p.push_back({QStringLiteral("RutaImagen"), Q(Texto(QStringLiteral("RutaImagen")).trimmed())});
+            return Insert(QStringLiteral("V_MA_ARTICULOS"), p);
+        };
+        bool insertado = false;
+        for (int reintentos = 0;;) {
+            if (Ejecuta(sentencia(codigo))) {
+                insertado = true;
+                break;
+            }
+            // Another station took the code: the next free number above it.
+            const bool clave = ErrorUltimaSentencia().contains(QStringLiteral("PRIMARY KEY"), Qt::CaseInsensitive) ||
+                               NativoUltimaSentencia() == 2627;
+            if (!clave || reintentos >= 5) break;
+            ++reintentos;
+            const QString otro = ModCodigos::BuscaCodigoLibre(util().ValorDouble(codigo.trimmed())).trimmed();
+            if (otro.isEmpty()) break;
+            codigo = util().LimitaLargo(otro, 25);
+            SetTexto(QStringLiteral("IdArticulo"), codigo.trimmed());
+        }
+        if (!insertado) {
+            MsgBox(ErrorUltimaSentencia(), MsgBoxStyle::OKOnly);
+            HayError = true;
+            CodArtNuevo.clear();
+            return false;
+        }
+        CodArtNuevo = codigo;
+
+        // The picture, stored under the new code.
+        if (!imglogo.isNull()) {
+            RsArticulo = AbreArticuloEditable(codigo);
+            if (HayFila(RsArticulo)) {
+                QString ruta = Texto(QStringLiteral("RutaImagen")).trimmed();
+                ruta.remove(QLatin1Char('"'));
+                if (!ruta.isEmpty()) {
+                    QString nombre;
+                    if (ModImagenesArticulo::GuardarImagenArticulo(CarpetaImagenes, ruta, codigo.trimmed(), false, nombre, true)) {
+                        RsArticulo->setField(QStringLiteral("Imagen"), QVariant());
+                        RsArticulo->setField(QStringLiteral("desdetrigger"), 1);
+                        // The stored name holds the folder as configured: the row keeps the absolute one.
+                        RsArticulo->setField(QStringLiteral("RutaImagen"),
+                                             ModImagenesArticulo::RutaAbsolutaImagenes(CarpetaImagenes)
+                                                 + QFileInfo(nombre).fileName());
+                    } else {
+                        MsgBox(QStringLiteral("No se pudo cargar la imagen ") + ruta + QStringLiteral("\r\nen ") +
+                                   ModImagenesArticulo::RutaAbsolutaImagenes(CarpetaImagenes),
+                               MsgBoxStyle::OKOnly);
+                    }
+                } else {
+                    ModImagenesArticulo::BorrarImagenArticulo(CarpetaImagenes, codigo.trimmed(), 0);
+                }
+                RsArticulo->update();
+                Replicar(util().LimitaLargo(Texto(QStringLiteral("IdArticulo")).trimmed(), 25));
+            }
+            db().CierraRecordset(RsArticulo);
+        }
+        // The scale barcode of an article sold by weight.
+        if (CheckDe(QStringLiteral("PESABLE"))->Value && Texto(QStringLiteral("Codigo")).trimmed().isEmpty()) {
+            SetTexto(QStringLiteral("Codigo"), CodigoBalanza(codigo, DigitosCodigo));
+            RsArticulo = AbreArticuloEditable(codigo);
+            if (HayFila(RsArticulo)) {
+                RsArticulo->setField(QStringLiteral("desdetrigger"), 1);
+                RsArticulo->setField(QStringLiteral("codigobarra"), Texto(QStringLiteral("Codigo")));
+                RsArticulo->update();
+                Replicar(util().LimitaLargo(Texto(QStringLiteral("IdArticulo")).trimmed(), 25));
+            }
+            db().CierraRecordset(RsArticulo);
+        }
+        // The price row of the window's list.
+        QString tipo = QStringLiteral("V");
+        pIdLista = Cfg(QStringLiteral("Vrel_ListaPR"));
+        if (Igual(ModGlobal::NombreEjecutable(), QStringLiteral("Dulbrek"))) {
+            tipo = QStringLiteral("C");
+            pIdLista.clear();
+        }
+        claseVenta = ClasePrecio(QStringLiteral("ClasePrecioVenta"));
+        // A missing setting reads as one blank: no list either.
+        if (pIdLista.trimmed().isEmpty()) return true;
+        const QString lista = util().LimitaLargo(pIdLista, 4);
+        const QString nombreLista = db().DatosTabla(QStringLiteral("V_MA_PRECIOSCAB"), lista, QStringLiteral("Nombre"),
+                                                    QStringLiteral("IdLista"), 8, QString(), true, false)
+                                        .toString();
+        QVector<Par> p{{QStringLiteral("IDLISTA"), Q(lista)},
+                       {QStringLiteral("DESDETRIGGER"), QStringLiteral("0")},
+                       {QStringLiteral("descripcionarticulo"), Q(descripcion)},
+                       {QStringLiteral("IdArticulo"), Q(codigo)},
+                       {QStringLiteral("ConIVA"), QStringLiteral("1")},
+                       {QStringLiteral("TipoLista"), Q(tipo)},
+                       {QStringLiteral("Nombre"), Q(nombreLista)},
+                       {QStringLiteral("Costo"), N(Texto(QStringLiteral("COSTO")).trimmed())},
+                       {QStringLiteral("Utilidad"), N(Texto(QStringLiteral("Utl_P1")).trimmed())},
+                       {QStringLiteral("Precio") + claseProv, N(Texto(QStringLiteral("COSTO")).trimmed())},
+                       {QStringLiteral("PRECIO") + claseVenta, N(Texto(QStringLiteral("PRECIO")).trimmed())}};
+        if (!Ejecuta(Insert(QStringLiteral("V_MA_PRECIOS"), p))) {
+            MsgBox(ErrorUltimaSentencia(), MsgBoxStyle::OKOnly);
+            return true;
+        }
+        EjecutaMostrando(QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 0, PRECIO") + claseVenta + QStringLiteral(" = ") +
+                         DB_Dll::SQLValue(util().ValorCurrency(Texto(QStringLiteral("PRECIO"))).toString(), QStringLiteral("@")) +
+                         QStringLiteral(" WHERE IDARTICULO = ") + Q(codigo) + QStringLiteral(" AND IDLISTA = ") + Q(lista) +
+                         QStringLiteral(" AND tipolista = ") + Q(tipo));
+        return true;
+    } catch (const ProgramError& e) {
+        ModErrores::MuestraError(e, std::nullopt, QStringLiteral("AltaArticulos"));
+        // A creation that stopped before its article row was inserted is a failed save.
+        if (CodArtNuevo.isEmpty()) HayError = true;
+        return false;
+    }
+}
+
+void ArtAlta::ActualizarDatos()
+{
+    int campoError = 0;
+    try {
+        QString claseProv;
+        if (EsRetail) {
+            claseProv = ClasePrecio(QStringLiteral("ClasePrecioListaProv"));
+        }
+        const bool dulbrek = Igual(ModGlobal::NombreEjecutable(), QStringLiteral("Dulbrek"));
+        const QString tipo = dulbrek ? QStringLiteral("C") : QStringLiteral("V");
+        QString codigo = Texto(QStringLiteral("IdArticulo")).trimmed();
+        ListaActualizar = pIdLista;
+        ClaseVenta = ClasePrecio(QStringLiteral("ClasePrecioVenta"));
+        QString dRubro = DescDe(QStringLiteral("IdRubro"))->Texto;
+        QString dUnidad = DescDe(QStringLiteral("IdUnidad"))->Texto;
+        QString dTipo = DescDe(QStringLiteral("idTipo"))->Texto;
+
+        QString cRubro = util().LimitaLargo(Texto(QStringLiteral("IdRubro")).trimmed(), 4);
+        QString cTipo = util().LimitaLargo(Texto(QStringLiteral("IdTipo")).trimmed(), 4);
+        QString cUnidad = util().LimitaLargo(Texto(QStringLiteral("IdUnidad")).trimmed(), 4);
+        for (int pasada = 0; pasada < 2; ++pasada) {
+            if (cRubro.isEmpty() && !dRubro.isEmpty()) cRubro = ModBaseCodigos::ElCodigo(QStringLiteral("v_ta_rubros"), dRubro);
+            if (cTipo.isEmpty() && !dTipo.isEmpty()) cTipo = ModBaseCodigos::ElCodigo(QStringLiteral("V_TA_TipoArticulo"), dTipo);
+            if (cUnidad.isEmpty() && !dUnidad.isEmpty()) cUnidad = ModBaseCodigos::ElCodigo(QStringLiteral("v_ta_unidad"), dUnidad);
+        }
+        if (cUnidad.isEmpty()) cUnidad = QStringLiteral("UD");
+        SetTexto(QStringLiteral("IdRubro"), cRubro.left(4));
+        SetTexto(QStringLiteral("IdTipo"), cTipo.left(4));
+        SetTexto(QStringLiteral("IdUnidad"), cUnidad.left(4));
+        UpkeepCatalogos(cRubro, dRubro, cTipo, dTipo, cUnidad, dUnidad, true);
+
+        if (Texto(QStringLiteral("Codigo")).trimmed().isEmpty() && CheckDe(QStringLiteral("Pesable"))->Value == 1)
+            SetTexto(QStringLiteral("Codigo"), CodigoBalanza(codigo, DigitosCodigo));
+
+        Sentencias = QStringList{QString()};
+        ModSQL::gCamposSQL = {ModSQL::ParCampoValor()};
+        bool primero = true;
+        auto par = [&](const QString& col, const QString& valor, const char* delim) {
+            ModSQL::AgregaCampoSQL(col, valor, QString::fromLatin1(delim), primero);
+            primero = false;
+        };
+        for (campoError = 0; campoError < TxtFields.size(); ++campoError) {
+            const Campo& f = TxtFields[campoError];
+            const QString df = f.DataField;
+            const QString t = f.Texto.trimmed();
+            if (Igual(df, QStringLiteral("IdArticulo"))) par(QStringLiteral("IdArticulo"), util().LimitaLargo(t, 25), "'");
+            else if (Igual(df, QStringLiteral("Codigo"))) par(QStringLiteral("CodigoBarra"), Barra25(t), "'");
+            else if (Igual(df, QStringLiteral("Precio"))) par(QStringLiteral("Precio") + ClaseVenta, t, "@");
+            else if (Igual(df, QStringLiteral("Costo"))) {
+                if (EsRetail) par(QStringLiteral("Precio") + claseProv, t, "@");
+                par(QStringLiteral("Costo"), t, "@");
+            } else if (Igual(df, QStringLiteral("Utl_P1"))) {
+            } else if (Igual(df, QStringLiteral("TasaIVA"))) par(df, t, "@");
+            else if (Igual(df, QStringLiteral("IdUnidad")) || Igual(df, QStringLiteral("IdRubro")) || Igual(df, QStringLiteral("IdTipo")))
+                par(df, util().LimitaLargo(t, 4), "'");
+            else if (Igual(df, QStringLiteral("CodigoArtProveedor"))) par(df, Barra25(t), "'");
+            else par(df, t, "'");
+        }
+        for (campoError = 0; campoError < ChkFields.size(); ++campoError)
+            if (!ChkFields[campoError].DataField.trimmed().isEmpty())
+                par(ChkFields[campoError].DataField, ChkFields[campoError].Value ? QStringLiteral("1") : QStringLiteral("0"), "'");
+        campoError = 0;
+        codigo = Texto(QStringLiteral("IdArticulo")).trimmed();
+        const QString codigo25 = util().LimitaLargo(codigo, 25);
+        if (ArticuloNuevo || ArticuloExistente) {
+            par(QStringLiteral("DESDETRIGGER"), QStringLiteral("0"), "'");
+            QuitaRepetidos(ModSQL::gCamposSQL);
+            ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, QStringLiteral("v_ma_articulos"), ArticuloExistente,
+                                     QStringLiteral("IdArticulo = ") + Q(codigo25), false);
+        }
+        if (ArticuloExistente) {
+            pIdLista = dulbrek ? QString() : Cfg(QStringLiteral("Vrel_ListaPR"));
+            ListaActualizar = pIdLista;
+            if (!ListaActualizar.trimmed().isEmpty()) {
+                const QString lista = util().LimitaLargo(ListaActualizar, 4);
+                RecordsetPtr rs;
+                db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE IDLISTA = ") + Q(lista) +
+                                        QStringLiteral(" AND IDARTICULO = ") + Q(codigo25),
+                                    rs, nullptr, 0, 1, -1, true);
+                const bool existe = HayFila(rs);
+                db().CierraRecordset(rs);
+                primero = true;
+                const QString precio = util().ValorCurrency(Texto(QStringLiteral("Precio"))).toString();
+                if (existe) {
+                    par(QStringLiteral("PRECIO") + ClaseVenta, precio, "@");
+                    par(QStringLiteral("IDMONEDA"), QStringLiteral("   1"), "'");
+                    par(QStringLiteral("Costo"), Texto(QStringLiteral("Costo")).trimmed(), "@");
+                    if (EsRetail) par(QStringLiteral("Precio") + claseProv, Texto(QStringLiteral("Costo")).trimmed(), "@");
+                    par(QStringLiteral("DESDETRIGGER"), QStringLiteral("0"), "@");
+                    par(QStringLiteral("TIPOLISTA"), tipo, "'");
+                    par(QStringLiteral("UTILIDAD"), Texto(QStringLiteral("Utl_P1")).trimmed(), "@");
+                    par(QStringLiteral("DESCRIPCIONARTICULO"), Texto(QStringLiteral("Descripcion")), "'");
+                    par(QStringLiteral("RUBRO"), util().LimitaLargo(Texto(QStringLiteral("IdRubro")), 4), "'");
+                    par(QStringLiteral("Idunidad"), util().LimitaLargo(Texto(QStringLiteral("IdUnidad")), 4), "'");
+                    QuitaRepetidos(ModSQL::gCamposSQL);
+                    // The row the look-up found: the list in its stored form.
+                    ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, QStringLiteral("V_MA_PRECIOS"), true,
+                                             QStringLiteral("IdArticulo = ") + Q(codigo25) + QStringLiteral(" AND IDLISTA = ") +
+                                                 Q(lista),
+                                             false);
+                } else {
+                    par(QStringLiteral("IDLISTA"), lista, "'");
+                    par(QStringLiteral("NOMBRE"),
+                        db().DatosTabla(QStringLiteral("V_MA_PRECIOSCAB"), lista, QStringLiteral("Nombre"),
+                                        QStringLiteral("IdLista"), 8, QString(), true, false)
+                            .toString(),
+                        "'");
+                    par(QStringLiteral("IDARTICULO"), codigo25, "'");
+                    par(QStringLiteral("COSTO"), util().ValorCurrency(Texto(QStringLiteral("Costo"))).toString(), "@");
+                    par(QStringLiteral("PRECIO") + ClaseVenta, precio, "@");
+                    par(QStringLiteral("UTILIDAD"), Texto(QStringLiteral("Utl_P1")).trimmed(), "@");
+                    par(QStringLiteral("IDMONEDA"), QStringLiteral("   1"), "'");
+                    par(QStringLiteral("DESDETRIGGER"), QStringLiteral("0"), "@");
+                    par(QStringLiteral("TIPOLISTA"), tipo, "'");
+                    par(QStringLiteral("DESCRIPCIONARTICULO"), Texto(QStringLiteral("Descripcion")), "'");
+                    par(QStringLiteral("RUBRO"), util().LimitaLargo(Texto(QStringLiteral("IdRubro")), 4), "'");
+                    par(QStringLiteral("Idunidad"), util().LimitaLargo(Texto(QStringLiteral("IdUnidad")), 4), "'");
+                    ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, QStringLiteral("V_MA_PRECIOS"), false,
+                                             QString(), false);
+                }
+            }
+        }
+        if (ArticuloNuevo) {
+            // A new article takes a copy of every equivalence other articles share for its unit.
+            const QString unidad = util().LimitaLargo(Texto(QStringLiteral("IdUnidad")), 4);
+            RecordsetPtr rs;
+            db().AbrirRecordset(QStringLiteral("SELECT DISTINCT IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE FROM S_TA_EQUIV WHERE "
+                                               "IDARTICULO <> ") +
+                                    Q(codigo25) + QStringLiteral(" AND PARATODOS = 1 AND (IDUNIDAD = ") + Q(unidad) +
+                                    QStringLiteral(" OR IDUNIDAD_EQUIV = ") + Q(unidad) + QStringLiteral(")"),
+                                rs, nullptr, 0, 1, -1, true);
+            for (bool hay = HayFila(rs); hay && !rs->eof(); rs->moveNext()) {
+                const QString u = util().ValorCampoTexto(rs->field(QStringLiteral("IDUNIDAD")));
+                const QString ue = util().ValorCampoTexto(rs->field(QStringLiteral("IDUNIDAD_EQUIV")));
+                Sentencias << QStringLiteral("DELETE FROM S_TA_EQUIV WHERE IdArticulo = ") + Q(codigo25) +
+                                  QStringLiteral(" AND idunidad = ") + Q(u) + QStringLiteral(" AND IDUNIDAD_EQUIV = ") + Q(ue);
+                primero = true;
+                par(QStringLiteral("IdArticulo"), codigo25, "'");
+                par(QStringLiteral("IdUnidad"), u, "'");
+                par(QStringLiteral("IDUNIDAD_EQUIV"), ue, "'");
+                par(QStringLiteral("Coeficiente"), util().ValorCampoTexto(rs->field(QStringLiteral("COEFICIENTE"))), "@");
+                par(QStringLiteral("PARATODOS"), QStringLiteral("1"), "'");
+                ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, QStringLiteral("S_TA_EQUIV"), false, QString(), false);
+            }
+            db().CierraRecordset(rs);
+        }
+        long nro = 0;
+        QString script, error;
+        ModSQL::GActualizarDatoScript(Sentencias, HayError, nro, false, false, script, error, true);
+        if (HayError) return;
+
+        if (!imglogo.isNull()) {
+            RsArticulo = AbreArticuloEditable(codigo25);
+            if (HayFila(RsArticulo)) {
+                QString ruta = Texto(QStringLiteral("RutaImagen")).trimmed();
+                ruta.remove(QLatin1Char('"'));
+                if (!ruta.isEmpty()) {
+                    QString nombre;
+                    if (ModImagenesArticulo::GuardarImagenArticulo(CarpetaImagenes, ruta, codigo, false, nombre, true)) {
+                        RsArticulo->setField(QStringLiteral("Imagen"), QVariant());
+                        RsArticulo->setField(QStringLiteral("desdetrigger"), 1);
+                        // The stored name holds the folder as configured: the row keeps the absolute one.
+                        RsArticulo->setField(QStringLiteral("RutaImagen"),
+                                             ModImagenesArticulo::RutaAbsolutaImagenes(CarpetaImagenes)
+                                                 + QFileInfo(nombre).fileName());
+                    } else {
+                        MsgBox(QStringLiteral("No se pudo cargar la imagen ") + ruta + QStringLiteral("\r\nen ") +
+                                   ModImagenesArticulo::RutaAbsolutaImagenes(CarpetaImagenes),
+                               MsgBoxStyle::OKOnly);
+                    }
+                } else {
+                    ModImagenesArticulo::BorrarImagenArticulo(CarpetaImagenes, codigo, 0);
+                }
+                RsArticulo->update();
+                Replicar(codigo25);
+            }
+            db().CierraRecordset(RsArticulo);
+        }
+        if (ArticuloNuevo && !ListaActualizar.trimmed().isEmpty()) {
+            // The new article's row in the list the window was opened with.
+            const QString lista = util().LimitaLargo(ListaActualizar, 4);
+            Sentencias = QStringList{QString()};
+            primero = true;
+            par(QStringLiteral("IDLISTA"), lista, "'");
+            par(QStringLiteral("NOMBRE"),
+                db().DatosTabla(QStringLiteral("V_MA_PRECIOSCAB"), lista, QStringLiteral("Nombre"), QStringLiteral("IdLista"), 8,
+                                QString(), true, false)
+                    .toString(),
+                "'");
+            par(QStringLiteral("IDARTICULO"), codigo25, "'");
+            par(QStringLiteral("COSTO"), util().ValorCurrency(Texto(QStringLiteral("Costo"))).toString(), "@");
+            par(QStringLiteral("PRECIO") + ClaseVenta, util().ValorCurrency(Texto(QStringLiteral("Precio"))).toString(), "@");
+            par(QStringLiteral("IDMONEDA"), QStringLiteral("   1"), "'");
+            par(QStringLiteral("TIPOLISTA"), tipo, "'");
+            par(QStringLiteral("DESDETRIGGER"), QStringLiteral("0"), "@");
+            par(QStringLiteral("DESCRIPCIONARTICULO"), Texto(QStringLiteral("Descripcion")), "'");
+            par(QStringLiteral("RUBRO"), util().LimitaLargo(Texto(QStringLiteral("IdRubro")), 4), "'");
+            par(QStringLiteral("Idunidad"), util().LimitaLargo(Texto(QStringLiteral("IdUnidad")), 4), "'");
+            ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, QStringLiteral("V_MA_PRECIOS"), false, QString(), false);
+            bool fallo = false;
+            ModSQL::GActualizarDatoScript(Sentencias, fallo, nro, false, false, script, error, true);
+        }
+        RsArticulo = AbreArticuloEditable(codigo25);
+        if (HayFila(RsArticulo) && Igual(Cfg(QStringLiteral("CodigoBarraAutomatico")), QStringLiteral("SI"))) {
+            RsArticulo->setField(QStringLiteral("codigobarra"),
+                                 util().LimitaLargo(util().ValorCampoTexto(RsArticulo->field(QStringLiteral("ID"))), 25));
+            RsArticulo->update();
+        }
+        db().CierraRecordset(RsArticulo);
+    } catch (const ProgramError& e) {
+        HayError = true;
+        ModSQL::ErrorGrabacion(e, TxtFields.value(campoError).DataField);
+        Foco = campoError;
+    }
+}
+
+QString ArtAlta::ProximoCodigoLibre()
+{
+    QString resultado;
+    RecordsetPtr rs;
+    RunIgnoringErrors({
+        [&] {
+            db().AbrirRecordset(QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS where idarticulo > ") +
+                                    Q(util().LimitaLargo(QStringLiteral("1"), 25)) +
+                                    QStringLiteral(" and (left(idarticulo,1) = ' ') ORDER BY IDARTICULO ASC"),
+                                rs, nullptr, 0, 1, -1, true);
+        },
+        [&] {
+            if (!HayFila(rs)) return;
+            QString anterior;
+            bool hay = false;
+            auto numerico = [](const QString& t) {
+                bool ok = false;
+                t.trimmed().toDouble(&ok);
+                return ok;
+            };
+            for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+                QCoreApplication::processEvents();
+                const QString c = rs->field(QStringLiteral("IDARTICULO")).toString();
+                if (numerico(c) && hay && numerico(anterior) &&
+                    util().ValorCurrency(c) != util().ValorCurrency(anterior) + Currency::fromInt(1)) {
+                    TxtFields[iIdArticulo].Texto = QString::number(qint64(util().ValorDouble(anterior.trimmed())) + 1);
+                    break;
+                }
+                anterior = c;
+                hay = true;
+            }
+            if (hay && numerico(anterior)) resultado = QString::number(qint64(util().ValorDouble(anterior.trimmed())) + 1);
+        },
+        [&] {
+            if (resultado.isEmpty()) return;
+            QString c = util().LimitaLargo(resultado, 25);
+            RecordsetPtr r;
+            if (ModArticulos::ExisteArticulo(c, r, true))
+                resultado = QString::number(qint64(db().BuscaUltimoCodigo(QStringLiteral("V_MA_ARTICULOS"),
+                                                                          QStringLiteral("IDARTICULO"), 8, QString())
+                                                       .toDouble()) +
+                                            1);
+        },
+        [&] { db().CierraRecordset(rs); },
+    });
+    return resultado;
+}

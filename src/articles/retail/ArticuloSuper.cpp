@@ -1,0 +1,1257 @@
+#include "ArticuloSuper.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include <cmath>
+#include <memory>
+
+#include "Conversions.h"
+#include "DB_Dll.h"
+#include "ExtIni.h"
+#include "ExtSistema.h"
+#include "ExtUtil.h"
+#include "articles/rules/ModAbrirArticulo.h"
+#include "ModArticulos.h"
+#include "ModBusquedas.h"
+#include "ModConfiguracion.h"
+#include "ModEtiquetaBalanza.h"
+#include "ModFechas.h"
+#include "ModFormato.h"
+#include "ModGlobal.h"
+#include "ModSQL.h"
+#include "Operator.h"
+#include "ProgramError.h"
+
+using ModConfiguracion::Cfg;
+using ModGlobal::gDB;
+
+namespace {
+
+std::unique_ptr<ArticuloSuper>& instancia()
+{
+    static std::unique_ptr<ArticuloSuper> p;
+    return p;
+}
+
+bool esSI(const QString& v) { return v.trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
+
+QString sql(const QString& texto) { return DB_Dll::SQLValue(texto, QStringLiteral("'")); }
+
+// Each statement alone: a failure skips it and the next one runs (the display's and the
+// activation's way with errors).
+void ignora(const std::function<void()>& paso)
+{
+    try {
+        paso();
+    } catch (...) {
+    }
+}
+
+// Proper case: the first letter of each word in capitals, the others small.
+QString nombrePropio(const QString& t)
+{
+    QString r = t.toLower();
+    bool inicio = true;
+    for (QChar& c : r) {
+        if (c.isSpace()) {
+            inicio = true;
+        } else if (inicio) {
+            c = c.toUpper();
+            inicio = false;
+        }
+    }
+    return r;
+}
+
+const char* const kIni = "ZM400qt.INI";
+
+} // namespace
+
+// ---- grids -----------------------------------------------------------------------------------------
+
+void ArticuloSuper::Grilla::Limpia(int filas, int cols)
+{
+    Cols = cols;
+    Filas.clear();
+    for (int i = 0; i < filas; ++i) {
+        QStringList f;
+        for (int c = 0; c < cols; ++c)
+            f << QString();
+        Filas << f;
+    }
+    Row = filas > 1 ? 1 : 0;
+    Col = 0;
+}
+
+QString ArticuloSuper::Grilla::TextMatrix(int fila, int col) const
+{
+    if (fila < 0 || fila >= Filas.size() || col < 0 || col >= Filas[fila].size())
+        return QString();
+    return Filas[fila][col];
+}
+
+void ArticuloSuper::Grilla::SetTextMatrix(int fila, int col, const QString& texto)
+{
+    if (fila < 0 || fila >= Filas.size() || col < 0 || col >= Cols)
+        throw ProgramError(381, QStringLiteral("Subscript out of range"), QStringLiteral("Grilla"));
+    while (Filas[fila].size() < Cols)
+        Filas[fila] << QString();
+    Filas[fila][col] = texto;
+}
+
+void ArticuloSuper::Grilla::AgregaFila()
+{
+    QStringList f;
+    for (int c = 0; c < Cols; ++c)
+        f << QString();
+    Filas << f;
+    Row = Filas.size() - 1;
+}
+
+// ---- instance -----------------------------------------------------------------------------------
+
+ArticuloSuper::ArticuloSuper()
+{
+    creaControles();
+    InicializaEditores();
+    TabEnabled.fill(true);
+    SubTabEnabled.fill(true);
+}
+
+ArticuloSuper& ArticuloSuper::Global()
+{
+    auto& p = instancia();
+    if (!p) {
+        p = std::make_unique<ArticuloSuper>();
+        p->Form_Load();
+    }
+    return *p;
+}
+
+bool ArticuloSuper::Existe() { return bool(instancia()); }
+
+void ArticuloSuper::Liberar() { instancia().reset(); }
+
+void ArticuloSuper::creaControles()
+{
+    struct D {
+        const char* campo;
+        const char* tag;
+        int largo;
+        bool num;
+    };
+    static const D campos[70] = {
+        {"IdArticulo", "V_ma_articulos", 25, false}, {"descripcion", "", 100, false},
+        {"CodigoBarra", "", 25, false}, {"IdRubro", "v_ta_rubros", 4, false},
+        {"IdTipo", "V_ta_tipoarticulo", 4, false}, {"PuntoPedido", "", 0, true},
+        {"CuentaProveedor", "vt_proveedores", 15, false}, {"IdUnidad", "V_ta_unidad", 4, false},
+        {"Costo", "", 0, true}, {"Impuestos", "", 0, true},
+        {"precio1", "", 0, true}, {"precio2", "", 0, true},
+        {"IdTarifaFlete", "V_TA_TARIFAFLETE", 0, false}, {"Dto9", "", 0, true},
+        {"Dto8", "", 0, true}, {"PuntoMaximo", "", 0, true},
+        {"Notas", "", 0, false}, {"Dto7", "", 0, true},
+        {"TasaIVA", "", 0, true}, {"RutaImagen", "", 100, false},
+        {"Observaciones", "v_ma_articulos", 0, false}, {"CuentaContable", "MA_CUENTAS", 15, false},
+        {"CuentaContableC", "MA_CUENTAS", 15, false}, {"IdFamilia", "V_TA_FAMILIAS", 15, false},
+        {"UD_CPRA", "V_ta_unidad", 4, false}, {"UD_STOCK", "V_ta_unidad", 4, false},
+        {"CodigoBarraDun", "", 25, false}, {"UD_Tte", "V_ta_unidad", 4, false},
+        {"DescripAbrev", "", 100, false}, {"CostoInsumos", "", 4, true},
+        {"Dto6", "", 0, true}, {"Dto5", "", 0, true},
+        {"Dto4", "", 0, true}, {"IdCategoria", "V_TA_CATEGORIAarticulo", 0, false},
+        {"CodigoBarra1", "", 25, false}, {"UMCB1", "V_ta_unidad", 4, false},
+        {"CodigoBarra2", "", 25, false}, {"UMCB2", "V_ta_unidad", 4, false},
+        {"CodigoBarra3", "", 25, false}, {"UMCB3", "V_ta_unidad", 4, false},
+        {"CodigoBarra4", "", 25, false}, {"UMCB4", "V_ta_unidad", 4, false},
+        {"Kilos", "", 0, true}, {"M3", "", 0, true},
+        {"FhDtoDesde", "fecha", 10, false}, {"Dto1", "", 0, true},
+        {"Dto2", "", 0, true}, {"Dto3", "", 0, true},
+        {"FhDtoHasta", "fecha", 10, false}, {"PorcSeguro", "", 0, true},
+        {"Rec1", "", 0, true}, {"Rec2", "", 0, true},
+        {"Rec3", "", 0, true}, {"Presentacion", "", 100, false},
+        {"FhUltimoCosto", "", 0, false}, {"precio3", "", 0, true},
+        {"precio4", "", 0, true}, {"precio5", "", 0, true},
+        {"precio6", "", 0, true}, {"precio7", "", 0, true},
+        {"precio8", "", 0, true}, {"PoliticaPrecios", "", 0, false},
+        {"Utilidad", "", 0, true}, {"CodigoArtProveedor", "", 15, false},
+        {"Procedencia", "v_ta_rubros", 4, false}, {"StockOferta", "", 0, true},
+        {"Ubicacion_Habitual", "", 15, false}, {"NLCCuentaProveedor", "vt_proveedores", 15, false},
+        {"NLCCodigoArt", "", 25, false}, {"NLCCosto", "", 0, true},
+    };
+    TxtFields.clear();
+    for (const D& d : campos) {
+        Campo c;
+        c.DataField = QString::fromLatin1(d.campo);
+        c.Tag = QString::fromLatin1(d.tag);
+        c.MaxLength = d.largo;
+        c.Numerico = d.num;
+        TxtFields << c;
+    }
+    TxtFields[8].Locked = true;  // the cost comes from the list price
+    TxtFields[55].Locked = true;
+    for (int i = 56; i <= 62; ++i) {
+        TxtFields[i].Enabled = false;
+        TxtFields[i].Visible = false;
+    }
+    TxtFields[63].ToolTip = QStringLiteral("Este es el codigo de articulo que utiliza el proveedor");
+    for (int i : {45, 46, 47, 13, 14, 17, 30, 31, 32})
+        TxtFields[i].ToolTip = QStringLiteral("Dto ") + TxtFields[i].DataField.mid(3);
+
+    static const char* const checks[12][2] = {
+        {"Suspendido", "De Baja / Bloqueado"},  {"UsaSerie", "Usa Nº Serie"},
+        {"UsaLote", "Usa Lote"},                {"Exento", "Es Exento de IVA"},
+        {"Perecedero", "Perecedero"},           {"Pesable", "Producto para Balanza"},
+        {"SuspendidoV", "Bloquear para Ventas"}, {"SuspendidoC", "Bloquear para Compras"},
+        {"UsaTalle", "Usa Talle"},              {"EnComodato", "En Comodato"},
+        {"PideEquivalencia", "Pide Equivalencia"}, {"NO_CONTROLA_STOCK", "NO Controla Stock"},
+    };
+    ChkFields.clear();
+    for (const auto& c : checks) {
+        Check k;
+        k.DataField = QString::fromLatin1(c[0]);
+        k.Caption = QString::fromUtf8(c[1]);
+        ChkFields << k;
+    }
+    TxtCoeficiente.clear();
+    for (const char* f : {"CoefCpra", "CoefStk", "CoefTTe"}) {
+        Campo c;
+        c.DataField = QString::fromLatin1(f);
+        c.Texto = QStringLiteral("0.00");
+        c.Numerico = true;
+        TxtCoeficiente << c;
+    }
+    txtCoefEAN.clear();
+    for (int i = 1; i <= 4; ++i) {
+        Campo c;
+        c.DataField = QStringLiteral("CoefEAN%1").arg(i);
+        c.Texto = QStringLiteral("0.00");
+        c.MaxLength = 4;
+        c.Numerico = true;
+        txtCoefEAN << c;
+    }
+}
+
+// ---- fields by data field ------------------------------------------------------------------------
+
+int ArticuloSuper::IndiceCampo(const QString& dataField) const
+{
+    for (int i = 0; i < TxtFields.size(); ++i)
+        if (TxtFields[i].DataField.compare(dataField, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+ArticuloSuper::Campo* ArticuloSuper::CampoDe(const QString& dataField)
+{
+    const int i = IndiceCampo(dataField);
+    if (i < 0)
+        throw ProgramError(340, QStringLiteral("Control array element '%1' doesn't exist").arg(dataField),
+                           QStringLiteral("FrmMA_ArticulosSuper"));
+    return &TxtFields[i];
+}
+
+QString ArticuloSuper::Texto(const QString& dataField) const
+{
+    const int i = IndiceCampo(dataField);
+    return i < 0 ? QString() : TxtFields[i].Texto;
+}
+
+void ArticuloSuper::SetTexto(const QString& dataField, const QString& texto)
+{
+    // The maximum length limits typing only, as in the entry control; code sets any text.
+    CampoDe(dataField)->Texto = texto;
+}
+
+int ArticuloSuper::IndiceCheck(const QString& dataField) const
+{
+    for (int i = 0; i < ChkFields.size(); ++i)
+        if (ChkFields[i].DataField.compare(dataField, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QString ArticuloSuper::CodigoArticulo() const
+{
+    return gExtUtil().LimitaLargo(TxtFields[0].Texto.trimmed(), 25);
+}
+
+QString ArticuloSuper::ValorTexto(const Recordset& rs, const QString& columna)
+{
+    if (!rs.hasField(columna) || rs.eof() || rs.bof())
+        return QString();
+    return gExtUtil().ValorCampoTexto(rs.field(columna));
+}
+
+// ---- load and activation ---------------------------------------------------------------------------
+
+void ArticuloSuper::Form_Load()
+{
+    auto cfgT = [](const char* clave) { return Cfg(QString::fromLatin1(clave)).trimmed(); };
+    Clase2ConIva = esSI(Cfg(QStringLiteral("Clase2ConIVA")));
+    if (cfgT("RutaImagenes").isEmpty())
+        ModConfiguracion::GrabaCfg(QStringLiteral("RutaImagenes"), QStringLiteral("Imagenes\\ImagenesWeb\\"));
+    CarpetaImagenes = cfgT("RutaImagenes");
+    ClaseVenta = cfgT("ClasePrecioVenta");
+    ClaseCompulsa = cfgT("ClasePrecioCompulsa");
+    ClaseSugerida = cfgT("ClasePrecioSugerido");
+    ClaseOferta = cfgT("ClasePrecioOferta");
+    NombreClaseVenta = Cfg(QStringLiteral("NOM_PCLASE") + ClaseVenta);
+    UsaMarkUpBase = esSI(Cfg(QStringLiteral("MarkUpBase")));
+    RespetaVentaSobreMarkUp = esSI(Cfg(QStringLiteral("RespetarVentaSobreMKUP")));
+
+    ModEtiquetaBalanza::gTipoEAN = cfgT("TIPOEAN");
+    PosicionesCodigo = int(ModEtiquetaBalanza::gTipoEAN.count(QLatin1Char('C'), Qt::CaseInsensitive));
+    if (PosicionesCodigo == 0)
+        PosicionesCodigo = 5;
+    for (int i = 0; i < 8; ++i) {
+        NOM_PCLASE[i] = Cfg(QStringLiteral("NOM_PCLASE%1").arg(i + 1)).trimmed();
+        if (NOM_PCLASE[i].isEmpty())
+            NOM_PCLASE[i] = QStringLiteral("Clase %1").arg(i + 1);
+    }
+    NoModificaPreciosMaestro = cfgT("NoModPreciosDesdeMaestro");
+    DecimalesArticulos = gExtUtil().ValorCurrency(Cfg(QStringLiteral("CantidadDecimalesArticulos"))).toDouble();
+    PorcentajeIva = gExtUtil().ValorCurrency(Cfg(QStringLiteral("piva"))).toDouble();
+    CuentaVentasDefecto = Cfg(QStringLiteral("ART_CuentaContable"));
+    CuentaComprasDefecto = Cfg(QStringLiteral("ART_CuentaContableC"));
+    RellenaCodigo = esSI(Cfg(QStringLiteral("ART_RellenarCodigo")));
+    AnchoCodigo = int(gExtUtil().ValorLong(Cfg(QStringLiteral("ART_AnchoCodigo"))));
+    if (esSI(Cfg(QStringLiteral("PreciosArticulosPorBorrador")))) {
+        Articulos::gBorrador = true;
+        pBorrador = true;
+    }
+
+    Inicializa();
+    CargaCombos();
+    CargaMoneda();
+    AsignarPersonalizados(false);
+
+    const QString id = Articulos::ItemLineaComando(QStringLiteral("@IdArticulo"));
+    if (!id.isEmpty()) {
+        pIdArticulo = id;
+        AbreArticulo(id);
+    }
+    AbrirRecordset(TablaArticulos);
+
+    BuscaPorCodigo = esSI(Cfg(QStringLiteral("ConsultaPorCodigo")));
+    DatosUsuario();
+    if (!PuedeModificarPrecios)
+        TabEnabled[TabDatos] = false;
+    LblUsuario = ModGlobal::gUsuarioSistema;
+    if (LblUsuario.isEmpty()) {
+        const ExtSistema sis;
+        LblUsuario = (sis.NombreEquipo() + QStringLiteral("|") + sis.UsuarioEquipo()).toUpper().left(50);
+    }
+    ClaseListaProveedor = cfgT("ClasePrecioListaProv");
+    if (ClaseListaProveedor.isEmpty())
+        ClaseListaProveedor = QStringLiteral("1");
+
+    const bool multiples = Cfg(QStringLiteral("MultiplesDescuentosArticulos")).trimmed().compare(
+                               QLatin1String("NO"), Qt::CaseInsensitive) != 0;
+    LblDescuentosVisible = multiples;
+    for (const char* f : {"Dto1", "Dto2", "Dto3", "Dto4", "Dto5", "Dto6", "Dto7", "Dto8", "Rec1", "Rec2", "Rec3"})
+        CampoDe(QString::fromLatin1(f))->Visible = multiples;
+
+    const bool imputa = esSI(Cfg(QStringLiteral("ImputacionPorArticulo")));
+    CampoDe(QStringLiteral("CuentaContable"))->Visible = imputa;
+    CampoDe(QStringLiteral("CuentaContableC"))->Visible = imputa;
+    CuentasImputacionEnabled = imputa;
+
+    CategoriasArticulo = QVariantList{QVariant()};
+
+    if (ModGlobal::gParametroAdicional.left(3).compare(QLatin1String("PEA"), Qt::CaseInsensitive) == 0)
+        AbreArticulo(ModGlobal::gParametroAdicional.mid(3));
+
+    MSFlexGrid6Visible = false;
+    EnComodatoVisible = esSI(Cfg(QStringLiteral("UsaComodato")));
+    ChkFields[9].Visible = EnComodatoVisible;
+    SubTab = SubDatosGenerales;
+    ignora([&] {
+        TxtDesde = ModFechas::FechaServidor().date().addDays(-30).toString(QStringLiteral("dd/MM/yy"));
+    });
+    Cargado = true;
+}
+
+void ArticuloSuper::CargaCombos()
+{
+    auto lista = [](const QString& clave, QStringList& destino, Combo& combo) {
+        ignora([&] {
+            RecordsetPtr rs;
+            gDB().AbrirRecordset(QStringLiteral("select valor from ta_configuracion where clave='%1'").arg(clave), rs);
+            if (rs && rs->isOpen() && !rs->eof()) {
+                destino = ModFormato::SeparaTexto(gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("valor"))),
+                                                  QStringLiteral(","));
+                combo.Items.clear();
+                for (int i = 0; i + 1 < destino.size(); ++i)
+                    combo.Items << destino[i];
+            }
+            gDB().CierraRecordset(rs);
+        });
+    };
+    lista(QStringLiteral("TallesHabilitados"), ListaTalles, dpdTalle);
+    lista(QStringLiteral("ColoresHabilitados"), ListaColores, dpdColor);
+    const QString blancos(100, QLatin1Char(' '));
+    for (const char* s : {"H - HOMBRE", "M - MUJER", "U - UNISEX", "J - JUNIOR", "O - OTROS"})
+        dpdSexo.Items << QString::fromLatin1(s) + blancos + QLatin1Char(s[0]);
+    for (Combo* c : {&dpdTalle, &dpdColor, &dpdSexo})
+        c->ListIndex = c->Items.isEmpty() ? -1 : 0;
+}
+
+void ArticuloSuper::Form_Activate()
+{
+    if (pLlamadaInterna && !ActivacionHecha) {
+        // The code the opener put into the field is accepted as if Enter were pressed on it.
+        ignora([&] { TxtFields_KeyDown(IndiceCampo(QStringLiteral("IDARTICULO")), 13, 0); });
+        ignora([&] {
+            if (pLlamadaPrecios) {
+                SubTab = SubPrecios;
+                if (Enfoca)
+                    Enfoca(IndiceCampo(QStringLiteral("TasaIVA")));
+            } else {
+                FrmCostoEnabled = true;
+            }
+        });
+    }
+    ActivacionHecha = true;
+}
+
+bool ArticuloSuper::Form_KeyDown(int keyCode, int shift)
+{
+    if (keyCode == 27)
+        CancelarProceso = true;
+    else if (keyCode == 13 && shift == 1) {
+        Tab = TabDatosGenerales;
+        SubTab = SubTab >= SubMasDatos ? SubDatosGenerales : SubTab + 1;
+        SSTab2_Click(SubTab);
+        return true;
+    }
+    if (KeyAnalisis)
+        KeyAnalisis(keyCode);
+    return false;
+}
+
+// ---- clearing, detail and record ---------------------------------------------------------------------
+
+void ArticuloSuper::LimpiaFormulario()
+{
+    for (Campo& c : TxtFields)
+        c.Texto.clear();
+    for (Check& k : ChkFields)
+        k.Value = 0;
+}
+
+void ArticuloSuper::Inicializa()
+{
+    mInsumosCargados = ImagenModificada = EsAlta = mBorrando = EsModificacion = mCodigoDuplicado = ListasCargadas =
+        mEditandoMkReal = false;
+    // A removal of the picture not followed by a save is abandoned.
+    ImagenQuitadaCodigo.clear();
+    for (Campo* e : {&TxtEdit2, &txtEdit3, &txtEdit})
+        e->Visible = false;
+    imglogo = QImage();
+    PicLogo = QImage();
+    TablaArticulos = QStringLiteral("V_MA_Articulos");
+    AbrirRecordset(TablaArticulos);
+    KxDbGrid1Visible = false;
+    FrmTalleColorSexoVisible = false;
+    LblCalculoInsumos = QStringLiteral("...");
+    MSFlexGrid6.Limpia(2, 10);
+    txtToolsTips.clear();
+    txtCodigoBarra.clear();
+    TxtDiasCaducidad.clear();
+    ChkProduccion = 0;
+    DatosUsuario();
+    if (!PuedeModificarPrecios)
+        TabEnabled[TabDatos] = false;
+    const bool mantener = ChkLimpiar != 0;
+    if (!mantener)
+        for (Check& k : ChkFields)
+            k.Value = 0;
+    if (mantener) {
+        for (const char* f : {"CODIGOBARRA", "CodigoBarraDun", "CodigoArtProveedor"})
+            CampoDe(QString::fromLatin1(f))->Texto.clear();
+    } else {
+        LimpiaFormulario();
+    }
+    if (!mantener && CmbMonedaVisible && !CmbMoneda.Items.isEmpty())
+        CmbMoneda.ListIndex = 0;
+    CostoOriginal = Currency();
+    InicializaDetalle();
+
+    auto oculta = [&](const char* clave, const char* campo) {
+        const bool no = Cfg(QString::fromLatin1(clave)).trimmed().compare(QLatin1String("NO"), Qt::CaseInsensitive) == 0;
+        ChkFields[IndiceCheck(QString::fromLatin1(campo))].Visible = !no;
+    };
+    oculta("UsaNroSerie", "UsaSerie");
+    oculta("UsaNroLote", "UsaLote");
+    oculta("UsaProductosExentos", "Exento");
+    const QString nombre = Cfg(QStringLiteral("NombreArticulos")).trimmed();
+    lblNombreArticulo = nombre.isEmpty() ? QStringLiteral("Codigo") : nombrePropio(nombre);
+    ClaseVenta = Cfg(QStringLiteral("ClasePrecioVenta")).trimmed();
+    UtilidadVisible = !ClaseVenta.isEmpty();
+    CampoDe(QStringLiteral("Utilidad"))->Enabled = false;
+
+    lblClase[0] = NOM_PCLASE[0];
+    lblClase[1] = NOM_PCLASE[1];
+    if (Clase2ConIva) {
+        lblClase[0] = lblClase[0].trimmed() + QStringLiteral(" NETO");
+        lblClase[1] = lblClase[1].trimmed() + QStringLiteral(" C/IVA");
+    }
+    const QString aumento = Cfg(QStringLiteral("NombreAumentoGlobal")).trimmed();
+    CmdAumentoGlobalCaption = aumento.isEmpty() ? QStringLiteral("Aumento Global") : nombrePropio(aumento);
+    const QString rubro = Cfg(QStringLiteral("NombreRubro")).trimmed();
+    lbRubroCaption = rubro.isEmpty() ? QStringLiteral("Rubro") : nombrePropio(rubro);
+
+    DetalleOn(false);
+    InicializaGrids();
+    ignora([&] {
+        const ExtIni ini;
+        ChkLimpiar = int(gExtUtil().ValorLong(ini.LeeIni(QString::fromLatin1(kIni),
+                                                           ModGlobal::gSeccionIni + QStringLiteral("LimpiarPantallaDeArticulos"),
+                                                           QStringLiteral("Valor"), QStringLiteral("0"))));
+    });
+    SetTexto(QStringLiteral("IdUnidad"), Cfg(QStringLiteral("UNIDADDEMEDIDADEFAULT")).trimmed());
+    TasaIvaToolTip = QStringLiteral("Si no se informa una Alicuota, se tomará el ") + QString::number(PorcentajeIva) +
+                     QStringLiteral(" %");
+    CampoDe(QStringLiteral("TasaIVA"))->ToolTip = TasaIvaToolTip;
+    CostoValidado = Currency();
+    PoliticaOriginal.clear();
+    Precio1Cian = Clase2ConIva;
+    Tab = TabDatosGenerales;
+    LblArt.clear();
+    lblCosto.clear();
+    chkCosto = 0;
+    lblCostoVisible = false;
+    ChkInsumosPorPorcentaje = 0;
+    lblAcumPorcentajeVisible = false;
+    for (Campo& c : TxtCoeficiente)
+        c.Texto = QStringLiteral("0");
+    LblPrecioInsert = QStringLiteral("0.00");
+    MSFlexGrid4Visible = esSI(Cfg(QStringLiteral("UsaTareasEnArticulos")));
+    mRespetarMKUP = esSI(Cfg(QStringLiteral("RespetarMKUP")));
+    ClaseListaProveedor = Cfg(QStringLiteral("ClasePrecioListaProv")).trimmed();
+    CampoDe(QStringLiteral("COSTO"))->Enabled = true;
+    if (!ClaseListaProveedor.isEmpty() && IndiceCampo(QStringLiteral("PRECIO") + ClaseListaProveedor) >= 0)
+        CampoDe(QStringLiteral("PRECIO") + ClaseListaProveedor)->Enabled = true;
+    ChkIVA0 = 0;
+}
+
+void ArticuloSuper::DetalleOn(bool Off)
+{
+    for (Campo& c : TxtFields)
+        c.Enabled = Off;
+    for (Check& k : ChkFields)
+        k.Enabled = Off;
+    TxtFields[0].Enabled = !Off;
+    NuevoEnabled = !Off;
+    BorrarEnabled = Off;
+    GrabarEnabled = Off;
+    CancelarEnabled = Off;
+    CerrarEnabled = !Off;
+    if (!PuedeModificarPrecios)
+        BorrarEnabled = false;
+    CmbMonedaEnabled = Off;
+    CmdUnidadesDeMedidaEnabled = EsModificacion && Off;
+    for (int t = 1; t <= 4; ++t)
+        TabEnabled[t] = Off;
+    SubTabEnabled[1] = SubTabEnabled[2] = Off;
+    if (esSI(NoModificaPreciosMaestro) && !pBorrador) {
+        FrmPreciosEnabled = false;
+        FrmCostoEnabled = false;
+        if (pLlamadaDesdeCostos)
+            FrmCostoEnabled = true;
+    }
+    CampoDe(QStringLiteral("COSTOINSUMOS"))->Enabled = false;
+    CampoDe(QStringLiteral("FhUltimoCosto"))->Enabled = false;
+}
+
+void ArticuloSuper::InicializaDetalle()
+{
+    FrmTalleColorSexoVisible = false;
+    if (mCodigoDuplicado)
+        return;
+    if (ChkLimpiar != 0) {
+        CampoDe(QStringLiteral("FhUltimoCosto"))->Texto.clear();
+    } else {
+        // Mode 1 keeps the code just typed.
+        const QString codigo = TxtFields[0].Texto;
+        LimpiaFormulario();
+        TxtFields[0].Texto = codigo;
+    }
+    // A new code never inherits the previous article's details (a save would write them into it).
+    MSFlexGrid2.Limpia(2, MSFlexGrid2.Cols > 0 ? MSFlexGrid2.Cols : 6);
+    MSFlexGrid4.Limpia(2, MSFlexGrid4.Cols > 0 ? MSFlexGrid4.Cols : 5);
+    CategoriasArticulo = QVariantList{QVariant()};
+    ListasCargadas = false;
+    mInsumosCargados = false;
+    InicializaGrids();
+}
+
+void ArticuloSuper::AbrirRecordset(const QString& tablaActiva)
+{
+    for (;;) {
+        gDB().AbrirRecordset(QStringLiteral("SELECT TOP 1 * FROM ") + tablaActiva, LrcsArticulo, nullptr, 2, 3);
+        if (!gDB().FalloUltimaSentencia)
+            return;
+        const int r = gExtUtil().TratamientoErrores(gDB().UltimoError, 18, QStringLiteral("Abrir Recordset"));
+        if (r != 4)
+            return;
+    }
+}
+
+void ArticuloSuper::DatosUsuario()
+{
+    PuedeModificarPrecios = false;
+    RecordsetPtr rs;
+    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM TA_Usuarios with(nolock) WHERE Nombre = ") +
+                             sql(ModGlobal::gUsuarioSistema),
+                         rs);
+    // A user row that cannot be read leaves the right denied.
+    if (gDB().FalloUltimaSentencia || !rs || !rs->isOpen()) {
+        LblUsuario = QStringLiteral("(No autorizado para modificar precios) ");
+        gDB().CierraRecordset(rs);
+        return;
+    }
+    // A user the table does not hold has no right recorded, so it gets none.
+    if (rs->eof()) {
+        LblUsuario = QStringLiteral("(No autorizado para modificar precios) ");
+        gDB().CierraRecordset(rs);
+        return;
+    }
+    const QVariant v = rs->hasField(QStringLiteral("V_ModificaPrecio")) ? rs->field(QStringLiteral("V_ModificaPrecio"))
+                                                                          : QVariant();
+    PuedeModificarPrecios = v.isNull() ? true : gExtUtil().ValorLong(v) != 0;
+    const QString nombre = gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("Nombre")));
+    LblUsuario = PuedeModificarPrecios ? nombre : QStringLiteral("(No autorizado para modificar precios) ");
+    ModGlobal::gUsuarioSistema = nombre;
+    gDB().CierraRecordset(rs);
+}
+
+void ArticuloSuper::InicializaGrids()
+{
+    const bool porc = ChkInsumosPorPorcentaje != 0;
+    MSFlexGrid2.Limpia(2, 6);
+    MSFlexGrid2.Filas[0] = QStringList{QStringLiteral("Codigo"), QStringLiteral("Descripción"), QStringLiteral("UD"),
+                                       porc ? QStringLiteral("Porc.") : QStringLiteral("Cant."), QString(),
+                                       QStringLiteral("Importe")};
+    if (porc) {
+        MSFlexGrid2.Cols = 4;
+        for (QStringList& f : MSFlexGrid2.Filas)
+            f = f.mid(0, 4);
+    }
+    MSFlexGrid4.Limpia(2, 5);
+    MSFlexGrid4.Filas[0] = QStringList{QStringLiteral("Codigo"), QStringLiteral("Descripción"),
+                                       QStringLiteral("Minutos"), QStringLiteral("Segundos"), QStringLiteral("Costo")};
+}
+
+bool ArticuloSuper::AbreArticulo(const QString& codigo)
+{
+    TxtFields[0].Texto = codigo.left(25);
+    return ValidaCodigo();
+}
+
+bool ArticuloSuper::ValidaCodigo()
+{
+    ErrorValidacion = false;
+    QString codigo = TxtFields[0].Texto.trimmed();
+    if (codigo.isEmpty())
+        return false;
+    if (RellenaCodigo && AnchoCodigo > 0) {
+        bool ok = false;
+        const qlonglong n = codigo.toLongLong(&ok);
+        if (ok)
+            codigo = QStringLiteral("%1").arg(n, AnchoCodigo, 10, QLatin1Char('0'));
+        TxtFields[0].Texto = codigo;
+    }
+    LblArt = codigo;
+    // A picture removal pending for another article is abandoned with it.
+    if (ImagenQuitadaCodigo.compare(codigo, Qt::CaseInsensitive) != 0)
+        ImagenQuitadaCodigo.clear();
+    RecordsetPtr rs;
+    QString buscado = codigo;
+    const bool hallado = ModArticulos::ExisteArticulo(buscado, rs, true);
+    if (hallado && rs && rs->isOpen() && !rs->eof()) {
+        LrcsArticulo = rs;
+        TxtFields[0].Texto = ValorTexto(*rs, QStringLiteral("IDARTICULO")).trimmed();
+        LblArt = codigo + QStringLiteral(" ") + ValorTexto(*rs, QStringLiteral("Descripcion"));
+        EsAlta = false;
+        EsModificacion = true;
+        if (!Grabando) {
+            // Another article's details never stay behind the one now shown.
+            mInsumosCargados = false;
+            ListasCargadas = false;
+            MuestraArticulo();
+        }
+    } else {
+        if (!Grabando) {
+            if (ChkLimpiar != 0)
+                MsgBox(QStringLiteral("Se dará de alta un nuevo articulo"), 32, QStringLiteral("Altas"));
+            InicializaDetalle();
+        }
+        EsAlta = true;
+        EsModificacion = false;
+    }
+    DetalleOn(true);
+    if (gDB().ExisteEnTabla(QStringLiteral("V_TA_DEPOSITO_MM"), CodigoArticulo(), QStringLiteral("IdArticulo"), nullptr,
+                            QVariant(8), QString(), true)) {
+        CampoDe(QStringLiteral("PuntoPedido"))->Enabled = false;
+        CampoDe(QStringLiteral("PuntoMaximo"))->Enabled = false;
+    }
+    if (!Grabando && EsAlta)
+        SubTab = SubDatosGenerales;
+    return hallado;
+}
+
+// ---- display ------------------------------------------------------------------------------------------
+
+QString ArticuloSuper::amountText(const QString& texto) const
+{
+    return ModFormato::FmtMoneda(texto, int(DecimalesArticulos), false, 0);
+}
+
+void ArticuloSuper::MuestraArticulo()
+{
+    if (!LrcsArticulo || !LrcsArticulo->isOpen() || LrcsArticulo->eof())
+        return;
+    Recordset& rs = *LrcsArticulo;
+    auto col = [&](const QString& c) { return ValorTexto(rs, c); };
+    auto esCierto = [&](const QString& c) {
+        if (!rs.hasField(c))
+            return false;
+        const QVariant v = rs.field(c);
+        return !v.isNull() && gExtUtil().ValorLong(v) != 0;
+    };
+
+    EsModificacion = true;
+    FrmTalleColorSexoVisible = false;
+    // Binding.
+    ignora([&] {
+        for (Campo& c : TxtFields)
+            if (rs.hasField(c.DataField)) {
+                const QVariant v = rs.field(c.DataField);
+                QString t;
+                if (v.isNull())
+                    t.clear();
+                else if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
+                    t = v.toDate().toString(QStringLiteral("dd/MM/yy"));
+                else
+                    t = gExtUtil().ValorCampoTexto(v);
+                c.Texto = t;
+            }
+    });
+    const QString procedencia = col(QStringLiteral("procedencia"));
+    ChkIVA0 = procedencia.compare(QLatin1String("EXENTO LEY"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+    txtCodigoBarra = Texto(QStringLiteral("CodigoBarra"));
+    for (const char* f : {"costo", "precio1", "precio2", "precio3", "precio4", "precio5", "precio6", "precio7", "precio8"})
+        ignora([&] { Campo* c = CampoDe(QString::fromLatin1(f)); c->Texto = amountText(c->Texto); });
+    if (procedencia.compare(QLatin1String("PRODUCCION"), Qt::CaseInsensitive) == 0) {
+        ChkProduccion = 1;
+        VerSiProduccion();
+        CampoDe(QStringLiteral("Procedencia"))->Enabled = false;
+    } else {
+        ChkProduccion = 0;
+        VerSiProduccion();
+        SetTexto(QStringLiteral("Procedencia"), procedencia);
+    }
+    // Currency: the combo's entry of the stored currency (the nested redisplay of its click
+    // handler is the prices' part; here the selection only).
+    ignora([&] {
+        if (CmbMonedaVisible && !CambiandoMoneda && rs.hasField(QStringLiteral("Moneda")) &&
+            !rs.field(QStringLiteral("Moneda")).isNull()) {
+            const int i = int(std::lround(gExtUtil().ValorDouble(rs.field(QStringLiteral("Moneda"))) - 1));
+            if (i >= 0 && i < CmbMoneda.Items.size())
+                CmbMoneda.ListIndex = i;
+        }
+    });
+    // Size, colour and sex defaults.
+    if (esCierto(QStringLiteral("UsaTalle"))) {
+        FrmTalleColorSexoVisible = true;
+        for (Combo* c : {&dpdTalle, &dpdColor, &dpdSexo})
+            if (!c->Items.isEmpty())
+                c->ListIndex = 0;
+        auto defecto = [&](const QString& columna, const QStringList& lista, Combo& combo) {
+            if (lista.size() <= 1)
+                return;
+            const QVariant v = rs.hasField(columna) ? rs.field(columna) : QVariant();
+            int pos = v.isNull() ? -1 : ModSQL::PosicionEnArray(lista, v.toString(), 0);
+            if (pos < 0)
+                pos = 0;
+            if (pos < combo.Items.size())
+                combo.ListIndex = pos;
+        };
+        defecto(QStringLiteral("talledefault"), ListaTalles, dpdTalle);
+        defecto(QStringLiteral("ColorDefault"), ListaColores, dpdColor);
+        const QString sexo = col(QStringLiteral("SexoDefault")).toUpper();
+        const int s = QStringLiteral("HMUJO").indexOf(sexo.left(1));
+        dpdSexo.ListIndex = (sexo.size() == 1 && s >= 0) ? s : 0;
+    }
+    // Check boxes: each change runs its click rule, in index order.
+    for (int i = 0; i < ChkFields.size(); ++i) {
+        const int v = esCierto(ChkFields[i].DataField) ? 1 : 0;
+        if (ChkFields[i].Value != v) {
+            ChkFields[i].Value = v;
+            ChkFields_Click(i);
+        }
+    }
+    CodArtProveedorOriginal = col(QStringLiteral("CodigoArtProveedor"));
+    ignora([&] { MuestraImagen(); });
+    CostoValidado = gExtUtil().ValorCurrency(col(QStringLiteral("Costo")));
+    CostoOriginal = CostoValidado;
+    PoliticaOriginal = col(QStringLiteral("PoliticaPrecios"));
+    UnidadOriginal = col(QStringLiteral("IdUnidad"));
+    for (int i = 1; i <= 4; ++i)
+        SetTexto(QStringLiteral("UMCB%1").arg(i), gExtUtil().LimitaLargo(col(QStringLiteral("UMCB%1").arg(i)), 4));
+    for (int i = 1; i <= 4; ++i)
+        SetTexto(QStringLiteral("CODIGOBARRA%1").arg(i), col(QStringLiteral("CODIGOBARRA%1").arg(i)));
+    TxtDiasCaducidad = col(QStringLiteral("Largo"));
+    RubroOriginal = col(QStringLiteral("idRubro"));
+    CodigoBarraOriginal = col(QStringLiteral("codigobarra"));
+    DescripcionOriginal = col(QStringLiteral("Descripcion"));
+    if (!rs.hasField(QStringLiteral("InsumosPorPorcentaje")) || rs.field(QStringLiteral("InsumosPorPorcentaje")).isNull())
+        ChkInsumosPorPorcentaje = 0;
+    else
+        ChkInsumosPorPorcentaje = ModFormato::EsVerdadero(col(QStringLiteral("InsumosPorPorcentaje")), true) ? 1 : 0;
+    lblAcumPorcentajeVisible = ChkInsumosPorPorcentaje != 0;
+
+    // The components' validation passes the cost on only under "Calcular Costo Automáticamente.",
+    // which is the article's own further down: the previous article's box must not re-price this
+    // one while its components load.
+    chkCosto = 0;
+    CargarInsumos();
+
+    // Categories.
+    ignora([&] {
+        const QString codigo = CodigoArticulo();
+        RecordsetPtr cat;
+        gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTCATREL with(nolock) WHERE IDArticulo = ") + sql(codigo), cat);
+        SetTexto(QStringLiteral("IDCATEGORIA"), QString());
+        if (cat && cat->isOpen() && cat->recordCount() > 0) {
+            const int n = cat->recordCount();
+            CategoriasArticulo = QVariantList();
+            for (int i = 0; i <= n + 1; ++i)
+                CategoriasArticulo << QVariant();
+            QString texto;
+            int i = 1;
+            for (cat->moveFirst(); !cat->eof(); cat->moveNext(), ++i) {
+                const QString id = ValorTexto(*cat, QStringLiteral("idcategoria"));
+                CategoriasArticulo[i] = id;
+                const QString desc = gDB().DatosTabla(QStringLiteral("v_ta_categoriaarticulo"), id,
+                                                      QStringLiteral("descripcion"), QStringLiteral("idcategoria"),
+                                                      QVariant(8), QString(), true).toString();
+                texto += desc + QStringLiteral(", ");
+            }
+            CampoDe(QStringLiteral("IDCATEGORIA"))->Texto = texto;
+        } else {
+            CategoriasArticulo = QVariantList{QVariant()};
+        }
+        gDB().CierraRecordset(cat);
+    });
+
+    CargaTareas();
+    SumaPorcentajesInsumos();
+    AsignarPersonalizados(true);
+    if (!rs.hasField(QStringLiteral("ActualizaCosto")) || rs.field(QStringLiteral("ActualizaCosto")).isNull())
+        chkCosto = 0;
+    else
+        chkCosto = ModFormato::EsVerdadero(col(QStringLiteral("ActualizaCosto")), true) ? 1 : 0;
+    lblCostoVisible = chkCosto != 0;
+    FrmCostoEnabled = FrmPreciosEnabled = CmdAumentoGlobalEnabled = PuedeModificarPrecios;
+    CalculaCostoConInsumos(false);
+    ignora([&] { MuestraCoeficientes(); });
+    ignora([&] { MuestraLimitesStock(); });
+    // The price policy stays as bound: its locks apply to the article shown and the save keeps it.
+    LblCalculoInsumosVisible = chkCosto != 0;
+    CalculaCostoConInsumos(false);
+    ignora([&] { DatosTab1(); });
+}
+
+void ArticuloSuper::VerSiProduccion()
+{
+    Campo* p = CampoDe(QStringLiteral("Procedencia"));
+    if (ChkProduccion != 0) {
+        p->Texto = QStringLiteral("PRODUCCION");
+        p->Enabled = false;
+    } else {
+        p->Texto.clear();
+        p->Enabled = true;
+    }
+}
+
+void ArticuloSuper::ChkFields_Click(int index)
+{
+    const QString campo = ChkFields[index].DataField;
+    auto limpia = [&](const char* f) { ChkFields[IndiceCheck(QString::fromLatin1(f))].Value = 0; };
+    if (ChkFields[index].Value != 0) {
+        if (campo.compare(QLatin1String("Perecedero"), Qt::CaseInsensitive) == 0) {
+            limpia("UsaLote");
+            limpia("UsaTalle");
+        } else if (campo.compare(QLatin1String("UsaLote"), Qt::CaseInsensitive) == 0) {
+            limpia("Perecedero");
+            limpia("UsaTalle");
+        } else if (campo.compare(QLatin1String("UsaTalle"), Qt::CaseInsensitive) == 0) {
+            limpia("Perecedero");
+            limpia("UsaLote");
+        } else if (campo.compare(QLatin1String("Exento"), Qt::CaseInsensitive) == 0) {
+            SetTexto(QStringLiteral("TasaIVA"), QStringLiteral("0"));
+        }
+    }
+    if (campo.compare(QLatin1String("Pesable"), Qt::CaseInsensitive) == 0)
+        CampoDe(QStringLiteral("IdUnidad"))->Enabled = true;
+    FrmTalleColorSexoVisible = ChkFields[IndiceCheck(QStringLiteral("UsaTalle"))].Value != 0;
+}
+
+void ArticuloSuper::CargarInsumos()
+{
+    if (mInsumosCargados)
+        return;
+    mInsumosCargados = true;
+    InicializaGrids();
+    const QString codigo = CodigoArticulo();
+    RecordsetPtr rs;
+    gDB().AbrirRecordset(QStringLiteral("SELECT V_MA_INSUMOS.*, V_MA_ARTICULOS.DESCRIPCION AS Descripcion, "
+                                        "V_MA_ARTICULOS.COSTO AS Costo FROM V_MA_INSUMOS with(nolock) "
+                                        "LEFT JOIN V_MA_ARTICULOS with(nolock) ON V_MA_ARTICULOS.IDARTICULO = "
+                                        "V_MA_INSUMOS.IdArticuloInsumo WHERE V_MA_INSUMOS.idarticulo = ") +
+                             sql(codigo),
+                         rs);
+    if (gDB().FalloUltimaSentencia) {
+        gExtUtil().TratamientoErrores(gDB().UltimoError, 18, QStringLiteral("cargarinsumos"));
+        return;
+    }
+    bool primera = true;
+    for (rs->moveFirst(); rs->recordCount() > 0 && !rs->eof(); rs->moveNext()) {
+        if (!primera)
+            MSFlexGrid2.AgregaFila();
+        primera = false;
+        const int f = MSFlexGrid2.Row;
+        MSFlexGrid2.SetTextMatrix(f, 0, ValorTexto(*rs, QStringLiteral("IdArticuloInsumo")).trimmed());
+        MSFlexGrid2.SetTextMatrix(f, 1, ValorTexto(*rs, QStringLiteral("Descripcion")).trimmed());
+        MSFlexGrid2.SetTextMatrix(f, 2, ValorTexto(*rs, QStringLiteral("IdUnidadInsumo")).trimmed());
+        const QString cantidad = ValorTexto(*rs, QStringLiteral("Cantidad")).trimmed();
+        MSFlexGrid2.SetTextMatrix(f, 3, cantidad);
+        // The row's amount as the quantity's validation leaves it: cost times quantity.
+        if (ChkInsumosPorPorcentaje == 0) {
+            const Currency costo = gExtUtil().ValorCurrency(rs->field(QStringLiteral("Costo")));
+            const Currency importe = costo * gExtUtil().ValorCurrency(cantidad);
+            MSFlexGrid2.SetTextMatrix(f, 5, amountText(importe.toString()));
+        }
+        // Then the quantity is validated as if typed (a refusal is shown and the next row loads).
+        MSFlexGrid2.Col = 3;
+        TxtEdit2.Texto = cantidad;
+        TxtEdit2.DataField = QStringLiteral("INSUMO_Cantidad");
+        ControlActivo = &TxtEdit2;
+        ignora([&] { CampoValida(TxtEdit2); });
+    }
+    gDB().CierraRecordset(rs);
+}
+
+void ArticuloSuper::CargaTareas()
+{
+    ignora([&] {
+        RecordsetPtr rs;
+        gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_INSUMOSTAREAS with(nolock) WHERE idarticulo = ") +
+                                 sql(CodigoArticulo()),
+                             rs);
+        bool primera = true;
+        for (rs->moveFirst(); rs->recordCount() > 0 && !rs->eof(); rs->moveNext()) {
+            if (!primera)
+                MSFlexGrid4.AgregaFila();
+            else
+                MSFlexGrid4.Row = MSFlexGrid4.Rows() - 1;
+            primera = false;
+            const int f = MSFlexGrid4.Row;
+            const QString tarea = ValorTexto(*rs, QStringLiteral("IDTAREA")).trimmed();
+            const QString minutos = ValorTexto(*rs, QStringLiteral("Minutos")).trimmed();
+            const QString segundos = ValorTexto(*rs, QStringLiteral("Segundos")).trimmed();
+            MSFlexGrid4.SetTextMatrix(f, 0, tarea);
+            MSFlexGrid4.SetTextMatrix(f, 1, ValorTexto(*rs, QStringLiteral("Descripcion")).trimmed());
+            MSFlexGrid4.SetTextMatrix(f, 2, minutos);
+            MSFlexGrid4.SetTextMatrix(f, 3, segundos);
+            // The task row's cost as its minutes' validation leaves it: hours times the task's cost.
+            ReflejarEditorTareas = false;
+            const Currency valor = gExtUtil().ValorCurrency(gDB().DatosTabla(
+                QStringLiteral("V_TA_TAREAS"), tarea, QStringLiteral("VALORCOSTO"), QStringLiteral("IDTAREA"), QVariant(8)));
+            const double horas = (gExtUtil().ValorDouble(minutos) + gExtUtil().ValorDouble(segundos) / 60.0) / 60.0;
+            MSFlexGrid4.SetTextMatrix(f, 4, amountText(Currency::fromDouble(valor.toDouble() * horas).toString()));
+            // The minutes are validated as if typed, the editor not reflected into the cell.
+            MSFlexGrid4.Col = 2;
+            txtEdit3.Texto = minutos;
+            txtEdit3.DataField = QStringLiteral("TAREA_MINUTOS");
+            ignora([&] { CampoValida(txtEdit3); });
+            ReflejarEditorTareas = true;
+        }
+        gDB().CierraRecordset(rs);
+    });
+}
+
+void ArticuloSuper::CalculaCostoConInsumos(bool Pasar)
+{
+    Currency total;
+    if (ChkInsumosPorPorcentaje == 0)
+        for (int f = 1; f < MSFlexGrid2.Rows(); ++f)
+            ignora([&] { total = total + gExtUtil().ValorCurrency(MSFlexGrid2.TextMatrix(f, 5)); });
+    for (int f = 1; f < MSFlexGrid4.Rows(); ++f)
+        ignora([&] { total = total + gExtUtil().ValorCurrency(MSFlexGrid4.TextMatrix(f, 4)); });
+    lblCosto = amountText(total.toString());
+    ignora([&] { SetTexto(QStringLiteral("COSTOINSUMOS"), lblCosto); });
+    LblCalculoInsumos = QStringLiteral("Calculo Insumos $ ") + lblCosto;
+    if (!(chkCosto != 0 && Pasar))
+        return;
+    Campo* lista = nullptr;
+    ignora([&] {
+        lista = CampoDe(QStringLiteral("PRECIO") + ClaseListaProveedor);
+        lista->Texto = lblCosto;
+        lista->Enabled = false;
+        CampoDe(QStringLiteral("COSTO"))->Enabled = false;
+    });
+    // A changed cost is derived again from the list price, which re-prices the article.
+    ignora([&] {
+        if (lista && !(gExtUtil().ValorCurrency(Texto(QStringLiteral("COSTO"))) == gExtUtil().ValorCurrency(lblCosto))) {
+            CampoValida(*lista);
+            CampoValida(*CampoDe(QStringLiteral("costo")));
+        }
+    });
+}
+
+void ArticuloSuper::SumaPorcentajesInsumos()
+{
+    if (ChkInsumosPorPorcentaje == 0)
+        return;
+    Currency total;
+    for (int f = 1; f < MSFlexGrid2.Rows(); ++f)
+        total = total + gExtUtil().ValorCurrency(MSFlexGrid2.TextMatrix(f, 3));
+    QString t = total.toString();
+    if (t.contains(QLatin1Char('.'))) {
+        while (t.endsWith(QLatin1Char('0')))
+            t.chop(1);
+        if (t.endsWith(QLatin1Char('.')))
+            t.chop(1);
+    }
+    lblAcumPorcentaje = t + QStringLiteral(" %");
+    lblAcumPorcentajeVisible = true;
+}
+
+void ArticuloSuper::AsignarPersonalizados(bool ConValores)
+{
+    MSFlexGrid5.Limpia(1, 2);
+    MSFlexGrid5.Filas[0] = QStringList{QStringLiteral("Campo"), QStringLiteral("Valor")};
+    if (!LrcsArticulo)
+        return;
+    const Recordset& rs = *LrcsArticulo;
+    const bool enFila = !rs.eof() && !rs.bof();
+    for (const ColumnInfo& c : rs.columns()) {
+        if (c.name.left(2).compare(QLatin1String("P_"), Qt::CaseInsensitive) != 0)
+            continue;
+        MSFlexGrid5.AgregaFila();
+        const int f = MSFlexGrid5.Rows() - 1;
+        MSFlexGrid5.SetTextMatrix(f, 0, c.name.mid(2).trimmed());
+        if (ConValores && enFila) {
+            QString v = gExtUtil().ValorCampoTexto(rs.field(c.name)).trimmed();
+            if (v.compare(QLatin1String("Verdadero"), Qt::CaseInsensitive) == 0)
+                v = QStringLiteral("1");
+            else if (v.compare(QLatin1String("Falso"), Qt::CaseInsensitive) == 0)
+                v = QStringLiteral("0");
+            MSFlexGrid5.SetTextMatrix(f, 1, v);
+        }
+    }
+    MSFlexGrid5.Row = MSFlexGrid5.Rows() > 1 ? 1 : 0;
+}
+
+void ArticuloSuper::MuestraCoeficientes()
+{
+    const QString codigo = CodigoArticulo();
+    const QString u = Texto(QStringLiteral("idunidad")).left(4);
+    auto directa = [&](const QString& x) {
+        const QString cond = QStringLiteral("IDARTICULO = %1 AND IDUNIDAD_EQUIV = %2 AND IDUNIDAD = %3")
+                                 .arg(sql(codigo), sql(u), sql(x));
+        return gDB().DatosTabla(QStringLiteral("S_TA_EQUIV"), codigo, QStringLiteral("COEFICIENTE"),
+                                QStringLiteral("IDARTICULO"), QVariant(8), cond, true).toString();
+    };
+    auto inversa = [&](const QString& x) {
+        const QString cond = QStringLiteral("IDARTICULO = %1 AND IDUNIDAD = %2 AND IDUNIDAD_EQUIV = %3")
+                                 .arg(sql(codigo), sql(u), sql(x));
+        return gExtUtil().ValorCurrency(gDB().DatosTabla(QStringLiteral("S_TA_EQUIV"), codigo,
+                                                         QStringLiteral("COEFICIENTE"), QStringLiteral("IDARTICULO"),
+                                                         QVariant(8), cond, true));
+    };
+    const QString unidades[3] = {QStringLiteral("UD_CPRA"), QStringLiteral("UD_STOCK"), QStringLiteral("UD_TTE")};
+    for (int i = 0; i < 3; ++i) {
+        const QString x = Texto(unidades[i]).left(4);
+        TxtCoeficiente[i].Texto = directa(x);
+        if (TxtCoeficiente[i].Texto.isEmpty()) {
+            const Currency c = inversa(x);
+            if (c > Currency()) {
+                QString t = (Currency::fromInt(1) / c).toString();
+                if (t.contains(QLatin1Char('.'))) {
+                    while (t.endsWith(QLatin1Char('0')))
+                        t.chop(1);
+                    if (t.endsWith(QLatin1Char('.')))
+                        t.chop(1);
+                }
+                TxtCoeficiente[i].Texto = t;
+            } else {
+                TxtCoeficiente[i].Texto = QStringLiteral("1");
+            }
+        }
+    }
+    for (int i = 0; i < 4; ++i)
+        txtCoefEAN[i].Texto = directa(Texto(QStringLiteral("UMCB%1").arg(i + 1)).left(4));
+}
+
+void ArticuloSuper::MuestraLimitesStock()
+{
+    const QString codigo = CodigoArticulo();
+    if (!gDB().ExisteEnTabla(QStringLiteral("V_TA_DEPOSITO_MM"), codigo, QStringLiteral("IdArticulo"), nullptr,
+                             QVariant(8), QString(), true))
+        return;
+    RecordsetPtr rs;
+    gDB().AbrirRecordset(QStringLiteral("SELECT ISNULL(SUM(minimo), 0) AS Minimo, ISNULL(SUM(Maximo), 0) AS Maximo "
+                                        "FROM V_TA_DEPOSITO_MM with(nolock) WHERE IdArticulo = ") +
+                             sql(codigo),
+                         rs);
+    if (!rs || !rs->isOpen() || rs->eof()) {
+        SetTexto(QStringLiteral("PuntoPedido"), QStringLiteral("0"));
+        SetTexto(QStringLiteral("PuntoMaximo"), QStringLiteral("0"));
+    } else {
+        SetTexto(QStringLiteral("PuntoPedido"), ValorTexto(*rs, QStringLiteral("Minimo")));
+        SetTexto(QStringLiteral("PuntoMaximo"), ValorTexto(*rs, QStringLiteral("Maximo")));
+    }
+    gDB().CierraRecordset(rs);
+}
+
+// ---- stock card ---------------------------------------------------------------------------------
+
+void ArticuloSuper::CmdFicha_Click()
+{
+    const QString codigo = CodigoArticulo();
+    QDate desde;
+    if (Rt::IsDate(TxtDesde.trimmed()))
+        desde = Rt::CDate(TxtDesde.trimmed()).date();
+    if (!desde.isValid())
+        desde = ModFechas::FechaServidor().date().addDays(-30);
+    MSFlexGrid3.Limpia(2, 9);
+    MSFlexGrid3.Filas[0] = QStringList{QStringLiteral("Fecha"),    QStringLiteral("Cpte."),    QStringLiteral("Numero"),
+                                       QStringLiteral("Entradas"), QStringLiteral("Salidas"),  QStringLiteral("Unid."),
+                                       QStringLiteral("Importe"),  QStringLiteral("Nro.Lote"), QStringLiteral("Nro.Serie")};
+    MSFlexGrid3Amarilla = QVector<bool>(2, false);
+    auto nuevaFila = [&](bool amarilla) {
+        MSFlexGrid3.AgregaFila();
+        MSFlexGrid3Amarilla << amarilla;
+        return MSFlexGrid3.Rows() - 1;
+    };
+    // The date goes as a date literal, not as day/month/year text the server would have to guess.
+    RecordsetPtr rs;
+    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_STOCK WHERE IDARTICULO = ") + sql(codigo) +
+                             QStringLiteral(" and fecha >= ") +
+                             DB_Dll::SQLValue(QDateTime(desde, QTime(0, 0)), QStringLiteral("'")) +
+                             QStringLiteral(" and ANULADO = 0 ORDER BY FECHA"),
+                         rs);
+    if (!rs || !rs->isOpen() || rs->recordCount() == 0) {
+        gDB().CierraRecordset(rs);
+        return;
+    }
+    bool primera = true;
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+        const int f = primera ? 1 : nuevaFila(false);
+        primera = false;
+        const QVariant fecha = rs->field(QStringLiteral("FECHA"));
+        MSFlexGrid3.SetTextMatrix(f, 0, fecha.isNull() ? QString() : Rt::CDate(fecha).date().toString(QStringLiteral("dd/MM/yyyy")));
+        MSFlexGrid3.SetTextMatrix(f, 1, ValorTexto(*rs, QStringLiteral("TC")));
+        MSFlexGrid3.SetTextMatrix(f, 2, ValorTexto(*rs, QStringLiteral("IdComprobante")));
+        const QString cantidad = ValorTexto(*rs, QStringLiteral("Cantidad"));
+        const double n = gExtUtil().ValorDouble(cantidad);
+        if (n > 0)
+            MSFlexGrid3.SetTextMatrix(f, 3, cantidad);
+        else
+            MSFlexGrid3.SetTextMatrix(f, 4, QString::number(std::abs(n), 'g', 15));
+        MSFlexGrid3.SetTextMatrix(f, 5, ValorTexto(*rs, QStringLiteral("IdUnidad")));
+        MSFlexGrid3.SetTextMatrix(f, 6, ModFormato::FmtMoneda(ValorTexto(*rs, QStringLiteral("PrecioVenta")), -1));
+    }
+    gDB().CierraRecordset(rs);
+    MSFlexGrid3.SetTextMatrix(nuevaFila(false), 2, QStringLiteral("Saldos en Uds"));
+    gDB().AbrirRecordset(QStringLiteral("SELECT IdDeposito, IDArticulo, NroLote, NroSerie, ISNULL(SUM(Cantidadud), 0) AS CANTIDAD "
+                                        "FROM V_MV_Stock WHERE IDARTICULO = ") +
+                             sql(codigo) +
+                             QStringLiteral(" and Anulado = 0 GROUP BY IdDeposito, IDArticulo, NroLote, NroSerie "
+                                            "ORDER BY IDDEPOSITO"),
+                         rs);
+    auto filaSaldo = [&](const Recordset& r, bool conLote) {
+        const int f = nuevaFila(true);
+        MSFlexGrid3.SetTextMatrix(f, 0, QStringLiteral("DEPOSITO"));
+        MSFlexGrid3.SetTextMatrix(f, 1, ValorTexto(r, QStringLiteral("IdDeposito")));
+        MSFlexGrid3.SetTextMatrix(f, 2, QStringLiteral("SALDO"));
+        MSFlexGrid3.SetTextMatrix(f, 3, ModFormato::FmtMoneda(ValorTexto(r, QStringLiteral("CANTIDAD")), -1));
+        if (conLote) {
+            MSFlexGrid3.SetTextMatrix(f, 7, ValorTexto(r, QStringLiteral("NroLote")));
+            MSFlexGrid3.SetTextMatrix(f, 8, ValorTexto(r, QStringLiteral("NroSerie")));
+        }
+    };
+    if (rs && rs->isOpen())
+        for (rs->moveFirst(); rs->recordCount() > 0 && !rs->eof(); rs->moveNext())
+            filaSaldo(*rs, true);
+    gDB().CierraRecordset(rs);
+    MSFlexGrid3.SetTextMatrix(nuevaFila(false), 2, QStringLiteral("Reservas (Rtos/Ped.preparados)"));
+    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM STK_Reservas WHERE IDARTICULO = ") + sql(codigo) +
+                             QStringLiteral(" ORDER BY IDDEPOSITO"),
+                         rs);
+    if (rs && rs->isOpen())
+        for (rs->moveFirst(); rs->recordCount() > 0 && !rs->eof(); rs->moveNext())
+            if (gExtUtil().ValorDouble(rs->field(QStringLiteral("Cantidad"))) != 0)
+                filaSaldo(*rs, false);
+    gDB().CierraRecordset(rs);
+}
+
+bool ArticuloSuper::ComprobanteFicha(int fila, QString& tipo, QString& numero) const
+{
+    tipo = MSFlexGrid3.TextMatrix(fila, 1).trimmed();
+    numero = MSFlexGrid3.TextMatrix(fila, 2).trimmed();
+    return fila > 0 && !tipo.isEmpty();
+}
+
+// ---- tabs ------------------------------------------------------------------------------------------------
+
+void ArticuloSuper::SSTab1_Click(int nuevo)
+{
+    Tab = nuevo;
+    KxDbGrid1Visible = false;
+    if (nuevo == TabDatos) {
+        if (FrmPreciosEnabled) {
+            CmdPreciosHis_Click();
+            if (CargaHistorialPrecios)
+                CargaHistorialPrecios();
+        }
+    } else if (nuevo == TabListas) {
+        if (CargaListasTab() && CargaListas)
+            CargaListas();
+    } else if (nuevo == TabPlanilla) {
+        KxDbGrid1Visible = true;
+        if (CargaTabArti)
+            CargaTabArti();
+    }
+}
+
+void ArticuloSuper::SSTab2_Click(int nuevo)
+{
+    SubTab = nuevo;
+    ignora([&] {
+        if (nuevo == SubDatosGenerales) {
+            if (Enfoca)
+                Enfoca(IndiceCampo(QStringLiteral("DESCRIPCION")));
+        } else if (nuevo == SubPrecios) {
+            DatosTab1();
+        } else if (nuevo == SubMasDatos) {
+            if (Enfoca)
+                Enfoca(IndiceCampo(QStringLiteral("UD_CPRA")));
+        }
+    });
+}
+
+void ArticuloSuper::EDITAR(const QString& codigoFila)
+{
+    ignora([&] { SSTab1_Click(TabDatosGenerales); });
+    ignora([&] { TxtFields[0].Texto = codigoFila; });
+    ignora([&] { CampoValida(TxtFields[0]); });
+    ignora([&] {
+        if (Enfoca)
+            Enfoca(1);
+    });
+}

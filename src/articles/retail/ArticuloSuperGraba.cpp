@@ -1,0 +1,1109 @@
+#include "ArticuloSuper.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include <functional>
+#include <vector>
+
+#include "Conversions.h"
+#include "DB_Dll.h"
+#include "ExtPlanilla.h"
+#include "ExtUtil.h"
+#include "ModCodigos.h"
+#include "ModConfiguracion.h"
+#include "ModFechas.h"
+#include "ModFormato.h"
+#include "ModGlobal.h"
+#include "replication/ModGruposEmp.h"
+#include "articles/pictures/ModImagenesArticulo.h"
+#include "ModSQL.h"
+#include "Operator.h"
+#include "ProgramError.h"
+
+using ModConfiguracion::Cfg;
+using ModGlobal::gDB;
+using ModSQL::AgregaCampoSQL;
+
+namespace {
+
+const QString kTexto = QStringLiteral("'");
+const QString kNumero = QStringLiteral("@");
+
+QString sql(const QString& t) { return DB_Dll::SQLValue(t, kTexto); }
+QString num(const QString& t) { return DB_Dll::SQLValue(t, kNumero); }
+QString corta(const QString& t, int n) { return gExtUtil().LimitaLargo(t, n); }
+Currency monto(const QVariant& v) { return gExtUtil().ValorCurrency(v); }
+bool igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// A column of a recordset, or the recordset's own error for a column it does not have.
+QVariant columna(const Recordset& rs, const QString& nombre) { return rs.field(nombre); }
+QString textoColumna(const Recordset& rs, const QString& nombre) { return gExtUtil().ValorCampoTexto(rs.field(nombre)); }
+
+bool hayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->bof() && !rs->eof(); }
+
+// The row a save writes: the one read, or a new one when none was; a query that did not open is
+// the error given. What it returns sets one column of that row.
+auto filaParaEscribir(const RecordsetPtr& rs, const QString& noAbierto)
+{
+    if (!rs || !rs->isOpen())
+        throw ProgramError(3704, noAbierto, QStringLiteral("GrabaArticulo"));
+    if (rs->bof() || rs->eof())
+        rs->addNew();
+    return [r = rs.get()](const QString& col, const QString& valor) { ModSQL::AsignaCampoRecordset(*r, col, valor); };
+}
+
+// A numeric code written with at least n digits (123 with five gives 00123); a longer code keeps
+// its digits, a text that is no number stays as it is.
+QString conCeros(const QString& codigo, int n)
+{
+    bool ok = false;
+    const qlonglong v = codigo.trimmed().toLongLong(&ok);
+    if (!ok || v < 0 || n <= 0)
+        return codigo;
+    return QStringLiteral("%1").arg(v, n, 10, QLatin1Char('0'));
+}
+
+QString textoCombo(const ArticuloSuper::Combo& c)
+{
+    return c.ListIndex >= 0 && c.ListIndex < c.Items.size() ? c.Items[c.ListIndex] : QString();
+}
+
+// The server's clock in the one form every database reads alike.
+QString ahora() { return ModFechas::FechaServidor().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")); }
+
+// The save's error treatment: the operator retries the step, skips it or ends the save.
+void paso(ArticuloSuper& a, const std::function<void()>& f)
+{
+    RunTreatedStep(
+        [&](const ProgramError& e) {
+            gExtUtil().EstableceEstado(0);
+            a.mErrorGrabacion = true;
+            const int i = a.IndiceCampoActual;
+            const QString campo = i >= 0 && i < a.TxtFields.size() ? a.TxtFields[i].DataField : QString();
+            return ModSQL::ErrorGrabacion(e, campo);
+        },
+        f, QStringLiteral("GrabaArticulo"));
+}
+
+// The command's error treatment.
+void pasoComando(const std::function<void()>& f)
+{
+    RunTreatedStep(
+        [](const ProgramError& e) {
+            return gExtUtil().TratamientoErrores(e, MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical,
+                                                 QStringLiteral("UtilVek1_Click"));
+        },
+        f, QStringLiteral("UtilVek1_Click"));
+}
+
+// The statements of the list that go to one of the two replication texts.
+QString textoReplica(const QStringList& sentencias, bool precios)
+{
+    QString t = QStringLiteral("BEGIN TRANSACTION");
+    for (const QString& s : sentencias) {
+        if (s.trimmed().isEmpty())
+            continue;
+        if (s.contains(QLatin1String("V_MA_PRECIOS"), Qt::CaseInsensitive) == precios)
+            t += QStringLiteral("\r") + s;
+    }
+    return t;
+}
+
+// A price change the form may not store: its message.
+const char* const kSinPermiso = "No esta autorizado a modificar precios. El articulo no se grabo.";
+
+} // namespace
+
+// What one save keeps for its phases, and what it sends once it has landed.
+struct ArticuloSuper::Grabacion {
+    QString codigo; // the article code of the statements
+    Currency costoGuardado;
+    Currency costoNuevo;
+    std::vector<std::function<void()>> replicas;
+};
+
+// ---- toolbar ------------------------------------------------------------------------------------------
+
+std::function<void(ArticuloSuper::DatosConfirmar&)>& ArticuloSuper::FrmConfirmar()
+{
+    static std::function<void(DatosConfirmar&)> hook;
+    return hook;
+}
+
+void ArticuloSuper::seleccionaCodigo()
+{
+    if (Enfoca)
+        Enfoca(0);
+}
+
+void ArticuloSuper::descarga()
+{
+    if (DescargaFormulario) {
+        DescargaFormulario();
+        return;
+    }
+    if (!pLlamadaInterna)
+        TerminateProgram(0);
+}
+
+// The cost confirmation, before (insumos false) or after the save; true when the operator refused.
+bool ArticuloSuper::confirmaCosto(bool insumos)
+{
+    auto& hook = FrmConfirmar();
+    if (!hook)
+        return false;
+    DatosConfirmar d;
+    d.Insumos = insumos;
+    d.Codigo = TxtFields[0].Texto;
+    d.LblTitulo = QStringLiteral("El cambio en el Costo del Articulo ") + TxtFields[0].Texto.trimmed() +
+                  QStringLiteral(" afecta el costo de los siguientes articulos:");
+    d.pMonedaOriginal = QString::number(CmbMoneda.ListIndex + 1);
+    hook(d);
+    return d.HayDatos && d.gCancelo;
+}
+
+void ArticuloSuper::UtilVek1_click(const QString& Key)
+{
+    pCancelar = false;
+    pAceptar = false;
+    const QString k = Key.toUpper();
+    try {
+        if (igual(k, QStringLiteral("Carga Rapida")) || igual(k, QStringLiteral("CARGARAPIDA"))) {
+            pasoComando([&] { CmdBaseMaestra_Click(); });
+        } else if (igual(k, QStringLiteral("NUEVO"))) {
+            pasoComando([&] { Inicializa(); });
+            EsAlta = true;
+            mBorrando = false;
+            EsModificacion = false;
+            pasoComando([&] { TxtFields[0].Texto = ModCodigos::BuscaCodigoLibre(0); });
+            seleccionaCodigo();
+        } else if (igual(k, QStringLiteral("BORRAR"))) {
+            if (MsgBox(QStringLiteral("Confirma la baja de este registro?"),
+                       MsgBoxStyle::YesNo | MsgBoxStyle::Exclamation | MsgBoxStyle::DefaultButton2,
+                       QStringLiteral("ATENCION!")) != MsgBoxResult::Yes)
+                return;
+            const bool alta = EsAlta, modificacion = EsModificacion;
+            EsAlta = false;
+            mBorrando = true;
+            EsModificacion = false;
+            pasoComando([&] { GrabaArticulo(); });
+            if (!mErrorGrabacion) {
+                pasoComando([&] { Inicializa(); });
+                seleccionaCodigo();
+            } else {
+                // Nothing was deleted: the form holds the article as before.
+                mBorrando = false;
+                EsAlta = alta;
+                EsModificacion = modificacion;
+            }
+        } else if (igual(k, QStringLiteral("GRABAR"))) {
+            pAceptar = true;
+            Grabando = true;
+            bool valido = false;
+            mErrorGrabacion = false;
+            pasoComando([&] { valido = DatosValidos(); });
+            // A refused field is a save that did not land: the hidden callers read it here.
+            if (!valido || ErrorValidacion)
+                mErrorGrabacion = true;
+            if (!mErrorGrabacion) {
+                const bool cambioCosto = monto(Texto(QStringLiteral("Costo"))) != CostoValidado;
+                // A refusal before the save leaves the article as typed, unsaved.
+                const bool rehusado = cambioCosto && confirmaCosto(false);
+                if (!rehusado) {
+                    pasoComando([&] { GrabaArticulo(); });
+                    if (cambioCosto)
+                        confirmaCosto(true);
+                    if (pLlamadaInterna) {
+                        pAceptar = true;
+                        descarga();
+                    } else {
+                        const bool nuevo = EsAlta;
+                        pasoComando([&] { Inicializa(); });
+                        if (nuevo)
+                            pasoComando([&] { TxtFields[0].Texto = ModCodigos::BuscaCodigoLibre(0); });
+                        seleccionaCodigo();
+                        pAceptar = true;
+                    }
+                }
+            }
+            Grabando = false;
+            Tab = TabDatosGenerales;
+        } else if (igual(k, QStringLiteral("PLANILLA"))) {
+            pasoComando([&] {
+                ExtPlanilla::MuestraPlanilla(QStringLiteral("SELECT * FROM vt_pl_articulos"), gDB().gConnString,
+                                             QStringLiteral("Artículos"), QStringLiteral("Articulo"));
+            });
+        } else if (igual(k, QStringLiteral("CONSULTAR"))) {
+            pasoComando([&] { ConsultaCampo(); });
+        } else if (igual(k, QStringLiteral("REPORTE"))) {
+            MsgBox(QStringLiteral("Opcion no habilitada!!"), MsgBoxStyle::Information | MsgBoxStyle::OKOnly,
+                   QStringLiteral("Atencion"));
+        } else if (igual(k, QStringLiteral("CERRAR"))) {
+            descarga();
+            pCancelar = true;
+            pAceptar = false;
+            if (pLlamadaInterna)
+                descarga();
+        } else if (igual(k, QStringLiteral("CANCELAR"))) {
+            if (pLlamadaInterna) {
+                pAceptar = false;
+                pCancelar = true;
+                descarga();
+            } else {
+                pasoComando([&] { Inicializa(); });
+                seleccionaCodigo();
+                Grabando = false;
+            }
+        }
+    } catch (const StepAbandoned&) {
+        Grabando = false;
+    }
+}
+
+QString ArticuloSuper::UpdatearListasP(const QString& IdArticulo, const QString& CodProvArt)
+{
+    return QStringLiteral("UPDATE V_MA_PRECIOS SET IDARTICULOPROVEEDOR = ") + sql(corta(CodProvArt, 25)) +
+           QStringLiteral(" WHERE IDARTICULO = ") + sql(corta(IdArticulo, 25)) + QStringLiteral(" AND TIPOLISTA = 'C'");
+}
+
+// ---- entry checks and prices -----------------------------------------------------------------------------
+
+// A price change on an existing article needs the operator's price right, and a price that the
+// article's policy computes cannot be typed over; the sheet's hidden edits come through here too.
+bool ArticuloSuper::preciosPermitidos()
+{
+    if (!EsModificacion || !hayFila(LrcsArticulo))
+        return true;
+    const Recordset& rs = *LrcsArticulo;
+    bool cambio = !PuedeModificarPrecios && HayCambioPrecios(rs, true, 0);
+    // The sale-list cells are prices as well (written to the lists, or to the draft).
+    for (int i = 1; !PuedeModificarPrecios && !cambio && i < MSFlexGrid6.Rows() && MSFlexGrid6.Cols > 2; ++i) {
+        if (MSFlexGrid6.TextMatrix(i, 0).isEmpty())
+            continue;
+        RecordsetPtr p;
+        gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE ID = ") +
+                                 num(MSFlexGrid6.TextMatrix(i, MSFlexGrid6.Cols - 1)),
+                             p, nullptr, 0, 1, -1, true);
+        cambio = hayFila(p) && HayCambioPrecios(*p, false, i);
+        gDB().CierraRecordset(p);
+    }
+    if (cambio) {
+        MsgBox(QString::fromLatin1(kSinPermiso), MsgBoxStyle::Information | MsgBoxStyle::OKOnly,
+               QStringLiteral("ATENCION"));
+        return false;
+    }
+    // With the cost as stored, a class the policy computes must keep its stored price.
+    if (rs.hasField(QStringLiteral("Costo")) && monto(Texto(QStringLiteral("Costo"))) == monto(rs.field(QStringLiteral("Costo")))) {
+        PoliticaEnabled();
+        for (int k = 1; k <= 8; ++k) {
+            const QString c = QStringLiteral("precio%1").arg(k);
+            const Campo* campo = CampoDe(c);
+            if (campo->Enabled || !rs.hasField(c) || rs.field(c).isNull())
+                continue;
+            if (monto(campo->Texto) != monto(rs.field(c))) {
+                MsgBox(QStringLiteral("El precio ") + NOM_PCLASE[k - 1] +
+                           QStringLiteral(" lo calcula la politica de precios ") + Texto(QStringLiteral("PoliticaPrecios")).trimmed() +
+                           QStringLiteral(". El articulo no se grabo."),
+                       MsgBoxStyle::Information | MsgBoxStyle::OKOnly, QStringLiteral("ATENCION"));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The supplier's list price worked back from the final price: taxes taken away, surcharges and
+// discounts undone (the bonus discounts only while in force). The hidden price classes 4 to 8
+// and the policy keep what the form holds: the sheet writes them, and emptying them here would
+// wipe them at every save.
+void ArticuloSuper::preparaPrecios()
+{
+    if (mBorrando)
+        return;
+    const Currency neto = monto(PrecioNeto);
+    // A final price never worked out (the caption still 0) leaves the list price as it is.
+    if (neto == Currency())
+        return;
+    const QString desde = Texto(QStringLiteral("FhDtoDesde")), hasta = Texto(QStringLiteral("FhDtoHasta"));
+    bool bonificacion = false;
+    if (Rt::IsDate(desde) && Rt::IsDate(hasta)) {
+        const QDate d = Rt::CDate(desde).date(), h = Rt::CDate(hasta).date(), hoy = QDate::currentDate();
+        bonificacion = h >= d && d <= hoy && h >= hoy;
+    } else {
+        bonificacion = desde.trimmed().isEmpty() && hasta.trimmed().isEmpty();
+    }
+    auto valor = [&](const char* campo) { return monto(Texto(QString::fromLatin1(campo))); };
+    Currency n = neto - valor("Impuestos");
+    for (const char* r : {"Rec3", "Rec2", "Rec1"}) {
+        const Currency v = valor(r);
+        if (v > Currency())
+            n = Currency::fromDouble(n.toDouble() / (1.0 + v.toDouble() / 100.0));
+    }
+    QStringList descuentos{QStringLiteral("Dto9"), QStringLiteral("Dto8"), QStringLiteral("Dto7")};
+    if (bonificacion)
+        descuentos << QStringLiteral("Dto6") << QStringLiteral("Dto5") << QStringLiteral("Dto4");
+    descuentos << QStringLiteral("Dto3") << QStringLiteral("Dto2") << QStringLiteral("Dto1");
+    for (const QString& d : descuentos) {
+        const Currency v = monto(Texto(d));
+        if (v <= Currency())
+            continue;
+        if (v == Currency::fromInt(100))
+            throw ProgramError(11, QStringLiteral("División por cero"), QStringLiteral("GrabaArticulo"));
+        n = Currency::fromDouble((n * std::int64_t(100)).toDouble() / (100.0 - v.toDouble()));
+    }
+    SetTexto(QStringLiteral("precio1"), ModFormato::FmtMoneda(n.toString(), int(DecimalesArticulos), false, 0));
+}
+
+bool ArticuloSuper::HayCambioPrecios(const Recordset& rs, bool Articulo, int Fila) const
+{
+    if (Articulo) {
+        auto distinto = [&](const QString& campo, const QString& col, bool texto) {
+            const QVariant v = columna(rs, col);
+            if (v.isNull())
+                return false;
+            const QString t = Texto(campo);
+            if (texto)
+                return !igual(t, gExtUtil().ValorCampoTexto(v));
+            return monto(t) != monto(v);
+        };
+        if (distinto(QStringLiteral("costo"), QStringLiteral("Costo"), false))
+            return true;
+        for (int k = 1; k <= 8; ++k)
+            if (distinto(QStringLiteral("precio%1").arg(k), QStringLiteral("precio%1").arg(k), false))
+                return true;
+        if (distinto(QStringLiteral("politicaprecios"), QStringLiteral("PoliticaPrecios"), true) ||
+            distinto(QStringLiteral("utilidad"), QStringLiteral("Utilidad"), false))
+            return true;
+        for (int k = 1; k <= 5; ++k)
+            if (distinto(QStringLiteral("dto%1").arg(k), QStringLiteral("Dto%1").arg(k), false))
+                return true;
+        for (int k = 1; k <= 3; ++k)
+            if (distinto(QStringLiteral("rec%1").arg(k), QStringLiteral("Rec%1").arg(k), false))
+                return true;
+        return distinto(QStringLiteral("Impuestos"), QStringLiteral("Impuestos"), false) ||
+               distinto(QStringLiteral("TasaIva"), QStringLiteral("TasaIVA"), false);
+    }
+    const Grilla& g = MSFlexGrid6;
+    auto importe = [&](int col, const QString& c) {
+        return monto(g.TextMatrix(Fila, col)) != monto(gExtUtil().ValorCampo(columna(rs, c)));
+    };
+    auto texto = [&](int col, const QString& c) {
+        return !igual(g.TextMatrix(Fila, col).trimmed(), gExtUtil().ValorCampoTexto(columna(rs, c)).trimmed());
+    };
+    const QString clases[4] = {ClaseVenta, ClaseCompulsa, ClaseSugerida, ClaseOferta};
+    for (int i = 0; i < 4; ++i)
+        if (importe(3 + i, QStringLiteral("precio") + clases[i].trimmed()))
+            return true;
+    if (texto(7, QStringLiteral("FhOfertaDesde")) || texto(8, QStringLiteral("FhOfertaHasta")))
+        return true;
+    // The layout of a split group has no quantity-discount columns.
+    if (g.Cols < 16)
+        return false;
+    return importe(9, QStringLiteral("CantidadOf2")) || importe(10, QStringLiteral("precio9")) ||
+           importe(11, QStringLiteral("CantidadOf3")) || importe(12, QStringLiteral("precio10"));
+}
+
+bool ArticuloSuper::EsProveedorCompartido() const
+{
+    RecordsetPtr rs;
+    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MA_CUENTASADIC WHERE CODIGO = ") + sql(Texto(QStringLiteral("CuentaProveedor"))),
+                         rs, nullptr, 0, 1, -1, true);
+    bool compartido = false;
+    if (hayFila(rs) && rs->hasField(QStringLiteral("ProveedorCompartido"))) {
+        const QVariant v = rs->field(QStringLiteral("ProveedorCompartido"));
+        compartido = !v.isNull() && ModFormato::EsVerdadero(gExtUtil().ValorCampoTexto(v), false);
+    }
+    gDB().CierraRecordset(rs);
+    return compartido;
+}
+
+// Draft mode: the article's own prices go straight into its row.
+void ArticuloSuper::preciosMaestro(Grabacion& g)
+{
+    RecordsetPtr rs;
+    paso(*this, [&] {
+        gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = ") + sql(g.codigo), rs,
+                             nullptr, 2, 3, -1, true);
+    });
+    paso(*this, [&] {
+        auto asigna = filaParaEscribir(rs, QStringLiteral("El recordset del articulo no esta abierto."));
+        asigna(QStringLiteral("IdArticulo"), g.codigo);
+        asigna(QStringLiteral("Costo"), Texto(QStringLiteral("costo")));
+        for (int k = 1; k <= 8; ++k)
+            asigna(QStringLiteral("precio%1").arg(k), Texto(QStringLiteral("precio%1").arg(k)));
+        for (int k = 1; k <= 9; ++k)
+            asigna(QStringLiteral("Dto%1").arg(k), Texto(QStringLiteral("dto%1").arg(k)));
+        for (int k = 1; k <= 3; ++k)
+            asigna(QStringLiteral("Rec%1").arg(k), Texto(QStringLiteral("rec%1").arg(k)));
+        asigna(QStringLiteral("Impuestos"), Texto(QStringLiteral("Impuestos")));
+        asigna(QStringLiteral("TasaIVA"), Texto(QStringLiteral("TasaIva")));
+        asigna(QStringLiteral("PoliticaPrecios"), Texto(QStringLiteral("politicaprecios")));
+        asigna(QStringLiteral("desdetrigger"), QStringLiteral("0"));
+        asigna(QStringLiteral("Utilidad"), Texto(QStringLiteral("utilidad")));
+        rs->update();
+    });
+    gDB().CierraRecordset(rs);
+}
+
+// Draft mode: every sale-list row whose prices changed becomes the list's draft row.
+void ArticuloSuper::borradorListas(Grabacion& g)
+{
+    bool maestro = false;
+    paso(*this, [&] { maestro = HayCambioPrecios(*LrcsArticulo, true, 0); });
+    if (maestro)
+        preciosMaestro(g);
+    const int hasta = MSFlexGrid6.Rows() - 1;
+    const int cols = MSFlexGrid6.Cols;
+    const bool estandar = cols >= 16;
+    for (int i = 1; i <= hasta; ++i) {
+        if (MSFlexGrid6.TextMatrix(i, 0).isEmpty())
+            continue;
+        auto celda = [&](int c) { return MSFlexGrid6.TextMatrix(i, c); };
+        RecordsetPtr p;
+        paso(*this, [&] {
+            gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE ID = ") + num(celda(cols - 1)), p,
+                                 nullptr, 0, 1, -1, true);
+        });
+        bool cambio = false;
+        if (hayFila(p))
+            paso(*this, [&] { cambio = HayCambioPrecios(*p, false, i); });
+        if (cambio) {
+            // A group row stages the group (its marker is in the row-kind column).
+            const QString tipo = igual(celda(cols - 2).trimmed(), QStringLiteral("G")) ? QStringLiteral("G") : QStringLiteral("V");
+            QString idArticulo, idLista;
+            RecordsetPtr b;
+            paso(*this, [&] {
+                idArticulo = textoColumna(*p, QStringLiteral("IdArticulo"));
+                idLista = textoColumna(*p, QStringLiteral("idLista"));
+                gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ") + sql(idArticulo) +
+                                         QStringLiteral(" AND TIPOLISTA = ") + sql(tipo) + QStringLiteral(" AND idlista = ") +
+                                         sql(idLista),
+                                     b, nullptr, 2, 3, -1, true);
+            });
+            paso(*this, [&] {
+                auto asigna = filaParaEscribir(b, QStringLiteral("El borrador de precios no esta abierto."));
+                asigna(QStringLiteral("idLista"), idLista);
+                asigna(QStringLiteral("Nombre"), celda(0));
+                asigna(QStringLiteral("IdArticulo"), idArticulo);
+                asigna(QStringLiteral("Costo"), Texto(QStringLiteral("costo")));
+                const QString clases[4] = {ClaseVenta, ClaseCompulsa, ClaseSugerida, ClaseOferta};
+                for (int k = 1; k <= 8; ++k) {
+                    bool enGrilla = false;
+                    for (const QString& c : clases)
+                        enGrilla = enGrilla || int(Rt::Val(c)) == k;
+                    if (!enGrilla)
+                        asigna(QStringLiteral("Precio%1").arg(k), textoColumna(*p, QStringLiteral("Precio%1").arg(k)));
+                }
+                for (int c = 0; c < 4; ++c)
+                    if (int(Rt::Val(clases[c])) >= 1 && int(Rt::Val(clases[c])) <= 8)
+                        asigna(QStringLiteral("Precio") + clases[c].trimmed(), celda(3 + c));
+                asigna(QStringLiteral("FhOfertaDesde"), celda(7).trimmed());
+                asigna(QStringLiteral("FhOfertaHasta"), celda(8).trimmed());
+                asigna(QStringLiteral("DESCRIPCIONARTICULO"), textoColumna(*p, QStringLiteral("DESCRIPCIONARTICULO")));
+                asigna(QStringLiteral("Impuestos"), Texto(QStringLiteral("Impuestos")));
+                asigna(QStringLiteral("TasaIVA"), Texto(QStringLiteral("TasaIva")));
+                asigna(QStringLiteral("precio9"), estandar ? celda(10) : textoColumna(*p, QStringLiteral("precio9")));
+                asigna(QStringLiteral("precio10"), estandar ? celda(12) : textoColumna(*p, QStringLiteral("precio10")));
+                asigna(QStringLiteral("CantidadOf2"), estandar ? celda(9) : textoColumna(*p, QStringLiteral("CantidadOf2")));
+                asigna(QStringLiteral("CantidadOf3"), estandar ? celda(11) : textoColumna(*p, QStringLiteral("CantidadOf3")));
+                asigna(QStringLiteral("desdetrigger"), QStringLiteral("0"));
+                asigna(QStringLiteral("Utilidad"), celda(2));
+                asigna(QStringLiteral("TipoLista"), tipo);
+                asigna(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema);
+                b->update();
+            });
+            gDB().CierraRecordset(b);
+            bool compartido = false;
+            paso(*this, [&] { compartido = EsProveedorCompartido(); });
+            if (compartido &&
+                MsgBox(QStringLiteral("¿Desea actualizar la Empresa Compartida sobre la lista de precios ") + idLista + QStringLiteral("?"),
+                       MsgBoxStyle::YesNo | MsgBoxStyle::Question, QStringLiteral("ATENCION")) == MsgBoxResult::Yes) {
+                const QString condicion = QStringLiteral("IDARTICULO = ") + sql(idArticulo) + QStringLiteral(" AND TIPOLISTA = ") +
+                                          sql(tipo) + QStringLiteral(" AND idlista = ") + sql(idLista);
+                g.replicas.push_back([condicion] {
+                    ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(),
+                                                     QString(), QString(), QString(), condicion);
+                });
+            }
+        }
+        gDB().CierraRecordset(p);
+    }
+}
+
+// ---- the article row -------------------------------------------------------------------------------------
+
+void ArticuloSuper::sentenciaArticulo(Grabacion& g)
+{
+    const int pesable = IndiceCheck(QStringLiteral("PESABLE"));
+    if (pesable >= 0 && ChkFields[pesable].Value == 1 && Texto(QStringLiteral("CodigoBarra")).trimmed().isEmpty())
+        SetTexto(QStringLiteral("CodigoBarra"), conCeros(TxtFields[0].Texto, PosicionesCodigo));
+
+    QString codigoEscrito = TxtFields[0].Texto.trimmed();
+    for (int i = 0; i < TxtFields.size(); ++i) {
+        IndiceCampoActual = i;
+        paso(*this, [&] {
+            Campo& c = TxtFields[i];
+            const QString df = c.DataField;
+            auto es = [&](const char* n) { return igual(df, QString::fromLatin1(n)); };
+            if (es("Ubicacion_Habitual") || es("IDCategoria") || es("FhUltimoCosto") || es("FhAlta") ||
+                es("NLCCuentaProveedor") || es("NLCCodigoArt") || es("NLCCosto") || es("Largo"))
+                return;
+            if (es("IdArticulo")) {
+                QString v = c.Texto.trimmed();
+                if (EsAlta && RellenaCodigo && AnchoCodigo > 0)
+                    v = conCeros(v, AnchoCodigo);
+                codigoEscrito = corta(v, 25);
+                AgregaCampoSQL(QStringLiteral("IdArticulo"), codigoEscrito, kTexto, true);
+            } else if (es("CuentaProveedor") || es("IdFamilia")) {
+                const QString v = c.Texto.trimmed();
+                AgregaCampoSQL(df, v.isEmpty() ? QStringLiteral("Null") : v, kTexto, false);
+            } else if (es("TasaIVA")) {
+                AgregaCampoSQL(df, c.Texto, kNumero, false);
+            } else if (es("UMCB1") || es("UMCB2") || es("UMCB3") || es("UMCB4")) {
+                AgregaCampoSQL(df, corta(c.Texto, 4), kTexto, false);
+            } else if (es("CODIGOBARRA") || es("CODIGOBARRA1") || es("CODIGOBARRA2") || es("CODIGOBARRA3") ||
+                       es("CODIGOBARRA4")) {
+                AgregaCampoSQL(df, corta(c.Texto, 25), kTexto, false);
+            } else if (es("CuentaContable")) {
+                AgregaCampoSQL(df, c.Texto.trimmed().isEmpty() ? CuentaVentasDefecto : c.Texto, kTexto, false);
+            } else if (es("CuentaContableC")) {
+                AgregaCampoSQL(df, c.Texto.trimmed().isEmpty() ? CuentaComprasDefecto : c.Texto, kTexto, false);
+            } else if (es("Procedencia")) {
+                if (ChkProduccion == 1) {
+                    c.Texto = QStringLiteral("PRODUCCION");
+                } else if (igual(c.Texto.trimmed(), QStringLiteral("PRODUCCION"))) {
+                    c.Texto.clear();
+                }
+                AgregaCampoSQL(QStringLiteral("Procedencia"), c.Texto, kTexto, false);
+            } else {
+                if (es("Idunidad")) {
+                    if (c.Texto.trimmed().isEmpty())
+                        c.Texto = QStringLiteral("1");
+                    else if (!gDB().ExisteEnTabla(QStringLiteral("v_Ta_unidad"), corta(c.Texto, 4), QStringLiteral("IdUnidad"),
+                                                  nullptr, 8, QString(), true))
+                        c.Texto = Cfg(QStringLiteral("UNIDADDEMEDIDADEFAULT")).trimmed();
+                }
+                ModSQL::AgregaCampoSegunTipo(*LrcsArticulo, df, c.Texto, false);
+            }
+        });
+    }
+    paso(*this, [&] { AgregaCampoSQL(QStringLiteral("Largo"), num(TxtDiasCaducidad), kTexto, false); });
+    // The later phases key the rows by the code the row is written with.
+    g.codigo = codigoEscrito;
+    for (int i = 0; i < ChkFields.size(); ++i) {
+        IndiceCampoActual = i;
+        const Check& k = ChkFields[i];
+        if (k.DataField.trimmed().isEmpty())
+            continue;
+        paso(*this, [&] {
+            AgregaCampoSQL(k.DataField.trimmed(), k.Visible && k.Value != 0 ? QStringLiteral("1") : QStringLiteral("0"), kTexto, false);
+        });
+    }
+    for (int f = 1; f < MSFlexGrid5.Rows(); ++f) {
+        IndiceCampoActual = f;
+        const QString nombre = MSFlexGrid5.TextMatrix(f, 0).trimmed();
+        if (nombre.isEmpty())
+            continue;
+        paso(*this, [&] { AgregaCampoSQL(QStringLiteral("P_") + nombre, MSFlexGrid5.TextMatrix(f, 1), kTexto, false); });
+    }
+    paso(*this, [&] {
+        AgregaCampoSQL(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema.trimmed(), kTexto, false);
+        AgregaCampoSQL(QStringLiteral("ActualizaCosto"), chkCosto == 1 ? QStringLiteral("1") : QStringLiteral("0"), kTexto, false);
+        AgregaCampoSQL(QStringLiteral("InsumosPorPorcentaje"), ChkInsumosPorPorcentaje == 1 ? QStringLiteral("1") : QStringLiteral("0"),
+                       kTexto, false);
+        const int talle = IndiceCheck(QStringLiteral("UsaTalle"));
+        if (talle >= 0 && ChkFields[talle].Value == 1) {
+            AgregaCampoSQL(QStringLiteral("TalleDefault"), textoCombo(dpdTalle).trimmed(), kTexto, false);
+            AgregaCampoSQL(QStringLiteral("ColorDefault"), textoCombo(dpdColor).trimmed(), kTexto, false);
+            AgregaCampoSQL(QStringLiteral("SexoDefault"), textoCombo(dpdSexo).right(1), kTexto, false);
+        }
+        if (CmbMonedaVisible)
+            AgregaCampoSQL(QStringLiteral("Moneda"), corta(QString::number(CmbMoneda.ListIndex + 1), 4), kTexto, false);
+    });
+    paso(*this, [&] {
+        g.costoNuevo = monto(Texto(QStringLiteral("costo")));
+        if (g.costoNuevo != g.costoGuardado)
+            AgregaCampoSQL(QStringLiteral("FhUltimoCosto"), ahora(), kTexto, false);
+        if (EsAlta)
+            AgregaCampoSQL(QStringLiteral("FhAlta"), ahora(), kTexto, false);
+    });
+    const QString proveedor = Texto(QStringLiteral("CodigoArtProveedor")).trimmed();
+    if (!igual(proveedor, CodArtProveedorOriginal.trimmed())) {
+        Sentencias << UpdatearListasP(g.codigo, proveedor);
+        Sentencias << QString();
+    }
+    if (EsAlta || EsModificacion) {
+        paso(*this, [&] {
+            AgregaCampoSQL(QStringLiteral("DESDETRIGGER"), QStringLiteral("0"), kTexto, false);
+            ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, TablaArticulos, EsModificacion,
+                                     QStringLiteral("IdArticulo = ") + sql(corta(g.codigo, 25)), false);
+        });
+    }
+}
+
+// ---- satellite rows --------------------------------------------------------------------------------------
+
+void ArticuloSuper::sentenciasCategorias(Grabacion& g)
+{
+    const QString codigo = sql(corta(g.codigo, 25));
+    Sentencias << QStringLiteral("DELETE FROM V_MA_ARTCATREL WHERE IDARTICULO = ") + codigo;
+    for (int i = 1; i < CategoriasArticulo.size(); ++i) {
+        const QString c = CategoriasArticulo[i].toString();
+        if (c.trimmed().isEmpty())
+            continue;
+        Sentencias << QStringLiteral("INSERT INTO V_MA_ARTCATREL (IDARTICULO, IDCATEGORIA) VALUES (") + codigo +
+                          QStringLiteral(", ") + sql(corta(c, 4)) + QStringLiteral(")");
+    }
+}
+
+void ArticuloSuper::sentenciaEquivalencia(Grabacion& g, const QString& campoUnidad, const QString& coeficiente,
+                                          bool conEspacios)
+{
+    const QString unidad = Texto(QStringLiteral("IdUnidad"));
+    const QString otra = Texto(campoUnidad);
+    if (igual(unidad, otra) || otra.trimmed().isEmpty())
+        return;
+    const QString codigo = sql(corta(g.codigo, 25)), u = sql(corta(unidad, 4)), o = sql(corta(otra, 4));
+    // The zero test reads the number the statement would carry.
+    const QString numero = num(coeficiente);
+    const QString coef = Rt::Val(numero) == 0 ? QStringLiteral("1") : numero;
+    Sentencias << QStringLiteral("DELETE FROM S_TA_EQUIV WHERE IDARTICULO = ") + codigo + QStringLiteral(" AND IDUNIDAD_EQUIV = ") +
+                      u + QStringLiteral(" AND IDUNIDAD = ") + o;
+    Sentencias << (conEspacios ? QStringLiteral("INSERT INTO S_TA_EQUIV (IDARTICULO, IDUNIDAD_EQUIV, IDUNIDAD, COEFICIENTE) ")
+                               : QStringLiteral("INSERT INTO S_TA_EQUIV (IDARTICULO,IDUNIDAD_EQUIV,IDUNIDAD,COEFICIENTE) ")) +
+                      QStringLiteral("VALUES (") + codigo + QStringLiteral(",") + u + QStringLiteral(",") + o +
+                      QStringLiteral(",") + coef + QStringLiteral(")");
+}
+
+void ArticuloSuper::sentenciasEquivalencias(Grabacion& g)
+{
+    const QString unidades[3] = {QStringLiteral("UD_CPRA"), QStringLiteral("UD_STOCK"), QStringLiteral("UD_TTE")};
+    for (int i = 0; i < 3; ++i)
+        sentenciaEquivalencia(g, unidades[i], TxtCoeficiente.value(i).Texto, false);
+    for (int s = 1; s <= 4; ++s) {
+        QString coef;
+        for (const Campo& c : txtCoefEAN)
+            if (igual(c.DataField, QStringLiteral("COEFEAN%1").arg(s)))
+                coef = c.Texto;
+        sentenciaEquivalencia(g, QStringLiteral("UMCB%1").arg(s), coef, true);
+    }
+    const QString codigo = sql(corta(g.codigo, 25)), u = sql(corta(Texto(QStringLiteral("IDUNIDAD")), 4));
+    Sentencias << QStringLiteral("IF NOT EXISTS(SELECT * FROM S_TA_EQUIV WHERE IDARTICULO = ") + codigo +
+                      QStringLiteral(" AND IDUNIDAD = ") + u + QStringLiteral(" AND IDUNIDAD_EQUIV = ") + u +
+                      QStringLiteral(" ) INSERT INTO S_TA_EQUIV (IDARTICULO,IDUNIDAD_EQUIV,IDUNIDAD,COEFICIENTE) VALUES (") +
+                      codigo + QStringLiteral(",") + u + QStringLiteral(",") + u + QStringLiteral(",1)");
+}
+
+void ArticuloSuper::sentenciasInsumos(Grabacion& g)
+{
+    const QString codigo = sql(corta(g.codigo, 25));
+    Sentencias << QStringLiteral("DELETE FROM V_MA_INSUMOS WHERE IDARTICULO = ") + codigo;
+    const int componentes = MSFlexGrid2.Rows();
+    for (int i = 1; i < componentes; ++i) {
+        const QString insumo = MSFlexGrid2.TextMatrix(i, 0);
+        const QString cantidad = MSFlexGrid2.TextMatrix(i, 3).trimmed();
+        if (insumo.isEmpty() || monto(cantidad) <= Currency())
+            continue;
+        Sentencias << QStringLiteral("INSERT INTO V_MA_INSUMOS (IDARTICULO,IDUNIDADinsumo,IDARTICULOINSUMO,CANTIDAD) VALUES (") +
+                          codigo + QStringLiteral(",") + sql(corta(MSFlexGrid2.TextMatrix(i, 2).trimmed(), 4)) +
+                          QStringLiteral(",") + sql(corta(insumo.trimmed(), 25)) + QStringLiteral(",") + num(cantidad) +
+                          QStringLiteral(")");
+    }
+    Sentencias << QStringLiteral("DELETE FROM v_mA_insumostareas WHERE IDARTICULO = ") + codigo;
+    const int tareas = MSFlexGrid4.Rows();
+    for (int i = 1; i < tareas; ++i) {
+        const QString tarea = MSFlexGrid4.TextMatrix(i, 0);
+        if (tarea.isEmpty())
+            continue;
+        Sentencias << QStringLiteral("INSERT INTO V_MA_INSUMOSTAREAS (IDARTICULO,IDTAREA,DESCRIPCION,MINUTOS,SEGUNDOS) VALUES (") +
+                          codigo + QStringLiteral(",") + sql(corta(tarea.trimmed(), 4)) + QStringLiteral(",") +
+                          sql(MSFlexGrid4.TextMatrix(i, 1).trimmed()) + QStringLiteral(",") +
+                          sql(corta(MSFlexGrid4.TextMatrix(i, 2).trimmed(), 25)) + QStringLiteral(",") +
+                          num(MSFlexGrid4.TextMatrix(i, 3).trimmed()) + QStringLiteral(")");
+    }
+}
+
+void ArticuloSuper::sentenciasCompartidas(Grabacion& g)
+{
+    const QString codigo = corta(g.codigo, 25);
+    const QString unidad = corta(Texto(QStringLiteral("IdUnidad")), 4);
+    const bool cambio = EsModificacion && !igual(unidad, UnidadOriginal);
+    if (!EsAlta && !cambio)
+        return;
+    RecordsetPtr rs;
+    paso(*this, [&] {
+        gDB().AbrirRecordset(QStringLiteral("SELECT IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE FROM S_TA_EQUIV WHERE (IDARTICULO <> ") +
+                                 sql(codigo) + QStringLiteral(" AND IDUNIDAD = ") + sql(unidad) +
+                                 QStringLiteral(" AND PARATODOS = 1) OR (IDARTICULO <> ") + sql(codigo) +
+                                 QStringLiteral(" AND IDUNIDAD_EQUIV = ") + sql(unidad) +
+                                 QStringLiteral(" AND PARATODOS = 1) GROUP BY IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE"),
+                             rs, nullptr, 0, 1, -1, true);
+    });
+    if (hayFila(rs)) {
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+            paso(*this, [&] {
+                AgregaCampoSQL(QStringLiteral("IdArticulo"), codigo, kTexto, true);
+                AgregaCampoSQL(QStringLiteral("IdUnidad"), textoColumna(*rs, QStringLiteral("IDUNIDAD")), kTexto, false);
+                AgregaCampoSQL(QStringLiteral("IDUNIDAD_EQUIV"), textoColumna(*rs, QStringLiteral("IDUNIDAD_EQUIV")), kTexto, false);
+                AgregaCampoSQL(QStringLiteral("Coeficiente"), textoColumna(*rs, QStringLiteral("COEFICIENTE")), kNumero, false);
+                AgregaCampoSQL(QStringLiteral("PARATODOS"), QStringLiteral("1"), kTexto, false);
+                ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, QStringLiteral("S_TA_EQUIV"), false);
+            });
+        }
+    }
+    gDB().CierraRecordset(rs);
+}
+
+void ArticuloSuper::sentenciasListas(Grabacion& g)
+{
+    if (!ListasCargadas)
+        return;
+    const QString codigo = corta(g.codigo, 25);
+    auto pasada = [&](const ListView& vista, const QString& lado) {
+        const int items = vista.ListItems.size();
+        for (int i = 0; i < items; ++i) {
+            const ListView::Item& item = vista.ListItems[i];
+            // Sub-item 1 is the list's name as shown, sub-item 2 its code.
+            const QString nombre = item.SubItems.value(1), lista = item.SubItems.value(2);
+            const QString condicion = QStringLiteral(" WHERE TIPOLISTA = ") + sql(lado) + QStringLiteral(" AND IDARTICULO = ") +
+                                      sql(codigo) + QStringLiteral(" AND IDLISTA = ") + sql(lista);
+            if (!item.Checked) {
+                Sentencias << QStringLiteral("DELETE FROM V_MA_PRECIOS") + condicion;
+                continue;
+            }
+            paso(*this, [&] {
+                RecordsetPtr rs;
+                gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS") + condicion, rs, nullptr, 0, 1, -1, true);
+                const bool existe = hayFila(rs);
+                gDB().CierraRecordset(rs);
+                if (existe)
+                    return;
+                gDB().AbrirRecordset(QStringLiteral("SELECT TOP 1 ConIva FROM V_MA_PRECIOS WHERE TIPOLISTA = ") + sql(lado) +
+                                         QStringLiteral(" AND IDLISTA = ") + sql(lista),
+                                     rs, nullptr, 0, 1, -1, true);
+                QString conIva = QStringLiteral("0");
+                if (hayFila(rs)) {
+                    const QVariant v = rs->field(QStringLiteral("ConIva"));
+                    if (!v.isNull() && gExtUtil().ValorLong(v) != 0)
+                        conIva = QStringLiteral("1");
+                }
+                gDB().CierraRecordset(rs);
+                auto numero = [&](const QString& campo) { return monto(Texto(campo)).toString(); };
+                AgregaCampoSQL(QStringLiteral("IDLISTA"), corta(lista.trimmed(), 4), kTexto, true);
+                AgregaCampoSQL(QStringLiteral("NOMBRE"), nombre, kTexto, false);
+                AgregaCampoSQL(QStringLiteral("TIPOLISTA"), lado, kTexto, false);
+                AgregaCampoSQL(QStringLiteral("ConIVA"), conIva, kNumero, false);
+                if (igual(lado, QStringLiteral("V")))
+                    AgregaCampoSQL(QStringLiteral("ModificaPrecios"), QStringLiteral("0123"), kTexto, false);
+                AgregaCampoSQL(QStringLiteral("IDARTICULO"), codigo, kTexto, false);
+                for (int k = 1; k <= 8; ++k)
+                    AgregaCampoSQL(QStringLiteral("PRECIO%1").arg(k), numero(QStringLiteral("PRECIO%1").arg(k)), kNumero, false);
+                AgregaCampoSQL(QStringLiteral("POLITICAPRECIOS"), corta(Texto(QStringLiteral("POLITICAPRECIOS")), 4), kTexto, false);
+                AgregaCampoSQL(QStringLiteral("CUENTAPROVEEDOR"), Texto(QStringLiteral("CUENTAPROVEEDOR")), kTexto, false);
+                AgregaCampoSQL(QStringLiteral("DESCRIPCIONARTICULO"), Texto(QStringLiteral("DESCRIPCION")), kTexto, false);
+                AgregaCampoSQL(QStringLiteral("RUBRO"), corta(Texto(QStringLiteral("IDRUBRO")), 4), kTexto, false);
+                AgregaCampoSQL(QStringLiteral("TIPO"), corta(Texto(QStringLiteral("IDTIPO")), 4), kTexto, false);
+                AgregaCampoSQL(QStringLiteral("IDUNIDAD"), corta(Texto(QStringLiteral("IDUNIDAD")), 4), kTexto, false);
+                AgregaCampoSQL(QStringLiteral("DESDETRIGGER"), QStringLiteral("0"), kNumero, false);
+                AgregaCampoSQL(QStringLiteral("UTILIDAD"), numero(QStringLiteral("UTILIDAD")), kNumero, false);
+                for (int k = 1; k <= 9; ++k)
+                    AgregaCampoSQL(QStringLiteral("DTO%1").arg(k), numero(QStringLiteral("DTO%1").arg(k)), kNumero, false);
+                for (int k = 1; k <= 3; ++k)
+                    AgregaCampoSQL(QStringLiteral("REC%1").arg(k), numero(QStringLiteral("REC%1").arg(k)), kNumero, false);
+                AgregaCampoSQL(QStringLiteral("IDARTICULOPROVEEDOR"), corta(Texto(QStringLiteral("CodigoArtProveedor")), 25), kTexto,
+                               false);
+                ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, QStringLiteral("V_MA_PRECIOS"), false);
+            });
+        }
+    };
+    pasada(LvwCompras, QStringLiteral("C"));
+    pasada(LvwVentas, QStringLiteral("V"));
+}
+
+// ---- the save ------------------------------------------------------------------------------------------
+
+namespace {
+
+// Runs a list as one script; the text that ran, or an empty text when it failed or had nothing.
+QString correScript(const QStringList& sentencias, bool& error, long& nativo)
+{
+    QString script, descripcion;
+    ModSQL::GActualizarDatoScript(sentencias, error, nativo, false, false, script, descripcion, true);
+    return error ? QString() : script;
+}
+
+// The whole save lives in one transaction of the main connection; the script runs of its steps
+// open nested levels inside it, and any failure rolls all of it back.
+bool enTransaccion()
+{
+    DB_Dll& db = gDB();
+    return db.gCnn && db.gCnn->inTransaction();
+}
+
+void deshace()
+{
+    DB_Dll& db = gDB();
+    if (db.gCnn && db.gCnn->inTransaction())
+        RunIgnoringErrors({[&] { db.gCnn->rollbackTransaction(); }});
+}
+
+// A step outside the scripts whose failure voids the save.
+struct FalloPaso {
+    QString descripcion;
+};
+
+} // namespace
+
+bool ArticuloSuper::GrabaArticulo()
+{
+    Sentencias = QStringList{QString()};
+    const QString codigo = CodigoArticulo();
+    if (codigo.isEmpty()) {
+        MsgBox(QStringLiteral("Debe informar el codigo"), MsgBoxStyle::Information | MsgBoxStyle::OKOnly, QStringLiteral("ATENCION"));
+        return false;
+    }
+    if (EsAlta && gDB().ExisteEnTabla(QStringLiteral("v_ma_articulos"), TxtFields[0].Texto, QStringLiteral("IdArticulo"), nullptr, 8,
+                                      QString(), true)) {
+        EsAlta = false;
+        EsModificacion = true;
+        // The update is compared with, and typed by, the stored row of that article.
+        gDB().AbrirRecordset(QStringLiteral("SELECT * FROM ") + TablaArticulos + QStringLiteral(" WHERE IDARTICULO = ") + sql(codigo),
+                             LrcsArticulo, nullptr, 0, 1, -1, true);
+    }
+    mErrorGrabacion = false;
+    if (!EsAlta && !EsModificacion && mBorrando)
+        return borraArticulo();
+    // A code that was never accepted is no article: its rows are not rewritten from an empty form.
+    if (!EsAlta && !EsModificacion)
+        return false;
+    bool permitido = false;
+    try {
+        paso(*this, [&] { permitido = preciosPermitidos(); });
+    } catch (const StepAbandoned&) {
+        permitido = false;
+    }
+    if (!permitido) {
+        mErrorGrabacion = true;
+        return false;
+    }
+
+    DB_Dll& db = gDB();
+    Grabacion g;
+    g.codigo = codigo;
+    IndiceCampoActual = 0;
+    try {
+        paso(*this, [&] { preparaPrecios(); });
+        if (!db.gCnn || !db.gCnn->isOpen())
+            throw FalloPaso{QStringLiteral("No hay conexion con la base de datos.")};
+        db.gCnn->beginTransaction();
+        if (EsAlta) {
+            AbrirRecordset(TablaArticulos);
+        } else if (EsModificacion) {
+            paso(*this, [&] { g.costoGuardado = monto(gExtUtil().ValorCampo(columna(*LrcsArticulo, QStringLiteral("Costo")))); });
+            if (pBorrador)
+                borradorListas(g);
+        }
+        if (!LrcsArticulo || !LrcsArticulo->isOpen())
+            throw FalloPaso{QStringLiteral("No se pudo leer la tabla de articulos.")};
+        sentenciaArticulo(g);
+        sentenciasCategorias(g);
+        sentenciasEquivalencias(g);
+        sentenciasInsumos(g);
+        sentenciasCompartidas(g);
+        sentenciasListas(g);
+
+        bool error = false;
+        long nativo = 0;
+        correScript(Sentencias, error, nativo);
+        if (error || !enTransaccion()) {
+            mErrorGrabacion = true;
+            if (nativo == NativeError::UniqueKey)
+                mCodigoDuplicado = true;
+            deshace();
+            return false;
+        }
+        const QString articulos = textoReplica(Sentencias, false), precios = textoReplica(Sentencias, true);
+        g.replicas.push_back([articulos] { ModGruposEmp::ReplicaSentenciaPuntosVenta(QStringLiteral("V_MA_ARTICULOS"), articulos); });
+        g.replicas.push_back([precios] { ModGruposEmp::ReplicaSentenciaPuntosVenta(QStringLiteral("V_MA_precios"), precios); });
+
+        despuesDeGrabar(g);
+        if (mErrorGrabacion && !enTransaccion()) {
+            deshace();
+            return false;
+        }
+        try {
+            db.gCnn->commitTransaction();
+        } catch (const ProgramError& e) {
+            throw FalloPaso{e.description()};
+        }
+    } catch (const StepAbandoned&) {
+        mErrorGrabacion = true;
+        deshace();
+        return false;
+    } catch (const FalloPaso& f) {
+        mErrorGrabacion = true;
+        deshace();
+        MsgBox(f.descripcion + QStringLiteral("\r\nEl articulo no se grabo."), MsgBoxStyle::Critical | MsgBoxStyle::OKOnly,
+               QStringLiteral("Aviso al Operador!"));
+        return false;
+    } catch (...) {
+        mErrorGrabacion = true;
+        deshace();
+        throw;
+    }
+    ArticuloGrabado = corta(g.codigo, 25);
+    // A picture taken away with "Quitar" loses its files only now that the article landed.
+    RunIgnoringErrors({[&] { BorraImagenesQuitadas(); }});
+    // Replication follows the commit; each target records what it could not take.
+    for (const auto& r : g.replicas)
+        RunIgnoringErrors({r});
+    return !mErrorGrabacion;
+}
+
+void ArticuloSuper::despuesDeGrabar(Grabacion& g)
+{
+    DB_Dll& db = gDB();
+    const QString codigo25 = corta(g.codigo, 25);
+    auto sigue = [&](const QString& que) {
+        if (!enTransaccion())
+            throw FalloPaso{que};
+    };
+
+    // Image: only when the picture box holds a picture.
+    if (!imglogo.isNull()) {
+        paso(*this, [&] {
+            db.AbrirRecordset(QStringLiteral("SELECT * FROM ") + TablaArticulos + QStringLiteral(" WHERE IDARTICULO = ") + sql(codigo25),
+                              LrcsArticulo, nullptr, 2, 3, -1, true);
+            if (hayFila(LrcsArticulo)) {
+                const QString ruta = Texto(QStringLiteral("RutaImagen")).trimmed();
+                if (!ruta.isEmpty()) {
+                    QString guardado;
+                    if (ModImagenesArticulo::GuardarImagenArticulo(CarpetaImagenes, ruta, g.codigo.trimmed(), false, guardado,
+                                                                   true)) {
+                        LrcsArticulo->setField(QStringLiteral("Imagen"), QVariant());
+                        LrcsArticulo->setField(QStringLiteral("desdetrigger"), 1);
+                        LrcsArticulo->setField(QStringLiteral("RutaImagen"), guardado);
+                    }
+                } else {
+                    ModImagenesArticulo::BorrarImagenArticulo(CarpetaImagenes, g.codigo.trimmed(), 0);
+                }
+                LrcsArticulo->update();
+                const QString clave = sql(codigo25);
+                g.replicas.push_back([clave] { ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, clave); });
+            }
+            db.CierraRecordset(LrcsArticulo);
+        });
+    }
+
+    // The cost in the supplier's purchase list.
+    paso(*this, [&] {
+        QString id = codigo25, costo = g.costoNuevo.toString(), cuenta = Texto(QStringLiteral("CuentaProveedor")).trimmed(),
+                prov = corta(Texto(QStringLiteral("CodigoArtProveedor")).trimmed(), 25), mensaje;
+        ModCodigos::ActualizaListaCostoProveedor(id, costo, cuenta, prov, QStringLiteral("1"), mensaje, true);
+    });
+    sigue(QStringLiteral("No se pudo registrar el costo en la lista del proveedor."));
+
+    // The sale-list rows' own script: a failure marks the save failed; what ran goes to the points of sale.
+    auto corrida = [&](const QString& que) {
+        bool error = false;
+        long nativo = 0;
+        const QString texto = correScript(Sentencias, error, nativo);
+        if (error) {
+            mErrorGrabacion = true;
+            sigue(que);
+        }
+        if (!texto.trimmed().isEmpty())
+            g.replicas.push_back([texto] { ModGruposEmp::ReplicaSentenciaPuntosVenta(QStringLiteral("V_MA_ARTICULOS"), texto); });
+    };
+    const int filas = MSFlexGrid6.Rows();
+    const int cols = MSFlexGrid6.Cols;
+    // The sale-list rows again, with the cells as the form shows them.
+    if (MSFlexGrid6Visible && FrmPreciosEnabled && !pBorrador && cols > 2 && (EsAlta || PuedeModificarPrecios)) {
+        const bool porDescuento = igual(Cfg(QStringLiteral("OfertaPorDescuento")).trimmed(), QStringLiteral("SI"));
+        Sentencias = QStringList{QString()};
+        const int ultima = qMin(12, cols - 4);
+        for (int i = 1; i < filas; ++i) {
+            if (MSFlexGrid6.TextMatrix(i, 0).trimmed().isEmpty())
+                continue;
+            paso(*this, [&] {
+                ModSQL::gCamposSQL.clear();
+                MSFlexGrid6.Row = i;
+                for (int c = 1; c <= ultima; ++c) {
+                    const QString titulo = MSFlexGrid6.TextMatrix(0, c);
+                    QString campo = titulo;
+                    if (porDescuento) {
+                        if (igual(titulo.trimmed(), QStringLiteral("Cant. 1")))
+                            campo = QStringLiteral("CantidadOf2");
+                        else if (igual(titulo.trimmed(), QStringLiteral("Cant. 2")))
+                            campo = QStringLiteral("CantidadOf3");
+                        else if (igual(titulo.trimmed(), QStringLiteral("% Desc. 1")))
+                            campo = QStringLiteral("precio9");
+                        else if (igual(titulo.trimmed(), QStringLiteral("% Desc. 2")))
+                            campo = QStringLiteral("precio10");
+                    }
+                    txtEditV.DataField = campo;
+                    txtEditV.Texto = MSFlexGrid6.TextMatrix(i, c);
+                    UpdateaCampo(txtEditV, ModSQL::gCamposSQL.isEmpty());
+                }
+                // A row without a column to write gets no statement.
+                if (ModSQL::gCamposSQL.isEmpty())
+                    return;
+                ModSQL::gCamposSQL.append({QStringLiteral("DesdeTrigger"), QStringLiteral("0")});
+                if (g.costoGuardado != g.costoNuevo)
+                    ModSQL::gCamposSQL.append({QStringLiteral("Costo"), num(g.costoNuevo.toString())});
+                const bool grupo = igual(MSFlexGrid6.TextMatrix(i, cols - 2).trimmed(), QStringLiteral("G"));
+                const QString id = num(MSFlexGrid6.TextMatrix(i, cols - 1));
+                Sentencias << QString();
+                if (grupo) {
+                    RecordsetPtr rs;
+                    db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOSCAB WHERE GRUPO = ") + sql(MSFlexGrid6.TextMatrix(i, 0)) +
+                                          QStringLiteral(" AND TIPOLISTA = 'V'"),
+                                      rs, nullptr, 0, 1, -1, true);
+                    if (hayFila(rs))
+                        for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+                            ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, QStringLiteral("v_ma_precios"), true,
+                                                     QStringLiteral("IDLISTA = ") + sql(textoColumna(*rs, QStringLiteral("idLista"))) +
+                                                         QStringLiteral(" AND IDARTICULO = ") + sql(codigo25) +
+                                                         QStringLiteral(" AND TIPOLISTA = 'V'"),
+                                                     true);
+                    ModSQL::gCamposSQL.clear();
+                    db.CierraRecordset(rs);
+                } else {
+                    ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, QStringLiteral("V_MA_PRECIOS"), true,
+                                             QStringLiteral(" Where Id = ") + id, false);
+                }
+            });
+        }
+        corrida(QStringLiteral("No se pudieron grabar las listas de venta."));
+    }
+
+    // Draft mode: only the theoretical mark-ups reach the price rows.
+    if (pBorrador && cols > 1) {
+        Sentencias = QStringList{QString()};
+        for (int i = 1; i < filas; ++i) {
+            if (MSFlexGrid6.TextMatrix(i, 0).trimmed().isEmpty())
+                continue;
+            paso(*this, [&] {
+                ModSQL::gCamposSQL.clear();
+                MSFlexGrid6.Row = i;
+                txtEditV.DataField = MSFlexGrid6.TextMatrix(0, 1);
+                txtEditV.Texto = MSFlexGrid6.TextMatrix(i, 1);
+                UpdateaCampo(txtEditV, true);
+                if (ModSQL::gCamposSQL.isEmpty())
+                    return;
+                ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, QStringLiteral("V_MA_PRECIOS"), true,
+                                         QStringLiteral(" Where Id = ") + num(MSFlexGrid6.TextMatrix(i, cols - 1)), false);
+            });
+        }
+        corrida(QStringLiteral("No se pudieron grabar los markup de las listas."));
+    }
+
+    // The picture changed since the article was shown.
+    if (ImagenModificada) {
+        db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_ARTICULOS SET ModificoImagen = '1' WHERE IDARTICULO = ") + sql(codigo25));
+        if (db.FalloUltimaSentencia)
+            throw FalloPaso{db.UltimoError.description()};
+        sigue(QStringLiteral("No se pudo marcar la imagen del articulo."));
+    }
+}

@@ -1,0 +1,1477 @@
+#include "ArticuloSuper.h"
+#include "articles/rules/VentanasRelacionadas.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+
+#include "CfgMasUsadas.h"
+#include "Conversions.h"
+#include "DB_Dll.h"
+#include "ExtConsulta.h"
+#include "ExtForm.h"
+#include "ExtUtil.h"
+#include "ModArticulos.h"
+#include "ModBusquedas.h"
+#include "ModConfiguracion.h"
+#include "ModConsultas.h"
+#include "ModEmpresa.h"
+#include "ModFechas.h"
+#include "ModFormato.h"
+#include "ModGlobal.h"
+#include "ModSubConsultas.h"
+#include "Operator.h"
+#include "ProgramError.h"
+#include "articles/rules/RT_ARTICULOS.h"
+#include "articles/rules/Stock.h"
+
+using ModConfiguracion::Cfg;
+using ModGlobal::gDB;
+
+namespace {
+
+using Campo = ArticuloSuper::Campo;
+
+const QString kAvisoRechazo = QStringLiteral("Aviso al operador...");
+const QString kAvisoOperador = QStringLiteral("Aviso al Operador!");
+constexpr int kInformacion = MsgBoxStyle::Information | MsgBoxStyle::OKOnly;
+
+bool igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+bool enLista(const QString& nombre, std::initializer_list<const char*> lista)
+{
+    for (const char* n : lista)
+        if (igual(nombre, QString::fromLatin1(n)))
+            return true;
+    return false;
+}
+
+QString sql(const QString& texto) { return DB_Dll::SQLValue(texto, QStringLiteral("'")); }
+
+Currency valorCurrency(const QVariant& v) { return gExtUtil().ValorCurrency(v); }
+
+// Opens a query for a validation: a failed statement stops the validation with its error.
+void abreConsulta(const QString& sentencia, RecordsetPtr& rs)
+{
+    gDB().AbrirRecordset(sentencia, rs);
+    if (gDB().FalloUltimaSentencia)
+        throw gDB().UltimoError;
+}
+
+// A field's text read as an amount where the text must be a number: empty counts as 0, anything
+// else that is no number is a type mismatch (the strict conversion the formulas rely on).
+Currency valorEstricto(const QString& texto, const char* rutina)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return {};
+    if (!Rt::IsNumeric(QVariant(t)))
+        throw ProgramError(ErrNumber::TypeMismatch, QStringLiteral("Type mismatch"), QString::fromLatin1(rutina));
+    return valorCurrency(t);
+}
+
+// A double brought back to an amount (four decimals, ties to even); out of range is an overflow.
+Currency aMoneda(double v, const char* rutina)
+{
+    if (!std::isfinite(v) || std::fabs(v) > 922337203685477.0)
+        throw ProgramError(ErrNumber::Overflow, QStringLiteral("Overflow"), QString::fromLatin1(rutina));
+    return Currency::fromDouble(v);
+}
+
+// Jumps straight to the rejection step of the validation.
+struct Rechazo {};
+
+// The working values of one validation and its cases. A validation started from inside another
+// has its own instance.
+class Validacion {
+public:
+    Validacion(ArticuloSuper& form, Campo& control) : f(form), texto(control) {}
+    void corre();
+
+private:
+    ArticuloSuper& f;
+    Campo& texto;
+    QString valor;   // the control's text, trimmed, as it was on entry
+    QString campo;   // the control's data field, trimmed
+    QString mensaje; // the rejection message
+    Currency importeDescuento;
+    double cantidadInsumo = 0;
+
+    void rechaza(const QString& m)
+    {
+        marca(m);
+        throw Rechazo{};
+    }
+    void marca(const QString& m)
+    {
+        f.ErrorValidacion = true;
+        mensaje = m;
+    }
+    QString fmt(const Currency& c) const
+    {
+        return ModFormato::FmtMoneda(c.toString(), int(f.DecimalesArticulos), false, 0);
+    }
+    Currency monto(const QString& dataField) const { return valorCurrency(f.Texto(dataField)); }
+    void escribe(const QString& dataField, const QString& t) { f.SetTexto(dataField, t); }
+    int indiceEnCampos() const;
+    void enfocaControl();
+
+    bool despacha();
+    bool casoCodigo();
+    RecordsetPtr cuentaExistente(QString& codigo);
+    void casoProveedor();
+    void casoCuenta();
+    void casoCodigoArtProveedor();
+    void casoPuntoMaximo();
+    void casoFechaDesde();
+    void casoFechaHasta();
+    void casoCosto();
+    void casoPrecio();
+    void casoTasaIva();
+    void casoDescripcion();
+    void casoPolitica();
+    void casoUnidad();
+    void casoCoeficiente(bool actualiza);
+    void casoUtilidad();
+    void casoDescuento();
+    void casoCodigoBarra();
+    void casoRubro();
+    void casoTareaCodigo();
+    void casoTareaMinutos();
+    void casoTareaSegundos();
+    void casoInsumoCodigo();
+    void casoInsumoUnidad();
+    void casoInsumoCantidad();
+    void grillaVentas();
+
+    void actualizaCoeficientesUnidad();
+    void compruebaCodigoBarra();
+    void refrescaTarea();
+    void recomputaInsumo();
+    void recalculaPrecios();
+    void recalculaPorPolitica();
+    void recalculaPorFormulas(const QString& politica);
+    void recalculaUtilidad();
+};
+
+int Validacion::indiceEnCampos() const
+{
+    for (int i = 0; i < f.TxtFields.size(); ++i)
+        if (&f.TxtFields.at(i) == &texto)
+            return i;
+    return -1;
+}
+
+void Validacion::enfocaControl()
+{
+    const int i = indiceEnCampos();
+    if (i >= 0 && f.Enfoca) {
+        try {
+            f.Enfoca(i);
+        } catch (...) {
+        }
+    }
+}
+
+void Validacion::corre()
+{
+    f.ErrorValidacion = false;
+    valor = texto.Texto.trimmed();
+    campo = texto.DataField.trimmed();
+    mensaje.clear();
+    try {
+        if (&texto == &f.txtEditV) {
+            grillaVentas();
+        } else {
+            if (!despacha())
+                return;
+            if (f.ValidandoTodo) {
+                recalculaPrecios();
+                recalculaUtilidad();
+            }
+        }
+        if (!f.ErrorValidacion) {
+            if (!texto.Tag.trimmed().isEmpty() && !f.Grabando)
+                f.VerRelacion();
+            return;
+        }
+    } catch (const Rechazo&) {
+    } catch (const ProgramError& e) {
+        // A failure never lets the value through: the reason gathered so far, or the error itself.
+        f.ErrorValidacion = true;
+        if (mensaje.isEmpty()) {
+            gExtUtil().TratamientoErrores(e, MsgBoxStyle::OKOnly | MsgBoxStyle::Critical, QStringLiteral("CampoValida"));
+            enfocaControl();
+            return;
+        }
+    } catch (const std::exception& e) {
+        f.ErrorValidacion = true;
+        if (mensaje.isEmpty()) {
+            const bool cero = dynamic_cast<const std::domain_error*>(&e) != nullptr;
+            gExtUtil().TratamientoErrores(
+                ProgramError(cero ? ErrNumber::DivisionByZero : ErrNumber::Overflow,
+                             cero ? QStringLiteral("Division by zero") : QString::fromLocal8Bit(e.what()),
+                             QStringLiteral("FrmMA_ArticulosSuper")),
+                MsgBoxStyle::OKOnly | MsgBoxStyle::Critical, QStringLiteral("CampoValida"));
+            enfocaControl();
+            return;
+        }
+    }
+    // Rejection step.
+    if (!mensaje.isEmpty()) {
+        MsgBox(mensaje, kInformacion, kAvisoRechazo);
+        mensaje.clear();
+        enfocaControl();
+    }
+}
+
+bool Validacion::despacha()
+{
+    const QString& c = campo;
+    auto es = [&](const char* n) { return igual(c, QString::fromLatin1(n)); };
+    if (es("IDArticulo"))
+        return casoCodigo();
+    if (es("CuentaProveedor"))
+        casoProveedor();
+    else if (enLista(c, {"CuentaContable", "CuentaContableC"}))
+        casoCuenta();
+    else if (es("PuntoMaximo"))
+        casoPuntoMaximo();
+    else if (es("IdTarifaFlete")) {
+        if (!valor.isEmpty())
+            f.CalculaFlete();
+        recalculaPrecios();
+    } else if (es("FhDtoDesde"))
+        casoFechaDesde();
+    else if (es("FhDtoHasta"))
+        casoFechaHasta();
+    else if (es("Costo"))
+        casoCosto();
+    else if (enLista(c, {"PRECIO1", "PRECIO2", "PRECIO3", "PRECIO4", "PRECIO5", "PRECIO6", "PRECIO7", "PRECIO8",
+                         "IMPUESTOS"}))
+        casoPrecio();
+    else if (es("PorcSeguro"))
+        recalculaPrecios();
+    else if (es("TasaIVA"))
+        casoTasaIva();
+    else if (es("descripcion"))
+        casoDescripcion();
+    else if (es("INSUMO_IDArticulo"))
+        casoInsumoCodigo();
+    else if (es("INSUMO_IDUnidad"))
+        casoInsumoUnidad();
+    else if (es("INSUMO_Cantidad"))
+        casoInsumoCantidad();
+    else if (es("IdUnidad"))
+        casoUnidad();
+    else if (enLista(c, {"UD_CPRA", "UD_STOCK", "UD_TTE"}))
+        actualizaCoeficientesUnidad();
+    else if (es("PoliticaPrecios"))
+        casoPolitica();
+    else if (es("TAREA_IDArticulo"))
+        casoTareaCodigo();
+    else if (es("TAREA_MINUTOS"))
+        casoTareaMinutos();
+    else if (es("TAREA_SEGUNDOS"))
+        casoTareaSegundos();
+    else if (es("UTILIDAD"))
+        casoUtilidad();
+    else if (enLista(c, {"CoefCpra", "CoefStk", "CoefTTe"}))
+        casoCoeficiente(true);
+    else if (enLista(c, {"CoefEAN1", "CoefEAN2", "CoefEAN3", "CoefEAN4"}))
+        casoCoeficiente(false);
+    else if (enLista(c, {"CodigoBarra", "CodigoBarraDun", "CodigoBarra1", "CodigoBarra2", "CodigoBarra3", "CodigoBarra4"}))
+        casoCodigoBarra();
+    else if (enLista(c, {"DTO1", "DTO2", "DTO3", "DTO4", "DTO5", "DTO6", "DTO7", "DTO8", "DTO9", "REC1", "REC2", "REC3"}))
+        casoDescuento();
+    else if (es("CodigoArtProveedor"))
+        casoCodigoArtProveedor();
+    else if (es("IdRubro"))
+        casoRubro();
+    return true;
+}
+
+// ---- article code ------------------------------------------------------------------------------------
+
+// False when the code is empty: the validation then ends at once, without the related codes.
+bool Validacion::casoCodigo()
+{
+    if (f.Grabando && valor.isEmpty() && !f.Texto(QStringLiteral("descripcion")).trimmed().isEmpty())
+        rechaza(QStringLiteral(" Debe informar el Codigo!"));
+    if (valor.isEmpty())
+        return false;
+    if (f.RellenaCodigo && f.AnchoCodigo > 0) {
+        bool ok = false;
+        const qlonglong n = valor.toLongLong(&ok);
+        if (ok)
+            valor = QStringLiteral("%1").arg(n, f.AnchoCodigo, 10, QLatin1Char('0'));
+        texto.Texto = valor;
+    }
+    f.LblArt = valor;
+    // A new article must not take the code of an existing one: the save would overwrite it.
+    if (f.EsAlta && f.Grabando) {
+        QString buscado = valor;
+        RecordsetPtr rs;
+        if (ModArticulos::ExisteArticulo(buscado, rs, true)) {
+            f.mCodigoDuplicado = true;
+            rechaza(QStringLiteral(" El Codigo informado ya fue utilizado, por favor cambie el mismo y vuelva a grabar!"));
+        }
+    }
+    if (&texto != &f.TxtFields[0])
+        f.TxtFields[0].Texto = texto.Texto;
+    f.ValidaCodigo();
+    f.PoliticaEnabled();
+    if (f.SubTab == ArticuloSuper::SubPrecios && f.EsModificacion && !f.Grabando) {
+        f.DatosTab1();
+        f.CalculaCostoConInsumos(false);
+        f.Enfocar(QStringLiteral("TASAIVA"));
+    } else if (f.EsAlta && !f.Grabando) {
+        f.SubTab = ArticuloSuper::SubDatosGenerales;
+    }
+    // A long new code is likely a barcode: the quick entry may create the article from it.
+    const auto& porCodigo = VentanasRelacionadas::Instalados().AltaRapidaCodigo;
+    if (valor.size() > 11 && f.EsAlta && !f.Grabando && (f.AltaRapida || porCodigo)) {
+        QString nuevo;
+        if (f.AltaRapida) {
+            nuevo = f.AltaRapida(valor).trimmed();
+        } else {
+            const VentanasRelacionadas::AltaRapida r = porCodigo(valor);
+            if (r.pAceptar) nuevo = r.CodArtNuevo.trimmed();
+        }
+        if (!nuevo.isEmpty()) {
+            f.TxtFields[0].Texto = nuevo;
+            f.Enfocar(QStringLiteral("descripcion"));
+            f.CampoValida(f.TxtFields[0]);
+        }
+    }
+    return true;
+}
+
+// ---- supplier, accounts and supplier article code ---------------------------------------------------
+
+// The account the code names (the code is completed to the account's own); none is a rejection.
+RecordsetPtr Validacion::cuentaExistente(QString& codigo)
+{
+    RecordsetPtr rs;
+    bool porOpcional = false;
+    if (!ModBusquedas::ExisteCuenta(codigo, rs, true, porOpcional))
+        rechaza(QStringLiteral("El Codigo Ingresado es inexistente!!!"));
+    return rs;
+}
+
+void Validacion::casoProveedor()
+{
+    if (valor.isEmpty())
+        return;
+    QString codigo = valor;
+    RecordsetPtr rs = cuentaExistente(codigo);
+    texto.Texto = codigo;
+    if (!igual(ArticuloSuper::ValorTexto(*rs, QStringLiteral("TipoVista")).trimmed(), QStringLiteral("PR")))
+        rechaza(QStringLiteral("El Codigo Ingresado no Corresponde a un Proveedor "));
+    texto.Texto = codigo;
+    f.EnfocaProveedor();
+}
+
+void Validacion::casoCuenta()
+{
+    if (valor.isEmpty())
+        return;
+    QString codigo = valor;
+    RecordsetPtr rs = cuentaExistente(codigo);
+    if (ModFormato::EsVerdadero(ArticuloSuper::ValorTexto(*rs, QStringLiteral("Titulo")), true))
+        rechaza(QStringLiteral("El Codigo Ingresado no es imputable"));
+    texto.Texto = codigo;
+}
+
+void Validacion::casoCodigoArtProveedor()
+{
+    if (valor.isEmpty())
+        return;
+    RecordsetPtr rs;
+    abreConsulta(QStringLiteral("SELECT idarticulo FROM v_ma_articulos WHERE cuentaproveedor = ") +
+                             sql(f.Texto(QStringLiteral("cuentaproveedor")).trimmed()) +
+                             QStringLiteral(" AND codigoartproveedor = ") + sql(valor), rs);
+    const bool repetido = rs && rs->isOpen() && rs->recordCount() > 1;
+    gDB().CierraRecordset(rs);
+    if (repetido) {
+        texto.Texto.clear();
+        rechaza(QStringLiteral("El Codigo Ingresado para ese proveedor ya existe!!!"));
+    }
+}
+
+// ---- stock limits and offer dates -------------------------------------------------------------------
+
+void Validacion::casoPuntoMaximo()
+{
+    if (valor.isEmpty())
+        return;
+    const Currency maximo = valorCurrency(valor);
+    const Currency minimo = monto(QStringLiteral("PuntoPedido"));
+    if (maximo < minimo && maximo > Currency() && f.CampoDe(QStringLiteral("PuntoPedido"))->Enabled)
+        rechaza(QStringLiteral("El Stock Maximo no puede ser inferior al minimo!"));
+}
+
+Currency sumaBonificaciones(const ArticuloSuper& f)
+{
+    return valorCurrency(f.Texto(QStringLiteral("Dto4"))) + valorCurrency(f.Texto(QStringLiteral("Dto5"))) +
+           valorCurrency(f.Texto(QStringLiteral("Dto6")));
+}
+
+void Validacion::casoFechaDesde()
+{
+    if (!valor.isEmpty()) {
+        if (!Rt::IsDate(QVariant(valor)))
+            marca(QStringLiteral("Fecha oferta desde, incorrecta!"));
+        else if (sumaBonificaciones(f).isZero())
+            marca(QStringLiteral("No ha informado bonificaciones!"));
+    }
+    recalculaPrecios();
+}
+
+void Validacion::casoFechaHasta()
+{
+    if (!valor.isEmpty()) {
+        if (!Rt::IsDate(QVariant(valor))) {
+            marca(QStringLiteral("Fecha oferta Hasta, incorrecta!"));
+        } else {
+            const QString desde = f.Texto(QStringLiteral("FhDtoDesde")).trimmed();
+            if (!Rt::IsDate(QVariant(desde)))
+                marca(QStringLiteral("Fecha desde no informada o incorrecta!"));
+            else if (Rt::CDate(QVariant(valor)).date() < Rt::CDate(QVariant(desde)).date())
+                marca(QStringLiteral("Error de Carga! Fecha Ofera Desde Mayor que Hasta"));
+            if (sumaBonificaciones(f).isZero())
+                marca(QStringLiteral("No ha informado bonificaciones!"));
+        }
+    }
+    recalculaPrecios();
+}
+
+// ---- cost, class prices, taxes ----------------------------------------------------------------------
+
+void Validacion::casoCosto()
+{
+    if (valorCurrency(valor) != f.CostoValidado && !f.Texto(QStringLiteral("PoliticaPrecios")).trimmed().isEmpty())
+        recalculaPrecios();
+    f.CostoValidado = aMoneda(gExtUtil().ValorDouble(valor), "CampoValida");
+    recalculaUtilidad();
+}
+
+void Validacion::casoPrecio()
+{
+    const int porc = valor.indexOf(QLatin1Char('%'));
+    if (porc >= 0) {
+        // "25%": the cost plus that percentage.
+        if (porc != valor.size() - 1) {
+            texto.Texto.clear();
+        } else {
+            const double p = gExtUtil().ValorDouble(valor.left(porc));
+            const Currency base = monto(QStringLiteral("Costo"));
+            if (base.isZero() || p == 0)
+                texto.Texto.clear();
+            else
+                texto.Texto = fmt(base + aMoneda(base.toDouble() * p / 100.0, "CampoValida"));
+        }
+    } else if (f.Clase2ConIva && igual(campo, QStringLiteral("PRECIO2"))) {
+        // Class 2 holds the price with VAT: class 1 is that price without it.
+        double tasa = f.PorcentajeIva;
+        const double tasaCampo = gExtUtil().ValorDouble(f.Texto(QStringLiteral("TasaIVA")));
+        if (tasaCampo > 0)
+            tasa = tasaCampo;
+        const Currency precio2 = valorCurrency(valor);
+        if (!precio2.isZero() && tasa != 0) {
+            const Currency factor = aMoneda(1.0 + tasa / 100.0, "CampoValida");
+            escribe(QStringLiteral("PRECIO1"), fmt(aMoneda(precio2.toDouble() / factor.toDouble(), "CampoValida")));
+        }
+    }
+    recalculaPrecios();
+    if (igual(campo, QStringLiteral("PRECIO") + f.ClaseVenta))
+        recalculaUtilidad();
+}
+
+// ---- VAT, description, policy -----------------------------------------------------------------------
+
+void Validacion::casoTasaIva()
+{
+    const Currency tasa = valorCurrency(valor);
+    if (!valor.isEmpty() && !tasa.isZero()) {
+        if (tasa > Currency::fromInt(100) || tasa < Currency()) {
+            marca(QStringLiteral("Alicuota de IVA debe ser Mayor o Igual a 0 y menor o igual a 100"));
+            return;
+        }
+        if (!ModEmpresa::EsAlicuotaIva(float(tasa.toDouble()))) {
+            marca(QStringLiteral("Alicuota de IVA no habilitada en configuración"));
+            return;
+        }
+    }
+    recalculaPrecios();
+}
+
+void Validacion::casoDescripcion()
+{
+    if (valor.isEmpty() && f.Grabando && !f.Texto(QStringLiteral("IdArticulo")).trimmed().isEmpty())
+        rechaza(QStringLiteral(" Debe informar la Descripción! "));
+}
+
+void Validacion::casoPolitica()
+{
+    if (!f.Texto(QStringLiteral("PoliticaPrecios")).trimmed().isEmpty()) {
+        if (!gDB().ExisteEnTabla(QStringLiteral("v_ta_politicaprecios"), valor, QStringLiteral("codigo"), nullptr,
+                                 QVariant(8), QString(), true))
+            rechaza(QStringLiteral("La Politica informada no existe"));
+        recalculaPrecios();
+    }
+    f.PoliticaEnabled();
+}
+
+// ---- units, coefficients, mark-up, discounts ---------------------------------------------------------
+
+void Validacion::casoUnidad()
+{
+    if (valor.isEmpty())
+        rechaza(QStringLiteral("Debe Informar la Unidad!!!"));
+    f.Enfocar(QStringLiteral("IdUnidad"));
+}
+
+void Validacion::casoCoeficiente(bool actualiza)
+{
+    if (!valor.isEmpty() && !gExtUtil().EsNumero(valor))
+        rechaza(QStringLiteral("Debe ingresar un valor numérico!!!"));
+    if (actualiza)
+        actualizaCoeficientesUnidad();
+}
+
+void Validacion::actualizaCoeficientesUnidad()
+{
+    auto coef = [&](const char* nombre) -> Campo& {
+        for (Campo& c : f.TxtCoeficiente)
+            if (igual(c.DataField, QString::fromLatin1(nombre)))
+                return c;
+        throw ProgramError(340, QStringLiteral("Control array element '%1' doesn't exist").arg(QString::fromLatin1(nombre)),
+                           QStringLiteral("FrmMA_ArticulosSuper"));
+    };
+    auto ud = [&](const char* nombre) { return f.CampoDe(QString::fromLatin1(nombre))->Texto.trimmed(); };
+    const QString unidad = ud("IdUnidad"), compra = ud("UD_CPRA"), stock = ud("UD_STOCK"), tte = ud("UD_TTE");
+    Campo& cCompra = coef("CoefCpra");
+    Campo& cStock = coef("CoefStk");
+    Campo& cTte = coef("CoefTTe");
+    if (igual(compra, unidad))
+        cCompra.Texto = QStringLiteral("1");
+    if (igual(stock, unidad))
+        cStock.Texto = QStringLiteral("1");
+    if (igual(tte, unidad))
+        cTte.Texto = QStringLiteral("1");
+    if (igual(stock, compra))
+        cStock.Texto = cCompra.Texto;
+    if (igual(tte, compra))
+        cTte.Texto = cCompra.Texto;
+    if (igual(tte, stock))
+        cTte.Texto = cStock.Texto;
+}
+
+void Validacion::casoUtilidad()
+{
+    if (f.ClaseVenta.trimmed().isEmpty())
+        return;
+    const QString clase = QStringLiteral("PRECIO") + f.ClaseVenta.trimmed();
+    // The price without VAT that the mark-up gives over the cost (the cost itself for no mark-up).
+    const Currency precio =
+        f.CalPorcUtilidad(monto(QStringLiteral("COSTO")), monto(QStringLiteral("UTILIDAD")), monto(clase), false, false);
+    escribe(clase, precio.toString());
+}
+
+void Validacion::casoDescuento()
+{
+    if (valor.isEmpty())
+        return;
+    if (!gExtUtil().EsNumero(valor))
+        rechaza(QStringLiteral("Debe ingresar un valor numérico."));
+    recalculaPrecios();
+    f.CostoValidado = aMoneda(gExtUtil().ValorDouble(f.Texto(QStringLiteral("COSTO"))), "CampoValida");
+    recalculaUtilidad();
+}
+
+// ---- barcodes ---------------------------------------------------------------------------------------------
+
+const char* const kCamposBarra[6] = {"CodigoBarra",  "CodigoBarraDun", "CodigoBarra1",
+                                     "CodigoBarra2", "CodigoBarra3",   "CodigoBarra4"};
+
+void Validacion::casoCodigoBarra()
+{
+    if (valor.isEmpty())
+        return;
+    const int pesable = f.IndiceCheck(QStringLiteral("Pesable"));
+    if (pesable < 0 || f.ChkFields[pesable].Value == 0)
+        compruebaCodigoBarra();
+    if (igual(campo, QStringLiteral("CodigoBarra"))) {
+        f.txtCodigoBarra = f.Texto(QStringLiteral("CodigoBarra"));
+        if (f.DescargaImagen)
+            f.DescargaImagen();
+    }
+}
+
+void Validacion::compruebaCodigoBarra()
+{
+    if (!ModFormato::VerificaDigitoEAN(valor) && ModCfgMasUsadas::gValidaCodigoBarra)
+        rechaza(QStringLiteral("El Codigo de barra ingresado no es valido."));
+    bool repetido = false;
+    for (const char* otro : kCamposBarra)
+        if (!igual(campo, QString::fromLatin1(otro)) && igual(valor, f.Texto(QString::fromLatin1(otro))))
+            repetido = true;
+    if (repetido)
+        rechaza(QStringLiteral("No puede haber dos Codigo de barra iguales."));
+    if (!f.Grabando)
+        return;
+    // Stored codes may be right-aligned (numeric codes) or not: both sides are compared trimmed.
+    const QString codigo = f.Texto(QStringLiteral("IDARTICULO")).trimmed().left(25);
+    const QString barra = valor.left(25);
+    for (const char* columna : kCamposBarra) {
+        const QString col = QString::fromLatin1(columna).toUpper();
+        const QString cond = QStringLiteral("LTRIM(RTRIM(IDARTICULO)) <> ") + sql(codigo) + QStringLiteral(" AND LTRIM(RTRIM(") +
+                             col + QStringLiteral(")) = ") + sql(barra);
+        RecordsetPtr rs;
+        if (gDB().ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), valor, col, &rs, QVariant(8), cond, true)) {
+            const QString otro = ArticuloSuper::ValorTexto(*rs, QStringLiteral("IdArticulo")).trimmed() +
+                                 QStringLiteral(" - ") + ArticuloSuper::ValorTexto(*rs, QStringLiteral("Descripcion"));
+            gDB().CierraRecordset(rs);
+            rechaza(QStringLiteral("El Codigo de barras se repite en el artículo ") + otro);
+        }
+        gDB().CierraRecordset(rs);
+    }
+}
+
+// ---- category -------------------------------------------------------------------------------------------
+
+void Validacion::casoRubro()
+{
+    if (!f.EsAlta || valor.isEmpty())
+        return;
+    RecordsetPtr rs;
+    abreConsulta(QStringLiteral("SELECT pesable FROM v_ta_rubros WHERE idrubro = ") +
+                             sql(gExtUtil().LimitaLargo(valor, 4)), rs);
+    if (rs && rs->isOpen() && !rs->eof()) {
+        const int i = f.IndiceCheck(QStringLiteral("pesable"));
+        if (i >= 0)
+            f.ChkFields[i].Value = gExtUtil().ValorDouble(rs->field(QStringLiteral("pesable"))) != 0 ? 1 : 0;
+    }
+    gDB().CierraRecordset(rs);
+}
+
+// ---- task rows -------------------------------------------------------------------------------------------
+
+void Validacion::casoTareaCodigo()
+{
+    if (valor.isEmpty())
+        rechaza(QStringLiteral(" Debe informar el Codigo!"));
+    RecordsetPtr rs;
+    if (!gDB().ExisteEnTabla(QStringLiteral("V_TA_TAREAS"), valor, QStringLiteral("IdTAREA"), &rs, QVariant(8), QString(),
+                             true))
+        rechaza(QStringLiteral("Codigo Inexistente! "));
+    if (!f.Grabando)
+        f.MSFlexGrid4.SetTextMatrix(f.MSFlexGrid4.Row, 1, ArticuloSuper::ValorTexto(*rs, QStringLiteral("Descripcion")));
+    gDB().CierraRecordset(rs);
+}
+
+void Validacion::casoTareaMinutos()
+{
+    f.MSFlexGrid4.SetTextMatrix(f.MSFlexGrid4.Row, 2, valor);
+    refrescaTarea();
+}
+
+void Validacion::casoTareaSegundos()
+{
+    const double segundos = Rt::CDbl(QVariant(valor));
+    if (segundos < 0 || segundos > 60)
+        rechaza(QStringLiteral("Debe ingresar un valor entre 0 y 60 !!!"));
+    f.MSFlexGrid4.SetTextMatrix(f.MSFlexGrid4.Row, 3, valor);
+    refrescaTarea();
+}
+
+// The row's cost: the task's hourly cost times its time in hours; then the cost from the parts.
+void Validacion::refrescaTarea()
+{
+    ArticuloSuper::Grilla& g = f.MSFlexGrid4;
+    const int fila = g.Row;
+    RecordsetPtr rs;
+    abreConsulta(QStringLiteral("SELECT * FROM v_ta_tareas WHERE LTRIM(RTRIM(IdTarea)) = ") +
+                             sql(gExtUtil().LimitaLargo(g.TextMatrix(fila, 0), 4).trimmed()), rs);
+    if (rs && rs->isOpen() && !rs->eof()) {
+        const QString m = g.TextMatrix(fila, 2).trimmed();
+        const QString s = g.TextMatrix(fila, 3).trimmed();
+        Currency minutos = valorEstricto(m, "CampoValida");
+        const int segundos = s.isEmpty() ? 0 : Rt::CInt(QVariant(s));
+        const Currency horas = RT_ARTICULOS::ConvierteTiempoAHoras(minutos, segundos);
+        const Currency costo = horas * valorCurrency(rs->field(QStringLiteral("VALORCOSTO")));
+        g.SetTextMatrix(fila, 4, fmt(costo));
+    }
+    gDB().CierraRecordset(rs);
+    f.CalculaCostoConInsumos(false);
+}
+
+// ---- component rows -------------------------------------------------------------------------------------
+
+void Validacion::casoInsumoCodigo()
+{
+    ArticuloSuper::Grilla& g = f.MSFlexGrid2;
+    const int fila = g.Row;
+    const bool porCantidad = f.ChkInsumosPorPorcentaje == 0;
+    if (valor.isEmpty()) {
+        for (int c : {1, 2, 3, 0})
+            g.SetTextMatrix(fila, c, QString());
+        if (porCantidad)
+            g.SetTextMatrix(fila, 5, QString());
+        return;
+    }
+    RecordsetPtr rs;
+    if (!gDB().ExisteEnTabla(f.TablaArticulos, valor, QStringLiteral("IdArticulo"), &rs, QVariant(8), QString(), true))
+        rechaza(QStringLiteral("Codigo Inexistente! "));
+    if (igual(valor, f.Texto(QStringLiteral("IDARTICULO")).trimmed()))
+        rechaza(QStringLiteral("El codigo de Insumo no puede ser el mismo que lo contiene! "));
+    g.SetTextMatrix(fila, 1, ArticuloSuper::ValorTexto(*rs, QStringLiteral("Descripcion")));
+    g.SetTextMatrix(fila, 2, ArticuloSuper::ValorTexto(*rs, QStringLiteral("IdUnidad")));
+    if (porCantidad)
+        g.SetTextMatrix(fila, 5, ArticuloSuper::ValorTexto(*rs, QStringLiteral("Costo")));
+    gDB().CierraRecordset(rs);
+    for (int i = 1; i < g.Rows(); ++i)
+        if (i != fila && igual(g.TextMatrix(i, 0).trimmed(), valor))
+            rechaza(QStringLiteral("El insumo ya ha sido informado!"));
+}
+
+void Validacion::casoInsumoUnidad()
+{
+    ArticuloSuper::Grilla& g = f.MSFlexGrid2;
+    if (valor.isEmpty())
+        rechaza(QStringLiteral(" Debe informar el Codigo!"));
+    if (!gDB().ExisteEnTabla(QStringLiteral("V_TA_UNIDAD"), valor, QStringLiteral("IdUnidad"), nullptr, QVariant(8),
+                             QString(), true))
+        rechaza(QStringLiteral("Codigo de Unidad Inexistente! "));
+    g.SetTextMatrix(g.Row, 2, valor);
+    cantidadInsumo = valorCurrency(g.TextMatrix(g.Row, 3).trimmed()).toDouble();
+    recomputaInsumo();
+}
+
+void Validacion::casoInsumoCantidad()
+{
+    ArticuloSuper::Grilla& g = f.MSFlexGrid2;
+    const int fila = g.Row;
+    if (g.TextMatrix(fila, 0).trimmed().isEmpty())
+        return;
+    if (valor.isEmpty())
+        rechaza(QStringLiteral(" Debe informar la Cantidad!"));
+    if (!gExtUtil().EsNumero(valor))
+        rechaza(QStringLiteral(" Campo Cantidad: Ingrese un dato numerico!"));
+    if (f.ChkInsumosPorPorcentaje == 1) {
+        Currency total = valorCurrency(valor);
+        for (int i = 1; i < g.Rows(); ++i)
+            if (i != fila)
+                total += valorCurrency(g.TextMatrix(i, 3));
+        if (total > Currency::fromInt(100))
+            rechaza(QStringLiteral(" La Suma de los porcentajes es Mayor a 100 %"));
+        if (f.Grabando && total < Currency::fromInt(100))
+            rechaza(QStringLiteral(" La Suma de los porcentajes es Menor a 100 %"));
+    }
+    cantidadInsumo = valorCurrency(valor).toDouble();
+    if (f.ChkInsumosPorPorcentaje == 0)
+        recomputaInsumo();
+}
+
+// The row's amount: the component's cost (in the row's unit when it differs from its own) times
+// the quantity; then the article's cost from all its parts.
+void Validacion::recomputaInsumo()
+{
+    ArticuloSuper::Grilla& g = f.MSFlexGrid2;
+    const int fila = g.Row;
+    const QString codigo = g.TextMatrix(fila, 0).trimmed();
+    RecordsetPtr rs;
+    abreConsulta(QStringLiteral("SELECT * FROM v_ma_articulos WHERE idarticulo = ") +
+                             sql(gExtUtil().LimitaLargo(codigo, 25)), rs);
+    if (!rs || !rs->isOpen() || rs->eof()) {
+        gDB().CierraRecordset(rs);
+        return;
+    }
+    const QString unidadFila = g.TextMatrix(fila, 2).trimmed();
+    const bool otraUnidad = !igual(ArticuloSuper::ValorTexto(*rs, QStringLiteral("IdUnidad")).trimmed(), unidadFila);
+    gDB().CierraRecordset(rs);
+    QString operador;
+    double coeficiente = 0;
+    if (otraUnidad) {
+        QString base;
+        bool sinUnidad = false;
+        if (!Stock::IdArticuloTieneEquivalencias(codigo, unidadFila, operador, base, coeficiente, sinUnidad))
+            rechaza(QStringLiteral("No tiene equivalencia informada"));
+    }
+    Currency costo = RT_ARTICULOS::CostoDeArticulo(g.TextMatrix(fila, 0), QString::number(f.CmbMoneda.ListIndex + 1));
+    if (otraUnidad)
+        costo = Stock::AplicaCoeficiente(costo, operador, coeficiente);
+    const Currency importe = aMoneda(costo.toDouble() * cantidadInsumo, "CampoValida");
+    if (f.ChkInsumosPorPorcentaje == 0)
+        g.SetTextMatrix(fila, 5, fmt(importe));
+    f.CalculaCostoConInsumos(true);
+}
+
+// ---- sale price-list grid ---------------------------------------------------------------------------------
+
+void Validacion::grillaVentas()
+{
+    ArticuloSuper::Grilla& g = f.MSFlexGrid6;
+    const int fila = g.Row;
+    const QString incorrecto = QStringLiteral("El valor del campo ") + campo + QStringLiteral(" es Incorrecto");
+    const int colDesde = f.ColGrid(QStringLiteral("Oferta_Desde"));
+    const int colHasta = f.ColGrid(QStringLiteral("Oferta_Hasta"));
+    auto fecha = [](const QString& t) { return Rt::CDate(QVariant(t.trimmed())).date(); };
+    for (const QString& clase : f.NOM_PCLASE) {
+        if (!igual(campo, clase.trimmed()))
+            continue;
+        if (valor.isEmpty())
+            return;
+        if (!gExtUtil().EsNumero(valor))
+            rechaza(incorrecto);
+        const QString hasta = g.TextMatrix(fila, colHasta).trimmed();
+        if (igual(Cfg(QStringLiteral("NOM_PCLASE") + f.ClaseOferta.trimmed()).trimmed(), campo) &&
+            valorCurrency(f.LblPrecioInsert) > Currency() && Rt::IsDate(QVariant(hasta)) &&
+            Rt::CDate(QVariant(hasta)) > ModFechas::FechaServidor())
+            MsgBox(QStringLiteral("Atencion, el articulo esta en un Insert"), kInformacion, kAvisoOperador);
+        return;
+    }
+    if (igual(campo, QStringLiteral("Oferta_Desde"))) {
+        if (valor.isEmpty()) {
+            g.SetTextMatrix(fila, colHasta, QString());
+            return;
+        }
+        if (!Rt::IsDate(QVariant(valor)))
+            rechaza(incorrecto);
+        const QString hasta = g.TextMatrix(fila, colHasta).trimmed();
+        if (hasta.isEmpty())
+            return;
+        if (fecha(hasta) < fecha(valor))
+            rechaza(QStringLiteral("Fecha Oferta desde mayor a hasta, corrija el campo y vuelva a intentarlo"));
+    } else if (igual(campo, QStringLiteral("Oferta_Hasta"))) {
+        const QString desde = g.TextMatrix(fila, colDesde).trimmed();
+        if (valor.isEmpty()) {
+            if (!desde.isEmpty())
+                rechaza(QStringLiteral("Debe informar la Fecha Hasta"));
+            return;
+        }
+        if (!Rt::IsDate(QVariant(valor)))
+            rechaza(incorrecto);
+        if (fecha(valor) < fecha(desde))
+            rechaza(QStringLiteral("Fecha Oferta desde mayor a hasta, corrija el campo y vuelva a intentarlo"));
+    } else if (igual(campo, QStringLiteral("MKTEORICO"))) {
+        const Currency mk = valorCurrency(valor);
+        if (mk < Currency() || mk > Currency::fromInt(100))
+            rechaza(QStringLiteral("El valor ingresado para el Mk Teórico debe ser entre 0 y 100."));
+    }
+}
+
+// ---- price recalculation ------------------------------------------------------------------------------
+
+// List price, discounts and surcharges to cost; then the sale classes by the price policy.
+void Validacion::recalculaPrecios()
+{
+    if (f.Grabando && !f.ValidandoTodo)
+        return;
+    bool vigente = false;
+    const QString desde = f.Texto(QStringLiteral("FhDtoDesde")).trimmed();
+    const QString hasta = f.Texto(QStringLiteral("FhDtoHasta")).trimmed();
+    if (Rt::IsDate(QVariant(desde)) && Rt::IsDate(QVariant(hasta))) {
+        const QDate d = Rt::CDate(QVariant(desde)).date();
+        const QDate h = Rt::CDate(QVariant(hasta)).date();
+        const QDate hoy = QDate::currentDate();
+        vigente = h >= d && d <= hoy && h >= hoy;
+    } else if (desde.isEmpty() && hasta.isEmpty()) {
+        vigente = true;
+    }
+    importeDescuento = Currency();
+    // The supplier list class names one of the eight price fields; any other value (none
+    // configured, or a class outside 1..8) leaves the cost alone.
+    const QString n = f.ClaseListaProveedor.trimmed();
+    const bool hayLista = n.size() == 1 && n[0] >= QLatin1Char('1') && n[0] <= QLatin1Char('8');
+    const QString campoLista = QStringLiteral("PRECIO") + n;
+    if (hayLista) {
+        QString formula = QStringLiteral("<CLASE") + n + QStringLiteral(">");
+        for (int i = 1; i <= 9; ++i) {
+            Currency p = monto(QStringLiteral("dto%1").arg(i));
+            if (i >= 4 && i <= 6 && !vigente)
+                p = Currency();
+            if (p > Currency())
+                formula += QStringLiteral("%-") + p.toString() + QLatin1Char(' ');
+        }
+        for (int i = 1; i <= 3; ++i) {
+            const Currency p = monto(QStringLiteral("Rec%1").arg(i));
+            if (p > Currency())
+                formula += QStringLiteral("%+") + p.toString() + QLatin1Char(' ');
+        }
+        const Currency resultado = f.EvaluaFormulaPrecio(formula);
+        importeDescuento = monto(campoLista) - resultado;
+    }
+    const Currency seguro = monto(QStringLiteral("PorcSeguro"));
+    if (seguro > Currency()) {
+        const Currency lista = hayLista ? monto(campoLista) : Currency();
+        const double importe = (lista * seguro).toDouble() / 100.0;
+        escribe(QStringLiteral("precio3"), ModFormato::FmtMoneda(QString::number(importe, 'g', 15), 3, false, 0));
+    } else {
+        escribe(QStringLiteral("precio3"), QStringLiteral("0"));
+        escribe(QStringLiteral("PorcSeguro"), QStringLiteral("0"));
+    }
+    if (hayLista) {
+        const Currency lista = monto(campoLista);
+        const Currency impuestos = monto(QStringLiteral("Impuestos"));
+        f.PrecioNeto = fmt(lista - importeDescuento + impuestos);
+        escribe(QStringLiteral("Costo"), fmt(lista - importeDescuento + monto(QStringLiteral("precio2")) +
+                                             monto(QStringLiteral("precio3")) + impuestos));
+    }
+    recalculaPorPolitica();
+}
+
+QVariant columnaPolitica(const QString& politica, const QString& columna)
+{
+    return gDB().DatosTabla(QStringLiteral("v_ta_politicaprecios"), gExtUtil().LimitaLargo(politica),
+                            columna, QStringLiteral("Codigo"), QVariant(8), QString(), true, false);
+}
+
+void Validacion::recalculaPorPolitica()
+{
+    const QString politica = f.Texto(QStringLiteral("PoliticaPrecios")).trimmed();
+    // A stored code whose policy row has gone prices nothing: its empty formulas would zero every price.
+    if (!politica.isEmpty() &&
+        gDB().ExisteEnTabla(QStringLiteral("v_ta_politicaprecios"), politica, QStringLiteral("codigo"), nullptr, QVariant(8),
+                            QString(), true)) {
+        Currency p[8];
+        Currency suma;
+        for (int i = 0; i < 8; ++i) {
+            p[i] = valorCurrency(columnaPolitica(politica, QStringLiteral("clase%1").arg(i + 1)));
+            suma += p[i];
+        }
+        if (suma.isZero()) {
+            recalculaPorFormulas(politica);
+        } else {
+            for (int i = 0; i < 8; ++i) {
+                if (!(p[i] > Currency()))
+                    continue;
+                const Currency costo = monto(QStringLiteral("Costo"));
+                const Currency q = aMoneda((costo * p[i]).toDouble() / 100.0, "CampoValida");
+                escribe(QStringLiteral("precio%1").arg(i + 1), fmt(costo + q));
+            }
+        }
+    }
+    f.CalculaUtilidadGrid();
+}
+
+// The policy's nine formulas, each written before the next one is read: a class formula sees
+// the cost just written.
+void Validacion::recalculaPorFormulas(const QString& politica)
+{
+    for (int paso = 0; paso < 9; ++paso) {
+        const QString columna = paso == 0 ? QStringLiteral("Fcosto") : QStringLiteral("Fclase%1").arg(paso);
+        QString formula = gExtUtil().ValorCampoTexto(columnaPolitica(politica, columna));
+        Currency v = f.EvaluaFormulaPrecio(formula);
+        if (paso == 0)
+            v -= importeDescuento;
+        escribe(paso == 0 ? QStringLiteral("COSTO") : QStringLiteral("PRECIO%1").arg(paso), fmt(v));
+    }
+}
+
+// The article's mark-up from its cost and sale-class price, and the sale lists confirmed again.
+void Validacion::recalculaUtilidad()
+{
+    if (f.Grabando && !f.ValidandoTodo)
+        return;
+    if (f.ClaseVenta.trimmed().isEmpty())
+        return;
+    const Currency costo = monto(QStringLiteral("Costo"));
+    const Currency precio = monto(QStringLiteral("PRECIO") + f.ClaseVenta.trimmed());
+    // With "respect the mark-up" and a mark-up typed, the mark-up stays as it is: the rule
+    // would give a price, which is no mark-up.
+    if (!(f.mRespetarMKUP && !monto(QStringLiteral("Utilidad")).isZero()))
+        escribe(QStringLiteral("Utilidad"),
+                f.CalPorcUtilidad(costo, monto(QStringLiteral("Utilidad")), precio, true, false).toString());
+    if (f.MSFlexGrid6Visible) {
+        ArticuloSuper::Grilla& g = f.MSFlexGrid6;
+        const int filas = g.Rows();
+        for (int r = 1; r < filas; ++r) {
+            bool hay = false;
+            for (int c = 0; c < g.Cols && !hay; ++c)
+                hay = igual(g.TextMatrix(0, c).trimmed(), f.NombreClaseVenta);
+            if (!hay)
+                continue;
+            const int col = f.ColGrid(f.NombreClaseVenta);
+            g.Row = r;
+            f.txtEditV.Texto = g.TextMatrix(r, col);
+            if (valorCurrency(f.txtEditV.Texto) > Currency()) {
+                f.txtEditV.DataField = g.TextMatrix(0, col);
+                if (f.EditKeyCodeVentas)
+                    f.EditKeyCodeVentas(r, col);
+                else
+                    f.CalculaUtilidadGrid();
+            }
+        }
+    }
+    const int i = f.IndiceCampo(campo);
+    if (i >= 0 && f.TxtFields[i].Enabled && f.TxtFields[i].Visible && f.Enfoca)
+        f.Enfoca(i);
+}
+
+// ---- related codes --------------------------------------------------------------------------------------
+
+// The leading number of a text with "." as decimal point ("" reads 0).
+Currency numeroInicial(const QString& t) { return aMoneda(Rt::Val(t), "VerRelacion"); }
+
+} // namespace
+
+// ---- entry points ---------------------------------------------------------------------------------------
+
+void ArticuloSuper::CampoValida(Campo& Texto)
+{
+    Validacion(*this, Texto).corre();
+}
+
+void ArticuloSuper::TxtFields_KeyDown(int Index, int KeyCode, int /*Shift*/)
+{
+    if (Index < 0 || Index >= TxtFields.size())
+        return;
+    int tecla = KeyCode;
+    if (gExtForm().EsTeclaAceptar(tecla) && !igual(TxtFields[Index].DataField.trimmed(), QStringLiteral("Notas"))) {
+        CampoValida(TxtFields[Index]);
+        if (!ErrorValidacion && Index != IndiceCampo(QStringLiteral("idarticulo")) && PasaFoco)
+            PasaFoco();
+    }
+    ConsultaEnabled = !TxtFields[Index].Tag.trimmed().isEmpty();
+}
+
+void ArticuloSuper::TxtFields_GotFocus(int Index)
+{
+    if (Index < 0 || Index >= TxtFields.size())
+        return;
+    IndiceCampoActual = Index;
+    ClickEnGrillaListas = false;
+    ControlActivo = &TxtFields[Index];
+    ConsultaEnabled = !TxtFields[Index].Tag.trimmed().isEmpty();
+    if (Index == IndiceCampo(QStringLiteral("Costo"))) {
+        TxtFields[Index].Locked = true;
+        if (chkCosto != 0)
+            TxtFields[Index].ToolTip = QStringLiteral("El Costo se Calcula Automáticamente segun insumos!!!");
+    }
+}
+
+void ArticuloSuper::TxtFields_Change(int Index)
+{
+    if (Index == 1)
+        lbltitulo = TxtFields[0].Texto.trimmed() + QStringLiteral(" \u2013 ") + TxtFields[1].Texto;
+}
+
+bool ArticuloSuper::FiltraTeclaPrecio(int Index, int& KeyAscii) const
+{
+    if (Index < 0 || Index >= TxtFields.size())
+        return false;
+    if (!enLista(TxtFields[Index].DataField.trimmed(),
+                 {"PRECIO1", "PRECIO2", "PRECIO3", "PRECIO4", "PRECIO5", "PRECIO6", "PRECIO7"}))
+        return false;
+    const QString separador = gExtForm().CaracterDecimal();
+    if (KeyAscii == '.' || KeyAscii == ',') {
+        KeyAscii = separador.isEmpty() ? '.' : separador.at(0).unicode();
+        if (TxtFields[Index].Texto.contains(QChar(KeyAscii)))
+            KeyAscii = 0;
+    } else if (!((KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == '-' || KeyAscii == '%' || KeyAscii == 8)) {
+        KeyAscii = 0;
+    }
+    return true;
+}
+
+void ArticuloSuper::txtCodigoBarra_LostFocus()
+{
+    SetTexto(QStringLiteral("CodigoBarra"), txtCodigoBarra);
+    if (DescargaImagen)
+        DescargaImagen();
+}
+
+void ArticuloSuper::TxtCoeficiente_KeyDown(int Index, int KeyCode)
+{
+    if (Index < 0 || Index >= TxtCoeficiente.size())
+        return;
+    int tecla = KeyCode;
+    if (gExtForm().EsTeclaAceptar(tecla)) {
+        CampoValida(TxtCoeficiente[Index]);
+        if (!ErrorValidacion && PasaFoco)
+            PasaFoco();
+    }
+    ConsultaEnabled = !TxtCoeficiente[Index].Tag.trimmed().isEmpty();
+}
+
+void ArticuloSuper::txtCoefEAN_KeyDown(int Index, int KeyCode)
+{
+    if (Index < 0 || Index >= txtCoefEAN.size())
+        return;
+    int tecla = KeyCode;
+    if (gExtForm().EsTeclaAceptar(tecla)) {
+        CampoValida(txtCoefEAN[Index]);
+        if (!ErrorValidacion && PasaFoco)
+            PasaFoco();
+    }
+}
+
+void ArticuloSuper::TxtDiasCaducidad_GotFocus()
+{
+    if (Rt::Val(TxtDiasCaducidad) == 0) {
+        TxtDiasCaducidad.clear();
+        TxtDiasCaducidadGris = false;
+    }
+}
+
+void ArticuloSuper::TxtDiasCaducidad_LostFocus()
+{
+    if (Rt::Val(TxtDiasCaducidad) == 0) {
+        TxtDiasCaducidad.clear();
+        TxtDiasCaducidadGris = true;
+    }
+}
+
+void ArticuloSuper::Enfocar(const QString& Cual)
+{
+    const int i = IndiceCampo(Cual);
+    if (i < 0 || !Enfoca)
+        return;
+    try {
+        Enfoca(i);
+    } catch (...) {
+    }
+}
+
+void ArticuloSuper::EnfocaProveedor() { Enfocar(QStringLiteral("cuentaproveedor")); }
+
+bool ArticuloSuper::DatosValidos()
+{
+    ErrorValidacion = false;
+    for (int i = 0; i < TxtFields.size(); ++i) {
+        CampoValida(TxtFields[i]);
+        if (ErrorValidacion)
+            break;
+    }
+    if (!ErrorValidacion && !TxtFields.isEmpty()) {
+        ValidandoTodo = true;
+        CampoValida(TxtFields.last());
+        ValidandoTodo = false;
+    }
+    if (UsaMarkUpBase && mMarkUpBaseFamilia > Currency()) {
+        const int col = ColGrid(QStringLiteral("MK REAL"));
+        for (int j = 1; j < MSFlexGrid6.Rows(); ++j) {
+            if (MSFlexGrid6.TextMatrix(j, 2).trimmed().isEmpty())
+                continue;
+            const Currency real = valorCurrency(MSFlexGrid6.TextMatrix(j, col));
+            if (real < mMarkUpBaseFamilia) {
+                MsgBox(QStringLiteral("El Mark UP Real informado (") + real.toString() +
+                           QStringLiteral(") esta por debajo del Mark Up base informado para la familia del producto! (") +
+                           mMarkUpBaseFamilia.toString() + QStringLiteral(")"),
+                       kInformacion, kAvisoOperador);
+                ErrorValidacion = true;
+                break;
+            }
+        }
+        if (ErrorValidacion)
+            return false;
+    }
+    // The empty grid keeps one blank row: the sum is checked only once a component is listed.
+    bool hayInsumos = false;
+    for (int j = 1; j < MSFlexGrid2.Rows(); ++j)
+        hayInsumos = hayInsumos || !MSFlexGrid2.TextMatrix(j, 0).trimmed().isEmpty();
+    if (ChkInsumosPorPorcentaje != 0 && hayInsumos) {
+        Currency suma;
+        for (int j = 1; j < MSFlexGrid2.Rows(); ++j)
+            suma += valorCurrency(MSFlexGrid2.TextMatrix(j, 3));
+        QString m;
+        if (suma > Currency::fromInt(100))
+            m = QStringLiteral(" La Suma de los porcentajes de Insumos es Mayor a 100 %");
+        else if (suma < Currency::fromInt(100))
+            m = QStringLiteral(" La Suma de los porcentajes de Insumos es Menor a 100 %");
+        if (!m.isEmpty()) {
+            MsgBox(m, kInformacion, kAvisoRechazo);
+            ErrorValidacion = true;
+            return false;
+        }
+    }
+    return !ErrorValidacion;
+}
+
+QVector<ArticuloSuper::Campo> ArticuloSuper::DescripcionesIniciales()
+{
+    static const char* const etiquetas[14][2] = {
+        {"IdTipo", "descripcion"},          {"IdRubro", "Descripcion"},         {"IdUnidad", "descripcion"},
+        {"CuentaProveedor", "Razon_Social"}, {"UMCB4", "Descripcion"},           {"CuentaContable", "Descripcion"},
+        {"CuentaContableC", "Descripcion"},  {"IdFamilia", "Descripcion"},       {"UD_CPRA", "descripcion"},
+        {"UD_STOCK", "descripcion"},         {"UD_TTE", "descripcion"},          {"UMCB1", "Descripcion"},
+        {"UMCB2", "Descripcion"},            {"UMCB3", "Descripcion"},
+    };
+    QVector<Campo> r;
+    for (const auto& e : etiquetas) {
+        Campo c;
+        c.DataField = QString::fromLatin1(e[0]);
+        c.Tag = QString::fromLatin1(e[1]);
+        c.Texto = QStringLiteral("...");
+        r << c;
+    }
+    return r;
+}
+
+namespace {
+
+// The family's description, with its base mark-up (its own, or the first above 0 of the codes it
+// begins with, shortened from the right); the mark-up is left in the form.
+QString descripcionFamilia(ArticuloSuper& f, const QString& codigo)
+{
+    f.mMarkUpBaseFamilia = Currency();
+    RecordsetPtr rs;
+    abreConsulta(QStringLiteral("SELECT * FROM v_ta_familias WHERE idfamilia = ") + sql(codigo), rs);
+    if (!rs || !rs->isOpen() || rs->eof())
+        return QString();
+    const QString descripcion = ArticuloSuper::ValorTexto(*rs, QStringLiteral("Descripcion"));
+    Currency base = numeroInicial(ArticuloSuper::ValorTexto(*rs, QStringLiteral("MKBase")));
+    gDB().CierraRecordset(rs);
+    if (base.isZero()) {
+        for (int largo = codigo.size() - 1; largo >= 1; --largo) {
+            gDB().AbrirRecordset(QStringLiteral("SELECT MKBASE FROM v_ta_familias WHERE LEFT(idfamilia, %1) = ").arg(largo) +
+                                     sql(codigo.left(largo)),
+                                 rs);
+            base = rs && rs->isOpen() && !rs->eof() ? numeroInicial(ArticuloSuper::ValorTexto(*rs, QStringLiteral("MKBASE")))
+                                                    : Currency();
+            gDB().CierraRecordset(rs);
+            if (base > Currency())
+                break;
+        }
+    }
+    f.mMarkUpBaseFamilia = base;
+    if (base > Currency())
+        return descripcion + QStringLiteral(" (MKBase=") + base.toString() + QStringLiteral(")");
+    return descripcion;
+}
+
+} // namespace
+
+void ArticuloSuper::VerRelacion()
+{
+    for (Campo& etiqueta : lblDesc) {
+        const QString dfEtiqueta = etiqueta.DataField.trimmed();
+        for (int j = 0; j < TxtFields.size(); ++j) {
+            const Campo& c = TxtFields[j];
+            const QString df = c.DataField.trimmed();
+            if (df.isEmpty() || c.Tag.trimmed().isEmpty() || igual(c.Tag.trimmed(), QStringLiteral("FECHA")) ||
+                !igual(dfEtiqueta, df))
+                continue;
+            const QString codigo = c.Texto.trimmed();
+            if (codigo.isEmpty()) {
+                etiqueta.Texto = QStringLiteral("...");
+                continue;
+            }
+            QString descripcion;
+            if (igual(df, QStringLiteral("IdFamilia"))) {
+                descripcion = descripcionFamilia(*this, codigo);
+            } else {
+                QString clave = df;
+                if (enLista(df, {"UD_CPRA", "UD_STOCK", "UD_TTE", "UMCB1", "UMCB2", "UMCB3", "UMCB4"}))
+                    clave = QStringLiteral("IDUNIDAD");
+                else if (enLista(df, {"CUENTAPROVEEDOR", "CUENTACONTABLE", "CUENTACONTABLEC"}))
+                    clave = QStringLiteral("CODIGO");
+                descripcion = gDB()
+                                  .DatosTabla(c.Tag.trimmed(), codigo, etiqueta.Tag.trimmed(), clave, QVariant(8),
+                                              QString(), true, false)
+                                  .toString();
+            }
+            etiqueta.Texto = descripcion;
+            etiqueta.ToolTip = descripcion;
+            if (descripcion.isEmpty()) {
+                ErrorValidacion = true;
+                MsgBox(QStringLiteral("Codigo Inexistente, Tabla ") + c.Tag, kInformacion, kAvisoRechazo);
+            }
+        }
+    }
+}
+
+void ArticuloSuper::ConsultaCampo()
+{
+    Campo* control = ControlActivo;
+    if (!control)
+        return;
+    const QString tag = control->Tag.trimmed();
+    if (tag.isEmpty())
+        return;
+    int indice = -1;
+    for (int i = 0; i < TxtFields.size(); ++i)
+        if (&TxtFields.at(i) == control)
+            indice = i;
+    auto acepta = [&] {
+        if (indice >= 0)
+            TxtFields_KeyDown(indice, 13, 0);
+        else if (control != &txtEditV) {
+            if (AceptaEditor)
+                AceptaEditor(*control);
+            else
+                CampoValida(*control);
+        }
+    };
+    ExtConsulta& consulta = gExtConsulta();
+    QString eleccion;
+    if (igual(tag, QStringLiteral("FECHA"))) {
+        if (EligeFecha)
+            EligeFecha(*control);
+        return;
+    }
+    if (igual(tag, QStringLiteral("V_TA_FAMILIAS"))) {
+        consulta.CampoClave = QStringLiteral("IDFAMILIA");
+        consulta.MuestraConsulta(QStringLiteral("SELECT IDFAMILIA,DESCRIPCION FROM V_TA_FAMILIAS ORDER BY IDFAMILIA"), nullptr,
+                                 QString(), QString(), QString(), QString(), 1, QString());
+        if (!consulta.Seleccion().isEmpty()) {
+            control->Texto = consulta.Seleccion();
+            acepta();
+        }
+        return;
+    }
+    if (igual(tag, QStringLiteral("V_TA_CATEGORIAarticulo"))) {
+        consulta.CampoClave = QStringLiteral("IDCATEGORIA");
+        consulta.MultiSeleccion = true;
+        consulta.MuestraConsulta(QStringLiteral("V_TA_CATEGORIAarticulo"), nullptr, QString(), QString(), QString(),
+                                 QString(), 0, Texto(QStringLiteral("idcategoria")));
+        // The dialog is shared: the next lookup is a single choice again.
+        consulta.MultiSeleccion = false;
+        const QStringList claves = consulta.Valores();
+        if (!claves.isEmpty()) {
+            control->Texto.clear();
+            while (CategoriasArticulo.size() < claves.size() + 1)
+                CategoriasArticulo << QVariant();
+            for (int k = 0; k < claves.size(); ++k) {
+                control->Texto += gDB().DatosTabla(QStringLiteral("v_ta_categoriaarticulo"), claves[k],
+                                                   QStringLiteral("descripcion"), QStringLiteral("idcategoria"),
+                                                   QVariant(8), QString(), true)
+                                      .toString() +
+                                  QStringLiteral(", ");
+                CategoriasArticulo[k + 1] = claves[k];
+            }
+        }
+        acepta();
+        return;
+    }
+    if (igual(tag, QStringLiteral("V_TA_TARIFAFLETE"))) {
+        consulta.CampoClave = QStringLiteral("IDTARIFAFLETE");
+        consulta.MuestraConsulta(QStringLiteral("V_TA_TARIFAFLETE"), nullptr, QString(), QString(), QString(), QString(),
+                                 0, QString());
+        eleccion = consulta.Seleccion();
+    } else if (igual(tag, QStringLiteral("V_MA_ARTICULOS")) || igual(tag, QStringLiteral("V_MA_ARTICULOS_Insumos"))) {
+        QString tabla = QStringLiteral("V_MA_Articulos");
+        QString buscado = control->Texto;
+        ModSubConsultas::SubConsultaLike(tabla, buscado, eleccion, 0, BuscaPorCodigo);
+    } else if (igual(tag, QStringLiteral("MA_CUENTAS"))) {
+        QString tabla = QStringLiteral("ma_cuentas");
+        QString buscado = control->Texto;
+        ModSubConsultas::SubConsultaLike(tabla, buscado, eleccion, 0, false, QStringLiteral("  TITULO = 0 "));
+    } else {
+        QString tabla = tag, descripcion, extra;
+        ModConsultas::DefineConsulta(tabla, descripcion, eleccion, extra, true);
+    }
+    eleccion = eleccion.trimmed();
+    if (eleccion.isEmpty())
+        return;
+    control->Texto = eleccion;
+    acepta();
+}
+
+Currency ArticuloSuper::EvaluaFormulaPrecio(QString& Formula)
+{
+    const char* const rutina = "EvaluaFormulaPrecio";
+    Formula = gExtUtil().ReemplazaTexto(Formula, QStringLiteral(" "), QString());
+    // The value of a token name (without its brackets); none for a name outside the list.
+    auto token = [&](const QString& nombre) -> std::optional<Currency> {
+        const QString n = nombre.toUpper();
+        if (n == QLatin1String("COSTO"))
+            return valorEstricto(Texto(QStringLiteral("Costo")), rutina);
+        if (n.size() == 6 && n.startsWith(QLatin1String("CLASE")) && n[5] >= QLatin1Char('1') && n[5] <= QLatin1Char('8'))
+            return valorEstricto(Texto(QStringLiteral("precio") + n[5]), rutina);
+        if (n == QLatin1String("KILOS"))
+            return valorEstricto(Texto(QStringLiteral("Kilos")), rutina);
+        if (n == QLatin1String("M3"))
+            return valorEstricto(Texto(QStringLiteral("M3")), rutina);
+        if (n == QLatin1String("IMPUESTOS"))
+            return valorEstricto(Texto(QStringLiteral("Impuestos")), rutina);
+        if (n == QLatin1String("IVA")) {
+            const int exento = IndiceCheck(QStringLiteral("Exento"));
+            if (exento >= 0 && ChkFields[exento].Value == 1)
+                return Currency();
+            const Currency tasa = valorCurrency(Texto(QStringLiteral("TasaIVA")));
+            return tasa.isZero() ? aMoneda(PorcentajeIva, rutina) : tasa;
+        }
+        return std::nullopt;
+    };
+    // The nearest operator of the text: its position and the operator (-1 when none).
+    auto operador = [](const QString& t, QString& op) {
+        int mejor = -1;
+        for (const char* o : {"+", "-", "*", "/", "\\", "%-", "%+"}) {
+            const int p = t.indexOf(QLatin1String(o));
+            if (p >= 0 && (mejor < 0 || p < mejor))
+                mejor = p;
+        }
+        if (mejor >= 0)
+            op = t[mejor] == QLatin1Char('%') ? t.mid(mejor, 2) : t.mid(mejor, 1);
+        return mejor;
+    };
+
+    const int abre = Formula.indexOf(QLatin1Char('<'));
+    const int cierra = Formula.indexOf(QLatin1Char('>'));
+    Currency v;
+    if (abre >= 0 && cierra >= 0) {
+        if (cierra < abre)
+            throw ProgramError(5, QStringLiteral("Invalid procedure call or argument"), QString::fromLatin1(rutina));
+        v = token(Formula.mid(abre + 1, cierra - abre - 1)).value_or(Currency());
+    }
+    if (v.isZero())
+        return Currency();
+    QString resto = Formula.mid(cierra + 1);
+    for (;;) {
+        QString pendiente;
+        const int p = operador(resto, pendiente);
+        if (p < 0)
+            return v;
+        resto = resto.mid(p + pendiente.size());
+        if (resto.contains(QLatin1Char('>'))) {
+            const int fin = resto.indexOf(QLatin1Char('>'), 2);
+            const QString tok = fin >= 0 ? resto.left(fin + 1).toUpper() : QString();
+            if (tok.size() > 2 && tok.startsWith(QLatin1Char('<'))) {
+                const std::optional<Currency> t = token(tok.mid(1, tok.size() - 2));
+                if (t)
+                    resto.replace(tok, t->toString(), Qt::CaseInsensitive);
+            }
+        }
+        QString sig;
+        const int q = operador(resto, sig);
+        QString operando;
+        if (q >= 0) {
+            operando = resto.left(q);
+            resto = resto.mid(q);
+        } else {
+            if (!Rt::IsNumeric(QVariant(resto)))
+                throw ProgramError(ErrNumber::TypeMismatch, QStringLiteral("Type mismatch"), QString::fromLatin1(rutina));
+            if (Rt::CDbl(QVariant(resto)) == 0)
+                return v;
+            operando = resto;
+            resto.clear();
+        }
+        const Currency o = valorCurrency(operando);
+        if (pendiente == QLatin1String("+")) {
+            v = v + o;
+        } else if (pendiente == QLatin1String("-")) {
+            v = v - o;
+        } else if (pendiente == QLatin1String("*")) {
+            v = v * o;
+        } else if (pendiente == QLatin1String("/")) {
+            if (o.isZero())
+                throw ProgramError(ErrNumber::DivisionByZero, QStringLiteral("Division by zero"), QString::fromLatin1(rutina));
+            v = aMoneda(v.toDouble() / o.toDouble(), rutina);
+        } else if (pendiente == QLatin1String("\\")) {
+            const std::int32_t a = Rt::CLng(v.toDouble());
+            const std::int32_t b = Rt::CLng(o.toDouble());
+            if (b == 0)
+                throw ProgramError(ErrNumber::DivisionByZero, QStringLiteral("Division by zero"), QString::fromLatin1(rutina));
+            v = Currency::fromInt(a / b);
+        } else {
+            const Currency parte = aMoneda((v * o).toDouble() / 100.0, rutina);
+            v = pendiente == QLatin1String("%+") ? v + parte : v - parte;
+        }
+    }
+}

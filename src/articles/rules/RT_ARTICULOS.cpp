@@ -1,0 +1,618 @@
+#include "RT_ARTICULOS.h"
+
+#include <QCoreApplication>
+#include <QProgressBar>
+
+#include <utility>
+
+#include "CfgMasUsadas.h"
+#include "Conversions.h"
+#include "DB_Dll.h"
+#include "ExtUtil.h"
+#include "HttpClient.h"
+#include "JSON.h"
+#include "ModConfiguracion.h"
+#include "ModFormato.h"
+#include "ModGlobal.h"
+#include "replication/ModGruposEmp.h"
+#include "ModSQL.h"
+#include "Operator.h"
+#include "Stock.h"
+
+namespace RT_ARTICULOS {
+
+namespace {
+
+using i128 = __int128;
+
+DB_Dll& Db() { return ModGlobal::gDB(); }
+QString Q(const QString& s) { return DB_Dll::SQLValue(s, QStringLiteral("'")); }
+QString N(const Currency& c) { return DB_Dll::SQLValue(c.toString(), QStringLiteral("@")); }
+QString Ajusta(const QString& s, int largo) { return gExtUtil().LimitaLargo(s, largo); }
+QString Campo(const RecordsetPtr& rs, const QString& nombre)
+{
+    return gExtUtil().ValorCampoTexto(rs->field(nombre));
+}
+bool Flag(const char* clave) { return ModConfiguracion::Cfg(QString::fromLatin1(clave)) == QLatin1String("SI"); }
+
+// num / den rounded to a whole number (half to even, or half away from zero).
+i128 DivRedondea(i128 num, i128 den, bool mitadPar = true)
+{
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    i128 q = num / den;
+    const i128 r = num % den;
+    const i128 doble = (r < 0 ? -r : r) * 2;
+    if (doble > den || (doble == den && (!mitadPar || q % 2 != 0))) q += (num < 0 ? -1 : 1);
+    return q;
+}
+
+Currency DesdeRaw(i128 raw)
+{
+    constexpr i128 maximo = i128(INT64_MAX);
+    if (raw > maximo || raw < -maximo) throw ProgramError(ErrNumber::Overflow, QStringLiteral("Overflow"));
+    return Currency::fromRaw(std::int64_t(raw));
+}
+
+// The session's number of amount decimals, as the amount format reads it.
+int DecimalesSesion()
+{
+    int d = int(Rt::Val(ModCfgMasUsadas::gCantidadDecimales));
+    if (d == 0) d = ModFormato::DecimalesMonedaLocale();
+    return qBound(0, d, 4);
+}
+
+// x / y rounded half to even to `decimales` places (x, y as raw values of the same scale, or any
+// exact ratio whose result is in raw units).
+Currency Cociente(i128 num, i128 den, int decimales = 4)
+{
+    i128 paso = 1;
+    for (int i = decimales; i < 4; ++i) paso *= 10;
+    return DesdeRaw(DivRedondea(num, den * paso) * paso);
+}
+
+// Steps of a routine under the central error treatment: retry runs the step again, ignore goes
+// on (true), any other answer leaves (false).
+template <class F> bool Paso(const QString& rutina, bool central, F&& f)
+{
+    for (;;) {
+        try {
+            f();
+            return true;
+        } catch (...) {
+            const ProgramError e = ToProgramError(std::current_exception(), rutina);
+            const int r = central ? gExtUtil().TratamientoErrores(e, MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical,
+                                                                   rutina)
+                                  : Db().TratamientoErrores(e, 18, rutina);
+            if (r == MsgBoxResult::Retry) continue;
+            return r == MsgBoxResult::Ignore;
+        }
+    }
+}
+
+QString Fijo(const QString& s, int ancho) { return s.leftJustified(ancho, ' ', true); }
+
+NumeracionHook& Numeracion()
+{
+    static NumeracionHook h;
+    return h;
+}
+CostoArticuloHook& CostoArticulo()
+{
+    static CostoArticuloHook h;
+    return h;
+}
+ReplicaHook& Replica()
+{
+    static ReplicaHook h;
+    return h;
+}
+HttpClient::Timeouts& TiemposWS()
+{
+    static HttpClient::Timeouts t;
+    return t;
+}
+
+// Family levels: the running totals of FLIA_NIVEL1..6 (the length of a code of each level).
+QVector<int> NivelesFamilia()
+{
+    QVector<int> totales;
+    int total = 0;
+    for (int i = 1; i <= 6; ++i) {
+        const int n = int(Rt::Val(ModConfiguracion::Cfg(QStringLiteral("FLIA_NIVEL%1").arg(i))));
+        if (n <= 0) break;
+        total += n;
+        totales << total;
+    }
+    return totales;
+}
+
+// The parent of a family code: the code cut to the level above the one its length matches.
+QString FamiliaPadre(const QString& familia, const QVector<int>& niveles)
+{
+    const int i = niveles.indexOf(int(familia.size()));
+    if (i <= 0) return QString();
+    return familia.left(niveles[i - 1]);
+}
+
+} // namespace
+
+NumeracionHook SetNumeracionHook(NumeracionHook hook) { return std::exchange(Numeracion(), std::move(hook)); }
+CostoArticuloHook SetCostoArticuloHook(CostoArticuloHook hook) { return std::exchange(CostoArticulo(), std::move(hook)); }
+ReplicaHook SetReplicaHook(ReplicaHook hook) { return std::exchange(Replica(), std::move(hook)); }
+void SetTiemposWS(const HttpClient::Timeouts& t) { TiemposWS() = t; }
+
+void Reset()
+{
+    Numeracion() = {};
+    CostoArticulo() = {};
+    Replica() = {};
+    TiemposWS() = HttpClient::Timeouts();
+}
+
+QString UnidadArticulo(const QString& IdArticulo)
+{
+    RecordsetPtr rs;
+    Db().AbrirRecordset(QStringLiteral("SELECT IDUNIDAD FROM V_MA_ARTICULOS WHERE IDARTICULO = ") +
+                            Q(Ajusta(IdArticulo, 25)),
+                        rs);
+    QString unidad;
+    if (rs && rs->isOpen() && !rs->eof()) unidad = Campo(rs, QStringLiteral("IdUnidad")).trimmed();
+    Db().CierraRecordset(rs);
+    return unidad;
+}
+
+// ---- stock vouchers, lots and inputs --------------------------------------------------------------
+
+QVariant AsignarNumeroComprobante(const QString& TC, const QString& Sucursal, const QString& Letra)
+{
+    const QString rutina = QStringLiteral("AsignarNumeroComprobante");
+    QString numero;
+    QVariant resultado;
+    Paso(rutina, false, [&] {
+        numero = Numeracion() ? Numeracion()(TC, Sucursal, Letra, true, ModCfgMasUsadas::gUNegocio)
+                              : QStringLiteral("00000001");
+        RecordsetPtr rs;
+        Db().AbrirRecordset(QStringLiteral("SELECT TC FROM V_MV_STOCK with(nolock) WHERE TC = ") + Q(TC) +
+                                QStringLiteral(" AND IDCOMPROBANTE = ") + Q(Sucursal + numero + Letra),
+                            rs);
+        const bool usado = rs && rs->isOpen() && !rs->eof();
+        Db().CierraRecordset(rs);
+        if (usado) {
+            Db().AbrirRecordset(QStringLiteral("SELECT MAX(IDCOMPROBANTE) AS ULTIMO FROM V_MV_STOCK with(nolock) WHERE TC = ") +
+                                    Q(TC) + QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE, 1, 4) = ") + Q(Sucursal) +
+                                    QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE, 13, 1) = ") + Q(Letra),
+                                rs);
+            QString ultimo;
+            if (rs && rs->isOpen() && !rs->eof()) ultimo = Campo(rs, QStringLiteral("ULTIMO"));
+            Db().CierraRecordset(rs);
+            if (ultimo.isEmpty()) {
+                numero = QStringLiteral("00000001");
+            } else {
+                const qlonglong siguiente = ultimo.mid(4, 8).toLongLong() + 1;
+                // Past 99999999 the identifier would no longer fit its 13 characters.
+                if (siguiente > 99999999)
+                    throw ProgramError(ErrNumber::Overflow,
+                                       QStringLiteral("Numeracion agotada para el comprobante ") + TC.trimmed());
+                numero = QStringLiteral("%1").arg(siguiente, 8, 10, QLatin1Char('0'));
+            }
+        }
+        resultado = Sucursal + numero + Letra;
+    });
+    return resultado;
+}
+
+bool ArticuloTieneLotes(QString IdArticulo, const QString& IdDeposito, QVector<LoteAsignado>& Lotes, double Cantidad)
+{
+    if (IdDeposito.trimmed().compare(QLatin1String("ELDELGRID"), Qt::CaseInsensitive) == 0) return false;
+    bool resultado = false;
+    Paso(QStringLiteral("ArticuloTieneLotes"), false, [&] {
+        RecordsetPtr rs;
+        Db().AbrirRecordset(QStringLiteral("SELECT * FROM STK_SERIES_Y_LOTES WHERE IdArticulo = ") +
+                                Q(Ajusta(IdArticulo, 25)) + QStringLiteral(" AND CANTIDAD > 0 AND IDDEPOSITO = ") +
+                                Q(Ajusta(IdDeposito.trimmed(), 4)) +
+                                QStringLiteral(" AND NROLOTE IS NOT NULL ORDER BY NROLOTE"),
+                            rs);
+        Lotes = QVector<LoteAsignado>(1);
+        double tomado = 0;
+        resultado = rs && rs->isOpen() && !rs->eof();
+        if (resultado) {
+            for (; !rs->eof(); rs->moveNext()) {
+                LoteAsignado& l = Lotes.last();
+                l.NroLote = Fijo(Campo(rs, QStringLiteral("NroLote")), 25);
+                l.Unidad = Fijo(QString(), 4);
+                double q = gExtUtil().ValorDouble(gExtUtil().ValorCampo(rs->field(QStringLiteral("Cantidad"))));
+                if (tomado + q > Cantidad) {
+                    q = Cantidad - tomado;
+                    tomado = Cantidad;
+                    l.Cantidad = q;
+                    break;
+                }
+                tomado += q;
+                l.Cantidad = q;
+                Lotes.append(LoteAsignado());
+            }
+        } else {
+            Lotes.first() = LoteAsignado{QString(), Fijo(QString(), 4), Cantidad};
+        }
+        if (Cantidad > tomado) Lotes.append(LoteAsignado{QString(), Fijo(QString(), 4), Cantidad - tomado});
+        Db().CierraRecordset(rs);
+    });
+    return resultado;
+}
+
+bool IdArticuloTieneInsumos(QString IdArticulo, QVector<LoteAsignado>& Insumos, bool SoloVerificar)
+{
+    bool resultado = false;
+    Paso(QStringLiteral("IdArticuloTieneInsumos"), false, [&] {
+        RecordsetPtr rs;
+        Db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_INSUMOS with(nolock) WHERE IDARTICULO = ") +
+                                Q(Ajusta(IdArticulo.trimmed(), 25)),
+                            rs);
+        Insumos = QVector<LoteAsignado>(1);
+        resultado = rs && rs->isOpen() && !rs->eof();
+        if (resultado && !SoloVerificar) {
+            for (; !rs->eof(); rs->moveNext()) {
+                LoteAsignado& l = Insumos.last();
+                l.NroLote = Fijo(Campo(rs, QStringLiteral("IdArticuloInsumo")), 25);
+                l.Unidad = Fijo(Campo(rs, QStringLiteral("IdUnidadInsumo")), 4);
+                l.Cantidad = gExtUtil().ValorDouble(gExtUtil().ValorCampo(rs->field(QStringLiteral("Cantidad"))));
+                Insumos.append(LoteAsignado());
+            }
+        }
+        Db().CierraRecordset(rs);
+    });
+    return resultado;
+}
+
+// ---- warehouse positions ----------------------------------------------------------------------------
+
+void ObtienePosicionesArticulo(const QString& IdArticulo, QString& IdDeposito, QStringList& Posiciones,
+                               const QString& PosicionExcluida)
+{
+    const QString rutina = QStringLiteral("Abrir Recordset");
+    Posiciones = QStringList{QString()};
+    bool encontrado = false;
+
+    auto agrega = [&](const QString& sql, bool marca) {
+        RecordsetPtr rs;
+        Db().AbrirRecordset(sql, rs);
+        for (; rs && rs->isOpen() && !rs->eof(); rs->moveNext()) {
+            const QString pos = Campo(rs, QStringLiteral("idposicion"));
+            if (pos == PosicionExcluida.trimmed() || ModSQL::PosicionEnArray(Posiciones, pos, 0) != -1) continue;
+            Posiciones.insert(Posiciones.size() - 1, pos);
+            if (marca) encontrado = true;
+        }
+        Db().CierraRecordset(rs);
+    };
+    auto busca = [&](const QString& condicion) {
+        agrega(QStringLiteral("SELECT idposicion FROM ma_posiciones WHERE ") + condicion +
+                   QStringLiteral(" AND idDeposito = ") + Q(IdDeposito) +
+                   QStringLiteral(" ORDER BY ordeningreso, idposicion"),
+               true);
+    };
+
+    if (!Paso(rutina, true, [&] {
+            if (!IdDeposito.trimmed().isEmpty()) return;
+            RecordsetPtr rs;
+            Db().AbrirRecordset(QStringLiteral("SELECT IdDeposito FROM ma_posiciones"), rs);
+            if (rs && rs->isOpen() && !rs->eof()) IdDeposito = Campo(rs, QStringLiteral("IdDeposito"));
+            Db().CierraRecordset(rs);
+        }))
+        return;
+    IdDeposito = Ajusta(IdDeposito, 4);
+
+    QString codigo, familia, tipo, rubro;
+    bool existe = false;
+    if (!Paso(rutina, true, [&] {
+            RecordsetPtr rs;
+            existe = Db().ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), IdArticulo.trimmed(),
+                                        QStringLiteral("IdArticulo"), &rs, 8);
+            if (existe && rs && !rs->eof()) {
+                auto lee = [&](const char* c) {
+                    return rs->hasField(QString::fromLatin1(c)) ? Campo(rs, QString::fromLatin1(c)).trimmed() : QString();
+                };
+                codigo = gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("IdArticulo")));
+                familia = lee("IdFamilia");
+                tipo = lee("idTipo");
+                rubro = lee("idRubro");
+            }
+            Db().CierraRecordset(rs);
+        }))
+        return;
+    if (!existe) return;
+
+    const bool sigue =
+        Paso(rutina, true, [&] { busca(QStringLiteral("ma_posiciones.IdArticulo = ") + Q(Ajusta(codigo, 25))); }) &&
+        Paso(rutina, true, [&] { busca(QStringLiteral("LTRIM(RTRIM(IdFamilia)) = ") + Q(familia)); }) &&
+        Paso(rutina, true, [&] {
+            const QVector<int> niveles = NivelesFamilia();
+            for (QString f = FamiliaPadre(familia, niveles); !f.isEmpty(); f = FamiliaPadre(f, niveles))
+                busca(QStringLiteral("LTRIM(RTRIM(IdFamilia)) = ") + Q(f.trimmed()));
+        }) &&
+        Paso(rutina, true, [&] { busca(QStringLiteral("LTRIM(RTRIM(IdTipo)) = ") + Q(tipo)); }) &&
+        Paso(rutina, true, [&] { busca(QStringLiteral("LTRIM(RTRIM(IdRubro)) = ") + Q(rubro)); });
+    if (!sigue || encontrado) return;
+    Paso(rutina, true, [&] {
+        agrega(QStringLiteral("SELECT idposicion, idunidad, capacidad FROM ma_posiciones WHERE idDeposito = ") +
+                   Q(IdDeposito) +
+                   QStringLiteral(" AND idarticulo IS NULL AND idtipo IS NULL AND idrubro IS NULL AND idfamilia IS NULL"
+                                  " AND TITULO = 0 ORDER BY ordeningreso, idposicion"),
+               false);
+    });
+}
+
+// ---- article web service ------------------------------------------------------------------------------
+
+QString ObtieneDescripcionWS(const QString& Codigo)
+{
+    try {
+        if (ModConfiguracion::Cfg(QStringLiteral("ArticulosPermitealtaAutomatica")) != QLatin1String("SI")) return QString();
+        const QString codigo = Codigo.trimmed();
+        if (codigo.size() < 8) return QString();
+        const QString prefijo = ModConfiguracion::Cfg(QStringLiteral("WSArticulos")).trimmed();
+        if (prefijo.isEmpty()) return QString();
+        const HttpClient::Response r =
+            HttpClient::Get(prefijo + HttpClient::EscapaParteUrl(codigo), {}, TiemposWS());
+        if (!r.ok) return QString();
+        QString texto = r.text();
+        texto.remove('[').remove(']');
+        const JsonValue json = JSON::ParseJson(texto);
+        if (texto.trimmed().isEmpty()) return QString();
+        const QString descripcion = json.item(QStringLiteral("descripcion")).toText();
+        return descripcion.trimmed().isEmpty() ? QString() : descripcion;
+    } catch (...) {
+        return QString(); // every failure ends in an empty description, without a message
+    }
+}
+
+// ---- cost propagation -----------------------------------------------------------------------------------
+
+namespace {
+
+struct ConfigCostos {
+    QString clase;   // supplier-list price class "1".."8", empty for none
+    bool borrador = false;
+    bool respetarMkup = false;
+};
+
+ConfigCostos LeeConfigCostos()
+{
+    ConfigCostos c;
+    const bool retail = Flag("RETAIL");
+    c.clase = ModConfiguracion::Cfg(QStringLiteral("ClasePrecioListaProv")).trimmed();
+    if (c.clase.isEmpty() && retail) c.clase = QStringLiteral("1");
+    // The class names a column: only the eight price classes can be written.
+    if (!(c.clase.size() == 1 && c.clase[0] >= '1' && c.clase[0] <= '8')) c.clase.clear();
+    c.borrador = Flag("PreciosArticulosPorBorrador");
+    c.respetarMkup = Flag("RespetarMKUP");
+    return c;
+}
+
+} // namespace
+
+Currency CostoDeArticulo(const QString& articulo, const QString& moneda)
+{
+    if (CostoArticulo()) return CostoArticulo()(articulo, moneda);
+    return gExtUtil().ValorCurrency(Db().DatosTabla(QStringLiteral("V_MA_ARTICULOS"), Ajusta(articulo, 25),
+                                                    QStringLiteral("COSTO"), QStringLiteral("IDARTICULO"), 8));
+}
+
+namespace {
+
+// The cost of one recipe line, rounded to the session's amount decimals.
+Currency CostoLinea(const QString& insumo, double cantidad, const QString& unidad, const QString& moneda)
+{
+    RecordsetPtr rs;
+    Db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = ") + Q(Ajusta(insumo, 25)), rs);
+    const bool existe = rs && rs->isOpen() && !rs->eof();
+    const QString propia = existe ? Campo(rs, QStringLiteral("IdUnidad")).trimmed() : QString();
+    Db().CierraRecordset(rs);
+    if (!existe) return Currency();
+    const Currency costo = CostoDeArticulo(insumo, moneda);
+    Currency porUnidad = costo;
+    if (propia != unidad.trimmed()) {
+        QString op, referencia;
+        double coef = 0;
+        bool sinUnidad = false;
+        if (!Stock::IdArticuloTieneEquivalencias(insumo, unidad, op, referencia, coef, sinUnidad)) {
+            MsgBox(QStringLiteral("No tiene equivalencia informada"), MsgBoxStyle::Information, QStringLiteral("ATENCION"));
+            return Currency();
+        }
+        porUnidad = Stock::AplicaCoeficiente(costo, op, coef);
+    }
+    const Currency linea = Currency::fromDouble(porUnidad.toDouble() * cantidad, Currency::Rounding::HalfEven);
+    return linea.round(DecimalesSesion(), Currency::Rounding::HalfEven);
+}
+
+void AvisaSiFallo()
+{
+    if (Db().FalloUltimaSentencia) MsgBox(Db().UltimoError.description(), MsgBoxStyle::OKOnly);
+}
+
+void GrabaBorrador(const QString& articulo, const RecordsetPtr& fila, const Currency& costo, const Currency& precio)
+{
+    const QString lista = Ajusta(Campo(fila, QStringLiteral("idLista")).trimmed(), 4);
+    const QString condicion = QStringLiteral("IDARTICULO = ") + Q(articulo) + QStringLiteral(" AND TIPOLISTA = 'V' AND idlista = ") +
+                              Q(lista);
+    RecordsetPtr rs;
+    Db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE ") + condicion, rs, nullptr, 2, 3);
+    if (!rs || !rs->isOpen()) return; // the data layer has reported it
+    if (rs->eof()) rs->addNew();
+    rs->setField(QStringLiteral("idLista"), lista);
+    rs->setField(QStringLiteral("Nombre"),
+                 Db().DatosTabla(QStringLiteral("V_MA_PRECIOSCAB"), lista, QStringLiteral("NOMBRE"), QStringLiteral("IDLISTA"), 8,
+                                 QStringLiteral("TIPOLISTA = 'V'"), true)
+                     .toString());
+    rs->setField(QStringLiteral("IdArticulo"), articulo);
+    rs->setField(QStringLiteral("Costo"), costo.toVariant());
+    rs->setField(QStringLiteral("precio4"), precio.toVariant());
+    rs->setField(QStringLiteral("desdetrigger"), 0);
+    rs->setField(QStringLiteral("TipoLista"), QStringLiteral("V"));
+    rs->setField(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema);
+    rs->update();
+    Db().CierraRecordset(rs);
+    if (Replica())
+        Replica()(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, condicion);
+    else
+        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(),
+                                         QString(), QString(), QString(), condicion);
+}
+
+// Re-costs one composed article (nothing is written when it has no recipe rows).
+void ReCostea(const QString& compuesto, const QString& insumo, const QString& moneda, const ConfigCostos& cfg)
+{
+    const QString a = Ajusta(compuesto.trimmed(), 25);
+    Currency costo;
+    RecordsetPtr rs;
+    Db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_INSUMOS with(nolock) WHERE idarticulo = ") + Q(a), rs);
+    struct Linea {
+        QString insumo, unidad;
+        double cantidad;
+    };
+    QVector<Linea> lineas;
+    for (; rs && rs->isOpen() && !rs->eof(); rs->moveNext())
+        lineas << Linea{Campo(rs, QStringLiteral("IdArticuloInsumo")), Campo(rs, QStringLiteral("IdUnidadInsumo")),
+                        gExtUtil().ValorDouble(rs->field(QStringLiteral("Cantidad")))};
+    Db().CierraRecordset(rs);
+    if (lineas.isEmpty()) return;
+    for (const Linea& l : lineas) costo += CostoLinea(l.insumo, l.cantidad, l.unidad, moneda);
+
+    // Labour: task time in hours times the task's hourly cost.
+    Currency manoDeObra;
+    Db().AbrirRecordset(QStringLiteral("SELECT V_MA_INSUMOSTAREAS.Minutos, V_MA_INSUMOSTAREAS.Segundos, V_TA_Tareas.ValorCosto"
+                                       " FROM V_MA_INSUMOSTAREAS INNER JOIN V_TA_Tareas ON V_MA_INSUMOSTAREAS.IdTarea ="
+                                       " V_TA_Tareas.IdTarea WHERE V_MA_INSUMOSTAREAS.IDARTICULO = ") +
+                            Q(a),
+                        rs);
+    for (; rs && rs->isOpen() && !rs->eof(); rs->moveNext()) {
+        Currency minutos = gExtUtil().ValorCurrency(rs->field(QStringLiteral("Minutos")));
+        const int segundos = int(gExtUtil().ValorLong(rs->field(QStringLiteral("Segundos"))));
+        const Currency horas = ConvierteTiempoAHoras(minutos, segundos);
+        manoDeObra += gExtUtil().ValorCurrency(rs->field(QStringLiteral("ValorCosto"))) * horas;
+    }
+    Db().CierraRecordset(rs);
+    costo += manoDeObra;
+
+    QString sql = QStringLiteral("UPDATE V_MA_ARTICULOS SET desdetrigger = 0, usuario = ") + Q(ModGlobal::gUsuarioSistema) +
+                  QStringLiteral(", Costo = ") + N(costo);
+    if (!cfg.clase.isEmpty()) {
+        // The automatic note never replaces what the operator wrote: only an empty note or an
+        // earlier automatic one is rewritten.
+        const QString nota = Q(QStringLiteral("CAMBIA COSTO ") + insumo.trimmed());
+        sql += QStringLiteral(", OBSERVACIONES = CASE WHEN ISNULL(OBSERVACIONES, '') = '' OR OBSERVACIONES LIKE "
+                              "'CAMBIA COSTO %' THEN ") +
+               nota + QStringLiteral(" ELSE OBSERVACIONES END, Precio") + cfg.clase + QStringLiteral(" = ") + N(costo);
+    }
+    sql += QStringLiteral(" WHERE idarticulo = ") + Q(a);
+    Db().EjecutaConsultaSQL(sql);
+    AvisaSiFallo();
+
+    if (!cfg.respetarMkup) return;
+    Db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE IDARTICULO = ") + Q(a) +
+                            QStringLiteral(" AND TIPOLISTA = 'V'"),
+                        rs);
+    for (; rs && rs->isOpen() && !rs->eof(); rs->moveNext()) {
+        QCoreApplication::processEvents();
+        QString id = Campo(rs, QStringLiteral("IdArticulo"));
+        const Currency precio =
+            CalculaPrecioUtilidad(id, costo, gExtUtil().ValorCurrency(rs->field(QStringLiteral("Utilidad"))),
+                                  gExtUtil().ValorCurrency(rs->field(QStringLiteral("PRECIO4"))), false,
+                                  gExtUtil().ValorDouble(rs->field(QStringLiteral("ConIva"))) != 0);
+        if (!cfg.borrador) {
+            Db().EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 0, usuario = ") +
+                                    Q(ModGlobal::gUsuarioSistema) + QStringLiteral(", COSTO = ") + N(costo) +
+                                    QStringLiteral(", PRECIO4 = ") + N(precio) + QStringLiteral(" WHERE IDARTICULO = ") +
+                                    Q(a) + QStringLiteral(" AND TIPOLISTA = 'V' AND IDLISTA = ") +
+                                    Q(rs->field(QStringLiteral("IDLISTA")).toString())); // as stored
+            AvisaSiFallo();
+        } else {
+            GrabaBorrador(a, rs, costo, precio);
+        }
+    }
+    Db().CierraRecordset(rs);
+}
+
+} // namespace
+
+void ActualizaCostoCompuestos(QObject* Formulario, const QString& IdInsumo, const QString& Moneda, bool NivelInicial)
+{
+    const ConfigCostos cfg = LeeConfigCostos();
+    const QString insumo = Ajusta(IdInsumo.trimmed(), 25);
+    QStringList compuestos;
+    if (!Paso(QString(), true, [&] {
+            RecordsetPtr rs;
+            Db().AbrirRecordset(QStringLiteral("SELECT V_MA_INSUMOS.IdArticulo AS IdArticulo FROM V_MA_INSUMOS INNER JOIN "
+                                               "V_MA_ARTICULOS ON V_MA_INSUMOS.IdArticulo = V_MA_ARTICULOS.IDARTICULO WHERE "
+                                               "V_MA_INSUMOS.idarticuloINSUMO = ") +
+                                    Q(insumo) + QStringLiteral(" AND V_MA_ARTICULOS.ActualizaCosto = 1"),
+                                rs);
+            for (; rs && rs->isOpen() && !rs->eof(); rs->moveNext()) compuestos << Campo(rs, QStringLiteral("IdArticulo"));
+            Db().CierraRecordset(rs);
+        }))
+        return;
+
+    QProgressBar* barra = nullptr;
+    if (NivelInicial && Formulario) {
+        barra = qobject_cast<QProgressBar*>(Formulario);
+        if (!barra || barra->objectName() != QLatin1String("PBActualizando"))
+            barra = Formulario->findChild<QProgressBar*>(QStringLiteral("PBActualizando"));
+        if (barra) {
+            barra->setMinimum(0);
+            barra->setMaximum(100);
+        }
+    }
+    int contador = 1;
+    for (const QString& a : compuestos) {
+        if (barra) barra->setValue(int(qint64(contador) * 100 / compuestos.size()));
+        ++contador;
+        if (!Paso(QString(), true, [&] { ReCostea(a, IdInsumo, Moneda, cfg); })) return;
+        // One more level from each changed article; the recursive calls stop there.
+        if (NivelInicial) ActualizaCostoCompuestos(Formulario, a, Moneda, false);
+    }
+}
+
+// ---- prices and margins -----------------------------------------------------------------------------------
+
+Currency CalculaPrecioUtilidad(QString& IdArticulo, const Currency& pBase, const Currency& pUtilidad,
+                               const Currency& pFinal, bool pCalUtilidad, bool VentaCIVA)
+{
+    IdArticulo = Ajusta(IdArticulo, 25);
+    Currency tasa;
+    bool exento = false;
+    RecordsetPtr rs;
+    Db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = ") + Q(IdArticulo), rs);
+    if (rs && rs->isOpen() && !rs->eof()) {
+        tasa = gExtUtil().ValorCurrency(gExtUtil().ValorCampo(rs->field(QStringLiteral("TasaIVA"))));
+        const QVariant ex = rs->field(QStringLiteral("Exento"));
+        exento = !gExtUtil().ValorCampoTexto(ex).isEmpty() && gExtUtil().ValorDouble(ex) != 0;
+    }
+    Db().CierraRecordset(rs);
+    auto tasaUsada = [&] {
+        return tasa.isZero() ? gExtUtil().ValorCurrency(ModConfiguracion::Cfg(QStringLiteral("piva"))) : tasa;
+    };
+    constexpr i128 uno = 1000000; // 100 % at four decimals: a percentage p is the factor (p + uno) / uno
+    const i128 b = pBase.raw();
+
+    if (pCalUtilidad) {
+        if (b <= 0) return pFinal > Currency() ? Currency::fromInt(100) : Currency();
+        i128 sinIva = pFinal.raw();
+        if (VentaCIVA && !exento) // the price without VAT, at the session's amount decimals
+            sinIva = Cociente(i128(pFinal.raw()) * uno, i128(tasaUsada().raw()) + uno, DecimalesSesion()).raw();
+        return Cociente((sinIva - b) * 100 * Currency::Scale, b);
+    }
+    if (pUtilidad.isZero()) return pBase;
+    const i128 margen = i128(pUtilidad.raw()) + uno;
+    if (!VentaCIVA || exento) return Cociente(b * margen, uno);
+    return Cociente(b * margen * (i128(tasaUsada().raw()) + uno), uno * uno);
+}
+
+Currency ConvierteTiempoAHoras(Currency& Minutos, int Segundos)
+{
+    Minutos += Cociente(i128(Segundos) * Currency::Scale, 60);
+    return Cociente(Minutos.raw(), 60);
+}
+
+} // namespace RT_ARTICULOS

@@ -1,0 +1,506 @@
+#include "Articulo.h"
+#include "ArticuloGrabaEstado.h"
+
+#include <QDateTime>
+
+#include <functional>
+#include <vector>
+
+#include "DB_Dll.h"
+#include "ExtPlanilla.h"
+#include "ExtUtil.h"
+#include "FrmConfirmar.h"
+#include "ModCodigos.h"
+#include "ModConfiguracion.h"
+#include "ModFechas.h"
+#include "ModGlobal.h"
+#include "replication/ModGruposEmp.h"
+#include "articles/pictures/ModImagenesArticulo.h"
+#include "articles/rules/ModPoliticaPrecios.h"
+#include "ModSQL.h"
+#include "Operator.h"
+#include "ProgramError.h"
+
+// The commands GRABAR, BORRAR, REPORTE and PLANILLA of the standard article form and its save.
+//
+// One save is one transaction of the main connection: the script of the article and its rows, the
+// trigger reset, the variants, the completion of the stored row and the closing writes all land
+// together or not at all. The point-of-sale and group databases receive the script and the rows
+// only after the commit.
+
+using ModConfiguracion::Cfg;
+using ModGlobal::gDB;
+using ModSQL::AgregaCampoSQL;
+
+namespace {
+
+const QString kTexto = QStringLiteral("'");
+const QString kNumero = QStringLiteral("@");
+
+QString sql(const QString& t) { return DB_Dll::SQLValue(t, kTexto); }
+QString num(const QString& t) { return DB_Dll::SQLValue(t, kNumero); }
+QString corta(const QString& t, int n) { return gExtUtil().LimitaLargo(t, n); }
+Currency monto(const QVariant& v) { return gExtUtil().ValorCurrency(v); }
+bool igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool hayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->bof() && !rs->eof(); }
+QString textoColumna(const Recordset& rs, const QString& c) { return gExtUtil().ValorCampoTexto(rs.field(c)); }
+
+bool enTransaccion()
+{
+    DB_Dll& db = gDB();
+    return db.gCnn && db.gCnn->inTransaction();
+}
+
+void deshace()
+{
+    DB_Dll& db = gDB();
+    while (db.gCnn && db.gCnn->inTransaction())
+        RunIgnoringErrors({[&] { db.gCnn->rollbackTransaction(); }});
+}
+
+void avisoError(const QString& texto) { MsgBox(texto, MsgBoxStyle::OKOnly, QString()); }
+
+} // namespace
+
+
+namespace {
+
+// The save's error treatment: the pending edit cancelled, the form failed, the error explained
+// naming the field the save stood at; retry, skip, or leave the save.
+template <class F> void paso(Articulo& a, Articulo::GrabaEstado& g, F&& f)
+{
+    RunTreatedStep(
+        [&](const ProgramError& e) {
+            gExtUtil().EstableceEstado(0);
+            if (g.edicion && a.mRegistro && a.mRegistro->isOpen())
+                RunIgnoringErrors({[&] { a.mRegistro->cancelUpdate(); }});
+            a.mHayError = true;
+            const int i = a.IndiceCampoGraba;
+            const bool hay = i >= 0 && i < a.TxtFields.size();
+            const int r = ModSQL::ErrorGrabacion(e, hay ? a.TxtFields[i].DataField : QString());
+            if (r != 3 && r != 4 && r != 5 && hay && a.Enfoca)
+                RunIgnoringErrors({[&] { a.Enfoca(i); }});
+            return r;
+        },
+        std::forward<F>(f), QStringLiteral("GrabaArticulo"));
+}
+
+void pasoComando(const std::function<void()>& f)
+{
+    RunTreatedStep(
+        [](const ProgramError& e) {
+            return gExtUtil().TratamientoErrores(e, MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical,
+                                                 QStringLiteral("UtilVek1_Click"));
+        },
+        f, QStringLiteral("UtilVek1_Click"));
+}
+
+} // namespace
+
+Articulo::ImprimeReporteHook& Articulo::ImprimeReporte()
+{
+    static ImprimeReporteHook hook;
+    return hook;
+}
+
+// ---- toolbar ---------------------------------------------------------------------------------------------
+
+std::function<void(const Articulo::Confirmacion&)>& Articulo::ConfirmaCosto()
+{
+    static std::function<void(const Confirmacion&)> hook;
+    return hook;
+}
+
+// Its answer changes nothing: before the save the operator only sees what the cost affects, after
+// it the save has already run.
+void Articulo::grabaConfirma(bool insumos)
+{
+    Confirmacion c;
+    c.Insumos = insumos;
+    c.Codigo = TxtFields[0].Texto;
+    c.LblTitulo = QStringLiteral("El cambio en el Costo del Articulo ") + TxtFields[0].Texto.trimmed() +
+                  QStringLiteral(" afecta el costo de los siguientes articulos:");
+    c.pMonedaOriginal = mMonedaElegida;
+    if (ConfirmaCosto()) {
+        ConfirmaCosto()(c);
+        return;
+    }
+    ModConfirmar::Confirmacion d;
+    d.Insumos = c.Insumos;
+    d.Codigo = c.Codigo;
+    d.LblTitulo = c.LblTitulo;
+    d.pMonedaOriginal = c.pMonedaOriginal;
+    ModConfirmar::Confirma(d);
+}
+
+bool Articulo::ComandoGraba(const QString& Tag)
+{
+    const QString k = Tag.trimmed();
+    auto focoCodigo = [&] {
+        if (Enfoca)
+            RunIgnoringErrors({[&] { Enfoca(0); }});
+    };
+    try {
+        if (igual(k, QStringLiteral("NUEVO"))) {
+            pasoComando([&] { Inicializa(); });
+            mAlta = true;
+            mBaja = false;
+            mModificacion = false;
+            // Always the next free code, whatever was typed before.
+            pasoComando([&] { TxtFields[0].Texto = ModCodigos::BuscaCodigoLibre(0); });
+            focoCodigo();
+            Tab = TabDatosGenerales;
+            return true;
+        }
+        if (igual(k, QStringLiteral("CANCELAR"))) {
+            if (MsgBox(QString::fromUtf8("¿Realmente desea abandonar la carga de datos?"),
+                       MsgBoxStyle::YesNo | MsgBoxStyle::Question | MsgBoxStyle::DefaultButton2,
+                       QStringLiteral("Aviso al Operador")) != MsgBoxResult::Yes)
+                return true;
+            if (pLlamadaInterna) {
+                UtilVek1_click(QStringLiteral("CERRAR"));
+                return true;
+            }
+            pasoComando([&] { Inicializa(); });
+            focoCodigo();
+            mGrabando = false;
+            Tab = TabDatosGenerales;
+            return true;
+        }
+        if (igual(k, QStringLiteral("BORRAR"))) {
+            if (MsgBox(QStringLiteral("Confirma la baja de este registro?"),
+                       MsgBoxStyle::YesNo | MsgBoxStyle::Exclamation | MsgBoxStyle::DefaultButton2,
+                       QStringLiteral("Atención!")) != MsgBoxResult::Yes)
+                return true;
+            mAlta = false;
+            mBaja = true;
+            mModificacion = false;
+            pasoComando([&] { GrabaArticulo(); });
+            if (!mHayError) {
+                pasoComando([&] { Inicializa(); });
+                focoCodigo();
+            }
+            return true;
+        }
+        if (igual(k, QStringLiteral("GRABAR"))) {
+            mGrabando = true;
+            bool valido = true;
+            pasoComando([&] { valido = ValidaAntesDeGrabar ? ValidaAntesDeGrabar() : true; });
+            if (valido) {
+                pasoComando([&] {
+                    if (GrabaListasMarcadas)
+                        GrabaListasMarcadas(false);
+                });
+                CodigoActual = corta(Texto(QStringLiteral("IdArticulo")), 25);
+                pasoComando([&] {
+                    if (GrabaListasMarcadas)
+                        GrabaListasMarcadas(true);
+                });
+                bool cambioCosto = false;
+                if (!pBorrador) {
+                    cambioCosto = monto(Texto(QStringLiteral("Costo"))) != mCostoOriginal;
+                    if (cambioCosto)
+                        pasoComando([&] { grabaConfirma(false); });
+                }
+                pasoComando([&] { GrabaArticulo(); });
+                if (cambioCosto)
+                    pasoComando([&] { grabaConfirma(true); });
+                if (pLlamadaInterna) {
+                    mGrabando = false;
+                    UtilVek1_click(QStringLiteral("CERRAR"));
+                } else {
+                    pasoComando([&] { Inicializa(); });
+                    focoCodigo();
+                    pAceptar = true;
+                }
+            }
+            mGrabando = false;
+            Tab = TabDatosGenerales;
+            return true;
+        }
+        if (igual(k, QStringLiteral("PLANILLA"))) {
+            pasoComando([&] {
+                ExtPlanilla::MuestraPlanilla(QStringLiteral("SELECT * FROM vt_pl_articulos"), gDB().gConnString,
+                                             QStringLiteral("Artículos"), QStringLiteral("ARTICULO"));
+            });
+            return true;
+        }
+        if (igual(k, QStringLiteral("REPORTE"))) {
+            pasoComando([&] {
+                if (!ImprimeReporte())
+                    return;
+                QString codigo = corta(TxtFields[0].Texto, 25);
+                codigo.replace(QLatin1Char('\''), QLatin1String("''"));
+                ImprimeReporte()(QStringLiteral("MA_ART5"),
+                                 QStringLiteral("{V_MA_ARTICULOS.IdArticulo} = '") + codigo + QStringLiteral("'"),
+                                 ModGlobal::gCadenaODBC,
+                                 {QStringLiteral("PreciosHistoricos"), QStringLiteral("Saldos"), QStringLiteral("Lista de Precios")});
+            });
+            return true;
+        }
+    } catch (const StepAbandoned&) {
+        mGrabando = false;
+        Tab = TabDatosGenerales;
+        return true;
+    }
+    return false;
+}
+
+// ---- price-change check -----------------------------------------------------------------------------------
+
+bool Articulo::HayCambioPrecios(const Recordset& Registro, bool Cabecera, int Fila) const
+{
+    (void)Cabecera;
+    (void)Fila;
+    auto distinto = [&](const QString& campo, bool texto) {
+        const QVariant v = Registro.field(campo);
+        if (v.isNull())
+            return false;
+        const QString t = Texto(campo);
+        if (texto)
+            return !igual(t, gExtUtil().ValorCampoTexto(v));
+        return monto(t) != monto(v);
+    };
+    if (distinto(QStringLiteral("Costo"), false))
+        return true;
+    for (int k = 1; k <= 8; ++k)
+        if (distinto(QStringLiteral("precio%1").arg(k), false))
+            return true;
+    if (distinto(QStringLiteral("PoliticaPrecios"), true) || distinto(QStringLiteral("Utilidad"), false))
+        return true;
+    for (int k = 1; k <= 5; ++k)
+        if (distinto(QStringLiteral("Dto%1").arg(k), false))
+            return true;
+    for (int k = 1; k <= 3; ++k)
+        if (distinto(QStringLiteral("Rec%1").arg(k), false))
+            return true;
+    return distinto(QStringLiteral("Impuestos"), false) || distinto(QStringLiteral("TasaIVA"), false);
+}
+
+// ---- the save -----------------------------------------------------------------------------------------------
+
+void Articulo::grabaMargenes()
+{
+    if (ChkRespetaPorcentaje == 1) {
+        ModConfiguracion::GrabaCfg(QStringLiteral("RespetaPorcentaje"), QStringLiteral("SI"));
+        std::array<Currency, 8> clases;
+        for (int k = 0; k < 8; ++k)
+            clases[k] = monto(Texto(QStringLiteral("Utl_P%1").arg(k + 1)));
+        const QString codigo = Articulos::ObtenerPoliticaPrecios(clases);
+        if (Texto(QStringLiteral("POLITICAPRECIOS")).trimmed().isEmpty())
+            SetTexto(QStringLiteral("POLITICAPRECIOS"), codigo);
+    } else {
+        ModConfiguracion::GrabaCfg(QStringLiteral("RespetaPorcentaje"), QStringLiteral("NO"));
+    }
+}
+
+void Articulo::GrabaArticulo()
+{
+    mSentencias = QStringList{QString()};
+    IndiceCampoGraba = 0;
+    DB_Dll& db = gDB();
+    GrabaEstado g;
+    g.codigo = CodigoArticulo();
+    try {
+        if (!db.gCnn || !db.gCnn->isOpen()) {
+            mHayError = true;
+            avisoError(QStringLiteral("No hay conexion con la base de datos."));
+            return;
+        }
+        db.gCnn->beginTransaction();
+        paso(*this, g, [&] { grabaMargenes(); });
+
+        if (pBorrador) {
+            grabaBorrador(g);
+            grabaComplementarios(g);
+        } else if (mBaja && !mAlta && !mModificacion) {
+            grabaBorra(g);
+            if (!enTransaccion())
+                return;
+        } else {
+            if (mAlta) {
+                g.edicion = true;
+                AbrirRecordset(mTablaActiva);
+            } else if (mModificacion) {
+                paso(*this, g, [&] { g.costoGuardado = monto(gExtUtil().ValorCampo(mRegistro->field(QStringLiteral("Costo")))); });
+            }
+            grabaRegistro(g);
+            if (mModificacion &&
+                (!igual(Texto(QStringLiteral("IDRUBRO")).trimmed(), mRubroAlCargar.trimmed()) ||
+                 !igual(Texto(QStringLiteral("CodigoBarra")).trimmed(), mCodigoBarraAlCargar.trimmed()) ||
+                 !igual(Texto(QStringLiteral("descripcion")).trimmed(), mDescripcionAlCargar.trimmed())))
+                NovedadPreciosHis(corta(g.codigo, 25));
+            grabaCategorias(g);
+            grabaEquivalencias(g);
+            grabaInsumos(g);
+            grabaCompartidas(g);
+            if (mAlta)
+                grabaListasVenta(g);
+
+            bool error = false;
+            long nativo = 0;
+            QString descripcion;
+            ModSQL::GActualizarDatoScript(mSentencias, error, nativo, false, false, mScriptGrabado, descripcion, true);
+            mHayError = error;
+            if (error || !enTransaccion()) {
+                mHayError = true;
+                if (nativo == NativeError::UniqueKey)
+                    mConservaDetalle = true;
+                deshace();
+                return;
+            }
+            const QString script = mScriptGrabado;
+            g.replicas.push_back([script] { ModGruposEmp::ReplicaSentenciaPuntosVenta(QStringLiteral("V_MA_ARTICULOS"), script); });
+
+            // The trigger mark back to 0, with the user who saved.
+            mSentencias = QStringList{QStringLiteral("UPDATE V_MA_ARTICULOS SET DESDETRIGGER = 0, usuario = ") +
+                                      sql(ModGlobal::gUsuarioSistema) + QStringLiteral(" WHERE IDARTICULO = ") + sql(g.codigo)};
+            bool error2 = false;
+            QString script2;
+            ModSQL::GActualizarDatoScript(mSentencias, error2, nativo, false, false, script2, descripcion, true);
+            if (!error2 && !script2.trimmed().isEmpty())
+                g.replicas.push_back([script2] { ModGruposEmp::ReplicaSentenciaPuntosVenta(QStringLiteral("V_MA_ARTICULOS"), script2); });
+            if (!enTransaccion()) {
+                mHayError = true;
+                deshace();
+                return;
+            }
+
+            paso(*this, g, [&] { ActualizaTalleColor(false); });
+            if (mBaja)
+                grabaBajaLogica(g);
+            else
+                grabaCompleta(g);
+            grabaComplementarios(g);
+        }
+        if (!enTransaccion())
+            throw ProgramError(3704, QStringLiteral("La transaccion de la grabacion se perdio."), QStringLiteral("GrabaArticulo"));
+        db.gCnn->commitTransaction();
+    } catch (const StepAbandoned&) {
+        mHayError = true;
+        deshace();
+        return;
+    } catch (const ProgramError& e) {
+        mHayError = true;
+        deshace();
+        gExtUtil().EstableceEstado(0);
+        ModSQL::ErrorGrabacion(e, QString());
+        return;
+    }
+    // Only what landed travels, and only after it landed.
+    for (const auto& f : g.despues)
+        RunIgnoringErrors({f});
+    for (const auto& r : g.replicas)
+        RunIgnoringErrors({r});
+}
+
+// ---- deletion --------------------------------------------------------------------------------------------------
+
+// The article, its equivalences, price rows and draft rows, and its variants go together: when the
+// database refuses one of them (the article is still referenced), nothing is deleted anywhere, the
+// database's message is shown and the form keeps the article with its deletion pending.
+void Articulo::grabaBorra(GrabaEstado& g)
+{
+    DB_Dll& db = gDB();
+    g.edicion = true;
+    const QString clave = sql(g.codigo);
+    const char* const tablas[4][2] = {{"S_TA_EQUIV", "DELETE FROM S_TA_EQUIV WHERE IDARTICULO = "},
+                                      {"V_MA_PRECIOS", "DELETE FROM V_MA_PRECIOS WHERE IDARTICULO = "},
+                                      {"V_Ma_PRECIOS_BORRADOR", "DELETE FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = "},
+                                      {"V_MA_ARTICULOS", "DELETE FROM V_MA_ARTICULOS WHERE IDARTICULO = "}};
+    for (const auto& t : tablas) {
+        bool fallo = false;
+        paso(*this, g, [&] {
+            db.EjecutaConsultaSQL(QString::fromLatin1(t[1]) + clave);
+            fallo = db.FalloUltimaSentencia;
+        });
+        if (fallo) {
+            const QString mensaje = db.UltimoError.description();
+            deshace();
+            mHayError = true;
+            avisoError(mensaje);
+            return;
+        }
+        const QString tabla = QString::fromLatin1(t[0]);
+        const QString condicion = QStringLiteral("IDARTICULO = ") + clave;
+        g.replicas.push_back([tabla, condicion] {
+            ModGruposEmp::ActualizaGEmpresas(tabla, 3, QString(), QString(), QString(), QString(), QString(), QString(), condicion);
+        });
+    }
+    paso(*this, g, [&] { ActualizaTalleColor(false); });
+    if (!enTransaccion())
+        return;
+    db.gCnn->commitTransaction();
+    for (const auto& r : g.replicas)
+        RunIgnoringErrors({r});
+    g.replicas.clear();
+    mHayError = false;
+    Inicializa();
+}
+
+// The deletion left pending by a refused one: the article stays, suspended.
+void Articulo::grabaBajaLogica(GrabaEstado& g)
+{
+    DB_Dll& db = gDB();
+    db.EjecutaConsultaSQL(QStringLiteral("UPDATE v_ma_articulos SET suspendido = 1, usuario = ") + sql(ModGlobal::gUsuarioSistema) +
+                          QStringLiteral(" WHERE idarticulo = ") + sql(g.codigo));
+    if (db.FalloUltimaSentencia) {
+        avisoError(db.UltimoError.description());
+        return;
+    }
+    const QString carpeta = mRutaImagenes, codigo = g.codigo.trimmed();
+    g.despues.push_back([carpeta, codigo] { ModImagenesArticulo::BorrarImagenArticulo(carpeta, codigo, 0); });
+}
+
+// ---- draft row ------------------------------------------------------------------------------------------------
+
+void Articulo::grabaBorrador(GrabaEstado& g)
+{
+    bool cambio = false;
+    paso(*this, g, [&] { cambio = mRegistro && mRegistro->isOpen() && !mRegistro->eof() && HayCambioPrecios(*mRegistro, true, 0); });
+    if (!cambio)
+        return;
+    DB_Dll& db = gDB();
+    RecordsetPtr rs;
+    paso(*this, g, [&] {
+        db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ") + sql(g.codigo) +
+                              QStringLiteral(" AND TIPOLISTA = 'B'"),
+                          rs, nullptr, 2, 3, -1, true);
+    });
+    QString idArticulo, idLista;
+    paso(*this, g, [&] {
+        if (!rs || !rs->isOpen())
+            throw ProgramError(3704, QStringLiteral("El borrador de precios no esta abierto."), QStringLiteral("GrabaArticulo"));
+        if (rs->bof() || rs->eof())
+            rs->addNew();
+        auto asigna = [&](const QString& c, const QString& v) { ModSQL::AsignaCampoRecordset(*rs, c, v); };
+        auto numero = [&](const QString& campo) { return num(Texto(campo)); };
+        rs->setField(QStringLiteral("idLista"), QStringLiteral(""));
+        asigna(QStringLiteral("Nombre"), QStringLiteral("Lista Base"));
+        asigna(QStringLiteral("IdArticulo"), g.codigo);
+        asigna(QStringLiteral("Costo"), numero(QStringLiteral("costo")));
+        for (int k = 1; k <= 8; ++k)
+            asigna(QStringLiteral("precio%1").arg(k), numero(QStringLiteral("precio%1").arg(k)));
+        for (int k = 1; k <= 5; ++k)
+            asigna(QStringLiteral("Dto%1").arg(k), numero(QStringLiteral("dto%1").arg(k)));
+        for (int k = 1; k <= 3; ++k)
+            asigna(QStringLiteral("Rec%1").arg(k), numero(QStringLiteral("rec%1").arg(k)));
+        asigna(QStringLiteral("Impuestos"), numero(QStringLiteral("Impuestos")));
+        asigna(QStringLiteral("TasaIVA"), numero(QStringLiteral("TasaIva")));
+        rs->setField(QStringLiteral("PoliticaPrecios"), Texto(QStringLiteral("politicaprecios")));
+        rs->setField(QStringLiteral("DESCRIPCIONARTICULO"), Texto(QStringLiteral("descripcion")));
+        asigna(QStringLiteral("desdetrigger"), QStringLiteral("0"));
+        asigna(QStringLiteral("Utilidad"), numero(QStringLiteral("utilidad")));
+        asigna(QStringLiteral("TipoLista"), QStringLiteral("B"));
+        rs->update();
+        idArticulo = textoColumna(*rs, QStringLiteral("IdArticulo"));
+        idLista = textoColumna(*rs, QStringLiteral("idLista"));
+    });
+    db.CierraRecordset(rs);
+    const QString condicion = QStringLiteral("IDARTICULO = ") + sql(idArticulo) + QStringLiteral(" AND TIPOLISTA = 'B' AND idlista = ") +
+                              sql(idLista);
+    g.replicas.push_back([condicion] {
+        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(), QString(),
+                                         QString(), QString(), condicion);
+    });
+}

@@ -1,0 +1,434 @@
+#include "Articulo.h"
+#include "ArticuloGrabaEstado.h"
+
+#include <QDateTime>
+
+#include "DB_Dll.h"
+#include "ExtUtil.h"
+#include "ModCodigos.h"
+#include "ModConfiguracion.h"
+#include "ModFechas.h"
+#include "ModGlobal.h"
+#include "replication/ModGruposEmp.h"
+#include "articles/pictures/ModImagenesArticulo.h"
+#include "ModSQL.h"
+#include "Operator.h"
+#include "ProgramError.h"
+
+// The statements of the standard article form's save: the article record, its categories, unit
+// equivalences, components, tasks, stock cost, shared equivalences and sale price rows; then the
+// completion of the stored row and the closing writes.
+
+using ModGlobal::gDB;
+using ModSQL::AgregaCampoSQL;
+
+namespace {
+
+const QString kTexto = QStringLiteral("'");
+const QString kNumero = QStringLiteral("@");
+
+QString sql(const QString& t) { return DB_Dll::SQLValue(t, kTexto); }
+QString num(const QString& t) { return DB_Dll::SQLValue(t, kNumero); }
+QString corta(const QString& t, int n) { return gExtUtil().LimitaLargo(t, n); }
+Currency monto(const QVariant& v) { return gExtUtil().ValorCurrency(v); }
+bool igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool hayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->bof() && !rs->eof(); }
+QString textoColumna(const Recordset& rs, const QString& c) { return gExtUtil().ValorCampoTexto(rs.field(c)); }
+
+QString conCeros(const QString& codigo, int n)
+{
+    bool ok = false;
+    const qlonglong v = codigo.trimmed().toLongLong(&ok);
+    if (!ok || v < 0 || n <= 0)
+        return codigo;
+    return QStringLiteral("%1").arg(v, n, 10, QLatin1Char('0'));
+}
+
+QString textoCombo(const Articulo::Combo& c)
+{
+    return c.ListIndex >= 0 && c.ListIndex < c.Items.size() ? c.Items[c.ListIndex] : QString();
+}
+
+QString ahora() { return ModFechas::FechaServidor().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")); }
+
+// The leading number of a coefficient text (a decimal comma read as a point).
+double numeroInicial(const QString& t)
+{
+    QString s = t.trimmed();
+    s.replace(QLatin1Char(','), QLatin1Char('.'));
+    int i = 0;
+    if (i < s.size() && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+')))
+        ++i;
+    bool punto = false;
+    while (i < s.size() && (s[i].isDigit() || (s[i] == QLatin1Char('.') && !punto))) {
+        punto = punto || s[i] == QLatin1Char('.');
+        ++i;
+    }
+    return s.left(i).toDouble();
+}
+
+template <class F> void paso(Articulo& a, F&& f)
+{
+    RunTreatedStep(
+        [&](const ProgramError& e) {
+            gExtUtil().EstableceEstado(0);
+            a.mHayError = true;
+            const int i = a.IndiceCampoGraba;
+            const bool hay = i >= 0 && i < a.TxtFields.size();
+            const int r = ModSQL::ErrorGrabacion(e, hay ? a.TxtFields[i].DataField : QString());
+            if (r != 3 && r != 4 && r != 5 && hay && a.Enfoca)
+                RunIgnoringErrors({[&] { a.Enfoca(i); }});
+            return r;
+        },
+        std::forward<F>(f), QStringLiteral("GrabaArticulo"));
+}
+
+} // namespace
+
+
+// ---- the article record -------------------------------------------------------------------------------------
+
+void Articulo::grabaRegistro(GrabaEstado& g)
+{
+    const auto check = [&](const char* df) {
+        const int i = IndiceCheck(QString::fromLatin1(df));
+        return i >= 0 ? ChkFields[i].Value : 0;
+    };
+    // The first conditional price lives in the measures of an article without sizes or measures.
+    if (check("UsaTalle") == 0 && check("PideMedidas") == 0) {
+        SetTexto(QStringLiteral("Ancho"), TxtCondicionMayor.trimmed());
+        SetTexto(QStringLiteral("Espesor"), TxtCondicionClase.trimmed());
+    }
+    if (check("PESABLE") == 1 && Texto(QStringLiteral("CodigoBarra")).trimmed().isEmpty())
+        SetTexto(QStringLiteral("CodigoBarra"), conCeros(TxtFields[0].Texto, mDigitosCodigoEAN));
+
+    for (int i = 0; i < TxtFields.size(); ++i) {
+        IndiceCampoGraba = i;
+        paso(*this, [&] {
+            Campo& c = TxtFields[i];
+            const QString df = c.DataField;
+            auto es = [&](const char* n) { return igual(df, QString::fromLatin1(n)); };
+            if (df.trimmed().isEmpty() || es("IdCategoria") || es("FhUltimoCosto") || es("FhAlta") || es("NLCCuentaProveedor") ||
+                es("NLCCodigoArt") || es("NLCCosto") || df.startsWith(QLatin1String("Utl_P"), Qt::CaseInsensitive))
+                return;
+            if (es("IdArticulo")) {
+                QString v = c.Texto.trimmed();
+                if (mAlta && mRellenarCodigo && mAnchoCodigo > 0)
+                    v = conCeros(v, mAnchoCodigo);
+                AgregaCampoSQL(df, corta(v, 25), kTexto, true);
+            } else if (es("CuentaProveedor") || es("IdFamilia")) {
+                const QString v = c.Texto.trimmed();
+                AgregaCampoSQL(df, v.isEmpty() ? QStringLiteral("Null") : v, kTexto, false);
+            } else if (es("TasaIVA")) {
+                AgregaCampoSQL(df, c.Texto, kNumero, false);
+            } else if (es("CuentaContable")) {
+                AgregaCampoSQL(df, c.Texto.trimmed().isEmpty() ? mCuentaContableDefecto : c.Texto, kTexto, false);
+            } else if (es("CuentaContableC")) {
+                AgregaCampoSQL(df, c.Texto.trimmed().isEmpty() ? mCuentaContableCDefecto : c.Texto, kTexto, false);
+            } else if (es("CodigoBarra1") || es("CodigoBarra2") || es("CodigoBarra3") || es("CodigoBarra4")) {
+                AgregaCampoSQL(df, corta(c.Texto, 25), kTexto, false);
+            } else if (es("UMCB1") || es("UMCB2") || es("UMCB3") || es("UMCB4")) {
+                AgregaCampoSQL(df, corta(c.Texto, 4), kTexto, false);
+            } else if (es("Largo")) {
+                if (check("perecedero") == 1)
+                    AgregaCampoSQL(df, num(TxtDiasCaducidad), kTexto, false);
+                else
+                    AgregaCampoSQL(df, c.Texto, kTexto, false);
+            } else if (es("Procedencia")) {
+                if (ChkProduccion == 1)
+                    c.Texto = QStringLiteral("PRODUCCION");
+                else if (igual(c.Texto.trimmed(), QStringLiteral("PRODUCCION")))
+                    c.Texto.clear();
+                AgregaCampoSQL(df, c.Texto, kTexto, false);
+            } else if (es("URL1")) {
+                if (!UsaProcedenciaComoId)
+                    ModSQL::AgregaCampoSegunTipo(*mRegistro, df, c.Texto, false);
+            } else {
+                ModSQL::AgregaCampoSegunTipo(*mRegistro, df, c.Texto, false);
+            }
+        });
+    }
+    for (int i = 0; i < ChkFields.size(); ++i) {
+        IndiceCampoGraba = i;
+        const Check& k = ChkFields[i];
+        if (k.DataField.trimmed().isEmpty() || igual(k.DataField.trimmed(), QStringLiteral("url1")))
+            continue;
+        paso(*this, [&] {
+            AgregaCampoSQL(k.DataField.trimmed(), k.Visible && k.Value != 0 ? QStringLiteral("1") : QStringLiteral("0"), kTexto, false);
+        });
+    }
+    for (int f = 1; f < MSFlexGrid5.Rows(); ++f) {
+        IndiceCampoGraba = f;
+        paso(*this, [&] {
+            AgregaCampoSQL(QStringLiteral("P_") + MSFlexGrid5.TextMatrix(f, 0), MSFlexGrid5.TextMatrix(f, 1), kTexto, false);
+        });
+    }
+    paso(*this, [&] {
+        AgregaCampoSQL(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema.trimmed(), kTexto, false);
+        AgregaCampoSQL(QStringLiteral("ActualizaCosto"), chkCosto == 1 ? QStringLiteral("1") : QStringLiteral("0"), kTexto, false);
+        AgregaCampoSQL(QStringLiteral("InsumosPorPorcentaje"), ChkInsumosPorPorcentaje == 1 ? QStringLiteral("1") : QStringLiteral("0"),
+                       kTexto, false);
+        const bool talle = check("UsaTalle") == 1;
+        if (talle)
+            AgregaCampoSQL(QStringLiteral("TalleDefault"), textoCombo(dpdTalle).trimmed(), kTexto, false);
+        AgregaCampoSQL(QStringLiteral("ColorDefault"), talle ? textoCombo(dpdColor).trimmed() : TxtCondicionMayor1.trimmed(), kTexto,
+                       false);
+        AgregaCampoSQL(QStringLiteral("SexoDefault"), talle ? textoCombo(dpdSexo).right(1) : TxtCondicionClase1.trimmed(), kTexto,
+                       false);
+        if (CmbMonedaVisible)
+            AgregaCampoSQL(QStringLiteral("Moneda"), corta(QString::number(CmbMoneda.ListIndex + 1).trimmed(), 4), kTexto, false);
+        g.costoNuevo = monto(Texto(QStringLiteral("costo")));
+        if (g.costoNuevo != g.costoGuardado)
+            AgregaCampoSQL(QStringLiteral("FhUltimoCosto"), ahora(), kTexto, false);
+        if (mAlta)
+            AgregaCampoSQL(QStringLiteral("FhAlta"), ahora(), kTexto, false);
+    });
+    if (mAlta || mModificacion) {
+        paso(*this, [&] {
+            AgregaCampoSQL(QStringLiteral("DESDETRIGGER"), QStringLiteral("0"), kTexto, false);
+            g.edicion = true;
+            ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, mSentencias, mTablaActiva, mModificacion,
+                                     QStringLiteral("IdArticulo = ") + sql(corta(g.codigo, 25)), false);
+        });
+    }
+}
+
+void Articulo::grabaCategorias(GrabaEstado& g)
+{
+    const QString codigo = sql(corta(g.codigo, 25));
+    mSentencias << QStringLiteral("DELETE FROM V_MA_ARTCATREL WHERE IDARTICULO = ") + codigo;
+    for (int i = 1; i < mCategorias.size(); ++i) {
+        const QString c = mCategorias[i].toString();
+        if (c.trimmed().isEmpty())
+            continue;
+        mSentencias << QStringLiteral("INSERT INTO V_MA_ARTCATREL (IDARTICULO, IDCATEGORIA) VALUES (") + codigo + QStringLiteral(", ") +
+                           sql(corta(c, 4)) + QStringLiteral(")");
+    }
+}
+
+// ---- unit equivalences ------------------------------------------------------------------------------------------
+
+void Articulo::grabaEquivalencias(GrabaEstado& g)
+{
+    const QString base = Texto(QStringLiteral("IDUNIDAD"));
+    const QString codigo = sql(corta(g.codigo, 25)), b = sql(corta(base, 4));
+    auto coefEAN = [&](int n) {
+        for (const Campo& c : txtCoefEAN)
+            if (igual(c.DataField, QStringLiteral("COEFEAN%1").arg(n)))
+                return c.Texto;
+        return QString();
+    };
+    const QString unidades[7] = {QStringLiteral("UD_CPRA"), QStringLiteral("UD_STOCK"), QStringLiteral("UD_TTE"), QStringLiteral("UMCB1"),
+                                 QStringLiteral("UMCB2"),   QStringLiteral("UMCB3"),    QStringLiteral("UMCB4")};
+    const QString coeficientes[7] = {TxtCoeficiente.value(0).Texto, TxtCoeficiente.value(1).Texto, TxtCoeficiente.value(2).Texto,
+                                     coefEAN(1), coefEAN(2), coefEAN(3), coefEAN(4)};
+    for (int m = 0; m < 7; ++m) {
+        const QString u = Texto(unidades[m]);
+        if (igual(u, base) || u.trimmed().isEmpty())
+            continue;
+        const QString k = numeroInicial(coeficientes[m]) == 0 ? QStringLiteral("1") : num(coeficientes[m]);
+        const QString us = sql(corta(u, 4));
+        mSentencias << QStringLiteral("DELETE FROM S_TA_EQUIV WHERE IDARTICULO = ") + codigo + QStringLiteral(" AND IDUNIDAD_EQUIV = ") + b +
+                           QStringLiteral(" AND IDUNIDAD = ") + us;
+        mSentencias << QStringLiteral("INSERT INTO S_TA_EQUIV (IDARTICULO, IDUNIDAD_EQUIV, IDUNIDAD, COEFICIENTE) VALUES (") + codigo +
+                           QStringLiteral(", ") + b + QStringLiteral(", ") + us + QStringLiteral(", ") + k + QStringLiteral(")");
+    }
+    mSentencias << QStringLiteral("IF NOT EXISTS(SELECT * FROM S_TA_EQUIV WHERE IDARTICULO = ") + codigo + QStringLiteral(" AND IDUNIDAD = ") +
+                       b + QStringLiteral(" AND IDUNIDAD_EQUIV = ") + b +
+                       QStringLiteral(" ) INSERT INTO S_TA_EQUIV (IDARTICULO,IDUNIDAD_EQUIV,IDUNIDAD,COEFICIENTE) VALUES (") + codigo +
+                       QStringLiteral(", ") + b + QStringLiteral(", ") + b + QStringLiteral(", 1)");
+}
+
+// ---- components, tasks, stock cost, shared equivalences -----------------------------------------------------------
+
+void Articulo::grabaInsumos(GrabaEstado& g)
+{
+    const QString codigo = sql(corta(g.codigo, 25));
+    mSentencias << QStringLiteral("DELETE FROM V_MA_INSUMOS WHERE IDARTICULO = ") + codigo;
+    for (int i = 1; i < MSFlexGrid2.Rows(); ++i) {
+        const QString c0 = MSFlexGrid2.TextMatrix(i, 0);
+        if (c0.isEmpty() || monto(MSFlexGrid2.TextMatrix(i, 3)) <= Currency())
+            continue;
+        const QString insumo = c0 == QLatin1String("*") ? corta(c0.trimmed() + MSFlexGrid2.TextMatrix(i, 1).trimmed(), 25)
+                                                        : corta(c0.trimmed(), 25);
+        mSentencias << QStringLiteral("INSERT INTO V_MA_INSUMOS (IDARTICULO, IDUNIDADinsumo, IDARTICULOINSUMO, CANTIDAD, CLASEPR) VALUES (") +
+                           codigo + QStringLiteral(", ") + sql(corta(MSFlexGrid2.TextMatrix(i, 2).trimmed(), 4)) + QStringLiteral(", ") +
+                           sql(insumo) + QStringLiteral(", ") + num(MSFlexGrid2.TextMatrix(i, 3).trimmed()) + QStringLiteral(", ") +
+                           num(MSFlexGrid2.TextMatrix(i, 4).trimmed()) + QStringLiteral(")");
+    }
+    mSentencias << QStringLiteral("DELETE FROM V_MA_INSUMOSTAREAS WHERE IDARTICULO = ") + codigo;
+    for (int i = 1; i < MSFlexGrid4.Rows(); ++i) {
+        if (MSFlexGrid4.TextMatrix(i, 0).isEmpty())
+            continue;
+        mSentencias << QStringLiteral("INSERT INTO V_MA_INSUMOSTAREAS (IDARTICULO, IDTAREA, DESCRIPCION, MINUTOS, SEGUNDOS) VALUES (") +
+                           codigo + QStringLiteral(", ") + sql(corta(MSFlexGrid4.TextMatrix(i, 0).trimmed(), 4)) + QStringLiteral(", ") +
+                           sql(MSFlexGrid4.TextMatrix(i, 1).trimmed()) + QStringLiteral(", ") +
+                           sql(corta(MSFlexGrid4.TextMatrix(i, 2).trimmed(), 25)) + QStringLiteral(", ") +
+                           num(MSFlexGrid4.TextMatrix(i, 3).trimmed()) + QStringLiteral(")");
+    }
+    const Currency nuevo = monto(Texto(QStringLiteral("costo")));
+    if (mCostoOriginal == Currency() && nuevo > Currency() && mModificacion)
+        mSentencias << QStringLiteral("UPDATE v_mv_stock SET Costo = ") + num(nuevo.toString()) + QStringLiteral(" WHERE idarticulo = ") +
+                           codigo + QStringLiteral(" AND Costo = 0");
+}
+
+void Articulo::grabaCompartidas(GrabaEstado& g)
+{
+    const QString codigo = corta(TxtFields[0].Texto, 25);
+    const QString unidad = corta(Texto(QStringLiteral("IdUnidad")), 4);
+    const bool cambio = mModificacion && !igual(unidad, mUnidadAlCargar);
+    if (!mAlta && !cambio)
+        return;
+    RecordsetPtr rs;
+    paso(*this, [&] {
+        gDB().AbrirRecordset(QStringLiteral("SELECT IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE FROM S_TA_EQUIV WHERE PARATODOS = 1 AND "
+                                            "IDARTICULO <> ") +
+                                 sql(codigo) + QStringLiteral(" AND (IDUNIDAD = ") + sql(unidad) + QStringLiteral(" OR IDUNIDAD_EQUIV = ") +
+                                 sql(unidad) + QStringLiteral(") GROUP BY IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE"),
+                             rs, nullptr, 0, 1, -1, true);
+    });
+    if (hayFila(rs)) {
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+            paso(*this, [&] {
+                const QString u = textoColumna(*rs, QStringLiteral("IDUNIDAD")), e = textoColumna(*rs, QStringLiteral("IDUNIDAD_EQUIV"));
+                mSentencias << QStringLiteral("DELETE FROM S_TA_EQUIV WHERE idarticulo = ") + sql(codigo) + QStringLiteral(" AND idunidad = ") +
+                                   sql(u) + QStringLiteral(" AND IDUNIDAD_EQUIV = ") + sql(e);
+                AgregaCampoSQL(QStringLiteral("IdArticulo"), codigo, kTexto, true);
+                AgregaCampoSQL(QStringLiteral("IdUnidad"), u, kTexto, false);
+                AgregaCampoSQL(QStringLiteral("IDUNIDAD_EQUIV"), e, kTexto, false);
+                AgregaCampoSQL(QStringLiteral("Coeficiente"), textoColumna(*rs, QStringLiteral("COEFICIENTE")), kNumero, false);
+                AgregaCampoSQL(QStringLiteral("PARATODOS"), QStringLiteral("1"), kTexto, false);
+                ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, mSentencias, QStringLiteral("S_TA_EQUIV"), false);
+            });
+        }
+    }
+    gDB().CierraRecordset(rs);
+}
+
+// ---- sale price rows of a new article --------------------------------------------------------------------------------
+
+void Articulo::grabaListasVenta(GrabaEstado& g)
+{
+    (void)g;
+    RecordsetPtr rs;
+    paso(*this, [&] { gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOSCAB WHERE TIPOLISTA = 'V'"), rs, nullptr, 0, 1, -1, true); });
+    if (hayFila(rs) &&
+        MsgBox(QStringLiteral("¿Desea agregar el artículo a todas las listas de precios de ventas?"),
+               MsgBoxStyle::YesNo | MsgBoxStyle::Question | MsgBoxStyle::DefaultButton1, QStringLiteral("ATENCIÓN")) == MsgBoxResult::Yes) {
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+            paso(*this, [&] {
+                auto numero = [&](const QString& campo) { return monto(Texto(campo)).toString(); };
+                AgregaCampoSQL(QStringLiteral("IDLISTA"), textoColumna(*rs, QStringLiteral("idLista")), kTexto, true);
+                AgregaCampoSQL(QStringLiteral("NOMBRE"), textoColumna(*rs, QStringLiteral("Nombre")), kTexto, false);
+                AgregaCampoSQL(QStringLiteral("IDARTICULO"), corta(Texto(QStringLiteral("IDARTICULO")), 25), kTexto, false);
+                AgregaCampoSQL(QStringLiteral("MODIFICAPRECIOS"), QStringLiteral("0123"), kTexto, false);
+                AgregaCampoSQL(QStringLiteral("COSTO"), numero(QStringLiteral("COSTO")), kNumero, false);
+                for (int k = 1; k <= 8; ++k)
+                    AgregaCampoSQL(QStringLiteral("PRECIO%1").arg(k), numero(QStringLiteral("PRECIO%1").arg(k)), kNumero, false);
+                AgregaCampoSQL(QStringLiteral("POLITICAPRECIOS"), corta(Texto(QStringLiteral("POLITICAPRECIOS")), 4), kTexto, false);
+                AgregaCampoSQL(QStringLiteral("CUENTAPROVEEDOR"), Texto(QStringLiteral("CUENTAPROVEEDOR")), kTexto, false);
+                AgregaCampoSQL(QStringLiteral("DESCRIPCIONARTICULO"), Texto(QStringLiteral("DESCRIPCION")), kTexto, false);
+                AgregaCampoSQL(QStringLiteral("RUBRO"), corta(Texto(QStringLiteral("IDRUBRO")), 4), kTexto, false);
+                AgregaCampoSQL(QStringLiteral("TIPO"), corta(Texto(QStringLiteral("IDTIPO")), 4), kTexto, false);
+                AgregaCampoSQL(QStringLiteral("IDUNIDAD"), corta(Texto(QStringLiteral("IDUNIDAD")), 4), kTexto, false);
+                AgregaCampoSQL(QStringLiteral("DESDETRIGGER"), QStringLiteral("0"), kNumero, false);
+                AgregaCampoSQL(QStringLiteral("UTILIDAD"), numero(QStringLiteral("UTILIDAD")), kNumero, false);
+                for (int k = 1; k <= 5; ++k)
+                    AgregaCampoSQL(QStringLiteral("DTO%1").arg(k), numero(QStringLiteral("DTO%1").arg(k)), kNumero, false);
+                for (int k = 1; k <= 3; ++k)
+                    AgregaCampoSQL(QStringLiteral("REC%1").arg(k), numero(QStringLiteral("REC%1").arg(k)), kNumero, false);
+                ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, mSentencias, QStringLiteral("V_MA_PRECIOS"), false);
+            });
+        }
+    }
+    gDB().CierraRecordset(rs);
+}
+
+// ---- completion of the stored row ---------------------------------------------------------------------------------------
+
+void Articulo::grabaCompleta(GrabaEstado& g)
+{
+    DB_Dll& db = gDB();
+    const QString codigo25 = corta(Texto(QStringLiteral("IDARTICULO")).trimmed(), 25);
+    paso(*this, [&] {
+        db.AbrirRecordset(QStringLiteral("SELECT * FROM ") + mTablaActiva + QStringLiteral(" WHERE IDARTICULO = ") + sql(corta(g.codigo, 25)),
+                          mRegistro, nullptr, 2, 3, -1, true);
+    });
+    if (hayFila(mRegistro)) {
+        paso(*this, [&] {
+            mRegistro->moveFirst();
+            bool modificada = false;
+            const QString r = Texto(QStringLiteral("RutaImagen")).trimmed().remove(QLatin1Char('"'));
+            if (!r.isEmpty()) {
+                QString guardado;
+                QString carpeta = mRutaImagenes;
+                if (ModImagenesArticulo::GuardarImagenArticulo(carpeta, r, g.codigo.trimmed(), 0, guardado, true)) {
+                    mRegistro->setField(QStringLiteral("Imagen"), QVariant());
+                    mRegistro->setField(QStringLiteral("RutaImagen"), guardado);
+                    modificada = true;
+                }
+            } else {
+                const QString carpeta = mRutaImagenes, codigo = g.codigo.trimmed();
+                g.despues.push_back([carpeta, codigo] { ModImagenesArticulo::BorrarImagenArticulo(carpeta, codigo, 0); });
+            }
+            mRegistro->setField(QStringLiteral("desdetrigger"), 1);
+            if (mCodigoBarraAutomatico) {
+                mRegistro->setField(QStringLiteral("codigobarra"), corta(gExtUtil().ValorCampoTexto(mRegistro->field(QStringLiteral("ID"))), 25));
+                modificada = true;
+            }
+            if (modificada) {
+                mRegistro->update();
+                const QString clave = sql(codigo25);
+                g.replicas.push_back([clave] { ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 1, clave); });
+            }
+        });
+    }
+    db.CierraRecordset(mRegistro);
+    paso(*this, [&] {
+        QString id = codigo25, costo = g.costoNuevo.toString(), cuenta = Texto(QStringLiteral("CuentaProveedor")).trimmed(),
+                prov = corta(Texto(QStringLiteral("CodigoArtProveedor")).trimmed(), 25), mensaje;
+        ModCodigos::ActualizaListaCostoProveedor(id, costo, cuenta, prov, QStringLiteral("1"), mensaje, true);
+    });
+}
+
+// ---- closing writes: new family, cost of the sale rows, related documents, image flag ----------------------------------
+
+void Articulo::grabaComplementarios(GrabaEstado& g)
+{
+    DB_Dll& db = gDB();
+    const QString codigo25 = corta(Texto(QStringLiteral("IDARTICULO")).trimmed(), 25);
+    if (igual(mValidaFamilia.trimmed(), QStringLiteral("NO"))) {
+        paso(*this, [&] {
+            const QString f = Texto(QStringLiteral("idfamilia")).trimmed();
+            if (!db.ExisteEnTabla(QStringLiteral("V_TA_FAMILIAS"), f, QStringLiteral("idfamilia"), nullptr, 8, QString(), true))
+                db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO V_TA_FAMILIAS (IDFAMILIA, DESCRIPCION) VALUES (") + sql(f) +
+                                      QStringLiteral(", ") + sql(f) + QStringLiteral(")"));
+        });
+    }
+    if (!mBaja)
+        paso(*this, [&] {
+            db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 1, COSTO = ") + num(Texto(QStringLiteral("costo"))) +
+                                  QStringLiteral(" WHERE IDARTICULO = ") + sql(codigo25) + QStringLiteral(" AND TIPOLISTA = 'V'"));
+        });
+    paso(*this, [&] {
+        db.gCnn->execute(QStringLiteral("DELETE FROM V_MA_ARTICULOS_REL WHERE IDARTICULO = ") + sql(codigo25));
+    });
+    for (int i = 0; i < mDocumentos.size(); ++i) {
+        IndiceCampoGraba = i;
+        const QString r = mDocumentos[i].Ruta.trimmed();
+        if (r.isEmpty())
+            continue;
+        const QString o = mDocumentos[i].Observaciones.trimmed();
+        paso(*this, [&] {
+            db.gCnn->execute(QStringLiteral("INSERT INTO V_MA_ARTICULOS_REL (IDARTICULO, RUTA_ARCHIVO, OBSERVACIONES) VALUES (") + sql(codigo25) +
+                             QStringLiteral(", ") + sql(r) + QStringLiteral(", ") + sql(o) + QStringLiteral(")"));
+        });
+    }
+    if (mImagenModificada) {
+        mImagenModificada = false;
+        paso(*this, [&] {
+            db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_ARTICULOS SET ModificoImagen = '1', desdetrigger = 1, usuario = ") +
+                                  sql(ModGlobal::gUsuarioSistema) + QStringLiteral(" WHERE IDARTICULO = ") + sql(corta(g.codigo, 25)));
+        });
+    }
+}

@@ -1,0 +1,1324 @@
+// The standard article form's field validation: CampoValida and its cases by data field (code,
+// accounts, cost, prices, margins, VAT rate, units and coefficients, family, policy, barcodes,
+// supplier code, line, component and task cells), the cost and price recomputation with the
+// policy formulas, the entry events around it and the check of the whole form before a save.
+#include "Articulo.h"
+#include "articles/rules/VentanasRelacionadas.h"
+
+#include <QDate>
+
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+
+#include "CfgMasUsadas.h"
+#include "Conversions.h"
+#include "DB_Dll.h"
+#include "ExtForm.h"
+#include "ExtUtil.h"
+#include "ModArticulos.h"
+#include "ModBusquedas.h"
+#include "ModConfiguracion.h"
+#include "ModEmpresa.h"
+#include "ModFormato.h"
+#include "ModGlobal.h"
+#include "articles/rules/ModRedondeo.h"
+#include "Operator.h"
+#include "ProgramError.h"
+#include "articles/rules/RT_ARTICULOS.h"
+#include "articles/rules/Stock.h"
+
+using ModConfiguracion::Cfg;
+using ModGlobal::gDB;
+
+namespace {
+
+using Campo = Articulo::Campo;
+using Grilla = Articulo::Grilla;
+
+const QString kAviso = QStringLiteral("Aviso al operador...");
+
+bool igual(const QString& a, const QString& b) { return a.trimmed().compare(b, Qt::CaseInsensitive) == 0; }
+bool es(const QString& a, const char* b) { return igual(a, QString::fromLatin1(b)); }
+bool enLista(const QString& nombre, std::initializer_list<const char*> lista)
+{
+    for (const char* n : lista)
+        if (es(nombre, n))
+            return true;
+    return false;
+}
+QString sql(const QString& texto) { return DB_Dll::SQLValue(texto, QStringLiteral("'")); }
+Currency cur(const QVariant& v) { return gExtUtil().ValorCurrency(v); }
+
+// A double brought back to an amount (four decimals, ties to even); out of range is an overflow.
+Currency aMoneda(double v)
+{
+    if (!std::isfinite(v) || std::fabs(v) > 922337203685477.0)
+        throw ProgramError(ErrNumber::Overflow, QStringLiteral("Overflow"), QStringLiteral("CampoValida"));
+    return Currency::fromDouble(v);
+}
+
+// x percent of a: the product, divided by 100 in double precision, back to four decimals.
+Currency porcentaje(const Currency& a, const Currency& x) { return aMoneda((a * x).toDouble() / 100.0); }
+
+// A field's text as a formula reads it: empty is 0, anything that is no number a type mismatch.
+Currency valorEstricto(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return {};
+    if (!Rt::IsNumeric(QVariant(t)))
+        throw ProgramError(ErrNumber::TypeMismatch, QStringLiteral("Type mismatch"), QStringLiteral("EvaluaFormula"));
+    return cur(t);
+}
+
+bool claseValida(const QString& n) { return n.size() == 1 && n[0] >= QLatin1Char('1') && n[0] <= QLatin1Char('8'); }
+
+// Jumps straight to the message step.
+struct Rechazo {};
+
+class Validacion {
+public:
+    Validacion(Articulo& form, Campo& control) : f(form), texto(control) {}
+    void corre();
+
+private:
+    Articulo& f;
+    Campo& texto;
+    QString valor;
+    QString campo;
+    QString mensaje;
+
+    [[noreturn]] void rechaza(const QString& m)
+    {
+        marca(m);
+        throw Rechazo{};
+    }
+    void marca(const QString& m)
+    {
+        f.mHayError = true;
+        mensaje = m;
+    }
+    QString fmt(const Currency& c) const { return ModFormato::FmtMoneda(c.toString(), int(f.mDecimales), false, 0); }
+    Currency monto(const QString& df) const { return cur(f.Texto(df)); }
+    QString politica() const { return f.Texto(QStringLiteral("PoliticaPrecios")).trimmed(); }
+    bool exento() const
+    {
+        const int i = f.IndiceCheck(QStringLiteral("Exento"));
+        return i >= 0 && f.ChkFields[i].Value == 1;
+    }
+    Campo* coeficiente(const QString& df);
+    void enfocaControl();
+    bool esEditor() const { return &texto == &f.TxtEdit2 || &texto == &f.txtEdit3; }
+
+    bool despacha();
+    bool casoCodigo();
+    void casoProveedor(bool nuevaLista);
+    void casoCuenta();
+    void casoCosto();
+    void casoDescuento();
+    void casoPrecio();
+    void casoMargenClase();
+    void casoTasaIva();
+    void casoUnidad();
+    void casoCoeficiente(bool propaga);
+    void propagaCoeficientes();
+    void casoFamilia();
+    void casoPolitica();
+    void casoUtilidad();
+    void casoCodigoBarra();
+    void controlCodigoBarra();
+    void casoCodigoArtProveedor();
+    void casoRubro();
+    void casoInsumoDescripcion();
+    void casoInsumoCodigo();
+    void casoInsumoUnidad();
+    void casoInsumoClase();
+    void casoInsumoCantidad();
+    void recalculaCostoInsumo();
+    void casoTareaCodigo();
+    void casoTareaMinutos();
+    void casoTareaSegundos();
+    void recalculaCostoTarea();
+    void ajusteUtilidad();
+    void convierteClase2Iva();
+    Currency calPorcUtilidad(const Currency& base, const Currency& utilidad, const Currency& final, bool calUtilidad);
+};
+
+Campo* Validacion::coeficiente(const QString& df)
+{
+    for (Campo& c : f.TxtCoeficiente)
+        if (igual(c.DataField, df))
+            return &c;
+    for (Campo& c : f.txtCoefEAN)
+        if (igual(c.DataField, df))
+            return &c;
+    return nullptr;
+}
+
+void Validacion::enfocaControl()
+{
+    if (esEditor()) {
+        f.EnfocarEditor = &texto;
+        return;
+    }
+    if (f.Enfoca && f.TxtFields.data() <= &texto && &texto < f.TxtFields.data() + f.TxtFields.size()) {
+        try {
+            f.Enfoca(int(&texto - f.TxtFields.data()));
+        } catch (...) {
+        }
+    }
+}
+
+void Validacion::corre()
+{
+    f.mHayError = false;
+    valor = texto.Texto.trimmed();
+    campo = texto.DataField.trimmed();
+    mensaje.clear();
+    try {
+        if (!despacha())
+            return;
+        if (!f.mHayError) {
+            if (!texto.Tag.trimmed().isEmpty() && !f.mGrabando)
+                f.VerRelacion();
+            return;
+        }
+    } catch (const Rechazo&) {
+    } catch (const ProgramError& e) {
+        f.mHayError = true;
+        if (mensaje.isEmpty()) {
+            gExtUtil().TratamientoErrores(e, MsgBoxStyle::OKOnly | MsgBoxStyle::Critical, QStringLiteral("CampoValida"));
+            return;
+        }
+    } catch (const std::exception& e) {
+        f.mHayError = true;
+        if (mensaje.isEmpty()) {
+            const bool cero = dynamic_cast<const std::domain_error*>(&e) != nullptr;
+            gExtUtil().TratamientoErrores(
+                ProgramError(cero ? ErrNumber::DivisionByZero : ErrNumber::Overflow,
+                             cero ? QStringLiteral("Division by zero") : QString::fromLocal8Bit(e.what()),
+                             QStringLiteral("frmMA_Articulos")),
+                MsgBoxStyle::OKOnly | MsgBoxStyle::Critical, QStringLiteral("CampoValida"));
+            return;
+        }
+    }
+    if (!mensaje.isEmpty()) {
+        MsgBox(mensaje, MsgBoxStyle::Information | MsgBoxStyle::OKOnly, kAviso);
+        mensaje.clear();
+        enfocaControl();
+    }
+}
+
+bool Validacion::despacha()
+{
+    const QString& c = campo;
+    if (es(c, "IDArticulo"))
+        return casoCodigo();
+    if (es(c, "CuentaProveedor"))
+        casoProveedor(false);
+    else if (enLista(c, {"CuentaContable", "CuentaContableC"}))
+        casoCuenta();
+    else if (es(c, "Costo"))
+        casoCosto();
+    else if (enLista(c, {"PRECIO1", "PRECIO2", "PRECIO3", "PRECIO4", "PRECIO5", "PRECIO6", "PRECIO7", "PRECIO8",
+                         "IMPUESTOS"}))
+        casoPrecio();
+    else if (enLista(c, {"UTL_P1", "UTL_P2", "UTL_P3", "UTL_P4", "UTL_P5", "UTL_P6", "UTL_P7", "UTL_P8"}))
+        casoMargenClase();
+    else if (es(c, "TasaIVA"))
+        casoTasaIva();
+    else if (es(c, "descripcion")) {
+        if (valor.isEmpty())
+            rechaza(QStringLiteral(" Debe informar la Descripción! "));
+    } else if (es(c, "INSUMO_Descripcion"))
+        casoInsumoDescripcion();
+    else if (es(c, "INSUMO_IDArticulo"))
+        casoInsumoCodigo();
+    else if (es(c, "INSUMO_IDUnidad"))
+        casoInsumoUnidad();
+    else if (es(c, "INSUMO_ClasePr"))
+        casoInsumoClase();
+    else if (es(c, "INSUMO_Cantidad"))
+        casoInsumoCantidad();
+    else if (es(c, "IdUnidad"))
+        casoUnidad();
+    else if (es(c, "PoliticaPrecios"))
+        casoPolitica();
+    else if (es(c, "TAREA_IDArticulo"))
+        casoTareaCodigo();
+    else if (es(c, "TAREA_MINUTOS"))
+        casoTareaMinutos();
+    else if (es(c, "TAREA_SEGUNDOS"))
+        casoTareaSegundos();
+    else if (es(c, "IDFAMILIA"))
+        casoFamilia();
+    else if (es(c, "UTILIDAD"))
+        casoUtilidad();
+    else if (enLista(c, {"UD_CPRA", "UD_STOCK", "UD_TTE"}))
+        propagaCoeficientes();
+    else if (enLista(c, {"CoefCpra", "CoefStk", "CoefTTe"}))
+        casoCoeficiente(true);
+    else if (enLista(c, {"CoefEAN1", "CoefEAN2", "CoefEAN3", "CoefEAN4"}))
+        casoCoeficiente(false);
+    else if (enLista(c, {"CodigoBarra", "CodigoBarraDun", "CodigoBarra1", "CodigoBarra2", "CodigoBarra3", "CodigoBarra4"}))
+        casoCodigoBarra();
+    else if (enLista(c, {"DTO1", "DTO2", "DTO3", "DTO4", "DTO5", "REC1", "REC2", "REC3"}))
+        casoDescuento();
+    else if (es(c, "CodigoArtProveedor"))
+        casoCodigoArtProveedor();
+    else if (es(c, "IdRubro"))
+        casoRubro();
+    else if (es(c, "NLCCuentaProveedor"))
+        casoProveedor(true);
+    return true;
+}
+
+// ---- article code -----------------------------------------------------------------------------------
+
+// False when the code is empty outside a save: the validation then ends at once.
+bool Validacion::casoCodigo()
+{
+    f.FormulasAplicadas = false;
+    if (valor.isEmpty()) {
+        if (f.mGrabando)
+            rechaza(QStringLiteral(" Debe informar el Codigo!"));
+        return false;
+    }
+    if (valor.contains(QLatin1Char('|'))) {
+        const QStringList partes = valor.split(QLatin1Char('|'));
+        if (partes.size() == 4)
+            rechaza(QStringLiteral(" CODIGO ") + valor +
+                    QStringLiteral(" NO MODIFICABLE, SOLO PUEDE MODIFICAR EL CODIGO PRINCIPAL ") + partes[0].trimmed());
+    }
+    if (f.mAlta && f.mGrabando) {
+        QString v = valor;
+        RecordsetPtr rs;
+        if (ModArticulos::ExisteArticulo(v, rs, true) && rs && rs->isOpen() && !rs->eof()) {
+            f.mConservaDetalle = true;
+            rechaza(QStringLiteral(" El Codigo informado ya fue utilizado, por favor cambie el mismo y vuelva a grabar!"));
+        }
+    }
+    RecordsetPtr rs;
+    const bool hallado = ModArticulos::ExisteArticulo(valor, rs, true) && rs && rs->isOpen() && !rs->eof();
+    if (hallado) {
+        f.mRegistro = rs;
+        f.mAlta = false;
+        f.mModificacion = true;
+        // The detail opens before the display, which then locks what the article locks.
+        f.DetalleOn(true);
+        if (!f.mGrabando)
+            f.MuestraArticulo();
+    } else {
+        if (!f.mGrabando) {
+            if (f.mRellenarCodigo && f.mAnchoCodigo > 0) {
+                QString t = f.TxtFields[0].Texto.trimmed();
+                bool numerico = !t.isEmpty();
+                for (const QChar ch : t)
+                    numerico = numerico && ch.isDigit();
+                if (numerico && t.size() < f.mAnchoCodigo)
+                    t = t.rightJustified(f.mAnchoCodigo, QLatin1Char('0'));
+                f.TxtFields[0].Texto = t;
+                valor = t;
+            }
+            if (f.ChkLimpiar != 0)
+                MsgBox(QStringLiteral("Se dará de alta un nuevo articulo"), MsgBoxStyle::Question | MsgBoxStyle::OKOnly,
+                       QStringLiteral("Altas"));
+            f.InicializaDetalle();
+        }
+        f.mAlta = true;
+        f.mModificacion = false;
+        if (!f.mGrabando)
+            f.SetTexto(QStringLiteral("Descripcion"), RT_ARTICULOS::ObtieneDescripcionWS(valor));
+        f.DetalleOn(true);
+    }
+    // Stock limits kept per warehouse are not typed here.
+    if (gDB().ExisteEnTabla(QStringLiteral("V_TA_DEPOSITO_MM"), gExtUtil().LimitaLargo(f.TxtFields[0].Texto.trimmed(), 25),
+                            QStringLiteral("IdArticulo"), nullptr, QVariant(8), QString(), true)) {
+        f.CampoDe(QStringLiteral("PuntoPedido"))->Enabled = false;
+        f.CampoDe(QStringLiteral("PuntoMaximo"))->Enabled = false;
+    }
+    if (!f.mGrabando) {
+        f.CodigoActual = gExtUtil().LimitaLargo(f.Texto(QStringLiteral("IdArticulo")), 25);
+        if (f.CargaListasDelCodigo)
+            f.CargaListasDelCodigo();
+    }
+    if (f.AplicaPoliticaPrecios)
+        f.AplicaPoliticaPrecios();
+    f.RecalculoCostoPrecios();
+    if (!f.mWSArticulos.trimmed().isEmpty() && valor.size() > 12 && f.mAlta && !f.mGrabando) {
+        VentanasRelacionadas::AltaRapida r;
+        if (const auto& alta = VentanasRelacionadas::Instalados().AltaRapidaCodigo)
+            r = alta(valor);
+        if (r.pAceptar && !r.CodArtNuevo.isEmpty()) {
+            f.CampoDe(QStringLiteral("Idarticulo"))->Texto = r.CodArtNuevo;
+            if (f.Enfoca) {
+                try {
+                    f.Enfoca(1);
+                } catch (...) {
+                }
+            }
+            f.CampoValida(f.TxtFields[0]);
+        }
+    }
+    return true;
+}
+
+// ---- accounts ---------------------------------------------------------------------------------------
+
+void Validacion::casoProveedor(bool nuevaLista)
+{
+    if (valor.isEmpty())
+        return;
+    QString codigo = valor;
+    RecordsetPtr rs;
+    if (!ModBusquedas::ExisteCuenta(codigo, rs) || !rs || rs->eof()) {
+        if (nuevaLista)
+            f.lbldescprov = QStringLiteral("...");
+        rechaza(QStringLiteral("El Codigo Ingresado es inexistente!!!"));
+    }
+    valor = codigo;
+    texto.Texto = codigo;
+    if (nuevaLista)
+        f.lbldescprov = Articulo::ValorTexto(*rs, QStringLiteral("Descripcion"));
+    const QString vista = Articulo::ValorTexto(*rs, QStringLiteral("TipoVista")).trimmed();
+    if (!es(vista, "PR") && !es(vista, "CL")) {
+        if (nuevaLista)
+            f.lbldescprov = QStringLiteral("...");
+        rechaza(QStringLiteral("El Codigo Ingresado no Corresponde a un Proveedor "));
+    }
+    if (!nuevaLista) {
+        texto.Texto = codigo;
+        f.EnfocaProveedor();
+    }
+}
+
+void Validacion::casoCuenta()
+{
+    if (valor.isEmpty())
+        return;
+    QString codigo = valor;
+    RecordsetPtr rs;
+    if (!ModBusquedas::ExisteCuenta(codigo, rs) || !rs || rs->eof())
+        rechaza(QStringLiteral("El Codigo Ingresado es inexistente!!!"));
+    if (cur(Articulo::ValorTexto(*rs, QStringLiteral("Titulo"))) == Currency::fromInt(1))
+        rechaza(QStringLiteral("El Codigo Ingresado no es imputable"));
+    texto.Texto = codigo;
+}
+
+// ---- cost, discounts, prices and margins -------------------------------------------------------------
+
+void Validacion::casoCosto()
+{
+    if (!f.mGrabando) {
+        bool cancela = false;
+        ModEmpresa::VerificaCambioCosto(f.mCostoConfirmado, valor, cancela);
+        if (cancela) {
+            f.mHayError = true;
+            throw Rechazo{};
+        }
+    }
+    if (cur(valor) != f.mCostoConfirmado && !politica().isEmpty()) {
+        if (!f.FormulasAplicadas)
+            f.RondasFormula = 0;
+        f.RecalculoCostoPrecios();
+    }
+    f.mCostoConfirmado = aMoneda(gExtUtil().ValorDouble(valor));
+    ajusteUtilidad();
+    if (!f.mGrabando)
+        f.RecalculaPrecios();
+}
+
+void Validacion::casoDescuento()
+{
+    if (valor.isEmpty())
+        return;
+    if (!Rt::IsNumeric(QVariant(valor)))
+        rechaza(QStringLiteral("Debe ingresar un valor numérico."));
+    f.RecalculoCostoPrecios();
+    f.mCostoConfirmado = aMoneda(gExtUtil().ValorDouble(f.Texto(QStringLiteral("Costo"))));
+    ajusteUtilidad();
+}
+
+void Validacion::casoPrecio()
+{
+    f.FormulasAplicadas = false;
+    f.RondasFormula = 0;
+    if (valor.contains(QLatin1Char('%'))) {
+        const int p = int(valor.indexOf(QLatin1Char('%')));
+        if (p != valor.size() - 1) {
+            texto.Texto.clear();
+        } else {
+            const double pct = gExtUtil().ValorDouble(valor.left(p));
+            const Currency costo = monto(QStringLiteral("Costo"));
+            if (pct == 0 || costo.isZero())
+                texto.Texto.clear();
+            else
+                texto.Texto = ModFormato::FmtMoneda((costo + aMoneda(costo.toDouble() * pct / 100.0)).toString(), -1,
+                                                    false, 0);
+        }
+    } else {
+        const QString lista = f.mClasePrecioListaProv.trimmed();
+        if (f.mClasePrecioCigarrillo > 0 && claseValida(lista)) {
+            const Currency cig = monto(QStringLiteral("Precio%1").arg(f.mClasePrecioCigarrillo));
+            if (cig > Currency())
+                f.SetTexto(QStringLiteral("Precio") + lista, (cig - monto(QStringLiteral("Impuestos"))).toString());
+        }
+        if (f.mClase2ConIVA)
+            convierteClase2Iva();
+    }
+    f.RecalculoCostoPrecios();
+    if (igual(campo, QStringLiteral("PRECIO") + f.mClasePrecioVenta.trimmed()))
+        ajusteUtilidad();
+    if (!es(campo, "impuestos") && !f.mGrabando)
+        f.CalculaPrecio(campo, texto.Texto.trimmed(), false);
+    f.ValorEnPesos();
+}
+
+void Validacion::casoMargenClase()
+{
+    const QString t = cur(valor).toString();
+    if (!f.mGrabando)
+        f.CalculaPrecio(campo, t, true);
+}
+
+// Class 2 held as class 1 plus VAT: the one typed gives the other.
+void Validacion::convierteClase2Iva()
+{
+    Currency tasa = cur(Cfg(QStringLiteral("PIVA")));
+    if (monto(QStringLiteral("TASAIVA")) > Currency())
+        tasa = monto(QStringLiteral("TASAIVA"));
+    const Currency factor = aMoneda(1.0 + tasa.toDouble() / 100.0);
+    if (es(campo, "PRECIO2")) {
+        const Currency p2 = monto(QStringLiteral("PRECIO2"));
+        if (!p2.isZero() && !tasa.isZero())
+            f.SetTexto(QStringLiteral("PRECIO1"), fmt(aMoneda(p2.toDouble() / factor.toDouble())));
+    } else if (es(campo, "PRECIO1")) {
+        const Currency p1 = monto(QStringLiteral("PRECIO1"));
+        if (!p1.isZero() && !tasa.isZero())
+            f.SetTexto(QStringLiteral("PRECIO2"), fmt(p1 * factor));
+    }
+}
+
+// The sale price from the cost and a mark-up, or the mark-up of a price over the cost, by the
+// form's own price rule; the VAT is part of the price when the sale prices carry it.
+Currency Validacion::calPorcUtilidad(const Currency& base, const Currency& utilidad, const Currency& final,
+                                     bool calUtilidad)
+{
+    return f.CalPorcUtilidad(base, utilidad, final, calUtilidad, f.mPreciosConIVA && !exento());
+}
+
+void Validacion::ajusteUtilidad()
+{
+    const QString cv = f.mClasePrecioVenta.trimmed();
+    if (!cv.isEmpty()) {
+        const QString campoVenta = QStringLiteral("PRECIO") + cv;
+        const Currency costo = monto(QStringLiteral("Costo"));
+        const Currency util = monto(QStringLiteral("Utilidad"));
+        const Currency precio = monto(campoVenta);
+        if (!es(campo, "COSTO") && !es(campo, "tasaiva")) {
+            if (igual(campo, campoVenta) && f.Texto(campoVenta) != f.mPrecioVentaAlEntrar)
+                f.SetTexto(QStringLiteral("Utilidad"), fmt(calPorcUtilidad(costo, util, precio, true)));
+        } else if (politica().isEmpty()) {
+            f.SetTexto(campoVenta, fmt(calPorcUtilidad(costo, util, precio, false)));
+        }
+        const int i = f.IndiceCampo(campo);
+        if (i >= 0 && f.TxtFields[i].Enabled && f.TxtFields[i].Visible && f.Enfoca) {
+            try {
+                f.Enfoca(i);
+            } catch (...) {
+            }
+        }
+    }
+    f.ValorEnPesos();
+}
+
+void Validacion::casoTasaIva()
+{
+    f.FormulasAplicadas = false;
+    const Currency v = cur(valor);
+    if (!valor.isEmpty() && !v.isZero()) {
+        if (v > Currency::fromInt(100) || v < Currency())
+            marca(QStringLiteral("Alicuota de IVA debe ser Mayor o Igual a 0 y menor o igual a 100"));
+        else if (!ModEmpresa::EsAlicuotaIva(float(v.toDouble())))
+            marca(QStringLiteral("Alicuota de IVA no habilitada en configuración"));
+        else
+            f.RecalculoCostoPrecios();
+    } else {
+        f.RecalculoCostoPrecios();
+    }
+    if (f.mClase2ConIVA) {
+        const Currency p1 = monto(QStringLiteral("PRECIO1"));
+        Currency r = cur(Cfg(QStringLiteral("PIVA")));
+        if (monto(QStringLiteral("TASAIVA")) > Currency())
+            r = monto(QStringLiteral("TASAIVA"));
+        if (!p1.isZero() && !r.isZero())
+            f.SetTexto(QStringLiteral("PRECIO2"), fmt(p1 * aMoneda(r.toDouble() / 100.0 + 1.0)));
+    }
+    // The margin step clears the error flag of no one: a refused rate stays refused.
+    const bool error = f.mHayError;
+    ajusteUtilidad();
+    f.mHayError = error || f.mHayError;
+}
+
+// ---- units, coefficients, family, policy, mark-up ------------------------------------------------------
+
+void Validacion::casoUnidad()
+{
+    if (valor.isEmpty())
+        rechaza(QStringLiteral("Debe Informar la Unidad!!!"));
+}
+
+void Validacion::casoCoeficiente(bool propaga)
+{
+    if (!valor.isEmpty() && !Rt::IsNumeric(QVariant(valor)))
+        rechaza(QStringLiteral("Debe ingresar un valor numérico!!!"));
+    if (propaga)
+        propagaCoeficientes();
+}
+
+void Validacion::propagaCoeficientes()
+{
+    auto unidad = [&](const char* df) { return f.Texto(QString::fromLatin1(df)).trimmed(); };
+    auto iguales = [&](const char* a, const char* b) {
+        return unidad(a).compare(unidad(b), Qt::CaseInsensitive) == 0;
+    };
+    auto pon = [&](const char* df, const QString& t) {
+        if (Campo* c = coeficiente(QString::fromLatin1(df)))
+            c->Texto = t;
+    };
+    auto de = [&](const char* df) {
+        Campo* c = coeficiente(QString::fromLatin1(df));
+        return c ? c->Texto : QString();
+    };
+    if (iguales("UD_CPRA", "IDUNIDAD"))
+        pon("CoefCpra", QStringLiteral("1"));
+    if (iguales("UD_STOCK", "IDUNIDAD"))
+        pon("CoefStk", QStringLiteral("1"));
+    if (iguales("UD_TTE", "IDUNIDAD"))
+        pon("CoefTTe", QStringLiteral("1"));
+    if (iguales("UD_STOCK", "UD_CPRA"))
+        pon("CoefStk", de("CoefCpra"));
+    if (iguales("UD_TTE", "UD_CPRA"))
+        pon("CoefTTe", de("CoefCpra"));
+    if (iguales("UD_TTE", "UD_STOCK"))
+        pon("CoefTTe", de("CoefStk"));
+}
+
+void Validacion::casoFamilia()
+{
+    if (valor.isEmpty() || f.mGrabando)
+        return;
+    RecordsetPtr rs;
+    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM @admin_V_TA_FAMILIAS WHERE IDFAMILIA = ") + sql(valor), rs);
+    if (!rs || !rs->isOpen() || rs->eof())
+        return;
+    const QString pol = Articulo::ValorTexto(*rs, QStringLiteral("idpolitica"));
+    const QString codigo = gExtUtil().LimitaLargo(f.Texto(QStringLiteral("IdArticulo")), 25);
+    const QString sentencia = QStringLiteral("UPDATE v_ma_articulos SET politicaprecios = ") +
+                              sql(pol.isEmpty() ? QString() : gExtUtil().LimitaLargo(pol, 4)) +
+                              QStringLiteral(", DesdeTrigger = 0, usuario = ") + sql(ModGlobal::gUsuarioSistema) +
+                              QStringLiteral(" WHERE IDARTICULO = ") + sql(codigo);
+    gDB().EjecutaConsultaSQL(sentencia);
+    if (gDB().FalloUltimaSentencia)
+        rechaza(gDB().UltimoError.description());
+    if (!pol.isEmpty()) {
+        Campo* p = f.CampoDe(QStringLiteral("PoliticaPrecios"));
+        p->Texto = pol;
+        f.CampoValida(*p);
+    }
+}
+
+void Validacion::casoPolitica()
+{
+    f.FormulasAplicadas = false;
+    if (!valor.isEmpty()) {
+        if (!gDB().ExisteEnTabla(QStringLiteral("v_ta_politicaprecios"), valor, QStringLiteral("codigo"), nullptr,
+                                 QVariant(8), QString(), true))
+            rechaza(QStringLiteral("La Politica informada no existe"));
+        if (!f.mGrabando)
+            f.RondasFormula = 0;
+        f.RecalculoCostoPrecios();
+    }
+    if (f.AplicaPoliticaPrecios)
+        f.AplicaPoliticaPrecios();
+}
+
+void Validacion::casoUtilidad()
+{
+    const QString cv = f.mClasePrecioVenta.trimmed();
+    if (f.mGrabando || cv.isEmpty() || f.ChkRespetaPorcentaje != 0 || !politica().isEmpty())
+        return;
+    const QString campoVenta = QStringLiteral("PRECIO") + cv;
+    f.SetTexto(campoVenta, fmt(calPorcUtilidad(monto(QStringLiteral("COSTO")), monto(QStringLiteral("UTILIDAD")),
+                                               monto(campoVenta), false)));
+}
+
+// ---- barcodes, supplier code, line ----------------------------------------------------------------------
+
+void Validacion::casoCodigoBarra()
+{
+    if (valor.isEmpty())
+        return;
+    const int pesable = f.IndiceCheck(QStringLiteral("pesable"));
+    if (pesable < 0 || f.ChkFields[pesable].Value == 0)
+        controlCodigoBarra();
+    if (es(campo, "CodigoBarra")) {
+        f.txtCodigoBarra = f.Texto(QStringLiteral("CodigoBarra"));
+        if (f.imglogo.isNull())
+            f.cmdDescargar_Click();
+    }
+}
+
+void Validacion::controlCodigoBarra()
+{
+    const QString noValido = QStringLiteral("El Código de barra ingresado no es válido.");
+    if (!ModFormato::VerificaDigitoEAN(valor)) {
+        if (ModCfgMasUsadas::gValidaCodigoBarra)
+            rechaza(noValido);
+        if (MsgBox(noValido + QStringLiteral("\n¿Desea continuar igualmente?"), MsgBoxStyle::Question | MsgBoxStyle::YesNo,
+                   QStringLiteral("ATENCIÓN")) == MsgBoxResult::No)
+            rechaza(QStringLiteral("Modifique el código de barra y vuelva a intentarlo."));
+    }
+    const char* campos[] = {"CodigoBarra", "CodigoBarraDun", "CodigoBarra1", "CodigoBarra2", "CodigoBarra3", "CodigoBarra4"};
+    bool repetido = false;
+    for (const char* c : campos) {
+        const int i = f.IndiceCampo(QString::fromLatin1(c));
+        if (i < 0 || &f.TxtFields[i] == &texto)
+            continue;
+        if (f.TxtFields[i].Texto.compare(valor, Qt::CaseInsensitive) == 0)
+            repetido = true;
+    }
+    if (repetido)
+        rechaza(QStringLiteral("No puede haber dos código de barra iguales."));
+    if (!f.mGrabando)
+        return;
+    const QString propio = gExtUtil().LimitaLargo(f.Texto(QStringLiteral("IDARTICULO")), 25);
+    for (const char* col : {"CODIGOBARRA", "CODIGOBARRADUN", "CODIGOBARRA1", "CODIGOBARRA2", "CODIGOBARRA3", "CODIGOBARRA4"}) {
+        RecordsetPtr rs;
+        // With a condition the lookup takes it as the whole filter. The barcode is cut to its
+        // column's width only: the code helper would right-align a barcode of digits, which no
+        // stored barcode matches.
+        const QString condicion = QStringLiteral("IDARTICULO <> ") + sql(propio) + QStringLiteral(" AND ") +
+                                  QString::fromLatin1(col) + QStringLiteral(" = ") + sql(valor.left(25));
+        if (gDB().ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), QString(), QString::fromLatin1(col), &rs, QVariant(8),
+                                condicion, true) &&
+            rs && !rs->eof())
+            rechaza(QStringLiteral("El código de barras se repite en el artículo ") +
+                    Articulo::ValorTexto(*rs, QStringLiteral("IdArticulo")).trimmed() + QStringLiteral(" - ") +
+                    Articulo::ValorTexto(*rs, QStringLiteral("Descripcion")));
+    }
+}
+
+void Validacion::casoCodigoArtProveedor()
+{
+    if (valor.isEmpty())
+        return;
+    RecordsetPtr rs;
+    gDB().AbrirRecordset(QStringLiteral("SELECT idarticulo FROM V_MA_ARTICULOS WHERE cuentaproveedor = ") +
+                             sql(f.Texto(QStringLiteral("cuentaproveedor"))) +
+                             QStringLiteral(" AND codigoartproveedor = ") + sql(valor),
+                         rs);
+    int filas = 0;
+    if (rs && rs->isOpen())
+        for (rs->moveFirst(); rs->recordCount() > 0 && !rs->eof(); rs->moveNext())
+            ++filas;
+    gDB().CierraRecordset(rs);
+    if (filas > 1) {
+        texto.Texto.clear();
+        rechaza(QStringLiteral("El Codigo Ingresado para ese proveedor ya existe!!!"));
+    }
+}
+
+void Validacion::casoRubro()
+{
+    if (!f.mAlta || valor.isEmpty())
+        return;
+    RecordsetPtr rs;
+    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM v_ta_rubros WHERE idrubro = ") +
+                             sql(gExtUtil().LimitaLargo(valor, 4)),
+                         rs);
+    if (rs && rs->isOpen() && !rs->eof()) {
+        const int i = f.IndiceCheck(QStringLiteral("pesable"));
+        if (i >= 0)
+            f.ChkFields[i].Value = ModFormato::EsVerdadero(Articulo::ValorTexto(*rs, QStringLiteral("pesable")), false) ? 1 : 0;
+    }
+    gDB().CierraRecordset(rs);
+}
+
+// ---- component and task cells -----------------------------------------------------------------------------
+
+void Validacion::casoInsumoDescripcion()
+{
+    Grilla& g = f.MSFlexGrid2;
+    for (int i = 1; i < g.Rows(); ++i)
+        if (i != g.Row && g.TextMatrix(i, 0).trimmed() == QLatin1String("*") &&
+            g.TextMatrix(i, 1).trimmed().compare(valor, Qt::CaseInsensitive) == 0)
+            rechaza(QStringLiteral("El insumo (la descripcion) ya ha sido informado!"));
+}
+
+void Validacion::casoInsumoCodigo()
+{
+    Grilla& g = f.MSFlexGrid2;
+    const int fila = g.Row;
+    if (valor.isEmpty())
+        rechaza(QStringLiteral(" Debe informar el Codigo!"));
+    // "*" is the code of a component known only by its description.
+    if (valor == QLatin1String("*")) {
+        g.SetTextMatrix(fila, 0, valor);
+        return;
+    }
+    RecordsetPtr rs;
+    if (!ModArticulos::ExisteArticulo(valor, rs, true) || !rs || rs->eof())
+        rechaza(QStringLiteral("Codigo Inexistente! "));
+    if (valor.compare(f.Texto(QStringLiteral("IDARTICULO")).trimmed(), Qt::CaseInsensitive) == 0)
+        rechaza(QStringLiteral("El codigo de Insumo no puede ser el mismo que lo contiene! "));
+    for (int i = 1; i < g.Rows(); ++i)
+        if (i != fila && g.TextMatrix(i, 0).trimmed().compare(valor, Qt::CaseInsensitive) == 0)
+            rechaza(QStringLiteral("El insumo ya ha sido informado!"));
+    texto.Texto = valor;
+    g.SetTextMatrix(fila, 0, valor);
+    g.SetTextMatrix(fila, 1, Articulo::ValorTexto(*rs, QStringLiteral("Descripcion")));
+    g.SetTextMatrix(fila, 2, Articulo::ValorTexto(*rs, QStringLiteral("IdUnidad")));
+}
+
+void Validacion::casoInsumoUnidad()
+{
+    if (valor.isEmpty())
+        rechaza(QStringLiteral(" Debe informar el Codigo!"));
+    if (!gDB().ExisteEnTabla(QStringLiteral("V_TA_UNIDAD"), valor, QStringLiteral("IdUnidad"), nullptr, QVariant(8),
+                             QString(), true))
+        rechaza(QStringLiteral("Codigo de Unidad Inexistente! "));
+    f.MSFlexGrid2.SetTextMatrix(f.MSFlexGrid2.Row, 2, valor);
+    recalculaCostoInsumo();
+}
+
+void Validacion::casoInsumoClase()
+{
+    if (!Rt::IsNumeric(QVariant(valor)) || Rt::CDbl(QVariant(valor)) < 0 || Rt::CDbl(QVariant(valor)) > 8)
+        rechaza(QStringLiteral("La Clase de precio informada es incorrecta\r\nDebe ser un número entre 0 y 8"));
+    f.MSFlexGrid2.SetTextMatrix(f.MSFlexGrid2.Row, 4, valor);
+    recalculaCostoInsumo();
+}
+
+void Validacion::casoInsumoCantidad()
+{
+    Grilla& g = f.MSFlexGrid2;
+    const int fila = g.Row;
+    if (g.TextMatrix(fila, 0).trimmed().isEmpty())
+        return;
+    if (valor.isEmpty())
+        rechaza(QStringLiteral(" Debe informar la Cantidad!"));
+    if (!gExtUtil().EsNumero(valor))
+        rechaza(QStringLiteral(" Campo Cantidad: Ingrese un dato numerico!"));
+    if (f.ChkInsumosPorPorcentaje != 0) {
+        Currency total = cur(valor);
+        for (int i = 1; i < g.Rows(); ++i)
+            if (i != fila)
+                total = total + cur(g.TextMatrix(i, 3));
+        if (total > Currency::fromInt(100))
+            rechaza(QStringLiteral(" La Suma de los porcentajes es Mayor a 100 %"));
+        if (f.mGrabando && total < Currency::fromInt(100))
+            rechaza(QStringLiteral(" La Suma de los porcentajes es Menor a 100 %"));
+        return;
+    }
+    g.SetTextMatrix(fila, 3, valor);
+    recalculaCostoInsumo();
+}
+
+// The row's cost: the component's price in the row's class (0 the cost), per the row's unit
+// through the article's equivalence, times the quantity.
+void Validacion::recalculaCostoInsumo()
+{
+    Grilla& g = f.MSFlexGrid2;
+    const int fila = g.Row;
+    const int clase = Rt::CInt(cur(g.TextMatrix(fila, 4)).toDouble());
+    const double cantidad = cur(g.TextMatrix(fila, 3)).toDouble();
+    const QString codigo = g.TextMatrix(fila, 0).trimmed();
+    RecordsetPtr rs;
+    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM v_ma_articulos WHERE idarticulo = ") +
+                             sql(gExtUtil().LimitaLargo(codigo, 25)),
+                         rs);
+    if (!rs || !rs->isOpen() || rs->eof()) {
+        gDB().CierraRecordset(rs);
+        return;
+    }
+    const QString unidadFila = g.TextMatrix(fila, 2).trimmed();
+    const bool otraUnidad =
+        unidadFila.compare(Articulo::ValorTexto(*rs, QStringLiteral("IdUnidad")).trimmed(), Qt::CaseInsensitive) != 0;
+    QString oper, unidad;
+    double coef = 0;
+    if (otraUnidad) {
+        bool sinUnidad = false;
+        if (!Stock::IdArticuloTieneEquivalencias(codigo, unidadFila, oper, unidad, coef, sinUnidad)) {
+            gDB().CierraRecordset(rs);
+            rechaza(QStringLiteral("No tiene equivalencia informada"));
+        }
+    }
+    const QString columna = clase <= 0 || clase > 8 ? QStringLiteral("Costo") : QStringLiteral("Precio%1").arg(clase);
+    Currency precio = cur(Articulo::ValorTexto(*rs, columna));
+    if (otraUnidad)
+        precio = Stock::AplicaCoeficiente(precio, oper, coef);
+    const Currency costo = aMoneda(precio.toDouble() * cantidad);
+    if (f.ChkInsumosPorPorcentaje == 0)
+        g.SetTextMatrix(fila, 5, fmt(costo));
+    gDB().CierraRecordset(rs);
+    f.CalculaCostoConInsumos();
+}
+
+void Validacion::casoTareaCodigo()
+{
+    if (valor.isEmpty())
+        rechaza(QStringLiteral(" Debe informar el Codigo!"));
+    RecordsetPtr rs;
+    if (!gDB().ExisteEnTabla(QStringLiteral("V_TA_TAREAS"), valor, QStringLiteral("IdTAREA"), &rs, QVariant(8), QString(),
+                             true))
+        rechaza(QStringLiteral("Codigo Inexistente! "));
+    Grilla& g = f.MSFlexGrid4;
+    g.SetTextMatrix(g.Row, 0, valor);
+    if (!f.mGrabando && rs && !rs->eof())
+        g.SetTextMatrix(g.Row, 1, Articulo::ValorTexto(*rs, QStringLiteral("Descripcion")));
+}
+
+void Validacion::casoTareaMinutos()
+{
+    f.MSFlexGrid4.SetTextMatrix(f.MSFlexGrid4.Row, 2, valor);
+    recalculaCostoTarea();
+}
+
+void Validacion::casoTareaSegundos()
+{
+    if (!Rt::IsNumeric(QVariant(valor)))
+        throw ProgramError(ErrNumber::TypeMismatch, QStringLiteral("Type mismatch"), QStringLiteral("CampoValida"));
+    const double s = Rt::CDbl(QVariant(valor));
+    if (s < 0 || s > 60)
+        rechaza(QStringLiteral("Debe ingresar un valor entre 0 y 60 !!!"));
+    f.MSFlexGrid4.SetTextMatrix(f.MSFlexGrid4.Row, 3, valor);
+    recalculaCostoTarea();
+}
+
+void Validacion::recalculaCostoTarea()
+{
+    Grilla& g = f.MSFlexGrid4;
+    const int fila = g.Row;
+    RecordsetPtr rs;
+    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM v_ta_tareas WHERE IdTarea = ") +
+                             sql(gExtUtil().LimitaLargo(g.TextMatrix(fila, 0), 4)),
+                         rs);
+    if (rs && rs->isOpen() && !rs->eof()) {
+        Currency minutos = g.TextMatrix(fila, 2).trimmed().isEmpty() ? Currency() : valorEstricto(g.TextMatrix(fila, 2));
+        const int segundos = g.TextMatrix(fila, 3).trimmed().isEmpty() ? 0 : Rt::CInt(valorEstricto(g.TextMatrix(fila, 3)).toDouble());
+        const Currency horas = RT_ARTICULOS::ConvierteTiempoAHoras(minutos, segundos);
+        f.mCostoTarea = cur(Articulo::ValorTexto(*rs, QStringLiteral("VALORCOSTO"))) * horas;
+        g.SetTextMatrix(fila, 4, ModFormato::FmtMoneda(f.mCostoTarea.toString(), -1, false, 0));
+    }
+    gDB().CierraRecordset(rs);
+    f.CalculaCostoConInsumos();
+}
+
+} // namespace
+
+// ---- entry points --------------------------------------------------------------------------------------------
+
+void Articulo::CampoValida(Campo& Texto)
+{
+    Validacion(*this, Texto).corre();
+}
+
+// ---- cost and price recomputation ---------------------------------------------------------------------------
+
+void Articulo::RecalculoCostoPrecios()
+{
+    auto monto = [&](const QString& df) { return cur(Texto(df)); };
+    auto escribe = [&](const QString& df, const Currency& c) {
+        SetTexto(df, ModFormato::FmtMoneda(c.toString(), int(mDecimales), false, 0));
+    };
+    const Currency T = monto(QStringLiteral("Impuestos"));
+    Currency R = monto(QStringLiteral("TasaIVA"));
+    if (R.isZero())
+        R = cur(Cfg(QStringLiteral("PIVA")));
+    const int iExento = IndiceCheck(QStringLiteral("Exento"));
+    const int exento = iExento >= 0 ? ChkFields[iExento].Value : 0;
+    if (exento == 1)
+        R = Currency();
+    Currency D;
+    const QString c = mClasePrecioListaProv.trimmed();
+    const bool hayLista = claseValida(c);
+    if (hayLista) {
+        QString formula = QStringLiteral("<CLASE") + c + QStringLiteral(">");
+        for (int i = 1; i <= 5; ++i) {
+            const Currency v = monto(QStringLiteral("Dto%1").arg(i));
+            if (v > Currency())
+                formula += QStringLiteral("%-") + v.toString() + QLatin1Char(' ');
+        }
+        for (int i = 1; i <= 3; ++i) {
+            const Currency v = monto(QStringLiteral("Rec%1").arg(i));
+            if (v > Currency())
+                formula += QStringLiteral("%+") + v.toString() + QLatin1Char(' ');
+        }
+        const Currency L = monto(QStringLiteral("Precio") + c);
+        D = L - EvaluaFormula(formula);
+        if (RondasFormula < 3)
+            escribe(QStringLiteral("Costo"), L - D + monto(QStringLiteral("Impuestos")));
+    }
+    const QString politica = Texto(QStringLiteral("PoliticaPrecios")).trimmed();
+    if (!politica.isEmpty()) {
+        auto columna = [&](const QString& col) {
+            return gDB()
+                .DatosTabla(QStringLiteral("v_ta_politicaprecios"), gExtUtil().LimitaLargo(politica), col,
+                            QStringLiteral("Codigo"), QVariant(8), QString(), true, false)
+                .toString();
+        };
+        Currency p[8];
+        Currency suma;
+        for (int n = 0; n < 8; ++n) {
+            p[n] = cur(columna(QStringLiteral("clase%1").arg(n + 1)));
+            suma = suma + p[n];
+        }
+        if (!suma.isZero()) {
+            for (int n = 0; n < 8; ++n)
+                if (p[n] > Currency()) {
+                    const Currency C = monto(QStringLiteral("Costo"));
+                    escribe(QStringLiteral("Precio%1").arg(n + 1), C + porcentaje(C, p[n]));
+                }
+            if (exento == 0 && mPreciosConIVA && !mCostoConIVA)
+                for (int n = 0; n < 8; ++n)
+                    if (p[n] > Currency()) {
+                        const Currency P = monto(QStringLiteral("Precio%1").arg(n + 1));
+                        escribe(QStringLiteral("Precio%1").arg(n + 1), P + porcentaje(P - T, R));
+                    }
+            for (int n = 0; n < 8; ++n)
+                escribe(QStringLiteral("Utl_P%1").arg(n + 1), p[n]);
+        } else if (RondasFormula < 3) {
+            for (int vuelta = 0; vuelta < 3; ++vuelta) {
+                ++RondasFormula;
+                escribe(QStringLiteral("Costo"), EvaluaFormula(columna(QStringLiteral("Fcosto"))) - D);
+                for (int n = 1; n <= 8; ++n)
+                    escribe(QStringLiteral("Precio%1").arg(n), EvaluaFormula(columna(QStringLiteral("Fclase%1").arg(n))));
+            }
+            FormulasAplicadas = true;
+            CampoValida(*CampoDe(QStringLiteral("costo")));
+        }
+    }
+    // The prices' own rounding, with the supplier-list class left as it is.
+    const QString noRedondea = Cfg(QStringLiteral("CLASEPRECIOLISTAPROV")).trimmed();
+    for (int n = 1; n <= 8; ++n) {
+        if (QString::number(n) == noRedondea)
+            continue;
+        try {
+            // A price the rule leaves as it is keeps its text as shown.
+            const QString df = QStringLiteral("PRECIO%1").arg(n);
+            const Currency antes = monto(df), redondeado = Articulos::RedondeaPrecio(antes);
+            if (redondeado != antes)
+                SetTexto(df, redondeado.toString());
+        } catch (...) {
+        }
+    }
+}
+
+// ---- policy formulas ----------------------------------------------------------------------------------------
+
+Currency Articulo::EvaluaFormula(const QString& FormulaDada)
+{
+    const QString Formula = gExtUtil().ReemplazaTexto(FormulaDada, QStringLiteral(" "), QString());
+    if (Formula.size() > 32767)
+        throw ProgramError(ErrNumber::Overflow, QStringLiteral("Overflow"), QStringLiteral("EvaluaFormula"));
+    auto valorDe = [&](const QString& nombre) -> std::optional<Currency> {
+        const QString n = nombre.toUpper();
+        if (n == QLatin1String("COSTO"))
+            return valorEstricto(Texto(QStringLiteral("COSTO")));
+        if (n.size() == 6 && n.startsWith(QLatin1String("CLASE")) && claseValida(n.mid(5)))
+            return valorEstricto(Texto(QStringLiteral("PRECIO") + n[5]));
+        if (n == QLatin1String("KILOS"))
+            return valorEstricto(Texto(QStringLiteral("KILOS")));
+        if (n == QLatin1String("M3"))
+            return valorEstricto(Texto(QStringLiteral("M3")));
+        if (n == QLatin1String("IMPUESTOS"))
+            return valorEstricto(Texto(QStringLiteral("IMPUESTOS")));
+        if (n == QLatin1String("IVA")) {
+            Currency tasa = cur(Texto(QStringLiteral("TASAIVA")));
+            if (tasa.isZero())
+                tasa = cur(Cfg(QStringLiteral("PIVA")));
+            const int i = IndiceCheck(QStringLiteral("Exento"));
+            if (i >= 0 && ChkFields[i].Value == 1)
+                return Currency();
+            return tasa;
+        }
+        return std::nullopt;
+    };
+    auto operador = [](const QString& t, QString& op) {
+        int mejor = -1;
+        for (const char* o : {"+", "-", "*", "/", "\\", "%-", "%+"}) {
+            const int p = int(t.indexOf(QLatin1String(o)));
+            if (p >= 0 && (mejor < 0 || p < mejor))
+                mejor = p;
+        }
+        if (mejor >= 0)
+            op = t[mejor] == QLatin1Char('%') ? t.mid(mejor, 2) : t.mid(mejor, 1);
+        return mejor;
+    };
+    const int abre = int(Formula.indexOf(QLatin1Char('<')));
+    const int cierra = int(Formula.indexOf(QLatin1Char('>')));
+    if (abre < 0 || cierra < 0)
+        return Currency();
+    if (cierra < abre)
+        throw ProgramError(5, QStringLiteral("Invalid procedure call or argument"), QStringLiteral("EvaluaFormula"));
+    // A first name outside the list gives no value: the formula is worth zero.
+    Currency v = valorDe(Formula.mid(abre + 1, cierra - abre - 1)).value_or(Currency());
+    if (v.isZero())
+        return Currency();
+    QString resto = Formula.mid(cierra + 1);
+    for (;;) {
+        QString pendiente;
+        const int p = operador(resto, pendiente);
+        if (p < 0)
+            return v;
+        resto = resto.mid(p + pendiente.size());
+        if (resto.contains(QLatin1Char('>'))) {
+            const int fin = int(resto.indexOf(QLatin1Char('>'), 2));
+            const QString nombre = fin >= 0 ? resto.left(fin + 1).toUpper() : QString();
+            if (nombre.size() > 2 && nombre.startsWith(QLatin1Char('<'))) {
+                if (const std::optional<Currency> t = valorDe(nombre.mid(1, nombre.size() - 2)))
+                    resto.replace(nombre, t->toString(), Qt::CaseInsensitive);
+            }
+        }
+        QString siguiente;
+        const int q = operador(resto, siguiente);
+        QString operando;
+        if (q >= 0) {
+            operando = resto.left(q);
+            resto = resto.mid(q);
+        } else {
+            if (!Rt::IsNumeric(QVariant(resto)))
+                throw ProgramError(ErrNumber::TypeMismatch, QStringLiteral("Type mismatch"), QStringLiteral("EvaluaFormula"));
+            if (Rt::CDbl(QVariant(resto)) == 0)
+                return v;
+            operando = resto;
+            resto.clear();
+        }
+        const Currency o = cur(operando);
+        if (pendiente == QLatin1String("+")) {
+            v = v + o;
+        } else if (pendiente == QLatin1String("-")) {
+            v = v - o;
+        } else if (pendiente == QLatin1String("*")) {
+            v = v * o;
+        } else if (pendiente == QLatin1String("/")) {
+            if (o.isZero())
+                throw ProgramError(ErrNumber::DivisionByZero, QStringLiteral("Division by zero"), QStringLiteral("EvaluaFormula"));
+            v = aMoneda(v.toDouble() / o.toDouble());
+        } else if (pendiente == QLatin1String("\\")) {
+            const double a = std::nearbyint(v.toDouble()), b = std::nearbyint(o.toDouble());
+            if (std::fabs(a) > 2147483647.0 || std::fabs(b) > 2147483647.0)
+                throw ProgramError(ErrNumber::Overflow, QStringLiteral("Overflow"), QStringLiteral("EvaluaFormula"));
+            if (b == 0)
+                throw ProgramError(ErrNumber::DivisionByZero, QStringLiteral("Division by zero"), QStringLiteral("EvaluaFormula"));
+            v = Currency::fromInt(std::int64_t(a) / std::int64_t(b));
+        } else {
+            const Currency parte = porcentaje(v, o);
+            v = pendiente == QLatin1String("%+") ? v + parte : v - parte;
+        }
+    }
+}
+
+// ---- entry events -----------------------------------------------------------------------------------------------
+
+void Articulo::TxtFields_GotFocus(int Index)
+{
+    if (Index < 0 || Index >= TxtFields.size())
+        return;
+    if (CausaValidacion.size() != TxtFields.size())
+        CausaValidacion = QVector<bool>(TxtFields.size(), false);
+    CausaValidacion[Index] = true;
+    mIndiceCampo = Index;
+    Campo& c = TxtFields[Index];
+    mControlActivo = &c;
+    ConsultaEnabled = !c.Tag.trimmed().isEmpty();
+    if (es(c.DataField, "Costo") && chkCosto != 0) {
+        c.Locked = true;
+        c.ToolTip = QStringLiteral("El Costo se Calcula Automáticamente!!!");
+    }
+    if (!mClasePrecioVenta.trimmed().isEmpty() && igual(c.DataField, QStringLiteral("PRECIO") + mClasePrecioVenta.trimmed()))
+        mPrecioVentaAlEntrar = c.Texto;
+}
+
+void Articulo::TxtFields_KeyDown(int Index, int KeyCode, int /*Shift*/)
+{
+    if (Index < 0 || Index >= TxtFields.size())
+        return;
+    Campo& c = TxtFields[Index];
+    if (es(c.DataField, "Observaciones") || es(c.DataField, "Notas"))
+        return;
+    int k = KeyCode;
+    if (gExtForm().EsTeclaAceptar(k)) {
+        CampoValida(c);
+        if (CausaValidacion.size() == TxtFields.size())
+            CausaValidacion[Index] = false;
+        if (!mHayError && !es(c.DataField, "idarticulo") && PasaFocoSiguiente) {
+            try {
+                PasaFocoSiguiente();
+            } catch (...) {
+            }
+        }
+    }
+    ConsultaEnabled = !c.Tag.trimmed().isEmpty();
+}
+
+void Articulo::TxtFields_KeyPress(int Index, int& KeyAscii)
+{
+    if (Index < 0 || Index >= TxtFields.size())
+        return;
+    const Campo& c = TxtFields[Index];
+    if (es(c.DataField, "Observaciones") || es(c.DataField, "Notas"))
+        return;
+    if (enLista(c.DataField, {"PRECIO1", "PRECIO2", "PRECIO3", "PRECIO4", "PRECIO5", "PRECIO6", "PRECIO7"})) {
+        if (KeyAscii == '.' || KeyAscii == ',') {
+            const QString sep = gExtForm().CaracterDecimal();
+            KeyAscii = c.Texto.contains(sep) ? 0 : sep.at(0).unicode();
+        } else if (!((KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == '-' || KeyAscii == '%' || KeyAscii == 8)) {
+            KeyAscii = 0;
+        }
+    }
+    if (KeyAscii == 13)
+        KeyAscii = 0;
+}
+
+void Articulo::TxtFields_Validate(int Index)
+{
+    if (Index < 0 || Index >= TxtFields.size())
+        return;
+    Campo& c = TxtFields[Index];
+    if (es(c.DataField, "Observaciones") || es(c.DataField, "Notas"))
+        return;
+    if (CausaValidacion.size() != TxtFields.size() || !CausaValidacion[Index])
+        return;
+    CampoValida(c);
+    CausaValidacion[Index] = false;
+}
+
+void Articulo::TxtCoeficiente_KeyDown(int Index, int KeyCode)
+{
+    if (Index < 0 || Index >= TxtCoeficiente.size())
+        return;
+    int k = KeyCode;
+    if (gExtForm().EsTeclaAceptar(k)) {
+        CampoValida(TxtCoeficiente[Index]);
+        if (!mHayError && PasaFocoSiguiente)
+            PasaFocoSiguiente();
+    }
+    ConsultaEnabled = !TxtCoeficiente[Index].Tag.trimmed().isEmpty();
+}
+
+void Articulo::txtCoefEAN_KeyDown(int Index, int KeyCode)
+{
+    if (Index < 0 || Index >= txtCoefEAN.size())
+        return;
+    int k = KeyCode;
+    if (gExtForm().EsTeclaAceptar(k)) {
+        CampoValida(txtCoefEAN[Index]);
+        if (!mHayError && PasaFocoSiguiente)
+            PasaFocoSiguiente();
+    }
+}
+
+void Articulo::TxtDiasCaducidad_GotFocus()
+{
+    if (Rt::Val(TxtDiasCaducidad) == 0)
+        TxtDiasCaducidad.clear();
+    TxtDiasCaducidadGris = false;
+}
+
+void Articulo::TxtDiasCaducidad_LostFocus()
+{
+    if (Rt::Val(TxtDiasCaducidad) == 0) {
+        TxtDiasCaducidad.clear();
+        TxtDiasCaducidadGris = true;
+    }
+}
+
+void Articulo::EnfocaProveedor()
+{
+    try {
+        const int i = IndiceCampo(QStringLiteral("cuentaproveedor"));
+        if (i >= 0 && Enfoca)
+            Enfoca(i);
+    } catch (...) {
+    }
+}
+
+// ---- description labels --------------------------------------------------------------------------------------------
+
+void Articulo::VerRelacion()
+{
+    for (Campo& etiqueta : lblDesc) {
+        for (int i = 0; i < TxtFields.size(); ++i) {
+            const Campo& c = TxtFields[i];
+            if (c.DataField.trimmed().isEmpty() || c.Tag.trimmed().isEmpty() || es(c.Tag, "FECHA"))
+                continue;
+            if (!igual(c.DataField, etiqueta.DataField.trimmed()))
+                continue;
+            const QString codigo = c.Texto.trimmed();
+            if (codigo.isEmpty()) {
+                etiqueta.Texto = QStringLiteral("...");
+                continue;
+            }
+            const QString df = c.DataField.trimmed();
+            QString tabla = c.Tag.trimmed(), columna = etiqueta.Tag.trimmed(), clave = df;
+            if (es(tabla, "VT_PROVEEDORES")) {
+                tabla = QStringLiteral("MA_CUENTAS");
+                columna = QStringLiteral("DESCRIPCION");
+                clave = QStringLiteral("CODIGO");
+            } else if (enLista(df, {"UD_CPRA", "UD_STOCK", "UD_TTE", "UMCB1", "UMCB2", "UMCB3", "UMCB4"})) {
+                clave = QStringLiteral("IDUNIDAD");
+            } else if (enLista(df, {"CUENTAPROVEEDOR", "CUENTACONTABLE", "CUENTACONTABLEC", "politicaprecios"})) {
+                clave = QStringLiteral("CODIGO");
+            }
+            const QString valor =
+                gDB().DatosTabla(tabla, codigo, columna, clave, QVariant(8), QString(), true, false).toString();
+            etiqueta.Texto = valor;
+            etiqueta.ToolTip = valor;
+            if (es(mValidaFamilia, "NO") && valor.isEmpty() && !es(df, "IDFAMILIA")) {
+                mHayError = true;
+                MsgBox(QStringLiteral("Codigo Inexistente, Tabla ") + c.Tag, MsgBoxStyle::Information | MsgBoxStyle::OKOnly,
+                       kAviso);
+            }
+        }
+    }
+}
+
+// ---- the whole form before a save --------------------------------------------------------------------------------
+
+bool Articulo::DatosValidos()
+{
+    mHayError = false;
+    for (int i = 0; i < TxtFields.size(); ++i) {
+        CampoValida(TxtFields[i]);
+        if (mHayError)
+            return false;
+    }
+    QString mensaje;
+    const Currency mayor = cur(TxtCondicionMayor), mayor1 = cur(TxtCondicionMayor1);
+    if (mayor1 > Currency()) {
+        if (!(mayor < mayor1))
+            mensaje = QStringLiteral(" La cantidad condicional 1  debe ser mayor a la anterior");
+        else if (!(cur(TxtCondicionClase1) > Currency()))
+            mensaje = QStringLiteral(" La cantidad condicional 1  debe tener una clase de precios asociada");
+    }
+    if (mensaje.isEmpty() && mayor > Currency() && !(cur(TxtCondicionClase) > Currency()))
+        mensaje = QStringLiteral(" La cantidad condicional   debe tener una clase de precios asociada");
+    if (mensaje.isEmpty() && ChkInsumosPorPorcentaje != 0 && MSFlexGrid2.Rows() > 1) {
+        Currency total;
+        for (int f = 1; f < MSFlexGrid2.Rows(); ++f)
+            total = total + cur(MSFlexGrid2.TextMatrix(f, 3));
+        if (total > Currency::fromInt(100))
+            mensaje = QStringLiteral(" La Suma de los porcentajes de Insumos es Mayor a 100 %");
+        else if (total < Currency::fromInt(100))
+            mensaje = QStringLiteral(" La Suma de los porcentajes de Insumos es Menor a 100 %");
+    }
+    if (!mensaje.isEmpty()) {
+        MsgBox(mensaje, MsgBoxStyle::Information | MsgBoxStyle::OKOnly, kAviso);
+        mHayError = true;
+        return false;
+    }
+    return !mHayError;
+}

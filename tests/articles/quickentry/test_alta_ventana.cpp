@@ -1,0 +1,215 @@
+// The quick entry window as the article forms open it, the F5 search, the reference prices'
+// double click and the retry of a code another station took.
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "AltaFixture.h"
+#include "articles/retail/ArticuloSuper.h"
+#include "ExtSistema.h"
+#include "articles/quickentry/FrmArtAlta.h"
+#include "articles/rules/VentanasRelacionadas.h"
+
+namespace {
+
+class AltaVentana : public AltaTest {
+protected:
+    void TearDown() override
+    {
+        VentanasRelacionadas::Reset();
+        ExtSistema::SetShellHook({});
+        AltaTest::TearDown();
+    }
+    // Runs f on the quick entry window once it is shown modally (its load lets events run before).
+    static void EnVentana(std::function<void(FrmArtAlta*)> f)
+    {
+        QTimer::singleShot(10, [f] {
+            auto* w = qobject_cast<FrmArtAlta*>(QApplication::activeModalWidget());
+            if (!w) {
+                EnVentana(f);
+                return;
+            }
+            f(w);
+            if (w->isVisible()) w->close(); // never leave the test waiting
+        });
+    }
+    static void Tecla(QWidget* w, int key)
+    {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+};
+
+TEST_F(AltaVentana, DesdeElBotonDeCargaRapidaGrabaVariosYSaleConEsc)
+{
+    InstalaAltaRapida();
+    ASSERT_TRUE(bool(VentanasRelacionadas::Instalados().CargaRapida));
+    bool bannerOculto = false;
+    EnVentana([&](FrmArtAlta* w) {
+        EXPECT_EQ(w->windowTitle().toStdString(), "Articulos");
+        bannerOculto = !a().Label1Visible;
+        auto* descripcion = w->findChild<QLineEdit*>("TxtFields_1");
+        if (!descripcion) return;
+        descripcion->setText("ARROZ LARGO FINO");
+        emit descripcion->textEdited(descripcion->text());
+        Tecla(w, Qt::Key_F2);
+        EXPECT_TRUE(w->isVisible()); // from a quick-load button the window stays for the next article
+        Tecla(w, Qt::Key_Escape);
+    });
+    const VentanasRelacionadas::AltaRapida r = VentanasRelacionadas::Instalados().CargaRapida();
+    EXPECT_TRUE(bannerOculto);
+    EXPECT_FALSE(r.pAceptar);
+    EXPECT_EQ(db->count("V_MA_ARTICULOS", "DESCRIPCION = 'ARROZ LARGO FINO'"), 1);
+    EXPECT_EQ(db->count("V_MA_PRECIOS"), 0); // no sale list configured: no price row under a blank list
+    EXPECT_FALSE(a().Cargada);
+    // the operator's options were stored for the user on the way out
+    EXPECT_GT(db->count("TA_CONFIG_FORM", "FORMULARIO LIKE 'FrmArtAlta%'"), 0);
+}
+
+TEST_F(AltaVentana, DesdeLaValidacionDeCodigoElF2Termina)
+{
+    InstalaAltaRapida();
+    EnVentana([&](FrmArtAlta* w) {
+        EXPECT_TRUE(a().Label1Visible);
+        EXPECT_EQ(w->findChild<QLineEdit*>("TxtFields_8")->text().toStdString(), "7791234567890");
+        Tecla(w, Qt::Key_F2); // no description: nothing saved, the display ends
+    });
+    const auto r = VentanasRelacionadas::Instalados().AltaRapidaCodigo("7791234567890");
+    EXPECT_TRUE(r.pAceptar);
+    EXPECT_EQ(db->count("V_MA_ARTICULOS"), 0);
+}
+
+TEST_F(AltaVentana, ConsultaF5)
+{
+    const QString id = QString("42").rightJustified(25);
+    Articulo(id, "UD", 10, "CODIGOBARRA", "'7790003 '");
+    db->exec("INSERT INTO V_TA_UNIDAD (IDUNIDAD, DESCRIPCION) VALUES ('KG', 'KILO')");
+    a().Form_Load();
+    QStringList pedidas;
+    a().BuscaArticulo = [] { return QStringLiteral("42"); };
+    a().BuscaCodigoTabla = [&](const QString& t) {
+        pedidas << t;
+        return QStringLiteral(" KG ");
+    };
+    a().CampoActivo = ArtAlta::iDescripcion;
+    a().Consultar(); // a field without lookup: nothing
+    EXPECT_TRUE(pedidas.isEmpty());
+    a().CampoActivo = ArtAlta::iCodigo;
+    a().Consultar();
+    EXPECT_TRUE(a().ArticuloExistente);
+    EXPECT_EQ(Texto("Codigo").toStdString(), "7790003");
+    EXPECT_EQ(Texto("IdArticulo").trimmed().toStdString(), "42");
+    a().CampoActivo = ArtAlta::iIdUnidad;
+    a().Consultar();
+    EXPECT_EQ(pedidas, QStringList{"V_ta_unidad"});
+    EXPECT_EQ(Texto("IdUnidad").toStdString(), "KG");
+    EXPECT_EQ(a().TxtDesc[2].Texto.toStdString(), "KILO"); // validated as if typed
+}
+
+TEST_F(AltaVentana, PreciosDeReferenciaDobleClick)
+{
+    QStringList abiertas;
+    ExtSistema::SetShellHook([&](const ExtSistema::ShellRequest& r) {
+        abiertas << r.destino;
+        return true;
+    });
+    a().ListView1 = {{"A", "07/03/25", "$ 1.00", "1", "SI", "https://a.example/o"},
+                     {"B", "07/03/25", "$ 2.00", "0", "NO", "file:///etc/passwd"}};
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    a().ListView1_DblClick();
+    EXPECT_EQ(TestOperator().messages().value(0).toStdString(),
+              "Debe seleccionar un item para abrir. Verifiquelo y vuelva a intentarlo");
+    a().ListView1Seleccion = 0;
+    a().ListView1_DblClick();
+    a().ListView1Seleccion = 1; // not a web address: not handed to the system
+    a().ListView1_DblClick();
+    EXPECT_EQ(abiertas, QStringList{"https://a.example/o"});
+}
+
+TEST_F(AltaVentana, CodigoTomadoPorOtraEstacionPasaAlSiguiente)
+{
+    Articulo(QString("1").rightJustified(25), "UD");
+    // Another station inserts code 2 between the free-code search and this insert.
+    db->exec("CREATE TRIGGER otra_estacion BEFORE INSERT ON V_MA_ARTICULOS WHEN trim(NEW.IDARTICULO) = '2' "
+             "BEGIN SELECT RAISE(ABORT, 'Violation of PRIMARY KEY constraint PK_V_MA_ARTICULOS'); END");
+    a().Form_Load();
+    Pone("Descripcion", "FIDEOS");
+    a().CmdAlta_Click();
+    EXPECT_FALSE(a().HayError) << TestOperator().messages().join("|").toStdString();
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "trim(IDARTICULO)", "DESCRIPCION = 'FIDEOS'").toString().toStdString(), "3");
+
+    // Six collisions in a row: the save fails with the database's text.
+    db->exec("DROP TRIGGER otra_estacion");
+    db->exec("CREATE TRIGGER todas BEFORE INSERT ON V_MA_ARTICULOS BEGIN "
+             "SELECT RAISE(ABORT, 'Violation of PRIMARY KEY constraint PK_V_MA_ARTICULOS'); END");
+    Pone("Descripcion", "SAL FINA");
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    a().CmdAlta_Click();
+    EXPECT_TRUE(a().HayError);
+    EXPECT_TRUE(TestOperator().messages().value(0).contains("PRIMARY KEY"));
+    EXPECT_EQ(db->count("V_MA_ARTICULOS", "DESCRIPCION = 'SAL FINA'"), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AltaVentana, MarcaDeLosPreciosDeReferencia)
+{
+    const QDate hoy(2025, 6, 10);
+    auto oferta = [](const char* c, QDate f, const char* precio, int cant, bool disp) {
+        ModServicioProductos::ProductPrice p;
+        p.Commerce = c;
+        p.PriceDate = f;
+        p.CurrentPrice = Currency::fromString(precio);
+        p.AvailableQuantity = cant;
+        p.IsAvailable = disp;
+        return p;
+    };
+    a().PreciosReferencia = {oferta("vieja", hoy.addDays(-5), "1", 3, true), oferta("cara", hoy, "20", 3, true),
+                             oferta("barata", hoy, "15", 2, true), oferta("agotada", hoy, "5", 0, true),
+                             oferta("ayer", hoy.addDays(-1), "2", 1, true)};
+    for (const auto& p : a().PreciosReferencia) a().AddGetPriceListItem(p);
+    a().MarcaPreciosReferencia(hoy);
+    ASSERT_EQ(a().ListView1Marcas.size(), 5);
+    EXPECT_EQ(a().ListView1Marcas[0].Color, 255);  // five days old
+    EXPECT_EQ(a().ListView1Marcas[1].Color, -1);
+    EXPECT_EQ(a().ListView1Marcas[2].Color, 65280); // the cheapest current offer
+    EXPECT_TRUE(a().ListView1Marcas[2].Negrita);
+    EXPECT_EQ(a().ListView1Marcas[3].Color, 255);  // none left
+    EXPECT_EQ(a().ListView1Marcas[4].Color, -1);   // not current, not old enough to mark
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AltaVentana, ElFormularioMinoristaLaAbreConUnCodigoLargoNuevo)
+{
+    ArticuloSuper::Liberar();
+    db->exec("INSERT INTO TA_USUARIOS (NOMBRE) VALUES ('ANA')");
+    Config("PIVA", "21");
+    Articulo("CREADO", "UD", 5);
+    QStringList pedidos;
+    VentanasRelacionadas::AltaRapida respuesta{false, "CREADO"};
+    VentanasRelacionadas::Instalados().AltaRapidaCodigo = [&](const QString& codigo) {
+        pedidos << codigo;
+        return respuesta;
+    };
+    ArticuloSuper& f = ArticuloSuper::Global();
+    f.ChkLimpiar = 0;
+    f.TxtFields[0].Texto = "7791234567898";
+    f.CampoValida(f.TxtFields[0]);
+    EXPECT_EQ(pedidos, QStringList{"7791234567898"});
+    EXPECT_EQ(f.TxtFields[0].Texto.toStdString(), "7791234567898"); // cancelled: nothing changes
+    respuesta.pAceptar = true;
+    f.TxtFields[0].Texto = "7791234567899";
+    f.CampoValida(f.TxtFields[0]);
+    EXPECT_EQ(f.TxtFields[0].Texto.trimmed().toStdString(), "CREADO"); // the article saved is shown
+    EXPECT_TRUE(f.EsModificacion);
+    ArticuloSuper::Liberar();
+}
+
+} // namespace

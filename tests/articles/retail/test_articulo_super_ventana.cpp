@@ -1,0 +1,125 @@
+#include "ArticuloPreciosFixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include <memory>
+
+#include "articles/retail/FrmMA_ArticulosSuper.h"
+
+namespace {
+
+// The retail window over the price fixture's article, with every coded field of the general data
+// naming a row of its lookup table.
+class ArticuloSuperVentana : public ArticuloPreciosTest {
+protected:
+    void SetUp() override
+    {
+        ArticuloPreciosTest::SetUp();
+        db->exec("INSERT INTO V_TA_RUBROS (IDRUBRO, DESCRIPCION) VALUES ('R1', 'ALMACEN')");
+        db->exec("INSERT INTO V_TA_TIPOARTICULO (IDTIPO, DESCRIPCION) VALUES ('T1', 'MARCA UNO')");
+        db->exec("INSERT INTO V_TA_FAMILIAS (CODIGO, IDFAMILIA, DESCRIPCION) VALUES ('F1', 'F1', 'SECOS')");
+        db->exec("UPDATE V_MA_ARTICULOS SET IDRUBRO = 'R1', IDTIPO = 'T1', IDFAMILIA = 'F1' WHERE IDARTICULO = 'A1'");
+    }
+    std::unique_ptr<FrmMA_ArticulosSuper> Muestra()
+    {
+        auto frm = std::make_unique<FrmMA_ArticulosSuper>();
+        frm->Modelo().ChkLimpiar = 0;
+        frm->SetTextoCodigo("A1");
+        frm->pLlamadaInterna = true;
+        frm->show();
+        frm->Form_Activate();
+        QApplication::processEvents();
+        return frm;
+    }
+};
+
+} // namespace
+
+TEST_F(ArticuloSuperVentana, ShownArticleShowsItsDescriptionsTitleAndSaleLists)
+{
+    auto frm = Muestra();
+    EXPECT_EQ(frm->TxtFields[1]->text(), frm->Modelo().TxtFields[1].Texto);
+    // Each description beside its field, on the general data sub-tab.
+    const struct {
+        int label;
+        int campo;
+        const char* texto;
+    } casos[] = {{1, 3, "ALMACEN"}, {0, 4, "MARCA UNO"}, {3, 6, "PROV UNO"}, {2, 7, "Unidad"}, {7, 23, "SECOS"}};
+    for (const auto& c : casos) {
+        QLabel* l = frm->lblDesc[c.label];
+        EXPECT_EQ(l->text(), QString::fromLatin1(c.texto)) << c.label;
+        EXPECT_TRUE(l->isVisible()) << c.label;
+        EXPECT_GT(l->width(), 60) << c.label;
+        EXPECT_EQ(l->parentWidget(), frm->TxtFields[c.campo]->parentWidget()) << c.label;
+        EXPECT_NEAR(l->geometry().center().y(), frm->TxtFields[c.campo]->geometry().center().y(), 4) << c.label;
+        EXPECT_GT(l->geometry().left(), frm->TxtFields[c.campo]->geometry().right()) << c.label;
+    }
+    EXPECT_TRUE(frm->lbltitulo->text().startsWith("A1")) << frm->lbltitulo->text().toStdString();
+    EXPECT_TRUE(frm->lbltitulo->text().contains(frm->TxtFields[1]->text()));
+
+    // The sale lists under the tabs, every row with room to be read.
+    ASSERT_TRUE(frm->MSFlexGrid6->isVisible());
+    ASSERT_EQ(frm->MSFlexGrid6->rowCount(), frm->Modelo().MSFlexGrid6.Rows());
+    ASSERT_GE(frm->MSFlexGrid6->rowCount(), 4);
+    EXPECT_EQ(frm->MSFlexGrid6->item(1, 0)->text(), frm->Modelo().MSFlexGrid6.TextMatrix(1, 0));
+    EXPECT_GE(frm->MSFlexGrid6->viewport()->height(), 4 * frm->MSFlexGrid6->rowHeight(1));
+    EXPECT_GE(frm->MSFlexGrid6->mapTo(frm.get(), QPoint(0, 0)).y(), frm->SSTab1->geometry().bottom());
+    EXPECT_LE(frm->MSFlexGrid6->mapTo(frm.get(), QPoint(0, frm->MSFlexGrid6->height())).y(), frm->sbStatusBar->geometry().top());
+
+    // The cost panel's net supplier price, and a description changed by an accepted field.
+    frm->SSTab2->setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_TRUE(frm->PrecioNeto->isVisible());
+    EXPECT_EQ(frm->PrecioNeto->text(), frm->Modelo().PrecioNeto);
+    frm->Modelo().TxtFields[7].Texto.clear();
+    frm->Modelo().VerRelacion();
+    frm->Refresca();
+    EXPECT_EQ(frm->lblDesc[2]->text(), "...");
+}
+
+TEST_F(ArticuloSuperVentana, CheckBoxCaptionsFitAndTheWindowFitsTheScreen)
+{
+    auto frm = Muestra();
+    for (QCheckBox* k : frm->ChkFields) {
+        if (!k->isVisibleTo(frm.get()))
+            continue;
+        EXPECT_GE(k->width(), k->sizeHint().width()) << k->text().toStdString();
+    }
+    EXPECT_LE(frm->width(), 1366);
+    EXPECT_LE(frm->height(), 768);
+}
+
+TEST_F(ArticuloSuperVentana, NewPurchaseListFrameOpensRefusesAndCloses)
+{
+    db->exec("INSERT INTO TA_MONEDAS (CODIGO, DESCRIPCION) VALUES ('1', 'Pesos'), ('2', 'Dolares')");
+    auto frm = Muestra();
+    frm->SSTab1->setCurrentIndex(ArticuloSuper::TabListas);
+    QApplication::processEvents();
+    EXPECT_FALSE(frm->frmNLCFrame->isVisible());
+    frm->cmdNuevaListaCompras->click();
+    EXPECT_TRUE(frm->frmNLCFrame->isVisible());
+    EXPECT_EQ(frm->lblMensajeError->text(), "...");
+    EXPECT_EQ(frm->cmbNLCMoneda->count(), 2);
+    EXPECT_TRUE(frm->cmbNLCMoneda->itemText(1).endsWith("2"));
+    // An empty supplier code is refused with the frame left open.
+    frm->TxtFields[68]->setText("  ");
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    frm->cmdAltaNLC->click();
+    ASSERT_FALSE(TestOperator().shown().empty());
+    EXPECT_EQ(TestOperator().shown().back().text, "Debe informar el Codigo de articulo del proveedor!");
+    EXPECT_TRUE(frm->frmNLCFrame->isVisible());
+    frm->cmdNLCCancelar->click();
+    EXPECT_FALSE(frm->frmNLCFrame->isVisible());
+    EXPECT_EQ(db->count("V_MA_PRECIOS", "TIPOLISTA = 'C'"), 0);
+}

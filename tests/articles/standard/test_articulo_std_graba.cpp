@@ -1,0 +1,631 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <memory>
+
+#include "articles/standard/Articulo.h"
+#include "articles/ArticulosFixture.h"
+#include "ExtPlanilla.h"
+#include "articles/rules/ModAbrirArticulo.h"
+#include "replication/ModGruposEmp.h"
+#include "SqliteProvider.h"
+
+namespace {
+
+using Estandar = ::Articulo;
+const QStringList kPuntosVenta = {"TPV1", "TPV2"};
+
+// The main database with two points of sale (files beside it), units, categories, two sale lists
+// and a component article, and the standard form's state over it.
+class ArticuloStdGraba : public ArticulosTest {
+protected:
+    void SetUp() override
+    {
+        ArticulosTest::SetUp();
+        Articulos::ResetArticulos();
+        ModGruposEmp::ResetModGruposEmp();
+        ModGlobal::SetNombreEjecutable("Tarvel");
+        gExtUtil().setArchivoErrores(temp.filePath("KXERR.LOG"));
+        Config("CantidadDecimalesArticulos", "2");
+        db->exec("INSERT INTO TA_USUARIOS (NOMBRE) VALUES ('ANA')");
+        db->exec("INSERT INTO V_TA_UNIDAD (IDUNIDAD, DESCRIPCION) VALUES ('UN', 'Unidad'), ('CJ', 'Caja'), ('KG', 'Kilo')");
+        db->exec("INSERT INTO V_TA_CATEGORIAARTICULO VALUES ('C1', 'MUEBLES'), ('C2', 'MADERA')");
+        db->exec("INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, TIPOLISTA) VALUES ('L1', 'Lista 1', 'V'), ('L2', 'Lista 2', 'V')");
+        Articulo("TAB", "UN", 4);
+        db->exec("INSERT INTO V_TA_TPV (CODIGO, Descripcion, Server, Dbname, Usuario) VALUES "
+                 "('1', 'Local 1', '#SQLITE', 'TPV1', 'u1'), ('2', 'Local 2', '#SQLITE', 'TPV2', 'u2')");
+        for (const QString& d : kPuntosVenta)
+            TestDb::BuildSchema(QDir(db->dir()).filePath(d + ".db"));
+        a = std::make_unique<Estandar>();
+        a->Form_Load();
+    }
+    void TearDown() override
+    {
+        a.reset();
+        ModGruposEmp::ResetModGruposEmp();
+        Articulos::ResetArticulos();
+        ArticulosTest::TearDown();
+    }
+
+    int CuentaEn(const QString& base, const QString& tabla, const QString& donde)
+    {
+        SqliteProvider p;
+        ConnectionParams params;
+        params.database = QDir(db->dir()).filePath(base + ".db");
+        p.open(params);
+        auto rs = p.queryNative("SELECT COUNT(*) FROM " + tabla + " WHERE " + donde);
+        const int n = rs && !rs->eof() ? rs->value(0).toInt() : -1;
+        p.close();
+        return n;
+    }
+    void ExecEn(const QString& base, const QString& sql)
+    {
+        SqliteProvider p;
+        ConnectionParams params;
+        params.database = QDir(db->dir()).filePath(base + ".db");
+        p.open(params);
+        p.executeNative(sql);
+        p.close();
+    }
+    // A row here and at both points of sale.
+    void EnTodas(const QString& sql)
+    {
+        db->exec(sql);
+        for (const QString& d : kPuntosVenta)
+            ExecEn(d, sql);
+    }
+    void Abre(const QString& codigo)
+    {
+        a->TxtFields[0].Texto = codigo;
+        a->CampoValida(a->TxtFields[0]);
+        ASSERT_TRUE(a->mModificacion);
+    }
+
+    // A new article with two categories, a purchase unit, a component and a task.
+    void NuevaMesa()
+    {
+        a->TxtFields[0].Texto = "MESA";
+        a->CampoValida(a->TxtFields[0]);
+        ASSERT_TRUE(a->mAlta);
+        a->SetTexto("descripcion", "Mesa de pino");
+        a->SetTexto("IdUnidad", "UN");
+        a->SetTexto("UD_CPRA", "CJ");
+        a->TxtCoeficiente[0].Texto = "12";
+        a->SetTexto("Costo", "10");
+        a->SetTexto("precio1", "12");
+        a->SetTexto("precio2", "15.5");
+        a->mCategorias = QVariantList{QVariant(), "C1", "C2"};
+        a->MSFlexGrid2.SetTextMatrix(1, 0, "TAB");
+        a->MSFlexGrid2.SetTextMatrix(1, 2, "UN");
+        a->MSFlexGrid2.SetTextMatrix(1, 3, "2");
+        a->MSFlexGrid2.SetTextMatrix(1, 4, "0");
+        a->MSFlexGrid4.SetTextMatrix(1, 0, "7");
+        a->MSFlexGrid4.SetTextMatrix(1, 1, "ARMADO");
+        a->MSFlexGrid4.SetTextMatrix(1, 2, "30");
+        a->MSFlexGrid4.SetTextMatrix(1, 3, "0");
+    }
+
+    // The rows of MESA in one database: article, categories, equivalences, components, tasks,
+    // sale rows of L1 and of L2.
+    QList<int> FilasMesa(const std::function<int(const QString&, const QString&)>& cuenta)
+    {
+        const QString w = "IDARTICULO = 'MESA'";
+        return {cuenta("V_MA_ARTICULOS", w),     cuenta("V_MA_ARTCATREL", w), cuenta("S_TA_EQUIV", w),
+                cuenta("V_MA_INSUMOS", w),       cuenta("V_MA_INSUMOSTAREAS", w),
+                cuenta("V_MA_PRECIOS", w + " AND IDLISTA = 'L1'"), cuenta("V_MA_PRECIOS", w + " AND IDLISTA = 'L2'")};
+    }
+    QList<int> Aqui() { return FilasMesa([&](const QString& t, const QString& w) { return db->count(t, w); }); }
+    QList<int> En(const QString& d) { return FilasMesa([&](const QString& t, const QString& w) { return CuentaEn(d, t, w); }); }
+
+    std::unique_ptr<Estandar> a;
+};
+
+// ---- the save of a new article -------------------------------------------------------------------------------
+
+TEST_F(ArticuloStdGraba, ANewArticleLandsWithEveryRowHereAndAtEachPointOfSale)
+{
+    NuevaMesa();
+    TestOperator().answerMsgBox(MsgBoxResult::Yes); // into every sale list
+    a->UtilVek1_click("grabar");
+    EXPECT_FALSE(a->mHayError);
+    EXPECT_TRUE(a->pAceptar);
+    ASSERT_EQ(TestOperator().titles().size(), 1);
+    EXPECT_EQ(TestOperator().titles().at(0), "ATENCIÓN");
+
+    // Article, two categories, the purchase unit with the identity row, component, task, both lists.
+    const QList<int> esperado{1, 2, 2, 1, 1, 1, 1};
+    EXPECT_EQ(Aqui(), esperado);
+    for (const QString& d : kPuntosVenta)
+        EXPECT_EQ(En(d), esperado) << d.toStdString();
+
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "DESCRIPCION", "IDARTICULO = 'MESA'").toString(), "Mesa de pino");
+    EXPECT_FALSE(Valor("V_MA_ARTICULOS", "FHALTA", "IDARTICULO = 'MESA'").isNull());
+    EXPECT_FALSE(Valor("V_MA_ARTICULOS", "FHULTIMOCOSTO", "IDARTICULO = 'MESA'").isNull());
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "DESDETRIGGER", "IDARTICULO = 'MESA'").toInt(), 0);
+    EXPECT_DOUBLE_EQ(Valor("S_TA_EQUIV", "COEFICIENTE", "IDARTICULO = 'MESA' AND IDUNIDAD = 'CJ' AND IDUNIDAD_EQUIV = 'UN'").toDouble(), 12);
+    EXPECT_DOUBLE_EQ(Valor("S_TA_EQUIV", "COEFICIENTE", "IDARTICULO = 'MESA' AND IDUNIDAD = 'UN' AND IDUNIDAD_EQUIV = 'UN'").toDouble(), 1);
+    EXPECT_EQ(Valor("V_MA_PRECIOS", "MODIFICAPRECIOS", "IDARTICULO = 'MESA' AND IDLISTA = 'L2'").toString(), "0123");
+    EXPECT_EQ(Valor("V_MA_PRECIOS", "NOMBRE", "IDARTICULO = 'MESA' AND IDLISTA = 'L2'").toString(), "Lista 2");
+    EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS", "PRECIO2", "IDARTICULO = 'MESA' AND IDLISTA = 'L1'").toDouble(), 15.5);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS", "COSTO", "IDARTICULO = 'MESA' AND IDLISTA = 'L1'").toDouble(), 10);
+    EXPECT_EQ(db->count("AUX_ERR"), 0);
+    // The form is ready for the next article.
+    EXPECT_FALSE(a->mAlta);
+    EXPECT_FALSE(a->mGrabando);
+    EXPECT_FALSE(ModGlobal::gDB().gCnn->inTransaction());
+}
+
+TEST_F(ArticuloStdGraba, AnsweringNoToTheSaleListsSavesTheArticleWithoutThem)
+{
+    NuevaMesa();
+    TestOperator().answerMsgBox(MsgBoxResult::No);
+    a->UtilVek1_click("GRABAR");
+    EXPECT_FALSE(a->mHayError);
+    EXPECT_EQ(Aqui(), (QList<int>{1, 2, 2, 1, 1, 0, 0}));
+}
+
+TEST_F(ArticuloStdGraba, AScriptFailingAtItsLastStatementLeavesNothingAnywhere)
+{
+    // The sale row of L2 is the script's last statement; the database refuses it.
+    db->exec("CREATE TRIGGER rechaza_l2 BEFORE INSERT ON V_MA_PRECIOS WHEN NEW.IDLISTA = 'L2' "
+             "BEGIN SELECT RAISE(ABORT, 'lista cerrada'); END");
+    NuevaMesa();
+    TestOperator().answerMsgBox(MsgBoxResult::Yes).answerMsgBox(MsgBoxResult::OK);
+    a->GrabaArticulo();
+    EXPECT_TRUE(a->mHayError);
+    EXPECT_EQ(TestOperator().titles().size(), 2); // the question and the database's message
+    const QList<int> nada{0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(Aqui(), nada);
+    for (const QString& d : kPuntosVenta)
+        EXPECT_EQ(En(d), nada) << d.toStdString();
+    EXPECT_FALSE(ModGlobal::gDB().gCnn->inTransaction());
+}
+
+TEST_F(ArticuloStdGraba, ADuplicateCodeKeepsTheTypedValuesAndWritesNothing)
+{
+    NuevaMesa();
+    // Another station stored the code meanwhile.
+    Articulo("MESA", "UN", 1);
+    TestOperator().answerMsgBox(MsgBoxResult::No).answerMsgBox(MsgBoxResult::OK);
+    a->GrabaArticulo();
+    EXPECT_TRUE(a->mHayError);
+    EXPECT_TRUE(a->mConservaDetalle);
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "DESCRIPCION", "IDARTICULO = 'MESA'").toString(), "MESA");
+    EXPECT_EQ(db->count("V_MA_ARTCATREL", "IDARTICULO = 'MESA'"), 0);
+}
+
+// ---- an existing article ---------------------------------------------------------------------------------------
+
+TEST_F(ArticuloStdGraba, SavingAParentBringsItsVariantsInLine)
+{
+    Articulo("MESA", "UN", 5, "CODIGOBARRA", "'111'");
+    Articulo("MESA|H|M|ROJO", "UN", 5, "TALLEDEFAULT, COLORDEFAULT, CODIGOBARRA", "'M', 'ROJO', '222'");
+    Articulo("MESA|H|XX|AZUL", "UN", 5, "TALLEDEFAULT, COLORDEFAULT", "'XX', 'AZUL'");
+    // A code that would match MESA% as a pattern is no variant of MESA.
+    Articulo("MESAS|H|M|ROJO", "UN", 5, "TALLEDEFAULT", "'M'");
+    db->exec("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, DESCRIPCION) VALUES "
+             "('DATOS', 'TALLE_ART_1', 'Mediano', 'M'), ('DATOS', 'COLOR_ART_1', 'Rojo', 'ROJO')");
+    Abre("MESA");
+    a->SetTexto("descripcion", "Mesa nueva");
+    a->SetTexto("Costo", "8");
+    a->GrabaArticulo();
+    ASSERT_FALSE(a->mHayError);
+    // Every variant took the update: no database message.
+    EXPECT_TRUE(TestOperator().shown().empty());
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "DESCRIPCION", "IDARTICULO = 'MESA|H|M|ROJO'").toString(), "Mesa nueva H Mediano Rojo");
+    // A size without a name leaves its blank; a colour without one ends in a blank trimmed away.
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "DESCRIPCION", "IDARTICULO = 'MESA|H|XX|AZUL'").toString(), "Mesa nueva H");
+    EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "COSTO", "IDARTICULO = 'MESA|H|M|ROJO'").toDouble(), 8);
+    // The variant's own columns stay.
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "CODIGOBARRA", "IDARTICULO = 'MESA|H|M|ROJO'").toString(), "222");
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "TALLEDEFAULT", "IDARTICULO = 'MESA|H|M|ROJO'").toString(), "M");
+    EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "COSTO", "IDARTICULO = 'MESAS|H|M|ROJO'").toDouble(), 5);
+}
+
+TEST_F(ArticuloStdGraba, AnExistingArticleRewritesItsRowsAndTheCostOfItsSaleRows)
+{
+    Articulo("MESA", "UN", 0);
+    db->exec("INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, COSTO) VALUES ('L1', 'Lista 1', 'MESA', 'V', 0)");
+    db->exec("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, IDARTICULO, CANTIDAD, COSTO) VALUES ('REM', '0001', 'MESA', 3, 0)");
+    db->exec("INSERT INTO V_MA_ARTCATREL (IDARTICULO, IDCATEGORIA) VALUES ('MESA', 'C1')");
+    Abre("MESA");
+    a->SetTexto("Costo", "12.5");
+    a->mCategorias = QVariantList{QVariant(), "C2"};
+    a->mDocumentos = {Estandar::DocumentoRelacionado{"plano's.pdf", ""}};
+    a->GrabaArticulo();
+    ASSERT_FALSE(a->mHayError);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "COSTO", "IDARTICULO = 'MESA'").toDouble(), 12.5);
+    EXPECT_EQ(Valor("V_MA_ARTCATREL", "IDCATEGORIA", "IDARTICULO = 'MESA'").toString(), "C2");
+    EXPECT_EQ(db->count("V_MA_ARTCATREL", "IDARTICULO = 'MESA'"), 1);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS", "COSTO", "IDARTICULO = 'MESA'").toDouble(), 12.5);
+    EXPECT_DOUBLE_EQ(Valor("V_MV_STOCK", "COSTO", "IDARTICULO = 'MESA'").toDouble(), 12.5);
+    EXPECT_EQ(Valor("V_MA_ARTICULOS_REL", "RUTA_ARCHIVO", "IDARTICULO = 'MESA'").toString(), "plano's.pdf");
+}
+
+// ---- deletion ---------------------------------------------------------------------------------------------------
+
+class ArticuloStdBorra : public ArticuloStdGraba {
+protected:
+    void ConFilas()
+    {
+        EnTodas("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD) VALUES ('MESA', 'x', 'UN')");
+        EnTodas("INSERT INTO S_TA_EQUIV (IdArticulo, IDUNIDAD, IDUNIDAD_EQUIV, Coeficiente) VALUES ('MESA', 'CJ', 'UN', 6)");
+        EnTodas("INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA) VALUES ('L2', 'Lista 2', 'MESA', 'V')");
+        EnTodas("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA) VALUES ('MESA', 'B', '')");
+        db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, TALLEDEFAULT) VALUES ('MESA|H|M|ROJO', 'x', 'UN', 'M')");
+        db->exec("INSERT INTO S_TA_EQUIV (IdArticulo, IDUNIDAD, IDUNIDAD_EQUIV, Coeficiente) VALUES ('MESA|H|M|ROJO', 'CJ', 'UN', 6)");
+    }
+    QList<int> Filas(const std::function<int(const QString&, const QString&)>& cuenta)
+    {
+        const QString w = "IDARTICULO = 'MESA'";
+        return {cuenta("V_MA_ARTICULOS", w), cuenta("S_TA_EQUIV", w), cuenta("V_MA_PRECIOS", w), cuenta("V_MA_PRECIOS_BORRADOR", w)};
+    }
+    QList<int> AquiB() { return Filas([&](const QString& t, const QString& w) { return db->count(t, w); }); }
+    QList<int> EnB(const QString& d) { return Filas([&](const QString& t, const QString& w) { return CuentaEn(d, t, w); }); }
+    int Variante(const QString& tabla) { return db->count(tabla, "IDARTICULO = 'MESA|H|M|ROJO'"); }
+    static void UnaConfirmacion()
+    {
+        ASSERT_GE(TestOperator().shown().size(), 1u);
+        EXPECT_EQ(TestOperator().shown().at(0).text, "Confirma la baja de este registro?");
+        EXPECT_EQ(TestOperator().shown().at(0).title, "Atención!");
+        EXPECT_EQ(TestOperator().shown().at(0).style, MsgBoxStyle::YesNo | MsgBoxStyle::Exclamation | MsgBoxStyle::DefaultButton2);
+    }
+};
+
+TEST_F(ArticuloStdBorra, NoChangesNothing)
+{
+    ConFilas();
+    Abre("MESA");
+    TestOperator().answerMsgBox(MsgBoxResult::No);
+    a->UtilVek1_click("borrar");
+    UnaConfirmacion();
+    EXPECT_TRUE(a->mModificacion);
+    EXPECT_FALSE(a->mBaja);
+    EXPECT_EQ(a->TxtFields[0].Texto, "MESA");
+    EXPECT_EQ(AquiB(), (QList<int>{1, 1, 1, 1}));
+    EXPECT_EQ(Variante("V_MA_ARTICULOS"), 1);
+}
+
+TEST_F(ArticuloStdBorra, TheArticleGoesWithItsRowsAndVariantsEverywhere)
+{
+    ConFilas();
+    Abre("MESA");
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    a->UtilVek1_click("BORRAR");
+    UnaConfirmacion();
+    EXPECT_FALSE(a->mHayError);
+    EXPECT_FALSE(a->mBaja);
+    EXPECT_EQ(AquiB(), (QList<int>{0, 0, 0, 0}));
+    for (const QString& d : kPuntosVenta)
+        EXPECT_EQ(EnB(d), (QList<int>{0, 0, 0, 0})) << d.toStdString();
+    EXPECT_EQ(Variante("V_MA_ARTICULOS"), 0);
+    EXPECT_EQ(Variante("S_TA_EQUIV"), 0);
+    EXPECT_EQ(db->count("V_MA_ARTICULOS", "IDARTICULO = 'TAB'"), 1);
+}
+
+TEST_F(ArticuloStdBorra, ARefusedDeletionLeavesEverythingAndTheNextSaveSuspendsTheArticle)
+{
+    ConFilas();
+    db->exec("CREATE TRIGGER no_borra BEFORE DELETE ON V_MA_ARTICULOS WHEN OLD.IDARTICULO = 'MESA' "
+             "BEGIN SELECT RAISE(ABORT, 'en uso'); END");
+    Abre("MESA");
+    TestOperator().answerMsgBox(MsgBoxResult::Yes).answerMsgBox(MsgBoxResult::OK);
+    a->UtilVek1_click("BORRAR");
+    UnaConfirmacion();
+    ASSERT_EQ(TestOperator().shown().size(), 2u);
+    EXPECT_TRUE(TestOperator().shown().at(1).text.contains("en uso"));
+    // Nothing was deleted anywhere; the form keeps the article with its deletion pending.
+    EXPECT_TRUE(a->mHayError);
+    EXPECT_TRUE(a->mBaja);
+    EXPECT_EQ(a->TxtFields[0].Texto, "MESA");
+    EXPECT_EQ(AquiB(), (QList<int>{1, 1, 1, 1}));
+    for (const QString& d : kPuntosVenta)
+        EXPECT_EQ(EnB(d), (QList<int>{1, 1, 1, 1})) << d.toStdString();
+    EXPECT_EQ(Variante("V_MA_ARTICULOS"), 1);
+    EXPECT_FALSE(ModGlobal::gDB().gCnn->inTransaction());
+
+    // The code validated again counts the article as existing; its save suspends it.
+    a->CampoValida(a->TxtFields[0]);
+    a->GrabaArticulo();
+    EXPECT_FALSE(a->mHayError);
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "SUSPENDIDO", "IDARTICULO = 'MESA'").toInt(), 1);
+}
+
+// ---- draft mode -------------------------------------------------------------------------------------------------
+
+TEST_F(ArticuloStdGraba, DraftModeWritesTheDraftRowOnly)
+{
+    Articulo("MESA", "UN", 5, "PRECIO1", "10");
+    db->exec("INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, COSTO) VALUES ('L1', 'Lista 1', 'MESA', 'V', 5)");
+    a->pBorrador = true;
+    Abre("MESA");
+    // Unchanged prices (10 typed as 10.00): nothing is staged.
+    a->SetTexto("precio1", "10.00");
+    a->SetTexto("descripcion", "otra");
+    a->UtilVek1_click("GRABAR");
+    EXPECT_EQ(db->count("V_MA_PRECIOS_BORRADOR"), 0);
+
+    Abre("MESA");
+    a->SetTexto("precio1", "11");
+    a->UtilVek1_click("GRABAR");
+    Abre("MESA");
+    a->SetTexto("precio1", "12");
+    a->SetTexto("Costo", "6");
+    a->UtilVek1_click("GRABAR");
+    EXPECT_FALSE(a->mHayError);
+    ASSERT_EQ(db->count("V_MA_PRECIOS_BORRADOR"), 1);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS_BORRADOR", "PRECIO1", "IDARTICULO = 'MESA'").toDouble(), 12);
+    EXPECT_EQ(Valor("V_MA_PRECIOS_BORRADOR", "TIPOLISTA", "IDARTICULO = 'MESA'").toString(), "B");
+    EXPECT_EQ(Valor("V_MA_PRECIOS_BORRADOR", "NOMBRE", "IDARTICULO = 'MESA'").toString(), "Lista Base");
+    EXPECT_EQ(Valor("V_MA_PRECIOS_BORRADOR", "IDLISTA", "IDARTICULO = 'MESA'").toString(), "");
+    // The article itself keeps its prices and description and gets no rows of the save.
+    EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "PRECIO1", "IDARTICULO = 'MESA'").toDouble(), 10);
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "DESCRIPCION", "IDARTICULO = 'MESA'").toString(), "MESA");
+    EXPECT_EQ(db->count("S_TA_EQUIV", "IDARTICULO = 'MESA'"), 0);
+    // The typed cost still reaches the sale rows.
+    EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS", "COSTO", "IDARTICULO = 'MESA'").toDouble(), 6);
+    for (const QString& d : kPuntosVenta)
+        EXPECT_EQ(CuentaEn(d, "V_MA_PRECIOS_BORRADOR", "IDARTICULO = 'MESA' AND TIPOLISTA = 'B'"), 1) << d.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// ---- the toolbar -----------------------------------------------------------------------------------------------
+
+TEST_F(ArticuloStdGraba, GrabarWritesThePriceListsFirstAndConfirmsAChangedCostAroundTheSave)
+{
+    Articulo("SILLA", "UN", 10);
+    QStringList pasos;
+    QList<double> costos; // the stored cost when the lists are written
+    a->GrabaListasMarcadas = [&](bool ventas) {
+        pasos << (ventas ? "ventas" : "compras");
+        costos << Valor("V_MA_ARTICULOS", "COSTO", "IDARTICULO = 'SILLA'").toDouble();
+    };
+    Estandar::ConfirmaCosto() = [&](const Estandar::Confirmacion& c) {
+        pasos << (c.Insumos ? "insumos" : "cotizaciones");
+        EXPECT_EQ(c.LblTitulo, "El cambio en el Costo del Articulo SILLA afecta el costo de los siguientes articulos:");
+    };
+    Abre("SILLA");
+    a->UtilVek1_click("GRABAR"); // the cost as shown: no confirmation
+    EXPECT_EQ(pasos, (QStringList{"compras", "ventas"}));
+    pasos.clear();
+    Abre("SILLA");
+    a->SetTexto("Costo", "12");
+    a->UtilVek1_click("GRABAR");
+    EXPECT_EQ(pasos, (QStringList{"compras", "ventas", "cotizaciones", "insumos"}));
+    EXPECT_EQ(costos, (QList<double>{10, 10, 10, 10}));
+    EXPECT_EQ(a->CodigoActual, "SILLA");
+    EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "COSTO", "IDARTICULO = 'SILLA'").toDouble(), 12);
+
+    // Draft mode never confirms, whatever the cost.
+    pasos.clear();
+    a->pBorrador = true;
+    Abre("SILLA");
+    a->SetTexto("Costo", "14");
+    a->UtilVek1_click("GRABAR");
+    EXPECT_EQ(pasos, (QStringList{"compras", "ventas"}));
+    Estandar::ConfirmaCosto() = {};
+}
+
+TEST_F(ArticuloStdGraba, ARefusedValidationWritesNothingAndAnInternalFormIsHiddenAfterTheSave)
+{
+    NuevaMesa();
+    bool listas = false;
+    a->GrabaListasMarcadas = [&](bool) { listas = true; };
+    a->ValidaAntesDeGrabar = [] { return false; };
+    a->Tab = Estandar::TabInsumos;
+    a->UtilVek1_click("GRABAR");
+    EXPECT_FALSE(listas);
+    EXPECT_FALSE(a->mGrabando);
+    EXPECT_EQ(a->Tab, Estandar::TabDatosGenerales);
+    EXPECT_EQ(db->count("V_MA_ARTICULOS", "IDARTICULO = 'MESA'"), 0);
+
+    a->ValidaAntesDeGrabar = [] { return true; };
+    a->pLlamadaInterna = true;
+    int ocultas = 0;
+    a->OcultaFormulario = [&] { ++ocultas; };
+    TestOperator().answerMsgBox(MsgBoxResult::No);
+    a->UtilVek1_click("GRABAR");
+    EXPECT_EQ(db->count("V_MA_ARTICULOS", "IDARTICULO = 'MESA'"), 1);
+    EXPECT_EQ(ocultas, 1);
+    EXPECT_TRUE(a->pCancelar);
+    EXPECT_FALSE(a->pAceptar);
+}
+
+TEST_F(ArticuloStdGraba, ReporteNamesTheArticleAndPlanillaShowsTheList)
+{
+    QString reporte, seleccion;
+    QStringList sub;
+    Estandar::ImprimeReporte() = [&](const QString& r, const QString& s, const QString&, const QStringList& l) {
+        reporte = r;
+        seleccion = s;
+        sub = l;
+    };
+    a->TxtFields[0].Texto = "O'HARA";
+    a->UtilVek1_click("reporte");
+    EXPECT_EQ(reporte, "MA_ART5");
+    EXPECT_EQ(seleccion, "{V_MA_ARTICULOS.IdArticulo} = 'O''HARA'");
+    EXPECT_EQ(sub, (QStringList{"PreciosHistoricos", "Saldos", "Lista de Precios"}));
+    Estandar::ImprimeReporte() = {};
+
+    QString titulo, clave;
+    ExtPlanilla::SetMuestra([&](ExtPlanilla::FrmPlanilla& v) {
+        titulo = v.windowTitle();
+        clave = v.ColumnaClave;
+    });
+    a->UtilVek1_click("PLANILLA");
+    ExtPlanilla::SetMuestra({});
+    EXPECT_EQ(titulo, QString::fromUtf8("Artículos"));
+    EXPECT_EQ(clave, "ARTICULO");
+}
+
+// ---- statements of the save -----------------------------------------------------------------------------------
+
+TEST_F(ArticuloStdGraba, TheRecordFollowsTheFormsRules)
+{
+    Config("ART_CuentaContable", "4.1");
+    a = std::make_unique<Estandar>();
+    a->Form_Load();
+    NuevaMesa();
+    a->TxtFields[0].Texto = "123";
+    a->CampoValida(a->TxtFields[0]);
+    a->CheckDe("Pesable")->Value = 1;
+    a->CheckDe("Exento")->Value = 1;
+    a->CheckDe("Exento")->Visible = false; // a hidden box writes 0
+    a->ChkProduccion = 1;
+    a->SetTexto("Procedencia", "Italia");
+    a->TxtCondicionMayor = " 5 ";
+    a->TxtCondicionClase = "2";
+    TestOperator().answerMsgBox(MsgBoxResult::No);
+    a->GrabaArticulo();
+    ASSERT_FALSE(a->mHayError);
+    const QString w = "TRIM(IDARTICULO) = '123'"; // a numeric code is stored right-aligned
+    EXPECT_EQ(a->Texto("CodigoBarra"), "00123");
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "CODIGOBARRA", w).toString().trimmed(), "00123");
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "PESABLE", w).toInt(), 1);
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "EXENTO", w).toInt(), 0);
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "PROCEDENCIA", w).toString(), "PRODUCCION");
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "CUENTACONTABLE", w).toString(), "4.1");
+    EXPECT_TRUE(Valor("V_MA_ARTICULOS", "CUENTAPROVEEDOR", w).isNull());
+    EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "ANCHO", w).toDouble(), 5);
+
+    // Unticked, an origin that reads PRODUCCION (any case) is cleared.
+    Abre("123");
+    a->ChkProduccion = 0;
+    a->SetTexto("Procedencia", "produccion");
+    a->GrabaArticulo();
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "PROCEDENCIA", w).toString(), "");
+}
+
+TEST_F(ArticuloStdGraba, UnitsComponentsAndSharedEquivalences)
+{
+    // Another article shares (CJ, UN, 12) and (UN, KG, 0.5) with everybody.
+    db->exec("INSERT INTO S_TA_EQUIV (IdArticulo, IDUNIDAD, IDUNIDAD_EQUIV, Coeficiente, PARATODOS) VALUES "
+             "('TAB', 'PQ', 'UN', 3, 1), ('TAB', 'UN', 'KG', 0.5, 1)");
+    NuevaMesa();
+    a->SetTexto("UD_CPRA", "un"); // the base unit in other letters: no row
+    a->SetTexto("UD_STOCK", "CJ");
+    a->TxtCoeficiente[1].Texto = "0.00"; // no coefficient: 1
+    a->SetTexto("UMCB1", "KG");
+    for (Estandar::Campo& c : a->txtCoefEAN)
+        if (c.DataField.compare("CoefEAN1", Qt::CaseInsensitive) == 0)
+            c.Texto = "2,5";
+    a->MSFlexGrid2.SetTextMatrix(1, 4, "3");
+    a->MSFlexGrid2.AgregaFila();
+    a->MSFlexGrid2.AgregaFila();
+    a->MSFlexGrid2.SetTextMatrix(2, 0, "*");
+    a->MSFlexGrid2.SetTextMatrix(2, 1, "Tornillo 3mm");
+    a->MSFlexGrid2.SetTextMatrix(2, 2, "UN");
+    a->MSFlexGrid2.SetTextMatrix(2, 3, "4");
+    a->MSFlexGrid2.SetTextMatrix(3, 0, "TAB");
+    a->MSFlexGrid2.SetTextMatrix(3, 3, "0"); // no quantity: not written
+    TestOperator().answerMsgBox(MsgBoxResult::No);
+    a->GrabaArticulo();
+    ASSERT_FALSE(a->mHayError);
+    const QString w = "IDARTICULO = 'MESA'";
+    EXPECT_EQ(db->count("S_TA_EQUIV", w + " AND IDUNIDAD = 'un' AND IDUNIDAD_EQUIV = 'UN' AND COEFICIENTE <> 1"), 0);
+    EXPECT_DOUBLE_EQ(Valor("S_TA_EQUIV", "COEFICIENTE", w + " AND IDUNIDAD = 'CJ' AND IDUNIDAD_EQUIV = 'UN'").toDouble(), 1);
+    EXPECT_DOUBLE_EQ(Valor("S_TA_EQUIV", "COEFICIENTE", w + " AND IDUNIDAD = 'KG' AND IDUNIDAD_EQUIV = 'UN'").toDouble(), 2.5);
+    EXPECT_EQ(db->count("S_TA_EQUIV", w + " AND IDUNIDAD = 'UN' AND IDUNIDAD_EQUIV = 'UN'"), 1);
+    // The shared rows copied, marked shared.
+    EXPECT_DOUBLE_EQ(Valor("S_TA_EQUIV", "COEFICIENTE", w + " AND IDUNIDAD = 'PQ' AND PARATODOS = 1").toDouble(), 3);
+    EXPECT_DOUBLE_EQ(Valor("S_TA_EQUIV", "COEFICIENTE", w + " AND IDUNIDAD_EQUIV = 'KG' AND PARATODOS = 1").toDouble(), 0.5);
+    EXPECT_EQ(db->count("V_MA_INSUMOS", w), 2);
+    EXPECT_EQ(Valor("V_MA_INSUMOS", "CLASEPR", w + " AND IDARTICULOINSUMO = 'TAB'").toInt(), 3);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_INSUMOS", "CANTIDAD", w + " AND IDARTICULOINSUMO = '*Tornillo 3mm'").toDouble(), 4);
+}
+
+TEST_F(ArticuloStdGraba, ClosingWritesFamilyAutomaticBarcodeAndImageFlag)
+{
+    Config("ValidaFamilia", "no");
+    Config("CodigoBarraAutomatico", "SI");
+    a = std::make_unique<Estandar>();
+    a->Form_Load();
+    NuevaMesa();
+    a->SetTexto("IdFamilia", " F9 ");
+    a->SetTexto("CodigoBarra", "999");
+    a->mImagenModificada = true;
+    a->mDocumentos = {Estandar::DocumentoRelacionado{}, Estandar::DocumentoRelacionado{"  a.pdf  ", " nota "}};
+    TestOperator().answerMsgBox(MsgBoxResult::No);
+    a->GrabaArticulo();
+    ASSERT_FALSE(a->mHayError);
+    EXPECT_EQ(Valor("V_TA_FAMILIAS", "DESCRIPCION", "IDFAMILIA = 'F9'").toString(), "F9");
+    const QString id = Valor("V_MA_ARTICULOS", "ID", "IDARTICULO = 'MESA'").toString();
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "CODIGOBARRA", "IDARTICULO = 'MESA'").toString().trimmed(), id);
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "MODIFICOIMAGEN", "IDARTICULO = 'MESA'").toString(), "1");
+    EXPECT_FALSE(a->mImagenModificada);
+    EXPECT_EQ(db->count("V_MA_ARTICULOS_REL", "IDARTICULO = 'MESA'"), 1);
+    EXPECT_EQ(Valor("V_MA_ARTICULOS_REL", "OBSERVACIONES", "IDARTICULO = 'MESA'").toString(), "nota");
+    // The automatic barcode reached the points of sale with the row.
+    for (const QString& d : kPuntosVenta)
+        EXPECT_EQ(CuentaEn(d, "V_MA_ARTICULOS", "IDARTICULO = 'MESA' AND TRIM(CODIGOBARRA) = '" + id + "'"), 1) << d.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// ---- failure path ---------------------------------------------------------------------------------------------
+
+// A closing write belongs to the save's transaction: when the database refuses it and the operator
+// gives up, the article and all its rows are taken back and nothing reaches the points of sale;
+// when the operator skips it, the rest of the save lands.
+TEST_F(ArticuloStdGraba, AFailingClosingWriteAbandonedTakesTheWholeSaveBack)
+{
+    db->exec("CREATE TRIGGER rechaza_doc BEFORE INSERT ON V_MA_ARTICULOS_REL "
+             "BEGIN SELECT RAISE(ABORT, 'documento rechazado'); END");
+    NuevaMesa();
+    a->mDocumentos = {Estandar::DocumentoRelacionado{"a.pdf", ""}};
+    TestOperator().answerMsgBox(MsgBoxResult::No).answerMsgBox(MsgBoxResult::Abort);
+    a->GrabaArticulo();
+    EXPECT_TRUE(a->mHayError);
+    ASSERT_EQ(TestOperator().shown().size(), 2u);
+    const QList<int> nada{0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(Aqui(), nada);
+    for (const QString& d : kPuntosVenta)
+        EXPECT_EQ(En(d), nada) << d.toStdString();
+    EXPECT_FALSE(ModGlobal::gDB().gCnn->inTransaction());
+
+    TestOperator().clear();
+    TestOperator().answerMsgBox(MsgBoxResult::No).answerMsgBox(MsgBoxResult::Ignore);
+    a->GrabaArticulo();
+    EXPECT_EQ(Aqui(), (QList<int>{1, 2, 2, 1, 1, 0, 0}));
+    for (const QString& d : kPuntosVenta)
+        EXPECT_EQ(En(d), (QList<int>{1, 2, 2, 1, 1, 0, 0})) << d.toStdString();
+    EXPECT_EQ(db->count("V_MA_ARTICULOS_REL"), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ArticuloStdGraba, NuevoProposesTheNextFreeCodeAndCancelarAsksFirst)
+{
+    a->TxtFields[0].Texto = "TECLEADO";
+    a->UtilVek1_click("nuevo");
+    EXPECT_TRUE(a->mAlta);
+    EXPECT_FALSE(a->TxtFields[0].Texto.trimmed().isEmpty());
+    EXPECT_NE(a->TxtFields[0].Texto, "TECLEADO");
+
+    a->SetTexto("descripcion", "algo");
+    TestOperator().answerMsgBox(MsgBoxResult::No);
+    a->UtilVek1_click("CANCELAR");
+    EXPECT_EQ(a->Texto("descripcion"), "algo");
+    ASSERT_EQ(TestOperator().shown().size(), 1u);
+    EXPECT_EQ(TestOperator().shown().at(0).title, "Aviso al Operador");
+    EXPECT_EQ(TestOperator().shown().at(0).style, MsgBoxStyle::YesNo | MsgBoxStyle::Question | MsgBoxStyle::DefaultButton2);
+
+    a->pLlamadaInterna = true;
+    int ocultas = 0;
+    a->OcultaFormulario = [&] { ++ocultas; };
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    a->UtilVek1_click("CANCELAR");
+    EXPECT_EQ(ocultas, 1);
+    EXPECT_TRUE(a->pCancelar);
+    EXPECT_EQ(db->count("V_MA_ARTICULOS"), 1); // nothing saved
+}
+
+} // namespace

@@ -1,0 +1,674 @@
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "articles/variants/ArtTalles.h"
+#include "articles/ArticulosFixture.h"
+#include "ExtConsulta.h"
+#include "ExtSistema.h"
+#include "articles/pictures/ModExportarExcel.h"
+#include "articles/variants/frmArtTalles.h"
+
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+
+namespace {
+
+using Col = ArtTalles::Columna;
+
+// A parent article with prices and a small catalogue made through the size and colour commands.
+class TallesTest : public ArticulosTest {
+protected:
+    void SetUp() override
+    {
+        ArticulosTest::SetUp();
+        Articulo("CAMISA01", "UN", 100, "PRECIO1, CUENTAPROVEEDOR, IDRUBRO", "150, 'P01', 'R1'");
+    }
+    void TearDown() override
+    {
+        ExtSistema::SetShellHook({});
+        ModExportarExcel::SetCarpetaExportacion(QString());
+        ArticulosTest::TearDown();
+    }
+    ArtTalles Abre(const QString& padre = "CAMISA01", const QString& desc = "CAMISA")
+    {
+        ArtTalles t;
+        t.pCodArtPadre = padre;
+        t.pDescPadre = desc;
+        t.Form_Load();
+        return t;
+    }
+    void Catalogo(ArtTalles& t)
+    {
+        for (const char* talle : {"S", "M"}) {
+            t.txtNombreTalle = talle;
+            t.cmdNuevoTalle_Click();
+        }
+        for (auto [color, valor] : {std::pair{"ROJO", 255}, std::pair{"AZUL", 16711680}}) {
+            t.txtNombre = color;
+            t.cmdSelColor_Click(valor);
+            t.cmdNuevoColor_Click();
+        }
+    }
+    static void Tilda(QVector<ArtTalles::Item>& l, const QStringList& textos)
+    {
+        for (ArtTalles::Item& i : l)
+            i.Checked = textos.contains(i.Key.isEmpty() ? i.Text : i.Key);
+    }
+    static QStringList Codigos(const ArtTalles& t)
+    {
+        QStringList c;
+        for (int r = 1; r < t.MSFlexGrid1.Rows(); ++r)
+            if (!t.MSFlexGrid1.TextMatrix(r, Col::ColCodigo).isEmpty())
+                c << t.MSFlexGrid1.TextMatrix(r, Col::ColCodigo);
+        return c;
+    }
+    int Cuenta(const QString& where) { return Valor("V_MA_ARTICULOS", "COUNT(*)", where).toInt(); }
+};
+
+TEST_F(TallesTest, GeneraGrabaYRecargaLaMatriz)
+{
+    ArtTalles t = Abre();
+    // No children yet: the sizes tab, unisex ticked, one empty row.
+    EXPECT_EQ(t.Tab, 1);
+    EXPECT_TRUE(t.LstSexo[2].Checked);
+    EXPECT_EQ(t.LstSexo[2].Text, "U - UNISEX");
+    EXPECT_EQ(t.MSFlexGrid1.Rows(), 2);
+    EXPECT_EQ(t.Caption, "Detalle de Sexo, Talles y Colores del articulo CAMISA01 - CAMISA");
+    EXPECT_EQ(Valor("TA_CONFIGURACION", "VALOR", "CLAVE = 'TIPO_LISTA_COLORES'").toString(), "2");
+
+    Catalogo(t);
+    EXPECT_EQ(t.CodigoTalle("S"), "1");
+    EXPECT_EQ(t.CodigoTalle("M"), "2");
+    EXPECT_EQ(t.CodigoColor("AZUL"), "2");
+    EXPECT_EQ(t.CodigoColor("VERDE"), "");
+    EXPECT_EQ(t.lblEstadoColores, "Grabado Correctamente.");
+    ASSERT_EQ(t.lstTalles.size(), 2);
+    ASSERT_EQ(t.lstColores.size(), 2);
+    EXPECT_EQ(t.lstColores[0].Color, 255);
+
+    Tilda(t.LstSexo, {"H", "M"});
+    Tilda(t.lstTalles, {"S", "M"});
+    Tilda(t.lstColores, {"ROJO", "AZUL"});
+    t.SeleccionaTab(3);
+    EXPECT_EQ(t.Tab, 3);
+    EXPECT_EQ(Codigos(t), (QStringList{"CAMISA01|H|1|1", "CAMISA01|H|1|2", "CAMISA01|H|2|1", "CAMISA01|H|2|2",
+                                       "CAMISA01|M|1|1", "CAMISA01|M|1|2", "CAMISA01|M|2|1", "CAMISA01|M|2|2"}));
+    EXPECT_EQ(t.MSFlexGrid1.Rows(), 10); // header, eight children, the empty row
+    EXPECT_EQ(t.MSFlexGrid1.TextMatrix(2, Col::ColDescripcion), "CAMISA H S AZUL");
+    EXPECT_EQ(t.MSFlexGrid1.TextMatrix(2, Col::ColWeb), "NO");
+    EXPECT_EQ(t.MSFlexGrid1.CellBackColor(2, Col::ColWeb), ArtTalles::kRojo);
+
+    // A barcode typed on one child, then saved: eight children copied from the parent.
+    ASSERT_TRUE(t.EditaCelda(1, Col::ColBarra, "BAR-1"));
+    EXPECT_TRUE(t.HayCambios);
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    t.cmdGrabarArticulos_Click();
+    EXPECT_EQ(TestOperator().messages().back(), "Grabado correctamente!");
+    EXPECT_FALSE(t.HayCambios);
+    EXPECT_EQ(Cuenta("IDARTICULO LIKE 'CAMISA01|%'"), 8);
+    EXPECT_EQ(Cuenta("IDARTICULO = 'CAMISA01|M|2|1' AND DESCRIPCION = 'CAMISA M M ROJO' AND SEXODEFAULT = 'M' AND "
+                     "TALLEDEFAULT = 'M' AND COLORDEFAULT = 'ROJO' AND PRECIO1 = 150 AND COSTO = 100 AND "
+                     "CUENTAPROVEEDOR = 'P01' AND IDRUBRO = 'R1' AND URL1 = '0'"),
+              1);
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "CODIGOBARRA", "IDARTICULO = 'CAMISA01|H|1|1'").toString(), "BAR-1");
+    EXPECT_EQ(t.MSFlexGrid1.TextMatrix(8, Col::ColClave), "CAMISA01|M|2|2");
+
+    // A second save without changes updates: still eight.
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    t.cmdGrabarArticulos_Click();
+    EXPECT_EQ(Cuenta("IDARTICULO LIKE 'CAMISA01|%'"), 8);
+
+    // Opened again: the children listed, the catalogue ticked as they use it, the matrix tab.
+    ArtTalles u = Abre();
+    EXPECT_EQ(u.Tab, 3);
+    QStringList codigos = Codigos(u);
+    codigos.sort();
+    EXPECT_EQ(codigos.size(), 8);
+    EXPECT_EQ(codigos.first(), "CAMISA01|H|1|1");
+    EXPECT_EQ(u.MSFlexGrid1.Rows(), 10);
+    EXPECT_TRUE(u.LstSexo[0].Checked && u.LstSexo[1].Checked);
+    EXPECT_FALSE(u.LstSexo[2].Checked);
+    for (const ArtTalles::Item& i : u.lstColores)
+        EXPECT_TRUE(i.Checked) << i.Text.toStdString();
+    // The catalogue comes sorted by name.
+    EXPECT_EQ(u.lstTalles[0].Text, "M");
+    for (int r = 1; r < 9; ++r)
+        if (u.MSFlexGrid1.TextMatrix(r, Col::ColCodigo) == "CAMISA01|H|1|1") {
+            EXPECT_EQ(u.MSFlexGrid1.TextMatrix(r, Col::ColBarra), "BAR-1");
+            EXPECT_EQ(u.MSFlexGrid1.TextMatrix(r, Col::ColTalle), "S");
+            EXPECT_EQ(u.MSFlexGrid1.TextMatrix(r, Col::ColColor), "ROJO");
+        }
+}
+
+TEST_F(TallesTest, SuspendeLosHijosDeUnColorDestildadoYMuestraElStock)
+{
+    ArtTalles t = Abre();
+    Catalogo(t);
+    Tilda(t.LstSexo, {"H"});
+    Tilda(t.lstTalles, {"S", "M"});
+    Tilda(t.lstColores, {"ROJO", "AZUL"});
+    t.SeleccionaTab(3);
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    t.cmdGrabarArticulos_Click();
+    ASSERT_EQ(Cuenta("IDARTICULO LIKE 'CAMISA01|%'"), 4);
+    // A child of another parent whose code begins alike is not one of these children.
+    Articulo("CAMISA011|H|1|2", "UN");
+
+    // Blue unticked: on arriving at the matrix its children are suspended, and still listed.
+    Tilda(t.lstColores, {"ROJO"});
+    t.SeleccionaTab(0);
+    t.SeleccionaTab(3);
+    EXPECT_EQ(Cuenta("IDARTICULO LIKE 'CAMISA01|%' AND SUSPENDIDO = 1"), 2);
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "SUSPENDIDO", "IDARTICULO = 'CAMISA011|H|1|2'").toInt(), 0);
+    ASSERT_EQ(Codigos(t), (QStringList{"CAMISA01|H|1|1", "CAMISA01|H|2|1", "CAMISA01|H|1|2", "CAMISA01|H|2|2"}));
+    EXPECT_EQ(t.MSFlexGrid1.TextMatrix(3, Col::ColSuspendido), "1");
+    EXPECT_EQ(t.MSFlexGrid1.CellBackColor(3, Col::ColDescripcion), ArtTalles::kRojo);
+    EXPECT_EQ(t.MSFlexGrid1.TextMatrix(1, Col::ColSuspendido), "0");
+
+    // The stock by colour and size; a child without stock rows shows 0.
+    db->exec("INSERT INTO STK_MA_ARTICULOS (IDARTICULO, IDDEPOSITO, STOCK) VALUES ('CAMISA01|H|1|1', '1', 3), "
+             "('CAMISA01|H|1|1', '2', 4.5), ('CAMISA01|H|2|2', '1', 2)");
+    t.SeleccionaTab(4);
+    EXPECT_TRUE(t.cmdExcelVisible);
+    const ArtTalles::Grilla& s = t.MSFlexGrid2;
+
+    ASSERT_EQ(s.Cols(), 3);
+    EXPECT_EQ(s.TextMatrix(0, 1), "M");
+    EXPECT_EQ(s.TextMatrix(0, 2), "S");
+    ASSERT_EQ(s.Rows(), 5); // two colours and three more rows
+    const int rojo = t.queFila("rojo"), azul = t.queFila("AZUL");
+    ASSERT_GT(rojo, 0);
+    ASSERT_GT(azul, 0);
+    EXPECT_EQ(s.TextMatrix(rojo, t.queColumna("S")), "7.5");
+    EXPECT_EQ(s.TextMatrix(azul, t.queColumna("M")), "2");
+    EXPECT_EQ(s.TextMatrix(rojo, t.queColumna("M")), "0");
+    EXPECT_EQ(s.TextMatrix(azul, t.queColumna("S")), "0");
+    EXPECT_EQ(s.CellBackColor(rojo, 0), 255);
+    EXPECT_EQ(t.queColumna("XL"), 0);
+
+    // Exported: the stock table in a spreadsheet file.
+    QTemporaryDir carpeta;
+    ModExportarExcel::SetCarpetaExportacion(carpeta.path());
+    QStringList abiertos;
+    ExtSistema::SetShellHook([&](const ExtSistema::ShellRequest& r) {
+        abiertos << r.destino;
+        return true;
+    });
+    t.cmdExcel_Click();
+    ASSERT_EQ(abiertos.size(), 1);
+    ModExportarExcel::Hoja h;
+    ASSERT_TRUE(ModExportarExcel::LeeHoja(abiertos[0], h));
+    EXPECT_EQ(h.Texto(1, 2), "M");
+    EXPECT_EQ(h.Texto(1 + rojo, 3), "7.5");
+}
+
+TEST_F(TallesTest, CodigoDeBarrasRepetidoNoGraba)
+{
+    Articulo("OTRO", "UN", 0, "CODIGOBARRA", "'B-9'");
+    ArtTalles t = Abre();
+    Catalogo(t);
+    Tilda(t.LstSexo, {"U"});
+    Tilda(t.lstTalles, {"S"});
+    Tilda(t.lstColores, {"ROJO", "AZUL"});
+    t.SeleccionaTab(3);
+    EXPECT_EQ(t.MSFlexGrid1.TextMatrix(1, Col::ColDescripcion), "CAMISA S ROJO"); // unisex: no letter
+    // The barcode of another article is refused as it is typed.
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    EXPECT_FALSE(t.EditaCelda(1, Col::ColBarra, "b-9"));
+    EXPECT_TRUE(TestOperator().messages().back().startsWith("Ya se informo el codigo de barras ingresado.\nArticulo : OTRO"));
+    // Two rows with one barcode: nothing is written.
+    t.MSFlexGrid1.SetTextMatrix(1, Col::ColBarra, "X1");
+    t.MSFlexGrid1.SetTextMatrix(2, Col::ColBarra, "x1");
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    t.cmdGrabarArticulos_Click();
+    EXPECT_TRUE(t.HayCambios);
+    EXPECT_EQ(Cuenta("IDARTICULO LIKE 'CAMISA01|%'"), 0);
+    EXPECT_TRUE(TestOperator().messages().back().endsWith("Codigo de Barra : X1"));
+}
+
+TEST_F(TallesTest, ReglasDelFormulario)
+{
+    const std::pair<const char*, const char*> sino[] = {{"1", "SI"},  {"si", "SI"}, {" S ", "SI"}, {"true", "SI"},
+                                                        {"Verdadero", "SI"}, {"-1", "NO"}, {"0", "NO"}, {"", "NO"}};
+    for (const auto& [t, e] : sino)
+        EXPECT_EQ(ArtTalles::NormalizaSiNo(t), e) << t;
+    EXPECT_EQ(ArtTalles::SiNoAUnoCero("si"), "1");
+
+    // Pattern characters in the parent's code stand for themselves.
+    Articulo("P_1", "UN");
+    Articulo("P_1|H|1|1", "UN");
+    Articulo("PX1|H|1|1", "UN");
+    Articulo("O'K|H|1|1", "UN");
+    ArtTalles t;
+    t.pCodArtPadre = "P_1";
+    EXPECT_EQ(Cuenta(t.FiltroArticulosHijos()), 1);
+    t.pCodArtPadre = "O'K";
+    EXPECT_EQ(Cuenta(t.FiltroArticulosHijos()), 1);
+    EXPECT_EQ(t.ArmaProcedencia("", "M"), ""); // outside procedencia mode
+    t.UsaProcedenciaComoId = true;
+    EXPECT_EQ(t.ArmaProcedencia("", "M"), "O'K|M");
+    EXPECT_EQ(t.ArmaProcedencia(" ", ""), "O'K");
+    EXPECT_EQ(t.FiltroArticulosHijos(), "PROCEDENCIA = 'O''K'");
+
+    // Side mode: captions, headers and the list.
+    ArtTalles l;
+    l.pLados = true;
+    l.pCodArtPadre = "CAMISA01";
+    l.Form_Load();
+    EXPECT_EQ(l.TabCaption[0], "LADO");
+    EXPECT_EQ(l.TabCaption[1], "MEDIDAS");
+    EXPECT_EQ(l.MSFlexGrid1.TextMatrix(0, Col::ColSexo), "Lado");
+    EXPECT_EQ(l.MSFlexGrid1.TextMatrix(0, Col::ColTalle), "Medida");
+    ASSERT_EQ(l.LstSexo.size(), 3);
+    EXPECT_EQ(l.LstSexo[2].Text, "U - INDISTINTO");
+    EXPECT_TRUE(l.LstSexo[2].Checked);
+    // The single size and colour of an empty catalogue.
+    ASSERT_EQ(l.lstTalles.size(), 1);
+    EXPECT_EQ(l.lstTalles[0].Text, "UNICO");
+    EXPECT_EQ(l.CodigoTalle("UNICO"), "1");
+    EXPECT_EQ(Valor("TA_CONFIGURACION", "VALORAUX", "CLAVE = 'COLOR_ART_UNICO'").toString(), "-2147483633");
+
+    // Leaving with changes asks; No keeps the window.
+    l.HayCambios = true;
+    TestOperator().answerMsgBox(MsgBoxResult::No);
+    EXPECT_FALSE(l.cmdSalir_Click());
+    EXPECT_EQ(TestOperator().messages().back(), "Esta seguro que desea salir sin grabar?");
+
+    // Wizard order: the colours tab needs a size.
+    ArtTalles w = Abre();
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    w.SeleccionaTab(2);
+    EXPECT_EQ(w.Tab, 1);
+    EXPECT_EQ(TestOperator().messages().back(), "Debe seleccionar al menos un talle.");
+    // The wizard buttons: "Siguiente >" needs a tick on its tab, "< Anterior" goes back.
+    w.SeleccionaTab(0);
+    for (ArtTalles::Item& i : w.LstSexo)
+        i.Checked = false;
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    w.cmdContinuar_Click();
+    EXPECT_EQ(TestOperator().messages().back(), "Debe seleccionar al menos un sexo.");
+    EXPECT_EQ(w.Tab, 0);
+    w.LstSexo[0].Checked = true;
+    w.cmdContinuar_Click();
+    EXPECT_EQ(w.Tab, 1);
+    w.cmdVolver_Click();
+    EXPECT_EQ(w.Tab, 0);
+    // No colour ticked: no generation.
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    w.SeleccionaTab(3);
+    EXPECT_EQ(TestOperator().messages().back(), "Debe seleccionar al menos un color.");
+    EXPECT_EQ(w.MSFlexGrid1.Rows(), 2);
+}
+
+TEST_F(TallesTest, RenombrarYBorrarDelCatalogo)
+{
+    ArtTalles t = Abre();
+    Catalogo(t);
+    Tilda(t.LstSexo, {"H"});
+    Tilda(t.lstTalles, {"S"});
+    Tilda(t.lstColores, {"ROJO"});
+    t.SeleccionaTab(3);
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    t.cmdGrabarArticulos_Click();
+    Articulo("OTRA|H|1|1", "UN", 0, "TALLEDEFAULT", "'S'");
+
+    // Renaming a size keeps its code and renames this parent's children only.
+    t.lstTalles_Click(0);
+    EXPECT_EQ(t.lblCodTalle, "1");
+    t.txtNombreTalle = "CHICO";
+    t.cmdNuevoTalle_Click();
+    EXPECT_EQ(t.CodigoTalle("CHICO"), "1");
+    EXPECT_EQ(t.lstTalles[0].Text, "CHICO");
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "TALLEDEFAULT", "IDARTICULO = 'CAMISA01|H|1|1'").toString(), "CHICO");
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "TALLEDEFAULT", "IDARTICULO = 'OTRA|H|1|1'").toString(), "S");
+    EXPECT_EQ(t.lblCodTalle, ".");
+
+    // A colour in use by name can't go; one that is not used can.
+    Articulo("X|ROJO", "UN");
+    t.lstColores_Click(0);
+    EXPECT_EQ(t.txtColor, "255");
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    t.cmdEliminarColor_Click();
+    EXPECT_EQ(TestOperator().messages().back(), "No puede eliminar el color ya que hay articulos que lo utilizan!");
+    t.lstColores_Click(1);
+    t.cmdEliminarColor_Click();
+    EXPECT_EQ(t.lblEstadoColores, "Eliminado correctamente.");
+    EXPECT_EQ(t.CodigoColor("AZUL"), "");
+    EXPECT_EQ(t.lstColores.size(), 1);
+    // Messages of the empty entries.
+    t.CmdNuevocol_Click();
+    TestOperator().answerMsgBox(MsgBoxResult::OK).answerMsgBox(MsgBoxResult::OK);
+    t.cmdNuevoColor_Click();
+    t.cmdEliminarTalle_Click();
+    EXPECT_EQ(TestOperator().messages().mid(TestOperator().messages().size() - 2),
+              (QStringList{"Debe informar el nombre del color!", "No selecciono un talle!"}));
+    // The next code follows the highest.
+    EXPECT_EQ(t.NuevoTalle().trimmed(), "3");
+}
+
+TEST_F(TallesTest, ModoProcedenciaResuelveElPadreYGrabaLosHijos)
+{
+    Articulo("REM", "UN", 50, "PRECIO1", "80");
+    Articulo("REM-ROJA-M", "UN", 50, "PROCEDENCIA, SEXODEFAULT, TALLEDEFAULT, COLORDEFAULT, URL1", "'REM', 'U', 'M', 'ROJO', '1'");
+    Articulo("SUELTA", "UN", 10, "TALLEDEFAULT", "'XL'");
+    ArtTalles t;
+    t.UsaProcedenciaComoId = true;
+    t.pCodArtPadre = "REM-ROJA-M"; // opened from a child: its parent is resolved
+    t.pDescPadre = "x";
+    t.Form_Load();
+    EXPECT_EQ(t.pCodArtPadre, "REM");
+    EXPECT_EQ(t.pDescPadre, "REM");
+    EXPECT_EQ(t.pCodArtSeleccionado, "REM-ROJA-M");
+    EXPECT_EQ(t.Tab, 3);
+    EXPECT_EQ(t.TabCaption[3], "ARTICULOS");
+    EXPECT_FALSE(t.TabVisible[0] || t.TabVisible[1] || t.TabVisible[2] || t.TabVisible[4]);
+    EXPECT_EQ(t.MSFlexGrid1.Anchos[Col::ColWeb], 1300);
+    ASSERT_EQ(t.MSFlexGrid1.Rows(), 3);
+    EXPECT_EQ(t.MSFlexGrid1.TextMatrix(1, Col::ColProcedencia), "REM|U|M");
+    EXPECT_EQ(t.MSFlexGrid1.TextMatrix(1, Col::ColWeb), "SI");
+    EXPECT_EQ(t.MSFlexGrid1.CellBackColor(1, Col::ColCodigo), ArtTalles::kAmarillo); // the child it was opened from
+    EXPECT_EQ(t.chkMostrarWebColor, ArtTalles::kRojo);                               // parent and child disagree
+    // Other tabs send it back to the matrix, without a generation.
+    t.SeleccionaTab(1);
+    EXPECT_EQ(t.Tab, 3);
+    EXPECT_EQ(t.MSFlexGrid1.Rows(), 3);
+
+    // An article put on the empty row, a new row typed, the web flag for the whole family.
+    t.CargaFilaArticulo(2, "SUELTA");
+    EXPECT_EQ(t.MSFlexGrid1.TextMatrix(2, Col::ColProcedencia), "REM|XL");
+    ASSERT_EQ(t.MSFlexGrid1.Rows(), 4);
+    ASSERT_TRUE(t.EditaCelda(3, Col::ColSexo, "H"));
+    ASSERT_TRUE(t.EditaCelda(3, Col::ColTalle, "L"));
+    ASSERT_TRUE(t.EditaCelda(3, Col::ColDescripcion, "REM H L"));
+    EXPECT_EQ(t.MSFlexGrid1.TextMatrix(3, Col::ColProcedencia), "REM|H|L");
+    t.chkMostrarWeb_Click(true);
+    EXPECT_TRUE(t.WebModificado);
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    t.cmdGrabarArticulos_Click();
+    EXPECT_EQ(TestOperator().messages().back(), "Grabado correctamente!");
+    EXPECT_EQ(Cuenta("IDARTICULO = 'SUELTA' AND PROCEDENCIA = 'REM'"), 1);
+    EXPECT_EQ(Cuenta("IDARTICULO = 'REM|H|L' AND PROCEDENCIA = 'REM' AND DESCRIPCION = 'REM H L' AND PRECIO1 = 80"), 1);
+    EXPECT_EQ(Cuenta("(IDARTICULO = 'REM' OR PROCEDENCIA = 'REM') AND URL1 = '1'"), 4);
+    EXPECT_FALSE(t.WebModificado);
+    EXPECT_FALSE(t.HayCambios);
+}
+
+TEST_F(TallesTest, CrearUnPadreNuevoYAtarleLosArticulos)
+{
+    Articulo("REM", "UN", 50, "PRECIO1, CODIGOBARRA", "80, 'B-REM'");
+    Articulo("SUELTA", "UN", 10);
+    ArtTalles t;
+    t.UsaProcedenciaComoId = true;
+    t.pCodArtPadre = "REM";
+    t.Form_Load();
+    t.CargaFilaArticulo(1, "SUELTA");
+    t.HayCambios = true;
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    t.cmdCrearArt_Click();
+    ASSERT_TRUE(t.CreandoPadre);
+    EXPECT_EQ(t.txtCodigoPadre, "REM");
+    // The pre-filled code is taken.
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    t.cmdAceptarCrearArt_Click();
+    EXPECT_EQ(TestOperator().messages().back(), "Ya existe un articulo con ese codigo.");
+    EXPECT_TRUE(t.CreandoPadre);
+    t.txtCodigoPadre = "REM2";
+    t.txtDescripcionPadre = "REMERA NUEVA";
+    TestOperator().answerMsgBox(MsgBoxResult::Yes).answerMsgBox(MsgBoxResult::OK).answerMsgBox(MsgBoxResult::OK);
+    t.cmdAceptarCrearArt_Click();
+    EXPECT_EQ(TestOperator().messages().back(), "Articulo padre creado correctamente.");
+    EXPECT_EQ(t.pCodArtPadre, "REM2");
+    EXPECT_FALSE(t.CreandoPadre);
+    EXPECT_EQ(Cuenta("IDARTICULO = 'REM2' AND DESCRIPCION = 'REMERA NUEVA' AND PRECIO1 = 80 AND CODIGOBARRA = '' AND "
+                     "PROCEDENCIA IS NULL"),
+              1);
+    EXPECT_EQ(Cuenta("IDARTICULO = 'SUELTA' AND PROCEDENCIA = 'REM2'"), 1);
+    // The window shows the new parent's children.
+    EXPECT_TRUE(t.ArticuloEnGrilla("SUELTA"));
+    EXPECT_EQ(t.Caption, "Detalle de Sexo, Talles y Colores del articulo REM2 - REMERA NUEVA");
+}
+
+TEST_F(TallesTest, EdicionDeCeldas)
+{
+    ArtTalles t = Abre();
+    Catalogo(t);
+    Tilda(t.LstSexo, {"H"});
+    Tilda(t.lstTalles, {"S", "M"});
+    Tilda(t.lstColores, {"ROJO"});
+    t.SeleccionaTab(3);
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    t.cmdGrabarArticulos_Click();
+    ArtTalles::Grilla& g = t.MSFlexGrid1;
+    ASSERT_EQ(g.Rows(), 4);
+
+    // The code and the parts take no input outside procedencia mode; the description does.
+    g.Row = 1;
+    g.Col = Col::ColCodigo;
+    EXPECT_FALSE(t.MsflexGridEdt('x'));
+    g.Col = Col::ColDescripcion;
+    ASSERT_TRUE(t.MsflexGridEdt('x'));
+    EXPECT_EQ(t.txtEdit, "x");
+    EXPECT_EQ(t.txtEdit_KeyPress('a'), 'a'); // every key typed is a change
+    t.txtEdit = "Nueva";
+    t.txtEdit_KeyDown(13);
+    EXPECT_EQ(g.TextMatrix(1, Col::ColDescripcion), "Nueva");
+    EXPECT_TRUE(t.HayCambios);
+    // Escape keeps the text the cell had.
+    ASSERT_TRUE(t.MsflexGridEdt(32));
+    EXPECT_EQ(t.txtEdit, "Nueva");
+    t.txtEdit = "otra";
+    t.CierraEditor(false);
+    EXPECT_EQ(g.TextMatrix(1, Col::ColDescripcion), "Nueva");
+    // Enter on the last column of the walk moves to the barcode of the next row.
+    g.Col = Col::ColBarra;
+    ASSERT_TRUE(t.MsflexGridEdt(32));
+    t.txtEdit_KeyDown(13);
+    EXPECT_EQ(g.Row, 2);
+    EXPECT_EQ(g.Col, Col::ColBarra);
+
+    // The web flag toggles both ways on a double click.
+    g.Row = 2;
+    g.Col = Col::ColWeb;
+    t.MSFlexGrid1_DblClick();
+    EXPECT_EQ(g.TextMatrix(2, Col::ColWeb), "SI");
+    t.MSFlexGrid1_DblClick();
+    EXPECT_EQ(g.TextMatrix(2, Col::ColWeb), "NO");
+    EXPECT_EQ(g.CellBackColor(2, Col::ColWeb), ArtTalles::kRojo);
+    t.MSFlexGrid1_DblClick();
+    EXPECT_EQ(g.TextMatrix(2, Col::ColWeb), "SI");
+
+    // Insert puts an empty row at the current one; Delete suspends the row's article and removes it.
+    g.Row = 2;
+    t.MsflexKey(45);
+    EXPECT_EQ(g.Rows(), 5);
+    EXPECT_EQ(g.TextMatrix(2, Col::ColCodigo), "");
+    t.MsflexKey(46); // an empty code: nothing
+    EXPECT_EQ(g.Rows(), 5);
+    g.Row = 3;
+    const QString codigo = g.TextMatrix(3, Col::ColCodigo);
+    t.MsflexKey(46);
+    EXPECT_EQ(g.Rows(), 4);
+    EXPECT_EQ(Cuenta("IDARTICULO = " + Sql(codigo) + " AND SUSPENDIDO = 1 AND SUSPENDIDOC = 1 AND SUSPENDIDOV = 1"), 1);
+
+    // F5 on the description fills the row from the chosen article.
+    Articulo("OTRO", "UN", 0, "CODIGOBARRA", "'Z-1'");
+    ExtConsulta::SetRespuesta([](const ExtConsulta::Lista& l) {
+        for (int i = 0; i < l.Filas.size(); ++i)
+            if (l.Filas[i].contains("OTRO"))
+                return QList<int>{i};
+        return QList<int>{};
+    });
+    g.Row = 2;
+    g.Col = Col::ColDescripcion;
+    g.SetTextMatrix(2, Col::ColDescripcion, "");
+    t.ConsultaDesdeCelda();
+    ExtConsulta::SetRespuesta({});
+    EXPECT_EQ(g.TextMatrix(2, Col::ColCodigo), "OTRO");
+    EXPECT_EQ(g.TextMatrix(2, Col::ColBarra), "Z-1");
+
+    // Drag fill: only the sex and colour columns, only in procedencia mode.
+    t.IniciaArrastre(1, Col::ColSexo);
+    EXPECT_FALSE(t.Arrastrando);
+    t.UsaProcedenciaComoId = true;
+    g.SetTextMatrix(3, Col::ColSexo, "M");
+    t.IniciaArrastre(3, Col::ColSexo);
+    ASSERT_TRUE(t.Arrastrando);
+    t.ExtiendeArrastre(1);
+    t.CompletaArrastre();
+    for (int r = 1; r <= 3; ++r)
+        EXPECT_EQ(g.TextMatrix(r, Col::ColSexo), "M") << r;
+    EXPECT_EQ(g.TextMatrix(1, Col::ColProcedencia), "CAMISA01|M|" + g.TextMatrix(1, Col::ColTalle));
+    t.IniciaArrastre(1, Col::ColTalle);
+    EXPECT_FALSE(t.Arrastrando);
+}
+
+TEST_F(TallesTest, RenumeraLosDatosViejos)
+{
+    Config(ArtTalles::kClaveRenumerar, "Abc12");
+    for (const char* t : {"CHICO", "MEDIANO"})
+        db->exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'TALLE_ART_%1', '%1')").arg(t));
+    db->exec("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'COLOR_ART_ROJO', 'ROJO')");
+    db->exec("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'COLOR_ART_AMARILLO', 'AMARILLO')");
+    Articulo("P", "UN");
+    db->exec("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'PANT' WHERE IDARTICULO = 'P'");
+    Articulo("P|H|MEDIANO|ROJO", "UN", 0, "TALLEDEFAULT", "'x'");
+    Articulo("P|M|CHICO|AMARILL", "UN", 0, "TALLEDEFAULT", "'x'");
+    Articulo("P|H|GRANDE|ROJO", "UN", 0, "TALLEDEFAULT", "'x'");
+    Articulo("P|U|2|1", "UN", 0, "TALLEDEFAULT", "''");
+    Articulo("P|H|2", "UN", 0, "TALLEDEFAULT", "'x'");
+    Equiv("P|H|MEDIANO|ROJO", "UN", "CJ", "12");
+
+    ArtTalles t;
+    t.pCodArtPadre = "OTRO";
+    t.pDescPadre = "OTRO";
+    TestOperator().answerInput("nada").answerMsgBox(MsgBoxResult::OK);
+    t.CmdQuiron_Click();
+    EXPECT_EQ(TestOperator().messages().back(), "CLAVE INCORRECTA");
+    EXPECT_EQ(Cuenta("IDARTICULO = 'P|H|MEDIANO|ROJO'"), 1);
+
+    TestOperator().answerInput("abc12");
+    t.CmdQuiron_Click();
+    EXPECT_EQ(t.CodigoTalle("CHICO"), "1");
+    EXPECT_EQ(t.CodigoTalle("MEDIANO"), "2");
+    EXPECT_EQ(t.CodigoColor("ROJO"), "2"); // the colours in key order: AMARILLO, ROJO
+    EXPECT_EQ(Cuenta("IDARTICULO = 'P|H|2|2' AND TALLEDEFAULT = 'MEDIANO'"), 1);
+    EXPECT_EQ(Cuenta("IDARTICULO = 'P|M|1|1'"), 1); // AMARILL read as AMARILLO
+    EXPECT_EQ(Cuenta("IDARTICULO LIKE 'P|H|GRANDE%'"), 0); // a size without a code: the child goes
+    EXPECT_EQ(Valor("S_TA_EQUIV", "COUNT(*)", "IDARTICULO = 'P|H|MEDIANO|ROJO'").toInt(), 0);
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "DESCRIPCION", "IDARTICULO = 'P|U|2|1'").toString(), "PANT MEDIANO AMARILLO");
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "TALLEDEFAULT", "IDARTICULO = 'P|U|2|1'").toString(), "MEDIANO");
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "TALLEDEFAULT", "IDARTICULO = 'P|H|2'").toString(), "x"); // three parts: untouched
+    EXPECT_FALSE(t.lblMensajeVisible);
+}
+
+TEST_F(TallesTest, ConsultaDeCatalogoYArticulosSimilares)
+{
+    ArtTalles t = Abre("CAMISA01", "CAMISA LISA XL");
+    Catalogo(t);
+    t.MSFlexGrid1.Row = 1;
+    t.MSFlexGrid1.Col = Col::ColSexo;
+    t.UsaProcedenciaComoId = true;
+    t.AbreConsulta(1, Col::ColSexo, "mujer");
+    EXPECT_TRUE(t.frmConsultarVisible);
+    EXPECT_EQ(t.frmConsultarCaption, "Consultar Sexo");
+    ASSERT_EQ(t.lstConsultar.size(), 2);
+    EXPECT_EQ(t.lstConsultar[0].Texto, "H - HOMBRE");
+    EXPECT_EQ(t.SelConsulta, 0);
+    t.SelConsulta = 1;
+    t.EligeConsulta();
+    EXPECT_EQ(t.MSFlexGrid1.TextMatrix(1, Col::ColSexo), "M");
+    EXPECT_EQ(t.MSFlexGrid1.TextMatrix(1, Col::ColProcedencia), "CAMISA01|M");
+    EXPECT_FALSE(t.frmConsultarVisible);
+
+    // New entries from the search text.
+    const std::pair<const char*, const char*> altas[] = {{"NIÑOS", "N - NIÑOS"}, {"X-Extra", "X - EXTRA"}, {"Y-", "Y - Y"}};
+    for (const auto& [texto, entrada] : altas) {
+        t.AbreConsulta(1, Col::ColSexo, texto);
+        t.DarDeAltaConsulta();
+        EXPECT_EQ(t.LstSexo.back().Text, entrada) << texto;
+        EXPECT_EQ(t.MSFlexGrid1.TextMatrix(1, Col::ColSexo), t.LstSexo.back().Key) << texto;
+    }
+    const int sexos = int(t.LstSexo.size());
+    t.AbreConsulta(1, Col::ColSexo, "-Extra");
+    t.DarDeAltaConsulta();
+    EXPECT_EQ(t.LstSexo.size(), sexos);
+    EXPECT_TRUE(t.frmConsultarVisible);
+    t.CierraConsulta();
+    // A size: listed by part of its name; a new one goes to the catalogue with the next code.
+    t.AbreConsulta(1, Col::ColTalle, "");
+    EXPECT_EQ(t.lstConsultar.size(), 2);
+    t.txtConsultar_Change("XXL");
+    EXPECT_TRUE(t.lstConsultar.isEmpty());
+    t.DarDeAltaConsulta();
+    EXPECT_EQ(t.CodigoTalle("XXL"), "3");
+    EXPECT_EQ(t.MSFlexGrid1.TextMatrix(1, Col::ColTalle), "XXL");
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    t.AbreConsulta(1, Col::ColColor, "");
+    t.DarDeAltaConsulta();
+    EXPECT_EQ(TestOperator().messages().back(), "Debe ingresar un valor.");
+
+    // Similar articles: every word of the parent's description but the size words.
+    Articulo("C1", "UN");
+    Articulo("C2", "UN");
+    Articulo("C3", "UN");
+    db->exec("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'CAMISA LISA AZUL' WHERE IDARTICULO = 'C1'");
+    db->exec("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'LISA CAMISA' WHERE IDARTICULO = 'C2'");
+    db->exec("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'CAMISA RAYADA' WHERE IDARTICULO = 'C3'");
+    EXPECT_EQ(t.FiltroDescripcionSimilar(), " AND DESCRIPCION LIKE '%CAMISA%' AND DESCRIPCION LIKE '%LISA%'");
+    t.cmdBuscarart_Click();
+    ASSERT_TRUE(t.frmConsultarVisible);
+    QStringList codigos;
+    for (const auto& e : t.lstConsultar)
+        codigos << e.Texto;
+    EXPECT_EQ(codigos, (QStringList{"C1", "C2"}));
+    t.SeleccionaTodoConsulta(true);
+    t.cmdPasarConsultar_Click();
+    EXPECT_TRUE(t.ArticuloEnGrilla("C1") && t.ArticuloEnGrilla("c2"));
+    EXPECT_TRUE(t.MSFlexGrid1.TextMatrix(t.MSFlexGrid1.Rows() - 1, Col::ColCodigo).isEmpty());
+    EXPECT_TRUE(t.HayCambios);
+    // Passed again: nothing new, told so.
+    t.cmdBuscarart_Click();
+    t.SeleccionaTodoConsulta(true);
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    t.cmdPasarConsultar_Click();
+    EXPECT_EQ(TestOperator().messages().back(), "No se agregaron articulos nuevos al listado.");
+    EXPECT_TRUE(ArtTalles::EsPalabraTalle("42") && ArtTalles::EsPalabraTalle("xl"));
+    EXPECT_FALSE(ArtTalles::EsPalabraTalle("LISA"));
+}
+
+TEST_F(TallesTest, LaVentanaMuestraElEstadoYLeDaSusEventos)
+{
+    frmArtTalles f;
+    f.Estado.pCodArtPadre = "CAMISA01";
+    f.Estado.pDescPadre = "CAMISA";
+    f.Form_Load();
+    Catalogo(f.Estado);
+    f.Refresca();
+    EXPECT_EQ(f.SSTab1->currentIndex(), 1);
+    EXPECT_EQ(f.LstSexo->count(), 5);
+    EXPECT_EQ(f.LstSexo->item(2)->checkState(), Qt::Checked);
+    // Ticks made in the lists reach the state.
+    f.lstTalles->item(0)->setCheckState(Qt::Checked);
+    f.lstColores->item(1)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(f.Estado.lstTalles[0].Checked);
+    EXPECT_TRUE(f.Estado.HayCambios);
+    // Arriving at the matrix tab generates it.
+    f.SSTab1->setCurrentIndex(3);
+    EXPECT_EQ(f.Estado.Tab, 3);
+    ASSERT_EQ(f.MSFlexGrid1->rowCount(), 2); // one child and the empty row
+    EXPECT_EQ(f.MSFlexGrid1->item(0, ArtTalles::ColCodigo)->text(), "CAMISA01|U|1|2");
+    EXPECT_TRUE(f.MSFlexGrid1->isColumnHidden(ArtTalles::ColClave));
+    EXPECT_TRUE(f.MSFlexGrid1->isColumnHidden(ArtTalles::ColProcedencia));
+    // A cell typed in the grid is the state's.
+    f.MSFlexGrid1->item(0, ArtTalles::ColProveedor)->setText("PRV-7");
+    EXPECT_EQ(f.Estado.MSFlexGrid1.TextMatrix(1, ArtTalles::ColProveedor), "PRV-7");
+    // Leaving the matrix with changes saves it first.
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    f.SSTab1->setCurrentIndex(4);
+    EXPECT_EQ(Cuenta("IDARTICULO = 'CAMISA01|U|1|2' AND CODIGOARTPROVEEDOR = 'PRV-7'"), 1);
+    EXPECT_EQ(f.MSFlexGrid2->columnCount(), 3);
+}
+
+} // namespace

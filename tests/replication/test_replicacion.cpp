@@ -1,0 +1,731 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "CfgMasUsadas.h"
+#include "ConexionesRemotas.h"
+#include "DB_Dll.h"
+#include "Dll_Display.h"
+#include "ExtIni.h"
+#include "ExtUtil.h"
+#include "ModConfiguracion.h"
+#include "ModGlobal.h"
+#include "replication/ModGruposEmp.h"
+#include "ProgramError.h"
+#include "ScriptedOperator.h"
+#include "SqliteProvider.h"
+#include "TestDb.h"
+
+using namespace ModGruposEmp;
+
+namespace {
+
+// Builds a database file from schema/. While a schema file of another area does not load, the
+// tables come from a copy of the schema without its comment lines.
+void ConstruyeBase(const QString& ruta, const QString& carpetaTemporal)
+{
+    try {
+        TestDb::BuildSchema(ruta);
+        return;
+    } catch (const ProgramError&) {
+        QFile::remove(ruta);
+    }
+    const QString copia = QDir(carpetaTemporal).filePath("schema_copia");
+    if (!QDir(copia).exists()) {
+        QDir().mkpath(copia);
+        const QDir origen(DefaultSchemaDirectory());
+        for (const QString& f : origen.entryList({"*.sql"}, QDir::Files, QDir::Name)) {
+            QFile in(origen.filePath(f));
+            in.open(QIODevice::ReadOnly);
+            QStringList lineas;
+            for (const QString& l : QString::fromUtf8(in.readAll()).split('\n'))
+                if (!l.trimmed().startsWith("--")) lineas << l;
+            QFile out(QDir(copia).filePath(f));
+            out.open(QIODevice::WriteOnly);
+            out.write(lineas.join('\n').toUtf8());
+        }
+    }
+    SqliteProvider db;
+    ConnectionParams params;
+    params.database = ruta;
+    db.open(params);
+    ApplySchemaDirectory(db, copia);
+    db.close();
+}
+
+// The main database file, read and written with plain SQLite.
+class Principal {
+public:
+    explicit Principal(const QString& carpeta) : m_ruta(QDir(carpeta).filePath("principal.db"))
+    {
+        ConstruyeBase(m_ruta, carpeta);
+        ConnectionParams params;
+        params.database = m_ruta;
+        m_db.open(params);
+    }
+    ~Principal() { m_db.close(); }
+    const QString& path() const { return m_ruta; }
+    QString dir() const { return QFileInfo(m_ruta).absolutePath(); }
+    void exec(const QString& sql) { m_db.executeNative(sql); }
+    QVariant scalar(const QString& sql)
+    {
+        auto rs = m_db.queryNative(sql);
+        return rs && !rs->eof() && rs->fieldCount() > 0 ? rs->value(0) : QVariant();
+    }
+    int count(const QString& t, const QString& w = QString())
+    {
+        return scalar("SELECT COUNT(*) FROM " + t + (w.isEmpty() ? QString() : " WHERE " + w)).toInt();
+    }
+
+private:
+    QString m_ruta;
+    SqliteProvider m_db;
+};
+
+// A main database with two points of sale (TPV1, TPV2) and the company-group database GRUPO,
+// each a file beside the main one built from the schema.
+class Replicacion : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ModGlobal::ResetSessionGlobals();
+        ModConfiguracion::ResetModConfiguracion();
+        ModCfgMasUsadas::ResetCfgMasUsadas();
+        ConexionesRemotas::ResetConexionesRemotas();
+        ResetModGruposEmp();
+        ResetExtUtil();
+        TestOperator().clear();
+        m_tempAnterior = qgetenv("TEMP");
+        qputenv("TEMP", temp.path().toUtf8());
+        gExtUtil().setArchivoErrores(temp.filePath("KXERR.LOG"));
+        ModGlobal::SetNombreEjecutable("Tarvel");
+        ModGlobal::gUsuarioSistema = "ANA";
+        db = std::make_unique<Principal>(carpeta.path());
+
+        db->exec("INSERT INTO V_TA_TPV (CODIGO, Descripcion, Server, Dbname, Usuario) VALUES "
+                 "('   1', 'Local 1', '#SQLITE', 'TPV1', 'u1'), ('   2', 'Local 2', '#SQLITE', 'TPV2', 'u2')");
+        Cfg("GRP_Deshabilitado", "0");
+        Cfg("GRP_Tablas", "", "V_MA_ARTICULOS|V_MA_PRECIOS|");
+        Cfg("GRP_Tipos", "111");
+        Cfg("GRP_Server", "#SQLITE:1433");
+        Cfg("GRP_Base", "GRUPO");
+        Cfg("GRP_User", "grp");
+
+        DB_Dll& m = ModGlobal::gDB();
+        m.gServidor = "#SQLITE";
+        m.gDBName = db->path();
+        m.gUsuario = "prueba";
+        m.gUserPassWord = "prueba";
+        m.OpenServerADODB(false, 3, QString(), false, false);
+        ASSERT_TRUE(m.gOpenFlag);
+        for (const char* n : {"TPV1", "TPV2", "GRUPO"}) CreaDestino(n);
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(TestOperator().allAnswersUsed());
+        TestOperator().clear();
+        LiberaDisplay();
+        ResetModGruposEmp();
+        ModGlobal::ResetSessionGlobals();
+        ModConfiguracion::ResetModConfiguracion();
+        ConexionesRemotas::ResetConexionesRemotas();
+        ResetExtUtil();
+        db.reset();
+        if (m_tempAnterior.isEmpty())
+            qunsetenv("TEMP");
+        else
+            qputenv("TEMP", m_tempAnterior);
+    }
+
+    void Cfg(const QString& clave, const QString& valor, const QString& aux = QString())
+    {
+        db->exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES ('DATOS', '%1', "
+                                "'%2', '%3')")
+                     .arg(clave, valor, aux));
+    }
+    QString Ruta(const QString& nombre) { return QDir(db->dir()).filePath(nombre + ".db"); }
+    void CreaDestino(const QString& nombre) { ConstruyeBase(Ruta(nombre), temp.path()); }
+    // Plain SQLite on a target file.
+    std::shared_ptr<SqliteProvider> Destino(const QString& nombre)
+    {
+        auto p = std::make_shared<SqliteProvider>();
+        ConnectionParams params;
+        params.database = Ruta(nombre);
+        p->open(params);
+        return p;
+    }
+    QVariant Valor(const QString& base, const QString& sql)
+    {
+        auto p = Destino(base);
+        auto rs = p->queryNative(sql);
+        const QVariant v = rs && !rs->eof() ? rs->value(0) : QVariant();
+        p->close();
+        return v;
+    }
+    void Exec(const QString& base, const QString& sql)
+    {
+        auto p = Destino(base);
+        p->executeNative(sql);
+        p->close();
+    }
+    int AuxErr() { return db->count("AUX_ERR"); }
+    QVariant Tpv(const QString& columna, const QString& codigo)
+    {
+        return db->scalar(QStringLiteral("SELECT %1 FROM V_TA_TPV WHERE CODIGO = '%2'").arg(columna, codigo));
+    }
+
+    QTemporaryDir temp;
+    QTemporaryDir carpeta;
+    std::unique_ptr<Principal> db;
+
+private:
+    QByteArray m_tempAnterior;
+};
+
+const QStringList kDestinos = {"TPV1", "TPV2", "GRUPO"};
+const QString kArt = "'                        7'"; // a numeric code right-aligned in 25
+
+void InsertaArticulo(Principal& db, const QString& descripcion = "Yerba")
+{
+    db.exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO, USUARIO) VALUES ('                        7', '"
+            + descripcion + "', 12.5, 'ANA')");
+}
+
+} // namespace
+
+// ---- key columns ----------------------------------------------------------------------------
+
+TEST(ReplicacionClaves, KeyColumnsByRule)
+{
+    struct Caso {
+        const char* tabla;
+        QStringList claves;
+    };
+    const Caso casos[] = {
+        {"V_MA_ARTICULOS", {"IDARTICULO"}},
+        {"v_ma_precios", {"IDLISTA", "TipoLista", "IDARTICULO"}},
+        {"S_TA_EQUIV", {"IDARTICULO", "IDUNIDAD", "IDUNIDAD_EQUIV"}},
+        {"@Admin_V_TA_Cajas", {"IDCajas"}},
+        {"v_ta_bancos", {"IDbanco"}},
+        {"V_TA_Tareas", {"IDTarea"}},
+        {"V_TA_TECNICOS", {"IDTECNICO"}},
+        {"V_TA_Unidad", {"IDUnidad"}},
+        {"P_TA_Areas", {"IDAreas"}},
+        {"P_TA_TITULOs", {"IDTITULO"}},
+        {"P_TA_IDIOMAS", {"IDIDIOMA"}},
+        {"P_MA_Empresas", {"IDEmpresa"}},
+        {"P_TA_Funciones", {"IDFunciones"}},
+        {"TA_CPRA_VTA", {"CODIGO"}},
+        {"V_TA_CPRA_VTA", {"IDCOND_CPRA_VTA"}},
+        {"TA_TipoArticulo", {"IDTIPO"}},
+        {"TA_Rubros", {"IDRubro"}},
+        {"TA_USUARIOS", {"NOMBRE", "GRUPO"}},
+        {"ta_estados", {"CODIGO"}},
+        {"TA_CONFIGURACION", {"Clave"}},
+        {"MA_CUENTASADIC", {"CODIGO"}},
+        {"MA_CUENTAS", {"codigo"}},
+        {"MA_CASH-GRUPO", {"CODIGO_CASH"}},
+        {"MA_PROVINCIAS", {"Codigo", "Razon_Social"}},
+        {"MA_NINGUNA", {"Codigo"}},
+        {"[MA_CAMIONES]", {"Codigo", "nombre"}},
+        {"MV_CUALQUIERA", {}},
+        {"V_TA_CUALQUIERA", {}},
+        {"V_MA_PRECIOS_BORRADOR", {}},
+        {"VT_MA_PRECIOS_ARTICULOS", {}},
+        {"MV_ASIENTOS", {"CUENTA", "SECUENCIA", "TC", "SUCURSAL", "NUMERO", "LETRA", "[NUMERO ASIENTO]", "MES_OPERATIVO"}},
+    };
+    for (const Caso& c : casos) {
+        QStringList esperado = c.claves;
+        while (esperado.size() < 8) esperado << QString();
+        EXPECT_EQ(CamposClaveTabla(c.tabla), esperado) << c.tabla;
+    }
+}
+
+TEST_F(Replicacion, ColumnListLeavesOutTheExcludedNamesInAnyCase)
+{
+    QString s = "", b = "TPV1", u = "";
+    ConectaGrupoEmpresas(s = "#SQLITE", b, u);
+    ASSERT_TRUE(gDBDestino().gOpenFlag);
+    Exec("TPV1", "CREATE TABLE TA_PRUEBA (Id INTEGER, CODIGO VARCHAR(4), imagen BLOB, PRECIO MONEY, Observaciones TEXT)");
+    QString tipos;
+    EXPECT_EQ(VerificaCampos("TA_PRUEBA", gDBDestino(), "ID", "IMAGEN", "TRANSMISION", "RECEPCION", false, tipos,
+                             "OBSERVACIONES"),
+              "CODIGO,PRECIO");
+    EXPECT_EQ(tipos, "200,6");
+    EXPECT_EQ(VerificaCampos("TA_PRUEBA", gDBDestino(), "ID", "", "", "", true, tipos, ""),
+              "[CODIGO],[imagen],[PRECIO],[Observaciones]");
+    EXPECT_EQ(VerificaCampos("TA_NO_EXISTE", gDBDestino(), "ID", "", "", "", false, tipos, ""), "");
+}
+
+// ---- literals ---------------------------------------------------------------------------------
+
+TEST(ReplicacionLiterales, LiteralsByType)
+{
+    struct Caso {
+        QVariant valor;
+        int tipo;
+        const char* literal;
+    };
+    const Caso casos[] = {
+        {QVariant(), 200, "Null"},
+        {QVariant(), 3, "Null"},
+        {QVariant(), 11, "Null"},
+        {QString("O'Brien"), 200, "'O''Brien'"},
+        {QString("dos '' juntos"), 200, "'dos '''' juntos'"},
+        {QString("2026-03-01T10:20:30"), 135, "'2026-03-01T10:20:30'"},
+        {QDateTime(QDate(2026, 3, 1), QTime(10, 20, 30)), 135, "'2026-03-01T10:20:30'"},
+        {qlonglong(42), 3, "42"},
+        {-7, 3, "-7"},
+        {1234.5678, 6, "1234.5678"},
+        {0.1, 5, "0.1"},
+        {1.0 / 3.0, 5, "0.3333333333333333"},
+        {QString("12,5"), 5, "12.5"},
+        {1, 11, "1"},
+        {QString("-1"), 11, "1"},
+        {QString("NO"), 11, "0"},
+        {QString(""), 11, "0"},
+        {QString(""), 200, "''"},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(LiteralValor(c.valor, c.tipo), c.literal) << c.literal;
+}
+
+// ---- targets ----------------------------------------------------------------------------------
+
+TEST_F(Replicacion, CompanyGroupTables)
+{
+    EXPECT_TRUE(TablaEnGrupoEmpresas("V_MA_ARTICULOS"));
+    EXPECT_TRUE(TablaEnGrupoEmpresas("@admin_v_ma_precios"));
+    EXPECT_FALSE(TablaEnGrupoEmpresas("V_MA_PRECIOSCAB"));
+    EXPECT_TRUE(TablaEnGrupoEmpresas("ma_contactos_cuentas"));
+    EXPECT_TRUE(TablaEnGrupoEmpresas("V_MV_CPTEDOC"));
+}
+
+TEST_F(Replicacion, CompanyGroupTablesWhenDisabledOrListWithoutLastBar)
+{
+    db->exec("UPDATE TA_CONFIGURACION SET VALOR = '1' WHERE CLAVE = 'GRP_Deshabilitado'");
+    ModConfiguracion::ResetModConfiguracion();
+    EXPECT_FALSE(TablaEnGrupoEmpresas("V_MA_ARTICULOS"));
+    db->exec("UPDATE TA_CONFIGURACION SET VALOR = '0' WHERE CLAVE = 'GRP_Deshabilitado'");
+    db->exec("UPDATE TA_CONFIGURACION SET VALORAUX = 'V_MA_ARTICULOS|V_MA_PRECIOS' WHERE CLAVE = 'GRP_Tablas'");
+    ModConfiguracion::ResetModConfiguracion();
+    EXPECT_TRUE(TablaEnGrupoEmpresas("V_MA_ARTICULOS"));
+    EXPECT_FALSE(TablaEnGrupoEmpresas("V_MA_PRECIOS"));
+}
+
+TEST_F(Replicacion, GroupConnectionFillsEmptyArgumentsAndCutsThePort)
+{
+    QString s, b, u;
+    ConectaGrupoEmpresas(s, b, u);
+    EXPECT_EQ(s, "#SQLITE:1433");
+    EXPECT_EQ(b, "GRUPO");
+    EXPECT_EQ(u, "grp");
+    EXPECT_TRUE(gDBDestino().gOpenFlag);
+    EXPECT_EQ(gDBDestino().gServidor, "#SQLITE");
+    EXPECT_EQ(gDBDestino().gDBName, Ruta("GRUPO"));
+    EXPECT_EQ(gDBDestino().gUsuario, "GRUPO");
+    // A database that does not exist is not reached, and no file is made for it.
+    QString s2 = "#SQLITE", b2 = "NOEXISTE", u2 = "x";
+    ConectaGrupoEmpresas(s2, b2, u2);
+    EXPECT_FALSE(gDBDestino().gOpenFlag);
+    EXPECT_FALSE(QFile::exists(Ruta("NOEXISTE")));
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+// The logins of the targets come from the program's INI file as it stands when each replication
+// starts walking its targets.
+TEST_F(Replicacion, TargetLoginsAreReadAtEveryReplication)
+{
+    QTemporaryDir programa;
+    const QByteArray anterior = qgetenv("TARVEL_PROGRAM_DIR");
+    const bool habia = qEnvironmentVariableIsSet("TARVEL_PROGRAM_DIR");
+    qputenv("TARVEL_PROGRAM_DIR", programa.path().toUtf8());
+    auto ingreso = [](const QString& usuario, const QString& clave) {
+        ASSERT_TRUE(ExtIni().GrabaIni("ZM400qt.INI", "Replicacion", "Usuario_GRUPO", usuario));
+        ASSERT_TRUE(ExtIni().GrabaIni("ZM400qt.INI", "Replicacion", "Clave_GRUPO", gExtUtil().Codifica(clave)));
+    };
+    InsertaArticulo(*db);
+    ingreso("grupo_a", "clave a");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    // The group database is the last target served.
+    EXPECT_EQ(gDBDestino().gUsuario, "grupo_a");
+    EXPECT_EQ(gDBDestino().gUserPassWord, "clave a");
+    ingreso("grupo_b", "clave b");
+    EXPECT_EQ(UsuarioDestino("GRUPO"), "grupo_b");
+    ReplicaSentenciaPuntosVenta("V_MA_ARTICULOS", "BEGIN TRANSACTION\r\nUPDATE V_MA_ARTICULOS SET COSTO = 3");
+    EXPECT_EQ(gDBDestino().gUsuario, "grupo_b");
+    EXPECT_EQ(gDBDestino().gUserPassWord, "clave b");
+    // Without keys a target's login is its database name.
+    EXPECT_EQ(UsuarioDestino("TPV1"), "TPV1");
+    EXPECT_EQ(ClaveDestino("TPV1"), "TPV1");
+    EXPECT_TRUE(TestOperator().shown().empty());
+    if (habia)
+        qputenv("TARVEL_PROGRAM_DIR", anterior);
+    else
+        qunsetenv("TARVEL_PROGRAM_DIR");
+}
+
+// ---- row replication --------------------------------------------------------------------------
+
+TEST_F(Replicacion, AnArticleInsertReachesEveryTarget)
+{
+    InsertaArticulo(*db, "Te O''Hara");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    for (const QString& d : kDestinos) {
+        EXPECT_EQ(Valor(d, "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = '                        7'")
+                      .toString(),
+                  "Te O'Hara")
+            << d.toStdString();
+        EXPECT_DOUBLE_EQ(Valor(d, "SELECT COSTO FROM V_MA_ARTICULOS").toDouble(), 12.5);
+        // A Null arrives as Null.
+        EXPECT_TRUE(Valor(d, "SELECT CODIGOBARRA IS NULL FROM V_MA_ARTICULOS").toBool());
+    }
+    EXPECT_EQ(Tpv("CONECTADO", "   1").toInt(), 1);
+    EXPECT_EQ(AuxErr(), 0);
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+TEST_F(Replicacion, AnUpdateSendsTheChangedColumnsAsStored)
+{
+    InsertaArticulo(*db);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    // A change of letter case is a change too; a value that becomes Null arrives as Null.
+    db->exec("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'YERBA d''Oro', COSTO = 13.75, USUARIO = NULL");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    for (const QString& d : kDestinos) {
+        EXPECT_EQ(Valor(d, "SELECT DESCRIPCION FROM V_MA_ARTICULOS").toString(), "YERBA d'Oro") << d.toStdString();
+        EXPECT_DOUBLE_EQ(Valor(d, "SELECT COSTO FROM V_MA_ARTICULOS").toDouble(), 13.75);
+        EXPECT_TRUE(Valor(d, "SELECT USUARIO IS NULL FROM V_MA_ARTICULOS").toBool());
+        EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 1);
+    }
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+TEST_F(Replicacion, APriceRowWithDatesAndDecimals)
+{
+    db->exec("INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, PRECIO1, PRECIO2, FHOFERTADESDE, NOMBRE) VALUES "
+             "('1', '                        7', 'V', 1234.5678, 0.1, '2026-03-01T10:20:30', 'Lista ''A''')");
+    ActualizaGEmpresas("V_MA_PRECIOS", 2, "'1'", "'V'", kArt);
+    db->exec("UPDATE V_MA_PRECIOS SET PRECIO1 = 99.99, FHOFERTADESDE = '2026-12-31T23:59:00'");
+    ActualizaGEmpresas("V_MA_PRECIOS", 2, "'1'", "'V'", kArt);
+    for (const QString& d : kDestinos) {
+        EXPECT_DOUBLE_EQ(Valor(d, "SELECT PRECIO1 FROM V_MA_PRECIOS").toDouble(), 99.99) << d.toStdString();
+        EXPECT_DOUBLE_EQ(Valor(d, "SELECT PRECIO2 FROM V_MA_PRECIOS").toDouble(), 0.1);
+        EXPECT_EQ(Valor(d, "SELECT FHOFERTADESDE FROM V_MA_PRECIOS").toString(), "2026-12-31T23:59:00");
+        EXPECT_EQ(Valor(d, "SELECT NOMBRE FROM V_MA_PRECIOS").toString(), "Lista 'A'");
+    }
+}
+
+TEST_F(Replicacion, ADeleteReachesEveryTarget)
+{
+    InsertaArticulo(*db);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    db->exec("DELETE FROM V_MA_ARTICULOS");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 3, kArt);
+    for (const QString& d : kDestinos)
+        EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 0) << d.toStdString();
+}
+
+TEST_F(Replicacion, TheGroupOperationFlagsLimitTheGroupOnly)
+{
+    InsertaArticulo(*db);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    db->exec("UPDATE TA_CONFIGURACION SET VALOR = '110' WHERE CLAVE = 'GRP_Tipos'");
+    ModConfiguracion::ResetModConfiguracion();
+    ActualizaGEmpresas("V_MA_ARTICULOS", 3, kArt);
+    EXPECT_EQ(Valor("TPV1", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 0);
+    EXPECT_EQ(Valor("GRUPO", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 1);
+}
+
+TEST_F(Replicacion, AnExceptedPointOfSaleGetsNoPrices)
+{
+    db->exec("UPDATE V_TA_TPV SET OL_ExceptoPrecios = 1 WHERE CODIGO = '   2'");
+    db->exec("UPDATE V_TA_TPV SET OL_ExceptoPrecios = NULL WHERE CODIGO = '   1'");
+    db->exec("INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, PRECIO1) VALUES ('1', 'A', 'V', 3)");
+    InsertaArticulo(*db);
+    ActualizaGEmpresas("V_MA_PRECIOS", 2, "'1'", "'V'", "'A'");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    EXPECT_EQ(Valor("TPV1", "SELECT COUNT(*) FROM V_MA_PRECIOS").toInt(), 1);
+    EXPECT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_PRECIOS").toInt(), 0);
+    EXPECT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 1);
+}
+
+TEST_F(Replicacion, AnOfflinePointOfSaleIsRecordedAndTheOthersGetTheChange)
+{
+    QFile::remove(Ruta("TPV2"));
+    InsertaArticulo(*db);
+    TestOperator().answerMsgBox(1);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_EQ(TestOperator().messages().at(0), "No se pudo conectar al Punto de ventas Local 2");
+    EXPECT_EQ(Valor("TPV1", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 1);
+    EXPECT_EQ(Valor("GRUPO", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 1);
+    EXPECT_FALSE(QFile::exists(Ruta("TPV2")));
+    EXPECT_EQ(Tpv("CONECTADO", "   2").toInt(), 0);
+    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 1);
+    EXPECT_EQ(Tpv("PEND_PRECIOS", "   2").toInt(), 1);
+    EXPECT_FALSE(Tpv("ULTIMA_DETECCION", "   2").isNull());
+    EXPECT_EQ(AuxErr(), 1);
+    EXPECT_EQ(db->scalar("SELECT Descripcion FROM AUX_ERR").toString(), "No se pudo conectar al Punto de ventas Local 2");
+    EXPECT_EQ(db->scalar("SELECT Proceso FROM AUX_ERR").toString(), "Tarvel/#SQLITE/TPV2");
+}
+
+TEST_F(Replicacion, AStatementRejectedByATargetIsShownAndRecorded)
+{
+    Exec("TPV1", "DROP TABLE V_MA_ARTICULOS");
+    Exec("TPV1", "CREATE TABLE V_MA_ARTICULOS (ID INTEGER PRIMARY KEY, IDARTICULO VARCHAR(25) NOT NULL UNIQUE, "
+                 "DESCRIPCION VARCHAR(100), COSTO REAL, DESDETRIGGER INTEGER, USUARIO VARCHAR(50), CODIGOBARRA "
+                 "VARCHAR(25), RUTAIMAGEN VARCHAR(255))");
+    Exec("TPV1", "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO) VALUES ('                        7', 'x', 1)");
+    InsertaArticulo(*db);
+    db->exec("UPDATE V_MA_ARTICULOS SET SUSPENDIDO = 1");
+    // The target's columns decide what is compared: its row is updated, the rest are inserted.
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    EXPECT_EQ(Valor("TPV1", "SELECT DESCRIPCION FROM V_MA_ARTICULOS").toString(), "Yerba");
+    EXPECT_EQ(Valor("TPV2", "SELECT SUSPENDIDO FROM V_MA_ARTICULOS").toInt(), 1);
+    // A delete that the target refuses (a view there) is shown and recorded.
+    Exec("TPV1", "DROP TABLE V_MA_ARTICULOS");
+    Exec("TPV1", "CREATE VIEW V_MA_ARTICULOS AS SELECT 1 AS IDARTICULO");
+    TestOperator().answerMsgBox(1);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 3, kArt);
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_TRUE(TestOperator().messages().at(0).contains("No se pudo actualizar la base de datos TPV1 Server: #SQLITE"));
+    EXPECT_EQ(AuxErr(), 1);
+    EXPECT_TRUE(db->scalar("SELECT sql FROM AUX_ERR").toString().startsWith("DELETE V_MA_ARTICULOS WHERE IDARTICULO"));
+    EXPECT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 0);
+    EXPECT_EQ(Valor("GRUPO", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 0);
+}
+
+TEST_F(Replicacion, AWholeTableIsNeverDeletedOrUpdated)
+{
+    db->exec("INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, PRECIO1) VALUES ('1', 'A', 'V', 3)");
+    ActualizaGEmpresas("V_MA_PRECIOS", 2, "'1'", "'V'", "'A'");
+    // No key value and no condition; a value for a table without key columns.
+    ActualizaGEmpresas("V_MA_PRECIOS", 3);
+    ActualizaGEmpresas("VT_PROVEEDORES", 3, "'P1'");
+    for (const QString& d : kDestinos)
+        EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_PRECIOS").toInt(), 1) << d.toStdString();
+    EXPECT_GE(AuxErr(), 3);
+    EXPECT_EQ(db->count("AUX_ERR", "Descripcion LIKE 'Replicacion sin condicion rechazada%'"), 3);
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+TEST_F(Replicacion, ConditionsAndDraftRowsByArticleCode)
+{
+    db->exec("INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, PRECIO1) VALUES ('1', 'A', 'M', 3), ('2', 'A', 'M', 4), "
+             "('3', 'B', 'V', 5)");
+    // Every row the condition selects is inserted.
+    ActualizaGEmpresas("V_MA_PRECIOS", 1, "", "", "'A'", "", "", "", "TIPOLISTA = 'M'");
+    EXPECT_EQ(Valor("TPV1", "SELECT COUNT(*) FROM V_MA_PRECIOS").toInt(), 2);
+    ActualizaGEmpresas("V_MA_PRECIOS", 3, "", "", "", "", "", "", " where idarticulo = 'A'");
+    EXPECT_EQ(Valor("GRUPO", "SELECT COUNT(*) FROM V_MA_PRECIOS").toInt(), 0);
+}
+
+TEST_F(Replicacion, AReplicationAskedDuringAnotherWaitsForItsEnd)
+{
+    InsertaArticulo(*db);
+    db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('B', 'Segundo')");
+    bool enCursoDentro = false;
+    int segundoDentro = -1;
+    // Window events run during the first replication: one of them asks for a second.
+    QTimer::singleShot(0, [&] {
+        enCursoDentro = ReplicacionEnCurso();
+        ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'B'");
+        segundoDentro = Valor("TPV1", "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE IDARTICULO = 'B'").toInt();
+    });
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    EXPECT_TRUE(enCursoDentro);
+    EXPECT_EQ(segundoDentro, 0);
+    EXPECT_FALSE(ReplicacionEnCurso());
+    for (const QString& d : kDestinos)
+        EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 2) << d.toStdString();
+}
+
+// ---- statement replication --------------------------------------------------------------------
+
+namespace {
+const QString kLote = "BEGIN TRANSACTION\r\nINSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO) VALUES ('N1', "
+                      "'Nuevo d''Aqui', 3.25)\r\nUPDATE V_MA_ARTICULOS SET SUSPENDIDO = 1, DESCRIPCION = 'Viejo 2' WHERE "
+                      "IDARTICULO = 'V1'";
+}
+
+TEST_F(Replicacion, ABatchCommitsAtEveryTarget)
+{
+    for (const QString& d : kDestinos) Exec(d, "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('V1', 'Viejo')");
+    ReplicaSentenciaPuntosVenta("V_MA_ARTICULOS", kLote);
+    for (const QString& d : kDestinos) {
+        EXPECT_EQ(Valor(d, "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = 'N1'").toString(), "Nuevo d'Aqui")
+            << d.toStdString();
+        EXPECT_EQ(Valor(d, "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = 'V1'").toString(), "Viejo 2");
+    }
+    EXPECT_EQ(AuxErr(), 0);
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+TEST_F(Replicacion, ABatchRejectedByOneTargetLeavesItWhole)
+{
+    for (const QString& d : kDestinos) Exec(d, "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('V1', 'Viejo')");
+    // TPV1's articles lack the column the batch's second statement sets.
+    Exec("TPV1", "DROP TABLE V_MA_ARTICULOS");
+    Exec("TPV1", "CREATE TABLE V_MA_ARTICULOS (ID INTEGER PRIMARY KEY, IDARTICULO VARCHAR(25), DESCRIPCION VARCHAR(100), "
+                 "COSTO REAL)");
+    Exec("TPV1", "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('V1', 'Viejo')");
+    TestOperator().answerMsgBox(1);
+    ReplicaSentenciaPuntosVenta("V_MA_ARTICULOS", kLote);
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_TRUE(TestOperator().messages().at(0).endsWith("No se pudo actualizar la base de datos TPV1"));
+    EXPECT_EQ(TestOperator().titles().at(0), "Atencion");
+    EXPECT_EQ(Valor("TPV1", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 1);
+    EXPECT_EQ(Valor("TPV1", "SELECT DESCRIPCION FROM V_MA_ARTICULOS").toString(), "Viejo");
+    for (const char* d : {"TPV2", "GRUPO"}) {
+        EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 2) << d;
+        EXPECT_EQ(Valor(d, "SELECT SUSPENDIDO FROM V_MA_ARTICULOS WHERE IDARTICULO = 'V1'").toInt(), 1) << d;
+    }
+    EXPECT_EQ(AuxErr(), 1);
+    EXPECT_EQ(db->scalar("SELECT sql FROM AUX_ERR").toString(), kLote);
+    // The target connection is usable afterwards: no transaction left open there.
+    EXPECT_FALSE(gDBDestino().gCnn && gDBDestino().gCnn->inTransaction());
+}
+
+TEST_F(Replicacion, ABatchForAnOfflinePointOfSaleIsRecordedWithoutAMessage)
+{
+    QFile::remove(Ruta("TPV1"));
+    db->exec("UPDATE V_TA_TPV SET BAJA = 1 WHERE CODIGO = '   2'"); // still gets batches
+    ReplicaSentenciaPuntosVenta("V_MA_ARTICULOS", kLote);
+    EXPECT_TRUE(TestOperator().shown().empty());
+    EXPECT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE IDARTICULO = 'N1'").toInt(), 1);
+    EXPECT_EQ(Valor("GRUPO", "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE IDARTICULO = 'N1'").toInt(), 1);
+    EXPECT_EQ(Tpv("CONECTADO", "   1").toInt(), 0);
+    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   1").toInt(), 1);
+    EXPECT_EQ(AuxErr(), 1);
+    EXPECT_EQ(db->scalar("SELECT sql FROM AUX_ERR").toString(), kLote);
+}
+
+TEST_F(Replicacion, ABatchOfAnotherTableReachesOnlyTheGroup)
+{
+    db->exec("UPDATE TA_CONFIGURACION SET VALORAUX = 'TA_CONFIGURACION|' WHERE CLAVE = 'GRP_Tablas'");
+    db->exec("UPDATE TA_CONFIGURACION SET VALOR = '000' WHERE CLAVE = 'GRP_Tipos'");
+    ModConfiguracion::ResetModConfiguracion();
+    ReplicaSentenciaPuntosVenta("TA_CONFIGURACION",
+                                "BEGIN TRANSACTION\r\nINSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', "
+                                "'NUEVA', 'SI')");
+    EXPECT_EQ(Valor("TPV1", "SELECT COUNT(*) FROM TA_CONFIGURACION WHERE CLAVE = 'NUEVA'").toInt(), 0);
+    EXPECT_EQ(Valor("GRUPO", "SELECT COUNT(*) FROM TA_CONFIGURACION WHERE CLAVE = 'NUEVA'").toInt(), 1);
+}
+
+TEST_F(Replicacion, ABatchWithoutItsOwnTransactionStillLandsWholeOrNotAtAll)
+{
+    Exec("TPV2", "DROP TABLE V_MA_ARTICULOS");
+    Exec("TPV2", "CREATE TABLE V_MA_ARTICULOS (ID INTEGER PRIMARY KEY, IDARTICULO VARCHAR(25), DESCRIPCION VARCHAR(100))");
+    TestOperator().answerMsgBox(1);
+    ReplicaSentenciaPuntosVenta("V_MA_ARTICULOS",
+                                "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('N1', 'x')\r\n"
+                                "UPDATE V_MA_ARTICULOS SET COSTO = 1 WHERE IDARTICULO = 'N1'");
+    EXPECT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 0);
+    EXPECT_EQ(Valor("TPV1", "SELECT COSTO FROM V_MA_ARTICULOS WHERE IDARTICULO = 'N1'").toInt(), 1);
+}
+
+TEST_F(Replicacion, ACaseOnlyChangeIsSent)
+{
+    InsertaArticulo(*db, "yerba mate");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    db->exec("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'Yerba Mate'");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    for (const QString& d : kDestinos)
+        EXPECT_EQ(Valor(d, "SELECT DESCRIPCION FROM V_MA_ARTICULOS").toString(), "Yerba Mate") << d.toStdString();
+}
+
+TEST_F(Replicacion, AnUnreachableGroupDatabaseIsShownAndRecorded)
+{
+    QFile::remove(Ruta("GRUPO"));
+    InsertaArticulo(*db);
+    TestOperator().answerMsgBox(1);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_TRUE(TestOperator().messages().at(0).startsWith("No se pudo conectar a la base de datos GRUPO"));
+    EXPECT_EQ(Valor("TPV1", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 1);
+    EXPECT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 1);
+    EXPECT_EQ(AuxErr(), 1);
+    EXPECT_FALSE(QFile::exists(Ruta("GRUPO")));
+    // A batch for it is recorded without a message.
+    TestOperator().clear();
+    ReplicaSentenciaPuntosVenta("V_MA_ARTICULOS", kLote);
+    EXPECT_TRUE(TestOperator().shown().empty());
+    EXPECT_EQ(AuxErr(), 2);
+}
+
+TEST_F(Replicacion, DraftRowsAreDeletedByArticleCode)
+{
+    const QString tabla = "CREATE TABLE IF NOT EXISTS V_MA_PRECIOS_BORRADOR (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                          "IDARTICULO VARCHAR(25), TipoLista VARCHAR(1), IDLISTA VARCHAR(4))";
+    db->exec(tabla);
+    for (const QString& d : kDestinos) {
+        Exec(d, tabla);
+        Exec(d, "INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TipoLista, IDLISTA) VALUES ('A', 'B', '1'), ('A', 'V', "
+                "'2'), ('C', 'B', '1')");
+    }
+    ActualizaGEmpresas("V_MA_PRECIOS_BORRADOR", 3, "'A'");
+    for (const QString& d : {QString("TPV1"), QString("TPV2")}) {
+        EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_PRECIOS_BORRADOR").toInt(), 1) << d.toStdString();
+        EXPECT_EQ(Valor(d, "SELECT IDARTICULO FROM V_MA_PRECIOS_BORRADOR").toString(), "C");
+    }
+    EXPECT_EQ(AuxErr(), 0);
+}
+
+TEST_F(Replicacion, EverySourceRowAConditionSelectsReachesItsOwnTargetRow)
+{
+    db->exec("INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, PRECIO1, NOMBRE) VALUES "
+             "('1', 'A', 'M', 3, 'Uno'), ('2', 'A', 'M', 4, 'Dos'), ('1', 'B', 'M', 9, 'Otro')");
+    ActualizaGEmpresas("V_MA_PRECIOS", 1, "", "", "'A'", "", "", "", "TIPOLISTA = 'M'");
+    // Each row changes in its own way; one is missing at a point of sale, a third is new.
+    db->exec("UPDATE V_MA_PRECIOS SET PRECIO1 = 30, NOMBRE = 'Uno bis' WHERE IDLISTA = '1' AND IDARTICULO = 'A'");
+    db->exec("UPDATE V_MA_PRECIOS SET PRECIO1 = 40.25 WHERE IDLISTA = '2'");
+    db->exec("INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, PRECIO1, NOMBRE) VALUES ('3', 'A', 'M', 5, 'Tres')");
+    Exec("TPV2", "DELETE FROM V_MA_PRECIOS WHERE IDLISTA = '2'");
+    Exec("GRUPO", "INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, PRECIO1, NOMBRE) VALUES "
+                  "('1', 'B', 'M', 9, 'Otro')");
+    ActualizaGEmpresas("V_MA_PRECIOS", 2, "", "", "'A'", "", "", "", "TIPOLISTA = 'M'");
+
+    struct Caso {
+        const char* lista;
+        double precio;
+        const char* nombre;
+    };
+    const Caso casos[] = {{"1", 30, "Uno bis"}, {"2", 40.25, "Dos"}, {"3", 5, "Tres"}};
+    for (const QString& d : kDestinos) {
+        EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_PRECIOS WHERE IDARTICULO = 'A'").toInt(), 3) << d.toStdString();
+        for (const Caso& c : casos) {
+            const QString w = QStringLiteral(" FROM V_MA_PRECIOS WHERE IDARTICULO = 'A' AND IDLISTA = '%1'").arg(c.lista);
+            EXPECT_DOUBLE_EQ(Valor(d, "SELECT PRECIO1" + w).toDouble(), c.precio) << d.toStdString() << " " << c.lista;
+            EXPECT_EQ(Valor(d, "SELECT NOMBRE" + w).toString(), c.nombre) << d.toStdString() << " " << c.lista;
+        }
+    }
+    // A row outside the condition is left as it was.
+    EXPECT_DOUBLE_EQ(Valor("GRUPO", "SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = 'B'").toDouble(), 9);
+    EXPECT_EQ(AuxErr(), 0);
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+TEST_F(Replicacion, SeveralSourceRowsOfATableWithoutKeyAreNotCopiedOverEachOther)
+{
+    db->exec("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, PRECIO1) VALUES "
+             "('A', 'V', '1', 3), ('A', 'V', '2', 4)");
+    ActualizaGEmpresas("V_MA_PRECIOS_BORRADOR", 1, "", "", "", "", "", "", "IDARTICULO = 'A'");
+    EXPECT_EQ(Valor("TPV1", "SELECT COUNT(*) FROM V_MA_PRECIOS_BORRADOR").toInt(), 2);
+    db->exec("UPDATE V_MA_PRECIOS_BORRADOR SET PRECIO1 = PRECIO1 * 10");
+    ActualizaGEmpresas("V_MA_PRECIOS_BORRADOR", 2, "", "", "", "", "", "", "IDARTICULO = 'A'");
+    // Nothing names each row at the target: it is refused and recorded, not written over.
+    for (const QString& d : {QString("TPV1"), QString("TPV2")}) {
+        EXPECT_DOUBLE_EQ(Valor(d, "SELECT PRECIO1 FROM V_MA_PRECIOS_BORRADOR WHERE IDLISTA = '1'").toDouble(), 3)
+            << d.toStdString();
+        EXPECT_DOUBLE_EQ(Valor(d, "SELECT PRECIO1 FROM V_MA_PRECIOS_BORRADOR WHERE IDLISTA = '2'").toDouble(), 4);
+    }
+    EXPECT_EQ(db->count("AUX_ERR", "Descripcion LIKE 'La condicion elige varias filas%'"), 2);
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
