@@ -6,7 +6,7 @@ PKGS=(g++ cmake ninja-build pkg-config ccache
       unixodbc unixodbc-dev libsqliteodbc
       libcurl4-openssl-dev libgtest-dev libgmock-dev libbenchmark-dev
       python3-pyftpdlib libqrencode-dev
-      xvfb xauth fonts-dejavu-core lld)
+      xvfb xauth fonts-dejavu-core imagemagick lld)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -22,7 +22,7 @@ class CommonDbTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Limpia();
+        LimpiaModulos();
         m_tempAnterior = qgetenv("TEMP");
         qputenv("TEMP", temp.path().toUtf8());
         db = std::make_unique<TestDb>("principal.db");
@@ -38,7 +38,7 @@ protected:
     }
     void TearDown() override
     {
-        Limpia();
+        LimpiaModulos();
         db.reset();
         if (m_tempAnterior.isEmpty())
             qunsetenv("TEMP");
@@ -46,6 +46,8 @@ protected:
             qputenv("TEMP", m_tempAnterior);
     }
 
+    // The module values a fixture puts back at its start and end; an area's fixture adds its own.
+    virtual void LimpiaModulos() { Limpia(); }
     static void Limpia()
     {
         ModGlobal::ResetSessionGlobals();

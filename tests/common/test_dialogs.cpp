@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -51,6 +52,11 @@ void CuandoModal(std::function<void(T*)> fn)
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
     QObject::connect(t, &QTimer::timeout, [t, fn, started] {
+        // Only from inside the window's own event loop: a tick that comes while the window is still
+        // being shown (its load lets events through) would end it before its loop starts, and the
+        // loop would then wait for ever.
+        if (QThread::currentThread()->loopLevel() == 0)
+            return;
         T* w = qobject_cast<T*>(QApplication::activeModalWidget());
         if (!w || !w->isVisible()) {
             w = nullptr;

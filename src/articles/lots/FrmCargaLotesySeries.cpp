@@ -45,81 +45,17 @@ bool EsClaveDeLote(const QString& item)
 
 } // namespace
 
-FrmCargaLotesySeries::FrmCargaLotesySeries(QWidget* parent) : QDialog(parent)
+FrmCargaLotesySeries::FrmCargaLotesySeries(QWidget* parent)
+    : VentanaLotes({QStringLiteral("FrmCargaLotesySeries"), QStringLiteral("Numeros de Serie"),
+                    {QStringLiteral("Llenar las demas celdas con el valor de las seleccionadas"),
+                     QStringLiteral("Blanquear las Celdas a partir de la celda seleccionada")},
+                    2, QStringLiteral("font: italic 9pt \"Times New Roman\";"), false, QStringLiteral("F2 &Aceptar")},
+                   parent)
 {
-    setObjectName(QStringLiteral("FrmCargaLotesySeries"));
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("Numeros de Serie"));
-    resize(TwipsAPixeles(6675), TwipsAPixeles(4005));
-    auto* lay = new QVBoxLayout(this);
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    const QStringList tips = {QStringLiteral("Llenar las demas celdas con el valor de las seleccionadas"),
-                              QStringLiteral("Blanquear las Celdas a partir de la celda seleccionada")};
-    for (int i = 0; i < tips.size(); ++i) {
-        QAction* a = Toolbar1->addAction(QString::number(i + 1));
-        a->setToolTip(tips[i]);
-        connect(a, &QAction::triggered, this, [this, i] { Toolbar1_ButtonClick(i + 1); });
-    }
-    lay->addWidget(Toolbar1);
-    lblArticulo = new QLabel(QStringLiteral("Artículo-Descripción"), this);
-    lblArticulo->setObjectName(QStringLiteral("lblArticulo"));
-    lblArticulo->setAlignment(Qt::AlignCenter);
-    lblArticulo->setStyleSheet(QStringLiteral("font: italic 9pt \"Times New Roman\";"));
-    lay->addWidget(lblArticulo);
-    MSFlexGrid1 = new QTableWidget(2, 2, this);
-    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
-    MSFlexGrid1->horizontalHeader()->hide();
-    MSFlexGrid1->verticalHeader()->hide();
-    MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lay->addWidget(MSFlexGrid1, 1);
-    TxtEdit = new QLineEdit(MSFlexGrid1->viewport());
-    TxtEdit->setObjectName(QStringLiteral("TxtEdit"));
-    TxtEdit->setFrame(false);
-    TxtEdit->hide();
-    auto* botones = new QHBoxLayout;
-    CmdAceptar = new QPushButton(QStringLiteral("F2 &Aceptar"), this);
-    CmdAceptar->setObjectName(QStringLiteral("CmdAceptar"));
-    CmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    CmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
-    CmdAceptar->setAutoDefault(false);
-    CmdCancelar->setAutoDefault(false);
-    botones->addWidget(CmdAceptar);
-    botones->addWidget(CmdCancelar);
-    lay->addLayout(botones);
-    MSFlexGrid1->installEventFilter(this);
-    TxtEdit->installEventFilter(this);
-    connect(MSFlexGrid1, &QTableWidget::currentCellChanged, this, [this] { EscribeEditor(); });
-    connect(CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
-    connect(CmdCancelar, &QPushButton::clicked, this, [this] { CmdCancelar_Click(); });
     AyudasLotes::PreparaVentana(this);
 }
 
 // ---- grid access -------------------------------------------------------------------------------
-
-QString FrmCargaLotesySeries::TextMatrix(int fila, int columna) const
-{
-    return AyudasLotes::TextoCelda(MSFlexGrid1, fila, columna);
-}
-
-void FrmCargaLotesySeries::SetTextMatrix(int fila, int columna, const QString& texto)
-{
-    AyudasLotes::PonTextoCelda(MSFlexGrid1, fila, columna, texto);
-}
-
-int FrmCargaLotesySeries::Rows() const { return MSFlexGrid1->rowCount(); }
-int FrmCargaLotesySeries::Cols() const { return MSFlexGrid1->columnCount(); }
-int FrmCargaLotesySeries::Row() const { return MSFlexGrid1->currentRow(); }
-int FrmCargaLotesySeries::Col() const { return MSFlexGrid1->currentColumn(); }
-void FrmCargaLotesySeries::SetCurrentCell(int fila, int columna) { MSFlexGrid1->setCurrentCell(fila, columna); }
-
-void FrmCargaLotesySeries::AgregaFila(const QStringList& celdas)
-{
-    const int fila = Rows();
-    MSFlexGrid1->setRowCount(fila + 1);
-    for (int c = 0; c < celdas.size(); ++c)
-        SetTextMatrix(fila, c, celdas[c]);
-}
 
 QString FrmCargaLotesySeries::ClaveFila(int fila) const
 {
@@ -161,13 +97,7 @@ void FrmCargaLotesySeries::CargaDatos()
             setWindowTitle(QStringLiteral("Números de Lote") + dep);
         }
     });
-    Paso([&] {
-        QStringList palabras = ArticuloDescripcion.toLower().split(QLatin1Char(' '));
-        for (QString& p : palabras)
-            if (!p.isEmpty())
-                p[0] = p[0].toUpper();
-        lblArticulo->setText(palabras.join(QLatin1Char(' ')));
-    });
+    Paso([&] { MuestraArticulo(); });
     Paso([&] { InicializaGrid(); });
     Paso([&] { VerificaAnteriores(); });
     Paso([&] { VerificaExistenciasEnGrilla(); });
@@ -417,10 +347,7 @@ void FrmCargaLotesySeries::CampoValida(QLineEdit* Texto)
         MuestraError(e, std::nullopt, QStringLiteral("CampoValida"));
         return;
     }
-    if (!mensaje.isEmpty()) {
-        m_campoInvalido = true;
-        MsgBox(mensaje, MsgBoxStyle::Critical | MsgBoxStyle::OKOnly, QStringLiteral("Aviso al Operador"));
-    }
+    RechazaCampo(mensaje);
 }
 
 void FrmCargaLotesySeries::MsflexGridEdt(QTableWidget* MsFlexGrid, QLineEdit* Edt, int KeyAscii)
@@ -432,25 +359,7 @@ void FrmCargaLotesySeries::MsflexGridEdt(QTableWidget* MsFlexGrid, QLineEdit* Ed
     Text_Propiedades(Edt, col);
     if (EsConsultaDeSerieLote && col == 2)
         return; // the stock is not typed
-    if (KeyAscii >= 0 && KeyAscii <= 32) {
-        Edt->setText(TextMatrix(fila, col));
-        Edt->setCursorPosition(Edt->text().size());
-    } else {
-        Edt->setText(QString(QChar(KeyAscii)));
-        Edt->setCursorPosition(1);
-    }
-    if (QTableWidgetItem* it = MsFlexGrid->item(fila, col))
-        Edt->setGeometry(MsFlexGrid->visualItemRect(it));
-    Edt->show();
-    Edt->setFocus();
-}
-
-void FrmCargaLotesySeries::EscribeEditor()
-{
-    if (TxtEdit->isHidden())
-        return;
-    SetTextMatrix(Row(), Col(), TxtEdit->text());
-    TxtEdit->hide();
+    AbreEditor(MsFlexGrid, Edt, fila, col, KeyAscii);
 }
 
 void FrmCargaLotesySeries::EditKeyCode(QTableWidget* MsFlexGrid, QLineEdit* Edt, int KeyCode, int /*Shift*/)
@@ -481,50 +390,9 @@ void FrmCargaLotesySeries::EditKeyCode(QTableWidget* MsFlexGrid, QLineEdit* Edt,
             if (EsConsultaDeSerieLote) col = 3;
         }
         MsFlexGrid->setCurrentCell(fila, col);
-    } else if (KeyCode == 27 || KeyCode == Qt::Key_Escape) {
-        Edt->hide();
-        MsFlexGrid->setFocus();
-    } else if (KeyCode == Qt::Key_Up) {
-        MsFlexGrid->setFocus();
-        EscribeEditor();
-        if (MsFlexGrid->currentRow() > 1)
-            MsFlexGrid->setCurrentCell(MsFlexGrid->currentRow() - 1, MsFlexGrid->currentColumn());
-    } else if (KeyCode == Qt::Key_Down) {
-        MsFlexGrid->setFocus();
-        EscribeEditor();
-        if (MsFlexGrid->currentRow() < MsFlexGrid->rowCount() - 1)
-            MsFlexGrid->setCurrentCell(MsFlexGrid->currentRow() + 1, 0);
+    } else {
+        TeclaComunEditor(MsFlexGrid, Edt, KeyCode);
     }
-}
-
-bool FrmCargaLotesySeries::eventFilter(QObject* obj, QEvent* ev)
-{
-    if (obj == MSFlexGrid1 && ev->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(ev);
-        if (k->key() == Qt::Key_F2)
-            return false;
-        const int ascii = k->text().isEmpty() ? -1 : k->text().at(0).unicode();
-        if (ascii >= 0) {
-            MsflexGridEdt(MSFlexGrid1, TxtEdit, ascii);
-            return true;
-        }
-    } else if (obj == MSFlexGrid1 && ev->type() == QEvent::FocusIn) {
-        EscribeEditor();
-    } else if (obj == TxtEdit && ev->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(ev);
-        const int key = k->key() == Qt::Key_Enter ? Qt::Key_Return : k->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Escape || key == Qt::Key_Up || key == Qt::Key_Down) {
-            if (key == Qt::Key_Return) {
-                CampoValida(TxtEdit);
-                if (m_campoInvalido)
-                    return true;
-            }
-            EditKeyCode(MSFlexGrid1, TxtEdit, key == Qt::Key_Return ? 13 : key, 0);
-            return true;
-        }
-        return AyudasLotes::FiltraTeclaEditor(TxtEdit, k);
-    }
-    return QDialog::eventFilter(obj, ev);
 }
 
 // ---- toolbar, accept and cancel ----------------------------------------------------------------
@@ -547,28 +415,9 @@ void FrmCargaLotesySeries::Toolbar1_ButtonClick(int Index)
 void FrmCargaLotesySeries::CmdAceptar_Click()
 {
     if (EsConsultaDeSerieLote) {
-        if (!ValidaCantidadCantidadPedida()) {
-            const double total = SumaFilas(-1);
-            QString primera;
-            if (total > Cantidad) {
-                primera = QStringLiteral("La suma de las cantidades Informadas, supera a la solicitada en el Formulario de Carga de Datos");
-            } else if (!MostrarForm) {
-                MsgBox(QStringLiteral("El Stock es Menor a la cantidad solicitada "),
-                       MsgBoxStyle::Information | MsgBoxStyle::OKOnly, QStringLiteral("Aviso al Operador!!!"));
-                return;
-            } else {
-                primera = QStringLiteral("La suma de las cantidades Informadas, Es Menor a la solicitada en el Formulario de Carga de Datos");
-            }
-            if (MsgBox(primera + QLatin1Char('\n') + QStringLiteral("¿Desea Ajustar la Cantidad Solicitada en el Formulario?"),
-                       MsgBoxStyle::YesNo | MsgBoxStyle::Question, QStringLiteral("Aviso al Operador!!!"))
-                == MsgBoxResult::Yes) {
-                Cantidad = total;
-            } else {
-                MsgBox(QStringLiteral("Debe Ajustar la suma de las cantidades a :") + NumeroTexto(Cantidad),
-                       MsgBoxStyle::Critical | MsgBoxStyle::OKOnly, QStringLiteral("Aviso al Operador"));
-                return;
-            }
-        }
+        if (!ValidaCantidadCantidadPedida()
+            && !AjustaCantidadPedida(Cantidad, SumaFilas(-1), QStringLiteral("El Stock es Menor a la cantidad solicitada ")))
+            return;
         QString claves = QStringLiteral("|");
         for (int f = 1; f < Rows(); ++f)
             claves += ClaveFila(f) + QLatin1Char('|');
@@ -602,16 +451,6 @@ void FrmCargaLotesySeries::CmdAceptar_Click()
     Oculta();
 }
 
-void FrmCargaLotesySeries::CmdCancelar_Click()
-{
-    Oculta();
-}
-
-void FrmCargaLotesySeries::reject()
-{
-    CmdCancelar_Click();
-}
-
 void FrmCargaLotesySeries::keyPressEvent(QKeyEvent* ev)
 {
     if (ev->key() == Qt::Key_F2) {
@@ -619,12 +458,4 @@ void FrmCargaLotesySeries::keyPressEvent(QKeyEvent* ev)
         return;
     }
     QDialog::keyPressEvent(ev);
-}
-
-void FrmCargaLotesySeries::Oculta()
-{
-    m_oculto = true;
-    hide();
-    if (isModal())
-        done(QDialog::Accepted);
 }

@@ -38,82 +38,31 @@ using AyudasLotes::Paso;
 
 } // namespace
 
-FrmLoteyPosicion::FrmLoteyPosicion(QWidget* parent) : QDialog(parent)
+FrmLoteyPosicion::FrmLoteyPosicion(QWidget* parent)
+    : VentanaLotes({QStringLiteral("FrmLoteyPosicion"), QStringLiteral("Posiciones"),
+                    {QStringLiteral("Llenar las demas celdas con el valor de las seleccionadas"),
+                     QStringLiteral("Blanquear las Celdas a partir de la celda seleccionada"),
+                     QStringLiteral("Proponer Automaticamente")},
+                    5, QStringLiteral("background-color: #C0FFC0; font: italic 9pt \"Times New Roman\";"), true,
+                    QStringLiteral("&Aceptar")},
+                   parent)
 {
-    setObjectName(QStringLiteral("FrmLoteyPosicion"));
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("Posiciones"));
-    resize(TwipsAPixeles(6675), TwipsAPixeles(4005));
-    auto* lay = new QVBoxLayout(this);
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    const QStringList tips = {QStringLiteral("Llenar las demas celdas con el valor de las seleccionadas"),
-                              QStringLiteral("Blanquear las Celdas a partir de la celda seleccionada"),
-                              QStringLiteral("Proponer Automaticamente")};
-    for (int i = 0; i < tips.size(); ++i) {
-        QAction* a = Toolbar1->addAction(QString::number(i + 1));
-        a->setToolTip(tips[i]);
-        connect(a, &QAction::triggered, this, [this, i] { Toolbar1_ButtonClick(i + 1); });
-    }
-    lay->addWidget(Toolbar1);
-    lblArticulo = new QLabel(QStringLiteral("Artículo-Descripción"), this);
-    lblArticulo->setObjectName(QStringLiteral("lblArticulo"));
-    lblArticulo->setAlignment(Qt::AlignCenter);
-    lblArticulo->setAutoFillBackground(true);
-    lblArticulo->setStyleSheet(QStringLiteral("background-color: #C0FFC0; font: italic 9pt \"Times New Roman\";"));
-    lay->addWidget(lblArticulo);
-    MSFlexGrid1 = new QTableWidget(2, 5, this);
-    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
-    MSFlexGrid1->horizontalHeader()->hide();
-    MSFlexGrid1->verticalHeader()->hide();
-    MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    MSFlexGrid1->installEventFilter(this);
-    lay->addWidget(MSFlexGrid1, 1);
-    TxtEdit = new QLineEdit(MSFlexGrid1->viewport());
-    TxtEdit->setObjectName(QStringLiteral("TxtEdit"));
-    TxtEdit->setFrame(false);
-    TxtEdit->hide();
-    TxtEdit->installEventFilter(this);
-    auto* botones = new QHBoxLayout;
-    CmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    CmdAceptar->setObjectName(QStringLiteral("CmdAceptar"));
-    CmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    CmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
-    CmdAceptar->setAutoDefault(false);
-    CmdCancelar->setAutoDefault(false);
-    botones->addWidget(CmdAceptar);
-    botones->addWidget(CmdCancelar);
-    lay->addLayout(botones);
-    connect(CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
-    connect(CmdCancelar, &QPushButton::clicked, this, [this] { CmdCancelar_Click(); });
-    connect(MSFlexGrid1, &QTableWidget::currentCellChanged, this, [this] { EscribeEditor(); });
     MSFlexGrid1->setRowCount(1);
     AyudasLotes::PreparaVentana(this);
 }
 
+bool FrmLoteyPosicion::TeclaAceptaEditor(int key) const
+{
+    ExtForm ef;
+    int codigo = key == Qt::Key_Return ? 13 : key;
+    return ef.EsTeclaAceptar(codigo);
+}
+
 // ---- grid access -------------------------------------------------------------------------------
-
-QString FrmLoteyPosicion::TextMatrix(int fila, int columna) const
-{
-    return AyudasLotes::TextoCelda(MSFlexGrid1, fila, columna);
-}
-
-void FrmLoteyPosicion::SetTextMatrix(int fila, int columna, const QString& texto)
-{
-    AyudasLotes::PonTextoCelda(MSFlexGrid1, fila, columna, texto);
-}
-
-int FrmLoteyPosicion::Rows() const { return MSFlexGrid1->rowCount(); }
-int FrmLoteyPosicion::Row() const { return MSFlexGrid1->currentRow(); }
-int FrmLoteyPosicion::Col() const { return MSFlexGrid1->currentColumn(); }
-void FrmLoteyPosicion::SetCurrentCell(int fila, int columna) { MSFlexGrid1->setCurrentCell(fila, columna); }
 
 void FrmLoteyPosicion::AgregaFila(const QStringList& celdas)
 {
-    const int fila = MSFlexGrid1->rowCount();
-    MSFlexGrid1->setRowCount(fila + 1);
-    for (int c = 0; c < celdas.size(); ++c)
-        SetTextMatrix(fila, c, celdas[c]);
+    VentanaLotes::AgregaFila(celdas);
     ++m_filasDatos;
 }
 
@@ -130,13 +79,7 @@ void FrmLoteyPosicion::CargaDatos()
         else if (EsLote)
             setWindowTitle(QStringLiteral("Números de Lote (Deposito: ") + Deposito + QStringLiteral(")"));
     });
-    Paso([&] {
-        QStringList palabras = ArticuloDescripcion.toLower().split(QLatin1Char(' '));
-        for (QString& p : palabras)
-            if (!p.isEmpty())
-                p[0] = p[0].toUpper();
-        lblArticulo->setText(palabras.join(QLatin1Char(' ')));
-    });
+    Paso([&] { MuestraArticulo(); });
     Paso([&] { InicializaGrid(); });
     Paso([&] { VerificaAnteriores(); });
     Paso([&] { SetCurrentCell(Rows() - 1, ColCantidad); });
@@ -335,17 +278,7 @@ void FrmLoteyPosicion::MsflexGridEdt(QTableWidget* MsFlexGrid, QLineEdit* Edt, i
     if (col < ColCantidad)
         return;
     Text_Propiedades(Edt, col);
-    const int fila = MsFlexGrid->currentRow();
-    if (KeyAscii >= 0 && KeyAscii <= 32) {
-        Edt->setText(TextMatrix(fila, col));
-        Edt->setCursorPosition(Edt->text().size());
-    } else {
-        Edt->setText(QString(QChar(KeyAscii)));
-        Edt->setCursorPosition(1);
-    }
-    Edt->setGeometry(MsFlexGrid->visualItemRect(MsFlexGrid->item(fila, col) ? MsFlexGrid->item(fila, col) : nullptr));
-    Edt->show();
-    Edt->setFocus();
+    AbreEditor(MsFlexGrid, Edt, MsFlexGrid->currentRow(), col, KeyAscii);
 }
 
 void FrmLoteyPosicion::CampoValida(QLineEdit* Texto)
@@ -364,18 +297,7 @@ void FrmLoteyPosicion::CampoValida(QLineEdit* Texto)
         MuestraError(e, std::nullopt, QStringLiteral("CampoValida"));
         return;
     }
-    if (!mensaje.isEmpty()) {
-        m_campoInvalido = true;
-        MsgBox(mensaje, MsgBoxStyle::Critical | MsgBoxStyle::OKOnly, QStringLiteral("Aviso al Operador"));
-    }
-}
-
-void FrmLoteyPosicion::EscribeEditor()
-{
-    if (TxtEdit->isHidden())
-        return;
-    SetTextMatrix(Row(), Col(), TxtEdit->text());
-    TxtEdit->hide();
+    RechazaCampo(mensaje);
 }
 
 void FrmLoteyPosicion::EditKeyCode(QTableWidget* MsFlexGrid, QLineEdit* Edt, int KeyCode, int /*Shift*/)
@@ -389,50 +311,9 @@ void FrmLoteyPosicion::EditKeyCode(QTableWidget* MsFlexGrid, QLineEdit* Edt, int
             else
                 CmdAceptar->setFocus();
         }
-    } else if (KeyCode == Qt::Key_Escape || KeyCode == 27) {
-        Edt->hide();
-        MsFlexGrid->setFocus();
-    } else if (KeyCode == Qt::Key_Up) {
-        MsFlexGrid->setFocus();
-        EscribeEditor();
-        if (MsFlexGrid->currentRow() > 1)
-            MsFlexGrid->setCurrentCell(MsFlexGrid->currentRow() - 1, MsFlexGrid->currentColumn());
-    } else if (KeyCode == Qt::Key_Down) {
-        MsFlexGrid->setFocus();
-        EscribeEditor();
-        if (MsFlexGrid->currentRow() < MsFlexGrid->rowCount() - 1)
-            MsFlexGrid->setCurrentCell(MsFlexGrid->currentRow() + 1, 0);
+    } else {
+        TeclaComunEditor(MsFlexGrid, Edt, KeyCode);
     }
-}
-
-bool FrmLoteyPosicion::eventFilter(QObject* obj, QEvent* ev)
-{
-    if (obj == MSFlexGrid1 && ev->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(ev);
-        const int ascii = k->text().isEmpty() ? (k->key() == Qt::Key_Space ? 32 : -1) : k->text().at(0).unicode();
-        if (ascii >= 0) {
-            MsflexGridEdt(MSFlexGrid1, TxtEdit, ascii);
-            return true;
-        }
-    } else if (obj == MSFlexGrid1 && ev->type() == QEvent::FocusIn) {
-        EscribeEditor();
-    } else if (obj == TxtEdit && ev->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(ev);
-        int key = k->key() == Qt::Key_Enter ? Qt::Key_Return : k->key();
-        int code = key == Qt::Key_Return ? 13 : key;
-        ExtForm ef;
-        if (ef.EsTeclaAceptar(code) || key == Qt::Key_Escape || key == Qt::Key_Up || key == Qt::Key_Down) {
-            if (key == Qt::Key_Return) {
-                CampoValida(TxtEdit);
-                if (m_campoInvalido)
-                    return true;
-            }
-            EditKeyCode(MSFlexGrid1, TxtEdit, key, 0);
-            return true;
-        }
-        return AyudasLotes::FiltraTeclaEditor(TxtEdit, k);
-    }
-    return QDialog::eventFilter(obj, ev);
 }
 
 // ---- toolbar, accept and cancel ----------------------------------------------------------------
@@ -457,28 +338,10 @@ void FrmLoteyPosicion::Toolbar1_ButtonClick(int Index)
 
 void FrmLoteyPosicion::CmdAceptar_Click()
 {
-    if (!ValidaCantidadCantidadPedida()) {
-        const double total = SumaFilas(-1);
-        const QString pregunta = QStringLiteral("¿Desea Ajustar la Cantidad Solicitada en el Formulario?");
-        QString primera;
-        if (total > Cantidad1) {
-            primera = QStringLiteral("La suma de las cantidades Informadas, supera a la solicitada en el Formulario de Carga de Datos");
-        } else if (!MostrarForm) {
-            MsgBox(QStringLiteral("La suma de cantidades informadas es Menor a la cantidad solicitada "),
-                   MsgBoxStyle::Information | MsgBoxStyle::OKOnly, QStringLiteral("Aviso al Operador!!!"));
-            return;
-        } else {
-            primera = QStringLiteral("La suma de las cantidades Informadas, Es Menor a la solicitada en el Formulario de Carga de Datos");
-        }
-        if (MsgBox(primera + QLatin1Char('\n') + pregunta, MsgBoxStyle::YesNo | MsgBoxStyle::Question,
-                   QStringLiteral("Aviso al Operador!!!")) == MsgBoxResult::Yes) {
-            Cantidad1 = total;
-        } else {
-            MsgBox(QStringLiteral("Debe Ajustar la suma de las cantidades a :") + NumeroTexto(Cantidad1),
-                   MsgBoxStyle::Critical | MsgBoxStyle::OKOnly, QStringLiteral("Aviso al Operador"));
-            return;
-        }
-    }
+    if (!ValidaCantidadCantidadPedida()
+        && !AjustaCantidadPedida(Cantidad1, SumaFilas(-1),
+                                 QStringLiteral("La suma de cantidades informadas es Menor a la cantidad solicitada ")))
+        return;
     if (EsPosicion) {
         QString pos = QStringLiteral("|"), lot = QStringLiteral("|");
         for (int f = 1; f < Rows(); ++f) {
@@ -494,22 +357,4 @@ void FrmLoteyPosicion::CmdAceptar_Click()
             Lotes = lot;
     }
     Oculta();
-}
-
-void FrmLoteyPosicion::CmdCancelar_Click()
-{
-    Oculta();
-}
-
-void FrmLoteyPosicion::reject()
-{
-    CmdCancelar_Click();
-}
-
-void FrmLoteyPosicion::Oculta()
-{
-    m_oculto = true;
-    hide();
-    if (isModal())
-        done(QDialog::Accepted);
 }
