@@ -390,8 +390,10 @@ TEST_F(Borrador, ARefusedListUndoesTheArticleUpdateOfItsMarkedRow)
     Selecciona(Fila("A2"), Fila("A2"));
     TestOperator().answerMsgBox(MsgBoxResult::Yes).answerMsgBox(MsgBoxResult::OK);
     f.cmdAplicar_Click();
-    EXPECT_EQ(db.scalar("SELECT COSTO || '|' || PRECIO1 FROM V_MA_ARTICULOS WHERE IDARTICULO = 'A2'").toString(), "40.0|80.0");
-    EXPECT_EQ(Valor(tpv, "SELECT COSTO || '|' || PRECIO1 FROM V_MA_ARTICULOS WHERE IDARTICULO = 'A2'").toString(), "40.0|80.0");
+    for (const QString& base : {principal, tpv}) {
+        EXPECT_DOUBLE_EQ(Valor(base, "SELECT COSTO FROM V_MA_ARTICULOS WHERE IDARTICULO = 'A2'").toDouble(), 40.0) << base.toStdString();
+        EXPECT_DOUBLE_EQ(Valor(base, "SELECT PRECIO1 FROM V_MA_ARTICULOS WHERE IDARTICULO = 'A2'").toDouble(), 80.0) << base.toStdString();
+    }
     EXPECT_EQ(Borradores(principal, "IDARTICULO = 'A2'"), 1);
 }
 

@@ -96,6 +96,7 @@ protected:
         Cfg("CantidadDecimalesArticulos", "2");
         // The lists keep their mark-ups: a cost typed in the sheet re-prices them.
         Cfg("RespetarMKUP", "SI");
+        Cfg("ClasePrecioSugerido", "5");
         Exec("", "UPDATE V_MA_PRECIOS SET UTILIDAD = 40, CONIVA = 0 WHERE TIPOLISTA = 'V'");
         // The points of sale hold what the main database holds, as they do after every replication.
         for (const QString& n : kPuntosVenta)
