@@ -82,6 +82,7 @@ TEST_F(ConfirmarTest, ARefusedArticleUpdateIsReportedAndLeavesItsQuotationAsItWa
     Cotizacion("BOLSA");
     db->exec("CREATE TRIGGER T_CERRADO BEFORE UPDATE ON V_MA_ARTICULOS WHEN NEW.IDARTICULO = 'BOLSA' "
              "BEGIN SELECT RAISE(ABORT, 'articulo cerrado'); END");
+    const QVariant impresion = Valor("V_MV_COTIZAR", "cot_costoimpresion", "IdArticulo = 'BOLSA'");
     ConfirmarCosto c = Cotizaciones("FILM");
     ASSERT_TRUE(c.HayDatos);
     TestOperator().answerMsgBox(MsgBoxResult::Ignore).answerMsgBox(MsgBoxResult::OK);
@@ -90,7 +91,7 @@ TEST_F(ConfirmarTest, ARefusedArticleUpdateIsReportedAndLeavesItsQuotationAsItWa
     EXPECT_TRUE(TestOperator().messages()[0].contains("articulo cerrado")) << TestOperator().messages()[0].toStdString();
     // The quotation's row and its article go together: neither was written.
     const QString q = "IdArticulo = 'BOLSA'";
-    EXPECT_TRUE(Valor("V_MV_COTIZAR", "cot_costoimpresion", q).isNull());
+    EXPECT_EQ(Valor("V_MV_COTIZAR", "cot_costoimpresion", q), impresion);
     EXPECT_DOUBLE_EQ(Num("V_MA_ARTICULOS", "COSTO", q), 0);
     EXPECT_FALSE(ModGlobal::gDB().gCnn->inTransaction());
     // Retried once the article is open again, both land.
