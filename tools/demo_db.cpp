@@ -154,8 +154,35 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s DATABASE_FILE [ARTICLES]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s DATABASE_FILE [ARTICLES]\n       %s --borrador SI|NO DATABASE_FILE\n", argv[0],
+                     argv[0]);
         return 2;
+    }
+    // The price draft of an existing demo database on or off: the retail edition and prices by
+    // draft, the two keys that send price changes to the draft.
+    if (QString::fromLocal8Bit(argv[1]) == "--borrador") {
+        const QString valor = argc > 2 ? QString::fromLocal8Bit(argv[2]).toUpper() : QString();
+        if (argc < 4 || (valor != "SI" && valor != "NO")) {
+            std::fprintf(stderr, "usage: %s --borrador SI|NO DATABASE_FILE\n", argv[0]);
+            return 2;
+        }
+        SqliteProvider db;
+        ConnectionParams params;
+        params.database = QString::fromLocal8Bit(argv[3]);
+        db.open(params);
+        sqlite3_stmt* st = nullptr;
+        const char* sql = "UPDATE TA_CONFIGURACION SET VALOR = ? WHERE GRUPO = 'DATOS' AND CLAVE IN ('RETAIL', "
+                          "'PRECIOSARTICULOSPORBORRADOR')";
+        int rc = sqlite3_prepare_v2(db.handle(), sql, -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            const QByteArray v = valor.toUtf8();
+            sqlite3_bind_text(st, 1, v.constData(), v.size(), SQLITE_TRANSIENT);
+            rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+        }
+        if (rc != SQLITE_OK) std::fprintf(stderr, "%s\n", sqlite3_errmsg(db.handle()));
+        sqlite3_finalize(st);
+        db.close();
+        return rc == SQLITE_OK ? 0 : 1;
     }
     const QString path = QString::fromLocal8Bit(argv[1]);
     const int articles = argc > 2 ? std::max(1, atoi(argv[2])) : 20000;

@@ -14,4 +14,9 @@ if [ ! -f "$db" ] || [ "$(cat "$db.schema" 2>/dev/null)" != "$stamp" ]; then
   "$build/tarvel_demo_db" "$db"
   echo "$stamp" > "$db.schema"
 fi
+# The draft mode word also turns the demo's price draft on (the keys Retail and
+# PreciosArticulosPorBorrador); a run without it turns the draft off again.
+borrador=NO
+case "${*^^}" in *@PARAMETROADICIONAL=BORRADOR*) borrador=SI ;; esac
+"$build/tarvel_demo_db" --borrador "$borrador" "$db"
 exec "$build/tarvel" "@Server=#SQLITE;@DbName=$db;@Usuario=ADMIN;@UsuarioLogeado=ADMIN;@Password=admin;@Caja=1;$*"

@@ -1,6 +1,6 @@
 #include "BorradorPrecios.h"
 
-#include <QSet>
+#include <vector>
 
 #include "DB_Dll.h"
 #include "Dll_Display.h"
@@ -28,15 +28,6 @@ void Ejecuta(const QString& sql)
         throw ProgramError(3709, QStringLiteral("La conexion no se puede usar para esta operacion: esta cerrada o no es valida."),
                            QStringLiteral("DB_Dll"), sql);
     db.gCnn->execute(sql);
-}
-
-// Shows the error of the update just run, when it left one.
-bool UpdateConAviso(const QString& sql)
-{
-    DB_Dll& db = ModGlobal::gDB();
-    if (db.EjecutaConsultaSQL(sql) >= 0 && !db.FalloUltimaSentencia) return true;
-    MsgBox(db.UltimoError.description(), MsgBoxStyle::OKOnly);
-    return false;
 }
 
 void Replica(const QString& tabla, long operacion, const QString& valor1, const QString& condicion)
@@ -101,7 +92,7 @@ BorradorPrecios::Usuarios BorradorPrecios::CargarUsers()
 
 // ---- the rebuild ----------------------------------------------------------------------------------
 
-void BorradorPrecios::GeneraBorradorAuxiliar(const QString& usuarioElegido)
+bool BorradorPrecios::GeneraBorradorAuxiliar(const QString& usuarioElegido)
 {
     DB_Dll& db = ModGlobal::gDB();
     const ExtUtil& u = gExtUtil();
@@ -111,15 +102,23 @@ void BorradorPrecios::GeneraBorradorAuxiliar(const QString& usuarioElegido)
     if (clase.isEmpty()) clase = QStringLiteral("1");
     const QString columnaPrecio = QStringLiteral("Precio") + clase;
 
-    db.EjecutaConsultaSQL(SentenciaBorraRevision(operador));
     RecordsetPtr rs;
     db.AbrirRecordset(SentenciaFilasRevision(usuarioElegido), rs, nullptr, 0, 1, -1, true);
+    // The review table has kGruposRevision groups: a draft with more lists is refused before the
+    // review is touched, naming the first list that does not fit.
+    const QString sobrante = ListaSinGrupo(rs);
+    if (!sobrante.isNull()) {
+        db.CierraRecordset(rs);
+        MsgBox(TextoListaSinGrupo(sobrante), MsgBoxStyle::Exclamation, QStringLiteral("Aviso"));
+        return false;
+    }
+    db.EjecutaConsultaSQL(SentenciaBorraRevision(operador));
     Dll_Display& cartel = gDisplay();
     cartel.CartelInicio(QStringLiteral("Generando Borrador"), false);
     if (!rs || rs->eof()) {
         db.CierraRecordset(rs);
         cartel.CartelCerrar();
-        return;
+        return true;
     }
     const int total = rs->recordCount();
     int posicion = 0;
@@ -183,6 +182,33 @@ void BorradorPrecios::GeneraBorradorAuxiliar(const QString& usuarioElegido)
     }
     db.CierraRecordset(rs);
     cartel.CartelCerrar();
+    return true;
+}
+
+QString BorradorPrecios::ListaSinGrupo(const RecordsetPtr& rs)
+{
+    if (!rs || !rs->isOpen()) return QString();
+    QStringList listas{QString()};
+    QString sobrante;
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+        const QString etiqueta =
+            EtiquetaLista(TextoCampo(*rs, QStringLiteral("IdLista")), TextoCampo(*rs, QStringLiteral("Nombre")));
+        if (GrupoDeEtiqueta(listas, etiqueta) < listas.size()) continue;
+        if (listas.size() > kGruposRevision) {
+            sobrante = etiqueta;
+            break;
+        }
+        listas << etiqueta;
+    }
+    rs->moveFirst();
+    return sobrante;
+}
+
+QString BorradorPrecios::TextoListaSinGrupo(const QString& etiqueta)
+{
+    return QStringLiteral("El borrador tiene mas de ") + QString::number(kGruposRevision) +
+           QStringLiteral(" listas de precios y la revision no puede mostrarlas todas: la lista ") + etiqueta +
+           QStringLiteral(" no entra.") + CRLF + QStringLiteral("No se genero la revision: elija un usuario con menos listas.");
 }
 
 QString BorradorPrecios::ConsultaGrilla(TipoClave clave, const QString& textoUmbral) const
@@ -208,6 +234,72 @@ QString BorradorPrecios::ArticuloDeClave(TipoClave clave, const QString& celda)
 }
 
 // ---- apply ---------------------------------------------------------------------------------------------
+
+void BorradorPrecios::aplicaFila(const QString& articulo, const FilaBorrador& f)
+{
+    DB_Dll& db = ModGlobal::gDB();
+    const QString tipo = f.TipoLista.toUpper();
+    // The lists of a group are read before its transaction opens.
+    QStringList listasGrupo;
+    if (tipo == kTipoGrupo) {
+        RecordsetPtr listas;
+        db.AbrirRecordset(SentenciaGrupo(f.Nombre), listas, nullptr, 0, 1, -1, true);
+        for (; listas && !listas->eof(); listas->moveNext()) listasGrupo << TextoCampo(*listas, QStringLiteral("idLista"));
+        db.CierraRecordset(listas);
+    }
+    for (;;) {
+        // The row's writes, the deletion of exactly this row (article, kind and list) and, once they
+        // are committed, their replication.
+        std::vector<std::function<void()>> replicas;
+        bool borrando = false;
+        try {
+            if (!db.gCnn || !db.gCnn->isOpen())
+                throw ProgramError(3709, QStringLiteral("La conexion no se puede usar para esta operacion: esta cerrada o no es valida."),
+                                   QStringLiteral("DB_Dll"));
+            db.gCnn->beginTransaction();
+            auto escribe = [&](const QString& sql, std::function<void()> replica) {
+                db.gCnn->execute(sql);
+                replicas.push_back(std::move(replica));
+            };
+            const QString id = f.IdArticulo;
+            auto articuloReplica = [id] { Replica(QStringLiteral("V_MA_ARTICULOS"), 2, Texto(id), QString()); };
+            auto listaReplica = [id](const QString& lista) {
+                return [id, lista] { Replica(QStringLiteral("V_MA_PRECIOS"), 2, QString(), CondicionLista(id, lista)); };
+            };
+            if (tipo == kTipoBase) {
+                escribe(SentenciaAplicaBase(f), articuloReplica);
+            } else if (tipo == kTipoLista) {
+                if (f.MarcaArticulo) escribe(SentenciaAplicaMarca(f), articuloReplica);
+                escribe(SentenciaAplicaLista(f), listaReplica(f.IdLista));
+            } else if (tipo == kTipoGrupo) {
+                for (const QString& lista : listasGrupo) escribe(SentenciaAplicaGrupo(f, lista), listaReplica(lista));
+            }
+            borrando = true;
+            const QString condicion = CondicionFila(articulo, f.TipoLista, f.IdLista);
+            escribe(SentenciaBorraFila(articulo, f.TipoLista, f.IdLista),
+                    [condicion] { Replica(kTabla, 3, QString(), condicion); });
+            db.gCnn->commitTransaction();
+        } catch (const ProgramError& e) {
+            try {
+                if (db.gCnn && db.gCnn->inTransaction()) db.gCnn->rollbackTransaction();
+            } catch (const ProgramError&) {
+            }
+            if (!borrando) {
+                // A refused write: nothing of the row landed and the row stays staged for another try.
+                cartel(QString());
+                MsgBox(e.description(), MsgBoxStyle::OKOnly);
+                return;
+            }
+            const int respuesta = Trata(e);
+            if (respuesta == MsgBoxResult::Retry) continue;
+            if (respuesta == MsgBoxResult::Ignore) return;
+            throw StepAbandoned{};
+        }
+        for (const auto& replica : replicas) replica();
+        return;
+    }
+}
+
 
 bool BorradorPrecios::Aplicar(GrillaRevision& g)
 {
@@ -272,9 +364,7 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
                     db.CierraRecordset(rs);
                     db.AbrirRecordset(SentenciaFilasExternas(), rs, nullptr, 0, 1, -1, true);
                 }
-                // Kinds in the order met, and those with a refused write: their rows stay.
-                QStringList tipos;
-                QSet<QString> fallidos;
+                // The rows were read whole: each one is applied and deleted in a transaction of its own.
                 for (; rs && !rs->eof(); rs->moveNext()) {
                     FilaBorrador f;
                     bool leida = false;
@@ -283,39 +373,10 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
                         leida = true;
                     });
                     if (!leida) continue;
-                    const QString tipo = f.TipoLista.toUpper();
-                    bool bien = true;
-                    if (tipo == kTipoBase) {
-                        bien = UpdateConAviso(SentenciaAplicaBase(f));
-                        Replica(QStringLiteral("V_MA_ARTICULOS"), 2, Texto(f.IdArticulo), QString());
-                    } else if (tipo == kTipoLista) {
-                        if (f.MarcaArticulo) {
-                            bien = UpdateConAviso(SentenciaAplicaMarca(f));
-                            Replica(QStringLiteral("V_MA_ARTICULOS"), 2, Texto(f.IdArticulo), QString());
-                        }
-                        bien = UpdateConAviso(SentenciaAplicaLista(f)) && bien;
-                        Replica(QStringLiteral("V_MA_PRECIOS"), 2, QString(), CondicionLista(f.IdArticulo, f.IdLista));
-                        eventos();
-                    } else if (tipo == kTipoGrupo) {
-                        RecordsetPtr listas;
-                        db.AbrirRecordset(SentenciaGrupo(f.Nombre), listas, nullptr, 0, 1, -1, true);
-                        for (; listas && !listas->eof(); listas->moveNext()) {
-                            const QString idLista = TextoCampo(*listas, QStringLiteral("idLista"));
-                            bien = UpdateConAviso(SentenciaAplicaGrupo(f, idLista)) && bien;
-                            Replica(QStringLiteral("V_MA_PRECIOS"), 2, QString(), CondicionLista(f.IdArticulo, idLista));
-                        }
-                        db.CierraRecordset(listas);
-                    }
+                    aplicaFila(articulo, f);
                     eventos();
-                    if (!tipos.contains(f.TipoLista, Qt::CaseInsensitive)) tipos << f.TipoLista;
-                    if (!bien) fallidos.insert(tipo);
                 }
                 db.CierraRecordset(rs);
-                for (const QString& tipo : tipos) {
-                    if (fallidos.contains(tipo.toUpper())) continue;
-                    RunTreatedStep(Trata, [&] { Ejecuta(SentenciaBorraTipo(articulo, tipo)); });
-                    Replica(kTabla, 3, QString(), CondicionTipo(articulo, tipo));
-                }
             }
             if (r == ultima) break;
         }
@@ -375,7 +436,10 @@ bool BorradorPrecios::Borrar(GrillaRevision& g, TipoClave clave)
 
 QString BorradorPrecios::ArticuloLineaActual(const GrillaRevision& g, TipoClave clave)
 {
-    const QString llave = g.TextMatrix(g.Row(), 1).trimmed();
+    // The key column is found by its caption: the operator may have moved or chosen the columns.
+    const int columna = g.Columna(CaptionClave(clave));
+    if (columna < 0) return QString();
+    const QString llave = g.TextMatrix(g.Row(), columna).trimmed();
     if (llave.isEmpty()) return QString();
     return ArticuloDeClave(clave, llave);
 }

@@ -25,8 +25,8 @@ public:
 // The rules of the price draft window, without a widget: whose draft the operator may see, the
 // rebuild of the operator's review rows, the grid query, and the apply, delete and sale-prices
 // commands over the review grid. Every statement runs on the session connection (ModGlobal::gDB)
-// one by one, without a transaction; each write is replicated to the points of sale and the
-// company-group database right after it.
+// one by one; the apply writes each draft row, and deletes it, in a transaction of its own, and
+// replicates what landed to the points of sale and the company-group database once committed.
 class BorradorPrecios {
 public:
     // The labels of the lists the last rebuild met: entry n (from 1) is group n of the review table;
@@ -48,8 +48,14 @@ public:
 
     // ---- the load -----------------------------------------------------------------------------------
     // Rewrites the session user's review rows from the draft of the chosen user ("Todos": of every
-    // user) and replaces ListasBorrador.
-    void GeneraBorradorAuxiliar(const QString& usuarioElegido);
+    // user) and replaces ListasBorrador. A draft of more lists than the review table has groups is
+    // refused with a message naming the first list that does not fit: nothing is written and the
+    // result is false.
+    bool GeneraBorradorAuxiliar(const QString& usuarioElegido);
+    // The label of the first list past the review table's groups among the rows to review (the
+    // recordset is left on its first row); a null text when every list fits.
+    static QString ListaSinGrupo(const RecordsetPtr& filas);
+    static QString TextoListaSinGrupo(const QString& etiqueta);
     // The grid query over the session user's review rows, the threshold read from its text.
     QString ConsultaGrilla(PrecioBorrador::TipoClave clave, const QString& textoUmbral) const;
 
@@ -58,15 +64,20 @@ public:
 
     // ---- commands (true: the window loads again) -------------------------------------------------------
     // Applies every draft row of the selected lines' articles to the article master and the sale
-    // lists, deletes the applied rows and purges kind "M". A row whose write the database refused
-    // stays in the draft (with the other rows of its article and kind) for another try.
+    // lists, deletes the applied rows (by article, kind and list) and purges kind "M". A row whose
+    // write the database refused stays in the draft, nothing of it written, for another try.
     bool Aplicar(GrillaRevision& grilla);
     // Deletes every draft row of the selected lines' articles, of every user.
     bool Borrar(GrillaRevision& grilla, PrecioBorrador::TipoClave clave);
-    // The article of the current line for the sale prices ("" when its key is empty or unknown).
+    // The article of the current line for the sale prices, from the key column found by its caption
+    // ("" when the grid has no such column, or its key is empty or unknown).
     static QString ArticuloLineaActual(const GrillaRevision& grilla, PrecioBorrador::TipoClave clave);
 
 private:
+    // One draft row of the article: its writes and its deletion in one transaction, replicated once
+    // committed. A refused write is shown and the row stays; a refused deletion goes to the error
+    // treatment (StepAbandoned when the operator ends the run).
+    void aplicaFila(const QString& articulo, const PrecioBorrador::FilaBorrador& fila);
     void eventos() const
     {
         if (ProcesaEventos) ProcesaEventos();

@@ -257,9 +257,10 @@ void ConfirmarCosto::autorizaCotizaciones()
     });
     const int n = LvwActualizar.size();
     for (int i = 1; i <= n; ++i) {
-        RunTreatedStep(t, [this] { Totaliza_Cotizar(); });
-        RunTreatedStep(t, [this] { RsActualizar->update(); });
+        // The quotation's row and its article land together: a refusal of either leaves both as
+        // they were and goes to the error treatment (a retry recomputes and writes both again).
         RunTreatedStep(t, [&] {
+            Totaliza_Cotizar();
             const QString sql =
                 QStringLiteral("UPDATE v_ma_articulos SET costo = ") +
                 DB_Dll::SQLValue(ModFormato::FmtMoneda(CostoCotizacion, -1, false, 0), QStringLiteral("@")) +
@@ -267,7 +268,26 @@ void ConfirmarCosto::autorizaCotizaciones()
                 DB_Dll::SQLValue(ModFormato::FmtMoneda(PrecioCotizacion, -1, false, 0), QStringLiteral("@")) +
                 QStringLiteral(", usuario = ") + Q(ModGlobal::gUsuarioSistema) + QStringLiteral("  WHERE idarticulo= ") +
                 Q(Util().LimitaLargo(LvwActualizar[i - 1].Codigo, 25));
-            Db().EjecutaConsultaSQL(sql);
+            DbProvider* cnn = Db().gCnn.get();
+            if (!cnn || !cnn->isOpen()) {
+                RsActualizar->cancelUpdate();
+                throw ProgramError(3709, QStringLiteral("La conexion no se puede usar para esta operacion: esta cerrada o no es valida."),
+                                   QStringLiteral("FrmConfirmar"));
+            }
+            try {
+                cnn->beginTransaction();
+                cnn->execute(sql);
+                // Written last: a refused row write undoes its own pending values.
+                RsActualizar->update();
+                cnn->commitTransaction();
+            } catch (const ProgramError&) {
+                RsActualizar->cancelUpdate();
+                try {
+                    if (cnn->inTransaction()) cnn->rollbackTransaction();
+                } catch (const ProgramError&) {
+                }
+                throw;
+            }
         });
         progreso(int(qint64(i) * 100 / n));
         RunTreatedStep(t, [this] { RsActualizar->moveNext(); });

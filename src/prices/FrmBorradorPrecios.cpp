@@ -256,7 +256,12 @@ TipoClave FrmBorradorPrecios::Clave() const
 void FrmBorradorPrecios::CmdCargar_Click()
 {
     Ocupado ocupado(*this);
-    Estado.GeneraBorradorAuxiliar(cboUsuarios->currentText());
+    if (!Estado.GeneraBorradorAuxiliar(cboUsuarios->currentText())) {
+        // The draft could not be reviewed: the grid shows nothing rather than an old review.
+        KxDbGrid1->MsFlexGrid->Clear();
+        KxDbGrid1->MsFlexGrid->setRows(1);
+        return;
+    }
     const QString sql = Estado.ConsultaGrilla(Clave(), TxtOmitir->text());
     KxDbGrid1->setColumnas(true);
     KxDbGrid1->setSql(sql);

@@ -79,7 +79,9 @@ FrmPreciosVenta::FrmPreciosVenta(QWidget* parent) : QDialog(parent)
     centro->addWidget(MSFlexGrid6, 4);
     auto* borrador = new QVBoxLayout;
     centro->addLayout(borrador, 1);
-    borrador->addWidget(new QLabel(QStringLiteral(" En Borrador"), this));
+    Label2 = new QLabel(QStringLiteral(" En Borrador"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    borrador->addWidget(Label2);
     txtToolsTips = new QPlainTextEdit(this);
     txtToolsTips->setReadOnly(true);
     txtToolsTips->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -226,6 +228,8 @@ void FrmPreciosVenta::Refresca()
     }
     txtToolsTips->setPlainText(m.txtToolsTips);
     txtToolsTips->setVisible(m.txtToolsTipsVisible);
+    // The panel speaks of the draft only while the save goes to it.
+    Label2->setVisible(m.pBorrador);
     cmdDesagrupar->setVisible(m.cmdDesagruparVisible);
     if (m.cmdDesagruparVisible && MSFlexGrid6->item(g.Row, g.Col)) {
         const QRect celda = MSFlexGrid6->visualItemRect(MSFlexGrid6->item(g.Row, g.Col));

@@ -40,6 +40,7 @@ public:
     QToolButton* cmdDesagrupar = nullptr;
     QPushButton* cmdAceptar = nullptr;
     QPushButton* cmdCancelar = nullptr;
+    QLabel* Label2 = nullptr; // " En Borrador", the title of the draft panel
     QPlainTextEdit* txtToolsTips = nullptr;
     QFrame* FrmCompulsa = nullptr;
 

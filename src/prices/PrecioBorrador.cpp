@@ -171,14 +171,16 @@ QString CondicionLista(const QString& articulo, const QString& idLista)
            QStringLiteral(" AND TIPOLISTA ='V'");
 }
 
-QString SentenciaBorraTipo(const QString& articulo, const QString& tipo)
+QString SentenciaBorraFila(const QString& articulo, const QString& tipo, const QString& idLista)
 {
-    return QStringLiteral("DELETE V_MA_PRECIOS_BORRADOR WHERE ") + CondicionTipo(articulo, tipo);
+    return QStringLiteral("DELETE V_MA_PRECIOS_BORRADOR WHERE ") + CondicionFila(articulo, tipo, idLista);
 }
 
-QString CondicionTipo(const QString& articulo, const QString& tipo)
+QString CondicionFila(const QString& articulo, const QString& tipo, const QString& idLista)
 {
-    return QStringLiteral("IDARTICULO = ") + Texto(articulo) + QStringLiteral(" AND TIPOLISTA = ") + Texto(tipo);
+    const QString lista = idLista.trimmed().isEmpty() ? QStringLiteral(" AND (IDLISTA IS NULL OR IDLISTA = '')")
+                                                      : QStringLiteral(" AND IDLISTA = ") + Texto(idLista);
+    return QStringLiteral("IDARTICULO = ") + Texto(articulo) + QStringLiteral(" AND TIPOLISTA = ") + Texto(tipo) + lista;
 }
 
 QString SentenciaPurgaExternas() { return QStringLiteral("DELETE V_MA_PRECIOS_BORRADOR WHERE ") + CondicionExternas(); }

@@ -82,8 +82,10 @@ QString SentenciaAplicaLista(const FilaBorrador& f);
 QString SentenciaAplicaGrupo(const FilaBorrador& f, const QString& idLista);
 // The replication condition of an article's sale-list row.
 QString CondicionLista(const QString& articulo, const QString& idLista);
-QString SentenciaBorraTipo(const QString& articulo, const QString& tipo);
-QString CondicionTipo(const QString& articulo, const QString& tipo);
+// The deletion of an applied row: the article's row of that kind and list (an empty list: the
+// article master's row), whoever staged it; rows of the article's other lists stay.
+QString SentenciaBorraFila(const QString& articulo, const QString& tipo, const QString& idLista);
+QString CondicionFila(const QString& articulo, const QString& tipo, const QString& idLista);
 QString SentenciaPurgaExternas();
 QString CondicionExternas();
 

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <vector>
+
 #include "Conversions.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
@@ -324,7 +326,8 @@ void PreciosVenta::MuestraBorrador()
             }
         },
     });
-    txtToolsTipsVisible = true;
+    // The pending values show under " En Borrador" only while this form's save goes to the draft.
+    txtToolsTipsVisible = pBorrador;
 }
 
 // ---- the lists and groups -------------------------------------------------------------------------------
@@ -1024,6 +1027,8 @@ void PreciosVenta::ActualizarDatos()
     auto paso = [&](const std::function<void()>& f) { RunTreatedStep(trataGrabacion, f, QStringLiteral("Actualizar Datos")); };
     auto idFila = [&](int fila) { return QString::number(Rt::CLng(QVariant(g.TextMatrix(fila, g.Cols - 1).trimmed()))); };
     auto esGrupo = [&](int fila) { return g.TextMatrix(fila, g.Cols - 2).trimmed().compare(QLatin1String("G"), Qt::CaseInsensitive) == 0; };
+    // What goes to the other databases, sent once the save's writes are committed.
+    std::vector<std::function<void()>> replicas;
     auto corre = [&] {
         bool fallo = false;
         long nro = 0;
@@ -1031,10 +1036,28 @@ void PreciosVenta::ActualizarDatos()
         paso([&] { ModSQL::GActualizarDatoScript(SentenciasSQL, fallo, nro, false, false, script, descripcion, true); });
         HayError = fallo;
         if (!HayError && !script.trimmed().isEmpty())
-            paso([&] { ModGruposEmp::ReplicaSentenciaPuntosVenta(QStringLiteral("V_MA_ARTICULOS"), script); });
+            replicas.push_back([script] { ModGruposEmp::ReplicaSentenciaPuntosVenta(QStringLiteral("V_MA_ARTICULOS"), script); });
+    };
+    // The draft road is one action: its draft rows and the theoretical mark-ups land together.
+    DbProvider* cnn = gDB().gCnn.get();
+    bool transaccion = false;
+    auto deshace = [&] {
+        replicas.clear();
+        try {
+            if (transaccion && cnn->inTransaction()) cnn->rollbackTransaction();
+        } catch (const ProgramError&) {
+        }
+        transaccion = false;
     };
     try {
         if (pBorrador) {
+            paso([&] {
+                if (!cnn || !cnn->isOpen())
+                    throw ProgramError(3709, QStringLiteral("La conexion no se puede usar para esta operacion: esta cerrada o no es valida."),
+                                       QStringLiteral("Actualizar Datos"));
+                cnn->beginTransaction();
+                transaccion = true;
+            });
             // Draft pass: each changed row becomes its draft row, one write at a time.
             for (int i = 1; i < g.Rows(); ++i) {
                 if (g.TextMatrix(i, 0).isEmpty())
@@ -1102,7 +1125,7 @@ void PreciosVenta::ActualizarDatos()
                                MsgBoxStyle::YesNo | MsgBoxStyle::Question, QStringLiteral("Atención")) == MsgBoxResult::Yes) {
                         const QString condicion = QStringLiteral(" IDARTICULO = ") + sql(idArticulo) + QStringLiteral(" AND TIPOLISTA = ") +
                                                   sql(tipo) + QStringLiteral(" and idlista = ") + sql(idLista);
-                        paso([&] {
+                        replicas.push_back([condicion] {
                             ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(),
                                                              QString(), QString(), QString(), condicion);
                         });
@@ -1172,6 +1195,27 @@ void PreciosVenta::ActualizarDatos()
             }
             corre();
         }
+        if (transaccion) {
+            // A failed mark-up script has rolled the draft rows back with it.
+            if (HayError) {
+                deshace();
+            } else {
+                paso([&] {
+                    cnn->commitTransaction();
+                    transaccion = false;
+                });
+                if (transaccion) {
+                    HayError = true;
+                    deshace();
+                }
+            }
+        }
+    } catch (const StepAbandoned&) {
+        HayError = true;
+        deshace();
+    }
+    try {
+        for (const auto& replica : replicas) paso([&] { replica(); });
     } catch (const StepAbandoned&) {
         HayError = true;
     }

@@ -116,6 +116,10 @@ frmAumentoBorradorPrecios::frmAumentoBorradorPrecios(KxFlexGrid* grilla, QWidget
 
 void frmAumentoBorradorPrecios::Form_Load()
 {
+    // The label speaks of the draft only when the runs go to it; otherwise they write the lists.
+    if (!modAplicarAumento::AumentoAlBorrador())
+        Label3->setText(QString::fromUtf8("Este proceso aplicará un aumento de los articulos seleccionados, sobre las "
+                                          "listas indicadas."));
     ChkProveedor->setChecked(false);
     CargarListas();
     ModEstilos::AplicarEstilo(this, true, -1);
@@ -244,8 +248,19 @@ void frmAumentoBorradorPrecios::cmdSalir_Click() { close(); }
 void InstalaAumento()
 {
     AperturasPlanilla::Instaladas().aumento = [](Frm_PlanillaEdt& hoja) {
+        modAplicarAumento::gListasActualizadas = 0;
+        modAplicarAumento::gArticulosActualizados = 0;
         frmAumentoBorradorPrecios f(hoja.GrillaPlanilla, &hoja);
         f.Form_Load();
         f.exec();
     };
+    AperturasPlanilla::Instaladas().avisoAumento = [] { return AvisoAumento(); };
+}
+
+QString AvisoAumento()
+{
+    if (modAplicarAumento::AumentoAlBorrador()) return AperturasPlanilla::kAvisoBorrador;
+    if (modAplicarAumento::gListasActualizadas > 0) return QStringLiteral("Los precios de las listas fueron actualizados.");
+    if (modAplicarAumento::gArticulosActualizados > 0) return QStringLiteral("Los precios de los articulos fueron actualizados.");
+    return QString();
 }

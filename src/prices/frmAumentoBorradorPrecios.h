@@ -63,5 +63,8 @@ private:
     KxFlexGrid* m_grilla;
 };
 
-// Installs the dialog as the sheet's "Aumentar %  o  MarkUP".
+// Installs the dialog as the sheet's "Aumentar %  o  MarkUP", with the notice that follows it.
 void InstalaAumento();
+// The sheet's notice after the dialog: the draft reminder when the runs stage the draft, else what
+// the runs wrote in place (empty when they wrote nothing).
+QString AvisoAumento();

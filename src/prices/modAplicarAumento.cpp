@@ -21,6 +21,7 @@
 #include "replication/ModGruposEmp.h"
 #include "articles/rules/RT_ARTICULOS.h"
 #include "CfgMasUsadas.h"
+#include "PrecioBorrador.h"
 
 namespace modAplicarAumento {
 
@@ -101,6 +102,12 @@ bool PeriodoDescuento(const QVariant& desde, const QVariant& hasta)
     return desde.toString().trimmed().isEmpty() && hasta.toString().trimmed().isEmpty();
 }
 
+// Closes a recordset of the module when it goes out of scope.
+struct Cierra {
+    RecordsetPtr& rs;
+    ~Cierra() { ModGlobal::gDB().CierraRecordset(rs); }
+};
+
 // The cost rebuild shared by the two cost corrections.
 struct Reconstruccion {
     bool respetar = false;
@@ -125,10 +132,7 @@ Reconstruccion Reconstruye(const QString& IdArticulo, int claseMaxima, const QSt
     db.AbrirRecordset(QStringLiteral("SELECT * FROM v_ma_articulos WHERE idarticulo = ") + Q(IdArticulo), art);
     QApplication::processEvents();
     if (!art || !art->isOpen()) throw ProgramError(3704, QStringLiteral("El articulo no se pudo leer."), kRutina);
-    struct Cierra {
-        RecordsetPtr& rs;
-        ~Cierra() { ModGlobal::gDB().CierraRecordset(rs); }
-    } cierra{art};
+    Cierra cierra{art};
     const Recordset& a = *art;
     r.idArticulo = a.field(QStringLiteral("IdArticulo")).toString();
 
@@ -158,7 +162,29 @@ Reconstruccion Reconstruye(const QString& IdArticulo, int claseMaxima, const QSt
     return r;
 }
 
+// The article's sale-list rows (read only); null when they could not be read.
+RecordsetPtr ListasVenta(const QString& idArticulo)
+{
+    RecordsetPtr listas;
+    ModGlobal::gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE IDARTICULO = ") + Q(idArticulo)
+                                        + QStringLiteral(" AND TIPOLISTA = 'V'"),
+                                    listas);
+    if (!listas || !listas->isOpen()) return nullptr;
+    return listas;
+}
+
+// A sale list's price of the new cost at the list's own margin (a margin of 0: the cost itself).
+Currency PrecioLista(const Recordset& l, const Currency& costo)
+{
+    QString id = l.field(QStringLiteral("IdArticulo")).toString();
+    return RT_ARTICULOS::CalculaPrecioUtilidad(id, costo, MontoRequerido(l, QStringLiteral("Utilidad")),
+                                               MontoRequerido(l, QStringLiteral("precio4")), false,
+                                               Marca(l.field(QStringLiteral("ConIva"))));
+}
+
 } // namespace
+
+bool AumentoAlBorrador() { return Si(QStringLiteral("RETAIL")) && Si(QStringLiteral("PreciosArticulosPorBorrador")); }
 
 // ---- arithmetic ------------------------------------------------------------------------------
 
@@ -198,22 +224,13 @@ void CorrigeCostoBorrador(const QString& IdArticulo, const QString& Columna, con
     const Reconstruccion r = Reconstruye(IdArticulo, 10, &Columna, &Valor);
     if (!r.respetar) return;
 
-    RecordsetPtr listas;
-    db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE IDARTICULO = ") + Q(r.idArticulo)
-                          + QStringLiteral(" AND TIPOLISTA = 'V'"),
-                      listas);
-    if (!listas || !listas->isOpen()) throw ProgramError(3704, QStringLiteral("Las listas no se pudieron leer."), kRutina);
-    struct Cierra {
-        RecordsetPtr& rs;
-        ~Cierra() { ModGlobal::gDB().CierraRecordset(rs); }
-    } cierra{listas};
+    RecordsetPtr listas = ListasVenta(r.idArticulo);
+    if (!listas) throw ProgramError(3704, QStringLiteral("Las listas no se pudieron leer."), kRutina);
+    Cierra cierra{listas};
     for (; !listas->eof(); listas->moveNext()) {
         QApplication::processEvents();
         const Recordset& l = *listas;
-        QString id = l.field(QStringLiteral("IdArticulo")).toString();
-        const Currency precio = RT_ARTICULOS::CalculaPrecioUtilidad(
-            id, r.costo, MontoRequerido(l, QStringLiteral("Utilidad")), MontoRequerido(l, QStringLiteral("precio4")), false,
-            Marca(l.field(QStringLiteral("ConIva"))));
+        const Currency precio = PrecioLista(l, r.costo);
         std::array<Currency, 11> casillas = r.casillas;
         casillas[9] = Monto(l.field(QStringLiteral("precio9")));
         casillas[10] = Monto(l.field(QStringLiteral("precio10")));
@@ -225,10 +242,7 @@ void CorrigeCostoBorrador(const QString& IdArticulo, const QString& Columna, con
                               + QStringLiteral(" AND TIPOLISTA = 'V' AND idlista = ") + Q(codigo),
                           b, nullptr, 2, 3);
         if (!b || !b->isOpen()) throw ProgramError(3704, QStringLiteral("El borrador no se pudo leer."), kRutina);
-        struct CierraB {
-            RecordsetPtr& rs;
-            ~CierraB() { ModGlobal::gDB().CierraRecordset(rs); }
-        } cierraB{b};
+        Cierra cierraB{b};
         if (b->eof()) b->addNew();
         const QString nombre = db.DatosTabla(QStringLiteral("V_MA_PRECIOSCAB"), codigo, QStringLiteral("NOMBRE"),
                                              QStringLiteral("IDLISTA"), 8,
@@ -255,6 +269,12 @@ void CorrigeCostoBorrador(const QString& IdArticulo, const QString& Columna, con
         b->setField(QStringLiteral("TipoLista"), QStringLiteral("V"));
         b->setField(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema);
         b->update();
+        // Each staged row goes on to the points of sale as the increase's own draft rows do.
+        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(),
+                                         QString(), QString(), QString(),
+                                         QStringLiteral(" ")
+                                             + PrecioBorrador::CondicionFilaLista(
+                                                 l.field(QStringLiteral("IdArticulo")).toString(), codigo));
     }
 }
 
@@ -264,36 +284,48 @@ void CorrigeCostoArticulo(const QString& IdArticulo)
     const Reconstruccion r = Reconstruye(IdArticulo, 8, nullptr, nullptr);
     const QString usuario = Q(ModGlobal::gUsuarioSistema);
     const QString fecha = DB_Dll::SQLValue(ModFechas::FechaServidor(), QStringLiteral("'"));
-    db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_ARTICULOS SET DESDETRIGGER = 1, COSTO = ") + N(r.costo)
-                          + QStringLiteral(", PRECIO3 = ") + N(r.casillas[3]) + QStringLiteral(", FHULTIMOCOSTO = ") + fecha
-                          + QStringLiteral(", usuario = ") + usuario + QStringLiteral(" WHERE IDARTICULO = ")
-                          + Q(r.idArticulo));
-    db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 1, COSTO = ") + N(r.costo)
-                          + QStringLiteral(", PRECIO3 = ") + N(r.casillas[3]) + QStringLiteral(", usuario = ") + usuario
-                          + QStringLiteral(" WHERE IDARTICULO = ") + Q(r.idArticulo)
-                          + QStringLiteral(" AND TIPOLISTA = 'V'"));
-    if (!r.respetar) return;
-    RecordsetPtr listas;
-    db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE IDARTICULO = ") + Q(r.idArticulo)
-                          + QStringLiteral(" AND TIPOLISTA = 'V'"),
-                      listas);
-    if (!listas || !listas->isOpen()) return;
-    struct Cierra {
-        RecordsetPtr& rs;
-        ~Cierra() { ModGlobal::gDB().CierraRecordset(rs); }
-    } cierra{listas};
-    for (; !listas->eof(); listas->moveNext()) {
-        QApplication::processEvents();
-        const Recordset& l = *listas;
-        QString id = l.field(QStringLiteral("IdArticulo")).toString();
-        const Currency precio = RT_ARTICULOS::CalculaPrecioUtilidad(
-            id, MontoRequerido(l, QStringLiteral("Costo")), MontoRequerido(l, QStringLiteral("Utilidad")),
-            MontoRequerido(l, QStringLiteral("precio4")), false, Marca(l.field(QStringLiteral("ConIva"))));
-        db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 1, PRECIO4 = ") + N(precio)
-                              + QStringLiteral(" WHERE IDARTICULO = ") + Q(l.field(QStringLiteral("IdArticulo")).toString())
-                              + QStringLiteral(" AND TIPOLISTA = 'V' AND IDLISTA = ")
-                              + Q(l.field(QStringLiteral("idLista")).toString()));
+    const QString articulo = Q(r.idArticulo);
+    QStringList sentencias;
+    sentencias << QStringLiteral("UPDATE V_MA_ARTICULOS SET DESDETRIGGER = 1, COSTO = ") + N(r.costo)
+            + QStringLiteral(", PRECIO3 = ") + N(r.casillas[3]) + QStringLiteral(", FHULTIMOCOSTO = ") + fecha
+            + QStringLiteral(", usuario = ") + usuario + QStringLiteral(" WHERE IDARTICULO = ") + articulo;
+    sentencias << QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 1, COSTO = ") + N(r.costo)
+            + QStringLiteral(", PRECIO3 = ") + N(r.casillas[3]) + QStringLiteral(", usuario = ") + usuario
+            + QStringLiteral(" WHERE IDARTICULO = ") + articulo + QStringLiteral(" AND TIPOLISTA = 'V'");
+    if (r.respetar) {
+        // The sale prices from the new cost and each list's margin (the lists' cost is the new one).
+        if (RecordsetPtr listas = ListasVenta(r.idArticulo)) {
+            Cierra cierra{listas};
+            for (; !listas->eof(); listas->moveNext()) {
+                QApplication::processEvents();
+                const Recordset& l = *listas;
+                sentencias << QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 1, PRECIO4 = ") + N(PrecioLista(l, r.costo))
+                        + QStringLiteral(" WHERE IDARTICULO = ") + Q(l.field(QStringLiteral("IdArticulo")).toString())
+                        + QStringLiteral(" AND TIPOLISTA = 'V' AND IDLISTA = ")
+                        + Q(l.field(QStringLiteral("idLista")).toString());
+            }
+        }
     }
+    // The article and its lists land together or not at all; a refusal reaches the run's error
+    // treatment, and the points of sale hear of the lists only once they are committed.
+    if (!db.gCnn || !db.gCnn->isOpen())
+        throw ProgramError(3709, QStringLiteral("La conexion no se puede usar para esta operacion: esta cerrada o no es valida."),
+                           kRutina);
+    try {
+        db.gCnn->beginTransaction();
+        for (const QString& s : sentencias) db.gCnn->execute(s);
+        db.gCnn->commitTransaction();
+    } catch (const ProgramError&) {
+        try {
+            if (db.gCnn->inTransaction()) db.gCnn->rollbackTransaction();
+        } catch (const ProgramError&) {
+        }
+        throw;
+    }
+    ++gListasActualizadas;
+    ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS"), 2, QString(), QString(), QString(), QString(),
+                                     QString(), QString(),
+                                     QStringLiteral(" where idarticulo = ") + articulo + QStringLiteral(" AND TIPOLISTA = 'V'"));
 }
 
 // ---- the run ---------------------------------------------------------------------------------
@@ -558,6 +590,13 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
             pendiente = true;
             rs->update();
             pendiente = false;
+            // A draft run writes the list row back unchanged: only in-place runs change prices here.
+            if (!rutaBorrador) {
+                if (tabla.compare(QLatin1String("V_MA_ARTICULOS"), Qt::CaseInsensitive) == 0)
+                    ++gArticulosActualizados;
+                else
+                    ++gListasActualizadas;
+            }
         });
         const QVariant id = rs->field(QStringLiteral("IdArticulo"));
         if (Lista.isEmpty() && retail && !id.isNull())
@@ -638,6 +677,11 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
     }
 }
 
-void Reset() { gAumentoConfirmado = false; }
+void Reset()
+{
+    gAumentoConfirmado = false;
+    gListasActualizadas = 0;
+    gArticulosActualizados = 0;
+}
 
 } // namespace modAplicarAumento

@@ -17,6 +17,16 @@ namespace modAplicarAumento {
 // "&Aplicar aumento" clears it.
 inline bool gAumentoConfirmado = false;
 
+// Rows the runs wrote in place (not into the draft) since the increase dialog opened: sale-list
+// rows (the lists a retail re-costing re-priced among them) and article master rows. The sheet's
+// closing notice says what they changed.
+inline int gListasActualizadas = 0;
+inline int gArticulosActualizados = 0;
+
+// RETAIL and PreciosArticulosPorBorrador both "SI": sale-list, linked-list and cost-component
+// runs stage their result in the price draft instead of writing the rows.
+bool AumentoAlBorrador();
+
 // Valor raised by Porcentaje (the added part rounded to four decimals, halves to even); VAT is
 // added when ConIva and not Exento and either a cost goes into a price or, on the article master,
 // one column goes into another. A TasaIVA of 0 then takes the key piva (written back).
@@ -31,11 +41,13 @@ Currency AumentaUtilidad(const QString& IdArticulo, const Currency& Costo, const
 
 // The article's cost rebuilt from its supplier price, taxes, discounts, surcharges, freight and
 // insurance with one component (Columna "Precio1", "Precio2" or "Precio3") taking Valor; when
-// margins are kept (RespetarMKUP), every sale list of the article is staged re-priced in the draft.
-// Raises ProgramError on data the rebuild cannot take (a null supplier price, a bad class key).
+// margins are kept (RespetarMKUP), every sale list of the article is staged re-priced in the draft,
+// each staged row replicated. Raises ProgramError on data the rebuild cannot take (a null supplier
+// price, a bad class key).
 void CorrigeCostoBorrador(const QString& IdArticulo, const QString& Columna, const Currency& Valor);
 
-// The same rebuild written straight into the article and its sale lists.
+// The same rebuild written straight into the article and its sale lists, in one transaction; a
+// refused statement rolls it back and raises. The re-costed lists are replicated after the commit.
 void CorrigeCostoArticulo(const QString& IdArticulo);
 
 // One increase run. Porcentaje: percent (margin points when SobreCosto is true). Articulos: codes

@@ -18,6 +18,11 @@ using CreaBorrador = std::function<QWidget*()>;
 // The mass increase into the draft, shown modally: it reads the loaded articles from the sheet's
 // grid and returns when it has written the draft.
 using AumentoBorrador = std::function<void(Frm_PlanillaEdt& hoja)>;
+// What the sheet tells the operator once the increase dialog has closed: where the prices went
+// (empty: nothing to say). Without it, the draft reminder kAvisoBorrador.
+using AvisoAumento = std::function<QString()>;
+inline const QString kAvisoBorrador =
+    QStringLiteral("Recuerde que los cambios de precios los verá unicamente haciendo clic en el boton 'VER BORRADOR'");
 // The sale prices form for one article (the code trimmed), shown without waiting.
 using PreciosVenta = std::function<void(const QString& pIdArticulo)>;
 // The title of the catalogue publishing form (setting it loads the form without showing it).
@@ -26,6 +31,7 @@ using TituloSubirWeb = std::function<void(const QString& titulo)>;
 struct Aperturas {
     CreaBorrador borrador;
     AumentoBorrador aumento;
+    AvisoAumento avisoAumento;
     PreciosVenta preciosVenta;
     TituloSubirWeb tituloSubirWeb;
 };

@@ -267,8 +267,9 @@ void Frm_PlanillaEdt::cmdAumento_Click()
             return;
         }
         abre(*this);
-        MsgBox(QStringLiteral("Recuerde que los cambios de precios los verá unicamente haciendo clic en el boton 'VER BORRADOR'"),
-               MsgBoxStyle::Information | MsgBoxStyle::OKOnly, QStringLiteral("Aviso"));
+        const auto& aviso = AperturasPlanilla::Instaladas().avisoAumento;
+        const QString texto = aviso ? aviso() : AperturasPlanilla::kAvisoBorrador;
+        if (!texto.isEmpty()) MsgBox(texto, MsgBoxStyle::Information | MsgBoxStyle::OKOnly, QStringLiteral("Aviso"));
     } catch (const ProgramError& e) {
         Trata(e);
     }

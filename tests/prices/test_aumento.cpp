@@ -316,7 +316,9 @@ TEST_F(AumentoDb, SheetCommandOpensTheDialogOverTheLoadedPage)
     hoja.CmdCargar_Click();
     ASSERT_GE(hoja.GrillaPlanilla->Rows(), 3);
     EXPECT_EQ(hoja.ColId("IdArticulo"), 1);
+    // The dialog is shown modally: a timer plays the operator (optionally one 10 % run over list 1).
     QString leidas;
+    bool aumenta = false;
     QTimer reloj;
     reloj.setInterval(10);
     QObject::connect(&reloj, &QTimer::timeout, [&] {
@@ -324,14 +326,34 @@ TEST_F(AumentoDb, SheetCommandOpensTheDialogOverTheLoadedPage)
         if (!d || !d->isVisible()) return;
         reloj.stop();
         leidas = d->ListaArticulos();
+        if (aumenta) {
+            Marca(d->lstListas, {"L-1"});
+            d->txtAumento->setText("10");
+            d->cmdAplicar->click();
+        }
         d->reject();
     });
+    // With the draft on the sheet reminds the operator where the change went.
+    Borrador(true);
     reloj.start();
     TestOperator().answerMsgBox(MsgBoxResult::OK);
     hoja.cmdAumento_Click();
     EXPECT_TRUE(leidas.split(',').contains("A1")) << leidas.toStdString();
     EXPECT_TRUE(leidas.split(',').contains("B2")) << leidas.toStdString();
     EXPECT_EQ(TestOperator().titles(), QStringList({"Aviso"}));
+    EXPECT_EQ(TestOperator().messages(), QStringList({AperturasPlanilla::kAvisoBorrador}));
+    // With it off, a dialog left without a run says nothing; a run says the lists were updated.
+    Borrador(false);
+    TestOperator().clear();
+    reloj.start();
+    hoja.cmdAumento_Click();
+    EXPECT_TRUE(TestOperator().shown().empty());
+    aumenta = true;
+    reloj.start();
+    TestOperator().answerMsgBox(MsgBoxResult::Yes).answerMsgBox(MsgBoxResult::OK);
+    hoja.cmdAumento_Click();
+    EXPECT_EQ(TestOperator().messages().value(1), "Los precios de las listas fueron actualizados.");
+    EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "A1").toDouble(), 11.0);
     AperturasPlanilla::Instala(previas);
     hoja.Form_Unload();
 }

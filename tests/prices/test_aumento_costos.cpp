@@ -215,6 +215,10 @@ TEST_F(CostosAumento, CostComponentRunStagesOrWritesTheRepricing)
     EXPECT_EQ(Draft("NOMBRE", "   1", "X9").toString(), "*GENERAL");
     EXPECT_EQ(Draft("IDMONEDA", "   1", "X9").toString(), "1");
     EXPECT_EQ(Draft("USUARIO", "   2", "X9").toString(), "ANA");
+    // The staged rows go on to the point of sale as the increase's own draft rows do.
+    EXPECT_EQ(ValorTpv("SELECT COUNT(*) FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = 'X9' AND TIPOLISTA = 'V'").toInt(), 2);
+    EXPECT_DOUBLE_EQ(ValorTpv("SELECT PRECIO4 FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = 'X9' AND IDLISTA = '   1'").toDouble(),
+                     1324.57);
 
     // In place with RETAIL: the component is raised, the article re-costed and replicated.
     Config("PreciosArticulosPorBorrador", "NO");
@@ -224,6 +228,9 @@ TEST_F(CostosAumento, CostComponentRunStagesOrWritesTheRepricing)
     EXPECT_DOUBLE_EQ(Valor("SELECT COSTO FROM V_MA_ARTICULOS WHERE IDARTICULO = 'X9'").toDouble(), 1018.9);
     EXPECT_DOUBLE_EQ(Lista("PRECIO4", "   1", "X9").toDouble(), 1324.57);
     EXPECT_DOUBLE_EQ(ValorTpv("SELECT COSTO FROM V_MA_ARTICULOS WHERE IDARTICULO = 'X9'").toDouble(), 1018.9);
+    // The re-costed lists reach the point of sale too.
+    EXPECT_DOUBLE_EQ(ValorTpv("SELECT PRECIO4 FROM V_MA_PRECIOS WHERE IDARTICULO = 'X9' AND IDLISTA = '   1'").toDouble(), 1324.57);
+    EXPECT_DOUBLE_EQ(ValorTpv("SELECT COSTO FROM V_MA_PRECIOS WHERE IDARTICULO = 'X9' AND IDLISTA = '   2'").toDouble(), 1018.9);
 
     // A class key the rebuild cannot take goes to the error treatment; ignoring it goes on.
     Config("ClasePrecioListaProv", "x");
@@ -231,6 +238,30 @@ TEST_F(CostosAumento, CostComponentRunStagesOrWritesTheRepricing)
     AplicarAumentoBorrador(p, "X9", nullptr, lista = "P01", QVariant(false), QString());
     EXPECT_EQ(TestOperator().messages().size(), 1);
     EXPECT_DOUBLE_EQ(Valor("SELECT PRECIO1 FROM V_MA_ARTICULOS WHERE IDARTICULO = 'X9'").toDouble(), 1100.0);
+}
+
+TEST_F(CostosAumento, ARefusedListUpdateLeavesTheArticleAndItsListsAsTheyWere)
+{
+    db.exec("CREATE TRIGGER T_LISTA BEFORE UPDATE ON V_MA_PRECIOS WHEN NEW.IDARTICULO = 'X9' AND NEW.IDLISTA = '   2' "
+            "BEGIN SELECT RAISE(ABORT, 'lista cerrada'); END");
+    EXPECT_THROW(CorrigeCostoArticulo("X9"), ProgramError);
+    EXPECT_DOUBLE_EQ(Valor("SELECT COSTO FROM V_MA_ARTICULOS WHERE IDARTICULO = 'X9'").toDouble(), 900);
+    EXPECT_DOUBLE_EQ(Lista("COSTO", "   1", "X9").toDouble(), 900);
+    EXPECT_FALSE(ModGlobal::gDB().gCnn->inTransaction());
+
+    // Through the run: the engine's error box, and nothing of the re-costing here or at the point of sale.
+    Borrador(false);
+    Config("RETAIL", "SI");
+    gAumentoConfirmado = true;
+    double p = 10;
+    QString lista = "P02";
+    TestOperator().answerMsgBox(MsgBoxResult::Ignore);
+    AplicarAumentoBorrador(p, "X9", nullptr, lista, QVariant(false), QString());
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_TRUE(TestOperator().messages()[0].contains("lista cerrada")) << TestOperator().messages()[0].toStdString();
+    EXPECT_DOUBLE_EQ(Valor("SELECT COSTO FROM V_MA_ARTICULOS WHERE IDARTICULO = 'X9'").toDouble(), 900);
+    EXPECT_DOUBLE_EQ(Lista("PRECIO4", "   1", "X9").toDouble(), 1);
+    EXPECT_EQ(ValorTpv("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE IDARTICULO = 'X9'").toInt(), 0);
 }
 
 } // namespace

@@ -67,7 +67,9 @@ TEST(BorradorReglas, ThresholdAndGridQuery)
     EXPECT_EQ(GrupoDeEtiqueta({"", "L1 - Lista 1"}, "L2 - Lista 2"), 2);
     EXPECT_EQ(SentenciaUsuarios(false, "D'Ana"),
               "SELECT USUARIO FROM V_MA_PRECIOS_BORRADOR WHERE USUARIO = 'D''Ana' GROUP BY USUARIO");
-    EXPECT_EQ(SentenciaBorraTipo("A'1", "V"), "DELETE V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = 'A''1' AND TIPOLISTA = 'V'");
+    EXPECT_EQ(SentenciaBorraFila("A'1", "V", "L1"),
+              "DELETE V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = 'A''1' AND TIPOLISTA = 'V' AND IDLISTA = 'L1'");
+    EXPECT_EQ(CondicionFila("A1", "B", ""), "IDARTICULO = 'A1' AND TIPOLISTA = 'B' AND (IDLISTA IS NULL OR IDLISTA = '')");
 }
 
 // ---- the window on a database with one point of sale ----------------------------------------------------
@@ -371,9 +373,98 @@ TEST_F(Borrador, RefusedUpdateIsReportedAndItsRowStays)
     ASSERT_EQ(TestOperator().messages().size(), 2);
     EXPECT_TRUE(TestOperator().messages()[1].contains("precio rechazado"));
     EXPECT_EQ(Borradores(principal, "IDARTICULO = 'A2'"), 1);
+    EXPECT_EQ(Borradores(tpv, "IDARTICULO = 'A2'"), 1);
+    EXPECT_EQ(Valor(tpv, "SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = 'A2' AND IDLISTA = 'L1'").toDouble(), 80.0);
     EXPECT_EQ(Borradores(principal, "IDARTICULO = 'A1'"), 0);
     EXPECT_EQ(Claves(), QStringList({"A2"}));
 }
+
+TEST_F(Borrador, ARefusedListUndoesTheArticleUpdateOfItsMarkedRow)
+{
+    // A marked row writes the article and then its list; the list is refused: neither lands.
+    db.exec("UPDATE V_MA_PRECIOS_BORRADOR SET NOMBRE = '*Lista 1' WHERE IDARTICULO = 'A2'");
+    db.exec("CREATE TRIGGER T_RECHAZA BEFORE UPDATE ON V_MA_PRECIOS WHEN NEW.IDARTICULO = 'A2' "
+            "BEGIN SELECT RAISE(ABORT, 'precio rechazado'); END");
+    FrmBorradorPrecios& f = Abre();
+    EligeUsuario("BETO");
+    Selecciona(Fila("A2"), Fila("A2"));
+    TestOperator().answerMsgBox(MsgBoxResult::Yes).answerMsgBox(MsgBoxResult::OK);
+    f.cmdAplicar_Click();
+    for (const QString& base : {principal, tpv}) {
+        EXPECT_DOUBLE_EQ(Valor(base, "SELECT COSTO FROM V_MA_ARTICULOS WHERE IDARTICULO = 'A2'").toDouble(), 40.0) << base.toStdString();
+        EXPECT_DOUBLE_EQ(Valor(base, "SELECT PRECIO1 FROM V_MA_ARTICULOS WHERE IDARTICULO = 'A2'").toDouble(), 80.0) << base.toStdString();
+    }
+    EXPECT_EQ(Borradores(principal, "IDARTICULO = 'A2'"), 1);
+}
+
+TEST_F(Borrador, ARowAnotherStationStagesForAnotherListOfTheKindSurvivesTheApply)
+{
+    FrmBorradorPrecios& f = Abre();
+    EligeUsuario("Todos");
+    Selecciona(Fila("A1"), Fila("A1"));
+    // While this station applies A1 (its rows already read), a second station stages A1 in list L3.
+    bool staged = false;
+    f.Estado.ProcesaEventos = [&] {
+        if (staged) return;
+        staged = true;
+        SqliteProvider otra;
+        ConnectionParams params;
+        params.database = db.path();
+        otra.open(params);
+        otra.executeNative("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, USUARIO, PRECIO1) VALUES "
+                     "('A1', 'V', 'L3', 'Lista 3', 'CARLA', 99)");
+        otra.close();
+    };
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    f.cmdAplicar_Click();
+    ASSERT_TRUE(staged);
+    // The rows applied are gone; the second station's row is still staged, unapplied.
+    EXPECT_EQ(Borradores(principal, "IDARTICULO = 'A1' AND IDLISTA = 'L1'"), 0);
+    EXPECT_EQ(Borradores(principal, "IDARTICULO = 'A1' AND TIPOLISTA = 'G'"), 0);
+    EXPECT_EQ(Borradores(principal, "IDARTICULO = 'A1' AND IDLISTA = 'L3' AND USUARIO = 'CARLA'"), 1);
+    EXPECT_EQ(db.count("V_MA_PRECIOS", "IDARTICULO = 'A1' AND IDLISTA = 'L3'"), 0);
+    EXPECT_EQ(db.scalar("SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = 'A1' AND IDLISTA = 'L1'").toDouble(), 110.0);
+}
+
+TEST_F(Borrador, ThirtyOneListsAreRefusedBeforeTheReviewIsTouched)
+{
+    for (int n = 4; n <= 31; ++n)
+        db.exec(QString("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, USUARIO, PRECIO1) VALUES "
+                        "('A2', 'V', 'X%1', 'Lista %1', 'BETO', %1)")
+                    .arg(n));
+    // BETO's draft: L1, the group MAYOR and 28 more lists make 30; one more does not fit.
+    BorradorPrecios b;
+    db.exec("INSERT INTO AUX_BORRADOR_PRECIOS (USUARIO, IDARTICULO) VALUES ('ANA', 'VIEJO')");
+    EXPECT_TRUE(b.GeneraBorradorAuxiliar("BETO"));
+    EXPECT_EQ(b.ListasBorrador.size(), 31);
+    EXPECT_EQ(db.count("AUX_BORRADOR_PRECIOS", "USUARIO = 'ANA' AND GRUPOLISTA30 = 31"), 1);
+    db.exec("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, USUARIO, PRECIO1) VALUES "
+            "('A2', 'V', 'X32', 'Lista 32', 'BETO', 32)");
+
+    // Through the window: the message names the list that did not fit; nothing is written; the grid is empty.
+    FrmBorradorPrecios& f = Abre();
+    const QString antes = db.scalar("SELECT GROUP_CONCAT(IDARTICULO || ':' || COALESCE(GRUPOLISTA1, '')) FROM "
+                                    "AUX_BORRADOR_PRECIOS WHERE USUARIO = 'ANA'")
+                              .toString();
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    EligeUsuario("BETO");
+    ASSERT_GE(TestOperator().messages().size(), 1);
+    const QString m = TestOperator().messages().last();
+    EXPECT_TRUE(m.contains("X32 - Lista 32")) << m.toStdString();
+    EXPECT_TRUE(m.contains("30")) << m.toStdString();
+    EXPECT_EQ(TestOperator().titles().last(), "Aviso");
+    EXPECT_EQ(db.scalar("SELECT GROUP_CONCAT(IDARTICULO || ':' || COALESCE(GRUPOLISTA1, '')) FROM AUX_BORRADOR_PRECIOS "
+                        "WHERE USUARIO = 'ANA'")
+                  .toString(),
+              antes);
+    EXPECT_TRUE(Claves().isEmpty());
+    EXPECT_EQ(f.Estado.ListasBorrador, QStringList({""}));
+    // ANA's own rows still fit.
+    TestOperator().clear();
+    EligeUsuario("ANA");
+    EXPECT_EQ(Claves(), QStringList({"A1"}));
+}
+
 
 TEST_F(Borrador, BarcodeNobodyCarriesIsListedAndStays)
 {
@@ -626,8 +717,13 @@ TEST_F(Borrador, RefusedDeleteOfAnAppliedRowAnsweredAbortEndsTheRun)
     f.cmdAplicar_Click();
     ASSERT_EQ(TestOperator().messages().size(), 2);
     EXPECT_TRUE(TestOperator().messages()[1].contains("borrado rechazado"));
-    // A2's list row was written; the run stopped there: A3 untouched, "M" not purged, no reload.
-    EXPECT_EQ(db.scalar("SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = 'A2' AND IDLISTA = 'L1'").toDouble(), 70.0);
+    // A2's row and its deletion are one transaction: its list row is as it was and the row stays
+    // staged, here and at the point of sale. The run stopped there: A3 untouched, "M" not purged, no reload.
+    EXPECT_EQ(db.scalar("SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = 'A2' AND IDLISTA = 'L1'").toDouble(), 80.0);
+    EXPECT_EQ(Valor(tpv, "SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = 'A2' AND IDLISTA = 'L1'").toDouble(), 80.0);
+    EXPECT_EQ(db.count("V_MA_PRECIOS_BORRADOR", "IDARTICULO = 'A2'"), 1);
+    EXPECT_EQ(Borradores(tpv, "IDARTICULO = 'A2'"), 1);
+    EXPECT_FALSE(ModGlobal::gDB().gCnn->inTransaction());
     EXPECT_EQ(db.count("V_MA_PRECIOS_BORRADOR", "IDARTICULO = 'A3'"), 1);
     EXPECT_EQ(db.count("V_MA_PRECIOS_BORRADOR", "TIPOLISTA = 'M'"), 1);
     EXPECT_EQ(f.KxDbGrid1->FilasLeidas(), leidas);
@@ -655,6 +751,18 @@ TEST_F(Borrador, TemplatesAreSavedAppliedAndDeletedByName)
     f.AplicarPlantilla("eliminar");
     EXPECT_EQ(TestOperator().messages().value(0), "Seguro desea borrar la plantilla Mia");
     EXPECT_LT(f.CboPlantilla->findText("Mia"), 0);
+}
+
+TEST_F(Borrador, SalePricesFindTheArticleByTheKeyColumnsCaptionWhereverItWasMoved)
+{
+    GrillaFija g;
+    g.celdas = {{"", "DESCRIPCION", "COSTO", "CODIGOPROVEEDOR"}, {"1", "Yerba", "55", "PRV-2"}};
+    g.fila = g.filaSel = 1;
+    EXPECT_EQ(BorradorPrecios::ArticuloLineaActual(g, TipoClave::Proveedor), "A2");
+    g.celdas = {{"", "DESCRIPCION", "IDARTICULO"}, {"1", "Cafe", "A3"}};
+    EXPECT_EQ(BorradorPrecios::ArticuloLineaActual(g, TipoClave::Interno), "A3");
+    // Without the key column nothing opens.
+    EXPECT_EQ(BorradorPrecios::ArticuloLineaActual(g, TipoClave::Ean), "");
 }
 
 } // namespace

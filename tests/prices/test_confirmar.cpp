@@ -77,6 +77,33 @@ TEST_F(ConfirmarTest, AQuotationUsingTheArticleTwiceIsListedOnceAndAuthorisingRe
     EXPECT_DOUBLE_EQ(Num("V_MA_ARTICULOS", "COSTO", "IdArticulo = 'CAJA'"), 0);
 }
 
+TEST_F(ConfirmarTest, ARefusedArticleUpdateIsReportedAndLeavesItsQuotationAsItWas)
+{
+    Cotizacion("BOLSA");
+    db->exec("CREATE TRIGGER T_CERRADO BEFORE UPDATE ON V_MA_ARTICULOS WHEN NEW.IDARTICULO = 'BOLSA' "
+             "BEGIN SELECT RAISE(ABORT, 'articulo cerrado'); END");
+    const QVariant impresion = Valor("V_MV_COTIZAR", "cot_costoimpresion", "IdArticulo = 'BOLSA'");
+    ConfirmarCosto c = Cotizaciones("FILM");
+    ASSERT_TRUE(c.HayDatos);
+    TestOperator().answerMsgBox(MsgBoxResult::Ignore).answerMsgBox(MsgBoxResult::OK);
+    c.cmdAutorizar_Click();
+    ASSERT_EQ(TestOperator().messages().size(), 2);
+    EXPECT_TRUE(TestOperator().messages()[0].contains("articulo cerrado")) << TestOperator().messages()[0].toStdString();
+    // The quotation's row and its article go together: neither was written.
+    const QString q = "IdArticulo = 'BOLSA'";
+    EXPECT_EQ(Valor("V_MV_COTIZAR", "cot_costoimpresion", q), impresion);
+    EXPECT_DOUBLE_EQ(Num("V_MA_ARTICULOS", "COSTO", q), 0);
+    EXPECT_FALSE(ModGlobal::gDB().gCnn->inTransaction());
+    // Retried once the article is open again, both land.
+    db->exec("DROP TRIGGER T_CERRADO");
+    ConfirmarCosto d = Cotizaciones("FILM");
+    TestOperator().clear();
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    d.cmdAutorizar_Click();
+    EXPECT_DOUBLE_EQ(Num("V_MV_COTIZAR", "cot_costoimpresion", q), 300);
+    EXPECT_DOUBLE_EQ(Num("V_MA_ARTICULOS", "COSTO", q), 378.58);
+}
+
 TEST_F(ConfirmarTest, QuotationTotalsFollowColourFacesAndPrintingMetres)
 {
     struct Caso {

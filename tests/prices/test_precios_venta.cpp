@@ -492,6 +492,27 @@ TEST_F(PreciosVentaTest, DraftSaveStagesOnlyChangedRowsAndWritesTheTheoreticalMa
     EXPECT_DOUBLE_EQ(borrador("PRECIO7", gr).toDouble(), 98);
 }
 
+TEST_F(PreciosVentaTest, DraftSaveIsOneActionARefusedMarkUpLeavesNoDraftRow)
+{
+    Config("PreciosArticulosPorBorrador", "SI");
+    db->exec("INSERT INTO V_TA_TPV (CODIGO, Descripcion, Server, Dbname, Usuario) VALUES ('   1', 'Local 1', '#SQLITE', 'TPV1', 'u1')");
+    TestDb::BuildSchema(Ruta("TPV1"));
+    db->exec("CREATE TRIGGER TR_NO_MK BEFORE UPDATE ON V_MA_PRECIOS WHEN NEW.MKTEORICO = 40 BEGIN "
+             "SELECT RAISE(ABORT, 'markup rechazado'); END");
+    PreciosVenta f;
+    Abre(f);
+    Edita(f, "MINORISTA", "Venta", "133");
+    Edita(f, "MAYORISTA", "MKTEORICO", "40");
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    EXPECT_FALSE(f.CmdAceptar_Click());
+    EXPECT_TRUE(TestOperator().messages().value(0).contains("markup rechazado")) << TestOperator().messages().value(0).toStdString();
+    // The staged price went with the refused mark-up: nothing here, nothing at the point of sale.
+    EXPECT_EQ(db->count("V_MA_PRECIOS_BORRADOR"), 0);
+    EXPECT_EQ(Valor("TPV1", "SELECT COUNT(*) FROM V_MA_PRECIOS_BORRADOR").toInt(), 0);
+    EXPECT_FALSE(ModGlobal::gDB().gCnn->inTransaction());
+    EXPECT_EQ(Celda(f, "MINORISTA", "Venta"), "133");
+}
+
 TEST_F(PreciosVentaTest, PendingDraftValuesAreMarkedAtTheLoad)
 {
     db->exec("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, COSTO, PRECIO1, TASAIVA, IMPUESTOS) "
@@ -511,8 +532,10 @@ TEST_F(PreciosVentaTest, PendingDraftValuesAreMarkedAtTheLoad)
     // The grid compares texts: the draft's 18 against the cell's 18.00 is marked; 118 against 118 is not.
     EXPECT_TRUE(f.MSFlexGrid6.Marcadas.contains(qMakePair(mayo, 2)));
     EXPECT_FALSE(f.MSFlexGrid6.Marcadas.contains(qMakePair(mayo, 3)));
-    EXPECT_TRUE(f.txtToolsTipsVisible);
     EXPECT_EQ(f.txtToolsTips, "MAYORISTA: \tMK REAL = 18\r\nMINORISTA: \tVenta = 160");
+    // The draft mode word alone: this form's save goes to the lists, so its " En Borrador" panel stays hidden.
+    EXPECT_FALSE(f.pBorrador);
+    EXPECT_FALSE(f.txtToolsTipsVisible);
 }
 
 // ---- the change check ----------------------------------------------------------------------------------------------

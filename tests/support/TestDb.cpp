@@ -107,6 +107,38 @@ QVariant TestDb::scalar(const QString& sqliteSql)
     return rs->value(0);
 }
 
+namespace {
+
+std::unique_ptr<SqliteProvider> AbreEn(const QString& path)
+{
+    auto p = std::make_unique<SqliteProvider>();
+    ConnectionParams params;
+    params.database = path;
+    p->open(params);
+    return p;
+}
+
+} // namespace
+
+void TestDb::ExecIn(const QString& path, const QString& sqliteSql) { AbreEn(path)->executeNative(sqliteSql); }
+
+QVariant TestDb::ScalarIn(const QString& path, const QString& sqliteSql)
+{
+    auto p = AbreEn(path);
+    auto rs = p->queryNative(sqliteSql);
+    if (!rs || rs->eof() || rs->fieldCount() == 0) return QVariant();
+    return rs->value(0);
+}
+
+QStringList TestDb::ColumnIn(const QString& path, const QString& sqliteSql)
+{
+    auto p = AbreEn(path);
+    auto rs = p->queryNative(sqliteSql);
+    QStringList l;
+    for (; rs && !rs->eof() && rs->fieldCount() > 0; rs->moveNext()) l << rs->value(0).toString();
+    return l;
+}
+
 int TestDb::count(const QString& table, const QString& where)
 {
     return scalar("SELECT COUNT(*) FROM " + table + (where.isEmpty() ? QString() : " WHERE " + where)).toInt();

@@ -3,6 +3,7 @@
 #include "DbProvider.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -26,6 +27,13 @@ public:
     // First column of the first row of a plain SQLite query, Null when there is no row.
     QVariant scalar(const QString& sqliteSql);
     int count(const QString& table, const QString& where = QString());
+
+    // Plain SQLite on another database file (a point of sale beside the main one), opened for the
+    // call: the statement run, or the first column of the first row (Null when there is none), or
+    // every row's first column.
+    static void ExecIn(const QString& path, const QString& sqliteSql);
+    static QVariant ScalarIn(const QString& path, const QString& sqliteSql);
+    static QStringList ColumnIn(const QString& path, const QString& sqliteSql);
 
     // Writes a database file holding the schema (a copy of the template).
     static void BuildSchema(const QString& path);
