@@ -2,6 +2,7 @@
 // brands, suppliers, eight price classes in several price lists, stock) and the configuration and
 // user rows the program needs to start. Tables that the schema does not have yet are skipped, and
 // only the columns the schema has are filled, so the generator keeps working as the schema grows.
+#include "CodigoGuardado.h"
 #include "ExtUtil.h"
 #include "SqliteProvider.h"
 
@@ -143,8 +144,13 @@ private:
     sqlite3* m_db;
 };
 
-// Numeric codes are stored right-aligned in their width, as the program stores them.
-QString codigo(int n, int width) { return QString::number(n).rightJustified(width, ' '); }
+// Codes in the stored form the program writes and searches (CodigoGuardado): 25 for article codes
+// and barcodes, 4 for the reference codes.
+QString codigo(int n, int width)
+{
+    const QString t = QString::number(n);
+    return width == CodigoGuardado::kLargoArticulo ? CodigoGuardado::Articulo(t) : CodigoGuardado::Referencia(t);
+}
 
 double round2(double v) { return qRound64(v * 100.0) / 100.0; }
 
@@ -292,7 +298,7 @@ int main(int argc, char** argv)
         r["CUENTAPROVEEDOR"] = proveedor(i % proveedores);
         r["IDUNIDAD"] = unidades[i % 13 == 0 ? 1 : 0];
         r["DEPOSITO"] = codigo(1, 4);
-        r["CODIGOBARRA"] = QString("779%1").arg(1000000 + i, 9, 10, QChar('0')).rightJustified(25, ' ');
+        r["CODIGOBARRA"] = CodigoGuardado::Articulo(QString("779%1").arg(1000000 + i, 9, 10, QChar('0')));
         r["COSTO"] = costo;
         r["TASAIVA"] = i % 5 == 0 ? 10.5 : 21.0;
         for (int k = 1; k <= 8; ++k) r[QString("PRECIO%1").arg(k)] = round2(costo * (1.2 + 0.1 * k));

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "CodigoGuardado.h"
 #include "Conversions.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
@@ -39,7 +40,8 @@ const ColumnInfo& ColumnaDe(const Recordset& rs, const QString& campo)
     return rs.columns().at(i);
 }
 
-// Texts narrower than this are fitted to their column; wider ones go whole (trimmed).
+// Texts narrower than this are fitted to their column; wider ones go whole (trimmed). Codes of
+// either family of CodigoGuardado take their stored form whatever the column's width.
 constexpr int kAnchoTextoCorto = 30;
 
 // The date form every database reads the same: 'yyyy-mm-ddThh:mm:ss'.
@@ -84,6 +86,8 @@ void AgregaCampoSegunTipo(const Recordset& Registros, QString& Campo, const QStr
     if (DB_Dll::ADOText(tipo)) {
         if (Valor.trimmed().isEmpty())
             AgregaCampoSQL(Campo, QStringLiteral("Null"), texto, NuevaLista);
+        else if (CodigoGuardado::Largo(Campo) > 0)
+            AgregaCampoSQL(Campo, CodigoGuardado::Ajusta(Campo, Valor), texto, NuevaLista);
         else if (col.size > 0 && col.size < kAnchoTextoCorto)
             AgregaCampoSQL(Campo, gExtUtil().LimitaLargo(Valor, col.size), texto, NuevaLista);
         else
@@ -327,7 +331,8 @@ void AsignaCampoRecordset(Recordset& Registros, QString& Campo, const QString& V
     const ColumnInfo col = ColumnaDe(Registros, Campo);
     const int tipo = col.adoType();
     if (DB_Dll::ADOText(tipo)) {
-        const QString v = (col.size == 0 || col.size >= kAnchoTextoCorto) ? Valor.trimmed()
+        const QString v = CodigoGuardado::Largo(Campo) > 0                     ? CodigoGuardado::Ajusta(Campo, Valor)
+                          : (col.size == 0 || col.size >= kAnchoTextoCorto) ? Valor.trimmed()
                                                                            : gExtUtil().LimitaLargo(Valor, col.size);
         Registros.setField(Campo, v.trimmed().isEmpty() ? QVariant() : QVariant(v));
     } else if (DB_Dll::ADONumeric(tipo)) {

@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include "CodigoGuardado.h"
 #include "Currency.h"
 #include "Quoting.h"
 #include "SqliteErrors.h"
@@ -881,6 +882,8 @@ void ApplySchemaDirectory(SqliteProvider& db, const QString& dir)
     try {
         for (const QString& f : files) applySchemaFile(db, d, f);
         CreateWidthChecks(db);
+        // Rows a file made earlier holds in another form are brought to the stored form of codes.
+        CodigoGuardado::AjustaBaseEmbebida(db);
     } catch (...) {
         if (own && !sqlite3_get_autocommit(db.handle())) sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
         throw;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "CfgMasUsadas.h"
+#include "CodigoGuardado.h"
 #include "Conversions.h"
 #include "DB_Dll.h"
 #include "ExtConsulta.h"
@@ -625,10 +626,11 @@ Currency Cotizacion::ImporteListaPropio(const QString& idLista, int& ClasePR, co
         return clase == 0 ? QStringLiteral("COSTO") : QStringLiteral("PRECIO%1").arg(clase);
     };
     DB_Dll& db = ModGlobal::gDB();
-    const QString codigo = DB_Dll::SQLValue(CodArticulo.trimmed(), QStringLiteral("'"));
+    // The code in its stored form, which the column's index serves.
+    const QString codigo = DB_Dll::SQLValue(CodigoGuardado::Articulo(CodArticulo), QStringLiteral("'"));
     if (!idLista.trimmed().isEmpty()) {
         const RecordsetPtr rs = db.gCnn->query(
-            QStringLiteral("SELECT * FROM V_MA_PRECIOS with(nolock) WHERE LTRIM(RTRIM(IDARTICULO)) = ") + codigo +
+            QStringLiteral("SELECT * FROM V_MA_PRECIOS with(nolock) WHERE IDARTICULO = ") + codigo +
             QStringLiteral(" AND LTRIM(RTRIM(IDLISTA)) = ") + DB_Dll::SQLValue(idLista.trimmed(), QStringLiteral("'")) +
             QStringLiteral(" AND TIPOLISTA = 'V'"));
         if (rs && !rs->eof()) {
@@ -647,7 +649,7 @@ Currency Cotizacion::ImporteListaPropio(const QString& idLista, int& ClasePR, co
         }
     }
     const RecordsetPtr art = db.gCnn->query(
-        QStringLiteral("SELECT * FROM V_MA_ARTICULOS with(nolock) WHERE LTRIM(RTRIM(IDARTICULO)) = ") + codigo);
+        QStringLiteral("SELECT * FROM V_MA_ARTICULOS with(nolock) WHERE IDARTICULO = ") + codigo);
     if (!art || art->eof()) {
         MsgBox(QStringLiteral("El Articulo informado no existe!!!"), MsgBoxStyle::OKOnly,
                QStringLiteral("Error de Carga!!!"));

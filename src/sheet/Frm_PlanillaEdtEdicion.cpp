@@ -13,6 +13,7 @@
 
 #include "articles/retail/ArticuloSuper.h"
 #include "CfgMasUsadas.h"
+#include "CodigoGuardado.h"
 #include "DB_Dll.h"
 #include "Dll_Display.h"
 #include "ExtUtil.h"
@@ -494,12 +495,12 @@ void Frm_PlanillaEdt::validaCodigoBarra(const QString& campo, const QString& val
         return;
     }
     const ExtUtil& u = gExtUtil();
-    // Barcodes are compared fitted the way the write-back stores them.
-    const QString v = DB_Dll::SQLValue(u.LimitaLargo(valor, 25), QStringLiteral("'"));
+    // Barcodes are compared in the stored form of codes, as every writer leaves them.
+    const QString v = DB_Dll::SQLValue(CodigoGuardado::Articulo(valor), QStringLiteral("'"));
     QString excluye;
     if (ColId(QStringLiteral("IDARTICULO")) >= 0)
         excluye = QStringLiteral("IDARTICULO <> ") +
-                  DB_Dll::SQLValue(u.LimitaLargo(celdaFila(QStringLiteral("IDARTICULO")), 25), QStringLiteral("'"));
+                  DB_Dll::SQLValue(CodigoGuardado::Articulo(celdaFila(QStringLiteral("IDARTICULO"))), QStringLiteral("'"));
     else
         excluye = QStringLiteral("ID <> ") +
                   QString::number(u.ValorLong(GrillaPlanilla->TextMatrix(GrillaPlanilla->Row(), GrillaPlanilla->Cols() - 1)));

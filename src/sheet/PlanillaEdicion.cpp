@@ -1,5 +1,6 @@
 #include "PlanillaEdicion.h"
 
+#include "CodigoGuardado.h"
 #include "ExtUtil.h"
 #include "ModFormato.h"
 
@@ -79,22 +80,9 @@ bool EsColumnaPanelCosto(const QString& columna)
 
 bool EsDescuentoPanel(const QString& columna) { return EnLista(columna, {"Dto7", "Dto8", "Dto9", "Rec1", "Rec2", "Rec3"}); }
 
-int LargoCodigo(const QString& columna)
-{
-    if (EnLista(columna, {"IDRUBRO", "IDTIPO", "IDUNIDAD", "PoliticaPrecios", "MONEDA", "UD_CPRA", "UD_STOCK", "UD_TTE",
-                          "UMCB1", "UMCB2", "UMCB3", "UMCB4"}))
-        return 4;
-    if (EsCodigoBarra(columna)) return 25;
-    return 0;
-}
+int LargoCodigo(const QString& columna) { return CodigoGuardado::Largo(columna); }
 
-const QStringList& ColumnasCodigoBarra()
-{
-    static const QStringList l = {QStringLiteral("CODIGOBARRA"),  QStringLiteral("CODIGOBARRADUN"),
-                                  QStringLiteral("CODIGOBARRA1"), QStringLiteral("CODIGOBARRA2"),
-                                  QStringLiteral("CODIGOBARRA3"), QStringLiteral("CODIGOBARRA4")};
-    return l;
-}
+const QStringList& ColumnasCodigoBarra() { return CodigoGuardado::ColumnasBarra(); }
 
 bool EsCodigoBarra(const QString& columna)
 {

@@ -30,7 +30,8 @@ QString MensajeB();
 bool EsColumnaPanelCosto(const QString& columna);
 // Discount and surcharge columns of the cost panel, written as numbers.
 bool EsDescuentoPanel(const QString& columna);
-// Columns whose value is fitted to 4 (codes) or 25 (barcodes) characters; 0 when none.
+// Columns whose value is fitted to 4 (codes) or 25 (barcodes) characters, the stored form of
+// codes (CodigoGuardado); 0 when none.
 int LargoCodigo(const QString& columna);
 bool EsCodigoBarra(const QString& columna);
 // The six barcode columns in the order the duplicate tests walk them.

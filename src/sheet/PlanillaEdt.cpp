@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QVarLengthArray>
 
+#include "CodigoGuardado.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
 #include "ModFormato.h"
@@ -118,9 +119,9 @@ QString CondicionFiltros(const Filtros& f)
     QString descripcion = f.Descripcion;
     if (!descripcion.trimmed().isEmpty()) descripcion += QLatin1Char('*');
     campo(f.CodigoDesde, [](const QString& v) { return QStringLiteral("LTRIM(IDARTICULO) LIKE ") + Q(v); },
-          [](const QString& v) { return QStringLiteral("IDARTICULO >= ") + Q(Fit(v, 25)); });
+          [](const QString& v) { return QStringLiteral("IDARTICULO >= ") + Q(CodigoGuardado::Articulo(v)); });
     campo(f.CodigoHasta, [](const QString& v) { return QStringLiteral("LTRIM(IDARTICULO) LIKE ") + Q(v); },
-          [](const QString& v) { return QStringLiteral("IDARTICULO <= ") + Q(Fit(v, 25)); });
+          [](const QString& v) { return QStringLiteral("IDARTICULO <= ") + Q(CodigoGuardado::Articulo(v)); });
     campo(descripcion, [](const QString& v) { return QStringLiteral("DESCRIPCION LIKE ") + Q(v); },
           [](const QString&) { return QString(); });
     campo(f.ProveedorDesde, [](const QString& v) { return QStringLiteral("CUENTAPROVEEDOR LIKE ") + Q(v); },

@@ -158,7 +158,7 @@ TEST_F(ConsultasTest, TextosDeLasBusquedas)
     db().ExisteEnTablaST("TA_USUARIOS", " ana ", "NOMBRE", nullptr, 8);
     db().DatosTabla("TA_USUARIOS", "ana", "UNEGOCIO", "NOMBRE", 8, "SISTEMA = 'KESA'", false);
     EXPECT_EQ(d->sentencias(),
-              QStringList({"query: SELECT TOP 1  * FROM V_MA_ARTICULOS with(nolock)  WHERE LTRIM(RTRIM(IDARTICULO)) ='1'",
+              QStringList({"query: SELECT TOP 1 * FROM V_MA_ARTICULOS with(nolock)  WHERE IDARTICULO ='" + QString(24, ' ') + "1'",
                            "query: SELECT TOP 1 * FROM V_MA_ARTICULOS with(nolock)  WHERE COSTO = 5.5",
                            "query: SELECT TOP 1 * FROM V_MA_ARTICULOS with(nolock)  WHERE FECHA = "
                            "'2024-01-01T00:00:00' ",

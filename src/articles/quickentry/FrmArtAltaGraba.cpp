@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "CodigoGuardado.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
 #include "ModArticulos.h"
@@ -102,8 +103,8 @@ RecordsetPtr AbreArticuloEditable(const QString& codigo25)
     return rs;
 }
 
-// Barcodes and supplier codes are stored as read (cut to their width): the article look-ups find
-// a scanned code by its text, so a numeric barcode is not right-aligned as article codes are.
+// Supplier codes are stored as read (cut to their width); barcodes in the stored form of codes
+// (CodigoGuardado), which every article look-up compares with.
 QString Barra25(const QString& t) { return gExtUtil().CortaTexto(t.trimmed(), 25); }
 
 bool HayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->bof() && !rs->eof(); }
@@ -232,7 +233,7 @@ bool ArtAlta::AltaArticulos()
         auto sentencia = [&](const QString& cod) {
             QVector<Par> p{{QStringLiteral("IdArticulo"), Q(cod)},
                            {QStringLiteral("DesdeTrigger"), QStringLiteral("0")},
-                           {QStringLiteral("CodigoBarra"), Q(Barra25(barra))},
+                           {QStringLiteral("CodigoBarra"), Q(CodigoGuardado::Articulo(barra))},
                            {QStringLiteral("Descripcion"), Q(descripcion)},
                            {QStringLiteral("IdUnidad"), Q(util().LimitaLargo(cUnidad.trimmed(), 4))},
                            {QStringLiteral("UsaSerie"), QStringLiteral("0")},
@@ -310,7 +311,7 @@ bool ArtAlta::AltaArticulos()
             RsArticulo = AbreArticuloEditable(codigo);
             if (HayFila(RsArticulo)) {
                 RsArticulo->setField(QStringLiteral("desdetrigger"), 1);
-                RsArticulo->setField(QStringLiteral("codigobarra"), Texto(QStringLiteral("Codigo")));
+                RsArticulo->setField(QStringLiteral("codigobarra"), CodigoGuardado::Articulo(Texto(QStringLiteral("Codigo"))));
                 RsArticulo->update();
                 Replicar(util().LimitaLargo(Texto(QStringLiteral("IdArticulo")).trimmed(), 25));
             }
@@ -404,7 +405,7 @@ void ArtAlta::ActualizarDatos()
             const QString df = f.DataField;
             const QString t = f.Texto.trimmed();
             if (Igual(df, QStringLiteral("IdArticulo"))) par(QStringLiteral("IdArticulo"), util().LimitaLargo(t, 25), "'");
-            else if (Igual(df, QStringLiteral("Codigo"))) par(QStringLiteral("CodigoBarra"), Barra25(t), "'");
+            else if (Igual(df, QStringLiteral("Codigo"))) par(QStringLiteral("CodigoBarra"), CodigoGuardado::Articulo(t), "'");
             else if (Igual(df, QStringLiteral("Precio"))) par(QStringLiteral("Precio") + ClaseVenta, t, "@");
             else if (Igual(df, QStringLiteral("Costo"))) {
                 if (EsRetail) par(QStringLiteral("Precio") + claseProv, t, "@");
@@ -563,7 +564,7 @@ void ArtAlta::ActualizarDatos()
         RsArticulo = AbreArticuloEditable(codigo25);
         if (HayFila(RsArticulo) && Igual(Cfg(QStringLiteral("CodigoBarraAutomatico")), QStringLiteral("SI"))) {
             RsArticulo->setField(QStringLiteral("codigobarra"),
-                                 util().LimitaLargo(util().ValorCampoTexto(RsArticulo->field(QStringLiteral("ID"))), 25));
+                                 CodigoGuardado::Articulo(util().ValorCampoTexto(RsArticulo->field(QStringLiteral("ID")))));
             RsArticulo->update();
         }
         db().CierraRecordset(RsArticulo);

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "CfgMasUsadas.h"
+#include "CodigoGuardado.h"
 #include "Conversions.h"
 #include "DB_Dll.h"
 #include "ExtConsulta.h"
@@ -624,13 +625,13 @@ void Validacion::compruebaCodigoBarra()
         rechaza(QStringLiteral("No puede haber dos Codigo de barra iguales."));
     if (!f.Grabando)
         return;
-    // Stored codes may be right-aligned (numeric codes) or not: both sides are compared trimmed.
-    const QString codigo = f.Texto(QStringLiteral("IDARTICULO")).trimmed().left(25);
-    const QString barra = valor.left(25);
+    // Both codes in their stored form, as every writer leaves them.
+    const QString codigo = CodigoGuardado::Articulo(f.Texto(QStringLiteral("IDARTICULO")));
+    const QString barra = CodigoGuardado::Articulo(valor);
     for (const char* columna : kCamposBarra) {
         const QString col = QString::fromLatin1(columna).toUpper();
-        const QString cond = QStringLiteral("LTRIM(RTRIM(IDARTICULO)) <> ") + sql(codigo) + QStringLiteral(" AND LTRIM(RTRIM(") +
-                             col + QStringLiteral(")) = ") + sql(barra);
+        const QString cond = QStringLiteral("IDARTICULO <> ") + sql(codigo) + QStringLiteral(" AND ") + col +
+                             QStringLiteral(" = ") + sql(barra);
         RecordsetPtr rs;
         if (gDB().ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), valor, col, &rs, QVariant(8), cond, true)) {
             const QString otro = ArticuloSuper::ValorTexto(*rs, QStringLiteral("IdArticulo")).trimmed() +

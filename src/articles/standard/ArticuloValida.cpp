@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "CfgMasUsadas.h"
+#include "CodigoGuardado.h"
 #include "Conversions.h"
 #include "DB_Dll.h"
 #include "ExtForm.h"
@@ -693,14 +694,12 @@ void Validacion::controlCodigoBarra()
         rechaza(QStringLiteral("No puede haber dos código de barra iguales."));
     if (!f.mGrabando)
         return;
-    const QString propio = gExtUtil().LimitaLargo(f.Texto(QStringLiteral("IDARTICULO")), 25);
+    const QString propio = CodigoGuardado::Articulo(f.Texto(QStringLiteral("IDARTICULO")));
     for (const char* col : {"CODIGOBARRA", "CODIGOBARRADUN", "CODIGOBARRA1", "CODIGOBARRA2", "CODIGOBARRA3", "CODIGOBARRA4"}) {
         RecordsetPtr rs;
-        // With a condition the lookup takes it as the whole filter. The barcode is cut to its
-        // column's width only: the code helper would right-align a barcode of digits, which no
-        // stored barcode matches.
+        // With a condition the lookup takes it as the whole filter; the barcode in its stored form.
         const QString condicion = QStringLiteral("IDARTICULO <> ") + sql(propio) + QStringLiteral(" AND ") +
-                                  QString::fromLatin1(col) + QStringLiteral(" = ") + sql(valor.left(25));
+                                  QString::fromLatin1(col) + QStringLiteral(" = ") + sql(CodigoGuardado::Articulo(valor));
         if (gDB().ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), QString(), QString::fromLatin1(col), &rs, QVariant(8),
                                 condicion, true) &&
             rs && !rs->eof())

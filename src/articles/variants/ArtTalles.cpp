@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "CodigoGuardado.h"
 #include "Conversions.h"
 #include "DB_Dll.h"
 #include "Dll_Display.h"
@@ -1115,11 +1116,10 @@ bool ArtTalles::validarCodigoBarra(const QString& Barra, bool cierraCartel)
         }
     }
     RecordsetPtr rs;
-    // The column's own comparison (case and trailing blanks ignored), and one without leading blanks.
-    const QString barra = sql(Barra.trimmed());
-    db().AbrirRecordset(QStringLiteral("SELECT IdArticulo, Descripcion FROM V_MA_ARTICULOS WHERE (CODIGOBARRA = ") + barra +
-                            QStringLiteral(" OR LTRIM(CODIGOBARRA) = ") + barra + QStringLiteral(") AND IdArticulo <> ") +
-                            sql(l25(propio)),
+    // The barcode in its stored form, as every writer leaves it.
+    db().AbrirRecordset(QStringLiteral("SELECT IdArticulo, Descripcion FROM V_MA_ARTICULOS WHERE CODIGOBARRA = ") +
+                            sql(CodigoGuardado::Articulo(Barra)) + QStringLiteral(" AND IdArticulo <> ") +
+                            sql(CodigoGuardado::Articulo(propio)),
                         rs);
     const bool hay = hayFila(rs);
     const QString codigo = hay ? campo(*rs, "IdArticulo") : QString();

@@ -16,6 +16,7 @@
 
 #include <cmath>
 
+#include "CodigoGuardado.h"
 #include "DB_Dll.h"
 #include "Dll_Display.h"
 #include "ExtUtil.h"
@@ -383,7 +384,8 @@ void SubirWeb::CrearCatalogo()
             DB_Dll::SQLValue(QStringLiteral("31/12/9999"), t) + QStringLiteral(", ") +
             DB_Dll::SQLValue(numero, QStringLiteral("@")) + QStringLiteral(", 0, ''") + cantidades + QStringLiteral(", ") +
             DB_Dll::SQLValue(lista, t) + QStringLiteral(", ") + DB_Dll::SQLValue(ValorTexto(rs, QStringLiteral("Tipo")), t) +
-            QStringLiteral(", ") + DB_Dll::SQLValue(ValorTexto(rs, QStringLiteral("IdArticulo")), t) + QStringLiteral(", ") +
+            QStringLiteral(", ") + DB_Dll::SQLValue(CodigoGuardado::Articulo(ValorTexto(rs, QStringLiteral("IdArticulo"))), t) +
+            QStringLiteral(", ") +
             DB_Dll::SQLValue(ValorTexto(rs, QStringLiteral("DESCRIPCIONARTICULO")), t) + QStringLiteral(", ") +
             DB_Dll::SQLValue(u.ValorCurrency(rs->hasField(QStringLiteral("Costo")) ? rs->field(QStringLiteral("Costo")) : QVariant())
                                  .toString(),
@@ -547,8 +549,8 @@ bool SubirWeb::PublicaImagenesYRubros()
                 if ((nulo || marca.trimmed() == QLatin1String("1") || marca.isEmpty()) && f.size() > 0) {
                     KWBMySQL::GrabarArchivoTexto(comandos, nombre + QStringLiteral(".bmp"), false);
                     subir << nombre + QStringLiteral(".bmp");
-                    reinicio += QStringLiteral("\n") + QStringLiteral("UPDATE V_MA_ARTICULOS SET ModificoImagen = 0 WHERE LTRIM(RTRIM(idarticulo)) = ") +
-                                DB_Dll::SQLValue(nombre, QStringLiteral("'"));
+                    reinicio += QStringLiteral("\n") + QStringLiteral("UPDATE V_MA_ARTICULOS SET ModificoImagen = 0 WHERE idarticulo = ") +
+                                DB_Dll::SQLValue(CodigoGuardado::Articulo(nombre), QStringLiteral("'"));
                     hay = true;
                 }
             }

@@ -101,7 +101,7 @@ TEST_F(AltaForm, CodigoDeBarrasDeUnArticuloExistenteLoMuestra)
     db->exec("INSERT INTO V_TA_RUBROS (IDRUBRO, DESCRIPCION) VALUES ('1000', 'ALMACEN')");
     db->exec("INSERT INTO V_TA_UNIDAD (IDUNIDAD, DESCRIPCION) VALUES ('UD', 'UNIDAD')");
     const QString c42 = QString("42").rightJustified(25);
-    Articulo(c42, "UD", 50, "CODIGOBARRA, IDRUBRO, TASAIVA, PRECIO2, EXENTO", "'7790001', '1000', 0, 80, 0");
+    Articulo(c42, "UD", 50, "CODIGOBARRA, IDRUBRO, TASAIVA, PRECIO2, EXENTO", "'" + QString("7790001").rightJustified(25) + "', '1000', 0, 80, 0");
     db->exec("INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, PRECIO2) VALUES ('   1', '" + c42 + "', 'V', 100)");
     a().Form_Load();
     a().TxtFields[ArtAlta::iCodigo].Texto = "7790001";

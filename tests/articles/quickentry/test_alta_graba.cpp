@@ -77,8 +77,9 @@ TEST_F(AltaGraba, CodigoDeLaBaseMaestraCreaElArticuloConSusDatos)
     EXPECT_EQ(a().CodArtNuevo.toStdString(), "7790001"); // the barcode sent to the service
     EXPECT_TRUE(a().LblProceso.startsWith("Se ha grabado correctamente el articulo ")) << a().LblProceso.toStdString();
 
-    ASSERT_EQ(db->count("V_MA_ARTICULOS", "CODIGOBARRA = '7790001'"), 1);
-    const QString id = Valor("V_MA_ARTICULOS", "IDARTICULO", "CODIGOBARRA = '7790001'").toString();
+    // The barcode in the stored form of codes.
+    ASSERT_EQ(db->count("V_MA_ARTICULOS", "CODIGOBARRA = '" + C25("7790001") + "'"), 1);
+    const QString id = Valor("V_MA_ARTICULOS", "IDARTICULO", "CODIGOBARRA = '" + C25("7790001") + "'").toString();
     EXPECT_EQ(id.size(), 25);
     EXPECT_EQ(id.trimmed().toStdString(), "2");
     const QString w = "IDARTICULO = '" + id + "'";
@@ -145,7 +146,7 @@ TEST_F(AltaGraba, ArticuloExistenteSeCompletaYActualiza)
 {
     s.route("/api/ProductInfo/", 404, "");
     const QString id = C25("42");
-    Articulo(id, "UD", 10, "CODIGOBARRA, TASAIVA", "'7790002', 21");
+    Articulo(id, "UD", 10, "CODIGOBARRA, TASAIVA", "'" + C25("7790002") + "', 21");
     db->exec("INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, COSTO, PRECIO1) VALUES ('   1', 'GENERAL', '" +
              id + "', 'V', 10, 20)");
     a().Form_Load();
@@ -192,7 +193,7 @@ TEST_F(AltaGraba, AltaSinCodigoDeBarrasDeArticuloPesable)
     ASSERT_EQ(db->count("V_MA_ARTICULOS", w), 1);
     const QString id = Valor("V_MA_ARTICULOS", "IDARTICULO", w).toString();
     EXPECT_EQ(Valor("V_MA_ARTICULOS", "CODIGOBARRA", w).toString().toStdString(),
-              id.trimmed().rightJustified(5, '0').toStdString());
+              id.trimmed().rightJustified(5, '0').rightJustified(25).toStdString());
     EXPECT_EQ(Valor("V_MA_ARTICULOS", "PESABLE", w).toInt(), 1);
     // an empty unit becomes UD, created with its default description
     EXPECT_EQ(Valor("V_MA_ARTICULOS", "IDUNIDAD", w).toString().toStdString(), "UD");

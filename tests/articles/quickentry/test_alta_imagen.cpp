@@ -83,8 +83,8 @@ TEST_F(AltaImagen, ArticuloMostradoPrefiereLaMiniatura)
     chica.fill(Qt::blue);
     grande.save(carpeta + "9.jpg", "JPG");
     chica.save(carpeta + "thumbs4/9.jpg", "JPG");
-    Articulo(QString("9").rightJustified(25), "UD", 0, "CODIGOBARRA, RUTAIMAGEN", "'7790009', 'x.jpg'");
-    Articulo(QString("8").rightJustified(25), "UD", 0, "CODIGOBARRA", "'7790008'");
+    Articulo(QString("9").rightJustified(25), "UD", 0, "CODIGOBARRA, RUTAIMAGEN", "'" + QString("7790009").rightJustified(25) + "', 'x.jpg'");
+    Articulo(QString("8").rightJustified(25), "UD", 0, "CODIGOBARRA", "'" + QString("7790008").rightJustified(25) + "'");
     a().Form_Load();
     Pone("Codigo", "7790009");
     a().CampoValida(a().TxtFields[ArtAlta::iCodigo]);

@@ -84,7 +84,7 @@ TEST_F(AltaVentana, DesdeLaValidacionDeCodigoElF2Termina)
 TEST_F(AltaVentana, ConsultaF5)
 {
     const QString id = QString("42").rightJustified(25);
-    Articulo(id, "UD", 10, "CODIGOBARRA", "'7790003 '");
+    Articulo(id, "UD", 10, "CODIGOBARRA", "'" + QString("7790003").rightJustified(25) + "'");
     db->exec("INSERT INTO V_TA_UNIDAD (IDUNIDAD, DESCRIPCION) VALUES ('KG', 'KILO')");
     a().Form_Load();
     QStringList pedidas;

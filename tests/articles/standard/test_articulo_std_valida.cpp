@@ -12,6 +12,9 @@
 
 namespace {
 
+// A barcode as an SQL literal in its stored form.
+QString B25(const char* b) { return "'" + QString::fromLatin1(b).rightJustified(25) + "'"; }
+
 using Estandar = ::Articulo;
 using Grilla = ::Articulo::Grilla;
 
@@ -44,11 +47,11 @@ protected:
         db->exec("INSERT INTO V_TA_Tareas (IdTarea, Descripcion, ValorCosto) VALUES (7, 'CORTE', 10)");
         Articulo("MESA", "UN", 100,
                  "CODIGOBARRA, CUENTAPROVEEDOR, CODIGOARTPROVEEDOR, PRECIO1, TASAIVA, POLITICAPRECIOS",
-                 "'7790000000003', 'P1', 'X-1', 150, 21, NULL");
-        Articulo("SILLA", "UN", 40, "CODIGOBARRA3, CUENTAPROVEEDOR, CODIGOARTPROVEEDOR", "'7791234567898', 'P1', 'X-2'");
-        Articulo("SOFA", "UN", 90, "CODIGOBARRADUN", "'7791234567898'");
+                 B25("7790000000003") + ", 'P1', 'X-1', 150, 21, NULL");
+        Articulo("SILLA", "UN", 40, "CODIGOBARRA3, CUENTAPROVEEDOR, CODIGOARTPROVEEDOR", B25("7791234567898") + ", 'P1', 'X-2'");
+        Articulo("SOFA", "UN", 90, "CODIGOBARRADUN", B25("7791234567898"));
         Articulo("BANCO", "UN", 30, "CODIGOBARRADUN, CUENTAPROVEEDOR, CODIGOARTPROVEEDOR, PRECIO2",
-                 "'17791234567895', 'P1', 'X-2', 60");
+                 B25("17791234567895") + ", 'P1', 'X-2', 60");
         Articulo("TAB", "KG", 8);
         Equiv("TAB", "CJ", "KG", "5");
     }

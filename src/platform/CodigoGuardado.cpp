@@ -1,0 +1,115 @@
+#include "CodigoGuardado.h"
+
+#include <QSet>
+
+#include "ExtUtil.h"
+#include "SqliteProvider.h"
+
+namespace CodigoGuardado {
+
+namespace {
+
+// The name alone, upper case: "[V_MA_ARTICULOS].[CodigoBarra]" gives "CODIGOBARRA".
+QString Nombre(const QString& columna)
+{
+    QString n = columna.trimmed();
+    const int punto = n.lastIndexOf(QLatin1Char('.'));
+    if (punto >= 0) n = n.mid(punto + 1);
+    n.remove(QLatin1Char('[')).remove(QLatin1Char(']')).remove(QLatin1Char('"'));
+    return n.trimmed().toUpper();
+}
+
+const QStringList& ColumnasReferencia()
+{
+    static const QStringList l = {QStringLiteral("IDRUBRO"), QStringLiteral("IDTIPO"),   QStringLiteral("IDUNIDAD"),
+                                  QStringLiteral("UMCB1"),   QStringLiteral("UMCB2"),    QStringLiteral("UMCB3"),
+                                  QStringLiteral("UMCB4"),   QStringLiteral("UD_CPRA"),  QStringLiteral("UD_STOCK"),
+                                  QStringLiteral("UD_TTE"),  QStringLiteral("POLITICAPRECIOS"), QStringLiteral("MONEDA")};
+    return l;
+}
+
+QString Ident(const QString& n)
+{
+    QString q = n;
+    return QLatin1Char('"') + q.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+} // namespace
+
+QString Articulo(const QString& codigo) { return gExtUtil().LimitaLargo(codigo, kLargoArticulo); }
+
+QString Referencia(const QString& codigo) { return gExtUtil().LimitaLargo(codigo, kLargoReferencia); }
+
+const QStringList& ColumnasBarra()
+{
+    static const QStringList l = {QStringLiteral("CODIGOBARRA"),  QStringLiteral("CODIGOBARRADUN"),
+                                  QStringLiteral("CODIGOBARRA1"), QStringLiteral("CODIGOBARRA2"),
+                                  QStringLiteral("CODIGOBARRA3"), QStringLiteral("CODIGOBARRA4")};
+    return l;
+}
+
+int Largo(const QString& columna)
+{
+    const QString n = Nombre(columna);
+    if (n == QLatin1String("IDARTICULO") || ColumnasBarra().contains(n)) return kLargoArticulo;
+    if (ColumnasReferencia().contains(n)) return kLargoReferencia;
+    return 0;
+}
+
+QString Ajusta(const QString& columna, const QString& valor)
+{
+    const int largo = Largo(columna);
+    return largo > 0 ? gExtUtil().LimitaLargo(valor, largo) : valor;
+}
+
+int AjustaBaseEmbebida(SqliteProvider& db)
+{
+    struct Columna {
+        QString tabla, nombre;
+    };
+    // The article table first: the codes it cannot take (another article holds their stored
+    // form) stay as they are in every table.
+    QList<Columna> columnas;
+    const auto tablas = db.queryNative(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' ESCAPE '!' "
+        "ORDER BY upper(name) <> 'V_MA_ARTICULOS', name"));
+    for (const auto& t : tablas->rows()) {
+        const QString tabla = t.value(0).toString();
+        const auto info = db.queryNative(QStringLiteral("PRAGMA table_info(%1)").arg(Ident(tabla)));
+        for (const auto& c : info->rows()) {
+            const QString nombre = c.value(1).toString();
+            const QString n = nombre.toUpper();
+            const bool barra = ColumnasBarra().contains(n) && tabla.compare(QLatin1String("V_MA_ARTICULOS"), Qt::CaseInsensitive) == 0;
+            if (n == QLatin1String("IDARTICULO") || barra) columnas << Columna{tabla, nombre};
+        }
+    }
+
+    int cambiados = 0;
+    QSet<QString> retenidos;
+    for (const Columna& c : columnas) {
+        const QString col = Ident(c.nombre);
+        const bool codigo = c.nombre.compare(QLatin1String("IDARTICULO"), Qt::CaseInsensitive) == 0;
+        const bool principal = codigo && c.tabla.compare(QLatin1String("V_MA_ARTICULOS"), Qt::CaseInsensitive) == 0;
+        // Rows that may be out of form: blanks around a text, or digits not right-aligned in 25.
+        const auto filas = db.queryNative(
+            QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %1 IS NOT NULL AND (%1 COLLATE BINARY <> trim(%1) OR "
+                           "(trim(%1) <> '' AND trim(%1) NOT GLOB '*[^0-9]*' AND length(%1) <> %3))")
+                .arg(col, Ident(c.tabla))
+                .arg(kLargoArticulo));
+        for (const auto& f : filas->rows()) {
+            const QString valor = f.value(1).toString();
+            if (valor.trimmed().size() > kLargoArticulo) continue;
+            if (codigo && retenidos.contains(valor)) continue;
+            const QString nuevo = Articulo(valor);
+            if (nuevo == valor) continue;
+            db.executeNative(QStringLiteral("UPDATE OR IGNORE %1 SET %2 = %3 WHERE rowid = %4")
+                                 .arg(Ident(c.tabla), col, SqliteLiteral(nuevo), f.value(0).toString()));
+            const int n = db.queryNative(QStringLiteral("SELECT changes()"))->value(0).toInt();
+            if (n > 0) ++cambiados;
+            else if (principal) retenidos.insert(valor);
+        }
+    }
+    return cambiados;
+}
+
+} // namespace CodigoGuardado
