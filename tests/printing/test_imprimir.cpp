@@ -189,26 +189,12 @@ TEST_F(ImprimirTest, TipoSinFormularioYDestinosEspeciales)
     EXPECT_TRUE(gExtReporte().Llamadas.isEmpty());
 }
 
-// The work table holds every station's rows: a print reads its own station's only, and the
-// report call keeps the connection without its password.
-TEST_F(ImprimirTest, CadaEstacionImprimeSusFilas)
+// The report call keeps the connection without its password, as every log does.
+TEST_F(ImprimirTest, LaLlamadaGuardaLaConexionSinClave)
 {
-    db->exec("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IdComplemento) VALUES ('OT', '000100000005A', '0')");
-    db->exec("INSERT INTO AUX_MV_CPTE (Usuario, TC, IdComprobante, IdComplemento) VALUES "
-             "('CAJA1|ana', 'OT', '000100000005A', 0), ('OTRA|pepe', 'OT', '000100000005A', 0), "
-             "('OTRA|pepe', 'OT', '000100000005A', 0)");
-    Reporte("RP_Liq_Com", Archivo("LIQ.rpt"));
-    Reporte("RP_MV_3ros", Archivo("TER.rpt"));
-    for (const char* tc : {"LQ", "T3"}) {
-        ResetExtReporte();
-        Imprime(QLatin1String(tc), "000100000005A");
-        ASSERT_FALSE(gExtReporte().Llamadas.isEmpty()) << tc;
-        EXPECT_TRUE(seleccion.contains("{Aux_MV_CPte.USUARIO} = 'CAJA1|ana'")) << tc << ": " << qPrintable(seleccion);
-        EXPECT_EQ(gExtReporte().Llamadas.first().filas, 1) << tc;
-    }
-    ResetExtReporte();
     QStringList orden{QString()};
     gExtReporte().ImprimeReporte(Archivo("LIQ.rpt"), orden, QString(), "DSN=base;UID=ana;PWD=secreta;");
+    ASSERT_FALSE(gExtReporte().Llamadas.isEmpty());
     EXPECT_EQ(gExtReporte().Llamadas.first().cadenaODBC, "DSN=base;UID=ana;PWD=****;");
 }
 

@@ -388,8 +388,8 @@ TEST_F(AsientoStockTest, SeriesYLotesPedidosPosteanUnaFilaCadaUnoConSuAsiento)
              "('SER', '0001', NULL, 'S1', 1), ('SER', '0001', NULL, 'S2', 1), ('SER', '0001', NULL, 'S3', 1), "
              "('LOT', '0001', 'L1', NULL, 2), ('LOT', '0001', 'L2', NULL, 5)");
     ClsCmnCptes c;
-    const int r1 = Linea(QStringLiteral("SER"), QStringLiteral("2"), QString(), {{22, "1"}, {41, "10"}});
-    const int r2 = Linea(QStringLiteral("LOT"), QStringLiteral("4"), QString(), {{23, "1"}, {41, "2.5"}});
+    const int r1 = Linea(QStringLiteral("SER"), QStringLiteral("2"), QString(), {{22, "1"}, {41, "10"}, {44, "UN"}, {10, "1"}});
+    const int r2 = Linea(QStringLiteral("LOT"), QStringLiteral("4"), QString(), {{23, "1"}, {41, "2.5"}, {44, "UN"}, {10, "1"}});
 
     // Serials: the form proposes the first two; the operator takes S2 and S3 instead.
     const auto anterior = ClsCmnCptes::SetMostradorForma([](QDialog& d) {
@@ -411,8 +411,8 @@ TEST_F(AsientoStockTest, SeriesYLotesPedidosPosteanUnaFilaCadaUnoConSuAsiento)
                             cantidades, false, true, false, deposito, true);
     ClsCmnCptes::SetMostradorForma(anterior);
     EXPECT_EQ(cant, 2);
-    EXPECT_EQ(c.StrSerieLote(lotes).remove(Y), QStringLiteral(" S1 S2 S3")) << qPrintable(lotes);
-    EXPECT_EQ(cantidades, "|0|1|1|");
+    EXPECT_EQ(c.StrSerieLote(lotes).remove(Y), QStringLiteral(" S1 S2 S3 ")) << qPrintable(lotes);
+    EXPECT_EQ(cantidades, "|0|1|1|0|");
     g2->setTextMatrix(r1, 24, lotes);
     g2->setTextMatrix(r1, 25, cantidades);
 
@@ -430,12 +430,12 @@ TEST_F(AsientoStockTest, SeriesYLotesPedidosPosteanUnaFilaCadaUnoConSuAsiento)
     EXPECT_EQ(cantEnGrilla, "|2|2|0|");
 
     QString fecha = QStringLiteral("2026-03-01"), motivo = QStringLiteral("M1"), tcOrigen, cpteOrigen, cuenta,
-            tecnico = QStringLiteral("NULL"), lote, aduana, loteOrigen, vendedor, moneda;
+            tecnico = QStringLiteral("NULL"), lote, aduana, loteOrigen, vendedor, moneda, destino;
     bool transferencia = false, script = false, cartel = false;
     float secFija = 0;
     std::int16_t signoRemota = 0;
     Currency cot;
-    c.ActualizaStock(g2.get(), QStringLiteral("VS"), kNro, QStringLiteral("0"), fecha, deposito, QString(), motivo, tcOrigen,
+    c.ActualizaStock(g2.get(), QStringLiteral("VS"), kNro, QStringLiteral("0"), fecha, deposito, destino, motivo, tcOrigen,
                      cpteOrigen, transferencia, cuenta, script, sql, error, tecnico, lote, aduana, loteOrigen, signoRemota,
                      cartel, vendedor, secFija, moneda, cot);
     EXPECT_FALSE(error);
@@ -629,7 +629,7 @@ TEST_F(StockTest, PedidosDeEntradaYDePosiciones)
             for (int fila = 1; fila < f->Rows(); ++fila) {
                 f->SetCurrentCell(fila, 1);
                 f->MSFlexGrid1->setFocus();
-                QTest::keyClicks(f->MSFlexGrid1, QStringLiteral("N%1").arg(fila));
+                QTest::keyClick(f->MSFlexGrid1, char('0' + fila));
                 QTest::keyClick(f->TxtEdit, Qt::Key_Return);
             }
             QTest::mouseClick(f->CmdAceptar, Qt::LeftButton);
@@ -645,7 +645,7 @@ TEST_F(StockTest, PedidosDeEntradaYDePosiciones)
     EXPECT_EQ(mostradas, 0);
     c.PideSerieLote(QStringLiteral("A1"), 2, QString(), QString(), serie, lote, true, false, false);
     EXPECT_EQ(mostradas, 1);
-    EXPECT_EQ(serie, "|N1|N2|");
+    EXPECT_EQ(serie, "|1|2|");
     EXPECT_TRUE(lote.isEmpty());
 
     QString posicion = "x", lotePos = "x";
