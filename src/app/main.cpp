@@ -19,6 +19,7 @@
 #include "ModGlobal.h"
 #include "articles/pictures/ModImagenesArticulo.h"
 #include "ModInicio.h"
+#include "ModNumeracion.h"
 #include "ModSesion.h"
 #include "FrmMvVentasTotales.h"
 #include "clsTotales.h"
@@ -112,6 +113,8 @@ int main(int argc, char** argv)
         r.ImprimeReporte(reporte, orden, seleccion, conexion);
     });
     InstalaVentasTotales();
+    // Stock vouchers (the production egress among them) are numbered by their voucher books.
+    ModNumeracion::InstalaNumeracionStock();
     QString conexion;
     ModInicio::VerificaConexion(false, QString(), conexion, 3);
 

@@ -356,7 +356,8 @@ void ExtReporte::ImprimeReporte(const QString& reporte, QStringList& orden, cons
     ll.reporte = reporte;
     ll.orden = orden;
     ll.seleccion = seleccion;
-    ll.cadenaODBC = cadenaODBC;
+    // The record keeps the connection as every log does: without its password.
+    ll.cadenaODBC = DB_Dll::OcultaClave(cadenaODBC);
     ll.formulas = {f1, f2, f3, f4, f5};
     ll.subreportes = {sub1, sub2, sub3};
     ll.formulasCabecera = m_formulas;

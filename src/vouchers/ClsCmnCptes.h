@@ -1,18 +1,22 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QColor>
 #include <QVector>
 
 #include <cstdint>
+#include <functional>
 
 #include "GrillaCpte.h"
 #include "Recordset.h"
 #include "Currency.h"
 
 class KxFlexGrid;
+class QDialog;
 class QLineEdit;
+class QObject;
 class QTabWidget;
 class QWidget;
 
@@ -130,9 +134,50 @@ public:
     std::int16_t ObtieneSignoComprobante(const QString& TC, bool LibroIVA);
     // A stock row of type "spnl" points to the voucher as its origin.
     bool TieneSPNL(const QString& Tcp, const QString& IdCptep);
+    // The stock-cost accounting entry of the voucher (of one grid row, or of the whole grid when
+    // SoloRegistro is 0) as MV_ASIENTOS statements, each after a carriage return and line feed;
+    // empty when nothing is to be written. TipoMov 99 gives the cost of goods sold of a sale under
+    // a "CMV" voucher of its own.
+    QString GeneraAsientoStock(KxFlexGrid* Grid, QString& eMotivoStock, QString& TC, QString& Suc, QString& Nro,
+                               QString& Letra, const QString& Fecha, bool& EsDebito, std::int16_t TipoMov,
+                               long SoloRegistro, std::int16_t& Secuencia);
+
+    // ---- serial and batch lists ("|A|B|C|") ----
     // Items of a serial (or batch) pipe list; consolidated: distinct non-empty ones.
     long Cuenta_Series_Lotes(const QString& PipeSeries, const QString& PIPELotes, bool SinConsolidar) const;
     QString ExtraeSerieLote(const QString& Serie_Lote, int QuePosicion) const;
+    // The distinct non-empty items, each after one blank.
+    QString StrSerieLote(const QString& Serie_Lote) const;
+    // The items, trimmed, then one empty element.
+    void DescomponeSerieLote(const QString& Serie_Lote, QStringList& arreglo) const;
+    // A position list ("|P*Q|") split into positions and quantities, and its batch list.
+    void DescomponePosicionCantidadLote(const QString& Posicion_Lote, const QString& PIPELotes,
+                                        QStringList& ArrPosiciones, QStringList& ArrCantidades,
+                                        QStringList& ArrLote) const;
+    // The batch of the first value above zero; both lists lose their detail marks (character 255).
+    QString ExtraeSerieLoteConValor(QString& Serie, QString& Lote) const;
+    long Cantidad_Series_Lotes(const QString& Pipes) const;
+    // Every item marked with an empty detail (character 255).
+    QString InsertaCHR255(const QString& iPipe) const;
+    long Busca_Lotes_Series(const QString& PipeSeriesLotes, const QString& QueSerieLote) const;
+
+    // ---- serial, batch and position requests ----
+    // How a request shows its form: modally unless something else is installed (tests drive the
+    // form there as the operator would). Returns the previous one; an empty one restores exec().
+    using MostradorForma = std::function<void(QDialog& forma)>;
+    static MostradorForma SetMostradorForma(MostradorForma m);
+    void PideSerieLote(const QString& Articulo, double Cantidad, const QString& SerieAnt, const QString& LoteAnt,
+                       QString& SerieNvo, QString& LoteNvo, bool Serie, bool Lote, bool Talle);
+    void PideSerieLote_Salidas(KxFlexGrid* Grilla, const QString& Articulo, const QString& Descripcion, double& Cantidad,
+                               const QString& SeriesLoteAnt, const QString& CantidadANT, QString& SeriesLoteNvo,
+                               QString& CantidadesNvo, bool Lote, bool Serie, bool Talle, QString& Deposito,
+                               bool MostrarForm);
+    // What the grid's lines of the article already take: their batch and quantity lists joined.
+    void CuentaLotesEnGrilla(KxFlexGrid* Grilla, const QString& Articulo, QString& LotesEnGrid,
+                             QString& CantidadesEnGrid) const;
+    void PidePosicionLote(const QString& Articulo, const QString& IdUnidad, double Cantidad, const QString& Deposito,
+                          const QString& PosicionAnt, const QString& LoteAnt, QString& PosicionNVO, QString& LoteNvo,
+                          bool Posicion, bool Lote);
 
     // Audit row of an action on a voucher (created, changed or deleted) in V_MV_CPTEACCIONES, run
     // at once or handed back in SentenciaSQL.
@@ -141,6 +186,9 @@ public:
                          const QString& NroAsiento = QString(), const QString& Cuenta = QString(),
                          const QString& ProcesoLote = QString());
     Currency ImporteCargosReales(const QString& Cuenta);
+    // Shows the caller's window of an account's applied charges: its properties Cliente and
+    // Matricula set by name, then shown modally.
+    void ControlDeCargosReales(QObject* FrmCtrlCargosReales, const QString& Cliente, const QString& Matricula);
     bool EstaRelacionadoAOtroComprobante(const QString& TC, const QString& SucNroLetra, const QString& Complemento,
                                          bool TenerEnCuentaAnulados);
     Currency ObtieneImporteCptesAsociados(const QString& TC, const QString& SucNroLetra);
@@ -191,6 +239,8 @@ private:
     double gPIVARec = 0;
     bool gAsientosXStock = false;
     bool gEntregadoMostrador = false;
+    // The last entry number handed out by GeneraAsientoStock.
+    long mUltimoAsiento = 0;
 };
 
 // Colours as the voucher windows pass them (0xBBGGRR).

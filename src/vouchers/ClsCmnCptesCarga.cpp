@@ -123,7 +123,11 @@ struct ClsCmnCptes::Carga {
     QVariant A(const char* campo) const { return art->field(QLatin1String(campo)); }
     QString C(int col) const { return g2->TextMatrix(fila, col); }
     void P(int col, const QString& t) const { g2->setTextMatrix(fila, col, t); }
-    double cotizacion() const { return D(H("Cotizacion")); }
+    // An amount of the voucher in the local currency: money times the rate, exact to four decimals.
+    QString convierte(const QVariant& importe) const
+    {
+        return (U().ValorCurrency(U().ValorCampo(importe)) * U().ValorCurrency(U().ValorCampo(H("Cotizacion")))).toString();
+    }
 };
 
 namespace {
@@ -331,7 +335,7 @@ void ClsCmnCptes::CargaTareas(Carga& c)
         const std::pair<const char*, int> importes[] = {{"ValorHora", 3}, {"valorHora_S_Iva", 6}, {"Total", 4}};
         for (const auto& [campo, col] : importes)
             c.paso([&] {
-                const QString v = c.ConvertirMoneda ? Num(D(F(campo)) * c.cotizacion()) : T(F(campo));
+                const QString v = c.ConvertirMoneda ? c.convierte(F(campo)) : T(F(campo));
                 g->setTextMatrix(r, col, Fmt(v));
             });
         if (c.Compras) continue;
@@ -369,11 +373,11 @@ void ClsCmnCptes::CargaOtrosConceptos(Carga& c)
         if (salta) continue;
         c.paso([&] { g->setTextMatrix(r, 0, T(F("Observacion"))); });
         c.paso([&] {
-            const QString v = c.ConvertirMoneda ? Num(D(F("Importe")) * c.cotizacion()) : T(F("Importe"));
+            const QString v = c.ConvertirMoneda ? c.convierte(F("Importe")) : T(F("Importe"));
             g->setTextMatrix(r, 2, Fmt(v));
         });
         c.paso([&] {
-            const QString v = c.ConvertirMoneda ? Num(D(F("Importe_S_IVA")) * c.cotizacion()) : T(F("Importe_S_IVA"));
+            const QString v = c.ConvertirMoneda ? c.convierte(F("Importe_S_IVA")) : T(F("Importe_S_IVA"));
             g->setTextMatrix(r, 1, Fmt(v));
         });
         c.paso([&] {
@@ -397,6 +401,10 @@ void ClsCmnCptes::CargaOtrosConceptos(Carga& c)
 
 void ClsCmnCptes::CargaArticulos(Carga& c)
 {
+    // Every load decides the order-sheet values anew: a voucher without article lines keeps
+    // nothing of the voucher loaded before it.
+    NPP_Cliente.clear();
+    NPP_IDCpte.clear();
     if (!c.g2 || !HayFila(c.lineas)) return;
     KxFlexGrid* g = c.g2;
     bool primera = true;
@@ -579,7 +587,7 @@ bool ClsCmnCptes::LlenaFilaArticulo(Carga& c)
     });
     c.paso([&] {
         if (c.ConvertirMoneda)
-            c.P(17, Num(D(c.L("Importe")) * c.cotizacion()));
+            c.P(17, c.convierte(c.L("Importe")));
         else if (T(c.H("CondicionIva")) == QLatin1String("1") && D(c.L("Importe")) > D(c.L("Importe_S_IVA")) && !c.preciosFinales)
             c.P(17, T(c.L("Importe_S_IVA")));
         else
@@ -591,7 +599,7 @@ bool ClsCmnCptes::LlenaFilaArticulo(Carga& c)
         const QString letra = ModNumeracion::ObtieneLetraComprobante(Cfg(QStringLiteral("CONDIVA")), S(c.H("CondicionIva")));
         if (letra != QLatin1String("B") && !c.preciosFinales) return;
         if (c.ConvertirMoneda)
-            c.P(30, Num(D(c.L("Importe")) * c.cotizacion()));
+            c.P(30, c.convierte(c.L("Importe")));
         else if (c.preciosFinales)
             c.P(30, Num(D(c.L("Importe")) - D(c.L("Impuestos"))));
         else
@@ -672,12 +680,11 @@ bool ClsCmnCptes::LlenaFilaArticulo(Carga& c)
         const bool conPrecioConIva = !c.C(30).trimmed().isEmpty();
         const double porPrecio = U().ValorDouble(c.C(8)) * U().ValorDouble(c.C(30));
         if (c.ConvertirMoneda) {
-            const double tasa = c.cotizacion();
-            c.P(41, Num(D(c.L("Costo")) * tasa));
-            c.P(20, Num(D(c.L("Importe_S_IVA")) * tasa));
-            c.P(43, Num(D(c.L("Impuestos")) * tasa));
-            c.P(96, Num(VC(S(c.L("iTc"))).toDouble() * tasa));
-            c.P(18, conPrecioConIva ? Num(porPrecio) : Num(D(c.L("Total")) * tasa));
+            c.P(41, c.convierte(c.L("Costo")));
+            c.P(20, c.convierte(c.L("Importe_S_IVA")));
+            c.P(43, c.convierte(c.L("Impuestos")));
+            c.P(96, c.convierte(c.L("iTc")));
+            c.P(18, conPrecioConIva ? Num(porPrecio) : c.convierte(c.L("Total")));
         } else {
             if (c.compraTipo)
                 c.P(41, T(Db().DatosTabla(QStringLiteral("V_MA_ARTICULOS"), S(c.L("IdArticulo")), QStringLiteral("Costo"),
@@ -764,7 +771,7 @@ bool ClsCmnCptes::LlenaFilaArticulo(Carga& c)
     } else {
         c.paso([&] {
             const QVariant pl = c.L("Precio_Lista");
-            if (!Nulo(pl)) c.P(82, c.ConvertirMoneda ? Num(D(pl) * c.cotizacion()) : S(pl));
+            if (!Nulo(pl)) c.P(82, c.ConvertirMoneda ? c.convierte(pl) : S(pl));
         });
         c.paso([&] { c.P(21, Igual(c.TC, "FCC") ? S(c.L("Total")) : Num(totalConImpuestos())); });
         c.paso([&] { c.P(78, S(c.L("CodigoArtProveedor"))); });
@@ -805,7 +812,7 @@ bool ClsCmnCptes::LlenaFilaArticulo(Carga& c)
             }
         });
         c.paso([&] { c.P(15, T(c.L("Ud_Pr"))); });
-        c.paso([&] { c.P(16, c.ConvertirMoneda ? Num(D(c.L("Importe_Ud")) * c.cotizacion()) : T(c.L("Importe_Ud"))); });
+        c.paso([&] { c.P(16, c.ConvertirMoneda ? c.convierte(c.L("Importe_Ud")) : T(c.L("Importe_Ud"))); });
         UneMaderaRepetida(c);
     }
 

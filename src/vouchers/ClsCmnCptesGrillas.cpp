@@ -636,6 +636,9 @@ void ClsCmnCptes::TotalizadorControl(KxFlexGrid* MSFlexGrid1, KxFlexGrid* MSFlex
                     }
                 MSFlexGrid4->setTextMatrix(ultima(), 0, SSTab1->tabText(0));
                 MSFlexGrid4->setTextMatrix(ultima(), 1, QString::number(lineas));
+                // Minutes past the hour are carried into hours: two tasks of 0:40 are 1:20.
+                horas += minutos / 60;
+                minutos %= 60;
                 MSFlexGrid4->setTextMatrix(ultima(), 2, QString::number(horas) + QLatin1Char(':') + QString::number(minutos));
                 pinta(amarillo);
                 otraFila();

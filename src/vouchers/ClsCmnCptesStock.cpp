@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "CfgMasUsadas.h"
 #include "DB_Dll.h"
@@ -71,6 +72,35 @@ void Par(const QString& campo, const QString& valor)
 {
     ModSQL::gCamposSQL.append({campo, valor});
 }
+
+// A transaction of the main connection for the life of one posting; rolled back unless confirmed.
+// Without a connection (script mode) it does nothing: the caller runs the script.
+class Transaccion {
+public:
+    explicit Transaccion(DbProviderPtr c) : m_c(std::move(c))
+    {
+        if (m_c) m_c->beginTransaction();
+    }
+    ~Transaccion() { Deshace(); }
+    void Confirma()
+    {
+        if (!m_c) return;
+        DbProviderPtr c = std::exchange(m_c, nullptr);
+        c->commitTransaction();
+    }
+    void Deshace()
+    {
+        if (!m_c) return;
+        DbProviderPtr c = std::exchange(m_c, nullptr);
+        try {
+            c->rollbackTransaction();
+        } catch (const ProgramError&) {
+        }
+    }
+
+private:
+    DbProviderPtr m_c;
+};
 // A grid line's item j of a pipe list, trimmed and fitted to 25.
 QString Item25(const QString& lista, int j) { return Ajusta(Recorta(SerieLote::ExtraeSerieLote(lista, j)), 25); }
 QString AntesMarca(const QString& s)
@@ -191,11 +221,27 @@ void ClsCmnCptes::ActualizaStock(KxFlexGrid* MSFlexGrid2, const QString& TC, con
     }
     auto G = [&](int r, int c) { return MSFlexGrid2->TextMatrix(r, c); };
     auto SetG = [&](int r, int c, const QString& t) { MSFlexGrid2->setTextMatrix(r, c, t); };
+    // Each statement is built in a pair list of its own: the window events that run while a row
+    // is built cannot reach it.
+    QVector<ModSQL::ParCampoValor> pares;
+    auto Par = [&](const QString& campo, const QString& valor) { pares.append({campo, valor}); };
+    // Run mode writes the whole posting, from the first row to the discharge, in one transaction:
+    // a refused row leaves nothing of the voucher in stock.
+    Transaccion transaccion(GeneraSentenciaSQL ? DbProviderPtr() : Db().gCnn);
+    // A row that fails while it is built: 4 builds it again, 5 passes over it, anything else
+    // ends the posting with nothing written.
+    const StepRunner::Treatment trata = [](const ProgramError& e) {
+        return Db().TratamientoErrores(e, 18, QStringLiteral("ActualizaStock"));
+    };
+    auto rechazada = [&] {
+        transaccion.Deshace();
+        MsgBox(Db().UltimoError.description(), MsgBoxStyle::Critical, QStringLiteral("Aviso al operador"));
+        HayError = true;
+    };
 
     try {
         // Settings.
         const bool cargaInsumos = Igual(Cfg(QStringLiteral("CargaInsumosProduccion")), "SI");
-        (void)cargaInsumos;
         const bool loteAutoIng = Igual(Cfg(QStringLiteral("AsignacionAutomaticaDeLoteING")), "SI");
         const bool loteAutoOp = Igual(Cfg(QStringLiteral("AsignacionAutomaticaDeLoteINGOP")), "SI");
         const bool confirmaUdEquiv = Igual(Cfg(QStringLiteral("ConfirmaUDEquiv")), "SI");
@@ -313,6 +359,9 @@ void ClsCmnCptes::ActualizaStock(KxFlexGrid* MSFlexGrid2, const QString& TC, con
 
                 int j = 0;
                 bool finLinea = false;
+                // The line's stock-cost entry values the whole line: it goes with the line's first
+                // row only, or a line of several serials would be valued once per serial.
+                bool conAsiento = false;
                 while (true) {
                     secuencia += 1;
                     ++j;
@@ -385,11 +434,10 @@ void ClsCmnCptes::ActualizaStock(KxFlexGrid* MSFlexGrid2, const QString& TC, con
                         break;
                     }
                     Eventos();
-                    if (saltar) {
-                        secuencia -= 1;
-                    } else {
+                    bool refusada = false, escrita = false;
+                    if (!saltar) RunTreatedStep(trata, [&] {
                         // The row's column/value pairs, in the order of the table.
-                        ModSQL::gCamposSQL.clear();
+                        pares.clear();
                         Par(QStringLiteral("TC"), Txt(Ajusta(TC, 4)));
                         Par(QStringLiteral("IdComprobante"), Txt(SucNroLetra));
                         if (!esCompras) Par(QStringLiteral("IdComplemento"), NroTxt(IdComplemento));
@@ -572,21 +620,32 @@ void ClsCmnCptes::ActualizaStock(KxFlexGrid* MSFlexGrid2, const QString& TC, con
                         Par(QStringLiteral("CANT_M3"), Nro(Bultos(G(r, 65), signo)));
 
                         QString sql = QStringLiteral("INSERT INTO V_MV_STOCK");
-                        ModSQL::ArmaValoresSQL(sql, ModSQL::gCamposSQL, true);
-                        Eventos();
+                        ModSQL::ArmaValoresSQL(sql, pares, true);
                         if (GeneraSentenciaSQL) {
                             SqlTemp += QChar(13) + sql;
                         } else {
-                            Db().EjecutaConsultaSQL(sql);
-                            Eventos();
-                            if (Db().FalloUltimaSentencia) {
-                                MsgBox(Db().UltimoError.description(), MsgBoxStyle::Critical,
-                                       QStringLiteral("Aviso al operador"));
-                                HayError = true;
-                                return;
+                            // The line's stock-cost entry runs with its row.
+                            if (!conAsiento) {
+                                QString motivo = IdMotivoStock, tc = TC, suc = SucNroLetra.left(4),
+                                        nro = SucNroLetra.mid(4, 8), letra = SucNroLetra.mid(12, 1);
+                                bool debito = true;
+                                std::int16_t sec = 1;
+                                sql += QStringLiteral("\r\n ") + GeneraAsientoStock(MSFlexGrid2, motivo, tc, suc, nro, letra,
+                                                                              Fecha, debito, 0, r, sec);
                             }
+                            Db().EjecutaConsultaSQL(sql);
+                            refusada = Db().FalloUltimaSentencia;
+                            conAsiento = !refusada;
                         }
+                        escrita = true;
+                    });
+                    Eventos();
+                    if (refusada) {
+                        rechazada();
+                        return;
                     }
+                    // A skipped item, or one whose row was passed over, gives its number back.
+                    if (!escrita) secuencia -= 1;
                     // Further items of the line.
                     bool otro;
                     if (signo == 1 && (c64 || c22))
@@ -630,7 +689,7 @@ void ClsCmnCptes::ActualizaStock(KxFlexGrid* MSFlexGrid2, const QString& TC, con
                                 double cantUd, const QString& udBase, double equiv, double cantidad,
                                 const QString& cuentaDe, double costo) -> bool {
                     secuencia += 1;
-                    ModSQL::gCamposSQL.clear();
+                    pares.clear();
                     Par(QStringLiteral("TC"), Txt(QStringLiteral("PE")));
                     Par(QStringLiteral("IdComprobante"), Txt(nroPE));
                     if (!esCompras) Par(QStringLiteral("IdComplemento"), NroTxt(IdComplemento));
@@ -679,15 +738,14 @@ void ClsCmnCptes::ActualizaStock(KxFlexGrid* MSFlexGrid2, const QString& TC, con
                     Par(QStringLiteral("ARTMONEDA"), Txt(Ajusta(ArtMoneda, 4)));
                     Par(QStringLiteral("ARTCOTIZACION"), Nro(ArtCotizacion.toDouble()));
                     QString sql = QStringLiteral("INSERT INTO V_MV_STOCK");
-                    ModSQL::ArmaValoresSQL(sql, ModSQL::gCamposSQL, true);
+                    ModSQL::ArmaValoresSQL(sql, pares, true);
                     if (GeneraSentenciaSQL) {
                         SqlTemp += QChar(13) + sql;
                         return true;
                     }
                     Db().EjecutaConsultaSQL(sql);
                     if (Db().FalloUltimaSentencia) {
-                        MsgBox(Db().UltimoError.description(), MsgBoxStyle::Critical, QStringLiteral("Aviso al operador"));
-                        HayError = true;
+                        rechazada();
                         return false;
                     }
                     return true;
@@ -774,13 +832,34 @@ void ClsCmnCptes::ActualizaStock(KxFlexGrid* MSFlexGrid2, const QString& TC, con
         if (EsTransferencia && !descarga(-signo, true)) return;
         Eventos();
         if (GeneraSentenciaSQL) {
-            // The voucher's stock-cost entry follows the rows; it is empty until the entry is built.
-            SqlTemp += QChar(13);
+            // The voucher's stock-cost entry follows the rows, of a kind decided by the voucher.
+            const QString origen = U().NormalizaTexto(TcOrigen);
+            std::int16_t tipoMov = 0;
+            if (Igual(TC, "IR") && Igual(origen, "OC"))
+                tipoMov = 5;
+            else if (Igual(TC, "RMC"))
+                tipoMov = 5;
+            else if (Igual(TC, "IR") && Igual(origen, "RM"))
+                tipoMov = 4;
+            else if (Igual(TC, "RM") && comodato)
+                tipoMov = 2;
+            else if (Igual(TC, "RM") && Cfg(QStringLiteral("CuentaCtroDist")) == cuentaCopia)
+                tipoMov = 3;
+            else if (Igual(TC, "RM"))
+                tipoMov = 1;
+            QString motivo = IdMotivoStock, tc = TC, suc = SucNroLetra.left(4), nro = SucNroLetra.mid(4, 8),
+                    letra = SucNroLetra.mid(12, 1);
+            bool debito = true;
+            std::int16_t sec = 1;
+            SqlTemp += QChar(13) + GeneraAsientoStock(MSFlexGrid2, motivo, tc, suc, nro, letra, Fecha, debito, tipoMov, 0, sec);
             Eventos();
         }
-        (void)comodato;
-        (void)cuentaCopia;
+        transaccion.Confirma();
+    } catch (const StepAbandoned&) {
+        transaccion.Deshace();
+        HayError = true;
     } catch (const ProgramError& e) {
+        transaccion.Deshace();
         Db().TratamientoErrores(e, 0, QStringLiteral("ActualizaStock"));
         HayError = true;
     }

@@ -1,6 +1,7 @@
 #include "FrmConsComprobantes.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include "ModEstilos.h"
 #include "ModFechas.h"
 #include "ModGlobal.h"
+#include "ProgramError.h"
 #include "Recordset.h"
 
 namespace {
@@ -296,24 +298,35 @@ QString EstadoConsComprobantes::SentenciaConsulta()
 
 void EstadoConsComprobantes::ConsultaCptes()
 {
+    // Step by step: a field the result lacks (3265) or a value a column cannot show (380) leaves
+    // that step out silently; any other error is the operator's to retry, ignore or abort, and an
+    // abort keeps what was listed so far.
+    auto trata = [](const ProgramError& e) {
+        if (e.number() == 3265 || e.number() == 380) return 5;
+        return ModGlobal::gDB().TratamientoErrores(e, 18, QStringLiteral("ConsultarCptes"));
+    };
     Items.clear();
     Seleccionado = -1;
     CheckBoxes = false;
-    ResuelveModo();
-    if (TC.compare(QLatin1String("OC"), Qt::CaseInsensitive) == 0)
-        CheckBoxes = true;
-    Encolumnar();
-    if (mModoTransporte)
-        TC = QStringLiteral("RM");
     RecordsetPtr rs;
-    UltimaSentencia = SentenciaConsulta();
-    ModGlobal::gDB().AbrirRecordset(UltimaSentencia, rs, nullptr, 0, 1, -1, true);
-    if (!rs || !rs->isOpen() || rs->bof()) {
-        ModGlobal::gDB().CierraRecordset(rs);
-        return;
+    try {
+        RunTreatedStep(trata, [&] { ResuelveModo(); });
+        if (TC.compare(QLatin1String("OC"), Qt::CaseInsensitive) == 0)
+            CheckBoxes = true;
+        RunTreatedStep(trata, [&] { Encolumnar(); });
+        if (mModoTransporte)
+            TC = QStringLiteral("RM");
+        RunTreatedStep(trata, [&] {
+            UltimaSentencia = SentenciaConsulta();
+            ModGlobal::gDB().AbrirRecordset(UltimaSentencia, rs, nullptr, 0, 1, -1, true);
+        });
+        if (rs && rs->isOpen() && !rs->bof())
+            for (; !rs->eof(); rs->moveNext()) {
+                RunTreatedStep(trata, [&] { Llena(*rs); });
+                QCoreApplication::processEvents();
+            }
+    } catch (const StepAbandoned&) {
     }
-    for (; !rs->eof(); rs->moveNext())
-        Llena(*rs);
     ModGlobal::gDB().CierraRecordset(rs);
 }
 

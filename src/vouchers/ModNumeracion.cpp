@@ -13,8 +13,10 @@
 #include "ModFechas.h"
 #include "ModFormato.h"
 #include "ModGlobal.h"
+#include "ModSQL.h"
 #include "Operator.h"
 #include "ProgramError.h"
+#include "articles/rules/RT_ARTICULOS.h"
 
 namespace ModNumeracion {
 
@@ -43,6 +45,24 @@ QString Ceros(double n, int ancho)
     return QString::number(v).rightJustified(ancho, QLatin1Char('0'));
 }
 QString Numero8(double n) { return Ceros(n, 8); }
+
+QString MensajeTalonariosAgotados(const QString& TC)
+{
+    return QStringLiteral("Todos los talonarios del comprobante ") + TC
+           + QStringLiteral(" se encuentran utilizados, debe dar de alta un nuevo talonario para el comprobante ") + TC;
+}
+
+// The number after the highest one stored. Eight digits hold at most 99999999: past it the
+// operator is told that the books are used up and the proposal stays as it was (its save is then
+// refused by the voucher's key rather than taking a nine-digit number).
+void NumeroSiguiente(double alto, QString& Numero, const QString& TC)
+{
+    if (alto + 1 > 99999999) {
+        MsgBox(MensajeTalonariosAgotados(TC), MsgBoxStyle::OKOnly);
+        return;
+    }
+    Numero = Numero8(alto + 1);
+}
 
 // A flag column of the voucher books: Null or empty is no, anything else as EsVerdadero reads it
 // leniently.
@@ -111,7 +131,7 @@ void VerificaContraTabla(const QString& tabla, const QString& TC, const QString&
     const QString maximo = MaximoIdComprobante(tabla, TC, Sucursal, Letra);
     if (maximo.isEmpty()) return;
     const double alto = Valor(maximo.mid(4, 8));
-    if (Valor(Numero) <= alto) Numero = Numero8(alto + 1);
+    if (Valor(Numero) <= alto) NumeroSiguiente(alto, Numero, TC);
 }
 
 } // namespace
@@ -183,14 +203,17 @@ void Obtener_Nro_Comprobante(QString& TC, QString& Sucursal, QString& Numero, QS
                 const QString maximo = HayFila(rs) ? Util().ValorCampoTexto(rs->field(QStringLiteral("Maximo"))) : QString();
                 Cierra(rs);
                 hallado = !maximo.isEmpty();
-                Numero = hallado ? Numero8(Valor(maximo) + 1) : QStringLiteral("00000001");
+                if (hallado)
+                    NumeroSiguiente(Valor(maximo), Numero, TC);
+                else
+                    Numero = QStringLiteral("00000001");
             });
             if (hallado && Igual(TC, "CBFP")) {
                 RunTreatedStep(trata, [&] {
                     const QString maximo = MaximoIdComprobante(QStringLiteral("V_MV_CPTE"), TC, Sucursal, Letra);
                     if (maximo.isEmpty()) return;
                     const double alto = Valor(maximo.mid(4, 8));
-                    if (Valor(Numero) < alto) Numero = Numero8(alto + 1);
+                    if (Valor(Numero) < alto) NumeroSiguiente(alto, Numero, TC);
                 });
             }
             return;
@@ -203,7 +226,10 @@ void Obtener_Nro_Comprobante(QString& TC, QString& Sucursal, QString& Numero, QS
                                            .arg(Txt(TC), Txt(Sucursal), Txt(Letra)));
                 const QString maximo = HayFila(rs) ? Util().ValorCampoTexto(rs->field(QStringLiteral("Maximo"))) : QString();
                 Cierra(rs);
-                Numero = maximo.isEmpty() ? QStringLiteral("00000001") : Numero8(Valor(maximo) + 1);
+                if (maximo.isEmpty())
+                    Numero = QStringLiteral("00000001");
+                else
+                    NumeroSiguiente(Valor(maximo), Numero, TC);
             });
             return;
         }
@@ -337,13 +363,27 @@ QString SentenciaUltimoNumero(const QString& tipo, const QString& letra, const Q
         .arg(ColumnaLetra(letra, "_ULTIMO_NRO"), Num(Valor(Numero)), Txt(tipo), Num(gTalonario));
 }
 
+// The same for a book kept in TA_Comprobantes, which is the row that has to move.
+QString SentenciaUltimoNumeroTA(const QString& tipo, const QString& sistema, const QString& letra, const QString& Numero)
+{
+    return QStringLiteral("UPDATE TA_Comprobantes SET %1 = %2 WHERE CODIGO = %3 AND SISTEMA = %4 AND TALONARIO = %5")
+        .arg(ColumnaLetra(letra, "_ULTIMO_NRO"), Num(Valor(Numero)), Txt(tipo), Txt(sistema), Num(gTalonario));
+}
+
 void AgregaControl(QString& Sentencias, const QVariant& sistema, bool ForzarControl, const QString& tipo,
                    const QString& Sucursal, const QString& Numero, const QString& Letra)
 {
     if (!(Igual(Util().ValorCampoTexto(sistema), "Contable") || ForzarControl || Igual(tipo.trimmed(), "OC"))) return;
+    // The row records the number as taken; the same voucher saved again finds its row there and
+    // goes on. Two vouchers of one number are kept apart by the voucher tables' own keys.
+    const QString valores = QStringLiteral("TC = %1 AND SUCURSAL = %2 AND NUMERO = %3 AND LETRA = %4")
+                                .arg(Txt(Tipo4(tipo)), Txt(Ceros(Valor(Sucursal), 4)), Txt(Numero8(Valor(Numero) - 1)),
+                                     Txt(Letra));
     Sentencias += QStringLiteral("\r\n")
-                  + QStringLiteral("INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES (%1, %2, %3, %4)")
-                        .arg(Txt(Tipo4(tipo)), Txt(Ceros(Valor(Sucursal), 4)), Txt(Numero8(Valor(Numero) - 1)), Txt(Letra))
+                  + QStringLiteral("IF NOT EXISTS (SELECT TC FROM V_MV_CTROL_CPTE WHERE %5) "
+                                   "INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES (%1, %2, %3, %4)")
+                        .arg(Txt(Tipo4(tipo)), Txt(Ceros(Valor(Sucursal), 4)), Txt(Numero8(Valor(Numero) - 1)), Txt(Letra),
+                             valores)
                   + QStringLiteral("\r\n");
 }
 
@@ -405,7 +445,7 @@ void ActualizaUltimoNroComprobante(QString& TC, const QString& SistemaTalonario,
                     if (Util().ValorDouble(Util().ValorCampo(rs->field(ColumnaLetra(letra, "_SUC_DEFAULT")))) != Valor(Sucursal))
                         return;
                     if (SoloSentencias) {
-                        Sentencias = SentenciaUltimoNumero(tipo, letra, Numero);
+                        Sentencias = SentenciaUltimoNumeroTA(tipo, SistemaTalonario.trimmed(), letra, Numero);
                         AgregaControl(Sentencias, rs->field(QStringLiteral("Sistema")), ForzarControl, TC, Sucursal, Numero, Letra);
                     } else {
                         rs->setField(ColumnaLetra(letra, "_ULTIMO_NRO"), qint64(std::llround(Valor(Numero))));
@@ -417,11 +457,13 @@ void ActualizaUltimoNroComprobante(QString& TC, const QString& SistemaTalonario,
             } else {
                 RunTreatedStep(trata, [&] {
                     RecordsetPtr tipoRs = Abre(QStringLiteral("SELECT * FROM V_TA_CPTE WHERE CODIGO = %1").arg(Txt(tipo)));
-                    if (!HayFila(tipoRs))
+                    // A type numbered outside the system needs no book; any other type without
+                    // one cannot move its number, and the save is told so.
+                    if (HayFila(tipoRs) && Bandera(tipoRs->field(QStringLiteral("Externo"))))
+                        Sentencias.clear();
+                    else
                         MsgBox(QStringLiteral("Error en grabacion del Comprobante, no se ha encontrado el comprobante configurado"),
                                MsgBoxStyle::Critical, QStringLiteral("ATENCION"));
-                    else if (Bandera(tipoRs->field(QStringLiteral("Externo"))))
-                        Sentencias.clear();
                     Cierra(tipoRs);
                 });
             }
@@ -624,6 +666,88 @@ long ValidaTCRegistraciones(const QVariant& MesOperativo, const QVariant& Period
         return 0;
     }
     return n;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving a numbered voucher
+
+namespace {
+
+// The table whose key refused a statement, from the server's wording ("... in object 'dbo.T'").
+QString TablaDeLaClave(const QString& descripcion)
+{
+    const int p = descripcion.indexOf(QLatin1String("object '"));
+    if (p < 0) return QString();
+    QString t = descripcion.mid(p + 8);
+    t = t.left(t.indexOf(QLatin1Char('\'')));
+    return t.section(QLatin1Char('.'), -1);
+}
+
+} // namespace
+
+bool GrabaComprobanteNumerado(const QString& TC, const QString& SistemaTalonario, QString& Sucursal, QString& Numero,
+                              QString& Letra, const std::function<QStringList(const QString& IdComprobante)>& Sentencias)
+{
+    // Each station that took the number before this one moves it on by one; a few dozen
+    // refusals in a row mean something else keeps refusing it.
+    constexpr int kIntentos = 50;
+    bool modificable = false;
+    QString fallido, repetido;
+    for (int intento = 0; intento < kIntentos; ++intento) {
+        if (Numero.trimmed().isEmpty()) {
+            QString tc = TC;
+            Obtener_Nro_Comprobante(tc, Sucursal, Numero, Letra, modificable, true);
+        } else if (!fallido.isEmpty()) {
+            QString tc = TC, propuesto, sucursal = Sucursal;
+            Obtener_Nro_Comprobante(tc, sucursal, propuesto, Letra, modificable, true);
+            if (Valor(propuesto) > Valor(fallido)) {
+                Sucursal = sucursal;
+                Numero = propuesto;
+            } else if (repetido != fallido) {
+                // The book did not move: a stock movement's key (the production egress that
+                // another station numbered) may have refused the save while the voucher's own
+                // number is free. Its statements are built once more, asking their numbers anew.
+                repetido = fallido;
+                Numero = fallido;
+            } else {
+                NumeroSiguiente(Valor(fallido), Numero, TC);
+                if (Valor(Numero) <= Valor(fallido)) return false; // used up, already told
+            }
+        }
+        const QString sucursal = Ceros(Valor(Sucursal), 4), numero = Numero8(Valor(Numero));
+        if (Letra.trimmed().isEmpty()) Letra = QStringLiteral("X");
+        QStringList script = Sentencias(sucursal + numero + Letra.trimmed());
+        QString tc = TC, libro;
+        ActualizaUltimoNroComprobante(tc, SistemaTalonario, sucursal, QString::number(qint64(Valor(numero)) + 1), Letra,
+                                      true, libro);
+        script << libro.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        const ModSQL::ResultadoScript r = ModSQL::GActualizarDatoScript(script, false);
+        if (!r.HuboError) {
+            Sucursal = sucursal;
+            Numero = numero;
+            return true;
+        }
+        if (r.NroError != NativeError::UniqueKey) {
+            MsgBox(r.DescripcionError, MsgBoxStyle::Critical, QStringLiteral("Aviso al operador"));
+            return false;
+        }
+        fallido = numero;
+        if (TablaDeLaClave(r.DescripcionError).compare(QLatin1String("V_MV_STOCK"), Qt::CaseInsensitive) != 0)
+            repetido = fallido; // the voucher's own table: this number is taken
+    }
+    MsgBox(MensajeTalonariosAgotados(TC), MsgBoxStyle::OKOnly);
+    return false;
+}
+
+void InstalaNumeracionStock()
+{
+    RT_ARTICULOS::SetNumeracionHook([](const QString& TC, const QString& Sucursal, const QString& Letra, bool Verificar,
+                                       const QString& UnidadNegocio) {
+        QString tc = TC, sucursal = Sucursal, numero, letra = Letra;
+        bool modificable = false;
+        Obtener_Nro_Comprobante(tc, sucursal, numero, letra, modificable, Verificar, QString(), UnidadNegocio);
+        return Numero8(Valor(numero) < 1 ? 1 : Valor(numero));
+    });
 }
 
 void ResetModNumeracion() { gTalonario = 0; }

@@ -4,7 +4,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <QStringList>
+
 #include <cstdint>
+#include <functional>
 
 // Voucher numbering: the letter of a voucher by VAT conditions, the voucher book ("talonario")
 // that numbers a type, the next number, the number check against the book, the move of the book's
@@ -66,6 +69,19 @@ QString ObtieneTipoRegCont(const QString& TC);
 // The next accounting-entry number of a month, period and registration type (at least 1; 0 only
 // when an error ended the routine).
 long ValidaTCRegistraciones(const QVariant& MesOperativo, const QVariant& Periodo, const QString& TipoReg);
+
+// Saves a numbered voucher in one transaction: Sentencias gives the save's statements for a
+// voucher number (branch, number and letter joined), the book's last-number statements follow
+// them. When another station saved the number first (a voucher table's key refuses it), the next
+// free number is proposed and the save runs again, so that two stations never keep one number.
+// True once saved: Sucursal, Numero and Letra then hold the number taken. An empty Numero asks
+// for a proposal first. Any other refusal is shown and nothing is written.
+bool GrabaComprobanteNumerado(const QString& TC, const QString& SistemaTalonario, QString& Sucursal, QString& Numero,
+                              QString& Letra, const std::function<QStringList(const QString& IdComprobante)>& Sentencias);
+
+// Installs the voucher books as the numbering of the stock vouchers (the production egress "PE"
+// among them), in place of the highest number stored in the stock movements.
+void InstalaNumeracionStock();
 
 void ResetModNumeracion();
 

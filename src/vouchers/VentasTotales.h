@@ -206,6 +206,9 @@ public:
     void CmdCargaPercepciones_Click();
     void CmdConsultar();
     QString ReferenciaExternaPago() const;
+    // Branch, number and letter of the open sales window "FrmMvVentas" joined; "0" when it is
+    // not open or shows none of them.
+    static QString NumeroComprobanteVenta();
 
     // ---- accepting and cancelling --------------------------------------------------------------
     void CmdAceptar_Click();

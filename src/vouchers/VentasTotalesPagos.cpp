@@ -3,7 +3,9 @@
 // window by accepting or cancelling.
 #include "VentasTotales.h"
 
+#include <QApplication>
 #include <QDateTime>
+#include <QLineEdit>
 
 #include <cmath>
 
@@ -11,6 +13,7 @@
 #include "Conversions.h"
 #include "ModErrores.h"
 #include "DB_Dll.h"
+#include "ExtForm.h"
 #include "ExtUtil.h"
 #include "FrmMvVentas.h"
 #include "ModBusquedas.h"
@@ -436,6 +439,25 @@ QString VentasTotales::ReferenciaExternaPago() const
            + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
 }
 
+QString VentasTotales::NumeroComprobanteVenta()
+{
+    QWidget* ventas = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName().compare(QLatin1String("FrmMvVentas"), Qt::CaseInsensitive) == 0) {
+            ventas = w;
+            break;
+        }
+    if (!ventas) return QStringLiteral("0");
+    // The text of its field bound to a data field; a field it does not have reads empty.
+    auto campo = [&](const char* dato) {
+        for (QLineEdit* e : ventas->findChildren<QLineEdit*>())
+            if (DataFieldOf(e).compare(QLatin1String(dato), Qt::CaseInsensitive) == 0) return e->text().trimmed();
+        return QString();
+    };
+    const QString numero = campo("SUCURSAL") + campo("NUMERO") + campo("LETRA");
+    return numero.isEmpty() ? QStringLiteral("0") : numero;
+}
+
 bool VentasTotales::ProcesarPagoPointFila(int Fila)
 {
     GrillaPagos& g = MSFlexGrid2;
@@ -457,7 +479,7 @@ bool VentasTotales::ProcesarPagoPointFila(int Fila)
     c.Referencia = ReferenciaExternaPago();
     c.Cuenta = g.TextMatrix(fila, GrillaPagos::Cpte).trimmed();
     c.TipoCpte = m.pTipoCpte;
-    c.NumeroVenta = QStringLiteral("0");
+    c.NumeroVenta = NumeroComprobanteVenta();
     Dialogos().PagoPoint(c);
     if (!c.Aprobado) return false;
     const Currency recargo = c.ImporteCobrado - Cur(g.TextMatrix(fila, GrillaPagos::Importe));

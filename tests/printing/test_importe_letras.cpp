@@ -49,6 +49,10 @@ TEST_F(ImporteEnLetrasTest, TablaDeCasos)
         {"2.000.000", "dos millones Pesos con 00/100"},
         {"2.001.000", "dos millones un mil Pesos con 00/100"},
         {"1.000.000.000", "un mil millones Pesos con 00/100"},
+        {"999.999.999.999", "novecientos noventa y nueve mil novecientos noventa y nueve millones novecientos noventa y nueve mil "
+                            "novecientos noventa y nueve Pesos con 00/100"},
+        {"1.000.000.000.001", "1000000000001 Pesos con 00/100"}, // past the words: the digits, never another amount
+        {"-1.000.000.000.001,50", "menos 1000000000001 Pesos con 50/100"},
         {"-12,50", "menos doce Pesos con 50/100"},
         {"-0,50", "cero Pesos con 50/100"},
         {"1.234,567", "un mil doscientos treinta y cuatro Pesos con 56/100"},

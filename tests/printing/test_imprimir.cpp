@@ -189,6 +189,15 @@ TEST_F(ImprimirTest, TipoSinFormularioYDestinosEspeciales)
     EXPECT_TRUE(gExtReporte().Llamadas.isEmpty());
 }
 
+// The report call keeps the connection without its password, as every log does.
+TEST_F(ImprimirTest, LaLlamadaGuardaLaConexionSinClave)
+{
+    QStringList orden{QString()};
+    gExtReporte().ImprimeReporte(Archivo("LIQ.rpt"), orden, QString(), "DSN=base;UID=ana;PWD=secreta;");
+    ASSERT_FALSE(gExtReporte().Llamadas.isEmpty());
+    EXPECT_EQ(gExtReporte().Llamadas.first().cadenaODBC, "DSN=base;UID=ana;PWD=****;");
+}
+
 TEST_F(ImprimirTest, ComprobanteContableImprimeSusAsientos)
 {
     db->exec("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, \"NUMERO ASIENTO\", MES_OPERATIVO, PERIODO, FECHA) VALUES "

@@ -61,9 +61,9 @@ TEST_F(ReciboTest, FilasDeComprobantesAplicadosMediosDePagoRetencionesYCheques)
     };
     EXPECT_EQ(Filas().join("\n").toStdString(), esperadas.join("\n").toStdString());
     const auto& t = ModRecibos::UltimosTotales();
-    EXPECT_DOUBLE_EQ(t.retIVA, 100);
-    EXPECT_DOUBLE_EQ(t.mediosPago, 1400);
-    EXPECT_DOUBLE_EQ(t.aplicado, 1500);
+    EXPECT_EQ(t.retIVA, Currency::fromInt(100));
+    EXPECT_EQ(t.mediosPago, Currency::fromInt(1400));
+    EXPECT_EQ(t.aplicado, Currency::fromInt(1500));
     EXPECT_EQ(t.concepto.toStdString(), "Cobranza factura 12");
     const QStringList parametros = {"",
                                     "Prm_ImporteCpte = '1.500,00'",
@@ -98,6 +98,14 @@ TEST_F(ReciboTest, OrdenDePagoConSignoDelDebeAnticipoYCopias)
                                    "2|-150,00|1|150|~\n2|35000,00|2|100|Cotiz: 350 Cant: 100");
     ASSERT_EQ(formulas.size(), 13);
     EXPECT_EQ(formulas[12].toStdString(), "Anticipo =  '34.850,00'");
+
+    // A foreign amount of seven figures prints whole, not cut to six significant digits.
+    db->exec("DELETE FROM AUX_MV_CPTE");
+    db->exec("UPDATE MV_ASIENTOS SET importe = 432098765, Cotizacion = 350 WHERE \"DEBE-HABER\" = 'H'");
+    QStringList otra{QString()};
+    ModRecibos::GeneraAuxiliarRecibo_PagoCobranza("OPG", "0003", "00000004", "X", "", otra, 1, -1);
+    EXPECT_EQ(db->scalar("SELECT COLUMNA13 || '|' || COLUMNA6 FROM AUX_MV_CPTE WHERE COLUMNA10 = '2'").toString(),
+              "1234567.9|Cotiz: 350 Cant: 1234567.9");
 }
 
 TEST_F(ReciboTest, SinAplicacionesNiAsientosNoEscribeNada)

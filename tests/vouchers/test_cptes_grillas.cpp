@@ -332,7 +332,7 @@ TEST_F(CptesTest, ContadoresRepetidosYFracciones)
     QStringList filas;
     for (int r = 1; r < g4->Rows(); ++r) filas << Fila(g4.get(), r, {0, 1, 2}).join('|');
     const QString u = QLocale().toString(3.5), a = QLocale().toString(2.5);
-    EXPECT_EQ(filas, QStringList({"Tareas|2|1:75", "Articulos|3|" + u, "-||", "A-Almacen||" + a, "B-Bebidas||1", "Otros|1|", "||"}));
+    EXPECT_EQ(filas, QStringList({"Tareas|2|2:15", "Articulos|3|" + u, "-||", "A-Almacen||" + a, "B-Bebidas||1", "Otros|1|", "||"}));
     EXPECT_EQ(g4->CellBackColorAt(g4->Rows() - 1, 1), QColor(0, 0, 255));
     EXPECT_EQ(g4->CellBackColorAt(1, 2), QColor(255, 255, 192));
     EXPECT_EQ(g4->CellBackColorAt(3, 0), QColor(255, 224, 192));

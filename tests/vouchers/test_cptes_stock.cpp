@@ -1,6 +1,14 @@
-#include "CptesFixture.h"
+#include <QPushButton>
+#include <QTest>
 
+#include "CptesFixture.h"
+#include "DbProvider.h"
+#include "ModNumeracion.h"
+#include "ModSQL.h"
 #include "ScriptedOperator.h"
+#include "articles/lots/FrmCargaLotesySeries.h"
+#include "articles/lots/FrmLoteyPosicion.h"
+#include "articles/rules/RT_ARTICULOS.h"
 
 namespace {
 const QString kNro = QStringLiteral("000100000042A");
@@ -265,3 +273,475 @@ TEST_F(StockTest, SaldosDeSeriesYLotes)
     dep.clear();
     EXPECT_EQ(c.ObtieneStock(QStringLiteral("S1"), dep, QString(), QStringLiteral("C"), QString(), ud), 8);
 }
+
+namespace {
+
+const QString Y = QString(QChar(255));
+
+// A posting that the database refuses half-way leaves nothing of the voucher.
+TEST_F(StockTest, UnaFilaRechazadaNoDejaNadaDelComprobante)
+{
+    db->exec("CREATE TRIGGER rechaza_quinta BEFORE INSERT ON V_MV_STOCK WHEN NEW.SECUENCIA = 5 "
+             "BEGIN SELECT RAISE(ABORT, 'fila rechazada'); END");
+    db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('KIT', 'Kit'), ('I1', 'Tornillo')");
+    db->exec("INSERT INTO V_MA_INSUMOS (IdArticulo, IdArticuloInsumo, IdUnidadInsumo, Cantidad) VALUES ('KIT', 'I1', 'UN', 2)");
+    ClsCmnCptes c;
+    for (int i = 1; i <= 6; ++i) Linea(i == 1 ? QStringLiteral("KIT") : QStringLiteral("A%1").arg(i), QStringLiteral("1"));
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    Postea(c, QStringLiteral("FC"));
+    EXPECT_TRUE(error);
+    EXPECT_EQ(db->count("V_MV_STOCK"), 0);
+    ASSERT_EQ(TestOperator().shown().size(), 1u);
+    EXPECT_EQ(TestOperator().titles().value(0), "Aviso al operador");
+    EXPECT_TRUE(TestOperator().messages().value(0).contains("fila rechazada")) << qPrintable(TestOperator().messages().value(0));
+
+    // Without the refusal the same posting lands whole, the discharge of the inputs with it.
+    db->exec("DROP TRIGGER rechaza_quinta");
+    TestOperator().clear();
+    Postea(c, QStringLiteral("FC"));
+    EXPECT_FALSE(error);
+    EXPECT_EQ(db->count("V_MV_STOCK", "TC = 'FC'"), 6);
+    EXPECT_EQ(db->count("V_MV_STOCK", "TC = 'PE'"), 1);
+
+    // A refused discharge row takes the voucher's own rows with it.
+    db->exec("DELETE FROM V_MV_STOCK");
+    db->exec("CREATE TRIGGER rechaza_pe BEFORE INSERT ON V_MV_STOCK WHEN NEW.TC = 'PE' BEGIN SELECT RAISE(ABORT, 'sin insumo'); END");
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    Postea(c, QStringLiteral("FC"));
+    EXPECT_TRUE(error);
+    EXPECT_EQ(db->count("V_MV_STOCK"), 0);
+}
+
+// A row that fails while it is built goes to the error treatment: retry builds it again.
+TEST_F(StockTest, ReintentarUnaFilaQueFallo)
+{
+    ClsCmnCptes c;
+    Linea(QStringLiteral("A1"), QStringLiteral("1"), QString(), {{66, QStringLiteral("1e12")}});
+    Linea(QStringLiteral("A2"), QStringLiteral("1"));
+    // Packages outside 32 bits overflow; the operator corrects nothing and ignores the row.
+    TestOperator().answerMsgBox(MsgBoxResult::Retry);
+    TestOperator().answerMsgBox(MsgBoxResult::Ignore);
+    Postea(c, QStringLiteral("FC"));
+    EXPECT_FALSE(error);
+    EXPECT_EQ(TestOperator().shown().size(), 2u);
+    EXPECT_TRUE(TestOperator().titles().value(0).contains("ActualizaStock"));
+    // The ignored row gave its number back.
+    EXPECT_EQ(Filas(QStringLiteral("IDARTICULO, SECUENCIA")), (QStringList{"A2/1"}));
+
+    // Abort ends the posting with nothing written.
+    db->exec("DELETE FROM V_MV_STOCK");
+    TestOperator().clear();
+    g2->setTextMatrix(1, 66, QString());
+    g2->setTextMatrix(2, 66, QStringLiteral("1e12"));
+    TestOperator().answerMsgBox(MsgBoxResult::Abort);
+    Postea(c, QStringLiteral("FC"));
+    EXPECT_TRUE(error);
+    EXPECT_EQ(db->count("V_MV_STOCK"), 0);
+}
+
+// The accounts and motives of a stock exit with a stock-cost entry.
+class AsientoStockTest : public StockTest {
+protected:
+    void SetUp() override
+    {
+        StockTest::SetUp();
+        Config("AsientosXStock", "SI");
+        ModCfgMasUsadas::gPeriodo = 2026;
+        TipoES(QStringLiteral("VS"), QStringLiteral("Stock"), QStringLiteral("S"));
+        db->exec("INSERT INTO V_TA_MOTIVOSTOCK (IDMOTIVOSTOCK, DESCRIPCION, CUENTACONTABLE) VALUES "
+                 "('M1', 'Consumo interno', ' 5.1.01 '), ('MR', 'Remitos', '5.1.09')");
+        db->exec("INSERT INTO MA_SUBDIARIOS (CODIGO, DESCRIPCION) VALUES ('ST', 'Stock')");
+        db->exec("INSERT INTO MA_SUBDIARIOSCOMPROBANTES (TC, Subdiario) VALUES ('VS', 'ST'), ('RM', 'ST'), ('CMV', 'ST')");
+        db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, CUENTACONTABLEC) VALUES "
+                 "('SER', 'Con serie', '1.1.4.01'), ('LOT', 'Con lote', '1.1.4.02'), ('OTRO', 'Otro', '1.1.4.01'), "
+                 "('SINC', 'Sin cuenta', NULL)");
+    }
+    // Account, side, amount, sequence, entry number and header total of the stored entry lines.
+    QStringList Asiento()
+    {
+        const QString v = db->scalar("SELECT group_concat(f, '#') FROM (SELECT CUENTA || '/' || \"DEBE-HABER\" || '/' || "
+                                     "printf('%g', IMPORTE) || '/' || SECUENCIA || '/' || \"NUMERO ASIENTO\" || '/' || "
+                                     "printf('%g', CABIMPORTE) AS f FROM MV_ASIENTOS ORDER BY ID)")
+                              .toString();
+        return v.isEmpty() ? QStringList() : v.split('#');
+    }
+    QString Genera(ClsCmnCptes& c, QString tc, std::int16_t tipoMov, long fila, QString motivo = QStringLiteral("M1"),
+                   bool* debito = nullptr, std::int16_t* secuencia = nullptr)
+    {
+        QString suc = "0001", nro = "00000042", letra = "A";
+        bool d = false;
+        std::int16_t s = 1;
+        const QString r = c.GeneraAsientoStock(g2.get(), motivo, tc, suc, nro, letra, QStringLiteral("2026-03-01"), d,
+                                               tipoMov, fila, s);
+        if (debito) *debito = d;
+        if (secuencia) *secuencia = s;
+        return r;
+    }
+};
+
+// The operator picks the serials and batches of two outgoing lines (the serial form typed into
+// and accepted with the mouse, the batch form accepted as proposed); the posting writes one row
+// per serial and per batch, and the stock-cost entry of each line lands with its row.
+TEST_F(AsientoStockTest, SeriesYLotesPedidosPosteanUnaFilaCadaUnoConSuAsiento)
+{
+    db->exec("INSERT INTO STK_SERIES_Y_LOTES (IdArticulo, IDDEPOSITO, NROLOTE, NROSERIE, CANTIDAD) VALUES "
+             "('SER', '0001', NULL, 'S1', 1), ('SER', '0001', NULL, 'S2', 1), ('SER', '0001', NULL, 'S3', 1), "
+             "('LOT', '0001', 'L1', NULL, 2), ('LOT', '0001', 'L2', NULL, 5)");
+    ClsCmnCptes c;
+    const int r1 = Linea(QStringLiteral("SER"), QStringLiteral("2"), QString(), {{22, "1"}, {41, "10"}, {44, "UN"}, {10, "1"}});
+    const int r2 = Linea(QStringLiteral("LOT"), QStringLiteral("4"), QString(), {{23, "1"}, {41, "2.5"}, {44, "UN"}, {10, "1"}});
+
+    // Serials: the form proposes the first two; the operator takes S2 and S3 instead.
+    const auto anterior = ClsCmnCptes::SetMostradorForma([](QDialog& d) {
+        auto& f = dynamic_cast<FrmCargaLotesySeries&>(d);
+        f.show();
+        for (int fila = 1; fila < f.Rows(); ++fila) {
+            const QString clave = f.TextMatrix(fila, 0) + f.TextMatrix(fila, 1);
+            if (clave.isEmpty()) continue;
+            f.SetCurrentCell(fila, 3);
+            f.MSFlexGrid1->setFocus();
+            QTest::keyClick(f.MSFlexGrid1, clave.endsWith("S1") ? '0' : '1');
+            QTest::keyClick(f.TxtEdit, Qt::Key_Return);
+        }
+        QTest::mouseClick(f.CmdAceptar, Qt::LeftButton);
+    });
+    double cant = 2;
+    QString deposito = QStringLiteral("0001"), lotes, cantidades;
+    c.PideSerieLote_Salidas(g2.get(), QStringLiteral("SER"), QStringLiteral("Con serie"), cant, QString(), QString(), lotes,
+                            cantidades, false, true, false, deposito, true);
+    ClsCmnCptes::SetMostradorForma(anterior);
+    EXPECT_EQ(cant, 2);
+    EXPECT_EQ(c.StrSerieLote(lotes).remove(Y), QStringLiteral(" S1 S2 S3 ")) << qPrintable(lotes);
+    EXPECT_EQ(cantidades, "|0|1|1|0|");
+    g2->setTextMatrix(r1, 24, lotes);
+    g2->setTextMatrix(r1, 25, cantidades);
+
+    // Batches: accepted as the form proposes them, without showing it.
+    cant = 4;
+    QString lotes2, cantidades2;
+    c.PideSerieLote_Salidas(g2.get(), QStringLiteral("LOT"), QStringLiteral("Con lote"), cant, QString(), QString(), lotes2,
+                            cantidades2, true, false, false, deposito, false);
+    EXPECT_EQ(lotes2, "|L1" + Y + "|L2" + Y + "|" + Y + "|");
+    EXPECT_EQ(cantidades2, "|2|2|0|");
+    g2->setTextMatrix(r2, 24, lotes2);
+    g2->setTextMatrix(r2, 25, cantidades2);
+    QString enGrilla, cantEnGrilla;
+    c.CuentaLotesEnGrilla(g2.get(), QStringLiteral("lot"), enGrilla, cantEnGrilla);
+    EXPECT_EQ(cantEnGrilla, "|2|2|0|");
+
+    QString fecha = QStringLiteral("2026-03-01"), motivo = QStringLiteral("M1"), tcOrigen, cpteOrigen, cuenta,
+            tecnico = QStringLiteral("NULL"), lote, aduana, loteOrigen, vendedor, moneda, destino;
+    bool transferencia = false, script = false, cartel = false;
+    float secFija = 0;
+    std::int16_t signoRemota = 0;
+    Currency cot;
+    c.ActualizaStock(g2.get(), QStringLiteral("VS"), kNro, QStringLiteral("0"), fecha, deposito, destino, motivo, tcOrigen,
+                     cpteOrigen, transferencia, cuenta, script, sql, error, tecnico, lote, aduana, loteOrigen, signoRemota,
+                     cartel, vendedor, secFija, moneda, cot);
+    EXPECT_FALSE(error);
+    EXPECT_EQ(Filas(QStringLiteral("IDARTICULO, SECUENCIA, NROLOTE, NROSERIE, CANTIDAD")),
+              (QStringList{"SER/1/~/S2/-1", "SER/2/~/S3/-1", "LOT/3/L1/~/-2", "LOT/4/L2/~/-2"}));
+    // Valued at cost: 2 x 10 on the serial line, 4 x 2.5 on the batch line; the stock
+    // accounts on the credit side, the motive's account on the debit side for both.
+    EXPECT_EQ(Asiento(), (QStringList{"5.1.01/D/30/1/1/20", "1.1.4.01/H/20/2/1/20", "1.1.4.02/H/10/2/1/10"}));
+    EXPECT_EQ(db->scalar("SELECT TC || SUCURSAL || NUMERO || LETRA || '/' || MES_OPERATIVO || '/' || PERIODO || '/' || TIPO_REG || "
+                         "'/' || DETALLE || '/' || CABNOMBRE FROM MV_ASIENTOS WHERE CUENTA = '1.1.4.02'")
+                  .toString(),
+              "VS000100000042A/3/2026/ST/Consumo interno/M1");
+}
+
+// In script mode the entry of the whole voucher follows the rows; running the script lands both.
+TEST_F(AsientoStockTest, ModoGuionConElAsientoDeTodoElComprobante)
+{
+    ClsCmnCptes c;
+    Linea(QStringLiteral("SER"), QStringLiteral("2"), QString(), {{41, "10"}});
+    Linea(QStringLiteral("ser"), QStringLiteral("1"), QString(), {{41, "4"}});
+    Linea(QStringLiteral("LOT"), QStringLiteral("4"), QString(), {{41, "2.5"}});
+    Linea(QStringLiteral("SINC"), QStringLiteral("4"), QString(), {{41, "7"}});
+    QString fecha = QStringLiteral("2026-03-01"), deposito = QStringLiteral("0001"), motivo = QStringLiteral("M1"), tcOrigen,
+            cpteOrigen, cuenta, tecnico = QStringLiteral("NULL"), lote, aduana, loteOrigen, vendedor, moneda, destino;
+    bool transferencia = false, script = true, cartel = false;
+    float secFija = 0;
+    std::int16_t signoRemota = 0;
+    Currency cot;
+    sql.clear();
+    c.ActualizaStock(g2.get(), QStringLiteral("VS"), kNro, QStringLiteral("0"), fecha, deposito, destino, motivo, tcOrigen,
+                     cpteOrigen, transferencia, cuenta, script, sql, error, tecnico, lote, aduana, loteOrigen, signoRemota,
+                     cartel, vendedor, secFija, moneda, cot);
+    EXPECT_FALSE(error);
+    EXPECT_EQ(db->count("V_MV_STOCK") + db->count("MV_ASIENTOS"), 0);
+    const QStringList partes = sql.split(QChar(13));
+    EXPECT_TRUE(partes.last().startsWith("\nINSERT INTO MV_ASIENTOS ")) << qPrintable(partes.last());
+    EXPECT_FALSE(ModSQL::GActualizarDatoScript(partes, false).HuboError);
+    EXPECT_EQ(db->count("V_MV_STOCK"), 4);
+    // Both SER lines make one code of 24; the article without a stock account is left out.
+    EXPECT_EQ(Asiento(), (QStringList{"5.1.01/D/34/1/1/34", "1.1.4.01/H/24/2/1/34", "1.1.4.02/H/10/3/1/34"}));
+    // A second whole-grid entry of the same instance counts on; a stored entry is not written again.
+    EXPECT_TRUE(Genera(c, QStringLiteral("VS"), 0, 0).isEmpty());
+}
+
+TEST_F(AsientoStockTest, LadosCuentasYVouchersSinAsiento)
+{
+    ClsCmnCptes c;
+    Linea(QStringLiteral("SER"), QStringLiteral("10"), QString(), {{41, "10"}, {20, "12"}});
+    Linea(QStringLiteral("LOT"), QStringLiteral("-3"), QString(), {{41, "10"}});
+    // Debit side with accounts of 100 and -30: counter-account D 70, H 100, and D 30.
+    bool debito = false;
+    std::int16_t sec = 0;
+    const QString r = Genera(c, QStringLiteral("VS"), 0, 0, QStringLiteral("M1"), &debito, &sec);
+    EXPECT_TRUE(debito);
+    EXPECT_EQ(sec, 4); // 1 + two accounts + 1
+    EXPECT_TRUE(r.startsWith("\r\nINSERT INTO MV_ASIENTOS "));
+    EXPECT_EQ(r.count("INSERT INTO MV_ASIENTOS"), 3);
+    EXPECT_FALSE(ModSQL::GActualizarDatoScript(QStringList{r}, false).HuboError);
+    EXPECT_EQ(Asiento(), (QStringList{"5.1.01/D/70/1/1/70", "1.1.4.01/H/100/2/1/70", "1.1.4.02/D/30/3/1/70"}));
+
+    // Delivery note: the configured motive, valued at the cost column; on the differences grid
+    // the passed motive and the other side.
+    Config("MotivoStockRemito", "MR");
+    QString motivo = QStringLiteral("M1");
+    QString tc = QStringLiteral("RM"), suc = "0001", nro = "00000043", letra = "R";
+    bool d = false;
+    std::int16_t s = 1;
+    EXPECT_TRUE(c.GeneraAsientoStock(g2.get(), motivo, tc, suc, nro, letra, "2026-03-01", d, 1, 0, s).contains("'5.1.09'"));
+    EXPECT_EQ(motivo, "MR");
+    EXPECT_TRUE(d);
+    g2->setObjectName(QStringLiteral("msflexgriddif"));
+    motivo = QStringLiteral("M'1");
+    nro = "00000044";
+    EXPECT_TRUE(c.GeneraAsientoStock(g2.get(), motivo, tc, suc, nro, letra, "2026-03-01", d, 1, 0, s).contains("'5.1.01'"));
+    EXPECT_EQ(motivo, "M1");
+    EXPECT_FALSE(d);
+    g2->setObjectName(QString());
+
+    // Purchase vouchers and sales without TipoMov 99 take no entry; a motive without a row neither.
+    for (const char* t : {"FCC", "NDC", "FC", "NC"}) EXPECT_TRUE(Genera(c, QLatin1String(t), 0, 0).isEmpty()) << t;
+    EXPECT_TRUE(Genera(c, QStringLiteral("FCC"), 99, 0).isEmpty());
+    EXPECT_TRUE(Genera(c, QStringLiteral("VS"), 0, 0, QStringLiteral("ZZ")).isEmpty());
+    Config("AsientosXStock", "NO");
+    ClsCmnCptes apagado;
+    EXPECT_TRUE(Genera(apagado, QStringLiteral("VS"), 0, 0).isEmpty());
+}
+
+// The cost of goods sold of a sale goes under a "CMV" voucher of its own, pointing to the sale.
+TEST_F(AsientoStockTest, CostoDeMercaderiaVendida)
+{
+    db->exec("INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, Letras, X_SUC_DEFAULT, X_NRO_HASTA, X_ULTIMO_NRO, A_SUC_DEFAULT, "
+             "A_NRO_HASTA, A_ULTIMO_NRO) VALUES ('CMV', 1, 'AX', 1, 999, 7, 1, 999, 7)");
+    db->exec("INSERT INTO V_TA_MotivoVta (IDMotivoVta, DESCRIPCION) VALUES ('V1', 'Ventas'), ('V2', 'Sin cuenta')");
+    db->exec("INSERT INTO V_TA_Input_Ventas (IdMotivoVta, CondIva, COSTO_MERCADERIA) VALUES ('V1', '   1', '5.2.01'), "
+             "('V2', '   1', '')");
+    ClsCmnCptes c;
+    Linea(QStringLiteral("SER"), QStringLiteral("2"), QString(), {{41, "10"}});
+    QString motivo = QStringLiteral("V1"), tc = QStringLiteral("FC"), suc = "0001", nro = "00000042", letra = "A";
+    bool d = false;
+    std::int16_t s = 1;
+    const QString r = c.GeneraAsientoStock(g2.get(), motivo, tc, suc, nro, letra, "2026-03-01", d, 99, 0, s);
+    EXPECT_EQ(tc, "CMV");
+    EXPECT_EQ(suc + nro + letra, "000100000007A");
+    EXPECT_TRUE(d);
+    EXPECT_FALSE(ModSQL::GActualizarDatoScript(QStringList{r}, false).HuboError);
+    EXPECT_EQ(db->scalar("SELECT group_concat(CUENTA || '/' || \"DEBE-HABER\" || '/' || TC || '/' || TC_ORIGEN || '/' || "
+                         "CPTE_ORIGEN, '#') FROM MV_ASIENTOS")
+                  .toString(),
+              "5.2.01/D/CMV/FC/000100000042A#1.1.4.01/H/CMV/FC/000100000042A");
+
+    // A sale motive without its account: the operator is told, nothing is written.
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    motivo = QStringLiteral("V2");
+    tc = QStringLiteral("FC");
+    EXPECT_TRUE(c.GeneraAsientoStock(g2.get(), motivo, tc, suc, nro, letra, "2026-03-01", d, 99, 0, s).isEmpty());
+    EXPECT_EQ(TestOperator().messages().value(0),
+              "No se puede generar el asiento de Costo de mercaderia!.. no esta configurada la cuenta");
+}
+
+// Line by line, three rows of one article: the first inserts, the others add to its lines.
+TEST_F(AsientoStockTest, LineaPorLineaSumaALasLineasDelComprobante)
+{
+    ClsCmnCptes c;
+    for (const char* q : {"1", "2", "3"}) Linea(QStringLiteral("SER"), QLatin1String(q), QString(), {{41, "10"}});
+    for (long fila = 1; fila <= 3; ++fila) {
+        const QString r = Genera(c, QStringLiteral("VS"), 0, fila);
+        EXPECT_EQ(r.contains("UPDATE MV_ASIENTOS SET IMPORTE = IMPORTE + "), fila > 1) << fila;
+        EXPECT_FALSE(ModSQL::GActualizarDatoScript(QStringList{r}, false).HuboError);
+    }
+    EXPECT_EQ(Asiento(), (QStringList{"5.1.01/D/60/1/1/10", "1.1.4.01/H/60/2/1/10"}));
+}
+
+TEST(ListasDeSeriesYLotes, OperacionesDeLaClase)
+{
+    ClsCmnCptes c;
+    QStringList a;
+    struct Caso { const char* lista; QStringList items; };
+    const Caso casos[] = {{"", {""}}, {"|", {""}}, {"   ", {""}}, {"A", {"A", ""}}, {"|A|B|", {"A", "B", ""}},
+                          {"A|B|", {"A", "B", ""}}, {"|A|B", {"A", "B", ""}}, {"|A||B|", {"A", "", "B", ""}},
+                          {"| a |", {"a", ""}}, {"||", {"", ""}}};
+    for (const Caso& k : casos) {
+        c.DescomponeSerieLote(QLatin1String(k.lista), a);
+        EXPECT_EQ(a, k.items) << k.lista;
+    }
+    EXPECT_EQ(c.Cantidad_Series_Lotes(""), 0);
+    EXPECT_EQ(c.Cantidad_Series_Lotes("|A|A|B|"), 3);
+    EXPECT_EQ(c.Cantidad_Series_Lotes("A"), 1);
+    EXPECT_EQ(c.Cantidad_Series_Lotes("|A||B|"), 3);
+    EXPECT_EQ(c.StrSerieLote("|A|b|a||C|"), " A b C");
+    EXPECT_EQ(c.StrSerieLote("A"), "");
+    EXPECT_EQ(c.StrSerieLote("|A|B"), " A");
+    EXPECT_EQ(c.InsertaCHR255("|A|B|"), "|A" + Y + "|B" + Y + "|");
+    EXPECT_EQ(c.InsertaCHR255(""), "|");
+    EXPECT_EQ(c.InsertaCHR255("|"), "|");
+    EXPECT_EQ(c.Busca_Lotes_Series("|A|B|C|", "b"), 2);
+    EXPECT_EQ(c.Busca_Lotes_Series("|A|B|C|", "D"), 4);
+    EXPECT_EQ(c.Busca_Lotes_Series("A", "A"), 0);
+    EXPECT_EQ(c.ExtraeSerieLote("|A|B|C|", 2), "B");
+    EXPECT_EQ(c.ExtraeSerieLote("|A|B|C|", 4), "");
+    EXPECT_EQ(c.ExtraeSerieLote("|A|B", 2), "");
+    EXPECT_EQ(c.ExtraeSerieLote("| A |", 1), " A ");
+
+    QString valores = "|0|0|3|", lotes = "|L1" + Y + "|L2" + Y + "|L3" + Y + "|";
+    EXPECT_EQ(c.ExtraeSerieLoteConValor(valores, lotes), "L3");
+    EXPECT_EQ(lotes, "|L1|L2|L3|");
+    QString cero = "|0|";
+    EXPECT_EQ(c.ExtraeSerieLoteConValor(cero, lotes), "");
+
+    QStringList pos, cant, lot;
+    c.DescomponePosicionCantidadLote("|A1*2|B4*0.5|", "|L1|L2|", pos, cant, lot);
+    EXPECT_EQ(pos, QStringList({"A1", "B4", ""}));
+    EXPECT_EQ(cant, QStringList({"2", "0.5", ""}));
+    EXPECT_EQ(lot, QStringList({"L1", "L2", ""}));
+    c.DescomponePosicionCantidadLote("A1*2", "", pos, cant, lot);
+    EXPECT_EQ(pos, QStringList({""}));
+    c.DescomponePosicionCantidadLote("|A1*2*3|", "", pos, cant, lot);
+    EXPECT_EQ(cant, QStringList({"2*3", ""}));
+}
+
+// The requests of incoming lines and of positions: a quantity of 0 opens nothing; a cancelled
+// form gives empty lists whatever came before.
+TEST_F(StockTest, PedidosDeEntradaYDePosiciones)
+{
+    ClsCmnCptes c;
+    int mostradas = 0;
+    const auto anterior = ClsCmnCptes::SetMostradorForma([&](QDialog& d) {
+        ++mostradas;
+        if (auto* f = dynamic_cast<FrmCargaLotesySeries*>(&d)) {
+            f->show();
+            EXPECT_EQ(f->lblArticulo->text(), "A1");
+            for (int fila = 1; fila < f->Rows(); ++fila) {
+                f->SetCurrentCell(fila, 1);
+                f->MSFlexGrid1->setFocus();
+                QTest::keyClick(f->MSFlexGrid1, char('0' + fila));
+                QTest::keyClick(f->TxtEdit, Qt::Key_Return);
+            }
+            QTest::mouseClick(f->CmdAceptar, Qt::LeftButton);
+        } else if (auto* p = dynamic_cast<FrmLoteyPosicion*>(&d)) {
+            p->show();
+            EXPECT_TRUE(p->EsConsultaDePosicionLote);
+            QTest::mouseClick(p->CmdCancelar, Qt::LeftButton);
+        }
+    });
+    QString serie = "x", lote = "x";
+    c.PideSerieLote(QStringLiteral("A1"), 0, "|S|", "|L|", serie, lote, true, false, false);
+    EXPECT_TRUE(serie.isEmpty() && lote.isEmpty());
+    EXPECT_EQ(mostradas, 0);
+    c.PideSerieLote(QStringLiteral("A1"), 2, QString(), QString(), serie, lote, true, false, false);
+    EXPECT_EQ(mostradas, 1);
+    EXPECT_EQ(serie, "|1|2|");
+    EXPECT_TRUE(lote.isEmpty());
+
+    QString posicion = "x", lotePos = "x";
+    c.PidePosicionLote(QStringLiteral("A1"), QStringLiteral("UN"), 0, QStringLiteral("0001"), "|P*1|", "|L|", posicion,
+                       lotePos, true, true);
+    EXPECT_EQ(mostradas, 1);
+    EXPECT_TRUE(posicion.isEmpty() && lotePos.isEmpty());
+    c.PidePosicionLote(QStringLiteral("A1"), QStringLiteral("UN"), 3, QStringLiteral("0001"), "|P*1|", "|L|", posicion,
+                       lotePos, true, true);
+    EXPECT_EQ(mostradas, 2);
+    EXPECT_TRUE(posicion.isEmpty() && lotePos.isEmpty()); // cancelled
+
+    // An outgoing request with no deposit takes the configured one, also when the quantity is 0.
+    Config("DepositoDefault", "0007");
+    double cero = 0;
+    QString dep, l2, c2;
+    c.PideSerieLote_Salidas(g2.get(), QStringLiteral("A1"), QString(), cero, QString(), QString(), l2, c2, true, false, false,
+                            dep, true);
+    EXPECT_EQ(dep, "0007");
+    EXPECT_EQ(mostradas, 2);
+    ClsCmnCptes::SetMostradorForma(anterior);
+}
+
+TEST_F(StockTest, VentanaDeCargosReales)
+{
+    ClsCmnCptes c;
+    QDialog ventana;
+    QString cliente;
+    const auto anterior = ClsCmnCptes::SetMostradorForma([&](QDialog& d) { cliente = d.property("Cliente").toString(); });
+    c.ControlDeCargosReales(&ventana, QStringLiteral("C001"), QStringLiteral("AB123"));
+    ClsCmnCptes::SetMostradorForma(anterior);
+    EXPECT_EQ(cliente, "C001");
+    EXPECT_EQ(ventana.property("Matricula").toString(), "AB123");
+}
+
+} // namespace
+
+namespace {
+
+// Two stations sell an article made of inputs at the same moment: each invoice and each
+// production egress gets a number of its own, and no number is stored twice.
+TEST_F(StockTest, DosEstacionesNuncaTomanElMismoEgresoDeProduccion)
+{
+    db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('KIT', 'Kit'), ('I1', 'Tornillo')");
+    db->exec("INSERT INTO V_MA_INSUMOS (IdArticulo, IdArticuloInsumo, IdUnidadInsumo, Cantidad) VALUES ('KIT', 'I1', 'UN', 2)");
+    db->exec("UPDATE V_TA_CPTE SET Letras = 'A', A_SUC_DEFAULT = 1, A_NRO_DESDE = 1, A_NRO_HASTA = 500, A_ULTIMO_NRO = 124 "
+             "WHERE CODIGO = 'FC'");
+    db->exec("INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, Sistema, Letras, X_SUC_DEFAULT, X_NRO_DESDE, X_NRO_HASTA, X_ULTIMO_NRO) "
+             "VALUES ('PE', 1, 'Stock', 'X', 1, 1, 900, 5)");
+    ModNumeracion::InstalaNumeracionStock();
+    ConnectionParams p;
+    p.database = db->path();
+    DbProviderPtr estacionA = ModGlobal::gDB().gCnn, estacionB = CreateProvider(p);
+    Linea(QStringLiteral("KIT"), QStringLiteral("1"));
+
+    // The save of a station: its invoice and the posting of its lines, stock rows first.
+    auto guion = [&](const QString& id) {
+        ClsCmnCptes c;
+        QString fecha = QStringLiteral("2026-03-01"), deposito = QStringLiteral("0001"), destino, motivo, tcOrigen,
+                cpteOrigen, cuenta, tecnico = QStringLiteral("NULL"), lote, aduana, loteOrigen, vendedor, moneda, sqlTemp;
+        bool transferencia = false, script = true, cartel = false, hayError = false;
+        float secFija = 0;
+        std::int16_t signoRemota = 0;
+        Currency cot;
+        c.ActualizaStock(g2.get(), QStringLiteral("FC"), id, QStringLiteral("0"), fecha, deposito, destino, motivo, tcOrigen,
+                         cpteOrigen, transferencia, cuenta, script, sqlTemp, hayError, tecnico, lote, aduana, loteOrigen,
+                         signoRemota, cartel, vendedor, secFija, moneda, cot);
+        EXPECT_FALSE(hayError);
+        return sqlTemp.split(QChar(13)) << "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IdComplemento) VALUES ('FC', '" + id + "', '0')";
+    };
+    auto graba = [&](QString& numero, const std::function<QStringList(const QString&)>& g) {
+        QString suc = "0001", letra = "A";
+        return ModNumeracion::GrabaComprobanteNumerado("FC", "VENTAS", suc, numero, letra, g);
+    };
+    QString numA = QStringLiteral("00000124"), numB = QStringLiteral("00000124");
+    int vueltas = 0;
+    EXPECT_TRUE(graba(numA, [&](const QString& id) {
+        const QStringList propio = guion(id);
+        if (vueltas++ == 0) {
+            // Station B saves while A still holds its statements.
+            ModGlobal::gDB().gCnn = estacionB;
+            EXPECT_TRUE(graba(numB, guion));
+            ModGlobal::gDB().gCnn = estacionA;
+        }
+        return propio;
+    }));
+    RT_ARTICULOS::SetNumeracionHook({});
+    EXPECT_EQ(numB, "00000124");
+    EXPECT_EQ(numA, "00000125");
+    EXPECT_GT(vueltas, 1);
+    EXPECT_EQ(db->scalar("SELECT group_concat(IDCOMPROBANTE_ORIGEN || '>' || IDCOMPROBANTE, ' ') FROM (SELECT * FROM V_MV_STOCK "
+                         "WHERE TC = 'PE' ORDER BY IDCOMPROBANTE)")
+                  .toString(),
+              "000100000124A>000100000005X 000100000125A>000100000006X");
+    EXPECT_EQ(db->count("V_MV_STOCK", "TC = 'FC'"), 2);
+    EXPECT_EQ(db->scalar("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'PE'").toInt(), 7);
+}
+
+} // namespace

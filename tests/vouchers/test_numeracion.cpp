@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DbProvider.h"
 #include "ModSQL.h"
 #include "Operator.h"
 #include "VouchersFixture.h"
@@ -101,23 +102,29 @@ TEST_F(NumeracionTest, ElNumeroGuardadoNoSeTomaDosVeces)
 {
     Libro("CMV", 1, 1, 900, "124", "Sistema", "'Contable'");
     QString tc = "CMV", letra = "X", sentencias;
+    const QString control = "\r\nIF NOT EXISTS (SELECT TC FROM V_MV_CTROL_CPTE WHERE TC = 'CMV' AND SUCURSAL = '0001' AND "
+                            "NUMERO = '%1' AND LETRA = 'X') INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES "
+                            "('CMV', '0001', '%1', 'X')\r\n";
     ActualizaUltimoNroComprobante(tc, "STOCK", "1", "124", letra, true, sentencias);
     // 124 + 1 is above 124: no update, but the control row of 123 all the same.
-    EXPECT_EQ(sentencias, "\r\nINSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES ('CMV', '0001', "
-                          "'00000123', 'X')\r\n");
+    EXPECT_EQ(sentencias, control.arg("00000123"));
     sentencias.clear();
     ActualizaUltimoNroComprobante(tc, "STOCK", "1", "125", letra, true, sentencias);
-    EXPECT_EQ(sentencias, "UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 125 WHERE CODIGO = 'CMV' AND TALONARIO = 1\r\n"
-                          "INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES ('CMV', '0001', "
-                          "'00000124', 'X')\r\n");
-    EXPECT_FALSE(Guarda(sentencias).HuboError);
-    // A second save of voucher 124 (another station that got the same proposal) is refused
+    EXPECT_EQ(sentencias, "UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 125 WHERE CODIGO = 'CMV' AND TALONARIO = 1" +
+                              control.arg("00000124"));
+    const QString voucher = "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IdComplemento) VALUES ('CMV', '000100000124X', '0')";
+    EXPECT_FALSE(Guarda(voucher + "\r\n" + sentencias).HuboError);
+    // The same voucher saved again (a modification replaces its row): its number is its own.
+    EXPECT_FALSE(Guarda("DELETE FROM V_MV_CPTE WHERE TC = 'CMV'\r\n" + voucher + "\r\n" + sentencias).HuboError);
+    EXPECT_EQ(db->count("V_MV_CTROL_CPTE"), 1);
+    // A second voucher of number 124 (another station that got the same proposal) is refused
     // whole: the book keeps what the first save wrote.
     db->exec("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 124");
-    const ModSQL::ResultadoScript otra = Guarda(sentencias);
+    const ModSQL::ResultadoScript otra = Guarda(voucher + "\r\n" + sentencias);
     EXPECT_TRUE(otra.HuboError);
+    EXPECT_EQ(otra.NroError, 2627);
     EXPECT_EQ(db->scalar("SELECT X_ULTIMO_NRO FROM V_TA_CPTE").toInt(), 124);
-    EXPECT_EQ(db->count("V_MV_CTROL_CPTE"), 1);
+    EXPECT_EQ(db->count("V_MV_CPTE"), 1);
 }
 
 TEST_F(NumeracionTest, ActualizacionSinLibroYLibroDeLaSegundaTabla)
@@ -131,6 +138,27 @@ TEST_F(NumeracionTest, ActualizacionSinLibroYLibroDeLaSegundaTabla)
     ActualizaUltimoNroComprobante(tc, "STOCK", "1", "20", letra, false, sentencias);
     EXPECT_EQ(letra, "X");
     EXPECT_EQ(db->scalar("SELECT X_ULTIMO_NRO FROM TA_Comprobantes").toInt(), 20);
+
+    // In statement mode the statement moves the book it was found in.
+    QString tc2 = "AJP", l2, s2;
+    ModNumeracion::gTalonario = 0;
+    ActualizaUltimoNroComprobante(tc2, "STOCK", "1", "21", l2, true, s2);
+    EXPECT_EQ(s2, "UPDATE TA_Comprobantes SET X_ULTIMO_NRO = 21 WHERE CODIGO = 'AJP' AND SISTEMA = 'STOCK' AND TALONARIO = 0");
+    EXPECT_FALSE(Guarda(s2).HuboError);
+    EXPECT_EQ(db->scalar("SELECT X_ULTIMO_NRO FROM TA_Comprobantes").toInt(), 21);
+
+    // A type that exists but has no book of that number, and is not numbered outside: told too.
+    db->exec("DELETE FROM TA_Comprobantes");
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    QString tc3 = "AJP", l3, s3 = "previo";
+    ActualizaUltimoNroComprobante(tc3, "STOCK", "1", "22", l3, true, s3);
+    EXPECT_EQ(s3, "previo");
+    EXPECT_EQ(TestOperator().messages().value(0),
+              "Error en grabacion del Comprobante, no se ha encontrado el comprobante configurado");
+    TestOperator().clear();
+    db->exec("UPDATE V_TA_CPTE SET Externo = 1 WHERE CODIGO = 'AJP'");
+    ActualizaUltimoNroComprobante(tc3, "STOCK", "1", "22", l3, true, s3);
+    EXPECT_TRUE(s3.isEmpty()); // numbered outside the system: nothing to move, nothing told
 
     // A type without any book: the message, and the statements stay as passed.
     TestOperator().answerMsgBox(MsgBoxResult::OK);
@@ -437,6 +465,125 @@ TEST_F(NumeracionTest, UnErrorDejaElTipoDelLlamador)
     EXPECT_EQ(sentencias, "previo");
     EXPECT_EQ(TestOperator().shown().size(), 1u);
     EXPECT_TRUE(TestOperator().titles().value(0).contains("ConsultaComprobante")) << TestOperator().titles().value(0).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Two stations on one database file: each with its own connection, taking turns on the session's
+// access object as the two programs would each on their own.
+class DosEstacionesTest : public NumeracionTest {
+protected:
+    void SetUp() override
+    {
+        NumeracionTest::SetUp();
+        ConnectionParams p;
+        p.database = db->path();
+        estacionB = CreateProvider(p);
+        estacionA = ModGlobal::gDB().gCnn;
+    }
+    void TearDown() override
+    {
+        ModGlobal::gDB().gCnn = estacionA;
+        estacionB.reset();
+        NumeracionTest::TearDown();
+    }
+    template <class F> auto En(const DbProviderPtr& estacion, F&& f)
+    {
+        ModGlobal::gDB().gCnn = estacion;
+        struct Vuelve {
+            DbProviderPtr a;
+            ~Vuelve() { ModGlobal::gDB().gCnn = a; }
+        } vuelve{estacionA};
+        return f();
+    }
+    // The proposal a sales window shows before it saves.
+    QString Propone()
+    {
+        QString tc = "FC", suc, num, letra = "A";
+        bool mod = false;
+        Obtener_Nro_Comprobante(tc, suc, num, letra, mod, true);
+        return num;
+    }
+    // The save of an invoice with the number it was given.
+    bool Graba(QString& numero, const QString& cliente)
+    {
+        QString suc = "0001", letra = "A";
+        return GrabaComprobanteNumerado("FC", "VENTAS", suc, numero, letra, [&](const QString& id) {
+            return QStringList{"INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IdComplemento, Importe) VALUES ('FC', '" + id +
+                               "', '0', " + cliente + ")"};
+        });
+    }
+    DbProviderPtr estacionA, estacionB;
+};
+
+TEST_F(DosEstacionesTest, LaMismaPropuestaTerminaEnDosNumeros)
+{
+    Libro("FC", 1, 1, 500, "124");
+    QString numA = En(estacionA, [&] { return Propone(); });
+    QString numB = En(estacionB, [&] { return Propone(); });
+    ASSERT_EQ(numA, "00000124");
+    ASSERT_EQ(numB, "00000124"); // nothing is reserved by a proposal
+    EXPECT_TRUE(En(estacionA, [&] { return Graba(numA, "1"); }));
+    EXPECT_TRUE(En(estacionB, [&] { return Graba(numB, "2"); }));
+    EXPECT_EQ(numA, "00000124");
+    EXPECT_EQ(numB, "00000125"); // the key refused 124; the next free number was taken
+    EXPECT_EQ(db->scalar("SELECT group_concat(IDCOMPROBANTE || '/' || Importe, ' ') FROM (SELECT * FROM V_MV_CPTE ORDER BY ID)")
+                  .toString(),
+              "000100000124A/1 000100000125A/2");
+    EXPECT_EQ(db->scalar("SELECT A_ULTIMO_NRO FROM V_TA_CPTE").toInt(), 126);
+    EXPECT_TRUE(TestOperator().shown().empty());
+
+    // While one station builds its save the other saves first: the first gets the next number.
+    QString numC = Propone();
+    EXPECT_EQ(numC, "00000126");
+    QString suc = "0001", letra = "A";
+    int vueltas = 0;
+    EXPECT_TRUE(GrabaComprobanteNumerado("FC", "VENTAS", suc, numC, letra, [&](const QString& id) {
+        if (vueltas++ == 0) {
+            QString numD = En(estacionB, [&] { return Propone(); });
+            EXPECT_TRUE(En(estacionB, [&] { return Graba(numD, "4"); }));
+        }
+        return QStringList{"INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IdComplemento, Importe) VALUES ('FC', '" + id +
+                           "', '0', 3)"};
+    }));
+    EXPECT_EQ(numC, "00000127");
+    EXPECT_EQ(db->count("V_MV_CPTE"), 4);
+    EXPECT_EQ(db->scalar("SELECT COUNT(DISTINCT IDCOMPROBANTE) FROM V_MV_CPTE").toInt(), 4);
+}
+
+TEST_F(NumeracionTest, NuncaUnNumeroDeNueveCifras)
+{
+    // The highest stored travel voucher is the last eight-digit number.
+    db->exec("INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, Letras, X_SUC_DEFAULT, X_NRO_HASTA, X_ULTIMO_NRO) VALUES "
+             "('VJ', 1, 'X', 1, 99999999, 120)");
+    db->exec("INSERT INTO MV_VIAJES (TC, IDCOMPROBANTE) VALUES ('VJ', '000100000120X'), ('VJ', '000199999999X')");
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    QString tc = "VJ", suc, num, letra = "X";
+    bool mod = false;
+    Obtener_Nro_Comprobante(tc, suc, num, letra, mod, true);
+    EXPECT_EQ(num, "00000120"); // the proposal stays; its save is refused by the key
+    EXPECT_EQ(TestOperator().messages().value(0),
+              "Todos los talonarios del comprobante VJ se encuentran utilizados, debe dar de alta un nuevo talonario "
+              "para el comprobante VJ");
+}
+
+TEST_F(NumeracionTest, UnRechazoQueNoEsLaClaveNoSeReintenta)
+{
+    Libro("FC", 1, 1, 500, "10");
+    QString suc = "0001", num, letra = "A";
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    int vueltas = 0;
+    EXPECT_FALSE(GrabaComprobanteNumerado("FC", "VENTAS", suc, num, letra, [&](const QString& id) {
+        ++vueltas;
+        return QStringList{"INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IdComplemento) VALUES ('FC', '" + id + "', '0')",
+                           "INSERT INTO TABLA_QUE_NO_ESTA (X) VALUES (1)"};
+    }));
+    EXPECT_EQ(vueltas, 1);
+    EXPECT_EQ(db->count("V_MV_CPTE"), 0);
+    EXPECT_EQ(db->scalar("SELECT A_ULTIMO_NRO FROM V_TA_CPTE").toInt(), 10);
+    EXPECT_EQ(TestOperator().titles().value(0), "Aviso al operador");
 }
 
 } // namespace

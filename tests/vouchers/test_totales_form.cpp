@@ -1,8 +1,11 @@
+#include <QLineEdit>
 #include <QLocale>
 
 #include <gtest/gtest.h>
 
 #include "CfgMasUsadas.h"
+#include "ExtForm.h"
+#include "FrmMvVentas.h"
 #include "FrmMvVentasTotales.h"
 #include "ModConfiguracion.h"
 #include "ModGlobal.h"
@@ -425,6 +428,22 @@ TEST_F(TotalesForm, TerminalDeCobroDeTarjetas)
     EXPECT_EQ(g.Celda(11), "6");
     EXPECT_EQ(g.Celda(9), "1");
     EXPECT_TRUE(v.m.pAcepto);   // the approved charge accepted the window
+    EXPECT_EQ(visto.NumeroVenta, "0"); // no sales window open
+}
+
+// The sale number handed to the terminal: the open sales window's branch, number and letter.
+TEST_F(TotalesForm, NumeroDeLaVentaAbierta)
+{
+    EXPECT_EQ(VentasTotales::NumeroComprobanteVenta(), "0");
+    FrmMvVentas& ventas = gFrmMvVentas();
+    for (QLineEdit* e : ventas.txtfields) {
+        const QString dato = DataFieldOf(e).toUpper();
+        e->setText(dato == "SUCURSAL" ? " 0001 " : dato == "NUMERO" ? "00000042" : "A");
+    }
+    EXPECT_EQ(VentasTotales::NumeroComprobanteVenta(), "000100000042A");
+    for (QLineEdit* e : ventas.txtfields) e->clear();
+    EXPECT_EQ(VentasTotales::NumeroComprobanteVenta(), "0");
+    LiberaFrmMvVentas();
 }
 
 TEST_F(TotalesForm, ChequesBancosClearingYVencimientos)

@@ -52,10 +52,14 @@ int Busca_Lotes_Series(const QString& PipeSeriesLotes, const QString& QueSerieLo
 
 QString ExtraeSerieLote(const QString& Serie_Lote, int QuePosicion)
 {
-    const QString s = SinPrimeraBarra(Serie_Lote);
+    QString s = SinPrimeraBarra(Serie_Lote);
     if (s.isEmpty() || QuePosicion < 1)
         return QString();
-    const QStringList partes = s.split(QLatin1Char('|'));
+    if (!s.contains(QLatin1Char('|')))
+        s += QLatin1Char('|'); // a single item
+    // Every item ends with its "|": text after the last one is not an item.
+    QStringList partes = s.split(QLatin1Char('|'));
+    partes.removeLast();
     return QuePosicion <= partes.size() ? partes.at(QuePosicion - 1) : QString();
 }
 

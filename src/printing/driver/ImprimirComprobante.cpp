@@ -134,6 +134,8 @@ void ArchivosYSeleccion(Impresion& im)
         im.ClaveReporte = ModReportes::NombreReporte(clave, est, &im.Archivos, idc);
     };
     auto cond = [&](const QString& v) { return Q(v); };
+    // The work table holds the rows of every station: each print reads its own station's rows.
+    const QString deEstaEstacion = "{Aux_MV_CPte.USUARIO} = " + cond(estacion);
     if (im.EsStock) {
         im.anexa(" {V_MV_STOCK.TC} = " + cond(tc4));
         if (!im.Varios)
@@ -159,6 +161,7 @@ void ArchivosYSeleccion(Impresion& im)
         im.anexa(" {V_MV_CPTE.TC} = " + cond(tc4));
         if (!im.Varios)
             im.anexa("{V_MV_CPTE.IDCOMPROBANTE} = " + cond(id) + " ");
+        im.anexa(deEstaEstacion);
         (*im.Orden)[0] = QStringLiteral("+{V_Mv_CpteInsumos.Id}");
         nombre(claveLetra);
     } else if (Igual(tipo, "PE")) {
@@ -180,14 +183,16 @@ void ArchivosYSeleccion(Impresion& im)
             }
         }
         im.anexa("{V_MV_CPTE.IDCOMPROBANTE} = " + cond(id) + " AND {V_MV_CPTE.TC} = 'PE'");
+        im.anexa(deEstaEstacion);
         nombre(Igual(tipo, "PEC") ? QStringLiteral("COMANDA") : Igual(tipo, "PECO") ? QStringLiteral("COMANDA_COCINA")
                : Igual(tipo, "PEBA") ? QStringLiteral("COMANDA_BAR") : QStringLiteral("COMANDA_BAR2"));
     } else if (Igual(tipo, "T3")) {
         if (!im.Varios)
-            *im.Seleccion = "({v_mv_cpte.tc} = 'OT') and (" + ("{V_MV_CPTE.IDCOMPROBANTE} = " + cond(id) + " ") + ")";
+            *im.Seleccion = "({v_mv_cpte.tc} = 'OT') and (" + ("{V_MV_CPTE.IDCOMPROBANTE} = " + cond(id) + " ") + ") AND " +
+                            deEstaEstacion;
         nombre(QStringLiteral("RP_MV_3ros"), ModGlobal::gSeccionIni);
     } else if (Igual(tipo, "LQ")) {
-        *im.Seleccion = "{V_MV_CPTE.IDCOMPROBANTE} = " + cond(id) + " AND {V_MV_CPTE.TC} = 'OT'";
+        *im.Seleccion = "{V_MV_CPTE.IDCOMPROBANTE} = " + cond(id) + " AND {V_MV_CPTE.TC} = 'OT' AND " + deEstaEstacion;
         nombre(QStringLiteral("RP_Liq_Com"), ModGlobal::gSeccionIni);
     } else if (EnLista(tipo, {"STK5", "STK7"})) {
         if (!Igual(im.ClaveOriginal.trimmed(), "STK5CLIENTE"))
@@ -200,7 +205,7 @@ void ArchivosYSeleccion(Impresion& im)
             if (!im.Varios)
                 im.anexa(" {V_MV_CPTE.IDCOMPROBANTE} = " + cond(id) + " and {AUX_MV_CPTE.USUARIO} = " + cond(ModGlobal::gSeccionIni));
         } else if (!im.Varios) {
-            im.anexa(" {V_MV_CPTE.IDCOMPROBANTE} = " + cond(id));
+            im.anexa(" {V_MV_CPTE.IDCOMPROBANTE} = " + cond(id) + " and {AUX_MV_CPTE.USUARIO} = " + cond(ModGlobal::gSeccionIni));
         }
     } else if (EnLista(tipo, {"PG", "PGFP"})) {
         im.Seleccion->clear();

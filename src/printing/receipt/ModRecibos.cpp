@@ -92,12 +92,12 @@ RecordsetPtr Abre(const QString& sql)
 }
 bool Vacio(const RecordsetPtr& rs) { return !rs || !rs->isOpen() || rs->bof() || rs->eof(); }
 
-Currency C(double v) { return Currency::fromDouble(v); }
-QString Monto(double v) { return ModFormato::FmtMoneda(C(v), 2, true, 0); }
+Currency C(Currency v) { return v; }
+QString Monto(Currency v) { return ModFormato::FmtMoneda(v, 2, true, 0); }
 // Plain text of an amount with the workstation's decimal separator.
-QString TextoLocal(double v)
+QString TextoLocal(Currency v)
 {
-    QString t = C(v).toString();
+    QString t = v.toString();
     return t.replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 QString Capitaliza(const QString& s)
@@ -121,7 +121,7 @@ void Parametros(const QString& TipoComprobante, const QString& idc, int nAsiento
                     QStringLiteral(" AND IDCOMPROBANTE = ") + Q(idc));
     };
     auto valor = [](const RecordsetPtr& rs, const char* campo) {
-        return rs->hasField(QLatin1String(campo)) ? Cur(T(rs, campo)).toDouble() : 0.0;
+        return rs->hasField(QLatin1String(campo)) ? Cur(T(rs, campo)) : Currency();
     };
     if (C(t.retGanancias + t.retIVA + t.retIBrutos + t.descuentos) == Currency() && nAsientos == 0) {
         RecordsetPtr rs = cabecera();
@@ -282,19 +282,22 @@ void GeneraAuxiliarRecibo_PagoCobranza(const QString& TipoComprobante, const QSt
         auto lineaMoneda = [&](Fila& f) {
             const Currency imp = importeConSigno();
             f["COLUMNA8"] = Fijo(imp);
-            tot.mediosPago += imp.toDouble();
+            tot.mediosPago += imp;
             f["COLUMNA10"] = T(asi, "Moneda");
             f["COLUMNA12"] = T(asi, "Cotizacion");
             const QVariant moneda = asi->field(QStringLiteral("Moneda"));
             if (moneda.isNull())
                 throw ProgramError(94, QStringLiteral("Uso no valido de Null"), QStringLiteral("GeneraAuxiliarRecibo_PagoCobranza"));
             if (Cur(U().ValorCampoTexto(moneda)).toDouble() > 1) {
-                const double cot = Cur(T(asi, "Cotizacion")).toDouble();
-                if (cot == 0)
+                const Currency cot = Cur(T(asi, "Cotizacion"));
+                if (cot.isZero())
                     throw ProgramError(11, QStringLiteral("Division por cero"), QStringLiteral("GeneraAuxiliarRecibo_PagoCobranza"));
-                const double cant = std::abs(Cur(T(asi, "Importe")).toDouble()) / cot;
-                f["COLUMNA13"] = QString::number(cant);
-                f["COLUMNA6"] = QStringLiteral("Cotiz: ") + T(asi, "Cotizacion") + QStringLiteral(" Cant: ") + QString::number(cant);
+                Currency importe = Cur(T(asi, "Importe"));
+                if (importe < Currency()) importe = -importe;
+                // The foreign amount in full, never cut to a few significant digits.
+                const QString cant = (importe / cot).toString();
+                f["COLUMNA13"] = cant;
+                f["COLUMNA6"] = QStringLiteral("Cotiz: ") + T(asi, "Cotizacion") + QStringLiteral(" Cant: ") + cant;
             } else {
                 f["COLUMNA13"] = T(asi, "Importe");
             }
@@ -311,7 +314,7 @@ void GeneraAuxiliarRecibo_PagoCobranza(const QString& TipoComprobante, const QSt
                     ctaDescuento.clear();
                 if (tot.concepto.trimmed().isEmpty())
                     tot.concepto = T(asi, "Detalle").trimmed();
-                const double imp = Cur(T(asi, "Importe")).toDouble();
+                const Currency imp = Cur(T(asi, "Importe"));
                 if (!EsCuentaRetOtra(cuenta).isEmpty()) {
                     QString aux;
                     if (Igual(ModConfiguracion::Cfg(QStringLiteral("CTA_RET_OTRA_") + cuenta), "SU"))
@@ -385,9 +388,9 @@ void GeneraAuxiliarRecibo_PagoCobranza(const QString& TipoComprobante, const QSt
                 RunTreatedStep(tratar, [&] { izquierda(f); });
                 f["COLUMNA3"] = Fmt(T(apl, "IMPORTE"));
             }
-            tot.comprobantes += Cur(f.value("COLUMNA9").toString()).toDouble();
-            tot.aplicado += Cur(f.value("COLUMNA3").toString()).toDouble();
-            tot.saldo += Cur(f.value("COLUMNA11").toString()).toDouble();
+            tot.comprobantes += Cur(f.value("COLUMNA9").toString());
+            tot.aplicado += Cur(f.value("COLUMNA3").toString());
+            tot.saldo += Cur(f.value("COLUMNA11").toString());
             if (!fin(asi))
                 RunTreatedStep(tratar, [&] { derecha(f); });
             RunTreatedStep(tratar, [&] { Inserta(f); });
@@ -420,7 +423,7 @@ void GeneraAuxiliarRecibo_PagoCobranza(const QString& TipoComprobante, const QSt
                 f["COLUMNA4"] = T(o, "TC");
                 f["COLUMNA6"] = T(o, "TC") + " " + T(o, "IdComprobante");
                 f["COLUMNA8"] = Fmt(T(o, "Importe"));
-                tot.mediosPago += Cur(T(o, "Importe")).toDouble();
+                tot.mediosPago += Cur(T(o, "Importe"));
                 f["COLUMNA10"] = QStringLiteral("   1");
                 Inserta(f);
             }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Currency.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,8 +24,7 @@ QString EsCuentaRetOtra(const QString& CodigoCuenta);
 // The totals the last call gathered (the report parameters are built from them).
 struct Totales {
     QString concepto;
-    double comprobantes = 0, aplicado = 0, saldo = 0, mediosPago = 0, retGanancias = 0, retIVA = 0, retOtra = 0,
-           retIBrutos = 0, retSUSS = 0, descuentos = 0;
+    Currency comprobantes, aplicado, saldo, mediosPago, retGanancias, retIVA, retOtra, retIBrutos, retSUSS, descuentos;
 };
 const Totales& UltimosTotales();
 

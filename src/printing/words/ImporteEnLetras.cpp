@@ -73,6 +73,10 @@ QString NumeroEnLetras(const QString& Texto)
     valor = std::fabs(valor);
     if (valor < 1)
         return QStringLiteral("cero");
+    // The words reach as far as twelve digits; a larger whole part is written in digits rather
+    // than as the words of its last twelve, which would name another amount.
+    if (std::floor(valor) >= 1e12)
+        return (negativo ? QStringLiteral("menos ") : QString()) + QString::number(std::floor(valor), 'f', 0);
 
     // Twelve digits in four groups of three, group 1 the units.
     const QString digitos = (QString(12, QLatin1Char('0')) + QString::number(std::floor(valor), 'f', 0)).right(12);

@@ -10,7 +10,7 @@ namespace ModImporteEnLetras {
 // thousands separators ignored; a leading minus allowed). Largo (when not 0) left-aligns the
 // words and currency in a field of exactly that width. NombreMoneda stands between the words and
 // the cents with one blank on each side; a null text gives a single blank. NombreCentavos is not
-// used. Amounts of a million millions and more keep their last twelve digits only.
+// used. A whole part of a million millions or more is written in digits.
 QString ImporteEnLetras(const QString& TextoMonto, int Largo = 0, const QString& NombreMoneda = QString(),
                         const QString& NombreCentavos = QString());
 
