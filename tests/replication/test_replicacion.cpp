@@ -773,8 +773,9 @@ TEST_F(Replicacion, AReplicationKilledAfterItsFirstTargetLeavesTheOthersMarked)
     InsertaArticulo(*db);
     EXPECT_EXIT(
         {
+            // TPV1 committed and cleared; the process ends as TPV2's first write is due.
             SetAlConfirmar([](const QString& base, bool confirmado) {
-                if (confirmado && base == "TPV1") std::_Exit(9);
+                if (!confirmado && base == "TPV2") std::_Exit(9);
             });
             ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
         },
