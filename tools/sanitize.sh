@@ -16,5 +16,5 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 # Leaks of the system libraries the tests load (fonts, the offscreen platform), not the program's.
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/tools/lsan.supp:print_suppressions=0}
 cd "$build"
-LANG=es_AR.UTF-8 LC_ALL=es_AR.UTF-8 QT_QPA_PLATFORM=offscreen \
+QT_QPA_PLATFORM=offscreen \
   ctest --output-on-failure -j "${TARVEL_JOBS:-$(nproc)}" "$@"
