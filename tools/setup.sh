@@ -6,14 +6,14 @@ PKGS=(g++ cmake ninja-build pkg-config ccache
       unixodbc unixodbc-dev libsqliteodbc
       libcurl4-openssl-dev libgtest-dev libgmock-dev libbenchmark-dev
       python3-pyftpdlib libqrencode-dev
-      xvfb xauth fonts-dejavu-core imagemagick lld)
+      xvfb xauth fonts-dejavu-core imagemagick lld locales)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
 if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
   echo "Installing: ${missing[*]}"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
@@ -23,6 +23,10 @@ if ! odbcinst -q -d 2>/dev/null | grep -q '^\[SQLite3\]'; then
   drv=$(find /usr/lib -name 'libsqlite3odbc.so' 2>/dev/null | head -n 1)
   if [ -n "$drv" ]; then
     printf '[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=%s\nSetup=%s\n' "$drv" "$drv" > /tmp/tarvel-odbcinst.ini
-    ${SUDO:-} odbcinst -i -d -f /tmp/tarvel-odbcinst.ini >/dev/null
+    $SUDO odbcinst -i -d -f /tmp/tarvel-odbcinst.ini >/dev/null
   fi
+fi
+# The suite runs under the operators' own locale (comma decimals), so it must be installed.
+if ! locale -a 2>/dev/null | grep -qix 'es_AR.utf8'; then
+  $SUDO localedef -i es_AR -f UTF-8 es_AR.UTF-8
 fi

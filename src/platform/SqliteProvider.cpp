@@ -1,5 +1,7 @@
 #include "SqliteProvider.h"
 
+#include "IdentidadArchivo.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -313,6 +315,7 @@ struct SqliteProvider::Impl {
     bool viewsRead = false;
     int tranCount = 0;
     bool pageCachePending = false; // the page cache size is set with the catalogue's first read
+    IdentidadArchivo archivo;      // the database file as the open found it
     void forgetCatalogue()
     {
         columns.clear();
@@ -379,6 +382,15 @@ void SqliteProvider::open(const ConnectionParams& params)
         throw;
     }
     m_translator->setOwnDatabase(params.database);
+    d->archivo = IdentidadArchivo::De(params.database);
+}
+
+bool SqliteProvider::sameFileAsOpened() const
+{
+    if (!m_db) return false;
+    if (m_path.isEmpty() || m_path == QLatin1String(":memory:") || m_path.startsWith(QLatin1String("file:")))
+        return true;
+    return d->archivo.MismoQue(IdentidadArchivo::De(m_path));
 }
 
 // The page cache holds up to 64 MiB (the default 2000 pages is less than one scan of a large

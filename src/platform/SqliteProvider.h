@@ -40,6 +40,11 @@ public:
     bool targetIsSqlite() const override { return true; }
     QString databaseName() const override { return m_path; }
 
+    // Whether the database path still names the very file (device and inode) this connection
+    // opened: false once it was deleted or replaced, when the connection would go on writing
+    // into a file nobody can read any more. True for a database without a file of its own.
+    bool sameFileAsOpened() const;
+
     void executeNative(const QString& sqliteSql);
     RecordsetPtr queryNative(const QString& sqliteSql);
     sqlite3* handle() const;

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include <cstdlib>
+
+#include "CorridaRegistrada.h"
 #include "DB_Dll.h"
 #include "Dll_Display.h"
 #include "ExtUtil.h"
@@ -337,6 +340,9 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
     DB_Dll& db = ModGlobal::gDB();
     int sinResolver = 0;
     QString listaSinResolver;
+    // Each target of the replication is marked, told and cleared once for the whole apply.
+    const ModGruposEmp::CorridaReplicacion replicacion;
+    CorridaRegistrada corrida(QStringLiteral("BORRADOR"), QString(), QVariant(), std::abs(ultima - primera) + 1);
     try {
         for (int r = primera;; r += paso) {
             g.SetRow(r);
@@ -378,6 +384,7 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
                 }
                 db.CierraRecordset(rs);
             }
+            corrida.Avanza();
             if (r == ultima) break;
         }
         if (sinResolver > 0) {

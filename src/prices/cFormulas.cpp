@@ -10,6 +10,7 @@
 
 #include "Decimal.h"
 #include "ProgramError.h"
+#include "TextoNumero.h"
 
 namespace {
 
@@ -76,9 +77,7 @@ QString doubleText(double v, QChar point)
 {
     if (v == 0)
         return QStringLiteral("0");
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.15G", v);
-    QString s = QString::fromLatin1(buf);
+    QString s = TextoNumero::Escribe(v, 'G', 15);
     if (point != u'.')
         s.replace(u'.', point);
     return s;
@@ -124,11 +123,7 @@ bool readDouble(const QString& text, QChar point, double* out)
     }
     if (i != n)
         return false;
-    const double v = std::strtod(c.constData(), nullptr);
-    if (!std::isfinite(v))
-        return false;
-    *out = v;
-    return true;
+    return TextoNumero::Lee(QString::fromLatin1(c), out);
 }
 
 // An operand of the flat evaluation as a decimal: empty is 0.
@@ -506,9 +501,9 @@ void cFormulas::ExtraeNumero(QString& formula, QString& number) const
         long long exponent = 0;
         for (qsizetype k = 2; k < formula.size() && formula[k] >= u'0' && formula[k] <= u'9'; ++k)
             exponent = std::min<long long>(exponent * 10 + (formula[k].unicode() - u'0'), 100000);
-        const double power = std::strtod(("1e" + QByteArray::number(exponent)).constData(), nullptr);
-        double v;
-        if (std::isfinite(power) && readDouble(number, point, &v)) {
+        double power = 0, v;
+        if (TextoNumero::Lee(QString(QStringLiteral("1e") + QString::number(exponent)), &power)
+            && readDouble(number, point, &v)) {
             const double r = signChar == u'-' ? v / power : v * power;
             if (std::isfinite(r))
                 number = doubleText(r, point);
@@ -889,9 +884,7 @@ QString cFormulas::FunctionVal(const QString& sName)
 
     const qsizetype rnd = s.indexOf(QStringLiteral("Rnd"), 0, Qt::CaseInsensitive);
     if (rnd >= 0) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.7G", double(float(QRandomGenerator::global()->generateDouble())));
-        QString r = QString::fromLatin1(buf);
+        QString r = TextoNumero::Escribe(double(float(QRandomGenerator::global()->generateDouble())), 'G', 7);
         const QChar point = localePoint();
         if (point != u'.')
             r.replace(u'.', point);

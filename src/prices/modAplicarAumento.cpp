@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include <array>
+#include <optional>
 
 #include "DB_Dll.h"
 #include "Dll_Display.h"
@@ -21,6 +22,7 @@
 #include "replication/ModGruposEmp.h"
 #include "articles/rules/RT_ARTICULOS.h"
 #include "CfgMasUsadas.h"
+#include "CorridaRegistrada.h"
 #include "PrecioBorrador.h"
 
 namespace modAplicarAumento {
@@ -611,11 +613,22 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
         });
     };
 
+    // What the run works on, as its record names it.
+    const QString queLista = esCosto ? QStringLiteral("el costo ") + origen
+        : enlazada                   ? QStringLiteral("la lista ") + ListaDestino.trimmed() + QStringLiteral(" desde la lista ")
+                                         + Lista.trimmed()
+        : hayLista                   ? QStringLiteral("la lista ") + Lista.trimmed()
+                                     : QStringLiteral("el maestro de articulos (") + destino + QStringLiteral(")");
+    // Each target of the replication is marked, told and cleared once for the whole run.
+    const ModGruposEmp::CorridaReplicacion replicacion;
+    std::optional<CorridaRegistrada> corrida;
+
     try {
         // 8. Selection and loop.
         if (Progreso) Progreso->setVisible(true);
         paso([&] { db.AbrirRecordset(QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" ") + condicion, rs, nullptr, 2, 3); });
         if (rs && rs->isOpen() && !rs->eof()) {
+            corrida.emplace(QStringLiteral("AUMENTO"), queLista, pct, long(rs->recordCount()));
             while (!rs->eof()) {
                 QApplication::processEvents();
                 bool existe = false;
@@ -662,6 +675,7 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
                     pasoPorcentaje();
                     finArticulo();
                 }
+                corrida->Avanza();
                 db.CierraRecordset(ori);
                 db.CierraRecordset(art);
                 rs->moveNext();

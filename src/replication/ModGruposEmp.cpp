@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <deque>
+#include <map>
 #include <functional>
 #include <memory>
 
@@ -20,6 +21,7 @@
 #include "ModErrores.h"
 #include "ModFormato.h"
 #include "ModGlobal.h"
+#include "MismoArchivo.h"
 #include "Operator.h"
 #include "ProgramError.h"
 
@@ -29,10 +31,26 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
+// A target's pending mark in the main database, as one run of replications keeps it.
+struct Marca {
+    qlonglong idAux = 0;    // its AUX_ERR row; 0 when none could be written
+    QString proceso;        // the Proceso of that row and of the target's failures
+    QString codigo;         // its V_TA_TPV.CODIGO; empty for the company-group database
+    QStringList vistas;     // V_TA_TPV pending flags looked at in this run
+    QStringList banderas;   // those this run raised (the others were up already)
+    bool fallo = false;     // the target missed something in this run
+    bool avisado = false;   // the operator was told about it (once per target and run)
+    bool fuera = false;     // unreachable, read-only or vanished: left out for the rest of the run
+};
+
 struct Estado {
     std::unique_ptr<DB_Dll> destino;
     bool enCurso = false;
     std::deque<std::function<void()>> pendientes;
+    std::map<QString, Marca> marcas; // by target, for the run in course
+    int niveles = 0;                 // replications and open runs nested
+    int corridas = 0;                // open runs (CorridaReplicacion)
+    AlConfirmar alConfirmar;
 };
 
 Estado& estado()
@@ -469,6 +487,16 @@ struct Destino {
     QString usuario;
     QString flags; // insert, update, delete allowed ("1" each)
     bool grupo = false;
+    // A point of sale: its V_TA_TPV row's values, and the pending flags of the table's family.
+    QString codigo;
+    QString descripcion;
+    QString servidorTpv; // Server as stored
+    QString baseTpv;     // Dbname as stored
+    QStringList banderas;
+    QString clave() const
+    {
+        return grupo ? QStringLiteral("GRP|") + base.toUpper() : QStringLiteral("TPV|") + codigo.trimmed();
+    }
 };
 
 // Result of the connection to a target.
@@ -479,6 +507,215 @@ bool conecta(Destino& d)
 }
 
 const long ErrSinConexion = -1;
+const long ErrPendiente = -2; // AUX_ERR.Error of a pending mark
+
+// ---- what each target missed ----------------------------------------------------------------
+//
+// Before a change is sent, every target it goes to is marked pending in the main database: the
+// V_TA_TPV flags of the table's family raised and an AUX_ERR row naming the target. A target's
+// mark is taken away only once it committed the change (at the end of the run when one is
+// open), so a run cut short by a killed process, an unreachable, refusing or vanished target
+// leaves marked every target that did not get everything.
+
+QString condicionCodigo(const QString& codigo)
+{
+    return QStringLiteral(" WHERE LTRIM(CODIGO) = ") + DB_Dll::SQLValue(codigo.trimmed(), QStringLiteral("'"));
+}
+
+QStringList banderasDe(const QString& tabla, Familia f)
+{
+    switch (f) {
+    case Familia::Articulos: return {QStringLiteral("PEND_ARTICULOS")};
+    case Familia::Precios: return {QStringLiteral("PEND_PRECIOS")};
+    case Familia::Cuentas:
+    case Familia::CuentasFilas:
+        return {igual(sinAdmin(tabla), QStringLiteral("VT_PROVEEDORES")) ? QStringLiteral("PEND_PROVEEDORES")
+                                                                         : QStringLiteral("PEND_CLIENTES")};
+    case Familia::Tablas:
+    case Familia::Configuracion: return {QStringLiteral("PEND_TABLAS")};
+    default: return {};
+    }
+}
+
+QString nombreDestino(const Destino& d)
+{
+    return d.base + (d.descripcion.trimmed().isEmpty() ? QString() : QStringLiteral(" (") + d.descripcion.trimmed() + QStringLiteral(")"));
+}
+
+// Marks every target of a change pending, in one transaction of the main database, before the
+// first of them is served. Never stops the replication: a mark that cannot be written is lost.
+void marcaPendientes(const QList<Destino>& destinos, const QString& que)
+{
+    Estado& e = estado();
+    DB_Dll& m = ModGlobal::gDB();
+    const bool propia = m.gCnn && m.gCnn->isOpen() && !m.gCnn->inTransaction();
+    try {
+        if (propia) m.gCnn->beginTransaction();
+        for (const Destino& d : destinos) {
+            Marca& mk = e.marcas[d.clave()];
+            if (mk.proceso.isEmpty()) {
+                mk.proceso = proceso(d.servidor, d.base);
+                mk.codigo = d.grupo ? QString() : d.codigo;
+            }
+            QStringList nuevas;
+            for (const QString& b : d.banderas)
+                if (!d.grupo && !mk.vistas.contains(b)) nuevas << b;
+            if (!nuevas.isEmpty()) {
+                mk.vistas << nuevas;
+                // Only a flag that was down is this run's to take down again.
+                RecordsetPtr rs;
+                m.AbrirRecordset(QStringLiteral("SELECT ") + nuevas.join(QStringLiteral(", "))
+                                     + QStringLiteral(" FROM V_TA_TPV") + condicionCodigo(d.codigo),
+                                 rs);
+                QStringList sube;
+                if (rs && rs->isOpen() && !rs->eof())
+                    for (const QString& b : nuevas)
+                        if (gExtUtil().ValorLong(textoCampo(rs->field(b))) == 0) {
+                            sube << b + QStringLiteral(" = 1");
+                            mk.banderas << b;
+                        }
+                m.CierraRecordset(rs);
+                if (!sube.isEmpty())
+                    m.EjecutaConsultaSQL(QStringLiteral("UPDATE V_TA_TPV SET ") + sube.join(QStringLiteral(", "))
+                                         + condicionCodigo(d.codigo));
+            }
+            if (mk.idAux == 0) {
+                ModErrores::RegistraErrorSQL(que, mk.proceso, ErrPendiente,
+                                             QStringLiteral("Pendiente: la base de datos ") + nombreDestino(d)
+                                                 + QStringLiteral(" no recibio todavia este cambio."));
+                // The row just added on the main connection.
+                if (m.gCnn) mk.idAux = m.gCnn->lastIdentity().toLongLong();
+            }
+        }
+        if (propia) m.gCnn->commitTransaction();
+    } catch (const ProgramTerminated&) {
+        throw;
+    } catch (...) {
+        try {
+            if (propia && m.gCnn && m.gCnn->inTransaction()) m.gCnn->rollbackTransaction();
+        } catch (...) {
+        }
+    }
+}
+
+// Takes a target's mark away: its AUX_ERR row, and the flags this run raised unless another
+// mark of the same target (another station's run) is still pending.
+void quitaMarca(const Marca& mk)
+{
+    DB_Dll& m = ModGlobal::gDB();
+    try {
+        if (mk.idAux) m.EjecutaConsultaSQL(QStringLiteral("DELETE FROM AUX_ERR WHERE ID = ") + QString::number(mk.idAux));
+        if (!mk.codigo.isEmpty() && !mk.banderas.isEmpty()) {
+            QStringList baja;
+            for (const QString& b : mk.banderas) baja << b + QStringLiteral(" = 0");
+            m.EjecutaConsultaSQL(QStringLiteral("UPDATE V_TA_TPV SET ") + baja.join(QStringLiteral(", "))
+                                 + condicionCodigo(mk.codigo)
+                                 + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM AUX_ERR WHERE Proceso = ")
+                                 + DB_Dll::SQLValue(mk.proceso, QStringLiteral("'")) + QStringLiteral(" AND Error = ")
+                                 + QString::number(ErrPendiente) + QStringLiteral(")"));
+        }
+    } catch (const ProgramTerminated&) {
+        throw;
+    } catch (...) {
+    }
+}
+
+Marca& marcaDe(const Destino& d)
+{
+    return estado().marcas[d.clave()];
+}
+
+// The target got the whole change: its mark goes now, or when the open run ends.
+void terminado(const Destino& d)
+{
+    Estado& e = estado();
+    const auto it = e.marcas.find(d.clave());
+    if (it == e.marcas.end() || it->second.fallo || e.corridas > 0) return;
+    quitaMarca(it->second);
+    e.marcas.erase(it);
+}
+
+// The end of the outermost replication or run: the targets that got everything lose their mark.
+void finCorrida()
+{
+    Estado& e = estado();
+    std::map<QString, Marca> marcas;
+    marcas.swap(e.marcas);
+    for (const auto& [clave, mk] : marcas)
+        if (!mk.fallo) quitaMarca(mk);
+}
+
+// One replication, or one open run, nested in the others.
+class Nivel {
+public:
+    Nivel() { ++estado().niveles; }
+    ~Nivel()
+    {
+        if (--estado().niveles > 0) return;
+        try {
+            finCorrida();
+        } catch (...) {
+        }
+    }
+    Nivel(const Nivel&) = delete;
+    Nivel& operator=(const Nivel&) = delete;
+};
+
+// A failure at a target: recorded, and shown when the operator was not told yet in this run.
+// Fuera leaves the target out for the rest of the run.
+void falla(const Destino& d, const QString& sql, long nativo, const QString& descripcion, const QString& mensaje,
+           bool fuera, int estilo = MsgBoxStyle::Critical, const QString& titulo = QStringLiteral("Atencion"))
+{
+    Marca& mk = marcaDe(d);
+    mk.fallo = true;
+    if (fuera) mk.fuera = true;
+    ModErrores::RegistraErrorSQL(sql, proceso(d.servidor, d.base), nativo, descripcion);
+    if (mk.avisado || mensaje.isEmpty()) return;
+    mk.avisado = true;
+    gDisplay().CartelCerrar();
+    MsgBox(mensaje, estilo, titulo);
+}
+
+const long ErrArchivoDesaparecido = -3;
+
+QString textoDesaparecida(const Destino& d)
+{
+    return QStringLiteral("El archivo de la base de datos ") + nombreDestino(d)
+        + QStringLiteral(" fue borrado o reemplazado mientras se la actualizaba: no se escribio en ella y queda "
+                         "pendiente de actualizar.");
+}
+
+// Before a write at the target: false when it is left out, or when its file is no longer the
+// file the connection opened (reported once, never written).
+bool puedeEscribir(const Destino& d, const QString& sql)
+{
+    if (marcaDe(d).fuera) return false;
+    if (const AlConfirmar& f = estado().alConfirmar) f(d.base, false);
+    if (MismoArchivo(gDBDestino())) return true;
+    falla(d, sql, ErrArchivoDesaparecido, textoDesaparecida(d), textoDesaparecida(d), true);
+    return false;
+}
+
+void escrito(const Destino& d)
+{
+    if (const AlConfirmar& f = estado().alConfirmar) f(d.base, true);
+}
+
+// A write the target refused. A read-only or unreachable target, or one whose file vanished,
+// is left out for the rest of the run; another refusal is recorded each time and shown once.
+void rechazado(const Destino& d, const QString& sql, long nativo, const QString& descripcion, const QString& prefijo,
+               bool conServidor = true, int estilo = MsgBoxStyle::Critical)
+{
+    if (!MismoArchivo(gDBDestino())) {
+        falla(d, sql, ErrArchivoDesaparecido, textoDesaparecida(d), textoDesaparecida(d), true);
+        return;
+    }
+    const bool perdido = nativo == 3906 || nativo == 11 || !abierta(gDBDestino());
+    falla(d, sql, nativo, descripcion,
+          prefijo + descripcion + CRLF + QStringLiteral("No se pudo actualizar la base de datos ") + d.base
+              + (conServidor ? QStringLiteral(" Server: ") + d.servidor : QString()),
+          perdido, estilo);
+}
 
 // ---- row replication --------------------------------------------------------------------------
 
@@ -489,14 +726,6 @@ struct Fila {
     QString condicion;
 };
 
-void registraYMuestra(const QString& sql, const Destino& d, long nativo, const QString& descripcion)
-{
-    ModErrores::RegistraErrorSQL(sql, proceso(d.servidor, d.base), nativo, descripcion);
-    gDisplay().CartelCerrar();
-    MsgBox(descripcion + CRLF + QStringLiteral("No se pudo actualizar la base de datos ") + d.base
-               + QStringLiteral(" Server: ") + d.servidor,
-           MsgBoxStyle::Critical, QStringLiteral("Atencion"));
-}
 
 void trabajoFila(const Fila& f, Destino d)
 {
@@ -509,7 +738,10 @@ void trabajoFila(const Fila& f, Destino d)
     if (!conectado) {
         // Only the company-group database gets here: a point of sale was tested just before.
         const QString texto = QStringLiteral("No se pudo conectar a la base de datos ") + d.base;
-        registraYMuestra(QStringLiteral("ActualizaGEmpresas ") + f.tabla, d, ErrSinConexion, texto);
+        falla(d, QStringLiteral("ActualizaGEmpresas ") + f.tabla, ErrSinConexion, texto,
+              texto + CRLF + QStringLiteral("No se pudo actualizar la base de datos ") + d.base
+                  + QStringLiteral(" Server: ") + d.servidor,
+              true);
         return;
     }
 
@@ -543,6 +775,7 @@ void trabajoFila(const Fila& f, Destino d)
         const QString k = claves.value(i);
         if (k.isEmpty()) {
             // A value that no key column takes would leave the condition unsaid.
+            marcaDe(d).fallo = true;
             ModErrores::RegistraErrorSQL(QStringLiteral("ActualizaGEmpresas ") + f.tabla + QStringLiteral(" ") + valor,
                                          proceso(d.servidor, d.base), ErrSinConexion,
                                          QStringLiteral("La tabla ") + f.tabla
@@ -556,6 +789,7 @@ void trabajoFila(const Fila& f, Destino d)
     if (f.operacion < 1 || f.operacion > 3) return;
     if (w.trimmed().isEmpty()) {
         // Without a condition the statement would reach every row of the target table.
+        marcaDe(d).fallo = true;
         ModErrores::RegistraErrorSQL(QStringLiteral("ActualizaGEmpresas ") + f.tabla, proceso(d.servidor, d.base),
                                      ErrSinConexion,
                                      QStringLiteral("Replicacion sin condicion rechazada: la tabla ") + f.tabla
@@ -566,12 +800,16 @@ void trabajoFila(const Fila& f, Destino d)
     if (f.operacion == 3) {
         if (d.flags.mid(2, 1) != QLatin1String("1")) return;
         const QString sql = QStringLiteral("DELETE ") + f.tabla + w;
+        if (!puedeEscribir(d, sql)) return;
         paso(
             [&] {
                 destino.EjecutaConsultaSQL(sql);
                 QString desc;
                 long nativo = 0;
-                if (errorDestino(destino, desc, nativo)) registraYMuestra(sql, d, nativo, desc);
+                if (errorDestino(destino, desc, nativo))
+                    rechazado(d, sql, nativo, desc, QString());
+                else
+                    escrito(d);
             },
             rutina);
         return;
@@ -600,7 +838,7 @@ void trabajoFila(const Fila& f, Destino d)
             },
             rutina);
         if (!fuente || !fuente->isOpen()) return;
-        while (!fuente->eof()) {
+        while (!fuente->eof() && !marcaDe(d).fuera) {
             Eventos::ProcesaEspaciado();
             QStringList valores;
             paso(
@@ -614,17 +852,17 @@ void trabajoFila(const Fila& f, Destino d)
                 const QString sql = QStringLiteral("INSERT INTO ") + f.tabla + QStringLiteral("(") + columnas
                     + QStringLiteral(") ") + QStringLiteral(" VALUES (") + valores.join(QLatin1Char(','))
                     + QStringLiteral(")");
+                if (!puedeEscribir(d, sql)) break;
                 paso(
                     [&] {
                         destino.EjecutaConsultaSQL(sql);
                         QString desc;
                         long nativo = 0;
-                        if (errorDestino(destino, desc, nativo)) {
-                            ModErrores::RegistraErrorSQL(sql, proceso(d.servidor, d.base), nativo, desc);
-                            gDisplay().CartelCerrar();
-                            MsgBox(QStringLiteral("Error en base de datos ") + desc, MsgBoxStyle::Information,
-                                   QStringLiteral("Atencion"));
-                        }
+                        if (errorDestino(destino, desc, nativo))
+                            rechazado(d, sql, nativo, desc, QStringLiteral("Error en base de datos "), true,
+                                      MsgBoxStyle::Information);
+                        else
+                            escrito(d);
                     },
                     rutina);
             }
@@ -659,12 +897,16 @@ void trabajoFila(const Fila& f, Destino d)
         asignaciones = asignaciones.trimmed();
         asignaciones.chop(1);
         const QString sql = QStringLiteral("UPDATE ") + f.tabla + QStringLiteral(" SET ") + asignaciones + cond;
+        if (!puedeEscribir(d, sql)) return;
         paso(
             [&] {
                 destino.EjecutaConsultaSQL(sql);
                 QString desc;
                 long nativo = 0;
-                if (errorDestino(destino, desc, nativo)) registraYMuestra(sql, d, nativo, desc);
+                if (errorDestino(destino, desc, nativo))
+                    rechazado(d, sql, nativo, desc, QString());
+                else
+                    escrito(d);
             },
             rutina);
     };
@@ -714,6 +956,7 @@ void trabajoFila(const Fila& f, Destino d)
         if (fuente->recordCount() > 1) {
             destino.CierraRecordset(probe);
             principal.CierraRecordset(fuente);
+            marcaDe(d).fallo = true;
             ModErrores::RegistraErrorSQL(QStringLiteral("ActualizaGEmpresas ") + f.tabla + w,
                                          proceso(d.servidor, d.base), ErrSinConexion,
                                          QStringLiteral("La condicion elige varias filas de la tabla ") + f.tabla
@@ -749,6 +992,7 @@ void trabajoFila(const Fila& f, Destino d)
         rutina);
     principal.CierraRecordset(fuente);
     for (const QString& c : condiciones) {
+        if (marcaDe(d).fuera) break;
         RecordsetPtr objetivo;
         if (!sondea(c, objetivo)) {
             destino.CierraRecordset(objetivo);
@@ -783,75 +1027,86 @@ Destino destinoGrupo(bool conFlags)
 }
 
 // A point of sale that did not answer the connection test: CONECTADO and the pending flags of its
-// row were written by the test; the change it did not get is recorded as well.
-void registraNoAlcanzado(const Recordset& rs, const QString& que)
+// row were written by the test; the change it did not get is recorded as well, and it is left
+// out for the rest of the run.
+void noAlcanzado(const Destino& d, const QString& que, bool avisa)
 {
-    const QString servidor = textoCampo(rs.field(QStringLiteral("Server"))).trimmed();
-    const QString base = textoCampo(rs.field(QStringLiteral("Dbname"))).trimmed();
-    ModErrores::RegistraErrorSQL(que, proceso(servidor, base), ErrSinConexion,
-                                 QStringLiteral("No se pudo conectar al Punto de ventas ")
-                                     + textoCampo(rs.field(QStringLiteral("Descripcion"))).trimmed());
+    const QString texto = QStringLiteral("No se pudo conectar al Punto de ventas ") + d.descripcion.trimmed();
+    falla(d, que, ErrSinConexion, texto,
+          avisa ? QStringLiteral("No se pudo conectar al Punto de ventas ") + d.descripcion : QString(), true,
+          MsgBoxStyle::Information, QStringLiteral("Aviso al operador"));
 }
 
 // The connection test of one point of sale; leaves gDBCentral closed.
-bool pruebaPuntoVenta(const Recordset& rs)
+bool pruebaPuntoVenta(const Destino& d)
 {
-    const QString servidor = textoCampo(rs.field(QStringLiteral("Server")));
-    const QString base = textoCampo(rs.field(QStringLiteral("Dbname"))).trimmed();
-    const QString codigo = textoCampo(rs.field(QStringLiteral("CODIGO")));
-    const bool ok = ConexionesRemotas::ConectaBaseRemota(servidor, base, UsuarioDestino(base), ClaveDestino(base),
-                                                         codigo, QString(), true);
+    const bool ok = ConexionesRemotas::ConectaBaseRemota(d.servidorTpv, d.base, UsuarioDestino(d.base),
+                                                         ClaveDestino(d.base), d.codigo, QString(), true);
     if (ok) cierra(ModGlobal::gDBCentral());
     return ok;
 }
 
-Destino destinoPuntoVenta(const Recordset& rs)
+Destino destinoPuntoVenta(const Recordset& rs, const QString& tabla, Familia fam)
 {
     Destino d;
-    d.servidor = hostDe(textoCampo(rs.field(QStringLiteral("Server"))).trimmed());
-    d.base = textoCampo(rs.field(QStringLiteral("Dbname"))).trimmed();
+    d.servidorTpv = textoCampo(rs.field(QStringLiteral("Server")));
+    d.baseTpv = textoCampo(rs.field(QStringLiteral("Dbname")));
+    d.servidor = hostDe(d.servidorTpv.trimmed());
+    d.base = d.baseTpv.trimmed();
     d.usuario = textoCampo(rs.field(QStringLiteral("Usuario")));
+    d.codigo = textoCampo(rs.field(QStringLiteral("CODIGO")));
+    d.descripcion = textoCampo(rs.field(QStringLiteral("Descripcion")));
     d.flags = QStringLiteral("111");
+    d.banderas = banderasDe(tabla, fam);
     return d;
+}
+
+// The points of sale of the walk that the table's family reaches, in CODIGO order.
+QList<Destino> puntosDeVenta(const QString& sql, const QString& tabla, bool sentencias,
+                             const std::function<void(const std::function<void()>&)>& enPaso)
+{
+    QList<Destino> lista;
+    DB_Dll& principal = ModGlobal::gDB();
+    RecordsetPtr tpv;
+    enPaso([&] { principal.AbrirRecordset(sql, tpv); });
+    const Familia fam = familiaDe(tabla, sentencias);
+    while (tpv && tpv->isOpen() && !tpv->eof()) {
+        if (fam != Familia::Ninguna && !exceptuado(*tpv, fam)) lista << destinoPuntoVenta(*tpv, tabla, fam);
+        tpv->moveNext();
+    }
+    principal.CierraRecordset(tpv);
+    return lista;
 }
 
 void replicaFila(const Fila& f)
 {
     const LeeIngresos ingresos;
+    const Nivel nivel;
     const QString rutina = QStringLiteral("ActualizaGEmpresas");
-    DB_Dll& principal = ModGlobal::gDB();
     const QString que = QStringLiteral("ActualizaGEmpresas ") + f.tabla + QStringLiteral(" ")
         + QString::number(f.operacion) + QStringLiteral(" ") + f.valores.join(QLatin1Char(' ')).trimmed()
         + QStringLiteral(" ") + f.condicion;
     try {
-        RecordsetPtr tpv;
-        paso(
-            [&] {
-                principal.AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_TPV  with(nolock)  WHERE INTERNET = 0 AND "
-                                                        "BAJA = 0 ORDER BY CODIGO "),
-                                         tpv);
-            },
-            rutina);
-        const Familia fam = familiaDe(f.tabla, false);
-        while (tpv && tpv->isOpen() && !tpv->eof()) {
-            if (fam != Familia::Ninguna && !exceptuado(*tpv, fam)) {
-                bool ok = false;
-                paso([&] { ok = pruebaPuntoVenta(*tpv); }, rutina);
-                if (ok) {
-                    trabajoFila(f, destinoPuntoVenta(*tpv));
-                } else {
-                    registraNoAlcanzado(*tpv, que);
-                    MsgBox(QStringLiteral("No se pudo conectar al Punto de ventas ")
-                               + textoCampo(tpv->field(QStringLiteral("Descripcion"))),
-                           MsgBoxStyle::Information, QStringLiteral("Aviso al operador"));
-                }
-            }
-            tpv->moveNext();
-        }
-        principal.CierraRecordset(tpv);
+        QList<Destino> destinos = puntosDeVenta(
+            QStringLiteral("SELECT * FROM V_TA_TPV  with(nolock)  WHERE INTERNET = 0 AND BAJA = 0 ORDER BY CODIGO "),
+            f.tabla, false, [&](const std::function<void()>& p) { paso(p, rutina); });
         bool alGrupo = false;
         paso([&] { alGrupo = TablaEnGrupoEmpresas(f.tabla); }, rutina);
-        if (alGrupo) trabajoFila(f, destinoGrupo(true));
+        if (alGrupo) destinos << destinoGrupo(true);
+        marcaPendientes(destinos, que);
+        for (const Destino& d : destinos) {
+            if (marcaDe(d).fuera) continue;
+            if (!d.grupo) {
+                bool ok = false;
+                paso([&] { ok = pruebaPuntoVenta(d); }, rutina);
+                if (!ok) {
+                    noAlcanzado(d, que, true);
+                    continue;
+                }
+            }
+            trabajoFila(f, d);
+            terminado(d);
+        }
     } catch (const Salir&) {
     }
 }
@@ -864,9 +1119,10 @@ void trabajoSentencia(const QString& tabla, const QString& sentencia, Destino d)
     bool conectado = false;
     RunIgnoringErrors({[&] { conectado = conecta(d); }});
     if (!conectado) {
-        ModErrores::RegistraErrorSQL(sentencia, proceso(d.servidor, d.base), ErrSinConexion,
-                                     QStringLiteral("No se pudo conectar a la base de datos ") + d.base
-                                         + QStringLiteral(" (") + tabla + QStringLiteral(")"));
+        falla(d, sentencia, ErrSinConexion,
+              QStringLiteral("No se pudo conectar a la base de datos ") + d.base + QStringLiteral(" (") + tabla
+                  + QStringLiteral(")"),
+              QString(), true);
         return;
     }
     // The batch must land whole or not at all: one that opens no transaction of its own gets one.
@@ -880,55 +1136,57 @@ void trabajoSentencia(const QString& tabla, const QString& sentencia, Destino d)
             long nativo = 0;
             bool fallo = errorDestino(destino, desc, nativo);
             if (!fallo) {
+                // A file deleted or replaced while the batch ran would take the commit with it.
+                if (!puedeEscribir(d, sentencia)) {
+                    destino.EjecutaConsultaSQL(QStringLiteral("Rollback transaction"));
+                    return;
+                }
                 destino.EjecutaConsultaSQL(QStringLiteral("Commit transaction"));
                 fallo = errorDestino(destino, desc, nativo);
             }
-            if (!fallo) return;
+            if (!fallo) {
+                escrito(d);
+                terminado(d);
+                return;
+            }
             destino.EjecutaConsultaSQL(QStringLiteral("Rollback transaction"));
-            ModErrores::RegistraErrorSQL(sentencia, proceso(d.servidor, d.base), nativo, desc);
-            gDisplay().CartelCerrar();
-            MsgBox(desc + CRLF + QStringLiteral("No se pudo actualizar la base de datos ") + d.base,
-                   MsgBoxStyle::Critical, QStringLiteral("Atencion"));
+            rechazado(d, sentencia, nativo, desc, QString(), false);
         }});
 }
 
 void replicaSentencia(const QString& tabla, const QString& sentencia)
 {
     const LeeIngresos ingresos;
-    DB_Dll& principal = ModGlobal::gDB();
-    RecordsetPtr tpv;
-    RunIgnoringErrors(
-        {[&] {
-            principal.AbrirRecordset(
-                QStringLiteral("SELECT * FROM V_TA_TPV  with(nolock) WHERE INTERNET = 0  ORDER BY CODIGO "), tpv);
-        }});
-    const Familia fam = familiaDe(tabla, true);
-    if (tpv && tpv->isOpen() && !tpv->eof()) {
-        RunIgnoringErrors({[] { gDisplay().CartelInicio(QStringLiteral("Actualizando Puntos de Venta"), false); }});
-        while (!tpv->eof()) {
-            RunIgnoringErrors(
-                {[&] {
-                    if (fam == Familia::Ninguna || exceptuado(*tpv, fam)) return;
-                    bool cancelado = false;
-                    gDisplay().CartelMostrar(cancelado,
-                                             QVariant(QStringLiteral("Servidor remoto:")
-                                                      + textoCampo(tpv->field(QStringLiteral("Server")))),
-                                             QVariant(QStringLiteral("Base:")
-                                                      + textoCampo(tpv->field(QStringLiteral("Dbname")))),
-                                             QVariant(tabla));
-                    if (pruebaPuntoVenta(*tpv))
-                        trabajoSentencia(tabla, sentencia, destinoPuntoVenta(*tpv));
-                    else
-                        registraNoAlcanzado(*tpv, sentencia);
-                }});
-            tpv->moveNext();
-        }
-    }
-    principal.CierraRecordset(tpv);
-    RunIgnoringErrors({[] { gDisplay().CartelCerrar(); }});
+    const Nivel nivel;
+    QList<Destino> destinos = puntosDeVenta(
+        QStringLiteral("SELECT * FROM V_TA_TPV  with(nolock) WHERE INTERNET = 0  ORDER BY CODIGO "), tabla, true,
+        [](const std::function<void()>& p) { RunIgnoringErrors({p}); });
+    const bool hayPuntos = !destinos.isEmpty();
     bool alGrupo = false;
     RunIgnoringErrors({[&] { alGrupo = TablaEnGrupoEmpresas(tabla); }});
-    if (alGrupo) trabajoSentencia(tabla, sentencia, destinoGrupo(false));
+    if (alGrupo) destinos << destinoGrupo(false);
+    marcaPendientes(destinos, sentencia);
+    if (hayPuntos)
+        RunIgnoringErrors({[] { gDisplay().CartelInicio(QStringLiteral("Actualizando Puntos de Venta"), false); }});
+    for (const Destino& d : destinos) {
+        if (d.grupo) {
+            RunIgnoringErrors({[] { gDisplay().CartelCerrar(); }});
+            trabajoSentencia(tabla, sentencia, d);
+            continue;
+        }
+        RunIgnoringErrors(
+            {[&] {
+                if (marcaDe(d).fuera) return;
+                bool cancelado = false;
+                gDisplay().CartelMostrar(cancelado, QVariant(QStringLiteral("Servidor remoto:") + d.servidorTpv),
+                                         QVariant(QStringLiteral("Base:") + d.baseTpv), QVariant(tabla));
+                if (pruebaPuntoVenta(d))
+                    trabajoSentencia(tabla, sentencia, d);
+                else
+                    noAlcanzado(d, sentencia, false);
+            }});
+    }
+    if (!alGrupo) RunIgnoringErrors({[] { gDisplay().CartelCerrar(); }});
 }
 
 } // namespace
@@ -1113,6 +1371,30 @@ bool ReplicacionEnCurso()
     return estado().enCurso;
 }
 
+CorridaReplicacion::CorridaReplicacion()
+{
+    ++estado().corridas;
+    ++estado().niveles;
+}
+
+CorridaReplicacion::~CorridaReplicacion()
+{
+    Estado& e = estado();
+    --e.corridas;
+    if (--e.niveles > 0) return;
+    try {
+        finCorrida();
+    } catch (...) {
+    }
+}
+
+AlConfirmar SetAlConfirmar(AlConfirmar f)
+{
+    AlConfirmar a = std::move(estado().alConfirmar);
+    estado().alConfirmar = std::move(f);
+    return a;
+}
+
 QString LiteralValor(const QVariant& valor, int tipoAdo)
 {
     if (valor.isNull() || !valor.isValid()) return QStringLiteral("Null");
@@ -1160,6 +1442,10 @@ void ResetModGruposEmp()
     e.destino.reset();
     e.enCurso = false;
     e.pendientes.clear();
+    e.marcas.clear();
+    e.niveles = 0;
+    e.corridas = 0;
+    e.alConfirmar = nullptr;
 }
 
 } // namespace ModGruposEmp

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 class DB_Dll;
 
 // Replication of master-data changes to the point-of-sale databases (V_TA_TPV) and to the
@@ -69,6 +71,30 @@ void ReplicaSentenciaPuntosVenta(const QString& Tabla, const QString& Sentencia)
 
 // True while a replication walks its targets.
 bool ReplicacionEnCurso();
+
+// Every target a change goes to is marked pending before the change is sent: the V_TA_TPV flag
+// of the table's family (PEND_ARTICULOS, PEND_PRECIOS, PEND_CLIENTES, PEND_PROVEEDORES,
+// PEND_TABLAS) raised when it was down, and an AUX_ERR row (Error -2) naming the target. The
+// mark goes once the target committed the change; a target that could not be reached, refused
+// it or whose file vanished keeps it, and so does every target a cut run did not finish.
+//
+// A run of many changes (a mass increase, a draft apply) opens a CorridaReplicacion for its
+// length: each target is then marked once, told about once, left out for the rest of the run
+// once it could not be reached or written, and loses its mark when the run ends if it got
+// every change. Without one, every replication is a run of its own.
+class CorridaReplicacion {
+public:
+    CorridaReplicacion();
+    ~CorridaReplicacion();
+    CorridaReplicacion(const CorridaReplicacion&) = delete;
+    CorridaReplicacion& operator=(const CorridaReplicacion&) = delete;
+};
+
+// Called at each target with its database name just before a write is committed there
+// (confirmado false) and just after (true). Tests use it to delete a target's file or to end
+// the process at that point. Returns the previous one.
+using AlConfirmar = std::function<void(const QString& base, bool confirmado)>;
+AlConfirmar SetAlConfirmar(AlConfirmar f);
 
 // The literal of a source value for a target statement, by the ADO type code of its column:
 // Null as Null, numbers with "." (integers exact, doubles shortest exact form, money through

@@ -19,6 +19,7 @@
 
 #include "BusquedaCodigo.h"
 #include "CfgMasUsadas.h"
+#include "CorridaRegistrada.h"
 #include "DB_Dll.h"
 #include "Dll_Display.h"
 #include "ExtConsulta.h"
@@ -77,7 +78,12 @@ Frm_PlanillaEdt::Frm_PlanillaEdt(QWidget* parent) : QWidget(parent)
     conectaEdicion();
 }
 
-Frm_PlanillaEdt::~Frm_PlanillaEdt() = default;
+Frm_PlanillaEdt::~Frm_PlanillaEdt()
+{
+    // The children are destroyed after this part of the sheet is gone: the cell editor losing its
+    // focus then, or any other child's signal, must no longer reach the sheet's handlers.
+    for (QObject* hijo : findChildren<QObject*>()) QObject::disconnect(hijo, nullptr, this, nullptr);
+}
 
 void Frm_PlanillaEdt::construye()
 {
@@ -438,6 +444,8 @@ void Frm_PlanillaEdt::Form_Load()
             FrmUdCpra->hide();
         },
         [&] { ModConfigForm::CargaPlantillas(QStringLiteral("TARVEL"), this); },
+        // A price run of this station that the program's end cut short.
+        [&] { CorridaRegistrada::AvisaInconclusas(); },
     });
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "CfgMasUsadas.h"
+#include "Conversions.h"
 #include "DB_Dll.h"
 #include "ExtSistema.h"
 #include "ExtUtil.h"
@@ -251,15 +252,13 @@ void ClsCmnCptes::ActualizaStock(KxFlexGrid* MSFlexGrid2, const QString& TC, con
         const bool marcaTcOrigen = Igual(Recorta(TcOrigen), "ELDELGRID");
         if (!marcaTcOrigen) {
             const QString t = Ajusta(Recorta(TcOrigen), 4);
-            TcOrigen = Recorta(t).isEmpty() ? QStringLiteral("NULL") : QStringLiteral("'") + t + QStringLiteral("'");
+            TcOrigen = Recorta(t).isEmpty() ? QStringLiteral("NULL") : Txt(t);
         }
         const bool esOP = Igual(TC, "OP");
         const bool tieneSpnl = esOP && TieneSPNL(TC, SucNroLetra);
         const bool marcaCpteOrigen = Igual(Recorta(ComprobanteOrigen), "ELDELGRID");
         if (!marcaCpteOrigen)
-            ComprobanteOrigen = Recorta(ComprobanteOrigen).isEmpty() ? QStringLiteral("NULL")
-                                                                     : QStringLiteral("'") + ComprobanteOrigen +
-                                                                           QStringLiteral("'");
+            ComprobanteOrigen = Recorta(ComprobanteOrigen).isEmpty() ? QStringLiteral("NULL") : Txt(ComprobanteOrigen);
 
         // Reception date of the purchase order the voucher comes from.
         const QString irOblig = Cfg(QStringLiteral("IR_Oblig"));
@@ -614,7 +613,7 @@ void ClsCmnCptes::ActualizaStock(KxFlexGrid* MSFlexGrid2, const QString& TC, con
                         Par(QStringLiteral("ARTMONEDA"), Txt(Ajusta(ArtMoneda, 4)));
                         Par(QStringLiteral("ARTCOTIZACION"), Nro(ArtCotizacion.toDouble()));
                         Par(QStringLiteral("EnComodato"), DB_Dll::SQLValue(G(r, 91), QStringLiteral("@")));
-                        if (!comodato && std::atof(Recorta(G(r, 91)).toLatin1().constData()) == 1) comodato = true;
+                        if (!comodato && Rt::Val(Recorta(G(r, 91))) == 1) comodato = true;
                         Par(QStringLiteral("CANT_BL"), Nro(Bultos(G(r, 66), signo)));
                         Par(QStringLiteral("CANT_KG"), Nro(Bultos(G(r, 67), signo)));
                         Par(QStringLiteral("CANT_M3"), Nro(Bultos(G(r, 65), signo)));

@@ -2,6 +2,7 @@
 
 #include "Currency.h"
 #include "ProgramError.h"
+#include "TextoNumero.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -337,7 +338,9 @@ QString Decimal::toString(QChar point) const
 double Decimal::toDouble() const
 {
     // Through the digits, so that the nearest double is found.
-    return std::strtod(toString(u'.').toLatin1().constData(), nullptr);
+    double v = 0;
+    TextoNumero::Lee(toString(u'.'), &v);
+    return v;
 }
 
 Currency Decimal::toCurrency() const

@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "AumentoFixture.h"
+#include "CorridaRegistrada.h"
+#include "replication/ModGruposEmp.h"
 #include "Frm_PlanillaEdt.h"
 #include "KxFlexGrid.h"
 #include "Operator.h"
@@ -414,6 +417,50 @@ TEST_F(AumentoDb, FailedRowWriteIsCancelledAndTheAnswerDecides)
     EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "B2").toDouble(), 143.0);
     EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "D4").toDouble(), 22.0);
     EXPECT_FALSE(progreso.isHidden());
+}
+
+// The program ends in the middle of an increase: the run's record tells which list, what
+// percentage and how far it got, and the point of sale stays marked as missing the rest.
+TEST_F(AumentoDb, AnIncreaseCutShortLeavesItsRecordAndThePendingMark)
+{
+    Borrador(false);
+    Precio("   1", "D4", 20, 0);
+    Articulo("D4", 10, 0);
+    gAumentoConfirmado = true;
+    EXPECT_EXIT(
+        {
+            int escritos = 0;
+            ModGruposEmp::SetAlConfirmar([&](const QString&, bool confirmado) {
+                if (confirmado && ++escritos == 3) std::_Exit(9); // A1 has two list rows, B2 one
+            });
+            double p = 10;
+            QString lista = "1";
+            AplicarAumentoBorrador(p, "A1,B2,D4", nullptr, lista, QVariant(0), QString());
+        },
+        ::testing::ExitedWithCode(9), "");
+    EXPECT_TRUE(db.scalar("SELECT FIN FROM AUX_CORRIDAS").isNull());
+    const int alcanzados = db.scalar("SELECT ALCANZADOS FROM AUX_CORRIDAS").toInt();
+    EXPECT_GE(alcanzados, 1);
+    EXPECT_LT(alcanzados, 3);
+    EXPECT_EQ(db.scalar("SELECT TOTAL FROM AUX_CORRIDAS").toInt(), 3);
+    EXPECT_EQ(db.scalar("SELECT PEND_PRECIOS FROM V_TA_TPV").toInt(), 1);
+    EXPECT_EQ(db.count("AUX_ERR", "Error = -2 AND Proceso LIKE '%/TPV1'"), 1);
+    const QStringList avisos = CorridaRegistrada::Inconclusas();
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos[0].contains("sobre la lista 1 (" + QLocale().toString(10.0) + " %) no termino: alcanzo "
+                                   + QString::number(alcanzados) + " de 3 articulos"))
+        << avisos[0].toStdString();
+    EXPECT_TRUE(CorridaRegistrada::Inconclusas().isEmpty()) << "told once";
+
+    // A run that ends records its end, and the point of sale that got every row loses the mark.
+    db.exec("UPDATE V_TA_TPV SET PEND_PRECIOS = 0");
+    db.exec("DELETE FROM AUX_ERR");
+    double p = 10;
+    QString lista = "1";
+    AplicarAumentoBorrador(p, "A1,B2,D4", nullptr, lista, QVariant(0), QString());
+    EXPECT_EQ(db.count("AUX_CORRIDAS", "FIN IS NOT NULL AND ALCANZADOS = 3"), 1);
+    EXPECT_EQ(db.scalar("SELECT PEND_PRECIOS FROM V_TA_TPV").toInt(), 0);
+    EXPECT_EQ(db.count("AUX_ERR"), 0);
 }
 
 } // namespace

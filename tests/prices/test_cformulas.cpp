@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "LocaleOperador.h"
 #include "ProgramError.h"
 #include "cFormulas.h"
 
@@ -102,6 +103,20 @@ TEST_F(FormulasTest, CommaLocaleWritesAndReadsItsSeparator)
     EXPECT_EQ(f.Calcular("10 / 4"), "2,5");
     EXPECT_EQ(f.Calcular("1.5 + 1"), "2,5"); // the other separator alone is read as decimal
     EXPECT_EQ(f.Calcular("2 ^ 0,5"), "1,4142135623731");
+}
+
+// Under the operators' own process locale the runtime's conversions would read "1.1" as 1: the
+// evaluator's numbers must not go through them.
+TEST_F(FormulasTest, TheOperatorsLocaleGivesTheSameValues)
+{
+    LocaleOperador es;
+    if (!es.Disponible()) GTEST_SKIP() << "es_AR.UTF-8 is not installed (tools/setup.sh installs it)";
+    EXPECT_EQ(f.Calcular("100*1.1"), "110");
+    EXPECT_EQ(f.Calcular("100*1,1"), "110");
+    EXPECT_EQ(f.Calcular("1.5E+03 + 1"), "1501");
+    EXPECT_EQ(f.Calcular("10 / 4"), "2,5");
+    EXPECT_EQ(f.Calcular("2 ^ 0,5"), "1,4142135623731");
+    EXPECT_EQ(f.Calcular("1.234,5 + 0"), "1234,5");
 }
 
 TEST_F(FormulasTest, ArithmeticErrorsReachTheCaller)

@@ -111,3 +111,15 @@ TEST_F(ReimpresionTest, OtrosTiposPorLosDatosDeImpresionYFacturaDeCompraPorCuent
 }
 
 } // namespace
+
+// The account typed in the reprint window is a value of the selection, never a part of it.
+TEST_F(ReimpresionTest, LaCuentaDeUnaFacturaDeCompraEsUnValorCitado)
+{
+    Reimprime("FCC", "000100000099A", "x' OR '1'='1", "2025-03-01");
+    ASSERT_EQ(gExtReporte().Llamadas.size(), 1);
+    const QString seleccion = gExtReporte().Llamadas[0].seleccion;
+    EXPECT_TRUE(seleccion.startsWith("{C_MV_CPTE.CUENTA}= 'x'' OR ''1''=''1'")) << seleccion.toStdString();
+    const QString consulta = ExtReporte::ConsultaDeSeleccion(seleccion.section(" AND ", 0, 0), {});
+    EXPECT_TRUE(consulta.contains("[CUENTA] = 'x'' OR ''1''=''1'")) << consulta.toStdString();
+    EXPECT_FALSE(consulta.contains(" OR '1'")) << consulta.toStdString();
+}

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "CfgMasUsadas.h"
@@ -175,7 +176,12 @@ protected:
         p->executeNative(sql);
         p->close();
     }
-    int AuxErr() { return db->count("AUX_ERR"); }
+    // The failures recorded, and the pending marks of the targets (Error -2).
+    int AuxErr() { return db->count("AUX_ERR", "Error <> -2"); }
+    int Pendientes(const QString& base = QString())
+    {
+        return db->count("AUX_ERR", "Error = -2" + (base.isEmpty() ? QString() : " AND Proceso LIKE '%/" + base + "'"));
+    }
     QVariant Tpv(const QString& columna, const QString& codigo)
     {
         return db->scalar(QStringLiteral("SELECT %1 FROM V_TA_TPV WHERE CODIGO = '%2'").arg(columna, codigo));
@@ -472,8 +478,8 @@ TEST_F(Replicacion, AnOfflinePointOfSaleIsRecordedAndTheOthersGetTheChange)
     EXPECT_EQ(Tpv("PEND_PRECIOS", "   2").toInt(), 1);
     EXPECT_FALSE(Tpv("ULTIMA_DETECCION", "   2").isNull());
     EXPECT_EQ(AuxErr(), 1);
-    EXPECT_EQ(db->scalar("SELECT Descripcion FROM AUX_ERR").toString(), "No se pudo conectar al Punto de ventas Local 2");
-    EXPECT_EQ(db->scalar("SELECT Proceso FROM AUX_ERR").toString(), "Tarvel/#SQLITE/TPV2");
+    EXPECT_EQ(db->scalar("SELECT Descripcion FROM AUX_ERR WHERE Error <> -2").toString(), "No se pudo conectar al Punto de ventas Local 2");
+    EXPECT_EQ(db->scalar("SELECT Proceso FROM AUX_ERR WHERE Error <> -2").toString(), "Tarvel/#SQLITE/TPV2");
 }
 
 TEST_F(Replicacion, AStatementRejectedByATargetIsShownAndRecorded)
@@ -497,7 +503,7 @@ TEST_F(Replicacion, AStatementRejectedByATargetIsShownAndRecorded)
     ASSERT_EQ(TestOperator().messages().size(), 1);
     EXPECT_TRUE(TestOperator().messages().at(0).contains("No se pudo actualizar la base de datos TPV1 Server: #SQLITE"));
     EXPECT_EQ(AuxErr(), 1);
-    EXPECT_TRUE(db->scalar("SELECT sql FROM AUX_ERR").toString().startsWith("DELETE V_MA_ARTICULOS WHERE IDARTICULO"));
+    EXPECT_TRUE(db->scalar("SELECT sql FROM AUX_ERR WHERE Error <> -2").toString().startsWith("DELETE V_MA_ARTICULOS WHERE IDARTICULO"));
     EXPECT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 0);
     EXPECT_EQ(Valor("GRUPO", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 0);
 }
@@ -588,7 +594,7 @@ TEST_F(Replicacion, ABatchRejectedByOneTargetLeavesItWhole)
         EXPECT_EQ(Valor(d, "SELECT SUSPENDIDO FROM V_MA_ARTICULOS WHERE IDARTICULO = 'V1'").toInt(), 1) << d;
     }
     EXPECT_EQ(AuxErr(), 1);
-    EXPECT_EQ(db->scalar("SELECT sql FROM AUX_ERR").toString(), kLote);
+    EXPECT_EQ(db->scalar("SELECT sql FROM AUX_ERR WHERE Error <> -2").toString(), kLote);
     // The target connection is usable afterwards: no transaction left open there.
     EXPECT_FALSE(gDBDestino().gCnn && gDBDestino().gCnn->inTransaction());
 }
@@ -604,7 +610,7 @@ TEST_F(Replicacion, ABatchForAnOfflinePointOfSaleIsRecordedWithoutAMessage)
     EXPECT_EQ(Tpv("CONECTADO", "   1").toInt(), 0);
     EXPECT_EQ(Tpv("PEND_ARTICULOS", "   1").toInt(), 1);
     EXPECT_EQ(AuxErr(), 1);
-    EXPECT_EQ(db->scalar("SELECT sql FROM AUX_ERR").toString(), kLote);
+    EXPECT_EQ(db->scalar("SELECT sql FROM AUX_ERR WHERE Error <> -2").toString(), kLote);
 }
 
 TEST_F(Replicacion, ABatchOfAnotherTableReachesOnlyTheGroup)
@@ -728,4 +734,133 @@ TEST_F(Replicacion, SeveralSourceRowsOfATableWithoutKeyAreNotCopiedOverEachOther
     }
     EXPECT_EQ(db->count("AUX_ERR", "Descripcion LIKE 'La condicion elige varias filas%'"), 2);
     EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+// ---- what each target missed ------------------------------------------------------------------
+
+TEST_F(Replicacion, EveryTargetIsMarkedPendingUntilItCommitted)
+{
+    // What the main database says at each target just before its commit.
+    QStringList visto;
+    const AlConfirmar anterior = SetAlConfirmar([&](const QString& base, bool confirmado) {
+        if (confirmado) return;
+        visto << base + ":" + QString::number(Pendientes("TPV1")) + QString::number(Pendientes("TPV2"))
+                 + QString::number(Pendientes("GRUPO")) + "/" + Tpv("PEND_ARTICULOS", "   1").toString()
+                 + Tpv("PEND_ARTICULOS", "   2").toString();
+    });
+    ReplicaSentenciaPuntosVenta("V_MA_ARTICULOS", kLote);
+    SetAlConfirmar(anterior);
+    // Every target marked before the first is served; each mark goes with its own commit.
+    EXPECT_EQ(visto, (QStringList{"TPV1:111/11", "TPV2:011/01", "GRUPO:001/00"}));
+    EXPECT_EQ(Pendientes(), 0);
+    EXPECT_EQ(AuxErr(), 0);
+    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 0);
+    EXPECT_EQ(Tpv("PEND_PRECIOS", "   2").toInt(), 0);
+
+    // A flag that was up already (a catch-up still owed) stays up; prices raise their own flag.
+    db->exec("UPDATE V_TA_TPV SET PEND_ARTICULOS = 1 WHERE CODIGO = '   2'");
+    InsertaArticulo(*db);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 1);
+    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   1").toInt(), 0);
+    EXPECT_EQ(Pendientes(), 0);
+}
+
+// The process ends right after the first point of sale committed: the other targets keep their
+// mark, the first does not; the next replication of the row brings them up to date.
+TEST_F(Replicacion, AReplicationKilledAfterItsFirstTargetLeavesTheOthersMarked)
+{
+    InsertaArticulo(*db);
+    EXPECT_EXIT(
+        {
+            // TPV1 committed and cleared; the process ends as TPV2's first write is due.
+            SetAlConfirmar([](const QString& base, bool confirmado) {
+                if (!confirmado && base == "TPV2") std::_Exit(9);
+            });
+            ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+        },
+        ::testing::ExitedWithCode(9), "");
+    EXPECT_EQ(Valor("TPV1", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 1);
+    EXPECT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 0);
+    EXPECT_EQ(Valor("GRUPO", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 0);
+    EXPECT_EQ(Pendientes("TPV1"), 0);
+    EXPECT_EQ(Pendientes("TPV2"), 1);
+    EXPECT_EQ(Pendientes("GRUPO"), 1);
+    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   1").toInt(), 0);
+    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 1);
+    const QString marca = db->scalar("SELECT Descripcion || '|' || sql FROM AUX_ERR WHERE Proceso LIKE '%/TPV2'").toString();
+    EXPECT_TRUE(marca.contains("TPV2 (Local 2)")) << marca.toStdString();
+    EXPECT_TRUE(marca.contains("ActualizaGEmpresas V_MA_ARTICULOS 2")) << marca.toStdString();
+
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    for (const QString& d : kDestinos) EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 1) << d.toStdString();
+    // The cut run's mark stays for the point of sale's own catch-up: what it named may be more.
+    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 1);
+    EXPECT_EQ(Pendientes(), 2);
+}
+
+TEST_F(Replicacion, ATargetDeletedDuringItsTransactionIsToldOnceAndNeverClaimedWritten)
+{
+    const AlConfirmar anterior = SetAlConfirmar([&](const QString& base, bool confirmado) {
+        if (!confirmado && base == "TPV2") QFile::remove(Ruta("TPV2"));
+    });
+    TestOperator().answerMsgBox(1);
+    ReplicaSentenciaPuntosVenta("V_MA_ARTICULOS", kLote);
+    SetAlConfirmar(anterior);
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    const QString m = TestOperator().messages().at(0);
+    EXPECT_TRUE(m.contains("TPV2 (Local 2)")) << m.toStdString();
+    EXPECT_TRUE(m.contains("borrado o reemplazado")) << m.toStdString();
+    EXPECT_FALSE(QFile::exists(Ruta("TPV2")));
+    for (const char* d : {"TPV1", "GRUPO"})
+        EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE IDARTICULO = 'N1'").toInt(), 1) << d;
+    EXPECT_EQ(AuxErr(), 1);
+    EXPECT_EQ(db->scalar("SELECT Proceso FROM AUX_ERR WHERE Error = -3").toString(), "Tarvel/#SQLITE/TPV2");
+    EXPECT_EQ(Pendientes("TPV2"), 1);
+    EXPECT_EQ(Pendientes(), 1);
+    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 1);
+}
+
+// A copy row by row whose target vanishes at its first write: one message naming it, one
+// failure recorded, nothing more sent there; the other targets get every row.
+TEST_F(Replicacion, ATargetVanishedInARowByRowCopyIsToldOnce)
+{
+    QStringList valores;
+    for (int i = 1; i <= 30; ++i) valores << QStringLiteral("('%1', 'A', 'M', %1)").arg(i);
+    db->exec("INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, PRECIO1) VALUES " + valores.join(','));
+    const AlConfirmar anterior = SetAlConfirmar([&](const QString& base, bool confirmado) {
+        if (!confirmado && base == "TPV1") QFile::remove(Ruta("TPV1"));
+    });
+    TestOperator().answerMsgBox(1);
+    ActualizaGEmpresas("V_MA_PRECIOS", 2, "", "", "'A'", "", "", "", "TIPOLISTA = 'M'");
+    SetAlConfirmar(anterior);
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_TRUE(TestOperator().messages().at(0).contains("TPV1 (Local 1)"));
+    EXPECT_EQ(AuxErr(), 1);
+    EXPECT_EQ(Pendientes(), 1);
+    for (const char* d : {"TPV2", "GRUPO"}) EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_PRECIOS").toInt(), 30) << d;
+}
+
+// In a run of many changes an unreachable point of sale is told about once; the targets that
+// got every change lose their mark when the run ends, the other keeps it.
+TEST_F(Replicacion, ARunTellsEachTargetOnceAndClearsTheMarksAtItsEnd)
+{
+    QFile::remove(Ruta("TPV2"));
+    for (int i = 1; i <= 5; ++i)
+        db->exec(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('A%1', 'x')").arg(i));
+    TestOperator().answerMsgBox(1);
+    {
+        const CorridaReplicacion corrida;
+        for (int i = 1; i <= 5; ++i) ActualizaGEmpresas("V_MA_ARTICULOS", 2, QStringLiteral("'A%1'").arg(i));
+        // Within the run the marks stay, one per target.
+        EXPECT_EQ(Pendientes(), 3);
+    }
+    EXPECT_EQ(TestOperator().messages(), QStringList{"No se pudo conectar al Punto de ventas Local 2"});
+    EXPECT_EQ(AuxErr(), 1);
+    EXPECT_EQ(Pendientes(), 1);
+    EXPECT_EQ(Pendientes("TPV2"), 1);
+    EXPECT_EQ(Valor("TPV1", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 5);
+    EXPECT_EQ(Valor("GRUPO", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 5);
+    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   1").toInt(), 0);
+    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 1);
 }

@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "CfgMasUsadas.h"
+#include "CorridaRegistrada.h"
 #include "DB_Dll.h"
 #include "ExtConsulta.h"
 #include "ExtUtil.h"
@@ -425,6 +427,36 @@ TEST_F(PlanillaDb, StartUpReadsTheSettingsInEachMode)
     EXPECT_EQ(c->windowTitle(), "SOLO PARA EDITAR CODIGOS DE BARRA");
     EXPECT_TRUE(c->ModoCodigosBarra);
     EXPECT_FALSE(c->ModoBorrador);
+}
+
+// A mass increase of this station that the program's end cut short is told at the sheet's next
+// opening, once; a run of another station is not this one's to tell.
+TEST_F(PlanillaDb, TheNextOpeningTellsOfAPriceRunThatNeverFinished)
+{
+    EXPECT_EXIT(
+        {
+            CorridaRegistrada c("AUMENTO", "la lista    2", 12.5, 20000);
+            for (int i = 0; i < 89; ++i) c.Avanza();
+            std::_Exit(9);
+        },
+        ::testing::ExitedWithCode(9), "");
+    {
+        CorridaRegistrada terminada("BORRADOR", QString(), QVariant(), 3);
+        terminada.Avanza();
+    }
+    db->exec("INSERT INTO AUX_CORRIDAS (PROCESO, TOTAL, ALCANZADOS, INICIO, PC, USUARIO) VALUES "
+             "('BORRADOR', 5, 1, '2026-01-01T10:00:00', 'OTRA PC', 'ANA')");
+    TestOperator().answerMsgBox(1);
+    auto f = Abre();
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    const QString m = TestOperator().messages()[0];
+    EXPECT_TRUE(m.startsWith("El aumento de precios iniciado el ")) << m.toStdString();
+    EXPECT_TRUE(m.contains("sobre la lista    2 (" + QLocale().toString(12.5) + " %) no termino: alcanzo 89 de 20000 "
+                           "articulos")) << m.toStdString();
+    EXPECT_EQ(TestOperator().titles()[0], "Aviso al operador");
+    TestOperator().clear();
+    auto g = Abre();
+    EXPECT_TRUE(TestOperator().shown().empty());
 }
 
 TEST_F(PlanillaDb, BlankClassNamesAndMissingPriceRight)

@@ -215,6 +215,35 @@ TEST_F(StockTest, FilasDeAuditoria)
     EXPECT_EQ(db->count("V_MV_CPTEACCIONES"), 3);
 }
 
+// The origin voucher of a purchase reaches the reception-date statement as quoted values: a
+// number holding an apostrophe cannot widen which orders get the date.
+TEST_F(StockTest, ElOrigenDeUnaCompraEsUnValorCitado)
+{
+    db->exec("ALTER TABLE C_MV_CPTE ADD COLUMN FECHARECEPCION DATETIME");
+    db->exec("INSERT INTO C_MV_CPTE (TC, IDCOMPROBANTE, CUENTA) VALUES ('OC', 'OC1', 'P1'), ('OC', 'OC2', 'P1')");
+    auto postea = [&](const QString& origen) {
+        ClsCmnCptes c;
+        g2->setRows(1);
+        Linea(QStringLiteral("A1"), QStringLiteral("1"));
+        QString fecha = QStringLiteral("2026-03-01"), motivo, tcOrigen = QStringLiteral("OC"), cpteOrigen = origen, cuenta,
+                tecnico = QStringLiteral("NULL"), lote, aduana, loteOrigen, vendedor = QStringLiteral("V1"),
+                moneda = QStringLiteral("PES"), deposito = QStringLiteral("0001"), destino;
+        bool cartel = false, transferencia = false, script = false;
+        std::int16_t signo = 0;
+        float secuencia = 0;
+        Currency cot;
+        sql.clear();
+        c.ActualizaStock(g2.get(), QStringLiteral("FCC"), kNro, QStringLiteral("0"), fecha, deposito, destino, motivo,
+                         tcOrigen, cpteOrigen, transferencia, cuenta, script, sql, error, tecnico, lote, aduana,
+                         loteOrigen, signo, cartel, vendedor, secuencia, moneda, cot);
+    };
+    postea(QStringLiteral("OC9' OR '1'='1"));
+    EXPECT_EQ(db->count("C_MV_CPTE", "FECHARECEPCION IS NOT NULL"), 0);
+    postea(QStringLiteral("OC1"));
+    EXPECT_EQ(db->count("C_MV_CPTE", "FECHARECEPCION IS NOT NULL"), 1);
+    EXPECT_EQ(db->count("C_MV_CPTE", "IDCOMPROBANTE = 'OC1' AND FECHARECEPCION IS NOT NULL"), 1);
+}
+
 TEST_F(StockTest, ComprobantesRelacionadosYLoteAutomatico)
 {
     db->exec(QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, TcOrigen, ComprobanteOrigen, ComplementoOrigen, "

@@ -5,6 +5,7 @@
 
 #include "Currency.h"
 #include "Decimal.h"
+#include "LocaleOperador.h"
 #include "JSON.h"
 #include "Operator.h"
 #include "ProgramError.h"
@@ -88,6 +89,12 @@ TEST(Decimal, Arithmetic)
     EXPECT_EQ(D("12.34565").toCurrency(), Currency::fromRaw(123456));
     EXPECT_EQ(D("-12.34575").toCurrency(), Currency::fromRaw(-123458));
     EXPECT_DOUBLE_EQ(D("2.5").toDouble(), 2.5);
+    {
+        // Not through the process locale, which would read "2.5" as 2 under a comma-decimal one.
+        LocaleOperador es;
+        EXPECT_DOUBLE_EQ(D("2.5").toDouble(), 2.5);
+        EXPECT_DOUBLE_EQ(D("-1234.0625").toDouble(), -1234.0625);
+    }
     EXPECT_EQ(Decimal::fromCurrency(Currency::fromRaw(12345)).toString(), "1.2345");
 }
 

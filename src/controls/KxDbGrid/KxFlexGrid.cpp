@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -31,20 +32,21 @@ int BotonVb(Qt::MouseButton b)
 // Presses on the title row reach the grid's hosts as presses on row 0.
 class FiltroCabecera : public QObject {
 public:
+    // The viewport is kept, not asked of the header at each event: the filter also sees the
+    // events of a header that is being destroyed.
     FiltroCabecera(KxFlexGrid* grid, QHeaderView* cabecera, std::function<void(QMouseEvent*, bool)> f)
-        : QObject(grid), m_cabecera(cabecera), m_f(std::move(f))
+        : QObject(grid), m_viewport(cabecera->viewport()), m_f(std::move(f))
     {
     }
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (o == m_cabecera->viewport() &&
-            (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease))
+        if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease) && o == m_viewport.data())
             m_f(static_cast<QMouseEvent*>(e), e->type() == QEvent::MouseButtonPress);
         return false;
     }
 
 private:
-    QHeaderView* m_cabecera;
+    QPointer<QWidget> m_viewport;
     std::function<void(QMouseEvent*, bool)> m_f;
 };
 
