@@ -858,6 +858,7 @@ void PreciosVenta::CalculaUtilidadGrid()
         if (costo.isZero())
             return;
         const int filas = g.Rows();
+        const int editada = g.Row;
         for (int i = 1; i < filas; ++i) {
             RunTreatedStep([](const ProgramError& e) { return trata(e); }, [&] {
                 if (g.TextMatrix(i, 2).trimmed().isEmpty())
@@ -868,6 +869,10 @@ void PreciosVenta::CalculaUtilidadGrid()
                 const Currency precio = u.ValorCurrency(g.TextMatrix(i, c));
                 const bool conIva = ModFormato::EsVerdadero(g.TextMatrix(i, iva), true);
                 if (g.Col == m) {
+                    // A mark-up typed in one row prices that row only: the others keep their
+                    // prices, never re-derived from their rounded mark-up.
+                    if (i != editada)
+                        return;
                     const Currency x = CalPorcUtilidad(costo, mk, precio, false, conIva);
                     if (EditandoMkReal)
                         g.SetTextMatrix(i, c, ModFormato::FmtMoneda(textoPlano(x), dec, false, 0));
@@ -1031,7 +1036,8 @@ void PreciosVenta::ActualizarDatos()
         paso([&] { ModSQL::GActualizarDatoScript(SentenciasSQL, fallo, nro, false, false, script, descripcion, true); });
         HayError = fallo;
         if (!HayError && !script.trimmed().isEmpty())
-            paso([&] { ModGruposEmp::ReplicaSentenciaPuntosVenta(QStringLiteral("V_MA_ARTICULOS"), script); });
+            // Price rows go to the points of sale that take prices.
+            paso([&] { ModGruposEmp::ReplicaSentenciaPuntosVenta(QStringLiteral("V_MA_PRECIOS"), script); });
     };
     try {
         if (pBorrador) {
