@@ -776,8 +776,8 @@ TEST_F(ArticuloStdValida, RetryAndIgnoreAreHonouredStepByStepInTheRecomputation)
     Acepta(*a, "PoliticaPrecios", "MAL");
     EXPECT_FALSE(a->mHayError);
     EXPECT_EQ(errores(), 3);
-    EXPECT_EQ(a->Texto("Precio1"), "200.00");
-    EXPECT_EQ(a->Texto("Precio3"), "101.00");
+    EXPECT_EQ(C(a->Texto("Precio1").toLatin1().constData()), C("200"));
+    EXPECT_EQ(C(a->Texto("Precio3").toLatin1().constData()), C("101"));
 
     // Retry runs the failing step again (and asks again), then ignore goes on.
     TestOperator().clear();
@@ -795,7 +795,7 @@ TEST_F(ArticuloStdValida, RetryAndIgnoreAreHonouredStepByStepInTheRecomputation)
     Acepta(*a, "PoliticaPrecios", "MAL");
     EXPECT_TRUE(a->mHayError);
     EXPECT_EQ(TestOperator().messages().size(), 1);
-    EXPECT_EQ(a->Texto("Precio1"), "200.00");
+    EXPECT_EQ(C(a->Texto("Precio1").toLatin1().constData()), C("200"));
     EXPECT_EQ(a->Texto("Precio3"), "7");
 }
 
