@@ -148,7 +148,9 @@ QString FrmPEA_Precios::SentenciaListas(const QString& tipo) const
 QString FrmPEA_Precios::SentenciaGrupos(const QString& tipo) const
 {
     return select(QStringLiteral("GRUPO")) + QStringLiteral(" WHERE IDARTICULO = ") + Q(m_origen.IdArticulo) +
-           QStringLiteral(" AND NOT (GRUPO IS NULL OR GRUPO = '') AND TIPOLISTA = ") + Q(tipo);
+           QStringLiteral(" AND NOT (GRUPO IS NULL OR GRUPO = '') AND TIPOLISTA = ") + Q(tipo) +
+           // The rows of one group together, so that each group makes one row of the grid.
+           QStringLiteral(" ORDER BY GRUPO, ID");
 }
 
 bool FrmPEA_Precios::Form_Load()
@@ -591,7 +593,8 @@ Currency FrmPEA_Precios::CalPorcUtilidad(const Currency& pBase, const Currency& 
     if (pCalUtilidad) {
         if (pBase > Currency()) r = (pFinal.toDouble() / pBase.toDouble() - 1) * 100;
     } else {
-        if (pUtilidad > Currency()) r = pBase.toDouble() * (pUtilidad.toDouble() / 100 + 1);
+        // Every margin means a price: 0 is the cost itself, never a price of 0.
+        r = pBase.toDouble() * (pUtilidad.toDouble() / 100 + 1);
     }
     return Util().ValorCurrency(QString::number(r, 'f', 10));
 }

@@ -108,6 +108,7 @@ FrmPreciosLP::FrmPreciosLP(QWidget* parent) : QDialog(parent)
     });
     connect(CmdAceptar, &QPushButton::clicked, this, [this] {
         Estado.CmdAceptar_Click();
+        if (!Estado.Descargado && Estado.Foco >= 0) TxtFields[Estado.Foco]->setFocus(Qt::OtherFocusReason);
         cierraSiDescargado();
     });
     connect(cmdCancelar, &QPushButton::clicked, this, [this] {

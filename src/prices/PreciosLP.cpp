@@ -6,6 +6,7 @@
 #include "ModConfiguracion.h"
 #include "ModFormato.h"
 #include "ModGlobal.h"
+#include "Operator.h"
 
 namespace {
 QString Q(const QString& s) { return DB_Dll::SQLValue(s, QStringLiteral("'")); }
@@ -153,6 +154,14 @@ void PreciosLP::cmdDatosAct_Click()
 void PreciosLP::CmdAceptar_Click()
 {
     if (!cmdAceptarEnabled) return;
+    // The amounts go to the list row the article form saves: a text that is no number is
+    // refused here, and the row keeps what it held.
+    for (int i = 0; i < int(TxtFields.size()); ++i) {
+        if (gExtUtil().EsNumero(TxtFields[i].Texto.trimmed())) continue;
+        MsgBox(QString::fromUtf8("Debe ingresar un valor numérico."), MsgBoxStyle::Critical, QStringLiteral("Aviso al operador..."));
+        Foco = i;
+        return;
+    }
     if (Item) {
         Item->SetSubItem(3, Texto(QStringLiteral("Costo")));
         for (int n = 1; n <= 8; ++n) Item->SetSubItem(3 + n, Texto(QStringLiteral("Precio%1").arg(n)));

@@ -55,7 +55,8 @@ public:
     QString cboMonedaText;
     bool cmdAceptarEnabled = false;                    // disabled at design time
     QString lblTitulo;
-    // The field the activation gave the focus to (-1: none, the field was disabled).
+    // The field the activation gave the focus to (-1: none, the field was disabled), or the one
+    // "&Aceptar" refused as no number.
     int Foco = -1;
     bool Descargado = false;
 

@@ -861,6 +861,7 @@ void PreciosVenta::CalculaUtilidadGrid()
         if (costo.isZero())
             return;
         const int filas = g.Rows();
+        const int editada = g.Row;
         for (int i = 1; i < filas; ++i) {
             RunTreatedStep([](const ProgramError& e) { return trata(e); }, [&] {
                 if (g.TextMatrix(i, 2).trimmed().isEmpty())
@@ -871,6 +872,10 @@ void PreciosVenta::CalculaUtilidadGrid()
                 const Currency precio = u.ValorCurrency(g.TextMatrix(i, c));
                 const bool conIva = ModFormato::EsVerdadero(g.TextMatrix(i, iva), true);
                 if (g.Col == m) {
+                    // A mark-up typed in one row prices that row only: the others keep their
+                    // prices, never re-derived from their rounded mark-up.
+                    if (i != editada)
+                        return;
                     const Currency x = CalPorcUtilidad(costo, mk, precio, false, conIva);
                     if (EditandoMkReal)
                         g.SetTextMatrix(i, c, ModFormato::FmtMoneda(textoPlano(x), dec, false, 0));
@@ -1036,7 +1041,8 @@ void PreciosVenta::ActualizarDatos()
         paso([&] { ModSQL::GActualizarDatoScript(SentenciasSQL, fallo, nro, false, false, script, descripcion, true); });
         HayError = fallo;
         if (!HayError && !script.trimmed().isEmpty())
-            replicas.push_back([script] { ModGruposEmp::ReplicaSentenciaPuntosVenta(QStringLiteral("V_MA_ARTICULOS"), script); });
+            // Price rows go to the points of sale that take prices.
+            replicas.push_back([script] { ModGruposEmp::ReplicaSentenciaPuntosVenta(QStringLiteral("V_MA_PRECIOS"), script); });
     };
     // The draft road is one action: its draft rows and the theoretical mark-ups land together.
     DbProvider* cnn = gDB().gCnn.get();

@@ -89,14 +89,15 @@ TEST_F(PreciosArticuloTest, GroupsWithoutListsAndArticlesInNoList)
     auto f = Abre();
     EXPECT_EQ(f->MSFlexGrid1->Rows(), 1); // header alone
     const KxFlexGrid* v = f->MSFlexGrid2;
-    // A, A, B, A as returned: the repeat right after its like is skipped, the later one is not.
-    ASSERT_EQ(v->Rows(), 4);
+    // Stored A, A, B, A: one row per group, whatever order the rows were stored in; a group
+    // shows its first row.
+    ASSERT_EQ(v->Rows(), 3);
     EXPECT_EQ(v->Cols(), 14);
     EXPECT_EQ(v->TextMatrix(0, 3), "Publico");
-    EXPECT_EQ((QStringList{v->TextMatrix(1, 1), v->TextMatrix(2, 1), v->TextMatrix(3, 1)}),
-              (QStringList{"GRUPO A", "B", "GRUPO A"}));
-    EXPECT_EQ(v->TextMatrix(3, 0), "3");
-    EXPECT_EQ(v->TextMatrix(3, 13), "G");
+    EXPECT_EQ((QStringList{v->TextMatrix(1, 1), v->TextMatrix(2, 1)}), (QStringList{"B", "GRUPO A"}));
+    EXPECT_EQ(v->TextMatrix(2, 3), "70");
+    EXPECT_EQ(v->TextMatrix(2, 0), "2");
+    EXPECT_EQ(v->TextMatrix(2, 13), "G");
 
     TestOperator().answerMsgBox(MsgBoxResult::OK);
     auto n = std::make_unique<FrmPEA_Precios>(FrmPEA_Precios::Origen{"NADA", "", kClases});
@@ -206,6 +207,15 @@ TEST_F(PreciosArticuloTest, ACostOrMarginTypedMakesTheOtherFollow)
     // The other rows are not touched.
     EXPECT_DOUBLE_EQ(Precio(1, "COSTO"), 40);
     EXPECT_DOUBLE_EQ(Precio(3, "PRECIO1"), 70);
+
+    // Margin 0 prices the class at the cost itself, never at 0.
+    QCoreApplication::processEvents();
+    Celda(*f, v, 1, 11);
+    f->MsflexGridEdt(v, f->txtEditV, '0');
+    QTest::keyClick(f->txtEditV, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(Precio(2, "UTILIDAD"), 0);
+    EXPECT_DOUBLE_EQ(Precio(2, "PRECIO1"), 60);
+    EXPECT_EQ(v->TextMatrix(1, 3), "60.00");
 }
 
 TEST_F(PreciosArticuloTest, AGroupRowWritesEveryListOfTheArticleInTheGroupOnlyWhenConfirmed)
@@ -307,8 +317,8 @@ TEST_F(PreciosArticuloTest, MarginAndPriceArithmetic)
     EXPECT_EQ(FrmPEA_Precios::CalPorcUtilidad(c(100), c(0), c(130), true), c(30));
     EXPECT_EQ(FrmPEA_Precios::CalPorcUtilidad(c(0), c(0), c(130), true), c(0));
     EXPECT_EQ(FrmPEA_Precios::CalPorcUtilidad(c(80), c(25), c(0), false), c(100));
-    EXPECT_EQ(FrmPEA_Precios::CalPorcUtilidad(c(80), c(0), c(90), false), c(0));
-    EXPECT_EQ(FrmPEA_Precios::CalPorcUtilidad(c(80), c(-5), c(90), false), c(0));
+    EXPECT_EQ(FrmPEA_Precios::CalPorcUtilidad(c(80), c(0), c(90), false), c(80));
+    EXPECT_EQ(FrmPEA_Precios::CalPorcUtilidad(c(80), c(-5), c(90), false), c(76));
     EXPECT_EQ(FrmPEA_Precios::CalPorcUtilidad(c(3), c(0), c(4), true), c(33.3333));
 }
 

@@ -105,12 +105,23 @@ TEST_F(PreciosLPTest, AListNotYetJoinedIsAcceptedOnlyWithEveryFieldAndTheCurrenc
     EXPECT_FALSE(p.cmdAceptarEnabled);
     p.CmdAceptar_Click(); // disabled: nothing happens
     EXPECT_FALSE(p.Descargado);
-    p.SetTexto(4, "abc"); // not checked: goes as typed
+    // A text that is no number is refused, the row keeps what it had and the dialog stays.
+    for (const char* malo : {"abc", "12,3x", "1.2.3"}) {
+        p.SetTexto(4, malo);
+        TestOperator().answerMsgBox(MsgBoxResult::OK);
+        p.CmdAceptar_Click();
+        EXPECT_FALSE(p.Descargado) << malo;
+        EXPECT_EQ(p.Foco, 4);
+        EXPECT_TRUE(fila.SubItems.mid(3).isEmpty());
+    }
+    EXPECT_EQ(TestOperator().messages(), QStringList(3, QString::fromUtf8("Debe ingresar un valor numérico.")));
+    EXPECT_EQ(TestOperator().titles(), QStringList(3, "Aviso al operador..."));
+    p.SetTexto(4, "5.5");
     p.CmdAceptar_Click();
     EXPECT_TRUE(p.Descargado);
     EXPECT_TRUE(fila.Checked);
     EXPECT_EQ(fila.SubItems.mid(3),
-              (QStringList{"9", "1", "2", "3", "4", "abc", "6", "7", "8", "Dolares"}));
+              (QStringList{"9", "1", "2", "3", "4", "5.5", "6", "7", "8", "Dolares"}));
 }
 
 TEST_F(PreciosLPTest, Class2IsClass1WithTheArticlesVat)
@@ -187,6 +198,14 @@ TEST_F(PreciosLPTest, TheWindowEntersAListAndSwallowsTypedCurrencies)
         f.cboMoneda->setCurrentIndex(1);
         emit f.cboMoneda->activated(1);
         EXPECT_TRUE(f.CmdAceptar->isEnabled());
+        // A letter typed after an amount: refused, the dialog stays open.
+        QTest::keyClicks(f.TxtFields[1], "x");
+        TestOperator().answerMsgBox(MsgBoxResult::OK);
+        f.CmdAceptar->click();
+        EXPECT_FALSE(f.Estado.Descargado);
+        EXPECT_EQ(TestOperator().messages(), QStringList{QString::fromUtf8("Debe ingresar un valor numérico.")});
+        EXPECT_TRUE(fila.SubItems.mid(3).isEmpty());
+        QTest::keyClick(f.TxtFields[1], Qt::Key_Backspace);
         f.CmdAceptar->click();
     });
     FrmPreciosLP::AbreLista(form, "LvwCompras", fila); // unchecked: nothing opens

@@ -296,10 +296,11 @@ TEST_F(PreciosVentaTest, ArithmeticInAPriceCellGivesItsValueAndTheMarkUpFollows)
     EXPECT_EQ(f.MSFlexGrid6.Row, Fila(f, "MINORISTA"));
     EXPECT_EQ(f.MSFlexGrid6.Col, f.ColGrid("Venta"));
 
-    // A mark-up entered rewrites the sale price of every row from its own mark-up.
+    // A mark-up entered prices its own row; the other rows keep their prices.
+    const QString minorista = Celda(f, "MINORISTA", "Venta");
     Edita(f, "MAYORISTA", "MK REAL", "50");
     EXPECT_EQ(Celda(f, "MAYORISTA", "Venta"), "150.00");
-    EXPECT_EQ(Celda(f, "MINORISTA", "Venta"), "150.00"); // 100 x 1.2397 x 1.21
+    EXPECT_EQ(Celda(f, "MINORISTA", "Venta"), minorista);
     // Another price column only moves one column right and recomputes nothing.
     Edita(f, "MINORISTA", "Compulsa", "(10+2)*10");
     EXPECT_EQ(Celda(f, "MINORISTA", "Compulsa"), "120");
@@ -415,6 +416,69 @@ TEST_F(PreciosVentaTest, SaveWritesEveryRowInOneScriptAndReplicatesIt)
     EXPECT_DOUBLE_EQ(Valor("TPV1", "SELECT PRECIO4 FROM V_MA_PRECIOS WHERE ID = 2").toDouble(), 110);
     EXPECT_DOUBLE_EQ(Valor("TPV1", "SELECT PRECIO4 FROM V_MA_PRECIOS WHERE ID = 4").toDouble(), 200);
     EXPECT_EQ(Valor("TPV1", "SELECT FHOFERTAHASTA FROM V_MA_PRECIOS WHERE ID = 1").toString().left(10), "2027-02-28");
+}
+
+// A mark-up typed in one row of the window (keys into the real grid) prices that row alone: the
+// others keep their stored prices to the cent, on screen and once saved.
+TEST_F(PreciosVentaTest, AMarkUpTypedInOneRowChangesThatRowOnly)
+{
+    db->exec("UPDATE V_MA_ARTICULOS SET COSTO = 10000 WHERE IDARTICULO = 'A1'");
+    db->exec("UPDATE V_MA_PRECIOS SET PRECIO4 = 15000.37 WHERE ID = 2"); // MAYORISTA, no VAT: 50.00
+    db->exec("UPDATE V_MA_PRECIOS SET PRECIO4 = 18150.61 WHERE ID = 1"); // MINORISTA, with VAT
+    const AperturasPlanilla::Aperturas antes = AperturasPlanilla::Instaladas();
+    InstalaPreciosVenta();
+    AperturasPlanilla::Instaladas().preciosVenta("A1");
+    QPointer<FrmPreciosVenta> w = FrmPreciosVenta::Instancia();
+    ASSERT_TRUE(w);
+    PreciosVenta& m = w->Modelo();
+    const int mayorista = Fila(m, "MAYORISTA"), minorista = Fila(m, "MINORISTA"), norte = Fila(m, "ZONA NORTE");
+    const int venta = m.ColGrid("Venta"), mk = m.ColGrid("MK REAL");
+    ASSERT_EQ(Celda(m, "MAYORISTA", "MK REAL"), "50.00");
+    const QString antesMinorista = w->MSFlexGrid6->item(minorista, venta)->text();
+    const QString antesNorte = w->MSFlexGrid6->item(norte, venta)->text();
+
+    w->MSFlexGrid6->setCurrentCell(norte, mk);
+    QTest::keyClick(w->MSFlexGrid6, '2');
+    QTest::keyClicks(w->txtEditV, "0");
+    QTest::keyClick(w->txtEditV, Qt::Key_Return);
+    EXPECT_TRUE(TestOperator().shown().empty());
+    // The edited group row: cost 10000 + 20 %, with VAT 21 %.
+    EXPECT_EQ(w->MSFlexGrid6->item(norte, venta)->text(), "14520.00");
+    EXPECT_NE(w->MSFlexGrid6->item(norte, venta)->text(), antesNorte);
+    // The others as they were.
+    EXPECT_EQ(w->MSFlexGrid6->item(mayorista, venta)->text(), "15000.37");
+    EXPECT_EQ(w->MSFlexGrid6->item(minorista, venta)->text(), antesMinorista);
+
+    EXPECT_TRUE(m.CmdAceptar_Click());
+    EXPECT_FALSE(m.HayError);
+    EXPECT_DOUBLE_EQ(Precio("PRECIO4", 2).toDouble(), 15000.37);
+    EXPECT_DOUBLE_EQ(Precio("PRECIO4", 1).toDouble(), 18150.61);
+    EXPECT_DOUBLE_EQ(Precio("PRECIO4", 3).toDouble(), 14520);
+    EXPECT_DOUBLE_EQ(Precio("PRECIO4", 4).toDouble(), 14520);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    AperturasPlanilla::Instala(antes);
+}
+
+// The saved prices reach the points of sale that take prices, also one that is excepted from
+// articles, and never one that is excepted from prices.
+TEST_F(PreciosVentaTest, SavedPricesGoOnlyToThePointsOfSaleThatTakePrices)
+{
+    db->exec("INSERT INTO V_TA_TPV (CODIGO, Descripcion, Server, Dbname, Usuario, OL_ExceptoArticulos, OL_ExceptoPrecios) VALUES "
+             "('   1', 'Sin articulos', '#SQLITE', 'TPV1', 'u1', 1, 0), ('   2', 'Sin precios', '#SQLITE', 'TPV2', 'u2', 0, 1)");
+    for (const char* b : {"TPV1", "TPV2"}) {
+        TestDb::BuildSchema(Ruta(b));
+        Lista(2, "2", "MAYORISTA", 0, "118, 115, 125, 0", b);
+    }
+    PreciosVenta f;
+    Abre(f);
+    Edita(f, "MAYORISTA", "Venta", "121");
+    ASSERT_TRUE(TestOperator().shown().empty());
+    EXPECT_TRUE(f.CmdAceptar_Click());
+    EXPECT_FALSE(f.HayError);
+    EXPECT_DOUBLE_EQ(Precio("PRECIO4", 2).toDouble(), 121);
+    EXPECT_DOUBLE_EQ(Valor("TPV1", "SELECT PRECIO4 FROM V_MA_PRECIOS WHERE ID = 2").toDouble(), 121);
+    EXPECT_DOUBLE_EQ(Valor("TPV2", "SELECT PRECIO4 FROM V_MA_PRECIOS WHERE ID = 2").toDouble(), 118);
+    EXPECT_EQ(db->count("AUX_ERR"), 0);
 }
 
 TEST_F(PreciosVentaTest, AFailedSaveIsReportedAndKeepsTheWindowOpen)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QMap>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -9,12 +10,14 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "articles/retail/ArticuloSuper.h"
 #include "Currency.h"
 #include "PreciosLP.h"
 #include "Recordset.h"
 
+class ProgramError;
 class QWidget;
 
 // The state and rules of the standard article form frmMA_Articulos, with no widget: the article
@@ -351,8 +354,11 @@ public:
     void CmdImagenes_Click();
     // The folder F of the panel's files: the program folder and the images folder.
     QString CarpetaArchivos() const;
-    // The lookup command (CONSULTAR) of the active control; the validation's part extends it.
+    // The lookup command (CONSULTAR) of the active control: by its Tag the price classes, the date
+    // picker, the families, several categories, or the table's lookup; the choice is accepted as
+    // by Enter.
     void ConsultaCampo();
+    std::function<void(Campo&)> EligeFecha; // the date picker over that field (the window's)
 
     // ---- side commands (ArticuloHerramientas.cpp) ---------------------------------------------------------------
     void CmdAbreURL1_Click();
@@ -459,6 +465,9 @@ public:
     void GrabaListasPrecios(ListaPrecios& Lvw);
     // The three steps in the save's order.
     void GrabaListasPreciosAmbas();
+    // The replication of the sale rows those calls wrote or took off, for the save to run once
+    // it has committed (and to drop when it has not).
+    std::vector<std::function<void()>> ReplicasListas;
 
     // The panel "Nueva Lista de Compras".
     bool frmNLCFrameVisible = false;
@@ -501,8 +510,9 @@ public:
     bool ComandoGraba(const QString& Tag);
     // The save: the article with everything that hangs off it (or its draft row, or its deletion),
     // all in one transaction of the main connection; the other databases get it once committed.
-    // The outcome is in mHayError.
-    void GrabaArticulo();
+    // The outcome is in mHayError. Primero runs first inside the same transaction (the save
+    // command's checked price lists).
+    void GrabaArticulo(const std::function<void()>& Primero = {});
     // The form's price fields against a row of the article (the first difference answers true).
     bool HayCambioPrecios(const Recordset& Registro, bool Cabecera, int Fila) const;
     // Brings the size and colour variants in line with their parent (or deletes them with it).
@@ -575,5 +585,15 @@ public:
     // <CLASE8>, <IVA>, <KILOS>, <M3>, <IMPUESTOS>; operators applied left to right).
     Currency EvaluaFormula(const QString& Formula);
     // Cost from the supplier list and the class prices by the article's policy, then rounded.
+    // Runs inside CampoValida, step by step under its error treatment.
     void RecalculoCostoPrecios();
+    // The validation's error treatment (answer 4 retry, 5 ignore, other leave) and one step
+    // under it; leaving throws StepAbandoned, which CampoValida ends by.
+    int TrataErrorValidacion(const ProgramError& e);
+    // The cost and prices (by data field, upper case) that a policy code missing from the policy
+    // table zeroed on the form, with the text it left; the save first puts back the stored value
+    // of each one the operator did not type over.
+    QMap<QString, QString> DerivadoSinPolitica;
+    void RestauraPreciosSinPolitica();
+    void PasoValidacion(const std::function<void()>& paso);
 };

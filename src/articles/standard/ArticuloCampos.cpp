@@ -144,10 +144,33 @@ void Articulo::ChkFields_Click(int Index)
 
 void Articulo::ConsultaCampo()
 {
+    BusquedaCodigo1Visible = false;
     Campo* c = mControlActivo;
-    if (!c || c->Tag.trimmed().isEmpty())
+    if (!c || c->Tag.trimmed().isEmpty() || es(c->Tag, "ConsLotes"))
         return;
+    // The text field that last had the focus (the family and the categories are written there).
+    Campo* actual = mIndiceCampo >= 0 && mIndiceCampo < TxtFields.size() ? &TxtFields[mIndiceCampo] : c;
+    auto acepta = [&](Campo* campo) {
+        if (campo == &TxtEdit2 || campo == &txtEdit3) {
+            campo->Visible = true;
+            EnfocarEditor = campo;
+            if (Grilla* g = GrillaDe(*campo))
+                Editor_KeyDown(*g, 13);
+            return;
+        }
+        for (int i = 0; i < TxtFields.size(); ++i)
+            if (&TxtFields[i] == campo) {
+                TxtFields_KeyDown(i, 13, 0);
+                break;
+            }
+    };
     QString elegido;
+    if (es(c->Tag, "FECHA")) {
+        // The picker writes into the box itself; this command writes nothing.
+        if (EligeFecha)
+            EligeFecha(*c);
+        return;
+    }
     if (es(c->Tag, "CLASES_PRECIOS")) {
         QStringList lista{QStringLiteral("Costo")};
         for (int i = 1; i <= 8; ++i)
@@ -157,6 +180,37 @@ void Articulo::ConsultaCampo()
         if (elegido.isEmpty())
             return;
         elegido = elegido.compare(QLatin1String("Costo"), Qt::CaseInsensitive) == 0 ? QStringLiteral("0") : elegido.right(1);
+    } else if (es(c->Tag, "V_TA_FAMILIAS")) {
+        ExtConsulta consulta;
+        consulta.CampoClave = QStringLiteral("IDFAMILIA");
+        consulta.MuestraConsulta(QStringLiteral("SELECT IDFAMILIA,DESCRIPCION FROM V_TA_FAMILIAS ORDER BY IDFAMILIA"), nullptr,
+                                 QString(), QString(), QString(), QString(), -1);
+        if (consulta.Seleccion().trimmed().isEmpty())
+            return;
+        actual->Texto = consulta.Seleccion().trimmed();
+        acepta(actual);
+        return;
+    } else if (es(c->Tag, "V_TA_CATEGORIAarticulo")) {
+        // Several categories: the field shows their descriptions, the save writes their keys.
+        ExtConsulta consulta;
+        consulta.CampoClave = QStringLiteral("IDCATEGORIA");
+        consulta.MultiSeleccion = true;
+        consulta.MuestraConsulta(QStringLiteral("V_TA_CATEGORIAarticulo"), nullptr, QString(), QString(), QString(), QString(), 0,
+                                 Texto(QStringLiteral("idcategoria")));
+        const QStringList claves = consulta.Valores();
+        if (claves.isEmpty())
+            return;
+        actual->Texto.clear();
+        mCategorias = QVariantList{QVariant()};
+        for (const QString& clave : claves) {
+            actual->Texto += gDB().DatosTabla(QStringLiteral("v_ta_categoriaarticulo"), clave, QStringLiteral("descripcion"),
+                                              QStringLiteral("idcategoria"), QVariant(8), QString(), true, false)
+                                 .toString() +
+                             QStringLiteral(", ");
+            mCategorias << clave;
+        }
+        acepta(actual);
+        return;
     } else {
         ExtConsulta consulta;
         QString origen = c->Tag;
@@ -175,18 +229,8 @@ void Articulo::ConsultaCampo()
         if (elegido.trimmed().isEmpty())
             return;
     }
-    c->Texto = elegido.trimmed();
-    if (c == &TxtEdit2 || c == &txtEdit3) {
-        c->Visible = true;
-        EnfocarEditor = c;
-        Grilla* g = GrillaDe(*c);
-        if (g)
-            Editor_KeyDown(*g, 13);
+    if (es(c->Tag, "COMPROBANTES"))
         return;
-    }
-    for (int i = 0; i < TxtFields.size(); ++i)
-        if (&TxtFields[i] == c) {
-            TxtFields_KeyDown(i, 13, 0);
-            break;
-        }
+    c->Texto = elegido.trimmed();
+    acepta(c);
 }

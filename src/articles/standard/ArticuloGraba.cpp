@@ -187,31 +187,44 @@ bool Articulo::ComandoGraba(const QString& Tag)
             bool valido = true;
             pasoComando([&] { valido = ValidaAntesDeGrabar ? ValidaAntesDeGrabar() : true; });
             if (valido) {
-                pasoComando([&] {
-                    if (GrabaListasMarcadas)
-                        GrabaListasMarcadas(false);
-                });
-                CodigoActual = corta(Texto(QStringLiteral("IdArticulo")), 25);
-                pasoComando([&] {
-                    if (GrabaListasMarcadas)
-                        GrabaListasMarcadas(true);
-                });
+                RestauraPreciosSinPolitica();
                 bool cambioCosto = false;
                 if (!pBorrador) {
                     cambioCosto = monto(Texto(QStringLiteral("Costo"))) != mCostoOriginal;
                     if (cambioCosto)
                         pasoComando([&] { grabaConfirma(false); });
                 }
-                pasoComando([&] { GrabaArticulo(); });
-                if (cambioCosto)
-                    pasoComando([&] { grabaConfirma(true); });
-                if (pLlamadaInterna) {
-                    mGrabando = false;
-                    UtilVek1_click(QStringLiteral("CERRAR"));
-                } else {
-                    pasoComando([&] { Inicializa(); });
-                    focoCodigo();
-                    pAceptar = true;
+                // The checked lists go first, inside the save's transaction: they land with the
+                // article or not at all.
+                auto listas = [&] {
+                    pasoComando([&] {
+                        if (GrabaListasMarcadas)
+                            GrabaListasMarcadas(false);
+                    });
+                    CodigoActual = corta(Texto(QStringLiteral("IdArticulo")), 25);
+                    pasoComando([&] {
+                        if (GrabaListasMarcadas)
+                            GrabaListasMarcadas(true);
+                    });
+                };
+                pasoComando([&] { GrabaArticulo(listas); });
+                // A save that did not commit has shown why; the form keeps what was typed and
+                // nothing that follows a save runs.
+                if (!mHayError) {
+                    if (cambioCosto)
+                        pasoComando([&] { grabaConfirma(true); });
+                    if (pLlamadaInterna) {
+                        mGrabando = false;
+                        UtilVek1_click(QStringLiteral("CERRAR"));
+                    } else {
+                        pasoComando([&] { Inicializa(); });
+                        focoCodigo();
+                        pAceptar = true;
+                    }
+                } else if (cambioCosto && !ConfirmaCosto()) {
+                    // The quotations authorised before the write are not priced from a cost
+                    // that was never stored.
+                    ModConfirmar::Reset();
                 }
             }
             mGrabando = false;
@@ -294,20 +307,26 @@ void Articulo::grabaMargenes()
     }
 }
 
-void Articulo::GrabaArticulo()
+void Articulo::GrabaArticulo(const std::function<void()>& Primero)
 {
     mSentencias = QStringList{QString()};
     IndiceCampoGraba = 0;
     DB_Dll& db = gDB();
     GrabaEstado g;
     g.codigo = CodigoArticulo();
+    ReplicasListas.clear();
     try {
         if (!db.gCnn || !db.gCnn->isOpen()) {
             mHayError = true;
             avisoError(QStringLiteral("No hay conexion con la base de datos."));
             return;
         }
+        RestauraPreciosSinPolitica();
         db.gCnn->beginTransaction();
+        if (Primero)
+            Primero();
+        if (!enTransaccion())
+            throw ProgramError(3704, QStringLiteral("La transaccion de la grabacion se perdio."), QStringLiteral("GrabaArticulo"));
         paso(*this, g, [&] { grabaMargenes(); });
 
         if (pBorrador) {
@@ -378,10 +397,12 @@ void Articulo::GrabaArticulo()
         db.gCnn->commitTransaction();
     } catch (const StepAbandoned&) {
         mHayError = true;
+        ReplicasListas.clear();
         deshace();
         return;
     } catch (const ProgramError& e) {
         mHayError = true;
+        ReplicasListas.clear();
         deshace();
         gExtUtil().EstableceEstado(0);
         ModSQL::ErrorGrabacion(e, QString());
@@ -390,6 +411,9 @@ void Articulo::GrabaArticulo()
     // Only what landed travels, and only after it landed.
     for (const auto& f : g.despues)
         RunIgnoringErrors({f});
+    for (const auto& r : ReplicasListas)
+        RunIgnoringErrors({r});
+    ReplicasListas.clear();
     for (const auto& r : g.replicas)
         RunIgnoringErrors({r});
 }

@@ -315,7 +315,20 @@ void Articulo::grabaListasVenta(GrabaEstado& g)
     if (hayFila(rs) &&
         MsgBox(QStringLiteral("¿Desea agregar el artículo a todas las listas de precios de ventas?"),
                MsgBoxStyle::YesNo | MsgBoxStyle::Question | MsgBoxStyle::DefaultButton1, QStringLiteral("ATENCIÓN")) == MsgBoxResult::Yes) {
+        const QString articulo = corta(Texto(QStringLiteral("IDARTICULO")), 25);
         for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+            // A list the save already wrote the article into (a list ticked on the form, written
+            // first in this same transaction) keeps that row: one row per list and article.
+            bool yaEsta = false;
+            paso(*this, [&] {
+                yaEsta = gDB().ExisteEnTabla(QStringLiteral("V_MA_PRECIOS"), articulo, QStringLiteral("IDARTICULO"), nullptr,
+                                             QVariant(8),
+                                             QStringLiteral("IDARTICULO = ") + sql(articulo) + QStringLiteral(" AND IDLISTA = ") +
+                                                 sql(textoColumna(*rs, QStringLiteral("idLista"))) + QStringLiteral(" AND TIPOLISTA = 'V'"),
+                                             true);
+            });
+            if (yaEsta)
+                continue;
             paso(*this, [&] {
                 auto numero = [&](const QString& campo) { return monto(Texto(campo)).toString(); };
                 AgregaCampoSQL(QStringLiteral("IDLISTA"), textoColumna(*rs, QStringLiteral("idLista")), kTexto, true);

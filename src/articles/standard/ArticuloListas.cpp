@@ -14,6 +14,7 @@
 #include "ModGlobal.h"
 #include "Operator.h"
 #include "ProgramError.h"
+#include "replication/ModGruposEmp.h"
 
 using ModGlobal::gDB;
 
@@ -244,12 +245,24 @@ void Articulo::GrabaListasPrecios(ListaPrecios& Lvw)
     const ExtUtil& u = gExtUtil();
     const bool compras = esVista(Lvw, "LvwCompras");
     const QString tipo = compras ? QStringLiteral("C") : QStringLiteral("V");
+    // A sale row written or taken off here reaches the points of sale that take prices once the
+    // save has committed (the save runs ReplicasListas then).
+    auto replica = [&](long operacion, const QString& lista, const QString& articulo) {
+        if (compras)
+            return;
+        const QString l = sql(lista), t = sql(tipo), a = sql(articulo);
+        ReplicasListas.push_back(
+            [operacion, l, t, a] { ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS"), operacion, l, t, a); });
+    };
     auto borra = [&](const QString& sentencia) {
         RecordsetPtr rs;
         gDB().AbrirRecordset(sentencia, rs, nullptr, 2, 3);
         if (rs && rs->isOpen() && !rs->eof()) {
+            const QString lista = u.ValorCampoTexto(rs->field(QStringLiteral("IdLista")));
+            const QString articulo = u.ValorCampoTexto(rs->field(QStringLiteral("IdArticulo")));
             rs->deleteCurrent();
             gDB().CierraRecordset(rs);
+            replica(3, lista, articulo);
             return;
         }
         gDB().CierraRecordset(rs);
@@ -318,6 +331,7 @@ void Articulo::GrabaListasPrecios(ListaPrecios& Lvw)
             rs->setField(QStringLiteral("desdetrigger"), 0);
             rs->update();
             gDB().CierraRecordset(rs);
+            replica(1, lista, ArticuloLista);
             continue;
         }
         gDB().CierraRecordset(rs);
@@ -330,6 +344,10 @@ void Articulo::GrabaListasPrecios(ListaPrecios& Lvw)
              QStringLiteral(" and idlista= ") + sql(lista);
         long filas = 0;
         gDB().EjecutaConsultaSQL(s, filas);
+        // A refused update fails the save it belongs to, never passes for written.
+        if (gDB().FalloUltimaSentencia)
+            throw gDB().UltimoError;
+        replica(1, lista, u.LimitaLargo(ArticuloLista, 25));
     }
 }
 

@@ -178,31 +178,48 @@ void Validacion::corre()
     campo = texto.DataField.trimmed();
     mensaje.clear();
     try {
-        if (!despacha())
-            return;
+        // A statement of a case that raises outside the steps of its own goes to the error
+        // treatment as well: retry runs the case again, ignore goes on to the common exit.
+        for (;;) {
+            ProgramError error;
+            try {
+                if (!despacha())
+                    return;
+                break;
+            } catch (const ProgramError& e) {
+                if (!mensaje.isEmpty())
+                    throw;
+                error = e;
+            } catch (const std::domain_error&) {
+                if (!mensaje.isEmpty())
+                    throw;
+                error = ProgramError(ErrNumber::DivisionByZero, QStringLiteral("Division by zero"), QStringLiteral("frmMA_Articulos"));
+            } catch (const std::exception& e) {
+                if (!mensaje.isEmpty())
+                    throw;
+                error = ProgramError(ErrNumber::Overflow, QString::fromLocal8Bit(e.what()), QStringLiteral("frmMA_Articulos"));
+            }
+            const int r = f.TrataErrorValidacion(error);
+            if (r == 4)
+                continue;
+            if (r == 5)
+                break;
+            throw StepAbandoned{};
+        }
         if (!f.mHayError) {
             if (!texto.Tag.trimmed().isEmpty() && !f.mGrabando)
                 f.VerRelacion();
             return;
         }
     } catch (const Rechazo&) {
-    } catch (const ProgramError& e) {
+    } catch (const StepAbandoned&) {
+        // Left on the operator's answer: failed, with no message of its own.
         f.mHayError = true;
-        if (mensaje.isEmpty()) {
-            gExtUtil().TratamientoErrores(e, MsgBoxStyle::OKOnly | MsgBoxStyle::Critical, QStringLiteral("CampoValida"));
-            return;
-        }
-    } catch (const std::exception& e) {
+        return;
+    } catch (const ProgramError&) {
         f.mHayError = true;
-        if (mensaje.isEmpty()) {
-            const bool cero = dynamic_cast<const std::domain_error*>(&e) != nullptr;
-            gExtUtil().TratamientoErrores(
-                ProgramError(cero ? ErrNumber::DivisionByZero : ErrNumber::Overflow,
-                             cero ? QStringLiteral("Division by zero") : QString::fromLocal8Bit(e.what()),
-                             QStringLiteral("frmMA_Articulos")),
-                MsgBoxStyle::OKOnly | MsgBoxStyle::Critical, QStringLiteral("CampoValida"));
-            return;
-        }
+    } catch (const std::exception&) {
+        f.mHayError = true;
     }
     if (!mensaje.isEmpty()) {
         MsgBox(mensaje, MsgBoxStyle::Information | MsgBoxStyle::OKOnly, kAviso);
@@ -281,6 +298,8 @@ bool Validacion::despacha()
 bool Validacion::casoCodigo()
 {
     f.FormulasAplicadas = false;
+    if (!f.mGrabando)
+        f.DerivadoSinPolitica.clear();
     if (valor.isEmpty()) {
         if (f.mGrabando)
             rechaza(QStringLiteral(" Debe informar el Codigo!"));
@@ -928,37 +947,57 @@ void Articulo::CampoValida(Campo& Texto)
 
 void Articulo::RecalculoCostoPrecios()
 {
+    // Each step under the validation's error treatment: retry runs it again, ignore goes on
+    // with the next one, any other answer leaves the validation.
+    auto paso = [&](const std::function<void()>& f) { PasoValidacion(f); };
     auto monto = [&](const QString& df) { return cur(Texto(df)); };
+    // What a policy code missing from the policy table derives is shown, and remembered: the
+    // save never stores it in place of the article's own cost and prices.
+    bool sinPolitica = false;
     auto escribe = [&](const QString& df, const Currency& c) {
-        SetTexto(df, ModFormato::FmtMoneda(c.toString(), int(mDecimales), false, 0));
+        const QString t = ModFormato::FmtMoneda(c.toString(), int(mDecimales), false, 0);
+        SetTexto(df, t);
+        if (sinPolitica)
+            DerivadoSinPolitica.insert(df.toUpper(), t);
+        else
+            DerivadoSinPolitica.remove(df.toUpper());
     };
-    const Currency T = monto(QStringLiteral("Impuestos"));
-    Currency R = monto(QStringLiteral("TasaIVA"));
-    if (R.isZero())
-        R = cur(Cfg(QStringLiteral("PIVA")));
-    const int iExento = IndiceCheck(QStringLiteral("Exento"));
-    const int exento = iExento >= 0 ? ChkFields[iExento].Value : 0;
-    if (exento == 1)
-        R = Currency();
+    Currency T, R;
+    int exento = 0;
+    paso([&] { T = monto(QStringLiteral("Impuestos")); });
+    paso([&] {
+        R = monto(QStringLiteral("TasaIVA"));
+        if (R.isZero())
+            R = cur(Cfg(QStringLiteral("PIVA")));
+    });
+    paso([&] {
+        const int iExento = IndiceCheck(QStringLiteral("Exento"));
+        exento = iExento >= 0 ? ChkFields[iExento].Value : 0;
+        if (exento == 1)
+            R = Currency();
+    });
     Currency D;
     const QString c = mClasePrecioListaProv.trimmed();
     const bool hayLista = claseValida(c);
     if (hayLista) {
-        QString formula = QStringLiteral("<CLASE") + c + QStringLiteral(">");
-        for (int i = 1; i <= 5; ++i) {
-            const Currency v = monto(QStringLiteral("Dto%1").arg(i));
-            if (v > Currency())
-                formula += QStringLiteral("%-") + v.toString() + QLatin1Char(' ');
-        }
-        for (int i = 1; i <= 3; ++i) {
-            const Currency v = monto(QStringLiteral("Rec%1").arg(i));
-            if (v > Currency())
-                formula += QStringLiteral("%+") + v.toString() + QLatin1Char(' ');
-        }
-        const Currency L = monto(QStringLiteral("Precio") + c);
-        D = L - EvaluaFormula(formula);
+        Currency L;
+        paso([&] {
+            QString formula = QStringLiteral("<CLASE") + c + QStringLiteral(">");
+            for (int i = 1; i <= 5; ++i) {
+                const Currency v = monto(QStringLiteral("Dto%1").arg(i));
+                if (v > Currency())
+                    formula += QStringLiteral("%-") + v.toString() + QLatin1Char(' ');
+            }
+            for (int i = 1; i <= 3; ++i) {
+                const Currency v = monto(QStringLiteral("Rec%1").arg(i));
+                if (v > Currency())
+                    formula += QStringLiteral("%+") + v.toString() + QLatin1Char(' ');
+            }
+            L = monto(QStringLiteral("Precio") + c);
+            D = L - EvaluaFormula(formula);
+        });
         if (RondasFormula < 3)
-            escribe(QStringLiteral("Costo"), L - D + monto(QStringLiteral("Impuestos")));
+            paso([&] { escribe(QStringLiteral("Costo"), L - D + monto(QStringLiteral("Impuestos"))); });
     }
     const QString politica = Texto(QStringLiteral("PoliticaPrecios")).trimmed();
     if (!politica.isEmpty()) {
@@ -970,31 +1009,41 @@ void Articulo::RecalculoCostoPrecios()
         };
         Currency p[8];
         Currency suma;
-        for (int n = 0; n < 8; ++n) {
-            p[n] = cur(columna(QStringLiteral("clase%1").arg(n + 1)));
-            suma = suma + p[n];
-        }
+        for (int n = 0; n < 8; ++n)
+            paso([&] {
+                p[n] = cur(columna(QStringLiteral("clase%1").arg(n + 1)));
+                suma = suma + p[n];
+            });
         if (!suma.isZero()) {
             for (int n = 0; n < 8; ++n)
-                if (p[n] > Currency()) {
-                    const Currency C = monto(QStringLiteral("Costo"));
-                    escribe(QStringLiteral("Precio%1").arg(n + 1), C + porcentaje(C, p[n]));
-                }
+                if (p[n] > Currency())
+                    paso([&] {
+                        const Currency C = monto(QStringLiteral("Costo"));
+                        escribe(QStringLiteral("Precio%1").arg(n + 1), C + porcentaje(C, p[n]));
+                    });
             if (exento == 0 && mPreciosConIVA && !mCostoConIVA)
                 for (int n = 0; n < 8; ++n)
-                    if (p[n] > Currency()) {
-                        const Currency P = monto(QStringLiteral("Precio%1").arg(n + 1));
-                        escribe(QStringLiteral("Precio%1").arg(n + 1), P + porcentaje(P - T, R));
-                    }
+                    if (p[n] > Currency())
+                        paso([&] {
+                            const Currency P = monto(QStringLiteral("Precio%1").arg(n + 1));
+                            escribe(QStringLiteral("Precio%1").arg(n + 1), P + porcentaje(P - T, R));
+                        });
             for (int n = 0; n < 8; ++n)
-                escribe(QStringLiteral("Utl_P%1").arg(n + 1), p[n]);
+                paso([&] { escribe(QStringLiteral("Utl_P%1").arg(n + 1), p[n]); });
         } else if (RondasFormula < 3) {
+            paso([&] {
+                sinPolitica = !gDB().ExisteEnTabla(QStringLiteral("v_ta_politicaprecios"), gExtUtil().LimitaLargo(politica),
+                                                   QStringLiteral("Codigo"), nullptr, QVariant(8), QString(), true);
+            });
             for (int vuelta = 0; vuelta < 3; ++vuelta) {
                 ++RondasFormula;
-                escribe(QStringLiteral("Costo"), EvaluaFormula(columna(QStringLiteral("Fcosto"))) - D);
+                paso([&] { escribe(QStringLiteral("Costo"), EvaluaFormula(columna(QStringLiteral("Fcosto"))) - D); });
                 for (int n = 1; n <= 8; ++n)
-                    escribe(QStringLiteral("Precio%1").arg(n), EvaluaFormula(columna(QStringLiteral("Fclase%1").arg(n))));
+                    paso([&] {
+                        escribe(QStringLiteral("Precio%1").arg(n), EvaluaFormula(columna(QStringLiteral("Fclase%1").arg(n))));
+                    });
             }
+            sinPolitica = false;
             FormulasAplicadas = true;
             CampoValida(*CampoDe(QStringLiteral("costo")));
         }
@@ -1013,6 +1062,30 @@ void Articulo::RecalculoCostoPrecios()
         } catch (...) {
         }
     }
+}
+
+void Articulo::RestauraPreciosSinPolitica()
+{
+    if (mModificacion && mRegistro && mRegistro->isOpen() && !mRegistro->bof() && !mRegistro->eof()) {
+        for (auto it = DerivadoSinPolitica.cbegin(); it != DerivadoSinPolitica.cend(); ++it) {
+            // A value the operator typed over is the operator's.
+            if (Texto(it.key()) != it.value())
+                continue;
+            const QVariant v = mRegistro->field(it.key());
+            SetTexto(it.key(), v.isNull() ? QString() : ModFormato::FmtMoneda(cur(v).toString(), int(mDecimales), false, 0));
+        }
+    }
+    DerivadoSinPolitica.clear();
+}
+
+int Articulo::TrataErrorValidacion(const ProgramError& e)
+{
+    return gExtUtil().TratamientoErrores(e, MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical, QStringLiteral("CampoValida"));
+}
+
+void Articulo::PasoValidacion(const std::function<void()>& paso)
+{
+    RunTreatedStep([this](const ProgramError& e) { return TrataErrorValidacion(e); }, paso, QStringLiteral("CampoValida"));
 }
 
 // ---- policy formulas ----------------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -131,6 +132,13 @@ frmMA_Articulos::frmMA_Articulos(QWidget* parent) : QDialog(parent), m(std::make
     };
     m->KeyAnalisis = [this](int k) { UtilVek1->KeyAnalisis(k); };
     m->PasaFocoSiguiente = [this] { focusNextChild(); };
+    m->EligeFecha = [this](Articulo::Campo& c) {
+        const int i = int(&c - m->TxtFields.data());
+        if (i < 0 || i >= TxtFields.size())
+            return;
+        if (gExtUtil().ElegirFecha(TxtFields[i]))
+            c.Texto = TxtFields[i]->text();
+    };
     m->OcultaFormulario = [this] { hide(); };
     m->FilasPlanilla = [this] { return KxDbGrid1->MsFlexGrid ? KxDbGrid1->MsFlexGrid->Rows() : 0; };
     m->CargaPlanilla = [this] {
@@ -1349,6 +1357,37 @@ bool frmMA_Articulos::eventFilter(QObject* o, QEvent* e)
                     TxtFields[1]->setFocus();
                 return true;
             }
+            // The key filter of the field: the price classes take digits, "-", "%" and one
+            // decimal separator; a key the filter changes is typed as it gave it.
+            const QString t = k->text();
+            if (t.size() == 1 && t.at(0).isPrint() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                const int tecla = t.at(0).unicode();
+                int ascii = tecla;
+                m->TxtFields[i].Texto = TxtFields[i]->text();
+                m->TxtFields_KeyPress(i, ascii);
+                // The other fields (not the notes) go through the general filter.
+                const QString df = m->TxtFields[i].DataField.trimmed();
+                static const QRegularExpression precio(QStringLiteral("^PRECIO[1-7]$"), QRegularExpression::CaseInsensitiveOption);
+                if (ascii != 0 && !precio.match(df).hasMatch() && df.compare(QLatin1String("Observaciones"), Qt::CaseInsensitive) != 0 &&
+                    df.compare(QLatin1String("Notas"), Qt::CaseInsensitive) != 0)
+                    gExtForm().FiltraTecla(TxtFields[i], ascii);
+                if (ascii == 0)
+                    return true;
+                if (ascii != tecla) {
+                    TxtFields[i]->insert(QString(QChar(ascii)));
+                    m->TxtFields[i].Texto = TxtFields[i]->text();
+                    m->TxtFields_Change(i);
+                    return true;
+                }
+            }
+        } else if (e->type() == QEvent::FocusOut) {
+            // Leaving a field validates it once more (when Enter did not), unless the focus only
+            // went to another window or to the code search under the field.
+            const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+            QWidget* destino = QApplication::focusWidget();
+            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && !(destino && BusquedaCodigo1->isAncestorOf(destino)) &&
+                destino != BusquedaCodigo1 && isVisible())
+                ejecuta([this, i] { m->TxtFields_Validate(i); });
         } else if (e->type() == QEvent::FocusIn) {
             m->TxtFields_GotFocus(i);
             m->mIndiceCampo = i;

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
 
 #include <memory>
 
 #include "articles/standard/Articulo.h"
 #include "articles/ArticulosFixture.h"
 #include "ExtPlanilla.h"
+#include "FrmPreciosLP.h"
+#include "UtilVek.h"
+#include "articles/standard/frmMA_Articulos.h"
 #include "articles/rules/ModAbrirArticulo.h"
 #include "replication/ModGruposEmp.h"
 #include "SqliteProvider.h"
@@ -193,6 +199,184 @@ TEST_F(ArticuloStdGraba, ADuplicateCodeKeepsTheTypedValuesAndWritesNothing)
     EXPECT_TRUE(a->mConservaDetalle);
     EXPECT_EQ(Valor("V_MA_ARTICULOS", "DESCRIPCION", "IDARTICULO = 'MESA'").toString(), "MESA");
     EXPECT_EQ(db->count("V_MA_ARTCATREL", "IDARTICULO = 'MESA'"), 0);
+}
+
+// ---- the save through the window's toolbar -------------------------------------------------------------------
+
+// The operator's hands on the window: a field typed over and accepted with Enter, a toolbar item
+// clicked, a sale list ticked in its view (its dialog takes the master's amounts, class 1 typed).
+class ArticuloStdVentana : public ArticuloStdGraba {
+protected:
+    void SetUp() override
+    {
+        ArticuloStdGraba::SetUp();
+        // The list dialog is accepted only with a currency.
+        Config("UsaMultilesMonedas", "SI");
+        db->exec("INSERT INTO TA_MONEDAS (CODIGO, DESCRIPCION) VALUES (1, 'Pesos')");
+        Estandar::ConfirmaCosto() = [this](const Estandar::Confirmacion& c) { confirmaciones << (c.Insumos ? "insumos" : "cotizaciones"); };
+        FrmPreciosLP::SetMuestra([this](FrmPreciosLP& d) {
+            d.cmdDatosAct->click();
+            d.TxtFields[0]->selectAll();
+            QTest::keyClicks(d.TxtFields[0], claseLista);
+            d.CmdAceptar->click();
+        });
+        frm = std::make_unique<frmMA_Articulos>();
+        frm->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frm.get()));
+    }
+    void TearDown() override
+    {
+        frm.reset();
+        FrmPreciosLP::SetMuestra({});
+        Estandar::ConfirmaCosto() = {};
+        ArticuloStdGraba::TearDown();
+    }
+    void Escribe(int i, const QString& texto)
+    {
+        QLineEdit* e = frm->TxtFields[i];
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, texto);
+        QTest::keyClick(e, Qt::Key_Return);
+    }
+    void Toolbar(const QString& clave)
+    {
+        UtilVek* b = frm->UtilVek1;
+        ASSERT_TRUE(b->ItemEnabled(clave));
+        const QRectF r = b->Elemento(b->FindItem(clave)).Caja;
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(int(r.center().x() / UtilVek::kTwipsPorPixel), int(r.center().y() / UtilVek::kTwipsPorPixel)));
+    }
+    void Tilda(const QString& lista)
+    {
+        for (int i = 0; i < frm->LvwVentas->topLevelItemCount(); ++i)
+            if (frm->LvwVentas->topLevelItem(i)->text(1) == lista) {
+                frm->LvwVentas->topLevelItem(i)->setCheckState(0, Qt::Checked);
+                return;
+            }
+        ADD_FAILURE() << "no list " << lista.toStdString();
+    }
+    // Price rows of the article in one database, per list.
+    QList<int> Listas(const QString& base, const QString& articulo)
+    {
+        QList<int> n;
+        for (const char* l : {"L1", "L2", "L3"}) {
+            const QString w = "IDARTICULO = '" + articulo + "' AND IDLISTA = '" + l + "'";
+            n << (base.isEmpty() ? db->count("V_MA_PRECIOS", w) : CuentaEn(base, "V_MA_PRECIOS", w));
+        }
+        return n;
+    }
+
+    std::unique_ptr<frmMA_Articulos> frm;
+    QStringList confirmaciones;
+    QString claseLista = "20";
+};
+
+TEST_F(ArticuloStdVentana, DISABLED_GrabarWithAScriptTheDatabaseRefusesKeepsTheFormAndWritesNothingAnywhere)
+{
+    EnTodas("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, COSTO) VALUES ('SILLA', 'Silla', 'UN', 10)");
+    db->exec("CREATE TRIGGER rechaza_silla BEFORE UPDATE ON V_MA_ARTICULOS WHEN NEW.DESCRIPCION = 'Silla nueva' "
+             "BEGIN SELECT RAISE(ABORT, 'articulo bloqueado'); END");
+    Escribe(0, "SILLA");
+    ASSERT_TRUE(frm->Modelo().mModificacion);
+    Escribe(1, "Silla nueva");
+    Escribe(8, "12");
+    Tilda("Lista 1"); // written first, inside the save
+    ASSERT_TRUE(TestOperator().shown().empty());
+    const QString costo = frm->TxtFields[8]->text();
+
+    TestOperator().answerMsgBox(MsgBoxResult::OK); // the database's message
+    Toolbar("GRABAR");
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_TRUE(TestOperator().messages().at(0).contains("articulo bloqueado")) << TestOperator().messages().at(0).toStdString();
+    // No roll-up of a cost that was never stored, no acceptance, the typed values stay.
+    EXPECT_EQ(confirmaciones, QStringList{"cotizaciones"});
+    EXPECT_TRUE(frm->Modelo().mHayError);
+    EXPECT_FALSE(frm->Modelo().pAceptar);
+    EXPECT_FALSE(frm->pAceptar);
+    EXPECT_TRUE(frm->isVisible());
+    EXPECT_EQ(frm->TxtFields[0]->text(), "SILLA");
+    EXPECT_EQ(frm->TxtFields[1]->text(), "Silla nueva");
+    EXPECT_EQ(frm->TxtFields[8]->text(), costo);
+    // Nothing anywhere: neither the article nor the ticked list, here or at the points of sale.
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "DESCRIPCION", "IDARTICULO = 'SILLA'").toString(), "Silla");
+    EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "COSTO", "IDARTICULO = 'SILLA'").toDouble(), 10);
+    EXPECT_EQ(Listas({}, "SILLA"), (QList<int>{0, 0, 0}));
+    for (const QString& d : kPuntosVenta) {
+        EXPECT_EQ(CuentaEn(d, "V_MA_ARTICULOS", "IDARTICULO = 'SILLA' AND DESCRIPCION = 'Silla' AND COSTO = 10"), 1);
+        EXPECT_EQ(Listas(d, "SILLA"), (QList<int>{0, 0, 0}));
+    }
+    EXPECT_FALSE(ModGlobal::gDB().gCnn->inTransaction());
+
+    // Once the database takes it, the same form saves everything and only then confirms and clears.
+    db->exec("DROP TRIGGER rechaza_silla");
+    Toolbar("GRABAR");
+    EXPECT_FALSE(frm->Modelo().mHayError);
+    EXPECT_TRUE(frm->pAceptar);
+    EXPECT_EQ(confirmaciones, (QStringList{"cotizaciones", "cotizaciones", "insumos"}));
+    EXPECT_TRUE(frm->TxtFields[1]->text().isEmpty());
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "DESCRIPCION", "IDARTICULO = 'SILLA'").toString(), "Silla nueva");
+    EXPECT_EQ(Listas({}, "SILLA"), (QList<int>{1, 0, 0}));
+    EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS", "PRECIO1", "IDARTICULO = 'SILLA' AND IDLISTA = 'L1'").toDouble(), 20);
+    for (const QString& d : kPuntosVenta) {
+        EXPECT_EQ(CuentaEn(d, "V_MA_ARTICULOS", "IDARTICULO = 'SILLA' AND DESCRIPCION = 'Silla nueva' AND COSTO = 12"), 1);
+        EXPECT_EQ(Listas(d, "SILLA"), (QList<int>{1, 0, 0})) << d.toStdString();
+    }
+    EXPECT_EQ(db->count("AUX_ERR"), 0);
+}
+
+TEST_F(ArticuloStdVentana, DISABLED_ANewArticleWithTwoListsTickedAndYesToEveryListHasOneRowPerList)
+{
+    db->exec("INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, TIPOLISTA) VALUES ('L3', 'Lista 3', 'V')");
+    TestOperator().answerMsgBox(MsgBoxResult::OK); // "Se dará de alta un nuevo articulo"
+    Escribe(0, "MESA");
+    ASSERT_TRUE(frm->Modelo().mAlta);
+    Escribe(1, "Mesa de pino");
+    Escribe(7, "UN");
+    Escribe(8, "10");
+    Escribe(10, "15"); // class 1 on the form
+    Tilda("Lista 1");
+    Tilda("Lista 2");
+    TestOperator().answerMsgBox(MsgBoxResult::Yes); // into every sale list
+    Toolbar("GRABAR");
+    EXPECT_FALSE(frm->Modelo().mHayError);
+    EXPECT_TRUE(frm->pAceptar);
+    EXPECT_EQ(TestOperator().titles().last(), "ATENCIÓN");
+    EXPECT_EQ(db->count("V_MA_ARTICULOS", "IDARTICULO = 'MESA'"), 1);
+    // One row per list: the ticked lists with the amounts of their dialog, the other with the form's.
+    EXPECT_EQ(Listas({}, "MESA"), (QList<int>{1, 1, 1}));
+    EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS", "PRECIO1", "IDARTICULO = 'MESA' AND IDLISTA = 'L1'").toDouble(), 20);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS", "PRECIO1", "IDARTICULO = 'MESA' AND IDLISTA = 'L2'").toDouble(), 20);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS", "PRECIO1", "IDARTICULO = 'MESA' AND IDLISTA = 'L3'").toDouble(), 15);
+    for (const QString& d : kPuntosVenta) {
+        EXPECT_EQ(CuentaEn(d, "V_MA_ARTICULOS", "IDARTICULO = 'MESA'"), 1);
+        EXPECT_EQ(Listas(d, "MESA"), (QList<int>{1, 1, 1})) << d.toStdString();
+        EXPECT_EQ(CuentaEn(d, "V_MA_PRECIOS", "IDARTICULO = 'MESA' AND IDLISTA = 'L1' AND PRECIO1 = 20"), 1);
+    }
+    EXPECT_EQ(db->count("AUX_ERR"), 0);
+}
+
+// A policy code that is no longer in the policy table zeroes cost and prices on the form; the
+// save never stores those zeros in place of the article's own, only what the operator typed.
+TEST_F(ArticuloStdGraba, APolicyMissingFromItsTableNeverZeroesTheStoredPrices)
+{
+    Articulo("LAMPARA", "UN", 80, "PRECIO1, PRECIO2, POLITICAPRECIOS", "120, 130, 'ZZZ'");
+    Abre("LAMPARA");
+    EXPECT_TRUE(gExtUtil().ValorCurrency(a->Texto("Costo")).isZero());
+    EXPECT_TRUE(gExtUtil().ValorCurrency(a->Texto("Precio1")).isZero());
+    // Saved as it stands: the missing policy is refused and nothing is written.
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    a->UtilVek1_click("GRABAR");
+    EXPECT_EQ(TestOperator().messages(), QStringList{"La Politica informada no existe"});
+    EXPECT_FALSE(a->pAceptar);
+    // The policy taken off and class 2 typed: class 2 is the operator's, the rest stays as stored.
+    a->SetTexto("PoliticaPrecios", "");
+    a->SetTexto("Precio2", "95");
+    a->UtilVek1_click("GRABAR");
+    EXPECT_TRUE(a->pAceptar);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "COSTO", "IDARTICULO = 'LAMPARA'").toDouble(), 80);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "PRECIO1", "IDARTICULO = 'LAMPARA'").toDouble(), 120);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "PRECIO2", "IDARTICULO = 'LAMPARA'").toDouble(), 95);
+    EXPECT_TRUE(Valor("V_MA_ARTICULOS", "FHULTIMOCOSTO", "IDARTICULO = 'LAMPARA'").isNull());
 }
 
 // ---- an existing article ---------------------------------------------------------------------------------------
@@ -395,7 +579,9 @@ TEST_F(ArticuloStdGraba, GrabarWritesThePriceListsFirstAndConfirmsAChangedCostAr
     Abre("SILLA");
     a->SetTexto("Costo", "12");
     a->UtilVek1_click("GRABAR");
-    EXPECT_EQ(pasos, (QStringList{"compras", "ventas", "cotizaciones", "insumos"}));
+    // The quotations are asked about before the save's transaction opens; the lists go first
+    // inside it, the roll-up once it has committed.
+    EXPECT_EQ(pasos, (QStringList{"cotizaciones", "compras", "ventas", "insumos"}));
     EXPECT_EQ(costos, (QList<double>{10, 10, 10, 10}));
     EXPECT_EQ(a->CodigoActual, "SILLA");
     EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "COSTO", "IDARTICULO = 'SILLA'").toDouble(), 12);

@@ -1,3 +1,7 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -5,6 +9,10 @@
 #include "articles/standard/Articulo.h"
 #include "articles/ArticulosFixture.h"
 #include "CfgMasUsadas.h"
+#include "ExtConsulta.h"
+#include "ExtForm.h"
+#include "UtilVek.h"
+#include "articles/standard/frmMA_Articulos.h"
 #include "articles/rules/ModAbrirArticulo.h"
 #include "ProgramError.h"
 #include "ModGlobal.h"
@@ -57,6 +65,7 @@ protected:
     }
     void TearDown() override
     {
+        ExtConsulta::SetRespuesta({});
         ModCfgMasUsadas::gValidaCodigoBarra = false;
         VentanasRelacionadas::Reset();
         Articulos::ResetArticulos();
@@ -743,6 +752,161 @@ TEST_F(ArticuloStdValida, EnterValidatesOnceAndThePriceKeysAreFiltered)
     TestOperator().answerMsgBox(1);
     a->VerRelacion();
     EXPECT_EQ(TestOperator().messages().last(), "Codigo Inexistente, Tabla V_ta_unidad");
+}
+
+
+// ---- the error treatment, step by step ----------------------------------------------------------------------
+
+// A formula policy whose class 2 cannot be computed: each failing step goes to the error
+// treatment; ignore goes on with the next step, retry runs the same step again, abort leaves the
+// validation failed without a message of its own.
+TEST_F(ArticuloStdValida, RetryAndIgnoreAreHonouredStepByStepInTheRecomputation)
+{
+    db->exec("INSERT INTO v_ta_politicaprecios (CODIGO, DESCRIPCION, FCOSTO, FCLASE1, FCLASE2, FCLASE3) VALUES "
+             "('MAL', 'rota', '<COSTO>', '<COSTO>*2', '<COSTO>/0+1', '<COSTO>+1')");
+    gExtUtil().setArchivoErrores(temp.filePath("KXERR.LOG"));
+    auto a = Abierto();
+    auto errores = [&] {
+        int n = 0;
+        for (const QString& m : TestOperator().messages())
+            n += m.contains("Division by zero") ? 1 : 0;
+        return n;
+    };
+    // Ignore at each of the three rounds: every other class is priced, the field is accepted.
+    a->SetTexto("Precio3", "7");
+    for (int i = 0; i < 3; ++i)
+        TestOperator().answerMsgBox(MsgBoxResult::Ignore);
+    Acepta(*a, "PoliticaPrecios", "MAL");
+    EXPECT_FALSE(a->mHayError);
+    EXPECT_EQ(errores(), 3);
+    EXPECT_EQ(C(a->Texto("Precio1").toLatin1().constData()), C("200"));
+    EXPECT_EQ(C(a->Texto("Precio3").toLatin1().constData()), C("101"));
+
+    // Retry runs the failing step again (and asks again), then ignore goes on.
+    TestOperator().clear();
+    for (int r : {MsgBoxResult::Retry, MsgBoxResult::Ignore, MsgBoxResult::Ignore, MsgBoxResult::Ignore})
+        TestOperator().answerMsgBox(r);
+    Acepta(*a, "PoliticaPrecios", "MAL");
+    EXPECT_FALSE(a->mHayError);
+    EXPECT_EQ(errores(), 4);
+
+    // Abort leaves at the failing step: what came before it is written, what follows is not.
+    TestOperator().clear();
+    a->SetTexto("Precio1", "1");
+    a->SetTexto("Precio3", "7");
+    TestOperator().answerMsgBox(MsgBoxResult::Abort);
+    Acepta(*a, "PoliticaPrecios", "MAL");
+    EXPECT_TRUE(a->mHayError);
+    EXPECT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_EQ(C(a->Texto("Precio1").toLatin1().constData()), C("200"));
+    EXPECT_EQ(a->Texto("Precio3"), "7");
+}
+
+// ---- the window: leaving a field, the price keys, the lookups ------------------------------------------------
+
+TEST_F(ArticuloStdValida, TheWindowValidatesAFieldLeftAndFiltersThePriceKeys)
+{
+    frmMA_Articulos frm;
+    frm.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+    QLineEdit* codigo = frm.TxtFields[0];
+    codigo->setFocus();
+    QTest::keyClicks(codigo, "MESA");
+    QTest::keyClick(codigo, Qt::Key_Return);
+    ASSERT_TRUE(frm.Modelo().mModificacion);
+
+    // An emptied description left with Tab is refused, and the focus comes back to it.
+    QLineEdit* d = frm.TxtFields[1];
+    d->setFocus();
+    d->selectAll();
+    QTest::keyClick(d, Qt::Key_Backspace);
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    QTest::keyClick(d, Qt::Key_Tab);
+    EXPECT_EQ(TestOperator().messages(), QStringList{QString::fromUtf8(" Debe informar la Descripción! ")});
+    EXPECT_TRUE(frm.Modelo().mHayError);
+    EXPECT_EQ(QApplication::focusWidget(), d);
+    // Accepted with Enter, the focus moves on without validating it a second time.
+    QTest::keyClicks(d, "Mesa");
+    QTest::keyClick(d, Qt::Key_Return);
+    EXPECT_FALSE(frm.Modelo().mHayError);
+    EXPECT_NE(QApplication::focusWidget(), d);
+    EXPECT_EQ(TestOperator().messages().size(), 1);
+
+    // The price classes take digits and one decimal separator; a letter is dropped.
+    const QString sep = gExtForm().CaracterDecimal();
+    QLineEdit* p1 = frm.TxtFields[10];
+    p1->selectAll();
+    QTest::keyClicks(p1, "1a2,5.3");
+    EXPECT_EQ(p1->text(), "12" + sep + "53");
+    EXPECT_EQ(frm.Modelo().TxtFields[10].Texto, p1->text());
+    frm.hide();
+}
+
+TEST_F(ArticuloStdValida, TheLookupFillsTheFamilyAndSeveralCategoriesAndLeavesTheDateToItsPicker)
+{
+    db->exec("INSERT INTO V_TA_CATEGORIAARTICULO (IDCATEGORIA, DESCRIPCION) VALUES ('C1', 'Muebles'), ('C2', 'Madera'), "
+             "('C3', 'Pino')");
+    frmMA_Articulos frm;
+    frm.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+    QLineEdit* codigo = frm.TxtFields[0];
+    codigo->setFocus();
+    QTest::keyClicks(codigo, "MESA");
+    QTest::keyClick(codigo, Qt::Key_Return);
+    ASSERT_TRUE(frm.Modelo().mModificacion);
+    auto consultar = [&] {
+        UtilVek* b = frm.UtilVek1;
+        ASSERT_TRUE(b->ItemEnabled("CONSULTAR"));
+        const QRectF r = b->Elemento(b->FindItem("CONSULTAR")).Caja;
+        QTest::mouseClick(b, Qt::LeftButton, {},
+                          QPoint(int(r.center().x() / UtilVek::kTwipsPorPixel), int(r.center().y() / UtilVek::kTwipsPorPixel)));
+    };
+    auto elige = [](const QStringList& claves) {
+        ExtConsulta::SetRespuesta([claves](const ExtConsulta::Lista& l) {
+            QList<int> r;
+            for (int i = 0; i < l.Filas.size(); ++i)
+                if (claves.contains(l.Filas[i].value(l.ColumnaClave)))
+                    r << i;
+            return r;
+        });
+    };
+
+    // The family: its key into the field, accepted as by Enter (its policy goes to the article).
+    frm.TxtFields[23]->setFocus();
+    elige({"F1"});
+    consultar();
+    EXPECT_EQ(frm.TxtFields[23]->text(), "F1");
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "POLITICAPRECIOS", "IDARTICULO = 'MESA'").toString(), "P30");
+    EXPECT_EQ(frm.Modelo().Texto("PoliticaPrecios"), "P30");
+
+    // Several categories: their descriptions in the field, their keys kept for the save.
+    QTest::keyClick(frm.TxtFields[23], Qt::Key_F12);
+    frm.TxtFields[33]->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), frm.TxtFields[33]);
+    elige({"C1", "C3"});
+    consultar();
+    EXPECT_EQ(frm.TxtFields[33]->text(), "Muebles, Pino, ");
+    EXPECT_EQ(frm.Modelo().mCategorias, (QVariantList{QVariant(), "C1", "C3"}));
+    ExtConsulta::SetRespuesta([](const ExtConsulta::Lista&) { return QList<int>{}; }); // cancelled: nothing changes
+    consultar();
+    EXPECT_EQ(frm.TxtFields[33]->text(), "Muebles, Pino, ");
+    frm.hide();
+
+    // A date field opens the picker over itself; the lookup writes nothing of its own.
+    auto a = Abierto();
+    Estandar::Campo* fecha = a->CampoDe("FhAlta");
+    fecha->Tag = "FECHA";
+    a->mControlActivo = fecha;
+    a->mIndiceCampo = a->IndiceCampo("FhAlta");
+    int abiertos = 0;
+    a->EligeFecha = [&](Estandar::Campo& c) {
+        ++abiertos;
+        EXPECT_EQ(&c, fecha);
+    };
+    const QString antes = fecha->Texto;
+    a->ConsultaCampo();
+    EXPECT_EQ(abiertos, 1);
+    EXPECT_EQ(fecha->Texto, antes);
 }
 
 } // namespace
