@@ -22,6 +22,7 @@
 #include "ModEmpresa.h"
 #include "ModFormato.h"
 #include "ModGlobal.h"
+#include "MoneyRange.h"
 #include "articles/rules/ModRedondeo.h"
 #include "Operator.h"
 #include "ProgramError.h"
@@ -177,6 +178,9 @@ void Validacion::corre()
     campo = texto.DataField.trimmed();
     mensaje.clear();
     try {
+        // An amount the database cannot hold is refused with its message.
+        if (RT_ARTICULOS::EsCampoImporte(campo) && !FitsMoney(valor))
+            rechaza(QString::fromLatin1(kMoneyOverflowMessage));
         if (!despacha())
             return;
         if (!f.mHayError) {
