@@ -296,8 +296,6 @@ int main(int argc, char** argv)
             r["TIPOLISTA"] = lista == 4 ? "C" : "V";
             r["IDARTICULO"] = codigo(i + 1, 25);
             const double base = costos[i] * (lista == 4 ? 1.0 : 1.0 + 0.25 * lista);
-            r["COSTO"] = costos[i];
-            r["UTILIDAD"] = lista == 4 ? 0.0 : 25.0 * lista;
             for (int k = 1; k <= 8; ++k) r[QString("PRECIO%1").arg(k)] = round2(base * (1.0 + 0.05 * (k - 1)));
             return r;
         });

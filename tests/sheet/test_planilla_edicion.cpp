@@ -344,7 +344,7 @@ TEST_F(EdicionDemo, StandardEditionWritesTheArticleRepricesTheSaleClassAndReplic
     // The sale class (3) follows the new cost with the stored mark-up.
     EXPECT_DOUBLE_EQ(Num("SELECT PRECIO3 FROM V_MA_ARTICULOS WHERE ID = 1"), 195);
     EXPECT_EQ(Celda(1, "Costo"), "150");
-    EXPECT_EQ(Celda(1, "Minorista"), "195");
+    EXPECT_EQ(Celda(1, "Minorista"), "195.00"); // with the configured decimals
 
     Edita(1, "Minorista", "200");
     EXPECT_DOUBLE_EQ(Num("SELECT PRECIO3 FROM V_MA_ARTICULOS WHERE ID = 1"), 200);
@@ -1053,15 +1053,26 @@ TEST_F(ManosDemo, EachArticleFormOpensWithF11AndIsAbandonedForGood)
         QCoreApplication::processEvents();
         CuentaVentanas cuenta(c.clase);
         bool vista = false;
-        // In the form: a few keys, then Escape, which asks to abandon the load (standard form).
-        QTimer::singleShot(0, [&] {
+        int vueltas = 0;
+        // In the form, once it is up: Escape, which asks to abandon the load (standard form). A form
+        // still open after that is closed, so that the test fails instead of waiting.
+        QTimer operador;
+        operador.setInterval(20);
+        QObject::connect(&operador, &QTimer::timeout, [&] {
             QWidget* forma = QApplication::activeModalWidget();
-            vista = forma && forma->inherits(c.clase);
-            if (!forma) return;
-            if (c.pregunta) TestOperator().answerMsgBox(MsgBoxResult::Yes);
-            QTest::keyClick(forma->focusWidget() ? forma->focusWidget() : forma, Qt::Key_Escape);
+            if (!forma || !forma->inherits(c.clase)) return;
+            if (++vueltas == 1) {
+                vista = true;
+                if (c.pregunta) TestOperator().answerMsgBox(MsgBoxResult::Yes);
+                QTest::keyClick(forma->focusWidget() ? forma->focusWidget() : forma, Qt::Key_Escape);
+            } else if (vueltas > 25) {
+                ADD_FAILURE() << "the form is still open";
+                forma->close();
+            }
         });
+        operador.start();
         QTest::keyClick(campo, Qt::Key_F11);
+        operador.stop();
         QCoreApplication::processEvents();
         EXPECT_TRUE(vista);
         EXPECT_EQ(cuenta.mostradas, 1);
