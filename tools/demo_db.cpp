@@ -160,8 +160,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s DATABASE_FILE [ARTICLES]\n       %s --borrador SI|NO DATABASE_FILE\n", argv[0],
-                     argv[0]);
+        std::fprintf(stderr, "usage: %s DATABASE_FILE [ARTICLES] [retail]\n       %s --borrador SI|NO DATABASE_FILE\n",
+                     argv[0], argv[0]);
         return 2;
     }
     // The price draft of an existing demo database on or off: the retail edition and prices by
@@ -192,6 +192,9 @@ int main(int argc, char** argv)
     }
     const QString path = QString::fromLocal8Bit(argv[1]);
     const int articles = argc > 2 ? std::max(1, atoi(argv[2])) : 20000;
+    // The retail edition reads classes 1 to 3 as the cost panel (supplier list price, freight,
+    // insurance): its catalogue has no freight or insurance, and sells through the price lists.
+    const bool retail = argc > 3 && QString::fromLocal8Bit(argv[3]).compare("retail", Qt::CaseInsensitive) == 0;
     QFile::remove(path);
 
     SqliteProvider db;
@@ -220,7 +223,7 @@ int main(int argc, char** argv)
         {"NOM_PCLASE4", "Oferta"}, {"NOM_PCLASE5", "Distribuidor"}, {"NOM_PCLASE6", "Web"},
         {"NOM_PCLASE7", "Compulsa"}, {"NOM_PCLASE8", "Especial"},
         {"ClasePrecioVenta", "3"}, {"ClasePrecioListaProv", "1"}, {"ClasePrecioOferta", "4"},
-        {"ClasePrecioCompulsa", "7"}, {"ClasePrecioSugerido", "6"}, {"CantidadDecimales", "2"}, {"Retail", "NO"},
+        {"ClasePrecioCompulsa", "7"}, {"ClasePrecioSugerido", "6"}, {"CantidadDecimales", "2"}, {"Retail", retail ? "SI" : "NO"},
         {"PreciosArticulosPorBorrador", "NO"}, {"TopConsArt", "1000"}, {"UNEGOCIO", "1"},
         {"TARVEL", "SI"}, {"Stk_Nivel1", "0"}, {"Stk_Nivel2", "10"}, {"Stk_Nivel3", "50"}, {"Stk_Nivel4", "200"},
         {"MaestroArticuloConIVA", "NO"}, {"PIVA", "21"}, {"PIVAREC", "10.5"},
@@ -299,9 +302,19 @@ int main(int argc, char** argv)
         r["IDUNIDAD"] = unidades[i % 13 == 0 ? 1 : 0];
         r["DEPOSITO"] = codigo(1, 4);
         r["CODIGOBARRA"] = CodigoGuardado::Articulo(QString("779%1").arg(1000000 + i, 9, 10, QChar('0')));
+        // The supplier's list price (class 1) is the cost; the sale class (3) is the cost with the
+        // article's mark-up, the other classes their own mark-ups over the cost.
+        const int utilidad = 30 + 5 * (i % 7);
         r["COSTO"] = costo;
+        r["UTILIDAD"] = utilidad;
         r["TASAIVA"] = i % 5 == 0 ? 10.5 : 21.0;
         for (int k = 1; k <= 8; ++k) r[QString("PRECIO%1").arg(k)] = round2(costo * (1.2 + 0.1 * k));
+        r["PRECIO1"] = costo;
+        r["PRECIO3"] = round2(costo * (1 + utilidad / 100.0));
+        if (retail) {
+            r["PRECIO2"] = 0.0;
+            r["PRECIO3"] = 0.0;
+        }
         r["STOCK"] = double(rnd.bounded(500));
         r["PUNTOPEDIDO"] = 10.0;
         r["PUNTOMAXIMO"] = 400.0;

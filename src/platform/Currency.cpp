@@ -69,6 +69,9 @@ Currency Currency::parse(const QString& text, bool* ok, Rounding mode)
     __int128 frac = 0, fscale = 1;
     for (QChar ch : fr) { frac = frac * 10 + (ch.unicode() - '0'); fscale *= 10; }
     __int128 num = whole * fscale + frac; // value * fscale
+    // Beyond the type's range the text is no amount (it never wraps round to another one).
+    const __int128 limite = neg ? -__int128(INT64_MIN) : __int128(INT64_MAX);
+    if ((num * Scale + fscale / 2) / fscale > limite) return {};
     std::int64_t raw = divRound(num * Scale, fscale, mode);
     if (ok) *ok = true;
     return fromRaw(neg ? -raw : raw);

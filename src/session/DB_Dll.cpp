@@ -412,6 +412,12 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long /*lCursor*/, const QSt
                 continue;
             }
             MsgBox(OcultaClave(e.description()), MsgBoxStyle::OKOnly);
+            // A connection that can't be made (a database file that does not exist, a refused
+            // text): the login form asks for it; the open fails only when the operator leaves it.
+            if (e.number() == ErrCadenaConexion && hookParametros() && pideParametros()) {
+                construyeCadenaServidor();
+                continue;
+            }
             // The open failed: it must not read as done.
             gOpenFlag = false;
             return;

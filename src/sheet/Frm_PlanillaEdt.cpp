@@ -64,6 +64,9 @@ const DefCampo kCampos[] = {
 const char* kEtiquetas[] = {"Código Desde", "Hasta", "Proveedor Desde", "Hasta", "Rubro Desde", "Hasta", "Descripción",
                             "Dep.:", "Hasta", "Marca Desde", "Familia Desde", "Hasta", "Fecha Alta"};
 
+// The date field: its search is a calendar with a text mask, never the field's typed text.
+bool EsCampoFecha(const QLineEdit* t) { return TagOf(t).trimmed().compare(QLatin1String("FECHA"), Qt::CaseInsensitive) == 0; }
+
 QColor ColorRgb(long rgb) { return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF)); }
 
 } // namespace
@@ -195,6 +198,13 @@ void Frm_PlanillaEdt::construye()
     lf->addWidget(cmdVerBorrador, 8, 0, 1, 2);
     lf->setColumnStretch(1, 1);
     lf->setColumnStretch(3, 1);
+    // Tab runs through the frame as it reads: row by row, "from" before "to".
+    {
+        QList<QWidget*> orden;
+        for (int i : {0, 1, 2, 3, 4, 5, 9, 8, 11, 10, 7, 14}) orden << TxtFields[i];
+        orden << chkActivos << ChkUdCompra << TxtFields[6] << chkMuestraStock << chkStockMinimo;
+        for (int i = 1; i < orden.size(); ++i) QWidget::setTabOrder(orden[i - 1], orden[i]);
+    }
     medio->addWidget(Frame2);
 
     Frame1 = new QGroupBox(this);
@@ -342,6 +352,12 @@ void Frm_PlanillaEdt::conecta()
     connect(CboPlantilla, qOverload<int>(&QComboBox::activated), this, [this](int) { CboPlantilla_Click(); });
     connect(BusquedaCodigo1, &BusquedaCodigo::CodigoSeleccionado, this,
             [this] { BusquedaCodigo1_CodigoSeleccionado(BusquedaCodigo1->codigo); });
+    // The search loses the focus when it goes to another control of the sheet (not to a message).
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
+        if (BusquedaCodigo1 && !BusquedaCodigo1->isHidden() && enBusqueda(antes) && !enBusqueda(ahora) && ahora &&
+            ahora->window() == this)
+            BusquedaCodigo1_LostFocus();
+    });
     connect(UtilVek1, &UtilVek::click, this, [this](const QString& k) { UtilVek1_click(k); });
     connect(KxDbGrid1, &KxDbGrid::PaginaCargada, this, [this](int* p) { KxDbGrid1_PaginaCargada(p); });
     connect(KxDbGrid1, &KxDbGrid::cmdColumnsClick, this, [this] {
@@ -558,6 +574,30 @@ void Frm_PlanillaEdt::FormateaColumnasNumero()
             if (PlanillaEdt::NumeroInicial(t) > 0) g->setTextMatrix(r, c, ModFormato::FmtMoneda(t, 2, false, 0));
         }
     }
+    FormateaImportes();
+}
+
+void Frm_PlanillaEdt::FormateaImportes()
+{
+    // Costs and prices show the configured decimals, as the price-list columns do.
+    KxFlexGrid* g = GrillaPlanilla;
+    for (int c = 1; c < g->Cols() - 1; ++c) {
+        if (!EsColumnaImporteVista(g->TextMatrix(0, c))) continue;
+        for (int r = 1; r < g->Rows(); ++r) {
+            const QString t = g->TextMatrix(r, c).trimmed();
+            if (!t.isEmpty() && gExtUtil().EsNumero(t)) g->setTextMatrix(r, c, ModFormato::FmtMoneda(t, -1, false, 0));
+        }
+    }
+}
+
+bool Frm_PlanillaEdt::EsColumnaImporteVista(const QString& titulo) const
+{
+    const QString t = titulo.trimmed();
+    for (const char* n : {"Costo", "CostoInsumos", "Impuestos"})
+        if (t.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return true;
+    for (const QString& c : NombresClases())
+        if (!c.trimmed().isEmpty() && t.compare(c.trimmed(), Qt::CaseInsensitive) == 0) return true;
+    return false;
 }
 
 int Frm_PlanillaEdt::ColId(const QString& columnName) const
@@ -773,6 +813,7 @@ Currency Frm_PlanillaEdt::CalPorcUtilidad(QString& IdArticulo, const Currency& p
 
 void Frm_PlanillaEdt::KxDbGrid1_PaginaCargada(int* /*Pagina*/)
 {
+    RunIgnoringErrors({[&] { FormateaImportes(); }});
     if (chkMuestraStock->checkState() != Qt::Checked && chkStockMinimo->checkState() != Qt::Checked) return;
     if (ColId(QStringLiteral("Stock")) < 0 || ColId(QStringLiteral("PuntoPedido")) < 0) {
         MsgBox(QStringLiteral("Imposible mostrar Stock.") + QStringLiteral("\r\n") +
@@ -1032,9 +1073,29 @@ void Frm_PlanillaEdt::TxtFields_Validate(int Index)
     }
 }
 
+bool Frm_PlanillaEdt::enBusqueda(const QWidget* w) const
+{
+    return BusquedaCodigo1 && w && (w == BusquedaCodigo1 || BusquedaCodigo1->isAncestorOf(w));
+}
+
 void Frm_PlanillaEdt::BusquedaCodigo1_CodigoSeleccionado(const QString& codigo)
 {
     QLineEdit* t = TxtFields.value(IndiceFiltro);
+    m_eligiendo = true;
+    struct Fin {
+        bool& f;
+        ~Fin() { f = false; }
+    } fin{m_eligiendo};
+    if (BusquedaCodigo1 && BusquedaCodigo1->Cancelado) {
+        // Escape (or the close image) leaves the search only: the field keeps what was typed and
+        // is validated when it is left.
+        RunIgnoringErrors({
+            [&] { if (t && !EsCampoFecha(t)) t->setText(BusquedaCodigo1->TextoCancelado); },
+            [&] { if (t) t->setFocus(); },
+            [&] { BusquedaCodigo1->hide(); },
+        });
+        return;
+    }
     RunIgnoringErrors({
         [&] { if (t) t->setText(codigo.trimmed()); },
         [&] { if (t) t->setFocus(); },
@@ -1045,7 +1106,17 @@ void Frm_PlanillaEdt::BusquedaCodigo1_CodigoSeleccionado(const QString& codigo)
 
 void Frm_PlanillaEdt::BusquedaCodigo1_LostFocus()
 {
-    RunIgnoringErrors({[&] { if (BusquedaCodigo1) BusquedaCodigo1->hide(); }});
+    // Left for another control (a button, another field): what was typed in the search is the
+    // field's text, and the field is validated with it as it is left.
+    const int i = m_campoBusqueda;
+    QLineEdit* t = m_eligiendo ? nullptr : TxtFields.value(i);
+    const bool visible = BusquedaCodigo1 && !BusquedaCodigo1->isHidden();
+    RunIgnoringErrors({
+        [&] { if (BusquedaCodigo1) BusquedaCodigo1->hide(); },
+        [&] { if (visible && t && !EsCampoFecha(t)) t->setText(BusquedaCodigo1->TextoIngresado); },
+        [&] { if (visible && t && !t->hasFocus()) TxtFields_Validate(i); },
+        [&] { if (visible && t && !t->hasFocus()) TxtFields_LostFocus(i); },
+    });
 }
 
 void Frm_PlanillaEdt::CmdConsultar(bool /*LSinKeyDown*/)
@@ -1100,14 +1171,18 @@ void Frm_PlanillaEdt::CmdConsultar(bool /*LSinKeyDown*/)
 
 bool Frm_PlanillaEdt::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == BusquedaCodigo1 && e->type() == QEvent::FocusOut && !BusquedaCodigo1->isAncestorOf(QApplication::focusWidget()))
-        BusquedaCodigo1_LostFocus();
     auto* t = qobject_cast<QLineEdit*>(o);
     const int i = t ? TxtFields.indexOf(t) : -1;
     if (i >= 0) {
         switch (e->type()) {
         case QEvent::FocusIn: TxtFields_GotFocus(i); break;
         case QEvent::FocusOut:
+            // The field's own code search takes the focus while the operator types: the field is
+            // validated when the search is left, with what was typed there.
+            if (enBusqueda(QApplication::focusWidget())) {
+                m_campoBusqueda = i;
+                break;
+            }
             TxtFields_Validate(i);
             TxtFields_LostFocus(i);
             break;
@@ -1120,7 +1195,8 @@ bool Frm_PlanillaEdt::eventFilter(QObject* o, QEvent* e)
         }
         case QEvent::KeyRelease: {
             auto* k = static_cast<QKeyEvent*>(e);
-            TxtFields_KeyUp(i, UtilVek::VirtualKey(k->key()), int(k->modifiers() >> 25));
+            // Every key the search knows (space, Backspace, Delete and the keypad as well).
+            TxtFields_KeyUp(i, Rt_BusquedaCodigo::TeclaVirtual(k->key(), k->modifiers()), int(k->modifiers() >> 25));
             break;
         }
         default: break;

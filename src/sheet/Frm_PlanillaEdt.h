@@ -53,6 +53,8 @@ public:
     void InicializaGrid() {}
     void PintarFila(int Cual, const QColor& Color);
     void FormateaColumnasNumero();
+    void FormateaImportes();
+    bool EsColumnaImporteVista(const QString& titulo) const;
     bool EsColumnaNumero(const QString& nombreColumna) const { return PlanillaEdt::EsColumnaNumero(nombreColumna); }
     void AgregaListas();
     void AgregaDescuentos();
@@ -241,5 +243,8 @@ private:
     bool m_hayAnchos = false;
     bool m_descargado = false;
     QVector<bool> m_validar; // CausesValidation per filter field
+    bool m_eligiendo = false; // a code of the search is being put into its field
+    int m_campoBusqueda = -1; // the filter field the code search was opened for
+    bool enBusqueda(const QWidget* w) const;
     QString m_tagOriginal;
 };

@@ -66,6 +66,10 @@ protected:
         const bool enBusqueda = m_hoja->BusquedaCodigo1 && (w == m_hoja->BusquedaCodigo1 || m_hoja->BusquedaCodigo1->isAncestorOf(w));
         if (w->window() != m_hoja && !enBusqueda) return false;
         auto* k = static_cast<QKeyEvent*>(e);
+        // Escape on the grid is the grid's: in the cell editor it cancels the edit, on a cell it
+        // does nothing. The toolbar's Escape (which closes the sheet) never sees it.
+        if (k->key() == Qt::Key_Escape && m_hoja->KxDbGrid1 && (w == m_hoja->KxDbGrid1 || m_hoja->KxDbGrid1->isAncestorOf(w)))
+            return false;
         int codigo = UtilVek::VirtualKey(k->key());
         if (codigo == 0) return false;
         const int shift = (k->modifiers() & Qt::ShiftModifier ? 1 : 0) | (k->modifiers() & Qt::ControlModifier ? 2 : 0) |
@@ -75,6 +79,10 @@ protected:
         } catch (const ProgramError& err) {
             Trata(err);
         }
+        // A window the key opened (an article form, a message) ran keys of its own meanwhile: this
+        // event is still the one handled, so that going on to the parents it runs nothing again.
+        m_evento = e;
+        m_receptor = w;
         return false;
     }
 

@@ -28,6 +28,7 @@
 #include "ModFechas.h"
 #include "ModFormato.h"
 #include "ModGlobal.h"
+#include "MoneyRange.h"
 #include "replication/ModGruposEmp.h"
 #include "Operator.h"
 #include "PlanillaEdicion.h"
@@ -218,7 +219,8 @@ void Frm_PlanillaEdt::KxDbGrid1_MSFlexGridKeyPress(int& KeyAscii)
             CmdPreciosVenta_Click();
             return;
         }
-        if (ModoBorrador) return;
+        // Escape on a cell types nothing and opens no editor.
+        if (KeyAscii == 27 || ModoBorrador) return;
         if (ChkUdCompra->checkState() != Qt::Unchecked) {
             txtUdCompra->setFocus();
             return;
@@ -257,6 +259,11 @@ void Frm_PlanillaEdt::KxDbGrid1_txtEditKeyPress(int& KeyAscii)
 void Frm_PlanillaEdt::KxDbGrid1_txtEditKeyDown(int KeyCode, int /*Shift*/)
 {
     CampoActual = EditorCelda;
+    if (KeyCode == 27) {
+        // Escape cancels the edit: the editor goes, the cell keeps its value, the grid takes the focus.
+        EditKeyCode(GrillaPlanilla, EditorCelda, KeyCode, 0);
+        return;
+    }
     int k = KeyCode;
     if (!gExtForm().EsTeclaAceptar(k)) return;
     CampoValida(EditorCelda);
@@ -276,8 +283,11 @@ void Frm_PlanillaEdt::KxDbGrid1_txtEditKeyDown(int KeyCode, int /*Shift*/)
 
 void Frm_PlanillaEdt::enviaTecla(int tecla)
 {
-    // Queued, as a typed key: the grid's own move and its cell events follow.
-    QCoreApplication::postEvent(GrillaPlanilla, new QKeyEvent(QEvent::KeyPress, tecla, Qt::NoModifier));
+    // Delivered as a typed key, so that the grid's own move and its cell events follow; at once,
+    // so that keys the operator typed meanwhile (held back while the cell is written) land on the
+    // cell moved to.
+    QKeyEvent k(QEvent::KeyPress, tecla, Qt::NoModifier);
+    QCoreApplication::sendEvent(GrillaPlanilla, &k);
 }
 
 void Frm_PlanillaEdt::EditKeyCode(KxFlexGrid* MsFlexGrid, QLineEdit* Edt, int KeyCode, int /*Shift*/)
@@ -291,7 +301,7 @@ void Frm_PlanillaEdt::EditKeyCode(KxFlexGrid* MsFlexGrid, QLineEdit* Edt, int Ke
         switch (KeyCode) {
         case 13:
             RunTreatedStep(trata, [&] { MsFlexGrid->SetFocus(); });
-            RunTreatedStep(trata, [&] { QApplication::processEvents(); });
+            RunTreatedStep(trata, [&] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
             // Without the window's focus (hidden or inactive) the got-focus handler has not run.
             RunTreatedStep(trata, [&] {
                 if (!ModoBorrador && !Edt->isHidden()) KxDbGrid1_MsFlexGridGotFocus();
@@ -316,14 +326,14 @@ void Frm_PlanillaEdt::EditKeyCode(KxFlexGrid* MsFlexGrid, QLineEdit* Edt, int Ke
             break;
         case 38:
             RunTreatedStep(trata, [&] { MsFlexGrid->SetFocus(); });
-            RunTreatedStep(trata, [&] { QApplication::processEvents(); });
+            RunTreatedStep(trata, [&] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
             RunTreatedStep(trata, [&] {
                 if (MsFlexGrid->Row() > MsFlexGrid->FixedRows()) MsFlexGrid->setRow(MsFlexGrid->Row() - 1);
             });
             break;
         case 40:
             RunTreatedStep(trata, [&] { MsFlexGrid->SetFocus(); });
-            RunTreatedStep(trata, [&] { QApplication::processEvents(); });
+            RunTreatedStep(trata, [&] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
             RunTreatedStep(trata, [&] {
                 if (MsFlexGrid->Row() < MsFlexGrid->Rows() - 1) {
                     MsFlexGrid->setRow(MsFlexGrid->Row() + 1);
@@ -553,7 +563,11 @@ void Frm_PlanillaEdt::CampoValida(QLineEdit* Texto)
         RunTreatedStep(trata, [&] {
             const Regla regla = ReglaDe(campo, NombresClases());
             switch (regla) {
-            case Regla::Ninguna: break;
+            case Regla::Ninguna:
+                // An article is never left without its name (the description filter may be empty).
+                if (Texto == EditorCelda && valor.isEmpty() && Igual(campo, QLatin1String("Descripcion")))
+                    mensaje = QString::fromUtf8(" Debe informar la Descripción! ");
+                break;
             case Regla::ProveedorDesde:
                 buscaCuenta();
                 copiaHasta(QStringLiteral("ProveedorHasta"));
@@ -575,7 +589,7 @@ void Frm_PlanillaEdt::CampoValida(QLineEdit* Texto)
             case Regla::Familia:
                 if (!valor.isEmpty()) {
                     RecordsetPtr rs;
-                    db.AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_FAMILIAS WHERE IDFAMILIA = ") +
+                    db.AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_FAMILIAS WHERE LTRIM(RTRIM(IDFAMILIA)) = ") +
                                           DB_Dll::SQLValue(valor, QStringLiteral("'")),
                                       rs);
                     if (!HayFila(rs)) mensaje = QStringLiteral("El código ingresado no pertenece a una familia informada.");
@@ -660,6 +674,13 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::UpdateaCampo(QLineEdit* txt)
         default:
             MsgBox(QStringLiteral("DATO NO EDITABLE, LOS CAMBIOS NO SE GRABAN"), MsgBoxStyle::OKOnly, QString());
             return resultado;
+        }
+
+        // An amount beyond the money type's range is refused as the server refuses it; nothing is written.
+        if ((col.tipo == TipoColumna::Clase || (col.tipo == TipoColumna::Numerico && EsColumnaImporte(nombre))) &&
+            !FitsMoney(valor)) {
+            MsgBox(QString::fromLatin1(kMoneyOverflowMessage), MsgBoxStyle::OKOnly, QString());
+            return Escritura::Fallida;
         }
 
         // The retail edition with the price draft: the retail form takes the cost-panel edits.
@@ -800,7 +821,10 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::UpdateaCampo(QLineEdit* txt)
             const Recordset& a = *rs;
             auto pone = [&](const QString& titulo, const QString& campo) {
                 const int c = ColId(titulo);
-                if (c >= 0) g->setTextMatrix(g->Row(), c, KxFlexGrid::TextoValor(a.field(campo)));
+                if (c < 0) return;
+                const QString v = KxFlexGrid::TextoValor(a.field(campo));
+                g->setTextMatrix(g->Row(), c,
+                                 EsColumnaImporteVista(titulo) && gExtUtil().EsNumero(v) ? ModFormato::FmtMoneda(v, -1, false, 0) : v);
             };
             paso([&] { pone(QStringLiteral("UTILIDAD"), QStringLiteral("Utilidad")); });
             paso([&] { pone(QStringLiteral("Costo"), QStringLiteral("Costo")); });
@@ -829,7 +853,7 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::UpdateaCampo(QLineEdit* txt)
                 });
             }
         }
-        QApplication::processEvents();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     } catch (const StepAbandoned&) {
     }
     return resultado;
@@ -895,7 +919,7 @@ void Frm_PlanillaEdt::CorrigeCosto(QString& idArt)
     RecordsetPtr art;
     db.AbrirRecordset(QStringLiteral("Select * from v_ma_articulos where idarticulo  = ") + DB_Dll::SQLValue(idArt, QStringLiteral("'")),
                       art);
-    QApplication::processEvents();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     PanelCosto p;
     const QString textoClase = CfgDatos(QStringLiteral("ClasePrecioListaProv")).trimmed();
     if (!textoClase.isEmpty()) {
@@ -939,7 +963,7 @@ void Frm_PlanillaEdt::CorrigeCosto(QString& idArt)
     RecordsetPtr listas;
     db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE IDARTICULO=") + cod + QStringLiteral(" AND TIPOLISTA='V'"), listas);
     for (; HayFila(listas); listas->moveNext()) {
-        QApplication::processEvents();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         const Recordset& l = *listas;
         QString artLista = u.ValorCampoTexto(l.field(QStringLiteral("IdArticulo")));
         auto noNulo = [&](const char* campo) {

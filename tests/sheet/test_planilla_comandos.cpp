@@ -6,12 +6,15 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <memory>
 #include <vector>
@@ -77,6 +80,7 @@ TEST(ReglasComandos, PublishLineFileNamesAndFillers)
 struct Aperturas {
     QStringList codigos;
     QVector<bool> precios, borrador;
+    std::function<void()> mientras; // what the operator does while the form is open
 };
 
 class FichaDoble : public FormularioArticulo {
@@ -92,6 +96,7 @@ public:
         m_a.codigos << m_codigo;
         m_a.precios << pLlamadaPrecios;
         m_a.borrador << Articulos::gBorrador;
+        if (m_a.mientras) m_a.mientras();
     }
     void MuestraSinEsperar() override {}
 
@@ -358,6 +363,23 @@ TEST_F(ComandosDb, DraftModeNeitherDeletesNorStartsTheEditor)
     EXPECT_TRUE(fichas.borrador.value(0));
 }
 
+TEST_F(ComandosDb, AFormClosedForGoodDoesNotComeBack)
+{
+    auto f = Abre();
+    f->GrillaPlanilla->setRow(FilaDe(*f, "A1"));
+    // Keys typed in the form while it is open; F11 from a filter field goes on to its parents.
+    QWidget forma;
+    fichas.mientras = [&] {
+        QTest::keyClick(&forma, Qt::Key_A);
+        QTest::keyClick(&forma, Qt::Key_Escape);
+    };
+    QTest::keyClick(f->TxtFields[0], Qt::Key_F11);
+    EXPECT_EQ(fichas.codigos, QStringList({"A1"}));
+    QTest::keyClick(f->TxtFields[7], Qt::Key_F12);
+    EXPECT_EQ(fichas.codigos, QStringList({"A1", "A1"}));
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
 TEST_F(ComandosDb, EveryCommandKeyReachesItsHandler)
 {
     Programa("Artorn");
@@ -448,8 +470,13 @@ TEST_F(ComandosDb, EveryCommandKeyReachesItsHandler)
     EXPECT_EQ(f->TxtFields[i]->text(), "7");
     EXPECT_TRUE(f->BusquedaCodigo1->isHidden()); // CONSULTAR hides the search
 
-    // Esc: CANCELAR is disabled, so the key closes the sheet.
+    // Esc on the grid is the grid's; elsewhere CANCELAR is disabled, so the key closes the sheet.
+    QSignalSpy comandos(f->UtilVek1, &UtilVek::click);
     QTest::keyClick(g, Qt::Key_Escape);
+    EXPECT_EQ(comandos.count(), 0);
+    QTest::keyClick(f->TxtFields[0], Qt::Key_Escape);
+    ASSERT_EQ(comandos.count(), 1);
+    EXPECT_EQ(comandos.at(0).at(0).toString(), "CERRAR");
     EXPECT_TRUE(f->isHidden());
     EXPECT_TRUE(TestOperator().shown().empty());
 }

@@ -1,15 +1,18 @@
 // The sheet as an editor, on the demo database (the generator's catalogue) with three point-of-sale
 // files beside it.
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <QTest>
 
@@ -18,7 +21,12 @@
 #include <memory>
 
 #include "articles/retail/ArticuloSuper.h"
+#include "articles/retail/FrmMA_ArticulosSuper.h"
+#include "articles/standard/frmMA_Articulos.h"
+#include "BusquedaCodigo.h"
 #include "CfgMasUsadas.h"
+#include "Currency.h"
+#include "MoneyRange.h"
 #include "ConexionesRemotas.h"
 #include "DB_Dll.h"
 #include "Dll_Display.h"
@@ -336,7 +344,7 @@ TEST_F(EdicionDemo, StandardEditionWritesTheArticleRepricesTheSaleClassAndReplic
     // The sale class (3) follows the new cost with the stored mark-up.
     EXPECT_DOUBLE_EQ(Num("SELECT PRECIO3 FROM V_MA_ARTICULOS WHERE ID = 1"), 195);
     EXPECT_EQ(Celda(1, "Costo"), "150");
-    EXPECT_EQ(Celda(1, "Minorista"), "195");
+    EXPECT_EQ(Celda(1, "Minorista"), "195.00"); // with the configured decimals
 
     Edita(1, "Minorista", "200");
     EXPECT_DOUBLE_EQ(Num("SELECT PRECIO3 FROM V_MA_ARTICULOS WHERE ID = 1"), 200);
@@ -809,6 +817,273 @@ TEST_F(EdicionDemo, RowComparedWithTheStoredArticle)
     g()->setTextMatrix(Fila(17), f->ColId("Costo"), "1");
     EXPECT_TRUE(f->ComparaFilaConArticulo(*rs));
     ModGlobal::gDB().CierraRecordset(rs);
+}
+
+} // namespace
+
+// ---- the operator's hands: real key and mouse events on the window ---------------------------------------
+
+namespace {
+
+class ManosDemo : public EdicionDemo {
+protected:
+    Frm_PlanillaEdt& AbreActiva()
+    {
+        Abre();
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        return *f;
+    }
+    // A click on a cell of the grid, as the mouse does it.
+    void Pulsa(int id, const QString& titulo)
+    {
+        const int fila = Fila(id), col = f->ColId(titulo);
+        ASSERT_GE(fila, 0);
+        ASSERT_GE(col, 0) << qPrintable(titulo);
+        g()->setTopRow(fila);
+        QCoreApplication::processEvents();
+        const QRect r = g()->visualRect(g()->model()->index(fila - 1, col - 1));
+        ASSERT_TRUE(r.isValid()) << qPrintable(titulo);
+        QTest::mouseClick(g()->viewport(), Qt::LeftButton, {}, r.center());
+        ASSERT_EQ(g()->Row(), fila);
+        ASSERT_EQ(g()->Col(), col);
+    }
+    // Keys typed into whatever has the focus, one after another (the focus may move between them).
+    static void Teclea(const QString& texto)
+    {
+        for (QChar c : texto) {
+            QWidget* w = QApplication::focusWidget();
+            ASSERT_NE(w, nullptr);
+            QTest::keyClick(w, c.toLatin1());
+        }
+    }
+    static void Tecla(Qt::Key k)
+    {
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_NE(w, nullptr);
+        QTest::keyClick(w, k);
+    }
+    QLineEdit* Filtro(const char* dataField) { return f->TxtFields.value(f->IndiceCampo(dataField)); }
+};
+
+TEST_F(ManosDemo, EscapeInTheCellEditorCancelsTheEditAndLeavesTheSheetOpen)
+{
+    AbreActiva();
+    const QString antes = db->fila(5);
+    const QString celda = Celda(5, "Descripcion");
+    Pulsa(5, "Descripcion");
+    Teclea("Otra cosa");
+    ASSERT_FALSE(f->EditorCelda->isHidden());
+    EXPECT_EQ(f->EditorCelda->text(), "Otra cosa");
+    Tecla(Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(f->EditorCelda->isHidden());
+    EXPECT_EQ(QApplication::focusWidget(), g());
+    EXPECT_EQ(Celda(5, "Descripcion"), celda);
+    EXPECT_EQ(db->fila(5), antes);
+    // Escape on a plain cell is the grid's as well.
+    Tecla(Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->isVisible());
+    // Enter writes what was typed.
+    Teclea("Aceite nuevo");
+    Tecla(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(db->scalar("SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE ID = 5").toString(), "Aceite nuevo");
+    EXPECT_EQ(Celda(5, "Descripcion"), "Aceite nuevo");
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+TEST_F(ManosDemo, AnAmountBeyondTheMoneyRangeIsRefusedAndNothingIsWritten)
+{
+    AbreActiva();
+    const QString antes = db->fila(7);
+    const QVariant precios = db->scalar("SELECT group_concat(PRECIO1 || '/' || PRECIO3) FROM V_MA_PRECIOS "
+                                        "WHERE IDARTICULO = '" + Cod(7) + "'");
+    const QVariant historia = db->scalar("SELECT COUNT(*) FROM V_MV_PRECIOSHIS");
+    for (const char* titulo : {"Costo", "Minorista"}) {
+        TestOperator().answerMsgBox(MsgBoxResult::OK);
+        Pulsa(7, titulo);
+        Teclea("99999999999999999999");
+        Tecla(Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(TestOperator().messages(), QStringList({kMoneyOverflowMessage})) << titulo;
+        TestOperator().clear();
+        Tecla(Qt::Key_Escape);
+    }
+    EXPECT_EQ(db->fila(7), antes);
+    EXPECT_EQ(db->scalar("SELECT group_concat(PRECIO1 || '/' || PRECIO3) FROM V_MA_PRECIOS WHERE IDARTICULO = '" + Cod(7) +
+                         "'"),
+              precios);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM V_MV_PRECIOSHIS"), historia);
+    EXPECT_TRUE(f->isVisible());
+}
+
+TEST_F(ManosDemo, ABlankDescriptionIsRefusedAndABlankOnTheCodeOpensNothing)
+{
+    AbreActiva();
+    const QString antes = db->fila(3);
+    Pulsa(3, "Descripcion");
+    Tecla(Qt::Key_Space); // opens the editor with the cell's text
+    ASSERT_FALSE(f->EditorCelda->isHidden());
+    f->EditorCelda->selectAll();
+    Tecla(Qt::Key_Backspace);
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    Tecla(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(TestOperator().messages(), QStringList({QString::fromUtf8(" Debe informar la Descripción! ")}));
+    EXPECT_EQ(db->fila(3), antes);
+    TestOperator().clear();
+    Tecla(Qt::Key_Escape);
+
+    // A blank on the read-only code cell moves on, and opens no editor on the next cell.
+    Pulsa(3, "IdArticulo");
+    Tecla(Qt::Key_Space);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->EditorCelda->isHidden());
+    EXPECT_EQ(g()->Col(), f->ColId("IdArticulo") + 1);
+    EXPECT_EQ(db->fila(3), antes);
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+TEST_F(ManosDemo, TypingThroughTheCodeSearchFiltersOnWhatWasTyped)
+{
+    AbreActiva();
+    QLineEdit* desc = Filtro("Descripcion");
+    desc->setFocus();
+    QCoreApplication::processEvents();
+    Teclea("aceite");
+    EXPECT_FALSE(f->BusquedaCodigo1->isHidden());
+    // The popup's list shows the codes beside the descriptions.
+    ASSERT_GT(f->BusquedaCodigo1->LstBusqueda->count(), 0);
+    QTest::mouseClick(f->CmdCargar, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->BusquedaCodigo1->isHidden());
+    EXPECT_EQ(desc->text(), "aceite");
+    ASSERT_GT(g()->Rows(), 1);
+    for (int r = 1; r < g()->Rows(); ++r)
+        EXPECT_TRUE(g()->TextMatrix(r, f->ColId("Descripcion")).contains("aceite", Qt::CaseInsensitive)) << r;
+    EXPECT_LT(g()->Rows() - 1, 60);
+
+    // "from" typed through the search fills "to" with the whole code; "to" typed over keeps it.
+    QLineEdit* desde = Filtro("CodigoDesde");
+    QLineEdit* hasta = Filtro("CodigoHasta");
+    desde->setFocus();
+    QCoreApplication::processEvents();
+    Teclea("11");
+    QTest::mouseClick(hasta, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(desde->text(), "11");
+    EXPECT_EQ(hasta->text(), "11");
+    hasta->setFocus();
+    hasta->clear();
+    QCoreApplication::processEvents();
+    Teclea("12");
+    EXPECT_FALSE(f->BusquedaCodigo1->isHidden());
+    // Escape leaves the search only: the field keeps what was typed.
+    Tecla(Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->BusquedaCodigo1->isHidden());
+    EXPECT_EQ(hasta->text(), "12");
+    EXPECT_EQ(QApplication::focusWidget(), hasta);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+TEST_F(ManosDemo, TabRunsThroughTheFilterFrameAsItReads)
+{
+    AbreActiva();
+    Filtro("CodigoDesde")->setFocus();
+    QCoreApplication::processEvents();
+    QStringList recorrido;
+    for (int i = 0; i < 12; ++i) {
+        auto* t = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        recorrido << (t ? DataFieldOf(t) : QApplication::focusWidget()->objectName());
+        Tecla(Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        // A popup that opened on the way is left as Tab leaves it.
+        if (!f->BusquedaCodigo1->isHidden()) Tecla(Qt::Key_Tab);
+    }
+    EXPECT_EQ(recorrido, QStringList({"CodigoDesde", "CodigoHasta", "ProveedorDesde", "ProveedorHasta", "RubroDesde",
+                                      "RubroHasta", "TipoDesde", "TipoHasta", "FamiliaDesde", "FamiliaHasta", "Descripcion",
+                                      "FechaAlta"}));
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+} // namespace
+
+namespace {
+
+// Counts the article forms shown.
+class CuentaVentanas : public QObject {
+public:
+    explicit CuentaVentanas(const char* clase) : m_clase(clase) { qApp->installEventFilter(this); }
+    int mostradas = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && o->inherits(m_clase)) ++mostradas;
+        return false;
+    }
+
+private:
+    const char* m_clase;
+};
+
+TEST_F(ManosDemo, EachArticleFormOpensWithF11AndIsAbandonedForGood)
+{
+    struct Caso {
+        const char* retail;
+        const char* clase;
+        bool pregunta;
+    };
+    for (const Caso& c : {Caso{"NO", "frmMA_Articulos", true}, Caso{"SI", "FrmMA_ArticulosSuper", false}}) {
+        SCOPED_TRACE(c.clase);
+        Cfg("Retail", c.retail);
+        ModConfiguracion::ResetModConfiguracion();
+        InstalaFormularioArticulo();
+        FrmMA_ArticulosSuper::Registra();
+        AbreActiva();
+        g()->setRow(Fila(4));
+        QLineEdit* campo = Filtro("CodigoDesde");
+        campo->setFocus();
+        QCoreApplication::processEvents();
+        CuentaVentanas cuenta(c.clase);
+        bool vista = false;
+        int vueltas = 0;
+        // In the form, once it is up: Escape, which asks to abandon the load (standard form). A form
+        // still open after that is closed, so that the test fails instead of waiting.
+        QTimer operador;
+        operador.setInterval(20);
+        QObject::connect(&operador, &QTimer::timeout, [&] {
+            QWidget* forma = QApplication::activeModalWidget();
+            if (!forma || !forma->inherits(c.clase)) return;
+            if (++vueltas == 1) {
+                vista = true;
+                if (c.pregunta) TestOperator().answerMsgBox(MsgBoxResult::Yes);
+                QTest::keyClick(forma->focusWidget() ? forma->focusWidget() : forma, Qt::Key_Escape);
+            } else if (vueltas > 25) {
+                ADD_FAILURE() << "the form is still open";
+                forma->close();
+            }
+        });
+        operador.start();
+        QTest::keyClick(campo, Qt::Key_F11);
+        operador.stop();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(vista);
+        EXPECT_EQ(cuenta.mostradas, 1);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        if (c.pregunta)
+            EXPECT_TRUE(TestOperator().messages().contains(QString::fromUtf8("¿Realmente desea abandonar la carga de datos?")))
+                << TestOperator().messages().join("|").toStdString();
+        EXPECT_TRUE(f->isVisible());
+        TestOperator().clear();
+        f.reset();
+    }
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "ModFechas.h"
 #include "ModFormato.h"
 #include "ModGlobal.h"
+#include "MoneyRange.h"
 #include "ModSubConsultas.h"
 #include "Operator.h"
 #include "ProgramError.h"
@@ -184,6 +185,9 @@ void Validacion::corre()
     campo = texto.DataField.trimmed();
     mensaje.clear();
     try {
+        // An amount the database cannot hold is refused with its message.
+        if (RT_ARTICULOS::EsCampoImporte(campo) && !FitsMoney(valor))
+            rechaza(QString::fromLatin1(kMoneyOverflowMessage));
         if (&texto == &f.txtEditV) {
             grillaVentas();
         } else {
@@ -1222,7 +1226,9 @@ QString descripcionFamilia(ArticuloSuper& f, const QString& codigo)
 {
     f.mMarkUpBaseFamilia = Currency();
     RecordsetPtr rs;
-    abreConsulta(QStringLiteral("SELECT * FROM v_ta_familias WHERE idfamilia = ") + sql(codigo), rs);
+    // Compared trimmed on both sides, as every code lookup of the form is: a code stored fitted to
+    // its width ("   3") is the code typed ("3").
+    abreConsulta(QStringLiteral("SELECT * FROM v_ta_familias WHERE LTRIM(RTRIM(idfamilia)) = ") + sql(codigo.trimmed()), rs);
     if (!rs || !rs->isOpen() || rs->eof())
         return QString();
     const QString descripcion = ArticuloSuper::ValorTexto(*rs, QStringLiteral("Descripcion"));
@@ -1230,8 +1236,8 @@ QString descripcionFamilia(ArticuloSuper& f, const QString& codigo)
     gDB().CierraRecordset(rs);
     if (base.isZero()) {
         for (int largo = codigo.size() - 1; largo >= 1; --largo) {
-            gDB().AbrirRecordset(QStringLiteral("SELECT MKBASE FROM v_ta_familias WHERE LEFT(idfamilia, %1) = ").arg(largo) +
-                                     sql(codigo.left(largo)),
+            gDB().AbrirRecordset(QStringLiteral("SELECT MKBASE FROM v_ta_familias WHERE LEFT(LTRIM(idfamilia), %1) = ").arg(largo) +
+                                     sql(codigo.trimmed().left(largo)),
                                  rs);
             base = rs && rs->isOpen() && !rs->eof() ? numeroInicial(ArticuloSuper::ValorTexto(*rs, QStringLiteral("MKBASE")))
                                                     : Currency();

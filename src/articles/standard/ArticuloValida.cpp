@@ -23,6 +23,7 @@
 #include "ModEmpresa.h"
 #include "ModFormato.h"
 #include "ModGlobal.h"
+#include "MoneyRange.h"
 #include "articles/rules/ModRedondeo.h"
 #include "Operator.h"
 #include "ProgramError.h"
@@ -178,6 +179,9 @@ void Validacion::corre()
     campo = texto.DataField.trimmed();
     mensaje.clear();
     try {
+        // An amount the database cannot hold is refused with its message.
+        if (RT_ARTICULOS::EsCampoImporte(campo) && !FitsMoney(valor))
+            rechaza(QString::fromLatin1(kMoneyOverflowMessage));
         // A statement of a case that raises outside the steps of its own goes to the error
         // treatment as well: retry runs the case again, ignore goes on to the common exit.
         for (;;) {

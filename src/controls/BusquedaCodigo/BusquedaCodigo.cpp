@@ -11,6 +11,8 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QApplication>
 
 #include "ConexionFactory.h"
 #include "DB_Dll.h"
@@ -20,6 +22,8 @@
 #include "ModGlobal.h"
 #include "Operator.h"
 #include "Rt_BusquedaCodigo.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -55,6 +59,37 @@ QPixmap Imagen(char cual, int lado)
     }
     return pm;
 }
+
+// A row of the list: the description at the left, the code in a column of its own at the right
+// (the item's text keeps them apart by fifty blanks, which a narrow list would cut off).
+class FilaBusqueda : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QString cod = index.data(RolCodigo).toString().trimmed();
+        if (cod.isEmpty() && index.data(RolDescripcion).isNull()) {
+            QStyledItemDelegate::paint(p, option, index);
+            return;
+        }
+        QStyleOptionViewItem o = option;
+        initStyleOption(&o, index);
+        o.text.clear();
+        const QWidget* w = option.widget;
+        QStyle* st = w ? w->style() : QApplication::style();
+        st->drawControl(QStyle::CE_ItemViewItem, &o, p, w);
+        const QRect r = option.rect.adjusted(3, 0, -3, 0);
+        const int anchoCodigo = std::min(r.width() / 2, option.fontMetrics.horizontalAdvance(cod) + 8);
+        p->save();
+        p->setPen(o.palette.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        const QRect rDesc(r.left(), r.top(), r.width() - anchoCodigo, r.height());
+        p->drawText(rDesc, Qt::AlignLeft | Qt::AlignVCenter,
+                    option.fontMetrics.elidedText(index.data(RolDescripcion).toString().trimmed(), Qt::ElideRight, rDesc.width()));
+        p->drawText(QRect(r.right() - anchoCodigo, r.top(), anchoCodigo, r.height()), Qt::AlignRight | Qt::AlignVCenter,
+                    option.fontMetrics.elidedText(cod, Qt::ElideLeft, anchoCodigo));
+        p->restore();
+    }
+};
 
 const char* const kMeses[12] = {"Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio",
                                 "Agosto", "Septiembre", "Octubre", "Noviembre", "Diciembre"};
@@ -92,6 +127,7 @@ void BusquedaCodigo::construye()
     LstBusqueda->setObjectName(QStringLiteral("LstBusqueda"));
     LstBusqueda->setGeometry(Rect(30, 280, 3885, 1590));
     LstBusqueda->setFont(QFont(QStringLiteral("Courier New"), 8));
+    LstBusqueda->setItemDelegate(new FilaBusqueda(LstBusqueda));
     auto imagen = [this](const char* nombre, char cual, QRect r) {
         auto* l = new QLabel(this);
         l->setObjectName(QLatin1String(nombre));
@@ -483,8 +519,7 @@ void BusquedaCodigo::TxtBusqueda_KeyPress(int& KeyAscii)
     }
     if (KeyAscii == 27) {
         KeyAscii = 0;
-        TxtBusqueda->clear();
-        ObtieneCodigo(true);
+        cancela();
         return;
     }
     ClsDatosOk(TxtBusqueda, KeyAscii);
@@ -536,9 +571,19 @@ void BusquedaCodigo::LstBusqueda_KeyUp(int KeyCode)
     if (l > 0) TxtBusqueda->setText(t.left(l - 1));
 }
 
-void BusquedaCodigo::ImgX_Click()
+void BusquedaCodigo::ImgX_Click() { cancela(); }
+
+void BusquedaCodigo::cancela()
 {
+    // Left without a code; the host reads what had been typed while Cancelado is set.
+    TextoCancelado = TxtBusqueda->text();
+    Cancelado = true;
+    struct Fin {
+        bool& f;
+        ~Fin() { f = false; }
+    } fin{Cancelado};
     TxtBusqueda->clear();
+    Buscar.clear();
     ObtieneCodigo(true);
 }
 
@@ -824,9 +869,7 @@ bool BusquedaCodigo::eventFilter(QObject* obj, QEvent* ev)
         auto* k = static_cast<QKeyEvent*>(ev);
         // Key preview: Escape anywhere in the control leaves it without a code.
         if (k->key() == Qt::Key_Escape) {
-            TxtBusqueda->clear();
-            Buscar.clear();
-            ObtieneCodigo(true);
+            cancela();
             return true;
         }
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;

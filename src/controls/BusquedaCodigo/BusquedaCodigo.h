@@ -44,6 +44,10 @@ public:
     bool DeshabilitarBCArticulos = false;
     bool DeshabilitarBCTodos = false;
     QString FechaCalendario;
+    // Set while CodigoSeleccionado reports a leave by Escape or the close image; the search text
+    // as it was then (what the operator typed, which the host keeps).
+    bool Cancelado = false;
+    QString TextoCancelado;
 
     // ---- properties ----------------------------------------------------------------------------
     QString gConnString() const { return m_connString; }
@@ -149,6 +153,7 @@ private:
     void abreConexionSiFalta();
     void altaDirecta();
     void ofreceAlta();
+    void cancela();
 
     QString m_connString;
     QString m_tabla;
