@@ -946,7 +946,9 @@ void applySchemaFile(SqliteProvider& db, const QDir& d, const QString& f)
 
 QString DefaultSchemaDirectory()
 {
-    return QStringLiteral(TARVEL_SCHEMA_DIR);
+    const QString fuente = QStringLiteral(TARVEL_SCHEMA_DIR);
+    if (QFileInfo(fuente).isDir()) return fuente;
+    return QStringLiteral(TARVEL_INSTALL_DATA_DIR "/schema");
 }
 
 namespace {
