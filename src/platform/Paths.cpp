@@ -38,17 +38,32 @@ QString CarpetaPrograma()
     return QDir::toNativeSeparators(data);
 }
 
+namespace {
+
+// The installed data folder: <prefix>/share/tarvel beside the executable's <prefix>/bin, else the
+// one of the configured installation prefix.
+QString CarpetaDatosInstalados()
+{
+    // <prefix>/bin/tarvel reads <prefix>/share/tarvel, wherever the package put the prefix.
+    if (QCoreApplication::instance()) {
+        const QString junto = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/tarvel"));
+        if (QFileInfo(junto).isDir()) return QDir::toNativeSeparators(QDir::cleanPath(junto));
+    }
+    return QDir::toNativeSeparators(QStringLiteral(TARVEL_INSTALL_DATA_DIR));
+}
+
+} // namespace
+
 QStringList CarpetasInstalacion()
 {
     QStringList out{CarpetaPrograma()};
     if (!qEnvironmentVariable("TARVEL_PROGRAM_DIR").trimmed().isEmpty()) return out;
     if (QCoreApplication::instance()) out << QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
-#ifdef TARVEL_INSTALL_DATA_DIR
-    out << QDir::toNativeSeparators(QStringLiteral(TARVEL_INSTALL_DATA_DIR));
-#endif
+    out << CarpetaDatosInstalados();
     out.removeDuplicates();
     return out;
 }
+
 
 QString ArchivoInstalacion(const QString& name, bool* found)
 {

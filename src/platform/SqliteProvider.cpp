@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include "Currency.h"
+#include "Paths.h"
 #include "Quoting.h"
 #include "SqliteErrors.h"
 #include "TSqlTranslator.h"
@@ -948,7 +949,12 @@ QString DefaultSchemaDirectory()
 {
     const QString fuente = QStringLiteral(TARVEL_SCHEMA_DIR);
     if (QFileInfo(fuente).isDir()) return fuente;
-    return QStringLiteral(TARVEL_INSTALL_DATA_DIR "/schema");
+    // Installed: the schema of the installed data folder.
+    for (const QString& carpeta : Paths::CarpetasInstalacion()) {
+        const QString esquema = QDir(carpeta).filePath(QStringLiteral("schema"));
+        if (QFileInfo(esquema).isDir()) return esquema;
+    }
+    return fuente;
 }
 
 namespace {

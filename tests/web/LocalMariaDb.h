@@ -18,12 +18,12 @@
 #include "PuertoLoopback.h"
 
 // A MariaDB server of the test's own (Debian's mariadb-server-core) on 127.0.0.1: an empty data
-// folder in a temporary directory, a free port, strict mode (with or without
-// NO_BACKSLASH_ESCAPES). It runs without grant tables, so any user and password are accepted and
-// start-up takes about a second. The server dies with the test process.
+// folder in a temporary directory, a free port, strict mode. It runs without grant tables, so any
+// user and password are accepted and start-up takes about a second. It is stopped (and its folder
+// removed) when the object goes, and dies with the test process if that ends first.
 class LocalMariaDb {
 public:
-    static QString Servidor()
+    static QString Binario()
     {
         for (const char* p : {"/usr/sbin/mariadbd", "/usr/sbin/mysqld"})
             if (QFile::exists(QString::fromLatin1(p))) return QString::fromLatin1(p);
@@ -38,7 +38,7 @@ public:
         return p.waitForFinished(10000) && p.readAllStandardOutput().contains("[MariaDB Unicode]");
     }
 
-    explicit LocalMariaDb(bool sinEscapesBarra = false)
+    LocalMariaDb()
     {
         m_port = PuertoLoopback::Libre();
         QDir().mkpath(m_dir.filePath(QStringLiteral("data")));
@@ -54,13 +54,12 @@ public:
                             QStringLiteral("--innodb-buffer-pool-size=16M"),
                             QStringLiteral("--innodb-log-file-size=8M"),
                             QStringLiteral("--performance-schema=0"),
-                            QStringLiteral("--sql-mode=STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION")
-                                + (sinEscapesBarra ? QStringLiteral(",NO_BACKSLASH_ESCAPES") : QString())};
+                            QStringLiteral("--sql-mode=STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION")};
         if (::geteuid() == 0) args << QStringLiteral("--user=root");
         m_proc.setProcessChannelMode(QProcess::MergedChannels);
         // The server goes when the test process goes, however it ends.
         m_proc.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        m_proc.start(Servidor(), args);
+        m_proc.start(Binario(), args);
         for (int i = 0; i < 600 && !Escucha() && m_proc.state() != QProcess::NotRunning; ++i) QThread::msleep(50);
     }
     ~LocalMariaDb()

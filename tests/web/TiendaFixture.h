@@ -24,15 +24,10 @@
 // shop connection instead. The program folder is a folder of the test's own.
 class TiendaTest : public CommonDbTest {
 protected:
-    // The server of the test process; a second call with another backslash mode is not expected.
-    static LocalMariaDb*& Servidor()
-    {
-        static LocalMariaDb* s = nullptr;
-        return s;
-    }
+    // The test's server (each test case runs in a process of its own).
+    LocalMariaDb* Servidor() const { return m_servidor.get(); }
 
     virtual bool ConServidor() const { return true; }
-    virtual bool SinEscapesBarra() const { return false; }
 
     void SetUp() override
     {
@@ -50,6 +45,8 @@ protected:
         KWBMySQL::InstalaEjecutorTareaFTP(nullptr);
         KWBMySQL::ResetKWBMySQL();
         if (tienda) tienda->close();
+        tienda.reset();
+        m_servidor.reset(); // stopped, its folder removed
         if (m_programaAnterior.isEmpty()) qunsetenv("TARVEL_PROGRAM_DIR");
         else qputenv("TARVEL_PROGRAM_DIR", m_programaAnterior);
         CommonDbTest::TearDown();
@@ -99,10 +96,10 @@ protected:
 private:
     void AbreServidor()
     {
-        if (LocalMariaDb::Servidor().isEmpty())
+        if (LocalMariaDb::Binario().isEmpty())
             GTEST_SKIP() << "the MariaDB server (mariadb-server-core) is not installed";
         if (!LocalMariaDb::DriverInstalado()) GTEST_SKIP() << "the MariaDB ODBC driver (odbc-mariadb) is not installed";
-        if (!Servidor()) Servidor() = new LocalMariaDb(SinEscapesBarra()); // lives as long as the process
+        m_servidor = std::make_unique<LocalMariaDb>();
         ASSERT_TRUE(Servidor()->listo()) << Servidor()->registro().toStdString();
         DbProviderPtr admin = Servidor()->Conecta();
         admin->execute("DROP DATABASE IF EXISTS tienda");
@@ -166,6 +163,7 @@ private:
     }
 
     QByteArray m_programaAnterior;
+    std::unique_ptr<LocalMariaDb> m_servidor;
 };
 
 // The shop as an SQLite stand-in, for the tests that need no server (the uploads).

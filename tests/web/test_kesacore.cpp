@@ -88,7 +88,7 @@ TEST_F(KesaCore, TicketAbreElModuloEnModoApp)
     // Not a cloud module: the launcher opens it itself.
     EXPECT_FALSE(ModKesaCore::AbrirModuloKesaCore(Comando("/ventas"), true));
     EXPECT_FALSE(ModKesaCore::AbrirModuloKesaCore(Comando("/?directo=1"), true));
-    EXPECT_EQ(srv.requests().size(), 1);
+    EXPECT_EQ(srv.requests().size(), 2); // the two tickets above
 }
 
 TEST_F(KesaCore, RechazoConIdBaseRequeridoPreguntaUnaVez)

@@ -111,8 +111,9 @@ TEST_F(Sincronizacion, AbandonoAMitadDeUnaTablaLaDejaComoEstaba)
     tienda->execute("INSERT INTO articulos (idarticulo, descripcion) VALUES ('VIEJO', 'Articulo anterior')");
     tienda->execute("INSERT INTO precios (idlista, idarticulo) VALUES ('0009', 'VIEJO')");
     // A second customer whose name the shop's column cannot hold (strict mode refuses it).
+    tienda->execute("ALTER TABLE clientes MODIFY razon_social VARCHAR(16)");
     db->exec("INSERT INTO MA_CUENTAS (CODIGO, TIPOVISTA, RAZON_SOCIAL, CALLE, DADA_DE_BAJA, BLOQUEO) VALUES "
-             "('C9', 'CL', '" + QString(120, 'x') + "', 'x', 0, 0)");
+             "('C9', 'CL', 'Razon demasiado larga', 'x', 0, 0)");
     TestOperator().answerMsgBox(MsgBoxResult::Abort);
     Enviar(QString());
     ASSERT_EQ(TestOperator().messages().size(), 1);
