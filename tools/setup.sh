@@ -6,6 +6,7 @@ PKGS=(g++ cmake ninja-build pkg-config ccache
       unixodbc unixodbc-dev libsqliteodbc
       libcurl4-openssl-dev libgtest-dev libgmock-dev libbenchmark-dev
       python3-pyftpdlib libqrencode-dev
+      mariadb-server-core odbc-mariadb libxlsxwriter-dev zlib1g-dev qt6-translations-l10n curl
       xvfb xauth fonts-dejavu-core imagemagick lld locales)
 missing=()
 for p in "${PKGS[@]}"; do
@@ -28,5 +29,14 @@ if ! odbcinst -q -d 2>/dev/null | grep -q '^\[SQLite3\]'; then
 fi
 # The suite runs under the operators' own locale (comma decimals), so it must be installed.
 if ! locale -a 2>/dev/null | grep -qix 'es_AR.utf8'; then
-  $SUDO localedef -i es_AR -f UTF-8 es_AR.UTF-8
+  ${SUDO:-} localedef -i es_AR -f UTF-8 es_AR.UTF-8
+fi
+# The MariaDB ODBC driver (the web shop's tests reach a MariaDB server of their own through it)
+# registers itself as "MariaDB Unicode"; make sure unixODBC knows it.
+if ! odbcinst -q -d 2>/dev/null | grep -q '^\[MariaDB Unicode\]'; then
+  drv=$(find /usr/lib -name 'libmaodbc.so' 2>/dev/null | head -n 1)
+  if [ -n "$drv" ]; then
+    printf '[MariaDB Unicode]\nDescription=MariaDB Connector/ODBC(Unicode)\nDriver=%s\nThreading=0\n' "$drv" > /tmp/tarvel-odbcinst-maria.ini
+    ${SUDO:-} odbcinst -i -d -f /tmp/tarvel-odbcinst-maria.ini >/dev/null
+  fi
 fi

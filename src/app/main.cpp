@@ -21,6 +21,7 @@
 #include "ModInicio.h"
 #include "ModNumeracion.h"
 #include "ModSesion.h"
+#include "TraduccionesQt.h"
 #include "FrmMvVentasTotales.h"
 #include "clsTotales.h"
 #include "printing/ExtReporte.h"
@@ -66,6 +67,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvel"));
+    // Qt's standard dialogs speak Spanish like the rest of the program.
+    TraduccionesQt::CargaEspanol();
     // The program knows itself by this name, whatever its file is called.
     ModGlobal::SetNombreEjecutable(QStringLiteral("Tarvel"));
     EscribeEcoLineaComando();

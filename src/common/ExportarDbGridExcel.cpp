@@ -8,6 +8,8 @@
 #include <QTableView>
 
 #include "Dll_Display.h"
+#include "LibroExcel.h"
+#include "ModFechas.h"
 #include "Operator.h"
 
 namespace {
@@ -32,15 +34,15 @@ QString Pide(const QString& nombre)
 {
     FileDialogRequest r;
     r.title = QStringLiteral("Exportar a Excel");
-    r.filter = QStringLiteral("Planilla de Excel|*.xls");
+    r.filter = QStringLiteral("Libro de Excel|*.xlsx");
     r.fileName = nombre;
     return Operator().saveFileName(r);
 }
 
 } // namespace
 
-bool EscribeGrillaHtml(const QAbstractItemModel* Modelo, const QString& Archivo, const QString& Titulo1,
-                       const QString& Titulo2, const QList<int>& ColumnasFecha, const QList<int>& Columnas)
+bool EscribeGrillaExcel(const QAbstractItemModel* Modelo, const QString& Archivo, const QString& Titulo1,
+                        const QString& Titulo2, const QList<int>& ColumnasFecha, const QList<int>& Columnas)
 {
     if (!Modelo)
         return false;
@@ -48,37 +50,35 @@ bool EscribeGrillaHtml(const QAbstractItemModel* Modelo, const QString& Archivo,
     if (cols.isEmpty())
         for (int c = 0; c < Modelo->columnCount(); ++c)
             cols << c;
-    QString html = QStringLiteral("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"
-                                  "</head><body>\n");
-    for (const QString& t : {Titulo1, Titulo2})
-        if (!t.trimmed().isEmpty())
-            html += QStringLiteral("<h3>") + t.toHtmlEscaped() + QStringLiteral("</h3>\n");
-    html += QStringLiteral("<table border=\"1\">\n<tr>");
+    const int m = int(cols.size());
+    LibroExcel::Hoja h;
+    QStringList encabezados;
     for (int c : cols)
-        html += QStringLiteral("<th>") + Modelo->headerData(c, Qt::Horizontal).toString().toHtmlEscaped()
-                + QStringLiteral("</th>");
-    html += QStringLiteral("</tr>\n");
+        encabezados << Modelo->headerData(c, Qt::Horizontal).toString();
+    // (the server's date is asked only for a title)
+    LibroExcel::Encabezado(h, Titulo1, Titulo2, encabezados,
+                           Titulo1.isEmpty() ? QString() : ModFechas::FechaServidor().toString(QStringLiteral("dd/MM")));
     Dll_Display& d = gDisplay();
     d.CartelInicio(QStringLiteral("Exportando a Excel"), false);
     bool cancelado = false;
     const int filas = Modelo->rowCount();
     for (int r = 0; r < filas; ++r) {
-        html += QStringLiteral("<tr>");
-        for (int c : cols)
-            html += QStringLiteral("<td>")
-                    + Celda(Modelo->index(r, c).data(Qt::DisplayRole), ColumnasFecha.contains(c)).toHtmlEscaped()
-                    + QStringLiteral("</td>");
-        html += QStringLiteral("</tr>\n");
+        for (int k = 1; k <= m; ++k) {
+            const int c = cols[k - 1];
+            bool fecha = false;
+            const QString v =
+                LibroExcel::ValorCelda(Celda(Modelo->index(r, c).data(Qt::DisplayRole), ColumnasFecha.contains(c)), true,
+                                       &fecha);
+            h.En(h.FilaEncabezado + 1 + r, k).Valor = v;
+            if (fecha)
+                h.FormatoColumna[k] = QStringLiteral("dd/mm/yyyy");
+        }
         if (r % 200 == 0)
-            d.CartelMostrar(cancelado, QStringLiteral("Exportando a Excel"),
+            d.CartelMostrar(cancelado, QStringLiteral("Exportando a Excel"), QStringLiteral("Espere Por Favor"),
                             QStringLiteral("%1 de %2").arg(r + 1).arg(filas));
     }
-    html += QStringLiteral("</table></body></html>\n");
     d.CartelCerrar();
-    QFile f(Archivo);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return f.write(html.toUtf8()) >= 0 && f.flush();
+    return LibroExcel::Escribe(h, Archivo);
 }
 
 QString ExportarDbGridExcel(const QAbstractItemModel* Modelo, bool, const QString& Titulo1, const QString& Titulo2,
@@ -86,10 +86,10 @@ QString ExportarDbGridExcel(const QAbstractItemModel* Modelo, bool, const QStrin
 {
     if (!Modelo)
         return QString();
-    const QString archivo = Pide(QStringLiteral("Exportacion.xls"));
+    const QString archivo = Pide(QStringLiteral("Exportacion.xlsx"));
     if (archivo.isEmpty())
         return QString();
-    return EscribeGrillaHtml(Modelo, archivo, Titulo1, Titulo2, {ColFecha1, ColFecha2, ColFecha3}) ? archivo : QString();
+    return EscribeGrillaExcel(Modelo, archivo, Titulo1, Titulo2, {ColFecha1, ColFecha2, ColFecha3}) ? archivo : QString();
 }
 
 QString ExportarDbGridExcel(const QTableView* Grilla, bool VistaPrevia, const QString& Titulo1, const QString& Titulo2,
@@ -106,10 +106,10 @@ QString ExportarDbGridExcel(const QTableView* Grilla, bool VistaPrevia, const QS
             cols << c;
     }
     Q_UNUSED(VistaPrevia);
-    const QString archivo = Pide(QStringLiteral("Exportacion.xls"));
+    const QString archivo = Pide(QStringLiteral("Exportacion.xlsx"));
     if (archivo.isEmpty())
         return QString();
-    return EscribeGrillaHtml(Grilla->model(), archivo, Titulo1, Titulo2, {ColFecha1, ColFecha2, ColFecha3}, cols)
+    return EscribeGrillaExcel(Grilla->model(), archivo, Titulo1, Titulo2, {ColFecha1, ColFecha2, ColFecha3}, cols)
                ? archivo
                : QString();
 }

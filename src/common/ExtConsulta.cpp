@@ -221,7 +221,8 @@ ExtConsulta::Respuesta ExtConsulta::SetRespuesta(Respuesta respuesta)
 
 ExtConsulta::ExtConsulta()
 {
-    ArchivoConsultas = Paths::AgregaBarra(Paths::CarpetaPrograma()) + QStringLiteral("consultas.qkz");
+    // The lookup definitions the installation provides (or the user's own copy).
+    ArchivoConsultas = Paths::ArchivoInstalacion(QStringLiteral("consultas.qkz"));
 }
 
 ExtConsulta::~ExtConsulta()

@@ -268,7 +268,7 @@ void DefineConsulta(QString& Tabla, QString& CampoDescripcion, QString& CampoCla
     ReglasConsulta(Tabla, CampoDescripcion, CampoClave, CampoExtra);
 
     bool existe = false;
-    ResuelveRuta(CarpetaProgramaConBarra() + QStringLiteral("consultas.qkz"), &existe);
+    Paths::ArchivoInstalacion(QStringLiteral("consultas.qkz"), &existe);
     const QString exe = ModGlobal::NombreEjecutable();
     const bool hermano = EnLista(exe, {"halvec", "qor", "brintel"});
     ExtConsulta& dlg = gExtConsulta();

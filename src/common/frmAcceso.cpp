@@ -617,7 +617,9 @@ QString frmAcceso::ArgumentosAccesoDirecto() const
 
 void frmAcceso::Label8_Click()
 {
-    ModLanzador::AbrirArchivo(ModInicio::Ajustes().direccionWeb, true);
+    QString direccion = ModInicio::Ajustes().direccionWeb.trimmed();
+    if (direccion.startsWith(QLatin1String("www."), Qt::CaseInsensitive)) direccion = QStringLiteral("http://") + direccion;
+    ExtSistema().AbreDireccionWeb(direccion);
 }
 
 // ---- registered connections ------------------------------------------------------------------------

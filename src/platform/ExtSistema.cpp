@@ -8,6 +8,7 @@
 #include <QSysInfo>
 #include <QUrl>
 
+#include "ExtIni.h"
 #include "Paths.h"
 
 namespace {
@@ -93,6 +94,27 @@ bool ExtSistema::EjecutaPrograma(const QString& programa, const QStringList& arg
     r.argumentos = argumentos;
     r.carpeta = carpeta.isEmpty() ? QString() : Paths::NativePath(carpeta);
     r.programa = true;
+    return handOver(r);
+}
+
+bool ExtSistema::EsDireccionWeb(const QString& direccion)
+{
+    const QUrl url(direccion.trimmed(), QUrl::StrictMode);
+    const QString esquema = url.scheme().toLower();
+    return url.isValid() && (esquema == QLatin1String("http") || esquema == QLatin1String("https"))
+           && !url.host().isEmpty();
+}
+
+bool ExtSistema::AbreDireccionWeb(const QString& direccion)
+{
+    if (!EsDireccionWeb(direccion)) return false;
+    const QString url = direccion.trimmed();
+    const QString navegador = ExtIni().LeeIni(QStringLiteral("ZM400qt.INI"), QStringLiteral("Navegador"),
+                                              QStringLiteral("Programa")).trimmed();
+    if (!navegador.isEmpty()) return EjecutaPrograma(navegador, {url});
+    ShellRequest r;
+    r.operacion = QStringLiteral("open");
+    r.destino = url;
     return handOver(r);
 }
 

@@ -39,6 +39,12 @@ public:
     // Starts a program with an argument list, not awaited, no shell.
     bool EjecutaPrograma(const QString& programa, const QStringList& argumentos = {},
                          const QString& carpeta = QString());
+    // Opens a web address in a browser: the program the installation names ("ZM400qt.INI" in the
+    // program folder, section "Navegador", key "Programa"), the address its one argument, else the
+    // desktop's opener. Only an http or https address with a host is opened: a text that names a
+    // file, a program or another scheme is refused (false).
+    bool AbreDireccionWeb(const QString& direccion);
+    static bool EsDireccionWeb(const QString& direccion);
 
     // The icon the system shows for the file; a null icon when the file does not exist.
     QIcon ObtieneIcono(const QString& path) const;

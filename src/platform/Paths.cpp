@@ -32,12 +32,50 @@ QString CarpetaPrograma()
 {
     const QString configured = qEnvironmentVariable("TARVEL_PROGRAM_DIR").trimmed();
     if (!configured.isEmpty()) return withoutFinalSeparator(NativePath(configured));
-    QString exeDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-    if (IsWritableFolder(exeDir)) return QDir::toNativeSeparators(exeDir);
     QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (data.isEmpty()) data = QDir::homePath() + QStringLiteral("/.tarvel");
     QDir().mkpath(data);
     return QDir::toNativeSeparators(data);
+}
+
+namespace {
+
+// The installed data folder: <prefix>/share/tarvel beside the executable's <prefix>/bin, else the
+// one of the configured installation prefix.
+QString CarpetaDatosInstalados()
+{
+    // <prefix>/bin/tarvel reads <prefix>/share/tarvel, wherever the package put the prefix.
+    if (QCoreApplication::instance()) {
+        const QString junto = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/tarvel"));
+        if (QFileInfo(junto).isDir()) return QDir::toNativeSeparators(QDir::cleanPath(junto));
+    }
+    return QDir::toNativeSeparators(QStringLiteral(TARVEL_INSTALL_DATA_DIR));
+}
+
+} // namespace
+
+QStringList CarpetasInstalacion()
+{
+    QStringList out{CarpetaPrograma()};
+    if (!qEnvironmentVariable("TARVEL_PROGRAM_DIR").trimmed().isEmpty()) return out;
+    if (QCoreApplication::instance()) out << QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+    out << CarpetaDatosInstalados();
+    out.removeDuplicates();
+    return out;
+}
+
+
+QString ArchivoInstalacion(const QString& name, bool* found)
+{
+    for (const QString& dir : CarpetasInstalacion()) {
+        bool hay = false;
+        const QString ruta = FindFileNoCase(dir, name, &hay);
+        if (hay) {
+            if (found) *found = true;
+            return ruta;
+        }
+    }
+    return FindFileNoCase(CarpetaPrograma(), name, found);
 }
 
 QString CarpetaTemporal()

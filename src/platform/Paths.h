@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Folders and files. Paths stored in the database, the INI file or typed by the operator use
 // "\" as the folder separator; NativePath turns them into this system's form before use.
@@ -11,10 +12,18 @@ namespace Paths {
 QString AgregaBarra(const QString& folder);
 // Backslashes become the native separator.
 QString NativePath(const QString& text);
-// The program folder, without a final separator: the folder TARVEL_PROGRAM_DIR names when set;
-// else the executable's folder when it is writable; else a writable per-user data folder
-// (created), since the log, INI and lookup files are written beside the program.
+// The folder of what the program writes (its log, INI, connection list, lookup registrations,
+// command lists, scripts), without a final separator: the folder TARVEL_PROGRAM_DIR names when set;
+// else the user's data folder (created; ~/.local/share/Tarvel on Linux). An installed program
+// cannot write beside itself.
 QString CarpetaPrograma();
+// The folders where what the installation provides (lookup definitions, styles, icons, reports)
+// is read, in order: the program folder (the user's copy), beside the executable, the installed
+// data folder (<prefix>/share/tarvel). Only the program folder when TARVEL_PROGRAM_DIR is set.
+QStringList CarpetasInstalacion();
+// The installation's file `name` found without regard to case in those folders; when none has it,
+// its path in the program folder.
+QString ArchivoInstalacion(const QString& name, bool* found = nullptr);
 // The temporary folder: TEMP, else TMP, else the system's. No final separator.
 QString CarpetaTemporal();
 // The file `name` in `dir` found without regard to case ("consultas.qkz" is "CONSULTAS.QKZ").

@@ -15,6 +15,7 @@
 
 #include "CodigoGuardado.h"
 #include "Currency.h"
+#include "Paths.h"
 #include "Quoting.h"
 #include "SqliteErrors.h"
 #include "TSqlTranslator.h"
@@ -961,7 +962,14 @@ void applySchemaFile(SqliteProvider& db, const QDir& d, const QString& f)
 
 QString DefaultSchemaDirectory()
 {
-    return QStringLiteral(TARVEL_SCHEMA_DIR);
+    const QString fuente = QStringLiteral(TARVEL_SCHEMA_DIR);
+    if (QFileInfo(fuente).isDir()) return fuente;
+    // Installed: the schema of the installed data folder.
+    for (const QString& carpeta : Paths::CarpetasInstalacion()) {
+        const QString esquema = QDir(carpeta).filePath(QStringLiteral("schema"));
+        if (QFileInfo(esquema).isDir()) return esquema;
+    }
+    return fuente;
 }
 
 namespace {

@@ -262,7 +262,7 @@ bool AbrirModuloKesaCore(const QString& Item, bool MostrarMensajes)
         QString direccion, error;
         const bool ok = cliente() ? cliente()(pedido, direccion, error) : false;
         if (!cliente()) error = QStringLiteral("El servicio KesaCore no esta disponible en esta instalacion.");
-        if (ok && AbrirEdge(QStringLiteral("msedge --app=\"") + direccion + QStringLiteral("\""))) return true;
+        if (ok && ExtSistema().AbreDireccionWeb(direccion)) return true;
         if (ok && error.isEmpty()) error = QStringLiteral("No se pudo abrir Microsoft Edge.");
         if (MostrarMensajes)
             MsgBox(error + CRLF + QStringLiteral("No se pudo abrir KesaCore."), MsgBoxStyle::Critical, titulo);

@@ -27,6 +27,7 @@
 #include "CommonFixture.h"
 #include "Dll_Display.h"
 #include "ExportarDbGridExcel.h"
+#include "LeeLibroExcel.h"
 #include "ExtForm.h"
 #include "FrmInputBox.h"
 #include "FrmMsgBox.h"
@@ -509,16 +510,25 @@ TEST(ExportarTest, GrillaAUnaPlanilla)
     QTableView vista;
     vista.setModel(&m);
     vista.setColumnHidden(0, true);
-    const QString archivo = QDir(dir.path()).filePath("articulos.xls");
+    m.setItem(1, 1, new QStandardItem("1.234,5"));
+    const QString archivo = QDir(dir.path()).filePath("articulos.xlsx");
     TestOperator().answerSaveFile(archivo).answerSaveFile("");
-    EXPECT_EQ(ExportarDbGridExcel(&vista, true, "Articulos", "", 2), archivo);
-    QFile f(archivo);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString html = QString::fromUtf8(f.readAll());
-    EXPECT_TRUE(html.contains("<h3>Articulos</h3>"));
-    EXPECT_TRUE(html.contains("<tr><th>Descripcion</th><th>Alta</th></tr>"));
-    EXPECT_TRUE(html.contains("<td>Tornillo &lt;M4&gt; &amp; tuerca</td><td>05/03/2024</td>"));
-    EXPECT_FALSE(html.contains("0001")) << "hidden columns stay out";
+    EXPECT_EQ(ExportarDbGridExcel(&vista, true, "", "Articulos", 2), archivo);
+    LibroLeido libro;
+    ASSERT_TRUE(LeeLibroExcel(archivo, libro));
+    const LibroExcel::Hoja& h = libro.hoja;
+    EXPECT_EQ(h.Texto(1, 1), "Articulos");
+    EXPECT_TRUE(h.Celdas[1][1].Negrita);
+    EXPECT_EQ(h.Celdas[1][1].Color, 255);
+    EXPECT_EQ(h.Texto(2, 1), "Descripcion");
+    EXPECT_EQ(h.Texto(2, 2), "Alta");
+    EXPECT_TRUE(h.Celdas[2][1].Negrita && h.Celdas[2][1].Bordes);
+    EXPECT_EQ(h.Texto(3, 1), "Tornillo <M4> & tuerca");
+    EXPECT_EQ(h.Texto(3, 2), "2024/03/05");
+    EXPECT_TRUE(libro.numerica[3][2]); // a date
+    EXPECT_EQ(h.Texto(4, 1), "1.234.5"); // as the paged grid's export writes it: every "," made "."
+    for (int r = 1; r <= h.Filas; ++r)
+        for (int c = 1; c <= h.Columnas; ++c) EXPECT_NE(h.Texto(r, c), "0001") << "hidden columns stay out";
     EXPECT_EQ(ExportarDbGridExcel(&vista), "") << "cancelled";
     EXPECT_EQ(TestOperator().shown()[0].kind, "save");
     LiberaDisplay();

@@ -7,10 +7,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "PuertoLoopback.h"
 
 // A Debian FTP server (python3-pyftpdlib) on 127.0.0.1, serving a temporary folder of its own with
 // one user that may write. The tests skip when the package is not installed.
@@ -31,7 +28,7 @@ public:
 
     LocalFtpServer()
     {
-        m_port = PuertoLibre();
+        m_port = PuertoLoopback::Libre();
         m_proc.setProcessChannelMode(QProcess::MergedChannels);
         m_proc.start(Python(), {QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
                                 QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(m_port),
@@ -53,29 +50,7 @@ public:
     bool listo() { return Escucha(); }
 
 private:
-    static int PuertoLibre()
-    {
-        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t len = sizeof a;
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-        ::close(s);
-        return ntohs(a.sin_port);
-    }
-    bool Escucha() const
-    {
-        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(static_cast<uint16_t>(m_port));
-        const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-        ::close(s);
-        return ok;
-    }
+    bool Escucha() const { return PuertoLoopback::Escucha(m_port); }
     QTemporaryDir m_dir;
     QProcess m_proc;
     int m_port = 0;

@@ -5,6 +5,7 @@
 #include "../common/CommonFixture.h"
 #include "../platform/LocalHttpServer.h"
 #include "ConexionesRemotas.h"
+#include "ExtIni.h"
 #include "ExtSistema.h"
 #include "cloud/EnlacesPublicos.h"
 #include "cloud/ModKesaCore.h"
@@ -75,13 +76,19 @@ TEST_F(KesaCore, TicketAbreElModuloEnModoApp)
         << cuerpo.toStdString();
     EXPECT_FALSE(cuerpo.contains("idBaseCentral")); // not the central host: no base identifier needed
     EXPECT_TRUE(srv.requests().first().contains("application/x-www-form-urlencoded; charset=utf-8"));
-    EXPECT_EQ(abiertos, QStringList({"msedge.exe --app=" + srv.base() + "/zt6/consume?t=TCK%201%2F2"}));
+    // The desktop's opener, the address whole.
+    EXPECT_EQ(abiertos, QStringList({srv.base() + "/zt6/consume?t=TCK%201%2F2 "}));
     EXPECT_TRUE(TestOperator().shown().empty());
+    // A browser the installation names gets the address as its one argument.
+    ExtIni().GrabaIni("ZM400qt.INI", "Navegador", "Programa", "/opt/navegador de prueba/nav");
+    abiertos.clear();
+    EXPECT_TRUE(ModKesaCore::AbrirModuloKesaCore(Comando("/ventas?directo=1"), true));
+    EXPECT_EQ(abiertos, QStringList({"/opt/navegador de prueba/nav " + srv.base() + "/zt6/consume?t=TCK%201%2F2"}));
 
     // Not a cloud module: the launcher opens it itself.
     EXPECT_FALSE(ModKesaCore::AbrirModuloKesaCore(Comando("/ventas"), true));
     EXPECT_FALSE(ModKesaCore::AbrirModuloKesaCore(Comando("/?directo=1"), true));
-    EXPECT_EQ(srv.requests().size(), 1);
+    EXPECT_EQ(srv.requests().size(), 2); // the two tickets above
 }
 
 TEST_F(KesaCore, RechazoConIdBaseRequeridoPreguntaUnaVez)
@@ -214,6 +221,10 @@ TEST_F(Enlaces, RespuestasQueNoDanEnlace)
         {200, R"({"ok": false, "error": " sin permiso "})", "sin permiso"},
         {200, R"({"ok": false, "message": "Catalogo inexistente", "error": "x"})", "Catalogo inexistente"},
         {200, R"({"ok": true, "url": "  "})", "KesaCore no devolvio una URL publica valida."},
+        // Only a web address is opened: never a program or a local file.
+        {200, R"({"ok": true, "url": "/usr/bin/xterm"})", "KesaCore no devolvio una URL publica valida."},
+        {200, R"({"ok": true, "url": "file:///etc/passwd"})", "KesaCore no devolvio una URL publica valida."},
+        {200, R"j({"ok": true, "url": "javascript://x/%0Aalert(1)"})j", "KesaCore no devolvio una URL publica valida."},
         {200, R"({"ok": {"a": 1}, "url": "http://x/y"})", "KesaCore no indico exito al obtener el enlace publico."},
         {403, "no", "KesaCore no autorizo este IdWeb/IdBase para el enlace publico (HTTP 403).\r\nno\r\nURL: "},
         {201, "{}", "No se pudo obtener el enlace publico del catalogo. HTTP 201 Created\r\n{}\r\nURL: "},
@@ -225,7 +236,10 @@ TEST_F(Enlaces, RespuestasQueNoDanEnlace)
         d.txtLink = "viejo";
         TestOperator().clear();
         TestOperator().answerMsgBox(MsgBoxResult::OK);
-        EXPECT_EQ(Link(d), "") << c.cuerpo;
+        bool abrir = true;
+        EnlacesPublicos::GeneraLink(d, abrir);
+        EXPECT_EQ(d.txtLink, "") << c.cuerpo;
+        EXPECT_TRUE(abiertos.isEmpty()) << c.cuerpo;
         ASSERT_EQ(TestOperator().messages().size(), 1u) << c.cuerpo;
         EXPECT_TRUE(TestOperator().messages().first().startsWith(QString::fromUtf8(c.mensaje)))
             << c.cuerpo << " -> " << TestOperator().messages().first().toStdString();

@@ -1,3 +1,4 @@
+#include "../platform/LocalHttpServer.h"
 #include "SubirWebFixture.h"
 
 TEST_F(SubirWebTest, SiteSettingsAreSavedWithThePasswordEncodedAndReadBack)
@@ -242,11 +243,13 @@ TEST_F(SubirWebTest, LinkCopyAndQrCode)
     w.cmdGenerarQR_Click();
     EXPECT_TRUE(w.txtURLQR.endsWith(QStringLiteral("&data=https://c.ejemplo/w1/12/catalogo/0")));
 
-    // The download member fetches an address into a file.
-    const QString origen = temp.filePath("origen.txt");
-    Escribe(origen, "hola");
-    EXPECT_TRUE(w.DownloadFile(QStringLiteral("file://") + origen, temp.filePath("copia.txt")));
+    // The download member fetches a web address into a file; a local file's address is refused.
+    LocalHttpServer http;
+    http.setReply(200, "hola", "text/plain");
+    EXPECT_TRUE(w.DownloadFile(http.base() + QStringLiteral("/qr.png"), temp.filePath("copia.txt")));
     EXPECT_EQ(Lee(temp.filePath("copia.txt")), QByteArray("hola"));
-    EXPECT_FALSE(w.DownloadFile(QStringLiteral("file://") + temp.filePath("no.txt"), temp.filePath("otra.txt")));
+    const QString origen = temp.filePath("origen.txt");
+    Escribe(origen, "secreto");
+    EXPECT_FALSE(w.DownloadFile(QStringLiteral("file://") + origen, temp.filePath("otra.txt")));
     EXPECT_FALSE(QFile::exists(temp.filePath("otra.txt")));
 }

@@ -54,10 +54,18 @@ TEST_F(PublicarTest, CatalogueRowsFollowListClassAndPriceFilter)
               QStringLiteral("O'Brien"));
     EXPECT_EQ(w.lblTitulo, QStringLiteral("Publicar Catalogo Nro 5 Web Clase de precio 2"));
 
-    // "Ignorar precio 0" admits the zero price too.
+    // "Ignorar precio 0" admits the zero price too, and a missing one (Null counts as 0); never a
+    // negative one.
+    db->exec("INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPO, DESCRIPCIONARTICULO, COSTO, PRECIO2) VALUES "
+             "('   5', 'A8', 'M1', 'Sin precio', 1, NULL), ('   5', 'A9', 'M1', 'Negativo', 1, -1)");
+    w.CrearCatalogo();
+    EXPECT_EQ(db->count("V_MV_INSERT", "IdInsert = 5"), 2);
     w.chkIgnorarPrecio.Value = true;
     w.CrearCatalogo();
-    EXPECT_EQ(db->count("V_MV_INSERT", "IdInsert = 5"), 3);
+    EXPECT_EQ(db->scalar("SELECT group_concat(IdArticulo || ':' || PRECIO, ' ') FROM (SELECT * FROM V_MV_INSERT "
+                         "WHERE IdInsert = 5 ORDER BY IdArticulo)")
+                  .toString(),
+              QStringLiteral("A1:10 A2:0 A3:0.5 A8:0"));
 
     // Catalogue 0 takes the default list; a missing one (one blank) reads no rows, and the title stays.
     SubirWeb c;

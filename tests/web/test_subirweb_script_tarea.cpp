@@ -1,20 +1,16 @@
+#include <QProcess>
+
+#include "LocalFtpServer.h"
 #include "SubirWebFixture.h"
 
-#include "Win1252.h"
 
-namespace {
-
-QStringList Lineas(const QByteArray& crudo)
+// The script is a POSIX shell script: it runs here, with the system's shell and curl, against
+// the loopback FTP server.
+TEST_F(SubirWebTest, UploadScriptRunsAndSendsThePicturesWithoutThePassword)
 {
-    return Win1252::Decode(crudo).split(QStringLiteral("\r\n"));
-}
-
-} // namespace
-
-TEST_F(SubirWebTest, UploadScriptIsWrittenLineByLineWithoutThePassword)
-{
+    REQUIERE_FTP(srv);
     SubirWeb w;
-    const QString script = EnPrograma("subir_imagenes_articulos.bat");
+    const QString script = EnPrograma("subir_imagenes_articulos.sh");
     // Either value missing: only the warning, no file.
     Config("FTP_CODIGOCTA", "ABC");
     TestOperator().answerMsgBox(1);
@@ -23,51 +19,65 @@ TEST_F(SubirWebTest, UploadScriptIsWrittenLineByLineWithoutThePassword)
               QStringLiteral("Debe completar 'Codigo Kesa' e 'Id Base' antes de generar el script."));
     EXPECT_FALSE(QFile::exists(script));
 
+    AjustesPublicacion::Ajustes aj;
+    aj.hostImagenesCatalogo = QStringLiteral("127.0.0.1:%1").arg(srv.port());
+    aj.usuarioImagenesCatalogo = LocalFtpServer::usuario();
+    AjustesPublicacion::Establece(aj);
     Config("KESACORE_IDBASE", " 12 ");
-    Config("SHOPCART_CARPETAIMG", "Imagenes\\ImagenesWeb"); // relative: under the program folder
+    Config("SHOPCART_CARPETAIMG", "Imagenes\\Fotos de Ana's"); // relative: under the program folder
+    const QString F = ModImagenesArticulo::RutaAbsolutaImagenes(QStringLiteral("Imagenes\\Fotos de Ana's")).chopped(1);
+    Escribe(F + "/526.jpg", "foto");
+    Escribe(F + "/TMP_1.jpg", "temporal");
+    Escribe(F + "/nota.txt", "no es foto");
+    Escribe(F + "/thumbs4/526.JPG", "mini");
     TestOperator().clear();
     TestOperator().answerMsgBox(1);
     w.cmdGenerarScriptImagenes_Click();
     ASSERT_EQ(TestOperator().shown().size(), 1u);
     EXPECT_EQ(TestOperator().shown()[0].title, QStringLiteral("Generar Script"));
-    const QByteArray crudo = Lee(script);
-    ASSERT_TRUE(crudo.endsWith("exit /b 0\r\n"));
-    EXPECT_FALSE(crudo.contains(AjustesPublicacion::Actuales().claveImagenesCatalogo.toUtf8()));
-    const QStringList l = Lineas(crudo);
-    ASSERT_EQ(l.size(), 128); // 127 lines and the end
-    const QString F = ModImagenesArticulo::RutaAbsolutaImagenes(QStringLiteral("Imagenes\\ImagenesWeb")).chopped(1);
-    EXPECT_EQ(l[0], QStringLiteral("@echo off"));
-    EXPECT_TRUE(l[15].startsWith(QStringLiteral("REM Generado automaticamente desde Tarvel el ")));
-    EXPECT_TRUE(l[15].endsWith(QStringLiteral(", con los valores")));
-    EXPECT_EQ(l[17], QStringLiteral("REM   Carpeta:   ") + F + QStringLiteral("\\  (y su subcarpeta thumbs4\\)"));
-    EXPECT_EQ(l[18], QStringLiteral("REM   IDCLIENTE: ABC"));
-    EXPECT_EQ(l[19], QStringLiteral("REM   IDBASE:    12"));
-    EXPECT_EQ(l[24], QString());
-    EXPECT_EQ(l[27], QStringLiteral("set \"CARPETA_ORIGEN=") + F + QStringLiteral("\\\""));
-    EXPECT_EQ(l[28], QStringLiteral("set \"IDCLIENTE=ABC\""));
-    EXPECT_EQ(l[29], QStringLiteral("set \"IDBASE=12\""));
-    EXPECT_EQ(l[35], QStringLiteral("if \"%CARPETA_ORIGEN:~-1%\"==\"\\\" set \"CARPETA_ORIGEN=%CARPETA_ORIGEN:~0,-1%\""));
-    EXPECT_EQ(l[52], QStringLiteral("set \"FTP_HOST=") + AjustesPublicacion::Actuales().hostImagenesCatalogo + QStringLiteral("\""));
-    EXPECT_EQ(l[53], QStringLiteral("set \"FTP_USER=") + AjustesPublicacion::Actuales().usuarioImagenesCatalogo + QStringLiteral("\""));
-    EXPECT_TRUE(l[54].startsWith(QStringLiteral("if not defined FTP_PASS set /p \"FTP_PASS=")));
-    EXPECT_EQ(l[55], QStringLiteral("set \"FTP_CARPETA_BASE=Clientes/%IDCLIENTE%/%IDBASE%\""));
-    EXPECT_EQ(l[80], QStringLiteral(":SubirCarpeta"));
-    EXPECT_EQ(l[87], l[108]);
-    EXPECT_EQ(l[88], l[109]);
-    EXPECT_EQ(l[89], QStringLiteral("    if /i \"!base:~0,4!\"==\"TMP_\" ("));
-    EXPECT_EQ(l[115], QStringLiteral("        curl -s -S --ftp-create-dirs -T \"%%F\" "
-                                     "\"ftp://%FTP_USER%:%FTP_PASS%@%FTP_HOST%/%DESTINO%/%%~nxF\""));
-    EXPECT_EQ(l[125], QStringLiteral("echo Subidos correctamente: %SUBIDOS% ^| Con error: %ERRORES%"));
-    EXPECT_EQ(l[126], QStringLiteral("exit /b 0"));
+    const QByteArray texto = Lee(script);
+    ASSERT_TRUE(texto.startsWith("#!/bin/sh\n"));
+    EXPECT_TRUE(QFileInfo(script).isExecutable());
+    EXPECT_FALSE(texto.contains(LocalFtpServer::clave().toUtf8()));
+    EXPECT_TRUE(texto.contains("\nCARPETA_ORIGEN='" + F.toUtf8().replace("'", "'\\''") + "'\n"));
+    EXPECT_TRUE(texto.contains("\nIDCLIENTE='ABC'\nIDBASE='12'\n"));
 
-    // A code the interpreter would read as a command never reaches the script.
-    db->exec("UPDATE TA_CONFIGURACION SET VALOR = 'A&del x' WHERE CLAVE = 'FTP_CODIGOCTA'");
-    ModConfiguracion::ResetModConfiguracion();
-    QFile::remove(script);
-    TestOperator().clear();
-    TestOperator().answerMsgBox(1);
-    w.cmdGenerarScriptImagenes_Click();
-    EXPECT_FALSE(QFile::exists(script));
+    QProcess sh;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("FTP_PASS", LocalFtpServer::clave());
+    sh.setProcessEnvironment(env);
+    sh.setProcessChannelMode(QProcess::MergedChannels);
+    sh.start("/bin/sh", {script});
+    ASSERT_TRUE(sh.waitForFinished(60000));
+    const QString salida = QString::fromUtf8(sh.readAll());
+    EXPECT_EQ(sh.exitCode(), 0) << salida.toStdString();
+    EXPECT_TRUE(salida.contains("Archivos a subir: 1 (omitidos TMP_: 1)")) << salida.toStdString();
+    EXPECT_TRUE(salida.contains("Subidos correctamente: 1 | Con error: 0")) << salida.toStdString();
+    EXPECT_FALSE(salida.contains(LocalFtpServer::clave())) << salida.toStdString();
+    EXPECT_EQ(Lee(srv.path("Clientes/ABC/12/imagenes/526.jpg")), QByteArray("foto"));
+    EXPECT_EQ(Lee(srv.path("Clientes/ABC/12/thumbs4/526.JPG")), QByteArray("mini"));
+    EXPECT_FALSE(QFile::exists(srv.path("Clientes/ABC/12/imagenes/TMP_1.jpg")));
+    EXPECT_FALSE(QFile::exists(srv.path("Clientes/ABC/12/imagenes/nota.txt")));
+
+    // A code, host or user that is not what it says never reaches the script.
+    struct Caso {
+        const char* cuenta;
+        const char* host;
+        const char* usuario;
+    } casos[] = {{"A&del x", "127.0.0.1", "u"}, {"ABC", "h&calc", "u"}, {"ABC", "h;rm -rf x", "u"},
+                 {"ABC", "127.0.0.1", "u$(id)"}, {"ABC", "127.0.0.1", "u\nx"}};
+    for (const Caso& c : casos) {
+        db->exec(QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = '%1' WHERE CLAVE = 'FTP_CODIGOCTA'").arg(c.cuenta));
+        ModConfiguracion::ResetModConfiguracion();
+        aj.hostImagenesCatalogo = QString::fromUtf8(c.host);
+        aj.usuarioImagenesCatalogo = QString::fromUtf8(c.usuario);
+        AjustesPublicacion::Establece(aj);
+        QFile::remove(script);
+        TestOperator().clear();
+        TestOperator().answerMsgBox(1);
+        w.cmdGenerarScriptImagenes_Click();
+        EXPECT_FALSE(QFile::exists(script)) << c.cuenta << " " << c.host << " " << c.usuario;
+    }
 }
 
 TEST_F(SubirWebTest, ScheduledTaskDocumentAndCommands)

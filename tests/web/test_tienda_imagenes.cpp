@@ -10,7 +10,7 @@
 namespace {
 
 // The FTP job runner is a recorder: each job text and the command list it would read.
-class SubidaImagenes : public TiendaTest {
+class SubidaImagenes : public TiendaSinServidorTest {
 protected:
     void SetUp() override
     {

@@ -7,36 +7,17 @@
 
 #include <functional>
 
+#include "LibroExcel.h"
+
 // Export of what a grid shows to a new spreadsheet: an optional title and subtitle row, a
-// formatted header row and one sheet row per data row. The sheet is written as a file the
-// spreadsheet application opens (an HTML table with its cell styles, number formats and column
-// widths) into the temporary folder, and handed to the desktop's program for the file.
+// formatted header row and one sheet row per data row. The sheet is written as a workbook (.xlsx:
+// numbers, dates and texts, cell styles, number formats and column widths) into the temporary
+// folder, and handed to the desktop's program for the file.
 namespace ModExportarExcel {
 
-// One cell of the sheet. Colours are the spreadsheet's colour values (255 red, 16777215 white);
-// Relleno is a palette index (5 blue), -1 none.
-struct Celda {
-    QString Valor;
-    int Tamanio = 11;
-    bool Negrita = false;
-    int Color = -1;
-    int Relleno = -1;
-    bool Bordes = false;
-    QString Formato; // number format of the cell ("" the column's)
-};
-
-// The sheet, rows and columns numbered from 1 as the spreadsheet numbers them.
-struct Hoja {
-    QMap<int, QMap<int, Celda>> Celdas;
-    QMap<int, double> AnchoColumna;   // width in character units; a column not here keeps the default
-    QMap<int, QString> FormatoColumna; // number format of a whole column
-    int FilaEncabezado = 1;
-    int Columnas = 0;                 // the highest column used
-    int Filas = 0;                    // the highest row used
-
-    Celda& En(int fila, int columna);
-    QString Texto(int fila, int columna) const;
-};
+// The sheet and its cells (rows and columns numbered from 1), as the workbook writer takes them.
+using Celda = LibroExcel::Celda;
+using Hoja = LibroExcel::Hoja;
 
 // A grid as its callers hold it: row 0 the headers, then the data rows; the width of each column
 // in twips (-1 the grid's default width; a missing width counts as -1).
@@ -45,11 +26,8 @@ struct Grilla {
     QVector<int> Anchos;
 };
 
-// The value a cell's text is written as: a text read as an amount greater than 0 with every ","
-// made "."; else a day-first date whose first "/" stands after its second character as
-// "yyyy/mm/dd"; else the trimmed text. EsDbGrid counts the "/" in the trimmed text (the paged grid
-// control), otherwise in the text as it stands. Fecha tells which of the last two applied.
-QString ValorCelda(const QString& Texto, bool EsDbGrid, bool* Fecha = nullptr);
+// The value a cell's text is written as (LibroExcel).
+using LibroExcel::ValorCelda;
 
 // The sheet of a grid: the columns wider than 50 twips (or of the default width), the header row
 // after the title rows, grid row r on sheet row header + r. The date columns (sheet columns from 1;
@@ -57,10 +35,8 @@ QString ValorCelda(const QString& Texto, bool EsDbGrid, bool* Fecha = nullptr);
 Hoja ArmaHoja(const Grilla& Grilla, const QString& Titulo1, const QString& Titulo2, int ColFecha1, int ColFecha2,
               int ColFecha3, bool EsDbGrid = false, const std::function<void(int, int)>& Avance = {});
 
-// Writes the sheet as a spreadsheet file; false when the file could not be written.
+// Writes the sheet as a workbook; false when the file could not be written.
 bool EscribeHoja(const Hoja& Hoja, const QString& Archivo);
-// Reads back a file EscribeHoja wrote (cell values, styles, widths and column formats).
-bool LeeHoja(const QString& Archivo, Hoja& Hoja);
 
 // Exports the grid with the progress notice "Exportando a Excel": writes the sheet into a new file
 // of the temporary folder and opens it with the program of the desktop for it. Returns the file

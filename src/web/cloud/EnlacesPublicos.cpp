@@ -12,7 +12,7 @@
 #include "ModConfiguracion.h"
 #include "ModGlobal.h"
 #include "ModKesaCore.h"
-#include "ModLanzador.h"
+#include "ExtSistema.h"
 #include "Operator.h"
 #include "ProgramError.h"
 
@@ -281,8 +281,12 @@ QString SolicitarEnlacePublico(const DatosEnlace& d, const QString& Tipo, const 
         leeTexto(o, QStringLiteral("url"), enlace);
         if (!leeTexto(o, QStringLiteral("message"), mensaje)) leeTexto(o, QStringLiteral("error"), mensaje);
         if (ok) {
+            // Only a web address is a public link: a reply naming a file or a program is refused.
             const QString publica = UrlConHostCentral(enlace);
-            if (publica.isEmpty()) MensajeError = QStringLiteral("KesaCore no devolvio una URL publica valida.");
+            if (!ExtSistema::EsDireccionWeb(publica)) {
+                MensajeError = QStringLiteral("KesaCore no devolvio una URL publica valida.");
+                return QString();
+            }
             return publica;
         }
         MensajeError = mensaje.isEmpty() ? QStringLiteral("KesaCore no indico exito al obtener el enlace publico.") : mensaje;
@@ -330,7 +334,7 @@ void GeneraLink(DatosEnlace& d, bool& Ejecuta)
             const QString enlace = ObtenerUrlPublicaCatalogo(d, idWeb, idBase, catalogo, error);
             if (!enlace.trimmed().isEmpty()) {
                 d.txtLink = enlace;
-                if (Ejecuta) ModLanzador::AbrirArchivo(d.txtLink, true);
+                if (Ejecuta) ExtSistema().AbreDireccionWeb(d.txtLink);
             } else {
                 aviso(error.trimmed().isEmpty() ? QStringLiteral("No se pudo obtener el enlace publico del catalogo.") : error);
             }
@@ -343,7 +347,8 @@ void GeneraLink(DatosEnlace& d, bool& Ejecuta)
             d.txtLink = QStringLiteral("https://") + d.sitioWeb.trimmed() + QStringLiteral("?catalogo=") + cuenta
                         + QString::number(catalogo) + cola;
         }
-        if (Ejecuta) ModLanzador::AbrirArchivo(d.txtLink, true);
+        if (Ejecuta && !ExtSistema().AbreDireccionWeb(d.txtLink))
+            aviso(QStringLiteral("KesaCore no devolvio una URL publica valida."));
     } catch (const ProgramError& e) {
         d.txtLink.clear();
         aviso(QStringLiteral("No se pudo obtener el enlace publico del catalogo.") + kCRLF + e.description());

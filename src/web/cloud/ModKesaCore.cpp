@@ -333,10 +333,8 @@ QString PideTicketKesaCore(const DatosTicket& d, bool& RequiereIdBase, QString& 
 
 int AbreEdgeModoApp(const QString& Url)
 {
-    return ExtSistema().EjecutaArchivo(0, QStringLiteral("open"), QStringLiteral("msedge.exe"),
-                                       QStringLiteral("--app=") + Url, QString(), 1)
-               ? 42
-               : 2;
+    // The module's page in the browser; the address is one argument, never split.
+    return ExtSistema().AbreDireccionWeb(Url) ? 42 : 2;
 }
 
 bool AbreModuloConTicket(const DatosTicket& entrada, bool& RequiereIdBase, QString& Error)

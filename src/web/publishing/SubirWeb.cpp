@@ -735,90 +735,100 @@ void SubirWeb::CmdAceptar_Click()
 
 // ---- upload script ------------------------------------------------------------------------------------------
 
+QString SubirWeb::ComillasShell(const QString& valor)
+{
+    QString v = valor;
+    v.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
+
 QString SubirWeb::TextoScriptImagenes(const QString& programa, const QDate& fecha, const QString& carpeta,
                                       const QString& cuenta, const QString& idBase, const QString& host,
                                       const QString& usuario)
 {
     const QString F = carpeta;
+    const QString extensiones = QStringLiteral("*.[jJ][pP][gG]|*.[jJ][pP][eE][gG]|*.[pP][nN][gG]|*.[wW][eE][bB][pP]|"
+                                               "*.[bB][mM][pP]");
     QStringList l;
-    l << QStringLiteral("@echo off")
-      << QStringLiteral("REM Sube al FTP de KesaVek las imagenes de una carpeta local que esten")
-      << QStringLiteral("REM nombradas por codigo de articulo (ej: 526.jpg), a la carpeta")
-      << QStringLiteral("REM Clientes/IDCLIENTE/IDBASE/imagenes. Tambien sube la subcarpeta")
-      << QStringLiteral("REM \"thumbs4\" (miniaturas, mismo nombre de archivo que el original) a")
-      << QStringLiteral("REM Clientes/IDCLIENTE/IDBASE/thumbs4. Ignora cualquier archivo cuyo")
-      << QStringLiteral("REM nombre empiece con \"TMP_\" (fotos temporales sin relacionar a un")
-      << QStringLiteral("REM articulo).") << QStringLiteral("REM")
-      << QStringLiteral("REM Usa curl.exe (viene de fabrica en Windows 10/11, en System32) en vez")
-      << QStringLiteral("REM del cliente ftp.exe clasico, porque ftp.exe usa modo activo por")
-      << QStringLiteral("REM defecto y eso falla detras de la mayoria de los routers/firewalls.")
-      << QStringLiteral("REM curl usa modo pasivo automaticamente y funciona sin configurar nada.")
-      << QStringLiteral("REM") << QStringLiteral("REM")
-      << QStringLiteral("REM Generado automaticamente desde ") + programa + QStringLiteral(" el ") +
+    l << QStringLiteral("#!/bin/sh")
+      << QStringLiteral("# Sube al FTP de KesaVek las imagenes de una carpeta local que esten")
+      << QStringLiteral("# nombradas por codigo de articulo (ej: 526.jpg), a la carpeta")
+      << QStringLiteral("# Clientes/IDCLIENTE/IDBASE/imagenes. Tambien sube la subcarpeta")
+      << QStringLiteral("# \"thumbs4\" (miniaturas, mismo nombre de archivo que el original) a")
+      << QStringLiteral("# Clientes/IDCLIENTE/IDBASE/thumbs4. Ignora cualquier archivo cuyo")
+      << QStringLiteral("# nombre empiece con \"TMP_\" (fotos temporales sin relacionar a un")
+      << QStringLiteral("# articulo).") << QStringLiteral("#")
+      << QStringLiteral("# Usa curl, que sube en modo pasivo y funciona detras de la mayoria de")
+      << QStringLiteral("# los routers/firewalls sin configurar nada.") << QStringLiteral("#")
+      << QStringLiteral("# Generado automaticamente desde ") + programa + QStringLiteral(" el ") +
              fecha.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(", con los valores")
-      << QStringLiteral("REM configurados en ese momento:")
-      << QStringLiteral("REM   Carpeta:   ") + F + QStringLiteral("\\  (y su subcarpeta thumbs4\\)")
-      << QStringLiteral("REM   IDCLIENTE: ") + cuenta << QStringLiteral("REM   IDBASE:    ") + idBase
-      << QStringLiteral("REM")
-      << QStringLiteral("REM Doble clic y listo. Si alguna vez queres usarlo para otro cliente o")
-      << QStringLiteral("REM carpeta, le podes pasar los parametros y pisan estos valores:")
-      << QStringLiteral("REM   subir_imagenes_articulos.bat \"C:\\ruta\\a\\carpeta\\imagenes\" IDCLIENTE IDBASE")
-      << QString() << QStringLiteral("setlocal enabledelayedexpansion") << QString()
-      << QStringLiteral("set \"CARPETA_ORIGEN=") + F + QStringLiteral("\\\"")
-      << QStringLiteral("set \"IDCLIENTE=") + cuenta + QStringLiteral("\"")
-      << QStringLiteral("set \"IDBASE=") + idBase + QStringLiteral("\"") << QString()
-      << QStringLiteral("if not \"%~1\"==\"\" set \"CARPETA_ORIGEN=%~1\"")
-      << QStringLiteral("if not \"%~2\"==\"\" set \"IDCLIENTE=%~2\"")
-      << QStringLiteral("if not \"%~3\"==\"\" set \"IDBASE=%~3\"") << QString()
-      << QStringLiteral("if \"%CARPETA_ORIGEN:~-1%\"==\"\\\" set \"CARPETA_ORIGEN=%CARPETA_ORIGEN:~0,-1%\"")
-      << QStringLiteral("set \"CARPETA_THUMBS=%CARPETA_ORIGEN%\\thumbs4\"") << QString()
-      << QStringLiteral("if not exist \"%CARPETA_ORIGEN%\\*\" (")
-      << QStringLiteral("    echo No se encontro la carpeta: %CARPETA_ORIGEN%") << QStringLiteral("    pause")
-      << QStringLiteral("    exit /b 1") << QStringLiteral(")") << QString() << QStringLiteral("where curl >nul 2>&1")
-      << QStringLiteral("if errorlevel 1 (") << QStringLiteral("    echo No se encontro curl.exe en este equipo.")
-      << QStringLiteral("    echo Windows 10/11 lo trae de fabrica en System32; si no esta, instalalo aparte.")
-      << QStringLiteral("    pause") << QStringLiteral("    exit /b 1") << QStringLiteral(")") << QString()
-      << QStringLiteral("set \"FTP_HOST=") + host + QStringLiteral("\"")
-      << QStringLiteral("set \"FTP_USER=") + usuario + QStringLiteral("\"")
+      << QStringLiteral("# configurados en ese momento:")
+      << QStringLiteral("#   Carpeta:   ") + F + QStringLiteral("/  (y su subcarpeta thumbs4/)")
+      << QStringLiteral("#   IDCLIENTE: ") + cuenta << QStringLiteral("#   IDBASE:    ") + idBase
+      << QStringLiteral("#")
+      << QStringLiteral("# Para usarlo con otro cliente o carpeta, los parametros pisan estos valores:")
+      << QStringLiteral("#   sh subir_imagenes_articulos.sh \"/ruta/a/carpeta/imagenes\" IDCLIENTE IDBASE")
+      << QStringLiteral("# La contrasena se toma de FTP_PASS o se pregunta una vez; no queda escrita.") << QString()
+      << QStringLiteral("CARPETA_ORIGEN=") + ComillasShell(F) << QStringLiteral("IDCLIENTE=") + ComillasShell(cuenta)
+      << QStringLiteral("IDBASE=") + ComillasShell(idBase) << QString()
+      << QStringLiteral("[ -n \"$1\" ] && CARPETA_ORIGEN=$1") << QStringLiteral("[ -n \"$2\" ] && IDCLIENTE=$2")
+      << QStringLiteral("[ -n \"$3\" ] && IDBASE=$3") << QString()
+      << QStringLiteral("CARPETA_ORIGEN=${CARPETA_ORIGEN%/}")
+      << QStringLiteral("CARPETA_THUMBS=$CARPETA_ORIGEN/thumbs4") << QString()
+      << QStringLiteral("if [ ! -d \"$CARPETA_ORIGEN\" ]; then")
+      << QStringLiteral("    echo \"No se encontro la carpeta: $CARPETA_ORIGEN\"") << QStringLiteral("    exit 1")
+      << QStringLiteral("fi") << QString() << QStringLiteral("if ! command -v curl >/dev/null 2>&1; then")
+      << QStringLiteral("    echo \"No se encontro curl en este equipo; instalelo (paquete curl).\"")
+      << QStringLiteral("    exit 1") << QStringLiteral("fi") << QString()
+      << QStringLiteral("FTP_HOST=") + ComillasShell(host) << QStringLiteral("FTP_USER=") + ComillasShell(usuario)
       // The password is never written here: taken from FTP_PASS, or asked once.
-      << QStringLiteral("if not defined FTP_PASS set /p \"FTP_PASS=Contrasena del FTP de imagenes: \"")
-      << QStringLiteral("set \"FTP_CARPETA_BASE=Clientes/%IDCLIENTE%/%IDBASE%\"") << QString()
+      << QStringLiteral("if [ -z \"${FTP_PASS:-}\" ]; then")
+      << QStringLiteral("    printf 'Contrasena del FTP de imagenes: '")
+      << QStringLiteral("    stty -echo 2>/dev/null") << QStringLiteral("    read -r FTP_PASS")
+      << QStringLiteral("    stty echo 2>/dev/null") << QStringLiteral("    echo") << QStringLiteral("fi")
+      << QStringLiteral("FTP_CARPETA_BASE=Clientes/$IDCLIENTE/$IDBASE") << QString()
       << QStringLiteral("echo ===============================================")
-      << QStringLiteral("echo Subida de imagenes de articulos") << QStringLiteral("echo Cliente: %IDCLIENTE%")
-      << QStringLiteral("echo Base   : %IDBASE%") << QStringLiteral("echo Origen : %CARPETA_ORIGEN%")
-      << QStringLiteral("echo Destino: ftp://%FTP_HOST%/%FTP_CARPETA_BASE%/")
-      << QStringLiteral("echo ===============================================") << QStringLiteral("echo.")
+      << QStringLiteral("echo \"Subida de imagenes de articulos\"") << QStringLiteral("echo \"Cliente: $IDCLIENTE\"")
+      << QStringLiteral("echo \"Base   : $IDBASE\"") << QStringLiteral("echo \"Origen : $CARPETA_ORIGEN\"")
+      << QStringLiteral("echo \"Destino: ftp://$FTP_HOST/$FTP_CARPETA_BASE/\"")
+      << QStringLiteral("echo ===============================================") << QStringLiteral("echo")
       << QString()
-      << QStringLiteral("call :SubirCarpeta \"%CARPETA_ORIGEN%\" \"%FTP_CARPETA_BASE%/imagenes\" \"originales\"")
-      << QStringLiteral("echo.") << QString() << QStringLiteral("if exist \"%CARPETA_THUMBS%\\*\" (")
-      << QStringLiteral("    call :SubirCarpeta \"%CARPETA_THUMBS%\" \"%FTP_CARPETA_BASE%/thumbs4\" \"miniaturas (thumbs4)\"")
-      << QStringLiteral(") else (") << QStringLiteral("    echo No se encontro la carpeta de miniaturas: %CARPETA_THUMBS%")
-      << QStringLiteral("    echo Se omite la subida de thumbs4.") << QStringLiteral(")") << QString()
-      << QStringLiteral("echo.") << QStringLiteral("pause") << QStringLiteral("exit /b 0") << QString()
-      << QStringLiteral(":SubirCarpeta") << QStringLiteral("set \"ORIGEN=%~1\"") << QStringLiteral("set \"DESTINO=%~2\"")
-      << QStringLiteral("set \"ETIQUETA=%~3\"") << QString() << QStringLiteral("set /a TOTAL=0")
-      << QStringLiteral("set /a OMITIDOS=0");
-    const QString para = QStringLiteral("for %%F in (\"%ORIGEN%\\*.jpg\" \"%ORIGEN%\\*.jpeg\" \"%ORIGEN%\\*.png\" "
-                                        "\"%ORIGEN%\\*.webp\" \"%ORIGEN%\\*.bmp\") do (");
-    const QString base = QStringLiteral("    set \"base=%%~nF\"");
-    const QString si = QStringLiteral("    if /i \"!base:~0,4!\"==\"TMP_\" (");
-    l << para << base << si << QStringLiteral("        set /a OMITIDOS+=1") << QStringLiteral("    ) else (")
-      << QStringLiteral("        set /a TOTAL+=1") << QStringLiteral("    )") << QStringLiteral(")") << QString()
-      << QStringLiteral("echo --- Subiendo %ETIQUETA% ---")
-      << QStringLiteral("echo Archivos a subir: %TOTAL% (omitidos TMP_: %OMITIDOS%)") << QString()
-      << QStringLiteral("if %TOTAL%==0 (") << QStringLiteral("    echo No hay archivos para subir en esta carpeta.")
-      << QStringLiteral("    exit /b 0") << QStringLiteral(")") << QString() << QStringLiteral("set /a SUBIDOS=0")
-      << QStringLiteral("set /a ERRORES=0") << QStringLiteral("set /a ACTUAL=0") << QString() << para << base << si
-      << QStringLiteral("        rem se omite, ya se conto arriba") << QStringLiteral("    ) else (")
-      << QStringLiteral("        set /a ACTUAL+=1") << QStringLiteral("        echo Subiendo !ACTUAL! de %TOTAL%: %%~nxF")
-      << QStringLiteral("        curl -s -S --ftp-create-dirs -T \"%%F\" "
-                        "\"ftp://%FTP_USER%:%FTP_PASS%@%FTP_HOST%/%DESTINO%/%%~nxF\"")
-      << QStringLiteral("        if errorlevel 1 (") << QStringLiteral("            echo     ERROR subiendo %%~nxF")
-      << QStringLiteral("            set /a ERRORES+=1") << QStringLiteral("        ) else (")
-      << QStringLiteral("            set /a SUBIDOS+=1") << QStringLiteral("        )") << QStringLiteral("    )")
-      << QStringLiteral(")") << QString()
-      << QStringLiteral("echo Subidos correctamente: %SUBIDOS% ^| Con error: %ERRORES%") << QStringLiteral("exit /b 0");
-    return l.join(CRLF) + CRLF;
+      // The account travels to curl on its standard input, never on its command line.
+      << QStringLiteral("cuenta_curl() {")
+      << QStringLiteral("    printf 'user = \"%s\"\\n' \"$(printf '%s:%s' \"$FTP_USER\" \"$FTP_PASS\" | sed 's/[\\\\\"]/\\\\&/g')\"")
+      << QStringLiteral("}") << QString()
+      << QStringLiteral("subir_carpeta() {") << QStringLiteral("    ORIGEN=$1") << QStringLiteral("    DESTINO=$2")
+      << QStringLiteral("    ETIQUETA=$3") << QStringLiteral("    TOTAL=0") << QStringLiteral("    OMITIDOS=0");
+    const QString para = QStringLiteral("    for F in \"$ORIGEN\"/*; do");
+    const QString caso = QStringLiteral("        [ -f \"$F\" ] || continue");
+    const QString filtro = QStringLiteral("        case \"$F\" in ") + extensiones + QStringLiteral(") ;; *) continue ;; esac");
+    const QString base = QStringLiteral("        BASE=${F##*/}");
+    l << para << caso << filtro << base << QStringLiteral("        case \"$BASE\" in")
+      << QStringLiteral("            [Tt][Mm][Pp]_*) OMITIDOS=$((OMITIDOS + 1)) ;;")
+      << QStringLiteral("            *) TOTAL=$((TOTAL + 1)) ;;") << QStringLiteral("        esac")
+      << QStringLiteral("    done") << QString() << QStringLiteral("    echo \"--- Subiendo $ETIQUETA ---\"")
+      << QStringLiteral("    echo \"Archivos a subir: $TOTAL (omitidos TMP_: $OMITIDOS)\"") << QString()
+      << QStringLiteral("    if [ \"$TOTAL\" -eq 0 ]; then")
+      << QStringLiteral("        echo \"No hay archivos para subir en esta carpeta.\"") << QStringLiteral("        return 0")
+      << QStringLiteral("    fi") << QString() << QStringLiteral("    SUBIDOS=0") << QStringLiteral("    ERRORES=0")
+      << QStringLiteral("    ACTUAL=0") << QString() << para << caso << filtro << base
+      << QStringLiteral("        case \"$BASE\" in") << QStringLiteral("            [Tt][Mm][Pp]_*) continue ;;")
+      << QStringLiteral("        esac") << QStringLiteral("        ACTUAL=$((ACTUAL + 1))")
+      << QStringLiteral("        echo \"Subiendo $ACTUAL de $TOTAL: $BASE\"")
+      << QStringLiteral("        if cuenta_curl | curl -K - -s -S --ftp-create-dirs -T \"$F\" "
+                        "\"ftp://$FTP_HOST/$DESTINO/\"; then")
+      << QStringLiteral("            SUBIDOS=$((SUBIDOS + 1))") << QStringLiteral("        else")
+      << QStringLiteral("            echo \"    ERROR subiendo $BASE\"") << QStringLiteral("            ERRORES=$((ERRORES + 1))")
+      << QStringLiteral("        fi") << QStringLiteral("    done") << QString()
+      << QStringLiteral("    echo \"Subidos correctamente: $SUBIDOS | Con error: $ERRORES\"") << QStringLiteral("}")
+      << QString()
+      << QStringLiteral("subir_carpeta \"$CARPETA_ORIGEN\" \"$FTP_CARPETA_BASE/imagenes\" \"originales\"")
+      << QStringLiteral("echo") << QString() << QStringLiteral("if [ -d \"$CARPETA_THUMBS\" ]; then")
+      << QStringLiteral("    subir_carpeta \"$CARPETA_THUMBS\" \"$FTP_CARPETA_BASE/thumbs4\" \"miniaturas (thumbs4)\"")
+      << QStringLiteral("else") << QStringLiteral("    echo \"No se encontro la carpeta de miniaturas: $CARPETA_THUMBS\"")
+      << QStringLiteral("    echo \"Se omite la subida de thumbs4.\"") << QStringLiteral("fi") << QString()
+      << QStringLiteral("exit 0");
+    return l.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
 void SubirWeb::cmdGenerarScriptImagenes_Click()
@@ -832,18 +842,21 @@ void SubirWeb::cmdGenerarScriptImagenes_Click()
     }
     QString F = ModImagenesArticulo::RutaAbsolutaImagenes(Cfg(QStringLiteral("SHOPCART_CARPETAIMG")));
     if (F.endsWith(QLatin1Char('\\')) || F.endsWith(QLatin1Char('/'))) F.chop(1);
-    // A value the command interpreter would read as a command, a variable or the end of a quoted
-    // word never reaches the script.
+    // The values are quoted for the shell; codes, host and user must still be what they say (a code
+    // names a folder of the server, the host a host and its port), and no value may hold a line break.
     static const QRegularExpression codigo(QStringLiteral("^[A-Za-z0-9_.-]+$"));
-    static const QRegularExpression carpetaMala(QStringLiteral("[\"%!\\r\\n^]"));
-    if (!codigo.match(cuenta).hasMatch() || !codigo.match(idBase).hasMatch() || F.contains(carpetaMala)) {
+    static const QRegularExpression carpetaMala(QStringLiteral("[\\r\\n]"));
+    static const QRegularExpression servidor(QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?(:[0-9]{1,5})?$"));
+    static const QRegularExpression cuentaFtp(QStringLiteral("^[A-Za-z0-9._@+-]+$"));
+    const auto& aj = AjustesPublicacion::Actuales();
+    if (!codigo.match(cuenta).hasMatch() || !codigo.match(idBase).hasMatch() || F.contains(carpetaMala)
+        || !servidor.match(aj.hostImagenesCatalogo).hasMatch() || !cuentaFtp.match(aj.usuarioImagenesCatalogo).hasMatch()) {
         MsgBox(QStringLiteral("El codigo, la base o la carpeta configurados tienen caracteres que no pueden ir en el "
                               "script."),
                MsgBoxStyle::Exclamation, kAviso);
         return;
     }
-    const auto& aj = AjustesPublicacion::Actuales();
-    const QString ruta = carpetaPrograma() + QStringLiteral("subir_imagenes_articulos.bat");
+    const QString ruta = carpetaPrograma() + QStringLiteral("subir_imagenes_articulos.sh");
     try {
         RunTreatedStep(
             [](const ProgramError& e) {
@@ -853,7 +866,12 @@ void SubirWeb::cmdGenerarScriptImagenes_Click()
                 const QString texto = TextoScriptImagenes(ModGlobal::NombreEjecutable(), ModFechas::FechaServidor().date(),
                                                           F, cuenta, idBase, aj.hostImagenesCatalogo,
                                                           aj.usuarioImagenesCatalogo);
-                if (!EscribeTexto(ruta, texto))
+                // UTF-8, executable by its owner: the shell runs it as it stands.
+                QSaveFile f(Paths::NativePath(ruta));
+                if (!f.open(QIODevice::WriteOnly) || f.write(texto.toUtf8()) < 0 || !f.commit()
+                    || !QFile::setPermissions(Paths::NativePath(ruta), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                           | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                                                           | QFileDevice::ExeGroup))
                     throw ProgramError(75, QStringLiteral("No se pudo escribir ") + ruta,
                                        QStringLiteral("cmdGenerarScriptImagenes_Click"));
             });

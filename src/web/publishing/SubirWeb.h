@@ -132,10 +132,12 @@ public:
     // ---- images over FTP, upload script, scheduled task -------------------------------------------
     void cmdPublicarImagenes_Click();
     void cmdGenerarScriptImagenes_Click();
-    // The script's text (lines joined by CR LF, ending in CR LF).
+    // The script's text: a POSIX shell script, lines ended by LF, every value quoted for the shell.
     static QString TextoScriptImagenes(const QString& programa, const QDate& fecha, const QString& carpeta,
                                        const QString& cuenta, const QString& idBase, const QString& host,
                                        const QString& usuario);
+    // A value between apostrophes for the shell (an apostrophe inside it closed, escaped, reopened).
+    static QString ComillasShell(const QString& valor);
     void CmdAceptar_Click();
     struct TareaProgramada {
         QString unidad;     // file name of the task (the scheduler's unit)

@@ -19,6 +19,7 @@
 #include "CodigoGuardado.h"
 #include "DB_Dll.h"
 #include "Dll_Display.h"
+#include "ExtSistema.h"
 #include "ExtUtil.h"
 #include "ModConfiguracion.h"
 #include "ModErrores.h"
@@ -145,7 +146,9 @@ bool SubirWeb::DownloadFile(const QString& sSourceUrl, const QString& sLocalFile
     if (!h) return false;
     const QByteArray url = sSourceUrl.toUtf8();
     curl_easy_setopt(h, CURLOPT_URL, url.constData());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    // Web addresses only, also after a redirection: a "file:" address would copy a local file.
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
@@ -366,9 +369,9 @@ void SubirWeb::CrearCatalogo()
         const QVariant precio = rs->hasField(columna) ? rs->field(columna) : QVariant();
         const bool hayPrecio = precio.isValid() && !precio.isNull();
         const Currency importe = hayPrecio ? u.ValorCurrency(precio) : Currency();
-        // "Ignorar precio 0" admits the articles whose price is zero as well; without it only a
-        // positive price is published.
-        const bool entra = hayPrecio && (chkIgnorarPrecio.Value ? !(importe < Currency()) : Currency() < importe);
+        // "Ignorar precio 0" admits the articles whose price is zero or missing (Null counts as 0)
+        // as well; without it only a positive price is published.
+        const bool entra = chkIgnorarPrecio.Value ? !(importe < Currency()) : hayPrecio && Currency() < importe;
         if (!entra) continue;
         QString cantidades, columnas;
         for (int k = 1; k <= 10; ++k) {
@@ -467,7 +470,7 @@ void SubirWeb::CmdPublicar_Click()
         if (Automatico)
             cmdSalir_Click();
         else
-            ModLanzador::AbrirArchivo(txtLink, true);
+            ExtSistema().AbreDireccionWeb(txtLink);
     }
     PublicarTodasImagenes = false;
 }

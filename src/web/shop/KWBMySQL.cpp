@@ -10,6 +10,7 @@
 #include "DB_Dll.h"
 #include "Dll_Display.h"
 #include "Eventos.h"
+#include "ExtIni.h"
 #include "ExtUtil.h"
 #include "ModConfiguracion.h"
 #include "ModFechas.h"
@@ -29,6 +30,13 @@ DbProviderPtr& conexion()
 {
     static DbProviderPtr c;
     return c;
+}
+
+// Whether the shop connection's server reads a backslash inside a literal as an escape.
+bool& barraEscape()
+{
+    static bool b = true;
+    return b;
 }
 
 AperturaTienda& apertura()
@@ -74,8 +82,8 @@ QVariant campoSinBlancosIzq(const RecordsetPtr& rs, const QString& nombre)
     return sinBlancosIzq(v.toString());
 }
 
-// The program's default text of a stored value: a date in the short regional form (with the
-// time of day when it has one), anything else as its text.
+// The text of a stored value for the shop: a date as the server reads it, "YYYY-MM-DD" (with
+// " HH:MM:SS" when it has a time of day), anything else as its text.
 QString textoPorDefecto(const QVariant& v)
 {
     if (v.isNull()) return QString();
@@ -86,8 +94,38 @@ QString textoPorDefecto(const QVariant& v)
         if (v.typeId() == QMetaType::Double) return Currency::fromDouble(v.toDouble()).toString();
         return v.toString();
     }
-    if (dt.time() == QTime(0, 0)) return dt.date().toString(QStringLiteral("dd/MM/yyyy"));
-    return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    if (dt.time() == QTime(0, 0)) return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// A date and time of the main database read from any of its stored forms (a date, an ISO text, a
+// "dd/mm/yyyy" text); invalid when the value holds none.
+QDateTime fechaHora(const QVariant& v)
+{
+    if (v.isNull()) return QDateTime();
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
+    if (v.typeId() == QMetaType::QDate) return v.toDate().startOfDay();
+    const QString t = v.toString().trimmed();
+    QDateTime dt = QDateTime::fromString(QString(t).replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODateWithMs);
+    if (!dt.isValid()) dt = QDateTime::fromString(QString(t).replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODate);
+    if (!dt.isValid()) {
+        for (const char* f : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy"}) {
+            dt = QDateTime::fromString(t, QString::fromLatin1(f));
+            if (dt.isValid()) break;
+        }
+    }
+    if (!dt.isValid()) {
+        const QDate d = QDate::fromString(t.left(10), Qt::ISODate);
+        if (d.isValid()) dt = d.startOfDay();
+    }
+    return dt;
+}
+
+// A date and time column of the shop: NULL when the value holds no date.
+QString FechaHoraTienda(const QVariant& v)
+{
+    const QDateTime dt = fechaHora(v);
+    return dt.isValid() ? ComillasTienda(textoPorDefecto(dt)) : QStringLiteral("NULL");
 }
 
 // The run was left (a Yes to the cancel question, or an error answered with neither retry nor
@@ -149,6 +187,59 @@ struct Filas {
     bool fin() const { return !rs->isOpen() || rs->eof(); }
 };
 
+// One shop table's writes as one transaction of the shop connection: committed by Confirma, rolled
+// back when the step is left before (a cancel, an error answered with neither retry nor ignore, a
+// delete that failed).
+class TransaccionTabla {
+public:
+    TransaccionTabla()
+        : m_c(conexion())
+    {
+        if (!m_c || !m_c->isOpen()) return;
+        try {
+            m_c->beginTransaction();
+            m_activa = true;
+        } catch (const ProgramError&) {
+            // the step's first statement meets the same fault under the error treatment
+        }
+        m_c->clearErrors();
+    }
+    ~TransaccionTabla() { Deshace(); }
+    TransaccionTabla(const TransaccionTabla&) = delete;
+    TransaccionTabla& operator=(const TransaccionTabla&) = delete;
+
+    void Confirma()
+    {
+        if (!m_activa) return;
+        m_activa = false;
+        for (;;) {
+            try {
+                m_c->commitTransaction();
+                return;
+            } catch (const ProgramError& e) {
+                // A commit that failed has undone the table's writes: retry sends nothing again.
+                const int r = gExtUtil().TratamientoErrores(e);
+                if (r == MsgBoxResult::Ignore || r == MsgBoxResult::Retry) return;
+                throw SalirCorrida{};
+            }
+        }
+    }
+    void Deshace()
+    {
+        if (!m_activa) return;
+        m_activa = false;
+        try {
+            if (m_c->inTransaction()) m_c->rollbackTransaction();
+        } catch (const ProgramError&) {
+            // the connection is gone: the server drops the open transaction itself
+        }
+    }
+
+private:
+    DbProviderPtr m_c;
+    bool m_activa = false;
+};
+
 struct Corrida {
     VentanaSincronizacion* form = nullptr;
     QString tabla;
@@ -189,6 +280,7 @@ void enviaRubros(Corrida& c)
 {
     if (c.conTabla()) c.etiqueta(QStringLiteral("Enviando..."));
     else c.aviso(QStringLiteral("enviando Rubros"));
+    TransaccionTabla t;
     paso([&] { ejecutaTienda(QStringLiteral("delete FROM rubros") + c.rubroBorrado); });
     if (!hayErroresTienda()) {
         Filas f(QStringLiteral("SELECT * FROM V_TA_RUBROS ") + c.rubroLectura);
@@ -205,6 +297,7 @@ void enviaRubros(Corrida& c)
             Eventos::Procesa();
             f.rs->moveNext();
         }
+        t.Confirma();
     }
     if (c.conTabla()) c.etiqueta(QStringLiteral("Listo."));
 }
@@ -213,6 +306,7 @@ void enviaRubros(Corrida& c)
 
 void enviaVendedores(Corrida& c)
 {
+    TransaccionTabla t;
     paso([&] { ejecutaTienda(QStringLiteral("delete FROM vendedores ")); });
     if (hayErroresTienda()) return;
     Filas f(QStringLiteral("SELECT * FROM KesaOnLineVendedores where clave<>''"));
@@ -228,6 +322,7 @@ void enviaVendedores(Corrida& c)
         paso([&] { ejecutaTienda(sql); });
         f.rs->moveNext();
     }
+    t.Confirma();
 }
 
 // ---- clientes -----------------------------------------------------------------------------------
@@ -246,6 +341,7 @@ void enviaClientes(Corrida& c)
         "LTRIM(ISNULL(  idvendedor5, '')) as idvendedor5,'' as idvendedor6,LTRIM(isnull(clave,''))  as clave"
         " From Vt_Clientes where dada_de_baja=0 and BLOQUEO=0 ");
     if (c.conTabla()) c.etiqueta(QStringLiteral("Enviando..."));
+    TransaccionTabla tx;
     paso([&] { ejecutaTienda(QStringLiteral("delete FROM clientes ")); });
     if (hayErroresTienda()) {
         if (c.conTabla()) c.etiqueta(QStringLiteral("Error al borrar"));
@@ -276,6 +372,7 @@ void enviaClientes(Corrida& c)
             Eventos::Procesa();
             f.rs->moveNext();
         }
+        tx.Confirma();
     }
     if (c.conTabla()) c.etiqueta(QStringLiteral("Listo."));
 }
@@ -299,6 +396,7 @@ void enviaArticulos(Corrida& c)
 
     if (c.conTabla()) c.etiqueta(QStringLiteral("Enviando..."));
     Eventos::Procesa();
+    TransaccionTabla tx;
     paso([&] { ejecutaTienda(QStringLiteral("delete FROM articulos ") + c.filtroBorrado); });
     if (hayErroresTienda()) {
         c.etiqueta(QStringLiteral("Error al borrar"));
@@ -327,8 +425,9 @@ void enviaArticulos(Corrida& c)
             sql += QStringLiteral(",") + precio(QStringLiteral("precio8")) + QStringLiteral(",")
                    + precio(QStringLiteral("precio8")) + QStringLiteral(",'',")
                    + NumeroTienda(u.ValorCurrency(campo(rs, QStringLiteral("cantidadpropuesta"))).toString())
-                   + QStringLiteral(",") + TextoTienda(textoPorDefecto(rs->field(QStringLiteral("fhultimocosto"))))
-                   + QStringLiteral(",") + TextoTienda(campo(rs, QStringLiteral("codigobarra"))) + QStringLiteral("   )");
+                   + QStringLiteral(",") + FechaHoraTienda(rs->field(QStringLiteral("fhultimocosto")))
+                   + QStringLiteral(",") + TextoTienda(campo(rs, QStringLiteral("codigobarra")).trimmed())
+                   + QStringLiteral("   )");
             paso([&] { ejecutaTienda(sql); });
             if (hayErroresTienda()) c.etiqueta(QStringLiteral("Error al insertar"));
             // The categories of the articles sent (one condition per article).
@@ -345,6 +444,7 @@ void enviaArticulos(Corrida& c)
             Eventos::Procesa();
             rs->moveNext();
         }
+        tx.Confirma();
     }
     c.etiqueta(QStringLiteral("Listo."));
 }
@@ -366,6 +466,7 @@ void enviaPrecios(Corrida& c)
         gDisplay().CartelMostrar(ignorado, QVariant(QStringLiteral("Procesando precios")),
                                  QVariant(QStringLiteral("Aguarde por favor")));
     }
+    TransaccionTabla tx;
     paso([&] { ejecutaTienda(QStringLiteral("delete FROM precios ")); });
     if (hayErroresTienda()) {
         gDisplay().CartelCerrar();
@@ -398,15 +499,15 @@ void enviaPrecios(Corrida& c)
             Eventos::Procesa();
             rs->moveNext();
         }
+        tx.Confirma();
     }
     c.etiqueta(QStringLiteral("Listo."));
 }
 
 // ---- cuentas and catalogos -----------------------------------------------------------------------
 
-// The account with its logo; false when deleting the catalogue's rows failed (the catalogue run
-// then ends).
-bool enviaCuenta(Corrida& c, const QString& nroCatalogo)
+// The account with its logo, in one transaction.
+void enviaCuenta(Corrida& c)
 {
     const ExtUtil& u = gExtUtil();
     QString logo;
@@ -435,6 +536,7 @@ bool enviaCuenta(Corrida& c, const QString& nroCatalogo)
     if (!cp.trimmed().isEmpty()) direccion += QStringLiteral(" (") + cp + QStringLiteral(")");
     const QString telefono = cfg(QStringLiteral("TELEFONO"));
 
+    TransaccionTabla tx;
     paso([&] {
         ejecutaTienda(QStringLiteral("delete FROM cuentas where idcliente=") + ComillasTienda(c.cuenta));
     });
@@ -446,11 +548,7 @@ bool enviaCuenta(Corrida& c, const QString& nroCatalogo)
                                .join(QLatin1Char(','))
                          + QStringLiteral(")");
     paso([&] { ejecutaTienda(alta); });
-    paso([&] {
-        ejecutaTienda(QStringLiteral("delete FROM catalogos where idCatalogo=") + NumeroTienda(nroCatalogo)
-                      + QStringLiteral(" and idcliente=") + ComillasTienda(c.cuenta));
-    });
-    return !hayErroresTienda();
+    tx.Confirma();
 }
 
 Currency descuento(const Corrida& c, const RecordsetPtr& rs)
@@ -483,6 +581,14 @@ void enviaCatalogos(Corrida& c, const QString& nroCatalogo)
         "c.descripcion as rubro FROM V_MV_INSERT a LEFT JOIN V_MA_ARTICULOS b ON a.IDARTICULO = b.IDARTICULO LEFT "
         "JOIN V_TA_RUBROS c on b.idrubro= c.idrubro Where idInsert=")
         + DB_Dll::SQLValue(nroCatalogo, QStringLiteral("@"));
+    // The catalogue's rows are replaced in one transaction: the shop shows the previous ones until
+    // the new ones are all there.
+    TransaccionTabla tx;
+    paso([&] {
+        ejecutaTienda(QStringLiteral("delete FROM catalogos where idCatalogo=") + NumeroTienda(nroCatalogo)
+                      + QStringLiteral(" and idcliente=") + ComillasTienda(c.cuenta));
+    });
+    if (hayErroresTienda()) return;
     Filas f(select);
     const int total = f.rs->recordCount();
     while (!f.fin()) {
@@ -519,6 +625,7 @@ void enviaCatalogos(Corrida& c, const QString& nroCatalogo)
         Eventos::Procesa();
         rs->moveNext();
     }
+    tx.Confirma();
 }
 
 void corridaCatalogo(Corrida& c, const QString& nroCatalogo)
@@ -539,7 +646,7 @@ void corridaCatalogo(Corrida& c, const QString& nroCatalogo)
                                    QString(), false, QStringLiteral("DATOS"), true, false);
     }
     c.carpetaImg = cfg(QStringLiteral("SHOPCART_CARPETAIMG"));
-    if (!enviaCuenta(c, nroCatalogo)) return;
+    enviaCuenta(c);
 
     QStringList lectura, borrado;
     {
@@ -574,16 +681,54 @@ DbProviderPtr gCnnMySQL()
     return conexion();
 }
 
+QString DriverMySQL()
+{
+    const QString d = ExtIni().LeeIni(QStringLiteral("ZM400qt.INI"), QStringLiteral("TiendaWeb"),
+                                      QStringLiteral("DriverMySQL")).trimmed();
+    return d.isEmpty() ? QStringLiteral("MySQL ODBC 3.51 Driver") : d;
+}
+
+int PuertoMySQL()
+{
+    bool ok = false;
+    const int p = ExtIni().LeeIni(QStringLiteral("ZM400qt.INI"), QStringLiteral("TiendaWeb"),
+                                  QStringLiteral("PuertoMySQL")).trimmed().toInt(&ok);
+    return ok && p > 0 && p < 65536 ? p : 3306;
+}
+
 QString CadenaConexionMySQL(const QString& Servidor, const QString& Base, const QString& Usuario,
                             const QString& Clave, bool ConClave)
 {
     using OdbcConnectionString::Value;
-    return QStringLiteral("DRIVER={") + gDriverMySQL + QStringLiteral("};DATABASE=") + Value(QStringLiteral("DATABASE"), Base)
+    // The driver name stands in braces; one holding a brace could add items, so it is dropped.
+    QString driver = DriverMySQL();
+    driver.remove(QLatin1Char('{')).remove(QLatin1Char('}'));
+    return QStringLiteral("DRIVER={") + driver + QStringLiteral("};DATABASE=") + Value(QStringLiteral("DATABASE"), Base)
            + QStringLiteral(";SERVER=") + Value(QStringLiteral("SERVER"), Servidor) + QStringLiteral(";UID=")
            + Value(QStringLiteral("UID"), Usuario) + QStringLiteral(";password=")
            + (ConClave ? Value(QStringLiteral("password"), Clave) : QStringLiteral("****"))
-           + QStringLiteral(";PORT=3306;");
+           + QStringLiteral(";PORT=") + QString::number(PuertoMySQL()) + QStringLiteral(";");
 }
+
+namespace {
+
+// The server's SQL mode decides how a backslash in a literal is read. A server that cannot say
+// (not MySQL, or the question failed) gets backslashes doubled, the form that never ends a literal.
+bool LeeBarraEscape(const DbProviderPtr& c)
+{
+    bool escape = true;
+    try {
+        RecordsetPtr rs = c->query(QStringLiteral("SELECT @@SESSION.sql_mode"));
+        if (rs && rs->isOpen() && !rs->eof())
+            escape = !rs->value(0).toString().contains(QLatin1String("NO_BACKSLASH_ESCAPES"), Qt::CaseInsensitive);
+        if (rs && rs->isOpen()) rs->close();
+    } catch (const ProgramError&) {
+    }
+    c->clearErrors();
+    return escape;
+}
+
+} // namespace
 
 void ConectarMySQL(const QString& Servidor, const QString& Base, const QString& Usuario, const QString& Clave,
                    const QString& /*Extra*/)
@@ -594,6 +739,7 @@ void ConectarMySQL(const QString& Servidor, const QString& Base, const QString& 
 void AbrirConexionMySQL(const QString& Servidor, const QString& Base, const QString& Usuario, const QString& Clave)
 {
     conexion().reset(); // the previous connection is released (closed)
+    barraEscape() = true;
     try {
         paso([&] {
             ConnectionParams p;
@@ -602,7 +748,7 @@ void AbrirConexionMySQL(const QString& Servidor, const QString& Base, const QStr
             p.database = Base;
             p.user = Usuario;
             p.password = Clave;
-            p.driver = gDriverMySQL;
+            p.driver = DriverMySQL();
             // The driver's option 3: do not optimise column widths, return the matched rows.
             p.odbcConnectionString = CadenaConexionMySQL(Servidor, Base, Usuario, Clave, true)
                                      + QStringLiteral("OPTION=3;");
@@ -611,6 +757,7 @@ void AbrirConexionMySQL(const QString& Servidor, const QString& Base, const QStr
                                        QStringLiteral("KWBMySQL"));
             c->setCommandTimeout(40);
             conexion() = c;
+            barraEscape() = LeeBarraEscape(c);
         });
     } catch (const SalirCorrida&) {
         // the operator gave up; the connection stays closed
@@ -670,10 +817,15 @@ Currency PrecioVentaArticulo(const QString& IdArticulo, const QString& IdLista)
 
 // ==== value forms =======================================================================================
 
+bool BarraEsEscape()
+{
+    return barraEscape();
+}
+
 QString ComillasTienda(const QString& valor)
 {
     QString t = valor;
-    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    if (barraEscape()) t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     return DB_Dll::SQLValue(t, QStringLiteral("'"));
 }
 
@@ -685,15 +837,8 @@ QString TextoTienda(const QVariant& valor)
 
 QString FechaTienda(const QVariant& valor)
 {
-    QDate d;
-    if (valor.typeId() == QMetaType::QDateTime) d = valor.toDateTime().date();
-    else if (valor.typeId() == QMetaType::QDate) d = valor.toDate();
-    else {
-        const QString t = valor.toString().trimmed();
-        d = QDate::fromString(t.left(10), Qt::ISODate);
-        if (!d.isValid()) d = QDate::fromString(t.left(10), QStringLiteral("dd/MM/yyyy"));
-    }
-    return ComillasTienda(d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString());
+    const QDateTime dt = fechaHora(valor);
+    return dt.isValid() ? ComillasTienda(dt.date().toString(QStringLiteral("yyyy-MM-dd"))) : QStringLiteral("NULL");
 }
 
 QString NumeroTienda(const QVariant& valor)
@@ -875,6 +1020,7 @@ AperturaTienda SetAperturaTienda(AperturaTienda a)
 void ResetKWBMySQL()
 {
     conexion().reset();
+    barraEscape() = true;
     gRutaImagenesWeb.clear();
     gFTPServidor.clear();
     gFTPClave.clear();

@@ -11,8 +11,9 @@
 
 // The customer's web shop: its MySQL database (accounts, catalogues, categories, sellers,
 // customers, articles and prices), filled from the main database by deleting what the shop holds
-// for a table and inserting the current rows again, one statement per row and without
-// transaction; and the image uploads of the web publication to the shop's own FTP server.
+// for a table and inserting the current rows again, one statement per row, each table in one
+// transaction of the shop connection (a cancelled or abandoned table is rolled back whole); and the
+// image uploads of the web publication to the shop's own FTP server.
 namespace KWBMySQL {
 
 // Values of the web publication, set by the publishing window from its fields: the local folder
@@ -23,8 +24,10 @@ inline QString gFTPServidor;
 inline QString gFTPClave;   // never logged or shown
 inline QString gFTPUsuario;
 
-// ODBC driver of the shop database; the installation may name another one.
-inline QString gDriverMySQL = QStringLiteral("MySQL ODBC 3.51 Driver");
+// ODBC driver and port of the shop database: installation settings, "ZM400qt.INI" in the program
+// folder, section "TiendaWeb", keys "DriverMySQL" and "PuertoMySQL"; the defaults when absent.
+QString DriverMySQL();
+int PuertoMySQL();
 
 // The shop connection: one for the whole program, replaced at every ConectarMySQL; null before
 // the first one (or when it could not be opened).
@@ -62,13 +65,18 @@ void EnviarCatalogoWeb(QString& NroCatalogo, VentanaSincronizacion* Formulario, 
 Currency PrecioVentaArticulo(const QString& IdArticulo, const QString& IdLista);
 
 // ---- values in shop statements ---------------------------------------------------------------------
-// Text form: NULL for a Null value, else the text between apostrophes with every apostrophe and
-// backslash inside doubled (the shop server reads a backslash as an escape).
+// Text form: NULL for a Null value, else the text between apostrophes with every apostrophe
+// doubled, and every backslash doubled too unless the shop connection's server reads backslashes
+// as plain characters (its SQL mode holds NO_BACKSLASH_ESCAPES). Dates are written
+// "YYYY-MM-DD HH:MM:SS".
 QString TextoTienda(const QVariant& valor);
 // Quoted form: as TextoTienda of a value that is never Null.
 QString ComillasTienda(const QString& valor);
-// Date form: "YYYY-MM-DD" in the text form (an empty or unreadable value gives '').
+// Date form: "YYYY-MM-DD" in the text form; an empty or unreadable value has no date (NULL).
 QString FechaTienda(const QVariant& valor);
+// Whether the shop connection's server takes a backslash as an escape (true when it could not be
+// asked: doubling is the form that can never end a literal).
+bool BarraEsEscape();
 // Number form: four-decimal fixed point with ".", no quotes, 0 for Null.
 QString NumeroTienda(const QVariant& valor);
 

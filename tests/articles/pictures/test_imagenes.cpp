@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "LeeLibroExcel.h"
 #include "articles/ArticulosFixture.h"
 #include "articles/pictures/ArticulosSimilares.h"
 #include "ExtConsulta.h"
@@ -425,8 +426,16 @@ TEST_F(ExportarExcelTest, ElArchivoSeLeeDeVuelta)
     const QString archivo = ExportarGrillaExcel(g, true, "", "", -1, -1, -1);
     ASSERT_FALSE(archivo.isEmpty());
     EXPECT_EQ(abiertos, QStringList{archivo});
-    Hoja h;
-    ASSERT_TRUE(LeeHoja(archivo, h));
+    EXPECT_TRUE(archivo.endsWith(".xlsx"));
+    LibroLeido libro;
+    ASSERT_TRUE(LeeLibroExcel(archivo, libro));
+    // A new workbook's two sheets; amounts and dates are numbers, the rest text.
+    EXPECT_EQ(libro.hojas, QStringList({"Hoja1", "Hoja2"}));
+    const Hoja h = libro.hoja;
+    EXPECT_TRUE(libro.numerica[2][2]);
+    EXPECT_TRUE(libro.numerica[2][3]);
+    EXPECT_FALSE(libro.numerica[3][2]);
+    EXPECT_EQ(h.Celdas[2][2].Formato, "#,##0.00"); // the configured decimals (2 when none)
     // Columns of 50 twips or less are not exported; the header is row 1.
     ASSERT_EQ(h.Columnas, 3);
     EXPECT_EQ(h.Filas, 3);
@@ -458,7 +467,7 @@ TEST_F(ExportarExcelTest, ElArchivoSeLeeDeVuelta)
     const QString otro = fuera.path() + "/t.xls";
     ASSERT_TRUE(EscribeHoja(t, otro));
     Hoja u;
-    ASSERT_TRUE(LeeHoja(otro, u));
+    ASSERT_TRUE(LeeHojaExcel(otro, u));
     EXPECT_EQ(u.Celdas[4][3].Formato, "d/m/yyyy;@");
     EXPECT_EQ(u.Celdas[1][2].Tamanio, 16);
     EXPECT_TRUE(u.Celdas[1][2].Negrita);
@@ -485,7 +494,7 @@ TEST_F(ExportarExcelTest, LasVentanasDeLasFichasLasInstalaEstaArea)
     a.ExportarGrillaExcel({{"Fecha", "Importe"}, {"01/02/2025", "1.234,50"}}, true, "", "", -1, -1, -1);
     ASSERT_EQ(abiertos.size(), 1);
     ModExportarExcel::Hoja h;
-    ASSERT_TRUE(ModExportarExcel::LeeHoja(abiertos[0], h));
+    ASSERT_TRUE(LeeHojaExcel(abiertos[0], h));
     EXPECT_EQ(h.Texto(2, 1), "2025/02/01");
     EXPECT_EQ(h.Texto(2, 2), "1.234.50"); // every "," made "."
     VentanasRelacionadas::Reset();

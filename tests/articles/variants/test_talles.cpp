@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "LeeLibroExcel.h"
 #include "articles/variants/ArtTalles.h"
 #include "articles/ArticulosFixture.h"
 #include "ExtConsulta.h"
@@ -199,7 +200,7 @@ TEST_F(TallesTest, SuspendeLosHijosDeUnColorDestildadoYMuestraElStock)
     t.cmdExcel_Click();
     ASSERT_EQ(abiertos.size(), 1);
     ModExportarExcel::Hoja h;
-    ASSERT_TRUE(ModExportarExcel::LeeHoja(abiertos[0], h));
+    ASSERT_TRUE(LeeHojaExcel(abiertos[0], h));
     EXPECT_EQ(h.Texto(1, 2), "M");
     EXPECT_EQ(h.Texto(1 + rojo, 3), "7.5");
 }

@@ -1,0 +1,268 @@
+#include "LibroExcel.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <xlsxwriter.h>
+
+#include "CfgMasUsadas.h"
+#include "Currency.h"
+#include "ExtUtil.h"
+#include "Paths.h"
+#include "ProgramError.h"
+
+namespace LibroExcel {
+
+Celda& Hoja::En(int fila, int columna)
+{
+    Filas = qMax(Filas, fila);
+    Columnas = qMax(Columnas, columna);
+    return Celdas[fila][columna];
+}
+
+QString Hoja::Texto(int fila, int columna) const { return Celdas.value(fila).value(columna).Valor; }
+
+QString FormatoImporte()
+{
+    bool ok = false;
+    int d = ModCfgMasUsadas::gCantidadDecimales.trimmed().toInt(&ok);
+    if (!ok || d < 0 || d > 10) d = 2;
+    return d == 0 ? QStringLiteral("#,##0") : QStringLiteral("#,##0.") + QString(d, QLatin1Char('0'));
+}
+
+int RgbPaleta(int indice)
+{
+    switch (indice) {
+    case 1: return 0x000000;
+    case 2: return 0xFFFFFF;
+    case 3: return 0xFF0000;
+    case 4: return 0x00FF00;
+    case 5: return 0x0000FF;
+    case 6: return 0xFFFF00;
+    default: return -1;
+    }
+}
+
+int RgbDeColor(int valor)
+{
+    return ((valor & 0xFF) << 16) | (valor & 0xFF00) | ((valor >> 16) & 0xFF);
+}
+
+namespace {
+
+// Day-first dates as the program writes them.
+QDate leeFecha(const QString& t)
+{
+    const QString s = t.trimmed();
+    for (const char* f : {"d/M/yyyy", "d/M/yy", "yyyy/M/d", "d/M/yyyy H:mm", "d/M/yyyy H:mm:ss", "d/M/yy H:mm",
+                          "d/M/yy H:mm:ss"}) {
+        const QString formato = QString::fromLatin1(f);
+        if (formato.contains(QLatin1Char('H'))) {
+            const QDateTime dt = QDateTime::fromString(s, formato);
+            if (dt.isValid())
+                return dt.date();
+        } else {
+            QDate d = QDate::fromString(s, formato);
+            if (d.isValid()) {
+                if (formato.endsWith(QLatin1String("/yy")) && d.year() < 1930)
+                    d = d.addYears(100);
+                return d;
+            }
+        }
+    }
+    return QDate();
+}
+
+// Whether the text reads as an amount greater than 0, with "," or "." as its decimal point.
+bool mayorQueCero(const QString& texto)
+{
+    auto mayor = [](const QString& t) {
+        try {
+            return gExtUtil().ValorCurrency(t) > Currency();
+        } catch (const ProgramError&) {
+            return false; // beyond what an amount holds: written as text
+        }
+    };
+    return mayor(texto) || (!texto.contains(QLatin1Char('.')) && mayor(QString(texto).replace(QLatin1Char(','), QLatin1Char('.'))));
+}
+
+enum class Tipo { Texto, Numero, Importe, Fecha };
+
+// How the spreadsheet takes the text as typed input.
+Tipo tipoDe(const QString& v, double* numero, QDate* fecha)
+{
+    static const QRegularExpression entero(QStringLiteral("^-?(0|[1-9][0-9]{0,14})$"));
+    static const QRegularExpression decimal(QStringLiteral("^-?(0|[1-9][0-9]{0,14})\\.[0-9]{1,10}$"));
+    static const QRegularExpression dia(QStringLiteral("^[0-9]{4}/[0-9]{2}/[0-9]{2}$"));
+    if (entero.match(v).hasMatch()) {
+        *numero = v.toDouble();
+        return Tipo::Numero;
+    }
+    if (decimal.match(v).hasMatch()) {
+        *numero = v.toDouble();
+        return Tipo::Importe;
+    }
+    if (dia.match(v).hasMatch()) {
+        *fecha = QDate::fromString(v, QStringLiteral("yyyy/MM/dd"));
+        if (fecha->isValid() && fecha->year() >= 1900) return Tipo::Fecha;
+    }
+    return Tipo::Texto;
+}
+
+// The writer's colour for 0xRRGGBB (its zero means "no colour", black has a value of its own).
+lxw_color_t colorLibro(int rgb)
+{
+    return rgb == 0 ? lxw_color_t(LXW_COLOR_BLACK) : lxw_color_t(rgb);
+}
+
+// One format of the workbook per distinct look of a cell.
+class Formatos {
+public:
+    explicit Formatos(lxw_workbook* libro)
+        : m_libro(libro)
+    {
+    }
+    lxw_format* De(const Celda& c, const QString& numero)
+    {
+        const QString clave = QStringLiteral("%1|%2|%3|%4|%5|").arg(c.Tamanio).arg(c.Negrita).arg(c.Color).arg(c.Relleno).arg(c.Bordes)
+                              + numero;
+        if (lxw_format* f = m_cache.value(clave)) return f;
+        lxw_format* f = workbook_add_format(m_libro);
+        format_set_font_size(f, c.Tamanio);
+        if (c.Negrita) format_set_bold(f);
+        if (c.Color >= 0) format_set_font_color(f, colorLibro(RgbDeColor(c.Color)));
+        if (RgbPaleta(c.Relleno) >= 0) {
+            format_set_pattern(f, LXW_PATTERN_SOLID);
+            format_set_bg_color(f, colorLibro(RgbPaleta(c.Relleno)));
+        }
+        if (c.Bordes) format_set_border(f, LXW_BORDER_THIN);
+        if (!numero.isEmpty()) {
+            m_textos.append(numero.toUtf8());
+            format_set_num_format(f, m_textos.last().constData());
+        }
+        m_cache.insert(clave, f);
+        return f;
+    }
+
+private:
+    lxw_workbook* m_libro;
+    QHash<QString, lxw_format*> m_cache;
+    QList<QByteArray> m_textos;
+};
+
+} // namespace
+
+QString ValorCelda(const QString& Texto, bool EsDbGrid, bool* Fecha)
+{
+    const QString v = Texto.trimmed();
+    if (Fecha)
+        *Fecha = false;
+    if (mayorQueCero(Texto))
+        return QString(v).replace(QLatin1Char(','), QLatin1Char('.'));
+    const QDate d = leeFecha(v);
+    const int barra = (EsDbGrid ? v : Texto).indexOf(QLatin1Char('/'));
+    if (d.isValid() && barra >= 2) {
+        if (Fecha)
+            *Fecha = true;
+        return d.toString(QStringLiteral("yyyy/MM/dd"));
+    }
+    return v;
+}
+
+void Encabezado(Hoja& h, const QString& Titulo1, const QString& Titulo2, const QStringList& Encabezados,
+                const QString& Fecha)
+{
+    const int m = int(Encabezados.size());
+    int fila = 1;
+    auto titulo = [&](int c, const QString& v) {
+        if (c < 1)
+            return;
+        Celda& t = h.En(fila, c);
+        t.Valor = v;
+        t.Color = 255;
+        t.Tamanio = 16;
+        t.Negrita = true;
+    };
+    if (!Titulo1.isEmpty()) {
+        titulo(2, Titulo1);
+        titulo(m, Fecha);
+        ++fila;
+    }
+    if (!Titulo2.isEmpty()) {
+        titulo(1, Titulo2);
+        ++fila;
+    }
+    for (int k = 1; k <= m; ++k) {
+        Celda& e = h.En(fila, k);
+        e.Bordes = true;
+        e.Relleno = 5;
+        e.Color = 16777215;
+        e.Negrita = true;
+        e.Valor = Encabezados[k - 1];
+    }
+    h.FilaEncabezado = fila;
+}
+
+bool Escribe(const Hoja& h, const QString& Archivo)
+{
+    const QByteArray ruta = QFile::encodeName(Paths::NativePath(Archivo));
+    lxw_workbook_options opciones = {};
+    opciones.tmpdir = nullptr;
+    lxw_workbook* libro = workbook_new_opt(ruta.constData(), &opciones);
+    if (!libro) return false;
+    lxw_worksheet* hoja = workbook_add_worksheet(libro, "Hoja1");
+    workbook_add_worksheet(libro, "Hoja2");
+    Formatos formatos(libro);
+    const QString importe = FormatoImporte();
+    bool ok = hoja != nullptr;
+
+    for (int c = 1; ok && c <= h.Columnas; ++c) {
+        const bool ancho = h.AnchoColumna.contains(c);
+        const QString numero = h.FormatoColumna.value(c);
+        if (!ancho && numero.isEmpty()) continue;
+        lxw_format* f = numero.isEmpty() ? nullptr : formatos.De(Celda(), numero);
+        worksheet_set_column(hoja, lxw_col_t(c - 1), lxw_col_t(c - 1),
+                             ancho ? h.AnchoColumna.value(c) : LXW_DEF_COL_WIDTH, f);
+    }
+    for (auto fila = h.Celdas.cbegin(); ok && fila != h.Celdas.cend(); ++fila) {
+        for (auto it = fila.value().cbegin(); ok && it != fila.value().cend(); ++it) {
+            const Celda& c = it.value();
+            const lxw_row_t r = lxw_row_t(fila.key() - 1);
+            const lxw_col_t k = lxw_col_t(it.key() - 1);
+            const QString propio = c.Formato.isEmpty() ? h.FormatoColumna.value(it.key()) : c.Formato;
+            double n = 0;
+            QDate d;
+            lxw_error e = LXW_NO_ERROR;
+            switch (tipoDe(c.Valor, &n, &d)) {
+            case Tipo::Numero:
+                e = worksheet_write_number(hoja, r, k, n, formatos.De(c, propio));
+                break;
+            case Tipo::Importe:
+                e = worksheet_write_number(hoja, r, k, n, formatos.De(c, propio.isEmpty() ? importe : propio));
+                break;
+            case Tipo::Fecha: {
+                lxw_datetime dt = {d.year(), d.month(), d.day(), 0, 0, 0.0};
+                e = worksheet_write_datetime(hoja, r, k, &dt,
+                                             formatos.De(c, propio.isEmpty() ? QStringLiteral("dd/mm/yyyy") : propio));
+                break;
+            }
+            case Tipo::Texto: {
+                const QByteArray t = c.Valor.toUtf8();
+                e = t.isEmpty() ? worksheet_write_blank(hoja, r, k, formatos.De(c, propio))
+                                : worksheet_write_string(hoja, r, k, t.constData(), formatos.De(c, propio));
+                break;
+            }
+            }
+            // A cell the workbook cannot take (a text beyond its length) is left empty.
+            if (e != LXW_NO_ERROR && e != LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED) ok = false;
+        }
+    }
+    const lxw_error cierre = workbook_close(libro);
+    return ok && cierre == LXW_NO_ERROR;
+}
+
+} // namespace LibroExcel

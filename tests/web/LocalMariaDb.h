@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include "DbProvider.h"
+#include "PuertoLoopback.h"
+
+// A MariaDB server of the test's own (Debian's mariadb-server-core) on 127.0.0.1: an empty data
+// folder in a temporary directory, a free port, strict mode. It runs without grant tables, so any
+// user and password are accepted and start-up takes about a second. It is stopped (and its folder
+// removed) when the object goes, and dies with the test process if that ends first.
+class LocalMariaDb {
+public:
+    static QString Binario()
+    {
+        for (const char* p : {"/usr/sbin/mariadbd", "/usr/sbin/mysqld"})
+            if (QFile::exists(QString::fromLatin1(p))) return QString::fromLatin1(p);
+        return QString();
+    }
+    // The MariaDB ODBC driver as unixODBC knows it (odbc-mariadb registers it so).
+    static QString Driver() { return QStringLiteral("MariaDB Unicode"); }
+    static bool DriverInstalado()
+    {
+        QProcess p;
+        p.start(QStringLiteral("odbcinst"), {QStringLiteral("-q"), QStringLiteral("-d")});
+        return p.waitForFinished(10000) && p.readAllStandardOutput().contains("[MariaDB Unicode]");
+    }
+
+    LocalMariaDb()
+    {
+        m_port = PuertoLoopback::Libre();
+        QDir().mkpath(m_dir.filePath(QStringLiteral("data")));
+        QStringList args = {QStringLiteral("--no-defaults"),
+                            QStringLiteral("--datadir=") + m_dir.filePath(QStringLiteral("data")),
+                            QStringLiteral("--socket=") + m_dir.filePath(QStringLiteral("s.sock")),
+                            QStringLiteral("--pid-file=") + m_dir.filePath(QStringLiteral("pid")),
+                            QStringLiteral("--log-error=") + m_dir.filePath(QStringLiteral("error.log")),
+                            QStringLiteral("--bind-address=127.0.0.1"),
+                            QStringLiteral("--port=") + QString::number(m_port),
+                            QStringLiteral("--skip-grant-tables"),
+                            QStringLiteral("--character-set-server=utf8mb4"),
+                            QStringLiteral("--innodb-buffer-pool-size=16M"),
+                            QStringLiteral("--innodb-log-file-size=8M"),
+                            QStringLiteral("--performance-schema=0"),
+                            QStringLiteral("--sql-mode=STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION")};
+        if (::geteuid() == 0) args << QStringLiteral("--user=root");
+        m_proc.setProcessChannelMode(QProcess::MergedChannels);
+        // The server goes when the test process goes, however it ends.
+        m_proc.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        m_proc.start(Binario(), args);
+        for (int i = 0; i < 600 && !Escucha() && m_proc.state() != QProcess::NotRunning; ++i) QThread::msleep(50);
+    }
+    ~LocalMariaDb()
+    {
+        m_proc.terminate();
+        if (!m_proc.waitForFinished(10000)) m_proc.kill();
+        m_proc.waitForFinished(2000);
+    }
+    int port() const { return m_port; }
+    bool listo() const { return Escucha(); }
+    QString registro() const
+    {
+        QFile f(m_dir.filePath(QStringLiteral("error.log")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    // A connection of the test's own (through the same ODBC driver) to a database of the server.
+    DbProviderPtr Conecta(const QString& base = QString()) const
+    {
+        ConnectionParams p;
+        p.kind = ConnectionParams::Kind::Odbc;
+        p.driver = Driver();
+        p.odbcConnectionString = QStringLiteral("DRIVER={") + Driver() + QStringLiteral("};SERVER=127.0.0.1;PORT=")
+                                 + QString::number(m_port) + QStringLiteral(";UID=prueba;PWD=prueba;")
+                                 + (base.isEmpty() ? QString() : QStringLiteral("DATABASE=") + base + QStringLiteral(";"));
+        return CreateProvider(p);
+    }
+
+private:
+    bool Escucha() const { return PuertoLoopback::Escucha(m_port); }
+    QTemporaryDir m_dir;
+    QProcess m_proc;
+    int m_port = 0;
+};
