@@ -26,14 +26,26 @@ public:
         return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
 
-    LocalFtpServer()
+    // Ways the server can misbehave, for the failure paths.
+    struct Opciones {
+        qint64 cortaSubidasTras = 0; // closes the data connection of an upload after this many bytes
+        QString nombreEnListados;    // one more name in every folder listing (its entry: that path)
+    };
+
+    LocalFtpServer() : LocalFtpServer(Opciones()) {}
+    explicit LocalFtpServer(const Opciones& o)
     {
         m_port = PuertoLoopback::Libre();
         m_proc.setProcessChannelMode(QProcess::MergedChannels);
-        m_proc.start(Python(), {QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
-                                QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(m_port),
-                                QStringLiteral("-w"), QStringLiteral("-d"), m_dir.path(), QStringLiteral("-u"),
-                                usuario(), QStringLiteral("-P"), clave()});
+        if (o.cortaSubidasTras == 0 && o.nombreEnListados.isEmpty())
+            m_proc.start(Python(), {QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
+                                    QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(m_port),
+                                    QStringLiteral("-w"), QStringLiteral("-d"), m_dir.path(), QStringLiteral("-u"),
+                                    usuario(), QStringLiteral("-P"), clave()});
+        else
+            m_proc.start(Python(), {QStringLiteral("-c"), QString::fromLatin1(kServidorRaro), QString::number(m_port),
+                                    m_dir.path(), usuario(), clave(), QString::number(o.cortaSubidasTras),
+                                    o.nombreEnListados});
         for (int i = 0; i < 100 && !Escucha(); ++i) QThread::msleep(50);
     }
     ~LocalFtpServer()
@@ -51,6 +63,33 @@ public:
 
 private:
     bool Escucha() const { return PuertoLoopback::Escucha(m_port); }
+    static constexpr const char* kServidorRaro = R"PY(
+import sys
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.filesystems import AbstractedFS
+from pyftpdlib.handlers import DTPHandler, FTPHandler
+from pyftpdlib.servers import FTPServer
+port, root, user, password, corte, extra = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4], int(sys.argv[5]), sys.argv[6]
+class Datos(DTPHandler):
+    def handle_read(self):
+        DTPHandler.handle_read(self)
+        if corte > 0 and self.receive and not self._closed and self.tot_bytes_received >= corte:
+            self._resp = ("426 Connection closed; transfer aborted.", lambda *a, **k: None)
+            self.close()
+    handle_read_event = handle_read
+class Carpeta(AbstractedFS):
+    def listdir(self, path):
+        nombres = AbstractedFS.listdir(self, path)
+        return nombres + [extra] if extra else nombres
+autorizador = DummyAuthorizer()
+autorizador.add_user(user, password, root, perm="elradfmwMT")
+class Sesion(FTPHandler):
+    pass
+Sesion.authorizer = autorizador
+Sesion.dtp_handler = Datos
+Sesion.abstracted_fs = Carpeta
+FTPServer(("127.0.0.1", port), Sesion).serve_forever()
+)PY";
     QTemporaryDir m_dir;
     QProcess m_proc;
     int m_port = 0;
@@ -60,4 +99,8 @@ private:
 #define REQUIERE_FTP(srv)                                                                                          \
     if (!LocalFtpServer::Disponible()) GTEST_SKIP() << "python3-pyftpdlib is not installed";                   \
     LocalFtpServer srv;                                                                                            \
+    ASSERT_TRUE(srv.listo())
+#define REQUIERE_FTP_CON(srv, opciones)                                                                            \
+    if (!LocalFtpServer::Disponible()) GTEST_SKIP() << "python3-pyftpdlib is not installed";                   \
+    LocalFtpServer srv(opciones);                                                                                  \
     ASSERT_TRUE(srv.listo())

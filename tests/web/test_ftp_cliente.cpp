@@ -202,3 +202,54 @@ TEST(cFTP, ProgressTextAndFileTimes)
     EXPECT_TRUE(d.Item(1).ReadOnly && d.Item(1).Directory && d.Item(1).Offline);
     EXPECT_FALSE(d.Item(1).Hidden || d.Item(1).Normal || d.Item(1).Archive);
 }
+
+TEST(cFTP, AnUploadCutHalfWayLeavesNothingUnderItsName)
+{
+    LocalFtpServer::Opciones corte;
+    corte.cortaSubidasTras = 100 * 1024;
+    REQUIERE_FTP_CON(srv, corte);
+    QTemporaryDir local;
+    Escribe(local.filePath("grande.bin"), Bytes(1024 * 1024));
+    Escribe(srv.path("viejo.bin"), "lo que habia");
+    cFTP ftp;
+    ASSERT_TRUE(Conecta(ftp, srv)) << ftp.GetLastErrorMessage().toStdString();
+    // The server drops the data connection after 100 KB of the 1 MB: no file under the new name,
+    // the old file under its name as it was, and no piece left anywhere in the folder.
+    for (const char* remoto : {"nuevo.bin", "viejo.bin"}) {
+        QString l = local.filePath("grande.bin"), r = QString::fromLatin1(remoto);
+        EXPECT_FALSE(ftp.FTPUploadFile(l, r)) << remoto;
+        EXPECT_FALSE(ftp.GetLastErrorMessage().isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(srv.path("nuevo.bin")));
+    EXPECT_EQ(Lee(srv.path("viejo.bin")), QByteArray("lo que habia"));
+    EXPECT_EQ(QDir(srv.root()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("viejo.bin")});
+
+    // A file that goes up whole takes the place of the old one.
+    Escribe(local.filePath("chico.bin"), Bytes(300));
+    QString l = local.filePath("chico.bin"), r = QStringLiteral("viejo.bin");
+    ASSERT_TRUE(ftp.FTPUploadFile(l, r)) << ftp.GetLastErrorMessage().toStdString();
+    EXPECT_EQ(Lee(srv.path("viejo.bin")), Bytes(300));
+    EXPECT_EQ(QDir(srv.root()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("viejo.bin")});
+}
+
+TEST(cFTP, AListingLeavesOutNamesThatAreNoEntryOfTheFolder)
+{
+    LocalFtpServer::Opciones raro;
+    raro.nombreEnListados = QStringLiteral("../x");
+    REQUIERE_FTP_CON(srv, raro);
+    QDir(srv.root()).mkdir(QStringLiteral("web"));
+    Escribe(srv.path("x"), "fuera");
+    Escribe(srv.path("web/a.bmp"), "A");
+    cFTP ftp;
+    ASSERT_TRUE(Conecta(ftp, srv));
+    ASSERT_TRUE(ftp.SetFTPDirectory(QStringLiteral("/web")));
+    const cDirList* lista = ftp.GetDirectoryListing(QStringLiteral("*.*"));
+    ASSERT_NE(lista, nullptr) << ftp.GetLastErrorMessage().toStdString();
+    EXPECT_EQ(lista->Count(), 1);
+    EXPECT_TRUE(lista->Existe(QStringLiteral("a.bmp")));
+
+    for (const char* n : {"a.bmp", " b.jpg "})
+        EXPECT_TRUE(cFTP::NombreDeCarpeta(QString::fromLatin1(n))) << n;
+    for (const char* n : {"", "  ", ".", "..", "../x", "a/b", "a\\b", "/etc"})
+        EXPECT_FALSE(cFTP::NombreDeCarpeta(QString::fromLatin1(n))) << n;
+}

@@ -131,6 +131,31 @@ TEST_F(PublicarTest, PublishRunWritesTheCatalogueAndSendsModifiedImagesAndCatego
     EXPECT_FALSE(w.PublicarTodasImagenes);
 }
 
+TEST_F(PublicarTest, APictureTheServerRefusedKeepsItsModifiedMark)
+{
+    REQUIERE_FTP(srv);
+    Catalogo();
+    Config("SHOPCART_SERVER", QStringLiteral("127.0.0.1:%1").arg(srv.port()));
+    Config("SHOPCART_USER", LocalFtpServer::usuario());
+    Config("SHOPCART_PASS", gExtUtil().Codifica(LocalFtpServer::clave()));
+    db->exec("UPDATE V_MA_ARTICULOS SET MODIFICOIMAGEN = NULL WHERE IDARTICULO = 'A3'");
+    SubirWeb::InstalaServicios({[](SubirWeb&, const QString&, const QString&, const QString&, const QString&) {},
+                                [](SubirWeb&, const QString&) {}, [](SubirWeb&, bool) {}, {}, {}, {}});
+    // A folder on the server under A4's picture name: that upload cannot land, the others do.
+    const QString remota = QStringLiteral("catalogo/assets/images/ABC5/");
+    ASSERT_TRUE(QDir().mkpath(srv.path(remota + "A4.bmp")));
+    SubirWeb w;
+    w.catalogo = QStringLiteral("5");
+    w.Form_Load();
+    w.CmdPublicar_Click();
+    EXPECT_EQ(Lee(srv.path(remota + "A1.bmp")), QByteArray("BM-A1"));
+    EXPECT_EQ(Lee(srv.path(remota + "A3.bmp")), QByteArray("BM-A3"));
+    EXPECT_TRUE(QFileInfo(srv.path(remota + "A4.bmp")).isDir());
+    // The pictures sent lose their mark; the refused one keeps it for the next run.
+    EXPECT_EQ(db->count("V_MA_ARTICULOS", "MODIFICOIMAGEN = '0'"), 2);
+    EXPECT_EQ(db->scalar("SELECT MODIFICOIMAGEN FROM V_MA_ARTICULOS WHERE IDARTICULO = 'A4'").toString(), QStringLiteral("1"));
+}
+
 TEST_F(PublicarTest, PublishRunRefusalsAndNoShopRow)
 {
     SubirWeb w;

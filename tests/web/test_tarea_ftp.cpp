@@ -188,3 +188,48 @@ TEST_F(TareaFtp, EveryLocalFileGoesUpAndAbortLeavesTheRunner)
     ModTareaFTP::EjecutarTareaFTP(QStringLiteral("SERVER=127.0.0.1;ARCHIVO=x.txt"), resultado, carpeta);
     EXPECT_EQ(cerrados, antes);
 }
+
+TEST_F(TareaFtp, NamesThatReachOutsideTheirFoldersAreRefusedOnBothRoads)
+{
+    // Up: a command line naming a file beside the local folder sends nothing anywhere.
+    LocalFtpServer::Opciones raro;
+    raro.nombreEnListados = QStringLiteral("../x");
+    REQUIERE_FTP_CON(srv, raro);
+    QTemporaryDir fuera;
+    const QString dentro = fuera.filePath("local");
+    QDir().mkpath(dentro);
+    Escribe(fuera.filePath("secreto.txt"), "secreto");
+    Escribe(dentro + QStringLiteral("/a.bmp"), "A");
+    QTemporaryDir comandos;
+    Escribe(comandos.filePath("ComandosI.txt"), "../secreto.txt\r\nsub\\a.bmp\r\na.bmp\r\n");
+    QString carpeta = comandos.path();
+    bool resultado = true;
+    const QString base = QStringLiteral("DOWNLOAD=NO;SERVER=127.0.0.1;USUARIO=") + LocalFtpServer::usuario() +
+                         QStringLiteral(";PASSWORD=") + LocalFtpServer::clave() + QStringLiteral(";PUERTO=") +
+                         QString::number(srv.port()) + QStringLiteral(";DIRWEB=/web/img;");
+    ModTareaFTP::EjecutarTareaFTP(base + QStringLiteral("ARCHIVO=ComandosI.txt;DIRDESTINO=") + dentro + QStringLiteral("/;"),
+                                  resultado, carpeta);
+    EXPECT_FALSE(resultado); // a.bmp went up
+    EXPECT_EQ(Lee(srv.path("web/img/a.bmp")), QByteArray("A"));
+    EXPECT_EQ(ModTareaFTP::EnviadosUltimaTarea(), QStringList{QStringLiteral("a.bmp")});
+    EXPECT_FALSE(QFile::exists(srv.path("web/secreto.txt")));
+    EXPECT_EQ(QDir(srv.path("web/img")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("a.bmp")});
+    // Refused, not retried.
+    EXPECT_EQ(ModTareaFTP::HistorialAvisos().filter(QStringLiteral("** FALLO  ../secreto.txt")).size(), 1);
+    EXPECT_TRUE(ModTareaFTP::HistorialAvisos().filter(QStringLiteral("REINTENTANDO")).isEmpty());
+
+    // Down: a listing naming "../x" writes nothing beside the local folder.
+    Escribe(srv.path("web/x"), "fuera del listado");
+    ModTareaFTP::EjecutarTareaFTP(QString(base).replace(QStringLiteral("DOWNLOAD=NO"), QStringLiteral("DOWNLOAD=SI")) +
+                                      QStringLiteral("ARCHIVO=TODOS;DIRDESTINO=") + dentro + QStringLiteral("/;"),
+                                  resultado, carpeta);
+    EXPECT_FALSE(QFile::exists(fuera.filePath("x")));
+    EXPECT_EQ(Lee(dentro + QStringLiteral("/a.bmp")), QByteArray("A"));
+    QStringList locales = QDir(dentro).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(locales, QStringList{QStringLiteral("a.bmp")});
+    // A single-file job naming one does nothing either.
+    ModTareaFTP::EjecutarTareaFTP(QString(base).replace(QStringLiteral("DOWNLOAD=NO"), QStringLiteral("DOWNLOAD=SI")) +
+                                      QStringLiteral("ARCHIVO=../x;DIRDESTINO=") + dentro + QStringLiteral("/;"),
+                                  resultado, carpeta);
+    EXPECT_FALSE(QFile::exists(fuera.filePath("x")));
+}

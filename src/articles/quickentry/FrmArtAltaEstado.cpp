@@ -294,17 +294,32 @@ void ArtAlta::PonerCodigo()
 
 void ArtAlta::CmdAlta_Click()
 {
-    pAceptar = true;
     Grabando = true;
-    if (!TxtFields[iDescripcion].Texto.trimmed().isEmpty()) {
-        AltaArticulos();
-        if (!HayError) {
-            Inicializa();
-            LblProcesoFondo = Qt::white;
-            LblProceso = QStringLiteral("Se ha grabado correctamente el articulo ") + CodArtNuevo;
+    if (TxtFields[iDescripcion].Texto.trimmed().isEmpty()) {
+        // Nothing to save: the display ends all the same, with no article to hand back.
+        pAceptar = true;
+        CodArtNuevo.clear();
+    } else {
+        const QVector<Campo> tecleados = TxtFields;
+        const QVector<Check> marcas = ChkFields;
+        if (!AltaArticulos()) {
+            // Nothing of the save stayed: the window keeps what the operator typed, for correction.
+            HayError = true;
+            TxtFields = tecleados;
+            ChkFields = marcas;
+            pAceptar = false;
+            CodArtNuevo.clear();
+            if (Refresca) Refresca();
+            return;
         }
+        HayError = false;
+        pAceptar = true;
+        // The caller is handed the article that was saved.
+        CodArtNuevo = Texto(QStringLiteral("IdArticulo")).trimmed();
+        Inicializa();
+        LblProcesoFondo = Qt::white;
+        LblProceso = QStringLiteral("Se ha grabado correctamente el articulo ") + CodArtNuevo;
     }
-    CodArtNuevo = Label9Tag.trimmed();
     if (!DesdeConsulta) {
         Visible = false;
         if (Oculta) Oculta();

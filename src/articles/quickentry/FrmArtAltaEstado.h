@@ -180,6 +180,7 @@ public:
     void Consultar();       // F5
 
     // ---- saving ---------------------------------------------------------------------------------
+    // True when the article landed whole (creation or update of an existing one).
     bool AltaArticulos();
     void ActualizarDatos();
     QString ProximoCodigoLibre();
@@ -216,4 +217,8 @@ private:
                          const QString& cUnidad, const QString& dUnidad, bool DescripcionDeEtiqueta);
     void EjecutaMostrando(const QString& sql);
     void Replicar(const QString& codigo25);
+    // The window's picture stored under the code on its row; false when there is no row.
+    // Borrar: the row names no picture, so its files go once the save has committed; Guardada:
+    // files were stored (a rolled-back save takes them away again).
+    bool GuardaImagen(const QString& codigo25, bool& Borrar, bool& Guardada);
 };

@@ -109,6 +109,45 @@ QString Barra25(const QString& t) { return gExtUtil().CortaTexto(t.trimmed(), 25
 
 bool HayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->bof() && !rs->eof(); }
 
+// A save is one transaction of the main connection: the catalogue rows, the article row, its
+// price row, its barcodes and its picture land together or not at all. The scripts that run
+// inside it nest; a failing one rolls all of it back.
+bool EnTransaccion()
+{
+    DB_Dll& d = db();
+    return d.gCnn && d.gCnn->inTransaction();
+}
+
+void Comienza()
+{
+    DB_Dll& d = db();
+    if (!d.gCnn || !d.gCnn->isOpen())
+        throw ProgramError(ErrNumber::ProviderFailure, QStringLiteral("No hay conexion con la base de datos."),
+                           QStringLiteral("AltaArticulos"));
+    d.gCnn->beginTransaction();
+}
+
+void Deshace()
+{
+    DB_Dll& d = db();
+    if (d.gCnn && d.gCnn->inTransaction()) RunIgnoringErrors({[&] { d.gCnn->rollbackTransaction(); }});
+}
+
+// The commit; "" when it landed, else why not (the transaction is then rolled back).
+QString Confirma()
+{
+    if (!EnTransaccion()) return QStringLiteral("No se pudo confirmar la transaccion.");
+    try {
+        db().gCnn->commitTransaction();
+    } catch (const ProgramError& e) {
+        Deshace();
+        return e.description().isEmpty() ? QStringLiteral("No se pudo confirmar la transaccion.") : e.description();
+    }
+    return QString();
+}
+
+const QString kNoSeGrabo = QStringLiteral("\r\nEl articulo no se grabo.");
+
 } // namespace
 
 void ArtAlta::Replicar(const QString& codigo25)
@@ -151,37 +190,84 @@ void ArtAlta::UpkeepCatalogos(const QString& cRubro, const QString& dRubro, cons
     }
 }
 
+
+bool ArtAlta::GuardaImagen(const QString& codigo25, bool& Borrar, bool& Guardada)
+{
+    Borrar = false;
+    RsArticulo = AbreArticuloEditable(codigo25);
+    const bool hay = HayFila(RsArticulo);
+    if (hay) {
+        QString ruta = Texto(QStringLiteral("RutaImagen")).trimmed();
+        ruta.remove(QLatin1Char('"'));
+        if (!ruta.isEmpty()) {
+            QString nombre;
+            if (ModImagenesArticulo::GuardarImagenArticulo(CarpetaImagenes, ruta, codigo25.trimmed(), false, nombre, true)) {
+                Guardada = true;
+                RsArticulo->setField(QStringLiteral("Imagen"), QVariant());
+                RsArticulo->setField(QStringLiteral("desdetrigger"), 1);
+                // The stored name holds the folder as configured: the row keeps the absolute one.
+                RsArticulo->setField(QStringLiteral("RutaImagen"),
+                                     ModImagenesArticulo::RutaAbsolutaImagenes(CarpetaImagenes) + QFileInfo(nombre).fileName());
+            } else {
+                MsgBox(QStringLiteral("No se pudo cargar la imagen ") + ruta + QStringLiteral("\r\nen ") +
+                           ModImagenesArticulo::RutaAbsolutaImagenes(CarpetaImagenes),
+                       MsgBoxStyle::OKOnly);
+            }
+        } else {
+            // The files go once the save has committed.
+            Borrar = true;
+        }
+        RsArticulo->update();
+    }
+    db().CierraRecordset(RsArticulo);
+    return hay;
+}
+
 bool ArtAlta::AltaArticulos()
 {
+    QString codigo;        // the new code, fitted to 25
+    bool guardada = false; // picture files stored under it
+    // Nothing of the creation stays: the transaction goes back and the files stored go.
+    auto deshaceAlta = [&] {
+        db().CierraRecordset(RsArticulo);
+        Deshace();
+        if (guardada)
+            RunIgnoringErrors({[&] { ModImagenesArticulo::BorrarImagenArticulo(CarpetaImagenes, codigo.trimmed(), 0); }});
+        guardada = false;
+        HayError = true;
+        CodArtNuevo.clear();
+    };
     try {
         QString claseProv;
         if (EsRetail) {
             claseProv = ClasePrecio(QStringLiteral("ClasePrecioListaProv"));
         }
-        QString claseVenta = ClasePrecio(QStringLiteral("ClasePrecioVenta"));
+        const QString claseVenta = ClasePrecio(QStringLiteral("ClasePrecioVenta"));
         const QString barra = Texto(QStringLiteral("Codigo")).trimmed();
         const QString descripcion = Texto(QStringLiteral("Descripcion")).trimmed();
 
-        auto entregaAlUpdate = [&](const QString& codigo) {
+        auto entregaAlUpdate = [&](const QString& cod) {
             ArticuloNuevo = false;
             ArticuloExistente = true;
-            SetTexto(QStringLiteral("IdArticulo"), codigo.trimmed());
+            SetTexto(QStringLiteral("IdArticulo"), cod.trimmed());
             ActualizarDatos();
+            return !HayError;
         };
         RecordsetPtr rs;
         if (!barra.isEmpty()) {
             if (db().ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), barra, QStringLiteral("codigobarra"), &rs, 8, QString(),
                                    true)) {
-                entregaAlUpdate(db().DatosTabla(QStringLiteral("V_MA_ARTICULOS"), barra, QStringLiteral("IDARTICULO"),
-                                                QStringLiteral("codigobarra"), 8, QString(), true, false)
-                                    .toString());
-                return true;
+                db().CierraRecordset(rs);
+                return entregaAlUpdate(db().DatosTabla(QStringLiteral("V_MA_ARTICULOS"), barra, QStringLiteral("IDARTICULO"),
+                                                       QStringLiteral("codigobarra"), 8, QString(), true, false)
+                                           .toString());
             }
         } else if (!descripcion.isEmpty()) {
             if (db().ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), descripcion, QStringLiteral("DESCRIPCION"), &rs, 8,
                                    QString(), true)) {
-                entregaAlUpdate(rs->field(QStringLiteral("IDARTICULO")).toString());
-                return true;
+                const QString cod = rs->field(QStringLiteral("IDARTICULO")).toString();
+                db().CierraRecordset(rs);
+                return entregaAlUpdate(cod);
             }
             ArticuloNuevo = true;
             ArticuloExistente = false;
@@ -197,7 +283,7 @@ bool ArtAlta::AltaArticulos()
             HayError = true;
             return false;
         }
-        QString codigo = util().LimitaLargo(libre, 25);
+        codigo = util().LimitaLargo(libre, 25);
         SetTexto(QStringLiteral("IdArticulo"), codigo.trimmed());
         {
             QString c = codigo;
@@ -210,6 +296,7 @@ bool ArtAlta::AltaArticulos()
                 return false;
             }
         }
+        Comienza();
         QString cRubro = util().LimitaLargo(Texto(QStringLiteral("idRubro")).trimmed(), 4);
         QString cTipo = util().LimitaLargo(Texto(QStringLiteral("idTipo")).trimmed(), 4);
         QString cUnidad = util().LimitaLargo(Texto(QStringLiteral("idUnidad")).trimmed(), 4);
@@ -247,7 +334,10 @@ bool ArtAlta::AltaArticulos()
                            {QStringLiteral("fhalta"), DB_Dll::SQLValue(f2, QStringLiteral("'"))},
                            {QStringLiteral("Costo"), N(Texto(QStringLiteral("costo")))},
                            {QStringLiteral("precio") + claseVenta, N(Texto(QStringLiteral("precio")))}};
-            if (EsRetail) p.push_back({QStringLiteral("precio") + claseProv, N(Texto(QStringLiteral("costo")))});
+            // The sale class's column holds the sale price: the cost goes to the supplier-list
+            // class only when that is another column.
+            if (EsRetail && !Igual(claseProv, claseVenta))
+                p.push_back({QStringLiteral("precio") + claseProv, N(Texto(QStringLiteral("costo")))});
             p.push_back({QStringLiteral("CuentaProveedor"), Q(cuenta)});
             p.push_back({QStringLiteral("CodigoArtProveedor"), Q(codProv)});
             p.push_back({QStringLiteral("RutaImagen"), Q(Texto(QStringLiteral("RutaImagen")).trimmed())});
@@ -270,41 +360,13 @@ bool ArtAlta::AltaArticulos()
             SetTexto(QStringLiteral("IdArticulo"), codigo.trimmed());
         }
         if (!insertado) {
-            MsgBox(ErrorUltimaSentencia(), MsgBoxStyle::OKOnly);
-            HayError = true;
-            CodArtNuevo.clear();
+            const QString e = ErrorUltimaSentencia();
+            deshaceAlta();
+            MsgBox(e, MsgBoxStyle::OKOnly);
             return false;
         }
-        CodArtNuevo = codigo;
+        bool replicar = false;
 
-        // The picture, stored under the new code.
-        if (!imglogo.isNull()) {
-            RsArticulo = AbreArticuloEditable(codigo);
-            if (HayFila(RsArticulo)) {
-                QString ruta = Texto(QStringLiteral("RutaImagen")).trimmed();
-                ruta.remove(QLatin1Char('"'));
-                if (!ruta.isEmpty()) {
-                    QString nombre;
-                    if (ModImagenesArticulo::GuardarImagenArticulo(CarpetaImagenes, ruta, codigo.trimmed(), false, nombre, true)) {
-                        RsArticulo->setField(QStringLiteral("Imagen"), QVariant());
-                        RsArticulo->setField(QStringLiteral("desdetrigger"), 1);
-                        // The stored name holds the folder as configured: the row keeps the absolute one.
-                        RsArticulo->setField(QStringLiteral("RutaImagen"),
-                                             ModImagenesArticulo::RutaAbsolutaImagenes(CarpetaImagenes)
-                                                 + QFileInfo(nombre).fileName());
-                    } else {
-                        MsgBox(QStringLiteral("No se pudo cargar la imagen ") + ruta + QStringLiteral("\r\nen ") +
-                                   ModImagenesArticulo::RutaAbsolutaImagenes(CarpetaImagenes),
-                               MsgBoxStyle::OKOnly);
-                    }
-                } else {
-                    ModImagenesArticulo::BorrarImagenArticulo(CarpetaImagenes, codigo.trimmed(), 0);
-                }
-                RsArticulo->update();
-                Replicar(util().LimitaLargo(Texto(QStringLiteral("IdArticulo")).trimmed(), 25));
-            }
-            db().CierraRecordset(RsArticulo);
-        }
         // The scale barcode of an article sold by weight.
         if (CheckDe(QStringLiteral("PESABLE"))->Value && Texto(QStringLiteral("Codigo")).trimmed().isEmpty()) {
             SetTexto(QStringLiteral("Codigo"), CodigoBalanza(codigo, DigitosCodigo));
@@ -313,7 +375,7 @@ bool ArtAlta::AltaArticulos()
                 RsArticulo->setField(QStringLiteral("desdetrigger"), 1);
                 RsArticulo->setField(QStringLiteral("codigobarra"), CodigoGuardado::Articulo(Texto(QStringLiteral("Codigo"))));
                 RsArticulo->update();
-                Replicar(util().LimitaLargo(Texto(QStringLiteral("IdArticulo")).trimmed(), 25));
+                replicar = true;
             }
             db().CierraRecordset(RsArticulo);
         }
@@ -324,37 +386,55 @@ bool ArtAlta::AltaArticulos()
             tipo = QStringLiteral("C");
             pIdLista.clear();
         }
-        claseVenta = ClasePrecio(QStringLiteral("ClasePrecioVenta"));
         // A missing setting reads as one blank: no list either.
-        if (pIdLista.trimmed().isEmpty()) return true;
-        const QString lista = util().LimitaLargo(pIdLista, 4);
-        const QString nombreLista = db().DatosTabla(QStringLiteral("V_MA_PRECIOSCAB"), lista, QStringLiteral("Nombre"),
-                                                    QStringLiteral("IdLista"), 8, QString(), true, false)
-                                        .toString();
-        QVector<Par> p{{QStringLiteral("IDLISTA"), Q(lista)},
-                       {QStringLiteral("DESDETRIGGER"), QStringLiteral("0")},
-                       {QStringLiteral("descripcionarticulo"), Q(descripcion)},
-                       {QStringLiteral("IdArticulo"), Q(codigo)},
-                       {QStringLiteral("ConIVA"), QStringLiteral("1")},
-                       {QStringLiteral("TipoLista"), Q(tipo)},
-                       {QStringLiteral("Nombre"), Q(nombreLista)},
-                       {QStringLiteral("Costo"), N(Texto(QStringLiteral("COSTO")).trimmed())},
-                       {QStringLiteral("Utilidad"), N(Texto(QStringLiteral("Utl_P1")).trimmed())},
-                       {QStringLiteral("Precio") + claseProv, N(Texto(QStringLiteral("COSTO")).trimmed())},
-                       {QStringLiteral("PRECIO") + claseVenta, N(Texto(QStringLiteral("PRECIO")).trimmed())}};
-        if (!Ejecuta(Insert(QStringLiteral("V_MA_PRECIOS"), p))) {
-            MsgBox(ErrorUltimaSentencia(), MsgBoxStyle::OKOnly);
-            return true;
+        if (!pIdLista.trimmed().isEmpty()) {
+            const QString lista = util().LimitaLargo(pIdLista, 4);
+            const QString nombreLista = db().DatosTabla(QStringLiteral("V_MA_PRECIOSCAB"), lista, QStringLiteral("Nombre"),
+                                                        QStringLiteral("IdLista"), 8, QString(), true, false)
+                                            .toString();
+            QVector<Par> p{{QStringLiteral("IDLISTA"), Q(lista)},
+                           {QStringLiteral("DESDETRIGGER"), QStringLiteral("0")},
+                           {QStringLiteral("descripcionarticulo"), Q(descripcion)},
+                           {QStringLiteral("IdArticulo"), Q(codigo)},
+                           {QStringLiteral("ConIVA"), QStringLiteral("1")},
+                           {QStringLiteral("TipoLista"), Q(tipo)},
+                           {QStringLiteral("Nombre"), Q(nombreLista)},
+                           {QStringLiteral("Costo"), N(Texto(QStringLiteral("COSTO")).trimmed())},
+                           {QStringLiteral("Utilidad"), N(Texto(QStringLiteral("Utl_P1")).trimmed())}};
+            if (EsRetail && !Igual(claseProv, claseVenta))
+                p.push_back({QStringLiteral("Precio") + claseProv, N(Texto(QStringLiteral("COSTO")).trimmed())});
+            p.push_back({QStringLiteral("PRECIO") + claseVenta, N(Texto(QStringLiteral("PRECIO")).trimmed())});
+            const QString precio = DB_Dll::SQLValue(util().ValorCurrency(Texto(QStringLiteral("PRECIO"))).toString(), QStringLiteral("@"));
+            for (const QString& s : {Insert(QStringLiteral("V_MA_PRECIOS"), p),
+                                     QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 0, PRECIO") + claseVenta +
+                                         QStringLiteral(" = ") + precio + QStringLiteral(" WHERE IDARTICULO = ") + Q(codigo) +
+                                         QStringLiteral(" AND IDLISTA = ") + Q(lista) + QStringLiteral(" AND tipolista = ") + Q(tipo)}) {
+                if (!Ejecuta(s)) {
+                    // An article without its price row is no save: nothing of it stays.
+                    const QString e = ErrorUltimaSentencia();
+                    deshaceAlta();
+                    MsgBox(e + kNoSeGrabo, MsgBoxStyle::OKOnly);
+                    return false;
+                }
+            }
         }
-        EjecutaMostrando(QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 0, PRECIO") + claseVenta + QStringLiteral(" = ") +
-                         DB_Dll::SQLValue(util().ValorCurrency(Texto(QStringLiteral("PRECIO"))).toString(), QStringLiteral("@")) +
-                         QStringLiteral(" WHERE IDARTICULO = ") + Q(codigo) + QStringLiteral(" AND IDLISTA = ") + Q(lista) +
-                         QStringLiteral(" AND tipolista = ") + Q(tipo));
+        // The picture last: its files are the one write a rollback does not take back.
+        bool borrar = false;
+        if (!imglogo.isNull() && GuardaImagen(codigo, borrar, guardada)) replicar = true;
+        const QString e = Confirma();
+        if (!e.isEmpty()) {
+            deshaceAlta();
+            MsgBox(e + kNoSeGrabo, MsgBoxStyle::OKOnly);
+            return false;
+        }
+        if (borrar) RunIgnoringErrors({[&] { ModImagenesArticulo::BorrarImagenArticulo(CarpetaImagenes, codigo.trimmed(), 0); }});
+        CodArtNuevo = codigo;
+        // The points of sale take the row once it has landed.
+        if (replicar) RunIgnoringErrors({[&] { Replicar(codigo); }});
         return true;
     } catch (const ProgramError& e) {
+        deshaceAlta();
         ModErrores::MuestraError(e, std::nullopt, QStringLiteral("AltaArticulos"));
-        // A creation that stopped before its article row was inserted is a failed save.
-        if (CodArtNuevo.isEmpty()) HayError = true;
         return false;
     }
 }
@@ -362,6 +442,7 @@ bool ArtAlta::AltaArticulos()
 void ArtAlta::ActualizarDatos()
 {
     int campoError = 0;
+    HayError = false; // the update's own verdict
     try {
         QString claseProv;
         if (EsRetail) {
@@ -372,10 +453,14 @@ void ArtAlta::ActualizarDatos()
         QString codigo = Texto(QStringLiteral("IdArticulo")).trimmed();
         ListaActualizar = pIdLista;
         ClaseVenta = ClasePrecio(QStringLiteral("ClasePrecioVenta"));
+        // The sale class's column holds the sale price; the cost goes to the supplier-list class
+        // only when that is another column.
+        const bool costoEnLista = EsRetail && !Igual(claseProv, ClaseVenta);
         QString dRubro = DescDe(QStringLiteral("IdRubro"))->Texto;
         QString dUnidad = DescDe(QStringLiteral("IdUnidad"))->Texto;
         QString dTipo = DescDe(QStringLiteral("idTipo"))->Texto;
 
+        Comienza();
         QString cRubro = util().LimitaLargo(Texto(QStringLiteral("IdRubro")).trimmed(), 4);
         QString cTipo = util().LimitaLargo(Texto(QStringLiteral("IdTipo")).trimmed(), 4);
         QString cUnidad = util().LimitaLargo(Texto(QStringLiteral("IdUnidad")).trimmed(), 4);
@@ -408,7 +493,7 @@ void ArtAlta::ActualizarDatos()
             else if (Igual(df, QStringLiteral("Codigo"))) par(QStringLiteral("CodigoBarra"), CodigoGuardado::Articulo(t), "'");
             else if (Igual(df, QStringLiteral("Precio"))) par(QStringLiteral("Precio") + ClaseVenta, t, "@");
             else if (Igual(df, QStringLiteral("Costo"))) {
-                if (EsRetail) par(QStringLiteral("Precio") + claseProv, t, "@");
+                if (costoEnLista) par(QStringLiteral("Precio") + claseProv, t, "@");
                 par(QStringLiteral("Costo"), t, "@");
             } else if (Igual(df, QStringLiteral("Utl_P1"))) {
             } else if (Igual(df, QStringLiteral("TasaIVA"))) par(df, t, "@");
@@ -446,7 +531,7 @@ void ArtAlta::ActualizarDatos()
                     par(QStringLiteral("PRECIO") + ClaseVenta, precio, "@");
                     par(QStringLiteral("IDMONEDA"), QStringLiteral("   1"), "'");
                     par(QStringLiteral("Costo"), Texto(QStringLiteral("Costo")).trimmed(), "@");
-                    if (EsRetail) par(QStringLiteral("Precio") + claseProv, Texto(QStringLiteral("Costo")).trimmed(), "@");
+                    if (costoEnLista) par(QStringLiteral("Precio") + claseProv, Texto(QStringLiteral("Costo")).trimmed(), "@");
                     par(QStringLiteral("DESDETRIGGER"), QStringLiteral("0"), "@");
                     par(QStringLiteral("TIPOLISTA"), tipo, "'");
                     par(QStringLiteral("UTILIDAD"), Texto(QStringLiteral("Utl_P1")).trimmed(), "@");
@@ -508,34 +593,11 @@ void ArtAlta::ActualizarDatos()
         long nro = 0;
         QString script, error;
         ModSQL::GActualizarDatoScript(Sentencias, HayError, nro, false, false, script, error, true);
-        if (HayError) return;
-
-        if (!imglogo.isNull()) {
-            RsArticulo = AbreArticuloEditable(codigo25);
-            if (HayFila(RsArticulo)) {
-                QString ruta = Texto(QStringLiteral("RutaImagen")).trimmed();
-                ruta.remove(QLatin1Char('"'));
-                if (!ruta.isEmpty()) {
-                    QString nombre;
-                    if (ModImagenesArticulo::GuardarImagenArticulo(CarpetaImagenes, ruta, codigo, false, nombre, true)) {
-                        RsArticulo->setField(QStringLiteral("Imagen"), QVariant());
-                        RsArticulo->setField(QStringLiteral("desdetrigger"), 1);
-                        // The stored name holds the folder as configured: the row keeps the absolute one.
-                        RsArticulo->setField(QStringLiteral("RutaImagen"),
-                                             ModImagenesArticulo::RutaAbsolutaImagenes(CarpetaImagenes)
-                                                 + QFileInfo(nombre).fileName());
-                    } else {
-                        MsgBox(QStringLiteral("No se pudo cargar la imagen ") + ruta + QStringLiteral("\r\nen ") +
-                                   ModImagenesArticulo::RutaAbsolutaImagenes(CarpetaImagenes),
-                               MsgBoxStyle::OKOnly);
-                    }
-                } else {
-                    ModImagenesArticulo::BorrarImagenArticulo(CarpetaImagenes, codigo, 0);
-                }
-                RsArticulo->update();
-                Replicar(codigo25);
-            }
-            db().CierraRecordset(RsArticulo);
+        // A failed script has rolled the whole save back.
+        if (HayError || !EnTransaccion()) {
+            HayError = true;
+            Deshace();
+            return;
         }
         if (ArticuloNuevo && !ListaActualizar.trimmed().isEmpty()) {
             // The new article's row in the list the window was opened with.
@@ -558,8 +620,12 @@ void ArtAlta::ActualizarDatos()
             par(QStringLiteral("RUBRO"), util().LimitaLargo(Texto(QStringLiteral("IdRubro")), 4), "'");
             par(QStringLiteral("Idunidad"), util().LimitaLargo(Texto(QStringLiteral("IdUnidad")), 4), "'");
             ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, QStringLiteral("V_MA_PRECIOS"), false, QString(), false);
-            bool fallo = false;
-            ModSQL::GActualizarDatoScript(Sentencias, fallo, nro, false, false, script, error, true);
+            ModSQL::GActualizarDatoScript(Sentencias, HayError, nro, false, false, script, error, true);
+            if (HayError || !EnTransaccion()) {
+                HayError = true;
+                Deshace();
+                return;
+            }
         }
         RsArticulo = AbreArticuloEditable(codigo25);
         if (HayFila(RsArticulo) && Igual(Cfg(QStringLiteral("CodigoBarraAutomatico")), QStringLiteral("SI"))) {
@@ -568,8 +634,22 @@ void ArtAlta::ActualizarDatos()
             RsArticulo->update();
         }
         db().CierraRecordset(RsArticulo);
+        // The picture last: its files are the one write a rollback does not take back.
+        bool borrar = false, guardada = false;
+        if (!imglogo.isNull()) GuardaImagen(codigo25, borrar, guardada);
+        const QString fallo = Confirma();
+        if (!fallo.isEmpty()) {
+            HayError = true;
+            MsgBox(fallo + kNoSeGrabo, MsgBoxStyle::OKOnly);
+            return;
+        }
+        if (borrar) RunIgnoringErrors({[&] { ModImagenesArticulo::BorrarImagenArticulo(CarpetaImagenes, codigo, 0); }});
+        // The points of sale take the row as it landed, barcode and picture included.
+        RunIgnoringErrors({[&] { Replicar(codigo25); }});
     } catch (const ProgramError& e) {
         HayError = true;
+        Deshace();
+        db().CierraRecordset(RsArticulo);
         ModSQL::ErrorGrabacion(e, TxtFields.value(campoError).DataField);
         Foco = campoError;
     }

@@ -734,8 +734,13 @@ void ArtTalles::cmdEliminarColor_Click()
     if (Cfg(clave).trimmed().isEmpty())
         return;
     RecordsetPtr rs;
-    QString patron = QStringLiteral("%|") + nombre + QStringLiteral("%");
-    db().AbrirRecordset(QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS WHERE IDARTICULO LIKE ") + sql(patron), rs);
+    // A child carries the colour's code as the last part of its own code (older ones its name).
+    const QString codigo = CodigoColor(nombre).trimmed();
+    QString usos = QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS WHERE IDARTICULO LIKE ") +
+                   sql(QStringLiteral("%|") + nombre + QStringLiteral("%"));
+    if (!codigo.isEmpty())
+        usos += QStringLiteral(" OR RTRIM(IDARTICULO) LIKE ") + sql(QStringLiteral("%|%|%|") + codigo);
+    db().AbrirRecordset(usos, rs);
     const bool usado = hayFila(rs);
     db().CierraRecordset(rs);
     if (usado) {
@@ -993,8 +998,8 @@ void ArtTalles::cmdGrabarArticulos_Click()
     HayCambios = true;
     gDisplay().CartelInicio(QStringLiteral("Grabando"), false);
     if (UsaProcedencia()) {
-        GrabarArtProcedencia();
-        HayCambios = false;
+        // A save refused before anything was written keeps the changes marked.
+        HayCambios = !grabaFilas(true);
         return;
     }
     Grilla& g = MSFlexGrid1;
@@ -1005,13 +1010,12 @@ void ArtTalles::cmdGrabarArticulos_Click()
         if (!validarCodigoBarra(g.TextMatrix(r, ColBarra), true))
             return;
     }
-    grabaFilas(false);
-    HayCambios = false;
+    HayCambios = !grabaFilas(false);
 }
 
 void ArtTalles::GrabarArtProcedencia() { grabaFilas(true); }
 
-void ArtTalles::grabaFilas(bool procedencia)
+bool ArtTalles::grabaFilas(bool procedencia)
 {
     Grilla& g = MSFlexGrid1;
     Dll_Display& d = gDisplay();
@@ -1019,6 +1023,10 @@ void ArtTalles::grabaFilas(bool procedencia)
     QStringList sentencias;
     QStringList claves(g.Rows());
     const QString padre = sql(l25(pCodArtPadre.trimmed()));
+    RecordsetPtr rsPadre;
+    db().AbrirRecordset(QStringLiteral("SELECT idarticulo FROM V_MA_ARTICULOS WHERE idarticulo = ") + padre, rsPadre);
+    const bool hayPadre = hayFila(rsPadre);
+    db().CierraRecordset(rsPadre);
     for (int r = 1; r < g.Rows(); ++r) {
         QString codigo = (procedencia ? g.TextMatrix(r, ColProcedencia) : g.TextMatrix(r, ColCodigo)).trimmed();
         QString clave = g.TextMatrix(r, ColClave).trimmed();
@@ -1052,7 +1060,15 @@ void ArtTalles::grabaFilas(bool procedencia)
             s += QStringLiteral(" WHERE IDARTICULO = ") + sql(l25(clave));
             sentencias << s;
         } else {
-            QStringList valores{sql(corta(codigo, 25)), sql(celda(ColDescripcion)), sql(l25(celda(ColBarra)))};
+            if (!hayPadre) {
+                // A new child is copied from its parent: without the parent nothing is written.
+                d.CartelCerrar();
+                aviso(QStringLiteral("No existe el articulo padre ") + pCodArtPadre.trimmed() +
+                          QStringLiteral(".\nNo se grabo ningun articulo."),
+                      16);
+                return false;
+            }
+            QStringList valores{sql(corta(codigo, 25)), sql(corta(celda(ColDescripcion), 100)), sql(l25(celda(ColBarra)))};
             for (const char* k : kCopiadas)
                 valores << QLatin1String(k);
             valores << sql(corta(celda(ColSexo), 1)) << sql(corta(celda(ColTalle), 50)) << sql(corta(celda(ColColor), 50))
@@ -1085,6 +1101,7 @@ void ArtTalles::grabaFilas(bool procedencia)
             aviso(QStringLiteral("Grabado correctamente!"));
         }
     }
+    return true;
 }
 
 bool ArtTalles::validarCodigoBarra(const QString& Barra, bool cierraCartel)
@@ -1950,6 +1967,24 @@ QString ArtTalles::AgregaValorCatalogo(const QString& Prefijo, const QString& Te
         return QString();
     }
     (color ? lstColores : lstTalles).append({QString(), valor, false, color ? kNegro : -1});
+    return valor;
+}
+
+QString ArtTalles::BuscaValorCatalogo(const QString& Prefijo, const QString& Texto)
+{
+    const QString t = Texto.trimmed().toUpper();
+    if (t.isEmpty())
+        return QString();
+    const QString patron = sql(QLatin1Char('%') + t + QLatin1Char('%'));
+    RecordsetPtr rs;
+    db().AbrirRecordset(QStringLiteral("SELECT TOP 1 Valor FROM TA_CONFIGURACION WHERE LEFT(CLAVE,") +
+                            QString::number(Prefijo.size()) + QStringLiteral(") = ") + sql(Prefijo) +
+                            QStringLiteral(" AND (UPPER(VALOR) = ") + sql(t) + QStringLiteral(" OR UPPER(DESCRIPCION) = ") + sql(t) +
+                            QStringLiteral(" OR UPPER(VALOR) LIKE ") + patron + QStringLiteral(" OR UPPER(DESCRIPCION) LIKE ") +
+                            patron + QStringLiteral(") ORDER BY Valor"),
+                        rs);
+    const QString valor = hayFila(rs) ? campo(*rs, "valor") : QString();
+    db().CierraRecordset(rs);
     return valor;
 }
 

@@ -280,6 +280,9 @@ public:
     QString AgregaSexo(const QString& Texto);
     bool ExisteSexo(const QString& Clave, const QString& Texto) const;
     QString AgregaValorCatalogo(const QString& Prefijo, const QString& Texto);
+    // The first catalogue value (sizes "TALLE_ART_", colours "COLOR_ART_") whose value or code is,
+    // or holds, the text (case ignored); "" when none.
+    QString BuscaValorCatalogo(const QString& Prefijo, const QString& Texto);
     bool ArticuloEnGrilla(const QString& Codigo) const;
     void AgregaArticuloGrilla(const QString& Codigo);
     int PrimeraFilaLibre();
@@ -305,7 +308,8 @@ private:
     QString nuevoCodigo(const char* tabla);
     QString nombrePorCodigo(const char* prefijo, const QString& codigo);
     void suspender(int parte, const QString& valor);
-    void grabaFilas(bool procedencia);
+    // False when the save was refused before anything was written (no parent row for a new child).
+    bool grabaFilas(bool procedencia);
     void GrabarWebPadreEHijos();
     QString columnasNuevoHijo(bool procedencia) const;
     int m_pasoMensaje = 0;

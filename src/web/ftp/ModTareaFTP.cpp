@@ -40,6 +40,12 @@ QStringList& historial()
     return h;
 }
 
+QStringList& enviados()
+{
+    static QStringList e;
+    return e;
+}
+
 void Cede()
 {
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
@@ -117,11 +123,23 @@ void Conecta(Trabajo& t)
     }
 }
 
+// The job's names (its file, the command lines, the server's listing) name files of its two
+// folders: one that reaches elsewhere ("../x", "a/b", "a\\b") is refused and nothing is sent.
 void Subir(Trabajo& t, const QString& nombre, bool* ok = nullptr)
 {
-    QString local = Paths::NativePath(t.dirDestino + nombre), remoto = nombre;
-    const bool r = t.ftp->FTPUploadFile(local, remoto);
+    bool r = false;
+    if (cFTP::NombreDeCarpeta(nombre) || nombre.trimmed().isEmpty()) {
+        QString local = Paths::NativePath(t.dirDestino + nombre), remoto = nombre;
+        r = t.ftp->FTPUploadFile(local, remoto);
+    }
     if (ok) *ok = r;
+}
+
+void Bajar(Trabajo& t, const QString& nombre)
+{
+    if (!cFTP::NombreDeCarpeta(nombre)) return;
+    QString local = Paths::NativePath(t.dirDestino + nombre), remoto = nombre;
+    t.ftp->FTPDownloadFile(local, remoto);
 }
 
 void TodosRemotos(Trabajo& t)
@@ -130,10 +148,7 @@ void TodosRemotos(Trabajo& t)
     std::vector<QString> nombres;
     for (const cDirItem& d : t.ftp->Directory())
         if (!d.Directory) nombres.push_back(d.Filename.trimmed());
-    for (const QString& n : nombres) {
-        QString local = Paths::NativePath(t.dirDestino + n), remoto = n;
-        t.ftp->FTPDownloadFile(local, remoto);
-    }
+    for (const QString& n : nombres) Bajar(t, n);
 }
 
 void TodosLocales(Trabajo& t)
@@ -192,6 +207,11 @@ void ListaComandos(Trabajo& t, QString& carpeta, bool& resultado)
         Subir(t, linea, &ok);
         if (ok) {
             resultado = false;
+            enviados() << linea.trimmed();
+        } else if (!cFTP::NombreDeCarpeta(linea) && !linea.trimmed().isEmpty()) {
+            // Refused, not failed: no reconnection, no retry.
+            Avisa(cap, titulo, QStringLiteral("** FALLO  ") + linea);
+            MuestraAviso();
         } else {
             Avisa(cap, titulo, QStringLiteral("** FALLO  ") + linea);
             t.paso([&] { Conecta(t); });
@@ -200,6 +220,7 @@ void ListaComandos(Trabajo& t, QString& carpeta, bool& resultado)
                 Subir(t, linea, &ok);
                 if (ok) {
                     resultado = false;
+                    enviados() << linea.trimmed();
                     Avisa(cap, titulo, QStringLiteral("** OK  ") + linea);
                 }
             }
@@ -228,6 +249,7 @@ void EjecutarTareaFTP(const QString& Tarea, bool& Resultado, QString& CarpetaCom
 {
     if (CarpetaComandos.isEmpty()) CarpetaComandos = Paths::AgregaBarra(Paths::CarpetaPrograma());
     Resultado = true;
+    enviados().clear();
     if (Tarea.trimmed().isEmpty()) {
         if (navegador().abre) navegador().abre();
         return;
@@ -267,15 +289,14 @@ void EjecutarTareaFTP(const QString& Tarea, bool& Resultado, QString& CarpetaCom
                 Avisa(QStringLiteral("||FTP Descargando||"), QStringLiteral("Descargando Informacion"),
                       QStringLiteral("Descargando ") + t.archivo);
                 MuestraAviso();
-                QString local = Paths::NativePath(t.dirDestino + t.archivo), remoto = t.archivo;
-                t.ftp->FTPDownloadFile(local, remoto);
+                Bajar(t, t.archivo);
             } else if (Igual(t.descarga, "NO")) {
                 Avisa(QStringLiteral("||FTP Subiendo||"), QStringLiteral("Subiendo Informacion"),
                       QStringLiteral("Subiendo ") + t.archivo);
                 MuestraAviso();
                 Subir(t, t.archivo);
             } else if (Igual(t.descarga, "BORRAR")) {
-                t.ftp->DeleteFTPFile(t.archivo);
+                if (cFTP::NombreDeCarpeta(t.archivo)) t.ftp->DeleteFTPFile(t.archivo);
             }
         }
         CierraAviso();
@@ -302,9 +323,20 @@ const QStringList& HistorialAvisos()
     return historial();
 }
 
+const QStringList& EnviadosUltimaTarea()
+{
+    return enviados();
+}
+
+void OlvidaEnviados()
+{
+    enviados().clear();
+}
+
 void ResetModTareaFTP()
 {
     historial().clear();
+    enviados().clear();
     delete ventana().data();
     ventana() = nullptr;
 }

@@ -34,6 +34,10 @@ Navegador InstalaNavegador(Navegador n);
 FrmNotificacionRecepcioon& Notificacion();
 // What the notice showed, in order: "caption|title|info" (tests read it).
 const QStringList& HistorialAvisos();
+// The command-list lines (trimmed) that went up whole in the last job, in order: the caller of a
+// command-list upload tells by it which files were sent.
+const QStringList& EnviadosUltimaTarea();
+void OlvidaEnviados();
 void ResetModTareaFTP();
 
 } // namespace ModTareaFTP

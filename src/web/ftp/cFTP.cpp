@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTimeZone>
@@ -167,6 +168,13 @@ bool cFTP::nombreValido(const QString& nombre, const QString& etiqueta)
         return false;
     }
     return true;
+}
+
+bool cFTP::NombreDeCarpeta(const QString& nombre)
+{
+    const QString n = nombre.trimmed();
+    return !n.isEmpty() && n != QLatin1String(".") && n != QLatin1String("..") && !n.contains(QLatin1Char('/')) &&
+           !n.contains(QLatin1Char('\\'));
 }
 
 QString cFTP::rutaRemota(const QString& nombre) const
@@ -511,7 +519,8 @@ const cDirList* cFTP::GetDirectoryListing(const QString& sFilter)
         } else if (!LineaLista(linea, atributos, largo, fecha, nombre)) {
             continue;
         }
-        if (nombre.isEmpty() || nombre == QLatin1String(".") || nombre == QLatin1String("..")) continue;
+        // A name that is no plain entry of this folder ("..", "../x", "a/b") is not listed.
+        if (!NombreDeCarpeta(nombre)) continue;
         if (!patron.match(nombre).hasMatch()) continue;
         m_listado->Add(atributos, fecha, fecha, fecha,
                        static_cast<std::int32_t>(static_cast<std::uint32_t>(largo & 0xFFFFFFFF)), nombre);
@@ -632,19 +641,30 @@ bool cFTP::FTPUploadFile(QString& sLocal, QString& sRemote)
     sb.largo = largo;
     sb.ftp = this;
     sb.aviso = [this](std::int32_t a, std::int32_t t) { progreso(a, t, true); };
-    PREPARA(url(rutaRemota(sRemote), false));
+    // The file goes up under a temporary name beside its own and takes its name only once it is
+    // whole: a transfer cut half-way never leaves part of a file where the readers look for it.
+    const QString destino = rutaRemota(sRemote);
+    const QString temporal = temporalDe(destino);
+    PREPARA(url(temporal, false));
     curl_easy_setopt(m->h, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(m->h, CURLOPT_READFUNCTION, &LeeBloque);
     curl_easy_setopt(m->h, CURLOPT_READDATA, &sb);
     curl_easy_setopt(m->h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(largo));
     curl_easy_setopt(m->h, CURLOPT_TRANSFERTEXT, m_tipoTransferencia == 1 ? 1L : 0L);
-    const CURLcode r = curl_easy_perform(m->h);
+    CURLcode r = curl_easy_perform(m->h);
     archivo.close();
+    // Every byte of the file must have gone, whatever the server answered.
+    if (r == CURLE_OK && sb.enviado != largo) r = CURLE_UPLOAD_FAILED;
     if (r != CURLE_OK) {
         const std::int32_t completos = (largo / kBloque) * kBloque;
         error(r, sb.enviado == 0 ? etiqueta
                                  : (sb.enviado > completos ? QStringLiteral("InternetWriteFile2")
                                                            : QStringLiteral("InternetWriteFile")));
+        descartaTemporal(temporal);
+        return false;
+    }
+    if (!reemplaza(temporal, destino)) {
+        descartaTemporal(temporal);
         return false;
     }
     progreso(sb.enviado, sb.enviado, false);
@@ -655,6 +675,34 @@ bool cFTP::FTPUploadFile(QString& sLocal, QString& sRemote)
         }
     }
     return true;
+}
+
+QString cFTP::temporalDe(const QString& destino) const
+{
+    const int barra = destino.lastIndexOf(QLatin1Char('/'));
+    return destino.left(barra + 1) + QStringLiteral(".~") + destino.mid(barra + 1) + QLatin1Char('.') +
+           QString::number(QRandomGenerator::global()->generate(), 16) + QStringLiteral(".part");
+}
+
+bool cFTP::reemplaza(const QString& temporal, const QString& destino)
+{
+    const QStringList renombre{QStringLiteral("RNFR ") + temporal, QStringLiteral("RNTO ") + destino};
+    if (comando(renombre, QStringLiteral("RenameFTPFile"))) return true;
+    // A server that renames onto no existing file: the old one goes first.
+    const QString motivo = m_ultimoError;
+    if (comando({QStringLiteral("DELE ") + destino}, QStringLiteral("DeleteFTPFile")) &&
+        comando(renombre, QStringLiteral("RenameFTPFile")))
+        return true;
+    if (m_ultimoError.isEmpty()) m_ultimoError = motivo;
+    return false;
+}
+
+void cFTP::descartaTemporal(const QString& temporal)
+{
+    // The failure that brought us here is the one the caller reads.
+    const QString motivo = m_ultimoError;
+    comando({QStringLiteral("DELE ") + temporal}, QStringLiteral("DeleteFTPFile"));
+    m_ultimoError = motivo;
 }
 
 bool cFTP::FTPDownloadFile(QString& sLocal, QString& sRemote)

@@ -90,7 +90,8 @@ public:
     bool DeleteFTPFile(const QString& sRemote);
     // sPort: text or number (error 13 when it is no number, 6 outside the port range 0-65535).
     bool OpenConnection(const QString& sServer, const QString& sUser, const QString& sPassword, const QVariant& sPort);
-    // The names come back trimmed.
+    // The names come back trimmed. The file goes up under a temporary name and is renamed to its
+    // own once whole; a cut transfer deletes the temporary file and leaves the old one as it was.
     bool FTPUploadFile(QString& sLocal, QString& sRemote);
     static QString MuestraMB(std::int32_t sum, std::int32_t size);
     bool FTPDownloadFile(QString& sLocal, QString& sRemote);
@@ -108,6 +109,9 @@ public:
     void SetModePassive() { m_pasivo = true; }
     int TipoTransferencia() const { return m_tipoTransferencia; }
 
+    // Whether a name is a plain entry of a folder: not empty, not "." or "..", no "/" or "\".
+    static bool NombreDeCarpeta(const QString& nombre);
+
     // A file time (UTC, 100-nanosecond units since 1 January 1601) as a local date counted in
     // days from 30 December 1899, the time as the fraction.
     static double ConvertirFileTime(std::int64_t fileTime);
@@ -122,6 +126,9 @@ private:
     void error(long codigo, const QString& etiqueta);
     bool nombreValido(const QString& nombre, const QString& etiqueta);
     void progreso(std::int32_t actual, std::int32_t total, bool subida);
+    QString temporalDe(const QString& destino) const;
+    bool reemplaza(const QString& temporal, const QString& destino);
+    void descartaTemporal(const QString& temporal);
 
     std::unique_ptr<Impl> m;
     bool m_sesion = false;

@@ -29,6 +29,7 @@
 #include "Operator.h"
 #include "Paths.h"
 #include "articles/pictures/ModImagenesArticulo.h"
+#include "ftp/ModTareaFTP.h"
 #include "ftp/cFTP.h"
 #include "publishing/AjustesPublicacion.h"
 #include "shop/KWBImgWeb.h"
@@ -531,7 +532,8 @@ bool SubirWeb::PublicaImagenesYRubros()
         const QStringList nombres = listaImagenes.split(QLatin1Char(','));
         const int n = static_cast<int>(nombres.size()) - 1;
         QStringList subir{QString()};
-        QString reinicio;
+        // The mark of each image to send goes back to 0 only once that image went up.
+        QList<std::pair<QString, QString>> reinicios;
         bool hay = false;
         for (int i = 0; i <= n; ++i) {
             const QString nombre = nombres[i].trimmed();
@@ -552,8 +554,9 @@ bool SubirWeb::PublicaImagenesYRubros()
                 if ((nulo || marca.trimmed() == QLatin1String("1") || marca.isEmpty()) && f.size() > 0) {
                     KWBMySQL::GrabarArchivoTexto(comandos, nombre + QStringLiteral(".bmp"), false);
                     subir << nombre + QStringLiteral(".bmp");
-                    reinicio += QStringLiteral("\n") + QStringLiteral("UPDATE V_MA_ARTICULOS SET ModificoImagen = 0 WHERE idarticulo = ") +
-                                DB_Dll::SQLValue(CodigoGuardado::Articulo(nombre), QStringLiteral("'"));
+                    reinicios.append({nombre + QStringLiteral(".bmp"),
+                                      QStringLiteral("UPDATE V_MA_ARTICULOS SET ModificoImagen = 0 WHERE idarticulo = ") +
+                                          DB_Dll::SQLValue(CodigoGuardado::Articulo(nombre), QStringLiteral("'"))});
                     hay = true;
                 }
             }
@@ -566,8 +569,13 @@ bool SubirWeb::PublicaImagenesYRubros()
             LblGrabado = QStringLiteral("Subiendo Imagenes... ");
             refresca();
             bool error = false;
+            ModTareaFTP::OlvidaEnviados();
             KWBMySQL::SubirImagenesWeb(subir, error);
-            db.EjecutaConsultaSQL(reinicio);
+            const QStringList& enviadas = ModTareaFTP::EnviadosUltimaTarea();
+            QString reinicio;
+            for (const auto& [archivo, sentencia] : reinicios)
+                if (enviadas.contains(archivo, Qt::CaseInsensitive)) reinicio += QStringLiteral("\n") + sentencia;
+            if (!reinicio.isEmpty()) db.EjecutaConsultaSQL(reinicio);
             LblGrabado = QStringLiteral("... ");
             refresca();
         }

@@ -74,7 +74,7 @@ TEST_F(AltaGraba, CodigoDeLaBaseMaestraCreaElArticuloConSusDatos)
     Pone("Utl_P1", "142");
     a().CmdAlta_Click();
     EXPECT_FALSE(a().HayError) << TestOperator().messages().join("|").toStdString();
-    EXPECT_EQ(a().CodArtNuevo.toStdString(), "7790001"); // the barcode sent to the service
+    EXPECT_EQ(a().CodArtNuevo.toStdString(), "2"); // the article saved, for the caller
     EXPECT_TRUE(a().LblProceso.startsWith("Se ha grabado correctamente el articulo ")) << a().LblProceso.toStdString();
 
     // The barcode in the stored form of codes.
@@ -175,7 +175,7 @@ TEST_F(AltaGraba, ArticuloExistenteSeCompletaYActualiza)
     EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS", "PRECIO1", wp).toDouble(), 90);
     EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS", "UTILIDAD", wp).toDouble(), 50);
     EXPECT_EQ(Valor("V_MA_PRECIOS", "DESCRIPCIONARTICULO", wp).toString().toStdString(), "YERBA COMPLETA");
-    EXPECT_TRUE(replicados.isEmpty()); // no picture in the window: the update is not sent on
+    EXPECT_EQ(replicados, QStringList{"'" + id + "'"}); // sent on with or without a picture
 }
 
 TEST_F(AltaGraba, AltaSinCodigoDeBarrasDeArticuloPesable)
@@ -289,6 +289,100 @@ TEST_F(AltaGraba, ErrorAntesDeInsertarNoSeInformaComoGrabado)
     EXPECT_FALSE(a().LblProceso.startsWith("Se ha grabado"));
     EXPECT_EQ(Texto("Descripcion").toStdString(), "GALLETITAS"); // kept for correction
     EXPECT_EQ(db->count("V_MA_ARTICULOS", "DESCRIPCION = 'GALLETITAS'"), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Retail edition: the sale class's column holds the sale price on both roads and in both tables;
+// the cost goes to the supplier-list class when that is another column.
+TEST_F(AltaGraba, LaClaseDeVentaGuardaElPrecioDeVentaAlAltaYAlActualizar)
+{
+    Config("RETAIL", "SI");
+    const struct {
+        const char* clasesProv;
+        const char* columnaCosto; // "" when it is the sale class's own
+    } casos[] = {{"", ""}, {"1", ""}, {"3", "PRECIO3"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.clasesProv);
+        db->exec("DELETE FROM V_MA_ARTICULOS");
+        db->exec("DELETE FROM V_MA_PRECIOS");
+        Config("ClasePrecioListaProv", c.clasesProv);
+        a().Form_Load();
+        a().ChkLimpiar = 0;
+        for (auto [costo, precio] : {std::pair{"40", "100"}, std::pair{"50", "120"}}) {
+            Pone("Descripcion", "TE VERDE");
+            Pone("Costo", costo);
+            Pone("Precio", precio);
+            a().CmdAlta_Click(); // the second time the same description: the update road
+            ASSERT_FALSE(a().HayError) << TestOperator().messages().join("|").toStdString();
+            const QString w = "IDARTICULO = (SELECT IDARTICULO FROM V_MA_ARTICULOS WHERE DESCRIPCION = 'TE VERDE')";
+            EXPECT_EQ(db->count("V_MA_ARTICULOS", "DESCRIPCION = 'TE VERDE'"), 1);
+            EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "PRECIO1", w).toDouble(), QString(precio).toDouble());
+            EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS", "PRECIO1", w).toDouble(), QString(precio).toDouble());
+            EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS", "COSTO", w).toDouble(), QString(costo).toDouble());
+            if (*c.columnaCosto) {
+                EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", c.columnaCosto, w).toDouble(), QString(costo).toDouble());
+                EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS", c.columnaCosto, w).toDouble(), QString(costo).toDouble());
+            }
+        }
+    }
+}
+
+TEST_F(AltaGraba, ElArticuloActualizadoSeReplicaConSuCodigoDeBarraAutomatico)
+{
+    Config("CodigoBarraAutomatico", "si");
+    const QString id = C25("42");
+    Articulo(id, "UD", 10, "CODIGOBARRA", "'7790002'");
+    QString barraReplicada;
+    a().Replica = [&](const QString& clave) {
+        replicados << clave;
+        barraReplicada = Valor("V_MA_ARTICULOS", "CODIGOBARRA", "IDARTICULO = " + clave).toString();
+    };
+    a().Form_Load();
+    Pone("Codigo", "7790002");
+    Pone("Descripcion", "MATE COCIDO");
+    a().CmdAlta_Click();
+    ASSERT_FALSE(a().HayError) << TestOperator().messages().join("|").toStdString();
+    const QString numero = Valor("V_MA_ARTICULOS", "ID", "IDARTICULO = '" + id + "'").toString();
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "trim(CODIGOBARRA)", "IDARTICULO = '" + id + "'").toString(), numero);
+    // The points of sale got the row as it landed: the new barcode, not the old one.
+    EXPECT_EQ(replicados, QStringList{"'" + id + "'"});
+    EXPECT_EQ(barraReplicada.trimmed(), numero);
+}
+
+TEST_F(AltaGraba, UnaActualizacionRechazadaNoDejaNadaYConservaLoTecleado)
+{
+    s.route("/api/ProductInfo/", 404, "");
+    const QString id = C25("42");
+    Articulo(id, "UD", 10, "CODIGOBARRA", "'7790002'");
+    db->exec("INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, COSTO, PRECIO1) VALUES ('   1', 'GENERAL', '" +
+             id + "', 'V', 10, 20)");
+    db->exec("CREATE TRIGGER sin_precios BEFORE UPDATE ON V_MA_PRECIOS BEGIN SELECT RAISE(ABORT, 'precio bloqueado'); END");
+    a().Form_Load();
+    a().TxtFields[ArtAlta::iCodigo].Texto = "7790002";
+    a().CampoValida(a().TxtFields[ArtAlta::iCodigo]);
+    ASSERT_TRUE(a().ArticuloExistente);
+    Pone("Descripcion", "YERBA COMPLETA");
+    Pone("Costo", "60");
+    a().TxtDesc[1].Texto = "MARCA NUEVA";
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    a().CmdAlta_Click();
+    EXPECT_TRUE(a().HayError);
+    EXPECT_TRUE(TestOperator().messages().join("|").contains("precio bloqueado"));
+    EXPECT_FALSE(a().pAceptar);
+    EXPECT_TRUE(a().CodArtNuevo.isEmpty());
+    EXPECT_FALSE(a().LblProceso.startsWith("Se ha grabado"));
+    // Nothing of it stayed: the article as it was, no brand made from the typed description.
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "DESCRIPCION", "IDARTICULO = '" + id + "'").toString(), id);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "COSTO", "IDARTICULO = '" + id + "'").toDouble(), 10);
+    EXPECT_EQ(db->count("V_TA_TIPOARTICULO", "DESCRIPCION = 'MARCA NUEVA'"), 0);
+    EXPECT_TRUE(replicados.isEmpty());
+    // The window keeps what was typed, the brand code field still empty.
+    EXPECT_EQ(Texto("Descripcion").toStdString(), "YERBA COMPLETA");
+    EXPECT_EQ(Texto("Costo").toStdString(), "60");
+    EXPECT_TRUE(Texto("IdTipo").trimmed().isEmpty());
 }
 
 } // namespace

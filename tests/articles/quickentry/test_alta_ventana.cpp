@@ -3,7 +3,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 #include "AltaFixture.h"
@@ -62,6 +64,9 @@ TEST_F(AltaVentana, DesdeElBotonDeCargaRapidaGrabaVariosYSaleConEsc)
     EXPECT_TRUE(bannerOculto);
     EXPECT_FALSE(r.pAceptar);
     EXPECT_EQ(db->count("V_MA_ARTICULOS", "DESCRIPCION = 'ARROZ LARGO FINO'"), 1);
+    // The caller's code field receives the article saved, not a barcode nobody asked for.
+    EXPECT_EQ(r.CodArtNuevo,
+              Valor("V_MA_ARTICULOS", "trim(IDARTICULO)", "DESCRIPCION = 'ARROZ LARGO FINO'").toString());
     EXPECT_EQ(db->count("V_MA_PRECIOS"), 0); // no sale list configured: no price row under a blank list
     EXPECT_FALSE(a().Cargada);
     // the operator's options were stored for the user on the way out
@@ -210,6 +215,51 @@ TEST_F(AltaVentana, ElFormularioMinoristaLaAbreConUnCodigoLargoNuevo)
     EXPECT_EQ(f.TxtFields[0].Texto.trimmed().toStdString(), "CREADO"); // the article saved is shown
     EXPECT_TRUE(f.EsModificacion);
     ArticuloSuper::Liberar();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AltaVentana, UnaFilaDePrecioRechazadaNoGrabaElArticuloYConservaLoTecleado)
+{
+    Config("Vrel_ListaPR", "1");
+    db->exec("INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, TIPOLISTA) VALUES ('   1', 'GENERAL', 'V')");
+    // A price row left behind under the code the creation takes: the database refuses a second one.
+    db->exec("INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA) VALUES ('   1', 'GENERAL', '" +
+             QString("1").rightJustified(25) + "', 'V')");
+    InstalaAltaRapida();
+    bool visible = false;
+    QString descripcion, costo, exito;
+    EnVentana([&](FrmArtAlta* w) {
+        auto* d = w->findChild<QLineEdit*>("TxtFields_1");
+        auto* c = w->findChild<QLineEdit*>("TxtFields_7");
+        if (!d || !c) return;
+        QTest::keyClicks(d, "ARROZ");
+        QTest::keyClicks(c, "40");
+        TestOperator().answerMsgBox(MsgBoxResult::OK);
+        QTest::keyClick(d, Qt::Key_F2);
+        visible = w->isVisible();
+        descripcion = d->text();
+        costo = c->text();
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (l->text().startsWith("Se ha grabado")) exito = l->text();
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    const auto r = VentanasRelacionadas::Instalados().AltaRapidaCodigo("7791234567890");
+    // The database's word and that nothing was saved; no success caption; the window stayed with
+    // what was typed; the caller gets no article.
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_TRUE(TestOperator().messages()[0].contains("El articulo no se grabo.")) << TestOperator().messages()[0].toStdString();
+    EXPECT_TRUE(visible);
+    EXPECT_TRUE(exito.isEmpty()) << exito.toStdString();
+    EXPECT_EQ(descripcion.toStdString(), "ARROZ");
+    EXPECT_EQ(costo.toStdString(), "40");
+    EXPECT_FALSE(r.pAceptar);
+    EXPECT_TRUE(r.CodArtNuevo.isEmpty());
+    // No article row without its price row.
+    EXPECT_EQ(db->count("V_MA_ARTICULOS"), 0);
+    EXPECT_EQ(db->count("V_MA_PRECIOS"), 1);
 }
 
 } // namespace

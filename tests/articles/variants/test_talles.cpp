@@ -673,3 +673,94 @@ TEST_F(TallesTest, LaVentanaMuestraElEstadoYLeDaSusEventos)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TallesTest, UnColorQueUsanLosHijosPorSuCodigoNoSeBorra)
+{
+    ArtTalles t = Abre();
+    Catalogo(t);
+    Tilda(t.LstSexo, {"H"});
+    Tilda(t.lstTalles, {"S"});
+    Tilda(t.lstColores, {"AZUL"});
+    t.SeleccionaTab(3);
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    t.cmdGrabarArticulos_Click();
+    ASSERT_EQ(Cuenta("IDARTICULO = 'CAMISA01|H|1|2'"), 1); // AZUL's code, not its name
+
+    t.lstColores_Click(1);
+    ASSERT_EQ(t.txtNombre, "AZUL");
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    t.cmdEliminarColor_Click();
+    EXPECT_EQ(TestOperator().messages().back(), "No puede eliminar el color ya que hay articulos que lo utilizan!");
+    EXPECT_EQ(t.CodigoColor("AZUL"), "2");
+    EXPECT_EQ(t.lstColores.size(), 2);
+    // So the next colour gets a code of its own, and the children keep theirs.
+    t.CmdNuevocol_Click();
+    t.txtNombre = "VERDE";
+    t.cmdSelColor_Click(65280);
+    t.cmdNuevoColor_Click();
+    EXPECT_EQ(t.CodigoColor("VERDE"), "3");
+}
+
+TEST_F(TallesTest, SinArticuloPadreNoSeGrabaNingunHijo)
+{
+    ArtTalles t = Abre();
+    Catalogo(t);
+    Tilda(t.LstSexo, {"H"});
+    Tilda(t.lstTalles, {"S"});
+    Tilda(t.lstColores, {"ROJO"});
+    t.SeleccionaTab(3);
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    t.cmdGrabarArticulos_Click();
+    ASSERT_EQ(Cuenta("IDARTICULO LIKE 'CAMISA01|%'"), 1);
+
+    // The parent goes (another station); one more colour and a new description on the stored child.
+    db->exec("DELETE FROM V_MA_ARTICULOS WHERE IDARTICULO = 'CAMISA01'");
+    Tilda(t.lstColores, {"ROJO", "AZUL"});
+    t.SeleccionaTab(2);
+    t.SeleccionaTab(3);
+    ASSERT_EQ(Codigos(t), (QStringList{"CAMISA01|H|1|1", "CAMISA01|H|1|2"}));
+    t.MSFlexGrid1.SetTextMatrix(1, Col::ColDescripcion, "CAMISA CAMBIADA");
+    t.HayCambios = true;
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    t.cmdGrabarArticulos_Click();
+    EXPECT_EQ(TestOperator().messages().back(), "No existe el articulo padre CAMISA01.\nNo se grabo ningun articulo.");
+    EXPECT_EQ(Cuenta("IDARTICULO LIKE 'CAMISA01|%'"), 1);
+    EXPECT_EQ(Cuenta("DESCRIPCION = 'CAMISA CAMBIADA'"), 0);
+    EXPECT_TRUE(t.HayCambios); // the changes are still to be saved
+}
+
+TEST_F(TallesTest, LaDescripcionLargaSeCortaTambienAlAlta)
+{
+    ArtTalles t = Abre();
+    Catalogo(t);
+    Tilda(t.LstSexo, {"H"});
+    Tilda(t.lstTalles, {"S"});
+    Tilda(t.lstColores, {"ROJO", "AZUL"});
+    t.SeleccionaTab(3);
+    const QString larga = QString(120, QLatin1Char('X'));
+    t.MSFlexGrid1.SetTextMatrix(1, Col::ColDescripcion, larga);
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    t.cmdGrabarArticulos_Click();
+    EXPECT_EQ(TestOperator().messages().back(), "Grabado correctamente!");
+    EXPECT_EQ(Cuenta("IDARTICULO LIKE 'CAMISA01|%'"), 2);
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "DESCRIPCION", "IDARTICULO = 'CAMISA01|H|1|1'").toString(), larga.left(100));
+}
+
+TEST_F(TallesTest, BuscaValorCatalogoPorValorOCodigo)
+{
+    ArtTalles t = Abre();
+    Catalogo(t);
+    const struct {
+        const char* prefijo;
+        const char* texto;
+        const char* valor;
+    } casos[] = {{"COLOR_ART_", " azu ", "AZUL"}, {"COLOR_ART_", "2", "AZUL"}, {"COLOR_ART_", "o", "ROJO"},
+                 {"TALLE_ART_", "m", "M"},         {"TALLE_ART_", "ROJO", ""},  {"COLOR_ART_", "VERDE", ""},
+                 {"COLOR_ART_", "  ", ""}};
+    for (const auto& c : casos)
+        EXPECT_EQ(t.BuscaValorCatalogo(c.prefijo, c.texto), c.valor) << c.prefijo << c.texto;
+}
+
+} // namespace
