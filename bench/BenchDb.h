@@ -4,12 +4,35 @@
 
 #include <QString>
 
+#include <memory>
+
 #include "DB_Dll.h"
 #include "ModGlobal.h"
 #include "Operator.h"
 #include "SqliteProvider.h"
 
 namespace bench {
+
+// A benchmark's fixture (database, windows), made on first use. It is released by ReleaseFixture
+// before the application object goes: a window left to a static destructor would outlive it.
+template <class T>
+std::unique_ptr<T>& FixtureSlot()
+{
+    static std::unique_ptr<T> p;
+    return p;
+}
+template <class T>
+T& Fixture()
+{
+    auto& p = FixtureSlot<T>();
+    if (!p) p = std::make_unique<T>();
+    return *p;
+}
+template <class T>
+void ReleaseFixture()
+{
+    FixtureSlot<T>().reset();
+}
 
 // No dialog may wait for an operator in a benchmark: each is counted and answered at once (a
 // question with the answer given, anything else with OK).

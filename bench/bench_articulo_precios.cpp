@@ -47,11 +47,7 @@ struct Base {
     }
 };
 
-Base& base()
-{
-    static Base b;
-    return b;
-}
+Base& base() { return bench::Fixture<Base>(); }
 
 ArticuloSuper& form()
 {
@@ -93,6 +89,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    bench::ReleaseFixture<Base>();
     ArticuloSuper::Liberar();
     return 0;
 }

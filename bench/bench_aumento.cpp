@@ -47,11 +47,7 @@ struct Base {
     }
 };
 
-Base& base()
-{
-    static Base b;
-    return b;
-}
+Base& base() { return bench::Fixture<Base>(); }
 
 void corre(benchmark::State& state, bool borrador)
 {
@@ -84,5 +80,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    bench::ReleaseFixture<Base>();
     return 0;
 }

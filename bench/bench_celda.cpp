@@ -115,11 +115,7 @@ struct Base {
     }
 };
 
-Base& base()
-{
-    static Base b;
-    return b;
-}
+Base& base() { return bench::Fixture<Base>(); }
 
 QString Codigo(int id) { return QStringLiteral("'%1'").arg(QString::number(id).rightJustified(25, ' ')); }
 
@@ -237,5 +233,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    bench::ReleaseFixture<Base>();
     return 0;
 }

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "BenchDb.h"
 #include "DB_Dll.h"
 #include "KxDbGrid.h"
 #include "ModGlobal.h"
@@ -97,11 +98,7 @@ struct Base {
     }
 };
 
-Base& B()
-{
-    static Base b;
-    return b;
-}
+Base& B() { return bench::Fixture<Base>(); }
 
 void BM_Grid_Pagina(benchmark::State& state)
 {
@@ -197,6 +194,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    bench::ReleaseFixture<Base>();
     B().grid.reset();
     ModGlobal::ResetSessionGlobals();
     return 0;

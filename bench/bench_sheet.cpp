@@ -69,11 +69,7 @@ struct Base {
     }
 };
 
-Base& base()
-{
-    static Base b;
-    return b;
-}
+Base& base() { return bench::Fixture<Base>(); }
 
 void BM_Sheet_StartToFirstPage(benchmark::State& state)
 {
@@ -150,5 +146,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    bench::ReleaseFixture<Base>();
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "Currency.h"
 #include "CfgMasUsadas.h"
 #include "Conversions.h"
+#include "ModFechas.h"
 #include "ModConfiguracion.h"
 #include "Paths.h"
 #include "ExtUtil.h"
@@ -39,9 +40,9 @@ bool EsVerdadero(const QString& Texto, bool PorDefectoVerdadero)
     return EsVerdadero(copia, PorDefectoVerdadero);
 }
 
-QString FormatoFechaHora() { return QStringLiteral("dd/mm/yy hh:mm"); }
-QString FormatoFecha() { return QStringLiteral("dd/mm/yy"); }
-QString FormatoHora() { return QStringLiteral("hh:mm"); }
+QString FormatoFechaHora() { return ModFechas::FormatoFechaHora(); }
+QString FormatoFecha() { return ModFechas::FormatoFecha(); }
+QString FormatoHora() { return ModFechas::FormatoHora(); }
 
 int DecimalesMonedaLocale()
 {

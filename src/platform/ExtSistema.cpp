@@ -86,9 +86,11 @@ bool ExtSistema::EjecutaArchivo(quintptr, const QString& operacion, const QStrin
     return handOver(r);
 }
 
-bool ExtSistema::EjecutaPrograma(const QString& programa, const QStringList& argumentos, const QString& carpeta)
+bool ExtSistema::EjecutaPrograma(const QString& programa, const QStringList& argumentos, const QString& carpeta,
+                                 qint64* tarea)
 {
     ShellRequest r;
+    r.tarea = tarea;
     r.operacion = QStringLiteral("run");
     r.destino = Paths::NativePath(unquoted(programa));
     r.argumentos = argumentos;
@@ -121,7 +123,7 @@ bool ExtSistema::AbreDireccionWeb(const QString& direccion)
 bool ExtSistema::handOver(const ShellRequest& r)
 {
     if (const auto& hook = hookRef()) return hook(r);
-    if (r.programa) return QProcess::startDetached(r.destino, r.argumentos, r.carpeta);
+    if (r.programa) return QProcess::startDetached(r.destino, r.argumentos, r.carpeta, r.tarea);
     if (isAddress(r.destino)) {
         const QString address = r.destino.startsWith(QStringLiteral("www."), Qt::CaseInsensitive)
                                     ? QStringLiteral("http://") + r.destino

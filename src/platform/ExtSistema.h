@@ -20,6 +20,7 @@ public:
         QString carpeta;        // working folder, may be empty
         int modo = 1;           // show mode (1 normal, 6 minimised, 0 hidden); advisory here
         bool programa = false;  // started as a program rather than opened as a document
+        qint64* tarea = nullptr; // where a started program's task (process) number goes, if asked
     };
     using ShellHook = std::function<bool(const ShellRequest&)>;
 
@@ -36,9 +37,10 @@ public:
     // refused.
     bool EjecutaArchivo(quintptr ventana, const QString& operacion, const QString& archivo,
                         const QString& parametros = QString(), const QString& carpeta = QString(), int modo = 1);
-    // Starts a program with an argument list, not awaited, no shell.
+    // Starts a program with an argument list, not awaited, no shell; its task (process) number
+    // goes to tarea when given.
     bool EjecutaPrograma(const QString& programa, const QStringList& argumentos = {},
-                         const QString& carpeta = QString());
+                         const QString& carpeta = QString(), qint64* tarea = nullptr);
     // Opens a web address in a browser: the program the installation names ("ZM400qt.INI" in the
     // program folder, section "Navegador", key "Programa"), the address its one argument, else the
     // desktop's opener. Only an http or https address with a host is opened: a text that names a

@@ -642,7 +642,11 @@ QString DB_Dll::SS_TSinonimos(const QString& sql) const
                 const bool okAntes = p == 0 || antes.contains(texto.at(p - 1));
                 const bool okDespues = fin >= texto.size() || despues.contains(texto.at(fin));
                 out += texto.mid(desde, p - desde);
-                out += (okAntes && okDespues) ? sinonimo : texto.mid(p, tabla.size());
+                // The synonym keeps the name as the statement wrote it ("ma_cuentas" becomes
+                // "SS_ma_cuentas"); a synonym of another shape is written as it is.
+                const QString nombre = texto.mid(p, tabla.size());
+                const bool mismoNombre = sinonimo.compare(QStringLiteral("SS_") + tabla, Qt::CaseInsensitive) == 0;
+                out += (okAntes && okDespues) ? (mismoNombre ? QStringLiteral("SS_") + nombre : sinonimo) : nombre;
                 desde = fin;
             }
             out += texto.mid(desde);

@@ -57,6 +57,16 @@ QString valorCampo(const RecordsetPtr& rs, const QString& campo)
     return valorCampo(rs->field(campo));
 }
 
+// A stored value as it is, blanks around it kept (class names, colours); Null and a value of blanks
+// alone read empty. Callers trim where the value is a word to compare.
+QString valorGuardado(const RecordsetPtr& rs, const QString& campo)
+{
+    const QVariant v = rs->field(campo);
+    if (!v.isValid() || v.isNull()) return QString();
+    const QString t = v.toString();
+    return t.trimmed().isEmpty() ? QString() : (v.typeId() == QMetaType::QString ? t : valorCampo(v));
+}
+
 // "[FECHA DESDE]" and "[FECHA HASTA]" are read with the whole statement upper-cased.
 QString ajustaFecha(const QString& clave, const QString& sql)
 {
@@ -115,7 +125,7 @@ struct Lectura {
     QString aux;
 };
 
-Lectura leeClave(DB_Dll& db, const QString& sql, const QString& rutina, bool permiteReintento)
+Lectura leeClave(DB_Dll& db, const QString& sql, const QString& rutina, bool permiteReintento, bool comoEsta = false)
 {
     Lectura l;
     RecordsetPtr rs;
@@ -132,8 +142,8 @@ Lectura leeClave(DB_Dll& db, const QString& sql, const QString& rutina, bool per
                 l.aux.clear();
             } else {
                 l.fila = true;
-                l.valor = valorCampo(rs, QStringLiteral("Valor"));
-                l.aux = valorCampo(rs, QStringLiteral("ValorAux"));
+                l.valor = comoEsta ? valorGuardado(rs, QStringLiteral("Valor")) : valorCampo(rs, QStringLiteral("Valor"));
+                l.aux = comoEsta ? valorGuardado(rs, QStringLiteral("ValorAux")) : valorCampo(rs, QStringLiteral("ValorAux"));
             }
         },
     });
@@ -173,6 +183,18 @@ QString Cfg(const QString& Clave, QString* ValorAux, const QString& Grupo)
     if (ValorAux) *ValorAux = l.aux;
     if (CfgCacheActiva()) CfgCacheGuardar(Clave, l.valor, l.aux, Grupo);
     return l.valor;
+}
+
+QString CfgGuardado(const QString& Clave, const QString& Grupo)
+{
+    DB_Dll& db = ModGlobal::gDB();
+    if (!db.gOpenFlag) return QString();
+    tablaPorDefecto();
+    QString sql = QStringLiteral("SELECT VALOR, valoraux FROM ") + gTablaConfiguracion
+                  + QStringLiteral(" with(nolock) WHERE CLAVE = ") + DB_Dll::SQLValue(Clave.trimmed(), QStringLiteral("'"));
+    if (!esGrupoGeneral(Grupo)) sql += QStringLiteral(" AND GRUPO = ") + DB_Dll::SQLValue(Grupo, QStringLiteral("'"));
+    const Lectura l = leeClave(db, sql, QStringLiteral("Cfg"), false, true);
+    return l.salio ? QString() : l.valor;
 }
 
 QString CfgAux(const QString& Clave, const QString& Valor)

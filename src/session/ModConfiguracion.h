@@ -22,6 +22,9 @@ inline bool gCacheConfiguracionCargada = false;
 // case) finds the key in any group.
 QString Cfg(const QString& Clave, QString* ValorAux = nullptr, const QString& Grupo = QStringLiteral("DATOS"));
 // The auxiliary value of Clave (of the row whose VALOR is Valor, when Valor is not empty).
+// The value as stored, blanks around it kept (names and colours the sheet uses as they are); Null
+// or blanks alone read empty, no row one blank. Read afresh, past the cache.
+QString CfgGuardado(const QString& Clave, const QString& Grupo = QStringLiteral("DATOS"));
 QString CfgAux(const QString& Clave, const QString& Valor = QString());
 // Writes (or, with Borrar, deletes) the key's row. The key is stored trimmed and upper-cased and
 // the row is looked up by that form. A write the database refuses goes to the error treatment.

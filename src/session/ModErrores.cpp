@@ -2,7 +2,9 @@
 
 #include <QDateTime>
 
+#include "Conversions.h"
 #include "DB_Dll.h"
+#include "ModFechas.h"
 #include "ExtSistema.h"
 #include "ExtUtil.h"
 #include "ModGlobal.h"
@@ -83,11 +85,8 @@ void RegistraErrorSQL(const QString& sql, QString& Proceso, long NumeroError, co
         if (!rs || !rs->isOpen()) return;
         rs->addNew();
         rs->setField(QStringLiteral("Proceso"), Proceso);
-        // Stamped to the minute, as the row has always been; sent as a date, not as a text
-        // whose day/month order depends on the server's settings.
-        QDateTime ahora = QDateTime::currentDateTime();
-        ahora.setTime(QTime(ahora.time().hour(), ahora.time().minute()));
-        rs->setField(QStringLiteral("Fecha"), ahora);
+        // Stamped to the minute in the suite's text form, which the suite's other programs read.
+        rs->setField(QStringLiteral("Fecha"), Rt::Format(QDateTime::currentDateTime(), ModFechas::FormatoFechaHora()));
         rs->setField(QStringLiteral("Error"), qlonglong(NumeroError));
         rs->setField(QStringLiteral("Descripcion"), gExtUtil().CortaTexto(Descripcion, 250));
         rs->setField(QStringLiteral("sql"), sql);

@@ -17,6 +17,11 @@
 
 namespace ModFechas {
 
+QString FormatoFechaHora() { return QStringLiteral("dd/mm/yy hh:mm"); }
+QString FormatoFecha() { return QStringLiteral("dd/mm/yy"); }
+QString FormatoHora() { return QStringLiteral("hh:mm"); }
+
+
 namespace {
 
 QString nombreEquipo()

@@ -6,6 +6,12 @@
 // The server's clock, the voucher-action audit rows and a file test of the main module.
 namespace ModFechas {
 
+// The suite's date and time formats (masks of Format): rows other programs of the suite read as
+// text carry these.
+QString FormatoFechaHora(); // "dd/mm/yy hh:mm"
+QString FormatoFecha();     // "dd/mm/yy"
+QString FormatoHora();      // "hh:mm"
+
 // The database server's date and time, to the second. When the query gives no row: with
 // UTILIZARFECHADIA the configured FECHAOPERHASTA when it is a date, else the workstation's clock.
 // A failing query raises ProgramError: callers stamp rows with this date, and must not stamp

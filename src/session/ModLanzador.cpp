@@ -58,9 +58,11 @@ void lanzaPrograma(const QString& ruta, const QString& linea, long& Resultado)
     if (!existe)
         throw ProgramError(53, QStringLiteral("No se encontro el archivo ") + programa, QStringLiteral("MenuExes"));
     ExtSistema sistema;
-    if (!sistema.EjecutaPrograma(programa, {linea}, QFileInfo(programa).path()))
+    qint64 tarea = 0;
+    if (!sistema.EjecutaPrograma(programa, {linea}, QFileInfo(programa).path(), &tarea))
         throw ProgramError(5, QStringLiteral("No se pudo iniciar ") + programa, QStringLiteral("MenuExes"));
-    Resultado = 1;
+    // The started program's task number; a start the system confirmed without one still counts.
+    Resultado = tarea > 0 ? long(tarea) : 1;
 }
 
 } // namespace

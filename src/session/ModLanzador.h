@@ -15,8 +15,8 @@ namespace ModLanzador {
 QString LineaComandoHermano(const QString& ParametroAdicional);
 
 // Starts the program, Edge window or web module named by Opcion ("shell:Artorn",
-// "SHELL:Fichor.EXE", "msedge --app=...", a local web-module address ...). Resultado: 1 when
-// something was started or opened, else unchanged. Opcion and ParametroAdicional may come back
+// "SHELL:Fichor.EXE", "msedge --app=...", a local web-module address ...). Resultado: the task
+// number of a started program, 1 for an address or window opened, else unchanged. Opcion and ParametroAdicional may come back
 // changed. A program is started with the command line as its one argument, never through a
 // shell.
 void MenuExes(QString& Opcion, QString& ParametroAdicional, long& Resultado);

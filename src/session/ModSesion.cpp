@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QTime>
 
+#include "Conversions.h"
 #include "DB_Dll.h"
 #include "ExtSistema.h"
 #include "ExtUtil.h"
@@ -233,7 +234,8 @@ QString AhoraTexto()
     } catch (const ProgramError&) {
     }
     if (!ahora.isValid()) ahora = QDateTime::currentDateTime();
-    return ahora.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    // The session log is read as text by the suite's other programs, in the suite's own form.
+    return Rt::Format(ahora, ModFechas::FormatoFecha() + QLatin1Char(' ') + ModFechas::FormatoHora());
 }
 
 void ResetModSesion()

@@ -378,7 +378,10 @@ void Frm_PlanillaEdt::Form_Load()
         [&] { gExtUtil().PreparaFormulario(this); },
         [&] { ModBarraEstado::AsignaIconoFormulario(this); },
         [&] { ModEstilos::AplicarEstilo(this, true, -1); },
-        [&] { LblAviso->setVisible(CfgDatos(QStringLiteral("Retail")).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0); },
+        [&] {
+            LblAviso->setVisible(ModConfiguracion::CfgGuardado(QStringLiteral("Retail")).compare(QLatin1String("SI"), Qt::CaseInsensitive)
+                                 == 0);
+        },
         [&] { ModBarraEstado::InicializaBarraEstado(sbStatusBar, QString()); },
         [&] {
             GrillaPlanilla = KxDbGrid1->MsFlexGrid;
@@ -389,7 +392,7 @@ void Frm_PlanillaEdt::Form_Load()
             QString* clases[] = {&NOM_PCLASE1, &NOM_PCLASE2, &NOM_PCLASE3, &NOM_PCLASE4,
                                  &NOM_PCLASE5, &NOM_PCLASE6, &NOM_PCLASE7, &NOM_PCLASE8};
             for (int k = 0; k < 8; ++k) {
-                const QString v = CfgDatos(QStringLiteral("NOM_PCLASE%1").arg(k + 1));
+                const QString v = ModConfiguracion::CfgGuardado(QStringLiteral("NOM_PCLASE%1").arg(k + 1));
                 *clases[k] = v.trimmed().isEmpty() ? QStringLiteral("Clase %1").arg(k + 1) : v;
             }
         },
@@ -417,10 +420,10 @@ void Frm_PlanillaEdt::Form_Load()
                 UtilVek1->SetItemEnabled(QString::fromLatin1(k), false);
         },
         [&] {
-            ColorNivelStock1 = CfgDatos(QStringLiteral("Stk_Nivel1"));
-            ColorNivelStock2 = CfgDatos(QStringLiteral("Stk_Nivel2"));
-            ColorNivelStock3 = CfgDatos(QStringLiteral("Stk_Nivel3"));
-            ColorNivelStock4 = CfgDatos(QStringLiteral("Stk_Nivel4"));
+            ColorNivelStock1 = ModConfiguracion::CfgGuardado(QStringLiteral("Stk_Nivel1"));
+            ColorNivelStock2 = ModConfiguracion::CfgGuardado(QStringLiteral("Stk_Nivel2"));
+            ColorNivelStock3 = ModConfiguracion::CfgGuardado(QStringLiteral("Stk_Nivel3"));
+            ColorNivelStock4 = ModConfiguracion::CfgGuardado(QStringLiteral("Stk_Nivel4"));
         },
         [&] { DatosUsuario(); },
         [&] {

@@ -144,9 +144,10 @@ TEST_F(Errores, FailedStatementRow)
     EXPECT_EQ(db->scalar("SELECT sql FROM AUX_ERR").toString(), sentencia);
     EXPECT_EQ(db->scalar("SELECT Usuario FROM AUX_ERR").toString(), "O'Neil");
     EXPECT_FALSE(db->scalar("SELECT PC FROM AUX_ERR").toString().isEmpty());
-    // Stamped to the minute, in the stored date form.
+    // Stamped to the minute, in the suite's text form "dd/mm/yy hh:mm".
     const QString fecha = db->scalar("SELECT Fecha FROM AUX_ERR").toString();
-    EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:00$").match(fecha).hasMatch()) << fecha.toStdString();
+    EXPECT_TRUE(QRegularExpression("^\\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d$").match(fecha).hasMatch()) << fecha.toStdString();
+    EXPECT_EQ(fecha.left(8), QDate::currentDate().toString("dd/MM/yy"));
 
     RegistraErrorSQL("SELECT 1", QStringLiteral("Replicacion"), 547, "fk");
     EXPECT_EQ(db->count("AUX_ERR", "Proceso = 'Replicacion'"), 1);

@@ -29,6 +29,7 @@ protected:
         gExtUtil().setArchivoErrores(carpeta.filePath("KXERR.LOG"));
         ExtSistema::SetShellHook([this](const ExtSistema::ShellRequest& r) {
             pedidos.push_back(r);
+            if (r.tarea) *r.tarea = kTarea;
             return true;
         });
         DB_Dll& db = ModGlobal::gDB();
@@ -65,6 +66,7 @@ protected:
 
     QTemporaryDir carpeta;
     std::vector<ExtSistema::ShellRequest> pedidos;
+    static constexpr qint64 kTarea = 4242;
 };
 
 const char* kLinea = " ; @server=SRV01\\SQLEXPRESS; @dbname=VENTAS; @usuario=ana; @Password=VENTAS; "
@@ -73,7 +75,7 @@ const char* kLinea = " ; @server=SRV01\\SQLEXPRESS; @dbname=VENTAS; @usuario=ana
 TEST_F(Lanzador, SiblingGetsTheCommandLineAsOneArgument)
 {
     const QString artorn = Programa("Artorn");
-    EXPECT_EQ(Lanza("shell:Artorn", "@ParametroAdicional="), 1);
+    EXPECT_EQ(Lanza("shell:Artorn", "@ParametroAdicional="), kTarea) << "the started program's task number";
     ASSERT_EQ(pedidos.size(), 1u);
     EXPECT_TRUE(pedidos[0].programa);
     EXPECT_EQ(pedidos[0].destino, artorn);
@@ -98,13 +100,22 @@ TEST_F(Lanzador, ParameterWithABlankLosesItsFirstWord)
 TEST_F(Lanzador, ProgramFileFoundWithoutRegardToCaseOrExtension)
 {
     const QString fichor = Programa("Fichor.EXE");
-    EXPECT_EQ(Lanza("SHELL:Fichor.EXE", "@IDARTICULO=  17"), 1);
+    EXPECT_EQ(Lanza("SHELL:Fichor.EXE", "@IDARTICULO=  17"), kTarea);
     ASSERT_EQ(pedidos.size(), 1u);
     EXPECT_EQ(pedidos[0].destino, fichor);
     const QString pendrel = Programa("pendrel");
-    EXPECT_EQ(Lanza("shell:Pendrel.exe"), 1);
+    EXPECT_EQ(Lanza("shell:Pendrel.exe"), kTarea);
     ASSERT_EQ(pedidos.size(), 2u);
     EXPECT_EQ(pedidos[1].destino, pendrel);
+}
+
+TEST_F(Lanzador, RealStartGivesTheProcessNumber)
+{
+    ExtSistema::SetShellHook({});
+    Programa("Artorn");
+    const long tarea = Lanza("shell:Artorn");
+    EXPECT_GT(tarea, 1) << "a process number, not a bare success flag";
+    EXPECT_TRUE(TestOperator().shown().empty());
 }
 
 TEST_F(Lanzador, MissingSiblingGoesToTheErrorTreatment)
@@ -137,7 +148,7 @@ TEST_F(Lanzador, LocalWebModuleOpensOnTheServersHost)
 TEST_F(Lanzador, OwnPathAndDocuments)
 {
     const QString ruta = Programa("propio");
-    EXPECT_EQ(Lanza("shell:" + QDir::toNativeSeparators(ruta).replace('/', '\\')), 1);
+    EXPECT_EQ(Lanza("shell:" + QDir::toNativeSeparators(ruta).replace('/', '\\')), kTarea);
     ASSERT_EQ(pedidos.size(), 1u);
     EXPECT_EQ(pedidos[0].destino, ruta);
 

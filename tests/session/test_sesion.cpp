@@ -14,6 +14,7 @@ protected:
     {
         CfgTest::SetUp();
         ResetModSesion();
+        m_antes = QDateTime::currentDateTime();
         db->exec("INSERT INTO TA_MENU (Clave, Proceso, Nombre) VALUES ('M1', 'shell:Tarvel', 'Planilla de articulos'),"
                  " ('M2', 'TARVEL.EXE BORRADOR', 'Borrador de precios'), ('M3', 'Artorn', 'Maestro')");
     }
@@ -22,10 +23,17 @@ protected:
         ResetModSesion();
         CfgTest::TearDown();
     }
+    // The texts of the minute before the call and of now (the call may cross a minute).
+    QStringList Momento() const
+    {
+        const QDateTime ahora = QDateTime::currentDateTime();
+        return {m_antes.toString("dd/MM/yy HH:mm"), ahora.toString("dd/MM/yy HH:mm")};
+    }
     QString Campo(const QString& campo)
     {
         return db->scalar("SELECT " + campo + " FROM Control_Acceso ORDER BY ID DESC LIMIT 1").toString();
     }
+    QDateTime m_antes;
 };
 
 TEST_F(Sesion, TaskStatementKeepsValuesAsValues)
@@ -52,8 +60,8 @@ TEST_F(Sesion, RowWithTheUsersTask)
     EXPECT_EQ(Campo("Formulario"), "TARVEL");
     EXPECT_EQ(Campo("Tarea"), "PLANILLA DE ARTICULOS"); // the first of the two rows that name the program
     EXPECT_TRUE(db->scalar("SELECT EGRESO FROM Control_Acceso").isNull());
-    const QDateTime ingreso = QDateTime::fromString(Campo("Ingreso"), Qt::ISODate);
-    EXPECT_LE(qAbs(ingreso.secsTo(QDateTime::currentDateTime())), 2) << Campo("Ingreso").toStdString();
+    // The suite's text form, "dd/mm/yy hh:mm", of that moment.
+    EXPECT_TRUE(Momento().contains(Campo("Ingreso"))) << Campo("Ingreso").toStdString();
     EXPECT_EQ(ModGlobal::gIdControlAcceso, db->scalar("SELECT ID FROM Control_Acceso").toLongLong());
 }
 
@@ -152,6 +160,9 @@ TEST_F(Sesion, ShutDownStampsAndReleases)
     LiberaObjetosGlobales();
     EXPECT_FALSE(ModGlobal::HayDB());
     EXPECT_EQ(db->count("Control_Acceso", "EGRESO IS NOT NULL"), 1);
+    // Both stamps in the text form the suite's other programs read.
+    EXPECT_TRUE(Momento().contains(Campo("Ingreso"))) << Campo("Ingreso").toStdString();
+    EXPECT_TRUE(Momento().contains(Campo("EGRESO"))) << Campo("EGRESO").toStdString();
     // A fresh instance is not connected.
     EXPECT_FALSE(ModGlobal::gDB().gOpenFlag);
 }

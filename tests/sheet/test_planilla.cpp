@@ -466,7 +466,7 @@ TEST_F(PlanillaDb, BlankClassNamesAndMissingPriceRight)
     db->exec("UPDATE TA_USUARIOS SET V_ModificaPrecio = 0 WHERE NOMBRE = 'ANA'");
     auto f = Abre();
     EXPECT_EQ(f->NOM_PCLASE2, "Clase 2");
-    EXPECT_EQ(f->NOM_PCLASE3.trimmed(), "Min");
+    EXPECT_EQ(f->NOM_PCLASE3, " Min ") << "a class name is kept as stored";
     EXPECT_FALSE(f->PuedeModificarPrecios);
     EXPECT_EQ(f->LblUsuario->text(), "(No autorizado para modificar precios) ");
     // A user the table does not hold gets no right either.
@@ -474,6 +474,18 @@ TEST_F(PlanillaDb, BlankClassNamesAndMissingPriceRight)
     f->DatosUsuario();
     EXPECT_FALSE(f->PuedeModificarPrecios);
     EXPECT_EQ(f->LblUsuario->text(), "(No autorizado para modificar precios) ");
+}
+
+TEST_F(PlanillaDb, RetailNoticeOnlyForTheStoredSi)
+{
+    // The notice compares the value as stored: " SI" is not "SI"; the kept value is trimmed.
+    for (const char* valor : {" SI", "si"}) {
+        db->exec("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'Retail'");
+        Config("Retail", valor);
+        auto f = Abre();
+        EXPECT_EQ(f->LblAviso->isHidden(), QString(valor) == " SI") << valor;
+        EXPECT_EQ(f->ValorRetail, QString(valor).trimmed()) << valor;
+    }
 }
 
 TEST_F(PlanillaDb, DuplicateClassNamesWarnTwiceAndStartAnyway)

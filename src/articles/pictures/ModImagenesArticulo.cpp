@@ -129,8 +129,10 @@ QString NombreArchivoCodigo(const QString& Codigo) { return reducido(Codigo.trim
 
 bool CodigoValidoImagen(const QString& Codigo)
 {
-    const QString c = Codigo.trimmed();
-    if (c.isEmpty() || c.contains(QLatin1Char('/')) || c.contains(QLatin1Char('\\')))
+    // Judged by the file name the code is reduced to: a "/" or "\\" of the code is a "_" there, so
+    // only a code that reduces to nothing or to dots alone cannot name a picture.
+    const QString c = NombreArchivoCodigo(Codigo);
+    if (c.isEmpty())
         return false;
     for (QChar ch : c)
         if (ch != QLatin1Char('.'))

@@ -24,8 +24,8 @@ QString NormalizarNombreImagen(const QString& Nombre);
 // The trimmed code with every character other than a letter, a digit, a blank, "-", "_" or "."
 // replaced by "_".
 QString NombreArchivoCodigo(const QString& Codigo);
-// False for a code that would name a file outside the images folder: empty once trimmed, made
-// only of dots, or holding "/" or "\".
+// False for a code that names no picture file: one whose reduced file name is empty or made only
+// of dots. A "/" or "\" of a code ("10/20") is a "_" of its file name, so it never leaves the folder.
 bool CodigoValidoImagen(const QString& Codigo);
 
 // The thumbnail folders "thumbs0" .. "thumbs4", smallest first.

@@ -237,7 +237,9 @@ void SubirWeb::cmdPublicarImagenes_Click()
                                     DB_Dll::SQLValue(static_cast<long long>(Numero(catalogo)), QStringLiteral("@")) +
                                     QStringLiteral(" ORDER BY IDARTICULO"),
                                 rs);
-            for (; rs && rs->isOpen() && !rs->eof(); rs->moveNext()) articulos << ValorTexto(rs, QStringLiteral("IDARTICULO")).trimmed();
+            // Each article by the file name its pictures are kept under in the images folder.
+            for (; rs && rs->isOpen() && !rs->eof(); rs->moveNext())
+                articulos << ModImagenesArticulo::NombreArchivoCodigo(ValorTexto(rs, QStringLiteral("IDARTICULO")).trimmed());
             if (rs) rs->close();
         });
     } catch (const StepAbandoned&) {

@@ -157,18 +157,38 @@ TEST_F(ImagenesTest, CodigoConBlancosYCodigosQueSaldrianDeLaCarpeta)
     EXPECT_TRUE(QFile::exists(carpeta + "XY.jpg"));
     EXPECT_TRUE(QFile::exists(Mini(0, "XY  ")));
 
-    // Codes that would name a file outside the folder, or the folder itself: refused, nothing
-    // written anywhere, the operator told.
-    for (const char* codigo : {"../fuera", "..\\..\\fuera", "a/b", "..", "   "}) {
+    // Codes that reduce to no file name, or to the folder itself: refused, nothing written
+    // anywhere, the operator told.
+    for (const char* codigo : {"..", "   ", "...."}) {
         TestOperator().answerMsgBox(MsgBoxResult::OK);
         EXPECT_FALSE(GuardarImagenArticulo(carpeta, origen, codigo, 0, guardado, true)) << codigo;
         EXPECT_TRUE(guardado.isEmpty()) << codigo;
         EXPECT_TRUE(TestOperator().messages().back().startsWith("No se pudo cargar la imagen ")) << codigo;
         EXPECT_EQ(BorrarImagenArticulo(carpeta, codigo, 0), 0) << codigo;
     }
+    // Codes holding "/" or "\" ("10/20") get their picture under the reduced name, inside the
+    // folder, and are found there again: by its stored name (the viewer) and by the code (deletion).
+    struct Caso {
+        const char* codigo;
+        const char* archivo;
+    };
+    for (const Caso& c : {Caso{"10/20", "10_20.jpg"}, Caso{"../fuera", ".._fuera.jpg"}, Caso{"..\\..\\fuera", ".._.._fuera.jpg"},
+                          Caso{"a/b", "a_b.jpg"}}) {
+        ASSERT_TRUE(GuardarImagenArticulo(carpeta, origen, c.codigo, 0, guardado, true)) << c.codigo;
+        EXPECT_TRUE(CodigoValidoImagen(c.codigo)) << c.codigo;
+        EXPECT_EQ(QFileInfo(guardado).fileName(), c.archivo) << c.codigo;
+        EXPECT_TRUE(QFile::exists(carpeta + c.archivo)) << c.codigo;
+        EXPECT_TRUE(QFile::exists(Mini(0, NombreArchivoCodigo(c.codigo)))) << c.codigo;
+        FrmImgNew visor;
+        visor.pImagen = guardado;
+        visor.Form_Load();
+        EXPECT_EQ(visor.Imagen().size(), QSize(30, 30)) << c.codigo;
+        EXPECT_EQ(BorrarImagenArticulo(carpeta, c.codigo, 0), 6) << c.codigo; // the picture and its thumbnails
+    }
     EXPECT_FALSE(QFile::exists(programa.path() + "/fuera.jpg"));
     EXPECT_FALSE(QFile::exists(programa.path() + "/Imagenes/a"));
     EXPECT_EQ(QDir(programa.path()).entryList(QDir::Files).size(), 0);
+    EXPECT_TRUE(TestOperator().allAnswersUsed());
     // Characters a file name can't hold become "_": the file stays in the folder.
     ASSERT_TRUE(GuardarImagenArticulo(carpeta, origen, "A:B*C", 0, guardado, true));
     EXPECT_TRUE(QFile::exists(carpeta + "A_B_C.jpg"));
