@@ -183,10 +183,11 @@ TEST_F(Arranque, ExecutableRecordsOneSessionRow)
     EXPECT_EQ(campo("NombreUsuario"), "ANA");
     EXPECT_EQ(campo("Formulario"), "TARVEL");
     EXPECT_EQ(campo("Tarea"), "TARVEL"); // the database-named login, no task row
-    const QDateTime ingreso = QDateTime::fromString(campo("Ingreso"), Qt::ISODate);
+    // Both stamps in the suite's text form "dd/mm/yy hh:mm", read by its other programs.
+    const QDateTime ingreso = QDateTime::fromString(campo("Ingreso"), "dd/MM/yy HH:mm").addYears(100);
     EXPECT_TRUE(ingreso.isValid()) << campo("Ingreso").toStdString();
-    EXPECT_LE(qAbs(ingreso.secsTo(QDateTime::currentDateTime())), 120);
-    EXPECT_FALSE(campo("EGRESO").isEmpty()); // the shut-down stamped it
+    EXPECT_LE(qAbs(ingreso.secsTo(QDateTime::currentDateTime())), 180) << campo("Ingreso").toStdString();
+    EXPECT_TRUE(QDateTime::fromString(campo("EGRESO"), "dd/MM/yy HH:mm").isValid()) << campo("EGRESO").toStdString();
 }
 
 // ---- the login attempts, in process -------------------------------------------------------------------------

@@ -308,6 +308,8 @@ TEST_F(AltaGraba, LaClaseDeVentaGuardaElPrecioDeVentaAlAltaYAlActualizar)
         SCOPED_TRACE(c.clasesProv);
         db->exec("DELETE FROM V_MA_ARTICULOS");
         db->exec("DELETE FROM V_MA_PRECIOS");
+        // One row for the key (a second row would leave the first one read).
+        db->exec("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'ClasePrecioListaProv'");
         Config("ClasePrecioListaProv", c.clasesProv);
         a().Form_Load();
         a().ChkLimpiar = 0;
@@ -334,7 +336,7 @@ TEST_F(AltaGraba, ElArticuloActualizadoSeReplicaConSuCodigoDeBarraAutomatico)
 {
     Config("CodigoBarraAutomatico", "si");
     const QString id = C25("42");
-    Articulo(id, "UD", 10, "CODIGOBARRA", "'7790002'");
+    Articulo(id, "UD", 10, "CODIGOBARRA", "'" + C25("7790002") + "'");
     QString barraReplicada;
     a().Replica = [&](const QString& clave) {
         replicados << clave;
@@ -356,7 +358,7 @@ TEST_F(AltaGraba, UnaActualizacionRechazadaNoDejaNadaYConservaLoTecleado)
 {
     s.route("/api/ProductInfo/", 404, "");
     const QString id = C25("42");
-    Articulo(id, "UD", 10, "CODIGOBARRA", "'7790002'");
+    Articulo(id, "UD", 10, "CODIGOBARRA", "'" + C25("7790002") + "'");
     db->exec("INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, COSTO, PRECIO1) VALUES ('   1', 'GENERAL', '" +
              id + "', 'V', 10, 20)");
     db->exec("CREATE TRIGGER sin_precios BEFORE UPDATE ON V_MA_PRECIOS BEGIN SELECT RAISE(ABORT, 'precio bloqueado'); END");
