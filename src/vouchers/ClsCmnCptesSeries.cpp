@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -67,6 +68,30 @@ void Muestra(QDialog& forma)
         Mostrador()(forma);
     else
         forma.exec();
+}
+
+// A request through one of the lot windows, each stage a step of the error treatment: a fresh
+// window (so that each request starts with empty values) filled in, its data loaded under the
+// article's caption, shown, and its results read back.
+template <class Ventana>
+void PideEnVentana(const QString& leyenda, const std::function<void(Ventana&)>& llena,
+                   const std::function<void(Ventana&)>& lee)
+{
+    const Tratamiento trata{QStringLiteral("PideSerieLote")};
+    std::unique_ptr<Ventana> f;
+    try {
+        RunTreatedStep(trata, [&] {
+            f = std::make_unique<Ventana>();
+            llena(*f);
+        });
+        RunTreatedStep(trata, [&] {
+            f->CargaDatos();
+            f->lblArticulo->setText(leyenda);
+        });
+        RunTreatedStep(trata, [&] { Muestra(*f); });
+        RunTreatedStep(trata, [&] { lee(*f); });
+    } catch (const StepAbandoned&) {
+    }
 }
 
 } // namespace
@@ -168,31 +193,21 @@ void ClsCmnCptes::PideSerieLote(const QString& Articulo, double Cantidad, const 
         LoteNvo.clear();
         return;
     }
-    const Tratamiento trata{QStringLiteral("PideSerieLote")};
-    // A fresh form for every request, so that each starts with empty values.
-    std::unique_ptr<FrmCargaLotesySeries> f;
-    try {
-        RunTreatedStep(trata, [&] {
-            f = std::make_unique<FrmCargaLotesySeries>();
-            f->Cantidad = Cantidad;
-            f->EsSerie = Serie;
-            f->EsLote = Lote;
-            f->EsTalle = Talle;
-            f->Articulo = Articulo;
-            f->SeriesAnteriores = SerieAnt;
-            f->LotesAnteriores = LoteAnt;
+    PideEnVentana<FrmCargaLotesySeries>(
+        Articulo,
+        [&](FrmCargaLotesySeries& f) {
+            f.Cantidad = Cantidad;
+            f.EsSerie = Serie;
+            f.EsLote = Lote;
+            f.EsTalle = Talle;
+            f.Articulo = Articulo;
+            f.SeriesAnteriores = SerieAnt;
+            f.LotesAnteriores = LoteAnt;
+        },
+        [&](FrmCargaLotesySeries& f) {
+            SerieNvo = f.Series.trimmed();
+            LoteNvo = f.Lotes.trimmed();
         });
-        RunTreatedStep(trata, [&] {
-            f->CargaDatos();
-            f->lblArticulo->setText(Articulo);
-        });
-        RunTreatedStep(trata, [&] { Muestra(*f); });
-        RunTreatedStep(trata, [&] {
-            SerieNvo = f->Series.trimmed();
-            LoteNvo = f->Lotes.trimmed();
-        });
-    } catch (const StepAbandoned&) {
-    }
 }
 
 void ClsCmnCptes::PideSerieLote_Salidas(KxFlexGrid* Grilla, const QString& Articulo, const QString& Descripcion,
@@ -267,32 +282,23 @@ void ClsCmnCptes::PidePosicionLote(const QString& Articulo, const QString& IdUni
         LoteNvo.clear();
         return;
     }
-    const Tratamiento trata{QStringLiteral("PideSerieLote")};
-    std::unique_ptr<FrmLoteyPosicion> f;
-    try {
-        RunTreatedStep(trata, [&] {
-            f = std::make_unique<FrmLoteyPosicion>();
-            f->Cantidad1 = Cantidad;
-            f->EsConsultaDePosicionLote = !PosicionAnt.isEmpty() || !LoteAnt.isEmpty();
-            f->EsPosicion = Posicion;
-            f->EsLote = Lote;
-            f->IUNIDAD = IdUnidad;
-            f->Articulo = Articulo;
-            f->Deposito = Deposito;
-            f->PosicionesAnteriores = PosicionAnt;
-            f->LotesAnteriores = LoteAnt;
+    PideEnVentana<FrmLoteyPosicion>(
+        Articulo,
+        [&](FrmLoteyPosicion& f) {
+            f.Cantidad1 = Cantidad;
+            f.EsConsultaDePosicionLote = !PosicionAnt.isEmpty() || !LoteAnt.isEmpty();
+            f.EsPosicion = Posicion;
+            f.EsLote = Lote;
+            f.IUNIDAD = IdUnidad;
+            f.Articulo = Articulo;
+            f.Deposito = Deposito;
+            f.PosicionesAnteriores = PosicionAnt;
+            f.LotesAnteriores = LoteAnt;
+        },
+        [&](FrmLoteyPosicion& f) {
+            PosicionNVO = f.Posiciones.trimmed();
+            LoteNvo = f.Lotes.trimmed();
         });
-        RunTreatedStep(trata, [&] {
-            f->CargaDatos();
-            f->lblArticulo->setText(Articulo);
-        });
-        RunTreatedStep(trata, [&] { Muestra(*f); });
-        RunTreatedStep(trata, [&] {
-            PosicionNVO = f->Posiciones.trimmed();
-            LoteNvo = f->Lotes.trimmed();
-        });
-    } catch (const StepAbandoned&) {
-    }
 }
 
 void ClsCmnCptes::ControlDeCargosReales(QObject* FrmCtrlCargosReales, const QString& Cliente, const QString& Matricula)
