@@ -4,6 +4,7 @@
 // MV_ASIENTOS statements for the caller's own script.
 
 #include "ClsCmnCptes.h"
+#include "ClsCmnCptesAyudas.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -23,16 +24,11 @@
 
 namespace {
 
-ExtUtil& U() { return gExtUtil(); }
-DB_Dll& Db() { return ModGlobal::gDB(); }
-bool Igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
-bool EnLista(const QString& v, std::initializer_list<const char*> l)
-{
-    for (const char* x : l)
-        if (Igual(v, x)) return true;
-    return false;
-}
-QString Txt(const QString& s) { return DB_Dll::SQLValue(s, QStringLiteral("'")); }
+using CptesAyudas::Db;
+using CptesAyudas::EnLista;
+using CptesAyudas::Igual;
+using CptesAyudas::Txt;
+using CptesAyudas::U;
 QString Monto(const Currency& c) { return DB_Dll::SQLValue(c.toString(), QStringLiteral("@")); }
 bool HayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->eof() && !rs->bof(); }
 QString Campo(const RecordsetPtr& rs, const QString& nombre) { return U().ValorCampoTexto(rs->field(nombre)); }

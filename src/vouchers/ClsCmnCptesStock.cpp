@@ -3,6 +3,7 @@
 // collected into the caller's script.
 
 #include "ClsCmnCptes.h"
+#include "ClsCmnCptesAyudas.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -32,17 +33,12 @@
 
 namespace {
 
-ExtUtil& U() { return gExtUtil(); }
-DB_Dll& Db() { return ModGlobal::gDB(); }
+using CptesAyudas::Db;
+using CptesAyudas::EnLista;
+using CptesAyudas::Igual;
+using CptesAyudas::Txt;
+using CptesAyudas::U;
 QString Cfg(const QString& clave) { return ModConfiguracion::Cfg(clave); }
-bool Igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
-bool EnLista(const QString& v, std::initializer_list<const char*> l)
-{
-    for (const char* x : l)
-        if (Igual(v, x)) return true;
-    return false;
-}
-QString Txt(const QString& s) { return DB_Dll::SQLValue(s, QStringLiteral("'")); }
 QString NroTxt(const QString& s) { return DB_Dll::SQLValue(U().ValorCurrency(s).toDouble(), QStringLiteral("@")); }
 QString Nro(double v) { return DB_Dll::SQLValue(v, QStringLiteral("@")); }
 // Trimming removes the space character only.
