@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
@@ -83,7 +84,60 @@ struct Documento {
     QHash<QString, QString> formulas;          // by lower-case name
     RecordsetPtr filas;
     bool tablaDeTrabajo = true;
+    // The voucher's pictures (its AUX_MV_CPTEQR row): each null when the row has none.
+    QImage qr, organismo, logo;
+    QString ladoLogo = QStringLiteral("NO");
 };
+
+QImage ImagenDeCampo(const RecordsetPtr& rs, const char* campo)
+{
+    if (!rs->hasField(QLatin1String(campo)))
+        return QImage();
+    const QVariant v = rs->field(QLatin1String(campo));
+    if (v.isNull())
+        return QImage();
+    const QByteArray bytes = v.toByteArray();
+    return bytes.isEmpty() ? QImage() : QImage::fromData(bytes);
+}
+
+// The pictures of the voucher the selected work-table rows belong to (the first row's type and
+// number): the QR with the tax agency's image, and the logo on its side.
+void LeeImagenesComprobante(Documento& doc)
+{
+    const RecordsetPtr& rs = doc.filas;
+    if (!doc.tablaDeTrabajo || !rs || rs->recordCount() == 0 || !rs->hasField(QStringLiteral("TC")) ||
+        !rs->hasField(QStringLiteral("IdComprobante")))
+        return;
+    rs->moveFirst();
+    const QString tc = gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("TC"))).trimmed();
+    const QString id = gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("IdComprobante"))).trimmed();
+    if (tc.isEmpty() || id.isEmpty())
+        return;
+    RecordsetPtr qr;
+    ModGlobal::gDB().AbrirRecordset("SELECT * FROM AUX_MV_CPTEQR WHERE TC = " + DB_Dll::SQLValue(tc, QStringLiteral("'")) +
+                                        " AND IDCOMPROBANTE = " + DB_Dll::SQLValue(id, QStringLiteral("'")) + " ORDER BY ID DESC",
+                                    qr);
+    if (!qr || qr->recordCount() == 0)
+        return;
+    qr->moveFirst();
+    doc.qr = ImagenDeCampo(qr, "QR_AFIP");
+    if (!doc.qr.isNull())
+        doc.organismo = ImagenDeCampo(qr, "IMG_AFIP");
+    const QString lado = qr->hasField(QStringLiteral("muestra_logo"))
+                             ? gExtUtil().ValorCampoTexto(qr->field(QStringLiteral("muestra_logo"))).trimmed().toUpper()
+                             : QString();
+    if (lado == QLatin1String("IZ") || lado == QLatin1String("CE")) {
+        doc.logo = ImagenDeCampo(qr, "LOGO_EMPRESA");
+        if (!doc.logo.isNull())
+            doc.ladoLogo = lado;
+    }
+}
+
+// The picture fitted into w x h (never enlarged past it), keeping its proportions.
+QSize Encaja(const QImage& img, int w, int h)
+{
+    return img.size().scaled(QSize(w, h), Qt::KeepAspectRatio);
+}
 
 // Draws the document with the painter over the page area; nuevaPagina starts the next page.
 void DibujaCon(QPainter& p, const QRect& area, const std::function<void()>& nuevaPagina, const Documento& doc)
@@ -107,6 +161,13 @@ void DibujaCon(QPainter& p, const QRect& area, const std::function<void()>& nuev
     };
     auto formula = [&](const char* nombre) { return doc.formulas.value(QString::fromLatin1(nombre).toLower()); };
 
+    if (!doc.logo.isNull()) {
+        // The company logo above the header, at the left or in the centre.
+        const QSize t = Encaja(doc.logo, area.width() / 3, area.height() / 12);
+        const int x = doc.ladoLogo == QLatin1String("IZ") ? margen : (area.width() - t.width()) / 2;
+        p.drawImage(QRect(QPoint(x, y), t), doc.logo);
+        y += t.height() + margen / 4;
+    }
     linea(doc.titulo, titulo);
     for (const char* n : {"NombreEmpresa", "Empresa", "Direccion", "Localidad", "CodigoPostal", "Telefono", "Condicion IVA", "CUIT"}) {
         const QString v = formula(n);
@@ -180,6 +241,24 @@ void DibujaCon(QPainter& p, const QRect& area, const std::function<void()>& nuev
         linea(formaPago, normal);
     if (!formula("PieDePagina").trimmed().isEmpty())
         linea(formula("PieDePagina"), normal);
+    if (!doc.qr.isNull()) {
+        // The QR at the foot, square and sharp (whole pixels per module), the agency's image beside it.
+        const int lado = area.width() / 6;
+        y += margen / 4;
+        if (y + lado > area.height() - margen) {
+            nuevaPagina();
+            y = margen;
+        }
+        const int ancho = doc.qr.width();
+        const int escala = ancho > 0 ? qMax(1, lado / ancho) : 1;
+        const QImage qr = doc.qr.scaled(ancho * escala, doc.qr.height() * escala, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        p.drawImage(QRect(margen, y, lado, lado * qr.height() / qMax(1, qr.width())), qr);
+        if (!doc.organismo.isNull()) {
+            const QSize t = Encaja(doc.organismo, area.width() / 3, lado / 2);
+            p.drawImage(QRect(QPoint(margen + lado + margen / 2, y + (lado - t.height()) / 2), t), doc.organismo);
+        }
+        y += lado;
+    }
 }
 
 // Title and columns of a report file of our own; the file's name otherwise.
@@ -378,6 +457,13 @@ void ExtReporte::ImprimeReporte(const QString& reporte, QStringList& orden, cons
     if (!doc.filas)
         doc.filas = std::make_shared<Recordset>();
     ll.filas = doc.filas->recordCount();
+    LeeImagenesComprobante(doc);
+    if (!doc.logo.isNull())
+        ll.imagenes << "LOGO_EMPRESA:" + doc.ladoLogo;
+    if (!doc.qr.isNull())
+        ll.imagenes << QStringLiteral("QR_AFIP");
+    if (!doc.organismo.isNull())
+        ll.imagenes << QStringLiteral("IMG_AFIP");
     Llamadas.append(ll);
 
     auto dibuja = [&doc](QPagedPaintDevice* d) { Dibuja(d, doc); };

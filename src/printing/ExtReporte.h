@@ -21,16 +21,19 @@ class QPagedPaintDevice;
 // header formulas (NombreEmpresa, Direccion, Localidad, ...), the copy label (Encabezado), the
 // header observation, section headings ("M" rows), the line rows ("IN", "OC", "TA": Columna1 to
 // Columna7), dispatch and lot rows, the footer observation, the amount in words and the payment
-// terms. A report file that holds "Titulo=" or "Columnas=" lines (a column list such as
+// terms. The voucher's pictures of AUX_MV_CPTEQR (the row of the type and number of the first
+// selected row) go on its pages: the company logo above the header, at the left ("IZ") or in the
+// centre ("CE"); the electronic-invoice QR at the foot with the tax agency's image beside it. A
+// voucher without that row, or whose row holds no image, prints without them. A report file that holds "Titulo=" or "Columnas=" lines (a column list such as
 // "Columna1:Codigo,Columna2:Descripcion") changes the title and the line columns.
 // Printer destination: the installed printer ImpresoraDispositivo (QPrinter); screen: a print
 // preview; e-mail: a PDF in the TEMP folder handed to the system. ArchivoSalida, when set, sends
 // every print to that PDF file instead.
 //
 // What it does not do: it reads no report designer's files (a binary report file only gives its
-// name as title), prints no sub-report (their names are recorded), no images of AUX_MV_CPTEQR,
-// no grouping or totals of its own, and sends no mail. The connection text is recorded, unused:
-// the rows come from the program's main connection. OpcionFinal and OpcionImpresion are kept.
+// name as title), prints no sub-report (their names are recorded), no grouping or totals of its
+// own, and sends no mail. The connection text is recorded, unused: the rows come from the
+// program's main connection. OpcionFinal and OpcionImpresion are kept.
 class ExtReporte {
 public:
     // Destination codes (never -1).
@@ -60,6 +63,7 @@ public:
         QString impresora;
         QString detalle;
         int filas = 0;             // rows drawn
+        QStringList imagenes;      // pictures placed: "LOGO_EMPRESA:IZ" or ":CE", "QR_AFIP", "IMG_AFIP"
     };
     QVector<Llamada> Llamadas;     // every call since the last Reset
     QVector<int> OpcionesFinales;  // every OpcionFinal set through FijaOpcionFinal

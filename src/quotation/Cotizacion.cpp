@@ -290,11 +290,15 @@ void Cotizacion::Inicializa()
 void Cotizacion::AbrirRecordset(const QString& tablaActiva)
 {
     DB_Dll& db = ModGlobal::gDB();
+    const auto trata = [](const ProgramError& e) {
+        return gExtUtil().TratamientoErrores(e, MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical,
+                                             QStringLiteral("Abrir Recordset"));
+    };
     try {
-        db.AbrirRecordset(QStringLiteral("SELECT TOP 1 * FROM ") + tablaActiva, mRegistro, db.gCnn, 2, 3, -1, true);
-    } catch (const ProgramError& e) {
-        gExtUtil().TratamientoErrores(e, MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical,
-                                      QStringLiteral("Abrir Recordset"));
+        RunTreatedStep(trata, [&] {
+            db.AbrirRecordset(QStringLiteral("SELECT TOP 1 * FROM ") + tablaActiva, mRegistro, db.gCnn, 2, 3, -1, true);
+        });
+    } catch (const StepAbandoned&) {
     }
 }
 
@@ -344,60 +348,79 @@ QString Cotizacion::SeleccionReporte(const QString& codigo)
 void Cotizacion::UtilVek1_click(const QString& Key)
 {
     const QString k = Key.toUpper();
+    // Statement by statement: retry runs the failing statement again, ignore goes on with the
+    // next one, any other answer leaves the command where it stands (a GRABAR keeps mGrabando).
+    const auto trata = [](const ProgramError& e) {
+        return gExtUtil().TratamientoErrores(e, MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical,
+                                             QStringLiteral("UtilVek1_Click"));
+    };
+    const auto paso = [&](const std::function<void()>& f) { RunTreatedStep(trata, f, QStringLiteral("UtilVek1_Click")); };
     try {
         if (k == QLatin1String("NUEVO")) {
-            Inicializa();
+            paso([&] { Inicializa(); });
             mNuevo = true;
             mBorrar = mModificar = false;
-            seleccionaCodigo();
+            paso([&] { seleccionaCodigo(); });
         } else if (k == QLatin1String("BORRAR")) {
-            if (MsgBox(QStringLiteral("Confirma la baja de este registro?"),
-                       MsgBoxStyle::YesNo | MsgBoxStyle::Exclamation | MsgBoxStyle::DefaultButton2,
-                       QStringLiteral("Atención!")) == MsgBoxResult::Yes) {
+            int respuesta = 0;
+            paso([&] {
+                respuesta = MsgBox(QStringLiteral("Confirma la baja de este registro?"),
+                                   MsgBoxStyle::YesNo | MsgBoxStyle::Exclamation | MsgBoxStyle::DefaultButton2,
+                                   QStringLiteral("Atención!"));
+            });
+            if (respuesta == MsgBoxResult::Yes) {
                 mNuevo = false;
                 mBorrar = true;
                 mModificar = false;
-                GrabaCotizacion();
+                paso([&] { GrabaCotizacion(); });
                 if (!mError) {
-                    Inicializa();
-                    seleccionaCodigo();
+                    paso([&] { Inicializa(); });
+                    paso([&] { seleccionaCodigo(); });
                 }
             }
-            Form_Unload();
+            paso([&] { Form_Unload(); });
         } else if (k == QLatin1String("GRABAR")) {
             mGrabando = true;
-            if (DatosValidos()) {
-                GrabaCotizacion();
+            bool validos = false;
+            paso([&] { validos = DatosValidos(); });
+            if (validos) {
+                paso([&] { GrabaCotizacion(); });
                 if (!mError) {
-                    Inicializa();
-                    seleccionaCodigo();
+                    paso([&] { Inicializa(); });
+                    paso([&] { seleccionaCodigo(); });
                 }
             }
             mGrabando = false;
-            Form_Unload();
+            paso([&] { Form_Unload(); });
         } else if (k == QLatin1String("PLANILLA")) {
-            ExtPlanilla::MuestraPlanilla(mTablaActiva, ModGlobal::gDB().gConnString, QString::fromUtf8("Artículos"),
-                                         QString());
+            paso([&] {
+                ExtPlanilla::MuestraPlanilla(mTablaActiva, ModGlobal::gDB().gConnString, QString::fromUtf8("Artículos"),
+                                             QString());
+            });
         } else if (k == QLatin1String("CONSULTAR")) {
-            ConsultaCampoCotizar();
+            paso([&] { ConsultaCampoCotizar(); });
         } else if (k == QLatin1String("REPORTE")) {
-            if (HookReporte())
-                HookReporte()(QStringLiteral("MA_ART5Cot"), QStringList{QString(), QString()},
-                              SeleccionReporte(TxtFields[0].Texto), ModGlobal::gCadenaODBC);
+            paso([&] {
+                if (HookReporte())
+                    HookReporte()(QStringLiteral("MA_ART5Cot"), QStringList{QString(), QString()},
+                                  SeleccionReporte(TxtFields[0].Texto), ModGlobal::gCadenaODBC);
+            });
         } else if (k == QLatin1String("CERRAR")) {
-            Form_Unload();
+            paso([&] { Form_Unload(); });
         } else if (k == QLatin1String("CANCELAR")) {
-            if (MsgBox(QString::fromUtf8("¿Realmente desea abandonar la carga de datos?"),
-                       MsgBoxStyle::YesNo | MsgBoxStyle::Question | MsgBoxStyle::DefaultButton2,
-                       QStringLiteral("Aviso al Operador")) == MsgBoxResult::Yes) {
-                Inicializa();
-                seleccionaCodigo();
+            int respuesta = 0;
+            paso([&] {
+                respuesta = MsgBox(QString::fromUtf8("¿Realmente desea abandonar la carga de datos?"),
+                                   MsgBoxStyle::YesNo | MsgBoxStyle::Question | MsgBoxStyle::DefaultButton2,
+                                   QStringLiteral("Aviso al Operador"));
+            });
+            if (respuesta == MsgBoxResult::Yes) {
+                paso([&] { Inicializa(); });
+                paso([&] { seleccionaCodigo(); });
                 mGrabando = false;
             }
         }
-    } catch (const ProgramError& e) {
-        gExtUtil().TratamientoErrores(e, MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical,
-                                      QStringLiteral("UtilVek1_Click"));
+    } catch (const StepAbandoned&) {
     }
 }
 

@@ -632,18 +632,32 @@ MostradorConsComprobantes SetMostradorConsComprobantes(MostradorConsComprobantes
 QString ConsultaComprobante(const QString& TC, QString& respuesta, const QString& Filtro, QString& IdComplemento,
                             QString& Proveedor)
 {
+    // Each step under the caller's treatment: retry runs it again, ignore goes on with the next,
+    // abort leaves with what was copied so far.
+    const auto trata = [](const ProgramError& e) {
+        return ModGlobal::gDB().TratamientoErrores(e, 18, QStringLiteral("ConsultaComprobante"));
+    };
     EstadoConsComprobantes e;
-    e.TC = TC;
-    e.Filtro = Filtro;
-    e.NroComprobante.clear();
-    if (Mostrador()) {
-        Mostrador()(e);
-    } else {
-        FrmConsComprobantes f(e);
-        f.exec();
+    try {
+        RunTreatedStep(trata, [&] {
+            e.TC = TC;
+            e.Filtro = Filtro;
+            e.NroComprobante.clear();
+        });
+        RunTreatedStep(trata, [&] {
+            if (Mostrador()) {
+                Mostrador()(e);
+            } else {
+                FrmConsComprobantes f(e);
+                f.exec();
+            }
+        });
+        RunTreatedStep(trata, [&] {
+            respuesta = e.NroComprobante;
+            IdComplemento = e.IdComplemento;
+            Proveedor = e.Proveedor;
+        });
+    } catch (const StepAbandoned&) {
     }
-    respuesta = e.NroComprobante;
-    IdComplemento = e.IdComplemento;
-    Proveedor = e.Proveedor;
     return respuesta;
 }

@@ -120,4 +120,91 @@ TEST_F(ReciboTest, SinAplicacionesNiAsientosNoEscribeNada)
     EXPECT_EQ(ModRecibos::EsCuentaRetIVA("").toStdString(), "");
 }
 
+// More applications than entry lines: the applications drive. A purchase type (its system
+// "compras" in any case, with blanks) is sought among the purchases, a type without a row in
+// V_TA_CPTE among the sales, and one found in neither by its accounting entry. Once the one cash
+// line is used up, the rows carry only the applied vouchers. The totals add the amounts as
+// printed, each rounded to the configured decimals first.
+TEST_F(ReciboTest, MasAplicacionesQueLineasDelAsiento)
+{
+    db->exec("INSERT INTO V_TA_CPTE (CODIGO, SISTEMA) VALUES ('FCC', '  compras ')");
+    db->exec("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, Fecha, Importe) VALUES ('FC', '000100000021A', '01/02/2025', 10.004)");
+    db->exec("INSERT INTO C_MV_CPTE (TC, IDCOMPROBANTE, Fecha, Importe) VALUES ('FCC', '000700000003B', '02/02/2025', 10.004)");
+    db->exec("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, CUENTA, \"DEBE-HABER\", importe, FECHA) VALUES "
+             "('ND', '0001', '00000005', 'A', 'C1', 'D', 10.004, '03/02/2025')");
+    for (auto [tco, suc, num, let] : {std::tuple{"FC", "0001", "00000021", "A"}, {"FCC", "0007", "00000003", "B"},
+                                      {"ND", "0001", "00000005", "A"}})
+        db->exec(QStringLiteral("INSERT INTO mv_aplicacion (tc, IDCOMPROBANTE, TC_PRINT, IDCOMPROBANTE_PRINT, TCO_ORIGEN, "
+                                "sucursal_origen, numero_origen, letra_origen, CUENTA, IMPORTE) VALUES ('CB', '000500000001X', "
+                                "'CB', '000500000001X', '%1', '%2', '%3', '%4', 'C1', 10.004)")
+                     .arg(tco, suc, num, let));
+    db->exec("INSERT INTO VE_SALDOAPLICACION (TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, SALDO) VALUES "
+             "('FC', '0001', '00000021', 'A', 0), ('ND', '0001', '00000005', 'A', 5.5)");
+    db->exec("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, CUENTA, \"DEBE-HABER\", importe, Moneda, Cotizacion) VALUES "
+             "('CB', '0005', '00000001', 'X', '1.1', 'D', 30, '1', 1)");
+    QStringList formulas{QString()};
+    ModRecibos::GeneraAuxiliarRecibo_PagoCobranza("CB", "0005", "00000001", "X", "", formulas, 1, -1);
+
+    const QString filas =
+        db->scalar("SELECT group_concat(f, char(10)) FROM (SELECT ifnull(COLUMNA1,'~')||'|'||ifnull(COLUMNA2,'~')||'|'||"
+                   "ifnull(COLUMNA3,'~')||'|'||ifnull(COLUMNA9,'~')||'|'||ifnull(COLUMNA11,'~')||'|'||ifnull(COLUMNA4,'~')||'|'||"
+                   "ifnull(COLUMNA8,'~') AS f FROM AUX_MV_CPTE WHERE USUARIO = 'CAJA1|ANA' AND IDCOMPROBANTE = '000500000001X' "
+                   "ORDER BY ID)")
+            .toString();
+    EXPECT_EQ(filas.toStdString(), "01/02/2025|FC-000100000021A|10,00|10,00|0,00|Caja pesos|30,00\n"
+                                   "02/02/2025|FCC-000700000003B|10,00|10,00|0|~|~\n"
+                                   "03/02/2025|ND-000100000005A|10,00|10,00|5,50|~|~");
+    const auto& t = ModRecibos::UltimosTotales();
+    EXPECT_EQ(t.comprobantes, Currency::fromInt(30));
+    EXPECT_EQ(t.aplicado, Currency::fromInt(30));
+    EXPECT_EQ(t.saldo, Currency::fromString(QStringLiteral("5.5")));
+    EXPECT_EQ(t.mediosPago, Currency::fromInt(30));
+    ASSERT_GE(formulas.size(), 4);
+    EXPECT_EQ(formulas[1].toStdString(), "Prm_ImporteCpte = '30,00'");
+    EXPECT_EQ(formulas[3].toStdString(), "Prm_ImporteSaldo = '5,50'");
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+// Fewer applications than entry lines: the entry lines drive. A purchase invoice is sought among
+// the sales only, is not there, and takes its subledger date (its date when it has none) and its
+// header amount from its accounting entry; the rows after the first carry no applied voucher and
+// add nothing to the totals; no balance row reads "0".
+TEST_F(ReciboTest, MenosAplicacionesQueLineasDelAsiento)
+{
+    db->exec("INSERT INTO V_TA_CPTE (CODIGO, SISTEMA) VALUES ('FCC', 'COMPRAS')");
+    db->exec("INSERT INTO C_MV_CPTE (TC, IDCOMPROBANTE, Fecha, Importe) VALUES ('FCC', '000700000004B', '01/01/2020', 999)");
+    db->exec("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, CUENTA, \"DEBE-HABER\", importe, CABIMPORTE, FECHA, "
+             "FECHASUBDIARIO) VALUES ('FCC', '0007', '00000004', 'B', 'P1', 'H', 1, 250.004, '05/02/2025', '06/02/2025')");
+    db->exec("INSERT INTO mv_aplicacion (tc, IDCOMPROBANTE, TC_PRINT, IDCOMPROBANTE_PRINT, TCO_ORIGEN, sucursal_origen, "
+             "numero_origen, letra_origen, CUENTA, IMPORTE) VALUES ('PG', '000300000009X', 'PG', '000300000009X', 'FCC', "
+             "'0007', '00000004', 'B', 'P1', 250)");
+    for (int importe : {100, 150, 50})
+        db->exec(QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, CUENTA, \"DEBE-HABER\", importe, Moneda, "
+                                "Cotizacion) VALUES ('PG', '0003', '00000009', 'X', '1.1', 'H', %1, '1', 1)")
+                     .arg(importe));
+    QStringList formulas{QString()};
+    ModRecibos::GeneraAuxiliarRecibo_PagoCobranza("PG", "0003", "00000009", "X", "", formulas, 1, -1);
+
+    const QString filas =
+        db->scalar("SELECT group_concat(f, char(10)) FROM (SELECT ifnull(COLUMNA1,'~')||'|'||ifnull(COLUMNA2,'~')||'|'||"
+                   "ifnull(COLUMNA3,'~')||'|'||ifnull(COLUMNA9,'~')||'|'||ifnull(COLUMNA11,'~')||'|'||ifnull(COLUMNA4,'~') AS f "
+                   "FROM AUX_MV_CPTE WHERE USUARIO = 'CAJA1|ANA' AND IDCOMPROBANTE = '000300000009X' ORDER BY ID)")
+            .toString();
+    EXPECT_EQ(filas.toStdString(), "06/02/2025|FCC-000700000004B|250,00|250,00|0|Caja pesos\n"
+                                   "~|~|~|~|~|Caja pesos\n"
+                                   "~|~|~|~|~|Caja pesos");
+    const auto& t = ModRecibos::UltimosTotales();
+    EXPECT_EQ(t.comprobantes, Currency::fromInt(250));
+    EXPECT_EQ(t.aplicado, Currency::fromInt(250));
+    EXPECT_EQ(t.saldo, Currency());
+
+    // Without a subledger date the entry's own date.
+    db->exec("UPDATE MV_ASIENTOS SET FECHASUBDIARIO = NULL WHERE TC = 'FCC'");
+    QStringList otra{QString()};
+    ModRecibos::GeneraAuxiliarRecibo_PagoCobranza("PG", "0003", "00000009", "X", "", otra, 1, -1);
+    EXPECT_EQ(db->scalar("SELECT COLUMNA1 FROM AUX_MV_CPTE WHERE USUARIO = 'CAJA1|ANA' ORDER BY ID LIMIT 1").toString().toStdString(),
+              "05/02/2025");
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "ExtForm.h"
+#include "ExtReporte.h"
 #include "FrmCotizar.h"
 #include "UtilVek.h"
 
@@ -85,4 +86,54 @@ TEST_F(CotizarTest, EntryPointOpensOneWindow)
     EXPECT_EQ(a, b);
     b->UtilVek1_click("CERRAR");
     delete b;
+}
+
+// A report the printing object cannot print (its printer is not installed) fails the REPORTE
+// command's statement: retry prints it again (and fails again), ignore goes on and the command
+// ends, the window still open and at work; abort leaves the command the same way.
+TEST_F(CotizarTest, ReporteReintentaEIgnoraLaImpresionQueFalla)
+{
+    ResetExtReporte();
+    Cotizacion::SetImprimeReporte([](const QString& reporte, const QStringList& formulas, const QString& seleccion,
+                                     const QString& conexion) {
+        ExtReporte& r = gExtReporte();
+        QStringList f = formulas;
+        int n = 0;
+        r.AsignaFormulas(f, n);
+        QStringList orden{QString()};
+        r.ImprimeReporte(reporte, orden, seleccion, conexion);
+    });
+    gExtReporte().Destino = ExtReporte::DestinoImpresora;
+    gExtReporte().ImpresoraDispositivo = QStringLiteral("Impresora que no existe");
+    codigoFormulario = QStringLiteral("BOL1");
+    FrmCotizar w;
+    w.Form_Load();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const auto clic = [&](const char* clave) {
+        const QRectF r = w.UtilVek1->Elemento(w.UtilVek1->FindItem(QString::fromLatin1(clave))).Caja;
+        QTest::mouseClick(w.UtilVek1, Qt::LeftButton, {},
+                          QPoint(int(r.center().x() / UtilVek::kTwipsPorPixel), int(r.center().y() / UtilVek::kTwipsPorPixel)));
+    };
+    TestOperator().answerMsgBox(MsgBoxResult::Retry).answerMsgBox(MsgBoxResult::Ignore);
+    clic("REPORTE");
+    ASSERT_EQ(TestOperator().titles().size(), 2);
+    for (const QString& t : TestOperator().titles())
+        EXPECT_TRUE(t.contains("UtilVek1_Click")) << t.toStdString();
+    EXPECT_TRUE(TestOperator().messages()[0].contains("no esta instalada")) << TestOperator().messages()[0].toStdString();
+    // The retry ran the print again.
+    ASSERT_EQ(gExtReporte().Llamadas.size(), 2);
+    EXPECT_TXT(gExtReporte().Llamadas[1].seleccion, "{V_MV_Cotizar.IdArticulo} = \"BOL1\"");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(TestOperator().allAnswersUsed());
+
+    // Once the printer goes to the screen the same command prints.
+    TestOperator().clear();
+    ExtReporte::SetVistaPantalla([](const std::function<void(QPagedPaintDevice*)>&) {});
+    gExtReporte().Destino = ExtReporte::DestinoPantalla;
+    clic("REPORTE");
+    ExtReporte::SetVistaPantalla({});
+    EXPECT_TRUE(TestOperator().shown().empty());
+    EXPECT_EQ(gExtReporte().Llamadas.size(), 3);
+    ResetExtReporte();
 }

@@ -8,6 +8,7 @@
 
 #include "ExtSistema.h"
 #include "FrmConsComprobantes.h"
+#include "ProgramError.h"
 #include "VouchersFixture.h"
 
 using Cons = EstadoConsComprobantes;
@@ -315,4 +316,48 @@ TEST_F(ConsultaCptesTest, TouchWorkstationTransportListingGetsItsFiveWidths)
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_FALSE(w.isHidden());
     EXPECT_TRUE(TestOperator().messages().isEmpty());
+}
+
+// The caller's steps under its treatment: the dialog that fails to show is shown again on retry
+// (and fails again), ignore goes on to hand back what was chosen (nothing); a retry that works
+// hands back the operator's choice. In the listing, a condition the database refuses is the data
+// layer's to retry and ignore: the listing goes on empty, with its columns.
+TEST_F(ConsultaCptesTest, RetryAndIgnoreOnAFailingStep)
+{
+    int fallas = 0, mostrado = 0;
+    auto previo = SetMostradorConsComprobantes([&](Cons& e) {
+        ++mostrado;
+        if (fallas-- > 0)
+            throw ProgramError(5, QStringLiteral("Llamada a procedimiento o argumento no valido"), QStringLiteral("FrmConsComprobantes"));
+        e.ConsultaCptes();
+        e.Seleccionado = 0;
+        e.Aceptacion();
+    });
+    QString respuesta = QStringLiteral("antes"), complemento, proveedor;
+    fallas = 2;
+    TestOperator().answerMsgBox(MsgBoxResult::Retry).answerMsgBox(MsgBoxResult::Ignore);
+    ConsultaComprobante(QStringLiteral("FC"), respuesta, QString(), complemento, proveedor);
+    EXPECT_EQ(mostrado, 2);
+    ASSERT_EQ(TestOperator().titles().size(), 2);
+    EXPECT_TRUE(TestOperator().titles()[0].contains(QLatin1String("ConsultaComprobante")));
+    EXPECT_TRUE(TestOperator().messages()[1].contains(QLatin1String("argumento no valido")));
+    EXPECT_TRUE(respuesta.isEmpty());
+
+    TestOperator().clear();
+    mostrado = 0;
+    fallas = 1;
+    TestOperator().answerMsgBox(MsgBoxResult::Retry);
+    ConsultaComprobante(QStringLiteral("FC"), respuesta, QString(), complemento, proveedor);
+    EXPECT_EQ(mostrado, 2);
+    EXPECT_EQ(respuesta, QStringLiteral("0001-00000030"));
+    EXPECT_EQ(complemento, QStringLiteral("7"));
+    SetMostradorConsComprobantes(previo);
+
+    TestOperator().clear();
+    TestOperator().answerMsgBox(MsgBoxResult::Retry).answerMsgBox(MsgBoxResult::Ignore);
+    Cons e = Lista(QStringLiteral("FC"), QStringLiteral("NO_EXISTE = 1"));
+    EXPECT_EQ(TestOperator().shown().size(), 2u);
+    EXPECT_TRUE(e.Items.isEmpty());
+    EXPECT_EQ(e.Columnas.size(), 6);
+    EXPECT_TRUE(e.UltimaSentencia.contains(QLatin1String("NO_EXISTE = 1")));
 }

@@ -3,7 +3,10 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QSettings>
+#include <QTest>
 #include <QTreeWidget>
+#include <QApplication>
+#include <QImage>
 
 #include "LocalFtpServer.h"
 #include "SubirWebFixture.h"
@@ -141,4 +144,57 @@ TEST_F(SubirWebTest, PublishingWindowShowsTheStateAndTheSheetSetsItsTitle)
     v.close(); // only the window closes under this program's name
     AperturasPlanilla::Instala(previas);
     ModTareaFTP::InstalaNavegador({});
+}
+
+// The scheduled-task frame's close icon lights its shape while the mouse is over it; a move over
+// the frame, the tabs or the window itself puts it back to rest.
+TEST_F(SubirWebTest, TaskFrameIconLightsUnderTheMouseAndRestsWhenItLeaves)
+{
+    FrmSubirWeb w;
+    w.Form_Load();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.cmdCrearTarea->click();
+    ASSERT_TRUE(w.frmTareaProgramada->isVisible());
+    ASSERT_EQ(w.Shape2.size(), 1u);
+    const QColor reposo(200, 200, 200);
+    const QColor cara = w.palette().color(QPalette::Button);
+    ASSERT_NE(cara, reposo);
+    // The fill colour as drawn: a point inside the shape's border, beside the icon.
+    const auto relleno = [&] {
+        const QImage img = w.Shape2[0]->grab().toImage();
+        return img.pixelColor(3, img.height() / 2);
+    };
+    EXPECT_EQ(relleno(), reposo);
+
+    const struct {
+        QWidget* sobre;
+        bool encendida;
+    } pasos[] = {{w.Image1, true}, {w.frmTareaProgramada, false}, {w.Image1, true}, {w.SSTab1, false},
+                 {w.Image1, true}, {&w, false}};
+    for (const auto& p : pasos) {
+        // Onto the icon's middle; onto a point of the frame, the tabs or the window that no child covers.
+        QPoint punto = p.sobre->rect().center();
+        if (p.sobre != w.Image1) {
+            bool hallado = false;
+            for (int y = 2; y < p.sobre->height() && !hallado; y += 3)
+                for (int x = 2; x < p.sobre->width() && !hallado; x += 3)
+                    if (!p.sobre->childAt(x, y)) {
+                        punto = QPoint(x, y);
+                        hallado = true;
+                    }
+            ASSERT_TRUE(hallado) << p.sobre->objectName().toStdString();
+        }
+        QTest::mouseMove(p.sobre, punto);
+        QApplication::processEvents();
+        const QString donde = p.sobre->objectName();
+        EXPECT_EQ(w.Estado().Shape2Relleno[0], p.encendida ? cara : reposo) << donde.toStdString();
+        EXPECT_EQ(relleno(), p.encendida ? cara : reposo) << donde.toStdString();
+        EXPECT_EQ(w.Estado().ImagenActiva, 0);
+    }
+    // The state alone: an index without a shape greys them all.
+    w.Estado().ImagenMouse(0);
+    w.Estado().ImagenMouse(3);
+    EXPECT_EQ(w.Estado().Shape2Relleno[0], reposo);
+    w.close();
 }

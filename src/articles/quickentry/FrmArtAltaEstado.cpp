@@ -391,45 +391,71 @@ void ArtAlta::CampoValida(Campo& Texto)
     const QString valor = Texto.Texto;
     const QString df = Texto.DataField;
     UltimoMensajeValidacion.clear();
+    // Statement by statement: a control that does not exist (340) is passed over; any other error
+    // is the operator's to retry (the same statement again), ignore (the next one) or abort
+    // (leave without the final message).
+    const auto trata = [this](const ProgramError& e) {
+        if (e.number() == 340) return 5;
+        return db().TratamientoErrores(e, 18, QStringLiteral("CAMPO_VALIDA"));
+    };
+    auto paso = [&](const std::function<void()>& f) { RunTreatedStep(trata, f, QStringLiteral("CAMPO_VALIDA")); };
     try {
         if (Igual(df, QStringLiteral("Codigo"))) {
             if (valor.trimmed().isEmpty()) {
                 ArticuloNuevo = true;
                 ArticuloExistente = false;
-            } else if (db().ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), util().CortaTexto(valor.trimmed(), 25),
-                                          QStringLiteral("codigobarra"), &RsArticulo, 8, QString(), true)) {
-                MuestraArticulo();
             } else {
-                bool pError = false;
-                QString msg;
-                const QString d = ObtenerDescMaestra(valor, pError, msg);
-                if (!d.isEmpty()) {
-                    TxtFields[iDescripcion].Texto = d;
-                } else if (!ChkLimpiar) {
-                    TxtFields[iDescripcion].Texto.clear();
+                bool existe = false;
+                paso([&] {
+                    existe = db().ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), util().CortaTexto(valor.trimmed(), 25),
+                                                QStringLiteral("codigobarra"), &RsArticulo, 8, QString(), true);
+                });
+                if (existe) {
+                    paso([&] { MuestraArticulo(); });
                 } else {
-                    SetTexto(QStringLiteral("IdArticulo"), QString());
-                    MsgBox(QStringLiteral("El producto no existe, complete la descripcion para darlo de alta!"),
-                           MsgBoxStyle::Information, QStringLiteral("Atenciòn"));
+                    QString d;
+                    paso([&] {
+                        bool pError = false;
+                        QString msg;
+                        d = ObtenerDescMaestra(valor, pError, msg);
+                    });
+                    paso([&] {
+                        if (!d.isEmpty()) {
+                            TxtFields[iDescripcion].Texto = d;
+                        } else if (!ChkLimpiar) {
+                            TxtFields[iDescripcion].Texto.clear();
+                        } else {
+                            SetTexto(QStringLiteral("IdArticulo"), QString());
+                            MsgBox(QStringLiteral("El producto no existe, complete la descripcion para darlo de alta!"),
+                                   MsgBoxStyle::Information, QStringLiteral("Atenciòn"));
+                        }
+                    });
+                    ArticuloNuevo = true;
+                    ArticuloExistente = false;
                 }
-                ArticuloNuevo = true;
-                ArticuloExistente = false;
             }
-            if (PicLogoPicture.isNull() && ChkBuscarImagen) DescargarImagen();
-            Enfoca(IndiceCampo(QStringLiteral("Precio")));
+            paso([&] {
+                if (PicLogoPicture.isNull() && ChkBuscarImagen) DescargarImagen();
+            });
+            paso([&] { Enfoca(IndiceCampo(QStringLiteral("Precio"))); });
         } else if (Igual(df, QStringLiteral("Utl_P1"))) {
-            if (!Grabando) RecalculaPrecioUtilidad(QStringLiteral("Utl_P1"), valor, true);
+            paso([&] {
+                if (!Grabando) RecalculaPrecioUtilidad(QStringLiteral("Utl_P1"), valor, true);
+            });
         } else if (Igual(df, QStringLiteral("TasaIVA"))) {
-            const Currency tasa = Cur(valor);
-            if (!valor.trimmed().isEmpty() && !tasa.isZero()) {
-                if (tasa < Currency() || tasa > Currency::fromInt(100)) {
-                    HayError = true;
-                    mensaje = QStringLiteral("Alicuota de IVA debe ser Mayor o Igual a 0 y menor o igual a 100");
-                } else if (!ModEmpresa::EsAlicuotaIva(float(tasa.toDouble()))) {
-                    HayError = true;
-                    mensaje = QStringLiteral("Alicuota de IVA no habilitada en configuración");
+            Currency tasa;
+            paso([&] { tasa = Cur(valor); });
+            paso([&] {
+                if (!valor.trimmed().isEmpty() && !tasa.isZero()) {
+                    if (tasa < Currency() || tasa > Currency::fromInt(100)) {
+                        HayError = true;
+                        mensaje = QStringLiteral("Alicuota de IVA debe ser Mayor o Igual a 0 y menor o igual a 100");
+                    } else if (!ModEmpresa::EsAlicuotaIva(float(tasa.toDouble()))) {
+                        HayError = true;
+                        mensaje = QStringLiteral("Alicuota de IVA no habilitada en configuración");
+                    }
                 }
-            }
+            });
         } else if (Igual(df, QStringLiteral("Costo")) || Igual(df, QStringLiteral("Precio"))) {
             const bool costo = Igual(df, QStringLiteral("Costo"));
             if (valor.size() > 10) {
@@ -438,10 +464,13 @@ void ArtAlta::CampoValida(Campo& Texto)
                                 : QStringLiteral("Verifique el campo precio, limite 10 caracteres");
             }
             if (!Grabando) {
-                const Currency v = Cur(valor);
+                Currency v;
                 Currency& ultimo = costo ? UltimoCosto : UltimoPrecio;
-                if (v != ultimo) RecalculaPrecioUtilidad(costo ? QStringLiteral("Costo") : QStringLiteral("Precio"), valor, false);
-                (costo ? UltimoCosto : UltimoPrecio) = v;
+                paso([&] { v = Cur(valor); });
+                paso([&] {
+                    if (v != ultimo) RecalculaPrecioUtilidad(costo ? QStringLiteral("Costo") : QStringLiteral("Precio"), valor, false);
+                });
+                ultimo = v;
             }
         } else if (Igual(df, QStringLiteral("IdUnidad")) || Igual(df, QStringLiteral("idTipo")) ||
                    Igual(df, QStringLiteral("idRubro"))) {
@@ -456,40 +485,54 @@ void ArtAlta::CampoValida(Campo& Texto)
                 tabla = QStringLiteral("v_ta_rubros");
                 col = QStringLiteral("idRubro");
             }
-            if (db().ExisteEnTabla(tabla, valor, col, &RsCatalogo, 8, QString(), true)) {
-                const QString d = TextoValor(RsCatalogo->field(QStringLiteral("Descripcion")));
-                EtiquetaDe(df)->Texto = d;
-                DescDe(df)->Texto = d;
+            bool existe = false;
+            paso([&] { existe = db().ExisteEnTabla(tabla, valor, col, &RsCatalogo, 8, QString(), true); });
+            if (existe) {
+                paso([&] {
+                    const QString d = TextoValor(RsCatalogo->field(QStringLiteral("Descripcion")));
+                    EtiquetaDe(df)->Texto = d;
+                    DescDe(df)->Texto = d;
+                });
             } else {
                 for (int i = 0; i < TxtDesc.size(); ++i)
                     if (Igual(TxtDesc[i].DataField, df)) Foco = 100 + i;
             }
             if (Igual(df, QStringLiteral("idRubro")) && !valor.trimmed().isEmpty()) {
                 RecordsetPtr rs;
-                db().AbrirRecordset(QStringLiteral("SELECT * FROM v_ta_rubros WHERE idrubro = ") +
-                                        DB_Dll::SQLValue(util().LimitaLargo(valor.trimmed(), 4), QStringLiteral("'")),
-                                    rs, nullptr, 0, 1, -1, true);
-                if (rs && rs->isOpen() && !rs->bof() && !rs->eof() && rs->hasField(QStringLiteral("pesable")))
-                    CheckDe(QStringLiteral("Pesable"))->Value = util().ValorDouble(rs->field(QStringLiteral("pesable"))) != 0 ? 1 : 0;
+                paso([&] {
+                    db().AbrirRecordset(QStringLiteral("SELECT * FROM v_ta_rubros WHERE idrubro = ") +
+                                            DB_Dll::SQLValue(util().LimitaLargo(valor.trimmed(), 4), QStringLiteral("'")),
+                                        rs, nullptr, 0, 1, -1, true);
+                });
+                paso([&] {
+                    if (rs && rs->isOpen() && !rs->bof() && !rs->eof() && rs->hasField(QStringLiteral("pesable")))
+                        CheckDe(QStringLiteral("Pesable"))->Value =
+                            util().ValorDouble(rs->field(QStringLiteral("pesable"))) != 0 ? 1 : 0;
+                });
                 db().CierraRecordset(rs);
             }
         } else if (Igual(df, QStringLiteral("CuentaProveedor"))) {
             if (!valor.trimmed().isEmpty()) {
                 QString codigo = valor.trimmed();
                 RecordsetPtr rs;
-                if (!ModBusquedas::ExisteCuenta(codigo, rs, true)) {
+                bool existe = false;
+                paso([&] { existe = ModBusquedas::ExisteCuenta(codigo, rs, true); });
+                if (!existe) {
                     HayError = true;
                     mensaje = QStringLiteral("El Codigo Ingresado es inexistente!!!");
                 } else {
                     Texto.Texto = codigo;
-                    const QString tipo = rs->hasField(QStringLiteral("TipoVista"))
-                                             ? TextoValor(rs->field(QStringLiteral("TipoVista"))).trimmed()
-                                             : QString();
+                    QString tipo;
+                    paso([&] {
+                        tipo = rs->hasField(QStringLiteral("TipoVista"))
+                                   ? TextoValor(rs->field(QStringLiteral("TipoVista"))).trimmed()
+                                   : QString();
+                    });
                     if (!Igual(tipo, QStringLiteral("PR")) && !Igual(tipo, QStringLiteral("CL"))) {
                         HayError = true;
                         mensaje = QStringLiteral("El Codigo Ingresado no Corresponde a un Proveedor ");
                     } else {
-                        VerRelacion();
+                        paso([&] { VerRelacion(); });
                         Texto.Texto = codigo;
                         EnfocaProveedor();
                     }
@@ -499,12 +542,15 @@ void ArtAlta::CampoValida(Campo& Texto)
         } else if (Igual(df, QStringLiteral("CodigoArtProveedor"))) {
             if (!valor.trimmed().isEmpty()) {
                 RecordsetPtr rs;
-                db().AbrirRecordset(QStringLiteral("SELECT idarticulo FROM v_ma_articulos WHERE cuentaproveedor = ") +
-                                        DB_Dll::SQLValue(this->Texto(QStringLiteral("cuentaproveedor")), QStringLiteral("'")) +
-                                        QStringLiteral(" AND codigoartproveedor = ") +
-                                        DB_Dll::SQLValue(util().CortaTexto(valor.trimmed(), 25), QStringLiteral("'")),
-                                    rs, nullptr, 0, 1, -1, true);
-                const bool hay = rs && rs->isOpen() && !rs->bof() && !rs->eof();
+                bool hay = false;
+                paso([&] {
+                    db().AbrirRecordset(QStringLiteral("SELECT idarticulo FROM v_ma_articulos WHERE cuentaproveedor = ") +
+                                            DB_Dll::SQLValue(this->Texto(QStringLiteral("cuentaproveedor")), QStringLiteral("'")) +
+                                            QStringLiteral(" AND codigoartproveedor = ") +
+                                            DB_Dll::SQLValue(util().CortaTexto(valor.trimmed(), 25), QStringLiteral("'")),
+                                        rs, nullptr, 0, 1, -1, true);
+                    hay = rs && rs->isOpen() && !rs->bof() && !rs->eof();
+                });
                 db().CierraRecordset(rs);
                 if (hay && !ArticuloExistente)
                     MsgBox(QStringLiteral("El Codigo Ingresado para ese proveedor ya existe!!!") + QStringLiteral("\r\n") +
@@ -512,11 +558,8 @@ void ArtAlta::CampoValida(Campo& Texto)
                            MsgBoxStyle::Information, QStringLiteral("Atencion"));
             }
         }
-    } catch (const ProgramError& e) {
-        if (e.number() != 340) {
-            db().TratamientoErrores(e, 18, QStringLiteral("CAMPO_VALIDA"));
-            return;
-        }
+    } catch (const StepAbandoned&) {
+        return;
     }
     if (HayError) {
         UltimoMensajeValidacion = mensaje;

@@ -33,7 +33,8 @@ bool EnLista(const QString& v, std::initializer_list<const char*> l)
 QString T(const RecordsetPtr& rs, const char* campo) { return U().ValorCampoTexto(rs->field(QLatin1String(campo))); }
 Currency Cur(const QString& s) { return U().ValorCurrency(QVariant(s)); }
 QString Fmt(const QString& importe) { return ModFormato::FmtMoneda(importe, -1, false, 0); }
-QString Fijo(Currency c) { return Rt::Format(QVariant(c.toDouble()), QStringLiteral("########0.00")); }
+// Two decimals, no thousands separator: the payment-means amount column.
+QString Fijo(Currency c) { return ModFormato::FmtMoneda(c, 2, false, 0); }
 
 Totales g_totales;
 

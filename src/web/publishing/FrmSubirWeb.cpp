@@ -5,11 +5,13 @@
 #include <QFile>
 #include <QIcon>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -227,10 +229,22 @@ FrmSubirWeb::FrmSubirWeb(QWidget* parent) : QWidget(parent, Qt::Window)
     // ---- scheduled-task frame ----
     frmTareaProgramada = new QGroupBox(QStringLiteral("Tarea Programada"), this);
     auto* ft = new QFormLayout(frmTareaProgramada);
-    Image1 = new QPushButton(QStringLiteral("X"), frmTareaProgramada);
+    // The close icon lies on its shape, a rounded rectangle that lights under the mouse.
+    auto* forma = new QFrame(frmTareaProgramada);
+    forma->setObjectName(QStringLiteral("Shape2"));
+    forma->setProperty("index", 0);
+    auto* lf = new QHBoxLayout(forma);
+    lf->setContentsMargins(4, 4, 4, 4);
+    Shape2.push_back(forma);
+    Image1 = new QPushButton(QStringLiteral("X"), forma);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setFlat(true);
     Image1->setToolTip(QStringLiteral("Cerrar"));
     Image1->setProperty("Tag", QStringLiteral("Cerrar"));
-    ft->addRow(Image1);
+    Image1->setMouseTracking(true);
+    Image1->installEventFilter(this);
+    lf->addWidget(Image1);
+    ft->addRow(forma);
     auto* nombre = new QLabel(QStringLiteral("Nombre de la Tarea programada"), frmTareaProgramada);
     QFont negrita = nombre->font();
     negrita.setBold(true);
@@ -283,6 +297,49 @@ FrmSubirWeb::FrmSubirWeb(QWidget* parent) : QWidget(parent, Qt::Window)
         Refresca();
     });
     connect(txtLink, &QLineEdit::textEdited, this, [this](const QString& t) { m.txtLink = t; });
+    // Mouse moves over the window, the task frame and the tabs (and whatever lies on them without
+    // a move of its own) put the lit shape back to rest.
+    m.ColorCaraBoton = palette().color(QPalette::Button);
+    for (QWidget* w : std::initializer_list<QWidget*>{this, frmTareaProgramada, SSTab1}) {
+        w->setMouseTracking(true);
+        if (w != this) w->installEventFilter(this);
+    }
+    PintaShape2();
+}
+
+bool FrmSubirWeb::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::MouseMove) {
+        if (o == Image1) {
+            m.Image1_MouseMove(0);
+            PintaShape2();
+            return true; // the icon's own move: the frame under it does not see it
+        }
+        if (o == frmTareaProgramada || o == SSTab1) {
+            m.Form_MouseMove();
+            PintaShape2();
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void FrmSubirWeb::mouseMoveEvent(QMouseEvent* e)
+{
+    m.Form_MouseMove();
+    PintaShape2();
+    QWidget::mouseMoveEvent(e);
+}
+
+void FrmSubirWeb::PintaShape2()
+{
+    for (size_t i = 0; i < Shape2.size() && i < m.Shape2Relleno.size(); ++i) {
+        const QString color = m.Shape2Relleno[i].name();
+        if (Shape2[i]->property("relleno").toString() == color) continue; // a move repaints only a change
+        Shape2[i]->setProperty("relleno", color);
+        Shape2[i]->setStyleSheet(QStringLiteral("QFrame#Shape2 { background-color: %1; border: 3px solid rgb(200,200,200); "
+                                                "border-radius: 6px; }")
+                                     .arg(color));
+    }
 }
 
 FrmSubirWeb::~FrmSubirWeb()

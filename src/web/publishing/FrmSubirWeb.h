@@ -49,14 +49,18 @@ public:
     QLabel *Label6 = nullptr, *Label7 = nullptr;
     QGroupBox *Frame4 = nullptr, *FrmCatalogoWeb = nullptr, *frmTareaProgramada = nullptr, *Frame3 = nullptr,
               *Frame5 = nullptr;
+    std::vector<QFrame*> Shape2; // the shapes under the task frame's icons, by index
     QStatusBar* sbStatusBar = nullptr;
     FrmMsg* Mensajes = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     QLineEdit* campo(const QString& dataField);
+    void PintaShape2();
     SubirWeb m;
     bool m_refrescando = false;
 };

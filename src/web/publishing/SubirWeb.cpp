@@ -468,6 +468,25 @@ void SubirWeb::Image1_Click(int Index)
     }
 }
 
+void SubirWeb::Image1_MouseMove(int Index)
+{
+    ImagenMouse(Index);
+    ImagenActiva = Index;
+}
+
+void SubirWeb::ImagenMouse(int Index)
+{
+    // Errors ignored: an index without a shape lights none and greys every one.
+    for (size_t i = 0; i < Shape2Relleno.size(); ++i)
+        Shape2Relleno[i] = static_cast<int>(i) == Index ? ColorCaraBoton : ColorReposo();
+}
+
+void SubirWeb::Form_MouseMove()
+{
+    if (ImagenActiva >= 0 && ImagenActiva < static_cast<int>(Shape2Relleno.size()))
+        Shape2Relleno[static_cast<size_t>(ImagenActiva)] = ColorReposo();
+}
+
 QString SubirWeb::LineaEditorCatalogo() const
 {
     const DB_Dll& db = Db();

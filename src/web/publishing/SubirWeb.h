@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -56,6 +57,11 @@ public:
     int Width = 10245;
     int TabSeleccionada = 0;
     int ImagenActiva = 0;
+    // Fill colours of the shapes under the task frame's icons (Shape2, paired with Image1 by
+    // index): the grey of rest, the button face under the mouse.
+    static QColor ColorReposo() { return QColor(200, 200, 200); }
+    QColor ColorCaraBoton = QColor(240, 240, 240); // the window gives its palette's
+    std::vector<QColor> Shape2Relleno{ColorReposo()};
     // Progress of the publishing steps ("Leidos: i de n" and its percentage).
     QString ProgresoTexto;
     double ProgresoPorcentaje = 0;
@@ -101,6 +107,11 @@ public:
     void TxtFields_LostFocus(int Index);
     void cmdCrearTarea_Click();
     void Image1_Click(int Index);
+    // The mouse over an icon lights its shape; over the window, the task frame or the tabs it
+    // puts the last one back to rest.
+    void Image1_MouseMove(int Index);
+    void ImagenMouse(int Index);
+    void Form_MouseMove();
     void cmdEditarCatalogo_Click();
     void cmdPublicarTodo_Click();
     void cmdSalir_Click();

@@ -263,3 +263,42 @@ TEST_F(AltaVentana, UnaFilaDePrecioRechazadaNoGrabaElArticuloYConservaLoTecleado
 }
 
 } // namespace
+
+namespace {
+
+// A cost beyond the money type fails the statement that reads it: the operator retries it (the
+// same failure again), then ignores it, and the validation goes on to its own message; abort
+// leaves the validation with no message of its own.
+TEST_F(AltaVentana, LaValidacionDelCostoReintentaEIgnoraElPasoQueFalla)
+{
+    InstalaAltaRapida();
+    QStringList titulos, mensajes;
+    QStringList titulosAbort;
+    EnVentana([&](FrmArtAlta* w) {
+        auto* c = w->findChild<QLineEdit*>("TxtFields_7");
+        if (!c) return;
+        c->setFocus();
+        QTest::keyClicks(c, "99999999999999999");
+        TestOperator().answerMsgBox(MsgBoxResult::Retry).answerMsgBox(MsgBoxResult::Ignore).answerMsgBox(MsgBoxResult::OK);
+        QTest::keyClick(c, Qt::Key_Return);
+        titulos = TestOperator().titles();
+        mensajes = TestOperator().messages();
+        TestOperator().clear();
+        TestOperator().answerMsgBox(MsgBoxResult::Abort);
+        c->setFocus();
+        QTest::keyClick(c, Qt::Key_Return);
+        titulosAbort = TestOperator().titles();
+        QTest::keyClick(c, Qt::Key_Escape);
+    });
+    VentanasRelacionadas::Instalados().AltaRapidaCodigo("7791234567890");
+    ASSERT_EQ(titulos.size(), 3) << mensajes.join("\n").toStdString();
+    EXPECT_TRUE(titulos[0].contains("CAMPO_VALIDA")) << titulos[0].toStdString();
+    EXPECT_TRUE(titulos[1].contains("CAMPO_VALIDA"));
+    EXPECT_EQ(mensajes[0], mensajes[1]);
+    EXPECT_EQ(titulos[2].toStdString(), "Aviso al operador...");
+    EXPECT_EQ(mensajes[2].toStdString(), "Verifique el campo COSTO, limite 10 caracteres");
+    ASSERT_EQ(titulosAbort.size(), 1);
+    EXPECT_TRUE(titulosAbort[0].contains("CAMPO_VALIDA"));
+}
+
+} // namespace
