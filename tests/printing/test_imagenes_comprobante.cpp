@@ -113,12 +113,12 @@ protected:
                                  "2025-03-10", QString(), contable, false);
     }
 
-    // The first page of a PDF as pdftoppm renders it at 100 dpi.
+    // The first page of a PDF as pdftoppm renders it at 150 dpi.
     QImage Pagina(const QString& pdf)
     {
         const QString base = QDir(temp.path()).filePath(QFileInfo(pdf).completeBaseName());
         QProcess p;
-        p.start(QStringLiteral("pdftoppm"), {"-r", "100", "-f", "1", "-l", "1", "-png", "-singlefile", pdf, base});
+        p.start(QStringLiteral("pdftoppm"), {"-r", "150", "-f", "1", "-l", "1", "-png", "-singlefile", pdf, base});
         EXPECT_TRUE(p.waitForFinished(60000));
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         return QImage(base + ".png");
@@ -163,8 +163,9 @@ TEST_F(ImagenesComprobanteTest, FacturaElectronicaEnPdfConSuQRYElLogo)
     const QString pdf = QDir(temp.path()).filePath("factura.pdf");
     gExtReporte().ArchivoSalida = pdf;
     Imprime(ExtReporte::DestinoImpresora);
-    ASSERT_EQ(gExtReporte().Llamadas.size(), 1);
-    EXPECT_EQ(gExtReporte().Llamadas[0].imagenes.join(",").toStdString(), "LOGO_EMPRESA:IZ,QR_AFIP,IMG_AFIP");
+    ASSERT_FALSE(gExtReporte().Llamadas.isEmpty());
+    for (const auto& ll : gExtReporte().Llamadas) // every copy
+        EXPECT_EQ(ll.imagenes.join(",").toStdString(), "LOGO_EMPRESA:IZ,QR_AFIP,IMG_AFIP");
 
     const QImage pagina = Pagina(pdf);
     ASSERT_FALSE(pagina.isNull());
@@ -200,9 +201,11 @@ TEST_F(ImagenesComprobanteTest, VistaEnPantallaLogoCentradoYComprobanteSinFilaQR
     const QString pdf = QDir(temp.path()).filePath("sinqr.pdf");
     gExtReporte().ArchivoSalida = pdf;
     Imprime(ExtReporte::DestinoImpresora);
-    ASSERT_EQ(gExtReporte().Llamadas.size(), 1);
-    EXPECT_GT(gExtReporte().Llamadas[0].filas, 0);
-    EXPECT_TRUE(gExtReporte().Llamadas[0].imagenes.isEmpty());
+    ASSERT_FALSE(gExtReporte().Llamadas.isEmpty());
+    for (const auto& ll : gExtReporte().Llamadas) {
+        EXPECT_GT(ll.filas, 0);
+        EXPECT_TRUE(ll.imagenes.isEmpty());
+    }
     pagina = Pagina(pdf);
     ASSERT_FALSE(pagina.isNull());
     EXPECT_EQ(Decodifica(QDir(temp.path()).filePath("sinqr.png")), QString());

@@ -394,7 +394,7 @@ void ArtAlta::CampoValida(Campo& Texto)
     // Statement by statement: a control that does not exist (340) is passed over; any other error
     // is the operator's to retry (the same statement again), ignore (the next one) or abort
     // (leave without the final message).
-    const auto trata = [this](const ProgramError& e) {
+    const auto trata = [](const ProgramError& e) {
         if (e.number() == 340) return 5;
         return db().TratamientoErrores(e, 18, QStringLiteral("CAMPO_VALIDA"));
     };
