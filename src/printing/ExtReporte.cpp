@@ -115,7 +115,7 @@ void LeeImagenesComprobante(Documento& doc)
         return;
     RecordsetPtr qr;
     ModGlobal::gDB().AbrirRecordset("SELECT * FROM AUX_MV_CPTEQR WHERE TC = " + DB_Dll::SQLValue(tc, QStringLiteral("'")) +
-                                        " AND IDCOMPROBANTE = " + DB_Dll::SQLValue(id, QStringLiteral("'")) + " ORDER BY ID DESC",
+                                        " AND IDCOMPROBANTE = " + DB_Dll::SQLValue(id, QStringLiteral("'")),
                                     qr);
     if (!qr || qr->recordCount() == 0)
         return;
