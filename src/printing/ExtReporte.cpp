@@ -133,7 +133,7 @@ void LeeImagenesComprobante(Documento& doc)
     }
 }
 
-// The picture fitted into w x h (never enlarged past it), keeping its proportions.
+// The size of the picture fitted into w x h, keeping its proportions.
 QSize Encaja(const QImage& img, int w, int h)
 {
     return img.size().scaled(QSize(w, h), Qt::KeepAspectRatio);
