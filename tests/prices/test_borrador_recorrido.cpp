@@ -401,6 +401,10 @@ protected:
 TEST_F(Recorrido, WithTheDraftOnEveryRoadStagesAndTheApplyLandsItAll)
 {
     Borrador(true);
+    // The retail edition reads classes 2 and 3 of the article as freight and insurance: article 4
+    // carries none, as the retail catalogue does, so that its cost is the one typed.
+    for (const QString& b : QStringList{""} + kPuntosVenta)
+        Exec(b, "UPDATE V_MA_ARTICULOS SET PRECIO2 = 0, PRECIO3 = 0 WHERE IDARTICULO = '" + Cod(4) + "'");
     const QString inicio = Listas("");
     const double costo4Antes = Valor("", "SELECT COSTO FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(4) + "'").toDouble();
     AbreHoja();
@@ -437,9 +441,10 @@ TEST_F(Recorrido, WithTheDraftOnEveryRoadStagesAndTheApplyLandsItAll)
                                    "' AND TRIM(IDLISTA) = '3'")
                          .toDouble(),
                      777);
-    // The sheet's cost reached the draft with the lists it re-prices, at the cost the retail form
-    // rebuilds from its cost panel; the form's draft road writes the article's own prices to its row.
+    // The sheet's cost reached the draft with the lists it re-prices; the retail form's draft road
+    // writes the article's own prices to its row.
     const double costo4 = Valor("", "SELECT MAX(COSTO) FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = '" + Cod(4) + "'").toDouble();
+    EXPECT_DOUBLE_EQ(costo4, 150);
     EXPECT_NE(costo4, costo4Antes);
     EXPECT_DOUBLE_EQ(Valor("", "SELECT MIN(COSTO) FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = '" + Cod(4) + "'").toDouble(), costo4);
     EXPECT_DOUBLE_EQ(Valor("", "SELECT COSTO FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(4) + "'").toDouble(), costo4);
