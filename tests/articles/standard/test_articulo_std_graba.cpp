@@ -368,6 +368,35 @@ TEST_F(ArticuloStdVentana, ANewArticleWithTwoListsTickedAndYesToEveryListHasOneR
     EXPECT_EQ(db->count("AUX_ERR"), 0);
 }
 
+// Numeric list codes are stored right-aligned ("   7"); the view shows them trimmed. A ticked one and
+// "Sí" to every sale list still give one row per list, each under its stored code, here and at the
+// points of sale.
+TEST_F(ArticuloStdVentana, NumericListCodesGiveOneRowPerListInTheirStoredForm)
+{
+    db->exec("INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, TIPOLISTA) VALUES ('   7', 'Lista 7', 'V'), ('   8', 'Lista 8', 'V')");
+    ASSERT_FALSE(frm->ChkLimpiar->isChecked());
+    Escribe(0, "MESA");
+    ASSERT_TRUE(frm->Modelo().mAlta);
+    Escribe(1, "Mesa de pino");
+    Escribe(7, "UN");
+    Escribe(8, "10");
+    Escribe(10, "15");
+    Tilda("Lista 7");
+    TestOperator().answerMsgBox(MsgBoxResult::Yes); // into every sale list
+    Toolbar("GRABAR");
+    EXPECT_FALSE(frm->Modelo().mHayError);
+    EXPECT_TRUE(frm->pAceptar);
+    const QString w = "IDARTICULO = 'MESA' AND TIPOLISTA = 'V'";
+    EXPECT_EQ(db->count("V_MA_PRECIOS", w), 4);
+    EXPECT_EQ(db->count("V_MA_PRECIOS", w + " AND IDLISTA = '   7' AND PRECIO1 = 20"), 1);
+    EXPECT_EQ(db->count("V_MA_PRECIOS", w + " AND IDLISTA = '   8' AND PRECIO1 = 15"), 1);
+    EXPECT_EQ(db->count("V_MA_PRECIOS", w + " AND TRIM(IDLISTA) IN ('7', '8') AND IDLISTA NOT LIKE '   %'"), 0);
+    for (const QString& d : kPuntosVenta) {
+        EXPECT_EQ(CuentaEn(d, "V_MA_PRECIOS", w), 4) << d.toStdString();
+        EXPECT_EQ(CuentaEn(d, "V_MA_PRECIOS", w + " AND IDLISTA = '   7' AND PRECIO1 = 20"), 1) << d.toStdString();
+    }
+}
+
 // A policy code that is no longer in the policy table zeroes cost and prices on the form; the
 // save never stores those zeros in place of the article's own, only what the operator typed.
 TEST_F(ArticuloStdGraba, APolicyMissingFromItsTableNeverZeroesTheStoredPrices)
