@@ -247,7 +247,8 @@ void BorradorPrecios::aplicaFila(const QString& articulo, const FilaBorrador& f)
     if (tipo == kTipoGrupo) {
         RecordsetPtr listas;
         db.AbrirRecordset(SentenciaGrupo(f.Nombre), listas, nullptr, 0, 1, -1, true);
-        for (; listas && !listas->eof(); listas->moveNext()) listasGrupo << TextoCampo(*listas, QStringLiteral("idLista"));
+        // The codes as stored (untrimmed), so that each list's update finds its rows.
+        for (; listas && !listas->eof(); listas->moveNext()) listasGrupo << listas->field(QStringLiteral("idLista")).toString();
         db.CierraRecordset(listas);
     }
     for (;;) {

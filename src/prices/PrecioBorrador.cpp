@@ -74,7 +74,8 @@ FilaBorrador LeeFila(const Recordset& rs)
 {
     const ExtUtil& u = gExtUtil();
     FilaBorrador f;
-    f.IdLista = u.ValorCampoTexto(rs.field(QStringLiteral("idLista")));
+    // Untrimmed, as stored: a numeric list code is right-aligned, and the apply finds its rows by it.
+    f.IdLista = rs.field(QStringLiteral("idLista")).toString();
     f.Nombre = u.ValorCampoTexto(rs.field(QStringLiteral("Nombre")));
     if (f.Nombre.startsWith(QLatin1Char('*'))) {
         f.Nombre = f.Nombre.mid(1);

@@ -1081,8 +1081,9 @@ void PreciosVenta::ActualizarDatos()
                     QString idArticulo, idLista;
                     RecordsetPtr b;
                     paso([&] {
-                        idArticulo = u.ValorCampoTexto(p->field(QStringLiteral("IdArticulo")));
-                        idLista = u.ValorCampoTexto(p->field(QStringLiteral("idLista")));
+                        // Untrimmed: the stored form of the codes (a numeric code is right-aligned).
+                        idArticulo = p->field(QStringLiteral("IdArticulo")).toString();
+                        idLista = p->field(QStringLiteral("idLista")).toString();
                         gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ") + sql(idArticulo) +
                                                  QStringLiteral(" AND TIPOLISTA = ") + sql(tipo) + QStringLiteral(" and idlista = ") +
                                                  sql(idLista),
@@ -1127,7 +1128,8 @@ void PreciosVenta::ActualizarDatos()
                     bool compartido = false;
                     paso([&] { compartido = EsProveedorCompartido(); });
                     if (compartido &&
-                        MsgBox(QStringLiteral("¿Desea actualizar la Empresa Compartida sobre la lista de precios ") + idLista + QStringLiteral("?"),
+                        MsgBox(QStringLiteral("¿Desea actualizar la Empresa Compartida sobre la lista de precios ") + idLista.trimmed() +
+                                   QStringLiteral("?"),
                                MsgBoxStyle::YesNo | MsgBoxStyle::Question, QStringLiteral("Atención")) == MsgBoxResult::Yes) {
                         const QString condicion = QStringLiteral(" IDARTICULO = ") + sql(idArticulo) + QStringLiteral(" AND TIPOLISTA = ") +
                                                   sql(tipo) + QStringLiteral(" and idlista = ") + sql(idLista);

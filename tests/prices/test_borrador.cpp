@@ -705,6 +705,35 @@ TEST_F(Borrador, NumericCodeKeepsItsStoredFormThroughTheApply)
     EXPECT_EQ(Claves(), QStringList({"A1"}));
 }
 
+// Numeric list codes are stored right-aligned ("   4"): a list row and a group row of such lists
+// land in the lists, here and at the point of sale, and leave the draft.
+TEST_F(Borrador, NumericListCodesKeepTheirStoredFormThroughTheApply)
+{
+    db.exec("INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, TIPOLISTA, GRUPO) VALUES ('   4', 'Cuatro', 'V', NULL), "
+            "('   5', 'Cinco', 'V', 'NUM'), ('   6', 'Seis', 'V', 'NUM')");
+    for (const QString& base : {principal, tpv})
+        Exec(base, "INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, PRECIO1) VALUES ('   4', 'Cuatro', 'A3', 'V', "
+                   "10), ('   5', 'Cinco', 'A3', 'V', 10), ('   6', 'Seis', 'A3', 'V', 10)");
+    for (const QString& base : {principal, tpv})
+        Exec(base, "INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, USUARIO, PRECIO1) VALUES "
+                   "('A3', 'V', '   4', 'Cuatro', 'ANA', 44), ('A3', 'G', '', 'NUM', 'ANA', 55)");
+    FrmBorradorPrecios& f = Abre();
+    EligeUsuario("Todos");
+    Selecciona(Fila("A3"), Fila("A3"));
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    f.cmdAplicar_Click();
+    EXPECT_EQ(TestOperator().messages().size(), 1) << TestOperator().messages().join(" | ").toStdString();
+    for (const QString& base : {principal, tpv}) {
+        EXPECT_EQ(Valor(base, "SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = 'A3' AND IDLISTA = '   4'").toDouble(), 44.0)
+            << base.toStdString();
+        EXPECT_EQ(Valor(base, "SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = 'A3' AND IDLISTA = '   5'").toDouble(), 55.0)
+            << base.toStdString();
+        EXPECT_EQ(Valor(base, "SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = 'A3' AND IDLISTA = '   6'").toDouble(), 55.0)
+            << base.toStdString();
+        EXPECT_EQ(Borradores(base, "IDARTICULO = 'A3'"), 0) << base.toStdString();
+    }
+}
+
 TEST_F(Borrador, RefusedDeleteOfAnAppliedRowAnsweredAbortEndsTheRun)
 {
     db.exec("CREATE TRIGGER T_NO_BORRA BEFORE DELETE ON V_MA_PRECIOS_BORRADOR WHEN OLD.IDARTICULO = 'A2' "

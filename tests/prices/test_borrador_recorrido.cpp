@@ -3,6 +3,7 @@
 // point-of-sale files beside it, the increase dialog, a sheet cell, the retail form and the sale
 // prices form change prices; with the draft on they are staged, listed by the draft window and
 // landed by "&Aplicar"; with it off they are written at once.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -15,13 +16,16 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "articles/retail/ArticuloSuper.h"
+#include "articles/retail/FrmMA_ArticulosSuper.h"
 #include "articles/rules/ModAbrirArticulo.h"
 #include "CfgMasUsadas.h"
 #include "ConexionesRemotas.h"
@@ -38,6 +42,7 @@
 #include "ScriptedOperator.h"
 #include "SqliteProvider.h"
 #include "TestDb.h"
+#include "UtilVek.h"
 #include "frmAumentoBorradorPrecios.h"
 #include "modAplicarAumento.h"
 #include "replication/ModGruposEmp.h"
@@ -97,6 +102,8 @@ protected:
         // The lists keep their mark-ups: a cost typed in the sheet re-prices them.
         Cfg("RespetarMKUP", "SI");
         Cfg("ClasePrecioSugerido", "5");
+        // A price typed in a list leads and its mark-up follows.
+        Cfg("RespetarVentaSobreMKUP", "SI");
         Exec("", "UPDATE V_MA_PRECIOS SET UTILIDAD = 40, CONIVA = 0 WHERE TIPOLISTA = 'V'");
         // The points of sale hold what the main database holds, as they do after every replication.
         for (const QString& n : kPuntosVenta)
@@ -114,12 +121,14 @@ protected:
         ModGlobal::gUsuarioSistema = "ADMIN";
         antes = AperturasPlanilla::Instala({});
         InstalaPreciosVenta();
+        InstalaAumento();
+        InstalaBorrador();
     }
     void TearDown() override
     {
         if (!bases().ok) return;
         EXPECT_TRUE(TestOperator().allAnswersUsed()) << TestOperator().messages().join(" | ").toStdString();
-        ventana.reset();
+        delete ventana.data();
         hoja.reset();
         AperturasPlanilla::Instala(antes);
         Limpia();
@@ -178,88 +187,181 @@ protected:
 
     // ---- the four roads, each through its window -----------------------------------------------------
 
-    // "Aumentar %  o  MarkUP": 10 % on articles 1 to 3 over the lists LISTA GENERAL and WEB.
-    void Aumento()
-    {
-        KxFlexGrid pagina;
-        pagina.setCols(2);
-        pagina.setRows(4);
-        pagina.setTextMatrix(0, 1, "IdArticulo");
-        for (int r = 1; r <= 3; ++r) pagina.setTextMatrix(r, 1, Cod(r));
-        frmAumentoBorradorPrecios d(&pagina);
-        d.Form_Load();
-        d.show();
-        etiquetaAumento = d.Label3->text();
-        for (int i = 0; i < d.lstListas->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* it = d.lstListas->topLevelItem(i);
-            const QString clave = it->data(0, Qt::UserRole).toString();
-            if (clave == "L-1" || clave == "L-3") it->setCheckState(0, Qt::Checked);
-        }
-        QTest::keyClicks(d.txtAumento, "10");
-        TestOperator().answerMsgBox(MsgBoxResult::Yes);
-        QTest::mouseClick(d.cmdAplicar, Qt::LeftButton);
-        EXPECT_EQ(d.lblEstado->text(), "Finalizado.");
-        aviso = AvisoAumento();
-    }
-    // Article 4's cost typed in the sheet's cell and confirmed with Enter.
-    void CeldaPlanilla()
+    // The sheet shown and active, as the program opens it.
+    void AbreHoja()
     {
         hoja = std::make_unique<Frm_PlanillaEdt>();
         hoja->Form_Load();
         hoja->show();
-        hoja->CmdCargar_Click();
+        hoja->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(hoja.get()));
+    }
+    // The code range typed into the filter frame, then "&Ejecutar".
+    void Carga(int desde, int hasta)
+    {
+        for (const auto& [campo, n] : {std::pair{"CodigoDesde", desde}, std::pair{"CodigoHasta", hasta}}) {
+            QLineEdit* e = hoja->TxtFields[hoja->IndiceCampo(campo)];
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClicks(e, QString::number(n));
+        }
+        QTest::mouseClick(hoja->CmdCargar, Qt::LeftButton);
+    }
+    // The sheet's row of an article (its ID is the last column).
+    int FilaHoja(int articulo)
+    {
         KxFlexGrid* g = hoja->GrillaPlanilla;
-        int fila = -1;
         for (int r = 1; r < g->Rows(); ++r)
-            if (g->TextMatrix(r, g->Cols() - 1).trimmed() == "4") fila = r;
+            if (g->TextMatrix(r, g->Cols() - 1).trimmed() == QString::number(articulo)) return r;
+        return -1;
+    }
+    // A point inside a cell of a flex grid, in its viewport's coordinates.
+    static QPoint EnCelda(KxFlexGrid* g, int r, int c) { return g->RectCelda(r, c).center() - g->viewport()->pos(); }
+
+    // Runs `accion` on the modal dialog of type T once it is shown (the command that opens it
+    // waits in its own event loop); a dialog that never comes fails the test and closes what is open.
+    template <class T>
+    static void CuandoAbra(std::function<void(T*)> accion, int intentos = 500)
+    {
+        QTimer::singleShot(10, [accion, intentos] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<T*>(w); d && d->isVisible() && QApplication::activeModalWidget() == d) {
+                    accion(d);
+                    return;
+                }
+            if (intentos > 0) return CuandoAbra<T>(accion, intentos - 1);
+            ADD_FAILURE() << "the expected dialog did not open";
+            if (QWidget* m = QApplication::activeModalWidget()) m->close();
+        });
+    }
+
+    // "Aumentar %  o  MarkUP" from the sheet loaded with articles 1 to 3: 10 % over the lists
+    // LISTA GENERAL and WEB, then the sheet's notice.
+    void Aumento()
+    {
+        Carga(1, 3);
+        ASSERT_EQ(hoja->GrillaPlanilla->Rows(), 4);
+        bool abierto = false;
+        QString estado;
+        CuandoAbra<frmAumentoBorradorPrecios>([&](frmAumentoBorradorPrecios* d) {
+            abierto = true;
+            etiquetaAumento = d->Label3->text();
+            // Each list ticked with the space bar on its line.
+            for (int i = 0; i < d->lstListas->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* it = d->lstListas->topLevelItem(i);
+                const QString clave = it->data(0, Qt::UserRole).toString();
+                if (clave != "L-1" && clave != "L-3") continue;
+                d->lstListas->setFocus();
+                d->lstListas->setCurrentItem(it);
+                QTest::keyClick(d->lstListas, Qt::Key_Space);
+                EXPECT_EQ(it->checkState(0), Qt::Checked) << clave.toStdString();
+            }
+            QTest::keyClicks(d->txtAumento, "10");
+            QTest::mouseClick(d->cmdAplicar, Qt::LeftButton);
+            estado = d->lblEstado->text();
+            QTest::mouseClick(d->cmdSalir, Qt::LeftButton);
+        });
+        TestOperator().answerMsgBox(MsgBoxResult::Yes).answerMsgBox(MsgBoxResult::OK);
+        const int antes = int(TestOperator().messages().size());
+        QTest::mouseClick(hoja->cmdAumento, Qt::LeftButton);
+        ASSERT_TRUE(abierto) << "the increase dialog did not open";
+        EXPECT_EQ(estado, "Finalizado.");
+        // The sheet's notice is the last message the road showed.
+        const QStringList m = TestOperator().messages();
+        ASSERT_GT(m.size(), antes);
+        aviso = m.last();
+    }
+    // Article 4's cost typed in the sheet's cell and confirmed with Enter: in the draft sheet a
+    // double click opens the cell's editor (typing on its grid starts no edit), else a key typed.
+    void CeldaPlanilla()
+    {
+        Carga(4, 6);
+        KxFlexGrid* g = hoja->GrillaPlanilla;
+        const int fila = FilaHoja(4);
         ASSERT_GT(fila, 0);
         const int c = hoja->ColId("Costo");
         ASSERT_GE(c, 0);
+        g->setFocus();
         g->setRow(fila);
         g->setCol(c);
-        int tecla = '1';
-        hoja->KxDbGrid1_MSFlexGridKeyPress(tecla);
-        ASSERT_FALSE(hoja->EditorCelda->isHidden());
-        hoja->EditorCelda->setText("");
-        QTest::keyClicks(hoja->EditorCelda, "150");
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, EnCelda(g, fila, c));
+        ASSERT_EQ(g->Row(), fila);
+        ASSERT_EQ(g->Col(), c);
+        if (hoja->ModoBorrador) {
+            QTest::keyClick(g, '1');
+            ASSERT_TRUE(hoja->EditorCelda->isHidden()) << "the draft sheet started an edit from a key";
+            QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, EnCelda(g, fila, c));
+            ASSERT_FALSE(hoja->EditorCelda->isHidden());
+            hoja->EditorCelda->selectAll();
+            QTest::keyClicks(hoja->EditorCelda, "150");
+        } else {
+            QTest::keyClick(g, '1');
+            ASSERT_FALSE(hoja->EditorCelda->isHidden());
+            QTest::keyClicks(hoja->EditorCelda, "50");
+        }
+        ASSERT_EQ(hoja->EditorCelda->text(), "150");
         QTest::keyClick(hoja->EditorCelda, Qt::Key_Return);
         QCoreApplication::processEvents();
+        // With the draft on, the retail form hidden behind the sheet writes the cell.
+        EXPECT_EQ(hoja->UltimaEscritura,
+                  hoja->ModoBorrador ? Frm_PlanillaEdt::Escritura::Formulario : Frm_PlanillaEdt::Escritura::Escrita);
     }
     // Article 5's sale price in the list WEB changed in the retail form, saved with GRABAR.
     void FormularioRetail()
     {
-        ArticuloSuper& a = ArticuloSuper::Global();
-        a.pLlamadaInterna = true;
-        a.ChkLimpiar = 0;
-        ASSERT_TRUE(a.AbreArticulo(Cod(5)));
+        auto frm = std::make_unique<FrmMA_ArticulosSuper>();
+        frm->Modelo().ChkLimpiar = 0;
+        frm->SetTextoCodigo(Cod(5));
+        frm->pLlamadaInterna = true;
+        frm->Form_Activate();
+        frm->show();
+        frm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+        QTableWidget* g = frm->MSFlexGrid6;
         int fila = -1;
-        for (int f = 1; f < a.MSFlexGrid6.Rows(); ++f)
-            if (a.MSFlexGrid6.TextMatrix(f, 0) == "WEB") fila = f;
+        for (int f = 1; f < g->rowCount(); ++f)
+            if (g->item(f, 0) && g->item(f, 0)->text() == "WEB") fila = f;
         ASSERT_GT(fila, 0);
-        a.MSFlexGrid6.Row = fila;
-        a.MSFlexGrid6Col = 3;
-        a.MSFlexGrid6_Click();
-        ASSERT_TRUE(a.MSFlexGrid6_KeyPress('7'));
-        for (QChar ch : QString("77")) {
-            const int k = a.txtEditV_KeyPress(ch.unicode());
-            if (k != 0) a.txtEditV.Texto += QChar(k);
-        }
-        a.txtEditV_KeyDown(13, 0);
-        a.UtilVek1_click("GRABAR");
-        EXPECT_FALSE(a.mErrorGrabacion) << TestOperator().messages().join(" | ").toStdString();
+        g->setFocus();
+        g->setCurrentCell(fila, 3);
+        QTest::keyClicks(g, "7");
+        auto* editor = g->findChild<QLineEdit*>("txtEditV");
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(editor->isVisible());
+        QTest::keyClicks(editor, "77");
+        QTest::keyClick(editor, Qt::Key_Return);
+        UtilVek* b = frm->UtilVek1;
+        ASSERT_TRUE(b->ItemEnabled("GRABAR"));
+        const QRectF r = b->Elemento(b->FindItem("GRABAR")).Caja;
+        QTest::mouseClick(b, Qt::LeftButton, {},
+                          QPoint(int(r.center().x() / UtilVek::kTwipsPorPixel), int(r.center().y() / UtilVek::kTwipsPorPixel)));
+        EXPECT_FALSE(frm->Modelo().mErrorGrabacion) << TestOperator().messages().join(" | ").toStdString();
+        EXPECT_TRUE(frm->Modelo().pAceptar);
+        frm.reset();
+        hoja->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(hoja.get()));
     }
-    // Article 6's sale price in the list WEB typed in the sale prices window, saved with F2.
+    // Article 6's sale prices opened with Enter on its row of the sheet; the price in the list WEB
+    // typed there and saved with F2.
     void FormularioPreciosVenta()
     {
-        AperturasPlanilla::Instaladas().preciosVenta(Cod(6).trimmed());
+        KxFlexGrid* g = hoja->GrillaPlanilla;
+        const int fila = FilaHoja(6);
+        ASSERT_GT(fila, 0);
+        g->setFocus();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, EnCelda(g, fila, 1));
+        ASSERT_EQ(g->Row(), fila);
+        QTest::keyClick(g, Qt::Key_Return);
         QPointer<FrmPreciosVenta> w = FrmPreciosVenta::Instancia();
         ASSERT_TRUE(w);
+        ASSERT_TRUE(w->isVisible());
         panelBorrador = !w->Label2->isHidden();
-        int fila = -1;
-        for (int r = 1; r < w->MSFlexGrid6->rowCount(); ++r)
-            if (w->MSFlexGrid6->item(r, 0) && w->MSFlexGrid6->item(r, 0)->text() == "WEB") fila = r;
-        ASSERT_GT(fila, 0);
-        w->MSFlexGrid6->setCurrentCell(fila, 3);
+        int r = -1;
+        for (int i = 1; i < w->MSFlexGrid6->rowCount(); ++i)
+            if (w->MSFlexGrid6->item(i, 0) && w->MSFlexGrid6->item(i, 0)->text() == "WEB") r = i;
+        ASSERT_GT(r, 0);
+        w->MSFlexGrid6->setFocus();
+        w->MSFlexGrid6->setCurrentCell(r, 3);
         QTest::keyClick(w->MSFlexGrid6, '8');
         ASSERT_FALSE(w->txtEditV->isHidden());
         QTest::keyClicks(w->txtEditV, "88");
@@ -267,6 +369,15 @@ protected:
         QTest::keyClick(w->MSFlexGrid6, Qt::Key_F2);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(w.isNull());
+    }
+    // "&Ver Borrador" on the sheet: the draft window it shows.
+    FrmBorradorPrecios* VerBorrador()
+    {
+        EXPECT_TRUE(hoja->cmdVerBorrador->isVisible());
+        QTest::mouseClick(hoja->cmdVerBorrador, Qt::LeftButton);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<FrmBorradorPrecios*>(w); b && b->isVisible()) ventana = b;
+        return ventana;
     }
 
     QStringList Claves()
@@ -282,18 +393,22 @@ protected:
     QString principal;
     AperturasPlanilla::Aperturas antes;
     std::unique_ptr<Frm_PlanillaEdt> hoja;
-    std::unique_ptr<FrmBorradorPrecios> ventana;
+    QPointer<FrmBorradorPrecios> ventana;
     QString etiquetaAumento, aviso;
     bool panelBorrador = false;
 };
 
-// Left disabled: on the generated demo database the sheet's cell editor does not open on the draft
-// view's cost column here, so the sheet, retail-form and sale-prices roads stage nothing yet; the
-// increase and the apply parts of the scenario are covered by the draft and increase tests.
-TEST_F(Recorrido, DISABLED_WithTheDraftOnEveryRoadStagesAndTheApplyLandsItAll)
+TEST_F(Recorrido, WithTheDraftOnEveryRoadStagesAndTheApplyLandsItAll)
 {
     Borrador(true);
+    // The retail edition reads classes 2 and 3 of the article as freight and insurance: article 4
+    // carries none, as the retail catalogue does, so that its cost is the one typed.
+    for (const QString& b : QStringList{""} + kPuntosVenta)
+        Exec(b, "UPDATE V_MA_ARTICULOS SET PRECIO2 = 0, PRECIO3 = 0 WHERE IDARTICULO = '" + Cod(4) + "'");
     const QString inicio = Listas("");
+    const double costo4Antes = Valor("", "SELECT COSTO FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(4) + "'").toDouble();
+    AbreHoja();
+    ASSERT_TRUE(hoja->ModoBorrador);
     Aumento();
     CeldaPlanilla();
     FormularioRetail();
@@ -326,6 +441,13 @@ TEST_F(Recorrido, DISABLED_WithTheDraftOnEveryRoadStagesAndTheApplyLandsItAll)
                                    "' AND TRIM(IDLISTA) = '3'")
                          .toDouble(),
                      777);
+    // The sheet's cost reached the draft with the lists it re-prices; the retail form's draft road
+    // writes the article's own prices to its row.
+    const double costo4 = Valor("", "SELECT MAX(COSTO) FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = '" + Cod(4) + "'").toDouble();
+    EXPECT_DOUBLE_EQ(costo4, 150);
+    EXPECT_NE(costo4, costo4Antes);
+    EXPECT_DOUBLE_EQ(Valor("", "SELECT MIN(COSTO) FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = '" + Cod(4) + "'").toDouble(), costo4);
+    EXPECT_DOUBLE_EQ(Valor("", "SELECT COSTO FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(4) + "'").toDouble(), costo4);
     const double general1 = Precio("", 1, 1);
     EXPECT_NEAR(Valor("", "SELECT PRECIO3 FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = '" + Cod(1) + "' AND TRIM(IDLISTA) = '1'")
                     .toDouble(),
@@ -343,21 +465,25 @@ TEST_F(Recorrido, DISABLED_WithTheDraftOnEveryRoadStagesAndTheApplyLandsItAll)
     ASSERT_GE(esperado.size(), 9);
 
     // The draft window lists every staged article; "&Aplicar" over every line lands them.
-    ventana = std::make_unique<FrmBorradorPrecios>();
-    ventana->Form_Load();
-    ventana->show();
+    ASSERT_TRUE(VerBorrador());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.data()));
     QStringList claves = Claves();
     claves.sort();
     EXPECT_EQ(claves, QStringList({"1", "2", "3", "4", "5", "6"}));
+    // Every line selected: a click on the first and a shift-click on the last.
     KxFlexGrid& g = *ventana->KxDbGrid1->MsFlexGrid;
-    g.setRow(1);
-    g.setRowSel(g.Rows() - 1);
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, EnCelda(&g, 1, 1));
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::ShiftModifier, EnCelda(&g, g.Rows() - 1, 1));
+    EXPECT_EQ(std::abs(g.RowSel() - g.Row()), g.Rows() - 2);
+    TestOperator().clear();
     TestOperator().answerMsgBox(MsgBoxResult::Yes);
     QTest::mouseClick(ventana->cmdAplicar, Qt::LeftButton);
     EXPECT_EQ(TestOperator().messages().size(), 1) << TestOperator().messages().join(" | ").toStdString();
 
     EXPECT_EQ(Staged(), 0);
     EXPECT_TRUE(Claves().isEmpty());
+    EXPECT_DOUBLE_EQ(Valor("", "SELECT COSTO FROM V_MA_PRECIOS WHERE IDARTICULO = '" + Cod(4) + "' AND TRIM(IDLISTA) = '3'").toDouble(),
+                     costo4);
     for (auto it = esperado.begin(); it != esperado.end(); ++it) {
         const QStringList k = it.key().split('|');
         const QString w = QString(" FROM V_MA_PRECIOS WHERE IDARTICULO = '%1' AND IDLISTA = '%2'").arg(k[0], k[1]);
@@ -369,10 +495,12 @@ TEST_F(Recorrido, DISABLED_WithTheDraftOnEveryRoadStagesAndTheApplyLandsItAll)
     }
 }
 
-TEST_F(Recorrido, DISABLED_WithTheDraftOffThePricesAreLiveAtOnceAndNoWindowSpeaksOfTheDraft)
+TEST_F(Recorrido, WithTheDraftOffThePricesAreLiveAtOnceAndNoWindowSpeaksOfTheDraft)
 {
     Borrador(false);
     const double general1 = Precio("", 1, 1), web3 = Precio("", 3, 3), general4 = Precio("", 4, 1);
+    AbreHoja();
+    ASSERT_FALSE(hoja->ModoBorrador);
     Aumento();
     CeldaPlanilla();
     FormularioRetail();

@@ -317,6 +317,8 @@ void Articulo::grabaListasVenta(GrabaEstado& g)
                MsgBoxStyle::YesNo | MsgBoxStyle::Question | MsgBoxStyle::DefaultButton1, QStringLiteral("ATENCIÓN")) == MsgBoxResult::Yes) {
         const QString articulo = corta(Texto(QStringLiteral("IDARTICULO")), 25);
         for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+            // The list code as stored (a numeric code is right-aligned), for the check and the row.
+            const QString idLista = rs->field(QStringLiteral("idLista")).toString();
             // A list the save already wrote the article into (a list ticked on the form, written
             // first in this same transaction) keeps that row: one row per list and article.
             bool yaEsta = false;
@@ -324,14 +326,14 @@ void Articulo::grabaListasVenta(GrabaEstado& g)
                 yaEsta = gDB().ExisteEnTabla(QStringLiteral("V_MA_PRECIOS"), articulo, QStringLiteral("IDARTICULO"), nullptr,
                                              QVariant(8),
                                              QStringLiteral("IDARTICULO = ") + sql(articulo) + QStringLiteral(" AND IDLISTA = ") +
-                                                 sql(textoColumna(*rs, QStringLiteral("idLista"))) + QStringLiteral(" AND TIPOLISTA = 'V'"),
+                                                 sql(idLista) + QStringLiteral(" AND TIPOLISTA = 'V'"),
                                              true);
             });
             if (yaEsta)
                 continue;
             paso(*this, [&] {
                 auto numero = [&](const QString& campo) { return monto(Texto(campo)).toString(); };
-                AgregaCampoSQL(QStringLiteral("IDLISTA"), textoColumna(*rs, QStringLiteral("idLista")), kTexto, true);
+                AgregaCampoSQL(QStringLiteral("IDLISTA"), idLista, kTexto, true);
                 AgregaCampoSQL(QStringLiteral("NOMBRE"), textoColumna(*rs, QStringLiteral("Nombre")), kTexto, false);
                 AgregaCampoSQL(QStringLiteral("IDARTICULO"), corta(Texto(QStringLiteral("IDARTICULO")), 25), kTexto, false);
                 AgregaCampoSQL(QStringLiteral("MODIFICAPRECIOS"), QStringLiteral("0123"), kTexto, false);

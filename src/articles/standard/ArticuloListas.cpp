@@ -258,8 +258,9 @@ void Articulo::GrabaListasPrecios(ListaPrecios& Lvw)
         RecordsetPtr rs;
         gDB().AbrirRecordset(sentencia, rs, nullptr, 2, 3);
         if (rs && rs->isOpen() && !rs->eof()) {
-            const QString lista = u.ValorCampoTexto(rs->field(QStringLiteral("IdLista")));
-            const QString articulo = u.ValorCampoTexto(rs->field(QStringLiteral("IdArticulo")));
+            // The keys as stored (untrimmed), so that the points of sale find the row.
+            const QString lista = rs->field(QStringLiteral("IdLista")).toString();
+            const QString articulo = rs->field(QStringLiteral("IdArticulo")).toString();
             rs->deleteCurrent();
             gDB().CierraRecordset(rs);
             replica(3, lista, articulo);
@@ -275,7 +276,8 @@ void Articulo::GrabaListasPrecios(ListaPrecios& Lvw)
             .trimmed();
     };
     for (const PreciosLP::Fila& fila : Lvw.ListItems) {
-        const QString lista = fila.SubItem(2);
+        // The view shows the list code trimmed; the rows hold it in the stored form of list codes.
+        const QString lista = u.LimitaLargo(fila.SubItem(2), 4);
         if (compras) {
             if (fila.Checked)
                 continue;

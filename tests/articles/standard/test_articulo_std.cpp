@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "articles/standard/Articulo.h"
 #include "articles/ArticulosFixture.h"
 #include "ExtConsulta.h"
@@ -349,14 +351,27 @@ TEST_F(ArticuloStd, TheSheetsOpenerShowsTheStandardFormModallyAndReleasesIt)
     QString descripcion;
     int subTab = -1;
     bool modal = false;
-    QTimer::singleShot(200, [&] {
-        if (auto* f = qobject_cast<frmMA_Articulos*>(QApplication::activeModalWidget())) {
-            modal = true;
-            descripcion = f->TxtFields[1]->text();
-            subTab = f->SSTab2->currentIndex();
-            f->hide();
-        }
-    });
+    // Once the form waits modally (its load may let window events run before that), it is read
+    // and closed; the check runs again until then.
+    std::function<void(int)> cuandoModal;
+    std::function<void(frmMA_Articulos*)> accion;
+    cuandoModal = [&](int intentos) {
+        QTimer::singleShot(50, [&, intentos] {
+            if (auto* f = qobject_cast<frmMA_Articulos*>(QApplication::activeModalWidget()))
+                return accion(f);
+            if (intentos > 0)
+                return cuandoModal(intentos - 1);
+            if (QWidget* w = QApplication::activeModalWidget())
+                w->hide();
+        });
+    };
+    accion = [&](frmMA_Articulos* f) {
+        modal = true;
+        descripcion = f->TxtFields[1]->text();
+        subTab = f->SSTab2->currentIndex();
+        f->hide();
+    };
+    cuandoModal(200);
     Articulos::AbrirFichaArticulo();
     EXPECT_TRUE(modal);
     EXPECT_EQ(descripcion, "MESA");
@@ -367,17 +382,16 @@ TEST_F(ArticuloStd, TheSheetsOpenerShowsTheStandardFormModallyAndReleasesIt)
     QString titulo;
     QVector<bool> solapas;
     bool limpiar = true;
-    QTimer::singleShot(200, [&] {
-        if (auto* f = qobject_cast<frmMA_Articulos*>(QApplication::activeModalWidget())) {
-            titulo = f->windowTitle();
-            for (int i = 0; i < 6; ++i)
-                solapas << f->SSTab1->isTabVisible(i);
-            for (int i = 0; i < 3; ++i)
-                solapas << f->SSTab2->isTabVisible(i);
-            limpiar = f->ChkLimpiar->isVisible();
-            f->hide();
-        }
-    });
+    accion = [&](frmMA_Articulos* f) {
+        titulo = f->windowTitle();
+        for (int i = 0; i < 6; ++i)
+            solapas << f->SSTab1->isTabVisible(i);
+        for (int i = 0; i < 3; ++i)
+            solapas << f->SSTab2->isTabVisible(i);
+        limpiar = f->ChkLimpiar->isVisible();
+        f->hide();
+    };
+    cuandoModal(200);
     Articulos::AbrirFichaArticulo();
     EXPECT_EQ(titulo, "Borrador de Cambios de Precios (MESA - MESA)");
     EXPECT_EQ(solapas, (QVector<bool>{true, false, false, false, false, true, false, true, false}));

@@ -249,8 +249,17 @@ protected:
     void Tilda(const QString& lista)
     {
         for (int i = 0; i < frm->LvwVentas->topLevelItemCount(); ++i)
-            if (frm->LvwVentas->topLevelItem(i)->text(1) == lista) {
-                frm->LvwVentas->topLevelItem(i)->setCheckState(0, Qt::Checked);
+            if (QTreeWidgetItem* it = frm->LvwVentas->topLevelItem(i); it->text(1) == lista) {
+                // Ticked as the operator does: the list's line made current, then the space bar.
+                frm->LvwVentas->setFocus();
+                frm->LvwVentas->setCurrentItem(it);
+                QTest::keyClick(frm->LvwVentas, Qt::Key_Space);
+                // The tick refreshes the view: its line is found again.
+                bool marcada = false;
+                for (int j = 0; j < frm->LvwVentas->topLevelItemCount(); ++j)
+                    if (QTreeWidgetItem* l = frm->LvwVentas->topLevelItem(j); l->text(1) == lista)
+                        marcada = l->checkState(0) == Qt::Checked;
+                EXPECT_TRUE(marcada) << lista.toStdString();
                 return;
             }
         ADD_FAILURE() << "no list " << lista.toStdString();
@@ -271,7 +280,7 @@ protected:
     QString claseLista = "20";
 };
 
-TEST_F(ArticuloStdVentana, DISABLED_GrabarWithAScriptTheDatabaseRefusesKeepsTheFormAndWritesNothingAnywhere)
+TEST_F(ArticuloStdVentana, GrabarWithAScriptTheDatabaseRefusesKeepsTheFormAndWritesNothingAnywhere)
 {
     EnTodas("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, COSTO) VALUES ('SILLA', 'Silla', 'UN', 10)");
     db->exec("CREATE TRIGGER rechaza_silla BEFORE UPDATE ON V_MA_ARTICULOS WHEN NEW.DESCRIPCION = 'Silla nueva' "
@@ -306,6 +315,9 @@ TEST_F(ArticuloStdVentana, DISABLED_GrabarWithAScriptTheDatabaseRefusesKeepsTheF
         EXPECT_EQ(Listas(d, "SILLA"), (QList<int>{0, 0, 0}));
     }
     EXPECT_FALSE(ModGlobal::gDB().gCnn->inTransaction());
+    // The refused script is logged with the database's message, as every failed save is.
+    ASSERT_EQ(db->count("AUX_ERR"), 1);
+    EXPECT_EQ(db->count("AUX_ERR", "Descripcion LIKE '%articulo bloqueado%'"), 1);
 
     // Once the database takes it, the same form saves everything and only then confirms and clears.
     db->exec("DROP TRIGGER rechaza_silla");
@@ -321,13 +333,14 @@ TEST_F(ArticuloStdVentana, DISABLED_GrabarWithAScriptTheDatabaseRefusesKeepsTheF
         EXPECT_EQ(CuentaEn(d, "V_MA_ARTICULOS", "IDARTICULO = 'SILLA' AND DESCRIPCION = 'Silla nueva' AND COSTO = 12"), 1);
         EXPECT_EQ(Listas(d, "SILLA"), (QList<int>{1, 0, 0})) << d.toStdString();
     }
-    EXPECT_EQ(db->count("AUX_ERR"), 0);
+    EXPECT_EQ(db->count("AUX_ERR"), 1);
 }
 
-TEST_F(ArticuloStdVentana, DISABLED_ANewArticleWithTwoListsTickedAndYesToEveryListHasOneRowPerList)
+TEST_F(ArticuloStdVentana, ANewArticleWithTwoListsTickedAndYesToEveryListHasOneRowPerList)
 {
     db->exec("INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, TIPOLISTA) VALUES ('L3', 'Lista 3', 'V')");
-    TestOperator().answerMsgBox(MsgBoxResult::OK); // "Se dará de alta un nuevo articulo"
+    // "&Mantener valores" unticked: a new code is prepared without the "Altas" notice.
+    ASSERT_FALSE(frm->ChkLimpiar->isChecked());
     Escribe(0, "MESA");
     ASSERT_TRUE(frm->Modelo().mAlta);
     Escribe(1, "Mesa de pino");
@@ -353,6 +366,35 @@ TEST_F(ArticuloStdVentana, DISABLED_ANewArticleWithTwoListsTickedAndYesToEveryLi
         EXPECT_EQ(CuentaEn(d, "V_MA_PRECIOS", "IDARTICULO = 'MESA' AND IDLISTA = 'L1' AND PRECIO1 = 20"), 1);
     }
     EXPECT_EQ(db->count("AUX_ERR"), 0);
+}
+
+// Numeric list codes are stored right-aligned ("   7"); the view shows them trimmed. A ticked one and
+// "Sí" to every sale list still give one row per list, each under its stored code, here and at the
+// points of sale.
+TEST_F(ArticuloStdVentana, NumericListCodesGiveOneRowPerListInTheirStoredForm)
+{
+    db->exec("INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, TIPOLISTA) VALUES ('   7', 'Lista 7', 'V'), ('   8', 'Lista 8', 'V')");
+    ASSERT_FALSE(frm->ChkLimpiar->isChecked());
+    Escribe(0, "MESA");
+    ASSERT_TRUE(frm->Modelo().mAlta);
+    Escribe(1, "Mesa de pino");
+    Escribe(7, "UN");
+    Escribe(8, "10");
+    Escribe(10, "15");
+    Tilda("Lista 7");
+    TestOperator().answerMsgBox(MsgBoxResult::Yes); // into every sale list
+    Toolbar("GRABAR");
+    EXPECT_FALSE(frm->Modelo().mHayError);
+    EXPECT_TRUE(frm->pAceptar);
+    const QString w = "IDARTICULO = 'MESA' AND TIPOLISTA = 'V'";
+    EXPECT_EQ(db->count("V_MA_PRECIOS", w), 4);
+    EXPECT_EQ(db->count("V_MA_PRECIOS", w + " AND IDLISTA = '   7' AND PRECIO1 = 20"), 1);
+    EXPECT_EQ(db->count("V_MA_PRECIOS", w + " AND IDLISTA = '   8' AND PRECIO1 = 15"), 1);
+    EXPECT_EQ(db->count("V_MA_PRECIOS", w + " AND TRIM(IDLISTA) IN ('7', '8') AND IDLISTA NOT LIKE '   %'"), 0);
+    for (const QString& d : kPuntosVenta) {
+        EXPECT_EQ(CuentaEn(d, "V_MA_PRECIOS", w), 4) << d.toStdString();
+        EXPECT_EQ(CuentaEn(d, "V_MA_PRECIOS", w + " AND IDLISTA = '   7' AND PRECIO1 = 20"), 1) << d.toStdString();
+    }
 }
 
 // A policy code that is no longer in the policy table zeroes cost and prices on the form; the
