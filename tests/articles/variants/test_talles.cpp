@@ -824,6 +824,26 @@ TEST_F(TallesTest, LaDescripcionLargaSeCortaTambienAlAlta)
     EXPECT_EQ(Valor("V_MA_ARTICULOS", "DESCRIPCION", "IDARTICULO = 'CAMISA01|H|1|1'").toString(), larga.left(100));
 }
 
+// Size and colour names up to the 50 characters the matrix keeps fit their columns.
+TEST_F(TallesTest, NombresLargosDeTalleYColorSeGuardanEnElHijo)
+{
+    ArtTalles t = Abre();
+    const QString talle = "EXTRA GRANDE ESPECIAL", color = "AZUL MARINO OSCURO";
+    t.txtNombreTalle = talle;
+    t.cmdNuevoTalle_Click();
+    t.txtNombre = color;
+    t.cmdSelColor_Click(8388608);
+    t.cmdNuevoColor_Click();
+    Tilda(t.LstSexo, {"H"});
+    Tilda(t.lstTalles, {talle});
+    Tilda(t.lstColores, {color});
+    t.SeleccionaTab(3);
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    t.cmdGrabarArticulos_Click();
+    EXPECT_EQ(TestOperator().messages().back(), "Grabado correctamente!");
+    EXPECT_EQ(Cuenta("IDARTICULO LIKE 'CAMISA01|%' AND TALLEDEFAULT = '" + talle + "' AND COLORDEFAULT = '" + color + "'"), 1);
+}
+
 TEST_F(TallesTest, BuscaValorCatalogoPorValorOCodigo)
 {
     ArtTalles t = Abre();
