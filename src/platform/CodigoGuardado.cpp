@@ -1,6 +1,9 @@
 #include "CodigoGuardado.h"
 
+#include <QHash>
 #include <QSet>
+
+#include <algorithm>
 
 #include "ExtUtil.h"
 #include "SqliteProvider.h"
@@ -64,49 +67,73 @@ QString Ajusta(const QString& columna, const QString& valor)
 
 int AjustaBaseEmbebida(SqliteProvider& db)
 {
+    // One pass per family of columns. A family's own table comes first: the codes it cannot take
+    // (another row already holds their stored form) stay as they are in every table.
+    struct Familia {
+        int largo;
+        QString tablaPropia;   // the table whose rows the codes name
+        QStringList columnas;  // the columns that hold the family's codes
+        QString soloEnTabla;   // a column family kept to this table ("" any table)
+    };
+    const QList<Familia> familias = {
+        {kLargoArticulo, QStringLiteral("V_MA_ARTICULOS"), {QStringLiteral("IDARTICULO")}, QString()},
+        {kLargoArticulo, QString(), ColumnasBarra(), QStringLiteral("V_MA_ARTICULOS")},
+        {kLargoReferencia, QStringLiteral("V_TA_RUBROS"), {QStringLiteral("IDRUBRO")}, QString()},
+        {kLargoReferencia, QStringLiteral("V_TA_TIPOARTICULO"), {QStringLiteral("IDTIPO")}, QString()},
+        {kLargoReferencia, QStringLiteral("V_TA_UNIDAD"),
+         {QStringLiteral("IDUNIDAD"), QStringLiteral("UMCB1"), QStringLiteral("UMCB2"), QStringLiteral("UMCB3"),
+          QStringLiteral("UMCB4"), QStringLiteral("UD_CPRA"), QStringLiteral("UD_STOCK"), QStringLiteral("UD_TTE")},
+         QString()},
+    };
+    const auto tablas = db.queryNative(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY name"));
     struct Columna {
         QString tabla, nombre;
     };
-    // The article table first: the codes it cannot take (another article holds their stored
-    // form) stay as they are in every table.
-    QList<Columna> columnas;
-    const auto tablas = db.queryNative(QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' ESCAPE '!' "
-        "ORDER BY upper(name) <> 'V_MA_ARTICULOS', name"));
+    QHash<QString, QList<Columna>> porNombre; // upper-case column name -> where it stands
     for (const auto& t : tablas->rows()) {
         const QString tabla = t.value(0).toString();
         const auto info = db.queryNative(QStringLiteral("PRAGMA table_info(%1)").arg(Ident(tabla)));
         for (const auto& c : info->rows()) {
             const QString nombre = c.value(1).toString();
-            const QString n = nombre.toUpper();
-            const bool barra = ColumnasBarra().contains(n) && tabla.compare(QLatin1String("V_MA_ARTICULOS"), Qt::CaseInsensitive) == 0;
-            if (n == QLatin1String("IDARTICULO") || barra) columnas << Columna{tabla, nombre};
+            porNombre[nombre.toUpper()] << Columna{tabla, nombre};
         }
     }
 
     int cambiados = 0;
-    QSet<QString> retenidos;
-    for (const Columna& c : columnas) {
-        const QString col = Ident(c.nombre);
-        const bool codigo = c.nombre.compare(QLatin1String("IDARTICULO"), Qt::CaseInsensitive) == 0;
-        const bool principal = codigo && c.tabla.compare(QLatin1String("V_MA_ARTICULOS"), Qt::CaseInsensitive) == 0;
-        // Rows that may be out of form: blanks around a text, or digits not right-aligned in 25.
-        const auto filas = db.queryNative(
-            QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %1 IS NOT NULL AND (%1 COLLATE BINARY <> trim(%1) OR "
-                           "(trim(%1) <> '' AND trim(%1) NOT GLOB '*[^0-9]*' AND length(%1) <> %3))")
-                .arg(col, Ident(c.tabla))
-                .arg(kLargoArticulo));
-        for (const auto& f : filas->rows()) {
-            const QString valor = f.value(1).toString();
-            if (valor.trimmed().size() > kLargoArticulo) continue;
-            if (codigo && retenidos.contains(valor)) continue;
-            const QString nuevo = Articulo(valor);
-            if (nuevo == valor) continue;
-            db.executeNative(QStringLiteral("UPDATE OR IGNORE %1 SET %2 = %3 WHERE rowid = %4")
-                                 .arg(Ident(c.tabla), col, SqliteLiteral(nuevo), f.value(0).toString()));
-            const int n = db.queryNative(QStringLiteral("SELECT changes()"))->value(0).toInt();
-            if (n > 0) ++cambiados;
-            else if (principal) retenidos.insert(valor);
+    for (const Familia& f : familias) {
+        QList<Columna> columnas;
+        for (const QString& n : f.columnas)
+            for (const Columna& c : porNombre.value(n))
+                if (f.soloEnTabla.isEmpty() || c.tabla.compare(f.soloEnTabla, Qt::CaseInsensitive) == 0) columnas << c;
+        std::stable_sort(columnas.begin(), columnas.end(), [&](const Columna& a, const Columna& b) {
+            const bool pa = !f.tablaPropia.isEmpty() && a.tabla.compare(f.tablaPropia, Qt::CaseInsensitive) == 0;
+            const bool pb = !f.tablaPropia.isEmpty() && b.tabla.compare(f.tablaPropia, Qt::CaseInsensitive) == 0;
+            return pa && !pb;
+        });
+        QSet<QString> retenidos;
+        for (const Columna& c : columnas) {
+            const QString col = Ident(c.nombre);
+            const bool propia = !f.tablaPropia.isEmpty() && c.tabla.compare(f.tablaPropia, Qt::CaseInsensitive) == 0 &&
+                                c.nombre.compare(f.columnas.first(), Qt::CaseInsensitive) == 0;
+            // Rows that may be out of form: blanks around a text, or digits not right-aligned.
+            const auto filas = db.queryNative(
+                QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %1 IS NOT NULL AND (%1 COLLATE BINARY <> trim(%1) OR "
+                               "(trim(%1) <> '' AND trim(%1) NOT GLOB '*[^0-9]*' AND length(%1) <> %3))")
+                    .arg(col, Ident(c.tabla))
+                    .arg(f.largo));
+            for (const auto& fila : filas->rows()) {
+                const QString valor = fila.value(1).toString();
+                if (valor.trimmed().size() > f.largo) continue;
+                if (!f.tablaPropia.isEmpty() && retenidos.contains(valor)) continue;
+                const QString nuevo = gExtUtil().LimitaLargo(valor, f.largo);
+                if (nuevo == valor) continue;
+                db.executeNative(QStringLiteral("UPDATE OR IGNORE %1 SET %2 = %3 WHERE rowid = %4")
+                                     .arg(Ident(c.tabla), col, SqliteLiteral(nuevo), fila.value(0).toString()));
+                const int n = db.queryNative(QStringLiteral("SELECT changes()"))->value(0).toInt();
+                if (n > 0) ++cambiados;
+                else if (propia) retenidos.insert(valor);
+            }
         }
     }
     return cambiados;

@@ -26,9 +26,11 @@ QString Ajusta(const QString& columna, const QString& valor);
 // The article's barcode columns, in the order the repeat checks walk them.
 const QStringList& ColumnasBarra();
 
-// Brings the article codes (IDARTICULO of every table) and the article's barcodes of an embedded
-// database to the stored form; rows already in it are not written. A value longer than its width
-// is left whole (fitting would cut it), and so is an article code whose stored form another article
+// Brings the article codes (IDARTICULO of every table), the article's barcodes and the reference
+// codes of categories, brands and units (IDRUBRO, IDTIPO, IDUNIDAD, UMCB1..UMCB4, UD_CPRA, UD_STOCK,
+// UD_TTE of every table) of an embedded database to the stored form; rows already in it are not
+// written. A value longer than its width is left whole (fitting would cut it), and so is a code
+// whose stored form another row of its own table (the articles, categories, brands or units)
 // already holds, with every row that refers to it. Returns the number of values changed.
 int AjustaBaseEmbebida(SqliteProvider& db);
 

@@ -1115,9 +1115,10 @@ bool DB_Dll::existeEnTablaComun(bool st, const QString& Tabla, const QString& Va
     if (Condicion.trimmed().isEmpty()) {
         const QString cabeza = st ? QStringLiteral("SELECT * FROM ") + Tabla + QStringLiteral(" with(nolock)   WHERE ")
                                   : QStringLiteral("SELECT TOP 1 * FROM ") + Tabla + QStringLiteral(" with(nolock)  WHERE ");
-        if (tipo == 8 && CodigoGuardado::Largo(Campo) == CodigoGuardado::kLargoArticulo) {
-            // An article code or barcode is compared in its stored form, which the column's index serves.
-            sql = cabeza + Campo + QStringLiteral(" =") + SqlQuote(CodigoGuardado::Articulo(ValorBuscado));
+        if (tipo == 8 && CodigoGuardado::Largo(Campo) > 0) {
+            // An article, barcode or reference code is compared in its stored form, which the column's
+            // index serves.
+            sql = cabeza + Campo + QStringLiteral(" =") + SqlQuote(CodigoGuardado::Ajusta(Campo, ValorBuscado));
         } else if (tipo == 8) {
             sql = st ? cabeza + Campo + QStringLiteral(" =") + SqlQuote(ValorBuscado)
                      : QStringLiteral("SELECT TOP 1  * FROM ") + Tabla + QStringLiteral(" with(nolock)  WHERE LTRIM(RTRIM(")
@@ -1178,9 +1179,9 @@ QVariant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado, c
 {
     const int tipo = codigoTipo(Tipodato, true);
     QString sql = QStringLiteral("SELECT TOP 1 * FROM ") + Tabla;
-    if (tipo == 8 && CodigoGuardado::Largo(Campo) == CodigoGuardado::kLargoArticulo)
+    if (tipo == 8 && CodigoGuardado::Largo(Campo) > 0)
         sql += QStringLiteral(" with(nolock)  WHERE ") + Campo + QStringLiteral(" =")
-            + SqlQuote(CodigoGuardado::Articulo(ValorBuscado)) + QStringLiteral(" ");
+            + SqlQuote(CodigoGuardado::Ajusta(Campo, ValorBuscado)) + QStringLiteral(" ");
     else if (tipo == 8 && UsaTrim)
         sql += QStringLiteral(" with(nolock)  WHERE LTRIM(RTRIM(") + Campo + QStringLiteral(")) =")
             + SqlQuote(ValorBuscado.trimmed()) + QStringLiteral(" ");

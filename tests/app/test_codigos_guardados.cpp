@@ -325,9 +325,7 @@ TEST_P(CodigosGuardados, EveryReaderFindsWhatTheWriterStored)
         SCOPED_TRACE("code search control");
         EXPECT_TRUE(BuscaConControl(codigo).contains(codigo)) << BuscaConControl(codigo).join("|").toStdString();
     }
-    // The sheet loads no row for the matrix's child over this fixture (not yet explained); the
-    // range is checked on every other writer.
-    if (escritor != Escritor::Matriz) {
+    {
         SCOPED_TRACE("sheet code range");
         Planilla(codigo);
         ASSERT_EQ(Grilla()->Rows(), 2) << Mensajes().toStdString();

@@ -54,6 +54,14 @@ TEST(CodigoGuardado, SchemaApplicationBringsEmbeddedRowsToTheStoredForm)
            "('77', 'choca con el guardado', '55', NULL)");
     t.exec("INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA) VALUES ('L1', '4711', 'V'), ('L1', '77', 'V'), "
            "('L1', 'AB12', 'V')");
+    // Reference codes: a digit category, brand and unit written trimmed, one unit whose stored form
+    // another unit already holds, a unit too long for its width.
+    t.exec("INSERT INTO V_TA_RUBROS (IDRUBRO, DESCRIPCION) VALUES ('5', 'rubro'), (' AL ', 'almacen')");
+    t.exec("INSERT INTO V_TA_TIPOARTICULO (IDTIPO, DESCRIPCION) VALUES ('12', 'marca')");
+    t.exec("INSERT INTO V_TA_UNIDAD (IDUNIDAD, DESCRIPCION) VALUES ('1', 'unidad'), ('2', 'par'), ('   2', 'par guardado')");
+    t.exec("UPDATE V_MA_ARTICULOS SET IDRUBRO = '5', IDTIPO = '12', IDUNIDAD = '1', UMCB1 = '2', UD_TTE = '1', "
+           "UMCB2 = ' KG' WHERE DESCRIPCION = 'numerico'");
+    t.exec("UPDATE V_MA_PRECIOS SET IDUNIDAD = '1' WHERE IDARTICULO = '4711'");
     {
         SqliteProvider db;
         ConnectionParams params;
@@ -79,6 +87,17 @@ TEST(CodigoGuardado, SchemaApplicationBringsEmbeddedRowsToTheStoredForm)
     // The price rows follow their article.
     EXPECT_EQ(t.count("V_MA_PRECIOS", "IDARTICULO = '" + B(21) + "4711'"), 1);
     EXPECT_EQ(t.count("V_MA_PRECIOS", "IDARTICULO = 'AB12'"), 1);
+    // The reference codes, in their tables and in the rows that name them.
+    EXPECT_EQ(t.count("V_TA_RUBROS", "IDRUBRO = '   5' OR IDRUBRO = 'AL'"), 2);
+    EXPECT_EQ(uno("SELECT IDTIPO FROM V_TA_TIPOARTICULO"), "  12");
+    EXPECT_EQ(t.count("V_TA_UNIDAD", "IDUNIDAD = '   1'"), 1);
+    const QString numerico = " FROM V_MA_ARTICULOS WHERE DESCRIPCION = 'numerico'";
+    EXPECT_EQ(uno("SELECT IDRUBRO || '|' || IDTIPO || '|' || IDUNIDAD || '|' || UD_TTE || '|' || UMCB2" + numerico),
+              "   5|  12|   1|   1|KG");
+    EXPECT_EQ(t.count("V_MA_PRECIOS", "IDUNIDAD = '   1'"), 1);
+    // "2" cannot take the form "   2" holds: the unit and the barcode unit naming it stay as they were.
+    EXPECT_EQ(t.count("V_TA_UNIDAD", "IDUNIDAD = '2'"), 1);
+    EXPECT_EQ(uno("SELECT UMCB1" + numerico), "2");
 }
 
 } // namespace

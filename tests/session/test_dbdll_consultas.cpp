@@ -54,6 +54,21 @@ TEST_F(ConsultasTest, ExisteEnTablaPorTextoRecortado)
     EXPECT_FALSE(db().ExisteEnTabla("V_MA_ARTICULOS", "abc", "ID", nullptr, 3));
 }
 
+// A reference code is searched in its stored form (digits right-aligned in 4) with "=", as an
+// article code is: a row written in another form is not what the search compares against.
+TEST_F(ConsultasTest, ExisteEnTablaBuscaUnCodigoDeReferenciaEnSuFormaGuardada)
+{
+    tdb->exec("INSERT INTO V_TA_RUBROS (IDRUBRO, DESCRIPCION) VALUES ('   5', 'Almacen'), ('7', 'Recortado'), ('AL', 'Letras')");
+    tdb->exec("INSERT INTO V_TA_UNIDAD (IDUNIDAD, DESCRIPCION) VALUES ('  12', 'Docena')");
+    for (const char* tipeado : {"5", " 5 ", "   5"})
+        EXPECT_TRUE(db().ExisteEnTabla("V_TA_RUBROS", tipeado, "IDRUBRO", nullptr, 8)) << tipeado;
+    EXPECT_TRUE(db().ExisteEnTabla("v_ta_rubros", " al", "IdRubro", nullptr, 8));
+    EXPECT_FALSE(db().ExisteEnTabla("V_TA_RUBROS", "7", "IDRUBRO", nullptr, 8));
+    EXPECT_TRUE(db().ExisteEnTablaST("V_TA_UNIDAD", "12", "IDUNIDAD", nullptr, 8));
+    EXPECT_EQ(db().DatosTabla("V_TA_UNIDAD", "12", "DESCRIPCION", "IdUnidad", 8, QString(), true).toString(), "Docena");
+    EXPECT_EQ(db().DatosTabla("V_TA_RUBROS", "5", "DESCRIPCION", "IDRUBRO", 8, QString(), false).toString(), "Almacen");
+}
+
 TEST_F(ConsultasTest, ExisteEnTablaConCondicion)
 {
     EXPECT_TRUE(db().ExisteEnTabla("V_MA_ARTICULOS", "", "", nullptr, 8, "DESCRIPCION = 'Arandela'"));

@@ -74,10 +74,10 @@ protected:
 
     void Conectar() { KWBMySQL::ConectarMySQL(servidorTienda, baseTienda, "web", "cl'ave;x"); }
     // One run of the synchronisation.
-    void Enviar(QString catalogo, QString tabla = {}, QString lista = {}, KWBMySQL::VentanaSincronizacion* v = nullptr)
+    bool Enviar(QString catalogo, QString tabla = {}, QString lista = {}, KWBMySQL::VentanaSincronizacion* v = nullptr)
     {
         int indice = 0;
-        KWBMySQL::EnviarCatalogoWeb(catalogo, v, tabla, indice, lista);
+        return KWBMySQL::EnviarCatalogoWeb(catalogo, v, tabla, indice, lista);
     }
     // A file in the program folder (the FTP client the uploads require, for one).
     void ArchivoPrograma(const QString& nombre, const QByteArray& contenido = "x")

@@ -89,7 +89,7 @@ TEST_F(PublicarTest, PublishRunWritesTheCatalogueAndSendsModifiedImagesAndCatego
                                     EXPECT_EQ(d, QStringLiteral("tienda"));
                                     ++conexiones;
                                 },
-                                [&](SubirWeb&, const QString& c) { enviados << c; },
+                                [&](SubirWeb&, const QString& c) { enviados << c; return true; },
                                 [](SubirWeb& s, bool e) {
                                     EXPECT_FALSE(e);
                                     s.txtLink = QStringLiteral("https://tienda.ejemplo/catalogo/5");
@@ -140,7 +140,7 @@ TEST_F(PublicarTest, APictureTheServerRefusedKeepsItsModifiedMark)
     Config("SHOPCART_PASS", gExtUtil().Codifica(LocalFtpServer::clave()));
     db->exec("UPDATE V_MA_ARTICULOS SET MODIFICOIMAGEN = NULL WHERE IDARTICULO = 'A3'");
     SubirWeb::InstalaServicios({[](SubirWeb&, const QString&, const QString&, const QString&, const QString&) {},
-                                [](SubirWeb&, const QString&) {}, [](SubirWeb&, bool) {}, {}, {}, {}});
+                                [](SubirWeb&, const QString&) { return true; }, [](SubirWeb&, bool) {}, {}, {}, {}});
     // A folder on the server under A4's picture name: that upload cannot land, the others do.
     const QString remota = QStringLiteral("catalogo/assets/images/ABC5/");
     ASSERT_TRUE(QDir().mkpath(srv.path(remota + "A4.bmp")));
@@ -186,11 +186,36 @@ TEST_F(PublicarTest, PublishRunRefusalsAndNoShopRow)
     EXPECT_FALSE(w.PublicarTodasImagenes);
 }
 
+// A synchronisation that did not send the whole catalogue: the catalogue is not marked finished,
+// no picture is sent, no link is opened and the run does not say it finished.
+TEST_F(PublicarTest, ACatalogueTheShopDidNotTakeWholeIsNotMarkedFinished)
+{
+    Catalogo();
+    int enlaces = 0;
+    SubirWeb::InstalaServicios({[](SubirWeb&, const QString&, const QString&, const QString&, const QString&) {},
+                                [](SubirWeb&, const QString&) { return false; },
+                                [&](SubirWeb& s, bool) {
+                                    ++enlaces;
+                                    s.txtLink = QStringLiteral("https://tienda.ejemplo/catalogo/5");
+                                },
+                                {}, {}, {}});
+    SubirWeb w;
+    w.catalogo = QStringLiteral("5");
+    w.Form_Load();
+    enlaces = 0; // the window shows the link it already has when it loads
+    w.CmdPublicar_Click();
+    EXPECT_EQ(db->count("V_MV_INSERT", "IdInsert = 5 AND FINALIZADO = 1"), 0);
+    EXPECT_EQ(db->count("V_MA_ARTICULOS", "MODIFICOIMAGEN = '0'"), 1); // the one marked 0 before the run
+    EXPECT_NE(w.LblGrabado, QStringLiteral("FINALIZADO!"));
+    EXPECT_EQ(enlaces, 0);
+    EXPECT_TRUE(abiertos.empty());
+}
+
 TEST_F(PublicarTest, CancelledCatalogueCreationStopsTheRunBeforeAnythingIsSent)
 {
     Catalogo();
     int enviados = 0;
-    SubirWeb::InstalaServicios({{}, [&](SubirWeb&, const QString&) { ++enviados; }, {}, {}, {}, {}});
+    SubirWeb::InstalaServicios({{}, [&](SubirWeb&, const QString&) { ++enviados; return true; }, {}, {}, {}, {}});
     SubirWeb w;
     w.catalogo = QStringLiteral("5");
     w.PublicarTodasImagenes = true;

@@ -55,7 +55,7 @@ TEST_F(Sincronizacion, CorridaCompletaDosVecesSinDuplicados)
                   + std::to_string(Servidor()->port()) + ";");
 
     for (int vuelta = 0; vuelta < 2; ++vuelta) {
-        Enviar(QString(" "));
+        EXPECT_TRUE(Enviar(QString(" "))); // every table landed
         EXPECT_EQ(Tienda("SELECT idrubro, descripcion FROM rubros ORDER BY 1"),
                   QStringList({"0001|Bebidas", "0002|<null>", "0003|Limpieza"}));
         // Only sellers with a password, without leading blanks.
@@ -168,7 +168,7 @@ TEST_F(Sincronizacion, ErrorIgnoradoSaltaLaTablaYAbortarTerminaLaCorrida)
 {
     tienda->execute("DROP TABLE clientes");
     TestOperator().answerMsgBox(MsgBoxResult::Ignore);
-    Enviar(QString());
+    EXPECT_FALSE(Enviar(QString())); // a table was skipped: the run did not send everything
     ASSERT_EQ(TestOperator().messages().size(), 1);
     EXPECT_EQ(Filas("rubros"), 3);
     EXPECT_EQ(Filas("articulos"), 2); // the run went on after the skipped table
@@ -179,7 +179,7 @@ TEST_F(Sincronizacion, ErrorIgnoradoSaltaLaTablaYAbortarTerminaLaCorrida)
     tienda->execute("DROP TABLE rubros");
     TestOperator().clear();
     TestOperator().answerMsgBox(MsgBoxResult::Abort);
-    Enviar(QString());
+    EXPECT_FALSE(Enviar(QString()));
     EXPECT_EQ(TestOperator().messages().size(), 1);
     EXPECT_EQ(Filas("vendedores"), 0);
     EXPECT_EQ(Filas("articulos"), 0);
@@ -228,7 +228,7 @@ TEST_F(Sincronizacion, CorridaDeCatalogo)
     for (int vuelta = 0; vuelta < 2; ++vuelta) {
         grabado.clear();
         barra.clear();
-        Enviar(" 7 ", QString(), QString(), &v);
+        EXPECT_TRUE(Enviar(" 7 ", QString(), QString(), &v));
         EXPECT_EQ(Tienda("SELECT * FROM cuentas"), QStringList({"123|Mi Tienda|555| |555|Mitre 12 - Rosario|"}));
         EXPECT_EQ(Tienda("SELECT idCatalogo, idcliente, descripcion, idrubro, nombre_rubro, observaciones, "
                          "vigencia_desde, vigencia_hasta, idArticulo, precio, preciooferta, precio_original, idlista, "

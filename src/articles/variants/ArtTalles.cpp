@@ -669,16 +669,19 @@ void ArtTalles::cmdNuevoColor_Click()
         return;
     }
     const QString anterior = SelColor >= 0 && SelColor < lstColores.size() ? lstColores[SelColor].Text : QString();
-    QString e = errorDe(corre(QStringLiteral("UPDATE TA_CONFIGURACION SET CLAVE = ") + sql(QLatin1String(kColor) + nombre) +
-                              QStringLiteral(", VALOR = ") + sql(nombre) + QStringLiteral(", VALORAUX = ") +
-                              sql(QString::number(txtColorFondo)) + QStringLiteral(" WHERE DESCRIPCION = ") +
-                              sql(l25(lblCodColor.trimmed())) + QStringLiteral(" AND LEFT(CLAVE,10) = 'COLOR_ART_'")));
-    if (!e.isEmpty())
-        MsgBoxTemporal(e, 0, QStringLiteral("ATENCION"), 0);
-    e = errorDe(corre(QStringLiteral("UPDATE V_MA_ARTICULOS SET COLORDEFAULT = ") + sql(nombre) + QStringLiteral(" WHERE ") +
-                      FiltroArticulosHijos() + QStringLiteral(" AND ColorDefault = ") + sql(anterior)));
-    if (!e.isEmpty())
-        MsgBoxTemporal(e, 0, QStringLiteral("ATENCION"), 0);
+    // The catalogue row and the children that carry the old name are renamed together or not at all.
+    const ModSQL::ResultadoScript r = ModSQL::GActualizarDatoScript(
+        {QStringLiteral("UPDATE TA_CONFIGURACION SET CLAVE = ") + sql(QLatin1String(kColor) + nombre) +
+             QStringLiteral(", VALOR = ") + sql(nombre) + QStringLiteral(", VALORAUX = ") +
+             sql(QString::number(txtColorFondo)) + QStringLiteral(" WHERE DESCRIPCION = ") +
+             sql(l25(lblCodColor.trimmed())) + QStringLiteral(" AND LEFT(CLAVE,10) = 'COLOR_ART_'"),
+         QStringLiteral("UPDATE V_MA_ARTICULOS SET COLORDEFAULT = ") + sql(nombre) + QStringLiteral(" WHERE ") +
+             FiltroArticulosHijos() + QStringLiteral(" AND ColorDefault = ") + sql(anterior)},
+        false);
+    if (r.HuboError) {
+        MsgBoxTemporal(r.DescripcionError.isEmpty() ? QStringLiteral("Error") : r.DescripcionError, 0, QStringLiteral("ATENCION"), 0);
+        return;
+    }
     if (SelColor >= 0 && SelColor < lstColores.size())
         lstColores[SelColor].Text = nombre;
     txtNombre.clear();
@@ -706,17 +709,18 @@ void ArtTalles::cmdNuevoTalle_Click()
         return;
     }
     const QString anterior = SelTalle >= 0 && SelTalle < lstTalles.size() ? lstTalles[SelTalle].Text : QString();
-    QString e = errorDe(corre(QStringLiteral("UPDATE TA_CONFIGURACION SET CLAVE = ") + sql(QLatin1String(kTalle) + nombre) +
-                              QStringLiteral(", VALOR = ") + sql(nombre) + QStringLiteral(" WHERE DESCRIPCION = ") +
-                              sql(l25(lblCodTalle.trimmed())) + QStringLiteral(" AND LEFT(CLAVE,10) = 'TALLE_ART_'")));
-    if (!e.isEmpty()) {
-        MsgBoxTemporal(e, 0, QStringLiteral("ATENCION"), 0);
+    // The catalogue row and the children that carry the old name are renamed together or not at all.
+    const ModSQL::ResultadoScript r = ModSQL::GActualizarDatoScript(
+        {QStringLiteral("UPDATE TA_CONFIGURACION SET CLAVE = ") + sql(QLatin1String(kTalle) + nombre) +
+             QStringLiteral(", VALOR = ") + sql(nombre) + QStringLiteral(" WHERE DESCRIPCION = ") +
+             sql(l25(lblCodTalle.trimmed())) + QStringLiteral(" AND LEFT(CLAVE,10) = 'TALLE_ART_'"),
+         QStringLiteral("UPDATE V_MA_ARTICULOS SET TALLEDEFAULT = ") + sql(nombre) + QStringLiteral(" WHERE ") +
+             FiltroArticulosHijos() + QStringLiteral(" AND talledefault = ") + sql(anterior)},
+        false);
+    if (r.HuboError) {
+        MsgBoxTemporal(r.DescripcionError.isEmpty() ? QStringLiteral("Error") : r.DescripcionError, 0, QStringLiteral("ATENCION"), 0);
         return;
     }
-    e = errorDe(corre(QStringLiteral("UPDATE V_MA_ARTICULOS SET TALLEDEFAULT = ") + sql(nombre) + QStringLiteral(" WHERE ") +
-                      FiltroArticulosHijos() + QStringLiteral(" AND talledefault = ") + sql(anterior)));
-    if (!e.isEmpty())
-        MsgBoxTemporal(e, 0, QStringLiteral("ATENCION"), 0);
     if (SelTalle >= 0 && SelTalle < lstTalles.size())
         lstTalles[SelTalle].Text = nombre;
     txtNombreTalle.clear();
@@ -747,7 +751,12 @@ void ArtTalles::cmdEliminarColor_Click()
         aviso(QStringLiteral("No puede eliminar el color ya que hay articulos que lo utilizan!"));
         return;
     }
-    corre(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = ") + sql(clave));
+    // "Eliminado" only when the row went.
+    const QString e = errorDe(corre(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = ") + sql(clave)));
+    if (!e.isEmpty()) {
+        MsgBoxTemporal(e, 0, QStringLiteral("ATENCION"), 0);
+        return;
+    }
     if (SelColor >= 0 && SelColor < lstColores.size())
         lstColores.removeAt(SelColor);
     SelColor = -1;
@@ -767,7 +776,12 @@ void ArtTalles::cmdEliminarTalle_Click()
     const QString clave = QLatin1String(kTalle) + nombre;
     if (Cfg(clave).trimmed().isEmpty())
         return;
-    corre(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = ") + sql(clave));
+    // "Eliminado" only when the row went.
+    const QString e = errorDe(corre(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = ") + sql(clave)));
+    if (!e.isEmpty()) {
+        MsgBoxTemporal(e, 0, QStringLiteral("ATENCION"), 0);
+        return;
+    }
     if (SelTalle >= 0 && SelTalle < lstTalles.size())
         lstTalles.removeAt(SelTalle);
     SelTalle = -1;
@@ -1068,7 +1082,7 @@ bool ArtTalles::grabaFilas(bool procedencia)
                       16);
                 return false;
             }
-            QStringList valores{sql(corta(codigo, 25)), sql(corta(celda(ColDescripcion), 100)), sql(l25(celda(ColBarra)))};
+            QStringList valores{sql(l25(codigo)), sql(corta(celda(ColDescripcion), 100)), sql(l25(celda(ColBarra)))};
             for (const char* k : kCopiadas)
                 valores << QLatin1String(k);
             valores << sql(corta(celda(ColSexo), 1)) << sql(corta(celda(ColTalle), 50)) << sql(corta(celda(ColColor), 50))
@@ -1081,26 +1095,29 @@ bool ArtTalles::grabaFilas(bool procedencia)
                               QStringLiteral(" FROM V_MA_ARTICULOS WHERE idarticulo = ") + padre;
         }
     }
-    if (!sentencias.isEmpty()) {
-        // One transaction: the children land together or not at all.
-        const ModSQL::ResultadoScript r = ModSQL::GActualizarDatoScript(sentencias, false);
-        d.CartelCerrar();
-        if (!r.HuboError) {
-            GrabarWebPadreEHijos();
-            for (int f = 1; f < g.Rows(); ++f)
-                if (!claves[f].isEmpty() || !procedencia)
-                    g.SetTextMatrix(f, ColClave, procedencia ? claves[f] : g.TextMatrix(f, ColCodigo).trimmed());
-            aviso(QStringLiteral("Grabado correctamente!"));
-        } else {
-            aviso(r.DescripcionError, 16);
-        }
-    } else {
-        d.CartelCerrar();
-        if (WebModificado) {
-            GrabarWebPadreEHijos();
-            aviso(QStringLiteral("Grabado correctamente!"));
-        }
+    const bool hayFilas = !sentencias.isEmpty();
+    // The family's web flag goes with the children it names.
+    const QString web = SentenciaWebPadreEHijos();
+    if (!web.isEmpty())
+        sentencias << web;
+    d.CartelCerrar();
+    if (sentencias.isEmpty())
+        return true;
+    // One transaction: the children and the web flag land together or not at all.
+    const ModSQL::ResultadoScript r = ModSQL::GActualizarDatoScript(sentencias, false);
+    if (r.HuboError) {
+        aviso(r.DescripcionError, 16);
+        return false;
     }
+    if (!web.isEmpty()) {
+        chkMostrarWebColor = kNegro;
+        WebModificado = false;
+    }
+    if (hayFilas)
+        for (int f = 1; f < g.Rows(); ++f)
+            if (!claves[f].isEmpty() || !procedencia)
+                g.SetTextMatrix(f, ColClave, procedencia ? claves[f] : g.TextMatrix(f, ColCodigo).trimmed());
+    aviso(QStringLiteral("Grabado correctamente!"));
     return true;
 }
 
@@ -1147,20 +1164,13 @@ bool ArtTalles::validarCodigoBarra(const QString& Barra, bool cierraCartel)
     return rechaza(codigo, desc, Barra.trimmed());
 }
 
-void ArtTalles::GrabarWebPadreEHijos()
+QString ArtTalles::SentenciaWebPadreEHijos() const
 {
     if (!UsaProcedencia() || !WebModificado)
-        return;
-    const QString e =
-        errorDe(corre(QStringLiteral("UPDATE V_MA_ARTICULOS SET URL1 = ") + (chkMostrarWeb ? QStringLiteral("1") : QStringLiteral("0")) +
-                      QStringLiteral(" WHERE IDARTICULO = ") + sql(l25(pCodArtPadre.trimmed())) + QStringLiteral(" OR ") +
-                      FiltroArticulosHijos()));
-    if (e.isEmpty()) {
-        chkMostrarWebColor = kNegro;
-        WebModificado = false;
-    } else {
-        aviso(e, 16);
-    }
+        return QString();
+    return QStringLiteral("UPDATE V_MA_ARTICULOS SET URL1 = ") + (chkMostrarWeb ? QStringLiteral("1") : QStringLiteral("0")) +
+           QStringLiteral(" WHERE IDARTICULO = ") + sql(l25(pCodArtPadre.trimmed())) + QStringLiteral(" OR ") +
+           FiltroArticulosHijos();
 }
 
 // ---- cell editing and the parent -----------------------------------------------------------------------

@@ -308,9 +308,10 @@ private:
     QString nuevoCodigo(const char* tabla);
     QString nombrePorCodigo(const char* prefijo, const QString& codigo);
     void suspender(int parte, const QString& valor);
-    // False when the save was refused before anything was written (no parent row for a new child).
+    // False when nothing was written: refused before (no parent row for a new child) or rolled back.
     bool grabaFilas(bool procedencia);
-    void GrabarWebPadreEHijos();
+    // The statement that gives the parent and its children the web flag; "" when it did not change.
+    QString SentenciaWebPadreEHijos() const;
     QString columnasNuevoHijo(bool procedencia) const;
     int m_pasoMensaje = 0;
 };

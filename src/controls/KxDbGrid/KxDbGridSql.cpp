@@ -407,12 +407,13 @@ QString KxDbGridSql::ListaPagina()
 
 QString KxDbGridSql::SentenciaPagina(int pagina, bool oracle)
 {
-    const QString L = ListaPagina();
-    QString s = QStringLiteral("SELECT ") + u' ' + L + u' ' + ArmarSQLPaginado(pagina, oracle) + CondicionWhere +
-                u' ' + OrdenPagina();
-    if (SentenciaPropia()) s = sql;
-    s.replace(u'|', u',');
-    return s;
+    // The column list keeps its items apart with "|" while the aliases are applied; only the list
+    // gets its commas back: a "|" in the condition is the text of a literal (a variant's code).
+    QString L = ListaPagina();
+    L.replace(u'|', u',');
+    if (SentenciaPropia()) return sql;
+    return QStringLiteral("SELECT ") + u' ' + L + u' ' + ArmarSQLPaginado(pagina, oracle) + CondicionWhere + u' ' +
+           OrdenPagina();
 }
 
 QString KxDbGridSql::SentenciaConteoBase()

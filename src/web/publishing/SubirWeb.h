@@ -175,7 +175,8 @@ public:
         std::function<void(SubirWeb&, const QString& server, const QString& db, const QString& user,
                            const QString& pass)>
             conectarMySQL;
-        std::function<void(SubirWeb&, const QString& catalogo)> enviarCatalogoWeb;
+        // True when the whole catalogue reached the shop.
+        std::function<bool(SubirWeb&, const QString& catalogo)> enviarCatalogoWeb;
         std::function<void(SubirWeb&, bool Ejecuta)> generaLink;
         std::function<QString(const SubirWeb&)> obtenerIdWeb;
         std::function<long(const SubirWeb&)> obtenerIdBase;

@@ -447,10 +447,18 @@ void SubirWeb::CmdPublicar_Click()
         gDisplay().CartelMostrar(cancelado, QStringLiteral("Subiendo lista a la web"), QStringLiteral("Espere por favor"),
                                  QStringLiteral("paso 1"));
         if (cancelado) return;
-        if (ServiciosInstalados().enviarCatalogoWeb) ServiciosInstalados().enviarCatalogoWeb(*this, catalogo);
+        const bool enviado =
+            !ServiciosInstalados().enviarCatalogoWeb || ServiciosInstalados().enviarCatalogoWeb(*this, catalogo);
         gDisplay().CartelMostrar(cancelado, QStringLiteral("Subiendo lista a la web"), QStringLiteral("Espere por favor"),
                                  QStringLiteral("paso 2"));
         if (cancelado) return;
+        if (!enviado) {
+            // The run showed what failed: the catalogue is not marked finished, nothing more is sent.
+            gDisplay().CartelCerrar();
+            LblGrabado.clear();
+            refresca();
+            return;
+        }
         const long long numero = static_cast<long long>(Numero(catalogo));
         db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MV_INSERT SET FINALIZADO=1 WHERE IDINSERT=") +
                               DB_Dll::SQLValue(numero, QStringLiteral("@")));

@@ -48,7 +48,7 @@ void InstalaEnPublicacion()
         };
         QString numero = catalogo, tabla, lista;
         int indice = 0;
-        KWBMySQL::EnviarCatalogoWeb(numero, &v, tabla, indice, lista);
+        return KWBMySQL::EnviarCatalogoWeb(numero, &v, tabla, indice, lista);
     };
     s.generaLink = [](SubirWeb& w, bool Ejecuta) {
         EnlacesPublicos::DatosEnlace d = DatosDe(w);

@@ -132,6 +132,14 @@ QString FechaHoraTienda(const QVariant& v)
 // ignore): nothing more is sent.
 struct SalirCorrida {};
 
+// The steps of the current run that did not land (an error ignored, a statement the shop refused,
+// a commit that failed): a run with any of them did not send everything.
+int& fallosCorrida()
+{
+    static int n = 0;
+    return n;
+}
+
 // One step under the error treatment: retry runs it again, ignore goes on (false), any other
 // answer leaves the run.
 bool paso(const std::function<void()>& f)
@@ -143,7 +151,10 @@ bool paso(const std::function<void()>& f)
         } catch (const ProgramError& e) {
             const int r = gExtUtil().TratamientoErrores(e);
             if (r == MsgBoxResult::Retry) continue;
-            if (r == MsgBoxResult::Ignore) return false;
+            if (r == MsgBoxResult::Ignore) {
+                ++fallosCorrida();
+                return false;
+            }
             throw SalirCorrida{};
         }
     }
@@ -165,9 +176,8 @@ void ejecutaTienda(const QString& sql)
 bool hayErroresTienda()
 {
     DbProviderPtr c = conexion();
-    if (!c || !c->isOpen()) return true;
-    if (c->errors().isEmpty()) return false;
-    (void)c->errors().first().description; // read, not used
+    if (c && c->isOpen() && c->errors().isEmpty()) return false;
+    ++fallosCorrida();
     return true;
 }
 
@@ -219,6 +229,7 @@ public:
             } catch (const ProgramError& e) {
                 // A commit that failed has undone the table's writes: retry sends nothing again.
                 const int r = gExtUtil().TratamientoErrores(e);
+                ++fallosCorrida();
                 if (r == MsgBoxResult::Ignore || r == MsgBoxResult::Retry) return;
                 throw SalirCorrida{};
             }
@@ -766,7 +777,7 @@ void AbrirConexionMySQL(const QString& Servidor, const QString& Base, const QStr
 
 // ==== the run =========================================================================================
 
-void EnviarCatalogoWeb(QString& NroCatalogo, VentanaSincronizacion* Formulario, QString& Tabla, int& Indice,
+bool EnviarCatalogoWeb(QString& NroCatalogo, VentanaSincronizacion* Formulario, QString& Tabla, int& Indice,
                        QString& IdLista)
 {
     Corrida c;
@@ -774,14 +785,15 @@ void EnviarCatalogoWeb(QString& NroCatalogo, VentanaSincronizacion* Formulario, 
     c.tabla = Tabla;
     c.indice = Indice;
     c.idLista = IdLista;
+    fallosCorrida() = 0;
     try {
         if (Tabla.isEmpty()) gDisplay().CartelInicio(QStringLiteral("Enviando informacion"), true);
-        if (Tabla == QLatin1String("rubros")) return enviaRubros(c);
-        if (Tabla == QLatin1String("clientes")) return enviaClientes(c);
-        if (Tabla == QLatin1String("articulos")) return enviaArticulos(c);
-        if (Tabla == QLatin1String("precios")) return enviaPrecios(c);
+        if (Tabla == QLatin1String("rubros")) enviaRubros(c);
+        else if (Tabla == QLatin1String("clientes")) enviaClientes(c);
+        else if (Tabla == QLatin1String("articulos")) enviaArticulos(c);
+        else if (Tabla == QLatin1String("precios")) enviaPrecios(c);
         // Any other mode text is no single-table run (its steps still report on the label).
-        if (NroCatalogo.trimmed().isEmpty()) {
+        else if (NroCatalogo.trimmed().isEmpty()) {
             if (IdLista.isEmpty()) IdLista = cfg(QStringLiteral("IDLISTA_ENVIAR_WEB"));
             c.idLista = IdLista;
             enviaRubros(c);
@@ -789,12 +801,14 @@ void EnviarCatalogoWeb(QString& NroCatalogo, VentanaSincronizacion* Formulario, 
             enviaClientes(c);
             enviaArticulos(c);
             enviaPrecios(c);
-            return;
+        } else {
+            corridaCatalogo(c, NroCatalogo);
         }
-        corridaCatalogo(c, NroCatalogo);
     } catch (const SalirCorrida&) {
         // left at the operator's word; what was sent stays
+        return false;
     }
+    return fallosCorrida() == 0;
 }
 
 // ==== sale price =======================================================================================

@@ -56,8 +56,9 @@ QString CadenaConexionMySQL(const QString& Servidor, const QString& Base, const 
 // otherwise the catalogue run (cuentas with the logo, the catalogue's articulos and rubros unless
 // the shop is a point-of-sale terminal, catalogos). Tabla exactly "rubros", "clientes",
 // "articulos" or "precios" sends that table alone, with LblInfo(Indice) as its label.
-// Formulario may be null.
-void EnviarCatalogoWeb(QString& NroCatalogo, VentanaSincronizacion* Formulario, QString& Tabla, int& Indice,
+// Formulario may be null. True when every step landed; false when the run was left or a step's
+// error was ignored or refused (what the other steps sent stays).
+bool EnviarCatalogoWeb(QString& NroCatalogo, VentanaSincronizacion* Formulario, QString& Tabla, int& Indice,
                        QString& IdLista);
 
 // The sale price of an article in a sale list, in the class ClasePrecioVenta (4 when blank); 0

@@ -731,6 +731,82 @@ TEST_F(TallesTest, SinArticuloPadreNoSeGrabaNingunHijo)
     EXPECT_TRUE(t.HayCambios); // the changes are still to be saved
 }
 
+// A child the database refuses takes the web flag of the family down with it: the refusal is
+// shown, nothing of the save is written and the changes stay marked to be saved.
+TEST_F(TallesTest, UnHijoRechazadoNoGrabaNadaNiLaMarcaWeb)
+{
+    Articulo("REM", "UN", 50, "PRECIO1, URL1", "80, '0'");
+    Articulo("REM-ROJA-M", "UN", 50, "PROCEDENCIA, SEXODEFAULT, TALLEDEFAULT, COLORDEFAULT, URL1", "'REM', 'U', 'M', 'ROJO', '0'");
+    db->exec("CREATE TRIGGER rechaza_hijo BEFORE INSERT ON V_MA_ARTICULOS WHEN NEW.IDARTICULO = 'REM|H|L' "
+             "BEGIN SELECT RAISE(ABORT, 'hijo rechazado'); END");
+    ArtTalles t;
+    t.UsaProcedenciaComoId = true;
+    t.pCodArtPadre = "REM";
+    t.pDescPadre = "REM";
+    t.Form_Load();
+    ASSERT_EQ(t.MSFlexGrid1.Rows(), 3);
+    ASSERT_TRUE(t.EditaCelda(2, Col::ColSexo, "H"));
+    ASSERT_TRUE(t.EditaCelda(2, Col::ColTalle, "L"));
+    ASSERT_TRUE(t.EditaCelda(2, Col::ColDescripcion, "REM H L"));
+    t.chkMostrarWeb_Click(true);
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    t.cmdGrabarArticulos_Click();
+    ASSERT_FALSE(TestOperator().messages().isEmpty());
+    EXPECT_TRUE(TestOperator().messages().back().contains("hijo rechazado")) << TestOperator().messages().back().toStdString();
+    EXPECT_FALSE(TestOperator().messages().contains("Grabado correctamente!"));
+    EXPECT_EQ(Cuenta("IDARTICULO = 'REM|H|L'"), 0);
+    EXPECT_EQ(Cuenta("URL1 = '1'"), 0);
+    EXPECT_TRUE(t.WebModificado);
+    EXPECT_TRUE(t.HayCambios);
+
+    // Without the refusal the same save lands whole.
+    db->exec("DROP TRIGGER rechaza_hijo");
+    TestOperator().clear();
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    t.cmdGrabarArticulos_Click();
+    EXPECT_EQ(TestOperator().messages().back(), "Grabado correctamente!");
+    EXPECT_EQ(Cuenta("IDARTICULO = 'REM|H|L' AND PROCEDENCIA = 'REM'"), 1);
+    EXPECT_EQ(Cuenta("(IDARTICULO = 'REM' OR PROCEDENCIA = 'REM') AND URL1 = '1'"), 3);
+    EXPECT_FALSE(t.WebModificado);
+    EXPECT_FALSE(t.HayCambios);
+}
+
+// A rename the database refuses on the children leaves the catalogue row with its old name too.
+TEST_F(TallesTest, UnRenombreRechazadoNoCambiaElCatalogoNiLosHijos)
+{
+    ArtTalles t = Abre();
+    Catalogo(t);
+    Tilda(t.LstSexo, {"H"});
+    Tilda(t.lstTalles, {"S"});
+    Tilda(t.lstColores, {"ROJO"});
+    t.SeleccionaTab(3);
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    t.cmdGrabarArticulos_Click();
+    ASSERT_EQ(Cuenta("COLORDEFAULT = 'ROJO'"), 1);
+    db->exec("CREATE TRIGGER rechaza_renombre BEFORE UPDATE OF COLORDEFAULT, TALLEDEFAULT ON V_MA_ARTICULOS "
+             "BEGIN SELECT RAISE(ABORT, 'renombre rechazado'); END");
+    t.lstColores_Click(0);
+    t.txtNombre = "BORDO";
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    t.cmdNuevoColor_Click();
+    ASSERT_FALSE(TestOperator().messages().isEmpty());
+    EXPECT_TRUE(TestOperator().messages().back().contains("renombre rechazado")) << TestOperator().messages().back().toStdString();
+    EXPECT_EQ(t.CodigoColor("ROJO"), "1");
+    EXPECT_EQ(t.CodigoColor("BORDO"), "");
+    EXPECT_EQ(t.lstColores[0].Text, "ROJO");
+    EXPECT_EQ(Cuenta("COLORDEFAULT = 'ROJO'"), 1);
+
+    t.lstTalles_Click(0);
+    t.txtNombreTalle = "CHICO";
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    t.cmdNuevoTalle_Click();
+    EXPECT_TRUE(TestOperator().messages().back().contains("renombre rechazado"));
+    EXPECT_EQ(t.CodigoTalle("S"), "1");
+    EXPECT_EQ(t.CodigoTalle("CHICO"), "");
+    EXPECT_EQ(t.lstTalles[0].Text, "S");
+    EXPECT_EQ(Cuenta("TALLEDEFAULT = 'S'"), 1);
+}
+
 TEST_F(TallesTest, LaDescripcionLargaSeCortaTambienAlAlta)
 {
     ArtTalles t = Abre();
@@ -746,6 +822,26 @@ TEST_F(TallesTest, LaDescripcionLargaSeCortaTambienAlAlta)
     EXPECT_EQ(TestOperator().messages().back(), "Grabado correctamente!");
     EXPECT_EQ(Cuenta("IDARTICULO LIKE 'CAMISA01|%'"), 2);
     EXPECT_EQ(Valor("V_MA_ARTICULOS", "DESCRIPCION", "IDARTICULO = 'CAMISA01|H|1|1'").toString(), larga.left(100));
+}
+
+// Size and colour names up to the 50 characters the matrix keeps fit their columns.
+TEST_F(TallesTest, NombresLargosDeTalleYColorSeGuardanEnElHijo)
+{
+    ArtTalles t = Abre();
+    const QString talle = "EXTRA GRANDE ESPECIAL", color = "AZUL MARINO OSCURO";
+    t.txtNombreTalle = talle;
+    t.cmdNuevoTalle_Click();
+    t.txtNombre = color;
+    t.cmdSelColor_Click(8388608);
+    t.cmdNuevoColor_Click();
+    Tilda(t.LstSexo, {"H"});
+    Tilda(t.lstTalles, {talle});
+    Tilda(t.lstColores, {color});
+    t.SeleccionaTab(3);
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    t.cmdGrabarArticulos_Click();
+    EXPECT_EQ(TestOperator().messages().back(), "Grabado correctamente!");
+    EXPECT_EQ(Cuenta("IDARTICULO LIKE 'CAMISA01|%' AND TALLEDEFAULT = '" + talle + "' AND COLORDEFAULT = '" + color + "'"), 1);
 }
 
 TEST_F(TallesTest, BuscaValorCatalogoPorValorOCodigo)

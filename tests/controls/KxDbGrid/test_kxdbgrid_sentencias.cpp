@@ -85,6 +85,16 @@ INSTANTIATE_TEST_SUITE_P(
              "ID)  and RUBRO = '0001'   Order by DESCRIPCION  , ID) AS Paginacion WHERE RUBRO = '0001'   Order by "
              "DESCRIPCION  , ID",
              "SELECT * FROM ARTGRID WHERE RUBRO = '0001' ", "SELECT COUNT(*) FROM ARTGRID WHERE RUBRO = '0001' "},
+        // A "|" inside a literal (a variant's code) is text of the condition, not a list separator.
+        Caso{"LiteralConBarraVertical", "SELECT * FROM ARTGRID WHERE IDARTICULO = 'CAMISA|U|1|1' Order by DESCRIPCION",
+             kArt, "", 0, "", 2, 0, "", 1, 2000, false,
+             "SELECT TOP 1 * FROM ARTGRID WHERE IDARTICULO = 'CAMISA|U|1|1' ", "WHERE IDARTICULO = 'CAMISA|U|1|1' ",
+             "SELECT  [ID], [CODIGO], [DESCRIPCION], CONVERT(NVARCHAR,[FHALTA],103) AS [FHALTA]  FROM (SELECT TOP 2000 *  "
+             "FROM ARTGRID WHERE ID NOT IN (SELECT TOP 0 ID FROM ARTGRID WHERE IDARTICULO = 'CAMISA|U|1|1'   Order by "
+             "DESCRIPCION  , ID)  and IDARTICULO = 'CAMISA|U|1|1'   Order by DESCRIPCION  , ID) AS Paginacion WHERE "
+             "IDARTICULO = 'CAMISA|U|1|1'   Order by DESCRIPCION  , ID",
+             "SELECT * FROM ARTGRID WHERE IDARTICULO = 'CAMISA|U|1|1' ",
+             "SELECT COUNT(*) FROM ARTGRID WHERE IDARTICULO = 'CAMISA|U|1|1' "},
         Caso{"SqlServerPagina2", "SELECT * FROM ARTGRID WHERE RUBRO = '0001' Order by DESCRIPCION", kArt, "", 0, "", 2, 0,
              "", 2, 2000, false, "SELECT TOP 1 * FROM ARTGRID WHERE RUBRO = '0001' ", "WHERE RUBRO = '0001' ",
              "SELECT  [ID], [CODIGO], [DESCRIPCION], CONVERT(NVARCHAR,[FHALTA],103) AS [FHALTA]  FROM (SELECT TOP 2000 *  "
