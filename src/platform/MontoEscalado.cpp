@@ -43,6 +43,24 @@ Currency ProductoSobre(std::initializer_list<Currency> factores, std::int64_t di
     return Currency::fromRaw(static_cast<std::int64_t>(negativo ? -q : q));
 }
 
+Currency ProductoEntre(const Currency& a, const Currency& b, const Currency& c)
+{
+    if (c.isZero())
+        throw ProgramError(ErrNumber::DivisionByZero, QStringLiteral("Division por cero"), QStringLiteral("ProductoEntre"));
+    // Raw values carry four decimals each: a·b/c keeps exactly the four of the result.
+    const __int128 p = static_cast<__int128>(a.raw()) * b.raw();
+    const bool negativo = (p < 0) != (c.raw() < 0);
+    const __int128 n = p < 0 ? -p : p;
+    const __int128 d = c.raw() < 0 ? -static_cast<__int128>(c.raw()) : static_cast<__int128>(c.raw());
+    __int128 q = n / d;
+    const __int128 resto = n % d;
+    if (resto * 2 > d || (resto * 2 == d && (q % 2) != 0))
+        ++q;
+    if (q > std::numeric_limits<std::int64_t>::max())
+        Desborde("ProductoEntre");
+    return Currency::fromRaw(static_cast<std::int64_t>(negativo ? -q : q));
+}
+
 Currency NumeroInicial(const QString& texto)
 {
     QString t;

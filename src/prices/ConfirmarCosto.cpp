@@ -28,8 +28,6 @@ bool NivelesInsumos()
 
 // An amount rounded to the configured decimals, halves to even.
 Currency Redondeo(const Currency& c) { return Util().ValorCurrency(ModFormato::FmtMoneda(c, -1, false, 0)); }
-// A percentage or a quotient taken in double precision and brought back to an amount.
-Currency Monto(double v) { return Currency::fromDouble(v); }
 
 ConfirmarCosto::ImporteListaHook& HookImporte()
 {
@@ -411,7 +409,7 @@ Currency ConfirmarCosto::ImporteLista(const QString& Lista, int Clase, const QSt
     if (!monedaPrecio.isEmpty() && monedaPrecio != QLatin1String("0") && monedaPrecio != destino) {
         const Currency origen = ModCotizacion::Cotizacion(monedaPrecio, Fecha);
         const Currency hacia = ModCotizacion::Cotizacion(destino, Fecha);
-        if (!hacia.isZero()) importe = Monto(importe.toDouble() * origen.toDouble() / hacia.toDouble());
+        if (!hacia.isZero()) importe = MontoEscalado::ProductoEntre(importe, origen, hacia);
     }
     return importe;
 }
