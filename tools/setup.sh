@@ -8,7 +8,9 @@ PKGS=(g++ cmake ninja-build pkg-config ccache
       python3-pyftpdlib libqrencode-dev
       mariadb-server-core odbc-mariadb libxlsxwriter-dev zlib1g-dev qt6-translations-l10n curl
       xvfb xauth fonts-dejavu-core imagemagick lld locales
-      zbar-tools poppler-utils)
+      zbar-tools poppler-utils
+      # the Debian package finds its library dependencies with dpkg-shlibdeps
+      dpkg-dev file)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -962,14 +962,15 @@ void applySchemaFile(SqliteProvider& db, const QDir& d, const QString& f)
 
 QString DefaultSchemaDirectory()
 {
+    // A build for installing names no source folder.
     const QString fuente = QStringLiteral(TARVEL_SCHEMA_DIR);
-    if (QFileInfo(fuente).isDir()) return fuente;
+    if (!fuente.isEmpty() && QFileInfo(fuente).isDir()) return fuente;
     // Installed: the schema of the installed data folder.
     for (const QString& carpeta : Paths::CarpetasInstalacion()) {
         const QString esquema = QDir(carpeta).filePath(QStringLiteral("schema"));
         if (QFileInfo(esquema).isDir()) return esquema;
     }
-    return fuente;
+    return fuente.isEmpty() ? QDir(Paths::CarpetasInstalacion().constLast()).filePath(QStringLiteral("schema")) : fuente;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "ModCotizacion.h"
 #include "ModFormato.h"
 #include "ModGlobal.h"
+#include "MontoEscalado.h"
 #include "Operator.h"
 #include "ProgramError.h"
 #include "articles/rules/RT_ARTICULOS.h"
@@ -27,8 +28,6 @@ bool NivelesInsumos()
 
 // An amount rounded to the configured decimals, halves to even.
 Currency Redondeo(const Currency& c) { return Util().ValorCurrency(ModFormato::FmtMoneda(c, -1, false, 0)); }
-// A percentage or a quotient taken in double precision and brought back to an amount.
-Currency Monto(double v) { return Currency::fromDouble(v); }
 
 ConfirmarCosto::ImporteListaHook& HookImporte()
 {
@@ -48,26 +47,6 @@ QString ConfirmarCosto::SentenciaInsumos(const QString& codigo)
            QStringLiteral("V_MA_INSUMOS.IdArticulo = V_MA_Articulos.IDARTICULO") +
            QStringLiteral(" where V_MA_INSUMOS.idarticuloINSUMO = ") + Q(codigo) +
            QStringLiteral(" and v_ma_articulos.ActualizaCosto = 1");
-}
-
-double ConfirmarCosto::Lead(const QString& texto)
-{
-    // Like the number-at-the-start reading of a text: blanks are skipped, "." is the decimal point.
-    QString t;
-    for (const QChar c : texto)
-        if (!c.isSpace()) t += c;
-    int i = 0;
-    QString n;
-    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) n += t[i++];
-    bool punto = false;
-    for (; i < t.size(); ++i) {
-        if (t[i].isDigit()) n += t[i];
-        else if (t[i] == QLatin1Char('.') && !punto) { punto = true; n += t[i]; }
-        else break;
-    }
-    bool ok = false;
-    const double v = n.toDouble(&ok);
-    return ok ? v : 0.0;
 }
 
 // ---- load and search ---------------------------------------------------------------------------------
@@ -313,11 +292,11 @@ void ConfirmarCosto::Totaliza_Cotizar()
     auto texto = [&](const char* campo) { return Util().ValorCampoTexto(rs.field(QString::fromLatin1(campo))); };
 
     if (pMonedaOriginal.trimmed().isEmpty()) pMonedaOriginal = QStringLiteral("1");
-    const Currency W = Monto((num("Cot_Ancho") * num("Cot_Largo") * num("Cot_micrones") * num("Cot_Pesoesp")).toDouble() / 10000.0);
+    const Currency W = MontoEscalado::ProductoSobre({num("Cot_Ancho") * num("Cot_Largo") * num("Cot_micrones") * num("Cot_Pesoesp")}, 10000);
     const QString lista = texto("cot_lista");
-    Currency M = Monto(Lead(ModConfiguracion::Cfg(QStringLiteral("CotizarCostoImpresionMts"))));
+    Currency M = MontoEscalado::NumeroInicial(ModConfiguracion::Cfg(QStringLiteral("CotizarCostoImpresionMts")));
     if (M.isZero()) M = Currency::fromInt(1);
-    const Currency Mt = Redondeo(Monto((num("Cot_Largo") * num("Cot_Bolsas")).toDouble() / 100.0));
+    const Currency Mt = Redondeo(MontoEscalado::ProductoSobre({num("Cot_Largo"), num("Cot_Bolsas")}, 100));
 
     const QVariant fecha = rs.field(QStringLiteral("Cot_fecha"));
     auto precio = [&](const char* campo) {
@@ -331,10 +310,11 @@ void ConfirmarCosto::Totaliza_Cotizar()
 
     Currency Mat = Redondeo(Pmat * W);
     Currency Col;
-    const double colorPor = Lead(texto("cot_colorpor"));
-    if (colorPor > 0) {
-        Mat = Mat - Monto(Mat.toDouble() * colorPor / 100.0);
-        Col = Monto((Util().ValorCurrency((W * num("Cot_ColorValorKg")).toDouble()) * num("cot_colorpor")).toDouble() / 100.0);
+    // Shares and per-metre figures are taken exactly and rounded once to four decimals.
+    const Currency colorPor = MontoEscalado::NumeroInicial(texto("cot_colorpor"));
+    if (colorPor > Currency()) {
+        Mat = Mat - MontoEscalado::ProductoSobre({Mat, colorPor}, 100);
+        Col = MontoEscalado::ProductoSobre({W * num("Cot_ColorValorKg"), num("cot_colorpor")}, 100);
     }
     const Currency Ext = Redondeo(Pext * W);
     const Currency O1 = P[1] * W;
@@ -344,17 +324,17 @@ void ConfirmarCosto::Totaliza_Cotizar()
     rs.setField(QStringLiteral("cot_costootros2"), P[2].toVariant());
     const Currency F = Redondeo(Mat + Ext + Col + O1 + O2);
 
-    const Currency Imp1 = Monto(Pimp.toDouble() / M.toDouble());
-    const Currency Q3 = Monto(P[3].toDouble() / M.toDouble());
-    const Currency Q4 = Monto(P[4].toDouble() / M.toDouble());
+    const Currency Imp1 = Pimp / M;
+    const Currency Q3 = P[3] / M;
+    const Currency Q4 = P[4] / M;
     const Currency Imp = Imp1 * Mt;
     const Currency O3 = Q3 * Mt;
     const Currency O4 = Q4 * Mt;
     rs.setField(QStringLiteral("cot_costoimp"), Imp1.toVariant());
     Currency F2;
-    if (Lead(texto("cot_caras")) == 2) {
-        const double PI = Lead(ModConfiguracion::Cfg(QStringLiteral("cotizarporcentajeimpresion")));
-        F2 = Imp + Monto(Imp.toDouble() * PI / 100.0);
+    if (MontoEscalado::NumeroInicial(texto("cot_caras")) == Currency::fromInt(2)) {
+        const Currency PI = MontoEscalado::NumeroInicial(ModConfiguracion::Cfg(QStringLiteral("cotizarporcentajeimpresion")));
+        F2 = Imp + MontoEscalado::ProductoSobre({Imp, PI}, 100);
     }
     rs.setField(QStringLiteral("cot_costoimpresion"), Redondeo(Imp + F2 + O3 + O4).toVariant());
 
@@ -368,9 +348,9 @@ void ConfirmarCosto::Totaliza_Cotizar()
     // The article's cost takes one face of printing; the second face and items 3 and 4 count
     // only in the stored printing total.
     const Currency Base = F + Imp + O5 + O6 + O7;
-    CostoCotizacion = Base + Monto(Base.toDouble() * Lead(texto("Cot_PorRecargo")) / 100.0);
+    CostoCotizacion = Base + MontoEscalado::ProductoSobre({Base, MontoEscalado::NumeroInicial(texto("Cot_PorRecargo"))}, 100);
     const Currency U = num("Cot_porutilidad");
-    PrecioCotizacion = U > Currency() ? CostoCotizacion + Monto(CostoCotizacion.toDouble() * U.toDouble() / 100.0)
+    PrecioCotizacion = U > Currency() ? CostoCotizacion + MontoEscalado::ProductoSobre({CostoCotizacion, U}, 100)
                                       : CostoCotizacion;
 }
 
@@ -429,7 +409,7 @@ Currency ConfirmarCosto::ImporteLista(const QString& Lista, int Clase, const QSt
     if (!monedaPrecio.isEmpty() && monedaPrecio != QLatin1String("0") && monedaPrecio != destino) {
         const Currency origen = ModCotizacion::Cotizacion(monedaPrecio, Fecha);
         const Currency hacia = ModCotizacion::Cotizacion(destino, Fecha);
-        if (!hacia.isZero()) importe = Monto(importe.toDouble() * origen.toDouble() / hacia.toDouble());
+        if (!hacia.isZero()) importe = MontoEscalado::ProductoEntre(importe, origen, hacia);
     }
     return importe;
 }

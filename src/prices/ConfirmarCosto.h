@@ -68,8 +68,6 @@ public:
 
     // The composed articles of one article: the statement of the search.
     static QString SentenciaInsumos(const QString& codigo);
-    // The number a text begins with (blanks skipped, "." as decimal point; 0 when none).
-    static double Lead(const QString& texto);
 
     // The price of a class (0: the cost) of an article in a sale list, in a currency, at a date:
     // the part of the voucher totals' price lookup the quotations need. The voucher totals may

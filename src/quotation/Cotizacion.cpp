@@ -22,6 +22,7 @@
 #include "ModGlobal.h"
 #include "ModSQL.h"
 #include "ModSubConsultas.h"
+#include "MontoEscalado.h"
 #include "Operator.h"
 #include "ProgramError.h"
 
@@ -155,16 +156,24 @@ QString TxtDouble(double x)
     return EnNotacion(t);
 }
 double Num(const QString& t) { return Rt::Val(t); }
+// The costing's figures are fixed-point values throughout: the number a text begins with, an
+// amount in the workstation's notation, the strict reading of a number that must be one.
+Currency NumC(const QString& t) { return MontoEscalado::NumeroInicial(t); }
 Currency Amt(const QString& t) { return gExtUtil().ValorCurrency(t); }
-double Dbl(const QString& t)
+Currency Dbl(const QString& t)
 {
     if (!Rt::IsNumeric(t))
         throw ProgramError(13, QStringLiteral("No coinciden los tipos"), QStringLiteral("Totaliza_Cotizar"));
-    return gExtUtil().ValorDouble(t);
+    return Amt(t);
 }
-Currency Cur(double x) { return Currency::fromDouble(x); }
 Currency Rnd(const Currency& x) { return Amt(ModFormato::FmtMoneda(Txt(x), -1, false, 0)); }
-Currency Rnd(double x) { return Amt(ModFormato::FmtMoneda(TxtDouble(x), -1, false, 0)); }
+// a × b / divisor taken exactly and rounded once to four decimals.
+Currency Sobre(const Currency& a, const Currency& b, std::int64_t divisor)
+{
+    return MontoEscalado::ProductoSobre({a, b}, divisor);
+}
+// An amount divided by a whole number, rounded once to four decimals.
+Currency Entre(const Currency& a, std::int64_t divisor) { return MontoEscalado::ProductoSobre({a}, divisor); }
 
 // A stored value as the field shows it.
 QString TextoDeValor(const QVariant& v)
@@ -706,14 +715,14 @@ void Cotizacion::Totaliza_Cotizar(const QString&)
                   Mi = Texto(QStringLiteral("Cot_Micrones")), D = Texto(QStringLiteral("Cot_PesoEsp")),
                   B = Texto(QStringLiteral("Cot_Bolsas"));
 
-    const Currency W = Cur((((Amt(A) * Amt(L)) * Amt(Mi)) * Amt(D)).toDouble() / 10000.0);
-    Currency S = Cur(Num(ModConfiguracion::Cfg(QStringLiteral("CotizarCostoImpresionMts"))));
+    const Currency W = Entre(((Amt(A) * Amt(L)) * Amt(Mi)) * Amt(D), 10000);
+    Currency S = NumC(ModConfiguracion::Cfg(QStringLiteral("CotizarCostoImpresionMts")));
     if (S.isZero()) S = Currency::fromInt(1);
 
-    const Currency M = Rnd(Num(L) * Num(B) / 100.0);
+    const Currency M = Rnd(Sobre(NumC(L), NumC(B), 100));
     SetCaption(QStringLiteral("lblMetros"), Txt(M));
-    const auto fmt = [](const QString& t) { return Num(ModFormato::FmtMoneda(t, -1, false, 0).replace(',', '.')); };
-    const Currency K = Cur(fmt(A) * fmt(Mi) * fmt(D) / 100.0);
+    const auto fmt = [](const QString& t) { return NumC(ModFormato::FmtMoneda(t, -1, false, 0).replace(',', '.')); };
+    const Currency K = MontoEscalado::ProductoSobre({fmt(A), fmt(Mi), fmt(D)}, 100);
     SetCaption(QStringLiteral("lblKilos"), Txt(K));
 
     const Currency Pm = precio(QStringLiteral("Cot_Material"));
@@ -726,10 +735,11 @@ void Cotizacion::Totaliza_Cotizar(const QString&)
     const QString Cp = Texto(QStringLiteral("cot_colorpor"));
     Currency MatT = Rnd(Pm * W);
     Currency ColT;
-    if (Num(Cp) > 0) {
-        MatT = MatT - Cur(MatT.toDouble() * Num(Cp) / 100.0);
-        const double wcv = W.toDouble() * Dbl(Texto(QStringLiteral("Cot_ColorValorKg")));
-        ColT = Cur((Amt(TxtDouble(wcv)) * Amt(Cp)).toDouble() / 100.0);
+    if (NumC(Cp) > Currency()) {
+        MatT = MatT - Sobre(MatT, NumC(Cp), 100);
+        // The colour's weight value is taken as the amount it shows, then its share.
+        const Currency wcv = Sobre(W, Dbl(Texto(QStringLiteral("Cot_ColorValorKg"))), 1);
+        ColT = Entre(wcv * Amt(Cp), 100);
     }
     SetCaption(QStringLiteral("lblValMat"), Txt(Pm));
     SetCaption(QStringLiteral("lblValMatT"), Txt(MatT));
@@ -747,9 +757,9 @@ void Cotizacion::Totaliza_Cotizar(const QString&)
     SetCaption(QStringLiteral("lblMaterial"), ModFormato::FmtMoneda(SM, -1, false, 0));
 
     // Printing and items 3 and 4 are priced per metre.
-    const Currency Iu = Cur(Pi.toDouble() / S.toDouble());
-    const Currency U3 = Cur(P[3].toDouble() / S.toDouble());
-    const Currency U4 = Cur(P[4].toDouble() / S.toDouble());
+    const Currency Iu = Pi / S;
+    const Currency U3 = P[3] / S;
+    const Currency U4 = P[4] / S;
     const Currency It = Iu * M, T3 = U3 * M, T4 = U4 * M;
     SetCaption(QStringLiteral("lblValImp"), Txt(Iu));
     SetCaption(QStringLiteral("lblValImpt"), Txt(It));
@@ -759,9 +769,9 @@ void Cotizacion::Totaliza_Cotizar(const QString&)
     SetCaption(QStringLiteral("lblValOtros4t"), Txt(T4));
 
     Currency Ct;
-    if (Num(Texto(QStringLiteral("cot_caras"))) == 2) {
-        const Currency p = Cur(Num(ModConfiguracion::Cfg(QStringLiteral("cotizarporcentajeimpresion"))));
-        Ct = It + Cur((It * p).toDouble() / 100.0);
+    if (NumC(Texto(QStringLiteral("cot_caras"))) == Currency::fromInt(2)) {
+        const Currency p = NumC(ModConfiguracion::Cfg(QStringLiteral("cotizarporcentajeimpresion")));
+        Ct = It + Entre(It * p, 100);
     }
     SetCaption(QStringLiteral("lblValCaras"), Txt(Ct));
     const Currency SI = It + Ct + T3 + T4;
@@ -779,12 +789,12 @@ void Cotizacion::Totaliza_Cotizar(const QString&)
     SetCaption(QStringLiteral("LblTotOtros"), Txt(SO));
 
     const Currency Sub = Rnd(SM) + Rnd(SI) + SO;
-    const Currency Costo = Sub + Cur(Sub.toDouble() * Num(Texto(QStringLiteral("Cot_PorRecargo"))) / 100.0);
+    const Currency Costo = Sub + Sobre(Sub, NumC(Texto(QStringLiteral("Cot_PorRecargo"))), 100);
     SetCaption(QStringLiteral("lblCosto"), Txt(Costo));
 
     Currency Fin = Amt(Caption(QStringLiteral("lblCosto")));
     const Currency U = Amt(Texto(QStringLiteral("Cot_porutilidad")));
-    if (U > Currency()) Fin = Fin + Cur((Fin * U).toDouble() / 100.0);
+    if (U > Currency()) Fin = Fin + Entre(Fin * U, 100);
     SetCaption(QStringLiteral("LblTotFinal"), Txt(Fin));
 }
 

@@ -673,6 +673,9 @@ long ValidaTCRegistraciones(const QVariant& MesOperativo, const QVariant& Period
 
 namespace {
 
+// The server's refusal of a row by a unique index (a unique constraint's is 2627).
+constexpr long kRechazoIndiceUnico = 2601;
+
 // The table whose key refused a statement, from the server's wording ("... in object 'dbo.T'").
 QString TablaDeLaClave(const QString& descripcion)
 {
@@ -727,7 +730,9 @@ bool GrabaComprobanteNumerado(const QString& TC, const QString& SistemaTalonario
             Numero = numero;
             return true;
         }
-        if (r.NroError != NativeError::UniqueKey) {
+        // A unique constraint refuses with 2627, a unique index (the stock rows' key on a server,
+        // which leaves rows without a sequence out) with 2601: both mean the number is taken.
+        if (r.NroError != NativeError::UniqueKey && r.NroError != kRechazoIndiceUnico) {
             MsgBox(r.DescripcionError, MsgBoxStyle::Critical, QStringLiteral("Aviso al operador"));
             return false;
         }

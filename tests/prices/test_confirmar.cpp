@@ -143,6 +143,17 @@ TEST_F(ConfirmarTest, QuotationTotalsFollowColourFacesAndPrintingMetres)
     }
 }
 
+// A cost kept in another currency comes over at the rates of the day before, every digit kept:
+// 1 234 567 890.1234 at 350.75 is 433 024 687 460.78255, rounded once to 433 024 687 460.7826.
+TEST_F(ConfirmarTest, AnItemInAnotherCurrencyIsConvertedExactly)
+{
+    Articulo("DOLAR", "UN", 0);
+    db->exec("INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, COSTO, IDMONEDA) VALUES "
+             "('L1', 'DOLAR', 'V', 1234567890.1234, '2')");
+    db->exec("INSERT INTO ta_Cotizacion (fecha_hora, Moneda1, Moneda2) VALUES ('2026-11-30 00:00:00', 1, 350.75)");
+    EXPECT_EQ(ConfirmarCosto::ImporteLista("L1", 0, "DOLAR", "2026-12-01", "1"), Currency::fromRaw(4330246874607826));
+}
+
 TEST_F(ConfirmarTest, AnItemMissingFromTheListIsPricedFromTheArticleWithItsNotice)
 {
     Cotizacion("BOLSA", "Cot_Extrusion", "'CAJA'");

@@ -189,6 +189,83 @@ TEST_F(ImprimirTest, TipoSinFormularioYDestinosEspeciales)
     EXPECT_TRUE(gExtReporte().Llamadas.isEmpty());
 }
 
+// The print work table holds the rows of every station. Each print of a voucher type that reads it
+// reads the rows its own station wrote (the voucher builder's station key, or the program's station
+// text for payments), one voucher or several; the stock print of IR reads the stock rows alone.
+TEST_F(ImprimirTest, CadaTipoImprimeLasFilasDeSuEstacion)
+{
+    struct Caso {
+        const char* tc;
+        const char* clave; // the caller's report key
+        const char* id;
+        const char* tcFilas; // the type of the work rows
+        const char* estacion; // the key this station's rows carry
+        const char* reporte;  // the report row the print resolves
+        bool varios;
+        int filas; // the rows the print reads
+    };
+    const QString equipo = Station(), programa = ModGlobal::gSeccionIni;
+    Config("CONDIVAEMPRESA", "1");
+    const Caso casos[] = {
+        {"OP", "OP", "000100000007A", "OP", "builder", "OP-A", false, 2},
+        {"OP", "OP", "000100000007A", "OP", "builder", "OP-A", true, 3},
+        {"PEC", "PEC", "000100000008A", "PE", "builder", "COMANDA", false, 2},
+        {"PECO", "PECO", "000100000008A", "PE", "builder", "COMANDA_COCINA", false, 2},
+        {"T3", "T3", "000100000005A", "OT", "builder", "RP_MV_3ros", false, 2},
+        {"LQ", "LQ", "000100000005A", "OT", "builder", "RP_Liq_Com", false, 2},
+        {"LQ", "LQ", "000100000005A", "OT", "builder", "RP_Liq_Com", true, 2}, // always the one voucher
+        {"OPG", "OPG", "000300000004X", "OPG", "program", "OPG-X", false, 2},
+        {"OPG", "OPG", "000300000004X", "OPG", "program", "OPG-X", true, 3},
+        {"OPG", "RETIVA", "000300000004X", "OPG", "program", "", false, 2},
+        {"OPG", "RETIGAN", "000300000004X", "OPG", "program", "", true, 3},
+        {"PG", "RETIVA", "000300000009X", "PG", "program", "", false, 2},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(std::string(k.tc) + " " + k.clave + (k.varios ? " varios" : ""));
+        db->exec("DELETE FROM AUX_MV_CPTE");
+        db->exec("DELETE FROM TA_REPORTES");
+        db->exec("DELETE FROM TA_CONFIG_IMP_CPTE");
+        db->exec("DELETE FROM V_MV_CPTE");
+        db->exec("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IdComplemento) VALUES (" + Sql(QString::fromLatin1(k.tc)) + ", " +
+                 Sql(QString::fromLatin1(k.id)) + ", '0')");
+        const QString propia = QLatin1String(k.estacion) == QLatin1String("builder") ? equipo : programa;
+        const QString id = QString::fromLatin1(k.id), tcFilas = QString::fromLatin1(k.tcFilas);
+        // This station: two rows of the voucher and, for a print of several, one of another voucher
+        // of the type; another station left three rows of the same voucher.
+        const auto fila = [&](const QString& usuario, const QString& cpte) {
+            db->exec("INSERT INTO AUX_MV_CPTE (Usuario, TC, IdComprobante, IdComplemento) VALUES (" + Sql(usuario) + ", " +
+                     Sql(tcFilas) + ", " + Sql(cpte) + ", 0)");
+        };
+        fila(propia, id);
+        fila(propia, id);
+        fila(propia, "000100009999A");
+        for (int i = 0; i < 3; ++i) fila("OTRA|pepe", id);
+        if (*k.reporte) Reporte(QString::fromLatin1(k.reporte), Archivo("DOC.rpt", "Titulo=Documento\n"));
+        Impresora(QString::fromLatin1(k.tc), id.right(1), "", "1", "Pantalla");
+
+        ResetExtReporte();
+        orden = QStringList{QString()};
+        seleccion.clear();
+        codigoDestino = -1;
+        Imp::ImprimirComprobante(QString::fromLatin1(k.tc), id, "0", QString::fromLatin1(k.clave), orden, seleccion,
+                                 QStringList{QString()}, codigoDestino, k.varios, "2025-03-10", QString(), esContable, false);
+        ASSERT_EQ(gExtReporte().Llamadas.size(), 1) << qPrintable(seleccion);
+        EXPECT_EQ(gExtReporte().Llamadas.first().filas, k.filas) << qPrintable(seleccion);
+    }
+
+    // IR prints the voucher's stock rows, whatever the work table holds.
+    db->exec("DELETE FROM AUX_MV_CPTE");
+    db->exec("INSERT INTO AUX_MV_CPTE (Usuario, TC, IdComprobante) VALUES ('OTRA|pepe', 'IR', '000100000003A')");
+    db->exec("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, IDARTICULO, CANTIDAD) VALUES ('IR', '000100000003A', 'A1', 1), "
+             "('IR', '000100000003A', 'A2', 2), ('IR', '000100000004A', 'A1', 5)");
+    Reporte("IR-OC", Archivo("IR.rpt", "Titulo=Ingreso\n"));
+    Impresora("IR", "A", "", "1", "Pantalla");
+    ResetExtReporte();
+    Imprime("IR", "000100000003A");
+    ASSERT_EQ(gExtReporte().Llamadas.size(), 1) << qPrintable(seleccion);
+    EXPECT_EQ(gExtReporte().Llamadas.first().filas, 2) << qPrintable(seleccion);
+}
+
 // The report call keeps the connection without its password, as every log does.
 TEST_F(ImprimirTest, LaLlamadaGuardaLaConexionSinClave)
 {

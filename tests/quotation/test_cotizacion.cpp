@@ -64,6 +64,14 @@ const std::vector<CasoCosto>& Casos()
          nullptr,
          {{"lblMetros", "0"}, {"lblValImpt", "0"}, {"lblValExtt", "2.76"}, {"lblValOtros1t", "7.3598"},
           {"lblMaterial", "21.16"}, {kImp, "0.00"}, {"lblCosto", "21.16"}, {"LblTotFinal", "21.16"}}},
+        // Sixteen digits and more: the shares are taken exactly and rounded once (half to even), never
+        // through a floating-point figure that keeps fifteen.
+        {"importes grandes: recargo y utilidad sin perder cifras",
+         {{"Cot_Otros5", "O5"}, {"Cot_Cant5", "1"}, {"Cot_PorRecargo", "12.5"}, {"Cot_porutilidad", "10"}},
+         {{"O5", 1234567890123.45}},
+         nullptr,
+         nullptr,
+         {{"LblTotOtros", "1234567890123.45"}, {"lblCosto", "1388888876388.8812"}, {"LblTotFinal", "1527777764027.7693"}}},
         {"todo en blanco",
          {},
          {},

@@ -198,15 +198,16 @@ void ArchivosYSeleccion(Impresion& im)
         if (!Igual(im.ClaveOriginal.trimmed(), "STK5CLIENTE"))
             nombre(claveLetra);
     } else if (Igual(tipo, "OPG")) {
+        // Payments and their retention certificates read the rows the payment print data builder
+        // marked with this station, one voucher or several.
         im.Seleccion->clear();
         im.anexa("{V_MV_CPTE.TC} = " + cond(tc4));
-        if (!EnLista(im.ClaveOriginal, kRetenciones)) {
+        if (!EnLista(im.ClaveOriginal, kRetenciones))
             nombre(claveLetra);
-            if (!im.Varios)
-                im.anexa(" {V_MV_CPTE.IDCOMPROBANTE} = " + cond(id) + " and {AUX_MV_CPTE.USUARIO} = " + cond(ModGlobal::gSeccionIni));
-        } else if (!im.Varios) {
+        if (!im.Varios)
             im.anexa(" {V_MV_CPTE.IDCOMPROBANTE} = " + cond(id) + " and {AUX_MV_CPTE.USUARIO} = " + cond(ModGlobal::gSeccionIni));
-        }
+        else
+            im.anexa("{AUX_MV_CPTE.USUARIO} = " + cond(ModGlobal::gSeccionIni));
     } else if (EnLista(tipo, {"PG", "PGFP"})) {
         im.Seleccion->clear();
         const QString compl_ = DB_Dll::SQLValue(im.IdComplemento, QStringLiteral("@"));
@@ -220,6 +221,7 @@ void ArchivosYSeleccion(Impresion& im)
             im.anexa("{V_MV_CPTE.TC} = " + cond(tc4));
             if (!im.Varios)
                 im.anexa(" {V_MV_CPTE.IDCOMPROBANTE} = " + cond(id));
+            im.anexa("{AUX_MV_CPTE.USUARIO} = " + cond(ModGlobal::gSeccionIni));
             nombre(im.ClaveOriginal);
         }
     } else if (EnLista(tipo, {"CB", "CBCT", "CBFP"})) {

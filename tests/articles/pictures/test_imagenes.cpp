@@ -3,6 +3,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -496,6 +499,31 @@ TEST_F(ExportarExcelTest, ElArchivoSeLeeDeVuelta)
     Grilla solo;
     solo.Celdas = {{"A", "B"}};
     EXPECT_EQ(ArmaHoja(solo, "", "", -1, -1, -1).Filas, 1);
+}
+
+// The desktop's spreadsheet opens the workbook: LibreOffice's conversion to CSV holds the rows, the
+// amounts as numbers (their stored values, not the shown text). Only where LibreOffice is installed.
+TEST_F(ExportarExcelTest, LaPlanillaDelEscritorioLeeLasFilasConSusImportes)
+{
+    const QString lo = QStandardPaths::findExecutable("libreoffice");
+    if (lo.isEmpty()) GTEST_SKIP() << "libreoffice is not installed";
+    using namespace ModExportarExcel;
+    ModExportarExcel::SetCarpetaExportacion(fuera.path());
+    ExtSistema::SetShellHook([](const ExtSistema::ShellRequest&) { return true; });
+    Grilla g;
+    g.Celdas = {{"", "Codigo", "Precio"}, {"1", "A<1>", "1234,5"}, {"2", "B & C", "7,25"}};
+    g.Anchos = {50, 1800, -1};
+    const QString archivo = ExportarGrillaExcel(g, true, "", "", -1, -1, -1);
+    ASSERT_FALSE(archivo.isEmpty());
+    QTemporaryDir perfil, salida;
+    QProcess p;
+    p.start(lo, {"-env:UserInstallation=" + QUrl::fromLocalFile(perfil.path()).toString(), "--headless", "--convert-to",
+                 "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false", "--outdir", salida.path(), archivo});
+    ASSERT_TRUE(p.waitForFinished(180000)) << "libreoffice did not finish";
+    QFile csv(QDir(salida.path()).filePath(QFileInfo(archivo).completeBaseName() + ".csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << p.readAllStandardOutput().toStdString() << p.readAllStandardError().toStdString();
+    const QStringList filas = QString::fromUtf8(csv.readAll()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(filas, QStringList({"Codigo,Precio", "A<1>,1234.5", "B & C,7.25"}));
 }
 
 TEST_F(ExportarExcelTest, LasVentanasDeLasFichasLasInstalaEstaArea)
