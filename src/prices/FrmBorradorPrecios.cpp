@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "OrdenTabulacion.h"
 #include "ExtSistema.h"
 #include "ExtUtil.h"
 #include "KxDbGrid.h"
@@ -92,6 +93,7 @@ FrmBorradorPrecios::FrmBorradorPrecios(QWidget* parent) : QWidget(parent)
     // Maximised; without a window manager the window takes the screen itself.
     if (QScreen* pantalla = QGuiApplication::primaryScreen()) setGeometry(pantalla->availableGeometry());
     construye();
+    OrdenTabulacion::OrdenaAlMostrar(this);
     Estado.ProcesaEventos = [] { QApplication::processEvents(); };
     Estado.Cartel = [this](const QString& t) { muestraCartel(t); };
 }

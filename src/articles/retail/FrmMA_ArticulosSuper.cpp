@@ -21,6 +21,7 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
+#include "OrdenTabulacion.h"
 #include "BusquedaCodigo.h"
 #include "CfgMasUsadas.h"
 #include "DB_Dll.h"
@@ -105,6 +106,7 @@ FrmMA_ArticulosSuper::FrmMA_ArticulosSuper(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Maestro de Articulos"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     construye();
+    OrdenTabulacion::OrdenaAlMostrar(this);
     m = &ArticuloSuper::Global();
     m->Enfoca = [this](int i) {
         if (i >= 0 && i < TxtFields.size() && TxtFields[i]->isEnabled())

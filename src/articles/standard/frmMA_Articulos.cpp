@@ -23,6 +23,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "OrdenTabulacion.h"
 #include "BusquedaCodigo.h"
 #include "DB_Dll.h"
 #include "ExtForm.h"
@@ -126,6 +127,7 @@ frmMA_Articulos::frmMA_Articulos(QWidget* parent) : QDialog(parent), m(std::make
     setWindowTitle(QStringLiteral("Maestro de Articulos"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     construye();
+    OrdenTabulacion::OrdenaAlMostrar(this);
     m->Enfoca = [this](int i) {
         if (i >= 0 && i < TxtFields.size() && TxtFields[i]->isEnabled() && TxtFields[i]->isVisible())
             TxtFields[i]->setFocus();
@@ -356,7 +358,11 @@ void frmMA_Articulos::construye()
     SSTab1->addTab(construyeDatos(), QStringLiteral("Datos"));
     SSTab1->addTab(construyeListas(), QStringLiteral("Listas "));
     SSTab1->addTab(construyeInsumos(), QStringLiteral("&Insumos"));
-    SSTab1->addTab(new QWidget, QStringLiteral("&Planilla"));
+    // The browse list fills the "&Planilla" tab's page: readable, and never over the picture column.
+    auto* paginaPlanilla = new QWidget;
+    auto* vPlanilla = new QVBoxLayout(paginaPlanilla);
+    vPlanilla->setContentsMargins(0, 0, 0, 0);
+    SSTab1->addTab(paginaPlanilla, QStringLiteral("&Planilla"));
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int i) {
         if (m_refrescando)
             return;
@@ -366,7 +372,8 @@ void frmMA_Articulos::construye()
     medio->addWidget(construyeColumnaImagen());
     raiz->addLayout(medio, 1);
 
-    KxDbGrid1 = new KxDbGrid(this);
+    KxDbGrid1 = new KxDbGrid(paginaPlanilla);
+    vPlanilla->addWidget(KxDbGrid1);
     KxDbGrid1->setObjectName(QStringLiteral("KxDbGrid1"));
     KxDbGrid1->setPrimaryKey(QStringLiteral("ID"));
     KxDbGrid1->setPagesize(4000);
@@ -1269,12 +1276,6 @@ void frmMA_Articulos::Refresca()
     SSTab2->setCurrentIndex(m->SubTab);
     SSTab3->setCurrentIndex(m->SubTab3);
     KxDbGrid1->setVisible(m->KxDbGrid1Visible);
-    if (m->KxDbGrid1Visible) {
-        const QRect r = SSTab1->geometry();
-        KxDbGrid1->setGeometry(r.left(), r.top() + TwipsAPixeles(300), width() - TwipsAPixeles(300),
-                               r.height() - TwipsAPixeles(600));
-        KxDbGrid1->raise();
-    }
     lblMensaje->setText(m->LblMensaje);
     PicLogo->setPixmap(m->PicLogo.isNull() ? QPixmap() : QPixmap::fromImage(m->PicLogo));
     PicLogo->setToolTip(m->imglogoToolTip);

@@ -853,6 +853,11 @@ void KxDbGrid::AjustarColumnas()
     const int rows = g->Rows();
     const int xs20 = KxFlexGrid::Pixeles(600), xs = KxFlexGrid::Pixeles(500);
     const QFontMetrics fm(g->font());
+    // The title row is drawn bold, inside the header's padding: its caption always fits as well.
+    QFont negrita = g->font();
+    negrita.setBold(true);
+    const QFontMetrics fmTitulo(negrita);
+    const int margenTitulo = 20;
     for (int c = 1; c < g->Cols(); ++c) {
         int n = 0, mayor = 0;
         for (int r = 0; r < rows; ++r) {
@@ -864,7 +869,8 @@ void KxDbGrid::AjustarColumnas()
         }
         // Long texts would be cut by the allowance for wide letters: the longest one always fits.
         const int texto = fm.horizontalAdvance(g->Modelo()->text(mayor, c)) + 12;
-        g->setColumnWidth(c - hc, std::max({0, anchoX(n) + (n >= 20 ? -xs20 : xs), n >= 20 ? texto : 0}));
+        const int titulo = g->Modelo()->HeaderRows() > 0 ? fmTitulo.horizontalAdvance(g->Modelo()->text(0, c)) + margenTitulo : 0;
+        g->setColumnWidth(c - hc, std::max({0, anchoX(n) + (n >= 20 ? -xs20 : xs), n >= 20 ? texto : 0, titulo}));
     }
 }
 
