@@ -66,6 +66,9 @@ QList<QWidget*> EnOrdenDeLectura(QWidget* w)
 void Recorre(QWidget* w, QList<QWidget*>& paradas)
 {
     for (QWidget* h : EnOrdenDeLectura(w)) {
+        // A control hidden by the window (an in-cell editor, a popup frame) keeps its own place:
+        // it stands where it was last put, not where it reads.
+        if (h->isHidden() && !qobject_cast<QStackedWidget*>(w)) continue;
         if (EsContenedor(h)) {
             // A checkable group box is a stop of its own; a tab control's stop is its tab bar.
             if (TomaFoco(h) && qobject_cast<QGroupBox*>(h) && !h->focusProxy()) paradas << h;

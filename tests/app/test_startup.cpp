@@ -260,7 +260,7 @@ TEST_F(Arranque, AMissingDatabaseFileOffersTheLoginForm)
         f.TxtUserPassword->setText("Clave1");
         f.bcAceptar_Click();
     });
-    TestOperator().expectMsgBox("no existe").answerMsgBox(1);
+    TestOperator().expectMsgBox("no existe");
     EXPECT_NO_THROW(Arranca("@Server=#SQLITE;@DbName=" + falta + ";@Usuario=ANA;@Password=Clave1;@Caja=1;"));
     EXPECT_EQ(mostrado, 1);
     EXPECT_TRUE(ModGlobal::gDB().gOpenFlag);

@@ -340,6 +340,8 @@ private:
 TEST_F(EdicionDemo, StandardEditionWritesTheArticleRepricesTheSaleClassAndReplicatesAfter)
 {
     db->exec("UPDATE V_MA_ARTICULOS SET UTILIDAD = 30 WHERE ID = 1");
+    const QString lista1 = " FROM V_MA_PRECIOS WHERE IDARTICULO = '" + Cod(1) + "' AND IDLISTA = '   1'";
+    const double costoLista = Num("SELECT COSTO" + lista1), precioLista = Num("SELECT PRECIO3" + lista1);
     Abre();
     ASSERT_EQ(Fila(1), 1);
 
@@ -353,15 +355,16 @@ TEST_F(EdicionDemo, StandardEditionWritesTheArticleRepricesTheSaleClassAndReplic
     EXPECT_FALSE(db->scalar("SELECT FHULTIMOCOSTO FROM V_MA_ARTICULOS WHERE ID = 1").isNull());
     // The sale class (3) follows the new cost with the stored mark-up.
     EXPECT_DOUBLE_EQ(Num("SELECT PRECIO3 FROM V_MA_ARTICULOS WHERE ID = 1"), 195);
-    EXPECT_EQ(Celda(1, "Costo"), "150");
-    EXPECT_EQ(Celda(1, "Minorista"), "195.00"); // with the configured decimals
+    EXPECT_EQ(Celda(1, "Costo"), "150.00"); // as typed, with the configured decimals
+    EXPECT_EQ(Celda(1, "Minorista"), "195.00");
 
     Edita(1, "Minorista", "200");
     EXPECT_DOUBLE_EQ(Num("SELECT PRECIO3 FROM V_MA_ARTICULOS WHERE ID = 1"), 200);
     EXPECT_DOUBLE_EQ(Num("SELECT UTILIDAD FROM V_MA_ARTICULOS WHERE ID = 1"), 33.33);
     EXPECT_EQ(Celda(1, "Utilidad"), "33.33");
     // The price lists are not the sheet's business outside the retail edition.
-    EXPECT_DOUBLE_EQ(Num("SELECT COSTO FROM V_MA_PRECIOS WHERE IDARTICULO = '" + Cod(1) + "' AND IDLISTA = '   1'"), 0);
+    EXPECT_DOUBLE_EQ(Num("SELECT COSTO" + lista1), costoLista);
+    EXPECT_DOUBLE_EQ(Num("SELECT PRECIO3" + lista1), precioLista);
 
     // Every point of sale holds the article as it ended, the re-priced class included.
     for (const QString& n : kPuntosVenta) {
@@ -689,7 +692,7 @@ TEST_F(EdicionDemo, RowReReadShowsWhatTheArticleFormSaved)
     const QString otra = Celda(10, "Descripcion");
     f->ReleerFila(r, 9);
     EXPECT_EQ(Celda(9, "Descripcion"), "Rompecabezas 500");
-    EXPECT_EQ(Celda(9, "Costo"), "12.5");
+    EXPECT_EQ(Celda(9, "Costo"), "12.50"); // with the configured decimals
     EXPECT_EQ(Celda(9, "Utilidad"), "sin tocar");
     EXPECT_EQ(Celda(10, "Descripcion"), otra);
     // An ID the view no longer has leaves the row as it is.
@@ -1258,6 +1261,11 @@ TEST_F(CapturasDemo, TheSheetTheStandardFormAndTheVariantMatrix)
     InstalaFormularioArticulo();
     AbreAPantalla();
     Captura(f.get(), "planilla");
+    // The costs and prices, further right.
+    g()->scrollTo(g()->model()->index(0, f->ColId("Costo") - 1), QAbstractItemView::PositionAtTop);
+    g()->scrollTo(g()->model()->index(0, f->ColId("Costo") + 6), QAbstractItemView::PositionAtTop);
+    Captura(f.get(), "planilla_importes");
+    g()->scrollTo(g()->model()->index(0, 0), QAbstractItemView::PositionAtTop);
     g()->setRow(Fila(4));
     QLineEdit* campo = Filtro("CodigoDesde");
     campo->setFocus();
@@ -1269,6 +1277,8 @@ TEST_F(CapturasDemo, TheSheetTheStandardFormAndTheVariantMatrix)
     talles.Form_Load();
     talles.show();
     QTest::qWaitForWindowExposed(&talles);
+    // Moving on without sizes or colours ticked is told.
+    TestOperator().expectMsgBox("talle").expectMsgBox("color");
     CapturaPestanas(&talles, "matriz_variantes");
     talles.hide();
     TestOperator().clear();

@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 
 #include "OrdenTabulacion.h"
+
+#include <QRegularExpression>
 #include "BusquedaCodigo.h"
 #include "CfgMasUsadas.h"
 #include "DB_Dll.h"
@@ -334,7 +336,15 @@ void FrmMA_ArticulosSuper::construye()
     KxDbGrid1->setObjectName(QStringLiteral("KxDbGrid1"));
     KxDbGrid1->setPrimaryKey(QStringLiteral("ID"));
     KxDbGrid1->setPagesize(4000);
+    // Laid over the tabs and the price lists: what lies beneath never shows through.
+    KxDbGrid1->setAutoFillBackground(true);
     KxDbGrid1->setVisible(false);
+    // The browse list's amounts with the configured decimals.
+    connect(KxDbGrid1, &KxDbGrid::PaginaCargada, this, [this](int*) { KxDbGrid1->FormateaImportes([](const QString& t) {
+        static const QRegularExpression importe(QStringLiteral("^(costo|impuestos|precio[1-8])$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        return importe.match(t).hasMatch();
+    }); });
     connect(KxDbGrid1, &KxDbGrid::MsFlexGridDblClick, this, [this] {
         m->EDITAR(KxDbGrid1->MsFlexGrid->TextMatrix(KxDbGrid1->MsFlexGrid->Row(), 1));
         Refresca();
@@ -1473,6 +1483,8 @@ void FrmMA_ArticulosSuper::CargaTabArti()
         KxDbGrid1->setColumnas(true);
         KxDbGrid1->setAnchoColFijo(true);
         KxDbGrid1->LoadKxDBGrid();
+        // Fitted once, on the first page: the widths then stay as the operator leaves them.
+        KxDbGrid1->AjustarColumnas();
     } catch (const ProgramError& e) {
         MsgBox(QStringLiteral("Error cargando Planilla: ") + e.description(), MsgBoxStyle::Critical);
     }

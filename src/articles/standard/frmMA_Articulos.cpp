@@ -377,11 +377,19 @@ void frmMA_Articulos::construye()
     KxDbGrid1->setObjectName(QStringLiteral("KxDbGrid1"));
     KxDbGrid1->setPrimaryKey(QStringLiteral("ID"));
     KxDbGrid1->setPagesize(4000);
+    // As the form stores it: the columns fitted to their content after every load.
+    KxDbGrid1->setAnchoColFijo(false);
     KxDbGrid1->setVisible(false);
     auto editar = [this] {
         const QString codigo = KxDbGrid1->MsFlexGrid->TextMatrix(KxDbGrid1->MsFlexGrid->Row(), 1);
         ejecuta([this, codigo] { m->EDITAR(codigo); });
     };
+    // The browse list's amounts with the configured decimals.
+    connect(KxDbGrid1, &KxDbGrid::PaginaCargada, this, [this](int*) { KxDbGrid1->FormateaImportes([](const QString& t) {
+        static const QRegularExpression importe(QStringLiteral("^(costo|impuestos|precio[1-8])$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        return importe.match(t).hasMatch();
+    }); });
     connect(KxDbGrid1, &KxDbGrid::MsFlexGridDblClick, this, editar);
     connect(KxDbGrid1, &KxDbGrid::MSFlexGridKeyPress, this, [editar](int* k) {
         if (k && *k == 13)

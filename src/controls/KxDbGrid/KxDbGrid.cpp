@@ -1,4 +1,5 @@
 #include "KxDbGrid.h"
+#include "ModFormato.h"
 
 #include <QAction>
 #include <QApplication>
@@ -871,6 +872,18 @@ void KxDbGrid::AjustarColumnas()
         const int texto = fm.horizontalAdvance(g->Modelo()->text(mayor, c)) + 12;
         const int titulo = g->Modelo()->HeaderRows() > 0 ? fmTitulo.horizontalAdvance(g->Modelo()->text(0, c)) + margenTitulo : 0;
         g->setColumnWidth(c - hc, std::max({0, anchoX(n) + (n >= 20 ? -xs20 : xs), n >= 20 ? texto : 0, titulo}));
+    }
+}
+
+void KxDbGrid::FormateaImportes(const std::function<bool(const QString&)>& esImporte)
+{
+    KxFlexGrid* g = MsFlexGrid;
+    for (int c = 1; c < g->Cols(); ++c) {
+        if (!esImporte(g->TextMatrix(0, c).trimmed())) continue;
+        for (int r = 1; r < g->Rows(); ++r) {
+            const QString v = g->TextMatrix(r, c).trimmed();
+            if (!v.isEmpty() && gExtUtil().EsNumero(v)) g->setTextMatrix(r, c, ModFormato::FmtMoneda(v, -1, false, 0));
+        }
     }
 }
 
