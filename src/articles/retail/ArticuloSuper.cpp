@@ -741,7 +741,7 @@ void ArticuloSuper::MuestraArticulo()
     const QString procedencia = col(QStringLiteral("procedencia"));
     ChkIVA0 = procedencia.compare(QLatin1String("EXENTO LEY"), Qt::CaseInsensitive) == 0 ? 1 : 0;
     txtCodigoBarra = Texto(QStringLiteral("CodigoBarra"));
-    for (const char* f : {"costo", "impuestos", "precio1", "precio2", "precio3", "precio4", "precio5", "precio6", "precio7", "precio8"})
+    for (const char* f : {"costo", "precio1", "precio2", "precio3", "precio4", "precio5", "precio6", "precio7", "precio8"})
         ignora([&] { Campo* c = CampoDe(QString::fromLatin1(f)); c->Texto = amountText(c->Texto); });
     if (procedencia.compare(QLatin1String("PRODUCCION"), Qt::CaseInsensitive) == 0) {
         ChkProduccion = 1;

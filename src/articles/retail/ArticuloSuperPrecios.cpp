@@ -2,8 +2,6 @@
 
 #include <QCoreApplication>
 
-#include <algorithm>
-
 #include "Conversions.h"
 #include "DB_Dll.h"
 #include "ExtForm.h"
@@ -102,17 +100,6 @@ QString textoCelda(const QVariant& v, bool fecha)
     if (fecha && !v.isNull() && Rt::IsDate(v))
         return Rt::CDate(v).toString(QStringLiteral("dd/MM/yyyy"));
     return gExtUtil().ValorCampoTexto(v).trimmed();
-}
-
-// A stored price shown with at least the configured decimals: zeros are added, a price that holds
-// more decimals keeps them (the grid's cells are what the save writes back).
-QString textoPrecio(const QString& t, int decimales)
-{
-    if (t.isEmpty() || !gExtUtil().EsNumero(t) || decimales <= 0)
-        return t;
-    const int punto = int(std::max(t.lastIndexOf(QLatin1Char('.')), t.lastIndexOf(QLatin1Char(','))));
-    const int tiene = punto < 0 ? 0 : int(t.size()) - punto - 1;
-    return tiene >= decimales ? t : ModFormato::FmtMoneda(t, decimales, false, 0);
 }
 
 } // namespace
@@ -419,8 +406,7 @@ void ArticuloSuper::CargarListasDeVentas(const QString& Grupo)
                 }
                 const int fila = g.Rows() - 1;
                 for (int i = 0; i < rs->fieldCount() && i < g.Cols; ++i)
-                    g.SetTextMatrix(fila, i, i >= 3 && i <= 6 ? textoPrecio(textoCelda(rs->value(i), false), int(DecimalesArticulos))
-                                                              : textoCelda(rs->value(i), i == 7 || i == 8));
+                    g.SetTextMatrix(fila, i, textoCelda(rs->value(i), i == 7 || i == 8));
                 VentaSobreMkupActivo = RespetaVentaSobreMarkUp;
                 CalculaUtilidadGrid();
                 VentaSobreMkupActivo = false;
@@ -487,7 +473,7 @@ void ArticuloSuper::RedondeaPrecios()
             if (MSFlexGrid6.TextMatrix(i, 2).trimmed().isEmpty())
                 return;
             const Currency p = Articulos::RedondeaPrecio(gExtUtil().ValorCurrency(MSFlexGrid6.TextMatrix(i, c)));
-            MSFlexGrid6.SetTextMatrix(i, c, textoPrecio(textoPlano(p), int(DecimalesArticulos)));
+            MSFlexGrid6.SetTextMatrix(i, c, textoPlano(p));
         }});
 }
 

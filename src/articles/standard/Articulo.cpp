@@ -924,7 +924,7 @@ void Articulo::MuestraArticulo()
     ignora([&] { TxtFields_Change(1); });
     const QString procedencia = col(QStringLiteral("procedencia"));
     ChkIVA0 = procedencia.compare(QLatin1String("EXENTO LEY"), Qt::CaseInsensitive) == 0 ? 1 : 0;
-    for (const char* f : {"costo", "impuestos", "precio1", "precio2", "precio3", "precio4", "precio5", "precio6", "precio7", "precio8"})
+    for (const char* f : {"costo", "precio1", "precio2", "precio3", "precio4", "precio5", "precio6", "precio7", "precio8"})
         ignora([&] {
             Campo* c = CampoDe(QString::fromLatin1(f));
             c->Texto = importe(c->Texto);

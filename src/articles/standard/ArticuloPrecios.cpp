@@ -3,8 +3,6 @@
 // formulas, the article's currency with its local equivalent, and the price history.
 #include "Articulo.h"
 
-#include <algorithm>
-
 #include "Conversions.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
@@ -147,11 +145,7 @@ void Articulo::RedondeaPrecios()
             const QString campo = QStringLiteral("Precio%1").arg(n);
             if (IndiceCampo(campo) < 0)
                 return;
-            // Shown with at least the configured decimals; a rounded price with more keeps them.
-            const QString t = textoPlano(Articulos::RedondeaPrecio(monto(Texto(campo))));
-            const qsizetype punto = std::max(t.lastIndexOf(QLatin1Char('.')), t.lastIndexOf(QLatin1Char(',')));
-            const int tiene = punto < 0 ? 0 : int(t.size() - punto - 1);
-            SetTexto(campo, tiene >= int(mDecimales) ? t : importe(t));
+            SetTexto(campo, textoPlano(Articulos::RedondeaPrecio(monto(Texto(campo)))));
         });
 }
 

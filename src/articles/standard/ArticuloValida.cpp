@@ -486,7 +486,7 @@ void Validacion::casoPrecio()
         if (f.mClasePrecioCigarrillo > 0 && claseValida(lista)) {
             const Currency cig = monto(QStringLiteral("Precio%1").arg(f.mClasePrecioCigarrillo));
             if (cig > Currency())
-                f.SetTexto(QStringLiteral("Precio") + lista, fmt(cig - monto(QStringLiteral("Impuestos"))));
+                f.SetTexto(QStringLiteral("Precio") + lista, (cig - monto(QStringLiteral("Impuestos"))).toString());
         }
         if (f.mClase2ConIVA)
             convierteClase2Iva();
@@ -1062,7 +1062,7 @@ void Articulo::RecalculoCostoPrecios()
             const QString df = QStringLiteral("PRECIO%1").arg(n);
             const Currency antes = monto(df), redondeado = Articulos::RedondeaPrecio(antes);
             if (redondeado != antes)
-                SetTexto(df, importe(redondeado.toString()));
+                SetTexto(df, redondeado.toString());
         } catch (...) {
         }
     }

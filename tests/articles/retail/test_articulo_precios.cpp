@@ -48,9 +48,7 @@ TEST_F(PreciosSuper, GrillaDeTresListasConOchoClases)
         const char* mk;
         const char* venta;
         const char* compulsa;
-    } esperado[] = {{"MINORISTA", "30", "157.30", "140.00"},
-                    {"MAYORISTA", "20", "120.00", "115.00"},
-                    {"ZONA NORTE", "10", "133.10", "120.00"}};
+    } esperado[] = {{"MINORISTA", "30", "157.3", "140"}, {"MAYORISTA", "20", "120", "115"}, {"ZONA NORTE", "10", "133.1", "120"}};
     for (const auto& e : esperado) {
         EXPECT_EQ(Celda(a, e.lista, "MK REAL"), e.mk) << e.lista;
         EXPECT_EQ(Celda(a, e.lista, "Venta"), e.venta) << e.lista;
