@@ -223,7 +223,7 @@ int main(int argc, char** argv)
         {"NOM_PCLASE4", "Oferta"}, {"NOM_PCLASE5", "Distribuidor"}, {"NOM_PCLASE6", "Web"},
         {"NOM_PCLASE7", "Compulsa"}, {"NOM_PCLASE8", "Especial"},
         {"ClasePrecioVenta", "3"}, {"ClasePrecioListaProv", "1"}, {"ClasePrecioOferta", "4"},
-        {"ClasePrecioCompulsa", "7"}, {"ClasePrecioSugerido", "6"}, {"CantidadDecimales", "2"}, {"Retail", retail ? "SI" : "NO"},
+        {"ClasePrecioCompulsa", "7"}, {"ClasePrecioSugerido", "6"}, {"CantidadDecimales", "2"}, {"CantidadDecimalesArticulos", "2"}, {"Retail", retail ? "SI" : "NO"},
         {"PreciosArticulosPorBorrador", "NO"}, {"TopConsArt", "1000"}, {"UNEGOCIO", "1"},
         {"TARVEL", "SI"}, {"Stk_Nivel1", "0"}, {"Stk_Nivel2", "10"}, {"Stk_Nivel3", "50"}, {"Stk_Nivel4", "200"},
         {"MaestroArticuloConIVA", "NO"}, {"PIVA", "21"}, {"PIVAREC", "10.5"},
@@ -281,7 +281,9 @@ int main(int argc, char** argv)
     const QStringList listas = {"LISTA GENERAL", "MAYORISTA", "WEB", "COMPRAS"};
     f.fill("V_MA_PRECIOSCAB", listas.size(), [&](int i) {
         return QHash<QString, QVariant>{{"IDLISTA", codigo(i + 1, 4)}, {"NOMBRE", listas[i]},
-                                        {"TIPOLISTA", i == 3 ? "C" : "V"}, {"GRUPO", i < 2 ? "GENERAL" : ""}};
+                                        {"TIPOLISTA", i == 3 ? "C" : "V"},
+                                        // A list outside any group has no group name at all.
+                                        {"GRUPO", i < 2 ? QVariant("GENERAL") : QVariant()}};
     });
 
     QVector<double> costos(articles);
@@ -328,8 +330,15 @@ int main(int argc, char** argv)
             r["IDLISTA"] = codigo(lista, 4);
             r["TIPOLISTA"] = lista == 4 ? "C" : "V";
             r["IDARTICULO"] = codigo(i + 1, 25);
-            const double base = costos[i] * (lista == 4 ? 1.0 : 1.0 + 0.25 * lista);
-            for (int k = 1; k <= 8; ++k) r[QString("PRECIO%1").arg(k)] = round2(base * (1.0 + 0.05 * (k - 1)));
+            // A sale list holds the article's cost and prices its sale class (3) with the list's
+            // mark-up (25 % per list), the other classes beside it; the purchase list is the cost.
+            const double utilidad = lista == 4 ? 0.0 : 25.0 * lista;
+            const double base = costos[i] * (1.0 + utilidad / 100.0);
+            for (int k = 1; k <= 8; ++k) r[QString("PRECIO%1").arg(k)] = round2(base * (1.0 + 0.05 * (k - 3)));
+            r["PRECIO3"] = round2(base);
+            r["COSTO"] = costos[i];
+            r["UTILIDAD"] = utilidad;
+            r["MKTEORICO"] = utilidad;
             return r;
         });
     }

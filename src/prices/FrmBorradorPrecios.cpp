@@ -17,6 +17,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "OrdenTabulacion.h"
+#include "ModFormato.h"
 #include "ExtSistema.h"
 #include "ExtUtil.h"
 #include "KxDbGrid.h"
@@ -92,6 +94,7 @@ FrmBorradorPrecios::FrmBorradorPrecios(QWidget* parent) : QWidget(parent)
     // Maximised; without a window manager the window takes the screen itself.
     if (QScreen* pantalla = QGuiApplication::primaryScreen()) setGeometry(pantalla->availableGeometry());
     construye();
+    OrdenTabulacion::OrdenaAlMostrar(this);
     Estado.ProcesaEventos = [] { QApplication::processEvents(); };
     Estado.Cartel = [this](const QString& t) { muestraCartel(t); };
 }
@@ -171,6 +174,8 @@ void FrmBorradorPrecios::construye()
     KxDbGrid1->setPrimaryKey(QStringLiteral("ID"));
     KxDbGrid1->setPagesize(4000);
     KxDbGrid1->setColumnas(false);
+    // As the window stores it: the columns fitted to their content after every load.
+    KxDbGrid1->setAnchoColFijo(false);
     KxDbGrid1->setFormatDate(103);
     raiz->addWidget(KxDbGrid1, 1);
 
@@ -216,6 +221,17 @@ void FrmBorradorPrecios::construye()
     });
     connect(KxDbGrid1, &KxDbGrid::MSFlexGridKeyPress, this, [this](int* k) { KxDbGrid1_MSFlexGridKeyPress(k); });
     connect(KxDbGrid1, &KxDbGrid::MSFlexGridRowColChange, this, [this] { KxDbGrid1_MSFlexGridRowColChange(); });
+    // The amounts of each page (supplier price to cost, every list and its former value) with the
+    // configured decimals; the page's colours were given from the amounts as read.
+    connect(KxDbGrid1, &KxDbGrid::PaginaCargada, this, [this](int*) {
+        bool importes = false;
+        KxDbGrid1->FormateaImportes([&importes](const QString& t) {
+            if (t.compare(QLatin1String("PRECIO_PROVEEDOR"), Qt::CaseInsensitive) == 0) importes = true;
+            return importes && t.compare(QLatin1String("DESCUENTOS"), Qt::CaseInsensitive) != 0 &&
+                   t.compare(QLatin1String("RECARGOS"), Qt::CaseInsensitive) != 0 &&
+                   t.compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0;
+        });
+    });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, [this] { Form_KeyDown(Qt::Key_Escape, 0); });

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "OrdenTabulacion.h"
 #include "BusquedaCodigo.h"
 #include "CfgMasUsadas.h"
 #include "CorridaRegistrada.h"
@@ -76,6 +77,7 @@ Frm_PlanillaEdt::Frm_PlanillaEdt(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("Frm_PlanillaEdt"));
     setWindowTitle(PlanillaEdt::CaptionDe(PlanillaEdt::Modo::Normal));
     construye();
+    OrdenTabulacion::OrdenaAlMostrar(this);
     conecta();
     conectaComandos();
     conectaEdicion();
@@ -591,6 +593,13 @@ void Frm_PlanillaEdt::FormateaImportes()
             if (!t.isEmpty() && gExtUtil().EsNumero(t)) g->setTextMatrix(r, c, ModFormato::FmtMoneda(t, -1, false, 0));
         }
     }
+}
+
+QString Frm_PlanillaEdt::TextoCelda(const QString& titulo, const QString& valor) const
+{
+    const QString t = valor.trimmed();
+    return !t.isEmpty() && EsColumnaImporteVista(titulo) && gExtUtil().EsNumero(t) ? ModFormato::FmtMoneda(t, -1, false, 0)
+                                                                                     : valor;
 }
 
 bool Frm_PlanillaEdt::EsColumnaImporteVista(const QString& titulo) const

@@ -55,6 +55,8 @@ public:
     void FormateaColumnasNumero();
     void FormateaImportes();
     bool EsColumnaImporteVista(const QString& titulo) const;
+    // What a cell of the column shows for the value: an amount with the configured decimals.
+    QString TextoCelda(const QString& titulo, const QString& valor) const;
     bool EsColumnaNumero(const QString& nombreColumna) const { return PlanillaEdt::EsColumnaNumero(nombreColumna); }
     void AgregaListas();
     void AgregaDescuentos();

@@ -207,7 +207,7 @@ void Frm_PlanillaEdt::KxDbGrid1_MsFlexGridGotFocus()
     if (!ColumnaEditable(GrillaPlanilla->Col())) CmdCompletar->setEnabled(false);
     if (TagOf(EditorCelda).isEmpty()) UtilVek1->setConsultaEnabled(false);
     if (!EditorCelda->isHidden()) {
-        GrillaPlanilla->setText(EditorCelda->text());
+        GrillaPlanilla->setText(TextoCelda(GrillaPlanilla->TextMatrix(0, GrillaPlanilla->Col()), EditorCelda->text()));
         EditorCelda->hide();
     }
 }
@@ -762,7 +762,7 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::UpdateaCampo(QLineEdit* txt)
                 if (!HayFila(rs)) return;
                 const QString costo = KxFlexGrid::TextoValor(rs->field(QStringLiteral("Costo")));
                 const int c = ColId(QStringLiteral("Costo"));
-                if (c >= 0) g->setTextMatrix(g->Row(), c, costo);
+                if (c >= 0) g->setTextMatrix(g->Row(), c, TextoCelda(QStringLiteral("Costo"), costo));
                 if (Igual(nombre, QLatin1String("Costo"))) txt->setText(costo);
             });
             g->Refresh();
@@ -823,8 +823,7 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::UpdateaCampo(QLineEdit* txt)
                 const int c = ColId(titulo);
                 if (c < 0) return;
                 const QString v = KxFlexGrid::TextoValor(a.field(campo));
-                g->setTextMatrix(g->Row(), c,
-                                 EsColumnaImporteVista(titulo) && gExtUtil().EsNumero(v) ? ModFormato::FmtMoneda(v, -1, false, 0) : v);
+                g->setTextMatrix(g->Row(), c, TextoCelda(titulo, v));
             };
             paso([&] { pone(QStringLiteral("UTILIDAD"), QStringLiteral("Utilidad")); });
             paso([&] { pone(QStringLiteral("Costo"), QStringLiteral("Costo")); });
@@ -959,7 +958,8 @@ void Frm_PlanillaEdt::CorrigeCosto(QString& idArt)
     const int cc = ColId(QStringLiteral("COSTO"));
     if (cc > 0)
         GrillaPlanilla->setTextMatrix(GrillaPlanilla->Row(), cc,
-                                      c.costo.toString().replace(QLatin1Char('.'), gExtForm().CaracterDecimal()));
+                                      TextoCelda(QStringLiteral("Costo"),
+                                                 c.costo.toString().replace(QLatin1Char('.'), gExtForm().CaracterDecimal())));
     RecordsetPtr listas;
     db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE IDARTICULO=") + cod + QStringLiteral(" AND TIPOLISTA='V'"), listas);
     for (; HayFila(listas); listas->moveNext()) {
@@ -1018,7 +1018,7 @@ void Frm_PlanillaEdt::ReleerFila(double Rw, long long ID)
                 if (!rs->hasField(campo)) return;
                 const QVariant v = rs->field(campo);
                 if (v.isNull() || !v.isValid()) return;
-                g->setTextMatrix(fila, c, KxFlexGrid::TextoValor(v));
+                g->setTextMatrix(fila, c, TextoCelda(g->TextMatrix(0, c), KxFlexGrid::TextoValor(v)));
             }});
         }
     }

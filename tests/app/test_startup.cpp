@@ -247,6 +247,27 @@ TEST_F(Arranque, CancellingTheLoginFormEndsTheProgram)
     EXPECT_FALSE(QFileInfo::exists(frmAcceso::RutaBases()));
 }
 
+// A database file that does not exist: its message, then the login form, where the operator names the
+// right file and goes on; the program does not end.
+TEST_F(Arranque, AMissingDatabaseFileOffersTheLoginForm)
+{
+    const QString falta = programa.filePath("no existe.db");
+    int mostrado = 0;
+    frmAcceso::SetMostrarModal([&](frmAcceso& f) {
+        ++mostrado;
+        EXPECT_EQ(f.TxtDbName->text(), falta);
+        f.TxtDbName->setText(db->path());
+        f.TxtUserPassword->setText("Clave1");
+        f.bcAceptar_Click();
+    });
+    TestOperator().expectMsgBox("no existe");
+    EXPECT_NO_THROW(Arranca("@Server=#SQLITE;@DbName=" + falta + ";@Usuario=ANA;@Password=Clave1;@Caja=1;"));
+    EXPECT_EQ(mostrado, 1);
+    EXPECT_TRUE(ModGlobal::gDB().gOpenFlag);
+    EXPECT_EQ(db->count("Control_Acceso"), 1);
+    EXPECT_FALSE(QFileInfo::exists(falta)); // no empty database made in its place
+}
+
 // ---- the desktop entry ---------------------------------------------------------------------------------------
 
 TEST_F(Arranque, DesktopEntryStartsTheProgramWithTheSameCommandText)

@@ -94,6 +94,7 @@ TEST_F(ExtConsultaTest, SeleccionYValores)
 
     // A statement that fails is reported and chooses nothing.
     eleccion = 0;
+    TestOperator().expectMsgBox("NINGUNA");
     dlg().MuestraConsulta("SELECT NADA FROM NINGUNA");
     EXPECT_TXT(dlg().Seleccion(), "");
     ASSERT_EQ(TestOperator().shown().size(), 1u);

@@ -224,15 +224,18 @@ TEST_F(SubConsultas, SinArchivoDeDefiniciones)
     EXPECT_TXT(TestOperator().messages().at(0), "No hay seleccionados campos personalizados para la consulta de Clientes");
     EXPECT_TXT(TestOperator().shown().at(0).style, 16);
     // Accounts: the message and no dialog.
+    TestOperator().expectMsgBox("consulta de Proveedores");
     EXPECT_TXT(Busca("MA_CUENTAS", texto), "");
     EXPECT_TXT(TestOperator().messages().at(1), "No hay seleccionados campos personalizados para la consulta de Proveedores");
     // Articles have no message: every column and no search column, which the dialog reports as
     // the statement's own error.
+    TestOperator().expectMsgBox("syntax");
     Busca("V_MA_ARTICULOS", texto);
     EXPECT_TXT(gExtConsulta().UltimaLista().Sentencia, "SELECT top 1000 * FROM V_MA_ARTICULOS  with(nolock)  WHERE  LIKE 'ana%' ");
     EXPECT_TRUE(gExtConsulta().UltimaLista().Error);
     EXPECT_TXT(TestOperator().shown().size(), 3u);
     // Cattle consignments: the message and no dialog.
+    TestOperator().expectMsgBox("consulta de E-MAIL");
     EXPECT_TXT(Busca("V_MV_TROPA", texto), "");
     EXPECT_TXT(TestOperator().messages().last(), "No hay seleccionados campos personalizados para la consulta de E-MAIL");
 }

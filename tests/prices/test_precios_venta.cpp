@@ -262,6 +262,7 @@ TEST_F(PreciosVentaTest, HeaderRulesAndMissingArticle)
     EXPECT_TRUE(cero.MSFlexGrid6.TextMatrix(0, 0).isEmpty());
 
     PreciosVenta nada;
+    TestOperator().expectMsgBox("Debe seleccionar un articulo");
     Abre(nada, "NO EXISTE");
     ASSERT_EQ(TestOperator().messages(), QStringList{"Debe seleccionar un articulo"});
     EXPECT_EQ(TestOperator().titles(), QStringList{"Aviso al operador!!!"});
@@ -336,6 +337,10 @@ TEST_F(PreciosVentaTest, CellValuesAreCheckedByTheirColumn)
     };
     for (const Caso& c : casos) {
         TestOperator().clear();
+        const QString esperado = QString::fromUtf8(c.mensaje);
+        // The end date one day before the start is refused, whichever of the two was typed last.
+        const bool antes = QString::fromLatin1(c.texto) == "09012027";
+        if (!esperado.isEmpty() || antes) TestOperator().expectMsgBox(antes ? rango : esperado);
         f.MSFlexGrid6.Row = Fila(f, "MINORISTA");
         f.MSFlexGrid6.Col = f.ColGrid(QString::fromLatin1(c.titulo));
         f.MSFlexGrid6_Click();
@@ -347,9 +352,6 @@ TEST_F(PreciosVentaTest, CellValuesAreCheckedByTheirColumn)
                 f.txtEditV.Texto += QChar(k);
         }
         f.txtEditV_KeyDown(13);
-        const QString esperado = QString::fromUtf8(c.mensaje);
-        // The end date one day before the start is refused, whichever of the two was typed last.
-        const bool antes = QString::fromLatin1(c.texto) == "09012027";
         if (esperado.isEmpty() && !antes) {
             EXPECT_FALSE(f.HayError) << c.titulo << " " << c.texto;
             EXPECT_TRUE(TestOperator().shown().empty()) << c.titulo << " " << c.texto;

@@ -162,6 +162,8 @@ TEST_F(ComanderaTest, TicketDeBarraPorElHookDeLaImpresion)
     QString seleccion;
     int destino = -1;
     bool contable = false;
+    // The bar ticket's report is looked up and told missing, once per copy of the road.
+    for (int i = 0; i < 5; ++i) TestOperator().expectMsgBox("(COMANDA_BAR) por favor verifique la configuracion de Reportes");
     ModImprimirComprobante::ImprimirComprobante("PEBA", "000100000007X", "0", "PEBA", orden, seleccion, QStringList{QString()},
                                                 destino, false, QString(), QString(), contable, false);
     ModImprimirComprobante::SetComandera({});

@@ -179,6 +179,8 @@ TEST_F(ImprimirTest, TipoSinFormularioYDestinosEspeciales)
     Impresora("PE", "A", "", "1", "Comandera : COM1");
     Impresora("PECO", "A", "", "1", "Comandera : COM2");
     Impresora("FC", "A", "", "1", "comandera");
+    // The tickets' reports are looked up for each of the three vouchers printed and told missing.
+    for (int i = 0; i < 15; ++i) TestOperator().expectMsgBox("por favor verifique la configuracion de Reportes");
     Imprime("PECO", "000100000002A");
     Imprime("PEC", "000100000002A");  // PEC reads the settings of PE
     Imprime("FC", "000100000003A");

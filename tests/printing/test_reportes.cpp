@@ -175,6 +175,8 @@ TEST_F(ReportesTest, FormulariosElectronicosYRemitosR)
     EXPECT_EQ(Contenido(NombreReporte("FC-A", "", &a, "000100000001A")), QByteArray("electronica"));
     EXPECT_EQ(a[3], NombreReporte("FC-A", "", nullptr, "000100000001A"));
     EXPECT_EQ(Contenido(NombreReporte("FC-A", "", nullptr, "000100000002A")), QByteArray("sin qr")); // before the QR start
+    // The export form's own report is looked up first and told missing.
+    TestOperator().expectMsgBox("(FC-E) por favor verifique la configuracion de Reportes");
     EXPECT_EQ(Contenido(NombreReporte("EEFC-E", "", nullptr, "000100000003E")), QByteArray("exportacion"));
     EXPECT_EQ(Contenido(NombreReporte("FC-A", "", nullptr, "000100000009A")), QByteArray("comun")); // not electronic
 

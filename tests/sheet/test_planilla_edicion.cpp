@@ -12,7 +12,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
+#include <QScreen>
+#include <QPixmap>
+#include <QGuiApplication>
 
 #include <QTest>
 
@@ -34,6 +39,8 @@
 #include "ExtUtil.h"
 #include "Frm_PlanillaEdt.h"
 #include "FrmMsgBox.h"
+#include "FrmBorradorPrecios.h"
+#include "articles/variants/frmArtTalles.h"
 #include "KxDbGrid.h"
 #include "KxFlexGrid.h"
 #include "articles/rules/ModAbrirArticulo.h"
@@ -174,7 +181,7 @@ QString Generador()
 // Built once per run: the demo database of 60 articles and an empty database for the targets.
 struct Plantillas {
     QTemporaryDir dir;
-    QString demo, vacia;
+    QString demo, vacia, retail;
     bool ok = false;
     Plantillas()
     {
@@ -182,7 +189,8 @@ struct Plantillas {
         if (gen.isEmpty()) return;
         demo = dir.filePath("demo.db");
         vacia = dir.filePath("vacia.db");
-        ok = QProcess::execute(gen, {demo, "60"}) == 0;
+        retail = dir.filePath("retail.db");
+        ok = QProcess::execute(gen, {demo, "60"}) == 0 && QProcess::execute(gen, {retail, "60", "retail"}) == 0;
         TestDb::BuildSchema(vacia);
     }
 };
@@ -233,7 +241,7 @@ protected:
         gExtUtil().setArchivoErrores(carpeta.filePath("KXERR.LOG"));
         FrmMsgBox::SetMilisegundosPorSegundo(1);
         principal = carpeta.filePath("principal.db");
-        QFile::copy(plantillas().demo, principal);
+        QFile::copy(Retail() ? plantillas().retail : plantillas().demo, principal);
         for (const QString& n : kPuntosVenta) QFile::copy(plantillas().vacia, Ruta(n));
         db = std::make_unique<Sqlite>(principal);
         db->exec("INSERT INTO V_TA_TPV (CODIGO, Descripcion, Server, Dbname, Usuario) VALUES "
@@ -279,6 +287,8 @@ protected:
         db->exec(QString("DELETE FROM TA_CONFIGURACION WHERE CLAVE = '%1'").arg(clave));
         db->exec(QString("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', '%1', '%2')").arg(clave, valor));
     }
+    // The catalogue made for the retail edition instead of the standard one.
+    virtual bool Retail() const { return false; }
     QString Ruta(const QString& n) const { return carpeta.filePath(n + ".db"); }
     QVariant Destino(const QString& n, const QString& sql)
     {
@@ -330,6 +340,8 @@ private:
 TEST_F(EdicionDemo, StandardEditionWritesTheArticleRepricesTheSaleClassAndReplicatesAfter)
 {
     db->exec("UPDATE V_MA_ARTICULOS SET UTILIDAD = 30 WHERE ID = 1");
+    const QString lista1 = " FROM V_MA_PRECIOS WHERE IDARTICULO = '" + Cod(1) + "' AND IDLISTA = '   1'";
+    const double costoLista = Num("SELECT COSTO" + lista1), precioLista = Num("SELECT PRECIO3" + lista1);
     Abre();
     ASSERT_EQ(Fila(1), 1);
 
@@ -343,15 +355,16 @@ TEST_F(EdicionDemo, StandardEditionWritesTheArticleRepricesTheSaleClassAndReplic
     EXPECT_FALSE(db->scalar("SELECT FHULTIMOCOSTO FROM V_MA_ARTICULOS WHERE ID = 1").isNull());
     // The sale class (3) follows the new cost with the stored mark-up.
     EXPECT_DOUBLE_EQ(Num("SELECT PRECIO3 FROM V_MA_ARTICULOS WHERE ID = 1"), 195);
-    EXPECT_EQ(Celda(1, "Costo"), "150");
-    EXPECT_EQ(Celda(1, "Minorista"), "195.00"); // with the configured decimals
+    EXPECT_EQ(Celda(1, "Costo"), "150.00"); // as typed, with the configured decimals
+    EXPECT_EQ(Celda(1, "Minorista"), "195.00");
 
     Edita(1, "Minorista", "200");
     EXPECT_DOUBLE_EQ(Num("SELECT PRECIO3 FROM V_MA_ARTICULOS WHERE ID = 1"), 200);
     EXPECT_DOUBLE_EQ(Num("SELECT UTILIDAD FROM V_MA_ARTICULOS WHERE ID = 1"), 33.33);
     EXPECT_EQ(Celda(1, "Utilidad"), "33.33");
     // The price lists are not the sheet's business outside the retail edition.
-    EXPECT_DOUBLE_EQ(Num("SELECT COSTO FROM V_MA_PRECIOS WHERE IDARTICULO = '" + Cod(1) + "' AND IDLISTA = '   1'"), 0);
+    EXPECT_DOUBLE_EQ(Num("SELECT COSTO" + lista1), costoLista);
+    EXPECT_DOUBLE_EQ(Num("SELECT PRECIO3" + lista1), precioLista);
 
     // Every point of sale holds the article as it ended, the re-priced class included.
     for (const QString& n : kPuntosVenta) {
@@ -403,7 +416,7 @@ TEST_F(EdicionDemo, RetailWithDraftSendsCostPanelEditsThroughTheRetailForm)
     // row nor replicates. In draft mode the form writes the article's own prices straight to its row.
     ASSERT_TRUE(grabo && a.pAceptar && !a.mErrorGrabacion) << TestOperator().messages().join("|").toStdString();
     EXPECT_EQ(f->UltimaEscritura, Frm_PlanillaEdt::Escritura::Formulario);
-    EXPECT_EQ(Celda(2, "Minorista"), "15");
+    EXPECT_EQ(Celda(2, "Minorista"), "15.00"); // as typed, with the configured decimals
     EXPECT_DOUBLE_EQ(Num("SELECT PRECIO1" + w), 150);
     EXPECT_NE(Num("SELECT COSTO" + w), costo);
     EXPECT_NE(Num("SELECT PRECIO3" + w), precio3);
@@ -451,9 +464,12 @@ TEST_F(EdicionDemo, RetailCostCorrectionRepricesTheSaleListsAndReplicatesThem)
     // Article 4: the same panel with discounts 4 to 6 in force today.
     db->exec("UPDATE V_MA_ARTICULOS SET PRECIO2 = 12.5, PRECIO3 = 7, IMPUESTOS = 50, DTO1 = 10, DTO4 = 20, REC1 = 5, "
              "PORCSEGURO = 0, FHDTODESDE = datetime('now', '-1 day'), FHDTOHASTA = datetime('now', '+1 day') WHERE ID = 4");
+    const double costoCompras =
+        Num("SELECT COSTO FROM V_MA_PRECIOS WHERE IDARTICULO = '" + Cod(3) + "' AND TIPOLISTA = 'C'");
     Abre();
     Edita(4, "Costo", "1000");
     EXPECT_DOUBLE_EQ(Num("SELECT COSTO FROM V_MA_ARTICULOS WHERE ID = 4"), 737.7);
+    EXPECT_EQ(Celda(4, "Costo"), "737.70");
     Edita(3, "Costo", "1000");
     // The typed cost is the supplier list price (class 1); the cost is rebuilt from the panel.
     EXPECT_DOUBLE_EQ(Num("SELECT PRECIO1 FROM V_MA_ARTICULOS WHERE ID = 3"), 1000);
@@ -465,7 +481,8 @@ TEST_F(EdicionDemo, RetailCostCorrectionRepricesTheSaleListsAndReplicatesThem)
     // List 2 includes VAT at the article's rate (the demo's article 3 has 21 %).
     const double tasa = Num("SELECT TASAIVA FROM V_MA_ARTICULOS WHERE ID = 3");
     EXPECT_NEAR(Num("SELECT PRECIO4" + w + "'   2'"), 917.25 * 1.1 * (1 + tasa / 100), 0.0001);
-    EXPECT_DOUBLE_EQ(Num("SELECT COSTO FROM V_MA_PRECIOS WHERE IDARTICULO = '" + Cod(3) + "' AND TIPOLISTA = 'C'"), 0);
+    // The purchase list keeps its cost.
+    EXPECT_DOUBLE_EQ(Num("SELECT COSTO FROM V_MA_PRECIOS WHERE IDARTICULO = '" + Cod(3) + "' AND TIPOLISTA = 'C'"), costoCompras);
     for (const QString& n : kPuntosVenta) {
         EXPECT_DOUBLE_EQ(Destino(n, "SELECT COSTO FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(3) + "'").toDouble(), 917.25)
             << qPrintable(n);
@@ -675,7 +692,7 @@ TEST_F(EdicionDemo, RowReReadShowsWhatTheArticleFormSaved)
     const QString otra = Celda(10, "Descripcion");
     f->ReleerFila(r, 9);
     EXPECT_EQ(Celda(9, "Descripcion"), "Rompecabezas 500");
-    EXPECT_EQ(Celda(9, "Costo"), "12.5");
+    EXPECT_EQ(Celda(9, "Costo"), "12.50"); // with the configured decimals
     EXPECT_EQ(Celda(9, "Utilidad"), "sin tocar");
     EXPECT_EQ(Celda(10, "Descripcion"), otra);
     // An ID the view no longer has leaves the row as it is.
@@ -1084,6 +1101,220 @@ TEST_F(ManosDemo, EachArticleFormOpensWithF11AndIsAbandonedForGood)
         TestOperator().clear();
         f.reset();
     }
+}
+
+} // namespace
+
+namespace {
+
+class ManosDemoRetail : public ManosDemo {
+protected:
+    bool Retail() const override { return true; }
+};
+
+// The retail form on the retail demo catalogue shows what the sheet shows: the article's cost
+// (no freight or insurance), each sale list or list group once by its name, and the lists' own
+// mark-ups over that cost.
+TEST_F(ManosDemoRetail, TheRetailFormShowsTheArticlesCostAndItsSaleLists)
+{
+    InstalaFormularioArticulo();
+    FrmMA_ArticulosSuper::Registra();
+    AbreActiva();
+    const QString costoHoja = Celda(4, "Costo");
+    const double costo = Num("SELECT COSTO FROM V_MA_ARTICULOS WHERE ID = 4");
+    EXPECT_EQ(costoHoja, QString::number(costo, 'f', 2));
+    g()->setRow(Fila(4));
+    QLineEdit* campo = Filtro("CodigoDesde");
+    campo->setFocus();
+    QCoreApplication::processEvents();
+    QString costoForma, flete;
+    QStringList filas, margenes;
+    int vueltas = 0;
+    QTimer operador;
+    operador.setInterval(20);
+    QObject::connect(&operador, &QTimer::timeout, [&] {
+        QWidget* forma = QApplication::activeModalWidget();
+        if (!forma || !forma->inherits("FrmMA_ArticulosSuper")) return;
+        if (++vueltas == 1) {
+            ArticuloSuper& a = ArticuloSuper::Global();
+            costoForma = a.Texto("Costo");
+            flete = a.Texto("precio2");
+            const int mk = a.ColGrid("MK REAL");
+            for (int r = 1; r < a.MSFlexGrid6.Rows(); ++r) {
+                if (a.MSFlexGrid6.TextMatrix(r, 2).trimmed().isEmpty()) continue;
+                filas << a.MSFlexGrid6.TextMatrix(r, 0);
+                margenes << a.MSFlexGrid6.TextMatrix(r, mk);
+            }
+            QTest::keyClick(forma->focusWidget() ? forma->focusWidget() : forma, Qt::Key_Escape);
+        } else if (vueltas > 25) {
+            ADD_FAILURE() << "the form is still open";
+            forma->close();
+        }
+    });
+    operador.start();
+    QTest::keyClick(campo, Qt::Key_F11);
+    operador.stop();
+    QCoreApplication::processEvents();
+    ASSERT_GE(vueltas, 1);
+    EXPECT_EQ(gExtUtil().ValorCurrency(costoForma), gExtUtil().ValorCurrency(costoHoja)) << qPrintable(costoForma);
+    EXPECT_TRUE(gExtUtil().ValorCurrency(flete).isZero()) << qPrintable(flete);
+    // The group GENERAL (lists 1 and 2) and the list WEB, none unnamed.
+    EXPECT_EQ(filas, QStringList({"WEB", "GENERAL"}));
+    for (const QString& m : margenes) EXPECT_GT(gExtUtil().ValorCurrency(m), Currency()) << qPrintable(m);
+    EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+}
+
+} // namespace
+
+// ---- screenshots of the windows at the screen's size (TARVEL_CAPTURAS names the folder) ---------------
+
+namespace {
+
+// Saves what the screen shows (the whole screen under a real X server, the window offscreen).
+void Captura(QWidget* ventana, const QString& nombre)
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(40);
+    }
+    QPixmap p;
+    if (QGuiApplication::platformName() == "xcb")
+        if (QScreen* s = QGuiApplication::primaryScreen()) p = s->grabWindow(0);
+    if (p.isNull()) p = ventana->grab();
+    EXPECT_TRUE(p.save(QDir(qEnvironmentVariable("TARVEL_CAPTURAS")).filePath(nombre + ".png"))) << qPrintable(nombre);
+}
+
+// Every tab of every tab control of the window, one screenshot each.
+void CapturaPestanas(QWidget* ventana, const QString& nombre)
+{
+    Captura(ventana, nombre);
+    const QList<QTabWidget*> tabs = ventana->findChildren<QTabWidget*>();
+    for (int t = 0; t < tabs.size(); ++t) {
+        QTabWidget* w = tabs[t];
+        if (!w->isVisible()) continue;
+        const int antes = w->currentIndex();
+        for (int i = 0; i < w->count(); ++i) {
+            if (!w->isTabVisible(i) || !w->isTabEnabled(i) || i == antes) continue;
+            QTest::mouseClick(w->tabBar(), Qt::LeftButton, {}, w->tabBar()->tabRect(i).center());
+            Captura(ventana, QString("%1_%2_%3").arg(nombre, w->objectName().isEmpty() ? QString::number(t) : w->objectName())
+                                 .arg(i));
+        }
+        QTest::mouseClick(w->tabBar(), Qt::LeftButton, {}, w->tabBar()->tabRect(antes).center());
+    }
+}
+
+void APantalla(QWidget* w)
+{
+    if (QScreen* s = QGuiApplication::primaryScreen()) w->setGeometry(s->availableGeometry());
+}
+
+// Opens the article form of the sheet's current row with F11, runs `dentro` on it and leaves it.
+void EnElFormulario(QWidget* campo, const char* clase, bool pregunta, const std::function<void(QWidget*)>& dentro)
+{
+    bool hecho = false;
+    QTimer operador;
+    operador.setSingleShot(true);
+    operador.setInterval(50);
+    std::function<void()> mira = [&] {
+        QWidget* forma = QApplication::activeModalWidget();
+        if (!forma || !forma->inherits(clase)) {
+            operador.start();
+            return;
+        }
+        if (hecho) return;
+        hecho = true;
+        dentro(forma);
+        if (pregunta) TestOperator().answerMsgBox(MsgBoxResult::Yes);
+        QTest::keyClick(forma->focusWidget() ? forma->focusWidget() : forma, Qt::Key_Escape);
+        if (QApplication::activeModalWidget() == forma) forma->close();
+    };
+    QObject::connect(&operador, &QTimer::timeout, mira);
+    operador.start();
+    QTest::keyClick(campo, Qt::Key_F11);
+    operador.stop();
+    EXPECT_TRUE(hecho) << clase;
+}
+
+class CapturasDemo : public ManosDemo {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("TARVEL_CAPTURAS")) GTEST_SKIP() << "TARVEL_CAPTURAS names no folder";
+        ManosDemo::SetUp();
+    }
+    Frm_PlanillaEdt& AbreAPantalla()
+    {
+        f = std::make_unique<Frm_PlanillaEdt>();
+        f->Form_Load();
+        APantalla(f.get());
+        f->show();
+        f->CmdCargar_Click();
+        f->activateWindow();
+        QTest::qWaitForWindowActive(f.get());
+        return *f;
+    }
+};
+
+TEST_F(CapturasDemo, TheSheetTheStandardFormAndTheVariantMatrix)
+{
+    Cfg("Retail", "NO");
+    InstalaFormularioArticulo();
+    AbreAPantalla();
+    Captura(f.get(), "planilla");
+    // The costs and prices, further right.
+    g()->scrollTo(g()->model()->index(0, f->ColId("Costo") - 1), QAbstractItemView::PositionAtTop);
+    g()->scrollTo(g()->model()->index(0, f->ColId("Costo") + 6), QAbstractItemView::PositionAtTop);
+    Captura(f.get(), "planilla_importes");
+    g()->scrollTo(g()->model()->index(0, 0), QAbstractItemView::PositionAtTop);
+    g()->setRow(Fila(4));
+    QLineEdit* campo = Filtro("CodigoDesde");
+    campo->setFocus();
+    EnElFormulario(campo, "frmMA_Articulos", true, [](QWidget* forma) { CapturaPestanas(forma, "articulo_estandar"); });
+    TestOperator().clear();
+    frmArtTalles talles;
+    talles.Estado.pCodArtPadre = Cod(4);
+    talles.Estado.pDescPadre = db->scalar("SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE ID = 4").toString();
+    talles.Form_Load();
+    talles.show();
+    QTest::qWaitForWindowExposed(&talles);
+    // Moving on without sizes or colours ticked is told.
+    TestOperator().expectMsgBox("talle").expectMsgBox("color");
+    CapturaPestanas(&talles, "matriz_variantes");
+    talles.hide();
+    TestOperator().clear();
+}
+
+class CapturasDemoRetail : public CapturasDemo {
+protected:
+    bool Retail() const override { return true; }
+};
+
+TEST_F(CapturasDemoRetail, TheRetailFormAndTheDraftWindow)
+{
+    Cfg("Retail", "SI");
+    Cfg("PreciosArticulosPorBorrador", "SI");
+    InstalaFormularioArticulo();
+    FrmMA_ArticulosSuper::Registra();
+    AbreAPantalla();
+    Captura(f.get(), "planilla_retail");
+    g()->setRow(Fila(4));
+    QLineEdit* campo = Filtro("CodigoDesde");
+    campo->setFocus();
+    EnElFormulario(campo, "FrmMA_ArticulosSuper", false, [](QWidget* forma) { CapturaPestanas(forma, "articulo_retail"); });
+    TestOperator().clear();
+    // A staged change or two for the draft window to show.
+    db->exec("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, IDLISTA, TIPOLISTA, NOMBRE, COSTO, PRECIO1, PRECIO2, PRECIO3, "
+             "USUARIO) SELECT IDARTICULO, IDLISTA, TIPOLISTA, 'LISTA', COSTO, PRECIO1 * 1.1, PRECIO2 * 1.1, PRECIO3 * 1.1, "
+             "'ADMIN' FROM V_MA_PRECIOS WHERE TIPOLISTA = 'V' AND IDARTICULO IN ('" + Cod(4) + "', '" + Cod(5) + "')");
+    f.reset();
+    FrmBorradorPrecios borrador;
+    borrador.Form_Load();
+    APantalla(&borrador);
+    borrador.show();
+    QTest::qWaitForWindowExposed(&borrador);
+    QTest::mouseClick(borrador.CmdCargar, Qt::LeftButton);
+    Captura(&borrador, "borrador");
+    TestOperator().clear();
 }
 
 } // namespace

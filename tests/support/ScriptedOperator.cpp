@@ -7,6 +7,11 @@ ScriptedOperator& ScriptedOperator::answerMsgBox(int button)
     m_answers.push_back({"msgbox", button, {}, true});
     return *this;
 }
+ScriptedOperator& ScriptedOperator::expectMsgBox(const QString& saying, int button)
+{
+    m_answers.push_back({"msgbox", button, saying, true});
+    return *this;
+}
 ScriptedOperator& ScriptedOperator::answerInput(const QString& text, bool ok)
 {
     m_answers.push_back({"input", 0, text, ok});
@@ -60,9 +65,12 @@ ScriptedOperator::Answer ScriptedOperator::take(const QString& kind, const QStri
 int ScriptedOperator::msgBox(const QString& text, int style, const QString& title)
 {
     m_shown.push_back({"msgbox", text, title, style});
-    // A plain OK box needs no scripted answer when the next queued answer is for something else.
-    if ((style & 0xF) == 0 && (m_answers.empty() || m_answers.front().kind != "msgbox")) return 1;
-    return take("msgbox", text).button;
+    // Every box needs its answer queued, a plain OK box too: a box the test did not expect fails it.
+    Answer a = take("msgbox", text);
+    if (!a.text.isEmpty() && !text.contains(a.text))
+        ADD_FAILURE() << "Message box \"" << text.toStdString() << "\" shown where one saying \""
+                      << a.text.toStdString() << "\" was expected";
+    return a.button;
 }
 
 QString ScriptedOperator::inputBox(const QString& prompt, const QString& title, const QString&, bool* ok)

@@ -9,7 +9,8 @@
 #include <vector>
 
 // The test operator: records every dialog and answers from a queue. A dialog that no answer was
-// queued for fails the current test (and answers Cancel/empty so the code goes on).
+// queued for fails the current test, a plain OK box included (and answers Cancel/empty so the
+// code goes on).
 class ScriptedOperator : public OperatorInterface {
 public:
     struct Shown {
@@ -27,6 +28,8 @@ public:
 
     // Queue answers, in the order the dialogs will appear.
     ScriptedOperator& answerMsgBox(int button);
+    // The next dialog is a message box whose text contains `saying`; answered with `button`.
+    ScriptedOperator& expectMsgBox(const QString& saying, int button = 1 /* MsgBoxResult::OK */);
     ScriptedOperator& answerInput(const QString& text, bool ok = true);
     ScriptedOperator& answerOpenFile(const QString& path);
     ScriptedOperator& answerSaveFile(const QString& path);

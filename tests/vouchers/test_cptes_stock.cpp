@@ -237,6 +237,8 @@ TEST_F(StockTest, ElOrigenDeUnaCompraEsUnValorCitado)
                          tcOrigen, cpteOrigen, transferencia, cuenta, script, sql, error, tecnico, lote, aduana,
                          loteOrigen, signo, cartel, vendedor, secuencia, moneda, cot);
     };
+    // The quoted origin is a value too long for its column: refused with the server's message.
+    TestOperator().expectMsgBox("String or binary data would be truncated");
     postea(QStringLiteral("OC9' OR '1'='1"));
     EXPECT_EQ(db->count("C_MV_CPTE", "FECHARECEPCION IS NOT NULL"), 0);
     postea(QStringLiteral("OC1"));
@@ -271,6 +273,8 @@ TEST_F(StockTest, DescargaDeInsumos)
     ClsCmnCptes c;
     Linea(QStringLiteral("KIT"), QStringLiteral("3"));
     Linea(QStringLiteral("FAB"), QStringLiteral("1"));
+    // The production-egress voucher has no book here: its numbering says so, the posting goes on.
+    TestOperator().expectMsgBox("no se ha encontrado el comprobante configurado");
     Postea(c, QStringLiteral("FC"), false, true);
     EXPECT_FALSE(error);
     for (const QString& s : sql.split(QChar(13)))
@@ -327,6 +331,8 @@ TEST_F(StockTest, UnaFilaRechazadaNoDejaNadaDelComprobante)
     // Without the refusal the same posting lands whole, the discharge of the inputs with it.
     db->exec("DROP TRIGGER rechaza_quinta");
     TestOperator().clear();
+    // The production-egress voucher has no book here: its numbering says so, the posting goes on.
+    TestOperator().expectMsgBox("no se ha encontrado el comprobante configurado");
     Postea(c, QStringLiteral("FC"));
     EXPECT_FALSE(error);
     EXPECT_EQ(db->count("V_MV_STOCK", "TC = 'FC'"), 6);

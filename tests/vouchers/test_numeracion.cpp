@@ -283,6 +283,7 @@ TEST_F(NumeracionTest, EleccionDelTalonario)
     letra = "B";
     num.clear();
     suc = "0002";
+    TestOperator().expectMsgBox("comprobante OT se encuentran utilizados");
     Obtener_Nro_Comprobante_Contable(tc, suc, num, letra, mod, "", "", hasta);
     EXPECT_EQ(letra, "B"); // OT keeps its letter (the book has no B columns filled: used up)
     TestOperator().clear();

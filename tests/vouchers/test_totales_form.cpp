@@ -296,6 +296,8 @@ TEST_F(TotalesForm, TotalesDePagosRetencionesYDuplicados)
     v.ObtieneTotales(lerror);
     EXPECT_TRUE(lerror);
     EXPECT_EQ(TestOperator().messages().last(), "Medios de pago incorrectos, verifique duplicados.");
+    // Emptying a line works the totals out again: the duplicated lines are still there.
+    TestOperator().expectMsgBox("verifique duplicados");
     v.PagoCpteMPVaciaLinea(1);
     EXPECT_EQ(g.Rows(), 3);
     EXPECT_EQ(g.TextMatrix(1, 0), "TJ");

@@ -21,6 +21,9 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
+#include "OrdenTabulacion.h"
+
+#include <QRegularExpression>
 #include "BusquedaCodigo.h"
 #include "CfgMasUsadas.h"
 #include "DB_Dll.h"
@@ -105,6 +108,7 @@ FrmMA_ArticulosSuper::FrmMA_ArticulosSuper(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Maestro de Articulos"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     construye();
+    OrdenTabulacion::OrdenaAlMostrar(this);
     m = &ArticuloSuper::Global();
     m->Enfoca = [this](int i) {
         if (i >= 0 && i < TxtFields.size() && TxtFields[i]->isEnabled())
@@ -332,7 +336,15 @@ void FrmMA_ArticulosSuper::construye()
     KxDbGrid1->setObjectName(QStringLiteral("KxDbGrid1"));
     KxDbGrid1->setPrimaryKey(QStringLiteral("ID"));
     KxDbGrid1->setPagesize(4000);
+    // Laid over the tabs and the price lists: what lies beneath never shows through.
+    KxDbGrid1->setAutoFillBackground(true);
     KxDbGrid1->setVisible(false);
+    // The browse list's amounts with the configured decimals.
+    connect(KxDbGrid1, &KxDbGrid::PaginaCargada, this, [this](int*) { KxDbGrid1->FormateaImportes([](const QString& t) {
+        static const QRegularExpression importe(QStringLiteral("^(costo|impuestos|precio[1-8])$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        return importe.match(t).hasMatch();
+    }); });
     connect(KxDbGrid1, &KxDbGrid::MsFlexGridDblClick, this, [this] {
         m->EDITAR(KxDbGrid1->MsFlexGrid->TextMatrix(KxDbGrid1->MsFlexGrid->Row(), 1));
         Refresca();
@@ -1471,6 +1483,8 @@ void FrmMA_ArticulosSuper::CargaTabArti()
         KxDbGrid1->setColumnas(true);
         KxDbGrid1->setAnchoColFijo(true);
         KxDbGrid1->LoadKxDBGrid();
+        // Fitted once, on the first page: the widths then stay as the operator leaves them.
+        KxDbGrid1->AjustarColumnas();
     } catch (const ProgramError& e) {
         MsgBox(QStringLiteral("Error cargando Planilla: ") + e.description(), MsgBoxStyle::Critical);
     }

@@ -23,6 +23,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "OrdenTabulacion.h"
 #include "BusquedaCodigo.h"
 #include "DB_Dll.h"
 #include "ExtForm.h"
@@ -126,6 +127,7 @@ frmMA_Articulos::frmMA_Articulos(QWidget* parent) : QDialog(parent), m(std::make
     setWindowTitle(QStringLiteral("Maestro de Articulos"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     construye();
+    OrdenTabulacion::OrdenaAlMostrar(this);
     m->Enfoca = [this](int i) {
         if (i >= 0 && i < TxtFields.size() && TxtFields[i]->isEnabled() && TxtFields[i]->isVisible())
             TxtFields[i]->setFocus();
@@ -356,7 +358,11 @@ void frmMA_Articulos::construye()
     SSTab1->addTab(construyeDatos(), QStringLiteral("Datos"));
     SSTab1->addTab(construyeListas(), QStringLiteral("Listas "));
     SSTab1->addTab(construyeInsumos(), QStringLiteral("&Insumos"));
-    SSTab1->addTab(new QWidget, QStringLiteral("&Planilla"));
+    // The browse list fills the "&Planilla" tab's page: readable, and never over the picture column.
+    auto* paginaPlanilla = new QWidget;
+    auto* vPlanilla = new QVBoxLayout(paginaPlanilla);
+    vPlanilla->setContentsMargins(0, 0, 0, 0);
+    SSTab1->addTab(paginaPlanilla, QStringLiteral("&Planilla"));
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int i) {
         if (m_refrescando)
             return;
@@ -366,15 +372,24 @@ void frmMA_Articulos::construye()
     medio->addWidget(construyeColumnaImagen());
     raiz->addLayout(medio, 1);
 
-    KxDbGrid1 = new KxDbGrid(this);
+    KxDbGrid1 = new KxDbGrid(paginaPlanilla);
+    vPlanilla->addWidget(KxDbGrid1);
     KxDbGrid1->setObjectName(QStringLiteral("KxDbGrid1"));
     KxDbGrid1->setPrimaryKey(QStringLiteral("ID"));
     KxDbGrid1->setPagesize(4000);
+    // As the form stores it: the columns fitted to their content after every load.
+    KxDbGrid1->setAnchoColFijo(false);
     KxDbGrid1->setVisible(false);
     auto editar = [this] {
         const QString codigo = KxDbGrid1->MsFlexGrid->TextMatrix(KxDbGrid1->MsFlexGrid->Row(), 1);
         ejecuta([this, codigo] { m->EDITAR(codigo); });
     };
+    // The browse list's amounts with the configured decimals.
+    connect(KxDbGrid1, &KxDbGrid::PaginaCargada, this, [this](int*) { KxDbGrid1->FormateaImportes([](const QString& t) {
+        static const QRegularExpression importe(QStringLiteral("^(costo|impuestos|precio[1-8])$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        return importe.match(t).hasMatch();
+    }); });
     connect(KxDbGrid1, &KxDbGrid::MsFlexGridDblClick, this, editar);
     connect(KxDbGrid1, &KxDbGrid::MSFlexGridKeyPress, this, [editar](int* k) {
         if (k && *k == 13)
@@ -1269,12 +1284,6 @@ void frmMA_Articulos::Refresca()
     SSTab2->setCurrentIndex(m->SubTab);
     SSTab3->setCurrentIndex(m->SubTab3);
     KxDbGrid1->setVisible(m->KxDbGrid1Visible);
-    if (m->KxDbGrid1Visible) {
-        const QRect r = SSTab1->geometry();
-        KxDbGrid1->setGeometry(r.left(), r.top() + TwipsAPixeles(300), width() - TwipsAPixeles(300),
-                               r.height() - TwipsAPixeles(600));
-        KxDbGrid1->raise();
-    }
     lblMensaje->setText(m->LblMensaje);
     PicLogo->setPixmap(m->PicLogo.isNull() ? QPixmap() : QPixmap::fromImage(m->PicLogo));
     PicLogo->setToolTip(m->imglogoToolTip);

@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "DB_Dll.h"
+#include "OrdenTabulacion.h"
 #include "ModArticulos.h"
 #include "ModConfiguracion.h"
 #include "ModGlobal.h"
@@ -143,6 +144,15 @@ frmArtTalles::frmArtTalles(QWidget* parent) : QDialog(parent)
         SSTab1->addTab(w, titulo);
         return w;
     };
+    // "Siguiente >" of tabs 0 and 1: the next tab once something is ticked.
+    auto siguiente = [this](QWidget* p) {
+        auto* b = new QPushButton(QStringLiteral("Siguiente >"), p);
+        connect(b, &QPushButton::clicked, this, [this] {
+            Estado.cmdContinuar_Click();
+            Refresca();
+        });
+        return b;
+    };
     // Sexes or sides.
     {
         auto* p = pagina(QStringLiteral("SEXO"));
@@ -152,7 +162,11 @@ frmArtTalles::frmArtTalles(QWidget* parent) : QDialog(parent)
         lblAyudaSexo = new QLabel(p);
         l->addWidget(lblSexo);
         l->addWidget(LstSexo, 1);
-        l->addWidget(lblAyudaSexo);
+        // The hint asks for "siguiente": the button it names is there to press.
+        auto* pie = new QHBoxLayout;
+        pie->addWidget(lblAyudaSexo, 1);
+        pie->addWidget(siguiente(p));
+        l->addLayout(pie);
     }
     // Sizes or measures.
     {
@@ -175,7 +189,8 @@ frmArtTalles::frmArtTalles(QWidget* parent) : QDialog(parent)
         l->addWidget(nuevo, 4, 1);
         l->addWidget(borrar, 5, 1);
         l->addWidget(lblEstadoTalle, 6, 1);
-        l->addWidget(lblAyudaTalle, 7, 0, 1, 2);
+        l->addWidget(lblAyudaTalle, 7, 0);
+        l->addWidget(siguiente(p), 7, 1);
         connect(grabar, &QPushButton::clicked, this, [this] {
             Estado.txtNombreTalle = txtNombreTalle->text();
             Estado.cmdNuevoTalle_Click();
@@ -391,6 +406,7 @@ frmArtTalles::frmArtTalles(QWidget* parent) : QDialog(parent)
     pie->addWidget(cmdExcel);
     pie->addWidget(cmdSalir);
     lay->addLayout(pie);
+    OrdenTabulacion::OrdenaAlMostrar(this);
 
     for (QListWidget* lst : {LstSexo, lstTalles, lstColores})
         connect(lst, &QListWidget::itemChanged, this, [this, lst](QListWidgetItem*) { listaCambiada(lst); });

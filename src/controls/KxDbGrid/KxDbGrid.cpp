@@ -1,4 +1,5 @@
 #include "KxDbGrid.h"
+#include "ModFormato.h"
 
 #include <QAction>
 #include <QApplication>
@@ -853,6 +854,11 @@ void KxDbGrid::AjustarColumnas()
     const int rows = g->Rows();
     const int xs20 = KxFlexGrid::Pixeles(600), xs = KxFlexGrid::Pixeles(500);
     const QFontMetrics fm(g->font());
+    // The title row is drawn bold, inside the header's padding: its caption always fits as well.
+    QFont negrita = g->font();
+    negrita.setBold(true);
+    const QFontMetrics fmTitulo(negrita);
+    const int margenTitulo = 20;
     for (int c = 1; c < g->Cols(); ++c) {
         int n = 0, mayor = 0;
         for (int r = 0; r < rows; ++r) {
@@ -864,7 +870,20 @@ void KxDbGrid::AjustarColumnas()
         }
         // Long texts would be cut by the allowance for wide letters: the longest one always fits.
         const int texto = fm.horizontalAdvance(g->Modelo()->text(mayor, c)) + 12;
-        g->setColumnWidth(c - hc, std::max({0, anchoX(n) + (n >= 20 ? -xs20 : xs), n >= 20 ? texto : 0}));
+        const int titulo = g->Modelo()->HeaderRows() > 0 ? fmTitulo.horizontalAdvance(g->Modelo()->text(0, c)) + margenTitulo : 0;
+        g->setColumnWidth(c - hc, std::max({0, anchoX(n) + (n >= 20 ? -xs20 : xs), n >= 20 ? texto : 0, titulo}));
+    }
+}
+
+void KxDbGrid::FormateaImportes(const std::function<bool(const QString&)>& esImporte)
+{
+    KxFlexGrid* g = MsFlexGrid;
+    for (int c = 1; c < g->Cols(); ++c) {
+        if (!esImporte(g->TextMatrix(0, c).trimmed())) continue;
+        for (int r = 1; r < g->Rows(); ++r) {
+            const QString v = g->TextMatrix(r, c).trimmed();
+            if (!v.isEmpty() && gExtUtil().EsNumero(v)) g->setTextMatrix(r, c, ModFormato::FmtMoneda(v, -1, false, 0));
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QVariantMap>
 #include <QWidget>
@@ -54,6 +56,9 @@ public:
     void CargarGrid();
     void AsignarOrdinal();
     void AjustarColumnas();
+    // The page's cells of the columns whose title `esImporte` names, shown with the configured
+    // decimals (the text of numbers only; the colours of the page were set from the values read).
+    void FormateaImportes(const std::function<bool(const QString&)>& esImporte);
     void CargarPagina(int Cual);
     void CargarPaginas();
     void CargarCampos();

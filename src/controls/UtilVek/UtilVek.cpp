@@ -1028,7 +1028,12 @@ void UtilVek::PlaceItemParts(int i)
         e.Texto = r;
         e.TextoWrap = true;
         e.TextoAlineacion = 2;
-        e.TextoCaption = FitCaption(i, it.Caption, e.Texto.width() - 20).replace(QLatin1Char(' '), QChar(160));
+        // Without an icon the caption fills the box on the lines it needs: only a word wider than
+        // the box is cut, never the caption to its first line.
+        QStringList palabras = it.Caption.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (QString& p : palabras)
+            p = FitCaption(i, p, e.Texto.width() - 20);
+        e.TextoCaption = palabras.join(QLatin1Char(' '));
         e.TextoVisible = true;
     }
     e.Barra = QRectF(r.x() - 80, r.y(), 60, e.Texto.y() + e.Texto.height() - r.y());

@@ -197,6 +197,7 @@ TEST_F(AltaVentana, ElFormularioMinoristaLaAbreConUnCodigoLargoNuevo)
     db->exec("INSERT INTO TA_USUARIOS (NOMBRE) VALUES ('ANA')");
     Config("PIVA", "21");
     Articulo("CREADO", "UD", 5);
+    db->exec("INSERT INTO V_TA_UNIDAD (IDUNIDAD, DESCRIPCION) VALUES ('UD', 'UNIDAD')"); // the article's unit is known
     QStringList pedidos;
     VentanasRelacionadas::AltaRapida respuesta{false, "CREADO"};
     VentanasRelacionadas::Instalados().AltaRapidaCodigo = [&](const QString& codigo) {

@@ -60,6 +60,8 @@ protected:
                  "('                    12345', '1', 5, NULL), ('                    12345', '2', 7, NULL)");
         db->exec("INSERT INTO S_TA_EQUIV (IDARTICULO, IDUNIDAD_EQUIV, IDUNIDAD, COEFICIENTE) VALUES "
                  "('                    12345', 'CJ', 'UN', 4)");
+        // The units the articles name are known.
+        db->exec("INSERT INTO V_TA_UNIDAD (IDUNIDAD, DESCRIPCION) VALUES ('UN', 'UNIDAD'), ('CJ', 'CAJA')");
     }
     void TearDown() override
     {

@@ -48,6 +48,7 @@ protected:
         db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO, IDUNIDAD) VALUES ('TAB', 'TABLA', 10.5, 'UN')");
         db->exec("INSERT INTO V_MA_INSUMOS (IDARTICULO, IDARTICULOINSUMO, IDUNIDADINSUMO, CANTIDAD) VALUES "
                  "('                    12345', 'TAB', 'UN', 2)");
+        db->exec("INSERT INTO V_TA_UNIDAD (IDUNIDAD, DESCRIPCION) VALUES ('UN', 'UNIDAD')"); // the unit the articles name
     }
     void TearDown() override
     {

@@ -1,5 +1,8 @@
 #include <QTemporaryDir>
 
+#include <QPushButton>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include "LeeLibroExcel.h"
@@ -675,6 +678,39 @@ TEST_F(TallesTest, LaVentanaMuestraElEstadoYLeDaSusEventos)
 } // namespace
 
 namespace {
+
+// The hints say "presione siguiente": the button is on tabs 0 and 1, and it moves on only once
+// something is ticked.
+TEST_F(TallesTest, SiguienteDeLasPestanasDeSexoYTalle)
+{
+    frmArtTalles f;
+    f.Estado.pCodArtPadre = "CAMISA01";
+    f.Estado.pDescPadre = "CAMISA";
+    f.Form_Load();
+    Catalogo(f.Estado);
+    f.Refresca();
+    f.show();
+    auto siguiente = [&](int tab) -> QPushButton* {
+        for (QPushButton* b : f.SSTab1->widget(tab)->findChildren<QPushButton*>())
+            if (b->text() == "Siguiente >") return b;
+        return nullptr;
+    };
+    ASSERT_NE(siguiente(0), nullptr);
+    ASSERT_NE(siguiente(1), nullptr);
+    EXPECT_TRUE(f.lblAyudaSexo->text().contains("presione siguiente"));
+    f.SSTab1->setCurrentIndex(0);
+    for (int i = 0; i < f.LstSexo->count(); ++i) f.LstSexo->item(i)->setCheckState(Qt::Unchecked);
+    TestOperator().expectMsgBox("Debe seleccionar al menos un sexo.");
+    QTest::mouseClick(siguiente(0), Qt::LeftButton);
+    EXPECT_EQ(f.SSTab1->currentIndex(), 0);
+    f.LstSexo->item(2)->setCheckState(Qt::Checked);
+    QTest::mouseClick(siguiente(0), Qt::LeftButton);
+    EXPECT_EQ(f.SSTab1->currentIndex(), 1);
+    EXPECT_EQ(f.Estado.Tab, 1);
+    f.lstTalles->item(0)->setCheckState(Qt::Checked);
+    QTest::mouseClick(siguiente(1), Qt::LeftButton);
+    EXPECT_EQ(f.SSTab1->currentIndex(), 2);
+}
 
 TEST_F(TallesTest, UnColorQueUsanLosHijosPorSuCodigoNoSeBorra)
 {

@@ -105,14 +105,18 @@ TEST_F(UtilVekLayoutTest, CaptionFitting)
     UtilVek bar;
     bar.show();
     bar.resize(700, 65);
-    bar.AddItem(QStringLiteral("LARGO"), QStringLiteral("Un titulo demasiado largo"));
+    bar.AddItem(QStringLiteral("LARGO"), QStringLiteral("Carga Rapida"));
+    bar.AddItem(QStringLiteral("PALABRA"), QStringLiteral("Supercalifragilistico"));
     bar.AddItem(QStringLiteral("VACIO"), QStringLiteral(" \r\n \n"));
     bar.AddItem(QStringLiteral("NUEVO"), QStringLiteral("Alta\r\nrapida"));
+    // No icon: the caption takes the tile and wraps there whole; only a word wider than the tile is cut.
     const UtilVekElemento& largo = bar.Elemento(bar.FindItem(QStringLiteral("LARGO")));
-    EXPECT_TRUE(largo.TextoCaption.endsWith(QStringLiteral("..."))) << largo.TextoCaption.toStdString();
-    EXPECT_TRUE(largo.TextoCaption.startsWith(QStringLiteral("Un"))) << largo.TextoCaption.toStdString();
-    EXPECT_TRUE(largo.TextoWrap); // no icon: the caption takes the tile
+    EXPECT_EQ(largo.TextoCaption, QStringLiteral("Carga Rapida"));
+    EXPECT_TRUE(largo.TextoWrap);
     EXPECT_EQ(largo.Texto, largo.Caja);
+    const UtilVekElemento& palabra = bar.Elemento(bar.FindItem(QStringLiteral("PALABRA")));
+    EXPECT_TRUE(palabra.TextoCaption.endsWith(QStringLiteral("..."))) << palabra.TextoCaption.toStdString();
+    EXPECT_TRUE(palabra.TextoCaption.startsWith(QStringLiteral("Su"))) << palabra.TextoCaption.toStdString();
     EXPECT_EQ(bar.Elemento(bar.FindItem(QStringLiteral("VACIO"))).TextoCaption, QString());
     // Line breaks become blanks, blanks non-breaking spaces.
     const QString nuevo = bar.Elemento(0).TextoCaption;
