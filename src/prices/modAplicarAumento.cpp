@@ -8,6 +8,7 @@
 #include <QLocale>
 
 #include <array>
+#include <map>
 #include <optional>
 
 #include "DB_Dll.h"
@@ -388,9 +389,8 @@ int gFilasPorLote = 1000;
 // replications the rows ask for wait for their batch's commit.
 const qint64 kLoteMs = 250;
 
-// A row undone after a failure, and the operator's answer: the row again, or the next one.
+// A row undone after a failure, to be run again from its start.
 struct RepiteFila {};
-struct SaltaFila {};
 
 // Puts back the values the recordset's current row held before a change the database has since
 // undone (its savepoint rolled back), so that the row's next write finds the row as stored.
@@ -432,6 +432,7 @@ public:
             m_reloj.start();
         }
         m_replicas0 = m_replicas->Cantidad();
+        m_paso = 0;
         m_rs = &rs;
         m_valores = rs.eof() ? QVector<QVariant>() : rs.rows().at(rs.absolutePosition() - 1);
         PuntoGuardado(m_db, Punto::Fija, kPunto);
@@ -458,6 +459,19 @@ public:
         Confirma();
         return true;
     }
+    // The steps of the current row are numbered, so that a row run again after a failure can pass
+    // over the step the operator chose to ignore (and cancel the write it had pending, as the
+    // failure did). Salto: that step's entry, when it is one to pass over.
+    int SiguientePaso() { return ++m_paso; }
+    void Salta(int paso, bool cancelaEscritura) { m_saltos[paso] = cancelaEscritura; }
+    std::optional<bool> Salto(int paso) const
+    {
+        const auto it = m_saltos.find(paso);
+        return it == m_saltos.end() ? std::nullopt : std::optional<bool>(it->second);
+    }
+    // The run goes on to another row: the passed-over steps were the last one's.
+    void NuevaFila() { m_saltos.clear(); }
+
     // Commits the open batch and sends its replications.
     void Confirma()
     {
@@ -477,6 +491,8 @@ private:
     bool m_enFila = false;
     int m_filas = 0;
     int m_replicas0 = 0;
+    int m_paso = 0;
+    std::map<int, bool> m_saltos;
     Recordset* m_rs = nullptr;
     QVector<QVariant> m_valores;
     QElapsedTimer m_reloj;
@@ -586,13 +602,17 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
     RecordsetPtr rs, art, ori;
     bool pendiente = false;
     Lote lote(db);
+    int pasoActual = 0;
     auto trata = [&](const ProgramError& e) {
         gDisplay().CartelCerrar();
-        if (pendiente && rs) rs->cancelUpdate();
+        const bool cancelada = pendiente && rs;
+        if (cancelada) rs->cancelUpdate();
         pendiente = false;
         // A failed row is undone alone and the rows before it are committed before the operator
-        // is asked, so that no other station waits on the answer; retry runs the row again from
-        // its start, ignore leaves it as it was and goes on with the next one.
+        // is asked, so that no other station waits on the answer. The row then runs again from
+        // its start: retry runs the failed step again, ignore passes over it and goes on with
+        // the next one, as they would have in place.
+        const int fallido = pasoActual;
         bool enFila = false;
         try {
             enFila = lote.DeshaceFila();
@@ -602,10 +622,23 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
         }
         const int r = gExtUtil().TratamientoErrores(e, MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical, kRutina);
         if (enFila && r == MsgBoxResult::Retry) throw RepiteFila{};
-        if (enFila && r == MsgBoxResult::Ignore) throw SaltaFila{};
+        if (enFila && r == MsgBoxResult::Ignore) {
+            lote.Salta(fallido, cancelada);
+            throw RepiteFila{};
+        }
         return r;
     };
-    auto paso = [&](const std::function<void()>& f) { RunTreatedStep(trata, f, kRutina); };
+    auto paso = [&](const std::function<void()>& f) {
+        const int n = lote.SiguientePaso();
+        if (const std::optional<bool> salto = lote.Salto(n)) {
+            if (*salto && rs) rs->cancelUpdate();
+            return;
+        }
+        pasoActual = n;
+        RunTreatedStep(trata, f, kRutina);
+    };
+    // The batch's own steps, outside the rows' numbering.
+    auto pasoLote = [&](const std::function<void()>& f) { RunTreatedStep(trata, f, kRutina); };
 
     // The draft writer: the article's complete draft row for the list, written and replicated.
     auto grabaFilaBorrador = [&](const Recordset& fuente) {
@@ -842,20 +875,20 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
             while (!rs->eof()) {
                 QApplication::processEvents();
                 try {
-                    paso([&] { lote.IniciaFila(*rs); });
+                    pasoLote([&] { lote.IniciaFila(*rs); });
                     articulo();
-                    paso([&] { lote.TerminaFila(); });
+                    pasoLote([&] { lote.TerminaFila(); });
                 } catch (const RepiteFila&) {
                     db.CierraRecordset(ori);
                     db.CierraRecordset(art);
                     continue;
-                } catch (const SaltaFila&) {
                 }
                 db.CierraRecordset(ori);
                 db.CierraRecordset(art);
+                lote.NuevaFila();
                 rs->moveNext();
             }
-            paso([&] { lote.Confirma(); });
+            pasoLote([&] { lote.Confirma(); });
         }
         db.CierraRecordset(rs);
         // 9. End of the run.

@@ -421,7 +421,7 @@ TEST_F(AumentoDb, FailedRowWriteIsCancelledAndTheAnswerDecides)
 
 // A refused row in the middle of an increase of 10,000 articles: the rows before it are committed,
 // the refused one is undone alone, and the operator's answer decides the rest (abort: the run ends
-// there; ignore: the row stays as it was and the run goes on).
+// there; ignore: the refused write is passed over and the run goes on).
 TEST_F(AumentoDb, ARefusedRowInTheMiddleOfALargeIncreaseIsUndoneAlone)
 {
     Borrador(false);
@@ -460,7 +460,8 @@ TEST_F(AumentoDb, ARefusedRowInTheMiddleOfALargeIncreaseIsUndoneAlone)
     EXPECT_EQ(con(121), 4999);
     EXPECT_EQ(con(110), 5000);
     EXPECT_EQ(Lista("PRECIO1", "   3", "M05000").toDouble(), 100.0);
-    EXPECT_EQ(db.scalar("SELECT ALCANZADOS FROM AUX_CORRIDAS ORDER BY ID DESC").toInt(), 9999);
+    // The ignored row went on past its refused write, as every other row, to the run's count.
+    EXPECT_EQ(db.scalar("SELECT ALCANZADOS FROM AUX_CORRIDAS ORDER BY ID DESC").toInt(), 10000);
     EXPECT_TRUE(progreso.isHidden());
 }
 
