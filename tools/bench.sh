@@ -63,6 +63,8 @@ for archivo in sorted(os.listdir(out)):
         print(f"{programa}: no results")
         continue
     filas = {b["name"]: b for b in datos.get("benchmarks", []) if b.get("run_type", "iteration") == "iteration"}
+    if not filas:
+        continue
     for nombre, b in filas.items():
         if es_base(nombre):
             continue
