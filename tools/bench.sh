@@ -60,7 +60,6 @@ for archivo in sorted(os.listdir(out)):
     try:
         datos = json.load(open(os.path.join(out, archivo)))
     except Exception:
-        print(f"{programa}: no results")
         continue
     filas = {b["name"]: b for b in datos.get("benchmarks", []) if b.get("run_type", "iteration") == "iteration"}
     if not filas:
