@@ -453,7 +453,17 @@ public:
     {
         if (!m_enFila) return false;
         m_enFila = false;
-        if (m_db.gCnn->inTransaction()) PuntoGuardado(m_db, Punto::Vuelve, kPunto);
+        if (!m_db.gCnn->inTransaction()) {
+            // The database undid the whole batch itself (a full disk, an I/O error): its rows
+            // were not written, and the run cannot go on as if they had been.
+            m_abierto = false;
+            m_replicas->DescartaDesde(0);
+            throw ProgramError(3704,
+                               QStringLiteral("La base de datos deshizo la transaccion en curso: los ultimos articulos "
+                                              "del aumento no se grabaron y el proceso se detiene."),
+                               kRutina);
+        }
+        PuntoGuardado(m_db, Punto::Vuelve, kPunto);
         m_replicas->DescartaDesde(m_replicas0);
         if (m_rs) ReponeFila(*m_rs, m_valores);
         Confirma();
