@@ -1,10 +1,11 @@
 // The retail form's prices on a generated database: the sale price-list grid of an article in
 // 100 sale lists (every row written recomputes the rows before it), and the price history of 500
-// changes (one reference query per price cell).
+// changes, beside the raw query of the same rows with a grid of texts filled from them.
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <memory>
 
@@ -44,7 +45,11 @@ struct Base {
                 "SELECT printf('2026-01-01T00:%02d:%02d', i / 60, i % 60), 'A1', 100 + i, 150 + i, 160, 170 + i, '' FROM n;"
                 "COMMIT;");
         bench::ConectaPrograma(path);
+        ConnectionParams params;
+        params.database = path;
+        crudo.open(params);
     }
+    SqliteProvider crudo;
 };
 
 Base& base() { return bench::Fixture<Base>(); }
@@ -78,6 +83,32 @@ void BM_HistorialDePrecios_500(benchmark::State& state)
     }
 }
 BENCHMARK(BM_HistorialDePrecios_500)->Unit(benchmark::kMillisecond);
+
+// The same 500 rows read straight from SQLite, each value put as text into a grid of 15 columns.
+void BM_Raw_HistorialDePrecios_500(benchmark::State& state)
+{
+    Base& b = base();
+    sqlite3* db = b.crudo.handle();
+    for (auto _ : state) {
+        QVector<QStringList> grilla;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT * FROM V_MV_PRECIOSHIS WHERE IDARTICULO = 'A1' ORDER BY FECHAHORA DESC, ID DESC "
+                           "LIMIT 500",
+                           -1, &st, nullptr);
+        const int cols = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QStringList fila;
+            fila.reserve(15);
+            for (int c = 0; c < cols && c < 15; ++c)
+                fila << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+            grilla << fila;
+        }
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(grilla.size());
+    }
+}
+BENCHMARK(BM_Raw_HistorialDePrecios_500)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

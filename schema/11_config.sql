@@ -26,6 +26,8 @@ CREATE TABLE IF NOT EXISTS AUX_ERR (
     PC           VARCHAR(50) COLLATE NOCASE,
     Usuario      VARCHAR(50) COLLATE NOCASE
 );
+-- The pending marks of a replication target, looked up before each replication reaches it.
+CREATE INDEX IF NOT EXISTS IX_AUX_ERR_ERROR_PROCESO ON AUX_ERR (Error, Proceso);
 
 -- What was done to a voucher, and by whom (also failed logins).
 CREATE TABLE IF NOT EXISTS V_MV_CPTEACCIONES (

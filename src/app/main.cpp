@@ -17,6 +17,7 @@
 #include "KxFlexGrid.h"
 #include "ModArranque.h"
 #include "ModGlobal.h"
+#include "ModGruposEmp.h"
 #include "articles/pictures/ModImagenesArticulo.h"
 #include "ModInicio.h"
 #include "ModNumeracion.h"
@@ -140,5 +141,7 @@ int main(int argc, char** argv)
         salida = app.exec();
     }
     planilla.Form_Unload();
+    // The points of sale's connections stay open through the session.
+    ModGruposEmp::CierraConexiones();
     return salida;
 }

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QColor>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLocale>
 
 #include <array>
+#include <map>
 #include <optional>
 
 #include "DB_Dll.h"
@@ -24,6 +26,9 @@
 #include "CfgMasUsadas.h"
 #include "CorridaRegistrada.h"
 #include "PrecioBorrador.h"
+#include "SqliteProvider.h"
+
+#include <sqlite3.h>
 
 namespace modAplicarAumento {
 
@@ -184,6 +189,34 @@ Currency PrecioLista(const Recordset& l, const Currency& costo)
                                                Marca(l.field(QStringLiteral("ConIva"))));
 }
 
+// A savepoint of the main connection's open transaction (Nombre is the program's own identifier):
+// natively on the embedded database, in T-SQL on a server. Elsewhere (an embedded file reached
+// through a driver) there is none and the run commits row by row.
+enum class Punto { Fija, Vuelve, Libera };
+
+bool HayPuntos(const DB_Dll& db)
+{
+    if (!db.gCnn) return false;
+    return dynamic_cast<const SqliteProvider*>(db.gCnn.get()) || !db.gCnn->targetIsSqlite();
+}
+
+void PuntoGuardado(DB_Dll& db, Punto que, const QString& nombre)
+{
+    if (auto* p = dynamic_cast<SqliteProvider*>(db.gCnn.get())) {
+        const QByteArray n = nombre.toUtf8();
+        const QByteArray sql = que == Punto::Fija     ? "SAVEPOINT " + n
+                               : que == Punto::Vuelve ? "ROLLBACK TO " + n + "; RELEASE " + n
+                                                      : "RELEASE " + n;
+        sqlite3* h = p->handle();
+        if (sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw ProgramError(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)), kRutina,
+                               QString::fromUtf8(sql));
+        return;
+    }
+    if (que == Punto::Fija) db.gCnn->execute(QStringLiteral("SAVE TRANSACTION ") + nombre);
+    if (que == Punto::Vuelve) db.gCnn->execute(QStringLiteral("ROLLBACK TRANSACTION ") + nombre);
+}
+
 } // namespace
 
 bool AumentoAlBorrador() { return Si(QStringLiteral("RETAIL")) && Si(QStringLiteral("PreciosArticulosPorBorrador")); }
@@ -313,13 +346,27 @@ void CorrigeCostoArticulo(const QString& IdArticulo)
     if (!db.gCnn || !db.gCnn->isOpen())
         throw ProgramError(3709, QStringLiteral("La conexion no se puede usar para esta operacion: esta cerrada o no es valida."),
                            kRutina);
+    // Inside a transaction of the caller (a batch of the increase) they are undone alone.
+    const bool anidada = db.gCnn->inTransaction() && HayPuntos(db);
+    const QString punto = QStringLiteral("tv_costo");
     try {
-        db.gCnn->beginTransaction();
+        if (anidada)
+            PuntoGuardado(db, Punto::Fija, punto);
+        else
+            db.gCnn->beginTransaction();
         for (const QString& s : sentencias) db.gCnn->execute(s);
-        db.gCnn->commitTransaction();
+        if (anidada)
+            PuntoGuardado(db, Punto::Libera, punto);
+        else
+            db.gCnn->commitTransaction();
     } catch (const ProgramError&) {
         try {
-            if (db.gCnn->inTransaction()) db.gCnn->rollbackTransaction();
+            if (db.gCnn->inTransaction()) {
+                if (anidada)
+                    PuntoGuardado(db, Punto::Vuelve, punto);
+                else
+                    db.gCnn->rollbackTransaction();
+            }
         } catch (const ProgramError&) {
         }
         throw;
@@ -331,6 +378,142 @@ void CorrigeCostoArticulo(const QString& IdArticulo)
 }
 
 // ---- the run ---------------------------------------------------------------------------------
+
+namespace {
+
+int gFilasPorLote = 1000;
+
+// A run's writes are committed in batches: one transaction of the main database takes the rows
+// of up to kLoteMs milliseconds (and at most gFilasPorLote rows), so that the write lock is held
+// that long at a time; each row runs under a savepoint of its own and can be undone alone. The
+// replications the rows ask for wait for their batch's commit.
+const qint64 kLoteMs = 250;
+
+// A row undone after a failure, to be run again from its start.
+struct RepiteFila {};
+
+// Puts back the values the recordset's current row held before a change the database has since
+// undone (its savepoint rolled back), so that the row's next write finds the row as stored.
+void ReponeFila(Recordset& rs, const QVector<QVariant>& valores)
+{
+    if (rs.eof() || rs.bof() || valores.size() != rs.fieldCount()) return;
+    rs.cancelUpdate();
+    // The recordset offers no setter that does not write: the row is put back in place.
+    auto& filas = const_cast<QVector<QVector<QVariant>>&>(rs.rows());
+    filas[rs.absolutePosition() - 1] = valores;
+}
+
+class Lote {
+public:
+    explicit Lote(DB_Dll& db) : m_db(db), m_activo(HayPuntos(db))
+    {
+        if (m_activo) m_replicas.emplace();
+    }
+    ~Lote()
+    {
+        // Left by anything but the run's own end: the open batch is not committed.
+        try {
+            if (m_abierto && m_db.gCnn && m_db.gCnn->inTransaction()) m_db.gCnn->rollbackTransaction();
+        } catch (...) {
+        }
+    }
+    Lote(const Lote&) = delete;
+    Lote& operator=(const Lote&) = delete;
+
+    // A row begins: a batch is opened when none is, and the row's savepoint is set; the values
+    // the row holds as read are kept to be put back when it is undone.
+    void IniciaFila(Recordset& rs)
+    {
+        if (!m_activo) return;
+        if (!m_abierto) {
+            m_db.gCnn->beginTransaction();
+            m_abierto = true;
+            m_filas = 0;
+            m_reloj.start();
+        }
+        m_replicas0 = m_replicas->Cantidad();
+        m_paso = 0;
+        m_rs = &rs;
+        m_valores = rs.eof() ? QVector<QVariant>() : rs.rows().at(rs.absolutePosition() - 1);
+        PuntoGuardado(m_db, Punto::Fija, kPunto);
+        m_enFila = true;
+    }
+    // The row is done: it stays in the batch, which is committed once it is full.
+    void TerminaFila()
+    {
+        if (!m_enFila) return;
+        m_enFila = false;
+        PuntoGuardado(m_db, Punto::Libera, kPunto);
+        ++m_filas;
+        if (m_filas >= gFilasPorLote || m_reloj.elapsed() >= kLoteMs) Confirma();
+    }
+    // The current row failed: it is undone alone (its writes, its replications, its values in
+    // the recordset) and the rows before it are committed. False when no row was running.
+    bool DeshaceFila()
+    {
+        if (!m_enFila) return false;
+        m_enFila = false;
+        if (!m_db.gCnn->inTransaction()) {
+            // The database undid the whole batch itself (a full disk, an I/O error): its rows
+            // were not written, and the run cannot go on as if they had been.
+            m_abierto = false;
+            m_replicas->DescartaDesde(0);
+            throw ProgramError(3704,
+                               QStringLiteral("La base de datos deshizo la transaccion en curso: los ultimos articulos "
+                                              "del aumento no se grabaron y el proceso se detiene."),
+                               kRutina);
+        }
+        PuntoGuardado(m_db, Punto::Vuelve, kPunto);
+        m_replicas->DescartaDesde(m_replicas0);
+        if (m_rs) ReponeFila(*m_rs, m_valores);
+        Confirma();
+        return true;
+    }
+    // The steps of the current row are numbered, so that a row run again after a failure can pass
+    // over the step the operator chose to ignore (and cancel the write it had pending, as the
+    // failure did). Salto: that step's entry, when it is one to pass over.
+    int SiguientePaso() { return ++m_paso; }
+    void Salta(int paso, bool cancelaEscritura) { m_saltos[paso] = cancelaEscritura; }
+    std::optional<bool> Salto(int paso) const
+    {
+        const auto it = m_saltos.find(paso);
+        return it == m_saltos.end() ? std::nullopt : std::optional<bool>(it->second);
+    }
+    // The run goes on to another row: the passed-over steps were the last one's.
+    void NuevaFila() { m_saltos.clear(); }
+
+    // Commits the open batch and sends its replications.
+    void Confirma()
+    {
+        if (!m_abierto) return;
+        m_abierto = false;
+        m_enFila = false;
+        if (m_db.gCnn->inTransaction()) m_db.gCnn->commitTransaction();
+        m_replicas->Envia();
+    }
+
+private:
+    inline static const QString kPunto = QStringLiteral("tv_fila");
+    DB_Dll& m_db;
+    const bool m_activo;
+    std::optional<ModGruposEmp::ReplicacionesDiferidas> m_replicas;
+    bool m_abierto = false;
+    bool m_enFila = false;
+    int m_filas = 0;
+    int m_replicas0 = 0;
+    int m_paso = 0;
+    std::map<int, bool> m_saltos;
+    Recordset* m_rs = nullptr;
+    QVector<QVariant> m_valores;
+    QElapsedTimer m_reloj;
+};
+
+} // namespace
+
+void SetFilasPorLote(int Filas)
+{
+    gFilasPorLote = Filas > 0 ? Filas : 1000;
+}
 
 QString CondicionArticulos(const QString& Articulos)
 {
@@ -428,14 +611,44 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
 
     RecordsetPtr rs, art, ori;
     bool pendiente = false;
+    Lote lote(db);
+    int pasoActual = 0;
     auto trata = [&](const ProgramError& e) {
         gDisplay().CartelCerrar();
-        const int r = gExtUtil().TratamientoErrores(e, MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical, kRutina);
-        if (pendiente && rs) rs->cancelUpdate();
+        const bool cancelada = pendiente && rs;
+        if (cancelada) rs->cancelUpdate();
         pendiente = false;
+        // A failed row is undone alone and the rows before it are committed before the operator
+        // is asked, so that no other station waits on the answer. The row then runs again from
+        // its start: retry runs the failed step again, ignore passes over it and goes on with
+        // the next one, as they would have in place.
+        const int fallido = pasoActual;
+        bool enFila = false;
+        try {
+            enFila = lote.DeshaceFila();
+        } catch (const ProgramError& f) {
+            gExtUtil().TratamientoErrores(f, MsgBoxStyle::Critical, kRutina);
+            throw StepAbandoned{};
+        }
+        const int r = gExtUtil().TratamientoErrores(e, MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical, kRutina);
+        if (enFila && r == MsgBoxResult::Retry) throw RepiteFila{};
+        if (enFila && r == MsgBoxResult::Ignore) {
+            lote.Salta(fallido, cancelada);
+            throw RepiteFila{};
+        }
         return r;
     };
-    auto paso = [&](const std::function<void()>& f) { RunTreatedStep(trata, f, kRutina); };
+    auto paso = [&](const std::function<void()>& f) {
+        const int n = lote.SiguientePaso();
+        if (const std::optional<bool> salto = lote.Salto(n)) {
+            if (*salto && rs) rs->cancelUpdate();
+            return;
+        }
+        pasoActual = n;
+        RunTreatedStep(trata, f, kRutina);
+    };
+    // The batch's own steps, outside the rows' numbering.
+    auto pasoLote = [&](const std::function<void()>& f) { RunTreatedStep(trata, f, kRutina); };
 
     // The draft writer: the article's complete draft row for the list, written and replicated.
     auto grabaFilaBorrador = [&](const Recordset& fuente) {
@@ -629,8 +842,8 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
         paso([&] { db.AbrirRecordset(QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" ") + condicion, rs, nullptr, 2, 3); });
         if (rs && rs->isOpen() && !rs->eof()) {
             corrida.emplace(QStringLiteral("AUMENTO"), queLista, pct, long(rs->recordCount()));
-            while (!rs->eof()) {
-                QApplication::processEvents();
+            // One article of the run, under the savepoint of its row.
+            auto articulo = [&] {
                 bool existe = false;
                 paso([&] {
                     const QString id = rs->field(QStringLiteral("IdArticulo")).toString();
@@ -638,10 +851,7 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
                                               QStringLiteral("IDARTICULO=") + Q(id) + QStringLiteral(" AND SUSPENDIDO = 0"),
                                               true);
                 });
-                if (!existe || !art) {
-                    rs->moveNext();
-                    continue;
-                }
+                if (!existe || !art) return;
                 if (Progreso)
                     ModBarraEstado::DibujaPorcentaje(Progreso, rs->absolutePosition() * 100.0 / rs->recordCount(),
                                                      QColor(255, 0, 0),
@@ -656,12 +866,7 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
                                           ori);
                     });
                     // An article without a row in the origin list has nothing to take: it is left as it is.
-                    if (!ori || !ori->isOpen() || ori->eof()) {
-                        db.CierraRecordset(ori);
-                        db.CierraRecordset(art);
-                        rs->moveNext();
-                        continue;
-                    }
+                    if (!ori || !ori->isOpen() || ori->eof()) return;
                 }
                 if (rutaBorrador) {
                     grabaFilaBorrador(enlazada ? *ori : *rs);
@@ -676,10 +881,24 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
                     finArticulo();
                 }
                 corrida->Avanza();
+            };
+            while (!rs->eof()) {
+                QApplication::processEvents();
+                try {
+                    pasoLote([&] { lote.IniciaFila(*rs); });
+                    articulo();
+                    pasoLote([&] { lote.TerminaFila(); });
+                } catch (const RepiteFila&) {
+                    db.CierraRecordset(ori);
+                    db.CierraRecordset(art);
+                    continue;
+                }
                 db.CierraRecordset(ori);
                 db.CierraRecordset(art);
+                lote.NuevaFila();
                 rs->moveNext();
             }
+            pasoLote([&] { lote.Confirma(); });
         }
         db.CierraRecordset(rs);
         // 9. End of the run.
@@ -687,12 +906,17 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
     } catch (const StepAbandoned&) {
         // The operator ended the run: what was written stays, the progress stays shown.
         if (rs && pendiente) rs->cancelUpdate();
+        try {
+            lote.Confirma();
+        } catch (const ProgramError&) {
+        }
         db.CierraRecordset(rs);
     }
 }
 
 void Reset()
 {
+    gFilasPorLote = 1000;
     gAumentoConfirmado = false;
     gListasActualizadas = 0;
     gArticulosActualizados = 0;

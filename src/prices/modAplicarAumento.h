@@ -61,6 +61,9 @@ QString CondicionArticulos(const QString& Articulos);
 // The confirmation question of a run.
 QString TextoConfirmacion(bool Markup, const Currency& Porcentaje, const QString& Articulos);
 
+// A run commits its rows in batches of at most 250 ms and this many rows (1000; tests set fewer).
+void SetFilasPorLote(int Filas);
+
 // Forgets the module state (tests).
 void Reset();
 

@@ -1,8 +1,12 @@
 #include "ModGruposEmp.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -10,12 +14,14 @@
 #include <map>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "Eventos.h"
 #include "ConexionesRemotas.h"
 #include "DB_Dll.h"
 #include "Dll_Display.h"
 #include "ExtIni.h"
+#include "ExtSistema.h"
 #include "ExtUtil.h"
 #include "ModConfiguracion.h"
 #include "ModErrores.h"
@@ -41,16 +47,26 @@ struct Marca {
     bool fallo = false;     // the target missed something in this run
     bool avisado = false;   // the operator was told about it (once per target and run)
     bool fuera = false;     // unreachable, read-only or vanished: left out for the rest of the run
+    bool alDia = false;     // what it missed in earlier runs was looked for in this run
+};
+
+// A target connection kept open between calls, one per connection text.
+struct Conexion {
+    std::unique_ptr<DB_Dll> db;
+    bool escribible = false; // whether the embedded file could be written when it was opened
 };
 
 struct Estado {
-    std::unique_ptr<DB_Dll> destino;
+    std::unique_ptr<DB_Dll> destino;           // gDBDestino before any target was connected
+    std::map<QString, Conexion> conexiones;    // by connection text
+    DB_Dll* actual = nullptr;                  // the current target's, in conexiones
     bool enCurso = false;
     std::deque<std::function<void()>> pendientes;
     std::map<QString, Marca> marcas; // by target, for the run in course
     int niveles = 0;                 // replications and open runs nested
     int corridas = 0;                // open runs (CorridaReplicacion)
     AlConfirmar alConfirmar;
+    std::vector<std::function<void()>>* diferidas = nullptr; // kept until their caller committed
 };
 
 Estado& estado()
@@ -102,6 +118,84 @@ void cierra(DB_Dll& db)
 bool abierta(const DB_Dll& db)
 {
     return db.gOpenFlag && db.gCnn && db.gCnn->isOpen();
+}
+
+// ---- kept target connections ------------------------------------------------------------------
+//
+// Opening a target costs more than the change it takes (the embedded database reads its whole
+// catalogue on a new connection's first statement), so a target's connection stays open between
+// calls, one per connection text, until the session ends. Before each use it is checked: an
+// embedded file must still be there and be the very file it opened (device and inode), with the
+// same right to write it; a server must answer a cheap probe; a connection left inside a
+// transaction is not used again. One that fails the check is opened afresh.
+
+bool vigente(const Conexion& c)
+{
+    const DB_Dll& db = *c.db;
+    if (!abierta(db)) return false;
+    try {
+        if (db.gCnn->inTransaction()) return false;
+        if (db.gCnn->targetIsSqlite()) {
+            if (!MismoArchivo(db)) return false;
+            const QString ruta = db.gCnn->databaseName();
+            return ruta.isEmpty() || QFileInfo(ruta).isWritable() == c.escribible;
+        }
+        db.gCnn->query(QStringLiteral("SELECT 1"));
+        return true;
+    } catch (const ProgramTerminated&) {
+        throw;
+    } catch (...) {
+        return false;
+    }
+}
+
+// The kept connection to a target, checked and opened again when needed; it becomes gDBDestino.
+// Quietly: a target that does not open is recorded by the replication (gOpenFlag false), and
+// the login form would put the main connection's values on it.
+DB_Dll& conexionDestino(const QString& servidor, const QString& base, const QString& usuario, const QString& clave)
+{
+    Estado& e = estado();
+    const bool embebida = esSqlite(servidor);
+    const QString ruta = embebida && !base.isEmpty() ? ModGlobal::gDB().RutaBaseHermana(base) : base;
+    // The password takes part only as a digest.
+    const QChar sep(0x1f);
+    const QString digesto = QString::fromLatin1(QCryptographicHash::hash(clave.toUtf8(), QCryptographicHash::Sha256).toHex());
+    Conexion& c = e.conexiones[servidor.toUpper() + sep + ruta + sep + usuario + sep + digesto];
+    if (!c.db) c.db = std::make_unique<DB_Dll>();
+    DB_Dll& d = *c.db;
+    e.actual = &d;
+    if (vigente(c)) {
+        d.gOpenFlag = true;
+        return d;
+    }
+    if (d.gOpenFlag || (d.gCnn && d.gCnn->isOpen())) cierra(d);
+    d.gProveedor = DB_Dll::pSQLOLEDB();
+    d.gServidor = servidor;
+    d.gUsuario = usuario;
+    d.gUserPassWord = clave;
+    d.gDBName = ruta;
+    d.gOpenFlag = false;
+    if (servidor.isEmpty() || base.isEmpty()) return d;
+    // Another embedded database is a file beside the main one; a missing one is not reachable
+    // (opening it would create an empty file).
+    if (embebida && !QFileInfo(ruta).isFile()) return d;
+    d.OpenServerADODB(false, 3, QString(), true, false);
+    if (abierta(d) && embebida) c.escribible = QFileInfo(ruta).isWritable();
+    return d;
+}
+
+void cierraConexiones()
+{
+    Estado& e = estado();
+    for (auto& [texto, c] : e.conexiones)
+        if (c.db) {
+            try {
+                cierra(*c.db);
+            } catch (...) {
+            }
+        }
+    e.conexiones.clear();
+    e.actual = nullptr;
 }
 
 // ---- target logins ----------------------------------------------------------------------------
@@ -542,9 +636,15 @@ QString nombreDestino(const Destino& d)
     return d.base + (d.descripcion.trimmed().isEmpty() ? QString() : QStringLiteral(" (") + d.descripcion.trimmed() + QStringLiteral(")"));
 }
 
+// What a pending mark keeps to send the change again: after the change's own text, a line
+// "-- replica: " with the change as a JSON object ("fila": table, operation, key values and
+// condition; "lote": table and batch) and the flags this mark raised.
+const QString kReplica = QStringLiteral("\r\n-- replica: ");
+
 // Marks every target of a change pending, in one transaction of the main database, before the
 // first of them is served. Never stops the replication: a mark that cannot be written is lost.
-void marcaPendientes(const QList<Destino>& destinos, const QString& que)
+
+void marcaPendientes(const QList<Destino>& destinos, const QString& que, const QJsonObject& replica)
 {
     Estado& e = estado();
     DB_Dll& m = ModGlobal::gDB();
@@ -580,7 +680,11 @@ void marcaPendientes(const QList<Destino>& destinos, const QString& que)
                                          + condicionCodigo(d.codigo));
             }
             if (mk.idAux == 0) {
-                ModErrores::RegistraErrorSQL(que, mk.proceso, ErrPendiente,
+                // The mark of a run of many changes names only the first: it cannot be sent again.
+                QJsonObject r = e.corridas > 0 ? QJsonObject{{QStringLiteral("tipo"), QStringLiteral("corrida")}} : replica;
+                r.insert(QStringLiteral("banderas"), QJsonArray::fromStringList(mk.banderas));
+                ModErrores::RegistraErrorSQL(que + kReplica + QString::fromUtf8(QJsonDocument(r).toJson(QJsonDocument::Compact)),
+                                             mk.proceso, ErrPendiente,
                                              QStringLiteral("Pendiente: la base de datos ") + nombreDestino(d)
                                                  + QStringLiteral(" no recibio todavia este cambio."));
                 // The row just added on the main connection.
@@ -636,13 +740,41 @@ void terminado(const Destino& d)
 }
 
 // The end of the outermost replication or run: the targets that got everything lose their mark.
+// A mark whose change the target refused (not one it could not be reached for) is not sent
+// again by the next replications, which would only be refused again: its replay part says so.
+void noReenviar(const Marca& mk)
+{
+    if (!mk.idAux) return;
+    DB_Dll& m = ModGlobal::gDB();
+    try {
+        RecordsetPtr rs;
+        m.AbrirRecordset(QStringLiteral("SELECT sql FROM AUX_ERR WHERE ID = ") + QString::number(mk.idAux), rs);
+        QString sql = rs && rs->isOpen() && !rs->eof() ? textoCampo(rs->value(0)) : QString();
+        m.CierraRecordset(rs);
+        const int i = sql.lastIndexOf(kReplica);
+        if (i < 0) return;
+        sql = sql.left(i) + kReplica
+            + QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("tipo"), QStringLiteral("rechazado")}})
+                                    .toJson(QJsonDocument::Compact));
+        m.EjecutaConsultaSQL(QStringLiteral("UPDATE AUX_ERR SET sql = ") + DB_Dll::SQLValue(sql, QStringLiteral("'"))
+                             + QStringLiteral(" WHERE ID = ") + QString::number(mk.idAux));
+    } catch (const ProgramTerminated&) {
+        throw;
+    } catch (...) {
+    }
+}
+
 void finCorrida()
 {
     Estado& e = estado();
     std::map<QString, Marca> marcas;
     marcas.swap(e.marcas);
-    for (const auto& [clave, mk] : marcas)
-        if (!mk.fallo) quitaMarca(mk);
+    for (const auto& [clave, mk] : marcas) {
+        if (!mk.fallo)
+            quitaMarca(mk);
+        else if (!mk.fuera)
+            noReenviar(mk);
+    }
 }
 
 // One replication, or one open run, nested in the others.
@@ -730,11 +862,12 @@ struct Fila {
 void trabajoFila(const Fila& f, Destino d)
 {
     const QString rutina = QStringLiteral("ActualizaGEmpresas");
-    DB_Dll& destino = gDBDestino();
     DB_Dll& principal = ModGlobal::gDB();
 
     bool conectado = false;
     paso([&] { conectado = conecta(d); }, rutina);
+    // The target's own kept connection, now gDBDestino.
+    DB_Dll& destino = gDBDestino();
     if (!conectado) {
         // Only the company-group database gets here: a point of sale was tested just before.
         const QString texto = QStringLiteral("No se pudo conectar a la base de datos ") + d.base;
@@ -1037,13 +1170,18 @@ void noAlcanzado(const Destino& d, const QString& que, bool avisa)
           MsgBoxStyle::Information, QStringLiteral("Aviso al operador"));
 }
 
-// The connection test of one point of sale; leaves gDBCentral closed.
+// The connection test of one point of sale, on its kept connection.
 bool pruebaPuntoVenta(const Destino& d)
 {
-    const bool ok = ConexionesRemotas::ConectaBaseRemota(d.servidorTpv, d.base, UsuarioDestino(d.base),
-                                                         ClaveDestino(d.base), d.codigo, QString(), true);
-    if (ok) cierra(ModGlobal::gDBCentral());
-    return ok;
+    return ConexionesRemotas::PruebaConexion(
+        [&] {
+            Eventos::ProcesaEspaciado();
+            DB_Dll& c = conexionDestino(d.servidor, d.base, UsuarioDestino(d.base), ClaveDestino(d.base));
+            if (!abierta(c)) return false;
+            c.gCnn->setCommandTimeout(360);
+            return true;
+        },
+        d.codigo);
 }
 
 Destino destinoPuntoVenta(const Recordset& rs, const QString& tabla, Familia fam)
@@ -1078,6 +1216,17 @@ QList<Destino> puntosDeVenta(const QString& sql, const QString& tabla, bool sent
     return lista;
 }
 
+QJsonObject replicaDeFila(const Fila& f)
+{
+    return {{QStringLiteral("tipo"), QStringLiteral("fila")},
+            {QStringLiteral("tabla"), f.tabla},
+            {QStringLiteral("operacion"), qint64(f.operacion)},
+            {QStringLiteral("valores"), QJsonArray::fromStringList(f.valores)},
+            {QStringLiteral("condicion"), f.condicion}};
+}
+
+void poneAlDia(const Destino& d);
+
 void replicaFila(const Fila& f)
 {
     const LeeIngresos ingresos;
@@ -1093,7 +1242,7 @@ void replicaFila(const Fila& f)
         bool alGrupo = false;
         paso([&] { alGrupo = TablaEnGrupoEmpresas(f.tabla); }, rutina);
         if (alGrupo) destinos << destinoGrupo(true);
-        marcaPendientes(destinos, que);
+        marcaPendientes(destinos, que, replicaDeFila(f));
         for (const Destino& d : destinos) {
             if (marcaDe(d).fuera) continue;
             if (!d.grupo) {
@@ -1104,6 +1253,8 @@ void replicaFila(const Fila& f)
                     continue;
                 }
             }
+            poneAlDia(d);
+            if (marcaDe(d).fuera) continue;
             trabajoFila(f, d);
             terminado(d);
         }
@@ -1113,11 +1264,11 @@ void replicaFila(const Fila& f)
 
 // ---- statement replication --------------------------------------------------------------------
 
-void trabajoSentencia(const QString& tabla, const QString& sentencia, Destino d)
+void trabajoSentencia(const QString& tabla, const QString& sentencia, Destino d, bool conTermino = true)
 {
-    DB_Dll& destino = gDBDestino();
     bool conectado = false;
     RunIgnoringErrors({[&] { conectado = conecta(d); }});
+    DB_Dll& destino = gDBDestino();
     if (!conectado) {
         falla(d, sentencia, ErrSinConexion,
               QStringLiteral("No se pudo conectar a la base de datos ") + d.base + QStringLiteral(" (") + tabla
@@ -1146,7 +1297,7 @@ void trabajoSentencia(const QString& tabla, const QString& sentencia, Destino d)
             }
             if (!fallo) {
                 escrito(d);
-                terminado(d);
+                if (conTermino) terminado(d);
                 return;
             }
             destino.EjecutaConsultaSQL(QStringLiteral("Rollback transaction"));
@@ -1165,13 +1316,17 @@ void replicaSentencia(const QString& tabla, const QString& sentencia)
     bool alGrupo = false;
     RunIgnoringErrors({[&] { alGrupo = TablaEnGrupoEmpresas(tabla); }});
     if (alGrupo) destinos << destinoGrupo(false);
-    marcaPendientes(destinos, sentencia);
+    marcaPendientes(destinos, sentencia,
+                    QJsonObject{{QStringLiteral("tipo"), QStringLiteral("lote")},
+                                {QStringLiteral("tabla"), tabla},
+                                {QStringLiteral("sentencia"), sentencia}});
     if (hayPuntos)
         RunIgnoringErrors({[] { gDisplay().CartelInicio(QStringLiteral("Actualizando Puntos de Venta"), false); }});
     for (const Destino& d : destinos) {
         if (d.grupo) {
             RunIgnoringErrors({[] { gDisplay().CartelCerrar(); }});
-            trabajoSentencia(tabla, sentencia, d);
+            poneAlDia(d);
+            if (!marcaDe(d).fuera) trabajoSentencia(tabla, sentencia, d);
             continue;
         }
         RunIgnoringErrors(
@@ -1180,13 +1335,87 @@ void replicaSentencia(const QString& tabla, const QString& sentencia)
                 bool cancelado = false;
                 gDisplay().CartelMostrar(cancelado, QVariant(QStringLiteral("Servidor remoto:") + d.servidorTpv),
                                          QVariant(QStringLiteral("Base:") + d.baseTpv), QVariant(tabla));
-                if (pruebaPuntoVenta(d))
-                    trabajoSentencia(tabla, sentencia, d);
-                else
+                if (pruebaPuntoVenta(d)) {
+                    poneAlDia(d);
+                    if (!marcaDe(d).fuera) trabajoSentencia(tabla, sentencia, d);
+                } else {
                     noAlcanzado(d, sentencia, false);
+                }
             }});
     }
     if (!alGrupo) RunIgnoringErrors({[] { gDisplay().CartelCerrar(); }});
+}
+
+// What the target missed in earlier replications of this station that ended with its mark still
+// there (the target could not be reached or refused, or the process was cut): each such change is
+// sent again before the current one, oldest first, and its mark goes once the target took it
+// (the flags it raised go with the current run's mark). The marks of runs in course are left, and
+// so are the marks of runs of many changes, which name only their first change: those stay for
+// the point of sale's own catch-up. Looked for once per target and run.
+void poneAlDia(const Destino& d)
+{
+    Estado& e = estado();
+    Marca& mk = marcaDe(d);
+    if (mk.alDia || mk.fuera || mk.fallo || mk.proceso.isEmpty()) return;
+    mk.alDia = true;
+    // An unreachable target is left to the current change, which tells of it as its kind does.
+    bool conectado = false;
+    Destino copia = d;
+    RunIgnoringErrors({[&] { conectado = conecta(copia); }});
+    if (!conectado) return;
+    DB_Dll& m = ModGlobal::gDB();
+    QList<QPair<qlonglong, QString>> viejas;
+    try {
+        RecordsetPtr rs;
+        m.AbrirRecordset(QStringLiteral("SELECT ID, sql FROM AUX_ERR WHERE Error = ") + QString::number(ErrPendiente)
+                             + QStringLiteral(" AND Proceso = ") + DB_Dll::SQLValue(mk.proceso, QStringLiteral("'"))
+                             + QStringLiteral(" AND PC = ") + DB_Dll::SQLValue(ExtSistema().NombreEquipo(), QStringLiteral("'"))
+                             + QStringLiteral(" ORDER BY ID"),
+                         rs);
+        for (; rs && rs->isOpen() && !rs->eof(); rs->moveNext())
+            viejas.append({rs->value(0).toLongLong(), textoCampo(rs->value(1))});
+        m.CierraRecordset(rs);
+    } catch (const ProgramTerminated&) {
+        throw;
+    } catch (...) {
+        return;
+    }
+    std::set<qlonglong> enCurso;
+    for (const auto& [clave, otra] : e.marcas)
+        if (otra.idAux) enCurso.insert(otra.idAux);
+    try {
+        for (const auto& [id, sql] : viejas) {
+            if (enCurso.count(id)) continue;
+            const int i = sql.lastIndexOf(kReplica);
+            if (i < 0) continue;
+            const QJsonObject r = QJsonDocument::fromJson(sql.mid(i + kReplica.size()).toUtf8()).object();
+            const QString tipo = r.value(QStringLiteral("tipo")).toString();
+            if (tipo == QLatin1String("fila")) {
+                Fila f;
+                f.tabla = r.value(QStringLiteral("tabla")).toString();
+                f.operacion = long(r.value(QStringLiteral("operacion")).toInteger());
+                for (const QJsonValue& v : r.value(QStringLiteral("valores")).toArray()) f.valores << v.toString();
+                f.condicion = r.value(QStringLiteral("condicion")).toString();
+                if (f.tabla.isEmpty()) continue;
+                trabajoFila(f, d);
+            } else if (tipo == QLatin1String("lote")) {
+                const QString sentencia = r.value(QStringLiteral("sentencia")).toString();
+                if (sentencia.trimmed().isEmpty()) continue;
+                trabajoSentencia(r.value(QStringLiteral("tabla")).toString(), sentencia, d, false);
+            } else {
+                continue;
+            }
+            // Not taken: the rest waits for the next replication.
+            if (mk.fallo || mk.fuera) return;
+            for (const QJsonValue& b : r.value(QStringLiteral("banderas")).toArray())
+                if (!mk.banderas.contains(b.toString())) mk.banderas << b.toString();
+            m.EjecutaConsultaSQL(QStringLiteral("DELETE FROM AUX_ERR WHERE ID = ") + QString::number(id));
+        }
+    } catch (const ProgramTerminated&) {
+        throw;
+    } catch (const Salir&) {
+        mk.fallo = true;
+    }
 }
 
 } // namespace
@@ -1255,6 +1484,7 @@ QString VerificaCampos(const QString& Tabla, DB_Dll& Conexion, const QString& Ex
 DB_Dll& gDBDestino()
 {
     Estado& e = estado();
+    if (e.actual) return *e.actual;
     if (!e.destino) e.destino = std::make_unique<DB_Dll>();
     return *e.destino;
 }
@@ -1286,34 +1516,11 @@ void ConectaGrupoEmpresas(QString& Servidor, QString& Base, QString& Usuario)
     if (Servidor.isEmpty()) Servidor = ModConfiguracion::Cfg(QStringLiteral("GRP_Server"));
     if (Base.isEmpty()) Base = ModConfiguracion::Cfg(QStringLiteral("GRP_Base"));
     if (Usuario.isEmpty()) Usuario = ModConfiguracion::Cfg(QStringLiteral("GRP_User"));
-    DB_Dll& d = gDBDestino();
-    if (d.gOpenFlag || (d.gCnn && d.gCnn->isOpen())) cierra(d);
     QString servidor = Servidor.trimmed();
     const int dosPuntos = servidor.indexOf(QLatin1Char(':'));
     if (dosPuntos >= 0) servidor = servidor.left(dosPuntos);
     const QString base = Base.trimmed();
-    d.gProveedor = DB_Dll::pSQLOLEDB();
-    d.gServidor = servidor;
-    d.gUsuario = UsuarioDestino(base);
-    d.gUserPassWord = ClaveDestino(base);
-    if (servidor.isEmpty() || base.isEmpty()) {
-        d.gDBName = base;
-        d.gOpenFlag = false;
-        return;
-    }
-    if (esSqlite(servidor)) {
-        // Another database is a file beside the main one; a missing one is not reachable.
-        d.gDBName = ModGlobal::gDB().RutaBaseHermana(base);
-        if (!QFileInfo(d.gDBName).isFile()) {
-            d.gOpenFlag = false;
-            return;
-        }
-    } else {
-        d.gDBName = base;
-    }
-    // Quietly: a target that does not open is recorded by the replication, and the login form
-    // would put the main connection's values on it.
-    d.OpenServerADODB(false, 3, QString(), true, false);
+    conexionDestino(servidor, base, UsuarioDestino(base), ClaveDestino(base));
 }
 
 bool TablaEnGrupoEmpresas(const QString& Tabla)
@@ -1356,6 +1563,10 @@ void ActualizaGEmpresas(const QString& Tabla, long Operacion, const QString& Val
     f.operacion = Operacion;
     f.valores = {Valor1, Valor2, Valor3, Valor4, Valor5, Valor6};
     f.condicion = Condicion;
+    if (auto* diferidas = estado().diferidas) {
+        diferidas->push_back([f] { replicaFila(f); });
+        return;
+    }
     enTurno([f] { replicaFila(f); });
 }
 
@@ -1363,6 +1574,10 @@ void ReplicaSentenciaPuntosVenta(const QString& Tabla, const QString& Sentencia)
 {
     const QString tabla = Tabla;
     const QString sentencia = Sentencia;
+    if (auto* diferidas = estado().diferidas) {
+        diferidas->push_back([tabla, sentencia] { replicaSentencia(tabla, sentencia); });
+        return;
+    }
     enTurno([tabla, sentencia] { replicaSentencia(tabla, sentencia); });
 }
 
@@ -1386,6 +1601,43 @@ CorridaReplicacion::~CorridaReplicacion()
         finCorrida();
     } catch (...) {
     }
+}
+
+ReplicacionesDiferidas::ReplicacionesDiferidas() : m_anterior(estado().diferidas)
+{
+    estado().diferidas = &m_trabajos;
+}
+
+ReplicacionesDiferidas::~ReplicacionesDiferidas()
+{
+    estado().diferidas = m_anterior;
+}
+
+int ReplicacionesDiferidas::Cantidad() const
+{
+    return int(m_trabajos.size());
+}
+
+void ReplicacionesDiferidas::DescartaDesde(int Cantidad)
+{
+    if (Cantidad >= 0 && Cantidad < int(m_trabajos.size())) m_trabajos.resize(size_t(Cantidad));
+}
+
+void ReplicacionesDiferidas::Envia()
+{
+    std::vector<std::function<void()>> trabajos;
+    trabajos.swap(m_trabajos);
+    // Sent as asked at first: the ones these send are not kept again.
+    Estado& e = estado();
+    auto* mientras = e.diferidas;
+    e.diferidas = m_anterior;
+    try {
+        for (auto& t : trabajos) enTurno(std::move(t));
+    } catch (...) {
+        e.diferidas = mientras;
+        throw;
+    }
+    e.diferidas = mientras;
 }
 
 AlConfirmar SetAlConfirmar(AlConfirmar f)
@@ -1435,9 +1687,15 @@ QString LiteralValor(const QVariant& valor, int tipoAdo)
     }
 }
 
+void CierraConexiones()
+{
+    cierraConexiones();
+}
+
 void ResetModGruposEmp()
 {
     Estado& e = estado();
+    cierraConexiones();
     if (e.destino) cierra(*e.destino);
     e.destino.reset();
     e.enCurso = false;
@@ -1446,6 +1704,7 @@ void ResetModGruposEmp()
     e.niveles = 0;
     e.corridas = 0;
     e.alConfirmar = nullptr;
+    e.diferidas = nullptr;
 }
 
 } // namespace ModGruposEmp

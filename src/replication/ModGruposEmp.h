@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <vector>
 
 class DB_Dll;
 
@@ -38,7 +39,9 @@ QString VerificaCampos(const QString& Tabla, DB_Dll& Conexion, const QString& Ex
 // The connection of the current replication target.
 DB_Dll& gDBDestino();
 
-// Connects gDBDestino to a target database. An empty argument is filled from GRP_Server,
+// Connects gDBDestino to a target database: the target's connection kept open since an earlier
+// call when it still reaches the same database (an embedded file still there and the very file
+// it opened, a server answering), else opened afresh. An empty argument is filled from GRP_Server,
 // GRP_Base or GRP_User. The server is cut before its first ":". Never asks the operator: the
 // outcome is gDBDestino().gOpenFlag.
 void ConectaGrupoEmpresas(QString& Servidor, QString& Base, QString& Usuario);
@@ -90,6 +93,27 @@ public:
     CorridaReplicacion& operator=(const CorridaReplicacion&) = delete;
 };
 
+// Replications asked for (ActualizaGEmpresas, ReplicaSentenciaPuntosVenta) while one of these
+// lives are kept instead of sent: a caller that writes many rows in one transaction of the main
+// database sends them with Envia once it committed, and drops with DescartaDesde those asked for
+// by a row it rolled back. Whatever is left when it goes is dropped: nothing uncommitted is sent.
+class ReplicacionesDiferidas {
+public:
+    ReplicacionesDiferidas();
+    ~ReplicacionesDiferidas();
+    ReplicacionesDiferidas(const ReplicacionesDiferidas&) = delete;
+    ReplicacionesDiferidas& operator=(const ReplicacionesDiferidas&) = delete;
+    // How many are kept; DescartaDesde(n) drops those kept after the first n.
+    int Cantidad() const;
+    void DescartaDesde(int Cantidad);
+    // Sends every one kept, in the order asked.
+    void Envia();
+
+private:
+    std::vector<std::function<void()>> m_trabajos;
+    std::vector<std::function<void()>>* m_anterior;
+};
+
 // Called at each target with its database name just before a write is committed there
 // (confirmado false) and just after (true). Tests use it to delete a target's file or to end
 // the process at that point. Returns the previous one.
@@ -100,6 +124,9 @@ AlConfirmar SetAlConfirmar(AlConfirmar f);
 // Null as Null, numbers with "." (integers exact, doubles shortest exact form, money through
 // the quoting routine), booleans 1/0, texts and dates through DB_Dll::SQLValue.
 QString LiteralValor(const QVariant& valor, int tipoAdo);
+
+// Closes the target connections kept open between calls (the end of the session).
+void CierraConexiones();
 
 // Forgets the module state (tests).
 void ResetModGruposEmp();

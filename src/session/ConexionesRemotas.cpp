@@ -287,36 +287,22 @@ bool ConectaBaseRemota(const QString& Servidor, const QString& BaseDatos, const 
     if (Puerto.trimmed() == QLatin1String("3306")) return false; // the web shop's MySQL database
 
     DB_Dll& central = ModGlobal::gDBCentral();
-    bool resultado = false;
 
     if (!Servidor.isEmpty()) {
         bool abierto = false;
-        const bool completo = pasosRemotos({
-            [&] {
+        if (!pasosRemotos({[&] {
                 if (central.gOpenFlag) cierra(central);
-            },
+            }}))
+            return false;
+        return PruebaConexion(
             [&] {
                 Eventos::ProcesaEspaciado();
                 abre(central, hostDe(Servidor.trimmed()), BaseDatos.trimmed(), Usuario.trimmed(), Password.trimmed());
                 abierto = abierta(central);
+                if (abierto) central.gCnn->setCommandTimeout(360);
+                return abierto;
             },
-            [&] {
-                if (!abierto) return;
-                central.gCnn->setCommandTimeout(360);
-                if (!CodigoTPV.isEmpty())
-                    ModGlobal::gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE V_TA_TPV SET CONECTADO = 1")
-                                                        + condicionTPV(CodigoTPV));
-            },
-            [&] {
-                if (abierto || CodigoTPV.isEmpty()) return;
-                // The server's clock, so that every station records the failure on one time.
-                const QString fecha = DB_Dll::SQLValue(ModFechas::FechaServidor(), QStringLiteral("'"));
-                ModGlobal::gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE V_TA_TPV SET CONECTADO = 0, ULTIMA_DETECCION = ")
-                                                    + fecha + pendientes() + condicionTPV(CodigoTPV));
-            },
-        });
-        resultado = completo && abierto;
-        return resultado;
+            CodigoTPV);
     }
 
     // The configured central server, then the alternative one.
@@ -329,6 +315,26 @@ bool ConectaBaseRemota(const QString& Servidor, const QString& BaseDatos, const 
     if (salio) return false;
     if (intentoCentral(QStringLiteral("1"), ajustes().servidorCentralAlternativo, false, salio)) return true;
     return false;
+}
+
+bool PruebaConexion(const std::function<bool()>& Conecta, const QString& CodigoTPV)
+{
+    bool abierto = false;
+    const bool completo = pasosRemotos({
+        [&] { abierto = Conecta(); },
+        [&] {
+            if (!abierto || CodigoTPV.isEmpty()) return;
+            ModGlobal::gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE V_TA_TPV SET CONECTADO = 1") + condicionTPV(CodigoTPV));
+        },
+        [&] {
+            if (abierto || CodigoTPV.isEmpty()) return;
+            // The server's clock, so that every station records the failure on one time.
+            const QString fecha = DB_Dll::SQLValue(ModFechas::FechaServidor(), QStringLiteral("'"));
+            ModGlobal::gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE V_TA_TPV SET CONECTADO = 0, ULTIMA_DETECCION = ")
+                                                + fecha + pendientes() + condicionTPV(CodigoTPV));
+        },
+    });
+    return completo && abierto;
 }
 
 void ResetConexionesRemotas()

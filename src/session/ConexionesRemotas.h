@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The statistics connection (ModGlobal::gDBEstadisticas) and the central connection to a point
 // of sale, the company group or the configured central server (ModGlobal::gDBCentral).
 namespace ConexionesRemotas {
@@ -39,6 +41,11 @@ void VerificaConexionKX();
 bool ConectaBaseRemota(const QString& Servidor, const QString& BaseDatos, const QString& Usuario,
                        const QString& Password, const QString& CodigoTPV, const QString& Puerto = QString(),
                        bool SinEfecto = true);
+
+// The connection test of a point of sale as ConectaBaseRemota makes it, on a connection the
+// caller opens or keeps: Conecta returns whether it is open (errors go to the same treatment), and
+// the outcome is written into the row of CodigoTPV in V_TA_TPV alike. True when it is open.
+bool PruebaConexion(const std::function<bool()>& Conecta, const QString& CodigoTPV);
 
 // Back to the defaults; the INI file is read again at the next use (tests).
 void ResetConexionesRemotas();

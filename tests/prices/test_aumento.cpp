@@ -419,6 +419,52 @@ TEST_F(AumentoDb, FailedRowWriteIsCancelledAndTheAnswerDecides)
     EXPECT_FALSE(progreso.isHidden());
 }
 
+// A refused row in the middle of an increase of 10,000 articles: the rows before it are committed,
+// the refused one is undone alone, and the operator's answer decides the rest (abort: the run ends
+// there; ignore: the refused write is passed over and the run goes on).
+TEST_F(AumentoDb, ARefusedRowInTheMiddleOfALargeIncreaseIsUndoneAlone)
+{
+    Borrador(false);
+    db.exec("DELETE FROM V_TA_TPV");
+    db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+            "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO, TASAIVA, SUSPENDIDO, IMPUESTOS, PORCSEGURO) "
+            "SELECT printf('M%05d', i), 'Masivo', 50, 21, 0, 0, 0 FROM n");
+    db.exec("INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, COSTO, PRECIO1, UTILIDAD, CONIVA, DESDETRIGGER) "
+            "SELECT '   3', IDARTICULO, 'V', 50, 100, 100, 0, 1 FROM V_MA_ARTICULOS WHERE IDARTICULO LIKE 'M%'");
+    db.exec("CREATE TRIGGER TR_PRUEBA BEFORE UPDATE ON V_MA_PRECIOS WHEN NEW.IDARTICULO = 'M05000' "
+            "BEGIN SELECT RAISE(ABORT, 'fila bloqueada'); END");
+    auto con = [&](double precio) {
+        return db.count("V_MA_PRECIOS", QString("IDLISTA = '   3' AND PRECIO1 = %1").arg(precio));
+    };
+    gAumentoConfirmado = true;
+    QLabel progreso;
+    double p = 10;
+    QString lista = "3";
+
+    TestOperator().answerMsgBox(MsgBoxResult::Abort);
+    AplicarAumentoBorrador(p, QString(), &progreso, lista, QVariant(0), QString());
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_TRUE(TestOperator().titles()[0].contains("ProcesoPirncipal"));
+    // The 4,999 rows before it landed; the refused one and the rest did not.
+    EXPECT_EQ(con(110), 4999);
+    EXPECT_EQ(db.count("V_MA_PRECIOS", "IDLISTA = '   3' AND PRECIO1 = 110 AND IDARTICULO >= 'M05000'"), 0);
+    EXPECT_EQ(con(100), 5001);
+    EXPECT_EQ(db.scalar("SELECT ALCANZADOS FROM AUX_CORRIDAS ORDER BY ID DESC").toInt(), 4999);
+    EXPECT_FALSE(progreso.isHidden());
+
+    TestOperator().clear();
+    TestOperator().answerMsgBox(MsgBoxResult::Ignore);
+    lista = "3";
+    AplicarAumentoBorrador(p, QString(), &progreso, lista, QVariant(0), QString());
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_EQ(con(121), 4999);
+    EXPECT_EQ(con(110), 5000);
+    EXPECT_EQ(Lista("PRECIO1", "   3", "M05000").toDouble(), 100.0);
+    // The ignored row went on past its refused write, as every other row, to the run's count.
+    EXPECT_EQ(db.scalar("SELECT ALCANZADOS FROM AUX_CORRIDAS ORDER BY ID DESC").toInt(), 10000);
+    EXPECT_TRUE(progreso.isHidden());
+}
+
 // The program ends in the middle of an increase: the run's record tells which list, what
 // percentage and how far it got, and the point of sale stays marked as missing the rest.
 TEST_F(AumentoDb, AnIncreaseCutShortLeavesItsRecordAndThePendingMark)
@@ -429,6 +475,8 @@ TEST_F(AumentoDb, AnIncreaseCutShortLeavesItsRecordAndThePendingMark)
     gAumentoConfirmado = true;
     EXPECT_EXIT(
         {
+            // One row a batch, so that the cut falls between two rows' replications.
+            SetFilasPorLote(1);
             int escritos = 0;
             ModGruposEmp::SetAlConfirmar([&](const QString&, bool confirmado) {
                 if (confirmado && ++escritos == 3) std::_Exit(9); // A1 has two list rows, B2 one

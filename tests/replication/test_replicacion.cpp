@@ -792,11 +792,75 @@ TEST_F(Replicacion, AReplicationKilledAfterItsFirstTargetLeavesTheOthersMarked)
     EXPECT_TRUE(marca.contains("TPV2 (Local 2)")) << marca.toStdString();
     EXPECT_TRUE(marca.contains("ActualizaGEmpresas V_MA_ARTICULOS 2")) << marca.toStdString();
 
-    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
-    for (const QString& d : kDestinos) EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 1) << d.toStdString();
-    // The cut run's mark stays for the point of sale's own catch-up: what it named may be more.
+    // The next replication, of another article, first sends each target what it missed.
+    db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO, USUARIO) VALUES ('                        8', "
+             "'Mate', 3, 'ANA')");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'                        8'");
+    for (const QString& d : kDestinos) {
+        EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 2) << d.toStdString();
+        EXPECT_EQ(Valor(d, "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = '                        7'")
+                      .toString(),
+                  "Yerba")
+            << d.toStdString();
+    }
+    // Their marks went with it, and the flag the cut run raised.
+    EXPECT_EQ(Pendientes(), 0);
+    EXPECT_EQ(AuxErr(), 0);
+    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 0);
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+// A batch cut after its first target: the next replication sends it to the targets that missed
+// it, once; the target that had it does not get it again.
+TEST_F(Replicacion, ABatchKilledAfterItsFirstTargetIsSentAgainToTheOthersOnly)
+{
+    for (const QString& d : kDestinos) Exec(d, "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('V1', 'Viejo')");
+    EXPECT_EXIT(
+        {
+            SetAlConfirmar([](const QString& base, bool confirmado) {
+                if (!confirmado && base == "TPV2") std::_Exit(9);
+            });
+            ReplicaSentenciaPuntosVenta("V_MA_ARTICULOS", kLote);
+        },
+        ::testing::ExitedWithCode(9), "");
+    EXPECT_EQ(Valor("TPV1", "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE IDARTICULO = 'N1'").toInt(), 1);
+    EXPECT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE IDARTICULO = 'N1'").toInt(), 0);
+    EXPECT_EQ(Pendientes("TPV2"), 1);
+    EXPECT_EQ(Pendientes("GRUPO"), 1);
     EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 1);
-    EXPECT_EQ(Pendientes(), 2);
+
+    const QString otro = "BEGIN TRANSACTION\r\nUPDATE V_MA_ARTICULOS SET COSTO = 7 WHERE IDARTICULO = 'V1'";
+    ReplicaSentenciaPuntosVenta("V_MA_ARTICULOS", otro);
+    for (const QString& d : kDestinos) {
+        EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE IDARTICULO = 'N1'").toInt(), 1) << d.toStdString();
+        EXPECT_EQ(Valor(d, "SELECT DESCRIPCION || '/' || CAST(COSTO AS INTEGER) FROM V_MA_ARTICULOS WHERE IDARTICULO = 'V1'").toString(),
+                  "Viejo 2/7")
+            << d.toStdString();
+    }
+    EXPECT_EQ(Pendientes(), 0);
+    EXPECT_EQ(AuxErr(), 0);
+    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 0);
+}
+
+// A point of sale that could not be reached gets what it missed at the next replication that
+// reaches it; until then its mark stays.
+TEST_F(Replicacion, AnUnreachablePointOfSaleGetsWhatItMissedWhenItIsBack)
+{
+    QFile::rename(Ruta("TPV2"), Ruta("TPV2_fuera"));
+    InsertaArticulo(*db);
+    TestOperator().answerMsgBox(1);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    EXPECT_EQ(Pendientes("TPV2"), 1);
+    QFile::rename(Ruta("TPV2_fuera"), Ruta("TPV2"));
+    db->exec("INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, PRECIO1) VALUES ('   1', "
+             "'                        7', 'V', 5)");
+    ActualizaGEmpresas("V_MA_PRECIOS", 2, "'   1'", "'V'", kArt);
+    EXPECT_EQ(Valor("TPV2", "SELECT DESCRIPCION FROM V_MA_ARTICULOS").toString(), "Yerba");
+    EXPECT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_PRECIOS").toInt(), 1);
+    EXPECT_EQ(Pendientes(), 0);
+    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 0);
+    // The failed connection test raised the prices' flag for the point of sale's own catch-up.
+    EXPECT_EQ(Tpv("PEND_PRECIOS", "   2").toInt(), 1);
 }
 
 TEST_F(Replicacion, ATargetDeletedDuringItsTransactionIsToldOnceAndNeverClaimedWritten)
@@ -863,4 +927,57 @@ TEST_F(Replicacion, ARunTellsEachTargetOnceAndClearsTheMarksAtItsEnd)
     EXPECT_EQ(Valor("GRUPO", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 5);
     EXPECT_EQ(Tpv("PEND_ARTICULOS", "   1").toInt(), 0);
     EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 1);
+}
+
+// ---- kept target connections -------------------------------------------------------------------
+
+// A target's connection stays open from one change to the next while its file stays the same:
+// a temporary table made on it is still there at the next connection.
+TEST_F(Replicacion, ATargetConnectionIsKeptFromOneChangeToTheNext)
+{
+    QString servidor = "#SQLITE", base = "TPV1", usuario;
+    ConectaGrupoEmpresas(servidor, base, usuario);
+    ASSERT_TRUE(gDBDestino().gOpenFlag);
+    gDBDestino().gCnn->execute("CREATE TEMP TABLE t_conexion (x INTEGER)");
+    InsertaArticulo(*db);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    ConectaGrupoEmpresas(servidor, base, usuario);
+    ASSERT_TRUE(gDBDestino().gOpenFlag);
+    EXPECT_NO_THROW(gDBDestino().gCnn->query("SELECT COUNT(*) FROM temp.t_conexion"));
+    EXPECT_EQ(Valor("TPV1", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 1);
+}
+
+// A point-of-sale file deleted and made again between two edits: the kept connection is found
+// to hold the old file and is opened again, and the second edit reaches the new file.
+TEST_F(Replicacion, APointOfSaleFileMadeAgainBetweenTwoEditsIsOpenedAgain)
+{
+    InsertaArticulo(*db);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    EXPECT_EQ(Valor("TPV1", "SELECT DESCRIPCION FROM V_MA_ARTICULOS").toString(), "Yerba");
+    QString servidor = "#SQLITE", base = "TPV1", usuario;
+    ConectaGrupoEmpresas(servidor, base, usuario);
+    gDBDestino().gCnn->execute("CREATE TEMP TABLE t_conexion (x INTEGER)");
+
+    ASSERT_TRUE(QFile::remove(Ruta("TPV1")));
+    CreaDestino("TPV1");
+    db->exec("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'Mate cocido'");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    // The new file got the whole row (inserted: it had none), the others the change.
+    for (const QString& d : kDestinos)
+        EXPECT_EQ(Valor(d, "SELECT DESCRIPCION FROM V_MA_ARTICULOS").toString(), "Mate cocido") << d.toStdString();
+    EXPECT_EQ(AuxErr(), 0);
+    EXPECT_EQ(Pendientes(), 0);
+    EXPECT_TRUE(TestOperator().shown().empty());
+    // A new connection: the old one's temporary table is gone.
+    ConectaGrupoEmpresas(servidor, base, usuario);
+    EXPECT_THROW(gDBDestino().gCnn->query("SELECT COUNT(*) FROM temp.t_conexion"), ProgramError);
+
+    // Deleted and not made again: the point of sale is unreachable, told and marked.
+    ASSERT_TRUE(QFile::remove(Ruta("TPV1")));
+    TestOperator().answerMsgBox(1);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    EXPECT_EQ(TestOperator().messages(), QStringList{"No se pudo conectar al Punto de ventas Local 1"});
+    EXPECT_FALSE(QFile::exists(Ruta("TPV1")));
+    EXPECT_EQ(Pendientes("TPV1"), 1);
+    EXPECT_EQ(Tpv("CONECTADO", "   1").toInt(), 0);
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
 
 #include "Conversions.h"
 #include "DB_Dll.h"
@@ -34,6 +36,90 @@ ArticuloSuper::ListView::Item nuevoItem()
     for (int i = 0; i < 13; ++i)
         it.SubItems << QString();
     return it;
+}
+
+// The history's price columns, the ones whose change is shown beside each value.
+const QStringList& columnasHistorial()
+{
+    static const QStringList columnas{QStringLiteral("Costo"),   QStringLiteral("Precio1"), QStringLiteral("Precio2"),
+                                      QStringLiteral("Precio3"), QStringLiteral("Precio4"), QStringLiteral("Precio5"),
+                                      QStringLiteral("Precio6"), QStringLiteral("Precio7"), QStringLiteral("Precio8")};
+    return columnas;
+}
+
+// " (+ 12.50%)": the change of valor from the reference R; empty when there is none.
+QString textoVariacion(const std::optional<Currency>& R, const QString& valor)
+{
+    if (Rt::Val(valor) == 0 || !R) return QString();
+    const Currency V = gExtUtil().ValorCurrency(valor);
+    const Currency variacion = Currency::fromDouble(100.0 - (100.0 * R->toDouble()) / V.toDouble());
+    if (variacion.isZero()) return QString();
+    const Currency tam = variacion < Currency() ? -variacion : variacion;
+    return QStringLiteral(" (") + (variacion > Currency() ? QStringLiteral("+") : QStringLiteral("-")) +
+           QStringLiteral(" ") + ModFormato::FmtMoneda(tam, 2, false, 0) + QStringLiteral("%)");
+}
+
+QString sinBlancosIniciales(QString s)
+{
+    int i = 0;
+    while (i < s.size() && s.at(i) == QLatin1Char(' ')) ++i;
+    return s.mid(i);
+}
+
+// The reference of every price cell of the rows read, when they are the article's whole history:
+// the nearest earlier row (by ID) holding a value above 0 in the column, of the same list for a
+// list's row, of any row for the others. Keyed by ID and column.
+std::map<std::pair<qlonglong, int>, Currency> referenciasHistorial(const Recordset& rs)
+{
+    const ExtUtil& u = gExtUtil();
+    const QStringList& columnas = columnasHistorial();
+    struct Fila {
+        qlonglong id;
+        QString lista;    // trimmed, as the row's own list is compared
+        QString listaIzq; // without leading blanks, as other rows' lists are compared
+        std::vector<std::optional<Currency>> valores;
+    };
+    std::vector<Fila> filas;
+    filas.reserve(size_t(rs.recordCount()));
+    std::vector<int> indices;
+    for (const QString& c : columnas) indices.push_back(rs.fieldIndex(c));
+    const int iId = rs.fieldIndex(QStringLiteral("ID")), iLista = rs.fieldIndex(QStringLiteral("idLista"));
+    for (const QVector<QVariant>& r : rs.rows()) {
+        Fila f;
+        f.id = u.ValorCampoTexto(r.value(iId)).trimmed().toLongLong();
+        const QString lista = iLista >= 0 ? u.ValorCampoTexto(r.value(iLista)) : QString();
+        f.lista = lista.trimmed();
+        f.listaIzq = sinBlancosIniciales(lista);
+        for (int i : indices) {
+            if (i < 0 || r.value(i).isNull()) {
+                f.valores.emplace_back();
+                continue;
+            }
+            const Currency v = u.ValorCurrency(r.value(i));
+            f.valores.push_back(v > Currency() ? std::optional<Currency>(v) : std::nullopt);
+        }
+        filas.push_back(std::move(f));
+    }
+    std::sort(filas.begin(), filas.end(), [](const Fila& a, const Fila& b) { return a.id < b.id; });
+    std::map<std::pair<qlonglong, int>, Currency> refs;
+    std::vector<std::optional<Currency>> ultimo(columnas.size());
+    std::vector<std::map<QString, Currency>> ultimoPorLista(columnas.size());
+    for (const Fila& f : filas) {
+        for (int c = 0; c < columnas.size(); ++c) {
+            if (f.lista.isEmpty()) {
+                if (ultimo[c]) refs[{f.id, c}] = *ultimo[c];
+            } else {
+                const auto it = ultimoPorLista[c].find(f.lista);
+                if (it != ultimoPorLista[c].end()) refs[{f.id, c}] = it->second;
+            }
+        }
+        for (int c = 0; c < columnas.size(); ++c)
+            if (f.valores[size_t(c)]) {
+                ultimo[c] = f.valores[size_t(c)];
+                ultimoPorLista[c][f.listaIzq] = *f.valores[size_t(c)];
+            }
+    }
+    return refs;
 }
 
 } // namespace
@@ -69,6 +155,17 @@ void ArticuloSuper::CmdPreciosHis_Click()
         gDB().CierraRecordset(rs);
         return;
     }
+    // When the rows read are the article's whole history, every cell's reference is among them
+    // (one pass); otherwise each cell asks for its own.
+    bool completo = false;
+    std::map<std::pair<qlonglong, int>, Currency> referencias;
+    RunIgnoringErrors({[&] {
+        RecordsetPtr total;
+        gDB().AbrirRecordset(QStringLiteral("SELECT COUNT(*) FROM V_MV_PRECIOSHIS WHERE IDARTICULO = ") + sql(codigo), total);
+        completo = total && total->isOpen() && !total->eof() && total->value(0).toLongLong() == rs->recordCount();
+        gDB().CierraRecordset(total);
+        if (completo) referencias = referenciasHistorial(*rs);
+    }});
     bool primera = true;
     for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
         if (!primera)
@@ -83,7 +180,15 @@ void ArticuloSuper::CmdPreciosHis_Click()
             RunIgnoringErrors({[&] {
                 const QString v = texto(campo.toLatin1().constData());
                 g.SetTextMatrix(f, col, v);
-                g.SetTextMatrix(f, col, v + ObtenerPorcentajeVariacion(articulo, campo, id, v, lista));
+                if (completo) {
+                    const int c = int(columnasHistorial().indexOf(campo));
+                    const auto it = referencias.find({id.toLongLong(), c});
+                    g.SetTextMatrix(f, col, v + textoVariacion(it == referencias.end() ? std::nullopt
+                                                                                     : std::optional<Currency>(it->second),
+                                                               v));
+                } else {
+                    g.SetTextMatrix(f, col, v + ObtenerPorcentajeVariacion(articulo, campo, id, v, lista));
+                }
             }});
         };
         RunIgnoringErrors({[&] { g.SetTextMatrix(f, 0, texto("FechaHora")); },
@@ -110,9 +215,7 @@ QString ArticuloSuper::ObtenerPorcentajeVariacion(const QString& Articulo, const
     if (Rt::Val(valor) == 0)
         return QString();
     // Only the history's price columns are compared.
-    static const QStringList columnas{QStringLiteral("Costo"),   QStringLiteral("Precio1"), QStringLiteral("Precio2"),
-                                      QStringLiteral("Precio3"), QStringLiteral("Precio4"), QStringLiteral("Precio5"),
-                                      QStringLiteral("Precio6"), QStringLiteral("Precio7"), QStringLiteral("Precio8")};
+    const QStringList& columnas = columnasHistorial();
     const int i = ModSQL::PosicionEnArray(columnas, Campo.trimmed());
     if (i < 0)
         return QString();
@@ -132,13 +235,7 @@ QString ArticuloSuper::ObtenerPorcentajeVariacion(const QString& Articulo, const
     }
     const Currency R = u.ValorCurrency(rs->field(QStringLiteral("Valor")));
     gDB().CierraRecordset(rs);
-    const Currency V = u.ValorCurrency(valor);
-    const Currency variacion = Currency::fromDouble(100.0 - (100.0 * R.toDouble()) / V.toDouble());
-    if (variacion.isZero())
-        return QString();
-    const Currency tam = variacion < Currency() ? -variacion : variacion;
-    return QStringLiteral(" (") + (variacion > Currency() ? QStringLiteral("+") : QStringLiteral("-")) +
-           QStringLiteral(" ") + ModFormato::FmtMoneda(tam, 2, false, 0) + QStringLiteral("%)");
+    return textoVariacion(R, valor);
 }
 
 QString ArticuloSuper::cmdexcelprecios_Click()

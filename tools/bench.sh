@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Runs every benchmark program of build/bench (or $TARVEL_BUILD_DIR/bench) one after the other and
+# prints one line per figure: its time, the raw baseline measured in the same run, and the ratio
+# (wall and CPU). Extra arguments go to every program (e.g. --benchmark_filter=Celda).
+# Build the programs first: cmake --build build --target bench_aumento bench_celda ... (the
+# default RelWithDebInfo or Release).
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${TARVEL_BUILD_DIR:-$here/build}
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+shopt -s nullglob
+programas=("$build"/bench/bench_*)
+ran=0
+for p in "${programas[@]}"; do
+  [ -x "$p" ] && [ -f "$p" ] || continue
+  n=$(basename "$p")
+  QT_QPA_PLATFORM=offscreen "$p" --benchmark_format=console --benchmark_out="$out/$n.json" \
+    --benchmark_out_format=json "$@" >"$out/$n.txt" 2>&1 || echo "$n: failed (see its output below)" >&2
+  ran=1
+done
+[ "$ran" = 1 ] || { echo "no benchmark programs in $build/bench" >&2; exit 1; }
+python3 - "$out" <<'PY'
+import json, os, re, sys
+
+out = sys.argv[1]
+# The raw baseline of each figure, where its name does not say it (BM_<Area>_X -> BM_Raw_X).
+BASE = {
+    "BM_Sheet_StartToFirstPage": "BM_Raw_FirstPage",
+    "BM_Sheet_EjecutarWithDescription": "BM_Raw_DescriptionFilter",
+    "BM_Grid_LoadKxDBGrid": "BM_Crudo_ConteoYPagina1",
+    "BM_ParseJson5MB": "BM_ReferenceParser5MB",
+    "BM_ParseJson5MBFromUtf8": "BM_ReferenceParser5MB",
+    "BM_HistorialDePrecios_500": "BM_Raw_HistorialDePrecios_500",
+}
+
+def es_base(nombre):
+    return re.match(r"BM_(Raw|Crudo)_", nombre) or "Reference" in nombre or nombre.startswith("BM_Proveedor_Crudo")
+
+def candidatos(nombre):
+    raiz, _, arg = nombre.partition("/")
+    sufijo = "/" + arg if arg else ""
+    if raiz in BASE:
+        yield BASE[raiz] + sufijo
+    m = re.match(r"BM_([A-Za-z]+)_(.*)", raiz)
+    if m:
+        yield "BM_Raw_" + m.group(2) + sufijo
+        yield "BM_Crudo_" + m.group(2) + sufijo
+        yield "BM_Raw_" + raiz[3:] + sufijo
+        yield "BM_" + m.group(1) + "_Crudo" + sufijo
+
+def ms(b):
+    f = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
+    return b["real_time"] * f, b["cpu_time"] * f
+
+for archivo in sorted(os.listdir(out)):
+    if not archivo.endswith(".json"):
+        continue
+    programa = archivo[:-5]
+    try:
+        datos = json.load(open(os.path.join(out, archivo)))
+    except Exception:
+        continue
+    filas = {b["name"]: b for b in datos.get("benchmarks", []) if b.get("run_type", "iteration") == "iteration"}
+    if not filas:
+        continue
+    for nombre, b in filas.items():
+        if es_base(nombre):
+            continue
+        real, cpu = ms(b)
+        if b.get("error_occurred"):
+            print(f"{programa} {nombre}: error: {b.get('error_message', '')}")
+            continue
+        base = next((c for c in candidatos(nombre) if c in filas), None)
+        if base is None:
+            print(f"{programa} {nombre}: {real:.2f} ms wall, {cpu:.2f} ms cpu | raw: none")
+            continue
+        braw, bcpu = ms(filas[base])
+        rr = real / braw if braw else float("inf")
+        rc = cpu / bcpu if bcpu else float("inf")
+        print(f"{programa} {nombre}: {real:.2f} ms wall, {cpu:.2f} ms cpu | raw {base}: {braw:.2f} ms wall, "
+              f"{bcpu:.2f} ms cpu | ratio {rr:.2f}x wall, {rc:.2f}x cpu")
+PY
