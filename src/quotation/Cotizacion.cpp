@@ -154,7 +154,16 @@ QString TxtDouble(double x)
     if (t == QLatin1String("-0")) t = QStringLiteral("0");
     return EnNotacion(t);
 }
-double Num(const QString& t) { return Rt::Val(t); }
+// The leading number of a field's text. The fields carry the workstation's decimal separator (a
+// typed "." becomes it, and a stored value is shown with it), so that separator reads as the
+// decimal point, as "." does.
+double Num(const QString& t)
+{
+    if (Decimal() == QLatin1String("."))
+        return Rt::Val(t);
+    QString s = t;
+    return Rt::Val(s.replace(Decimal(), QStringLiteral(".")));
+}
 Currency Amt(const QString& t) { return gExtUtil().ValorCurrency(t); }
 double Dbl(const QString& t)
 {
