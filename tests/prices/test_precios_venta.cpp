@@ -447,7 +447,7 @@ TEST_F(PreciosVentaTest, AMarkUpTypedInOneRowChangesThatRowOnly)
     EXPECT_EQ(w->MSFlexGrid6->item(norte, venta)->text(), EnPantalla("14520.00"));
     EXPECT_NE(w->MSFlexGrid6->item(norte, venta)->text(), antesNorte);
     // The others as they were.
-    EXPECT_EQ(w->MSFlexGrid6->item(mayorista, venta)->text(), "15000.37");
+    EXPECT_EQ(w->MSFlexGrid6->item(mayorista, venta)->text(), EnPantalla("15000.37"));
     EXPECT_EQ(w->MSFlexGrid6->item(minorista, venta)->text(), antesMinorista);
 
     EXPECT_TRUE(m.CmdAceptar_Click());
