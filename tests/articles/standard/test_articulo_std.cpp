@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QApplication>
 #include <QTreeWidget>
@@ -350,15 +351,23 @@ TEST_F(ArticuloStd, TheSheetsOpenerShowsTheStandardFormModallyAndReleasesIt)
     QString descripcion;
     int subTab = -1;
     bool modal = false;
-    QTimer::singleShot(200, [&] {
-        if (auto* f = qobject_cast<frmMA_Articulos*>(QApplication::activeModalWidget())) {
-            modal = true;
-            descripcion = f->TxtFields[1]->text();
-            subTab = f->SSTab2->currentIndex();
-            f->hide();
-        }
+    // The window is looked for until it is up inside its own loop: a fixed delay can run out
+    // before a loaded machine shows it, and the window would then wait for ever.
+    QTimer vigia;
+    vigia.setInterval(10);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto* f = qobject_cast<frmMA_Articulos*>(QApplication::activeModalWidget());
+        if (QThread::currentThread()->loopLevel() == 0 || !f || !f->isVisible())
+            return;
+        vigia.stop();
+        modal = true;
+        descripcion = f->TxtFields[1]->text();
+        subTab = f->SSTab2->currentIndex();
+        f->hide();
     });
+    vigia.start();
     Articulos::AbrirFichaArticulo();
+    vigia.stop();
     EXPECT_TRUE(modal);
     EXPECT_EQ(descripcion, "MESA");
     EXPECT_EQ(subTab, Estandar::SubPrecios);
@@ -368,18 +377,24 @@ TEST_F(ArticuloStd, TheSheetsOpenerShowsTheStandardFormModallyAndReleasesIt)
     QString titulo;
     QVector<bool> solapas;
     bool limpiar = true;
-    QTimer::singleShot(200, [&] {
-        if (auto* f = qobject_cast<frmMA_Articulos*>(QApplication::activeModalWidget())) {
-            titulo = f->windowTitle();
-            for (int i = 0; i < 6; ++i)
-                solapas << f->SSTab1->isTabVisible(i);
-            for (int i = 0; i < 3; ++i)
-                solapas << f->SSTab2->isTabVisible(i);
-            limpiar = f->ChkLimpiar->isVisible();
-            f->hide();
-        }
+    QTimer vigia2;
+    vigia2.setInterval(10);
+    QObject::connect(&vigia2, &QTimer::timeout, [&] {
+        auto* f = qobject_cast<frmMA_Articulos*>(QApplication::activeModalWidget());
+        if (QThread::currentThread()->loopLevel() == 0 || !f || !f->isVisible())
+            return;
+        vigia2.stop();
+        titulo = f->windowTitle();
+        for (int i = 0; i < 6; ++i)
+            solapas << f->SSTab1->isTabVisible(i);
+        for (int i = 0; i < 3; ++i)
+            solapas << f->SSTab2->isTabVisible(i);
+        limpiar = f->ChkLimpiar->isVisible();
+        f->hide();
     });
+    vigia2.start();
     Articulos::AbrirFichaArticulo();
+    vigia2.stop();
     EXPECT_EQ(titulo, "Borrador de Cambios de Precios (MESA - MESA)");
     EXPECT_EQ(solapas, (QVector<bool>{true, false, false, false, false, true, false, true, false}));
     EXPECT_FALSE(limpiar);
