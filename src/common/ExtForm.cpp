@@ -213,7 +213,8 @@ void ExtForm::FiltraTecla(QLineEdit* txt, int& keyAscii) const
 
 QString ExtForm::CaracterDecimal() const
 {
-    const QString d = QLocale::system().decimalPoint();
+    // The workstation's locale as every amount on screen is written in (the default locale).
+    const QString d = QLocale().decimalPoint();
     return d.isEmpty() ? QStringLiteral(".") : d;
 }
 

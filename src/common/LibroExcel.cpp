@@ -9,6 +9,9 @@
 
 #include <xlsxwriter.h>
 
+#include <clocale>
+#include <locale.h>
+
 #include "CfgMasUsadas.h"
 #include "Currency.h"
 #include "ExtUtil.h"
@@ -207,8 +210,40 @@ void Encabezado(Hoja& h, const QString& Titulo1, const QString& Titulo2, const Q
     h.FilaEncabezado = fila;
 }
 
+namespace {
+// The workbook library writes every number of the file (cell values, column widths) through the C
+// runtime's printf, which follows the process locale: under a comma-decimal locale "12.5" would
+// reach the file as "12,5", which no reader takes for a number. While the workbook is built and
+// written this thread writes numbers in the C form.
+class NumerosEnFormaC {
+public:
+    NumerosEnFormaC()
+    {
+        // The process locale as it stands, with its numbers in the C form.
+        if (locale_t actual = duplocale(LC_GLOBAL_LOCALE)) {
+            m_c = newlocale(LC_NUMERIC_MASK, "C", actual);
+            if (!m_c) freelocale(actual);
+        }
+        if (m_c) m_antes = uselocale(m_c);
+    }
+    ~NumerosEnFormaC()
+    {
+        if (!m_c) return;
+        uselocale(m_antes);
+        freelocale(m_c);
+    }
+    NumerosEnFormaC(const NumerosEnFormaC&) = delete;
+    NumerosEnFormaC& operator=(const NumerosEnFormaC&) = delete;
+
+private:
+    locale_t m_c = locale_t(nullptr);
+    locale_t m_antes = LC_GLOBAL_LOCALE;
+};
+} // namespace
+
 bool Escribe(const Hoja& h, const QString& Archivo)
 {
+    const NumerosEnFormaC formaC;
     const QByteArray ruta = QFile::encodeName(Paths::NativePath(Archivo));
     lxw_workbook_options opciones = {};
     opciones.tmpdir = nullptr;

@@ -53,6 +53,10 @@ QString textoCelda(const QVariant& v)
     if (!v.isNull() && (tipo == QMetaType::QDateTime || tipo == QMetaType::QDate ||
                         (tipo == QMetaType::QString && iso.match(v.toString().trimmed()).hasMatch() && Rt::IsDate(v))))
         return Rt::CDate(v).toString(QStringLiteral("dd/MM/yyyy"));
+    // A number as text in the workstation's notation, as the cells show amounts: a draft value
+    // equal to its cell compares equal under a comma-decimal locale too.
+    if (tipo == QMetaType::Double || tipo == QMetaType::Float || tipo == qMetaTypeId<Currency>())
+        return gExtUtil().ValorCampoTexto(v).trimmed().replace(QLatin1Char('.'), ModFormato::SeparadorDecimal());
     return gExtUtil().ValorCampoTexto(v).trimmed();
 }
 

@@ -155,10 +155,20 @@ QString TxtDouble(double x)
     if (t == QLatin1String("-0")) t = QStringLiteral("0");
     return EnNotacion(t);
 }
-double Num(const QString& t) { return Rt::Val(t); }
+// The leading number of a field's text. The fields carry the workstation's decimal separator (a
+// typed "." becomes it, and a stored value is shown with it), so that separator reads as the
+// decimal point, as "." does.
+QString EnPunto(const QString& t)
+{
+    if (Decimal() == QLatin1String("."))
+        return t;
+    QString s = t;
+    return s.replace(Decimal(), QStringLiteral("."));
+}
+double Num(const QString& t) { return Rt::Val(EnPunto(t)); }
 // The costing's figures are fixed-point values throughout: the number a text begins with, an
 // amount in the workstation's notation, the strict reading of a number that must be one.
-Currency NumC(const QString& t) { return MontoEscalado::NumeroInicial(t); }
+Currency NumC(const QString& t) { return MontoEscalado::NumeroInicial(EnPunto(t)); }
 Currency Amt(const QString& t) { return gExtUtil().ValorCurrency(t); }
 Currency Dbl(const QString& t)
 {

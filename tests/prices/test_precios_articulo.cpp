@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "EnPantalla.h"
 #include "CfgMasUsadas.h"
 #include "ExtForm.h"
 #include "FrmPEA_Precios.h"
@@ -190,7 +191,7 @@ TEST_F(PreciosArticuloTest, ACostOrMarginTypedMakesTheOtherFollow)
     EXPECT_DOUBLE_EQ(Precio(2, "COSTO"), 60);
     EXPECT_DOUBLE_EQ(Precio(2, "UTILIDAD"), 25);
     EXPECT_EQ(v->TextMatrix(1, 2), "60");
-    EXPECT_EQ(v->TextMatrix(1, 11), "25.00");
+    EXPECT_EQ(v->TextMatrix(1, 11), EnPantalla("25.00"));
     EXPECT_EQ(Valor("V_MA_PRECIOS", "DESDETRIGGER", "ID = 2").toInt(), 0);
     QCoreApplication::processEvents(); // the queued Right arrow
     EXPECT_EQ(v->Col(), 3);
@@ -198,12 +199,12 @@ TEST_F(PreciosArticuloTest, ACostOrMarginTypedMakesTheOtherFollow)
     // Margin 20 on cost 60: the sale class becomes 72.
     Celda(*f, v, 1, 11);
     f->MsflexGridEdt(v, f->txtEditV, 32); // as a double click: the cell's text
-    EXPECT_EQ(f->txtEditV->text(), "25.00");
+    EXPECT_EQ(f->txtEditV->text(), EnPantalla("25.00"));
     f->txtEditV->setText("20");
     QTest::keyClick(f->txtEditV, Qt::Key_Return);
     EXPECT_DOUBLE_EQ(Precio(2, "UTILIDAD"), 20);
     EXPECT_DOUBLE_EQ(Precio(2, "PRECIO1"), 72);
-    EXPECT_EQ(v->TextMatrix(1, 3), "72.00");
+    EXPECT_EQ(v->TextMatrix(1, 3), EnPantalla("72.00"));
     // The other rows are not touched.
     EXPECT_DOUBLE_EQ(Precio(1, "COSTO"), 40);
     EXPECT_DOUBLE_EQ(Precio(3, "PRECIO1"), 70);
@@ -215,7 +216,7 @@ TEST_F(PreciosArticuloTest, ACostOrMarginTypedMakesTheOtherFollow)
     QTest::keyClick(f->txtEditV, Qt::Key_Return);
     EXPECT_DOUBLE_EQ(Precio(2, "UTILIDAD"), 0);
     EXPECT_DOUBLE_EQ(Precio(2, "PRECIO1"), 60);
-    EXPECT_EQ(v->TextMatrix(1, 3), "60.00");
+    EXPECT_EQ(v->TextMatrix(1, 3), EnPantalla("60.00"));
 }
 
 TEST_F(PreciosArticuloTest, AGroupRowWritesEveryListOfTheArticleInTheGroupOnlyWhenConfirmed)

@@ -8,6 +8,7 @@
 
 #include <map>
 
+#include "EnPantalla.h"
 #include "CfgMasUsadas.h"
 #include "FrmPreciosLP.h"
 #include "PreciosFixture.h"
@@ -153,8 +154,8 @@ TEST_F(PreciosLPTest, Class2IsClass1WithTheArticlesVat)
         p.TasaIVAArt = Currency::fromInt(k.tasa);
         p.SetTexto(k.campo, k.valor);
         p.CampoValida(k.campo);
-        EXPECT_EQ(p.TxtFields[0].Texto, k.esperado1);
-        EXPECT_EQ(p.TxtFields[1].Texto, k.esperado2);
+        EXPECT_EQ(p.TxtFields[0].Texto, EnPantalla(k.esperado1));
+        EXPECT_EQ(p.TxtFields[1].Texto, EnPantalla(k.esperado2));
     }
 }
 
@@ -166,7 +167,7 @@ TEST_F(PreciosLPTest, MasterDataOverwriteDisabledFieldsAndCancelUnchecksTheRow)
     PreciosLP p = Carga("LvwCompras", fila);
     EXPECT_TRUE(p.cmdAceptarEnabled);
     p.cmdDatosAct_Click();
-    EXPECT_EQ(p.TxtFields[0].Texto, "12.5"); // disabled by its lock, filled all the same
+    EXPECT_EQ(p.TxtFields[0].Texto, EnPantalla("12.5")); // disabled by its lock, filled all the same
     EXPECT_EQ(p.TxtFields[8].Texto, "10");
     EXPECT_EQ(p.TxtFields[1].Texto, "0");
     EXPECT_EQ(p.cboMonedaText, "Euros");

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "EnPantalla.h"
 #include "../common/CommonFixture.h"
 #include "Dll_Display.h"
 #include "FrmPreciosVenta.h"
@@ -187,7 +188,7 @@ TEST_F(PreciosVentaTest, LoadShowsTheHeaderTheListsAndTheGroupOnce)
         EXPECT_EQ(g.TextMatrix(r + 1, 15), filas[r][2]);
         EXPECT_EQ(g.TextMatrix(r + 1, 3), filas[r][3]);
         // MK REAL is the mark-up the sale price realises over the cost (VAT taken out when the list has it).
-        EXPECT_EQ(g.TextMatrix(r + 1, 2), filas[r][4]) << filas[r][0];
+        EXPECT_EQ(g.TextMatrix(r + 1, 2), EnPantalla(filas[r][4])) << filas[r][0];
     }
     EXPECT_TRUE(g.TextMatrix(4, 0).isEmpty());
     EXPECT_TRUE(g.TextMatrix(5, 0).isEmpty());
@@ -291,7 +292,7 @@ TEST_F(PreciosVentaTest, ArithmeticInAPriceCellGivesItsValueAndTheMarkUpFollows)
     EXPECT_FALSE(f.HayError);
     EXPECT_TRUE(TestOperator().shown().empty());
     EXPECT_EQ(Celda(f, "MAYORISTA", "Venta"), "130");
-    EXPECT_EQ(Celda(f, "MAYORISTA", "MK REAL"), "30.00");
+    EXPECT_EQ(Celda(f, "MAYORISTA", "MK REAL"), EnPantalla("30.00"));
     EXPECT_FALSE(f.txtEditVVisible);
     // Enter in the sale price goes down one row in the same column.
     EXPECT_EQ(f.MSFlexGrid6.Row, Fila(f, "MINORISTA"));
@@ -300,7 +301,7 @@ TEST_F(PreciosVentaTest, ArithmeticInAPriceCellGivesItsValueAndTheMarkUpFollows)
     // A mark-up entered prices its own row; the other rows keep their prices.
     const QString minorista = Celda(f, "MINORISTA", "Venta");
     Edita(f, "MAYORISTA", "MK REAL", "50");
-    EXPECT_EQ(Celda(f, "MAYORISTA", "Venta"), "150.00");
+    EXPECT_EQ(Celda(f, "MAYORISTA", "Venta"), EnPantalla("150.00"));
     EXPECT_EQ(Celda(f, "MINORISTA", "Venta"), minorista);
     // Another price column only moves one column right and recomputes nothing.
     Edita(f, "MINORISTA", "Compulsa", "(10+2)*10");
@@ -435,7 +436,7 @@ TEST_F(PreciosVentaTest, AMarkUpTypedInOneRowChangesThatRowOnly)
     PreciosVenta& m = w->Modelo();
     const int mayorista = Fila(m, "MAYORISTA"), minorista = Fila(m, "MINORISTA"), norte = Fila(m, "ZONA NORTE");
     const int venta = m.ColGrid("Venta"), mk = m.ColGrid("MK REAL");
-    ASSERT_EQ(Celda(m, "MAYORISTA", "MK REAL"), "50.00");
+    ASSERT_EQ(Celda(m, "MAYORISTA", "MK REAL"), EnPantalla("50.00"));
     const QString antesMinorista = w->MSFlexGrid6->item(minorista, venta)->text();
     const QString antesNorte = w->MSFlexGrid6->item(norte, venta)->text();
 
@@ -445,10 +446,10 @@ TEST_F(PreciosVentaTest, AMarkUpTypedInOneRowChangesThatRowOnly)
     QTest::keyClick(w->txtEditV, Qt::Key_Return);
     EXPECT_TRUE(TestOperator().shown().empty());
     // The edited group row: cost 10000 + 20 %, with VAT 21 %.
-    EXPECT_EQ(w->MSFlexGrid6->item(norte, venta)->text(), "14520.00");
+    EXPECT_EQ(w->MSFlexGrid6->item(norte, venta)->text(), EnPantalla("14520.00"));
     EXPECT_NE(w->MSFlexGrid6->item(norte, venta)->text(), antesNorte);
     // The others as they were.
-    EXPECT_EQ(w->MSFlexGrid6->item(mayorista, venta)->text(), "15000.37");
+    EXPECT_EQ(w->MSFlexGrid6->item(mayorista, venta)->text(), EnPantalla("15000.37"));
     EXPECT_EQ(w->MSFlexGrid6->item(minorista, venta)->text(), antesMinorista);
 
     EXPECT_TRUE(m.CmdAceptar_Click());
@@ -590,7 +591,7 @@ TEST_F(PreciosVentaTest, PendingDraftValuesAreMarkedAtTheLoad)
     PreciosVenta f;
     Abre(f);
     EXPECT_TRUE(f.TxtFields[f.IndiceCampo("Costo")].Marcado);
-    EXPECT_EQ(f.TxtFields[f.IndiceCampo("Costo")].ToolTip, "120.00");
+    EXPECT_EQ(f.TxtFields[f.IndiceCampo("Costo")].ToolTip, EnPantalla("120.00"));
     EXPECT_FALSE(f.TxtFields[f.IndiceCampo("TasaIVA")].Marcado);
     const int mino = Fila(f, "MINORISTA"), mayo = Fila(f, "MAYORISTA");
     EXPECT_TRUE(f.MSFlexGrid6.Marcadas.contains(qMakePair(mino, 3)));
@@ -598,7 +599,7 @@ TEST_F(PreciosVentaTest, PendingDraftValuesAreMarkedAtTheLoad)
     // The grid compares texts: the draft's 18 against the cell's 18.00 is marked; 118 against 118 is not.
     EXPECT_TRUE(f.MSFlexGrid6.Marcadas.contains(qMakePair(mayo, 2)));
     EXPECT_FALSE(f.MSFlexGrid6.Marcadas.contains(qMakePair(mayo, 3)));
-    EXPECT_EQ(f.txtToolsTips, "MAYORISTA: \tMK REAL = 18\r\nMINORISTA: \tVenta = 160");
+    EXPECT_EQ(f.txtToolsTips.toStdString(), "MAYORISTA: \tMK REAL = 18\r\nMINORISTA: \tVenta = 160");
     // The draft mode word alone: this form's save goes to the lists, so its " En Borrador" panel stays hidden.
     EXPECT_FALSE(f.pBorrador);
     EXPECT_FALSE(f.txtToolsTipsVisible);
@@ -671,10 +672,10 @@ TEST_F(PreciosVentaTest, SurveyAndInsertOfTheCurrentListAfterTheFirstClick)
     EXPECT_EQ(f.FrmCompulsa.lblUsuarioCompulsa, "LUIS");
     EXPECT_EQ(f.FrmCompulsa.lblCompetidor[0], "SUPER A");
     EXPECT_EQ(f.FrmCompulsa.lblCompetidor[1], "Competidor 2");
-    EXPECT_EQ(f.FrmCompulsa.lblCompulsa[0], "145.50");
+    EXPECT_EQ(f.FrmCompulsa.lblCompulsa[0], EnPantalla("145.50"));
     EXPECT_EQ(f.FrmCompulsa.LBLObservacionesCompulsa, "precios de gondola");
     EXPECT_EQ(f.FrmCompulsa.lblOfertHasta, "Oferta Hasta....: 31/12/2099    Precio Oferta ..: ");
-    EXPECT_EQ(f.LblPrecioInsert, "125.5");
+    EXPECT_EQ(f.LblPrecioInsert, EnPantalla("125.5"));
 
     // A price typed in the offer class while the insert runs is warned about and kept.
     TestOperator().answerMsgBox(MsgBoxResult::OK);
@@ -731,7 +732,7 @@ TEST_F(PreciosVentaTest, TheWindowEditsACellByKeysAndSavesWithF2)
     EXPECT_TRUE(TestOperator().shown().empty());
     EXPECT_TRUE(w->txtEditV->isHidden());
     EXPECT_EQ(w->MSFlexGrid6->item(1, 3)->text(), "110");
-    EXPECT_EQ(w->MSFlexGrid6->item(1, 2)->text(), "10.00");
+    EXPECT_EQ(w->MSFlexGrid6->item(1, 2)->text(), EnPantalla("10.00"));
     EXPECT_EQ(m.MSFlexGrid6.Col, 3);
     EXPECT_EQ(m.MSFlexGrid6.Row, 2);
     EXPECT_EQ(w->MSFlexGrid6->currentRow(), 2);

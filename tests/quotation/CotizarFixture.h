@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "EnPantalla.h"
 #include "../common/CommonFixture.h"
 #include "CfgMasUsadas.h"
 #include "Cotizacion.h"
@@ -25,6 +26,9 @@ inline void Entra(Cotizacion& c, const QString& dataField, const QString& texto)
 // Texts compared as std::string so that a failure prints them.
 inline std::string S(const QString& s) { return '"' + s.toStdString() + '"'; }
 #define EXPECT_TXT(a, b) EXPECT_EQ(S(a), S(QString::fromUtf8(b)))
+// A number the window shows, written with "." in the test: the window shows it with the
+// workstation's decimal separator.
+#define EXPECT_NUMERO(a, b) EXPECT_EQ(S(a), S(EnPantalla(QString::fromUtf8(b))))
 
 // The main database with a few articles and the sale list "1" that prices them, two amount
 // decimals, and the quotation's outside hooks back at none after each test.

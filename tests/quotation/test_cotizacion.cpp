@@ -1,4 +1,5 @@
 #include "CotizarFixture.h"
+#include "LocaleOperador.h"
 
 #include <vector>
 
@@ -116,7 +117,7 @@ TEST_F(CotizarTest, CostingWorkedCases)
         EXPECT_EQ(pedidos.size(), 10); // every item priced, blank codes included
         EXPECT_TXT(c.pMonedaOriginal, "1");
         for (const auto& [etiqueta, texto] : caso.esperado)
-            EXPECT_TXT(c.Caption(QString::fromUtf8(etiqueta)), texto) << etiqueta;
+            EXPECT_NUMERO(c.Caption(QString::fromUtf8(etiqueta)), texto) << etiqueta;
         // The record keeps the unit prices and the section totals in its work fields.
         EXPECT_EQ(c.Texto("Cot_CostoMat"), c.Caption("lblValMat"));
         EXPECT_EQ(c.Texto("Cot_CostoMaterial"), c.Caption("lblMaterial"));
@@ -125,6 +126,30 @@ TEST_F(CotizarTest, CostingWorkedCases)
         EXPECT_EQ(c.Texto("Cot_Costoimp"), c.Caption("lblValImp"));
         EXPECT_EQ(c.Texto("Cot_CostoOtros5"), c.Caption("LblValOtros5"));
     }
+}
+
+// Under the operators' own locale the fields carry a decimal comma (a typed "." becomes one, and a
+// stored value is shown with one): the length and the surcharge read with their decimals.
+TEST_F(CotizarTest, FieldsWithTheDecimalCommaCostWithTheirDecimals)
+{
+    LocaleOperador operador;
+    if (!operador.Disponible()) GTEST_SKIP() << "es_AR.UTF-8 is not installed";
+    ModCfgMasUsadas::gCantidadDecimales = QStringLiteral("2");
+    Cotizacion::SetImporteLista([](const QString&, int&, const QString& codigo, QString&, const QString&) {
+        return Currency::fromInt(codigo.trimmed() == QLatin1String("IMP") ? 100 : 0);
+    });
+    Cotizacion c;
+    c.SetTexto("Cot_Lista", "1");
+    c.SetTexto("Cot_Fecha", "17/12/26");
+    c.SetTexto("Cot_Bolsas", "1000");
+    c.SetTexto("Cot_Largo", "40,5");
+    c.SetTexto("Cot_CodImpresion", "IMP");
+    c.SetTexto("Cot_PorRecargo", "10,5");
+    c.Totaliza_Cotizar();
+    // 40.5 x 1000 / 100 metres at 100 each, plus 10.5 %.
+    EXPECT_TXT(c.Caption("lblMetros"), "405");
+    EXPECT_TXT(c.Caption(QString::fromUtf8(kImp)), "40500,00");
+    EXPECT_TXT(c.Caption("lblCosto"), "44752,5");
 }
 
 TEST_F(CotizarTest, CostingStopsOnAColourValueThatIsNoNumber)

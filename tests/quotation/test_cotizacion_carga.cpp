@@ -1,4 +1,5 @@
 #include "CotizarFixture.h"
+#include "ExtForm.h"
 
 #include "ModGlobal.h"
 
@@ -54,12 +55,12 @@ TEST_F(CotizarTest, NewQuotationEnteredFieldByFieldSavedAndReadBack)
     EXPECT_TXT(c.lblDesc[7].Caption, "...");
     // W 5.52, M 400: material 11.04 less its 10 % for the colour, colour 1.656, extrusion 2.76;
     // printing 100 a list price for 100 m, one face: 400.
-    EXPECT_TXT(c.Caption("lblValMatT"), "9.936");
-    EXPECT_TXT(c.Caption("lblValExtt"), "2.76");
-    EXPECT_TXT(c.Caption("lblMaterial"), "14.35");
-    EXPECT_TXT(c.Caption("lblImpresión"), "400.00");
-    EXPECT_TXT(c.Caption("lblCosto"), "455.785");
-    EXPECT_TXT(c.Caption("LblTotFinal"), "546.942");
+    EXPECT_NUMERO(c.Caption("lblValMatT"), "9.936");
+    EXPECT_NUMERO(c.Caption("lblValExtt"), "2.76");
+    EXPECT_NUMERO(c.Caption("lblMaterial"), "14.35");
+    EXPECT_NUMERO(c.Caption("lblImpresión"), "400.00");
+    EXPECT_NUMERO(c.Caption("lblCosto"), "455.785");
+    EXPECT_NUMERO(c.Caption("LblTotFinal"), "546.942");
 
     c.UtilVek1_click("grabar");
     EXPECT_TRUE(TestOperator().shown().empty());
@@ -96,12 +97,12 @@ TEST_F(CotizarTest, NewQuotationEnteredFieldByFieldSavedAndReadBack)
     EXPECT_FALSE(otra.mNuevo);
     EXPECT_TXT(otra.Texto("Cot_Material"), "MAT");
     EXPECT_TXT(otra.Texto("Cot_Bolsas"), "1000");
-    EXPECT_TXT(otra.Texto("Cot_PesoEsp"), "0.92");
+    EXPECT_NUMERO(otra.Texto("Cot_PesoEsp"), "0.92");
     EXPECT_TXT(otra.Texto("Cot_Color"), "Azul");
-    EXPECT_TXT(otra.Texto("Cot_CostoMaterial"), "14.35");
+    EXPECT_NUMERO(otra.Texto("Cot_CostoMaterial"), "14.35");
     EXPECT_EQ(otra.Texto("Cot_Fecha"), QDate::currentDate().toString("dd/MM/yyyy"));
     Entra(otra, "Cot_porutilidad", "20");
-    EXPECT_TXT(otra.Caption("LblTotFinal"), "546.942");
+    EXPECT_NUMERO(otra.Caption("LblTotFinal"), "546.942");
 
     // A change of the stored quotation updates its row and the colour's values.
     Entra(otra, "cot_ColorPor", "5");
@@ -123,6 +124,7 @@ TEST_F(CotizarTest, FieldValuesRefusedWithTheirMessage)
         const char* mensaje; // nullptr: accepted
         int avisos = 1;      // messages shown, the field's own last
     };
+    const bool coma = gExtForm().CaracterDecimal() == QLatin1String(",");
     const Caso casos[] = {
         {"IdArticulo", "   ", " Debe informar el Codigo!"},
         {"Cot_PorRecargo", "100.01", "El porcentaje de recargo debe estar entre 0 y 100"},
@@ -138,7 +140,8 @@ TEST_F(CotizarTest, FieldValuesRefusedWithTheirMessage)
         {"Cot_Caras", "1.5", "El valor de las caras debe ser entre 1 y 2"},
         {"Cot_Caras", "", nullptr},
         {"Cot_Caras", "2", nullptr},
-        {"Cot_Caras", "1,5", nullptr}, // reads 1
+        // 1.5 where "," is the workstation's decimal separator (what a typed "." becomes), else 1.
+        {"Cot_Caras", "1,5", coma ? "El valor de las caras debe ser entre 1 y 2" : nullptr},
         // the costing's price lookup tells of it too
         {"Cot_Material", "NOEXISTE", "Codigo Inexistente, Tabla v_ma_articulos", 2},
     };

@@ -59,10 +59,10 @@ TEST_F(CotizarTest, WindowShowsTheQuotationFields)
     EXPECT_TRUE(TestOperator().shown().empty());
     EXPECT_TXT(w.lblDesc[6]->text(), "Polietileno baja densidad");
     EXPECT_TXT(w.Resultados["lblMetros"]->text(), "400");
-    EXPECT_TXT(w.Resultados["lblKilos"]->text(), "13.8");
-    EXPECT_TXT(w.Resultados["lblMaterial"]->text(), "11.04");
-    EXPECT_TXT(w.Resultados["lblCosto"]->text(), "411.04");
-    EXPECT_TXT(w.TxtFields[w.Estado().IndiceCampo("Cot_CostoMaterial")]->text(), "11.04");
+    EXPECT_NUMERO(w.Resultados["lblKilos"]->text(), "13.8");
+    EXPECT_NUMERO(w.Resultados["lblMaterial"]->text(), "11.04");
+    EXPECT_NUMERO(w.Resultados["lblCosto"]->text(), "411.04");
+    EXPECT_NUMERO(w.TxtFields[w.Estado().IndiceCampo("Cot_CostoMaterial")]->text(), "11.04");
 
     w.UtilVek1_click("GRABAR");
     EXPECT_TRUE(TestOperator().shown().empty());

@@ -25,6 +25,7 @@
 
 #include <memory>
 
+#include "EnPantalla.h"
 #include "articles/retail/ArticuloSuper.h"
 #include "articles/retail/FrmMA_ArticulosSuper.h"
 #include "articles/standard/frmMA_Articulos.h"
@@ -355,8 +356,8 @@ TEST_F(EdicionDemo, StandardEditionWritesTheArticleRepricesTheSaleClassAndReplic
     EXPECT_FALSE(db->scalar("SELECT FHULTIMOCOSTO FROM V_MA_ARTICULOS WHERE ID = 1").isNull());
     // The sale class (3) follows the new cost with the stored mark-up.
     EXPECT_DOUBLE_EQ(Num("SELECT PRECIO3 FROM V_MA_ARTICULOS WHERE ID = 1"), 195);
-    EXPECT_EQ(Celda(1, "Costo"), "150.00"); // as typed, with the configured decimals
-    EXPECT_EQ(Celda(1, "Minorista"), "195.00");
+    EXPECT_EQ(Celda(1, "Costo"), EnPantalla("150.00")); // as typed, with the configured decimals
+    EXPECT_EQ(Celda(1, "Minorista"), EnPantalla("195.00"));
 
     Edita(1, "Minorista", "200");
     EXPECT_DOUBLE_EQ(Num("SELECT PRECIO3 FROM V_MA_ARTICULOS WHERE ID = 1"), 200);

@@ -1,3 +1,4 @@
+#include "EnPantalla.h"
 #include "CptesFixture.h"
 
 #include "ScriptedOperator.h"
@@ -283,7 +284,7 @@ TEST_F(CargaTest, TareasDeCompraYViajesDeReparto)
     ClsCmnCptes c;
     Carga(c, "RMC", kId, true);
     ASSERT_EQ(g1->Rows(), 4);
-    EXPECT_EQ(Fila(g1.get(), 2, {0, 2, 3, 10, 15}), QStringList({"T2", "1.50", "10.00", "", ""}));
+    EXPECT_EQ(Fila(g1.get(), 2, {0, 2, 3, 10, 15}), QStringList({"T2", "1.50", EnPantalla("10.00"), "", ""}));
 
     ModGlobal::SetNombreEjecutable(QStringLiteral("quendal"));
     Cabecera("V_", "RM", kId, {{"IdReparto", 0}});

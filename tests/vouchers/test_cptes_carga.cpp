@@ -1,3 +1,4 @@
+#include "EnPantalla.h"
 #include "CptesFixture.h"
 
 #include "clsTotales.h"
@@ -63,11 +64,11 @@ TEST_F(FacturaCargada, ArticulosTareasYOtrosConceptosEnLasGrillas)
 
     ASSERT_EQ(g1->Rows(), 3);
     EXPECT_EQ(Fila(g1.get(), 1, {0, 11, 1, 2, 3, 6, 4, 8, 15, 16, 19}),
-              QStringList({"T1", "T1", "Armado", "01:30", "100.00", "82.64", "150.00", "2026-01-05", "2", "0", "E-7"}));
+              QStringList({"T1", "T1", "Armado", "01:30", EnPantalla("100.00"), EnPantalla("82.64"), EnPantalla("150.00"), "2026-01-05", "2", "0", "E-7"}));
 
     ASSERT_EQ(g3->Rows(), 4);
-    EXPECT_EQ(Fila(g3.get(), 1, {0, 1, 2, 3}), QStringList({"4.1 Flete", "100.00", "121.00", "4.1"}));
-    EXPECT_EQ(Fila(g3.get(), 2, {0, 1, 2, 3}), QStringList({"4 Cabecera", "10.00", "10.00", ""})); // a heading account
+    EXPECT_EQ(Fila(g3.get(), 1, {0, 1, 2, 3}), QStringList({"4.1 Flete", EnPantalla("100.00"), EnPantalla("121.00"), "4.1"}));
+    EXPECT_EQ(Fila(g3.get(), 2, {0, 1, 2, 3}), QStringList({"4 Cabecera", EnPantalla("10.00"), EnPantalla("10.00"), ""})); // a heading account
 
     EXPECT_EQ(m_reparto, 0);
     ASSERT_TRUE(cabecera);
@@ -99,6 +100,6 @@ TEST_F(FacturaCargada, ConversionDeMonedaConLaCotizacionDeLaCabecera)
     const std::vector<std::pair<int, QString>> linea1 = {{17, "242"}, {20, "200"}, {41, "100"}, {43, "4"}, {96, "2"},
                                                          {18, "600"}, {21, "618"}, {29, ""}};
     for (const auto& [col, esperado] : linea1) EXPECT_EQ(g2->TextMatrix(1, col), esperado) << "column " << col;
-    EXPECT_EQ(Fila(g1.get(), 1, {3, 6, 4}), QStringList({"200.00", "165.28", "300.00"}));
-    EXPECT_EQ(Fila(g3.get(), 1, {1, 2}), QStringList({"200.00", "242.00"}));
+    EXPECT_EQ(Fila(g1.get(), 1, {3, 6, 4}), QStringList({EnPantalla("200.00"), EnPantalla("165.28"), EnPantalla("300.00")}));
+    EXPECT_EQ(Fila(g3.get(), 1, {1, 2}), QStringList({EnPantalla("200.00"), EnPantalla("242.00")}));
 }

@@ -1,3 +1,4 @@
+#include "EnPantalla.h"
 #include "CptesFixture.h"
 
 #include "ExtUtil.h"
@@ -46,13 +47,13 @@ TEST_F(PreciosTest, PreciosFinales)
     QVariantMap sinListaDto = sinLista;
     sinListaDto["PorcDto"] = 10;
     const std::vector<Caso> casos = {
-        {"lista sin IVA y total final mayor", "FC", "", conLista, "60.50", "121", "0"},
+        {"lista sin IVA y total final mayor", "FC", "", conLista, EnPantalla("60.50"), "121", "0"},
         {"factura para nota de credito", "FC", "NC", conLista, "50", "100", "0"},
         {"importe con IVA: nada cambia", "FC", "", listaConIva, "60.5", "100", "0"},
-        {"sin lista: el total por la cantidad", "FC", "", sinLista, "50.00", "121", ""},
+        {"sin lista: el total por la cantidad", "FC", "", sinLista, EnPantalla("50.00"), "121", ""},
         {"sin lista con descuento", "FC", "", sinListaDto, "60", "121", ""},
-        {"sin lista ni totales", "FC", "", {{"Importe", 0}, {"Cantidad", 0}, {"Total", 0}, {"TotalFinal", 0}}, "0.00", "0", ""},
-        {"pedido sin totales", "NP", "", {{"Importe", 10}, {"Importe_S_IVA", 10}, {"Cantidad", 3}}, "10", "30.00", ""},
+        {"sin lista ni totales", "FC", "", {{"Importe", 0}, {"Cantidad", 0}, {"Total", 0}, {"TotalFinal", 0}}, EnPantalla("0.00"), "0", ""},
+        {"pedido sin totales", "NP", "", {{"Importe", 10}, {"Importe_S_IVA", 10}, {"Cantidad", 3}}, "10", EnPantalla("30.00"), ""},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);

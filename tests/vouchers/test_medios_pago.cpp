@@ -6,6 +6,8 @@
 #include "FrmDatosTarjeta.h"
 #include "ModMediosPago.h"
 #include "VouchersFixture.h"
+#include "Currency.h"
+#include "ExtUtil.h"
 
 using namespace ModMediosPago;
 
@@ -175,7 +177,7 @@ TEST_F(MediosPagoTest, CurrencyPromptFillsTheDialogAndReadsItBack)
     EXPECT_EQ(moneda, QStringLiteral("2"));
     EXPECT_EQ(cotiz, QStringLiteral("850.5"));
     EXPECT_EQ(cantidad, QStringLiteral("20"));
-    EXPECT_EQ(importe.toDouble(), 17010.0);
+    EXPECT_EQ(gExtUtil().ValorCurrency(importe), Currency::fromInt(17010)); // in the workstation's notation
 
     // A code that is empty or not a number leaves no selection and comes back as "0".
     previo = SetMostradorCotiz([](EstadoCotiz& e) { EXPECT_EQ(e.PosicionMoneda, -1); });

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "EnPantalla.h"
 #include "CfgMasUsadas.h"
 #include "FrmCargaPercepciones.h"
 #include "FrmCotiz.h"
@@ -36,10 +37,10 @@ TEST_F(DialogosPagoTest, CurrencyDialogAmountIsQuantityTimesRateAndTheRateIsChec
     e.SetTexto(EstadoCotiz::Importe, QStringLiteral("5"));
     e.SetTexto(EstadoCotiz::Cotiz, QStringLiteral("850.5"));
     e.PierdeFoco(EstadoCotiz::Cotiz);
-    EXPECT_EQ(e.Texto(EstadoCotiz::Importe), QStringLiteral("0.00")); // empty quantity
+    EXPECT_EQ(e.Texto(EstadoCotiz::Importe), EnPantalla("0.00")); // empty quantity
     e.SetTexto(EstadoCotiz::Cantidad, QStringLiteral("3"));
     e.TeclaAceptar(EstadoCotiz::Cantidad);
-    EXPECT_EQ(e.Texto(EstadoCotiz::Importe), QStringLiteral("2551.50"));
+    EXPECT_EQ(e.Texto(EstadoCotiz::Importe), EnPantalla("2551.50"));
 
     struct Caso { const char* cotiz; const char* mensaje; };
     for (Caso c : {Caso{"abc", "El campo cotización debe ser numérico"}, Caso{"", "El campo cotización debe ser numérico"},
@@ -59,7 +60,7 @@ TEST_F(DialogosPagoTest, CurrencyDialogAmountIsQuantityTimesRateAndTheRateIsChec
     EXPECT_EQ(e.Moneda, QStringLiteral("2"));
     EXPECT_EQ(e.Cotizacion, Currency::fromInt(1000));
     EXPECT_FALSE(e.Cancelar);
-    EXPECT_EQ(e.Texto(EstadoCotiz::Importe), QStringLiteral("3000.00"));
+    EXPECT_EQ(e.Texto(EstadoCotiz::Importe), EnPantalla("3000.00"));
 }
 
 TEST_F(DialogosPagoTest, CurrencyDialogKeypadEditsTheFieldFocusedLast)
@@ -73,7 +74,7 @@ TEST_F(DialogosPagoTest, CurrencyDialogKeypadEditsTheFieldFocusedLast)
     // Before any field had the focus a key changes no field; the amount is still computed.
     QTest::mouseClick(k->Boton(9), Qt::LeftButton);
     EXPECT_TRUE(w.TxtCotiz->text().isEmpty());
-    EXPECT_EQ(w.TxtImporte->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(w.TxtImporte->text(), EnPantalla("0.00"));
     QTest::mouseClick(k->CmdAceptar(), Qt::LeftButton); // the next key starts a fresh entry
     e.SetTexto(EstadoCotiz::Cotiz, QStringLiteral("800"));
     e.SetTexto(EstadoCotiz::Cantidad, QStringLiteral("2"));
@@ -86,15 +87,15 @@ TEST_F(DialogosPagoTest, CurrencyDialogKeypadEditsTheFieldFocusedLast)
     QTest::mouseClick(k->Boton(0), Qt::LeftButton);
     QTest::mouseClick(k->Boton(0), Qt::LeftButton);
     EXPECT_EQ(w.TxtCotiz->text(), QStringLiteral("900"));
-    EXPECT_EQ(w.TxtImporte->text(), QStringLiteral("1800.00"));
+    EXPECT_EQ(w.TxtImporte->text(), EnPantalla("1800.00"));
     // The quantity takes the focus: the keypad's next keys are appended to its text.
     w.TxtCantidad->setFocus();
     QApplication::processEvents();
     QTest::mouseClick(k->Boton(5), Qt::LeftButton);
     EXPECT_EQ(w.TxtCantidad->text(), QStringLiteral("25"));
-    EXPECT_EQ(w.TxtImporte->text(), QStringLiteral("22500.00"));
+    EXPECT_EQ(w.TxtImporte->text(), EnPantalla("22500.00"));
     QTest::mouseClick(k->CmdAceptar(), Qt::LeftButton);
-    EXPECT_EQ(w.TxtImporte->text(), QStringLiteral("22500.00"));
+    EXPECT_EQ(w.TxtImporte->text(), EnPantalla("22500.00"));
     // Cancelar hides the dialog, leaves the texts and sets Cancelar.
     QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("CmdCancelar")), Qt::LeftButton);
     EXPECT_TRUE(e.Cancelar);
@@ -201,7 +202,7 @@ TEST_F(CuotasTest, PlanCoveringTheInstalmentsSetsTheSurcharge)
     EXPECT_FALSE(e.ErrorValidacion());
     EXPECT_TRUE(e.Resaltado[2]);
     EXPECT_EQ(e.pRecargoTjt, Currency::fromInt(10));
-    EXPECT_EQ(e.Texto(EstadoCuotas::RECARGO), QStringLiteral("100.00"));
+    EXPECT_EQ(e.Texto(EstadoCuotas::RECARGO), EnPantalla("100.00"));
     EXPECT_EQ(e.Texto(EstadoCuotas::IMPORTE), QStringLiteral("1100"));
 
     // Too many instalments: the message, every plan white, the earlier values kept.
@@ -212,7 +213,7 @@ TEST_F(CuotasTest, PlanCoveringTheInstalmentsSetsTheSurcharge)
     EXPECT_EQ(TestOperator().titles(), QStringList{"Aviso al operador..."});
     EXPECT_EQ(std::count(e.Resaltado.begin(), e.Resaltado.end(), true), 0);
     EXPECT_EQ(e.pRecargoTjt, Currency::fromInt(10));
-    EXPECT_EQ(e.Texto(EstadoCuotas::RECARGO), QStringLiteral("100.00"));
+    EXPECT_EQ(e.Texto(EstadoCuotas::RECARGO), EnPantalla("100.00"));
     for (const char* n : {"0", "-2", ""}) {
         TestOperator().clear();
         TestOperator().answerMsgBox(MsgBoxResult::OK);
@@ -226,7 +227,7 @@ TEST_F(CuotasTest, PerceptionsLeftOutOfTheBaseWhenConfigured)
     Config(QStringLiteral("NoIncluirPercepcionEnCoefTJT"), QStringLiteral("si"));
     e.Cargar();
     Cuotas(QStringLiteral("4"));
-    EXPECT_EQ(e.Texto(EstadoCuotas::RECARGO), QStringLiteral("95.00"));
+    EXPECT_EQ(e.Texto(EstadoCuotas::RECARGO), EnPantalla("95.00"));
     EXPECT_EQ(e.Texto(EstadoCuotas::IMPORTE), QStringLiteral("1095"));
 }
 
@@ -273,7 +274,7 @@ TEST_F(CuotasTest, WindowValidatesOnLeavingExceptTheAmountAndAcceptsWithF2)
     QTest::keyClicks(cuotas, QStringLiteral("3"));
     importe->setFocus(); // left with the mouse: validated
     QApplication::processEvents();
-    EXPECT_EQ(w.TxtFields[EstadoCuotas::RECARGO]->text(), QStringLiteral("50.00"));
+    EXPECT_EQ(w.TxtFields[EstadoCuotas::RECARGO]->text(), EnPantalla("50.00"));
     EXPECT_EQ(importe->text(), QStringLiteral("1050"));
     // The amount left without the accept key is not validated.
     importe->setText(QString());

@@ -989,9 +989,12 @@ void Validacion::recalculaUtilidad()
     const Currency precio = monto(QStringLiteral("PRECIO") + f.ClaseVenta.trimmed());
     // With "respect the mark-up" and a mark-up typed, the mark-up stays as it is: the rule
     // would give a price, which is no mark-up.
+    // The mark-up as plain decimal text with the workstation's decimal separator.
     if (!(f.mRespetarMKUP && !monto(QStringLiteral("Utilidad")).isZero()))
         escribe(QStringLiteral("Utilidad"),
-                f.CalPorcUtilidad(costo, monto(QStringLiteral("Utilidad")), precio, true, false).toString());
+                f.CalPorcUtilidad(costo, monto(QStringLiteral("Utilidad")), precio, true, false)
+                    .toString()
+                    .replace(QLatin1Char('.'), gExtForm().CaracterDecimal()));
     if (f.MSFlexGrid6Visible) {
         ArticuloSuper::Grilla& g = f.MSFlexGrid6;
         const int filas = g.Rows();

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 
+#include "EnPantalla.h"
 #include "AltaFixture.h"
 #include "AltaHttpServer.h"
 
@@ -63,7 +64,7 @@ TEST_F(AltaGraba, CodigoDeLaBaseMaestraCreaElArticuloConSusDatos)
     EXPECT_EQ(Texto("IdUnidad").toStdString(), "1000");
     EXPECT_EQ(Valor("V_TA_TIPOARTICULO", "DESCRIPCION", "IDTIPO = '1000'").toString().toStdString(), "MONTE");
     ASSERT_EQ(a().ListView1.size(), 1);
-    EXPECT_EQ(a().ListView1[0].join("|").toStdString(), "Super A|07/03/25|$ 1234.50|3|SI|https://a.example/1");
+    EXPECT_EQ(a().ListView1[0].join("|").toStdString(), ("Super A|07/03/25|$ " + EnPantalla("1234.50") + "|3|SI|https://a.example/1").toStdString());
     EXPECT_FALSE(a().imglogo.isNull()); // the product picture, from the picture cache
     EXPECT_EQ(a().LblProceso.toStdString(), "Consultando Base Maestra...");
     // the reference prices were asked without clearing the form, with the key

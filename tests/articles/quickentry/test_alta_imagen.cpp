@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 
+#include "EnPantalla.h"
 #include "AltaFixture.h"
 #include "AltaHttpServer.h"
 #include "Paths.h"
@@ -116,7 +117,7 @@ TEST_F(AltaImagen, InicializaSegunMantenerValores)
     a().TasaIvaActual = C("10.5"); // the rate of the last article shown stays
     a().Inicializa();
     EXPECT_TRUE(Texto("Descripcion").isEmpty());
-    EXPECT_EQ(Texto("TasaIVA").toStdString(), "10.5");
+    EXPECT_EQ(Texto("TasaIVA"), EnPantalla("10.5"));
 }
 
 TEST_F(AltaImagen, OpcionesGuardadasAlCargar)

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 
+#include "EnPantalla.h"
 #include "articles/retail/ArticuloSuper.h"
 #include "articles/ArticulosFixture.h"
 #include "ExtPlanilla.h"
@@ -205,7 +206,7 @@ TEST_F(ArticuloGrabaTest, SupplierListPriceIsWorkedBackFromTheFinalPrice)
     a.SetTexto("Dto9", "5");
     a.SetTexto("Dto1", "10");
     ASSERT_TRUE(a.GrabaArticulo());
-    EXPECT_EQ(a.Texto("precio1"), "127.59");
+    EXPECT_EQ(a.Texto("precio1"), EnPantalla("127.59"));
     EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "PRECIO1", "IDARTICULO = 'MESA'").toDouble(), 127.59);
 }
 
@@ -456,8 +457,8 @@ TEST_F(ArticuloGrabaTest, AShownArticleKeepsItsPolicyUntilTheOperatorClearsIt)
     EXPECT_EQ(a.Texto("PoliticaPrecios"), "P30");
     a.SetTexto("precio1", "20");
     a.CampoValida(*a.CampoDe("precio1"));
-    EXPECT_EQ(a.Texto("Costo"), "20.00");
-    EXPECT_EQ(a.Texto("precio4"), "26.00");
+    EXPECT_EQ(a.Texto("Costo"), EnPantalla("20.00"));
+    EXPECT_EQ(a.Texto("precio4"), EnPantalla("26.00"));
     ASSERT_TRUE(a.GrabaArticulo());
     EXPECT_EQ(Valor("V_MA_ARTICULOS", "POLITICAPRECIOS", "IDARTICULO = 'SILLA'").toString(), "P30");
     EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "PRECIO4", "IDARTICULO = 'SILLA'").toDouble(), 26);

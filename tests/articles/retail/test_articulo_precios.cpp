@@ -1,3 +1,4 @@
+#include "EnPantalla.h"
 #include "ArticuloPreciosFixture.h"
 
 #include "CfgMasUsadas.h"
@@ -51,7 +52,7 @@ TEST_F(PreciosSuper, GrillaDeTresListasConOchoClases)
     } esperado[] = {{"MINORISTA", "30", "157.3", "140"}, {"MAYORISTA", "20", "120", "115"}, {"ZONA NORTE", "10", "133.1", "120"}};
     for (const auto& e : esperado) {
         EXPECT_EQ(Celda(a, e.lista, "MK REAL"), e.mk) << e.lista;
-        EXPECT_EQ(Celda(a, e.lista, "Venta"), e.venta) << e.lista;
+        EXPECT_EQ(Celda(a, e.lista, "Venta"), EnPantalla(e.venta)) << e.lista;
         EXPECT_EQ(Celda(a, e.lista, "compulsa"), e.compulsa) << e.lista;
     }
     EXPECT_EQ(a.MSFlexGrid6Anchos.value(0), 2000);
@@ -64,9 +65,9 @@ TEST_F(PreciosSuper, MarkUpDesdeElPrecioSinRespetarMarkUp)
 {
     ArticuloSuper& a = Form();
     std::cout << Tabla(a.MSFlexGrid6, 9).toStdString();
-    EXPECT_EQ(Celda(a, "MINORISTA", "MK REAL"), "23.97"); // 150 / 1.21 = 123.97 before the mark-up
-    EXPECT_EQ(Celda(a, "MAYORISTA", "MK REAL"), "18.00");
-    EXPECT_EQ(Celda(a, "ZONA NORTE", "MK REAL"), "7.44");
+    EXPECT_EQ(Celda(a, "MINORISTA", "MK REAL"), EnPantalla("23.97")); // 150 / 1.21 = 123.97 before the mark-up
+    EXPECT_EQ(Celda(a, "MAYORISTA", "MK REAL"), EnPantalla("18.00"));
+    EXPECT_EQ(Celda(a, "ZONA NORTE", "MK REAL"), EnPantalla("7.44"));
     EXPECT_EQ(Celda(a, "MINORISTA", "Venta"), "150");
 }
 
@@ -193,8 +194,8 @@ TEST_F(PreciosSuper, RecalculoPorFilaSegunReglas)
         a.VentaSobreMkupActivo = k.ventaSobreMk;
         fija(k.mk, k.precio, k.conIva);
         a.CalculaUtilidadGrid();
-        EXPECT_EQ(g.TextMatrix(f, m), k.mkFinal) << k.mk << " " << k.precio;
-        EXPECT_EQ(g.TextMatrix(f, c), k.precioFinal) << k.mk << " " << k.precio;
+        EXPECT_EQ(g.TextMatrix(f, m), EnPantalla(k.mkFinal)) << k.mk << " " << k.precio;
+        EXPECT_EQ(g.TextMatrix(f, c), EnPantalla(k.precioFinal)) << k.mk << " " << k.precio;
     }
     a.VentaSobreMkupActivo = false;
     // Saving, an empty mark-up, and the real mark-up as the current column without an edit: untouched.
@@ -213,7 +214,7 @@ TEST_F(PreciosSuper, RecalculoPorFilaSegunReglas)
     EXPECT_EQ(g.TextMatrix(f, m), "99");
     a.mEditandoMkReal = true;
     a.CalculaUtilidadGrid();
-    EXPECT_EQ(g.TextMatrix(f, c), "240.79"); // 100 x 1.99 x 1.21
+    EXPECT_EQ(g.TextMatrix(f, c), EnPantalla("240.79")); // 100 x 1.99 x 1.21
     a.mEditandoMkReal = false;
     // Cost 0: no row changes, the price column is still rounded (here up to a step of 0.5).
     a.MSFlexGrid6Col = 1;
@@ -223,5 +224,5 @@ TEST_F(PreciosSuper, RecalculoPorFilaSegunReglas)
     fija("99", "118.2");
     a.CalculaUtilidadGrid();
     EXPECT_EQ(g.TextMatrix(f, m), "99");
-    EXPECT_EQ(g.TextMatrix(f, c), "118.5");
+    EXPECT_EQ(g.TextMatrix(f, c), EnPantalla("118.5"));
 }

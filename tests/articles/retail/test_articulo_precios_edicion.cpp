@@ -1,3 +1,4 @@
+#include "EnPantalla.h"
 #include "ArticuloPreciosFixture.h"
 
 #include <QFile>
@@ -18,11 +19,11 @@ TEST_F(PreciosEdicion, PrecioEditadoRecalculaSeGuardaYQuedaEnElHistorial)
     db->exec(QStringLiteral("UPDATE V_MA_PRECIOS SET PRECIO4 = 165 WHERE ID = %1").arg(IdLista("1")));
     ArticuloSuper& a = Form();
     const int f = Fila(a, "MINORISTA");
-    EXPECT_EQ(Celda(a, "MINORISTA", "MK REAL"), "36.36");
+    EXPECT_EQ(Celda(a, "MINORISTA", "MK REAL"), EnPantalla("36.36"));
     Edita(a, f, "Venta", "181.5");
     EXPECT_FALSE(a.txtEditVVisible);
-    EXPECT_EQ(Celda(a, "MINORISTA", "Venta"), "181.5");
-    EXPECT_EQ(Celda(a, "MINORISTA", "MK REAL"), "50.00"); // 181.5 / 1.21 = 150 over a cost of 100
+    EXPECT_EQ(Celda(a, "MINORISTA", "Venta"), EnPantalla("181.5"));
+    EXPECT_EQ(Celda(a, "MINORISTA", "MK REAL"), EnPantalla("50.00")); // 181.5 / 1.21 = 150 over a cost of 100
     EXPECT_EQ(a.MSFlexGrid6Col, a.ColGrid("Venta") + 1);  // on to the next cell
     const QStringList sentencias = GuardaFila(a, f);
     std::cout << sentencias.join("\n").toStdString() << "\n";
@@ -34,7 +35,8 @@ TEST_F(PreciosEdicion, PrecioEditadoRecalculaSeGuardaYQuedaEnElHistorial)
     std::cout << Tabla(h, 11).toStdString();
     ASSERT_EQ(h.Rows(), 3);
     EXPECT_EQ(h.TextMatrix(0, 6), "Venta");
-    EXPECT_EQ(h.TextMatrix(1, 6), "181.5 (+ 9.09%)");
+    // The stored value as it stands, its variation as an amount.
+    EXPECT_EQ(h.TextMatrix(1, 6), "181.5 (+ " + EnPantalla("9.09") + "%)");
     EXPECT_EQ(h.TextMatrix(1, 14), "1");
     EXPECT_EQ(h.TextMatrix(2, 6), "165");
     EXPECT_TRUE(h.TextMatrix(1, 1).isEmpty()); // a list row shows no cost
@@ -167,14 +169,14 @@ TEST_F(PreciosEdicion, CompulsaYOfertaDeLaFila)
     EXPECT_EQ(p.lblNumeroCompulsa, "00000042");
     EXPECT_EQ(p.lblUsuarioCompulsa, "LUIS");
     EXPECT_EQ(p.lblCompetidor[1], "Competidor 2");
-    EXPECT_EQ(p.lblCompulsa[1], "11.50");
+    EXPECT_EQ(p.lblCompulsa[1], EnPantalla("11.50"));
     EXPECT_EQ(p.LBLObservacionesCompulsa, "visto");
     EXPECT_EQ(a.LblPrecioInsert, "0.00");
     // A row with an offer and no survey: the survey labels keep their texts.
     a.MSFlexGrid6.Row = Fila(a, "MAYORISTA");
     a.MSFlexGrid6_EnterCell();
     EXPECT_TRUE(p.Visible);
-    EXPECT_EQ(a.LblPrecioInsert, "99.9");
+    EXPECT_EQ(a.LblPrecioInsert, EnPantalla("99.9"));
     EXPECT_TRUE(p.lblOfertHasta.endsWith("    Precio Oferta ..: "));
     EXPECT_TRUE(p.lblOfertDesde.startsWith("Oferta Desde....: "));
     EXPECT_EQ(p.lblNumeroCompulsa, "00000042");
@@ -230,8 +232,8 @@ TEST_F(PreciosEdicion, FleteYMoneda)
     a.SetTexto("M3", "0.5");
     a.SetTexto("IdTarifaFlete", "FS");
     a.CalculaFlete();
-    EXPECT_EQ(a.Texto("precio2"), "37.5");
-    EXPECT_EQ(a.LblDescFlete, "Flete Zona Sur (K 12.5 X 3)");
+    EXPECT_EQ(a.Texto("precio2"), EnPantalla("37.5"));
+    EXPECT_EQ(a.LblDescFlete, EnPantalla("Flete Zona Sur (K 12.5 X 3)"));
     a.SetTexto("IdTarifaFlete", "MC");
     a.CalculaFlete();
     EXPECT_EQ(a.Texto("precio2"), "50");
@@ -308,7 +310,7 @@ TEST_F(PreciosEdicion, RefrescoEnBorradorMarcaLasDiferencias)
     EXPECT_EQ(Articulos::gCod, "A1");
     const int precio1 = a.IndiceCampo("PRECIO1");
     EXPECT_EQ(a.CamposMarcados, (QVector<int>{precio1}));
-    EXPECT_EQ(a.TxtFields[precio1].ToolTip, "120.00");
+    EXPECT_EQ(a.TxtFields[precio1].ToolTip, EnPantalla("120.00"));
     EXPECT_EQ(a.CeldasMarcadas6, (QVector<QPair<int, int>>{qMakePair(1, 3)}));
     EXPECT_TRUE(a.ImgToolTipsVisible);
     EXPECT_EQ(a.txtToolsTips, "MINORISTA: \tVenta = 160\r\nMAYORISTA: ");
@@ -341,12 +343,12 @@ TEST_F(PreciosEdicion, HistorialConVariaciones)
     ASSERT_EQ(h.Rows(), 6);
     EXPECT_EQ(h.TextMatrix(0, 3), "Lista");
     EXPECT_EQ(h.TextMatrix(0, 14), "Lista");
-    EXPECT_EQ(h.TextMatrix(1, 6), "220 (+ 9.09%)"); // against the list's earlier 200, not the article's rows
+    EXPECT_EQ(h.TextMatrix(1, 6), EnPantalla("220 (+ 9.09%)")); // against the list's earlier 200, not the article's rows
     EXPECT_TRUE(h.TextMatrix(1, 1).isEmpty());
-    EXPECT_EQ(h.TextMatrix(2, 1), "99 (- 11.11%)"); // 110 to 99
+    EXPECT_EQ(h.TextMatrix(2, 1), EnPantalla("99 (- 11.11%)")); // 110 to 99
     EXPECT_TRUE(h.TextMatrix(2, 6).isEmpty());      // an article row shows no list class
     EXPECT_EQ(h.TextMatrix(3, 6), "200");
-    EXPECT_EQ(h.TextMatrix(4, 1), "110 (+ 9.09%)");
+    EXPECT_EQ(h.TextMatrix(4, 1), EnPantalla("110 (+ 9.09%)"));
     EXPECT_EQ(h.TextMatrix(4, 3), "150"); // unchanged: no variation
     EXPECT_EQ(h.TextMatrix(5, 1), "100"); // the first change
     EXPECT_EQ(h.TextMatrix(2, 3), "0");
@@ -359,7 +361,7 @@ TEST_F(PreciosEdicion, HistorialConVariaciones)
     a.CmdPreciosHis_Click();
     EXPECT_EQ(h.Rows(), 501);
     EXPECT_EQ(h.TextMatrix(1, 1), "");
-    EXPECT_EQ(h.TextMatrix(1, 6), "220 (+ 9.09%)");
+    EXPECT_EQ(h.TextMatrix(1, 6), EnPantalla("220 (+ 9.09%)"));
 
     const QString archivo = temp.filePath("historial.xls");
     TestOperator().answerSaveFile(archivo);

@@ -1,3 +1,4 @@
+#include "EnPantalla.h"
 #include "ArticuloPreciosFixture.h"
 
 namespace {
@@ -66,17 +67,17 @@ TEST_F(PreciosListas, VistasDeComprasYVentas)
     EXPECT_EQ(c.ListItems[0].SubItems[1], QStringLiteral("PROV UNO \u2013 X-9"));
     EXPECT_EQ(c.ListItems[0].SubItems[2], "C1");
     EXPECT_EQ(c.ListItems[0].SubItems[3], "111");
-    EXPECT_EQ(c.ListItems[0].SubItems[10], "77.00");
+    EXPECT_EQ(c.ListItems[0].SubItems[10], EnPantalla("77.00"));
     EXPECT_EQ(Marcas(c), "x");
     // Sale view: every sale list, the article's checked with its prices and currency; the row of a
     // list without a sale header appended unchecked.
     EXPECT_EQ(Columna(v, 2), (QStringList{"1", "2", "3", "4", "5", "9"}));
     EXPECT_EQ(Marcas(v), "xxx...");
-    EXPECT_EQ(v.ListItems[0].SubItems[6], "150.00");
+    EXPECT_EQ(v.ListItems[0].SubItems[6], EnPantalla("150.00"));
     EXPECT_EQ(v.ListItems[0].SubItems[11], "PESOS");
     EXPECT_TRUE(v.ListItems[3].SubItems[6].isEmpty());
     EXPECT_EQ(v.ListItems[5].SubItems[1], "VIEJA");
-    EXPECT_EQ(v.ListItems[5].SubItems[10], "8.00");
+    EXPECT_EQ(v.ListItems[5].SubItems[10], EnPantalla("8.00"));
     // The tab again keeps what the views show; the label turns white each time.
     a.LblMensajeListaRoja = true;
     a.LvwVentas.ListItems[3].Checked = true;
@@ -92,7 +93,7 @@ TEST_F(PreciosListas, MarcarOrdenarYBuscar)
     ArticuloSuper::ListView& v = a.LvwVentas;
     a.cmdDesMarcarV_Click();
     EXPECT_EQ(Marcas(v), "......");
-    EXPECT_EQ(v.ListItems[0].SubItems[6], "150.00"); // unchecking copies nothing
+    EXPECT_EQ(v.ListItems[0].SubItems[6], EnPantalla("150.00")); // unchecking copies nothing
     a.SetTexto("Precio2", "22");
     a.cmdMarcarV_Click();
     EXPECT_EQ(Marcas(v), "xxxxxx");
@@ -133,7 +134,7 @@ TEST_F(PreciosListas, NuevaListaDeCompras)
     a.cmdNuevaListaCompras_Click();
     EXPECT_TRUE(a.frmNLCFrameVisible);
     EXPECT_EQ(a.Texto("NLCCuentaProveedor"), "P1");
-    EXPECT_EQ(a.Texto("NLCCosto"), "100.00");
+    EXPECT_EQ(a.Texto("NLCCosto"), EnPantalla("100.00"));
     EXPECT_EQ(a.lblMensajeError, "...");
     ASSERT_EQ(a.cmbNLCMoneda.Items.size(), 1);
     EXPECT_EQ(a.cmbNLCMoneda.Items[0], "PESOS" + QString(100, ' ') + "1");

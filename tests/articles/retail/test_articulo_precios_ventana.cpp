@@ -1,3 +1,4 @@
+#include "EnPantalla.h"
 #include "ArticuloPreciosFixture.h"
 
 #include <QApplication>
@@ -42,8 +43,8 @@ TEST_F(PreciosVentana, EditarUnPrecioEnLaGrillaDeLaVentana)
     QTest::keyClicks(editor, "81.5");
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_FALSE(editor->isVisible());
-    EXPECT_EQ(g->item(1, 3)->text(), "181.5");
-    EXPECT_EQ(g->item(1, 2)->text(), "50.00");
+    EXPECT_EQ(g->item(1, 3)->text(), EnPantalla("181.5"));
+    EXPECT_EQ(g->item(1, 2)->text(), EnPantalla("50.00"));
     EXPECT_EQ(frm->Modelo().MSFlexGrid6Col, 4);
 
     // After a click on the grid, moving to a row with a survey shows the panel.

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "EnPantalla.h"
 #include "articles/retail/ArticuloSuper.h"
 #include "CfgMasUsadas.h"
 #include "DB_Dll.h"
@@ -148,8 +149,8 @@ TEST_F(ArticuloSuperTest, OpensArticleIntoFieldsByDataField)
     EXPECT_EQ(a.Texto("IdArticulo"), "12345");
     EXPECT_EQ(a.Texto("DESCRIPCION"), "MESA ROBLE");
     EXPECT_EQ(a.TxtFields[1].Texto, "MESA ROBLE");
-    EXPECT_EQ(a.Texto("Costo"), "100.50");
-    EXPECT_EQ(a.Texto("precio2"), "12.35");
+    EXPECT_EQ(a.Texto("Costo"), EnPantalla("100.50"));
+    EXPECT_EQ(a.Texto("precio2"), EnPantalla("12.35"));
     EXPECT_EQ(a.txtCodigoBarra, "7791234567890");
     EXPECT_EQ(a.ChkIVA0, 1); // "exento ley" in small letters
     EXPECT_EQ(a.Texto("Procedencia"), "exento ley");
@@ -193,7 +194,7 @@ TEST_F(ArticuloSuperTest, CategoriesTasksLimitsAndCoefficients)
     EXPECT_EQ(a.Texto("PuntoMaximo"), "0");
     ASSERT_EQ(a.MSFlexGrid4.Rows(), 2);
     EXPECT_EQ(a.MSFlexGrid4.TextMatrix(1, 0), "7");
-    EXPECT_EQ(a.MSFlexGrid4.TextMatrix(1, 4), "5.00");
+    EXPECT_EQ(a.MSFlexGrid4.TextMatrix(1, 4), EnPantalla("5.00"));
     // Only the reverse row for the purchase unit: a quarter.
     EXPECT_EQ(a.TxtCoeficiente[0].Texto, "0.25");
     EXPECT_EQ(a.TxtCoeficiente[1].Texto, "1");
@@ -207,22 +208,22 @@ TEST_F(ArticuloSuperTest, ComponentsGiveTheCost)
     ASSERT_EQ(a.MSFlexGrid2.Rows(), 3);
     EXPECT_EQ(a.MSFlexGrid2.TextMatrix(1, 0), "TAB");
     EXPECT_EQ(a.MSFlexGrid2.TextMatrix(1, 1), "TABLA");
-    EXPECT_EQ(a.MSFlexGrid2.TextMatrix(1, 5), "10.50");
-    EXPECT_EQ(a.MSFlexGrid2.TextMatrix(2, 5), "4.25");
-    EXPECT_EQ(a.lblCosto, "19.75");
-    EXPECT_EQ(a.LblCalculoInsumos, "Calculo Insumos $ 19.75");
-    EXPECT_EQ(a.Texto("CostoInsumos"), "19.75");
+    EXPECT_EQ(a.MSFlexGrid2.TextMatrix(1, 5), EnPantalla("10.50"));
+    EXPECT_EQ(a.MSFlexGrid2.TextMatrix(2, 5), EnPantalla("4.25"));
+    EXPECT_EQ(a.lblCosto, EnPantalla("19.75"));
+    EXPECT_EQ(a.LblCalculoInsumos, EnPantalla("Calculo Insumos $ 19.75"));
+    EXPECT_EQ(a.Texto("CostoInsumos"), EnPantalla("19.75"));
     EXPECT_TRUE(a.LblCalculoInsumosVisible);
     // Percentage mode: the components add nothing, the task alone.
     a.ChkInsumosPorPorcentaje = 1;
     a.CalculaCostoConInsumos(false);
-    EXPECT_EQ(a.lblCosto, "5.00");
+    EXPECT_EQ(a.lblCosto, EnPantalla("5.00"));
     a.SumaPorcentajesInsumos();
     EXPECT_EQ(a.lblAcumPorcentaje, "2 %");
     // Aplicar with the automatic cost ticked passes it to the supplier list price and locks it.
     a.ChkInsumosPorPorcentaje = 0;
     a.CalculaCostoConInsumos(true);
-    EXPECT_EQ(a.Texto("precio1"), "19.75");
+    EXPECT_EQ(a.Texto("precio1"), EnPantalla("19.75"));
     EXPECT_FALSE(a.TxtFields[a.IndiceCampo("precio1")].Enabled);
     EXPECT_FALSE(a.TxtFields[a.IndiceCampo("Costo")].Enabled);
 }
@@ -241,7 +242,7 @@ TEST_F(ArticuloSuperTest, AnotherArticleLeavesNoDetailsBehind)
     EXPECT_EQ(a.CategoriasArticulo.size(), 1);
     EXPECT_FALSE(a.ListasCargadas);
     EXPECT_EQ(a.Texto("IdCategoria"), "");
-    EXPECT_EQ(a.lblCosto, "0.00");
+    EXPECT_EQ(a.lblCosto, EnPantalla("0.00"));
 }
 
 TEST_F(ArticuloSuperTest, NewCodePreparesAnEmptyArticle)

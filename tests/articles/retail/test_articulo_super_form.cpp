@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "EnPantalla.h"
 #include "articles/retail/ArticuloSuper.h"
 #include "CfgMasUsadas.h"
 #include "DB_Dll.h"
@@ -81,13 +82,13 @@ TEST_F(FrmArticulosSuperTest, OpenedByCodeShowsTheModelsValues)
     frm->pLlamadaInterna = true;
     frm->Form_Activate();
     EXPECT_EQ(frm->TxtFields[1]->text(), "MESA ROBLE");
-    EXPECT_EQ(frm->TxtFields[8]->text(), "100.50");
+    EXPECT_EQ(frm->TxtFields[8]->text(), EnPantalla("100.50"));
     EXPECT_TRUE(frm->ChkFields[8]->isChecked());
     EXPECT_FALSE(frm->TxtFields[0]->isEnabled());
     EXPECT_TRUE(frm->SSTab1->isTabEnabled(4));
     ASSERT_GE(frm->MSFlexGrid2->rowCount(), 2);
     EXPECT_EQ(frm->MSFlexGrid2->item(1, 0)->text(), "TAB");
-    EXPECT_EQ(frm->MSFlexGrid2->item(1, 5)->text(), "21.00");
+    EXPECT_EQ(frm->MSFlexGrid2->item(1, 5)->text(), EnPantalla("21.00"));
 
     // The same article through the model alone, with no window, gives the same values.
     frm.reset();
@@ -96,9 +97,9 @@ TEST_F(FrmArticulosSuperTest, OpenedByCodeShowsTheModelsValues)
     a.ChkLimpiar = 0;
     a.AbreArticulo("12345");
     EXPECT_EQ(a.TxtFields[1].Texto, "MESA ROBLE");
-    EXPECT_EQ(a.TxtFields[8].Texto, "100.50");
+    EXPECT_EQ(a.TxtFields[8].Texto, EnPantalla("100.50"));
     EXPECT_EQ(a.ChkFields[8].Value, 1);
-    EXPECT_EQ(a.MSFlexGrid2.TextMatrix(1, 5), "21.00");
+    EXPECT_EQ(a.MSFlexGrid2.TextMatrix(1, 5), EnPantalla("21.00"));
 }
 
 TEST_F(FrmArticulosSuperTest, RegisteredAsTheRetailEdition)
@@ -154,7 +155,7 @@ TEST_F(FrmArticulosSuperTest, EveryFieldGridAndStockCardReadBackFromTheWindow)
     igual(frm->MSFlexGrid4, a.MSFlexGrid4);
     igual(frm->MSFlexGrid5, a.MSFlexGrid5);
     EXPECT_EQ(frm->MSFlexGrid4->item(1, 1)->text(), "ARMADO");
-    EXPECT_EQ(frm->MSFlexGrid4->item(1, 4)->text(), "5.00");
+    EXPECT_EQ(frm->MSFlexGrid4->item(1, 4)->text(), EnPantalla("5.00"));
     QStringList textos;
     for (QLineEdit* t : frm->TxtFields)
         textos << t->text();

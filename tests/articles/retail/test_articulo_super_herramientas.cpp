@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "EnPantalla.h"
 #include "../platform/LocalHttpServer.h"
 #include "articles/ArticulosFixture.h"
 #include "articles/retail/ArticuloSuper.h"
@@ -704,14 +705,14 @@ TEST_F(SuperHerramientas, CostoDeInsumosAplicado)
     Fila(a.MSFlexGrid2, 2, {"PATA", "", "", "1", "", "4.25"});
     Fila(a.MSFlexGrid4, 1, {"7", "", "30", "0", "5"});
     a.CmdAplicarCostosInsumos_Click(); // unchecked: only the labels
-    EXPECT_EQ(a.lblCosto, "19.75");
-    EXPECT_EQ(a.LblCalculoInsumos, "Calculo Insumos $ 19.75");
+    EXPECT_EQ(a.lblCosto, EnPantalla("19.75"));
+    EXPECT_EQ(a.LblCalculoInsumos, EnPantalla("Calculo Insumos $ 19.75"));
     EXPECT_TRUE(a.CampoDe("COSTO")->Enabled);
     a.chkCosto = 1;
     a.chkCosto_Click();
     EXPECT_TRUE(a.lblCostoVisible);
     a.CmdAplicarCostosInsumos_Click();
-    EXPECT_EQ(a.Texto("PRECIO1"), "19.75");
+    EXPECT_EQ(a.Texto("PRECIO1"), EnPantalla("19.75"));
     EXPECT_FALSE(a.CampoDe("PRECIO1")->Enabled);
     EXPECT_FALSE(a.CampoDe("COSTO")->Enabled);
 }

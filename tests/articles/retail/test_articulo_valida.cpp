@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "EnPantalla.h"
 #include "articles/retail/ArticuloSuper.h"
 #include "articles/ArticulosFixture.h"
 #include "CfgMasUsadas.h"
@@ -118,7 +119,7 @@ TEST_F(ValidaTest, EachFieldAcceptsAValidValueAndRefusesAnInvalidOneWithItsMessa
         {"offer end without bonus", [](ArticuloSuper& a) { a.SetTexto("FhDtoDesde", "10/01/2020"); }, "FhDtoHasta", "",
          nullptr, "09/01/2020", "No ha informado bonificaciones!", nullptr},
         {"VAT rate", [](ArticuloSuper& a) { a.SetTexto("precio1", "50"); }, "TasaIVA", "21",
-         [](const ArticuloSuper& a) { EXPECT_EQ(T(a, "Costo"), "50.00"); }, "22",
+         [](const ArticuloSuper& a) { EXPECT_EQ(T(a, "Costo"), EnPantalla("50.00")); }, "22",
          "Alicuota de IVA no habilitada en configuración", nullptr},
         {"VAT range", nullptr, "TasaIVA", "0", nullptr, "101",
          "Alicuota de IVA debe ser Mayor o Igual a 0 y menor o igual a 100", nullptr},
@@ -126,15 +127,15 @@ TEST_F(ValidaTest, EachFieldAcceptsAValidValueAndRefusesAnInvalidOneWithItsMessa
          "Debe Informar la Unidad!!!", nullptr},
         {"discount", [](ArticuloSuper& a) { a.SetTexto("precio1", "100"); }, "Dto3", "10",
          [](const ArticuloSuper& a) {
-             EXPECT_EQ(T(a, "Costo"), "90.00");
+             EXPECT_EQ(T(a, "Costo"), EnPantalla("90.00"));
              EXPECT_EQ(a.CostoValidado, Currency::fromInt(90));
          },
          "abc", "Debe ingresar un valor numérico.", nullptr},
         {"surcharge", [](ArticuloSuper& a) { a.SetTexto("precio1", "100"); }, "Rec2", "4",
-         [](const ArticuloSuper& a) { EXPECT_EQ(T(a, "Costo"), "104.00"); }, "x", "Debe ingresar un valor numérico.",
+         [](const ArticuloSuper& a) { EXPECT_EQ(T(a, "Costo"), EnPantalla("104.00")); }, "x", "Debe ingresar un valor numérico.",
          nullptr},
         {"price policy", [](ArticuloSuper& a) { a.SetTexto("precio1", "100"); }, "PoliticaPrecios", "P30",
-         [](const ArticuloSuper& a) { EXPECT_EQ(T(a, "precio4"), "130.00"); }, "ZZ", "La Politica informada no existe",
+         [](const ArticuloSuper& a) { EXPECT_EQ(T(a, "precio4"), EnPantalla("130.00")); }, "ZZ", "La Politica informada no existe",
          nullptr},
         {"category of a new article", nullptr, "IdRubro", "FIAM",
          [](const ArticuloSuper& a) {
@@ -158,7 +159,7 @@ TEST_F(ValidaTest, EachFieldAcceptsAValidValueAndRefusesAnInvalidOneWithItsMessa
              a.SetTexto("precio1", "100");
              a.SetTexto("FhDtoHasta", ayer);
          },
-         "FhDtoDesde", "01/01/2020", [](const ArticuloSuper& a) { EXPECT_EQ(T(a, "Costo"), "100.00"); }, "32/01/2020",
+         "FhDtoDesde", "01/01/2020", [](const ArticuloSuper& a) { EXPECT_EQ(T(a, "Costo"), EnPantalla("100.00")); }, "32/01/2020",
          "Fecha oferta desde, incorrecta!", nullptr},
     };
     ModCfgMasUsadas::gValidaCodigoBarra = true;
@@ -303,7 +304,7 @@ TEST_F(ValidaTest, PriceEntryCasesAndTheirRecalculation)
             c.prepara(a);
         EXPECT_FALSE(Valida(a, c.campo, c.texto));
         for (const auto& [campo, texto] : c.esperado)
-            EXPECT_EQ(T(a, campo), QString::fromLatin1(texto)) << campo;
+            EXPECT_EQ(T(a, campo), EnPantalla(QString::fromLatin1(texto))) << campo;
     }
     EXPECT_EQ(Mensajes(), QStringList());
 }
@@ -317,7 +318,7 @@ TEST_F(ValidaTest, WhileSavingPriceFieldsRecalculateNothing)
     EXPECT_FALSE(Valida(a, "Dto1", "10"));
     EXPECT_EQ(T(a, "Costo"), "7");
     EXPECT_FALSE(Valida(a, "precio2", "10%")); // the percentage rule still applies
-    EXPECT_EQ(T(a, "precio2"), "7.70");
+    EXPECT_EQ(T(a, "precio2"), EnPantalla("7.70"));
 }
 
 // ---- the formula evaluator ---------------------------------------------------------------------------------
@@ -398,8 +399,8 @@ TEST_F(ValidaTest, RunTimeErrorInsideAValidationRejectsTheValue)
     ASSERT_EQ(m.size(), 1);
     EXPECT_TRUE(m[0].contains("(11)")) << m[0].toStdString();
     // The steps already done keep their texts, the later ones their old texts.
-    EXPECT_EQ(T(a, "precio1"), "20.00");
-    EXPECT_EQ(T(a, "precio2"), "30.00");
+    EXPECT_EQ(T(a, "precio1"), EnPantalla("20.00"));
+    EXPECT_EQ(T(a, "precio2"), EnPantalla("30.00"));
     EXPECT_EQ(T(a, "precio4"), "4");
 
     // A seconds cell that is no number is refused too, not taken silently.
@@ -455,7 +456,7 @@ TEST_F(ValidaTest, WholeFormCheckRecalculatesOnceAndChecksTheGrids)
     EXPECT_FALSE(Valida(a, "Dto1", "10")); // while saving: nothing recalculated yet
     EXPECT_EQ(T(a, "Costo"), "");
     EXPECT_TRUE(a.DatosValidos());
-    EXPECT_EQ(T(a, "Costo"), "90.00");
+    EXPECT_EQ(T(a, "Costo"), EnPantalla("90.00"));
 
     // The base mark-up of the family: a list a ten-thousandth below it is refused.
     a.UsaMarkUpBase = true;
@@ -548,7 +549,7 @@ TEST_F(ValidaTest, TaskAndComponentRows)
     tarea.DataField = "TAREA_Minutos";
     tarea.Texto = "1";
     a.CampoValida(tarea);
-    EXPECT_EQ(a.MSFlexGrid4.TextMatrix(1, 4), "10.02"); // 0.0167 hours x 600
+    EXPECT_EQ(a.MSFlexGrid4.TextMatrix(1, 4), EnPantalla("10.02")); // 0.0167 hours x 600
     tarea.DataField = "TAREA_Segundos";
     tarea.Texto = "60";
     a.CampoValida(tarea);
@@ -576,8 +577,8 @@ TEST_F(ValidaTest, TaskAndComponentRows)
     insumo.DataField = "INSUMO_Cantidad";
     insumo.Texto = "2";
     a.CampoValida(insumo);
-    EXPECT_EQ(a.MSFlexGrid2.TextMatrix(1, 5), "21.00");
-    EXPECT_EQ(a.lblCosto, "40.98"); // components (21.00) and the task's two minutes (19.98)
+    EXPECT_EQ(a.MSFlexGrid2.TextMatrix(1, 5), EnPantalla("21.00"));
+    EXPECT_EQ(a.lblCosto, EnPantalla("40.98")); // components (21.00) and the task's two minutes (19.98)
     a.MSFlexGrid2.AgregaFila();
     insumo.DataField = "INSUMO_IDArticulo";
     TestOperator().answerMsgBox(MsgBoxResult::OK).answerMsgBox(MsgBoxResult::OK).answerMsgBox(MsgBoxResult::OK);
@@ -727,14 +728,14 @@ TEST_F(ValidaTest, HiddenPriceEditByFieldIndex)
     a.TxtFields[0].Texto = "HID";
     a.CampoValida(a.TxtFields[0]);
     ASSERT_TRUE(a.EsModificacion);
-    EXPECT_EQ(a.TxtFields[10].Texto, "100.00");
+    EXPECT_EQ(a.TxtFields[10].Texto, EnPantalla("100.00"));
     a.TxtFields[13].Texto = "10";
     a.CampoValida(a.TxtFields[13]);
-    EXPECT_EQ(a.Texto("Costo"), "90.00");
+    EXPECT_EQ(a.Texto("Costo"), EnPantalla("90.00"));
     a.TxtFields[49].Texto = "15";
     a.CampoValida(a.TxtFields[49]);
-    EXPECT_EQ(a.Texto("precio3"), "15.000");
-    EXPECT_EQ(a.Texto("Costo"), "105.00");
+    EXPECT_EQ(a.Texto("precio3"), EnPantalla("15.000"));
+    EXPECT_EQ(a.Texto("Costo"), EnPantalla("105.00"));
     EXPECT_FALSE(a.ErrorValidacion);
 }
 

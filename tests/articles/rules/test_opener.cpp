@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "EnPantalla.h"
 #include "../common/CommonFixture.h"
 #include "ExtUtil.h"
 #include "articles/rules/FormularioArticulo.h"
@@ -203,7 +204,7 @@ TEST_F(AbrirFichaTest, EstandarEnBorradorOcultaSolapasYMarcaDiferencias)
     EXPECT_EQ(estandar.modales, 1);
     EXPECT_TRUE(estandar.negritaPrecio1);
     EXPECT_EQ(estandar.colorPrecio1, QColor(192, 0, 0));
-    EXPECT_EQ(estandar.tooltipPrecio1, "25.50");
+    EXPECT_EQ(estandar.tooltipPrecio1, EnPantalla("25.50"));
     EXPECT_FALSE(estandar.negritaCosto);
     EXPECT_TRUE(estandar.tooltipCosto.isEmpty());
 }

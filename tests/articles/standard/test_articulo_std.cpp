@@ -11,14 +11,14 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QApplication>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
+#include "EnPantalla.h"
 #include "articles/standard/Articulo.h"
 #include "articles/ArticulosFixture.h"
 #include "ExtConsulta.h"
@@ -135,7 +135,7 @@ TEST_F(ArticuloStd, OpenedByCodeTheStateShowsEveryPart)
     EXPECT_EQ(a->Texto("IDRUBRO"), "R1");
     // The prices as the rounding of the price computation rewrites them: plain decimal text.
     EXPECT_EQ(a->Texto("precio1"), "150");
-    EXPECT_EQ(a->Texto("Precio2"), "181.5");
+    EXPECT_EQ(a->Texto("Precio2"), EnPantalla("181.5"));
     EXPECT_EQ(a->Texto("URL1"), "http://x/mesa");
     EXPECT_EQ(a->Texto("Notas"), "nota de calidad");
     EXPECT_EQ(a->Texto("FhAlta"), "05/03/2024");
@@ -157,7 +157,7 @@ TEST_F(ArticuloStd, OpenedByCodeTheStateShowsEveryPart)
     // Components: the free-text one split into "*" and its text; the priced one valued.
     EXPECT_EQ(a->MSFlexGrid2.Rows(), 3);
     EXPECT_EQ(FilaDe(a->MSFlexGrid2, 0), (QStringList{"Codigo", "Descripción", "UD", "Cant.", "ClasePr", "Costo"}));
-    EXPECT_EQ(FilaDe(a->MSFlexGrid2, 1), (QStringList{"TAB", "TAB", "UN", "2", "0", "21.00"}));
+    EXPECT_EQ(FilaDe(a->MSFlexGrid2, 1), (QStringList{"TAB", "TAB", "UN", "2", "0", EnPantalla("21.00")}));
     EXPECT_EQ(FilaDe(a->MSFlexGrid2, 2).mid(0, 4), (QStringList{"*", "TORNILLOS", "UN", "3"}));
     // Tasks: 90 minutes at 10 an hour.
     EXPECT_EQ(a->MSFlexGrid4.Rows(), 2);
@@ -166,9 +166,9 @@ TEST_F(ArticuloStd, OpenedByCodeTheStateShowsEveryPart)
     EXPECT_TRUE(a->mTareasCargadas);
     // The automatic cost takes the components and the labour.
     EXPECT_EQ(a->chkCosto, 1);
-    EXPECT_EQ(a->lblCosto, "36.00");
-    EXPECT_EQ(a->Texto("CostoInsumos"), "36.00");
-    EXPECT_EQ(a->Texto("Costo"), "36.00");
+    EXPECT_EQ(a->lblCosto, EnPantalla("36.00"));
+    EXPECT_EQ(a->Texto("CostoInsumos"), EnPantalla("36.00"));
+    EXPECT_EQ(a->Texto("Costo"), EnPantalla("36.00"));
     // Categories.
     EXPECT_EQ(a->Texto("IdCategoria"), "Muebles, Madera, ");
     ASSERT_EQ(a->mCategorias.size(), 4);
@@ -230,7 +230,7 @@ TEST_F(ArticuloStd, OpenedByCodeTheWindowShowsTheSameOffscreen)
     EXPECT_TRUE(frm.SSTab1->isTabEnabled(4));
     ASSERT_EQ(frm.MSFlexGrid2->rowCount(), 3);
     EXPECT_EQ(frm.MSFlexGrid2->item(0, 1)->text(), "Descripción");
-    EXPECT_EQ(frm.MSFlexGrid2->item(1, 5)->text(), "21.00");
+    EXPECT_EQ(frm.MSFlexGrid2->item(1, 5)->text(), EnPantalla("21.00"));
     EXPECT_EQ(frm.MSFlexGrid2->item(2, 0)->text(), "*");
     EXPECT_EQ(frm.MSFlexGrid2->item(2, 1)->text(), "TORNILLOS");
     ASSERT_EQ(frm.MSFlexGrid4->rowCount(), 2);
@@ -317,7 +317,7 @@ TEST_F(ArticuloStd, TheWindowIsDrivenFromTheKeyboard)
     ASSERT_TRUE(frm.TxtEdit2->isVisible());
     QTest::keyClick(frm.TxtEdit2, Qt::Key_Return);
     EXPECT_EQ(g->item(1, 3)->text(), "5");
-    EXPECT_EQ(g->item(1, 5)->text(), "52.50");
+    EXPECT_EQ(g->item(1, 5)->text(), EnPantalla("52.50"));
     frm.hide();
 }
 
@@ -351,28 +351,23 @@ TEST_F(ArticuloStd, TheSheetsOpenerShowsTheStandardFormModallyAndReleasesIt)
     QString descripcion;
     int subTab = -1;
     bool modal = false;
-    // Once the form waits modally (its load may let window events run before that), it is read
-    // and closed; the check runs again until then.
-    std::function<void(int)> cuandoModal;
-    std::function<void(frmMA_Articulos*)> accion;
-    cuandoModal = [&](int intentos) {
-        QTimer::singleShot(50, [&, intentos] {
-            if (auto* f = qobject_cast<frmMA_Articulos*>(QApplication::activeModalWidget()))
-                return accion(f);
-            if (intentos > 0)
-                return cuandoModal(intentos - 1);
-            if (QWidget* w = QApplication::activeModalWidget())
-                w->hide();
-        });
-    };
-    accion = [&](frmMA_Articulos* f) {
+    // The window is looked for until it is up inside its own loop: a fixed delay can run out
+    // before a loaded machine shows it, and the window would then wait for ever.
+    QTimer vigia;
+    vigia.setInterval(10);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto* f = qobject_cast<frmMA_Articulos*>(QApplication::activeModalWidget());
+        if (QThread::currentThread()->loopLevel() == 0 || !f || !f->isVisible())
+            return;
+        vigia.stop();
         modal = true;
         descripcion = f->TxtFields[1]->text();
         subTab = f->SSTab2->currentIndex();
         f->hide();
-    };
-    cuandoModal(200);
+    });
+    vigia.start();
     Articulos::AbrirFichaArticulo();
+    vigia.stop();
     EXPECT_TRUE(modal);
     EXPECT_EQ(descripcion, "MESA");
     EXPECT_EQ(subTab, Estandar::SubPrecios);
@@ -382,7 +377,13 @@ TEST_F(ArticuloStd, TheSheetsOpenerShowsTheStandardFormModallyAndReleasesIt)
     QString titulo;
     QVector<bool> solapas;
     bool limpiar = true;
-    accion = [&](frmMA_Articulos* f) {
+    QTimer vigia2;
+    vigia2.setInterval(10);
+    QObject::connect(&vigia2, &QTimer::timeout, [&] {
+        auto* f = qobject_cast<frmMA_Articulos*>(QApplication::activeModalWidget());
+        if (QThread::currentThread()->loopLevel() == 0 || !f || !f->isVisible())
+            return;
+        vigia2.stop();
         titulo = f->windowTitle();
         for (int i = 0; i < 6; ++i)
             solapas << f->SSTab1->isTabVisible(i);
@@ -390,9 +391,10 @@ TEST_F(ArticuloStd, TheSheetsOpenerShowsTheStandardFormModallyAndReleasesIt)
             solapas << f->SSTab2->isTabVisible(i);
         limpiar = f->ChkLimpiar->isVisible();
         f->hide();
-    };
-    cuandoModal(200);
+    });
+    vigia2.start();
     Articulos::AbrirFichaArticulo();
+    vigia2.stop();
     EXPECT_EQ(titulo, "Borrador de Cambios de Precios (MESA - MESA)");
     EXPECT_EQ(solapas, (QVector<bool>{true, false, false, false, false, true, false, true, false}));
     EXPECT_FALSE(limpiar);
@@ -635,7 +637,7 @@ TEST_F(ArticuloStd, PercentagesAreCheckedWhileTypingAndBeforeASave)
     EXPECT_EQ(TestOperator().messages().last(), " La Suma de los porcentajes de Insumos es Menor a 100 %");
     // In percentage mode the components cost nothing.
     a->CalculaCostoConInsumos();
-    EXPECT_EQ(a->lblCosto, "0.00");
+    EXPECT_EQ(a->lblCosto, EnPantalla("0.00"));
 }
 
 TEST_F(ArticuloStd, ComponentsAreCopiedFromAnotherProductAndTheClassIsPickedFromAList)
@@ -664,7 +666,7 @@ TEST_F(ArticuloStd, ComponentsAreCopiedFromAnotherProductAndTheClassIsPickedFrom
     EXPECT_EQ(ofrecidos.size(), 2); // MESA and SILLA, each once
     ASSERT_EQ(a->MSFlexGrid2.Rows(), 3);
     EXPECT_EQ(FilaDe(a->MSFlexGrid2, 1).mid(0, 4), (QStringList{"*", "PEGAMENTO", "UN", "1"}));
-    EXPECT_EQ(FilaDe(a->MSFlexGrid2, 2), (QStringList{"TAB", "TAB", "UN", "4", "0", "42.00"}));
+    EXPECT_EQ(FilaDe(a->MSFlexGrid2, 2), (QStringList{"TAB", "TAB", "UN", "4", "0", EnPantalla("42.00")}));
     EXPECT_EQ(a->MSFlexGrid4.Rows(), 2);
     EXPECT_TRUE(a->MSFlexGrid4.TextMatrix(1, 0).isEmpty());
     // The price class of a component is picked from the list of classes.
@@ -680,7 +682,7 @@ TEST_F(ArticuloStd, ComponentsAreCopiedFromAnotherProductAndTheClassIsPickedFrom
     });
     a->ConsultaCampo();
     EXPECT_EQ(g.TextMatrix(2, 4), "2");
-    EXPECT_EQ(g.TextMatrix(2, 5), "0.00"); // TAB has no price in class 2
+    EXPECT_EQ(g.TextMatrix(2, 5), EnPantalla("0.00")); // TAB has no price in class 2
 }
 
 // ---- related documents ----------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "EnPantalla.h"
 #include "articles/standard/Articulo.h"
 #include "articles/ArticulosFixture.h"
 #include "CfgMasUsadas.h"
@@ -144,15 +145,15 @@ TEST_F(ArticuloStdValida, EachFieldIsAcceptedWithItsFollowUpOrRefusedWithItsMess
          },
          [](Estandar& a) {
              // 200 less 10 % less 5 %: 171.
-             EXPECT_EQ(a.Texto("Costo"), "171.00");
+             EXPECT_EQ(a.Texto("Costo"), EnPantalla("171.00"));
              EXPECT_EQ(a.mCostoConfirmado.toString(), "171");
          }},
         {"price as percent over cost", "Precio3", "30%", "", nada,
          [](Estandar& a) { EXPECT_EQ(a.Texto("Precio3"), "130"); }},
         {"percent not last", "Precio3", "30%5", "", nada, [](Estandar& a) { EXPECT_EQ(a.Texto("Precio3"), "0"); }},
-        {"taxes as percent", "Impuestos", "5%", "", nada, [](Estandar& a) { EXPECT_EQ(a.Texto("Impuestos"), "105.00"); }},
+        {"taxes as percent", "Impuestos", "5%", "", nada, [](Estandar& a) { EXPECT_EQ(a.Texto("Impuestos"), EnPantalla("105.00")); }},
         {"sale class price moves the mark-up", "Precio1", "120", "", claseVenta,
-         [](Estandar& a) { EXPECT_EQ(a.Texto("Utilidad"), "20.00"); }},
+         [](Estandar& a) { EXPECT_EQ(a.Texto("Utilidad"), EnPantalla("20.00")); }},
         {"class 2 with VAT from class 1", "Precio1", "100", "",
          [](ArticuloStdValida&, Estandar& a) { a.mClase2ConIVA = true; },
          [](Estandar& a) { EXPECT_EQ(a.Texto("Precio2"), "121"); }},
@@ -162,7 +163,7 @@ TEST_F(ArticuloStdValida, EachFieldIsAcceptedWithItsFollowUpOrRefusedWithItsMess
         {"class margin gives its price", "Utl_P4", "25", "", nada,
          [](Estandar& a) { EXPECT_EQ(a.Texto("Precio4"), "125"); }},
         {"mark-up gives the sale class price", "UTILIDAD", "50", "", claseVenta,
-         [](Estandar& a) { EXPECT_EQ(a.Texto("Precio1"), "150.00"); }},
+         [](Estandar& a) { EXPECT_EQ(a.Texto("Precio1"), EnPantalla("150.00")); }},
         {"VAT rate above 100", "TasaIVA", "100.01",
          "Alicuota de IVA debe ser Mayor o Igual a 0 y menor o igual a 100", nada, {}},
         {"VAT rate below 0", "TasaIVA", "-1", "Alicuota de IVA debe ser Mayor o Igual a 0 y menor o igual a 100", nada, {}},
@@ -172,10 +173,10 @@ TEST_F(ArticuloStdValida, EachFieldIsAcceptedWithItsFollowUpOrRefusedWithItsMess
         {"policy unknown", "PoliticaPrecios", "ZZ", "La Politica informada no existe", nada, {}},
         {"percentage policy", "PoliticaPrecios", "P30", "", nada,
          [](Estandar& a) {
-             EXPECT_EQ(a.Texto("Precio1"), "130.00");
+             EXPECT_EQ(a.Texto("Precio1"), EnPantalla("130.00"));
              EXPECT_EQ(a.Texto("Precio3"), "0"); // a negative percentage keeps its price
-             EXPECT_EQ(a.Texto("Utl_P1"), "30.00");
-             EXPECT_EQ(a.Texto("Utl_P3"), "-5.00");
+             EXPECT_EQ(a.Texto("Utl_P1"), EnPantalla("30.00"));
+             EXPECT_EQ(a.Texto("Utl_P3"), EnPantalla("-5.00"));
              EXPECT_EQ(Etiqueta(a, "PoliticaPrecios"), "treinta");
          }},
         {"coefficient not numeric", "CoefCpra", "abc", "Debe ingresar un valor numérico!!!", nada, {}},
@@ -273,7 +274,7 @@ TEST_F(ArticuloStdValida, ACodeIsLoadedPaddedOrPreparedAsNew)
     db->exec("INSERT INTO V_TA_DEPOSITO_MM (IDARTICULO, IDDEPOSITO, MINIMO, MAXIMO) VALUES ('MESA', '1', 5, 10)");
     Acepta(*a, "IdArticulo", "MESA");
     EXPECT_TRUE(a->mModificacion);
-    EXPECT_EQ(a->Texto("Costo"), "100.00");
+    EXPECT_EQ(a->Texto("Costo"), EnPantalla("100.00"));
     EXPECT_FALSE(a->CampoDe("PuntoPedido")->Enabled);
     EXPECT_FALSE(a->CampoDe("PuntoMaximo")->Enabled);
 }
@@ -293,7 +294,7 @@ TEST_F(ArticuloStdValida, ALongNewCodeOpensTheQuickEntryAndValidatesWhatItCreate
     EXPECT_EQ(pedidos, QStringList{"7790000000099"});
     EXPECT_EQ(a->TxtFields[0].Texto, "SILLA");
     EXPECT_TRUE(a->mModificacion);
-    EXPECT_EQ(a->Texto("Costo"), "40.00");
+    EXPECT_EQ(a->Texto("Costo"), EnPantalla("40.00"));
 }
 
 TEST_F(ArticuloStdValida, TheWrongCheckDigitIsAskedAboutUnlessTheSettingRefusesIt)
@@ -333,7 +334,7 @@ TEST_F(ArticuloStdValida, TheFamilyWritesItsPolicyToTheStoredArticleAtOnce)
     EXPECT_EQ(Valor("V_MA_ARTICULOS", "POLITICAPRECIOS", "IDARTICULO = 'MESA'").toString(), "P30");
     EXPECT_EQ(Valor("V_MA_ARTICULOS", "USUARIO", "IDARTICULO = 'MESA'").toString(), "ANA");
     EXPECT_EQ(a->Texto("PoliticaPrecios"), "P30");
-    EXPECT_EQ(a->Texto("Precio1"), "130.00");
+    EXPECT_EQ(a->Texto("Precio1"), EnPantalla("130.00"));
     // No policy: the stored one is cleared, the form keeps its own.
     Acepta(*a, "IdFamilia", "F2");
     EXPECT_EQ(Valor("V_MA_ARTICULOS", "POLITICAPRECIOS", "IDARTICULO = 'MESA'").toString(), "");
@@ -363,18 +364,18 @@ TEST_F(ArticuloStdValida, ASupplierDiscountsAndAPolicyBringCostAndPricesInLine)
     a->SetTexto("Impuestos", "10");
     Acepta(*a, "PoliticaPrecios", "P30");
     // 130 + 21 % of 120.
-    EXPECT_EQ(a->Texto("Precio1"), "155.20");
+    EXPECT_EQ(a->Texto("Precio1"), EnPantalla("155.20"));
     // Exempt: no VAT.
     a->CheckDe("Exento")->Value = 1;
     Acepta(*a, "PoliticaPrecios", "P30");
-    EXPECT_EQ(a->Texto("Precio1"), "130.00");
+    EXPECT_EQ(a->Texto("Precio1"), EnPantalla("130.00"));
     a->CheckDe("Exento")->Value = 0;
     a->mPreciosConIVA = false;
     a->SetTexto("Impuestos", "");
     // Formula policy: three passes, then the cost validated once more and nothing applied again.
     Acepta(*a, "PoliticaPrecios", "FOR");
     EXPECT_FALSE(a->mHayError);
-    EXPECT_EQ(a->Texto("Costo"), "100.00");
+    EXPECT_EQ(a->Texto("Costo"), EnPantalla("100.00"));
     EXPECT_EQ(a->Texto("Precio1"), "200");
     EXPECT_EQ(a->Texto("Precio3"), "101");
     // Class 2 reads class 3 of the pass before: settled after three passes.
@@ -408,7 +409,7 @@ TEST_F(ArticuloStdValida, TheCostIsConfirmedBeyondTheToleranceAndMovesTheSaleCla
     Acepta(*a, "Costo", "105");
     EXPECT_FALSE(a->mHayError);
     EXPECT_EQ(a->mCostoConfirmado.toString(), "105");
-    EXPECT_EQ(a->Texto("Precio1"), "157.5");
+    EXPECT_EQ(a->Texto("Precio1"), EnPantalla("157.5"));
     // With a policy the policy rules the prices.
     a->SetTexto("PoliticaPrecios", "P30");
     Acepta(*a, "Costo", "110");
@@ -419,13 +420,13 @@ TEST_F(ArticuloStdValida, TheCostIsConfirmedBeyondTheToleranceAndMovesTheSaleCla
     a->SetTexto("PoliticaPrecios", "");
     a->SetTexto("Precio1", "100");
     Acepta(*a, "TasaIVA", "21");
-    EXPECT_EQ(a->Texto("Precio2"), "121.00");
+    EXPECT_EQ(a->Texto("Precio2"), EnPantalla("121.00"));
     // A refused rate still leaves class 2 derived, then shows its message.
     TestOperator().answerMsgBox(1);
     a->SetTexto("Precio1", "200");
     Acepta(*a, "TasaIVA", "7");
     EXPECT_TRUE(a->mHayError);
-    EXPECT_EQ(a->Texto("Precio2"), "214.00");
+    EXPECT_EQ(a->Texto("Precio2"), EnPantalla("214.00"));
 }
 
 // ---- policy formulas --------------------------------------------------------------------------------------
@@ -607,19 +608,19 @@ TEST_F(ArticuloStdValida, ComponentCellsCheckTheirRowAndValueIt)
     EXPECT_EQ(g.TextMatrix(1, 2), "KG");
     EXPECT_EQ(g.TextMatrix(1, 5), ""); // the code alone values nothing
     celda(1, "INSUMO_Cantidad", "3");
-    EXPECT_EQ(g.TextMatrix(1, 5), "24.00");
-    EXPECT_EQ(a->Texto("CostoInsumos"), "24.00");
+    EXPECT_EQ(g.TextMatrix(1, 5), EnPantalla("24.00"));
+    EXPECT_EQ(a->Texto("CostoInsumos"), EnPantalla("24.00"));
     celda(1, "INSUMO_ClasePr", "9", "La Clase de precio informada es incorrecta\r\nDebe ser un número entre 0 y 8");
     celda(1, "INSUMO_ClasePr", "x", "La Clase de precio informada es incorrecta\r\nDebe ser un número entre 0 y 8");
     // By the box: 5 kilos a box.
     celda(1, "INSUMO_IdUnidad", "", " Debe informar el Codigo!");
     celda(1, "INSUMO_IdUnidad", "LT", "Codigo de Unidad Inexistente! ");
     celda(1, "INSUMO_IdUnidad", "CJ");
-    EXPECT_EQ(g.TextMatrix(1, 5), "120.00");
+    EXPECT_EQ(g.TextMatrix(1, 5), EnPantalla("120.00"));
     // A unit without an equivalence keeps the cell and the old cost.
     celda(1, "INSUMO_IdUnidad", "UN", "No tiene equivalencia informada");
     EXPECT_EQ(g.TextMatrix(1, 2), "UN");
-    EXPECT_EQ(g.TextMatrix(1, 5), "120.00");
+    EXPECT_EQ(g.TextMatrix(1, 5), EnPantalla("120.00"));
     // Repeats: a code in another row; "*" rows told apart by their description.
     g.AgregaFila();
     celda(2, "INSUMO_IdArticulo", "tab", "El insumo ya ha sido informado!");
@@ -638,7 +639,7 @@ TEST_F(ArticuloStdValida, ComponentCellsCheckTheirRowAndValueIt)
     db->exec("DELETE FROM V_MA_ARTICULOS WHERE IDARTICULO = 'TAB'");
     a->SetTexto("CostoInsumos", "99");
     celda(1, "INSUMO_IdUnidad", "CJ");
-    EXPECT_EQ(g.TextMatrix(1, 5), "120.00");
+    EXPECT_EQ(g.TextMatrix(1, 5), EnPantalla("120.00"));
     EXPECT_EQ(a->Texto("CostoInsumos"), "99");
 }
 
@@ -690,7 +691,7 @@ TEST_F(ArticuloStdValida, TaskCellsCheckTheCodeAndSecondsAndValueTheRow)
     celda("TAREA_SEGUNDOS", "30");
     // 90.5 minutes are 1.5083 hours at 10 an hour.
     EXPECT_EQ(a->mCostoTarea.toString(), "15.083");
-    EXPECT_EQ(a->Texto("CostoInsumos"), "15.08");
+    EXPECT_EQ(a->Texto("CostoInsumos"), EnPantalla("15.08"));
     celda("TAREA_SEGUNDOS", "60");
     celda("TAREA_SEGUNDOS", "61", "Debe ingresar un valor entre 0 y 60 !!!");
     celda("TAREA_SEGUNDOS", "-1", "Debe ingresar un valor entre 0 y 60 !!!");
@@ -699,7 +700,7 @@ TEST_F(ArticuloStdValida, TaskCellsCheckTheCodeAndSecondsAndValueTheRow)
     t.SetTextMatrix(1, 0, "99");
     a->SetTexto("CostoInsumos", "1");
     celda("TAREA_MINUTOS", "10");
-    EXPECT_EQ(a->Texto("CostoInsumos"), "15.17");
+    EXPECT_EQ(a->Texto("CostoInsumos"), EnPantalla("15.17"));
 }
 
 // ---- entry events ------------------------------------------------------------------------------------------
@@ -720,15 +721,17 @@ TEST_F(ArticuloStdValida, EnterValidatesOnceAndThePriceKeysAreFiltered)
     a->TxtFields_Validate(d);
     EXPECT_EQ(TestOperator().messages().size(), 2);
     // Price keys: a second separator is refused, letters are refused, Enter is swallowed.
+    // A typed "," or "." is the workstation's separator.
     const int p1 = a->IndiceCampo("precio1");
-    a->TxtFields[p1].Texto = "12.5";
+    const QChar separador = gExtForm().CaracterDecimal().at(0);
+    a->TxtFields[p1].Texto = QStringLiteral("12") + separador + QStringLiteral("5");
     int k = ',';
     a->TxtFields_KeyPress(p1, k);
     EXPECT_EQ(k, 0);
     a->TxtFields[p1].Texto = "12";
     k = ',';
     a->TxtFields_KeyPress(p1, k);
-    EXPECT_EQ(k, '.');
+    EXPECT_EQ(k, separador.unicode());
     k = 'a';
     a->TxtFields_KeyPress(p1, k);
     EXPECT_EQ(k, 0);
