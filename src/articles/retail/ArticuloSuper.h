@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "Currency.h"
+#include "articles/pictures/CajaImagenArticulo.h"
 #include "Recordset.h"
 
 // The state and rules of the retail article form, with no widget: the article record, the
@@ -53,7 +54,7 @@
 //   ControlActivo           mControlActivo
 // Members only one description names keep their own name (mInsumosCargados, mBorrando,
 // mCodigoDuplicado, mEditandoMkReal, mRespetarMKUP ...).
-class ArticuloSuper {
+class ArticuloSuper : public CajaImagenArticulo {
 public:
     // A bound text box of TxtFields (or of the coefficient arrays).
     struct Campo {
@@ -364,12 +365,9 @@ public:
     void ChkLimpiar_Click();
 
     // ---- article picture and web tools (ArticuloSuperImagen.cpp) ---------------------------------
-    QImage imglogo;                 // the loaded picture
-    QString imglogoToolTip;
-    QImage PicLogo;                 // the picture box as painted
-    QRectF AreaPintada;             // where the picture was painted in the box, in twips
+    // The loaded picture, the box as painted and the panel's message are the picture box's
+    // (CajaImagenArticulo).
     static constexpr double AnchoPicLogo = 2655, AltoPicLogo = 2535; // the box, in twips
-    QString LblMensaje = QStringLiteral("Imagen");
     // "Quitar" removes the article's picture files when the article is saved, not before: the
     // code whose files go then (empty: none).
     QString ImagenQuitadaCodigo;
@@ -377,8 +375,6 @@ public:
     void MuestraImagen();
     void AsignarFoto(const QString& Imagen);
     void Escalar_Imagen(const QImage& Img1, QImage& Destino);
-    static void AjustaImagen(double W, double H, double AnchoCaja, double AltoCaja, double& AnchoFinal,
-                             double& AltoFinal);
     void CmdBuscar_Click();
     void cmdQuitar_Click();
     // Run by the save once the article landed: deletes the files that "Quitar" left pending.

@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "articles/pictures/CajaImagenArticulo.h"
 #include "articles/retail/ArticuloSuper.h"
 #include "Currency.h"
 #include "PreciosLP.h"
@@ -66,7 +67,7 @@ class QWidget;
 //   35 UMCB4                 3 "Listas ", 4 "&Insumos", 5 "&Planilla"; SSTab2 0 "Datos &Generales",
 //   36 CodigoBarra2          1 "Precios  (F12)", 2 "Mas Datos"; SSTab3 0 "Imputación Contable",
 //   37 UMCB2                 1 "Usa Talle", 2 "Pide Medidas".
-class Articulo {
+class Articulo : public CajaImagenArticulo {
 public:
     using Campo = ArticuloSuper::Campo;
     using Check = ArticuloSuper::Check;
@@ -332,14 +333,8 @@ public:
     void CmdCopiarInsumos_Click();
     bool DatosValidosInsumos(); // the percentage check of the save's check of all data
 
-    // ---- picture (ArticuloImagen.cpp) -----------------------------------------------------------------------
-    QImage imglogo;          // the held picture
-    QImage PicLogo;          // what the box shows
-    QRectF AreaPintada;      // where the picture was drawn in the box, in twips
-    QString imglogoToolTip;
-    QString LblMensaje = QStringLiteral("Imagen");
-    static void AjustaImagen(double W, double H, double AnchoCaja, double AltoCaja, double& AnchoFinal,
-                             double& AltoFinal);
+    // ---- picture (ArticuloFoto.cpp) -------------------------------------------------------------------------
+    // The held picture, the box and the panel's message are the picture box's (CajaImagenArticulo).
     void Escalar_Imagen(const QImage& Img1, QImage& Destino);
     void AsignarFoto(const QString& Imagen);
     void MuestraImagen(); // the display's look-up of the article's picture
