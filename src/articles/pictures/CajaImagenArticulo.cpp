@@ -92,6 +92,15 @@ QString CajaImagenArticulo::BuscaMiniatura(const QString& Carpeta, const QString
     return BuscaArchivoImagen(Carpeta + QStringLiteral("thumbs4") + QDir::separator(), codigo);
 }
 
+QString CajaImagenArticulo::MiniaturaNombrada(const QString& rutaImagen, const QString& Carpeta, const QString& codigo)
+{
+    if (rutaImagen.isEmpty()) {
+        imglogo = QImage();
+        return QString();
+    }
+    return BuscaMiniatura(Carpeta, codigo);
+}
+
 QString CajaImagenArticulo::EligeArchivoImagen(const QString& filtro)
 {
     FileDialogRequest pedido;
@@ -133,8 +142,10 @@ void CajaImagenArticulo::CorrePasos(std::initializer_list<std::function<void()>>
     }
 }
 
-QString CajaImagenArticulo::CodigoBarraDescarga(const QString& actual)
+QString CajaImagenArticulo::CodigoBarraDescarga(bool grabando, const QString& actual)
 {
+    if (grabando)
+        return QString();
     LblMensaje = QStringLiteral("Descargando imagen...");
     QString barra = actual;
     if (barra.trimmed().isEmpty())
@@ -148,6 +159,10 @@ QString CajaImagenArticulo::CodigoBarraDescarga(const QString& actual)
 void CajaImagenArticulo::DescargaPorCodigoBarra(const QString& barra, const QString& carpeta, const QString& temporal,
                                                 const HttpClient::Timeouts& tiempos)
 {
+    LblMensaje = QStringLiteral("Descargando imagen...");
+    QFile::remove(temporal);
+    if (carpeta.isEmpty())
+        return;
     QString base = Cfg(QStringLiteral("ServidorImagenesCodigoBarra")).trimmed();
     if (base.isEmpty())
         return;

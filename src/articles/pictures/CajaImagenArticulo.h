@@ -40,6 +40,9 @@ protected:
     static QString BuscaArchivoImagen(const QString& Carpeta, const QString& codigo);
     // The same in the folder's largest thumbnails ("thumbs4").
     static QString BuscaMiniatura(const QString& Carpeta, const QString& codigo);
+    // The display's first look: the article's thumbnail when its row names a picture (RutaImagen);
+    // a row that names none empties imglogo. "" when no thumbnail is to be shown.
+    QString MiniaturaNombrada(const QString& rutaImagen, const QString& Carpeta, const QString& codigo);
     // The file dialog of "Buscar" with that filter; "" when the operator cancels.
     static QString EligeArchivoImagen(const QString& filtro);
     // The clipboard's picture; error 481 (raised in `fuente`) when it holds none.
@@ -50,12 +53,13 @@ protected:
     // which runs it again, goes on after it, or ends the command.
     static void CorrePasos(std::initializer_list<std::function<void()>> pasos);
     // The barcode the download asks for: the article's, else the operator's answer. "" (with the
-    // panel's message saying so) when there is none.
-    QString CodigoBarraDescarga(const QString& actual);
-    // Downloads the barcode's picture from the configured picture server into `temporal`; nothing
-    // is written when no server is configured, the server has none, or the folder can't be made.
-    static void DescargaPorCodigoBarra(const QString& barra, const QString& carpeta, const QString& temporal,
-                                       const HttpClient::Timeouts& tiempos);
+    // panel's message saying so) when there is none, and "" at once while the form is saving.
+    QString CodigoBarraDescarga(bool grabando, const QString& actual);
+    // Downloads the barcode's picture from the configured picture server into `temporal` (an
+    // earlier file of that name is deleted first); nothing is written when the images folder is
+    // empty, no server is configured, the server has none, or the folder can't be made.
+    void DescargaPorCodigoBarra(const QString& barra, const QString& carpeta, const QString& temporal,
+                                const HttpClient::Timeouts& tiempos);
     // Stores the article's picture in the web images folder (set to its default when empty) and
     // hands it to the installed upload.
     static void SubeImagenWeb(const QString& codigoArchivo, const QString& codigo, const QString& rutaImagen);

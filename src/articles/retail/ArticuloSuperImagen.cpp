@@ -54,14 +54,10 @@ void ArticuloSuper::MuestraImagen()
         PicLogo = QImage();
         return;
     }
-    if (!ValorTexto(*LrcsArticulo, QStringLiteral("RutaImagen")).isEmpty()) {
-        const QString miniatura = BuscaMiniatura(a, c);
-        if (!miniatura.isEmpty()) {
-            AsignarFoto(miniatura);
-            return;
-        }
-    } else {
-        imglogo = QImage();
+    const QString miniatura = MiniaturaNombrada(ValorTexto(*LrcsArticulo, QStringLiteral("RutaImagen")), a, c);
+    if (!miniatura.isEmpty()) {
+        AsignarFoto(miniatura);
+        return;
     }
     const QString f = BuscaArchivoImagen(Paths::AgregaBarra(a), c);
     if (!f.isEmpty()) {
@@ -156,18 +152,13 @@ void ArticuloSuper::CmdPegar_Click()
 
 void ArticuloSuper::cmdDescargar_Click()
 {
-    if (Grabando)
-        return;
-    const QString barra = CodigoBarraDescarga(Texto(QStringLiteral("CodigoBarra")));
+    const QString barra = CodigoBarraDescarga(Grabando, Texto(QStringLiteral("CodigoBarra")));
     if (barra.isEmpty())
         return;
     SetTexto(QStringLiteral("CodigoBarra"), barra);
     const QString carpeta = RutaAbsolutaImagenes(CarpetaImagenes);
     const QString temporal = carpeta + QStringLiteral("TMP_") + CodigoImagen() + QStringLiteral(".jpg");
-    LblMensaje = QStringLiteral("Descargando imagen...");
-    QFile::remove(temporal);
-    if (!carpeta.isEmpty())
-        DescargaPorCodigoBarra(barra, carpeta, temporal, tiemposDescarga());
+    DescargaPorCodigoBarra(barra, carpeta, temporal, tiemposDescarga());
     const QImage descargada = existe(temporal) ? QImage(temporal) : QImage();
     QFile::remove(temporal);
     if (descargada.isNull()) {

@@ -33,14 +33,10 @@ void Articulo::MuestraImagen()
 {
     const QString codigo = NombreArchivoCodigo(ValorTexto(*mRegistro, QStringLiteral("IdArticulo")));
     const QString carpeta = RutaAbsolutaImagenes(mRutaImagenes);
-    if (!ValorTexto(*mRegistro, QStringLiteral("RutaImagen")).isEmpty()) {
-        const QString miniatura = BuscaMiniatura(carpeta, codigo);
-        if (!miniatura.isEmpty()) {
-            AsignarFoto(miniatura);
-            return;
-        }
-    } else {
-        imglogo = QImage();
+    const QString miniatura = MiniaturaNombrada(ValorTexto(*mRegistro, QStringLiteral("RutaImagen")), carpeta, codigo);
+    if (!miniatura.isEmpty()) {
+        AsignarFoto(miniatura);
+        return;
     }
     if (carpeta.isEmpty() || codigo.isEmpty())
         return;
@@ -113,17 +109,14 @@ void Articulo::cmdQuitar_Click()
 
 void Articulo::cmdDescargar_Click()
 {
-    if (mGrabando)
-        return;
-    const QString barra = CodigoBarraDescarga(Texto(QStringLiteral("CodigoBarra")));
+    const QString barra = CodigoBarraDescarga(mGrabando, Texto(QStringLiteral("CodigoBarra")));
     if (barra.isEmpty())
         return;
     SetTexto(QStringLiteral("CodigoBarra"), barra);
     const QString carpeta = CarpetaArchivos();
     const QString codigo = NombreArchivoCodigo(TxtFields[0].Texto);
     const QString temporal = carpeta + QStringLiteral("TMP_") + codigo + QStringLiteral(".jpg");
-    LblMensaje = QStringLiteral("Descargando imagen...");
-    QFile::remove(temporal);
+    // The folder is never empty here (the program folder stands for a missing images folder).
     DescargaPorCodigoBarra(barra, carpeta, temporal, HttpClient::Timeouts());
     if (!existe(temporal)) {
         LblMensaje = QStringLiteral("No se encontro la imagen para el Codigo ") + barra;
