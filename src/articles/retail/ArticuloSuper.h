@@ -89,6 +89,18 @@ public:
         QString TextMatrix(int fila, int col) const;
         void SetTextMatrix(int fila, int col, const QString& texto);
         void AgregaFila();
+        // The grid keys both article forms share. Delete: the current row goes while more than
+        // the title row and one row remain. Insert: an empty row before the current one.
+        void BorraFila();
+        void InsertaFila();
+        // Enter past a row's last column: the next row, or a new one after the last; column 0.
+        void FilaSiguiente();
+        // Up and Down: the row before (never the title row), the row after at column 0.
+        void FilaAnterior();
+        void FilaPosterior();
+        // The floating editor's first text: the cell's for a control key or a blank, else the
+        // character typed.
+        QString TextoEditor(int KeyAscii) const;
     };
     // A combo box with fixed entries.
     struct Combo {
@@ -306,6 +318,8 @@ public:
     // The visible editor's text goes into the current cell and the editor is hidden.
     void ComprometeEditor(Grilla& g);
     // The grids' and editors' events, one set for every grid (the grid's name picks its rules).
+    // The grid's editor made the active control, with its column's properties.
+    Campo& ActivaEditor(Grilla& g);
     void Grilla_GotFocus(Grilla& g);
     void Grilla_LeaveCell(Grilla& g);
     void Grilla_EnterCell(Grilla& g);

@@ -307,6 +307,8 @@ public:
     void MsflexKey(Grilla& g, int KeyCode);
     void EditKeyCode(Grilla& g, Campo& Edt, int KeyCode, int Shift);
     void ComprometeEditor(Grilla& g);
+    // The grid's editor made the active control, with its column's properties.
+    Campo& ActivaEditor(Grilla& g);
     void Grilla_GotFocus(Grilla& g);
     void Grilla_LeaveCell(Grilla& g);
     void Grilla_EnterCell(Grilla& g);
