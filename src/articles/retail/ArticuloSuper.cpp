@@ -109,6 +109,51 @@ void ArticuloSuper::Grilla::AgregaFila()
     Row = Filas.size() - 1;
 }
 
+void ArticuloSuper::Grilla::BorraFila()
+{
+    if (Rows() > 2 && Row >= 1 && Row < Rows()) {
+        Filas.removeAt(Row);
+        if (Row >= Rows())
+            Row = Rows() - 1;
+    }
+}
+
+void ArticuloSuper::Grilla::InsertaFila()
+{
+    QStringList f;
+    for (int c = 0; c < Cols; ++c)
+        f << QString();
+    Filas.insert(qBound(1, Row, int(Filas.size())), f);
+}
+
+void ArticuloSuper::Grilla::FilaSiguiente()
+{
+    if (Row >= Rows() - 1)
+        AgregaFila();
+    else
+        ++Row;
+    Col = 0;
+}
+
+void ArticuloSuper::Grilla::FilaAnterior()
+{
+    if (Row > 1)
+        --Row;
+}
+
+void ArticuloSuper::Grilla::FilaPosterior()
+{
+    if (Row < Rows() - 1) {
+        ++Row;
+        Col = 0;
+    }
+}
+
+QString ArticuloSuper::Grilla::TextoEditor(int KeyAscii) const
+{
+    return KeyAscii >= 0 && KeyAscii <= 32 ? TextMatrix(Row, Col) : QString(QChar(KeyAscii));
+}
+
 // ---- instance -----------------------------------------------------------------------------------
 
 ArticuloSuper::ArticuloSuper()

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "Currency.h"
+#include "articles/pictures/CajaImagenArticulo.h"
 #include "Recordset.h"
 
 // The state and rules of the retail article form, with no widget: the article record, the
@@ -53,7 +54,7 @@
 //   ControlActivo           mControlActivo
 // Members only one description names keep their own name (mInsumosCargados, mBorrando,
 // mCodigoDuplicado, mEditandoMkReal, mRespetarMKUP ...).
-class ArticuloSuper {
+class ArticuloSuper : public CajaImagenArticulo {
 public:
     // A bound text box of TxtFields (or of the coefficient arrays).
     struct Campo {
@@ -88,6 +89,18 @@ public:
         QString TextMatrix(int fila, int col) const;
         void SetTextMatrix(int fila, int col, const QString& texto);
         void AgregaFila();
+        // The grid keys both article forms share. Delete: the current row goes while more than
+        // the title row and one row remain. Insert: an empty row before the current one.
+        void BorraFila();
+        void InsertaFila();
+        // Enter past a row's last column: the next row, or a new one after the last; column 0.
+        void FilaSiguiente();
+        // Up and Down: the row before (never the title row), the row after at column 0.
+        void FilaAnterior();
+        void FilaPosterior();
+        // The floating editor's first text: the cell's for a control key or a blank, else the
+        // character typed.
+        QString TextoEditor(int KeyAscii) const;
     };
     // A combo box with fixed entries.
     struct Combo {
@@ -305,6 +318,8 @@ public:
     // The visible editor's text goes into the current cell and the editor is hidden.
     void ComprometeEditor(Grilla& g);
     // The grids' and editors' events, one set for every grid (the grid's name picks its rules).
+    // The grid's editor made the active control, with its column's properties.
+    Campo& ActivaEditor(Grilla& g);
     void Grilla_GotFocus(Grilla& g);
     void Grilla_LeaveCell(Grilla& g);
     void Grilla_EnterCell(Grilla& g);
@@ -364,12 +379,9 @@ public:
     void ChkLimpiar_Click();
 
     // ---- article picture and web tools (ArticuloSuperImagen.cpp) ---------------------------------
-    QImage imglogo;                 // the loaded picture
-    QString imglogoToolTip;
-    QImage PicLogo;                 // the picture box as painted
-    QRectF AreaPintada;             // where the picture was painted in the box, in twips
+    // The loaded picture, the box as painted and the panel's message are the picture box's
+    // (CajaImagenArticulo).
     static constexpr double AnchoPicLogo = 2655, AltoPicLogo = 2535; // the box, in twips
-    QString LblMensaje = QStringLiteral("Imagen");
     // "Quitar" removes the article's picture files when the article is saved, not before: the
     // code whose files go then (empty: none).
     QString ImagenQuitadaCodigo;
@@ -377,8 +389,6 @@ public:
     void MuestraImagen();
     void AsignarFoto(const QString& Imagen);
     void Escalar_Imagen(const QImage& Img1, QImage& Destino);
-    static void AjustaImagen(double W, double H, double AnchoCaja, double AltoCaja, double& AnchoFinal,
-                             double& AltoFinal);
     void CmdBuscar_Click();
     void cmdQuitar_Click();
     // Run by the save once the article landed: deletes the files that "Quitar" left pending.

@@ -146,7 +146,7 @@ void ArticuloSuper::MsflexGridEdt(Grilla& g, Campo& Edt, int KeyAscii)
         return; // the names come from the table's columns
     if (g.Row < 1 || g.Row >= g.Rows() || g.Col < 0 || g.Col >= g.Cols)
         return;
-    Edt.Texto = KeyAscii >= 0 && KeyAscii <= 32 ? g.TextMatrix(g.Row, g.Col) : QString(QChar(KeyAscii));
+    Edt.Texto = g.TextoEditor(KeyAscii);
     Edt.Visible = true;
     TextPropiedades(Edt, g.Col);
     EnfocarEditor = &Edt;
@@ -159,19 +159,12 @@ void ArticuloSuper::MsflexKey(Grilla& g, int KeyCode)
         return;
     try {
         if (KeyCode == 46) {
-            if (g.Rows() > 2 && g.Row >= 1 && g.Row < g.Rows()) {
-                g.Filas.removeAt(g.Row);
-                if (g.Row >= g.Rows())
-                    g.Row = g.Rows() - 1;
-            }
+            g.BorraFila();
         } else if (KeyCode == 35) {
             if (PasaFocoSiguiente)
                 PasaFocoSiguiente();
         } else if (KeyCode == 45) {
-            QStringList f;
-            for (int c = 0; c < g.Cols; ++c)
-                f << QString();
-            g.Filas.insert(qBound(1, g.Row, int(g.Filas.size())), f);
+            g.InsertaFila();
         }
     } catch (const ProgramError& e) {
         gExtUtil().TratamientoErrores(e, 18, QStringLiteral("MSFlexGrid1_KeyDown"));
@@ -188,13 +181,6 @@ void ArticuloSuper::EditKeyCode(Grilla& g, Campo& Edt, int KeyCode, int /*Shift*
         EnfocarEditor = nullptr;
         Grilla_GotFocus(g); // commits the cell
     };
-    auto filaSiguiente = [&] {
-        if (g.Row >= g.Rows() - 1)
-            g.AgregaFila();
-        else
-            ++g.Row;
-        g.Col = 0;
-    };
     switch (KeyCode) {
     case 13: {
         alGrid();
@@ -206,20 +192,20 @@ void ArticuloSuper::EditKeyCode(Grilla& g, Campo& Edt, int KeyCode, int /*Shift*
                     g.Col = 1;
                 }
             } else {
-                filaSiguiente();
+                g.FilaSiguiente();
             }
         } else if (insumos) {
             if (g.Col == 0)
                 g.Col = 3;
             else if (g.Col == 5)
-                filaSiguiente();
+                g.FilaSiguiente();
             else
                 ++g.Col;
         } else if (tareas) {
             if (g.Col == 0)
                 g.Col = 2;
             else if (g.Col == 4)
-                filaSiguiente();
+                g.FilaSiguiente();
             else
                 ++g.Col;
         }
@@ -232,15 +218,11 @@ void ArticuloSuper::EditKeyCode(Grilla& g, Campo& Edt, int KeyCode, int /*Shift*
         break;
     case 38:
         alGrid();
-        if (g.Row > 1)
-            --g.Row;
+        g.FilaAnterior();
         break;
     case 40:
         alGrid();
-        if (g.Row < g.Rows() - 1) {
-            ++g.Row;
-            g.Col = 0;
-        }
+        g.FilaPosterior();
         break;
     default:
         break;
@@ -249,11 +231,17 @@ void ArticuloSuper::EditKeyCode(Grilla& g, Campo& Edt, int KeyCode, int /*Shift*
 
 // ---- events ---------------------------------------------------------------------------------------
 
-void ArticuloSuper::Grilla_GotFocus(Grilla& g)
+ArticuloSuper::Campo& ArticuloSuper::ActivaEditor(Grilla& g)
 {
     Campo& e = EditorDe(g);
     ControlActivo = &e;
     TextPropiedades(e, g.Col);
+    return e;
+}
+
+void ArticuloSuper::Grilla_GotFocus(Grilla& g)
+{
+    ActivaEditor(g);
     ComprometeEditor(g);
 }
 
@@ -265,20 +253,13 @@ void ArticuloSuper::Grilla_LeaveCell(Grilla& g)
 
 void ArticuloSuper::Grilla_EnterCell(Grilla& g)
 {
-    Campo& e = EditorDe(g);
-    ControlActivo = &e;
+    Campo& e = ActivaEditor(g);
     if (!e.Visible)
         e.Texto.clear();
-    TextPropiedades(e, g.Col);
     ConsultaEnabled = true;
 }
 
-void ArticuloSuper::Grilla_Click(Grilla& g)
-{
-    Campo& e = EditorDe(g);
-    ControlActivo = &e;
-    TextPropiedades(e, g.Col);
-}
+void ArticuloSuper::Grilla_Click(Grilla& g) { ActivaEditor(g); }
 
 void ArticuloSuper::Grilla_DblClick(Grilla& g) { MsflexGridEdt(g, EditorDe(g), 32); }
 
@@ -292,9 +273,7 @@ void ArticuloSuper::Grilla_KeyDown(Grilla& g, int KeyCode)
 
 void ArticuloSuper::Editor_GotFocus(Grilla& g)
 {
-    Campo& e = EditorDe(g);
-    ControlActivo = &e;
-    TextPropiedades(e, g.Col);
+    Campo& e = ActivaEditor(g);
     ConsultaEnabled = !e.Tag.trimmed().isEmpty();
 }
 

@@ -129,6 +129,7 @@ FrmMA_ArticulosSuper::FrmMA_ArticulosSuper(QWidget* parent) : QDialog(parent)
     conectaGrilla(MSFlexGrid2, m->MSFlexGrid2, TxtEdit2);
     conectaGrilla(MSFlexGrid4, m->MSFlexGrid4, txtEdit3);
     conectaGrilla(MSFlexGrid5, m->MSFlexGrid5, txtEdit);
+    m_grillasVentana.EditorInsumos(MSFlexGrid2, TxtEdit2);
     // The sale price-list grid, its editor and the list views have their own window part.
     InstalaPreciosVentana(this);
     pBorrador = m->pBorrador;
@@ -938,139 +939,14 @@ void FrmMA_ArticulosSuper::ejecuta(const std::function<void()>& regla)
 
 void FrmMA_ArticulosSuper::conectaGrilla(QTableWidget* t, ArticuloSuper::Grilla& g, QLineEdit* editor)
 {
-    m_grillas << t;
-    m_modelosGrilla << &g;
-    m_editores << editor;
-    editor->setParent(t->viewport());
-    editor->setFrame(false);
-    editor->hide();
-    editor->installEventFilter(this);
-    t->installEventFilter(this);
-    ArticuloSuper::Grilla* pg = &g;
-    connect(t, &QTableWidget::cellClicked, this, [this, pg](int fila, int col) {
-        if (m_refrescando)
-            return;
-        pg->Row = fila;
-        pg->Col = col;
-        ejecuta([this, pg] { m->Grilla_Click(*pg); });
-    });
-    connect(t, &QTableWidget::cellDoubleClicked, this, [this, pg](int fila, int col) {
-        if (m_refrescando)
-            return;
-        pg->Row = fila;
-        pg->Col = col;
-        ejecuta([this, pg] { m->Grilla_DblClick(*pg); });
-    });
-    connect(t, &QTableWidget::currentCellChanged, this, [this, pg](int fila, int col, int filaAnt, int colAnt) {
-        if (m_refrescando || fila < 0)
-            return;
-        ejecuta([&] {
-            if (filaAnt >= 0) {
-                pg->Row = filaAnt;
-                pg->Col = colAnt;
-                m->Grilla_LeaveCell(*pg);
-            }
-            pg->Row = fila;
-            pg->Col = col;
-            m->Grilla_EnterCell(*pg);
-        });
-    });
-    connect(editor, &QLineEdit::textEdited, this, [this, pg, t](const QString& x) {
-        if (m_refrescando)
-            return;
-        m->EditorDe(*pg).Texto = x;
-        m->Editor_Change(*pg);
-        if (QTableWidgetItem* it = t->item(pg->Row, pg->Col))
-            it->setText(pg->TextMatrix(pg->Row, pg->Col));
-    });
+    m_grillasVentana.Conecta(t, g, editor);
 }
 
-QTableWidget* FrmMA_ArticulosSuper::widgetGrilla(const ArticuloSuper::Grilla* g) const
-{
-    const int i = m_modelosGrilla.indexOf(const_cast<ArticuloSuper::Grilla*>(g));
-    return i < 0 ? nullptr : m_grillas[i];
-}
+QTableWidget* FrmMA_ArticulosSuper::widgetGrilla(const ArticuloSuper::Grilla* g) const { return m_grillasVentana.Widget(g); }
 
-QLineEdit* FrmMA_ArticulosSuper::widgetEditor(const ArticuloSuper::Campo* c) const
-{
-    for (int i = 0; i < m_modelosGrilla.size(); ++i)
-        if (&m->EditorDe(*m_modelosGrilla[i]) == c)
-            return m_editores[i];
-    return nullptr;
-}
+QLineEdit* FrmMA_ArticulosSuper::widgetEditor(const ArticuloSuper::Campo* c) const { return m_grillasVentana.Editor(c); }
 
-bool FrmMA_ArticulosSuper::filtroGrillas(QObject* o, QEvent* e)
-{
-    const int ig = m_grillas.indexOf(qobject_cast<QTableWidget*>(o));
-    const int ie = m_editores.indexOf(qobject_cast<QLineEdit*>(o));
-    if (ig < 0 && ie < 0)
-        return false;
-    ArticuloSuper::Grilla& g = *m_modelosGrilla[ig >= 0 ? ig : ie];
-    if (m_refrescando)
-        return false;
-    if (e->type() == QEvent::FocusIn) {
-        if (ig >= 0)
-            ejecuta([&] { m->Grilla_GotFocus(g); });
-        else
-            ejecuta([&] { m->Editor_GotFocus(g); });
-        return false;
-    }
-    if (e->type() == QEvent::FocusOut && ie >= 0 && m_editores[ie] == TxtEdit2 && TxtEdit2->isVisible()) {
-        // The components editor left for another control: its value is validated first, and a
-        // refused value keeps the focus in the editor.
-        QWidget* destino = QApplication::focusWidget();
-        if (destino && destino != MSFlexGrid2 && !MSFlexGrid2->isAncestorOf(destino)) {
-            m->TxtEdit2.Texto = TxtEdit2->text();
-            bool cancela = false;
-            ejecuta([&] { cancela = m->TxtEdit2_Validate(); });
-            if (cancela)
-                TxtEdit2->setFocus();
-        }
-        return false;
-    }
-    if (e->type() != QEvent::KeyPress)
-        return false;
-    auto* k = static_cast<QKeyEvent*>(e);
-    if (ig >= 0) {
-        const int codigo = k->key() == Qt::Key_Delete ? 46 : k->key() == Qt::Key_Insert ? 45 : k->key() == Qt::Key_End ? 35 : 0;
-        if (codigo) {
-            ejecuta([&] { m->Grilla_KeyDown(g, codigo); });
-            return true;
-        }
-        const QString texto = k->text();
-        if (!texto.isEmpty() && (texto.at(0).unicode() >= 32 || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
-            const int ascii = texto.at(0).unicode();
-            ejecuta([&] { m->Grilla_KeyPress(g, ascii); });
-            return true;
-        }
-        return false;
-    }
-    QLineEdit* ed = m_editores[ie];
-    const int codigo = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) ? 13
-                       : k->key() == Qt::Key_Escape                             ? 27
-                       : k->key() == Qt::Key_Up                                 ? 38
-                       : k->key() == Qt::Key_Down                               ? 40
-                                                                                : 0;
-    if (codigo) {
-        m->EditorDe(g).Texto = ed->text();
-        ejecuta([&] { m->Editor_KeyDown(g, codigo); });
-        return true;
-    }
-    if (k->text().isEmpty())
-        return false;
-    const int original = k->text().at(0).unicode();
-    int ascii = original;
-    m->EditorDe(g).Texto = ed->text();
-    m->Editor_KeyPress(g, ascii);
-    if (ascii == original)
-        return false;
-    if (ascii > 0) {
-        ed->insert(QString(QChar(ascii)));
-        m->EditorDe(g).Texto = ed->text();
-        m->Editor_Change(g);
-    }
-    return true;
-}
+bool FrmMA_ArticulosSuper::filtroGrillas(QObject* o, QEvent* e) { return m_grillasVentana.Filtra(o, e); }
 
 bool FrmMA_ArticulosSuper::filtroTxtAux1(QObject* o, QEvent* e)
 {
@@ -1131,28 +1007,7 @@ bool FrmMA_ArticulosSuper::filtroTxtAux1(QObject* o, QEvent* e)
 
 void FrmMA_ArticulosSuper::refrescaEditores()
 {
-    for (int i = 0; i < m_grillas.size(); ++i) {
-        QTableWidget* t = m_grillas[i];
-        const ArticuloSuper::Grilla& g = *m_modelosGrilla[i];
-        const ArticuloSuper::Campo& c = m->EditorDe(*m_modelosGrilla[i]);
-        QLineEdit* ed = m_editores[i];
-        if (g.Row >= 1 && g.Row < t->rowCount() && g.Col >= 0 && g.Col < t->columnCount())
-            t->setCurrentCell(g.Row, g.Col);
-        if (c.Visible && g.Row < t->rowCount() && g.Col < t->columnCount()) {
-            ed->setGeometry(t->visualRect(t->model()->index(g.Row, g.Col)));
-            if (ed->text() != c.Texto) {
-                ed->setText(c.Texto);
-                ed->setCursorPosition(c.Texto.size());
-            }
-            ed->setMaxLength(c.MaxLength > 0 ? c.MaxLength : 32767);
-            ed->setProperty(ControlProp::DataField, c.DataField);
-            ed->setProperty(ControlProp::Tag, c.Tag);
-            ed->show();
-            ed->raise();
-        } else {
-            ed->hide();
-        }
-    }
+    m_grillasVentana.RefrescaEditores();
     if (m->EnfocarEditor) {
         if (QLineEdit* ed = widgetEditor(m->EnfocarEditor))
             ed->setFocus();

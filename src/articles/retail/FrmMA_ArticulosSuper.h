@@ -7,6 +7,7 @@
 
 #include "ArticuloSuper.h"
 #include "articles/rules/FormularioArticulo.h"
+#include "articles/rules/GrillasVentana.h"
 
 class QCheckBox;
 class QComboBox;
@@ -183,9 +184,10 @@ private:
     void refrescaEditores();
     QTableWidget* widgetGrilla(const ArticuloSuper::Grilla* g) const;
     QLineEdit* widgetEditor(const ArticuloSuper::Campo* c) const;
-    QVector<QTableWidget*> m_grillas;
-    QVector<ArticuloSuper::Grilla*> m_modelosGrilla;
-    QVector<QLineEdit*> m_editores;
+    // The detail grids and their floating editors (the same wiring as the other article form's).
+    GrillasVentana<ArticuloSuper> m_grillasVentana{this, [this]() -> ArticuloSuper& { return *m; },
+                                           [this](const std::function<void()>& regla) { ejecuta(regla); },
+                                           m_refrescando};
 
     ArticuloSuper* m = nullptr;
     bool m_refrescando = false;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "articles/pictures/CajaImagenArticulo.h"
 #include "articles/retail/ArticuloSuper.h"
 #include "Currency.h"
 #include "PreciosLP.h"
@@ -66,7 +67,7 @@ class QWidget;
 //   35 UMCB4                 3 "Listas ", 4 "&Insumos", 5 "&Planilla"; SSTab2 0 "Datos &Generales",
 //   36 CodigoBarra2          1 "Precios  (F12)", 2 "Mas Datos"; SSTab3 0 "Imputación Contable",
 //   37 UMCB2                 1 "Usa Talle", 2 "Pide Medidas".
-class Articulo {
+class Articulo : public CajaImagenArticulo {
 public:
     using Campo = ArticuloSuper::Campo;
     using Check = ArticuloSuper::Check;
@@ -306,6 +307,8 @@ public:
     void MsflexKey(Grilla& g, int KeyCode);
     void EditKeyCode(Grilla& g, Campo& Edt, int KeyCode, int Shift);
     void ComprometeEditor(Grilla& g);
+    // The grid's editor made the active control, with its column's properties.
+    Campo& ActivaEditor(Grilla& g);
     void Grilla_GotFocus(Grilla& g);
     void Grilla_LeaveCell(Grilla& g);
     void Grilla_EnterCell(Grilla& g);
@@ -332,14 +335,8 @@ public:
     void CmdCopiarInsumos_Click();
     bool DatosValidosInsumos(); // the percentage check of the save's check of all data
 
-    // ---- picture (ArticuloImagen.cpp) -----------------------------------------------------------------------
-    QImage imglogo;          // the held picture
-    QImage PicLogo;          // what the box shows
-    QRectF AreaPintada;      // where the picture was drawn in the box, in twips
-    QString imglogoToolTip;
-    QString LblMensaje = QStringLiteral("Imagen");
-    static void AjustaImagen(double W, double H, double AnchoCaja, double AltoCaja, double& AnchoFinal,
-                             double& AltoFinal);
+    // ---- picture (ArticuloFoto.cpp) -------------------------------------------------------------------------
+    // The held picture, the box and the panel's message are the picture box's (CajaImagenArticulo).
     void Escalar_Imagen(const QImage& Img1, QImage& Destino);
     void AsignarFoto(const QString& Imagen);
     void MuestraImagen(); // the display's look-up of the article's picture

@@ -104,10 +104,7 @@ void Articulo::MsflexGridEdt(Grilla& g, Campo& Edt, int KeyAscii)
         return; // the names are shown, never typed
     if (g.Row < 1 || g.Row >= g.Rows() || g.Col < 0 || g.Col >= g.Cols)
         return;
-    if (KeyAscii > 32 || KeyAscii < 0)
-        Edt.Texto = QString(QChar(KeyAscii));
-    else
-        Edt.Texto = g.TextMatrix(g.Row, g.Col);
+    Edt.Texto = g.TextoEditor(KeyAscii);
     Edt.Visible = true;
     TextPropiedades(Edt, g.Col);
     EnfocarEditor = &Edt;
@@ -120,16 +117,9 @@ void Articulo::MsflexKey(Grilla& g, int KeyCode)
         return;
     try {
         if (KeyCode == 46) {
-            if (g.Rows() > 2 && g.Row >= 1 && g.Row < g.Rows()) {
-                g.Filas.removeAt(g.Row);
-                if (g.Row >= g.Rows())
-                    g.Row = g.Rows() - 1;
-            }
+            g.BorraFila();
         } else if (KeyCode == 45) {
-            QStringList f;
-            for (int c = 0; c < g.Cols; ++c)
-                f << QString();
-            g.Filas.insert(qBound(1, g.Row, int(g.Filas.size())), f);
+            g.InsertaFila();
         } else if (KeyCode == 35) {
             if (PasaFocoSiguiente)
                 PasaFocoSiguiente();
@@ -149,13 +139,6 @@ void Articulo::EditKeyCode(Grilla& g, Campo& Edt, int KeyCode, int /*Shift*/)
         EnfocarEditor = nullptr;
         Grilla_GotFocus(g); // commits into the cell that was edited
     };
-    auto filaSiguiente = [&] {
-        if (g.Row < g.Rows() - 1)
-            ++g.Row;
-        else
-            g.AgregaFila();
-        g.Col = 0;
-    };
     switch (KeyCode) {
     case 13:
         alGrid();
@@ -163,14 +146,14 @@ void Articulo::EditKeyCode(Grilla& g, Campo& Edt, int KeyCode, int /*Shift*/)
             if (g.Col == 0)
                 g.Col = g.TextMatrix(g.Row, 0).trimmed() == QLatin1String("*") ? 1 : 3;
             else if (g.Col == 3 || g.Col == 5)
-                filaSiguiente();
+                g.FilaSiguiente();
             else
                 ++g.Col;
         } else if (tareas) {
             if (g.Col == 0)
                 g.Col = 2;
             else if (g.Col == 3 || g.Col == 4)
-                filaSiguiente();
+                g.FilaSiguiente();
             else
                 ++g.Col;
         } else if (g.Col == 1 && g.Row < g.Rows() - 1) {
@@ -184,26 +167,28 @@ void Articulo::EditKeyCode(Grilla& g, Campo& Edt, int KeyCode, int /*Shift*/)
         break;
     case 38:
         alGrid();
-        if (g.Row > 1)
-            --g.Row;
+        g.FilaAnterior();
         break;
     case 40:
         alGrid();
-        if (g.Row < g.Rows() - 1) {
-            ++g.Row;
-            g.Col = 0;
-        }
+        g.FilaPosterior();
         break;
     default:
         break;
     }
 }
 
-void Articulo::Grilla_GotFocus(Grilla& g)
+Articulo::Campo& Articulo::ActivaEditor(Grilla& g)
 {
     Campo& e = EditorDe(g);
     mControlActivo = &e;
     TextPropiedades(e, g.Col);
+    return e;
+}
+
+void Articulo::Grilla_GotFocus(Grilla& g)
+{
+    ActivaEditor(g);
     ComprometeEditor(g);
 }
 
@@ -215,19 +200,12 @@ void Articulo::Grilla_LeaveCell(Grilla& g)
 
 void Articulo::Grilla_EnterCell(Grilla& g)
 {
-    Campo& e = EditorDe(g);
-    mControlActivo = &e;
+    Campo& e = ActivaEditor(g);
     if (!e.Visible)
         e.Texto.clear();
-    TextPropiedades(e, g.Col);
 }
 
-void Articulo::Grilla_Click(Grilla& g)
-{
-    Campo& e = EditorDe(g);
-    mControlActivo = &e;
-    TextPropiedades(e, g.Col);
-}
+void Articulo::Grilla_Click(Grilla& g) { ActivaEditor(g); }
 
 void Articulo::Grilla_DblClick(Grilla& g) { MsflexGridEdt(g, EditorDe(g), 32); }
 
@@ -241,9 +219,7 @@ void Articulo::Grilla_KeyDown(Grilla& g, int KeyCode)
 
 void Articulo::Editor_GotFocus(Grilla& g)
 {
-    Campo& e = EditorDe(g);
-    mControlActivo = &e;
-    TextPropiedades(e, g.Col);
+    Campo& e = ActivaEditor(g);
     ConsultaEnabled = !e.Tag.trimmed().isEmpty();
 }
 

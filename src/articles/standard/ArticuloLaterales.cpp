@@ -13,7 +13,6 @@
 #include "Dll_Display.h"
 #include "ExtSistema.h"
 #include "ExtUtil.h"
-#include "HttpClient.h"
 #include "ModArticulos.h"
 #include "ModConfiguracion.h"
 #include "ModFormato.h"
@@ -90,20 +89,7 @@ void Articulo::AbreURL3()
     });
 }
 
-void Articulo::CmdGoogle_Click()
-{
-    QString base = Cfg(QStringLiteral("BuscadorWeb")).trimmed();
-    if (base.isEmpty())
-        base = QStringLiteral("https://www.google.com");
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    // Every blank becomes one "+"; each word is escaped so that it stays inside the query.
-    QStringList palabras = Texto(QStringLiteral("Descripcion")).trimmed().split(QLatin1Char(' '));
-    for (QString& p : palabras)
-        p = HttpClient::EscapaParteUrl(p);
-    ExtSistema().EjecutaArchivo(0, QStringLiteral("open"), base + QStringLiteral("/search?q=") + palabras.join(QLatin1Char('+')),
-                                QString(), QString(), 0);
-}
+void Articulo::CmdGoogle_Click() { BuscaEnLaWeb(Texto(QStringLiteral("Descripcion"))); }
 
 void Articulo::CmdArtSimilares_Click()
 {

@@ -8,6 +8,7 @@
 
 #include "Articulo.h"
 #include "articles/rules/FormularioArticulo.h"
+#include "articles/rules/GrillasVentana.h"
 
 class QCheckBox;
 class QComboBox;
@@ -176,9 +177,10 @@ private:
     class QComboBox* cmbNLCMoneda = nullptr;
     QLabel* lbldescprov = nullptr;
     QLabel* lblMensajeError = nullptr;
-    QVector<QTableWidget*> m_grillas;
-    QVector<Articulo::Grilla*> m_modelosGrilla;
-    QVector<QLineEdit*> m_editores;
+    // The detail grids and their floating editors (the same wiring as the other article form's).
+    GrillasVentana<Articulo> m_grillasVentana{this, [this]() -> Articulo& { return *m; },
+                                           [this](const std::function<void()>& regla) { ejecuta(regla); },
+                                           m_refrescando};
     QVector<QString> m_tips; // the tip last written to each bound field
 
     std::unique_ptr<Articulo> m;
