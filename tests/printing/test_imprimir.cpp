@@ -249,6 +249,10 @@ TEST_F(ImprimirTest, CadaTipoImprimeLasFilasDeSuEstacion)
         orden = QStringList{QString()};
         seleccion.clear();
         codigoDestino = -1;
+        // A payment's retention certificate has no report row of its own: the print says it takes the
+        // certificate's own form instead, once per form lookup.
+        if (QLatin1String(k.tc) == QLatin1String("PG"))
+            for (int i = 0; i < 5; ++i) TestOperator().expectMsgBox("Se tomara en su lugar el formulario");
         Imp::ImprimirComprobante(QString::fromLatin1(k.tc), id, "0", QString::fromLatin1(k.clave), orden, seleccion,
                                  QStringList{QString()}, codigoDestino, k.varios, "2025-03-10", QString(), esContable, false);
         ASSERT_EQ(gExtReporte().Llamadas.size(), 1) << qPrintable(seleccion);

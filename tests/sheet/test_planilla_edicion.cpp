@@ -417,7 +417,7 @@ TEST_F(EdicionDemo, RetailWithDraftSendsCostPanelEditsThroughTheRetailForm)
     // row nor replicates. In draft mode the form writes the article's own prices straight to its row.
     ASSERT_TRUE(grabo && a.pAceptar && !a.mErrorGrabacion) << TestOperator().messages().join("|").toStdString();
     EXPECT_EQ(f->UltimaEscritura, Frm_PlanillaEdt::Escritura::Formulario);
-    EXPECT_EQ(Celda(2, "Minorista"), "15.00"); // as typed, with the configured decimals
+    EXPECT_EQ(Celda(2, "Minorista"), EnPantalla("15.00")); // as typed, with the configured decimals
     EXPECT_DOUBLE_EQ(Num("SELECT PRECIO1" + w), 150);
     EXPECT_NE(Num("SELECT COSTO" + w), costo);
     EXPECT_NE(Num("SELECT PRECIO3" + w), precio3);
@@ -470,12 +470,12 @@ TEST_F(EdicionDemo, RetailCostCorrectionRepricesTheSaleListsAndReplicatesThem)
     Abre();
     Edita(4, "Costo", "1000");
     EXPECT_DOUBLE_EQ(Num("SELECT COSTO FROM V_MA_ARTICULOS WHERE ID = 4"), 737.7);
-    EXPECT_EQ(Celda(4, "Costo"), "737.70");
+    EXPECT_EQ(Celda(4, "Costo"), EnPantalla("737.70"));
     Edita(3, "Costo", "1000");
     // The typed cost is the supplier list price (class 1); the cost is rebuilt from the panel.
     EXPECT_DOUBLE_EQ(Num("SELECT PRECIO1 FROM V_MA_ARTICULOS WHERE ID = 3"), 1000);
     EXPECT_DOUBLE_EQ(Num("SELECT COSTO FROM V_MA_ARTICULOS WHERE ID = 3"), 917.25);
-    EXPECT_EQ(Celda(3, "Costo"), "917.25");
+    EXPECT_EQ(Celda(3, "Costo"), EnPantalla("917.25"));
     const QString w = " FROM V_MA_PRECIOS WHERE IDARTICULO = '" + Cod(3) + "' AND TIPOLISTA = 'V' AND IDLISTA = ";
     EXPECT_DOUBLE_EQ(Num("SELECT COSTO" + w + "'   1'"), 917.25);
     EXPECT_DOUBLE_EQ(Num("SELECT PRECIO4" + w + "'   1'"), 1192.425);
@@ -693,7 +693,7 @@ TEST_F(EdicionDemo, RowReReadShowsWhatTheArticleFormSaved)
     const QString otra = Celda(10, "Descripcion");
     f->ReleerFila(r, 9);
     EXPECT_EQ(Celda(9, "Descripcion"), "Rompecabezas 500");
-    EXPECT_EQ(Celda(9, "Costo"), "12.50"); // with the configured decimals
+    EXPECT_EQ(Celda(9, "Costo"), EnPantalla("12.50")); // with the configured decimals
     EXPECT_EQ(Celda(9, "Utilidad"), "sin tocar");
     EXPECT_EQ(Celda(10, "Descripcion"), otra);
     // An ID the view no longer has leaves the row as it is.
@@ -1123,7 +1123,7 @@ TEST_F(ManosDemoRetail, TheRetailFormShowsTheArticlesCostAndItsSaleLists)
     AbreActiva();
     const QString costoHoja = Celda(4, "Costo");
     const double costo = Num("SELECT COSTO FROM V_MA_ARTICULOS WHERE ID = 4");
-    EXPECT_EQ(costoHoja, QString::number(costo, 'f', 2));
+    EXPECT_EQ(costoHoja, EnPantalla(QString::number(costo, 'f', 2)));
     g()->setRow(Fila(4));
     QLineEdit* campo = Filtro("CodigoDesde");
     campo->setFocus();

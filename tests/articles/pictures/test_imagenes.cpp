@@ -517,6 +517,12 @@ TEST_F(ExportarExcelTest, LaPlanillaDelEscritorioLeeLasFilasConSusImportes)
     ASSERT_FALSE(archivo.isEmpty());
     QTemporaryDir perfil, salida;
     QProcess p;
+    // The converter writes the CSV's numbers in its own locale: the C form, so the rows read the
+    // same whatever the workstation's.
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert("LC_ALL", "C.UTF-8");
+    entorno.insert("LANG", "C.UTF-8");
+    p.setProcessEnvironment(entorno);
     p.start(lo, {"-env:UserInstallation=" + QUrl::fromLocalFile(perfil.path()).toString(), "--headless", "--convert-to",
                  "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false", "--outdir", salida.path(), archivo});
     ASSERT_TRUE(p.waitForFinished(180000)) << "libreoffice did not finish";
