@@ -107,15 +107,7 @@ int main(int argc, char** argv)
     ModReimpresion::InstalaReimpresion();
     ModImprimirComprobante::InstalaImpresionAsientos();
     // The quotation's report through the report printing object.
-    Cotizacion::SetImprimeReporte([](const QString& reporte, const QStringList& formulas, const QString& seleccion,
-                                     const QString& conexion) {
-        ExtReporte& r = gExtReporte();
-        QStringList f = formulas;
-        int n = 0;
-        r.AsignaFormulas(f, n);
-        QStringList orden{QString()};
-        r.ImprimeReporte(reporte, orden, seleccion, conexion);
-    });
+    Cotizacion::SetImprimeReporte(&ImprimeReporteConFormulas);
     InstalaVentasTotales();
     // Stock vouchers (the production egress among them) are numbered by their voucher books.
     ModNumeracion::InstalaNumeracionStock();

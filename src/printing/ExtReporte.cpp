@@ -526,3 +526,14 @@ void ResetExtReporte()
 {
     Instancia().reset();
 }
+
+void ImprimeReporteConFormulas(const QString& reporte, const QStringList& formulas, const QString& seleccion,
+                               const QString& conexion)
+{
+    ExtReporte& r = gExtReporte();
+    QStringList f = formulas;
+    int n = 0;
+    r.AsignaFormulas(f, n);
+    QStringList orden{QString()};
+    r.ImprimeReporte(reporte, orden, seleccion, conexion);
+}

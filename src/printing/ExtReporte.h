@@ -94,4 +94,8 @@ private:
 
 // The shared instance, created on first use.
 ExtReporte& gExtReporte();
+// A report printed through the program's report object with its formulas set first (the way a
+// window that builds its own formulas, such as the quotation, prints).
+void ImprimeReporteConFormulas(const QString& reporte, const QStringList& formulas, const QString& seleccion,
+                               const QString& conexion);
 void ResetExtReporte();

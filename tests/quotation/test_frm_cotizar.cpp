@@ -94,15 +94,7 @@ TEST_F(CotizarTest, EntryPointOpensOneWindow)
 TEST_F(CotizarTest, ReporteReintentaEIgnoraLaImpresionQueFalla)
 {
     ResetExtReporte();
-    Cotizacion::SetImprimeReporte([](const QString& reporte, const QStringList& formulas, const QString& seleccion,
-                                     const QString& conexion) {
-        ExtReporte& r = gExtReporte();
-        QStringList f = formulas;
-        int n = 0;
-        r.AsignaFormulas(f, n);
-        QStringList orden{QString()};
-        r.ImprimeReporte(reporte, orden, seleccion, conexion);
-    });
+    Cotizacion::SetImprimeReporte(&ImprimeReporteConFormulas);
     gExtReporte().Destino = ExtReporte::DestinoImpresora;
     gExtReporte().ImpresoraDispositivo = QStringLiteral("Impresora que no existe");
     codigoFormulario = QStringLiteral("BOL1");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTabBar>
+#include <QTabWidget>
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
@@ -248,6 +250,12 @@ protected:
     }
     void Tilda(const QString& lista)
     {
+        // The operator first brings the lists' page up (its tab clicked); that refreshes the view.
+        for (QWidget* w = frm->LvwVentas; w && w != frm.get(); w = w->parentWidget())
+            if (QWidget* pila = w->parentWidget())
+                if (auto* pestanas = qobject_cast<QTabWidget*>(pila->parentWidget()); pestanas && pestanas->indexOf(w) >= 0)
+                    QTest::mouseClick(pestanas->tabBar(), Qt::LeftButton, {}, pestanas->tabBar()->tabRect(pestanas->indexOf(w)).center());
+        ASSERT_TRUE(frm->LvwVentas->isVisible());
         for (int i = 0; i < frm->LvwVentas->topLevelItemCount(); ++i)
             if (QTreeWidgetItem* it = frm->LvwVentas->topLevelItem(i); it->text(1) == lista) {
                 // Ticked as the operator does: the list's line made current, then the space bar.
@@ -280,10 +288,7 @@ protected:
     QString claseLista = "20";
 };
 
-// Off for now: the space bar's tick on the sale lists no longer reaches the list view since the form's
-// pages were re-laid out (the view is hidden and its current line lost); the save itself is covered
-// by the state-level tests.
-TEST_F(ArticuloStdVentana, DISABLED_GrabarWithAScriptTheDatabaseRefusesKeepsTheFormAndWritesNothingAnywhere)
+TEST_F(ArticuloStdVentana, GrabarWithAScriptTheDatabaseRefusesKeepsTheFormAndWritesNothingAnywhere)
 {
     EnTodas("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, COSTO) VALUES ('SILLA', 'Silla', 'UN', 10)");
     db->exec("CREATE TRIGGER rechaza_silla BEFORE UPDATE ON V_MA_ARTICULOS WHEN NEW.DESCRIPCION = 'Silla nueva' "
@@ -339,10 +344,7 @@ TEST_F(ArticuloStdVentana, DISABLED_GrabarWithAScriptTheDatabaseRefusesKeepsTheF
     EXPECT_EQ(db->count("AUX_ERR"), 1);
 }
 
-// Off for now: the space bar's tick on the sale lists no longer reaches the list view since the form's
-// pages were re-laid out (the view is hidden and its current line lost); the save itself is covered
-// by the state-level tests.
-TEST_F(ArticuloStdVentana, DISABLED_ANewArticleWithTwoListsTickedAndYesToEveryListHasOneRowPerList)
+TEST_F(ArticuloStdVentana, ANewArticleWithTwoListsTickedAndYesToEveryListHasOneRowPerList)
 {
     db->exec("INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, TIPOLISTA) VALUES ('L3', 'Lista 3', 'V')");
     // "&Mantener valores" unticked: a new code is prepared without the "Altas" notice.
@@ -377,10 +379,7 @@ TEST_F(ArticuloStdVentana, DISABLED_ANewArticleWithTwoListsTickedAndYesToEveryLi
 // Numeric list codes are stored right-aligned ("   7"); the view shows them trimmed. A ticked one and
 // "Sí" to every sale list still give one row per list, each under its stored code, here and at the
 // points of sale.
-// Off for now: the space bar's tick on the sale lists no longer reaches the list view since the form's
-// pages were re-laid out (the view is hidden and its current line lost); the save itself is covered
-// by the state-level tests.
-TEST_F(ArticuloStdVentana, DISABLED_NumericListCodesGiveOneRowPerListInTheirStoredForm)
+TEST_F(ArticuloStdVentana, NumericListCodesGiveOneRowPerListInTheirStoredForm)
 {
     db->exec("INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, TIPOLISTA) VALUES ('   7', 'Lista 7', 'V'), ('   8', 'Lista 8', 'V')");
     ASSERT_FALSE(frm->ChkLimpiar->isChecked());

@@ -60,6 +60,17 @@ protected:
         for (ArtTalles::Item& i : l)
             i.Checked = textos.contains(i.Key.isEmpty() ? i.Text : i.Key);
     }
+    // The catalogue made, men's sizes and colours ticked and their children saved from the grid's tab.
+    void GrabaHijos(ArtTalles& t, const QStringList& talles, const QStringList& colores)
+    {
+        Catalogo(t);
+        Tilda(t.LstSexo, {"H"});
+        Tilda(t.lstTalles, talles);
+        Tilda(t.lstColores, colores);
+        t.SeleccionaTab(3);
+        TestOperator().answerMsgBox(MsgBoxResult::OK);
+        t.cmdGrabarArticulos_Click();
+    }
     static QStringList Codigos(const ArtTalles& t)
     {
         QStringList c;
@@ -149,13 +160,7 @@ TEST_F(TallesTest, GeneraGrabaYRecargaLaMatriz)
 TEST_F(TallesTest, SuspendeLosHijosDeUnColorDestildadoYMuestraElStock)
 {
     ArtTalles t = Abre();
-    Catalogo(t);
-    Tilda(t.LstSexo, {"H"});
-    Tilda(t.lstTalles, {"S", "M"});
-    Tilda(t.lstColores, {"ROJO", "AZUL"});
-    t.SeleccionaTab(3);
-    TestOperator().answerMsgBox(MsgBoxResult::OK);
-    t.cmdGrabarArticulos_Click();
+    GrabaHijos(t, {"S", "M"}, {"ROJO", "AZUL"});
     ASSERT_EQ(Cuenta("IDARTICULO LIKE 'CAMISA01|%'"), 4);
     // A child of another parent whose code begins alike is not one of these children.
     Articulo("CAMISA011|H|1|2", "UN");
@@ -309,13 +314,7 @@ TEST_F(TallesTest, ReglasDelFormulario)
 TEST_F(TallesTest, RenombrarYBorrarDelCatalogo)
 {
     ArtTalles t = Abre();
-    Catalogo(t);
-    Tilda(t.LstSexo, {"H"});
-    Tilda(t.lstTalles, {"S"});
-    Tilda(t.lstColores, {"ROJO"});
-    t.SeleccionaTab(3);
-    TestOperator().answerMsgBox(MsgBoxResult::OK);
-    t.cmdGrabarArticulos_Click();
+    GrabaHijos(t, {"S"}, {"ROJO"});
     Articulo("OTRA|H|1|1", "UN", 0, "TALLEDEFAULT", "'S'");
 
     // Renaming a size keeps its code and renames this parent's children only.
@@ -437,13 +436,7 @@ TEST_F(TallesTest, CrearUnPadreNuevoYAtarleLosArticulos)
 TEST_F(TallesTest, EdicionDeCeldas)
 {
     ArtTalles t = Abre();
-    Catalogo(t);
-    Tilda(t.LstSexo, {"H"});
-    Tilda(t.lstTalles, {"S", "M"});
-    Tilda(t.lstColores, {"ROJO"});
-    t.SeleccionaTab(3);
-    TestOperator().answerMsgBox(MsgBoxResult::OK);
-    t.cmdGrabarArticulos_Click();
+    GrabaHijos(t, {"S", "M"}, {"ROJO"});
     ArtTalles::Grilla& g = t.MSFlexGrid1;
     ASSERT_EQ(g.Rows(), 4);
 
@@ -715,13 +708,7 @@ TEST_F(TallesTest, SiguienteDeLasPestanasDeSexoYTalle)
 TEST_F(TallesTest, UnColorQueUsanLosHijosPorSuCodigoNoSeBorra)
 {
     ArtTalles t = Abre();
-    Catalogo(t);
-    Tilda(t.LstSexo, {"H"});
-    Tilda(t.lstTalles, {"S"});
-    Tilda(t.lstColores, {"AZUL"});
-    t.SeleccionaTab(3);
-    TestOperator().answerMsgBox(MsgBoxResult::OK);
-    t.cmdGrabarArticulos_Click();
+    GrabaHijos(t, {"S"}, {"AZUL"});
     ASSERT_EQ(Cuenta("IDARTICULO = 'CAMISA01|H|1|2'"), 1); // AZUL's code, not its name
 
     t.lstColores_Click(1);
@@ -742,13 +729,7 @@ TEST_F(TallesTest, UnColorQueUsanLosHijosPorSuCodigoNoSeBorra)
 TEST_F(TallesTest, SinArticuloPadreNoSeGrabaNingunHijo)
 {
     ArtTalles t = Abre();
-    Catalogo(t);
-    Tilda(t.LstSexo, {"H"});
-    Tilda(t.lstTalles, {"S"});
-    Tilda(t.lstColores, {"ROJO"});
-    t.SeleccionaTab(3);
-    TestOperator().answerMsgBox(MsgBoxResult::OK);
-    t.cmdGrabarArticulos_Click();
+    GrabaHijos(t, {"S"}, {"ROJO"});
     ASSERT_EQ(Cuenta("IDARTICULO LIKE 'CAMISA01|%'"), 1);
 
     // The parent goes (another station); one more colour and a new description on the stored child.
@@ -811,13 +792,7 @@ TEST_F(TallesTest, UnHijoRechazadoNoGrabaNadaNiLaMarcaWeb)
 TEST_F(TallesTest, UnRenombreRechazadoNoCambiaElCatalogoNiLosHijos)
 {
     ArtTalles t = Abre();
-    Catalogo(t);
-    Tilda(t.LstSexo, {"H"});
-    Tilda(t.lstTalles, {"S"});
-    Tilda(t.lstColores, {"ROJO"});
-    t.SeleccionaTab(3);
-    TestOperator().answerMsgBox(MsgBoxResult::OK);
-    t.cmdGrabarArticulos_Click();
+    GrabaHijos(t, {"S"}, {"ROJO"});
     ASSERT_EQ(Cuenta("COLORDEFAULT = 'ROJO'"), 1);
     db->exec("CREATE TRIGGER rechaza_renombre BEFORE UPDATE OF COLORDEFAULT, TALLEDEFAULT ON V_MA_ARTICULOS "
              "BEGIN SELECT RAISE(ABORT, 'renombre rechazado'); END");
