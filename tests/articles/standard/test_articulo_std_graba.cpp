@@ -248,6 +248,18 @@ protected:
         const QRectF r = b->Elemento(b->FindItem(clave)).Caja;
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(int(r.center().x() / UtilVek::kTwipsPorPixel), int(r.center().y() / UtilVek::kTwipsPorPixel)));
     }
+    // A new article typed into the form: code, description, unit, cost and class 1 (15). With
+    // "&Mantener valores" unticked the new code is prepared without the "Altas" notice.
+    void TipeaMesaNueva()
+    {
+        ASSERT_FALSE(frm->ChkLimpiar->isChecked());
+        Escribe(0, "MESA");
+        ASSERT_TRUE(frm->Modelo().mAlta);
+        Escribe(1, "Mesa de pino");
+        Escribe(7, "UN");
+        Escribe(8, "10");
+        Escribe(10, "15");
+    }
     void Tilda(const QString& lista)
     {
         // The operator first brings the lists' page up (its tab clicked); that refreshes the view.
@@ -347,14 +359,7 @@ TEST_F(ArticuloStdVentana, GrabarWithAScriptTheDatabaseRefusesKeepsTheFormAndWri
 TEST_F(ArticuloStdVentana, ANewArticleWithTwoListsTickedAndYesToEveryListHasOneRowPerList)
 {
     db->exec("INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, TIPOLISTA) VALUES ('L3', 'Lista 3', 'V')");
-    // "&Mantener valores" unticked: a new code is prepared without the "Altas" notice.
-    ASSERT_FALSE(frm->ChkLimpiar->isChecked());
-    Escribe(0, "MESA");
-    ASSERT_TRUE(frm->Modelo().mAlta);
-    Escribe(1, "Mesa de pino");
-    Escribe(7, "UN");
-    Escribe(8, "10");
-    Escribe(10, "15"); // class 1 on the form
+    TipeaMesaNueva();
     Tilda("Lista 1");
     Tilda("Lista 2");
     TestOperator().answerMsgBox(MsgBoxResult::Yes); // into every sale list
@@ -382,13 +387,7 @@ TEST_F(ArticuloStdVentana, ANewArticleWithTwoListsTickedAndYesToEveryListHasOneR
 TEST_F(ArticuloStdVentana, NumericListCodesGiveOneRowPerListInTheirStoredForm)
 {
     db->exec("INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, TIPOLISTA) VALUES ('   7', 'Lista 7', 'V'), ('   8', 'Lista 8', 'V')");
-    ASSERT_FALSE(frm->ChkLimpiar->isChecked());
-    Escribe(0, "MESA");
-    ASSERT_TRUE(frm->Modelo().mAlta);
-    Escribe(1, "Mesa de pino");
-    Escribe(7, "UN");
-    Escribe(8, "10");
-    Escribe(10, "15");
+    TipeaMesaNueva();
     Tilda("Lista 7");
     TestOperator().answerMsgBox(MsgBoxResult::Yes); // into every sale list
     Toolbar("GRABAR");
