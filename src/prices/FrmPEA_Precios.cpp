@@ -17,6 +17,7 @@
 #include "ModEstilos.h"
 #include "ModFormato.h"
 #include "ModGlobal.h"
+#include "MoneyRange.h"
 #include "Operator.h"
 #include "ProgramError.h"
 
@@ -654,6 +655,11 @@ void FrmPEA_Precios::CampoValida(QLineEdit* Texto)
                            if (numerica && !V.isEmpty() && !Util().EsNumero(V)) {
                                CampoInvalido = true;
                                MsgBox(QStringLiteral("Debe ingresar un valor numérico."), MsgBoxStyle::Critical,
+                                      QStringLiteral("Aviso al operador..."));
+                           } else if (numerica && !FitsMoney(V)) {
+                               // An amount the price row cannot hold is the database's refusal, told before it is written.
+                               CampoInvalido = true;
+                               MsgBox(QString::fromLatin1(kMoneyOverflowMessage), MsgBoxStyle::Critical,
                                       QStringLiteral("Aviso al operador..."));
                            }
                        });

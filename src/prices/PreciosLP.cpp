@@ -6,6 +6,7 @@
 #include "ModConfiguracion.h"
 #include "ModFormato.h"
 #include "ModGlobal.h"
+#include "MoneyRange.h"
 #include "Operator.h"
 
 namespace {
@@ -156,9 +157,17 @@ void PreciosLP::CmdAceptar_Click()
     if (!cmdAceptarEnabled) return;
     // The amounts go to the list row the article form saves: a text that is no number is
     // refused here, and the row keeps what it held.
+    // An amount the price row cannot hold is the database's refusal, told here.
     for (int i = 0; i < int(TxtFields.size()); ++i) {
-        if (gExtUtil().EsNumero(TxtFields[i].Texto.trimmed())) continue;
-        MsgBox(QString::fromUtf8("Debe ingresar un valor numérico."), MsgBoxStyle::Critical, QStringLiteral("Aviso al operador..."));
+        const QString t = TxtFields[i].Texto.trimmed();
+        QString refusado;
+        if (!gExtUtil().EsNumero(t))
+            refusado = QString::fromUtf8("Debe ingresar un valor numérico.");
+        else if (!FitsMoney(t))
+            refusado = QString::fromLatin1(kMoneyOverflowMessage);
+        else
+            continue;
+        MsgBox(refusado, MsgBoxStyle::Critical, QStringLiteral("Aviso al operador..."));
         Foco = i;
         return;
     }

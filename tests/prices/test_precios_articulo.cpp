@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "MoneyRange.h"
+
 #include "EnPantalla.h"
 #include "CfgMasUsadas.h"
 #include "ExtForm.h"
@@ -176,6 +178,28 @@ TEST_F(PreciosArticuloTest, ABadValueIsRefusedWithItsMessageAndAnEmptyOneIsWritt
     EXPECT_DOUBLE_EQ(Precio(2, "PRECIO2"), 0);
     EXPECT_EQ(Valor("V_MA_PRECIOS", "DESDETRIGGER", "ID = 2").toInt(), 0);
     EXPECT_FALSE(f->txtEditV->isVisibleTo(f.get()));
+}
+
+// An amount beyond what a price row holds is the database's refusal, told before anything is
+// written: the cost and a class alike.
+TEST_F(PreciosArticuloTest, AnAmountThePriceRowCannotHoldIsRefusedWithTheDatabasesMessage)
+{
+    for (const auto& [col, columna] : {std::pair{2, "COSTO"}, std::pair{4, "PRECIO2"}}) {
+        SCOPED_TRACE(columna);
+        auto f = Abre();
+        KxFlexGrid* v = f->MSFlexGrid2;
+        const double antes = Precio(2, columna);
+        TestOperator().clear();
+        Celda(*f, v, 1, col);
+        f->MsflexGridEdt(v, f->txtEditV, '9');
+        QTest::keyClicks(f->txtEditV, "99999999999999999");
+        TestOperator().answerMsgBox(MsgBoxResult::OK);
+        QTest::keyClick(f->txtEditV, Qt::Key_Return);
+        EXPECT_EQ(TestOperator().messages(), QStringList{QString::fromLatin1(kMoneyOverflowMessage)});
+        EXPECT_TRUE(f->CampoInvalido);
+        EXPECT_TRUE(f->txtEditV->isVisibleTo(f.get()));
+        EXPECT_DOUBLE_EQ(Precio(2, columna), antes);
+    }
 }
 
 TEST_F(PreciosArticuloTest, ACostOrMarginTypedMakesTheOtherFollow)

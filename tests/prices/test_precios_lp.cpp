@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "MoneyRange.h"
+
 #include <map>
 
 #include "EnPantalla.h"
@@ -117,6 +119,15 @@ TEST_F(PreciosLPTest, AListNotYetJoinedIsAcceptedOnlyWithEveryFieldAndTheCurrenc
     }
     EXPECT_EQ(TestOperator().messages(), QStringList(3, QString::fromUtf8("Debe ingresar un valor numérico.")));
     EXPECT_EQ(TestOperator().titles(), QStringList(3, "Aviso al operador..."));
+    // An amount beyond what the price row holds: the database's refusal, told before it is written.
+    TestOperator().clear();
+    p.SetTexto(4, "1000000000000000");
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    p.CmdAceptar_Click();
+    EXPECT_FALSE(p.Descargado);
+    EXPECT_EQ(p.Foco, 4);
+    EXPECT_TRUE(fila.SubItems.mid(3).isEmpty());
+    EXPECT_EQ(TestOperator().messages(), QStringList{QString::fromLatin1(kMoneyOverflowMessage)});
     p.SetTexto(4, "5.5");
     p.CmdAceptar_Click();
     EXPECT_TRUE(p.Descargado);

@@ -12,6 +12,11 @@ ScriptedOperator& ScriptedOperator::expectMsgBox(const QString& saying, int butt
     m_answers.push_back({"msgbox", button, saying, true});
     return *this;
 }
+ScriptedOperator& ScriptedOperator::expectMsgBox(const QString& saying, int button, std::function<void()> meanwhile)
+{
+    m_answers.push_back({"msgbox", button, saying, true, std::move(meanwhile)});
+    return *this;
+}
 ScriptedOperator& ScriptedOperator::answerInput(const QString& text, bool ok)
 {
     m_answers.push_back({"input", 0, text, ok});
@@ -70,6 +75,8 @@ int ScriptedOperator::msgBox(const QString& text, int style, const QString& titl
     if (!a.text.isEmpty() && !text.contains(a.text))
         ADD_FAILURE() << "Message box \"" << text.toStdString() << "\" shown where one saying \""
                       << a.text.toStdString() << "\" was expected";
+    if (a.meanwhile)
+        a.meanwhile();
     return a.button;
 }
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 // The test operator: records every dialog and answers from a queue. A dialog that no answer was
@@ -24,12 +25,16 @@ public:
         int button = 0;
         QString text;
         bool ok = true;
+        std::function<void()> meanwhile; // what the operator does before answering
     };
 
     // Queue answers, in the order the dialogs will appear.
     ScriptedOperator& answerMsgBox(int button);
     // The next dialog is a message box whose text contains `saying`; answered with `button`.
     ScriptedOperator& expectMsgBox(const QString& saying, int button = 1 /* MsgBoxResult::OK */);
+    // The same, with what the operator does while the box is up (mends the database, say) before
+    // answering it.
+    ScriptedOperator& expectMsgBox(const QString& saying, int button, std::function<void()> meanwhile);
     ScriptedOperator& answerInput(const QString& text, bool ok = true);
     ScriptedOperator& answerOpenFile(const QString& path);
     ScriptedOperator& answerSaveFile(const QString& path);

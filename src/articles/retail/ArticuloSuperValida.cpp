@@ -1,4 +1,5 @@
 #include "ArticuloSuper.h"
+#include "articles/rules/ValidaCampos.h"
 #include "articles/rules/VentanasRelacionadas.h"
 
 #include <QDate>
@@ -55,63 +56,29 @@ QString sql(const QString& texto) { return DB_Dll::SQLValue(texto, QStringLitera
 
 Currency valorCurrency(const QVariant& v) { return gExtUtil().ValorCurrency(v); }
 
-// Opens a query for a validation: a failed statement stops the validation with its error.
-void abreConsulta(const QString& sentencia, RecordsetPtr& rs)
-{
-    gDB().AbrirRecordset(sentencia, rs);
-    if (gDB().FalloUltimaSentencia)
-        throw gDB().UltimoError;
-}
+using ValidaCampos::AbreConsulta;
+using ValidaCampos::Rechazo;
 
-// A field's text read as an amount where the text must be a number: empty counts as 0, anything
-// else that is no number is a type mismatch (the strict conversion the formulas rely on).
+// The strict reading of a field and the amount from a double, with the routine that raises.
 Currency valorEstricto(const QString& texto, const char* rutina)
 {
-    const QString t = texto.trimmed();
-    if (t.isEmpty())
-        return {};
-    if (!Rt::IsNumeric(QVariant(t)))
-        throw ProgramError(ErrNumber::TypeMismatch, QStringLiteral("Type mismatch"), QString::fromLatin1(rutina));
-    return valorCurrency(t);
+    return ValidaCampos::ValorEstricto(texto, QString::fromLatin1(rutina));
 }
+Currency aMoneda(double v, const char* rutina) { return ValidaCampos::AMoneda(v, QString::fromLatin1(rutina)); }
 
-// A double brought back to an amount (four decimals, ties to even); out of range is an overflow.
-Currency aMoneda(double v, const char* rutina)
-{
-    if (!std::isfinite(v) || std::fabs(v) > 922337203685477.0)
-        throw ProgramError(ErrNumber::Overflow, QStringLiteral("Overflow"), QString::fromLatin1(rutina));
-    return Currency::fromDouble(v);
-}
-
-// Jumps straight to the rejection step of the validation.
-struct Rechazo {};
-
-// The working values of one validation and its cases. A validation started from inside another
-// has its own instance.
-class Validacion {
+// The cases of one validation. Their statements run straight: an error leaves through the
+// routine's own trap.
+class Validacion : public ValidaCampos::Trabajo {
 public:
-    Validacion(ArticuloSuper& form, Campo& control) : f(form), texto(control) {}
+    Validacion(ArticuloSuper& form, Campo& control) : Trabajo(form.ErrorValidacion), f(form), texto(control) {}
     void corre();
 
 private:
     ArticuloSuper& f;
     Campo& texto;
-    QString valor;   // the control's text, trimmed, as it was on entry
-    QString campo;   // the control's data field, trimmed
-    QString mensaje; // the rejection message
     Currency importeDescuento;
     double cantidadInsumo = 0;
 
-    void rechaza(const QString& m)
-    {
-        marca(m);
-        throw Rechazo{};
-    }
-    void marca(const QString& m)
-    {
-        f.ErrorValidacion = true;
-        mensaje = m;
-    }
     QString fmt(const Currency& c) const
     {
         return ModFormato::FmtMoneda(c.toString(), int(f.DecimalesArticulos), false, 0);
@@ -180,14 +147,8 @@ void Validacion::enfocaControl()
 
 void Validacion::corre()
 {
-    f.ErrorValidacion = false;
-    valor = texto.Texto.trimmed();
-    campo = texto.DataField.trimmed();
-    mensaje.clear();
     try {
-        // An amount the database cannot hold is refused with its message.
-        if (RT_ARTICULOS::EsCampoImporte(campo) && !FitsMoney(valor))
-            rechaza(QString::fromLatin1(kMoneyOverflowMessage));
+        inicia(texto.Texto, texto.DataField);
         if (&texto == &f.txtEditV) {
             grillaVentas();
         } else {
@@ -396,7 +357,7 @@ void Validacion::casoCodigoArtProveedor()
     if (valor.isEmpty())
         return;
     RecordsetPtr rs;
-    abreConsulta(QStringLiteral("SELECT idarticulo FROM v_ma_articulos WHERE cuentaproveedor = ") +
+    AbreConsulta(QStringLiteral("SELECT idarticulo FROM v_ma_articulos WHERE cuentaproveedor = ") +
                              sql(f.Texto(QStringLiteral("cuentaproveedor")).trimmed()) +
                              QStringLiteral(" AND codigoartproveedor = ") + sql(valor), rs);
     const bool repetido = rs && rs->isOpen() && rs->recordCount() > 1;
@@ -654,7 +615,7 @@ void Validacion::casoRubro()
     if (!f.EsAlta || valor.isEmpty())
         return;
     RecordsetPtr rs;
-    abreConsulta(QStringLiteral("SELECT pesable FROM v_ta_rubros WHERE idrubro = ") +
+    AbreConsulta(QStringLiteral("SELECT pesable FROM v_ta_rubros WHERE idrubro = ") +
                              sql(gExtUtil().LimitaLargo(valor, 4)), rs);
     if (rs && rs->isOpen() && !rs->eof()) {
         const int i = f.IndiceCheck(QStringLiteral("pesable"));
@@ -700,7 +661,7 @@ void Validacion::refrescaTarea()
     ArticuloSuper::Grilla& g = f.MSFlexGrid4;
     const int fila = g.Row;
     RecordsetPtr rs;
-    abreConsulta(QStringLiteral("SELECT * FROM v_ta_tareas WHERE LTRIM(RTRIM(IdTarea)) = ") +
+    AbreConsulta(QStringLiteral("SELECT * FROM v_ta_tareas WHERE LTRIM(RTRIM(IdTarea)) = ") +
                              sql(gExtUtil().LimitaLargo(g.TextMatrix(fila, 0), 4).trimmed()), rs);
     if (rs && rs->isOpen() && !rs->eof()) {
         const QString m = g.TextMatrix(fila, 2).trimmed();
@@ -790,7 +751,7 @@ void Validacion::recomputaInsumo()
     const int fila = g.Row;
     const QString codigo = g.TextMatrix(fila, 0).trimmed();
     RecordsetPtr rs;
-    abreConsulta(QStringLiteral("SELECT * FROM v_ma_articulos WHERE idarticulo = ") +
+    AbreConsulta(QStringLiteral("SELECT * FROM v_ma_articulos WHERE idarticulo = ") +
                              sql(gExtUtil().LimitaLargo(codigo, 25)), rs);
     if (!rs || !rs->isOpen() || rs->eof()) {
         gDB().CierraRecordset(rs);
@@ -895,19 +856,13 @@ void Validacion::recalculaPrecios()
     const bool hayLista = n.size() == 1 && n[0] >= QLatin1Char('1') && n[0] <= QLatin1Char('8');
     const QString campoLista = QStringLiteral("PRECIO") + n;
     if (hayLista) {
-        QString formula = QStringLiteral("<CLASE") + n + QStringLiteral(">");
-        for (int i = 1; i <= 9; ++i) {
-            Currency p = monto(QStringLiteral("dto%1").arg(i));
-            if (i >= 4 && i <= 6 && !vigente)
-                p = Currency();
-            if (p > Currency())
-                formula += QStringLiteral("%-") + p.toString() + QLatin1Char(' ');
-        }
-        for (int i = 1; i <= 3; ++i) {
-            const Currency p = monto(QStringLiteral("Rec%1").arg(i));
-            if (p > Currency())
-                formula += QStringLiteral("%+") + p.toString() + QLatin1Char(' ');
-        }
+        // The offer's bonuses (discounts 4 to 6) count only while the offer is on.
+        QList<Currency> descuentos, recargos;
+        for (int i = 1; i <= 9; ++i)
+            descuentos << (i >= 4 && i <= 6 && !vigente ? Currency() : monto(QStringLiteral("dto%1").arg(i)));
+        for (int i = 1; i <= 3; ++i)
+            recargos << monto(QStringLiteral("Rec%1").arg(i));
+        QString formula = ValidaCampos::FormulaLista(n, descuentos, recargos);
         const Currency resultado = f.EvaluaFormulaPrecio(formula);
         importeDescuento = monto(campoLista) - resultado;
     }
@@ -1098,25 +1053,15 @@ void ArticuloSuper::TxtCoeficiente_KeyDown(int Index, int KeyCode)
 {
     if (Index < 0 || Index >= TxtCoeficiente.size())
         return;
-    int tecla = KeyCode;
-    if (gExtForm().EsTeclaAceptar(tecla)) {
-        CampoValida(TxtCoeficiente[Index]);
-        if (!ErrorValidacion && PasaFoco)
-            PasaFoco();
-    }
-    ConsultaEnabled = !TxtCoeficiente[Index].Tag.trimmed().isEmpty();
+    Campo& caja = TxtCoeficiente[Index];
+    ValidaCampos::AceptaCaja(KeyCode, [&] { return CampoValida(caja), !ErrorValidacion; }, PasaFoco);
+    ConsultaEnabled = !caja.Tag.trimmed().isEmpty();
 }
 
 void ArticuloSuper::txtCoefEAN_KeyDown(int Index, int KeyCode)
 {
-    if (Index < 0 || Index >= txtCoefEAN.size())
-        return;
-    int tecla = KeyCode;
-    if (gExtForm().EsTeclaAceptar(tecla)) {
-        CampoValida(txtCoefEAN[Index]);
-        if (!ErrorValidacion && PasaFoco)
-            PasaFoco();
-    }
+    if (Index >= 0 && Index < txtCoefEAN.size())
+        ValidaCampos::AceptaCaja(KeyCode, [&] { return CampoValida(txtCoefEAN[Index]), !ErrorValidacion; }, PasaFoco);
 }
 
 void ArticuloSuper::TxtDiasCaducidad_GotFocus()
@@ -1127,13 +1072,7 @@ void ArticuloSuper::TxtDiasCaducidad_GotFocus()
     }
 }
 
-void ArticuloSuper::TxtDiasCaducidad_LostFocus()
-{
-    if (Rt::Val(TxtDiasCaducidad) == 0) {
-        TxtDiasCaducidad.clear();
-        TxtDiasCaducidadGris = true;
-    }
-}
+void ArticuloSuper::TxtDiasCaducidad_LostFocus() { ValidaCampos::SaleDiasCaducidad(TxtDiasCaducidad, TxtDiasCaducidadGris); }
 
 void ArticuloSuper::Enfocar(const QString& Cual)
 {
@@ -1231,7 +1170,7 @@ QString descripcionFamilia(ArticuloSuper& f, const QString& codigo)
     RecordsetPtr rs;
     // Compared trimmed on both sides, as every code lookup of the form is: a code stored fitted to
     // its width ("   3") is the code typed ("3").
-    abreConsulta(QStringLiteral("SELECT * FROM v_ta_familias WHERE LTRIM(RTRIM(idfamilia)) = ") + sql(codigo.trimmed()), rs);
+    AbreConsulta(QStringLiteral("SELECT * FROM v_ta_familias WHERE LTRIM(RTRIM(idfamilia)) = ") + sql(codigo.trimmed()), rs);
     if (!rs || !rs->isOpen() || rs->eof())
         return QString();
     const QString descripcion = ArticuloSuper::ValorTexto(*rs, QStringLiteral("Descripcion"));
@@ -1385,103 +1324,16 @@ void ArticuloSuper::ConsultaCampo()
 
 Currency ArticuloSuper::EvaluaFormulaPrecio(QString& Formula)
 {
-    const char* const rutina = "EvaluaFormulaPrecio";
     Formula = gExtUtil().ReemplazaTexto(Formula, QStringLiteral(" "), QString());
-    // The value of a token name (without its brackets); none for a name outside the list.
-    auto token = [&](const QString& nombre) -> std::optional<Currency> {
-        const QString n = nombre.toUpper();
-        if (n == QLatin1String("COSTO"))
-            return valorEstricto(Texto(QStringLiteral("Costo")), rutina);
-        if (n.size() == 6 && n.startsWith(QLatin1String("CLASE")) && n[5] >= QLatin1Char('1') && n[5] <= QLatin1Char('8'))
-            return valorEstricto(Texto(QStringLiteral("precio") + n[5]), rutina);
-        if (n == QLatin1String("KILOS"))
-            return valorEstricto(Texto(QStringLiteral("Kilos")), rutina);
-        if (n == QLatin1String("M3"))
-            return valorEstricto(Texto(QStringLiteral("M3")), rutina);
-        if (n == QLatin1String("IMPUESTOS"))
-            return valorEstricto(Texto(QStringLiteral("Impuestos")), rutina);
-        if (n == QLatin1String("IVA")) {
-            const int exento = IndiceCheck(QStringLiteral("Exento"));
-            if (exento >= 0 && ChkFields[exento].Value == 1)
-                return Currency();
-            const Currency tasa = valorCurrency(Texto(QStringLiteral("TasaIVA")));
-            return tasa.isZero() ? aMoneda(PorcentajeIva, rutina) : tasa;
-        }
-        return std::nullopt;
+    ValidaCampos::FuenteFormula fuente;
+    fuente.texto = [this](const QString& df) { return Texto(df); };
+    // None for an exempt article; else the article's rate, or the configured one.
+    fuente.iva = [this] {
+        const int exento = IndiceCheck(QStringLiteral("Exento"));
+        if (exento >= 0 && ChkFields[exento].Value == 1)
+            return Currency();
+        const Currency tasa = valorCurrency(Texto(QStringLiteral("TasaIVA")));
+        return tasa.isZero() ? aMoneda(PorcentajeIva, "EvaluaFormulaPrecio") : tasa;
     };
-    // The nearest operator of the text: its position and the operator (-1 when none).
-    auto operador = [](const QString& t, QString& op) {
-        int mejor = -1;
-        for (const char* o : {"+", "-", "*", "/", "\\", "%-", "%+"}) {
-            const int p = t.indexOf(QLatin1String(o));
-            if (p >= 0 && (mejor < 0 || p < mejor))
-                mejor = p;
-        }
-        if (mejor >= 0)
-            op = t[mejor] == QLatin1Char('%') ? t.mid(mejor, 2) : t.mid(mejor, 1);
-        return mejor;
-    };
-
-    const int abre = Formula.indexOf(QLatin1Char('<'));
-    const int cierra = Formula.indexOf(QLatin1Char('>'));
-    Currency v;
-    if (abre >= 0 && cierra >= 0) {
-        if (cierra < abre)
-            throw ProgramError(5, QStringLiteral("Invalid procedure call or argument"), QString::fromLatin1(rutina));
-        v = token(Formula.mid(abre + 1, cierra - abre - 1)).value_or(Currency());
-    }
-    if (v.isZero())
-        return Currency();
-    QString resto = Formula.mid(cierra + 1);
-    for (;;) {
-        QString pendiente;
-        const int p = operador(resto, pendiente);
-        if (p < 0)
-            return v;
-        resto = resto.mid(p + pendiente.size());
-        if (resto.contains(QLatin1Char('>'))) {
-            const int fin = resto.indexOf(QLatin1Char('>'), 2);
-            const QString tok = fin >= 0 ? resto.left(fin + 1).toUpper() : QString();
-            if (tok.size() > 2 && tok.startsWith(QLatin1Char('<'))) {
-                const std::optional<Currency> t = token(tok.mid(1, tok.size() - 2));
-                if (t)
-                    resto.replace(tok, t->toString(), Qt::CaseInsensitive);
-            }
-        }
-        QString sig;
-        const int q = operador(resto, sig);
-        QString operando;
-        if (q >= 0) {
-            operando = resto.left(q);
-            resto = resto.mid(q);
-        } else {
-            if (!Rt::IsNumeric(QVariant(resto)))
-                throw ProgramError(ErrNumber::TypeMismatch, QStringLiteral("Type mismatch"), QString::fromLatin1(rutina));
-            if (Rt::CDbl(QVariant(resto)) == 0)
-                return v;
-            operando = resto;
-            resto.clear();
-        }
-        const Currency o = valorCurrency(operando);
-        if (pendiente == QLatin1String("+")) {
-            v = v + o;
-        } else if (pendiente == QLatin1String("-")) {
-            v = v - o;
-        } else if (pendiente == QLatin1String("*")) {
-            v = v * o;
-        } else if (pendiente == QLatin1String("/")) {
-            if (o.isZero())
-                throw ProgramError(ErrNumber::DivisionByZero, QStringLiteral("Division by zero"), QString::fromLatin1(rutina));
-            v = aMoneda(v.toDouble() / o.toDouble(), rutina);
-        } else if (pendiente == QLatin1String("\\")) {
-            const std::int32_t a = Rt::CLng(v.toDouble());
-            const std::int32_t b = Rt::CLng(o.toDouble());
-            if (b == 0)
-                throw ProgramError(ErrNumber::DivisionByZero, QStringLiteral("Division by zero"), QString::fromLatin1(rutina));
-            v = Currency::fromInt(a / b);
-        } else {
-            const Currency parte = aMoneda((v * o).toDouble() / 100.0, rutina);
-            v = pendiente == QLatin1String("%+") ? v + parte : v - parte;
-        }
-    }
+    return ValidaCampos::EvaluaFormula(Formula, fuente, QStringLiteral("EvaluaFormulaPrecio"));
 }

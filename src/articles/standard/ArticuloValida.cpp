@@ -3,6 +3,7 @@
 // supplier code, line, component and task cells), the cost and price recomputation with the
 // policy formulas, the entry events around it and the check of the whole form before a save.
 #include "Articulo.h"
+#include "articles/rules/ValidaCampos.h"
 #include "articles/rules/VentanasRelacionadas.h"
 
 #include <QDate>
@@ -37,6 +38,7 @@ namespace {
 
 using Campo = Articulo::Campo;
 using Grilla = Articulo::Grilla;
+using ValidaCampos::Rechazo;
 
 const QString kAviso = QStringLiteral("Aviso al operador...");
 
@@ -52,55 +54,29 @@ bool enLista(const QString& nombre, std::initializer_list<const char*> lista)
 QString sql(const QString& texto) { return DB_Dll::SQLValue(texto, QStringLiteral("'")); }
 Currency cur(const QVariant& v) { return gExtUtil().ValorCurrency(v); }
 
-// A double brought back to an amount (four decimals, ties to even); out of range is an overflow.
-Currency aMoneda(double v)
-{
-    if (!std::isfinite(v) || std::fabs(v) > 922337203685477.0)
-        throw ProgramError(ErrNumber::Overflow, QStringLiteral("Overflow"), QStringLiteral("CampoValida"));
-    return Currency::fromDouble(v);
-}
+Currency aMoneda(double v) { return ValidaCampos::AMoneda(v, QStringLiteral("CampoValida")); }
 
 // x percent of a: the product, divided by 100 in double precision, back to four decimals.
 Currency porcentaje(const Currency& a, const Currency& x) { return aMoneda((a * x).toDouble() / 100.0); }
 
-// A field's text as a formula reads it: empty is 0, anything that is no number a type mismatch.
-Currency valorEstricto(const QString& texto)
-{
-    const QString t = texto.trimmed();
-    if (t.isEmpty())
-        return {};
-    if (!Rt::IsNumeric(QVariant(t)))
-        throw ProgramError(ErrNumber::TypeMismatch, QStringLiteral("Type mismatch"), QStringLiteral("EvaluaFormula"));
-    return cur(t);
-}
-
 bool claseValida(const QString& n) { return n.size() == 1 && n[0] >= QLatin1Char('1') && n[0] <= QLatin1Char('8'); }
 
-// Jumps straight to the message step.
-struct Rechazo {};
+// A row of a query, or none: a lookup whose step was ignored leaves nothing to read.
+bool hayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->eof(); }
 
-class Validacion {
+// One validation. Every statement of a case that can raise (a query, a conversion, a routine of
+// the form) runs as a step of its own under the error treatment: retry runs that statement
+// again, ignore goes on with the next one, any other answer leaves the validation failed.
+class Validacion : public ValidaCampos::Trabajo {
 public:
-    Validacion(Articulo& form, Campo& control) : f(form), texto(control) {}
+    Validacion(Articulo& form, Campo& control) : Trabajo(form.mHayError), f(form), texto(control) {}
     void corre();
 
 private:
     Articulo& f;
     Campo& texto;
-    QString valor;
-    QString campo;
-    QString mensaje;
 
-    [[noreturn]] void rechaza(const QString& m)
-    {
-        marca(m);
-        throw Rechazo{};
-    }
-    void marca(const QString& m)
-    {
-        f.mHayError = true;
-        mensaje = m;
-    }
+    void paso(const std::function<void()>& sentencia) override { f.PasoValidacion(sentencia); }
     QString fmt(const Currency& c) const { return ModFormato::FmtMoneda(c.toString(), int(f.mDecimales), false, 0); }
     Currency monto(const QString& df) const { return cur(f.Texto(df)); }
     QString politica() const { return f.Texto(QStringLiteral("PoliticaPrecios")).trimmed(); }
@@ -115,11 +91,15 @@ private:
 
     bool despacha();
     bool casoCodigo();
+    void articuloHallado(const RecordsetPtr& rs);
+    void articuloNuevo();
+    void altaPorCodigoBarra();
     void casoProveedor(bool nuevaLista);
     void casoCuenta();
     void casoCosto();
     void casoDescuento();
     void casoPrecio();
+    void precioPorcentual();
     void casoMargenClase();
     void casoTasaIva();
     void casoUnidad();
@@ -174,45 +154,16 @@ void Validacion::enfocaControl()
 
 void Validacion::corre()
 {
-    f.mHayError = false;
-    valor = texto.Texto.trimmed();
-    campo = texto.DataField.trimmed();
-    mensaje.clear();
     try {
-        // An amount the database cannot hold is refused with its message.
-        if (RT_ARTICULOS::EsCampoImporte(campo) && !FitsMoney(valor))
-            rechaza(QString::fromLatin1(kMoneyOverflowMessage));
-        // A statement of a case that raises outside the steps of its own goes to the error
-        // treatment as well: retry runs the case again, ignore goes on to the common exit.
-        for (;;) {
-            ProgramError error;
-            try {
-                if (!despacha())
-                    return;
-                break;
-            } catch (const ProgramError& e) {
-                if (!mensaje.isEmpty())
-                    throw;
-                error = e;
-            } catch (const std::domain_error&) {
-                if (!mensaje.isEmpty())
-                    throw;
-                error = ProgramError(ErrNumber::DivisionByZero, QStringLiteral("Division by zero"), QStringLiteral("frmMA_Articulos"));
-            } catch (const std::exception& e) {
-                if (!mensaje.isEmpty())
-                    throw;
-                error = ProgramError(ErrNumber::Overflow, QString::fromLocal8Bit(e.what()), QStringLiteral("frmMA_Articulos"));
-            }
-            const int r = f.TrataErrorValidacion(error);
-            if (r == 4)
-                continue;
-            if (r == 5)
-                break;
-            throw StepAbandoned{};
-        }
+        inicia(texto.Texto, texto.DataField);
+        // What no step of a case covers is treated as one step: retry runs the case again.
+        bool sigue = true;
+        paso([&] { sigue = despacha(); });
+        if (!sigue)
+            return;
         if (!f.mHayError) {
             if (!texto.Tag.trimmed().isEmpty() && !f.mGrabando)
-                f.VerRelacion();
+                paso([&] { f.VerRelacion(); });
             return;
         }
     } catch (const Rechazo&) {
@@ -220,8 +171,6 @@ void Validacion::corre()
         // Left on the operator's answer: failed, with no message of its own.
         f.mHayError = true;
         return;
-    } catch (const ProgramError&) {
-        f.mHayError = true;
     } catch (const std::exception&) {
         f.mHayError = true;
     }
@@ -279,10 +228,9 @@ bool Validacion::despacha()
         casoUtilidad();
     else if (enLista(c, {"UD_CPRA", "UD_STOCK", "UD_TTE"}))
         propagaCoeficientes();
-    else if (enLista(c, {"CoefCpra", "CoefStk", "CoefTTe"}))
-        casoCoeficiente(true);
-    else if (enLista(c, {"CoefEAN1", "CoefEAN2", "CoefEAN3", "CoefEAN4"}))
-        casoCoeficiente(false);
+    else if (enLista(c, {"CoefCpra", "CoefStk", "CoefTTe", "CoefEAN1", "CoefEAN2", "CoefEAN3", "CoefEAN4"}))
+        // Only the unit coefficients carry on to the other units.
+        casoCoeficiente(!c.startsWith(QLatin1String("CoefEAN"), Qt::CaseInsensitive));
     else if (enLista(c, {"CodigoBarra", "CodigoBarraDun", "CodigoBarra1", "CodigoBarra2", "CodigoBarra3", "CodigoBarra4"}))
         casoCodigoBarra();
     else if (enLista(c, {"DTO1", "DTO2", "DTO3", "DTO4", "DTO5", "REC1", "REC2", "REC3"}))
@@ -316,76 +264,99 @@ bool Validacion::casoCodigo()
                     QStringLiteral(" NO MODIFICABLE, SOLO PUEDE MODIFICAR EL CODIGO PRINCIPAL ") + partes[0].trimmed());
     }
     if (f.mAlta && f.mGrabando) {
-        QString v = valor;
-        RecordsetPtr rs;
-        if (ModArticulos::ExisteArticulo(v, rs, true) && rs && rs->isOpen() && !rs->eof()) {
+        bool usado = false;
+        paso([&] {
+            QString v = valor;
+            RecordsetPtr rs;
+            usado = ModArticulos::ExisteArticulo(v, rs, true) && hayFila(rs);
+        });
+        if (usado) {
             f.mConservaDetalle = true;
             rechaza(QStringLiteral(" El Codigo informado ya fue utilizado, por favor cambie el mismo y vuelva a grabar!"));
         }
     }
     RecordsetPtr rs;
-    const bool hallado = ModArticulos::ExisteArticulo(valor, rs, true) && rs && rs->isOpen() && !rs->eof();
-    if (hallado) {
-        f.mRegistro = rs;
-        f.mAlta = false;
-        f.mModificacion = true;
-        // The detail opens before the display, which then locks what the article locks.
-        f.DetalleOn(true);
-        if (!f.mGrabando)
-            f.MuestraArticulo();
-    } else {
-        if (!f.mGrabando) {
-            if (f.mRellenarCodigo && f.mAnchoCodigo > 0) {
-                QString t = f.TxtFields[0].Texto.trimmed();
-                bool numerico = !t.isEmpty();
-                for (const QChar ch : t)
-                    numerico = numerico && ch.isDigit();
-                if (numerico && t.size() < f.mAnchoCodigo)
-                    t = t.rightJustified(f.mAnchoCodigo, QLatin1Char('0'));
-                f.TxtFields[0].Texto = t;
-                valor = t;
-            }
-            if (f.ChkLimpiar != 0)
-                MsgBox(QStringLiteral("Se dará de alta un nuevo articulo"), MsgBoxStyle::Question | MsgBoxStyle::OKOnly,
-                       QStringLiteral("Altas"));
-            f.InicializaDetalle();
-        }
-        f.mAlta = true;
-        f.mModificacion = false;
-        if (!f.mGrabando)
-            f.SetTexto(QStringLiteral("Descripcion"), RT_ARTICULOS::ObtieneDescripcionWS(valor));
-        f.DetalleOn(true);
-    }
+    bool hallado = false;
+    paso([&] { hallado = ModArticulos::ExisteArticulo(valor, rs, true) && hayFila(rs); });
+    if (hallado)
+        articuloHallado(rs);
+    else
+        articuloNuevo();
     // Stock limits kept per warehouse are not typed here.
-    if (gDB().ExisteEnTabla(QStringLiteral("V_TA_DEPOSITO_MM"), gExtUtil().LimitaLargo(f.TxtFields[0].Texto.trimmed(), 25),
-                            QStringLiteral("IdArticulo"), nullptr, QVariant(8), QString(), true)) {
-        f.CampoDe(QStringLiteral("PuntoPedido"))->Enabled = false;
-        f.CampoDe(QStringLiteral("PuntoMaximo"))->Enabled = false;
-    }
+    paso([&] {
+        if (gDB().ExisteEnTabla(QStringLiteral("V_TA_DEPOSITO_MM"), gExtUtil().LimitaLargo(f.TxtFields[0].Texto.trimmed(), 25),
+                                QStringLiteral("IdArticulo"), nullptr, QVariant(8), QString(), true)) {
+            f.CampoDe(QStringLiteral("PuntoPedido"))->Enabled = false;
+            f.CampoDe(QStringLiteral("PuntoMaximo"))->Enabled = false;
+        }
+    });
     if (!f.mGrabando) {
-        f.CodigoActual = gExtUtil().LimitaLargo(f.Texto(QStringLiteral("IdArticulo")), 25);
+        paso([&] { f.CodigoActual = gExtUtil().LimitaLargo(f.Texto(QStringLiteral("IdArticulo")), 25); });
         if (f.CargaListasDelCodigo)
-            f.CargaListasDelCodigo();
+            paso([&] { f.CargaListasDelCodigo(); });
     }
     if (f.AplicaPoliticaPrecios)
-        f.AplicaPoliticaPrecios();
-    f.RecalculoCostoPrecios();
-    if (!f.mWSArticulos.trimmed().isEmpty() && valor.size() > 12 && f.mAlta && !f.mGrabando) {
-        VentanasRelacionadas::AltaRapida r;
-        if (const auto& alta = VentanasRelacionadas::Instalados().AltaRapidaCodigo)
-            r = alta(valor);
-        if (r.pAceptar && !r.CodArtNuevo.isEmpty()) {
-            f.CampoDe(QStringLiteral("Idarticulo"))->Texto = r.CodArtNuevo;
-            if (f.Enfoca) {
-                try {
-                    f.Enfoca(1);
-                } catch (...) {
-                }
-            }
-            f.CampoValida(f.TxtFields[0]);
+        paso([&] { f.AplicaPoliticaPrecios(); });
+    paso([&] { f.RecalculoCostoPrecios(); });
+    if (!f.mWSArticulos.trimmed().isEmpty() && valor.size() > 12 && f.mAlta && !f.mGrabando)
+        altaPorCodigoBarra();
+    return true;
+}
+
+void Validacion::articuloHallado(const RecordsetPtr& rs)
+{
+    f.mRegistro = rs;
+    f.mAlta = false;
+    f.mModificacion = true;
+    // The detail opens before the display, which then locks what the article locks.
+    paso([&] { f.DetalleOn(true); });
+    if (!f.mGrabando)
+        paso([&] { f.MuestraArticulo(); });
+}
+
+void Validacion::articuloNuevo()
+{
+    if (!f.mGrabando) {
+        if (f.mRellenarCodigo && f.mAnchoCodigo > 0) {
+            QString t = f.TxtFields[0].Texto.trimmed();
+            bool numerico = !t.isEmpty();
+            for (const QChar ch : t)
+                numerico = numerico && ch.isDigit();
+            if (numerico && t.size() < f.mAnchoCodigo)
+                t = t.rightJustified(f.mAnchoCodigo, QLatin1Char('0'));
+            f.TxtFields[0].Texto = t;
+            valor = t;
+        }
+        if (f.ChkLimpiar != 0)
+            paso([&] {
+                MsgBox(QStringLiteral("Se dará de alta un nuevo articulo"), MsgBoxStyle::Question | MsgBoxStyle::OKOnly,
+                       QStringLiteral("Altas"));
+            });
+        paso([&] { f.InicializaDetalle(); });
+    }
+    f.mAlta = true;
+    f.mModificacion = false;
+    if (!f.mGrabando)
+        paso([&] { f.SetTexto(QStringLiteral("Descripcion"), RT_ARTICULOS::ObtieneDescripcionWS(valor)); });
+    paso([&] { f.DetalleOn(true); });
+}
+
+// A long new code is likely a barcode: the quick entry may create the article from it.
+void Validacion::altaPorCodigoBarra()
+{
+    VentanasRelacionadas::AltaRapida r;
+    if (const auto& alta = VentanasRelacionadas::Instalados().AltaRapidaCodigo)
+        paso([&] { r = alta(valor); });
+    if (!r.pAceptar || r.CodArtNuevo.isEmpty())
+        return;
+    paso([&] { f.CampoDe(QStringLiteral("Idarticulo"))->Texto = r.CodArtNuevo; });
+    if (f.Enfoca) {
+        try {
+            f.Enfoca(1);
+        } catch (...) {
         }
     }
-    return true;
+    paso([&] { f.CampoValida(f.TxtFields[0]); });
 }
 
 // ---- accounts ---------------------------------------------------------------------------------------
@@ -396,24 +367,29 @@ void Validacion::casoProveedor(bool nuevaLista)
         return;
     QString codigo = valor;
     RecordsetPtr rs;
-    if (!ModBusquedas::ExisteCuenta(codigo, rs) || !rs || rs->eof()) {
+    bool existe = false;
+    paso([&] { existe = ModBusquedas::ExisteCuenta(codigo, rs) && rs && !rs->eof(); });
+    auto sinDescripcion = [&] {
         if (nuevaLista)
             f.lbldescprov = QStringLiteral("...");
+    };
+    if (!existe) {
+        sinDescripcion();
         rechaza(QStringLiteral("El Codigo Ingresado es inexistente!!!"));
     }
     valor = codigo;
     texto.Texto = codigo;
     if (nuevaLista)
-        f.lbldescprov = Articulo::ValorTexto(*rs, QStringLiteral("Descripcion"));
-    const QString vista = Articulo::ValorTexto(*rs, QStringLiteral("TipoVista")).trimmed();
+        paso([&] { f.lbldescprov = Articulo::ValorTexto(*rs, QStringLiteral("Descripcion")); });
+    QString vista;
+    paso([&] { vista = Articulo::ValorTexto(*rs, QStringLiteral("TipoVista")).trimmed(); });
     if (!es(vista, "PR") && !es(vista, "CL")) {
-        if (nuevaLista)
-            f.lbldescprov = QStringLiteral("...");
+        sinDescripcion();
         rechaza(QStringLiteral("El Codigo Ingresado no Corresponde a un Proveedor "));
     }
     if (!nuevaLista) {
         texto.Texto = codigo;
-        f.EnfocaProveedor();
+        paso([&] { f.EnfocaProveedor(); });
     }
 }
 
@@ -421,13 +397,17 @@ void Validacion::casoCuenta()
 {
     if (valor.isEmpty())
         return;
-    QString codigo = valor;
+    QString cuenta = valor;
     RecordsetPtr rs;
-    if (!ModBusquedas::ExisteCuenta(codigo, rs) || !rs || rs->eof())
+    bool existe = false;
+    paso([&] { existe = ModBusquedas::ExisteCuenta(cuenta, rs) && rs && !rs->eof(); });
+    if (!existe)
         rechaza(QStringLiteral("El Codigo Ingresado es inexistente!!!"));
-    if (cur(Articulo::ValorTexto(*rs, QStringLiteral("Titulo"))) == Currency::fromInt(1))
+    bool titulo = false;
+    paso([&] { titulo = cur(Articulo::ValorTexto(*rs, QStringLiteral("Titulo"))) == Currency::fromInt(1); });
+    if (titulo)
         rechaza(QStringLiteral("El Codigo Ingresado no es imputable"));
-    texto.Texto = codigo;
+    texto.Texto = cuenta;
 }
 
 // ---- cost, discounts, prices and margins -------------------------------------------------------------
@@ -436,21 +416,23 @@ void Validacion::casoCosto()
 {
     if (!f.mGrabando) {
         bool cancela = false;
-        ModEmpresa::VerificaCambioCosto(f.mCostoConfirmado, valor, cancela);
+        paso([&] { ModEmpresa::VerificaCambioCosto(f.mCostoConfirmado, valor, cancela); });
         if (cancela) {
             f.mHayError = true;
             throw Rechazo{};
         }
     }
-    if (cur(valor) != f.mCostoConfirmado && !politica().isEmpty()) {
+    bool cambio = false;
+    paso([&] { cambio = cur(valor) != f.mCostoConfirmado && !politica().isEmpty(); });
+    if (cambio) {
         if (!f.FormulasAplicadas)
             f.RondasFormula = 0;
-        f.RecalculoCostoPrecios();
+        paso([&] { f.RecalculoCostoPrecios(); });
     }
-    f.mCostoConfirmado = aMoneda(gExtUtil().ValorDouble(valor));
+    paso([&] { f.mCostoConfirmado = aMoneda(gExtUtil().ValorDouble(valor)); });
     ajusteUtilidad();
     if (!f.mGrabando)
-        f.RecalculaPrecios();
+        paso([&] { f.RecalculaPrecios(); });
 }
 
 void Validacion::casoDescuento()
@@ -459,8 +441,8 @@ void Validacion::casoDescuento()
         return;
     if (!Rt::IsNumeric(QVariant(valor)))
         rechaza(QStringLiteral("Debe ingresar un valor numérico."));
-    f.RecalculoCostoPrecios();
-    f.mCostoConfirmado = aMoneda(gExtUtil().ValorDouble(f.Texto(QStringLiteral("Costo"))));
+    paso([&] { f.RecalculoCostoPrecios(); });
+    paso([&] { f.mCostoConfirmado = aMoneda(gExtUtil().ValorDouble(f.Texto(QStringLiteral("Costo")))); });
     ajusteUtilidad();
 }
 
@@ -469,58 +451,76 @@ void Validacion::casoPrecio()
     f.FormulasAplicadas = false;
     f.RondasFormula = 0;
     if (valor.contains(QLatin1Char('%'))) {
-        const int p = int(valor.indexOf(QLatin1Char('%')));
-        if (p != valor.size() - 1) {
-            texto.Texto.clear();
-        } else {
-            const double pct = gExtUtil().ValorDouble(valor.left(p));
-            const Currency costo = monto(QStringLiteral("Costo"));
-            if (pct == 0 || costo.isZero())
-                texto.Texto.clear();
-            else
-                texto.Texto = ModFormato::FmtMoneda((costo + aMoneda(costo.toDouble() * pct / 100.0)).toString(), -1,
-                                                    false, 0);
-        }
+        precioPorcentual();
     } else {
         const QString lista = f.mClasePrecioListaProv.trimmed();
-        if (f.mClasePrecioCigarrillo > 0 && claseValida(lista)) {
-            const Currency cig = monto(QStringLiteral("Precio%1").arg(f.mClasePrecioCigarrillo));
-            if (cig > Currency())
-                f.SetTexto(QStringLiteral("Precio") + lista, (cig - monto(QStringLiteral("Impuestos"))).toString());
-        }
+        if (f.mClasePrecioCigarrillo > 0 && claseValida(lista))
+            paso([&] {
+                const Currency cig = monto(QStringLiteral("Precio%1").arg(f.mClasePrecioCigarrillo));
+                if (cig > Currency())
+                    f.SetTexto(QStringLiteral("Precio") + lista, (cig - monto(QStringLiteral("Impuestos"))).toString());
+            });
         if (f.mClase2ConIVA)
             convierteClase2Iva();
     }
-    f.RecalculoCostoPrecios();
+    paso([&] { f.RecalculoCostoPrecios(); });
     if (igual(campo, QStringLiteral("PRECIO") + f.mClasePrecioVenta.trimmed()))
         ajusteUtilidad();
     if (!es(campo, "impuestos") && !f.mGrabando)
-        f.CalculaPrecio(campo, texto.Texto.trimmed(), false);
-    f.ValorEnPesos();
+        paso([&] { f.CalculaPrecio(campo, texto.Texto.trimmed(), false); });
+    paso([&] { f.ValorEnPesos(); });
+}
+
+// "25%": the cost plus that percentage.
+void Validacion::precioPorcentual()
+{
+    const int p = int(valor.indexOf(QLatin1Char('%')));
+    if (p != valor.size() - 1) {
+        texto.Texto.clear();
+        return;
+    }
+    double pct = 0;
+    Currency costo;
+    paso([&] { pct = gExtUtil().ValorDouble(valor.left(p)); });
+    paso([&] { costo = monto(QStringLiteral("Costo")); });
+    if (pct == 0 || costo.isZero())
+        texto.Texto.clear();
+    else
+        paso([&] {
+            texto.Texto = ModFormato::FmtMoneda((costo + aMoneda(costo.toDouble() * pct / 100.0)).toString(), -1, false, 0);
+        });
 }
 
 void Validacion::casoMargenClase()
 {
-    const QString t = cur(valor).toString();
+    QString t;
+    paso([&] { t = cur(valor).toString(); });
     if (!f.mGrabando)
-        f.CalculaPrecio(campo, t, true);
+        paso([&] { f.CalculaPrecio(campo, t, true); });
 }
 
 // Class 2 held as class 1 plus VAT: the one typed gives the other.
 void Validacion::convierteClase2Iva()
 {
-    Currency tasa = cur(Cfg(QStringLiteral("PIVA")));
-    if (monto(QStringLiteral("TASAIVA")) > Currency())
-        tasa = monto(QStringLiteral("TASAIVA"));
-    const Currency factor = aMoneda(1.0 + tasa.toDouble() / 100.0);
+    Currency tasa, factor;
+    paso([&] {
+        tasa = cur(Cfg(QStringLiteral("PIVA")));
+        if (monto(QStringLiteral("TASAIVA")) > Currency())
+            tasa = monto(QStringLiteral("TASAIVA"));
+    });
+    paso([&] { factor = aMoneda(1.0 + tasa.toDouble() / 100.0); });
     if (es(campo, "PRECIO2")) {
-        const Currency p2 = monto(QStringLiteral("PRECIO2"));
-        if (!p2.isZero() && !tasa.isZero())
-            f.SetTexto(QStringLiteral("PRECIO1"), fmt(aMoneda(p2.toDouble() / factor.toDouble())));
+        paso([&] {
+            const Currency p2 = monto(QStringLiteral("PRECIO2"));
+            if (!p2.isZero() && !tasa.isZero())
+                f.SetTexto(QStringLiteral("PRECIO1"), fmt(aMoneda(p2.toDouble() / factor.toDouble())));
+        });
     } else if (es(campo, "PRECIO1")) {
-        const Currency p1 = monto(QStringLiteral("PRECIO1"));
-        if (!p1.isZero() && !tasa.isZero())
-            f.SetTexto(QStringLiteral("PRECIO2"), fmt(p1 * factor));
+        paso([&] {
+            const Currency p1 = monto(QStringLiteral("PRECIO1"));
+            if (!p1.isZero() && !tasa.isZero())
+                f.SetTexto(QStringLiteral("PRECIO2"), fmt(p1 * factor));
+        });
     }
 }
 
@@ -537,14 +537,15 @@ void Validacion::ajusteUtilidad()
     const QString cv = f.mClasePrecioVenta.trimmed();
     if (!cv.isEmpty()) {
         const QString campoVenta = QStringLiteral("PRECIO") + cv;
-        const Currency costo = monto(QStringLiteral("Costo"));
-        const Currency util = monto(QStringLiteral("Utilidad"));
-        const Currency precio = monto(campoVenta);
+        Currency costo, util, precio;
+        paso([&] { costo = monto(QStringLiteral("Costo")); });
+        paso([&] { util = monto(QStringLiteral("Utilidad")); });
+        paso([&] { precio = monto(campoVenta); });
         if (!es(campo, "COSTO") && !es(campo, "tasaiva")) {
             if (igual(campo, campoVenta) && f.Texto(campoVenta) != f.mPrecioVentaAlEntrar)
-                f.SetTexto(QStringLiteral("Utilidad"), fmt(calPorcUtilidad(costo, util, precio, true)));
+                paso([&] { f.SetTexto(QStringLiteral("Utilidad"), fmt(calPorcUtilidad(costo, util, precio, true))); });
         } else if (politica().isEmpty()) {
-            f.SetTexto(campoVenta, fmt(calPorcUtilidad(costo, util, precio, false)));
+            paso([&] { f.SetTexto(campoVenta, fmt(calPorcUtilidad(costo, util, precio, false))); });
         }
         const int i = f.IndiceCampo(campo);
         if (i >= 0 && f.TxtFields[i].Enabled && f.TxtFields[i].Visible && f.Enfoca) {
@@ -554,35 +555,41 @@ void Validacion::ajusteUtilidad()
             }
         }
     }
-    f.ValorEnPesos();
+    paso([&] { f.ValorEnPesos(); });
 }
 
 void Validacion::casoTasaIva()
 {
     f.FormulasAplicadas = false;
-    const Currency v = cur(valor);
+    Currency v;
+    paso([&] { v = cur(valor); });
     if (!valor.isEmpty() && !v.isZero()) {
-        if (v > Currency::fromInt(100) || v < Currency())
+        bool habilitada = false;
+        if (v > Currency::fromInt(100) || v < Currency()) {
             marca(QStringLiteral("Alicuota de IVA debe ser Mayor o Igual a 0 y menor o igual a 100"));
-        else if (!ModEmpresa::EsAlicuotaIva(float(v.toDouble())))
-            marca(QStringLiteral("Alicuota de IVA no habilitada en configuración"));
-        else
-            f.RecalculoCostoPrecios();
+        } else {
+            paso([&] { habilitada = ModEmpresa::EsAlicuotaIva(float(v.toDouble())); });
+            if (!habilitada)
+                marca(QStringLiteral("Alicuota de IVA no habilitada en configuración"));
+            else
+                paso([&] { f.RecalculoCostoPrecios(); });
+        }
     } else {
-        f.RecalculoCostoPrecios();
+        paso([&] { f.RecalculoCostoPrecios(); });
     }
-    if (f.mClase2ConIVA) {
-        const Currency p1 = monto(QStringLiteral("PRECIO1"));
-        Currency r = cur(Cfg(QStringLiteral("PIVA")));
-        if (monto(QStringLiteral("TASAIVA")) > Currency())
-            r = monto(QStringLiteral("TASAIVA"));
-        if (!p1.isZero() && !r.isZero())
-            f.SetTexto(QStringLiteral("PRECIO2"), fmt(p1 * aMoneda(r.toDouble() / 100.0 + 1.0)));
-    }
+    if (f.mClase2ConIVA)
+        paso([&] {
+            const Currency p1 = monto(QStringLiteral("PRECIO1"));
+            Currency r = cur(Cfg(QStringLiteral("PIVA")));
+            if (monto(QStringLiteral("TASAIVA")) > Currency())
+                r = monto(QStringLiteral("TASAIVA"));
+            if (!p1.isZero() && !r.isZero())
+                f.SetTexto(QStringLiteral("PRECIO2"), fmt(p1 * aMoneda(r.toDouble() / 100.0 + 1.0)));
+        });
     // The margin step clears the error flag of no one: a refused rate stays refused.
-    const bool error = f.mHayError;
+    const bool refusada = f.mHayError;
     ajusteUtilidad();
-    f.mHayError = error || f.mHayError;
+    f.mHayError = refusada || f.mHayError;
 }
 
 // ---- units, coefficients, family, policy, mark-up ------------------------------------------------------
@@ -634,22 +641,33 @@ void Validacion::casoFamilia()
     if (valor.isEmpty() || f.mGrabando)
         return;
     RecordsetPtr rs;
-    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM @admin_V_TA_FAMILIAS WHERE IDFAMILIA = ") + sql(valor), rs);
-    if (!rs || !rs->isOpen() || rs->eof())
+    paso([&] {
+        ValidaCampos::AbreConsulta(QStringLiteral("SELECT * FROM @admin_V_TA_FAMILIAS WHERE IDFAMILIA = ") + sql(valor), rs);
+    });
+    if (!hayFila(rs))
         return;
-    const QString pol = Articulo::ValorTexto(*rs, QStringLiteral("idpolitica"));
-    const QString codigo = gExtUtil().LimitaLargo(f.Texto(QStringLiteral("IdArticulo")), 25);
-    const QString sentencia = QStringLiteral("UPDATE v_ma_articulos SET politicaprecios = ") +
-                              sql(pol.isEmpty() ? QString() : gExtUtil().LimitaLargo(pol, 4)) +
-                              QStringLiteral(", DesdeTrigger = 0, usuario = ") + sql(ModGlobal::gUsuarioSistema) +
-                              QStringLiteral(" WHERE IDARTICULO = ") + sql(codigo);
-    gDB().EjecutaConsultaSQL(sentencia);
-    if (gDB().FalloUltimaSentencia)
-        rechaza(gDB().UltimoError.description());
+    QString pol, codigo;
+    paso([&] { pol = Articulo::ValorTexto(*rs, QStringLiteral("idpolitica")); });
+    paso([&] { codigo = gExtUtil().LimitaLargo(f.Texto(QStringLiteral("IdArticulo")), 25); });
+    // Written at once, outside any save: a refusal is the field's.
+    QString refusado;
+    paso([&] {
+        gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE v_ma_articulos SET politicaprecios = ") +
+                                 sql(pol.isEmpty() ? QString() : gExtUtil().LimitaLargo(pol, 4)) +
+                                 QStringLiteral(", DesdeTrigger = 0, usuario = ") + sql(ModGlobal::gUsuarioSistema) +
+                                 QStringLiteral(" WHERE IDARTICULO = ") + sql(codigo));
+        refusado = gDB().FalloUltimaSentencia ? gDB().UltimoError.description() : QString();
+    });
+    if (!refusado.isEmpty())
+        rechaza(refusado);
     if (!pol.isEmpty()) {
-        Campo* p = f.CampoDe(QStringLiteral("PoliticaPrecios"));
-        p->Texto = pol;
-        f.CampoValida(*p);
+        Campo* p = nullptr;
+        paso([&] {
+            p = f.CampoDe(QStringLiteral("PoliticaPrecios"));
+            p->Texto = pol;
+        });
+        if (p)
+            paso([&] { f.CampoValida(*p); });
     }
 }
 
@@ -657,15 +675,19 @@ void Validacion::casoPolitica()
 {
     f.FormulasAplicadas = false;
     if (!valor.isEmpty()) {
-        if (!gDB().ExisteEnTabla(QStringLiteral("v_ta_politicaprecios"), valor, QStringLiteral("codigo"), nullptr,
-                                 QVariant(8), QString(), true))
+        bool existe = false;
+        paso([&] {
+            existe = gDB().ExisteEnTabla(QStringLiteral("v_ta_politicaprecios"), valor, QStringLiteral("codigo"), nullptr,
+                                         QVariant(8), QString(), true);
+        });
+        if (!existe)
             rechaza(QStringLiteral("La Politica informada no existe"));
         if (!f.mGrabando)
             f.RondasFormula = 0;
-        f.RecalculoCostoPrecios();
+        paso([&] { f.RecalculoCostoPrecios(); });
     }
     if (f.AplicaPoliticaPrecios)
-        f.AplicaPoliticaPrecios();
+        paso([&] { f.AplicaPoliticaPrecios(); });
 }
 
 void Validacion::casoUtilidad()
@@ -674,8 +696,10 @@ void Validacion::casoUtilidad()
     if (f.mGrabando || cv.isEmpty() || f.ChkRespetaPorcentaje != 0 || !politica().isEmpty())
         return;
     const QString campoVenta = QStringLiteral("PRECIO") + cv;
-    f.SetTexto(campoVenta, fmt(calPorcUtilidad(monto(QStringLiteral("COSTO")), monto(QStringLiteral("UTILIDAD")),
-                                               monto(campoVenta), false)));
+    paso([&] {
+        f.SetTexto(campoVenta, fmt(calPorcUtilidad(monto(QStringLiteral("COSTO")), monto(QStringLiteral("UTILIDAD")),
+                                                   monto(campoVenta), false)));
+    });
 }
 
 // ---- barcodes, supplier code, line ----------------------------------------------------------------------
@@ -684,51 +708,57 @@ void Validacion::casoCodigoBarra()
 {
     if (valor.isEmpty())
         return;
-    const int pesable = f.IndiceCheck(QStringLiteral("pesable"));
-    if (pesable < 0 || f.ChkFields[pesable].Value == 0)
+    const int balanza = f.IndiceCheck(QStringLiteral("pesable"));
+    const bool controla = balanza < 0 || f.ChkFields[balanza].Value == 0;
+    if (controla)
         controlCodigoBarra();
-    if (es(campo, "CodigoBarra")) {
-        f.txtCodigoBarra = f.Texto(QStringLiteral("CodigoBarra"));
-        if (f.imglogo.isNull())
-            f.cmdDescargar_Click();
-    }
+    if (!es(campo, "CodigoBarra"))
+        return;
+    f.txtCodigoBarra = f.Texto(QStringLiteral("CodigoBarra"));
+    if (f.imglogo.isNull())
+        paso([&] { f.cmdDescargar_Click(); });
 }
 
 void Validacion::controlCodigoBarra()
 {
     const QString noValido = QStringLiteral("El Código de barra ingresado no es válido.");
-    if (!ModFormato::VerificaDigitoEAN(valor)) {
+    bool digitoBien = false;
+    paso([&] { digitoBien = ModFormato::VerificaDigitoEAN(valor); });
+    if (!digitoBien) {
         if (ModCfgMasUsadas::gValidaCodigoBarra)
             rechaza(noValido);
         if (MsgBox(noValido + QStringLiteral("\n¿Desea continuar igualmente?"), MsgBoxStyle::Question | MsgBoxStyle::YesNo,
                    QStringLiteral("ATENCIÓN")) == MsgBoxResult::No)
             rechaza(QStringLiteral("Modifique el código de barra y vuelva a intentarlo."));
     }
-    const char* campos[] = {"CodigoBarra", "CodigoBarraDun", "CodigoBarra1", "CodigoBarra2", "CodigoBarra3", "CodigoBarra4"};
     bool repetido = false;
-    for (const char* c : campos) {
+    for (const char* c : {"CodigoBarra", "CodigoBarraDun", "CodigoBarra1", "CodigoBarra2", "CodigoBarra3", "CodigoBarra4"}) {
         const int i = f.IndiceCampo(QString::fromLatin1(c));
-        if (i < 0 || &f.TxtFields[i] == &texto)
-            continue;
-        if (f.TxtFields[i].Texto.compare(valor, Qt::CaseInsensitive) == 0)
+        if (i >= 0 && &f.TxtFields[i] != &texto && f.TxtFields[i].Texto.compare(valor, Qt::CaseInsensitive) == 0)
             repetido = true;
     }
     if (repetido)
         rechaza(QStringLiteral("No puede haber dos código de barra iguales."));
     if (!f.mGrabando)
         return;
-    const QString propio = CodigoGuardado::Articulo(f.Texto(QStringLiteral("IDARTICULO")));
+    QString propio, barra;
+    paso([&] { propio = CodigoGuardado::Articulo(f.Texto(QStringLiteral("IDARTICULO"))); });
+    paso([&] { barra = CodigoGuardado::Articulo(valor); });
     for (const char* col : {"CODIGOBARRA", "CODIGOBARRADUN", "CODIGOBARRA1", "CODIGOBARRA2", "CODIGOBARRA3", "CODIGOBARRA4"}) {
-        RecordsetPtr rs;
-        // With a condition the lookup takes it as the whole filter; the barcode in its stored form.
-        const QString condicion = QStringLiteral("IDARTICULO <> ") + sql(propio) + QStringLiteral(" AND ") +
-                                  QString::fromLatin1(col) + QStringLiteral(" = ") + sql(CodigoGuardado::Articulo(valor));
-        if (gDB().ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), QString(), QString::fromLatin1(col), &rs, QVariant(8),
-                                condicion, true) &&
-            rs && !rs->eof())
-            rechaza(QStringLiteral("El código de barras se repite en el artículo ") +
-                    Articulo::ValorTexto(*rs, QStringLiteral("IdArticulo")).trimmed() + QStringLiteral(" - ") +
-                    Articulo::ValorTexto(*rs, QStringLiteral("Descripcion")));
+        QString otro;
+        paso([&] {
+            RecordsetPtr rs;
+            // With a condition the lookup takes it as the whole filter; the barcode in its stored form.
+            const QString condicion = QStringLiteral("IDARTICULO <> ") + sql(propio) + QStringLiteral(" AND ") +
+                                      QString::fromLatin1(col) + QStringLiteral(" = ") + sql(barra);
+            if (gDB().ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), QString(), QString::fromLatin1(col), &rs,
+                                    QVariant(8), condicion, true) &&
+                rs && !rs->eof())
+                otro = Articulo::ValorTexto(*rs, QStringLiteral("IdArticulo")).trimmed() + QStringLiteral(" - ") +
+                       Articulo::ValorTexto(*rs, QStringLiteral("Descripcion"));
+        });
+        if (!otro.isEmpty())
+            rechaza(QStringLiteral("El código de barras se repite en el artículo ") + otro);
     }
 }
 
@@ -737,14 +767,19 @@ void Validacion::casoCodigoArtProveedor()
     if (valor.isEmpty())
         return;
     RecordsetPtr rs;
-    gDB().AbrirRecordset(QStringLiteral("SELECT idarticulo FROM V_MA_ARTICULOS WHERE cuentaproveedor = ") +
-                             sql(f.Texto(QStringLiteral("cuentaproveedor"))) +
-                             QStringLiteral(" AND codigoartproveedor = ") + sql(valor),
-                         rs);
+    paso([&] {
+        ValidaCampos::AbreConsulta(QStringLiteral("SELECT idarticulo FROM V_MA_ARTICULOS WHERE cuentaproveedor = ") +
+                                       sql(f.Texto(QStringLiteral("cuentaproveedor"))) +
+                                       QStringLiteral(" AND codigoartproveedor = ") + sql(valor),
+                                   rs);
+    });
     int filas = 0;
     if (rs && rs->isOpen())
-        for (rs->moveFirst(); rs->recordCount() > 0 && !rs->eof(); rs->moveNext())
-            ++filas;
+        paso([&] {
+            filas = 0;
+            for (rs->moveFirst(); rs->recordCount() > 0 && !rs->eof(); rs->moveNext())
+                ++filas;
+        });
     gDB().CierraRecordset(rs);
     if (filas > 1) {
         texto.Texto.clear();
@@ -757,14 +792,18 @@ void Validacion::casoRubro()
     if (!f.mAlta || valor.isEmpty())
         return;
     RecordsetPtr rs;
-    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM v_ta_rubros WHERE idrubro = ") +
-                             sql(gExtUtil().LimitaLargo(valor, 4)),
-                         rs);
-    if (rs && rs->isOpen() && !rs->eof()) {
-        const int i = f.IndiceCheck(QStringLiteral("pesable"));
-        if (i >= 0)
-            f.ChkFields[i].Value = ModFormato::EsVerdadero(Articulo::ValorTexto(*rs, QStringLiteral("pesable")), false) ? 1 : 0;
-    }
+    paso([&] {
+        ValidaCampos::AbreConsulta(QStringLiteral("SELECT * FROM v_ta_rubros WHERE idrubro = ") +
+                                       sql(gExtUtil().LimitaLargo(valor, 4)),
+                                   rs);
+    });
+    if (hayFila(rs))
+        paso([&] {
+            const int i = f.IndiceCheck(QStringLiteral("pesable"));
+            if (i >= 0)
+                f.ChkFields[i].Value =
+                    ModFormato::EsVerdadero(Articulo::ValorTexto(*rs, QStringLiteral("pesable")), false) ? 1 : 0;
+        });
     gDB().CierraRecordset(rs);
 }
 
@@ -791,7 +830,9 @@ void Validacion::casoInsumoCodigo()
         return;
     }
     RecordsetPtr rs;
-    if (!ModArticulos::ExisteArticulo(valor, rs, true) || !rs || rs->eof())
+    bool existe = false;
+    paso([&] { existe = ModArticulos::ExisteArticulo(valor, rs, true) && rs && !rs->eof(); });
+    if (!existe)
         rechaza(QStringLiteral("Codigo Inexistente! "));
     if (valor.compare(f.Texto(QStringLiteral("IDARTICULO")).trimmed(), Qt::CaseInsensitive) == 0)
         rechaza(QStringLiteral("El codigo de Insumo no puede ser el mismo que lo contiene! "));
@@ -800,16 +841,20 @@ void Validacion::casoInsumoCodigo()
             rechaza(QStringLiteral("El insumo ya ha sido informado!"));
     texto.Texto = valor;
     g.SetTextMatrix(fila, 0, valor);
-    g.SetTextMatrix(fila, 1, Articulo::ValorTexto(*rs, QStringLiteral("Descripcion")));
-    g.SetTextMatrix(fila, 2, Articulo::ValorTexto(*rs, QStringLiteral("IdUnidad")));
+    paso([&] { g.SetTextMatrix(fila, 1, Articulo::ValorTexto(*rs, QStringLiteral("Descripcion"))); });
+    paso([&] { g.SetTextMatrix(fila, 2, Articulo::ValorTexto(*rs, QStringLiteral("IdUnidad"))); });
 }
 
 void Validacion::casoInsumoUnidad()
 {
     if (valor.isEmpty())
         rechaza(QStringLiteral(" Debe informar el Codigo!"));
-    if (!gDB().ExisteEnTabla(QStringLiteral("V_TA_UNIDAD"), valor, QStringLiteral("IdUnidad"), nullptr, QVariant(8),
-                             QString(), true))
+    bool existe = false;
+    paso([&] {
+        existe = gDB().ExisteEnTabla(QStringLiteral("V_TA_UNIDAD"), valor, QStringLiteral("IdUnidad"), nullptr, QVariant(8),
+                                     QString(), true);
+    });
+    if (!existe)
         rechaza(QStringLiteral("Codigo de Unidad Inexistente! "));
     f.MSFlexGrid2.SetTextMatrix(f.MSFlexGrid2.Row, 2, valor);
     recalculaCostoInsumo();
@@ -817,7 +862,11 @@ void Validacion::casoInsumoUnidad()
 
 void Validacion::casoInsumoClase()
 {
-    if (!Rt::IsNumeric(QVariant(valor)) || Rt::CDbl(QVariant(valor)) < 0 || Rt::CDbl(QVariant(valor)) > 8)
+    bool enRango = false;
+    paso([&] {
+        enRango = Rt::IsNumeric(QVariant(valor)) && Rt::CDbl(QVariant(valor)) >= 0 && Rt::CDbl(QVariant(valor)) <= 8;
+    });
+    if (!enRango)
         rechaza(QStringLiteral("La Clase de precio informada es incorrecta\r\nDebe ser un número entre 0 y 8"));
     f.MSFlexGrid2.SetTextMatrix(f.MSFlexGrid2.Row, 4, valor);
     recalculaCostoInsumo();
@@ -831,13 +880,18 @@ void Validacion::casoInsumoCantidad()
         return;
     if (valor.isEmpty())
         rechaza(QStringLiteral(" Debe informar la Cantidad!"));
-    if (!gExtUtil().EsNumero(valor))
+    bool numero = false;
+    paso([&] { numero = gExtUtil().EsNumero(valor); });
+    if (!numero)
         rechaza(QStringLiteral(" Campo Cantidad: Ingrese un dato numerico!"));
     if (f.ChkInsumosPorPorcentaje != 0) {
-        Currency total = cur(valor);
-        for (int i = 1; i < g.Rows(); ++i)
-            if (i != fila)
-                total = total + cur(g.TextMatrix(i, 3));
+        Currency total;
+        paso([&] {
+            total = cur(valor);
+            for (int i = 1; i < g.Rows(); ++i)
+                if (i != fila)
+                    total = total + cur(g.TextMatrix(i, 3));
+        });
         if (total > Currency::fromInt(100))
             rechaza(QStringLiteral(" La Suma de los porcentajes es Mayor a 100 %"));
         if (f.mGrabando && total < Currency::fromInt(100))
@@ -854,14 +908,18 @@ void Validacion::recalculaCostoInsumo()
 {
     Grilla& g = f.MSFlexGrid2;
     const int fila = g.Row;
-    const int clase = Rt::CInt(cur(g.TextMatrix(fila, 4)).toDouble());
-    const double cantidad = cur(g.TextMatrix(fila, 3)).toDouble();
+    int clase = 0;
+    double cantidad = 0;
+    paso([&] { clase = Rt::CInt(cur(g.TextMatrix(fila, 4)).toDouble()); });
+    paso([&] { cantidad = cur(g.TextMatrix(fila, 3)).toDouble(); });
     const QString codigo = g.TextMatrix(fila, 0).trimmed();
     RecordsetPtr rs;
-    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM v_ma_articulos WHERE idarticulo = ") +
-                             sql(gExtUtil().LimitaLargo(codigo, 25)),
-                         rs);
-    if (!rs || !rs->isOpen() || rs->eof()) {
+    paso([&] {
+        ValidaCampos::AbreConsulta(QStringLiteral("SELECT * FROM v_ma_articulos WHERE idarticulo = ") +
+                                       sql(gExtUtil().LimitaLargo(codigo, 25)),
+                                   rs);
+    });
+    if (!hayFila(rs)) {
         gDB().CierraRecordset(rs);
         return;
     }
@@ -871,21 +929,27 @@ void Validacion::recalculaCostoInsumo()
     QString oper, unidad;
     double coef = 0;
     if (otraUnidad) {
-        bool sinUnidad = false;
-        if (!Stock::IdArticuloTieneEquivalencias(codigo, unidadFila, oper, unidad, coef, sinUnidad)) {
+        // A lookup ignored finds no equivalence.
+        bool tiene = false;
+        paso([&] {
+            bool sinUnidad = false;
+            tiene = Stock::IdArticuloTieneEquivalencias(codigo, unidadFila, oper, unidad, coef, sinUnidad);
+        });
+        if (!tiene) {
             gDB().CierraRecordset(rs);
             rechaza(QStringLiteral("No tiene equivalencia informada"));
         }
     }
     const QString columna = clase <= 0 || clase > 8 ? QStringLiteral("Costo") : QStringLiteral("Precio%1").arg(clase);
-    Currency precio = cur(Articulo::ValorTexto(*rs, columna));
+    Currency precio, costo;
+    paso([&] { precio = cur(Articulo::ValorTexto(*rs, columna)); });
     if (otraUnidad)
-        precio = Stock::AplicaCoeficiente(precio, oper, coef);
-    const Currency costo = aMoneda(precio.toDouble() * cantidad);
+        paso([&] { precio = Stock::AplicaCoeficiente(precio, oper, coef); });
+    paso([&] { costo = aMoneda(precio.toDouble() * cantidad); });
     if (f.ChkInsumosPorPorcentaje == 0)
         g.SetTextMatrix(fila, 5, fmt(costo));
     gDB().CierraRecordset(rs);
-    f.CalculaCostoConInsumos();
+    paso([&] { f.CalculaCostoConInsumos(); });
 }
 
 void Validacion::casoTareaCodigo()
@@ -893,13 +957,17 @@ void Validacion::casoTareaCodigo()
     if (valor.isEmpty())
         rechaza(QStringLiteral(" Debe informar el Codigo!"));
     RecordsetPtr rs;
-    if (!gDB().ExisteEnTabla(QStringLiteral("V_TA_TAREAS"), valor, QStringLiteral("IdTAREA"), &rs, QVariant(8), QString(),
-                             true))
+    bool existe = false;
+    paso([&] {
+        existe = gDB().ExisteEnTabla(QStringLiteral("V_TA_TAREAS"), valor, QStringLiteral("IdTAREA"), &rs, QVariant(8),
+                                     QString(), true);
+    });
+    if (!existe)
         rechaza(QStringLiteral("Codigo Inexistente! "));
     Grilla& g = f.MSFlexGrid4;
     g.SetTextMatrix(g.Row, 0, valor);
-    if (!f.mGrabando && rs && !rs->eof())
-        g.SetTextMatrix(g.Row, 1, Articulo::ValorTexto(*rs, QStringLiteral("Descripcion")));
+    if (!f.mGrabando && hayFila(rs))
+        paso([&] { g.SetTextMatrix(g.Row, 1, Articulo::ValorTexto(*rs, QStringLiteral("Descripcion"))); });
 }
 
 void Validacion::casoTareaMinutos()
@@ -910,32 +978,42 @@ void Validacion::casoTareaMinutos()
 
 void Validacion::casoTareaSegundos()
 {
-    if (!Rt::IsNumeric(QVariant(valor)))
-        throw ProgramError(ErrNumber::TypeMismatch, QStringLiteral("Type mismatch"), QStringLiteral("CampoValida"));
-    const double s = Rt::CDbl(QVariant(valor));
+    double s = 0;
+    paso([&] {
+        if (!Rt::IsNumeric(QVariant(valor)))
+            throw ProgramError(ErrNumber::TypeMismatch, QStringLiteral("Type mismatch"), QStringLiteral("CampoValida"));
+        s = Rt::CDbl(QVariant(valor));
+    });
     if (s < 0 || s > 60)
         rechaza(QStringLiteral("Debe ingresar un valor entre 0 y 60 !!!"));
     f.MSFlexGrid4.SetTextMatrix(f.MSFlexGrid4.Row, 3, valor);
     recalculaCostoTarea();
 }
 
+// The row's cost: the task's hourly cost times the row's time; then the article's cost from its parts.
 void Validacion::recalculaCostoTarea()
 {
     Grilla& g = f.MSFlexGrid4;
     const int fila = g.Row;
     RecordsetPtr rs;
-    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM v_ta_tareas WHERE IdTarea = ") +
-                             sql(gExtUtil().LimitaLargo(g.TextMatrix(fila, 0), 4)),
-                         rs);
-    if (rs && rs->isOpen() && !rs->eof()) {
-        Currency minutos = g.TextMatrix(fila, 2).trimmed().isEmpty() ? Currency() : valorEstricto(g.TextMatrix(fila, 2));
-        const int segundos = g.TextMatrix(fila, 3).trimmed().isEmpty() ? 0 : Rt::CInt(valorEstricto(g.TextMatrix(fila, 3)).toDouble());
-        const Currency horas = RT_ARTICULOS::ConvierteTiempoAHoras(minutos, segundos);
-        f.mCostoTarea = cur(Articulo::ValorTexto(*rs, QStringLiteral("VALORCOSTO"))) * horas;
+    paso([&] {
+        ValidaCampos::AbreConsulta(QStringLiteral("SELECT * FROM v_ta_tareas WHERE IdTarea = ") +
+                                       sql(gExtUtil().LimitaLargo(g.TextMatrix(fila, 0), 4)),
+                                   rs);
+    });
+    if (hayFila(rs)) {
+        const QString rutina = QStringLiteral("EvaluaFormula");
+        const QString m = g.TextMatrix(fila, 2).trimmed(), s = g.TextMatrix(fila, 3).trimmed();
+        Currency minutos, horas;
+        int segundos = 0;
+        paso([&] { minutos = m.isEmpty() ? Currency() : ValidaCampos::ValorEstricto(m, rutina); });
+        paso([&] { segundos = s.isEmpty() ? 0 : Rt::CInt(ValidaCampos::ValorEstricto(s, rutina).toDouble()); });
+        paso([&] { horas = RT_ARTICULOS::ConvierteTiempoAHoras(minutos, segundos); });
+        paso([&] { f.mCostoTarea = cur(Articulo::ValorTexto(*rs, QStringLiteral("VALORCOSTO"))) * horas; });
         g.SetTextMatrix(fila, 4, ModFormato::FmtMoneda(f.mCostoTarea.toString(), -1, false, 0));
     }
     gDB().CierraRecordset(rs);
-    f.CalculaCostoConInsumos();
+    paso([&] { f.CalculaCostoConInsumos(); });
 }
 
 } // namespace
@@ -986,17 +1064,12 @@ void Articulo::RecalculoCostoPrecios()
     if (hayLista) {
         Currency L;
         paso([&] {
-            QString formula = QStringLiteral("<CLASE") + c + QStringLiteral(">");
-            for (int i = 1; i <= 5; ++i) {
-                const Currency v = monto(QStringLiteral("Dto%1").arg(i));
-                if (v > Currency())
-                    formula += QStringLiteral("%-") + v.toString() + QLatin1Char(' ');
-            }
-            for (int i = 1; i <= 3; ++i) {
-                const Currency v = monto(QStringLiteral("Rec%1").arg(i));
-                if (v > Currency())
-                    formula += QStringLiteral("%+") + v.toString() + QLatin1Char(' ');
-            }
+            QList<Currency> descuentos, recargos;
+            for (int i = 1; i <= 5; ++i)
+                descuentos << monto(QStringLiteral("Dto%1").arg(i));
+            for (int i = 1; i <= 3; ++i)
+                recargos << monto(QStringLiteral("Rec%1").arg(i));
+            const QString formula = ValidaCampos::FormulaLista(c, descuentos, recargos);
             L = monto(QStringLiteral("Precio") + c);
             D = L - EvaluaFormula(formula);
         });
@@ -1099,102 +1172,17 @@ Currency Articulo::EvaluaFormula(const QString& FormulaDada)
     const QString Formula = gExtUtil().ReemplazaTexto(FormulaDada, QStringLiteral(" "), QString());
     if (Formula.size() > 32767)
         throw ProgramError(ErrNumber::Overflow, QStringLiteral("Overflow"), QStringLiteral("EvaluaFormula"));
-    auto valorDe = [&](const QString& nombre) -> std::optional<Currency> {
-        const QString n = nombre.toUpper();
-        if (n == QLatin1String("COSTO"))
-            return valorEstricto(Texto(QStringLiteral("COSTO")));
-        if (n.size() == 6 && n.startsWith(QLatin1String("CLASE")) && claseValida(n.mid(5)))
-            return valorEstricto(Texto(QStringLiteral("PRECIO") + n[5]));
-        if (n == QLatin1String("KILOS"))
-            return valorEstricto(Texto(QStringLiteral("KILOS")));
-        if (n == QLatin1String("M3"))
-            return valorEstricto(Texto(QStringLiteral("M3")));
-        if (n == QLatin1String("IMPUESTOS"))
-            return valorEstricto(Texto(QStringLiteral("IMPUESTOS")));
-        if (n == QLatin1String("IVA")) {
-            Currency tasa = cur(Texto(QStringLiteral("TASAIVA")));
-            if (tasa.isZero())
-                tasa = cur(Cfg(QStringLiteral("PIVA")));
-            const int i = IndiceCheck(QStringLiteral("Exento"));
-            if (i >= 0 && ChkFields[i].Value == 1)
-                return Currency();
-            return tasa;
-        }
-        return std::nullopt;
+    ValidaCampos::FuenteFormula fuente;
+    fuente.texto = [this](const QString& df) { return Texto(df); };
+    // The article's rate, else the configured one; none for an exempt article.
+    fuente.iva = [this] {
+        Currency tasa = cur(Texto(QStringLiteral("TASAIVA")));
+        if (tasa.isZero())
+            tasa = cur(Cfg(QStringLiteral("PIVA")));
+        const int i = IndiceCheck(QStringLiteral("Exento"));
+        return i >= 0 && ChkFields[i].Value == 1 ? Currency() : tasa;
     };
-    auto operador = [](const QString& t, QString& op) {
-        int mejor = -1;
-        for (const char* o : {"+", "-", "*", "/", "\\", "%-", "%+"}) {
-            const int p = int(t.indexOf(QLatin1String(o)));
-            if (p >= 0 && (mejor < 0 || p < mejor))
-                mejor = p;
-        }
-        if (mejor >= 0)
-            op = t[mejor] == QLatin1Char('%') ? t.mid(mejor, 2) : t.mid(mejor, 1);
-        return mejor;
-    };
-    const int abre = int(Formula.indexOf(QLatin1Char('<')));
-    const int cierra = int(Formula.indexOf(QLatin1Char('>')));
-    if (abre < 0 || cierra < 0)
-        return Currency();
-    if (cierra < abre)
-        throw ProgramError(5, QStringLiteral("Invalid procedure call or argument"), QStringLiteral("EvaluaFormula"));
-    // A first name outside the list gives no value: the formula is worth zero.
-    Currency v = valorDe(Formula.mid(abre + 1, cierra - abre - 1)).value_or(Currency());
-    if (v.isZero())
-        return Currency();
-    QString resto = Formula.mid(cierra + 1);
-    for (;;) {
-        QString pendiente;
-        const int p = operador(resto, pendiente);
-        if (p < 0)
-            return v;
-        resto = resto.mid(p + pendiente.size());
-        if (resto.contains(QLatin1Char('>'))) {
-            const int fin = int(resto.indexOf(QLatin1Char('>'), 2));
-            const QString nombre = fin >= 0 ? resto.left(fin + 1).toUpper() : QString();
-            if (nombre.size() > 2 && nombre.startsWith(QLatin1Char('<'))) {
-                if (const std::optional<Currency> t = valorDe(nombre.mid(1, nombre.size() - 2)))
-                    resto.replace(nombre, t->toString(), Qt::CaseInsensitive);
-            }
-        }
-        QString siguiente;
-        const int q = operador(resto, siguiente);
-        QString operando;
-        if (q >= 0) {
-            operando = resto.left(q);
-            resto = resto.mid(q);
-        } else {
-            if (!Rt::IsNumeric(QVariant(resto)))
-                throw ProgramError(ErrNumber::TypeMismatch, QStringLiteral("Type mismatch"), QStringLiteral("EvaluaFormula"));
-            if (Rt::CDbl(QVariant(resto)) == 0)
-                return v;
-            operando = resto;
-            resto.clear();
-        }
-        const Currency o = cur(operando);
-        if (pendiente == QLatin1String("+")) {
-            v = v + o;
-        } else if (pendiente == QLatin1String("-")) {
-            v = v - o;
-        } else if (pendiente == QLatin1String("*")) {
-            v = v * o;
-        } else if (pendiente == QLatin1String("/")) {
-            if (o.isZero())
-                throw ProgramError(ErrNumber::DivisionByZero, QStringLiteral("Division by zero"), QStringLiteral("EvaluaFormula"));
-            v = aMoneda(v.toDouble() / o.toDouble());
-        } else if (pendiente == QLatin1String("\\")) {
-            const double a = std::nearbyint(v.toDouble()), b = std::nearbyint(o.toDouble());
-            if (std::fabs(a) > 2147483647.0 || std::fabs(b) > 2147483647.0)
-                throw ProgramError(ErrNumber::Overflow, QStringLiteral("Overflow"), QStringLiteral("EvaluaFormula"));
-            if (b == 0)
-                throw ProgramError(ErrNumber::DivisionByZero, QStringLiteral("Division by zero"), QStringLiteral("EvaluaFormula"));
-            v = Currency::fromInt(std::int64_t(a) / std::int64_t(b));
-        } else {
-            const Currency parte = porcentaje(v, o);
-            v = pendiente == QLatin1String("%+") ? v + parte : v - parte;
-        }
-    }
+    return ValidaCampos::EvaluaFormula(Formula, fuente, QStringLiteral("EvaluaFormula"));
 }
 
 // ---- entry events -----------------------------------------------------------------------------------------------
@@ -1272,29 +1260,31 @@ void Articulo::TxtFields_Validate(int Index)
     CausaValidacion[Index] = false;
 }
 
+namespace {
+
+// A coefficient box accepted by its key: validated, and the focus moved on when it passes.
+void aceptaCoeficiente(Articulo& f, Campo& c, int tecla)
+{
+    ValidaCampos::AceptaCaja(tecla, [&] {
+        f.CampoValida(c);
+        return !f.mHayError;
+    }, f.PasaFocoSiguiente);
+}
+
+} // namespace
+
 void Articulo::TxtCoeficiente_KeyDown(int Index, int KeyCode)
 {
-    if (Index < 0 || Index >= TxtCoeficiente.size())
-        return;
-    int k = KeyCode;
-    if (gExtForm().EsTeclaAceptar(k)) {
-        CampoValida(TxtCoeficiente[Index]);
-        if (!mHayError && PasaFocoSiguiente)
-            PasaFocoSiguiente();
+    if (Index >= 0 && Index < TxtCoeficiente.size()) {
+        aceptaCoeficiente(*this, TxtCoeficiente[Index], KeyCode);
+        ConsultaEnabled = !TxtCoeficiente[Index].Tag.trimmed().isEmpty();
     }
-    ConsultaEnabled = !TxtCoeficiente[Index].Tag.trimmed().isEmpty();
 }
 
 void Articulo::txtCoefEAN_KeyDown(int Index, int KeyCode)
 {
-    if (Index < 0 || Index >= txtCoefEAN.size())
-        return;
-    int k = KeyCode;
-    if (gExtForm().EsTeclaAceptar(k)) {
-        CampoValida(txtCoefEAN[Index]);
-        if (!mHayError && PasaFocoSiguiente)
-            PasaFocoSiguiente();
-    }
+    if (Index >= 0 && Index < txtCoefEAN.size())
+        aceptaCoeficiente(*this, txtCoefEAN[Index], KeyCode);
 }
 
 void Articulo::TxtDiasCaducidad_GotFocus()
@@ -1304,13 +1294,7 @@ void Articulo::TxtDiasCaducidad_GotFocus()
     TxtDiasCaducidadGris = false;
 }
 
-void Articulo::TxtDiasCaducidad_LostFocus()
-{
-    if (Rt::Val(TxtDiasCaducidad) == 0) {
-        TxtDiasCaducidad.clear();
-        TxtDiasCaducidadGris = true;
-    }
-}
+void Articulo::TxtDiasCaducidad_LostFocus() { ValidaCampos::SaleDiasCaducidad(TxtDiasCaducidad, TxtDiasCaducidadGris); }
 
 void Articulo::EnfocaProveedor()
 {

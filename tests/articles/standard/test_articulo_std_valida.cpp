@@ -805,6 +805,135 @@ TEST_F(ArticuloStdValida, RetryAndIgnoreAreHonouredStepByStepInTheRecomputation)
     EXPECT_EQ(a->Texto("Precio3"), "7");
 }
 
+// A case's query that the database refuses (its table renamed away): the data layer asks first,
+// then the step that ran the query goes to the validation's treatment. Retry runs that step again
+// (the operator has put the table back meanwhile) and the case goes on from it; ignore skips it
+// and the case goes on with the next step; abort leaves the field failed with no message of its own.
+struct PasoRechazado {
+    const char* nombre;
+    const char* tabla;
+    const char* campo; // a data field of the form, or of the tasks grid's editor
+    const char* valor;
+    int respuesta;
+    std::function<void(Estandar&)> prepara;
+    std::function<void(Estandar&)> comprueba;
+};
+
+TEST_F(ArticuloStdValida, RetryAndIgnoreAreHonouredStepByStepInTheFieldCases)
+{
+    gExtUtil().setArchivoErrores(temp.filePath("KXERR.LOG"));
+    // Task 7 (10 an hour) in the first row of the tasks grid, with that row's cost as given.
+    auto tarea = [](const char* costo) {
+        return [costo](Estandar& a) {
+            a.MSFlexGrid4.Row = 1;
+            a.MSFlexGrid4.SetTextMatrix(1, 0, "7");
+            a.MSFlexGrid4.SetTextMatrix(1, 4, costo);
+            a.SetTexto("CostoInsumos", "1");
+        };
+    };
+    auto politicaGuardada = [this] { return Valor("V_MA_ARTICULOS", "POLITICAPRECIOS", "IDARTICULO = 'MESA'"); };
+    const std::vector<PasoRechazado> casos = {
+        {"a family read again gives its policy to the article", "V_TA_FAMILIAS", "IdFamilia", "F1", MsgBoxResult::Retry,
+         {},
+         [&](Estandar& a) {
+             EXPECT_FALSE(a.mHayError);
+             EXPECT_EQ(politicaGuardada().toString(), "P30");
+             EXPECT_EQ(a.Texto("PoliticaPrecios"), "P30");
+             EXPECT_EQ(a.Texto("Precio1"), EnPantalla("130.00"));
+         }},
+        {"a family left on abort writes nothing", "V_TA_FAMILIAS", "IdFamilia", "F1", MsgBoxResult::Abort, {},
+         [&](Estandar& a) {
+             EXPECT_TRUE(a.mHayError);
+             EXPECT_TRUE(politicaGuardada().isNull());
+             EXPECT_EQ(a.Texto("PoliticaPrecios"), "");
+         }},
+        {"a new article's line read again ticks the scale flag", "V_TA_RUBROS", "IdRubro", "BAL", MsgBoxResult::Retry,
+         [](Estandar& a) {
+             a.TxtFields[0].Texto = "NUEVO";
+             a.CampoValida(a.TxtFields[0]);
+         },
+         [](Estandar& a) {
+             EXPECT_FALSE(a.mHayError);
+             EXPECT_EQ(a.CheckDe("Pesable")->Value, 1);
+         }},
+        {"task minutes read again value the row", "V_TA_TAREAS", "TAREA_MINUTOS", "30", MsgBoxResult::Retry, tarea(""),
+         [](Estandar& a) {
+             EXPECT_FALSE(a.mHayError);
+             EXPECT_EQ(a.MSFlexGrid4.TextMatrix(1, 2), "30");
+             EXPECT_EQ(a.mCostoTarea.toString(), "5");
+             EXPECT_EQ(a.Texto("CostoInsumos"), EnPantalla("5.00"));
+         }},
+        {"task minutes ignored keep the row's cost and the article's cost is summed again", "V_TA_TAREAS",
+         "TAREA_MINUTOS", "30", MsgBoxResult::Ignore, tarea("3"),
+         [](Estandar& a) {
+             EXPECT_FALSE(a.mHayError);
+             EXPECT_EQ(a.MSFlexGrid4.TextMatrix(1, 2), "30");
+             EXPECT_EQ(a.MSFlexGrid4.TextMatrix(1, 4), "3");
+             EXPECT_EQ(a.Texto("CostoInsumos"), EnPantalla("3.00"));
+         }},
+    };
+    for (const PasoRechazado& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        db->exec("UPDATE V_MA_ARTICULOS SET POLITICAPRECIOS = NULL WHERE IDARTICULO = 'MESA'");
+        auto a = Abierto();
+        if (c.prepara)
+            c.prepara(*a);
+        const QString tabla = QString::fromLatin1(c.tabla);
+        db->exec("ALTER TABLE " + tabla + " RENAME TO " + tabla + "_FUERA");
+        auto vuelve = [&] { db->exec("ALTER TABLE " + tabla + "_FUERA RENAME TO " + tabla); };
+        TestOperator().clear();
+        TestOperator().answerMsgBox(MsgBoxResult::Abort);
+        if (c.respuesta == MsgBoxResult::Retry)
+            TestOperator().expectMsgBox("no such table", c.respuesta, vuelve);
+        else
+            TestOperator().expectMsgBox("no such table", c.respuesta);
+        if (QString::fromLatin1(c.campo).startsWith("TAREA_")) {
+            a->txtEdit3.DataField = QString::fromLatin1(c.campo);
+            a->txtEdit3.Texto = QString::fromLatin1(c.valor);
+            a->CampoValida(a->txtEdit3);
+        } else {
+            Acepta(*a, QString::fromLatin1(c.campo), QString::fromLatin1(c.valor));
+        }
+        if (c.respuesta != MsgBoxResult::Retry)
+            vuelve();
+        // Asked once by the data layer and once by the step: a retried step that succeeds asks no more.
+        ASSERT_EQ(TestOperator().titles().size(), 2);
+        EXPECT_TRUE(TestOperator().titles().at(0).contains("AbrirRecordset"));
+        EXPECT_TRUE(TestOperator().titles().at(1).contains("CampoValida"));
+        EXPECT_TRUE(TestOperator().allAnswersUsed());
+        c.comprueba(*a);
+    }
+}
+
+// Leaving the family field of the window while its table is gone: the operator puts it back and
+// retries, and the family's policy lands as if nothing had failed.
+TEST_F(ArticuloStdValida, TheWindowRetriesTheFamilyReadTheDatabaseRefused)
+{
+    gExtUtil().setArchivoErrores(temp.filePath("KXERR.LOG"));
+    frmMA_Articulos frm;
+    frm.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+    QLineEdit* codigo = frm.TxtFields[0];
+    codigo->setFocus();
+    QTest::keyClicks(codigo, "MESA");
+    QTest::keyClick(codigo, Qt::Key_Return);
+    ASSERT_TRUE(frm.Modelo().mModificacion);
+    db->exec("ALTER TABLE V_TA_FAMILIAS RENAME TO V_TA_FAMILIAS_FUERA");
+    QLineEdit* familia = frm.TxtFields[23];
+    familia->setFocus();
+    QTest::keyClicks(familia, "F1");
+    TestOperator().answerMsgBox(MsgBoxResult::Abort);
+    TestOperator().expectMsgBox("no such table", MsgBoxResult::Retry,
+                                [&] { db->exec("ALTER TABLE V_TA_FAMILIAS_FUERA RENAME TO V_TA_FAMILIAS"); });
+    QTest::keyClick(familia, Qt::Key_Return);
+    EXPECT_TRUE(TestOperator().allAnswersUsed());
+    EXPECT_FALSE(frm.Modelo().mHayError);
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "POLITICAPRECIOS", "IDARTICULO = 'MESA'").toString(), "P30");
+    EXPECT_EQ(frm.Modelo().Texto("PoliticaPrecios"), "P30");
+    EXPECT_EQ(frm.Modelo().Texto("Precio1"), EnPantalla("130.00"));
+    frm.hide();
+}
+
 // ---- the window: leaving a field, the price keys, the lookups ------------------------------------------------
 
 TEST_F(ArticuloStdValida, TheWindowValidatesAFieldLeftAndFiltersThePriceKeys)

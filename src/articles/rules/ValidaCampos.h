@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QString>
+
+#include <QList>
+
+#include <functional>
+
+#include "Currency.h"
+#include "Recordset.h"
+
+// What the field validations of the two article forms share: the working values of one
+// validation and its refusal, the strict reading of a field where a number must stand, amounts
+// brought back from double, the queries whose failure stops a step, the price-policy formula
+// language, and the accepting key of the coefficient and expiry boxes.
+namespace ValidaCampos {
+
+// Jumps straight to the message step of the validation.
+struct Rechazo {};
+
+// The working values of one validation of one control. A validation started from inside another
+// has its own instance.
+class Trabajo {
+public:
+    virtual ~Trabajo() = default;
+
+protected:
+    explicit Trabajo(bool& errorDelFormulario) : error(errorDelFormulario) {}
+
+    bool& error;     // the form's flag: the field failed
+    QString valor;   // the control's text, trimmed, as it was on entry (cases may rewrite it)
+    QString campo;   // the control's data field, trimmed
+    QString mensaje; // the refusal's message; empty when there is none
+
+    // Entry: no error, the control read, no message; an amount the database cannot hold is refused.
+    void inicia(const QString& texto, const QString& dataField);
+    [[noreturn]] void rechaza(const QString& m)
+    {
+        marca(m);
+        throw Rechazo{};
+    }
+    void marca(const QString& m)
+    {
+        error = true;
+        mensaje = m;
+    }
+    // One statement of a case under the validation's error treatment; a form without one runs it
+    // as it is, so that its error reaches the routine's own trap.
+    virtual void paso(const std::function<void()>& sentencia) { sentencia(); }
+};
+
+// A field's text where a number must stand: empty is 0, any other text that is no number is a
+// type mismatch raised in `rutina`.
+Currency ValorEstricto(const QString& texto, const QString& rutina);
+// A double brought back to an amount (four decimals, ties to even); out of range is an overflow.
+Currency AMoneda(double v, const QString& rutina);
+// Opens a query for a validation: a statement the database refuses raises its error.
+void AbreConsulta(const QString& sentencia, RecordsetPtr& rs);
+
+// What a policy formula reads of its form: a field's text by data field, and the rate <IVA>
+// stands for.
+struct FuenteFormula {
+    std::function<QString(const QString& dataField)> texto;
+    std::function<Currency()> iva;
+};
+// Evaluates a policy formula (its blanks already removed) strictly from left to right: a first
+// value name in angle brackets, then operators "+", "-", "*", "/", "\", "%-" and "%+" with their
+// operands; a value name after an operator stands for its value. The errors are raised in `rutina`.
+Currency EvaluaFormula(const QString& formula, const FuenteFormula& fuente, const QString& rutina);
+
+// The supplier-list price of class `clase` less its discounts and plus its surcharges, as a
+// formula: "<CLASEn>" followed by "%-d " for each discount and "%+r " for each surcharge above 0.
+QString FormulaLista(const QString& clase, const QList<Currency>& descuentos, const QList<Currency>& recargos);
+
+// The accepting key on a box: the box is validated (`valida` says whether it was accepted) and,
+// when accepted, the focus moves on.
+void AceptaCaja(int tecla, const std::function<bool()>& valida, const std::function<void()>& pasaFoco);
+// Leaving the expiry days: no days shows the box empty and grey.
+void SaleDiasCaducidad(QString& dias, bool& gris);
+
+} // namespace ValidaCampos
