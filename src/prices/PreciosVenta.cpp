@@ -12,6 +12,7 @@
 #include "ModFechas.h"
 #include "ModFormato.h"
 #include "ModGlobal.h"
+#include "MoneyRange.h"
 #include "replication/ModGruposEmp.h"
 #include "ModSQL.h"
 #include "Operator.h"
@@ -727,6 +728,9 @@ void PreciosVenta::CampoValida(Campo& Texto)
             valor = oFormulas->Calcular(valor);
             if (!valor.trimmed().isEmpty() && !gExtUtil().EsNumero(valor)) {
                 mensaje = incorrecto();
+            } else if (!FitsMoney(valor)) {
+                // A price the row cannot hold is the database's refusal, told before anything is written.
+                mensaje = QString::fromLatin1(kMoneyOverflowMessage);
             } else {
                 if (!valor.isEmpty() && gExtUtil().ValorCurrency(LblPrecioInsert) > Currency() && igual(campo, TituloClase(ClaseOferta))) {
                     const QString hasta = celda(QStringLiteral("Oferta_Hasta"));

@@ -326,6 +326,8 @@ TEST_F(PreciosVentaTest, CellValuesAreCheckedByTheirColumn)
         {"Venta", "abc", "El valor del campo Venta es Incorrecto"},
         {"Venta", "10/0", ""},                                           // division by zero gives 0
         {"Venta", "10 ^ 20 * 10 ^ 20", "El valor del campo Venta es Incorrecto"}, // the evaluator overflows
+        {"Venta", "1000000000000000", "Arithmetic overflow error converting numeric to data type money."},
+        {"Venta", "922337203685477", ""}, // the largest whole amount the row holds
         {"MKTEORICO", "101", "El valor ingresado para el Mk Teórico debe ser entre 0 y 100."},
         {"MKTEORICO", "-1", "El valor ingresado para el Mk Teórico debe ser entre 0 y 100."},
         {"MKTEORICO", "100", ""},

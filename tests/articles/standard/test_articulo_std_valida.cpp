@@ -93,6 +93,18 @@ protected:
         a.CampoValida(*c);
         return *c;
     }
+    // The window shown, with the article MESA typed into its code field and accepted with Enter.
+    static bool MesaEnVentana(frmMA_Articulos& frm)
+    {
+        frm.show();
+        if (!QTest::qWaitForWindowActive(&frm))
+            return false;
+        QLineEdit* codigo = frm.TxtFields[0];
+        codigo->setFocus();
+        QTest::keyClicks(codigo, "MESA");
+        QTest::keyClick(codigo, Qt::Key_Return);
+        return frm.Modelo().mModificacion;
+    }
     static QString Etiqueta(const Estandar& a, const QString& campo)
     {
         for (const auto& l : a.lblDesc)
@@ -911,13 +923,7 @@ TEST_F(ArticuloStdValida, TheWindowRetriesTheFamilyReadTheDatabaseRefused)
 {
     gExtUtil().setArchivoErrores(temp.filePath("KXERR.LOG"));
     frmMA_Articulos frm;
-    frm.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
-    QLineEdit* codigo = frm.TxtFields[0];
-    codigo->setFocus();
-    QTest::keyClicks(codigo, "MESA");
-    QTest::keyClick(codigo, Qt::Key_Return);
-    ASSERT_TRUE(frm.Modelo().mModificacion);
+    ASSERT_TRUE(MesaEnVentana(frm));
     db->exec("ALTER TABLE V_TA_FAMILIAS RENAME TO V_TA_FAMILIAS_FUERA");
     QLineEdit* familia = frm.TxtFields[23];
     familia->setFocus();
@@ -939,13 +945,7 @@ TEST_F(ArticuloStdValida, TheWindowRetriesTheFamilyReadTheDatabaseRefused)
 TEST_F(ArticuloStdValida, TheWindowValidatesAFieldLeftAndFiltersThePriceKeys)
 {
     frmMA_Articulos frm;
-    frm.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
-    QLineEdit* codigo = frm.TxtFields[0];
-    codigo->setFocus();
-    QTest::keyClicks(codigo, "MESA");
-    QTest::keyClick(codigo, Qt::Key_Return);
-    ASSERT_TRUE(frm.Modelo().mModificacion);
+    ASSERT_TRUE(MesaEnVentana(frm));
 
     // An emptied description left with Tab is refused, and the focus comes back to it.
     QLineEdit* d = frm.TxtFields[1];
@@ -979,13 +979,7 @@ TEST_F(ArticuloStdValida, TheLookupFillsTheFamilyAndSeveralCategoriesAndLeavesTh
     db->exec("INSERT INTO V_TA_CATEGORIAARTICULO (IDCATEGORIA, DESCRIPCION) VALUES ('C1', 'Muebles'), ('C2', 'Madera'), "
              "('C3', 'Pino')");
     frmMA_Articulos frm;
-    frm.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
-    QLineEdit* codigo = frm.TxtFields[0];
-    codigo->setFocus();
-    QTest::keyClicks(codigo, "MESA");
-    QTest::keyClick(codigo, Qt::Key_Return);
-    ASSERT_TRUE(frm.Modelo().mModificacion);
+    ASSERT_TRUE(MesaEnVentana(frm));
     auto consultar = [&] {
         UtilVek* b = frm.UtilVek1;
         ASSERT_TRUE(b->ItemEnabled("CONSULTAR"));
