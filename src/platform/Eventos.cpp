@@ -9,6 +9,12 @@ namespace {
 // Below a screen refresh or two: a running job still answers at once.
 constexpr qint64 kIntervaloMs = 40;
 
+bool& siempre()
+{
+    static bool s = false;
+    return s;
+}
+
 QElapsedTimer& ultimo()
 {
     static QElapsedTimer t;
@@ -26,7 +32,7 @@ void Procesa()
 void ProcesaEspaciado()
 {
     if (!QCoreApplication::instance()) return;
-    if (ultimo().isValid() && ultimo().elapsed() < kIntervaloMs) return;
+    if (!siempre() && ultimo().isValid() && ultimo().elapsed() < kIntervaloMs) return;
     Procesa();
 }
 
@@ -34,5 +40,7 @@ void ReiniciaEspaciado()
 {
     ultimo().invalidate();
 }
+
+void EspaciadoSiempre(bool si) { siempre() = si; }
 
 } // namespace Eventos

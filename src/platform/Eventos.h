@@ -11,5 +11,8 @@ void Procesa();
 void ProcesaEspaciado();
 // Tests: the next spaced call handles the events whatever the time.
 void ReiniciaEspaciado();
+// Tests: every spaced call handles the events, as on a machine so slow that each statement takes
+// longer than the spacing (true), or spaced again (false).
+void EspaciadoSiempre(bool si);
 
 } // namespace Eventos

@@ -421,6 +421,7 @@ bool BorradorPrecios::Borrar(GrillaRevision& g, TipoClave clave)
     const int primera = g.Row();
     const int ultima = g.RowSel();
     const int paso = ultima >= primera ? 1 : -1;
+    QStringList articulos;
     try {
         for (int r = primera;; r += paso) {
             QString articulo;
@@ -430,15 +431,33 @@ bool BorradorPrecios::Borrar(GrillaRevision& g, TipoClave clave)
                 const QString celda = columna >= 0 ? g.TextMatrix(r, columna) : QString();
                 articulo = celda.trimmed().isEmpty() ? QString() : ArticuloDeClave(clave, celda);
             });
-            if (!articulo.trimmed().isEmpty()) {
-                RunTreatedStep(Trata, [&] { Ejecuta(SentenciaBorraArticulo(articulo)); });
-                RunTreatedStep(Trata, [&] { Replica(kTabla, 3, QString(), CondicionArticulo(articulo)); });
-            }
+            if (!articulo.trimmed().isEmpty() && !articulos.contains(articulo)) articulos << articulo;
             if (r == ultima) break;
         }
     } catch (const StepAbandoned&) {
         return false;
     }
+    if (articulos.isEmpty()) return true;
+    // The selected lines go together: a refused deletion leaves every one of them in the draft, here
+    // and at the points of sale, which hear of the deletions once they are committed.
+    DB_Dll& db = ModGlobal::gDB();
+    try {
+        if (!db.gCnn || !db.gCnn->isOpen())
+            throw ProgramError(3709, QStringLiteral("La conexion no se puede usar para esta operacion: esta cerrada o no es valida."),
+                               QStringLiteral("DB_Dll"));
+        db.gCnn->beginTransaction();
+        for (const QString& articulo : articulos) db.gCnn->execute(SentenciaBorraArticulo(articulo));
+        db.gCnn->commitTransaction();
+    } catch (const ProgramError& e) {
+        try {
+            if (db.gCnn && db.gCnn->inTransaction()) db.gCnn->rollbackTransaction();
+        } catch (const ProgramError&) {
+        }
+        MsgBox(e.description(), MsgBoxStyle::OKOnly);
+        return true;
+    }
+    const ModGruposEmp::CorridaReplicacion replicacion;
+    for (const QString& articulo : articulos) Replica(kTabla, 3, QString(), CondicionArticulo(articulo));
     return true;
 }
 

@@ -67,7 +67,8 @@ public:
     // lists, deletes the applied rows (by article, kind and list) and purges kind "M". A row whose
     // write the database refused stays in the draft, nothing of it written, for another try.
     bool Aplicar(GrillaRevision& grilla);
-    // Deletes every draft row of the selected lines' articles, of every user.
+    // Deletes every draft row of the selected lines' articles, of every user, in one transaction: a
+    // refusal is shown and nothing is deleted.
     bool Borrar(GrillaRevision& grilla, PrecioBorrador::TipoClave clave);
     // The article of the current line for the sale prices, from the key column found by its caption
     // ("" when the grid has no such column, or its key is empty or unknown).

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -80,10 +81,28 @@ private:
 
 void FrmBorradorPrecios::habilita(bool si)
 {
+    // The grid's own bars too: a sort, a page or a search run while the review is being rebuilt
+    // would read the grid half loaded (the captions of one load with the statement of the next).
     for (QWidget* w : std::initializer_list<QWidget*>{CmdPreciosVenta, CmdCargar, cmdBorrar, cmdAplicar, cmdExportar, cmdSalir,
                                                       OptIdArticulo, OptEAN, OptProveedor, cboUsuarios, TxtOmitir,
-                                                      TbarPlantilla, CboPlantilla})
+                                                      TbarPlantilla, CboPlantilla, KxDbGrid1->FrmFiltros,
+                                                      KxDbGrid1->FrmComandos})
         w->setEnabled(si);
+}
+
+bool FrmBorradorPrecios::eventFilter(QObject* o, QEvent* e)
+{
+    // While a command runs, the grid's keys and clicks (a page key, a click on a title) wait for it.
+    if (m_ocupado > 0) switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel: return true;
+        default: break;
+        }
+    return QWidget::eventFilter(o, e);
 }
 
 FrmBorradorPrecios::FrmBorradorPrecios(QWidget* parent) : QWidget(parent)
@@ -178,6 +197,10 @@ void FrmBorradorPrecios::construye()
     KxDbGrid1->setAnchoColFijo(false);
     KxDbGrid1->setFormatDate(103);
     raiz->addWidget(KxDbGrid1, 1);
+    KxFlexGrid* flex = KxDbGrid1->MsFlexGrid;
+    for (QObject* o : std::initializer_list<QObject*>{flex, flex->viewport(), flex->horizontalHeader()->viewport(),
+                                                      flex->verticalHeader()->viewport()})
+        o->installEventFilter(this);
 
     PicRegla = new QFrame(this);
     PicRegla->setObjectName(QStringLiteral("PicRegla"));

@@ -69,6 +69,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     // While a load, an apply or a delete lets window events run, the window's commands wait.

@@ -1,9 +1,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -499,6 +501,35 @@ TEST_F(Borrador, DeleteRemovesEveryUsersRowsOfTheArticleEverywhere)
     EXPECT_EQ(Claves(), QStringList({"A2"}));
 }
 
+// "&Borrar" over several lines is one action: the second article's deletion refused, the first
+// one's rows stay too, here and at the point of sale, and the box says why.
+TEST_F(Borrador, ARefusedDeleteLeavesEverySelectedLineInTheDraft)
+{
+    db.exec("CREATE TRIGGER T_RECHAZA BEFORE DELETE ON V_MA_PRECIOS_BORRADOR WHEN OLD.IDARTICULO = 'A2' "
+            "BEGIN SELECT RAISE(ABORT, 'borrado rechazado'); END");
+    FrmBorradorPrecios& f = Abre();
+    EligeUsuario("BETO");
+    ASSERT_EQ(Claves(), QStringList({"A1", "A2"}));
+    Selecciona(Fila("A1"), Fila("A2"));
+    TestOperator().answerMsgBox(MsgBoxResult::Yes).answerMsgBox(MsgBoxResult::OK);
+    QTest::mouseClick(f.cmdBorrar, Qt::LeftButton);
+    ASSERT_EQ(TestOperator().messages().size(), 2);
+    EXPECT_TRUE(TestOperator().messages()[1].contains("borrado rechazado"));
+    for (const QString& base : {principal, tpv}) {
+        EXPECT_EQ(Borradores(base, "IDARTICULO = 'A1'"), 2) << base.toStdString();
+        EXPECT_EQ(Borradores(base, "IDARTICULO = 'A2'"), 1) << base.toStdString();
+    }
+    EXPECT_EQ(Claves(), QStringList({"A1", "A2"}));
+
+    // Without the refusal both go, everywhere.
+    db.exec("DROP TRIGGER T_RECHAZA");
+    Selecciona(Fila("A1"), Fila("A2"));
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    QTest::mouseClick(f.cmdBorrar, Qt::LeftButton);
+    for (const QString& base : {principal, tpv})
+        EXPECT_EQ(Borradores(base, "IDARTICULO IN ('A1', 'A2')"), 0) << base.toStdString();
+}
+
 TEST_F(Borrador, ExportWritesTheReviewAsAnHtmlTable)
 {
     FrmBorradorPrecios& f = Abre();
@@ -792,6 +823,74 @@ TEST_F(Borrador, SalePricesFindTheArticleByTheKeyColumnsCaptionWhereverItWasMove
     EXPECT_EQ(BorradorPrecios::ArticuloLineaActual(g, TipoClave::Interno), "A3");
     // Without the key column nothing opens.
     EXPECT_EQ(BorradorPrecios::ArticuloLineaActual(g, TipoClave::Ean), "");
+}
+
+// The operator sorts the review by a list's column and applies that list away: the reload, whose
+// statement no longer has the list, neither sorts by its title nor reports a database error; a click
+// on a list's title, before the window is laid out or after, runs no statement; while the apply runs,
+// the grid's own sort and page commands wait.
+TEST_F(Borrador, SortedByAListThatTheApplyTakesAwayTheReviewReloadsCleanly)
+{
+    db.exec("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, USUARIO, COSTO, PRECIO1) VALUES "
+            "('A2', 'V', 'L3', 'Lista 3', 'ANA', 40, 95)");
+    FrmBorradorPrecios& f = Abre();
+    ASSERT_EQ(Claves(), QStringList({"A1", "A2"}));
+    const int lista1 = Col("L1 - Lista 1");
+    ASSERT_GT(lista1, 0);
+    ASSERT_GT(Col("L3 - Lista 3"), 0);
+    QHeaderView* titulos = Grilla().horizontalHeader();
+    const auto clicTitulo = [&](int c) {
+        const int seccion = c - Grilla().Modelo()->HeaderCols();
+        QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {},
+                          QPoint(titulos->sectionViewportPosition(seccion) + 4, titulos->height() / 2));
+    };
+    const auto sinMensajes = [] { return TestOperator().messages().join(" | ").toStdString(); };
+    clicTitulo(lista1);
+    EXPECT_TRUE(TestOperator().messages().isEmpty()) << sinMensajes();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    clicTitulo(lista1);
+    EXPECT_TRUE(TestOperator().messages().isEmpty()) << sinMensajes();
+    EXPECT_EQ(Claves(), QStringList({"A1", "A2"}));
+
+    // Sorted by list 1: its column, from the cell the operator clicked.
+    const int a1 = Fila("A1");
+    QTest::mouseClick(Grilla().viewport(), Qt::LeftButton, {}, Grilla().RectCelda(a1, lista1).center() - Grilla().viewport()->pos());
+    ASSERT_EQ(Grilla().Col(), lista1);
+    QTest::mouseClick(f.KxDbGrid1->ImgOrdenDesc, Qt::LeftButton);
+    EXPECT_TRUE(f.KxDbGrid1->UltimaSentenciaPagina.contains("GRUPOLISTA")) << f.KxDbGrid1->UltimaSentenciaPagina.toStdString();
+    EXPECT_EQ(f.KxDbGrid1->OrdenSent(), 2);
+    EXPECT_TRUE(TestOperator().messages().isEmpty()) << sinMensajes();
+
+    // A1's line alone applied; the grid's sort and page commands tried meanwhile do nothing.
+    const int fila = Fila("A1");
+    QTest::mouseClick(Grilla().viewport(), Qt::LeftButton, {}, Grilla().RectCelda(fila, lista1).center() - Grilla().viewport()->pos());
+    int intentos = 0;
+    f.Estado.ProcesaEventos = [&] {
+        ++intentos;
+        QTest::mouseClick(f.KxDbGrid1->ImgOrdenAsc, Qt::LeftButton);
+        QTest::keyClick(&Grilla(), Qt::Key_PageDown);
+        QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {}, QPoint(4, titulos->height() / 2));
+        QCoreApplication::processEvents();
+    };
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    QTest::mouseClick(f.cmdAplicar, Qt::LeftButton);
+    EXPECT_GT(intentos, 0);
+    ASSERT_EQ(TestOperator().messages().size(), 1) << sinMensajes();
+    EXPECT_TRUE(TestOperator().messages()[0].startsWith("Atención, hay solo un registro seleccionado"));
+    EXPECT_EQ(Borradores(principal, "IDARTICULO = 'A1'"), 0);
+
+    // The reload: A2 and its list 3 only, in the statement's own order; every command works again.
+    EXPECT_EQ(Claves(), QStringList({"A2"}));
+    EXPECT_EQ(Col("L1 - Lista 1"), 0);
+    EXPECT_GT(Col("L3 - Lista 3"), 0);
+    EXPECT_EQ(f.KxDbGrid1->OrdenSent(), 0);
+    EXPECT_FALSE(f.KxDbGrid1->UltimaSentenciaPagina.contains("Lista 1")) << f.KxDbGrid1->UltimaSentenciaPagina.toStdString();
+    EXPECT_TRUE(f.cmdAplicar->isEnabled());
+    EXPECT_TRUE(f.KxDbGrid1->ImgOrdenAsc->isEnabled());
+    QTest::mouseClick(f.CmdCargar, Qt::LeftButton);
+    EXPECT_EQ(Claves(), QStringList({"A2"}));
+    EXPECT_EQ(TestOperator().messages().size(), 1) << sinMensajes();
 }
 
 } // namespace

@@ -31,6 +31,7 @@
 #include "ConexionesRemotas.h"
 #include "DB_Dll.h"
 #include "Dll_Display.h"
+#include "Eventos.h"
 #include "ExtUtil.h"
 #include "FrmBorradorPrecios.h"
 #include "FrmPreciosVenta.h"
@@ -119,6 +120,9 @@ protected:
         ASSERT_TRUE(m.gOpenFlag);
         m.gEsAdmin = true;
         ModGlobal::gUsuarioSistema = "ADMIN";
+        // The windows' events run at every statement, as on a machine loaded enough that each one
+        // takes longer than the spacing: the scenario does not depend on how fast the machine is.
+        Eventos::EspaciadoSiempre(true);
         antes = AperturasPlanilla::Instala({});
         InstalaPreciosVenta();
         InstalaAumento();
@@ -131,6 +135,7 @@ protected:
         delete ventana.data();
         hoja.reset();
         AperturasPlanilla::Instala(antes);
+        Eventos::EspaciadoSiempre(false);
         Limpia();
     }
     static void Limpia()
@@ -398,9 +403,7 @@ protected:
     bool panelBorrador = false;
 };
 
-// Off for now: under a loaded machine the apply at its end sometimes stops on "Invalid column name
-// '1 - LISTA GENERAL'" (a list label taken for a column); passes when run alone. Being looked into.
-TEST_F(Recorrido, DISABLED_WithTheDraftOnEveryRoadStagesAndTheApplyLandsItAll)
+TEST_F(Recorrido, WithTheDraftOnEveryRoadStagesAndTheApplyLandsItAll)
 {
     Borrador(true);
     // The retail edition reads classes 2 and 3 of the article as freight and insurance: article 4

@@ -1315,6 +1315,10 @@ TEST_F(CapturasDemoRetail, TheRetailFormAndTheDraftWindow)
     QTest::qWaitForWindowExposed(&borrador);
     QTest::mouseClick(borrador.CmdCargar, Qt::LeftButton);
     Captura(&borrador, "borrador");
+    // The lists' columns, staged beside current, further right.
+    KxFlexGrid* lista = borrador.KxDbGrid1->MsFlexGrid;
+    lista->scrollTo(lista->model()->index(0, lista->model()->columnCount() - 1), QAbstractItemView::PositionAtTop);
+    Captura(&borrador, "borrador_listas");
     TestOperator().clear();
 }
 

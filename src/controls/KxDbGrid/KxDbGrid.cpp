@@ -565,23 +565,34 @@ QString KxDbGrid::ClavePrograma()
 
 void KxDbGrid::LoadKxDBGrid()
 {
-    m_filasLeidas = 0;
-    if (m.SinPaginado()) {
-        m_columnas = false;
-        m_ocultarOrdenar = true;
+    {
+        // Until the columns of the new statement are read, the grid still shows the titles of the
+        // last one: a page asked for by an event handled meanwhile (a statement lets the window's
+        // events run) would join those titles to the new statement. The load ends with its own page.
+        struct Preparando {
+            bool& b;
+            bool antes;
+            ~Preparando() { b = antes; }
+        } preparando{m_preparando, m_preparando};
+        m_preparando = true;
+        m_filasLeidas = 0;
+        if (m.SinPaginado()) {
+            m_columnas = false;
+            m_ocultarOrdenar = true;
+        }
+        m.AnalizarAlias();
+        setEnabled(true);
+        cmdColumnas->setVisible(m_columnas);
+        for (QWidget* w : {static_cast<QWidget*>(ImgOrdenN), static_cast<QWidget*>(ImgOrdenDesc),
+                           static_cast<QWidget*>(ImgOrdenAsc), static_cast<QWidget*>(Toolbar2)})
+            w->setVisible(!m_ocultarOrdenar);
+        m.sql += u' ';
+        m.PreparaCarga();
+        CargarCampos();
+        m_cancelarCarga = false;
+        if (m_columnas) LeerCampos();
+        ConfigurarFlexGridModern();
     }
-    m.AnalizarAlias();
-    setEnabled(true);
-    cmdColumnas->setVisible(m_columnas);
-    for (QWidget* w : {static_cast<QWidget*>(ImgOrdenN), static_cast<QWidget*>(ImgOrdenDesc),
-                       static_cast<QWidget*>(ImgOrdenAsc), static_cast<QWidget*>(Toolbar2)})
-        w->setVisible(!m_ocultarOrdenar);
-    m.sql += u' ';
-    m.PreparaCarga();
-    CargarCampos();
-    m_cancelarCarga = false;
-    if (m_columnas) LeerCampos();
-    ConfigurarFlexGridModern();
     CargarPaginas();
 }
 
@@ -634,6 +645,7 @@ void KxDbGrid::ConfigurarFlexGridModern()
 
 void KxDbGrid::CargarPaginas()
 {
+    if (m_preparando) return;
     Pbar->setRange(0, 100);
     procesaEventos();
     Pbar->setValue(30);
@@ -732,6 +744,7 @@ void KxDbGrid::CargarPagina(int Cual)
 
 void KxDbGrid::CargarGrid()
 {
+    if (m_preparando) return;
     KxFlexGrid* g = MsFlexGrid;
     Pbar->setRange(0, 100);
     Pbar->setValue(10);
@@ -798,7 +811,13 @@ void KxDbGrid::RefrescarBarras()
         m_omitirRecarga = false;
     } else {
         QSignalBlocker b(CboRegistros);
-        CboRegistros->setEditText(QString::number(m.Pagesize));
+        // The list's entry goes with the text shown: an editable box whose text differs from its
+        // current entry takes the text as chosen when it loses the focus (a window deactivated in
+        // the middle of a load), and the grid would reload its pages unasked.
+        const QString tamano = QString::number(m.Pagesize);
+        const int entrada = CboRegistros->findText(tamano);
+        if (entrada >= 0) CboRegistros->setCurrentIndex(entrada);
+        CboRegistros->setEditText(tamano);
     }
     if (cboPagSelect->currentText().isEmpty() && cboPagSelect->count() > 0) {
         QSignalBlocker b(cboPagSelect);

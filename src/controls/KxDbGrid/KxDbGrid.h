@@ -233,6 +233,7 @@ private:
     QString m_ordinalSel;
     bool m_omitirRecarga = false;
     bool m_cancelarCarga = false;
+    bool m_preparando = false; // LoadKxDBGrid has not yet read the columns of its statement
     int m_contadorArriba = 0;
     int m_contadorAbajo = 0;
     long m_filasLeidas = 0;

@@ -400,6 +400,33 @@ QString KxDbGridSql::ArmarSQLPaginado(int pagina, bool oracle)
 
 QString KxDbGridSql::ListaPagina()
 {
+    // A chosen (or restored) column that the loaded statement no longer has, a list column of an
+    // earlier load above all, is left out: its caption would be read as a column name.
+    if (!CamposSel.isEmpty() && !ListaCampos.trimmed().isEmpty()) {
+        QStringList quedan;
+        bool quitado = false;
+        int nivel = 0, inicio = 0;
+        for (int i = 0; i <= CamposSel.size(); ++i) {
+            const QChar c = i < CamposSel.size() ? CamposSel[i] : QChar(u',');
+            if (c == u'(') ++nivel;
+            else if (c == u')') --nivel;
+            if (nivel != 0 || (c != u',' && c != u'|')) continue;
+            const QString item = CamposSel.mid(inicio, i - inicio);
+            inicio = i + 1;
+            const QString t = item.trimmed();
+            if (t.startsWith(u'[') && t.endsWith(u']') && t.count(u'[') == 1 &&
+                !CampoFiltrable(t.mid(1, t.size() - 2))) {
+                quitado = true;
+                continue;
+            }
+            quedan << item;
+        }
+        if (quitado) {
+            CamposSel = quedan.join(u',');
+            // Only the key left: the statement's own columns.
+            if (SinCorchetes(CamposSel).trimmed().compare(Clave(), CI) == 0) CamposSel.clear();
+        }
+    }
     QString& m = CamposSel.isEmpty() ? Campos : CamposSel;
     m.replace(u',', u'|');
     return AplicarAlias(m);
@@ -471,6 +498,15 @@ void KxDbGridSql::ArmarOrderBy(const QString& captionColOrden)
         return;
     }
     if (OrdenSent != 1 && OrdenSent != 2) return;
+    // A caption that names no column of the loaded statement (the fixed column, a title left from
+    // the statement before a reload, a list that is gone) is never put into the SQL: the sort goes
+    // back to the statement's own order.
+    if (captionColOrden.trimmed().isEmpty() || !CampoFiltrable(captionColOrden)) {
+        OrdenSent = 0;
+        OrderBy.clear();
+        ArmarOrderBy(QString());
+        return;
+    }
     const QString F = CampoOrigen(captionColOrden);
     const QString D = OrdenSent == 1 ? QStringLiteral(" Asc ") : QStringLiteral(" Desc ");
     if (Order == 1 || OrderBy.trimmed().isEmpty()) {

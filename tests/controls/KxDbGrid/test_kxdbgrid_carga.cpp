@@ -206,6 +206,34 @@ TEST_F(GridTest, TamanioDePagina)
     EXPECT_EQ(g.UltimaPagina(), 300);
 }
 
+// The page-size box holding the focus when its window is deactivated (another window shown in
+// the middle of a load) loses it: the size the grid put there is not taken as a new choice, and no
+// page is loaded again unasked.
+TEST_F(GridTest, ElTamanioDePaginaQuePusoLaGrillaNoRecargaAlPerderElFoco)
+{
+    Filas(30);
+    QWidget ventana;
+    auto* otro = new QLineEdit(&ventana);
+    auto* g = new KxDbGrid(&ventana);
+    g->move(0, 30);
+    g->resize(900, 600);
+    g->setSql(kSql);
+    g->setPagesize(2000);
+    g->LoadKxDBGrid();
+    ventana.show();
+    ventana.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    ASSERT_EQ(g->CboRegistros->currentText(), "2000");
+    const long leidas = g->FilasLeidas();
+    g->CboRegistros->lineEdit()->setFocus();
+    ASSERT_TRUE(g->CboRegistros->lineEdit()->hasFocus());
+    otro->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g->FilasLeidas(), leidas);
+    EXPECT_EQ(g->Pagesize(), 2000);
+    EXPECT_TRUE(TestOperator().messages().isEmpty());
+}
+
 TEST_F(GridTest, PaginadoConElTeclado)
 {
     Filas(25);

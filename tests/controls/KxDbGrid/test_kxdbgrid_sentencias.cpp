@@ -220,6 +220,55 @@ TEST(KxDbGridSql, OrdenMultiple)
     EXPECT_EQ(m.OrderBy, " Order by [Id] Desc ");
 }
 
+// A load of a statement whose list columns are aliases, as the price draft builds it; then the
+// load of the next statement, whose lists are others. The grid still shows the last titles when
+// the next page is asked for: a title that is no column of the statement never reaches the SQL.
+TEST(KxDbGridSql, ATitleThatIsNoColumnOfTheLoadedStatementNeverReachesTheSql)
+{
+    const auto carga = [](KxDbGridSql& m, const QString& sql, const QVector<ColumnInfo>& campos) {
+        m.sql = sql + "  ";
+        m.AnalizarAlias();
+        m.PreparaCarga();
+        m.CargarCampos(campos);
+    };
+    KxDbGridSql m;
+    carga(m, "SELECT IDARTICULO,DESCRIPCION,GRUPOLISTA1 AS [   1 - LISTA GENERAL] ,GRUPOLISTA1ANT AS [ANT_1]  FROM "
+             "AUX_BORRADOR_PRECIOS WHERE USUARIO = 'A'  ORDER BY  [IDARTICULO] ASC",
+          Campos({{"IDARTICULO", "VARCHAR(25)"}, {"DESCRIPCION", "VARCHAR(60)"}, {"   1 - LISTA GENERAL", "MONEY"},
+                  {"ANT_1", "MONEY"}, {"ID", "INTEGER"}}));
+    // Sorted by the list's title: its column.
+    m.OrdenSent = 1;
+    m.ArmarOrderBy("   1 - LISTA GENERAL");
+    EXPECT_EQ(m.OrderBy, " Order by [GRUPOLISTA1] Asc ");
+    m.CamposSel = "[IDARTICULO], [   1 - LISTA GENERAL], ID";
+
+    // The next load has list 3 only.
+    carga(m, "SELECT IDARTICULO,DESCRIPCION,GRUPOLISTA1 AS [   3 - WEB] ,GRUPOLISTA1ANT AS [ANT_3]  FROM "
+             "AUX_BORRADOR_PRECIOS WHERE USUARIO = 'A'  ORDER BY  [IDARTICULO] ASC",
+          Campos({{"IDARTICULO", "VARCHAR(25)"}, {"DESCRIPCION", "VARCHAR(60)"}, {"   3 - WEB", "MONEY"}, {"ANT_3", "MONEY"},
+                  {"ID", "INTEGER"}}));
+    for (const QString& titulo : {QString("   1 - LISTA GENERAL"), QString(), QString("  ")}) {
+        SCOPED_TRACE(titulo.toStdString());
+        m.OrdenSent = 2;
+        m.ArmarOrderBy(titulo);
+        EXPECT_EQ(m.OrdenSent, 0);
+        EXPECT_EQ(m.OrderBy, " ORDER BY  [IDARTICULO] ASC  ");
+    }
+    m.ArmarWhere();
+    const QString pagina = m.SentenciaPagina(1, false);
+    EXPECT_FALSE(pagina.contains("LISTA GENERAL")) << pagina.toStdString();
+    EXPECT_TRUE(pagina.startsWith("SELECT  [IDARTICULO], ID  FROM")) << pagina.toStdString();
+    // The new list's title sorts by its column.
+    m.OrdenSent = 1;
+    m.ArmarOrderBy("   3 - WEB");
+    EXPECT_EQ(m.OrderBy, " Order by [GRUPOLISTA1] Asc ");
+    // A chosen column that is gone, and nothing else but the key: the statement's own columns.
+    m.CamposSel = "[   1 - LISTA GENERAL]| ID";
+    EXPECT_EQ(m.ListaPagina().toStdString(),
+              "[IDARTICULO]| [DESCRIPCION]|[GRUPOLISTA1] as  [   3 - WEB]|[GRUPOLISTA1ANT] as  [ANT_3]| [ID]| ID");
+    EXPECT_TRUE(m.CamposSel.isEmpty());
+}
+
 TEST(KxDbGridSql, CamposVarianteB)
 {
     KxDbGridSql m;
