@@ -95,59 +95,45 @@ void Tamanios(benchmark::internal::Benchmark* b)
     b->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 }
 
-// The page shown; the count then follows it on its own connection (dropped by the next round).
-void BM_Sheet_StartToFirstPage(benchmark::State& state)
+// The load up to the page shown (the count then follows it on its own connection and is dropped by
+// the next round), or up to the count's arrival (the page list complete).
+void Termina(Frm_PlanillaEdt& f, bool hastaConteo)
+{
+    if (hastaConteo) f.KxDbGrid1->EsperaConteo();
+    benchmark::DoNotOptimize(f.GrillaPlanilla->Rows());
+}
+
+void Inicio(benchmark::State& state, bool hastaConteo)
 {
     base(int(state.range(0)));
     for (auto _ : state) {
         Frm_PlanillaEdt f;
         f.Form_Load();
         f.CmdCargar_Click();
-        benchmark::DoNotOptimize(f.GrillaPlanilla->Rows());
+        Termina(f, hastaConteo);
         // Closing the sheet would end the session; the next round needs it.
     }
 }
+
+void Ejecutar(benchmark::State& state, bool hastaConteo)
+{
+    base(int(state.range(0)));
+    Frm_PlanillaEdt f;
+    f.Form_Load();
+    f.TxtFields[f.IndiceCampo("Descripcion")]->setText("arroz");
+    for (auto _ : state) {
+        f.CmdCargar_Click();
+        Termina(f, hastaConteo);
+    }
+}
+
+void BM_Sheet_StartToFirstPage(benchmark::State& state) { Inicio(state, false); }
+void BM_Sheet_StartToCount(benchmark::State& state) { Inicio(state, true); }
+void BM_Sheet_EjecutarWithDescription(benchmark::State& state) { Ejecutar(state, false); }
+void BM_Sheet_EjecutarWithDescriptionToCount(benchmark::State& state) { Ejecutar(state, true); }
 BENCHMARK(BM_Sheet_StartToFirstPage)->Apply(Tamanios);
-
-// Up to the count's arrival (the page list complete).
-void BM_Sheet_StartToCount(benchmark::State& state)
-{
-    base(int(state.range(0)));
-    for (auto _ : state) {
-        Frm_PlanillaEdt f;
-        f.Form_Load();
-        f.CmdCargar_Click();
-        f.KxDbGrid1->EsperaConteo();
-        benchmark::DoNotOptimize(f.KxDbGrid1->TotalRegistros());
-    }
-}
 BENCHMARK(BM_Sheet_StartToCount)->Apply(Tamanios);
-
-void BM_Sheet_EjecutarWithDescription(benchmark::State& state)
-{
-    base(int(state.range(0)));
-    Frm_PlanillaEdt f;
-    f.Form_Load();
-    f.TxtFields[f.IndiceCampo("Descripcion")]->setText("arroz");
-    for (auto _ : state) {
-        f.CmdCargar_Click();
-        benchmark::DoNotOptimize(f.GrillaPlanilla->Rows());
-    }
-}
 BENCHMARK(BM_Sheet_EjecutarWithDescription)->Apply(Tamanios);
-
-void BM_Sheet_EjecutarWithDescriptionToCount(benchmark::State& state)
-{
-    base(int(state.range(0)));
-    Frm_PlanillaEdt f;
-    f.Form_Load();
-    f.TxtFields[f.IndiceCampo("Descripcion")]->setText("arroz");
-    for (auto _ : state) {
-        f.CmdCargar_Click();
-        f.KxDbGrid1->EsperaConteo();
-        benchmark::DoNotOptimize(f.KxDbGrid1->TotalRegistros());
-    }
-}
 BENCHMARK(BM_Sheet_EjecutarWithDescriptionToCount)->Apply(Tamanios);
 
 // The first page alone, and with the count the window needs for its page list ("Página 1 de 50").
