@@ -1,4 +1,4 @@
-// One cell of the article sheet typed and confirmed with Enter on a generated database of 100,000
+// One cell of the article sheet (a description, a cost, a sale price) typed and confirmed with Enter on a generated database of 100,000
 // articles, from the key to the refreshed row, with the article replicated to three point-of-sale
 // files; beside it, in the same run, the same statements (the local reads and writes and every
 // target's, as the edit sends them) run straight on SQLite, on connections set up as the program's
@@ -146,6 +146,20 @@ void BM_Celda_DescripcionConReplicacion(benchmark::State& state)
 }
 BENCHMARK(BM_Celda_DescripcionConReplicacion)->Unit(benchmark::kMillisecond);
 
+// A new sale price (class 3, the sale class): written twice, the mark-up computed from it and
+// stored, the row read back and shown, the article replicated.
+void BM_Celda_PrecioConReplicacion(benchmark::State& state)
+{
+    Base& b = base();
+    int i = 0;
+    for (auto _ : state) {
+        b.Edita(1 + (i % 1000), "Minorista", QString::number(200 + (i % 50)) + ".5");
+        ++i;
+    }
+    if (gQuiet && gQuiet->shown) state.SkipWithError("a dialog was shown");
+}
+BENCHMARK(BM_Celda_PrecioConReplicacion)->Unit(benchmark::kMillisecond);
+
 // The statements every edit sends around the write: the two settings the write-back reads, then
 // the replication: the point-of-sale list, and at each point of sale the answer of its connection
 // test written down, its column list read, the target row probed, the source row read and the
@@ -220,6 +234,30 @@ void BM_Raw_DescripcionConReplicacion(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Raw_DescripcionConReplicacion)->Unit(benchmark::kMillisecond);
+
+// The statements of a price edit, raw: written twice, the row read by id and by code, the mark-up
+// stored, the row read back; then the replication.
+void BM_Raw_PrecioConReplicacion(benchmark::State& state)
+{
+    Base& b = base();
+    int i = 0;
+    for (auto _ : state) {
+        const int id = 1 + (i % 1000);
+        const QString precio = QString::number(200 + (i % 50)) + ".5";
+        const QString donde = QStringLiteral(" WHERE ID = %1").arg(id);
+        const QString set = "UPDATE V_MA_ARTICULOS SET PRECIO3 = " + precio + ", DESDETRIGGER = 0, usuario = 'ANA'" + donde;
+        Ajustes(b);
+        Base::Crudo(b.raw, set);
+        Base::Crudo(b.raw, set);
+        Base::Crudo(b.raw, "SELECT * FROM V_MA_ARTICULOS" + donde);
+        Base::Crudo(b.raw, "SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO=" + Codigo(id));
+        Base::Crudo(b.raw, "UPDATE V_MA_ARTICULOS SET UTILIDAD=61.6, usuario = 'ANA'" + donde);
+        Base::Crudo(b.raw, "SELECT * FROM V_MA_ARTICULOS" + donde);
+        Replicacion(b, id, "PRECIO3 = " + precio + ", USUARIO = 'ANA', UTILIDAD = 61.6");
+        ++i;
+    }
+}
+BENCHMARK(BM_Raw_PrecioConReplicacion)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -61,6 +61,7 @@ struct Base {
         grid->setAnchoColFijo(false);
         grid->pColorIntercalado = true;
         grid->LoadKxDBGrid();
+        grid->EsperaConteo();
     }
     ~Base() { sqlite3_close(raw); }
 
@@ -140,14 +141,26 @@ void BM_Proveedor_Crudo(benchmark::State& state)
 }
 BENCHMARK(BM_Proveedor_Crudo)->Arg(1)->Arg(25)->Arg(50)->Unit(benchmark::kMillisecond);
 
-// A load from scratch: probe, count, page list and page 1.
+// A load from scratch up to page 1 shown (probe and page; the count follows apart and is dropped
+// by the next round), and up to the count's arrival.
 void BM_Grid_LoadKxDBGrid(benchmark::State& state)
 {
     for (auto _ : state)
         B().grid->LoadKxDBGrid();
+    B().grid->EsperaConteo();
     state.counters["filas_leidas"] = double(B().grid->FilasLeidas());
 }
 BENCHMARK(BM_Grid_LoadKxDBGrid)->Unit(benchmark::kMillisecond);
+
+void BM_Grid_LoadKxDBGridHastaConteo(benchmark::State& state)
+{
+    for (auto _ : state) {
+        B().grid->LoadKxDBGrid();
+        B().grid->EsperaConteo();
+    }
+    state.counters["filas_leidas"] = double(B().grid->FilasLeidas());
+}
+BENCHMARK(BM_Grid_LoadKxDBGridHastaConteo)->Unit(benchmark::kMillisecond);
 
 void BM_Crudo_ConteoYPagina1(benchmark::State& state)
 {
@@ -170,6 +183,7 @@ void BM_Grid_BuscarTodasLasPaginas(benchmark::State& state)
         state.ResumeTiming();
         g.BuscarTexto();
     }
+    g.EsperaConteo();
     state.counters["filas"] = double(g.TotalRegistros());
 }
 BENCHMARK(BM_Grid_BuscarTodasLasPaginas)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
-// The article sheet on a generated database of 100,000 articles: from the window's load to the
-// first page shown, and "&Ejecutar" with a description filter, each beside the raw SQLite query
-// for the same rows in the same run.
+// The article sheet on a generated database of 100,000 and of 1,000,000 articles: from the
+// window's load to the first page shown, and "&Ejecutar" with a description filter, each beside
+// the raw SQLite query for the same rows in the same run; and the same up to the row count, which
+// follows the page, beside the raw count and page.
 #include <QApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -8,11 +9,13 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <map>
 #include <memory>
 
 #include "CfgMasUsadas.h"
 #include "DB_Dll.h"
 #include "Frm_PlanillaEdt.h"
+#include "KxDbGrid.h"
 #include "KxFlexGrid.h"
 #include "ModConfiguracion.h"
 #include "ModGlobal.h"
@@ -30,26 +33,26 @@ struct Base {
     QString path;
     sqlite3* raw = nullptr;
 
-    Base()
+    explicit Base(int articulos)
     {
         path = dir.path() + "/sheet.db";
-        bench::CreaBase(path,
+        const QByteArray filas = QByteArray::number(articulos);
+        bench::CreaBase(path, QByteArray(
                 "BEGIN;"
                 "INSERT INTO TA_USUARIOS (NOMBRE, PASSWORD, SISTEMA) VALUES ('ANA', '', 'zm400qt');"
                 "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'NOM_PCLASE3', 'Minorista');"
                 "INSERT INTO V_TA_RUBROS (IDRUBRO, DESCRIPCION) VALUES ('   1', 'ALMACEN'), ('   2', 'BEBIDAS');"
                 "INSERT INTO VT_PROVEEDORES (Codigo, razon_social) VALUES ('P001', 'Molinos SA');"
-                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + filas + ") "
                 "INSERT INTO V_MA_ARTICULOS (ID, IDARTICULO, DESCRIPCION, IDRUBRO, CUENTAPROVEEDOR, COSTO, PRECIO3, "
                 "STOCK, SUSPENDIDO, TASAIVA) SELECT i, printf('%25d', i), "
                 "CASE i % 10 WHEN 0 THEN 'ARROZ LARGO FINO ' ELSE 'ARTICULO GENERADO ' END || i, "
                 "printf('%4d', 1 + i % 2), 'P001', i * 1.25, i * 1.75, i % 97, 0, 21 FROM n;"
-                "COMMIT;");
+                "COMMIT;").constData());
         // The raw side gets the program's connection settings (page cache, no per-call lock), so
         // that the comparison measures what the program adds, not a differently set up engine.
         sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         sqlite3_exec(raw, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
-        bench::ConectaPrograma(path);
     }
     ~Base() { sqlite3_close(raw); }
 
@@ -69,72 +72,107 @@ struct Base {
     }
 };
 
-Base& base() { return bench::Fixture<Base>(); }
+// One database per size, made on first use; the program's session is moved to the one asked for.
+struct Bases {
+    std::map<int, std::unique_ptr<Base>> porTamanio;
+    QString conectada;
+};
+Bases& bases() { return bench::Fixture<Bases>(); }
 
-void BM_Sheet_StartToFirstPage(benchmark::State& state)
+Base& base(int articulos)
 {
-    base();
+    auto& b = bases().porTamanio[articulos];
+    if (!b) b = std::make_unique<Base>(articulos);
+    if (bases().conectada != b->path) {
+        bench::ConectaPrograma(b->path);
+        bases().conectada = b->path;
+    }
+    return *b;
+}
+
+void Tamanios(benchmark::internal::Benchmark* b)
+{
+    b->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+}
+
+// The load up to the page shown (the count then follows it on its own connection and is dropped by
+// the next round), or up to the count's arrival (the page list complete).
+void Termina(Frm_PlanillaEdt& f, bool hastaConteo)
+{
+    if (hastaConteo) f.KxDbGrid1->EsperaConteo();
+    benchmark::DoNotOptimize(f.GrillaPlanilla->Rows());
+}
+
+void Inicio(benchmark::State& state, bool hastaConteo)
+{
+    base(int(state.range(0)));
     for (auto _ : state) {
         Frm_PlanillaEdt f;
         f.Form_Load();
         f.CmdCargar_Click();
-        benchmark::DoNotOptimize(f.GrillaPlanilla->Rows());
+        Termina(f, hastaConteo);
         // Closing the sheet would end the session; the next round needs it.
     }
 }
-BENCHMARK(BM_Sheet_StartToFirstPage)->Unit(benchmark::kMillisecond);
 
-void BM_Sheet_EjecutarWithDescription(benchmark::State& state)
+void Ejecutar(benchmark::State& state, bool hastaConteo)
 {
-    base();
+    base(int(state.range(0)));
     Frm_PlanillaEdt f;
     f.Form_Load();
     f.TxtFields[f.IndiceCampo("Descripcion")]->setText("arroz");
     for (auto _ : state) {
         f.CmdCargar_Click();
-        benchmark::DoNotOptimize(f.GrillaPlanilla->Rows());
+        Termina(f, hastaConteo);
     }
 }
-BENCHMARK(BM_Sheet_EjecutarWithDescription)->Unit(benchmark::kMillisecond);
 
-// The first page alone, and with the count the window needs for its page list ("Página 1 de 50"):
-// the window cannot show page 1 without it, so the second is the raw work of a start-up.
+void BM_Sheet_StartToFirstPage(benchmark::State& state) { Inicio(state, false); }
+void BM_Sheet_StartToCount(benchmark::State& state) { Inicio(state, true); }
+void BM_Sheet_EjecutarWithDescription(benchmark::State& state) { Ejecutar(state, false); }
+void BM_Sheet_EjecutarWithDescriptionToCount(benchmark::State& state) { Ejecutar(state, true); }
+BENCHMARK(BM_Sheet_StartToFirstPage)->Apply(Tamanios);
+BENCHMARK(BM_Sheet_StartToCount)->Apply(Tamanios);
+BENCHMARK(BM_Sheet_EjecutarWithDescription)->Apply(Tamanios);
+BENCHMARK(BM_Sheet_EjecutarWithDescriptionToCount)->Apply(Tamanios);
+
+// The first page alone, and with the count the window needs for its page list ("Página 1 de 50").
 void BM_Raw_FirstPage(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(base().Crudo("SELECT * FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0 "
+        benchmark::DoNotOptimize(base(int(state.range(0))).Crudo("SELECT * FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0 "
                                               "ORDER BY IdArticulo LIMIT 2000"));
 }
-BENCHMARK(BM_Raw_FirstPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Raw_FirstPage)->Apply(Tamanios);
 
 void BM_Raw_CountAndFirstPage(benchmark::State& state)
 {
     for (auto _ : state) {
-        base().Crudo("SELECT COUNT(*) FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0");
-        benchmark::DoNotOptimize(base().Crudo("SELECT * FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0 "
+        base(int(state.range(0))).Crudo("SELECT COUNT(*) FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0");
+        benchmark::DoNotOptimize(base(int(state.range(0))).Crudo("SELECT * FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0 "
                                               "ORDER BY IdArticulo LIMIT 2000"));
     }
 }
-BENCHMARK(BM_Raw_CountAndFirstPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Raw_CountAndFirstPage)->Apply(Tamanios);
 
 // The description filter as the window writes it: the text typed, then any characters.
 void BM_Raw_DescriptionFilter(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(base().Crudo("SELECT * FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0 AND "
+        benchmark::DoNotOptimize(base(int(state.range(0))).Crudo("SELECT * FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0 AND "
                                               "Descripcion LIKE 'arroz%' ORDER BY IdArticulo LIMIT 2000"));
 }
-BENCHMARK(BM_Raw_DescriptionFilter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Raw_DescriptionFilter)->Apply(Tamanios);
 
 void BM_Raw_CountAndDescriptionFilter(benchmark::State& state)
 {
     for (auto _ : state) {
-        base().Crudo("SELECT COUNT(*) FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0 AND Descripcion LIKE 'arroz%'");
-        benchmark::DoNotOptimize(base().Crudo("SELECT * FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0 AND "
+        base(int(state.range(0))).Crudo("SELECT COUNT(*) FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0 AND Descripcion LIKE 'arroz%'");
+        benchmark::DoNotOptimize(base(int(state.range(0))).Crudo("SELECT * FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0 AND "
                                               "Descripcion LIKE 'arroz%' ORDER BY IdArticulo LIMIT 2000"));
     }
 }
-BENCHMARK(BM_Raw_CountAndDescriptionFilter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Raw_CountAndDescriptionFilter)->Apply(Tamanios);
 
 } // namespace
 
@@ -146,6 +184,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    bench::ReleaseFixture<Base>();
+    bench::ReleaseFixture<Bases>();
     return 0;
 }

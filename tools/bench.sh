@@ -28,7 +28,10 @@ out = sys.argv[1]
 BASE = {
     "BM_Sheet_StartToFirstPage": "BM_Raw_FirstPage",
     "BM_Sheet_EjecutarWithDescription": "BM_Raw_DescriptionFilter",
-    "BM_Grid_LoadKxDBGrid": "BM_Crudo_ConteoYPagina1",
+    "BM_Sheet_StartToCount": "BM_Raw_CountAndFirstPage",
+    "BM_Sheet_EjecutarWithDescriptionToCount": "BM_Raw_CountAndDescriptionFilter",
+    "BM_Grid_LoadKxDBGrid": "BM_Crudo_Pagina/1",
+    "BM_Grid_LoadKxDBGridHastaConteo": "BM_Crudo_ConteoYPagina1",
     "BM_ParseJson5MB": "BM_ReferenceParser5MB",
     "BM_ParseJson5MBFromUtf8": "BM_ReferenceParser5MB",
     "BM_HistorialDePrecios_500": "BM_Raw_HistorialDePrecios_500",

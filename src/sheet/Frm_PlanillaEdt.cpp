@@ -561,7 +561,9 @@ void Frm_PlanillaEdt::CmdCargar_Click()
     KxDbGrid1->LoadKxDBGrid();
     GrillaPlanilla = KxDbGrid1->MsFlexGrid;
     AgregaListas();
-    FormateaColumnasNumero();
+    // The page-loaded handler has just shown the amounts of this page; the price-list columns
+    // come formatted.
+    FormateaColumnasNumero(false);
     // Only the saved page size stays: the chosen columns of this load are kept.
     const QString campos = KxDbGrid1->CamposSel();
     ModConfigForm::RecuperaUltimosValoresDB(this, ModGlobal::gParametroAdicional, QStringLiteral("KxDbGrid1"));
@@ -569,7 +571,7 @@ void Frm_PlanillaEdt::CmdCargar_Click()
     AplicaAnchosColumnas();
 }
 
-void Frm_PlanillaEdt::FormateaColumnasNumero()
+void Frm_PlanillaEdt::FormateaColumnasNumero(bool Importes)
 {
     KxFlexGrid* g = GrillaPlanilla;
     for (int c = 1; c < g->Cols(); ++c) {
@@ -579,7 +581,7 @@ void Frm_PlanillaEdt::FormateaColumnasNumero()
             if (PlanillaEdt::NumeroInicial(t) > 0) g->setTextMatrix(r, c, ModFormato::FmtMoneda(t, 2, false, 0));
         }
     }
-    FormateaImportes();
+    if (Importes) FormateaImportes();
 }
 
 void Frm_PlanillaEdt::FormateaImportes()

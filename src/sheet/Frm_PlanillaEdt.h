@@ -52,7 +52,8 @@ public:
     // ---- public procedures -------------------------------------------------------------------------
     void InicializaGrid() {}
     void PintarFila(int Cual, const QColor& Color);
-    void FormateaColumnasNumero();
+    // With Importes false the amounts are left as the page-loaded handler showed them.
+    void FormateaColumnasNumero(bool Importes = true);
     void FormateaImportes();
     bool EsColumnaImporteVista(const QString& titulo) const;
     // What a cell of the column shows for the value: an amount with the configured decimals.

@@ -1,4 +1,5 @@
 #include "KxDbGrid.h"
+#include "KxDbGridConteo.h"
 #include "ModFormato.h"
 
 #include <QAction>
@@ -81,7 +82,7 @@ KxDbGrid::KxDbGrid(QWidget* parent) : QWidget(parent)
 }
 
 // Closing a window that holds a grid leaves the shared main connection to the other windows.
-KxDbGrid::~KxDbGrid() = default;
+KxDbGrid::~KxDbGrid() { cancelaConteo(); }
 
 // ---- construction ------------------------------------------------------------------------------
 
@@ -565,6 +566,7 @@ QString KxDbGrid::ClavePrograma()
 
 void KxDbGrid::LoadKxDBGrid()
 {
+    cancelaConteo();
     {
         // Until the columns of the new statement are read, the grid still shows the titles of the
         // last one: a page asked for by an event handled meanwhile (a statement lets the window's
@@ -646,74 +648,148 @@ void KxDbGrid::ConfigurarFlexGridModern()
 void KxDbGrid::CargarPaginas()
 {
     if (m_preparando) return;
+    // Re-paging a load whose count is on its way needs that count (a new count was asked for by
+    // clearing it, and the caller stopped the one on its way).
+    EsperaConteo();
     Pbar->setRange(0, 100);
     procesaEventos();
     Pbar->setValue(30);
     CmdCancel->setVisible(true);
     if (m_cancelarCarga) return;
+    bool contarDespues = false;
     if (m.TotalRegistros == 0) {
-        const bool porFilas = m.ConteoPorFilas();
+        cancelaConteo();
         UltimaSentenciaConteo = m.SentenciaConteo();
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        procesaEventos();
-        RecordsetPtr rs;
-        ModGlobal::gDB().AbrirRecordset(UltimaSentenciaConteo, rs, nullptr, 0, 1, -1, true);
-        procesaEventos();
-        QApplication::restoreOverrideCursor();
-        long total = 0;
-        if (rs && rs->recordCount() > 0) {
-            if (porFilas) {
-                total = rs->recordCount();
-                m_filasLeidas += total;
-            } else {
-                rs->moveFirst();
-                total = long(rs->value(0).toLongLong());
-                m_filasLeidas += 1;
+        // The page comes first and the count follows it, where a connection of its own can count
+        // meanwhile; otherwise the count is made here, as the page list needs it.
+        contarDespues = ConteoAparte::Posible();
+        if (!contarDespues) {
+            const long total = cuentaAhora();
+            m.TotalRegistros = total;
+            if (total == 0) {
+                m.FiltroBusqueda.clear();
+                m.TotalRegistros = 0;
+                MsFlexGrid->setCols(2);
+                MsFlexGrid->setFixedCols(1);
+                const QStringList partes = m.CamposSel.split(u',');
+                for (int i = 0; i + 1 < partes.size(); ++i) {
+                    MsFlexGrid->setCols(i + 3);
+                    QString t = partes[i];
+                    t.remove(u'[');
+                    t.remove(u']');
+                    MsFlexGrid->setTextMatrix(0, i + 1, t.trimmed());
+                }
+                MsFlexGrid->setRows(2);
+                for (int c = 0; c < MsFlexGrid->Cols(); ++c)
+                    MsFlexGrid->setTextMatrix(1, c, QString());
+                procesaEventos();
             }
         }
-        m.TotalRegistros = total;
-        if (total == 0) {
-            m.FiltroBusqueda.clear();
-            m.TotalRegistros = 0;
-            MsFlexGrid->setCols(2);
-            MsFlexGrid->setFixedCols(1);
-            const QStringList partes = m.CamposSel.split(u',');
-            for (int i = 0; i + 1 < partes.size(); ++i) {
-                MsFlexGrid->setCols(i + 3);
-                QString t = partes[i];
-                t.remove(u'[');
-                t.remove(u']');
-                MsFlexGrid->setTextMatrix(0, i + 1, t.trimmed());
-            }
-            MsFlexGrid->setRows(2);
-            for (int c = 0; c < MsFlexGrid->Cols(); ++c)
-                MsFlexGrid->setTextMatrix(1, c, QString());
-            procesaEventos();
-        }
-        ModGlobal::gDB().CierraRecordset(rs);
     }
     Pbar->setValue(70);
-    // The page list is arithmetic: one entry per page, no row is read for it.
-    const int paginas = KxDbGridSql::PaginasDe(m.TotalRegistros, m.Pagesize);
-    {
-        QSignalBlocker b(cboPagSelect);
-        cboPagSelect->clear();
-        QStringList items;
-        items.reserve(paginas);
-        for (int p = 1; p <= paginas; ++p)
-            items << QString::number(p);
-        if (items.isEmpty()) items << QStringLiteral("1");
-        cboPagSelect->addItems(items);
-        cboPagSelect->setCurrentIndex(-1);
-    }
+    m_conteoPendiente = contarDespues;
+    // Until the count arrives the list holds the pages up to the current one.
+    const int paginas = contarDespues ? std::max(1, m.PaginaActual) : KxDbGridSql::PaginasDe(m.TotalRegistros, m.Pagesize);
+    escribePaginas();
     Pbar->setValue(90);
     if (m.PaginaActual > paginas) m.PaginaActual = paginas;
     m.UltimaPagina = paginas;
     procesaEventos();
     Pbar->setValue(100);
+    m_filasPagina = -1;
     MostrarPagina();
     procesaEventos();
     CmdCancel->setVisible(false);
+    if (m_conteoPendiente) iniciaConteo();
+}
+
+// The page list is arithmetic: one entry per page, no row is read for it.
+void KxDbGrid::escribePaginas()
+{
+    const int paginas = m_conteoPendiente ? std::max(1, m.PaginaActual) : KxDbGridSql::PaginasDe(m.TotalRegistros, m.Pagesize);
+    QSignalBlocker b(cboPagSelect);
+    cboPagSelect->clear();
+    QStringList items;
+    items.reserve(paginas);
+    for (int p = 1; p <= paginas; ++p)
+        items << QString::number(p);
+    if (items.isEmpty()) items << QStringLiteral("1");
+    cboPagSelect->addItems(items);
+    cboPagSelect->setCurrentIndex(-1);
+}
+
+long KxDbGrid::cuentaAhora()
+{
+    const bool porFilas = m.ConteoPorFilas();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    procesaEventos();
+    RecordsetPtr rs;
+    ModGlobal::gDB().AbrirRecordset(UltimaSentenciaConteo, rs, nullptr, 0, 1, -1, true);
+    procesaEventos();
+    QApplication::restoreOverrideCursor();
+    long total = 0;
+    if (rs && rs->recordCount() > 0) {
+        if (porFilas) {
+            total = rs->recordCount();
+            m_filasLeidas += total;
+        } else {
+            rs->moveFirst();
+            total = long(rs->value(0).toLongLong());
+            m_filasLeidas += 1;
+        }
+    }
+    ModGlobal::gDB().CierraRecordset(rs);
+    return total;
+}
+
+void KxDbGrid::iniciaConteo()
+{
+    // A first page that is not full, or a statement shown whole, holds every row: it is the count.
+    const bool entera = UltimaSentenciaPagina == m.sql ||
+                        (m.PaginaActual == 1 && (m.Pagesize <= 0 || m_filasPagina < m.Pagesize));
+    if (m_filasPagina >= 0 && entera) {
+        aplicaConteo(m_filasPagina);
+        return;
+    }
+    if (!m_conteo) m_conteo = std::make_unique<ConteoAparte>();
+    const bool iniciado = m_conteo->Inicia(m.SentenciaFilasConteo(), UltimaSentenciaConteo, this, [this](int numero) {
+        if (m_conteoPendiente && m_conteo && numero == m_conteo->Numero()) EsperaConteo();
+    });
+    if (!iniciado) EsperaConteo();
+}
+
+void KxDbGrid::EsperaConteo()
+{
+    if (!m_conteoPendiente) return;
+    long total = 0;
+    if (m_conteo && m_conteo->EnCurso() && m_conteo->Espera(&total)) {
+        m_filasLeidas += 1;
+    } else {
+        // The count apart could not run (or failed): made here, where a failure is reported.
+        total = cuentaAhora();
+    }
+    aplicaConteo(total);
+}
+
+void KxDbGrid::aplicaConteo(long total)
+{
+    m_conteoPendiente = false;
+    m.TotalRegistros = total;
+    escribePaginas();
+    // Rows gone meanwhile leave the page shown reachable.
+    m.UltimaPagina = std::max(KxDbGridSql::PaginasDe(total, m.Pagesize), std::max(1, m.PaginaActual));
+    {
+        QSignalBlocker b(cboPagSelect);
+        if (m.PaginaActual - 1 < cboPagSelect->count()) cboPagSelect->setCurrentIndex(m.PaginaActual - 1);
+    }
+    MostrarPagina();
+    emit ConteoCompletado(total);
+}
+
+void KxDbGrid::cancelaConteo()
+{
+    if (m_conteo) m_conteo->Cancela();
+    m_conteoPendiente = false;
 }
 
 void KxDbGrid::MostrarPagina()
@@ -721,7 +797,7 @@ void KxDbGrid::MostrarPagina()
     if (m.PaginaActual == 0) m.PaginaActual = 1;
     if (m.UltimaPagina == 0) m.UltimaPagina = 1;
     lblPaginas->setText(QStringLiteral(" Página ") + QString::number(m.PaginaActual) + QStringLiteral(" de ") +
-                        QString::number(m.UltimaPagina));
+                        (m_conteoPendiente ? QStringLiteral("…") : QString::number(m.UltimaPagina)));
     if (m.PaginaActual - 1 < cboPagSelect->count()) cboPagSelect->setCurrentIndex(m.PaginaActual - 1);
 }
 
@@ -734,6 +810,7 @@ void KxDbGrid::cboPagSelect_Click()
 
 void KxDbGrid::CargarPagina(int Cual)
 {
+    EsperaConteo();
     if (Cual > m.UltimaPagina) return;
     m.PaginaActual = Cual;
     lblPaginas->setText(QStringLiteral(" Página ") + QString::number(m.PaginaActual) + QStringLiteral(" de ") +
@@ -786,6 +863,7 @@ void KxDbGrid::CargarGrid()
     } else {
         g->CargarRecordset(*rs);
     }
+    m_filasPagina = rs ? rs->recordCount() : 0;
     db.CierraRecordset(rs);
     Pbar->setValue(70);
     if (!m_anchoColFijo) AjustarColumnas();
@@ -1039,6 +1117,7 @@ void KxDbGrid::BuscarTexto()
             return;
         }
         m.AgregaFiltro(condicion);
+        cancelaConteo();
         m.TotalRegistros = 0;
         m_cancelarCarga = false;
         CargarPaginas();
@@ -1057,6 +1136,7 @@ void KxDbGrid::Toolbar1_ButtonClick(const QString& Key)
         for (int c = 1; c < g->Cols(); ++c)
             anchos.push_back({g->TextMatrix(0, c).trimmed().toUpper(), g->ColWidth(c)});
         m.FiltroBusqueda.clear();
+        cancelaConteo();
         m.TotalRegistros = 0;
         m_cancelarCarga = false;
         CargarPaginas();
@@ -1135,12 +1215,14 @@ void KxDbGrid::cmdAnterior_Click()
 
 void KxDbGrid::cmdSiguiente_Click()
 {
+    EsperaConteo();
     if (m.PaginaActual < m.UltimaPagina) ++m.PaginaActual;
     MostrarPagina();
 }
 
 void KxDbGrid::cmdUltimo_Click()
 {
+    EsperaConteo();
     if (m.PaginaActual < m.UltimaPagina) m.PaginaActual = m.UltimaPagina;
     MostrarPagina();
 }

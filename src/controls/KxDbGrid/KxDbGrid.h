@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QString>
 #include <QVariantMap>
@@ -10,6 +11,7 @@
 #include "KxFlexGrid.h"
 #include "ModConfigForm.h"
 
+class ConteoAparte;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -128,6 +130,13 @@ public:
     // ---- state, for the host's diagnostics and the tests ---------------------------------------
     const KxDbGridSql& Estado() const { return m; }
     long TotalRegistros() const { return m.TotalRegistros; }
+    // A load shows its page before the rows are counted: the count follows apart (on the embedded
+    // database, on a thread of its own) and completes the page label and the page list when it
+    // arrives (ConteoCompletado). Until then the total, the last page and the page list are
+    // provisional; navigation that needs them waits for the count first.
+    bool ConteoPendiente() const { return m_conteoPendiente; }
+    // Completes a pending count now (waits for it); nothing when none is pending.
+    void EsperaConteo();
     QString FiltroBusqueda() const { return m.FiltroBusqueda; }
     bool CancelarCarga() const { return m_cancelarCarga; }
     // The statements the last probe, count and page load ran.
@@ -181,6 +190,8 @@ public:
 
 signals:
     void PaginaCargada(int* Pagina);
+    // The rows of the load are counted: the total, the last page and the page list are final.
+    void ConteoCompletado(long Total);
     void ColumnasAjustadas();
     void MsFlexGridClick();
     void MsFlexGridDblClick();
@@ -223,6 +234,11 @@ private:
     void procesaEventos();
     bool esOracle() const;
     int anchoX(int n) const; // pixels of n "X" characters in the control's font
+    long cuentaAhora();
+    void iniciaConteo();
+    void aplicaConteo(long total);
+    void cancelaConteo();
+    void escribePaginas();
 
     KxDbGridSql m;
     long m_alignCommandBar = 2;
@@ -237,6 +253,9 @@ private:
     int m_contadorArriba = 0;
     int m_contadorAbajo = 0;
     long m_filasLeidas = 0;
+    std::unique_ptr<ConteoAparte> m_conteo;
+    bool m_conteoPendiente = false;
+    long m_filasPagina = -1; // rows of the page loaded last
     QMenu* m_menuBuscar = nullptr;
     QMenu* m_menuOrden = nullptr;
 };

@@ -463,19 +463,39 @@ QString KxDbGridSql::SentenciaConteoBase()
     return antes + QStringLiteral(" where ") + FiltroBusqueda;
 }
 
+namespace {
+// Where the select list of a count's base statement ends (its FROM), or -1 when the list itself
+// decides the rows (DISTINCT, TOP, UNION) or cannot be found.
+int FinListaConteo(const QString& base)
+{
+    const int fin = FinListaSeleccion(base);
+    const int sel = KxDbGridSql::Busca(base, QStringLiteral("SELECT"));
+    if (fin < 0 || sel < 0) return -1;
+    const QString lista = base.mid(sel + 6, fin - sel - 6).trimmed();
+    if (lista.startsWith(QLatin1String("DISTINCT"), CI) || lista.startsWith(QLatin1String("TOP"), CI) ||
+        KxDbGridSql::Contiene(base, QStringLiteral(" UNION ")))
+        return -1;
+    return fin;
+}
+} // namespace
+
 QString KxDbGridSql::SentenciaConteo()
 {
     const QString base = SentenciaConteoBase();
     if (ConteoPorFilas()) return base;
     // The number of rows without fetching them: COUNT(*) over the statement's own FROM, or over
     // the whole statement when its select list decides the rows (DISTINCT, TOP, UNION).
-    const int fin = FinListaSeleccion(base);
-    const int sel = Busca(base, QStringLiteral("SELECT"));
-    const QString lista = (fin < 0 || sel < 0) ? QString() : base.mid(sel + 6, fin - sel - 6).trimmed();
-    const bool propia = fin < 0 || sel < 0 || lista.startsWith(QLatin1String("DISTINCT"), CI) ||
-                        lista.startsWith(QLatin1String("TOP"), CI) || Contiene(base, QStringLiteral(" UNION "));
-    if (propia) return QStringLiteral("SELECT COUNT(*) FROM (") + base + QStringLiteral(") AS Conteo");
+    const int fin = FinListaConteo(base);
+    if (fin < 0) return QStringLiteral("SELECT COUNT(*) FROM (") + base + QStringLiteral(") AS Conteo");
     return QStringLiteral("SELECT COUNT(*)") + base.mid(fin);
+}
+
+QString KxDbGridSql::SentenciaFilasConteo()
+{
+    if (ConteoPorFilas()) return QString();
+    const QString base = SentenciaConteoBase();
+    const int fin = FinListaConteo(base);
+    return fin < 0 ? QString() : QStringLiteral("SELECT 1 AS Fila") + base.mid(fin);
 }
 
 // ---- sort text -------------------------------------------------------------------------------

@@ -99,6 +99,10 @@ public:
     // What the grid runs to count: a COUNT(*) over that statement, or the statement itself for
     // the unpaged cases (its rows are counted as they come).
     QString SentenciaConteo();
+    // The rows the count statement counts, as a SELECT of their FROM and WHERE alone ("SELECT 1
+    // AS Fila FROM ..."), for a count that wraps them itself; empty when the select list decides
+    // the rows (DISTINCT, TOP, UNION) or the rows themselves are the count.
+    QString SentenciaFilasConteo();
     bool ConteoPorFilas() const { return SentenciaPropia(); }
     // Pages for a row count: ceil(total / size); one page when the size is below 1 and there are rows.
     static int PaginasDe(long total, long pagesize);

@@ -18,6 +18,14 @@ TEST_F(GridTest, PaginasDeUnaCargaYSuContenido)
 {
     Filas(4500);
     KxDbGrid& g = Carga(kSql);
+    // The page is shown before its rows are counted; the count follows and completes the label.
+    EXPECT_EQ(g.MsFlexGrid->Rows(), 2001);
+    ASSERT_TRUE(g.ConteoPendiente());
+    EXPECT_EQ(g.lblPaginas->text(), " Página 1 de …");
+    std::vector<long> conteos;
+    QObject::connect(&g, &KxDbGrid::ConteoCompletado, [&](long t) { conteos.push_back(t); });
+    g.EsperaConteo();
+    EXPECT_EQ(conteos, std::vector<long>{4500});
     EXPECT_EQ(g.TotalRegistros(), 4500);
     EXPECT_EQ(g.UltimaPagina(), 3);
     EXPECT_EQ(g.cboPagSelect->count(), 3);
@@ -44,6 +52,45 @@ TEST_F(GridTest, PaginasDeUnaCargaYSuContenido)
     g.CargarPagina(5);      // beyond the last page: nothing
     g.cmdPrimero_Click();
     EXPECT_EQ(paginas, (std::vector<int>{1, 2, 3, 1}));
+}
+
+TEST_F(GridTest, ElConteoSigueALaPaginaYLlegaSolo)
+{
+    Filas(4500);
+    Carga(kSql);
+    ASSERT_TRUE(grid->ConteoPendiente());
+    // It arrives through the window's event loop, with no call of the host.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !grid->ConteoPendiente(); }, 10000));
+    EXPECT_EQ(grid->TotalRegistros(), 4500);
+    EXPECT_EQ(grid->lblPaginas->text(), " Página 1 de 3");
+    // A new load drops the count on its way: the total is the new statement's.
+    grid->setSql("SELECT * FROM ARTGRID WHERE ID > 1000 Order by ID");
+    grid->LoadKxDBGrid();
+    EXPECT_TRUE(grid->ConteoPendiente());
+    grid->setSql("SELECT * FROM ARTGRID WHERE ID > 2000 Order by ID");
+    grid->LoadKxDBGrid();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !grid->ConteoPendiente(); }, 10000));
+    EXPECT_EQ(grid->TotalRegistros(), 2500);
+    EXPECT_EQ(grid->UltimaPagina(), 2);
+    // A first page that is not full is its own count: no count statement is run.
+    Carga("SELECT * FROM ARTGRID WHERE ID <= 1999 Order by ID");
+    EXPECT_FALSE(grid->ConteoPendiente());
+    EXPECT_EQ(grid->TotalRegistros(), 1999);
+    EXPECT_EQ(grid->FilasLeidas(), 1 + 1999); // the probe's row and the page
+    // Inside a transaction of the main connection the count comes first, on that connection: another
+    // one would not see its rows.
+    DbProvider& cnn = *ModGlobal::gDB().gCnn;
+    cnn.beginTransaction();
+    cnn.execute("DELETE FROM ARTGRID WHERE ID > 3000");
+    Carga(kSql);
+    EXPECT_FALSE(grid->ConteoPendiente());
+    EXPECT_EQ(grid->TotalRegistros(), 3000);
+    EXPECT_EQ(grid->lblPaginas->text(), " Página 1 de 2");
+    cnn.rollbackTransaction();
+    // A grid closed while its count runs goes at once.
+    Carga(kSql);
+    EXPECT_TRUE(grid->ConteoPendiente());
+    grid.reset();
 }
 
 TEST_F(GridTest, PaginaCargadaLlegaConLaPaginaVestidaYPuedeCambiarla)
@@ -124,6 +171,7 @@ TEST_F(GridTest, OrdenConEmpatesNoRepiteNiSaltaFilas)
 {
     Filas(4500);
     KxDbGrid& g = Carga("SELECT ID, RUBRO FROM ARTGRID Order by RUBRO");
+    g.EsperaConteo();
     QSet<int> vistos;
     int filas = 0;
     for (int p = 1; p <= g.UltimaPagina(); ++p) {
@@ -286,6 +334,7 @@ TEST_F(GridTest, BusquedaEnTodasLasPaginas)
     // Refresh drops both searches, keeping the widths.
     g.MsFlexGrid->setColWidth(3, 3000);
     g.Toolbar1_ButtonClick("ACTUALIZAR");
+    g.EsperaConteo();
     EXPECT_EQ(g.TotalRegistros(), 4500);
     EXPECT_EQ(g.FiltroBusqueda(), "");
     EXPECT_EQ(g.MsFlexGrid->ColWidth(3), 3000);
@@ -333,6 +382,7 @@ TEST_F(GridTest, CancelarCargaDetieneElConteoSiguiente)
 {
     Filas(30);
     KxDbGrid& g = Carga(kSql, 10);
+    g.EsperaConteo();
     // A raised flag ends the next count at once, with the button shown and the progress at 30.
     g.CmdCancel_Click();
     const QString antes = g.UltimaSentenciaConteo;
@@ -347,6 +397,7 @@ TEST_F(GridTest, CancelarCargaDetieneElConteoSiguiente)
     EXPECT_FALSE(g.CancelarCarga());
     g.CmdCancel_Click();
     g.Toolbar1_ButtonClick("ACTUALIZAR");
+    g.EsperaConteo();
     EXPECT_EQ(g.UltimaPagina(), 6);
     EXPECT_FALSE(g.CmdCancel->isVisibleTo(&g));
 }
