@@ -398,8 +398,13 @@ void ArticuloSuper::CargarListasDeVentas(const QString& Grupo)
                     cabeceraPendiente = false;
                 }
                 const int fila = g.Rows() - 1;
-                for (int i = 0; i < rs->fieldCount() && i < g.Cols; ++i)
-                    g.SetTextMatrix(fila, i, textoCelda(rs->value(i), i == 7 || i == 8));
+                for (int i = 0; i < rs->fieldCount() && i < g.Cols; ++i) {
+                    const QString t = textoCelda(rs->value(i), i == 7 || i == 8);
+                    // The survey, suggested and offer prices as the sale price shows (exactly: the
+                    // grid's text is what a save writes).
+                    const bool precio = i >= 4 && i <= 6 && !t.isEmpty();
+                    g.SetTextMatrix(fila, i, precio ? Articulos::TextoImporte(gExtUtil().ValorCurrency(t), int(DecimalesArticulos)) : t);
+                }
                 VentaSobreMkupActivo = RespetaVentaSobreMarkUp;
                 CalculaUtilidadGrid();
                 VentaSobreMkupActivo = false;

@@ -49,11 +49,11 @@ TEST_F(PreciosSuper, GrillaDeTresListasConOchoClases)
         const char* mk;
         const char* venta;
         const char* compulsa;
-    } esperado[] = {{"MINORISTA", "30", "157.30", "140"}, {"MAYORISTA", "20", "120.00", "115"}, {"ZONA NORTE", "10", "133.10", "120"}};
+    } esperado[] = {{"MINORISTA", "30", "157.30", "140.00"}, {"MAYORISTA", "20", "120.00", "115.00"}, {"ZONA NORTE", "10", "133.10", "120.00"}};
     for (const auto& e : esperado) {
         EXPECT_EQ(Celda(a, e.lista, "MK REAL"), e.mk) << e.lista;
         EXPECT_EQ(Celda(a, e.lista, "Venta"), EnPantalla(e.venta)) << e.lista;
-        EXPECT_EQ(Celda(a, e.lista, "compulsa"), e.compulsa) << e.lista;
+        EXPECT_EQ(Celda(a, e.lista, "compulsa"), EnPantalla(e.compulsa)) << e.lista;
     }
     EXPECT_EQ(a.MSFlexGrid6Anchos.value(0), 2000);
     EXPECT_EQ(a.MSFlexGrid6Anchos.value(14), 0);

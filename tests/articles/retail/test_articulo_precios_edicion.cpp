@@ -110,7 +110,7 @@ TEST_F(PreciosEdicion, CeldasEditablesYParesDelGuardado)
     // A double click opens the editor on the cell's text.
     a.MSFlexGrid6Col = a.ColGrid("Compulsa");
     ASSERT_TRUE(a.MSFlexGrid6_DblClick());
-    EXPECT_EQ(a.txtEditV.Texto, "140");
+    EXPECT_EQ(a.txtEditV.Texto, EnPantalla("140.00"));
     // Backspace adds no slash; Enter adds no character.
     a.txtEditV.DataField = "Oferta_Desde";
     a.txtEditV.Texto = "01";
