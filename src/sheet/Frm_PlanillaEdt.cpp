@@ -543,6 +543,13 @@ PlanillaEdt::Filtros Frm_PlanillaEdt::FiltrosActuales() const
 void Frm_PlanillaEdt::CmdCargar_Click()
 {
     using namespace PlanillaEdt;
+    // "&Ejecutar" by its key takes the focus as a click of the button does, so that a code search
+    // still open is left the same way (what was typed is the field's text, validated) and the
+    // key's release lands on the button, not on the field (where it would search again).
+    if (BusquedaCodigo1 && !BusquedaCodigo1->isHidden()) {
+        CmdCargar->setFocus(Qt::ShortcutFocusReason);
+        if (!BusquedaCodigo1->isHidden()) BusquedaCodigo1_LostFocus();
+    }
     GrillaPlanilla->setEnabled(true);
     if (cmdIncluirListas->text().compare(QLatin1String("Ocultar"), Qt::CaseInsensitive) == 0) {
         frmIncluirListas->hide();
@@ -586,7 +593,7 @@ void Frm_PlanillaEdt::FormateaColumnasNumero(bool Importes)
 
 void Frm_PlanillaEdt::FormateaImportes()
 {
-    // Costs and prices show the configured decimals, as the price-list columns do.
+    // Costs, prices and the mark-up show the configured decimals, as the price-list columns do.
     KxFlexGrid* g = GrillaPlanilla;
     for (int c = 1; c < g->Cols() - 1; ++c) {
         if (!EsColumnaImporteVista(g->TextMatrix(0, c))) continue;
@@ -607,7 +614,7 @@ QString Frm_PlanillaEdt::TextoCelda(const QString& titulo, const QString& valor)
 bool Frm_PlanillaEdt::EsColumnaImporteVista(const QString& titulo) const
 {
     const QString t = titulo.trimmed();
-    for (const char* n : {"Costo", "CostoInsumos", "Impuestos"})
+    for (const char* n : {"Costo", "CostoInsumos", "Impuestos", "Utilidad"})
         if (t.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return true;
     for (const QString& c : NombresClases())
         if (!c.trimmed().isEmpty() && t.compare(c.trimmed(), Qt::CaseInsensitive) == 0) return true;

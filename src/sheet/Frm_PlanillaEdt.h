@@ -26,6 +26,7 @@ class QLineEdit;
 class QPushButton;
 class QStatusBar;
 class QTreeWidget;
+class TeclasEnEspera;
 class UtilVek;
 
 // The article sheet: the program's main window. Its load reads the settings of the run and fixes
@@ -248,6 +249,7 @@ private:
     QVector<bool> m_validar; // CausesValidation per filter field
     bool m_eligiendo = false; // a code of the search is being put into its field
     int m_campoBusqueda = -1; // the filter field the code search was opened for
+    TeclasEnEspera* m_teclasEnEspera = nullptr; // keys typed while a cell is written
     bool enBusqueda(const QWidget* w) const;
     QString m_tagOriginal;
 };

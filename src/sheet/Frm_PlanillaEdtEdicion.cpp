@@ -10,6 +10,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+
+#include <deque>
+#include <memory>
 
 #include "articles/retail/ArticuloSuper.h"
 #include "CfgMasUsadas.h"
@@ -36,6 +41,80 @@
 #include "UtilVek.h"
 
 using namespace PlanillaEdicion;
+
+// Keys typed while a cell is written wait for the write and for the move that follows it. The
+// write lets events through now and then (the data layer keeps the screen alive during its
+// statements), and a key delivered then would land in the editor being closed or on the cell being
+// left. They are held as the window receives them and typed again, in order, on whatever has the
+// focus once the key that started the write is done. A key typed again may start another write: what comes meanwhile
+// waits in the same queue, behind the keys still waiting.
+class TeclasEnEspera : public QObject {
+public:
+    explicit TeclasEnEspera(QWidget* ventana) : QObject(ventana), m_ventana(ventana) {}
+    void Retiene()
+    {
+        if (m_escrituras++ == 0 && !m_instalado) {
+            qApp->installEventFilter(this);
+            m_instalado = true;
+        }
+    }
+    void Suelta()
+    {
+        if (m_escrituras > 0) --m_escrituras;
+        QTimer::singleShot(0, this, [this] { Reparte(); });
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        const QEvent::Type t = e->type();
+        if (t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::ShortcutOverride) return false;
+        // The keys typed again go through.
+        if (m_repartiendo && m_escrituras == 0) return false;
+        if (t == QEvent::ShortcutOverride) {
+            if (!o->isWidgetType() || static_cast<QWidget*>(o)->window() != m_ventana) return false;
+            // Taken as the control's key, so that no shortcut runs in the middle of the write.
+            e->accept();
+            return true;
+        }
+        // Only the keys that come through the window, as the keyboard's do: the keys the sheet
+        // sends its own controls (the move after the write) go on.
+        if (!o->isWindowType() || o != m_ventana->windowHandle()) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        m_cola.push_back(std::make_unique<QKeyEvent>(t, k->key(), k->modifiers(), k->text(), k->isAutoRepeat(),
+                                                     quint16(k->count())));
+        return true;
+    }
+
+private:
+    void Reparte()
+    {
+        if (m_escrituras > 0 || m_repartiendo) return;
+        m_repartiendo = true;
+        while (!m_cola.empty() && m_escrituras == 0) {
+            const std::unique_ptr<QKeyEvent> k = std::move(m_cola.front());
+            m_cola.pop_front();
+            QWidget* w = QApplication::focusWidget();
+            if (!w || w->window() != m_ventana) {
+                // The focus went to another window (a message): the keys were not typed for it.
+                m_cola.clear();
+                break;
+            }
+            QCoreApplication::sendEvent(w, k.get());
+        }
+        m_repartiendo = false;
+        if (m_escrituras == 0 && m_cola.empty() && m_instalado) {
+            qApp->removeEventFilter(this);
+            m_instalado = false;
+        }
+    }
+
+    QWidget* m_ventana;
+    std::deque<std::unique_ptr<QKeyEvent>> m_cola;
+    int m_escrituras = 0;
+    bool m_repartiendo = false;
+    bool m_instalado = false;
+};
 
 namespace {
 
@@ -104,6 +183,7 @@ Currency NuloCero(const Recordset& rs, const QString& campo)
 
 void Frm_PlanillaEdt::conectaEdicion()
 {
+    m_teclasEnEspera = new TeclasEnEspera(this);
     KxDbGrid* k = KxDbGrid1;
     connect(k, &KxDbGrid::MsFlexGridClick, this, [this] { KxDbGrid1_MsFlexGridClick(); });
     connect(k, &KxDbGrid::MsFlexGridEnterCell, this, [this] { KxDbGrid1_MsFlexGridEnterCell(); });
@@ -266,6 +346,14 @@ void Frm_PlanillaEdt::KxDbGrid1_txtEditKeyDown(int KeyCode, int /*Shift*/)
     }
     int k = KeyCode;
     if (!gExtForm().EsTeclaAceptar(k)) return;
+    struct Espera {
+        TeclasEnEspera* t;
+        ~Espera()
+        {
+            if (t) t->Suelta();
+        }
+    } espera{Completando ? nullptr : m_teclasEnEspera};
+    if (espera.t) espera.t->Retiene();
     CampoValida(EditorCelda);
     if (ErrorValidacion) {
         // The refused value never stays on screen: the editor shows the stored value again.

@@ -15,6 +15,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWindow>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QPixmap>
 #include <QGuiApplication>
@@ -362,7 +364,7 @@ TEST_F(EdicionDemo, StandardEditionWritesTheArticleRepricesTheSaleClassAndReplic
     Edita(1, "Minorista", "200");
     EXPECT_DOUBLE_EQ(Num("SELECT PRECIO3 FROM V_MA_ARTICULOS WHERE ID = 1"), 200);
     EXPECT_DOUBLE_EQ(Num("SELECT UTILIDAD FROM V_MA_ARTICULOS WHERE ID = 1"), 33.33);
-    EXPECT_EQ(Celda(1, "Utilidad"), "33.33");
+    EXPECT_EQ(Celda(1, "Utilidad"), EnPantalla("33.33"));
     // The price lists are not the sheet's business outside the retail edition.
     EXPECT_DOUBLE_EQ(Num("SELECT COSTO" + lista1), costoLista);
     EXPECT_DOUBLE_EQ(Num("SELECT PRECIO3" + lista1), precioLista);
@@ -882,6 +884,14 @@ protected:
         QTest::keyClick(w, k);
     }
     QLineEdit* Filtro(const char* dataField) { return f->TxtFields.value(f->IndiceCampo(dataField)); }
+    // The sheet loaded holds some of the catalogue, each row's description with the text.
+    void SoloConDescripcion(const char* texto)
+    {
+        ASSERT_GT(g()->Rows(), 1);
+        for (int r = 1; r < g()->Rows(); ++r)
+            EXPECT_TRUE(g()->TextMatrix(r, f->ColId("Descripcion")).contains(texto, Qt::CaseInsensitive)) << r;
+        EXPECT_LT(g()->Rows() - 1, 60);
+    }
 };
 
 TEST_F(ManosDemo, EscapeInTheCellEditorCancelsTheEditAndLeavesTheSheetOpen)
@@ -910,6 +920,37 @@ TEST_F(ManosDemo, EscapeInTheCellEditorCancelsTheEditAndLeavesTheSheetOpen)
     QCoreApplication::processEvents();
     EXPECT_EQ(db->scalar("SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE ID = 5").toString(), "Aceite nuevo");
     EXPECT_EQ(Celda(5, "Descripcion"), "Aceite nuevo");
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+TEST_F(ManosDemo, KeysTypedWhileACellIsWrittenLandInTheNextCell)
+{
+    AbreActiva();
+    Pulsa(6, "Costo");
+    Teclea("150");
+    ASSERT_FALSE(f->EditorCelda->isHidden());
+    const int siguiente = f->ColId("Costo") + 1;
+    // "220" typed at once after the Enter: the keys reach the window while the cost is written, and
+    // go to whatever has the focus when they are delivered, as the keyboard's keys do.
+    QWindow* ventana = f->windowHandle();
+    ASSERT_NE(ventana, nullptr);
+    for (const char* c : {"2", "2", "0"}) {
+        const int tecla = Qt::Key_0 + (c[0] - '0');
+        QCoreApplication::postEvent(ventana, new QKeyEvent(QEvent::KeyPress, tecla, Qt::NoModifier, QString::fromLatin1(c)));
+        QCoreApplication::postEvent(ventana, new QKeyEvent(QEvent::KeyRelease, tecla, Qt::NoModifier, QString::fromLatin1(c)));
+    }
+    Tecla(Qt::Key_Return);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(Num("SELECT COSTO FROM V_MA_ARTICULOS WHERE ID = 6"), 150);
+    EXPECT_EQ(Celda(6, "Costo"), EnPantalla("150.00"));
+    // All three digits are in the editor of the next cell, nothing of them in the cost.
+    EXPECT_EQ(g()->Row(), Fila(6));
+    EXPECT_EQ(g()->Col(), siguiente);
+    ASSERT_FALSE(f->EditorCelda->isHidden());
+    EXPECT_EQ(f->EditorCelda->text(), "220");
+    EXPECT_EQ(QApplication::focusWidget(), f->EditorCelda);
+    Tecla(Qt::Key_Escape);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
@@ -980,10 +1021,7 @@ TEST_F(ManosDemo, TypingThroughTheCodeSearchFiltersOnWhatWasTyped)
     QCoreApplication::processEvents();
     EXPECT_TRUE(f->BusquedaCodigo1->isHidden());
     EXPECT_EQ(desc->text(), "aceite");
-    ASSERT_GT(g()->Rows(), 1);
-    for (int r = 1; r < g()->Rows(); ++r)
-        EXPECT_TRUE(g()->TextMatrix(r, f->ColId("Descripcion")).contains("aceite", Qt::CaseInsensitive)) << r;
-    EXPECT_LT(g()->Rows() - 1, 60);
+    SoloConDescripcion("aceite");
 
     // "from" typed through the search fills "to" with the whole code; "to" typed over keeps it.
     QLineEdit* desde = Filtro("CodigoDesde");
@@ -1007,6 +1045,24 @@ TEST_F(ManosDemo, TypingThroughTheCodeSearchFiltersOnWhatWasTyped)
     EXPECT_EQ(hasta->text(), "12");
     EXPECT_EQ(QApplication::focusWidget(), hasta);
     EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+TEST_F(ManosDemo, EjecutarByItsKeyLeavesTheCodeSearchAndFiltersOnWhatWasTyped)
+{
+    AbreActiva();
+    QLineEdit* desc = Filtro("Descripcion");
+    desc->setFocus();
+    QCoreApplication::processEvents();
+    Teclea("aceite");
+    ASSERT_FALSE(f->BusquedaCodigo1->isHidden());
+    // "&Ejecutar" run by its key (Alt+E) clicks the button without moving the focus; the mnemonic
+    // does not reach the button under the test's key events, so the test clicks as the shortcut does.
+    f->CmdCargar->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->BusquedaCodigo1->isHidden());
+    EXPECT_EQ(desc->text(), "aceite");
+    SoloConDescripcion("aceite");
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 

@@ -176,23 +176,26 @@ void ArticuloSuper::CmdPreciosHis_Click()
         auto texto = [&](const char* c) { return u.ValorCampoTexto(r.field(QString::fromLatin1(c))).trimmed(); };
         const QString lista = texto("idLista");
         const QString articulo = texto("IdArticulo"), id = texto("ID");
+        // Amounts as every amount of the form shows them; a column the row leaves empty stays empty.
+        auto monto = [&](const QString& v) { return v.isEmpty() ? v : amountText(v); };
         auto precio = [&](int col, const QString& campo) {
             RunIgnoringErrors({[&] {
                 const QString v = texto(campo.toLatin1().constData());
-                g.SetTextMatrix(f, col, v);
+                const QString mostrado = monto(v);
+                g.SetTextMatrix(f, col, mostrado);
                 if (completo) {
                     const int c = int(columnasHistorial().indexOf(campo));
                     const auto it = referencias.find({id.toLongLong(), c});
-                    g.SetTextMatrix(f, col, v + textoVariacion(it == referencias.end() ? std::nullopt
-                                                                                     : std::optional<Currency>(it->second),
-                                                               v));
+                    g.SetTextMatrix(f, col, mostrado + textoVariacion(it == referencias.end() ? std::nullopt
+                                                                                            : std::optional<Currency>(it->second),
+                                                                      v));
                 } else {
-                    g.SetTextMatrix(f, col, v + ObtenerPorcentajeVariacion(articulo, campo, id, v, lista));
+                    g.SetTextMatrix(f, col, mostrado + ObtenerPorcentajeVariacion(articulo, campo, id, v, lista));
                 }
             }});
         };
         RunIgnoringErrors({[&] { g.SetTextMatrix(f, 0, texto("FechaHora")); },
-                           [&] { g.SetTextMatrix(f, 2, texto("Impuestos")); }});
+                           [&] { g.SetTextMatrix(f, 2, monto(texto("Impuestos"))); }});
         if (lista.isEmpty()) {
             precio(1, QStringLiteral("Costo"));
             for (int k = 1; k <= 3; ++k)

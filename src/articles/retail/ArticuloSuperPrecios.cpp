@@ -64,13 +64,6 @@ void fijaColumnas(ArticuloSuper::Grilla& g, int cols)
     }
 }
 
-// Plain text of an amount: the locale's decimal separator, no grouping, no trailing zeros.
-QString textoPlano(const Currency& c)
-{
-    QString t = c.toString();
-    return t.replace(QLatin1Char('.'), ModFormato::SeparadorDecimal());
-}
-
 // The treatment of the grid routines: the general one, no buttons given, with the routine's name.
 int trata(const ProgramError& e, const QString& rutina = QString())
 {
@@ -149,8 +142,8 @@ void ArticuloSuper::CalculaFlete()
                                                                                                : QStringLiteral("kilos");
     const QString cantidad = Texto(campoCantidad);
     const Currency flete = gExtUtil().ValorCurrency(cantidad) * gExtUtil().ValorCurrency(importe);
-    SetTexto(QStringLiteral("precio2"), textoPlano(flete));
-    LblDescFlete += QStringLiteral(" ") + textoPlano(gExtUtil().ValorCurrency(importe)) + QStringLiteral(" X ") + cantidad +
+    SetTexto(QStringLiteral("precio2"), Articulos::TextoImporte(flete, int(DecimalesArticulos)));
+    LblDescFlete += QStringLiteral(" ") + amountText(gExtUtil().ValorCampoTexto(importe)) + QStringLiteral(" X ") + cantidad +
                     QStringLiteral(")");
 }
 
@@ -405,8 +398,13 @@ void ArticuloSuper::CargarListasDeVentas(const QString& Grupo)
                     cabeceraPendiente = false;
                 }
                 const int fila = g.Rows() - 1;
-                for (int i = 0; i < rs->fieldCount() && i < g.Cols; ++i)
-                    g.SetTextMatrix(fila, i, textoCelda(rs->value(i), i == 7 || i == 8));
+                for (int i = 0; i < rs->fieldCount() && i < g.Cols; ++i) {
+                    const QString t = textoCelda(rs->value(i), i == 7 || i == 8);
+                    // The survey, suggested and offer prices as the sale price shows (exactly: the
+                    // grid's text is what a save writes).
+                    const bool precio = i >= 4 && i <= 6 && !t.isEmpty();
+                    g.SetTextMatrix(fila, i, precio ? Articulos::TextoImporte(gExtUtil().ValorCurrency(t), int(DecimalesArticulos)) : t);
+                }
                 VentaSobreMkupActivo = RespetaVentaSobreMarkUp;
                 CalculaUtilidadGrid();
                 VentaSobreMkupActivo = false;
@@ -473,7 +471,7 @@ void ArticuloSuper::RedondeaPrecios()
             if (MSFlexGrid6.TextMatrix(i, 2).trimmed().isEmpty())
                 return;
             const Currency p = Articulos::RedondeaPrecio(gExtUtil().ValorCurrency(MSFlexGrid6.TextMatrix(i, c)));
-            MSFlexGrid6.SetTextMatrix(i, c, textoPlano(p));
+            MSFlexGrid6.SetTextMatrix(i, c, Articulos::TextoImporte(p, int(DecimalesArticulos)));
         }});
 }
 
@@ -887,7 +885,7 @@ void ArticuloSuper::MuestraCompulsa()
             FrmCompulsa.lblOfertHasta = QStringLiteral("Oferta Hasta....: ") +
                                         u.ValorCampoTexto(rs->field(QStringLiteral("VigenciaHasta"))) +
                                         QStringLiteral("    Precio Oferta ..: ");
-            LblPrecioInsert = textoPlano(u.ValorCurrency(rs->field(QStringLiteral("PrecioOferta"))));
+            LblPrecioInsert = amountText(u.ValorCampoTexto(rs->field(QStringLiteral("PrecioOferta"))));
             muestra();
         }
         gDB().CierraRecordset(rs);

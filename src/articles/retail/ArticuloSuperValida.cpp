@@ -23,6 +23,7 @@
 #include "ModEmpresa.h"
 #include "ModFechas.h"
 #include "ModFormato.h"
+#include "articles/rules/ModRedondeo.h"
 #include "ModGlobal.h"
 #include "MoneyRange.h"
 #include "ModSubConsultas.h"
@@ -545,7 +546,7 @@ void Validacion::casoUtilidad()
     // The price without VAT that the mark-up gives over the cost (the cost itself for no mark-up).
     const Currency precio =
         f.CalPorcUtilidad(monto(QStringLiteral("COSTO")), monto(QStringLiteral("UTILIDAD")), monto(clase), false, false);
-    escribe(clase, precio.toString());
+    escribe(clase, Articulos::TextoImporte(precio, int(f.DecimalesArticulos)));
 }
 
 void Validacion::casoDescuento()
@@ -698,7 +699,8 @@ void Validacion::casoInsumoCodigo()
     g.SetTextMatrix(fila, 1, ArticuloSuper::ValorTexto(*rs, QStringLiteral("Descripcion")));
     g.SetTextMatrix(fila, 2, ArticuloSuper::ValorTexto(*rs, QStringLiteral("IdUnidad")));
     if (porCantidad)
-        g.SetTextMatrix(fila, 5, ArticuloSuper::ValorTexto(*rs, QStringLiteral("Costo")));
+        g.SetTextMatrix(fila, 5, Articulos::TextoImporte(valorCurrency(ArticuloSuper::ValorTexto(*rs, QStringLiteral("Costo"))),
+                                                             int(f.DecimalesArticulos)));
     gDB().CierraRecordset(rs);
     for (int i = 1; i < g.Rows(); ++i)
         if (i != fila && igual(g.TextMatrix(i, 0).trimmed(), valor))

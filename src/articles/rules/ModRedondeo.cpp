@@ -3,7 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "ExtUtil.h"
 #include "ModAbrirArticulo.h"
+#include "ModFormato.h"
 #include "ProgramError.h"
 
 namespace Articulos {
@@ -56,6 +58,15 @@ Currency RedondeaAlMultiplo(const Currency& Precio, float Multiplo)
     if (float(x) == Multiplo)
         x = 0; // already a multiple
     return Precio + AMoneda(x);
+}
+
+QString TextoImporte(const Currency& Importe, int Decimales)
+{
+    const ExtUtil& u = gExtUtil();
+    QString texto = ModFormato::FmtMoneda(Importe, Decimales);
+    for (int d = 1; d <= 4 && u.ValorCurrency(texto) != Importe; ++d)
+        texto = ModFormato::FmtMoneda(Importe, d);
+    return texto;
 }
 
 } // namespace Articulos

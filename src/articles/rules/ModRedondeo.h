@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include "Currency.h"
 
 // Rounding of article sale prices: up to a multiple of the configured step, then to the
@@ -16,5 +18,10 @@ Currency AplicaRedondeo(const Currency& Precio, int Decimales, float Multiplo);
 // that is no multiple rises by the step plus its remainder (-10.30 with step 1 gives -9.00).
 // Raises ProgramError 6 when an intermediate leaves the range of the amount type.
 Currency RedondeaAlMultiplo(const Currency& Precio, float Multiplo);
+
+// The text of an amount in a form's field or grid whose text is what gets stored: the configured
+// Decimales (as FmtMoneda gives them, with the workstation's separator), or as many more, up to
+// four, as the amount holds, so that reading it back gives the amount itself.
+QString TextoImporte(const Currency& Importe, int Decimales);
 
 } // namespace Articulos

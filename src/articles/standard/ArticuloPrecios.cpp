@@ -34,13 +34,6 @@ Currency monto(const QString& texto) { return gExtUtil().ValorCurrency(texto); }
 
 const Currency kCien = Currency::fromInt(100);
 
-// Plain text of an amount: the locale's decimal separator, no grouping, no trailing zeros.
-QString textoPlano(const Currency& c)
-{
-    QString t = c.toString();
-    return t.replace(QLatin1Char('.'), ModFormato::SeparadorDecimal());
-}
-
 bool esSI(const QString& v) { return v.trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
 
 } // namespace
@@ -145,7 +138,7 @@ void Articulo::RedondeaPrecios()
             const QString campo = QStringLiteral("Precio%1").arg(n);
             if (IndiceCampo(campo) < 0)
                 return;
-            SetTexto(campo, textoPlano(Articulos::RedondeaPrecio(monto(Texto(campo)))));
+            SetTexto(campo, Articulos::TextoImporte(Articulos::RedondeaPrecio(monto(Texto(campo))), int(mDecimales)));
         });
 }
 
@@ -459,7 +452,9 @@ void Articulo::CmdPreciosHis_Click()
         const int fila = g.Rows() - 1;
         for (int c = 0; c < 15; ++c)
             paso([&] {
-                g.SetTextMatrix(fila, c, u.ValorCampoTexto(rs->field(QString::fromLatin1(columnas[c]))).trimmed());
+                const QString v = u.ValorCampoTexto(rs->field(QString::fromLatin1(columnas[c]))).trimmed();
+                // The cost, the taxes and the eight prices as the form's fields show amounts.
+                g.SetTextMatrix(fila, c, c >= 1 && c <= 10 && !v.isEmpty() ? importe(v) : v);
             });
     }
     paso([&] { gDB().CierraRecordset(rs); });

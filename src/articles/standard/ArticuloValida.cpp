@@ -458,7 +458,8 @@ void Validacion::casoPrecio()
             paso([&] {
                 const Currency cig = monto(QStringLiteral("Precio%1").arg(f.mClasePrecioCigarrillo));
                 if (cig > Currency())
-                    f.SetTexto(QStringLiteral("Precio") + lista, (cig - monto(QStringLiteral("Impuestos"))).toString());
+                    f.SetTexto(QStringLiteral("Precio") + lista,
+                               Articulos::TextoImporte(cig - monto(QStringLiteral("Impuestos")), int(f.mDecimales)));
             });
         if (f.mClase2ConIVA)
             convierteClase2Iva();
@@ -1135,7 +1136,7 @@ void Articulo::RecalculoCostoPrecios()
             const QString df = QStringLiteral("PRECIO%1").arg(n);
             const Currency antes = monto(df), redondeado = Articulos::RedondeaPrecio(antes);
             if (redondeado != antes)
-                SetTexto(df, redondeado.toString());
+                SetTexto(df, Articulos::TextoImporte(redondeado, int(mDecimales)));
         } catch (...) {
         }
     }

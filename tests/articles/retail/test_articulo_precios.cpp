@@ -49,11 +49,11 @@ TEST_F(PreciosSuper, GrillaDeTresListasConOchoClases)
         const char* mk;
         const char* venta;
         const char* compulsa;
-    } esperado[] = {{"MINORISTA", "30", "157.3", "140"}, {"MAYORISTA", "20", "120", "115"}, {"ZONA NORTE", "10", "133.1", "120"}};
+    } esperado[] = {{"MINORISTA", "30", "157.30", "140.00"}, {"MAYORISTA", "20", "120.00", "115.00"}, {"ZONA NORTE", "10", "133.10", "120.00"}};
     for (const auto& e : esperado) {
         EXPECT_EQ(Celda(a, e.lista, "MK REAL"), e.mk) << e.lista;
         EXPECT_EQ(Celda(a, e.lista, "Venta"), EnPantalla(e.venta)) << e.lista;
-        EXPECT_EQ(Celda(a, e.lista, "compulsa"), e.compulsa) << e.lista;
+        EXPECT_EQ(Celda(a, e.lista, "compulsa"), EnPantalla(e.compulsa)) << e.lista;
     }
     EXPECT_EQ(a.MSFlexGrid6Anchos.value(0), 2000);
     EXPECT_EQ(a.MSFlexGrid6Anchos.value(14), 0);
@@ -68,7 +68,7 @@ TEST_F(PreciosSuper, MarkUpDesdeElPrecioSinRespetarMarkUp)
     EXPECT_EQ(Celda(a, "MINORISTA", "MK REAL"), EnPantalla("23.97")); // 150 / 1.21 = 123.97 before the mark-up
     EXPECT_EQ(Celda(a, "MAYORISTA", "MK REAL"), EnPantalla("18.00"));
     EXPECT_EQ(Celda(a, "ZONA NORTE", "MK REAL"), EnPantalla("7.44"));
-    EXPECT_EQ(Celda(a, "MINORISTA", "Venta"), "150");
+    EXPECT_EQ(Celda(a, "MINORISTA", "Venta"), EnPantalla("150.00"));
 }
 
 TEST_F(PreciosSuper, ClaseSinConfigurarNoCargaNada)
@@ -182,12 +182,12 @@ TEST_F(PreciosSuper, RecalculoPorFilaSegunReglas)
         const char* mkFinal;
         const char* precioFinal;
     } casos[] = {
-        {true, true, "30", "181.5", "1", "50.00", "181.5"}, // the price leads
-        {true, false, "30", "1", "1", "30", "157.3"},       // the mark-up leads
-        {true, false, "0", "1", "1", "0", "100"},           // mark-up 0: the cost, no VAT
-        {false, false, "99", "118", "Falso", "18.00", "118"},
-        {false, false, "99", "118", "0", "18.00", "118"},
-        {false, false, "99", "121", "SI", "0.00", "121"},
+        {true, true, "30", "181.5", "1", "50.00", "181.50"}, // the price leads
+        {true, false, "30", "1", "1", "30", "157.30"},      // the mark-up leads
+        {true, false, "0", "1", "1", "0", "100.00"},         // mark-up 0: the cost, no VAT
+        {false, false, "99", "118", "Falso", "18.00", "118.00"},
+        {false, false, "99", "118", "0", "18.00", "118.00"},
+        {false, false, "99", "121", "SI", "0.00", "121.00"},
     };
     for (const Caso& k : casos) {
         a.mRespetarMKUP = k.respeta;
@@ -224,5 +224,5 @@ TEST_F(PreciosSuper, RecalculoPorFilaSegunReglas)
     fija("99", "118.2");
     a.CalculaUtilidadGrid();
     EXPECT_EQ(g.TextMatrix(f, m), "99");
-    EXPECT_EQ(g.TextMatrix(f, c), EnPantalla("118.5"));
+    EXPECT_EQ(g.TextMatrix(f, c), EnPantalla("118.50"));
 }

@@ -22,7 +22,7 @@ TEST_F(PreciosEdicion, PrecioEditadoRecalculaSeGuardaYQuedaEnElHistorial)
     EXPECT_EQ(Celda(a, "MINORISTA", "MK REAL"), EnPantalla("36.36"));
     Edita(a, f, "Venta", "181.5");
     EXPECT_FALSE(a.txtEditVVisible);
-    EXPECT_EQ(Celda(a, "MINORISTA", "Venta"), EnPantalla("181.5"));
+    EXPECT_EQ(Celda(a, "MINORISTA", "Venta"), EnPantalla("181.50"));
     EXPECT_EQ(Celda(a, "MINORISTA", "MK REAL"), EnPantalla("50.00")); // 181.5 / 1.21 = 150 over a cost of 100
     EXPECT_EQ(a.MSFlexGrid6Col, a.ColGrid("Venta") + 1);  // on to the next cell
     const QStringList sentencias = GuardaFila(a, f);
@@ -35,10 +35,10 @@ TEST_F(PreciosEdicion, PrecioEditadoRecalculaSeGuardaYQuedaEnElHistorial)
     std::cout << Tabla(h, 11).toStdString();
     ASSERT_EQ(h.Rows(), 3);
     EXPECT_EQ(h.TextMatrix(0, 6), "Venta");
-    // The stored value as it stands, its variation as an amount.
-    EXPECT_EQ(h.TextMatrix(1, 6), "181.5 (+ " + EnPantalla("9.09") + "%)");
+    // The stored value as every amount shows, its variation as an amount.
+    EXPECT_EQ(h.TextMatrix(1, 6), EnPantalla("181.50 (+ 9.09%)"));
     EXPECT_EQ(h.TextMatrix(1, 14), "1");
-    EXPECT_EQ(h.TextMatrix(2, 6), "165");
+    EXPECT_EQ(h.TextMatrix(2, 6), EnPantalla("165.00"));
     EXPECT_TRUE(h.TextMatrix(1, 1).isEmpty()); // a list row shows no cost
 }
 
@@ -47,8 +47,8 @@ TEST_F(PreciosEdicion, MarkUpRealEditadoDaElPrecio)
     ArticuloSuper& a = Form();
     const int f = Fila(a, "MAYORISTA");
     Edita(a, f, "MK REAL", "25");
-    EXPECT_EQ(Celda(a, "MAYORISTA", "Venta"), "125");
-    EXPECT_EQ(Celda(a, "MINORISTA", "Venta"), "150"); // another row is priced from its own mark-up only with the edit
+    EXPECT_EQ(Celda(a, "MAYORISTA", "Venta"), EnPantalla("125.00"));
+    EXPECT_EQ(Celda(a, "MINORISTA", "Venta"), EnPantalla("150.00")); // another row is priced from its own mark-up only with the edit
     EXPECT_FALSE(a.mEditandoMkReal);
 }
 
@@ -110,7 +110,7 @@ TEST_F(PreciosEdicion, CeldasEditablesYParesDelGuardado)
     // A double click opens the editor on the cell's text.
     a.MSFlexGrid6Col = a.ColGrid("Compulsa");
     ASSERT_TRUE(a.MSFlexGrid6_DblClick());
-    EXPECT_EQ(a.txtEditV.Texto, "140");
+    EXPECT_EQ(a.txtEditV.Texto, EnPantalla("140.00"));
     // Backspace adds no slash; Enter adds no character.
     a.txtEditV.DataField = "Oferta_Desde";
     a.txtEditV.Texto = "01";
@@ -176,7 +176,7 @@ TEST_F(PreciosEdicion, CompulsaYOfertaDeLaFila)
     a.MSFlexGrid6.Row = Fila(a, "MAYORISTA");
     a.MSFlexGrid6_EnterCell();
     EXPECT_TRUE(p.Visible);
-    EXPECT_EQ(a.LblPrecioInsert, EnPantalla("99.9"));
+    EXPECT_EQ(a.LblPrecioInsert, EnPantalla("99.90"));
     EXPECT_TRUE(p.lblOfertHasta.endsWith("    Precio Oferta ..: "));
     EXPECT_TRUE(p.lblOfertDesde.startsWith("Oferta Desde....: "));
     EXPECT_EQ(p.lblNumeroCompulsa, "00000042");
@@ -232,19 +232,19 @@ TEST_F(PreciosEdicion, FleteYMoneda)
     a.SetTexto("M3", "0.5");
     a.SetTexto("IdTarifaFlete", "FS");
     a.CalculaFlete();
-    EXPECT_EQ(a.Texto("precio2"), EnPantalla("37.5"));
-    EXPECT_EQ(a.LblDescFlete, EnPantalla("Flete Zona Sur (K 12.5 X 3)"));
+    EXPECT_EQ(a.Texto("precio2"), EnPantalla("37.50"));
+    EXPECT_EQ(a.LblDescFlete, EnPantalla("Flete Zona Sur (K 12.50 X 3)"));
     a.SetTexto("IdTarifaFlete", "MC");
     a.CalculaFlete();
-    EXPECT_EQ(a.Texto("precio2"), "50");
-    EXPECT_EQ(a.LblDescFlete, "Por metro (m 100 X 0.5)");
+    EXPECT_EQ(a.Texto("precio2"), EnPantalla("50.00"));
+    EXPECT_EQ(a.LblDescFlete, EnPantalla("Por metro (m 100.00 X ") + "0.5)"); // the quantity as typed
     a.SetTexto("IdTarifaFlete", "FSXYZ"); // only four characters are looked up
     a.CalculaFlete();
     EXPECT_TRUE(a.LblDescFlete.isEmpty());
     a.SetTexto("IdTarifaFlete", "");
     a.CalculaFlete();
     EXPECT_TRUE(a.LblDescFlete.isEmpty());
-    EXPECT_EQ(a.Texto("precio2"), "50");
+    EXPECT_EQ(a.Texto("precio2"), EnPantalla("50.00"));
 
     a.CargaMoneda();
     EXPECT_FALSE(a.CmbMonedaVisible);
@@ -343,15 +343,15 @@ TEST_F(PreciosEdicion, HistorialConVariaciones)
     ASSERT_EQ(h.Rows(), 6);
     EXPECT_EQ(h.TextMatrix(0, 3), "Lista");
     EXPECT_EQ(h.TextMatrix(0, 14), "Lista");
-    EXPECT_EQ(h.TextMatrix(1, 6), EnPantalla("220 (+ 9.09%)")); // against the list's earlier 200, not the article's rows
+    EXPECT_EQ(h.TextMatrix(1, 6), EnPantalla("220.00 (+ 9.09%)")); // against the list's earlier 200, not the article's rows
     EXPECT_TRUE(h.TextMatrix(1, 1).isEmpty());
-    EXPECT_EQ(h.TextMatrix(2, 1), EnPantalla("99 (- 11.11%)")); // 110 to 99
+    EXPECT_EQ(h.TextMatrix(2, 1), EnPantalla("99.00 (- 11.11%)")); // 110 to 99
     EXPECT_TRUE(h.TextMatrix(2, 6).isEmpty());      // an article row shows no list class
-    EXPECT_EQ(h.TextMatrix(3, 6), "200");
-    EXPECT_EQ(h.TextMatrix(4, 1), EnPantalla("110 (+ 9.09%)"));
-    EXPECT_EQ(h.TextMatrix(4, 3), "150"); // unchanged: no variation
-    EXPECT_EQ(h.TextMatrix(5, 1), "100"); // the first change
-    EXPECT_EQ(h.TextMatrix(2, 3), "0");
+    EXPECT_EQ(h.TextMatrix(3, 6), EnPantalla("200.00"));
+    EXPECT_EQ(h.TextMatrix(4, 1), EnPantalla("110.00 (+ 9.09%)"));
+    EXPECT_EQ(h.TextMatrix(4, 3), EnPantalla("150.00")); // unchanged: no variation
+    EXPECT_EQ(h.TextMatrix(5, 1), EnPantalla("100.00")); // the first change
+    EXPECT_EQ(h.TextMatrix(2, 3), EnPantalla("0.00"));
     EXPECT_EQ(h.TextMatrix(5, 12), "ANA");
     EXPECT_EQ(a.MSFlexGrid1Anchos.value(0), 20);
 
@@ -361,7 +361,7 @@ TEST_F(PreciosEdicion, HistorialConVariaciones)
     a.CmdPreciosHis_Click();
     EXPECT_EQ(h.Rows(), 501);
     EXPECT_EQ(h.TextMatrix(1, 1), "");
-    EXPECT_EQ(h.TextMatrix(1, 6), EnPantalla("220 (+ 9.09%)"));
+    EXPECT_EQ(h.TextMatrix(1, 6), EnPantalla("220.00 (+ 9.09%)"));
 
     const QString archivo = temp.filePath("historial.xls");
     TestOperator().answerSaveFile(archivo);

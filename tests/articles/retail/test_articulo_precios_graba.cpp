@@ -1,3 +1,4 @@
+#include "EnPantalla.h"
 #include "ArticuloPreciosFixture.h"
 
 #include "ModGlobal.h"
@@ -58,7 +59,7 @@ TEST_F(PreciosGraba, AListPriceEditedInTheGridIsSavedAndShownInTheHistory)
         if (h.TextMatrix(r, 14).trimmed() == "1")
             fila = r;
     ASSERT_GT(fila, 0);
-    EXPECT_EQ(h.TextMatrix(fila, 6), "181.5");
+    EXPECT_EQ(h.TextMatrix(fila, 6), EnPantalla("181.50"));
 }
 
 TEST_F(PreciosGraba, AGroupRowUpdatesEveryListOfItsGroup)

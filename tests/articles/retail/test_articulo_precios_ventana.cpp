@@ -43,7 +43,7 @@ TEST_F(PreciosVentana, EditarUnPrecioEnLaGrillaDeLaVentana)
     QTest::keyClicks(editor, "81.5");
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_FALSE(editor->isVisible());
-    EXPECT_EQ(g->item(1, 3)->text(), EnPantalla("181.5"));
+    EXPECT_EQ(g->item(1, 3)->text(), EnPantalla("181.50"));
     EXPECT_EQ(g->item(1, 2)->text(), EnPantalla("50.00"));
     EXPECT_EQ(frm->Modelo().MSFlexGrid6Col, 4);
 
@@ -67,7 +67,7 @@ TEST_F(PreciosVentana, EditarUnPrecioEnLaGrillaDeLaVentana)
     frm->CmdPreciosHis->click();
     ASSERT_GE(frm->MSFlexGrid1->rowCount(), 2);
     EXPECT_EQ(frm->MSFlexGrid1->item(0, 0)->text(), "Fecha/Hora");
-    EXPECT_EQ(frm->MSFlexGrid1->item(1, 6)->text(), "165");
+    EXPECT_EQ(frm->MSFlexGrid1->item(1, 6)->text(), EnPantalla("165.00"));
 
     // The "Listas" tab shows the sale lists with their marks.
     frm->SSTab1->setTabEnabled(ArticuloSuper::TabListas, true);

@@ -1,4 +1,5 @@
 #include "ArticuloPreciosFixture.h"
+#include "EnPantalla.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,6 +13,9 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTest>
 
 #include <memory>
 
@@ -122,4 +126,50 @@ TEST_F(ArticuloSuperVentana, NewPurchaseListFrameOpensRefusesAndCloses)
     frm->cmdNLCCancelar->click();
     EXPECT_FALSE(frm->frmNLCFrame->isVisible());
     EXPECT_EQ(db->count("V_MA_PRECIOS", "TIPOLISTA = 'C'"), 0);
+}
+
+TEST_F(ArticuloSuperVentana, ThePriceHistoryAndTheSaleListsShowTheirAmountsWithTheConfiguredDecimals)
+{
+    db->exec("INSERT INTO V_MV_PRECIOSHIS (FECHAHORA, IDARTICULO, COSTO, IMPUESTOS, PRECIO1, USUARIO, IDLISTA) VALUES "
+             "('2026-01-01T10:00:00', 'A1', 100, 1.5, 150.25, 'ANA', ''), "
+             "('2026-01-02T10:00:00', 'A1', 110.4, 1.5, 150.25, 'ANA', '')");
+    db->exec("UPDATE V_MA_PRECIOS SET PRECIO4 = 118.4 WHERE IDARTICULO = 'A1' AND IDLISTA = '2'");
+    auto frm = Muestra();
+    // The sale lists: every price and mark-up with two decimals and the workstation's separator.
+    const QRegularExpression dosDecimales("^-?\\d+" + QRegularExpression::escape(EnPantalla(".")) + "\\d\\d$");
+    const int venta = frm->Modelo().ColGrid("Venta");
+    const int mk = frm->Modelo().ColGrid("MK REAL");
+    int filas = 0;
+    for (int f = 1; f < frm->MSFlexGrid6->rowCount(); ++f) {
+        const QTableWidgetItem* p = frm->MSFlexGrid6->item(f, venta);
+        if (!p || p->text().trimmed().isEmpty()) continue;
+        ++filas;
+        EXPECT_TRUE(dosDecimales.match(p->text()).hasMatch()) << p->text().toStdString();
+        const QTableWidgetItem* m = frm->MSFlexGrid6->item(f, mk);
+        ASSERT_NE(m, nullptr);
+        EXPECT_TRUE(dosDecimales.match(m->text()).hasMatch()) << m->text().toStdString();
+    }
+    EXPECT_GE(filas, 3);
+    // The history, on its tab, loaded by its button as the operator does it.
+    QTabBar* pestanas = frm->SSTab1->tabBar();
+    QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(2).center());
+    QApplication::processEvents();
+    ASSERT_EQ(frm->SSTab1->currentIndex(), 2);
+    ASSERT_TRUE(frm->CmdPreciosHis->isVisible());
+    QTest::mouseClick(frm->CmdPreciosHis, Qt::LeftButton);
+    QApplication::processEvents();
+    QTableWidget* h = frm->MSFlexGrid1;
+    ASSERT_GE(h->rowCount(), 3);
+    auto celda = [&](int f, int c) { return h->item(f, c) ? h->item(f, c)->text() : QString(); };
+    // The two rows of the article's own changes, newest first.
+    int nueva = -1;
+    for (int f = 1; f < h->rowCount() && nueva < 0; ++f)
+        if (celda(f, 1).startsWith(EnPantalla("110.40"))) nueva = f;
+    ASSERT_GT(nueva, 0);
+    EXPECT_EQ(celda(nueva, 1), EnPantalla("110.40 (+ 9.42%)")); // 100 to 110.40
+    EXPECT_EQ(celda(nueva, 2), EnPantalla("1.50"));
+    EXPECT_EQ(celda(nueva, 3), EnPantalla("150.25"));
+    EXPECT_EQ(celda(nueva + 1, 1), EnPantalla("100.00"));
+    // Stored as they were.
+    EXPECT_DOUBLE_EQ(db->scalar("SELECT PRECIO4 FROM V_MA_PRECIOS WHERE IDARTICULO = 'A1' AND IDLISTA = '2'").toDouble(), 118.4);
 }

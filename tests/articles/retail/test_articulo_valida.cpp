@@ -279,7 +279,7 @@ TEST_F(ValidaTest, PriceEntryCasesAndTheirRecalculation)
         {"cost formula less the discounts", {{"precio1", "50"}, {"Dto1", "10"}, {"PoliticaPrecios", "L"}}, nullptr,
          "TasaIVA", "", {{"Costo", "45.00"}, {"precio1", "50.00"}}},
         {"mark-up of the sale class", {{"Costo", "100"}}, [](ArticuloSuper& a) { a.ClaseVenta = "2"; }, "Utilidad", "25",
-         {{"precio2", "125"}}},
+         {{"precio2", "125.00"}}},
         {"sale class price gives the mark-up", {{"Costo", "3"}},
          [](ArticuloSuper& a) {
              a.ClaseVenta = "2";
@@ -572,7 +572,7 @@ TEST_F(ValidaTest, TaskAndComponentRows)
     EXPECT_FALSE(a.ErrorValidacion);
     EXPECT_EQ(a.MSFlexGrid2.TextMatrix(1, 1), "TAB");
     EXPECT_EQ(a.MSFlexGrid2.TextMatrix(1, 2), "UN");
-    EXPECT_EQ(a.MSFlexGrid2.TextMatrix(1, 5), "10.5"); // the stored cost, unmultiplied
+    EXPECT_EQ(a.MSFlexGrid2.TextMatrix(1, 5), EnPantalla("10.50")); // the stored cost, unmultiplied
     a.MSFlexGrid2.SetTextMatrix(1, 0, "TAB");
     insumo.DataField = "INSUMO_Cantidad";
     insumo.Texto = "2";

@@ -24,6 +24,7 @@
 #include "ExtConsulta.h"
 #include "ExtIni.h"
 #include "ExtSistema.h"
+#include "ExtUtil.h"
 #include "ModFormato.h"
 #include "articles/rules/FormularioArticulo.h"
 #include "articles/rules/ModAbrirArticulo.h"
@@ -107,6 +108,15 @@ protected:
         a.TxtFields[0].Texto = codigo;
         a.TxtFields_KeyDown(0, 13, 0);
     }
+    // The window shown and the article's code typed into it with Enter.
+    static void AbrePorTeclado(frmMA_Articulos& frm, const char* codigo)
+    {
+        frm.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frm));
+        frm.TxtFields[0]->setFocus();
+        QTest::keyClicks(frm.TxtFields[0], codigo);
+        QTest::keyClick(frm.TxtFields[0], Qt::Key_Return);
+    }
     static QStringList FilaDe(const Grilla& g, int fila)
     {
         QStringList r;
@@ -134,8 +144,8 @@ TEST_F(ArticuloStd, OpenedByCodeTheStateShowsEveryPart)
     EXPECT_EQ(a->Texto("codigobarra"), "7791234567890");
     EXPECT_EQ(a->Texto("IDRUBRO"), "R1");
     // The prices as the rounding of the price computation rewrites them: plain decimal text.
-    EXPECT_EQ(a->Texto("precio1"), "150");
-    EXPECT_EQ(a->Texto("Precio2"), EnPantalla("181.5"));
+    EXPECT_EQ(a->Texto("precio1"), EnPantalla("150.00"));
+    EXPECT_EQ(a->Texto("Precio2"), EnPantalla("181.50"));
     EXPECT_EQ(a->Texto("URL1"), "http://x/mesa");
     EXPECT_EQ(a->Texto("Notas"), "nota de calidad");
     EXPECT_EQ(a->Texto("FhAlta"), "05/03/2024");
@@ -218,7 +228,7 @@ TEST_F(ArticuloStd, OpenedByCodeTheWindowShowsTheSameOffscreen)
     frm.pLlamadaInterna = true;
     frm.Form_Activate();
     EXPECT_EQ(frm.TxtFields[1]->text(), "MESA");
-    EXPECT_EQ(frm.TxtFields[10]->text(), "150");
+    EXPECT_EQ(frm.TxtFields[10]->text(), EnPantalla("150.00"));
     EXPECT_EQ(frm.TxtFields[68]->text(), "PRODUCCION");
     EXPECT_FALSE(frm.TxtFields[68]->isEnabled());
     EXPECT_TRUE(frm.ChkFields[1]->isChecked());
@@ -299,11 +309,7 @@ TEST_F(ArticuloStd, FlagsAreSetInIndexOrderAndSizeDefaultsFollowTheArticle)
 TEST_F(ArticuloStd, TheWindowIsDrivenFromTheKeyboard)
 {
     frmMA_Articulos frm;
-    frm.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frm));
-    frm.TxtFields[0]->setFocus();
-    QTest::keyClicks(frm.TxtFields[0], "MESA");
-    QTest::keyClick(frm.TxtFields[0], Qt::Key_Return);
+    AbrePorTeclado(frm, "MESA");
     EXPECT_EQ(frm.TxtFields[1]->text(), "MESA");
     EXPECT_FALSE(frm.TxtFields[0]->isEnabled());
     // F12 goes to the prices.
@@ -321,6 +327,31 @@ TEST_F(ArticuloStd, TheWindowIsDrivenFromTheKeyboard)
     frm.hide();
 }
 
+TEST_F(ArticuloStd, RoundedPricesShowTheConfiguredDecimalsAndAreKeptExact)
+{
+    // Prices rounded up to a step of 0.05.
+    Articulos::gRedondeoArticulos = 0.05f;
+    Articulos::gDecimalesArticulos = 2;
+    frmMA_Articulos frm;
+    AbrePorTeclado(frm, "MESA");
+    QTest::keyClick(frm.TxtFields[1], Qt::Key_F12);
+    ASSERT_EQ(frm.SSTab2->currentIndex(), 1);
+    // A price typed off the step, confirmed with Enter: rounded, and shown as every amount is.
+    QLineEdit* precio2 = frm.TxtFields[11];
+    ASSERT_TRUE(precio2->isVisible());
+    precio2->setFocus();
+    precio2->selectAll();
+    QTest::keyClicks(precio2, EnPantalla("1425.17"));
+    QTest::keyClick(precio2, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(precio2->text(), EnPantalla("1425.20"));
+    EXPECT_EQ(frm.TxtFields[10]->text(), EnPantalla("150.00"));
+    EXPECT_EQ(frm.Modelo().Texto("Precio2"), EnPantalla("1425.20"));
+    // The form's text reads back as the amount itself, so that what is stored does not change.
+    EXPECT_EQ(gExtUtil().ValorCurrency(precio2->text()).toString(), "1425.2");
+    frm.hide();
+}
+
 TEST_F(ArticuloStd, TheOpenerOpensTheStandardFormWhenRetailIsOff)
 {
     const auto anterior = RegistroFormularios::InstalaFabrica(RegistroFormularios::Edicion::Estandar, {});
@@ -330,7 +361,7 @@ TEST_F(ArticuloStd, TheOpenerOpensTheStandardFormWhenRetailIsOff)
     f->SetTextoCodigo("MESA");
     f->pLlamadaInterna = true;
     f->CampoValidaCodigo();
-    EXPECT_EQ(static_cast<frmMA_Articulos*>(f)->Modelo().Texto("precio1"), "150");
+    EXPECT_EQ(static_cast<frmMA_Articulos*>(f)->Modelo().Texto("precio1"), EnPantalla("150.00"));
     // Draft mode hides the tabs the opener names.
     f->SetSolapaVisible(1, 4, false);
     f->SetSolapaVisible(2, 0, false);

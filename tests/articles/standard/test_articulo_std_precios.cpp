@@ -1,3 +1,4 @@
+#include "EnPantalla.h"
 #include <QComboBox>
 #include <QDate>
 #include <QGroupBox>
@@ -114,15 +115,15 @@ TEST_F(ArticuloStdPrecios, AMarkUpPricesItsClassAndAPriceGivesItsMarkUpBack)
         const char* sinIva;
     };
     const Caso casos[] = {
-        {"inclusive", true, false, 0, "0", "Utl_P1", "50", "181.5", "50.00", "150.00"},
-        {"inclusive back", true, false, 0, "0", "Precio1", "181.50", "181.5", "50.00", "150.00"},
-        {"class 2 only", false, true, 0, "0", "UTL_P2", "50", "181.5", "50.00", "150.00"},
-        {"class 3 without VAT", false, true, 0, "0", "Utl_P3", "50", "150", "50.00", "123.97"},
-        {"class 3 typed back", false, true, 0, "0", "PRECIO3", "150", "150", "50.00", "150.00"},
-        {"exempt", true, false, 1, "0", "Utl_P1", "50", "150", "50.00", "150.00"},
-        {"with taxes", true, false, 0, "10", "Utl_P1", "50", "179.4", "50.00", "150.00"},
-        {"with taxes back", true, false, 0, "10", "Precio1", "179.40", "179.4", "43.83", "143.83"},
-        {"price zero", true, false, 0, "0", "Precio1", "0", "0", "0.00", "0.00"},
+        {"inclusive", true, false, 0, "0", "Utl_P1", "50", "181.50", "50.00", "150.00"},
+        {"inclusive back", true, false, 0, "0", "Precio1", "181.50", "181.50", "50.00", "150.00"},
+        {"class 2 only", false, true, 0, "0", "UTL_P2", "50", "181.50", "50.00", "150.00"},
+        {"class 3 without VAT", false, true, 0, "0", "Utl_P3", "50", "150.00", "50.00", "123.97"},
+        {"class 3 typed back", false, true, 0, "0", "PRECIO3", "150", "150.00", "50.00", "150.00"},
+        {"exempt", true, false, 1, "0", "Utl_P1", "50", "150.00", "50.00", "150.00"},
+        {"with taxes", true, false, 0, "10", "Utl_P1", "50", "179.40", "50.00", "150.00"},
+        {"with taxes back", true, false, 0, "10", "Precio1", "179.40", "179.40", "43.83", "143.83"},
+        {"price zero", true, false, 0, "0", "Precio1", "0", "0.00", "0.00", "0.00"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -177,7 +178,7 @@ TEST_F(ArticuloStdPrecios, ZeroMarkUpPolicyCodeRoundingAndTheSupplierClass)
     a.SetTexto("Precio3", "10.30");
     a.RedondeaPrecios();
     EXPECT_EQ(a.Texto("Precio2"), "10.30");
-    EXPECT_EQ(a.Texto("Precio3"), "11");
+    EXPECT_EQ(a.Texto("Precio3"), EnPantalla("11.00"));
     // The general mark-up and its price.
     EXPECT_EQ(a.CalPorcUtilidad(C("0"), C("0"), C("5"), true, false).toString(), "100");
     EXPECT_EQ(a.CalPorcUtilidad(C("0"), C("0"), C("0"), true, false).toString(), "0");
@@ -237,13 +238,13 @@ TEST_F(ArticuloStdPrecios, APolicyLocksWhatItDerivesAndPricesTheClassesByItsForm
     EXPECT_TRUE(a->CampoDe("Costo")->Enabled);
     EXPECT_FALSE(a->lblTipPrecioProvVisible);
     a->CalculaPreciosPolitica();
-    EXPECT_EQ(a->Texto("Precio1"), "130");   // 100 + 30 %
-    EXPECT_EQ(a->Texto("Precio2"), "120");   // typed, left alone
-    EXPECT_EQ(a->Texto("Precio3"), "200");   // cost times 2
-    EXPECT_EQ(a->Texto("Precio4"), "143");   // class 1 just priced plus 10 %
-    EXPECT_EQ(a->Texto("Precio5"), "150");
-    EXPECT_EQ(a->Texto("Precio6"), "121");   // cost plus the VAT rate
-    EXPECT_EQ(a->Texto("Precio8"), "50");    // class 3 over 4
+    EXPECT_EQ(a->Texto("Precio1"), EnPantalla("130.00"));   // 100 + 30 %
+    EXPECT_EQ(a->Texto("Precio2"), EnPantalla("120.00"));   // typed, left alone
+    EXPECT_EQ(a->Texto("Precio3"), EnPantalla("200.00"));   // cost times 2
+    EXPECT_EQ(a->Texto("Precio4"), EnPantalla("143.00"));   // class 1 just priced plus 10 %
+    EXPECT_EQ(a->Texto("Precio5"), EnPantalla("150.00"));
+    EXPECT_EQ(a->Texto("Precio6"), EnPantalla("121.00"));   // cost plus the VAT rate
+    EXPECT_EQ(a->Texto("Precio8"), EnPantalla("50.00"));    // class 3 over 4
     // The cost formula rewrites the cost.
     a->SetTexto("PoliticaPrecios", "B");
     a->CalculaPreciosPolitica();
@@ -288,7 +289,7 @@ TEST_F(ArticuloStdPrecios, OpeningAnArticleFillsBothListViews)
     for (int k = 1; k <= 8; ++k)
         formulario << a->Texto(QStringLiteral("Precio%1").arg(k));
     EXPECT_EQ(c.ListItems[0].SubItems.mid(4, 8), formulario);
-    EXPECT_EQ(formulario.first(), "110");
+    EXPECT_EQ(formulario.first(), EnPantalla("110.00"));
     // Sale: every sale list, the article's one checked with its amounts and currency.
     const Lista& v = a->LvwVentas;
     ASSERT_EQ(v.ListItems.size(), 3);
@@ -555,9 +556,9 @@ TEST_F(ArticuloStdPrecios, TheHistoryShowsEachChangeNewestFirst)
         precios << g.TextMatrix(f, 3);
         finales << g.TextMatrix(f, 10);
     }
-    EXPECT_EQ(costos, (QStringList{"100", "90", "80"}));
-    EXPECT_EQ(precios, (QStringList{"110", "105", "100"}));
-    EXPECT_EQ(finales, (QStringList{"180", "165", "150"}));
+    EXPECT_EQ(costos, (QStringList{EnPantalla("100.00"), EnPantalla("90.00"), EnPantalla("80.00")}));
+    EXPECT_EQ(precios, (QStringList{EnPantalla("110.00"), EnPantalla("105.00"), EnPantalla("100.00")}));
+    EXPECT_EQ(finales, (QStringList{EnPantalla("180.00"), EnPantalla("165.00"), EnPantalla("150.00")}));
     EXPECT_TRUE(g.TextMatrix(1, 0).startsWith("2024-03-01") || g.TextMatrix(1, 0).contains("2024")) << g.TextMatrix(1, 0).toStdString();
     EXPECT_EQ(g.TextMatrix(1, 12), "");
     EXPECT_EQ(g.TextMatrix(1, 13), "aumento");

@@ -161,19 +161,19 @@ TEST_F(ArticuloStdValida, EachFieldIsAcceptedWithItsFollowUpOrRefusedWithItsMess
              EXPECT_EQ(a.mCostoConfirmado.toString(), "171");
          }},
         {"price as percent over cost", "Precio3", "30%", "", nada,
-         [](Estandar& a) { EXPECT_EQ(a.Texto("Precio3"), "130"); }},
-        {"percent not last", "Precio3", "30%5", "", nada, [](Estandar& a) { EXPECT_EQ(a.Texto("Precio3"), "0"); }},
+         [](Estandar& a) { EXPECT_EQ(a.Texto("Precio3"), EnPantalla("130.00")); }},
+        {"percent not last", "Precio3", "30%5", "", nada, [](Estandar& a) { EXPECT_EQ(a.Texto("Precio3"), EnPantalla("0.00")); }},
         {"taxes as percent", "Impuestos", "5%", "", nada, [](Estandar& a) { EXPECT_EQ(a.Texto("Impuestos"), EnPantalla("105.00")); }},
         {"sale class price moves the mark-up", "Precio1", "120", "", claseVenta,
          [](Estandar& a) { EXPECT_EQ(a.Texto("Utilidad"), EnPantalla("20.00")); }},
         {"class 2 with VAT from class 1", "Precio1", "100", "",
          [](ArticuloStdValida&, Estandar& a) { a.mClase2ConIVA = true; },
-         [](Estandar& a) { EXPECT_EQ(a.Texto("Precio2"), "121"); }},
+         [](Estandar& a) { EXPECT_EQ(a.Texto("Precio2"), EnPantalla("121.00")); }},
         {"class 1 from class 2 with VAT", "Precio2", "121", "",
          [](ArticuloStdValida&, Estandar& a) { a.mClase2ConIVA = true; },
-         [](Estandar& a) { EXPECT_EQ(a.Texto("Precio1"), "100"); }},
+         [](Estandar& a) { EXPECT_EQ(a.Texto("Precio1"), EnPantalla("100.00")); }},
         {"class margin gives its price", "Utl_P4", "25", "", nada,
-         [](Estandar& a) { EXPECT_EQ(a.Texto("Precio4"), "125"); }},
+         [](Estandar& a) { EXPECT_EQ(a.Texto("Precio4"), EnPantalla("125.00")); }},
         {"mark-up gives the sale class price", "UTILIDAD", "50", "", claseVenta,
          [](Estandar& a) { EXPECT_EQ(a.Texto("Precio1"), EnPantalla("150.00")); }},
         {"VAT rate above 100", "TasaIVA", "100.01",
@@ -186,7 +186,7 @@ TEST_F(ArticuloStdValida, EachFieldIsAcceptedWithItsFollowUpOrRefusedWithItsMess
         {"percentage policy", "PoliticaPrecios", "P30", "", nada,
          [](Estandar& a) {
              EXPECT_EQ(a.Texto("Precio1"), EnPantalla("130.00"));
-             EXPECT_EQ(a.Texto("Precio3"), "0"); // a negative percentage keeps its price
+             EXPECT_EQ(a.Texto("Precio3"), EnPantalla("0.00")); // a negative percentage keeps its price
              EXPECT_EQ(a.Texto("Utl_P1"), EnPantalla("30.00"));
              EXPECT_EQ(a.Texto("Utl_P3"), EnPantalla("-5.00"));
              EXPECT_EQ(Etiqueta(a, "PoliticaPrecios"), "treinta");
@@ -248,7 +248,7 @@ TEST_F(ArticuloStdValida, EachFieldIsAcceptedWithItsFollowUpOrRefusedWithItsMess
             // and the prices are left alone.
             if (QString::fromLatin1(caso.campo) != QLatin1String("CodigoArtProveedor"))
                 EXPECT_EQ(c.Texto, caso.valor);
-            EXPECT_EQ(a->Texto("Precio1"), "150");
+            EXPECT_EQ(a->Texto("Precio1"), EnPantalla("150.00"));
         }
         if (caso.comprueba)
             caso.comprueba(*a);
@@ -388,20 +388,20 @@ TEST_F(ArticuloStdValida, ASupplierDiscountsAndAPolicyBringCostAndPricesInLine)
     Acepta(*a, "PoliticaPrecios", "FOR");
     EXPECT_FALSE(a->mHayError);
     EXPECT_EQ(a->Texto("Costo"), EnPantalla("100.00"));
-    EXPECT_EQ(a->Texto("Precio1"), "200");
-    EXPECT_EQ(a->Texto("Precio3"), "101");
+    EXPECT_EQ(a->Texto("Precio1"), EnPantalla("200.00"));
+    EXPECT_EQ(a->Texto("Precio3"), EnPantalla("101.00"));
     // Class 2 reads class 3 of the pass before: settled after three passes.
-    EXPECT_EQ(a->Texto("Precio2"), "301");
-    EXPECT_EQ(a->Texto("Precio4"), "0");
+    EXPECT_EQ(a->Texto("Precio2"), EnPantalla("301.00"));
+    EXPECT_EQ(a->Texto("Precio4"), EnPantalla("0.00"));
     EXPECT_GE(a->RondasFormula, 3);
     EXPECT_TRUE(a->FormulasAplicadas);
     a->SetTexto("Precio1", "5");
     Acepta(*a, "Costo", "100");
-    EXPECT_EQ(a->Texto("Precio1"), "5"); // no new pass
+    EXPECT_EQ(a->Texto("Precio1"), EnPantalla("5.00")); // no new pass
     // A price typed starts the formulas again.
     Acepta(*a, "Precio5", "7");
-    EXPECT_EQ(a->Texto("Precio1"), "200");
-    EXPECT_EQ(a->Texto("Precio5"), "0");
+    EXPECT_EQ(a->Texto("Precio1"), EnPantalla("200.00"));
+    EXPECT_EQ(a->Texto("Precio5"), EnPantalla("0.00"));
 }
 
 TEST_F(ArticuloStdValida, TheCostIsConfirmedBeyondTheToleranceAndMovesTheSaleClassPrice)
@@ -416,16 +416,16 @@ TEST_F(ArticuloStdValida, TheCostIsConfirmedBeyondTheToleranceAndMovesTheSaleCla
     EXPECT_TRUE(a->mHayError);
     EXPECT_EQ(TestOperator().messages().size(), 1);
     EXPECT_EQ(a->mCostoConfirmado.toString(), "100");
-    EXPECT_EQ(a->Texto("Precio1"), "150");
+    EXPECT_EQ(a->Texto("Precio1"), EnPantalla("150.00"));
     // Within the tolerance: the sale class follows the cost and the mark-up.
     Acepta(*a, "Costo", "105");
     EXPECT_FALSE(a->mHayError);
     EXPECT_EQ(a->mCostoConfirmado.toString(), "105");
-    EXPECT_EQ(a->Texto("Precio1"), EnPantalla("157.5"));
+    EXPECT_EQ(a->Texto("Precio1"), EnPantalla("157.50"));
     // With a policy the policy rules the prices.
     a->SetTexto("PoliticaPrecios", "P30");
     Acepta(*a, "Costo", "110");
-    EXPECT_EQ(a->Texto("Precio1"), "143");
+    EXPECT_EQ(a->Texto("Precio1"), EnPantalla("143.00"));
     // The VAT rate with class 2 held with VAT: class 2 from class 1 at the article's rate.
     a->mClase2ConIVA = true;
     a->mClasePrecioVenta.clear();
