@@ -5,6 +5,7 @@
 #include "DB_Dll.h"
 #include "ExtSistema.h"
 #include "ExtUtil.h"
+#include "InstanciaProceso.h"
 #include "ModFechas.h"
 #include "ModGlobal.h"
 #include "Operator.h"
@@ -37,13 +38,13 @@ CorridaRegistrada::CorridaRegistrada(const QString& Proceso, const QString& List
     try {
         const long n = db.EjecutaConsultaSQL(
             QStringLiteral("INSERT INTO AUX_CORRIDAS (PROCESO, LISTA, PORCENTAJE, TOTAL, ALCANZADOS, INICIO, PC, USUARIO, "
-                           "AVISADO) VALUES (")
+                           "AVISADO, INSTANCIA) VALUES (")
             + Q(Proceso) + QStringLiteral(", ") + Q(Lista) + QStringLiteral(", ")
             + (Porcentaje.isNull() || !Porcentaje.isValid() ? QStringLiteral("NULL")
                                                             : DB_Dll::SQLValue(Porcentaje, QStringLiteral("@")))
             + QStringLiteral(", ") + QString::number(Total) + QStringLiteral(", 0, ")
             + Q(ModFechas::FechaServidor()) + QStringLiteral(", ") + Q(ExtSistema().NombreEquipo()) + QStringLiteral(", ")
-            + Q(ModGlobal::gUsuarioSistema) + QStringLiteral(", 0)"));
+            + Q(ModGlobal::gUsuarioSistema) + QStringLiteral(", 0, ") + Q(InstanciaProceso::Clave()) + QStringLiteral(")"));
         if (n > 0 && db.gCnn) m_id = db.gCnn->lastIdentity().toLongLong();
     } catch (const ProgramTerminated&) {
         throw;
@@ -95,6 +96,9 @@ QStringList CorridaRegistrada::Inconclusas()
                           rs);
         QStringList ids;
         for (; rs && rs->isOpen() && !rs->eof(); rs->moveNext()) {
+            // A run another window of this process, or another process of this station, still has
+            // in course has not ended yet.
+            if (InstanciaProceso::Viva(texto(*rs, "INSTANCIA"))) continue;
             const bool aumento = texto(*rs, "PROCESO").compare(QLatin1String("AUMENTO"), Qt::CaseInsensitive) == 0;
             const QVariant inicio = rs->field(QStringLiteral("INICIO"));
             const QDateTime cuando = inicio.toDateTime();

@@ -24,7 +24,7 @@ public:
     long Alcanzados() const { return m_alcanzados; }
 
     // The texts of this station's runs that never finished and were not told yet; each is then
-    // marked told.
+    // marked told. A run that a running process (this one too) still has in course is not one.
     static QStringList Inconclusas();
     // Shows them, one message each (title "Aviso al operador").
     static void AvisaInconclusas();

@@ -9,7 +9,9 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QUuid>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <functional>
@@ -23,6 +25,7 @@
 #include "ExtIni.h"
 #include "ExtSistema.h"
 #include "ExtUtil.h"
+#include "InstanciaProceso.h"
 #include "ModConfiguracion.h"
 #include "ModErrores.h"
 #include "ModFormato.h"
@@ -42,12 +45,26 @@ struct Marca {
     qlonglong idAux = 0;    // its AUX_ERR row; 0 when none could be written
     QString proceso;        // the Proceso of that row and of the target's failures
     QString codigo;         // its V_TA_TPV.CODIGO; empty for the company-group database
+    QString nombre;         // the target as the operator reads it
     QStringList vistas;     // V_TA_TPV pending flags looked at in this run
     QStringList banderas;   // those this run raised (the others were up already)
     bool fallo = false;     // the target missed something in this run
     bool avisado = false;   // the operator was told about it (once per target and run)
     bool fuera = false;     // unreachable, read-only or vanished: left out for the rest of the run
     bool alDia = false;     // what it missed in earlier runs was looked for in this run
+    int fallos = 0;         // failures at the target in this run
+    int rechazos = 0;       // of them, changes the target refused (it would refuse them again)
+    QString error;          // the target's last refusal
+    QString que;            // the text of the first change the mark stands for
+    // Outside a run: the one change, and whether the target refused it.
+    QJsonObject replica;
+    bool rechazado = false;
+    // In a run: the journal entries owed to the target from desde on (0: none), those it
+    // refused, and the desde its AUX_ERR row holds while the run goes on.
+    bool enCorrida = false;
+    qlonglong desde = 0;
+    QList<qlonglong> rechazados;
+    qlonglong guardado = 0;
 };
 
 // A target connection kept open between calls, one per connection text.
@@ -67,6 +84,11 @@ struct Estado {
     int corridas = 0;                // open runs (CorridaReplicacion)
     AlConfirmar alConfirmar;
     std::vector<std::function<void()>>* diferidas = nullptr; // kept until their caller committed
+    // The open run's journal (AUX_REPLICAS): its key, made with its first change, and the entry
+    // of the change being sent; sinDiario when the main database has no journal.
+    QString corrida;
+    qlonglong cambio = 0;
+    bool sinDiario = false;
 };
 
 Estado& estado()
@@ -587,6 +609,8 @@ struct Destino {
     QString servidorTpv; // Server as stored
     QString baseTpv;     // Dbname as stored
     QStringList banderas;
+    bool baja = false;              // BAJA not 0: no row copies
+    std::set<Familia> exceptuadas;  // families its exception flags leave out
     QString clave() const
     {
         return grupo ? QStringLiteral("GRP|") + base.toUpper() : QStringLiteral("TPV|") + codigo.trimmed();
@@ -637,26 +661,197 @@ QString nombreDestino(const Destino& d)
 }
 
 // What a pending mark keeps to send the change again: after the change's own text, a line
-// "-- replica: " with the change as a JSON object ("fila": table, operation, key values and
-// condition; "lote": table and batch) and the flags this mark raised.
+// "-- replica: " with a JSON object: "tipo" "fila" (table, operation, key values, condition) or
+// "lote" (table and batch) for one change; "corrida" for a run of many changes, naming its
+// journal and the first entry the target is owed ("desde"); "rechazado" for what the target
+// refused, which is not sent again. Besides, the flags the mark raised ("banderas"), the entries
+// of a run the target refused ("rechazados") and the process that wrote it ("instancia").
 const QString kReplica = QStringLiteral("\r\n-- replica: ");
 
-// Marks every target of a change pending, in one transaction of the main database, before the
-// first of them is served. Never stops the replication: a mark that cannot be written is lost.
+QString Q(const QString& texto)
+{
+    return DB_Dll::SQLValue(texto, QStringLiteral("'"));
+}
 
+QJsonObject leeReplica(const QString& sql)
+{
+    const int i = sql.lastIndexOf(kReplica);
+    if (i < 0) return {};
+    return QJsonDocument::fromJson(sql.mid(i + kReplica.size()).toUtf8()).object();
+}
+
+QList<qlonglong> ids(const QJsonValue& v)
+{
+    QList<qlonglong> l;
+    for (const QJsonValue& x : v.toArray()) l << qlonglong(x.toInteger());
+    return l;
+}
+
+QJsonArray arregloIds(const QList<qlonglong>& l)
+{
+    QJsonArray a;
+    for (qlonglong x : l) a.append(x);
+    return a;
+}
+
+bool claveValida(const QString& clave)
+{
+    static const QRegularExpression forma(QStringLiteral("^[0-9a-f]{32}$"));
+    return forma.match(clave).hasMatch();
+}
+
+// ---- the run's journal ----------------------------------------------------------------------
+//
+// A run of many changes writes each change, before any target is sent it, as an entry of
+// AUX_REPLICAS under the run's key. A target's mark then names the first entry it is owed; the
+// entries no mark needs any longer go when the run ends or a target caught up.
+
+void anotaEnDiario(const QJsonObject& replica)
+{
+    Estado& e = estado();
+    e.cambio = 0;
+    if (e.sinDiario) return;
+    DB_Dll& m = ModGlobal::gDB();
+    if (e.corrida.isEmpty()) e.corrida = QUuid::createUuid().toString(QUuid::Id128);
+    m.EjecutaConsultaSQL(QStringLiteral("INSERT INTO AUX_REPLICAS (CORRIDA, sql) VALUES (") + Q(e.corrida)
+                         + QStringLiteral(", ") + Q(QString::fromUtf8(QJsonDocument(replica).toJson(QJsonDocument::Compact)))
+                         + QStringLiteral(")"));
+    // A main database without the journal: the run's marks name their first change only, and
+    // what the targets missed is left to their own catch-up (the pending flags).
+    if (m.FalloUltimaSentencia || !m.gCnn) {
+        e.sinDiario = true;
+        return;
+    }
+    e.cambio = m.gCnn->lastIdentity().toLongLong();
+}
+
+// Drops the entries of a run that no mark of a target needs: below the lowest "desde" of its
+// marks, and not refused by a target (those stay with their mark).
+void limpiaDiario(const QString& corrida)
+{
+    if (!claveValida(corrida)) return;
+    DB_Dll& m = ModGlobal::gDB();
+    try {
+        RecordsetPtr rs;
+        m.AbrirRecordset(QStringLiteral("SELECT sql FROM AUX_ERR WHERE Error = -2 AND sql LIKE ")
+                             + Q(QStringLiteral("%") + corrida + QStringLiteral("%")),
+                         rs);
+        bool hayDesde = false;
+        qlonglong minimo = 0;
+        QStringList quedan;
+        for (; rs && rs->isOpen() && !rs->eof(); rs->moveNext()) {
+            const QJsonObject r = leeReplica(textoCampo(rs->value(0)));
+            if (r.value(QStringLiteral("corrida")).toString() != corrida) continue;
+            const qlonglong desde = r.value(QStringLiteral("desde")).toInteger();
+            if (r.value(QStringLiteral("tipo")).toString() == QLatin1String("corrida") && desde > 0) {
+                minimo = hayDesde ? std::min(minimo, desde) : desde;
+                hayDesde = true;
+            }
+            for (qlonglong id : ids(r.value(QStringLiteral("rechazados")))) quedan << QString::number(id);
+        }
+        m.CierraRecordset(rs);
+        QString sql = QStringLiteral("DELETE FROM AUX_REPLICAS WHERE CORRIDA = ") + Q(corrida);
+        if (hayDesde) sql += QStringLiteral(" AND ID < ") + QString::number(minimo);
+        if (!quedan.isEmpty()) sql += QStringLiteral(" AND ID NOT IN (") + quedan.join(QLatin1Char(',')) + QStringLiteral(")");
+        m.EjecutaConsultaSQL(sql);
+    } catch (const ProgramTerminated&) {
+        throw;
+    } catch (...) {
+    }
+}
+
+// ---- marks ------------------------------------------------------------------------------------
+
+// The replay part of a mark: as the run goes on (final false) a run's mark names the first entry
+// not known to be committed at the target; at its end, what the target is owed and refused.
+QJsonObject replicaDe(const Marca& mk, bool final)
+{
+    Estado& e = estado();
+    QJsonObject r;
+    if (mk.enCorrida) {
+        if (e.corrida.isEmpty() || e.sinDiario) {
+            // Without a journal the run's changes cannot be sent again.
+            r.insert(QStringLiteral("tipo"), QStringLiteral("corrida"));
+        } else {
+            const qlonglong desde = final ? mk.desde : (mk.desde ? std::min(mk.desde, mk.guardado) : mk.guardado);
+            r.insert(QStringLiteral("tipo"), desde > 0 ? QStringLiteral("corrida") : QStringLiteral("rechazado"));
+            r.insert(QStringLiteral("corrida"), e.corrida);
+            if (desde > 0) r.insert(QStringLiteral("desde"), desde);
+            if (!mk.rechazados.isEmpty()) r.insert(QStringLiteral("rechazados"), arregloIds(mk.rechazados));
+        }
+    } else if (final && mk.rechazado) {
+        r.insert(QStringLiteral("tipo"), QStringLiteral("rechazado"));
+        r.insert(QStringLiteral("cambio"), mk.replica);
+    } else {
+        r = mk.replica;
+    }
+    r.insert(QStringLiteral("banderas"), QJsonArray::fromStringList(mk.banderas));
+    r.insert(QStringLiteral("instancia"), InstanciaProceso::Clave());
+    return r;
+}
+
+QString textoMarca(const Marca& mk, bool final)
+{
+    return mk.que + kReplica + QString::fromUtf8(QJsonDocument(replicaDe(mk, final)).toJson(QJsonDocument::Compact));
+}
+
+QString textoPendiente(const QString& nombre)
+{
+    return QStringLiteral("Pendiente: la base de datos ") + nombre + QStringLiteral(" no recibio todavia este cambio.");
+}
+
+// Writes a mark's AUX_ERR row again: its whole text (the change and its replay part), and its
+// description when given.
+void actualizaMarca(qlonglong id, const QString& texto, const QString& descripcion = QString())
+{
+    if (!id) return;
+    try {
+        ModGlobal::gDB().EjecutaConsultaSQL(
+            QStringLiteral("UPDATE AUX_ERR SET sql = ") + Q(texto)
+            + (descripcion.isEmpty() ? QString()
+                                     : QStringLiteral(", Descripcion = ") + Q(gExtUtil().CortaTexto(descripcion, 250)))
+            + QStringLiteral(" WHERE ID = ") + QString::number(id));
+    } catch (const ProgramTerminated&) {
+        throw;
+    } catch (...) {
+    }
+}
+
+void guardaMarca(const Marca& mk, bool final, const QString& descripcion = QString())
+{
+    actualizaMarca(mk.idAux, textoMarca(mk, final), descripcion);
+}
+
+QString textoRechazado(const QString& nombre, const QString& error)
+{
+    return QStringLiteral("Rechazado: la base de datos ") + nombre
+        + QStringLiteral(" rechazo este cambio y no se le envia de nuevo: ") + error;
+}
+
+// How far a run goes between two writes of a target's progress into its mark: a run cut short
+// sends again at most this many changes that had reached the target.
+const qlonglong kAvanceGuardado = 100;
+
+// Marks every target of a change pending, in one transaction of the main database, before the
+// first of them is served; in a run, the change is written to the run's journal first. Never
+// stops the replication: a mark that cannot be written is lost.
 void marcaPendientes(const QList<Destino>& destinos, const QString& que, const QJsonObject& replica)
 {
     Estado& e = estado();
     DB_Dll& m = ModGlobal::gDB();
+    e.cambio = 0;
     const bool propia = m.gCnn && m.gCnn->isOpen() && !m.gCnn->inTransaction();
     try {
         if (propia) m.gCnn->beginTransaction();
+        if (e.corridas > 0 && !destinos.isEmpty()) anotaEnDiario(replica);
         for (const Destino& d : destinos) {
             Marca& mk = e.marcas[d.clave()];
             if (mk.proceso.isEmpty()) {
                 mk.proceso = proceso(d.servidor, d.base);
                 mk.codigo = d.grupo ? QString() : d.codigo;
+                mk.nombre = nombreDestino(d);
             }
+            bool cambiada = false;
             QStringList nuevas;
             for (const QString& b : d.banderas)
                 if (!d.grupo && !mk.vistas.contains(b)) nuevas << b;
@@ -675,21 +870,29 @@ void marcaPendientes(const QList<Destino>& destinos, const QString& que, const Q
                             mk.banderas << b;
                         }
                 m.CierraRecordset(rs);
-                if (!sube.isEmpty())
+                if (!sube.isEmpty()) {
                     m.EjecutaConsultaSQL(QStringLiteral("UPDATE V_TA_TPV SET ") + sube.join(QStringLiteral(", "))
                                          + condicionCodigo(d.codigo));
+                    cambiada = true;
+                }
             }
             if (mk.idAux == 0) {
-                // The mark of a run of many changes names only the first: it cannot be sent again.
-                QJsonObject r = e.corridas > 0 ? QJsonObject{{QStringLiteral("tipo"), QStringLiteral("corrida")}} : replica;
-                r.insert(QStringLiteral("banderas"), QJsonArray::fromStringList(mk.banderas));
-                ModErrores::RegistraErrorSQL(que + kReplica + QString::fromUtf8(QJsonDocument(r).toJson(QJsonDocument::Compact)),
-                                             mk.proceso, ErrPendiente,
-                                             QStringLiteral("Pendiente: la base de datos ") + nombreDestino(d)
-                                                 + QStringLiteral(" no recibio todavia este cambio."));
+                mk.que = que;
+                mk.enCorrida = e.corridas > 0;
+                mk.guardado = e.cambio;
+                if (!mk.enCorrida) mk.replica = replica;
+                ModErrores::RegistraErrorSQL(textoMarca(mk, false), mk.proceso, ErrPendiente, textoPendiente(mk.nombre));
                 // The row just added on the main connection.
                 if (m.gCnn) mk.idAux = m.gCnn->lastIdentity().toLongLong();
+                continue;
             }
+            // A run's progress at a target that takes every change, now and then, so that a cut
+            // run does not send it everything again.
+            if (mk.enCorrida && e.cambio && !mk.desde && e.cambio - mk.guardado >= kAvanceGuardado) {
+                mk.guardado = e.cambio;
+                cambiada = true;
+            }
+            if (cambiada) guardaMarca(mk, false);
         }
         if (propia) m.gCnn->commitTransaction();
     } catch (const ProgramTerminated&) {
@@ -702,20 +905,20 @@ void marcaPendientes(const QList<Destino>& destinos, const QString& que, const Q
     }
 }
 
-// Takes a target's mark away: its AUX_ERR row, and the flags this run raised unless another
-// mark of the same target (another station's run) is still pending.
-void quitaMarca(const Marca& mk)
+// Takes a mark away: its AUX_ERR row, and the flags it raised unless another mark of the same
+// target (another change it missed, or one of another station) is still pending.
+void quitaMarca(const QString& codigo, const QString& procesoMarca, qlonglong idAux, const QStringList& banderas)
 {
     DB_Dll& m = ModGlobal::gDB();
     try {
-        if (mk.idAux) m.EjecutaConsultaSQL(QStringLiteral("DELETE FROM AUX_ERR WHERE ID = ") + QString::number(mk.idAux));
-        if (!mk.codigo.isEmpty() && !mk.banderas.isEmpty()) {
+        if (idAux) m.EjecutaConsultaSQL(QStringLiteral("DELETE FROM AUX_ERR WHERE ID = ") + QString::number(idAux));
+        if (!codigo.isEmpty() && !banderas.isEmpty()) {
             QStringList baja;
-            for (const QString& b : mk.banderas) baja << b + QStringLiteral(" = 0");
+            for (const QString& b : banderas) baja << b + QStringLiteral(" = 0");
             m.EjecutaConsultaSQL(QStringLiteral("UPDATE V_TA_TPV SET ") + baja.join(QStringLiteral(", "))
-                                 + condicionCodigo(mk.codigo)
+                                 + condicionCodigo(codigo)
                                  + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM AUX_ERR WHERE Proceso = ")
-                                 + DB_Dll::SQLValue(mk.proceso, QStringLiteral("'")) + QStringLiteral(" AND Error = ")
+                                 + Q(procesoMarca) + QStringLiteral(" AND Error = ")
                                  + QString::number(ErrPendiente) + QStringLiteral(")"));
         }
     } catch (const ProgramTerminated&) {
@@ -724,57 +927,88 @@ void quitaMarca(const Marca& mk)
     }
 }
 
+void quitaMarca(const Marca& mk)
+{
+    quitaMarca(mk.codigo, mk.proceso, mk.idAux, mk.banderas);
+}
+
 Marca& marcaDe(const Destino& d)
 {
     return estado().marcas[d.clave()];
 }
 
-// The target got the whole change: its mark goes now, or when the open run ends.
-void terminado(const Destino& d)
+// A target's failures before a change is sent to it, to tell afterwards how the change went.
+struct Cuenta {
+    int fallos = 0;
+    int rechazos = 0;
+};
+
+Cuenta cuentaDe(const Destino& d)
+{
+    const Marca& mk = marcaDe(d);
+    return {mk.fallos, mk.rechazos};
+}
+
+// A change that did not reach a target, by no refusal of its: it is to be sent again.
+void sinEnviar(const Destino& d)
+{
+    Estado& e = estado();
+    Marca& mk = marcaDe(d);
+    mk.fallo = true;
+    ++mk.fallos;
+    if (mk.enCorrida && !mk.desde) mk.desde = e.cambio;
+}
+
+// After a change was sent to a target (or could not be): outside a run the target that took it
+// loses its mark now; in a run what it missed is noted on its mark: from a target that could not
+// be reached or written on, every change of the run from this one on; a refused change alone.
+void enviado(const Destino& d, const Cuenta& antes)
 {
     Estado& e = estado();
     const auto it = e.marcas.find(d.clave());
-    if (it == e.marcas.end() || it->second.fallo || e.corridas > 0) return;
-    quitaMarca(it->second);
-    e.marcas.erase(it);
-}
-
-// The end of the outermost replication or run: the targets that got everything lose their mark.
-// A mark whose change the target refused (not one it could not be reached for) is not sent
-// again by the next replications, which would only be refused again: its replay part says so.
-void noReenviar(const Marca& mk)
-{
-    if (!mk.idAux) return;
-    DB_Dll& m = ModGlobal::gDB();
-    try {
-        RecordsetPtr rs;
-        m.AbrirRecordset(QStringLiteral("SELECT sql FROM AUX_ERR WHERE ID = ") + QString::number(mk.idAux), rs);
-        QString sql = rs && rs->isOpen() && !rs->eof() ? textoCampo(rs->value(0)) : QString();
-        m.CierraRecordset(rs);
-        const int i = sql.lastIndexOf(kReplica);
-        if (i < 0) return;
-        sql = sql.left(i) + kReplica
-            + QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("tipo"), QStringLiteral("rechazado")}})
-                                    .toJson(QJsonDocument::Compact));
-        m.EjecutaConsultaSQL(QStringLiteral("UPDATE AUX_ERR SET sql = ") + DB_Dll::SQLValue(sql, QStringLiteral("'"))
-                             + QStringLiteral(" WHERE ID = ") + QString::number(mk.idAux));
-    } catch (const ProgramTerminated&) {
-        throw;
-    } catch (...) {
+    if (it == e.marcas.end()) return;
+    Marca& mk = it->second;
+    if (mk.fallos == antes.fallos) {
+        if (e.corridas > 0 || mk.fallo) return;
+        quitaMarca(mk);
+        e.marcas.erase(it);
+        return;
+    }
+    const bool rechazo = !mk.fuera && mk.rechazos > antes.rechazos;
+    if (!mk.enCorrida) {
+        mk.rechazado = rechazo;
+        return;
+    }
+    if (!rechazo) {
+        if (!mk.desde) mk.desde = e.cambio;
+    } else if (e.cambio && !mk.rechazados.contains(e.cambio)) {
+        mk.rechazados << e.cambio;
     }
 }
 
+// The end of the outermost replication or run: the targets that got everything lose their mark;
+// the others' marks say what they are owed. A change a target refused stays marked, its mark
+// saying so, and is not sent again by the next replications, which would only be refused again.
 void finCorrida()
 {
     Estado& e = estado();
     std::map<QString, Marca> marcas;
     marcas.swap(e.marcas);
     for (const auto& [clave, mk] : marcas) {
-        if (!mk.fallo)
+        if (!mk.fallo) {
             quitaMarca(mk);
-        else if (!mk.fuera)
-            noReenviar(mk);
+            continue;
+        }
+        const bool rechazo = mk.enCorrida ? !mk.desde && !mk.rechazados.isEmpty() : mk.rechazado;
+        if (rechazo)
+            guardaMarca(mk, true, textoRechazado(mk.nombre, mk.error));
+        else if (mk.enCorrida)
+            guardaMarca(mk, true);
     }
+    limpiaDiario(e.corrida);
+    e.corrida.clear();
+    e.cambio = 0;
+    e.sinDiario = false;
 }
 
 // One replication, or one open run, nested in the others.
@@ -794,18 +1028,36 @@ public:
 };
 
 // A failure at a target: recorded, and shown when the operator was not told yet in this run.
-// Fuera leaves the target out for the rest of the run.
+// Fuera leaves the target out for the rest of the run; a failure that is not is a refusal.
 void falla(const Destino& d, const QString& sql, long nativo, const QString& descripcion, const QString& mensaje,
            bool fuera, int estilo = MsgBoxStyle::Critical, const QString& titulo = QStringLiteral("Atencion"))
 {
     Marca& mk = marcaDe(d);
     mk.fallo = true;
-    if (fuera) mk.fuera = true;
+    ++mk.fallos;
+    if (fuera) {
+        mk.fuera = true;
+    } else {
+        ++mk.rechazos;
+        mk.error = descripcion;
+    }
     ModErrores::RegistraErrorSQL(sql, proceso(d.servidor, d.base), nativo, descripcion);
     if (mk.avisado || mensaje.isEmpty()) return;
     mk.avisado = true;
     gDisplay().CartelCerrar();
     MsgBox(mensaje, estilo, titulo);
+}
+
+// A change the replication itself cannot send (no key column for a value, no condition): it is
+// recorded as the target's refusal would be, without a message.
+void noReplicable(const Destino& d, const QString& sql, const QString& descripcion)
+{
+    Marca& mk = marcaDe(d);
+    mk.fallo = true;
+    ++mk.fallos;
+    ++mk.rechazos;
+    mk.error = descripcion;
+    ModErrores::RegistraErrorSQL(sql, proceso(d.servidor, d.base), ErrSinConexion, descripcion);
 }
 
 const long ErrArchivoDesaparecido = -3;
@@ -833,8 +1085,10 @@ void escrito(const Destino& d)
     if (const AlConfirmar& f = estado().alConfirmar) f(d.base, true);
 }
 
-// A write the target refused. A read-only or unreachable target, or one whose file vanished,
-// is left out for the rest of the run; another refusal is recorded each time and shown once.
+// A write the target refused. A read-only or unreachable target, one whose file vanished or
+// that is locked by another writer past the wait, could not be written now: it is left out for
+// the rest of the run and gets the change later. Another refusal is recorded each time and shown
+// once.
 void rechazado(const Destino& d, const QString& sql, long nativo, const QString& descripcion, const QString& prefijo,
                bool conServidor = true, int estilo = MsgBoxStyle::Critical)
 {
@@ -842,7 +1096,7 @@ void rechazado(const Destino& d, const QString& sql, long nativo, const QString&
         falla(d, sql, ErrArchivoDesaparecido, textoDesaparecida(d), textoDesaparecida(d), true);
         return;
     }
-    const bool perdido = nativo == 3906 || nativo == 11 || !abierta(gDBDestino());
+    const bool perdido = nativo == 3906 || nativo == 11 || nativo == 1222 || nativo == 1205 || !abierta(gDBDestino());
     falla(d, sql, nativo, descripcion,
           prefijo + descripcion + CRLF + QStringLiteral("No se pudo actualizar la base de datos ") + d.base
               + (conServidor ? QStringLiteral(" Server: ") + d.servidor : QString()),
@@ -908,12 +1162,9 @@ void trabajoFila(const Fila& f, Destino d)
         const QString k = claves.value(i);
         if (k.isEmpty()) {
             // A value that no key column takes would leave the condition unsaid.
-            marcaDe(d).fallo = true;
-            ModErrores::RegistraErrorSQL(QStringLiteral("ActualizaGEmpresas ") + f.tabla + QStringLiteral(" ") + valor,
-                                         proceso(d.servidor, d.base), ErrSinConexion,
-                                         QStringLiteral("La tabla ") + f.tabla
-                                             + QStringLiteral(" no tiene columna clave para el valor ") + valor
-                                             + QStringLiteral(": no se replica."));
+            noReplicable(d, QStringLiteral("ActualizaGEmpresas ") + f.tabla + QStringLiteral(" ") + valor,
+                         QStringLiteral("La tabla ") + f.tabla + QStringLiteral(" no tiene columna clave para el valor ")
+                             + valor + QStringLiteral(": no se replica."));
             return;
         }
         w += (w.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + k + QStringLiteral(" = ") + valor;
@@ -922,11 +1173,9 @@ void trabajoFila(const Fila& f, Destino d)
     if (f.operacion < 1 || f.operacion > 3) return;
     if (w.trimmed().isEmpty()) {
         // Without a condition the statement would reach every row of the target table.
-        marcaDe(d).fallo = true;
-        ModErrores::RegistraErrorSQL(QStringLiteral("ActualizaGEmpresas ") + f.tabla, proceso(d.servidor, d.base),
-                                     ErrSinConexion,
-                                     QStringLiteral("Replicacion sin condicion rechazada: la tabla ") + f.tabla
-                                         + QStringLiteral(" no se copia ni se borra entera."));
+        noReplicable(d, QStringLiteral("ActualizaGEmpresas ") + f.tabla,
+                     QStringLiteral("Replicacion sin condicion rechazada: la tabla ") + f.tabla
+                         + QStringLiteral(" no se copia ni se borra entera."));
         return;
     }
 
@@ -1089,11 +1338,9 @@ void trabajoFila(const Fila& f, Destino d)
         if (fuente->recordCount() > 1) {
             destino.CierraRecordset(probe);
             principal.CierraRecordset(fuente);
-            marcaDe(d).fallo = true;
-            ModErrores::RegistraErrorSQL(QStringLiteral("ActualizaGEmpresas ") + f.tabla + w,
-                                         proceso(d.servidor, d.base), ErrSinConexion,
-                                         QStringLiteral("La condicion elige varias filas de la tabla ") + f.tabla
-                                             + QStringLiteral(", que no tiene columnas clave: no se replica."));
+            noReplicable(d, QStringLiteral("ActualizaGEmpresas ") + f.tabla + w,
+                         QStringLiteral("La condicion elige varias filas de la tabla ") + f.tabla
+                             + QStringLiteral(", que no tiene columnas clave: no se replica."));
             return;
         }
         // One source row for several target rows of a table without key: the condition is all
@@ -1196,6 +1443,9 @@ Destino destinoPuntoVenta(const Recordset& rs, const QString& tabla, Familia fam
     d.descripcion = textoCampo(rs.field(QStringLiteral("Descripcion")));
     d.flags = QStringLiteral("111");
     d.banderas = banderasDe(tabla, fam);
+    d.baja = gExtUtil().ValorLong(textoCampo(rs.field(QStringLiteral("BAJA")))) != 0;
+    for (Familia f : {Familia::Articulos, Familia::Precios, Familia::Cuentas, Familia::CuentasFilas, Familia::Tablas})
+        if (exceptuado(rs, f)) d.exceptuadas.insert(f);
     return d;
 }
 
@@ -1243,20 +1493,29 @@ void replicaFila(const Fila& f)
         paso([&] { alGrupo = TablaEnGrupoEmpresas(f.tabla); }, rutina);
         if (alGrupo) destinos << destinoGrupo(true);
         marcaPendientes(destinos, que, replicaDeFila(f));
-        for (const Destino& d : destinos) {
-            if (marcaDe(d).fuera) continue;
-            if (!d.grupo) {
-                bool ok = false;
-                paso([&] { ok = pruebaPuntoVenta(d); }, rutina);
-                if (!ok) {
-                    noAlcanzado(d, que, true);
-                    continue;
+        int i = 0;
+        try {
+            for (; i < destinos.size(); ++i) {
+                const Destino& d = destinos[i];
+                if (marcaDe(d).fuera) continue;
+                const Cuenta antes = cuentaDe(d);
+                if (!d.grupo) {
+                    bool ok = false;
+                    paso([&] { ok = pruebaPuntoVenta(d); }, rutina);
+                    if (!ok) {
+                        noAlcanzado(d, que, true);
+                        enviado(d, antes);
+                        continue;
+                    }
                 }
+                poneAlDia(d);
+                if (!marcaDe(d).fuera) trabajoFila(f, d);
+                enviado(d, antes);
             }
-            poneAlDia(d);
-            if (marcaDe(d).fuera) continue;
-            trabajoFila(f, d);
-            terminado(d);
+        } catch (const Salir&) {
+            // The operator left the routine: the targets not served yet keep the change.
+            for (; i < destinos.size(); ++i)
+                if (!marcaDe(destinos[i]).fuera) sinEnviar(destinos[i]);
         }
     } catch (const Salir&) {
     }
@@ -1264,7 +1523,7 @@ void replicaFila(const Fila& f)
 
 // ---- statement replication --------------------------------------------------------------------
 
-void trabajoSentencia(const QString& tabla, const QString& sentencia, Destino d, bool conTermino = true)
+void trabajoSentencia(const QString& tabla, const QString& sentencia, Destino d)
 {
     bool conectado = false;
     RunIgnoringErrors({[&] { conectado = conecta(d); }});
@@ -1280,6 +1539,7 @@ void trabajoSentencia(const QString& tabla, const QString& sentencia, Destino d,
     QString lote = sentencia;
     if (!lote.trimmed().startsWith(QLatin1String("BEGIN TRAN"), Qt::CaseInsensitive))
         lote = QStringLiteral("BEGIN TRANSACTION") + CRLF + lote;
+    bool cerrado = false; // committed, or its failure recorded
     RunIgnoringErrors(
         {[&] {
             destino.EjecutaConsultaSQL(lote);
@@ -1289,6 +1549,7 @@ void trabajoSentencia(const QString& tabla, const QString& sentencia, Destino d,
             if (!fallo) {
                 // A file deleted or replaced while the batch ran would take the commit with it.
                 if (!puedeEscribir(d, sentencia)) {
+                    cerrado = true;
                     destino.EjecutaConsultaSQL(QStringLiteral("Rollback transaction"));
                     return;
                 }
@@ -1296,13 +1557,21 @@ void trabajoSentencia(const QString& tabla, const QString& sentencia, Destino d,
                 fallo = errorDestino(destino, desc, nativo);
             }
             if (!fallo) {
+                cerrado = true;
                 escrito(d);
-                if (conTermino) terminado(d);
                 return;
             }
             destino.EjecutaConsultaSQL(QStringLiteral("Rollback transaction"));
+            cerrado = true;
             rechazado(d, sentencia, nativo, desc, QString(), false);
         }});
+    if (cerrado) return;
+    // A step failed on the way: nothing of the batch stays open there, and it is sent again.
+    RunIgnoringErrors({[&] {
+        if (destino.gCnn && destino.gCnn->isOpen() && destino.gCnn->inTransaction())
+            destino.EjecutaConsultaSQL(QStringLiteral("Rollback transaction"));
+    }});
+    sinEnviar(d);
 }
 
 void replicaSentencia(const QString& tabla, const QString& sentencia)
@@ -1323,15 +1592,18 @@ void replicaSentencia(const QString& tabla, const QString& sentencia)
     if (hayPuntos)
         RunIgnoringErrors({[] { gDisplay().CartelInicio(QStringLiteral("Actualizando Puntos de Venta"), false); }});
     for (const Destino& d : destinos) {
+        if (marcaDe(d).fuera) continue;
+        const Cuenta antes = cuentaDe(d);
         if (d.grupo) {
             RunIgnoringErrors({[] { gDisplay().CartelCerrar(); }});
             poneAlDia(d);
             if (!marcaDe(d).fuera) trabajoSentencia(tabla, sentencia, d);
+            enviado(d, antes);
             continue;
         }
+        bool servido = false;
         RunIgnoringErrors(
             {[&] {
-                if (marcaDe(d).fuera) return;
                 bool cancelado = false;
                 gDisplay().CartelMostrar(cancelado, QVariant(QStringLiteral("Servidor remoto:") + d.servidorTpv),
                                          QVariant(QStringLiteral("Base:") + d.baseTpv), QVariant(tabla));
@@ -1341,17 +1613,80 @@ void replicaSentencia(const QString& tabla, const QString& sentencia)
                 } else {
                     noAlcanzado(d, sentencia, false);
                 }
+                servido = true;
             }});
+        // A step that failed before the batch was sent leaves it to be sent again.
+        if (!servido && marcaDe(d).fallos == antes.fallos) sinEnviar(d);
+        enviado(d, antes);
     }
     if (!alGrupo) RunIgnoringErrors({[] { gDisplay().CartelCerrar(); }});
 }
 
+// Whether an earlier change goes to this target, as the walk of its kind would have sent it:
+// row copies reach no point of sale given BAJA; a family its exception flags leave out reaches
+// it not; the company-group database takes the tables it is given.
+bool vaA(const QJsonObject& r, const Destino& d)
+{
+    const QString tabla = r.value(QStringLiteral("tabla")).toString();
+    if (tabla.isEmpty()) return false;
+    const bool lote = r.value(QStringLiteral("tipo")).toString() == QLatin1String("lote");
+    if (d.grupo) {
+        bool va = false;
+        RunIgnoringErrors({[&] { va = TablaEnGrupoEmpresas(tabla); }});
+        return va;
+    }
+    if (!lote && d.baja) return false;
+    const Familia f = familiaDe(tabla, lote);
+    return f != Familia::Ninguna && !d.exceptuadas.count(f);
+}
+
+enum class Reenvio { Tomado, Rechazado, NoLlego };
+
+// Sends an earlier change to the target again, as its own kind of replication sends it.
+Reenvio reenvia(const QJsonObject& r, const Destino& d)
+{
+    const Cuenta antes = cuentaDe(d);
+    const QString tipo = r.value(QStringLiteral("tipo")).toString();
+    if (tipo == QLatin1String("fila")) {
+        Fila f;
+        f.tabla = r.value(QStringLiteral("tabla")).toString();
+        f.operacion = long(r.value(QStringLiteral("operacion")).toInteger());
+        for (const QJsonValue& v : r.value(QStringLiteral("valores")).toArray()) f.valores << v.toString();
+        f.condicion = r.value(QStringLiteral("condicion")).toString();
+        if (f.tabla.isEmpty()) return Reenvio::Tomado;
+        Destino destino = d;
+        // A row copy at the company-group database does only what GRP_Tipos allows.
+        if (d.grupo) destino.flags = ModConfiguracion::Cfg(QStringLiteral("GRP_Tipos")).trimmed();
+        trabajoFila(f, destino);
+    } else if (tipo == QLatin1String("lote")) {
+        const QString sentencia = r.value(QStringLiteral("sentencia")).toString();
+        if (sentencia.trimmed().isEmpty()) return Reenvio::Tomado;
+        trabajoSentencia(r.value(QStringLiteral("tabla")).toString(), sentencia, d);
+    }
+    const Marca& mk = marcaDe(d);
+    if (mk.fallos == antes.fallos) return Reenvio::Tomado;
+    return !mk.fuera && mk.rechazos > antes.rechazos ? Reenvio::Rechazado : Reenvio::NoLlego;
+}
+
+// Writes an earlier mark again with a new replay part (and description, when given).
+void reescribeMarca(qlonglong id, const QString& sql, const QJsonObject& replica, const QString& descripcion = QString())
+{
+    const int i = sql.lastIndexOf(kReplica);
+    actualizaMarca(id,
+                   (i < 0 ? sql : sql.left(i)) + kReplica
+                       + QString::fromUtf8(QJsonDocument(replica).toJson(QJsonDocument::Compact)),
+                   descripcion);
+}
+
 // What the target missed in earlier replications of this station that ended with its mark still
-// there (the target could not be reached or refused, or the process was cut): each such change is
-// sent again before the current one, oldest first, and its mark goes once the target took it
-// (the flags it raised go with the current run's mark). The marks of runs in course are left, and
-// so are the marks of runs of many changes, which name only their first change: those stay for
-// the point of sale's own catch-up. Looked for once per target and run.
+// there (the target could not be reached, or the process was cut): each such change is sent
+// again before the current one, oldest first, and its mark goes once the target took it (the
+// flags it raised go with the current run's mark). A run's mark sends every entry of the run's
+// journal it names that goes to this target. The marks of a replication still in course (in
+// this process, or in another one of this station that is still running) are left to it; a
+// change the target refuses again is marked refused and not sent any more. Looked for once per
+// target and run; what the target refuses here is told as its refusals are, and does not count
+// against the current change.
 void poneAlDia(const Destino& d)
 {
     Estado& e = estado();
@@ -1368,9 +1703,8 @@ void poneAlDia(const Destino& d)
     try {
         RecordsetPtr rs;
         m.AbrirRecordset(QStringLiteral("SELECT ID, sql FROM AUX_ERR WHERE Error = ") + QString::number(ErrPendiente)
-                             + QStringLiteral(" AND Proceso = ") + DB_Dll::SQLValue(mk.proceso, QStringLiteral("'"))
-                             + QStringLiteral(" AND PC = ") + DB_Dll::SQLValue(ExtSistema().NombreEquipo(), QStringLiteral("'"))
-                             + QStringLiteral(" ORDER BY ID"),
+                             + QStringLiteral(" AND Proceso = ") + Q(mk.proceso) + QStringLiteral(" AND PC = ")
+                             + Q(ExtSistema().NombreEquipo()) + QStringLiteral(" ORDER BY ID"),
                          rs);
         for (; rs && rs->isOpen() && !rs->eof(); rs->moveNext())
             viejas.append({rs->value(0).toLongLong(), textoCampo(rs->value(1))});
@@ -1383,38 +1717,99 @@ void poneAlDia(const Destino& d)
     std::set<qlonglong> enCurso;
     for (const auto& [clave, otra] : e.marcas)
         if (otra.idAux) enCurso.insert(otra.idAux);
+    const QString propia = InstanciaProceso::Clave();
+    const Cuenta antes = cuentaDe(d);
+    const bool falloAntes = mk.fallo;
+    const QString errorAntes = mk.error;
+    // The flags of an earlier mark now taken go with the current one's.
+    auto tomada = [&](qlonglong id, const QJsonObject& r) {
+        for (const QJsonValue& b : r.value(QStringLiteral("banderas")).toArray())
+            if (!mk.banderas.contains(b.toString())) mk.banderas << b.toString();
+        m.EjecutaConsultaSQL(QStringLiteral("DELETE FROM AUX_ERR WHERE ID = ") + QString::number(id));
+    };
+    auto rechazadaPor = [&] { return textoRechazado(nombreDestino(d), mk.error); };
     try {
         for (const auto& [id, sql] : viejas) {
             if (enCurso.count(id)) continue;
-            const int i = sql.lastIndexOf(kReplica);
-            if (i < 0) continue;
-            const QJsonObject r = QJsonDocument::fromJson(sql.mid(i + kReplica.size()).toUtf8()).object();
+            QJsonObject r = leeReplica(sql);
+            const QString quien = r.value(QStringLiteral("instancia")).toString();
+            if (quien != propia && InstanciaProceso::Viva(quien)) continue;
             const QString tipo = r.value(QStringLiteral("tipo")).toString();
-            if (tipo == QLatin1String("fila")) {
-                Fila f;
-                f.tabla = r.value(QStringLiteral("tabla")).toString();
-                f.operacion = long(r.value(QStringLiteral("operacion")).toInteger());
-                for (const QJsonValue& v : r.value(QStringLiteral("valores")).toArray()) f.valores << v.toString();
-                f.condicion = r.value(QStringLiteral("condicion")).toString();
-                if (f.tabla.isEmpty()) continue;
-                trabajoFila(f, d);
-            } else if (tipo == QLatin1String("lote")) {
-                const QString sentencia = r.value(QStringLiteral("sentencia")).toString();
-                if (sentencia.trimmed().isEmpty()) continue;
-                trabajoSentencia(r.value(QStringLiteral("tabla")).toString(), sentencia, d, false);
-            } else {
+            if (tipo == QLatin1String("fila") || tipo == QLatin1String("lote")) {
+                const Reenvio x = reenvia(r, d);
+                if (x == Reenvio::NoLlego) break;
+                if (x == Reenvio::Tomado) {
+                    tomada(id, r);
+                    continue;
+                }
+                QJsonObject cambio = r;
+                cambio.remove(QStringLiteral("banderas"));
+                cambio.remove(QStringLiteral("instancia"));
+                reescribeMarca(id, sql,
+                               {{QStringLiteral("tipo"), QStringLiteral("rechazado")},
+                                {QStringLiteral("cambio"), cambio},
+                                {QStringLiteral("banderas"), r.value(QStringLiteral("banderas"))},
+                                {QStringLiteral("instancia"), quien}},
+                               rechazadaPor());
                 continue;
             }
-            // Not taken: the rest waits for the next replication.
-            if (mk.fallo || mk.fuera) return;
-            for (const QJsonValue& b : r.value(QStringLiteral("banderas")).toArray())
-                if (!mk.banderas.contains(b.toString())) mk.banderas << b.toString();
-            m.EjecutaConsultaSQL(QStringLiteral("DELETE FROM AUX_ERR WHERE ID = ") + QString::number(id));
+            if (tipo != QLatin1String("corrida")) continue;
+            const QString corrida = r.value(QStringLiteral("corrida")).toString();
+            qlonglong desde = r.value(QStringLiteral("desde")).toInteger();
+            if (!claveValida(corrida) || desde <= 0) continue;
+            QList<qlonglong> rechazados = ids(r.value(QStringLiteral("rechazados")));
+            QList<QPair<qlonglong, QString>> entradas;
+            RecordsetPtr rs;
+            m.AbrirRecordset(QStringLiteral("SELECT ID, sql FROM AUX_REPLICAS WHERE CORRIDA = ") + Q(corrida)
+                                 + QStringLiteral(" AND ID >= ") + QString::number(desde) + QStringLiteral(" ORDER BY ID"),
+                             rs);
+            for (; rs && rs->isOpen() && !rs->eof(); rs->moveNext())
+                entradas.append({rs->value(0).toLongLong(), textoCampo(rs->value(1))});
+            m.CierraRecordset(rs);
+            bool cortada = false;
+            const int rechazadosAntes = rechazados.size();
+            for (const auto& [entrada, texto] : entradas) {
+                if (rechazados.contains(entrada)) continue;
+                const QJsonObject c = QJsonDocument::fromJson(texto.toUtf8()).object();
+                if (!vaA(c, d)) continue;
+                const Reenvio x = reenvia(c, d);
+                if (x == Reenvio::NoLlego) {
+                    desde = entrada;
+                    cortada = true;
+                    break;
+                }
+                if (x == Reenvio::Rechazado) rechazados << entrada;
+            }
+            if (cortada) {
+                r[QStringLiteral("desde")] = desde;
+                if (!rechazados.isEmpty()) r[QStringLiteral("rechazados")] = arregloIds(rechazados);
+                reescribeMarca(id, sql, r);
+                break;
+            }
+            if (rechazados.isEmpty()) {
+                tomada(id, r);
+            } else {
+                r[QStringLiteral("tipo")] = QStringLiteral("rechazado");
+                r.remove(QStringLiteral("desde"));
+                r[QStringLiteral("rechazados")] = arregloIds(rechazados);
+                reescribeMarca(id, sql, r, rechazados.size() > rechazadosAntes ? rechazadaPor() : QString());
+            }
+            limpiaDiario(corrida);
         }
     } catch (const ProgramTerminated&) {
         throw;
     } catch (const Salir&) {
-        mk.fallo = true;
+        mk.rechazos = antes.rechazos;
+        mk.error = errorAntes;
+        throw;
+    } catch (...) {
+    }
+    // The earlier changes' refusals are theirs, not the current change's.
+    mk.rechazos = antes.rechazos;
+    mk.error = errorAntes;
+    if (!mk.fuera) {
+        mk.fallos = antes.fallos;
+        mk.fallo = falloAntes;
     }
 }
 
@@ -1705,6 +2100,9 @@ void ResetModGruposEmp()
     e.corridas = 0;
     e.alConfirmar = nullptr;
     e.diferidas = nullptr;
+    e.corrida.clear();
+    e.cambio = 0;
+    e.sinDiario = false;
 }
 
 } // namespace ModGruposEmp

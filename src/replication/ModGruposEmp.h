@@ -79,12 +79,17 @@ bool ReplicacionEnCurso();
 // of the table's family (PEND_ARTICULOS, PEND_PRECIOS, PEND_CLIENTES, PEND_PROVEEDORES,
 // PEND_TABLAS) raised when it was down, and an AUX_ERR row (Error -2) naming the target. The
 // mark goes once the target committed the change; a target that could not be reached, refused
-// it or whose file vanished keeps it, and so does every target a cut run did not finish.
+// it or whose file vanished keeps it, and so does every target a cut run did not finish. The
+// next replication of this station that reaches the target sends it first, oldest first, what
+// its marks say it missed (not those of a replication another running process has in course).
+// A change the target refused stays marked, its mark saying so, and is not sent again.
 //
 // A run of many changes (a mass increase, a draft apply) opens a CorridaReplicacion for its
-// length: each target is then marked once, told about once, left out for the rest of the run
-// once it could not be reached or written, and loses its mark when the run ends if it got
-// every change. Without one, every replication is a run of its own.
+// length: each change is written to the run's journal (AUX_REPLICAS) before it is sent; each
+// target is marked once, told about once, left out for the rest of the run once it could not be
+// reached or written, and loses its mark when the run ends if it got every change. Otherwise its
+// mark names the first change of the journal it is owed and those it refused. Without a run,
+// every replication is a run of its own.
 class CorridaReplicacion {
 public:
     CorridaReplicacion();

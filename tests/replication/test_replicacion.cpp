@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include "DB_Dll.h"
 #include "Dll_Display.h"
 #include "ExtIni.h"
+#include "ExtSistema.h"
 #include "ExtUtil.h"
 #include "ModConfiguracion.h"
 #include "ModGlobal.h"
@@ -980,4 +982,173 @@ TEST_F(Replicacion, APointOfSaleFileMadeAgainBetweenTwoEditsIsOpenedAgain)
     EXPECT_FALSE(QFile::exists(Ruta("TPV1")));
     EXPECT_EQ(Pendientes("TPV1"), 1);
     EXPECT_EQ(Tpv("CONECTADO", "   1").toInt(), 0);
+}
+
+// ---- what a run of many changes left a target ----------------------------------------------------
+
+namespace {
+
+QString Articulo(int i)
+{
+    return QStringLiteral("A%1").arg(i, 2, 10, QLatin1Char('0'));
+}
+
+void InsertaArticulos(Principal& db, int desde, int hasta)
+{
+    for (int i = desde; i <= hasta; ++i)
+        db.exec(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('%1', 'x')").arg(Articulo(i)));
+}
+
+const QString kRenombra = "BEGIN TRANSACTION\r\nUPDATE V_MA_ARTICULOS SET DESCRIPCION = '%1' WHERE IDARTICULO = 'A01'";
+
+} // namespace
+
+// A point of sale that goes away in the middle of a run (its file moved, as a share that drops)
+// misses the rest of the run; when it is back, the next replication sends it every change it
+// missed, oldest first (the two batches keep their order), and the journal is emptied.
+TEST_F(Replicacion, APointOfSaleLostInARunGetsEveryChangeItMissedWhenItIsBack)
+{
+    InsertaArticulos(*db, 1, 30);
+    TestOperator().answerMsgBox(1);
+    {
+        const CorridaReplicacion corrida;
+        for (int i = 1; i <= 30; ++i) {
+            if (i == 11) {
+                ASSERT_TRUE(QFile::rename(Ruta("TPV2"), Ruta("TPV2_fuera")));
+            }
+            ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'" + Articulo(i) + "'");
+            if (i == 20) ReplicaSentenciaPuntosVenta("V_MA_ARTICULOS", kRenombra.arg("uno"));
+            if (i == 25) ReplicaSentenciaPuntosVenta("V_MA_ARTICULOS", kRenombra.arg("dos"));
+        }
+    }
+    EXPECT_EQ(TestOperator().messages(), QStringList{"No se pudo conectar al Punto de ventas Local 2"});
+    for (const char* d : {"TPV1", "GRUPO"}) {
+        EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 30) << d;
+        EXPECT_EQ(Valor(d, "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = 'A01'").toString(), "dos") << d;
+    }
+    EXPECT_EQ(Pendientes(), 1);
+    EXPECT_EQ(Pendientes("TPV2"), 1);
+    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 1);
+    // The journal keeps what the lost point of sale is owed: the 20 rows and the 2 batches after it went.
+    EXPECT_EQ(db->count("AUX_REPLICAS"), 22);
+
+    ASSERT_TRUE(QFile::rename(Ruta("TPV2_fuera"), Ruta("TPV2")));
+    ASSERT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 10);
+    InsertaArticulos(*db, 31, 31);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'A31'");
+    for (const QString& d : kDestinos)
+        EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 31) << d.toStdString();
+    EXPECT_EQ(Valor("TPV2", "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = 'A01'").toString(), "dos");
+    EXPECT_EQ(Pendientes(), 0);
+    EXPECT_EQ(db->count("AUX_REPLICAS"), 0);
+    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 0);
+    EXPECT_EQ(AuxErr(), 1); // the failed connection, recorded once
+    EXPECT_EQ(TestOperator().messages().size(), 1);
+}
+
+// A run ended by a killed process in its middle: every target keeps the run's mark, and the next
+// replication sends each the run's changes; nothing is owed afterwards.
+TEST_F(Replicacion, ARunKilledInItsMiddleIsSentToEveryTargetByTheNextReplication)
+{
+    InsertaArticulos(*db, 1, 25);
+    EXPECT_EXIT(
+        {
+            int escrituras = 0;
+            SetAlConfirmar([&](const QString& base, bool confirmado) {
+                if (!confirmado && base == "TPV2" && ++escrituras == 15) std::_Exit(9);
+            });
+            const CorridaReplicacion corrida;
+            for (int i = 1; i <= 25; ++i) ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'" + Articulo(i) + "'");
+        },
+        ::testing::ExitedWithCode(9), "");
+    EXPECT_EQ(Valor("TPV1", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 15);
+    EXPECT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 14);
+    EXPECT_EQ(Valor("GRUPO", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 14);
+    EXPECT_EQ(Pendientes(), 3);
+    EXPECT_EQ(db->count("AUX_REPLICAS"), 15);
+
+    InsertaArticulos(*db, 26, 26);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'A26'");
+    // The changes the run had made (its first 15 articles) and the new one.
+    for (const QString& d : kDestinos)
+        EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 16) << d.toStdString();
+    EXPECT_EQ(Pendientes(), 0);
+    EXPECT_EQ(db->count("AUX_REPLICAS"), 0);
+    EXPECT_EQ(AuxErr(), 0);
+    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 0);
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+// A change a point of sale refuses is told once, stays marked (the mark saying it was refused)
+// with its flag up, and is not sent again: the next replications neither resend nor tell it.
+TEST_F(Replicacion, AChangeATargetRefusedStaysMarkedAndIsNotSentAgain)
+{
+    Exec("TPV2", "CREATE TRIGGER no_a03 BEFORE INSERT ON V_MA_ARTICULOS WHEN NEW.IDARTICULO = 'A03' "
+                 "BEGIN SELECT RAISE(ABORT, 'articulo bloqueado'); END");
+    InsertaArticulos(*db, 1, 5);
+    TestOperator().answerMsgBox(1);
+    {
+        const CorridaReplicacion corrida;
+        for (int i = 1; i <= 5; ++i) ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'" + Articulo(i) + "'");
+    }
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_TRUE(TestOperator().messages().at(0).contains("No se pudo actualizar la base de datos TPV2"));
+    EXPECT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 4);
+    EXPECT_EQ(Valor("TPV1", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 5);
+    EXPECT_EQ(AuxErr(), 1);
+    ASSERT_EQ(Pendientes("TPV2"), 1);
+    EXPECT_EQ(Pendientes(), 1);
+    const QString marca = db->scalar("SELECT Descripcion FROM AUX_ERR WHERE Error = -2").toString();
+    EXPECT_TRUE(marca.startsWith("Rechazado: la base de datos TPV2 (Local 2)")) << marca.toStdString();
+    EXPECT_TRUE(marca.contains("articulo bloqueado")) << marca.toStdString();
+    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 1);
+    EXPECT_EQ(db->count("AUX_REPLICAS"), 1);
+
+    // The next replications: the refused change is not sent again, the new ones go.
+    for (int i = 6; i <= 7; ++i) {
+        InsertaArticulos(*db, i, i);
+        ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'" + Articulo(i) + "'");
+    }
+    EXPECT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 6);
+    EXPECT_EQ(AuxErr(), 1);
+    EXPECT_EQ(Pendientes(), 1);
+    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 1);
+
+    // One change alike, outside a run: told, marked refused, and the next change is cleared alone.
+    TestOperator().answerMsgBox(1);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'A03'");
+    EXPECT_EQ(TestOperator().messages().size(), 2);
+    EXPECT_EQ(Pendientes("TPV2"), 2);
+    InsertaArticulos(*db, 8, 8);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'A08'");
+    EXPECT_EQ(TestOperator().messages().size(), 2);
+    EXPECT_EQ(Pendientes("TPV2"), 2);
+    EXPECT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 7);
+    EXPECT_EQ(AuxErr(), 2);
+}
+
+// The pending mark of a replication another process of this station has in course is left to
+// it; once that process is gone, the mark is what the target missed.
+TEST_F(Replicacion, AMarkOfAReplicationInCourseElsewhereIsLeftToIt)
+{
+    const QString clave = "0123456789abcdef0123456789abcdef";
+    QLockFile otro(QDir(QDir::tempPath()).filePath("tarvel-proceso-" + clave + ".lock"));
+    ASSERT_TRUE(otro.tryLock(0));
+    InsertaArticulos(*db, 1, 1);
+    // As that process wrote it, before sending the row to TPV2.
+    db->exec("INSERT INTO AUX_ERR (Proceso, Error, Descripcion, sql, PC) VALUES ('Tarvel/#SQLITE/TPV2', -2, 'Pendiente', "
+             "'ActualizaGEmpresas V_MA_ARTICULOS 2 ''A01''' || char(13) || char(10) || '-- replica: "
+             "{\"tipo\":\"fila\",\"tabla\":\"V_MA_ARTICULOS\",\"operacion\":2,\"valores\":[\"''A01''\",\"\",\"\",\"\",\"\",\"\"],"
+             "\"condicion\":\"\",\"banderas\":[],\"instancia\":\""
+             + clave + "\"}', '" + ExtSistema().NombreEquipo() + "')");
+    InsertaArticulos(*db, 2, 2);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'A02'");
+    EXPECT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 1);
+    EXPECT_EQ(Pendientes("TPV2"), 1);
+
+    otro.unlock();
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'A02'");
+    EXPECT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 2);
+    EXPECT_EQ(Pendientes(), 0);
 }

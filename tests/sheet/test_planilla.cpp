@@ -430,7 +430,7 @@ TEST_F(PlanillaDb, StartUpReadsTheSettingsInEachMode)
 }
 
 // A mass increase of this station that the program's end cut short is told at the sheet's next
-// opening, once; a run of another station is not this one's to tell.
+// opening, once; a run of another station, or one still in course, is not this one's to tell.
 TEST_F(PlanillaDb, TheNextOpeningTellsOfAPriceRunThatNeverFinished)
 {
     EXPECT_EXIT(
@@ -446,6 +446,7 @@ TEST_F(PlanillaDb, TheNextOpeningTellsOfAPriceRunThatNeverFinished)
     }
     db->exec("INSERT INTO AUX_CORRIDAS (PROCESO, TOTAL, ALCANZADOS, INICIO, PC, USUARIO) VALUES "
              "('BORRADOR', 5, 1, '2026-01-01T10:00:00', 'OTRA PC', 'ANA')");
+    const CorridaRegistrada enCurso("AUMENTO", "la lista    3", 5, 10);
     TestOperator().answerMsgBox(1);
     auto f = Abre();
     ASSERT_EQ(TestOperator().messages().size(), 1);
