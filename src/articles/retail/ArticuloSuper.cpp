@@ -48,116 +48,18 @@ void ignora(const std::function<void()>& paso)
     }
 }
 
-// Proper case: the first letter of each word in capitals, the others small.
-QString nombrePropio(const QString& t)
-{
-    QString r = t.toLower();
-    bool inicio = true;
-    for (QChar& c : r) {
-        if (c.isSpace()) {
-            inicio = true;
-        } else if (inicio) {
-            c = c.toUpper();
-            inicio = false;
-        }
-    }
-    return r;
-}
-
 const char* const kIni = "ZM400qt.INI";
 
 } // namespace
-
-// ---- grids -----------------------------------------------------------------------------------------
-
-void ArticuloSuper::Grilla::Limpia(int filas, int cols)
-{
-    Cols = cols;
-    Filas.clear();
-    for (int i = 0; i < filas; ++i) {
-        QStringList f;
-        for (int c = 0; c < cols; ++c)
-            f << QString();
-        Filas << f;
-    }
-    Row = filas > 1 ? 1 : 0;
-    Col = 0;
-}
-
-QString ArticuloSuper::Grilla::TextMatrix(int fila, int col) const
-{
-    if (fila < 0 || fila >= Filas.size() || col < 0 || col >= Filas[fila].size())
-        return QString();
-    return Filas[fila][col];
-}
-
-void ArticuloSuper::Grilla::SetTextMatrix(int fila, int col, const QString& texto)
-{
-    if (fila < 0 || fila >= Filas.size() || col < 0 || col >= Cols)
-        throw ProgramError(381, QStringLiteral("Subscript out of range"), QStringLiteral("Grilla"));
-    while (Filas[fila].size() < Cols)
-        Filas[fila] << QString();
-    Filas[fila][col] = texto;
-}
-
-void ArticuloSuper::Grilla::AgregaFila()
-{
-    QStringList f;
-    for (int c = 0; c < Cols; ++c)
-        f << QString();
-    Filas << f;
-    Row = Filas.size() - 1;
-}
-
-void ArticuloSuper::Grilla::BorraFila()
-{
-    if (Rows() > 2 && Row >= 1 && Row < Rows()) {
-        Filas.removeAt(Row);
-        if (Row >= Rows())
-            Row = Rows() - 1;
-    }
-}
-
-void ArticuloSuper::Grilla::InsertaFila()
-{
-    QStringList f;
-    for (int c = 0; c < Cols; ++c)
-        f << QString();
-    Filas.insert(qBound(1, Row, int(Filas.size())), f);
-}
-
-void ArticuloSuper::Grilla::FilaSiguiente()
-{
-    if (Row >= Rows() - 1)
-        AgregaFila();
-    else
-        ++Row;
-    Col = 0;
-}
-
-void ArticuloSuper::Grilla::FilaAnterior()
-{
-    if (Row > 1)
-        --Row;
-}
-
-void ArticuloSuper::Grilla::FilaPosterior()
-{
-    if (Row < Rows() - 1) {
-        ++Row;
-        Col = 0;
-    }
-}
-
-QString ArticuloSuper::Grilla::TextoEditor(int KeyAscii) const
-{
-    return KeyAscii >= 0 && KeyAscii <= 32 ? TextMatrix(Row, Col) : QString(QChar(KeyAscii));
-}
 
 // ---- instance -----------------------------------------------------------------------------------
 
 ArticuloSuper::ArticuloSuper()
 {
+    m_consultaAlEntrar = true;
+    m_activaAlValidar = true;
+    m_descartaEnter = true;
+    m_nombreFormulario = QStringLiteral("FrmMA_ArticulosSuper");
     creaControles();
     InicializaEditores();
     TabEnabled.fill(true);
@@ -276,56 +178,6 @@ void ArticuloSuper::creaControles()
     }
 }
 
-// ---- fields by data field ------------------------------------------------------------------------
-
-int ArticuloSuper::IndiceCampo(const QString& dataField) const
-{
-    for (int i = 0; i < TxtFields.size(); ++i)
-        if (TxtFields[i].DataField.compare(dataField, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
-ArticuloSuper::Campo* ArticuloSuper::CampoDe(const QString& dataField)
-{
-    const int i = IndiceCampo(dataField);
-    if (i < 0)
-        throw ProgramError(340, QStringLiteral("Control array element '%1' doesn't exist").arg(dataField),
-                           QStringLiteral("FrmMA_ArticulosSuper"));
-    return &TxtFields[i];
-}
-
-QString ArticuloSuper::Texto(const QString& dataField) const
-{
-    const int i = IndiceCampo(dataField);
-    return i < 0 ? QString() : TxtFields[i].Texto;
-}
-
-void ArticuloSuper::SetTexto(const QString& dataField, const QString& texto)
-{
-    // The maximum length limits typing only, as in the entry control; code sets any text.
-    CampoDe(dataField)->Texto = texto;
-}
-
-int ArticuloSuper::IndiceCheck(const QString& dataField) const
-{
-    for (int i = 0; i < ChkFields.size(); ++i)
-        if (ChkFields[i].DataField.compare(dataField, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
-QString ArticuloSuper::CodigoArticulo() const
-{
-    return gExtUtil().LimitaLargo(TxtFields[0].Texto.trimmed(), 25);
-}
-
-QString ArticuloSuper::ValorTexto(const Recordset& rs, const QString& columna)
-{
-    if (!rs.hasField(columna) || rs.eof() || rs.bof())
-        return QString();
-    return gExtUtil().ValorCampoTexto(rs.field(columna));
-}
 
 // ---- load and activation ---------------------------------------------------------------------------
 
@@ -530,7 +382,7 @@ void ArticuloSuper::Inicializa()
     oculta("UsaNroLote", "UsaLote");
     oculta("UsaProductosExentos", "Exento");
     const QString nombre = Cfg(QStringLiteral("NombreArticulos")).trimmed();
-    lblNombreArticulo = nombre.isEmpty() ? QStringLiteral("Codigo") : nombrePropio(nombre);
+    lblNombreArticulo = nombre.isEmpty() ? QStringLiteral("Codigo") : NombrePropio(nombre);
     ClaseVenta = Cfg(QStringLiteral("ClasePrecioVenta")).trimmed();
     UtilidadVisible = !ClaseVenta.isEmpty();
     CampoDe(QStringLiteral("Utilidad"))->Enabled = false;
@@ -542,9 +394,9 @@ void ArticuloSuper::Inicializa()
         lblClase[1] = lblClase[1].trimmed() + QStringLiteral(" C/IVA");
     }
     const QString aumento = Cfg(QStringLiteral("NombreAumentoGlobal")).trimmed();
-    CmdAumentoGlobalCaption = aumento.isEmpty() ? QStringLiteral("Aumento Global") : nombrePropio(aumento);
+    CmdAumentoGlobalCaption = aumento.isEmpty() ? QStringLiteral("Aumento Global") : NombrePropio(aumento);
     const QString rubro = Cfg(QStringLiteral("NombreRubro")).trimmed();
-    lbRubroCaption = rubro.isEmpty() ? QStringLiteral("Rubro") : nombrePropio(rubro);
+    lbRubroCaption = rubro.isEmpty() ? QStringLiteral("Rubro") : NombrePropio(rubro);
 
     DetalleOn(false);
     InicializaGrids();
@@ -902,24 +754,17 @@ void ArticuloSuper::MuestraArticulo()
     FrmCostoEnabled = FrmPreciosEnabled = CmdAumentoGlobalEnabled = PuedeModificarPrecios;
     CalculaCostoConInsumos(false);
     ignora([&] { MuestraCoeficientes(); });
-    ignora([&] { MuestraLimitesStock(); });
+    ignora([&] {
+        MuestraLimitesStock(QStringLiteral("SELECT ISNULL(SUM(minimo), 0) AS Minimo, ISNULL(SUM(Maximo), 0) AS Maximo "
+                                           "FROM V_TA_DEPOSITO_MM with(nolock) WHERE IdArticulo = "));
+    });
     // The price policy stays as bound: its locks apply to the article shown and the save keeps it.
     LblCalculoInsumosVisible = chkCosto != 0;
     CalculaCostoConInsumos(false);
     ignora([&] { DatosTab1(); });
 }
 
-void ArticuloSuper::VerSiProduccion()
-{
-    Campo* p = CampoDe(QStringLiteral("Procedencia"));
-    if (ChkProduccion != 0) {
-        p->Texto = QStringLiteral("PRODUCCION");
-        p->Enabled = false;
-    } else {
-        p->Texto.clear();
-        p->Enabled = true;
-    }
-}
+void ArticuloSuper::VerSiProduccion() { MarcaProduccion(ChkProduccion != 0); }
 
 void ArticuloSuper::ChkFields_Click(int index)
 {
@@ -1142,27 +987,6 @@ void ArticuloSuper::MuestraCoeficientes()
         txtCoefEAN[i].Texto = directa(Texto(QStringLiteral("UMCB%1").arg(i + 1)).left(4));
 }
 
-void ArticuloSuper::MuestraLimitesStock()
-{
-    const QString codigo = CodigoArticulo();
-    if (!gDB().ExisteEnTabla(QStringLiteral("V_TA_DEPOSITO_MM"), codigo, QStringLiteral("IdArticulo"), nullptr,
-                             QVariant(8), QString(), true))
-        return;
-    RecordsetPtr rs;
-    gDB().AbrirRecordset(QStringLiteral("SELECT ISNULL(SUM(minimo), 0) AS Minimo, ISNULL(SUM(Maximo), 0) AS Maximo "
-                                        "FROM V_TA_DEPOSITO_MM with(nolock) WHERE IdArticulo = ") +
-                             sql(codigo),
-                         rs);
-    if (!rs || !rs->isOpen() || rs->eof()) {
-        SetTexto(QStringLiteral("PuntoPedido"), QStringLiteral("0"));
-        SetTexto(QStringLiteral("PuntoMaximo"), QStringLiteral("0"));
-    } else {
-        SetTexto(QStringLiteral("PuntoPedido"), ValorTexto(*rs, QStringLiteral("Minimo")));
-        SetTexto(QStringLiteral("PuntoMaximo"), ValorTexto(*rs, QStringLiteral("Maximo")));
-    }
-    gDB().CierraRecordset(rs);
-}
-
 // ---- stock card ---------------------------------------------------------------------------------
 
 void ArticuloSuper::CmdFicha_Click()
@@ -1290,13 +1114,3 @@ void ArticuloSuper::SSTab2_Click(int nuevo)
     });
 }
 
-void ArticuloSuper::EDITAR(const QString& codigoFila)
-{
-    ignora([&] { SSTab1_Click(TabDatosGenerales); });
-    ignora([&] { TxtFields[0].Texto = codigoFila; });
-    ignora([&] { CampoValida(TxtFields[0]); });
-    ignora([&] {
-        if (Enfoca)
-            Enfoca(1);
-    });
-}

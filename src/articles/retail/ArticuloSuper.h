@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "Currency.h"
-#include "articles/pictures/CajaImagenArticulo.h"
+#include "articles/rules/EstadoArticulo.h"
 #include "Recordset.h"
 
 // The state and rules of the retail article form, with no widget: the article record, the
@@ -54,62 +54,8 @@
 //   ControlActivo           mControlActivo
 // Members only one description names keep their own name (mInsumosCargados, mBorrando,
 // mCodigoDuplicado, mEditandoMkReal, mRespetarMKUP ...).
-class ArticuloSuper : public CajaImagenArticulo {
+class ArticuloSuper : public EstadoArticulo {
 public:
-    // A bound text box of TxtFields (or of the coefficient arrays).
-    struct Campo {
-        QString Nombre;    // the control's name (the in-cell editors are told apart by it)
-        QString DataField;
-        QString Tag;       // lookup table, or "fecha"
-        int MaxLength = 0; // 0: unlimited
-        QString Texto;
-        bool Enabled = true;
-        bool Visible = true;
-        bool Locked = false;
-        bool Numerico = false; // right-aligned
-        QString ToolTip;
-    };
-    // A bound check box of ChkFields.
-    struct Check {
-        QString DataField;
-        QString Caption;
-        int Value = 0;
-        bool Enabled = true;
-        bool Visible = true;
-    };
-    // A flex grid: row 0 is the header; data rows from 1. An empty grid keeps one empty data row.
-    struct Grilla {
-        QString Nombre;    // the control's name ("MSFlexGrid2" ...), which picks the grid's rules
-        QVector<QStringList> Filas;
-        int Cols = 0;
-        int Row = 1;
-        int Col = 0;
-        void Limpia(int filas, int cols);
-        int Rows() const { return Filas.size(); }
-        QString TextMatrix(int fila, int col) const;
-        void SetTextMatrix(int fila, int col, const QString& texto);
-        void AgregaFila();
-        // The grid keys both article forms share. Delete: the current row goes while more than
-        // the title row and one row remain. Insert: an empty row before the current one.
-        void BorraFila();
-        void InsertaFila();
-        // Enter past a row's last column: the next row, or a new one after the last; column 0.
-        void FilaSiguiente();
-        // Up and Down: the row before (never the title row), the row after at column 0.
-        void FilaAnterior();
-        void FilaPosterior();
-        // The floating editor's first text: the cell's for a control key or a blank, else the
-        // character typed.
-        QString TextoEditor(int KeyAscii) const;
-    };
-    // A combo box with fixed entries.
-    struct Combo {
-        QStringList Items;
-        int ListIndex = -1;
-        bool Visible = true;
-        bool Enabled = true;
-    };
-
     enum Tab1 { TabDatosGenerales = 0, TabObservaciones, TabDatos, TabListas, TabInsumos, TabOtras, TabPlanilla };
     enum Tab2 { SubDatosGenerales = 0, SubPrecios, SubMasDatos };
 
@@ -178,8 +124,7 @@ public:
         DescripcionOriginal;
 
     // ---- controls ------------------------------------------------------------------------------
-    QVector<Campo> TxtFields;        // 70 elements
-    QVector<Check> ChkFields;        // 12 elements
+    // TxtFields: 70 elements; ChkFields: 12 elements.
     QVector<Campo> TxtCoeficiente;   // CoefCpra, CoefStk, CoefTTe
     QVector<Campo> txtCoefEAN;       // CoefEAN1 .. CoefEAN4
     std::array<bool, 7> TabEnabled{};
@@ -217,21 +162,9 @@ public:
     // The toolbar items that are enabled (NUEVO, BORRAR, GRABAR, CANCELAR, CERRAR).
     bool NuevoEnabled = true, BorrarEnabled = false, GrabarEnabled = false, CancelarEnabled = false,
          CerrarEnabled = true;
-    Grilla MSFlexGrid2; // components
-    Grilla MSFlexGrid4; // tasks
-    Grilla MSFlexGrid5; // custom fields
     Grilla MSFlexGrid6; // sale price lists (laid out by the prices)
     Grilla MSFlexGrid3; // stock card
     QVector<bool> MSFlexGrid3Amarilla; // per row: a balance or reservation row (painted yellow)
-
-    // ---- fields by data field -------------------------------------------------------------------
-    int IndiceCampo(const QString& dataField) const; // -1 when none
-    Campo* CampoDe(const QString& dataField);
-    QString Texto(const QString& dataField) const;
-    void SetTexto(const QString& dataField, const QString& texto);
-    int IndiceCheck(const QString& dataField) const;
-    // The code field's code as the statements look it up: trimmed, at most 25 characters.
-    QString CodigoArticulo() const;
 
     // ---- load and activation -----------------------------------------------------------------
     void Form_Load();
@@ -250,7 +183,7 @@ public:
     void AbrirRecordset(const QString& tablaActiva);
     void DatosUsuario();
     void LimpiaFormulario();
-    void InicializaGrids();
+    void InicializaGrids() override;
 
     // The code field's case of the validation: looks the code up, shows an existing article or
     // prepares a new one, then switches the detail on. The full field validation extends it.
@@ -265,10 +198,9 @@ public:
     void CargarInsumos();
     void CargaTareas();
     void CalculaCostoConInsumos(bool Pasar);
-    void SumaPorcentajesInsumos();
+    void SumaPorcentajesInsumos() override;
     void AsignarPersonalizados(bool ConValores);
     void MuestraCoeficientes();
-    void MuestraLimitesStock();
 
     // ---- stock card ------------------------------------------------------------------------------
     // Movements since the date of TxtDesde (30 days back when it holds no date), then the balances
@@ -278,64 +210,28 @@ public:
     bool ComprobanteFicha(int fila, QString& tipo, QString& numero) const;
 
     // ---- tabs -----------------------------------------------------------------------------------------
-    void SSTab1_Click(int nuevo);
+    void SSTab1_Click(int nuevo) override;
     void SSTab2_Click(int nuevo);
-    // Picks the article of the embedded sheet's current row (its code in the first data column).
-    void EDITAR(const QString& codigoFila);
     // The embedded sheet's settings, applied by the window's grid.
     static QString SqlPlanilla() { return QStringLiteral("SELECT * FROM vt_pl_articulos"); }
 
     // Hooks the window installs: focus a field by index, the price-history load, the list loads,
     // the embedded sheet's load.
-    std::function<void(int)> Enfoca;
     std::function<void()> CargaHistorialPrecios;
     std::function<void()> CargaListas;
     std::function<void()> CargaTabArti;
 
     // Text of a recordset column (null-safe); empty when the column is absent.
-    static QString ValorTexto(const Recordset& rs, const QString& columna);
 
-    // ---- in-cell editing of the detail grids (ArticuloSuperGrillas.cpp) ------------------------
-    // The floating editors of the components, tasks and custom-fields grids (txtEditV, of the sale
-    // price lists, is declared with the prices). An editor carries the column's field name and
-    // lookup table, so that CampoValida and the lookup treat a cell like a bound field.
-    Campo TxtEdit2, txtEdit3, txtEdit;
+    // ---- in-cell editing of the detail grids (ArticuloSuperGrillas.cpp; the events are
+    // EstadoArticulo's: a typed Enter is dropped, and the tasks editor's text reaches its cell while
+    // ReflejarEditorTareas is set) ---------------------------------------------------------------
     // The entry control or in-cell editor that last got the focus (the lookup command writes there).
     Campo* ControlActivo = nullptr;
-    bool ConsultaEnabled = false; // the toolbar's lookup item
-    // Focus requests for the window: the editor that takes the focus, or the grid it goes back to.
-    Campo* EnfocarEditor = nullptr;
-    Grilla* EnfocarGrilla = nullptr;
-    // The End key on a grid: the focus moves to the next control.
-    std::function<void()> PasaFocoSiguiente;
-    Campo& EditorDe(Grilla& g);
-    Grilla* GrillaDe(const Campo& editor);
+    Campo& EditorDe(Grilla& g) override;
+    Grilla* GrillaDe(const Campo& editor) override;
     void InicializaEditores();
-    void MsflexGridEdt(Grilla& g, Campo& Edt, int KeyAscii);
-    void TextPropiedades(Campo& Texto, int Columna);
-    void MsflexKey(Grilla& g, int KeyCode);
-    void EditKeyCode(Grilla& g, Campo& Edt, int KeyCode, int Shift);
-    // The visible editor's text goes into the current cell and the editor is hidden.
-    void ComprometeEditor(Grilla& g);
-    // The grids' and editors' events, one set for every grid (the grid's name picks its rules).
-    // The grid's editor made the active control, with its column's properties.
-    Campo& ActivaEditor(Grilla& g);
-    void Grilla_GotFocus(Grilla& g);
-    void Grilla_LeaveCell(Grilla& g);
-    void Grilla_EnterCell(Grilla& g);
-    void Grilla_Click(Grilla& g);
-    void Grilla_DblClick(Grilla& g);
-    void Grilla_KeyPress(Grilla& g, int KeyAscii);
-    void Grilla_KeyDown(Grilla& g, int KeyCode);
-    void Editor_GotFocus(Grilla& g);
-    // Enter (13), Escape (27), Up (38) and Down (40) act in an editor.
-    void Editor_KeyDown(Grilla& g, int KeyCode);
-    // A typed "," or "." becomes the decimal separator (once); Enter is dropped. KeyAscii 0: dropped.
-    void Editor_KeyPress(Grilla& g, int& KeyAscii);
-    // The tasks editor's text reaches its cell at every keystroke while ReflejarEditorTareas is set.
-    void Editor_Change(Grilla& g);
-    // The components editor loses the focus: true cancels the move (the value was refused).
-    bool TxtEdit2_Validate();
+    void TextPropiedades(Campo& Texto, int Columna) override;
 
     // ---- components and tasks commands (ArticuloSuperOtras.cpp) ---------------------------------
     void chkCosto_Click();
@@ -412,7 +308,7 @@ public:
     // in-cell editor (the components' and tasks' editors act on their grid's current Row; the
     // sale-list editor is told by being txtEditV itself). Clears ErrorValidacion first and sets
     // it when the value is refused, after showing why; a run-time failure refuses it too.
-    void CampoValida(Campo& Texto);
+    void CampoValida(Campo& Texto) override;
     // Every field validated again before a save; true when nothing was refused.
     bool DatosValidos();
     // The lookup dialog of the active field (the toolbar's CONSULTAR).
@@ -681,12 +577,7 @@ public:
     bool CargaListasTab();
 
     // The frame "Nueva Lista de Compras".
-    bool frmNLCFrameVisible = false;
-    Combo cmbNLCMoneda;
-    QString lblMensajeError;
-    void cmdNuevaListaCompras_Click();
     void cmdAltaNLC_Click();
-    void cmdNLCCancelar_Click() { frmNLCFrameVisible = false; }
 
     // Writes the check marks of one view straight as price rows.
     void GrabaListasPrecios(ListView& Lvw);
@@ -695,4 +586,11 @@ public:
 private:
     void creaControles();
     QString amountText(const QString& texto) const;
+
+protected:
+    void ActivaControl(Campo* c) override;
+    bool ErrorEnValidacion() const override;
+    bool ReflejaEditorTareas() const override;
+    bool CeldaSinEditor(Grilla& g) override;
+    void AvanzaConEnter(Grilla& g) override;
 };

@@ -20,27 +20,17 @@
 #include "ModSQL.h"
 #include "Operator.h"
 #include "ProgramError.h"
+#include "articles/rules/FilasGraba.h"
 
 using ModConfiguracion::Cfg;
 using ModGlobal::gDB;
 using ModSQL::AgregaCampoSQL;
+using namespace FilasGraba;
 
 namespace {
 
-const QString kTexto = QStringLiteral("'");
-const QString kNumero = QStringLiteral("@");
-
-QString sql(const QString& t) { return DB_Dll::SQLValue(t, kTexto); }
-QString num(const QString& t) { return DB_Dll::SQLValue(t, kNumero); }
-QString corta(const QString& t, int n) { return gExtUtil().LimitaLargo(t, n); }
-Currency monto(const QVariant& v) { return gExtUtil().ValorCurrency(v); }
-bool igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
 // A column of a recordset, or the recordset's own error for a column it does not have.
 QVariant columna(const Recordset& rs, const QString& nombre) { return rs.field(nombre); }
-QString textoColumna(const Recordset& rs, const QString& nombre) { return gExtUtil().ValorCampoTexto(rs.field(nombre)); }
-
-bool hayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->bof() && !rs->eof(); }
 
 // The row a save writes: the one read, or a new one when none was; a query that did not open is
 // the error given. What it returns sets one column of that row.
@@ -52,25 +42,6 @@ auto filaParaEscribir(const RecordsetPtr& rs, const QString& noAbierto)
         rs->addNew();
     return [r = rs.get()](const QString& col, const QString& valor) { ModSQL::AsignaCampoRecordset(*r, col, valor); };
 }
-
-// A numeric code written with at least n digits (123 with five gives 00123); a longer code keeps
-// its digits, a text that is no number stays as it is.
-QString conCeros(const QString& codigo, int n)
-{
-    bool ok = false;
-    const qlonglong v = codigo.trimmed().toLongLong(&ok);
-    if (!ok || v < 0 || n <= 0)
-        return codigo;
-    return QStringLiteral("%1").arg(v, n, 10, QLatin1Char('0'));
-}
-
-QString textoCombo(const ArticuloSuper::Combo& c)
-{
-    return c.ListIndex >= 0 && c.ListIndex < c.Items.size() ? c.Items[c.ListIndex] : QString();
-}
-
-// The server's clock in the one form every database reads alike.
-QString ahora() { return ModFechas::FechaServidor().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")); }
 
 // The save's error treatment: the operator retries the step, skips it or ends the save.
 void paso(ArticuloSuper& a, const std::function<void()>& f)
@@ -84,17 +55,6 @@ void paso(ArticuloSuper& a, const std::function<void()>& f)
             return ModSQL::ErrorGrabacion(e, campo);
         },
         f, QStringLiteral("GrabaArticulo"));
-}
-
-// The command's error treatment.
-void pasoComando(const std::function<void()>& f)
-{
-    RunTreatedStep(
-        [](const ProgramError& e) {
-            return gExtUtil().TratamientoErrores(e, MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical,
-                                                 QStringLiteral("UtilVek1_Click"));
-        },
-        f, QStringLiteral("UtilVek1_Click"));
 }
 
 // The statements of the list that go to one of the two replication texts.
@@ -835,12 +795,6 @@ QString correScript(const QStringList& sentencias, bool& error, long& nativo)
 
 // The whole save lives in one transaction of the main connection; the script runs of its steps
 // open nested levels inside it, and any failure rolls all of it back.
-bool enTransaccion()
-{
-    DB_Dll& db = gDB();
-    return db.gCnn && db.gCnn->inTransaction();
-}
-
 void deshace()
 {
     DB_Dll& db = gDB();

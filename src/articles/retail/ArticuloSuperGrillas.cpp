@@ -1,23 +1,12 @@
-// In-cell editing of the retail form's detail grids: the components grid MSFlexGrid2, the tasks
-// grid MSFlexGrid4 and the custom-fields grid MSFlexGrid5. Each grid has one floating editor laid
-// over the current cell while a value is typed. The sale price-list grid MSFlexGrid6 and its
-// editor txtEditV have their own editing with the prices (ArticuloSuperPrecios.cpp).
+// What the retail form's detail grids hold (the editing both forms share is EstadoArticulo's): the
+// editors' names, the columns' fields and lookups, the cells that take no editor and where Enter
+// moves on. The sale price-list grid MSFlexGrid6 and its editor txtEditV have their own editing
+// with the prices (ArticuloSuperPrecios.cpp).
 #include "ArticuloSuper.h"
-
-#include "ExtForm.h"
-#include "ExtUtil.h"
 
 namespace {
 
 bool es(const QString& a, const char* b) { return a.trimmed().compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
-
-void ignora(const std::function<void()>& paso)
-{
-    try {
-        paso();
-    } catch (...) {
-    }
-}
 
 } // namespace
 
@@ -63,26 +52,16 @@ void ArticuloSuper::InicializaEditores()
 
 ArticuloSuper::Campo& ArticuloSuper::EditorDe(Grilla& g)
 {
-    if (es(g.Nombre, "MSFlexGrid2"))
-        return TxtEdit2;
-    if (es(g.Nombre, "MSFlexGrid4"))
-        return txtEdit3;
     if (es(g.Nombre, "MSFlexGrid6"))
         return txtEditV;
-    return txtEdit;
+    return EstadoArticulo::EditorDe(g);
 }
 
 ArticuloSuper::Grilla* ArticuloSuper::GrillaDe(const Campo& editor)
 {
-    if (&editor == &TxtEdit2)
-        return &MSFlexGrid2;
-    if (&editor == &txtEdit3)
-        return &MSFlexGrid4;
-    if (&editor == &txtEdit)
-        return &MSFlexGrid5;
     if (&editor == &txtEditV)
         return &MSFlexGrid6;
-    return nullptr;
+    return EstadoArticulo::GrillaDe(editor);
 }
 
 void ArticuloSuper::TextPropiedades(Campo& Texto, int Columna)
@@ -114,220 +93,59 @@ void ArticuloSuper::TextPropiedades(Campo& Texto, int Columna)
     }
 }
 
-void ArticuloSuper::ComprometeEditor(Grilla& g)
-{
-    Campo& e = EditorDe(g);
-    if (!e.Visible)
-        return;
-    ignora([&] { g.SetTextMatrix(g.Row, g.Col, e.Texto); });
-    e.Visible = false;
-}
-
-void ArticuloSuper::MsflexGridEdt(Grilla& g, Campo& Edt, int KeyAscii)
+bool ArticuloSuper::CeldaSinEditor(Grilla& g)
 {
     const bool insumos = es(g.Nombre, "MSFlexGrid2");
     const bool porcentaje = ChkInsumosPorPorcentaje != 0;
-    auto avanza = [&] {
-        // Moving on goes one column to the right, within the grid being edited.
-        if (g.Col + 1 < g.Cols)
-            ++g.Col;
-    };
     if (insumos && !porcentaje && g.Col == 1)
-        return;
+        return true;
     if (insumos && porcentaje) {
         if (g.Col == 1 || g.Col == 2) {
-            avanza();
-            return;
+            // Moving on goes one column to the right, within the grid being edited.
+            if (g.Col + 1 < g.Cols)
+                ++g.Col;
+            return true;
         }
         if (g.Col == 3 && g.TextMatrix(g.Row, 0).trimmed().isEmpty())
-            return;
+            return true;
     }
-    if (es(g.Nombre, "MSFlexGrid5") && g.Col == 0)
-        return; // the names come from the table's columns
-    if (g.Row < 1 || g.Row >= g.Rows() || g.Col < 0 || g.Col >= g.Cols)
-        return;
-    Edt.Texto = g.TextoEditor(KeyAscii);
-    Edt.Visible = true;
-    TextPropiedades(Edt, g.Col);
-    EnfocarEditor = &Edt;
-    EnfocarGrilla = nullptr;
+    return false;
 }
 
-void ArticuloSuper::MsflexKey(Grilla& g, int KeyCode)
-{
-    if (es(g.Nombre, "MSFlexGrid5"))
-        return;
-    try {
-        if (KeyCode == 46) {
-            g.BorraFila();
-        } else if (KeyCode == 35) {
-            if (PasaFocoSiguiente)
-                PasaFocoSiguiente();
-        } else if (KeyCode == 45) {
-            g.InsertaFila();
-        }
-    } catch (const ProgramError& e) {
-        gExtUtil().TratamientoErrores(e, 18, QStringLiteral("MSFlexGrid1_KeyDown"));
-    }
-}
-
-void ArticuloSuper::EditKeyCode(Grilla& g, Campo& Edt, int KeyCode, int /*Shift*/)
+void ArticuloSuper::AvanzaConEnter(Grilla& g)
 {
     const bool insumos = es(g.Nombre, "MSFlexGrid2");
     const bool tareas = es(g.Nombre, "MSFlexGrid4");
     const bool personalizados = es(g.Nombre, "MSFlexGrid5");
-    auto alGrid = [&] {
-        EnfocarGrilla = &g;
-        EnfocarEditor = nullptr;
-        Grilla_GotFocus(g); // commits the cell
-    };
-    switch (KeyCode) {
-    case 13: {
-        alGrid();
-        const int ultima = personalizados ? 1 : 3;
-        if (g.Col == ultima) {
-            if (personalizados) {
-                if (g.Row < g.Rows() - 1) {
-                    ++g.Row;
-                    g.Col = 1;
-                }
-            } else {
-                g.FilaSiguiente();
+    const int ultima = personalizados ? 1 : 3;
+    if (g.Col == ultima) {
+        if (personalizados) {
+            if (g.Row < g.Rows() - 1) {
+                ++g.Row;
+                g.Col = 1;
             }
-        } else if (insumos) {
-            if (g.Col == 0)
-                g.Col = 3;
-            else if (g.Col == 5)
-                g.FilaSiguiente();
-            else
-                ++g.Col;
-        } else if (tareas) {
-            if (g.Col == 0)
-                g.Col = 2;
-            else if (g.Col == 4)
-                g.FilaSiguiente();
-            else
-                ++g.Col;
+        } else {
+            g.FilaSiguiente();
         }
-        break;
-    }
-    case 27:
-        Edt.Visible = false;
-        EnfocarGrilla = &g;
-        EnfocarEditor = nullptr;
-        break;
-    case 38:
-        alGrid();
-        g.FilaAnterior();
-        break;
-    case 40:
-        alGrid();
-        g.FilaPosterior();
-        break;
-    default:
-        break;
+    } else if (insumos) {
+        if (g.Col == 0)
+            g.Col = 3;
+        else if (g.Col == 5)
+            g.FilaSiguiente();
+        else
+            ++g.Col;
+    } else if (tareas) {
+        if (g.Col == 0)
+            g.Col = 2;
+        else if (g.Col == 4)
+            g.FilaSiguiente();
+        else
+            ++g.Col;
     }
 }
 
-// ---- events ---------------------------------------------------------------------------------------
+void ArticuloSuper::ActivaControl(Campo* c) { ControlActivo = c; }
 
-ArticuloSuper::Campo& ArticuloSuper::ActivaEditor(Grilla& g)
-{
-    Campo& e = EditorDe(g);
-    ControlActivo = &e;
-    TextPropiedades(e, g.Col);
-    return e;
-}
+bool ArticuloSuper::ErrorEnValidacion() const { return ErrorValidacion; }
 
-void ArticuloSuper::Grilla_GotFocus(Grilla& g)
-{
-    ActivaEditor(g);
-    ComprometeEditor(g);
-}
-
-void ArticuloSuper::Grilla_LeaveCell(Grilla& g)
-{
-    ConsultaEnabled = true;
-    ComprometeEditor(g);
-}
-
-void ArticuloSuper::Grilla_EnterCell(Grilla& g)
-{
-    Campo& e = ActivaEditor(g);
-    if (!e.Visible)
-        e.Texto.clear();
-    ConsultaEnabled = true;
-}
-
-void ArticuloSuper::Grilla_Click(Grilla& g) { ActivaEditor(g); }
-
-void ArticuloSuper::Grilla_DblClick(Grilla& g) { MsflexGridEdt(g, EditorDe(g), 32); }
-
-void ArticuloSuper::Grilla_KeyPress(Grilla& g, int KeyAscii) { MsflexGridEdt(g, EditorDe(g), KeyAscii); }
-
-void ArticuloSuper::Grilla_KeyDown(Grilla& g, int KeyCode)
-{
-    Grilla_Click(g);
-    MsflexKey(g, KeyCode);
-}
-
-void ArticuloSuper::Editor_GotFocus(Grilla& g)
-{
-    Campo& e = ActivaEditor(g);
-    ConsultaEnabled = !e.Tag.trimmed().isEmpty();
-}
-
-void ArticuloSuper::Editor_KeyDown(Grilla& g, int KeyCode)
-{
-    Campo& e = EditorDe(g);
-    if (KeyCode == 27) {
-        // Escape drops the typed text without validating it.
-        EditKeyCode(g, e, KeyCode, 0);
-        return;
-    }
-    int k = KeyCode;
-    if (!(gExtForm().EsTeclaAceptar(k) || KeyCode == 38 || KeyCode == 40))
-        return;
-    if (es(g.Nombre, "MSFlexGrid5")) {
-        if (!ErrorValidacion)
-            EditKeyCode(g, e, KeyCode, 0);
-        return;
-    }
-    ControlActivo = &e;
-    TextPropiedades(e, g.Col);
-    CampoValida(e);
-    if (ErrorValidacion)
-        return; // the editor stays open with its text
-    EditKeyCode(g, e, KeyCode, 0);
-    if (es(g.Nombre, "MSFlexGrid2"))
-        SumaPorcentajesInsumos();
-}
-
-void ArticuloSuper::Editor_KeyPress(Grilla& g, int& KeyAscii)
-{
-    if (KeyAscii == 13) {
-        KeyAscii = 0;
-        return;
-    }
-    if (g.Col == 0)
-        return;
-    if (KeyAscii == ',' || KeyAscii == '.') {
-        const QString sep = gExtForm().CaracterDecimal();
-        KeyAscii = EditorDe(g).Texto.trimmed().contains(sep) ? 0 : sep.at(0).unicode();
-    }
-}
-
-void ArticuloSuper::Editor_Change(Grilla& g)
-{
-    if (&g == &MSFlexGrid4 && ReflejarEditorTareas)
-        ignora([&] { g.SetTextMatrix(g.Row, g.Col, txtEdit3.Texto); });
-}
-
-bool ArticuloSuper::TxtEdit2_Validate()
-{
-    CampoValida(TxtEdit2);
-    if (ErrorValidacion)
-        return true;
-    SumaPorcentajesInsumos();
-    return false;
-}
+bool ArticuloSuper::ReflejaEditorTareas() const { return ReflejarEditorTareas; }

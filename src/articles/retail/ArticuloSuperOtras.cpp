@@ -102,81 +102,12 @@ void ArticuloSuper::CmdAplicarCostosInsumos_Click() { CalculaCostoConInsumos(tru
 
 void ArticuloSuper::CmdCopiarInsumos_Click()
 {
-    auto paso = [&](const std::function<void()>& f) {
-        for (;;) {
-            try {
-                f();
-                return true;
-            } catch (const ProgramError& e) {
-                const int r = gExtUtil().TratamientoErrores(e);
-                if (r == MsgBoxResult::Retry)
-                    continue;
-                return r == MsgBoxResult::Ignore;
-            }
-        }
-    };
     ModSQL::gCamposSQL.clear();
-    QString elegido;
-    if (!paso([&] {
-            ExtConsulta consulta;
-            consulta.CampoClave = QStringLiteral("IdArticulo");
-            const QStringList extra;
-            consulta.MuestraConsulta(
-                QStringLiteral("SELECT V_MA_ARTICULOS.DESCRIPCION AS Descripcion, V_MA_ARTICULOS.IDARTICULO AS IdArticulo "
-                               "FROM V_MA_ARTICULOS LEFT OUTER JOIN V_MA_INSUMOS ON V_MA_ARTICULOS.IDARTICULO = "
-                               "V_MA_INSUMOS.IdArticulo WHERE V_MA_INSUMOS.IdArticuloInsumo <> '' "
-                               "GROUP BY V_MA_ARTICULOS.DESCRIPCION, V_MA_ARTICULOS.IDARTICULO "
-                               "ORDER BY V_MA_ARTICULOS.DESCRIPCION"),
-                &extra, QString(), QString(), QString(), QString());
-            elegido = consulta.Seleccion();
-        }))
-        return;
-    if (elegido.trimmed().isEmpty())
-        return;
-    InicializaGrids();
-    RecordsetPtr rs;
-    if (!paso([&] {
-            gDB().AbrirRecordset(QStringLiteral("SELECT V_MA_INSUMOS.*, V_MA_ARTICULOS.DESCRIPCION AS Descripcion, "
-                                                "V_MA_ARTICULOS.COSTO AS Costo FROM V_MA_INSUMOS LEFT JOIN V_MA_ARTICULOS "
-                                                "ON V_MA_INSUMOS.IdArticuloInsumo = V_MA_Articulos.IDARTICULO "
-                                                "WHERE V_MA_INSUMOS.idarticulo = ") +
-                                     sql(gExtUtil().LimitaLargo(elegido, 25)),
-                                 rs);
-        }))
-        return;
-    if (!rs || !rs->isOpen() || rs->recordCount() == 0) {
-        MsgBox(QStringLiteral("El Articulo Seleccionado no contiene insumos"), MsgBoxStyle::Critical,
-               QStringLiteral("Aviso al Operador"));
-        gDB().CierraRecordset(rs);
-        return;
-    }
-    bool primera = true;
-    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-        if (!paso([&] {
-                if (!primera)
-                    MSFlexGrid2.AgregaFila();
-                primera = false;
-                const int f = MSFlexGrid2.Row;
-                const QString insumo = ValorTexto(*rs, QStringLiteral("IdArticuloInsumo")).trimmed();
-                if (insumo.startsWith(QLatin1Char('*'))) {
-                    MSFlexGrid2.SetTextMatrix(f, 0, QStringLiteral("*"));
-                    MSFlexGrid2.SetTextMatrix(f, 1, insumo.mid(1));
-                } else {
-                    MSFlexGrid2.SetTextMatrix(f, 0, insumo);
-                    MSFlexGrid2.SetTextMatrix(f, 1, ValorTexto(*rs, QStringLiteral("Descripcion")).trimmed());
-                }
-                MSFlexGrid2.SetTextMatrix(f, 2, ValorTexto(*rs, QStringLiteral("IdUnidadInsumo")).trimmed());
-                const QString cantidad = ValorTexto(*rs, QStringLiteral("Cantidad")).trimmed();
-                MSFlexGrid2.SetTextMatrix(f, 3, cantidad);
-                MSFlexGrid2.Col = 3;
-                TxtEdit2.Texto = cantidad;
-                TxtEdit2.DataField = QStringLiteral("INSUMO_Cantidad");
-                ControlActivo = &TxtEdit2;
-                CampoValida(TxtEdit2);
-            }))
-            break;
-    }
-    gDB().CierraRecordset(rs);
+    CopiaInsumos(QStringLiteral("SELECT V_MA_ARTICULOS.DESCRIPCION AS Descripcion, V_MA_ARTICULOS.IDARTICULO AS IdArticulo "
+                                "FROM V_MA_ARTICULOS LEFT OUTER JOIN V_MA_INSUMOS ON V_MA_ARTICULOS.IDARTICULO = "
+                                "V_MA_INSUMOS.IdArticulo WHERE V_MA_INSUMOS.IdArticuloInsumo <> '' "
+                                "GROUP BY V_MA_ARTICULOS.DESCRIPCION, V_MA_ARTICULOS.IDARTICULO "
+                                "ORDER BY V_MA_ARTICULOS.DESCRIPCION"));
 }
 
 // ---- stock card -------------------------------------------------------------------------------------

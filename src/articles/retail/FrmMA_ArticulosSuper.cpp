@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,26 +16,20 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QApplication>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QVBoxLayout>
 
-#include "OrdenTabulacion.h"
-
-#include <QRegularExpression>
 #include "BusquedaCodigo.h"
 #include "CfgMasUsadas.h"
-#include "DB_Dll.h"
 #include "ExtForm.h"
-#include "ExtUtil.h"
 #include "FrmMA_ArticulosSuperPrecios.h"
 #include "KxDbGrid.h"
-#include "ModEstilos.h"
 #include "ModGlobal.h"
+#include "OrdenTabulacion.h"
 #include "Operator.h"
 #include "ProgramError.h"
-#include "Rt_BusquedaCodigo.h"
 #include "UtilVek.h"
+#include "articles/rules/VentanaArticuloPlantilla.h"
 
 namespace {
 
@@ -87,26 +80,15 @@ QString etiquetaDe(int i)
     }
 }
 
-QTableWidget* nuevaGrilla(const QString& nombre, QWidget* parent)
-{
-    auto* t = new QTableWidget(parent);
-    t->setObjectName(nombre);
-    t->verticalHeader()->setVisible(false);
-    t->horizontalHeader()->setVisible(false);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->verticalHeader()->setDefaultSectionSize(20);
-    return t;
-}
-
 } // namespace
 
-FrmMA_ArticulosSuper::FrmMA_ArticulosSuper(QWidget* parent) : QDialog(parent)
+template class VentanaArticulo<ArticuloSuper>;
+
+FrmMA_ArticulosSuper::FrmMA_ArticulosSuper(QWidget* parent)
+    : VentanaArticulo(parent, QStringLiteral("FrmMA_ArticulosSuper"))
 {
     // A fresh state for every window: the hidden engine's instance is this same one.
     ArticuloSuper::Liberar();
-    setObjectName(QStringLiteral("FrmMA_ArticulosSuper"));
-    setWindowTitle(QStringLiteral("Maestro de Articulos"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     construye();
     OrdenTabulacion::OrdenaAlMostrar(this);
     m = &ArticuloSuper::Global();
@@ -121,22 +103,12 @@ FrmMA_ArticulosSuper::FrmMA_ArticulosSuper(QWidget* parent) : QDialog(parent)
             TxtAux1[i]->setFocus();
     };
     m->PasaFocoSiguiente = [this] { focusNextChild(); };
-    for (auto [editor, nombre] :
-         {std::pair{&TxtEdit2, "TxtEdit2"}, std::pair{&txtEdit3, "txtEdit3"}, std::pair{&txtEdit, "txtEdit"}}) {
-        *editor = new QLineEdit(this);
-        (*editor)->setObjectName(QString::fromLatin1(nombre));
-    }
-    conectaGrilla(MSFlexGrid2, m->MSFlexGrid2, TxtEdit2);
-    conectaGrilla(MSFlexGrid4, m->MSFlexGrid4, txtEdit3);
-    conectaGrilla(MSFlexGrid5, m->MSFlexGrid5, txtEdit);
-    m_grillasVentana.EditorInsumos(MSFlexGrid2, TxtEdit2);
+    creaEditores();
+    conectaGrillas();
     // The sale price-list grid, its editor and the list views have their own window part.
     InstalaPreciosVentana(this);
     pBorrador = m->pBorrador;
-    try {
-        ModEstilos::AplicarEstilo(this);
-    } catch (...) {
-    }
+    aplicaEstilo();
     Refresca();
 }
 
@@ -157,73 +129,24 @@ void FrmMA_ArticulosSuper::Registra()
 
 void FrmMA_ArticulosSuper::construye()
 {
-    for (int i = 0; i < 70; ++i) {
-        auto* t = new QLineEdit(this);
-        t->setObjectName(QStringLiteral("TxtFields"));
-        TxtFields << t;
-    }
-    // The data fields come from the state's array (names and lengths as the state declares them).
+    // The data fields come from a fresh state's arrays (names and lengths as the state declares
+    // them); the components' cost and the origin are written by code beyond their typing length.
     ArticuloSuper plantilla;
-    for (int i = 0; i < 70; ++i) {
-        const auto& c = plantilla.TxtFields[i];
-        TxtFields[i]->setProperty(ControlProp::DataField, c.DataField);
-        TxtFields[i]->setProperty(ControlProp::Tag, c.Tag);
-        TxtFields[i]->setProperty(ControlProp::Index, i);
-        // The components' cost and the origin are written by code beyond their typing length.
-        if (c.MaxLength > 0 && i != 29 && i != 64)
-            TxtFields[i]->setMaxLength(c.MaxLength);
-        if (c.Numerico)
-            TxtFields[i]->setAlignment(Qt::AlignRight);
-        TxtFields[i]->setToolTip(c.ToolTip);
-        // Only what the operator types goes back: a text set by code may be longer than the
-        // control's maximum length, which limits typing alone.
-        connect(TxtFields[i], &QLineEdit::textEdited, this, [this, i](const QString& t) {
-            if (!m_refrescando) {
-                m->TxtFields[i].Texto = t;
-                m->TxtFields_Change(i);
-                if (i == 1)
-                    lbltitulo->setText(m->lbltitulo);
-            }
-        });
-        TxtFields[i]->installEventFilter(this);
-    }
-    for (int i = 0; i < 12; ++i) {
-        auto* k = new QCheckBox(plantilla.ChkFields[i].Caption, this);
-        k->setObjectName(QStringLiteral("ChkFields"));
-        k->setProperty(ControlProp::DataField, plantilla.ChkFields[i].DataField);
-        k->setProperty(ControlProp::Index, i);
-        connect(k, &QCheckBox::clicked, this, [this, i](bool v) {
-            if (m_refrescando)
-                return;
-            m->ChkFields[i].Value = v ? 1 : 0;
-            m->ChkFields_Click(i);
-            Refresca();
-        });
-        ChkFields << k;
-    }
+    creaCampos(plantilla.TxtFields, {29, 64}, true, [this] { lbltitulo->setText(m->lbltitulo); });
+    creaChecks(plantilla.ChkFields, [this](int i) {
+        m->ChkFields_Click(i);
+        Refresca();
+    });
     for (int i = 0; i < 3; ++i) {
-        auto* t = new QLineEdit(this);
-        t->setObjectName(QStringLiteral("TxtCoeficiente"));
-        t->setProperty(ControlProp::DataField, plantilla.TxtCoeficiente[i].DataField);
-        t->setAlignment(Qt::AlignRight);
-        t->setMaximumWidth(60);
-        TxtCoeficiente << t;
+        TxtCoeficiente << nuevoCoeficiente(QStringLiteral("TxtCoeficiente"), plantilla.TxtCoeficiente[i].DataField);
+        TxtCoeficiente[i]->setMaximumWidth(60);
     }
     for (int i = 0; i < 4; ++i) {
-        auto* t = new QLineEdit(this);
-        t->setObjectName(QStringLiteral("txtCoefEAN"));
-        t->setProperty(ControlProp::DataField, plantilla.txtCoefEAN[i].DataField);
-        t->setMaxLength(4);
-        t->setAlignment(Qt::AlignRight);
-        t->setMaximumWidth(50);
-        txtCoefEAN << t;
+        txtCoefEAN << nuevoCoeficiente(QStringLiteral("txtCoefEAN"), plantilla.txtCoefEAN[i].DataField);
+        txtCoefEAN[i]->setMaxLength(4);
+        txtCoefEAN[i]->setMaximumWidth(50);
     }
-    for (int i = 0; i < 14; ++i) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QStringLiteral("lblDesc"));
-        l->setMinimumWidth(120);
-        lblDesc << l;
-    }
+    creaDescripciones(14, 120);
 
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(4, 4, 4, 0);
@@ -231,26 +154,13 @@ void FrmMA_ArticulosSuper::construye()
 
     // Top band: toolbar and title.
     auto* banda = new QHBoxLayout;
-    UtilVek1 = new UtilVek(this);
-    UtilVek1->setObjectName(QStringLiteral("UtilVek1"));
-    UtilVek1->LoadDefaultItems();
-    for (const char* k : {"NUEVO", "BORRAR", "REPORTE", "CONSULTAR", "CANCELAR", "GRABAR", "CERRAR"})
-        UtilVek1->SetItemVisible(QString::fromLatin1(k), true);
-    UtilVek1->SetItemVisible(QStringLiteral("PLANILLA"), false);
-    UtilVek1->AddItem(QStringLiteral("CARGARAPIDA"), QStringLiteral("Carga Rapida"), QStringLiteral("CARGA RAPIDA"));
-    UtilVek1->setFixedSize(TwipsAPixeles(9375), TwipsAPixeles(975));
+    creaBarra(9375, false);
     connect(UtilVek1, &UtilVek::click, this, &FrmMA_ArticulosSuper::UtilVek1_click);
     banda->addWidget(UtilVek1);
     auto* titulos = new QVBoxLayout;
     LblMensaje = new QLabel(QStringLiteral("Imagen"), this);
     LblMensaje->setVisible(false);
-    lbltitulo = new QLabel(QStringLiteral("Actualizacion de articulos"), this);
-    QFont f = lbltitulo->font();
-    f.setPointSize(12);
-    f.setBold(true);
-    lbltitulo->setFont(f);
-    lbltitulo->setAlignment(Qt::AlignCenter);
-    lbltitulo->setWordWrap(true);
+    lbltitulo = NuevoTitulo(this);
     titulos->addWidget(LblMensaje);
     titulos->addWidget(lbltitulo);
     banda->addLayout(titulos, 1);
@@ -258,9 +168,7 @@ void FrmMA_ArticulosSuper::construye()
 
     // Middle: tabs at the left, the picture column at the right.
     auto* medio = new QHBoxLayout;
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    SSTab1->setProperty(ControlProp::Tag, QStringLiteral("V_MA_Precios"));
+    creaSolapas();
 
     auto* tab0 = new QWidget;
     auto* v0 = new QVBoxLayout(tab0);
@@ -274,14 +182,9 @@ void FrmMA_ArticulosSuper::construye()
     cab->addWidget(cmdBuscaHuecos, 0, 3);
     ChkLimpiar = new QCheckBox(QStringLiteral("&Mantener valores"), tab0);
     cab->addWidget(ChkLimpiar, 0, 4);
-    connect(ChkLimpiar, &QCheckBox::clicked, this, [this](bool v) {
-        if (m_refrescando)
-            return;
-        m->ChkLimpiar = v ? 1 : 0;
-        ejecuta([this] { m->ChkLimpiar_Click(); });
-    });
-    connect(cmdlibre, &QPushButton::clicked, this, [this] { ejecuta([this] { m->cmdlibre_Click(); }); });
-    connect(cmdBuscaHuecos, &QPushButton::clicked, this, [this] { ejecuta([this] { m->cmdBuscaHuecos_Click(); }); });
+    conectaCheck(ChkLimpiar, &ArticuloSuper::ChkLimpiar, &ArticuloSuper::ChkLimpiar_Click);
+    conectaBoton(cmdlibre, &ArticuloSuper::cmdlibre_Click);
+    conectaBoton(cmdBuscaHuecos, &ArticuloSuper::cmdBuscaHuecos_Click);
     cab->addWidget(new QLabel(QStringLiteral("Descripción:"), tab0), 1, 0);
     cab->addWidget(TxtFields[1], 1, 1, 1, 3);
     LblUsuario = new QLabel(tab0);
@@ -322,7 +225,7 @@ void FrmMA_ArticulosSuper::construye()
     auto* vp = new QVBoxLayout(FrmPrecios);
     vp->setContentsMargins(0, 0, 0, 0);
     vp->addWidget(new QLabel(QStringLiteral(" Listas de Precios de Ventas"), FrmPrecios));
-    MSFlexGrid6 = nuevaGrilla(QStringLiteral("MSFlexGrid6"), FrmPrecios);
+    MSFlexGrid6 = NuevaGrilla(QStringLiteral("MSFlexGrid6"), FrmPrecios);
     // Room for the header and five lists at least; the window's spare height goes to it.
     MSFlexGrid6->setMinimumHeight(6 * MSFlexGrid6->verticalHeader()->defaultSectionSize() + 2 * MSFlexGrid6->frameWidth());
     MSFlexGrid6->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -333,19 +236,9 @@ void FrmMA_ArticulosSuper::construye()
         TxtFields[i]->setVisible(false);
 
     // The embedded article sheet, laid over the tabs while "Planilla" is chosen.
-    KxDbGrid1 = new KxDbGrid(this);
-    KxDbGrid1->setObjectName(QStringLiteral("KxDbGrid1"));
-    KxDbGrid1->setPrimaryKey(QStringLiteral("ID"));
-    KxDbGrid1->setPagesize(4000);
+    creaPlanilla(this);
     // Laid over the tabs and the price lists: what lies beneath never shows through.
     KxDbGrid1->setAutoFillBackground(true);
-    KxDbGrid1->setVisible(false);
-    // The browse list's amounts with the configured decimals.
-    connect(KxDbGrid1, &KxDbGrid::PaginaCargada, this, [this](int*) { KxDbGrid1->FormateaImportes([](const QString& t) {
-        static const QRegularExpression importe(QStringLiteral("^(costo|impuestos|precio[1-8])$"),
-                                                QRegularExpression::CaseInsensitiveOption);
-        return importe.match(t).hasMatch();
-    }); });
     connect(KxDbGrid1, &KxDbGrid::MsFlexGridDblClick, this, [this] {
         m->EDITAR(KxDbGrid1->MsFlexGrid->TextMatrix(KxDbGrid1->MsFlexGrid->Row(), 1));
         Refresca();
@@ -357,8 +250,7 @@ void FrmMA_ArticulosSuper::construye()
         }
     });
 
-    sbStatusBar = new QStatusBar(this);
-    sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
+    creaBarraEstado();
     sbStatusBar->showMessage(ModGlobal::gUsuarioSistema);
     raiz->addWidget(sbStatusBar);
     // The designed size, or what the controls need when the screen's font asks for more; wider
@@ -426,10 +318,9 @@ QWidget* FrmMA_ArticulosSuper::construyeGenerales()
     auto* botones = new QHBoxLayout;
     CmdArtSimilares = new QPushButton(QStringLiteral("Art Similares"), w);
     botones->addWidget(CmdArtSimilares);
-    connect(CmdArtSimilares, &QPushButton::clicked, this, [this] { ejecuta([this] { m->CmdArtSimilares_Click(); }); });
+    conectaBoton(CmdArtSimilares, &ArticuloSuper::CmdArtSimilares_Click);
     CmdUnidadesDeMedida = new QPushButton(QStringLiteral("Unid. de &Medida"), w);
-    connect(CmdUnidadesDeMedida, &QPushButton::clicked, this,
-            [this] { ejecuta([this] { m->CmdUnidadesDeMedida_Click(); }); });
+    conectaBoton(CmdUnidadesDeMedida, &ArticuloSuper::CmdUnidadesDeMedida_Click);
     CmdAumentoGlobal = new QPushButton(QStringLiteral("Aumento &Global"), w);
     botones->addWidget(CmdUnidadesDeMedida);
     botones->addWidget(CmdAumentoGlobal);
@@ -530,7 +421,7 @@ QWidget* FrmMA_ArticulosSuper::construyeMasDatos()
     gb->addWidget(new QLabel(etiquetaDe(2)), 0, 0);
     gb->addWidget(TxtFields[2], 0, 1);
     cmdDV = new QPushButton(QStringLiteral("DV"), barras);
-    connect(cmdDV, &QPushButton::clicked, this, [this] { ejecuta([this] { m->cmdDV_Click(); }); });
+    conectaBoton(cmdDV, &ArticuloSuper::cmdDV_Click);
     gb->addWidget(cmdDV, 0, 2);
     gb->addWidget(new QLabel(etiquetaDe(26)), 1, 0);
     gb->addWidget(TxtFields[26], 1, 1);
@@ -564,7 +455,7 @@ QWidget* FrmMA_ArticulosSuper::construyeMasDatos()
     fila(gc, 1, 0, QString(), 22);
     gc->addWidget(lblDesc[6], 1, 2);
     g->addWidget(cuentas, 1, 1);
-    MSFlexGrid5 = nuevaGrilla(QStringLiteral("MSFlexGrid5"), w);
+    MSFlexGrid5 = NuevaGrilla(QStringLiteral("MSFlexGrid5"), w);
     g->addWidget(MSFlexGrid5, 2, 1);
     return w;
 }
@@ -604,23 +495,23 @@ QWidget* FrmMA_ArticulosSuper::construyeDatos()
     cmdExcelfh = new QPushButton(QStringLiteral("Excel"), w);
     g->addWidget(cmdVerComprobante, 0, 3);
     g->addWidget(cmdExcelfh, 0, 4);
-    MSFlexGrid3 = nuevaGrilla(QStringLiteral("MSFlexGrid3"), w);
+    MSFlexGrid3 = NuevaGrilla(QStringLiteral("MSFlexGrid3"), w);
     connect(cmdVerComprobante, &QPushButton::clicked, this, [this] {
         ejecuta([this] {
             m->MSFlexGrid3.Row = MSFlexGrid3->currentRow();
             m->cmdVerComprobante_Click();
         });
     });
-    connect(cmdExcelfh, &QPushButton::clicked, this, [this] { ejecuta([this] { m->cmdExcelfh_Click(); }); });
+    conectaBoton(cmdExcelfh, &ArticuloSuper::cmdExcelfh_Click);
     g->addWidget(MSFlexGrid3, 1, 0, 1, 5);
     g->addWidget(new QLabel(QStringLiteral("Historial Cambios de Precios")), 2, 0);
     CmdPreciosHis = new QPushButton(QStringLiteral("Cargar >>>"), w);
     g->addWidget(CmdPreciosHis, 2, 2);
     cmdexcelprecios = new QPushButton(QStringLiteral("Excel"), w);
     cmdexcelprecios->setObjectName(QStringLiteral("cmdexcelprecios"));
-    connect(cmdexcelprecios, &QPushButton::clicked, this, [this] { ejecuta([this] { m->cmdexcelprecios_Click(); }); });
+    conectaBoton(cmdexcelprecios, &ArticuloSuper::cmdexcelprecios_Click);
     g->addWidget(cmdexcelprecios, 2, 4);
-    MSFlexGrid1 = nuevaGrilla(QStringLiteral("MSFlexGrid1"), w);
+    MSFlexGrid1 = NuevaGrilla(QStringLiteral("MSFlexGrid1"), w);
     g->addWidget(MSFlexGrid1, 3, 0, 1, 5);
     return w;
 }
@@ -638,8 +529,8 @@ QWidget* FrmMA_ArticulosSuper::construyeListas()
     cabeza->addStretch(1);
     g->addLayout(cabeza, 0, 0);
     g->addWidget(new QLabel(QStringLiteral("Lista de Precios de Ventas")), 0, 1);
-    g->addWidget(nuevaGrilla(QStringLiteral("LvwCompras"), w), 1, 0);
-    g->addWidget(nuevaGrilla(QStringLiteral("LvwVentas"), w), 1, 1);
+    g->addWidget(NuevaGrilla(QStringLiteral("LvwCompras"), w), 1, 0);
+    g->addWidget(NuevaGrilla(QStringLiteral("LvwVentas"), w), 1, 1);
     frmNLCFrame = new QGroupBox(QStringLiteral("Nueva Lista de Compras"), w);
     frmNLCFrame->setObjectName(QStringLiteral("frmNLCFrame"));
     auto* gn = new QGridLayout(frmNLCFrame);
@@ -662,14 +553,13 @@ QWidget* FrmMA_ArticulosSuper::construyeListas()
     lblMensajeError->setObjectName(QStringLiteral("lblMensajeError"));
     gn->addWidget(lblMensajeError, 5, 0, 1, 2);
     g->addWidget(frmNLCFrame, 2, 0);
-    connect(cmdNuevaListaCompras, &QPushButton::clicked, this,
-            [this] { ejecuta([this] { m->cmdNuevaListaCompras_Click(); }); });
+    conectaBoton(cmdNuevaListaCompras, &ArticuloSuper::cmdNuevaListaCompras_Click);
     connect(cmbNLCMoneda, &QComboBox::activated, this, [this](int i) {
         if (!m_refrescando)
             m->cmbNLCMoneda.ListIndex = i;
     });
-    connect(cmdAltaNLC, &QPushButton::clicked, this, [this] { ejecuta([this] { m->cmdAltaNLC_Click(); }); });
-    connect(cmdNLCCancelar, &QPushButton::clicked, this, [this] { ejecuta([this] { m->cmdNLCCancelar_Click(); }); });
+    conectaBoton(cmdAltaNLC, &ArticuloSuper::cmdAltaNLC_Click);
+    conectaBoton(cmdNLCCancelar, &ArticuloSuper::cmdNLCCancelar_Click);
     auto* hint = new QLabel(QStringLiteral(" Para ingresar los precios en la lista de venta, marque primero la lista, luego en "
                                            "la solapa Datos Generales, solapa Precios"),
                             w);
@@ -682,25 +572,15 @@ QWidget* FrmMA_ArticulosSuper::construyeInsumos()
 {
     auto* w = new QWidget;
     auto* g = new QGridLayout(w);
-    MSFlexGrid2 = nuevaGrilla(QStringLiteral("MSFlexGrid2"), w);
+    MSFlexGrid2 = NuevaGrilla(QStringLiteral("MSFlexGrid2"), w);
     g->addWidget(MSFlexGrid2, 0, 0, 1, 4);
     ChkInsumosPorPorcentaje = new QCheckBox(QStringLiteral("Por Porcentaje"), w);
-    connect(ChkInsumosPorPorcentaje, &QCheckBox::clicked, this, [this](bool v) {
-        if (m_refrescando)
-            return;
-        m->ChkInsumosPorPorcentaje = v ? 1 : 0;
-        ejecuta([this] { m->ChkInsumosPorPorcentaje_Click(); });
-    });
+    conectaCheck(ChkInsumosPorPorcentaje, &ArticuloSuper::ChkInsumosPorPorcentaje, &ArticuloSuper::ChkInsumosPorPorcentaje_Click);
     g->addWidget(ChkInsumosPorPorcentaje, 1, 0);
     lblAcumPorcentaje = new QLabel(w);
     g->addWidget(lblAcumPorcentaje, 1, 1);
     chkCosto = new QCheckBox(QStringLiteral("Calcular Costo Automáticamente."), w);
-    connect(chkCosto, &QCheckBox::clicked, this, [this](bool v) {
-        if (m_refrescando)
-            return;
-        m->chkCosto = v ? 1 : 0;
-        ejecuta([this] { m->chkCosto_Click(); });
-    });
+    conectaCheck(chkCosto, &ArticuloSuper::chkCosto, &ArticuloSuper::chkCosto_Click);
     g->addWidget(chkCosto, 1, 2);
     ChkProduccion = new QCheckBox(QStringLiteral("Estos insumos dscuentan Stock solo por produccion"), w);
     connect(ChkProduccion, &QCheckBox::clicked, this, [this](bool v) {
@@ -719,11 +599,11 @@ QWidget* FrmMA_ArticulosSuper::construyeInsumos()
     g->addWidget(TxtFields[29], 3, 3);
     CmdCopiarInsumos = new QPushButton(QStringLiteral("Copiar de..."), w);
     CmdCopiarInsumos->setToolTip(QStringLiteral("Permite copiar los insumos de otro producto terminado"));
-    connect(CmdCopiarInsumos, &QPushButton::clicked, this, [this] { ejecuta([this] { m->CmdCopiarInsumos_Click(); }); });
+    conectaBoton(CmdCopiarInsumos, &ArticuloSuper::CmdCopiarInsumos_Click);
     g->addWidget(CmdCopiarInsumos, 3, 0);
     lblTareas = new QLabel(QStringLiteral("Tareas"), w);
     g->addWidget(lblTareas, 4, 0);
-    MSFlexGrid4 = nuevaGrilla(QStringLiteral("MSFlexGrid4"), w);
+    MSFlexGrid4 = NuevaGrilla(QStringLiteral("MSFlexGrid4"), w);
     g->addWidget(MSFlexGrid4, 5, 0, 1, 4);
     return w;
 }
@@ -803,9 +683,9 @@ QWidget* FrmMA_ArticulosSuper::construyeOtras()
     g->addWidget(lvwDetalleCpra, 5, 0, 1, 6);
     g->setRowStretch(5, 1);
     v->addWidget(flete, 1);
-    connect(cmdverfcc, &QPushButton::clicked, this, [this] { ejecuta([this] { m->cmdverfcc_Click(); }); });
-    connect(CmdAplicar, &QPushButton::clicked, this, [this] { ejecuta([this] { m->cmdAplicar_Click(); }); });
-    connect(cmdBuscarArts, &QPushButton::clicked, this, [this] { ejecuta([this] { m->cmdBuscarArts_Click(); }); });
+    conectaBoton(cmdverfcc, &ArticuloSuper::cmdverfcc_Click);
+    conectaBoton(CmdAplicar, &ArticuloSuper::cmdAplicar_Click);
+    conectaBoton(cmdBuscarArts, &ArticuloSuper::cmdBuscarArts_Click);
     connect(lvwDetalleCpra, &QTableWidget::itemSelectionChanged, this, [this] {
         if (!m_refrescando) {
             const auto filas = lvwDetalleCpra->selectionModel()->selectedRows();
@@ -858,17 +738,8 @@ QWidget* FrmMA_ArticulosSuper::construyeColumnaImagen()
     boton("Quitar", cmdQuitar, [this] { m->cmdQuitar_Click(); });
     boton("Copiar a otros articulos", cmdCopiarImagen, [this] { m->cmdCopiarImagen_Click(); });
     boton("Buscar en Google", CmdGoogle, [this] { m->CmdGoogle_Click(); });
-    boton("Descargar", cmdDescargar, [this] {
-        // The download blocks the form until the transfer ends.
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        try {
-            m->cmdDescargar_Click();
-        } catch (...) {
-            QApplication::restoreOverrideCursor();
-            throw;
-        }
-        QApplication::restoreOverrideCursor();
-    });
+    // The download blocks the form until the transfer ends.
+    boton("Descargar", cmdDescargar, [this] { ConCursorEspera([this] { m->cmdDescargar_Click(); }); });
     boton("Subir Carrito", CmdSubirWeb, [this] { m->CmdSubirWeb_Click(); });
     boton("Ver Imagenes", CmdImagenes, [this] { m->CmdImagenes_Click(); });
     CmdImagenes->setToolTip(QStringLiteral("Consultar imagenes"));
@@ -893,10 +764,7 @@ QWidget* FrmMA_ArticulosSuper::construyeColumnaImagen()
     v->addStretch();
 
     // The code searches, hidden until a field's key shows them.
-    BusquedaCodigo1 = new BusquedaCodigo(this);
-    BusquedaCodigo1->setObjectName(QStringLiteral("BusquedaCodigo1"));
-    BusquedaCodigo1->hide();
-    BusquedaCodigo1->installEventFilter(this);
+    BusquedaCodigo1 = nuevaBusqueda(QStringLiteral("BusquedaCodigo1"));
     connect(BusquedaCodigo1, &BusquedaCodigo::CodigoSeleccionado, this, [this] {
         const int i = m->IndiceCampoActual;
         if (i < 0 || i >= TxtFields.size())
@@ -907,10 +775,7 @@ QWidget* FrmMA_ArticulosSuper::construyeColumnaImagen()
         ejecuta([this, i] { m->TxtFields_KeyDown(i, 13, 0); });
         BusquedaCodigo1->hide();
     });
-    BusquedaCodigo2 = new BusquedaCodigo(this);
-    BusquedaCodigo2->setObjectName(QStringLiteral("BusquedaCodigo2"));
-    BusquedaCodigo2->hide();
-    BusquedaCodigo2->installEventFilter(this);
+    BusquedaCodigo2 = nuevaBusqueda(QStringLiteral("BusquedaCodigo2"));
     connect(BusquedaCodigo2, &BusquedaCodigo::CodigoSeleccionado, this, [this] {
         const int i = m->IndiceTxtAux;
         m->TxtAux1[i].Texto = BusquedaCodigo2->codigo.trimmed();
@@ -925,28 +790,6 @@ QWidget* FrmMA_ArticulosSuper::construyeColumnaImagen()
 }
 
 // ---- grids and editors ------------------------------------------------------------------------------
-
-void FrmMA_ArticulosSuper::ejecuta(const std::function<void()>& regla)
-{
-    tomaTextos();
-    try {
-        regla();
-    } catch (const ProgramError& e) {
-        gExtUtil().TratamientoErrores(e);
-    }
-    Refresca();
-}
-
-void FrmMA_ArticulosSuper::conectaGrilla(QTableWidget* t, ArticuloSuper::Grilla& g, QLineEdit* editor)
-{
-    m_grillasVentana.Conecta(t, g, editor);
-}
-
-QTableWidget* FrmMA_ArticulosSuper::widgetGrilla(const ArticuloSuper::Grilla* g) const { return m_grillasVentana.Widget(g); }
-
-QLineEdit* FrmMA_ArticulosSuper::widgetEditor(const ArticuloSuper::Campo* c) const { return m_grillasVentana.Editor(c); }
-
-bool FrmMA_ArticulosSuper::filtroGrillas(QObject* o, QEvent* e) { return m_grillasVentana.Filtra(o, e); }
 
 bool FrmMA_ArticulosSuper::filtroTxtAux1(QObject* o, QEvent* e)
 {
@@ -994,54 +837,12 @@ bool FrmMA_ArticulosSuper::filtroTxtAux1(QObject* o, QEvent* e)
     if (e->type() == QEvent::KeyRelease) {
         auto* k = static_cast<QKeyEvent*>(e);
         m->TxtAux1[i].Texto = t->text();
-        try {
-            BusquedaCodigo2->setGConnString(ModGlobal::gDB().gConnString);
-            BusquedaCodigo2->Buscar = t->text();
-            Rt_BusquedaCodigo::MostrarBusquedaCodigo(BusquedaCodigo2, t, Rt_BusquedaCodigo::TeclaVirtual(k->key(), k->modifiers()),
-                                                     QStringLiteral("0"));
-        } catch (...) {
-        }
+        MuestraBusqueda(BusquedaCodigo2, t, k);
     }
     return false;
 }
 
-void FrmMA_ArticulosSuper::refrescaEditores()
-{
-    m_grillasVentana.RefrescaEditores();
-    if (m->EnfocarEditor) {
-        if (QLineEdit* ed = widgetEditor(m->EnfocarEditor))
-            ed->setFocus();
-        m->EnfocarEditor = nullptr;
-    }
-    if (m->EnfocarGrilla) {
-        if (QTableWidget* t = widgetGrilla(m->EnfocarGrilla))
-            t->setFocus();
-        m->EnfocarGrilla = nullptr;
-    }
-}
-
 // ---- state to controls and back ---------------------------------------------------------------------
-
-void FrmMA_ArticulosSuper::grilla(QTableWidget* t, const ArticuloSuper::Grilla& g)
-{
-    t->clear();
-    t->setRowCount(g.Rows());
-    t->setColumnCount(g.Cols);
-    for (int r = 0; r < g.Rows(); ++r)
-        for (int c = 0; c < g.Cols; ++c) {
-            auto* it = new QTableWidgetItem(g.TextMatrix(r, c));
-            if (r == 0) {
-                it->setBackground(QColor(224, 224, 224));
-                QFont f = it->font();
-                f.setBold(true);
-                it->setFont(f);
-            }
-            t->setItem(r, c, it);
-        }
-    t->resizeColumnsToContents();
-    if (g.Cols > 1)
-        t->horizontalHeader()->setStretchLastSection(true);
-}
 
 void FrmMA_ArticulosSuper::Refresca()
 {
@@ -1061,38 +862,14 @@ void FrmMA_ArticulosSuper::Refresca()
     }
     TxtFields[m->IndiceCampo(QStringLiteral("precio1"))]->setStyleSheet(
         m->Precio1Cian ? QStringLiteral("background-color: rgb(0,255,255);") : QString());
-    for (int i = 0; i < ChkFields.size(); ++i) {
-        ChkFields[i]->setChecked(m->ChkFields[i].Value != 0);
-        ChkFields[i]->setEnabled(m->ChkFields[i].Enabled);
-        ChkFields[i]->setVisible(m->ChkFields[i].Visible);
-    }
-    for (int i = 0; i < 3; ++i)
-        TxtCoeficiente[i]->setText(m->TxtCoeficiente[i].Texto);
-    for (int i = 0; i < 4; ++i)
-        txtCoefEAN[i]->setText(m->txtCoefEAN[i].Texto);
-    ChkLimpiar->setChecked(m->ChkLimpiar != 0);
-    ChkLimpiar->setVisible(m->ChkLimpiarVisible);
-    ChkProduccion->setChecked(m->ChkProduccion != 0);
-    chkCosto->setChecked(m->chkCosto != 0);
-    ChkInsumosPorPorcentaje->setChecked(m->ChkInsumosPorPorcentaje != 0);
-    lblNombreArticulo->setText(m->lblNombreArticulo);
-    LblUsuario->setText(m->LblUsuario);
-    lbRubro->setText(m->lbRubroCaption);
+    refrescaComunes();
     lblClase0->setText(m->lblClase[0]);
     lblClase1->setText(m->lblClase[1]);
-    lblCosto->setText(m->lblCosto);
-    lblCosto->setVisible(m->lblCostoVisible);
-    LblCostoTitulo->setVisible(m->lblCostoVisible);
     LblCalculoInsumos->setText(m->LblCalculoInsumos);
     LblCalculoInsumos->setVisible(m->LblCalculoInsumosVisible);
     CmdAplicarCostosInsumos->setVisible(m->LblCalculoInsumosVisible);
-    lblAcumPorcentaje->setText(m->lblAcumPorcentaje);
-    lblAcumPorcentaje->setVisible(m->lblAcumPorcentajeVisible);
     LblArt->setText(m->LblArt);
     LblDescuentos->setVisible(m->LblDescuentosVisible);
-    CmdAumentoGlobal->setText(m->CmdAumentoGlobalCaption);
-    CmdAumentoGlobal->setEnabled(m->CmdAumentoGlobalEnabled);
-    CmdUnidadesDeMedida->setEnabled(m->CmdUnidadesDeMedidaEnabled);
     // The descriptions the validation looks up beside their coded fields.
     for (int i = 0; i < lblDesc.size() && i < m->lblDesc.size(); ++i) {
         lblDesc[i]->setText(m->lblDesc[i].Texto);
@@ -1100,30 +877,14 @@ void FrmMA_ArticulosSuper::Refresca()
     }
     lbltitulo->setText(m->lbltitulo.trimmed().isEmpty() ? QStringLiteral("Actualizacion de articulos") : m->lbltitulo);
     PrecioNeto->setText(m->PrecioNeto);
-    lblDesc[5]->setEnabled(m->CuentasImputacionEnabled);
-    lblDesc[6]->setEnabled(m->CuentasImputacionEnabled);
-    txtCodigoBarra->setText(m->txtCodigoBarra);
-    TxtDiasCaducidad->setText(m->TxtDiasCaducidad);
     TxtDesde->setText(m->TxtDesde);
     FrmCosto->setEnabled(m->FrmCostoEnabled);
     FrmPrecios->setEnabled(m->FrmPreciosEnabled);
     MSFlexGrid6->setVisible(m->MSFlexGrid6Visible);
     FrmTalleColorSexo->setVisible(m->FrmTalleColorSexoVisible);
     lblTareas->setVisible(m->MSFlexGrid4Visible);
-    MSFlexGrid4->setVisible(m->MSFlexGrid4Visible);
-    auto combo = [](QComboBox* c, const ArticuloSuper::Combo& s) {
-        if (c->count() != s.Items.size()) {
-            c->clear();
-            c->addItems(s.Items);
-        }
-        c->setCurrentIndex(s.ListIndex);
-        c->setEnabled(s.Enabled);
-    };
-    combo(dpdTalle, m->dpdTalle);
-    combo(dpdColor, m->dpdColor);
-    combo(dpdSexo, m->dpdSexo);
-    combo(CmbMoneda, m->CmbMoneda);
-    CmbMoneda->setEnabled(m->CmbMonedaEnabled);
+    // The entries are written again when their number changes; each box's state enables it.
+    refrescaCombos(false, true);
     if (cmbNLCMoneda->count() != m->cmbNLCMoneda.Items.size() ||
         (cmbNLCMoneda->count() > 0 && cmbNLCMoneda->itemText(0) != m->cmbNLCMoneda.Items.value(0))) {
         cmbNLCMoneda->clear();
@@ -1133,11 +894,11 @@ void FrmMA_ArticulosSuper::Refresca()
     frmNLCFrame->setVisible(m->frmNLCFrameVisible);
     lblMensajeError->setText(m->lblMensajeError);
     LblDescFlete->setText(m->LblDescFlete);
-    grilla(MSFlexGrid2, m->MSFlexGrid2);
-    grilla(MSFlexGrid4, m->MSFlexGrid4);
-    grilla(MSFlexGrid5, m->MSFlexGrid5);
-    grilla(MSFlexGrid6, m->MSFlexGrid6);
-    grilla(MSFlexGrid3, m->MSFlexGrid3);
+    LlenaGrilla(MSFlexGrid2, m->MSFlexGrid2);
+    LlenaGrilla(MSFlexGrid4, m->MSFlexGrid4);
+    LlenaGrilla(MSFlexGrid5, m->MSFlexGrid5);
+    LlenaGrilla(MSFlexGrid6, m->MSFlexGrid6);
+    LlenaGrilla(MSFlexGrid3, m->MSFlexGrid3);
     if (MSFlexGrid3->columnCount() == 9) {
         // The card's widths: runs of capital "X" in the form's font.
         const int equis[9] = {12, 6, 14, 12, 12, 6, 12, 12, 12};
@@ -1186,14 +947,8 @@ void FrmMA_ArticulosSuper::Refresca()
     imglogo->setVisible(!m->PicLogo.isNull());
     imglogo->setPixmap(m->PicLogo.isNull() ? QPixmap() : QPixmap::fromImage(m->PicLogo));
     imglogo->setToolTip(m->imglogoToolTip);
-    UtilVek1->setConsultaEnabled(m->ConsultaEnabled);
-    refrescaEditores();
-    UtilVek1->SetItemEnabled(QStringLiteral("NUEVO"), m->NuevoEnabled);
-    UtilVek1->SetItemEnabled(QStringLiteral("BORRAR"), m->BorrarEnabled);
-    UtilVek1->SetItemEnabled(QStringLiteral("GRABAR"), m->GrabarEnabled);
-    UtilVek1->SetItemEnabled(QStringLiteral("CANCELAR"), m->CancelarEnabled);
-    UtilVek1->SetItemEnabled(QStringLiteral("CERRAR"), m->CerrarEnabled);
-    setWindowTitle(m->Caption);
+    refrescaBarra();
+    refrescaEditores(false);
     m_refrescando = false;
 }
 
@@ -1201,10 +956,7 @@ void FrmMA_ArticulosSuper::tomaTextos()
 {
     if (m_refrescando)
         return;
-    for (int i = 0; i < 3; ++i)
-        m->TxtCoeficiente[i].Texto = TxtCoeficiente[i]->text();
-    for (int i = 0; i < 4; ++i)
-        m->txtCoefEAN[i].Texto = txtCoefEAN[i]->text();
+    tomaCoeficientes();
     m->TxtDesde = TxtDesde->text();
     m->TxtDiasCaducidad = TxtDiasCaducidad->text();
 }
@@ -1262,29 +1014,15 @@ bool FrmMA_ArticulosSuper::eventFilter(QObject* o, QEvent* e)
         // The code search under a field with a lookup table (or the calendar of a date field).
         const int i = TxtFields.indexOf(qobject_cast<QLineEdit*>(o));
         auto* k = static_cast<QKeyEvent*>(e);
-        if (i >= 0 && !m_refrescando && !TagOf(TxtFields[i]).trimmed().isEmpty()) {
-            try {
-                BusquedaCodigo1->setGConnString(ModGlobal::gDB().gConnString);
-                BusquedaCodigo1->Buscar = TxtFields[i]->text();
-                Rt_BusquedaCodigo::MostrarBusquedaCodigo(BusquedaCodigo1, TxtFields[i],
-                                                         Rt_BusquedaCodigo::TeclaVirtual(k->key(), k->modifiers()),
-                                                         QStringLiteral("0"));
-            } catch (...) {
-            }
-        }
+        if (i >= 0 && !m_refrescando && !TagOf(TxtFields[i]).trimmed().isEmpty())
+            MuestraBusqueda(BusquedaCodigo1, TxtFields[i], k);
     }
     return QDialog::eventFilter(o, e);
 }
 
 void FrmMA_ArticulosSuper::keyPressEvent(QKeyEvent* e)
 {
-    int codigo = 0;
-    if (e->key() == Qt::Key_Escape)
-        codigo = 27;
-    else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        codigo = 13;
-    else if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F12)
-        codigo = 112 + (e->key() - Qt::Key_F1);
+    const int codigo = CodigoTecla(e, true);
     if (codigo == 0) {
         QDialog::keyPressEvent(e);
         return;
@@ -1299,22 +1037,7 @@ void FrmMA_ArticulosSuper::keyPressEvent(QKeyEvent* e)
     e->accept(); // Escape never closes the window by itself
 }
 
-void FrmMA_ArticulosSuper::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (!m_activado) {
-        m_activado = true;
-        Form_Activate();
-    }
-}
-
-void FrmMA_ArticulosSuper::closeEvent(QCloseEvent* e)
-{
-    tomaTextos();
-    pAceptar = m->pAceptar;
-    pCancelar = m->pCancelar;
-    e->accept();
-}
+void FrmMA_ArticulosSuper::closeEvent(QCloseEvent* e) { cierra(e); }
 
 void FrmMA_ArticulosSuper::SSTab1_Click(int nuevo)
 {
@@ -1361,57 +1084,9 @@ void FrmMA_ArticulosSuper::UtilVek1_click(const QString& BTag)
 
 // ---- FormularioArticulo ---------------------------------------------------------------------------------
 
-void FrmMA_ArticulosSuper::SetTextoCodigo(const QString& texto)
-{
-    m->TxtFields[0].Texto = texto.left(25);
-    Refresca();
-}
-
-QString FrmMA_ArticulosSuper::TextoCodigo() const { return m->TxtFields[0].Texto; }
-
-void FrmMA_ArticulosSuper::OcultaChkLimpiar()
-{
-    m->ChkLimpiarVisible = false;
-    ChkLimpiar->setVisible(false);
-}
-
-void FrmMA_ArticulosSuper::SetCaption(const QString& caption)
-{
-    m->Caption = caption;
-    setWindowTitle(caption);
-}
-
-QString FrmMA_ArticulosSuper::Caption() const { return m->Caption; }
-
 void FrmMA_ArticulosSuper::Form_Activate()
 {
-    // The opener sets the flags on this side of the interface.
-    m->pLlamadaInterna = pLlamadaInterna;
-    m->pLlamadaPrecios = pLlamadaPrecios;
-    m->pAceptar = pAceptar;
-    m->pCancelar = pCancelar;
-    m->pBorrador = pBorrador;
+    copiaFlags();
     m->Form_Activate();
     Refresca();
-}
-
-ControlArray FrmMA_ArticulosSuper::TxtFieldsArreglo() const
-{
-    ControlArray a;
-    for (QLineEdit* t : TxtFields)
-        a << t;
-    return a;
-}
-
-void FrmMA_ArticulosSuper::MuestraModal()
-{
-    exec();
-    pAceptar = m->pAceptar;
-    pCancelar = m->pCancelar;
-}
-
-void FrmMA_ArticulosSuper::MuestraSinEsperar()
-{
-    setModal(false);
-    show();
 }

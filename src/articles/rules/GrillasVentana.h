@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "ExtForm.h"
-#include "articles/retail/ArticuloSuper.h"
+#include "articles/rules/EstadoArticulo.h"
 
 // The detail grids of both article forms' windows: each grid widget over its rows in the state
 // (ArticuloSuper or Articulo), with a line edit laid over the current cell as its floating editor.
@@ -22,8 +22,8 @@
 template <class Estado>
 class GrillasVentana {
 public:
-    using Grilla = ArticuloSuper::Grilla;
-    using Campo = ArticuloSuper::Campo;
+    using Grilla = EstadoArticulo::Grilla;
+    using Campo = EstadoArticulo::Campo;
     using Ejecuta = std::function<void(const std::function<void()>&)>;
 
     // `refrescando` is the window's flag, true while it copies the state into its widgets.

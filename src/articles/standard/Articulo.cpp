@@ -42,21 +42,6 @@ void ignora(const std::function<void()>& paso)
     }
 }
 
-QString nombrePropio(const QString& t)
-{
-    QString r = t.toLower();
-    bool inicio = true;
-    for (QChar& c : r) {
-        if (c.isSpace()) {
-            inicio = true;
-        } else if (inicio) {
-            c = c.toUpper();
-            inicio = false;
-        }
-    }
-    return r;
-}
-
 // Rounded to the nearest whole twip, a half going to the even neighbour.
 int redondeaPar(double v) { return int(std::nearbyint(v)); }
 
@@ -68,6 +53,9 @@ const char* const kIni = "ZM400qt.INI";
 
 Articulo::Articulo()
 {
+    m_recortaDataField = true;
+    m_nombreFormulario = QStringLiteral("frmMA_Articulos");
+    lblMensajeError = QStringLiteral("...");
     creaControles();
     Comando = [this](const QString& t) { return ComandoGraba(t); };
     // An accepted code loads its price lists; a code or policy change locks what the policy derives.
@@ -240,61 +228,6 @@ void Articulo::creaControles()
     MSFlexGrid5.Limpia(1, 2);
 }
 
-// ---- fields by data field ---------------------------------------------------------------------------------
-
-int Articulo::IndiceCampo(const QString& dataField) const
-{
-    for (int i = 0; i < TxtFields.size(); ++i)
-        if (TxtFields[i].DataField.compare(dataField.trimmed(), Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
-Articulo::Campo* Articulo::CampoDe(const QString& dataField)
-{
-    const int i = IndiceCampo(dataField);
-    if (i < 0)
-        throw ProgramError(340, QStringLiteral("Control array element '%1' doesn't exist").arg(dataField),
-                           QStringLiteral("frmMA_Articulos"));
-    return &TxtFields[i];
-}
-
-QString Articulo::Texto(const QString& dataField) const
-{
-    const int i = IndiceCampo(dataField);
-    return i < 0 ? QString() : TxtFields[i].Texto;
-}
-
-void Articulo::SetTexto(const QString& dataField, const QString& texto)
-{
-    CampoDe(dataField)->Texto = texto;
-}
-
-int Articulo::IndiceCheck(const QString& dataField) const
-{
-    for (int i = 0; i < ChkFields.size(); ++i)
-        if (ChkFields[i].DataField.compare(dataField.trimmed(), Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
-Articulo::Check* Articulo::CheckDe(const QString& dataField)
-{
-    const int i = IndiceCheck(dataField);
-    if (i < 0)
-        throw ProgramError(340, QStringLiteral("Control array element '%1' doesn't exist").arg(dataField),
-                           QStringLiteral("frmMA_Articulos"));
-    return &ChkFields[i];
-}
-
-QString Articulo::CodigoArticulo() const { return gExtUtil().LimitaLargo(TxtFields[0].Texto.trimmed(), 25); }
-
-QString Articulo::ValorTexto(const Recordset& rs, const QString& columna)
-{
-    if (!rs.hasField(columna) || rs.eof() || rs.bof())
-        return QString();
-    return gExtUtil().ValorCampoTexto(rs.field(columna));
-}
 
 QString Articulo::importe(const QString& texto) const { return ModFormato::FmtMoneda(texto, int(mDecimales), false, 0); }
 
@@ -612,16 +545,6 @@ void Articulo::SSTab2_Click(int nuevo)
     });
 }
 
-void Articulo::EDITAR(const QString& codigoFila)
-{
-    ignora([&] { SSTab1_Click(TabDatosGenerales); });
-    ignora([&] { TxtFields[0].Texto = codigoFila; });
-    ignora([&] { CampoValida(TxtFields[0]); });
-    ignora([&] {
-        if (Enfoca)
-            Enfoca(1);
-    });
-}
 
 // ---- toolbar ----------------------------------------------------------------------------------------------
 
@@ -710,7 +633,7 @@ void Articulo::Inicializa()
     const QString v = Cfg(QStringLiteral("ValidaFamilia")).trimmed();
     mValidaFamilia = v.isEmpty() ? QStringLiteral("SI") : v;
     const QString nombre = Cfg(QStringLiteral("NombreArticulos")).trimmed();
-    lblNombreArticulo = nombre.isEmpty() ? QStringLiteral("Código") : nombrePropio(nombre);
+    lblNombreArticulo = nombre.isEmpty() ? QStringLiteral("Código") : NombrePropio(nombre);
     mClasePrecioVenta = Cfg(QStringLiteral("ClasePrecioVenta"));
     Campo* utilidad = CampoDe(QStringLiteral("UTILIDAD"));
     if (mClasePrecioVenta.trimmed().isEmpty()) {
@@ -732,9 +655,9 @@ void Articulo::Inicializa()
         lblClase[1] = lblClase[1].trimmed() + QStringLiteral(" C/IVA");
     }
     const QString aumento = Cfg(QStringLiteral("NombreAumentoGlobal")).trimmed();
-    CmdAumentoGlobalCaption = aumento.isEmpty() ? QStringLiteral("Aumento Global") : nombrePropio(aumento);
+    CmdAumentoGlobalCaption = aumento.isEmpty() ? QStringLiteral("Aumento Global") : NombrePropio(aumento);
     const QString rubro = Cfg(QStringLiteral("NombreRubro")).trimmed();
-    lbRubroCaption = rubro.isEmpty() ? QStringLiteral("Rubro") : nombrePropio(rubro);
+    lbRubroCaption = rubro.isEmpty() ? QStringLiteral("Rubro") : NombrePropio(rubro);
     DetalleOn(false);
     InicializaGrids();
     {
@@ -1057,7 +980,10 @@ void Articulo::MuestraArticulo()
     });
     ignora([&] { CalculaCostoConInsumos(); });
     ignora([&] { muestraCoeficientes(); });
-    ignora([&] { muestraLimitesStock(); });
+    ignora([&] {
+        MuestraLimitesStock(QStringLiteral("select isnull(sum (minimo),0) as Minimo, isnull(sum (Maximo),0) as Maximo "
+                                           "from V_TA_DEPOSITO_MM where idarticulo="));
+    });
     ignora([&] { CargarComprobantesRelacionados(); });
     ignora([&] {
         if (mClasePrecioCigarrillo > 0)
@@ -1215,23 +1141,3 @@ void Articulo::muestraCoeficientes()
         ignora([&] { c.Texto = directa(Texto(QStringLiteral("UMCB") + c.DataField.right(1))); });
 }
 
-void Articulo::muestraLimitesStock()
-{
-    const QString codigo = CodigoArticulo();
-    if (!gDB().ExisteEnTabla(QStringLiteral("V_TA_DEPOSITO_MM"), codigo, QStringLiteral("IdArticulo"), nullptr,
-                             QVariant(8), QString(), true))
-        return;
-    RecordsetPtr rs;
-    gDB().AbrirRecordset(QStringLiteral("select isnull(sum (minimo),0) as Minimo, isnull(sum (Maximo),0) as Maximo "
-                                        "from V_TA_DEPOSITO_MM where idarticulo=") +
-                             sql(codigo),
-                         rs);
-    if (!rs || !rs->isOpen() || rs->eof()) {
-        SetTexto(QStringLiteral("PuntoPedido"), QStringLiteral("0"));
-        SetTexto(QStringLiteral("PuntoMaximo"), QStringLiteral("0"));
-    } else {
-        SetTexto(QStringLiteral("PuntoPedido"), ValorTexto(*rs, QStringLiteral("Minimo")));
-        SetTexto(QStringLiteral("PuntoMaximo"), ValorTexto(*rs, QStringLiteral("Maximo")));
-    }
-    gDB().CierraRecordset(rs);
-}

@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-#include "articles/pictures/CajaImagenArticulo.h"
+#include "articles/rules/EstadoArticulo.h"
 #include "articles/retail/ArticuloSuper.h"
 #include "Currency.h"
 #include "PreciosLP.h"
@@ -67,13 +67,8 @@ class QWidget;
 //   35 UMCB4                 3 "Listas ", 4 "&Insumos", 5 "&Planilla"; SSTab2 0 "Datos &Generales",
 //   36 CodigoBarra2          1 "Precios  (F12)", 2 "Mas Datos"; SSTab3 0 "Imputación Contable",
 //   37 UMCB2                 1 "Usa Talle", 2 "Pide Medidas".
-class Articulo : public CajaImagenArticulo {
+class Articulo : public EstadoArticulo {
 public:
-    using Campo = ArticuloSuper::Campo;
-    using Check = ArticuloSuper::Check;
-    using Grilla = ArticuloSuper::Grilla;
-    using Combo = ArticuloSuper::Combo;
-
     // One related document (the two texts are kept at most 200 characters long).
     struct DocumentoRelacionado {
         QString Ruta;
@@ -159,8 +154,7 @@ public:
     bool mModificaPrecios = true;
 
     // ---- controls ------------------------------------------------------------------------------------
-    QVector<Campo> TxtFields;      // 75 elements, see the table above
-    QVector<Check> ChkFields;      // 15 elements
+    // TxtFields: 75 elements, see the table above; ChkFields: 15 elements.
     QVector<Campo> TxtCoeficiente; // CoefCpra, CoefStk, CoefTTe
     QVector<Campo> txtCoefEAN;     // CoefEAN4, CoefEAN1, CoefEAN2, CoefEAN3
     QVector<Campo> lblDesc;        // DataField the coded field, Tag the column shown, Texto the caption
@@ -203,27 +197,12 @@ public:
     QStringList LBLMONEDAPESOS{QStringLiteral("0.00"), QStringLiteral("Equivale $")};
     // The toolbar items that are enabled.
     bool NuevoEnabled = true, BorrarEnabled = false, GrabarEnabled = false, CancelarEnabled = false,
-         CerrarEnabled = true, ConsultaEnabled = false;
+         CerrarEnabled = true;
     Grilla MSFlexGrid1; // price history
-    Grilla MSFlexGrid2; // components
-    Grilla MSFlexGrid4; // tasks
-    Grilla MSFlexGrid5; // custom fields
     // Column widths of the components and tasks grids, in twips, as the layout leaves them.
     QVector<int> MSFlexGrid2Anchos, MSFlexGrid4Anchos;
     int AnchoGrillas = 8955; // the grids' width in twips (the window tells the one it has)
-    // The floating editors of the three grids.
-    Campo TxtEdit2, txtEdit3, txtEdit;
 
-    // ---- fields by data field -----------------------------------------------------------------------
-    int IndiceCampo(const QString& dataField) const; // -1 when none (case-blind)
-    Campo* CampoDe(const QString& dataField);         // throws 340 when none
-    QString Texto(const QString& dataField) const;
-    void SetTexto(const QString& dataField, const QString& texto);
-    int IndiceCheck(const QString& dataField) const;
-    Check* CheckDe(const QString& dataField);
-    // The code field's code as the statements use it: trimmed, fitted to 25 characters.
-    QString CodigoArticulo() const;
-    static QString ValorTexto(const Recordset& rs, const QString& columna);
 
     // ---- start-up, activation, keys, closing ----------------------------------------------------------
     void Form_Load();
@@ -239,10 +218,8 @@ public:
     void ChkLimpiar_Click();
     // The code-search control chose a code (into the field mIndiceCampo).
     void BusquedaCodigo1_CodigoSeleccionado(const QString& codigo);
-    void SSTab1_Click(int nuevo);
+    void SSTab1_Click(int nuevo) override;
     void SSTab2_Click(int nuevo);
-    // Loads the article of the browse list's current row (its code in column 1).
-    void EDITAR(const QString& codigoFila);
     // The browse list's settings; CargaTabArti loads it through the window's hook when it holds
     // no more than 2 rows.
     static QString SqlPlanilla() { return QStringLiteral("SELECT * FROM vt_pl_articulos  with(nolock) "); }
@@ -250,7 +227,6 @@ public:
     std::function<int()> FilasPlanilla;          // rows the browse grid holds
     std::function<void()> CargaPlanilla;         // loads the browse grid with SqlPlanilla()
     std::function<void(int)> KeyAnalisis;        // the toolbar's key mapping
-    std::function<void(int)> Enfoca;             // focus to TxtFields[i]
     std::function<void()> OcultaFormulario;      // the window hides itself (internal call)
     std::function<void()> CargaHistorialPrecios; // the prices' history, when installed
 
@@ -266,7 +242,7 @@ public:
     void Inicializa();
     void DetalleOn(bool Off);
     void InicializaDetalle();
-    void InicializaGrids();
+    void InicializaGrids() override;
     void LimpiaFormulario();
     void AsignarPersonalizados(Grilla& MSFlexGrid1, const RecordsetPtr& LRCS, bool ConValores);
 
@@ -275,7 +251,7 @@ public:
     // loads an existing article or prepares a new one, the barcode starts the picture download,
     // the components' and tasks' editors check and value their row. Clears mHayError first and
     // sets it when the value is refused, after showing why.
-    void CampoValida(Campo& Texto);
+    void CampoValida(Campo& Texto) override;
     void TxtFields_KeyDown(int Index, int KeyCode, int Shift);
     void TxtFields_Change(int Index);
     // The barcode box beside the picture left (or Enter in it): its text goes to the barcode
@@ -299,35 +275,12 @@ public:
     // ---- display -----------------------------------------------------------------------------------------
     void MuestraArticulo();
 
-    // ---- in-place editors (ArticuloEdicion.cpp) ------------------------------------------------------------
-    Campo& EditorDe(Grilla& g);
-    Grilla* GrillaDe(const Campo& editor);
-    void MsflexGridEdt(Grilla& g, Campo& Edt, int KeyAscii);
-    void TextPropiedades(Campo& Texto, int Columna);
-    void MsflexKey(Grilla& g, int KeyCode);
-    void EditKeyCode(Grilla& g, Campo& Edt, int KeyCode, int Shift);
-    void ComprometeEditor(Grilla& g);
-    // The grid's editor made the active control, with its column's properties.
-    Campo& ActivaEditor(Grilla& g);
-    void Grilla_GotFocus(Grilla& g);
-    void Grilla_LeaveCell(Grilla& g);
-    void Grilla_EnterCell(Grilla& g);
-    void Grilla_Click(Grilla& g);
-    void Grilla_DblClick(Grilla& g);
-    void Grilla_KeyPress(Grilla& g, int KeyAscii);
-    void Grilla_KeyDown(Grilla& g, int KeyCode);
-    void Editor_GotFocus(Grilla& g);
-    void Editor_KeyDown(Grilla& g, int KeyCode);
-    void Editor_KeyPress(Grilla& g, int& KeyAscii);
-    void Editor_Change(Grilla& g);
-    bool TxtEdit2_Validate(); // true: the focus stays in the editor
-    Campo* EnfocarEditor = nullptr;
-    Grilla* EnfocarGrilla = nullptr;
-    std::function<void()> PasaFocoSiguiente;
+    // ---- in-place editors (ArticuloEdicion.cpp; the events are EstadoArticulo's) -----------------------------
+    void TextPropiedades(Campo& Texto, int Columna) override;
 
     // ---- components, production, tasks ----------------------------------------------------------------------
     void CalculaCostoConInsumos();
-    void SumaPorcentajesInsumos();
+    void SumaPorcentajesInsumos() override;
     void VerSiProduccion();
     void chkCosto_Click();
     void ChkInsumosPorPorcentaje_Click();
@@ -399,7 +352,6 @@ private:
     void muestraCategorias();
     void muestraTareas();
     void muestraCoeficientes();
-    void muestraLimitesStock();
     void procesaEventos();
 
     // ---- prices, policies, lists, history ----
@@ -467,13 +419,8 @@ public:
     std::vector<std::function<void()>> ReplicasListas;
 
     // The panel "Nueva Lista de Compras".
-    bool frmNLCFrameVisible = false;
-    Combo cmbNLCMoneda;
     QString lbldescprov = QStringLiteral("...");
-    QString lblMensajeError = QStringLiteral("...");
-    void cmdNuevaListaCompras_Click();
     void cmdAltaNLC_Click();
-    void cmdNLCCancelar_Click() { frmNLCFrameVisible = false; }
 
     // Currency: the selection's bookkeeping (mMonedaElegida holds the chosen currency number).
     void CargaMonedaCotizacion();
@@ -593,4 +540,12 @@ public:
     QMap<QString, QString> DerivadoSinPolitica;
     void RestauraPreciosSinPolitica();
     void PasoValidacion(const std::function<void()>& paso);
+
+protected:
+    void ActivaControl(Campo* c) override;
+    bool ErrorEnValidacion() const override;
+    bool ReflejaEditorTareas() const override;
+    bool CeldaSinEditor(Grilla& g) override;
+    void InsumoCopiado(const Recordset& rs, int fila) override;
+    void AvanzaConEnter(Grilla& g) override;
 };

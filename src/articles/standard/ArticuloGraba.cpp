@@ -20,6 +20,7 @@
 #include "ModSQL.h"
 #include "Operator.h"
 #include "ProgramError.h"
+#include "articles/rules/FilasGraba.h"
 
 // The commands GRABAR, BORRAR, REPORTE and PLANILLA of the standard article form and its save.
 //
@@ -31,25 +32,9 @@
 using ModConfiguracion::Cfg;
 using ModGlobal::gDB;
 using ModSQL::AgregaCampoSQL;
+using namespace FilasGraba;
 
 namespace {
-
-const QString kTexto = QStringLiteral("'");
-const QString kNumero = QStringLiteral("@");
-
-QString sql(const QString& t) { return DB_Dll::SQLValue(t, kTexto); }
-QString num(const QString& t) { return DB_Dll::SQLValue(t, kNumero); }
-QString corta(const QString& t, int n) { return gExtUtil().LimitaLargo(t, n); }
-Currency monto(const QVariant& v) { return gExtUtil().ValorCurrency(v); }
-bool igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-bool hayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->bof() && !rs->eof(); }
-QString textoColumna(const Recordset& rs, const QString& c) { return gExtUtil().ValorCampoTexto(rs.field(c)); }
-
-bool enTransaccion()
-{
-    DB_Dll& db = gDB();
-    return db.gCnn && db.gCnn->inTransaction();
-}
 
 void deshace()
 {
@@ -61,7 +46,6 @@ void deshace()
 void avisoError(const QString& texto) { MsgBox(texto, MsgBoxStyle::OKOnly, QString()); }
 
 } // namespace
-
 
 namespace {
 
@@ -83,16 +67,6 @@ template <class F> void paso(Articulo& a, Articulo::GrabaEstado& g, F&& f)
             return r;
         },
         std::forward<F>(f), QStringLiteral("GrabaArticulo"));
-}
-
-void pasoComando(const std::function<void()>& f)
-{
-    RunTreatedStep(
-        [](const ProgramError& e) {
-            return gExtUtil().TratamientoErrores(e, MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical,
-                                                 QStringLiteral("UtilVek1_Click"));
-        },
-        f, QStringLiteral("UtilVek1_Click"));
 }
 
 } // namespace

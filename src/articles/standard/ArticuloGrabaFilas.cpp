@@ -14,6 +14,7 @@
 #include "ModSQL.h"
 #include "Operator.h"
 #include "ProgramError.h"
+#include "articles/rules/FilasGraba.h"
 
 // The statements of the standard article form's save: the article record, its categories, unit
 // equivalences, components, tasks, stock cost, shared equivalences and sale price rows; then the
@@ -21,35 +22,9 @@
 
 using ModGlobal::gDB;
 using ModSQL::AgregaCampoSQL;
+using namespace FilasGraba;
 
 namespace {
-
-const QString kTexto = QStringLiteral("'");
-const QString kNumero = QStringLiteral("@");
-
-QString sql(const QString& t) { return DB_Dll::SQLValue(t, kTexto); }
-QString num(const QString& t) { return DB_Dll::SQLValue(t, kNumero); }
-QString corta(const QString& t, int n) { return gExtUtil().LimitaLargo(t, n); }
-Currency monto(const QVariant& v) { return gExtUtil().ValorCurrency(v); }
-bool igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-bool hayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->bof() && !rs->eof(); }
-QString textoColumna(const Recordset& rs, const QString& c) { return gExtUtil().ValorCampoTexto(rs.field(c)); }
-
-QString conCeros(const QString& codigo, int n)
-{
-    bool ok = false;
-    const qlonglong v = codigo.trimmed().toLongLong(&ok);
-    if (!ok || v < 0 || n <= 0)
-        return codigo;
-    return QStringLiteral("%1").arg(v, n, 10, QLatin1Char('0'));
-}
-
-QString textoCombo(const Articulo::Combo& c)
-{
-    return c.ListIndex >= 0 && c.ListIndex < c.Items.size() ? c.Items[c.ListIndex] : QString();
-}
-
-QString ahora() { return ModFechas::FechaServidor().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")); }
 
 // The leading number of a coefficient text (a decimal comma read as a point).
 double numeroInicial(const QString& t)
@@ -84,7 +59,6 @@ template <class F> void paso(Articulo& a, F&& f)
 }
 
 } // namespace
-
 
 // ---- the article record -------------------------------------------------------------------------------------
 

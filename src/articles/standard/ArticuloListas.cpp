@@ -355,25 +355,6 @@ void Articulo::GrabaListasPrecios(ListaPrecios& Lvw)
 
 // ---- new supplier purchase list ----------------------------------------------------------------------------
 
-void Articulo::cmdNuevaListaCompras_Click()
-{
-    SetTexto(QStringLiteral("NLCCuentaProveedor"), Texto(QStringLiteral("CUENTAPROVEEDOR")));
-    SetTexto(QStringLiteral("NLCCodigoArt"), Texto(QStringLiteral("CodigoArtProveedor")));
-    SetTexto(QStringLiteral("NLCCosto"), Texto(QStringLiteral("COSTO")));
-    lblMensajeError = QStringLiteral("...");
-    cmbNLCMoneda.Items.clear();
-    cmbNLCMoneda.ListIndex = -1;
-    RecordsetPtr rs;
-    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM TA_MONEDAS"), rs);
-    if (rs && rs->isOpen())
-        for (rs->moveFirst(); !rs->eof(); rs->moveNext())
-            cmbNLCMoneda.Items << gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("Descripcion"))).trimmed() +
-                                      QString(100, QLatin1Char(' ')) +
-                                      gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("codigo"))).trimmed();
-    gDB().CierraRecordset(rs);
-    frmNLCFrameVisible = true;
-}
-
 void Articulo::cmdAltaNLC_Click()
 {
     QString articulo = gExtUtil().LimitaLargo(Texto(QStringLiteral("IdArticulo")), 25);

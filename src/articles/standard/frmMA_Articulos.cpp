@@ -23,19 +23,16 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "OrdenTabulacion.h"
 #include "BusquedaCodigo.h"
-#include "DB_Dll.h"
 #include "ExtForm.h"
 #include "ExtUtil.h"
 #include "KxDbGrid.h"
 #include "ModBarraEstado.h"
-#include "ModEstilos.h"
-#include "ModGlobal.h"
+#include "OrdenTabulacion.h"
 #include "Operator.h"
 #include "ProgramError.h"
-#include "Rt_BusquedaCodigo.h"
 #include "UtilVek.h"
+#include "articles/rules/VentanaArticuloPlantilla.h"
 
 namespace {
 
@@ -91,17 +88,6 @@ QString etiquetaDe(int i)
     }
 }
 
-QTableWidget* nuevaGrilla(const QString& nombre, QWidget* parent)
-{
-    auto* t = new QTableWidget(parent);
-    t->setObjectName(nombre);
-    t->verticalHeader()->setVisible(false);
-    t->horizontalHeader()->setVisible(false);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->verticalHeader()->setDefaultSectionSize(20);
-    return t;
-}
-
 QTreeWidget* nuevaLista(const QString& nombre, const QStringList& columnas, QWidget* parent)
 {
     auto* l = new QTreeWidget(parent);
@@ -121,11 +107,12 @@ QPushButton* boton(const QString& texto, QWidget* parent, const QString& nombre)
 
 } // namespace
 
-frmMA_Articulos::frmMA_Articulos(QWidget* parent) : QDialog(parent), m(std::make_unique<Articulo>())
+template class VentanaArticulo<Articulo>;
+
+frmMA_Articulos::frmMA_Articulos(QWidget* parent)
+    : VentanaArticulo(parent, QStringLiteral("frmMA_Articulos")), m_estado(std::make_unique<Articulo>())
 {
-    setObjectName(QStringLiteral("frmMA_Articulos"));
-    setWindowTitle(QStringLiteral("Maestro de Articulos"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    m = m_estado.get();
     construye();
     OrdenTabulacion::OrdenaAlMostrar(this);
     m->Enfoca = [this](int i) {
@@ -158,10 +145,7 @@ frmMA_Articulos::frmMA_Articulos(QWidget* parent) : QDialog(parent), m(std::make
         gExtUtil().TratamientoErrores(e, MsgBoxStyle::Critical, QStringLiteral("Form_Load"));
     }
     UtilVek1->setTheme(m->Theme);
-    try {
-        ModEstilos::AplicarEstilo(this);
-    } catch (...) {
-    }
+    aplicaEstilo();
     Refresca();
 }
 
@@ -190,80 +174,25 @@ void frmMA_Articulos::construye()
 {
     etiquetas = QVector<QLabel*>(Articulo::CantidadCampos, nullptr);
     m_tips = QVector<QString>(Articulo::CantidadCampos);
-    for (int i = 0; i < Articulo::CantidadCampos; ++i) {
-        const Articulo::Campo& c = m->TxtFields[i];
-        auto* t = new QLineEdit(this);
-        t->setObjectName(QStringLiteral("TxtFields"));
-        t->setProperty(ControlProp::DataField, c.DataField);
-        t->setProperty(ControlProp::Tag, c.Tag);
-        t->setProperty(ControlProp::Index, i);
-        if (c.MaxLength > 0 && i != 29)
-            t->setMaxLength(c.MaxLength);
-        if (c.Numerico)
-            t->setAlignment(Qt::AlignRight);
-        connect(t, &QLineEdit::textEdited, this, [this, i](const QString& x) {
-            if (m_refrescando)
-                return;
-            m->TxtFields[i].Texto = x;
-            m->TxtFields_Change(i);
-            if (i == 1)
-                lblTitulo->setText(m->lblTitulo);
-        });
-        t->installEventFilter(this);
-        TxtFields << t;
-    }
-    for (int i = 0; i < Articulo::CantidadChecks; ++i) {
-        auto* k = new QCheckBox(m->ChkFields[i].Caption, this);
-        k->setObjectName(QStringLiteral("ChkFields"));
-        k->setProperty(ControlProp::DataField, m->ChkFields[i].DataField);
-        k->setProperty(ControlProp::Index, i);
-        connect(k, &QCheckBox::clicked, this, [this, i](bool v) {
-            if (m_refrescando)
-                return;
-            m->ChkFields[i].Value = v ? 1 : 0;
-            ejecuta([this, i] { m->ChkFields_Click(i); });
-        });
-        ChkFields << k;
-    }
+    creaCampos(m->TxtFields, {29}, false, [this] { lblTitulo->setText(m->lblTitulo); });
+    creaChecks(m->ChkFields, [this](int i) { ejecuta([this, i] { m->ChkFields_Click(i); }); });
     for (int i = 0; i < 3; ++i) {
-        auto* t = new QLineEdit(this);
-        t->setObjectName(QStringLiteral("TxtCoeficiente"));
-        t->setProperty(ControlProp::DataField, m->TxtCoeficiente[i].DataField);
-        t->setAlignment(Qt::AlignRight);
-        t->setMaximumWidth(70);
-        TxtCoeficiente << t;
+        TxtCoeficiente << nuevoCoeficiente(QStringLiteral("TxtCoeficiente"), m->TxtCoeficiente[i].DataField);
+        TxtCoeficiente[i]->setMaximumWidth(70);
     }
     for (int i = 0; i < 4; ++i) {
-        auto* t = new QLineEdit(this);
-        t->setObjectName(QStringLiteral("txtCoefEAN"));
-        t->setProperty(ControlProp::DataField, m->txtCoefEAN[i].DataField);
-        t->setAlignment(Qt::AlignRight);
-        t->setMinimumWidth(50);
-        t->setMaximumWidth(70);
-        txtCoefEAN << t;
+        txtCoefEAN << nuevoCoeficiente(QStringLiteral("txtCoefEAN"), m->txtCoefEAN[i].DataField);
+        txtCoefEAN[i]->setMinimumWidth(50);
+        txtCoefEAN[i]->setMaximumWidth(70);
     }
-    for (int i = 0; i < m->lblDesc.size(); ++i) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QStringLiteral("lblDesc"));
-        l->setMinimumWidth(110);
-        lblDesc << l;
-    }
+    creaDescripciones(int(m->lblDesc.size()), 110);
 
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(4, 4, 4, 0);
     raiz->setSpacing(4);
 
     auto* banda = new QHBoxLayout;
-    UtilVek1 = new UtilVek(this);
-    UtilVek1->setObjectName(QStringLiteral("UtilVek1"));
-    UtilVek1->LoadDefaultItems();
-    for (const char* k : {"NUEVO", "BORRAR", "REPORTE", "CONSULTAR", "CANCELAR", "GRABAR", "CERRAR"})
-        UtilVek1->SetItemVisible(QString::fromLatin1(k), true);
-    UtilVek1->SetItemVisible(QStringLiteral("PLANILLA"), false);
-    UtilVek1->setGroupBreakAfterTag(QStringLiteral("CERRAR"));
-    UtilVek1->setGroupGap(460);
-    UtilVek1->AddItem(QStringLiteral("CARGARAPIDA"), QStringLiteral("Carga Rapida"), QStringLiteral("CARGA RAPIDA"));
-    UtilVek1->setFixedSize(TwipsAPixeles(9135), TwipsAPixeles(975));
+    creaBarra(9135, true);
     connect(UtilVek1, &UtilVek::click, this, [this](const QString& tag) {
         tomaTextos();
         try {
@@ -276,21 +205,13 @@ void frmMA_Articulos::construye()
         Refresca();
     });
     banda->addWidget(UtilVek1);
-    lblTitulo = new QLabel(QStringLiteral("Actualizacion de articulos"), this);
+    lblTitulo = NuevoTitulo(this);
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    QFont f = lblTitulo->font();
-    f.setPointSize(12);
-    f.setBold(true);
-    lblTitulo->setFont(f);
-    lblTitulo->setWordWrap(true);
-    lblTitulo->setAlignment(Qt::AlignCenter);
     banda->addWidget(lblTitulo, 1);
     raiz->addLayout(banda);
 
     auto* medio = new QHBoxLayout;
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    SSTab1->setProperty(ControlProp::Tag, QStringLiteral("V_MA_Precios"));
+    creaSolapas();
 
     auto* tab0 = new QWidget;
     auto* v0 = new QVBoxLayout(tab0);
@@ -313,12 +234,7 @@ void frmMA_Articulos::construye()
     cab->addWidget(ToolbarCodigo, 0, 2);
     ChkLimpiar = new QCheckBox(QStringLiteral("&Mantener valores"), tab0);
     ChkLimpiar->setObjectName(QStringLiteral("ChkLimpiar"));
-    connect(ChkLimpiar, &QCheckBox::clicked, this, [this](bool v) {
-        if (m_refrescando)
-            return;
-        m->ChkLimpiar = v ? 1 : 0;
-        ejecuta([this] { m->ChkLimpiar_Click(); });
-    });
+    conectaCheck(ChkLimpiar, &Articulo::ChkLimpiar, &Articulo::ChkLimpiar_Click);
     cab->addWidget(ChkLimpiar, 0, 3);
     LblUsuario = new QLabel(QStringLiteral("."), tab0);
     LblUsuario->setObjectName(QStringLiteral("LblUsuario"));
@@ -349,8 +265,8 @@ void frmMA_Articulos::construye()
     for (QPushButton* b : {CmdUnidadesDeMedida, CmdAumentoGlobal, CmdArtSimilares, cmdMarcarC})
         botones->addWidget(b);
     botones->addStretch();
-    connect(CmdUnidadesDeMedida, &QPushButton::clicked, this, [this] { ejecuta([this] { m->CmdUnidadesDeMedida_Click(); }); });
-    connect(CmdArtSimilares, &QPushButton::clicked, this, [this] { ejecuta([this] { m->CmdArtSimilares_Click(); }); });
+    conectaBoton(CmdUnidadesDeMedida, &Articulo::CmdUnidadesDeMedida_Click);
+    conectaBoton(CmdArtSimilares, &Articulo::CmdArtSimilares_Click);
     v0->addLayout(botones);
 
     SSTab1->addTab(tab0, QStringLiteral("&Datos Generales"));
@@ -372,32 +288,21 @@ void frmMA_Articulos::construye()
     medio->addWidget(construyeColumnaImagen());
     raiz->addLayout(medio, 1);
 
-    KxDbGrid1 = new KxDbGrid(paginaPlanilla);
+    creaPlanilla(paginaPlanilla);
     vPlanilla->addWidget(KxDbGrid1);
-    KxDbGrid1->setObjectName(QStringLiteral("KxDbGrid1"));
-    KxDbGrid1->setPrimaryKey(QStringLiteral("ID"));
-    KxDbGrid1->setPagesize(4000);
     // As the form stores it: the columns fitted to their content after every load.
     KxDbGrid1->setAnchoColFijo(false);
-    KxDbGrid1->setVisible(false);
     auto editar = [this] {
         const QString codigo = KxDbGrid1->MsFlexGrid->TextMatrix(KxDbGrid1->MsFlexGrid->Row(), 1);
         ejecuta([this, codigo] { m->EDITAR(codigo); });
     };
-    // The browse list's amounts with the configured decimals.
-    connect(KxDbGrid1, &KxDbGrid::PaginaCargada, this, [this](int*) { KxDbGrid1->FormateaImportes([](const QString& t) {
-        static const QRegularExpression importe(QStringLiteral("^(costo|impuestos|precio[1-8])$"),
-                                                QRegularExpression::CaseInsensitiveOption);
-        return importe.match(t).hasMatch();
-    }); });
     connect(KxDbGrid1, &KxDbGrid::MsFlexGridDblClick, this, editar);
     connect(KxDbGrid1, &KxDbGrid::MSFlexGridKeyPress, this, [editar](int* k) {
         if (k && *k == 13)
             editar();
     });
 
-    sbStatusBar = new QStatusBar(this);
-    sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
+    creaBarraEstado();
     raiz->addWidget(sbStatusBar);
     // The icon and the status-bar panels; a failure there leaves a plain window.
     try {
@@ -463,7 +368,7 @@ QWidget* frmMA_Articulos::construyeGenerales()
     derecha->addLayout(checks, 2, 0, 1, 2);
     auto* util = new QHBoxLayout;
     cmdTalles = boton(QStringLiteral("Talles / Colores"), w, QStringLiteral("cmdTalles"));
-    connect(cmdTalles, &QPushButton::clicked, this, [this] { ejecuta([this] { m->cmdTalles_Click(); }); });
+    conectaBoton(cmdTalles, &Articulo::cmdTalles_Click);
     util->addWidget(cmdTalles);
     TxtDiasCaducidad = new QLineEdit(w);
     TxtDiasCaducidad->setObjectName(QStringLiteral("TxtDiasCaducidad"));
@@ -652,7 +557,7 @@ QWidget* frmMA_Articulos::construyeMasDatos()
     gb->setVerticalSpacing(2);
     fila(gb, 0, 0, 2);
     cmdDV = boton(QStringLiteral("DV"), barras, QStringLiteral("cmdDV"));
-    connect(cmdDV, &QPushButton::clicked, this, [this] { ejecuta([this] { m->cmdDV_Click(); }); });
+    conectaBoton(cmdDV, &Articulo::cmdDV_Click);
     gb->addWidget(cmdDV, 0, 2);
     fila(gb, 1, 0, 26);
     const int extra[3][3] = {{40, 41, 14}, {36, 37, 12}, {38, 39, 13}};
@@ -667,7 +572,7 @@ QWidget* frmMA_Articulos::construyeMasDatos()
     for (int i : {2, 26, 40, 36, 38})
         TxtFields[i]->setMinimumWidth(TwipsAPixeles(2000));
     g->addWidget(barras, 1, 0);
-    MSFlexGrid5 = nuevaGrilla(QStringLiteral("MSFlexGrid5"), w);
+    MSFlexGrid5 = NuevaGrilla(QStringLiteral("MSFlexGrid5"), w);
     MSFlexGrid5->setMinimumWidth(TwipsAPixeles(4500));
     g->addWidget(MSFlexGrid5, 0, 1, 2, 1);
     g->setColumnStretch(1, 1);
@@ -704,7 +609,7 @@ QWidget* frmMA_Articulos::construyeObservaciones()
     g->addWidget(TxtFields[69], 5, 1);
     CmdAbreURL1 = boton(QStringLiteral(".."), w, QStringLiteral("CmdAbreURL1"));
     CmdAbreURL1->setToolTip(QStringLiteral("Abrir URL"));
-    connect(CmdAbreURL1, &QPushButton::clicked, this, [this] { ejecuta([this] { m->CmdAbreURL1_Click(); }); });
+    conectaBoton(CmdAbreURL1, &Articulo::CmdAbreURL1_Click);
     g->addWidget(CmdAbreURL1, 5, 2);
     fila(g, 6, 0, 19);
     g->setColumnStretch(1, 1);
@@ -742,7 +647,7 @@ QWidget* frmMA_Articulos::construyeDatos()
     h->addWidget(CmdPreciosHis);
     h->addStretch();
     v->addLayout(h);
-    MSFlexGrid1 = nuevaGrilla(QStringLiteral("MSFlexGrid1"), w);
+    MSFlexGrid1 = NuevaGrilla(QStringLiteral("MSFlexGrid1"), w);
     v->addWidget(MSFlexGrid1, 1);
     return w;
 }
@@ -788,40 +693,25 @@ QWidget* frmMA_Articulos::construyeInsumos()
     CmdCopiarInsumos->setFont(f);
     CmdCopiarInsumos->setMinimumWidth(CmdCopiarInsumos->sizeHint().width());
     CmdCopiarInsumos->setToolTip(QStringLiteral("Permite copiar los insumos de otro producto terminado"));
-    connect(CmdCopiarInsumos, &QPushButton::clicked, this, [this] { ejecuta([this] { m->CmdCopiarInsumos_Click(); }); });
+    conectaBoton(CmdCopiarInsumos, &Articulo::CmdCopiarInsumos_Click);
     g->addWidget(CmdCopiarInsumos, 0, 3, Qt::AlignRight);
-    MSFlexGrid2 = nuevaGrilla(QStringLiteral("MSFlexGrid2"), w);
+    MSFlexGrid2 = NuevaGrilla(QStringLiteral("MSFlexGrid2"), w);
     MSFlexGrid2->setMinimumHeight(120);
     g->addWidget(MSFlexGrid2, 1, 0, 1, 4);
     ChkInsumosPorPorcentaje = new QCheckBox(QStringLiteral("Por Porcentaje"), w);
     ChkInsumosPorPorcentaje->setObjectName(QStringLiteral("ChkInsumosPorPorcentaje"));
-    connect(ChkInsumosPorPorcentaje, &QCheckBox::clicked, this, [this](bool v) {
-        if (m_refrescando)
-            return;
-        m->ChkInsumosPorPorcentaje = v ? 1 : 0;
-        ejecuta([this] { m->ChkInsumosPorPorcentaje_Click(); });
-    });
+    conectaCheck(ChkInsumosPorPorcentaje, &Articulo::ChkInsumosPorPorcentaje, &Articulo::ChkInsumosPorPorcentaje_Click);
     g->addWidget(ChkInsumosPorPorcentaje, 2, 0);
     lblAcumPorcentaje = new QLabel(w);
     lblAcumPorcentaje->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     g->addWidget(lblAcumPorcentaje, 2, 1);
     chkCosto = new QCheckBox(QStringLiteral("Calcular Costo Automáticamente."), w);
     chkCosto->setObjectName(QStringLiteral("chkCosto"));
-    connect(chkCosto, &QCheckBox::clicked, this, [this](bool v) {
-        if (m_refrescando)
-            return;
-        m->chkCosto = v ? 1 : 0;
-        ejecuta([this] { m->chkCosto_Click(); });
-    });
+    conectaCheck(chkCosto, &Articulo::chkCosto, &Articulo::chkCosto_Click);
     g->addWidget(chkCosto, 2, 2, 1, 2);
     ChkProduccion = new QCheckBox(QStringLiteral("Estos insumos dscuentan Stock solo por produccion"), w);
     ChkProduccion->setObjectName(QStringLiteral("ChkProduccion"));
-    connect(ChkProduccion, &QCheckBox::clicked, this, [this](bool v) {
-        if (m_refrescando)
-            return;
-        m->ChkProduccion = v ? 1 : 0;
-        ejecuta([this] { m->ChkProduccion_Click(); });
-    });
+    conectaCheck(ChkProduccion, &Articulo::ChkProduccion, &Articulo::ChkProduccion_Click);
     g->addWidget(ChkProduccion, 3, 0, 1, 2);
     auto* costos = new QHBoxLayout;
     LblCostoTitulo = new QLabel(QStringLiteral("Costo:"), w);
@@ -838,23 +728,16 @@ QWidget* frmMA_Articulos::construyeInsumos()
     g->addLayout(costos, 3, 2, 1, 2);
     lblTareas = new QLabel(QStringLiteral("Tareas"), w);
     g->addWidget(lblTareas, 4, 0);
-    MSFlexGrid4 = nuevaGrilla(QStringLiteral("MSFlexGrid4"), w);
+    MSFlexGrid4 = NuevaGrilla(QStringLiteral("MSFlexGrid4"), w);
     MSFlexGrid4->setMinimumHeight(100);
     g->addWidget(MSFlexGrid4, 5, 0, 1, 4);
     g->setRowStretch(1, 3);
     g->setRowStretch(5, 2);
     g->setColumnStretch(1, 1);
-    for (auto [editor, nombre] :
-         {std::pair{&TxtEdit2, "TxtEdit2"}, std::pair{&txtEdit3, "txtEdit3"}, std::pair{&txtEdit, "txtEdit"}}) {
-        *editor = new QLineEdit(this);
-        (*editor)->setObjectName(QString::fromLatin1(nombre));
-    }
+    creaEditores();
     TxtEdit2->setStyleSheet(QStringLiteral("background-color: rgb(255,255,224);"));
     txtEdit->setStyleSheet(QStringLiteral("background-color: rgb(255,255,208);"));
-    conectaGrilla(MSFlexGrid2, m->MSFlexGrid2, TxtEdit2);
-    conectaGrilla(MSFlexGrid4, m->MSFlexGrid4, txtEdit3);
-    conectaGrilla(MSFlexGrid5, m->MSFlexGrid5, txtEdit);
-    m_grillasVentana.EditorInsumos(MSFlexGrid2, TxtEdit2);
+    conectaGrillas();
     return w;
 }
 
@@ -890,22 +773,13 @@ QWidget* frmMA_Articulos::construyeColumnaImagen()
     agrega("PEGAR", "CmdPegar", CmdPegar, [this] { m->CmdPegar_Click(); });
     agrega("Borrar", "cmdQuitar", cmdQuitar, [this] { m->cmdQuitar_Click(); });
     agrega("Buscar en Google", "CmdGoogle", CmdGoogle, [this] { m->CmdGoogle_Click(); });
-    agrega("Descargar", "cmdDescargar", cmdDescargar, [this] {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        try {
-            m->cmdDescargar_Click();
-        } catch (...) {
-            QApplication::restoreOverrideCursor();
-            throw;
-        }
-        QApplication::restoreOverrideCursor();
-    });
+    agrega("Descargar", "cmdDescargar", cmdDescargar, [this] { ConCursorEspera([this] { m->cmdDescargar_Click(); }); });
     agrega("Subir Carrito", "CmdSubirWeb", CmdSubirWeb, [this] { m->CmdSubirWeb_Click(); });
     agrega("Ver Imagenes", "CmdImagenes", CmdImagenes, [this] { m->CmdImagenes_Click(); });
     CmdImagenes->setToolTip(QStringLiteral("Consultar imagenes"));
     v->addLayout(botones);
     cmdCopiarImagen = boton(QStringLiteral("Copiar a otros articulos"), w, QStringLiteral("cmdCopiarImagen"));
-    connect(cmdCopiarImagen, &QPushButton::clicked, this, [this] { ejecuta([this] { m->cmdCopiarImagen_Click(); }); });
+    conectaBoton(cmdCopiarImagen, &Articulo::cmdCopiarImagen_Click);
     v->addWidget(cmdCopiarImagen);
     txtCodigoBarra = new QLineEdit(w);
     txtCodigoBarra->setObjectName(QStringLiteral("txtCodigoBarra"));
@@ -919,88 +793,17 @@ QWidget* frmMA_Articulos::construyeColumnaImagen()
     CmdBaseMaestra = boton(QStringLiteral("CARGA RAPIDA"), w, QStringLiteral("CmdBaseMaestra"));
     CmdBaseMaestra->setToolTip(QStringLiteral("Busca base de datos de codigos de barra Maestra- Requiere conexion a internet"));
     CmdBaseMaestra->setVisible(false);
-    connect(CmdBaseMaestra, &QPushButton::clicked, this, [this] { ejecuta([this] { m->CmdBaseMaestra_Click(); }); });
+    conectaBoton(CmdBaseMaestra, &Articulo::CmdBaseMaestra_Click);
     v->addWidget(CmdBaseMaestra);
     v->addStretch();
     w->setFixedWidth(qMax(PicLogo->width(), w->sizeHint().width()));
-    BusquedaCodigo1 = new BusquedaCodigo(this);
-    BusquedaCodigo1->setObjectName(QStringLiteral("BusquedaCodigo1"));
-    BusquedaCodigo1->hide();
-    BusquedaCodigo1->installEventFilter(this);
+    BusquedaCodigo1 = nuevaBusqueda(QStringLiteral("BusquedaCodigo1"));
     connect(BusquedaCodigo1, &BusquedaCodigo::CodigoSeleccionado, this, [this] {
         const QString codigo = BusquedaCodigo1->codigo;
         ejecuta([this, codigo] { m->BusquedaCodigo1_CodigoSeleccionado(codigo); });
         BusquedaCodigo1->hide();
     });
     return w;
-}
-
-// ---- grids and editors ----------------------------------------------------------------------------------------
-
-void frmMA_Articulos::ejecuta(const std::function<void()>& regla)
-{
-    tomaTextos();
-    try {
-        regla();
-    } catch (const ProgramError& e) {
-        gExtUtil().TratamientoErrores(e);
-    }
-    Refresca();
-}
-
-void frmMA_Articulos::conectaGrilla(QTableWidget* t, Articulo::Grilla& g, QLineEdit* editor)
-{
-    m_grillasVentana.Conecta(t, g, editor);
-}
-
-QTableWidget* frmMA_Articulos::widgetGrilla(const Articulo::Grilla* g) const { return m_grillasVentana.Widget(g); }
-
-QLineEdit* frmMA_Articulos::widgetEditor(const Articulo::Campo* c) const { return m_grillasVentana.Editor(c); }
-
-bool frmMA_Articulos::filtroGrillas(QObject* o, QEvent* e) { return m_grillasVentana.Filtra(o, e); }
-
-void frmMA_Articulos::refrescaEditores()
-{
-    m_grillasVentana.RefrescaEditores();
-    if (m->EnfocarEditor) {
-        if (QLineEdit* ed = widgetEditor(m->EnfocarEditor))
-            ed->setFocus();
-        m->EnfocarEditor = nullptr;
-    }
-    if (m->EnfocarGrilla) {
-        if (QTableWidget* t = widgetGrilla(m->EnfocarGrilla))
-            if (t->isVisible())
-                t->setFocus();
-        m->EnfocarGrilla = nullptr;
-    }
-}
-
-void frmMA_Articulos::grilla(QTableWidget* t, const Articulo::Grilla& g, const QVector<int>& anchos)
-{
-    t->clear();
-    t->setRowCount(g.Rows());
-    t->setColumnCount(g.Cols);
-    for (int r = 0; r < g.Rows(); ++r)
-        for (int c = 0; c < g.Cols; ++c) {
-            auto* it = new QTableWidgetItem(g.TextMatrix(r, c));
-            if (r == 0) {
-                it->setBackground(QColor(224, 224, 224));
-                QFont f = it->font();
-                f.setBold(true);
-                it->setFont(f);
-            }
-            t->setItem(r, c, it);
-        }
-    if (anchos.size() == g.Cols) {
-        // The last column fills what is left (a fixed width there would scroll the first away).
-        for (int c = 0; c + 1 < g.Cols; ++c)
-            t->setColumnWidth(c, qMax(TwipsAPixeles(anchos[c]), 30));
-        t->horizontalHeader()->setStretchLastSection(true);
-    } else {
-        t->resizeColumnsToContents();
-        if (g.Cols > 1)
-            t->horizontalHeader()->setStretchLastSection(true);
-    }
 }
 
 // ---- state to controls and back ----------------------------------------------------------------------------------
@@ -1035,36 +838,15 @@ void frmMA_Articulos::Refresca()
     const QString cian = m->Precio1Cian ? QStringLiteral("background-color: rgb(0,255,255);") : QString();
     if (TxtFields[10]->styleSheet() != cian)
         TxtFields[10]->setStyleSheet(cian);
-    for (int i = 0; i < ChkFields.size(); ++i) {
-        ChkFields[i]->setChecked(m->ChkFields[i].Value != 0);
-        ChkFields[i]->setEnabled(m->ChkFields[i].Enabled);
-        ChkFields[i]->setVisible(m->ChkFields[i].Visible);
-    }
-    for (int i = 0; i < 3; ++i)
-        TxtCoeficiente[i]->setText(m->TxtCoeficiente[i].Texto);
-    for (int i = 0; i < 4; ++i)
-        txtCoefEAN[i]->setText(m->txtCoefEAN[i].Texto);
+    refrescaComunes();
     for (int i = 0; i < lblDesc.size(); ++i)
         lblDesc[i]->setText(m->lblDesc[i].Texto);
     for (int i = 0; i < 8; ++i) {
         lblClase[i]->setText(m->lblClase[i]);
         lblPrecioSinIVA[i]->setText(m->lblPrecioSinIVA[i]);
     }
-    ChkLimpiar->setChecked(m->ChkLimpiar != 0);
-    ChkLimpiar->setVisible(m->ChkLimpiarVisible);
     ChkIVA0->setChecked(m->ChkIVA0 != 0);
     ChkRespetaPorcentaje->setChecked(m->ChkRespetaPorcentaje != 0);
-    ChkProduccion->setChecked(m->ChkProduccion != 0);
-    chkCosto->setChecked(m->chkCosto != 0);
-    ChkInsumosPorPorcentaje->setChecked(m->ChkInsumosPorPorcentaje != 0);
-    lblNombreArticulo->setText(m->lblNombreArticulo);
-    LblUsuario->setText(m->LblUsuario);
-    lbRubro->setText(m->lbRubroCaption);
-    lblCosto->setText(m->lblCosto);
-    lblCosto->setVisible(m->lblCostoVisible);
-    LblCostoTitulo->setVisible(m->lblCostoVisible);
-    lblAcumPorcentaje->setText(m->lblAcumPorcentaje);
-    lblAcumPorcentaje->setVisible(m->lblAcumPorcentajeVisible);
     lblDescuentos->setVisible(m->LblDescuentosVisible);
     lblRecargos->setVisible(m->LblDescuentosVisible);
     if (etiquetas[32])
@@ -1073,8 +855,6 @@ void frmMA_Articulos::Refresca()
     // The accounts' captions stay in view, enabled only when the accounts are imputed per article.
     for (int i : {21, 22})
         etiquetas[i]->setEnabled(m->CuentasImputacionEnabled);
-    lblDesc[5]->setEnabled(m->CuentasImputacionEnabled);
-    lblDesc[6]->setEnabled(m->CuentasImputacionEnabled);
     lblPreciosIva->setText(m->lblPreciosIva);
     lblPreciosIva->setVisible(m->lblPreciosIvaVisible);
     lblTipPrecioProv->setVisible(m->lblTipPrecioProvVisible);
@@ -1082,16 +862,11 @@ void frmMA_Articulos::Refresca()
         LBLMONEDAPESOS[i]->setText(m->LBLMONEDAPESOS.value(i));
         LBLMONEDAPESOS[i]->setVisible(m->LBLMONEDAPESOSVisible);
     }
-    CmdAumentoGlobal->setText(m->CmdAumentoGlobalCaption);
-    CmdAumentoGlobal->setEnabled(m->CmdAumentoGlobalEnabled);
-    CmdUnidadesDeMedida->setEnabled(m->CmdUnidadesDeMedidaEnabled);
     cmdTalles->setText(m->cmdTallesCaption);
     cmdTalles->setEnabled(m->cmdTallesEnabled);
     CmdCotizar->setVisible(m->CmdCotizarVisible);
     CmdCotizar->setEnabled(m->CmdCotizarEnabled);
     lblTitulo->setText(m->lblTitulo);
-    txtCodigoBarra->setText(m->txtCodigoBarra);
-    TxtDiasCaducidad->setText(m->TxtDiasCaducidad);
     TxtDiasCaducidad->setVisible(m->TxtDiasCaducidadVisible);
     TxtCondicionMayor->setText(m->TxtCondicionMayor);
     TxtCondicionClase->setText(m->TxtCondicionClase);
@@ -1099,28 +874,14 @@ void frmMA_Articulos::Refresca()
     TxtCondicionClase1->setText(m->TxtCondicionClase1);
     FrmPrecios->setEnabled(m->FrmPreciosEnabled);
     lblTareas->setVisible(m->lblTareasVisible);
-    MSFlexGrid4->setVisible(m->MSFlexGrid4Visible);
-    auto combo = [](QComboBox* c, const Articulo::Combo& s) {
-        QStringList actuales;
-        for (int i = 0; i < c->count(); ++i)
-            actuales << c->itemText(i);
-        if (actuales != s.Items) {
-            c->clear();
-            c->addItems(s.Items);
-        }
-        c->setCurrentIndex(s.ListIndex);
-    };
-    combo(dpdTalle, m->dpdTalle);
-    combo(dpdColor, m->dpdColor);
-    combo(dpdSexo, m->dpdSexo);
-    combo(CmbMoneda, m->CmbMoneda);
-    CmbMoneda->setEnabled(m->CmbMonedaEnabled);
+    // The entries are written again when any text changes.
+    refrescaCombos(true, false);
     CmbMoneda->setVisible(m->CmbMonedaVisible);
     CmbMoneda->setToolTip(m->CmbMonedaToolTip);
-    grilla(MSFlexGrid1, m->MSFlexGrid1);
-    grilla(MSFlexGrid2, m->MSFlexGrid2, m->MSFlexGrid2Anchos);
-    grilla(MSFlexGrid4, m->MSFlexGrid4, m->MSFlexGrid4Anchos);
-    grilla(MSFlexGrid5, m->MSFlexGrid5, {2000, 4000});
+    LlenaGrilla(MSFlexGrid1, m->MSFlexGrid1);
+    LlenaGrilla(MSFlexGrid2, m->MSFlexGrid2, m->MSFlexGrid2Anchos);
+    LlenaGrilla(MSFlexGrid4, m->MSFlexGrid4, m->MSFlexGrid4Anchos);
+    LlenaGrilla(MSFlexGrid5, m->MSFlexGrid5, {2000, 4000});
     MSFlexGrid2->setEnabled(m->TxtFields[1].Enabled);
     ListView1->clear();
     for (const Articulo::FilaDocumento& d : m->ListView1) {
@@ -1147,15 +908,9 @@ void frmMA_Articulos::Refresca()
     PicLogo->setPixmap(m->PicLogo.isNull() ? QPixmap() : QPixmap::fromImage(m->PicLogo));
     PicLogo->setToolTip(m->imglogoToolTip);
     BusquedaCodigo1->setVisible(m->BusquedaCodigo1Visible && BusquedaCodigo1->isVisible());
-    UtilVek1->setConsultaEnabled(m->ConsultaEnabled);
-    UtilVek1->SetItemEnabled(QStringLiteral("NUEVO"), m->NuevoEnabled);
-    UtilVek1->SetItemEnabled(QStringLiteral("BORRAR"), m->BorrarEnabled);
-    UtilVek1->SetItemEnabled(QStringLiteral("GRABAR"), m->GrabarEnabled);
-    UtilVek1->SetItemEnabled(QStringLiteral("CANCELAR"), m->CancelarEnabled);
-    UtilVek1->SetItemEnabled(QStringLiteral("CERRAR"), m->CerrarEnabled);
-    setWindowTitle(m->Caption);
+    refrescaBarra();
     refrescaPrecios();
-    refrescaEditores();
+    refrescaEditores(true);
     m_refrescando = false;
 }
 
@@ -1163,25 +918,13 @@ void frmMA_Articulos::tomaTextos()
 {
     if (m_refrescando)
         return;
-    for (int i = 0; i < 3; ++i)
-        m->TxtCoeficiente[i].Texto = TxtCoeficiente[i]->text();
-    for (int i = 0; i < 4; ++i)
-        m->txtCoefEAN[i].Texto = txtCoefEAN[i]->text();
+    tomaCoeficientes();
     m->txtCodigoBarra = txtCodigoBarra->text();
     m->TxtDiasCaducidad = TxtDiasCaducidad->text();
     m->TxtCondicionMayor = TxtCondicionMayor->text();
     m->TxtCondicionClase = TxtCondicionClase->text();
     m->TxtCondicionMayor1 = TxtCondicionMayor1->text();
     m->TxtCondicionClase1 = TxtCondicionClase1->text();
-}
-
-void frmMA_Articulos::copiaFlags()
-{
-    m->pLlamadaInterna = pLlamadaInterna;
-    m->pLlamadaPrecios = pLlamadaPrecios;
-    m->pAceptar = pAceptar;
-    m->pCancelar = pCancelar;
-    m->pBorrador = pBorrador;
 }
 
 // ---- events ---------------------------------------------------------------------------------------------------------
@@ -1265,14 +1008,7 @@ bool frmMA_Articulos::eventFilter(QObject* o, QEvent* e)
             auto* k = static_cast<QKeyEvent*>(e);
             if (!m->TxtFields[i].Tag.trimmed().isEmpty() && !m->DeshabilitarBCTodos &&
                 !(m->DeshabilitarBCArticulos && i == 0)) {
-                try {
-                    BusquedaCodigo1->setGConnString(ModGlobal::gDB().gConnString);
-                    BusquedaCodigo1->Buscar = TxtFields[i]->text();
-                    Rt_BusquedaCodigo::MostrarBusquedaCodigo(BusquedaCodigo1, TxtFields[i],
-                                                             Rt_BusquedaCodigo::TeclaVirtual(k->key(), k->modifiers()),
-                                                             QStringLiteral("0"));
-                } catch (...) {
-                }
+                MuestraBusqueda(BusquedaCodigo1, TxtFields[i], k);
             }
         }
     }
@@ -1281,11 +1017,7 @@ bool frmMA_Articulos::eventFilter(QObject* o, QEvent* e)
 
 void frmMA_Articulos::keyPressEvent(QKeyEvent* e)
 {
-    int codigo = 0;
-    if (e->key() == Qt::Key_Escape)
-        codigo = 27;
-    else if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F12)
-        codigo = 112 + (e->key() - Qt::Key_F1);
+    const int codigo = CodigoTecla(e, false);
     if (codigo == 0) {
         QDialog::keyPressEvent(e);
         return;
@@ -1303,21 +1035,9 @@ void frmMA_Articulos::keyPressEvent(QKeyEvent* e)
     e->accept(); // Escape never closes the window by itself
 }
 
-void frmMA_Articulos::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (!m_activado) {
-        m_activado = true;
-        Form_Activate();
-    }
-}
-
 void frmMA_Articulos::closeEvent(QCloseEvent* e)
 {
-    tomaTextos();
-    pAceptar = m->pAceptar;
-    pCancelar = m->pCancelar;
-    e->accept();
+    cierra(e);
     // Closed by its box: an internal call only hides the form; a program started for one
     // article ends with it.
     copiaFlags();
@@ -1326,28 +1046,6 @@ void frmMA_Articulos::closeEvent(QCloseEvent* e)
 }
 
 // ---- FormularioArticulo --------------------------------------------------------------------------------------------
-
-void frmMA_Articulos::SetTextoCodigo(const QString& texto)
-{
-    m->TxtFields[0].Texto = texto.left(25);
-    Refresca();
-}
-
-QString frmMA_Articulos::TextoCodigo() const { return m->TxtFields[0].Texto; }
-
-void frmMA_Articulos::OcultaChkLimpiar()
-{
-    m->ChkLimpiarVisible = false;
-    ChkLimpiar->setVisible(false);
-}
-
-void frmMA_Articulos::SetCaption(const QString& caption)
-{
-    m->Caption = caption;
-    setWindowTitle(caption);
-}
-
-QString frmMA_Articulos::Caption() const { return m->Caption; }
 
 void frmMA_Articulos::SetSolapaVisible(int control, int indice, bool visible)
 {
@@ -1368,29 +1066,8 @@ void frmMA_Articulos::Form_Activate()
     Refresca();
 }
 
-ControlArray frmMA_Articulos::TxtFieldsArreglo() const
-{
-    ControlArray a;
-    for (QLineEdit* t : TxtFields)
-        a << t;
-    return a;
-}
-
 void frmMA_Articulos::CampoValidaCodigo()
 {
     copiaFlags();
     ejecuta([this] { m->CampoValida(m->TxtFields[0]); });
-}
-
-void frmMA_Articulos::MuestraModal()
-{
-    exec();
-    pAceptar = m->pAceptar;
-    pCancelar = m->pCancelar;
-}
-
-void frmMA_Articulos::MuestraSinEsperar()
-{
-    setModal(false);
-    show();
 }

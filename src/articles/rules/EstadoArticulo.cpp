@@ -1,0 +1,534 @@
+#include "EstadoArticulo.h"
+
+#include "DB_Dll.h"
+#include "ExtConsulta.h"
+#include "ExtForm.h"
+#include "ExtUtil.h"
+#include "ModGlobal.h"
+#include "Operator.h"
+#include "ProgramError.h"
+
+namespace {
+
+bool grillaLlamada(const QString& a, const char* b) { return a.trimmed().compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+
+// A cell written past its grid's bounds leaves the grid as it was.
+void ignoraFueraDeRango(const std::function<void()>& paso)
+{
+    try {
+        paso();
+    } catch (const ProgramError&) {
+    }
+}
+
+} // namespace
+
+// ---- grids -----------------------------------------------------------------------------------------
+
+void EstadoArticulo::Grilla::Limpia(int filas, int cols)
+{
+    Cols = cols;
+    Filas.clear();
+    for (int i = 0; i < filas; ++i) {
+        QStringList f;
+        for (int c = 0; c < cols; ++c)
+            f << QString();
+        Filas << f;
+    }
+    Row = filas > 1 ? 1 : 0;
+    Col = 0;
+}
+
+QString EstadoArticulo::Grilla::TextMatrix(int fila, int col) const
+{
+    if (fila < 0 || fila >= Filas.size() || col < 0 || col >= Filas[fila].size())
+        return QString();
+    return Filas[fila][col];
+}
+
+void EstadoArticulo::Grilla::SetTextMatrix(int fila, int col, const QString& texto)
+{
+    if (fila < 0 || fila >= Filas.size() || col < 0 || col >= Cols)
+        throw ProgramError(381, QStringLiteral("Subscript out of range"), QStringLiteral("Grilla"));
+    while (Filas[fila].size() < Cols)
+        Filas[fila] << QString();
+    Filas[fila][col] = texto;
+}
+
+void EstadoArticulo::Grilla::AgregaFila()
+{
+    QStringList f;
+    for (int c = 0; c < Cols; ++c)
+        f << QString();
+    Filas << f;
+    Row = Filas.size() - 1;
+}
+
+void EstadoArticulo::Grilla::BorraFila()
+{
+    if (Rows() > 2 && Row >= 1 && Row < Rows()) {
+        Filas.removeAt(Row);
+        if (Row >= Rows())
+            Row = Rows() - 1;
+    }
+}
+
+void EstadoArticulo::Grilla::InsertaFila()
+{
+    QStringList f;
+    for (int c = 0; c < Cols; ++c)
+        f << QString();
+    Filas.insert(qBound(1, Row, int(Filas.size())), f);
+}
+
+void EstadoArticulo::Grilla::FilaSiguiente()
+{
+    if (Row >= Rows() - 1)
+        AgregaFila();
+    else
+        ++Row;
+    Col = 0;
+}
+
+void EstadoArticulo::Grilla::FilaAnterior()
+{
+    if (Row > 1)
+        --Row;
+}
+
+void EstadoArticulo::Grilla::FilaPosterior()
+{
+    if (Row < Rows() - 1) {
+        ++Row;
+        Col = 0;
+    }
+}
+
+QString EstadoArticulo::Grilla::TextoEditor(int KeyAscii) const
+{
+    return KeyAscii >= 0 && KeyAscii <= 32 ? TextMatrix(Row, Col) : QString(QChar(KeyAscii));
+}
+
+// ---- fields by data field ------------------------------------------------------------------------
+
+namespace {
+
+// The element of a control array bound to `dataField` (case-blind), -1 when none.
+template <class T>
+int indiceEnArreglo(const QVector<T>& arreglo, const QString& dataField)
+{
+    for (int i = 0; i < arreglo.size(); ++i)
+        if (arreglo[i].DataField.compare(dataField, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+[[noreturn]] void noExiste(const QString& dataField, const QString& formulario)
+{
+    throw ProgramError(340, QStringLiteral("Control array element '%1' doesn't exist").arg(dataField), formulario);
+}
+
+} // namespace
+
+int EstadoArticulo::IndiceCampo(const QString& dataField) const
+{
+    return indiceEnArreglo(TxtFields, m_recortaDataField ? dataField.trimmed() : dataField);
+}
+
+EstadoArticulo::Campo* EstadoArticulo::CampoDe(const QString& dataField)
+{
+    const int i = IndiceCampo(dataField);
+    if (i < 0)
+        noExiste(dataField, m_nombreFormulario);
+    return &TxtFields[i];
+}
+
+QString EstadoArticulo::Texto(const QString& dataField) const
+{
+    const int i = IndiceCampo(dataField);
+    return i < 0 ? QString() : TxtFields[i].Texto;
+}
+
+void EstadoArticulo::SetTexto(const QString& dataField, const QString& texto) { CampoDe(dataField)->Texto = texto; }
+
+int EstadoArticulo::IndiceCheck(const QString& dataField) const
+{
+    return indiceEnArreglo(ChkFields, m_recortaDataField ? dataField.trimmed() : dataField);
+}
+
+EstadoArticulo::Check* EstadoArticulo::CheckDe(const QString& dataField)
+{
+    const int i = IndiceCheck(dataField);
+    if (i < 0)
+        noExiste(dataField, m_nombreFormulario);
+    return &ChkFields[i];
+}
+
+QString EstadoArticulo::CodigoArticulo() const { return gExtUtil().LimitaLargo(TxtFields[0].Texto.trimmed(), 25); }
+
+QString EstadoArticulo::ValorTexto(const Recordset& rs, const QString& columna)
+{
+    if (!rs.hasField(columna) || rs.eof() || rs.bof())
+        return QString();
+    return gExtUtil().ValorCampoTexto(rs.field(columna));
+}
+
+QString EstadoArticulo::NombrePropio(const QString& t)
+{
+    QString r = t.toLower();
+    bool inicio = true;
+    for (QChar& c : r) {
+        if (c.isSpace()) {
+            inicio = true;
+        } else if (inicio) {
+            c = c.toUpper();
+            inicio = false;
+        }
+    }
+    return r;
+}
+
+void EstadoArticulo::EDITAR(const QString& codigoFila)
+{
+    // A failing step is passed over (an order to end the program is not a failure of the step).
+    auto paso = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const ProgramError&) {
+        } catch (const std::exception&) {
+        }
+    };
+    paso([&] { SSTab1_Click(0); });
+    paso([&] { TxtFields[0].Texto = codigoFila; });
+    paso([&] { CampoValida(TxtFields[0]); });
+    paso([&] {
+        if (Enfoca)
+            Enfoca(1);
+    });
+}
+
+void EstadoArticulo::MuestraLimitesStock(const QString& sqlSuma)
+{
+    const QString codigo = CodigoArticulo();
+    if (!ModGlobal::gDB().ExisteEnTabla(QStringLiteral("V_TA_DEPOSITO_MM"), codigo, QStringLiteral("IdArticulo"), nullptr,
+                                        QVariant(8), QString(), true))
+        return;
+    RecordsetPtr rs;
+    ModGlobal::gDB().AbrirRecordset(sqlSuma + DB_Dll::SQLValue(codigo, QStringLiteral("'")), rs);
+    if (!rs || !rs->isOpen() || rs->eof()) {
+        SetTexto(QStringLiteral("PuntoPedido"), QStringLiteral("0"));
+        SetTexto(QStringLiteral("PuntoMaximo"), QStringLiteral("0"));
+    } else {
+        SetTexto(QStringLiteral("PuntoPedido"), ValorTexto(*rs, QStringLiteral("Minimo")));
+        SetTexto(QStringLiteral("PuntoMaximo"), ValorTexto(*rs, QStringLiteral("Maximo")));
+    }
+    ModGlobal::gDB().CierraRecordset(rs);
+}
+
+void EstadoArticulo::MarcaProduccion(bool enProduccion)
+{
+    Campo* p = CampoDe(QStringLiteral("Procedencia"));
+    if (enProduccion) {
+        p->Texto = QStringLiteral("PRODUCCION");
+        p->Enabled = false;
+    } else {
+        p->Texto.clear();
+        p->Enabled = true;
+    }
+}
+
+void EstadoArticulo::cmdNuevaListaCompras_Click()
+{
+    SetTexto(QStringLiteral("NLCCuentaProveedor"), Texto(QStringLiteral("CUENTAPROVEEDOR")));
+    SetTexto(QStringLiteral("NLCCodigoArt"), Texto(QStringLiteral("CodigoArtProveedor")));
+    SetTexto(QStringLiteral("NLCCosto"), Texto(QStringLiteral("COSTO")));
+    lblMensajeError = QStringLiteral("...");
+    cmbNLCMoneda.Items.clear();
+    cmbNLCMoneda.ListIndex = -1;
+    RecordsetPtr rs;
+    ModGlobal::gDB().AbrirRecordset(QStringLiteral("SELECT * FROM TA_MONEDAS"), rs);
+    if (rs && rs->isOpen())
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+            cmbNLCMoneda.Items << gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("Descripcion"))).trimmed() +
+                                      QString(100, QLatin1Char(' ')) +
+                                      gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("codigo"))).trimmed();
+    ModGlobal::gDB().CierraRecordset(rs);
+    frmNLCFrameVisible = true;
+}
+
+// ---- editors ---------------------------------------------------------------------------------------
+
+EstadoArticulo::Campo& EstadoArticulo::EditorDe(Grilla& g)
+{
+    if (grillaLlamada(g.Nombre, "MSFlexGrid2"))
+        return TxtEdit2;
+    if (grillaLlamada(g.Nombre, "MSFlexGrid4"))
+        return txtEdit3;
+    return txtEdit;
+}
+
+EstadoArticulo::Grilla* EstadoArticulo::GrillaDe(const Campo& editor)
+{
+    if (&editor == &TxtEdit2)
+        return &MSFlexGrid2;
+    if (&editor == &txtEdit3)
+        return &MSFlexGrid4;
+    if (&editor == &txtEdit)
+        return &MSFlexGrid5;
+    return nullptr;
+}
+
+void EstadoArticulo::ComprometeEditor(Grilla& g)
+{
+    Campo& e = EditorDe(g);
+    if (!e.Visible)
+        return;
+    ignoraFueraDeRango([&] { g.SetTextMatrix(g.Row, g.Col, e.Texto); });
+    e.Visible = false;
+}
+
+void EstadoArticulo::MsflexGridEdt(Grilla& g, Campo& Edt, int KeyAscii)
+{
+    if (CeldaSinEditor(g))
+        return;
+    if (grillaLlamada(g.Nombre, "MSFlexGrid5") && g.Col == 0)
+        return; // the names come from the table's columns, never typed
+    if (g.Row < 1 || g.Row >= g.Rows() || g.Col < 0 || g.Col >= g.Cols)
+        return;
+    Edt.Texto = g.TextoEditor(KeyAscii);
+    Edt.Visible = true;
+    TextPropiedades(Edt, g.Col);
+    EnfocarEditor = &Edt;
+    EnfocarGrilla = nullptr;
+}
+
+void EstadoArticulo::MsflexKey(Grilla& g, int KeyCode)
+{
+    if (grillaLlamada(g.Nombre, "MSFlexGrid5"))
+        return;
+    try {
+        if (KeyCode == 46) {
+            g.BorraFila();
+        } else if (KeyCode == 45) {
+            g.InsertaFila();
+        } else if (KeyCode == 35) {
+            if (PasaFocoSiguiente)
+                PasaFocoSiguiente();
+        }
+    } catch (const ProgramError& e) {
+        gExtUtil().TratamientoErrores(e, MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical,
+                                      QStringLiteral("MSFlexGrid1_KeyDown"));
+    }
+}
+
+void EstadoArticulo::EditKeyCode(Grilla& g, Campo& Edt, int KeyCode, int /*Shift*/)
+{
+    auto alGrid = [&] {
+        EnfocarGrilla = &g;
+        EnfocarEditor = nullptr;
+        Grilla_GotFocus(g); // commits into the cell that was edited
+    };
+    switch (KeyCode) {
+    case 13:
+        alGrid();
+        AvanzaConEnter(g);
+        break;
+    case 27:
+        Edt.Visible = false;
+        EnfocarGrilla = &g;
+        EnfocarEditor = nullptr;
+        break;
+    case 38:
+        alGrid();
+        g.FilaAnterior();
+        break;
+    case 40:
+        alGrid();
+        g.FilaPosterior();
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- events ---------------------------------------------------------------------------------------
+
+EstadoArticulo::Campo& EstadoArticulo::ActivaEditor(Grilla& g)
+{
+    Campo& e = EditorDe(g);
+    ActivaControl(&e);
+    TextPropiedades(e, g.Col);
+    return e;
+}
+
+void EstadoArticulo::Grilla_GotFocus(Grilla& g)
+{
+    ActivaEditor(g);
+    ComprometeEditor(g);
+}
+
+void EstadoArticulo::Grilla_LeaveCell(Grilla& g)
+{
+    ConsultaEnabled = true;
+    ComprometeEditor(g);
+}
+
+void EstadoArticulo::Grilla_EnterCell(Grilla& g)
+{
+    Campo& e = ActivaEditor(g);
+    if (!e.Visible)
+        e.Texto.clear();
+    if (m_consultaAlEntrar)
+        ConsultaEnabled = true;
+}
+
+void EstadoArticulo::Grilla_Click(Grilla& g) { ActivaEditor(g); }
+
+void EstadoArticulo::Grilla_DblClick(Grilla& g) { MsflexGridEdt(g, EditorDe(g), 32); }
+
+void EstadoArticulo::Grilla_KeyPress(Grilla& g, int KeyAscii) { MsflexGridEdt(g, EditorDe(g), KeyAscii); }
+
+void EstadoArticulo::Grilla_KeyDown(Grilla& g, int KeyCode)
+{
+    Grilla_Click(g);
+    MsflexKey(g, KeyCode);
+}
+
+void EstadoArticulo::Editor_GotFocus(Grilla& g)
+{
+    Campo& e = ActivaEditor(g);
+    ConsultaEnabled = !e.Tag.trimmed().isEmpty();
+}
+
+void EstadoArticulo::Editor_KeyDown(Grilla& g, int KeyCode)
+{
+    Campo& e = EditorDe(g);
+    if (KeyCode == 27) {
+        // Escape drops the typed text without validating it.
+        EditKeyCode(g, e, KeyCode, 0);
+        return;
+    }
+    int k = KeyCode;
+    if (!(gExtForm().EsTeclaAceptar(k) || KeyCode == 38 || KeyCode == 40))
+        return;
+    if (grillaLlamada(g.Nombre, "MSFlexGrid5")) {
+        if (!ErrorEnValidacion())
+            EditKeyCode(g, e, KeyCode, 0);
+        return;
+    }
+    if (m_activaAlValidar)
+        ActivaEditor(g);
+    CampoValida(e);
+    if (ErrorEnValidacion())
+        return; // the editor stays open with its text
+    EditKeyCode(g, e, KeyCode, 0);
+    if (grillaLlamada(g.Nombre, "MSFlexGrid2"))
+        SumaPorcentajesInsumos();
+}
+
+void EstadoArticulo::Editor_KeyPress(Grilla& g, int& KeyAscii)
+{
+    if (m_descartaEnter && KeyAscii == 13) {
+        KeyAscii = 0;
+        return;
+    }
+    if (g.Col == 0)
+        return;
+    if (KeyAscii == ',' || KeyAscii == '.') {
+        const QString sep = gExtForm().CaracterDecimal();
+        KeyAscii = EditorDe(g).Texto.trimmed().contains(sep) ? 0 : sep.at(0).unicode();
+    }
+}
+
+void EstadoArticulo::Editor_Change(Grilla& g)
+{
+    if (&g == &MSFlexGrid4 && ReflejaEditorTareas())
+        ignoraFueraDeRango([&] { g.SetTextMatrix(g.Row, g.Col, txtEdit3.Texto); });
+}
+
+bool EstadoArticulo::TxtEdit2_Validate()
+{
+    CampoValida(TxtEdit2);
+    if (ErrorEnValidacion())
+        return true;
+    SumaPorcentajesInsumos();
+    return false;
+}
+
+// ---- components -----------------------------------------------------------------------------------
+
+void EstadoArticulo::CopiaInsumos(const QString& sqlElegibles)
+{
+    auto paso = [&](const std::function<void()>& f) {
+        for (;;) {
+            try {
+                f();
+                return true;
+            } catch (const ProgramError& e) {
+                const int r = gExtUtil().TratamientoErrores(e);
+                if (r == MsgBoxResult::Retry)
+                    continue;
+                return r == MsgBoxResult::Ignore;
+            }
+        }
+    };
+    QString elegido;
+    if (!paso([&] {
+            ExtConsulta consulta;
+            consulta.CampoClave = QStringLiteral("IdArticulo");
+            const QStringList extra;
+            consulta.MuestraConsulta(sqlElegibles, &extra, QString(), QString(), QString(), QString());
+            elegido = consulta.Seleccion();
+        }))
+        return;
+    if (elegido.trimmed().isEmpty())
+        return;
+    InicializaGrids();
+    RecordsetPtr rs;
+    if (!paso([&] {
+            ModGlobal::gDB().AbrirRecordset(
+                QStringLiteral("SELECT V_MA_INSUMOS.*, V_MA_ARTICULOS.DESCRIPCION AS Descripcion, "
+                               "V_MA_ARTICULOS.COSTO AS Costo FROM V_MA_INSUMOS LEFT JOIN V_MA_ARTICULOS "
+                               "ON V_MA_INSUMOS.IdArticuloInsumo = V_MA_Articulos.IDARTICULO "
+                               "WHERE V_MA_INSUMOS.idarticulo = ") +
+                    DB_Dll::SQLValue(gExtUtil().LimitaLargo(elegido, 25), QStringLiteral("'")),
+                rs);
+        }))
+        return;
+    if (!rs || !rs->isOpen() || rs->recordCount() == 0) {
+        MsgBox(QStringLiteral("El Articulo Seleccionado no contiene insumos"), MsgBoxStyle::Critical,
+               QStringLiteral("Aviso al Operador"));
+        ModGlobal::gDB().CierraRecordset(rs);
+        return;
+    }
+    bool primera = true;
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+        if (!paso([&] {
+                if (!primera)
+                    MSFlexGrid2.AgregaFila();
+                MSFlexGrid2.Row = MSFlexGrid2.Rows() - 1;
+                primera = false;
+                const int f = MSFlexGrid2.Row;
+                const QString insumo = ValorTexto(*rs, QStringLiteral("IdArticuloInsumo")).trimmed();
+                if (insumo.startsWith(QLatin1Char('*'))) {
+                    MSFlexGrid2.SetTextMatrix(f, 0, QStringLiteral("*"));
+                    MSFlexGrid2.SetTextMatrix(f, 1, insumo.mid(1));
+                } else {
+                    MSFlexGrid2.SetTextMatrix(f, 0, insumo);
+                    MSFlexGrid2.SetTextMatrix(f, 1, ValorTexto(*rs, QStringLiteral("Descripcion")).trimmed());
+                }
+                MSFlexGrid2.SetTextMatrix(f, 2, ValorTexto(*rs, QStringLiteral("IdUnidadInsumo")).trimmed());
+                const QString cantidad = ValorTexto(*rs, QStringLiteral("Cantidad")).trimmed();
+                MSFlexGrid2.SetTextMatrix(f, 3, cantidad);
+                InsumoCopiado(*rs, f);
+                MSFlexGrid2.Col = 3;
+                TxtEdit2.Texto = cantidad;
+                TxtEdit2.DataField = QStringLiteral("INSUMO_Cantidad");
+                if (m_activaAlValidar)
+                    ActivaControl(&TxtEdit2);
+                CampoValida(TxtEdit2);
+            }))
+            break;
+    }
+    ModGlobal::gDB().CierraRecordset(rs);
+}

@@ -1,0 +1,195 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+#include "Recordset.h"
+#include "articles/pictures/CajaImagenArticulo.h"
+
+// What the states of both article forms (the retail ArticuloSuper and the standard Articulo)
+// share beneath their own rules: the kinds of their controls, and the in-cell editing of the
+// components grid MSFlexGrid2, the tasks grid MSFlexGrid4 and the custom-fields grid MSFlexGrid5,
+// each with one floating editor laid over the current cell while a value is typed. What a grid's
+// columns hold, how Enter moves on and how a value is validated are each state's own.
+class EstadoArticulo : public CajaImagenArticulo {
+public:
+    // A bound text box of TxtFields (or of the coefficient arrays).
+    struct Campo {
+        QString Nombre;    // the control's name (the in-cell editors are told apart by it)
+        QString DataField;
+        QString Tag;       // lookup table, or "fecha"
+        int MaxLength = 0; // 0: unlimited
+        QString Texto;
+        bool Enabled = true;
+        bool Visible = true;
+        bool Locked = false;
+        bool Numerico = false; // right-aligned
+        QString ToolTip;
+    };
+    // A bound check box of ChkFields.
+    struct Check {
+        QString DataField;
+        QString Caption;
+        int Value = 0;
+        bool Enabled = true;
+        bool Visible = true;
+    };
+    // A flex grid: row 0 is the header; data rows from 1. An empty grid keeps one empty data row.
+    struct Grilla {
+        QString Nombre;    // the control's name ("MSFlexGrid2" ...), which picks the grid's rules
+        QVector<QStringList> Filas;
+        int Cols = 0;
+        int Row = 1;
+        int Col = 0;
+        void Limpia(int filas, int cols);
+        int Rows() const { return Filas.size(); }
+        QString TextMatrix(int fila, int col) const;
+        void SetTextMatrix(int fila, int col, const QString& texto);
+        void AgregaFila();
+        // The grid keys both article forms share. Delete: the current row goes while more than
+        // the title row and one row remain. Insert: an empty row before the current one.
+        void BorraFila();
+        void InsertaFila();
+        // Enter past a row's last column: the next row, or a new one after the last; column 0.
+        void FilaSiguiente();
+        // Up and Down: the row before (never the title row), the row after at column 0.
+        void FilaAnterior();
+        void FilaPosterior();
+        // The floating editor's first text: the cell's for a control key or a blank, else the
+        // character typed.
+        QString TextoEditor(int KeyAscii) const;
+    };
+    // A combo box with fixed entries.
+    struct Combo {
+        QStringList Items;
+        int ListIndex = -1;
+        bool Visible = true;
+        bool Enabled = true;
+    };
+
+    virtual ~EstadoArticulo() = default;
+
+    // The bound text boxes and check boxes, by index (each form's own table of them).
+    QVector<Campo> TxtFields;
+    QVector<Check> ChkFields;
+    std::function<void(int)> Enfoca; // the window's focus to TxtFields[i]
+
+    // ---- fields by data field (case-blind) -------------------------------------------------------
+    int IndiceCampo(const QString& dataField) const; // -1 when none
+    Campo* CampoDe(const QString& dataField);         // throws 340 when none
+    QString Texto(const QString& dataField) const;
+    // The maximum length limits typing only, as in the entry control; code sets any text.
+    void SetTexto(const QString& dataField, const QString& texto);
+    int IndiceCheck(const QString& dataField) const;
+    Check* CheckDe(const QString& dataField);
+    // The code field's code as the statements look it up: trimmed, fitted to 25 characters.
+    QString CodigoArticulo() const;
+    static QString ValorTexto(const Recordset& rs, const QString& columna);
+    // Proper case: the first letter of each word in capitals, the others small.
+    static QString NombrePropio(const QString& t);
+
+    // An article made here: its origin reads "PRODUCCION" and is locked; else it is cleared and free.
+    void MarcaProduccion(bool enProduccion);
+
+    // The frame "Nueva Lista de Compras": opened with the article's supplier, code and cost and
+    // the currencies to choose from.
+    bool frmNLCFrameVisible = false;
+    Combo cmbNLCMoneda;
+    QString lblMensajeError;
+    void cmdNuevaListaCompras_Click();
+    void cmdNLCCancelar_Click() { frmNLCFrameVisible = false; }
+
+    // The first tab chosen (the state's own rules for it).
+    virtual void SSTab1_Click(int nuevo) = 0;
+    // The stock's minimum and maximum of the loaded article over its warehouses, read by
+    // `sqlSuma` followed by the code, into PuntoPedido and PuntoMaximo (0 without rows).
+    void MuestraLimitesStock(const QString& sqlSuma);
+    // Loads the article of the browse list's current row (its code in column 1), each step alone.
+    void EDITAR(const QString& codigoFila);
+
+    Grilla MSFlexGrid2; // components
+    Grilla MSFlexGrid4; // tasks
+    Grilla MSFlexGrid5; // custom fields
+    // The floating editors of the three grids. An editor carries the column's field name and
+    // lookup table, so that CampoValida and the lookup treat a cell like a bound field.
+    Campo TxtEdit2, txtEdit3, txtEdit;
+    bool ConsultaEnabled = false; // the toolbar's lookup item
+    // Focus requests for the window: the editor that takes the focus, or the grid it goes back to.
+    Campo* EnfocarEditor = nullptr;
+    Grilla* EnfocarGrilla = nullptr;
+    // The End key on a grid: the focus moves to the next control.
+    std::function<void()> PasaFocoSiguiente;
+
+    virtual Campo& EditorDe(Grilla& g);
+    virtual Grilla* GrillaDe(const Campo& editor);
+    // The field name and lookup table of the editor's column.
+    virtual void TextPropiedades(Campo& Texto, int Columna) = 0;
+    // Validates a bound field's or an editor's value; a refused value sets the state's error flag.
+    virtual void CampoValida(Campo& Texto) = 0;
+    virtual void SumaPorcentajesInsumos() = 0;
+    // The components and tasks grids emptied, with their titles.
+    virtual void InicializaGrids() = 0;
+    // The editor opened over the current cell with its first text, unless the cell is not typed.
+    void MsflexGridEdt(Grilla& g, Campo& Edt, int KeyAscii);
+    // Delete, Insert and End on a grid (the custom fields keep their rows).
+    void MsflexKey(Grilla& g, int KeyCode);
+    // Enter, Escape, Up and Down in an editor: the cell committed and the current cell moved.
+    void EditKeyCode(Grilla& g, Campo& Edt, int KeyCode, int Shift);
+    // The visible editor's text goes into the current cell and the editor is hidden.
+    void ComprometeEditor(Grilla& g);
+    // The grids' and editors' events, one set for every grid (the grid's name picks its rules).
+    // The grid's editor made the active control, with its column's properties.
+    Campo& ActivaEditor(Grilla& g);
+    void Grilla_GotFocus(Grilla& g);
+    void Grilla_LeaveCell(Grilla& g);
+    void Grilla_EnterCell(Grilla& g);
+    void Grilla_Click(Grilla& g);
+    void Grilla_DblClick(Grilla& g);
+    void Grilla_KeyPress(Grilla& g, int KeyAscii);
+    void Grilla_KeyDown(Grilla& g, int KeyCode);
+    void Editor_GotFocus(Grilla& g);
+    // Enter (13), Escape (27), Up (38) and Down (40) act in an editor.
+    void Editor_KeyDown(Grilla& g, int KeyCode);
+    // A typed "," or "." becomes the decimal separator (once). KeyAscii 0: dropped.
+    void Editor_KeyPress(Grilla& g, int& KeyAscii);
+    // The tasks editor's text reaches its cell at every keystroke while the state says so.
+    void Editor_Change(Grilla& g);
+    // The components editor loses the focus: true cancels the move (the value was refused).
+    bool TxtEdit2_Validate();
+
+protected:
+    // "Copiar de...": the operator picks a finished product among those `sqlElegibles` lists, and its
+    // components replace the grid's, each quantity validated as if typed. Each step goes through
+    // the error treatment: retry runs it again, ignore goes on, any other answer leaves.
+    void CopiaInsumos(const QString& sqlElegibles);
+    // A copied component's row, beyond code, description, unit and quantity.
+    virtual void InsumoCopiado(const Recordset& rs, int fila)
+    {
+        (void)rs;
+        (void)fila;
+    }
+
+    // The state's active control (the lookup command writes there).
+    virtual void ActivaControl(Campo* c) = 0;
+    // The last validation refused its value.
+    virtual bool ErrorEnValidacion() const = 0;
+    // The tasks editor's typing is shown in its cell as it goes.
+    virtual bool ReflejaEditorTareas() const = 0;
+    // True when the current cell takes no editor (the column may move on instead).
+    virtual bool CeldaSinEditor(Grilla& g) = 0;
+    // Where Enter in an editor moves the current cell, once the cell is committed.
+    virtual void AvanzaConEnter(Grilla& g) = 0;
+
+    // How the editions differ in the events: entering a cell enables the lookup; Enter and the
+    // moves in an editor activate it before validating; a typed Enter is dropped.
+    bool m_consultaAlEntrar = false;
+    bool m_activaAlValidar = false;
+    bool m_descartaEnter = false;
+    // The data field looked up is trimmed first (the standard form's); the form named in the
+    // error of a field that does not exist.
+    bool m_recortaDataField = false;
+    QString m_nombreFormulario;
+};

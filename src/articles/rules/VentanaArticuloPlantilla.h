@@ -1,0 +1,263 @@
+#pragma once
+
+// The definitions of VentanaArticulo's members: included by the two forms' windows alone, each of
+// which instantiates it for its state.
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <algorithm>
+
+#include "ExtUtil.h"
+#include "ProgramError.h"
+#include "UtilVek.h"
+#include "articles/rules/VentanaArticulo.h"
+
+template <class Estado>
+void VentanaArticulo<Estado>::SetTextoCodigo(const QString& texto)
+{
+    m->TxtFields[0].Texto = texto.left(25);
+    Refresca();
+}
+
+template <class Estado>
+QString VentanaArticulo<Estado>::TextoCodigo() const
+{
+    return m->TxtFields[0].Texto;
+}
+
+template <class Estado>
+void VentanaArticulo<Estado>::OcultaChkLimpiar()
+{
+    m->ChkLimpiarVisible = false;
+    ChkLimpiar->setVisible(false);
+}
+
+template <class Estado>
+void VentanaArticulo<Estado>::SetCaption(const QString& caption)
+{
+    m->Caption = caption;
+    setWindowTitle(caption);
+}
+
+template <class Estado>
+QString VentanaArticulo<Estado>::Caption() const
+{
+    return m->Caption;
+}
+
+template <class Estado>
+void VentanaArticulo<Estado>::MuestraModal()
+{
+    exec();
+    pAceptar = m->pAceptar;
+    pCancelar = m->pCancelar;
+}
+
+template <class Estado>
+void VentanaArticulo<Estado>::ejecuta(const std::function<void()>& regla)
+{
+    tomaTextos();
+    try {
+        regla();
+    } catch (const ProgramError& e) {
+        gExtUtil().TratamientoErrores(e);
+    }
+    Refresca();
+}
+
+template <class Estado>
+void VentanaArticulo<Estado>::creaCampos(const QVector<Campo>& modelo, std::initializer_list<int> sinLargo, bool conTips,
+                                         const std::function<void()>& alDescripcion)
+{
+    for (int i = 0; i < modelo.size(); ++i) {
+        const Campo& c = modelo[i];
+        auto* t = new QLineEdit(this);
+        t->setObjectName(QStringLiteral("TxtFields"));
+        t->setProperty(ControlProp::DataField, c.DataField);
+        t->setProperty(ControlProp::Tag, c.Tag);
+        t->setProperty(ControlProp::Index, i);
+        if (c.MaxLength > 0 && std::find(sinLargo.begin(), sinLargo.end(), i) == sinLargo.end())
+            t->setMaxLength(c.MaxLength);
+        if (c.Numerico)
+            t->setAlignment(Qt::AlignRight);
+        if (conTips)
+            t->setToolTip(c.ToolTip);
+        // Only what the operator types goes back: a text set by code may be longer than the
+        // control's maximum length, which limits typing alone.
+        connect(t, &QLineEdit::textEdited, this, [this, i, alDescripcion](const QString& x) {
+            if (m_refrescando)
+                return;
+            m->TxtFields[i].Texto = x;
+            m->TxtFields_Change(i);
+            if (i == 1)
+                alDescripcion();
+        });
+        t->installEventFilter(this);
+        TxtFields << t;
+    }
+}
+
+template <class Estado>
+void VentanaArticulo<Estado>::creaChecks(const QVector<Check>& modelo, const std::function<void(int)>& alClic)
+{
+    for (int i = 0; i < modelo.size(); ++i) {
+        auto* k = new QCheckBox(modelo[i].Caption, this);
+        k->setObjectName(QStringLiteral("ChkFields"));
+        k->setProperty(ControlProp::DataField, modelo[i].DataField);
+        k->setProperty(ControlProp::Index, i);
+        connect(k, &QCheckBox::clicked, this, [this, i, alClic](bool v) {
+            if (m_refrescando)
+                return;
+            m->ChkFields[i].Value = v ? 1 : 0;
+            alClic(i);
+        });
+        ChkFields << k;
+    }
+}
+
+template <class Estado>
+template <class C1, class C2>
+void VentanaArticulo<Estado>::conectaCheck(QCheckBox* k, int C1::*valor, void (C2::*regla)())
+{
+    connect(k, &QCheckBox::clicked, this, [this, valor, regla](bool v) {
+        if (m_refrescando)
+            return;
+        static_cast<C1&>(*m).*valor = v ? 1 : 0;
+        ejecuta([this, regla] { (m->*regla)(); });
+    });
+}
+
+template <class Estado>
+template <class R, class C>
+void VentanaArticulo<Estado>::conectaBoton(QPushButton* b, R (C::*regla)())
+{
+    connect(b, &QPushButton::clicked, this, [this, regla] { ejecuta([this, regla] { (m->*regla)(); }); });
+}
+
+template <class Estado>
+void VentanaArticulo<Estado>::conectaGrillas()
+{
+    m_grillasVentana.Conecta(MSFlexGrid2, m->MSFlexGrid2, TxtEdit2);
+    m_grillasVentana.Conecta(MSFlexGrid4, m->MSFlexGrid4, txtEdit3);
+    m_grillasVentana.Conecta(MSFlexGrid5, m->MSFlexGrid5, txtEdit);
+    m_grillasVentana.EditorInsumos(MSFlexGrid2, TxtEdit2);
+}
+
+template <class Estado>
+void VentanaArticulo<Estado>::refrescaEditores(bool grillaVisible)
+{
+    m_grillasVentana.RefrescaEditores();
+    if (m->EnfocarEditor) {
+        if (QLineEdit* ed = widgetEditor(m->EnfocarEditor))
+            ed->setFocus();
+        m->EnfocarEditor = nullptr;
+    }
+    if (m->EnfocarGrilla) {
+        if (QTableWidget* t = widgetGrilla(m->EnfocarGrilla))
+            if (!grillaVisible || t->isVisible())
+                t->setFocus();
+        m->EnfocarGrilla = nullptr;
+    }
+}
+
+template <class Estado>
+void VentanaArticulo<Estado>::refrescaComunes()
+{
+    for (int i = 0; i < ChkFields.size(); ++i) {
+        ChkFields[i]->setChecked(m->ChkFields[i].Value != 0);
+        ChkFields[i]->setEnabled(m->ChkFields[i].Enabled);
+        ChkFields[i]->setVisible(m->ChkFields[i].Visible);
+    }
+    for (int i = 0; i < 3; ++i)
+        TxtCoeficiente[i]->setText(m->TxtCoeficiente[i].Texto);
+    for (int i = 0; i < 4; ++i)
+        txtCoefEAN[i]->setText(m->txtCoefEAN[i].Texto);
+    ChkLimpiar->setChecked(m->ChkLimpiar != 0);
+    ChkLimpiar->setVisible(m->ChkLimpiarVisible);
+    ChkProduccion->setChecked(m->ChkProduccion != 0);
+    chkCosto->setChecked(m->chkCosto != 0);
+    ChkInsumosPorPorcentaje->setChecked(m->ChkInsumosPorPorcentaje != 0);
+    lblNombreArticulo->setText(m->lblNombreArticulo);
+    LblUsuario->setText(m->LblUsuario);
+    lbRubro->setText(m->lbRubroCaption);
+    lblCosto->setText(m->lblCosto);
+    lblCosto->setVisible(m->lblCostoVisible);
+    LblCostoTitulo->setVisible(m->lblCostoVisible);
+    lblAcumPorcentaje->setText(m->lblAcumPorcentaje);
+    lblAcumPorcentaje->setVisible(m->lblAcumPorcentajeVisible);
+    CmdAumentoGlobal->setText(m->CmdAumentoGlobalCaption);
+    CmdAumentoGlobal->setEnabled(m->CmdAumentoGlobalEnabled);
+    CmdUnidadesDeMedida->setEnabled(m->CmdUnidadesDeMedidaEnabled);
+    txtCodigoBarra->setText(m->txtCodigoBarra);
+    TxtDiasCaducidad->setText(m->TxtDiasCaducidad);
+    MSFlexGrid4->setVisible(m->MSFlexGrid4Visible);
+    lblDesc[5]->setEnabled(m->CuentasImputacionEnabled);
+    lblDesc[6]->setEnabled(m->CuentasImputacionEnabled);
+}
+
+template <class Estado>
+void VentanaArticulo<Estado>::refrescaCombos(bool porTextos, bool habilita)
+{
+    auto combo = [porTextos, habilita](QComboBox* c, const EstadoArticulo::Combo& s) {
+        QStringList actuales;
+        for (int i = 0; i < c->count(); ++i)
+            actuales << c->itemText(i);
+        if (porTextos ? actuales != s.Items : c->count() != s.Items.size()) {
+            c->clear();
+            c->addItems(s.Items);
+        }
+        c->setCurrentIndex(s.ListIndex);
+        if (habilita)
+            c->setEnabled(s.Enabled);
+    };
+    combo(dpdTalle, m->dpdTalle);
+    combo(dpdColor, m->dpdColor);
+    combo(dpdSexo, m->dpdSexo);
+    combo(CmbMoneda, m->CmbMoneda);
+    CmbMoneda->setEnabled(m->CmbMonedaEnabled);
+}
+
+template <class Estado>
+void VentanaArticulo<Estado>::refrescaBarra()
+{
+    UtilVek1->setConsultaEnabled(m->ConsultaEnabled);
+    UtilVek1->SetItemEnabled(QStringLiteral("NUEVO"), m->NuevoEnabled);
+    UtilVek1->SetItemEnabled(QStringLiteral("BORRAR"), m->BorrarEnabled);
+    UtilVek1->SetItemEnabled(QStringLiteral("GRABAR"), m->GrabarEnabled);
+    UtilVek1->SetItemEnabled(QStringLiteral("CANCELAR"), m->CancelarEnabled);
+    UtilVek1->SetItemEnabled(QStringLiteral("CERRAR"), m->CerrarEnabled);
+    setWindowTitle(m->Caption);
+}
+
+template <class Estado>
+void VentanaArticulo<Estado>::tomaCoeficientes()
+{
+    for (int i = 0; i < 3; ++i)
+        m->TxtCoeficiente[i].Texto = TxtCoeficiente[i]->text();
+    for (int i = 0; i < 4; ++i)
+        m->txtCoefEAN[i].Texto = txtCoefEAN[i]->text();
+}
+
+template <class Estado>
+void VentanaArticulo<Estado>::copiaFlags()
+{
+    m->pLlamadaInterna = pLlamadaInterna;
+    m->pLlamadaPrecios = pLlamadaPrecios;
+    m->pAceptar = pAceptar;
+    m->pCancelar = pCancelar;
+    m->pBorrador = pBorrador;
+}
+
+template <class Estado>
+void VentanaArticulo<Estado>::cierra(QCloseEvent* e)
+{
+    tomaTextos();
+    pAceptar = m->pAceptar;
+    pCancelar = m->pCancelar;
+    e->accept();
+}
