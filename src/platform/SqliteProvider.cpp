@@ -269,6 +269,15 @@ QString firstWord(const QString& s)
     return s.mid(i, j - i).toUpper();
 }
 
+// Whether a script may change what the catalogue holds (a definition, an attached file, or a
+// rollback that undoes one): the rows it writes do not, and the catalogue stays as read.
+bool mayChangeCatalogue(const QString& sql)
+{
+    static const QRegularExpression words(QStringLiteral("\\b(CREATE|ALTER|DROP|ATTACH|DETACH|ROLLBACK|VACUUM|PRAGMA)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return words.match(sql).hasMatch();
+}
+
 QString unquoteName(QString n)
 {
     n = n.trimmed();
@@ -689,8 +698,7 @@ void SqliteProvider::writeChange(const RecordsetChange& c)
         pkComplete = pkCount > 0 && pkSeen == pkCount;
         if (pkComplete) return pk.join(QStringLiteral(" AND "));
         if (all.isEmpty()) raise(ProgramError(ErrNumber::ProviderFailure, QStringLiteral("The row cannot be located: no column of %1 was fetched.").arg(c.table), providerName()));
-        const bool isView = queryNative(QStringLiteral("SELECT type FROM sqlite_master WHERE name = %1 COLLATE NOCASE").arg(SqlQuote(c.table)))->value(0).toString() == QLatin1String("view");
-        if (isView) return all.join(QStringLiteral(" AND "));
+        if (isView(c.table)) return all.join(QStringLiteral(" AND "));
         return QStringLiteral("rowid = (SELECT rowid FROM %1 WHERE %2 LIMIT 1)").arg(table, all.join(QStringLiteral(" AND ")));
     };
     QString sql;
@@ -862,7 +870,7 @@ void SqliteProvider::executeNative(const QString& sqliteSql)
     char* err = nullptr;
     setPageCache();
     const int rc = sqlite3_exec(m_db, sqliteSql.toUtf8().constData(), nullptr, nullptr, &err);
-    d->forgetCatalogue();
+    if (mayChangeCatalogue(sqliteSql)) d->forgetCatalogue();
     if (rc != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_free(err);

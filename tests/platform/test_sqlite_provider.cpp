@@ -403,6 +403,24 @@ TEST_F(Provider, CatalogueDescribesColumns)
     EXPECT_EQ(m_db.columns("V_CLI").size(), 3);
 }
 
+// Rows written keep the catalogue as read; a definition changed by a script, or undone with its
+// transaction, is read again.
+TEST_F(Provider, CatalogueFollowsDefinitionsNotRows)
+{
+    ASSERT_EQ(m_db.columns("SUELTA").size(), 2);
+    m_db.executeNative("UPDATE SUELTA SET B = 1; INSERT INTO SUELTA (A, B) VALUES ('x', 2)");
+    EXPECT_EQ(m_db.columns("SUELTA").size(), 2);
+    m_db.executeNative("ALTER TABLE SUELTA ADD COLUMN C INT");
+    EXPECT_EQ(m_db.columns("SUELTA").size(), 3);
+    m_db.executeNative("BEGIN; ALTER TABLE SUELTA ADD COLUMN D INT");
+    EXPECT_EQ(m_db.columns("SUELTA").size(), 4);
+    m_db.executeNative("ROLLBACK");
+    EXPECT_EQ(m_db.columns("SUELTA").size(), 3);
+    EXPECT_TRUE(m_db.columns("V_SUELTA").isEmpty());
+    m_db.executeNative("CREATE VIEW V_SUELTA AS SELECT A FROM SUELTA");
+    EXPECT_EQ(m_db.columns("V_SUELTA").size(), 1);
+}
+
 TEST_F(Provider, SchemaDirectoryAppliesInNameOrder)
 {
     QTemporaryDir dir;
