@@ -47,16 +47,40 @@ const QStringList& columnasHistorial()
     return columnas;
 }
 
-// " (+ 12.50%)": the change of valor from the reference R; empty when there is none.
-QString textoVariacion(const std::optional<Currency>& R, const QString& valor)
+// " (+ 12.50%)": the change of the amount V from the reference R; empty when there is none.
+QString textoVariacion(const std::optional<Currency>& R, const Currency& V)
 {
-    if (Rt::Val(valor) == 0 || !R) return QString();
-    const Currency V = gExtUtil().ValorCurrency(valor);
+    // A zero amount has no change (the quotient below would not be finite either).
+    if (V.isZero() || !R) return QString();
     const Currency variacion = Currency::fromDouble(100.0 - (100.0 * R->toDouble()) / V.toDouble());
     if (variacion.isZero()) return QString();
     const Currency tam = variacion < Currency() ? -variacion : variacion;
     return QStringLiteral(" (") + (variacion > Currency() ? QStringLiteral("+") : QStringLiteral("-")) +
            QStringLiteral(" ") + ModFormato::FmtMoneda(tam, 2, false, 0) + QStringLiteral("%)");
+}
+
+// The same for an amount as the grid shows it.
+QString textoVariacion(const std::optional<Currency>& R, const QString& valor)
+{
+    if (Rt::Val(valor) == 0 || !R) return QString();
+    return textoVariacion(R, gExtUtil().ValorCurrency(valor));
+}
+
+// The amount of a history cell as ValorCurrency reads its value; a double's is parsed from the
+// cell's text when that text is the double's own 15-digit one, which the conversion would write again.
+// Nothing but a double or an amount is read this way: the others go through the cell's text.
+std::optional<Currency> importeCelda(const QVariant& valor, const QString& texto)
+{
+    if (valor.metaType().id() == QMetaType::Double) {
+        if (!texto.contains(QLatin1Char('e'))) {
+            bool ok = false;
+            const Currency c = Currency::fromString(texto, &ok);
+            if (ok) return c;
+        }
+        return gExtUtil().ValorCurrency(valor);
+    }
+    if (valor.metaType() == QMetaType::fromType<Currency>()) return valor.value<Currency>();
+    return std::nullopt;
 }
 
 QString sinBlancosIniciales(QString s)
@@ -166,44 +190,58 @@ void ArticuloSuper::CmdPreciosHis_Click()
         gDB().CierraRecordset(total);
         if (completo) referencias = referenciasHistorial(*rs);
     }});
+    // Fields by position, found once; one the query lacks raises when read, as by name.
+    const Recordset& r = *rs;
+    auto indice = [&](const char* c) { return r.fieldIndex(QString::fromLatin1(c)); };
+    auto leer = [&](int i, const char* c) {
+        return u.ValorCampoTexto(i >= 0 ? r.value(i) : r.field(QString::fromLatin1(c))).trimmed();
+    };
+    const int iLista = indice("idLista"), iArticulo = indice("IdArticulo"), iId = indice("ID"),
+              iFecha = indice("FechaHora"), iImpuestos = indice("Impuestos"), iMoneda = indice("Moneda"),
+              iUsuario = indice("Usuario"), iObs = indice("Observaciones");
+    const QStringList& columnas = columnasHistorial();
+    std::vector<int> iPrecios;
+    for (const QString& c : columnas) iPrecios.push_back(r.fieldIndex(c));
     bool primera = true;
     for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
         if (!primera)
             g.AgregaFila();
         primera = false;
         const int f = g.Rows() - 1;
-        const Recordset& r = *rs;
-        auto texto = [&](const char* c) { return u.ValorCampoTexto(r.field(QString::fromLatin1(c))).trimmed(); };
-        const QString lista = texto("idLista");
-        const QString articulo = texto("IdArticulo"), id = texto("ID");
-        auto precio = [&](int col, const QString& campo) {
+        const QString lista = leer(iLista, "idLista");
+        const QString articulo = leer(iArticulo, "IdArticulo"), id = leer(iId, "ID");
+        const qlonglong idNumero = id.toLongLong();
+        // c: the column's place among the history's price columns.
+        auto precio = [&](int col, int c) {
             RunIgnoringErrors({[&] {
-                const QString v = texto(campo.toLatin1().constData());
+                const QString& campo = columnas[c];
+                const int i = iPrecios[size_t(c)];
+                const QVariant valor = i >= 0 ? r.value(i) : r.field(campo);
+                const QString v = u.ValorCampoTexto(valor).trimmed();
                 g.SetTextMatrix(f, col, v);
                 if (completo) {
-                    const int c = int(columnasHistorial().indexOf(campo));
-                    const auto it = referencias.find({id.toLongLong(), c});
-                    g.SetTextMatrix(f, col, v + textoVariacion(it == referencias.end() ? std::nullopt
-                                                                                     : std::optional<Currency>(it->second),
-                                                               v));
+                    const auto it = referencias.find({idNumero, c});
+                    const std::optional<Currency> R =
+                        it == referencias.end() ? std::nullopt : std::optional<Currency>(it->second);
+                    const std::optional<Currency> V = importeCelda(valor, v);
+                    g.SetTextMatrix(f, col, v + (V ? textoVariacion(R, *V) : textoVariacion(R, v)));
                 } else {
                     g.SetTextMatrix(f, col, v + ObtenerPorcentajeVariacion(articulo, campo, id, v, lista));
                 }
             }});
         };
-        RunIgnoringErrors({[&] { g.SetTextMatrix(f, 0, texto("FechaHora")); },
-                           [&] { g.SetTextMatrix(f, 2, texto("Impuestos")); }});
+        RunIgnoringErrors({[&] { g.SetTextMatrix(f, 0, leer(iFecha, "FechaHora")); },
+                           [&] { g.SetTextMatrix(f, 2, leer(iImpuestos, "Impuestos")); }});
         if (lista.isEmpty()) {
-            precio(1, QStringLiteral("Costo"));
-            for (int k = 1; k <= 3; ++k)
-                precio(2 + k, QStringLiteral("Precio%1").arg(k));
+            for (int k = 0; k <= 3; ++k)
+                precio(k == 0 ? 1 : 2 + k, k);
         } else {
             for (int k = 4; k <= 8; ++k)
-                precio(2 + k, QStringLiteral("Precio%1").arg(k));
+                precio(2 + k, k);
         }
-        RunIgnoringErrors({[&] { g.SetTextMatrix(f, 11, texto("Moneda")); },
-                           [&] { g.SetTextMatrix(f, 12, texto("Usuario")); },
-                           [&] { g.SetTextMatrix(f, 13, texto("Observaciones")); },
+        RunIgnoringErrors({[&] { g.SetTextMatrix(f, 11, leer(iMoneda, "Moneda")); },
+                           [&] { g.SetTextMatrix(f, 12, leer(iUsuario, "Usuario")); },
+                           [&] { g.SetTextMatrix(f, 13, leer(iObs, "Observaciones")); },
                            [&] { g.SetTextMatrix(f, 14, lista); }});
     }
     gDB().CierraRecordset(rs);
