@@ -92,8 +92,10 @@ QString sinBlancosIniciales(QString s)
 
 // The reference of every price cell of the rows read, when they are the article's whole history:
 // the nearest earlier row (by ID) holding a value above 0 in the column, of the same list for a
-// list's row, of any row for the others. Keyed by ID and column.
-std::map<std::pair<qlonglong, int>, Currency> referenciasHistorial(const Recordset& rs)
+// list's row, of any row for the others. Keyed by ID and column. The texts of the cells read are
+// left in textos (by row and column) for the grid.
+std::map<std::pair<qlonglong, int>, Currency> referenciasHistorial(const Recordset& rs,
+                                                                   std::vector<std::vector<QString>>& textos)
 {
     const ExtUtil& u = gExtUtil();
     const QStringList& columnas = columnasHistorial();
@@ -108,18 +110,24 @@ std::map<std::pair<qlonglong, int>, Currency> referenciasHistorial(const Records
     std::vector<int> indices;
     for (const QString& c : columnas) indices.push_back(rs.fieldIndex(c));
     const int iId = rs.fieldIndex(QStringLiteral("ID")), iLista = rs.fieldIndex(QStringLiteral("idLista"));
+    textos.assign(size_t(rs.recordCount()), std::vector<QString>(size_t(columnas.size())));
+    size_t fila = 0;
     for (const QVector<QVariant>& r : rs.rows()) {
+        std::vector<QString>& textosFila = textos[fila++];
         Fila f;
         f.id = u.ValorCampoTexto(r.value(iId)).trimmed().toLongLong();
         const QString lista = iLista >= 0 ? u.ValorCampoTexto(r.value(iLista)) : QString();
         f.lista = lista.trimmed();
         f.listaIzq = sinBlancosIniciales(lista);
-        for (int i : indices) {
+        for (size_t c = 0; c < indices.size(); ++c) {
+            const int i = indices[c];
             if (i < 0 || r.value(i).isNull()) {
                 f.valores.emplace_back();
                 continue;
             }
-            const Currency v = u.ValorCurrency(r.value(i));
+            textosFila[c] = u.ValorCampoTexto(r.value(i)).trimmed();
+            const std::optional<Currency> celda = importeCelda(r.value(i), textosFila[c]);
+            const Currency v = celda ? *celda : u.ValorCurrency(r.value(i));
             f.valores.push_back(v > Currency() ? std::optional<Currency>(v) : std::nullopt);
         }
         filas.push_back(std::move(f));
@@ -183,12 +191,13 @@ void ArticuloSuper::CmdPreciosHis_Click()
     // (one pass); otherwise each cell asks for its own.
     bool completo = false;
     std::map<std::pair<qlonglong, int>, Currency> referencias;
+    std::vector<std::vector<QString>> textos;
     RunIgnoringErrors({[&] {
         RecordsetPtr total;
         gDB().AbrirRecordset(QStringLiteral("SELECT COUNT(*) FROM V_MV_PRECIOSHIS WHERE IDARTICULO = ") + sql(codigo), total);
         completo = total && total->isOpen() && !total->eof() && total->value(0).toLongLong() == rs->recordCount();
         gDB().CierraRecordset(total);
-        if (completo) referencias = referenciasHistorial(*rs);
+        if (completo) referencias = referenciasHistorial(*rs, textos);
     }});
     // Fields by position, found once; one the query lacks raises when read, as by name.
     const Recordset& r = *rs;
@@ -203,11 +212,13 @@ void ArticuloSuper::CmdPreciosHis_Click()
     std::vector<int> iPrecios;
     for (const QString& c : columnas) iPrecios.push_back(r.fieldIndex(c));
     bool primera = true;
-    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+    size_t fila = 0;
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext(), ++fila) {
         if (!primera)
             g.AgregaFila();
         primera = false;
         const int f = g.Rows() - 1;
+        const std::vector<QString>* textosFila = fila < textos.size() ? &textos[fila] : nullptr;
         const QString lista = leer(iLista, "idLista");
         const QString articulo = leer(iArticulo, "IdArticulo"), id = leer(iId, "ID");
         const qlonglong idNumero = id.toLongLong();
@@ -217,7 +228,8 @@ void ArticuloSuper::CmdPreciosHis_Click()
                 const QString& campo = columnas[c];
                 const int i = iPrecios[size_t(c)];
                 const QVariant valor = i >= 0 ? r.value(i) : r.field(campo);
-                const QString v = u.ValorCampoTexto(valor).trimmed();
+                const QString* leido = textosFila ? &(*textosFila)[size_t(c)] : nullptr;
+                const QString v = leido && !leido->isNull() ? *leido : u.ValorCampoTexto(valor).trimmed();
                 g.SetTextMatrix(f, col, v);
                 if (completo) {
                     const auto it = referencias.find({idNumero, c});
