@@ -83,12 +83,11 @@ QString FormateaConMascara(const Currency& importe, int d, bool separaMiles)
 
 } // namespace
 
-QString FmtMoneda(const QString& Importe, int Decimales, bool SeparaMiles, int* AnchoEnt)
+namespace {
+
+// The decimals FmtMoneda writes for its Decimales (not -3).
+int DecimalesFmt(int Decimales)
 {
-    int sinAncho = 0;
-    int& Ancho = AnchoEnt ? *AnchoEnt : sinAncho;
-    if (Decimales == -3)
-        return Importe;
     int d = Decimales == -1 ? int(Rt::Val(ModCfgMasUsadas::gCantidadDecimales)) : Decimales;
     if (d == 0)
         d = DecimalesMonedaLocale();
@@ -98,7 +97,12 @@ QString FmtMoneda(const QString& Importe, int Decimales, bool SeparaMiles, int* 
         d = 0; // a negative count other than the ones above means no decimals, as the mask would
     if (d > 4)
         d = 4; // the amount holds four decimals; more would only add zeros
-    QString texto = FormateaConMascara(gExtUtil().ValorCurrency(Importe), d, SeparaMiles);
+    return d;
+}
+
+QString FmtImporte(const Currency& importe, int d, bool SeparaMiles, int& Ancho)
+{
+    QString texto = FormateaConMascara(importe, d, SeparaMiles);
     if (d == 0 && (texto.endsWith('.') || texto.endsWith(',')))
         texto.chop(1);
     if (Ancho > 0) {
@@ -109,14 +113,29 @@ QString FmtMoneda(const QString& Importe, int Decimales, bool SeparaMiles, int* 
     return texto;
 }
 
+} // namespace
+
+QString FmtMoneda(const QString& Importe, int Decimales, bool SeparaMiles, int* AnchoEnt)
+{
+    int sinAncho = 0;
+    int& Ancho = AnchoEnt ? *AnchoEnt : sinAncho;
+    if (Decimales == -3)
+        return Importe;
+    const int d = DecimalesFmt(Decimales);
+    return FmtImporte(gExtUtil().ValorCurrency(Importe), d, SeparaMiles, Ancho);
+}
+
 QString FmtMoneda(const QString& Importe, int Decimales, bool SeparaMiles, int Ancho)
 {
     return FmtMoneda(Importe, Decimales, SeparaMiles, &Ancho);
 }
 
+// An amount's own text reads back as the same amount, so it is formatted without the text.
 QString FmtMoneda(const Currency& Importe, int Decimales, bool SeparaMiles, int Ancho)
 {
-    return FmtMoneda(Importe.toString(), Decimales, SeparaMiles, Ancho);
+    if (Decimales == -3)
+        return Importe.toString();
+    return FmtImporte(Importe, DecimalesFmt(Decimales), SeparaMiles, Ancho);
 }
 
 namespace {

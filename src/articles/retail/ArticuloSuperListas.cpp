@@ -47,16 +47,40 @@ const QStringList& columnasHistorial()
     return columnas;
 }
 
-// " (+ 12.50%)": the change of valor from the reference R; empty when there is none.
-QString textoVariacion(const std::optional<Currency>& R, const QString& valor)
+// " (+ 12.50%)": the change of the amount V from the reference R; empty when there is none.
+QString textoVariacion(const std::optional<Currency>& R, const Currency& V)
 {
-    if (Rt::Val(valor) == 0 || !R) return QString();
-    const Currency V = gExtUtil().ValorCurrency(valor);
+    // A zero amount has no change (the quotient below would not be finite either).
+    if (V.isZero() || !R) return QString();
     const Currency variacion = Currency::fromDouble(100.0 - (100.0 * R->toDouble()) / V.toDouble());
     if (variacion.isZero()) return QString();
     const Currency tam = variacion < Currency() ? -variacion : variacion;
     return QStringLiteral(" (") + (variacion > Currency() ? QStringLiteral("+") : QStringLiteral("-")) +
            QStringLiteral(" ") + ModFormato::FmtMoneda(tam, 2, false, 0) + QStringLiteral("%)");
+}
+
+// The same for an amount as the grid shows it.
+QString textoVariacion(const std::optional<Currency>& R, const QString& valor)
+{
+    if (Rt::Val(valor) == 0 || !R) return QString();
+    return textoVariacion(R, gExtUtil().ValorCurrency(valor));
+}
+
+// The amount of a history cell as ValorCurrency reads its value; a double's is parsed from the
+// cell's text when that text is the double's own 15-digit one, which the conversion would write again.
+// Nothing but a double or an amount is read this way: the others go through the cell's text.
+std::optional<Currency> importeCelda(const QVariant& valor, const QString& texto)
+{
+    if (valor.metaType().id() == QMetaType::Double) {
+        if (!texto.contains(QLatin1Char('e'))) {
+            bool ok = false;
+            const Currency c = Currency::fromString(texto, &ok);
+            if (ok) return c;
+        }
+        return gExtUtil().ValorCurrency(valor);
+    }
+    if (valor.metaType() == QMetaType::fromType<Currency>()) return valor.value<Currency>();
+    return std::nullopt;
 }
 
 QString sinBlancosIniciales(QString s)
@@ -68,8 +92,10 @@ QString sinBlancosIniciales(QString s)
 
 // The reference of every price cell of the rows read, when they are the article's whole history:
 // the nearest earlier row (by ID) holding a value above 0 in the column, of the same list for a
-// list's row, of any row for the others. Keyed by ID and column.
-std::map<std::pair<qlonglong, int>, Currency> referenciasHistorial(const Recordset& rs)
+// list's row, of any row for the others. Keyed by ID and column. The texts of the cells read are
+// left in textos (by row and column) for the grid.
+std::map<std::pair<qlonglong, int>, Currency> referenciasHistorial(const Recordset& rs,
+                                                                   std::vector<std::vector<QString>>& textos)
 {
     const ExtUtil& u = gExtUtil();
     const QStringList& columnas = columnasHistorial();
@@ -84,18 +110,24 @@ std::map<std::pair<qlonglong, int>, Currency> referenciasHistorial(const Records
     std::vector<int> indices;
     for (const QString& c : columnas) indices.push_back(rs.fieldIndex(c));
     const int iId = rs.fieldIndex(QStringLiteral("ID")), iLista = rs.fieldIndex(QStringLiteral("idLista"));
+    textos.assign(size_t(rs.recordCount()), std::vector<QString>(size_t(columnas.size())));
+    size_t fila = 0;
     for (const QVector<QVariant>& r : rs.rows()) {
+        std::vector<QString>& textosFila = textos[fila++];
         Fila f;
         f.id = u.ValorCampoTexto(r.value(iId)).trimmed().toLongLong();
         const QString lista = iLista >= 0 ? u.ValorCampoTexto(r.value(iLista)) : QString();
         f.lista = lista.trimmed();
         f.listaIzq = sinBlancosIniciales(lista);
-        for (int i : indices) {
+        for (size_t c = 0; c < indices.size(); ++c) {
+            const int i = indices[c];
             if (i < 0 || r.value(i).isNull()) {
                 f.valores.emplace_back();
                 continue;
             }
-            const Currency v = u.ValorCurrency(r.value(i));
+            textosFila[c] = u.ValorCampoTexto(r.value(i)).trimmed();
+            const std::optional<Currency> celda = importeCelda(r.value(i), textosFila[c]);
+            const Currency v = celda ? *celda : u.ValorCurrency(r.value(i));
             f.valores.push_back(v > Currency() ? std::optional<Currency>(v) : std::nullopt);
         }
         filas.push_back(std::move(f));
@@ -159,54 +191,72 @@ void ArticuloSuper::CmdPreciosHis_Click()
     // (one pass); otherwise each cell asks for its own.
     bool completo = false;
     std::map<std::pair<qlonglong, int>, Currency> referencias;
+    std::vector<std::vector<QString>> textos;
     RunIgnoringErrors({[&] {
         RecordsetPtr total;
         gDB().AbrirRecordset(QStringLiteral("SELECT COUNT(*) FROM V_MV_PRECIOSHIS WHERE IDARTICULO = ") + sql(codigo), total);
         completo = total && total->isOpen() && !total->eof() && total->value(0).toLongLong() == rs->recordCount();
         gDB().CierraRecordset(total);
-        if (completo) referencias = referenciasHistorial(*rs);
+        if (completo) referencias = referenciasHistorial(*rs, textos);
     }});
+    // Fields by position, found once; one the query lacks raises when read, as by name.
+    const Recordset& r = *rs;
+    auto indice = [&](const char* c) { return r.fieldIndex(QString::fromLatin1(c)); };
+    auto leer = [&](int i, const char* c) {
+        return u.ValorCampoTexto(i >= 0 ? r.value(i) : r.field(QString::fromLatin1(c))).trimmed();
+    };
+    const int iLista = indice("idLista"), iArticulo = indice("IdArticulo"), iId = indice("ID"),
+              iFecha = indice("FechaHora"), iImpuestos = indice("Impuestos"), iMoneda = indice("Moneda"),
+              iUsuario = indice("Usuario"), iObs = indice("Observaciones");
+    const QStringList& columnas = columnasHistorial();
+    std::vector<int> iPrecios;
+    for (const QString& c : columnas) iPrecios.push_back(r.fieldIndex(c));
     bool primera = true;
-    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+    size_t fila = 0;
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext(), ++fila) {
         if (!primera)
             g.AgregaFila();
         primera = false;
         const int f = g.Rows() - 1;
-        const Recordset& r = *rs;
-        auto texto = [&](const char* c) { return u.ValorCampoTexto(r.field(QString::fromLatin1(c))).trimmed(); };
-        const QString lista = texto("idLista");
-        const QString articulo = texto("IdArticulo"), id = texto("ID");
+        const std::vector<QString>* textosFila = fila < textos.size() ? &textos[fila] : nullptr;
+        const QString lista = leer(iLista, "idLista");
+        const QString articulo = leer(iArticulo, "IdArticulo"), id = leer(iId, "ID");
+        const qlonglong idNumero = id.toLongLong();
         // Amounts as every amount of the form shows them; a column the row leaves empty stays empty.
         auto monto = [&](const QString& v) { return v.isEmpty() ? v : amountText(v); };
-        auto precio = [&](int col, const QString& campo) {
+        // c: the column's place among the history's price columns.
+        auto precio = [&](int col, int c) {
             RunIgnoringErrors({[&] {
-                const QString v = texto(campo.toLatin1().constData());
+                const QString& campo = columnas[c];
+                const int i = iPrecios[size_t(c)];
+                const QVariant valor = i >= 0 ? r.value(i) : r.field(campo);
+                const QString* leido = textosFila ? &(*textosFila)[size_t(c)] : nullptr;
+                const QString v = leido && !leido->isNull() ? *leido : u.ValorCampoTexto(valor).trimmed();
                 const QString mostrado = monto(v);
                 g.SetTextMatrix(f, col, mostrado);
                 if (completo) {
-                    const int c = int(columnasHistorial().indexOf(campo));
-                    const auto it = referencias.find({id.toLongLong(), c});
-                    g.SetTextMatrix(f, col, mostrado + textoVariacion(it == referencias.end() ? std::nullopt
-                                                                                            : std::optional<Currency>(it->second),
-                                                                      v));
+                    const auto it = referencias.find({idNumero, c});
+                    const std::optional<Currency> R =
+                        it == referencias.end() ? std::nullopt : std::optional<Currency>(it->second);
+                    const std::optional<Currency> V = importeCelda(valor, v);
+                    g.SetTextMatrix(f, col, mostrado + (V ? textoVariacion(R, *V) : textoVariacion(R, v)));
                 } else {
                     g.SetTextMatrix(f, col, mostrado + ObtenerPorcentajeVariacion(articulo, campo, id, v, lista));
                 }
             }});
         };
-        RunIgnoringErrors({[&] { g.SetTextMatrix(f, 0, texto("FechaHora")); },
-                           [&] { g.SetTextMatrix(f, 2, monto(texto("Impuestos"))); }});
+        RunIgnoringErrors({[&] { g.SetTextMatrix(f, 0, leer(iFecha, "FechaHora")); },
+                           [&] { g.SetTextMatrix(f, 2, monto(leer(iImpuestos, "Impuestos"))); }});
         if (lista.isEmpty()) {
-            precio(1, QStringLiteral("Costo"));
-            for (int k = 1; k <= 3; ++k)
-                precio(2 + k, QStringLiteral("Precio%1").arg(k));
+            for (int k = 0; k <= 3; ++k)
+                precio(k == 0 ? 1 : 2 + k, k);
         } else {
             for (int k = 4; k <= 8; ++k)
-                precio(2 + k, QStringLiteral("Precio%1").arg(k));
+                precio(2 + k, k);
         }
-        RunIgnoringErrors({[&] { g.SetTextMatrix(f, 11, texto("Moneda")); },
-                           [&] { g.SetTextMatrix(f, 12, texto("Usuario")); },
-                           [&] { g.SetTextMatrix(f, 13, texto("Observaciones")); },
+        RunIgnoringErrors({[&] { g.SetTextMatrix(f, 11, leer(iMoneda, "Moneda")); },
+                           [&] { g.SetTextMatrix(f, 12, leer(iUsuario, "Usuario")); },
+                           [&] { g.SetTextMatrix(f, 13, leer(iObs, "Observaciones")); },
                            [&] { g.SetTextMatrix(f, 14, lista); }});
     }
     gDB().CierraRecordset(rs);
