@@ -111,9 +111,10 @@ QString Currency::toString(int decimals) const
     if (decimals < 0) decimals = 0;
     if (decimals > 4) decimals = 4;
     Currency r = round(decimals, Rounding::HalfAwayFromZero);
-    std::int64_t a = r.m_raw < 0 ? -r.m_raw : r.m_raw;
-    std::int64_t whole = a / Scale;
-    std::int64_t frac = a % Scale;
+    // The magnitude as unsigned: the lowest amount has no positive counterpart in the signed type.
+    const std::uint64_t a = r.m_raw < 0 ? std::uint64_t(0) - std::uint64_t(r.m_raw) : std::uint64_t(r.m_raw);
+    const std::uint64_t whole = a / std::uint64_t(Scale);
+    const std::uint64_t frac = a % std::uint64_t(Scale);
     QString s = QString::number(whole);
     if (decimals > 0) {
         QString f = QString::number(frac).rightJustified(4, '0').left(decimals);

@@ -88,6 +88,8 @@ Frm_PlanillaEdt::~Frm_PlanillaEdt()
     // The children are destroyed after this part of the sheet is gone: the cell editor losing its
     // focus then, or any other child's signal, must no longer reach the sheet's handlers.
     for (QObject* hijo : findChildren<QObject*>()) QObject::disconnect(hijo, nullptr, this, nullptr);
+    // The application's focus signal too: closing the window moves the focus while it is destroyed.
+    QObject::disconnect(qApp, nullptr, this, nullptr);
 }
 
 void Frm_PlanillaEdt::construye()

@@ -340,3 +340,12 @@ TEST(Win1252, HighRangeIsExact)
     EXPECT_FALSE(lossless);
     EXPECT_EQ(Win1252::Encode(QString(QChar(0x0080))), QByteArray("?"));
 }
+
+// The ends of the money range write whole: the lowest amount has no positive counterpart in the
+// signed type, so its magnitude is taken unsigned.
+TEST(CurrencyText, TheEndsOfTheRangeWriteWhole)
+{
+    EXPECT_EQ(Currency::fromRaw(INT64_MIN).toString(), QStringLiteral("-922337203685477.5808"));
+    EXPECT_EQ(Currency::fromRaw(INT64_MAX).toString(), QStringLiteral("922337203685477.5807"));
+    EXPECT_EQ(Currency::fromRaw(INT64_MIN).toString(4), QStringLiteral("-922337203685477.5808"));
+}
