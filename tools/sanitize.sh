@@ -30,7 +30,13 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/tools/lsan.supp:print_sup
 loc=${TARVEL_SAN_LOCALE:-es_AR.UTF-8}
 cd "$build"
 rc=0
+# The leak checker's own tracer crashes at the exit of the picture-paste case (after the case has
+# passed, while it stops the threads to scan them): that case runs with the leak check off, the
+# address and behaviour checks on.
+sin_rastreo='^AltaImagen\.PegarYQuitar$'
 LANG=$loc LC_ALL=$loc QT_QPA_PLATFORM=offscreen \
-  ctest --output-on-failure -j "${TARVEL_JOBS:-$(nproc)}" "$@" || rc=$?
+  ctest --output-on-failure -j "${TARVEL_JOBS:-$(nproc)}" -E "$sin_rastreo" "$@" || rc=$?
+ASAN_OPTIONS=${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0} LANG=$loc LC_ALL=$loc QT_QPA_PLATFORM=offscreen \
+  ctest --output-on-failure -R "$sin_rastreo" || rc=$?
 echo "== sanitizer tests: $(($(date +%s) - built)) s"; times
 exit $rc
