@@ -32,6 +32,8 @@
 #include "clsTotales.h"
 #include "replication/ModGruposEmp.h"
 
+namespace test_codigos_guardados {
+
 namespace {
 
 using Estandar = ::Articulo;
@@ -399,3 +401,5 @@ INSTANTIATE_TEST_SUITE_P(Escritores, CodigosGuardados, ::testing::ValuesIn(Casos
                          });
 
 } // namespace
+
+} // namespace test_codigos_guardados

@@ -35,6 +35,8 @@
 #include "TestDb.h"
 #include "frmAcceso.h"
 
+namespace test_startup {
+
 namespace {
 
 QString RutaTarvel()
@@ -564,3 +566,5 @@ TEST(Totalizador, CountersByCategory)
 }
 
 } // namespace
+
+} // namespace test_startup

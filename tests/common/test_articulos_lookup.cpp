@@ -5,6 +5,8 @@
 #include "ModArticulos.h"
 #include "ModEtiquetaBalanza.h"
 
+namespace test_articulos_lookup {
+
 using ModArticulos::ExisteArticulo;
 
 namespace {
@@ -270,3 +272,5 @@ TEST_F(ArticulosLookup, EditableParaLosFormularios)
     ASSERT_TRUE(ExisteArticulo(codigo, r, true));
     EXPECT_FALSE(r->isEditable());
 }
+
+} // namespace test_articulos_lookup

@@ -4,6 +4,8 @@
 #include "LookupFixture.h"
 #include "ModBusquedas.h"
 
+namespace test_busquedas {
+
 using namespace ModBusquedas;
 
 namespace {
@@ -151,3 +153,5 @@ TEST_F(Busquedas, ExisteCuenta)
     EXPECT_FALSE(porOpcional);
     EXPECT_TRUE(TestOperator().shown().empty());
 }
+
+} // namespace test_busquedas

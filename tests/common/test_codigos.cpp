@@ -9,6 +9,8 @@
 #include "ModSQL.h"
 #include "Recordset.h"
 
+namespace test_codigos {
+
 using namespace ModCodigos;
 
 namespace {
@@ -204,3 +206,5 @@ TEST(CargaArchivo, BloquesConElRestoPrimero)
     CargaArchivoEnCampo(rs, "IMG", dir.filePath("no.bin"));
     EXPECT_TRUE(rs.field("IMG").isNull());
 }
+
+} // namespace test_codigos

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_comanderas {
+
 using namespace ModComanderas;
 
 namespace {
@@ -176,3 +178,5 @@ TEST_F(Comanderas, EstacionEnCarpetaDelPrograma)
     restaura("COMPUTERNAME", equipoAnterior);
     restaura("USERNAME", usuarioAnterior);
 }
+
+} // namespace test_comanderas

@@ -22,6 +22,8 @@
 #include "ExtForm.h"
 #include "ModConfigForm.h"
 
+namespace test_configform {
+
 using namespace ModConfigForm;
 
 namespace prueba {
@@ -542,5 +544,7 @@ TEST_F(ConfigFormTest, GrillaPorSusPropiedades)
     EXPECT_EQ(g->tabla->columnWidth(0), 77);
     EXPECT_EQ(g->tabla->columnWidth(2), 0);
 }
+
+} // namespace test_configform
 
 #include "test_configform.moc"

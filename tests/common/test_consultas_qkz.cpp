@@ -7,6 +7,8 @@
 #include "ModGlobal.h"
 #include "Win1252.h"
 
+namespace test_consultas_qkz {
+
 using namespace ModConsultas;
 
 namespace {
@@ -272,3 +274,5 @@ TEST_F(ConsultasQkz, InicioDeLaSesion)
     EXPECT_FALSE(QFileInfo::exists(ruta));
     EXPECT_EQ(QFileInfo(QDir(otra.path()).filePath("CONSULTAS.QKZ")).size(), 11 * 1202);
 }
+
+} // namespace test_consultas_qkz

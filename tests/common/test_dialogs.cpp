@@ -38,6 +38,8 @@
 #include "MsgBoxTemporal.h"
 #include "clsInputBox.h"
 
+namespace test_dialogs {
+
 using namespace ModBarraEstado;
 
 namespace {
@@ -268,12 +270,18 @@ TEST_F(DisplayTest, SinCancelarYAnimacion)
     EXPECT_FALSE(d.CartelMostrar(cancelado));
     Lbf_CtrlDisplay* v = d.Ventana();
     EXPECT_EQ(v->Image1->property("Cuadro").toInt(), 1);
-    QList<int> cuadros;
-    for (int i = 0; i < 13; ++i) {
+    // The animation runs on its own timer; the ticks below are driven by hand from wherever a tick
+    // of the timer (on a slow machine, during the show) left it: frames 1 to 12, then 1 again.
+    ASSERT_TRUE(v->Timer1->isActive());
+    v->Timer1->stop();
+    QList<int> cuadros, esperados;
+    for (int i = 0, n = v->CuadroActual(); i < 13; ++i) {
         v->Timer1_Timer();
         cuadros << v->Image1->property("Cuadro").toInt();
+        n = n % 12 + 1;
+        esperados << n;
     }
-    EXPECT_EQ(cuadros, QList<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1}));
+    EXPECT_EQ(cuadros, esperados);
     d.Siempre_Visible(true);
     EXPECT_TRUE(d.Ventana()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(d.Ventana()->isVisible());
@@ -606,3 +614,5 @@ TEST_F(ExtFormTest, ArregloDeControlesYTeclas)
     form.hide();
     LiberaExtForm();
 }
+
+} // namespace test_dialogs

@@ -18,6 +18,8 @@
 #include "ModEstilos.h"
 #include "ModGlobal.h"
 
+namespace test_estilos {
+
 using namespace ModEstilos;
 
 // A toolbar as the style sees it: a Theme property and ApplyColorStyle.
@@ -283,5 +285,7 @@ TEST_F(EstilosTest, ColoresDelSistema)
     EXPECT_EQ(TemaSegunEstilo(-1), 2);
     EXPECT_EQ(TipoBoton(nullptr), 0);
 }
+
+} // namespace test_estilos
 
 #include "test_estilos.moc"

@@ -4,6 +4,8 @@
 #include "LookupFixture.h"
 #include "ModEtiquetaBalanza.h"
 
+namespace test_etiqueta_balanza {
+
 using namespace ModEtiquetaBalanza;
 
 namespace {
@@ -130,3 +132,5 @@ TEST(EtiquetaBalanzaUnidad, CorreccionPorUnidad)
     EXPECT_DOUBLE_EQ(cantidad, 1.5);
     ModCfgMasUsadas::ResetCfgMasUsadas();
 }
+
+} // namespace test_etiqueta_balanza

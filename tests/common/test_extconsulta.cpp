@@ -13,6 +13,8 @@
 #include "ModConsultas.h"
 #include "ModCuentas.h"
 
+namespace test_extconsulta {
+
 namespace {
 
 class ExtConsultaTest : public LookupTest {
@@ -217,3 +219,5 @@ TEST_F(ExtConsultaTest, VentanaFiltraYElige)
     EXPECT_TXT(dlg().Seleccion(), "");
     EXPECT_TRUE(TestOperator().shown().empty());
 }
+
+} // namespace test_extconsulta

@@ -10,6 +10,8 @@
 
 #include "Currency.h"
 
+namespace test_formato {
+
 using namespace ModFormato;
 
 namespace {
@@ -299,3 +301,5 @@ TEST(Archivos, ExisteYCopia)
         EXPECT_EQ(d.readAll(), datos) << largo;
     }
 }
+
+} // namespace test_formato

@@ -11,6 +11,8 @@
 #include "Recordset.h"
 #include "ScriptedOperator.h"
 
+namespace test_modsql {
+
 using namespace ModSQL;
 
 namespace {
@@ -305,3 +307,5 @@ TEST(PosicionEnArray, Casos)
     EXPECT_EQ(ModSQL::PosicionEnArray(l, "uno", 4), -1);
     EXPECT_THROW(ModSQL::PosicionEnArray(l, "uno", -1), ProgramError);
 }
+
+} // namespace test_modsql

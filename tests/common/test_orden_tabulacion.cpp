@@ -13,6 +13,8 @@
 
 #include "OrdenTabulacion.h"
 
+namespace test_orden_tabulacion {
+
 namespace {
 
 QLineEdit* Campo(const QString& nombre, QWidget* padre)
@@ -87,3 +89,5 @@ TEST(OrdenTabulacion, TabRunsAsTheWindowReads)
 }
 
 } // namespace
+
+} // namespace test_orden_tabulacion

@@ -9,6 +9,8 @@
 #include "ModEmpresa.h"
 #include "ScriptedOperator.h"
 
+namespace test_reglas {
+
 namespace {
 class ReglasTest : public CommonDbTest {};
 } // namespace
@@ -231,3 +233,5 @@ TEST_F(ReglasTest, DespachoYMedioPoint)
     EXPECT_FALSE(ModCuentas::EsMedioPagoPoint("Deb"));
     EXPECT_FALSE(ModCuentas::EsMedioPagoPoint(""));
 }
+
+} // namespace test_reglas

@@ -5,6 +5,8 @@
 #include "ModConsultas.h"
 #include "ModSubConsultas.h"
 
+namespace test_subconsultas {
+
 using namespace ModSubConsultas;
 
 namespace {
@@ -476,3 +478,5 @@ TEST(PiezasDeConsulta, ConsultaArticulosStock)
     EXPECT_TRUE(ConsultaArticulosStock(1, "X", "", "X", " o'h  vino ", "", true).endsWith("WHERE A.X LIKE '%o''h%%vino%'"));
     EXPECT_TRUE(ConsultaArticulosStock(1, "X", "", "B.X", "vino", "", false).endsWith("WHERE B.X LIKE 'vino%'"));
 }
+
+} // namespace test_subconsultas

@@ -7,6 +7,8 @@
 #include "SqliteProvider.h"
 #include "TestDb.h"
 
+namespace test_codigo_guardado {
+
 namespace {
 
 QString B(int n) { return QString(n, ' '); }
@@ -101,3 +103,5 @@ TEST(CodigoGuardado, SchemaApplicationBringsEmbeddedRowsToTheStoredForm)
 }
 
 } // namespace
+
+} // namespace test_codigo_guardado

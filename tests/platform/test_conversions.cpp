@@ -9,6 +9,8 @@
 #include "Quoting.h"
 #include "Win1252.h"
 
+namespace test_conversions {
+
 namespace {
 
 // Each test runs under a known workstation locale, restored afterwards.
@@ -349,3 +351,5 @@ TEST(CurrencyText, TheEndsOfTheRangeWriteWhole)
     EXPECT_EQ(Currency::fromRaw(INT64_MAX).toString(), QStringLiteral("922337203685477.5807"));
     EXPECT_EQ(Currency::fromRaw(INT64_MIN).toString(4), QStringLiteral("-922337203685477.5808"));
 }
+
+} // namespace test_conversions

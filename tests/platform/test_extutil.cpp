@@ -19,6 +19,8 @@
 #include "QtOperator.h"
 #include "ScriptedOperator.h"
 
+namespace test_extutil {
+
 namespace {
 
 // Sets (or clears, for a null value) an environment variable for the scope of a test.
@@ -544,3 +546,5 @@ TEST(Operator, QtMessageBoxCaptionsAndAnswers)
     EXPECT_EQ(captions, (QStringList{QStringLiteral("Anular"), QStringLiteral("Reintentar"), QStringLiteral("Omitir")}));
     EXPECT_EQ(defaultCaption, QStringLiteral("Reintentar"));
 }
+
+} // namespace test_extutil

@@ -3,6 +3,8 @@
 #include "HttpClient.h"
 #include "LocalHttpServer.h"
 
+namespace test_httpclient {
+
 namespace {
 
 HttpClient::Timeouts Short()
@@ -91,3 +93,5 @@ TEST(HttpClient, EscapaParteUrl)
     EXPECT_EQ(HttpClient::EscapaParteUrl("7791234567890").toStdString(), "7791234567890");
     EXPECT_EQ(HttpClient::EscapaParteUrl("a/b?c d").toStdString(), "a%2Fb%3Fc%20d");
 }
+
+} // namespace test_httpclient

@@ -7,6 +7,8 @@
 #include "ExtIni.h"
 #include "Win1252.h"
 
+namespace test_ini {
+
 namespace {
 
 class ProgramDirScope {
@@ -165,3 +167,5 @@ TEST(ExtIni, FullPathWithBackslashes)
     EXPECT_FALSE(ini.GrabaIni(dir.filePath(QStringLiteral("otro.ini/x.ini")), QStringLiteral("A"), QStringLiteral("b"),
                               QStringLiteral("c")));
 }
+
+} // namespace test_ini

@@ -14,6 +14,8 @@
 #include "Quoting.h"
 #include "SqliteProvider.h"
 
+namespace test_provider_suite {
+
 namespace {
 
 const char* kFixture = R"(
@@ -490,3 +492,5 @@ TEST(OdbcBatchTest, KnowsOneTransactionStatement)
 }
 
 } // namespace
+
+} // namespace test_provider_suite

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace test_schema_loader {
+
 namespace {
 void write(const QString& path, const QByteArray& text)
 {
@@ -44,3 +46,5 @@ TEST(SchemaLoader, RepeatedColumnIsAddedOnceOtherErrorsStop)
     }
     EXPECT_TRUE(db2.tableNames().isEmpty()) << "nothing of a failed schema remains";
 }
+
+} // namespace test_schema_loader

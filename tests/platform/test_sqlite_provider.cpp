@@ -10,6 +10,8 @@
 #include "Quoting.h"
 #include "SqliteProvider.h"
 
+namespace test_sqlite_provider {
+
 namespace {
 
 const char* kTables = R"(
@@ -460,3 +462,5 @@ TEST(SqliteLiteralTest, WritesEveryKindOfValue)
 }
 
 } // namespace
+
+} // namespace test_sqlite_provider

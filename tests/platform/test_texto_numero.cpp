@@ -6,6 +6,8 @@
 #include "LocaleOperador.h"
 #include "TextoNumero.h"
 
+namespace test_texto_numero {
+
 namespace {
 
 struct Lectura {
@@ -55,3 +57,5 @@ TEST(TextoNumero, ReadsAndWritesWithAPointUnderTheOperatorsLocale)
     if (!es.Disponible()) GTEST_SKIP() << "es_AR.UTF-8 is not installed (tools/setup.sh installs it)";
     CompruebaLecturasYEscrituras();
 }
+
+} // namespace test_texto_numero

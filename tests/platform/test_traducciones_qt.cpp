@@ -5,6 +5,8 @@
 
 #include "TraduccionesQt.h"
 
+namespace test_traducciones_qt {
+
 // The standard buttons Qt draws itself carry Spanish texts once its translations are loaded.
 TEST(TraduccionesQt, LosBotonesEstandarEnEspanol)
 {
@@ -13,3 +15,5 @@ TEST(TraduccionesQt, LosBotonesEstandarEnEspanol)
     EXPECT_EQ(botones.button(QDialogButtonBox::Cancel)->text().remove('&').toStdString(), "Cancelar");
     EXPECT_EQ(botones.button(QDialogButtonBox::Save)->text().remove('&').toStdString(), "Guardar");
 }
+
+} // namespace test_traducciones_qt

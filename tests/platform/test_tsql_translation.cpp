@@ -9,6 +9,8 @@
 #include "SqliteProvider.h"
 #include "TSqlTranslator.h"
 
+namespace test_tsql_translation {
+
 namespace {
 
 // Each case runs on a fresh small database: the T-SQL goes through the provider (and so the
@@ -523,3 +525,5 @@ INSTANTIATE_TEST_SUITE_P(GridPages, PageTranslation, ::testing::ValuesIn(kPageCa
                          [](const ::testing::TestParamInfo<PageCase>& i) { return std::string(i.param.name); });
 
 } // namespace
+
+} // namespace test_tsql_translation

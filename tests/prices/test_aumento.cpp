@@ -21,6 +21,8 @@
 #include "frmAumentoBorradorPrecios.h"
 #include "modAplicarAumento.h"
 
+namespace test_aumento {
+
 using namespace modAplicarAumento;
 
 namespace {
@@ -512,3 +514,5 @@ TEST_F(AumentoDb, AnIncreaseCutShortLeavesItsRecordAndThePendingMark)
 }
 
 } // namespace
+
+} // namespace test_aumento

@@ -11,6 +11,8 @@
 #include "frmActualizacionListasEnlazadas.h"
 #include "modAplicarAumento.h"
 
+namespace test_aumento_costos {
+
 using namespace modAplicarAumento;
 
 namespace {
@@ -265,3 +267,5 @@ TEST_F(CostosAumento, ARefusedListUpdateLeavesTheArticleAndItsListsAsTheyWere)
 }
 
 } // namespace
+
+} // namespace test_aumento_costos

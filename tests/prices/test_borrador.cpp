@@ -34,6 +34,8 @@
 #include "replication/ModGruposEmp.h"
 #include "sheet/AperturasPlanilla.h"
 
+namespace test_borrador {
+
 using namespace PrecioBorrador;
 
 namespace {
@@ -894,3 +896,5 @@ TEST_F(Borrador, SortedByAListThatTheApplyTakesAwayTheReviewReloadsCleanly)
 }
 
 } // namespace
+
+} // namespace test_borrador

@@ -49,6 +49,8 @@
 #include "replication/ModGruposEmp.h"
 #include "sheet/AperturasPlanilla.h"
 
+namespace test_borrador_recorrido {
+
 namespace {
 
 const QStringList kPuntosVenta = {"TPV1", "TPV2", "TPV3"};
@@ -531,3 +533,5 @@ TEST_F(Recorrido, WithTheDraftOffThePricesAreLiveAtOnceAndNoWindowSpeaksOfTheDra
 }
 
 } // namespace
+
+} // namespace test_borrador_recorrido

@@ -9,6 +9,8 @@
 #include "ProgramError.h"
 #include "cFormulas.h"
 
+namespace test_cformulas {
+
 namespace {
 
 // Runs a test body under a given default locale and puts the previous one back.
@@ -407,3 +409,5 @@ TEST_F(FormulasTest, FuzzRegressions)
 }
 
 } // namespace
+
+} // namespace test_cformulas

@@ -11,6 +11,8 @@
 #include "FrmConfirmar.h"
 #include "PreciosFixture.h"
 
+namespace test_confirmar {
+
 namespace {
 
 // Quotations over a film article priced in list L1 (cost 2) and a printing article (cost 0.5).
@@ -323,3 +325,5 @@ TEST_F(ConfirmarGrabaTest, NothingToConfirmShowsNoWindow)
 }
 
 } // namespace
+
+} // namespace test_confirmar

@@ -14,6 +14,8 @@
 #include "KxFlexGrid.h"
 #include "PreciosFixture.h"
 
+namespace test_precios_articulo {
+
 namespace {
 
 const std::array<QString, 8> kClases = {"Publico", "Mayorista", "Clase 3", "Clase 4",
@@ -364,3 +366,5 @@ TEST_F(PreciosArticuloTest, TheSheetsCurrentRowNamesTheArticle)
 }
 
 } // namespace
+
+} // namespace test_precios_articulo

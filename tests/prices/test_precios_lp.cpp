@@ -15,6 +15,8 @@
 #include "FrmPreciosLP.h"
 #include "PreciosFixture.h"
 
+namespace test_precios_lp {
+
 namespace {
 
 // The article form as the dialog reads it.
@@ -230,3 +232,5 @@ TEST_F(PreciosLPTest, TheWindowEntersAListAndSwallowsTypedCurrencies)
 }
 
 } // namespace
+
+} // namespace test_precios_lp

@@ -20,6 +20,8 @@
 #include "replication/ModGruposEmp.h"
 #include "sheet/AperturasPlanilla.h"
 
+namespace test_precios_venta {
+
 namespace {
 
 // Article A1 (cost 100, VAT 21 %, supplier P1) in the sale lists MINORISTA (prices with VAT),
@@ -761,3 +763,5 @@ TEST_F(PreciosVentaTest, TheWindowEditsACellByKeysAndSavesWithF2)
 }
 
 } // namespace
+
+} // namespace test_precios_venta

@@ -8,6 +8,8 @@
 #include "driver/ImprimirComprobante.h"
 #include "kitchen/ModImprimeEnComandera.h"
 
+namespace test_comandera {
+
 namespace K = ModImprimeEnComandera;
 
 namespace {
@@ -207,3 +209,5 @@ TEST_F(ComanderaTest, FormateaImporte)
 }
 
 } // namespace
+
+} // namespace test_comandera

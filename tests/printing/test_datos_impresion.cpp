@@ -1,6 +1,8 @@
 #include "ImpresionFixture.h"
 #include "printdata/GeneraAuxiliar.h"
 
+namespace test_datos_impresion {
+
 using ModGeneraAuxiliar::GeneraAuxiliarComprobantes;
 
 namespace {
@@ -309,3 +311,5 @@ TEST(PreciosConIva, Reglas)
 }
 
 } // namespace
+
+} // namespace test_datos_impresion

@@ -11,6 +11,8 @@
 #include "driver/ImprimirComprobante.h"
 #include "printdata/GeneraAuxiliar.h"
 
+namespace test_imagenes_comprobante {
+
 namespace Imp = ModImprimirComprobante;
 
 namespace {
@@ -214,3 +216,5 @@ TEST_F(ImagenesComprobanteTest, VistaEnPantallaLogoCentradoYComprobanteSinFilaQR
 }
 
 } // namespace
+
+} // namespace test_imagenes_comprobante

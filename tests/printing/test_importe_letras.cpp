@@ -4,6 +4,8 @@
 
 #include "words/ImporteEnLetras.h"
 
+namespace test_importe_letras {
+
 using ModImporteEnLetras::ImporteEnLetras;
 
 namespace {
@@ -81,3 +83,5 @@ TEST_F(ImporteEnLetrasTest, MonedaCentavosYAncho)
 }
 
 } // namespace
+
+} // namespace test_importe_letras

@@ -7,6 +7,8 @@
 #include "driver/ImprimirComprobante.h"
 #include "printdata/GeneraAuxiliar.h"
 
+namespace test_imprimir {
+
 namespace Imp = ModImprimirComprobante;
 
 namespace {
@@ -492,3 +494,5 @@ TEST(SeleccionDelReporte, ConsultaSegura)
 }
 
 } // namespace
+
+} // namespace test_imprimir

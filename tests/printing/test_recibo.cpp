@@ -1,6 +1,8 @@
 #include "ImpresionFixture.h"
 #include "receipt/ModRecibos.h"
 
+namespace test_recibo {
+
 namespace {
 
 // A receipt CB 0002-00000001 X applying invoice FC 0001-00000012 A; its entry: the customer's
@@ -208,3 +210,5 @@ TEST_F(ReciboTest, MenosAplicacionesQueLineasDelAsiento)
 }
 
 } // namespace
+
+} // namespace test_recibo

@@ -6,6 +6,8 @@
 #include "driver/ImprimirComprobante.h"
 #include "reprint/ModReimpresion.h"
 
+namespace test_reimpresion {
+
 namespace Re = ModReimpresion;
 
 namespace {
@@ -123,3 +125,5 @@ TEST_F(ReimpresionTest, LaCuentaDeUnaFacturaDeCompraEsUnValorCitado)
     EXPECT_TRUE(consulta.contains("[CUENTA] = 'x'' OR ''1''=''1'")) << consulta.toStdString();
     EXPECT_FALSE(consulta.contains(" OR '1'")) << consulta.toStdString();
 }
+
+} // namespace test_reimpresion

@@ -5,6 +5,8 @@
 #include "ImpresionFixture.h"
 #include "reports/ModReportes.h"
 
+namespace test_reportes {
+
 using ModReportes::ArchivosCopias;
 using ModReportes::NombreCarpetaCache;
 using ModReportes::NombreReporte;
@@ -207,3 +209,5 @@ TEST(NumeroInicial16, Casos)
 }
 
 } // namespace
+
+} // namespace test_reportes

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+namespace test_cotizacion {
+
 namespace {
 
 // One worked costing: the field texts, the prices of the item codes, the two settings, and the
@@ -188,3 +190,5 @@ TEST_F(CotizarTest, ItemPricesFromTheListAndTheMaster)
     EXPECT_EQ(Cotizacion::ImporteListaPropio("1", clase, "  ", vacia, "1"), Currency());
     EXPECT_FALSE(vacia.isEmpty()); // a blank date becomes today's
 }
+
+} // namespace test_cotizacion

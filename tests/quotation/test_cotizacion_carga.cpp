@@ -3,6 +3,8 @@
 
 #include "ModGlobal.h"
 
+namespace test_cotizacion_carga {
+
 namespace {
 
 // A new quotation of the article BOL1 typed field by field, as the window does it.
@@ -253,3 +255,5 @@ TEST_F(CotizarTest, MissingItemCodesEachGetTheirMessage)
     c.VerRelacion();
     EXPECT_TXT(c.lblDesc[7].Caption, "...");
 }
+
+} // namespace test_cotizacion_carga

@@ -1,5 +1,7 @@
 #include "CotizarFixture.h"
 
+namespace test_cotizacion_graba {
+
 namespace {
 
 // Saves a quotation of the code with the given colour, percentage and value per kilo.
@@ -259,3 +261,5 @@ TEST_F(CotizarTest, SaveValidatesAsTypedAndCostsOnce)
     EXPECT_TXT(db->scalar("SELECT Cot_Observaciones FROM V_MV_COTIZAR").toString(), "Pedido especial");
     EXPECT_TRUE(db->scalar("SELECT Cot_fecha FROM V_MV_COTIZAR").toString().startsWith("2026-02-01"));
 }
+
+} // namespace test_cotizacion_graba

@@ -9,6 +9,8 @@
 #include "FrmCotizar.h"
 #include "UtilVek.h"
 
+namespace test_frm_cotizar {
+
 // The window offscreen: its fields bound to the record's columns, the state copied into them,
 // typing and Enter handed to the state, the results shown in the labels, GRABAR closing it.
 TEST_F(CotizarTest, WindowShowsTheQuotationFields)
@@ -129,3 +131,5 @@ TEST_F(CotizarTest, ReporteReintentaEIgnoraLaImpresionQueFalla)
     EXPECT_EQ(gExtReporte().Llamadas.size(), 3);
     ResetExtReporte();
 }
+
+} // namespace test_frm_cotizar

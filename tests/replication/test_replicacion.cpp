@@ -26,6 +26,8 @@
 #include "SqliteProvider.h"
 #include "TestDb.h"
 
+namespace test_replicacion {
+
 using namespace ModGruposEmp;
 
 namespace {
@@ -1152,3 +1154,5 @@ TEST_F(Replicacion, AMarkOfAReplicationInCourseElsewhereIsLeftToIt)
     EXPECT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 2);
     EXPECT_EQ(Pendientes(), 0);
 }
+
+} // namespace test_replicacion

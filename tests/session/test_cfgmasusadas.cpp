@@ -1,5 +1,7 @@
 #include "CfgTestFixture.h"
 
+namespace test_cfgmasusadas {
+
 using namespace ModCfgMasUsadas;
 
 namespace {
@@ -252,3 +254,5 @@ TEST_F(MasUsadas, ClosedConnectionLeavesTheStartValues)
     EXPECT_EQ(gTopDefault, "1000");
     EXPECT_EQ(gColorFondo, ColorCelesteClaro);
 }
+
+} // namespace test_cfgmasusadas

@@ -4,6 +4,8 @@
 #include "ExtIni.h"
 #include "ModFechas.h"
 
+namespace test_conexiones {
+
 using namespace ConexionesRemotas;
 using ModConfiguracion::CfgKX;
 
@@ -199,3 +201,5 @@ TEST_F(Conexiones, SettingsComeFromTheIniFileWithThePasswordEncoded)
     else
         qputenv("TARVEL_PROGRAM_DIR", anterior);
 }
+
+} // namespace test_conexiones

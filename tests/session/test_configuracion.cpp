@@ -3,6 +3,8 @@
 #include "CfgTestFixture.h"
 #include "SqliteProvider.h"
 
+namespace test_configuracion {
+
 using namespace ModConfiguracion;
 
 namespace {
@@ -240,3 +242,5 @@ TEST_F(Configuracion, StatisticsDatabaseReadsAndWritesItsOwnTable)
     EXPECT_EQ(Filas("1 = 1"), 0); // the main table was not touched
     EXPECT_EQ(CfgKX("NOEXISTE"), " ");
 }
+
+} // namespace test_configuracion

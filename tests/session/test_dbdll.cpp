@@ -13,6 +13,8 @@
 #include "ScriptedOperator.h"
 #include "TestDb.h"
 
+namespace test_dbdll {
+
 namespace {
 
 class DbDllTest : public ::testing::Test {
@@ -510,3 +512,5 @@ TEST_F(DbDllTest, TratamientoDeErroresTituloYLinea)
 }
 
 } // namespace
+
+} // namespace test_dbdll

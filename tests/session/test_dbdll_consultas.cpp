@@ -9,6 +9,8 @@
 #include "ScriptedOperator.h"
 #include "TestDb.h"
 
+namespace test_dbdll_consultas {
+
 namespace {
 
 // The main connection on a fresh database with a few articles and users.
@@ -251,3 +253,5 @@ TEST_F(ConsultasTest, AddFieldTexto)
 }
 
 } // namespace
+
+} // namespace test_dbdll_consultas

@@ -16,6 +16,8 @@
 #include "TestDb.h"
 #include "frmReconectar.h"
 
+namespace test_dbdll_reconexion {
+
 namespace {
 
 constexpr long EFail = ErrNumber::ProviderFailure;
@@ -297,3 +299,5 @@ TEST_F(ReconexionTest, BusquedaSinReconexionPregunta)
 }
 
 } // namespace
+
+} // namespace test_dbdll_reconexion

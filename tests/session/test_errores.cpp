@@ -7,6 +7,8 @@
 #include "Operator.h"
 #include "Paths.h"
 
+namespace test_errores {
+
 using namespace ModErrores;
 
 namespace {
@@ -170,3 +172,5 @@ TEST_F(Errores, ContieneApostrofe)
     EXPECT_FALSE(ContieneApostrofe(""));
     EXPECT_FALSE(ContieneApostrofe("Comillas \" y acento ´"));
 }
+
+} // namespace test_errores

@@ -4,6 +4,8 @@
 #include "CfgTestFixture.h"
 #include "ModFechas.h"
 
+namespace test_fechas {
+
 using namespace ModFechas;
 
 namespace {
@@ -90,3 +92,5 @@ TEST_F(Fechas, ExisteArchivo)
     EXPECT_FALSE(ExisteArchivo(temp.filePath("no_existe.txt")));
     EXPECT_FALSE(ExisteArchivo(""));
 }
+
+} // namespace test_fechas

@@ -16,6 +16,8 @@
 #include "ScriptedOperator.h"
 #include "TestDb.h"
 
+namespace test_inicio {
+
 using namespace ModInicio;
 
 namespace {
@@ -403,3 +405,5 @@ TEST_F(Inicio, UserCheck)
 }
 
 } // namespace
+
+} // namespace test_inicio

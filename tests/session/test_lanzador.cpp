@@ -14,6 +14,8 @@
 #include "ModLanzador.h"
 #include "ScriptedOperator.h"
 
+namespace test_lanzador {
+
 using namespace ModLanzador;
 
 namespace {
@@ -244,3 +246,5 @@ TEST_F(Lanzador, EdgeItemThatIsNoModule)
 }
 
 } // namespace
+
+} // namespace test_lanzador

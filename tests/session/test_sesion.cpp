@@ -4,6 +4,8 @@
 #include "ExtSistema.h"
 #include "ModSesion.h"
 
+namespace test_sesion {
+
 using namespace ModSesion;
 
 namespace {
@@ -198,3 +200,5 @@ TEST_F(Sesion, ScaleLabelMask)
 }
 
 } // namespace
+
+} // namespace test_sesion

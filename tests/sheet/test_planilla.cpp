@@ -30,6 +30,8 @@
 #include <sqlite3.h>
 #include "TestDb.h"
 
+namespace test_planilla {
+
 using namespace PlanillaEdt;
 
 namespace {
@@ -679,3 +681,5 @@ TEST_F(PlanillaDb, ConsultarFillsTheFieldAndMovesOn)
 }
 
 } // namespace
+
+} // namespace test_planilla

@@ -43,6 +43,8 @@
 #include "UtilVek.h"
 #include "Win1252.h"
 
+namespace test_planilla_comandos {
+
 using namespace PlanillaComandos;
 
 namespace {
@@ -702,3 +704,5 @@ TEST_F(ComandosDb, FieldDefinitionsListChooseAndStore)
 }
 
 } // namespace
+
+} // namespace test_planilla_comandos

@@ -56,6 +56,8 @@
 #include "SqliteProvider.h"
 #include "TestDb.h"
 
+namespace test_planilla_edicion {
+
 using namespace PlanillaEdicion;
 
 namespace {
@@ -1379,3 +1381,5 @@ TEST_F(CapturasDemoRetail, TheRetailFormAndTheDraftWindow)
 }
 
 } // namespace
+
+} // namespace test_planilla_edicion

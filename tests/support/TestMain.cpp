@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -27,6 +29,18 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                      : qgetenv("QT_QPA_PLATFORM"));
+    // The cases' databases live in memory where the machine has room for them: a commit's sync to a
+    // disk journal was a fifth of a case's time, and nothing here tests what survives a power cut.
+    // TARVEL_TEST_TMPDIR names another folder; without room in memory the system's folder serves.
+    if (qEnvironmentVariableIsSet("TARVEL_TEST_TMPDIR")) {
+        qputenv("TMPDIR", qgetenv("TARVEL_TEST_TMPDIR"));
+    } else {
+        const QStorageInfo memoria(QStringLiteral("/dev/shm"));
+        if (memoria.isValid() && memoria.isReady() && !memoria.isReadOnly() &&
+            memoria.bytesAvailable() >= qint64(2) * 1024 * 1024 * 1024 &&
+            QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+            qputenv("TMPDIR", QByteArrayLiteral("/dev/shm"));
+    }
     // Test cases run in parallel processes: each gets a program folder and a temporary folder of its
     // own, so that logs, settings and exports of one never meet another's.
     QTemporaryDir own;

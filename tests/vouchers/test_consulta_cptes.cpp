@@ -11,6 +11,8 @@
 #include "ProgramError.h"
 #include "VouchersFixture.h"
 
+namespace test_consulta_cptes {
+
 using Cons = EstadoConsComprobantes;
 
 TEST(Encolumnar, ColumnSetsByVoucherType)
@@ -361,3 +363,5 @@ TEST_F(ConsultaCptesTest, RetryAndIgnoreOnAFailingStep)
     EXPECT_EQ(e.Columnas.size(), 6);
     EXPECT_TRUE(e.UltimaSentencia.contains(QLatin1String("NO_EXISTE = 1")));
 }
+
+} // namespace test_consulta_cptes

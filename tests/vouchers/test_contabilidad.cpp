@@ -3,6 +3,8 @@
 #include "Operator.h"
 #include "VouchersFixture.h"
 
+namespace test_contabilidad {
+
 using namespace ModContabilidad;
 
 namespace {
@@ -189,3 +191,5 @@ TEST_F(ContabilidadTest, ImpresionDeAsiento)
 }
 
 } // namespace
+
+} // namespace test_contabilidad

@@ -3,6 +3,8 @@
 
 #include "ScriptedOperator.h"
 
+namespace test_cptes_cantidades {
+
 namespace {
 const QString kId = QStringLiteral("000100000007X");
 }
@@ -298,3 +300,5 @@ TEST_F(CargaTest, TareasDeCompraYViajesDeReparto)
     EXPECT_TRUE(g3->TextMatrix(2, 0).isEmpty());
     EXPECT_EQ(g3->TextMatrix(3, 0), "Viaje");
 }
+
+} // namespace test_cptes_cantidades

@@ -3,6 +3,8 @@
 
 #include "clsTotales.h"
 
+namespace test_cptes_carga {
+
 namespace {
 const QString kId = QStringLiteral("000100000001A");
 }
@@ -103,3 +105,5 @@ TEST_F(FacturaCargada, ConversionDeMonedaConLaCotizacionDeLaCabecera)
     EXPECT_EQ(Fila(g1.get(), 1, {3, 6, 4}), QStringList({EnPantalla("200.00"), EnPantalla("165.28"), EnPantalla("300.00")}));
     EXPECT_EQ(Fila(g3.get(), 1, {1, 2}), QStringList({EnPantalla("200.00"), EnPantalla("242.00")}));
 }
+
+} // namespace test_cptes_carga

@@ -6,6 +6,8 @@
 
 #include <map>
 
+namespace test_cptes_grillas {
+
 namespace {
 constexpr int X = 150;
 
@@ -349,3 +351,5 @@ TEST_F(CptesTest, ContadoresRepetidosYFracciones)
     EXPECT_TRUE(c.NumeroEsFraccion("2.5"));
     EXPECT_TRUE(c.NumeroEsFraccion(-0.25));
 }
+
+} // namespace test_cptes_grillas

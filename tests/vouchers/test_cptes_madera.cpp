@@ -1,5 +1,7 @@
 #include "CptesFixture.h"
 
+namespace test_cptes_madera {
+
 namespace {
 const QString kId = QStringLiteral("000100000003B");
 }
@@ -71,3 +73,5 @@ TEST_F(MaderaTest, ArticulosComodinNoSeUnen)
     Carga(c, "FC", kId);
     EXPECT_EQ(g2->Rows(), 4);
 }
+
+} // namespace test_cptes_madera

@@ -3,6 +3,8 @@
 
 #include "ExtUtil.h"
 
+namespace test_cptes_precios {
+
 namespace {
 const QString kId = QStringLiteral("000100000005A");
 QString U_Total(const QString& t) { return gExtUtil().ValorCurrency(t).toString(); }
@@ -94,3 +96,5 @@ TEST_F(PreciosTest, TasaDeIvaProformaYExentoPorLey)
         EXPECT_EQ(Fila(g2.get(), 1, {19, 36}), QStringList({k.c19, k.c36}));
     }
 }
+
+} // namespace test_cptes_precios

@@ -10,6 +10,8 @@
 #include "articles/lots/FrmLoteyPosicion.h"
 #include "articles/rules/RT_ARTICULOS.h"
 
+namespace test_cptes_stock {
+
 namespace {
 const QString kNro = QStringLiteral("000100000042A");
 }
@@ -780,3 +782,5 @@ TEST_F(StockTest, DosEstacionesNuncaTomanElMismoEgresoDeProduccion)
 }
 
 } // namespace
+
+} // namespace test_cptes_stock

@@ -5,6 +5,8 @@
 #include "Operator.h"
 #include "TotalesFixture.h"
 
+namespace test_importe_lista {
+
 namespace {
 
 Currency C(const char* t) { return Currency::fromString(QString::fromLatin1(t)); }
@@ -276,3 +278,5 @@ TEST_F(ImporteLista, ArticuloFueraDeLaLista)
 }
 
 } // namespace
+
+} // namespace test_importe_lista

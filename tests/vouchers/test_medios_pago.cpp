@@ -9,6 +9,8 @@
 #include "Currency.h"
 #include "ExtUtil.h"
 
+namespace test_medios_pago {
+
 using namespace ModMediosPago;
 
 // Payment-means accounts: kinds stored in any case and with blanks, a bank account's cheque, an
@@ -231,3 +233,5 @@ TEST(InicializaGridsMP, OnATableWidgetHiddenColumnsKeepTheirData)
     g.SetTextMatrix(1, MP_MEDIODEPAGO, QStringLiteral("TJ"));
     EXPECT_EQ(t.item(0, MP_MEDIODEPAGO)->text(), QStringLiteral("TJ"));
 }
+
+} // namespace test_medios_pago

@@ -16,6 +16,8 @@
 #include "UCTecladoNum.h"
 #include "VouchersFixture.h"
 
+namespace test_medios_pago_dialogos {
+
 class DialogosPagoTest : public VouchersDbTest {
 protected:
     void SetUp() override
@@ -428,3 +430,5 @@ TEST_F(PercepcionesTest, WindowEnterAddsAndF2Accepts)
     EXPECT_EQ(e.pTotalPercepciones, Currency::fromString(QStringLiteral("42.5")));
     EXPECT_TRUE(w.isHidden());
 }
+
+} // namespace test_medios_pago_dialogos

@@ -7,6 +7,8 @@
 #include "Operator.h"
 #include "VouchersFixture.h"
 
+namespace test_numeracion {
+
 using namespace ModNumeracion;
 
 namespace {
@@ -588,3 +590,5 @@ TEST_F(NumeracionTest, UnRechazoQueNoEsLaClaveNoSeReintenta)
 }
 
 } // namespace
+
+} // namespace test_numeracion

@@ -5,6 +5,13 @@
 #include "Operator.h"
 #include "TotalesFixture.h"
 
+#include <QLabel>
+#include <QStatusBar>
+#include <QTableWidget>
+#include "FrmMvVentas.h"
+
+namespace test_totales {
+
 namespace {
 
 class TotalesBase : public TotalesTest {
@@ -255,12 +262,6 @@ TEST_F(Lineas, LineasDeTareasYOtrosConceptos)
 
 } // namespace
 
-#include <QLabel>
-#include <QStatusBar>
-#include <QTableWidget>
-
-#include "FrmMvVentas.h"
-
 namespace {
 
 TEST_F(Ayudas, ImporteEnLaBarraDeEstado)
@@ -318,3 +319,5 @@ TEST_F(Lineas, TotalFinalUsaLasCeldasComoEstan)
 }
 
 } // namespace
+
+} // namespace test_totales

@@ -12,6 +12,8 @@
 #include "TotalesFixture.h"
 #include "VentasTotales.h"
 
+namespace test_totales_form {
+
 namespace {
 
 Currency C(const char* t) { return Currency::fromString(QString::fromLatin1(t)); }
@@ -660,3 +662,5 @@ TEST_F(TotalesForm, SinPagosCierraAlTercerIntento)
 }
 
 } // namespace
+
+} // namespace test_totales_form

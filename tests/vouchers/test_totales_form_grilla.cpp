@@ -11,6 +11,8 @@
 #include "TotalesFixture.h"
 #include "VentasTotales.h"
 
+namespace test_totales_form_grilla {
+
 namespace {
 
 Currency C(const char* t) { return Currency::fromString(QString::fromLatin1(t)); }
@@ -345,3 +347,5 @@ TEST_F(TotalesGrilla, TotalTecleadoDerivaElNetoGravado)
 }
 
 } // namespace
+
+} // namespace test_totales_form_grilla

@@ -5,6 +5,8 @@
 #include "Operator.h"
 #include "TotalesFixture.h"
 
+namespace test_totalizar {
+
 namespace {
 
 Currency C(const char* t) { return Currency::fromString(QString::fromLatin1(t)); }
@@ -368,3 +370,5 @@ TEST_F(Totalizar, ReintentoNoSumaDosVeces)
 }
 
 } // namespace
+
+} // namespace test_totalizar

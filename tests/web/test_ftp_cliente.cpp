@@ -13,6 +13,8 @@
 #include "ProgramError.h"
 #include "ftp/cFTP.h"
 
+namespace test_ftp_cliente {
+
 namespace {
 
 QByteArray Bytes(int n)
@@ -253,3 +255,5 @@ TEST(cFTP, AListingLeavesOutNamesThatAreNoEntryOfTheFolder)
     for (const char* n : {"", "  ", ".", "..", "../x", "a/b", "a\\b", "/etc"})
         EXPECT_FALSE(cFTP::NombreDeCarpeta(QString::fromLatin1(n))) << n;
 }
+
+} // namespace test_ftp_cliente

@@ -13,6 +13,8 @@
 #include "cJSONScript.h"
 #include "cStringBuilder.h"
 
+namespace test_json {
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -535,3 +537,5 @@ TEST(JsonReader, FuzzRegressions)
 }
 
 } // namespace
+
+} // namespace test_json

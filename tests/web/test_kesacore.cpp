@@ -10,6 +10,8 @@
 #include "cloud/EnlacesPublicos.h"
 #include "cloud/ModKesaCore.h"
 
+namespace test_kesacore {
+
 namespace {
 
 // The cloud service is a local stand-in on loopback; Edge is the shell hook.
@@ -286,3 +288,5 @@ TEST_F(Enlaces, IdWebIdBaseYEnlaceDelSitio)
     EXPECT_EQ(TestOperator().messages().last(), "Debe seleccionar un catalogo valido antes de generar el enlace publico.");
     EXPECT_TRUE(srv.requests().isEmpty());
 }
+
+} // namespace test_kesacore

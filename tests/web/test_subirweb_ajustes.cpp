@@ -1,6 +1,8 @@
 #include "../platform/LocalHttpServer.h"
 #include "SubirWebFixture.h"
 
+namespace test_subirweb_ajustes {
+
 TEST_F(SubirWebTest, SiteSettingsAreSavedWithThePasswordEncodedAndReadBack)
 {
     SubirWeb w;
@@ -253,3 +255,5 @@ TEST_F(SubirWebTest, LinkCopyAndQrCode)
     EXPECT_FALSE(w.DownloadFile(QStringLiteral("file://") + origen, temp.filePath("otra.txt")));
     EXPECT_FALSE(QFile::exists(temp.filePath("otra.txt")));
 }
+
+} // namespace test_subirweb_ajustes

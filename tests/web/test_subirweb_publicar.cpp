@@ -3,6 +3,8 @@
 #include "LocalFtpServer.h"
 #include "Lbf_CtrlDisplay.h"
 
+namespace test_subirweb_publicar {
+
 namespace {
 
 class PublicarTest : public SubirWebTest {
@@ -304,3 +306,5 @@ TEST(SubirWebComandos, ProgramsRunFromArgumentListsAndWaitForTheirEnd)
     EXPECT_FALSE(SubirWeb::EjecutarCmd({QStringLiteral("no-existe-este-programa-xyz")}, error));
     EXPECT_FALSE(error.isEmpty());
 }
+
+} // namespace test_subirweb_publicar

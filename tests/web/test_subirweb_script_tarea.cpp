@@ -3,6 +3,8 @@
 #include "LocalFtpServer.h"
 #include "SubirWebFixture.h"
 
+namespace test_subirweb_script_tarea {
+
 
 // The script is a POSIX shell script: it runs here, with the system's shell and curl, against
 // the loopback FTP server.
@@ -132,3 +134,5 @@ TEST_F(SubirWebTest, ScheduledTaskDocumentAndCommands)
     EXPECT_EQ(registro.value(0), QStringLiteral("\"systemctl\" \"--user\" \"disable\" \"--now\" \"CATALOGO.service\""));
     EXPECT_EQ(registro.size(), 5);
 }
+
+} // namespace test_subirweb_script_tarea

@@ -9,6 +9,8 @@
 #include "ftp/ModTareaFTP.h"
 #include "publishing/AjustesPublicacion.h"
 
+namespace test_tarea_ftp {
+
 namespace {
 
 void Escribe(const QString& ruta, const QByteArray& datos)
@@ -233,3 +235,5 @@ TEST_F(TareaFtp, NamesThatReachOutsideTheirFoldersAreRefusedOnBothRoads)
                                   resultado, carpeta);
     EXPECT_FALSE(QFile::exists(fuera.filePath("x")));
 }
+
+} // namespace test_tarea_ftp

@@ -7,6 +7,8 @@
 #include "shop/KWBImgWeb.h"
 #include "shop/ModImagenesKC.h"
 
+namespace test_tienda_imagenes {
+
 namespace {
 
 // The FTP job runner is a recorder: each job text and the command list it would read.
@@ -213,3 +215,5 @@ TEST(TextosWeb, LimpiezaYArchivo)
     ASSERT_TRUE(a.open(QIODevice::ReadOnly));
     EXPECT_EQ(a.readAll(), "tres\r\n");
 }
+
+} // namespace test_tienda_imagenes

@@ -6,6 +6,8 @@
 
 #include <QTimer>
 
+namespace test_tienda_sync {
+
 namespace {
 
 class Sincronizacion : public TiendaTest {
@@ -356,3 +358,5 @@ TEST_F(Sincronizacion, TablaSolaQueNoSePuedeBorrar)
                                       "Procesando 3 de 3", "Listo."}));
     EXPECT_EQ(Filas("precios"), 2);
 }
+
+} // namespace test_tienda_sync

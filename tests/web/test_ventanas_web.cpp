@@ -19,6 +19,8 @@
 #include "publishing/FrmSubirWeb.h"
 #include "sheet/AperturasPlanilla.h"
 
+namespace test_ventanas_web {
+
 namespace {
 
 void Selecciona(frmMainFTP& f, const QString& nombre)
@@ -202,3 +204,5 @@ TEST_F(SubirWebTest, TaskFrameIconLightsUnderTheMouseAndRestsWhenItLeaves)
     EXPECT_EQ(w.Estado().Shape2Relleno[0], reposo);
     w.close();
 }
+
+} // namespace test_ventanas_web

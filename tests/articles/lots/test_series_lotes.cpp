@@ -11,6 +11,10 @@
 #include "articles/lots/FrmLoteyPosicion.h"
 #include "articles/rules/SerieLote.h"
 
+#include "articles/lots/FrmCargaLotesySeries.h"
+
+namespace test_series_lotes {
+
 namespace {
 
 TEST(SerieLoteListas, DescomponeBuscaYExtrae)
@@ -236,8 +240,6 @@ TEST_F(LotePosicionTest, VentanaConEstiloYFiltroDeTeclasEnLaCantidad)
 }
 
 } // namespace
-
-#include "articles/lots/FrmCargaLotesySeries.h"
 
 namespace {
 
@@ -495,3 +497,5 @@ TEST_F(LotePosicionTest, SoloLaCantidadSeEditaYEnterBaja)
 }
 
 } // namespace
+
+} // namespace test_series_lotes

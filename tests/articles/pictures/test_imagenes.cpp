@@ -27,6 +27,8 @@
 #include "articles/pictures/ModImagenesArticulo.h"
 #include "articles/rules/VentanasRelacionadas.h"
 
+namespace test_imagenes {
+
 using namespace ModImagenesArticulo;
 
 namespace {
@@ -595,3 +597,5 @@ TEST(FormatoFijo, NumerosDeAnchoFijo)
 }
 
 } // namespace
+
+} // namespace test_imagenes

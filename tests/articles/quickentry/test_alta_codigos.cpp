@@ -3,6 +3,8 @@
 #include "AltaFixture.h"
 #include "articles/rules/ModBaseCodigos.h"
 
+namespace test_alta_codigos {
+
 namespace {
 
 class AltaCodigos : public AltaTest {};
@@ -78,3 +80,5 @@ TEST_F(AltaCodigos, FamiliasColoresTallesYSexo)
 }
 
 } // namespace
+
+} // namespace test_alta_codigos

@@ -3,6 +3,8 @@
 
 #include "AltaFixture.h"
 
+namespace test_alta_form {
+
 namespace {
 
 class AltaForm : public AltaTest {
@@ -170,3 +172,5 @@ TEST_F(AltaForm, AjusteDeLaImagenAlRecuadro)
 }
 
 } // namespace
+
+} // namespace test_alta_form

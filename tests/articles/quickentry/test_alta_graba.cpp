@@ -11,6 +11,8 @@
 #include "AltaFixture.h"
 #include "AltaHttpServer.h"
 
+namespace test_alta_graba {
+
 namespace {
 
 QByteArray Png()
@@ -389,3 +391,5 @@ TEST_F(AltaGraba, UnaActualizacionRechazadaNoDejaNadaYConservaLoTecleado)
 }
 
 } // namespace
+
+} // namespace test_alta_graba

@@ -11,6 +11,8 @@
 #include "AltaHttpServer.h"
 #include "Paths.h"
 
+namespace test_alta_imagen {
+
 namespace {
 
 class AltaImagen : public AltaTest {};
@@ -177,3 +179,5 @@ TEST_F(AltaImagen, ClaseDePrecioSoloDeUnoAOcho)
 }
 
 } // namespace
+
+} // namespace test_alta_imagen

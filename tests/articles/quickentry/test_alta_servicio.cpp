@@ -10,6 +10,8 @@
 #include "articles/quickentry/ModServicioProductos.h"
 #include "ProgramError.h"
 
+namespace test_alta_servicio {
+
 using namespace ModServicioProductos;
 
 namespace {
@@ -120,3 +122,5 @@ TEST(AltaServicio, EscapadoDeDirecciones)
 }
 
 } // namespace
+
+} // namespace test_alta_servicio

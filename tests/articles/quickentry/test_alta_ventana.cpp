@@ -14,6 +14,8 @@
 #include "articles/quickentry/FrmArtAlta.h"
 #include "articles/rules/VentanasRelacionadas.h"
 
+namespace test_alta_ventana {
+
 namespace {
 
 class AltaVentana : public AltaTest {
@@ -303,3 +305,5 @@ TEST_F(AltaVentana, LaValidacionDelCostoReintentaEIgnoraElPasoQueFalla)
 }
 
 } // namespace
+
+} // namespace test_alta_ventana

@@ -16,6 +16,8 @@
 #include "replication/ModGruposEmp.h"
 #include "SqliteProvider.h"
 
+namespace test_articulo_graba {
+
 namespace {
 
 const QStringList kPuntosVenta = {"TPV1", "TPV2"};
@@ -815,3 +817,5 @@ TEST_F(ArticuloGrabaTest, CerrarOfAFormNotCalledInternallyEndsTheProgram)
 }
 
 } // namespace
+
+} // namespace test_articulo_graba

@@ -5,6 +5,8 @@
 #include "ModGlobal.h"
 #include "articles/rules/ModRedondeo.h"
 
+namespace test_articulo_precios {
+
 namespace {
 
 using PreciosSuper = ArticuloPreciosTest;
@@ -226,3 +228,5 @@ TEST_F(PreciosSuper, RecalculoPorFilaSegunReglas)
     EXPECT_EQ(g.TextMatrix(f, m), "99");
     EXPECT_EQ(g.TextMatrix(f, c), EnPantalla("118.50"));
 }
+
+} // namespace test_articulo_precios

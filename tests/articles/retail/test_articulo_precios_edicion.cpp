@@ -7,6 +7,8 @@
 #include "Conversions.h"
 #include "ModGlobal.h"
 
+namespace test_articulo_precios_edicion {
+
 namespace {
 
 class PreciosEdicion : public ArticuloPreciosTest {};
@@ -379,3 +381,5 @@ TEST_F(PreciosEdicion, HistorialVacio)
     EXPECT_EQ(a.ObtenerPorcentajeVariacion("A1", "Costo", "9", "0", ""), "");
     EXPECT_EQ(a.ObtenerPorcentajeVariacion("A1", "Costo; DROP", "9", "5", ""), "");
 }
+
+} // namespace test_articulo_precios_edicion

@@ -3,6 +3,8 @@
 
 #include "ModGlobal.h"
 
+namespace test_articulo_precios_graba {
+
 namespace {
 
 // The sale-list grid edited cell by cell and saved through the toolbar: what lands in the price
@@ -97,3 +99,5 @@ TEST_F(PreciosGraba, InDraftModeTheListPriceGoesToTheDraftOnly)
     EXPECT_DOUBLE_EQ(Precio("1", "MKTEORICO"), 40);
     EXPECT_EQ(db->count("V_MA_PRECIOS_BORRADOR", "IDARTICULO = 'A1' AND TRIM(IDLISTA) = '2'"), 0);
 }
+
+} // namespace test_articulo_precios_graba

@@ -1,6 +1,8 @@
 #include "EnPantalla.h"
 #include "ArticuloPreciosFixture.h"
 
+namespace test_articulo_precios_listas {
+
 namespace {
 
 // Beside the sale lists of the fixture: a purchase list C1 of supplier P1 holding A1 under the
@@ -216,3 +218,5 @@ TEST_F(PreciosListas, MarcasEscritasComoFilasDePrecios)
     a.GrabaListasPrecios(c);
     EXPECT_EQ(db->count("V_MA_PRECIOS", "TIPOLISTA = 'C'"), 0);
 }
+
+} // namespace test_articulo_precios_listas

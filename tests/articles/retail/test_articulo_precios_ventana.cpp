@@ -14,6 +14,8 @@
 
 #include "articles/retail/FrmMA_ArticulosSuper.h"
 
+namespace test_articulo_precios_ventana {
+
 namespace {
 
 using PreciosVentana = ArticuloPreciosTest;
@@ -81,3 +83,5 @@ TEST_F(PreciosVentana, EditarUnPrecioEnLaGrillaDeLaVentana)
     EXPECT_EQ(ventas->horizontalHeaderItem(2)->text(), "Codigo");
     frm->hide();
 }
+
+} // namespace test_articulo_precios_ventana

@@ -16,6 +16,8 @@
 #include "ScriptedOperator.h"
 #include "TestDb.h"
 
+namespace test_articulo_super {
+
 namespace {
 
 // A fresh database with one composed article (two components, one task, two categories, limits
@@ -443,3 +445,5 @@ TEST_F(ArticuloSuperTest, StockCardWithAndWithoutMovementsInThePeriod)
 }
 
 } // namespace
+
+} // namespace test_articulo_super

@@ -23,6 +23,8 @@
 #include "ScriptedOperator.h"
 #include "TestDb.h"
 
+namespace test_articulo_super_form {
+
 namespace {
 
 class FrmArticulosSuperTest : public ::testing::Test {
@@ -246,3 +248,5 @@ TEST_F(FrmArticulosSuperTest, FreightTabThroughItsControls)
 }
 
 } // namespace
+
+} // namespace test_articulo_super_form

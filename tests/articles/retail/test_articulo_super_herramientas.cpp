@@ -23,6 +23,8 @@
 #include "articles/pictures/ModImagenesArticulo.h"
 #include "articles/rules/VentanasRelacionadas.h"
 
+namespace test_articulo_super_herramientas {
+
 namespace {
 
 using Grilla = ArticuloSuper::Grilla;
@@ -817,3 +819,5 @@ TEST_F(SuperFlete, ProveedorConApostrofo)
 }
 
 } // namespace
+
+} // namespace test_articulo_super_herramientas

@@ -21,6 +21,8 @@
 
 #include "articles/retail/FrmMA_ArticulosSuper.h"
 
+namespace test_articulo_super_ventana {
+
 namespace {
 
 // The retail window over the price fixture's article, with every coded field of the general data
@@ -173,3 +175,5 @@ TEST_F(ArticuloSuperVentana, ThePriceHistoryAndTheSaleListsShowTheirAmountsWithT
     // Stored as they were.
     EXPECT_DOUBLE_EQ(db->scalar("SELECT PRECIO4 FROM V_MA_PRECIOS WHERE IDARTICULO = 'A1' AND IDLISTA = '2'").toDouble(), 118.4);
 }
+
+} // namespace test_articulo_super_ventana

@@ -12,6 +12,8 @@
 #include "articles/rules/ModAbrirArticulo.h"
 #include "ModFormato.h"
 
+namespace test_articulo_valida {
+
 namespace {
 
 using Campo = ArticuloSuper::Campo;
@@ -802,3 +804,5 @@ TEST_F(ValidaTest, OfferClassPriceOfAnArticleInAnInsertWarnsAndIsAccepted)
 }
 
 } // namespace
+
+} // namespace test_articulo_valida

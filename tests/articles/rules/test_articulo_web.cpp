@@ -2,6 +2,8 @@
 
 #include "../platform/LocalHttpServer.h"
 
+namespace test_articulo_web {
+
 namespace {
 
 class ArticuloWeb : public ArticulosTest {
@@ -69,3 +71,5 @@ TEST_F(ArticuloWeb, ServicioLentoOInalcanzable)
     EXPECT_EQ(Desc("7791234567890"), "");
     EXPECT_TRUE(TestOperator().shown().empty());
 }
+
+} // namespace test_articulo_web

@@ -5,6 +5,8 @@
 
 #include "CfgMasUsadas.h"
 
+namespace test_costos {
+
 namespace {
 
 class Costos : public ArticulosTest {
@@ -207,3 +209,5 @@ TEST_F(Costos, SinCompuestosNoEscribeNada)
     EXPECT_EQ(barra->minimum(), 0);
     EXPECT_EQ(barra->maximum(), 100);
 }
+
+} // namespace test_costos

@@ -1,5 +1,7 @@
 #include "articles/ArticulosFixture.h"
 
+namespace test_lotes {
+
 namespace {
 
 using RT_ARTICULOS::LoteAsignado;
@@ -109,3 +111,5 @@ TEST_F(Lotes, Insumos)
     EXPECT_FALSE(RT_ARTICULOS::IdArticuloTieneInsumos("C", v, false));
     EXPECT_EQ(Lista(v), "-:0");
 }
+
+} // namespace test_lotes

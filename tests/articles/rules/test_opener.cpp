@@ -13,6 +13,8 @@
 #include "articles/rules/FormularioArticulo.h"
 #include "articles/rules/ModAbrirArticulo.h"
 
+namespace test_opener {
+
 namespace {
 
 using RegistroFormularios::Edicion;
@@ -329,3 +331,4 @@ TEST_F(AbrirFichaTest, ProgramaIniciadoParaUnArticuloSeConectaPorSuLineaDeComand
 
 } // namespace
 
+} // namespace test_opener

@@ -5,6 +5,8 @@
 #include "../common/CommonFixture.h"
 #include "articles/rules/ModPoliticaPrecios.h"
 
+namespace test_politica {
+
 namespace {
 
 using Clases = std::array<Currency, 8>;
@@ -107,3 +109,5 @@ TEST_F(PoliticaTest, DescripcionLargaSeCortaA50)
 }
 
 } // namespace
+
+} // namespace test_politica

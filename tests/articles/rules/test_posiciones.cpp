@@ -1,5 +1,7 @@
 #include "articles/ArticulosFixture.h"
 
+namespace test_posiciones {
+
 namespace {
 
 class Posiciones : public ArticulosTest {
@@ -70,3 +72,5 @@ TEST_F(Posiciones, DepositoEnBlancoYArticuloInexistente)
     EXPECT_EQ(deposito.toStdString(), "   1"); // taken from the positions and handed back
     EXPECT_EQ(Lista("NOEXISTE"), "");
 }
+
+} // namespace test_posiciones

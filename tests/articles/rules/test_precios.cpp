@@ -2,6 +2,8 @@
 
 #include "CfgMasUsadas.h"
 
+namespace test_precios {
+
 namespace {
 
 struct CasoPrecio {
@@ -85,3 +87,5 @@ TEST_F(Precios, TiempoEnHoras)
         EXPECT_EQ(S(h), c.horas) << c.minutos << " " << c.segundos;
     }
 }
+
+} // namespace test_precios

@@ -5,6 +5,8 @@
 #include "articles/rules/ModRedondeo.h"
 #include "ProgramError.h"
 
+namespace test_redondeo {
+
 namespace {
 
 Currency M(const char* t) { return Currency::fromString(QString::fromLatin1(t)); }
@@ -100,3 +102,5 @@ TEST(RedondeaAlMultiplo, PasoFueraDelRangoEsDesborde)
 }
 
 } // namespace
+
+} // namespace test_redondeo

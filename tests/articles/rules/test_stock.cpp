@@ -5,6 +5,8 @@
 #include "CfgMasUsadas.h"
 #include "ModFormato.h"
 
+namespace test_stock {
+
 namespace {
 
 class StockTest : public ArticulosTest {
@@ -100,3 +102,5 @@ TEST_F(StockTest, CantidadesEquivalentesDeLaLinea)
     Stock::CompletaCantidadesEquivalentes(q);
     EXPECT_EQ(q.TextMatrix(1, CantidadBultos).toStdString(), "9");
 }
+
+} // namespace test_stock

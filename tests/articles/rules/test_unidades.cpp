@@ -2,6 +2,8 @@
 
 #include "CfgMasUsadas.h"
 
+namespace test_unidades {
+
 namespace {
 
 class Unidades : public ArticulosTest {
@@ -132,3 +134,5 @@ TEST_F(Unidades, UnidadArticulo)
     EXPECT_EQ(RT_ARTICULOS::UnidadArticulo("NOEXISTE").toStdString(), "");
     EXPECT_EQ(RT_ARTICULOS::UnidadArticulo("O'Brien").toStdString(), ""); // quoted, no error
 }
+
+} // namespace test_unidades

@@ -31,6 +31,8 @@
 #include "articles/rules/VentanasRelacionadas.h"
 #include "articles/standard/frmMA_Articulos.h"
 
+namespace test_articulo_std {
+
 namespace {
 
 // The fixture has a helper of the same name as the state class.
@@ -1085,3 +1087,5 @@ TEST_F(ArticuloStd, AUserWithoutThePriceRightCannotDeleteNorChangePrices)
 }
 
 } // namespace
+
+} // namespace test_articulo_std

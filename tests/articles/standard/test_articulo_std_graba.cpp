@@ -19,6 +19,8 @@
 #include "replication/ModGruposEmp.h"
 #include "SqliteProvider.h"
 
+namespace test_articulo_std_graba {
+
 namespace {
 
 using Estandar = ::Articulo;
@@ -864,3 +866,5 @@ TEST_F(ArticuloStdGraba, NuevoProposesTheNextFreeCodeAndCancelarAsksFirst)
 }
 
 } // namespace
+
+} // namespace test_articulo_std_graba

@@ -21,6 +21,8 @@
 #include "Operator.h"
 #include "articles/standard/frmMA_Articulos.h"
 
+namespace test_articulo_std_precios {
+
 namespace {
 
 using Estandar = ::Articulo;
@@ -662,3 +664,5 @@ TEST_F(ArticuloStdPrecios, AnEmptyAmountOfAPriceRowShowsAsZero)
 }
 
 } // namespace
+
+} // namespace test_articulo_std_precios

@@ -19,6 +19,8 @@
 #include "ModGlobal.h"
 #include "articles/rules/VentanasRelacionadas.h"
 
+namespace test_articulo_std_valida {
+
 namespace {
 
 // A barcode as an SQL literal in its stored form.
@@ -1036,3 +1038,5 @@ TEST_F(ArticuloStdValida, TheLookupFillsTheFamilyAndSeveralCategoriesAndLeavesTh
 }
 
 } // namespace
+
+} // namespace test_articulo_std_valida

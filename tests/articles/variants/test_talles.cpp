@@ -17,6 +17,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+namespace test_talles {
+
 namespace {
 
 using Col = ArtTalles::Columna;
@@ -871,3 +873,5 @@ TEST_F(TallesTest, BuscaValorCatalogoPorValorOCodigo)
 }
 
 } // namespace
+
+} // namespace test_talles

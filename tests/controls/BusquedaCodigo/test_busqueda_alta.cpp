@@ -3,6 +3,8 @@
 #include "BusquedaFixture.h"
 #include "MapaBusqueda.h"
 
+namespace test_busqueda_alta {
+
 // Direct insert of a new category from the search box.
 class AltaTest : public BusquedaTest {
 protected:
@@ -123,3 +125,5 @@ TEST_F(AltaTest, InsertStatementsPerTable)
     EXPECT_NO_THROW(db->provider()->execute(
         MapaBusqueda::SentenciaAlta("V_TA_Cpra_Vta", "IDCOND_CPRA_VTA", "DESCRIPCION", "   1", "A", "", hoy)));
 }
+
+} // namespace test_busqueda_alta

@@ -5,6 +5,8 @@
 
 #include "BusquedaFixture.h"
 
+namespace test_busqueda_calendario {
+
 namespace {
 int DiasMostrados(const BusquedaCodigo& c)
 {
@@ -99,3 +101,5 @@ TEST_F(BusquedaTest, DateMaskKeepsTheSlashes)
     ctl->ClsDatosOk(&otra, j);
     EXPECT_EQ(j, 'a');
 }
+
+} // namespace test_busqueda_calendario

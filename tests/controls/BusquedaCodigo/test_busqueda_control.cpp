@@ -7,6 +7,8 @@
 #include "BusquedaFixture.h"
 #include "MapaBusqueda.h"
 
+namespace test_busqueda_control {
+
 TEST_F(BusquedaTest, TypingIntoTheFieldNarrowsTheList)
 {
     Escribe(QStringLiteral("F"));
@@ -161,3 +163,5 @@ TEST_F(BusquedaTest, LayoutFollowsTheWidth)
     EXPECT_LT(ctl->imgMas->x(), ctl->ImgX->x());
     EXPECT_EQ(ctl->LstBusqueda->width(), (6000 - 40) / 15);
 }
+
+} // namespace test_busqueda_control

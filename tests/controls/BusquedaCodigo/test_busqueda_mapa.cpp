@@ -4,6 +4,8 @@
 #include "MapaBusqueda.h"
 #include "Recordset.h"
 
+namespace test_busqueda_mapa {
+
 namespace {
 
 struct Caso {
@@ -202,3 +204,5 @@ TEST_F(BusquedaTest, CodeFormatting)
     EXPECT_EQ(MapaBusqueda::NombreTablaAviso("v_ta_rubros"), QStringLiteral("rubros"));
     EXPECT_EQ(MapaBusqueda::DescripcionAlta("  O'Hara, hijos  "), QStringLiteral("OHara hijos"));
 }
+
+} // namespace test_busqueda_mapa

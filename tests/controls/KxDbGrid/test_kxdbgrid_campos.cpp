@@ -3,6 +3,8 @@
 #include "FrmCampos.h"
 #include "GridFixture.h"
 
+namespace test_kxdbgrid_campos {
+
 namespace {
 
 QStringList Entradas(const FrmCampos& f, bool soloMarcadas = false)
@@ -172,3 +174,5 @@ TEST(FrmCampos, LaEleccionAnteriorPrimeroYLaClaveFuera)
     EXPECT_EQ(g.gOrdinalSel, "");
     EXPECT_EQ(g.gCamposOrden, "[A], [B], [ID]");
 }
+
+} // namespace test_kxdbgrid_campos

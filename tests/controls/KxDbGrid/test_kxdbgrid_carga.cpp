@@ -10,6 +10,8 @@
 #include "GridFixture.h"
 #include "Operator.h"
 
+namespace test_kxdbgrid_carga {
+
 namespace {
 const char* kSql = "SELECT * FROM ARTGRID WHERE RUBRO <> 'X' Order by ID";
 }
@@ -467,3 +469,5 @@ TEST_F(GridTest, EventosDeLaGrillaYDelEditor)
                                "KeyPress 97", "txtEditKeyDown 65", "txtEditKeyDown 88", "txtEditKeyDown 66",
                                "txtEditKeyDown 13"}));
 }
+
+} // namespace test_kxdbgrid_carga

@@ -3,6 +3,8 @@
 #include "KxDbGridSql.h"
 #include "ModGlobal.h"
 
+namespace test_kxdbgrid_sentencias {
+
 namespace {
 
 QVector<ColumnInfo> Campos(std::initializer_list<std::pair<const char*, const char*>> c)
@@ -335,3 +337,5 @@ TEST(KxDbGridSql, ClaveSinPassword)
                            "INSERT INTO TA_CONFIG_FORM (FORMULARIO, USUARIO, TIPOOBJETO, NOMBRE, PROPIEDAD, DATAFIELD, "
                            "VALOR) VALUES ('P','U','@KxDbGrid','Grilla1','CamposSel','@KxDbGrid','[A]| [B]| ID')"}));
 }
+
+} // namespace test_kxdbgrid_sentencias

@@ -9,6 +9,8 @@
 #include "KxFlexGrid.h"
 #include "Recordset.h"
 
+namespace test_kxdbgrid_textos {
+
 namespace {
 
 // What a cell shows for a number: whole numbers below 10^15 as integers, any other as the
@@ -107,3 +109,5 @@ TEST(KxFlexGridTexto, UnaCargaNoDejaRastrosDeLaAnterior)
 }
 
 } // namespace
+
+} // namespace test_kxdbgrid_textos

@@ -7,6 +7,8 @@
 
 #include "UCTecladoNum.h"
 
+namespace test_teclado_num {
+
 // The keypad's rules: every change reported with the whole text, the fresh-entry rule, the
 // point, Supr, OK and the key colours.
 class TecladoNumTest : public ::testing::Test {
@@ -135,3 +137,5 @@ TEST(UCTecladoNumVentana, MouseKeysReachTheTextAndTheHost)
     EXPECT_EQ(k.Texto(), QStringLiteral("124"));
     EXPECT_EQ(recibidos.last(), QStringLiteral("124"));
 }
+
+} // namespace test_teclado_num

@@ -1,5 +1,7 @@
 #include "UtilVekFixture.h"
 
+namespace test_modutilvekbar {
+
 using namespace ModUtilVekBar;
 
 using ModUtilVekBarTest = UtilVekTest;
@@ -98,3 +100,5 @@ TEST_F(ModUtilVekBarTest, StyleSearchFromIniFixture)
     EXPECT_EQ(MapearEstilo(4), 5);
     EXPECT_EQ(PrimeraSeccionEstilos(QStringLiteral("zm400qt.ini")), QStringLiteral("ANAStyles"));
 }
+
+} // namespace test_modutilvekbar

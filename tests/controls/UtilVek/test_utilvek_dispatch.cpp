@@ -5,6 +5,8 @@
 #include "ProgramError.h"
 #include "ScriptedOperator.h"
 
+namespace test_utilvek_dispatch {
+
 namespace {
 // A host that records the keys its handler receives.
 struct Anfitrion {
@@ -193,3 +195,5 @@ TEST_F(UtilVekDispatchTest, AddItemRules)
     // Growing beyond the first slots doubles the capacity.
     EXPECT_EQ(bar->ItemCapacity(), 37);
 }
+
+} // namespace test_utilvek_dispatch

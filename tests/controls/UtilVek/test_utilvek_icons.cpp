@@ -2,6 +2,8 @@
 
 #include "UtilVekIconos.h"
 
+namespace test_utilvek_icons {
+
 using UtilVekIconsTest = UtilVekTest;
 
 TEST_F(UtilVekIconsTest, IconsFromTheProgramFolderAndFallbacks)
@@ -128,3 +130,5 @@ TEST_F(UtilVekIconsTest, WidgetPaintsOffscreen)
             }
     EXPECT_TRUE(dibujado);
 }
+
+} // namespace test_utilvek_icons

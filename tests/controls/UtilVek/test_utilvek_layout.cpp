@@ -2,6 +2,8 @@
 
 #include <QSignalSpy>
 
+namespace test_utilvek_layout {
+
 namespace {
 const char* const kVisibles[] = {"NUEVO", "BORRAR", "REPORTE", "CONSULTAR", "CANCELAR", "GRABAR", "CERRAR"};
 }
@@ -289,3 +291,5 @@ TEST_F(UtilVekLayoutTest, PropertyClampsAndNotices)
     EXPECT_TRUE(QMetaObject::invokeMethod(&bar, "ApplyColorStyle", Qt::DirectConnection, Q_ARG(int, 3)));
     EXPECT_EQ(bar.Theme(), 3);
 }
+
+} // namespace test_utilvek_layout

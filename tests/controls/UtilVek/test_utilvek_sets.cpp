@@ -4,6 +4,8 @@
 
 #include "UtilVekIconos.h"
 
+namespace test_utilvek_sets {
+
 using UtilVekSetsTest = UtilVekTest;
 
 namespace {
@@ -184,3 +186,5 @@ TEST_F(UtilVekSetsTest, ReadPropertiesTable)
     EXPECT_EQ(bar.ImageFolder(), QStringLiteral("/srv/suite/img_menu/"));
     EXPECT_EQ(bar.ItemHeight(), 520);
 }
+
+} // namespace test_utilvek_sets
