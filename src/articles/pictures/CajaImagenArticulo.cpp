@@ -109,6 +109,12 @@ QString CajaImagenArticulo::EligeArchivoImagen(const QString& filtro)
     return Operator().openFileName(pedido);
 }
 
+void CajaImagenArticulo::PegaPortapapeles(const QString& fuente)
+{
+    imglogo = QImage();
+    imglogo = ImagenPortapapeles(fuente);
+}
+
 QImage CajaImagenArticulo::ImagenPortapapeles(const QString& fuente)
 {
     const QClipboard* cb = QGuiApplication::clipboard();

@@ -47,6 +47,9 @@ protected:
     static QString EligeArchivoImagen(const QString& filtro);
     // The clipboard's picture; error 481 (raised in `fuente`) when it holds none.
     static QImage ImagenPortapapeles(const QString& fuente);
+    // The clipboard's picture held (error 481 as above); an empty clipboard leaves the panel
+    // without a picture.
+    void PegaPortapapeles(const QString& fuente);
     // Saves the picture as a JPG at `ruta` (its folder created first); error 75 when it can't.
     static void GuardaJpg(const QImage& imagen, const QString& carpeta, const QString& ruta, const QString& fuente);
     // Runs the steps of a command one after another; a step's error goes to the error treatment,

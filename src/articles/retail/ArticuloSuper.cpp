@@ -152,13 +152,7 @@ void ArticuloSuper::creaControles()
         {"UsaTalle", "Usa Talle"},              {"EnComodato", "En Comodato"},
         {"PideEquivalencia", "Pide Equivalencia"}, {"NO_CONTROLA_STOCK", "NO Controla Stock"},
     };
-    ChkFields.clear();
-    for (const auto& c : checks) {
-        Check k;
-        k.DataField = QString::fromLatin1(c[0]);
-        k.Caption = QString::fromUtf8(c[1]);
-        ChkFields << k;
-    }
+    CargaChecks(checks);
     TxtCoeficiente.clear();
     for (const char* f : {"CoefCpra", "CoefStk", "CoefTTe"}) {
         Campo c;
@@ -248,10 +242,7 @@ void ArticuloSuper::Form_Load()
     for (const char* f : {"Dto1", "Dto2", "Dto3", "Dto4", "Dto5", "Dto6", "Dto7", "Dto8", "Rec1", "Rec2", "Rec3"})
         CampoDe(QString::fromLatin1(f))->Visible = multiples;
 
-    const bool imputa = esSI(Cfg(QStringLiteral("ImputacionPorArticulo")));
-    CampoDe(QStringLiteral("CuentaContable"))->Visible = imputa;
-    CampoDe(QStringLiteral("CuentaContableC"))->Visible = imputa;
-    CuentasImputacionEnabled = imputa;
+    MuestraCuentasImputacion(CuentasImputacionEnabled);
 
     CategoriasArticulo = QVariantList{QVariant()};
 
@@ -270,22 +261,8 @@ void ArticuloSuper::Form_Load()
 
 void ArticuloSuper::CargaCombos()
 {
-    auto lista = [](const QString& clave, QStringList& destino, Combo& combo) {
-        ignora([&] {
-            RecordsetPtr rs;
-            gDB().AbrirRecordset(QStringLiteral("select valor from ta_configuracion where clave='%1'").arg(clave), rs);
-            if (rs && rs->isOpen() && !rs->eof()) {
-                destino = ModFormato::SeparaTexto(gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("valor"))),
-                                                  QStringLiteral(","));
-                combo.Items.clear();
-                for (int i = 0; i + 1 < destino.size(); ++i)
-                    combo.Items << destino[i];
-            }
-            gDB().CierraRecordset(rs);
-        });
-    };
-    lista(QStringLiteral("TallesHabilitados"), ListaTalles, dpdTalle);
-    lista(QStringLiteral("ColoresHabilitados"), ListaColores, dpdColor);
+    CargaListaConfiguracion(QStringLiteral("TallesHabilitados"), ListaTalles, dpdTalle);
+    CargaListaConfiguracion(QStringLiteral("ColoresHabilitados"), ListaColores, dpdColor);
     const QString blancos(100, QLatin1Char(' '));
     for (const char* s : {"H - HOMBRE", "M - MUJER", "U - UNISEX", "J - JUNIOR", "O - OTROS"})
         dpdSexo.Items << QString::fromLatin1(s) + blancos + QLatin1Char(s[0]);
@@ -389,14 +366,7 @@ void ArticuloSuper::Inicializa()
 
     lblClase[0] = NOM_PCLASE[0];
     lblClase[1] = NOM_PCLASE[1];
-    if (Clase2ConIva) {
-        lblClase[0] = lblClase[0].trimmed() + QStringLiteral(" NETO");
-        lblClase[1] = lblClase[1].trimmed() + QStringLiteral(" C/IVA");
-    }
-    const QString aumento = Cfg(QStringLiteral("NombreAumentoGlobal")).trimmed();
-    CmdAumentoGlobalCaption = aumento.isEmpty() ? QStringLiteral("Aumento Global") : NombrePropio(aumento);
-    const QString rubro = Cfg(QStringLiteral("NombreRubro")).trimmed();
-    lbRubroCaption = rubro.isEmpty() ? QStringLiteral("Rubro") : NombrePropio(rubro);
+    RotulosConfigurados(lblClase[0], lblClase[1], Clase2ConIva, CmdAumentoGlobalCaption, lbRubroCaption);
 
     DetalleOn(false);
     InicializaGrids();
@@ -407,9 +377,7 @@ void ArticuloSuper::Inicializa()
                                                            QStringLiteral("Valor"), QStringLiteral("0"))));
     });
     SetTexto(QStringLiteral("IdUnidad"), Cfg(QStringLiteral("UNIDADDEMEDIDADEFAULT")).trimmed());
-    TasaIvaToolTip = QStringLiteral("Si no se informa una Alicuota, se tomará el ") + QString::number(PorcentajeIva) +
-                     QStringLiteral(" %");
-    CampoDe(QStringLiteral("TasaIVA"))->ToolTip = TasaIvaToolTip;
+    FijaToolTipTasaIva(QString::number(PorcentajeIva), TasaIvaToolTip);
     CostoValidado = Currency();
     PoliticaOriginal.clear();
     Precio1Cian = Clase2ConIva;
@@ -922,28 +890,7 @@ void ArticuloSuper::SumaPorcentajesInsumos()
 
 void ArticuloSuper::AsignarPersonalizados(bool ConValores)
 {
-    MSFlexGrid5.Limpia(1, 2);
-    MSFlexGrid5.Filas[0] = QStringList{QStringLiteral("Campo"), QStringLiteral("Valor")};
-    if (!LrcsArticulo)
-        return;
-    const Recordset& rs = *LrcsArticulo;
-    const bool enFila = !rs.eof() && !rs.bof();
-    for (const ColumnInfo& c : rs.columns()) {
-        if (c.name.left(2).compare(QLatin1String("P_"), Qt::CaseInsensitive) != 0)
-            continue;
-        MSFlexGrid5.AgregaFila();
-        const int f = MSFlexGrid5.Rows() - 1;
-        MSFlexGrid5.SetTextMatrix(f, 0, c.name.mid(2).trimmed());
-        if (ConValores && enFila) {
-            QString v = gExtUtil().ValorCampoTexto(rs.field(c.name)).trimmed();
-            if (v.compare(QLatin1String("Verdadero"), Qt::CaseInsensitive) == 0)
-                v = QStringLiteral("1");
-            else if (v.compare(QLatin1String("Falso"), Qt::CaseInsensitive) == 0)
-                v = QStringLiteral("0");
-            MSFlexGrid5.SetTextMatrix(f, 1, v);
-        }
-    }
-    MSFlexGrid5.Row = MSFlexGrid5.Rows() > 1 ? 1 : 0;
+    LlenaPersonalizados(MSFlexGrid5, LrcsArticulo.get(), ConValores);
 }
 
 void ArticuloSuper::MuestraCoeficientes()
@@ -1098,19 +1045,5 @@ void ArticuloSuper::SSTab1_Click(int nuevo)
     }
 }
 
-void ArticuloSuper::SSTab2_Click(int nuevo)
-{
-    SubTab = nuevo;
-    ignora([&] {
-        if (nuevo == SubDatosGenerales) {
-            if (Enfoca)
-                Enfoca(IndiceCampo(QStringLiteral("DESCRIPCION")));
-        } else if (nuevo == SubPrecios) {
-            DatosTab1();
-        } else if (nuevo == SubMasDatos) {
-            if (Enfoca)
-                Enfoca(IndiceCampo(QStringLiteral("UD_CPRA")));
-        }
-    });
-}
+void ArticuloSuper::SubPreciosElegido() { DatosTab1(); }
 

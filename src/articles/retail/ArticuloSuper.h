@@ -57,7 +57,6 @@
 class ArticuloSuper : public EstadoArticulo {
 public:
     enum Tab1 { TabDatosGenerales = 0, TabObservaciones, TabDatos, TabListas, TabInsumos, TabOtras, TabPlanilla };
-    enum Tab2 { SubDatosGenerales = 0, SubPrecios, SubMasDatos };
 
     ArticuloSuper();
 
@@ -130,7 +129,6 @@ public:
     std::array<bool, 7> TabEnabled{};
     std::array<bool, 3> SubTabEnabled{};
     int Tab = 0;
-    int SubTab = 0;
     int ChkLimpiar = 1;
     bool ChkLimpiarVisible = true;
     int ChkIVA0 = 0;
@@ -211,7 +209,7 @@ public:
 
     // ---- tabs -----------------------------------------------------------------------------------------
     void SSTab1_Click(int nuevo) override;
-    void SSTab2_Click(int nuevo);
+    void SubPreciosElegido() override;
     // The embedded sheet's settings, applied by the window's grid.
     static QString SqlPlanilla() { return QStringLiteral("SELECT * FROM vt_pl_articulos"); }
 
@@ -271,7 +269,6 @@ public:
     void cmdDV_Click();
     void CmdBaseMaestra_Click();
     void CmdArtSimilares_Click();
-    void CmdUnidadesDeMedida_Click();
     void ChkLimpiar_Click();
 
     // ---- article picture and web tools (ArticuloSuperImagen.cpp) ---------------------------------
@@ -578,10 +575,10 @@ public:
 
     // The frame "Nueva Lista de Compras".
     void cmdAltaNLC_Click();
+    void RecargaListasCompras() override;
 
     // Writes the check marks of one view straight as price rows.
     void GrabaListasPrecios(ListView& Lvw);
-    void CmdAumentoGlobal_Click();
 
 private:
     void creaControles();

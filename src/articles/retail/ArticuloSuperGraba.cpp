@@ -32,17 +32,6 @@ namespace {
 // A column of a recordset, or the recordset's own error for a column it does not have.
 QVariant columna(const Recordset& rs, const QString& nombre) { return rs.field(nombre); }
 
-// The row a save writes: the one read, or a new one when none was; a query that did not open is
-// the error given. What it returns sets one column of that row.
-auto filaParaEscribir(const RecordsetPtr& rs, const QString& noAbierto)
-{
-    if (!rs || !rs->isOpen())
-        throw ProgramError(3704, noAbierto, QStringLiteral("GrabaArticulo"));
-    if (rs->bof() || rs->eof())
-        rs->addNew();
-    return [r = rs.get()](const QString& col, const QString& valor) { ModSQL::AsignaCampoRecordset(*r, col, valor); };
-}
-
 // The save's error treatment: the operator retries the step, skips it or ends the save.
 void paso(ArticuloSuper& a, const std::function<void()>& f)
 {
@@ -132,23 +121,13 @@ void ArticuloSuper::UtilVek1_click(const QString& Key)
         if (igual(k, QStringLiteral("Carga Rapida")) || igual(k, QStringLiteral("CARGARAPIDA"))) {
             pasoComando([&] { CmdBaseMaestra_Click(); });
         } else if (igual(k, QStringLiteral("NUEVO"))) {
-            pasoComando([&] { Inicializa(); });
-            EsAlta = true;
-            mBorrando = false;
-            EsModificacion = false;
-            pasoComando([&] { TxtFields[0].Texto = ModCodigos::BuscaCodigoLibre(0); });
+            comandoNuevo(*this, [&] { Inicializa(); }, EsAlta, mBorrando, EsModificacion);
             seleccionaCodigo();
         } else if (igual(k, QStringLiteral("BORRAR"))) {
-            if (MsgBox(QStringLiteral("Confirma la baja de este registro?"),
-                       MsgBoxStyle::YesNo | MsgBoxStyle::Exclamation | MsgBoxStyle::DefaultButton2,
-                       QStringLiteral("ATENCION!")) != MsgBoxResult::Yes)
+            if (!confirmaBaja(QStringLiteral("ATENCION!")))
                 return;
             const bool alta = EsAlta, modificacion = EsModificacion;
-            EsAlta = false;
-            mBorrando = true;
-            EsModificacion = false;
-            pasoComando([&] { GrabaArticulo(); });
-            if (!mErrorGrabacion) {
+            if (comandoBorrar([&] { GrabaArticulo(); }, EsAlta, mBorrando, EsModificacion, mErrorGrabacion)) {
                 pasoComando([&] { Inicializa(); });
                 seleccionaCodigo();
             } else {
@@ -319,13 +298,7 @@ bool ArticuloSuper::HayCambioPrecios(const Recordset& rs, bool Articulo, int Fil
 {
     if (Articulo) {
         auto distinto = [&](const QString& campo, const QString& col, bool texto) {
-            const QVariant v = columna(rs, col);
-            if (v.isNull())
-                return false;
-            const QString t = Texto(campo);
-            if (texto)
-                return !igual(t, gExtUtil().ValorCampoTexto(v));
-            return monto(t) != monto(v);
+            return difiere(*this, columna(rs, col), campo, texto);
         };
         if (distinto(QStringLiteral("costo"), QStringLiteral("Costo"), false))
             return true;
@@ -389,15 +362,7 @@ void ArticuloSuper::preciosMaestro(Grabacion& g)
     paso(*this, [&] {
         auto asigna = filaParaEscribir(rs, QStringLiteral("El recordset del articulo no esta abierto."));
         asigna(QStringLiteral("IdArticulo"), g.codigo);
-        asigna(QStringLiteral("Costo"), Texto(QStringLiteral("costo")));
-        for (int k = 1; k <= 8; ++k)
-            asigna(QStringLiteral("precio%1").arg(k), Texto(QStringLiteral("precio%1").arg(k)));
-        for (int k = 1; k <= 9; ++k)
-            asigna(QStringLiteral("Dto%1").arg(k), Texto(QStringLiteral("dto%1").arg(k)));
-        for (int k = 1; k <= 3; ++k)
-            asigna(QStringLiteral("Rec%1").arg(k), Texto(QStringLiteral("rec%1").arg(k)));
-        asigna(QStringLiteral("Impuestos"), Texto(QStringLiteral("Impuestos")));
-        asigna(QStringLiteral("TasaIVA"), Texto(QStringLiteral("TasaIva")));
+        asignaPrecios(asigna, [&](const QString& campo) { return Texto(campo); }, 9);
         asigna(QStringLiteral("PoliticaPrecios"), Texto(QStringLiteral("politicaprecios")));
         asigna(QStringLiteral("desdetrigger"), QStringLiteral("0"));
         asigna(QStringLiteral("Utilidad"), Texto(QStringLiteral("utilidad")));
@@ -500,54 +465,45 @@ void ArticuloSuper::sentenciaArticulo(Grabacion& g)
         SetTexto(QStringLiteral("CodigoBarra"), conCeros(TxtFields[0].Texto, PosicionesCodigo));
 
     QString codigoEscrito = TxtFields[0].Texto.trimmed();
-    for (int i = 0; i < TxtFields.size(); ++i) {
-        IndiceCampoActual = i;
-        paso(*this, [&] {
-            Campo& c = TxtFields[i];
-            const QString df = c.DataField;
-            auto es = [&](const char* n) { return igual(df, QString::fromLatin1(n)); };
-            if (es("Ubicacion_Habitual") || es("IDCategoria") || es("FhUltimoCosto") || es("FhAlta") ||
-                es("NLCCuentaProveedor") || es("NLCCodigoArt") || es("NLCCosto") || es("Largo"))
-                return;
-            if (es("IdArticulo")) {
-                QString v = c.Texto.trimmed();
-                if (EsAlta && RellenaCodigo && AnchoCodigo > 0)
-                    v = conCeros(v, AnchoCodigo);
-                codigoEscrito = corta(v, 25);
-                AgregaCampoSQL(QStringLiteral("IdArticulo"), codigoEscrito, kTexto, true);
-            } else if (es("CuentaProveedor") || es("IdFamilia")) {
-                const QString v = c.Texto.trimmed();
-                AgregaCampoSQL(df, v.isEmpty() ? QStringLiteral("Null") : v, kTexto, false);
-            } else if (es("TasaIVA")) {
-                AgregaCampoSQL(df, c.Texto, kNumero, false);
-            } else if (es("UMCB1") || es("UMCB2") || es("UMCB3") || es("UMCB4")) {
-                AgregaCampoSQL(df, corta(c.Texto, 4), kTexto, false);
-            } else if (es("CODIGOBARRA") || es("CODIGOBARRA1") || es("CODIGOBARRA2") || es("CODIGOBARRA3") ||
-                       es("CODIGOBARRA4")) {
-                AgregaCampoSQL(df, corta(c.Texto, 25), kTexto, false);
-            } else if (es("CuentaContable")) {
-                AgregaCampoSQL(df, c.Texto.trimmed().isEmpty() ? CuentaVentasDefecto : c.Texto, kTexto, false);
-            } else if (es("CuentaContableC")) {
-                AgregaCampoSQL(df, c.Texto.trimmed().isEmpty() ? CuentaComprasDefecto : c.Texto, kTexto, false);
-            } else if (es("Procedencia")) {
-                if (ChkProduccion == 1) {
-                    c.Texto = QStringLiteral("PRODUCCION");
-                } else if (igual(c.Texto.trimmed(), QStringLiteral("PRODUCCION"))) {
-                    c.Texto.clear();
-                }
-                AgregaCampoSQL(QStringLiteral("Procedencia"), c.Texto, kTexto, false);
-            } else {
-                if (es("Idunidad")) {
-                    if (c.Texto.trimmed().isEmpty())
-                        c.Texto = QStringLiteral("1");
-                    else if (!gDB().ExisteEnTabla(QStringLiteral("v_Ta_unidad"), corta(c.Texto, 4), QStringLiteral("IdUnidad"),
-                                                  nullptr, 8, QString(), true))
-                        c.Texto = Cfg(QStringLiteral("UNIDADDEMEDIDADEFAULT")).trimmed();
-                }
-                ModSQL::AgregaCampoSegunTipo(*LrcsArticulo, df, c.Texto, false);
+    porCampo(*this, IndiceCampoActual, [&](auto&& f) { paso(*this, f); }, [&](Campo& c) {
+        const QString df = c.DataField;
+        auto es = [&](const char* n) { return igual(df, QString::fromLatin1(n)); };
+        if (es("Ubicacion_Habitual") || es("Largo") || sinColumnaArticulo(df))
+            return;
+        if (es("IdArticulo")) {
+            QString v = c.Texto.trimmed();
+            if (EsAlta && RellenaCodigo && AnchoCodigo > 0)
+                v = conCeros(v, AnchoCodigo);
+            codigoEscrito = corta(v, 25);
+            AgregaCampoSQL(QStringLiteral("IdArticulo"), codigoEscrito, kTexto, true);
+        } else if (es("CuentaProveedor") || es("IdFamilia")) {
+            const QString v = c.Texto.trimmed();
+            AgregaCampoSQL(df, v.isEmpty() ? QStringLiteral("Null") : v, kTexto, false);
+        } else if (es("TasaIVA")) {
+            AgregaCampoSQL(df, c.Texto, kNumero, false);
+        } else if (es("UMCB1") || es("UMCB2") || es("UMCB3") || es("UMCB4")) {
+            AgregaCampoSQL(df, corta(c.Texto, 4), kTexto, false);
+        } else if (es("CODIGOBARRA") || es("CODIGOBARRA1") || es("CODIGOBARRA2") || es("CODIGOBARRA3") ||
+                   es("CODIGOBARRA4")) {
+            AgregaCampoSQL(df, corta(c.Texto, 25), kTexto, false);
+        } else if (es("CuentaContable")) {
+            AgregaCampoSQL(df, c.Texto.trimmed().isEmpty() ? CuentaVentasDefecto : c.Texto, kTexto, false);
+        } else if (es("CuentaContableC")) {
+            AgregaCampoSQL(df, c.Texto.trimmed().isEmpty() ? CuentaComprasDefecto : c.Texto, kTexto, false);
+        } else if (es("Procedencia")) {
+            procedenciaEscrita(c, ChkProduccion == 1);
+            AgregaCampoSQL(QStringLiteral("Procedencia"), c.Texto, kTexto, false);
+        } else {
+            if (es("Idunidad")) {
+                if (c.Texto.trimmed().isEmpty())
+                    c.Texto = QStringLiteral("1");
+                else if (!gDB().ExisteEnTabla(QStringLiteral("v_Ta_unidad"), corta(c.Texto, 4), QStringLiteral("IdUnidad"),
+                                              nullptr, 8, QString(), true))
+                    c.Texto = Cfg(QStringLiteral("UNIDADDEMEDIDADEFAULT")).trimmed();
             }
-        });
-    }
+            ModSQL::AgregaCampoSegunTipo(*LrcsArticulo, df, c.Texto, false);
+        }
+    });
     paso(*this, [&] { AgregaCampoSQL(QStringLiteral("Largo"), num(TxtDiasCaducidad), kTexto, false); });
     // The later phases key the rows by the code the row is written with.
     g.codigo = codigoEscrito;
@@ -594,11 +550,7 @@ void ArticuloSuper::sentenciaArticulo(Grabacion& g)
         Sentencias << QString();
     }
     if (EsAlta || EsModificacion) {
-        paso(*this, [&] {
-            AgregaCampoSQL(QStringLiteral("DESDETRIGGER"), QStringLiteral("0"), kTexto, false);
-            ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, TablaArticulos, EsModificacion,
-                                     QStringLiteral("IdArticulo = ") + sql(corta(g.codigo, 25)), false);
-        });
+        paso(*this, [&] { FilasGraba::sentenciaArticulo(Sentencias, TablaArticulos, EsModificacion, g.codigo); });
     }
 }
 
@@ -606,15 +558,7 @@ void ArticuloSuper::sentenciaArticulo(Grabacion& g)
 
 void ArticuloSuper::sentenciasCategorias(Grabacion& g)
 {
-    const QString codigo = sql(corta(g.codigo, 25));
-    Sentencias << QStringLiteral("DELETE FROM V_MA_ARTCATREL WHERE IDARTICULO = ") + codigo;
-    for (int i = 1; i < CategoriasArticulo.size(); ++i) {
-        const QString c = CategoriasArticulo[i].toString();
-        if (c.trimmed().isEmpty())
-            continue;
-        Sentencias << QStringLiteral("INSERT INTO V_MA_ARTCATREL (IDARTICULO, IDCATEGORIA) VALUES (") + codigo +
-                          QStringLiteral(", ") + sql(corta(c, 4)) + QStringLiteral(")");
-    }
+    FilasGraba::sentenciasCategorias(Sentencias, g.codigo, CategoriasArticulo);
 }
 
 void ArticuloSuper::sentenciaEquivalencia(Grabacion& g, const QString& campoUnidad, const QString& coeficiente,
@@ -686,33 +630,8 @@ void ArticuloSuper::sentenciasInsumos(Grabacion& g)
 
 void ArticuloSuper::sentenciasCompartidas(Grabacion& g)
 {
-    const QString codigo = corta(g.codigo, 25);
-    const QString unidad = corta(Texto(QStringLiteral("IdUnidad")), 4);
-    const bool cambio = EsModificacion && !igual(unidad, UnidadOriginal);
-    if (!EsAlta && !cambio)
-        return;
-    RecordsetPtr rs;
-    paso(*this, [&] {
-        gDB().AbrirRecordset(QStringLiteral("SELECT IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE FROM S_TA_EQUIV WHERE (IDARTICULO <> ") +
-                                 sql(codigo) + QStringLiteral(" AND IDUNIDAD = ") + sql(unidad) +
-                                 QStringLiteral(" AND PARATODOS = 1) OR (IDARTICULO <> ") + sql(codigo) +
-                                 QStringLiteral(" AND IDUNIDAD_EQUIV = ") + sql(unidad) +
-                                 QStringLiteral(" AND PARATODOS = 1) GROUP BY IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE"),
-                             rs, nullptr, 0, 1, -1, true);
-    });
-    if (hayFila(rs)) {
-        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-            paso(*this, [&] {
-                AgregaCampoSQL(QStringLiteral("IdArticulo"), codigo, kTexto, true);
-                AgregaCampoSQL(QStringLiteral("IdUnidad"), textoColumna(*rs, QStringLiteral("IDUNIDAD")), kTexto, false);
-                AgregaCampoSQL(QStringLiteral("IDUNIDAD_EQUIV"), textoColumna(*rs, QStringLiteral("IDUNIDAD_EQUIV")), kTexto, false);
-                AgregaCampoSQL(QStringLiteral("Coeficiente"), textoColumna(*rs, QStringLiteral("COEFICIENTE")), kNumero, false);
-                AgregaCampoSQL(QStringLiteral("PARATODOS"), QStringLiteral("1"), kTexto, false);
-                ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, QStringLiteral("S_TA_EQUIV"), false);
-            });
-        }
-    }
-    gDB().CierraRecordset(rs);
+    equivalenciasCompartidas(*this, Sentencias, corta(g.codigo, 25), EsAlta, EsModificacion, UnidadOriginal, false,
+                             [&](auto&& f) { paso(*this, f); });
 }
 
 void ArticuloSuper::sentenciasListas(Grabacion& g)
@@ -749,7 +668,6 @@ void ArticuloSuper::sentenciasListas(Grabacion& g)
                         conIva = QStringLiteral("1");
                 }
                 gDB().CierraRecordset(rs);
-                auto numero = [&](const QString& campo) { return monto(Texto(campo)).toString(); };
                 AgregaCampoSQL(QStringLiteral("IDLISTA"), corta(lista.trimmed(), 4), kTexto, true);
                 AgregaCampoSQL(QStringLiteral("NOMBRE"), nombre, kTexto, false);
                 AgregaCampoSQL(QStringLiteral("TIPOLISTA"), lado, kTexto, false);
@@ -757,20 +675,7 @@ void ArticuloSuper::sentenciasListas(Grabacion& g)
                 if (igual(lado, QStringLiteral("V")))
                     AgregaCampoSQL(QStringLiteral("ModificaPrecios"), QStringLiteral("0123"), kTexto, false);
                 AgregaCampoSQL(QStringLiteral("IDARTICULO"), codigo, kTexto, false);
-                for (int k = 1; k <= 8; ++k)
-                    AgregaCampoSQL(QStringLiteral("PRECIO%1").arg(k), numero(QStringLiteral("PRECIO%1").arg(k)), kNumero, false);
-                AgregaCampoSQL(QStringLiteral("POLITICAPRECIOS"), corta(Texto(QStringLiteral("POLITICAPRECIOS")), 4), kTexto, false);
-                AgregaCampoSQL(QStringLiteral("CUENTAPROVEEDOR"), Texto(QStringLiteral("CUENTAPROVEEDOR")), kTexto, false);
-                AgregaCampoSQL(QStringLiteral("DESCRIPCIONARTICULO"), Texto(QStringLiteral("DESCRIPCION")), kTexto, false);
-                AgregaCampoSQL(QStringLiteral("RUBRO"), corta(Texto(QStringLiteral("IDRUBRO")), 4), kTexto, false);
-                AgregaCampoSQL(QStringLiteral("TIPO"), corta(Texto(QStringLiteral("IDTIPO")), 4), kTexto, false);
-                AgregaCampoSQL(QStringLiteral("IDUNIDAD"), corta(Texto(QStringLiteral("IDUNIDAD")), 4), kTexto, false);
-                AgregaCampoSQL(QStringLiteral("DESDETRIGGER"), QStringLiteral("0"), kNumero, false);
-                AgregaCampoSQL(QStringLiteral("UTILIDAD"), numero(QStringLiteral("UTILIDAD")), kNumero, false);
-                for (int k = 1; k <= 9; ++k)
-                    AgregaCampoSQL(QStringLiteral("DTO%1").arg(k), numero(QStringLiteral("DTO%1").arg(k)), kNumero, false);
-                for (int k = 1; k <= 3; ++k)
-                    AgregaCampoSQL(QStringLiteral("REC%1").arg(k), numero(QStringLiteral("REC%1").arg(k)), kNumero, false);
+                camposListaPrecios(*this, 9);
                 AgregaCampoSQL(QStringLiteral("IDARTICULOPROVEEDOR"), corta(Texto(QStringLiteral("CodigoArtProveedor")), 25), kTexto,
                                false);
                 ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, QStringLiteral("V_MA_PRECIOS"), false);
@@ -951,11 +856,7 @@ void ArticuloSuper::despuesDeGrabar(Grabacion& g)
     }
 
     // The cost in the supplier's purchase list.
-    paso(*this, [&] {
-        QString id = codigo25, costo = g.costoNuevo.toString(), cuenta = Texto(QStringLiteral("CuentaProveedor")).trimmed(),
-                prov = corta(Texto(QStringLiteral("CodigoArtProveedor")).trimmed(), 25), mensaje;
-        ModCodigos::ActualizaListaCostoProveedor(id, costo, cuenta, prov, QStringLiteral("1"), mensaje, true);
-    });
+    paso(*this, [&] { costoEnListaProveedor(*this, codigo25, g.costoNuevo); });
     sigue(QStringLiteral("No se pudo registrar el costo en la lista del proveedor."));
 
     // The sale-list rows' own script: a failure marks the save failed; what ran goes to the points of sale.

@@ -38,11 +38,7 @@ void ArticuloSuper::InicializaEditores()
                {"Neto", "", 0, " "}};
     TxtAux1.clear();
     for (const auto& a : aux) {
-        Campo c;
-        c.Nombre = QStringLiteral("TxtAux1");
-        c.DataField = QString::fromLatin1(a.campo);
-        c.Tag = QString::fromLatin1(a.tag);
-        c.MaxLength = a.largo;
+        Campo c = NuevoCampo(QStringLiteral("TxtAux1"), a.campo, a.tag, a.largo);
         c.Texto = QString::fromLatin1(a.texto);
         TxtAux1 << c;
     }

@@ -93,10 +93,9 @@ void ArticuloSuper::Escalar_Imagen(const QImage& Img1, QImage& Destino)
 void ArticuloSuper::CmdBuscar_Click()
 {
     try {
-        const QString ruta = EligeArchivoImagen(QStringLiteral("Archivos de Imagenes|*.Bmp;*.Wmf;*.Jpg;*.Gif;*.ico"));
+        const QString ruta = EligeRutaImagen(QStringLiteral("Archivos de Imagenes|*.Bmp;*.Wmf;*.Jpg;*.Gif;*.ico"));
         if (ruta.isEmpty())
             return;
-        SetTexto(QStringLiteral("RutaImagen"), ruta.trimmed());
         ImagenQuitadaCodigo.clear();
         AsignarFoto(ruta.trimmed());
         ImagenModificada = true;
@@ -133,10 +132,7 @@ void ArticuloSuper::CmdPegar_Click()
     const QString fuente = QStringLiteral("FrmMA_ArticulosSuper");
     CorrePasos({
         [&] { ImagenModificada = true; },
-        [&] {
-            imglogo = QImage(); // an empty clipboard leaves the panel without a picture
-            imglogo = ImagenPortapapeles(fuente);
-        },
+        [&] { PegaPortapapeles(fuente); },
         [&] {
             GuardaJpg(imglogo, carpeta, temporal, fuente);
             SetTexto(QStringLiteral("RutaImagen"), temporal);

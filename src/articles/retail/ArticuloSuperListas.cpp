@@ -386,12 +386,7 @@ void ArticuloSuper::CargaListasPrecios(ListView& Lvw)
     };
     const QString codigo = sql(u.LimitaLargo(TxtFields[0].Texto.trimmed(), 25));
     if (compras) {
-        recorre(QStringLiteral("select  v_ma_precios.idlista as idlista, IDARTICULO, V_MA_PRECIOSCAB.NOMBRE AS NOMBRE, "
-                               "COSTO, PRECIO1,PRECIO2, PRECIO3, PRECIO4, PRECIO5, PRECIO6, PRECIO7, PRECIO8, IdMoneda "
-                               "from v_ma_precios INNER JOIN V_MA_PRECIOSCAB ON V_MA_PRECIOS.IDLISTA = "
-                               "V_MA_PRECIOSCAB.IDLISTA where V_MA_PRECIOS.tipolista='C' and V_MA_PRECIOS.idarticulo = ") +
-                    codigo,
-                false);
+        recorre(SqlListasArticulo(QStringLiteral("C"), codigo), false);
         MarcaLista(LvwCompras, true);
     } else {
         recorre(QStringLiteral("select * from v_ma_preciosCAB where tipolista='V'"), true);
@@ -428,15 +423,7 @@ void ArticuloSuper::MarcaLista(ListView& Lvw, bool Marcar)
 
 void ArticuloSuper::ListView_ColumnClick(ListView& Lvw, int Posicion)
 {
-    Lvw.Sorted = true;
-    Lvw.SortKey = Posicion - 1;
-    Lvw.SortDescending = !Lvw.SortDescending;
-    const int k = Lvw.SortKey;
-    const bool desc = Lvw.SortDescending;
-    std::stable_sort(Lvw.ListItems.begin(), Lvw.ListItems.end(), [k, desc](const ListView::Item& a, const ListView::Item& b) {
-        const int r = a.SubItems.value(k).compare(b.SubItems.value(k), Qt::CaseInsensitive);
-        return desc ? r > 0 : r < 0;
-    });
+    OrdenaLista(Lvw, Posicion, [](const ListView::Item& it, int k) { return it.SubItems.value(k); });
 }
 
 void ArticuloSuper::LvwVentas_ItemCheck(int /*Item*/)
@@ -489,18 +476,13 @@ void ArticuloSuper::cmdAltaNLC_Click()
         aviso("Debe informar el costo del producto!");
         return;
     }
-    if (!moneda.isEmpty())
-        moneda = moneda.right(5).trimmed();
-    QString mensaje;
-    if (!ModCodigos::ActualizaListaCostoProveedor(articulo, costo, cuenta, codigo, moneda, mensaje, false)) {
-        lblMensajeError = mensaje;
-        return;
-    }
-    lblMensajeError.clear();
-    aviso("Articulo agregado correctamente!");
+    GrabaNuevaListaCompras(articulo, costo, cuenta, codigo, moneda);
+}
+
+void ArticuloSuper::RecargaListasCompras()
+{
     InicializaListasPrecios(LvwCompras);
     CargaListasPrecios(LvwCompras);
-    frmNLCFrameVisible = false;
 }
 
 // ---- checked lists as price rows -----------------------------------------------------------------------------
@@ -586,10 +568,3 @@ void ArticuloSuper::GrabaListasPrecios(ListView& Lvw)
     }
 }
 
-void ArticuloSuper::CmdAumentoGlobal_Click()
-{
-    QString opcion = QStringLiteral("shell:Pendrel");
-    QString parametro;
-    long resultado = 0;
-    ModLanzador::MenuExes(opcion, parametro, resultado);
-}

@@ -477,22 +477,6 @@ void ArticuloSuper::CmdArtSimilares_Click()
         similares(TxtFields[0].Texto.trimmed());
 }
 
-void ArticuloSuper::CmdUnidadesDeMedida_Click()
-{
-    const QString codigo = TxtFields[0].Texto;
-    // The code becomes an item of the sibling's command line: it may not start another item.
-    if (codigo.contains(QLatin1Char(';')) || codigo.contains(QLatin1Char('='))) {
-        MsgBox(QStringLiteral("El codigo del articulo contiene caracteres no permitidos (; =)"),
-               MsgBoxStyle::Exclamation, QStringLiteral("Aviso al Operador!"));
-        return;
-    }
-    QString opcion = QStringLiteral("SHELL:Tolvar");
-    // The launcher hands on what follows the first blank: a leading blank keeps the whole code.
-    QString parametro = QStringLiteral(" ") + codigo;
-    long resultado = 0;
-    ModLanzador::MenuExes(opcion, parametro, resultado);
-}
-
 void ArticuloSuper::ChkLimpiar_Click()
 {
     ExtIni().GrabaIni(QStringLiteral("ZM400qt.INI"), ModGlobal::gSeccionIni + QStringLiteral("LimpiarPantallaDeArticulos"),

@@ -87,6 +87,7 @@ template class VentanaArticulo<ArticuloSuper>;
 FrmMA_ArticulosSuper::FrmMA_ArticulosSuper(QWidget* parent)
     : VentanaArticulo(parent, QStringLiteral("FrmMA_ArticulosSuper"))
 {
+    m_enterDeFormulario = true;
     // A fresh state for every window: the hidden engine's instance is this same one.
     ArticuloSuper::Liberar();
     construye();
@@ -1020,24 +1021,14 @@ bool FrmMA_ArticulosSuper::eventFilter(QObject* o, QEvent* e)
     return QDialog::eventFilter(o, e);
 }
 
-void FrmMA_ArticulosSuper::keyPressEvent(QKeyEvent* e)
+void FrmMA_ArticulosSuper::teclaFormulario(int codigo, Qt::KeyboardModifiers modificadores)
 {
-    const int codigo = CodigoTecla(e, true);
-    if (codigo == 0) {
-        QDialog::keyPressEvent(e);
-        return;
-    }
-    const int shift = (e->modifiers() & Qt::ShiftModifier ? 1 : 0) | (e->modifiers() & Qt::ControlModifier ? 2 : 0);
-    tomaTextos();
+    const int shift = (modificadores & Qt::ShiftModifier ? 1 : 0) | (modificadores & Qt::ControlModifier ? 2 : 0);
     try {
         m->Form_KeyDown(codigo, shift);
     } catch (const ProgramError&) {
     }
-    Refresca();
-    e->accept(); // Escape never closes the window by itself
 }
-
-void FrmMA_ArticulosSuper::closeEvent(QCloseEvent* e) { cierra(e); }
 
 void FrmMA_ArticulosSuper::SSTab1_Click(int nuevo)
 {

@@ -8,12 +8,6 @@
 #include "articles/rules/VentanaArticulo.h"
 
 class QFrame;
-class QGridLayout;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
 
 // The retail article form "Maestro de Articulos": a window over the program-wide ArticuloSuper,
 // which holds every value and rule. Creating the window loads a fresh state (the opener's
@@ -75,10 +69,9 @@ public:
     QPushButton* cmdExcelfh = nullptr;
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
     void tomaTextos() override;
+    void teclaFormulario(int codigo, Qt::KeyboardModifiers modificadores) override;
 
 private:
     void construye();

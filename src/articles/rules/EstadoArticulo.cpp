@@ -4,7 +4,11 @@
 #include "ExtConsulta.h"
 #include "ExtForm.h"
 #include "ExtUtil.h"
+#include "ModCodigos.h"
+#include "ModConfiguracion.h"
+#include "ModFormato.h"
 #include "ModGlobal.h"
+#include "ModLanzador.h"
 #include "Operator.h"
 #include "ProgramError.h"
 
@@ -18,6 +22,15 @@ void ignoraFueraDeRango(const std::function<void()>& paso)
     try {
         paso();
     } catch (const ProgramError&) {
+    }
+}
+
+// A failing step of the display is passed over and the next one runs.
+void ignoraPaso(const std::function<void()>& paso)
+{
+    try {
+        paso();
+    } catch (...) {
     }
 }
 
@@ -254,6 +267,182 @@ void EstadoArticulo::cmdNuevaListaCompras_Click()
                                       gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("codigo"))).trimmed();
     ModGlobal::gDB().CierraRecordset(rs);
     frmNLCFrameVisible = true;
+}
+
+void EstadoArticulo::GrabaNuevaListaCompras(QString articulo, QString costo, QString cuenta, QString codigo, QString moneda)
+{
+    if (!moneda.isEmpty())
+        moneda = moneda.right(5).trimmed();
+    QString mensaje;
+    if (!ModCodigos::ActualizaListaCostoProveedor(articulo, costo, cuenta, codigo, moneda, mensaje, false)) {
+        lblMensajeError = mensaje;
+        return;
+    }
+    lblMensajeError.clear();
+    MsgBox(QStringLiteral("Articulo agregado correctamente!"), MsgBoxStyle::Information, QStringLiteral("Aviso"));
+    RecargaListasCompras();
+    frmNLCFrameVisible = false;
+}
+
+QString EstadoArticulo::SqlListasArticulo(const QString& tipo, const QString& codigo)
+{
+    return QStringLiteral("select  v_ma_precios.idlista as idlista, IDARTICULO, V_MA_PRECIOSCAB.NOMBRE AS NOMBRE, COSTO, "
+                          "PRECIO1,PRECIO2, PRECIO3, PRECIO4, PRECIO5, PRECIO6, PRECIO7, PRECIO8, IdMoneda from "
+                          "v_ma_precios INNER JOIN V_MA_PRECIOSCAB ON V_MA_PRECIOS.IDLISTA = V_MA_PRECIOSCAB.IDLISTA "
+                          "where V_MA_PRECIOS.tipolista=") +
+           DB_Dll::SQLValue(tipo, QStringLiteral("'")) + QStringLiteral(" and V_MA_PRECIOS.idarticulo = ") + codigo;
+}
+
+// ---- load -----------------------------------------------------------------------------------------
+
+EstadoArticulo::Campo EstadoArticulo::NuevoCampo(const QString& nombre, const char* dataField, const char* tag, int largo)
+{
+    Campo c;
+    c.Nombre = nombre;
+    c.DataField = QString::fromLatin1(dataField);
+    c.Tag = QString::fromLatin1(tag);
+    c.MaxLength = largo;
+    return c;
+}
+
+void EstadoArticulo::CargaChecks(const char* const (*checks)[2], std::size_t cuantos)
+{
+    ChkFields.clear();
+    for (std::size_t i = 0; i < cuantos; ++i) {
+        Check k;
+        k.DataField = QString::fromLatin1(checks[i][0]);
+        k.Caption = QString::fromUtf8(checks[i][1]);
+        ChkFields << k;
+    }
+}
+
+void EstadoArticulo::CargaListaConfiguracion(const QString& clave, QStringList& destino, Combo& combo)
+{
+    ignoraPaso([&] {
+        RecordsetPtr rs;
+        ModGlobal::gDB().AbrirRecordset(QStringLiteral("select valor from ta_configuracion where clave=") +
+                                            DB_Dll::SQLValue(clave, QStringLiteral("'")),
+                                        rs);
+        if (rs && rs->isOpen() && !rs->eof()) {
+            destino = ModFormato::SeparaTexto(gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("valor"))),
+                                              QStringLiteral(","));
+            combo.Items.clear();
+            for (int i = 0; i + 1 < destino.size(); ++i)
+                combo.Items << destino[i];
+        }
+        ModGlobal::gDB().CierraRecordset(rs);
+    });
+}
+
+void EstadoArticulo::RotulosConfigurados(QString& clase1, QString& clase2, bool clase2ConIva, QString& aumento,
+                                         QString& rubro)
+{
+    if (clase2ConIva) {
+        clase1 = clase1.trimmed() + QStringLiteral(" NETO");
+        clase2 = clase2.trimmed() + QStringLiteral(" C/IVA");
+    }
+    const QString nombreAumento = ModConfiguracion::Cfg(QStringLiteral("NombreAumentoGlobal")).trimmed();
+    aumento = nombreAumento.isEmpty() ? QStringLiteral("Aumento Global") : NombrePropio(nombreAumento);
+    const QString nombreRubro = ModConfiguracion::Cfg(QStringLiteral("NombreRubro")).trimmed();
+    rubro = nombreRubro.isEmpty() ? QStringLiteral("Rubro") : NombrePropio(nombreRubro);
+}
+
+void EstadoArticulo::LlenaPersonalizados(Grilla& g, const Recordset* rs, bool conValores)
+{
+    g.Limpia(1, 2);
+    g.Filas[0] = QStringList{QStringLiteral("Campo"), QStringLiteral("Valor")};
+    if (!rs)
+        return;
+    const bool enFila = rs->isOpen() && !rs->eof() && !rs->bof();
+    for (const ColumnInfo& c : rs->columns()) {
+        if (c.name.left(2).compare(QLatin1String("P_"), Qt::CaseInsensitive) != 0)
+            continue;
+        g.AgregaFila();
+        const int f = g.Rows() - 1;
+        g.SetTextMatrix(f, 0, c.name.trimmed().mid(2));
+        if (conValores && enFila) {
+            QString v = gExtUtil().ValorCampoTexto(rs->field(c.name)).trimmed();
+            if (v.compare(QLatin1String("Verdadero"), Qt::CaseInsensitive) == 0)
+                v = QStringLiteral("1");
+            else if (v.compare(QLatin1String("Falso"), Qt::CaseInsensitive) == 0)
+                v = QStringLiteral("0");
+            g.SetTextMatrix(f, 1, v);
+        }
+    }
+    g.Row = g.Rows() > 1 ? 1 : 0;
+}
+
+void EstadoArticulo::FijaToolTipTasaIva(const QString& porcentaje, QString& toolTip)
+{
+    toolTip = QStringLiteral("Si no se informa una Alicuota, se tomará el ") + porcentaje + QStringLiteral(" %");
+    CampoDe(QStringLiteral("TasaIVA"))->ToolTip = toolTip;
+}
+
+void EstadoArticulo::MuestraCuentasImputacion(bool& etiquetasVisibles)
+{
+    const bool imputa = ModConfiguracion::Cfg(QStringLiteral("ImputacionPorArticulo"))
+                            .trimmed()
+                            .compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+    CampoDe(QStringLiteral("CuentaContable"))->Visible = imputa;
+    CampoDe(QStringLiteral("CuentaContableC"))->Visible = imputa;
+    etiquetasVisibles = imputa;
+}
+
+QString EstadoArticulo::EligeRutaImagen(const QString& filtro)
+{
+    const QString ruta = EligeArchivoImagen(filtro);
+    if (!ruta.isEmpty())
+        SetTexto(QStringLiteral("RutaImagen"), ruta.trimmed());
+    return ruta;
+}
+
+void EstadoArticulo::LanzaParaCodigo(const QString& codigo, const QString& prohibidos, QString opcion, QString parametro)
+{
+    for (const QChar c : prohibidos)
+        if (codigo.contains(c)) {
+            MsgBox(QStringLiteral("El codigo del articulo contiene caracteres no permitidos (; =)"), MsgBoxStyle::Exclamation,
+                   QStringLiteral("Aviso al Operador!"));
+            return;
+        }
+    long resultado = 0;
+    ModLanzador::MenuExes(opcion, parametro, resultado);
+}
+
+void EstadoArticulo::CmdUnidadesDeMedida_Click()
+{
+    // The code becomes an item of the sibling's command line: it may not start another item. The
+    // launcher hands on what follows the first blank: a leading blank keeps the whole code.
+    const QString codigo = TxtFields[0].Texto;
+    LanzaParaCodigo(codigo, QStringLiteral(";="), QStringLiteral("SHELL:Tolvar"), QStringLiteral(" ") + codigo);
+}
+
+void EstadoArticulo::CmdAumentoGlobal_Click()
+{
+    QString opcion = QStringLiteral("shell:Pendrel");
+    QString parametro;
+    long resultado = 0;
+    ModLanzador::MenuExes(opcion, parametro, resultado);
+}
+
+// ---- tabs -----------------------------------------------------------------------------------------
+
+void EstadoArticulo::EnfocaCampo(const QString& dataField)
+{
+    if (Enfoca)
+        Enfoca(IndiceCampo(dataField));
+}
+
+void EstadoArticulo::SSTab2_Click(int nuevo)
+{
+    SubTab = nuevo;
+    ignoraPaso([&] {
+        if (nuevo == SubDatosGenerales)
+            EnfocaCampo(QStringLiteral("DESCRIPCION"));
+        else if (nuevo == SubPrecios)
+            SubPreciosElegido();
+        else if (nuevo == SubMasDatos)
+            EnfocaCampo(QStringLiteral("UD_CPRA"));
+    });
 }
 
 // ---- editors ---------------------------------------------------------------------------------------

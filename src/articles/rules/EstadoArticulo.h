@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 
 #include "Recordset.h"
@@ -70,6 +72,9 @@ public:
         bool Enabled = true;
     };
 
+    // The inner tabs of the general data.
+    enum Tab2 { SubDatosGenerales = 0, SubPrecios, SubMasDatos };
+
     virtual ~EstadoArticulo() = default;
 
     // The bound text boxes and check boxes, by index (each form's own table of them).
@@ -101,9 +106,45 @@ public:
     QString lblMensajeError;
     void cmdNuevaListaCompras_Click();
     void cmdNLCCancelar_Click() { frmNLCFrameVisible = false; }
+    // The frame's entry, once the form has checked it, recorded in the supplier's list: a refusal
+    // shows the list's message; else the operator is told, the purchase lists are read again and
+    // the frame closes. `moneda`: the currency entry chosen (its code at the end), or empty.
+    void GrabaNuevaListaCompras(QString articulo, QString costo, QString cuenta, QString codigo, QString moneda);
+    virtual void RecargaListasCompras() = 0;
+    // The price lists of kind `tipo` ("C" purchase, "V" sale) the article `codigo` (quoted) is in,
+    // with each list's name, the article's cost, prices and currency.
+    static QString SqlListasArticulo(const QString& tipo, const QString& codigo);
+    // A list's rows ordered by the column clicked (Posicion, from 1): each click on a column turns
+    // the order, compared without regard to case; rows that compare equal keep their order.
+    template <class Lista, class TextoDe>
+    static void OrdenaLista(Lista& Lvw, int Posicion, TextoDe textoDe)
+    {
+        Lvw.Sorted = true;
+        Lvw.SortKey = Posicion - 1;
+        Lvw.SortDescending = !Lvw.SortDescending;
+        const int k = Lvw.SortKey;
+        const bool desc = Lvw.SortDescending;
+        std::stable_sort(Lvw.ListItems.begin(), Lvw.ListItems.end(), [&](const auto& a, const auto& b) {
+            const int r = textoDe(a, k).compare(textoDe(b, k), Qt::CaseInsensitive);
+            return desc ? r > 0 : r < 0;
+        });
+    }
+
+    // "Unidades de Medida": the units program opened for the article's code; a code that would
+    // break the program's command line is refused with a message.
+    void CmdUnidadesDeMedida_Click();
+    // "Aumento Global": the global price increase program.
+    void CmdAumentoGlobal_Click();
 
     // The first tab chosen (the state's own rules for it).
     virtual void SSTab1_Click(int nuevo) = 0;
+    // An inner tab chosen: the description takes the focus on the general data, the purchase unit
+    // on the more data; the prices' page is the state's own (SubPreciosElegido). A failing step
+    // leaves the form going.
+    int SubTab = 0;
+    void SSTab2_Click(int nuevo);
+    // The window's focus to the bound field of that data field.
+    void EnfocaCampo(const QString& dataField);
     // The stock's minimum and maximum of the loaded article over its warehouses, read by
     // `sqlSuma` followed by the code, into PuntoPedido and PuntoMaximo (0 without rows).
     void MuestraLimitesStock(const QString& sqlSuma);
@@ -161,6 +202,42 @@ public:
     bool TxtEdit2_Validate();
 
 protected:
+    // "Buscar": the picture file the operator picks with that filter, its path (trimmed) into the
+    // picture field; "" when the operator cancels (the field keeps its text).
+    QString EligeRutaImagen(const QString& filtro);
+    // The sibling program `opcion` started with `parametro`, unless the article's code holds one
+    // of the characters `prohibidos`, which would break the program's command line (the operator
+    // is told).
+    static void LanzaParaCodigo(const QString& codigo, const QString& prohibidos, QString opcion, QString parametro);
+    // The inner prices' tab chosen.
+    virtual void SubPreciosElegido() = 0;
+    // A bound text box of the control `nombre` for that data field, lookup table and typing length.
+    static Campo NuevoCampo(const QString& nombre, const char* dataField, const char* tag, int largo);
+    // The check boxes, each from its data field and caption, in order.
+    template <std::size_t N>
+    void CargaChecks(const char* const (&checks)[N][2])
+    {
+        CargaChecks(checks, N);
+    }
+    void CargaChecks(const char* const (*checks)[2], std::size_t cuantos);
+    // The configuration list `clave` (its values separated by commas, with an empty last element)
+    // into `destino`, and all but the last element as the combo's entries. A failing read leaves
+    // both as they were.
+    static void CargaListaConfiguracion(const QString& clave, QStringList& destino, Combo& combo);
+    // The captions the load takes from the configuration: the first two price classes marked net
+    // and with tax when the second class includes tax, and the global increase's and the
+    // category's own names (proper case) where the configuration gives them.
+    static void RotulosConfigurados(QString& clase1, QString& clase2, bool clase2ConIva, QString& aumento,
+                                    QString& rubro);
+    // The custom-fields grid built from the "P_" columns of `rs`, one row each with its name
+    // (trimmed, the prefix dropped) and, when `conValores` and the record is on a row, its value
+    // ("Verdadero" and "Falso" read as 1 and 0). No record: the grid keeps its titles only.
+    static void LlenaPersonalizados(Grilla& g, const Recordset* rs, bool conValores);
+    // The tax rate's hint: the rate `porcentaje` taken when none is given.
+    void FijaToolTipTasaIva(const QString& porcentaje, QString& toolTip);
+    // The account fields and their labels shown exactly when the articles carry their own accounts.
+    void MuestraCuentasImputacion(bool& etiquetasVisibles);
+
     // "Copiar de...": the operator picks a finished product among those `sqlElegibles` lists, and its
     // components replace the grid's, each quantity validated as if typed. Each step goes through
     // the error treatment: retry runs it again, ignore goes on, any other answer leaves.

@@ -4,15 +4,19 @@
 // and numbers, codes fitted to their width, amounts, rows of a recordset, the server's clock, and
 // the command's error treatment.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <QVariantList>
 
 #include <functional>
 
 #include "Currency.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
+#include "ModCodigos.h"
 #include "ModFechas.h"
 #include "ModGlobal.h"
+#include "ModSQL.h"
 #include "Operator.h"
 #include "ProgramError.h"
 #include "Recordset.h"
@@ -66,6 +70,204 @@ inline void pasoComando(const std::function<void()>& f)
                                                  QStringLiteral("UtilVek1_Click"));
         },
         f, QStringLiteral("UtilVek1_Click"));
+}
+
+// The row a save writes: the one read, or a new one when none was; a query that did not open is
+// the error given. What it returns sets one column of that row.
+inline auto filaParaEscribir(const RecordsetPtr& rs, const QString& noAbierto)
+{
+    if (!rs || !rs->isOpen())
+        throw ProgramError(3704, noAbierto, QStringLiteral("GrabaArticulo"));
+    if (rs->bof() || rs->eof())
+        rs->addNew();
+    return [r = rs.get()](const QString& col, const QString& valor) { ModSQL::AsignaCampoRecordset(*r, col, valor); };
+}
+
+// Each bound field in turn, its index kept in `indice` for the save's error treatment, its step
+// run through `paso`.
+template <class Paso, class Cuerpo>
+void porCampo(EstadoArticulo& e, int& indice, Paso&& paso, Cuerpo&& cuerpo)
+{
+    for (int i = 0; i < e.TxtFields.size(); ++i) {
+        indice = i;
+        paso([&] { cuerpo(e.TxtFields[i]); });
+    }
+}
+
+// The bound fields the article's own row has no column for: the category (its rows are apart),
+// the dates the save stamps itself and the new purchase list's frame.
+inline bool sinColumnaArticulo(const QString& df)
+{
+    for (const char* n : {"IdCategoria", "FhUltimoCosto", "FhAlta", "NLCCuentaProveedor", "NLCCodigoArt", "NLCCosto"})
+        if (igual(df, QString::fromLatin1(n)))
+            return true;
+    return false;
+}
+
+// The origin written: "PRODUCCION" for an article made here, and that word cleared otherwise.
+inline void procedenciaEscrita(EstadoArticulo::Campo& c, bool produccion)
+{
+    if (produccion)
+        c.Texto = QStringLiteral("PRODUCCION");
+    else if (igual(c.Texto.trimmed(), QStringLiteral("PRODUCCION")))
+        c.Texto.clear();
+}
+
+// "BORRAR" asks first (No is the default answer); `titulo` is the box's caption.
+inline bool confirmaBaja(const QString& titulo)
+{
+    return MsgBox(QStringLiteral("Confirma la baja de este registro?"),
+                  MsgBoxStyle::YesNo | MsgBoxStyle::Exclamation | MsgBoxStyle::DefaultButton2, titulo) == MsgBoxResult::Yes;
+}
+
+// "BORRAR" once confirmed: the form marked as deleting (neither new nor modified) and saved
+// through `graba`; true when the save went through (`error` is the save's own flag).
+inline bool comandoBorrar(const std::function<void()>& graba, bool& alta, bool& baja, bool& modificacion,
+                          const bool& error)
+{
+    alta = false;
+    baja = true;
+    modificacion = false;
+    pasoComando(graba);
+    return !error;
+}
+
+// "NUEVO": the form emptied and marked as a new article (neither deleted nor modified), with the
+// next free code proposed in the code field, whatever was typed before.
+inline void comandoNuevo(EstadoArticulo& e, const std::function<void()>& inicializa, bool& alta, bool& baja,
+                         bool& modificacion)
+{
+    pasoComando(inicializa);
+    alta = true;
+    baja = false;
+    modificacion = false;
+    pasoComando([&] { e.TxtFields[0].Texto = ModCodigos::BuscaCodigoLibre(0); });
+}
+
+// The stored value of a price field differs from the typed one: as text (case-blind) or as an
+// amount. A null stored value never differs.
+inline bool difiere(const EstadoArticulo& e, const QVariant& guardado, const QString& campo, bool texto)
+{
+    if (guardado.isNull())
+        return false;
+    const QString t = e.Texto(campo);
+    if (texto)
+        return !igual(t, gExtUtil().ValorCampoTexto(guardado));
+    return monto(t) != monto(guardado);
+}
+
+// The article's cost, prices 1 to 8, the first `descuentos` discounts, the three surcharges, the
+// taxes and the tax rate into a row, each written with `asigna` from the field's text through
+// `valor`.
+inline void asignaPrecios(const std::function<void(const QString&, const QString&)>& asigna,
+                          const std::function<QString(const QString&)>& valor, int descuentos)
+{
+    asigna(QStringLiteral("Costo"), valor(QStringLiteral("costo")));
+    for (int k = 1; k <= 8; ++k)
+        asigna(QStringLiteral("precio%1").arg(k), valor(QStringLiteral("precio%1").arg(k)));
+    for (int k = 1; k <= descuentos; ++k)
+        asigna(QStringLiteral("Dto%1").arg(k), valor(QStringLiteral("dto%1").arg(k)));
+    for (int k = 1; k <= 3; ++k)
+        asigna(QStringLiteral("Rec%1").arg(k), valor(QStringLiteral("rec%1").arg(k)));
+    asigna(QStringLiteral("Impuestos"), valor(QStringLiteral("Impuestos")));
+    asigna(QStringLiteral("TasaIVA"), valor(QStringLiteral("TasaIva")));
+}
+
+// The columns a price-list row takes from the article: prices 1 to 8, the policy, the supplier,
+// description, category, type and unit, the trigger mark, the margin, the first `descuentos`
+// discounts and the three surcharges.
+inline void camposListaPrecios(const EstadoArticulo& e, int descuentos)
+{
+    using ModSQL::AgregaCampoSQL;
+    auto numero = [&](const QString& campo) { return monto(e.Texto(campo)).toString(); };
+    for (int k = 1; k <= 8; ++k)
+        AgregaCampoSQL(QStringLiteral("PRECIO%1").arg(k), numero(QStringLiteral("PRECIO%1").arg(k)), kNumero, false);
+    AgregaCampoSQL(QStringLiteral("POLITICAPRECIOS"), corta(e.Texto(QStringLiteral("POLITICAPRECIOS")), 4), kTexto, false);
+    AgregaCampoSQL(QStringLiteral("CUENTAPROVEEDOR"), e.Texto(QStringLiteral("CUENTAPROVEEDOR")), kTexto, false);
+    AgregaCampoSQL(QStringLiteral("DESCRIPCIONARTICULO"), e.Texto(QStringLiteral("DESCRIPCION")), kTexto, false);
+    AgregaCampoSQL(QStringLiteral("RUBRO"), corta(e.Texto(QStringLiteral("IDRUBRO")), 4), kTexto, false);
+    AgregaCampoSQL(QStringLiteral("TIPO"), corta(e.Texto(QStringLiteral("IDTIPO")), 4), kTexto, false);
+    AgregaCampoSQL(QStringLiteral("IDUNIDAD"), corta(e.Texto(QStringLiteral("IDUNIDAD")), 4), kTexto, false);
+    AgregaCampoSQL(QStringLiteral("DESDETRIGGER"), QStringLiteral("0"), kNumero, false);
+    AgregaCampoSQL(QStringLiteral("UTILIDAD"), numero(QStringLiteral("UTILIDAD")), kNumero, false);
+    for (int k = 1; k <= descuentos; ++k)
+        AgregaCampoSQL(QStringLiteral("DTO%1").arg(k), numero(QStringLiteral("DTO%1").arg(k)), kNumero, false);
+    for (int k = 1; k <= 3; ++k)
+        AgregaCampoSQL(QStringLiteral("REC%1").arg(k), numero(QStringLiteral("REC%1").arg(k)), kNumero, false);
+}
+
+// The article's own statement from the columns gathered: an insert, or the update of the row of
+// `codigo`, marked as not coming from the trigger.
+inline void sentenciaArticulo(QStringList& sentencias, const QString& tabla, bool modificacion, const QString& codigo)
+{
+    ModSQL::AgregaCampoSQL(QStringLiteral("DESDETRIGGER"), QStringLiteral("0"), kTexto, false);
+    ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, sentencias, tabla, modificacion,
+                             QStringLiteral("IdArticulo = ") + sql(corta(codigo, 25)), false);
+}
+
+// The article's categories written anew: every row of the article removed, then one a category
+// (the first entry of `categorias` is the empty one and blank entries are passed over).
+inline void sentenciasCategorias(QStringList& sentencias, const QString& codigo, const QVariantList& categorias)
+{
+    const QString articulo = sql(corta(codigo, 25));
+    sentencias << QStringLiteral("DELETE FROM V_MA_ARTCATREL WHERE IDARTICULO = ") + articulo;
+    for (int i = 1; i < categorias.size(); ++i) {
+        const QString c = categorias[i].toString();
+        if (c.trimmed().isEmpty())
+            continue;
+        sentencias << QStringLiteral("INSERT INTO V_MA_ARTCATREL (IDARTICULO, IDCATEGORIA) VALUES (") + articulo +
+                          QStringLiteral(", ") + sql(corta(c, 4)) + QStringLiteral(")");
+    }
+}
+
+// The unit equivalences other articles share with everyone (PARATODOS) for the article's unit,
+// given to the article `codigo` when it is new or its unit changed from `unidadCargada`.
+// `reemplaza`: the article's own row of each pair goes first. Each step runs through `paso`.
+template <class Paso>
+void equivalenciasCompartidas(const EstadoArticulo& e, QStringList& sentencias, const QString& codigo, bool alta,
+                              bool modificacion, const QString& unidadCargada, bool reemplaza, Paso&& paso)
+{
+    using ModSQL::AgregaCampoSQL;
+    const QString unidad = corta(e.Texto(QStringLiteral("IdUnidad")), 4);
+    if (!alta && !(modificacion && !igual(unidad, unidadCargada)))
+        return;
+    DB_Dll& db = ModGlobal::gDB();
+    RecordsetPtr rs;
+    paso([&] {
+        db.AbrirRecordset(QStringLiteral("SELECT IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE FROM S_TA_EQUIV WHERE PARATODOS = 1 AND "
+                                         "IDARTICULO <> ") +
+                              sql(codigo) + QStringLiteral(" AND (IDUNIDAD = ") + sql(unidad) +
+                              QStringLiteral(" OR IDUNIDAD_EQUIV = ") + sql(unidad) +
+                              QStringLiteral(") GROUP BY IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE"),
+                          rs, nullptr, 0, 1, -1, true);
+    });
+    if (hayFila(rs)) {
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+            paso([&] {
+                const QString u = textoColumna(*rs, QStringLiteral("IDUNIDAD"));
+                const QString eq = textoColumna(*rs, QStringLiteral("IDUNIDAD_EQUIV"));
+                if (reemplaza)
+                    sentencias << QStringLiteral("DELETE FROM S_TA_EQUIV WHERE idarticulo = ") + sql(codigo) +
+                                      QStringLiteral(" AND idunidad = ") + sql(u) + QStringLiteral(" AND IDUNIDAD_EQUIV = ") +
+                                      sql(eq);
+                AgregaCampoSQL(QStringLiteral("IdArticulo"), codigo, kTexto, true);
+                AgregaCampoSQL(QStringLiteral("IdUnidad"), u, kTexto, false);
+                AgregaCampoSQL(QStringLiteral("IDUNIDAD_EQUIV"), eq, kTexto, false);
+                AgregaCampoSQL(QStringLiteral("Coeficiente"), textoColumna(*rs, QStringLiteral("COEFICIENTE")), kNumero, false);
+                AgregaCampoSQL(QStringLiteral("PARATODOS"), QStringLiteral("1"), kTexto, false);
+                ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, sentencias, QStringLiteral("S_TA_EQUIV"), false);
+            });
+        }
+    }
+    db.CierraRecordset(rs);
+}
+
+// The article's new cost in its supplier's purchase list.
+inline void costoEnListaProveedor(const EstadoArticulo& e, const QString& codigo25, const Currency& costo)
+{
+    QString id = codigo25, nuevo = costo.toString(), cuenta = e.Texto(QStringLiteral("CuentaProveedor")).trimmed(),
+            prov = corta(e.Texto(QStringLiteral("CodigoArtProveedor")).trimmed(), 25), mensaje;
+    ModCodigos::ActualizaListaCostoProveedor(id, nuevo, cuenta, prov, QStringLiteral("1"), mensaje, true);
 }
 
 } // namespace FilasGraba

@@ -14,6 +14,7 @@
 class QCheckBox;
 class QCloseEvent;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QKeyEvent;
 class QLabel;
@@ -133,6 +134,8 @@ protected:
 
     bool m_refrescando = false;
     bool m_activado = false;
+    // Enter is a form key (it reaches the state's key handler) rather than the dialog's.
+    bool m_enterDeFormulario = false;
 };
 
 // The part of both windows that reaches the form's state (ArticuloSuper or Articulo, whose members
@@ -160,6 +163,16 @@ protected:
 
     // The controls' texts the state does not follow as they are typed, into the state.
     virtual void tomaTextos() = 0;
+
+    // A form key (Escape, F1..F12, and Enter where the form takes it) reaches the state with the
+    // controls' texts taken first and shown again after; Escape never closes the window by itself.
+    // Other keys are the dialog's.
+    void keyPressEvent(QKeyEvent* e) override;
+    // The state's handler of a form key (how a failure of it is treated is each form's own).
+    virtual void teclaFormulario(int codigo, Qt::KeyboardModifiers modificadores) = 0;
+    // Closing by the box: the texts taken, the state's answer kept, then the form's own step.
+    void closeEvent(QCloseEvent* e) override;
+    virtual void alCerrar() {}
 
     // TxtFields from the fields of `modelo` (a state's): data field, tag, index, length (except the
     // fields in `sinLargo`, which code writes beyond their typing length), alignment, tip when
@@ -194,8 +207,6 @@ protected:
     void tomaCoeficientes();
     // The opener's flags, set on this side of the interface, to the state.
     void copiaFlags();
-    // Closing by the box: the texts taken, the state's answer kept.
-    void cierra(QCloseEvent* e);
 
     Estado* m = nullptr;
     // The detail grids and their floating editors.

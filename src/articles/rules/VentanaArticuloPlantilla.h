@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -254,10 +255,25 @@ void VentanaArticulo<Estado>::copiaFlags()
 }
 
 template <class Estado>
-void VentanaArticulo<Estado>::cierra(QCloseEvent* e)
+void VentanaArticulo<Estado>::keyPressEvent(QKeyEvent* e)
+{
+    const int codigo = CodigoTecla(e, m_enterDeFormulario);
+    if (codigo == 0) {
+        QDialog::keyPressEvent(e);
+        return;
+    }
+    tomaTextos();
+    teclaFormulario(codigo, e->modifiers());
+    Refresca();
+    e->accept();
+}
+
+template <class Estado>
+void VentanaArticulo<Estado>::closeEvent(QCloseEvent* e)
 {
     tomaTextos();
     pAceptar = m->pAceptar;
     pCancelar = m->pCancelar;
     e->accept();
+    alCerrar();
 }

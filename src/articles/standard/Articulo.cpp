@@ -137,11 +137,7 @@ void Articulo::creaControles()
         QStringLiteral("ITC"),         QStringLiteral("NLCCosto")};
     TxtFields.clear();
     for (const D& d : campos) {
-        Campo c;
-        c.Nombre = QStringLiteral("TxtFields");
-        c.DataField = QString::fromLatin1(d.campo);
-        c.Tag = QString::fromLatin1(d.tag);
-        c.MaxLength = d.largo;
+        Campo c = NuevoCampo(QStringLiteral("TxtFields"), d.campo, d.tag, d.largo);
         c.Numerico = numericos.contains(c.DataField, Qt::CaseInsensitive) ||
                      c.DataField.startsWith(QLatin1String("precio"), Qt::CaseInsensitive) ||
                      c.DataField.startsWith(QLatin1String("Dto"), Qt::CaseInsensitive) ||
@@ -171,13 +167,7 @@ void Articulo::creaControles()
         {"InsertaObserv", "Insertar al cargar un presupuesto"},
         {"url1", "Mostrar en tienda web"},
     };
-    ChkFields.clear();
-    for (const auto& c : checks) {
-        Check k;
-        k.DataField = QString::fromLatin1(c[0]);
-        k.Caption = QString::fromUtf8(c[1]);
-        ChkFields << k;
-    }
+    CargaChecks(checks);
     ChkFields[8].Visible = false;
     ChkFields[14].Visible = false;
 
@@ -333,10 +323,7 @@ void Articulo::Form_Load()
         for (const char* f : {"Dto1", "Dto2", "Dto3", "Dto4", "Dto5", "Rec1", "Rec2", "Rec3"})
             CampoDe(QString::fromLatin1(f))->Visible = false;
     }
-    const bool imputa = esSI(Cfg(QStringLiteral("ImputacionPorArticulo")));
-    CampoDe(QStringLiteral("CuentaContable"))->Visible = imputa;
-    CampoDe(QStringLiteral("CuentaContableC"))->Visible = imputa;
-    CuentasImputacionEnabled = imputa;
+    MuestraCuentasImputacion(CuentasImputacionEnabled);
     mCategorias = QVariantList{QVariant()};
 
     if (ModGlobal::gParametroAdicional.left(3).compare(QLatin1String("PEA"), Qt::CaseInsensitive) == 0) {
@@ -360,22 +347,8 @@ void Articulo::Form_Load()
 
 void Articulo::CargaCombosTalleColor()
 {
-    auto lista = [](const QString& clave, QStringList& destino, Combo& combo) {
-        ignora([&] {
-            RecordsetPtr rs;
-            gDB().AbrirRecordset(QStringLiteral("select valor from ta_configuracion where clave=") + sql(clave), rs);
-            if (rs && rs->isOpen() && !rs->eof()) {
-                destino = ModFormato::SeparaTexto(gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("valor"))),
-                                                  QStringLiteral(","));
-                combo.Items.clear();
-                for (int i = 0; i + 1 < destino.size(); ++i)
-                    combo.Items << destino[i];
-            }
-            gDB().CierraRecordset(rs);
-        });
-    };
-    lista(QStringLiteral("TallesHabilitados"), mTalles, dpdTalle);
-    lista(QStringLiteral("ColoresHabilitados"), mColores, dpdColor);
+    CargaListaConfiguracion(QStringLiteral("TallesHabilitados"), mTalles, dpdTalle);
+    CargaListaConfiguracion(QStringLiteral("ColoresHabilitados"), mColores, dpdColor);
     ignora([&] {
         const QString blancos(100, QLatin1Char(' '));
         dpdSexo.Items.clear();
@@ -525,24 +498,13 @@ void Articulo::CargaTabArti()
     });
 }
 
-void Articulo::SSTab2_Click(int nuevo)
+void Articulo::SubPreciosElegido()
 {
-    SubTab = nuevo;
-    ignora([&] {
-        if (nuevo == SubDatosGenerales) {
-            if (Enfoca)
-                Enfoca(IndiceCampo(QStringLiteral("DESCRIPCION")));
-        } else if (nuevo == SubPrecios) {
-            if (Enfoca) {
-                const int c = IndiceCampo(QStringLiteral("COSTO"));
-                Enfoca(TxtFields[c].Enabled ? c : IndiceCampo(QStringLiteral("Impuestos")));
-            }
-            RecalculaPrecios();
-        } else if (nuevo == SubMasDatos) {
-            if (Enfoca)
-                Enfoca(IndiceCampo(QStringLiteral("UD_CPRA")));
-        }
-    });
+    if (Enfoca) {
+        const int c = IndiceCampo(QStringLiteral("COSTO"));
+        Enfoca(TxtFields[c].Enabled ? c : IndiceCampo(QStringLiteral("Impuestos")));
+    }
+    RecalculaPrecios();
 }
 
 
@@ -650,14 +612,7 @@ void Articulo::Inicializa()
         lblClase[i] = QStringLiteral("%1: ").arg(i + 1) + NOM_PCLASE[i];
     TxtDiasCaducidad.clear();
     fijaChkProduccion(0);
-    if (mClase2ConIVA) {
-        lblClase[0] = lblClase[0].trimmed() + QStringLiteral(" NETO");
-        lblClase[1] = lblClase[1].trimmed() + QStringLiteral(" C/IVA");
-    }
-    const QString aumento = Cfg(QStringLiteral("NombreAumentoGlobal")).trimmed();
-    CmdAumentoGlobalCaption = aumento.isEmpty() ? QStringLiteral("Aumento Global") : NombrePropio(aumento);
-    const QString rubro = Cfg(QStringLiteral("NombreRubro")).trimmed();
-    lbRubroCaption = rubro.isEmpty() ? QStringLiteral("Rubro") : NombrePropio(rubro);
+    RotulosConfigurados(lblClase[0], lblClase[1], mClase2ConIVA, CmdAumentoGlobalCaption, lbRubroCaption);
     DetalleOn(false);
     InicializaGrids();
     {
@@ -676,9 +631,7 @@ void Articulo::Inicializa()
     }
     if (Texto(QStringLiteral("IdUnidad")).trimmed().isEmpty())
         SetTexto(QStringLiteral("IdUnidad"), Cfg(QStringLiteral("UNIDADDEMEDIDADEFAULT")).trimmed());
-    TasaIvaToolTip = QStringLiteral("Si no se informa una Alicuota, se tomará el ") + Cfg(QStringLiteral("PIVA")) +
-                     QStringLiteral(" %");
-    CampoDe(QStringLiteral("TasaIVA"))->ToolTip = TasaIvaToolTip;
+    FijaToolTipTasaIva(Cfg(QStringLiteral("PIVA")), TasaIvaToolTip);
     mCostoConfirmado = Currency();
     mPoliticaAlCargar.clear();
     Precio1Cian = mClase2ConIVA;
@@ -794,30 +747,9 @@ void Articulo::InicializaGrids()
 
 void Articulo::AsignarPersonalizados(Grilla& g, const RecordsetPtr& LRCS, bool ConValores)
 {
-    g.Limpia(1, 2);
-    g.Filas[0] = QStringList{QStringLiteral("Campo"), QStringLiteral("Valor")};
-    if (!LRCS)
-        return;
-    const Recordset& rs = *LRCS;
-    const bool enFila = rs.isOpen() && !rs.eof() && !rs.bof();
-    for (const ColumnInfo& c : rs.columns()) {
-        if (c.name.left(2).compare(QLatin1String("P_"), Qt::CaseInsensitive) != 0)
-            continue;
-        g.AgregaFila();
-        const int f = g.Rows() - 1;
-        const QString nombre = c.name.trimmed();
-        g.SetTextMatrix(f, 0, nombre.mid(2));
-        if (ConValores && enFila) {
-            QString v = gExtUtil().ValorCampoTexto(rs.field(c.name)).trimmed();
-            if (v.compare(QLatin1String("Verdadero"), Qt::CaseInsensitive) == 0)
-                v = QStringLiteral("1");
-            else if (v.compare(QLatin1String("Falso"), Qt::CaseInsensitive) == 0)
-                v = QStringLiteral("0");
-            g.SetTextMatrix(f, 1, v);
-        }
-    }
-    g.Row = g.Rows() > 1 ? 1 : 0;
-    g.Col = 1;
+    LlenaPersonalizados(g, LRCS.get(), ConValores);
+    if (LRCS)
+        g.Col = 1;
 }
 
 // ---- display -------------------------------------------------------------------------------------------------

@@ -82,7 +82,6 @@ public:
     };
 
     enum Tab1 { TabDatosGenerales = 0, TabObservaciones, TabDatos, TabListas, TabInsumos, TabPlanilla };
-    enum Tab2 { SubDatosGenerales = 0, SubPrecios, SubMasDatos };
     enum Tab3 { SubImputacion = 0, SubUsaTalle, SubPideMedidas };
     static constexpr int CantidadCampos = 75;
     static constexpr int CantidadChecks = 15;
@@ -163,7 +162,7 @@ public:
     std::array<bool, 6> TabEnabled{}, TabVisible{};
     std::array<bool, 3> SubTabEnabled{}, SubTabVisible{};
     std::array<bool, 3> Tab3Enabled{}, Tab3Visible{};
-    int Tab = 0, SubTab = 0, SubTab3 = 0;
+    int Tab = 0, SubTab3 = 0;
     int ChkLimpiar = 1; // checked at design time
     bool ChkLimpiarVisible = true;
     int ChkIVA0 = 0, ChkProduccion = 0, chkCosto = 0, ChkInsumosPorPorcentaje = 0, ChkRespetaPorcentaje = 0;
@@ -219,7 +218,7 @@ public:
     // The code-search control chose a code (into the field mIndiceCampo).
     void BusquedaCodigo1_CodigoSeleccionado(const QString& codigo);
     void SSTab1_Click(int nuevo) override;
-    void SSTab2_Click(int nuevo);
+    void SubPreciosElegido() override;
     // The browse list's settings; CargaTabArti loads it through the window's hook when it holds
     // no more than 2 rows.
     static QString SqlPlanilla() { return QStringLiteral("SELECT * FROM vt_pl_articulos  with(nolock) "); }
@@ -317,7 +316,6 @@ public:
     void CmdGoogle_Click();
     void CmdArtSimilares_Click();
     void cmdTalles_Click();
-    void CmdUnidadesDeMedida_Click();
     void ConsultaFichaStock();
     void CmdBaseMaestra_Click();
     // The variant matrix of sizes and colours, opened modally; its area installs it.
@@ -421,6 +419,7 @@ public:
     // The panel "Nueva Lista de Compras".
     QString lbldescprov = QStringLiteral("...");
     void cmdAltaNLC_Click();
+    void RecargaListasCompras() override;
 
     // Currency: the selection's bookkeeping (mMonedaElegida holds the chosen currency number).
     void CargaMonedaCotizacion();
@@ -430,7 +429,6 @@ public:
 
     // Price history: the widths of its columns in letters "X" of the form's font.
     QVector<int> MSFlexGrid1Letras;
-    void CmdAumentoGlobal_Click();
     void CmdCotizar_Click() {}
 
     // What the price-list dialog reads of this form.

@@ -67,10 +67,9 @@ void Articulo::AsignarFoto(const QString& Imagen)
 void Articulo::CmdBuscar_Click()
 {
     try {
-        const QString ruta = EligeArchivoImagen(QStringLiteral("Archivos de Imagenes|*.Bmp;*.Wmf;*.Jpg;*.Jpeg;*.Gif;*.ico"));
+        const QString ruta = EligeRutaImagen(QStringLiteral("Archivos de Imagenes|*.Bmp;*.Wmf;*.Jpg;*.Jpeg;*.Gif;*.ico"));
         if (ruta.isEmpty())
             return;
-        SetTexto(QStringLiteral("RutaImagen"), ruta.trimmed());
         AsignarFoto(ruta);
         mImagenModificada = true;
         CmdSubirWeb_Click();
@@ -87,10 +86,7 @@ void Articulo::CmdPegar_Click()
     const QString fuente = QStringLiteral("frmMA_Articulos");
     CorrePasos({
         [&] { mImagenModificada = true; },
-        [&] {
-            imglogo = QImage(); // an empty clipboard leaves the panel without a picture
-            imglogo = ImagenPortapapeles(fuente);
-        },
+        [&] { PegaPortapapeles(fuente); },
         [&] { GuardaJpg(imglogo, carpeta, ruta, fuente); },
         [&] { TxtFields[19].Texto = ruta; },
         [&] {

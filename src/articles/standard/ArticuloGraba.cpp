@@ -116,12 +116,7 @@ bool Articulo::ComandoGraba(const QString& Tag)
     };
     try {
         if (igual(k, QStringLiteral("NUEVO"))) {
-            pasoComando([&] { Inicializa(); });
-            mAlta = true;
-            mBaja = false;
-            mModificacion = false;
-            // Always the next free code, whatever was typed before.
-            pasoComando([&] { TxtFields[0].Texto = ModCodigos::BuscaCodigoLibre(0); });
+            comandoNuevo(*this, [&] { Inicializa(); }, mAlta, mBaja, mModificacion);
             focoCodigo();
             Tab = TabDatosGenerales;
             return true;
@@ -142,15 +137,9 @@ bool Articulo::ComandoGraba(const QString& Tag)
             return true;
         }
         if (igual(k, QStringLiteral("BORRAR"))) {
-            if (MsgBox(QStringLiteral("Confirma la baja de este registro?"),
-                       MsgBoxStyle::YesNo | MsgBoxStyle::Exclamation | MsgBoxStyle::DefaultButton2,
-                       QStringLiteral("Atención!")) != MsgBoxResult::Yes)
+            if (!confirmaBaja(QStringLiteral("Atención!")))
                 return true;
-            mAlta = false;
-            mBaja = true;
-            mModificacion = false;
-            pasoComando([&] { GrabaArticulo(); });
-            if (!mHayError) {
+            if (comandoBorrar([&] { GrabaArticulo(); }, mAlta, mBaja, mModificacion, mHayError)) {
                 pasoComando([&] { Inicializa(); });
                 focoCodigo();
             }
@@ -239,15 +228,7 @@ bool Articulo::HayCambioPrecios(const Recordset& Registro, bool Cabecera, int Fi
 {
     (void)Cabecera;
     (void)Fila;
-    auto distinto = [&](const QString& campo, bool texto) {
-        const QVariant v = Registro.field(campo);
-        if (v.isNull())
-            return false;
-        const QString t = Texto(campo);
-        if (texto)
-            return !igual(t, gExtUtil().ValorCampoTexto(v));
-        return monto(t) != monto(v);
-    };
+    auto distinto = [&](const QString& campo, bool texto) { return difiere(*this, Registro.field(campo), campo, texto); };
     if (distinto(QStringLiteral("Costo"), false))
         return true;
     for (int k = 1; k <= 8; ++k)
@@ -467,28 +448,15 @@ void Articulo::grabaBorrador(GrabaEstado& g)
     });
     QString idArticulo, idLista;
     paso(*this, g, [&] {
-        if (!rs || !rs->isOpen())
-            throw ProgramError(3704, QStringLiteral("El borrador de precios no esta abierto."), QStringLiteral("GrabaArticulo"));
-        if (rs->bof() || rs->eof())
-            rs->addNew();
-        auto asigna = [&](const QString& c, const QString& v) { ModSQL::AsignaCampoRecordset(*rs, c, v); };
-        auto numero = [&](const QString& campo) { return num(Texto(campo)); };
+        auto asigna = filaParaEscribir(rs, QStringLiteral("El borrador de precios no esta abierto."));
         rs->setField(QStringLiteral("idLista"), QStringLiteral(""));
         asigna(QStringLiteral("Nombre"), QStringLiteral("Lista Base"));
         asigna(QStringLiteral("IdArticulo"), g.codigo);
-        asigna(QStringLiteral("Costo"), numero(QStringLiteral("costo")));
-        for (int k = 1; k <= 8; ++k)
-            asigna(QStringLiteral("precio%1").arg(k), numero(QStringLiteral("precio%1").arg(k)));
-        for (int k = 1; k <= 5; ++k)
-            asigna(QStringLiteral("Dto%1").arg(k), numero(QStringLiteral("dto%1").arg(k)));
-        for (int k = 1; k <= 3; ++k)
-            asigna(QStringLiteral("Rec%1").arg(k), numero(QStringLiteral("rec%1").arg(k)));
-        asigna(QStringLiteral("Impuestos"), numero(QStringLiteral("Impuestos")));
-        asigna(QStringLiteral("TasaIVA"), numero(QStringLiteral("TasaIva")));
+        asignaPrecios(asigna, [&](const QString& campo) { return num(Texto(campo)); }, 5);
         rs->setField(QStringLiteral("PoliticaPrecios"), Texto(QStringLiteral("politicaprecios")));
         rs->setField(QStringLiteral("DESCRIPCIONARTICULO"), Texto(QStringLiteral("descripcion")));
         asigna(QStringLiteral("desdetrigger"), QStringLiteral("0"));
-        asigna(QStringLiteral("Utilidad"), numero(QStringLiteral("utilidad")));
+        asigna(QStringLiteral("Utilidad"), num(Texto(QStringLiteral("utilidad"))));
         asigna(QStringLiteral("TipoLista"), QStringLiteral("B"));
         rs->update();
         idArticulo = textoColumna(*rs, QStringLiteral("IdArticulo"));

@@ -76,52 +76,44 @@ void Articulo::grabaRegistro(GrabaEstado& g)
     if (check("PESABLE") == 1 && Texto(QStringLiteral("CodigoBarra")).trimmed().isEmpty())
         SetTexto(QStringLiteral("CodigoBarra"), conCeros(TxtFields[0].Texto, mDigitosCodigoEAN));
 
-    for (int i = 0; i < TxtFields.size(); ++i) {
-        IndiceCampoGraba = i;
-        paso(*this, [&] {
-            Campo& c = TxtFields[i];
-            const QString df = c.DataField;
-            auto es = [&](const char* n) { return igual(df, QString::fromLatin1(n)); };
-            if (df.trimmed().isEmpty() || es("IdCategoria") || es("FhUltimoCosto") || es("FhAlta") || es("NLCCuentaProveedor") ||
-                es("NLCCodigoArt") || es("NLCCosto") || df.startsWith(QLatin1String("Utl_P"), Qt::CaseInsensitive))
-                return;
-            if (es("IdArticulo")) {
-                QString v = c.Texto.trimmed();
-                if (mAlta && mRellenarCodigo && mAnchoCodigo > 0)
-                    v = conCeros(v, mAnchoCodigo);
-                AgregaCampoSQL(df, corta(v, 25), kTexto, true);
-            } else if (es("CuentaProveedor") || es("IdFamilia")) {
-                const QString v = c.Texto.trimmed();
-                AgregaCampoSQL(df, v.isEmpty() ? QStringLiteral("Null") : v, kTexto, false);
-            } else if (es("TasaIVA")) {
-                AgregaCampoSQL(df, c.Texto, kNumero, false);
-            } else if (es("CuentaContable")) {
-                AgregaCampoSQL(df, c.Texto.trimmed().isEmpty() ? mCuentaContableDefecto : c.Texto, kTexto, false);
-            } else if (es("CuentaContableC")) {
-                AgregaCampoSQL(df, c.Texto.trimmed().isEmpty() ? mCuentaContableCDefecto : c.Texto, kTexto, false);
-            } else if (es("CodigoBarra1") || es("CodigoBarra2") || es("CodigoBarra3") || es("CodigoBarra4")) {
-                AgregaCampoSQL(df, corta(c.Texto, 25), kTexto, false);
-            } else if (es("UMCB1") || es("UMCB2") || es("UMCB3") || es("UMCB4")) {
-                AgregaCampoSQL(df, corta(c.Texto, 4), kTexto, false);
-            } else if (es("Largo")) {
-                if (check("perecedero") == 1)
-                    AgregaCampoSQL(df, num(TxtDiasCaducidad), kTexto, false);
-                else
-                    AgregaCampoSQL(df, c.Texto, kTexto, false);
-            } else if (es("Procedencia")) {
-                if (ChkProduccion == 1)
-                    c.Texto = QStringLiteral("PRODUCCION");
-                else if (igual(c.Texto.trimmed(), QStringLiteral("PRODUCCION")))
-                    c.Texto.clear();
+    porCampo(*this, IndiceCampoGraba, [&](auto&& f) { paso(*this, f); }, [&](Campo& c) {
+        const QString df = c.DataField;
+        auto es = [&](const char* n) { return igual(df, QString::fromLatin1(n)); };
+        if (df.trimmed().isEmpty() || sinColumnaArticulo(df) || df.startsWith(QLatin1String("Utl_P"), Qt::CaseInsensitive))
+            return;
+        if (es("IdArticulo")) {
+            QString v = c.Texto.trimmed();
+            if (mAlta && mRellenarCodigo && mAnchoCodigo > 0)
+                v = conCeros(v, mAnchoCodigo);
+            AgregaCampoSQL(df, corta(v, 25), kTexto, true);
+        } else if (es("CuentaProveedor") || es("IdFamilia")) {
+            const QString v = c.Texto.trimmed();
+            AgregaCampoSQL(df, v.isEmpty() ? QStringLiteral("Null") : v, kTexto, false);
+        } else if (es("TasaIVA")) {
+            AgregaCampoSQL(df, c.Texto, kNumero, false);
+        } else if (es("CuentaContable")) {
+            AgregaCampoSQL(df, c.Texto.trimmed().isEmpty() ? mCuentaContableDefecto : c.Texto, kTexto, false);
+        } else if (es("CuentaContableC")) {
+            AgregaCampoSQL(df, c.Texto.trimmed().isEmpty() ? mCuentaContableCDefecto : c.Texto, kTexto, false);
+        } else if (es("CodigoBarra1") || es("CodigoBarra2") || es("CodigoBarra3") || es("CodigoBarra4")) {
+            AgregaCampoSQL(df, corta(c.Texto, 25), kTexto, false);
+        } else if (es("UMCB1") || es("UMCB2") || es("UMCB3") || es("UMCB4")) {
+            AgregaCampoSQL(df, corta(c.Texto, 4), kTexto, false);
+        } else if (es("Largo")) {
+            if (check("perecedero") == 1)
+                AgregaCampoSQL(df, num(TxtDiasCaducidad), kTexto, false);
+            else
                 AgregaCampoSQL(df, c.Texto, kTexto, false);
-            } else if (es("URL1")) {
-                if (!UsaProcedenciaComoId)
-                    ModSQL::AgregaCampoSegunTipo(*mRegistro, df, c.Texto, false);
-            } else {
+        } else if (es("Procedencia")) {
+            procedenciaEscrita(c, ChkProduccion == 1);
+            AgregaCampoSQL(df, c.Texto, kTexto, false);
+        } else if (es("URL1")) {
+            if (!UsaProcedenciaComoId)
                 ModSQL::AgregaCampoSegunTipo(*mRegistro, df, c.Texto, false);
-            }
-        });
-    }
+        } else {
+            ModSQL::AgregaCampoSegunTipo(*mRegistro, df, c.Texto, false);
+        }
+    });
     for (int i = 0; i < ChkFields.size(); ++i) {
         IndiceCampoGraba = i;
         const Check& k = ChkFields[i];
@@ -159,25 +151,15 @@ void Articulo::grabaRegistro(GrabaEstado& g)
     });
     if (mAlta || mModificacion) {
         paso(*this, [&] {
-            AgregaCampoSQL(QStringLiteral("DESDETRIGGER"), QStringLiteral("0"), kTexto, false);
             g.edicion = true;
-            ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, mSentencias, mTablaActiva, mModificacion,
-                                     QStringLiteral("IdArticulo = ") + sql(corta(g.codigo, 25)), false);
+            FilasGraba::sentenciaArticulo(mSentencias, mTablaActiva, mModificacion, g.codigo);
         });
     }
 }
 
 void Articulo::grabaCategorias(GrabaEstado& g)
 {
-    const QString codigo = sql(corta(g.codigo, 25));
-    mSentencias << QStringLiteral("DELETE FROM V_MA_ARTCATREL WHERE IDARTICULO = ") + codigo;
-    for (int i = 1; i < mCategorias.size(); ++i) {
-        const QString c = mCategorias[i].toString();
-        if (c.trimmed().isEmpty())
-            continue;
-        mSentencias << QStringLiteral("INSERT INTO V_MA_ARTCATREL (IDARTICULO, IDCATEGORIA) VALUES (") + codigo + QStringLiteral(", ") +
-                           sql(corta(c, 4)) + QStringLiteral(")");
-    }
+    FilasGraba::sentenciasCategorias(mSentencias, g.codigo, mCategorias);
 }
 
 // ---- unit equivalences ------------------------------------------------------------------------------------------
@@ -248,35 +230,9 @@ void Articulo::grabaInsumos(GrabaEstado& g)
 
 void Articulo::grabaCompartidas(GrabaEstado& g)
 {
-    const QString codigo = corta(TxtFields[0].Texto, 25);
-    const QString unidad = corta(Texto(QStringLiteral("IdUnidad")), 4);
-    const bool cambio = mModificacion && !igual(unidad, mUnidadAlCargar);
-    if (!mAlta && !cambio)
-        return;
-    RecordsetPtr rs;
-    paso(*this, [&] {
-        gDB().AbrirRecordset(QStringLiteral("SELECT IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE FROM S_TA_EQUIV WHERE PARATODOS = 1 AND "
-                                            "IDARTICULO <> ") +
-                                 sql(codigo) + QStringLiteral(" AND (IDUNIDAD = ") + sql(unidad) + QStringLiteral(" OR IDUNIDAD_EQUIV = ") +
-                                 sql(unidad) + QStringLiteral(") GROUP BY IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE"),
-                             rs, nullptr, 0, 1, -1, true);
-    });
-    if (hayFila(rs)) {
-        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-            paso(*this, [&] {
-                const QString u = textoColumna(*rs, QStringLiteral("IDUNIDAD")), e = textoColumna(*rs, QStringLiteral("IDUNIDAD_EQUIV"));
-                mSentencias << QStringLiteral("DELETE FROM S_TA_EQUIV WHERE idarticulo = ") + sql(codigo) + QStringLiteral(" AND idunidad = ") +
-                                   sql(u) + QStringLiteral(" AND IDUNIDAD_EQUIV = ") + sql(e);
-                AgregaCampoSQL(QStringLiteral("IdArticulo"), codigo, kTexto, true);
-                AgregaCampoSQL(QStringLiteral("IdUnidad"), u, kTexto, false);
-                AgregaCampoSQL(QStringLiteral("IDUNIDAD_EQUIV"), e, kTexto, false);
-                AgregaCampoSQL(QStringLiteral("Coeficiente"), textoColumna(*rs, QStringLiteral("COEFICIENTE")), kNumero, false);
-                AgregaCampoSQL(QStringLiteral("PARATODOS"), QStringLiteral("1"), kTexto, false);
-                ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, mSentencias, QStringLiteral("S_TA_EQUIV"), false);
-            });
-        }
-    }
-    gDB().CierraRecordset(rs);
+    (void)g;
+    equivalenciasCompartidas(*this, mSentencias, corta(TxtFields[0].Texto, 25), mAlta, mModificacion, mUnidadAlCargar, true,
+                             [&](auto&& f) { paso(*this, f); });
 }
 
 // ---- sale price rows of a new article --------------------------------------------------------------------------------
@@ -306,26 +262,12 @@ void Articulo::grabaListasVenta(GrabaEstado& g)
             if (yaEsta)
                 continue;
             paso(*this, [&] {
-                auto numero = [&](const QString& campo) { return monto(Texto(campo)).toString(); };
                 AgregaCampoSQL(QStringLiteral("IDLISTA"), idLista, kTexto, true);
                 AgregaCampoSQL(QStringLiteral("NOMBRE"), textoColumna(*rs, QStringLiteral("Nombre")), kTexto, false);
                 AgregaCampoSQL(QStringLiteral("IDARTICULO"), corta(Texto(QStringLiteral("IDARTICULO")), 25), kTexto, false);
                 AgregaCampoSQL(QStringLiteral("MODIFICAPRECIOS"), QStringLiteral("0123"), kTexto, false);
-                AgregaCampoSQL(QStringLiteral("COSTO"), numero(QStringLiteral("COSTO")), kNumero, false);
-                for (int k = 1; k <= 8; ++k)
-                    AgregaCampoSQL(QStringLiteral("PRECIO%1").arg(k), numero(QStringLiteral("PRECIO%1").arg(k)), kNumero, false);
-                AgregaCampoSQL(QStringLiteral("POLITICAPRECIOS"), corta(Texto(QStringLiteral("POLITICAPRECIOS")), 4), kTexto, false);
-                AgregaCampoSQL(QStringLiteral("CUENTAPROVEEDOR"), Texto(QStringLiteral("CUENTAPROVEEDOR")), kTexto, false);
-                AgregaCampoSQL(QStringLiteral("DESCRIPCIONARTICULO"), Texto(QStringLiteral("DESCRIPCION")), kTexto, false);
-                AgregaCampoSQL(QStringLiteral("RUBRO"), corta(Texto(QStringLiteral("IDRUBRO")), 4), kTexto, false);
-                AgregaCampoSQL(QStringLiteral("TIPO"), corta(Texto(QStringLiteral("IDTIPO")), 4), kTexto, false);
-                AgregaCampoSQL(QStringLiteral("IDUNIDAD"), corta(Texto(QStringLiteral("IDUNIDAD")), 4), kTexto, false);
-                AgregaCampoSQL(QStringLiteral("DESDETRIGGER"), QStringLiteral("0"), kNumero, false);
-                AgregaCampoSQL(QStringLiteral("UTILIDAD"), numero(QStringLiteral("UTILIDAD")), kNumero, false);
-                for (int k = 1; k <= 5; ++k)
-                    AgregaCampoSQL(QStringLiteral("DTO%1").arg(k), numero(QStringLiteral("DTO%1").arg(k)), kNumero, false);
-                for (int k = 1; k <= 3; ++k)
-                    AgregaCampoSQL(QStringLiteral("REC%1").arg(k), numero(QStringLiteral("REC%1").arg(k)), kNumero, false);
+                AgregaCampoSQL(QStringLiteral("COSTO"), monto(Texto(QStringLiteral("COSTO"))).toString(), kNumero, false);
+                camposListaPrecios(*this, 5);
                 ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, mSentencias, QStringLiteral("V_MA_PRECIOS"), false);
             });
         }
@@ -373,11 +315,7 @@ void Articulo::grabaCompleta(GrabaEstado& g)
         });
     }
     db.CierraRecordset(mRegistro);
-    paso(*this, [&] {
-        QString id = codigo25, costo = g.costoNuevo.toString(), cuenta = Texto(QStringLiteral("CuentaProveedor")).trimmed(),
-                prov = corta(Texto(QStringLiteral("CodigoArtProveedor")).trimmed(), 25), mensaje;
-        ModCodigos::ActualizaListaCostoProveedor(id, costo, cuenta, prov, QStringLiteral("1"), mensaje, true);
-    });
+    paso(*this, [&] { costoEnListaProveedor(*this, codigo25, g.costoNuevo); });
 }
 
 // ---- closing writes: new family, cost of the sale rows, related documents, image flag ----------------------------------

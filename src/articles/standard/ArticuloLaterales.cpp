@@ -127,34 +127,10 @@ void Articulo::cmdTalles_Click()
     });
 }
 
-void Articulo::CmdUnidadesDeMedida_Click()
-{
-    const QString codigo = TxtFields[0].Texto;
-    // The code becomes an item of the sibling's command line: it may not start another item.
-    if (codigo.contains(QLatin1Char(';')) || codigo.contains(QLatin1Char('='))) {
-        MsgBox(QStringLiteral("El codigo del articulo contiene caracteres no permitidos (; =)"), MsgBoxStyle::Exclamation,
-               QStringLiteral("Aviso al Operador!"));
-        return;
-    }
-    QString opcion = QStringLiteral("SHELL:Tolvar");
-    // The launcher keeps what follows the first blank: a leading blank keeps the whole code.
-    QString parametro = QStringLiteral(" ") + codigo;
-    long resultado = 0;
-    ModLanzador::MenuExes(opcion, parametro, resultado);
-}
-
 void Articulo::ConsultaFichaStock()
 {
     const QString codigo = TxtFields[0].Texto.trimmed();
-    if (codigo.contains(QLatin1Char(';'))) {
-        MsgBox(QStringLiteral("El codigo del articulo contiene caracteres no permitidos (; =)"), MsgBoxStyle::Exclamation,
-               QStringLiteral("Aviso al Operador!"));
-        return;
-    }
-    QString opcion = QStringLiteral("SHELL:Fichor.EXE");
-    QString parametro = QStringLiteral("@IDARTICULO=") + codigo;
-    long resultado = 0;
-    ModLanzador::MenuExes(opcion, parametro, resultado);
+    LanzaParaCodigo(codigo, QStringLiteral(";"), QStringLiteral("SHELL:Fichor.EXE"), QStringLiteral("@IDARTICULO=") + codigo);
 }
 
 void Articulo::CmdBaseMaestra_Click()

@@ -159,21 +159,11 @@ void Articulo::CargaListasPrecios(ListaPrecios& Lvw)
     const QString codigo = sql(u.LimitaLargo(TxtFields[0].Texto.trimmed(), 25));
     try {
         if (compras) {
-            pasada(QStringLiteral("select  v_ma_precios.idlista as idlista, IDARTICULO, V_MA_PRECIOSCAB.NOMBRE AS NOMBRE, COSTO, "
-                                  "PRECIO1,PRECIO2, PRECIO3, PRECIO4, PRECIO5, PRECIO6, PRECIO7, PRECIO8, IdMoneda from "
-                                  "v_ma_precios INNER JOIN V_MA_PRECIOSCAB ON V_MA_PRECIOS.IDLISTA = V_MA_PRECIOSCAB.IDLISTA "
-                                  "where V_MA_PRECIOS.tipolista='C' and V_MA_PRECIOS.idarticulo = ") +
-                       codigo,
-                   true);
+            pasada(SqlListasArticulo(QStringLiteral("C"), codigo), true);
             MarcaLista(LvwCompras, true);
         } else {
             pasada(QStringLiteral("select * from v_ma_preciosCAB where tipolista='V'"), false);
-            pasada(QStringLiteral("select  v_ma_precios.idlista as idlista,IDARTICULO, V_MA_PRECIOSCAB.NOMBRE AS NOMBRE, COSTO, "
-                                  "PRECIO1,PRECIO2, PRECIO3, PRECIO4, PRECIO5, PRECIO6, PRECIO7, PRECIO8, IdMoneda from "
-                                  "v_ma_precios INNER JOIN V_MA_PRECIOSCAB ON V_MA_PRECIOS.IDLISTA = V_MA_PRECIOSCAB.IDLISTA "
-                                  "where V_MA_PRECIOS.tipolista='V' and V_MA_PRECIOS.idarticulo = ") +
-                       codigo,
-                   true);
+            pasada(SqlListasArticulo(QStringLiteral("V"), codigo), true);
         }
     } catch (const ProgramError&) {
         // The operator stopped the load: the rows added so far stay.
@@ -210,15 +200,7 @@ void Articulo::MarcaLista(ListaPrecios& Lvw, bool Marcar)
 
 void Articulo::ListView_ColumnClick(ListaPrecios& Lvw, int Posicion)
 {
-    Lvw.Sorted = true;
-    Lvw.SortKey = Posicion - 1;
-    Lvw.SortDescending = !Lvw.SortDescending;
-    const int k = Lvw.SortKey;
-    const bool desc = Lvw.SortDescending;
-    std::stable_sort(Lvw.ListItems.begin(), Lvw.ListItems.end(), [k, desc](const PreciosLP::Fila& a, const PreciosLP::Fila& b) {
-        const int r = a.SubItem(k).compare(b.SubItem(k), Qt::CaseInsensitive);
-        return desc ? r > 0 : r < 0;
-    });
+    OrdenaLista(Lvw, Posicion, [](const PreciosLP::Fila& f, int k) { return f.SubItem(k); });
 }
 
 void Articulo::ItemCheck(ListaPrecios& Lvw, int Item)
@@ -370,16 +352,11 @@ void Articulo::cmdAltaNLC_Click()
     // A cost that is no amount would be recorded as zero in the supplier's list.
     if (costo.isEmpty() || !gExtUtil().EsNumero(costo))
         return aviso(QStringLiteral("Debe informar el costo del producto!"));
-    if (!moneda.isEmpty())
-        moneda = moneda.right(5).trimmed();
-    QString mensaje;
-    if (!ModCodigos::ActualizaListaCostoProveedor(articulo, costo, cuenta, codigo, moneda, mensaje, false)) {
-        lblMensajeError = mensaje;
-        return;
-    }
-    lblMensajeError.clear();
-    aviso(QStringLiteral("Articulo agregado correctamente!"));
+    GrabaNuevaListaCompras(articulo, costo, cuenta, codigo, moneda);
+}
+
+void Articulo::RecargaListasCompras()
+{
     InicializaListasPrecios(LvwCompras);
     CargaListasPrecios(LvwCompras);
-    frmNLCFrameVisible = false;
 }

@@ -460,10 +460,3 @@ void Articulo::CmdPreciosHis_Click()
     paso([&] { gDB().CierraRecordset(rs); });
 }
 
-void Articulo::CmdAumentoGlobal_Click()
-{
-    QString opcion = QStringLiteral("shell:Pendrel");
-    QString parametro;
-    long resultado = 0;
-    ModLanzador::MenuExes(opcion, parametro, resultado);
-}

@@ -149,8 +149,6 @@ frmMA_Articulos::frmMA_Articulos(QWidget* parent)
     Refresca();
 }
 
-frmMA_Articulos::~frmMA_Articulos() = default;
-
 void frmMA_Articulos::Registra()
 {
     RegistroFormularios::InstalaFabrica(RegistroFormularios::Edicion::Estandar,
@@ -1015,14 +1013,8 @@ bool frmMA_Articulos::eventFilter(QObject* o, QEvent* e)
     return QDialog::eventFilter(o, e);
 }
 
-void frmMA_Articulos::keyPressEvent(QKeyEvent* e)
+void frmMA_Articulos::teclaFormulario(int codigo, Qt::KeyboardModifiers)
 {
-    const int codigo = CodigoTecla(e, false);
-    if (codigo == 0) {
-        QDialog::keyPressEvent(e);
-        return;
-    }
-    tomaTextos();
     // A failing key handler never ends the program.
     try {
         m->Form_KeyDown(codigo, 0);
@@ -1031,13 +1023,10 @@ void frmMA_Articulos::keyPressEvent(QKeyEvent* e)
     }
     pAceptar = m->pAceptar;
     pCancelar = m->pCancelar;
-    Refresca();
-    e->accept(); // Escape never closes the window by itself
 }
 
-void frmMA_Articulos::closeEvent(QCloseEvent* e)
+void frmMA_Articulos::alCerrar()
 {
-    cierra(e);
     // Closed by its box: an internal call only hides the form; a program started for one
     // article ends with it.
     copiaFlags();

@@ -8,13 +8,7 @@
 #include "Articulo.h"
 #include "articles/rules/VentanaArticulo.h"
 
-class QGridLayout;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
-class QTableWidget;
 class QToolBar;
 class QTreeWidget;
 
@@ -26,7 +20,6 @@ class frmMA_Articulos : public VentanaArticulo<Articulo> {
     Q_OBJECT
 public:
     explicit frmMA_Articulos(QWidget* parent = nullptr);
-    ~frmMA_Articulos() override;
 
     // Installs the standard edition's factory in the article-form registry.
     static void Registra();
@@ -73,10 +66,11 @@ public:
     QLabel* PicLogo = nullptr;
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
     void tomaTextos() override;
+    void teclaFormulario(int codigo, Qt::KeyboardModifiers modificadores) override;
+    // A program started for one article ends with the form closed by its box.
+    void alCerrar() override;
 
 private:
     void construye();
