@@ -670,8 +670,8 @@ RecordsetPtr SqliteProvider::queryEditable(const QString& sql)
     return rs;
 }
 
-// A view's key: its columns that are the primary key of the table they come from. Empty when
-// the view shows no such column.
+// A view's key: its columns that are the primary key of the table they come from (a table's whole
+// key, not part of it). Empty when the view shows no such column, or only part of a table's key.
 QSet<QString> SqliteProvider::Impl::viewKey(sqlite3* db, const QString& view,
                                             const std::function<QList<ColumnInfo>(const QString&)>& columnsOf)
 {
@@ -679,6 +679,7 @@ QSet<QString> SqliteProvider::Impl::viewKey(sqlite3* db, const QString& view,
     const auto it = viewKeys.constFind(name);
     if (it != viewKeys.constEnd()) return *it;
     QSet<QString> key;
+    QHash<QString, QSet<QString>> shown; // by table: the key columns of it the view shows
     StmtGuard g;
     const QByteArray sql = QStringLiteral("SELECT * FROM %1").arg(quoteIdent(view)).toUtf8();
     if (sqlite3_prepare_v2(db, sql.constData(), sql.size(), &g.s, nullptr) == SQLITE_OK && g.s) {
@@ -687,9 +688,16 @@ QSet<QString> SqliteProvider::Impl::viewKey(sqlite3* db, const QString& view,
             const char* origin = sqlite3_column_origin_name(g.s, i);
             if (!table || !origin) continue;
             for (const ColumnInfo& ci : columnsOf(QString::fromUtf8(table)))
-                if (ci.primaryKey && ci.name.compare(QString::fromUtf8(origin), Qt::CaseInsensitive) == 0)
+                if (ci.primaryKey && ci.name.compare(QString::fromUtf8(origin), Qt::CaseInsensitive) == 0) {
                     key.insert(QString::fromUtf8(sqlite3_column_name(g.s, i)).toUpper());
+                    shown[QString::fromUtf8(table).toUpper()].insert(ci.name.toUpper());
+                }
         }
+    }
+    for (auto t = shown.constBegin(); t != shown.constEnd(); ++t) {
+        int whole = 0;
+        for (const ColumnInfo& ci : columnsOf(t.key())) whole += ci.primaryKey ? 1 : 0;
+        if (t.value().size() != whole) key.clear();
     }
     viewKeys.insert(name, key);
     return key;
