@@ -1,15 +1,17 @@
 // The mass price increase on a generated database: 10 % over one sale list, written in place and
 // staged in the price draft (no point of sale to reach), over 2,000 articles named one by one and
 // over a whole catalogue of 100,000; beside each, in the same run, the same per-article statements
-// run straight on SQLite in one transaction per batch of 1,000 rows, on a connection set up as the
-// program's.
+// the program sends run straight on SQLite in one transaction per batch of 1,000 rows, on a
+// connection set up as the program's.
 #include <QApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "DB_Dll.h"
 #include "ModConfiguracion.h"
@@ -97,37 +99,106 @@ void Programa(benchmark::State& state, bool borrador)
     state.counters["articulos"] = N;
 }
 
-// The run's statements straight on SQLite: the selection read whole, then for every article its
-// lookup, its writes and the run's count, 1,000 articles a transaction; the run recorded at both
-// ends.
+// The run's statements straight on SQLite, as the program sends them: the selection read whole,
+// then for every article under a savepoint of its own its lookup, its writes (the list row through
+// the view, by its key and the values it changes; in the draft the draft row as well) and the run's
+// count, 1,000 articles a transaction; after each commit, for every replication the rows asked
+// for, the points of sale and the two group settings read; the run recorded at both ends.
 template <int N>
 void Crudo(benchmark::State& state, bool borrador)
 {
     Base<N>& b = bench::Fixture<Base<N>>();
+    struct Fila {
+        QString id, articulo, precio4, utilidad, desde;
+    };
+    // One text column of the current row of a statement.
+    auto texto = [](sqlite3_stmt* st, int c) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+    };
+    auto replicacion = [&] {
+        b.Crudo("SELECT * FROM V_TA_TPV WHERE INTERNET = 0 AND BAJA = 0 ORDER BY CODIGO");
+        b.Crudo("SELECT VALOR, valoraux FROM TA_CONFIGURACION WHERE CLAVE = 'GRP_Deshabilitado'");
+        b.Crudo("SELECT VALOR, valoraux FROM TA_CONFIGURACION WHERE CLAVE = 'GRP_Tablas'");
+        b.Crudo("BEGIN");
+        b.Crudo("COMMIT");
+    };
     for (auto _ : state) {
         b.Crudo("INSERT INTO AUX_CORRIDAS (PROCESO, LISTA, PORCENTAJE, TOTAL, PC, USUARIO, INICIO) VALUES ('AUMENTO', "
                 "'la lista 1', 10, 0, 'pc', 'ANA', '2026-12-17T10:00:00')");
         const qlonglong corrida = sqlite3_last_insert_rowid(b.raw);
-        b.Crudo("SELECT * FROM VT_MA_PRECIOS_ARTICULOS WHERE IDLISTA = '   1' AND TIPOLISTA = 'V'");
-        for (int i = 1; i <= N; ++i) {
-            if (i % 1000 == 1) b.Crudo("BEGIN");
-            const QString id = QStringLiteral("'A%1'").arg(i);
-            const QString donde = " WHERE IDARTICULO = " + id + " AND TIPOLISTA = 'V' AND IDLISTA = '   1'";
-            b.Crudo("SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = " + id + " AND SUSPENDIDO = 0");
+        std::vector<Fila> filas;
+        {
+            const QByteArray sel = (b.articulos.isEmpty()
+                                        ? QStringLiteral("SELECT * FROM VT_MA_PRECIOS_ARTICULOS WHERE IDLISTA = '   1' AND TIPOLISTA = 'V'")
+                                        : QStringLiteral("SELECT * FROM VT_MA_PRECIOS_ARTICULOS where IdArticulo in ('")
+                                              + QString(b.articulos).replace(QLatin1Char(','), QStringLiteral("','"))
+                                              + QStringLiteral("') AND IDLISTA = '   1' AND TIPOLISTA = 'V'"))
+                                       .toUtf8();
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(b.raw, sel.constData(), -1, &st, nullptr);
+            int cId = -1, cArt = -1, cP4 = -1, cUt = -1, cDt = -1;
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                const QString n = QString::fromUtf8(sqlite3_column_name(st, c)).toUpper();
+                if (n == "ID") cId = c;
+                if (n == "IDARTICULO") cArt = c;
+                if (n == "PRECIO4") cP4 = c;
+                if (n == "UTILIDAD") cUt = c;
+                if (n == "DESDETRIGGER") cDt = c;
+            }
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                for (int c = 0; c < sqlite3_column_count(st); ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                filas.push_back({texto(st, cId), texto(st, cArt), texto(st, cP4), texto(st, cUt), texto(st, cDt)});
+            }
+            sqlite3_finalize(st);
+        }
+        int enLote = 0, i = 0;
+        for (const Fila& f : filas) {
+            ++i;
+            if (enLote == 0) b.Crudo("BEGIN");
+            b.Crudo("SAVEPOINT tv_fila");
+            const QString id = "'" + f.articulo + "'";
+            b.Crudo("SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO=" + id + " AND SUSPENDIDO = 0 LIMIT 1");
+            const double nuevo = std::round(f.precio4.toDouble() * 110.0) / 100.0;
+            const QString precio = QString::number(nuevo, 'f', 2), margen = QString::number(nuevo - 100.0, 'f', 4);
+            const QString desde = f.desde.isEmpty() ? QStringLiteral("NULL") : f.desde;
             if (borrador) {
-                b.Crudo("SELECT COSTO FROM V_MA_ARTICULOS WHERE IDARTICULO = " + id);
-                b.Crudo("SELECT * FROM V_MA_PRECIOS_BORRADOR" + donde);
-                b.Crudo("SELECT NOMBRE FROM V_MA_PRECIOSCAB WHERE IDLISTA = '   1' AND TIPOLISTA = 'V'");
-                b.Crudo("DELETE FROM V_MA_PRECIOS_BORRADOR" + donde);
-                b.Crudo("INSERT INTO V_MA_PRECIOS_BORRADOR (IDLISTA, NOMBRE, IDARTICULO, COSTO, PRECIO1, PRECIO4, "
-                        "UTILIDAD, TIPOLISTA, USUARIO, DESDETRIGGER) VALUES ('   1', 'GENERAL', "
-                        + id + ", 100, 0, 143, 43, 'V', 'ANA', 0)");
-                b.Crudo("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 0" + donde);
+                sqlite3_stmt* st = nullptr;
+                const QByteArray q = ("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = " + id
+                                      + " AND TIPOLISTA = 'V' and idlista ='   1'")
+                                         .toUtf8();
+                sqlite3_prepare_v2(b.raw, q.constData(), -1, &st, nullptr);
+                QString fila;
+                if (sqlite3_step(st) == SQLITE_ROW) {
+                    for (int c = 0; c < sqlite3_column_count(st); ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                    fila = texto(st, 0);
+                }
+                sqlite3_finalize(st);
+                b.Crudo("SELECT * FROM V_MA_PRECIOSCAB WHERE LTRIM(RTRIM(IDLISTA)) ='1' AND IDLISTA='   1' AND TIPOLISTA='V' LIMIT 1");
+                if (fila.isEmpty())
+                    b.Crudo("INSERT INTO \"V_MA_PRECIOS_BORRADOR\" (\"IDARTICULO\", \"TIPOLISTA\", \"IDLISTA\", \"NOMBRE\", \"COSTO\", "
+                            "\"PRECIO1\", \"PRECIO2\", \"PRECIO3\", \"PRECIO4\", \"PRECIO5\", \"PRECIO6\", \"PRECIO7\", \"PRECIO8\", "
+                            "\"PRECIO9\", \"PRECIO10\", \"UTILIDAD\", \"DESDETRIGGER\", \"USUARIO\", \"DESCRIPCIONARTICULO\", "
+                            "\"FHOFERTADESDE\", \"FHOFERTAHASTA\", \"CANTIDADOF2\", \"CANTIDADOF3\") VALUES ("
+                            + id + ", 'V', '   1', 'GENERAL', 100, 0, 0, 0, " + precio + ", 0, 0, 0, 0, 0, 0, " + margen
+                            + ", 0, 'ANA', NULL, NULL, NULL, 0, 0)");
+                else
+                    b.Crudo("UPDATE \"V_MA_PRECIOS_BORRADOR\" SET \"IDLISTA\" = '   1', \"NOMBRE\" = 'GENERAL', \"IDARTICULO\" = "
+                            + id + ", \"COSTO\" = 100, \"PRECIO4\" = " + precio + ", \"UTILIDAD\" = " + margen
+                            + ", \"DESDETRIGGER\" = 0, \"TIPOLISTA\" = 'V', \"USUARIO\" = 'ANA' WHERE \"ID\" IS " + fila);
+                b.Crudo("UPDATE \"VT_MA_PRECIOS_ARTICULOS\" SET \"desdetrigger\" = 0 WHERE \"ID\" IS " + f.id
+                        + " AND \"desdetrigger\" IS " + desde);
             } else {
-                b.Crudo("UPDATE V_MA_PRECIOS SET PRECIO4 = 143, UTILIDAD = 43, DESDETRIGGER = 0" + donde);
+                b.Crudo("UPDATE \"VT_MA_PRECIOS_ARTICULOS\" SET \"Utilidad\" = " + margen + ", \"precio4\" = " + precio
+                        + ", \"desdetrigger\" = 0 WHERE \"ID\" IS " + f.id + " AND \"Utilidad\" IS " + f.utilidad
+                        + " AND \"precio4\" IS " + f.precio4 + " AND \"desdetrigger\" IS " + desde);
             }
             b.Crudo(QStringLiteral("UPDATE AUX_CORRIDAS SET ALCANZADOS = %1 WHERE ID = %2").arg(i).arg(corrida));
-            if (i % 1000 == 0 || i == N) b.Crudo("COMMIT");
+            b.Crudo("RELEASE tv_fila");
+            if (++enLote == 1000 || i == int(filas.size())) {
+                b.Crudo("COMMIT");
+                for (int r = 0; r < enLote * (borrador ? 2 : 1); ++r) replicacion();
+                enLote = 0;
+            }
         }
         b.Crudo(QStringLiteral("UPDATE AUX_CORRIDAS SET FIN = '2026-12-17T10:01:00' WHERE ID = %1").arg(corrida));
     }

@@ -323,6 +323,7 @@ struct SqliteProvider::Impl {
     QHash<QString, QList<ColumnInfo>> columns; // by upper-case table name
     QSet<QString> views;                        // upper-case names, valid while viewsRead
     bool viewsRead = false;
+    QHash<QString, QSet<QString>> viewKeys;     // by upper-case view name: its key columns, upper case
     int tranCount = 0;
     bool pageCachePending = false; // the page cache size is set with the catalogue's first read
     IdentidadArchivo archivo;      // the database file as the open found it
@@ -331,7 +332,10 @@ struct SqliteProvider::Impl {
         columns.clear();
         views.clear();
         viewsRead = false;
+        viewKeys.clear();
     }
+    QSet<QString> viewKey(sqlite3* db, const QString& view,
+                          const std::function<QList<ColumnInfo>(const QString&)>& columnsOf);
 };
 
 SqliteProvider::SqliteProvider() : m_translator(std::make_unique<TSqlTranslator>()), d(std::make_unique<Impl>())
@@ -666,9 +670,44 @@ RecordsetPtr SqliteProvider::queryEditable(const QString& sql)
     return rs;
 }
 
+// A view's key: its columns that are the primary key of the table they come from (a table's whole
+// key, not part of it). Empty when the view shows no such column, or only part of a table's key.
+QSet<QString> SqliteProvider::Impl::viewKey(sqlite3* db, const QString& view,
+                                            const std::function<QList<ColumnInfo>(const QString&)>& columnsOf)
+{
+    const QString name = view.toUpper();
+    const auto it = viewKeys.constFind(name);
+    if (it != viewKeys.constEnd()) return *it;
+    QSet<QString> key;
+    QHash<QString, QSet<QString>> shown; // by table: the key columns of it the view shows
+    StmtGuard g;
+    const QByteArray sql = QStringLiteral("SELECT * FROM %1").arg(quoteIdent(view)).toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), sql.size(), &g.s, nullptr) == SQLITE_OK && g.s) {
+        for (int i = 0; i < sqlite3_column_count(g.s); ++i) {
+            const char* table = sqlite3_column_table_name(g.s, i);
+            const char* origin = sqlite3_column_origin_name(g.s, i);
+            if (!table || !origin) continue;
+            for (const ColumnInfo& ci : columnsOf(QString::fromUtf8(table)))
+                if (ci.primaryKey && ci.name.compare(QString::fromUtf8(origin), Qt::CaseInsensitive) == 0) {
+                    key.insert(QString::fromUtf8(sqlite3_column_name(g.s, i)).toUpper());
+                    shown[QString::fromUtf8(table).toUpper()].insert(ci.name.toUpper());
+                }
+        }
+    }
+    for (auto t = shown.constBegin(); t != shown.constEnd(); ++t) {
+        int whole = 0;
+        for (const ColumnInfo& ci : columnsOf(t.key())) whole += ci.primaryKey ? 1 : 0;
+        if (t.value().size() != whole) key.clear();
+    }
+    viewKeys.insert(name, key);
+    return key;
+}
+
 // Writes one change of an editable recordset: the row is found by its primary key when the
 // recordset holds it, else (a table without one) by the rowid of the first row equal to the one
-// fetched, else (a view) by every fetched column.
+// fetched. A view's row is found by its key and, for an update, the fetched values of the columns
+// the update changes, so that a change another station made to them meanwhile is not overwritten;
+// a view without a key, by every fetched column.
 void SqliteProvider::writeChange(const RecordsetChange& c)
 {
     requireOpen(QString());
@@ -677,7 +716,10 @@ void SqliteProvider::writeChange(const RecordsetChange& c)
     for (const ColumnInfo& ci : tcols) byName.insert(ci.name.toUpper(), ci);
     const QString table = quoteIdent(c.table);
     auto locate = [&]() {
-        QStringList pk, all;
+        QStringList pk, all, keySeen;
+        QHash<int, QString> condOf;
+        QSet<QString> keyNames;
+        const QSet<QString> viewKeyCols = isView(c.table) ? d->viewKey(m_db, c.table, [this](const QString& t) { return columns(t); }) : QSet<QString>();
         bool pkComplete = false;
         int pkCount = 0;
         for (const ColumnInfo& ci : tcols) pkCount += ci.primaryKey ? 1 : 0;
@@ -690,6 +732,11 @@ void SqliteProvider::writeChange(const RecordsetChange& c)
             const QString cond = it->isMoney() && !v.isNull() ? QStringLiteral("ROUND(%1, 4) = %2").arg(col, SqliteLiteral(v))
                                                               : QStringLiteral("%1 IS %2").arg(col, SqliteLiteral(v));
             all << cond;
+            condOf.insert(i, cond);
+            if (viewKeyCols.contains(it->name.toUpper()) && !keyNames.contains(it->name.toUpper())) {
+                keyNames.insert(it->name.toUpper());
+                keySeen << cond;
+            }
             if (it->primaryKey) {
                 pk << cond;
                 ++pkSeen;
@@ -698,7 +745,14 @@ void SqliteProvider::writeChange(const RecordsetChange& c)
         pkComplete = pkCount > 0 && pkSeen == pkCount;
         if (pkComplete) return pk.join(QStringLiteral(" AND "));
         if (all.isEmpty()) raise(ProgramError(ErrNumber::ProviderFailure, QStringLiteral("The row cannot be located: no column of %1 was fetched.").arg(c.table), providerName()));
-        if (isView(c.table)) return all.join(QStringLiteral(" AND "));
+        if (isView(c.table)) {
+            const QSet<QString>& key = viewKeyCols;
+            if (key.isEmpty() || key.size() != keySeen.size()) return all.join(QStringLiteral(" AND "));
+            QStringList optimistic = keySeen;
+            for (int i = 0; i < c.fields.size() && i < c.changed.size(); ++i)
+                if (c.changed[i] && !key.contains(c.fields[i].toUpper()) && condOf.contains(i)) optimistic << condOf.value(i);
+            return optimistic.join(QStringLiteral(" AND "));
+        }
         return QStringLiteral("rowid = (SELECT rowid FROM %1 WHERE %2 LIMIT 1)").arg(table, all.join(QStringLiteral(" AND ")));
     };
     QString sql;

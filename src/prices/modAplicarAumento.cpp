@@ -240,13 +240,16 @@ Currency AplicaPorcentaje(const Currency& Valor, double Porcentaje, const QStrin
 }
 
 Currency AumentaUtilidad(const QString& IdArticulo, const Currency& Costo, const Currency& Precio, Currency& Utilidad,
-                         bool ConIva, double PuntosUtilidad, Currency& UtilidadNueva)
+                         bool ConIva, double PuntosUtilidad, Currency& UtilidadNueva, const Recordset* Articulo)
 {
     QString id = IdArticulo;
+    auto calcula = [&](const Currency& utilidad, bool margen) {
+        return Articulo ? RT_ARTICULOS::CalculaPrecioUtilidad(*Articulo, Costo, utilidad, Precio, margen, ConIva)
+                        : RT_ARTICULOS::CalculaPrecioUtilidad(id, Costo, utilidad, Precio, margen, ConIva);
+    };
     if (PuntosUtilidad > 0)
-        Utilidad = RT_ARTICULOS::CalculaPrecioUtilidad(id, Costo, Utilidad, Precio, true, ConIva)
-            + Currency::fromDouble(PuntosUtilidad, Currency::Rounding::HalfEven);
-    const Currency precio = RT_ARTICULOS::CalculaPrecioUtilidad(id, Costo, Utilidad, Precio, false, ConIva);
+        Utilidad = calcula(Utilidad, true) + Currency::fromDouble(PuntosUtilidad, Currency::Rounding::HalfEven);
+    const Currency precio = calcula(Utilidad, false);
     UtilidadNueva = Utilidad;
     return precio;
 }
@@ -657,10 +660,8 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
         bool conIva = false;
         QString nombre;
         RecordsetPtr b;
-        paso([&] {
-            costo = u.ValorCurrency(db.DatosTabla(QStringLiteral("V_MA_ARTICULOS"), idArticulo, QStringLiteral("COSTO"),
-                                                  QStringLiteral("IDARTICULO"), 8, QString(), true, false));
-        });
+        // The article's cost, from its row as the lookup read it in this row's transaction.
+        paso([&] { costo = Monto(art->field(QStringLiteral("COSTO"))); });
         const QString donde = QStringLiteral("IDARTICULO = ") + Q(idArticulo) + QStringLiteral(" AND TIPOLISTA = ")
             + Q(tipoLista) + QStringLiteral(" and idlista =") + Q(codigoLista);
         paso([&] {
@@ -694,7 +695,7 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
         if (markup) {
             paso([&] {
                 Currency m = fijo;
-                nuevo = AumentaUtilidad(idArticulo, costo, precio, m, conIva, 0, margen);
+                nuevo = AumentaUtilidad(idArticulo, costo, precio, m, conIva, 0, margen, art.get());
                 margen = fijo;
             });
             paso([&] { b->setField(destino, Dos(nuevo).toVariant()); });
@@ -706,8 +707,8 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
             });
             paso([&] { b->setField(destino, Dos(nuevo).toVariant()); });
             paso([&] {
-                QString id = fuente.field(QStringLiteral("IdArticulo")).toString();
-                margen = RT_ARTICULOS::CalculaPrecioUtilidad(id, costo, Monto(fuente.field(QStringLiteral("Utilidad"))),
+                // The article's row as the lookup read it a moment ago, in this row's transaction.
+                margen = RT_ARTICULOS::CalculaPrecioUtilidad(*art, costo, Monto(fuente.field(QStringLiteral("Utilidad"))),
                                                              Dos(nuevo), true, conIva);
             });
         }
@@ -741,8 +742,7 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
             });
             paso([&] { rs->setField(destino, Dos(nuevo).toVariant()); });
             paso([&] {
-                QString id = fila.field(QStringLiteral("IdArticulo")).toString();
-                margen = RT_ARTICULOS::CalculaPrecioUtilidad(id, Monto(fila.field(QStringLiteral("Costo"))),
+                margen = RT_ARTICULOS::CalculaPrecioUtilidad(*art, Monto(fila.field(QStringLiteral("Costo"))),
                                                              Monto(fila.field(QStringLiteral("Utilidad"))),
                                                              Monto(fila.field(destino)), true, conIva);
             });
@@ -756,10 +756,9 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
             });
             paso([&] { rs->setField(destino, Dos(nuevo).toVariant()); });
             paso([&] {
-                QString id = base.field(QStringLiteral("IdArticulo")).toString();
                 // A linked destination takes the margin of the origin's own, unraised price.
                 const Currency precio = enlazada ? Monto(base.field(destino)) : Monto(fila.field(destino));
-                margen = RT_ARTICULOS::CalculaPrecioUtilidad(id, Monto(base.field(QStringLiteral("Costo"))),
+                margen = RT_ARTICULOS::CalculaPrecioUtilidad(*art, Monto(base.field(QStringLiteral("Costo"))),
                                                              Monto(base.field(QStringLiteral("Utilidad"))), precio, true,
                                                              conIva);
             });
@@ -781,7 +780,7 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
             margen = Monto(fuente.field(QStringLiteral("Utilidad")));
             conIva = Marca(fuente.field(QStringLiteral("ConIva")));
         });
-        paso([&] { nuevo = AumentaUtilidad(id, costo, precio, margen, conIva, pct, nuevoMargen); });
+        paso([&] { nuevo = AumentaUtilidad(id, costo, precio, margen, conIva, pct, nuevoMargen, art.get()); });
         paso([&] { rs->setField(destino, Dos(nuevo).toVariant()); });
         paso([&] { rs->setField(QStringLiteral("Utilidad"), nuevoMargen.toVariant()); });
     };

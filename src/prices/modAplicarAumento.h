@@ -6,6 +6,7 @@
 #include "Currency.h"
 
 class QLabel;
+class Recordset;
 
 // The mass price increase: one percentage (or number of margin points) applied to one sale list,
 // one cost component of the article master or one pair of linked lists, for a set of articles.
@@ -36,8 +37,10 @@ Currency AplicaPorcentaje(const Currency& Valor, double Porcentaje, const QStrin
 
 // The price of Costo at the margin Utilidad, that margin first raised to the real margin of Precio
 // over Costo plus PuntosUtilidad when the points are above 0. UtilidadNueva: the margin used.
+// Articulo: the article's row when the caller has just read it (otherwise it is read here).
 Currency AumentaUtilidad(const QString& IdArticulo, const Currency& Costo, const Currency& Precio, Currency& Utilidad,
-                         bool ConIva, double PuntosUtilidad, Currency& UtilidadNueva);
+                         bool ConIva, double PuntosUtilidad, Currency& UtilidadNueva,
+                         const Recordset* Articulo = nullptr);
 
 // The article's cost rebuilt from its supplier price, taxes, discounts, surcharges, freight and
 // insurance with one component (Columna "Precio1", "Precio2" or "Precio3") taking Valor; when

@@ -389,6 +389,38 @@ TEST_F(Provider, EditableRecordsetWithoutKeyUsesOneRow)
     EXPECT_THROW(rs->update(), ProgramError);
 }
 
+// A view's row is written by the key its table brings and the values the write changes; a view
+// that shows only part of a table's key is written by every column it fetched.
+TEST_F(Provider, EditableViewIsWrittenByItsTablesWholeKey)
+{
+    m_db.executeNative("CREATE TABLE DOS (A INT, B INT, V INT, W INT, PRIMARY KEY (A, B));"
+                       "INSERT INTO DOS VALUES (1, 1, 10, 0), (1, 2, 20, 0);"
+                       "CREATE VIEW V_DOS AS SELECT A, B, V, W FROM DOS;"
+                       "CREATE VIEW V_MEDIA AS SELECT A, V, W FROM DOS;"
+                       "CREATE TRIGGER T_DOS INSTEAD OF UPDATE ON V_DOS BEGIN "
+                       "UPDATE DOS SET V = NEW.V, W = NEW.W WHERE A = OLD.A AND B = OLD.B; END;"
+                       "CREATE TRIGGER T_MEDIA INSTEAD OF UPDATE ON V_MEDIA BEGIN "
+                       "UPDATE DOS SET V = NEW.V, W = NEW.W WHERE A = OLD.A AND V = OLD.V; END;");
+    auto valores = [&] { return m_db.queryNative("SELECT group_concat(V || '/' || W) FROM (SELECT V, W FROM DOS ORDER BY B)")->value(0).toString(); };
+    auto rs = m_db.queryEditable("SELECT * FROM V_DOS WHERE B = 2");
+    ASSERT_TRUE(rs->isEditable());
+    m_db.executeNative("UPDATE DOS SET W = 7 WHERE B = 2"); // another station, another column
+    rs->setField("V", 21);
+    rs->update();
+    EXPECT_EQ(valores(), "10/0,21/7");
+    m_db.executeNative("UPDATE DOS SET V = 22 WHERE B = 2"); // and the column this write changes
+    rs->setField("V", 23);
+    EXPECT_THROW(rs->update(), ProgramError);
+    EXPECT_EQ(valores(), "10/0,22/7");
+
+    auto media = m_db.queryEditable("SELECT * FROM V_MEDIA WHERE V = 10");
+    ASSERT_TRUE(media->isEditable());
+    m_db.executeNative("UPDATE DOS SET W = 8 WHERE V = 10");
+    media->setField("V", 11);
+    EXPECT_THROW(media->update(), ProgramError);
+    EXPECT_EQ(valores(), "10/8,22/7");
+}
+
 TEST_F(Provider, CatalogueDescribesColumns)
 {
     const auto cols = m_db.columns("dbo.CLI");

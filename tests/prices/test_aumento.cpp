@@ -421,6 +421,32 @@ TEST_F(AumentoDb, FailedRowWriteIsCancelledAndTheAnswerDecides)
     EXPECT_FALSE(progreso.isHidden());
 }
 
+// The increase writes a list row through its view by the row's key and the values the write
+// changes: what another station changed meanwhile in another column of the row stays, and a change
+// of its own in a column the write changes refuses the write, which leaves the row as it is.
+TEST_F(AumentoDb, AListRowThroughItsViewIsFoundByItsKeyAndTheValuesTheWriteChanges)
+{
+    DB_Dll& m = ModGlobal::gDB();
+    RecordsetPtr rs;
+    m.AbrirRecordset("SELECT * FROM VT_MA_PRECIOS_ARTICULOS WHERE IDLISTA = '   1' AND IDARTICULO = 'A1'", rs, nullptr, 2, 3);
+    ASSERT_TRUE(rs && rs->isOpen() && !rs->eof());
+    ASSERT_TRUE(rs->isEditable());
+    db.exec("UPDATE V_MA_PRECIOS SET PRECIO5 = 77, DESCRIPCIONARTICULO = 'OTRA' WHERE IDARTICULO = 'A1' AND IDLISTA = '   1'");
+    rs->setField("precio1", 11);
+    rs->setField("desdetrigger", 0);
+    rs->update();
+    EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "A1").toDouble(), 11.0);
+    EXPECT_DOUBLE_EQ(Lista("PRECIO5", "   1", "A1").toDouble(), 77.0);
+    EXPECT_EQ(Lista("DESCRIPCIONARTICULO", "   1", "A1").toString(), "OTRA");
+    EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   2", "A1").toDouble(), 20.0) << "the article's other list is not touched";
+
+    db.exec("UPDATE V_MA_PRECIOS SET PRECIO1 = 12 WHERE IDARTICULO = 'A1' AND IDLISTA = '   1'");
+    rs->setField("precio1", 13);
+    EXPECT_THROW(rs->update(), ProgramError);
+    EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "A1").toDouble(), 12.0);
+    m.CierraRecordset(rs);
+}
+
 // A refused row in the middle of an increase of 10,000 articles: the rows before it are committed,
 // the refused one is undone alone, and the operator's answer decides the rest (abort: the run ends
 // there; ignore: the refused write is passed over and the run goes on).

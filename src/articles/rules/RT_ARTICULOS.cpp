@@ -576,20 +576,12 @@ void ActualizaCostoCompuestos(QObject* Formulario, const QString& IdInsumo, cons
 
 // ---- prices and margins -----------------------------------------------------------------------------------
 
-Currency CalculaPrecioUtilidad(QString& IdArticulo, const Currency& pBase, const Currency& pUtilidad,
-                               const Currency& pFinal, bool pCalUtilidad, bool VentaCIVA)
+namespace {
+
+// The price and margin arithmetic, with the article's VAT rate and exemption.
+Currency PrecioUtilidad(const Currency& tasa, bool exento, const Currency& pBase, const Currency& pUtilidad,
+                        const Currency& pFinal, bool pCalUtilidad, bool VentaCIVA)
 {
-    IdArticulo = Ajusta(IdArticulo, 25);
-    Currency tasa;
-    bool exento = false;
-    RecordsetPtr rs;
-    Db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = ") + Q(IdArticulo), rs);
-    if (rs && rs->isOpen() && !rs->eof()) {
-        tasa = gExtUtil().ValorCurrency(gExtUtil().ValorCampo(rs->field(QStringLiteral("TasaIVA"))));
-        const QVariant ex = rs->field(QStringLiteral("Exento"));
-        exento = !gExtUtil().ValorCampoTexto(ex).isEmpty() && gExtUtil().ValorDouble(ex) != 0;
-    }
-    Db().CierraRecordset(rs);
     auto tasaUsada = [&] {
         return tasa.isZero() ? gExtUtil().ValorCurrency(ModConfiguracion::Cfg(QStringLiteral("piva"))) : tasa;
     };
@@ -607,6 +599,38 @@ Currency CalculaPrecioUtilidad(QString& IdArticulo, const Currency& pBase, const
     const i128 margen = i128(pUtilidad.raw()) + uno;
     if (!VentaCIVA || exento) return Cociente(b * margen, uno);
     return Cociente(b * margen * (i128(tasaUsada().raw()) + uno), uno * uno);
+}
+
+// The article row's VAT rate and exemption.
+void IvaDe(const Recordset& a, Currency& tasa, bool& exento)
+{
+    tasa = gExtUtil().ValorCurrency(gExtUtil().ValorCampo(a.field(QStringLiteral("TasaIVA"))));
+    const QVariant ex = a.field(QStringLiteral("Exento"));
+    exento = !gExtUtil().ValorCampoTexto(ex).isEmpty() && gExtUtil().ValorDouble(ex) != 0;
+}
+
+} // namespace
+
+Currency CalculaPrecioUtilidad(QString& IdArticulo, const Currency& pBase, const Currency& pUtilidad,
+                               const Currency& pFinal, bool pCalUtilidad, bool VentaCIVA)
+{
+    IdArticulo = Ajusta(IdArticulo, 25);
+    Currency tasa;
+    bool exento = false;
+    RecordsetPtr rs;
+    Db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = ") + Q(IdArticulo), rs);
+    if (rs && rs->isOpen() && !rs->eof()) IvaDe(*rs, tasa, exento);
+    Db().CierraRecordset(rs);
+    return PrecioUtilidad(tasa, exento, pBase, pUtilidad, pFinal, pCalUtilidad, VentaCIVA);
+}
+
+Currency CalculaPrecioUtilidad(const Recordset& Articulo, const Currency& pBase, const Currency& pUtilidad,
+                               const Currency& pFinal, bool pCalUtilidad, bool VentaCIVA)
+{
+    Currency tasa;
+    bool exento = false;
+    if (Articulo.isOpen() && !Articulo.eof() && !Articulo.bof()) IvaDe(Articulo, tasa, exento);
+    return PrecioUtilidad(tasa, exento, pBase, pUtilidad, pFinal, pCalUtilidad, VentaCIVA);
 }
 
 Currency ConvierteTiempoAHoras(Currency& Minutos, int Segundos)

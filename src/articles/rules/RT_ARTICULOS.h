@@ -11,6 +11,8 @@
 #include "Currency.h"
 #include "HttpClient.h"
 
+class Recordset;
+
 // Article rules that the article forms, the sheet and the voucher engine share: the article's
 // unit, stock voucher numbers, lots and inputs, warehouse positions, the description from the
 // article web service, cost propagation to composed articles and price/margin arithmetic.
@@ -79,6 +81,10 @@ ReplicaHook SetReplicaHook(ReplicaHook hook);
 // pCalUtilidad: the margin in percent of pFinal over pBase; else the price from pBase and the
 // margin pUtilidad, with the article's VAT when VentaCIVA. IdArticulo comes back fitted to 25.
 Currency CalculaPrecioUtilidad(QString& IdArticulo, const Currency& pBase, const Currency& pUtilidad,
+                               const Currency& pFinal, bool pCalUtilidad, bool VentaCIVA);
+// The same with the article's row already read (its TasaIVA and Exento), for a caller that has
+// just read it.
+Currency CalculaPrecioUtilidad(const Recordset& Articulo, const Currency& pBase, const Currency& pUtilidad,
                                const Currency& pFinal, bool pCalUtilidad, bool VentaCIVA);
 // Minutes and seconds as hours; Minutos receives the seconds as minutes.
 Currency ConvierteTiempoAHoras(Currency& Minutos, int Segundos);
