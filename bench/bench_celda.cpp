@@ -16,6 +16,7 @@
 #include "CfgMasUsadas.h"
 #include "DB_Dll.h"
 #include "Frm_PlanillaEdt.h"
+#include "KxDbGrid.h"
 #include "KxFlexGrid.h"
 #include "ModConfiguracion.h"
 #include "ModGlobal.h"
@@ -86,6 +87,9 @@ struct Base {
         hoja->Form_Load();
         hoja->show();
         hoja->CmdCargar_Click();
+        // The page's count runs on a thread of its own after the load: it is the load's, not the
+        // first edit's, and its time would count in the process's CPU time.
+        hoja->KxDbGrid1->EsperaConteo();
     }
     ~Base() { hoja.reset(); }
 

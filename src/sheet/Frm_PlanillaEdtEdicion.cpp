@@ -166,23 +166,21 @@ public:
     EscrituraLocal(const EscrituraLocal&) = delete;
     EscrituraLocal& operator=(const EscrituraLocal&) = delete;
 
-    bool Fallida() const { return m_fallida; }
-
     // One write; false (and the message shown) when it failed or an earlier one did.
-    bool Escribe(const QString& sql, bool informa = true)
+    bool Escribe(const QString& sql)
     {
         if (m_fallida) return false;
         QString error;
         if (Ejecuta(sql, error)) return true;
-        Falla(error, informa);
+        Falla(error);
         return false;
     }
 
-    void Falla(const QString& error, bool informa = true)
+    void Falla(const QString& error)
     {
         m_fallida = true;
         Deshace();
-        if (informa) MsgBox(error, MsgBoxStyle::OKOnly, QString());
+        if (!error.isEmpty()) MsgBox(error, MsgBoxStyle::OKOnly, QString());
     }
 
     // Lands the writes; false when none landed.
@@ -190,10 +188,15 @@ public:
     {
         if (m_fallida) return false;
         if (!m_propia) return true;
-        m_propia = false;
         DB_Dll& db = ModGlobal::gDB();
+        if (!db.gCnn || !db.gCnn->inTransaction()) {
+            // Ended by the database itself (a full disk, an I/O error): nothing landed.
+            Falla(db.FalloUltimaSentencia ? db.UltimoError.description() : QString());
+            return false;
+        }
         try {
-            if (db.gCnn && db.gCnn->inTransaction()) db.gCnn->commitTransaction();
+            m_propia = false;
+            db.gCnn->commitTransaction();
             return true;
         } catch (const ProgramError& e) {
             m_propia = true;
@@ -203,13 +206,15 @@ public:
     }
 
 private:
+    // Rolled back; also when the database ended the transaction itself, so that the connection
+    // does not count it as still open.
     void Deshace()
     {
         if (!m_propia) return;
         m_propia = false;
         DB_Dll& db = ModGlobal::gDB();
         try {
-            if (db.gCnn && db.gCnn->isOpen() && db.gCnn->inTransaction()) db.gCnn->rollbackTransaction();
+            if (db.gCnn && db.gCnn->isOpen()) db.gCnn->rollbackTransaction();
         } catch (const ProgramError&) {
         }
     }
@@ -874,7 +879,10 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::UpdateaCampo(QLineEdit* txt)
                                   DB_Dll::SQLValue(ModFechas::FechaServidor(), QStringLiteral("'")) + donde);
                 });
             }
-            if (Igual(nombre, QLatin1String("CuentaProveedor"))) {
+            // The supplier's purchase list takes the cost in a transaction of its own, once the
+            // supplier landed: a list that cannot be written takes nothing of the edit with it.
+            if (Igual(nombre, QLatin1String("CuentaProveedor")) && !local.Confirma()) fallo = true;
+            if (!fallo && Igual(nombre, QLatin1String("CuentaProveedor"))) {
                 paso([&] {
                     RecordsetPtr rs = LeeArticuloPorId(id);
                     if (HayFila(rs)) {

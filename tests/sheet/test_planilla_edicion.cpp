@@ -794,6 +794,26 @@ TEST_F(EdicionDemo, ARefusedRepricingUndoesTheCostItFollows)
     EXPECT_EQ(db->scalar("SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE ID = 1").toString(), "Yerba de ahora");
 }
 
+// A new supplier: the article takes it, and the supplier's purchase list the article's cost.
+TEST_F(EdicionDemo, ANewSupplierPutsTheArticleInItsPurchaseList)
+{
+    db->exec("INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, TIPOLISTA) VALUES ('  77', 'PROVEEDOR 10', 'C')");
+    db->exec("UPDATE VT_PROVEEDORES SET idLista = '  77' WHERE Codigo = 'P00010'");
+    Abre();
+    Edita(3, "CuentaProveedor", "P00010");
+    EXPECT_EQ(f->UltimaEscritura, Frm_PlanillaEdt::Escritura::Escrita);
+    EXPECT_EQ(db->scalar("SELECT CUENTAPROVEEDOR FROM V_MA_ARTICULOS WHERE ID = 3").toString(), "P00010");
+    const QString lista = " FROM V_MA_PRECIOS WHERE IDLISTA = '  77' AND TIPOLISTA = 'C' AND CUENTAPROVEEDOR = 'P00010' "
+                          "AND IDARTICULO = '" + Cod(3) + "'";
+    EXPECT_EQ(db->scalar("SELECT COUNT(*)" + lista).toInt(), 1);
+    EXPECT_DOUBLE_EQ(Num("SELECT COSTO" + lista), Num("SELECT COSTO FROM V_MA_ARTICULOS WHERE ID = 3"));
+    for (const QString& n : kPuntosVenta)
+        EXPECT_EQ(Destino(n, "SELECT CUENTAPROVEEDOR FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(3) + "'").toString(),
+                  "P00010")
+            << qPrintable(n);
+    EXPECT_TRUE(TestOperator().messages().empty());
+}
+
 TEST_F(EdicionDemo, VariantsFollowTheBaseArticleButNotItsBarcodes)
 {
     db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, TALLEDEFAULT, CODIGOBARRA) VALUES "
