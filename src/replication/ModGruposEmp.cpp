@@ -910,7 +910,13 @@ void marcaPendientes(const QList<Destino>& destinos, const QString& que, const Q
 void quitaMarca(const QString& codigo, const QString& procesoMarca, qlonglong idAux, const QStringList& banderas)
 {
     DB_Dll& m = ModGlobal::gDB();
+    // The row and the flags go together, in one commit (or in the caller's transaction).
+    bool propia = false;
     try {
+        if (m.gCnn && m.gCnn->isOpen() && !m.gCnn->inTransaction()) {
+            m.gCnn->beginTransaction();
+            propia = true;
+        }
         if (idAux) m.EjecutaConsultaSQL(QStringLiteral("DELETE FROM AUX_ERR WHERE ID = ") + QString::number(idAux));
         if (!codigo.isEmpty() && !banderas.isEmpty()) {
             QStringList baja;
@@ -921,9 +927,14 @@ void quitaMarca(const QString& codigo, const QString& procesoMarca, qlonglong id
                                  + Q(procesoMarca) + QStringLiteral(" AND Error = ")
                                  + QString::number(ErrPendiente) + QStringLiteral(")"));
         }
+        if (propia && m.gCnn->inTransaction()) m.gCnn->commitTransaction();
     } catch (const ProgramTerminated&) {
         throw;
     } catch (...) {
+        try {
+            if (propia && m.gCnn && m.gCnn->inTransaction()) m.gCnn->rollbackTransaction();
+        } catch (...) {
+        }
     }
 }
 
@@ -994,6 +1005,19 @@ void finCorrida()
     Estado& e = estado();
     std::map<QString, Marca> marcas;
     marcas.swap(e.marcas);
+    // Every mark's end in one transaction of the main database: one commit, whatever the number
+    // of targets. A mark whose removal does not land stays, and its change is sent again.
+    DB_Dll& m = ModGlobal::gDB();
+    bool propia = false;
+    try {
+        if (!marcas.empty() && m.gCnn && m.gCnn->isOpen() && !m.gCnn->inTransaction()) {
+            m.gCnn->beginTransaction();
+            propia = true;
+        }
+    } catch (const ProgramTerminated&) {
+        throw;
+    } catch (...) {
+    }
     for (const auto& [clave, mk] : marcas) {
         if (!mk.fallo) {
             quitaMarca(mk);
@@ -1006,6 +1030,16 @@ void finCorrida()
             guardaMarca(mk, true);
     }
     limpiaDiario(e.corrida);
+    try {
+        if (propia && m.gCnn && m.gCnn->inTransaction()) m.gCnn->commitTransaction();
+    } catch (const ProgramTerminated&) {
+        throw;
+    } catch (...) {
+        try {
+            if (m.gCnn && m.gCnn->inTransaction()) m.gCnn->rollbackTransaction();
+        } catch (...) {
+        }
+    }
     e.corrida.clear();
     e.cambio = 0;
     e.sinDiario = false;

@@ -324,7 +324,10 @@ bool PruebaConexion(const std::function<bool()>& Conecta, const QString& CodigoT
         [&] { abierto = Conecta(); },
         [&] {
             if (!abierto || CodigoTPV.isEmpty()) return;
-            ModGlobal::gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE V_TA_TPV SET CONECTADO = 1") + condicionTPV(CodigoTPV));
+            // A row that already says so is left as it is: rewriting it would cost a commit on
+            // every replication.
+            ModGlobal::gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE V_TA_TPV SET CONECTADO = 1") + condicionTPV(CodigoTPV)
+                                                + QStringLiteral(" AND (CONECTADO IS NULL OR CONECTADO <> 1)"));
         },
         [&] {
             if (abierto || CodigoTPV.isEmpty()) return;

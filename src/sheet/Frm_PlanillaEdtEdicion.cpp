@@ -145,14 +145,83 @@ bool Ejecuta(const QString& sql, QString& error)
     return true;
 }
 
-// A failed statement is told with the database's text and the procedure goes on.
-bool EjecutaInforma(const QString& sql)
-{
-    QString error;
-    if (Ejecuta(sql, error)) return true;
-    MsgBox(error, MsgBoxStyle::OKOnly, QString());
-    return false;
-}
+// The local writes of one edited cell, in one transaction of the main connection: they land
+// together or not at all, and cost one commit. The first write that fails undoes them before
+// its message is shown, so that no lock is held while the operator reads it, and the writes
+// after it are not sent. Inside a caller's transaction the writes are that transaction's.
+class EscrituraLocal {
+public:
+    EscrituraLocal()
+    {
+        DB_Dll& db = ModGlobal::gDB();
+        try {
+            if (db.gCnn && db.gCnn->isOpen() && !db.gCnn->inTransaction()) {
+                db.gCnn->beginTransaction();
+                m_propia = true;
+            }
+        } catch (const ProgramError&) {
+        }
+    }
+    ~EscrituraLocal() { Deshace(); }
+    EscrituraLocal(const EscrituraLocal&) = delete;
+    EscrituraLocal& operator=(const EscrituraLocal&) = delete;
+
+    // One write; false (and the message shown) when it failed or an earlier one did.
+    bool Escribe(const QString& sql)
+    {
+        if (m_fallida) return false;
+        QString error;
+        if (Ejecuta(sql, error)) return true;
+        Falla(error);
+        return false;
+    }
+
+    void Falla(const QString& error)
+    {
+        m_fallida = true;
+        Deshace();
+        if (!error.isEmpty()) MsgBox(error, MsgBoxStyle::OKOnly, QString());
+    }
+
+    // Lands the writes; false when none landed.
+    bool Confirma()
+    {
+        if (m_fallida) return false;
+        if (!m_propia) return true;
+        DB_Dll& db = ModGlobal::gDB();
+        if (!db.gCnn || !db.gCnn->inTransaction()) {
+            // Ended by the database itself (a full disk, an I/O error): nothing landed.
+            Falla(db.FalloUltimaSentencia ? db.UltimoError.description() : QString());
+            return false;
+        }
+        try {
+            m_propia = false;
+            db.gCnn->commitTransaction();
+            return true;
+        } catch (const ProgramError& e) {
+            m_propia = true;
+            Falla(e.description());
+            return false;
+        }
+    }
+
+private:
+    // Rolled back; also when the database ended the transaction itself, so that the connection
+    // does not count it as still open.
+    void Deshace()
+    {
+        if (!m_propia) return;
+        m_propia = false;
+        DB_Dll& db = ModGlobal::gDB();
+        try {
+            if (db.gCnn && db.gCnn->isOpen()) db.gCnn->rollbackTransaction();
+        } catch (const ProgramError&) {
+        }
+    }
+
+    bool m_propia = false;
+    bool m_fallida = false;
+};
 
 RecordsetPtr LeeArticuloPorId(long id)
 {
@@ -782,21 +851,18 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::UpdateaCampo(QLineEdit* txt)
         const QString codigoCelda = celdaFila(QStringLiteral("IDARTICULO"));
         const QString donde = QStringLiteral(" WHERE ID = ") + QString::number(id);
         bool fallo = false;
+        EscrituraLocal local;
         paso([&] {
             if (claseNoNumerica) {
-                MsgBox(QStringLiteral("Type mismatch"), MsgBoxStyle::OKOnly, QString());
+                local.Falla(QStringLiteral("Type mismatch"));
                 fallo = true;
                 return;
             }
             const QString sql = QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + nombre + QStringLiteral(" = ") + literal +
                                 QStringLiteral(", DESDETRIGGER = 0, usuario = ") + Usuario() + donde;
-            QString error;
-            bool ok = Ejecuta(sql, error);
-            if (precio && ok) ok = Ejecuta(sql, error);
-            if (!ok) {
-                MsgBox(error, MsgBoxStyle::OKOnly, QString());
-                fallo = true;
-            }
+            bool ok = local.Escribe(sql);
+            if (precio && ok) ok = local.Escribe(sql);
+            if (!ok) fallo = true;
         });
         if (!fallo) {
             if (Igual(nombre, QLatin1String("Costo"))) {
@@ -804,16 +870,19 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::UpdateaCampo(QLineEdit* txt)
                     paso([&] {
                         QString c = CfgDatos(QStringLiteral("ClasePrecioListaProv")).trimmed();
                         if (c.isEmpty()) c = QStringLiteral("1");
-                        EjecutaInforma(QStringLiteral("UPDATE V_MA_ARTICULOS SET PRECIO") + c + QStringLiteral(" = ") + literal +
-                                       QStringLiteral(", DESDETRIGGER = 0, usuario = ") + Usuario() + donde);
+                        local.Escribe(QStringLiteral("UPDATE V_MA_ARTICULOS SET PRECIO") + c + QStringLiteral(" = ") + literal +
+                                      QStringLiteral(", DESDETRIGGER = 0, usuario = ") + Usuario() + donde);
                     });
                 }
                 paso([&] {
-                    EjecutaInforma(QStringLiteral("UPDATE V_MA_ARTICULOS SET FHULTIMOCOSTO=") +
-                                   DB_Dll::SQLValue(ModFechas::FechaServidor(), QStringLiteral("'")) + donde);
+                    local.Escribe(QStringLiteral("UPDATE V_MA_ARTICULOS SET FHULTIMOCOSTO=") +
+                                  DB_Dll::SQLValue(ModFechas::FechaServidor(), QStringLiteral("'")) + donde);
                 });
             }
-            if (Igual(nombre, QLatin1String("CuentaProveedor"))) {
+            // The supplier's purchase list takes the cost in a transaction of its own, once the
+            // supplier landed: a list that cannot be written takes nothing of the edit with it.
+            if (Igual(nombre, QLatin1String("CuentaProveedor")) && !local.Confirma()) fallo = true;
+            if (!fallo && Igual(nombre, QLatin1String("CuentaProveedor"))) {
                 paso([&] {
                     RecordsetPtr rs = LeeArticuloPorId(id);
                     if (HayFila(rs)) {
@@ -862,8 +931,8 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::UpdateaCampo(QLineEdit* txt)
                 return u.ValorCurrency(ModFormato::FmtMoneda(c, DecimalesArticulos, false, 0));
             };
             auto escribe = [&](const QString& set) {
-                EjecutaInforma(QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + set + QStringLiteral(", usuario = ") + Usuario() +
-                               donde);
+                local.Escribe(QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + set + QStringLiteral(", usuario = ") + Usuario() +
+                              donde);
             };
             bool reprecio = false;
             paso([&] {
@@ -890,6 +959,13 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::UpdateaCampo(QLineEdit* txt)
             });
             if (reprecio) paso([&] { rs = LeeArticuloPorId(id); });
         }
+        // The points of sale get only what landed; a write that failed undid the others, and the
+        // row shows what is stored.
+        if (!local.Confirma()) {
+            fallo = true;
+            paso([&] { rs = LeeArticuloPorId(id); });
+        }
+        resultado = fallo ? Escritura::Fallida : Escritura::Escrita;
 
         // The points of sale get the article (and its re-priced sale lists) once every local
         // change is in place, never a cost or price that the correction replaces afterwards.

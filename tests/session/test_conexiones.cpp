@@ -97,7 +97,8 @@ TEST_F(Conexiones, AReachablePointOfSaleIsMarkedConnected)
 {
     Tpv("   1");
     CreaBaseHermana("TPV   1");
-    db->exec("UPDATE V_TA_TPV SET Dbname = 'TPV   1'");
+    // A row that never recorded a test says so too.
+    db->exec("UPDATE V_TA_TPV SET Dbname = 'TPV   1', CONECTADO = NULL");
     EXPECT_TRUE(ConectaBaseRemota("#SQLITE", "TPV   1", "TPV   1", "TPV   1", "1", ""));
     EXPECT_TRUE(ModGlobal::gDBCentral().gOpenFlag);
     EXPECT_EQ(ModGlobal::gDBCentral().gCnn->commandTimeout(), 360);

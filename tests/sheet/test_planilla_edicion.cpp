@@ -767,6 +767,55 @@ TEST_F(EdicionDemo, AFailedStatementIsToldAndTheCellShowsTheStoredValue)
         EXPECT_EQ(Destino(n, "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(14) + "'").toString(), celda);
 }
 
+// A cost edit whose re-pricing of the sale class is refused: the new cost and its stamp go with
+// it, the row and every point of sale keep the article as it was, and the refusal is told once.
+TEST_F(EdicionDemo, ARefusedRepricingUndoesTheCostItFollows)
+{
+    db->exec("CREATE TRIGGER NoReprecia BEFORE UPDATE OF PRECIO3 ON V_MA_ARTICULOS "
+             "WHEN NEW.ID = 1 AND NEW.PRECIO3 <> OLD.PRECIO3 BEGIN SELECT RAISE(ABORT, 'precio rechazado'); END");
+    db->exec("UPDATE V_MA_ARTICULOS SET UTILIDAD = 30 WHERE ID = 1");
+    Abre();
+    Edita(1, "Descripcion", "Yerba de antes");
+    const QString antes = db->fila(1), costo = Celda(1, "Costo"), precio = Celda(1, "Minorista");
+    TestOperator().answerMsgBox(1);
+    Edita(1, "Costo", "150");
+    ASSERT_EQ(TestOperator().messages().size(), 1u);
+    EXPECT_TRUE(TestOperator().messages()[0].contains("precio rechazado")) << qPrintable(TestOperator().messages()[0]);
+    EXPECT_EQ(f->UltimaEscritura, Frm_PlanillaEdt::Escritura::Fallida);
+    EXPECT_EQ(db->fila(1), antes);
+    EXPECT_EQ(Celda(1, "Costo"), costo);
+    EXPECT_EQ(Celda(1, "Minorista"), precio);
+    for (const QString& n : kPuntosVenta) {
+        const QString w = " FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(1) + "'";
+        EXPECT_EQ(Destino(n, "SELECT DESCRIPCION" + w).toString(), "Yerba de antes") << qPrintable(n);
+        EXPECT_DOUBLE_EQ(Destino(n, "SELECT COSTO" + w).toDouble(), Num("SELECT COSTO FROM V_MA_ARTICULOS WHERE ID = 1"))
+            << qPrintable(n);
+    }
+    // The next edit writes again.
+    Edita(1, "Descripcion", "Yerba de ahora");
+    EXPECT_EQ(db->scalar("SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE ID = 1").toString(), "Yerba de ahora");
+}
+
+// A new supplier: the article takes it, and the supplier's purchase list the article's cost.
+TEST_F(EdicionDemo, ANewSupplierPutsTheArticleInItsPurchaseList)
+{
+    db->exec("INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, TIPOLISTA) VALUES ('  77', 'PROVEEDOR 10', 'C')");
+    db->exec("UPDATE VT_PROVEEDORES SET idLista = '  77' WHERE Codigo = 'P00010'");
+    Abre();
+    Edita(3, "CuentaProveedor", "P00010");
+    EXPECT_EQ(f->UltimaEscritura, Frm_PlanillaEdt::Escritura::Escrita);
+    EXPECT_EQ(db->scalar("SELECT CUENTAPROVEEDOR FROM V_MA_ARTICULOS WHERE ID = 3").toString(), "P00010");
+    const QString lista = " FROM V_MA_PRECIOS WHERE IDLISTA = '  77' AND TIPOLISTA = 'C' AND CUENTAPROVEEDOR = 'P00010' "
+                          "AND IDARTICULO = '" + Cod(3) + "'";
+    EXPECT_EQ(db->scalar("SELECT COUNT(*)" + lista).toInt(), 1);
+    EXPECT_DOUBLE_EQ(Num("SELECT COSTO" + lista), Num("SELECT COSTO FROM V_MA_ARTICULOS WHERE ID = 3"));
+    for (const QString& n : kPuntosVenta)
+        EXPECT_EQ(Destino(n, "SELECT CUENTAPROVEEDOR FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(3) + "'").toString(),
+                  "P00010")
+            << qPrintable(n);
+    EXPECT_TRUE(TestOperator().messages().empty());
+}
+
 TEST_F(EdicionDemo, VariantsFollowTheBaseArticleButNotItsBarcodes)
 {
     db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, TALLEDEFAULT, CODIGOBARRA) VALUES "
