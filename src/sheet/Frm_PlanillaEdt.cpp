@@ -584,6 +584,7 @@ void Frm_PlanillaEdt::FormateaColumnasNumero(bool Importes)
 {
     KxFlexGrid* g = GrillaPlanilla;
     const ModFormato::FormatoMoneda dos(2);
+    const KxSinRedibujo sinDibujar(g);
     for (int c = 1; c < g->Cols(); ++c) {
         if (!EsColumnaNumero(g->TextMatrix(0, c))) continue;
         for (int r = 1; r < g->Rows(); ++r) {
@@ -599,6 +600,7 @@ void Frm_PlanillaEdt::FormateaImportes()
     // Costs, prices and the mark-up show the configured decimals, as the price-list columns do.
     KxFlexGrid* g = GrillaPlanilla;
     const ModFormato::FormatoMoneda importe(-1);
+    const KxSinRedibujo sinDibujar(g);
     QString texto;
     for (int c = 1; c < g->Cols() - 1; ++c) {
         if (!EsColumnaImporteVista(g->TextMatrix(0, c))) continue;

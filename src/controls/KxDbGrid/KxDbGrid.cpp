@@ -976,6 +976,7 @@ void KxDbGrid::FormateaImportes(const std::function<bool(const QString&)>& esImp
 {
     KxFlexGrid* g = MsFlexGrid;
     const ModFormato::FormatoMoneda importe(-1);
+    const KxSinRedibujo sinDibujar(g);
     QString texto;
     for (int c = 1; c < g->Cols(); ++c) {
         if (!esImporte(g->TextMatrix(0, c).trimmed())) continue;
