@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QVarLengthArray>
 
 #include "Currency.h"
 #include "CfgMasUsadas.h"
@@ -120,28 +121,29 @@ QString FormatoMoneda::Texto(const Currency& Importe) const
     const std::uint64_t a = raw < 0 ? std::uint64_t(0) - std::uint64_t(raw) : std::uint64_t(raw);
     std::uint64_t entero = a / std::uint64_t(Currency::Scale);
     const std::uint64_t fraccion = a % std::uint64_t(Currency::Scale);
-    char16_t digitos[24];
+    char16_t digitos[20];
     int n = 0;
     do {
         digitos[n++] = char16_t(u'0' + entero % 10);
         entero /= 10;
     } while (entero > 0);
-    QString texto;
-    texto.reserve(1 + n + (n / 3) * mMiles.size() + mPunto.size() + d);
+    // Written in place and made a text once: sign, digits with their groups, point, decimals.
+    QVarLengthArray<char16_t, 64> t;
     if (raw < 0)
-        texto += u'-';
+        t.append(u'-');
     for (int i = n - 1; i >= 0; --i) {
-        texto += QChar(digitos[i]);
+        t.append(digitos[i]);
         if (!mMiles.isEmpty() && i > 0 && i % 3 == 0)
-            texto += mMiles;
+            t.append(reinterpret_cast<const char16_t*>(mMiles.constData()), mMiles.size());
     }
-    texto += mPunto;
+    t.append(reinterpret_cast<const char16_t*>(mPunto.constData()), mPunto.size());
     std::uint64_t escala = std::uint64_t(Currency::Scale) / 10;
     for (int k = 0; k < d; ++k, escala /= 10)
-        texto += QChar(char16_t(u'0' + (fraccion / escala) % 10));
-    if (d == 0 && (texto.endsWith(u'.') || texto.endsWith(u',')))
-        texto.chop(1);
-    return texto;
+        t.append(char16_t(u'0' + (fraccion / escala) % 10));
+    qsizetype largo = t.size();
+    if (d == 0 && (t[largo - 1] == u'.' || t[largo - 1] == u','))
+        --largo;
+    return QString(reinterpret_cast<const QChar*>(t.constData()), largo);
 }
 
 QString FormatoMoneda::Texto(const QString& Importe) const

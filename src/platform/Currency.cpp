@@ -28,6 +28,11 @@ std::int64_t divRound(__int128 n, __int128 d, Currency::Rounding r)
 Currency Currency::fromDouble(double v, Rounding r)
 {
     if (!std::isfinite(v)) return {};
+    // An amount of at most four decimals is its own 15-digit text: read without writing it.
+    if (std::fabs(v) < 1e11) {
+        const double k = std::nearbyint(v * double(Scale));
+        if (k / double(Scale) == v) return fromRaw(static_cast<std::int64_t>(k));
+    }
     // The 15-significant-digit text of a double is what the operator typed (0.1 stays 0.1).
     bool ok = false;
     const QString texto = QString::number(v, 'g', 15);
