@@ -117,33 +117,52 @@ Currency Currency::fromVariant(const QVariant& v)
     }
 }
 
+namespace {
+
+// The amount's text written in place and made a text once: sign, whole digits, and the first
+// decimals of the four (trailing zeros dropped when recortar).
+QString textoDe(std::int64_t raw, int decimales, bool recortar)
+{
+    // The magnitude as unsigned: the lowest amount has no positive counterpart in the signed type.
+    const std::uint64_t a = raw < 0 ? std::uint64_t(0) - std::uint64_t(raw) : std::uint64_t(raw);
+    std::uint64_t entero = a / std::uint64_t(Currency::Scale);
+    const std::uint64_t fraccion = a % std::uint64_t(Currency::Scale);
+    char16_t digitos[20];
+    int n = 0;
+    do {
+        digitos[n++] = char16_t(u'0' + entero % 10);
+        entero /= 10;
+    } while (entero > 0);
+    char16_t t[32];
+    int largo = 0;
+    if (raw < 0) t[largo++] = u'-';
+    while (n > 0) t[largo++] = digitos[--n];
+    char16_t dec[4];
+    std::uint64_t escala = std::uint64_t(Currency::Scale) / 10;
+    for (int k = 0; k < 4; ++k, escala /= 10) dec[k] = char16_t(u'0' + (fraccion / escala) % 10);
+    int d = decimales;
+    if (recortar)
+        while (d > 0 && dec[d - 1] == u'0') --d;
+    if (d > 0) {
+        t[largo++] = u'.';
+        for (int k = 0; k < d; ++k) t[largo++] = dec[k];
+    }
+    return QString(reinterpret_cast<const QChar*>(t), largo);
+}
+
+} // namespace
+
 QString Currency::toString() const
 {
-    QString s = toString(4);
-    if (s.contains('.')) {
-        while (s.endsWith('0')) s.chop(1);
-        if (s.endsWith('.')) s.chop(1);
-    }
-    if (s == "-0") s = "0";
-    return s;
+    return textoDe(m_raw, 4, true);
 }
 
 QString Currency::toString(int decimals) const
 {
     if (decimals < 0) decimals = 0;
     if (decimals > 4) decimals = 4;
-    Currency r = round(decimals, Rounding::HalfAwayFromZero);
-    // The magnitude as unsigned: the lowest amount has no positive counterpart in the signed type.
-    const std::uint64_t a = r.m_raw < 0 ? std::uint64_t(0) - std::uint64_t(r.m_raw) : std::uint64_t(r.m_raw);
-    const std::uint64_t whole = a / std::uint64_t(Scale);
-    const std::uint64_t frac = a % std::uint64_t(Scale);
-    QString s = QString::number(whole);
-    if (decimals > 0) {
-        QString f = QString::number(frac).rightJustified(4, '0').left(decimals);
-        s += '.' + f;
-    }
-    if (r.m_raw < 0) s.prepend('-');
-    return s;
+    const Currency r = round(decimals, Rounding::HalfAwayFromZero);
+    return textoDe(r.m_raw, decimals, false);
 }
 
 Currency Currency::round(int decimals, Rounding r) const

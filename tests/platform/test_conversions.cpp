@@ -348,6 +348,18 @@ TEST(CurrencyText, TheEndsOfTheRangeWriteWhole)
     EXPECT_EQ(Currency::fromRaw(INT64_MIN).toString(), QStringLiteral("-922337203685477.5808"));
     EXPECT_EQ(Currency::fromRaw(INT64_MAX).toString(), QStringLiteral("922337203685477.5807"));
     EXPECT_EQ(Currency::fromRaw(INT64_MIN).toString(4), QStringLiteral("-922337203685477.5808"));
+    // The plain text drops trailing zeros; fixed decimals round half away from zero.
+    const struct {
+        std::int64_t raw;
+        int decimales; // -1: the plain text
+        const char* texto;
+    } casos[] = {{125000, -1, "12.5"}, {-30000, -1, "-3"}, {1, -1, "0.0001"}, {-1, -1, "-0.0001"}, {0, -1, "0"},
+                 {10050, 2, "1.01"}, {-5000, 0, "-1"}, {0, 2, "0.00"}, {-4, 3, "0.000"}, {123456789, 4, "12345.6789"},
+                 {123456789, 9, "12345.6789"}, {123456789, -5, "12346"}};
+    for (const auto& c : casos)
+        EXPECT_EQ(c.decimales == -1 ? Currency::fromRaw(c.raw).toString() : Currency::fromRaw(c.raw).toString(c.decimales),
+                  QString::fromLatin1(c.texto))
+            << c.raw << " " << c.decimales;
 }
 
 // The money reading of a text: either separator as the decimal point when it stands alone, the
