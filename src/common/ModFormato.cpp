@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QVarLengthArray>
 
 #include "Currency.h"
 #include "CfgMasUsadas.h"
@@ -116,34 +115,24 @@ QString FormatoMoneda::Texto(const Currency& Importe) const
     if (mSinCambio)
         return Importe.toString();
     const int d = mDecimales;
-    const std::int64_t raw = Importe.round(d, Currency::Rounding::HalfEven).raw();
-    // The magnitude as unsigned: the lowest amount has no positive counterpart in the signed type.
-    const std::uint64_t a = raw < 0 ? std::uint64_t(0) - std::uint64_t(raw) : std::uint64_t(raw);
-    std::uint64_t entero = a / std::uint64_t(Currency::Scale);
-    const std::uint64_t fraccion = a % std::uint64_t(Currency::Scale);
-    char16_t digitos[20];
-    int n = 0;
-    do {
-        digitos[n++] = char16_t(u'0' + entero % 10);
-        entero /= 10;
-    } while (entero > 0);
-    // Written in place and made a text once: sign, digits with their groups, point, decimals.
-    QVarLengthArray<char16_t, 64> t;
-    if (raw < 0)
-        t.append(u'-');
-    for (int i = n - 1; i >= 0; --i) {
-        t.append(digitos[i]);
-        if (!mMiles.isEmpty() && i > 0 && i % 3 == 0)
-            t.append(reinterpret_cast<const char16_t*>(mMiles.constData()), mMiles.size());
+    // "-1234.50": rounded to d decimals with ties to even, "." before the decimals.
+    QString texto = Importe.round(d, Currency::Rounding::HalfEven).toString(d);
+    const qsizetype punto = d > 0 ? texto.size() - d - 1 : texto.size();
+    if (d > 0) {
+        if (mPunto != QLatin1String("."))
+            texto.replace(punto, 1, mPunto);
+    } else {
+        texto += mPunto;
+        if (texto.endsWith(u'.') || texto.endsWith(u','))
+            texto.chop(1);
     }
-    t.append(reinterpret_cast<const char16_t*>(mPunto.constData()), mPunto.size());
-    std::uint64_t escala = std::uint64_t(Currency::Scale) / 10;
-    for (int k = 0; k < d; ++k, escala /= 10)
-        t.append(char16_t(u'0' + (fraccion / escala) % 10));
-    qsizetype largo = t.size();
-    if (d == 0 && (t[largo - 1] == u'.' || t[largo - 1] == u','))
-        --largo;
-    return QString(reinterpret_cast<const QChar*>(t.constData()), largo);
+    if (!mMiles.isEmpty()) {
+        // From the right, so that each group's place is not moved by the ones put in before it.
+        const qsizetype inicio = texto.startsWith(u'-') ? 1 : 0;
+        for (qsizetype i = punto - 3; i > inicio; i -= 3)
+            texto.insert(i, mMiles);
+    }
+    return texto;
 }
 
 QString FormatoMoneda::Texto(const QString& Importe) const
