@@ -60,31 +60,6 @@ int DecimalesMonedaLocale()
 
 namespace {
 
-// The mask "###,###,###,###0." / "############0." followed by d zeros, in the user's separators.
-QString FormateaConMascara(const Currency& importe, int d, bool separaMiles)
-{
-    const QLocale loc;
-    const Currency r = importe.round(d, Currency::Rounding::HalfEven);
-    QString plano = r.toString(d); // "-1234.50", always with "."
-    bool negativo = plano.startsWith('-');
-    if (negativo)
-        plano.remove(0, 1);
-    const int punto = plano.indexOf('.');
-    QString entero = punto < 0 ? plano : plano.left(punto);
-    const QString decimales = punto < 0 ? QString() : plano.mid(punto + 1);
-    if (separaMiles) {
-        const QString sep = loc.groupSeparator();
-        for (int i = int(entero.size()) - 3; i > 0; i -= 3)
-            entero.insert(i, sep);
-    }
-    QString texto = (negativo ? QStringLiteral("-") : QString()) + entero + loc.decimalPoint() + decimales;
-    return texto;
-}
-
-} // namespace
-
-namespace {
-
 // The decimals FmtMoneda writes for its Decimales (not -3).
 int DecimalesFmt(int Decimales)
 {
@@ -100,11 +75,101 @@ int DecimalesFmt(int Decimales)
     return d;
 }
 
-QString FmtImporte(const Currency& importe, int d, bool SeparaMiles, int& Ancho)
+// A cell as the database writes a number ("-1234.5", "12"): digits, at most one point, a sign in
+// front. Other texts (grouped, with a comma, an exponent) take the general reading. Fourteen whole
+// digits at most keep the amount far inside the money type.
+bool EsNumeroLlano(QStringView t)
 {
-    QString texto = FormateaConMascara(importe, d, SeparaMiles);
-    if (d == 0 && (texto.endsWith('.') || texto.endsWith(',')))
-        texto.chop(1);
+    qsizetype i = 0;
+    if (i < t.size() && t[i] == u'-') ++i;
+    qsizetype enteros = 0;
+    while (i < t.size() && t[i] >= u'0' && t[i] <= u'9') { ++i; ++enteros; }
+    if (enteros == 0 || enteros > 14) return false;
+    if (i == t.size()) return true;
+    if (t[i] != u'.') return false;
+    ++i;
+    qsizetype decimales = 0;
+    while (i < t.size() && t[i] >= u'0' && t[i] <= u'9') { ++i; ++decimales; }
+    return decimales > 0 && i == t.size();
+}
+
+} // namespace
+
+FormatoMoneda::FormatoMoneda(int Decimales, bool SeparaMiles)
+{
+    if (Decimales == -3) {
+        mSinCambio = true;
+        return;
+    }
+    mDecimales = DecimalesFmt(Decimales);
+    const QLocale loc;
+    mPunto = loc.decimalPoint();
+    if (SeparaMiles)
+        mMiles = loc.groupSeparator();
+}
+
+// The mask "###,###,###,###0." / "############0." followed by d zeros, in the user's separators,
+// the amount rounded to d decimals with ties to even; with no decimals a trailing "." or "," goes.
+QString FormatoMoneda::Texto(const Currency& Importe) const
+{
+    if (mSinCambio)
+        return Importe.toString();
+    const int d = mDecimales;
+    // "-1234.50": rounded to d decimals with ties to even, "." before the decimals.
+    QString texto = Importe.round(d, Currency::Rounding::HalfEven).toString(d);
+    const qsizetype punto = d > 0 ? texto.size() - d - 1 : texto.size();
+    if (d > 0) {
+        if (mPunto != QLatin1String("."))
+            texto.replace(punto, 1, mPunto);
+    } else {
+        texto += mPunto;
+        if (texto.endsWith(u'.') || texto.endsWith(u','))
+            texto.chop(1);
+    }
+    if (!mMiles.isEmpty()) {
+        // From the right, so that each group's place is not moved by the ones put in before it.
+        const qsizetype inicio = texto.startsWith(u'-') ? 1 : 0;
+        for (qsizetype i = punto - 3; i > inicio; i -= 3)
+            texto.insert(i, mMiles);
+    }
+    return texto;
+}
+
+QString FormatoMoneda::Texto(const QString& Importe) const
+{
+    if (mSinCambio)
+        return Importe;
+    const QStringView t = QStringView(Importe).trimmed();
+    if (EsNumeroLlano(t)) {
+        bool ok = false;
+        const Currency c = Currency::fromString(t, &ok);
+        if (ok)
+            return Texto(c);
+    }
+    return Texto(gExtUtil().ValorCurrency(Importe));
+}
+
+bool FormatoMoneda::TextoCelda(const QString& Celda, QString& Salida) const
+{
+    const QStringView t = QStringView(Celda).trimmed();
+    if (t.isEmpty())
+        return false;
+    if (EsNumeroLlano(t)) {
+        Salida = mSinCambio ? t.toString() : Texto(Celda);
+        return true;
+    }
+    const QString recortado = t.toString();
+    if (!gExtUtil().EsNumero(recortado))
+        return false;
+    Salida = Texto(recortado);
+    return true;
+}
+
+namespace {
+
+// Fitted into Ancho when it is above 0, limited to 25 (in the caller's value too).
+QString ConAncho(QString texto, int& Ancho)
+{
     if (Ancho > 0) {
         if (Ancho > 25)
             Ancho = 25;
@@ -121,8 +186,7 @@ QString FmtMoneda(const QString& Importe, int Decimales, bool SeparaMiles, int* 
     int& Ancho = AnchoEnt ? *AnchoEnt : sinAncho;
     if (Decimales == -3)
         return Importe;
-    const int d = DecimalesFmt(Decimales);
-    return FmtImporte(gExtUtil().ValorCurrency(Importe), d, SeparaMiles, Ancho);
+    return ConAncho(FormatoMoneda(Decimales, SeparaMiles).Texto(Importe), Ancho);
 }
 
 QString FmtMoneda(const QString& Importe, int Decimales, bool SeparaMiles, int Ancho)
@@ -135,7 +199,7 @@ QString FmtMoneda(const Currency& Importe, int Decimales, bool SeparaMiles, int 
 {
     if (Decimales == -3)
         return Importe.toString();
-    return FmtImporte(Importe, DecimalesFmt(Decimales), SeparaMiles, Ancho);
+    return ConAncho(FormatoMoneda(Decimales, SeparaMiles).Texto(Importe), Ancho);
 }
 
 namespace {

@@ -32,6 +32,25 @@ QString FmtMoneda(const Currency& Importe, int Decimales = -1, bool SeparaMiles 
 // The number of currency decimals of the user's locale.
 int DecimalesMonedaLocale();
 
+// FmtMoneda for a fill of many cells: the decimals (the configured ones for -1) and the locale's
+// separators are read when the formatter is made, once per fill, so a changed setting counts from
+// the next fill on. Ancho is not offered: the cells take no fixed width.
+class FormatoMoneda {
+public:
+    explicit FormatoMoneda(int Decimales = -1, bool SeparaMiles = false);
+    QString Texto(const Currency& Importe) const;
+    QString Texto(const QString& Importe) const; // as FmtMoneda(Importe, Decimales, SeparaMiles)
+    // A cell's text (blanks around it ignored) when it holds a number, as FmtMoneda writes it;
+    // false for an empty text or one that is no number, which the caller leaves as it is.
+    bool TextoCelda(const QString& Celda, QString& Salida) const;
+    int Decimales() const { return mDecimales; }
+
+private:
+    bool mSinCambio = false; // Decimales -3: the text as it came
+    int mDecimales = 0;
+    QString mPunto, mMiles;
+};
+
 // Minutes of "hh:mm" (or of the hours and minutes texts), as a floating-point number.
 double HoraAMinutos(const QString& Hora, const QString& Horas = QString(), const QString& Minutos = QString(),
                     bool SoloTexto = false);

@@ -28,46 +28,68 @@ std::int64_t divRound(__int128 n, __int128 d, Currency::Rounding r)
 Currency Currency::fromDouble(double v, Rounding r)
 {
     if (!std::isfinite(v)) return {};
+    // An amount of at most four decimals is its own 15-digit text: read without writing it.
+    if (std::fabs(v) < 1e11) {
+        const double k = std::nearbyint(v * double(Scale));
+        if (k / double(Scale) == v) return fromRaw(static_cast<std::int64_t>(k));
+    }
     // The 15-significant-digit text of a double is what the operator typed (0.1 stays 0.1).
     bool ok = false;
-    Currency c = parse(QString::number(v, 'g', 15), &ok, r);
+    const QString texto = QString::number(v, 'g', 15);
+    Currency c = parse(QStringView(texto), &ok, r);
     return ok ? c : fromRaw(static_cast<std::int64_t>(std::llround(v * Scale)));
 }
 
 Currency Currency::fromString(const QString& text, bool* ok)
 {
+    return parse(QStringView(text), ok, Rounding::HalfEven);
+}
+
+Currency Currency::fromString(QStringView text, bool* ok)
+{
     return parse(text, ok, Rounding::HalfEven);
 }
 
-Currency Currency::parse(const QString& text, bool* ok, Rounding mode)
+// Reads the text where it stands (a grid fill parses every cell): no copy is made.
+Currency Currency::parse(QStringView text, bool* ok, Rounding mode)
 {
-    QString s = text.trimmed();
+    QStringView s = text.trimmed();
     if (ok) *ok = false;
     if (s.isEmpty()) return {};
     bool neg = false;
-    if (s.startsWith('-')) { neg = true; s = s.mid(1).trimmed(); }
-    else if (s.startsWith('+')) { s = s.mid(1).trimmed(); }
-    const int lastDot = s.lastIndexOf('.');
-    const int lastComma = s.lastIndexOf(',');
-    int dec = -1;
+    if (s.startsWith(u'-')) { neg = true; s = s.mid(1).trimmed(); }
+    else if (s.startsWith(u'+')) { s = s.mid(1).trimmed(); }
+    const qsizetype lastDot = s.lastIndexOf(u'.');
+    const qsizetype lastComma = s.lastIndexOf(u',');
+    qsizetype dec = -1;
     QChar decChar;
     if (lastDot >= 0 && lastComma >= 0) { dec = std::max(lastDot, lastComma); decChar = s[dec]; }
-    else if (lastDot >= 0) { dec = lastDot; decChar = '.'; }
-    else if (lastComma >= 0) { dec = lastComma; decChar = ','; }
+    else if (lastDot >= 0) { dec = lastDot; decChar = u'.'; }
+    else if (lastComma >= 0) { dec = lastComma; decChar = u','; }
     // A single kind appearing more than once is a thousands separator.
     if (dec >= 0 && s.count(decChar) > 1) dec = -1;
-    QString intPart = dec >= 0 ? s.left(dec) : s;
-    QString fracPart = dec >= 0 ? s.mid(dec + 1) : QString();
-    intPart.remove('.'); intPart.remove(','); intPart.remove(' ');
-    if (intPart.isEmpty() && fracPart.isEmpty()) return {};
-    for (QChar ch : intPart) if (!ch.isDigit()) return {};
+    const QStringView intPart = dec >= 0 ? s.left(dec) : s;
+    const QStringView fracPart = dec >= 0 ? s.mid(dec + 1) : QStringView();
+    // Points, commas and blanks in the whole part only group its digits.
+    auto separa = [](QChar ch) { return ch == u'.' || ch == u',' || ch == u' '; };
+    qsizetype digitosEnteros = 0;
+    for (QChar ch : intPart) {
+        if (separa(ch)) continue;
+        if (!ch.isDigit()) return {};
+        ++digitosEnteros;
+    }
+    if (digitosEnteros == 0 && fracPart.isEmpty()) return {};
     for (QChar ch : fracPart) if (!ch.isDigit()) return {};
     __int128 whole = 0;
-    for (QChar ch : intPart) { whole = whole * 10 + (ch.unicode() - '0'); if (whole > (__int128(1) << 62)) return {}; }
+    for (QChar ch : intPart) {
+        if (separa(ch)) continue;
+        whole = whole * 10 + ch.digitValue();
+        if (whole > (__int128(1) << 62)) return {};
+    }
     // Keep up to 18 fraction digits for rounding.
-    QString fr = fracPart.left(18);
+    const QStringView fr = fracPart.left(18);
     __int128 frac = 0, fscale = 1;
-    for (QChar ch : fr) { frac = frac * 10 + (ch.unicode() - '0'); fscale *= 10; }
+    for (QChar ch : fr) { frac = frac * 10 + ch.digitValue(); fscale *= 10; }
     __int128 num = whole * fscale + frac; // value * fscale
     // Beyond the type's range the text is no amount (it never wraps round to another one).
     const __int128 limite = neg ? -__int128(INT64_MIN) : __int128(INT64_MAX);
@@ -95,33 +117,52 @@ Currency Currency::fromVariant(const QVariant& v)
     }
 }
 
+namespace {
+
+// The amount's text written in place and made a text once: sign, whole digits, and the first
+// decimals of the four (trailing zeros dropped when recortar).
+QString textoDe(std::int64_t raw, int decimales, bool recortar)
+{
+    // The magnitude as unsigned: the lowest amount has no positive counterpart in the signed type.
+    const std::uint64_t a = raw < 0 ? std::uint64_t(0) - std::uint64_t(raw) : std::uint64_t(raw);
+    std::uint64_t entero = a / std::uint64_t(Currency::Scale);
+    const std::uint64_t fraccion = a % std::uint64_t(Currency::Scale);
+    char16_t digitos[20];
+    int n = 0;
+    do {
+        digitos[n++] = char16_t(u'0' + entero % 10);
+        entero /= 10;
+    } while (entero > 0);
+    char16_t t[32];
+    int largo = 0;
+    if (raw < 0) t[largo++] = u'-';
+    while (n > 0) t[largo++] = digitos[--n];
+    char16_t dec[4];
+    std::uint64_t escala = std::uint64_t(Currency::Scale) / 10;
+    for (int k = 0; k < 4; ++k, escala /= 10) dec[k] = char16_t(u'0' + (fraccion / escala) % 10);
+    int d = decimales;
+    if (recortar)
+        while (d > 0 && dec[d - 1] == u'0') --d;
+    if (d > 0) {
+        t[largo++] = u'.';
+        for (int k = 0; k < d; ++k) t[largo++] = dec[k];
+    }
+    return QString(reinterpret_cast<const QChar*>(t), largo);
+}
+
+} // namespace
+
 QString Currency::toString() const
 {
-    QString s = toString(4);
-    if (s.contains('.')) {
-        while (s.endsWith('0')) s.chop(1);
-        if (s.endsWith('.')) s.chop(1);
-    }
-    if (s == "-0") s = "0";
-    return s;
+    return textoDe(m_raw, 4, true);
 }
 
 QString Currency::toString(int decimals) const
 {
     if (decimals < 0) decimals = 0;
     if (decimals > 4) decimals = 4;
-    Currency r = round(decimals, Rounding::HalfAwayFromZero);
-    // The magnitude as unsigned: the lowest amount has no positive counterpart in the signed type.
-    const std::uint64_t a = r.m_raw < 0 ? std::uint64_t(0) - std::uint64_t(r.m_raw) : std::uint64_t(r.m_raw);
-    const std::uint64_t whole = a / std::uint64_t(Scale);
-    const std::uint64_t frac = a % std::uint64_t(Scale);
-    QString s = QString::number(whole);
-    if (decimals > 0) {
-        QString f = QString::number(frac).rightJustified(4, '0').left(decimals);
-        s += '.' + f;
-    }
-    if (r.m_raw < 0) s.prepend('-');
-    return s;
+    const Currency r = round(decimals, Rounding::HalfAwayFromZero);
+    return textoDe(r.m_raw, decimals, false);
 }
 
 Currency Currency::round(int decimals, Rounding r) const

@@ -22,6 +22,7 @@ public:
     // Parses "1234.5678", "-12,5" (either "." or "," is taken as decimal point when only one
     // kind appears; with both, the last one is the decimal point). ok=false on anything else.
     static Currency fromString(const QString& text, bool* ok = nullptr);
+    static Currency fromString(QStringView text, bool* ok = nullptr);
     // Null or invalid variants give zero.
     static Currency fromVariant(const QVariant& v);
 
@@ -49,7 +50,7 @@ public:
     auto operator<=>(const Currency&) const = default;
 
 private:
-    static Currency parse(const QString& text, bool* ok, Rounding mode);
+    static Currency parse(QStringView text, bool* ok, Rounding mode);
     std::int64_t m_raw = 0;
 };
 

@@ -45,6 +45,18 @@ bool isPlainNumber(const QVariant& v)
     }
 }
 
+// The text of a double with 15 significant digits ("g", 15). An amount of at most four decimals
+// (what a money column holds) is written as the amount's own text, which is that text: the general
+// conversion is slow on such values, and a fetched page holds thousands of them.
+QString textoDoble(double v)
+{
+    if (std::isfinite(v) && std::fabs(v) < 1e11) {
+        const double k = std::nearbyint(v * 10000.0);
+        if (k != 0 && k / 10000.0 == v) return Currency::fromRaw(static_cast<std::int64_t>(k)).toString();
+    }
+    return QString::number(v, 'g', 15);
+}
+
 // The canonical number text of a text value, empty when it holds no number.
 QString canonicalOf(const QVariant& v)
 {
@@ -156,7 +168,7 @@ QString ExtUtil::ValorCampoTexto(const QVariant& value) const
     if (isCurrency(v)) return v.value<Currency>().toString();
     switch (v.metaType().id()) {
     case QMetaType::Bool: return v.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
-    case QMetaType::Double: case QMetaType::Float: return QString::number(v.toDouble(), 'g', 15);
+    case QMetaType::Double: case QMetaType::Float: return textoDoble(v.toDouble());
     case QMetaType::QDate: case QMetaType::QDateTime: case QMetaType::QTime: return Rt::Format(v);
     default: return v.toString().trimmed();
     }

@@ -583,11 +583,13 @@ void Frm_PlanillaEdt::CmdCargar_Click()
 void Frm_PlanillaEdt::FormateaColumnasNumero(bool Importes)
 {
     KxFlexGrid* g = GrillaPlanilla;
+    const ModFormato::FormatoMoneda dos(2);
+    const KxSinRedibujo sinDibujar(g);
     for (int c = 1; c < g->Cols(); ++c) {
         if (!EsColumnaNumero(g->TextMatrix(0, c))) continue;
         for (int r = 1; r < g->Rows(); ++r) {
             const QString t = g->TextMatrix(r, c);
-            if (PlanillaEdt::NumeroInicial(t) > 0) g->setTextMatrix(r, c, ModFormato::FmtMoneda(t, 2, false, 0));
+            if (PlanillaEdt::NumeroInicial(t) > 0) g->setTextMatrix(r, c, dos.Texto(t));
         }
     }
     if (Importes) FormateaImportes();
@@ -597,12 +599,13 @@ void Frm_PlanillaEdt::FormateaImportes()
 {
     // Costs, prices and the mark-up show the configured decimals, as the price-list columns do.
     KxFlexGrid* g = GrillaPlanilla;
+    const ModFormato::FormatoMoneda importe(-1);
+    const KxSinRedibujo sinDibujar(g);
+    QString texto;
     for (int c = 1; c < g->Cols() - 1; ++c) {
         if (!EsColumnaImporteVista(g->TextMatrix(0, c))) continue;
-        for (int r = 1; r < g->Rows(); ++r) {
-            const QString t = g->TextMatrix(r, c).trimmed();
-            if (!t.isEmpty() && gExtUtil().EsNumero(t)) g->setTextMatrix(r, c, ModFormato::FmtMoneda(t, -1, false, 0));
-        }
+        for (int r = 1; r < g->Rows(); ++r)
+            if (importe.TextoCelda(g->TextMatrix(r, c), texto)) g->setTextMatrix(r, c, texto);
     }
 }
 

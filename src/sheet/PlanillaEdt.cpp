@@ -212,6 +212,18 @@ double NumeroInicial(const QString& texto)
         if (!t[i].isDigit()) punto = true;
         ++i;
     }
+    if (!punto && i - (i > 0 && !t[0].isDigit()) <= 15) {
+        // A whole number (most cells: "0", a count) is exact in a double: no conversion needed.
+        double v = 0;
+        bool digitos = false;
+        for (qsizetype k = 0; k < i; ++k)
+            if (t[k].isDigit()) {
+                if (t[k].unicode() > 127) { digitos = false; break; }
+                v = v * 10 + (t[k].unicode() - u'0');
+                digitos = true;
+            }
+        if (digitos) return t[0] == QLatin1Char('-') ? -v : v;
+    }
     QVarLengthArray<QChar, 64> n(t.begin(), t.begin() + i);
     for (QChar& c : n)
         if (c == QLatin1Char(',')) c = QLatin1Char('.');

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "CfgMasUsadas.h"
 #include "Currency.h"
+#include "ExtUtil.h"
 
 namespace test_formato {
 
@@ -168,6 +170,51 @@ TEST(FmtMoneda, AnchoLimitadoA25)
     EXPECT_EQ(FmtMoneda(QString("5"), 2, false, &angosto).trimmed(), "5.00");
     EXPECT_EQ(angosto, 10);
     EXPECT_EQ(FmtMoneda(Currency::fromString("7.25"), 1, false), "7.2"); // the money type too, ties to even
+}
+
+// A fill's formatter writes every cell as FmtMoneda does with the same arguments, on the plain
+// texts the database gives and on the others (grouped, comma, exponent, blanks); a text that is no
+// number is left to the caller.
+TEST(FormatoMoneda, CeldasComoFmtMoneda)
+{
+    const QString celdas[] = {"1234.5", "-1234.5", "0", "-0", "12", " 12.5 ", "007.50", "0.125", "0.135",
+                              "-0.004", "999.995", "1,234.5", "1.234,5", "1234,5", "1e3", "-1.5E2",
+                              ".5", "123456789012345.5", "12345678901234.5", "+7", "-", "abc", "", "  ",
+                              "12.", "1.2.3"};
+    for (const QLocale& loc : {kIngles, kArgentina}) {
+        LocaleFijo l(loc);
+        for (const char* decimales : {"2", "3", "0", ""}) {
+            ModCfgMasUsadas::gCantidadDecimales = QString::fromLatin1(decimales);
+            for (bool miles : {false, true}) {
+                const FormatoMoneda f(-1, miles);
+                for (const QString& celda : celdas) {
+                    const QString t = celda.trimmed();
+                    const bool numero = !t.isEmpty() && gExtUtil().EsNumero(t);
+                    QString salida = QStringLiteral("sin tocar");
+                    EXPECT_EQ(f.TextoCelda(celda, salida), numero) << celda.toStdString();
+                    if (numero) EXPECT_EQ(salida, FmtMoneda(t, -1, miles)) << celda.toStdString() << " " << decimales;
+                    else EXPECT_EQ(salida, QStringLiteral("sin tocar"));
+                }
+            }
+        }
+    }
+    ModCfgMasUsadas::gCantidadDecimales.clear();
+}
+
+// The configured decimals are read when the formatter is made: a fill made after the setting
+// changed shows the new decimals, one made before keeps the ones it began with.
+TEST(FormatoMoneda, DecimalesLeidosAlHacerlo)
+{
+    LocaleFijo l(kIngles);
+    ModCfgMasUsadas::gCantidadDecimales = QStringLiteral("2");
+    const FormatoMoneda antes;
+    ModCfgMasUsadas::gCantidadDecimales = QStringLiteral("3");
+    const FormatoMoneda despues;
+    EXPECT_EQ(antes.Texto(Currency::fromString("1.2345")), "1.23");
+    EXPECT_EQ(despues.Texto(Currency::fromString("1.2345")), "1.234"); // ties to even
+    EXPECT_EQ(FormatoMoneda(-3).Texto(QStringLiteral(" x ")), " x ");
+    EXPECT_EQ(FormatoMoneda(2, true).Texto(Currency::fromRaw(INT64_MIN)), "-922,337,203,685,477.58");
+    ModCfgMasUsadas::gCantidadDecimales.clear();
 }
 
 TEST(SeparadorDecimal, SegunLocale)

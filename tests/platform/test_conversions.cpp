@@ -350,6 +350,71 @@ TEST(CurrencyText, TheEndsOfTheRangeWriteWhole)
     EXPECT_EQ(Currency::fromRaw(INT64_MIN).toString(), QStringLiteral("-922337203685477.5808"));
     EXPECT_EQ(Currency::fromRaw(INT64_MAX).toString(), QStringLiteral("922337203685477.5807"));
     EXPECT_EQ(Currency::fromRaw(INT64_MIN).toString(4), QStringLiteral("-922337203685477.5808"));
+    // The plain text drops trailing zeros; fixed decimals round half away from zero.
+    const struct {
+        std::int64_t raw;
+        int decimales; // -1: the plain text
+        const char* texto;
+    } casos[] = {{125000, -1, "12.5"}, {-30000, -1, "-3"}, {1, -1, "0.0001"}, {-1, -1, "-0.0001"}, {0, -1, "0"},
+                 {10050, 2, "1.01"}, {-5000, 0, "-1"}, {0, 2, "0.00"}, {-4, 3, "0.000"}, {123456789, 4, "12345.6789"},
+                 {123456789, 9, "12345.6789"}, {123456789, -5, "12346"}};
+    for (const auto& c : casos)
+        EXPECT_EQ(c.decimales == -1 ? Currency::fromRaw(c.raw).toString() : Currency::fromRaw(c.raw).toString(c.decimales),
+                  QString::fromLatin1(c.texto))
+            << c.raw << " " << c.decimales;
+}
+
+// The money reading of a text: either separator as the decimal point when it stands alone, the
+// last one when both appear, a repeated one grouping; blanks around the sign; ties to even past
+// four decimals; nothing beyond the type's range. A view into a longer text reads only its part.
+TEST(CurrencyText, ReadingOfTexts)
+{
+    struct Caso {
+        const char* texto;
+        bool ok;
+        std::int64_t raw;
+    };
+    const Caso casos[] = {
+        {"1234.5678", true, 12345678},
+        {"-12,5", true, -125000},
+        {" - 12,5 ", true, -125000},
+        {"+3", true, 30000},
+        {"1.234,56", true, 12345600},
+        {"1,234.56", true, 12345600},
+        {"1.234.567", true, 12345670000},
+        {"1 234,5", true, 12345000},
+        {"007.50", true, 75000},
+        {"1.", true, 10000},
+        {".5", true, 5000},
+        {"0.00005", true, 0},
+        {"0.00015", true, 2},
+        {"-0.00025", true, -2},
+        {"0.123456789012345678999", true, 1235},
+        {"922337203685477.5807", true, INT64_MAX},
+        {"-922337203685477.5808", true, INT64_MIN},
+        {"922337203685477.5808", false, 0},
+        {"99999999999999999999", false, 0},
+        {"", false, 0},
+        {" ", false, 0},
+        {".", false, 0},
+        {"-", false, 0},
+        {"12a", false, 0},
+        {"1e3", false, 0},
+        {"1,5.2,3", true, 15230000},
+    };
+    for (const Caso& c : casos) {
+        bool ok = !c.ok;
+        const Currency v = Currency::fromString(QString::fromLatin1(c.texto), &ok);
+        EXPECT_EQ(ok, c.ok) << c.texto;
+        EXPECT_EQ(v.raw(), c.raw) << c.texto;
+    }
+    const QString largo = QStringLiteral("x12.75y");
+    bool ok = false;
+    EXPECT_EQ(Currency::fromString(QStringView(largo).mid(1, 5), &ok).raw(), 127500);
+    EXPECT_TRUE(ok);
+    // Digits of other scripts count by their value.
+    EXPECT_EQ(Currency::fromString(QString::fromUtf8("\u0661\u0662"), &ok).raw(), 120000);
+    EXPECT_TRUE(ok);
 }
 
 } // namespace test_conversions

@@ -13,6 +13,9 @@
 
 #include <unistd.h>
 
+#include <vector>
+
+#include "Currency.h"
 #include "ExtSistema.h"
 #include "ExtUtil.h"
 #include "Paths.h"
@@ -144,6 +147,25 @@ TEST_F(ExtUtilTest, ValorCampoIsNeverNull)
     EXPECT_EQ(u.ValorCampo(QVariant(QMetaType::fromType<QString>())).toString(), QString());
     EXPECT_EQ(u.ValorCampoTexto(QVariant::fromValue(Currency::fromString("12.50"))), QStringLiteral("12.5"));
     EXPECT_EQ(u.ValorCampoTexto(1.25), QStringLiteral("1.25"));
+}
+
+// A double's text is its 15-significant-digit one, whether it holds an amount of four decimals
+// (written without the general conversion) or anything else; money read from such a double is the
+// amount that text gives.
+TEST_F(ExtUtilTest, TextoDeDoblesConQuinceCifras)
+{
+    std::vector<double> valores = {0.0,    -0.0,         0.1,         -0.1,      1.25,    150.0,  -3.5,
+                                   0.0001, 0.00015,      0.00001,     1e-5,      1e10,    99999999999.9999,
+                                   1e11,   123456789012.3456, 1e15,  1e16,      -1e20,   9.090909090909092,
+                                   1.0 / 3, 2.675,        0.30000000000000004,    1234567.8912};
+    for (int k = -20000; k <= 20000; k += 7) valores.push_back(k / 10000.0);
+    for (int k = 1; k < 4000; ++k) valores.push_back(k * 1.75 + k / 10000.0);
+    for (double v : valores) {
+        EXPECT_EQ(u.ValorCampoTexto(v), QString::number(v, 'g', 15)) << v;
+        bool ok = false;
+        const Currency esperado = Currency::fromString(QString::number(v, 'g', 15), &ok);
+        if (ok) EXPECT_EQ(Currency::fromDouble(v).raw(), esperado.raw()) << v;
+    }
 }
 
 TEST_F(ExtUtilTest, TextHelpers)

@@ -48,7 +48,8 @@ const QStringList& columnasHistorial()
 }
 
 // " (+ 12.50%)": the change of the amount V from the reference R; empty when there is none.
-QString textoVariacion(const std::optional<Currency>& R, const Currency& V)
+// The percentage is written with two decimals by dos, which a fill makes once for all its cells.
+QString textoVariacion(const std::optional<Currency>& R, const Currency& V, const ModFormato::FormatoMoneda& dos)
 {
     // A zero amount has no change (the quotient below would not be finite either).
     if (V.isZero() || !R) return QString();
@@ -56,14 +57,14 @@ QString textoVariacion(const std::optional<Currency>& R, const Currency& V)
     if (variacion.isZero()) return QString();
     const Currency tam = variacion < Currency() ? -variacion : variacion;
     return QStringLiteral(" (") + (variacion > Currency() ? QStringLiteral("+") : QStringLiteral("-")) +
-           QStringLiteral(" ") + ModFormato::FmtMoneda(tam, 2, false, 0) + QStringLiteral("%)");
+           QStringLiteral(" ") + dos.Texto(tam) + QStringLiteral("%)");
 }
 
 // The same for an amount as the grid shows it.
-QString textoVariacion(const std::optional<Currency>& R, const QString& valor)
+QString textoVariacion(const std::optional<Currency>& R, const QString& valor, const ModFormato::FormatoMoneda& dos)
 {
     if (Rt::Val(valor) == 0 || !R) return QString();
-    return textoVariacion(R, gExtUtil().ValorCurrency(valor));
+    return textoVariacion(R, gExtUtil().ValorCurrency(valor), dos);
 }
 
 // The amount of a history cell as ValorCurrency reads its value; a double's is parsed from the
@@ -211,6 +212,8 @@ void ArticuloSuper::CmdPreciosHis_Click()
     const QStringList& columnas = columnasHistorial();
     std::vector<int> iPrecios;
     for (const QString& c : columnas) iPrecios.push_back(r.fieldIndex(c));
+    // The amounts as every amount of the form shows them, the changes with two decimals.
+    const ModFormato::FormatoMoneda importe{int(DecimalesArticulos)}, dos{2};
     bool primera = true;
     size_t fila = 0;
     for (rs->moveFirst(); !rs->eof(); rs->moveNext(), ++fila) {
@@ -222,8 +225,8 @@ void ArticuloSuper::CmdPreciosHis_Click()
         const QString lista = leer(iLista, "idLista");
         const QString articulo = leer(iArticulo, "IdArticulo"), id = leer(iId, "ID");
         const qlonglong idNumero = id.toLongLong();
-        // Amounts as every amount of the form shows them; a column the row leaves empty stays empty.
-        auto monto = [&](const QString& v) { return v.isEmpty() ? v : amountText(v); };
+        // A column the row leaves empty stays empty.
+        auto monto = [&](const QString& v) { return v.isEmpty() ? v : importe.Texto(v); };
         // c: the column's place among the history's price columns.
         auto precio = [&](int col, int c) {
             RunIgnoringErrors({[&] {
@@ -239,7 +242,7 @@ void ArticuloSuper::CmdPreciosHis_Click()
                     const std::optional<Currency> R =
                         it == referencias.end() ? std::nullopt : std::optional<Currency>(it->second);
                     const std::optional<Currency> V = importeCelda(valor, v);
-                    g.SetTextMatrix(f, col, mostrado + (V ? textoVariacion(R, *V) : textoVariacion(R, v)));
+                    g.SetTextMatrix(f, col, mostrado + (V ? textoVariacion(R, *V, dos) : textoVariacion(R, v, dos)));
                 } else {
                     g.SetTextMatrix(f, col, mostrado + ObtenerPorcentajeVariacion(articulo, campo, id, v, lista));
                 }
@@ -288,7 +291,7 @@ QString ArticuloSuper::ObtenerPorcentajeVariacion(const QString& Articulo, const
     }
     const Currency R = u.ValorCurrency(rs->field(QStringLiteral("Valor")));
     gDB().CierraRecordset(rs);
-    return textoVariacion(R, valor);
+    return textoVariacion(R, valor, ModFormato::FormatoMoneda(2));
 }
 
 QString ArticuloSuper::cmdexcelprecios_Click()

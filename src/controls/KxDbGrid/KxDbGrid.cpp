@@ -975,12 +975,13 @@ void KxDbGrid::AjustarColumnas()
 void KxDbGrid::FormateaImportes(const std::function<bool(const QString&)>& esImporte)
 {
     KxFlexGrid* g = MsFlexGrid;
+    const ModFormato::FormatoMoneda importe(-1);
+    const KxSinRedibujo sinDibujar(g);
+    QString texto;
     for (int c = 1; c < g->Cols(); ++c) {
         if (!esImporte(g->TextMatrix(0, c).trimmed())) continue;
-        for (int r = 1; r < g->Rows(); ++r) {
-            const QString v = g->TextMatrix(r, c).trimmed();
-            if (!v.isEmpty() && gExtUtil().EsNumero(v)) g->setTextMatrix(r, c, ModFormato::FmtMoneda(v, -1, false, 0));
-        }
+        for (int r = 1; r < g->Rows(); ++r)
+            if (importe.TextoCelda(g->TextMatrix(r, c), texto)) g->setTextMatrix(r, c, texto);
     }
 }
 

@@ -523,8 +523,11 @@ void KxFlexGrid::actualizaEstilo()
 {
     const auto rgb = [](const QColor& c) { return c.name(QColor::HexRgb); };
     // The titles keep the style's own drawing: their colours come from the cells (sort marks).
-    setStyleSheet(QStringLiteral("QTableView { gridline-color: %1; background-color: %2; border: none; }")
-                      .arg(rgb(m_gridColor), rgb(m_model->BackColor)));
+    const QString estilo = QStringLiteral("QTableView { gridline-color: %1; background-color: %2; border: none; }")
+                               .arg(rgb(m_gridColor), rgb(m_model->BackColor));
+    // Setting a style sheet polishes the grid and all its parts again, even the same one: every
+    // load sets the colours it already has.
+    if (estilo != styleSheet()) setStyleSheet(estilo);
 }
 
 // ---- events ------------------------------------------------------------------------------------

@@ -172,3 +172,18 @@ private:
     QColor m_gridColor = QColor(220, 220, 220);
     QColor m_gridColorFixed = QColor(180, 180, 180);
 };
+
+// Drawing held off while many cells of a grid change (each change would be drawn on its own);
+// the changed cells are drawn once at the end, and the grid's own setting comes back, also when
+// the change is cut short.
+class KxSinRedibujo {
+public:
+    explicit KxSinRedibujo(KxFlexGrid* g) : m_g(g), m_antes(g->Redraw()) { g->setRedraw(false); }
+    ~KxSinRedibujo() { m_g->setRedraw(m_antes); }
+    KxSinRedibujo(const KxSinRedibujo&) = delete;
+    KxSinRedibujo& operator=(const KxSinRedibujo&) = delete;
+
+private:
+    KxFlexGrid* m_g;
+    bool m_antes;
+};
