@@ -168,6 +168,501 @@ QLineEdit* frmMA_Articulos::fila(QGridLayout* g, int r, int c, int index, int sp
     return TxtFields[index];
 }
 
+// The pages of the two tab boxes and the picture column. Each creates its page and puts the
+// window's controls on it; the window keeps the controls, its tab box the page.
+struct frmMA_Articulos::Paginas {
+    static QWidget* generales(frmMA_Articulos* frm)
+    {
+        auto* w = new QWidget;
+        auto* g = new QGridLayout(w);
+        g->setVerticalSpacing(2);
+        frm->lbRubro = new QLabel(etiquetaDe(3), w);
+        frm->etiquetas[3] = frm->lbRubro;
+        g->addWidget(frm->lbRubro, 0, 0);
+        g->addWidget(frm->TxtFields[3], 0, 1);
+        g->addWidget(frm->lblDesc[1], 0, 2);
+        const int filas[] = {4, 6, 54, 7, 23, 28, 53, 67, 68};
+        const int descripcion[] = {0, 3, -1, 2, 7, -1, -1, -1, -1};
+        for (int k = 0; k < 9; ++k) {
+            frm->fila(g, k + 1, 0, filas[k]);
+            frm->TxtFields[filas[k]]->setMinimumWidth(TwipsAPixeles(1300));
+            if (descripcion[k] >= 0)
+                g->addWidget(frm->lblDesc[descripcion[k]], k + 1, 2);
+        }
+        frm->TxtFields[3]->setMinimumWidth(TwipsAPixeles(1300));
+        int r = 10;
+        g->addWidget(new QLabel(QStringLiteral("Datos para Flete/Transporte:"), w), r, 0, 1, 2);
+        auto* flete = new QHBoxLayout;
+        for (int i : {42, 43}) {
+            auto* l = new QLabel(etiquetaDe(i), w);
+            frm->etiquetas[i] = l;
+            flete->addWidget(l);
+            frm->TxtFields[i]->setMinimumWidth(60);
+            frm->TxtFields[i]->setMaximumWidth(80);
+            flete->addWidget(frm->TxtFields[i]);
+        }
+        flete->addStretch();
+        g->addLayout(flete, r, 2);
+        // Right-hand side: stock limits, flags and the third tab control.
+        auto* derecha = new QGridLayout;
+        derecha->setVerticalSpacing(2);
+        frm->fila(derecha, 0, 0, 5);
+        frm->fila(derecha, 1, 0, 15);
+        frm->TxtFields[5]->setMaximumWidth(90);
+        frm->TxtFields[15]->setMaximumWidth(90);
+        derecha->setAlignment(frm->TxtFields[5], Qt::AlignLeft);
+        derecha->setAlignment(frm->TxtFields[15], Qt::AlignLeft);
+        auto* checks = new QGridLayout;
+        int c = 0;
+        for (int i = 0; i < Articulo::CantidadChecks; ++i) {
+            if (i == 3 || i == 13)
+                continue;
+            frm->ChkFields[i]->setMinimumWidth(frm->ChkFields[i]->sizeHint().width());
+            checks->addWidget(frm->ChkFields[i], c / 2, c % 2);
+            ++c;
+        }
+        derecha->addLayout(checks, 2, 0, 1, 2);
+        auto* util = new QHBoxLayout;
+        frm->cmdTalles = boton(QStringLiteral("Talles / Colores"), w, QStringLiteral("cmdTalles"));
+        frm->conectaBoton(frm->cmdTalles, &Articulo::cmdTalles_Click);
+        util->addWidget(frm->cmdTalles);
+        frm->TxtDiasCaducidad = new QLineEdit(w);
+        frm->TxtDiasCaducidad->setObjectName(QStringLiteral("TxtDiasCaducidad"));
+        frm->TxtDiasCaducidad->setPlaceholderText(QStringLiteral("Dias Vencim."));
+        frm->TxtDiasCaducidad->setToolTip(QStringLiteral("Cantidad de Dias para su vencimiento."));
+        frm->TxtDiasCaducidad->setMaximumWidth(90);
+        util->addWidget(frm->TxtDiasCaducidad);
+        frm->CmdCotizar = boton(QStringLiteral("&Cotizar"), w, QStringLiteral("CmdCotizar"));
+        util->addWidget(frm->CmdCotizar);
+        util->addStretch();
+        derecha->addLayout(util, 3, 0, 1, 2);
+        frm->SSTab3 = new QTabWidget(w);
+        frm->SSTab3->setObjectName(QStringLiteral("SSTab3"));
+        auto* imput = new QWidget;
+        auto* gi = new QGridLayout(imput);
+        frm->fila(gi, 0, 0, 21);
+        gi->addWidget(frm->lblDesc[5], 0, 2);
+        frm->fila(gi, 1, 0, 22);
+        gi->addWidget(frm->lblDesc[6], 1, 2);
+        gi->setRowStretch(2, 1);
+        frm->SSTab3->addTab(imput, QStringLiteral("Imputación Contable"));
+        auto* talle = new QWidget;
+        auto* gt = new QGridLayout(talle);
+        frm->dpdTalle = new QComboBox(talle);
+        frm->dpdColor = new QComboBox(talle);
+        frm->dpdSexo = new QComboBox(talle);
+        frm->dpdTalle->setObjectName(QStringLiteral("dpdTalle"));
+        frm->dpdColor->setObjectName(QStringLiteral("dpdColor"));
+        frm->dpdSexo->setObjectName(QStringLiteral("dpdSexo"));
+        gt->addWidget(new QLabel(QStringLiteral("Talle")), 0, 0);
+        gt->addWidget(frm->dpdTalle, 0, 1);
+        gt->addWidget(new QLabel(QStringLiteral("Color")), 1, 0);
+        gt->addWidget(frm->dpdColor, 1, 1);
+        gt->addWidget(new QLabel(QStringLiteral("Sexo")), 2, 0);
+        gt->addWidget(frm->dpdSexo, 2, 1);
+        frm->SSTab3->addTab(talle, QStringLiteral("Usa Talle"));
+        auto* medidas = new QWidget;
+        auto* gm = new QGridLayout(medidas);
+        frm->fila(gm, 0, 0, 56);
+        frm->fila(gm, 1, 0, 55);
+        frm->fila(gm, 2, 0, 57);
+        frm->SSTab3->addTab(medidas, QStringLiteral("Pide Medidas"));
+        derecha->addWidget(frm->SSTab3, 4, 0, 1, 2);
+        derecha->setRowStretch(5, 1);
+        g->addLayout(derecha, 0, 3, 12, 1);
+        g->setColumnStretch(2, 1);
+        g->setRowStretch(11, 1);
+        return w;
+    }
+
+    static QWidget* precios(frmMA_Articulos* frm)
+    {
+        auto* w = new QWidget;
+        auto* v = new QVBoxLayout(w);
+        frm->FrmPrecios = new QGroupBox(w);
+        frm->FrmPrecios->setObjectName(QStringLiteral("FrmPrecios"));
+        auto* h = new QHBoxLayout(frm->FrmPrecios);
+        auto* g = new QGridLayout;
+        g->setVerticalSpacing(2);
+        frm->fila(g, 0, 0, 8);
+        frm->fila(g, 1, 0, 9);
+        frm->fila(g, 2, 0, 66);
+        frm->fila(g, 3, 0, 18);
+        frm->fila(g, 4, 0, 17);
+        g->addWidget(frm->lblDesc[4], 4, 2);
+        frm->lblDescuentos = new QLabel(QStringLiteral("Descuentos %."), frm->FrmPrecios);
+        g->addWidget(frm->lblDescuentos, 5, 0);
+        auto* dtos = new QHBoxLayout;
+        for (int i = 45; i <= 49; ++i) {
+            frm->TxtFields[i]->setMaximumWidth(48);
+            dtos->addWidget(frm->TxtFields[i]);
+        }
+        dtos->addStretch();
+        g->addLayout(dtos, 5, 1, 1, 2);
+        frm->lblRecargos = new QLabel(QStringLiteral("Recargos    %."), frm->FrmPrecios);
+        g->addWidget(frm->lblRecargos, 6, 0);
+        auto* recs = new QHBoxLayout;
+        for (int i = 50; i <= 52; ++i) {
+            frm->TxtFields[i]->setMaximumWidth(48);
+            recs->addWidget(frm->TxtFields[i]);
+        }
+        recs->addStretch();
+        g->addLayout(recs, 6, 1, 1, 2);
+        frm->lblUtilidad = frm->fila(g, 7, 0, 32) ? frm->etiquetas[32] : nullptr;
+        frm->fila(g, 8, 0, 33, 2);
+        frm->fila(g, 9, 0, 70);
+        frm->fila(g, 10, 0, 71);
+        for (int i : {70, 71})
+            frm->TxtFields[i]->setStyleSheet(QStringLiteral("background-color: rgb(255,255,192);"));
+        g->addWidget(frm->ChkFields[3], 11, 0, 1, 2);
+        frm->ChkIVA0 = new QCheckBox(QStringLiteral("IVA 0 Consumidor Final"), frm->FrmPrecios);
+        frm->ChkIVA0->setObjectName(QStringLiteral("ChkIVA0"));
+        g->addWidget(frm->ChkIVA0, 12, 0, 1, 2);
+        frm->ChkRespetaPorcentaje = new QCheckBox(QStringLiteral("Precios segun porcentajes sobre costo"), frm->FrmPrecios);
+        frm->ChkRespetaPorcentaje->setObjectName(QStringLiteral("ChkRespetaPorcentaje"));
+        frm->ChkRespetaPorcentaje->setToolTip(QStringLiteral("Los precios de venta se actualiizan segun los porcentajes de utilidad"));
+        g->addWidget(frm->ChkRespetaPorcentaje, 13, 0, 1, 3);
+        g->setRowStretch(14, 1);
+        h->addLayout(g, 1);
+        // The eight prices with their class, mark-up and price without VAT.
+        auto* p = new QGridLayout;
+        p->setVerticalSpacing(2);
+        p->addWidget(new QLabel(QStringLiteral("%"), frm->FrmPrecios), 0, 2);
+        p->addWidget(new QLabel(QStringLiteral("Precio s/iva"), frm->FrmPrecios), 0, 3);
+        const int precios[8] = {10, 11, 12, 13, 14, 30, 31, 44};
+        for (int i = 0; i < 8; ++i) {
+            auto* l = new QLabel(QStringLiteral("%1: Clase %1").arg(i + 1), frm->FrmPrecios);
+            l->setObjectName(QStringLiteral("lblClase"));
+            frm->lblClase << l;
+            p->addWidget(l, i + 1, 0);
+            frm->TxtFields[precios[i]]->setMaximumWidth(100);
+            p->addWidget(frm->TxtFields[precios[i]], i + 1, 1);
+            frm->TxtFields[58 + i]->setMaximumWidth(60);
+            p->addWidget(frm->TxtFields[58 + i], i + 1, 2);
+            auto* s = new QLabel(QStringLiteral("0"), frm->FrmPrecios);
+            s->setObjectName(QStringLiteral("lblPrecioSinIVA"));
+            s->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            s->setMinimumWidth(70);
+            s->setAutoFillBackground(true);
+            s->setStyleSheet(i % 2 ? QStringLiteral("background-color: white;") : QStringLiteral("background-color: rgb(224,224,224);"));
+            frm->lblPrecioSinIVA << s;
+            p->addWidget(s, i + 1, 3);
+        }
+        frm->CmbMoneda = new QComboBox(frm->FrmPrecios);
+        frm->CmbMoneda->setObjectName(QStringLiteral("CmbMoneda"));
+        connect(frm->CmbMoneda, &QComboBox::activated, frm, [frm](int i) {
+            if (frm->m_refrescando)
+                return;
+            frm->m->CmbMoneda.ListIndex = i;
+            frm->ejecuta([frm] { frm->m->CmbMoneda_Click(); });
+        });
+        p->addWidget(frm->CmbMoneda, 9, 0, 1, 2);
+        for (const char* t : {"0.00", "Equivale $"}) {
+            auto* l = new QLabel(QString::fromLatin1(t), frm->FrmPrecios);
+            l->setObjectName(QStringLiteral("LBLMONEDAPESOS"));
+            frm->LBLMONEDAPESOS << l;
+        }
+        p->addWidget(frm->LBLMONEDAPESOS[1], 10, 0);
+        p->addWidget(frm->LBLMONEDAPESOS[0], 10, 1);
+        auto* condicional = new QGroupBox(QStringLiteral("Precio condicional"), frm->FrmPrecios);
+        auto* gc = new QGridLayout(condicional);
+        gc->addWidget(new QLabel(QStringLiteral("Cantidad Mayor a ")), 0, 0);
+        gc->addWidget(new QLabel(QStringLiteral("Clase Precio")), 0, 1);
+        frm->TxtCondicionMayor = new QLineEdit(condicional);
+        frm->TxtCondicionClase = new QLineEdit(condicional);
+        frm->TxtCondicionMayor1 = new QLineEdit(condicional);
+        frm->TxtCondicionClase1 = new QLineEdit(condicional);
+        gc->addWidget(frm->TxtCondicionMayor, 1, 0);
+        gc->addWidget(frm->TxtCondicionClase, 1, 1);
+        gc->addWidget(frm->TxtCondicionMayor1, 2, 0);
+        gc->addWidget(frm->TxtCondicionClase1, 2, 1);
+        p->addWidget(condicional, 11, 0, 1, 4);
+        p->setRowStretch(12, 1);
+        h->addLayout(p, 1);
+        v->addWidget(frm->FrmPrecios, 1);
+        frm->lblPreciosIva = new QLabel(w);
+        frm->lblPreciosIva->setObjectName(QStringLiteral("lblPreciosIva"));
+        frm->lblTipPrecioProv =
+            new QLabel(QStringLiteral("Costo en Base al Precio Proveedor, para modificar el Costo cargar el Precio Prov."), w);
+        frm->lblTipPrecioProv->setObjectName(QStringLiteral("lblTipPrecioProv"));
+        for (QLabel* l : {frm->lblPreciosIva, frm->lblTipPrecioProv}) {
+            l->setWordWrap(true);
+            l->setVisible(false);
+            v->addWidget(l);
+        }
+        return w;
+    }
+
+    static QWidget* masDatos(frmMA_Articulos* frm)
+    {
+        auto* w = new QWidget;
+        auto* g = new QGridLayout(w);
+        auto* unidades = new QGroupBox(QStringLiteral("Unidades de Medida"), w);
+        auto* gu = new QGridLayout(unidades);
+        gu->setVerticalSpacing(2);
+        const int uds[] = {24, 25, 27, 35};
+        for (int k = 0; k < 4; ++k) {
+            frm->fila(gu, k, 0, uds[k]);
+            frm->TxtFields[uds[k]]->setMaximumWidth(60);
+            gu->addWidget(k < 3 ? frm->TxtCoeficiente[k] : frm->txtCoefEAN[0], k, 2);
+            gu->addWidget(frm->lblDesc[k < 3 ? 8 + k : 11], k, 3);
+        }
+        g->addWidget(unidades, 0, 0);
+        auto* barras = new QGroupBox(QStringLiteral("Códigos de Barra"), w);
+        auto* gb = new QGridLayout(barras);
+        gb->setVerticalSpacing(2);
+        frm->fila(gb, 0, 0, 2);
+        frm->cmdDV = boton(QStringLiteral("DV"), barras, QStringLiteral("cmdDV"));
+        frm->conectaBoton(frm->cmdDV, &Articulo::cmdDV_Click);
+        gb->addWidget(frm->cmdDV, 0, 2);
+        frm->fila(gb, 1, 0, 26);
+        const int extra[3][3] = {{40, 41, 14}, {36, 37, 12}, {38, 39, 13}};
+        for (int k = 0; k < 3; ++k) {
+            gb->addWidget(new QLabel(QStringLiteral("Código %1").arg(k + 1)), 2 + k, 0);
+            gb->addWidget(frm->TxtFields[extra[k][0]], 2 + k, 1);
+            frm->TxtFields[extra[k][1]]->setMaximumWidth(60);
+            gb->addWidget(frm->TxtFields[extra[k][1]], 2 + k, 2);
+            gb->addWidget(frm->txtCoefEAN[k + 1], 2 + k, 3);
+        }
+        frm->TxtFields[34]->setVisible(false);
+        for (int i : {2, 26, 40, 36, 38})
+            frm->TxtFields[i]->setMinimumWidth(TwipsAPixeles(2000));
+        g->addWidget(barras, 1, 0);
+        frm->MSFlexGrid5 = NuevaGrilla(QStringLiteral("MSFlexGrid5"), w);
+        frm->MSFlexGrid5->setMinimumWidth(TwipsAPixeles(4500));
+        g->addWidget(frm->MSFlexGrid5, 0, 1, 2, 1);
+        g->setColumnStretch(1, 1);
+        return w;
+    }
+
+    static QWidget* observaciones(frmMA_Articulos* frm)
+    {
+        auto* w = new QWidget;
+        auto* g = new QGridLayout(w);
+        // The two notes are multi-line: each is typed in a text box of its own, mirrored into its
+        // bound field (which stays hidden), so that the state keeps one text per field as always.
+        g->addWidget(new QLabel(QStringLiteral("Especificaciones de Calidad / Recepcion")), 0, 0, 1, 3);
+        g->addWidget(frm->TxtFields[16], 1, 0, 1, 3);
+        g->addWidget(new QLabel(QStringLiteral("Observaciones")), 2, 0, 1, 3);
+        g->addWidget(frm->TxtFields[20], 3, 0, 1, 3);
+        for (auto [indice, destino] : {std::pair{16, &frm->Notas}, std::pair{20, &frm->Observaciones}}) {
+            auto* t = new QPlainTextEdit(w);
+            t->setObjectName(indice == 16 ? QStringLiteral("Notas") : QStringLiteral("Observaciones"));
+            t->setTabChangesFocus(true);
+            g->addWidget(t, indice == 16 ? 1 : 3, 0, 1, 3);
+            const int i = indice;
+            connect(t, &QPlainTextEdit::textChanged, frm, [frm, t, i] {
+                if (!frm->m_refrescando)
+                    frm->m->TxtFields[i].Texto = t->toPlainText();
+            });
+            *destino = t;
+        }
+        g->addWidget(frm->ChkFields[13], 4, 0, 1, 3);
+        frm->Label7 = new QLabel(etiquetaDe(69), w);
+        frm->Label7->setObjectName(QStringLiteral("Label7"));
+        frm->etiquetas[69] = frm->Label7;
+        g->addWidget(frm->Label7, 5, 0);
+        g->addWidget(frm->TxtFields[69], 5, 1);
+        frm->CmdAbreURL1 = boton(QStringLiteral(".."), w, QStringLiteral("CmdAbreURL1"));
+        frm->CmdAbreURL1->setToolTip(QStringLiteral("Abrir URL"));
+        frm->conectaBoton(frm->CmdAbreURL1, &Articulo::CmdAbreURL1_Click);
+        g->addWidget(frm->CmdAbreURL1, 5, 2);
+        frm->fila(g, 6, 0, 19);
+        g->setColumnStretch(1, 1);
+        g->setRowStretch(7, 1);
+        return w;
+    }
+
+    static QWidget* datos(frmMA_Articulos* frm)
+    {
+        auto* w = new QWidget;
+        auto* v = new QVBoxLayout(w);
+        v->addWidget(new QLabel(QStringLiteral("    Documentos relacionados"), w));
+        frm->TbarDoc = new QToolBar(w);
+        frm->TbarDoc->setObjectName(QStringLiteral("TbarDoc"));
+        const char* acciones[] = {"Agregar Documento", "Eliminar Documento", "Ejecutar Documento", "Agregar Observaciones"};
+        for (int i = 0; i < 4; ++i) {
+            QAction* a = frm->TbarDoc->addAction(QString::fromLatin1(acciones[i]));
+            a->setToolTip(QString::fromLatin1(acciones[i]));
+            connect(a, &QAction::triggered, frm, [frm, i] { frm->ejecuta([frm, i] { frm->m->TbarDoc_ButtonClick(i + 1); }); });
+        }
+        v->addWidget(frm->TbarDoc);
+        frm->ListView1 = nuevaLista(QStringLiteral("ListView1"), {QStringLiteral("Ruta"), QStringLiteral("Observaciones")}, w);
+        frm->ListView1->setColumnWidth(0, TwipsAPixeles(5000));
+        connect(frm->ListView1, &QTreeWidget::itemSelectionChanged, frm, [frm] {
+            if (frm->m_refrescando)
+                return;
+            const auto sel = frm->ListView1->selectedItems();
+            frm->m->ListView1Seleccion = sel.isEmpty() ? -1 : frm->ListView1->indexOfTopLevelItem(sel.first());
+        });
+        v->addWidget(frm->ListView1, 1);
+        auto* h = new QHBoxLayout;
+        h->addWidget(new QLabel(QStringLiteral("Historial Cambios de Precios"), w));
+        frm->CmdPreciosHis = boton(QStringLiteral("Cargar historial de precios >>>"), w, QStringLiteral("CmdPreciosHis"));
+        frm->CmdPreciosHis->setVisible(false);
+        h->addWidget(frm->CmdPreciosHis);
+        h->addStretch();
+        v->addLayout(h);
+        frm->MSFlexGrid1 = NuevaGrilla(QStringLiteral("MSFlexGrid1"), w);
+        v->addWidget(frm->MSFlexGrid1, 1);
+        return w;
+    }
+
+    static QWidget* listas(frmMA_Articulos* frm)
+    {
+        auto* w = new QWidget;
+        auto* g = new QGridLayout(w);
+        g->addWidget(new QLabel(QStringLiteral(" Proveedores de este producto")), 0, 0);
+        g->addWidget(new QLabel(QStringLiteral("  Lista de Precios de Ventas")), 0, 1);
+        frm->LvwCompras = nuevaLista(QStringLiteral("LvwCompras"), {QStringLiteral("Lista")}, w);
+        frm->LvwVentas = nuevaLista(QStringLiteral("LvwVentas"), {QStringLiteral("Lista")}, w);
+        g->addWidget(frm->LvwCompras, 1, 0);
+        g->addWidget(frm->LvwVentas, 1, 1);
+        auto* bc = new QHBoxLayout;
+        bc->addWidget(boton(QStringLiteral("Nueva"), w, QStringLiteral("cmdNuevaListaCompras")));
+        bc->addStretch();
+        g->addLayout(bc, 2, 0);
+        auto* bv = new QHBoxLayout;
+        bv->addWidget(boton(QStringLiteral("Macar Todo"), w, QStringLiteral("cmdMarcarV")));
+        bv->addWidget(boton(QStringLiteral("DesMarcar Todo"), w, QStringLiteral("cmdDesMarcarV")));
+        bv->addStretch();
+        g->addLayout(bv, 2, 1);
+        frm->frmNLCFrame = new QGroupBox(QStringLiteral("Nueva Lista de Compras"), w);
+        frm->frmNLCFrame->setObjectName(QStringLiteral("frmNLCFrame"));
+        auto* gn = new QGridLayout(frm->frmNLCFrame);
+        frm->fila(gn, 0, 0, 72);
+        frm->fila(gn, 1, 0, 73);
+        frm->fila(gn, 2, 0, 74);
+        frm->frmNLCFrame->setVisible(false);
+        g->addWidget(frm->frmNLCFrame, 3, 0);
+        return w;
+    }
+
+    static QWidget* insumos(frmMA_Articulos* frm)
+    {
+        auto* w = new QWidget;
+        auto* g = new QGridLayout(w);
+        g->addWidget(new QLabel(QStringLiteral("Insumos/Componentes"), w), 0, 0, 1, 2);
+        frm->CmdCopiarInsumos = boton(QStringLiteral("Copiar de..."), w, QStringLiteral("CmdCopiarInsumos"));
+        QFont f = frm->CmdCopiarInsumos->font();
+        f.setBold(true);
+        frm->CmdCopiarInsumos->setFont(f);
+        frm->CmdCopiarInsumos->setMinimumWidth(frm->CmdCopiarInsumos->sizeHint().width());
+        frm->CmdCopiarInsumos->setToolTip(QStringLiteral("Permite copiar los insumos de otro producto terminado"));
+        frm->conectaBoton(frm->CmdCopiarInsumos, &Articulo::CmdCopiarInsumos_Click);
+        g->addWidget(frm->CmdCopiarInsumos, 0, 3, Qt::AlignRight);
+        frm->MSFlexGrid2 = NuevaGrilla(QStringLiteral("MSFlexGrid2"), w);
+        frm->MSFlexGrid2->setMinimumHeight(120);
+        g->addWidget(frm->MSFlexGrid2, 1, 0, 1, 4);
+        frm->ChkInsumosPorPorcentaje = new QCheckBox(QStringLiteral("Por Porcentaje"), w);
+        frm->ChkInsumosPorPorcentaje->setObjectName(QStringLiteral("ChkInsumosPorPorcentaje"));
+        frm->conectaCheck(frm->ChkInsumosPorPorcentaje, &Articulo::ChkInsumosPorPorcentaje, &Articulo::ChkInsumosPorPorcentaje_Click);
+        g->addWidget(frm->ChkInsumosPorPorcentaje, 2, 0);
+        frm->lblAcumPorcentaje = new QLabel(w);
+        frm->lblAcumPorcentaje->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        g->addWidget(frm->lblAcumPorcentaje, 2, 1);
+        frm->chkCosto = new QCheckBox(QStringLiteral("Calcular Costo Automáticamente."), w);
+        frm->chkCosto->setObjectName(QStringLiteral("chkCosto"));
+        frm->conectaCheck(frm->chkCosto, &Articulo::chkCosto, &Articulo::chkCosto_Click);
+        g->addWidget(frm->chkCosto, 2, 2, 1, 2);
+        frm->ChkProduccion = new QCheckBox(QStringLiteral("Estos insumos dscuentan Stock solo por produccion"), w);
+        frm->ChkProduccion->setObjectName(QStringLiteral("ChkProduccion"));
+        frm->conectaCheck(frm->ChkProduccion, &Articulo::ChkProduccion, &Articulo::ChkProduccion_Click);
+        g->addWidget(frm->ChkProduccion, 3, 0, 1, 2);
+        auto* costos = new QHBoxLayout;
+        frm->LblCostoTitulo = new QLabel(QStringLiteral("Costo:"), w);
+        frm->lblCosto = new QLabel(w);
+        frm->lblCosto->setObjectName(QStringLiteral("lblCosto"));
+        costos->addWidget(frm->LblCostoTitulo);
+        costos->addWidget(frm->lblCosto);
+        costos->addStretch();
+        auto* lc = new QLabel(etiquetaDe(29), w);
+        frm->etiquetas[29] = lc;
+        costos->addWidget(lc);
+        frm->TxtFields[29]->setMaximumWidth(110);
+        costos->addWidget(frm->TxtFields[29]);
+        g->addLayout(costos, 3, 2, 1, 2);
+        frm->lblTareas = new QLabel(QStringLiteral("Tareas"), w);
+        g->addWidget(frm->lblTareas, 4, 0);
+        frm->MSFlexGrid4 = NuevaGrilla(QStringLiteral("MSFlexGrid4"), w);
+        frm->MSFlexGrid4->setMinimumHeight(100);
+        g->addWidget(frm->MSFlexGrid4, 5, 0, 1, 4);
+        g->setRowStretch(1, 3);
+        g->setRowStretch(5, 2);
+        g->setColumnStretch(1, 1);
+        frm->creaEditores();
+        frm->TxtEdit2->setStyleSheet(QStringLiteral("background-color: rgb(255,255,224);"));
+        frm->txtEdit->setStyleSheet(QStringLiteral("background-color: rgb(255,255,208);"));
+        frm->conectaGrillas();
+        return w;
+    }
+
+    static QWidget* columnaImagen(frmMA_Articulos* frm)
+    {
+        auto* w = new QWidget(frm);
+        w->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        auto* v = new QVBoxLayout(w);
+        v->setContentsMargins(0, 0, 0, 0);
+        frm->lblMensaje = new QLabel(QStringLiteral("Imagen"), w);
+        frm->lblMensaje->setObjectName(QStringLiteral("lblMensaje"));
+        frm->lblMensaje->setWordWrap(true);
+        v->addWidget(frm->lblMensaje);
+        frm->PicLogo = new QLabel(w);
+        frm->PicLogo->setObjectName(QStringLiteral("PicLogo"));
+        frm->PicLogo->setFrameShape(QFrame::Box);
+        frm->PicLogo->setAlignment(Qt::AlignCenter);
+        frm->PicLogo->setFixedSize(TwipsAPixeles(int(Articulo::AnchoPicLogo)), TwipsAPixeles(int(Articulo::AltoPicLogo)));
+        frm->PicLogo->installEventFilter(frm);
+        v->addWidget(frm->PicLogo, 0, Qt::AlignHCenter);
+        auto* botones = new QGridLayout;
+        botones->setSpacing(2);
+        int n = 0;
+        auto agrega = [&](const char* texto, const char* nombre, QPushButton*& destino, const std::function<void()>& regla) {
+            destino = boton(QString::fromUtf8(texto), w, QString::fromLatin1(nombre));
+            botones->addWidget(destino, n / 2, n % 2);
+            ++n;
+            connect(destino, &QPushButton::clicked, frm, [frm, regla] { frm->ejecuta(regla); });
+        };
+        agrega("Buscar", "CmdBuscar", frm->CmdBuscar, [frm] { frm->m->CmdBuscar_Click(); });
+        agrega("Abrir", "CmdAbrir", frm->CmdAbrir, [frm] { frm->m->CmdAbrir_Click(); });
+        frm->CmdAbrir->setToolTip(QStringLiteral("Abrir URL"));
+        agrega("PEGAR", "CmdPegar", frm->CmdPegar, [frm] { frm->m->CmdPegar_Click(); });
+        agrega("Borrar", "cmdQuitar", frm->cmdQuitar, [frm] { frm->m->cmdQuitar_Click(); });
+        agrega("Buscar en Google", "CmdGoogle", frm->CmdGoogle, [frm] { frm->m->CmdGoogle_Click(); });
+        agrega("Descargar", "cmdDescargar", frm->cmdDescargar, [frm] { ConCursorEspera([frm] { frm->m->cmdDescargar_Click(); }); });
+        agrega("Subir Carrito", "CmdSubirWeb", frm->CmdSubirWeb, [frm] { frm->m->CmdSubirWeb_Click(); });
+        agrega("Ver Imagenes", "CmdImagenes", frm->CmdImagenes, [frm] { frm->m->CmdImagenes_Click(); });
+        frm->CmdImagenes->setToolTip(QStringLiteral("Consultar imagenes"));
+        v->addLayout(botones);
+        frm->cmdCopiarImagen = boton(QStringLiteral("Copiar a otros articulos"), w, QStringLiteral("cmdCopiarImagen"));
+        frm->conectaBoton(frm->cmdCopiarImagen, &Articulo::cmdCopiarImagen_Click);
+        v->addWidget(frm->cmdCopiarImagen);
+        frm->txtCodigoBarra = new QLineEdit(w);
+        frm->txtCodigoBarra->setObjectName(QStringLiteral("txtCodigoBarra"));
+        frm->txtCodigoBarra->setMaxLength(25);
+        frm->txtCodigoBarra->setProperty(ControlProp::DataField, QStringLiteral("CodigoBarra"));
+        frm->txtCodigoBarra->installEventFilter(frm);
+        v->addWidget(frm->txtCodigoBarra);
+        auto* nota = new QLabel(QStringLiteral("Para descargar una imagen debe tener el codigo de barra"), w);
+        nota->setWordWrap(true);
+        v->addWidget(nota);
+        frm->CmdBaseMaestra = boton(QStringLiteral("CARGA RAPIDA"), w, QStringLiteral("CmdBaseMaestra"));
+        frm->CmdBaseMaestra->setToolTip(QStringLiteral("Busca base de datos de codigos de barra Maestra- Requiere conexion a internet"));
+        frm->CmdBaseMaestra->setVisible(false);
+        frm->conectaBoton(frm->CmdBaseMaestra, &Articulo::CmdBaseMaestra_Click);
+        v->addWidget(frm->CmdBaseMaestra);
+        v->addStretch();
+        w->setFixedWidth(qMax(frm->PicLogo->width(), w->sizeHint().width()));
+        frm->BusquedaCodigo1 = frm->nuevaBusqueda(QStringLiteral("BusquedaCodigo1"));
+        connect(frm->BusquedaCodigo1, &BusquedaCodigo::CodigoSeleccionado, frm, [frm] {
+            const QString codigo = frm->BusquedaCodigo1->codigo;
+            frm->ejecuta([frm, codigo] { frm->m->BusquedaCodigo1_CodigoSeleccionado(codigo); });
+            frm->BusquedaCodigo1->hide();
+        });
+        return w;
+    }
+};
+
 void frmMA_Articulos::construye()
 {
     etiquetas = QVector<QLabel*>(Articulo::CantidadCampos, nullptr);
@@ -246,9 +741,9 @@ void frmMA_Articulos::construye()
     v0->addLayout(cab);
     SSTab2 = new QTabWidget(tab0);
     SSTab2->setObjectName(QStringLiteral("SSTab2"));
-    SSTab2->addTab(construyeGenerales(), QStringLiteral("Datos &Generales"));
-    SSTab2->addTab(construyePrecios(), QStringLiteral("Precios  (F12)"));
-    SSTab2->addTab(construyeMasDatos(), QStringLiteral("Mas Datos"));
+    SSTab2->addTab(Paginas::generales(this), QStringLiteral("Datos &Generales"));
+    SSTab2->addTab(Paginas::precios(this), QStringLiteral("Precios  (F12)"));
+    SSTab2->addTab(Paginas::masDatos(this), QStringLiteral("Mas Datos"));
     connect(SSTab2, &QTabWidget::currentChanged, this, [this](int i) {
         if (m_refrescando)
             return;
@@ -268,10 +763,10 @@ void frmMA_Articulos::construye()
     v0->addLayout(botones);
 
     SSTab1->addTab(tab0, QStringLiteral("&Datos Generales"));
-    SSTab1->addTab(construyeObservaciones(), QStringLiteral("&Observaciones"));
-    SSTab1->addTab(construyeDatos(), QStringLiteral("Datos"));
-    SSTab1->addTab(construyeListas(), QStringLiteral("Listas "));
-    SSTab1->addTab(construyeInsumos(), QStringLiteral("&Insumos"));
+    SSTab1->addTab(Paginas::observaciones(this), QStringLiteral("&Observaciones"));
+    SSTab1->addTab(Paginas::datos(this), QStringLiteral("Datos"));
+    SSTab1->addTab(Paginas::listas(this), QStringLiteral("Listas "));
+    SSTab1->addTab(Paginas::insumos(this), QStringLiteral("&Insumos"));
     // The browse list fills the "&Planilla" tab's page: readable, and never over the picture column.
     auto* paginaPlanilla = new QWidget;
     auto* vPlanilla = new QVBoxLayout(paginaPlanilla);
@@ -283,7 +778,7 @@ void frmMA_Articulos::construye()
         ejecuta([this, i] { m->SSTab1_Click(i); });
     });
     medio->addWidget(SSTab1, 1);
-    medio->addWidget(construyeColumnaImagen());
+    medio->addWidget(Paginas::columnaImagen(this));
     raiz->addLayout(medio, 1);
 
     creaPlanilla(paginaPlanilla);
@@ -313,496 +808,6 @@ void frmMA_Articulos::construye()
     setFixedSize(qMax(necesario.width(), TwipsAPixeles(12060)), qMax(necesario.height(), TwipsAPixeles(7425)));
 }
 
-QWidget* frmMA_Articulos::construyeGenerales()
-{
-    auto* w = new QWidget;
-    auto* g = new QGridLayout(w);
-    g->setVerticalSpacing(2);
-    lbRubro = new QLabel(etiquetaDe(3), w);
-    etiquetas[3] = lbRubro;
-    g->addWidget(lbRubro, 0, 0);
-    g->addWidget(TxtFields[3], 0, 1);
-    g->addWidget(lblDesc[1], 0, 2);
-    const int filas[] = {4, 6, 54, 7, 23, 28, 53, 67, 68};
-    const int descripcion[] = {0, 3, -1, 2, 7, -1, -1, -1, -1};
-    for (int k = 0; k < 9; ++k) {
-        fila(g, k + 1, 0, filas[k]);
-        TxtFields[filas[k]]->setMinimumWidth(TwipsAPixeles(1300));
-        if (descripcion[k] >= 0)
-            g->addWidget(lblDesc[descripcion[k]], k + 1, 2);
-    }
-    TxtFields[3]->setMinimumWidth(TwipsAPixeles(1300));
-    int r = 10;
-    g->addWidget(new QLabel(QStringLiteral("Datos para Flete/Transporte:"), w), r, 0, 1, 2);
-    auto* flete = new QHBoxLayout;
-    for (int i : {42, 43}) {
-        auto* l = new QLabel(etiquetaDe(i), w);
-        etiquetas[i] = l;
-        flete->addWidget(l);
-        TxtFields[i]->setMinimumWidth(60);
-        TxtFields[i]->setMaximumWidth(80);
-        flete->addWidget(TxtFields[i]);
-    }
-    flete->addStretch();
-    g->addLayout(flete, r, 2);
-    // Right-hand side: stock limits, flags and the third tab control.
-    auto* derecha = new QGridLayout;
-    derecha->setVerticalSpacing(2);
-    fila(derecha, 0, 0, 5);
-    fila(derecha, 1, 0, 15);
-    TxtFields[5]->setMaximumWidth(90);
-    TxtFields[15]->setMaximumWidth(90);
-    derecha->setAlignment(TxtFields[5], Qt::AlignLeft);
-    derecha->setAlignment(TxtFields[15], Qt::AlignLeft);
-    auto* checks = new QGridLayout;
-    int c = 0;
-    for (int i = 0; i < Articulo::CantidadChecks; ++i) {
-        if (i == 3 || i == 13)
-            continue;
-        ChkFields[i]->setMinimumWidth(ChkFields[i]->sizeHint().width());
-        checks->addWidget(ChkFields[i], c / 2, c % 2);
-        ++c;
-    }
-    derecha->addLayout(checks, 2, 0, 1, 2);
-    auto* util = new QHBoxLayout;
-    cmdTalles = boton(QStringLiteral("Talles / Colores"), w, QStringLiteral("cmdTalles"));
-    conectaBoton(cmdTalles, &Articulo::cmdTalles_Click);
-    util->addWidget(cmdTalles);
-    TxtDiasCaducidad = new QLineEdit(w);
-    TxtDiasCaducidad->setObjectName(QStringLiteral("TxtDiasCaducidad"));
-    TxtDiasCaducidad->setPlaceholderText(QStringLiteral("Dias Vencim."));
-    TxtDiasCaducidad->setToolTip(QStringLiteral("Cantidad de Dias para su vencimiento."));
-    TxtDiasCaducidad->setMaximumWidth(90);
-    util->addWidget(TxtDiasCaducidad);
-    CmdCotizar = boton(QStringLiteral("&Cotizar"), w, QStringLiteral("CmdCotizar"));
-    util->addWidget(CmdCotizar);
-    util->addStretch();
-    derecha->addLayout(util, 3, 0, 1, 2);
-    SSTab3 = new QTabWidget(w);
-    SSTab3->setObjectName(QStringLiteral("SSTab3"));
-    auto* imput = new QWidget;
-    auto* gi = new QGridLayout(imput);
-    fila(gi, 0, 0, 21);
-    gi->addWidget(lblDesc[5], 0, 2);
-    fila(gi, 1, 0, 22);
-    gi->addWidget(lblDesc[6], 1, 2);
-    gi->setRowStretch(2, 1);
-    SSTab3->addTab(imput, QStringLiteral("Imputación Contable"));
-    auto* talle = new QWidget;
-    auto* gt = new QGridLayout(talle);
-    dpdTalle = new QComboBox(talle);
-    dpdColor = new QComboBox(talle);
-    dpdSexo = new QComboBox(talle);
-    dpdTalle->setObjectName(QStringLiteral("dpdTalle"));
-    dpdColor->setObjectName(QStringLiteral("dpdColor"));
-    dpdSexo->setObjectName(QStringLiteral("dpdSexo"));
-    gt->addWidget(new QLabel(QStringLiteral("Talle")), 0, 0);
-    gt->addWidget(dpdTalle, 0, 1);
-    gt->addWidget(new QLabel(QStringLiteral("Color")), 1, 0);
-    gt->addWidget(dpdColor, 1, 1);
-    gt->addWidget(new QLabel(QStringLiteral("Sexo")), 2, 0);
-    gt->addWidget(dpdSexo, 2, 1);
-    SSTab3->addTab(talle, QStringLiteral("Usa Talle"));
-    auto* medidas = new QWidget;
-    auto* gm = new QGridLayout(medidas);
-    fila(gm, 0, 0, 56);
-    fila(gm, 1, 0, 55);
-    fila(gm, 2, 0, 57);
-    SSTab3->addTab(medidas, QStringLiteral("Pide Medidas"));
-    derecha->addWidget(SSTab3, 4, 0, 1, 2);
-    derecha->setRowStretch(5, 1);
-    g->addLayout(derecha, 0, 3, 12, 1);
-    g->setColumnStretch(2, 1);
-    g->setRowStretch(11, 1);
-    return w;
-}
-
-QWidget* frmMA_Articulos::construyePrecios()
-{
-    auto* w = new QWidget;
-    auto* v = new QVBoxLayout(w);
-    FrmPrecios = new QGroupBox(w);
-    FrmPrecios->setObjectName(QStringLiteral("FrmPrecios"));
-    auto* h = new QHBoxLayout(FrmPrecios);
-    auto* g = new QGridLayout;
-    g->setVerticalSpacing(2);
-    fila(g, 0, 0, 8);
-    fila(g, 1, 0, 9);
-    fila(g, 2, 0, 66);
-    fila(g, 3, 0, 18);
-    fila(g, 4, 0, 17);
-    g->addWidget(lblDesc[4], 4, 2);
-    lblDescuentos = new QLabel(QStringLiteral("Descuentos %."), FrmPrecios);
-    g->addWidget(lblDescuentos, 5, 0);
-    auto* dtos = new QHBoxLayout;
-    for (int i = 45; i <= 49; ++i) {
-        TxtFields[i]->setMaximumWidth(48);
-        dtos->addWidget(TxtFields[i]);
-    }
-    dtos->addStretch();
-    g->addLayout(dtos, 5, 1, 1, 2);
-    lblRecargos = new QLabel(QStringLiteral("Recargos    %."), FrmPrecios);
-    g->addWidget(lblRecargos, 6, 0);
-    auto* recs = new QHBoxLayout;
-    for (int i = 50; i <= 52; ++i) {
-        TxtFields[i]->setMaximumWidth(48);
-        recs->addWidget(TxtFields[i]);
-    }
-    recs->addStretch();
-    g->addLayout(recs, 6, 1, 1, 2);
-    lblUtilidad = fila(g, 7, 0, 32) ? etiquetas[32] : nullptr;
-    fila(g, 8, 0, 33, 2);
-    fila(g, 9, 0, 70);
-    fila(g, 10, 0, 71);
-    for (int i : {70, 71})
-        TxtFields[i]->setStyleSheet(QStringLiteral("background-color: rgb(255,255,192);"));
-    g->addWidget(ChkFields[3], 11, 0, 1, 2);
-    ChkIVA0 = new QCheckBox(QStringLiteral("IVA 0 Consumidor Final"), FrmPrecios);
-    ChkIVA0->setObjectName(QStringLiteral("ChkIVA0"));
-    g->addWidget(ChkIVA0, 12, 0, 1, 2);
-    ChkRespetaPorcentaje = new QCheckBox(QStringLiteral("Precios segun porcentajes sobre costo"), FrmPrecios);
-    ChkRespetaPorcentaje->setObjectName(QStringLiteral("ChkRespetaPorcentaje"));
-    ChkRespetaPorcentaje->setToolTip(QStringLiteral("Los precios de venta se actualiizan segun los porcentajes de utilidad"));
-    g->addWidget(ChkRespetaPorcentaje, 13, 0, 1, 3);
-    g->setRowStretch(14, 1);
-    h->addLayout(g, 1);
-    // The eight prices with their class, mark-up and price without VAT.
-    auto* p = new QGridLayout;
-    p->setVerticalSpacing(2);
-    p->addWidget(new QLabel(QStringLiteral("%"), FrmPrecios), 0, 2);
-    p->addWidget(new QLabel(QStringLiteral("Precio s/iva"), FrmPrecios), 0, 3);
-    const int precios[8] = {10, 11, 12, 13, 14, 30, 31, 44};
-    for (int i = 0; i < 8; ++i) {
-        auto* l = new QLabel(QStringLiteral("%1: Clase %1").arg(i + 1), FrmPrecios);
-        l->setObjectName(QStringLiteral("lblClase"));
-        lblClase << l;
-        p->addWidget(l, i + 1, 0);
-        TxtFields[precios[i]]->setMaximumWidth(100);
-        p->addWidget(TxtFields[precios[i]], i + 1, 1);
-        TxtFields[58 + i]->setMaximumWidth(60);
-        p->addWidget(TxtFields[58 + i], i + 1, 2);
-        auto* s = new QLabel(QStringLiteral("0"), FrmPrecios);
-        s->setObjectName(QStringLiteral("lblPrecioSinIVA"));
-        s->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        s->setMinimumWidth(70);
-        s->setAutoFillBackground(true);
-        s->setStyleSheet(i % 2 ? QStringLiteral("background-color: white;") : QStringLiteral("background-color: rgb(224,224,224);"));
-        lblPrecioSinIVA << s;
-        p->addWidget(s, i + 1, 3);
-    }
-    CmbMoneda = new QComboBox(FrmPrecios);
-    CmbMoneda->setObjectName(QStringLiteral("CmbMoneda"));
-    connect(CmbMoneda, &QComboBox::activated, this, [this](int i) {
-        if (m_refrescando)
-            return;
-        m->CmbMoneda.ListIndex = i;
-        ejecuta([this] { m->CmbMoneda_Click(); });
-    });
-    p->addWidget(CmbMoneda, 9, 0, 1, 2);
-    for (const char* t : {"0.00", "Equivale $"}) {
-        auto* l = new QLabel(QString::fromLatin1(t), FrmPrecios);
-        l->setObjectName(QStringLiteral("LBLMONEDAPESOS"));
-        LBLMONEDAPESOS << l;
-    }
-    p->addWidget(LBLMONEDAPESOS[1], 10, 0);
-    p->addWidget(LBLMONEDAPESOS[0], 10, 1);
-    auto* condicional = new QGroupBox(QStringLiteral("Precio condicional"), FrmPrecios);
-    auto* gc = new QGridLayout(condicional);
-    gc->addWidget(new QLabel(QStringLiteral("Cantidad Mayor a ")), 0, 0);
-    gc->addWidget(new QLabel(QStringLiteral("Clase Precio")), 0, 1);
-    TxtCondicionMayor = new QLineEdit(condicional);
-    TxtCondicionClase = new QLineEdit(condicional);
-    TxtCondicionMayor1 = new QLineEdit(condicional);
-    TxtCondicionClase1 = new QLineEdit(condicional);
-    gc->addWidget(TxtCondicionMayor, 1, 0);
-    gc->addWidget(TxtCondicionClase, 1, 1);
-    gc->addWidget(TxtCondicionMayor1, 2, 0);
-    gc->addWidget(TxtCondicionClase1, 2, 1);
-    p->addWidget(condicional, 11, 0, 1, 4);
-    p->setRowStretch(12, 1);
-    h->addLayout(p, 1);
-    v->addWidget(FrmPrecios, 1);
-    lblPreciosIva = new QLabel(w);
-    lblPreciosIva->setObjectName(QStringLiteral("lblPreciosIva"));
-    lblTipPrecioProv =
-        new QLabel(QStringLiteral("Costo en Base al Precio Proveedor, para modificar el Costo cargar el Precio Prov."), w);
-    lblTipPrecioProv->setObjectName(QStringLiteral("lblTipPrecioProv"));
-    for (QLabel* l : {lblPreciosIva, lblTipPrecioProv}) {
-        l->setWordWrap(true);
-        l->setVisible(false);
-        v->addWidget(l);
-    }
-    return w;
-}
-
-QWidget* frmMA_Articulos::construyeMasDatos()
-{
-    auto* w = new QWidget;
-    auto* g = new QGridLayout(w);
-    auto* unidades = new QGroupBox(QStringLiteral("Unidades de Medida"), w);
-    auto* gu = new QGridLayout(unidades);
-    gu->setVerticalSpacing(2);
-    const int uds[] = {24, 25, 27, 35};
-    for (int k = 0; k < 4; ++k) {
-        fila(gu, k, 0, uds[k]);
-        TxtFields[uds[k]]->setMaximumWidth(60);
-        gu->addWidget(k < 3 ? TxtCoeficiente[k] : txtCoefEAN[0], k, 2);
-        gu->addWidget(lblDesc[k < 3 ? 8 + k : 11], k, 3);
-    }
-    g->addWidget(unidades, 0, 0);
-    auto* barras = new QGroupBox(QStringLiteral("Códigos de Barra"), w);
-    auto* gb = new QGridLayout(barras);
-    gb->setVerticalSpacing(2);
-    fila(gb, 0, 0, 2);
-    cmdDV = boton(QStringLiteral("DV"), barras, QStringLiteral("cmdDV"));
-    conectaBoton(cmdDV, &Articulo::cmdDV_Click);
-    gb->addWidget(cmdDV, 0, 2);
-    fila(gb, 1, 0, 26);
-    const int extra[3][3] = {{40, 41, 14}, {36, 37, 12}, {38, 39, 13}};
-    for (int k = 0; k < 3; ++k) {
-        gb->addWidget(new QLabel(QStringLiteral("Código %1").arg(k + 1)), 2 + k, 0);
-        gb->addWidget(TxtFields[extra[k][0]], 2 + k, 1);
-        TxtFields[extra[k][1]]->setMaximumWidth(60);
-        gb->addWidget(TxtFields[extra[k][1]], 2 + k, 2);
-        gb->addWidget(txtCoefEAN[k + 1], 2 + k, 3);
-    }
-    TxtFields[34]->setVisible(false);
-    for (int i : {2, 26, 40, 36, 38})
-        TxtFields[i]->setMinimumWidth(TwipsAPixeles(2000));
-    g->addWidget(barras, 1, 0);
-    MSFlexGrid5 = NuevaGrilla(QStringLiteral("MSFlexGrid5"), w);
-    MSFlexGrid5->setMinimumWidth(TwipsAPixeles(4500));
-    g->addWidget(MSFlexGrid5, 0, 1, 2, 1);
-    g->setColumnStretch(1, 1);
-    return w;
-}
-
-QWidget* frmMA_Articulos::construyeObservaciones()
-{
-    auto* w = new QWidget;
-    auto* g = new QGridLayout(w);
-    // The two notes are multi-line: each is typed in a text box of its own, mirrored into its
-    // bound field (which stays hidden), so that the state keeps one text per field as always.
-    g->addWidget(new QLabel(QStringLiteral("Especificaciones de Calidad / Recepcion")), 0, 0, 1, 3);
-    g->addWidget(TxtFields[16], 1, 0, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("Observaciones")), 2, 0, 1, 3);
-    g->addWidget(TxtFields[20], 3, 0, 1, 3);
-    for (auto [indice, destino] : {std::pair{16, &Notas}, std::pair{20, &Observaciones}}) {
-        auto* t = new QPlainTextEdit(w);
-        t->setObjectName(indice == 16 ? QStringLiteral("Notas") : QStringLiteral("Observaciones"));
-        t->setTabChangesFocus(true);
-        g->addWidget(t, indice == 16 ? 1 : 3, 0, 1, 3);
-        const int i = indice;
-        connect(t, &QPlainTextEdit::textChanged, this, [this, t, i] {
-            if (!m_refrescando)
-                m->TxtFields[i].Texto = t->toPlainText();
-        });
-        *destino = t;
-    }
-    g->addWidget(ChkFields[13], 4, 0, 1, 3);
-    Label7 = new QLabel(etiquetaDe(69), w);
-    Label7->setObjectName(QStringLiteral("Label7"));
-    etiquetas[69] = Label7;
-    g->addWidget(Label7, 5, 0);
-    g->addWidget(TxtFields[69], 5, 1);
-    CmdAbreURL1 = boton(QStringLiteral(".."), w, QStringLiteral("CmdAbreURL1"));
-    CmdAbreURL1->setToolTip(QStringLiteral("Abrir URL"));
-    conectaBoton(CmdAbreURL1, &Articulo::CmdAbreURL1_Click);
-    g->addWidget(CmdAbreURL1, 5, 2);
-    fila(g, 6, 0, 19);
-    g->setColumnStretch(1, 1);
-    g->setRowStretch(7, 1);
-    return w;
-}
-
-QWidget* frmMA_Articulos::construyeDatos()
-{
-    auto* w = new QWidget;
-    auto* v = new QVBoxLayout(w);
-    v->addWidget(new QLabel(QStringLiteral("    Documentos relacionados"), w));
-    TbarDoc = new QToolBar(w);
-    TbarDoc->setObjectName(QStringLiteral("TbarDoc"));
-    const char* acciones[] = {"Agregar Documento", "Eliminar Documento", "Ejecutar Documento", "Agregar Observaciones"};
-    for (int i = 0; i < 4; ++i) {
-        QAction* a = TbarDoc->addAction(QString::fromLatin1(acciones[i]));
-        a->setToolTip(QString::fromLatin1(acciones[i]));
-        connect(a, &QAction::triggered, this, [this, i] { ejecuta([this, i] { m->TbarDoc_ButtonClick(i + 1); }); });
-    }
-    v->addWidget(TbarDoc);
-    ListView1 = nuevaLista(QStringLiteral("ListView1"), {QStringLiteral("Ruta"), QStringLiteral("Observaciones")}, w);
-    ListView1->setColumnWidth(0, TwipsAPixeles(5000));
-    connect(ListView1, &QTreeWidget::itemSelectionChanged, this, [this] {
-        if (m_refrescando)
-            return;
-        const auto sel = ListView1->selectedItems();
-        m->ListView1Seleccion = sel.isEmpty() ? -1 : ListView1->indexOfTopLevelItem(sel.first());
-    });
-    v->addWidget(ListView1, 1);
-    auto* h = new QHBoxLayout;
-    h->addWidget(new QLabel(QStringLiteral("Historial Cambios de Precios"), w));
-    CmdPreciosHis = boton(QStringLiteral("Cargar historial de precios >>>"), w, QStringLiteral("CmdPreciosHis"));
-    CmdPreciosHis->setVisible(false);
-    h->addWidget(CmdPreciosHis);
-    h->addStretch();
-    v->addLayout(h);
-    MSFlexGrid1 = NuevaGrilla(QStringLiteral("MSFlexGrid1"), w);
-    v->addWidget(MSFlexGrid1, 1);
-    return w;
-}
-
-QWidget* frmMA_Articulos::construyeListas()
-{
-    auto* w = new QWidget;
-    auto* g = new QGridLayout(w);
-    g->addWidget(new QLabel(QStringLiteral(" Proveedores de este producto")), 0, 0);
-    g->addWidget(new QLabel(QStringLiteral("  Lista de Precios de Ventas")), 0, 1);
-    LvwCompras = nuevaLista(QStringLiteral("LvwCompras"), {QStringLiteral("Lista")}, w);
-    LvwVentas = nuevaLista(QStringLiteral("LvwVentas"), {QStringLiteral("Lista")}, w);
-    g->addWidget(LvwCompras, 1, 0);
-    g->addWidget(LvwVentas, 1, 1);
-    auto* bc = new QHBoxLayout;
-    bc->addWidget(boton(QStringLiteral("Nueva"), w, QStringLiteral("cmdNuevaListaCompras")));
-    bc->addStretch();
-    g->addLayout(bc, 2, 0);
-    auto* bv = new QHBoxLayout;
-    bv->addWidget(boton(QStringLiteral("Macar Todo"), w, QStringLiteral("cmdMarcarV")));
-    bv->addWidget(boton(QStringLiteral("DesMarcar Todo"), w, QStringLiteral("cmdDesMarcarV")));
-    bv->addStretch();
-    g->addLayout(bv, 2, 1);
-    frmNLCFrame = new QGroupBox(QStringLiteral("Nueva Lista de Compras"), w);
-    frmNLCFrame->setObjectName(QStringLiteral("frmNLCFrame"));
-    auto* gn = new QGridLayout(frmNLCFrame);
-    fila(gn, 0, 0, 72);
-    fila(gn, 1, 0, 73);
-    fila(gn, 2, 0, 74);
-    frmNLCFrame->setVisible(false);
-    g->addWidget(frmNLCFrame, 3, 0);
-    return w;
-}
-
-QWidget* frmMA_Articulos::construyeInsumos()
-{
-    auto* w = new QWidget;
-    auto* g = new QGridLayout(w);
-    g->addWidget(new QLabel(QStringLiteral("Insumos/Componentes"), w), 0, 0, 1, 2);
-    CmdCopiarInsumos = boton(QStringLiteral("Copiar de..."), w, QStringLiteral("CmdCopiarInsumos"));
-    QFont f = CmdCopiarInsumos->font();
-    f.setBold(true);
-    CmdCopiarInsumos->setFont(f);
-    CmdCopiarInsumos->setMinimumWidth(CmdCopiarInsumos->sizeHint().width());
-    CmdCopiarInsumos->setToolTip(QStringLiteral("Permite copiar los insumos de otro producto terminado"));
-    conectaBoton(CmdCopiarInsumos, &Articulo::CmdCopiarInsumos_Click);
-    g->addWidget(CmdCopiarInsumos, 0, 3, Qt::AlignRight);
-    MSFlexGrid2 = NuevaGrilla(QStringLiteral("MSFlexGrid2"), w);
-    MSFlexGrid2->setMinimumHeight(120);
-    g->addWidget(MSFlexGrid2, 1, 0, 1, 4);
-    ChkInsumosPorPorcentaje = new QCheckBox(QStringLiteral("Por Porcentaje"), w);
-    ChkInsumosPorPorcentaje->setObjectName(QStringLiteral("ChkInsumosPorPorcentaje"));
-    conectaCheck(ChkInsumosPorPorcentaje, &Articulo::ChkInsumosPorPorcentaje, &Articulo::ChkInsumosPorPorcentaje_Click);
-    g->addWidget(ChkInsumosPorPorcentaje, 2, 0);
-    lblAcumPorcentaje = new QLabel(w);
-    lblAcumPorcentaje->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    g->addWidget(lblAcumPorcentaje, 2, 1);
-    chkCosto = new QCheckBox(QStringLiteral("Calcular Costo Automáticamente."), w);
-    chkCosto->setObjectName(QStringLiteral("chkCosto"));
-    conectaCheck(chkCosto, &Articulo::chkCosto, &Articulo::chkCosto_Click);
-    g->addWidget(chkCosto, 2, 2, 1, 2);
-    ChkProduccion = new QCheckBox(QStringLiteral("Estos insumos dscuentan Stock solo por produccion"), w);
-    ChkProduccion->setObjectName(QStringLiteral("ChkProduccion"));
-    conectaCheck(ChkProduccion, &Articulo::ChkProduccion, &Articulo::ChkProduccion_Click);
-    g->addWidget(ChkProduccion, 3, 0, 1, 2);
-    auto* costos = new QHBoxLayout;
-    LblCostoTitulo = new QLabel(QStringLiteral("Costo:"), w);
-    lblCosto = new QLabel(w);
-    lblCosto->setObjectName(QStringLiteral("lblCosto"));
-    costos->addWidget(LblCostoTitulo);
-    costos->addWidget(lblCosto);
-    costos->addStretch();
-    auto* lc = new QLabel(etiquetaDe(29), w);
-    etiquetas[29] = lc;
-    costos->addWidget(lc);
-    TxtFields[29]->setMaximumWidth(110);
-    costos->addWidget(TxtFields[29]);
-    g->addLayout(costos, 3, 2, 1, 2);
-    lblTareas = new QLabel(QStringLiteral("Tareas"), w);
-    g->addWidget(lblTareas, 4, 0);
-    MSFlexGrid4 = NuevaGrilla(QStringLiteral("MSFlexGrid4"), w);
-    MSFlexGrid4->setMinimumHeight(100);
-    g->addWidget(MSFlexGrid4, 5, 0, 1, 4);
-    g->setRowStretch(1, 3);
-    g->setRowStretch(5, 2);
-    g->setColumnStretch(1, 1);
-    creaEditores();
-    TxtEdit2->setStyleSheet(QStringLiteral("background-color: rgb(255,255,224);"));
-    txtEdit->setStyleSheet(QStringLiteral("background-color: rgb(255,255,208);"));
-    conectaGrillas();
-    return w;
-}
-
-QWidget* frmMA_Articulos::construyeColumnaImagen()
-{
-    auto* w = new QWidget(this);
-    w->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    auto* v = new QVBoxLayout(w);
-    v->setContentsMargins(0, 0, 0, 0);
-    lblMensaje = new QLabel(QStringLiteral("Imagen"), w);
-    lblMensaje->setObjectName(QStringLiteral("lblMensaje"));
-    lblMensaje->setWordWrap(true);
-    v->addWidget(lblMensaje);
-    PicLogo = new QLabel(w);
-    PicLogo->setObjectName(QStringLiteral("PicLogo"));
-    PicLogo->setFrameShape(QFrame::Box);
-    PicLogo->setAlignment(Qt::AlignCenter);
-    PicLogo->setFixedSize(TwipsAPixeles(int(Articulo::AnchoPicLogo)), TwipsAPixeles(int(Articulo::AltoPicLogo)));
-    PicLogo->installEventFilter(this);
-    v->addWidget(PicLogo, 0, Qt::AlignHCenter);
-    auto* botones = new QGridLayout;
-    botones->setSpacing(2);
-    int n = 0;
-    auto agrega = [&](const char* texto, const char* nombre, QPushButton*& destino, const std::function<void()>& regla) {
-        destino = boton(QString::fromUtf8(texto), w, QString::fromLatin1(nombre));
-        botones->addWidget(destino, n / 2, n % 2);
-        ++n;
-        connect(destino, &QPushButton::clicked, this, [this, regla] { ejecuta(regla); });
-    };
-    agrega("Buscar", "CmdBuscar", CmdBuscar, [this] { m->CmdBuscar_Click(); });
-    agrega("Abrir", "CmdAbrir", CmdAbrir, [this] { m->CmdAbrir_Click(); });
-    CmdAbrir->setToolTip(QStringLiteral("Abrir URL"));
-    agrega("PEGAR", "CmdPegar", CmdPegar, [this] { m->CmdPegar_Click(); });
-    agrega("Borrar", "cmdQuitar", cmdQuitar, [this] { m->cmdQuitar_Click(); });
-    agrega("Buscar en Google", "CmdGoogle", CmdGoogle, [this] { m->CmdGoogle_Click(); });
-    agrega("Descargar", "cmdDescargar", cmdDescargar, [this] { ConCursorEspera([this] { m->cmdDescargar_Click(); }); });
-    agrega("Subir Carrito", "CmdSubirWeb", CmdSubirWeb, [this] { m->CmdSubirWeb_Click(); });
-    agrega("Ver Imagenes", "CmdImagenes", CmdImagenes, [this] { m->CmdImagenes_Click(); });
-    CmdImagenes->setToolTip(QStringLiteral("Consultar imagenes"));
-    v->addLayout(botones);
-    cmdCopiarImagen = boton(QStringLiteral("Copiar a otros articulos"), w, QStringLiteral("cmdCopiarImagen"));
-    conectaBoton(cmdCopiarImagen, &Articulo::cmdCopiarImagen_Click);
-    v->addWidget(cmdCopiarImagen);
-    txtCodigoBarra = new QLineEdit(w);
-    txtCodigoBarra->setObjectName(QStringLiteral("txtCodigoBarra"));
-    txtCodigoBarra->setMaxLength(25);
-    txtCodigoBarra->setProperty(ControlProp::DataField, QStringLiteral("CodigoBarra"));
-    txtCodigoBarra->installEventFilter(this);
-    v->addWidget(txtCodigoBarra);
-    auto* nota = new QLabel(QStringLiteral("Para descargar una imagen debe tener el codigo de barra"), w);
-    nota->setWordWrap(true);
-    v->addWidget(nota);
-    CmdBaseMaestra = boton(QStringLiteral("CARGA RAPIDA"), w, QStringLiteral("CmdBaseMaestra"));
-    CmdBaseMaestra->setToolTip(QStringLiteral("Busca base de datos de codigos de barra Maestra- Requiere conexion a internet"));
-    CmdBaseMaestra->setVisible(false);
-    conectaBoton(CmdBaseMaestra, &Articulo::CmdBaseMaestra_Click);
-    v->addWidget(CmdBaseMaestra);
-    v->addStretch();
-    w->setFixedWidth(qMax(PicLogo->width(), w->sizeHint().width()));
-    BusquedaCodigo1 = nuevaBusqueda(QStringLiteral("BusquedaCodigo1"));
-    connect(BusquedaCodigo1, &BusquedaCodigo::CodigoSeleccionado, this, [this] {
-        const QString codigo = BusquedaCodigo1->codigo;
-        ejecuta([this, codigo] { m->BusquedaCodigo1_CodigoSeleccionado(codigo); });
-        BusquedaCodigo1->hide();
-    });
-    return w;
-}
 
 // ---- state to controls and back ----------------------------------------------------------------------------------
 

@@ -74,14 +74,7 @@ protected:
 
 private:
     void construye();
-    QWidget* construyeGenerales();
-    QWidget* construyePrecios();
-    QWidget* construyeMasDatos();
-    QWidget* construyeObservaciones();
-    QWidget* construyeDatos();
-    QWidget* construyeListas();
-    QWidget* construyeInsumos();
-    QWidget* construyeColumnaImagen();
+    struct Paginas; // the tab pages' and the picture column's construction, in the source
     // Puts the caption and the field of TxtFields(index) into a grid row; returns the field.
     QLineEdit* fila(QGridLayout* g, int fila, int col, int index, int span = 1);
     // The price side: the list views, the new-supplier-list panel, the side commands.
