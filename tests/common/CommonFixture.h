@@ -26,14 +26,8 @@ protected:
         m_tempAnterior = qgetenv("TEMP");
         qputenv("TEMP", temp.path().toUtf8());
         db = std::make_unique<TestDb>("principal.db");
-        DB_Dll& m = ModGlobal::gDB();
-        m.gServidor = QStringLiteral("#SQLITE");
-        m.gDBName = db->path();
-        m.gUsuario = QStringLiteral("prueba");
-        m.gUserPassWord = QStringLiteral("prueba");
-        m.OpenServerADODB(false, 3, QString(), false, false);
-        ASSERT_TRUE(m.gOpenFlag);
-        m.gEsAdmin = true; // the confidential tables are read as they are
+        ASSERT_TRUE(db->AbreSesion());
+        ModGlobal::gDB().gEsAdmin = true; // the confidential tables are read as they are
         ModGlobal::gUsuarioSistema = QStringLiteral("ANA");
     }
     void TearDown() override

@@ -51,13 +51,7 @@ protected:
 
     void AbrePrincipal()
     {
-        DB_Dll& m = ModGlobal::gDB();
-        m.gServidor = QStringLiteral("#SQLITE");
-        m.gDBName = db->path();
-        m.gUsuario = QStringLiteral("prueba");
-        m.gUserPassWord = QStringLiteral("prueba");
-        m.OpenServerADODB(false, 3, QString(), false, false);
-        ASSERT_TRUE(m.gOpenFlag);
+        ASSERT_TRUE(db->AbreSesion());
     }
 
     // A database of the given name beside the main one, built from the schema.

@@ -1,5 +1,8 @@
 #include "TestDb.h"
 
+#include "DB_Dll.h"
+#include "ModGlobal.h"
+
 #include "SqliteProvider.h"
 
 #include <QCoreApplication>
@@ -142,4 +145,15 @@ QStringList TestDb::ColumnIn(const QString& path, const QString& sqliteSql)
 int TestDb::count(const QString& table, const QString& where)
 {
     return scalar("SELECT COUNT(*) FROM " + table + (where.isEmpty() ? QString() : " WHERE " + where)).toInt();
+}
+
+bool TestDb::AbreSesion(const QString& usuario, const QString& clave) const
+{
+    DB_Dll& m = ModGlobal::gDB();
+    m.gServidor = QStringLiteral("#SQLITE");
+    m.gDBName = m_path;
+    m.gUsuario = usuario;
+    m.gUserPassWord = clave;
+    m.OpenServerADODB(false, 3, QString(), false, false);
+    return m.gOpenFlag;
 }

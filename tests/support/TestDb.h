@@ -27,6 +27,10 @@ public:
     // First column of the first row of a plain SQLite query, Null when there is no row.
     QVariant scalar(const QString& sqliteSql);
     int count(const QString& table, const QString& where = QString());
+    // Opens the program's session on this database as the embedded engine, with the login given;
+    // true when it is open.
+    bool AbreSesion(const QString& usuario = QStringLiteral("prueba"),
+                    const QString& clave = QStringLiteral("prueba")) const;
 
     // Plain SQLite on another database file (a point of sale beside the main one), opened for the
     // call: the statement run, or the first column of the first row (Null when there is none), or

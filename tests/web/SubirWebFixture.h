@@ -38,14 +38,8 @@ protected:
         qputenv("TARVEL_PROGRAM_DIR", programa.path().toUtf8());
         qputenv("TEMP", temp.path().toUtf8());
         db = std::make_unique<TestDb>("principal.db");
-        DB_Dll& m = ModGlobal::gDB();
-        m.gServidor = QStringLiteral("#SQLITE");
-        m.gDBName = db->path();
-        m.gUsuario = QStringLiteral("prueba");
-        m.gUserPassWord = QStringLiteral("clave-de-la-base");
-        m.OpenServerADODB(false, 3, QString(), false, false);
-        ASSERT_TRUE(m.gOpenFlag);
-        m.gEsAdmin = true;
+        ASSERT_TRUE(db->AbreSesion(QStringLiteral("prueba"), QStringLiteral("clave-de-la-base")));
+        ModGlobal::gDB().gEsAdmin = true;
         ModGlobal::gUsuarioSistema = QStringLiteral("ANA");
         ModCfgMasUsadas::gUNegocio = QStringLiteral("   1");
         ExtSistema::SetShellHook([this](const ExtSistema::ShellRequest& r) {

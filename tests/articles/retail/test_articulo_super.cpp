@@ -28,14 +28,8 @@ protected:
     {
         Limpia();
         db = std::make_unique<TestDb>("super.db");
-        DB_Dll& m = ModGlobal::gDB();
-        m.gServidor = QStringLiteral("#SQLITE");
-        m.gDBName = db->path();
-        m.gUsuario = QStringLiteral("prueba");
-        m.gUserPassWord = QStringLiteral("prueba");
-        m.OpenServerADODB(false, 3, QString(), false, false);
-        ASSERT_TRUE(m.gOpenFlag);
-        m.gEsAdmin = true;
+        ASSERT_TRUE(db->AbreSesion());
+        ModGlobal::gDB().gEsAdmin = true;
         ModGlobal::gUsuarioSistema = QStringLiteral("ANA");
         db->exec("INSERT INTO TA_USUARIOS (NOMBRE) VALUES ('ANA')");
         Config("CantidadDecimalesArticulos", "2");

@@ -33,14 +33,8 @@ protected:
     {
         Limpia();
         db = std::make_unique<TestDb>("superfrm.db");
-        DB_Dll& m = ModGlobal::gDB();
-        m.gServidor = QStringLiteral("#SQLITE");
-        m.gDBName = db->path();
-        m.gUsuario = QStringLiteral("prueba");
-        m.gUserPassWord = QStringLiteral("prueba");
-        m.OpenServerADODB(false, 3, QString(), false, false);
-        ASSERT_TRUE(m.gOpenFlag);
-        m.gEsAdmin = true;
+        ASSERT_TRUE(db->AbreSesion());
+        ModGlobal::gDB().gEsAdmin = true;
         ModGlobal::gUsuarioSistema = QStringLiteral("ANA");
         db->exec("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'CantidadDecimalesArticulos', '2')");
         db->exec("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'UsaTareasEnArticulos', 'SI')");

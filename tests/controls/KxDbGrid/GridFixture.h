@@ -27,15 +27,9 @@ protected:
         db->exec("CREATE TABLE ARTGRID (ID INTEGER PRIMARY KEY, CODIGO VARCHAR(25) COLLATE NOCASE, "
                  "DESCRIPCION VARCHAR(60) COLLATE NOCASE, RUBRO VARCHAR(4) COLLATE NOCASE, PRECIO REAL, "
                  "FHALTA DATETIME)");
-        DB_Dll& m = ModGlobal::gDB();
-        m.gServidor = QStringLiteral("#SQLITE");
-        m.gDBName = db->path();
-        m.gUsuario = QStringLiteral("EMPRESA");
-        m.gUserPassWord = QStringLiteral("EMPRESA");
-        m.ArchivoErrores(db->dir() + "/KXERR.LOG");
-        m.OpenServerADODB(false, 3, QString(), false, false);
-        ASSERT_TRUE(m.gOpenFlag);
-        m.gEsAdmin = true;
+        ModGlobal::gDB().ArchivoErrores(db->dir() + "/KXERR.LOG");
+        ASSERT_TRUE(db->AbreSesion(QStringLiteral("EMPRESA"), QStringLiteral("EMPRESA")));
+        ModGlobal::gDB().gEsAdmin = true;
     }
     void TearDown() override
     {
