@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
 #include <optional>
 
 #include "Conversions.h"
@@ -106,6 +105,14 @@ std::optional<Currency> importeExacto(const QVariant& valor)
 // A value's text as the grid shows it; nothing for a Null.
 QString textoCampo(const QVariant& valor) { return gExtUtil().ValorCampoTexto(valor).trimmed(); }
 
+// An amount as every amount of the form is shown: exacto when the value is one (importeExacto),
+// else from the value's text, an empty text staying empty.
+QString montoMostrado(const std::optional<Currency>& exacto, const QString& texto, const ModFormato::FormatoMoneda& formato)
+{
+    if (exacto) return formato.Texto(*exacto);
+    return texto.isEmpty() ? texto : formato.Texto(texto);
+}
+
 // A price cell of the history, read once for the grid and for the changes of the rows after it.
 struct CeldaPrecio {
     bool leida = false;                 // a Null, or an amount that cannot be read, shows nothing
@@ -129,13 +136,9 @@ struct CeldaPrecio {
             leida = true;
         });
     }
-    // The text the value is written as (ObtenerPorcentajeVariacion compares it).
-    QString Texto() const { return exacta ? importe->toString() : texto; }
-    // As every amount of the form is shown; an empty text stays empty.
     QString Mostrado(const ModFormato::FormatoMoneda& formato) const
     {
-        if (exacta) return formato.Texto(*importe);
-        return texto.isEmpty() ? texto : formato.Texto(texto);
+        return montoMostrado(exacta ? importe : std::nullopt, texto, formato);
     }
 };
 
@@ -193,26 +196,29 @@ void ArticuloSuper::CmdPreciosHis_Click()
     // with the same list's rows; the article's row shows the others and compares them with any
     // row, a list's too.
     struct Fila {
-        const QVector<QVariant>* valores;
+        const QVector<QVariant>* valores = nullptr;
         QString lista;
         qlonglong id = 0;
         std::vector<CeldaPrecio> celdas;
         std::array<std::optional<Currency>, kPrecios> referencias;
+        const QVariant& valor(int k) const
+        {
+            static const QVariant nulo;
+            return k >= 0 && k < valores->size() ? (*valores)[k] : nulo;
+        }
     };
-    static const QVariant nulo;
     std::vector<Fila> filas(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         Fila& f = filas[size_t(i)];
         f.valores = &r.rows()[i];
-        auto valor = [&](int k) -> const QVariant& { return k >= 0 && k < f.valores->size() ? (*f.valores)[k] : nulo; };
-        f.lista = textoCampo(valor(iLista));
-        const QVariant& id = valor(iId);
+        f.lista = textoCampo(f.valor(iLista));
+        const QVariant& id = f.valor(iId);
         f.id = id.metaType().id() == QMetaType::LongLong ? id.toLongLong() : textoCampo(id).toLongLong();
         if (!completo) continue;
         const int leidas = f.lista.isEmpty() ? kArticulo : kPrecios;
         f.celdas.reserve(size_t(leidas));
         for (int c = 0; c < leidas; ++c)
-            f.celdas.emplace_back(valor(iPrecios[size_t(c)]));
+            f.celdas.emplace_back(f.valor(iPrecios[size_t(c)]));
     }
     if (completo) {
         // A cell's reference: the nearest earlier row (by ID) holding a value above 0 in its column.
@@ -246,20 +252,15 @@ void ArticuloSuper::CmdPreciosHis_Click()
     for (int i = 0; i < n; ++i) {
         const int fila = i + 1;
         const Fila& f = filas[size_t(i)];
-        auto valor = [&](int k) -> const QVariant& { return k >= 0 && k < f.valores->size() ? (*f.valores)[k] : nulo; };
-        auto texto = [&](int col, int k) { RunIgnoringError([&] { g.SetTextMatrix(fila, col, textoCampo(valor(k))); }); };
+        auto texto = [&](int col, int k) { RunIgnoringError([&] { g.SetTextMatrix(fila, col, textoCampo(f.valor(k))); }); };
         texto(0, iFecha);
         RunIgnoringError([&] {
-            const QVariant& v = valor(iImpuestos);
-            if (const std::optional<Currency> e = importeExacto(v)) {
-                g.SetTextMatrix(fila, 2, importe.Texto(*e));
-            } else {
-                const QString t = textoCampo(v);
-                g.SetTextMatrix(fila, 2, t.isEmpty() ? t : importe.Texto(t));
-            }
+            const QVariant& v = f.valor(iImpuestos);
+            const std::optional<Currency> e = importeExacto(v);
+            g.SetTextMatrix(fila, 2, montoMostrado(e, e ? QString() : textoCampo(v), importe));
         });
-        const QString id = completo ? QString() : textoCampo(valor(iId));
-        const QString articulo = completo ? QString() : textoCampo(valor(iArticulo));
+        const QString id = completo ? QString() : textoCampo(f.valor(iId));
+        const QString articulo = completo ? QString() : textoCampo(f.valor(iArticulo));
         // c: the column's place among the history's price columns.
         auto precio = [&](int col, int c) {
             if (completo) {
@@ -276,7 +277,7 @@ void ArticuloSuper::CmdPreciosHis_Click()
                 g.SetTextMatrix(fila, col, mostrado);
             } else {
                 RunIgnoringError([&] {
-                    const QString v = textoCampo(valor(iPrecios[size_t(c)]));
+                    const QString v = textoCampo(f.valor(iPrecios[size_t(c)]));
                     const QString mostrado = v.isEmpty() ? v : importe.Texto(v);
                     g.SetTextMatrix(fila, col, mostrado);
                     g.SetTextMatrix(fila, col, mostrado + ObtenerPorcentajeVariacion(articulo, columnas[c], id, v, f.lista));
