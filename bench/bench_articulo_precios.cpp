@@ -1,6 +1,6 @@
 // The retail form's prices on a generated database: the sale price-list grid of an article in
 // 100 sale lists (every row written recomputes the rows before it), and the price history of 500
-// changes, beside the raw query of the same rows with a grid of texts filled from them.
+// changes, beside the raw query of the same rows with the form's grid filled with their texts.
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
@@ -84,28 +84,39 @@ void BM_HistorialDePrecios_500(benchmark::State& state)
 }
 BENCHMARK(BM_HistorialDePrecios_500)->Unit(benchmark::kMillisecond);
 
-// The same 500 rows read straight from SQLite, each value put as text into a grid of 15 columns.
+// The same rows read straight from SQLite by the statement the form runs (one row beyond the 500
+// shown tells the form whether they are the whole history), each shown column's text put as it
+// stands, cell by cell, into a grid of the form's 15 columns.
 void BM_Raw_HistorialDePrecios_500(benchmark::State& state)
 {
     Base& b = base();
     sqlite3* db = b.crudo.handle();
+    static const char* const mostradas[15] = {"FECHAHORA", "COSTO",    "IMPUESTOS", "PRECIO1", "PRECIO2",
+                                              "PRECIO3",   "PRECIO4",  "PRECIO5",   "PRECIO6", "PRECIO7",
+                                              "PRECIO8",   "MONEDA",   "USUARIO",   "OBSERVACIONES", "IDLISTA"};
+    ArticuloSuper::Grilla g;
     for (auto _ : state) {
-        QVector<QStringList> grilla;
+        g.Limpia(1, 15);
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db,
                            "SELECT * FROM V_MV_PRECIOSHIS WHERE IDARTICULO = 'A1' ORDER BY FECHAHORA DESC, ID DESC "
-                           "LIMIT 500",
+                           "LIMIT 501",
                            -1, &st, nullptr);
-        const int cols = sqlite3_column_count(st);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            QStringList fila;
-            fila.reserve(15);
-            for (int c = 0; c < cols && c < 15; ++c)
-                fila << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
-            grilla << fila;
+        int columna[15];
+        for (int c = 0; c < 15; ++c) {
+            columna[c] = -1;
+            for (int k = 0; k < sqlite3_column_count(st); ++k)
+                if (qstricmp(sqlite3_column_name(st, k), mostradas[c]) == 0) columna[c] = k;
+        }
+        while (sqlite3_step(st) == SQLITE_ROW && g.Rows() <= 500) {
+            g.AgregaFila();
+            const int f = g.Rows() - 1;
+            for (int c = 0; c < 15; ++c)
+                g.SetTextMatrix(f, c, QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, columna[c])),
+                                                        sqlite3_column_bytes(st, columna[c])));
         }
         sqlite3_finalize(st);
-        benchmark::DoNotOptimize(grilla.size());
+        benchmark::DoNotOptimize(g.Rows());
     }
 }
 BENCHMARK(BM_Raw_HistorialDePrecios_500)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "Currency.h"
 
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
@@ -9,6 +10,16 @@ namespace {
 std::int64_t divRound(__int128 n, __int128 d, Currency::Rounding r)
 {
     if (d < 0) { n = -n; d = -d; }
+    // Within 64 bits (nearly every amount) the same division without the 128-bit one.
+    if (n > -__int128(INT64_MAX) && n < __int128(INT64_MAX) && d < __int128(INT64_MAX)) {
+        const bool neg = n < 0;
+        const std::uint64_t a = std::uint64_t(neg ? -n : n), div = std::uint64_t(d);
+        std::uint64_t q = a / div;
+        const std::uint64_t rem = a % div;
+        if (rem * 2 > div || (rem * 2 == div && (r == Currency::Rounding::HalfAwayFromZero || q % 2 != 0)))
+            ++q;
+        return neg ? -std::int64_t(q) : std::int64_t(q);
+    }
     const bool neg = n < 0;
     __int128 a = neg ? -n : n;
     __int128 q = a / d;
@@ -23,6 +34,43 @@ std::int64_t divRound(__int128 n, __int128 d, Currency::Rounding r)
     return static_cast<std::int64_t>(neg ? -q : q);
 }
 
+// The amount of v's 15-significant-digit text (QString::number(v, 'g', 15)) rounded by r to four
+// decimals, worked out from v's 17-digit text without writing the other; for 0.001 <= |v| < 1e11,
+// where that text has no exponent. False when the 16th and 17th digits leave in doubt which way
+// the 15th goes (an exact tie, which writers round differently): the text is then written.
+bool quinceCifras(double v, Currency::Rounding r, std::int64_t& raw)
+{
+    const double a = std::fabs(v);
+    if (!(a >= 1e-3 && a < 1e11)) return false;
+    // "d.dddddddddddddddde-XX": 17 significant digits, correctly rounded.
+    char t[40];
+    const auto fin = std::to_chars(t, t + sizeof t, a, std::chars_format::scientific, 16);
+    if (fin.ec != std::errc() || fin.ptr - t < 21 || t[18] != 'e') return false;
+    std::int64_t m = t[0] - '0';
+    for (int i = 2; i < 16; ++i) m = m * 10 + (t[i] - '0');
+    const int resto = (t[16] - '0') * 10 + (t[17] - '0');
+    if (resto == 50) return false;
+    if (resto > 50) ++m;
+    int e = 0;
+    for (const char* p = t + 20; p < fin.ptr; ++p) e = e * 10 + (*p - '0');
+    if (t[19] == '-') e = -e;
+    if (m == 1000000000000000) { // 9.99...95 rounded up to the next power of ten
+        m /= 10;
+        ++e;
+    }
+    // The text's amount is m * 10^(e - 14), in ten-thousandths m * 10^(e - 10).
+    std::int64_t q = m;
+    if (e >= 10) {
+        for (int i = 10; i < e; ++i) q *= 10;
+    } else {
+        std::int64_t unidad = 1;
+        for (int i = e; i < 10; ++i) unidad *= 10;
+        q = divRound(m, unidad, r);
+    }
+    raw = v < 0 ? -q : q;
+    return true;
+}
+
 } // namespace
 
 Currency Currency::fromDouble(double v, Rounding r)
@@ -34,6 +82,8 @@ Currency Currency::fromDouble(double v, Rounding r)
         if (k / double(Scale) == v) return fromRaw(static_cast<std::int64_t>(k));
     }
     // The 15-significant-digit text of a double is what the operator typed (0.1 stays 0.1).
+    std::int64_t raw = 0;
+    if (quinceCifras(v, r, raw)) return fromRaw(raw);
     bool ok = false;
     const QString texto = QString::number(v, 'g', 15);
     Currency c = parse(QStringView(texto), &ok, r);

@@ -164,6 +164,8 @@ QVariant ExtUtil::ValorCampo(const QVariant& value) const
 
 QString ExtUtil::ValorCampoTexto(const QVariant& value) const
 {
+    // A text is its own text, trimmed (a fill reads thousands of them): no value is made for it.
+    if (value.metaType().id() == QMetaType::QString) return value.toString().trimmed();
     const QVariant v = ValorCampo(value);
     if (isCurrency(v)) return v.value<Currency>().toString();
     switch (v.metaType().id()) {

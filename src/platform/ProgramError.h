@@ -98,3 +98,17 @@ using TerminateHook = std::function<void(int exitCode)>;
 TerminateHook SetTerminateHook(TerminateHook hook);
 // Thrown by the test hook so the test can catch the end of the program.
 struct ProgramTerminated { int exitCode; };
+
+// One step with its errors ignored, called in place (a grid's fill runs one for each cell, where
+// RunIgnoringErrors would make a function object each time): true when it ran to its end.
+template <class F> bool RunIgnoringError(F&& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const ProgramTerminated&) {
+        throw;
+    } catch (...) {
+        return false;
+    }
+}

@@ -13,6 +13,8 @@
 
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "Currency.h"
@@ -165,6 +167,43 @@ TEST_F(ExtUtilTest, TextoDeDoblesConQuinceCifras)
         bool ok = false;
         const Currency esperado = Currency::fromString(QString::number(v, 'g', 15), &ok);
         if (ok) EXPECT_EQ(Currency::fromDouble(v).raw(), esperado.raw()) << v;
+    }
+}
+
+// Money of any double is the amount of its 15-significant-digit text, ties to even at four decimals,
+// also where the text is not written: quotients as a change in percent gives them, amounts halfway
+// between two ten-thousandths, doubles whose exact value has 16 digits ending in 5 (a tie at the
+// 15th), and doubles of every size up to the text's exponent.
+TEST_F(ExtUtilTest, DineroDeUnDobleEsElDeSuTextoDeQuinceCifras)
+{
+    std::vector<double> valores;
+    for (int r = 1; r <= 400; r += 3)
+        for (int v = 1; v <= 400; v += 7) valores.push_back(100.0 - (100.0 * (r + r / 100.0)) / (v + v / 1000.0));
+    for (int k = -3000; k <= 3000; ++k) valores.push_back(k / 10000.0 + 0.00005);
+    for (int k = 1; k < 2000; ++k) {
+        valores.push_back(12.0 + k / 16384.0);
+        valores.push_back(0.001 + k / 1048576.0);
+        valores.push_back(99999.0 + k / 65536.0);
+    }
+    std::uint64_t semilla = 88172645463325252ull;
+    for (int k = 0; k < 60000; ++k) {
+        semilla ^= semilla << 13;
+        semilla ^= semilla >> 7;
+        semilla ^= semilla << 17;
+        const double mantisa = double(semilla >> 11) / double(1ull << 53);
+        valores.push_back((k % 2 ? -1 : 1) * mantisa * std::pow(10.0, k % 15 - 3));
+    }
+    valores.insert(valores.end(), {0.001, -0.001, 0.00099999999999999, 99999999999.99998, 99999999999.99994,
+                                   1e11 - 1e-4, 9.999999999999995, 0.30000000000000004, 2.00005, 2.00015});
+    for (double v : valores) {
+        bool ok = false;
+        const Currency esperado = Currency::fromString(QString::number(v, 'g', 15), &ok);
+        if (std::fabs(v) >= 1e-3 && std::fabs(v) < 1e11) {
+            EXPECT_TRUE(ok) << v;
+        }
+        if (ok) {
+            EXPECT_EQ(Currency::fromDouble(v).raw(), esperado.raw()) << QString::number(v, 'g', 17).toStdString();
+        }
     }
 }
 

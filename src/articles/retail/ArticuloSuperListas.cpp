@@ -1,10 +1,11 @@
 #include "ArticuloSuper.h"
 
+#include <QHash>
 #include <QStandardItemModel>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <map>
 #include <optional>
 
 #include "Conversions.h"
@@ -47,24 +48,29 @@ const QStringList& columnasHistorial()
     return columnas;
 }
 
-// " (+ 12.50%)": the change of the amount V from the reference R; empty when there is none.
-// The percentage is written with two decimals by dos, which a fill makes once for all its cells.
-QString textoVariacion(const std::optional<Currency>& R, const Currency& V, const ModFormato::FormatoMoneda& dos)
+// " (+ 12.50%)": the change of the amount V from the reference R, put after texto; nothing when
+// there is none. The percentage is written with two decimals by dos, which a fill makes once for
+// all its cells.
+void agregaVariacion(QString& texto, const std::optional<Currency>& R, const Currency& V,
+                     const ModFormato::FormatoMoneda& dos)
 {
     // A zero amount has no change (the quotient below would not be finite either).
-    if (V.isZero() || !R) return QString();
+    if (V.isZero() || !R) return;
     const Currency variacion = Currency::fromDouble(100.0 - (100.0 * R->toDouble()) / V.toDouble());
-    if (variacion.isZero()) return QString();
-    const Currency tam = variacion < Currency() ? -variacion : variacion;
-    return QStringLiteral(" (") + (variacion > Currency() ? QStringLiteral("+") : QStringLiteral("-")) +
-           QStringLiteral(" ") + dos.Texto(tam) + QStringLiteral("%)");
+    if (variacion.isZero()) return;
+    const QString tam = dos.Texto(variacion < Currency() ? -variacion : variacion);
+    texto.reserve(texto.size() + tam.size() + 6);
+    texto += variacion > Currency() ? QLatin1String(" (+ ") : QLatin1String(" (- ");
+    texto += tam;
+    texto += QLatin1String("%)");
 }
 
 // The same for an amount as the grid shows it.
 QString textoVariacion(const std::optional<Currency>& R, const QString& valor, const ModFormato::FormatoMoneda& dos)
 {
-    if (Rt::Val(valor) == 0 || !R) return QString();
-    return textoVariacion(R, gExtUtil().ValorCurrency(valor), dos);
+    QString texto;
+    if (Rt::Val(valor) != 0 && R) agregaVariacion(texto, R, gExtUtil().ValorCurrency(valor), dos);
+    return texto;
 }
 
 // The amount of a history cell as ValorCurrency reads its value; a double's is parsed from the
@@ -84,76 +90,57 @@ std::optional<Currency> importeCelda(const QVariant& valor, const QString& texto
     return std::nullopt;
 }
 
-QString sinBlancosIniciales(QString s)
+// A double of at most four decimals (what the provider fetches of a money column) is that amount:
+// its text, read again, gives it back, so neither is made. A zero with its sign is left to its text.
+std::optional<Currency> importeExacto(const QVariant& valor)
 {
-    int i = 0;
-    while (i < s.size() && s.at(i) == QLatin1Char(' ')) ++i;
-    return s.mid(i);
+    if (valor.metaType().id() != QMetaType::Double) return std::nullopt;
+    const double d = valor.toDouble();
+    if (!(std::fabs(d) < 1e11)) return std::nullopt;
+    const double k = std::nearbyint(d * double(Currency::Scale));
+    if (k / double(Currency::Scale) != d || (k == 0 && std::signbit(d))) return std::nullopt;
+    return Currency::fromRaw(static_cast<std::int64_t>(k));
 }
 
-// The reference of every price cell of the rows read, when they are the article's whole history:
-// the nearest earlier row (by ID) holding a value above 0 in the column, of the same list for a
-// list's row, of any row for the others. Keyed by ID and column. The texts of the cells read are
-// left in textos (by row and column) for the grid.
-std::map<std::pair<qlonglong, int>, Currency> referenciasHistorial(const Recordset& rs,
-                                                                   std::vector<std::vector<QString>>& textos)
+// A value's text as the grid shows it; nothing for a Null.
+QString textoCampo(const QVariant& valor) { return gExtUtil().ValorCampoTexto(valor).trimmed(); }
+
+// An amount as every amount of the form is shown: exacto when the value is one (importeExacto),
+// else from the value's text, an empty text staying empty.
+QString montoMostrado(const std::optional<Currency>& exacto, const QString& texto, const ModFormato::FormatoMoneda& formato)
 {
-    const ExtUtil& u = gExtUtil();
-    const QStringList& columnas = columnasHistorial();
-    struct Fila {
-        qlonglong id;
-        QString lista;    // trimmed, as the row's own list is compared
-        QString listaIzq; // without leading blanks, as other rows' lists are compared
-        std::vector<std::optional<Currency>> valores;
-    };
-    std::vector<Fila> filas;
-    filas.reserve(size_t(rs.recordCount()));
-    std::vector<int> indices;
-    for (const QString& c : columnas) indices.push_back(rs.fieldIndex(c));
-    const int iId = rs.fieldIndex(QStringLiteral("ID")), iLista = rs.fieldIndex(QStringLiteral("idLista"));
-    textos.assign(size_t(rs.recordCount()), std::vector<QString>(size_t(columnas.size())));
-    size_t fila = 0;
-    for (const QVector<QVariant>& r : rs.rows()) {
-        std::vector<QString>& textosFila = textos[fila++];
-        Fila f;
-        f.id = u.ValorCampoTexto(r.value(iId)).trimmed().toLongLong();
-        const QString lista = iLista >= 0 ? u.ValorCampoTexto(r.value(iLista)) : QString();
-        f.lista = lista.trimmed();
-        f.listaIzq = sinBlancosIniciales(lista);
-        for (size_t c = 0; c < indices.size(); ++c) {
-            const int i = indices[c];
-            if (i < 0 || r.value(i).isNull()) {
-                f.valores.emplace_back();
-                continue;
-            }
-            textosFila[c] = u.ValorCampoTexto(r.value(i)).trimmed();
-            const std::optional<Currency> celda = importeCelda(r.value(i), textosFila[c]);
-            const Currency v = celda ? *celda : u.ValorCurrency(r.value(i));
-            f.valores.push_back(v > Currency() ? std::optional<Currency>(v) : std::nullopt);
-        }
-        filas.push_back(std::move(f));
-    }
-    std::sort(filas.begin(), filas.end(), [](const Fila& a, const Fila& b) { return a.id < b.id; });
-    std::map<std::pair<qlonglong, int>, Currency> refs;
-    std::vector<std::optional<Currency>> ultimo(columnas.size());
-    std::vector<std::map<QString, Currency>> ultimoPorLista(columnas.size());
-    for (const Fila& f : filas) {
-        for (int c = 0; c < columnas.size(); ++c) {
-            if (f.lista.isEmpty()) {
-                if (ultimo[c]) refs[{f.id, c}] = *ultimo[c];
-            } else {
-                const auto it = ultimoPorLista[c].find(f.lista);
-                if (it != ultimoPorLista[c].end()) refs[{f.id, c}] = it->second;
-            }
-        }
-        for (int c = 0; c < columnas.size(); ++c)
-            if (f.valores[size_t(c)]) {
-                ultimo[c] = f.valores[size_t(c)];
-                ultimoPorLista[c][f.listaIzq] = *f.valores[size_t(c)];
-            }
-    }
-    return refs;
+    if (exacto) return formato.Texto(*exacto);
+    return texto.isEmpty() ? texto : formato.Texto(texto);
 }
+
+// A price cell of the history, read once for the grid and for the changes of the rows after it.
+struct CeldaPrecio {
+    bool leida = false;                 // a Null, or an amount that cannot be read, shows nothing
+    bool exacta = false;                // importe is the value itself (importeExacto)
+    std::optional<Currency> importe;    // the amount the change is measured on (importeCelda's)
+    QString texto;                      // the value's text, when it is not exacta
+    std::optional<Currency> referencia; // the amount above 0 the rows after it compare with
+
+    explicit CeldaPrecio(const QVariant& valor)
+    {
+        if (valor.isNull()) return;
+        RunIgnoringError([&] {
+            if ((importe = importeExacto(valor))) {
+                exacta = true;
+            } else {
+                texto = textoCampo(valor);
+                importe = importeCelda(valor, texto);
+            }
+            const Currency r = importe ? *importe : gExtUtil().ValorCurrency(valor);
+            if (r > Currency()) referencia = r;
+            leida = true;
+        });
+    }
+    QString Mostrado(const ModFormato::FormatoMoneda& formato) const
+    {
+        return montoMostrado(exacta ? importe : std::nullopt, texto, formato);
+    }
+};
 
 } // namespace
 
@@ -162,6 +149,8 @@ std::map<std::pair<qlonglong, int>, Currency> referenciasHistorial(const Records
 void ArticuloSuper::CmdPreciosHis_Click()
 {
     static const int anchos[15] = {20, 18, 12, 18, 18, 18, 18, 18, 18, 18, 18, 12, 20, 20, 20};
+    // The newest changes shown; one more is read to know whether they are the article's whole history.
+    constexpr int kFilas = 500;
     Grilla& g = MSFlexGrid1;
     const ExtUtil& u = gExtUtil();
     RecordsetPtr rs;
@@ -179,8 +168,8 @@ void ArticuloSuper::CmdPreciosHis_Click()
         },
         [&] { codigo = u.LimitaLargo(TxtFields[0].Texto.trimmed(), 25); },
         [&] {
-            gDB().AbrirRecordset(QStringLiteral("SELECT TOP 500 * FROM V_MV_PRECIOSHIS WHERE IDARTICULO = ") + sql(codigo) +
-                                     QStringLiteral(" ORDER BY FECHAHORA DESC, ID DESC"),
+            gDB().AbrirRecordset(QStringLiteral("SELECT TOP %1 * FROM V_MV_PRECIOSHIS WHERE IDARTICULO = ").arg(kFilas + 1) +
+                                     sql(codigo) + QStringLiteral(" ORDER BY FECHAHORA DESC, ID DESC"),
                                  rs);
         },
     });
@@ -188,79 +177,124 @@ void ArticuloSuper::CmdPreciosHis_Click()
         gDB().CierraRecordset(rs);
         return;
     }
+    const Recordset& r = *rs;
     // When the rows read are the article's whole history, every cell's reference is among them
     // (one pass); otherwise each cell asks for its own.
-    bool completo = false;
-    std::map<std::pair<qlonglong, int>, Currency> referencias;
-    std::vector<std::vector<QString>> textos;
-    RunIgnoringErrors({[&] {
-        RecordsetPtr total;
-        gDB().AbrirRecordset(QStringLiteral("SELECT COUNT(*) FROM V_MV_PRECIOSHIS WHERE IDARTICULO = ") + sql(codigo), total);
-        completo = total && total->isOpen() && !total->eof() && total->value(0).toLongLong() == rs->recordCount();
-        gDB().CierraRecordset(total);
-        if (completo) referencias = referenciasHistorial(*rs, textos);
-    }});
-    // Fields by position, found once; one the query lacks raises when read, as by name.
-    const Recordset& r = *rs;
+    const bool completo = r.recordCount() <= kFilas;
+    const int n = std::min(r.recordCount(), kFilas);
+    // Fields by position, found once; a field the rows lack reads as Null.
     auto indice = [&](const char* c) { return r.fieldIndex(QString::fromLatin1(c)); };
-    auto leer = [&](int i, const char* c) {
-        return u.ValorCampoTexto(i >= 0 ? r.value(i) : r.field(QString::fromLatin1(c))).trimmed();
-    };
     const int iLista = indice("idLista"), iArticulo = indice("IdArticulo"), iId = indice("ID"),
               iFecha = indice("FechaHora"), iImpuestos = indice("Impuestos"), iMoneda = indice("Moneda"),
               iUsuario = indice("Usuario"), iObs = indice("Observaciones");
     const QStringList& columnas = columnasHistorial();
-    std::vector<int> iPrecios;
-    for (const QString& c : columnas) iPrecios.push_back(r.fieldIndex(c));
+    constexpr int kPrecios = 9, kArticulo = 4; // the article's own row: Costo and Precio1 to Precio3
+    std::array<int, kPrecios> iPrecios{};
+    for (int c = 0; c < kPrecios; ++c) iPrecios[size_t(c)] = r.fieldIndex(columnas[c]);
+
+    // Each row's price cells, read once. A list's row shows Precio4 to Precio8 and compares them
+    // with the same list's rows; the article's row shows the others and compares them with any
+    // row, a list's too.
+    struct Fila {
+        const QVector<QVariant>* valores = nullptr;
+        QString lista;
+        qlonglong id = 0;
+        std::vector<CeldaPrecio> celdas;
+        std::array<std::optional<Currency>, kPrecios> referencias;
+        const QVariant& valor(int k) const
+        {
+            static const QVariant nulo;
+            return k >= 0 && k < valores->size() ? (*valores)[k] : nulo;
+        }
+    };
+    std::vector<Fila> filas(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        Fila& f = filas[size_t(i)];
+        f.valores = &r.rows()[i];
+        f.lista = textoCampo(f.valor(iLista));
+        const QVariant& id = f.valor(iId);
+        f.id = id.metaType().id() == QMetaType::LongLong ? id.toLongLong() : textoCampo(id).toLongLong();
+        if (!completo) continue;
+        const int leidas = f.lista.isEmpty() ? kArticulo : kPrecios;
+        f.celdas.reserve(size_t(leidas));
+        for (int c = 0; c < leidas; ++c)
+            f.celdas.emplace_back(f.valor(iPrecios[size_t(c)]));
+    }
+    if (completo) {
+        // A cell's reference: the nearest earlier row (by ID) holding a value above 0 in its column.
+        std::vector<Fila*> orden;
+        orden.reserve(filas.size());
+        for (Fila& f : filas) orden.push_back(&f);
+        std::stable_sort(orden.begin(), orden.end(), [](const Fila* a, const Fila* b) { return a->id < b->id; });
+        std::array<std::optional<Currency>, kPrecios> ultimo;
+        QHash<QString, std::array<std::optional<Currency>, kPrecios>> ultimoPorLista;
+        for (Fila* f : orden) {
+            if (f->lista.isEmpty()) {
+                for (int c = 0; c < kArticulo; ++c) f->referencias[size_t(c)] = ultimo[size_t(c)];
+            } else {
+                const auto it = ultimoPorLista.constFind(f->lista);
+                if (it != ultimoPorLista.constEnd())
+                    for (int c = kArticulo; c < kPrecios; ++c) f->referencias[size_t(c)] = (*it)[size_t(c)];
+            }
+            for (int c = 0; c < int(f->celdas.size()); ++c) {
+                const std::optional<Currency>& v = f->celdas[size_t(c)].referencia;
+                if (!v) continue;
+                if (c < kArticulo) ultimo[size_t(c)] = v;
+                else ultimoPorLista[f->lista][size_t(c)] = v;
+            }
+        }
+    }
+
     // The amounts as every amount of the form shows them, the changes with two decimals.
     const ModFormato::FormatoMoneda importe{int(DecimalesArticulos)}, dos{2};
-    bool primera = true;
-    size_t fila = 0;
-    for (rs->moveFirst(); !rs->eof(); rs->moveNext(), ++fila) {
-        if (!primera)
-            g.AgregaFila();
-        primera = false;
-        const int f = g.Rows() - 1;
-        const std::vector<QString>* textosFila = fila < textos.size() ? &textos[fila] : nullptr;
-        const QString lista = leer(iLista, "idLista");
-        const QString articulo = leer(iArticulo, "IdArticulo"), id = leer(iId, "ID");
-        const qlonglong idNumero = id.toLongLong();
-        // A column the row leaves empty stays empty.
-        auto monto = [&](const QString& v) { return v.isEmpty() ? v : importe.Texto(v); };
+    g.PoneFilas(n + 1);
+    g.Row = g.Rows() - 1;
+    for (int i = 0; i < n; ++i) {
+        const int fila = i + 1;
+        const Fila& f = filas[size_t(i)];
+        auto texto = [&](int col, int k) { RunIgnoringError([&] { g.SetTextMatrix(fila, col, textoCampo(f.valor(k))); }); };
+        texto(0, iFecha);
+        RunIgnoringError([&] {
+            const QVariant& v = f.valor(iImpuestos);
+            const std::optional<Currency> e = importeExacto(v);
+            g.SetTextMatrix(fila, 2, montoMostrado(e, e ? QString() : textoCampo(v), importe));
+        });
+        const QString id = completo ? QString() : textoCampo(f.valor(iId));
+        const QString articulo = completo ? QString() : textoCampo(f.valor(iArticulo));
         // c: the column's place among the history's price columns.
         auto precio = [&](int col, int c) {
-            RunIgnoringErrors({[&] {
-                const QString& campo = columnas[c];
-                const int i = iPrecios[size_t(c)];
-                const QVariant valor = i >= 0 ? r.value(i) : r.field(campo);
-                const QString* leido = textosFila ? &(*textosFila)[size_t(c)] : nullptr;
-                const QString v = leido && !leido->isNull() ? *leido : u.ValorCampoTexto(valor).trimmed();
-                const QString mostrado = monto(v);
-                g.SetTextMatrix(f, col, mostrado);
-                if (completo) {
-                    const auto it = referencias.find({idNumero, c});
-                    const std::optional<Currency> R =
-                        it == referencias.end() ? std::nullopt : std::optional<Currency>(it->second);
-                    const std::optional<Currency> V = importeCelda(valor, v);
-                    g.SetTextMatrix(f, col, mostrado + (V ? textoVariacion(R, *V, dos) : textoVariacion(R, v, dos)));
-                } else {
-                    g.SetTextMatrix(f, col, mostrado + ObtenerPorcentajeVariacion(articulo, campo, id, v, lista));
-                }
-            }});
+            if (completo) {
+                const CeldaPrecio& celda = f.celdas[size_t(c)];
+                if (!celda.leida) return;
+                QString mostrado;
+                if (!RunIgnoringError([&] { mostrado = celda.Mostrado(importe); })) return;
+                RunIgnoringError([&] {
+                    if (celda.importe)
+                        agregaVariacion(mostrado, f.referencias[size_t(c)], *celda.importe, dos);
+                    else
+                        mostrado += textoVariacion(f.referencias[size_t(c)], celda.texto, dos);
+                });
+                g.SetTextMatrix(fila, col, mostrado);
+            } else {
+                RunIgnoringError([&] {
+                    const QString v = textoCampo(f.valor(iPrecios[size_t(c)]));
+                    const QString mostrado = v.isEmpty() ? v : importe.Texto(v);
+                    g.SetTextMatrix(fila, col, mostrado);
+                    g.SetTextMatrix(fila, col, mostrado + ObtenerPorcentajeVariacion(articulo, columnas[c], id, v, f.lista));
+                });
+            }
         };
-        RunIgnoringErrors({[&] { g.SetTextMatrix(f, 0, leer(iFecha, "FechaHora")); },
-                           [&] { g.SetTextMatrix(f, 2, monto(leer(iImpuestos, "Impuestos"))); }});
-        if (lista.isEmpty()) {
-            for (int k = 0; k <= 3; ++k)
+        if (f.lista.isEmpty()) {
+            for (int k = 0; k < kArticulo; ++k)
                 precio(k == 0 ? 1 : 2 + k, k);
         } else {
-            for (int k = 4; k <= 8; ++k)
+            for (int k = kArticulo; k < kPrecios; ++k)
                 precio(2 + k, k);
         }
-        RunIgnoringErrors({[&] { g.SetTextMatrix(f, 11, leer(iMoneda, "Moneda")); },
-                           [&] { g.SetTextMatrix(f, 12, leer(iUsuario, "Usuario")); },
-                           [&] { g.SetTextMatrix(f, 13, leer(iObs, "Observaciones")); },
-                           [&] { g.SetTextMatrix(f, 14, lista); }});
+        texto(11, iMoneda);
+        texto(12, iUsuario);
+        texto(13, iObs);
+        g.SetTextMatrix(fila, 14, f.lista);
     }
     gDB().CierraRecordset(rs);
 }

@@ -42,14 +42,20 @@ void EstadoArticulo::Grilla::Limpia(int filas, int cols)
 {
     Cols = cols;
     Filas.clear();
-    for (int i = 0; i < filas; ++i) {
-        QStringList f;
-        for (int c = 0; c < cols; ++c)
-            f << QString();
-        Filas << f;
-    }
+    PoneFilas(filas);
     Row = filas > 1 ? 1 : 0;
     Col = 0;
+}
+
+void EstadoArticulo::Grilla::PoneFilas(int filas)
+{
+    // Each row made in one piece: a fill of hundreds of rows makes no row twice.
+    if (filas < Filas.size())
+        Filas.resize(std::max(filas, 0));
+    else
+        Filas.reserve(filas);
+    while (Filas.size() < filas)
+        Filas.append(QStringList(Cols));
 }
 
 QString EstadoArticulo::Grilla::TextMatrix(int fila, int col) const
@@ -70,10 +76,7 @@ void EstadoArticulo::Grilla::SetTextMatrix(int fila, int col, const QString& tex
 
 void EstadoArticulo::Grilla::AgregaFila()
 {
-    QStringList f;
-    for (int c = 0; c < Cols; ++c)
-        f << QString();
-    Filas << f;
+    Filas.append(QStringList(Cols));
     Row = Filas.size() - 1;
 }
 
@@ -88,10 +91,7 @@ void EstadoArticulo::Grilla::BorraFila()
 
 void EstadoArticulo::Grilla::InsertaFila()
 {
-    QStringList f;
-    for (int c = 0; c < Cols; ++c)
-        f << QString();
-    Filas.insert(qBound(1, Row, int(Filas.size())), f);
+    Filas.insert(qBound(1, Row, int(Filas.size())), QStringList(Cols));
 }
 
 void EstadoArticulo::Grilla::FilaSiguiente()

@@ -47,6 +47,9 @@ public:
         int Row = 1;
         int Col = 0;
         void Limpia(int filas, int cols);
+        // The grid made `filas` rows long (the title row counted): rows beyond it go, empty rows
+        // of Cols cells are added; the current cell is not moved.
+        void PoneFilas(int filas);
         int Rows() const { return Filas.size(); }
         QString TextMatrix(int fila, int col) const;
         void SetTextMatrix(int fila, int col, const QString& texto);

@@ -371,6 +371,21 @@ TEST_F(PreciosEdicion, HistorialConVariaciones)
     EXPECT_TRUE(QFile::exists(archivo));
 }
 
+// An amount beyond what money holds shows nothing in its cell; the other cells keep their changes.
+TEST_F(PreciosEdicion, HistorialConUnImporteIlegible)
+{
+    db->exec("INSERT INTO V_MV_PRECIOSHIS (FECHAHORA, IDARTICULO, COSTO, PRECIO1, IDLISTA) VALUES "
+             "('2026-01-01T10:00:00', 'A1', 100, 150, ''), ('2026-01-02T10:00:00', 'A1', 110, 1e15, '')");
+    ArticuloSuper& a = Form();
+    a.CmdPreciosHis_Click();
+    const ArticuloSuper::Grilla& h = a.MSFlexGrid1;
+    ASSERT_EQ(h.Rows(), 3);
+    EXPECT_EQ(h.TextMatrix(1, 1), EnPantalla("110.00 (+ 9.09%)"));
+    EXPECT_EQ(h.TextMatrix(1, 3), "");
+    EXPECT_EQ(h.TextMatrix(2, 1), EnPantalla("100.00"));
+    EXPECT_EQ(h.TextMatrix(2, 3), EnPantalla("150.00"));
+}
+
 TEST_F(PreciosEdicion, HistorialVacio)
 {
     ArticuloSuper& a = Form();
