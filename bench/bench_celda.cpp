@@ -123,16 +123,23 @@ Base& base() { return bench::Fixture<Base>(); }
 
 QString Codigo(int id) { return QStringLiteral("'%1'").arg(QString::number(id).rightJustified(25, ' ')); }
 
+// Edits counted over every run of every benchmark here, program and raw alike: edit n goes to
+// article 1 + n % 1000 with a value of its own (the sweep number in the amount), so that no edit
+// writes what the article holds already. A value written again would let the price history's
+// trigger skip its row and a point of sale skip its update, and the side that ran second would
+// do less work than the first.
+int gEdicion = 0;
+int Articulo(int n) { return 1 + (n % 1000); }
+int Vuelta(int n) { return (n / 1000) % 50; }
+
 // A new cost: written twice, stamped, the sale class re-priced from the stored mark-up, the row
 // read back and shown, the article replicated.
 void BM_Celda_CostoConReplicacion(benchmark::State& state)
 {
     Base& b = base();
-    int i = 0;
     for (auto _ : state) {
-        const int fila = 1 + (i % 1000);
-        b.Edita(fila, "Costo", QString::number(100 + (i % 50)) + ".5");
-        ++i;
+        const int n = gEdicion++;
+        b.Edita(Articulo(n), "Costo", QString::number(100 + Vuelta(n)) + ".5");
     }
     if (gQuiet && gQuiet->shown) state.SkipWithError("a dialog was shown");
 }
@@ -141,10 +148,9 @@ BENCHMARK(BM_Celda_CostoConReplicacion)->Unit(benchmark::kMillisecond);
 void BM_Celda_DescripcionConReplicacion(benchmark::State& state)
 {
     Base& b = base();
-    int i = 0;
     for (auto _ : state) {
-        b.Edita(1 + (i % 1000), "Descripcion", QStringLiteral("DESCRIPCION EDITADA %1").arg(i));
-        ++i;
+        const int n = gEdicion++;
+        b.Edita(Articulo(n), "Descripcion", QStringLiteral("DESCRIPCION EDITADA %1").arg(n));
     }
     if (gQuiet && gQuiet->shown) state.SkipWithError("a dialog was shown");
 }
@@ -155,10 +161,9 @@ BENCHMARK(BM_Celda_DescripcionConReplicacion)->Unit(benchmark::kMillisecond);
 void BM_Celda_PrecioConReplicacion(benchmark::State& state)
 {
     Base& b = base();
-    int i = 0;
     for (auto _ : state) {
-        b.Edita(1 + (i % 1000), "Minorista", QString::number(200 + (i % 50)) + ".5");
-        ++i;
+        const int n = gEdicion++;
+        b.Edita(Articulo(n), "Minorista", QString::number(200 + Vuelta(n)) + ".5");
     }
     if (gQuiet && gQuiet->shown) state.SkipWithError("a dialog was shown");
 }
@@ -227,11 +232,11 @@ void Ajustes(Base& b)
 void BM_Raw_CostoConReplicacion(benchmark::State& state)
 {
     Base& b = base();
-    int i = 0;
     for (auto _ : state) {
-        const int id = 1 + (i % 1000);
-        const QString costo = QString::number(100 + (i % 50)) + ".5";
-        const QString precio = QString::number((100 + (i % 50) + 0.5) * 1.4, 'f', 1);
+        const int n = gEdicion++;
+        const int id = Articulo(n);
+        const QString costo = QString::number(100 + Vuelta(n)) + ".5";
+        const QString precio = QString::number((100 + Vuelta(n) + 0.5) * 1.4, 'f', 1);
         const QString donde = QStringLiteral(" WHERE ID = %1").arg(id);
         const QString set = "UPDATE V_MA_ARTICULOS SET Costo = " + costo + ", DESDETRIGGER = 0, usuario = 'ANA'" + donde;
         Ajustes(b);
@@ -248,7 +253,6 @@ void BM_Raw_CostoConReplicacion(benchmark::State& state)
         Replicacion(b, id,
                     "COSTO = " + costo + ", USUARIO = 'ANA', PRECIO3 = " + precio
                         + ", FHULTIMOCOSTO = '2026-12-17T01:00:00'");
-        ++i;
     }
 }
 BENCHMARK(BM_Raw_CostoConReplicacion)->Unit(benchmark::kMillisecond);
@@ -256,10 +260,10 @@ BENCHMARK(BM_Raw_CostoConReplicacion)->Unit(benchmark::kMillisecond);
 void BM_Raw_DescripcionConReplicacion(benchmark::State& state)
 {
     Base& b = base();
-    int i = 0;
     for (auto _ : state) {
-        const int id = 1 + (i % 1000);
-        const QString texto = QStringLiteral("'DESCRIPCION EDITADA %1'").arg(i);
+        const int n = gEdicion++;
+        const int id = Articulo(n);
+        const QString texto = QStringLiteral("'DESCRIPCION EDITADA %1'").arg(n);
         const QString donde = QStringLiteral(" WHERE ID = %1").arg(id);
         Ajustes(b);
         Base::Crudo(b.raw, "BEGIN");
@@ -267,7 +271,6 @@ void BM_Raw_DescripcionConReplicacion(benchmark::State& state)
         Base::Crudo(b.raw, "SELECT * FROM V_MA_ARTICULOS" + donde);
         Base::Crudo(b.raw, "COMMIT");
         Replicacion(b, id, "DESCRIPCION = " + texto + ", USUARIO = 'ANA'");
-        ++i;
     }
 }
 BENCHMARK(BM_Raw_DescripcionConReplicacion)->Unit(benchmark::kMillisecond);
@@ -277,10 +280,10 @@ BENCHMARK(BM_Raw_DescripcionConReplicacion)->Unit(benchmark::kMillisecond);
 void BM_Raw_PrecioConReplicacion(benchmark::State& state)
 {
     Base& b = base();
-    int i = 0;
     for (auto _ : state) {
-        const int id = 1 + (i % 1000);
-        const QString precio = QString::number(200 + (i % 50)) + ".5";
+        const int n = gEdicion++;
+        const int id = Articulo(n);
+        const QString precio = QString::number(200 + Vuelta(n)) + ".5";
         const QString donde = QStringLiteral(" WHERE ID = %1").arg(id);
         const QString set = "UPDATE V_MA_ARTICULOS SET PRECIO3 = " + precio + ", DESDETRIGGER = 0, usuario = 'ANA'" + donde;
         Ajustes(b);
@@ -293,7 +296,6 @@ void BM_Raw_PrecioConReplicacion(benchmark::State& state)
         Base::Crudo(b.raw, "SELECT * FROM V_MA_ARTICULOS" + donde);
         Base::Crudo(b.raw, "COMMIT");
         Replicacion(b, id, "PRECIO3 = " + precio + ", USUARIO = 'ANA', UTILIDAD = 61.6");
-        ++i;
     }
 }
 BENCHMARK(BM_Raw_PrecioConReplicacion)->Unit(benchmark::kMillisecond);

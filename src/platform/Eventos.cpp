@@ -36,6 +36,11 @@ void ProcesaEspaciado()
     Procesa();
 }
 
+void Atendidos()
+{
+    ultimo().start();
+}
+
 void ReiniciaEspaciado()
 {
     ultimo().invalidate();

@@ -9,6 +9,9 @@ void Procesa();
 // Handles the pending events when the last time is long enough ago to be seen: the work of a
 // single edit, which runs many statements, draws the windows once instead of after each of them.
 void ProcesaEspaciado();
+// The events were handled just now, by the event loop that called the running handler: the
+// spaced calls count their spacing from here.
+void Atendidos();
 // Tests: the next spaced call handles the events whatever the time.
 void ReiniciaEspaciado();
 // Tests: every spaced call handles the events, as on a machine so slow that each statement takes

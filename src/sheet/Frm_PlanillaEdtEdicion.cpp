@@ -21,6 +21,7 @@
 #include "CodigoGuardado.h"
 #include "DB_Dll.h"
 #include "Dll_Display.h"
+#include "Eventos.h"
 #include "ExtUtil.h"
 #include "articles/rules/FormularioArticulo.h"
 #include "FrmMsgBox.h"
@@ -363,6 +364,8 @@ void Frm_PlanillaEdt::KxDbGrid1_MsFlexGridGotFocus()
 
 void Frm_PlanillaEdt::KxDbGrid1_MSFlexGridKeyPress(int& KeyAscii)
 {
+    // As for Enter in the editor: the loop that brought the key has just drawn the windows.
+    Eventos::Atendidos();
     RunIgnoringErrors({[&] {
         if (KeyAscii == 13) {
             CmdPreciosVenta_Click();
@@ -415,6 +418,10 @@ void Frm_PlanillaEdt::KxDbGrid1_txtEditKeyDown(int KeyCode, int /*Shift*/)
     }
     int k = KeyCode;
     if (!gExtForm().EsTeclaAceptar(k)) return;
+    // The key comes from the event loop, which has just drawn the windows: the edit's statements
+    // draw them again only if it outlasts the spacing, and the move to the next cell draws the
+    // written row.
+    Eventos::Atendidos();
     struct Espera {
         TeclasEnEspera* t;
         ~Espera()
@@ -1016,7 +1023,8 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::UpdateaCampo(QLineEdit* txt)
                 });
             }
         }
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // The caller handles the window events next (the edit's move to the next cell, the fill
+        // command's next row): handling them here too drew the grid twice per cell.
     } catch (const StepAbandoned&) {
     }
     return resultado;

@@ -593,14 +593,58 @@ void KxFlexGrid::mouseMoveEvent(QMouseEvent* e)
     QTableView::mouseMoveEvent(e);
 }
 
+// A change of focus draws the whole grid again (the view paints its selection with the colours of
+// the focused or the unfocused window). When both sets of colours are the same, as the selection
+// colours set here leave them, only the current cell (its focus frame) and the selection can look
+// different: those are drawn again, not every cell, title and scroll bar of the grid, which the
+// sheet paid for twice on every edited cell (the editor takes the focus and gives it back).
+bool KxFlexGrid::mismoAspectoConFoco() const
+{
+    const QPalette& p = palette();
+    for (int r = 0; r < QPalette::NColorRoles; ++r) {
+        const auto rol = QPalette::ColorRole(r);
+        if (p.brush(QPalette::Active, rol) != p.brush(QPalette::Inactive, rol)) return false;
+    }
+    return true;
+}
+
+void KxFlexGrid::cambiaFoco(QFocusEvent* e, bool entra)
+{
+    if (!mismoAspectoConFoco()) {
+        if (entra) QTableView::focusInEvent(e);
+        else QTableView::focusOutEvent(e);
+        return;
+    }
+    QWidget* partes[] = {this, viewport()};
+    bool bloqueada[2];
+    for (int i = 0; i < 2; ++i) {
+        bloqueada[i] = partes[i]->testAttribute(Qt::WA_UpdatesDisabled);
+        partes[i]->setAttribute(Qt::WA_UpdatesDisabled, true);
+    }
+    const QModelIndex antes = currentIndex();
+    try {
+        if (entra) QTableView::focusInEvent(e);
+        else QTableView::focusOutEvent(e);
+    } catch (...) {
+        for (int i = 0; i < 2; ++i) partes[i]->setAttribute(Qt::WA_UpdatesDisabled, bloqueada[i]);
+        throw;
+    }
+    for (int i = 0; i < 2; ++i) partes[i]->setAttribute(Qt::WA_UpdatesDisabled, bloqueada[i]);
+    QRegion r;
+    for (const QModelIndex& i : {antes, currentIndex()})
+        if (i.isValid()) r += visualRect(i);
+    if (selectionModel()) r += visualRegionForSelection(selectionModel()->selection());
+    if (!r.isEmpty()) viewport()->update(r);
+}
+
 void KxFlexGrid::focusInEvent(QFocusEvent* e)
 {
-    QTableView::focusInEvent(e);
+    cambiaFoco(e, true);
     emit GotFocus();
 }
 
 void KxFlexGrid::focusOutEvent(QFocusEvent* e)
 {
-    QTableView::focusOutEvent(e);
+    cambiaFoco(e, false);
     emit LostFocus();
 }

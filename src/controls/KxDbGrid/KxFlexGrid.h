@@ -162,6 +162,8 @@ private:
     void ubicaRaton(const QPoint& p);
     void aplicaFormato(const std::function<void(int, int)>& f);
     void actualizaEstilo();
+    bool mismoAspectoConFoco() const;
+    void cambiaFoco(QFocusEvent* e, bool entra);
 
     KxFlexGridModel* m_model;
     int m_row = 1, m_col = 1, m_rowSel = 1, m_colSel = 1;
