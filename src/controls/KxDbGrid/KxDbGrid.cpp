@@ -860,6 +860,14 @@ void KxDbGrid::CargarGrid()
         g->setRows(2);
         for (int c = 0; c < g->Cols(); ++c)
             g->setTextMatrix(1, c, QString());
+    } else if (m_importesAlCargar) {
+        const ModFormato::FormatoMoneda importe(-1);
+        const KxFlexGrid::FormatoCelda formato = [&importe](const QString& t, QString& celda) {
+            return importe.TextoCelda(t, celda);
+        };
+        g->CargarRecordset(*rs, [&](const QString& titulo) {
+            return m_importesAlCargar(titulo.trimmed()) ? formato : KxFlexGrid::FormatoCelda();
+        });
     } else {
         g->CargarRecordset(*rs);
     }

@@ -123,14 +123,18 @@ QString ProgramFolder() { return ModUtilVekBar::AgregarBarraFinal(Paths::Carpeta
 
 UtilVek::UtilVek(QWidget* parent) : QWidget(parent)
 {
+    BeginUpdate();
     Initialize();
     InitProperties();
+    EndUpdate();
 }
 
 UtilVek::UtilVek(const PropertyBag& bag, QWidget* parent) : QWidget(parent)
 {
+    BeginUpdate();
     Initialize();
     ReadProperties(bag);
+    EndUpdate();
 }
 
 UtilVek::~UtilVek() { ReleaseCaches(); }
@@ -929,6 +933,10 @@ void UtilVek::PlaceTitleCaption(int i)
 void UtilVek::RepaintItem(int i)
 {
     if (i < 0 || i >= m_itemCount || !m_items[size_t(i)].Visible) return;
+    if (m_updateDepth >= 1) {
+        m_layoutPending = true;
+        return;
+    }
     PaintItemColors(i);
     PlaceItemParts(i);
     update();
