@@ -24,6 +24,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 
 #include "Conversions.h"
 #include "DB_Dll.h"
@@ -50,6 +51,32 @@ QString SinMarca(QString t)
 
 // The leading whole number of a text ("12abc" 12, "abc" 0).
 long NumeroInicial(const QString& t) { return long(Rt::Val(t)); }
+
+// The amount a value read holds when its text is that amount exactly (a whole number, or a number
+// whose shortest digits have at most four decimals): the amount is then taken from the value, not
+// read back from its text. Any other value goes through its text.
+bool ImporteExacto(const QVariant& v, Currency& c)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong: {
+        const qlonglong n = v.toLongLong();
+        if (n <= -100000000000000LL || n >= 100000000000000LL) return false;
+        c = Currency::fromInt(n);
+        return true;
+    }
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        // Far inside the range where a double keeps four decimals apart.
+        if (!(std::fabs(d) < 1e9)) return false;
+        const double diezmilesimos = std::round(d * double(Currency::Scale));
+        if (diezmilesimos / double(Currency::Scale) != d) return false;
+        c = Currency::fromRaw(std::int64_t(diezmilesimos));
+        return true;
+    }
+    default: return false;
+    }
+}
 
 // The style's standard icons, taken once per style: each one reads its image files, and every
 // grid of every window asks for the same dozen. Dropped with the style they came from.
@@ -862,8 +889,21 @@ void KxDbGrid::CargarGrid()
             g->setTextMatrix(1, c, QString());
     } else if (m_importesAlCargar) {
         const ModFormato::FormatoMoneda importe(-1);
-        const KxFlexGrid::FormatoCelda formato = [&importe](const QString& t, QString& celda) {
-            return importe.TextoCelda(t, celda);
+        QString texto;
+        const KxFlexGrid::FormatoCelda formato = [&importe, &texto](const QVariant& v, QString& celda) {
+            Currency c;
+            if (ImporteExacto(v, c)) {
+                celda = importe.Texto(c);
+                return;
+            }
+            KxFlexGrid::PonerTexto(texto, v);
+            // A number beyond the money type keeps its own text; the rest of the page is formatted.
+            bool formateado = false;
+            try {
+                formateado = importe.TextoCelda(texto, celda);
+            } catch (const ProgramError&) {
+            }
+            if (!formateado) celda = texto;
         };
         g->CargarRecordset(*rs, [&](const QString& titulo) {
             return m_importesAlCargar(titulo.trimmed()) ? formato : KxFlexGrid::FormatoCelda();

@@ -388,7 +388,6 @@ void KxFlexGrid::CargarRecordset(const Recordset& rs, const std::function<Format
         for (int i = 0; i < campos; ++i)
             formatos[i] = formatoDe(rs.fieldName(i));
     }
-    QString valor;
     m_model->loadInPlace(std::max(n, 1) + 1, cols, [&](QVector<QVector<QString>>& celdas) {
         QVector<QString>& titulos = celdas[0];
         titulos[0] = QString();
@@ -400,12 +399,8 @@ void KxFlexGrid::CargarRecordset(const Recordset& rs, const std::function<Format
             fila[0] = QString();
             const int hay = std::min(campos, int(f.size()));
             for (int i = 0; i < hay; ++i) {
-                if (!formatos.isEmpty() && formatos[i]) {
-                    PonerTexto(valor, f[i]);
-                    if (!formatos[i](valor, fila[i + 1])) fila[i + 1] = valor;
-                } else {
-                    PonerTexto(fila[i + 1], f[i]);
-                }
+                if (!formatos.isEmpty() && formatos[i]) formatos[i](f[i], fila[i + 1]);
+                else PonerTexto(fila[i + 1], f[i]);
             }
             for (int i = hay; i < campos; ++i)
                 fila[i + 1] = QString();

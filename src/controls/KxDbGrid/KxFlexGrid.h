@@ -74,9 +74,9 @@ public:
     // fields from column 1; a grid of the header and one empty row when it has no records.
     void CargarRecordset(const Recordset& rs);
     // The same, the cells of a field written through its format when `formatoDe` gives one for
-    // the field's title (asked once per field): the format receives the value's text and writes
-    // the cell's, or returns false to leave the text as it is.
-    using FormatoCelda = std::function<bool(const QString& texto, QString& celda)>;
+    // the field's title (asked once per field): the format receives the value read and writes the
+    // cell's text.
+    using FormatoCelda = std::function<void(const QVariant& valor, QString& celda)>;
     void CargarRecordset(const Recordset& rs, const std::function<FormatoCelda(const QString& titulo)>& formatoDe);
     // The text a field value shows.
     static QString TextoValor(const QVariant& v);
