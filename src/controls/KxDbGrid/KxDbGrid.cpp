@@ -1004,6 +1004,12 @@ void KxDbGrid::AjustarColumnas()
     negrita.setBold(true);
     const QFontMetrics fmTitulo(negrita);
     const int margenTitulo = 20;
+    // Many columns hold texts of the same length: each width of n characters is measured once.
+    QHash<int, int> anchos;
+    const auto ancho = [&](int n) {
+        const auto it = anchos.constFind(n);
+        return it != anchos.cend() ? *it : *anchos.insert(n, anchoX(n));
+    };
     for (int c = 1; c < g->Cols(); ++c) {
         int n = 0, mayor = 0;
         for (int r = 0; r < rows; ++r) {
@@ -1014,9 +1020,9 @@ void KxDbGrid::AjustarColumnas()
             }
         }
         // Long texts would be cut by the allowance for wide letters: the longest one always fits.
-        const int texto = fm.horizontalAdvance(g->Modelo()->text(mayor, c)) + 12;
+        const int texto = n >= 20 ? fm.horizontalAdvance(g->Modelo()->text(mayor, c)) + 12 : 0;
         const int titulo = g->Modelo()->HeaderRows() > 0 ? fmTitulo.horizontalAdvance(g->Modelo()->text(0, c)) + margenTitulo : 0;
-        g->setColumnWidth(c - hc, std::max({0, anchoX(n) + (n >= 20 ? -xs20 : xs), n >= 20 ? texto : 0, titulo}));
+        g->setColumnWidth(c - hc, std::max({0, ancho(n) + (n >= 20 ? -xs20 : xs), texto, titulo}));
     }
 }
 
