@@ -136,11 +136,23 @@ BENCHMARK(BM_Sheet_StartToCount)->Apply(Tamanios);
 BENCHMARK(BM_Sheet_EjecutarWithDescription)->Apply(Tamanios);
 BENCHMARK(BM_Sheet_EjecutarWithDescriptionToCount)->Apply(Tamanios);
 
+// The columns the sheet's page reads, in the order it reads them (the dates as the grid shows
+// them, the key last): the raw side reads the same cells, not the view's every column.
+#define COLUMNAS_HOJA                                                                                                  \
+    "SELECT IdArticulo, Descripcion, CuentaProveedor, [Razon Social Proveedor], IdUnidad, IdRubro, Rubro, IdTipo, "    \
+    "Tipo, IdFamilia, Familia, IdPercepcion, CodigoBarra, Procedencia, UsaSerie, UsaLote, Exento, Perecedero, "         \
+    "Pesable, Notas, Observaciones, PuntoPedido, Costo, Impuestos, PRECIO1, PRECIO2, PRECIO3, PRECIO4, PRECIO5, "       \
+    "PRECIO6, PRECIO7, PRECIO8, PoliticaPrecios, Utilidad, Suspendido, SuspendidoV, SuspendidoC, PuntoMaximo, "         \
+    "TasaIVA, Moneda, CuentaContable, CuentaContableC, RutaImagen, Usuario, UD_CPRA, UD_STOCK, UD_TTE, Presentacion, "  \
+    "DescripAbrev, CodigoBarraDun, CodigoBarra1, CodigoBarra2, CodigoBarra3, CodigoBarra4, UMCB1, UMCB2, UMCB3, "       \
+    "UMCB4, KILOS, M3, CODIGOARTPROVEEDOR, DTO7, DTO8, DTO9, Rec1, Rec2, Rec3, "                                       \
+    "strftime('%d/%m/%Y', FHULTIMOCOSTO) AS FHULTIMOCOSTO, Ubicacion_Habitual, ID "
+
 // The first page alone, and with the count the window needs for its page list ("Página 1 de 50").
 void BM_Raw_FirstPage(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(base(int(state.range(0))).Crudo("SELECT * FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0 "
+        benchmark::DoNotOptimize(base(int(state.range(0))).Crudo(COLUMNAS_HOJA "FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0 "
                                               "ORDER BY IdArticulo LIMIT 2000"));
 }
 BENCHMARK(BM_Raw_FirstPage)->Apply(Tamanios);
@@ -149,7 +161,7 @@ void BM_Raw_CountAndFirstPage(benchmark::State& state)
 {
     for (auto _ : state) {
         base(int(state.range(0))).Crudo("SELECT COUNT(*) FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0");
-        benchmark::DoNotOptimize(base(int(state.range(0))).Crudo("SELECT * FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0 "
+        benchmark::DoNotOptimize(base(int(state.range(0))).Crudo(COLUMNAS_HOJA "FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0 "
                                               "ORDER BY IdArticulo LIMIT 2000"));
     }
 }
@@ -159,7 +171,7 @@ BENCHMARK(BM_Raw_CountAndFirstPage)->Apply(Tamanios);
 void BM_Raw_DescriptionFilter(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(base(int(state.range(0))).Crudo("SELECT * FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0 AND "
+        benchmark::DoNotOptimize(base(int(state.range(0))).Crudo(COLUMNAS_HOJA "FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0 AND "
                                               "Descripcion LIKE 'arroz%' ORDER BY IdArticulo LIMIT 2000"));
 }
 BENCHMARK(BM_Raw_DescriptionFilter)->Apply(Tamanios);
@@ -168,7 +180,7 @@ void BM_Raw_CountAndDescriptionFilter(benchmark::State& state)
 {
     for (auto _ : state) {
         base(int(state.range(0))).Crudo("SELECT COUNT(*) FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0 AND Descripcion LIKE 'arroz%'");
-        benchmark::DoNotOptimize(base(int(state.range(0))).Crudo("SELECT * FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0 AND "
+        benchmark::DoNotOptimize(base(int(state.range(0))).Crudo(COLUMNAS_HOJA "FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0 AND "
                                               "Descripcion LIKE 'arroz%' ORDER BY IdArticulo LIMIT 2000"));
     }
 }

@@ -102,19 +102,23 @@ void Frm_PlanillaEdt::construye()
     auto* arriba = new QHBoxLayout;
     UtilVek1 = new UtilVek(this);
     UtilVek1->setObjectName(QStringLiteral("UtilVek1"));
-    for (const char* k : {"NUEVO", "BORRAR", "REPORTE", "CONSULTAR", "CANCELAR", "GRABAR", "CERRAR"})
-        UtilVek1->SetItemVisible(QString::fromLatin1(k), true);
-    for (const char* k : {"PLANILLA", "CLIENTE", "PEDIDO", "REMITO", "CAJERO", "CAJA", "UNIDADNEGOCIO", "IMPORTAR",
-                          "PROCESARIA", "PANTALLA", "IMPRESORA", "COMPARTIR", "AJUSTES", "CAMBIAR", "CHANGE", "CAUS"})
-        UtilVek1->SetItemVisible(QString::fromLatin1(k), false);
-    for (const char* k : {"CAJA", "CAMBIAR", "CHANGE", "CAUS"}) UtilVek1->SetItemEnabled(QString::fromLatin1(k), false);
-    UtilVek1->setItemHeight(600);
-    UtilVek1->setIconSize(630);
-    UtilVek1->setIconPx(42);
-    UtilVek1->setEstilo(1);
-    UtilVek1->setTheme(1);
-    UtilVek1->setNormalBackColor(13404768);
-    UtilVek1->setActiveBackColor(11161108);
+    {
+        // The bar is laid out and its icons drawn once, with every setting below in place.
+        const UtilVekLote lote(UtilVek1);
+        for (const char* k : {"NUEVO", "BORRAR", "REPORTE", "CONSULTAR", "CANCELAR", "GRABAR", "CERRAR"})
+            UtilVek1->SetItemVisible(QString::fromLatin1(k), true);
+        for (const char* k : {"PLANILLA", "CLIENTE", "PEDIDO", "REMITO", "CAJERO", "CAJA", "UNIDADNEGOCIO", "IMPORTAR",
+                              "PROCESARIA", "PANTALLA", "IMPRESORA", "COMPARTIR", "AJUSTES", "CAMBIAR", "CHANGE", "CAUS"})
+            UtilVek1->SetItemVisible(QString::fromLatin1(k), false);
+        for (const char* k : {"CAJA", "CAMBIAR", "CHANGE", "CAUS"}) UtilVek1->SetItemEnabled(QString::fromLatin1(k), false);
+        UtilVek1->setItemHeight(600);
+        UtilVek1->setIconSize(630);
+        UtilVek1->setIconPx(42);
+        UtilVek1->setEstilo(1);
+        UtilVek1->setTheme(1);
+        UtilVek1->setNormalBackColor(13404768);
+        UtilVek1->setActiveBackColor(11161108);
+    }
     UtilVek1->setMinimumHeight(KxFlexGrid::Pixeles(1095));
     arriba->addWidget(UtilVek1, 1);
 
@@ -297,6 +301,8 @@ void Frm_PlanillaEdt::construye()
     KxDbGrid1->setAnchoColFijo(false);
     KxDbGrid1->setFormatDate(103);
     KxDbGrid1->setMinimumHeight(240);
+    // Costs, prices and the mark-up come from each page load with the configured decimals.
+    KxDbGrid1->setImportesAlCargar([this](const QString& titulo) { return EsColumnaImporteVista(titulo); });
     raiz->addWidget(KxDbGrid1, 1);
 
     FrmUdCpra = new QGroupBox(
@@ -420,6 +426,7 @@ void Frm_PlanillaEdt::Form_Load()
         },
         [&] { InicializaGrid(); },
         [&] {
+            const UtilVekLote lote(UtilVek1);
             for (const char* k : {"REPORTE", "CANCELAR", "PLANILLA", "GRABAR"})
                 UtilVek1->SetItemEnabled(QString::fromLatin1(k), false);
         },
@@ -570,7 +577,7 @@ void Frm_PlanillaEdt::CmdCargar_Click()
     KxDbGrid1->LoadKxDBGrid();
     GrillaPlanilla = KxDbGrid1->MsFlexGrid;
     AgregaListas();
-    // The page-loaded handler has just shown the amounts of this page; the price-list columns
+    // The page came with its amounts shown with the configured decimals; the price-list columns
     // come formatted.
     FormateaColumnasNumero(false);
     // Only the saved page size stays: the chosen columns of this load are kept.
@@ -839,7 +846,7 @@ Currency Frm_PlanillaEdt::CalPorcUtilidad(QString& IdArticulo, const Currency& p
 
 void Frm_PlanillaEdt::KxDbGrid1_PaginaCargada(int* /*Pagina*/)
 {
-    RunIgnoringErrors({[&] { FormateaImportes(); }});
+    // The page's amounts were written with the configured decimals as it was loaded.
     if (chkMuestraStock->checkState() != Qt::Checked && chkStockMinimo->checkState() != Qt::Checked) return;
     if (ColId(QStringLiteral("Stock")) < 0 || ColId(QStringLiteral("PuntoPedido")) < 0) {
         MsgBox(QStringLiteral("Imposible mostrar Stock.") + QStringLiteral("\r\n") +

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -540,6 +541,32 @@ TEST_F(PlanillaDb, EjecutarLoadsTheFilteredArticles)
     f->chkActivos->setChecked(true);
     f->CmdCargar_Click();
     EXPECT_EQ(Columna(*f, "IdArticulo"), QStringList({"4"}));
+}
+
+TEST_F(PlanillaDb, AmountsShowTheConfiguredDecimalsOnEveryPage)
+{
+    ModCfgMasUsadas::gCantidadDecimales = "2";
+    const auto D = [](QStringList l) {
+        for (QString& t : l) t = ModFormato_Decimal(t);
+        return l;
+    };
+    auto f = Abre();
+    f->CmdCargar_Click();
+    EXPECT_EQ(Columna(*f, "Costo"), D({"100.00", "50.00", "0.00"}));
+    EXPECT_EQ(Columna(*f, "Minorista"), D({"150.00", "80.00", "90.00"}));
+    // A rate and a code are no amounts.
+    EXPECT_EQ(Columna(*f, "TasaIVA"), QStringList({"21", "21", "21"}));
+    EXPECT_EQ(Columna(*f, "IdArticulo"), QStringList({"1", "2", "3"}));
+
+    // One article a page, typed in the page-size box; then the next page by its button.
+    KxDbGrid* grid = f->KxDbGrid1;
+    grid->CboRegistros->setEditText("1");
+    QTest::keyClick(grid->CboRegistros->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(Columna(*f, "Costo"), D({"100.00"}));
+    grid->cmdSiguiente->click();
+    EXPECT_EQ(Columna(*f, "IdArticulo"), QStringList({"2"}));
+    EXPECT_EQ(Columna(*f, "Costo"), D({"50.00"}));
+    EXPECT_EQ(Columna(*f, "Minorista"), D({"80.00"}));
 }
 
 TEST_F(PlanillaDb, StockOptionsLoadTheStockViewAndPaintTheRows)

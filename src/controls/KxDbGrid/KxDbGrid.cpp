@@ -24,6 +24,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 
 #include "Conversions.h"
 #include "DB_Dll.h"
@@ -50,6 +51,32 @@ QString SinMarca(QString t)
 
 // The leading whole number of a text ("12abc" 12, "abc" 0).
 long NumeroInicial(const QString& t) { return long(Rt::Val(t)); }
+
+// The amount a value read holds when its text is that amount exactly (a whole number, or a number
+// whose shortest digits have at most four decimals): the amount is then taken from the value, not
+// read back from its text. Any other value goes through its text.
+bool ImporteExacto(const QVariant& v, Currency& c)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong: {
+        const qlonglong n = v.toLongLong();
+        if (n <= -100000000000000LL || n >= 100000000000000LL) return false;
+        c = Currency::fromInt(n);
+        return true;
+    }
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        // Far inside the range where a double keeps four decimals apart.
+        if (!(std::fabs(d) < 1e9)) return false;
+        const double diezmilesimos = std::round(d * double(Currency::Scale));
+        if (diezmilesimos / double(Currency::Scale) != d) return false;
+        c = Currency::fromRaw(std::int64_t(diezmilesimos));
+        return true;
+    }
+    default: return false;
+    }
+}
 
 // The style's standard icons, taken once per style: each one reads its image files, and every
 // grid of every window asks for the same dozen. Dropped with the style they came from.
@@ -860,6 +887,27 @@ void KxDbGrid::CargarGrid()
         g->setRows(2);
         for (int c = 0; c < g->Cols(); ++c)
             g->setTextMatrix(1, c, QString());
+    } else if (m_importesAlCargar) {
+        const ModFormato::FormatoMoneda importe(-1);
+        QString texto;
+        const KxFlexGrid::FormatoCelda formato = [&importe, &texto](const QVariant& v, QString& celda) {
+            Currency c;
+            if (ImporteExacto(v, c)) {
+                celda = importe.Texto(c);
+                return;
+            }
+            KxFlexGrid::PonerTexto(texto, v);
+            // A number beyond the money type keeps its own text; the rest of the page is formatted.
+            bool formateado = false;
+            try {
+                formateado = importe.TextoCelda(texto, celda);
+            } catch (const ProgramError&) {
+            }
+            if (!formateado) celda = texto;
+        };
+        g->CargarRecordset(*rs, [&](const QString& titulo) {
+            return m_importesAlCargar(titulo.trimmed()) ? formato : KxFlexGrid::FormatoCelda();
+        });
     } else {
         g->CargarRecordset(*rs);
     }
@@ -956,6 +1004,12 @@ void KxDbGrid::AjustarColumnas()
     negrita.setBold(true);
     const QFontMetrics fmTitulo(negrita);
     const int margenTitulo = 20;
+    // Many columns hold texts of the same length: each width of n characters is measured once.
+    QHash<int, int> anchos;
+    const auto ancho = [&](int n) {
+        const auto it = anchos.constFind(n);
+        return it != anchos.cend() ? *it : *anchos.insert(n, anchoX(n));
+    };
     for (int c = 1; c < g->Cols(); ++c) {
         int n = 0, mayor = 0;
         for (int r = 0; r < rows; ++r) {
@@ -966,9 +1020,9 @@ void KxDbGrid::AjustarColumnas()
             }
         }
         // Long texts would be cut by the allowance for wide letters: the longest one always fits.
-        const int texto = fm.horizontalAdvance(g->Modelo()->text(mayor, c)) + 12;
+        const int texto = n >= 20 ? fm.horizontalAdvance(g->Modelo()->text(mayor, c)) + 12 : 0;
         const int titulo = g->Modelo()->HeaderRows() > 0 ? fmTitulo.horizontalAdvance(g->Modelo()->text(0, c)) + margenTitulo : 0;
-        g->setColumnWidth(c - hc, std::max({0, anchoX(n) + (n >= 20 ? -xs20 : xs), n >= 20 ? texto : 0, titulo}));
+        g->setColumnWidth(c - hc, std::max({0, ancho(n) + (n >= 20 ? -xs20 : xs), texto, titulo}));
     }
 }
 

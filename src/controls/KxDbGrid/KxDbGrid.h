@@ -61,6 +61,9 @@ public:
     // The page's cells of the columns whose title `esImporte` names, shown with the configured
     // decimals (the text of numbers only; the colours of the page were set from the values read).
     void FormateaImportes(const std::function<bool(const QString&)>& esImporte);
+    // The columns whose title `esImporte` names come from every page load with the configured
+    // decimals, as FormateaImportes writes them, without a second pass over the page.
+    void setImportesAlCargar(std::function<bool(const QString&)> esImporte) { m_importesAlCargar = std::move(esImporte); }
     void CargarPagina(int Cual);
     void CargarPaginas();
     void CargarCampos();
@@ -256,6 +259,7 @@ private:
     std::unique_ptr<ConteoAparte> m_conteo;
     bool m_conteoPendiente = false;
     long m_filasPagina = -1; // rows of the page loaded last
+    std::function<bool(const QString&)> m_importesAlCargar;
     QMenu* m_menuBuscar = nullptr;
     QMenu* m_menuOrden = nullptr;
 };

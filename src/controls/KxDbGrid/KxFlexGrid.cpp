@@ -291,9 +291,28 @@ void Asignar(QString& celda, const char16_t* p, qsizetype n)
     }
 }
 
+// The texts of the small whole numbers, made once: flags, counts and zeros fill many columns of
+// every page, and each cell then shares its text instead of allocating and freeing one.
+constexpr int kEnterosCompartidos = 1024;
+const QString* EnterosCompartidos()
+{
+    static const QList<QString> textos = [] {
+        QList<QString> t;
+        t.reserve(kEnterosCompartidos);
+        for (int i = 0; i < kEnterosCompartidos; ++i) t.append(QString::number(i));
+        return t;
+    }();
+    return textos.constData();
+}
+
 // Without QString::number's locale machinery: a page converts thousands of them.
 void PonerEntero(QString& celda, qint64 n)
 {
+    if (n >= 0 && n < kEnterosCompartidos) {
+        const QString& t = EnterosCompartidos()[n];
+        if (celda.constData() != t.constData()) celda = t;
+        return;
+    }
     char16_t buf[24];
     char16_t* fin = buf + 24;
     char16_t* p = fin;
@@ -355,12 +374,20 @@ void KxFlexGrid::PonerTexto(QString& celda, const QVariant& v)
     }
 }
 
-void KxFlexGrid::CargarRecordset(const Recordset& rs)
+void KxFlexGrid::CargarRecordset(const Recordset& rs) { CargarRecordset(rs, {}); }
+
+void KxFlexGrid::CargarRecordset(const Recordset& rs, const std::function<FormatoCelda(const QString& titulo)>& formatoDe)
 {
     const int campos = rs.fieldCount();
     const int cols = campos + 1;
     const auto& filas = rs.rows();
     const int n = int(filas.size());
+    QVector<FormatoCelda> formatos;
+    if (formatoDe) {
+        formatos.resize(campos);
+        for (int i = 0; i < campos; ++i)
+            formatos[i] = formatoDe(rs.fieldName(i));
+    }
     m_model->loadInPlace(std::max(n, 1) + 1, cols, [&](QVector<QVector<QString>>& celdas) {
         QVector<QString>& titulos = celdas[0];
         titulos[0] = QString();
@@ -371,8 +398,10 @@ void KxFlexGrid::CargarRecordset(const Recordset& rs)
             QVector<QString>& fila = celdas[r + 1];
             fila[0] = QString();
             const int hay = std::min(campos, int(f.size()));
-            for (int i = 0; i < hay; ++i)
-                PonerTexto(fila[i + 1], f[i]);
+            for (int i = 0; i < hay; ++i) {
+                if (!formatos.isEmpty() && formatos[i]) formatos[i](f[i], fila[i + 1]);
+                else PonerTexto(fila[i + 1], f[i]);
+            }
             for (int i = hay; i < campos; ++i)
                 fila[i + 1] = QString();
         }

@@ -73,6 +73,11 @@ public:
     // Replaces the content by a recordset: titles in row 0, one row per record from row 1, the
     // fields from column 1; a grid of the header and one empty row when it has no records.
     void CargarRecordset(const Recordset& rs);
+    // The same, the cells of a field written through its format when `formatoDe` gives one for
+    // the field's title (asked once per field): the format receives the value read and writes the
+    // cell's text.
+    using FormatoCelda = std::function<void(const QVariant& valor, QString& celda)>;
+    void CargarRecordset(const Recordset& rs, const std::function<FormatoCelda(const QString& titulo)>& formatoDe);
     // The text a field value shows.
     static QString TextoValor(const QVariant& v);
     // The same text written into `celda`, in its own buffer when that is unshared and long enough.

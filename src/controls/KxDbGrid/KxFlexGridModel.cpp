@@ -232,8 +232,7 @@ void KxFlexGridModel::setRowBackColor(int r, const QColor& color)
     if (r < 0 || r >= m_rows) return;
     if (m_rowBack.size() <= r) m_rowBack.resize(m_rows);
     m_rowBack[r] = color;
-    for (int c = 0; c < m_cols; ++c)
-        changed(r, c);
+    changedRow(r);
 }
 
 void KxFlexGridModel::setRowForeColor(int r, const QColor& color)
@@ -241,8 +240,7 @@ void KxFlexGridModel::setRowForeColor(int r, const QColor& color)
     if (r < 0 || r >= m_rows) return;
     if (m_rowFore.size() <= r) m_rowFore.resize(m_rows);
     m_rowFore[r] = color;
-    for (int c = 0; c < m_cols; ++c)
-        changed(r, c);
+    changedRow(r);
 }
 
 bool KxFlexGridModel::cellFontBold(int r, int c) const
@@ -312,6 +310,18 @@ void KxFlexGridModel::setRedraw(bool on)
     if (rowCount() > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     if (columnCount() > 0) emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
     if (rowCount() > 0) emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+}
+
+void KxFlexGridModel::changedRow(int r)
+{
+    if (m_redraw || m_cols == 0) {
+        for (int c = 0; c < m_cols; ++c)
+            changed(r, c);
+        return;
+    }
+    // Drawing off: the whole row joins the pending range at once (a page colours every other row).
+    changed(r, 0);
+    changed(r, m_cols - 1);
 }
 
 void KxFlexGridModel::changed(int r, int c)

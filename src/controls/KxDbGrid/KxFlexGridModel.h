@@ -103,6 +103,7 @@ private:
     static quint64 key(int r, int c) { return (quint64(quint32(r)) << 32) | quint32(c); }
     QVariant cellRole(int r, int c, int role) const;
     void changed(int r, int c);
+    void changedRow(int r);
     void reshape(int rows, int cols);
 
     int m_rows = 2;

@@ -123,14 +123,18 @@ QString ProgramFolder() { return ModUtilVekBar::AgregarBarraFinal(Paths::Carpeta
 
 UtilVek::UtilVek(QWidget* parent) : QWidget(parent)
 {
+    BeginUpdate();
     Initialize();
     InitProperties();
+    EndUpdate();
 }
 
 UtilVek::UtilVek(const PropertyBag& bag, QWidget* parent) : QWidget(parent)
 {
+    BeginUpdate();
     Initialize();
     ReadProperties(bag);
+    EndUpdate();
 }
 
 UtilVek::~UtilVek() { ReleaseCaches(); }
@@ -929,6 +933,10 @@ void UtilVek::PlaceTitleCaption(int i)
 void UtilVek::RepaintItem(int i)
 {
     if (i < 0 || i >= m_itemCount || !m_items[size_t(i)].Visible) return;
+    if (m_updateDepth >= 1) {
+        m_layoutPending = true;
+        return;
+    }
     PaintItemColors(i);
     PlaceItemParts(i);
     update();
@@ -1760,15 +1768,32 @@ void UtilVek::DrawBaseIcon(int i)
     // The drawn icons are fitted into the box rather than cut by it.
     const int lado = std::min({m_iconPx, bw - 2, bh - 2});
     if (lado < 4) return;
-    QPainter p(&e.IconoCapa);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (enabled && !ItemCheckableAt(i) && (i == m_hoverIndex || i == m_activeIndex)) {
-        // The over look of the drawn set: a soft plate behind the icon.
-        p.setPen(Qt::NoPen);
-        p.setBrush(ToQColor(ShadeColor(e.IconoColor, 22)));
-        p.drawRoundedRect(QRectF((bw - lado) / 2.0 - 1, (bh - lado) / 2.0 - 1, lado + 2, lado + 2), 4, 4);
+    const bool placa = enabled && !ItemCheckableAt(i) && (i == m_hoverIndex || i == m_activeIndex);
+    // Each drawing is made once per look and shared by every bar (every window has one, laid out
+    // again at each change): the layer is what the same strokes over the same background give.
+    static QHash<QString, QImage> dibujados;
+    const QString clave = key + QLatin1Char('|') + QString::number(e.IconoCapa.width()) + QLatin1Char('x') +
+                          QString::number(e.IconoCapa.height()) + QLatin1Char('|') + QString::number(lado) +
+                          QLatin1Char('|') + QString::number(e.IconoColor) + QLatin1Char('|') +
+                          QLatin1Char(enabled ? '1' : '0') + QLatin1Char(placa ? '1' : '0') + QLatin1Char('|') +
+                          QString::number(int(e.IconoCapa.format()));
+    const auto hecho = dibujados.constFind(clave);
+    if (hecho != dibujados.cend()) {
+        e.IconoCapa = *hecho;
+        return;
     }
-    UtilVekIconos::Dibujar(p, QRectF((bw - lado) / 2.0, (bh - lado) / 2.0, lado, lado), key, enabled);
+    {
+        QPainter p(&e.IconoCapa);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (placa) {
+            // The over look of the drawn set: a soft plate behind the icon.
+            p.setPen(Qt::NoPen);
+            p.setBrush(ToQColor(ShadeColor(e.IconoColor, 22)));
+            p.drawRoundedRect(QRectF((bw - lado) / 2.0 - 1, (bh - lado) / 2.0 - 1, lado + 2, lado + 2), 4, 4);
+        }
+        UtilVekIconos::Dibujar(p, QRectF((bw - lado) / 2.0, (bh - lado) / 2.0, lado, lado), key, enabled);
+    }
+    if (dibujados.size() < 512) dibujados.insert(clave, e.IconoCapa);
 }
 
 void UtilVek::DrawCheckBox(int i, long back)

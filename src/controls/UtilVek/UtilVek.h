@@ -88,6 +88,9 @@ class UtilVek : public QWidget {
     Q_PROPERTY(int Estilo READ Estilo WRITE setEstilo)
 
 public:
+    // Settings changed between these two are laid out and drawn once, at the last EndUpdate.
+    void BeginUpdate();
+    void EndUpdate();
     static constexpr double kTwipsPorPixel = 15.0;
 
     // A new instance placed on a form: its defaults, the context style and the standard set.
@@ -293,8 +296,6 @@ private:
     void InitProperties();
 
     // Layout engine.
-    void BeginUpdate();
-    void EndUpdate();
     void EnsureCapacity(int n);
     void EnsureControls(int n);
     void ClearItemSlot(int i);
@@ -424,4 +425,16 @@ private:
     mutable QHash<QString, QString> m_fileExistsCache; // resolved path, empty when missing
     mutable QHash<QString, QSize> m_imageSizes;
     mutable QHash<QString, QImage> m_scaledBitmaps;
+};
+
+// The bar's settings changed in a scope, laid out once when it ends (also when it is cut short).
+class UtilVekLote {
+public:
+    explicit UtilVekLote(UtilVek* barra) : m_barra(barra) { m_barra->BeginUpdate(); }
+    ~UtilVekLote() { m_barra->EndUpdate(); }
+    UtilVekLote(const UtilVekLote&) = delete;
+    UtilVekLote& operator=(const UtilVekLote&) = delete;
+
+private:
+    UtilVek* m_barra;
 };

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QTest>
 
+#include "CfgMasUsadas.h"
 #include "GridFixture.h"
 #include "Operator.h"
 
@@ -121,6 +122,62 @@ TEST_F(GridTest, PaginaCargadaLlegaConLaPaginaVestidaYPuedeCambiarla)
     QObject::connect(grid.get(), &KxDbGrid::PaginaCargada, [](int* p) { *p = 7; });
     grid->cmdSiguiente_Click();
     EXPECT_EQ(grid->PaginaActual(), 7);
+}
+
+TEST_F(GridTest, ImportesAlCargarEscribenLoMismoQueFormatearLaPaginaDespues)
+{
+    // Amounts taken straight from the value read must show what the page's text gives when it is
+    // formatted after the load: numbers of every shape, texts and nulls, under both locales.
+    db->exec("CREATE TABLE IMPORTES (ID INTEGER PRIMARY KEY, MONTO REAL, DINERO MONEY, ENTERO INTEGER, "
+             "TEXTO VARCHAR(20), OTRO REAL)");
+    const char* montos[] = {"0.1 + 0.2", "1.25", "-3.5", "1234.56785", "0.00005", "0.00015", "2.00005", "-0.005",
+                            "0.015", "999999999.5", "1000000000.25", "12345678901234.5", "1e-5", "0.0", "7",
+                            "-123456789.9999", "NULL"};
+    const char* enteros[] = {"0", "-12", "99999999999999", "100000000000000", "NULL", "5"};
+    const char* textos[] = {"'12.5'", "'abc'", "' 7 '", "''", "NULL", "'1,5'"};
+    int id = 0;
+    for (const char* m : montos) {
+        ++id;
+        db->exec(QStringLiteral("INSERT INTO IMPORTES VALUES (%1, %2, %2, %3, %4, %2)")
+                     .arg(id)
+                     .arg(m, enteros[id % 6], textos[id % 6]));
+    }
+    const auto esImporte = [](const QString& t) {
+        return t == "MONTO" || t == "DINERO" || t == "ENTERO" || t == "TEXTO";
+    };
+    const QString sql = "SELECT ID, MONTO, DINERO, ENTERO, TEXTO, OTRO FROM IMPORTES Order by ID";
+    // Four decimals show every digit the money type keeps; two, the usual setting.
+    for (const char* decimales : {"4", "2"}) {
+        ModCfgMasUsadas::gCantidadDecimales = decimales;
+        KxDbGrid& despues = Carga(sql);
+        despues.FormateaImportes(esImporte);
+        const std::unique_ptr<KxDbGrid> primero = std::move(grid);
+        grid = std::make_unique<KxDbGrid>();
+        grid->setSql(sql);
+        grid->setImportesAlCargar(esImporte);
+        grid->LoadKxDBGrid();
+        const KxFlexGrid* a = primero->MsFlexGrid;
+        const KxFlexGrid* b = grid->MsFlexGrid;
+        ASSERT_EQ(b->Rows(), id + 1);
+        ASSERT_EQ(b->Cols(), a->Cols());
+        for (int r = 0; r < a->Rows(); ++r)
+            for (int c = 0; c < a->Cols(); ++c)
+                EXPECT_EQ(b->TextMatrix(r, c), a->TextMatrix(r, c))
+                    << decimales << " decimals, row " << r << " " << a->TextMatrix(0, c).toStdString();
+    }
+    const KxFlexGrid* b = grid->MsFlexGrid;
+    const QString coma = QLocale().decimalPoint();
+    EXPECT_EQ(b->TextMatrix(2, 2), "1" + coma + "25");
+    // A column the predicate does not name keeps the value's own text.
+    EXPECT_EQ(b->TextMatrix(2, 6), "1.25");
+
+    // A number beyond the money type keeps its text and the page still loads, formatted.
+    db->exec("INSERT INTO IMPORTES VALUES (100, 2.5e15, 1.5, 1, 'x', 0)");
+    grid->LoadKxDBGrid();
+    ASSERT_EQ(b->Rows(), id + 2);
+    EXPECT_EQ(b->TextMatrix(id + 1, 2), "2.5e+15");
+    EXPECT_EQ(b->TextMatrix(id + 1, 3), "1" + coma + "50");
+    EXPECT_EQ(b->TextMatrix(2, 2), "1" + coma + "25");
 }
 
 TEST_F(GridTest, ResultadoVacio)
