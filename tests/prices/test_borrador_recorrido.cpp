@@ -58,26 +58,18 @@ const QStringList kPuntosVenta = {"TPV1", "TPV2", "TPV3"};
 // The stored form of a demo code: right-aligned in 25 characters.
 QString Cod(int n) { return QString::number(n).rightJustified(25, ' '); }
 
-QString Generador()
-{
-    const QString dir = qEnvironmentVariable("TARVEL_BIN_DIR");
-    const QString p = dir.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath("../tarvel_demo_db")
-                                    : QDir(dir).filePath("tarvel_demo_db");
-    return QFile::exists(p) ? p : QString();
-}
-
-// Made once per run: a demo database of 30 articles and an empty one for the points of sale.
+// A demo database of 30 articles and an empty one for the points of sale, copied for each case from
+// templates made once.
 struct Bases {
     QTemporaryDir dir;
     QString generador, demo, vacia;
     bool ok = false;
     Bases()
     {
-        generador = Generador();
-        if (generador.isEmpty()) return;
-        demo = dir.filePath("demo.db");
+        generador = TestDb::DemoGenerator();
+        demo = TestDb::DemoTemplate(30);
+        ok = !demo.isEmpty();
         vacia = dir.filePath("vacia.db");
-        ok = QProcess::execute(generador, {demo, "30"}) == 0;
         TestDb::BuildSchema(vacia);
     }
 };

@@ -175,27 +175,18 @@ TEST(PlanillaEdicionReglas, FillConfirmationText)
 
 // ---- the window on the demo database ----------------------------------------------------------------------
 
-QString Generador()
-{
-    const QString dir = qEnvironmentVariable("TARVEL_BIN_DIR");
-    const QString p = dir.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath("../tarvel_demo_db")
-                                    : QDir(dir).filePath("tarvel_demo_db");
-    return QFile::exists(p) ? p : QString();
-}
-
-// Built once per run: the demo database of 60 articles and an empty database for the targets.
+// The demo database of 60 articles (standard and retail) and an empty database for the targets,
+// copied for each case from templates made once.
 struct Plantillas {
-    QTemporaryDir dir;
     QString demo, vacia, retail;
+    QTemporaryDir dir;
     bool ok = false;
     Plantillas()
     {
-        const QString gen = Generador();
-        if (gen.isEmpty()) return;
-        demo = dir.filePath("demo.db");
+        demo = TestDb::DemoTemplate(60);
+        retail = TestDb::DemoTemplate(60, true);
+        ok = !demo.isEmpty() && !retail.isEmpty();
         vacia = dir.filePath("vacia.db");
-        retail = dir.filePath("retail.db");
-        ok = QProcess::execute(gen, {demo, "60"}) == 0 && QProcess::execute(gen, {retail, "60", "retail"}) == 0;
         TestDb::BuildSchema(vacia);
     }
 };

@@ -10,14 +10,43 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 #include <unistd.h>
 
 namespace {
+
+// Where the templates are kept: the build folder's, or the temporary folder without one.
+QString TemplateFolder()
+{
+    QString folder = qEnvironmentVariable("TARVEL_BIN_DIR");
+    folder = folder.isEmpty() ? QDir::tempPath() : folder + QStringLiteral("/test-schema");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// A template is built aside and renamed into place, so that parallel test processes never read half
+// a file; the first to finish places it. False when it could not be built.
+bool PlaceTemplate(const QString& path, const std::function<bool(const QString&)>& build)
+{
+    if (QFileInfo::exists(path)) return true;
+    const QString aside = path + QStringLiteral(".") + QString::number(::getpid());
+    QFile::remove(aside);
+    const bool built = build(aside);
+    if (!built || std::rename(QFile::encodeName(aside).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(aside);
+        if (!QFileInfo::exists(path)) {
+            if (built) throw std::runtime_error("cannot place a test database template");
+            return false;
+        }
+    }
+    return true;
+}
 
 // The template belongs to one build of one test program and one text of the schema: its name carries
 // a hash of the schema files and of the program file's time, so a changed schema or a rebuilt
@@ -36,22 +65,13 @@ QString TemplatePath()
         const QFileInfo program(QCoreApplication::applicationFilePath());
         hash.addData(program.absoluteFilePath().toUtf8());
         hash.addData(QByteArray::number(program.lastModified().toMSecsSinceEpoch()));
-        QString folder = qEnvironmentVariable("TARVEL_BIN_DIR");
-        folder = folder.isEmpty() ? QDir::tempPath() : folder + QStringLiteral("/test-schema");
-        QDir().mkpath(folder);
-        return QDir(folder).filePath(QStringLiteral("schema-") + QString::fromLatin1(hash.result().toHex()) +
-                                     QStringLiteral(".db"));
+        return QDir(TemplateFolder()).filePath(QStringLiteral("schema-") + QString::fromLatin1(hash.result().toHex()) +
+                                               QStringLiteral(".db"));
     }();
-    if (!QFileInfo::exists(path)) {
-        // Built aside and renamed into place, so that parallel test processes never read half a file.
-        const QString aside = path + QStringLiteral(".") + QString::number(::getpid());
-        QFile::remove(aside);
+    PlaceTemplate(path, [](const QString& aside) {
         TestDb::BuildSchemaFresh(aside);
-        if (std::rename(QFile::encodeName(aside).constData(), QFile::encodeName(path).constData()) != 0) {
-            QFile::remove(aside);
-            if (!QFileInfo::exists(path)) throw std::runtime_error("cannot place the schema template");
-        }
-    }
+        return true;
+    });
     return path;
 }
 
@@ -156,4 +176,32 @@ bool TestDb::AbreSesion(const QString& usuario, const QString& clave) const
     m.gUserPassWord = clave;
     m.OpenServerADODB(false, 3, QString(), false, false);
     return m.gOpenFlag;
+}
+
+QString TestDb::DemoGenerator()
+{
+    const QString dir = qEnvironmentVariable("TARVEL_BIN_DIR");
+    const QString p = dir.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../tarvel_demo_db"))
+                                    : QDir(dir).filePath(QStringLiteral("tarvel_demo_db"));
+    return QFile::exists(p) ? p : QString();
+}
+
+QString TestDb::DemoTemplate(int articulos, bool retail)
+{
+    const QFileInfo generator(DemoGenerator());
+    if (generator.filePath().isEmpty()) return QString();
+    QStringList args{QString::number(articulos)};
+    if (retail) args << QStringLiteral("retail");
+    // One per build of the generator, of the schema and of this program, and per arguments.
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(TemplatePath().toUtf8());
+    hash.addData(generator.absoluteFilePath().toUtf8());
+    hash.addData(QByteArray::number(generator.lastModified().toMSecsSinceEpoch()));
+    hash.addData(args.join(u' ').toUtf8());
+    const QString path = QDir(TemplateFolder()).filePath(QStringLiteral("demo-") + QString::fromLatin1(hash.result().toHex()) +
+                                                         QStringLiteral(".db"));
+    const bool ok = PlaceTemplate(path, [&](const QString& aside) {
+        return QProcess::execute(generator.absoluteFilePath(), QStringList{aside} + args) == 0;
+    });
+    return ok ? path : QString();
 }

@@ -43,6 +43,12 @@ public:
     static void BuildSchema(const QString& path);
     // Applies every schema file to a new database file, without the template.
     static void BuildSchemaFresh(const QString& path);
+    // The demo generator's database of that many articles (the retail edition's when asked), made
+    // once per build and kept beside the schema template, to be copied; empty when the generator
+    // is not built.
+    static QString DemoTemplate(int articulos, bool retail = false);
+    // The demo generator program, empty when it is not built.
+    static QString DemoGenerator();
 
 private:
     QTemporaryDir m_dir;
