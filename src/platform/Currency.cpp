@@ -6,31 +6,27 @@
 
 namespace {
 
-// Divides n by d (d > 0) rounding to the nearest integer by the given rule.
+// a / d rounded by r, for a >= 0 and d > 0.
+template <class T> T cocienteRedondeado(T a, T d, Currency::Rounding r)
+{
+    T q = a / d;
+    const T rem = a % d;
+    if (rem * 2 > d || (rem * 2 == d && (r == Currency::Rounding::HalfAwayFromZero || q % 2 != 0)))
+        ++q;
+    return q;
+}
+
+// Divides n by d rounding to the nearest integer by the given rule.
 std::int64_t divRound(__int128 n, __int128 d, Currency::Rounding r)
 {
     if (d < 0) { n = -n; d = -d; }
+    const bool neg = n < 0;
     // Within 64 bits (nearly every amount) the same division without the 128-bit one.
     if (n > -__int128(INT64_MAX) && n < __int128(INT64_MAX) && d < __int128(INT64_MAX)) {
-        const bool neg = n < 0;
-        const std::uint64_t a = std::uint64_t(neg ? -n : n), div = std::uint64_t(d);
-        std::uint64_t q = a / div;
-        const std::uint64_t rem = a % div;
-        if (rem * 2 > div || (rem * 2 == div && (r == Currency::Rounding::HalfAwayFromZero || q % 2 != 0)))
-            ++q;
+        const std::uint64_t q = cocienteRedondeado<std::uint64_t>(std::uint64_t(neg ? -n : n), std::uint64_t(d), r);
         return neg ? -std::int64_t(q) : std::int64_t(q);
     }
-    const bool neg = n < 0;
-    __int128 a = neg ? -n : n;
-    __int128 q = a / d;
-    __int128 rem = a % d;
-    __int128 twice = rem * 2;
-    if (twice > d) {
-        ++q;
-    } else if (twice == d) {
-        if (r == Currency::Rounding::HalfAwayFromZero || (q % 2) != 0)
-            ++q;
-    }
+    const __int128 q = cocienteRedondeado<__int128>(neg ? -n : n, d, r);
     return static_cast<std::int64_t>(neg ? -q : q);
 }
 
