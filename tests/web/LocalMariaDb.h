@@ -40,27 +40,11 @@ public:
 
     LocalMariaDb()
     {
-        m_port = PuertoLoopback::Libre();
         QDir().mkpath(m_dir.filePath(QStringLiteral("data")));
-        QStringList args = {QStringLiteral("--no-defaults"),
-                            QStringLiteral("--datadir=") + m_dir.filePath(QStringLiteral("data")),
-                            QStringLiteral("--socket=") + m_dir.filePath(QStringLiteral("s.sock")),
-                            QStringLiteral("--pid-file=") + m_dir.filePath(QStringLiteral("pid")),
-                            QStringLiteral("--log-error=") + m_dir.filePath(QStringLiteral("error.log")),
-                            QStringLiteral("--bind-address=127.0.0.1"),
-                            QStringLiteral("--port=") + QString::number(m_port),
-                            QStringLiteral("--skip-grant-tables"),
-                            QStringLiteral("--character-set-server=utf8mb4"),
-                            QStringLiteral("--innodb-buffer-pool-size=16M"),
-                            QStringLiteral("--innodb-log-file-size=8M"),
-                            QStringLiteral("--performance-schema=0"),
-                            QStringLiteral("--sql-mode=STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION")};
-        if (::geteuid() == 0) args << QStringLiteral("--user=root");
-        m_proc.setProcessChannelMode(QProcess::MergedChannels);
-        // The server goes when the test process goes, however it ends.
-        m_proc.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        m_proc.start(Binario(), args);
-        for (int i = 0; i < 600 && !Escucha() && m_proc.state() != QProcess::NotRunning; ++i) QThread::msleep(50);
+        // The port is free when it is picked, not when the server binds it: another test's server
+        // (or a client's socket) may take it in between. Only a server that says it is ready is
+        // this one's; one that ended starts again on another port.
+        for (int intento = 0; intento < 5 && !listo(); ++intento) Arranca();
     }
     ~LocalMariaDb()
     {
@@ -69,7 +53,12 @@ public:
         m_proc.waitForFinished(2000);
     }
     int port() const { return m_port; }
-    bool listo() const { return Escucha(); }
+    // Running, and ready for connections on its port by its own log.
+    bool listo() const
+    {
+        return m_proc.state() != QProcess::NotRunning && registro().contains(QLatin1String("ready for connections"))
+               && PuertoLoopback::Escucha(m_port);
+    }
     QString registro() const
     {
         QFile f(m_dir.filePath(QStringLiteral("error.log")));
@@ -88,7 +77,37 @@ public:
     }
 
 private:
-    bool Escucha() const { return PuertoLoopback::Escucha(m_port); }
+    void Arranca()
+    {
+        if (m_proc.state() != QProcess::NotRunning) {
+            m_proc.kill();
+            m_proc.waitForFinished(2000);
+        }
+        QFile::remove(m_dir.filePath(QStringLiteral("error.log")));
+        m_port = PuertoLoopback::Libre();
+        QStringList args = {QStringLiteral("--no-defaults"),
+                            QStringLiteral("--datadir=") + m_dir.filePath(QStringLiteral("data")),
+                            QStringLiteral("--socket=") + m_dir.filePath(QStringLiteral("s.sock")),
+                            QStringLiteral("--pid-file=") + m_dir.filePath(QStringLiteral("pid")),
+                            QStringLiteral("--log-error=") + m_dir.filePath(QStringLiteral("error.log")),
+                            QStringLiteral("--bind-address=127.0.0.1"),
+                            QStringLiteral("--port=") + QString::number(m_port),
+                            QStringLiteral("--skip-grant-tables"),
+                            QStringLiteral("--character-set-server=utf8mb4"),
+                            QStringLiteral("--innodb-buffer-pool-size=16M"),
+                            QStringLiteral("--innodb-log-file-size=8M"),
+                            QStringLiteral("--performance-schema=0"),
+                            QStringLiteral("--sql-mode=STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION")};
+        if (::geteuid() == 0) args << QStringLiteral("--user=root");
+        m_proc.setProcessChannelMode(QProcess::MergedChannels);
+        // The server goes when the test process goes, however it ends.
+        m_proc.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        m_proc.start(Binario(), args);
+        m_proc.waitForStarted(10000);
+        // Waiting for the end notices one that could not bind its port.
+        for (int i = 0; i < 600 && !listo(); ++i)
+            if (m_proc.waitForFinished(50)) break;
+    }
     QTemporaryDir m_dir;
     QProcess m_proc;
     int m_port = 0;
