@@ -21,6 +21,7 @@
 #include "TSqlTranslator.h"
 
 #include <cmath>
+#include <list>
 
 namespace {
 
@@ -319,6 +320,64 @@ QString SqliteLiteral(const QVariant& v)
     }
 }
 
+namespace {
+
+// Binds a value as SQLite holds its literal once it has read it: the literal's text (SqliteLiteral)
+// read back as SQLite's parser reads it (NULL, a text, a blob, an integer, or a real when the digits
+// carry a point or an exponent or overflow an integer), so that a bound value and the same value
+// written inline land alike, type included.
+int ligaValor(sqlite3_stmt* st, int i, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return sqlite3_bind_null(st, i);
+    if (v.typeId() == QMetaType::QString) {
+        const QByteArray u = v.toString().toUtf8();
+        return sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+    const QString lit = SqliteLiteral(v);
+    if (lit == QLatin1String("NULL")) return sqlite3_bind_null(st, i);
+    if (lit.startsWith(u'\'')) {
+        const QByteArray u = lit.mid(1, lit.size() - 2).replace(QLatin1String("''"), QLatin1String("'")).toUtf8();
+        return sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+    if (lit.startsWith(QLatin1String("X'"))) {
+        const QByteArray b = QByteArray::fromHex(lit.mid(2, lit.size() - 3).toLatin1());
+        return sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    bool entero = !lit.isEmpty();
+    for (qsizetype k = lit.startsWith(u'-') ? 1 : 0; k < lit.size() && entero; ++k) entero = lit[k].isDigit();
+    if (entero) {
+        bool ok = false;
+        const qlonglong n = lit.toLongLong(&ok);
+        if (ok) return sqlite3_bind_int64(st, i, n);
+    }
+    return sqlite3_bind_double(st, i, lit.toDouble());
+}
+
+// The statement's own kinds that a prepared statement can serve again (no definition, no pragma).
+bool reutilizable(const QString& word)
+{
+    return word == QLatin1String("SELECT") || word == QLatin1String("INSERT") || word == QLatin1String("UPDATE")
+        || word == QLatin1String("DELETE") || word == QLatin1String("REPLACE") || word == QLatin1String("WITH")
+        || word == QLatin1String("SAVEPOINT") || word == QLatin1String("RELEASE");
+}
+
+// The marks "?" of a statement numbered "?1", "?2" ... so that the translation may move them.
+QString numeraMarcadores(const QString& sql, int valores)
+{
+    int n = 0;
+    const QString out = ReemplazaMarcadores(sql, [&n](int i) {
+        n = i + 1;
+        return QStringLiteral("?") + QString::number(i + 1);
+    });
+    if (n != valores)
+        throw ProgramError(ErrNumber::ProviderFailure,
+                           QStringLiteral("The statement has %1 parameters for %2 values.").arg(n).arg(valores),
+                           QStringLiteral("SQLite"), sql);
+    return out;
+}
+
+} // namespace
+
 struct SqliteProvider::Impl {
     QHash<QString, QList<ColumnInfo>> columns; // by upper-case table name
     QSet<QString> views;                        // upper-case names, valid while viewsRead
@@ -327,12 +386,51 @@ struct SqliteProvider::Impl {
     int tranCount = 0;
     bool pageCachePending = false; // the page cache size is set with the catalogue's first read
     IdentidadArchivo archivo;      // the database file as the open found it
+    // Statements prepared once and run again with their values bound, by their text, the most
+    // recently used first; finalized when the connection closes (SQLite prepares one again by
+    // itself when the schema changed).
+    struct Guardada {
+        sqlite3_stmt* st = nullptr;
+        std::list<QByteArray>::iterator orden;
+    };
+    static constexpr int kGuardadas = 64;
+    QHash<QByteArray, Guardada> guardadas;
+    std::list<QByteArray> orden;
+    // Translations by the program's text: they depend on the catalogue, and go with it.
+    static constexpr int kTraducciones = 512;
+    QHash<QString, QStringList> traducciones;
+    int versionTraducciones = -1;
     void forgetCatalogue()
     {
         columns.clear();
         views.clear();
         viewsRead = false;
         viewKeys.clear();
+        traducciones.clear();
+    }
+    sqlite3_stmt* toma(const QByteArray& sql)
+    {
+        const auto it = guardadas.find(sql);
+        if (it == guardadas.end()) return nullptr;
+        orden.splice(orden.begin(), orden, it->orden);
+        return it->st;
+    }
+    void guarda(const QByteArray& sql, sqlite3_stmt* st)
+    {
+        if (guardadas.size() >= kGuardadas) {
+            const auto viejo = guardadas.find(orden.back());
+            sqlite3_finalize(viejo->st);
+            guardadas.erase(viejo);
+            orden.pop_back();
+        }
+        orden.push_front(sql);
+        guardadas.insert(sql, Guardada{st, orden.begin()});
+    }
+    void olvidaSentencias()
+    {
+        for (const Guardada& g : std::as_const(guardadas)) sqlite3_finalize(g.st);
+        guardadas.clear();
+        orden.clear();
     }
     QSet<QString> viewKey(sqlite3* db, const QString& view,
                           const std::function<QList<ColumnInfo>(const QString&)>& columnsOf);
@@ -428,6 +526,7 @@ void SqliteProvider::close()
 {
     if (!m_db) return;
     d->pageCachePending = false;
+    d->olvidaSentencias();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     d->tranCount = 0;
@@ -474,38 +573,76 @@ void SqliteProvider::requireOpen(const QString& statement)
     if (!m_db) raise(SQLITE_CANTOPEN, QStringLiteral("the connection is closed"), statement);
 }
 
-long SqliteProvider::execute(const QString& sql)
+QStringList SqliteProvider::traduce(const QString& sql)
 {
-    m_errors.clear();
-    requireOpen(sql);
+    // A change of the translation's settings makes the ones kept stale.
+    if (d->versionTraducciones != m_translator->version()) {
+        d->traducciones.clear();
+        d->versionTraducciones = m_translator->version();
+    }
+    const auto it = d->traducciones.constFind(sql);
+    if (it != d->traducciones.constEnd()) return *it;
     QStringList statements;
     try {
         statements = m_translator->translate(sql);
     } catch (const ProgramError& e) {
         raise(e);
     }
-    return runBatch(statements, sql, nullptr);
+    if (d->traducciones.size() >= Impl::kTraducciones) d->traducciones.clear();
+    d->traducciones.insert(sql, statements);
+    return statements;
+}
+
+long SqliteProvider::execute(const QString& sql)
+{
+    m_errors.clear();
+    requireOpen(sql);
+    return runBatch(traduce(sql), sql, nullptr);
 }
 
 RecordsetPtr SqliteProvider::query(const QString& sql)
 {
     m_errors.clear();
     requireOpen(sql);
-    QStringList statements;
+    RecordsetPtr rs;
+    runBatch(traduce(sql), sql, &rs);
+    if (!rs) rs = std::make_shared<Recordset>();
+    return rs;
+}
+
+long SqliteProvider::execute(const QString& sql, const QVariantList& Valores)
+{
+    m_errors.clear();
+    requireOpen(sql);
+    QString numerada;
     try {
-        statements = m_translator->translate(sql);
+        numerada = numeraMarcadores(sql, int(Valores.size()));
+    } catch (const ProgramError& e) {
+        raise(e);
+    }
+    return runBatch(traduce(numerada), sql, nullptr, &Valores);
+}
+
+RecordsetPtr SqliteProvider::query(const QString& sql, const QVariantList& Valores)
+{
+    m_errors.clear();
+    requireOpen(sql);
+    QString numerada;
+    try {
+        numerada = numeraMarcadores(sql, int(Valores.size()));
     } catch (const ProgramError& e) {
         raise(e);
     }
     RecordsetPtr rs;
-    runBatch(statements, sql, &rs);
+    runBatch(traduce(numerada), sql, &rs, &Valores);
     if (!rs) rs = std::make_shared<Recordset>();
     return rs;
 }
 
 // A script runs statement by statement; when it opened a transaction and a statement fails, the
 // whole transaction is rolled back before the error goes up, so nothing of the script remains.
-long SqliteProvider::runBatch(const QStringList& statements, const QString& original, RecordsetPtr* rs)
+long SqliteProvider::runBatch(const QStringList& statements, const QString& original, RecordsetPtr* rs,
+                              const QVariantList* valores)
 {
     const int startLevel = d->tranCount;
     long total = 0;
@@ -515,7 +652,7 @@ long SqliteProvider::runBatch(const QStringList& statements, const QString& orig
             if (s == QLatin1String("BEGIN TRANSACTION")) beginTransaction();
             else if (s == QLatin1String("COMMIT TRANSACTION")) commitTransaction();
             else if (s == QLatin1String("ROLLBACK TRANSACTION")) rollbackTransaction();
-            else total += runOne(s, original, rs && i == statements.size() - 1 ? rs : nullptr);
+            else total += runOne(s, original, rs && i == statements.size() - 1 ? rs : nullptr, valores);
         }
     } catch (...) {
         if (d->tranCount > startLevel || (d->tranCount > 0 && sqlite3_get_autocommit(m_db))) {
@@ -527,13 +664,90 @@ long SqliteProvider::runBatch(const QStringList& statements, const QString& orig
     return total;
 }
 
-long SqliteProvider::runOne(const QString& statement, const QString& original, RecordsetPtr* rs)
+namespace {
+// Leaves a kept statement ready for its next use, holding no lock and no value.
+struct Rearma {
+    sqlite3_stmt* s;
+    ~Rearma()
+    {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+};
+
+bool soloBlancos(const char* p, const char* end)
+{
+    for (; p < end; ++p)
+        if (!(*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n' || *p == ';')) return false;
+    return true;
+}
+} // namespace
+
+void SqliteProvider::liga(void* handle, const QVariantList* valores, const QString& original)
+{
+    auto* st = static_cast<sqlite3_stmt*>(handle);
+    const int n = sqlite3_bind_parameter_count(st);
+    for (int k = 1; k <= n; ++k) {
+        const char* nombre = sqlite3_bind_parameter_name(st, k);
+        const int i = nombre && nombre[0] == '?' && nombre[1] ? QByteArray(nombre + 1).toInt() - 1 : k - 1;
+        if (!valores || i < 0 || i >= valores->size())
+            raise(ProgramError(ErrNumber::ProviderFailure, QStringLiteral("No value for the parameter %1.").arg(k),
+                               providerName(), original));
+        if (ligaValor(st, k, valores->at(i)) != SQLITE_OK)
+            raise(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), original);
+    }
+}
+
+long SqliteProvider::runPrepared(void* handle, const QString& word, const QString& original, RecordsetPtr* rs,
+                                 const QVariantList* valores)
+{
+    auto* st = static_cast<sqlite3_stmt*>(handle);
+    liga(st, valores, original);
+    setPageCache();
+    const sqlite3_int64 before = sqlite3_total_changes64(m_db);
+    if (rs && (sqlite3_column_count(st) > 0 || !*rs)) {
+        *rs = fetch(st, original);
+    } else {
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) raise(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), original);
+    }
+    if (word == QLatin1String("INSERT") || word == QLatin1String("UPDATE") || word == QLatin1String("DELETE") ||
+        word == QLatin1String("REPLACE")) {
+        long n = long(sqlite3_changes64(m_db));
+        // Writes to a view go through its INSTEAD OF triggers, which sqlite3_changes does not count.
+        if (n == 0) n = long(sqlite3_total_changes64(m_db) - before);
+        return n;
+    }
+    return 0;
+}
+
+long SqliteProvider::runOne(const QString& statement, const QString& original, RecordsetPtr* rs,
+                            const QVariantList* valores)
 {
     const QByteArray utf8 = statement.toUtf8();
     const char* tail = utf8.constData();
     const char* end = tail + utf8.size();
-    long total = 0;
     const QString word = firstWord(statement);
+    // A single statement of the kinds that repeat runs prepared once, from the connection's kept ones.
+    if (reutilizable(word)) {
+        if (sqlite3_stmt* kept = d->toma(utf8)) {
+            const Rearma r{kept};
+            return runPrepared(kept, word, original, rs, valores);
+        }
+        sqlite3_stmt* st = nullptr;
+        const char* next = nullptr;
+        const int rc = sqlite3_prepare_v3(m_db, tail, int(end - tail), SQLITE_PREPARE_PERSISTENT, &st, &next);
+        if (rc != SQLITE_OK) raise(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), original);
+        if (st && soloBlancos(next, end)) {
+            d->guarda(utf8, st);
+            const Rearma r{st};
+            return runPrepared(st, word, original, rs, valores);
+        }
+        sqlite3_finalize(st);
+    }
+    long total = 0;
     while (tail < end) {
         StmtGuard g;
         const char* next = nullptr;
@@ -541,22 +755,7 @@ long SqliteProvider::runOne(const QString& statement, const QString& original, R
         if (rc != SQLITE_OK) raise(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), original);
         tail = next;
         if (!g.s) continue; // blanks or a comment
-        setPageCache();
-        const sqlite3_int64 before = sqlite3_total_changes64(m_db);
-        if (rs && (sqlite3_column_count(g.s) > 0 || !*rs)) {
-            *rs = fetch(g.s, original);
-        } else {
-            while ((rc = sqlite3_step(g.s)) == SQLITE_ROW) {
-            }
-            if (rc != SQLITE_DONE) raise(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), original);
-        }
-        if (word == QLatin1String("INSERT") || word == QLatin1String("UPDATE") || word == QLatin1String("DELETE") ||
-            word == QLatin1String("REPLACE")) {
-            long n = long(sqlite3_changes64(m_db));
-            // Writes to a view go through its INSTEAD OF triggers, which sqlite3_changes does not count.
-            if (n == 0) n = long(sqlite3_total_changes64(m_db) - before);
-            total += n;
-        }
+        total += runPrepared(g.s, word, original, rs, valores);
     }
     if (word == QLatin1String("CREATE") || word == QLatin1String("ALTER") || word == QLatin1String("DROP") ||
         word == QLatin1String("ATTACH") || word == QLatin1String("DETACH"))
@@ -567,6 +766,11 @@ long SqliteProvider::runOne(const QString& statement, const QString& original, R
 RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement)
 {
     auto* st = static_cast<sqlite3_stmt*>(handle);
+    // The first step comes before the columns are read: a statement whose schema changed meanwhile
+    // (a column added by another connection) is prepared again by it, and only then shows its columns.
+    int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        raise(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), statement);
     const int n = sqlite3_column_count(st);
     QVector<ColumnInfo> cols(n);
     QVector<bool> money(n, false);
@@ -615,8 +819,7 @@ RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement)
         money[c] = ci.isMoney() && decl;
     }
     QVector<QVector<QVariant>> rows;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
         QVector<QVariant> row(n);
         for (int c = 0; c < n; ++c) {
             switch (sqlite3_column_type(st, c)) {
@@ -658,10 +861,25 @@ RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement)
 
 RecordsetPtr SqliteProvider::queryEditable(const QString& sql)
 {
-    RecordsetPtr rs = query(sql);
+    return editable(query(sql), sql);
+}
+
+RecordsetPtr SqliteProvider::queryEditable(const QString& sql, const QVariantList& Valores)
+{
+    RecordsetPtr rs = query(sql, Valores);
+    QString numerada;
+    try {
+        numerada = numeraMarcadores(sql, int(Valores.size()));
+    } catch (const ProgramError&) {
+    }
+    return editable(rs, numerada);
+}
+
+RecordsetPtr SqliteProvider::editable(RecordsetPtr rs, const QString& sql)
+{
     QString table;
     try {
-        const QStringList statements = m_translator->translate(sql);
+        const QStringList statements = traduce(sql);
         if (!statements.isEmpty()) table = unquoteName(TSqlTranslator::mainTable(statements.last()));
     } catch (const ProgramError&) {
     }
@@ -715,6 +933,12 @@ void SqliteProvider::writeChange(const RecordsetChange& c)
     QHash<QString, ColumnInfo> byName;
     for (const ColumnInfo& ci : tcols) byName.insert(ci.name.toUpper(), ci);
     const QString table = quoteIdent(c.table);
+    // The values go apart, bound to one prepared statement for every change of the same shape.
+    QVariantList valores;
+    auto marca = [&valores](const QVariant& v) {
+        valores << v;
+        return QStringLiteral("?") + QString::number(valores.size());
+    };
     auto locate = [&]() {
         QStringList pk, all, keySeen;
         QHash<int, QString> condOf;
@@ -729,8 +953,8 @@ void SqliteProvider::writeChange(const RecordsetChange& c)
             if (it == byName.constEnd()) continue;
             const QVariant& v = c.original.value(i);
             const QString col = quoteIdent(it->name);
-            const QString cond = it->isMoney() && !v.isNull() ? QStringLiteral("ROUND(%1, 4) = %2").arg(col, SqliteLiteral(v))
-                                                              : QStringLiteral("%1 IS %2").arg(col, SqliteLiteral(v));
+            const QString cond = it->isMoney() && !v.isNull() ? QStringLiteral("ROUND(%1, 4) = %2").arg(col, marca(v))
+                                                              : QStringLiteral("%1 IS %2").arg(col, marca(v));
             all << cond;
             condOf.insert(i, cond);
             if (viewKeyCols.contains(it->name.toUpper()) && !keyNames.contains(it->name.toUpper())) {
@@ -764,7 +988,7 @@ void SqliteProvider::writeChange(const RecordsetChange& c)
             const QVariant& v = c.current.value(i);
             if (v.isNull() && !(i < c.changed.size() && c.changed[i])) continue; // the column's default applies
             names << quoteIdent(it->name);
-            values << SqliteLiteral(v);
+            values << marca(v);
         }
         sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
                               : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
@@ -774,7 +998,7 @@ void SqliteProvider::writeChange(const RecordsetChange& c)
             if (!(i < c.changed.size() && c.changed[i])) continue;
             const auto it = byName.constFind(c.fields[i].toUpper());
             if (it == byName.constEnd()) continue;
-            sets << QStringLiteral("%1 = %2").arg(quoteIdent(it->name), SqliteLiteral(c.current.value(i)));
+            sets << QStringLiteral("%1 = %2").arg(quoteIdent(it->name), marca(c.current.value(i)));
         }
         if (sets.isEmpty()) return;
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), locate());
@@ -782,7 +1006,8 @@ void SqliteProvider::writeChange(const RecordsetChange& c)
         sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, locate());
     }
     const sqlite3_int64 before = sqlite3_total_changes64(m_db);
-    executeNative(sql);
+    m_errors.clear();
+    runOne(sql, sql, nullptr, &valores);
     if (c.kind != RecordsetChange::Insert && sqlite3_changes64(m_db) == 0 && sqlite3_total_changes64(m_db) == before)
         raise(ProgramError(-2147217864, QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."),
                            providerName(), sql, 0, QStringLiteral("HY000")));

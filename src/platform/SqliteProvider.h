@@ -25,6 +25,10 @@ public:
     long execute(const QString& sql) override;
     RecordsetPtr query(const QString& sql) override;
     RecordsetPtr queryEditable(const QString& sql) override;
+    // Prepared once per text and run with the values bound.
+    long execute(const QString& sql, const QVariantList& Valores) override;
+    RecordsetPtr query(const QString& sql, const QVariantList& Valores) override;
+    RecordsetPtr queryEditable(const QString& sql, const QVariantList& Valores) override;
 
     void beginTransaction() override;
     void commitTransaction() override;
@@ -55,8 +59,15 @@ public:
     void refreshCatalogue();
 
 private:
-    long runBatch(const QStringList& statements, const QString& original, RecordsetPtr* rs);
-    long runOne(const QString& statement, const QString& original, RecordsetPtr* rs);
+    QStringList traduce(const QString& sql);
+    long runBatch(const QStringList& statements, const QString& original, RecordsetPtr* rs,
+                  const QVariantList* valores = nullptr);
+    long runOne(const QString& statement, const QString& original, RecordsetPtr* rs,
+                const QVariantList* valores = nullptr);
+    long runPrepared(void* stmt, const QString& word, const QString& original, RecordsetPtr* rs,
+                     const QVariantList* valores);
+    void liga(void* stmt, const QVariantList* valores, const QString& original);
+    RecordsetPtr editable(RecordsetPtr rs, const QString& sql);
     RecordsetPtr fetch(void* stmt, const QString& statement);
     [[noreturn]] void raise(int code, const QString& message, const QString& statement);
     [[noreturn]] void raise(const ProgramError& e);

@@ -665,7 +665,9 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
         const QString donde = QStringLiteral("IDARTICULO = ") + Q(idArticulo) + QStringLiteral(" AND TIPOLISTA = ")
             + Q(tipoLista) + QStringLiteral(" and idlista =") + Q(codigoLista);
         paso([&] {
-            db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE ") + donde, b, nullptr, 2, 3);
+            db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ? AND TIPOLISTA = ? "
+                                             "and idlista =?"),
+                              {idArticulo, tipoLista, codigoLista}, b, nullptr, 2, 3);
         });
         paso([&] {
             if (!b || !b->isOpen()) throw ProgramError(3704, QStringLiteral("El borrador no se pudo leer."), kRutina);
@@ -847,8 +849,7 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
                 paso([&] {
                     const QString id = rs->field(QStringLiteral("IdArticulo")).toString();
                     existe = db.ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), id, QStringLiteral("IDARTICULO"), &art, 8,
-                                              QStringLiteral("IDARTICULO=") + Q(id) + QStringLiteral(" AND SUSPENDIDO = 0"),
-                                              true);
+                                              QStringLiteral("IDARTICULO=? AND SUSPENDIDO = 0"), {id}, true);
                 });
                 if (!existe || !art) return;
                 if (Progreso)
