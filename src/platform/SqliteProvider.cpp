@@ -378,6 +378,19 @@ QString numeraMarcadores(const QString& sql, int valores)
 
 } // namespace
 
+struct SqliteProvider::FormaCambio {
+    QStringList campos;          // the recordset's fields
+    QVector<int> todos;          // the fields that are columns of the table, in order
+    QStringList nombre;          // per field: its column's name, quoted
+    QVector<bool> dinero;        // per field: a money column
+    QVector<bool> esClave;       // per field: a column of the view's key
+    QVector<int> pk;             // the fields of the primary key
+    QVector<int> clave;          // a view: the first field of each column of its key
+    bool pkCompleto = false;
+    bool vista = false;
+    bool claveCompleta = false;
+};
+
 struct SqliteProvider::Impl {
     QHash<QString, QList<ColumnInfo>> columns; // by upper-case table name
     QSet<QString> views;                        // upper-case names, valid while viewsRead
@@ -396,6 +409,8 @@ struct SqliteProvider::Impl {
     static constexpr int kGuardadas = 64;
     QHash<QByteArray, Guardada> guardadas;
     std::list<QByteArray> orden;
+    // The shapes of the editable recordsets' changes, by upper-case table (SqliteProvider::forma).
+    QHash<QString, QVector<FormaCambio>> formas;
     // Translations by the program's text: they depend on the catalogue, and go with it.
     static constexpr int kTraducciones = 512;
     QHash<QString, QStringList> traducciones;
@@ -407,6 +422,7 @@ struct SqliteProvider::Impl {
         viewsRead = false;
         viewKeys.clear();
         traducciones.clear();
+        formas.clear();
     }
     sqlite3_stmt* toma(const QByteArray& sql)
     {
@@ -921,17 +937,11 @@ QSet<QString> SqliteProvider::Impl::viewKey(sqlite3* db, const QString& view,
     return key;
 }
 
-// Writes one change of an editable recordset: the row is found by its primary key when the
-// recordset holds it, else (a table without one) by the rowid of the first row equal to the one
-// fetched. A view's row is found by its key and, for an update, the fetched values of the columns
-// the update changes, so that a change another station made to them meanwhile is not overwritten;
-// a view without a key, by every fetched column.
+// Writes one change of an editable recordset, its values bound (forma tells how its row is found).
 void SqliteProvider::writeChange(const RecordsetChange& c)
 {
     requireOpen(QString());
-    const QList<ColumnInfo> tcols = columns(c.table);
-    QHash<QString, ColumnInfo> byName;
-    for (const ColumnInfo& ci : tcols) byName.insert(ci.name.toUpper(), ci);
+    const FormaCambio& f = forma(c.table, c.fields);
     const QString table = quoteIdent(c.table);
     // The values go apart, bound to one prepared statement for every change of the same shape.
     QVariantList valores;
@@ -939,67 +949,48 @@ void SqliteProvider::writeChange(const RecordsetChange& c)
         valores << v;
         return QStringLiteral("?") + QString::number(valores.size());
     };
+    auto cambiado = [&c](int i) { return i < c.changed.size() && c.changed[i]; };
+    // The condition on a field's fetched value.
+    auto condicion = [&](int i) {
+        const QVariant& v = c.original.value(i);
+        return f.dinero[i] && !v.isNull() ? QStringLiteral("ROUND(%1, 4) = %2").arg(f.nombre[i], marca(v))
+                                          : QStringLiteral("%1 IS %2").arg(f.nombre[i], marca(v));
+    };
+    auto junta = [&](const QVector<int>& campos) {
+        QStringList conds;
+        for (int i : campos) conds << condicion(i);
+        return conds.join(QStringLiteral(" AND "));
+    };
     auto locate = [&]() {
-        QStringList pk, all, keySeen;
-        QHash<int, QString> condOf;
-        QSet<QString> keyNames;
-        const QSet<QString> viewKeyCols = isView(c.table) ? d->viewKey(m_db, c.table, [this](const QString& t) { return columns(t); }) : QSet<QString>();
-        bool pkComplete = false;
-        int pkCount = 0;
-        for (const ColumnInfo& ci : tcols) pkCount += ci.primaryKey ? 1 : 0;
-        int pkSeen = 0;
-        for (int i = 0; i < c.fields.size(); ++i) {
-            const auto it = byName.constFind(c.fields[i].toUpper());
-            if (it == byName.constEnd()) continue;
-            const QVariant& v = c.original.value(i);
-            const QString col = quoteIdent(it->name);
-            const QString cond = it->isMoney() && !v.isNull() ? QStringLiteral("ROUND(%1, 4) = %2").arg(col, marca(v))
-                                                              : QStringLiteral("%1 IS %2").arg(col, marca(v));
-            all << cond;
-            condOf.insert(i, cond);
-            if (viewKeyCols.contains(it->name.toUpper()) && !keyNames.contains(it->name.toUpper())) {
-                keyNames.insert(it->name.toUpper());
-                keySeen << cond;
-            }
-            if (it->primaryKey) {
-                pk << cond;
-                ++pkSeen;
-            }
+        if (f.pkCompleto) return junta(f.pk);
+        if (f.todos.isEmpty())
+            raise(ProgramError(ErrNumber::ProviderFailure,
+                               QStringLiteral("The row cannot be located: no column of %1 was fetched.").arg(c.table),
+                               providerName()));
+        if (f.vista) {
+            if (!f.claveCompleta) return junta(f.todos);
+            QVector<int> optimista = f.clave;
+            for (int i : f.todos)
+                if (cambiado(i) && !f.esClave[i]) optimista << i;
+            return junta(optimista);
         }
-        pkComplete = pkCount > 0 && pkSeen == pkCount;
-        if (pkComplete) return pk.join(QStringLiteral(" AND "));
-        if (all.isEmpty()) raise(ProgramError(ErrNumber::ProviderFailure, QStringLiteral("The row cannot be located: no column of %1 was fetched.").arg(c.table), providerName()));
-        if (isView(c.table)) {
-            const QSet<QString>& key = viewKeyCols;
-            if (key.isEmpty() || key.size() != keySeen.size()) return all.join(QStringLiteral(" AND "));
-            QStringList optimistic = keySeen;
-            for (int i = 0; i < c.fields.size() && i < c.changed.size(); ++i)
-                if (c.changed[i] && !key.contains(c.fields[i].toUpper()) && condOf.contains(i)) optimistic << condOf.value(i);
-            return optimistic.join(QStringLiteral(" AND "));
-        }
-        return QStringLiteral("rowid = (SELECT rowid FROM %1 WHERE %2 LIMIT 1)").arg(table, all.join(QStringLiteral(" AND ")));
+        return QStringLiteral("rowid = (SELECT rowid FROM %1 WHERE %2 LIMIT 1)").arg(table, junta(f.todos));
     };
     QString sql;
     if (c.kind == RecordsetChange::Insert) {
         QStringList names, values;
-        for (int i = 0; i < c.fields.size(); ++i) {
-            const auto it = byName.constFind(c.fields[i].toUpper());
-            if (it == byName.constEnd()) continue;
+        for (int i : f.todos) {
             const QVariant& v = c.current.value(i);
-            if (v.isNull() && !(i < c.changed.size() && c.changed[i])) continue; // the column's default applies
-            names << quoteIdent(it->name);
+            if (v.isNull() && !cambiado(i)) continue; // the column's default applies
+            names << f.nombre[i];
             values << marca(v);
         }
         sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
                               : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
     } else if (c.kind == RecordsetChange::Update) {
         QStringList sets;
-        for (int i = 0; i < c.fields.size(); ++i) {
-            if (!(i < c.changed.size() && c.changed[i])) continue;
-            const auto it = byName.constFind(c.fields[i].toUpper());
-            if (it == byName.constEnd()) continue;
-            sets << QStringLiteral("%1 = %2").arg(quoteIdent(it->name), marca(c.current.value(i)));
-        }
+        for (int i : f.todos)
+            if (cambiado(i)) sets << QStringLiteral("%1 = %2").arg(f.nombre[i], marca(c.current.value(i)));
         if (sets.isEmpty()) return;
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), locate());
     } else {
@@ -1011,6 +1002,52 @@ void SqliteProvider::writeChange(const RecordsetChange& c)
     if (c.kind != RecordsetChange::Insert && sqlite3_changes64(m_db) == 0 && sqlite3_total_changes64(m_db) == before)
         raise(ProgramError(-2147217864, QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."),
                            providerName(), sql, 0, QStringLiteral("HY000")));
+}
+
+// How the fields a recordset fetched map onto its table, worked out once for each table and list of
+// fields: every change of the recordsets of that shape is written alike. The row is found by its
+// primary key when all of it was fetched, else (a table without one) by the rowid of the first row
+// equal to the one fetched. A view's row is found by its key and, for an update, the fetched values
+// of the columns the update changes, so that a change another station made to them meanwhile is not
+// overwritten; a view without a key, by every fetched column.
+const SqliteProvider::FormaCambio& SqliteProvider::forma(const QString& tabla, const QStringList& campos)
+{
+    QVector<FormaCambio>& deTabla = d->formas[tabla.toUpper()];
+    for (const FormaCambio& f : std::as_const(deTabla))
+        if (f.campos == campos) return f;
+    FormaCambio f;
+    f.campos = campos;
+    const QList<ColumnInfo> tcols = columns(tabla);
+    QHash<QString, int> porNombre;
+    for (int k = 0; k < tcols.size(); ++k) porNombre.insert(tcols[k].name.toUpper(), k);
+    f.vista = isView(tabla);
+    const QSet<QString> clave = f.vista ? d->viewKey(m_db, tabla, [this](const QString& t) { return columns(t); }) : QSet<QString>();
+    int pkCount = 0;
+    for (const ColumnInfo& ci : tcols) pkCount += ci.primaryKey ? 1 : 0;
+    const int n = int(campos.size());
+    f.nombre.resize(n);
+    f.dinero.fill(false, n);
+    f.esClave.fill(false, n);
+    QSet<QString> claveVista;
+    for (int i = 0; i < n; ++i) {
+        const QString up = campos[i].toUpper();
+        const auto it = porNombre.constFind(up);
+        if (it == porNombre.constEnd()) continue;
+        const ColumnInfo& ci = tcols[*it];
+        f.todos << i;
+        f.nombre[i] = quoteIdent(ci.name);
+        f.dinero[i] = ci.isMoney();
+        f.esClave[i] = clave.contains(up);
+        if (f.esClave[i] && !claveVista.contains(up)) {
+            claveVista.insert(up);
+            f.clave << i;
+        }
+        if (ci.primaryKey) f.pk << i;
+    }
+    f.pkCompleto = pkCount > 0 && f.pk.size() == pkCount;
+    f.claveCompleta = !clave.isEmpty() && clave.size() == f.clave.size();
+    deTabla.append(std::move(f));
+    return deTabla.last();
 }
 
 void SqliteProvider::beginTransaction()

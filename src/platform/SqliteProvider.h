@@ -73,6 +73,8 @@ private:
     [[noreturn]] void raise(const ProgramError& e);
     void requireOpen(const QString& statement);
     void writeChange(const RecordsetChange& change);
+    struct FormaCambio;
+    const FormaCambio& forma(const QString& tabla, const QStringList& campos);
     QString declaredType(const QString& table, const QString& column);
     bool isView(const QString& name);
     void setPageCache() const;
