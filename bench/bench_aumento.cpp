@@ -4,11 +4,13 @@
 // the program sends run straight on SQLite in one transaction per batch of 1,000 rows, on a
 // connection set up as the program's.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <map>
@@ -148,18 +150,43 @@ void Borrador(bool borrador)
     ModConfiguracion::ResetModConfiguracion();
 }
 
+// The longest span from a BEGIN to its COMMIT on the program's connection: the longest a batch of
+// the run held the database (its write lock is taken by the first write after BEGIN).
+struct Lotes {
+    QElapsedTimer reloj;
+    qint64 desde = -1;
+    qint64 mayor = 0;
+    static int Traza(unsigned, void* yo, void*, void* texto)
+    {
+        auto* l = static_cast<Lotes*>(yo);
+        const char* sql = static_cast<const char*>(texto);
+        if (qstrcmp(sql, "BEGIN") == 0) l->desde = l->reloj.nsecsElapsed();
+        if (qstrcmp(sql, "COMMIT") == 0 && l->desde >= 0) {
+            l->mayor = std::max(l->mayor, l->reloj.nsecsElapsed() - l->desde);
+            l->desde = -1;
+        }
+        return 0;
+    }
+};
+
 template <int N>
 void Programa(benchmark::State& state, bool borrador)
 {
     Base<N>& b = bench::Fixture<Base<N>>();
     Borrador(borrador);
     modAplicarAumento::gAumentoConfirmado = true;
+    Lotes lotes;
+    lotes.reloj.start();
+    sqlite3* programa = dynamic_cast<SqliteProvider&>(*ModGlobal::gDB().gCnn).handle();
+    sqlite3_trace_v2(programa, SQLITE_TRACE_STMT, &Lotes::Traza, &lotes);
     for (auto _ : state) {
         double p = 10;
         QString lista = QStringLiteral("1");
         modAplicarAumento::AplicarAumentoBorrador(p, b.articulos, nullptr, lista, QVariant(0), QString());
     }
+    sqlite3_trace_v2(programa, 0, nullptr, nullptr);
     state.counters["articulos"] = N;
+    state.counters["lote_ms"] = double(lotes.mayor) / 1e6;
 }
 
 // The run's statements straight on SQLite, as the program sends them: the selection read whole,

@@ -402,10 +402,20 @@ struct SqliteProvider::Impl {
     // Statements prepared once and run again with their values bound, by their text, the most
     // recently used first; finalized when the connection closes (SQLite prepares one again by
     // itself when the schema changed).
+    // The columns a kept query's rows come in, as read the last time: good while the catalogue
+    // stays as read and SQLite has not prepared the statement again.
+    struct Columnas {
+        QVector<ColumnInfo> cols;
+        QVector<bool> money;
+        int generacion = -1;
+        int reprepara = -1;
+    };
     struct Guardada {
         sqlite3_stmt* st = nullptr;
         std::list<QByteArray>::iterator orden;
+        std::shared_ptr<Columnas> columnas = std::make_shared<Columnas>();
     };
+    int generacion = 0; // of the catalogue as read
     static constexpr int kGuardadas = 64;
     QHash<QByteArray, Guardada> guardadas;
     std::list<QByteArray> orden;
@@ -417,6 +427,7 @@ struct SqliteProvider::Impl {
     int versionTraducciones = -1;
     void forgetCatalogue()
     {
+        ++generacion;
         columns.clear();
         views.clear();
         viewsRead = false;
@@ -424,14 +435,14 @@ struct SqliteProvider::Impl {
         traducciones.clear();
         formas.clear();
     }
-    sqlite3_stmt* toma(const QByteArray& sql)
+    const Guardada* toma(const QByteArray& sql)
     {
         const auto it = guardadas.find(sql);
         if (it == guardadas.end()) return nullptr;
         orden.splice(orden.begin(), orden, it->orden);
-        return it->st;
+        return &*it;
     }
-    void guarda(const QByteArray& sql, sqlite3_stmt* st)
+    Guardada guarda(const QByteArray& sql, sqlite3_stmt* st)
     {
         if (guardadas.size() >= kGuardadas) {
             const auto viejo = guardadas.find(orden.back());
@@ -440,7 +451,11 @@ struct SqliteProvider::Impl {
             orden.pop_back();
         }
         orden.push_front(sql);
-        guardadas.insert(sql, Guardada{st, orden.begin()});
+        Guardada g;
+        g.st = st;
+        g.orden = orden.begin();
+        guardadas.insert(sql, g);
+        return g;
     }
     void olvidaSentencias()
     {
@@ -715,14 +730,14 @@ void SqliteProvider::liga(void* handle, const QVariantList* valores, const QStri
 }
 
 long SqliteProvider::runPrepared(void* handle, const QString& word, const QString& original, RecordsetPtr* rs,
-                                 const QVariantList* valores)
+                                 const QVariantList* valores, void* columnas)
 {
     auto* st = static_cast<sqlite3_stmt*>(handle);
     liga(st, valores, original);
     setPageCache();
     const sqlite3_int64 before = sqlite3_total_changes64(m_db);
     if (rs && (sqlite3_column_count(st) > 0 || !*rs)) {
-        *rs = fetch(st, original);
+        *rs = fetch(st, original, columnas);
     } else {
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -748,18 +763,19 @@ long SqliteProvider::runOne(const QString& statement, const QString& original, R
     const QString word = firstWord(statement);
     // A single statement of the kinds that repeat runs prepared once, from the connection's kept ones.
     if (reutilizable(word)) {
-        if (sqlite3_stmt* kept = d->toma(utf8)) {
-            const Rearma r{kept};
-            return runPrepared(kept, word, original, rs, valores);
+        if (const Impl::Guardada* kept = d->toma(utf8)) {
+            const std::shared_ptr<Impl::Columnas> columnas = kept->columnas;
+            const Rearma r{kept->st};
+            return runPrepared(kept->st, word, original, rs, valores, columnas.get());
         }
         sqlite3_stmt* st = nullptr;
         const char* next = nullptr;
         const int rc = sqlite3_prepare_v3(m_db, tail, int(end - tail), SQLITE_PREPARE_PERSISTENT, &st, &next);
         if (rc != SQLITE_OK) raise(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), original);
         if (st && soloBlancos(next, end)) {
-            d->guarda(utf8, st);
+            const std::shared_ptr<Impl::Columnas> columnas = d->guarda(utf8, st).columnas;
             const Rearma r{st};
-            return runPrepared(st, word, original, rs, valores);
+            return runPrepared(st, word, original, rs, valores, columnas.get());
         }
         sqlite3_finalize(st);
     }
@@ -779,7 +795,7 @@ long SqliteProvider::runOne(const QString& statement, const QString& original, R
     return total;
 }
 
-RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement)
+RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement, void* kept)
 {
     auto* st = static_cast<sqlite3_stmt*>(handle);
     // The first step comes before the columns are read: a statement whose schema changed meanwhile
@@ -788,14 +804,18 @@ RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement)
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         raise(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), statement);
     const int n = sqlite3_column_count(st);
-    QVector<ColumnInfo> cols(n);
-    QVector<bool> money(n, false);
+    auto* guardadas = static_cast<Impl::Columnas*>(kept);
+    const int reprepara = guardadas ? sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0) : 0;
+    const bool vigentes = guardadas && guardadas->generacion == d->generacion && guardadas->reprepara == reprepara
+        && guardadas->cols.size() == n;
+    QVector<ColumnInfo> cols = vigentes ? guardadas->cols : QVector<ColumnInfo>(n);
+    QVector<bool> money = vigentes ? guardadas->money : QVector<bool>(n, false);
     // The columns of a table come in its own order (SELECT *): each is looked for first where the
     // previous one was found.
     const char* lastTable = nullptr;
     QList<ColumnInfo> tableCols;
     qsizetype next = 0;
-    for (int c = 0; c < n; ++c) {
+    for (int c = 0; c < n && !vigentes; ++c) {
         ColumnInfo& ci = cols[c];
         ci.name = QString::fromUtf8(sqlite3_column_name(st, c));
         const char* decl = sqlite3_column_decltype(st, c);
@@ -833,6 +853,12 @@ RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement)
             ci.autoIncrement = found->autoIncrement;
         }
         money[c] = ci.isMoney() && decl;
+    }
+    if (guardadas && !vigentes) {
+        guardadas->cols = cols;
+        guardadas->money = money;
+        guardadas->generacion = d->generacion;
+        guardadas->reprepara = reprepara;
     }
     QVector<QVector<QVariant>> rows;
     for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {

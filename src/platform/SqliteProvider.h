@@ -65,10 +65,10 @@ private:
     long runOne(const QString& statement, const QString& original, RecordsetPtr* rs,
                 const QVariantList* valores = nullptr);
     long runPrepared(void* stmt, const QString& word, const QString& original, RecordsetPtr* rs,
-                     const QVariantList* valores);
+                     const QVariantList* valores, void* columnas = nullptr);
     void liga(void* stmt, const QVariantList* valores, const QString& original);
     RecordsetPtr editable(RecordsetPtr rs, const QString& sql);
-    RecordsetPtr fetch(void* stmt, const QString& statement);
+    RecordsetPtr fetch(void* stmt, const QString& statement, void* columnas = nullptr);
     [[noreturn]] void raise(int code, const QString& message, const QString& statement);
     [[noreturn]] void raise(const ProgramError& e);
     void requireOpen(const QString& statement);
