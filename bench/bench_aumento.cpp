@@ -102,7 +102,7 @@ struct Base {
         raw = crudo.handle();
     }
 
-    // A statement or query straight on SQLite, every value read as text.
+    // A statement or query straight on SQLite.
     void Crudo(const QString& sql) const
     {
         sqlite3_stmt* st = nullptr;
@@ -131,9 +131,20 @@ struct Base {
     }
     static void Lee(sqlite3_stmt* st)
     {
+        while (sqlite3_step(st) == SQLITE_ROW) LeeFila(st);
+    }
+    // Every value of the current row, read in its own type (as the program reads it).
+    static void LeeFila(sqlite3_stmt* st)
+    {
         const int cols = sqlite3_column_count(st);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            for (int c = 0; c < cols; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+        for (int c = 0; c < cols; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(st, c)); break;
+            case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(st, c)); break;
+            case SQLITE_NULL: break;
+            default: benchmark::DoNotOptimize(sqlite3_column_blob(st, c)); benchmark::DoNotOptimize(sqlite3_column_bytes(st, c));
+            }
+        }
     }
     ~Base()
     {
@@ -235,7 +246,7 @@ void Crudo(benchmark::State& state, bool borrador)
                 if (n == "DESDETRIGGER") cDt = c;
             }
             while (sqlite3_step(st) == SQLITE_ROW) {
-                for (int c = 0; c < sqlite3_column_count(st); ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                b.LeeFila(st);
                 filas.push_back({Valor::De(st, cId), Valor::De(st, cUt), Valor::De(st, cP4), Valor::De(st, cDt),
                                  QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, cArt))),
                                  sqlite3_column_double(st, cP4)});
@@ -258,7 +269,7 @@ void Crudo(benchmark::State& state, bool borrador)
                 Valor("   1").Liga(st, 3);
                 Valor fila;
                 if (sqlite3_step(st) == SQLITE_ROW) {
-                    for (int c = 0; c < sqlite3_column_count(st); ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                    b.LeeFila(st);
                     fila = Valor::De(st, 0);
                     while (sqlite3_step(st) == SQLITE_ROW) {
                     }

@@ -866,11 +866,11 @@ RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement, void*
         for (int c = 0; c < n; ++c) {
             switch (sqlite3_column_type(st, c)) {
             case SQLITE_INTEGER:
-                row[c] = money[c] ? QVariant(double(sqlite3_column_int64(st, c))) : QVariant(qlonglong(sqlite3_column_int64(st, c)));
+                row[c] = money.at(c) ? QVariant(double(sqlite3_column_int64(st, c))) : QVariant(qlonglong(sqlite3_column_int64(st, c)));
                 break;
             case SQLITE_FLOAT: {
                 const double v = sqlite3_column_double(st, c);
-                row[c] = money[c] ? QVariant(std::round(v * 10000.0) / 10000.0) : QVariant(v);
+                row[c] = money.at(c) ? QVariant(std::round(v * 10000.0) / 10000.0) : QVariant(v);
                 break;
             }
             case SQLITE_TEXT:
@@ -887,7 +887,8 @@ RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement, void*
     if (rc != SQLITE_DONE) raise(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), statement);
     // Expressions have no declared type: the first value tells it.
     for (int c = 0; c < n; ++c) {
-        if (!cols[c].declaredType.isEmpty()) continue;
+        // Read through the constant form: the columns kept for the statement stay shared.
+        if (!cols.at(c).declaredType.isEmpty()) continue;
         for (const auto& row : rows) {
             const QVariant& v = row[c];
             if (v.isNull()) continue;

@@ -620,7 +620,14 @@ TEST_F(Provider, KeptStatementsFollowTheFileAndHoldNothing)
     EXPECT_EQ(rs->field("EXTRA").toInt(), 7);
     // Another connection writes while this one's statements are kept: none holds a read lock.
     EXPECT_EQ(sqlite3_exec(otra, "UPDATE CLI SET EXTRA = 8", nullptr, nullptr, nullptr), SQLITE_OK);
+    // A column renamed there: as many columns as before, the new name read.
+    EXPECT_EQ(sqlite3_exec(otra, "ALTER TABLE CLI RENAME COLUMN NOTA TO OBS", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(otra);
+    m_db.refreshCatalogue();
+    rs = m_db.query(sql, {QString("C1")});
+    ASSERT_EQ(rs->fieldCount(), 6);
+    EXPECT_TRUE(rs->hasField("OBS"));
+    EXPECT_FALSE(rs->hasField("NOTA"));
     const QString alta = "INSERT INTO CLI (CODIGO, NOMBRE) VALUES (?, ?)";
     EXPECT_THROW(m_db.execute(alta, {QString("C1"), QString("repetido")}), ProgramError);
     EXPECT_EQ(m_db.execute(alta, {QString("C7"), QString("nuevo")}), 1);
