@@ -619,6 +619,8 @@ QStringList SqliteProvider::traduce(const QString& sql)
     } catch (const ProgramError& e) {
         raise(e);
     }
+    // A procedure's stand-in is the caller's own code: what it gives is not kept.
+    if (sql.contains(QLatin1String("EXEC"), Qt::CaseInsensitive)) return statements;
     if (d->traducciones.size() >= Impl::kTraducciones) d->traducciones.clear();
     d->traducciones.insert(sql, statements);
     return statements;
