@@ -643,31 +643,28 @@ RecordsetPtr SqliteProvider::query(const QString& sql)
     return rs;
 }
 
+QString SqliteProvider::conMarcas(const QString& sql, const QVariantList& Valores)
+{
+    try {
+        return numeraMarcadores(sql, int(Valores.size()));
+    } catch (const ProgramError& e) {
+        raise(e);
+    }
+}
+
 long SqliteProvider::execute(const QString& sql, const QVariantList& Valores)
 {
     m_errors.clear();
     requireOpen(sql);
-    QString numerada;
-    try {
-        numerada = numeraMarcadores(sql, int(Valores.size()));
-    } catch (const ProgramError& e) {
-        raise(e);
-    }
-    return runBatch(traduce(numerada), sql, nullptr, &Valores);
+    return runBatch(traduce(conMarcas(sql, Valores)), sql, nullptr, &Valores);
 }
 
 RecordsetPtr SqliteProvider::query(const QString& sql, const QVariantList& Valores)
 {
     m_errors.clear();
     requireOpen(sql);
-    QString numerada;
-    try {
-        numerada = numeraMarcadores(sql, int(Valores.size()));
-    } catch (const ProgramError& e) {
-        raise(e);
-    }
     RecordsetPtr rs;
-    runBatch(traduce(numerada), sql, &rs, &Valores);
+    runBatch(traduce(conMarcas(sql, Valores)), sql, &rs, &Valores);
     if (!rs) rs = std::make_shared<Recordset>();
     return rs;
 }
@@ -912,12 +909,7 @@ RecordsetPtr SqliteProvider::queryEditable(const QString& sql)
 RecordsetPtr SqliteProvider::queryEditable(const QString& sql, const QVariantList& Valores)
 {
     RecordsetPtr rs = query(sql, Valores);
-    QString numerada;
-    try {
-        numerada = numeraMarcadores(sql, int(Valores.size()));
-    } catch (const ProgramError&) {
-    }
-    return editable(rs, numerada);
+    return editable(rs, conMarcas(sql, Valores));
 }
 
 RecordsetPtr SqliteProvider::editable(RecordsetPtr rs, const QString& sql)

@@ -60,6 +60,8 @@ public:
 
 private:
     QStringList traduce(const QString& sql);
+    // The statement with its marks numbered for the values (raises when they do not match).
+    QString conMarcas(const QString& sql, const QVariantList& Valores);
     long runBatch(const QStringList& statements, const QString& original, RecordsetPtr* rs,
                   const QVariantList* valores = nullptr);
     long runOne(const QString& statement, const QString& original, RecordsetPtr* rs,
