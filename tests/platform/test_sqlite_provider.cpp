@@ -630,6 +630,14 @@ TEST_F(Provider, KeptStatementsFollowTheFileAndHoldNothing)
     EXPECT_FALSE(rs->hasField("NOTA"));
     const QString alta = "INSERT INTO CLI (CODIGO, NOMBRE) VALUES (?, ?)";
     EXPECT_THROW(m_db.execute(alta, {QString("C1"), QString("repetido")}), ProgramError);
+    // A bound text too long for its column is refused as inline: the server's 8152, nothing written.
+    try {
+        m_db.execute(alta, {QString("LARGO77"), QString("x")});
+        ADD_FAILURE() << "a code of 7 characters went into a column of 6";
+    } catch (const ProgramError& e) {
+        EXPECT_EQ(e.nativeError(), NativeError::Truncation);
+    }
+    EXPECT_EQ(m_db.query("SELECT COUNT(*) FROM CLI WHERE CODIGO = ?", {QString("LARGO77")})->value(0).toInt(), 0);
     EXPECT_EQ(m_db.execute(alta, {QString("C7"), QString("nuevo")}), 1);
     EXPECT_EQ(m_db.query(sql, {QString("c7 ")})->field("NOMBRE").toString(), "nuevo");
     // Many different texts: the kept ones give way, and every text still runs.
