@@ -2,7 +2,9 @@
 // staged in the price draft (no point of sale to reach), over 2,000 articles named one by one and
 // over a whole catalogue of 100,000; beside each, in the same run, the same per-article statements
 // the program sends run straight on SQLite in one transaction per batch of 1,000 rows, on a
-// connection set up as the program's.
+// connection set up as the program's, each repeated statement prepared once and its values bound
+// as the program runs them. The program's figure carries the longest a batch held the database
+// (lote_ms).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
