@@ -62,12 +62,15 @@ CorridaRegistrada::~CorridaRegistrada()
     }
 }
 
-void CorridaRegistrada::escribe(const QString& asignaciones)
+// The values go apart: the statement of each kind of write is prepared once for the whole run.
+void CorridaRegistrada::escribe(const QString& asignaciones, QVariantList valores)
 {
     if (m_id == 0) return;
+    valores << qlonglong(m_id);
     try {
         ModGlobal::gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE AUX_CORRIDAS SET ") + asignaciones
-                                            + QStringLiteral(" WHERE ID = ") + QString::number(m_id));
+                                                + QStringLiteral(" WHERE ID = ?"),
+                                            valores);
     } catch (const ProgramTerminated&) {
         throw;
     } catch (...) {
@@ -77,7 +80,7 @@ void CorridaRegistrada::escribe(const QString& asignaciones)
 void CorridaRegistrada::Avanza()
 {
     ++m_alcanzados;
-    escribe(QStringLiteral("ALCANZADOS = ") + QString::number(m_alcanzados));
+    escribe(QStringLiteral("ALCANZADOS = ?"), {qlonglong(m_alcanzados)});
 }
 
 void CorridaRegistrada::SetTotal(long Total)

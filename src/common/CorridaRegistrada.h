@@ -30,7 +30,7 @@ public:
     static void AvisaInconclusas();
 
 private:
-    void escribe(const QString& asignaciones);
+    void escribe(const QString& asignaciones, QVariantList valores = {});
     qlonglong m_id = 0;
     long m_alcanzados = 0;
 };

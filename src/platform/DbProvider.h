@@ -61,6 +61,12 @@ public:
     virtual RecordsetPtr query(const QString& sql) = 0;
     // Same, with the recordset made editable on the single table it reads.
     virtual RecordsetPtr queryEditable(const QString& sql) = 0;
+    // The same with the statement's values apart: each "?" outside literals and names stands for
+    // the next of Valores, which lands exactly as its literal would. A provider that binds runs one
+    // prepared statement for every text; the others write the values in as literals.
+    virtual long execute(const QString& sql, const QVariantList& Valores);
+    virtual RecordsetPtr query(const QString& sql, const QVariantList& Valores);
+    virtual RecordsetPtr queryEditable(const QString& sql, const QVariantList& Valores);
 
     virtual void beginTransaction() = 0;
     virtual void commitTransaction() = 0;

@@ -19,6 +19,10 @@ public:
     long execute(const QString& sql) override;
     RecordsetPtr query(const QString& sql) override;
     RecordsetPtr queryEditable(const QString& sql) override;
+    // Values apart are written in as literals.
+    using DbProvider::execute;
+    using DbProvider::query;
+    using DbProvider::queryEditable;
 
     void beginTransaction() override;
     void commitTransaction() override;

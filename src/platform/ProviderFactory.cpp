@@ -13,3 +13,20 @@ DbProviderPtr CreateProvider(const ConnectionParams& params)
     p->open(params);
     return p;
 }
+
+#include "Quoting.h"
+
+long DbProvider::execute(const QString& sql, const QVariantList& Valores)
+{
+    return execute(SqlConValores(sql, Valores));
+}
+
+RecordsetPtr DbProvider::query(const QString& sql, const QVariantList& Valores)
+{
+    return query(SqlConValores(sql, Valores));
+}
+
+RecordsetPtr DbProvider::queryEditable(const QString& sql, const QVariantList& Valores)
+{
+    return queryEditable(SqlConValores(sql, Valores));
+}

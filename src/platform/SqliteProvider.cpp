@@ -21,6 +21,7 @@
 #include "TSqlTranslator.h"
 
 #include <cmath>
+#include <list>
 
 namespace {
 
@@ -319,6 +320,77 @@ QString SqliteLiteral(const QVariant& v)
     }
 }
 
+namespace {
+
+// Binds a value as SQLite holds its literal once it has read it: the literal's text (SqliteLiteral)
+// read back as SQLite's parser reads it (NULL, a text, a blob, an integer, or a real when the digits
+// carry a point or an exponent or overflow an integer), so that a bound value and the same value
+// written inline land alike, type included.
+int ligaValor(sqlite3_stmt* st, int i, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return sqlite3_bind_null(st, i);
+    if (v.typeId() == QMetaType::QString) {
+        const QByteArray u = v.toString().toUtf8();
+        return sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+    const QString lit = SqliteLiteral(v);
+    if (lit == QLatin1String("NULL")) return sqlite3_bind_null(st, i);
+    if (lit.startsWith(u'\'')) {
+        const QByteArray u = lit.mid(1, lit.size() - 2).replace(QLatin1String("''"), QLatin1String("'")).toUtf8();
+        return sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+    if (lit.startsWith(QLatin1String("X'"))) {
+        const QByteArray b = QByteArray::fromHex(lit.mid(2, lit.size() - 3).toLatin1());
+        return sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    bool entero = !lit.isEmpty();
+    for (qsizetype k = lit.startsWith(u'-') ? 1 : 0; k < lit.size() && entero; ++k) entero = lit[k].isDigit();
+    if (entero) {
+        bool ok = false;
+        const qlonglong n = lit.toLongLong(&ok);
+        if (ok) return sqlite3_bind_int64(st, i, n);
+    }
+    return sqlite3_bind_double(st, i, lit.toDouble());
+}
+
+// The statement's own kinds that a prepared statement can serve again (no definition, no pragma).
+bool reutilizable(const QString& word)
+{
+    return word == QLatin1String("SELECT") || word == QLatin1String("INSERT") || word == QLatin1String("UPDATE")
+        || word == QLatin1String("DELETE") || word == QLatin1String("REPLACE") || word == QLatin1String("WITH")
+        || word == QLatin1String("SAVEPOINT") || word == QLatin1String("RELEASE");
+}
+
+// The marks "?" of a statement numbered "?1", "?2" ... so that the translation may move them.
+QString numeraMarcadores(const QString& sql, int valores)
+{
+    int n = 0;
+    const QString out = ReemplazaMarcadores(sql, [&n](int i) {
+        n = i + 1;
+        return QStringLiteral("?") + QString::number(i + 1);
+    });
+    if (n != valores)
+        throw ProgramError(ErrNumber::ProviderFailure,
+                           QStringLiteral("The statement has %1 parameters for %2 values.").arg(n).arg(valores),
+                           QStringLiteral("SQLite"), sql);
+    return out;
+}
+
+} // namespace
+
+struct SqliteProvider::FormaCambio {
+    QStringList campos;          // the recordset's fields
+    QVector<int> todos;          // the fields that are columns of the table, in order
+    QStringList nombre;          // per field: its column's name, quoted
+    QVector<bool> dinero;        // per field: a money column
+    QVector<bool> esClave;       // per field: a column of the view's key
+    QVector<int> pk;             // the fields of the primary key
+    QVector<int> clave;          // a view: the first field of each column of its key
+    bool pkCompleto = false;
+    bool vista = false;
+    bool claveCompleta = false;
+};
+
 struct SqliteProvider::Impl {
     QHash<QString, QList<ColumnInfo>> columns; // by upper-case table name
     QSet<QString> views;                        // upper-case names, valid while viewsRead
@@ -327,12 +399,69 @@ struct SqliteProvider::Impl {
     int tranCount = 0;
     bool pageCachePending = false; // the page cache size is set with the catalogue's first read
     IdentidadArchivo archivo;      // the database file as the open found it
+    // Statements prepared once and run again with their values bound, by their text, the most
+    // recently used first; finalized when the connection closes (SQLite prepares one again by
+    // itself when the schema changed).
+    // The columns a kept query's rows come in, as read the last time: good while the catalogue
+    // stays as read and SQLite has not prepared the statement again.
+    struct Columnas {
+        QVector<ColumnInfo> cols;
+        QVector<bool> money;
+        int generacion = -1;
+        int reprepara = -1;
+    };
+    struct Guardada {
+        sqlite3_stmt* st = nullptr;
+        std::list<QByteArray>::iterator orden;
+        std::shared_ptr<Columnas> columnas = std::make_shared<Columnas>();
+    };
+    int generacion = 0; // of the catalogue as read
+    static constexpr int kGuardadas = 64;
+    QHash<QByteArray, Guardada> guardadas;
+    std::list<QByteArray> orden;
+    // The shapes of the editable recordsets' changes, by upper-case table (SqliteProvider::forma).
+    QHash<QString, QVector<FormaCambio>> formas;
+    // Translations by the program's text: they depend on the catalogue, and go with it.
+    static constexpr int kTraducciones = 512;
+    QHash<QString, QStringList> traducciones;
+    int versionTraducciones = -1;
     void forgetCatalogue()
     {
+        ++generacion;
         columns.clear();
         views.clear();
         viewsRead = false;
         viewKeys.clear();
+        traducciones.clear();
+        formas.clear();
+    }
+    const Guardada* toma(const QByteArray& sql)
+    {
+        const auto it = guardadas.find(sql);
+        if (it == guardadas.end()) return nullptr;
+        orden.splice(orden.begin(), orden, it->orden);
+        return &*it;
+    }
+    Guardada guarda(const QByteArray& sql, sqlite3_stmt* st)
+    {
+        if (guardadas.size() >= kGuardadas) {
+            const auto viejo = guardadas.find(orden.back());
+            sqlite3_finalize(viejo->st);
+            guardadas.erase(viejo);
+            orden.pop_back();
+        }
+        orden.push_front(sql);
+        Guardada g;
+        g.st = st;
+        g.orden = orden.begin();
+        guardadas.insert(sql, g);
+        return g;
+    }
+    void olvidaSentencias()
+    {
+        for (const Guardada& g : std::as_const(guardadas)) sqlite3_finalize(g.st);
+        guardadas.clear();
+        orden.clear();
     }
     QSet<QString> viewKey(sqlite3* db, const QString& view,
                           const std::function<QList<ColumnInfo>(const QString&)>& columnsOf);
@@ -428,6 +557,7 @@ void SqliteProvider::close()
 {
     if (!m_db) return;
     d->pageCachePending = false;
+    d->olvidaSentencias();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     d->tranCount = 0;
@@ -474,38 +604,75 @@ void SqliteProvider::requireOpen(const QString& statement)
     if (!m_db) raise(SQLITE_CANTOPEN, QStringLiteral("the connection is closed"), statement);
 }
 
-long SqliteProvider::execute(const QString& sql)
+QStringList SqliteProvider::traduce(const QString& sql)
 {
-    m_errors.clear();
-    requireOpen(sql);
+    // A change of the translation's settings makes the ones kept stale.
+    if (d->versionTraducciones != m_translator->version()) {
+        d->traducciones.clear();
+        d->versionTraducciones = m_translator->version();
+    }
+    const auto it = d->traducciones.constFind(sql);
+    if (it != d->traducciones.constEnd()) return *it;
     QStringList statements;
     try {
         statements = m_translator->translate(sql);
     } catch (const ProgramError& e) {
         raise(e);
     }
-    return runBatch(statements, sql, nullptr);
+    // A procedure's stand-in is the caller's own code: what it gives is not kept.
+    if (sql.contains(QLatin1String("EXEC"), Qt::CaseInsensitive)) return statements;
+    if (d->traducciones.size() >= Impl::kTraducciones) d->traducciones.clear();
+    d->traducciones.insert(sql, statements);
+    return statements;
+}
+
+long SqliteProvider::execute(const QString& sql)
+{
+    m_errors.clear();
+    requireOpen(sql);
+    return runBatch(traduce(sql), sql, nullptr);
 }
 
 RecordsetPtr SqliteProvider::query(const QString& sql)
 {
     m_errors.clear();
     requireOpen(sql);
-    QStringList statements;
+    RecordsetPtr rs;
+    runBatch(traduce(sql), sql, &rs);
+    if (!rs) rs = std::make_shared<Recordset>();
+    return rs;
+}
+
+QString SqliteProvider::conMarcas(const QString& sql, const QVariantList& Valores)
+{
     try {
-        statements = m_translator->translate(sql);
+        return numeraMarcadores(sql, int(Valores.size()));
     } catch (const ProgramError& e) {
         raise(e);
     }
+}
+
+long SqliteProvider::execute(const QString& sql, const QVariantList& Valores)
+{
+    m_errors.clear();
+    requireOpen(sql);
+    return runBatch(traduce(conMarcas(sql, Valores)), sql, nullptr, &Valores);
+}
+
+RecordsetPtr SqliteProvider::query(const QString& sql, const QVariantList& Valores)
+{
+    m_errors.clear();
+    requireOpen(sql);
     RecordsetPtr rs;
-    runBatch(statements, sql, &rs);
+    runBatch(traduce(conMarcas(sql, Valores)), sql, &rs, &Valores);
     if (!rs) rs = std::make_shared<Recordset>();
     return rs;
 }
 
 // A script runs statement by statement; when it opened a transaction and a statement fails, the
 // whole transaction is rolled back before the error goes up, so nothing of the script remains.
-long SqliteProvider::runBatch(const QStringList& statements, const QString& original, RecordsetPtr* rs)
+long SqliteProvider::runBatch(const QStringList& statements, const QString& original, RecordsetPtr* rs,
+                              const QVariantList* valores)
 {
     const int startLevel = d->tranCount;
     long total = 0;
@@ -515,7 +682,7 @@ long SqliteProvider::runBatch(const QStringList& statements, const QString& orig
             if (s == QLatin1String("BEGIN TRANSACTION")) beginTransaction();
             else if (s == QLatin1String("COMMIT TRANSACTION")) commitTransaction();
             else if (s == QLatin1String("ROLLBACK TRANSACTION")) rollbackTransaction();
-            else total += runOne(s, original, rs && i == statements.size() - 1 ? rs : nullptr);
+            else total += runOne(s, original, rs && i == statements.size() - 1 ? rs : nullptr, valores);
         }
     } catch (...) {
         if (d->tranCount > startLevel || (d->tranCount > 0 && sqlite3_get_autocommit(m_db))) {
@@ -527,13 +694,91 @@ long SqliteProvider::runBatch(const QStringList& statements, const QString& orig
     return total;
 }
 
-long SqliteProvider::runOne(const QString& statement, const QString& original, RecordsetPtr* rs)
+namespace {
+// Leaves a kept statement ready for its next use, holding no lock and no value.
+struct Rearma {
+    sqlite3_stmt* s;
+    ~Rearma()
+    {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+};
+
+bool soloBlancos(const char* p, const char* end)
+{
+    for (; p < end; ++p)
+        if (!(*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n' || *p == ';')) return false;
+    return true;
+}
+} // namespace
+
+void SqliteProvider::liga(void* handle, const QVariantList* valores, const QString& original)
+{
+    auto* st = static_cast<sqlite3_stmt*>(handle);
+    const int n = sqlite3_bind_parameter_count(st);
+    for (int k = 1; k <= n; ++k) {
+        const char* nombre = sqlite3_bind_parameter_name(st, k);
+        const int i = nombre && nombre[0] == '?' && nombre[1] ? QByteArray(nombre + 1).toInt() - 1 : k - 1;
+        if (!valores || i < 0 || i >= valores->size())
+            raise(ProgramError(ErrNumber::ProviderFailure, QStringLiteral("No value for the parameter %1.").arg(k),
+                               providerName(), original));
+        if (ligaValor(st, k, valores->at(i)) != SQLITE_OK)
+            raise(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), original);
+    }
+}
+
+long SqliteProvider::runPrepared(void* handle, const QString& word, const QString& original, RecordsetPtr* rs,
+                                 const QVariantList* valores, void* columnas)
+{
+    auto* st = static_cast<sqlite3_stmt*>(handle);
+    liga(st, valores, original);
+    setPageCache();
+    const sqlite3_int64 before = sqlite3_total_changes64(m_db);
+    if (rs && (sqlite3_column_count(st) > 0 || !*rs)) {
+        *rs = fetch(st, original, columnas);
+    } else {
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) raise(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), original);
+    }
+    if (word == QLatin1String("INSERT") || word == QLatin1String("UPDATE") || word == QLatin1String("DELETE") ||
+        word == QLatin1String("REPLACE")) {
+        long n = long(sqlite3_changes64(m_db));
+        // Writes to a view go through its INSTEAD OF triggers, which sqlite3_changes does not count.
+        if (n == 0) n = long(sqlite3_total_changes64(m_db) - before);
+        return n;
+    }
+    return 0;
+}
+
+long SqliteProvider::runOne(const QString& statement, const QString& original, RecordsetPtr* rs,
+                            const QVariantList* valores)
 {
     const QByteArray utf8 = statement.toUtf8();
     const char* tail = utf8.constData();
     const char* end = tail + utf8.size();
-    long total = 0;
     const QString word = firstWord(statement);
+    // A single statement of the kinds that repeat runs prepared once, from the connection's kept ones.
+    if (reutilizable(word)) {
+        if (const Impl::Guardada* kept = d->toma(utf8)) {
+            const std::shared_ptr<Impl::Columnas> columnas = kept->columnas;
+            const Rearma r{kept->st};
+            return runPrepared(kept->st, word, original, rs, valores, columnas.get());
+        }
+        sqlite3_stmt* st = nullptr;
+        const char* next = nullptr;
+        const int rc = sqlite3_prepare_v3(m_db, tail, int(end - tail), SQLITE_PREPARE_PERSISTENT, &st, &next);
+        if (rc != SQLITE_OK) raise(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), original);
+        if (st && soloBlancos(next, end)) {
+            const std::shared_ptr<Impl::Columnas> columnas = d->guarda(utf8, st).columnas;
+            const Rearma r{st};
+            return runPrepared(st, word, original, rs, valores, columnas.get());
+        }
+        sqlite3_finalize(st);
+    }
+    long total = 0;
     while (tail < end) {
         StmtGuard g;
         const char* next = nullptr;
@@ -541,22 +786,7 @@ long SqliteProvider::runOne(const QString& statement, const QString& original, R
         if (rc != SQLITE_OK) raise(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), original);
         tail = next;
         if (!g.s) continue; // blanks or a comment
-        setPageCache();
-        const sqlite3_int64 before = sqlite3_total_changes64(m_db);
-        if (rs && (sqlite3_column_count(g.s) > 0 || !*rs)) {
-            *rs = fetch(g.s, original);
-        } else {
-            while ((rc = sqlite3_step(g.s)) == SQLITE_ROW) {
-            }
-            if (rc != SQLITE_DONE) raise(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), original);
-        }
-        if (word == QLatin1String("INSERT") || word == QLatin1String("UPDATE") || word == QLatin1String("DELETE") ||
-            word == QLatin1String("REPLACE")) {
-            long n = long(sqlite3_changes64(m_db));
-            // Writes to a view go through its INSTEAD OF triggers, which sqlite3_changes does not count.
-            if (n == 0) n = long(sqlite3_total_changes64(m_db) - before);
-            total += n;
-        }
+        total += runPrepared(g.s, word, original, rs, valores);
     }
     if (word == QLatin1String("CREATE") || word == QLatin1String("ALTER") || word == QLatin1String("DROP") ||
         word == QLatin1String("ATTACH") || word == QLatin1String("DETACH"))
@@ -564,18 +794,27 @@ long SqliteProvider::runOne(const QString& statement, const QString& original, R
     return total;
 }
 
-RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement)
+RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement, void* kept)
 {
     auto* st = static_cast<sqlite3_stmt*>(handle);
+    // The first step comes before the columns are read: a statement whose schema changed meanwhile
+    // (a column added by another connection) is prepared again by it, and only then shows its columns.
+    int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        raise(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), statement);
     const int n = sqlite3_column_count(st);
-    QVector<ColumnInfo> cols(n);
-    QVector<bool> money(n, false);
+    auto* guardadas = static_cast<Impl::Columnas*>(kept);
+    const int reprepara = guardadas ? sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0) : 0;
+    const bool vigentes = guardadas && guardadas->generacion == d->generacion && guardadas->reprepara == reprepara
+        && guardadas->cols.size() == n;
+    QVector<ColumnInfo> cols = vigentes ? guardadas->cols : QVector<ColumnInfo>(n);
+    QVector<bool> money = vigentes ? guardadas->money : QVector<bool>(n, false);
     // The columns of a table come in its own order (SELECT *): each is looked for first where the
     // previous one was found.
     const char* lastTable = nullptr;
     QList<ColumnInfo> tableCols;
     qsizetype next = 0;
-    for (int c = 0; c < n; ++c) {
+    for (int c = 0; c < n && !vigentes; ++c) {
         ColumnInfo& ci = cols[c];
         ci.name = QString::fromUtf8(sqlite3_column_name(st, c));
         const char* decl = sqlite3_column_decltype(st, c);
@@ -614,18 +853,23 @@ RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement)
         }
         money[c] = ci.isMoney() && decl;
     }
+    if (guardadas && !vigentes) {
+        guardadas->cols = cols;
+        guardadas->money = money;
+        guardadas->generacion = d->generacion;
+        guardadas->reprepara = reprepara;
+    }
     QVector<QVector<QVariant>> rows;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
         QVector<QVariant> row(n);
         for (int c = 0; c < n; ++c) {
             switch (sqlite3_column_type(st, c)) {
             case SQLITE_INTEGER:
-                row[c] = money[c] ? QVariant(double(sqlite3_column_int64(st, c))) : QVariant(qlonglong(sqlite3_column_int64(st, c)));
+                row[c] = money.at(c) ? QVariant(double(sqlite3_column_int64(st, c))) : QVariant(qlonglong(sqlite3_column_int64(st, c)));
                 break;
             case SQLITE_FLOAT: {
                 const double v = sqlite3_column_double(st, c);
-                row[c] = money[c] ? QVariant(std::round(v * 10000.0) / 10000.0) : QVariant(v);
+                row[c] = money.at(c) ? QVariant(std::round(v * 10000.0) / 10000.0) : QVariant(v);
                 break;
             }
             case SQLITE_TEXT:
@@ -642,7 +886,8 @@ RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement)
     if (rc != SQLITE_DONE) raise(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), statement);
     // Expressions have no declared type: the first value tells it.
     for (int c = 0; c < n; ++c) {
-        if (!cols[c].declaredType.isEmpty()) continue;
+        // Read through the constant form: the columns kept for the statement stay shared.
+        if (!cols.at(c).declaredType.isEmpty()) continue;
         for (const auto& row : rows) {
             const QVariant& v = row[c];
             if (v.isNull()) continue;
@@ -658,10 +903,20 @@ RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement)
 
 RecordsetPtr SqliteProvider::queryEditable(const QString& sql)
 {
-    RecordsetPtr rs = query(sql);
+    return editable(query(sql), sql);
+}
+
+RecordsetPtr SqliteProvider::queryEditable(const QString& sql, const QVariantList& Valores)
+{
+    RecordsetPtr rs = query(sql, Valores);
+    return editable(rs, conMarcas(sql, Valores));
+}
+
+RecordsetPtr SqliteProvider::editable(RecordsetPtr rs, const QString& sql)
+{
     QString table;
     try {
-        const QStringList statements = m_translator->translate(sql);
+        const QStringList statements = traduce(sql);
         if (!statements.isEmpty()) table = unquoteName(TSqlTranslator::mainTable(statements.last()));
     } catch (const ProgramError&) {
     }
@@ -703,89 +958,117 @@ QSet<QString> SqliteProvider::Impl::viewKey(sqlite3* db, const QString& view,
     return key;
 }
 
-// Writes one change of an editable recordset: the row is found by its primary key when the
-// recordset holds it, else (a table without one) by the rowid of the first row equal to the one
-// fetched. A view's row is found by its key and, for an update, the fetched values of the columns
-// the update changes, so that a change another station made to them meanwhile is not overwritten;
-// a view without a key, by every fetched column.
+// Writes one change of an editable recordset, its values bound (forma tells how its row is found).
 void SqliteProvider::writeChange(const RecordsetChange& c)
 {
     requireOpen(QString());
-    const QList<ColumnInfo> tcols = columns(c.table);
-    QHash<QString, ColumnInfo> byName;
-    for (const ColumnInfo& ci : tcols) byName.insert(ci.name.toUpper(), ci);
+    const FormaCambio& f = forma(c.table, c.fields);
     const QString table = quoteIdent(c.table);
+    // The values go apart, bound to one prepared statement for every change of the same shape.
+    QVariantList valores;
+    auto marca = [&valores](const QVariant& v) {
+        valores << v;
+        return QStringLiteral("?") + QString::number(valores.size());
+    };
+    auto cambiado = [&c](int i) { return i < c.changed.size() && c.changed[i]; };
+    // The condition on a field's fetched value.
+    auto condicion = [&](int i) {
+        const QVariant& v = c.original.value(i);
+        return f.dinero[i] && !v.isNull() ? QStringLiteral("ROUND(%1, 4) = %2").arg(f.nombre[i], marca(v))
+                                          : QStringLiteral("%1 IS %2").arg(f.nombre[i], marca(v));
+    };
+    auto junta = [&](const QVector<int>& campos) {
+        QStringList conds;
+        for (int i : campos) conds << condicion(i);
+        return conds.join(QStringLiteral(" AND "));
+    };
     auto locate = [&]() {
-        QStringList pk, all, keySeen;
-        QHash<int, QString> condOf;
-        QSet<QString> keyNames;
-        const QSet<QString> viewKeyCols = isView(c.table) ? d->viewKey(m_db, c.table, [this](const QString& t) { return columns(t); }) : QSet<QString>();
-        bool pkComplete = false;
-        int pkCount = 0;
-        for (const ColumnInfo& ci : tcols) pkCount += ci.primaryKey ? 1 : 0;
-        int pkSeen = 0;
-        for (int i = 0; i < c.fields.size(); ++i) {
-            const auto it = byName.constFind(c.fields[i].toUpper());
-            if (it == byName.constEnd()) continue;
-            const QVariant& v = c.original.value(i);
-            const QString col = quoteIdent(it->name);
-            const QString cond = it->isMoney() && !v.isNull() ? QStringLiteral("ROUND(%1, 4) = %2").arg(col, SqliteLiteral(v))
-                                                              : QStringLiteral("%1 IS %2").arg(col, SqliteLiteral(v));
-            all << cond;
-            condOf.insert(i, cond);
-            if (viewKeyCols.contains(it->name.toUpper()) && !keyNames.contains(it->name.toUpper())) {
-                keyNames.insert(it->name.toUpper());
-                keySeen << cond;
-            }
-            if (it->primaryKey) {
-                pk << cond;
-                ++pkSeen;
-            }
+        if (f.pkCompleto) return junta(f.pk);
+        if (f.todos.isEmpty())
+            raise(ProgramError(ErrNumber::ProviderFailure,
+                               QStringLiteral("The row cannot be located: no column of %1 was fetched.").arg(c.table),
+                               providerName()));
+        if (f.vista) {
+            if (!f.claveCompleta) return junta(f.todos);
+            QVector<int> optimista = f.clave;
+            for (int i : f.todos)
+                if (cambiado(i) && !f.esClave[i]) optimista << i;
+            return junta(optimista);
         }
-        pkComplete = pkCount > 0 && pkSeen == pkCount;
-        if (pkComplete) return pk.join(QStringLiteral(" AND "));
-        if (all.isEmpty()) raise(ProgramError(ErrNumber::ProviderFailure, QStringLiteral("The row cannot be located: no column of %1 was fetched.").arg(c.table), providerName()));
-        if (isView(c.table)) {
-            const QSet<QString>& key = viewKeyCols;
-            if (key.isEmpty() || key.size() != keySeen.size()) return all.join(QStringLiteral(" AND "));
-            QStringList optimistic = keySeen;
-            for (int i = 0; i < c.fields.size() && i < c.changed.size(); ++i)
-                if (c.changed[i] && !key.contains(c.fields[i].toUpper()) && condOf.contains(i)) optimistic << condOf.value(i);
-            return optimistic.join(QStringLiteral(" AND "));
-        }
-        return QStringLiteral("rowid = (SELECT rowid FROM %1 WHERE %2 LIMIT 1)").arg(table, all.join(QStringLiteral(" AND ")));
+        return QStringLiteral("rowid = (SELECT rowid FROM %1 WHERE %2 LIMIT 1)").arg(table, junta(f.todos));
     };
     QString sql;
     if (c.kind == RecordsetChange::Insert) {
         QStringList names, values;
-        for (int i = 0; i < c.fields.size(); ++i) {
-            const auto it = byName.constFind(c.fields[i].toUpper());
-            if (it == byName.constEnd()) continue;
+        for (int i : f.todos) {
             const QVariant& v = c.current.value(i);
-            if (v.isNull() && !(i < c.changed.size() && c.changed[i])) continue; // the column's default applies
-            names << quoteIdent(it->name);
-            values << SqliteLiteral(v);
+            if (v.isNull() && !cambiado(i)) continue; // the column's default applies
+            names << f.nombre[i];
+            values << marca(v);
         }
         sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
                               : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
     } else if (c.kind == RecordsetChange::Update) {
         QStringList sets;
-        for (int i = 0; i < c.fields.size(); ++i) {
-            if (!(i < c.changed.size() && c.changed[i])) continue;
-            const auto it = byName.constFind(c.fields[i].toUpper());
-            if (it == byName.constEnd()) continue;
-            sets << QStringLiteral("%1 = %2").arg(quoteIdent(it->name), SqliteLiteral(c.current.value(i)));
-        }
+        for (int i : f.todos)
+            if (cambiado(i)) sets << QStringLiteral("%1 = %2").arg(f.nombre[i], marca(c.current.value(i)));
         if (sets.isEmpty()) return;
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), locate());
     } else {
         sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, locate());
     }
     const sqlite3_int64 before = sqlite3_total_changes64(m_db);
-    executeNative(sql);
+    m_errors.clear();
+    runOne(sql, sql, nullptr, &valores);
     if (c.kind != RecordsetChange::Insert && sqlite3_changes64(m_db) == 0 && sqlite3_total_changes64(m_db) == before)
         raise(ProgramError(-2147217864, QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."),
                            providerName(), sql, 0, QStringLiteral("HY000")));
+}
+
+// How the fields a recordset fetched map onto its table, worked out once for each table and list of
+// fields: every change of the recordsets of that shape is written alike. The row is found by its
+// primary key when all of it was fetched, else (a table without one) by the rowid of the first row
+// equal to the one fetched. A view's row is found by its key and, for an update, the fetched values
+// of the columns the update changes, so that a change another station made to them meanwhile is not
+// overwritten; a view without a key, by every fetched column.
+const SqliteProvider::FormaCambio& SqliteProvider::forma(const QString& tabla, const QStringList& campos)
+{
+    QVector<FormaCambio>& deTabla = d->formas[tabla.toUpper()];
+    for (const FormaCambio& f : std::as_const(deTabla))
+        if (f.campos == campos) return f;
+    FormaCambio f;
+    f.campos = campos;
+    const QList<ColumnInfo> tcols = columns(tabla);
+    QHash<QString, int> porNombre;
+    for (int k = 0; k < tcols.size(); ++k) porNombre.insert(tcols[k].name.toUpper(), k);
+    f.vista = isView(tabla);
+    const QSet<QString> clave = f.vista ? d->viewKey(m_db, tabla, [this](const QString& t) { return columns(t); }) : QSet<QString>();
+    int pkCount = 0;
+    for (const ColumnInfo& ci : tcols) pkCount += ci.primaryKey ? 1 : 0;
+    const int n = int(campos.size());
+    f.nombre.resize(n);
+    f.dinero.fill(false, n);
+    f.esClave.fill(false, n);
+    QSet<QString> claveVista;
+    for (int i = 0; i < n; ++i) {
+        const QString up = campos[i].toUpper();
+        const auto it = porNombre.constFind(up);
+        if (it == porNombre.constEnd()) continue;
+        const ColumnInfo& ci = tcols[*it];
+        f.todos << i;
+        f.nombre[i] = quoteIdent(ci.name);
+        f.dinero[i] = ci.isMoney();
+        f.esClave[i] = clave.contains(up);
+        if (f.esClave[i] && !claveVista.contains(up)) {
+            claveVista.insert(up);
+            f.clave << i;
+        }
+        if (ci.primaryKey) f.pk << i;
+    }
+    f.pkCompleto = pkCount > 0 && f.pk.size() == pkCount;
+    f.claveCompleta = !clave.isEmpty() && clave.size() == f.clave.size();
+    deTabla.append(std::move(f));
+    return deTabla.last();
 }
 
 void SqliteProvider::beginTransaction()

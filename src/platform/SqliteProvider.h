@@ -25,6 +25,10 @@ public:
     long execute(const QString& sql) override;
     RecordsetPtr query(const QString& sql) override;
     RecordsetPtr queryEditable(const QString& sql) override;
+    // Prepared once per text and run with the values bound.
+    long execute(const QString& sql, const QVariantList& Valores) override;
+    RecordsetPtr query(const QString& sql, const QVariantList& Valores) override;
+    RecordsetPtr queryEditable(const QString& sql, const QVariantList& Valores) override;
 
     void beginTransaction() override;
     void commitTransaction() override;
@@ -55,13 +59,24 @@ public:
     void refreshCatalogue();
 
 private:
-    long runBatch(const QStringList& statements, const QString& original, RecordsetPtr* rs);
-    long runOne(const QString& statement, const QString& original, RecordsetPtr* rs);
-    RecordsetPtr fetch(void* stmt, const QString& statement);
+    QStringList traduce(const QString& sql);
+    // The statement with its marks numbered for the values (raises when they do not match).
+    QString conMarcas(const QString& sql, const QVariantList& Valores);
+    long runBatch(const QStringList& statements, const QString& original, RecordsetPtr* rs,
+                  const QVariantList* valores = nullptr);
+    long runOne(const QString& statement, const QString& original, RecordsetPtr* rs,
+                const QVariantList* valores = nullptr);
+    long runPrepared(void* stmt, const QString& word, const QString& original, RecordsetPtr* rs,
+                     const QVariantList* valores, void* columnas = nullptr);
+    void liga(void* stmt, const QVariantList* valores, const QString& original);
+    RecordsetPtr editable(RecordsetPtr rs, const QString& sql);
+    RecordsetPtr fetch(void* stmt, const QString& statement, void* columnas = nullptr);
     [[noreturn]] void raise(int code, const QString& message, const QString& statement);
     [[noreturn]] void raise(const ProgramError& e);
     void requireOpen(const QString& statement);
     void writeChange(const RecordsetChange& change);
+    struct FormaCambio;
+    const FormaCambio& forma(const QString& tabla, const QStringList& campos);
     QString declaredType(const QString& table, const QString& column);
     bool isView(const QString& name);
     void setPageCache() const;

@@ -1775,6 +1775,7 @@ TSqlTranslator::TSqlTranslator(ColumnTypeLookup lookup, QString ownDatabase)
 void TSqlTranslator::registerProcedure(const QString& name, ProcedureTranslation translation)
 {
     m_procedures.insert(name.toUpper(), std::move(translation));
+    ++m_version;
 }
 
 QString TSqlTranslator::mainTable(const QString& sqliteSelect)

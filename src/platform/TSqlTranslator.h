@@ -25,13 +25,25 @@ public:
     // "BEGIN TRANSACTION", "COMMIT TRANSACTION" and "ROLLBACK TRANSACTION" exactly.
     QStringList translate(const QString& tsql) const;
 
-    void setOwnDatabase(const QString& name) { m_ownDatabase = name; }
+    void setOwnDatabase(const QString& name)
+    {
+        m_ownDatabase = name;
+        ++m_version;
+    }
     const QString& ownDatabase() const { return m_ownDatabase; }
-    void setColumnTypeLookup(ColumnTypeLookup lookup) { m_lookup = std::move(lookup); }
+    void setColumnTypeLookup(ColumnTypeLookup lookup)
+    {
+        m_lookup = std::move(lookup);
+        ++m_version;
+    }
     // True when a name is a view. A plain COUNT(*) of a view or a join is then read from a
     // subquery, where SQLite leaves out the outer joins that cannot change the number of rows.
     using ViewLookup = std::function<bool(const QString& name)>;
-    void setViewLookup(ViewLookup lookup) { m_isView = std::move(lookup); }
+    void setViewLookup(ViewLookup lookup)
+    {
+        m_isView = std::move(lookup);
+        ++m_version;
+    }
     // "exec NAME args" runs the registered translation; without one the statement is an error
     // naming the procedure.
     void registerProcedure(const QString& name, ProcedureTranslation translation);
@@ -40,9 +52,13 @@ public:
     // there is none. Editable recordsets write back to it.
     static QString mainTable(const QString& sqliteSelect);
 
+    // Changes whenever a setting above does: a translation kept from before may differ.
+    int version() const { return m_version; }
+
 private:
     ColumnTypeLookup m_lookup;
     ViewLookup m_isView;
     QString m_ownDatabase;
     QHash<QString, ProcedureTranslation> m_procedures; // by upper-case name
+    int m_version = 0;
 };

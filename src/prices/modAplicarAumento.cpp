@@ -136,7 +136,7 @@ Reconstruccion Reconstruye(const QString& IdArticulo, int claseMaxima, const QSt
         throw ProgramError(13, QStringLiteral("No coinciden los tipos: ClasePrecioListaProv '") + claseTexto + u'\'', kRutina);
 
     RecordsetPtr art;
-    db.AbrirRecordset(QStringLiteral("SELECT * FROM v_ma_articulos WHERE idarticulo = ") + Q(IdArticulo), art);
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM v_ma_articulos WHERE idarticulo = ?"), {IdArticulo}, art);
     QApplication::processEvents();
     if (!art || !art->isOpen()) throw ProgramError(3704, QStringLiteral("El articulo no se pudo leer."), kRutina);
     Cierra cierra{art};
@@ -173,9 +173,8 @@ Reconstruccion Reconstruye(const QString& IdArticulo, int claseMaxima, const QSt
 RecordsetPtr ListasVenta(const QString& idArticulo)
 {
     RecordsetPtr listas;
-    ModGlobal::gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE IDARTICULO = ") + Q(idArticulo)
-                                        + QStringLiteral(" AND TIPOLISTA = 'V'"),
-                                    listas);
+    ModGlobal::gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE IDARTICULO = ? AND TIPOLISTA = 'V'"),
+                                    {idArticulo}, listas);
     if (!listas || !listas->isOpen()) return nullptr;
     return listas;
 }
@@ -320,16 +319,19 @@ void CorrigeCostoArticulo(const QString& IdArticulo)
 {
     DB_Dll& db = ModGlobal::gDB();
     const Reconstruccion r = Reconstruye(IdArticulo, 8, nullptr, nullptr);
-    const QString usuario = Q(ModGlobal::gUsuarioSistema);
-    const QString fecha = DB_Dll::SQLValue(ModFechas::FechaServidor(), QStringLiteral("'"));
-    const QString articulo = Q(r.idArticulo);
-    QStringList sentencias;
-    sentencias << QStringLiteral("UPDATE V_MA_ARTICULOS SET DESDETRIGGER = 1, COSTO = ") + N(r.costo)
-            + QStringLiteral(", PRECIO3 = ") + N(r.casillas[3]) + QStringLiteral(", FHULTIMOCOSTO = ") + fecha
-            + QStringLiteral(", usuario = ") + usuario + QStringLiteral(" WHERE IDARTICULO = ") + articulo;
-    sentencias << QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 1, COSTO = ") + N(r.costo)
-            + QStringLiteral(", PRECIO3 = ") + N(r.casillas[3]) + QStringLiteral(", usuario = ") + usuario
-            + QStringLiteral(" WHERE IDARTICULO = ") + articulo + QStringLiteral(" AND TIPOLISTA = 'V'");
+    // Once per article of a run: each statement is prepared once, its values bound (amounts as
+    // exact amounts, as their literals are written).
+    const QVariant usuario = ModGlobal::gUsuarioSistema;
+    const QVariant fecha = ModFechas::FechaServidor();
+    const QVariant articulo = r.idArticulo;
+    auto monto = [](const Currency& c) { return QVariant::fromValue(c); };
+    QList<std::pair<QString, QVariantList>> sentencias;
+    sentencias.append({QStringLiteral("UPDATE V_MA_ARTICULOS SET DESDETRIGGER = 1, COSTO = ?, PRECIO3 = ?, FHULTIMOCOSTO = ?, "
+                                      "usuario = ? WHERE IDARTICULO = ?"),
+                       {monto(r.costo), monto(r.casillas[3]), fecha, usuario, articulo}});
+    sentencias.append({QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 1, COSTO = ?, PRECIO3 = ?, usuario = ? "
+                                      "WHERE IDARTICULO = ? AND TIPOLISTA = 'V'"),
+                       {monto(r.costo), monto(r.casillas[3]), usuario, articulo}});
     if (r.respetar) {
         // The sale prices from the new cost and each list's margin (the lists' cost is the new one).
         if (RecordsetPtr listas = ListasVenta(r.idArticulo)) {
@@ -337,10 +339,10 @@ void CorrigeCostoArticulo(const QString& IdArticulo)
             for (; !listas->eof(); listas->moveNext()) {
                 QApplication::processEvents();
                 const Recordset& l = *listas;
-                sentencias << QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 1, PRECIO4 = ") + N(PrecioLista(l, r.costo))
-                        + QStringLiteral(" WHERE IDARTICULO = ") + Q(l.field(QStringLiteral("IdArticulo")).toString())
-                        + QStringLiteral(" AND TIPOLISTA = 'V' AND IDLISTA = ")
-                        + Q(l.field(QStringLiteral("idLista")).toString());
+                sentencias.append({QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 1, PRECIO4 = ? WHERE IDARTICULO = ? "
+                                                  "AND TIPOLISTA = 'V' AND IDLISTA = ?"),
+                                   {monto(PrecioLista(l, r.costo)), l.field(QStringLiteral("IdArticulo")).toString(),
+                                    l.field(QStringLiteral("idLista")).toString()}});
             }
         }
     }
@@ -357,7 +359,7 @@ void CorrigeCostoArticulo(const QString& IdArticulo)
             PuntoGuardado(db, Punto::Fija, punto);
         else
             db.gCnn->beginTransaction();
-        for (const QString& s : sentencias) db.gCnn->execute(s);
+        for (const auto& [sentencia, valores] : sentencias) db.gCnn->execute(sentencia, valores);
         if (anidada)
             PuntoGuardado(db, Punto::Libera, punto);
         else
@@ -377,7 +379,7 @@ void CorrigeCostoArticulo(const QString& IdArticulo)
     ++gListasActualizadas;
     ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS"), 2, QString(), QString(), QString(), QString(),
                                      QString(), QString(),
-                                     QStringLiteral(" where idarticulo = ") + articulo + QStringLiteral(" AND TIPOLISTA = 'V'"));
+                                     QStringLiteral(" where idarticulo = ") + Q(r.idArticulo) + QStringLiteral(" AND TIPOLISTA = 'V'"));
 }
 
 // ---- the run ---------------------------------------------------------------------------------
@@ -665,7 +667,9 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
         const QString donde = QStringLiteral("IDARTICULO = ") + Q(idArticulo) + QStringLiteral(" AND TIPOLISTA = ")
             + Q(tipoLista) + QStringLiteral(" and idlista =") + Q(codigoLista);
         paso([&] {
-            db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE ") + donde, b, nullptr, 2, 3);
+            db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ? AND TIPOLISTA = ? "
+                                             "and idlista =?"),
+                              {idArticulo, tipoLista, codigoLista}, b, nullptr, 2, 3);
         });
         paso([&] {
             if (!b || !b->isOpen()) throw ProgramError(3704, QStringLiteral("El borrador no se pudo leer."), kRutina);
@@ -847,8 +851,7 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
                 paso([&] {
                     const QString id = rs->field(QStringLiteral("IdArticulo")).toString();
                     existe = db.ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), id, QStringLiteral("IDARTICULO"), &art, 8,
-                                              QStringLiteral("IDARTICULO=") + Q(id) + QStringLiteral(" AND SUSPENDIDO = 0"),
-                                              true);
+                                              QStringLiteral("IDARTICULO=? AND SUSPENDIDO = 0"), {id}, true);
                 });
                 if (!existe || !art) return;
                 if (Progreso)

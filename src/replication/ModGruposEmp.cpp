@@ -222,11 +222,13 @@ void cierraConexiones()
 
 // ---- target logins ----------------------------------------------------------------------------
 
-// The login file of the targets. A replication reads it once when it starts walking its targets
-// (every replication reads it again); a lookup outside a walk reads the file itself.
+// The login file of the targets. A replication reads it once, when its walk first needs a target's
+// login (every replication reads it again; one with no target to log into never opens it); a
+// lookup outside a walk reads the file itself.
 struct ArchivoIngresos {
     IniFile ini;
     bool leido = false;
+    bool buscado = false;
 };
 
 ArchivoIngresos*& ingresosEnCurso()
@@ -237,15 +239,7 @@ ArchivoIngresos*& ingresosEnCurso()
 
 class LeeIngresos {
 public:
-    LeeIngresos() : m_anterior(ingresosEnCurso())
-    {
-        try {
-            m_archivo.leido = m_archivo.ini.load(ExtIni::RutaArchivo(QStringLiteral("ZM400qt.INI")));
-        } catch (...) {
-            m_archivo.leido = false;
-        }
-        ingresosEnCurso() = &m_archivo;
-    }
+    LeeIngresos() : m_anterior(ingresosEnCurso()) { ingresosEnCurso() = &m_archivo; }
     ~LeeIngresos() { ingresosEnCurso() = m_anterior; }
     LeeIngresos(const LeeIngresos&) = delete;
     LeeIngresos& operator=(const LeeIngresos&) = delete;
@@ -257,8 +251,17 @@ private:
 
 QString valorIngreso(const QString& clave)
 {
-    if (const ArchivoIngresos* a = ingresosEnCurso())
+    if (ArchivoIngresos* a = ingresosEnCurso()) {
+        if (!a->buscado) {
+            a->buscado = true;
+            try {
+                a->leido = a->ini.load(ExtIni::RutaArchivo(QStringLiteral("ZM400qt.INI")));
+            } catch (...) {
+                a->leido = false;
+            }
+        }
         return a->leido ? a->ini.value(QStringLiteral("Replicacion"), clave) : QString();
+    }
     return ExtIni().LeeIni(QStringLiteral("ZM400qt.INI"), QStringLiteral("Replicacion"), clave);
 }
 

@@ -679,8 +679,22 @@ void DB_Dll::AbrirRecordset(const QString& SentenciaSQL, RecordsetPtr& LRCS, DbP
     AbrirRecordset(copia, LRCS, std::move(Conexionactiva), CursorType, LockType, Options, ConvOracle);
 }
 
+void DB_Dll::AbrirRecordset(const QString& SentenciaSQL, const QVariantList& Valores, RecordsetPtr& LRCS,
+                            DbProviderPtr Conexionactiva, int /*CursorType*/, int LockType, long /*Options*/,
+                            bool ConvOracle)
+{
+    QString copia = SentenciaSQL;
+    abrirRecordset(copia, &Valores, LRCS, std::move(Conexionactiva), LockType, ConvOracle);
+}
+
 void DB_Dll::AbrirRecordset(QString& SentenciaSQL, RecordsetPtr& LRCS, DbProviderPtr Conexionactiva,
                             int /*CursorType*/, int LockType, long /*Options*/, bool ConvOracle)
+{
+    abrirRecordset(SentenciaSQL, nullptr, LRCS, std::move(Conexionactiva), LockType, ConvOracle);
+}
+
+void DB_Dll::abrirRecordset(QString& SentenciaSQL, const QVariantList* valores, RecordsetPtr& LRCS,
+                            DbProviderPtr Conexionactiva, int LockType, bool ConvOracle)
 {
     FalloUltimaSentencia = false;
     UltimoError = ProgramError();
@@ -704,7 +718,7 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, RecordsetPtr& LRCS, DbProvide
             case 3: {
                 const bool oracle = gConnString.indexOf(QLatin1String("ORACLE"), 1, Qt::CaseInsensitive) >= 1;
                 const QString texto = (oracle && ConvOracle) ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL;
-                LRCS = abreDirecto(texto, LockType != 1, Conexionactiva);
+                LRCS = abreDirecto(texto, LockType != 1, Conexionactiva, valores);
                 abierto = true;
                 FalloUltimaSentencia = false;
                 UltimoError = ProgramError();
@@ -738,14 +752,15 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, RecordsetPtr& LRCS, DbProvide
     if (!abierto) LRCS = recordsetVacio();
 }
 
-RecordsetPtr DB_Dll::abreDirecto(const QString& sql, bool editable, DbProviderPtr conexion)
+RecordsetPtr DB_Dll::abreDirecto(const QString& sql, bool editable, DbProviderPtr conexion, const QVariantList* valores)
 {
     DbProviderPtr c = conexion ? conexion : gCnn;
     if (!c || !c->isOpen())
         throw ProgramError(ErrConexionInvalida,
                            QStringLiteral("La conexion no se puede usar para esta operacion: esta cerrada o no es valida."),
                            QStringLiteral("DB_Dll"), sql);
-    RecordsetPtr rs = editable ? c->queryEditable(sql) : c->query(sql);
+    RecordsetPtr rs = valores ? (editable ? c->queryEditable(sql, *valores) : c->query(sql, *valores))
+                              : (editable ? c->queryEditable(sql) : c->query(sql));
     return rs ? rs : recordsetVacio();
 }
 
@@ -822,6 +837,14 @@ long DB_Dll::EjecutaConsultaSQL(const QString& SentenciaSQL)
     return n;
 }
 
+long DB_Dll::EjecutaConsultaSQL(const QString& SentenciaSQL, const QVariantList& Valores)
+{
+    QString s = SentenciaSQL;
+    long n = 0;
+    ejecutaSQLComun(s, n, nullptr, false, &Valores);
+    return n;
+}
+
 void DB_Dll::EjecutaConsultaRSQL(QString& SentenciaSQL, long& RecordsAffected, RecordsetPtr* LRCS)
 {
     ejecutaSQLComun(SentenciaSQL, RecordsAffected, LRCS, true);
@@ -835,7 +858,8 @@ long DB_Dll::EjecutaConsultaRSQL(const QString& SentenciaSQL)
     return n;
 }
 
-void DB_Dll::ejecutaSQLComun(QString& SentenciaSQL, long& RecordsAffected, RecordsetPtr* LRCS, bool variante)
+void DB_Dll::ejecutaSQLComun(QString& SentenciaSQL, long& RecordsAffected, RecordsetPtr* LRCS, bool variante,
+                             const QVariantList* valores)
 {
     FalloUltimaSentencia = false;
     UltimoError = ProgramError();
@@ -878,14 +902,19 @@ void DB_Dll::ejecutaSQLComun(QString& SentenciaSQL, long& RecordsAffected, Recor
             gCnn->clearErrors();
             if (oracle) {
                 long total = 0;
+                // The script is split by its text: the values go into it as literals.
+                if (valores) {
+                    SentenciaSQL = SqlConValores(SentenciaSQL, *valores);
+                    valores = nullptr;
+                }
                 EjecutaScript(SentenciaSQL, total);
                 RecordsAffected = total;
             } else if (LRCS) {
-                *LRCS = gCnn->query(SentenciaSQL);
+                *LRCS = valores ? gCnn->query(SentenciaSQL, *valores) : gCnn->query(SentenciaSQL);
                 if (!*LRCS) *LRCS = recordsetVacio();
                 RecordsAffected = 0;
             } else {
-                RecordsAffected = gCnn->execute(SentenciaSQL);
+                RecordsAffected = valores ? gCnn->execute(SentenciaSQL, *valores) : gCnn->execute(SentenciaSQL);
             }
             FalloUltimaSentencia = false;
             UltimoError = ProgramError();
@@ -1108,7 +1137,7 @@ DB_Dll::Desenlace DB_Dll::pasoConsulta(const std::function<void()>& paso, int& r
 
 bool DB_Dll::existeEnTablaComun(bool st, const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
                                 RecordsetPtr* LRCS, const QVariant& Tipodato, const QString& Condicion,
-                                bool SoloLectura, int TipoBloqueo)
+                                bool SoloLectura, int TipoBloqueo, const QVariantList* valores)
 {
     const int tipo = codigoTipo(Tipodato, false);
     QString sql;
@@ -1146,7 +1175,7 @@ bool DB_Dll::existeEnTablaComun(bool st, const QString& Tabla, const QString& Va
         if (pasoConsulta([&] { if (*LRCS && (*LRCS)->isOpen()) (*LRCS)->close(); }, reintentos, false)
             == Desenlace::Salir)
             return resultado;
-        const Desenlace d = pasoConsulta([&] { *LRCS = abreDirecto(sql, editable, conexion); }, reintentos, false);
+        const Desenlace d = pasoConsulta([&] { *LRCS = abreDirecto(sql, editable, conexion, valores); }, reintentos, false);
         if (d == Desenlace::Salir) return resultado;
         if (d == Desenlace::Seguir && !*LRCS) *LRCS = recordsetVacio();
         resultado = *LRCS && (*LRCS)->isOpen() && !(*LRCS)->bof();
@@ -1154,7 +1183,7 @@ bool DB_Dll::existeEnTablaComun(bool st, const QString& Tabla, const QString& Va
     }
     const QString texto = st ? sql : ORACLE_Dicc(sql);
     RecordsetPtr rs;
-    if (pasoConsulta([&] { rs = abreDirecto(texto, false, conexion); }, reintentos, false) == Desenlace::Salir)
+    if (pasoConsulta([&] { rs = abreDirecto(texto, false, conexion, valores); }, reintentos, false) == Desenlace::Salir)
         return resultado;
     resultado = rs && rs->isOpen() && !rs->bof();
     if (rs) rs->close();
@@ -1165,6 +1194,14 @@ bool DB_Dll::ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, co
                            const QVariant& Tipodato, const QString& Condicion, bool SoloLectura, int TipoBloqueo)
 {
     return existeEnTablaComun(false, Tabla, ValorBuscado, Campo, LRCS, Tipodato, Condicion, SoloLectura, TipoBloqueo);
+}
+
+bool DB_Dll::ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo, RecordsetPtr* LRCS,
+                           const QVariant& Tipodato, const QString& Condicion, const QVariantList& Valores,
+                           bool SoloLectura, int TipoBloqueo)
+{
+    return existeEnTablaComun(false, Tabla, ValorBuscado, Campo, LRCS, Tipodato, Condicion, SoloLectura, TipoBloqueo,
+                              &Valores);
 }
 
 bool DB_Dll::ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, const QString& Campo, RecordsetPtr* LRCS,

@@ -86,12 +86,17 @@ public:
                         int CursorType = 0, int LockType = 1, long Options = -1, bool ConvOracle = true);
     void AbrirRecordset(const QString& SentenciaSQL, RecordsetPtr& LRCS, DbProviderPtr Conexionactiva = nullptr,
                         int CursorType = 0, int LockType = 1, long Options = -1, bool ConvOracle = true);
+    // With the statement's values apart: each "?" stands for the next of Valores (DbProvider).
+    void AbrirRecordset(const QString& SentenciaSQL, const QVariantList& Valores, RecordsetPtr& LRCS,
+                        DbProviderPtr Conexionactiva = nullptr, int CursorType = 0, int LockType = 1, long Options = -1,
+                        bool ConvOracle = true);
 
     // RecordsAffected is -1 when the statement failed. With LRCS given, it receives the recordset
     // of the statement's last SELECT (RecordsAffected is then 0).
     void EjecutaConsultaSQL(QString& SentenciaSQL, long& RecordsAffected, RecordsetPtr* LRCS = nullptr);
     // Short form: returns the records affected, -1 when the statement failed.
     long EjecutaConsultaSQL(const QString& SentenciaSQL);
+    long EjecutaConsultaSQL(const QString& SentenciaSQL, const QVariantList& Valores);
     void EjecutaConsultaRSQL(QString& SentenciaSQL, long& RecordsAffected, RecordsetPtr* LRCS = nullptr);
     long EjecutaConsultaRSQL(const QString& SentenciaSQL);
 
@@ -106,6 +111,10 @@ public:
     bool ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
                        RecordsetPtr* LRCS = nullptr, const QVariant& Tipodato = QVariant(),
                        const QString& Condicion = QString(), bool SoloLectura = false, int TipoBloqueo = 1);
+    // The same with the condition's values apart ("?" marks, DbProvider).
+    bool ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo, RecordsetPtr* LRCS,
+                       const QVariant& Tipodato, const QString& Condicion, const QVariantList& Valores,
+                       bool SoloLectura = false, int TipoBloqueo = 1);
     bool ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
                          RecordsetPtr* LRCS = nullptr, const QVariant& Tipodato = QVariant(),
                          const QString& Condicion = QString(), bool SoloLectura = false, int TipoBloqueo = 1);
@@ -191,12 +200,16 @@ private:
     bool esConexionPerdida(const ProgramError& e) const;
     void EjecutaScript(QString& script, long& total);
     static QString BlanqueaSentencia(const QString& sentencia);
-    RecordsetPtr abreDirecto(const QString& sql, bool editable, DbProviderPtr conexion = nullptr);
+    RecordsetPtr abreDirecto(const QString& sql, bool editable, DbProviderPtr conexion = nullptr,
+                             const QVariantList* valores = nullptr);
     bool existeEnTablaComun(bool st, const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
                             RecordsetPtr* LRCS, const QVariant& Tipodato, const QString& Condicion, bool SoloLectura,
-                            int TipoBloqueo);
+                            int TipoBloqueo, const QVariantList* valores = nullptr);
+    void abrirRecordset(QString& SentenciaSQL, const QVariantList* valores, RecordsetPtr& LRCS,
+                        DbProviderPtr Conexionactiva, int LockType, bool ConvOracle);
     QVariant buscaAgregado(const QString& sql);
-    void ejecutaSQLComun(QString& SentenciaSQL, long& RecordsAffected, RecordsetPtr* LRCS, bool variante);
+    void ejecutaSQLComun(QString& SentenciaSQL, long& RecordsAffected, RecordsetPtr* LRCS, bool variante,
+                         const QVariantList* valores = nullptr);
 
     ExtUtil& util();
     std::unique_ptr<ExtUtil> m_util; // the instance's own helper, for the connection's error treatment

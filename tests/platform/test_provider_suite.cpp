@@ -132,6 +132,32 @@ TEST_P(ProviderSuite, TextsRoundTripUnchanged)
               QStringLiteral("T4"));
 }
 
+// Values passed apart from the statement land and are found as their literals would be, whether
+// the provider binds them or writes them in: texts with quotes and marks, numbers, money, NULL; an
+// editable recordset opened with values writes back its row.
+TEST_P(ProviderSuite, ValuesApartLandAsLiterals)
+{
+    const QString texto = QStringLiteral("O'Higgins ? '?' [x?]");
+    EXPECT_EQ(db->execute(QStringLiteral("INSERT INTO Prov_Articulo (Codigo, Descripcion, Cantidad, Precio, Alta) "
+                                         "VALUES (?, ?, ?, ?, ?)"),
+                          {QStringLiteral("V1"), texto, 7, QVariant::fromValue(Currency::fromString("12.5")), QVariant()}),
+              1);
+    const RecordsetPtr rs = db->query(QStringLiteral("SELECT TOP 1 Descripcion, Cantidad, Precio, Alta FROM Prov_Articulo "
+                                                     "WHERE Codigo = ? AND Descripcion = ? AND '?' = '?'"),
+                                      {QStringLiteral("V1"), texto});
+    ASSERT_EQ(rs->recordCount(), 1);
+    EXPECT_EQ(rs->field(QStringLiteral("Descripcion")).toString(), texto);
+    EXPECT_EQ(rs->field(QStringLiteral("Cantidad")).toInt(), 7);
+    EXPECT_EQ(Currency::fromVariant(rs->field(QStringLiteral("Precio"))), Currency::fromString("12.5"));
+    EXPECT_TRUE(rs->field(QStringLiteral("Alta")).isNull());
+    const RecordsetPtr e = db->queryEditable(QStringLiteral("SELECT * FROM Prov_Articulo WHERE Codigo = ?"), {QStringLiteral("V1")});
+    ASSERT_TRUE(e->isEditable());
+    e->setField(QStringLiteral("Cantidad"), 8);
+    e->update();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Cantidad FROM Prov_Articulo WHERE Codigo = 'V1'")).toInt(), 8);
+    EXPECT_THROW(db->query(QStringLiteral("SELECT * FROM Prov_Articulo WHERE Codigo = ?"), {}), ProgramError);
+}
+
 TEST_P(ProviderSuite, NumbersMoneyDatesAndNullsRoundTrip)
 {
     db->execute(QStringLiteral("INSERT INTO Prov_Articulo (Codigo, Cantidad, Precio, Alta) "

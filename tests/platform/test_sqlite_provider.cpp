@@ -3,6 +3,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <cmath>
+#include <cstdint>
 #include <sqlite3.h>
 
 #include "Currency.h"
@@ -491,6 +493,157 @@ TEST(SqliteLiteralTest, WritesEveryKindOfValue)
     EXPECT_EQ(SqliteLiteral(QDate(2024, 2, 29)), "'2024-02-29T00:00:00'");
     EXPECT_EQ(SqliteLiteral(QDateTime(QDate(2024, 2, 29), QTime(13, 5, 9))), "'2024-02-29T13:05:09'");
     EXPECT_EQ(SqliteLiteral(QVariant::fromValue(Currency::fromString("-3.1416"))), "-3.1416");
+}
+
+// A value bound apart lands exactly as the same value written inline as its literal: the same type
+// (typeof) and the same value, in columns of every affinity and in a comparison.
+TEST_F(Provider, BoundValuesLandAsTheirLiterals)
+{
+    m_db.executeNative("CREATE TABLE LIT (K INTEGER, FORMA TEXT, N INTEGER, R REAL, M MONEY, T VARCHAR(60), SIN)");
+    const QList<QVariant> casos = {
+        QVariant(),
+        QVariant(0),
+        QVariant(-7),
+        QVariant(qlonglong(9223372036854775807LL)),
+        QVariant(qlonglong(-9223372036854775807LL - 1)),
+        QVariant(qulonglong(18446744073709551615ULL)),
+        QVariant(0.1),
+        QVariant(5.0),
+        QVariant(-0.0),
+        QVariant(1.0 / 3.0),
+        QVariant(1e20),
+        QVariant(-2.5e-7),
+        QVariant(std::nan("")),
+        QVariant(true),
+        QVariant::fromValue(Currency::fromString("143")),
+        QVariant::fromValue(Currency::fromString("0.15")),
+        QVariant::fromValue(Currency::fromString("-12.3456")),
+        QVariant::fromValue(Currency::fromRaw(9223372036854775807LL)),
+        QVariant(QString("O'Brien ''x'' ?1 -- ; DELETE")),
+        QVariant(QString()),
+        QVariant(QString("")),
+        QVariant(QString("00123")),
+        QVariant(QString("1e5")),
+        QVariant(QDate(2024, 2, 29)),
+        QVariant(QDateTime(QDate(2024, 2, 29), QTime(13, 5, 9))),
+        QVariant(QByteArray("\x00\x01'z", 4)),
+    };
+    for (int k = 0; k < casos.size(); ++k) {
+        const QVariant& v = casos[k];
+        const QString lit = SqliteLiteral(v);
+        m_db.executeNative(QString("INSERT INTO LIT VALUES (%1, 'literal', %2, %2, %2, %2, %2)").arg(k).arg(lit));
+        m_db.execute("INSERT INTO LIT VALUES (?, 'ligado', ?, ?, ?, ?, ?)", {k, v, v, v, v, v});
+        // Found by the bound value as by the literal.
+        const int porLiteral = m_db.queryNative(QString("SELECT COUNT(*) FROM LIT WHERE K = %1 AND SIN IS %2").arg(k).arg(lit))->value(0).toInt();
+        const int porLigado = m_db.query("SELECT COUNT(*) FROM LIT WHERE K = ? AND SIN IS ?", {k, v})->value(0).toInt();
+        EXPECT_EQ(porLiteral, 2) << lit.toStdString();
+        EXPECT_EQ(porLigado, porLiteral) << lit.toStdString();
+    }
+    const auto distintos = m_db.queryNative(
+        "SELECT a.K FROM LIT a JOIN LIT b ON a.K = b.K AND a.FORMA = 'literal' AND b.FORMA = 'ligado' "
+        "WHERE typeof(a.N) <> typeof(b.N) OR a.N IS NOT b.N OR typeof(a.R) <> typeof(b.R) OR a.R IS NOT b.R "
+        "OR typeof(a.M) <> typeof(b.M) OR a.M IS NOT b.M OR typeof(a.T) <> typeof(b.T) OR a.T IS NOT b.T "
+        "OR typeof(a.SIN) <> typeof(b.SIN) OR a.SIN IS NOT b.SIN");
+    QStringList cuales;
+    for (const auto& fila : distintos->rows()) cuales << SqliteLiteral(casos.value(fila.value(0).toInt()));
+    EXPECT_TRUE(cuales.isEmpty()) << cuales.join(" | ").toStdString();
+    EXPECT_EQ(m_db.queryNative("SELECT COUNT(*) FROM LIT")->value(0).toInt(), 2 * casos.size());
+}
+
+// Amounts of every cent over a wide range, four-decimal amounts and doubles of many magnitudes:
+// bound and inline they are the very same stored number.
+TEST_F(Provider, BoundNumbersAreTheLiteralsNumbers)
+{
+    m_db.executeNative("CREATE TABLE NUM (K INTEGER, FORMA TEXT, SIN, M MONEY)");
+    QList<QVariant> valores;
+    for (int c = -2000; c <= 30000; c += 1) valores << QVariant::fromValue(Currency::fromRaw(qint64(c) * 100));
+    std::uint64_t x = 88172645463325252ULL;
+    auto siguiente = [&x] {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        return x;
+    };
+    for (int i = 0; i < 20000; ++i) valores << QVariant::fromValue(Currency::fromRaw(qint64(siguiente() % 100000000000ULL) - 50000000000LL));
+    for (int i = 0; i < 20000; ++i) {
+        const double mantisa = double(siguiente() % 1000000000000ULL) / 1000000.0;
+        const int exponente = int(siguiente() % 40) - 20;
+        valores << QVariant(mantisa * std::pow(10.0, exponente) * (i % 2 ? -1 : 1));
+    }
+    m_db.executeNative("BEGIN");
+    QString lote;
+    for (int k = 0; k < valores.size(); ++k) {
+        const QString lit = SqliteLiteral(valores[k]);
+        m_db.executeNative(QString("INSERT INTO NUM VALUES (%1, 'literal', %2, %2)").arg(k).arg(lit));
+        m_db.execute("INSERT INTO NUM VALUES (?, 'ligado', ?, ?)", {k, valores[k], valores[k]});
+    }
+    m_db.executeNative("COMMIT");
+    const auto distintos = m_db.queryNative(
+        "SELECT a.K FROM NUM a JOIN NUM b ON a.K = b.K AND a.FORMA = 'literal' AND b.FORMA = 'ligado' "
+        "WHERE typeof(a.SIN) <> typeof(b.SIN) OR a.SIN IS NOT b.SIN OR typeof(a.M) <> typeof(b.M) OR a.M IS NOT b.M "
+        "LIMIT 5");
+    QStringList cuales;
+    for (const auto& fila : distintos->rows()) cuales << SqliteLiteral(valores.value(fila.value(0).toInt()));
+    EXPECT_TRUE(cuales.isEmpty()) << cuales.join(" | ").toStdString();
+}
+
+// The marks: only a "?" outside literals, names and comments stands for a value; the translation
+// may move them (TOP becomes LIMIT at the end); marks and values must match in number.
+TEST_F(Provider, MarksStandForValuesWhereverTheTranslationPutsThem)
+{
+    EXPECT_EQ(ReemplazaMarcadores("SELECT '?', [a?], \"b?\" -- ?\n, ? /* ? */ FROM X WHERE Y = ?",
+                                  [](int i) { return QString("<%1>").arg(i); }),
+              "SELECT '?', [a?], \"b?\" -- ?\n, <0> /* ? */ FROM X WHERE Y = <1>");
+    EXPECT_EQ(SqlConValores("UPDATE X SET A = ?, B = ? WHERE C = ?", {QString("it's"), QVariant(), 2.5}),
+              "UPDATE X SET A = 'it''s', B = NULL WHERE C = 2.5");
+    auto rs = m_db.query("SELECT TOP 1 NOMBRE FROM CLI with(nolock) WHERE CODIGO = ? AND ISNULL(SALDO, 0) >= ? ORDER BY ID",
+                         {QString("C2"), 0});
+    ASSERT_EQ(rs->recordCount(), 1);
+    EXPECT_EQ(rs->field("NOMBRE").toString(), "Bruno");
+    EXPECT_THROW(m_db.query("SELECT * FROM CLI WHERE CODIGO = ?", {}), ProgramError);
+    EXPECT_THROW(m_db.execute("UPDATE CLI SET NOTA = ? WHERE CODIGO = 'C1'", {1, 2}), ProgramError);
+    EXPECT_THROW(SqlConValores("SELECT ?", {}), ProgramError);
+}
+
+// A statement kept prepared is the same statement each time: it follows a column added meanwhile by
+// another connection, serves again after a failure, and holds no lock between uses.
+TEST_F(Provider, KeptStatementsFollowTheFileAndHoldNothing)
+{
+    const QString sql = "SELECT * FROM CLI WHERE CODIGO = ?";
+    EXPECT_EQ(m_db.query(sql, {QString("C1")})->fieldCount(), 5);
+    sqlite3* otra = nullptr;
+    ASSERT_EQ(sqlite3_open(m_dir.filePath("prov.db").toUtf8().constData(), &otra), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(otra, "ALTER TABLE CLI ADD COLUMN EXTRA INTEGER DEFAULT 7", nullptr, nullptr, nullptr), SQLITE_OK);
+    m_db.refreshCatalogue();
+    auto rs = m_db.query(sql, {QString("C1")});
+    ASSERT_EQ(rs->fieldCount(), 6);
+    EXPECT_EQ(rs->field("EXTRA").toInt(), 7);
+    // Another connection writes while this one's statements are kept: none holds a read lock.
+    EXPECT_EQ(sqlite3_exec(otra, "UPDATE CLI SET EXTRA = 8", nullptr, nullptr, nullptr), SQLITE_OK);
+    // A column renamed there: as many columns as before, the new name read.
+    EXPECT_EQ(sqlite3_exec(otra, "ALTER TABLE CLI RENAME COLUMN NOTA TO OBS", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(otra);
+    m_db.refreshCatalogue();
+    rs = m_db.query(sql, {QString("C1")});
+    ASSERT_EQ(rs->fieldCount(), 6);
+    EXPECT_TRUE(rs->hasField("OBS"));
+    EXPECT_FALSE(rs->hasField("NOTA"));
+    const QString alta = "INSERT INTO CLI (CODIGO, NOMBRE) VALUES (?, ?)";
+    EXPECT_THROW(m_db.execute(alta, {QString("C1"), QString("repetido")}), ProgramError);
+    // A bound text too long for its column is refused as inline: the server's 8152, nothing written.
+    try {
+        m_db.execute(alta, {QString("LARGO77"), QString("x")});
+        ADD_FAILURE() << "a code of 7 characters went into a column of 6";
+    } catch (const ProgramError& e) {
+        EXPECT_EQ(e.nativeError(), NativeError::Truncation);
+    }
+    EXPECT_EQ(m_db.query("SELECT COUNT(*) FROM CLI WHERE CODIGO = ?", {QString("LARGO77")})->value(0).toInt(), 0);
+    EXPECT_EQ(m_db.execute(alta, {QString("C7"), QString("nuevo")}), 1);
+    EXPECT_EQ(m_db.query(sql, {QString("c7 ")})->field("NOMBRE").toString(), "nuevo");
+    // Many different texts: the kept ones give way, and every text still runs.
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(m_db.query(QString("SELECT %1 AS N, NOMBRE FROM CLI WHERE CODIGO = ?").arg(i), {QString("C1")})->field("N").toInt(), i);
+    EXPECT_EQ(m_db.query(sql, {QString("C1")})->field("EXTRA").toInt(), 8);
 }
 
 } // namespace

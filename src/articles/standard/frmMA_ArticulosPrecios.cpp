@@ -1,6 +1,7 @@
 // The window side of the standard form's prices: the purchase and sale list views with their
 // check boxes and column sorting, the "Nueva Lista de Compras" panel, the side commands of the
 // prices, and the layout of the price history.
+#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "ExtForm.h"
@@ -23,7 +25,13 @@ void llenaVista(QTreeWidget* t, const Articulo::ListaPrecios& v)
     QStringList titulos;
     for (const auto& c : v.ColumnHeaders)
         titulos << c.Text;
-    t->clear();
+    // A check box's change refreshes the view from inside the item's own change: the old rows are
+    // taken out of the view now and deleted once that change has returned, never under it.
+    QList<QTreeWidgetItem*> viejas;
+    while (t->topLevelItemCount() > 0)
+        viejas << t->takeTopLevelItem(t->topLevelItemCount() - 1);
+    if (!viejas.isEmpty())
+        QTimer::singleShot(0, qApp, [viejas] { qDeleteAll(viejas); });
     t->setColumnCount(int(titulos.size()));
     t->setHeaderLabels(titulos);
     for (int c = 0; c < v.ColumnHeaders.size(); ++c) {
