@@ -50,6 +50,20 @@ private:
     std::function<void(QMouseEvent*, bool)> m_f;
 };
 
+// The row numbers' header. Its width is fixed by the grid (to the widest number of the page), so
+// the size its contents ask for is never used; the view still asks for it after every load, and
+// measuring the numbers of two hundred rows through the style took longer than the rest of the
+// header's work. While the width is fixed, that width is the answer.
+class CabeceraFilas : public QHeaderView {
+public:
+    explicit CabeceraFilas(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
+    QSize sizeHint() const override
+    {
+        if (minimumWidth() == maximumWidth()) return QSize(maximumWidth(), defaultSectionSize());
+        return QHeaderView::sizeHint();
+    }
+};
+
 } // namespace
 
 KxFlexGrid::KxFlexGrid(QWidget* parent) : QTableView(parent), m_model(new KxFlexGridModel(this))
@@ -74,6 +88,7 @@ KxFlexGrid::KxFlexGrid(QWidget* parent) : QTableView(parent), m_model(new KxFlex
     h->setDefaultSectionSize(64);
     h->setSectionResizeMode(QHeaderView::Interactive);
     h->setStretchLastSection(false);
+    setVerticalHeader(new CabeceraFilas(this));
     QHeaderView* v = verticalHeader();
     v->setSectionsClickable(false);
     v->setHighlightSections(false);
