@@ -1,8 +1,9 @@
 // The article sheet on a generated database of 100,000 and of 1,000,000 articles: from the
-// window's load to the first page shown, and "&Ejecutar" with a description filter, each beside
-// the raw SQLite query for the same rows in the same run; and the same up to the row count, which
-// follows the page, beside the raw count and page.
+// window's creation to the first page shown (its closing timed apart), and "&Ejecutar" with a
+// description filter, each beside the raw SQLite query for the same rows in the same run; and the
+// same up to the row count, which follows the page, beside the raw count and page.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -103,16 +104,26 @@ void Termina(Frm_PlanillaEdt& f, bool hastaConteo)
     benchmark::DoNotOptimize(f.GrillaPlanilla->Rows());
 }
 
+// The span ends with the first page shown. Taking the window down is the operator's closing of
+// the sheet, later: it is timed apart and reported as its own figure ("cierre_ms"), not hidden.
 void Inicio(benchmark::State& state, bool hastaConteo)
 {
     base(int(state.range(0)));
+    qint64 cierre = 0;
     for (auto _ : state) {
-        Frm_PlanillaEdt f;
-        f.Form_Load();
-        f.CmdCargar_Click();
-        Termina(f, hastaConteo);
-        // Closing the sheet would end the session; the next round needs it.
+        auto f = std::make_unique<Frm_PlanillaEdt>();
+        f->Form_Load();
+        f->CmdCargar_Click();
+        Termina(*f, hastaConteo);
+        state.PauseTiming();
+        QElapsedTimer reloj;
+        reloj.start();
+        // Without Form_Unload: closing the sheet would end the session; the next round needs it.
+        f.reset();
+        cierre += reloj.nsecsElapsed();
+        state.ResumeTiming();
     }
+    if (state.iterations() > 0) state.counters["cierre_ms"] = double(cierre) / 1e6 / double(state.iterations());
 }
 
 void Ejecutar(benchmark::State& state, bool hastaConteo)

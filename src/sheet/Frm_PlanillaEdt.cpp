@@ -331,10 +331,7 @@ void Frm_PlanillaEdt::construye()
     sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
     raiz->addWidget(sbStatusBar);
 
-    BusquedaCodigo1 = new BusquedaCodigo(this);
-    BusquedaCodigo1->setObjectName(QStringLiteral("BusquedaCodigo1"));
-    BusquedaCodigo1->hide();
-    BusquedaCodigo1->installEventFilter(this);
+    // The code search (BusquedaCodigo1) is built when a filter field first needs it (BusquedaFiltros()).
 
     GrillaPlanilla = KxDbGrid1->MsFlexGrid;
     EditorCelda = KxDbGrid1->txtEdit;
@@ -360,8 +357,6 @@ void Frm_PlanillaEdt::conecta()
     for (int i = 0; i < CmdPlantilla.size(); ++i)
         connect(CmdPlantilla[i], &QPushButton::clicked, this, [this, i] { CmdPlantilla_Click(i); });
     connect(CboPlantilla, qOverload<int>(&QComboBox::activated), this, [this](int) { CboPlantilla_Click(); });
-    connect(BusquedaCodigo1, &BusquedaCodigo::CodigoSeleccionado, this,
-            [this] { BusquedaCodigo1_CodigoSeleccionado(BusquedaCodigo1->codigo); });
     // The search loses the focus when it goes to another control of the sheet (not to a message).
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
         if (BusquedaCodigo1 && !BusquedaCodigo1->isHidden() && enBusqueda(antes) && !enBusqueda(ahora) && ahora &&
@@ -376,6 +371,20 @@ void Frm_PlanillaEdt::conecta()
     });
     connect(KxDbGrid1, &KxDbGrid::ImgOrdenAscClick, this, [this] { AgregaListas(); });
     connect(KxDbGrid1, &KxDbGrid::ImgOrdenDescClick, this, [this] { AgregaListas(); });
+}
+
+BusquedaCodigo* Frm_PlanillaEdt::BusquedaFiltros()
+{
+    if (BusquedaCodigo1) return BusquedaCodigo1;
+    // Hidden until a filter field shows it: made on first use. The window's style gives a control
+    // of its kind nothing of its own, so it looks as one made with the window.
+    BusquedaCodigo1 = new BusquedaCodigo(this);
+    BusquedaCodigo1->setObjectName(QStringLiteral("BusquedaCodigo1"));
+    BusquedaCodigo1->hide();
+    BusquedaCodigo1->installEventFilter(this);
+    connect(BusquedaCodigo1, &BusquedaCodigo::CodigoSeleccionado, this,
+            [this] { BusquedaCodigo1_CodigoSeleccionado(BusquedaCodigo1->codigo); });
+    return BusquedaCodigo1;
 }
 
 // ---- start-up, resize, shut-down --------------------------------------------------------------------
@@ -1061,7 +1070,7 @@ void Frm_PlanillaEdt::TxtFields_KeyDown(int Index, int KeyCode, int /*Shift*/)
     QLineEdit* t = TxtFields.value(Index);
     if (!t) return;
     CampoActual = t;
-    BusquedaCodigo1->CodigoAnt = t->text();
+    BusquedaFiltros()->CodigoAnt = t->text();
     int k = KeyCode;
     if (gExtForm().EsTeclaAceptar(k)) {
         CampoValida(t);
@@ -1082,10 +1091,11 @@ void Frm_PlanillaEdt::TxtFields_KeyUp(int Index, int KeyCode, int /*Shift*/)
     // The control knows the article table by that name: the field's own tag comes back after.
     const QString propio = TagOf(t);
     SetTag(t, tag);
-    BusquedaCodigo1->setGConnString(ModGlobal::gDB().gConnString);
-    BusquedaCodigo1->Buscar = t->text();
+    BusquedaCodigo* busqueda = BusquedaFiltros();
+    busqueda->setGConnString(ModGlobal::gDB().gConnString);
+    busqueda->Buscar = t->text();
     try {
-        Rt_BusquedaCodigo::MostrarBusquedaCodigo(BusquedaCodigo1, t, KeyCode, QStringLiteral("0"));
+        Rt_BusquedaCodigo::MostrarBusquedaCodigo(busqueda, t, KeyCode, QStringLiteral("0"));
     } catch (...) {
         SetTag(t, propio);
         throw;

@@ -38,8 +38,10 @@ public:
     ~Frm_PlanillaEdt() override;
 
     // The code-search popup under the filter fields (hidden by the sheet after a choice and when
-    // it loses the focus).
+    // it loses the focus); none until a filter field first needs it.
     BusquedaCodigo* BusquedaCodigo1 = nullptr;
+    // The code search, made on first use.
+    BusquedaCodigo* BusquedaFiltros();
 
     // ---- public variables ----------------------------------------------------------------------
     QString NOM_PCLASE1, NOM_PCLASE2, NOM_PCLASE3, NOM_PCLASE4, NOM_PCLASE5, NOM_PCLASE6, NOM_PCLASE7, NOM_PCLASE8;

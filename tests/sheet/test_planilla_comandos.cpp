@@ -461,7 +461,7 @@ TEST_F(ComandosDb, EveryCommandKeyReachesItsHandler)
     // Over the code search only F5 acts: the typed text goes to the filter field, then CONSULTAR.
     const int i = f->IndiceCampo("Deposito");
     f->TxtFields_GotFocus(i);
-    f->BusquedaCodigo1->show();
+    f->BusquedaFiltros()->show();
     f->BusquedaCodigo1->TextoIngresado = "7";
     int tecla = 114;
     f->Form_KeyDown(tecla, 0);

@@ -1049,6 +1049,45 @@ TEST_F(ManosDemo, ABlankDescriptionIsRefusedAndABlankOnTheCodeOpensNothing)
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
+// The code search is made when a filter field first needs it: made then, it looks as the window's
+// style makes it when it is there before the style, and it finds and chooses as it did.
+TEST_F(ManosDemo, TheCodeSearchMadeOnFirstUseLooksAndChoosesAsOne)
+{
+    AbreActiva();
+    EXPECT_EQ(f->BusquedaCodigo1, nullptr);
+    Frm_PlanillaEdt antes;
+    BusquedaCodigo* modelo = antes.BusquedaFiltros();
+    antes.Form_Load();
+
+    QLineEdit* desc = Filtro("Descripcion");
+    desc->setFocus();
+    QCoreApplication::processEvents();
+    Teclea("aceite");
+    BusquedaCodigo* b = f->BusquedaCodigo1;
+    ASSERT_NE(b, nullptr);
+    ASSERT_FALSE(b->isHidden());
+    for (auto [hecha, esperada] : {std::pair<QWidget*, QWidget*>{b, modelo}, {b->TxtBusqueda, modelo->TxtBusqueda},
+                                   {b->LstBusqueda, modelo->LstBusqueda}}) {
+        EXPECT_EQ(hecha->font(), esperada->font()) << qPrintable(hecha->objectName());
+        EXPECT_EQ(hecha->palette().color(QPalette::Window), esperada->palette().color(QPalette::Window));
+        EXPECT_EQ(hecha->palette().color(QPalette::Base), esperada->palette().color(QPalette::Base));
+        EXPECT_EQ(hecha->palette().color(QPalette::Text), esperada->palette().color(QPalette::Text));
+    }
+    EXPECT_EQ(b->autoFillBackground(), modelo->autoFillBackground());
+
+    // Down to the list's first row and Enter: its code goes into the field, the search closes.
+    ASSERT_GT(b->LstBusqueda->count(), 0);
+    QTest::keyClick(b->TxtBusqueda, Qt::Key_Down);
+    ASSERT_EQ(b->LstBusqueda->currentRow(), 0);
+    QTest::keyClick(b->LstBusqueda, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(b->isHidden());
+    EXPECT_FALSE(b->codigo.trimmed().isEmpty());
+    EXPECT_EQ(desc->text(), b->codigo.trimmed());
+    EXPECT_EQ(f->BusquedaCodigo1, b); // one search for the window's life
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
 TEST_F(ManosDemo, TypingThroughTheCodeSearchFiltersOnWhatWasTyped)
 {
     AbreActiva();
@@ -1120,7 +1159,7 @@ TEST_F(ManosDemo, TabRunsThroughTheFilterFrameAsItReads)
         Tecla(Qt::Key_Tab);
         QCoreApplication::processEvents();
         // A popup that opened on the way is left as Tab leaves it.
-        if (!f->BusquedaCodigo1->isHidden()) Tecla(Qt::Key_Tab);
+        if (f->BusquedaCodigo1 && !f->BusquedaCodigo1->isHidden()) Tecla(Qt::Key_Tab);
     }
     EXPECT_EQ(recorrido, QStringList({"CodigoDesde", "CodigoHasta", "ProveedorDesde", "ProveedorHasta", "RubroDesde",
                                       "RubroHasta", "TipoDesde", "TipoHasta", "FamiliaDesde", "FamiliaHasta", "Descripcion",

@@ -890,10 +890,14 @@ void KxDbGrid::CargarGrid()
     } else if (m_importesAlCargar) {
         const ModFormato::FormatoMoneda importe(-1);
         QString texto;
-        const KxFlexGrid::FormatoCelda formato = [&importe, &texto](const QVariant& v, QString& celda) {
+        // Zero fills many amount columns of a page (price classes not used, costs not given): its
+        // text is made once and those cells share it.
+        const QString cero = importe.Texto(Currency());
+        const KxFlexGrid::FormatoCelda formato = [&importe, &texto, &cero](const QVariant& v, QString& celda) {
             Currency c;
             if (ImporteExacto(v, c)) {
-                celda = importe.Texto(c);
+                if (!c.isZero()) celda = importe.Texto(c);
+                else if (celda.constData() != cero.constData()) celda = cero;
                 return;
             }
             KxFlexGrid::PonerTexto(texto, v);
@@ -1010,15 +1014,19 @@ void KxDbGrid::AjustarColumnas()
         const auto it = anchos.constFind(n);
         return it != anchos.cend() ? *it : *anchos.insert(n, anchoX(n));
     };
-    for (int c = 1; c < g->Cols(); ++c) {
-        int n = 0, mayor = 0;
-        for (int r = 0; r < rows; ++r) {
+    // The longest text of each column, and its row, walked row by row as the cells are held.
+    const int cols = g->Cols();
+    QVector<int> largos(cols, 0), mayores(cols, 0);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 1; c < cols; ++c) {
             const int largo = g->Modelo()->textLength(r, c);
-            if (largo > n) {
-                n = largo;
-                mayor = r;
+            if (largo > largos[c]) {
+                largos[c] = largo;
+                mayores[c] = r;
             }
         }
+    for (int c = 1; c < cols; ++c) {
+        const int n = largos[c], mayor = mayores[c];
         // Long texts would be cut by the allowance for wide letters: the longest one always fits.
         const int texto = n >= 20 ? fm.horizontalAdvance(g->Modelo()->text(mayor, c)) + 12 : 0;
         const int titulo = g->Modelo()->HeaderRows() > 0 ? fmTitulo.horizontalAdvance(g->Modelo()->text(0, c)) + margenTitulo : 0;

@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "Conversions.h"
 #include "KxTeclas.h"
@@ -50,6 +51,20 @@ private:
     std::function<void(QMouseEvent*, bool)> m_f;
 };
 
+// The row numbers' header. Its width is fixed by the grid (to the widest number of the page), so
+// the size its contents ask for is never used; the view still asks for it after every load, and
+// measuring the numbers of two hundred rows through the style took longer than the rest of the
+// header's work. While the width is fixed, that width is the answer.
+class CabeceraFilas : public QHeaderView {
+public:
+    explicit CabeceraFilas(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
+    QSize sizeHint() const override
+    {
+        if (minimumWidth() == maximumWidth()) return QSize(maximumWidth(), defaultSectionSize());
+        return QHeaderView::sizeHint();
+    }
+};
+
 } // namespace
 
 KxFlexGrid::KxFlexGrid(QWidget* parent) : QTableView(parent), m_model(new KxFlexGridModel(this))
@@ -74,6 +89,7 @@ KxFlexGrid::KxFlexGrid(QWidget* parent) : QTableView(parent), m_model(new KxFlex
     h->setDefaultSectionSize(64);
     h->setSectionResizeMode(QHeaderView::Interactive);
     h->setStretchLastSection(false);
+    setVerticalHeader(new CabeceraFilas(this));
     QHeaderView* v = verticalHeader();
     v->setSectionsClickable(false);
     v->setHighlightSections(false);
@@ -356,7 +372,7 @@ QString KxFlexGrid::TextoValor(const QVariant& v)
 void KxFlexGrid::PonerTexto(QString& celda, const QVariant& v)
 {
     switch (v.typeId()) {
-    case QMetaType::QString: celda = v.toString(); return; // a null text stays null
+    case QMetaType::QString: celda = *static_cast<const QString*>(v.constData()); return; // a null text stays null
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
@@ -370,7 +386,9 @@ void KxFlexGrid::PonerTexto(QString& celda, const QVariant& v)
         else celda = QString::number(d, 'g', QLocale::FloatingPointShortest);
         return;
     }
-    default: celda = v.isNull() || !v.isValid() ? QString() : Rt::Format(v);
+    default:
+        if (!v.isNull() && v.isValid()) celda = Rt::Format(v);
+        else if (!celda.isNull()) celda = QString();
     }
 }
 
@@ -382,25 +400,28 @@ void KxFlexGrid::CargarRecordset(const Recordset& rs, const std::function<Format
     const int cols = campos + 1;
     const auto& filas = rs.rows();
     const int n = int(filas.size());
-    QVector<FormatoCelda> formatos;
-    if (formatoDe) {
-        formatos.resize(campos);
-        for (int i = 0; i < campos; ++i)
-            formatos[i] = formatoDe(rs.fieldName(i));
-    }
+    // The field's format, or none (the value's own text).
+    std::vector<FormatoCelda> formatos(formatoDe ? campos : 0);
+    for (int i = 0; i < int(formatos.size()); ++i)
+        formatos[i] = formatoDe(rs.fieldName(i));
+    std::vector<const FormatoCelda*> formatoCampo(campos, nullptr);
+    for (int i = 0; i < int(formatos.size()); ++i)
+        if (formatos[i]) formatoCampo[i] = &formatos[i];
     m_model->loadInPlace(std::max(n, 1) + 1, cols, [&](QVector<QVector<QString>>& celdas) {
         QVector<QString>& titulos = celdas[0];
         titulos[0] = QString();
         for (int i = 0; i < campos; ++i)
             titulos[i + 1] = rs.fieldName(i);
         for (int r = 0; r < n; ++r) {
-            const auto& f = filas[r];
-            QVector<QString>& fila = celdas[r + 1];
-            fila[0] = QString();
+            const QVector<QVariant>& f = filas[r];
+            // The row's cells in a row: a page touches every one of them.
+            QString* fila = celdas[r + 1].data();
+            const QVariant* valores = f.constData();
+            if (!fila[0].isNull()) fila[0] = QString();
             const int hay = std::min(campos, int(f.size()));
             for (int i = 0; i < hay; ++i) {
-                if (!formatos.isEmpty() && formatos[i]) formatos[i](f[i], fila[i + 1]);
-                else PonerTexto(fila[i + 1], f[i]);
+                if (const FormatoCelda* formato = formatoCampo[i]) (*formato)(valores[i], fila[i + 1]);
+                else PonerTexto(fila[i + 1], valores[i]);
             }
             for (int i = hay; i < campos; ++i)
                 fila[i + 1] = QString();

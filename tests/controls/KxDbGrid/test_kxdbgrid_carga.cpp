@@ -178,6 +178,22 @@ TEST_F(GridTest, ImportesAlCargarEscribenLoMismoQueFormatearLaPaginaDespues)
     EXPECT_EQ(b->TextMatrix(id + 1, 2), "2.5e+15");
     EXPECT_EQ(b->TextMatrix(id + 1, 3), "1" + coma + "50");
     EXPECT_EQ(b->TextMatrix(2, 2), "1" + coma + "25");
+
+    // The zero amounts of a page share one text: a zero cell written over, or loaded again with
+    // another amount, leaves the other zeros as they were.
+    const QString cero = "0" + coma + "00";
+    ASSERT_EQ(b->TextMatrix(14, 2), cero);
+    ASSERT_EQ(b->TextMatrix(14, 3), cero);
+    ASSERT_EQ(b->TextMatrix(12, 4), cero);
+    grid->MsFlexGrid->setTextMatrix(14, 2, "9");
+    EXPECT_EQ(b->TextMatrix(14, 3), cero);
+    EXPECT_EQ(b->TextMatrix(12, 4), cero);
+    db->exec("UPDATE IMPORTES SET DINERO = 3.25, OTRO = 4.5 WHERE ID = 14");
+    grid->LoadKxDBGrid();
+    EXPECT_EQ(b->TextMatrix(14, 2), cero);
+    EXPECT_EQ(b->TextMatrix(14, 3), "3" + coma + "25");
+    EXPECT_EQ(b->TextMatrix(14, 6), "4.5");
+    EXPECT_EQ(b->TextMatrix(12, 4), cero);
 }
 
 TEST_F(GridTest, ResultadoVacio)
