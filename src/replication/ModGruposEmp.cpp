@@ -84,6 +84,7 @@ struct Estado {
     int corridas = 0;                // open runs (CorridaReplicacion)
     AlConfirmar alConfirmar;
     std::vector<std::function<void()>>* diferidas = nullptr; // kept until their caller committed
+    std::vector<std::function<void()>>* marcadas = nullptr;  // marked now, sent once their caller committed
     // The open run's journal (AUX_REPLICAS): its key, made with its first change, and the entry
     // of the change being sent; sinDiario when the main database has no journal.
     QString corrida;
@@ -981,6 +982,10 @@ void enviado(const Destino& d, const Cuenta& antes)
     Marca& mk = it->second;
     if (mk.fallos == antes.fallos) {
         if (e.corridas > 0 || mk.fallo) return;
+        // A row copy's mark goes with the other targets' at the end of the replication, in one
+        // commit: sent again after a cut, a row copy changes nothing where it had landed. A
+        // batch's mark goes at once, so that a target that took it is never sent it again.
+        if (mk.replica.value(QStringLiteral("tipo")).toString() == QLatin1String("fila")) return;
         quitaMarca(mk);
         e.marcas.erase(it);
         return;
@@ -1511,48 +1516,114 @@ QJsonObject replicaDeFila(const Fila& f)
 
 void poneAlDia(const Destino& d);
 
+QString textoFila(const Fila& f)
+{
+    return QStringLiteral("ActualizaGEmpresas ") + f.tabla + QStringLiteral(" ") + QString::number(f.operacion)
+        + QStringLiteral(" ") + f.valores.join(QLatin1Char(' ')).trimmed() + QStringLiteral(" ") + f.condicion;
+}
+
+// The targets of a row copy: the points of sale of its table's family, then the company-group
+// database when the table goes there.
+QList<Destino> destinosFila(const Fila& f)
+{
+    const QString rutina = QStringLiteral("ActualizaGEmpresas");
+    QList<Destino> destinos = puntosDeVenta(
+        QStringLiteral("SELECT * FROM V_TA_TPV  with(nolock)  WHERE INTERNET = 0 AND BAJA = 0 ORDER BY CODIGO "),
+        f.tabla, false, [&](const std::function<void()>& p) { paso(p, rutina); });
+    bool alGrupo = false;
+    paso([&] { alGrupo = TablaEnGrupoEmpresas(f.tabla); }, rutina);
+    if (alGrupo) destinos << destinoGrupo(true);
+    return destinos;
+}
+
+// Serves the marked targets of a row copy one after the other.
+void recorreFila(const Fila& f, const QList<Destino>& destinos, const QString& que)
+{
+    const QString rutina = QStringLiteral("ActualizaGEmpresas");
+    int i = 0;
+    try {
+        for (; i < destinos.size(); ++i) {
+            const Destino& d = destinos[i];
+            if (marcaDe(d).fuera) continue;
+            const Cuenta antes = cuentaDe(d);
+            if (!d.grupo) {
+                bool ok = false;
+                paso([&] { ok = pruebaPuntoVenta(d); }, rutina);
+                if (!ok) {
+                    noAlcanzado(d, que, true);
+                    enviado(d, antes);
+                    continue;
+                }
+            }
+            poneAlDia(d);
+            if (!marcaDe(d).fuera) trabajoFila(f, d);
+            enviado(d, antes);
+        }
+    } catch (const Salir&) {
+        // The operator left the routine: the targets not served yet keep the change.
+        for (; i < destinos.size(); ++i)
+            if (!marcaDe(destinos[i]).fuera) sinEnviar(destinos[i]);
+    }
+}
+
 void replicaFila(const Fila& f)
 {
     const LeeIngresos ingresos;
     const Nivel nivel;
-    const QString rutina = QStringLiteral("ActualizaGEmpresas");
-    const QString que = QStringLiteral("ActualizaGEmpresas ") + f.tabla + QStringLiteral(" ")
-        + QString::number(f.operacion) + QStringLiteral(" ") + f.valores.join(QLatin1Char(' ')).trimmed()
-        + QStringLiteral(" ") + f.condicion;
+    const QString que = textoFila(f);
     try {
-        QList<Destino> destinos = puntosDeVenta(
-            QStringLiteral("SELECT * FROM V_TA_TPV  with(nolock)  WHERE INTERNET = 0 AND BAJA = 0 ORDER BY CODIGO "),
-            f.tabla, false, [&](const std::function<void()>& p) { paso(p, rutina); });
-        bool alGrupo = false;
-        paso([&] { alGrupo = TablaEnGrupoEmpresas(f.tabla); }, rutina);
-        if (alGrupo) destinos << destinoGrupo(true);
+        const QList<Destino> destinos = destinosFila(f);
         marcaPendientes(destinos, que, replicaDeFila(f));
-        int i = 0;
-        try {
-            for (; i < destinos.size(); ++i) {
-                const Destino& d = destinos[i];
-                if (marcaDe(d).fuera) continue;
-                const Cuenta antes = cuentaDe(d);
-                if (!d.grupo) {
-                    bool ok = false;
-                    paso([&] { ok = pruebaPuntoVenta(d); }, rutina);
-                    if (!ok) {
-                        noAlcanzado(d, que, true);
-                        enviado(d, antes);
-                        continue;
-                    }
-                }
-                poneAlDia(d);
-                if (!marcaDe(d).fuera) trabajoFila(f, d);
-                enviado(d, antes);
-            }
-        } catch (const Salir&) {
-            // The operator left the routine: the targets not served yet keep the change.
-            for (; i < destinos.size(); ++i)
-                if (!marcaDe(destinos[i]).fuera) sinEnviar(destinos[i]);
-        }
+        recorreFila(f, destinos, que);
     } catch (const Salir&) {
     }
+}
+
+// A row copy whose targets were marked when it was asked for (ReplicacionesMarcadas), to be
+// sent once its caller committed.
+struct FilaMarcada {
+    Fila fila;
+    QString que;
+    QList<Destino> destinos;
+    std::map<QString, Marca> marcas;
+};
+
+// Reads the targets of the copy and marks them, on the main connection as it stands (inside the
+// caller's transaction); the marks are kept with the copy, not in the module state, until it is sent.
+std::shared_ptr<FilaMarcada> marcaFila(const Fila& f)
+{
+    auto p = std::make_shared<FilaMarcada>();
+    p->fila = f;
+    p->que = textoFila(f);
+    Estado& e = estado();
+    try {
+        p->destinos = destinosFila(f);
+        marcaPendientes(p->destinos, p->que, replicaDeFila(f));
+    } catch (const Salir&) {
+        // The operator left the routine: nothing is sent.
+        p->destinos.clear();
+    } catch (...) {
+        e.marcas.clear();
+        throw;
+    }
+    p->marcas.swap(e.marcas);
+    return p;
+}
+
+void enviaFilaMarcada(FilaMarcada& p)
+{
+    Estado& e = estado();
+    if (e.niveles > 0 || !e.marcas.empty()) {
+        // Inside a run of another replication: the copy goes as any other; its own marks, landed
+        // with the caller's change, are then marks of an earlier replication, which the walk
+        // sends first and takes away.
+        replicaFila(p.fila);
+        return;
+    }
+    const LeeIngresos ingresos;
+    const Nivel nivel;
+    e.marcas = std::move(p.marcas);
+    recorreFila(p.fila, p.destinos, p.que);
 }
 
 // ---- statement replication --------------------------------------------------------------------
@@ -1992,8 +2063,21 @@ void ActualizaGEmpresas(const QString& Tabla, long Operacion, const QString& Val
     f.operacion = Operacion;
     f.valores = {Valor1, Valor2, Valor3, Valor4, Valor5, Valor6};
     f.condicion = Condicion;
-    if (auto* diferidas = estado().diferidas) {
+    Estado& e = estado();
+    if (auto* diferidas = e.diferidas) {
         diferidas->push_back([f] { replicaFila(f); });
+        return;
+    }
+    if (auto* marcadas = e.marcadas) {
+        // Marked now only outside any other replication: one walking its targets, or a run,
+        // owns the module's marks until it ends.
+        if (e.enCurso || e.niveles > 0) {
+            marcadas->push_back([f] { replicaFila(f); });
+            return;
+        }
+        std::shared_ptr<FilaMarcada> p;
+        enTurno([&] { p = marcaFila(f); });
+        if (p) marcadas->push_back([p] { enviaFilaMarcada(*p); });
         return;
     }
     enTurno([f] { replicaFila(f); });
@@ -2003,8 +2087,9 @@ void ReplicaSentenciaPuntosVenta(const QString& Tabla, const QString& Sentencia)
 {
     const QString tabla = Tabla;
     const QString sentencia = Sentencia;
-    if (auto* diferidas = estado().diferidas) {
-        diferidas->push_back([tabla, sentencia] { replicaSentencia(tabla, sentencia); });
+    Estado& e = estado();
+    if (auto* guardadas = e.diferidas ? e.diferidas : e.marcadas) {
+        guardadas->push_back([tabla, sentencia] { replicaSentencia(tabla, sentencia); });
         return;
     }
     enTurno([tabla, sentencia] { replicaSentencia(tabla, sentencia); });
@@ -2067,6 +2152,44 @@ void ReplicacionesDiferidas::Envia()
         throw;
     }
     e.diferidas = mientras;
+}
+
+ReplicacionesMarcadas::ReplicacionesMarcadas()
+    : m_anterior(estado().marcadas), m_diferidasAnteriores(estado().diferidas)
+{
+    estado().marcadas = &m_trabajos;
+    estado().diferidas = nullptr;
+}
+
+ReplicacionesMarcadas::~ReplicacionesMarcadas()
+{
+    estado().marcadas = m_anterior;
+    estado().diferidas = m_diferidasAnteriores;
+}
+
+int ReplicacionesMarcadas::Cantidad() const
+{
+    return int(m_trabajos.size());
+}
+
+void ReplicacionesMarcadas::Envia()
+{
+    std::vector<std::function<void()>> trabajos;
+    trabajos.swap(m_trabajos);
+    // Whatever is asked for while these are sent goes as it would outside.
+    Estado& e = estado();
+    auto* mientras = e.marcadas;
+    e.marcadas = m_anterior;
+    e.diferidas = m_diferidasAnteriores;
+    try {
+        for (auto& t : trabajos) enTurno(std::move(t));
+    } catch (...) {
+        e.marcadas = mientras;
+        e.diferidas = nullptr;
+        throw;
+    }
+    e.marcadas = mientras;
+    e.diferidas = nullptr;
 }
 
 AlConfirmar SetAlConfirmar(AlConfirmar f)
@@ -2134,6 +2257,7 @@ void ResetModGruposEmp()
     e.corridas = 0;
     e.alConfirmar = nullptr;
     e.diferidas = nullptr;
+    e.marcadas = nullptr;
     e.corrida.clear();
     e.cambio = 0;
     e.sinDiario = false;
