@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QScrollBar>
 
@@ -97,6 +99,10 @@ KxFlexGrid::KxFlexGrid(QWidget* parent) : QTableView(parent), m_model(new KxFlex
         }
     });
     h->viewport()->installEventFilter(filtro);
+    // The cells' area paints its whole background itself (paintEvent): Qt then shifts what it
+    // shows when the view scrolls and draws only the rows that come in, where it drew the whole
+    // area (and the widgets under it) again at every row the current cell moved past.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     actualizaEstilo();
 }
 
@@ -664,6 +670,17 @@ void KxFlexGrid::cambiaFoco(QFocusEvent* e, bool entra)
         if (i.isValid()) r += visualRect(i);
     if (selectionModel()) r += visualRegionForSelection(selectionModel()->selection());
     if (!r.isEmpty()) viewport()->update(r);
+}
+
+// The background the style sheet gives the cells' area, under what the view draws: every cell
+// paints its own colour, the area past the last row and column shows this one.
+void KxFlexGrid::paintEvent(QPaintEvent* e)
+{
+    {
+        QPainter p(viewport());
+        for (const QRect& r : e->region()) p.fillRect(r, m_model->BackColor);
+    }
+    QTableView::paintEvent(e);
 }
 
 void KxFlexGrid::focusInEvent(QFocusEvent* e)

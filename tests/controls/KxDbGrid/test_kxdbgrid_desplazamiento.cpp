@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QPixmap>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "KxFlexGrid.h"
+#include "Recordset.h"
+
+namespace test_kxdbgrid_desplazamiento {
+
+namespace {
+
+// What the grid's cells area was asked to draw.
+struct Pintado : QObject {
+    QRegion region;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+
+Recordset Filas(int n)
+{
+    QVector<ColumnInfo> cols;
+    for (const char* nombre : {"ID", "NOMBRE", "PRECIO", "RUBRO", "NOTAS", "PROVEEDOR"}) {
+        ColumnInfo c;
+        c.name = QString::fromLatin1(nombre);
+        cols << c;
+    }
+    QVector<QVector<QVariant>> filas;
+    for (int i = 1; i <= n; ++i)
+        filas << QVector<QVariant>{i, QStringLiteral("ARTICULO %1").arg(i), i * 1.5, QStringLiteral("R%1").arg(i % 7),
+                                   QStringLiteral("nota %1").arg(i), QStringLiteral("P%1").arg(i % 3)};
+    return Recordset(cols, std::move(filas));
+}
+
+// A grid of many rows in a window, as a form has it, with the grid's own colours.
+struct Ventana {
+    QWidget w;
+    KxFlexGrid* g = new KxFlexGrid(&w);
+    QLineEdit* otro = new QLineEdit(&w);
+    Pintado pintado;
+    Ventana()
+    {
+        auto* l = new QVBoxLayout(&w);
+        l->addWidget(g);
+        l->addWidget(otro);
+        w.resize(420, 300);
+        g->setBackColorSel(QColor(200, 220, 255), Qt::black);
+        g->setBackColor(QColor(255, 255, 230));
+        g->CargarRecordset(Filas(200));
+        g->setRow(1);
+        g->setCol(2);
+        w.show();
+        w.activateWindow();
+        g->setFocus();
+        QApplication::processEvents();
+        g->viewport()->installEventFilter(&pintado);
+    }
+    // The last row shown whole.
+    int UltimaVisible() const
+    {
+        const int r = g->rowAt(g->viewport()->height() - 1);
+        return r + g->FixedRows() - (g->rowViewportPosition(r) + g->rowHeight(r) > g->viewport()->height() ? 1 : 0);
+    }
+    // What the window shows of the grid (the screen's copy of the window) beside the grid drawn
+    // afresh: after a scroll they are the same picture.
+    void ComparaConDibujoNuevo(const char* caso)
+    {
+        QApplication::processEvents();
+        const QRect r(g->mapTo(&w, QPoint(0, 0)), g->size());
+        const QImage enPantalla =
+            QGuiApplication::primaryScreen()->grabWindow(w.winId(), r.x(), r.y(), r.width(), r.height()).toImage().convertToFormat(
+                QImage::Format_RGB32);
+        const QImage nuevo = g->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(enPantalla.size(), nuevo.size()) << caso;
+        int distintos = 0;
+        for (int y = 0; y < nuevo.height(); ++y)
+            for (int x = 0; x < nuevo.width(); ++x)
+                if (enPantalla.pixel(x, y) != nuevo.pixel(x, y)) ++distintos;
+        EXPECT_EQ(distintos, 0) << caso << ": the window shows stale pixels after the scroll";
+    }
+};
+
+} // namespace
+
+// The current cell moved one row past the last one shown, by the program (Row) and by the
+// operator's Down key: the view shifts what it shows and draws only the row that came in and the
+// cells whose look changed (the current cell's old and new place), not every cell again; and the
+// window then shows exactly what a fresh drawing of the grid shows.
+TEST(KxFlexGridDesplazamiento, AScrollByOneRowDrawsOnlyWhatChanged)
+{
+    Ventana v;
+    const QRect area = v.g->viewport()->rect();
+    const int alto = v.g->rowHeight(0);
+    ASSERT_GT(area.height(), 6 * alto) << "the window shows too few rows for the case";
+
+    struct Paso {
+        const char* caso;
+        std::function<void()> mueve;
+    };
+    const Paso pasos[] = {
+        {"Row", [&] { v.g->setRow(v.UltimaVisible() + 1); }},
+        {"Down key", [&] {
+             v.g->setRow(v.UltimaVisible());
+             QApplication::processEvents();
+             v.pintado.region = QRegion();
+             QTest::keyClick(v.g, Qt::Key_Down);
+         }},
+    };
+    for (const Paso& p : pasos) {
+        QApplication::processEvents();
+        const int arriba = v.g->TopRow();
+        v.pintado.region = QRegion();
+        p.mueve();
+        QApplication::processEvents();
+        ASSERT_EQ(v.g->TopRow(), arriba + 1) << p.caso << ": the view did not scroll by one row";
+        const QRegion r = v.pintado.region;
+        // The row that came in, at the bottom.
+        const QRect nueva = v.g->visualRect(v.g->Modelo()->index(v.g->Row() - v.g->FixedRows(), 0));
+        EXPECT_TRUE(r.contains(QPoint(area.width() / 2, nueva.center().y()))) << p.caso;
+        // The rows that only moved up were shifted, not drawn again.
+        for (int y = alto / 2; y < area.height() - 3 * alto; y += alto)
+            EXPECT_FALSE(r.contains(QPoint(area.width() - 5, y))) << p.caso << " y " << y;
+        long pixeles = 0;
+        for (const QRect& x : r) pixeles += long(x.width()) * x.height();
+        EXPECT_LT(pixeles, 4L * alto * area.width()) << p.caso;
+        v.ComparaConDibujoNuevo(p.caso);
+    }
+
+    // Sideways by whole columns and back, and a jump of many rows: the window still shows the grid
+    // as drawn afresh.
+    v.g->setCol(v.g->Cols() - 1);
+    v.ComparaConDibujoNuevo("last column");
+    v.g->setCol(1);
+    v.ComparaConDibujoNuevo("first column");
+    v.g->setRow(150);
+    v.ComparaConDibujoNuevo("row 150");
+    QTest::keyClick(v.g, Qt::Key_PageUp);
+    v.ComparaConDibujoNuevo("page up");
+}
+
+// A widget lying over the cells (a form's ruler under the current row): Qt does not shift what the
+// cells area shows under it and draws it whole; the window still shows the right cells.
+TEST(KxFlexGridDesplazamiento, AWidgetOverTheCellsStillLeavesTheRightCellsShown)
+{
+    Ventana v;
+    QWidget* regla = new QWidget(&v.w);
+    regla->setStyleSheet(QStringLiteral("background-color: #8080FF;"));
+    const QPoint o = v.g->viewport()->mapTo(&v.w, QPoint(0, 0));
+    regla->setGeometry(o.x() + 10, o.y() + 3 * v.g->rowHeight(0), v.g->viewport()->width() - 20, 2);
+    regla->show();
+    regla->raise();
+    QApplication::processEvents();
+    v.g->setRow(v.UltimaVisible() + 1);
+    QApplication::processEvents();
+    // The ruler is part of what the screen shows, not of the grid drawn afresh: it goes first.
+    regla->hide();
+    v.ComparaConDibujoNuevo("ruler hidden after the scroll");
+}
+
+} // namespace test_kxdbgrid_desplazamiento
