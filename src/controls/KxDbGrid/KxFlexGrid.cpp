@@ -52,11 +52,32 @@ private:
     std::function<void(QMouseEvent*, bool)> m_f;
 };
 
+// The titles of the grid. Neither clickable nor highlighted, their look follows neither the
+// current cell nor the selection, which the view's own titles drew again at every move (the old
+// and the new column's title, the old and the new row's).
+class Titulos : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+
+protected:
+    bool siguenCelda() const { return sectionsClickable() || highlightSections(); }
+    void currentChanged(const QModelIndex& current, const QModelIndex& old) override
+    {
+        if (siguenCelda()) QHeaderView::currentChanged(current, old);
+    }
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override
+    {
+        if (siguenCelda()) QHeaderView::selectionChanged(selected, deselected);
+    }
+};
+
 } // namespace
 
 KxFlexGrid::KxFlexGrid(QWidget* parent) : QTableView(parent), m_model(new KxFlexGridModel(this))
 {
     setObjectName(QStringLiteral("MsFlexGrid1"));
+    setHorizontalHeader(new Titulos(Qt::Horizontal, this));
+    setVerticalHeader(new Titulos(Qt::Vertical, this));
     setModel(m_model);
     m_model->setBaseFont(font());
     setEditTriggers(QAbstractItemView::NoEditTriggers);

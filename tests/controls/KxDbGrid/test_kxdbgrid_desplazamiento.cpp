@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QPaintEvent>
@@ -148,6 +149,31 @@ TEST(KxFlexGridDesplazamiento, AScrollByOneRowDrawsOnlyWhatChanged)
     v.ComparaConDibujoNuevo("row 150");
     QTest::keyClick(v.g, Qt::Key_PageUp);
     v.ComparaConDibujoNuevo("page up");
+}
+
+// The titles look the same whatever the current cell: moving it, by the program or by the
+// operator's arrow keys, draws no title again; a title whose text changes is drawn again.
+TEST(KxFlexGridDesplazamiento, MovingTheCurrentCellDrawsNoTitle)
+{
+    Ventana v;
+    Pintado arriba, izquierda;
+    v.g->horizontalHeader()->viewport()->installEventFilter(&arriba);
+    v.g->verticalHeader()->viewport()->installEventFilter(&izquierda);
+    v.g->setCol(3);
+    v.g->setRow(4);
+    QTest::keyClick(v.g, Qt::Key_Right);
+    QTest::keyClick(v.g, Qt::Key_Down);
+    QApplication::processEvents();
+    ASSERT_EQ(v.g->Row(), 5);
+    ASSERT_EQ(v.g->Col(), 4);
+    EXPECT_TRUE(arriba.region.isEmpty()) << arriba.region.boundingRect().width();
+    EXPECT_TRUE(izquierda.region.isEmpty()) << izquierda.region.boundingRect().height();
+    v.ComparaConDibujoNuevo("moves");
+
+    v.g->setTextMatrix(0, 2, QStringLiteral("OTRO TITULO"));
+    QApplication::processEvents();
+    EXPECT_FALSE(arriba.region.isEmpty());
+    v.ComparaConDibujoNuevo("title changed");
 }
 
 // A widget lying over the cells (a form's ruler under the current row): Qt does not shift what the
