@@ -2137,21 +2137,38 @@ void ReplicacionesDiferidas::DescartaDesde(int Cantidad)
     if (Cantidad >= 0 && Cantidad < int(m_trabajos.size())) m_trabajos.resize(size_t(Cantidad));
 }
 
-void ReplicacionesDiferidas::Envia()
+namespace {
+
+// Sends the replications a caller kept, in the order asked. While they go, what is asked for is
+// kept (or not) as outside that caller: the ones these send are not kept again.
+void enviaGuardadas(std::vector<std::function<void()>>& guardadas, std::vector<std::function<void()>>* diferidas,
+                    std::vector<std::function<void()>>* marcadas)
 {
     std::vector<std::function<void()>> trabajos;
-    trabajos.swap(m_trabajos);
-    // Sent as asked at first: the ones these send are not kept again.
+    trabajos.swap(guardadas);
     Estado& e = estado();
-    auto* mientras = e.diferidas;
-    e.diferidas = m_anterior;
+    auto* diferidasAntes = e.diferidas;
+    auto* marcadasAntes = e.marcadas;
+    e.diferidas = diferidas;
+    e.marcadas = marcadas;
+    auto repone = [&] {
+        e.diferidas = diferidasAntes;
+        e.marcadas = marcadasAntes;
+    };
     try {
         for (auto& t : trabajos) enTurno(std::move(t));
     } catch (...) {
-        e.diferidas = mientras;
+        repone();
         throw;
     }
-    e.diferidas = mientras;
+    repone();
+}
+
+} // namespace
+
+void ReplicacionesDiferidas::Envia()
+{
+    enviaGuardadas(m_trabajos, m_anterior, estado().marcadas);
 }
 
 ReplicacionesMarcadas::ReplicacionesMarcadas()
@@ -2174,22 +2191,7 @@ int ReplicacionesMarcadas::Cantidad() const
 
 void ReplicacionesMarcadas::Envia()
 {
-    std::vector<std::function<void()>> trabajos;
-    trabajos.swap(m_trabajos);
-    // Whatever is asked for while these are sent goes as it would outside.
-    Estado& e = estado();
-    auto* mientras = e.marcadas;
-    e.marcadas = m_anterior;
-    e.diferidas = m_diferidasAnteriores;
-    try {
-        for (auto& t : trabajos) enTurno(std::move(t));
-    } catch (...) {
-        e.marcadas = mientras;
-        e.diferidas = nullptr;
-        throw;
-    }
-    e.marcadas = mientras;
-    e.diferidas = nullptr;
+    enviaGuardadas(m_trabajos, m_diferidasAnteriores, m_anterior);
 }
 
 AlConfirmar SetAlConfirmar(AlConfirmar f)
