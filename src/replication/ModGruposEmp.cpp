@@ -85,6 +85,8 @@ struct Estado {
     AlConfirmar alConfirmar;
     std::vector<std::function<void()>>* diferidas = nullptr; // kept until their caller committed
     std::vector<std::function<void()>>* marcadas = nullptr;  // marked now, sent once their caller committed
+    std::set<qlonglong> marcadasEnEspera; // the AUX_ERR rows of those, while they wait to be sent
+    std::map<QString, std::map<QString, int>> banderasEnEspera; // by target: the flags those raised
     // The open run's journal (AUX_REPLICAS): its key, made with its first change, and the entry
     // of the change being sent; sinDiario when the main database has no journal.
     QString corrida;
@@ -863,10 +865,16 @@ void marcaPendientes(const QList<Destino>& destinos, const QString& que, const Q
                 m.AbrirRecordset(QStringLiteral("SELECT ") + nuevas.join(QStringLiteral(", "))
                                      + QStringLiteral(" FROM V_TA_TPV") + condicionCodigo(d.codigo),
                                  rs);
+                // A flag a copy still waiting to be sent raised is shared with it: the last of
+                // them to be served takes it down.
+                const auto enEspera = e.banderasEnEspera.find(d.clave());
+                auto propia = [&](const QString& b) {
+                    return enEspera != e.banderasEnEspera.end() && enEspera->second.count(b) > 0;
+                };
                 QStringList sube;
                 if (rs && rs->isOpen() && !rs->eof())
                     for (const QString& b : nuevas)
-                        if (gExtUtil().ValorLong(textoCampo(rs->field(b))) == 0) {
+                        if (gExtUtil().ValorLong(textoCampo(rs->field(b))) == 0 || propia(b)) {
                             sube << b + QStringLiteral(" = 1");
                             mk.banderas << b;
                         }
@@ -1586,6 +1594,31 @@ struct FilaMarcada {
     QString que;
     QList<Destino> destinos;
     std::map<QString, Marca> marcas;
+    // While it waits, its marks are its own: another replication does not send it in its place.
+    bool espera = false;
+    void esperando(bool si)
+    {
+        if (espera == si) return;
+        espera = si;
+        Estado& e = estado();
+        for (const auto& [clave, mk] : marcas) {
+            if (mk.idAux) {
+                if (si) e.marcadasEnEspera.insert(mk.idAux);
+                else e.marcadasEnEspera.erase(mk.idAux);
+            }
+            const auto t = si ? e.banderasEnEspera.try_emplace(clave).first : e.banderasEnEspera.find(clave);
+            if (t == e.banderasEnEspera.end()) continue;
+            for (const QString& b : mk.banderas) {
+                if (si) {
+                    ++t->second[b];
+                } else if (const auto x = t->second.find(b); x != t->second.end() && --x->second <= 0) {
+                    t->second.erase(x);
+                }
+            }
+            if (t->second.empty()) e.banderasEnEspera.erase(t);
+        }
+    }
+    ~FilaMarcada() { esperando(false); }
 };
 
 // Reads the targets of the copy and marks them, on the main connection as it stands (inside the
@@ -1607,6 +1640,7 @@ std::shared_ptr<FilaMarcada> marcaFila(const Fila& f)
         throw;
     }
     p->marcas.swap(e.marcas);
+    p->esperando(true);
     return p;
 }
 
@@ -1617,11 +1651,13 @@ void enviaFilaMarcada(FilaMarcada& p)
         // Inside a run of another replication: the copy goes as any other; its own marks, landed
         // with the caller's change, are then marks of an earlier replication, which the walk
         // sends first and takes away.
+        p.esperando(false);
         replicaFila(p.fila);
         return;
     }
     const LeeIngresos ingresos;
     const Nivel nivel;
+    p.esperando(false);
     e.marcas = std::move(p.marcas);
     recorreFila(p.fila, p.destinos, p.que);
 }
@@ -1819,7 +1855,7 @@ void poneAlDia(const Destino& d)
     } catch (...) {
         return;
     }
-    std::set<qlonglong> enCurso;
+    std::set<qlonglong> enCurso = e.marcadasEnEspera;
     for (const auto& [clave, otra] : e.marcas)
         if (otra.idAux) enCurso.insert(otra.idAux);
     const QString propia = InstanciaProceso::Clave();
@@ -2260,6 +2296,8 @@ void ResetModGruposEmp()
     e.alConfirmar = nullptr;
     e.diferidas = nullptr;
     e.marcadas = nullptr;
+    e.marcadasEnEspera.clear();
+    e.banderasEnEspera.clear();
     e.corrida.clear();
     e.cambio = 0;
     e.sinDiario = false;

@@ -839,6 +839,34 @@ TEST_F(Replicacion, MarkedCopiesLandWithTheCallersChangeAndAreSentOnlyAfterItsCo
     EXPECT_EQ(Tpv("PEND_ARTICULOS", "   1").toInt(), 0);
     EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 0);
 
+    // Two copies marked in one transaction reach every target in the order asked: the first one's
+    // walk does not send the second, which waits for its own turn.
+    db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO, USUARIO) VALUES ('                        9', "
+             "'Segundo', 3, 'ANA')");
+    QStringList orden;
+    const AlConfirmar anterior = SetAlConfirmar([&](const QString& base, bool confirmado) {
+        if (confirmado && base == "TPV1")
+            orden << Valor("TPV1", "SELECT GROUP_CONCAT(TRIM(IDARTICULO) || ':' || DESCRIPCION) FROM V_MA_ARTICULOS").toString();
+    });
+    cambia("Primero");
+    {
+        ReplicacionesMarcadas marcadas;
+        ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+        ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'                        9'");
+        m.gCnn->commitTransaction();
+        EXPECT_EQ(Pendientes(), 6);
+        marcadas.Envia();
+    }
+    SetAlConfirmar(anterior);
+    EXPECT_EQ(orden, (QStringList{"7:Primero", "7:Primero,9:Segundo"}));
+    EXPECT_EQ(Pendientes(), 0);
+    db->exec("DELETE FROM V_MA_ARTICULOS WHERE IDARTICULO = '                        9'");
+    db->exec("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'Mate' WHERE IDARTICULO = " + kArt);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 3, "'                        9'");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    EXPECT_EQ(enDestinos(), "Mate|Mate|Mate");
+    EXPECT_EQ(Pendientes(), 0);
+
     // Committed and dropped unsent: the targets keep their marks until the next replication.
     cambia("Cocido");
     {
