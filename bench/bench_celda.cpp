@@ -169,54 +169,65 @@ void BM_Celda_PrecioConReplicacion(benchmark::State& state)
 }
 BENCHMARK(BM_Celda_PrecioConReplicacion)->Unit(benchmark::kMillisecond);
 
-// The statements every edit sends around the write: the two settings the write-back reads, then
-// the replication: the point-of-sale list and the company-group settings; every target marked
-// pending in one transaction (its flag read and raised, a row of the error table written); at
-// each point of sale the answer of its connection test written down (a row that already says so
-// is not rewritten), what it missed before looked for, its column list read, the target row
-// probed, the source row read, the changed columns written and its mark taken away (its row and
-// its flag, in one transaction); last the sheet's size column probe.
-void Replicacion(Base& b, int id, const QString& cambios)
+// The statements of the replication every edit sends. Inside the edit's own transaction: the
+// point-of-sale list and the company-group settings, then every target marked pending (its flag
+// read and raised, a row of the error table written), so that the edit and the marks land in one
+// commit. After it, at each point of sale: the answer of its connection test written down (a row
+// that already says so is not rewritten), what it missed before looked for, its column list
+// read, the target row probed, the source row read and the changed columns written; then the
+// marks of every target that took it taken away (its row and its flag) in one transaction; last
+// the sheet's size column probe.
+struct Marcas {
+    sqlite3_int64 id[3] = {};
+};
+
+QString ProcesoTpv(int k) { return QStringLiteral("'Tarvel/#SQLITE/TPV%1'").arg(k + 1); }
+const QString kDondeTpv = QStringLiteral(" WHERE LTRIM(CODIGO) = '%1'");
+
+Marcas MarcaPendientes(Base& b, int id)
 {
     auto cfg = [&](const char* clave) {
         Base::Crudo(b.raw, QStringLiteral("SELECT VALOR, valoraux FROM TA_CONFIGURACION WHERE CLAVE = '%1'").arg(clave));
     };
-    auto proceso = [](int k) { return QStringLiteral("'Tarvel/#SQLITE/TPV%1'").arg(k + 1); };
-    const QString tpv = QStringLiteral(" WHERE LTRIM(CODIGO) = '%1'");
     Base::Crudo(b.raw, "SELECT * FROM V_TA_TPV WHERE INTERNET = 0 AND BAJA = 0 ORDER BY CODIGO");
     cfg("GRP_Deshabilitado");
     cfg("GRP_Tablas");
-    sqlite3_int64 marca[3] = {};
-    Base::Crudo(b.raw, "BEGIN");
+    Marcas m;
     for (int k = 0; k < 3; ++k) {
-        Base::Crudo(b.raw, "SELECT PEND_ARTICULOS FROM V_TA_TPV" + tpv.arg(k + 1));
-        Base::Crudo(b.raw, "UPDATE V_TA_TPV SET PEND_ARTICULOS = 1" + tpv.arg(k + 1));
+        Base::Crudo(b.raw, "SELECT PEND_ARTICULOS FROM V_TA_TPV" + kDondeTpv.arg(k + 1));
+        Base::Crudo(b.raw, "UPDATE V_TA_TPV SET PEND_ARTICULOS = 1" + kDondeTpv.arg(k + 1));
         Base::Crudo(b.raw, "select * from AUX_ERR LIMIT 1");
-        Base::Crudo(b.raw, "INSERT INTO AUX_ERR (Proceso, Fecha, Error, Descripcion, sql, PC, Usuario) VALUES (" + proceso(k)
+        Base::Crudo(b.raw, "INSERT INTO AUX_ERR (Proceso, Fecha, Error, Descripcion, sql, PC, Usuario) VALUES (" + ProcesoTpv(k)
                                + ", '17/12/26 16:37', -2, 'Pendiente: la base de datos TPV no recibio todavia este cambio.', "
                                  "'ActualizaGEmpresas V_MA_ARTICULOS 2 ''" + Codigo(id).mid(1, 25) + "'' \r\n-- replica: "
                                  "{\"banderas\":[\"PEND_ARTICULOS\"],\"condicion\":\"\",\"instancia\":"
                                  "\"09eb055410a34eb2bc307eb4421022d8\",\"operacion\":2,\"tabla\":\"V_MA_ARTICULOS\","
                                  "\"tipo\":\"fila\",\"valores\":[\"''" + Codigo(id).mid(1, 25) + "''\",\"\","
                                  "\"\",\"\",\"\",\"\"]}', 'vm', 'ANA')");
-        marca[k] = sqlite3_last_insert_rowid(b.raw);
+        m.id[k] = sqlite3_last_insert_rowid(b.raw);
     }
-    Base::Crudo(b.raw, "COMMIT");
+    return m;
+}
+
+void Envia(Base& b, int id, const QString& cambios, const Marcas& m)
+{
     for (int k = 0; k < 3; ++k) {
         sqlite3* t = b.rawTpv[k];
-        Base::Crudo(b.raw, "UPDATE V_TA_TPV SET CONECTADO = 1" + tpv.arg(k + 1) + " AND (CONECTADO IS NULL OR CONECTADO <> 1)");
-        Base::Crudo(b.raw, "SELECT ID, sql FROM AUX_ERR WHERE Error = -2 AND Proceso = " + proceso(k)
+        Base::Crudo(b.raw, "UPDATE V_TA_TPV SET CONECTADO = 1" + kDondeTpv.arg(k + 1) + " AND (CONECTADO IS NULL OR CONECTADO <> 1)");
+        Base::Crudo(b.raw, "SELECT ID, sql FROM AUX_ERR WHERE Error = -2 AND Proceso = " + ProcesoTpv(k)
                                + " AND PC = 'vm' ORDER BY ID");
         Base::Crudo(t, "PRAGMA table_info(\"V_MA_ARTICULOS\")");
         Base::Crudo(t, "SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = " + Codigo(id));
         Base::Crudo(b.raw, "SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = " + Codigo(id));
         Base::Crudo(t, "UPDATE V_MA_ARTICULOS SET " + cambios + " WHERE IDARTICULO = " + Codigo(id));
-        Base::Crudo(b.raw, "BEGIN");
-        Base::Crudo(b.raw, QStringLiteral("DELETE FROM AUX_ERR WHERE ID = %1").arg(marca[k]));
-        Base::Crudo(b.raw, "UPDATE V_TA_TPV SET PEND_ARTICULOS = 0" + tpv.arg(k + 1)
-                               + " AND NOT EXISTS (SELECT 1 FROM AUX_ERR WHERE Proceso = " + proceso(k) + " AND Error = -2)");
-        Base::Crudo(b.raw, "COMMIT");
     }
+    Base::Crudo(b.raw, "BEGIN");
+    for (int k = 0; k < 3; ++k) {
+        Base::Crudo(b.raw, QStringLiteral("DELETE FROM AUX_ERR WHERE ID = %1").arg(m.id[k]));
+        Base::Crudo(b.raw, "UPDATE V_TA_TPV SET PEND_ARTICULOS = 0" + kDondeTpv.arg(k + 1)
+                               + " AND NOT EXISTS (SELECT 1 FROM AUX_ERR WHERE Proceso = " + ProcesoTpv(k) + " AND Error = -2)");
+    }
+    Base::Crudo(b.raw, "COMMIT");
     Base::Crudo(b.raw, "select TalleDefault from v_ma_articulos where TalleDefault <> '' AND not TalleDefault is nulL LIMIT 1");
 }
 
@@ -228,7 +239,7 @@ void Ajustes(Base& b)
 
 // The statements of a cost edit, raw, in one transaction as the edit sends them: written twice,
 // stamped with the server's time, the row read by id and by code, the sale class re-priced, the
-// row read back; then the replication.
+// row read back, the targets marked; then the replication.
 void BM_Raw_CostoConReplicacion(benchmark::State& state)
 {
     Base& b = base();
@@ -249,10 +260,12 @@ void BM_Raw_CostoConReplicacion(benchmark::State& state)
         Base::Crudo(b.raw, "SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO=" + Codigo(id));
         Base::Crudo(b.raw, "UPDATE V_MA_ARTICULOS SET PRECIO3 = " + precio + ", usuario = 'ANA'" + donde);
         Base::Crudo(b.raw, "SELECT * FROM V_MA_ARTICULOS" + donde);
+        const Marcas m = MarcaPendientes(b, id);
         Base::Crudo(b.raw, "COMMIT");
-        Replicacion(b, id,
-                    "COSTO = " + costo + ", USUARIO = 'ANA', PRECIO3 = " + precio
-                        + ", FHULTIMOCOSTO = '2026-12-17T01:00:00'");
+        Envia(b, id,
+              "COSTO = " + costo + ", USUARIO = 'ANA', PRECIO3 = " + precio
+                  + ", FHULTIMOCOSTO = '2026-12-17T01:00:00'",
+              m);
     }
 }
 BENCHMARK(BM_Raw_CostoConReplicacion)->Unit(benchmark::kMillisecond);
@@ -269,14 +282,15 @@ void BM_Raw_DescripcionConReplicacion(benchmark::State& state)
         Base::Crudo(b.raw, "BEGIN");
         Base::Crudo(b.raw, "UPDATE V_MA_ARTICULOS SET Descripcion = " + texto + ", DESDETRIGGER = 0, usuario = 'ANA'" + donde);
         Base::Crudo(b.raw, "SELECT * FROM V_MA_ARTICULOS" + donde);
+        const Marcas m = MarcaPendientes(b, id);
         Base::Crudo(b.raw, "COMMIT");
-        Replicacion(b, id, "DESCRIPCION = " + texto + ", USUARIO = 'ANA'");
+        Envia(b, id, "DESCRIPCION = " + texto + ", USUARIO = 'ANA'", m);
     }
 }
 BENCHMARK(BM_Raw_DescripcionConReplicacion)->Unit(benchmark::kMillisecond);
 
 // The statements of a price edit, raw, in one transaction: written twice, the row read by id and
-// by code, the mark-up stored, the row read back; then the replication.
+// by code, the mark-up stored, the row read back, the targets marked; then the replication.
 void BM_Raw_PrecioConReplicacion(benchmark::State& state)
 {
     Base& b = base();
@@ -294,8 +308,9 @@ void BM_Raw_PrecioConReplicacion(benchmark::State& state)
         Base::Crudo(b.raw, "SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO=" + Codigo(id));
         Base::Crudo(b.raw, "UPDATE V_MA_ARTICULOS SET UTILIDAD=61.6, usuario = 'ANA'" + donde);
         Base::Crudo(b.raw, "SELECT * FROM V_MA_ARTICULOS" + donde);
+        const Marcas m = MarcaPendientes(b, id);
         Base::Crudo(b.raw, "COMMIT");
-        Replicacion(b, id, "PRECIO3 = " + precio + ", USUARIO = 'ANA', UTILIDAD = 61.6");
+        Envia(b, id, "PRECIO3 = " + precio + ", USUARIO = 'ANA', UTILIDAD = 61.6", m);
     }
 }
 BENCHMARK(BM_Raw_PrecioConReplicacion)->Unit(benchmark::kMillisecond);

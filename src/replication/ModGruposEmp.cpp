@@ -84,6 +84,9 @@ struct Estado {
     int corridas = 0;                // open runs (CorridaReplicacion)
     AlConfirmar alConfirmar;
     std::vector<std::function<void()>>* diferidas = nullptr; // kept until their caller committed
+    std::vector<std::function<void()>>* marcadas = nullptr;  // marked now, sent once their caller committed
+    std::set<qlonglong> marcadasEnEspera; // the AUX_ERR rows of those, while they wait to be sent
+    std::map<QString, std::map<QString, int>> banderasEnEspera; // by target: the flags those raised
     // The open run's journal (AUX_REPLICAS): its key, made with its first change, and the entry
     // of the change being sent; sinDiario when the main database has no journal.
     QString corrida;
@@ -865,10 +868,16 @@ void marcaPendientes(const QList<Destino>& destinos, const QString& que, const Q
                 m.AbrirRecordset(QStringLiteral("SELECT ") + nuevas.join(QStringLiteral(", "))
                                      + QStringLiteral(" FROM V_TA_TPV") + condicionCodigo(d.codigo),
                                  rs);
+                // A flag a copy still waiting to be sent raised is shared with it: the last of
+                // them to be served takes it down.
+                const auto enEspera = e.banderasEnEspera.find(d.clave());
+                auto propia = [&](const QString& b) {
+                    return enEspera != e.banderasEnEspera.end() && enEspera->second.count(b) > 0;
+                };
                 QStringList sube;
                 if (rs && rs->isOpen() && !rs->eof())
                     for (const QString& b : nuevas)
-                        if (gExtUtil().ValorLong(textoCampo(rs->field(b))) == 0) {
+                        if (gExtUtil().ValorLong(textoCampo(rs->field(b))) == 0 || propia(b)) {
                             sube << b + QStringLiteral(" = 1");
                             mk.banderas << b;
                         }
@@ -984,6 +993,10 @@ void enviado(const Destino& d, const Cuenta& antes)
     Marca& mk = it->second;
     if (mk.fallos == antes.fallos) {
         if (e.corridas > 0 || mk.fallo) return;
+        // A row copy's mark goes with the other targets' at the end of the replication, in one
+        // commit: sent again after a cut, a row copy changes nothing where it had landed. A
+        // batch's mark goes at once, so that a target that took it is never sent it again.
+        if (mk.replica.value(QStringLiteral("tipo")).toString() == QLatin1String("fila")) return;
         quitaMarca(mk);
         e.marcas.erase(it);
         return;
@@ -1514,48 +1527,142 @@ QJsonObject replicaDeFila(const Fila& f)
 
 void poneAlDia(const Destino& d);
 
+QString textoFila(const Fila& f)
+{
+    return QStringLiteral("ActualizaGEmpresas ") + f.tabla + QStringLiteral(" ") + QString::number(f.operacion)
+        + QStringLiteral(" ") + f.valores.join(QLatin1Char(' ')).trimmed() + QStringLiteral(" ") + f.condicion;
+}
+
+// The targets of a row copy: the points of sale of its table's family, then the company-group
+// database when the table goes there.
+QList<Destino> destinosFila(const Fila& f)
+{
+    const QString rutina = QStringLiteral("ActualizaGEmpresas");
+    QList<Destino> destinos = puntosDeVenta(
+        QStringLiteral("SELECT * FROM V_TA_TPV  with(nolock)  WHERE INTERNET = 0 AND BAJA = 0 ORDER BY CODIGO "),
+        f.tabla, false, [&](const std::function<void()>& p) { paso(p, rutina); });
+    bool alGrupo = false;
+    paso([&] { alGrupo = TablaEnGrupoEmpresas(f.tabla); }, rutina);
+    if (alGrupo) destinos << destinoGrupo(true);
+    return destinos;
+}
+
+// Serves the marked targets of a row copy one after the other.
+void recorreFila(const Fila& f, const QList<Destino>& destinos, const QString& que)
+{
+    const QString rutina = QStringLiteral("ActualizaGEmpresas");
+    int i = 0;
+    try {
+        for (; i < destinos.size(); ++i) {
+            const Destino& d = destinos[i];
+            if (marcaDe(d).fuera) continue;
+            const Cuenta antes = cuentaDe(d);
+            if (!d.grupo) {
+                bool ok = false;
+                paso([&] { ok = pruebaPuntoVenta(d); }, rutina);
+                if (!ok) {
+                    noAlcanzado(d, que, true);
+                    enviado(d, antes);
+                    continue;
+                }
+            }
+            poneAlDia(d);
+            if (!marcaDe(d).fuera) trabajoFila(f, d);
+            enviado(d, antes);
+        }
+    } catch (const Salir&) {
+        // The operator left the routine: the targets not served yet keep the change.
+        for (; i < destinos.size(); ++i)
+            if (!marcaDe(destinos[i]).fuera) sinEnviar(destinos[i]);
+    }
+}
+
 void replicaFila(const Fila& f)
 {
     const LeeIngresos ingresos;
     const Nivel nivel;
-    const QString rutina = QStringLiteral("ActualizaGEmpresas");
-    const QString que = QStringLiteral("ActualizaGEmpresas ") + f.tabla + QStringLiteral(" ")
-        + QString::number(f.operacion) + QStringLiteral(" ") + f.valores.join(QLatin1Char(' ')).trimmed()
-        + QStringLiteral(" ") + f.condicion;
+    const QString que = textoFila(f);
     try {
-        QList<Destino> destinos = puntosDeVenta(
-            QStringLiteral("SELECT * FROM V_TA_TPV  with(nolock)  WHERE INTERNET = 0 AND BAJA = 0 ORDER BY CODIGO "),
-            f.tabla, false, [&](const std::function<void()>& p) { paso(p, rutina); });
-        bool alGrupo = false;
-        paso([&] { alGrupo = TablaEnGrupoEmpresas(f.tabla); }, rutina);
-        if (alGrupo) destinos << destinoGrupo(true);
+        const QList<Destino> destinos = destinosFila(f);
         marcaPendientes(destinos, que, replicaDeFila(f));
-        int i = 0;
-        try {
-            for (; i < destinos.size(); ++i) {
-                const Destino& d = destinos[i];
-                if (marcaDe(d).fuera) continue;
-                const Cuenta antes = cuentaDe(d);
-                if (!d.grupo) {
-                    bool ok = false;
-                    paso([&] { ok = pruebaPuntoVenta(d); }, rutina);
-                    if (!ok) {
-                        noAlcanzado(d, que, true);
-                        enviado(d, antes);
-                        continue;
-                    }
-                }
-                poneAlDia(d);
-                if (!marcaDe(d).fuera) trabajoFila(f, d);
-                enviado(d, antes);
-            }
-        } catch (const Salir&) {
-            // The operator left the routine: the targets not served yet keep the change.
-            for (; i < destinos.size(); ++i)
-                if (!marcaDe(destinos[i]).fuera) sinEnviar(destinos[i]);
-        }
+        recorreFila(f, destinos, que);
     } catch (const Salir&) {
     }
+}
+
+// A row copy whose targets were marked when it was asked for (ReplicacionesMarcadas), to be
+// sent once its caller committed.
+struct FilaMarcada {
+    Fila fila;
+    QString que;
+    QList<Destino> destinos;
+    std::map<QString, Marca> marcas;
+    // While it waits, its marks are its own: another replication does not send it in its place.
+    bool espera = false;
+    void esperando(bool si)
+    {
+        if (espera == si) return;
+        espera = si;
+        Estado& e = estado();
+        for (const auto& [clave, mk] : marcas) {
+            if (mk.idAux) {
+                if (si) e.marcadasEnEspera.insert(mk.idAux);
+                else e.marcadasEnEspera.erase(mk.idAux);
+            }
+            const auto t = si ? e.banderasEnEspera.try_emplace(clave).first : e.banderasEnEspera.find(clave);
+            if (t == e.banderasEnEspera.end()) continue;
+            for (const QString& b : mk.banderas) {
+                if (si) {
+                    ++t->second[b];
+                } else if (const auto x = t->second.find(b); x != t->second.end() && --x->second <= 0) {
+                    t->second.erase(x);
+                }
+            }
+            if (t->second.empty()) e.banderasEnEspera.erase(t);
+        }
+    }
+    ~FilaMarcada() { esperando(false); }
+};
+
+// Reads the targets of the copy and marks them, on the main connection as it stands (inside the
+// caller's transaction); the marks are kept with the copy, not in the module state, until it is sent.
+std::shared_ptr<FilaMarcada> marcaFila(const Fila& f)
+{
+    auto p = std::make_shared<FilaMarcada>();
+    p->fila = f;
+    p->que = textoFila(f);
+    Estado& e = estado();
+    try {
+        p->destinos = destinosFila(f);
+        marcaPendientes(p->destinos, p->que, replicaDeFila(f));
+    } catch (const Salir&) {
+        // The operator left the routine: nothing is sent.
+        p->destinos.clear();
+    } catch (...) {
+        e.marcas.clear();
+        throw;
+    }
+    p->marcas.swap(e.marcas);
+    p->esperando(true);
+    return p;
+}
+
+void enviaFilaMarcada(FilaMarcada& p)
+{
+    Estado& e = estado();
+    if (e.niveles > 0 || !e.marcas.empty()) {
+        // Inside a run of another replication: the copy goes as any other; its own marks, landed
+        // with the caller's change, are then marks of an earlier replication, which the walk
+        // sends first and takes away.
+        p.esperando(false);
+        replicaFila(p.fila);
+        return;
+    }
+    const LeeIngresos ingresos;
+    const Nivel nivel;
+    p.esperando(false);
+    e.marcas = std::move(p.marcas);
+    recorreFila(p.fila, p.destinos, p.que);
 }
 
 // ---- statement replication --------------------------------------------------------------------
@@ -1751,7 +1858,7 @@ void poneAlDia(const Destino& d)
     } catch (...) {
         return;
     }
-    std::set<qlonglong> enCurso;
+    std::set<qlonglong> enCurso = e.marcadasEnEspera;
     for (const auto& [clave, otra] : e.marcas)
         if (otra.idAux) enCurso.insert(otra.idAux);
     const QString propia = InstanciaProceso::Clave();
@@ -1995,8 +2102,21 @@ void ActualizaGEmpresas(const QString& Tabla, long Operacion, const QString& Val
     f.operacion = Operacion;
     f.valores = {Valor1, Valor2, Valor3, Valor4, Valor5, Valor6};
     f.condicion = Condicion;
-    if (auto* diferidas = estado().diferidas) {
+    Estado& e = estado();
+    if (auto* diferidas = e.diferidas) {
         diferidas->push_back([f] { replicaFila(f); });
+        return;
+    }
+    if (auto* marcadas = e.marcadas) {
+        // Marked now only outside any other replication: one walking its targets, or a run,
+        // owns the module's marks until it ends.
+        if (e.enCurso || e.niveles > 0) {
+            marcadas->push_back([f] { replicaFila(f); });
+            return;
+        }
+        std::shared_ptr<FilaMarcada> p;
+        enTurno([&] { p = marcaFila(f); });
+        if (p) marcadas->push_back([p] { enviaFilaMarcada(*p); });
         return;
     }
     enTurno([f] { replicaFila(f); });
@@ -2006,8 +2126,9 @@ void ReplicaSentenciaPuntosVenta(const QString& Tabla, const QString& Sentencia)
 {
     const QString tabla = Tabla;
     const QString sentencia = Sentencia;
-    if (auto* diferidas = estado().diferidas) {
-        diferidas->push_back([tabla, sentencia] { replicaSentencia(tabla, sentencia); });
+    Estado& e = estado();
+    if (auto* guardadas = e.diferidas ? e.diferidas : e.marcadas) {
+        guardadas->push_back([tabla, sentencia] { replicaSentencia(tabla, sentencia); });
         return;
     }
     enTurno([tabla, sentencia] { replicaSentencia(tabla, sentencia); });
@@ -2055,21 +2176,61 @@ void ReplicacionesDiferidas::DescartaDesde(int Cantidad)
     if (Cantidad >= 0 && Cantidad < int(m_trabajos.size())) m_trabajos.resize(size_t(Cantidad));
 }
 
-void ReplicacionesDiferidas::Envia()
+namespace {
+
+// Sends the replications a caller kept, in the order asked. While they go, what is asked for is
+// kept (or not) as outside that caller: the ones these send are not kept again.
+void enviaGuardadas(std::vector<std::function<void()>>& guardadas, std::vector<std::function<void()>>* diferidas,
+                    std::vector<std::function<void()>>* marcadas)
 {
     std::vector<std::function<void()>> trabajos;
-    trabajos.swap(m_trabajos);
-    // Sent as asked at first: the ones these send are not kept again.
+    trabajos.swap(guardadas);
     Estado& e = estado();
-    auto* mientras = e.diferidas;
-    e.diferidas = m_anterior;
+    auto* diferidasAntes = e.diferidas;
+    auto* marcadasAntes = e.marcadas;
+    e.diferidas = diferidas;
+    e.marcadas = marcadas;
+    auto repone = [&] {
+        e.diferidas = diferidasAntes;
+        e.marcadas = marcadasAntes;
+    };
     try {
         for (auto& t : trabajos) enTurno(std::move(t));
     } catch (...) {
-        e.diferidas = mientras;
+        repone();
         throw;
     }
-    e.diferidas = mientras;
+    repone();
+}
+
+} // namespace
+
+void ReplicacionesDiferidas::Envia()
+{
+    enviaGuardadas(m_trabajos, m_anterior, estado().marcadas);
+}
+
+ReplicacionesMarcadas::ReplicacionesMarcadas()
+    : m_anterior(estado().marcadas), m_diferidasAnteriores(estado().diferidas)
+{
+    estado().marcadas = &m_trabajos;
+    estado().diferidas = nullptr;
+}
+
+ReplicacionesMarcadas::~ReplicacionesMarcadas()
+{
+    estado().marcadas = m_anterior;
+    estado().diferidas = m_diferidasAnteriores;
+}
+
+int ReplicacionesMarcadas::Cantidad() const
+{
+    return int(m_trabajos.size());
+}
+
+void ReplicacionesMarcadas::Envia()
+{
+    enviaGuardadas(m_trabajos, m_diferidasAnteriores, m_anterior);
 }
 
 AlConfirmar SetAlConfirmar(AlConfirmar f)
@@ -2137,6 +2298,9 @@ void ResetModGruposEmp()
     e.corridas = 0;
     e.alConfirmar = nullptr;
     e.diferidas = nullptr;
+    e.marcadas = nullptr;
+    e.marcadasEnEspera.clear();
+    e.banderasEnEspera.clear();
     e.corrida.clear();
     e.cambio = 0;
     e.sinDiario = false;

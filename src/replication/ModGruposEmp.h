@@ -119,6 +119,29 @@ private:
     std::vector<std::function<void()>>* m_anterior;
 };
 
+// Row copies (ActualizaGEmpresas) asked for while one of these lives mark their targets pending
+// at once, on the main connection: inside the caller's open transaction, its change and the record
+// of what each target has not received yet land in one commit. They are kept, and Envia sends
+// them once the caller committed. Those not sent when it goes are dropped: after a rollback their
+// marks went with it; after a commit the marks stay, and the next replication that reaches each
+// target sends it. A copy asked for while another replication walks its targets or inside a run,
+// and a batch (ReplicaSentenciaPuntosVenta), are kept without marks and sent as asked.
+class ReplicacionesMarcadas {
+public:
+    ReplicacionesMarcadas();
+    ~ReplicacionesMarcadas();
+    ReplicacionesMarcadas(const ReplicacionesMarcadas&) = delete;
+    ReplicacionesMarcadas& operator=(const ReplicacionesMarcadas&) = delete;
+    int Cantidad() const;
+    // Sends every one kept, in the order asked.
+    void Envia();
+
+private:
+    std::vector<std::function<void()>> m_trabajos;
+    std::vector<std::function<void()>>* m_anterior;
+    std::vector<std::function<void()>>* m_diferidasAnteriores;
+};
+
 // Called at each target with its database name just before a write is committed there
 // (confirmado false) and just after (true). Tests use it to delete a target's file or to end
 // the process at that point. Returns the previous one.

@@ -184,6 +184,8 @@ public:
         if (!error.isEmpty()) MsgBox(error, MsgBoxStyle::OKOnly, QString());
     }
 
+    bool Fallida() const { return m_fallida; }
+
     // Lands the writes; false when none landed.
     bool Confirma()
     {
@@ -966,27 +968,40 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::UpdateaCampo(QLineEdit* txt)
             });
             if (reprecio) paso([&] { rs = LeeArticuloPorId(id); });
         }
-        // The points of sale get only what landed; a write that failed undid the others, and the
-        // row shows what is stored.
-        if (!local.Confirma()) {
-            fallo = true;
-            paso([&] { rs = LeeArticuloPorId(id); });
-        }
-        resultado = fallo ? Escritura::Fallida : Escritura::Escrita;
-
         // The points of sale get the article (and its re-priced sale lists) once every local
         // change is in place, never a cost or price that the correction replaces afterwards.
-        paso([&] {
-            ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, DB_Dll::SQLValue(codigoCelda, QStringLiteral("'")));
-        });
-        if (corregido) {
+        auto replica = [&] {
             paso([&] {
-                ModGruposEmp::ActualizaGEmpresas(
-                    QStringLiteral("V_MA_PRECIOS"), 2, QString(), QString(), QString(), QString(), QString(), QString(),
-                    QStringLiteral(" WHERE IDARTICULO = ") + DB_Dll::SQLValue(u.LimitaLargo(codigoCelda, 25), QStringLiteral("'")) +
-                        QStringLiteral(" AND TIPOLISTA = 'V'"));
+                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2,
+                                                 DB_Dll::SQLValue(codigoCelda, QStringLiteral("'")));
             });
+            if (corregido) {
+                paso([&] {
+                    ModGruposEmp::ActualizaGEmpresas(
+                        QStringLiteral("V_MA_PRECIOS"), 2, QString(), QString(), QString(), QString(), QString(), QString(),
+                        QStringLiteral(" WHERE IDARTICULO = ") + DB_Dll::SQLValue(u.LimitaLargo(codigoCelda, 25), QStringLiteral("'")) +
+                            QStringLiteral(" AND TIPOLISTA = 'V'"));
+                });
+            }
+        };
+        // The targets are marked pending inside the edit's transaction: the change and the record
+        // of what each target has not received yet land in one commit, or neither does. They are
+        // sent only once it committed.
+        bool confirmado = false;
+        {
+            ModGruposEmp::ReplicacionesMarcadas marcadas;
+            if (!fallo && !local.Fallida()) replica();
+            confirmado = local.Confirma();
+            if (confirmado) marcadas.Envia();
         }
+        // A write that failed undid the others: the row shows what is stored, and the points of
+        // sale are sent the article as it is stored.
+        if (!confirmado) {
+            fallo = true;
+            paso([&] { rs = LeeArticuloPorId(id); });
+            replica();
+        }
+        resultado = fallo ? Escritura::Fallida : Escritura::Escrita;
 
         if (HayFila(rs)) {
             const Recordset& a = *rs;

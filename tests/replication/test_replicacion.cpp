@@ -15,6 +15,7 @@
 #include "ConexionesRemotas.h"
 #include "DB_Dll.h"
 #include "Dll_Display.h"
+#include "Eventos.h"
 #include "ExtIni.h"
 #include "ExtSistema.h"
 #include "ExtUtil.h"
@@ -543,7 +544,9 @@ TEST_F(Replicacion, AReplicationAskedDuringAnotherWaitsForItsEnd)
     db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('B', 'Segundo')");
     bool enCursoDentro = false;
     int segundoDentro = -1;
-    // Window events run during the first replication: one of them asks for a second.
+    // Window events run during the first replication: one of them asks for a second. The first
+    // spaced handling of events handles them whenever the test before ran.
+    Eventos::ReiniciaEspaciado();
     QTimer::singleShot(0, [&] {
         enCursoDentro = ReplicacionEnCurso();
         ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'B'");
@@ -753,13 +756,29 @@ TEST_F(Replicacion, EveryTargetIsMarkedPendingUntilItCommitted)
                  + Tpv("PEND_ARTICULOS", "   2").toString();
     });
     ReplicaSentenciaPuntosVenta("V_MA_ARTICULOS", kLote);
-    SetAlConfirmar(anterior);
-    // Every target marked before the first is served; each mark goes with its own commit.
+    // Every target marked before the first is served; each mark of a batch goes with its own
+    // commit, so that a target that took it is never sent it again.
     EXPECT_EQ(visto, (QStringList{"TPV1:111/11", "TPV2:011/01", "GRUPO:001/00"}));
     EXPECT_EQ(Pendientes(), 0);
     EXPECT_EQ(AuxErr(), 0);
     EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 0);
     EXPECT_EQ(Tpv("PEND_PRECIOS", "   2").toInt(), 0);
+
+    // A row copy's marks go together once the last target committed: one commit, not one a target.
+    visto.clear();
+    InsertaArticulo(*db, "Yerba suave");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    SetAlConfirmar(anterior);
+    EXPECT_EQ(visto, (QStringList{"TPV1:111/11", "TPV2:111/11", "GRUPO:111/11"}));
+    EXPECT_EQ(Pendientes(), 0);
+    EXPECT_EQ(AuxErr(), 0);
+    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   1").toInt(), 0);
+    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 0);
+    for (const QString& d : kDestinos)
+        EXPECT_EQ(Valor(d, "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = " + kArt).toString(), "Yerba suave")
+            << d.toStdString();
+    db->exec("DELETE FROM V_MA_ARTICULOS");
+    for (const QString& d : kDestinos) Exec(d, "DELETE FROM V_MA_ARTICULOS");
 
     // A flag that was up already (a catch-up still owed) stays up; prices raise their own flag.
     db->exec("UPDATE V_TA_TPV SET PEND_ARTICULOS = 1 WHERE CODIGO = '   2'");
@@ -770,14 +789,111 @@ TEST_F(Replicacion, EveryTargetIsMarkedPendingUntilItCommitted)
     EXPECT_EQ(Pendientes(), 0);
 }
 
-// The process ends right after the first point of sale committed: the other targets keep their
-// mark, the first does not; the next replication of the row brings them up to date.
-TEST_F(Replicacion, AReplicationKilledAfterItsFirstTargetLeavesTheOthersMarked)
+// Row copies asked for inside a transaction of the main database mark their targets in it: the
+// marks land with the change or not at all, and nothing is sent before the commit. A copy whose
+// caller committed and then never sent it stays marked, and the next replication sends it.
+TEST_F(Replicacion, MarkedCopiesLandWithTheCallersChangeAndAreSentOnlyAfterItsCommit)
+{
+    InsertaArticulo(*db);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    DB_Dll& m = ModGlobal::gDB();
+    auto cambia = [&](const QString& descripcion) {
+        m.gCnn->beginTransaction();
+        m.EjecutaConsultaSQL("UPDATE V_MA_ARTICULOS SET DESCRIPCION = '" + descripcion + "' WHERE IDARTICULO = " + kArt);
+    };
+    auto enDestinos = [&] {
+        QStringList l;
+        for (const QString& d : kDestinos)
+            l << Valor(d, "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = " + kArt).toString();
+        return l.join('|');
+    };
+
+    // Rolled back: neither the change nor its marks, and nothing sent.
+    cambia("Revertida");
+    {
+        ReplicacionesMarcadas marcadas;
+        ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+        EXPECT_EQ(marcadas.Cantidad(), 1);
+        EXPECT_EQ(m.gCnn->query("SELECT COUNT(*) FROM AUX_ERR WHERE Error = -2")->value(0).toInt(), 3);
+        m.gCnn->rollbackTransaction();
+    }
+    EXPECT_EQ(Pendientes(), 0);
+    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   1").toInt(), 0);
+    EXPECT_EQ(enDestinos(), "Yerba|Yerba|Yerba");
+
+    // Committed: the marks are there before any target is written; sent, they go together.
+    cambia("Mate");
+    {
+        ReplicacionesMarcadas marcadas;
+        ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+        EXPECT_EQ(Pendientes(), 0) << "the marks are the transaction's until it commits";
+        m.gCnn->commitTransaction();
+        EXPECT_EQ(Pendientes(), 3);
+        EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 1);
+        EXPECT_EQ(enDestinos(), "Yerba|Yerba|Yerba");
+        marcadas.Envia();
+    }
+    EXPECT_EQ(enDestinos(), "Mate|Mate|Mate");
+    EXPECT_EQ(Pendientes(), 0);
+    EXPECT_EQ(AuxErr(), 0);
+    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   1").toInt(), 0);
+    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 0);
+
+    // Two copies marked in one transaction reach every target in the order asked: the first one's
+    // walk does not send the second, which waits for its own turn.
+    db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO, USUARIO) VALUES ('                        9', "
+             "'Segundo', 3, 'ANA')");
+    QStringList orden;
+    const AlConfirmar anterior = SetAlConfirmar([&](const QString& base, bool confirmado) {
+        if (confirmado && base == "TPV1")
+            orden << Valor("TPV1", "SELECT GROUP_CONCAT(TRIM(IDARTICULO) || ':' || DESCRIPCION) FROM V_MA_ARTICULOS").toString();
+    });
+    cambia("Primero");
+    {
+        ReplicacionesMarcadas marcadas;
+        ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+        ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'                        9'");
+        m.gCnn->commitTransaction();
+        EXPECT_EQ(Pendientes(), 6);
+        marcadas.Envia();
+    }
+    SetAlConfirmar(anterior);
+    EXPECT_EQ(orden, (QStringList{"7:Primero", "7:Primero,9:Segundo"}));
+    EXPECT_EQ(Pendientes(), 0);
+    db->exec("DELETE FROM V_MA_ARTICULOS WHERE IDARTICULO = '                        9'");
+    db->exec("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'Mate' WHERE IDARTICULO = " + kArt);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 3, "'                        9'");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    EXPECT_EQ(enDestinos(), "Mate|Mate|Mate");
+    EXPECT_EQ(Pendientes(), 0);
+
+    // Committed and dropped unsent: the targets keep their marks until the next replication.
+    cambia("Cocido");
+    {
+        ReplicacionesMarcadas marcadas;
+        ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+        m.gCnn->commitTransaction();
+    }
+    EXPECT_EQ(Pendientes(), 3);
+    EXPECT_EQ(enDestinos(), "Mate|Mate|Mate");
+    db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO, USUARIO) VALUES ('                        8', "
+             "'Otro', 3, 'ANA')");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'                        8'");
+    EXPECT_EQ(enDestinos(), "Cocido|Cocido|Cocido");
+    EXPECT_EQ(Pendientes(), 0);
+    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   1").toInt(), 0);
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+// The process ends right after the first point of sale committed a row copy: every target keeps
+// its mark, the first too (a row copy's marks go together once every target was served, and sent
+// again it changes nothing where it landed); the next replication brings them up to date.
+TEST_F(Replicacion, AReplicationKilledAfterItsFirstTargetLeavesEveryTargetMarked)
 {
     InsertaArticulo(*db);
     EXPECT_EXIT(
         {
-            // TPV1 committed and cleared; the process ends as TPV2's first write is due.
+            // TPV1 committed; the process ends as TPV2's first write is due.
             SetAlConfirmar([](const QString& base, bool confirmado) {
                 if (!confirmado && base == "TPV2") std::_Exit(9);
             });
@@ -787,10 +903,10 @@ TEST_F(Replicacion, AReplicationKilledAfterItsFirstTargetLeavesTheOthersMarked)
     EXPECT_EQ(Valor("TPV1", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 1);
     EXPECT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 0);
     EXPECT_EQ(Valor("GRUPO", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 0);
-    EXPECT_EQ(Pendientes("TPV1"), 0);
+    EXPECT_EQ(Pendientes("TPV1"), 1);
     EXPECT_EQ(Pendientes("TPV2"), 1);
     EXPECT_EQ(Pendientes("GRUPO"), 1);
-    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   1").toInt(), 0);
+    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   1").toInt(), 1);
     EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 1);
     const QString marca = db->scalar("SELECT Descripcion || '|' || sql FROM AUX_ERR WHERE Proceso LIKE '%/TPV2'").toString();
     EXPECT_TRUE(marca.contains("TPV2 (Local 2)")) << marca.toStdString();
@@ -807,9 +923,10 @@ TEST_F(Replicacion, AReplicationKilledAfterItsFirstTargetLeavesTheOthersMarked)
                   "Yerba")
             << d.toStdString();
     }
-    // Their marks went with it, and the flag the cut run raised.
+    // Their marks went with it, and the flags the cut run raised.
     EXPECT_EQ(Pendientes(), 0);
     EXPECT_EQ(AuxErr(), 0);
+    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   1").toInt(), 0);
     EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 0);
     EXPECT_TRUE(TestOperator().shown().empty());
 }

@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QScrollBar>
 
@@ -51,13 +53,32 @@ private:
     std::function<void(QMouseEvent*, bool)> m_f;
 };
 
+// The titles of the grid. Neither clickable nor highlighted, their look follows neither the
+// current cell nor the selection, which the view's own titles drew again at every move (the old
+// and the new column's title, the old and the new row's).
+class Titulos : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+
+protected:
+    bool siguenCelda() const { return sectionsClickable() || highlightSections(); }
+    void currentChanged(const QModelIndex& current, const QModelIndex& old) override
+    {
+        if (siguenCelda()) QHeaderView::currentChanged(current, old);
+    }
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override
+    {
+        if (siguenCelda()) QHeaderView::selectionChanged(selected, deselected);
+    }
+};
+
 // The row numbers' header. Its width is fixed by the grid (to the widest number of the page), so
 // the size its contents ask for is never used; the view still asks for it after every load, and
 // measuring the numbers of two hundred rows through the style took longer than the rest of the
 // header's work. While the width is fixed, that width is the answer.
-class CabeceraFilas : public QHeaderView {
+class CabeceraFilas : public Titulos {
 public:
-    explicit CabeceraFilas(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
+    explicit CabeceraFilas(QWidget* parent) : Titulos(Qt::Vertical, parent) {}
     QSize sizeHint() const override
     {
         if (minimumWidth() == maximumWidth()) return QSize(maximumWidth(), defaultSectionSize());
@@ -70,6 +91,7 @@ public:
 KxFlexGrid::KxFlexGrid(QWidget* parent) : QTableView(parent), m_model(new KxFlexGridModel(this))
 {
     setObjectName(QStringLiteral("MsFlexGrid1"));
+    setHorizontalHeader(new Titulos(Qt::Horizontal, this));
     setModel(m_model);
     m_model->setBaseFont(font());
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -113,6 +135,10 @@ KxFlexGrid::KxFlexGrid(QWidget* parent) : QTableView(parent), m_model(new KxFlex
         }
     });
     h->viewport()->installEventFilter(filtro);
+    // The cells' area paints its whole background itself (paintEvent): Qt then shifts what it
+    // shows when the view scrolls and draws only the rows that come in, where it drew the whole
+    // area (and the widgets under it) again at every row the current cell moved past.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     actualizaEstilo();
 }
 
@@ -685,6 +711,17 @@ void KxFlexGrid::cambiaFoco(QFocusEvent* e, bool entra)
         if (i.isValid()) r += visualRect(i);
     if (selectionModel()) r += visualRegionForSelection(selectionModel()->selection());
     if (!r.isEmpty()) viewport()->update(r);
+}
+
+// The background the style sheet gives the cells' area, under what the view draws: every cell
+// paints its own colour, the area past the last row and column shows this one.
+void KxFlexGrid::paintEvent(QPaintEvent* e)
+{
+    {
+        QPainter p(viewport());
+        for (const QRect& r : e->region()) p.fillRect(r, m_model->BackColor);
+    }
+    QTableView::paintEvent(e);
 }
 
 void KxFlexGrid::focusInEvent(QFocusEvent* e)
