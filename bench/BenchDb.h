@@ -2,8 +2,14 @@
 // database file made from the schema and the benchmark's own rows, and the program's connection.
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 
+#include <sqlite3.h>
+
+#include <list>
+#include <map>
 #include <memory>
 
 #include "DB_Dll.h"
@@ -84,5 +90,60 @@ inline void ConectaPrograma(const QString& path)
     m.gEsAdmin = true;
     ModGlobal::gUsuarioSistema = "ANA";
 }
+
+// The raw side's statements kept prepared by their text, up to 64 a connection as the program's
+// provider keeps its own, and run again after a reset: a raw side compiles a text where the
+// program compiles it, and no more.
+class Sentencias {
+public:
+    Sentencias() = default;
+    Sentencias(const Sentencias&) = delete;
+    Sentencias& operator=(const Sentencias&) = delete;
+    ~Sentencias()
+    {
+        for (auto& [db, c] : m_conexiones)
+            for (Kept& k : c.orden) sqlite3_finalize(k.st);
+    }
+
+    // The statement of the text on the connection, reset and without values.
+    sqlite3_stmt* De(sqlite3* db, const QByteArray& sql)
+    {
+        Conexion& c = m_conexiones[db];
+        if (auto it = c.porTexto.find(sql); it != c.porTexto.end()) {
+            c.orden.splice(c.orden.begin(), c.orden, it.value());
+            return it.value()->st;
+        }
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+        c.orden.push_front({sql, st});
+        c.porTexto.insert(sql, c.orden.begin());
+        if (c.orden.size() > 64) {
+            sqlite3_finalize(c.orden.back().st);
+            c.porTexto.remove(c.orden.back().sql);
+            c.orden.pop_back();
+        }
+        return st;
+    }
+
+    // Runs the text, each value of each row read through `fila`, and leaves it reset.
+    template <typename Fila>
+    void Ejecuta(sqlite3* db, const QString& sql, Fila&& fila)
+    {
+        sqlite3_stmt* st = De(db, sql.toUtf8());
+        while (sqlite3_step(st) == SQLITE_ROW) fila(st);
+        sqlite3_reset(st);
+    }
+
+private:
+    struct Kept {
+        QByteArray sql;
+        sqlite3_stmt* st;
+    };
+    struct Conexion {
+        std::list<Kept> orden; // the most recently used first
+        QHash<QByteArray, std::list<Kept>::iterator> porTexto;
+    };
+    std::map<sqlite3*, Conexion> m_conexiones;
+};
 
 } // namespace bench

@@ -104,14 +104,10 @@ struct Base {
         raw = crudo.handle();
     }
 
-    // A statement or query straight on SQLite.
-    void Crudo(const QString& sql) const
+    // A statement or query straight on SQLite, its text compiled where the program compiles it.
+    void Crudo(const QString& sql)
     {
-        sqlite3_stmt* st = nullptr;
-        const QByteArray s = sql.toUtf8();
-        sqlite3_prepare_v2(raw, s.constData(), -1, &st, nullptr);
-        Lee(st);
-        sqlite3_finalize(st);
+        sentencias.Ejecuta(raw, sql, LeeFila);
     }
 
     // The same prepared once for its text and run again with its values bound, as the program
@@ -153,6 +149,7 @@ struct Base {
         for (auto& [sql, st] : preparadas) sqlite3_finalize(st);
     }
     std::map<const char*, sqlite3_stmt*> preparadas;
+    bench::Sentencias sentencias;
 };
 
 void Borrador(bool borrador)

@@ -32,6 +32,9 @@ QuietOperator* gQuiet = nullptr;
 
 const char* kTpv[] = {"TPV1", "TPV2", "TPV3"};
 
+struct Base;
+Base& base();
+
 struct Base {
     QTemporaryDir dir;
     QString path;
@@ -41,6 +44,8 @@ struct Base {
     SqliteProvider crudoTpv[3];
     sqlite3* raw = nullptr;
     sqlite3* rawTpv[3] = {};
+    // Released before the connections above are closed.
+    bench::Sentencias sentencias;
     std::unique_ptr<Frm_PlanillaEdt> hoja;
 
     Base()
@@ -93,16 +98,14 @@ struct Base {
     }
     ~Base() { hoja.reset(); }
 
-    // A statement or query straight on SQLite, every value read as text.
+    // A statement or query straight on SQLite, every value read as text, its text compiled where the
+    // program compiles it.
     static void Crudo(sqlite3* db, const QString& sql)
     {
-        sqlite3_stmt* st = nullptr;
-        const QByteArray s = sql.toUtf8();
-        sqlite3_prepare_v2(db, s.constData(), -1, &st, nullptr);
-        const int cols = sqlite3_column_count(st);
-        while (sqlite3_step(st) == SQLITE_ROW)
+        base().sentencias.Ejecuta(db, sql, [](sqlite3_stmt* st) {
+            const int cols = sqlite3_column_count(st);
             for (int c = 0; c < cols; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-        sqlite3_finalize(st);
+        });
     }
 
     // The cell typed and confirmed: the editor opened by the key, the value, Enter.
