@@ -25,10 +25,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
 
 #include "Conversions.h"
 #include "DB_Dll.h"
@@ -42,67 +38,6 @@
 namespace {
 
 constexpr Qt::CaseSensitivity CI = Qt::CaseInsensitive;
-
-// A loaded page's rows are freed on a thread of their own: the grid's cells share their texts, so
-// what is left is thousands of values to let go of, which the page shown does not wait for. Only a
-// recordset nobody else holds is handed over; the thread ends with the program.
-class DescarteFilas {
-public:
-    static void Suelta(RecordsetPtr& rs)
-    {
-        if (!rs) return;
-        if (rs.use_count() > 1) {
-            ModGlobal::gDB().CierraRecordset(rs);
-            return;
-        }
-        DescarteFilas& d = instancia();
-        {
-            const std::lock_guard<std::mutex> l(d.m_mutex);
-            d.m_cola.push_back(std::move(rs));
-        }
-        d.m_hay.notify_one();
-        rs.reset();
-    }
-
-    ~DescarteFilas()
-    {
-        {
-            const std::lock_guard<std::mutex> l(m_mutex);
-            m_fin = true;
-        }
-        m_hay.notify_one();
-        if (m_hilo.joinable()) m_hilo.join();
-    }
-
-private:
-    DescarteFilas() : m_hilo([this] { corre(); }) {}
-
-    static DescarteFilas& instancia()
-    {
-        static DescarteFilas d;
-        return d;
-    }
-
-    void corre()
-    {
-        std::unique_lock<std::mutex> l(m_mutex);
-        for (;;) {
-            m_hay.wait(l, [this] { return m_fin || !m_cola.empty(); });
-            if (m_cola.empty()) return;
-            RecordsetPtr rs = std::move(m_cola.front());
-            m_cola.pop_front();
-            l.unlock();
-            rs.reset();
-            l.lock();
-        }
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_hay;
-    std::deque<RecordsetPtr> m_cola;
-    bool m_fin = false;
-    std::thread m_hilo;
-};
 const QString kAviso = QStringLiteral("Aviso al Usuario");
 
 int Px(long twips) { return KxFlexGrid::Pixeles(int(twips)); }
@@ -981,7 +916,7 @@ void KxDbGrid::CargarGrid()
         g->CargarRecordset(*rs);
     }
     m_filasPagina = rs ? rs->recordCount() : 0;
-    DescarteFilas::Suelta(rs);
+    db.CierraRecordset(rs);
     Pbar->setValue(70);
     if (!m_anchoColFijo) AjustarColumnas();
     Pbar->setValue(80);
