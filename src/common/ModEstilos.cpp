@@ -394,8 +394,11 @@ void AplicarEstilo(QWidget* Formulario, bool Plano, int Estilo)
         QString cls = QString::fromLatin1(c->metaObject()->className());
         cls = cls.mid(cls.lastIndexOf(QLatin1Char(':')) + 1);
         if (Iguales(cls, "UtilVek") || Iguales(cls, "UtilVekBar")) {
+            // The bar is laid out once, after both: the theme's own style is replaced at once.
+            const bool lote = QMetaObject::invokeMethod(c, "BeginUpdate", Qt::DirectConnection);
             c->setProperty("Theme", tema);
             QMetaObject::invokeMethod(c, "ApplyColorStyle", Qt::DirectConnection, Q_ARG(int, tema));
+            if (lote) QMetaObject::invokeMethod(c, "EndUpdate", Qt::DirectConnection);
         }
     }
     // 8. No caption cut under the form's font.

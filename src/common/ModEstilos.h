@@ -11,8 +11,9 @@ class QWidget;
 // toolbar theme, from the operator's INI settings (zm400qt.ini, sections USER_DATABASE + key).
 //
 // Toolbars: a child whose class is UtilVek (or UtilVekBar) gets setProperty("Theme", n) and then
-// QMetaObject::invokeMethod(bar, "ApplyColorStyle", int n); the control declares
-// Q_PROPERTY(int Theme ...) and Q_INVOKABLE void ApplyColorStyle(int).
+// QMetaObject::invokeMethod(bar, "ApplyColorStyle", int n), between its BeginUpdate and EndUpdate when
+// it has them (laid out once); the control declares Q_PROPERTY(int Theme ...), Q_INVOKABLE void
+// ApplyColorStyle(int) and Q_INVOKABLE BeginUpdate()/EndUpdate().
 namespace ModEstilos {
 
 struct Paleta {

@@ -114,10 +114,8 @@ void Frm_PlanillaEdt::construye()
         UtilVek1->setItemHeight(600);
         UtilVek1->setIconSize(630);
         UtilVek1->setIconPx(42);
-        UtilVek1->setEstilo(1);
-        UtilVek1->setTheme(1);
-        UtilVek1->setNormalBackColor(13404768);
-        UtilVek1->setActiveBackColor(11161108);
+        // The bar's designed style, theme and colours are not read when the window loads: it keeps
+        // its user's style until the window style hands it the theme (Form_Load).
     }
     UtilVek1->setMinimumHeight(KxFlexGrid::Pixeles(1095));
     arriba->addWidget(UtilVek1, 1);

@@ -89,8 +89,9 @@ class UtilVek : public QWidget {
 
 public:
     // Settings changed between these two are laid out and drawn once, at the last EndUpdate.
-    void BeginUpdate();
-    void EndUpdate();
+    // Invokable by name: the window style batches its two theme calls on every bar of a form.
+    Q_INVOKABLE void BeginUpdate();
+    Q_INVOKABLE void EndUpdate();
     static constexpr double kTwipsPorPixel = 15.0;
 
     // A new instance placed on a form: its defaults, the context style and the standard set.

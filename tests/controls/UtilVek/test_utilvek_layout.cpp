@@ -2,6 +2,8 @@
 
 #include <QSignalSpy>
 
+#include "ModEstilos.h"
+
 namespace test_utilvek_layout {
 
 namespace {
@@ -290,6 +292,43 @@ TEST_F(UtilVekLayoutTest, PropertyClampsAndNotices)
     EXPECT_TRUE(bar.setProperty("Theme", 3));
     EXPECT_TRUE(QMetaObject::invokeMethod(&bar, "ApplyColorStyle", Qt::DirectConnection, Q_ARG(int, 3)));
     EXPECT_EQ(bar.Theme(), 3);
+}
+
+// The window style hands a form's bar its theme: the Theme property (which takes the user's style
+// from the INI file) and then ApplyColorStyle with the window's theme, the bar laid out once for
+// both. The bar ends as one given the window's theme alone, drawn in it, hover included.
+TEST_F(UtilVekLayoutTest, WindowStyleLeavesTheBarInTheWindowsTheme)
+{
+    WriteIni("[ANAStyles]\r\nStyles=1\r\n"); // the bar's own style: 2
+    QWidget form;
+    form.resize(760, 120);
+    auto* bar = new UtilVek(&form);
+    bar->setGeometry(0, 0, 700, 65);
+    form.show();
+    ASSERT_EQ(bar->StyleNumber(), 2);
+    UtilVek referencia;
+    referencia.resize(700, 65);
+    referencia.show();
+    referencia.ApplyColorStyle(4);
+
+    ModEstilos::AplicarEstilo(&form, true, 3); // style 3: theme 4
+    EXPECT_EQ(bar->StyleNumber(), 4);
+    EXPECT_EQ(bar->NormalBackColor(), referencia.NormalBackColor());
+    EXPECT_EQ(bar->ActiveBackColor(), referencia.ActiveBackColor());
+    EXPECT_EQ(bar->ActiveBarColor(), referencia.ActiveBarColor());
+    EXPECT_EQ(bar->BackColor(), referencia.BackColor());
+    const int nuevo = bar->FindItem(QStringLiteral("NUEVO"));
+    for (int i : {nuevo, bar->FindItem(QStringLiteral("CERRAR"))}) {
+        EXPECT_EQ(bar->Elemento(i).Caja, referencia.Elemento(i).Caja) << i;
+        EXPECT_EQ(bar->Elemento(i).CajaColor, referencia.Elemento(i).CajaColor) << i;
+        EXPECT_EQ(bar->Elemento(i).TextoColor, referencia.Elemento(i).TextoColor) << i;
+    }
+    QTest::mouseMove(bar, QPoint(1, 1));
+    QTest::mouseMove(bar, Centro(*bar, nuevo));
+    QTest::mouseMove(&referencia, QPoint(1, 1));
+    QTest::mouseMove(&referencia, Centro(referencia, nuevo));
+    ASSERT_EQ(bar->HoverIndex(), nuevo);
+    EXPECT_EQ(bar->Elemento(nuevo).CajaColor, referencia.Elemento(nuevo).CajaColor);
 }
 
 } // namespace test_utilvek_layout
