@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -112,12 +111,7 @@ struct Base {
 
     // The same prepared once for its text and run again with its values bound, as the program
     // keeps its statements.
-    sqlite3_stmt* Preparada(const char* sql)
-    {
-        sqlite3_stmt*& st = preparadas[sql];
-        if (!st) sqlite3_prepare_v3(raw, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
-        return st;
-    }
+    sqlite3_stmt* Preparada(const char* sql) { return sentencias.De(raw, QByteArray(sql)); }
     void Ligado(const char* sql, std::initializer_list<Valor> valores)
     {
         sqlite3_stmt* st = Preparada(sql);
@@ -144,11 +138,7 @@ struct Base {
             }
         }
     }
-    ~Base()
-    {
-        for (auto& [sql, st] : preparadas) sqlite3_finalize(st);
-    }
-    std::map<const char*, sqlite3_stmt*> preparadas;
+    // Released before the connection is closed.
     bench::Sentencias sentencias;
 };
 

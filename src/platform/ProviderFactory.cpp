@@ -1,6 +1,7 @@
 #include "DbProvider.h"
 
 #include "OdbcProvider.h"
+#include "Quoting.h"
 #include "SqliteProvider.h"
 
 DbProviderPtr CreateProvider(const ConnectionParams& params)
@@ -13,8 +14,6 @@ DbProviderPtr CreateProvider(const ConnectionParams& params)
     p->open(params);
     return p;
 }
-
-#include "Quoting.h"
 
 long DbProvider::execute(const QString& sql, const QVariantList& Valores)
 {

@@ -1,5 +1,8 @@
 #include "Quoting.h"
 
+#include "ProgramError.h"
+#include "SqliteProvider.h"
+
 QString SqlQuote(const QString& text)
 {
     QString out;
@@ -12,9 +15,6 @@ QString SqlQuote(const QString& text)
     out.append(QLatin1Char('\''));
     return out;
 }
-
-#include "ProgramError.h"
-#include "SqliteProvider.h"
 
 QString ReemplazaMarcadores(const QString& sql, const std::function<QString(int)>& Reemplazo)
 {

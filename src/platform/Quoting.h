@@ -1,14 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
+
+#include <functional>
 
 // The one quoting routine for SQL text literals: the text between apostrophes with every
 // apostrophe inside doubled. DB_Dll::SQLValue quotes through it as well.
 QString SqlQuote(const QString& text);
-
-#include <QVariant>
-
-#include <functional>
 
 // Each "?" of a statement that stands outside literals, names and comments, in order, replaced by
 // what Reemplazo gives for its ordinal (from 0).
