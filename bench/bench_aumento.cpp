@@ -192,9 +192,9 @@ void Programa(benchmark::State& state, bool borrador)
 // The run's statements straight on SQLite, as the program sends them: the selection read whole,
 // then for every article under a savepoint of its own its lookup, its writes (the list row through
 // the view, by its key and the values it changes; in the draft the draft row as well), for each
-// replication it asks for the points of sale and the two group settings read, and the run's
-// count, 1,000 articles a transaction (with no point of sale, nothing is sent after the commit);
-// the run recorded at both ends. Each
+// replication it asks for the points of sale and the two group settings read; 1,000 articles a
+// transaction, the run's count stored just before each commit (with no point of sale, nothing is
+// sent after it); the run recorded at both ends. Each
 // statement that repeats is prepared once and run with its values bound, as the program runs it.
 template <int N>
 void Crudo(benchmark::State& state, bool borrador)
@@ -287,9 +287,9 @@ void Crudo(benchmark::State& state, bool borrador)
                          {margen, nuevo, 0, f.id, f.utilidad, f.precio4, f.desde});
             }
             replicacion();
-            b.Ligado("UPDATE AUX_CORRIDAS SET ALCANZADOS = ?1 WHERE ID = ?2", {i, corrida});
             b.Crudo("RELEASE tv_fila");
             if (++enLote == 1000 || i == int(filas.size())) {
+                b.Ligado("UPDATE AUX_CORRIDAS SET ALCANZADOS = ?1 WHERE ID = ?2", {i, corrida});
                 b.Crudo("COMMIT");
                 enLote = 0;
             }
