@@ -203,6 +203,11 @@ bool HayPuntos(const DB_Dll& db)
 void PuntoGuardado(DB_Dll& db, Punto que, const QString& nombre)
 {
     if (auto* p = dynamic_cast<SqliteProvider*>(db.gCnn.get())) {
+        // Setting and releasing a savepoint, once for every article, run as kept statements.
+        if (que != Punto::Vuelve) {
+            p->queryNative((que == Punto::Fija ? QStringLiteral("SAVEPOINT ") : QStringLiteral("RELEASE ")) + nombre);
+            return;
+        }
         const QByteArray n = nombre.toUtf8();
         const QByteArray sql = que == Punto::Fija     ? "SAVEPOINT " + n
                                : que == Punto::Vuelve ? "ROLLBACK TO " + n + "; RELEASE " + n
