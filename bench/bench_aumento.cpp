@@ -191,9 +191,10 @@ void Programa(benchmark::State& state, bool borrador)
 
 // The run's statements straight on SQLite, as the program sends them: the selection read whole,
 // then for every article under a savepoint of its own its lookup, its writes (the list row through
-// the view, by its key and the values it changes; in the draft the draft row as well) and the run's
-// count, 1,000 articles a transaction; after each commit, for every replication the rows asked
-// for, the points of sale and the two group settings read; the run recorded at both ends. Each
+// the view, by its key and the values it changes; in the draft the draft row as well), for each
+// replication it asks for the points of sale and the two group settings read; 1,000 articles a
+// transaction, the run's count stored just before each commit (with no point of sale, nothing is
+// sent after it); the run recorded at both ends. Each
 // statement that repeats is prepared once and run with its values bound, as the program runs it.
 template <int N>
 void Crudo(benchmark::State& state, bool borrador)
@@ -208,8 +209,6 @@ void Crudo(benchmark::State& state, bool borrador)
         b.Ligado("SELECT * FROM V_TA_TPV WHERE INTERNET = 0 AND BAJA = 0 ORDER BY CODIGO", {});
         b.Ligado("SELECT VALOR, valoraux FROM TA_CONFIGURACION WHERE CLAVE = 'GRP_Deshabilitado'", {});
         b.Ligado("SELECT VALOR, valoraux FROM TA_CONFIGURACION WHERE CLAVE = 'GRP_Tablas'", {});
-        b.Crudo("BEGIN");
-        b.Crudo("COMMIT");
     };
     for (auto _ : state) {
         b.Crudo("INSERT INTO AUX_CORRIDAS (PROCESO, LISTA, PORCENTAJE, TOTAL, PC, USUARIO, INICIO) VALUES ('AUMENTO', "
@@ -279,6 +278,7 @@ void Crudo(benchmark::State& state, bool borrador)
                              "\"COSTO\" = ?4, \"PRECIO4\" = ?5, \"UTILIDAD\" = ?6, \"DESDETRIGGER\" = ?7, \"TIPOLISTA\" = ?8, "
                              "\"USUARIO\" = ?9 WHERE \"ID\" IS ?10",
                              {"   1", "GENERAL", f.articulo, 100, nuevo, margen, 0, "V", "ANA", fila});
+                replicacion();
                 b.Ligado("UPDATE \"VT_MA_PRECIOS_ARTICULOS\" SET \"desdetrigger\" = ?1 WHERE \"ID\" IS ?2 AND \"desdetrigger\" IS ?3",
                          {0, f.id, f.desde});
             } else {
@@ -286,11 +286,11 @@ void Crudo(benchmark::State& state, bool borrador)
                          "WHERE \"ID\" IS ?4 AND \"Utilidad\" IS ?5 AND \"precio4\" IS ?6 AND \"desdetrigger\" IS ?7",
                          {margen, nuevo, 0, f.id, f.utilidad, f.precio4, f.desde});
             }
-            b.Ligado("UPDATE AUX_CORRIDAS SET ALCANZADOS = ?1 WHERE ID = ?2", {i, corrida});
+            replicacion();
             b.Crudo("RELEASE tv_fila");
             if (++enLote == 1000 || i == int(filas.size())) {
+                b.Ligado("UPDATE AUX_CORRIDAS SET ALCANZADOS = ?1 WHERE ID = ?2", {i, corrida});
                 b.Crudo("COMMIT");
-                for (int r = 0; r < enLote * (borrador ? 2 : 1); ++r) replicacion();
                 enLote = 0;
             }
         }

@@ -80,6 +80,11 @@ void CorridaRegistrada::escribe(const QString& asignaciones, QVariantList valore
 void CorridaRegistrada::Avanza()
 {
     ++m_alcanzados;
+    Guarda();
+}
+
+void CorridaRegistrada::Guarda()
+{
     escribe(QStringLiteral("ALCANZADOS = ?"), {qlonglong(m_alcanzados)});
 }
 

@@ -20,6 +20,11 @@ public:
 
     // One more article written: the count is stored at once, so that a cut run tells how far it got.
     void Avanza();
+    // The same for a run that commits its articles in batches: counted now, and stored with Guarda
+    // inside each batch's transaction, just before its commit (what the batch holds is seen by no
+    // one before then, and goes with it when it is undone).
+    void Cuenta() { ++m_alcanzados; }
+    void Guarda();
     void SetTotal(long Total);
     long Alcanzados() const { return m_alcanzados; }
 

@@ -5,14 +5,19 @@
 
 QString SqlQuote(const QString& text)
 {
+    // The text goes in whole runs between its quotes, each quote doubled.
+    const QStringView t(text);
     QString out;
-    out.reserve(text.size() + 2);
-    out.append(QLatin1Char('\''));
-    for (QChar c : text) {
-        if (c == QLatin1Char('\'')) out.append(QLatin1Char('\''));
-        out.append(c);
+    out.reserve(t.size() + 2 + t.count(u'\''));
+    out.append(u'\'');
+    qsizetype desde = 0;
+    for (qsizetype i = t.indexOf(u'\''); i >= 0; i = t.indexOf(u'\'', desde)) {
+        out.append(t.mid(desde, i + 1 - desde));
+        out.append(u'\'');
+        desde = i + 1;
     }
-    out.append(QLatin1Char('\''));
+    out.append(t.mid(desde));
+    out.append(u'\'');
     return out;
 }
 

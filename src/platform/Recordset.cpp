@@ -69,10 +69,37 @@ void Recordset::close()
     m_pos = 0;
 }
 
+namespace {
+
+// Case-blind equality of two names of the same length: ASCII compared in place, anything else
+// through Qt's own folding.
+bool mismoNombre(const QString& a, const QString& b)
+{
+    const QChar* x = a.constData();
+    const QChar* y = b.constData();
+    for (qsizetype i = 0, n = a.size(); i < n; ++i) {
+        char16_t p = x[i].unicode();
+        char16_t q = y[i].unicode();
+        if (p == q) continue;
+        if ((p | q) >= 0x80) return a.compare(b, Qt::CaseInsensitive) == 0;
+        if (p >= u'A' && p <= u'Z') p = char16_t(p + 32);
+        if (q >= u'A' && q <= u'Z') q = char16_t(q + 32);
+        if (p != q) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int Recordset::fieldIndex(const QString& name) const
 {
-    for (int i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+    // Names that differ in length never match, whatever their case: most columns are passed over
+    // without comparing a character.
+    const qsizetype n = name.size();
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const QString& c = m_columns[i].name;
+        if (c.size() == n && mismoNombre(c, name)) return i;
+    }
     // Qualified names ("A.CODIGO") resolve to their last part.
     const int dot = name.lastIndexOf('.');
     if (dot >= 0) return fieldIndex(name.mid(dot + 1));

@@ -329,9 +329,17 @@ namespace {
 int ligaValor(sqlite3_stmt* st, int i, const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) return sqlite3_bind_null(st, i);
-    if (v.typeId() == QMetaType::QString) {
+    switch (v.typeId()) {
+    case QMetaType::QString: {
         const QByteArray u = v.toString().toUtf8();
         return sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+    // An integer's literal is its digits, which SQLite reads back as the same integer.
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Short: case QMetaType::Char:
+    case QMetaType::SChar: case QMetaType::Long:
+        return sqlite3_bind_int64(st, i, v.toLongLong());
+    case QMetaType::Bool: return sqlite3_bind_int64(st, i, v.toBool() ? 1 : 0);
+    default: break;
     }
     const QString lit = SqliteLiteral(v);
     if (lit == QLatin1String("NULL")) return sqlite3_bind_null(st, i);
@@ -718,8 +726,15 @@ void SqliteProvider::liga(void* handle, const QVariantList* valores, const QStri
     auto* st = static_cast<sqlite3_stmt*>(handle);
     const int n = sqlite3_bind_parameter_count(st);
     for (int k = 1; k <= n; ++k) {
+        // "?N" takes the N-th value; a mark without a number, the next one.
         const char* nombre = sqlite3_bind_parameter_name(st, k);
-        const int i = nombre && nombre[0] == '?' && nombre[1] ? QByteArray(nombre + 1).toInt() - 1 : k - 1;
+        int i = k - 1;
+        if (nombre && nombre[0] == '?' && nombre[1]) {
+            int numero = 0;
+            const char* c = nombre + 1;
+            for (; *c >= '0' && *c <= '9' && numero < 1000000; ++c) numero = numero * 10 + (*c - '0');
+            i = *c ? -1 : numero - 1;
+        }
         if (!valores || i < 0 || i >= valores->size())
             raise(ProgramError(ErrNumber::ProviderFailure, QStringLiteral("No value for the parameter %1.").arg(k),
                                providerName(), original));
@@ -966,9 +981,17 @@ void SqliteProvider::writeChange(const RecordsetChange& c)
     const QString table = quoteIdent(c.table);
     // The values go apart, bound to one prepared statement for every change of the same shape.
     QVariantList valores;
+    valores.reserve(2 * c.fields.size());
+    // The marks "?1" ... of a change's values, written once for the whole session.
+    static const QStringList marcas = [] {
+        QStringList m;
+        for (int k = 1; k <= 256; ++k) m << QStringLiteral("?") + QString::number(k);
+        return m;
+    }();
     auto marca = [&valores](const QVariant& v) {
         valores << v;
-        return QStringLiteral("?") + QString::number(valores.size());
+        const qsizetype k = valores.size();
+        return k <= marcas.size() ? marcas.at(k - 1) : QStringLiteral("?") + QString::number(k);
     };
     auto cambiado = [&c](int i) { return i < c.changed.size() && c.changed[i]; };
     // The condition on a field's fetched value.

@@ -8,6 +8,7 @@
 #include <QLocale>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -202,6 +203,11 @@ bool HayPuntos(const DB_Dll& db)
 void PuntoGuardado(DB_Dll& db, Punto que, const QString& nombre)
 {
     if (auto* p = dynamic_cast<SqliteProvider*>(db.gCnn.get())) {
+        // Setting and releasing a savepoint, once for every article, run as kept statements.
+        if (que != Punto::Vuelve) {
+            p->queryNative((que == Punto::Fija ? QStringLiteral("SAVEPOINT ") : QStringLiteral("RELEASE ")) + nombre);
+            return;
+        }
         const QByteArray n = nombre.toUtf8();
         const QByteArray sql = que == Punto::Fija     ? "SAVEPOINT " + n
                                : que == Punto::Vuelve ? "ROLLBACK TO " + n + "; RELEASE " + n
@@ -487,15 +493,21 @@ public:
     // The run goes on to another row: the passed-over steps were the last one's.
     void NuevaFila() { m_saltos.clear(); }
 
-    // Commits the open batch and sends its replications.
+    // Commits the open batch, with what is to be stored before its commit, and sends its
+    // replications.
     void Confirma()
     {
         if (!m_abierto) return;
         m_abierto = false;
         m_enFila = false;
-        if (m_db.gCnn->inTransaction()) m_db.gCnn->commitTransaction();
+        if (m_db.gCnn->inTransaction()) {
+            if (m_antesDeConfirmar) m_antesDeConfirmar();
+            m_db.gCnn->commitTransaction();
+        }
         m_replicas->Envia();
     }
+    bool Activo() const { return m_activo; }
+    void AntesDeConfirmar(std::function<void()> f) { m_antesDeConfirmar = std::move(f); }
 
 private:
     inline static const QString kPunto = QStringLiteral("tv_fila");
@@ -511,6 +523,7 @@ private:
     Recordset* m_rs = nullptr;
     QVector<QVariant> m_valores;
     QElapsedTimer m_reloj;
+    std::function<void()> m_antesDeConfirmar;
 };
 
 } // namespace
@@ -845,6 +858,7 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
         paso([&] { db.AbrirRecordset(QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" ") + condicion, rs, nullptr, 2, 3); });
         if (rs && rs->isOpen() && !rs->eof()) {
             corrida.emplace(QStringLiteral("AUMENTO"), queLista, pct, long(rs->recordCount()));
+            lote.AntesDeConfirmar([&] { corrida->Guarda(); });
             // One article of the run, under the savepoint of its row.
             auto articulo = [&] {
                 bool existe = false;
@@ -882,7 +896,9 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
                     pasoPorcentaje();
                     finArticulo();
                 }
-                corrida->Avanza();
+                // In batches, the count is stored with each batch, just before its commit.
+                if (lote.Activo()) corrida->Cuenta();
+                else corrida->Avanza();
             };
             while (!rs->eof()) {
                 QApplication::processEvents();

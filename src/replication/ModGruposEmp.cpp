@@ -846,6 +846,8 @@ void marcaPendientes(const QList<Destino>& destinos, const QString& que, const Q
     Estado& e = estado();
     DB_Dll& m = ModGlobal::gDB();
     e.cambio = 0;
+    // Nowhere to go: nothing to mark, and no transaction for it.
+    if (destinos.isEmpty()) return;
     const bool propia = m.gCnn && m.gCnn->isOpen() && !m.gCnn->inTransaction();
     try {
         if (propia) m.gCnn->beginTransaction();
@@ -1577,13 +1579,18 @@ void recorreFila(const Fila& f, const QList<Destino>& destinos, const QString& q
     }
 }
 
-void replicaFila(const Fila& f)
+// A row copy to its targets: those read now, or those its caller read when it asked for it.
+void replicaFila(const Fila& f, const QList<Destino>* leidos = nullptr)
 {
     const LeeIngresos ingresos;
     const Nivel nivel;
-    const QString que = textoFila(f);
     try {
-        const QList<Destino> destinos = destinosFila(f);
+        const QList<Destino> destinos = leidos ? *leidos : destinosFila(f);
+        if (destinos.isEmpty()) {
+            estado().cambio = 0;
+            return;
+        }
+        const QString que = textoFila(f);
         marcaPendientes(destinos, que, replicaDeFila(f));
         recorreFila(f, destinos, que);
     } catch (const Salir&) {
@@ -2104,7 +2111,16 @@ void ActualizaGEmpresas(const QString& Tabla, long Operacion, const QString& Val
     f.condicion = Condicion;
     Estado& e = estado();
     if (auto* diferidas = e.diferidas) {
-        diferidas->push_back([f] { replicaFila(f); });
+        // Its targets are read where it is asked for, inside the caller's transaction (no read
+        // of its own on the file), and kept with it; it goes to them once the caller committed.
+        // An operator who leaves the routine while they are read drops this copy, as when sent.
+        QList<Destino> destinos;
+        try {
+            destinos = destinosFila(f);
+        } catch (const Salir&) {
+            return;
+        }
+        diferidas->push_back([f, destinos] { replicaFila(f, &destinos); });
         return;
     }
     if (auto* marcadas = e.marcadas) {

@@ -716,8 +716,7 @@ void DB_Dll::abrirRecordset(QString& SentenciaSQL, const QVariantList* valores, 
                                        QStringLiteral("DB_Dll"), SentenciaSQL);
                 break;
             case 3: {
-                const bool oracle = gConnString.indexOf(QLatin1String("ORACLE"), 1, Qt::CaseInsensitive) >= 1;
-                const QString texto = (oracle && ConvOracle) ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL;
+                const QString texto = (ConvOracle && conexionOracle()) ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL;
                 LRCS = abreDirecto(texto, LockType != 1, Conexionactiva, valores);
                 abierto = true;
                 FalloUltimaSentencia = false;
@@ -875,7 +874,7 @@ void DB_Dll::ejecutaSQLComun(QString& SentenciaSQL, long& RecordsAffected, Recor
         SentenciaSQL = SS_TSinonimos(SentenciaSQL);
     }
     const bool trans = contiene(SentenciaSQL, QStringLiteral("TRANS"));
-    const bool oracle = contiene(gConnString, QStringLiteral("ORACLE"));
+    const bool oracle = conexionOracle();
 
     auto falla = [&](const ProgramError& e) {
         FalloUltimaSentencia = true;
@@ -970,9 +969,18 @@ void DB_Dll::ejecutaSQLComun(QString& SentenciaSQL, long& RecordsAffected, Recor
 
 // ==== Oracle dialect ============================================================================================
 
+bool DB_Dll::conexionOracle() const
+{
+    if (!m_oracleDe.isSharedWith(gConnString)) {
+        if (m_oracleDe != gConnString) m_oracle = contiene(gConnString, QStringLiteral("ORACLE"));
+        m_oracleDe = gConnString;
+    }
+    return m_oracle;
+}
+
 QString DB_Dll::ORACLE_Dicc(const QString& valor) const
 {
-    if (!contiene(gConnString, QStringLiteral("ORACLE"))) return valor;
+    if (!conexionOracle()) return valor;
     if (cuentaPalabras(valor) <= 1) {
         if (valor.trimmed().compare(QLatin1String("LEN"), Qt::CaseInsensitive) == 0) return QStringLiteral("LENGTH");
         return valor;

@@ -188,6 +188,13 @@ private:
     struct Paso;
     enum class Desenlace { Hecho, Seguir, Salir };
 
+    // Whether the connection string names Oracle, worked out again only when the string changes:
+    // every statement asks it, and a case-blind search of the whole string each time costs more
+    // than many a statement itself.
+    bool conexionOracle() const;
+    mutable QString m_oracleDe;
+    mutable bool m_oracle = false;
+
     void construyeCadenaServidor();
     bool pideParametros();
     void verificaValoresConexion() const;

@@ -325,7 +325,17 @@ bool CfgCacheActiva()
         QStringLiteral("Gastrel"), QStringLiteral("FS_Gastrel"), QStringLiteral("FS_GastrelH"),
         QStringLiteral("Morvisk"), QStringLiteral("MorviskG"),   QStringLiteral("MorviskGEP"),
         QStringLiteral("Tembrix")};
-    return programasVenta.contains(ModGlobal::NombreEjecutable().toUpper(), Qt::CaseInsensitive);
+    // Asked before every configuration read: worked out again only when the name changes.
+    static QString nombre;
+    static bool visto = false;
+    static bool activa = false;
+    const QString actual = ModGlobal::NombreEjecutable();
+    if (!visto || actual != nombre) {
+        visto = true;
+        nombre = actual;
+        activa = programasVenta.contains(actual.toUpper(), Qt::CaseInsensitive);
+    }
+    return activa;
 }
 
 QString CfgCacheClave(const QString& Clave, const QString& Grupo)

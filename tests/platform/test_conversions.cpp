@@ -7,6 +7,7 @@
 #include "Currency.h"
 #include "ProgramError.h"
 #include "Quoting.h"
+#include "Recordset.h"
 #include "Win1252.h"
 
 namespace test_conversions {
@@ -415,6 +416,51 @@ TEST(CurrencyText, ReadingOfTexts)
     // Digits of other scripts count by their value.
     EXPECT_EQ(Currency::fromString(QString::fromUtf8("\u0661\u0662"), &ok).raw(), 120000);
     EXPECT_TRUE(ok);
+}
+
+} // namespace test_conversions
+
+namespace test_conversions {
+
+// The one quoting routine: every quote doubled, whatever surrounds it, and nothing else touched.
+TEST(Quoting, EveryQuoteIsDoubledAndNothingElseChanges)
+{
+    const struct {
+        QString texto, literal;
+    } casos[] = {
+        {"", "''"},
+        {"a", "'a'"},
+        {"'", "''''"},
+        {"''", "''''''"},
+        {"O'Brien", "'O''Brien'"},
+        {"'inicio y fin'", "'''inicio y fin'''"},
+        {QString::fromUtf8("año 'ñ' ü"), QString::fromUtf8("'año ''ñ'' ü'")},
+        {"a\nb\r\n; -- x", "'a\nb\r\n; -- x'"},
+        {QString(300, QLatin1Char('\'')), QLatin1Char('\'') + QString(600, QLatin1Char('\'')) + QLatin1Char('\'')},
+    };
+    for (const auto& c : casos) EXPECT_EQ(SqlQuote(c.texto), c.literal) << c.texto.toStdString();
+}
+
+// A field is found by its name in any case; names of other lengths, or that differ past the
+// ASCII letters, are not it.
+TEST(RecordsetFields, AFieldIsFoundByItsNameInAnyCase)
+{
+    QVector<ColumnInfo> cols(5);
+    cols[0].name = "IdArticulo";
+    cols[1].name = QString::fromUtf8("Descripción");
+    cols[2].name = "Id";
+    cols[3].name = "PRECIO1";
+    cols[4].name = "A_B";
+    const Recordset rs(cols, {});
+    const struct {
+        QString nombre;
+        int indice;
+    } casos[] = {
+        {"IDARTICULO", 0}, {"idarticulo", 0}, {"IdArticulo", 0}, {"IdArticul", -1}, {"IdArticuloX", -1},
+        {QString::fromUtf8("DESCRIPCIÓN"), 1}, {QString::fromUtf8("descripción"), 1}, {"Descripcion", -1},
+        {"ID", 2}, {"iD", 2}, {"precio1", 3}, {"PRECIO2", -1}, {"a_b", 4}, {"A@B", -1}, {"T.PRECIO1", 3}, {"", -1},
+    };
+    for (const auto& c : casos) EXPECT_EQ(rs.fieldIndex(c.nombre), c.indice) << c.nombre.toStdString();
 }
 
 } // namespace test_conversions
