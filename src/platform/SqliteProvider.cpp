@@ -860,25 +860,35 @@ RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement, void*
         guardadas->reprepara = reprepara;
     }
     QVector<QVector<QVariant>> rows;
+    const bool* dinero = money.constData();
     for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
-        QVector<QVariant> row(n);
+        // Each value is made in its place: a page is tens of thousands of them.
+        QVector<QVariant> row;
+        row.reserve(n);
         for (int c = 0; c < n; ++c) {
             switch (sqlite3_column_type(st, c)) {
-            case SQLITE_INTEGER:
-                row[c] = money.at(c) ? QVariant(double(sqlite3_column_int64(st, c))) : QVariant(qlonglong(sqlite3_column_int64(st, c)));
-                break;
-            case SQLITE_FLOAT: {
-                const double v = sqlite3_column_double(st, c);
-                row[c] = money.at(c) ? QVariant(std::round(v * 10000.0) / 10000.0) : QVariant(v);
+            case SQLITE_INTEGER: {
+                const sqlite3_int64 v = sqlite3_column_int64(st, c);
+                if (dinero[c]) row.emplaceBack(double(v));
+                else row.emplaceBack(qlonglong(v));
                 break;
             }
-            case SQLITE_TEXT:
-                row[c] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+            case SQLITE_FLOAT: {
+                const double v = sqlite3_column_double(st, c);
+                row.emplaceBack(dinero[c] ? std::round(v * 10000.0) / 10000.0 : v);
                 break;
-            case SQLITE_BLOB:
-                row[c] = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c));
+            }
+            case SQLITE_TEXT: {
+                const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+                row.emplaceBack(QString::fromUtf8(t, sqlite3_column_bytes(st, c)));
                 break;
-            default: break; // Null
+            }
+            case SQLITE_BLOB: {
+                const char* b = static_cast<const char*>(sqlite3_column_blob(st, c));
+                row.emplaceBack(QByteArray(b, sqlite3_column_bytes(st, c)));
+                break;
+            }
+            default: row.emplaceBack(); break; // Null
             }
         }
         rows.append(std::move(row));
