@@ -20,7 +20,9 @@
 #include "SqliteErrors.h"
 #include "TSqlTranslator.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <list>
 
 namespace {
@@ -861,6 +863,17 @@ RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement, void*
     }
     QVector<QVector<QVariant>> rows;
     const bool* dinero = money.constData();
+    // Texts repeated down a column (a supplier's name, a category) share one copy: each column
+    // keeps the last two distinct texts it read, beside their bytes.
+    struct Reciente {
+        std::string bytes;
+        QString texto;
+        bool es(const char* t, size_t largo) const
+        {
+            return !texto.isNull() && bytes.size() == largo && std::memcmp(bytes.data(), t, largo) == 0;
+        }
+    };
+    std::vector<std::array<Reciente, 2>> recientes(size_t(std::max(n, 0)));
     for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
         // Each value is made in its place: a page is tens of thousands of them.
         QVector<QVariant> row;
@@ -880,7 +893,16 @@ RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement, void*
             }
             case SQLITE_TEXT: {
                 const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-                row.emplaceBack(QString::fromUtf8(t, sqlite3_column_bytes(st, c)));
+                const int largo = sqlite3_column_bytes(st, c);
+                auto& r = recientes[size_t(c)];
+                if (!r[0].es(t, size_t(largo))) {
+                    std::swap(r[0], r[1]);
+                    if (!r[0].es(t, size_t(largo))) {
+                        r[0].bytes.assign(t, size_t(largo));
+                        r[0].texto = QString::fromUtf8(t, largo);
+                    }
+                }
+                row.emplaceBack(r[0].texto);
                 break;
             }
             case SQLITE_BLOB: {
