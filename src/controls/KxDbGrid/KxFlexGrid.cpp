@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "Conversions.h"
@@ -56,11 +57,57 @@ private:
 // The titles of the grid. Neither clickable nor highlighted, their look follows neither the
 // current cell nor the selection, which the view's own titles drew again at every move (the old
 // and the new column's title, the old and the new row's).
+//
+// The size the titles ask for is measured title by title through the style; the view asks for it
+// again whenever a width changed, which a load does for every column it fits, though a width
+// changes nothing of that size. It is kept until something it is made of changes: the titles or
+// their number (the model's signals), the fonts, the style or the sort mark.
 class Titulos : public QHeaderView {
 public:
-    using QHeaderView::QHeaderView;
+    Titulos(Qt::Orientation o, QWidget* parent) : QHeaderView(o, parent)
+    {
+        connect(this, &QHeaderView::sectionCountChanged, this, [this] { m_medida.reset(); });
+        connect(this, &QHeaderView::sortIndicatorChanged, this, [this] { m_medida.reset(); });
+    }
+    void setModel(QAbstractItemModel* modelo) override
+    {
+        for (const auto& c : m_conexiones) disconnect(c);
+        m_conexiones.clear();
+        m_medida.reset();
+        QHeaderView::setModel(modelo);
+        if (!modelo) return;
+        const auto olvida = [this] { m_medida.reset(); };
+        m_conexiones = {connect(modelo, &QAbstractItemModel::headerDataChanged, this, olvida),
+                        connect(modelo, &QAbstractItemModel::modelReset, this, olvida),
+                        connect(modelo, &QAbstractItemModel::layoutChanged, this, olvida),
+                        connect(modelo, &QAbstractItemModel::columnsInserted, this, olvida),
+                        connect(modelo, &QAbstractItemModel::columnsRemoved, this, olvida),
+                        connect(modelo, &QAbstractItemModel::columnsMoved, this, olvida),
+                        connect(modelo, &QAbstractItemModel::rowsInserted, this, olvida),
+                        connect(modelo, &QAbstractItemModel::rowsRemoved, this, olvida)};
+    }
+    QSize sizeHint() const override
+    {
+        if (orientation() != Qt::Horizontal) return QHeaderView::sizeHint();
+        const Clave actual = medidaActual();
+        if (!m_medida || !(m_medida->first == actual)) m_medida.emplace(actual, QHeaderView::sizeHint());
+        return m_medida->second;
+    }
 
 protected:
+    bool event(QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+        case QEvent::Polish:
+        case QEvent::LayoutDirectionChange:
+        case QEvent::LocaleChange: m_medida.reset(); break;
+        default: break;
+        }
+        return QHeaderView::event(e);
+    }
+
     bool siguenCelda() const { return sectionsClickable() || highlightSections(); }
     void currentChanged(const QModelIndex& current, const QModelIndex& old) override
     {
@@ -70,6 +117,39 @@ protected:
     {
         if (siguenCelda()) QHeaderView::selectionChanged(selected, deselected);
     }
+
+private:
+    // What the size is made of besides what the signals and events above tell.
+    struct Clave {
+        int secciones = 0, ocultas = 0;
+        QFont fuente, base;
+        bool negrita = false;
+        int alineacion = 0;
+        Qt::Alignment alineacionTitulos;
+        const QStyle* estilo = nullptr;
+        bool operator==(const Clave& o) const
+        {
+            return secciones == o.secciones && ocultas == o.ocultas && negrita == o.negrita && alineacion == o.alineacion &&
+                   alineacionTitulos == o.alineacionTitulos && estilo == o.estilo && fuente == o.fuente && base == o.base;
+        }
+    };
+    Clave medidaActual() const
+    {
+        Clave k;
+        k.secciones = count();
+        k.ocultas = hiddenSectionCount();
+        k.fuente = font();
+        k.alineacionTitulos = defaultAlignment();
+        k.estilo = style();
+        if (const auto* m = qobject_cast<const KxFlexGridModel*>(model())) {
+            k.negrita = m->HeaderBold;
+            k.alineacion = m->HeaderAlign;
+            k.base = m->BaseFont();
+        }
+        return k;
+    }
+    mutable std::optional<std::pair<Clave, QSize>> m_medida;
+    std::vector<QMetaObject::Connection> m_conexiones;
 };
 
 // The row numbers' header. Its width is fixed by the grid (to the widest number of the page), so
