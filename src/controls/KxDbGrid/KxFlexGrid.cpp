@@ -59,38 +59,18 @@ private:
 // and the new column's title, the old and the new row's).
 //
 // The size the titles ask for is measured title by title through the style; the view asks for it
-// again whenever a width changed, which a load does for every column it fits, though a width
-// changes nothing of that size. It is kept until something it is made of changes: the titles or
-// their number (the model's signals), the fonts, the style or the sort mark.
+// again whenever a width changed, and a load changes every width it fits, though a width changes
+// nothing of that size. It is kept while all it is made of stays the same: the titles, their
+// fonts, alignments and hidden ones, the header's font, style and sort mark.
 class Titulos : public QHeaderView {
 public:
-    Titulos(Qt::Orientation o, QWidget* parent) : QHeaderView(o, parent)
-    {
-        connect(this, &QHeaderView::sectionCountChanged, this, [this] { m_medida.reset(); });
-        connect(this, &QHeaderView::sortIndicatorChanged, this, [this] { m_medida.reset(); });
-    }
-    void setModel(QAbstractItemModel* modelo) override
-    {
-        for (const auto& c : m_conexiones) disconnect(c);
-        m_conexiones.clear();
-        m_medida.reset();
-        QHeaderView::setModel(modelo);
-        if (!modelo) return;
-        const auto olvida = [this] { m_medida.reset(); };
-        m_conexiones = {connect(modelo, &QAbstractItemModel::headerDataChanged, this, olvida),
-                        connect(modelo, &QAbstractItemModel::modelReset, this, olvida),
-                        connect(modelo, &QAbstractItemModel::layoutChanged, this, olvida),
-                        connect(modelo, &QAbstractItemModel::columnsInserted, this, olvida),
-                        connect(modelo, &QAbstractItemModel::columnsRemoved, this, olvida),
-                        connect(modelo, &QAbstractItemModel::columnsMoved, this, olvida),
-                        connect(modelo, &QAbstractItemModel::rowsInserted, this, olvida),
-                        connect(modelo, &QAbstractItemModel::rowsRemoved, this, olvida)};
-    }
+    using QHeaderView::QHeaderView;
     QSize sizeHint() const override
     {
-        if (orientation() != Qt::Horizontal) return QHeaderView::sizeHint();
-        const Clave actual = medidaActual();
-        if (!m_medida || !(m_medida->first == actual)) m_medida.emplace(actual, QHeaderView::sizeHint());
+        const auto* modelo = qobject_cast<const KxFlexGridModel*>(model());
+        if (orientation() != Qt::Horizontal || !modelo) return QHeaderView::sizeHint();
+        Clave actual = claveActual(*modelo);
+        if (!m_medida || !(m_medida->first == actual)) m_medida.emplace(std::move(actual), QHeaderView::sizeHint());
         return m_medida->second;
     }
 
@@ -107,7 +87,6 @@ protected:
         }
         return QHeaderView::event(e);
     }
-
     bool siguenCelda() const { return sectionsClickable() || highlightSections(); }
     void currentChanged(const QModelIndex& current, const QModelIndex& old) override
     {
@@ -119,37 +98,42 @@ protected:
     }
 
 private:
-    // What the size is made of besides what the signals and events above tell.
     struct Clave {
-        int secciones = 0, ocultas = 0;
+        QStringList titulos;
+        QList<int> formas; // per title: bold, alignment, hidden
         QFont fuente, base;
-        bool negrita = false;
-        int alineacion = 0;
-        Qt::Alignment alineacionTitulos;
         const QStyle* estilo = nullptr;
+        Qt::Alignment alineacion;
+        int orden = -1;
+        bool conOrden = false;
+        Qt::SortOrder sentido = Qt::AscendingOrder;
         bool operator==(const Clave& o) const
         {
-            return secciones == o.secciones && ocultas == o.ocultas && negrita == o.negrita && alineacion == o.alineacion &&
-                   alineacionTitulos == o.alineacionTitulos && estilo == o.estilo && fuente == o.fuente && base == o.base;
+            return estilo == o.estilo && alineacion == o.alineacion && orden == o.orden && conOrden == o.conOrden &&
+                   sentido == o.sentido && fuente == o.fuente && base == o.base && formas == o.formas && titulos == o.titulos;
         }
     };
-    Clave medidaActual() const
+    Clave claveActual(const KxFlexGridModel& m) const
     {
         Clave k;
-        k.secciones = count();
-        k.ocultas = hiddenSectionCount();
-        k.fuente = font();
-        k.alineacionTitulos = defaultAlignment();
-        k.estilo = style();
-        if (const auto* m = qobject_cast<const KxFlexGridModel*>(model())) {
-            k.negrita = m->HeaderBold;
-            k.alineacion = m->HeaderAlign;
-            k.base = m->BaseFont();
+        const int n = count(), hc = m.HeaderCols(), hr = m.HeaderRows();
+        k.titulos.reserve(n);
+        k.formas.reserve(n);
+        for (int s = 0; s < n; ++s) {
+            k.titulos << (hr ? m.text(0, s + hc) : QString());
+            k.formas << ((hr && m.cellFontBold(0, s + hc) ? 1 : 0) | (hr ? m.cellAlignment(0, s + hc) : 0) << 1 |
+                         (isSectionHidden(s) ? 1 : 0) << 8);
         }
+        k.fuente = font();
+        k.base = m.BaseFont(); // the bold titles' font is made of it
+        k.estilo = style();
+        k.alineacion = defaultAlignment();
+        k.conOrden = isSortIndicatorShown();
+        k.orden = sortIndicatorSection();
+        k.sentido = sortIndicatorOrder();
         return k;
     }
     mutable std::optional<std::pair<Clave, QSize>> m_medida;
-    std::vector<QMetaObject::Connection> m_conexiones;
 };
 
 // The row numbers' header. Its width is fixed by the grid (to the widest number of the page), so
