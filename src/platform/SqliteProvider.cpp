@@ -879,21 +879,24 @@ RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement, void*
         QVector<QVariant> row;
         row.reserve(n);
         for (int c = 0; c < n; ++c) {
-            switch (sqlite3_column_type(st, c)) {
+            // The cell's value is taken once and read from there: the column routines look the
+            // value up again at every call. The connection serves this thread only.
+            sqlite3_value* valor = sqlite3_column_value(st, c);
+            switch (sqlite3_value_type(valor)) {
             case SQLITE_INTEGER: {
-                const sqlite3_int64 v = sqlite3_column_int64(st, c);
+                const sqlite3_int64 v = sqlite3_value_int64(valor);
                 if (dinero[c]) row.emplaceBack(double(v));
                 else row.emplaceBack(qlonglong(v));
                 break;
             }
             case SQLITE_FLOAT: {
-                const double v = sqlite3_column_double(st, c);
+                const double v = sqlite3_value_double(valor);
                 row.emplaceBack(dinero[c] ? std::round(v * 10000.0) / 10000.0 : v);
                 break;
             }
             case SQLITE_TEXT: {
-                const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-                const int largo = sqlite3_column_bytes(st, c);
+                const char* t = reinterpret_cast<const char*>(sqlite3_value_text(valor));
+                const int largo = sqlite3_value_bytes(valor);
                 auto& r = recientes[size_t(c)];
                 if (!r[0].es(t, size_t(largo))) {
                     std::swap(r[0], r[1]);
@@ -906,8 +909,8 @@ RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement, void*
                 break;
             }
             case SQLITE_BLOB: {
-                const char* b = static_cast<const char*>(sqlite3_column_blob(st, c));
-                row.emplaceBack(QByteArray(b, sqlite3_column_bytes(st, c)));
+                const char* b = static_cast<const char*>(sqlite3_value_blob(valor));
+                row.emplaceBack(QByteArray(b, sqlite3_value_bytes(valor)));
                 break;
             }
             default: row.emplaceBack(); break; // Null
