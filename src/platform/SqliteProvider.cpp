@@ -20,7 +20,9 @@
 #include "SqliteErrors.h"
 #include "TSqlTranslator.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <list>
 
 namespace {
@@ -875,25 +877,58 @@ RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement, void*
         guardadas->reprepara = reprepara;
     }
     QVector<QVector<QVariant>> rows;
+    const bool* dinero = money.constData();
+    // Texts repeated down a column (a supplier's name, a category) share one copy: each column
+    // keeps the last two distinct texts it read, beside their bytes.
+    struct Reciente {
+        std::string bytes;
+        QString texto;
+        bool es(const char* t, size_t largo) const
+        {
+            return !texto.isNull() && bytes.size() == largo && std::memcmp(bytes.data(), t, largo) == 0;
+        }
+    };
+    std::vector<std::array<Reciente, 2>> recientes(size_t(std::max(n, 0)));
     for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
-        QVector<QVariant> row(n);
+        // Each value is made in its place: a page is tens of thousands of them.
+        QVector<QVariant> row;
+        row.reserve(n);
         for (int c = 0; c < n; ++c) {
-            switch (sqlite3_column_type(st, c)) {
-            case SQLITE_INTEGER:
-                row[c] = money.at(c) ? QVariant(double(sqlite3_column_int64(st, c))) : QVariant(qlonglong(sqlite3_column_int64(st, c)));
-                break;
-            case SQLITE_FLOAT: {
-                const double v = sqlite3_column_double(st, c);
-                row[c] = money.at(c) ? QVariant(std::round(v * 10000.0) / 10000.0) : QVariant(v);
+            // The cell's value is taken once and read from there: the column routines look the
+            // value up again at every call. The connection serves this thread only.
+            sqlite3_value* valor = sqlite3_column_value(st, c);
+            switch (sqlite3_value_type(valor)) {
+            case SQLITE_INTEGER: {
+                const sqlite3_int64 v = sqlite3_value_int64(valor);
+                if (dinero[c]) row.emplaceBack(double(v));
+                else row.emplaceBack(qlonglong(v));
                 break;
             }
-            case SQLITE_TEXT:
-                row[c] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+            case SQLITE_FLOAT: {
+                const double v = sqlite3_value_double(valor);
+                row.emplaceBack(dinero[c] ? std::round(v * 10000.0) / 10000.0 : v);
                 break;
-            case SQLITE_BLOB:
-                row[c] = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c));
+            }
+            case SQLITE_TEXT: {
+                const char* t = reinterpret_cast<const char*>(sqlite3_value_text(valor));
+                const int largo = sqlite3_value_bytes(valor);
+                auto& r = recientes[size_t(c)];
+                if (!r[0].es(t, size_t(largo))) {
+                    std::swap(r[0], r[1]);
+                    if (!r[0].es(t, size_t(largo))) {
+                        r[0].bytes.assign(t, size_t(largo));
+                        r[0].texto = QString::fromUtf8(t, largo);
+                    }
+                }
+                row.emplaceBack(r[0].texto);
                 break;
-            default: break; // Null
+            }
+            case SQLITE_BLOB: {
+                const char* b = static_cast<const char*>(sqlite3_value_blob(valor));
+                row.emplaceBack(QByteArray(b, sqlite3_value_bytes(valor)));
+                break;
+            }
+            default: row.emplaceBack(); break; // Null
             }
         }
         rows.append(std::move(row));

@@ -1476,13 +1476,44 @@ bool pageAsLimitOffset(const Toks& v, size_t sel, size_t limit, Toks& out, size_
     return true;
 }
 
+// The outer columns of a page read through its derived table, when each gives one value of one
+// page row whatever query it stands in: a name, *, or an expression of the row's columns, perhaps
+// with an alias (given in `aliases`). DISTINCT, an aggregate or a window (which read more than one
+// row), a subquery, a variable or a qualified name (the derived table's own, outside) make it false.
+bool pageColumns(const Toks& v, const Range& cols, QStringList& aliases)
+{
+    static const QSet<QString> multiRow = {"COUNT", "COUNT_BIG", "SUM", "AVG", "MIN", "MAX", "TOTAL", "GROUP_CONCAT",
+                                           "STRING_AGG", "STDEV", "STDEVP", "VAR", "VARP", "CHECKSUM_AGG", "GROUPING",
+                                           "OVER", "SELECT", "DISTINCT", "ALL", "TOP", "FROM", "INTO", "EXISTS"};
+    for (const Range& c : splitCommas(v, cols.first, cols.second)) {
+        if (c.first >= c.second) return false;
+        const Tok& first = v[c.first];
+        if (c.second == c.first + 1) {
+            if (!((isNamePart(first) && !reserved(first)) || isOp(first, "*"))) return false;
+            continue;
+        }
+        for (size_t k = c.first; k < c.second; ++k) {
+            const Tok& t = v[k];
+            if (isDotTok(t) || t.k == K::Semi || t.k == K::Var || (t.k == K::Word && multiRow.contains(t.up)))
+                return false;
+        }
+        // "expr AS alias", "expr alias" and "alias = expr".
+        const Tok& last = v[c.second - 1];
+        const Tok& before = v[c.second - 2];
+        if (isNamePart(last) && !reserved(last) && before.k != K::Op && before.k != K::LP) aliases << last.t;
+        if (isNamePart(first) && !reserved(first) && isOp(v[c.first + 1], "=")) aliases << first.t;
+    }
+    return true;
+}
+
 // The grid reads its page through a derived table that filters and sorts the page again:
 //   SELECT <cols> FROM (<page statement>) AS Paginacion [WHERE <w>] ORDER BY <o>
-// With the page's own SELECT * and, outside, only its column names, its condition and its sort
-// again, the outer query changes nothing: the page's rows already meet <w> and the sort is total
-// (it ends with the key). SQLite cannot merge a LIMIT subquery into the outer query and would sort
-// the page a second time, so the whole becomes the page statement with the outer columns.
-// Qualified names outside (Paginacion.X) or anything else in the outer query keep the nested form.
+// With the page's own SELECT * and, outside, only values of one row each (pageColumns), its
+// condition and its sort again, the outer query changes nothing: the page's rows already meet <w>
+// and the sort is total (it ends with the key). SQLite cannot merge a LIMIT subquery into the
+// outer query and would sort the page a second time, every column of it, so the whole becomes the
+// page statement with the outer columns. Qualified names outside (Paginacion.X), an alias that the
+// condition or the sort names, or anything else in the outer query keep the nested form.
 bool flatPage(const Toks& v, size_t sel, Toks& out, size_t& end)
 {
     if (sel + 3 >= v.size() || !isW(v[sel], "SELECT")) return false;
@@ -1493,11 +1524,8 @@ bool flatPage(const Toks& v, size_t sel, Toks& out, size_t& end)
     const size_t from = findTop(v, sel + 1, v.size(), "FROM");
     if (from == npos || from == sel + 1 || from + 2 >= v.size() || v[from + 1].k != K::LP) return false;
     const Range cols{sel + 1, from};
-    for (const Range& c : splitCommas(v, cols.first, cols.second)) {
-        if (c.second != c.first + 1) return false;
-        const Tok& t = v[c.first];
-        if (!((isNamePart(t) && !reserved(t)) || isOp(t, "*"))) return false;
-    }
+    QStringList aliases;
+    if (!pageColumns(v, cols, aliases)) return false;
     const size_t rp = matchParen(v, from + 1);
     if (rp >= v.size()) return false;
     PageParts p;
@@ -1532,6 +1560,20 @@ bool flatPage(const Toks& v, size_t sel, Toks& out, size_t& end)
         return false;
     }
     if (!sameRange(v, order + 2, e, p.outer.order.first, p.outer.order.second)) return false;
+    // Merged, the condition and the sort are read beside the outer columns: a name of theirs that
+    // is also an alias there would take the alias's value instead of the page's column, and a sort
+    // by position would count the outer columns instead of the page's.
+    for (const Range& item : splitCommas(v, p.outer.order.first, p.outer.order.second))
+        if (item.first < item.second && v[item.first].k == K::Number) return false;
+    if (!aliases.isEmpty()) {
+        const auto usaAlias = [&](size_t b, size_t e2) {
+            for (size_t k = b; k < e2; ++k)
+                if (isNamePart(v[k]) && aliases.contains(v[k].t, Qt::CaseInsensitive)) return true;
+            return false;
+        };
+        if (usaAlias(p.outer.order.first, p.outer.order.second)) return false;
+        if (p.inner.whereTok != npos && usaAlias(p.inner.where.first, p.inner.where.second)) return false;
+    }
     out = pageSelect(v, p, v[sel], cols);
     end = e;
     return true;

@@ -100,23 +100,21 @@ void Frm_PlanillaEdt::construye()
 
     // Toolbar and templates.
     auto* arriba = new QHBoxLayout;
-    UtilVek1 = new UtilVek(this);
-    UtilVek1->setObjectName(QStringLiteral("UtilVek1"));
-    {
-        // The bar is laid out and its icons drawn once, with every setting below in place.
-        const UtilVekLote lote(UtilVek1);
+    // The bar is laid out and its icons drawn once, with every setting below in place.
+    UtilVek1 = new UtilVek(this, [](UtilVek& barra) {
         for (const char* k : {"NUEVO", "BORRAR", "REPORTE", "CONSULTAR", "CANCELAR", "GRABAR", "CERRAR"})
-            UtilVek1->SetItemVisible(QString::fromLatin1(k), true);
+            barra.SetItemVisible(QString::fromLatin1(k), true);
         for (const char* k : {"PLANILLA", "CLIENTE", "PEDIDO", "REMITO", "CAJERO", "CAJA", "UNIDADNEGOCIO", "IMPORTAR",
                               "PROCESARIA", "PANTALLA", "IMPRESORA", "COMPARTIR", "AJUSTES", "CAMBIAR", "CHANGE", "CAUS"})
-            UtilVek1->SetItemVisible(QString::fromLatin1(k), false);
-        for (const char* k : {"CAJA", "CAMBIAR", "CHANGE", "CAUS"}) UtilVek1->SetItemEnabled(QString::fromLatin1(k), false);
-        UtilVek1->setItemHeight(600);
-        UtilVek1->setIconSize(630);
-        UtilVek1->setIconPx(42);
+            barra.SetItemVisible(QString::fromLatin1(k), false);
+        for (const char* k : {"CAJA", "CAMBIAR", "CHANGE", "CAUS"}) barra.SetItemEnabled(QString::fromLatin1(k), false);
+        barra.setItemHeight(600);
+        barra.setIconSize(630);
+        barra.setIconPx(42);
         // The bar's designed style, theme and colours are not read when the window loads: it keeps
         // its user's style until the window style hands it the theme (Form_Load).
-    }
+    });
+    UtilVek1->setObjectName(QStringLiteral("UtilVek1"));
     UtilVek1->setMinimumHeight(KxFlexGrid::Pixeles(1095));
     arriba->addWidget(UtilVek1, 1);
 

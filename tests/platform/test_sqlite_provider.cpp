@@ -99,6 +99,27 @@ TEST_F(Provider, TextRoundTripsUnchanged)
     EXPECT_EQ(m_db.queryNative("SELECT COUNT(*) FROM CLI")->value(0).toInt(), 3);
 }
 
+
+// Texts repeated down a column, alternating, coming back after others, empty, Null or with
+// letters beyond ASCII: every row reads its own.
+TEST_F(Provider, RepeatedTextsReadAsEachRowHoldsThem)
+{
+    const QStringList textos = {"a", "b", "a", "a", "c", "b", "", "", "ñandú", "ñandu", "ñandú", "NULL", "a", "ab", "a"};
+    QString valores;
+    for (int i = 0; i < textos.size(); ++i)
+        valores += QString(i ? ", " : "") + "(" + QString::number(i) + ", " +
+                   (textos[i] == "NULL" ? QString("NULL") : SqlQuote(textos[i])) + ")";
+    m_db.executeNative("CREATE TABLE REP (N INTEGER, T TEXT); INSERT INTO REP VALUES " + valores);
+    auto rs = m_db.query("SELECT N, T, T AS OTRA FROM REP ORDER BY N");
+    ASSERT_EQ(rs->recordCount(), textos.size());
+    for (int i = 0; i < textos.size(); ++i, rs->moveNext()) {
+        for (const char* campo : {"T", "OTRA"}) {
+            const QVariant v = rs->field(campo);
+            if (textos[i] == "NULL") EXPECT_TRUE(v.isNull()) << i;
+            else EXPECT_EQ(v.toString(), textos[i]) << i << " " << campo;
+        }
+    }
+}
 TEST_F(Provider, FailingScriptLeavesNothing)
 {
     const QString before = dump();

@@ -409,7 +409,35 @@ const PageCase kPageCases[] = {
      {}, "SELECT UPPER(CODIGO) FROM (SELECT TOP 3 * FROM PAG WHERE ID NOT IN (SELECT TOP 2 ID FROM PAG WHERE RUBRO = 'F' "
          "ORDER BY DESCRIPCION, ID) AND RUBRO = 'F' ORDER BY DESCRIPCION, ID) AS Paginacion WHERE RUBRO = 'F' ORDER BY "
          "DESCRIPCION, ID",
+     "LIMIT 3 OFFSET 2", "C10;C1;C6", true},
+    // Expressions and aliases of the page's own columns, as the grid writes a renamed column.
+    {"grid_alias", {"SELECT ID, CODIGO AS COD, DESCRIPCION FROM PAG WHERE RUBRO = 'F' Order by DESCRIPCION", "", "", 2, 0, "", 2, 3},
+     "", "LIMIT 3 OFFSET 3", "1|C1|b;6|C6|b;9|C9|b", true},
+    {"derived_table_alias_expressions",
+     {}, "SELECT ID, UPPER(CODIGO) AS [Código], CASE WHEN RUBRO = 'F' THEN 1 ELSE 0 END Fijo, DESCRIPCION + '!' AS Nombre "
+         "FROM (SELECT TOP 3 * FROM PAG WHERE ID NOT IN (SELECT TOP 2 ID FROM PAG WHERE RUBRO = 'F' ORDER BY DESCRIPCION, ID) "
+         "AND RUBRO = 'F' ORDER BY DESCRIPCION, ID) AS Paginacion WHERE RUBRO = 'F' ORDER BY DESCRIPCION, ID",
+     "LIMIT 3 OFFSET 2", "10|C10|1|a!;1|C1|1|b!;6|C6|1|b!", true},
+    // An alias that the sort or the condition names, or a value of several rows: the derived table stays.
+    {"derived_table_alias_named_by_the_sort",
+     {}, "SELECT UPPER(CODIGO) AS DESCRIPCION FROM (SELECT TOP 3 * FROM PAG WHERE ID NOT IN (SELECT TOP 2 ID FROM PAG "
+         "WHERE RUBRO = 'F' ORDER BY DESCRIPCION, ID) AND RUBRO = 'F' ORDER BY DESCRIPCION, ID) AS Paginacion WHERE "
+         "RUBRO = 'F' ORDER BY DESCRIPCION, ID",
+     "LIMIT 3 OFFSET 2", "C1;C10;C6"},
+    {"derived_table_alias_named_by_the_condition",
+     {}, "SELECT CODIGO + '' [rubro] FROM (SELECT TOP 3 * FROM PAG WHERE ID NOT IN (SELECT TOP 2 ID FROM PAG "
+         "WHERE RUBRO = 'F' ORDER BY DESCRIPCION, ID) AND RUBRO = 'F' ORDER BY DESCRIPCION, ID) AS Paginacion WHERE "
+         "RUBRO = 'F' ORDER BY DESCRIPCION, ID",
      "LIMIT 3 OFFSET 2", "C10;C1;C6"},
+    {"derived_table_aggregate",
+     {}, "SELECT COUNT(*) FROM (SELECT TOP 3 * FROM PAG WHERE ID NOT IN (SELECT TOP 2 ID FROM PAG WHERE RUBRO = 'F' "
+         "ORDER BY DESCRIPCION, ID) AND RUBRO = 'F' ORDER BY DESCRIPCION, ID) AS Paginacion WHERE RUBRO = 'F' ORDER BY "
+         "DESCRIPCION, ID",
+     "LIMIT 3 OFFSET 2", "3"},
+    {"derived_table_distinct",
+     {}, "SELECT DISTINCT RUBRO FROM (SELECT TOP 3 * FROM PAG WHERE ID NOT IN (SELECT TOP 2 ID FROM PAG "
+         "ORDER BY DESCRIPCION, ID) ORDER BY DESCRIPCION, ID) AS Paginacion ORDER BY DESCRIPCION, ID",
+     "LIMIT 3 OFFSET 2", "P;F"},
     {"derived_table_lists_columns",
      {}, "SELECT ID FROM (SELECT TOP 3 ID, DESCRIPCION, RUBRO FROM PAG WHERE ID NOT IN (SELECT TOP 2 ID FROM PAG WHERE "
          "RUBRO = 'F' ORDER BY DESCRIPCION, ID) AND RUBRO = 'F' ORDER BY DESCRIPCION, ID) AS P WHERE RUBRO = 'F' ORDER BY "
@@ -519,6 +547,11 @@ TEST(TSqlTranslator, GridPageIsReadWithLimitOffset)
                                 "SELECT TOP 5 * FROM T A INNER JOIN U B ON A.ID = B.ID WHERE A.ID NOT IN (SELECT TOP 5 A.ID "
                                 "FROM T A INNER JOIN U B ON A.ID = B.ID ORDER BY A.ID) ORDER BY A.ID"})
         EXPECT_FALSE(t.translate(general).value(0).contains("OFFSET")) << general;
+    // A sort by position counts the columns of the query it is in: outside they are others.
+    EXPECT_TRUE(t.translate("SELECT CODIGO, ID, RUBRO FROM (SELECT TOP 3 * FROM PAG WHERE ID NOT IN (SELECT TOP 2 ID FROM "
+                            "PAG ORDER BY 3, ID) ORDER BY 3, ID) AS Paginacion ORDER BY 3, ID")
+                    .value(0)
+                    .contains("Paginacion"));
 }
 
 INSTANTIATE_TEST_SUITE_P(GridPages, PageTranslation, ::testing::ValuesIn(kPageCases),

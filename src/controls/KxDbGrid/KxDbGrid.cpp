@@ -1017,14 +1017,20 @@ void KxDbGrid::AjustarColumnas()
     // The longest text of each column, and its row, walked row by row as the cells are held.
     const int cols = g->Cols();
     QVector<int> largos(cols, 0), mayores(cols, 0);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 1; c < cols; ++c) {
-            const int largo = g->Modelo()->textLength(r, c);
-            if (largo > largos[c]) {
-                largos[c] = largo;
-                mayores[c] = r;
+    {
+        // A page is a hundred thousand cells or more: read through plain pointers.
+        const KxFlexGridModel* modelo = g->Modelo();
+        int* largo = largos.data();
+        int* mayor = mayores.data();
+        for (int r = 0; r < rows; ++r)
+            for (int c = 1; c < cols; ++c) {
+                const int n = modelo->textLength(r, c);
+                if (n > largo[c]) {
+                    largo[c] = n;
+                    mayor[c] = r;
+                }
             }
-        }
+    }
     for (int c = 1; c < cols; ++c) {
         const int n = largos[c], mayor = mayores[c];
         // Long texts would be cut by the allowance for wide letters: the longest one always fits.

@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "Conversions.h"
@@ -56,11 +57,36 @@ private:
 // The titles of the grid. Neither clickable nor highlighted, their look follows neither the
 // current cell nor the selection, which the view's own titles drew again at every move (the old
 // and the new column's title, the old and the new row's).
+//
+// The size the titles ask for is measured title by title through the style; the view asks for it
+// again whenever a width changed, and a load changes every width it fits, though a width changes
+// nothing of that size. It is kept while all it is made of stays the same: the titles, their
+// fonts, alignments and hidden ones, the header's font, style and sort mark.
 class Titulos : public QHeaderView {
 public:
     using QHeaderView::QHeaderView;
+    QSize sizeHint() const override
+    {
+        const auto* modelo = qobject_cast<const KxFlexGridModel*>(model());
+        if (orientation() != Qt::Horizontal || !modelo) return QHeaderView::sizeHint();
+        Clave actual = claveActual(*modelo);
+        if (!m_medida || !(m_medida->first == actual)) m_medida.emplace(std::move(actual), QHeaderView::sizeHint());
+        return m_medida->second;
+    }
 
 protected:
+    bool event(QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+        case QEvent::Polish:
+        case QEvent::LayoutDirectionChange:
+        case QEvent::LocaleChange: m_medida.reset(); break;
+        default: break;
+        }
+        return QHeaderView::event(e);
+    }
     bool siguenCelda() const { return sectionsClickable() || highlightSections(); }
     void currentChanged(const QModelIndex& current, const QModelIndex& old) override
     {
@@ -70,6 +96,44 @@ protected:
     {
         if (siguenCelda()) QHeaderView::selectionChanged(selected, deselected);
     }
+
+private:
+    struct Clave {
+        QStringList titulos;
+        QList<int> formas; // per title: bold, alignment, hidden
+        QFont fuente, base;
+        const QStyle* estilo = nullptr;
+        Qt::Alignment alineacion;
+        int orden = -1;
+        bool conOrden = false;
+        Qt::SortOrder sentido = Qt::AscendingOrder;
+        bool operator==(const Clave& o) const
+        {
+            return estilo == o.estilo && alineacion == o.alineacion && orden == o.orden && conOrden == o.conOrden &&
+                   sentido == o.sentido && fuente == o.fuente && base == o.base && formas == o.formas && titulos == o.titulos;
+        }
+    };
+    Clave claveActual(const KxFlexGridModel& m) const
+    {
+        Clave k;
+        const int n = count(), hc = m.HeaderCols(), hr = m.HeaderRows();
+        k.titulos.reserve(n);
+        k.formas.reserve(n);
+        for (int s = 0; s < n; ++s) {
+            k.titulos << (hr ? m.text(0, s + hc) : QString());
+            k.formas << ((hr && m.cellFontBold(0, s + hc) ? 1 : 0) | (hr ? m.cellAlignment(0, s + hc) : 0) << 1 |
+                         (isSectionHidden(s) ? 1 : 0) << 8);
+        }
+        k.fuente = font();
+        k.base = m.BaseFont(); // the bold titles' font is made of it
+        k.estilo = style();
+        k.alineacion = defaultAlignment();
+        k.conOrden = isSortIndicatorShown();
+        k.orden = sortIndicatorSection();
+        k.sentido = sortIndicatorOrder();
+        return k;
+    }
+    mutable std::optional<std::pair<Clave, QSize>> m_medida;
 };
 
 // The row numbers' header. Its width is fixed by the grid (to the widest number of the page), so

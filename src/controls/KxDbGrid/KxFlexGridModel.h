@@ -82,6 +82,7 @@ public:
     bool HeaderBold = false;
     int HeaderAlign = 9;
     void setBaseFont(const QFont& f) { m_font = f; m_boldFont = f; m_boldFont.setBold(true); }
+    const QFont& BaseFont() const { return m_font; }
 
     // While redraw is off, changes are collected and announced once when it comes back on.
     void setRedraw(bool on);

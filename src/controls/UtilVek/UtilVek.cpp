@@ -129,6 +129,15 @@ UtilVek::UtilVek(QWidget* parent) : QWidget(parent)
     EndUpdate();
 }
 
+UtilVek::UtilVek(QWidget* parent, const std::function<void(UtilVek&)>& ajustes) : QWidget(parent)
+{
+    BeginUpdate();
+    Initialize();
+    InitProperties();
+    if (ajustes) ajustes(*this);
+    EndUpdate();
+}
+
 UtilVek::UtilVek(const PropertyBag& bag, QWidget* parent) : QWidget(parent)
 {
     BeginUpdate();

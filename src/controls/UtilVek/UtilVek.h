@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
+
 #include <array>
 #include <vector>
 
@@ -96,6 +98,9 @@ public:
 
     // A new instance placed on a form: its defaults, the context style and the standard set.
     explicit UtilVek(QWidget* parent = nullptr);
+    // The same with the form's own settings made before the bar is first laid out: it is laid
+    // out and its icons drawn once, with them in place.
+    UtilVek(QWidget* parent, const std::function<void(UtilVek&)>& ajustes);
     // An instance loaded with its form from the values stored before.
     UtilVek(const PropertyBag& bag, QWidget* parent = nullptr);
     ~UtilVek() override;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QVariant>
 
 #include <cmath>
@@ -106,6 +107,41 @@ TEST(KxFlexGridTexto, UnaCargaNoDejaRastrosDeLaAnterior)
     EXPECT_EQ(Textos(g), "NULL|ID|PRECIO|STOCK;NULL|-4|12345678.125|3");
     g.CargarRecordset(Registros({"ID"}, {}));
     EXPECT_EQ(Textos(g), "NULL|ID;NULL|NULL");
+}
+
+// The size the titles ask for is the one the header measures from them, through every change of
+// what it is made of (titles written with drawing off too, bold titles, the header's font, a
+// hidden title), and widths change nothing of it.
+TEST(KxFlexGridTitulos, ElTamanioDeLosTitulosEsElQueMidenSusTextos)
+{
+    KxFlexGrid g;
+    g.setCols(4);
+    g.setRows(3);
+    g.setFixedRows(1);
+    QHeaderView* h = g.horizontalHeader();
+    const auto comoLoMide = [&](const char* paso) { EXPECT_EQ(h->sizeHint(), h->QHeaderView::sizeHint()) << paso; };
+    for (int c = 1; c < 4; ++c) g.setTextMatrix(0, c, QStringLiteral("Título %1").arg(c));
+    comoLoMide("títulos");
+    g.setColWidth(2, 3000);
+    comoLoMide("un ancho");
+    {
+        const KxSinRedibujo sinDibujar(&g);
+        g.setTextMatrix(0, 2, QStringLiteral("Dos\nlíneas"));
+    }
+    comoLoMide("un título de dos líneas");
+    g.setTextMatrix(0, 2, QStringLiteral("Una línea, más larga que las otras"));
+    g.setColWidth(3, 500);
+    comoLoMide("otro título y otro ancho");
+    g.Modelo()->HeaderBold = true;
+    g.setTextMatrix(0, 1, QStringLiteral("Negrita"));
+    comoLoMide("en negrita");
+    QFont grande = h->font();
+    grande.setPointSize(grande.pointSize() + 8);
+    g.Modelo()->setBaseFont(grande);
+    h->setFont(grande);
+    comoLoMide("una fuente mayor");
+    h->hideSection(1);
+    comoLoMide("un título oculto");
 }
 
 } // namespace
