@@ -77,6 +77,8 @@ QString reemplaza(QString texto, const QString& de, const QString& a)
 
 QString quitaAdmin(const QString& sql)
 {
+    // Most statements have no "@" at all: nothing to look for case-blind.
+    if (!sql.contains(u'@')) return sql;
     return reemplaza(sql, QStringLiteral("@Admin_"), QString());
 }
 
