@@ -888,8 +888,10 @@ RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement, void*
             return !texto.isNull() && bytes.size() == largo && std::memcmp(bytes.data(), t, largo) == 0;
         }
     };
-    std::vector<std::array<Reciente, 2>> recientes(size_t(std::max(n, 0)));
+    // Kept from the second row on: a lookup of one row makes no copies to share.
+    std::vector<std::array<Reciente, 2>> recientes;
     for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
+        if (recientes.empty() && !rows.isEmpty()) recientes.resize(size_t(std::max(n, 0)));
         // Each value is made in its place: a page is tens of thousands of them.
         QVector<QVariant> row;
         row.reserve(n);
@@ -912,6 +914,10 @@ RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement, void*
             case SQLITE_TEXT: {
                 const char* t = reinterpret_cast<const char*>(sqlite3_value_text(valor));
                 const int largo = sqlite3_value_bytes(valor);
+                if (recientes.empty()) {
+                    row.emplaceBack(QString::fromUtf8(t, largo));
+                    break;
+                }
                 auto& r = recientes[size_t(c)];
                 if (!r[0].es(t, size_t(largo))) {
                     std::swap(r[0], r[1]);
