@@ -57,8 +57,9 @@ int ColumnInfo::adoType() const
     return 200;
 }
 
-Recordset::Recordset(QVector<ColumnInfo> columns, QVector<QVector<QVariant>> rows)
-    : m_columns(std::move(columns)), m_rows(std::move(rows))
+Recordset::Recordset(QVector<ColumnInfo> columns, QVector<QVector<QVariant>> rows,
+                     std::shared_ptr<const FieldNameIndex> index)
+    : m_columns(std::move(columns)), m_index(std::move(index)), m_rows(std::move(rows))
 {
 }
 
@@ -91,14 +92,74 @@ bool mismoNombre(const QString& a, const QString& b)
 
 } // namespace
 
+namespace {
+
+// The hash of an ASCII name folded to lower case; false when the name has any other letter.
+bool hashAscii(const QString& name, size_t& hash)
+{
+    size_t h = 1469598103934665603ull;
+    for (const QChar ch : name) {
+        char16_t c = ch.unicode();
+        if (c >= 0x80) return false;
+        if (c >= u'A' && c <= u'Z') c = char16_t(c + 32);
+        h = (h ^ c) * 1099511628211ull;
+    }
+    hash = h;
+    return true;
+}
+
+} // namespace
+
+FieldNameIndex::FieldNameIndex(const QVector<ColumnInfo>& columns)
+{
+    size_t size = 16;
+    while (size < 2 * size_t(columns.size())) size *= 2;
+    m_slots.assign(size, 0);
+    m_mask = size - 1;
+    for (int i = 0; i < columns.size(); ++i) {
+        size_t h = 0;
+        // A name in other letters may match an ASCII one (the Kelvin sign folds to "k"): every
+        // name is then looked for the long way.
+        if (!hashAscii(columns[i].name, h)) return;
+        for (size_t k = h & m_mask;; k = (k + 1) & m_mask) {
+            if (m_slots[k] == 0) {
+                m_slots[k] = i + 1;
+                break;
+            }
+            const QString& otro = columns[m_slots[k] - 1].name;
+            if (otro.size() == columns[i].name.size() && mismoNombre(otro, columns[i].name)) break; // the first one stays
+        }
+    }
+    m_usable = true;
+}
+
+int FieldNameIndex::find(const QVector<ColumnInfo>& columns, const QString& name) const
+{
+    size_t h = 0;
+    if (!m_usable || !hashAscii(name, h)) return -2;
+    for (size_t k = h & m_mask;; k = (k + 1) & m_mask) {
+        const int s = m_slots[k];
+        if (s == 0) return -1;
+        const QString& c = columns[s - 1].name;
+        if (c.size() == name.size() && mismoNombre(c, name)) return s - 1;
+    }
+}
+
 int Recordset::fieldIndex(const QString& name) const
 {
-    // Names that differ in length never match, whatever their case: most columns are passed over
-    // without comparing a character.
-    const qsizetype n = name.size();
-    for (int i = 0; i < m_columns.size(); ++i) {
-        const QString& c = m_columns[i].name;
-        if (c.size() == n && mismoNombre(c, name)) return i;
+    // A recordset of many fields finds them through an index of their names, built at the first
+    // lookup unless the statement that read it brought one.
+    if (!m_index && m_columns.size() >= 8) m_index = std::make_shared<FieldNameIndex>(m_columns);
+    const int found = m_index ? m_index->find(m_columns, name) : -2;
+    if (found >= 0) return found;
+    if (found == -2) {
+        // Names that differ in length never match, whatever their case: most columns are passed
+        // over without comparing a character.
+        const qsizetype n = name.size();
+        for (int i = 0; i < m_columns.size(); ++i) {
+            const QString& c = m_columns[i].name;
+            if (c.size() == n && mismoNombre(c, name)) return i;
+        }
     }
     // Qualified names ("A.CODIGO") resolve to their last part.
     const int dot = name.lastIndexOf('.');

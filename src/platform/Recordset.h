@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Column description as the providers report it.
 struct ColumnInfo {
@@ -36,6 +37,21 @@ struct RecordsetChange {
     QVector<bool> changed;      // per field, for Update
 };
 
+// The fields of a recordset by name, without regard to case: built once for a list of columns and
+// shared by every recordset read with those columns. Only names in ASCII are kept; a name with
+// any other letter is looked for the long way.
+class FieldNameIndex {
+public:
+    explicit FieldNameIndex(const QVector<ColumnInfo>& columns);
+    // The first field of that name; -1 when there is none, -2 when the name cannot be looked up here.
+    int find(const QVector<ColumnInfo>& columns, const QString& name) const;
+
+private:
+    std::vector<int> m_slots; // field index + 1, 0 for an empty slot
+    size_t m_mask = 0;
+    bool m_usable = false;
+};
+
 // A client-side cursor: every row fetched at open, fields found by name without regard to case,
 // every value possibly Null.
 class Recordset {
@@ -43,7 +59,8 @@ public:
     using Writer = std::function<void(const RecordsetChange&)>;
 
     Recordset() = default;
-    Recordset(QVector<ColumnInfo> columns, QVector<QVector<QVariant>> rows);
+    Recordset(QVector<ColumnInfo> columns, QVector<QVector<QVariant>> rows,
+              std::shared_ptr<const FieldNameIndex> index = {});
 
     bool isOpen() const { return m_open; }
     void close();
@@ -83,6 +100,7 @@ public:
 private:
     void requireRow() const;
     QVector<ColumnInfo> m_columns;
+    mutable std::shared_ptr<const FieldNameIndex> m_index;
     QVector<QVector<QVariant>> m_rows;
     int m_pos = 0;
     bool m_open = true;

@@ -341,6 +341,13 @@ int ligaValor(sqlite3_stmt* st, int i, const QVariant& v)
     case QMetaType::SChar: case QMetaType::Long:
         return sqlite3_bind_int64(st, i, v.toLongLong());
     case QMetaType::Bool: return sqlite3_bind_int64(st, i, v.toBool() ? 1 : 0);
+    case QMetaType::Double: {
+        // A fraction's shortest digits carry a point or an exponent and read back as the same
+        // real; a whole number's may read back as an integer, and goes the long way.
+        const double d = v.toDouble();
+        if (std::isfinite(d) && d != std::trunc(d)) return sqlite3_bind_double(st, i, d);
+        break;
+    }
     default: break;
     }
     const QString lit = SqliteLiteral(v);
@@ -372,17 +379,14 @@ bool reutilizable(const QString& word)
 }
 
 // The marks "?" of a statement numbered "?1", "?2" ... so that the translation may move them.
-QString numeraMarcadores(const QString& sql, int valores)
+QString numeraMarcadores(const QString& sql, int* marcas)
 {
     int n = 0;
     const QString out = ReemplazaMarcadores(sql, [&n](int i) {
         n = i + 1;
         return QStringLiteral("?") + QString::number(i + 1);
     });
-    if (n != valores)
-        throw ProgramError(ErrNumber::ProviderFailure,
-                           QStringLiteral("The statement has %1 parameters for %2 values.").arg(n).arg(valores),
-                           QStringLiteral("SQLite"), sql);
+    *marcas = n;
     return out;
 }
 
@@ -399,6 +403,14 @@ struct SqliteProvider::FormaCambio {
     bool pkCompleto = false;
     bool vista = false;
     bool claveCompleta = false;
+    QString tabla;               // the table's name, quoted
+    // A change's statement and where each of its values comes from, by the change's kind and, per
+    // field, whether it changed and which of its values are Null: changes alike are written alike.
+    struct Plan {
+        QString sql;
+        QVector<int> valores; // i: the field's current value; -1 - i: its fetched one
+    };
+    mutable QHash<QByteArray, Plan> planes;
 };
 
 struct SqliteProvider::Impl {
@@ -416,6 +428,7 @@ struct SqliteProvider::Impl {
     // stays as read and SQLite has not prepared the statement again.
     struct Columnas {
         QVector<ColumnInfo> cols;
+        std::shared_ptr<const FieldNameIndex> indice; // of the names of cols
         QVector<bool> money;
         int generacion = -1;
         int reprepara = -1;
@@ -431,6 +444,7 @@ struct SqliteProvider::Impl {
     std::list<QByteArray> orden;
     // The shapes of the editable recordsets' changes, by upper-case table (SqliteProvider::forma).
     QHash<QString, QVector<FormaCambio>> formas;
+    QHash<QString, std::pair<QString, int>> numeradas; // statements by their text, their marks numbered
     // Translations by the program's text: they depend on the catalogue, and go with it.
     static constexpr int kTraducciones = 512;
     QHash<QString, QStringList> traducciones;
@@ -655,11 +669,19 @@ RecordsetPtr SqliteProvider::query(const QString& sql)
 
 QString SqliteProvider::conMarcas(const QString& sql, const QVariantList& Valores)
 {
-    try {
-        return numeraMarcadores(sql, int(Valores.size()));
-    } catch (const ProgramError& e) {
-        raise(e);
+    // A statement that repeats has its marks numbered once for its text.
+    auto it = d->numeradas.constFind(sql);
+    if (it == d->numeradas.constEnd()) {
+        if (d->numeradas.size() >= 256) d->numeradas.clear();
+        int marcas = 0;
+        QString out = numeraMarcadores(sql, &marcas);
+        it = d->numeradas.insert(sql, {out, marcas});
     }
+    if (it->second != Valores.size())
+        raise(ProgramError(ErrNumber::ProviderFailure,
+                           QStringLiteral("The statement has %1 parameters for %2 values.").arg(it->second).arg(Valores.size()),
+                           QStringLiteral("SQLite"), sql));
+    return it->first;
 }
 
 long SqliteProvider::execute(const QString& sql, const QVariantList& Valores)
@@ -872,6 +894,7 @@ RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement, void*
     }
     if (guardadas && !vigentes) {
         guardadas->cols = cols;
+        guardadas->indice = std::make_shared<const FieldNameIndex>(cols);
         guardadas->money = money;
         guardadas->generacion = d->generacion;
         guardadas->reprepara = reprepara;
@@ -954,7 +977,7 @@ RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement, void*
             break;
         }
     }
-    return std::make_shared<Recordset>(std::move(cols), std::move(rows));
+    return std::make_shared<Recordset>(std::move(cols), std::move(rows), guardadas ? guardadas->indice : nullptr);
 }
 
 RecordsetPtr SqliteProvider::queryEditable(const QString& sql)
@@ -1019,27 +1042,54 @@ void SqliteProvider::writeChange(const RecordsetChange& c)
 {
     requireOpen(QString());
     const FormaCambio& f = forma(c.table, c.fields);
-    const QString table = quoteIdent(c.table);
+    auto cambiado = [&c](int i) { return i < c.changed.size() && c.changed[i]; };
+    const int n = int(c.fields.size());
+    QByteArray clave(n + 1, Qt::Uninitialized);
+    clave[0] = char('0' + int(c.kind));
+    for (int i = 0; i < n; ++i)
+        clave[i + 1] = char('a' + (cambiado(i) ? 1 : 0) + (c.current.value(i).isNull() ? 2 : 0)
+                            + (i < c.original.size() && c.original.at(i).isNull() ? 4 : 0));
+    auto plan = f.planes.constFind(clave);
+    if (plan == f.planes.constEnd()) {
+        if (f.planes.size() >= 64) f.planes.clear();
+        FormaCambio::Plan nuevo;
+        planCambio(f, c, &nuevo.sql, &nuevo.valores);
+        plan = f.planes.insert(clave, nuevo);
+    }
     // The values go apart, bound to one prepared statement for every change of the same shape.
     QVariantList valores;
-    valores.reserve(2 * c.fields.size());
+    valores.reserve(plan->valores.size());
+    for (int v : plan->valores) valores << (v >= 0 ? c.current.value(v) : c.original.value(-1 - v));
+    if (plan->sql.isEmpty()) return; // an update that changes nothing
+    const sqlite3_int64 before = sqlite3_total_changes64(m_db);
+    m_errors.clear();
+    runOne(plan->sql, plan->sql, nullptr, &valores);
+    if (c.kind != RecordsetChange::Insert && sqlite3_changes64(m_db) == 0 && sqlite3_total_changes64(m_db) == before)
+        raise(ProgramError(-2147217864, QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."),
+                           providerName(), plan->sql, 0, QStringLiteral("HY000")));
+}
+
+// The statement that writes a change, and where each of its values comes from.
+void SqliteProvider::planCambio(const FormaCambio& f, const RecordsetChange& c, QString* sql, QVector<int>* valores)
+{
+    FormaCambio::Plan plan;
     // The marks "?1" ... of a change's values, written once for the whole session.
     static const QStringList marcas = [] {
         QStringList m;
         for (int k = 1; k <= 256; ++k) m << QStringLiteral("?") + QString::number(k);
         return m;
     }();
-    auto marca = [&valores](const QVariant& v) {
-        valores << v;
-        const qsizetype k = valores.size();
+    auto marca = [&plan](int origen) {
+        plan.valores << origen;
+        const qsizetype k = plan.valores.size();
         return k <= marcas.size() ? marcas.at(k - 1) : QStringLiteral("?") + QString::number(k);
     };
     auto cambiado = [&c](int i) { return i < c.changed.size() && c.changed[i]; };
     // The condition on a field's fetched value.
     auto condicion = [&](int i) {
         const QVariant& v = c.original.value(i);
-        return f.dinero[i] && !v.isNull() ? QStringLiteral("ROUND(%1, 4) = %2").arg(f.nombre[i], marca(v))
-                                          : QStringLiteral("%1 IS %2").arg(f.nombre[i], marca(v));
+        return f.dinero[i] && !v.isNull() ? QStringLiteral("ROUND(%1, 4) = %2").arg(f.nombre[i], marca(-1 - i))
+                                          : QStringLiteral("%1 IS %2").arg(f.nombre[i], marca(-1 - i));
     };
     auto junta = [&](const QVector<int>& campos) {
         QStringList conds;
@@ -1059,34 +1109,28 @@ void SqliteProvider::writeChange(const RecordsetChange& c)
                 if (cambiado(i) && !f.esClave[i]) optimista << i;
             return junta(optimista);
         }
-        return QStringLiteral("rowid = (SELECT rowid FROM %1 WHERE %2 LIMIT 1)").arg(table, junta(f.todos));
+        return QStringLiteral("rowid = (SELECT rowid FROM %1 WHERE %2 LIMIT 1)").arg(f.tabla, junta(f.todos));
     };
-    QString sql;
     if (c.kind == RecordsetChange::Insert) {
         QStringList names, values;
         for (int i : f.todos) {
-            const QVariant& v = c.current.value(i);
-            if (v.isNull() && !cambiado(i)) continue; // the column's default applies
+            if (c.current.value(i).isNull() && !cambiado(i)) continue; // the column's default applies
             names << f.nombre[i];
-            values << marca(v);
+            values << marca(i);
         }
-        sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                              : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+        plan.sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(f.tabla)
+                                   : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(f.tabla, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
     } else if (c.kind == RecordsetChange::Update) {
         QStringList sets;
         for (int i : f.todos)
-            if (cambiado(i)) sets << QStringLiteral("%1 = %2").arg(f.nombre[i], marca(c.current.value(i)));
+            if (cambiado(i)) sets << QStringLiteral("%1 = %2").arg(f.nombre[i], marca(i));
         if (sets.isEmpty()) return;
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), locate());
+        plan.sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(f.tabla, sets.join(QStringLiteral(", ")), locate());
     } else {
-        sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, locate());
+        plan.sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(f.tabla, locate());
     }
-    const sqlite3_int64 before = sqlite3_total_changes64(m_db);
-    m_errors.clear();
-    runOne(sql, sql, nullptr, &valores);
-    if (c.kind != RecordsetChange::Insert && sqlite3_changes64(m_db) == 0 && sqlite3_total_changes64(m_db) == before)
-        raise(ProgramError(-2147217864, QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."),
-                           providerName(), sql, 0, QStringLiteral("HY000")));
+    *sql = plan.sql;
+    *valores = plan.valores;
 }
 
 // How the fields a recordset fetched map onto its table, worked out once for each table and list of
@@ -1102,6 +1146,7 @@ const SqliteProvider::FormaCambio& SqliteProvider::forma(const QString& tabla, c
         if (f.campos == campos) return f;
     FormaCambio f;
     f.campos = campos;
+    f.tabla = quoteIdent(tabla);
     const QList<ColumnInfo> tcols = columns(tabla);
     QHash<QString, int> porNombre;
     for (int k = 0; k < tcols.size(); ++k) porNombre.insert(tcols[k].name.toUpper(), k);

@@ -77,6 +77,7 @@ private:
     void writeChange(const RecordsetChange& change);
     struct FormaCambio;
     const FormaCambio& forma(const QString& tabla, const QStringList& campos);
+    void planCambio(const FormaCambio& f, const RecordsetChange& c, QString* sql, QVector<int>* valores);
     QString declaredType(const QString& table, const QString& column);
     bool isView(const QString& name);
     void setPageCache() const;

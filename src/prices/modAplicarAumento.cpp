@@ -51,6 +51,14 @@ Currency Monto(const QVariant& v) { return gExtUtil().ValorCurrency(gExtUtil().V
 // Null-safe flag of a field: numbers other than 0, or a true word.
 bool Marca(const QVariant& v)
 {
+    // A flag read as a number is that number: no text is made for it.
+    if (!v.isNull()) {
+        switch (v.typeId()) {
+        case QMetaType::LongLong: case QMetaType::Int: return v.toLongLong() != 0;
+        case QMetaType::Bool: return v.toBool();
+        default: break;
+        }
+    }
     const QString t = gExtUtil().ValorCampoTexto(v).trimmed();
     if (t.isEmpty()) return false;
     bool ok = false;

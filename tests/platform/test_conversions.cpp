@@ -463,4 +463,38 @@ TEST(RecordsetFields, AFieldIsFoundByItsNameInAnyCase)
     for (const auto& c : casos) EXPECT_EQ(rs.fieldIndex(c.nombre), c.indice) << c.nombre.toStdString();
 }
 
+// A recordset of many fields looks them up through an index of their names: the same answers as
+// field by field, the first of two fields of one name, and names in other letters the long way.
+TEST(RecordsetFields, AWideRecordsetFindsItsFieldsAsANarrowOneDoes)
+{
+    auto columnas = [](const QStringList& nombres) {
+        QVector<ColumnInfo> cols(nombres.size());
+        for (int i = 0; i < nombres.size(); ++i) cols[i].name = nombres[i];
+        return cols;
+    };
+    const QStringList ascii = {"ID", "IdArticulo", "Descripcion", "PRECIO1", "precio2", "Costo", "Utilidad",
+                               "ConIva", "Costo", "A_B", "FhOfertaDesde", "k"};
+    const Recordset rs(columnas(ascii), {});
+    const struct {
+        QString nombre;
+        int indice;
+    } casos[] = {
+        {"id", 0}, {"IDARTICULO", 1}, {"descripcion", 2}, {"Precio1", 3}, {"PRECIO2", 4}, {"COSTO", 5},
+        {"utilidad", 6}, {"coniva", 7}, {"a_b", 9}, {"fhofertadesde", 10}, {"K", 11},
+        {QString(QChar(0x212A)), 11}, // the Kelvin sign folds to "k"
+        {"PRECIO3", -1}, {"Cost", -1}, {"Costos", -1}, {"", -1}, {"T.COSTO", 5}, {"X.Y.precio1", 3}, {"T.NADA", -1},
+        {QString::fromUtf8("Descripción"), -1},
+    };
+    for (const auto& c : casos) EXPECT_EQ(rs.fieldIndex(c.nombre), c.indice) << c.nombre.toStdString();
+
+    // A name in other letters among many fields: every name is still found.
+    QStringList otras = ascii;
+    otras[2] = QString::fromUtf8("Descripción");
+    const Recordset conAcento(columnas(otras), {});
+    EXPECT_EQ(conAcento.fieldIndex(QString::fromUtf8("DESCRIPCIÓN")), 2);
+    EXPECT_EQ(conAcento.fieldIndex("Descripcion"), -1);
+    EXPECT_EQ(conAcento.fieldIndex("costo"), 5);
+    EXPECT_EQ(conAcento.fieldIndex(QString(QChar(0x212A))), 11);
+}
+
 } // namespace test_conversions

@@ -534,6 +534,10 @@ TEST_F(Provider, BoundValuesLandAsTheirLiterals)
         QVariant(1.0 / 3.0),
         QVariant(1e20),
         QVariant(-2.5e-7),
+        QVariant(100000.0),
+        QVariant(143.25),
+        QVariant(-123456.789),
+        QVariant(4.9e-324),
         QVariant(std::nan("")),
         QVariant(true),
         QVariant::fromValue(Currency::fromString("143")),
@@ -624,6 +628,58 @@ TEST_F(Provider, MarksStandForValuesWhereverTheTranslationPutsThem)
     EXPECT_THROW(m_db.query("SELECT * FROM CLI WHERE CODIGO = ?", {}), ProgramError);
     EXPECT_THROW(m_db.execute("UPDATE CLI SET NOTA = ? WHERE CODIGO = 'C1'", {1, 2}), ProgramError);
     EXPECT_THROW(SqlConValores("SELECT ?", {}), ProgramError);
+    // A statement run again is checked again: its count of values each time.
+    EXPECT_EQ(m_db.query("SELECT * FROM CLI WHERE CODIGO = ?", {QString("C1")})->recordCount(), 1);
+    EXPECT_THROW(m_db.query("SELECT * FROM CLI WHERE CODIGO = ?", {}), ProgramError);
+    EXPECT_THROW(m_db.query("SELECT * FROM CLI WHERE CODIGO = ?", {QString("C1"), 2}), ProgramError);
+    EXPECT_EQ(m_db.query("SELECT * FROM CLI WHERE CODIGO = ?", {QString("C2")})->field("NOMBRE").toString(), "Bruno");
+}
+
+// Changes of one recordset's shape are written alike only when they are alike: a field left Null
+// takes its column's default, a fetched Null amount is located as Null, a fetched amount by its
+// rounding, whichever came before.
+TEST_F(Provider, ChangesOfOneShapeAreWrittenAsEachIs)
+{
+    m_db.executeNative("CREATE TABLE FORMAS (ID INTEGER PRIMARY KEY, COD VARCHAR(5), M MONEY, NOTA VARCHAR(10) DEFAULT 'def');"
+                       "CREATE TABLE FORMAS_SIN (COD VARCHAR(5), M MONEY, NOTA VARCHAR(10) DEFAULT 'def');");
+    for (const QString tabla : {"FORMAS", "FORMAS_SIN"}) {
+        auto nuevo = m_db.queryEditable("SELECT COD, M, NOTA FROM " + tabla);
+        const struct {
+            const char* cod;
+            QVariant m, nota;
+        } altas[] = {{"A", 1.5, QString("uno")}, {"B", QVariant(), QVariant()}, {"C", 2.25, QVariant()}, {"D", QVariant(), QString("cuatro")}};
+        for (const auto& a : altas) {
+            nuevo->addNew();
+            nuevo->setField("COD", a.cod);
+            if (!a.m.isNull()) nuevo->setField("M", a.m);
+            if (!a.nota.isNull()) nuevo->setField("NOTA", a.nota);
+            nuevo->update();
+        }
+        auto todas = [&] {
+            return m_db.queryNative("SELECT group_concat(COD || ':' || IFNULL(M, 'null') || ':' || NOTA, ' ') FROM (SELECT * FROM "
+                                    + tabla + " ORDER BY COD)")->value(0).toString();
+        };
+        EXPECT_EQ(todas(), "A:1.5:uno B:null:def C:2.25:def D:null:cuatro") << tabla.toStdString();
+
+        // Every row updated through one recordset: Null and non-Null amounts alternate.
+        auto rs = m_db.queryEditable("SELECT COD, M, NOTA FROM " + tabla + " ORDER BY COD");
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+            rs->setField("NOTA", rs->field("COD").toString() + "x");
+            rs->update();
+        }
+        EXPECT_EQ(todas(), "A:1.5:Ax B:null:Bx C:2.25:Cx D:null:Dx") << tabla.toStdString();
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+            rs->setField("M", rs->field("M").isNull() ? 9.5 : 7.75);
+            rs->update();
+        }
+        EXPECT_EQ(todas(), "A:7.75:Ax B:9.5:Bx C:7.75:Cx D:9.5:Dx") << tabla.toStdString();
+        auto otra = m_db.queryEditable("SELECT COD, M, NOTA FROM " + tabla + " ORDER BY COD");
+        for (otra->moveFirst(); !otra->eof(); otra->moveNext()) {
+            otra->setField("M", otra->field("COD").toString() < "C" ? QVariant() : QVariant(1));
+            otra->update();
+        }
+        EXPECT_EQ(todas(), "A:null:Ax B:null:Bx C:1:Cx D:1:Dx") << tabla.toStdString();
+    }
 }
 
 // A statement kept prepared is the same statement each time: it follows a column added meanwhile by
