@@ -112,6 +112,8 @@ bool hashAscii(const QString& name, size_t& hash)
 
 FieldNameIndex::FieldNameIndex(const QVector<ColumnInfo>& columns)
 {
+    m_names.reserve(columns.size());
+    for (const ColumnInfo& c : columns) m_names << c.name;
     size_t size = 16;
     while (size < 2 * size_t(columns.size())) size *= 2;
     m_slots.assign(size, 0);
@@ -165,6 +167,12 @@ int Recordset::fieldIndex(const QString& name) const
     const int dot = name.lastIndexOf('.');
     if (dot >= 0) return fieldIndex(name.mid(dot + 1));
     return -1;
+}
+
+const QStringList& Recordset::fieldNames() const
+{
+    if (!m_index) m_index = std::make_shared<FieldNameIndex>(m_columns);
+    return m_index->names();
 }
 
 void Recordset::requireRow() const
@@ -237,7 +245,7 @@ void Recordset::update()
     RecordsetChange c;
     c.kind = m_edit == Edit::Adding ? RecordsetChange::Insert : RecordsetChange::Update;
     c.table = m_table;
-    for (const auto& col : m_columns) c.fields << col.name;
+    c.fields = fieldNames();
     c.original = m_edit == Edit::Adding ? QVector<QVariant>() : m_editOriginal;
     c.current = m_rows[m_pos];
     c.changed = m_changed;
@@ -268,7 +276,7 @@ void Recordset::deleteCurrent()
     RecordsetChange c;
     c.kind = RecordsetChange::Delete;
     c.table = m_table;
-    for (const auto& col : m_columns) c.fields << col.name;
+    c.fields = fieldNames();
     c.original = m_rows[m_pos];
     m_writer(c);
     m_rows.removeAt(m_pos);

@@ -45,8 +45,11 @@ public:
     explicit FieldNameIndex(const QVector<ColumnInfo>& columns);
     // The first field of that name; -1 when there is none, -2 when the name cannot be looked up here.
     int find(const QVector<ColumnInfo>& columns, const QString& name) const;
+    // The names in their order, one list for every recordset of these columns.
+    const QStringList& names() const { return m_names; }
 
 private:
+    QStringList m_names;
     std::vector<int> m_slots; // field index + 1, 0 for an empty slot
     size_t m_mask = 0;
     bool m_usable = false;
@@ -69,6 +72,7 @@ public:
     const QVector<ColumnInfo>& columns() const { return m_columns; }
     QString fieldName(int i) const { return m_columns.value(i).name; }
     int fieldIndex(const QString& name) const; // -1 when absent
+    const QStringList& fieldNames() const;
     bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
 
     // Value of the current row; raises ProgramError 3265 for an unknown field and 3021 with no current row.

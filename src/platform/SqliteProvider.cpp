@@ -449,6 +449,7 @@ struct SqliteProvider::Impl {
     static constexpr int kTraducciones = 512;
     QHash<QString, QStringList> traducciones;
     int versionTraducciones = -1;
+    QHash<QString, QString> principales; // the table each translated statement reads (editable)
     void forgetCatalogue()
     {
         ++generacion;
@@ -996,7 +997,16 @@ RecordsetPtr SqliteProvider::editable(RecordsetPtr rs, const QString& sql)
     QString table;
     try {
         const QStringList statements = traduce(sql);
-        if (!statements.isEmpty()) table = unquoteName(TSqlTranslator::mainTable(statements.last()));
+        if (!statements.isEmpty()) {
+            // The table a statement reads is its text's own: found once for each.
+            const QString& ultima = statements.last();
+            auto it = d->principales.constFind(ultima);
+            if (it == d->principales.constEnd()) {
+                if (d->principales.size() >= Impl::kTraducciones) d->principales.clear();
+                it = d->principales.insert(ultima, unquoteName(TSqlTranslator::mainTable(ultima)));
+            }
+            table = *it;
+        }
     } catch (const ProgramError&) {
     }
     if (!table.isEmpty() && !columns(table).isEmpty())
@@ -1047,7 +1057,7 @@ void SqliteProvider::writeChange(const RecordsetChange& c)
     QByteArray clave(n + 1, Qt::Uninitialized);
     clave[0] = char('0' + int(c.kind));
     for (int i = 0; i < n; ++i)
-        clave[i + 1] = char('a' + (cambiado(i) ? 1 : 0) + (c.current.value(i).isNull() ? 2 : 0)
+        clave[i + 1] = char('a' + (cambiado(i) ? 1 : 0) + (i >= c.current.size() || c.current.at(i).isNull() ? 2 : 0)
                             + (i < c.original.size() && c.original.at(i).isNull() ? 4 : 0));
     auto plan = f.planes.constFind(clave);
     if (plan == f.planes.constEnd()) {

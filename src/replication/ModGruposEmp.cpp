@@ -107,6 +107,7 @@ bool igual(const QString& a, const QString& b)
 
 QString sinAdmin(const QString& tabla)
 {
+    if (!tabla.contains(u'@')) return tabla;
     QString t = tabla;
     return t.remove(QStringLiteral("@ADMIN_"), Qt::CaseInsensitive);
 }
@@ -294,7 +295,7 @@ bool buscaEn(const QString& t, std::initializer_list<Regla> reglas, QStringList&
 bool esUno(const QString& t, std::initializer_list<const char*> nombres)
 {
     for (const char* n : nombres)
-        if (igual(t, QString::fromLatin1(n))) return true;
+        if (t.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return true;
     return false;
 }
 
