@@ -294,8 +294,10 @@ bool buscaEn(const QString& t, std::initializer_list<Regla> reglas, QStringList&
 
 bool esUno(const QString& t, std::initializer_list<const char*> nombres)
 {
-    for (const char* n : nombres)
-        if (t.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return true;
+    for (const char* n : nombres) {
+        const QLatin1String nombre(n);
+        if (nombre.size() == t.size() && t.compare(nombre, Qt::CaseInsensitive) == 0) return true;
+    }
     return false;
 }
 
