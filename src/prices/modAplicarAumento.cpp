@@ -664,7 +664,9 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
         }
         return r;
     };
-    auto paso = [&](const std::function<void()>& f) {
+    // A step is called in place, with no function object made for it: a run makes tens of them per
+    // article.
+    auto paso = [&](auto&& f) {
         const int n = lote.SiguientePaso();
         if (const std::optional<bool> salto = lote.Salto(n)) {
             if (*salto && rs) rs->cancelUpdate();
@@ -710,9 +712,9 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
         paso([&] {
             b->setField(QStringLiteral("precio1"), Redondea(MontoRequerido(fuente, QStringLiteral("precio1")), decimales).toVariant());
         });
-        for (const char* c : {"precio2", "precio3", "precio4", "precio5", "precio6", "precio7", "precio8", "CantidadOf2",
-                              "precio9", "CantidadOf3", "precio10"})
-            paso([&] { b->setField(QString::fromLatin1(c), fuente.field(QString::fromLatin1(c))); });
+        static const QStringList copiadas = {"precio2", "precio3", "precio4", "precio5", "precio6", "precio7", "precio8",
+                                             "CantidadOf2", "precio9", "CantidadOf3", "precio10"};
+        for (const QString& c : copiadas) paso([&] { b->setField(c, fuente.field(c)); });
         paso([&] {
             precio = Monto(fuente.field(destino));
             conIva = Marca(fuente.field(QStringLiteral("ConIva")));
