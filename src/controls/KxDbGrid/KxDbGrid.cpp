@@ -1022,16 +1022,20 @@ void KxDbGrid::AjustarColumnas()
     {
         // A page is a hundred thousand cells or more: read through plain pointers.
         const KxFlexGridModel* modelo = g->Modelo();
+        const int enModelo = std::min(cols, modelo->Cols());
         int* largo = largos.data();
         int* mayor = mayores.data();
-        for (int r = 0; r < rows; ++r)
-            for (int c = 1; c < cols; ++c) {
-                const int n = modelo->textLength(r, c);
+        for (int r = 0; r < rows; ++r) {
+            const QString* fila = modelo->rowTexts(r);
+            if (!fila) continue;
+            for (int c = 1; c < enModelo; ++c) {
+                const int n = int(fila[c].size());
                 if (n > largo[c]) {
                     largo[c] = n;
                     mayor[c] = r;
                 }
             }
+        }
     }
     for (int c = 1; c < cols; ++c) {
         const int n = largos[c], mayor = mayores[c];
