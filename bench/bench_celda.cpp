@@ -24,6 +24,7 @@
 #include "SqliteProvider.h"
 
 #include "BenchDb.h"
+#include "MemoriaProceso.h"
 
 namespace {
 
@@ -322,6 +323,8 @@ BENCHMARK(BM_Raw_PrecioConReplicacion)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    // As the program's own start does.
+    MemoriaProceso::Ajusta();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     auto op = std::make_unique<QuietOperator>();

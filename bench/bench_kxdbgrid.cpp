@@ -15,6 +15,7 @@
 #include "BenchDb.h"
 #include "DB_Dll.h"
 #include "KxDbGrid.h"
+#include "MemoriaProceso.h"
 #include "ModGlobal.h"
 
 namespace {
@@ -202,6 +203,8 @@ BENCHMARK(BM_Crudo_BuscarTodasLasPaginas)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    // As the program's own start does.
+    MemoriaProceso::Ajusta();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     B(); // the table and the loaded grid, outside the measures

@@ -10,6 +10,8 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <sys/resource.h>
+
 #include <map>
 #include <memory>
 
@@ -18,6 +20,7 @@
 #include "Frm_PlanillaEdt.h"
 #include "KxDbGrid.h"
 #include "KxFlexGrid.h"
+#include "MemoriaProceso.h"
 #include "ModConfiguracion.h"
 #include "ModGlobal.h"
 #include "Operator.h"
@@ -104,26 +107,42 @@ void Termina(Frm_PlanillaEdt& f, bool hastaConteo)
     benchmark::DoNotOptimize(f.GrillaPlanilla->Rows());
 }
 
+long FallosPagina()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_minflt + uso.ru_majflt;
+}
+
 // The span ends with the first page shown. Taking the window down is the operator's closing of
 // the sheet, later: it is timed apart and reported as its own figure ("cierre_ms"), not hidden.
+// "fallos" counts the memory pages the process took from the system within the span (read
+// outside it): a load that finds its memory ready takes none.
 void Inicio(benchmark::State& state, bool hastaConteo)
 {
     base(int(state.range(0)));
     qint64 cierre = 0;
+    long fallos = 0;
+    long desde = FallosPagina();
     for (auto _ : state) {
         auto f = std::make_unique<Frm_PlanillaEdt>();
         f->Form_Load();
         f->CmdCargar_Click();
         Termina(*f, hastaConteo);
         state.PauseTiming();
+        fallos += FallosPagina() - desde;
         QElapsedTimer reloj;
         reloj.start();
         // Without Form_Unload: closing the sheet would end the session; the next round needs it.
         f.reset();
         cierre += reloj.nsecsElapsed();
+        desde = FallosPagina();
         state.ResumeTiming();
     }
-    if (state.iterations() > 0) state.counters["cierre_ms"] = double(cierre) / 1e6 / double(state.iterations());
+    if (state.iterations() > 0) {
+        state.counters["cierre_ms"] = double(cierre) / 1e6 / double(state.iterations());
+        state.counters["fallos"] = double(fallos) / double(state.iterations());
+    }
 }
 
 void Ejecutar(benchmark::State& state, bool hastaConteo)
@@ -201,6 +220,8 @@ BENCHMARK(BM_Raw_CountAndDescriptionFilter)->Apply(Tamanios);
 
 int main(int argc, char** argv)
 {
+    // As the program's own start does.
+    MemoriaProceso::Ajusta();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     SetOperator(std::make_unique<QuietOperator>());

@@ -19,6 +19,7 @@
 #include "ModGlobal.h"
 #include "ModGruposEmp.h"
 #include "articles/pictures/ModImagenesArticulo.h"
+#include "MemoriaProceso.h"
 #include "ModInicio.h"
 #include "ModNumeracion.h"
 #include "ModSesion.h"
@@ -66,6 +67,7 @@ void EscribeInformePlanilla(const Frm_PlanillaEdt& planilla)
 
 int main(int argc, char** argv)
 {
+    MemoriaProceso::Ajusta();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvel"));
     // Qt's standard dialogs speak Spanish like the rest of the program.

@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstring>
 #include <list>
+#include <new>
 
 namespace {
 
@@ -916,9 +917,11 @@ RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement, void*
     std::vector<std::array<Reciente, 2>> recientes;
     for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
         if (recientes.empty() && !rows.isEmpty()) recientes.resize(size_t(std::max(n, 0)));
-        // Each value is made in its place: a page is tens of thousands of them.
-        QVector<QVariant> row;
-        row.reserve(n);
+        // The row is made whole as Nulls (many cells of a page are) and each other value is made
+        // in the place of its Null, which holds nothing to release: a page is tens of thousands
+        // of values, and appending them one by one checked the row's room at each.
+        QVector<QVariant> row(n);
+        QVariant* celda = row.data();
         for (int c = 0; c < n; ++c) {
             // The cell's value is taken once and read from there: the column routines look the
             // value up again at every call. The connection serves this thread only.
@@ -926,20 +929,20 @@ RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement, void*
             switch (sqlite3_value_type(valor)) {
             case SQLITE_INTEGER: {
                 const sqlite3_int64 v = sqlite3_value_int64(valor);
-                if (dinero[c]) row.emplaceBack(double(v));
-                else row.emplaceBack(qlonglong(v));
+                if (dinero[c]) new (celda + c) QVariant(double(v));
+                else new (celda + c) QVariant(qlonglong(v));
                 break;
             }
             case SQLITE_FLOAT: {
                 const double v = sqlite3_value_double(valor);
-                row.emplaceBack(dinero[c] ? std::round(v * 10000.0) / 10000.0 : v);
+                new (celda + c) QVariant(dinero[c] ? std::round(v * 10000.0) / 10000.0 : v);
                 break;
             }
             case SQLITE_TEXT: {
                 const char* t = reinterpret_cast<const char*>(sqlite3_value_text(valor));
                 const int largo = sqlite3_value_bytes(valor);
                 if (recientes.empty()) {
-                    row.emplaceBack(QString::fromUtf8(t, largo));
+                    new (celda + c) QVariant(QString::fromUtf8(t, largo));
                     break;
                 }
                 auto& r = recientes[size_t(c)];
@@ -950,15 +953,15 @@ RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement, void*
                         r[0].texto = QString::fromUtf8(t, largo);
                     }
                 }
-                row.emplaceBack(r[0].texto);
+                new (celda + c) QVariant(r[0].texto);
                 break;
             }
             case SQLITE_BLOB: {
                 const char* b = static_cast<const char*>(sqlite3_value_blob(valor));
-                row.emplaceBack(QByteArray(b, sqlite3_value_bytes(valor)));
+                new (celda + c) QVariant(QByteArray(b, sqlite3_value_bytes(valor)));
                 break;
             }
-            default: row.emplaceBack(); break; // Null
+            default: break; // Null: already in place
             }
         }
         rows.append(std::move(row));

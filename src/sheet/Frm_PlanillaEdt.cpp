@@ -601,6 +601,8 @@ void Frm_PlanillaEdt::FormateaColumnasNumero(bool Importes)
         if (!EsColumnaNumero(g->TextMatrix(0, c))) continue;
         for (int r = 1; r < g->Rows(); ++r) {
             const QString t = g->TextMatrix(r, c);
+            // An empty cell or a zero, most of a page's discounts, is no positive number: not read.
+            if (t.isEmpty() || (t.size() == 1 && t.front() == u'0')) continue;
             if (PlanillaEdt::NumeroInicial(t) > 0) g->setTextMatrix(r, c, dos.Texto(t));
         }
     }

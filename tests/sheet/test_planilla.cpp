@@ -515,6 +515,8 @@ TEST_F(PlanillaDb, EjecutarLoadsTheFilteredArticles)
     EXPECT_LT(f->ColId("Stock"), 0);
     EXPECT_GE(f->ColId("Minorista"), 0);
     EXPECT_EQ(Columna(*f, "DTO7").value(0), ModFormato_Decimal("12.50"));
+    // A zero discount is left as it came.
+    EXPECT_EQ(Columna(*f, "DTO7").mid(1), QStringList({"0", "0"}));
 
     struct Caso {
         const char* campo;

@@ -57,16 +57,18 @@ long NumeroInicial(const QString& t) { return long(Rt::Val(t)); }
 // read back from its text. Any other value goes through its text.
 bool ImporteExacto(const QVariant& v, Currency& c)
 {
+    // Read where the variant holds it: a page's amounts are tens of thousands of cells.
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong: {
-        const qlonglong n = v.toLongLong();
+        const qlonglong n = v.typeId() == QMetaType::Int ? qlonglong(*static_cast<const int*>(v.constData()))
+                                                         : *static_cast<const qlonglong*>(v.constData());
         if (n <= -100000000000000LL || n >= 100000000000000LL) return false;
         c = Currency::fromInt(n);
         return true;
     }
     case QMetaType::Double: {
-        const double d = v.toDouble();
+        const double d = *static_cast<const double*>(v.constData());
         // Far inside the range where a double keeps four decimals apart.
         if (!(std::fabs(d) < 1e9)) return false;
         const double diezmilesimos = std::round(d * double(Currency::Scale));
@@ -1020,16 +1022,20 @@ void KxDbGrid::AjustarColumnas()
     {
         // A page is a hundred thousand cells or more: read through plain pointers.
         const KxFlexGridModel* modelo = g->Modelo();
+        const int enModelo = std::min(cols, modelo->Cols());
         int* largo = largos.data();
         int* mayor = mayores.data();
-        for (int r = 0; r < rows; ++r)
-            for (int c = 1; c < cols; ++c) {
-                const int n = modelo->textLength(r, c);
+        for (int r = 0; r < rows; ++r) {
+            const QString* fila = modelo->rowTexts(r);
+            if (!fila) continue;
+            for (int c = 1; c < enModelo; ++c) {
+                const int n = int(fila[c].size());
                 if (n > largo[c]) {
                     largo[c] = n;
                     mayor[c] = r;
                 }
             }
+        }
     }
     for (int c = 1; c < cols; ++c) {
         const int n = largos[c], mayor = mayores[c];

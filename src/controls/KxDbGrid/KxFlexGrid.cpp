@@ -461,25 +461,27 @@ QString KxFlexGrid::TextoValor(const QVariant& v)
 
 void KxFlexGrid::PonerTexto(QString& celda, const QVariant& v)
 {
+    // The value is read where the variant holds it, by its type: the variant's conversions look
+    // the type up again at each call, and a page is a hundred thousand cells.
+    double d = 0;
     switch (v.typeId()) {
     case QMetaType::QString: celda = *static_cast<const QString*>(v.constData()); return; // a null text stays null
-    case QMetaType::Int:
-    case QMetaType::LongLong:
+    case QMetaType::Int: PonerEntero(celda, *static_cast<const int*>(v.constData())); return;
+    case QMetaType::LongLong: PonerEntero(celda, *static_cast<const qlonglong*>(v.constData())); return;
     case QMetaType::UInt:
     case QMetaType::ULongLong: PonerEntero(celda, v.toLongLong()); return;
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        // The shortest text that reads back as the same number, "." as the decimal point.
-        const double d = v.toDouble();
-        if (d == std::floor(d) && std::fabs(d) < 1e15) PonerEntero(celda, qint64(d));
-        else if (std::fabs(d) >= 1e-3 && std::fabs(d) < 1e15) PonerDecimal(celda, d);
-        else celda = QString::number(d, 'g', QLocale::FloatingPointShortest);
+    case QMetaType::Double: d = *static_cast<const double*>(v.constData()); break;
+    case QMetaType::Float: d = double(*static_cast<const float*>(v.constData())); break;
+    default:
+        // A Null read from the database is a variant of no type.
+        if (v.isValid() && !v.isNull()) celda = Rt::Format(v);
+        else if (!celda.isNull()) celda = QString();
         return;
     }
-    default:
-        if (!v.isNull() && v.isValid()) celda = Rt::Format(v);
-        else if (!celda.isNull()) celda = QString();
-    }
+    // The shortest text that reads back as the same number, "." as the decimal point.
+    if (d == std::floor(d) && std::fabs(d) < 1e15) PonerEntero(celda, qint64(d));
+    else if (std::fabs(d) >= 1e-3 && std::fabs(d) < 1e15) PonerDecimal(celda, d);
+    else celda = QString::number(d, 'g', QLocale::FloatingPointShortest);
 }
 
 void KxFlexGrid::CargarRecordset(const Recordset& rs) { CargarRecordset(rs, {}); }

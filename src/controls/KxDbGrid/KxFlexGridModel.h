@@ -35,6 +35,9 @@ public:
     {
         return r < 0 || r >= m_rows || c < 0 || c >= m_cols ? 0 : int(m_cells[r][c].size());
     }
+    // The texts of row r, Cols() of them in a row (null for a row out of range): for a walk over
+    // every cell of a page.
+    const QString* rowTexts(int r) const { return r < 0 || r >= m_rows ? nullptr : m_cells[r].constData(); }
     void setText(int r, int c, const QString& t);
     // Every text and format cleared, the shape kept.
     void clearCells();

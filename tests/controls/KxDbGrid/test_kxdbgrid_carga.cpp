@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -194,6 +195,35 @@ TEST_F(GridTest, ImportesAlCargarEscribenLoMismoQueFormatearLaPaginaDespues)
     EXPECT_EQ(b->TextMatrix(14, 3), "3" + coma + "25");
     EXPECT_EQ(b->TextMatrix(14, 6), "4.5");
     EXPECT_EQ(b->TextMatrix(12, 4), cero);
+}
+
+// Each column is as wide as its longest text needs, wherever that text is on the page: its first
+// row, a middle one or its last; a short column stays narrower than the long one.
+TEST_F(GridTest, LaColumnaTomaElAnchoDeSuTextoMasLargoEnCualquierFila)
+{
+    Filas(120);
+    const QString largo = QStringLiteral("ARTICULO DE DESCRIPCION MUY LARGA PARA MEDIR SU ANCHO WWW");
+    int anchoEsperado = -1;
+    for (int id : {1, 60, 120}) {
+        SCOPED_TRACE(id);
+        db->exec(QStringLiteral("UPDATE ARTGRID SET DESCRIPCION = 'ARTICULO ' || ID"));
+        db->exec(QStringLiteral("UPDATE ARTGRID SET DESCRIPCION = '%1' WHERE ID = %2").arg(largo).arg(id));
+        KxDbGrid& g = Carga(kSql);
+        const KxFlexGrid* f = g.MsFlexGrid;
+        int desc = -1, rubro = -1;
+        for (int c = 1; c < f->Cols(); ++c) {
+            if (f->TextMatrix(0, c) == "DESCRIPCION") desc = c;
+            if (f->TextMatrix(0, c) == "RUBRO") rubro = c;
+        }
+        ASSERT_GT(desc, 0);
+        ASSERT_GT(rubro, 0);
+        const int hc = f->Modelo()->HeaderCols();
+        const int ancho = f->columnWidth(desc - hc);
+        EXPECT_GE(ancho, QFontMetrics(f->font()).horizontalAdvance(largo));
+        EXPECT_LT(f->columnWidth(rubro - hc), ancho);
+        if (anchoEsperado < 0) anchoEsperado = ancho;
+        EXPECT_EQ(ancho, anchoEsperado);
+    }
 }
 
 TEST_F(GridTest, ResultadoVacio)

@@ -60,6 +60,11 @@ TEST(KxFlexGridTexto, EnterosYTextos)
         EXPECT_EQ(KxFlexGrid::TextoEntero(n), QString::number(n));
     }
     EXPECT_EQ(KxFlexGrid::TextoValor(QVariant(int(-42))), "-42");
+    // Each kind of number a variant can hold, read where it holds it.
+    EXPECT_EQ(KxFlexGrid::TextoValor(QVariant(uint(4000000000u))), "4000000000");
+    EXPECT_EQ(KxFlexGrid::TextoValor(QVariant(qulonglong(12))), "12");
+    EXPECT_EQ(KxFlexGrid::TextoValor(QVariant(-2.5f)), "-2.5");
+    EXPECT_EQ(KxFlexGrid::TextoValor(QVariant(3.0f)), "3");
     EXPECT_EQ(KxFlexGrid::TextoValor(QVariant(QString("ARROZ"))), "ARROZ");
     EXPECT_EQ(KxFlexGrid::TextoValor(QVariant()), "");
     EXPECT_TRUE(KxFlexGrid::TextoValor(QVariant(QString())).isNull());
