@@ -11,6 +11,7 @@
 
 #include "articles/retail/ArticuloSuper.h"
 #include "DB_Dll.h"
+#include "MemoriaProceso.h"
 #include "ModGlobal.h"
 #include "Operator.h"
 #include "SqliteProvider.h"
@@ -125,6 +126,7 @@ BENCHMARK(BM_Raw_HistorialDePrecios_500)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    MemoriaProceso::Ajusta();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication app(argc, argv);
     SetOperator(std::make_unique<QuietOperator>(1));

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "DB_Dll.h"
+#include "MemoriaProceso.h"
 #include "ModConfiguracion.h"
 #include "ModGlobal.h"
 #include "Operator.h"
@@ -321,6 +322,7 @@ BENCHMARK(BM_Raw_AumentoAlBorrador_100000)->Unit(benchmark::kMillisecond)->Itera
 
 int main(int argc, char** argv)
 {
+    MemoriaProceso::Ajusta();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     SetOperator(std::make_unique<QuietOperator>(6));
