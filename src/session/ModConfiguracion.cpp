@@ -1,5 +1,7 @@
 #include "ModConfiguracion.h"
 
+#include <array>
+
 #include <QHash>
 #include <QPair>
 
@@ -170,11 +172,28 @@ QString Cfg(const QString& Clave, QString* ValorAux, const QString& Grupo)
         }
     }
 
-    QString sql = QStringLiteral("SELECT VALOR, valoraux FROM ") + gTablaConfiguracion
-                  + QStringLiteral(" with(nolock) WHERE CLAVE = ") + DB_Dll::SQLValue(Clave.trimmed(), QStringLiteral("'"));
-    if (!esGrupoGeneral(Grupo)) sql += QStringLiteral(" AND GRUPO = ") + DB_Dll::SQLValue(Grupo, QStringLiteral("'"));
-    sql = ajustaFecha(Clave, sql);
+    // The statement of a key is the same at every read: the last few are kept with what made them.
+    struct Hecha {
+        QString tabla, clave, grupo, sql;
+    };
+    static std::array<Hecha, 8> hechas;
+    static size_t siguiente = 0;
+    const Hecha* hecha = nullptr;
+    for (const Hecha& h : hechas)
+        if (!h.sql.isEmpty() && h.clave == Clave && h.grupo == Grupo && h.tabla == gTablaConfiguracion) {
+            hecha = &h;
+            break;
+        }
+    if (!hecha) {
+        QString sql = QStringLiteral("SELECT VALOR, valoraux FROM ") + gTablaConfiguracion
+                      + QStringLiteral(" with(nolock) WHERE CLAVE = ") + DB_Dll::SQLValue(Clave.trimmed(), QStringLiteral("'"));
+        if (!esGrupoGeneral(Grupo)) sql += QStringLiteral(" AND GRUPO = ") + DB_Dll::SQLValue(Grupo, QStringLiteral("'"));
+        Hecha& nueva = hechas[siguiente++ % hechas.size()];
+        nueva = {gTablaConfiguracion, Clave, Grupo, ajustaFecha(Clave, sql)};
+        hecha = &nueva;
+    }
 
+    const QString sql = hecha->sql;
     Lectura l = leeClave(db, sql, QStringLiteral("Cfg"), false);
     if (l.salio) return QString();
 
