@@ -114,6 +114,8 @@ FieldNameIndex::FieldNameIndex(const QVector<ColumnInfo>& columns)
 {
     m_names.reserve(columns.size());
     for (const ColumnInfo& c : columns) m_names << c.name;
+    m_lower.reserve(size_t(columns.size()));
+    for (const ColumnInfo& c : columns) m_lower.push_back(c.name.toLatin1().toLower());
     size_t size = 16;
     while (size < 2 * size_t(columns.size())) size *= 2;
     m_slots.assign(size, 0);
@@ -135,15 +137,25 @@ FieldNameIndex::FieldNameIndex(const QVector<ColumnInfo>& columns)
     m_usable = true;
 }
 
-int FieldNameIndex::find(const QVector<ColumnInfo>& columns, const QString& name) const
+int FieldNameIndex::find(const QString& name) const
 {
     size_t h = 0;
     if (!m_usable || !hashAscii(name, h)) return -2;
     for (size_t k = h & m_mask;; k = (k + 1) & m_mask) {
         const int s = m_slots[k];
         if (s == 0) return -1;
-        const QString& c = columns[s - 1].name;
-        if (c.size() == name.size() && mismoNombre(c, name)) return s - 1;
+        // Both names are ASCII: the one asked is folded as it is compared with the one kept folded.
+        const QByteArray& c = m_lower[size_t(s - 1)];
+        if (c.size() != name.size()) continue;
+        const char* kept = c.constData();
+        const QChar* q = name.constData();
+        qsizetype i = 0;
+        for (const qsizetype n = name.size(); i < n; ++i) {
+            char16_t ch = q[i].unicode();
+            if (ch >= u'A' && ch <= u'Z') ch = char16_t(ch + 32);
+            if (ch != char16_t(uchar(kept[i]))) break;
+        }
+        if (i == name.size()) return s - 1;
     }
 }
 
@@ -152,7 +164,7 @@ int Recordset::fieldIndex(const QString& name) const
     // A recordset of many fields finds them through an index of their names, built at the first
     // lookup unless the statement that read it brought one.
     if (!m_index && m_columns.size() >= 8) m_index = std::make_shared<FieldNameIndex>(m_columns);
-    const int found = m_index ? m_index->find(m_columns, name) : -2;
+    const int found = m_index ? m_index->find(name) : -2;
     if (found >= 0) return found;
     if (found == -2) {
         // Names that differ in length never match, whatever their case: most columns are passed

@@ -44,12 +44,13 @@ class FieldNameIndex {
 public:
     explicit FieldNameIndex(const QVector<ColumnInfo>& columns);
     // The first field of that name; -1 when there is none, -2 when the name cannot be looked up here.
-    int find(const QVector<ColumnInfo>& columns, const QString& name) const;
+    int find(const QString& name) const;
     // The names in their order, one list for every recordset of these columns.
     const QStringList& names() const { return m_names; }
 
 private:
     QStringList m_names;
+    std::vector<QByteArray> m_lower; // each ASCII name in lower case
     std::vector<int> m_slots; // field index + 1, 0 for an empty slot
     size_t m_mask = 0;
     bool m_usable = false;

@@ -93,24 +93,27 @@ Seguir trata(const ProgramError& e, const QString& rutina, bool permiteReintento
 // Runs the steps of one routine under its error treatment: Ignore goes on with the next step,
 // Retry (where the routine honours it) runs the failing step again, any other answer leaves.
 // Returns false when the routine was left.
-bool ejecutaPasos(const QString& rutina, bool permiteReintento, std::initializer_list<std::function<void()>> pasos)
+template <class F> bool ejecutaPaso(const QString& rutina, bool permiteReintento, F&& paso)
 {
-    for (const auto& paso : pasos) {
-        for (;;) {
-            try {
-                paso();
-                break;
-            } catch (const ProgramTerminated&) {
-                throw;
-            } catch (...) {
-                const Seguir s = trata(ToProgramError(std::current_exception(), rutina), rutina, permiteReintento);
-                if (s == Seguir::Reintentar) continue;
-                if (s == Seguir::Siguiente) break;
-                return false;
-            }
+    for (;;) {
+        try {
+            paso();
+            return true;
+        } catch (const ProgramTerminated&) {
+            throw;
+        } catch (...) {
+            const Seguir s = trata(ToProgramError(std::current_exception(), rutina), rutina, permiteReintento);
+            if (s == Seguir::Reintentar) continue;
+            return s == Seguir::Siguiente;
         }
     }
-    return true;
+}
+
+// The steps are called in place, in their order, with no function object made for each: a
+// configuration read is two of them.
+template <class... F> bool ejecutaPasos(const QString& rutina, bool permiteReintento, F&&... pasos)
+{
+    return (ejecutaPaso(rutina, permiteReintento, pasos) && ...);
 }
 
 // The recordset the data layer left closed after a failure it has already reported.
@@ -132,7 +135,7 @@ Lectura leeClave(DB_Dll& db, const QString& sql, const QString& rutina, bool per
     Lectura l;
     RecordsetPtr rs;
     QString sentencia = sql;
-    const bool completo = ejecutaPasos(rutina, permiteReintento, {
+    const bool completo = ejecutaPasos(rutina, permiteReintento,
         [&] { db.AbrirRecordset(sentencia, rs, nullptr, 0, 1, -1, true); },
         [&] {
             if (!abierto(rs)) {
@@ -147,8 +150,7 @@ Lectura leeClave(DB_Dll& db, const QString& sql, const QString& rutina, bool per
                 l.valor = comoEsta ? valorGuardado(rs, QStringLiteral("Valor")) : valorCampo(rs, QStringLiteral("Valor"));
                 l.aux = comoEsta ? valorGuardado(rs, QStringLiteral("ValorAux")) : valorCampo(rs, QStringLiteral("ValorAux"));
             }
-        },
-    });
+        });
     if (rs && rs->isOpen()) db.CierraRecordset(rs);
     if (!completo) l.salio = true;
     return l;
@@ -227,13 +229,12 @@ QString CfgAux(const QString& Clave, const QString& Valor)
 
     RecordsetPtr rs;
     QString resultado;
-    const bool completo = ejecutaPasos(QStringLiteral("CfgAux"), false, {
+    const bool completo = ejecutaPasos(QStringLiteral("CfgAux"), false,
         [&] { db.AbrirRecordset(sql, rs, nullptr, 0, 1, -1, true); },
         [&] {
             if (!abierto(rs)) return;
             resultado = rs->eof() ? QStringLiteral(" ") : valorCampo(rs, QStringLiteral("Valoraux"));
-        },
-    });
+        });
     if (rs && rs->isOpen()) db.CierraRecordset(rs);
     return completo ? resultado : QString();
 }
@@ -271,7 +272,7 @@ void grabaEn(DB_Dll& db, const QString& tabla, const QString& rutina, const QStr
 
     RecordsetPtr rs;
     bool terminado = false; // nothing more to write (deleted, or nothing to delete)
-    ejecutaPasos(rutina, true, {
+    ejecutaPasos(rutina, true,
         [&] { db.AbrirRecordset(sql, rs, db.gCnn, 2, 3, -1, true); },
         [&] {
             // A failure of the open has been reported by the data layer; nothing to write on.
@@ -306,8 +307,7 @@ void grabaEn(DB_Dll& db, const QString& tabla, const QString& rutina, const QStr
         [&] {
             if (terminado) return;
             rs->update();
-        },
-    });
+        });
     if (rs && rs->isOpen()) {
         try {
             db.CierraRecordset(rs);
