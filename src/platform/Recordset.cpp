@@ -90,10 +90,6 @@ bool mismoNombre(const QString& a, const QString& b)
     return true;
 }
 
-} // namespace
-
-namespace {
-
 // The hash of an ASCII name folded to lower case; false when the name has any other letter.
 bool hashAscii(const QString& name, size_t& hash)
 {
@@ -130,8 +126,7 @@ FieldNameIndex::FieldNameIndex(const QVector<ColumnInfo>& columns)
                 m_slots[k] = i + 1;
                 break;
             }
-            const QString& otro = columns[m_slots[k] - 1].name;
-            if (otro.size() == columns[i].name.size() && mismoNombre(otro, columns[i].name)) break; // the first one stays
+            if (m_lower[size_t(m_slots[k] - 1)] == m_lower[size_t(i)]) break; // the first one stays
         }
     }
     m_usable = true;

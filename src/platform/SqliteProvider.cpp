@@ -1085,16 +1085,15 @@ void SqliteProvider::writeChange(const RecordsetChange& c)
 // The statement that writes a change, and where each of its values comes from.
 void SqliteProvider::planCambio(const FormaCambio& f, const RecordsetChange& c, QString* sql, QVector<int>* valores)
 {
-    FormaCambio::Plan plan;
     // The marks "?1" ... of a change's values, written once for the whole session.
     static const QStringList marcas = [] {
         QStringList m;
         for (int k = 1; k <= 256; ++k) m << QStringLiteral("?") + QString::number(k);
         return m;
     }();
-    auto marca = [&plan](int origen) {
-        plan.valores << origen;
-        const qsizetype k = plan.valores.size();
+    auto marca = [valores](int origen) {
+        *valores << origen;
+        const qsizetype k = valores->size();
         return k <= marcas.size() ? marcas.at(k - 1) : QStringLiteral("?") + QString::number(k);
     };
     auto cambiado = [&c](int i) { return i < c.changed.size() && c.changed[i]; };
@@ -1131,19 +1130,17 @@ void SqliteProvider::planCambio(const FormaCambio& f, const RecordsetChange& c, 
             names << f.nombre[i];
             values << marca(i);
         }
-        plan.sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(f.tabla)
-                                   : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(f.tabla, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+        *sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(f.tabla)
+                               : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(f.tabla, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
     } else if (c.kind == RecordsetChange::Update) {
         QStringList sets;
         for (int i : f.todos)
             if (cambiado(i)) sets << QStringLiteral("%1 = %2").arg(f.nombre[i], marca(i));
         if (sets.isEmpty()) return;
-        plan.sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(f.tabla, sets.join(QStringLiteral(", ")), locate());
+        *sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(f.tabla, sets.join(QStringLiteral(", ")), locate());
     } else {
-        plan.sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(f.tabla, locate());
+        *sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(f.tabla, locate());
     }
-    *sql = plan.sql;
-    *valores = plan.valores;
 }
 
 // How the fields a recordset fetched map onto its table, worked out once for each table and list of
