@@ -134,8 +134,26 @@ FieldNameIndex::FieldNameIndex(const QVector<ColumnInfo>& columns)
 
 int FieldNameIndex::find(const QString& name) const
 {
+    if (!m_usable) return -2;
+    // A literal's characters never move nor change: where they are tells the name.
+    const quintptr donde = quintptr(name.constData());
+    const bool literal = !name.data_ptr().isMutable() && !name.isEmpty() && name.size() < 256
+        && donde < (quintptr(1) << 47);
+    const quint64 clave = (quint64(donde) << 16) | (quint64(name.size()) << 8);
+    std::atomic<quint64>& visto = m_vistos[((donde >> 1) ^ (donde >> 7)) & (m_vistos.size() - 1)];
+    if (literal) {
+        const quint64 v = visto.load(std::memory_order_relaxed);
+        if ((v & ~quint64(0xFF)) == clave) return int(v & 0xFF);
+    }
+    const int i = buscar(name);
+    if (literal && i >= 0 && i < 0xFF) visto.store(clave | quint64(i), std::memory_order_relaxed);
+    return i;
+}
+
+int FieldNameIndex::buscar(const QString& name) const
+{
     size_t h = 0;
-    if (!m_usable || !hashAscii(name, h)) return -2;
+    if (!hashAscii(name, h)) return -2;
     for (size_t k = h & m_mask;; k = (k + 1) & m_mask) {
         const int s = m_slots[k];
         if (s == 0) return -1;

@@ -6,6 +6,8 @@
 #include <QVector>
 
 #include <functional>
+#include <array>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -49,11 +51,18 @@ public:
     const QStringList& names() const { return m_names; }
 
 private:
+    int buscar(const QString& name) const;
+
     QStringList m_names;
     std::vector<QByteArray> m_lower; // each ASCII name in lower case
     std::vector<int> m_slots; // field index + 1, 0 for an empty slot
     size_t m_mask = 0;
     bool m_usable = false;
+    // Names written in the program's own text (literals, whose characters stay where they are for
+    // the whole run) found lately, by where their characters are: most lookups repeat one. Each
+    // entry is one word (the place, the length and the field), so that a reader in another thread
+    // sees an entry whole or not at all.
+    mutable std::array<std::atomic<quint64>, 64> m_vistos{};
 };
 
 // A client-side cursor: every row fetched at open, fields found by name without regard to case,

@@ -270,7 +270,13 @@ QString firstWord(const QString& s)
     while (i < s.size() && s[i].isSpace()) ++i;
     int j = i;
     while (j < s.size() && s[j].isLetter()) ++j;
-    return s.mid(i, j - i).toUpper();
+    // The words every statement of a run begins with are given as they are kept, not made anew.
+    static const QString comunes[] = {QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
+                                      QStringLiteral("DELETE"), QStringLiteral("SAVEPOINT"), QStringLiteral("RELEASE")};
+    const QStringView palabra = QStringView(s).mid(i, j - i);
+    for (const QString& c : comunes)
+        if (palabra.compare(c, Qt::CaseInsensitive) == 0) return c;
+    return palabra.toString().toUpper();
 }
 
 // Whether a script may change what the catalogue holds (a definition, an attached file, or a
@@ -347,6 +353,9 @@ int ligaValor(sqlite3_stmt* st, int i, const QVariant& v)
         // real; a whole number's may read back as an integer, and goes the long way.
         const double d = v.toDouble();
         if (std::isfinite(d) && d != std::trunc(d)) return sqlite3_bind_double(st, i, d);
+        // A whole number below 10,000 is written in its digits (shorter than any exponent form),
+        // which read back as an integer: bound as one without writing it out.
+        if (std::isfinite(d) && std::fabs(d) < 10000.0) return sqlite3_bind_int64(st, i, sqlite3_int64(d));
         break;
     }
     default: break;
@@ -428,6 +437,9 @@ struct SqliteProvider::Impl {
     // The columns a kept query's rows come in, as read the last time: good while the catalogue
     // stays as read and SQLite has not prepared the statement again.
     struct Columnas {
+        // The value each mark takes ("?N" the N-th, a bare "?" the next one; -1 none), read once.
+        QVector<int> marcas;
+        bool marcasLeidas = false;
         QVector<ColumnInfo> cols;
         std::shared_ptr<const FieldNameIndex> indice; // of the names of cols
         QVector<bool> money;
@@ -436,13 +448,13 @@ struct SqliteProvider::Impl {
     };
     struct Guardada {
         sqlite3_stmt* st = nullptr;
-        std::list<QByteArray>::iterator orden;
+        std::list<QString>::iterator orden;
         std::shared_ptr<Columnas> columnas = std::make_shared<Columnas>();
     };
     int generacion = 0; // of the catalogue as read
     static constexpr int kGuardadas = 64;
-    QHash<QByteArray, Guardada> guardadas;
-    std::list<QByteArray> orden;
+    QHash<QString, Guardada> guardadas;
+    std::list<QString> orden;
     // The shapes of the editable recordsets' changes, by upper-case table (SqliteProvider::forma).
     QHash<QString, QVector<FormaCambio>> formas;
     QHash<QString, std::pair<QString, int>> numeradas; // statements by their text, their marks numbered
@@ -461,14 +473,14 @@ struct SqliteProvider::Impl {
         traducciones.clear();
         formas.clear();
     }
-    const Guardada* toma(const QByteArray& sql)
+    const Guardada* toma(const QString& sql)
     {
         const auto it = guardadas.find(sql);
         if (it == guardadas.end()) return nullptr;
         orden.splice(orden.begin(), orden, it->orden);
         return &*it;
     }
-    Guardada guarda(const QByteArray& sql, sqlite3_stmt* st)
+    Guardada guarda(const QString& sql, sqlite3_stmt* st)
     {
         if (guardadas.size() >= kGuardadas) {
             const auto viejo = guardadas.find(orden.back());
@@ -747,12 +759,14 @@ bool soloBlancos(const char* p, const char* end)
 }
 } // namespace
 
-void SqliteProvider::liga(void* handle, const QVariantList* valores, const QString& original)
+namespace {
+// The value each mark of a statement takes: "?N" the N-th, a mark without a number the next one;
+// -1 for a mark of another kind, which no value fills.
+QVector<int> marcasDe(sqlite3_stmt* st)
 {
-    auto* st = static_cast<sqlite3_stmt*>(handle);
     const int n = sqlite3_bind_parameter_count(st);
+    QVector<int> marcas(n);
     for (int k = 1; k <= n; ++k) {
-        // "?N" takes the N-th value; a mark without a number, the next one.
         const char* nombre = sqlite3_bind_parameter_name(st, k);
         int i = k - 1;
         if (nombre && nombre[0] == '?' && nombre[1]) {
@@ -761,6 +775,27 @@ void SqliteProvider::liga(void* handle, const QVariantList* valores, const QStri
             for (; *c >= '0' && *c <= '9' && numero < 1000000; ++c) numero = numero * 10 + (*c - '0');
             i = *c ? -1 : numero - 1;
         }
+        marcas[k - 1] = i;
+    }
+    return marcas;
+}
+} // namespace
+
+void SqliteProvider::liga(void* handle, const QVariantList* valores, const QString& original, void* kept)
+{
+    auto* st = static_cast<sqlite3_stmt*>(handle);
+    // A kept statement's marks are read once: its text does not change.
+    auto* guardadas = static_cast<Impl::Columnas*>(kept);
+    QVector<int> propias;
+    if (guardadas && !guardadas->marcasLeidas) {
+        guardadas->marcas = marcasDe(st);
+        guardadas->marcasLeidas = true;
+    }
+    if (!guardadas) propias = marcasDe(st);
+    const QVector<int>& marcas = guardadas ? guardadas->marcas : propias;
+    const int n = int(marcas.size());
+    for (int k = 1; k <= n; ++k) {
+        const int i = marcas[k - 1];
         if (!valores || i < 0 || i >= valores->size())
             raise(ProgramError(ErrNumber::ProviderFailure, QStringLiteral("No value for the parameter %1.").arg(k),
                                providerName(), original));
@@ -773,7 +808,7 @@ long SqliteProvider::runPrepared(void* handle, const QString& word, const QStrin
                                  const QVariantList* valores, void* columnas)
 {
     auto* st = static_cast<sqlite3_stmt*>(handle);
-    liga(st, valores, original);
+    liga(st, valores, original, columnas);
     setPageCache();
     const sqlite3_int64 before = sqlite3_total_changes64(m_db);
     if (rs && (sqlite3_column_count(st) > 0 || !*rs)) {
@@ -797,23 +832,26 @@ long SqliteProvider::runPrepared(void* handle, const QString& word, const QStrin
 long SqliteProvider::runOne(const QString& statement, const QString& original, RecordsetPtr* rs,
                             const QVariantList* valores)
 {
-    const QByteArray utf8 = statement.toUtf8();
-    const char* tail = utf8.constData();
-    const char* end = tail + utf8.size();
     const QString word = firstWord(statement);
     // A single statement of the kinds that repeat runs prepared once, from the connection's kept ones.
-    if (reutilizable(word)) {
-        if (const Impl::Guardada* kept = d->toma(utf8)) {
+    const bool repite = reutilizable(word);
+    if (repite) {
+        if (const Impl::Guardada* kept = d->toma(statement)) {
             const std::shared_ptr<Impl::Columnas> columnas = kept->columnas;
             const Rearma r{kept->st};
             return runPrepared(kept->st, word, original, rs, valores, columnas.get());
         }
+    }
+    const QByteArray utf8 = statement.toUtf8();
+    const char* tail = utf8.constData();
+    const char* end = tail + utf8.size();
+    if (repite) {
         sqlite3_stmt* st = nullptr;
         const char* next = nullptr;
         const int rc = sqlite3_prepare_v3(m_db, tail, int(end - tail), SQLITE_PREPARE_PERSISTENT, &st, &next);
         if (rc != SQLITE_OK) raise(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), original);
         if (st && soloBlancos(next, end)) {
-            const std::shared_ptr<Impl::Columnas> columnas = d->guarda(utf8, st).columnas;
+            const std::shared_ptr<Impl::Columnas> columnas = d->guarda(statement, st).columnas;
             const Rearma r{st};
             return runPrepared(st, word, original, rs, valores, columnas.get());
         }

@@ -68,7 +68,7 @@ private:
                 const QVariantList* valores = nullptr);
     long runPrepared(void* stmt, const QString& word, const QString& original, RecordsetPtr* rs,
                      const QVariantList* valores, void* columnas = nullptr);
-    void liga(void* stmt, const QVariantList* valores, const QString& original);
+    void liga(void* stmt, const QVariantList* valores, const QString& original, void* kept = nullptr);
     RecordsetPtr editable(RecordsetPtr rs, const QString& sql);
     RecordsetPtr fetch(void* stmt, const QString& statement, void* columnas = nullptr);
     [[noreturn]] void raise(int code, const QString& message, const QString& statement);

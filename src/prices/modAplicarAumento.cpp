@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "DB_Dll.h"
+#include "Eventos.h"
 #include "Dll_Display.h"
 #include "ExtUtil.h"
 #include "ModBarraEstado.h"
@@ -911,7 +912,9 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
                 else corrida->Avanza();
             };
             while (!rs->eof()) {
-                QApplication::processEvents();
+                // The window is served between articles, at most every few hundredths of a second:
+                // a run of many articles spent as long in the event loop as in its own statements.
+                Eventos::ProcesaEspaciado();
                 try {
                     pasoLote([&] { lote.IniciaFila(*rs); });
                     articulo();

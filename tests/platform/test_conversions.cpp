@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Conversions.h"
 #include "Currency.h"
 #include "ProgramError.h"
@@ -495,6 +497,61 @@ TEST(RecordsetFields, AWideRecordsetFindsItsFieldsAsANarrowOneDoes)
     EXPECT_EQ(conAcento.fieldIndex("Descripcion"), -1);
     EXPECT_EQ(conAcento.fieldIndex("costo"), 5);
     EXPECT_EQ(conAcento.fieldIndex(QString(QChar(0x212A))), 11);
+}
+
+// Names written as literals are remembered by where their characters are: asked again and again,
+// in recordsets of other column orders, among more names than are remembered, and beside the same
+// name built at run time, each one is still its own field.
+TEST(RecordsetFields, NamesWrittenInTheProgramAreFoundAgainAsTheyWereFirst)
+{
+    static const QString literales[] = {
+        QStringLiteral("ID"), QStringLiteral("IdArticulo"), QStringLiteral("Descripcion"), QStringLiteral("PRECIO1"),
+        QStringLiteral("precio2"), QStringLiteral("Costo"), QStringLiteral("Utilidad"), QStringLiteral("ConIva"),
+        QStringLiteral("A_B"), QStringLiteral("FhOfertaDesde"), QStringLiteral("k"), QStringLiteral("NADA"),
+        QStringLiteral("costo"), QStringLiteral("IDARTICULO"), QStringLiteral("Costos"), QStringLiteral("T.COSTO"),
+    };
+    QStringList orden = {"ID", "IdArticulo", "Descripcion", "PRECIO1", "precio2", "Costo", "Utilidad", "ConIva",
+                         "A_B", "FhOfertaDesde", "k"};
+    auto recordset = [](const QStringList& nombres) {
+        QVector<ColumnInfo> cols(nombres.size());
+        for (int i = 0; i < nombres.size(); ++i) cols[i].name = nombres[i];
+        return Recordset(cols, {});
+    };
+    auto esperado = [](const QStringList& nombres, const QString& n) {
+        const QString base = n.startsWith(QLatin1String("T.")) ? n.mid(2) : n;
+        for (int i = 0; i < nombres.size(); ++i)
+            if (nombres[i].compare(base, Qt::CaseInsensitive) == 0) return i;
+        return -1;
+    };
+    const Recordset uno = recordset(orden);
+    QStringList alReves = orden;
+    std::reverse(alReves.begin(), alReves.end());
+    const Recordset otro = recordset(alReves);
+    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        for (const QString& n : literales) {
+            EXPECT_EQ(uno.fieldIndex(n), esperado(orden, n)) << n.toStdString();
+            EXPECT_EQ(otro.fieldIndex(n), esperado(alReves, n)) << n.toStdString();
+            // The same name built at run time is the same field.
+            const QString hecho = QString(n).append(QLatin1String("x")).chopped(1);
+            EXPECT_EQ(uno.fieldIndex(hecho), esperado(orden, n)) << n.toStdString();
+        }
+    }
+    // More names than are remembered, asked in turn: the answers do not change.
+    QStringList muchas;
+    for (int i = 0; i < 150; ++i) muchas << QStringLiteral("C%1").arg(i);
+    const Recordset ancho = recordset(muchas);
+    static const QString pedidas[] = {QStringLiteral("C0"), QStringLiteral("C7"), QStringLiteral("C64"),
+                                      QStringLiteral("C149"), QStringLiteral("C150"), QStringLiteral("c99")};
+    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        EXPECT_EQ(ancho.fieldIndex(pedidas[0]), 0);
+        EXPECT_EQ(ancho.fieldIndex(pedidas[1]), 7);
+        EXPECT_EQ(ancho.fieldIndex(pedidas[2]), 64);
+        EXPECT_EQ(ancho.fieldIndex(pedidas[3]), 149);
+        EXPECT_EQ(ancho.fieldIndex(pedidas[4]), -1);
+        EXPECT_EQ(ancho.fieldIndex(pedidas[5]), 99);
+    }
+    EXPECT_EQ(uno.fieldIndex(QString()), -1);
+    EXPECT_EQ(uno.fieldIndex(QStringLiteral("")), -1);
 }
 
 } // namespace test_conversions

@@ -535,6 +535,11 @@ TEST_F(Provider, BoundValuesLandAsTheirLiterals)
         QVariant(1e20),
         QVariant(-2.5e-7),
         QVariant(100000.0),
+        QVariant(9999.0),
+        QVariant(-9999.0),
+        QVariant(10000.0),
+        QVariant(-10000.0),
+        QVariant(1000.0),
         QVariant(143.25),
         QVariant(-123456.789),
         QVariant(4.9e-324),
@@ -590,6 +595,8 @@ TEST_F(Provider, BoundNumbersAreTheLiteralsNumbers)
         return x;
     };
     for (int i = 0; i < 20000; ++i) valores << QVariant::fromValue(Currency::fromRaw(qint64(siguiente() % 100000000000ULL) - 50000000000LL));
+    // Whole numbers on both sides of where their digits stop being the shorter form.
+    for (int i = -12000; i <= 12000; i += 7) valores << QVariant(double(i));
     for (int i = 0; i < 20000; ++i) {
         const double mantisa = double(siguiente() % 1000000000000ULL) / 1000000.0;
         const int exponente = int(siguiente() % 40) - 20;
@@ -633,6 +640,13 @@ TEST_F(Provider, MarksStandForValuesWhereverTheTranslationPutsThem)
     EXPECT_THROW(m_db.query("SELECT * FROM CLI WHERE CODIGO = ?", {}), ProgramError);
     EXPECT_THROW(m_db.query("SELECT * FROM CLI WHERE CODIGO = ?", {QString("C1"), 2}), ProgramError);
     EXPECT_EQ(m_db.query("SELECT * FROM CLI WHERE CODIGO = ?", {QString("C2")})->field("NOMBRE").toString(), "Bruno");
+    // A mark the translation moves (TOP to LIMIT at the end), in a statement kept and run again:
+    // each run takes its own values where its marks went.
+    for (const auto& [n, codigo] : {std::pair<int, QString>{1, "C1"}, {2, "C1"}, {1, "C2"}}) {
+        const RecordsetPtr r = m_db.query("SELECT TOP (?) CODIGO FROM CLI WHERE CODIGO >= ? ORDER BY CODIGO", {n, codigo});
+        ASSERT_EQ(r->recordCount(), n) << codigo.toStdString();
+        EXPECT_EQ(r->field("CODIGO").toString(), codigo);
+    }
 }
 
 // Changes of one recordset's shape are written alike only when they are alike: a field left Null
