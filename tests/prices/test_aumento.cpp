@@ -13,6 +13,7 @@
 
 #include "AumentoFixture.h"
 #include "CorridaRegistrada.h"
+#include "Eventos.h"
 #include "replication/ModGruposEmp.h"
 #include "Frm_PlanillaEdt.h"
 #include "KxFlexGrid.h"
@@ -491,6 +492,41 @@ TEST_F(AumentoDb, ARefusedRowInTheMiddleOfALargeIncreaseIsUndoneAlone)
     // The ignored row went on past its refused write, as every other row, to the run's count.
     EXPECT_EQ(db.scalar("SELECT ALCANZADOS FROM AUX_CORRIDAS ORDER BY ID DESC").toInt(), 10000);
     EXPECT_TRUE(progreso.isHidden());
+}
+
+// The window is served between the articles of a run: at every article when each one takes longer
+// than the spacing, and at the run's first article whatever the machine's speed.
+TEST_F(AumentoDb, TheWindowIsServedBetweenTheArticlesOfARun)
+{
+    Borrador(false);
+    db.exec("DELETE FROM V_TA_TPV");
+    db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+            "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO, TASAIVA, SUSPENDIDO, IMPUESTOS, PORCSEGURO) "
+            "SELECT printf('W%03d', i), 'Ventana', 50, 21, 0, 0, 0 FROM n");
+    db.exec("INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, COSTO, PRECIO1, UTILIDAD, CONIVA, DESDETRIGGER) "
+            "SELECT '   3', IDARTICULO, 'V', 50, 100, 100, 0, 1 FROM V_MA_ARTICULOS WHERE IDARTICULO LIKE 'W%'");
+    gAumentoConfirmado = true;
+    int atendidos = 0;
+    QTimer reloj;
+    QObject::connect(&reloj, &QTimer::timeout, [&] { ++atendidos; });
+    reloj.start(0);
+    QLabel progreso;
+    double p = 10;
+
+    Eventos::EspaciadoSiempre(true);
+    QString lista = "3";
+    AplicarAumentoBorrador(p, QString(), &progreso, lista, QVariant(0), QString());
+    Eventos::EspaciadoSiempre(false);
+    EXPECT_GE(atendidos, 200);
+    EXPECT_EQ(db.count("V_MA_PRECIOS", "IDLISTA = '   3' AND PRECIO1 = 110 AND IDARTICULO LIKE 'W%'"), 200);
+
+    atendidos = 0;
+    Eventos::ReiniciaEspaciado();
+    lista = "3";
+    AplicarAumentoBorrador(p, QString(), &progreso, lista, QVariant(0), QString());
+    EXPECT_GE(atendidos, 1);
+    EXPECT_EQ(db.count("V_MA_PRECIOS", "IDLISTA = '   3' AND PRECIO1 = 121 AND IDARTICULO LIKE 'W%'"), 200);
+    EXPECT_TRUE(TestOperator().messages().isEmpty()) << TestOperator().messages().join(" | ").toStdString();
 }
 
 // The program ends in the middle of an increase: the run's record tells which list, what
