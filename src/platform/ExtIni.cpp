@@ -77,7 +77,10 @@ bool IniFile::save(const QString& path) const
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return false;
     f.write(serialize());
-    return f.commit();
+    const bool ok = f.commit();
+    // The file may be new: a folder listed before no longer tells it.
+    Paths::OlvidaListados();
+    return ok;
 }
 
 int IniFile::findSection(const QString& section) const

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ExtIni.h"
+#include "Paths.h"
 #include "Win1252.h"
 
 namespace test_ini {
@@ -166,6 +167,50 @@ TEST(ExtIni, FullPathWithBackslashes)
     // A file that cannot be written reports it.
     EXPECT_FALSE(ini.GrabaIni(dir.filePath(QStringLiteral("otro.ini/x.ini")), QStringLiteral("A"), QStringLiteral("b"),
                               QStringLiteral("c")));
+}
+
+// A call chain that looks one file up several times lists its folder once; what happens to the
+// file between two chains, or through the program's own writes within one, is still seen.
+TEST(ExtIni, SharedListingSeesWhatChangesTheFile)
+{
+    QTemporaryDir dir;
+    ProgramDirScope scope(dir.path());
+    ExtIni ini;
+    const auto lee = [&] { return ini.LeeIni(QStringLiteral("ZM400qt.INI"), QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("-")); };
+    {
+        const Paths::ListadosCompartidos cadena;
+        EXPECT_EQ(lee(), QStringLiteral("-"));
+        // Written under another case within the same chain: the next lookup finds it.
+        ASSERT_TRUE(ini.GrabaIni(QStringLiteral("zm400qt.ini"), QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("1")));
+        EXPECT_EQ(lee(), QStringLiteral("1"));
+        // A name written exactly as looked up is seen even by a chain that listed the folder before.
+        const Paths::ListadosCompartidos anidada;
+        writeBytes(dir.filePath(QStringLiteral("ZM400qt.INI")), "[S]\r\nK=2\r\n");
+        EXPECT_EQ(lee(), QStringLiteral("2"));
+    }
+    QFile::remove(dir.filePath(QStringLiteral("ZM400qt.INI")));
+    QFile::remove(dir.filePath(QStringLiteral("zm400qt.ini")));
+    struct Paso {
+        const char* nombre; // the file as it stands before the chain; null: no file
+        const char* clave;
+        const char* esperado;
+    };
+    const Paso pasos[] = {
+        {nullptr, "", "-"},
+        {"Zm400Qt.Ini", "K=3", "3"},  // created between two chains
+        {"zM400qT.iNi", "K=3", "3"},  // renamed
+        {"zM400qT.iNi", "K=4", "4"},  // the value changed
+        {nullptr, "", "-"},           // removed
+    };
+    QString actual;
+    for (const Paso& p : pasos) {
+        if (!actual.isEmpty()) QFile::remove(dir.filePath(actual));
+        actual = p.nombre ? QString::fromLatin1(p.nombre) : QString();
+        if (p.nombre) writeBytes(dir.filePath(actual), QByteArray("[S]\r\n") + p.clave + "\r\n");
+        const Paths::ListadosCompartidos cadena;
+        EXPECT_EQ(lee(), QString::fromLatin1(p.esperado)) << (p.nombre ? p.nombre : "no file");
+        EXPECT_EQ(lee(), QString::fromLatin1(p.esperado)) << "again within the chain";
+    }
 }
 
 } // namespace test_ini

@@ -155,6 +155,8 @@ int MapearEstilo(int n) { return (n >= 0 && n <= 4) ? n + 1 : 2; }
 
 int LeerEstiloBarra(const QString& usuario, const QString& base)
 {
+    // The file is looked up once for each section tried; its folder is listed once for them all.
+    const Paths::ListadosCompartidos listados;
     const QString archivo = QString::fromLatin1(kArchivoIni);
     QString u, d, v;
     RunIgnoringErrors({
