@@ -27,8 +27,8 @@ bool IniFile::load(const QString& path)
 {
     m_lines.clear();
     QFile f(path);
-    if (!f.exists()) return true;
-    if (!f.open(QIODevice::ReadOnly)) return false;
+    // Opened first: whether it is there is asked only when it cannot be opened.
+    if (!f.open(QIODevice::ReadOnly)) return !f.exists();
     parse(f.readAll());
     return true;
 }

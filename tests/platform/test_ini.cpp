@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -116,6 +117,24 @@ TEST(IniFile, LineFeedFilesStayLineFeedAndRemovals)
     EXPECT_FALSE(ini.removeKey(QStringLiteral("B"), QStringLiteral("nope")));
     EXPECT_TRUE(ini.removeSection(QStringLiteral("a")));
     EXPECT_EQ(ini.serialize(), QByteArray("[B]\nz=3\n"));
+}
+
+// A missing file is an empty document; a path that is there and cannot be read as a file fails,
+// and the program's helpers then answer the default and write nothing.
+TEST(IniFile, LoadTellsAMissingFileFromOneThatCannotBeRead)
+{
+    QTemporaryDir dir;
+    IniFile ini;
+    ini.parse("[A]\r\nb=1\r\n");
+    EXPECT_TRUE(ini.load(dir.filePath(QStringLiteral("falta.ini"))));
+    EXPECT_TRUE(ini.sections().isEmpty());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("carpeta.ini")));
+    const QString carpeta = dir.filePath(QStringLiteral("carpeta.ini"));
+    EXPECT_FALSE(ini.load(carpeta));
+    ExtIni ext;
+    EXPECT_EQ(ext.LeeIni(carpeta, QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_FALSE(ext.GrabaIni(carpeta, QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("2")));
+    EXPECT_TRUE(QFileInfo(carpeta).isDir());
 }
 
 TEST(ExtIni, Windows1252FileInTheProgramFolder)
