@@ -207,19 +207,22 @@ QStringList IniFile::keys(const QString& section) const
     return out;
 }
 
-QString ExtIni::RutaArchivo(const QString& archivo)
+QString ExtIni::RutaArchivo(const QString& archivo, bool* existe)
 {
     const QString native = Paths::NativePath(archivo.trimmed());
     const QFileInfo fi(native);
     const QString dir = native.contains(QDir::separator()) ? fi.path() : Paths::CarpetaPrograma();
-    return Paths::FindFileNoCase(dir, fi.fileName());
+    return Paths::FindFileNoCase(dir, fi.fileName(), existe);
 }
 
 QString ExtIni::LeeIni(const QString& archivo, const QString& seccion, const QString& clave,
                        const QString& porDefecto) const
 {
+    // A file that is not there reads as an empty one: nothing to open.
+    bool existe = false;
+    const QString ruta = RutaArchivo(archivo, &existe);
     IniFile ini;
-    if (!ini.load(RutaArchivo(archivo))) return porDefecto;
+    if (!existe || !ini.load(ruta)) return porDefecto;
     return ini.value(seccion, clave, porDefecto);
 }
 
@@ -252,7 +255,9 @@ bool ExtIni::BorraSeccion(const QString& archivo, const QString& seccion) const
 
 QStringList ExtIni::LeeClaves(const QString& archivo, const QString& seccion) const
 {
+    bool existe = false;
+    const QString ruta = RutaArchivo(archivo, &existe);
     IniFile ini;
-    if (!ini.load(RutaArchivo(archivo))) return {};
+    if (!existe || !ini.load(ruta)) return {};
     return ini.keys(seccion);
 }
