@@ -31,6 +31,7 @@
 #include "ExtForm.h"
 #include "ModBarraEstado.h"
 #include "ModGlobal.h"
+#include "Paths.h"
 
 namespace ModEstilos {
 
@@ -142,6 +143,8 @@ int EstiloDeTexto(const QString& Texto)
 
 EstiloIni LeeEstiloIni()
 {
+    // Three keys of one file: its folder is listed once for the three.
+    const Paths::ListadosCompartidos listados;
     EstiloIni r;
     const QString prefijo = ExtSistema().UsuarioEquipo().toUpper() + QLatin1Char('_') + ModGlobal::gDB().gDBName.toUpper();
     const QString archivo = QStringLiteral("zm400qt.ini");

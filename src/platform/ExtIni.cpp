@@ -27,8 +27,8 @@ bool IniFile::load(const QString& path)
 {
     m_lines.clear();
     QFile f(path);
-    if (!f.exists()) return true;
-    if (!f.open(QIODevice::ReadOnly)) return false;
+    // Opened first: whether it is there is asked only when it cannot be opened.
+    if (!f.open(QIODevice::ReadOnly)) return !f.exists();
     parse(f.readAll());
     return true;
 }
@@ -77,7 +77,10 @@ bool IniFile::save(const QString& path) const
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return false;
     f.write(serialize());
-    return f.commit();
+    const bool ok = f.commit();
+    // The file may be new: a folder listed before no longer tells it.
+    Paths::OlvidaListados();
+    return ok;
 }
 
 int IniFile::findSection(const QString& section) const
@@ -204,19 +207,22 @@ QStringList IniFile::keys(const QString& section) const
     return out;
 }
 
-QString ExtIni::RutaArchivo(const QString& archivo)
+QString ExtIni::RutaArchivo(const QString& archivo, bool* existe)
 {
     const QString native = Paths::NativePath(archivo.trimmed());
     const QFileInfo fi(native);
     const QString dir = native.contains(QDir::separator()) ? fi.path() : Paths::CarpetaPrograma();
-    return Paths::FindFileNoCase(dir, fi.fileName());
+    return Paths::FindFileNoCase(dir, fi.fileName(), existe);
 }
 
 QString ExtIni::LeeIni(const QString& archivo, const QString& seccion, const QString& clave,
                        const QString& porDefecto) const
 {
+    // A file that is not there reads as an empty one: nothing to open.
+    bool existe = false;
+    const QString ruta = RutaArchivo(archivo, &existe);
     IniFile ini;
-    if (!ini.load(RutaArchivo(archivo))) return porDefecto;
+    if (!existe || !ini.load(ruta)) return porDefecto;
     return ini.value(seccion, clave, porDefecto);
 }
 
@@ -249,7 +255,9 @@ bool ExtIni::BorraSeccion(const QString& archivo, const QString& seccion) const
 
 QStringList ExtIni::LeeClaves(const QString& archivo, const QString& seccion) const
 {
+    bool existe = false;
+    const QString ruta = RutaArchivo(archivo, &existe);
     IniFile ini;
-    if (!ini.load(RutaArchivo(archivo))) return {};
+    if (!existe || !ini.load(ruta)) return {};
     return ini.keys(seccion);
 }

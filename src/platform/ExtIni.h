@@ -55,6 +55,6 @@ public:
     bool BorraSeccion(const QString& archivo, const QString& seccion) const;
     QStringList LeeClaves(const QString& archivo, const QString& seccion) const;
 
-    // The file's full path as LeeIni and GrabaIni use it.
-    static QString RutaArchivo(const QString& archivo);
+    // The file's full path as LeeIni and GrabaIni use it; `existe` tells whether a file is there.
+    static QString RutaArchivo(const QString& archivo, bool* existe = nullptr);
 };

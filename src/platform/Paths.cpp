@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -34,7 +35,8 @@ QString CarpetaPrograma()
     if (!configured.isEmpty()) return withoutFinalSeparator(NativePath(configured));
     QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (data.isEmpty()) data = QDir::homePath() + QStringLiteral("/.tarvel");
-    QDir().mkpath(data);
+    // Looked at first: creating a folder that is there costs more than finding it.
+    if (!QFileInfo(data).isDir()) QDir().mkpath(data);
     return QDir::toNativeSeparators(data);
 }
 
@@ -87,6 +89,41 @@ QString CarpetaTemporal()
     return QDir::toNativeSeparators(QDir::tempPath());
 }
 
+namespace {
+
+// The listings kept by the outermost ListadosCompartidos of this thread, by folder as given.
+thread_local QHash<QString, QStringList>* t_listados = nullptr;
+
+QStringList Listado(const QDir& d, const QString& folder)
+{
+    if (t_listados) {
+        const auto it = t_listados->constFind(folder);
+        if (it != t_listados->constEnd()) return it.value();
+    }
+    QStringList entries = d.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    if (t_listados) t_listados->insert(folder, entries);
+    return entries;
+}
+
+} // namespace
+
+ListadosCompartidos::ListadosCompartidos() : m_propio(t_listados == nullptr)
+{
+    if (m_propio) t_listados = new QHash<QString, QStringList>;
+}
+
+ListadosCompartidos::~ListadosCompartidos()
+{
+    if (!m_propio) return;
+    delete t_listados;
+    t_listados = nullptr;
+}
+
+void OlvidaListados()
+{
+    if (t_listados) t_listados->clear();
+}
+
 QString FindFileNoCase(const QString& dir, const QString& name, bool* found)
 {
     const QString folder = NativePath(dir);
@@ -96,7 +133,7 @@ QString FindFileNoCase(const QString& dir, const QString& name, bool* found)
         if (found) *found = true;
         return QDir::toNativeSeparators(exact);
     }
-    const QStringList entries = d.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    const QStringList entries = Listado(d, folder);
     for (const QString& e : entries) {
         if (e.compare(name, Qt::CaseInsensitive) == 0) {
             if (found) *found = true;

@@ -29,6 +29,24 @@ QString CarpetaTemporal();
 // The file `name` in `dir` found without regard to case ("consultas.qkz" is "CONSULTAS.QKZ").
 // When none exists, the path it would have (dir + name as given) and found=false.
 QString FindFileNoCase(const QString& dir, const QString& name, bool* found = nullptr);
+
+// While an object of this class lives, FindFileNoCase on this thread lists each folder once: for a
+// call chain that looks the same file up several times in a row (each section of a style tried in
+// turn). The exact name is still looked for on disk every time, and the listings go with the
+// outermost object, so the next call chain lists the folder afresh. A file the program writes
+// meanwhile drops them (OlvidaListados).
+class ListadosCompartidos {
+public:
+    ListadosCompartidos();
+    ~ListadosCompartidos();
+    ListadosCompartidos(const ListadosCompartidos&) = delete;
+    ListadosCompartidos& operator=(const ListadosCompartidos&) = delete;
+
+private:
+    bool m_propio;
+};
+// Drops this thread's kept listings: a file was created, renamed or removed.
+void OlvidaListados();
 // True when a file can be created in the folder (tried, not guessed from permission bits).
 bool IsWritableFolder(const QString& dir);
 

@@ -1,10 +1,12 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "ExtIni.h"
+#include "Paths.h"
 #include "Win1252.h"
 
 namespace test_ini {
@@ -117,6 +119,24 @@ TEST(IniFile, LineFeedFilesStayLineFeedAndRemovals)
     EXPECT_EQ(ini.serialize(), QByteArray("[B]\nz=3\n"));
 }
 
+// A missing file is an empty document; a path that is there and cannot be read as a file fails,
+// and the program's helpers then answer the default and write nothing.
+TEST(IniFile, LoadTellsAMissingFileFromOneThatCannotBeRead)
+{
+    QTemporaryDir dir;
+    IniFile ini;
+    ini.parse("[A]\r\nb=1\r\n");
+    EXPECT_TRUE(ini.load(dir.filePath(QStringLiteral("falta.ini"))));
+    EXPECT_TRUE(ini.sections().isEmpty());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("carpeta.ini")));
+    const QString carpeta = dir.filePath(QStringLiteral("carpeta.ini"));
+    EXPECT_FALSE(ini.load(carpeta));
+    ExtIni ext;
+    EXPECT_EQ(ext.LeeIni(carpeta, QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_FALSE(ext.GrabaIni(carpeta, QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("2")));
+    EXPECT_TRUE(QFileInfo(carpeta).isDir());
+}
+
 TEST(ExtIni, Windows1252FileInTheProgramFolder)
 {
     QTemporaryDir dir;
@@ -166,6 +186,50 @@ TEST(ExtIni, FullPathWithBackslashes)
     // A file that cannot be written reports it.
     EXPECT_FALSE(ini.GrabaIni(dir.filePath(QStringLiteral("otro.ini/x.ini")), QStringLiteral("A"), QStringLiteral("b"),
                               QStringLiteral("c")));
+}
+
+// A call chain that looks one file up several times lists its folder once; what happens to the
+// file between two chains, or through the program's own writes within one, is still seen.
+TEST(ExtIni, SharedListingSeesWhatChangesTheFile)
+{
+    QTemporaryDir dir;
+    ProgramDirScope scope(dir.path());
+    ExtIni ini;
+    const auto lee = [&] { return ini.LeeIni(QStringLiteral("ZM400qt.INI"), QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("-")); };
+    {
+        const Paths::ListadosCompartidos cadena;
+        EXPECT_EQ(lee(), QStringLiteral("-"));
+        // Written under another case within the same chain: the next lookup finds it.
+        ASSERT_TRUE(ini.GrabaIni(QStringLiteral("zm400qt.ini"), QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("1")));
+        EXPECT_EQ(lee(), QStringLiteral("1"));
+        // A name written exactly as looked up is seen even by a chain that listed the folder before.
+        const Paths::ListadosCompartidos anidada;
+        writeBytes(dir.filePath(QStringLiteral("ZM400qt.INI")), "[S]\r\nK=2\r\n");
+        EXPECT_EQ(lee(), QStringLiteral("2"));
+    }
+    QFile::remove(dir.filePath(QStringLiteral("ZM400qt.INI")));
+    QFile::remove(dir.filePath(QStringLiteral("zm400qt.ini")));
+    struct Paso {
+        const char* nombre; // the file as it stands before the chain; null: no file
+        const char* clave;
+        const char* esperado;
+    };
+    const Paso pasos[] = {
+        {nullptr, "", "-"},
+        {"Zm400Qt.Ini", "K=3", "3"},  // created between two chains
+        {"zM400qT.iNi", "K=3", "3"},  // renamed
+        {"zM400qT.iNi", "K=4", "4"},  // the value changed
+        {nullptr, "", "-"},           // removed
+    };
+    QString actual;
+    for (const Paso& p : pasos) {
+        if (!actual.isEmpty()) QFile::remove(dir.filePath(actual));
+        actual = p.nombre ? QString::fromLatin1(p.nombre) : QString();
+        if (p.nombre) writeBytes(dir.filePath(actual), QByteArray("[S]\r\n") + p.clave + "\r\n");
+        const Paths::ListadosCompartidos cadena;
+        EXPECT_EQ(lee(), QString::fromLatin1(p.esperado)) << (p.nombre ? p.nombre : "no file");
+        EXPECT_EQ(lee(), QString::fromLatin1(p.esperado)) << "again within the chain";
+    }
 }
 
 } // namespace test_ini

@@ -365,6 +365,38 @@ TEST_F(ComandosDb, DraftModeNeitherDeletesNorStartsTheEditor)
     EXPECT_TRUE(fichas.borrador.value(0));
 }
 
+// Every opening reads the style file as it stands: created under another case, renamed and
+// changed between two windows, each window (its own style and its bar's theme) takes what is there now.
+TEST_F(ComandosDb, EachOpeningTakesTheStyleFileAsItStands)
+{
+    const QString seccion =
+        ExtSistema().UsuarioEquipo().toUpper() + '_' + ModGlobal::gDB().gDBName.toUpper() + QStringLiteral("Styles");
+    struct Paso {
+        const char* archivo; // null: no file
+        int estilo;
+        int esperado, barra;
+    };
+    const Paso pasos[] = {
+        {nullptr, 0, 4, 5},        // none: the default style
+        {"zm400QT.ini", 1, 1, 2},  // created under another case
+        {"ZM400qt.INI", 3, 3, 4},  // renamed and changed
+        {"ZM400qt.INI", 0, 0, 1},  // changed again
+    };
+    QString anterior;
+    for (const Paso& p : pasos) {
+        if (!anterior.isEmpty()) ASSERT_TRUE(QFile::remove(programa.filePath(anterior)));
+        anterior = p.archivo ? QString::fromLatin1(p.archivo) : QString();
+        if (p.archivo) {
+            QFile f(programa.filePath(anterior));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(Win1252::Encode("[" + seccion + "]\r\nStyles=" + QString::number(p.estilo) + "\r\n"));
+        }
+        const auto f = Abre();
+        EXPECT_EQ(f->property("EstiloAplicado").toInt(), p.esperado) << (p.archivo ? p.archivo : "no file");
+        EXPECT_EQ(f->UtilVek1->Estilo(), p.barra) << (p.archivo ? p.archivo : "no file");
+    }
+}
+
 TEST_F(ComandosDb, AFormClosedForGoodDoesNotComeBack)
 {
     auto f = Abre();

@@ -79,18 +79,21 @@ QString ValorParametro(const QString& nombre)
     return valor.trimmed();
 }
 
-QString RutaIni(const QString& archivo)
+QString RutaIni(const QString& archivo, bool* existe)
 {
+    if (existe) *existe = true; // a path given whole is left to the reading to find
     const QString a = archivo.trimmed();
     if (a.isEmpty()) return QString();
     if (a.contains(QLatin1Char('/')) || a.contains(QLatin1Char('\\'))) return a;
-    return Paths::FindFileNoCase(Paths::CarpetaPrograma(), a);
+    return Paths::FindFileNoCase(Paths::CarpetaPrograma(), a, existe);
 }
 
 QString LeeIni(const QString& archivo, const QString& seccion, const QString& clave, const QString& porDefecto)
 {
-    const QString ruta = RutaIni(archivo);
-    if (ruta.isEmpty()) return porDefecto;
+    // A file that is not there reads as an empty one: nothing to open.
+    bool existe = true;
+    const QString ruta = RutaIni(archivo, &existe);
+    if (ruta.isEmpty() || !existe) return porDefecto;
     IniFile ini;
     if (!ini.load(Paths::NativePath(ruta))) return porDefecto;
     bool found = false;
@@ -109,8 +112,9 @@ int LeerEstiloSeccion(const QString& archivo, const QString& seccion)
 
 QString PrimeraSeccionEstilos(const QString& archivo)
 {
-    const QString ruta = RutaIni(archivo);
-    if (ruta.isEmpty()) return QString();
+    bool existe = true;
+    const QString ruta = RutaIni(archivo, &existe);
+    if (ruta.isEmpty() || !existe) return QString();
     QFile f(Paths::NativePath(ruta));
     if (!f.open(QIODevice::ReadOnly)) return QString();
     while (!f.atEnd()) {
@@ -155,6 +159,8 @@ int MapearEstilo(int n) { return (n >= 0 && n <= 4) ? n + 1 : 2; }
 
 int LeerEstiloBarra(const QString& usuario, const QString& base)
 {
+    // The file is looked up once for each section tried; its folder is listed once for them all.
+    const Paths::ListadosCompartidos listados;
     const QString archivo = QString::fromLatin1(kArchivoIni);
     QString u, d, v;
     RunIgnoringErrors({

@@ -22,8 +22,9 @@ QString BaseContexto();
 // surrounding double quotes dropped. Empty when absent or without "=".
 QString ValorParametro(const QString& nombre);
 // A bare file name is placed in the program folder (found there without regard to case); a
-// text holding a folder is used as it stands (trimmed). Empty for a blank name.
-QString RutaIni(const QString& archivo);
+// text holding a folder is used as it stands (trimmed). Empty for a blank name. `existe` is false
+// when a bare name is in the folder under no case (a text holding a folder counts as there).
+QString RutaIni(const QString& archivo, bool* existe = nullptr);
 // The stored value, or the default when the file, section or key is missing or the value empty.
 QString LeeIni(const QString& archivo, const QString& seccion, const QString& clave, const QString& porDefecto);
 // Stored style 0..99 of the section's "Styles" key, or -1. A number outside the 16-bit range

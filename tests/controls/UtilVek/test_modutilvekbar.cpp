@@ -101,4 +101,25 @@ TEST_F(ModUtilVekBarTest, StyleSearchFromIniFixture)
     EXPECT_EQ(PrimeraSeccionEstilos(QStringLiteral("zm400qt.ini")), QStringLiteral("ANAStyles"));
 }
 
+// Each search reads the file as it stands: one created under another case, renamed, or changed
+// since the last search is seen by the next one.
+TEST_F(ModUtilVekBarTest, StyleSearchSeesTheFileAsItStandsNow)
+{
+    EXPECT_EQ(LeerEstiloBarra(QString(), QString()), 1);
+    const QString otro = Dir() + QStringLiteral("zm400QT.ini");
+    const auto escribe = [&](const QString& ruta, const QByteArray& texto) {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(texto);
+    };
+    escribe(otro, "[ANA_VENTASStyles]\r\nStyles=3\r\n");
+    EXPECT_EQ(LeerEstiloBarra(QString(), QString()), 4);
+    escribe(otro, "[ANA_VENTASStyles]\r\nStyles=1\r\n");
+    EXPECT_EQ(LeerEstiloBarra(QString(), QString()), 2);
+    ASSERT_TRUE(QFile::rename(otro, Dir() + QStringLiteral("ZM400QT.INI")));
+    EXPECT_EQ(LeerEstiloBarra(QString(), QString()), 2);
+    ASSERT_TRUE(QFile::remove(Dir() + QStringLiteral("ZM400QT.INI")));
+    EXPECT_EQ(LeerEstiloBarra(QString(), QString()), 1);
+}
+
 } // namespace test_modutilvekbar
