@@ -5,9 +5,9 @@
 #include <QVariant>
 #include <QVector>
 
-#include <functional>
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 

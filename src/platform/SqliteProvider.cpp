@@ -352,10 +352,12 @@ int ligaValor(sqlite3_stmt* st, int i, const QVariant& v)
         // A fraction's shortest digits carry a point or an exponent and read back as the same
         // real; a whole number's may read back as an integer, and goes the long way.
         const double d = v.toDouble();
-        if (std::isfinite(d) && d != std::trunc(d)) return sqlite3_bind_double(st, i, d);
-        // A whole number below 10,000 is written in its digits (shorter than any exponent form),
-        // which read back as an integer: bound as one without writing it out.
-        if (std::isfinite(d) && std::fabs(d) < 10000.0) return sqlite3_bind_int64(st, i, sqlite3_int64(d));
+        if (std::isfinite(d)) {
+            if (d != std::trunc(d)) return sqlite3_bind_double(st, i, d);
+            // A whole number below 10,000 is written in its digits (shorter than any exponent
+            // form), which read back as an integer: bound as one without writing it out.
+            if (std::fabs(d) < 10000.0) return sqlite3_bind_int64(st, i, sqlite3_int64(d));
+        }
         break;
     }
     default: break;

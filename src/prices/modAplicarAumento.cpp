@@ -13,8 +13,8 @@
 #include <optional>
 
 #include "DB_Dll.h"
-#include "Eventos.h"
 #include "Dll_Display.h"
+#include "Eventos.h"
 #include "ExtUtil.h"
 #include "ModBarraEstado.h"
 #include "ModConfiguracion.h"
