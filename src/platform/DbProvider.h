@@ -42,6 +42,17 @@ struct ConnectionParams {
     int loginTimeoutSeconds = 5;
 };
 
+// Takes the rows of a query as they are read, none of them kept: `columnas` with the result's
+// columns, then `fila` with each row's values (as a recordset would hold them, valid for the call
+// only). A statement run again (a batch's later SELECT) starts with `columnas` again: the reader
+// keeps only the rows after the last one.
+class LectorFilas {
+public:
+    virtual ~LectorFilas() = default;
+    virtual void columnas(const QVector<ColumnInfo>& columnas) = 0;
+    virtual void fila(const QVariant* valores, int n) = 0;
+};
+
 // The small interface behind which every database the program reaches sits.
 // Statements are the program's T-SQL; a provider whose target is SQLite translates them.
 // Failures raise ProgramError carrying the first provider error; the full list stays in errors().
@@ -61,6 +72,10 @@ public:
     virtual RecordsetPtr query(const QString& sql) = 0;
     // Same, with the recordset made editable on the single table it reads.
     virtual RecordsetPtr queryEditable(const QString& sql) = 0;
+    // Same, with the rows handed to `lector` as they are read instead of kept: the recordset
+    // returned has the result's columns and no rows. A failure raises as query does, after the
+    // rows read before it were handed over.
+    virtual RecordsetPtr queryInto(const QString& sql, LectorFilas& lector);
     // The same with the statement's values apart: each "?" outside literals and names stands for
     // the next of Valores, which lands exactly as its literal would. A provider that binds runs one
     // prepared statement for every text; the others write the values in as literals.

@@ -29,3 +29,13 @@ RecordsetPtr DbProvider::queryEditable(const QString& sql, const QVariantList& V
 {
     return queryEditable(SqlConValores(sql, Valores));
 }
+
+RecordsetPtr DbProvider::queryInto(const QString& sql, LectorFilas& lector)
+{
+    RecordsetPtr rs = query(sql);
+    if (!rs) return std::make_shared<Recordset>();
+    lector.columnas(rs->columns());
+    for (const QVector<QVariant>& fila : rs->rows())
+        lector.fila(fila.constData(), int(fila.size()));
+    return std::make_shared<Recordset>(rs->columns(), QVector<QVector<QVariant>>());
+}

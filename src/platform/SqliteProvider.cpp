@@ -25,6 +25,7 @@
 #include <cstring>
 #include <list>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -683,6 +684,31 @@ RecordsetPtr SqliteProvider::query(const QString& sql)
     return rs;
 }
 
+namespace {
+// Puts a reader in place for a span and the one before it back after it, however the span ends.
+struct PonLector {
+    LectorFilas*& lugar;
+    LectorFilas* antes;
+    PonLector(LectorFilas*& l, LectorFilas* nuevo) : lugar(l), antes(std::exchange(l, nuevo)) {}
+    ~PonLector() { lugar = antes; }
+    PonLector(const PonLector&) = delete;
+    PonLector& operator=(const PonLector&) = delete;
+};
+} // namespace
+
+RecordsetPtr SqliteProvider::queryInto(const QString& sql, LectorFilas& lector)
+{
+    m_errors.clear();
+    requireOpen(sql);
+    const QStringList sentencias = traduce(sql);
+    // Only the fetch of the batch's last statement takes it (the others keep no rows).
+    const PonLector puesto(m_lector, &lector);
+    RecordsetPtr rs;
+    runBatch(sentencias, sql, &rs);
+    if (!rs) rs = std::make_shared<Recordset>();
+    return rs;
+}
+
 QString SqliteProvider::conMarcas(const QString& sql, const QVariantList& Valores)
 {
     // A statement that repeats has its marks numbered once for its text.
@@ -878,6 +904,7 @@ long SqliteProvider::runOne(const QString& statement, const QString& original, R
 RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement, void* kept)
 {
     auto* st = static_cast<sqlite3_stmt*>(handle);
+    LectorFilas* const lector = m_lector;
     // The first step comes before the columns are read: a statement whose schema changed meanwhile
     // (a column added by another connection) is prepared again by it, and only then shows its columns.
     int rc = sqlite3_step(st);
@@ -941,7 +968,9 @@ RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement, void*
         guardadas->generacion = d->generacion;
         guardadas->reprepara = reprepara;
     }
+    if (lector) lector->columnas(cols);
     QVector<QVector<QVariant>> rows;
+    qsizetype leidas = 0;
     const bool* dinero = money.constData();
     // Texts repeated down a column (a supplier's name, a category) share one copy: each column
     // keeps the last two distinct texts it read, beside their bytes.
@@ -955,13 +984,8 @@ RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement, void*
     };
     // Kept from the second row on: a lookup of one row makes no copies to share.
     std::vector<std::array<Reciente, 2>> recientes;
-    for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
-        if (recientes.empty() && !rows.isEmpty()) recientes.resize(size_t(std::max(n, 0)));
-        // The row is made whole as Nulls (many cells of a page are) and each other value is made
-        // in the place of its Null, which holds nothing to release: a page is tens of thousands
-        // of values, and appending them one by one checked the row's room at each.
-        QVector<QVariant> row(n);
-        QVariant* celda = row.data();
+    // The row's values, each through `pon` into its cell (`nulo` for a Null).
+    const auto leeFila = [&](QVariant* celda, auto pon, auto nulo) {
         for (int c = 0; c < n; ++c) {
             // The cell's value is taken once and read from there: the column routines look the
             // value up again at every call. The connection serves this thread only.
@@ -969,20 +993,20 @@ RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement, void*
             switch (sqlite3_value_type(valor)) {
             case SQLITE_INTEGER: {
                 const sqlite3_int64 v = sqlite3_value_int64(valor);
-                if (dinero[c]) new (celda + c) QVariant(double(v));
-                else new (celda + c) QVariant(qlonglong(v));
+                if (dinero[c]) pon(celda + c, double(v));
+                else pon(celda + c, qlonglong(v));
                 break;
             }
             case SQLITE_FLOAT: {
                 const double v = sqlite3_value_double(valor);
-                new (celda + c) QVariant(dinero[c] ? std::round(v * 10000.0) / 10000.0 : v);
+                pon(celda + c, dinero[c] ? std::round(v * 10000.0) / 10000.0 : v);
                 break;
             }
             case SQLITE_TEXT: {
                 const char* t = reinterpret_cast<const char*>(sqlite3_value_text(valor));
                 const int largo = sqlite3_value_bytes(valor);
                 if (recientes.empty()) {
-                    new (celda + c) QVariant(QString::fromUtf8(t, largo));
+                    pon(celda + c, QString::fromUtf8(t, largo));
                     break;
                 }
                 auto& r = recientes[size_t(c)];
@@ -993,21 +1017,44 @@ RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement, void*
                         r[0].texto = QString::fromUtf8(t, largo);
                     }
                 }
-                new (celda + c) QVariant(r[0].texto);
+                pon(celda + c, std::as_const(r[0].texto));
                 break;
             }
             case SQLITE_BLOB: {
                 const char* b = static_cast<const char*>(sqlite3_value_blob(valor));
-                new (celda + c) QVariant(QByteArray(b, sqlite3_value_bytes(valor)));
+                pon(celda + c, QByteArray(b, sqlite3_value_bytes(valor)));
                 break;
             }
-            default: break; // Null: already in place
+            default: nulo(celda + c); break;
             }
         }
+    };
+    // Rows handed to a reader pass through one row: a column mostly keeps its type from row to
+    // row, and each value is written over the one before in its place.
+    QVector<QVariant> paso(lector ? n : 0);
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
+        if (recientes.empty() && leidas > 0) recientes.resize(size_t(std::max(n, 0)));
+        ++leidas;
+        if (lector) {
+            leeFila(
+                paso.data(), [](QVariant* c, auto&& v) { c->setValue(std::forward<decltype(v)>(v)); },
+                [](QVariant* c) {
+                    if (c->isValid()) *c = QVariant();
+                });
+            lector->fila(paso.constData(), n);
+            continue;
+        }
+        // The row is made whole as Nulls (many cells of a page are) and each other value is made
+        // in the place of its Null, which holds nothing to release: a page is tens of thousands
+        // of values, and appending them one by one checked the row's room at each.
+        QVector<QVariant> row(n);
+        leeFila(
+            row.data(), [](QVariant* c, auto&& v) { new (c) QVariant(std::forward<decltype(v)>(v)); },
+            [](QVariant*) {});
         rows.append(std::move(row));
     }
     if (rc != SQLITE_DONE) raise(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), statement);
-    // Expressions have no declared type: the first value tells it.
+    // Expressions have no declared type: the first value tells it (of rows kept).
     for (int c = 0; c < n; ++c) {
         // Read through the constant form: the columns kept for the statement stay shared.
         if (!cols.at(c).declaredType.isEmpty()) continue;

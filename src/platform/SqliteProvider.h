@@ -25,6 +25,7 @@ public:
     long execute(const QString& sql) override;
     RecordsetPtr query(const QString& sql) override;
     RecordsetPtr queryEditable(const QString& sql) override;
+    RecordsetPtr queryInto(const QString& sql, LectorFilas& lector) override;
     // Prepared once per text and run with the values bound.
     long execute(const QString& sql, const QVariantList& Valores) override;
     RecordsetPtr query(const QString& sql, const QVariantList& Valores) override;
@@ -84,6 +85,8 @@ private:
 
     sqlite3* m_db = nullptr;
     QString m_path;
+    // The reader of the query under way (queryInto), taken by its rows' fetch.
+    LectorFilas* m_lector = nullptr;
     std::unique_ptr<TSqlTranslator> m_translator;
     // (further private state is the provider's own)
     struct Impl;

@@ -695,8 +695,15 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, RecordsetPtr& LRCS, DbProvide
     abrirRecordset(SentenciaSQL, nullptr, LRCS, std::move(Conexionactiva), LockType, ConvOracle);
 }
 
+void DB_Dll::AbrirRecordset(const QString& SentenciaSQL, LectorFilas& Lector, RecordsetPtr& LRCS,
+                            DbProviderPtr Conexionactiva, bool ConvOracle)
+{
+    QString copia = SentenciaSQL;
+    abrirRecordset(copia, nullptr, LRCS, std::move(Conexionactiva), 1, ConvOracle, &Lector);
+}
+
 void DB_Dll::abrirRecordset(QString& SentenciaSQL, const QVariantList* valores, RecordsetPtr& LRCS,
-                            DbProviderPtr Conexionactiva, int LockType, bool ConvOracle)
+                            DbProviderPtr Conexionactiva, int LockType, bool ConvOracle, LectorFilas* lector)
 {
     FalloUltimaSentencia = false;
     UltimoError = ProgramError();
@@ -719,7 +726,7 @@ void DB_Dll::abrirRecordset(QString& SentenciaSQL, const QVariantList* valores, 
                 break;
             case 3: {
                 const QString texto = (ConvOracle && conexionOracle()) ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL;
-                LRCS = abreDirecto(texto, LockType != 1, Conexionactiva, valores);
+                LRCS = abreDirecto(texto, LockType != 1, Conexionactiva, valores, lector);
                 abierto = true;
                 FalloUltimaSentencia = false;
                 UltimoError = ProgramError();
@@ -753,15 +760,17 @@ void DB_Dll::abrirRecordset(QString& SentenciaSQL, const QVariantList* valores, 
     if (!abierto) LRCS = recordsetVacio();
 }
 
-RecordsetPtr DB_Dll::abreDirecto(const QString& sql, bool editable, DbProviderPtr conexion, const QVariantList* valores)
+RecordsetPtr DB_Dll::abreDirecto(const QString& sql, bool editable, DbProviderPtr conexion, const QVariantList* valores,
+                                 LectorFilas* lector)
 {
     DbProviderPtr c = conexion ? conexion : gCnn;
     if (!c || !c->isOpen())
         throw ProgramError(ErrConexionInvalida,
                            QStringLiteral("La conexion no se puede usar para esta operacion: esta cerrada o no es valida."),
                            QStringLiteral("DB_Dll"), sql);
-    RecordsetPtr rs = valores ? (editable ? c->queryEditable(sql, *valores) : c->query(sql, *valores))
-                              : (editable ? c->queryEditable(sql) : c->query(sql));
+    RecordsetPtr rs = lector  ? c->queryInto(sql, *lector)
+                      : valores ? (editable ? c->queryEditable(sql, *valores) : c->query(sql, *valores))
+                                : (editable ? c->queryEditable(sql) : c->query(sql));
     return rs ? rs : recordsetVacio();
 }
 

@@ -90,6 +90,10 @@ public:
     void AbrirRecordset(const QString& SentenciaSQL, const QVariantList& Valores, RecordsetPtr& LRCS,
                         DbProviderPtr Conexionactiva = nullptr, int CursorType = 0, int LockType = 1, long Options = -1,
                         bool ConvOracle = true);
+    // Read-only, with the rows handed to Lector as they are read (DbProvider::queryInto): LRCS
+    // gets the result's columns and no rows. A statement tried again starts the reader over.
+    void AbrirRecordset(const QString& SentenciaSQL, LectorFilas& Lector, RecordsetPtr& LRCS,
+                        DbProviderPtr Conexionactiva = nullptr, bool ConvOracle = true);
 
     // RecordsAffected is -1 when the statement failed. With LRCS given, it receives the recordset
     // of the statement's last SELECT (RecordsAffected is then 0).
@@ -208,12 +212,12 @@ private:
     void EjecutaScript(QString& script, long& total);
     static QString BlanqueaSentencia(const QString& sentencia);
     RecordsetPtr abreDirecto(const QString& sql, bool editable, DbProviderPtr conexion = nullptr,
-                             const QVariantList* valores = nullptr);
+                             const QVariantList* valores = nullptr, LectorFilas* lector = nullptr);
     bool existeEnTablaComun(bool st, const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
                             RecordsetPtr* LRCS, const QVariant& Tipodato, const QString& Condicion, bool SoloLectura,
                             int TipoBloqueo, const QVariantList* valores = nullptr);
     void abrirRecordset(QString& SentenciaSQL, const QVariantList* valores, RecordsetPtr& LRCS,
-                        DbProviderPtr Conexionactiva, int LockType, bool ConvOracle);
+                        DbProviderPtr Conexionactiva, int LockType, bool ConvOracle, LectorFilas* lector = nullptr);
     QVariant buscaAgregado(const QString& sql);
     void ejecutaSQLComun(QString& SentenciaSQL, long& RecordsAffected, RecordsetPtr* LRCS, bool variante,
                          const QVariantList* valores = nullptr);

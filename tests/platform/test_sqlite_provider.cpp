@@ -696,6 +696,75 @@ TEST_F(Provider, ChangesOfOneShapeAreWrittenAsEachIs)
     }
 }
 
+// A reader that keeps what it is handed, in order: each `columnas` call, and the rows after it.
+struct Lector : LectorFilas {
+    QList<QStringList> llamadas; // one per `columnas`: the names
+    QList<QVariantList> filas;   // the rows since the last `columnas`
+    void columnas(const QVector<ColumnInfo>& cols) override
+    {
+        QStringList nombres;
+        for (const ColumnInfo& c : cols) nombres << c.name;
+        llamadas << nombres;
+        filas.clear();
+    }
+    void fila(const QVariant* valores, int n) override { filas << QVariantList(valores, valores + n); }
+};
+
+// The rows handed over one by one are the recordset's rows, value for value and type for type,
+// also where a column changes type or turns Null from one row to the next (the reader's row is
+// written over in place); none is kept.
+TEST_F(Provider, RowsHandedOverAreTheRecordsetsRows)
+{
+    m_db.executeNative("CREATE TABLE MIX (N INTEGER, V, SALDO MONEY, T TEXT);"
+                       "INSERT INTO MIX VALUES (1, 5, 1.23456, 'a'), (2, 'cinco', 7, 'a'), (3, NULL, NULL, NULL),"
+                       "(4, 2.5, 0.1, 'b'), (5, x'0102', 3, 'a'), (6, 9, -2.5, '')");
+    const QString sql = "SELECT N, V, SALDO, T, SALDO * 2 AS DOBLE FROM MIX ORDER BY N";
+    const auto esperado = m_db.query(sql);
+    Lector lector;
+    const auto rs = m_db.queryInto(sql, lector);
+    ASSERT_EQ(lector.llamadas.size(), 1);
+    EXPECT_EQ(lector.llamadas[0], QStringList({"N", "V", "SALDO", "T", "DOBLE"}));
+    EXPECT_EQ(rs->fieldCount(), 5);
+    EXPECT_EQ(rs->fieldName(2), "SALDO");
+    EXPECT_EQ(rs->recordCount(), 0);
+    ASSERT_EQ(lector.filas.size(), esperado->recordCount());
+    for (int r = 0; r < lector.filas.size(); ++r)
+        for (int c = 0; c < 5; ++c) {
+            const QVariant& a = lector.filas[r][c];
+            const QVariant& b = esperado->rows()[r][c];
+            EXPECT_EQ(a.typeId(), b.typeId()) << r << "," << c;
+            EXPECT_EQ(a.isNull(), b.isNull()) << r << "," << c;
+            EXPECT_EQ(a, b) << r << "," << c;
+        }
+    EXPECT_DOUBLE_EQ(lector.filas[0][2].toDouble(), 1.2346); // money as the recordset rounds it
+    // The next query keeps its rows again.
+    EXPECT_EQ(m_db.query(sql)->recordCount(), 6);
+    EXPECT_EQ(lector.filas.size(), 6);
+}
+
+// A statement whose text holds two SELECTs hands over the rows of the last; a failure in the
+// middle of the rows raises after handing over those before it, and the provider keeps its
+// rows again for the next query.
+TEST_F(Provider, HandedOverRowsFollowTheLastStatementAndStopAtAFailure)
+{
+    Lector lector;
+    m_db.queryInto("SELECT CODIGO FROM CLI; SELECT NOMBRE, SALDO FROM CLI ORDER BY ID", lector);
+    ASSERT_FALSE(lector.llamadas.isEmpty());
+    EXPECT_EQ(lector.llamadas.last(), QStringList({"NOMBRE", "SALDO"}));
+    ASSERT_EQ(lector.filas.size(), 2);
+    EXPECT_EQ(lector.filas[1][0].toString(), "Bruno");
+
+    m_db.executeNative("CREATE TABLE NUM (N INTEGER PRIMARY KEY); INSERT INTO NUM VALUES (1), (2), (3), (4)");
+    Lector corto;
+    // abs() of the smallest integer overflows, on row 3 only: SQLite stops there with an error.
+    EXPECT_THROW(m_db.queryInto("SELECT N, abs(N - 9223372036854775807 - 4) AS V FROM NUM ORDER BY N", corto),
+                 ProgramError);
+    ASSERT_EQ(corto.filas.size(), 2);
+    EXPECT_EQ(corto.filas[1][0].toInt(), 2);
+    EXPECT_EQ(m_db.query("SELECT N FROM NUM")->recordCount(), 4);
+    EXPECT_EQ(corto.filas.size(), 2);
+}
+
 // A statement kept prepared is the same statement each time: it follows a column added meanwhile by
 // another connection, serves again after a failure, and holds no lock between uses.
 TEST_F(Provider, KeptStatementsFollowTheFileAndHoldNothing)

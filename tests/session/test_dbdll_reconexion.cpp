@@ -199,6 +199,42 @@ TEST_F(ReconexionTest, ErrorDeSentenciaNoEsConexionPerdida)
     EXPECT_EQ(TestOperator().titles()[0], "Doble - AbrirRecordset Aviso al operador!!! - 5 ");
 }
 
+// A query whose rows go to a reader: reopened in silence and run again, the reader has the rows
+// once; a failed statement leaves the outcome failed, whatever the reader had.
+TEST_F(ReconexionTest, LectorRecibeLasFilasUnaVezTrasReabrir)
+{
+    struct Lector : LectorFilas {
+        int columnas_ = 0;
+        QStringList nombres;
+        void columnas(const QVector<ColumnInfo>&) override
+        {
+            ++columnas_;
+            nombres.clear();
+        }
+        void fila(const QVariant* v, int n) override
+        {
+            ASSERT_EQ(n, 1);
+            nombres << v[0].toString();
+        }
+    } lector;
+    d->falla(3704, 0, QString(), true);
+    RecordsetPtr rs;
+    db().AbrirRecordset(kConsulta + " ORDER BY NOMBRE", lector, rs);
+    EXPECT_FALSE(db().FalloUltimaSentencia);
+    EXPECT_EQ(lector.nombres, QStringList({"ana", "beto"}));
+    EXPECT_EQ(lector.columnas_, 1);
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->fieldName(0), "NOMBRE");
+    EXPECT_EQ(rs->recordCount(), 0);
+    EXPECT_EQ(d->aperturas, 1);
+
+    d->falla(EFail, 102, "42000");
+    TestOperator().answerMsgBox(MsgBoxResult::Abort);
+    db().AbrirRecordset(kConsulta, lector, rs);
+    EXPECT_TRUE(db().FalloUltimaSentencia);
+    EXPECT_EQ(rs->fieldCount(), 0);
+}
+
 // ---- action statements: the box of the statement runner -----------------------------------------------
 
 const QString kAccion = "UPDATE TA_USUARIOS SET UNEGOCIO = '   9'";

@@ -580,6 +580,15 @@ RecordsetPtr KxDbGrid::abre(const QString& sentencia)
     return rs;
 }
 
+RecordsetPtr KxDbGrid::abre(const QString& sentencia, KxFlexGrid::CargaDirecta& carga)
+{
+    RecordsetPtr rs;
+    DB_Dll& db = ModGlobal::gDB();
+    db.AbrirRecordset(sentencia, carga, rs, nullptr, true);
+    if (!db.FalloUltimaSentencia) m_filasLeidas += carga.filas();
+    return rs;
+}
+
 void KxDbGrid::procesaEventos() { QCoreApplication::processEvents(); }
 
 bool KxDbGrid::esOracle() const { return ModGlobal::gDB().gProveedor.contains(QLatin1String("ORACLE"), CI); }
@@ -865,7 +874,36 @@ void KxDbGrid::CargarGrid()
     UltimaSentenciaPagina = m.SentenciaPagina(pagina, esOracle());
     Pbar->setValue(50);
     DB_Dll& db = ModGlobal::gDB();
-    RecordsetPtr rs = abre(UltimaSentenciaPagina);
+    // Costs, prices and the like with the configured decimals, as the host asks for them.
+    const ModFormato::FormatoMoneda importe(-1);
+    QString texto;
+    // Zero fills many amount columns of a page (price classes not used, costs not given): its
+    // text is made once and those cells share it.
+    const QString cero = m_importesAlCargar ? importe.Texto(Currency()) : QString();
+    const KxFlexGrid::FormatoCelda formato = [&importe, &texto, &cero](const QVariant& v, QString& celda) {
+        Currency c;
+        if (ImporteExacto(v, c)) {
+            if (!c.isZero()) celda = importe.Texto(c);
+            else if (celda.constData() != cero.constData()) celda = cero;
+            return;
+        }
+        KxFlexGrid::PonerTexto(texto, v);
+        // A number beyond the money type keeps its own text; the rest of the page is formatted.
+        bool formateado = false;
+        try {
+            formateado = importe.TextoCelda(texto, celda);
+        } catch (const ProgramError&) {
+        }
+        if (!formateado) celda = texto;
+    };
+    std::function<KxFlexGrid::FormatoCelda(const QString&)> formatoDe;
+    if (m_importesAlCargar)
+        formatoDe = [&](const QString& titulo) {
+            return m_importesAlCargar(titulo.trimmed()) ? formato : KxFlexGrid::FormatoCelda();
+        };
+    // The page's rows go straight into the grid's cells as they are read.
+    KxFlexGrid::CargaDirecta carga(*g, formatoDe);
+    RecordsetPtr rs = abre(UltimaSentenciaPagina, carga);
     Pbar->setValue(60);
     if (db.FalloUltimaSentencia) {
         long nativo = db.UltimoError.nativeError();
@@ -874,11 +912,13 @@ void KxDbGrid::CargarGrid()
             // A column the main table lacks: the host's own statement, whole.
             if (db.gCnn) db.gCnn->clearErrors();
             UltimaSentenciaPagina = m.sql;
-            rs = abre(m.sql);
+            rs = abre(m.sql, carga);
         }
     }
+    // A read that failed shows none of the rows it had read.
+    const int filas = db.FalloUltimaSentencia ? 0 : carga.filas();
     g->setRedraw(false);
-    if (!rs || rs->recordCount() == 0) {
+    if (filas == 0) {
         m.FiltroBusqueda.clear();
         m.TotalRegistros = 0;
         const int campos = rs ? rs->fieldCount() : 0;
@@ -889,35 +929,10 @@ void KxDbGrid::CargarGrid()
         g->setRows(2);
         for (int c = 0; c < g->Cols(); ++c)
             g->setTextMatrix(1, c, QString());
-    } else if (m_importesAlCargar) {
-        const ModFormato::FormatoMoneda importe(-1);
-        QString texto;
-        // Zero fills many amount columns of a page (price classes not used, costs not given): its
-        // text is made once and those cells share it.
-        const QString cero = importe.Texto(Currency());
-        const KxFlexGrid::FormatoCelda formato = [&importe, &texto, &cero](const QVariant& v, QString& celda) {
-            Currency c;
-            if (ImporteExacto(v, c)) {
-                if (!c.isZero()) celda = importe.Texto(c);
-                else if (celda.constData() != cero.constData()) celda = cero;
-                return;
-            }
-            KxFlexGrid::PonerTexto(texto, v);
-            // A number beyond the money type keeps its own text; the rest of the page is formatted.
-            bool formateado = false;
-            try {
-                formateado = importe.TextoCelda(texto, celda);
-            } catch (const ProgramError&) {
-            }
-            if (!formateado) celda = texto;
-        };
-        g->CargarRecordset(*rs, [&](const QString& titulo) {
-            return m_importesAlCargar(titulo.trimmed()) ? formato : KxFlexGrid::FormatoCelda();
-        });
     } else {
-        g->CargarRecordset(*rs);
+        carga.Muestra();
     }
-    m_filasPagina = rs ? rs->recordCount() : 0;
+    m_filasPagina = filas;
     db.CierraRecordset(rs);
     Pbar->setValue(70);
     if (!m_anchoColFijo) AjustarColumnas();

@@ -234,6 +234,8 @@ private:
     void marcaMenu(QMenu* menu, int valor);
     void eligeMenu(QMenu* menu, int Index, int& campo);
     RecordsetPtr abre(const QString& sentencia);
+    // The same with the rows read into `carga` (the recordset holds the columns only).
+    RecordsetPtr abre(const QString& sentencia, KxFlexGrid::CargaDirecta& carga);
     void procesaEventos();
     bool esOracle() const;
     int anchoX(int n) const; // pixels of n "X" characters in the control's font

@@ -486,19 +486,49 @@ void KxFlexGrid::PonerTexto(QString& celda, const QVariant& v)
 
 void KxFlexGrid::CargarRecordset(const Recordset& rs) { CargarRecordset(rs, {}); }
 
+void KxFlexGrid::formatosDe(const std::function<FormatoCelda(const QString& titulo)>& formatoDe,
+                            const QVector<ColumnInfo>& columnas, std::vector<FormatoCelda>& formatos,
+                            std::vector<const FormatoCelda*>& formatoCampo)
+{
+    const int campos = int(columnas.size());
+    formatos.assign(formatoDe ? campos : 0, FormatoCelda());
+    for (int i = 0; i < int(formatos.size()); ++i)
+        formatos[i] = formatoDe(columnas[i].name);
+    formatoCampo.assign(campos, nullptr);
+    for (int i = 0; i < int(formatos.size()); ++i)
+        if (formatos[i]) formatoCampo[i] = &formatos[i];
+}
+
+void KxFlexGrid::escribeFila(QString* fila, const QVariant* valores, int hay, int campos,
+                             const FormatoCelda* const* formatoCampo)
+{
+    if (!fila[0].isNull()) fila[0] = QString();
+    for (int i = 0; i < hay; ++i) {
+        if (const FormatoCelda* formato = formatoCampo[i]) (*formato)(valores[i], fila[i + 1]);
+        else PonerTexto(fila[i + 1], valores[i]);
+    }
+    for (int i = hay; i < campos; ++i)
+        if (!fila[i + 1].isNull()) fila[i + 1] = QString();
+}
+
+void KxFlexGrid::ajustaTrasCarga()
+{
+    m_row = std::min(m_row, Rows() - 1);
+    m_col = std::min(m_col, Cols() - 1);
+    m_rowSel = m_row;
+    m_colSel = m_col;
+    sincronizaVista();
+}
+
 void KxFlexGrid::CargarRecordset(const Recordset& rs, const std::function<FormatoCelda(const QString& titulo)>& formatoDe)
 {
     const int campos = rs.fieldCount();
     const int cols = campos + 1;
     const auto& filas = rs.rows();
     const int n = int(filas.size());
-    // The field's format, or none (the value's own text).
-    std::vector<FormatoCelda> formatos(formatoDe ? campos : 0);
-    for (int i = 0; i < int(formatos.size()); ++i)
-        formatos[i] = formatoDe(rs.fieldName(i));
-    std::vector<const FormatoCelda*> formatoCampo(campos, nullptr);
-    for (int i = 0; i < int(formatos.size()); ++i)
-        if (formatos[i]) formatoCampo[i] = &formatos[i];
+    std::vector<FormatoCelda> formatos;
+    std::vector<const FormatoCelda*> formatoCampo;
+    formatosDe(formatoDe, rs.columns(), formatos, formatoCampo);
     m_model->loadInPlace(std::max(n, 1) + 1, cols, [&](QVector<QVector<QString>>& celdas) {
         QVector<QString>& titulos = celdas[0];
         titulos[0] = QString();
@@ -507,26 +537,49 @@ void KxFlexGrid::CargarRecordset(const Recordset& rs, const std::function<Format
         for (int r = 0; r < n; ++r) {
             const QVector<QVariant>& f = filas[r];
             // The row's cells in a row: a page touches every one of them.
-            QString* fila = celdas[r + 1].data();
-            const QVariant* valores = f.constData();
-            if (!fila[0].isNull()) fila[0] = QString();
-            const int hay = std::min(campos, int(f.size()));
-            for (int i = 0; i < hay; ++i) {
-                if (const FormatoCelda* formato = formatoCampo[i]) (*formato)(valores[i], fila[i + 1]);
-                else PonerTexto(fila[i + 1], valores[i]);
-            }
-            for (int i = hay; i < campos; ++i)
-                fila[i + 1] = QString();
+            escribeFila(celdas[r + 1].data(), f.constData(), std::min(campos, int(f.size())), campos,
+                        formatoCampo.data());
         }
         if (n == 0)
             for (QString& c : celdas[1])
                 c = QString();
     });
-    m_row = std::min(m_row, Rows() - 1);
-    m_col = std::min(m_col, Cols() - 1);
-    m_rowSel = m_row;
-    m_colSel = m_col;
-    sincronizaVista();
+    ajustaTrasCarga();
+}
+
+KxFlexGrid::CargaDirecta::CargaDirecta(KxFlexGrid& grilla, std::function<FormatoCelda(const QString& titulo)> formatoDe)
+    : m_grilla(grilla), m_formatoDe(std::move(formatoDe))
+{
+    m_celdas.resize(1);
+}
+
+void KxFlexGrid::CargaDirecta::columnas(const QVector<ColumnInfo>& columnas)
+{
+    // A statement read again starts over.
+    m_campos = int(columnas.size());
+    formatosDe(m_formatoDe, columnas, m_formatos, m_formatoCampo);
+    m_celdas.clear();
+    QVector<QString>& titulos = m_celdas.emplace_back(m_campos + 1);
+    for (int i = 0; i < m_campos; ++i)
+        titulos[i + 1] = columnas[i].name;
+}
+
+void KxFlexGrid::CargaDirecta::fila(const QVariant* valores, int n)
+{
+    QVector<QString>& f = m_celdas.emplace_back(m_campos + 1);
+    escribeFila(f.data(), valores, std::min(m_campos, n), m_campos, m_formatoCampo.data());
+}
+
+void KxFlexGrid::CargaDirecta::Muestra()
+{
+    // No rows: the titles and one empty row.
+    if (m_celdas.size() < 2) m_celdas.resize(2);
+    for (QVector<QString>& f : m_celdas)
+        if (f.size() != m_campos + 1) f.resize(m_campos + 1);
+    m_grilla.m_model->load(std::move(m_celdas), m_campos + 1);
+    m_celdas.clear();
+    m_celdas.resize(1);
+    m_grilla.ajustaTrasCarga();
 }
 
 // ---- sizes -------------------------------------------------------------------------------------

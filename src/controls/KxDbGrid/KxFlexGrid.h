@@ -7,10 +7,10 @@
 #include <QTableView>
 
 #include <functional>
+#include <vector>
 
+#include "DbProvider.h"
 #include "KxFlexGridModel.h"
-
-class Recordset;
 
 // The inner grid of the paged grid control, as its hosts read and write it: a flex grid over
 // a table view. Rows and columns count the fixed ones (row 0 holds the titles, column 0 the
@@ -78,6 +78,25 @@ public:
     // cell's text.
     using FormatoCelda = std::function<void(const QVariant& valor, QString& celda)>;
     void CargarRecordset(const Recordset& rs, const std::function<FormatoCelda(const QString& titulo)>& formatoDe);
+    // The same rows read straight into cells of their own as the query hands them over
+    // (DB_Dll::AbrirRecordset with a reader), none kept as values: Muestra then shows them as
+    // CargarRecordset shows a recordset of the same rows. Rows not shown go with the reader.
+    class CargaDirecta : public LectorFilas {
+    public:
+        explicit CargaDirecta(KxFlexGrid& grilla, std::function<FormatoCelda(const QString& titulo)> formatoDe = {});
+        void columnas(const QVector<ColumnInfo>& columnas) override;
+        void fila(const QVariant* valores, int n) override;
+        int filas() const { return int(m_celdas.size()) - 1; }
+        void Muestra();
+
+    private:
+        KxFlexGrid& m_grilla;
+        std::function<FormatoCelda(const QString& titulo)> m_formatoDe;
+        std::vector<FormatoCelda> m_formatos;
+        std::vector<const FormatoCelda*> m_formatoCampo;
+        QVector<QVector<QString>> m_celdas; // the titles, then the rows
+        int m_campos = 0;
+    };
     // The text a field value shows.
     static QString TextoValor(const QVariant& v);
     // The same text written into `celda`, in its own buffer when that is unshared and long enough.
@@ -165,6 +184,15 @@ protected:
 private:
     void moverA(int r, int c, bool desdeVista);
     void sincronizaVista();
+    // After a whole new content: the current cell and the selection within it, the view told.
+    void ajustaTrasCarga();
+    // The cells of one row from its values, each field through its format when it has one.
+    static void escribeFila(QString* fila, const QVariant* valores, int hay, int campos,
+                            const FormatoCelda* const* formatoCampo);
+    // Each field's format, given by `formatoDe` from the field's title.
+    static void formatosDe(const std::function<FormatoCelda(const QString& titulo)>& formatoDe,
+                           const QVector<ColumnInfo>& columnas, std::vector<FormatoCelda>& formatos,
+                           std::vector<const FormatoCelda*>& formatoCampo);
     void ubicaRaton(const QPoint& p);
     void aplicaFormato(const std::function<void(int, int)>& f);
     void actualizaEstilo();

@@ -239,6 +239,29 @@ TEST_F(GridTest, ResultadoVacio)
     EXPECT_EQ(paginas, (std::vector<int>{1}));
 }
 
+// A page whose read fails in the middle of its rows shows none of them: the grid is left as an
+// empty result, and the rows read are not counted as read.
+TEST_F(GridTest, PaginaQueFallaAMitadDeSusFilasNoMuestraNinguna)
+{
+    Filas(20);
+    // abs() of the smallest integer overflows: the row of ID 8 fails.
+    db->exec("CREATE VIEW VFALLA AS SELECT ID, CODIGO, abs(ID - 9223372036854775807 - 9) AS V FROM ARTGRID");
+    KxDbGrid& g = Carga("SELECT ID, CODIGO, V FROM VFALLA WHERE ID < 8 Order by ID");
+    ASSERT_EQ(g.MsFlexGrid->Rows(), 8);
+    EXPECT_EQ(g.FilasLeidas(), 1 + 7); // the column probe's row and the page's
+    g.setSql("SELECT ID, CODIGO, V FROM VFALLA Order by ID");
+    TestOperator().answerMsgBox(MsgBoxResult::Abort); // the database layer reports the failure
+    g.LoadKxDBGrid();
+    EXPECT_TRUE(ModGlobal::gDB().FalloUltimaSentencia);
+    EXPECT_EQ(g.MsFlexGrid->Rows(), 2);
+    EXPECT_EQ(g.MsFlexGrid->TextMatrix(1, 1), "");
+    EXPECT_EQ(g.MsFlexGrid->TextMatrix(1, 2), "");
+    EXPECT_EQ(g.FilasLeidas(), 1); // the probe's row alone
+    ASSERT_FALSE(TestOperator().messages().empty());
+    EXPECT_TRUE(TestOperator().messages().last().contains("overflow", Qt::CaseInsensitive))
+        << TestOperator().messages().last().toStdString();
+}
+
 TEST_F(GridTest, ColumnaInvalidaCargaLaSentenciaDelHost)
 {
     Filas(50);
