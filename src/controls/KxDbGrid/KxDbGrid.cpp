@@ -1034,7 +1034,11 @@ void KxDbGrid::AjustarColumnas()
     // The longest text of each column, and its row, walked row by row as the cells are held.
     const int cols = g->Cols();
     QVector<int> largos(cols, 0), mayores(cols, 0);
-    {
+    if (const KxFlexGridModel::Largos* cargados = g->Modelo()->largosDeCarga(); cargados && cols <= cargados->largo.size()) {
+        // Counted by the page's load as it wrote the cells.
+        std::copy_n(cargados->largo.constData(), cols, largos.data());
+        std::copy_n(cargados->fila.constData(), cols, mayores.data());
+    } else {
         // A page is a hundred thousand cells or more: read through plain pointers.
         const KxFlexGridModel* modelo = g->Modelo();
         const int enModelo = std::min(cols, modelo->Cols());

@@ -560,14 +560,29 @@ void KxFlexGrid::CargaDirecta::columnas(const QVector<ColumnInfo>& columnas)
     formatosDe(m_formatoDe, columnas, m_formatos, m_formatoCampo);
     m_celdas.clear();
     QVector<QString>& titulos = m_celdas.emplace_back(m_campos + 1);
-    for (int i = 0; i < m_campos; ++i)
+    m_largos.largo.fill(0, m_campos + 1);
+    m_largos.fila.fill(0, m_campos + 1);
+    for (int i = 0; i < m_campos; ++i) {
         titulos[i + 1] = columnas[i].name;
+        m_largos.largo[i + 1] = int(titulos[i + 1].size());
+    }
 }
 
 void KxFlexGrid::CargaDirecta::fila(const QVariant* valores, int n)
 {
     QVector<QString>& f = m_celdas.emplace_back(m_campos + 1);
-    escribeFila(f.data(), valores, std::min(m_campos, n), m_campos, m_formatoCampo.data());
+    QString* celda = f.data();
+    escribeFila(celda, valores, std::min(m_campos, n), m_campos, m_formatoCampo.data());
+    // The column's longest text, while the row's cells are at hand (the grid fits its widths to them).
+    const int fila = int(m_celdas.size()) - 1;
+    int* largo = m_largos.largo.data();
+    for (int c = 1; c <= m_campos; ++c) {
+        const int t = int(celda[c].size());
+        if (t > largo[c]) {
+            largo[c] = t;
+            m_largos.fila[c] = fila;
+        }
+    }
 }
 
 void KxFlexGrid::CargaDirecta::Muestra()
@@ -576,9 +591,10 @@ void KxFlexGrid::CargaDirecta::Muestra()
     if (m_celdas.size() < 2) m_celdas.resize(2);
     for (QVector<QString>& f : m_celdas)
         if (f.size() != m_campos + 1) f.resize(m_campos + 1);
-    m_grilla.m_model->load(std::move(m_celdas), m_campos + 1);
+    m_grilla.m_model->load(std::move(m_celdas), m_campos + 1, std::move(m_largos));
     m_celdas.clear();
     m_celdas.resize(1);
+    m_largos = {};
     m_grilla.ajustaTrasCarga();
 }
 

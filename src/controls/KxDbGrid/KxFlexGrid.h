@@ -95,6 +95,7 @@ public:
         std::vector<FormatoCelda> m_formatos;
         std::vector<const FormatoCelda*> m_formatoCampo;
         QVector<QVector<QString>> m_celdas; // the titles, then the rows
+        KxFlexGridModel::Largos m_largos;   // counted as the cells are written
         int m_campos = 0;
     };
     // The text a field value shows.

@@ -42,6 +42,7 @@ KxFlexGridModel::KxFlexGridModel(QObject* parent) : QAbstractTableModel(parent)
 
 void KxFlexGridModel::reshape(int rows, int cols)
 {
+    m_largos.reset();
     m_cells.resize(rows);
     for (auto& r : m_cells)
         if (r.size() != cols) r.resize(cols);
@@ -121,6 +122,7 @@ QString KxFlexGridModel::text(int r, int c) const
 void KxFlexGridModel::setText(int r, int c, const QString& t)
 {
     if (r < 0 || r >= m_rows || c < 0 || c >= m_cols) return;
+    m_largos.reset();
     m_cells[r][c] = t;
     changed(r, c);
 }
@@ -128,6 +130,7 @@ void KxFlexGridModel::setText(int r, int c, const QString& t)
 void KxFlexGridModel::clearCells()
 {
     beginResetModel();
+    m_largos.reset();
     for (auto& r : m_cells)
         for (auto& c : r)
             c.clear();
@@ -137,7 +140,9 @@ void KxFlexGridModel::clearCells()
     endResetModel();
 }
 
-void KxFlexGridModel::load(QVector<QVector<QString>>&& cells, int cols)
+void KxFlexGridModel::load(QVector<QVector<QString>>&& cells, int cols) { load(std::move(cells), cols, Largos()); }
+
+void KxFlexGridModel::load(QVector<QVector<QString>>&& cells, int cols, Largos largos)
 {
     beginResetModel();
     m_cells = std::move(cells);
@@ -145,6 +150,8 @@ void KxFlexGridModel::load(QVector<QVector<QString>>&& cells, int cols)
     m_format.clear();
     m_rowBack.clear();
     m_rowFore.clear();
+    // Known before the views hear of the new content, which they may change at once.
+    if (largos.largo.size() == m_cols && largos.fila.size() == m_cols) m_largos = std::move(largos);
     endResetModel();
 }
 
@@ -157,6 +164,7 @@ void KxFlexGridModel::insertRow(int r, const QStringList& texts)
     QVector<QString> fila(m_cols);
     for (int c = 0; c < m_cols && c < texts.size(); ++c)
         fila[c] = texts[c];
+    m_largos.reset();
     m_cells.insert(r, fila);
     ++m_rows;
     QHash<quint64, Formato> f;
@@ -177,6 +185,7 @@ void KxFlexGridModel::removeRow(int r)
     const int hr = HeaderRows();
     const bool visible = r >= hr;
     if (visible) beginRemoveRows(QModelIndex(), r - hr, r - hr);
+    m_largos.reset();
     m_cells.removeAt(r);
     --m_rows;
     QHash<quint64, Formato> f;

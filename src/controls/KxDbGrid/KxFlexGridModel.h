@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVector>
 
+#include <optional>
+
 // The cells of a flex grid: a matrix of texts with optional colours, bold and alignment per
 // cell or per row. Row 0 and column 0 are the grid's own (the fixed header row and column);
 // the view shows them as its header sections, so the model's rows and columns are the
@@ -44,12 +46,21 @@ public:
     // Replaces the whole content: `cells` holds every grid row (header row included), each of
     // `cols` texts.
     void load(QVector<QVector<QString>>&& cells, int cols);
+    // The longest text of each column (header row included) and the first row holding it.
+    struct Largos {
+        QVector<int> largo, fila;
+    };
+    // The same, with the longest texts as the loader counted them while it wrote the cells: they
+    // are given back by largosDeCarga until any text, row or column changes.
+    void load(QVector<QVector<QString>>&& cells, int cols, Largos largos);
+    const Largos* largosDeCarga() const { return m_largos ? &*m_largos : nullptr; }
     // The same as load, written in place: `fill` receives `rows` rows of `cols` cells that still
     // hold the previous texts and must set every one of them. The cells' own buffers can then take
     // the new texts, instead of a page's worth of texts being freed and allocated again.
     template <class Fill> void loadInPlace(int rows, int cols, Fill&& fill)
     {
         beginResetModel();
+        m_largos.reset();
         reshape(rows, cols);
         fill(m_cells);
         m_format.clear();
@@ -115,6 +126,7 @@ private:
     int m_fixedRows = 1;
     int m_fixedCols = 1;
     QVector<QVector<QString>> m_cells;
+    std::optional<Largos> m_largos;
     QHash<quint64, Formato> m_format;
     QVector<QColor> m_rowBack;
     QVector<QColor> m_rowFore;

@@ -223,6 +223,16 @@ TEST_F(GridTest, LaColumnaTomaElAnchoDeSuTextoMasLargoEnCualquierFila)
         EXPECT_LT(f->columnWidth(rubro - hc), ancho);
         if (anchoEsperado < 0) anchoEsperado = ancho;
         EXPECT_EQ(ancho, anchoEsperado);
+        // The widths the load counted are those of the cells: measured again over the cells
+        // (a cell written anew), every column keeps its width; a longer text widens its column.
+        QList<int> anchos;
+        for (int c = 1; c < f->Cols(); ++c) anchos << f->columnWidth(c - hc);
+        g.MsFlexGrid->setTextMatrix(1, rubro, f->TextMatrix(1, rubro));
+        g.AjustarColumnas();
+        for (int c = 1; c < f->Cols(); ++c) EXPECT_EQ(f->columnWidth(c - hc), anchos[c - 1]) << f->TextMatrix(0, c).toStdString();
+        g.MsFlexGrid->setTextMatrix(2, rubro, largo);
+        g.AjustarColumnas();
+        EXPECT_EQ(f->columnWidth(rubro - hc), ancho);
     }
 }
 
