@@ -1,7 +1,8 @@
 // The article sheet on a generated database of 100,000 and of 1,000,000 articles: from the
 // window's creation to the first page shown (its closing timed apart), and "&Ejecutar" with a
-// description filter, each beside the raw SQLite query for the same rows in the same run; and the
-// same up to the row count, which follows the page, beside the raw count and page.
+// description filter, each beside the raw SQLite query for the same rows in the same run (the
+// window's opening also paired with it round by round); and the same up to the row count, which
+// follows the page, beside the raw count and page.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -76,6 +77,18 @@ struct Base {
     }
 };
 
+// The columns the sheet's page reads, in the order it reads them (the dates as the grid shows
+// them, the key last): the raw side reads the same cells, not the view's every column.
+#define COLUMNAS_HOJA                                                                                                  \
+    "SELECT IdArticulo, Descripcion, CuentaProveedor, [Razon Social Proveedor], IdUnidad, IdRubro, Rubro, IdTipo, "    \
+    "Tipo, IdFamilia, Familia, IdPercepcion, CodigoBarra, Procedencia, UsaSerie, UsaLote, Exento, Perecedero, "         \
+    "Pesable, Notas, Observaciones, PuntoPedido, Costo, Impuestos, PRECIO1, PRECIO2, PRECIO3, PRECIO4, PRECIO5, "       \
+    "PRECIO6, PRECIO7, PRECIO8, PoliticaPrecios, Utilidad, Suspendido, SuspendidoV, SuspendidoC, PuntoMaximo, "         \
+    "TasaIVA, Moneda, CuentaContable, CuentaContableC, RutaImagen, Usuario, UD_CPRA, UD_STOCK, UD_TTE, Presentacion, "  \
+    "DescripAbrev, CodigoBarraDun, CodigoBarra1, CodigoBarra2, CodigoBarra3, CodigoBarra4, UMCB1, UMCB2, UMCB3, "       \
+    "UMCB4, KILOS, M3, CODIGOARTPROVEEDOR, DTO7, DTO8, DTO9, Rec1, Rec2, Rec3, "                                       \
+    "strftime('%d/%m/%Y', FHULTIMOCOSTO) AS FHULTIMOCOSTO, Ubicacion_Habitual, ID "
+
 // One database per size, made on first use; the program's session is moved to the one asked for.
 struct Bases {
     std::map<int, std::unique_ptr<Base>> porTamanio;
@@ -114,21 +127,58 @@ long FallosPagina()
     return uso.ru_minflt + uso.ru_majflt;
 }
 
+// The raw side's statements: the first page and its count, alone and under the description filter
+// as the window writes it (the text typed, then any characters).
+constexpr const char* kPagina = COLUMNAS_HOJA "FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0 ORDER BY IdArticulo LIMIT 2000";
+constexpr const char* kConteo = "SELECT COUNT(*) FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0";
+constexpr const char* kPaginaArroz = COLUMNAS_HOJA "FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0 AND "
+                                                   "Descripcion LIKE 'arroz%' ORDER BY IdArticulo LIMIT 2000";
+constexpr const char* kConteoArroz =
+    "SELECT COUNT(*) FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0 AND Descripcion LIKE 'arroz%'";
+
+// The raw side of the sheet's opening is also run beside every round, outside the round's span
+// (after the window and its count are gone): the two times are paired round by round, and a
+// machine whose speed changes between two benchmarks (this one's does, by half, within minutes)
+// still gives their ratio. "crudo_ms" is that raw run, "x_crudo" the program's time over it, both
+// summed over the rounds.
+struct Pareja {
+    qint64 programa = 0, crudo = 0;
+    // The raw side once, timed: the count first when the figure waits for it, then the page.
+    void corre(Base& b, const char* conteo, const char* pagina)
+    {
+        QElapsedTimer reloj;
+        reloj.start();
+        if (conteo) benchmark::DoNotOptimize(b.Crudo(conteo));
+        benchmark::DoNotOptimize(b.Crudo(pagina));
+        crudo += reloj.nsecsElapsed();
+    }
+    void informa(benchmark::State& state) const
+    {
+        if (crudo <= 0 || state.iterations() <= 0) return;
+        state.counters["crudo_ms"] = double(crudo) / 1e6 / double(state.iterations());
+        state.counters["x_crudo"] = double(programa) / double(crudo);
+    }
+};
+
 // The span ends with the first page shown. Taking the window down is the operator's closing of
 // the sheet, later: it is timed apart and reported as its own figure ("cierre_ms"), not hidden.
 // "fallos" counts the memory pages the process took from the system within the span (read
 // outside it): a load that finds its memory ready takes none.
 void Inicio(benchmark::State& state, bool hastaConteo)
 {
-    base(int(state.range(0)));
+    Base& b = base(int(state.range(0)));
     qint64 cierre = 0;
     long fallos = 0;
+    Pareja pareja;
     long desde = FallosPagina();
     for (auto _ : state) {
+        QElapsedTimer ronda;
+        ronda.start();
         auto f = std::make_unique<Frm_PlanillaEdt>();
         f->Form_Load();
         f->CmdCargar_Click();
         Termina(*f, hastaConteo);
+        pareja.programa += ronda.nsecsElapsed();
         state.PauseTiming();
         fallos += FallosPagina() - desde;
         QElapsedTimer reloj;
@@ -136,6 +186,7 @@ void Inicio(benchmark::State& state, bool hastaConteo)
         // Without Form_Unload: closing the sheet would end the session; the next round needs it.
         f.reset();
         cierre += reloj.nsecsElapsed();
+        pareja.corre(b, hastaConteo ? kConteo : nullptr, kPagina);
         desde = FallosPagina();
         state.ResumeTiming();
     }
@@ -143,6 +194,7 @@ void Inicio(benchmark::State& state, bool hastaConteo)
         state.counters["cierre_ms"] = double(cierre) / 1e6 / double(state.iterations());
         state.counters["fallos"] = double(fallos) / double(state.iterations());
     }
+    pareja.informa(state);
 }
 
 void Ejecutar(benchmark::State& state, bool hastaConteo)
@@ -166,52 +218,36 @@ BENCHMARK(BM_Sheet_StartToCount)->Apply(Tamanios);
 BENCHMARK(BM_Sheet_EjecutarWithDescription)->Apply(Tamanios);
 BENCHMARK(BM_Sheet_EjecutarWithDescriptionToCount)->Apply(Tamanios);
 
-// The columns the sheet's page reads, in the order it reads them (the dates as the grid shows
-// them, the key last): the raw side reads the same cells, not the view's every column.
-#define COLUMNAS_HOJA                                                                                                  \
-    "SELECT IdArticulo, Descripcion, CuentaProveedor, [Razon Social Proveedor], IdUnidad, IdRubro, Rubro, IdTipo, "    \
-    "Tipo, IdFamilia, Familia, IdPercepcion, CodigoBarra, Procedencia, UsaSerie, UsaLote, Exento, Perecedero, "         \
-    "Pesable, Notas, Observaciones, PuntoPedido, Costo, Impuestos, PRECIO1, PRECIO2, PRECIO3, PRECIO4, PRECIO5, "       \
-    "PRECIO6, PRECIO7, PRECIO8, PoliticaPrecios, Utilidad, Suspendido, SuspendidoV, SuspendidoC, PuntoMaximo, "         \
-    "TasaIVA, Moneda, CuentaContable, CuentaContableC, RutaImagen, Usuario, UD_CPRA, UD_STOCK, UD_TTE, Presentacion, "  \
-    "DescripAbrev, CodigoBarraDun, CodigoBarra1, CodigoBarra2, CodigoBarra3, CodigoBarra4, UMCB1, UMCB2, UMCB3, "       \
-    "UMCB4, KILOS, M3, CODIGOARTPROVEEDOR, DTO7, DTO8, DTO9, Rec1, Rec2, Rec3, "                                       \
-    "strftime('%d/%m/%Y', FHULTIMOCOSTO) AS FHULTIMOCOSTO, Ubicacion_Habitual, ID "
-
 // The first page alone, and with the count the window needs for its page list ("Página 1 de 50").
 void BM_Raw_FirstPage(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(base(int(state.range(0))).Crudo(COLUMNAS_HOJA "FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0 "
-                                              "ORDER BY IdArticulo LIMIT 2000"));
+        benchmark::DoNotOptimize(base(int(state.range(0))).Crudo(kPagina));
 }
 BENCHMARK(BM_Raw_FirstPage)->Apply(Tamanios);
 
 void BM_Raw_CountAndFirstPage(benchmark::State& state)
 {
     for (auto _ : state) {
-        base(int(state.range(0))).Crudo("SELECT COUNT(*) FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0");
-        benchmark::DoNotOptimize(base(int(state.range(0))).Crudo(COLUMNAS_HOJA "FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0 "
-                                              "ORDER BY IdArticulo LIMIT 2000"));
+        base(int(state.range(0))).Crudo(kConteo);
+        benchmark::DoNotOptimize(base(int(state.range(0))).Crudo(kPagina));
     }
 }
 BENCHMARK(BM_Raw_CountAndFirstPage)->Apply(Tamanios);
 
-// The description filter as the window writes it: the text typed, then any characters.
+// The description filter's page.
 void BM_Raw_DescriptionFilter(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(base(int(state.range(0))).Crudo(COLUMNAS_HOJA "FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0 AND "
-                                              "Descripcion LIKE 'arroz%' ORDER BY IdArticulo LIMIT 2000"));
+        benchmark::DoNotOptimize(base(int(state.range(0))).Crudo(kPaginaArroz));
 }
 BENCHMARK(BM_Raw_DescriptionFilter)->Apply(Tamanios);
 
 void BM_Raw_CountAndDescriptionFilter(benchmark::State& state)
 {
     for (auto _ : state) {
-        base(int(state.range(0))).Crudo("SELECT COUNT(*) FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0 AND Descripcion LIKE 'arroz%'");
-        benchmark::DoNotOptimize(base(int(state.range(0))).Crudo(COLUMNAS_HOJA "FROM VT_PLANILLA_ART_SIN_STOCK WHERE Suspendido = 0 AND "
-                                              "Descripcion LIKE 'arroz%' ORDER BY IdArticulo LIMIT 2000"));
+        base(int(state.range(0))).Crudo(kConteoArroz);
+        benchmark::DoNotOptimize(base(int(state.range(0))).Crudo(kPaginaArroz));
     }
 }
 BENCHMARK(BM_Raw_CountAndDescriptionFilter)->Apply(Tamanios);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every benchmark program of build/bench (or $TARVEL_BUILD_DIR/bench) one after the other and
 # prints one line per figure: its time, the raw baseline measured in the same run, and the ratio
-# (wall and CPU). Extra arguments go to every program (e.g. --benchmark_filter=Celda).
+# (wall and CPU), and for a figure that runs its raw side beside each of its rounds, the ratio of
+# those pairs too. Extra arguments go to every program (e.g. --benchmark_filter=Celda).
 # Build the programs first: cmake --build build --target bench_aumento bench_celda ... (the
 # default RelWithDebInfo or Release).
 set -euo pipefail
@@ -81,6 +82,8 @@ for archivo in sorted(os.listdir(out)):
         braw, bcpu = ms(filas[base])
         rr = real / braw if braw else float("inf")
         rc = cpu / bcpu if bcpu else float("inf")
+        # A figure that also ran its raw side beside each round gives the ratio of the pairs.
+        pareado = f" | paired with raw each round: {b['x_crudo']:.2f}x wall" if "x_crudo" in b else ""
         print(f"{programa} {nombre}: {real:.2f} ms wall, {cpu:.2f} ms cpu | raw {base}: {braw:.2f} ms wall, "
-              f"{bcpu:.2f} ms cpu | ratio {rr:.2f}x wall, {rc:.2f}x cpu")
+              f"{bcpu:.2f} ms cpu | ratio {rr:.2f}x wall, {rc:.2f}x cpu{pareado}")
 PY
