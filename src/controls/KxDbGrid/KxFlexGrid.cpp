@@ -587,10 +587,8 @@ void KxFlexGrid::CargaDirecta::fila(const QVariant* valores, int n)
 
 void KxFlexGrid::CargaDirecta::Muestra()
 {
-    // No rows: the titles and one empty row.
+    // No rows: the titles and one empty row (the model gives every row its cells).
     if (m_celdas.size() < 2) m_celdas.resize(2);
-    for (QVector<QString>& f : m_celdas)
-        if (f.size() != m_campos + 1) f.resize(m_campos + 1);
     m_grilla.m_model->load(std::move(m_celdas), m_campos + 1, std::move(m_largos));
     m_celdas.clear();
     m_celdas.resize(1);
