@@ -13,6 +13,7 @@
 #include "ModFechas.h"
 #include "ModConfiguracion.h"
 #include "Paths.h"
+#include "TextoNumero.h"
 #include "ExtUtil.h"
 
 namespace ModFormato {
@@ -94,6 +95,79 @@ bool EsNumeroLlano(QStringView t)
 }
 
 } // namespace
+
+namespace {
+
+// The text as the program writes a number ("-1234.5"), read under the workstation's marks; empty
+// when it is no number so written.
+QString TextoLlanoOperador(const QString& Texto)
+{
+    const QLocale loc;
+    const QString punto = loc.decimalPoint();
+    // A locale that groups with its decimal mark (none known) is read without groups.
+    const QString miles = loc.groupSeparator() == punto ? QString() : loc.groupSeparator();
+    QStringView t = QStringView(Texto).trimmed();
+    QString llano;
+    if (t.startsWith(u'-') || t.startsWith(u'+')) {
+        if (t.startsWith(u'-')) llano += u'-';
+        t = t.mid(1).trimmed();
+    }
+    qsizetype i = 0;
+    qsizetype enteros = 0;
+    bool grupoAbierto = false; // a group mark just read: a digit must follow
+    while (i < t.size()) {
+        if (t[i].isDigit() && t[i].unicode() < 128) {
+            llano += t[i];
+            ++enteros;
+            grupoAbierto = false;
+            ++i;
+        } else if (!miles.isEmpty() && enteros > 0 && !grupoAbierto && t.mid(i).startsWith(miles)) {
+            grupoAbierto = true;
+            i += miles.size();
+        } else {
+            break;
+        }
+    }
+    if (grupoAbierto) return {};
+    qsizetype decimales = 0;
+    if (i < t.size() && t.mid(i).startsWith(punto)) {
+        i += punto.size();
+        llano += u'.';
+        while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) {
+            llano += t[i];
+            ++decimales;
+            ++i;
+        }
+        if (decimales == 0 && enteros == 0) return {};
+        if (decimales == 0) llano.chop(1);
+    }
+    if (i != t.size() || (enteros == 0 && decimales == 0)) return {};
+    if (enteros == 0) llano.insert(llano.startsWith(u'-') ? 1 : 0, u'0');
+    return llano;
+}
+
+} // namespace
+
+bool LeeImporte(const QString& Texto, Currency& Importe)
+{
+    const QString llano = TextoLlanoOperador(Texto);
+    if (llano.isEmpty()) return false;
+    bool ok = false;
+    const Currency c = Currency::fromString(llano, &ok);
+    if (!ok) return false;
+    Importe = c;
+    return true;
+}
+
+bool LeeNumero(const QString& Texto, double& Numero)
+{
+    const QString llano = TextoLlanoOperador(Texto);
+    if (llano.isEmpty()) return false;
+    double v = 0;
+    if (!TextoNumero::Lee(llano, &v)) return false;
+    Numero = v;
+    return true;
+}
 
 FormatoMoneda::FormatoMoneda(int Decimales, bool SeparaMiles)
 {

@@ -29,6 +29,15 @@ QString FormatoHora();      // "hh:mm"
 QString FmtMoneda(const QString& Importe, int Decimales, bool SeparaMiles, int* Ancho);
 QString FmtMoneda(const QString& Importe, int Decimales = -1, bool SeparaMiles = false, int Ancho = 0);
 QString FmtMoneda(const Currency& Importe, int Decimales = -1, bool SeparaMiles = false, int Ancho = 0);
+// The amount of a text an operator reads or typed, as the workstation writes it: its decimal mark,
+// its group mark between whole digits (as FmtMoneda writes them with SeparaMiles), a sign in
+// front, blanks around it ignored; decimals past the fourth round as the money type does. False
+// (Importe left as it was) for an empty text, one that is no number, or one beyond the money type.
+// FmtMoneda's text reads back as the amount it shows.
+bool LeeImporte(const QString& Texto, Currency& Importe);
+// The same reading for a number that is no amount (a quantity, a rate with more decimals); false
+// (Numero left alone) as above, and for a value that is not finite.
+bool LeeNumero(const QString& Texto, double& Numero);
 // The number of currency decimals of the user's locale.
 int DecimalesMonedaLocale();
 

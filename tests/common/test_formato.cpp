@@ -158,6 +158,67 @@ TEST(FmtMoneda, TablaLocaleArgentina)
     EXPECT_EQ(SeparadorDecimal(), ",");
 }
 
+TEST(LeeImporte, TextosDelOperadorEnCadaLocale)
+{
+    struct Caso {
+        const char* texto;
+        bool ingles;     // read under English (United States), else under es_AR
+        bool valido;
+        const char* importe; // the program's own text of the amount read
+    };
+    const Caso casos[] = {
+        {"1.234,56", false, true, "1234.56"},
+        {"1234,56", false, true, "1234.56"},
+        {" -0,5 ", false, true, "-0.5"},
+        {"500,00", false, true, "500"},
+        {"1.234", false, true, "1234"},      // the group mark, never a decimal point here
+        {",5", false, true, "0.5"},
+        {"12,", false, true, "12"},
+        {"1,2,3", false, false, ""},
+        {"1..234", false, false, ""},
+        {"1.234.", false, false, ""},
+        {"abc", false, false, ""},
+        {"1,5x", false, false, ""},
+        {"", false, false, ""},
+        {"-", false, false, ""},
+        {"99999999999999999999", false, false, ""}, // beyond the money type: never wrapped
+        {"1e400", false, false, ""},
+        {"-0", false, true, "0"},
+        {"1,234.56", true, true, "1234.56"},
+        {"1234.5", true, true, "1234.5"},
+        {"1.234,56", true, false, ""},
+        {"0.00006", true, true, "0.0001"},   // past the fourth decimal, as the money type rounds
+    };
+    for (const Caso& c : casos) {
+        LocaleFijo l(c.ingles ? kIngles : kArgentina);
+        Currency leido = Currency::fromInt(7);
+        EXPECT_EQ(LeeImporte(c.texto, leido), c.valido) << c.texto;
+        EXPECT_EQ(leido.toString(), c.valido ? QString(c.importe) : QString("7")) << c.texto;
+        double numero = 7;
+        EXPECT_EQ(LeeNumero(c.texto, numero), c.valido || QString(c.texto) == "99999999999999999999") << c.texto;
+    }
+    // A rate with more decimals than an amount holds keeps them.
+    LocaleFijo l(kArgentina);
+    double tasa = 0;
+    ASSERT_TRUE(LeeNumero("1.050,123456", tasa));
+    EXPECT_DOUBLE_EQ(tasa, 1050.123456);
+}
+
+TEST(LeeImporte, LeeLoQueFmtMonedaEscribe)
+{
+    for (bool ingles : {true, false}) {
+        LocaleFijo l(ingles ? kIngles : kArgentina);
+        for (const char* t : {"-1234567.891", "0.5", "1000000", "-0.0001", "922337203685477.5807"}) {
+            const Currency c = Currency::fromString(QString(t));
+            for (bool miles : {false, true}) {
+                Currency leido;
+                ASSERT_TRUE(LeeImporte(FmtMoneda(c, 4, miles), leido)) << t;
+                EXPECT_EQ(leido, c) << t << " " << miles;
+            }
+        }
+    }
+}
+
 TEST(FmtMoneda, AnchoLimitadoA25)
 {
     LocaleFijo l(kIngles);
