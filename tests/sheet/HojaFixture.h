@@ -217,20 +217,30 @@ protected:
         ASSERT_EQ(g()->Row(), fila);
         ASSERT_EQ(g()->Col(), col);
     }
+    // What has the focus. A box that closed gives the window back its activation, as the window
+    // manager does (the offscreen platform has none).
+    QWidget* Enfocado()
+    {
+        if (!QApplication::focusWidget() && f && f->isVisible() && !QApplication::activeModalWidget()) {
+            f->activateWindow();
+            QTest::qWaitForWindowActive(f.get());
+        }
+        return QApplication::focusWidget();
+    }
     // Keys typed into whatever has the focus, one after another (the focus may move between them).
-    static void Teclea(const QString& texto)
+    void Teclea(const QString& texto)
     {
         for (QChar c : texto) {
-            QWidget* w = QApplication::focusWidget();
+            QWidget* w = Enfocado();
             ASSERT_NE(w, nullptr);
             QTest::keyClick(w, c.toLatin1());
         }
     }
-    static void Tecla(Qt::Key k)
+    void Tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
-        QWidget* w = QApplication::focusWidget();
+        QWidget* w = Enfocado();
         ASSERT_NE(w, nullptr);
-        QTest::keyClick(w, k);
+        QTest::keyClick(w, k, m);
     }
     QLineEdit* Filtro(const char* dataField) { return f->TxtFields.value(f->IndiceCampo(dataField)); }
     // The sheet loaded holds some of the catalogue, each row's description with the text.
