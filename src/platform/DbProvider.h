@@ -121,6 +121,9 @@ public:
     // Catalogue.
     virtual QStringList tableNames() = 0;          // tables and views
     virtual QList<ColumnInfo> columns(const QString& table) = 0; // empty when the table is unknown
+    // The most values one statement may carry apart: the server takes 2,100 parameters in one
+    // statement (a little is left for the statement's own); SQLite's limit is set when it is built.
+    virtual int valoresPorSentencia() const { return 2000; }
     virtual void setCommandTimeout(int seconds) { m_commandTimeout = seconds; }
     int commandTimeout() const { return m_commandTimeout; }
 

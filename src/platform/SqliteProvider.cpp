@@ -659,6 +659,11 @@ void SqliteProvider::setCommandTimeout(int seconds)
     if (m_db) sqlite3_busy_timeout(m_db, std::max(1, seconds) * 1000);
 }
 
+int SqliteProvider::valoresPorSentencia() const
+{
+    return m_db ? sqlite3_limit(m_db, SQLITE_LIMIT_VARIABLE_NUMBER, -1) : 999;
+}
+
 bool SqliteProvider::isOpen() const
 {
     return m_db != nullptr;

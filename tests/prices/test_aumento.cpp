@@ -83,6 +83,82 @@ TEST_F(AumentoDb, PercentageAndVatRules)
     EXPECT_EQ(CondicionArticulos("  "), "");
 }
 
+// One article's new prices from its values and the run's settings alone, route by route (the
+// edge cases of the in-place and draft rules): nothing is read, so piva comes with the settings.
+TEST(CalculoAumento, EachRouteFromTheRowAndTheRunsSettings)
+{
+    enum Ruta { Lista, Enlazada, Maestro, Margen, Borrador, MargenBorrador, CostoBorrador };
+    struct Caso {
+        const char* nombre;
+        Ruta ruta;
+        double pct;
+        const char* destino;      // the column raised
+        QVariant precio, costo, utilidad, conIva;
+        double tasa, costoArticulo;
+        double nuevo;             // the destination's new value
+        bool conUtilidad;
+        double margen;            // the Utilidad written
+    };
+    const QVariant nulo;
+    const Caso casos[] = {
+        {"ten percent of 10.00 over a cost of 8", Lista, 10, "precio1", 10.0, 8.0, 25.0, 0, 21, 0, 11, true, 37.5},
+        {"2.625 keeps the even cent", Lista, 5, "precio1", 2.5, 1.0, 0.0, 0, 21, 0, 2.62, true, 162},
+        {"2.875 goes up to the even cent", Lista, 15, "precio1", 2.5, 1.0, 0.0, 0, 21, 0, 2.88, true, 188},
+        {"a negative percentage lowers the price", Lista, -10, "precio1", 10.0, 8.0, 25.0, 0, 21, 0, 9, true, 12.5},
+        {"a price of 0 stays 0, over a cost of 0", Lista, 10, "precio1", 0.0, 0.0, 0.0, 0, 21, 0, 0, true, 0},
+        {"a positive price over a cost of 0 is 100 %", Lista, 10, "precio1", 10.0, 0.0, 0.0, 0, 21, 0, 11, true, 100},
+        {"VAT in the price leaves it out of the margin", Lista, 10, "precio1", 121.0, 100.0, 0.0, 1, 21, 0, 133.1, true, 10},
+        {"a rate of 0 takes piva", Lista, 10, "precio1", 121.0, 100.0, 0.0, 1, 0, 0, 133.1, true, 10},
+        {"a linked list takes the margin of the origin's unraised price", Enlazada, 10, "precio1", 130.0, 100.0, 0.0, 0,
+         21, 0, 143, true, 30},
+        {"a cost component of the sale class rewrites the margin", Maestro, 10, "Precio1", 10.0, 8.0, 25.0, nulo, 21, 0,
+         11, true, 37.5},
+        {"another cost component leaves the margin", Maestro, 10, "Precio2", 4.0, 8.0, 25.0, nulo, 21, 0, 4.4, false, 0},
+        {"margin points over a price at 30 %", Margen, 5, "precio1", 130.0, 100.0, 30.0, 0, 21, 0, 135, true, 35},
+        {"staged: the margin over the article's cost", Borrador, 10, "precio1", 10.0, 99.0, 0.0, 0, 21, 8, 11, true, 37.5},
+        {"staged: 0.315 keeps the even cent", Borrador, 5, "precio1", 0.30, 0.0, 0.0, 0, 21, 0.25, 0.32, true, 28},
+        {"staged: 0.105 keeps the even cent", Borrador, 5, "precio1", 0.10, 0.0, 0.0, 0, 21, 0.25, 0.10, true, -60},
+        {"a margin assigned without VAT", MargenBorrador, 30, "precio1", 50.0, 0.0, 99.0, 0, 21, 100, 130, true, 30},
+        {"a margin assigned with VAT", MargenBorrador, 30, "precio1", 50.0, 0.0, 99.0, 1, 21, 100, 157.3, true, 30},
+        {"a margin assigned with VAT at piva", MargenBorrador, 30, "precio1", 50.0, 0.0, 99.0, 1, 0, 100, 157.3, true, 30},
+        {"a cost component into the draft", CostoBorrador, 12.5, "Precio1", 10.0, nulo, nulo, nulo, 21, 0, 11.25, false, 0},
+    };
+    for (const Caso& c : casos) {
+        AjustesAumento a;
+        a.decimales = 2;
+        a.fijo = Currency::fromDouble(c.pct);
+        a.piva = Currency::fromInt(21);
+        a.columnaVenta = "PRECIO1";
+        a.origen = a.destino = c.destino;
+        a.tabla = c.ruta == Maestro || c.ruta == CostoBorrador ? "V_MA_ARTICULOS" : "VT_MA_PRECIOS_ARTICULOS";
+        a.enlazada = c.ruta == Enlazada;
+        a.markup = c.ruta == Margen || c.ruta == MargenBorrador;
+        if (c.ruta == Margen) a.origen = "Costo";
+        a.rutaBorrador = c.ruta == Borrador || c.ruta == MargenBorrador;
+        a.rutaCostoBorrador = c.ruta == CostoBorrador;
+        FilaAumento f;
+        f.destino = c.precio;
+        f.origen = c.ruta == Margen ? c.costo : c.precio;
+        f.costo = c.costo;
+        f.utilidad = c.utilidad;
+        f.conIva = c.conIva;
+        f.precio1 = 1.234;
+        f.tasaIva = Currency::fromDouble(c.tasa);
+        f.costoArticulo = Currency::fromDouble(c.costoArticulo);
+        const PreciosAumento p = CalculaArticulo(a, f);
+        EXPECT_EQ(p.destino, Currency::fromDouble(c.nuevo)) << c.nombre;
+        EXPECT_EQ(p.conUtilidad, c.conUtilidad) << c.nombre;
+        if (c.conUtilidad) EXPECT_EQ(p.utilidad, Currency::fromDouble(c.margen)) << c.nombre;
+        if (a.rutaBorrador) EXPECT_EQ(p.precio1, Currency::fromDouble(1.23)) << c.nombre;
+    }
+    // A staged row cannot take a Null precio1: none comes back, for the run's error treatment.
+    AjustesAumento a;
+    a.rutaBorrador = true;
+    a.fijo = Currency::fromInt(10);
+    a.destino = "precio4";
+    EXPECT_FALSE(CalculaArticulo(a, FilaAumento{}).precio1.has_value());
+}
+
 // ---- the dialog --------------------------------------------------------------------------------
 
 TEST_F(AumentoDb, DialogListsGridCodesAndItsMessages)
@@ -198,6 +274,29 @@ TEST_F(AumentoDb, StagedIncreaseWritesDraftRowsAndReplicatesThem)
     EXPECT_DOUBLE_EQ(Draft("PRECIO1", "   1", "A1").toDouble(), 11.0);
     EXPECT_DOUBLE_EQ(Draft("PRECIO2", "   1", "A1").toDouble(), 0.0);
     EXPECT_EQ(Draft("USUARIO", "   1", "A1").toString(), "ANA");
+}
+
+// A list row whose precio1 is Null cannot be staged whole: the run shows it once, and the answer
+// decides that article alone (ignore: its draft row is staged without that copy); the others of
+// its batch are staged as usual.
+TEST_F(AumentoDb, AStagedRowThatCannotTakeItsPrecio1IsTheOperatorsAndTheRestIsStaged)
+{
+    Borrador(true);
+    Config("ClasePrecioVenta", "4");
+    db.exec("UPDATE V_MA_PRECIOS SET PRECIO1 = NULL, PRECIO4 = 20 WHERE IDARTICULO = 'A1' AND IDLISTA = '   1'");
+    gAumentoConfirmado = true;
+    double p = 10;
+    QString lista = "1";
+    TestOperator().answerMsgBox(MsgBoxResult::Ignore);
+    AplicarAumentoBorrador(p, "A1,B2", nullptr, lista, QVariant(0), QString());
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_TRUE(TestOperator().messages()[0].contains("Null")) << TestOperator().messages()[0].toStdString();
+    EXPECT_TRUE(TestOperator().titles()[0].contains("ProcesoPirncipal"));
+    EXPECT_DOUBLE_EQ(Draft("PRECIO4", "   1", "A1").toDouble(), 22.0);
+    EXPECT_DOUBLE_EQ(Draft("PRECIO1", "   1", "A1").toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(Draft("PRECIO1", "   1", "B2").toDouble(), 130.0);
+    EXPECT_EQ(Draft("USUARIO", "   1", "B2").toString(), "ANA");
+    EXPECT_DOUBLE_EQ(ValorTpv("SELECT PRECIO4 FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = 'A1'").toDouble(), 22.0);
 }
 
 TEST_F(AumentoDb, MarginAssignmentIsStagedWithTheAssignedMargin)
