@@ -117,6 +117,8 @@ FrmArtAlta::FrmArtAlta(QWidget* parent) : QDialog(parent)
     auto* derecha = new QVBoxLayout;
     arriba->addLayout(derecha, 2);
     m_mensaje = new QLabel(this);
+    m_mensaje->setObjectName(QStringLiteral("lblMensaje"));
+    m_mensaje->setWordWrap(true);
     derecha->addWidget(m_mensaje);
     m_foto = new QLabel(this);
     m_foto->setFixedSize(int(ArtAlta::AnchoPicLogo / 15), int(ArtAlta::AltoPicLogo / 15));
@@ -174,6 +176,7 @@ FrmArtAlta::FrmArtAlta(QWidget* parent) : QDialog(parent)
     });
     raiz->addWidget(m_precios);
     m_proceso = new QLabel(this);
+    m_proceso->setObjectName(QStringLiteral("LblProceso"));
     m_proceso->setAlignment(Qt::AlignCenter);
     m_proceso->setFrameShape(QFrame::Box);
     m_proceso->setWordWrap(true);

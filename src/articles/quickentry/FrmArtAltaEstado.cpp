@@ -12,6 +12,7 @@
 #include "ExtIni.h"
 #include "HttpClient.h"
 #include "ExtSistema.h"
+#include "articles/pictures/CajaImagenArticulo.h"
 #include "ExtUtil.h"
 #include "ModBusquedas.h"
 #include "ModConfiguracion.h"
@@ -340,22 +341,20 @@ void ArtAlta::cmdCancelar_Click()
 
 void ArtAlta::CmdMaestro_Click()
 {
+    // Nothing to look up: the line says what the command needs, and the barcode field takes the keys.
+    if (TxtFields[iCodigo].Texto.trimmed().isEmpty()) {
+        LblProcesoVisible = true;
+        MensajeProceso(QStringLiteral("Escriba el código de barras para buscarlo en la Base Maestra."), Qt::white);
+        Enfoca(iCodigo);
+        return;
+    }
     QString barra;
     RunIgnoringErrors({[&] { barra = TxtFields[iCodigo].Texto; }, [&] { Inicializa(); },
                        [&] { TxtFields[iCodigo].Texto = barra; }, [&] { CampoValida(TxtFields[iCodigo]); }});
     if (Refresca) Refresca();
 }
 
-void ArtAlta::CmdGoogle_Click()
-{
-    const QString palabras = TxtFields[iDescripcion].Texto.trimmed().replace(QLatin1Char(' '), QLatin1Char('+'));
-    QString buscador = Cfg(QStringLiteral("BuscadorWeb")).trimmed();
-    if (buscador.isEmpty()) buscador = QStringLiteral("https://www.google.com");
-    while (buscador.endsWith(QLatin1Char('/'))) buscador.chop(1);
-    ExtSistema().EjecutaArchivo(0, QStringLiteral("open"),
-                                buscador + QStringLiteral("/search?q=") + QString::fromUtf8(QUrl::toPercentEncoding(palabras, "+")),
-                                QString(), QString(), 0);
-}
+void ArtAlta::CmdGoogle_Click() { lblMensaje = CajaImagenArticulo::BuscaEnLaWeb(TxtFields[iDescripcion].Texto); }
 
 void ArtAlta::Command1_Click() { ObtenerDescMaestra2025(TxtFields[iCodigo].Texto, false, QString(), false); }
 
@@ -850,8 +849,8 @@ void ArtAlta::AsignarFoto(const QString& Imagen)
     if (ModFechas::ExisteArchivo(Imagen)) {
         QImage img(Imagen);
         if (img.isNull()) {
-            MsgBox(QStringLiteral("Formato de imagen no valido: ") + Imagen, MsgBoxStyle::Critical,
-                   QStringLiteral("Aviso al operador!!!"));
+            lblMensaje =
+                QStringLiteral("El archivo ") + Paths::NativePath(Imagen) + QStringLiteral(" no es una imagen que se pueda leer.");
             imglogo = QImage();
             return;
         }
@@ -973,19 +972,16 @@ void ArtAlta::CmdPegar_Click()
             TxtFields[iIdArticulo].Texto.trimmed())));
     const QImage pegada = Portapapeles ? Portapapeles() : QImage();
     if (pegada.isNull()) {
-        ModErrores::MuestraError(ProgramError(380, QStringLiteral("El portapapeles no contiene una imagen"),
-                                              QStringLiteral("CmdPegar_Click")),
-                                 std::nullopt, QStringLiteral("CmdPegar_Click"));
+        lblMensaje = CajaImagenArticulo::SinImagenEnPortapapeles();
         return;
     }
     imglogo = pegada;
     QDir().mkpath(QFileInfo(archivo).absolutePath());
     if (!imglogo.save(archivo, "JPG")) {
-        ModErrores::MuestraError(ProgramError(75, QStringLiteral("No se pudo guardar la imagen ") + archivo,
-                                              QStringLiteral("CmdPegar_Click")),
-                                 std::nullopt, QStringLiteral("CmdPegar_Click"));
+        lblMensaje = QStringLiteral("No se pudo guardar la imagen pegada en ") + Paths::NativePath(archivo);
         return;
     }
+    lblMensaje.clear();
     SetTexto(QStringLiteral("RutaImagen"), archivo);
     imglogo = QImage(archivo);
     Escalar_Imagen(imglogo);
@@ -993,6 +989,11 @@ void ArtAlta::CmdPegar_Click()
 
 void ArtAlta::CmdQuitar1_Click()
 {
+    if (imglogo.isNull() && PicLogoPicture.isNull() && Texto(QStringLiteral("RutaImagen")).trimmed().isEmpty()) {
+        lblMensaje = CajaImagenArticulo::SinImagenPara(QStringLiteral("quitar"));
+        return;
+    }
+    lblMensaje = QStringLiteral("Imagen quitada.");
     imglogo = QImage();
     PicLogoPicture = PicLogoDibujo = QImage();
     SetTexto(QStringLiteral("RutaImagen"), QString());

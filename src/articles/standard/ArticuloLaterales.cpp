@@ -89,7 +89,7 @@ void Articulo::AbreURL3()
     });
 }
 
-void Articulo::CmdGoogle_Click() { BuscaEnLaWeb(Texto(QStringLiteral("Descripcion"))); }
+void Articulo::CmdGoogle_Click() { BuscaEnLaWebDe(Texto(QStringLiteral("Descripcion"))); }
 
 void Articulo::CmdArtSimilares_Click()
 {

@@ -2,6 +2,9 @@
 // double click and the retry of a code another station took.
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +15,7 @@
 #include "articles/retail/ArticuloSuper.h"
 #include "ExtSistema.h"
 #include "articles/quickentry/FrmArtAlta.h"
+#include "articles/pictures/CajaImagenArticulo.h"
 #include "articles/rules/VentanasRelacionadas.h"
 #include "EnPantalla.h"
 #include "replication/ModGruposEmp.h"
@@ -104,6 +108,52 @@ TEST_F(AltaVentana, DesdeLaValidacionDeCodigoElF2Termina)
     const auto r = VentanasRelacionadas::Instalados().AltaRapidaCodigo("7791234567890");
     EXPECT_TRUE(r.pAceptar);
     EXPECT_EQ(db->count("V_MA_ARTICULOS"), 0);
+}
+
+// The picture buttons and "Obtener de Base Maestra", clicked as the operator does: each does its work
+// or says why not in one line, and no box comes up.
+TEST_F(AltaVentana, PictureButtonsAndTheMasterBaseSayWhyNot)
+{
+    InstalaAltaRapida();
+    ExtSistema::SetShellHook([](const ExtSistema::ShellRequest&) { return false; }); // no browser
+    QGuiApplication::clipboard()->setText("texto");
+    QStringList vistas;
+    EnVentana([&](FrmArtAlta* w) {
+        auto boton = [w](const char* texto) {
+            for (QPushButton* b : w->findChildren<QPushButton*>())
+                if (b->text() == QLatin1String(texto)) return b;
+            ADD_FAILURE() << texto;
+            return static_cast<QPushButton*>(nullptr);
+        };
+        auto* mensaje = w->findChild<QLabel*>("lblMensaje");
+        auto* proceso = w->findChild<QLabel*>("LblProceso");
+        ASSERT_TRUE(mensaje && proceso);
+        const std::pair<const char*, QString> casos[] = {
+            {"PEGAR", CajaImagenArticulo::SinImagenEnPortapapeles()},
+            {"Quitar", QString::fromUtf8("El artículo no tiene imagen para quitar.")},
+            {"Google", QString::fromUtf8("Escriba la descripción del artículo para buscarla en la web.")},
+        };
+        for (const auto& [texto, linea] : casos) {
+            QPushButton* b = boton(texto);
+            if (!b) continue;
+            QTest::mouseClick(b, Qt::LeftButton);
+            vistas << mensaje->text();
+            EXPECT_EQ(mensaje->text().toStdString(), linea.toStdString()) << texto;
+        }
+        auto* descripcion = w->findChild<QLineEdit*>("TxtFields_1");
+        QTest::keyClicks(descripcion, "YERBA");
+        QTest::mouseClick(boton("Google"), Qt::LeftButton);
+        EXPECT_EQ(mensaje->text().toStdString(), "No se pudo abrir el navegador para buscar en la web.");
+        if (QPushButton* b = boton("Obtener de Base Maestra")) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            EXPECT_TRUE(proceso->isVisible());
+            EXPECT_EQ(proceso->text().toStdString(), "Escriba el código de barras para buscarlo en la Base Maestra.");
+        }
+        EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+        Tecla(w, Qt::Key_Escape);
+    });
+    VentanasRelacionadas::Instalados().CargaRapida();
+    EXPECT_EQ(vistas.size(), 3);
 }
 
 TEST_F(AltaVentana, ConsultaF5)
