@@ -1334,3 +1334,54 @@ TEST_F(CapturasDemoRetail, TheRetailFormAndTheDraftWindow)
 } // namespace
 
 } // namespace test_planilla_edicion
+
+namespace test_planilla_edicion {
+
+namespace {
+
+// The cost panel of the retail form through the operator's keys: a list price and a freight
+// typed and left with Tab show the cost they give, and F2 stores that cost in the article, in
+// every sale list of it (the lists of a group too) and at the point of sale.
+TEST_F(ManosDemoRetail, TheRetailFormStoresTheCostItShowsInEverySaleListAndAtThePointOfSale)
+{
+    InstalaFormularioArticulo();
+    FrmMA_ArticulosSuper::Registra();
+    AbreActiva();
+    // The point of sale holds the catalogue as the main database does.
+    QFile::remove(Ruta("TPV1"));
+    ASSERT_TRUE(QFile::copy(principal, Ruta("TPV1")));
+    db->exec("DELETE FROM V_TA_TPV WHERE Dbname <> 'TPV1'");
+    g()->setRow(Fila(4));
+    QLineEdit* campo = Filtro("CodigoDesde");
+    campo->setFocus();
+    QCoreApplication::processEvents();
+    QString costoMostrado;
+    EnElFormulario(campo, "FrmMA_ArticulosSuper", false, [&](QWidget* forma) {
+        auto* w = static_cast<FrmMA_ArticulosSuper*>(forma);
+        w->activateWindow(); // Tab moves the focus only in the active window
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        for (auto [indice, texto] : {std::pair{10, "150"}, std::pair{11, "-20"}}) { // P.L. Proveed., Flete
+            w->TxtFields[indice]->setFocus();
+            w->TxtFields[indice]->selectAll();
+            QTest::keyClicks(w->TxtFields[indice], texto);
+            QTest::keyClick(w->TxtFields[indice], Qt::Key_Tab);
+        }
+        costoMostrado = w->TxtFields[8]->text();
+        QTest::keyClick(w->TxtFields[1], Qt::Key_F2);
+    });
+    EXPECT_EQ(costoMostrado, EnPantalla("130.00"));
+    EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+    const QString articulo = "IDARTICULO = '" + Cod(4) + "'";
+    for (const QString& base : {QString(), QStringLiteral("TPV1")}) {
+        SCOPED_TRACE(base.toStdString());
+        auto valor = [&](const QString& sql) { return base.isEmpty() ? db->scalar(sql) : Destino(base, sql); };
+        EXPECT_DOUBLE_EQ(valor("SELECT COSTO FROM V_MA_ARTICULOS WHERE " + articulo).toDouble(), 130);
+        EXPECT_DOUBLE_EQ(valor("SELECT PRECIO1 FROM V_MA_ARTICULOS WHERE " + articulo).toDouble(), 150);
+        EXPECT_GE(valor("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE TIPOLISTA = 'V' AND " + articulo).toInt(), 3);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE TIPOLISTA = 'V' AND COSTO <> 130 AND " + articulo).toInt(), 0);
+    }
+}
+
+} // namespace
+
+} // namespace test_planilla_edicion

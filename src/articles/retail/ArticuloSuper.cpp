@@ -309,6 +309,8 @@ void ArticuloSuper::LimpiaFormulario()
 {
     for (Campo& c : TxtFields)
         c.Texto.clear();
+    // The categories go with the field that shows them.
+    CategoriasArticulo = QVariantList{QVariant()};
     for (Check& k : ChkFields)
         k.Value = 0;
 }
@@ -445,7 +447,6 @@ void ArticuloSuper::InicializaDetalle()
     // A new code never inherits the previous article's details (a save would write them into it).
     MSFlexGrid2.Limpia(2, MSFlexGrid2.Cols > 0 ? MSFlexGrid2.Cols : 6);
     MSFlexGrid4.Limpia(2, MSFlexGrid4.Cols > 0 ? MSFlexGrid4.Cols : 5);
-    CategoriasArticulo = QVariantList{QVariant()};
     ListasCargadas = false;
     mInsumosCargados = false;
     InicializaGrids();

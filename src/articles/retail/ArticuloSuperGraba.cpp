@@ -904,12 +904,13 @@ void ArticuloSuper::despuesDeGrabar(Grabacion& g)
                     txtEditV.Texto = MSFlexGrid6.TextMatrix(i, c);
                     UpdateaCampo(txtEditV, ModSQL::gCamposSQL.isEmpty());
                 }
-                // A row without a column to write gets no statement.
+                // Every list of the article takes a new cost, whether or not its own cells changed;
+                // a row with nothing to write gets no statement.
+                if (g.costoGuardado != g.costoNuevo)
+                    ModSQL::gCamposSQL.append({QStringLiteral("Costo"), num(g.costoNuevo.toString())});
                 if (ModSQL::gCamposSQL.isEmpty())
                     return;
                 ModSQL::gCamposSQL.append({QStringLiteral("DesdeTrigger"), QStringLiteral("0")});
-                if (g.costoGuardado != g.costoNuevo)
-                    ModSQL::gCamposSQL.append({QStringLiteral("Costo"), num(g.costoNuevo.toString())});
                 const bool grupo = igual(MSFlexGrid6.TextMatrix(i, cols - 2).trimmed(), QStringLiteral("G"));
                 const QString id = num(MSFlexGrid6.TextMatrix(i, cols - 1));
                 Sentencias << QString();
@@ -921,7 +922,8 @@ void ArticuloSuper::despuesDeGrabar(Grabacion& g)
                     if (hayFila(rs))
                         for (rs->moveFirst(); !rs->eof(); rs->moveNext())
                             ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, QStringLiteral("v_ma_precios"), true,
-                                                     QStringLiteral("IDLISTA = ") + sql(textoColumna(*rs, QStringLiteral("idLista"))) +
+                                                     // the list code as stored, blanks and all
+                                                     QStringLiteral("IDLISTA = ") + sql(rs->field(QStringLiteral("idLista")).toString()) +
                                                          QStringLiteral(" AND IDARTICULO = ") + sql(codigo25) +
                                                          QStringLiteral(" AND TIPOLISTA = 'V'"),
                                                      true);
