@@ -240,7 +240,8 @@ TEST_F(CuotasTest, AmountBelowTheTotalRecomputesTheSurcharge)
     struct Caso { const char* importe; const char* recargo; const char* mensaje; };
     const Caso casos[] = {{"1050", "100.00", nullptr}, {"1100", "100.00", nullptr},
                           {"1100.01", "100.00", "Importe Incorrecto, no puede superar el total mas recargos"},
-                          {"0", "100.00", "Debe ingresar un valor mayor a cero!!!"}, {"500", "50", nullptr}};
+                          {"0", "100.00", "Debe ingresar un valor mayor a cero!!!"}, {"500", "50", nullptr},
+                          {"500.5", "50.05", nullptr}};
     for (const Caso& c : casos) {
         TestOperator().clear();
         if (c.mensaje)
@@ -256,7 +257,7 @@ TEST_F(CuotasTest, AmountBelowTheTotalRecomputesTheSurcharge)
     // Accept takes the surcharge amount; cancel and the close box read as cancelled.
     e.Aceptar();
     EXPECT_TRUE(e.pAceptar);
-    EXPECT_EQ(e.pRecargoTjt, Currency::fromInt(50));
+    EXPECT_EQ(e.pRecargoTjt, Currency::fromString(QStringLiteral("50.05")));
     e.Cancelar();
     EXPECT_FALSE(e.pAceptar);
     EXPECT_EQ(e.pRecargoTjt, Currency());
