@@ -46,6 +46,30 @@ bool Si(const QString& clave)
     return ModConfiguracion::Cfg(clave).trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
 }
 
+// A list's code and name as the operator knows it ("1 - GENERAL"); the code alone when the name
+// cannot be read.
+QString NombreLista(const QString& lista)
+{
+    const QString codigo = gExtUtil().LimitaLargo(lista.trimmed(), 4);
+    QString nombre;
+    RunIgnoringErrors({[&] {
+        nombre = ModGlobal::gDB()
+                     .DatosTabla(QStringLiteral("V_MA_PRECIOSCAB"), codigo, QStringLiteral("NOMBRE"), QStringLiteral("IDLISTA"), 8,
+                                 QStringLiteral("IDLISTA=") + Q(codigo) + QStringLiteral(" AND TIPOLISTA='V'"), true, false)
+                     .toString()
+                     .trimmed();
+    }});
+    return nombre.isEmpty() ? lista.trimmed() : lista.trimmed() + QStringLiteral(" - ") + nombre;
+}
+
+// The cost component of a key, as the increase dialog names it.
+QString NombreComponente(const QString& clave)
+{
+    if (clave == QLatin1String("P01")) return QStringLiteral("PRECIO PROVEEDOR");
+    if (clave == QLatin1String("P02")) return QStringLiteral("FLETE");
+    return QStringLiteral("SEGURO");
+}
+
 // Null-safe amount of a field.
 Currency Monto(const QVariant& v) { return gExtUtil().ValorCurrency(gExtUtil().ValorCampo(v)); }
 
@@ -550,14 +574,26 @@ QString CondicionArticulos(const QString& Articulos)
     return QStringLiteral(" where IdArticulo in (") + literales.join(QLatin1Char(',')) + QStringLiteral(") ");
 }
 
-QString TextoConfirmacion(bool Markup, const Currency& Porcentaje, const QString& Articulos)
+QStringList CodigosConfirmacion(const QString& Articulos)
+{
+    QStringList codigos;
+    for (const QString& c : Articulos.split(QLatin1Char(',')))
+        if (!c.trimmed().isEmpty()) codigos << c.trimmed();
+    return codigos;
+}
+
+QString TextoConfirmacion(bool Markup, const Currency& Porcentaje, const QString& Objeto, const QString& Articulos)
 {
     QString numero = Porcentaje.toString();
     numero.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    const qsizetype cuantos = CodigosConfirmacion(Articulos).size();
+    const QString alcance = Articulos.trimmed().isEmpty() ? QString::fromUtf8("en todos sus artículos")
+        : cuantos == 1                                   ? QString::fromUtf8("en 1 artículo (el código que sigue)")
+                       : QString::fromUtf8("en %1 artículos (los códigos que siguen)").arg(QLocale().toString(cuantos));
     return (Markup ? QStringLiteral("Esta por asignar el Margen de utilidad en ")
                    : QString::fromUtf8("Esta por aplicar una variación del "))
-        + numero + QString::fromUtf8("% a todos los artículos con la siguiente condición:") + QStringLiteral("\r\n")
-        + QString::fromUtf8("Artículos: ") + Articulos + QStringLiteral("\r\n") + QString::fromUtf8("¿Confirma?");
+        + numero + QStringLiteral("% a ") + Objeto + QLatin1Char(' ') + alcance + QStringLiteral(".\r\n")
+        + QString::fromUtf8("¿Confirma?");
 }
 
 void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel* Progreso, QString& Lista,
@@ -565,6 +601,7 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
 {
     DB_Dll& db = ModGlobal::gDB();
     const ExtUtil& u = gExtUtil();
+    gArticulosAumentados = 0;
 
     // 1. Run values.
     const int decimales = int(u.ValorCurrency(ModConfiguracion::Cfg(QStringLiteral("CantidadDecimalesArticulos"))).toDouble());
@@ -602,11 +639,16 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
     }
     const QString columnaVenta = QStringLiteral("PRECIO") + clase;
 
-    // 4-6. Article condition and confirmation.
+    // 4-6. Article condition and confirmation: what the run raises, by how much, over how many
+    // articles, the codes in a list of their own so that the question fits the screen.
     QString condicion = CondicionArticulos(Articulos);
     if (!gAumentoConfirmado) {
-        if (MsgBox(TextoConfirmacion(markup, fijo, Articulos), MsgBoxStyle::YesNo | MsgBoxStyle::Question,
-                   QString::fromUtf8("Atención"))
+        const QString objeto = esCosto ? QStringLiteral("el componente de costo ") + NombreComponente(clave)
+            : !ListaDestino.trimmed().isEmpty() ? QStringLiteral("la lista ") + NombreLista(ListaDestino) + QStringLiteral(" desde la lista ") + NombreLista(Lista)
+            : !Lista.trimmed().isEmpty()        ? QStringLiteral("la lista ") + NombreLista(Lista)
+                                                : QString::fromUtf8("el maestro de artículos (") + destino + QLatin1Char(')');
+        if (Operator().msgBoxLista(TextoConfirmacion(markup, fijo, objeto, Articulos), CodigosConfirmacion(Articulos),
+                                   MsgBoxStyle::YesNo | MsgBoxStyle::Question, QString::fromUtf8("Atención"))
             == MsgBoxResult::No)
             return;
         gAumentoConfirmado = true;
@@ -910,6 +952,7 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
                 // In batches, the count is stored with each batch, just before its commit.
                 if (lote.Activo()) corrida->Cuenta();
                 else corrida->Avanza();
+                ++gArticulosAumentados;
             };
             while (!rs->eof()) {
                 // The window is served between articles, at most every few hundredths of a second:
@@ -951,6 +994,7 @@ void Reset()
     gAumentoConfirmado = false;
     gListasActualizadas = 0;
     gArticulosActualizados = 0;
+    gArticulosAumentados = 0;
 }
 
 } // namespace modAplicarAumento
