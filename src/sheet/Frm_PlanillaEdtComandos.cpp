@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -314,15 +313,13 @@ void Frm_PlanillaEdt::CmdPublicar_Click()
                                                                  ModInicio::Ajustes().marcaLineaComando);
     const QString carpeta = Paths::CarpetaPrograma();
     bool hallado = false;
-    QString programa = Paths::FindFileNoCase(carpeta, PlanillaComandos::ProgramaPublicar(), &hallado);
+    const QString programa =
+        ModLanzador::ProgramaHermano(Paths::AgregaBarra(carpeta) + PlanillaComandos::ProgramaPublicar(), &hallado);
     if (!hallado) {
-        const QString sinExe = Paths::FindFileNoCase(carpeta, PlanillaComandos::ProgramaPublicar().chopped(4), &hallado);
-        if (hallado) programa = sinExe;
+        ModLanzador::AvisaHermanoNoIniciado(programa, false);
+        return;
     }
-    ExtSistema sistema;
-    if (!hallado || !QFileInfo(programa).isFile() || !sistema.EjecutaPrograma(programa, {linea}, carpeta))
-        MsgBox(QStringLiteral("No se pudo iniciar ") + Paths::AgregaBarra(carpeta) + PlanillaComandos::ProgramaPublicar(),
-               MsgBoxStyle::Critical, QStringLiteral("Atencion"));
+    if (!ExtSistema().EjecutaPrograma(programa, {linea}, carpeta)) ModLanzador::AvisaHermanoNoIniciado(programa, true);
 }
 
 // ---- deletion of the marked articles ------------------------------------------------------------------

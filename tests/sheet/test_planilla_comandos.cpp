@@ -425,6 +425,22 @@ TEST_F(ComandosDb, AFormClosedForGoodDoesNotComeBack)
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
+// Siblings that are not installed: F3 and "Publicar Lista" each say so once, naming the program.
+TEST_F(ComandosDb, SiblingsNotInstalledAreToldOnceByName)
+{
+    auto f = Abre();
+    TestOperator().expectMsgBox(QString::fromUtf8("El programa Artorn (el editor de artículos) no está instalado en esta estación."));
+    QTest::keyClick(f->GrillaPlanilla, Qt::Key_F3);
+    TestOperator().expectMsgBox(QString::fromUtf8("El programa Zq_Sendor (el publicador de catálogos) no está instalado en esta estación."));
+    QTest::mouseClick(f->CmdPublicar, Qt::LeftButton);
+    EXPECT_EQ(TestOperator().messages().size(), 2) << TestOperator().messages().join("|").toStdString();
+    for (const QString& m : TestOperator().messages()) {
+        EXPECT_FALSE(m.contains(programa.path())) << m.toStdString();
+        EXPECT_FALSE(m.contains("(53)")) << m.toStdString();
+    }
+    EXPECT_TRUE(pedidos.empty());
+}
+
 TEST_F(ComandosDb, EveryCommandKeyReachesItsHandler)
 {
     Programa("Artorn");

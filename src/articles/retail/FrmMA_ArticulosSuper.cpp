@@ -159,10 +159,7 @@ void FrmMA_ArticulosSuper::construye()
     connect(UtilVek1, &UtilVek::click, this, &FrmMA_ArticulosSuper::UtilVek1_click);
     banda->addWidget(UtilVek1);
     auto* titulos = new QVBoxLayout;
-    LblMensaje = new QLabel(QStringLiteral("Imagen"), this);
-    LblMensaje->setVisible(false);
     lbltitulo = NuevoTitulo(this);
-    titulos->addWidget(LblMensaje);
     titulos->addWidget(lbltitulo);
     banda->addLayout(titulos, 1);
     raiz->addLayout(banda);
@@ -709,6 +706,11 @@ QWidget* FrmMA_ArticulosSuper::construyeColumnaImagen()
     w->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* v = new QVBoxLayout(w);
     v->setContentsMargins(0, 0, 0, 0);
+    // The picture commands' line: what a command did, or why it could not.
+    LblMensaje = new QLabel(QStringLiteral("Imagen"), w);
+    LblMensaje->setObjectName(QStringLiteral("LblMensaje"));
+    LblMensaje->setWordWrap(true);
+    v->addWidget(LblMensaje);
     PicLogo = new QFrame(w);
     PicLogo->setObjectName(QStringLiteral("PicLogo"));
     PicLogo->setFrameShape(QFrame::Box);
@@ -744,13 +746,13 @@ QWidget* FrmMA_ArticulosSuper::construyeColumnaImagen()
     boton("Subir Carrito", CmdSubirWeb, [this] { m->CmdSubirWeb_Click(); });
     boton("Ver Imagenes", CmdImagenes, [this] { m->CmdImagenes_Click(); });
     CmdImagenes->setToolTip(QStringLiteral("Consultar imagenes"));
-    auto* hint = new QLabel(QStringLiteral("Para descargar una imagen debe tener el codigo de barra"), w);
-    hint->setWordWrap(true);
-    v->addWidget(hint);
+    lblDescargaSinBarra = NotaDescargaSinBarra(w);
+    v->addWidget(lblDescargaSinBarra);
     txtCodigoBarra = new QLineEdit(w);
     txtCodigoBarra->setObjectName(QStringLiteral("txtCodigoBarra"));
     txtCodigoBarra->setMaxLength(25);
     txtCodigoBarra->setProperty(ControlProp::DataField, QStringLiteral("CodigoBarra"));
+    AtaNotaDescarga(lblDescargaSinBarra, txtCodigoBarra);
     v->addWidget(txtCodigoBarra);
     TxtDiasCaducidad = new QLineEdit(w);
     TxtDiasCaducidad->setObjectName(QStringLiteral("TxtDiasCaducidad"));

@@ -76,6 +76,8 @@ public:
     QComboBox* CmbMoneda = nullptr;
     QLineEdit* txtCodigoBarra = nullptr;
     QLineEdit* TxtDiasCaducidad = nullptr;
+    // "Para descargar una imagen debe tener el codigo de barra", shown while the barcode is empty.
+    QLabel* lblDescargaSinBarra = nullptr;
     // Picture column.
     QPushButton* CmdBuscar = nullptr;
     QPushButton* CmdAbrir = nullptr;
@@ -113,6 +115,10 @@ protected:
     static void ConCursorEspera(const std::function<void()>& regla);
     // The form-level key code of Escape and F1..F12 (and of Enter when `conEnter`); 0 for others.
     static int CodigoTecla(const QKeyEvent* e, bool conEnter);
+
+    // The download's note, and the barcode field that shows it while it is empty.
+    static QLabel* NotaDescargaSinBarra(QWidget* parent);
+    static void AtaNotaDescarga(QLabel* nota, QLineEdit* barra);
 
     // The toolbar with the form's items and the quick load; `grupos` breaks it after CERRAR.
     void creaBarra(int anchoTwips, bool grupos);

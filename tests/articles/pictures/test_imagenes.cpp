@@ -206,8 +206,9 @@ TEST_F(ImagenesTest, CopiaFallidaYFotoIlegible)
     const QString origen = Foto("f.png", 30, 30);
     TestOperator().answerMsgBox(MsgBoxResult::OK);
     EXPECT_FALSE(GuardarImagenArticulo(QString("Imagenes\\ImagenesWeb\\"), origen, "ABC", 0, guardado, true));
+    // The folder as this system writes its paths, whatever separators the setting holds.
     EXPECT_EQ(TestOperator().messages().back(),
-              "No se pudo cargar la imagen " + origen + "\nen Imagenes\\ImagenesWeb\\ABC.jpg");
+              "No se pudo cargar la imagen " + origen + "\nen " + programa.path() + "/Imagenes/ImagenesWeb/ABC.jpg");
     EXPECT_FALSE(QFileInfo::exists(programa.path() + "/Imagenes"));
 
     // A file that is no picture is stored, but gives no thumbnails and false, without a message.
