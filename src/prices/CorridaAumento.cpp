@@ -302,6 +302,7 @@ struct CorridaAumento::Impl {
         // In batches, the count is stored with each batch, just before its commit.
         if (lote.Activo()) corrida->Cuenta();
         else corrida->Avanza();
+        ++gArticulosAumentados;
     }
 
     // ---- one by one: every step under the error treatment ----
@@ -628,6 +629,7 @@ struct CorridaAumento::Impl {
                 else gArticulosActualizados += int(filas.size());
             }
             for (int k = 0; k < hechas; ++k) corrida->Cuenta();
+            gArticulosAumentados += hechas;
             rs->setAbsolutePosition(pos);
         } catch (const LoteFallido&) {
             lote.Deshace(replicas0);

@@ -17,6 +17,7 @@
 #include "replication/ModGruposEmp.h"
 #include "Frm_PlanillaEdt.h"
 #include "KxFlexGrid.h"
+#include "CajasReales.h"
 #include "Operator.h"
 #include "sheet/AperturasPlanilla.h"
 #include "frmAumentoBorradorPrecios.h"
@@ -28,9 +29,13 @@ using namespace modAplicarAumento;
 
 namespace {
 
-const QString kConfirma10 = QString::fromUtf8(
-    "Esta por aplicar una variación del 10% a todos los artículos con la siguiente condición:\r\nArtículos: "
-    "A1,B2,C3\r\n¿Confirma?");
+// The question of a 10 % run over a list of the sheet's three articles, whose codes it lists.
+QString Confirma10(const char* lista = "1 - GENERAL")
+{
+    return QString::fromUtf8("Esta por aplicar una variación del 10% a la lista %1 en 3 artículos (los códigos que siguen).\r\n"
+                             "¿Confirma?")
+        .arg(QString::fromUtf8(lista));
+}
 
 // ---- arithmetic ------------------------------------------------------------------------------
 
@@ -215,7 +220,7 @@ TEST_F(AumentoDb, DialogListsGridCodesAndItsMessages)
     EXPECT_EQ(llamadas[0].articulos, "A1,B2,C3");
     EXPECT_EQ(llamadas[0].sobreCosto.typeId(), QMetaType::Bool);
     EXPECT_FALSE(llamadas[0].sobreCosto.toBool());
-    EXPECT_EQ(f.lblEstado->text(), "Finalizado.");
+    EXPECT_EQ(f.lblEstado->text(), QString::fromUtf8("Finalizado: 0 artículos aumentados (2 - FLETE: 0)."));
     // A page with only its title row.
     grilla.setRows(1);
     f.cmdAplicar_Click();
@@ -235,9 +240,11 @@ TEST_F(AumentoDb, StagedIncreaseWritesDraftRowsAndReplicatesThem)
     f.txtAumento->setText("10");
     TestOperator().answerMsgBox(MsgBoxResult::Yes);
     f.cmdAplicar_Click();
-    EXPECT_EQ(TestOperator().messages(), QStringList({kConfirma10}));
+    EXPECT_EQ(TestOperator().messages(), QStringList({Confirma10()}));
+    EXPECT_EQ(TestOperator().shown()[0].items, QStringList({"A1", "B2", "C3"}));
     EXPECT_EQ(TestOperator().titles(), QStringList({QString::fromUtf8("Atención")}));
-    EXPECT_EQ(f.lblEstado->text(), "Finalizado.");
+    // A1 and B2 staged; C3 is suspended.
+    EXPECT_EQ(f.lblEstado->text(), QString::fromUtf8("Finalizado: 2 artículos pasados al borrador (1 - GENERAL: 2)."));
     EXPECT_TRUE(f.PicMsg->isHidden());
 
     // A1: 10 + 10 % over cost 8; B2: the row LUIS staged is taken over. C3 is suspended.
@@ -373,8 +380,9 @@ TEST_F(AumentoDb, ZeroPercentageRefusedAndNoAnswerChangesNothing)
     f.txtAumento->setText("10");
     TestOperator().answerMsgBox(MsgBoxResult::No).answerMsgBox(MsgBoxResult::No).answerMsgBox(MsgBoxResult::No);
     f.cmdAplicar_Click();
-    EXPECT_EQ(TestOperator().messages(), QStringList({kConfirma10, kConfirma10, kConfirma10}));
-    EXPECT_EQ(f.lblEstado->text(), "Finalizado.");
+    EXPECT_EQ(TestOperator().messages(), QStringList({Confirma10(), Confirma10("2 - MAYOR"), Confirma10("3 - WEB")}));
+    EXPECT_EQ(f.lblEstado->text(),
+              QString::fromUtf8("Finalizado: 0 artículos aumentados (1 - GENERAL: 0; 2 - MAYOR: 0; 3 - WEB: 0)."));
     EXPECT_FALSE(gAumentoConfirmado);
     EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "A1").toDouble(), 10.0);
     EXPECT_EQ(Lista("DESDETRIGGER", "   1", "A1").toInt(), 1);
@@ -408,6 +416,58 @@ TEST_F(AumentoDb, RoundingOfTheRaisedPriceHalvesToEven)
 namespace {
 
 // ---- the sheet's command -------------------------------------------------------------------------
+
+// A page of 2,000 rows: the question fits the screen with its buttons on it, says the list, the
+// percentage and how many articles, and lists their codes trimmed in a list of its own; after the
+// run the status line says how many were raised.
+TEST_F(AumentoDb, TheConfirmationOfAFullPageFitsTheScreenAndCountsIt)
+{
+    Borrador(false);
+    KxFlexGrid pagina;
+    pagina.setCols(3);
+    pagina.setRows(2001);
+    pagina.setTextMatrix(0, 1, "IdArticulo");
+    for (int r = 1; r <= 2000; ++r) pagina.setTextMatrix(r, 1, QString::number(100000 + r).rightJustified(25, ' '));
+    pagina.setTextMatrix(1, 1, "A1");
+    pagina.setTextMatrix(2, 1, "B2");
+    frmAumentoBorradorPrecios f(&pagina);
+    f.Form_Load();
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QTreeWidgetItem* general = f.lstListas->topLevelItem(0);
+    ASSERT_EQ(general->data(0, Qt::UserRole).toString(), "L-1");
+    f.lstListas->setFocus();
+    f.lstListas->setCurrentItem(general);
+    QTest::keyClick(f.lstListas, Qt::Key_Space);
+    QTest::keyClicks(f.txtAumento, "10");
+    {
+        // Answered "No" with Tab and Enter: nothing runs.
+        CajasReales cajas({{Qt::Key_Tab, Qt::Key_Return}});
+        QTest::mouseClick(f.cmdAplicar, Qt::LeftButton);
+        ASSERT_EQ(cajas.cajas.size(), 1u);
+        const CajasReales::Caja& c = cajas.cajas[0];
+        EXPECT_TRUE(c.enPantalla) << c.marco.width() << "x" << c.marco.height();
+        EXPECT_LE(c.marco.height(), 768);
+        EXPECT_TRUE(c.cerroConLaTecla);
+        EXPECT_EQ(c.texto, QString::fromUtf8("Esta por aplicar una variación del 10% a la lista 1 - GENERAL en %1 artículos (los "
+                                             "códigos que siguen).\r\n¿Confirma?")
+                               .arg(QLocale().toString(2000)));
+        ASSERT_EQ(c.items.size(), 2000);
+        EXPECT_EQ(c.items.value(2), "100003");
+    }
+    EXPECT_EQ(f.lblEstado->text(), QString::fromUtf8("Finalizado: 0 artículos aumentados (1 - GENERAL: 0)."));
+    EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "A1").toDouble(), 10.0);
+    // Answered "Sí": A1 and B2, the page's articles the list holds, are raised, and the line says so.
+    {
+        CajasReales cajas;
+        QTest::mouseClick(f.cmdAplicar, Qt::LeftButton);
+        EXPECT_EQ(cajas.cajas.size(), 1u);
+    }
+    EXPECT_EQ(f.lblEstado->text(), QString::fromUtf8("Finalizado: 2 artículos aumentados (1 - GENERAL: 2)."));
+    EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "A1").toDouble(), 11.0);
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
 
 TEST_F(AumentoDb, SheetCommandOpensTheDialogOverTheLoadedPage)
 {
