@@ -19,6 +19,7 @@
 
 #include "Conversions.h"
 #include "KxTeclas.h"
+#include "LibroExcel.h"
 #include "Recordset.h"
 
 namespace {
@@ -499,6 +500,24 @@ void KxFlexGrid::formatosDe(const std::function<FormatoCelda(const QString& titu
         if (formatos[i]) formatoCampo[i] = &formatos[i];
 }
 
+QVector<signed char> KxFlexGrid::tiposDe(const QVector<ColumnInfo>& columnas,
+                                         const std::vector<const FormatoCelda*>& formatoCampo)
+{
+    QVector<signed char> tipos(columnas.size() + 1, LibroExcel::General);
+    for (int i = 0; i < columnas.size(); ++i) {
+        const ColumnInfo& c = columnas[i];
+        int t = LibroExcel::General;
+        if (i < int(formatoCampo.size()) && formatoCampo[i]) t = LibroExcel::Importe;
+        else if (c.declaredType.trimmed().isEmpty()) t = LibroExcel::General; // an expression: no type told
+        else if (c.isMoney()) t = LibroExcel::Importe;
+        else if (c.isDate()) t = LibroExcel::Fecha;
+        else if (c.isText()) t = LibroExcel::Texto;
+        else if (c.isNumeric()) t = LibroExcel::Numero;
+        tipos[i + 1] = static_cast<signed char>(t);
+    }
+    return tipos;
+}
+
 void KxFlexGrid::escribeFila(QString* fila, const QVariant* valores, int hay, int campos,
                              const FormatoCelda* const* formatoCampo)
 {
@@ -544,6 +563,7 @@ void KxFlexGrid::CargarRecordset(const Recordset& rs, const std::function<Format
             for (QString& c : celdas[1])
                 c = QString();
     });
+    m_model->setTiposColumna(tiposDe(rs.columns(), formatoCampo));
     ajustaTrasCarga();
 }
 
@@ -558,6 +578,7 @@ void KxFlexGrid::CargaDirecta::columnas(const QVector<ColumnInfo>& columnas)
     // A statement read again starts over.
     m_campos = int(columnas.size());
     formatosDe(m_formatoDe, columnas, m_formatos, m_formatoCampo);
+    m_tipos = tiposDe(columnas, m_formatoCampo);
     m_celdas.clear();
     QVector<QString>& titulos = m_celdas.emplace_back(m_campos + 1);
     m_largos.largo.fill(0, m_campos + 1);
@@ -590,6 +611,8 @@ void KxFlexGrid::CargaDirecta::Muestra()
     // No rows: the titles and one empty row (the model gives every row its cells).
     if (m_celdas.size() < 2) m_celdas.resize(2);
     m_grilla.m_model->load(std::move(m_celdas), m_campos + 1, std::move(m_largos));
+    m_grilla.m_model->setTiposColumna(std::move(m_tipos));
+    m_tipos = {};
     m_celdas.clear();
     m_celdas.resize(1);
     m_largos = {};

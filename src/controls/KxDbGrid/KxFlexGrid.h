@@ -96,6 +96,7 @@ public:
         std::vector<const FormatoCelda*> m_formatoCampo;
         QVector<QVector<QString>> m_celdas; // the titles, then the rows
         KxFlexGridModel::Largos m_largos;   // counted as the cells are written
+        QVector<signed char> m_tipos;       // each column's kind
         int m_campos = 0;
     };
     // The text a field value shows.
@@ -190,6 +191,9 @@ private:
     // The cells of one row from its values, each field through its format when it has one.
     static void escribeFila(QString* fila, const QVariant* valores, int hay, int campos,
                             const FormatoCelda* const* formatoCampo);
+    // What each grid column holds (LibroExcel::TipoColumna): an amount where the field has a
+    // format (the host formats amounts), else by the field's declared type.
+    static QVector<signed char> tiposDe(const QVector<ColumnInfo>& columnas, const std::vector<const FormatoCelda*>& formatoCampo);
     // Each field's format, given by `formatoDe` from the field's title.
     static void formatosDe(const std::function<FormatoCelda(const QString& titulo)>& formatoDe,
                            const QVector<ColumnInfo>& columnas, std::vector<FormatoCelda>& formatos,
