@@ -452,19 +452,19 @@ TEST_F(ComandosDb, TheGridsExportPreviewsAndWritesCodesAsTextAndAmountsAsNumbers
     const LibroExcel::Hoja& h = libro.hoja;
     auto columna = [&](const char* titulo) {
         for (int c = 1; c <= h.Columnas; ++c)
-            if (h.Texto(1, c).compare(titulo, Qt::CaseInsensitive) == 0) return c;
+            if (h.Texto(1, c).compare(QString::fromUtf8(titulo), Qt::CaseInsensitive) == 0) return c;
         ADD_FAILURE() << titulo;
         return 0;
     };
     int fila = 0;
     for (int r = 2; r <= h.Filas; ++r)
-        if (h.Texto(r, columna("Descripcion")) == "Arroz") fila = r;
+        if (h.Texto(r, columna("Descripción")) == "Arroz") fila = r;
     ASSERT_GT(fila, 0);
     const struct {
         const char* titulo;
         bool numero;
         const char* valor;
-    } casos[] = {{"IdArticulo", false, "A1"}, {"CodigoBarra", false, "0779123456789"}, {"Costo", true, "10"},
+    } casos[] = {{"Código", false, "A1"}, {"Código de Barras", false, "0779123456789"}, {"Costo", true, "10"},
                  {"Impuestos", true, "0"}, {"Minorista", true, "30"}};
     for (const auto& c : casos) {
         const int k = columna(c.titulo);
@@ -562,9 +562,9 @@ TEST_F(ComandosDb, EveryCommandKeyReachesItsHandler)
     f->chkMuestraStock->click();
     EXPECT_FALSE(f->chkStockMinimo->isChecked());
     f->ChkAbajo->click();
-    EXPECT_EQ(f->ChkAbajo->text(), QString::fromUtf8("&Próxima Fila"));
+    EXPECT_EQ(f->ChkAbajo->text(), QString::fromUtf8("ENTER avanza a &Próxima Fila"));
     f->ChkAbajo->click();
-    EXPECT_EQ(f->ChkAbajo->text(), QString::fromUtf8("&Próxima Columna"));
+    EXPECT_EQ(f->ChkAbajo->text(), QString::fromUtf8("ENTER avanza a &Próxima Columna"));
 
     // Over the code search only F5 acts: the typed text goes to the filter field, then CONSULTAR.
     const int i = f->IndiceCampo("Deposito");

@@ -121,7 +121,7 @@ private:
         k.titulos.reserve(n);
         k.formas.reserve(n);
         for (int s = 0; s < n; ++s) {
-            k.titulos << (hr ? m.text(0, s + hc) : QString());
+            k.titulos << (hr ? m.tituloVisible(s + hc) : QString());
             k.formas << ((hr && m.cellFontBold(0, s + hc) ? 1 : 0) | (hr ? m.cellAlignment(0, s + hc) : 0) << 1 |
                          (isSectionHidden(s) ? 1 : 0) << 8);
         }
@@ -187,9 +187,22 @@ KxFlexGrid::KxFlexGrid(QWidget* parent) : QTableView(parent), m_model(new KxFlex
 
     auto* filtro = new FiltroCabecera(this, h, [this](QMouseEvent* e, bool pulsado) {
         const int hc = m_model->HeaderCols();
-        const int sec = horizontalHeader()->logicalIndexAt(e->position().toPoint());
+        QHeaderView* cabecera = horizontalHeader();
+        const QPoint punto = e->position().toPoint();
+        const int sec = cabecera->logicalIndexAt(punto);
         m_mouseRow = 0;
         m_mouseCol = sec < 0 ? -1 : sec + hc;
+        // Near a title's edge a press starts a resize: only a press and release well inside one
+        // title is a click on it.
+        const auto dentro = [&] {
+            if (sec < 0) return false;
+            const int x = punto.x() + cabecera->offset() - cabecera->sectionPosition(sec);
+            return x > 4 && x < cabecera->sectionSize(sec) - 4;
+        };
+        if (pulsado) m_tituloPulsado = dentro() ? sec : -1;
+        const bool enTitulo =
+            !pulsado && e->button() == Qt::LeftButton && m_tituloPulsado >= 0 && m_tituloPulsado == sec && dentro();
+        if (!pulsado) m_tituloPulsado = -1;
         if (pulsado) {
             int b = BotonVb(e->button()), s = KxTeclas::EstadoShift(e->modifiers());
             const QPoint p = horizontalHeader()->mapTo(this, e->position().toPoint());
@@ -198,6 +211,7 @@ KxFlexGrid::KxFlexGrid(QWidget* parent) : QTableView(parent), m_model(new KxFlex
         } else if (e->button() == Qt::LeftButton) {
             emit Click();
         }
+        if (enTitulo) emit TituloClick(sec + hc);
     });
     h->viewport()->installEventFilter(filtro);
     // The cells' area paints its whole background itself (paintEvent): Qt then shifts what it

@@ -166,6 +166,8 @@ signals:
     void LeaveCell();
     void RowColChange();
     void KeyDown(int* KeyCode, int* Shift);
+    // A left click on a column's title (not on its edge, where a drag resizes it): the grid column.
+    void TituloClick(int Col);
     void KeyPress(int* KeyAscii);
     void KeyUp(int* KeyCode, int* Shift);
     void MouseDown(int* Button, int* Shift, float* x, float* y);
@@ -207,6 +209,7 @@ private:
     KxFlexGridModel* m_model;
     int m_row = 1, m_col = 1, m_rowSel = 1, m_colSel = 1;
     int m_mouseRow = -1, m_mouseCol = -1;
+    int m_tituloPulsado = -1; // the title section a left press went down on
     int m_fillStyle = 0;
     bool m_sincronizando = false;
     bool m_teclaConsumida = false;

@@ -404,11 +404,26 @@ void KxFlexGridModel::setTipoColumna(int c, int tipo)
     m_tipos[c] = static_cast<signed char>(tipo);
 }
 
+void KxFlexGridModel::setTituloVisible(std::function<QString(const QString&)> titulo)
+{
+    m_tituloVisible = std::move(titulo);
+    if (HeaderRows() && columnCount() > 0) emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+QString KxFlexGridModel::tituloVisible(int c) const
+{
+    const QString t = text(0, c);
+    if (!m_tituloVisible) return t;
+    const QString v = m_tituloVisible(t);
+    return v.isEmpty() ? t : v;
+}
+
 QVariant KxFlexGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal) {
         if (role == LibroExcel::RolTipoColumna) return tipoColumna(section + HeaderCols());
         if (!HeaderRows()) return QVariant();
+        if (role == Qt::DisplayRole && m_tituloVisible) return tituloVisible(section + HeaderCols());
         return cellRole(0, section + HeaderCols(), role);
     }
     if (!HeaderCols()) return QVariant();

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 #include <optional>
 
 // The cells of a flex grid: a matrix of texts with optional colours, bold and alignment per
@@ -78,6 +80,10 @@ public:
     void setTiposColumna(QVector<signed char> tipos) { m_tipos = std::move(tipos); }
     void setTipoColumna(int c, int tipo);
     int tipoColumna(int c) const { return c >= 0 && c < m_tipos.size() ? m_tipos[c] : 0; }
+    // The title a column shows for its row-0 text (a field name in the operator's words); the
+    // row-0 text stays what the grid's code finds its columns by.
+    void setTituloVisible(std::function<QString(const QString&)> titulo);
+    QString tituloVisible(int c) const;
 
     // ---- formats ------------------------------------------------------------------------------
     QColor cellBackColor(int r, int c) const; // the colour in effect
@@ -140,6 +146,7 @@ private:
     QVector<QColor> m_rowFore;
     QVector<int> m_colAlign;
     QVector<signed char> m_tipos;
+    std::function<QString(const QString&)> m_tituloVisible;
     QFont m_font, m_boldFont;
     bool m_redraw = true;
     bool m_pending = false;
