@@ -109,18 +109,21 @@ int QtOperator::msgBox(const QString& text, int style, const QString& title)
     std::vector<QPushButton*> buttons;
     for (const auto& b : offered) buttons.push_back(box.addButton(QString::fromUtf8(b.caption), QMessageBox::ActionRole));
     const int def = (style & 0x300) == MsgBoxStyle::DefaultButton2 ? 1 : (style & 0x300) == MsgBoxStyle::DefaultButton3 ? 2 : 0;
+    // The default button has the focus too: Enter and Space both answer it.
     box.setDefaultButton(buttons[std::min<std::size_t>(def, buttons.size() - 1)]);
-    // Escape: Cancel when offered, OK on an OK-only box; otherwise the box must be answered.
+    // Escape: Cancel when offered, Abort on an Abort/Retry/Ignore box, OK on an OK-only box;
+    // otherwise the box must be answered.
+    int escape = -1;
     for (std::size_t i = 0; i < offered.size(); ++i)
-        if (offered[i].result == MsgBoxResult::Cancel || (offered.size() == 1 && offered[i].result == MsgBoxResult::OK))
-            box.setEscapeButton(buttons[i]);
+        if (offered[i].result == MsgBoxResult::Cancel || offered[i].result == MsgBoxResult::Abort ||
+            (offered.size() == 1 && offered[i].result == MsgBoxResult::OK))
+            escape = int(i);
+    if (escape >= 0) box.setEscapeButton(buttons[size_t(escape)]);
     box.exec();
     for (std::size_t i = 0; i < buttons.size(); ++i)
         if (box.clickedButton() == buttons[i]) return offered[i].result;
     // Closed otherwise: the escape answer, else Cancel.
-    for (std::size_t i = 0; i < offered.size(); ++i)
-        if (offered[i].result == MsgBoxResult::Cancel) return MsgBoxResult::Cancel;
-    return offered.size() == 1 ? MsgBoxResult::OK : MsgBoxResult::Cancel;
+    return escape >= 0 ? offered[size_t(escape)].result : MsgBoxResult::Cancel;
 }
 
 QString QtOperator::inputBox(const QString& prompt, const QString& title, const QString& defaultText, bool* ok)

@@ -530,6 +530,7 @@ void SqliteProvider::open(const ConnectionParams& params)
     close();
     m_errors.clear();
     m_path = params.database;
+    cuentaPara(m_path);
     sqlite3* db = nullptr;
     // A connection serves the thread that opened it only, so it takes no lock of its own around
     // every call (each value of each fetched row paid for two).
@@ -669,6 +670,7 @@ QStringList SqliteProvider::traduce(const QString& sql)
 
 long SqliteProvider::execute(const QString& sql)
 {
+    const Envio envio(*this);
     m_errors.clear();
     requireOpen(sql);
     return runBatch(traduce(sql), sql, nullptr);
@@ -676,6 +678,7 @@ long SqliteProvider::execute(const QString& sql)
 
 RecordsetPtr SqliteProvider::query(const QString& sql)
 {
+    const Envio envio(*this);
     m_errors.clear();
     requireOpen(sql);
     RecordsetPtr rs;
@@ -698,6 +701,7 @@ struct PonLector {
 
 RecordsetPtr SqliteProvider::queryInto(const QString& sql, LectorFilas& lector)
 {
+    const Envio envio(*this);
     m_errors.clear();
     requireOpen(sql);
     const QStringList sentencias = traduce(sql);
@@ -728,6 +732,7 @@ QString SqliteProvider::conMarcas(const QString& sql, const QVariantList& Valore
 
 long SqliteProvider::execute(const QString& sql, const QVariantList& Valores)
 {
+    const Envio envio(*this);
     m_errors.clear();
     requireOpen(sql);
     return runBatch(traduce(conMarcas(sql, Valores)), sql, nullptr, &Valores);
@@ -735,6 +740,7 @@ long SqliteProvider::execute(const QString& sql, const QVariantList& Valores)
 
 RecordsetPtr SqliteProvider::query(const QString& sql, const QVariantList& Valores)
 {
+    const Envio envio(*this);
     m_errors.clear();
     requireOpen(sql);
     RecordsetPtr rs;
@@ -1073,11 +1079,13 @@ RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement, void*
 
 RecordsetPtr SqliteProvider::queryEditable(const QString& sql)
 {
+    const Envio envio(*this);
     return editable(query(sql), sql);
 }
 
 RecordsetPtr SqliteProvider::queryEditable(const QString& sql, const QVariantList& Valores)
 {
+    const Envio envio(*this);
     RecordsetPtr rs = query(sql, Valores);
     return editable(rs, conMarcas(sql, Valores));
 }
@@ -1140,6 +1148,7 @@ QSet<QString> SqliteProvider::Impl::viewKey(sqlite3* db, const QString& view,
 // Writes one change of an editable recordset, its values bound (forma tells how its row is found).
 void SqliteProvider::writeChange(const RecordsetChange& c)
 {
+    const Envio envio(*this);
     requireOpen(QString());
     const FormaCambio& f = forma(c.table, c.fields);
     auto cambiado = [&c](int i) { return i < c.changed.size() && c.changed[i]; };
@@ -1281,6 +1290,7 @@ void SqliteProvider::beginTransaction()
 {
     requireOpen(QStringLiteral("BEGIN TRANSACTION"));
     if (d->tranCount == 0) {
+        const Envio envio(*this);
         if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
             raise(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), QStringLiteral("BEGIN TRANSACTION"));
     }
@@ -1297,6 +1307,7 @@ void SqliteProvider::commitTransaction()
                            providerName(), QStringLiteral("COMMIT TRANSACTION"), 3902, QStringLiteral("25000")));
     }
     if (--d->tranCount > 0) return;
+    const Envio envio(*this);
     if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         const int code = sqlite3_extended_errcode(m_db);
         const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
@@ -1309,7 +1320,10 @@ void SqliteProvider::rollbackTransaction()
 {
     requireOpen(QStringLiteral("ROLLBACK TRANSACTION"));
     // Tolerant: the failing statement of a script may have rolled back already.
-    if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!sqlite3_get_autocommit(m_db)) {
+        const Envio envio(*this);
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
     d->tranCount = 0;
 }
 
@@ -1330,6 +1344,7 @@ QStringList SqliteProvider::tableNames()
 {
     static const char* const sql =
         "SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY name";
+    const Envio envio(*this);
     m_errors.clear();
     requireOpen(QString::fromLatin1(sql));
     StmtGuard g;
@@ -1358,6 +1373,7 @@ QList<ColumnInfo> SqliteProvider::columns(const QString& tableName)
         schema = unquoteName(table.section(u'.', 0, 0));
         bare = unquoteName(table.section(u'.', -1));
     }
+    const Envio envio(*this);
     QList<ColumnInfo> out;
     const QString sql = QStringLiteral("PRAGMA %1table_info(%2)")
                             .arg(schema.isEmpty() ? QString() : quoteIdent(schema) + u'.', quoteIdent(bare));
@@ -1388,6 +1404,7 @@ bool SqliteProvider::isView(const QString& name)
 {
     if (!m_db) return false;
     if (!d->viewsRead) {
+        const Envio envio(*this);
         StmtGuard g;
         if (sqlite3_prepare_v2(m_db, "SELECT name FROM sqlite_master WHERE type = 'view'", -1, &g.s, nullptr) != SQLITE_OK || !g.s)
             return false;
@@ -1408,6 +1425,7 @@ QString SqliteProvider::declaredType(const QString& table, const QString& column
 
 void SqliteProvider::executeNative(const QString& sqliteSql)
 {
+    const Envio envio(*this);
     m_errors.clear();
     requireOpen(sqliteSql);
     char* err = nullptr;
@@ -1423,6 +1441,7 @@ void SqliteProvider::executeNative(const QString& sqliteSql)
 
 RecordsetPtr SqliteProvider::queryNative(const QString& sqliteSql)
 {
+    const Envio envio(*this);
     m_errors.clear();
     requireOpen(sqliteSql);
     RecordsetPtr rs;

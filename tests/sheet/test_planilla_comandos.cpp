@@ -244,7 +244,8 @@ protected:
 };
 
 const char* kPrimera = "Muy importante...\r\nEsta opcion borra todos los registros seleccionados\r\n-Esta seguro de Continuar...?";
-const char* kUltima = "Esta seguro que desea borrar los articulos seleccionados?";
+// The last question names how many articles go, or the one article.
+QString Ultima(int n) { return QString::fromUtf8("¿Está seguro de que desea borrar los %1 artículos seleccionados?").arg(n); }
 
 TEST_F(ComandosDb, DeletesTheMarkedArticlesWithTheirRowsAndReplicates)
 {
@@ -275,8 +276,12 @@ TEST_F(ComandosDb, DeletesTheMarkedArticlesWithTheirRowsAndReplicates)
     TestOperator().answerMsgBox(MsgBoxResult::Yes).answerMsgBox(MsgBoxResult::Yes);
     f->UtilVek1_click("borrar");
 
-    EXPECT_EQ(TestOperator().messages(), QStringList({kPrimera, kUltima}));
+    EXPECT_EQ(TestOperator().messages(), QStringList({kPrimera, Ultima(2)}));
     EXPECT_EQ(TestOperator().titles(), QStringList({"Atención!", "Ultimo Aviso?"}));
+    // Both open on "No"; what was deleted is told after.
+    for (int i : {0, 1}) EXPECT_EQ(TestOperator().shown()[size_t(i)].style & 0x300, MsgBoxStyle::DefaultButton2);
+    EXPECT_EQ(TestOperator().shown().back().kind, "notice");
+    EXPECT_EQ(TestOperator().shown().back().text, QString::fromUtf8("Se borraron 2 artículos."));
     EXPECT_EQ(Filas("A1"), 0);
     EXPECT_EQ(Filas("B'2"), 0);
     EXPECT_EQ(Filas("C3"), 4 - 1); // its rows stay (it has no price row)
@@ -301,7 +306,7 @@ TEST_F(ComandosDb, NoAtEitherQuestionDeletesNothing)
     TestOperator().clear();
     TestOperator().answerMsgBox(MsgBoxResult::Yes).answerMsgBox(MsgBoxResult::No);
     f->UtilVek1_click("BORRAR");
-    EXPECT_EQ(TestOperator().messages(), QStringList({kPrimera, kUltima}));
+    EXPECT_EQ(TestOperator().messages(), QStringList({kPrimera, Ultima(3)}));
     for (const Articulo& a : articulos) EXPECT_EQ(Filas(a.codigo), a.id == 3 ? 3 : 4) << a.codigo;
     EXPECT_EQ(db.count("V_MV_PRECIOSHIS"), 0);
 }
@@ -343,6 +348,12 @@ TEST_F(ComandosDb, RefusedDeletionLeavesTheArticleAsItWasAndSaysSo)
         EXPECT_EQ(Filas("A1"), 4) << c.respuesta;
         EXPECT_EQ(db.count("V_MV_PRECIOSHIS", "IDARTICULO = 'A1'"), 0);
         EXPECT_EQ(Filas("B'2"), c.sigueConElOtro ? 0 : 4) << c.respuesta;
+        // The notice after names what went, and only that.
+        const ScriptedOperator::Shown& ultimo = TestOperator().shown().back();
+        if (c.sigueConElOtro)
+            EXPECT_EQ(ultimo.text, QString::fromUtf8("Se borró el artículo B'2 - Bizcochos."));
+        else
+            EXPECT_NE(ultimo.kind, "notice");
     }
 }
 

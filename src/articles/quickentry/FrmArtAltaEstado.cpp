@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "CodigoGuardado.h"
 #include "DB_Dll.h"
 #include "ExtIni.h"
 #include "HttpClient.h"
@@ -198,6 +199,7 @@ void ArtAlta::OpcionCambiada(const QString& Control)
 void ArtAlta::Form_Load()
 {
     Cargada = true;
+    ArticuloGrabado.clear();
     Label1Visible = !DesdeConsulta;
     Inicializa();
     CarpetaImagenes = Cfg(QStringLiteral("RutaImagenes")).trimmed();
@@ -284,6 +286,7 @@ void ArtAlta::Inicializa()
             Grabando = false;
         },
         [&] { UltimoPrecio = UltimoCosto = UltimaUtilidad = Currency(); },
+        [&] { ArticuloEnPantalla.clear(), BarraEnPantalla.clear(); },
     });
 }
 
@@ -317,6 +320,7 @@ void ArtAlta::CmdAlta_Click()
         pAceptar = true;
         // The caller is handed the article that was saved.
         CodArtNuevo = Texto(QStringLiteral("IdArticulo")).trimmed();
+        ArticuloGrabado = CodArtNuevo;
         Inicializa();
         LblProcesoFondo = Qt::white;
         LblProceso = QStringLiteral("Se ha grabado correctamente el articulo ") + CodArtNuevo;
@@ -400,6 +404,11 @@ void ArtAlta::CampoValida(Campo& Texto)
     auto paso = [&](const std::function<void()>& f) { RunTreatedStep(trata, f, QStringLiteral("CAMPO_VALIDA")); };
     try {
         if (Igual(df, QStringLiteral("Codigo"))) {
+            // The barcode of the article shown (none, for one that has none): it stays as shown,
+            // with what the operator has typed over it since.
+            if (!ArticuloEnPantalla.isEmpty() && CodigoGuardado::Articulo(valor) == BarraEnPantalla) return;
+            ArticuloEnPantalla.clear();
+            BarraEnPantalla.clear();
             if (valor.trimmed().isEmpty()) {
                 ArticuloNuevo = true;
                 ArticuloExistente = false;
@@ -712,13 +721,13 @@ void ArtAlta::RecalculaPrecioUtilidad(const QString& CampoIn, const QString& Val
     Q_UNUSED(Valor);
     try {
         QString campo = Igual(CampoIn, QStringLiteral("UTL_P1")) ? QStringLiteral("Precio") : CampoIn;
-        const Currency costo = Cur(Texto(QStringLiteral("Costo")));
-        const Currency precio = Cur(Texto(QStringLiteral("Precio")));
-        Currency tasa = Cur(Texto(QStringLiteral("TasaIVA")));
+        const Currency costo = Importe(QStringLiteral("Costo"));
+        const Currency precio = Importe(QStringLiteral("Precio"));
+        Currency tasa = Importe(QStringLiteral("TasaIVA"));
         if (tasa.isZero()) tasa = Cur(Cfg(QStringLiteral("PIVA")));
-        const bool conIva = CheckDe(QStringLiteral("Exento"))->Value == 0 && MaestroConIva;
+        const bool conIva = PrecioConIva();
         auto precioDesdeMargen = [&] {
-            const Currency margen = Cur(Texto(QStringLiteral("UTL_P1")));
+            const Currency margen = Importe(QStringLiteral("UTL_P1"));
             if (margen <= Currency()) return;
             const Currency producto = costo * margen;
             Currency p = costo + Currency::fromDouble(producto.toDouble() / 100.0);
@@ -746,6 +755,20 @@ void ArtAlta::RecalculaPrecioUtilidad(const QString& CampoIn, const QString& Val
     }
 }
 
+bool ArtAlta::PrecioConIva() const
+{
+    for (const Check& c : ChkFields)
+        if (Igual(c.DataField, QStringLiteral("Exento")) && c.Value) return false;
+    // As lblPreciosIva tells the operator: the retail edition's sale prices include VAT too.
+    return MaestroConIva || EsRetail;
+}
+
+Currency ArtAlta::Importe(const QString& DataField) const
+{
+    Currency c;
+    return ModFormato::LeeImporte(Texto(DataField), c) ? c : Currency();
+}
+
 void ArtAlta::VerRelacion()
 {
     for (Campo& l : lblDesc)
@@ -769,6 +792,10 @@ void ArtAlta::VerRelacion()
 
 void ArtAlta::MuestraArticulo()
 {
+    RunIgnoringErrors({[&] {
+        ArticuloEnPantalla = util().LimitaLargo(TextoValor(RsArticulo->field(QStringLiteral("IdArticulo"))).trimmed(), 25);
+        BarraEnPantalla = CodigoGuardado::Articulo(TextoValor(RsArticulo->field(QStringLiteral("codigobarra"))));
+    }});
     AsignarDatos();
     VerRelacion();
     for (int i = 0; i < 3; ++i) TxtDesc[i].Texto = lblDesc[i].Texto;

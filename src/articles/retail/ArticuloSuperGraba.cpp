@@ -151,11 +151,14 @@ void ArticuloSuper::UtilVek1_click(const QString& Key)
                 const bool rehusado = cambioCosto && confirmaCosto(false);
                 if (!rehusado) {
                     pasoComando([&] { GrabaArticulo(); });
-                    if (cambioCosto)
+                    // The composed articles follow a cost that landed, never a refused one.
+                    if (cambioCosto && !mErrorGrabacion)
                         confirmaCosto(true);
                     if (pLlamadaInterna) {
                         pAceptar = true;
                         descarga();
+                    } else if (mErrorGrabacion) {
+                        // Nothing landed: the form keeps what the operator typed, for correction.
                     } else {
                         const bool nuevo = EsAlta;
                         pasoComando([&] { Inicializa(); });

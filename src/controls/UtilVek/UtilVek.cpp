@@ -46,7 +46,7 @@ struct Estandar {
 };
 const Estandar kEstandar[19] = {
     {"NUEVO", "Nuevo", "Crear nuevo"},
-    {"BORRAR", "Borrar", "Borrar actual"},
+    {"BORRAR", "Borrar F10", "Borrar actual (F10)"},
     {"REPORTE", "Reporte", "Abrir reportes / impresiones"},
     {"CONSULTAR", "Consultar", "Consultar"},
     {"PLANILLA", "Planilla", "Abrir planilla"},

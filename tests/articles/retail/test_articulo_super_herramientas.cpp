@@ -648,8 +648,9 @@ TEST_F(SuperHerramientas, CargaRapidaSimilaresYUnidades)
     a.CmdArtSimilares_Click();
     EXPECT_EQ(similares, QStringList{"TAB"});
     respuesta = {};
-    a.CmdBaseMaestra_Click();
-    EXPECT_EQ(a.TxtFields[0].Texto, "");
+    a.CmdBaseMaestra_Click(); // nothing saved there: the form keeps the article it holds
+    EXPECT_EQ(a.TxtFields[0].Texto, "TAB");
+    EXPECT_EQ(a.Texto("Descripcion"), "TAB");
 
     // The units program gets the code as one item; a code that could start another is refused.
     QFile programaUnidades(programa.path() + "/Tolvar");
