@@ -151,6 +151,9 @@ void ArticuloSuper::UtilVek1_click(const QString& Key)
                 const bool rehusado = cambioCosto && confirmaCosto(false);
                 if (!rehusado) {
                     pasoComando([&] { GrabaArticulo(); });
+                    // What landed is no typing to lose: leaving the form now asks nothing.
+                    if (!mErrorGrabacion)
+                        TomaMuestra();
                     // The composed articles follow a cost that landed, never a refused one.
                     if (cambioCosto && !mErrorGrabacion)
                         confirmaCosto(true);
