@@ -425,10 +425,7 @@ void ReponeFila(Recordset& rs, const QVector<QVariant>& valores)
 
 class Lote {
 public:
-    explicit Lote(DB_Dll& db) : m_db(db), m_activo(HayPuntos(db))
-    {
-        if (m_activo) m_replicas.emplace();
-    }
+    explicit Lote(DB_Dll& db) : m_db(db), m_activo(HayPuntos(db)) {}
     ~Lote()
     {
         // Left by anything but the run's own end: the open batch is not committed.
@@ -451,7 +448,7 @@ public:
             m_filas = 0;
             m_reloj.start();
         }
-        m_replicas0 = m_replicas->Cantidad();
+        m_replicas0 = ModGruposEmp::CambiosEnTransaccion();
         m_paso = 0;
         m_rs = &rs;
         m_valores = rs.eof() ? QVector<QVariant>() : rs.rows().at(rs.absolutePosition() - 1);
@@ -477,14 +474,14 @@ public:
             // The database undid the whole batch itself (a full disk, an I/O error): its rows
             // were not written, and the run cannot go on as if they had been.
             m_abierto = false;
-            m_replicas->DescartaDesde(0);
+            ModGruposEmp::DescartaCambiosDesde(0);
             throw ProgramError(3704,
                                QStringLiteral("La base de datos deshizo la transaccion en curso: los ultimos articulos "
                                               "del aumento no se grabaron y el proceso se detiene."),
                                kRutina);
         }
         PuntoGuardado(m_db, Punto::Vuelve, kPunto);
-        m_replicas->DescartaDesde(m_replicas0);
+        ModGruposEmp::DescartaCambiosDesde(m_replicas0);
         if (m_rs) ReponeFila(*m_rs, m_valores);
         Confirma();
         return true;
@@ -513,7 +510,6 @@ public:
             if (m_antesDeConfirmar) m_antesDeConfirmar();
             m_db.gCnn->commitTransaction();
         }
-        m_replicas->Envia();
     }
     bool Activo() const { return m_activo; }
     void AntesDeConfirmar(std::function<void()> f) { m_antesDeConfirmar = std::move(f); }
@@ -522,7 +518,6 @@ private:
     inline static const QString kPunto = QStringLiteral("tv_fila");
     DB_Dll& m_db;
     const bool m_activo;
-    std::optional<ModGruposEmp::ReplicacionesDiferidas> m_replicas;
     bool m_abierto = false;
     bool m_enFila = false;
     int m_filas = 0;
@@ -859,8 +854,6 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
                                          + Lista.trimmed()
         : hayLista                   ? QStringLiteral("la lista ") + Lista.trimmed()
                                      : QStringLiteral("el maestro de articulos (") + destino + QStringLiteral(")");
-    // Each target of the replication is marked, told and cleared once for the whole run.
-    const ModGruposEmp::CorridaReplicacion replicacion;
     std::optional<CorridaRegistrada> corrida;
 
     try {
