@@ -3,8 +3,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <sqlite3.h>
 
@@ -12,6 +15,7 @@
 #include <map>
 #include <memory>
 
+#include "ConteoSentencias.h"
 #include "DB_Dll.h"
 #include "ModGlobal.h"
 #include "Operator.h"
@@ -61,6 +65,7 @@ public:
     QString saveFileName(const FileDialogRequest&) override { return {}; }
     QString folderName(const QString&, const QString&) override { return {}; }
     void notice(const QString&, const QString&) override {}
+    void printPreview(const QString&, const std::function<void(QPagedPaintDevice*)>&) override { ++shown; }
 
 private:
     int siNo;
@@ -77,6 +82,54 @@ inline void CreaBase(const QString& path, const char* datos)
     db.executeNative(datos);
     db.close();
 }
+
+// The three points of sale of a shop: each a copy of the main file as it stands (the same
+// catalogue), named in V_TA_TPV of the main database as the program finds its targets, beside it;
+// the company-group database is not in use. Their paths, in order.
+inline QStringList CreaPuntosDeVenta(const QString& principal)
+{
+    const QDir dir = QFileInfo(principal).dir();
+    QStringList rutas;
+    for (int k = 1; k <= 3; ++k) {
+        rutas << dir.filePath(QStringLiteral("TPV%1.db").arg(k));
+        QFile::remove(rutas.back());
+        QFile::copy(principal, rutas.back());
+    }
+    SqliteProvider db;
+    ConnectionParams params;
+    params.database = principal;
+    db.open(params);
+    db.executeNative(
+        "INSERT INTO V_TA_TPV (CODIGO, Descripcion, Server, Dbname, Usuario) VALUES "
+        "('   1', 'Local 1', '#SQLITE', 'TPV1', 'u'), ('   2', 'Local 2', '#SQLITE', 'TPV2', 'u'), "
+        "('   3', 'Local 3', '#SQLITE', 'TPV3', 'u');"
+        "DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'GRP_Deshabilitado';"
+        "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'GRP_Deshabilitado', '1');");
+    db.close();
+    return rutas;
+}
+
+// The statements the program sent to the main database and to each point of sale over a span:
+// started with the span, read at its end. Per unit of work (an article, an action) they are the
+// figure's "env_principal" and "env_tpv" (the mean over the points of sale).
+struct Envios {
+    QString principal;
+    QStringList tpv;
+    quint64 aPrincipal = 0, aTpv = 0; // summed over the spans
+    int spans = 0;
+    void Empieza() const { ConteoSentencias::Reinicia(); }
+    void Termina()
+    {
+        aPrincipal += ConteoSentencias::De(principal);
+        for (const QString& t : tpv) aTpv += ConteoSentencias::De(t);
+        ++spans;
+    }
+    double PorPrincipal(double unidades) const { return spans ? double(aPrincipal) / spans / unidades : 0; }
+    double PorTpv(double unidades) const
+    {
+        return spans && !tpv.isEmpty() ? double(aTpv) / spans / tpv.size() / unidades : 0;
+    }
+};
 
 // The program's session on that file, as the administrator user "ANA".
 inline void ConectaPrograma(const QString& path)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConteoSentencias.h"
 #include "Recordset.h"
 
 #include <QList>
@@ -120,6 +121,9 @@ public:
     // Catalogue.
     virtual QStringList tableNames() = 0;          // tables and views
     virtual QList<ColumnInfo> columns(const QString& table) = 0; // empty when the table is unknown
+    // The most values one statement may carry apart: the server takes 2,100 parameters in one
+    // statement (a little is left for the statement's own); SQLite's limit is set when it is built.
+    virtual int valoresPorSentencia() const { return 2000; }
     virtual void setCommandTimeout(int seconds) { m_commandTimeout = seconds; }
     int commandTimeout() const { return m_commandTimeout; }
 
@@ -130,7 +134,37 @@ public:
     const QList<ProviderErrorInfo>& errors() const { return m_errors; }
     void clearErrors() { m_errors.clear(); }
 
+    // Statements this connection sent since it was made or reset: on a server each is a round trip
+    // (a statement or a batch as handed over, a transaction's start or end, a row an editable
+    // recordset writes, a catalogue read). Every connection to the database adds to its count in
+    // ConteoSentencias as well.
+    quint64 sentenciasEnviadas() const { return m_enviadas; }
+    void reiniciaSentencias() { m_enviadas = 0; }
+
 protected:
+    // The database the connection's statements are counted for (set by open).
+    void cuentaPara(const QString& base) { m_contador = ConteoSentencias::Para(base); }
+    // One statement sent.
+    void cuentaSentencia()
+    {
+        ++m_enviadas;
+        if (m_contador) ConteoSentencias::Enviada(*m_contador);
+    }
+    // One request to the engine, counted once however many of the provider's own calls serve it
+    // (a batch that begins a transaction, an editable query, the catalogue read for a statement).
+    class Envio {
+    public:
+        explicit Envio(DbProvider& p) : m_p(p)
+        {
+            if (m_p.m_envios++ == 0) m_p.cuentaSentencia();
+        }
+        ~Envio() { --m_p.m_envios; }
+        Envio(const Envio&) = delete;
+        Envio& operator=(const Envio&) = delete;
+
+    private:
+        DbProvider& m_p;
+    };
     // The hooks, each when set; a hook's own failure is the caller's (beforeCommit) or dropped.
     void runBeforeCommit();
     void runAfterCommit();
@@ -142,6 +176,9 @@ protected:
     int m_commandTimeout = 45;
 
 private:
+    quint64 m_enviadas = 0;
+    int m_envios = 0;
+    std::shared_ptr<ConteoSentencias::Contador> m_contador;
     TransactionHooks m_hooks;
     std::function<bool()> m_lockWaitQuestion;
 };

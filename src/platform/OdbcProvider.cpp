@@ -356,6 +356,8 @@ struct OdbcProvider::Impl {
 
     void setAutocommit(bool on, const QString& statement)
     {
+        // The driver tells the server (FreeTDS: SET IMPLICIT_TRANSACTIONS): one round trip.
+        q->cuentaSentencia();
         const SQLRETURN r = SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT,
                                               reinterpret_cast<SQLPOINTER>(SQLULEN(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF)),
                                               SQL_IS_UINTEGER);
@@ -372,6 +374,7 @@ struct OdbcProvider::Impl {
     void endTransaction(SQLSMALLINT how, const QString& statement)
     {
         txDepth = 0;
+        q->cuentaSentencia();
         const SQLRETURN r = SQLEndTran(SQL_HANDLE_DBC, dbc, how);
         if (r == SQL_ERROR || r == SQL_INVALID_HANDLE) {
             const QList<DiagRecord> recs = diagnostics(SQL_HANDLE_DBC, dbc);
@@ -525,9 +528,11 @@ struct OdbcProvider::Impl {
         } else if (plan.whole && plan.opensTransaction && !sqlite && connected) {
             // The server ran the batch's own transaction: undo whatever of it is still open.
             StatementHandle st;
-            if (SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st.h)))
+            if (SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st.h))) {
+                q->cuentaSentencia();
                 SQLExecDirect(st, const_cast<SQLCHAR*>(reinterpret_cast<const SQLCHAR*>("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION")),
                               SQL_NTS);
+            }
         }
     }
 
@@ -537,6 +542,7 @@ struct OdbcProvider::Impl {
         StatementHandle st;
         st.h = allocStatement(shown);
         QByteArray b = text.toUtf8();
+        q->cuentaSentencia();
         SQLRETURN r = SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(b.data()), SQLINTEGER(b.size()));
         for (;;) {
             check(r, SQL_HANDLE_STMT, st, shown, QStringLiteral("SQLExecDirect"), text);
@@ -733,6 +739,7 @@ struct OdbcProvider::Impl {
             StatementHandle st;
             st.h = allocStatement(shown);
             QByteArray s = schemaAsked.toUtf8(), n = name.toUtf8();
+            q->cuentaSentencia();
             check(SQLColumns(st, nullptr, 0, schemaAsked.isEmpty() ? nullptr : reinterpret_cast<SQLCHAR*>(s.data()),
                              schemaAsked.isEmpty() ? 0 : SQL_NTS, reinterpret_cast<SQLCHAR*>(n.data()), SQL_NTS, nullptr, 0),
                   SQL_HANDLE_STMT, st, shown, QStringLiteral("SQLColumns"));
@@ -774,6 +781,7 @@ struct OdbcProvider::Impl {
             StatementHandle st;
             st.h = allocStatement(shown);
             QByteArray s = schema.toUtf8(), n = exactName.toUtf8();
+            q->cuentaSentencia();
             const SQLRETURN r = SQLPrimaryKeys(st, nullptr, 0, schema.isEmpty() ? nullptr : reinterpret_cast<SQLCHAR*>(s.data()),
                                                schema.isEmpty() ? 0 : SQL_NTS, reinterpret_cast<SQLCHAR*>(n.data()), SQL_NTS);
             if (SQL_SUCCEEDED(r)) {
@@ -1028,6 +1036,8 @@ void OdbcProvider::open(const ConnectionParams& params)
     d->sqlite = d->infoText(SQL_DBMS_NAME).contains(QLatin1String("SQLite"), Qt::CaseInsensitive)
                 || OdbcConnectionString::TargetsSqlite(params);
     d->database = params.database.isEmpty() ? d->infoText(SQL_DATABASE_NAME) : params.database;
+    // An embedded file counts as the file, whichever provider reaches it.
+    cuentaPara(d->sqlite ? d->database : QStringLiteral("odbc:") + params.server + u'/' + d->database);
     if (d->sqlite) {
         Impl* impl = d.get();
         d->translator = std::make_unique<TSqlTranslator>(
@@ -1134,6 +1144,7 @@ QStringList OdbcProvider::tableNames()
     StatementHandle st;
     st.h = d->allocStatement(shown);
     QByteArray types("TABLE,VIEW");
+    cuentaSentencia();
     d->check(SQLTables(st, nullptr, 0, nullptr, 0, nullptr, 0, reinterpret_cast<SQLCHAR*>(types.data()), SQL_NTS),
              SQL_HANDLE_STMT, st, shown, shown);
     SQLSMALLINT nc = 0;

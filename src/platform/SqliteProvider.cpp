@@ -532,6 +532,7 @@ void SqliteProvider::open(const ConnectionParams& params)
     close();
     m_errors.clear();
     m_path = params.database;
+    cuentaPara(m_path);
     d->abriendo = true;
     sqlite3* db = nullptr;
     // A connection serves the thread that opened it only, so it takes no lock of its own around
@@ -658,6 +659,11 @@ void SqliteProvider::setCommandTimeout(int seconds)
     if (m_db) sqlite3_busy_timeout(m_db, std::max(1, seconds) * 1000);
 }
 
+int SqliteProvider::valoresPorSentencia() const
+{
+    return m_db ? sqlite3_limit(m_db, SQLITE_LIMIT_VARIABLE_NUMBER, -1) : 999;
+}
+
 bool SqliteProvider::isOpen() const
 {
     return m_db != nullptr;
@@ -715,6 +721,7 @@ QStringList SqliteProvider::traduce(const QString& sql)
 
 long SqliteProvider::execute(const QString& sql)
 {
+    const Envio envio(*this);
     m_errors.clear();
     requireOpen(sql);
     return runBatch(traduce(sql), sql, nullptr);
@@ -722,6 +729,7 @@ long SqliteProvider::execute(const QString& sql)
 
 RecordsetPtr SqliteProvider::query(const QString& sql)
 {
+    const Envio envio(*this);
     m_errors.clear();
     requireOpen(sql);
     RecordsetPtr rs;
@@ -744,6 +752,7 @@ struct PonLector {
 
 RecordsetPtr SqliteProvider::queryInto(const QString& sql, LectorFilas& lector)
 {
+    const Envio envio(*this);
     m_errors.clear();
     requireOpen(sql);
     const QStringList sentencias = traduce(sql);
@@ -774,6 +783,7 @@ QString SqliteProvider::conMarcas(const QString& sql, const QVariantList& Valore
 
 long SqliteProvider::execute(const QString& sql, const QVariantList& Valores)
 {
+    const Envio envio(*this);
     m_errors.clear();
     requireOpen(sql);
     return runBatch(traduce(conMarcas(sql, Valores)), sql, nullptr, &Valores);
@@ -781,6 +791,7 @@ long SqliteProvider::execute(const QString& sql, const QVariantList& Valores)
 
 RecordsetPtr SqliteProvider::query(const QString& sql, const QVariantList& Valores)
 {
+    const Envio envio(*this);
     m_errors.clear();
     requireOpen(sql);
     RecordsetPtr rs;
@@ -1120,11 +1131,13 @@ RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement, void*
 
 RecordsetPtr SqliteProvider::queryEditable(const QString& sql)
 {
+    const Envio envio(*this);
     return editable(query(sql), sql);
 }
 
 RecordsetPtr SqliteProvider::queryEditable(const QString& sql, const QVariantList& Valores)
 {
+    const Envio envio(*this);
     RecordsetPtr rs = query(sql, Valores);
     return editable(rs, conMarcas(sql, Valores));
 }
@@ -1187,6 +1200,7 @@ QSet<QString> SqliteProvider::Impl::viewKey(sqlite3* db, const QString& view,
 // Writes one change of an editable recordset, its values bound (forma tells how its row is found).
 void SqliteProvider::writeChange(const RecordsetChange& c)
 {
+    const Envio envio(*this);
     requireOpen(QString());
     const FormaCambio& f = forma(c.table, c.fields);
     auto cambiado = [&c](int i) { return i < c.changed.size() && c.changed[i]; };
@@ -1332,6 +1346,7 @@ void SqliteProvider::beginTransaction()
     requireOpen(QStringLiteral("BEGIN TRANSACTION"));
     if (d->tranCount == 0) {
         for (;;) {
+            const Envio envio(*this);
             if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) break;
             const int code = sqlite3_extended_errcode(m_db);
             const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
@@ -1375,6 +1390,7 @@ void SqliteProvider::commitTransaction()
         throw;
     }
     d->tranCount = 0;
+    const Envio envio(*this);
     if (sqlite3_get_autocommit(m_db) || sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         const bool propia = !sqlite3_get_autocommit(m_db);
         const int code = propia ? sqlite3_extended_errcode(m_db) : SQLITE_ABORT;
@@ -1391,7 +1407,10 @@ void SqliteProvider::rollbackTransaction()
     requireOpen(QStringLiteral("ROLLBACK TRANSACTION"));
     const bool abierta = d->tranCount > 0 || !sqlite3_get_autocommit(m_db);
     // Tolerant: the failing statement of a script may have rolled back already.
-    if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!sqlite3_get_autocommit(m_db)) {
+        const Envio envio(*this);
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
     d->tranCount = 0;
     if (abierta) runAfterRollback();
 }
@@ -1413,6 +1432,7 @@ QStringList SqliteProvider::tableNames()
 {
     static const char* const sql =
         "SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY name";
+    const Envio envio(*this);
     m_errors.clear();
     requireOpen(QString::fromLatin1(sql));
     StmtGuard g;
@@ -1441,6 +1461,7 @@ QList<ColumnInfo> SqliteProvider::columns(const QString& tableName)
         schema = unquoteName(table.section(u'.', 0, 0));
         bare = unquoteName(table.section(u'.', -1));
     }
+    const Envio envio(*this);
     QList<ColumnInfo> out;
     const QString sql = QStringLiteral("PRAGMA %1table_info(%2)")
                             .arg(schema.isEmpty() ? QString() : quoteIdent(schema) + u'.', quoteIdent(bare));
@@ -1471,6 +1492,7 @@ bool SqliteProvider::isView(const QString& name)
 {
     if (!m_db) return false;
     if (!d->viewsRead) {
+        const Envio envio(*this);
         StmtGuard g;
         if (sqlite3_prepare_v2(m_db, "SELECT name FROM sqlite_master WHERE type = 'view'", -1, &g.s, nullptr) != SQLITE_OK || !g.s)
             return false;
@@ -1491,6 +1513,7 @@ QString SqliteProvider::declaredType(const QString& table, const QString& column
 
 void SqliteProvider::executeNative(const QString& sqliteSql)
 {
+    const Envio envio(*this);
     m_errors.clear();
     requireOpen(sqliteSql);
     char* err = nullptr;
@@ -1506,6 +1529,7 @@ void SqliteProvider::executeNative(const QString& sqliteSql)
 
 RecordsetPtr SqliteProvider::queryNative(const QString& sqliteSql)
 {
+    const Envio envio(*this);
     m_errors.clear();
     requireOpen(sqliteSql);
     RecordsetPtr rs;

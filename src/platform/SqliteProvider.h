@@ -41,6 +41,7 @@ public:
     QStringList tableNames() override;
     QList<ColumnInfo> columns(const QString& table) override;
     void setCommandTimeout(int seconds) override;
+    int valoresPorSentencia() const override;
 
     bool targetIsSqlite() const override { return true; }
     QString databaseName() const override { return m_path; }

@@ -159,10 +159,7 @@ void FrmMA_ArticulosSuper::construye()
     connect(UtilVek1, &UtilVek::click, this, &FrmMA_ArticulosSuper::UtilVek1_click);
     banda->addWidget(UtilVek1);
     auto* titulos = new QVBoxLayout;
-    LblMensaje = new QLabel(QStringLiteral("Imagen"), this);
-    LblMensaje->setVisible(false);
     lbltitulo = NuevoTitulo(this);
-    titulos->addWidget(LblMensaje);
     titulos->addWidget(lbltitulo);
     banda->addLayout(titulos, 1);
     raiz->addLayout(banda);
@@ -709,6 +706,11 @@ QWidget* FrmMA_ArticulosSuper::construyeColumnaImagen()
     w->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* v = new QVBoxLayout(w);
     v->setContentsMargins(0, 0, 0, 0);
+    // The picture commands' line: what a command did, or why it could not.
+    LblMensaje = new QLabel(QStringLiteral("Imagen"), w);
+    LblMensaje->setObjectName(QStringLiteral("LblMensaje"));
+    LblMensaje->setWordWrap(true);
+    v->addWidget(LblMensaje);
     PicLogo = new QFrame(w);
     PicLogo->setObjectName(QStringLiteral("PicLogo"));
     PicLogo->setFrameShape(QFrame::Box);
@@ -744,13 +746,13 @@ QWidget* FrmMA_ArticulosSuper::construyeColumnaImagen()
     boton("Subir Carrito", CmdSubirWeb, [this] { m->CmdSubirWeb_Click(); });
     boton("Ver Imagenes", CmdImagenes, [this] { m->CmdImagenes_Click(); });
     CmdImagenes->setToolTip(QStringLiteral("Consultar imagenes"));
-    auto* hint = new QLabel(QStringLiteral("Para descargar una imagen debe tener el codigo de barra"), w);
-    hint->setWordWrap(true);
-    v->addWidget(hint);
+    lblDescargaSinBarra = NotaDescargaSinBarra(w);
+    v->addWidget(lblDescargaSinBarra);
     txtCodigoBarra = new QLineEdit(w);
     txtCodigoBarra->setObjectName(QStringLiteral("txtCodigoBarra"));
     txtCodigoBarra->setMaxLength(25);
     txtCodigoBarra->setProperty(ControlProp::DataField, QStringLiteral("CodigoBarra"));
+    AtaNotaDescarga(lblDescargaSinBarra, txtCodigoBarra);
     v->addWidget(txtCodigoBarra);
     TxtDiasCaducidad = new QLineEdit(w);
     TxtDiasCaducidad->setObjectName(QStringLiteral("TxtDiasCaducidad"));
@@ -1010,6 +1012,18 @@ bool FrmMA_ArticulosSuper::eventFilter(QObject* o, QEvent* e)
         if (i >= 0) {
             m->IndiceCampoActual = i;
             m->ControlActivo = &m->TxtFields[i];
+            m->CampoCambiado = false;
+        }
+    } else if (e->type() == QEvent::FocusOut && !m_refrescando) {
+        // Leaving a typed-over amount takes it, so that the cost shown is the one a save stores;
+        // a code search opening under the field is not leaving it.
+        const int i = TxtFields.indexOf(qobject_cast<QLineEdit*>(o));
+        QWidget* nuevo = QApplication::focusWidget();
+        const bool busqueda = nuevo && (BusquedaCodigo1->isAncestorOf(nuevo) || BusquedaCodigo2->isAncestorOf(nuevo));
+        if (i >= 0 && m->CampoCambiado && !busqueda) {
+            tomaTextos();
+            ejecuta([&] { m->TxtFields_LostFocus(i); });
+            Refresca();
         }
     } else if (e->type() == QEvent::KeyRelease) {
         // The code search under a field with a lookup table (or the calendar of a date field).
@@ -1064,10 +1078,13 @@ void FrmMA_ArticulosSuper::UtilVek1_click(const QString& BTag)
     // The commands are the form's own; the window only hides or closes itself when they unload it.
     tomaTextos();
     m->DescargaFormulario = [this] {
-        if (m->pLlamadaInterna)
+        if (m->pLlamadaInterna) {
             hide();
-        else
-            close();
+            return;
+        }
+        m_cierraComando = true;
+        close();
+        m_cierraComando = false;
     };
     m->UtilVek1_click(BTag);
     Refresca();

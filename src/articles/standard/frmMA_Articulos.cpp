@@ -643,9 +643,9 @@ struct frmMA_Articulos::Paginas {
         frm->txtCodigoBarra->setProperty(ControlProp::DataField, QStringLiteral("CodigoBarra"));
         frm->txtCodigoBarra->installEventFilter(frm);
         v->addWidget(frm->txtCodigoBarra);
-        auto* nota = new QLabel(QStringLiteral("Para descargar una imagen debe tener el codigo de barra"), w);
-        nota->setWordWrap(true);
-        v->addWidget(nota);
+        frm->lblDescargaSinBarra = NotaDescargaSinBarra(w);
+        AtaNotaDescarga(frm->lblDescargaSinBarra, frm->txtCodigoBarra);
+        v->addWidget(frm->lblDescargaSinBarra);
         frm->CmdBaseMaestra = boton(QStringLiteral("CARGA RAPIDA"), w, QStringLiteral("CmdBaseMaestra"));
         frm->CmdBaseMaestra->setToolTip(QStringLiteral("Busca base de datos de codigos de barra Maestra- Requiere conexion a internet"));
         frm->CmdBaseMaestra->setVisible(false);
