@@ -341,8 +341,6 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
     DB_Dll& db = ModGlobal::gDB();
     int sinResolver = 0;
     QString listaSinResolver;
-    // Each target of the replication is marked, told and cleared once for the whole apply.
-    const ModGruposEmp::CorridaReplicacion replicacion;
     CorridaRegistrada corrida(QStringLiteral("BORRADOR"), QString(), QVariant(), std::abs(ultima - primera) + 1);
     try {
         for (int r = primera;; r += paso) {
@@ -456,7 +454,6 @@ bool BorradorPrecios::Borrar(GrillaRevision& g, TipoClave clave)
         MsgBox(e.description(), MsgBoxStyle::OKOnly);
         return true;
     }
-    const ModGruposEmp::CorridaReplicacion replicacion;
     for (const QString& articulo : articulos) Replica(kTabla, 3, QString(), CondicionArticulo(articulo));
     return true;
 }

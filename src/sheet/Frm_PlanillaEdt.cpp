@@ -21,6 +21,7 @@
 #include "BusquedaCodigo.h"
 #include "CfgMasUsadas.h"
 #include "CorridaRegistrada.h"
+#include "replication/ModGruposEmp.h"
 #include "DB_Dll.h"
 #include "Dll_Display.h"
 #include "ExtConsulta.h"
@@ -85,6 +86,7 @@ Frm_PlanillaEdt::Frm_PlanillaEdt(QWidget* parent) : QWidget(parent)
 
 Frm_PlanillaEdt::~Frm_PlanillaEdt()
 {
+    dejaDeEnviar();
     // The children are destroyed after this part of the sheet is gone: the cell editor losing its
     // focus then, or any other child's signal, must no longer reach the sheet's handlers.
     for (QObject* hijo : findChildren<QObject*>()) QObject::disconnect(hijo, nullptr, this, nullptr);
@@ -329,6 +331,10 @@ void Frm_PlanillaEdt::construye()
     sbStatusBar = new QStatusBar(this);
     sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
     raiz->addWidget(sbStatusBar);
+    LblPendientes = new QLabel(sbStatusBar);
+    LblPendientes->setObjectName(QStringLiteral("LblPendientes"));
+    sbStatusBar->addPermanentWidget(LblPendientes);
+    LblPendientes->hide();
 
     // The code search (BusquedaCodigo1) is built when a filter field first needs it (BusquedaFiltros()).
 
@@ -484,7 +490,31 @@ void Frm_PlanillaEdt::Form_Load()
         [&] { ModConfigForm::CargaPlantillas(QStringLiteral("TARVEL"), this); },
         // A price run of this station that the program's end cut short.
         [&] { CorridaRegistrada::AvisaInconclusas(); },
+        // What the points of sale still lack goes now, and on an interval while the sheet is open;
+        // the status bar says how much each still lacks.
+        [&] {
+            ModGruposEmp::SetAvisoPendientes([this](const QList<QPair<QString, int>>& p) { MuestraPendientes(p); });
+            ModGruposEmp::EnviaPendientes();
+            MuestraPendientes(ModGruposEmp::PendientesPorDestino());
+            ModGruposEmp::EnviaPendientesCada(kEnvioPendientesMs);
+        },
     });
+}
+
+void Frm_PlanillaEdt::MuestraPendientes(const QList<QPair<QString, int>>& pendientes)
+{
+    if (!LblPendientes) return;
+    QStringList partes;
+    for (const auto& [destino, cambios] : pendientes)
+        partes << destino + QStringLiteral(": ") + QString::number(cambios);
+    LblPendientes->setText(partes.isEmpty() ? QString() : QStringLiteral("Pendiente de enviar: ") + partes.join(QStringLiteral(", ")));
+    LblPendientes->setVisible(!partes.isEmpty());
+}
+
+void Frm_PlanillaEdt::dejaDeEnviar()
+{
+    ModGruposEmp::EnviaPendientesCada(0);
+    ModGruposEmp::SetAvisoPendientes({});
 }
 
 void Frm_PlanillaEdt::Form_Resize()
@@ -507,6 +537,7 @@ void Frm_PlanillaEdt::Form_Unload()
         return gExtUtil().TratamientoErrores(err, MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical,
                                              QStringLiteral("Form_Unload"));
     });
+    dejaDeEnviar();
     pasos.step([&] { ModConfigForm::GuardaUltimosValoresDB(this, ModGlobal::gParametroAdicional, QString(), false); })
         .step([&] { GuardaAnchosColumnas(); })
         .step([&] { ModSesion::LiberaObjetosGlobales(); });

@@ -990,16 +990,11 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::UpdateaCampo(QLineEdit* txt)
                 });
             }
         };
-        // The targets are marked pending inside the edit's transaction: the change and the record
-        // of what each target has not received yet land in one commit, or neither does. They are
-        // sent only once it committed.
-        bool confirmado = false;
-        {
-            ModGruposEmp::ReplicacionesMarcadas marcadas;
-            if (!fallo && !local.Fallida()) replica();
-            confirmado = local.Confirma();
-            if (confirmado) marcadas.Envia();
-        }
+        // The change goes into the replication journal inside the edit's transaction: the change
+        // and what each target is to receive land in one commit, or neither does. It is sent once
+        // it committed.
+        if (!fallo && !local.Fallida()) replica();
+        const bool confirmado = local.Confirma();
         // A write that failed undid the others: the row shows what is stored, and the points of
         // sale are sent the article as it is stored.
         if (!confirmado) {
