@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 #include "PrecioBorrador.h"
+
+class CorridaRegistrada;
 
 // The review grid as the draft window's commands read it: row 0 holds the captions, column 0 is
 // the fixed column, data rows start at row 1; the selection runs from Row to RowSel.
@@ -36,6 +40,8 @@ public:
     // What the window lends: pending window events run (once per draft row), and the banner of the
     // apply (an empty text hides it).
     std::function<void()> ProcesaEventos;
+    // The lines the apply takes in one piece (tests take fewer).
+    int RenglonesPorTramo = 1000;
     std::function<void(const QString& texto)> Cartel;
 
     // ---- users ---------------------------------------------------------------------------------------
@@ -79,6 +85,14 @@ private:
     // committed. A refused write is shown and the row stays; a refused deletion goes to the error
     // treatment (StepAbandoned when the operator ends the run).
     void aplicaFila(const QString& articulo, const PrecioBorrador::FilaBorrador& fila);
+    // The draft rows of a piece of the run's articles (the lines it takes, `renglones`, counted in
+    // the run's record) read once and applied and deleted in one transaction, a statement for
+    // many rows, replicated once committed. False, with nothing written, when the piece cannot go
+    // whole: an article without rows or on two lines, two rows for one target, a statement
+    // refused. Its articles then go one by one.
+    // `leidas`: the rows it read of each article (by the article's compared form), for them.
+    bool aplicaTramo(const QStringList& articulos, CorridaRegistrada& corrida, int renglones,
+                     QHash<QString, std::vector<PrecioBorrador::FilaBorrador>>& leidas);
     void eventos() const
     {
         if (ProcesaEventos) ProcesaEventos();
