@@ -28,9 +28,10 @@ public:
 
 // The rules of the price draft window, without a widget: whose draft the operator may see, the
 // rebuild of the operator's review rows, the grid query, and the apply, delete and sale-prices
-// commands over the review grid. Every statement runs on the session connection (ModGlobal::gDB)
-// one by one; the apply writes each draft row, and deletes it, in a transaction of its own, and
-// replicates what landed to the points of sale and the company-group database once committed.
+// commands over the review grid. Every statement runs on the session connection (ModGlobal::gDB);
+// the apply writes the draft rows of a piece of its lines, and deletes them, in one transaction
+// (or, where the piece cannot go whole, each row in a transaction of its own), and replicates what
+// landed to the points of sale and the company-group database once committed.
 class BorradorPrecios {
 public:
     // The labels of the lists the last rebuild met: entry n (from 1) is group n of the review table;
@@ -40,9 +41,9 @@ public:
     // What the window lends: pending window events run (once per draft row), and the banner of the
     // apply (an empty text hides it).
     std::function<void()> ProcesaEventos;
+    std::function<void(const QString& texto)> Cartel;
     // The lines the apply takes in one piece (tests take fewer).
     int RenglonesPorTramo = 1000;
-    std::function<void(const QString& texto)> Cartel;
 
     // ---- users ---------------------------------------------------------------------------------------
     struct Usuarios {
