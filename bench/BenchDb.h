@@ -52,6 +52,7 @@ class QuietOperator : public OperatorInterface {
 public:
     explicit QuietOperator(int respuestaSiNo = 7) : siNo(respuestaSiNo) {}
     int shown = 0;
+    int siNo; // the answer to a question
     int msgBox(const QString&, int style, const QString&) override
     {
         ++shown;
@@ -67,9 +68,6 @@ public:
     QString saveFileName(const FileDialogRequest&) override { return {}; }
     QString folderName(const QString&, const QString&) override { return {}; }
     void notice(const QString&, const QString&) override {}
-
-private:
-    int siNo;
 };
 
 // A database file with the whole schema and the rows the script writes.
