@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "Eventos.h"
 #include "OrdenTabulacion.h"
 #include "ModFormato.h"
 #include "ExtSistema.h"
@@ -114,7 +115,8 @@ FrmBorradorPrecios::FrmBorradorPrecios(QWidget* parent) : QWidget(parent)
     if (QScreen* pantalla = QGuiApplication::primaryScreen()) setGeometry(pantalla->availableGeometry());
     construye();
     OrdenTabulacion::OrdenaAlMostrar(this);
-    Estado.ProcesaEventos = [] { QApplication::processEvents(); };
+    // A long apply lets the window's events through at their spacing, not after every row.
+    Estado.ProcesaEventos = [] { Eventos::ProcesaEspaciado(); };
     Estado.Cartel = [this](const QString& t) { muestraCartel(t); };
 }
 
