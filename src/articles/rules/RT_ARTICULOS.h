@@ -63,8 +63,12 @@ void SetTiemposWS(const HttpClient::Timeouts& t);
 // Re-costs the articles built from IdInsumo (and, with NivelInicial, those built from them: two
 // levels per call) and, when margins are kept, their sale lists or the price draft.
 // Formulario: the calling window; its QProgressBar child named "PBActualizando" (when there is
-// one) shows the progress of the first level.
-void ActualizaCostoCompuestos(QObject* Formulario, const QString& IdInsumo, const QString& Moneda, bool NivelInicial);
+// one) shows the progress of the first level. All of it lands in one transaction, or, when the
+// database refuses a statement, none of it (the operator may run it again): false then. The
+// articles, sale lists and draft rows written go to the points of sale once it committed.
+bool ActualizaCostoCompuestos(QObject* Formulario, const QString& IdInsumo, const QString& Moneda, bool NivelInicial);
+// The same from several inputs at once, as one action.
+bool ActualizaCostoCompuestos(QObject* Formulario, const QStringList& Insumos, const QString& Moneda);
 
 // The cost of an input article in a currency (the voucher totals' price of class 0 in no list).
 // Without a hook installed, the article's COSTO as stored.
