@@ -27,6 +27,7 @@
 
 #include <memory>
 
+#include "CajasReales.h"
 #include "EnPantalla.h"
 #include "HojaFixture.h"
 #include "articles/retail/ArticuloSuper.h"
@@ -44,6 +45,7 @@
 #include "Frm_PlanillaEdt.h"
 #include "FrmMsgBox.h"
 #include "FrmBorradorPrecios.h"
+#include "frmAumentoBorradorPrecios.h"
 #include "articles/variants/frmArtTalles.h"
 #include "KxDbGrid.h"
 #include "KxFlexGrid.h"
@@ -1291,6 +1293,42 @@ TEST_F(CapturasDemo, TheSheetTheStandardFormAndTheVariantMatrix)
     TestOperator().expectMsgBox("talle").expectMsgBox("color");
     CapturaPestanas(&talles, "matriz_variantes");
     talles.hide();
+    TestOperator().clear();
+}
+
+// The increase's confirmation over the sheet's page, at the screen's size.
+TEST_F(CapturasDemo, TheIncreasesConfirmation)
+{
+    Cfg("Retail", "NO");
+    InstalaAumento();
+    AbreAPantalla();
+    bool visto = false;
+    QTimer operador;
+    operador.setSingleShot(true);
+    operador.setInterval(50);
+    QObject::connect(&operador, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<frmAumentoBorradorPrecios*>(QApplication::activeModalWidget());
+        if (!d) {
+            operador.start();
+            return;
+        }
+        d->lstListas->setFocus();
+        d->lstListas->setCurrentItem(d->lstListas->topLevelItem(0));
+        QTest::keyClick(d->lstListas, Qt::Key_Space);
+        QTest::keyClicks(d->txtAumento, "10");
+        {
+            CajasReales cajas({{Qt::Key_Tab, Qt::Key_Return}}, [&](QDialog* caja) {
+                visto = true;
+                Captura(caja, "aumento_confirmacion");
+            });
+            QTest::mouseClick(d->cmdAplicar, Qt::LeftButton);
+        }
+        Captura(d, "aumento_finalizado");
+        QTest::mouseClick(d->cmdSalir, Qt::LeftButton);
+    });
+    operador.start();
+    QTest::mouseClick(f->cmdAumento, Qt::LeftButton);
+    EXPECT_TRUE(visto);
     TestOperator().clear();
 }
 

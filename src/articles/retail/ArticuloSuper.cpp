@@ -257,6 +257,7 @@ void ArticuloSuper::Form_Load()
         TxtDesde = ModFechas::FechaServidor().date().addDays(-30).toString(QStringLiteral("dd/MM/yy"));
     });
     Cargado = true;
+    TomaMuestra();
 }
 
 void ArticuloSuper::CargaCombos()
@@ -400,6 +401,8 @@ void ArticuloSuper::Inicializa()
     if (!ClaseListaProveedor.isEmpty() && IndiceCampo(QStringLiteral("PRECIO") + ClaseListaProveedor) >= 0)
         CampoDe(QStringLiteral("PRECIO") + ClaseListaProveedor)->Enabled = true;
     ChkIVA0 = 0;
+    // What the form shows now is what the operator may leave without a question.
+    TomaMuestra();
 }
 
 void ArticuloSuper::DetalleOn(bool Off)
@@ -731,6 +734,8 @@ void ArticuloSuper::MuestraArticulo()
     LblCalculoInsumosVisible = chkCosto != 0;
     CalculaCostoConInsumos(false);
     ignora([&] { DatosTab1(); });
+    // What the form shows now is what the operator may leave without a question.
+    TomaMuestra();
 }
 
 void ArticuloSuper::VerSiProduccion() { MarcaProduccion(ChkProduccion != 0); }

@@ -182,12 +182,17 @@ void ArticuloSuper::UtilVek1_click(const QString& Key)
             MsgBox(QStringLiteral("Opcion no habilitada!!"), MsgBoxStyle::Information | MsgBoxStyle::OKOnly,
                    QStringLiteral("Atencion"));
         } else if (igual(k, QStringLiteral("CERRAR"))) {
+            if (!ConfirmaAbandono())
+                return;
             descarga();
             pCancelar = true;
             pAceptar = false;
             if (pLlamadaInterna)
                 descarga();
         } else if (igual(k, QStringLiteral("CANCELAR"))) {
+            // Escape with typing held asks first, as leaving by any road does.
+            if (!ConfirmaAbandono())
+                return;
             if (pLlamadaInterna) {
                 pAceptar = false;
                 pCancelar = true;

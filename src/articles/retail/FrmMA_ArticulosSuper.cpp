@@ -1078,10 +1078,13 @@ void FrmMA_ArticulosSuper::UtilVek1_click(const QString& BTag)
     // The commands are the form's own; the window only hides or closes itself when they unload it.
     tomaTextos();
     m->DescargaFormulario = [this] {
-        if (m->pLlamadaInterna)
+        if (m->pLlamadaInterna) {
             hide();
-        else
-            close();
+            return;
+        }
+        m_cierraComando = true;
+        close();
+        m_cierraComando = false;
     };
     m->UtilVek1_click(BTag);
     Refresca();

@@ -343,6 +343,7 @@ void Articulo::Form_Load()
         Label7Visible = false;
     }
     Cargado = true;
+    TomaMuestra();
 }
 
 void Articulo::CargaCombosTalleColor()
@@ -530,6 +531,8 @@ void Articulo::UtilVek1_click(const QString& Tag)
         }
         Inicializa();
     } else if (es("CERRAR")) {
+        if (!ConfirmaAbandono())
+            return;
         Form_Unload();
         pCancelar = true;
     } else if (es("CONSULTAR")) {
@@ -678,6 +681,8 @@ void Articulo::Inicializa()
         if (u->Visible)
             u->Visible = false;
     }
+    // What the form shows now is what the operator may leave without a question.
+    TomaMuestra();
 }
 
 void Articulo::DetalleOn(bool Off)
@@ -939,6 +944,8 @@ void Articulo::MuestraArticulo()
         RT_ARTICULOS::ObtienePosicionesArticulo(TxtFields[0].Texto, deposito, posiciones, QString());
         SetTexto(QStringLiteral("UBICACION_HABITUAL"), posiciones.isEmpty() ? QString() : posiciones.first());
     });
+    // What the form shows now is what the operator may leave without a question.
+    TomaMuestra();
 }
 
 void Articulo::muestraInsumos()
