@@ -12,6 +12,7 @@
 #include "HttpClient.h"
 #include "JSON.h"
 #include "ModConfiguracion.h"
+#include "ModCotizacion.h"
 #include "ModFormato.h"
 #include "ModGlobal.h"
 #include "replication/ModGruposEmp.h"
@@ -393,11 +394,34 @@ ConfigCostos LeeConfigCostos()
 
 } // namespace
 
+Currency PrecioEnMoneda(const Recordset& Articulo, int Clase, const QString& Moneda)
+{
+    const QString columna = Clase <= 0 || Clase > 8 ? QStringLiteral("COSTO") : QStringLiteral("PRECIO%1").arg(Clase);
+    const Currency precio = Articulo.hasField(columna) ? gExtUtil().ValorCurrency(Articulo.field(columna)) : Currency();
+    if (!ModCfgMasUsadas::gUsaMultiplesMonedas || !Articulo.hasField(QStringLiteral("MONEDA"))) return precio;
+    // Currency 1 for none; a rate is the price of one unit of the currency in currency 1.
+    auto numero = [](const QString& m) {
+        const QString t = m.trimmed();
+        return t.isEmpty() || t == QLatin1String("0") ? QStringLiteral("1") : t;
+    };
+    const QString origen = numero(gExtUtil().ValorCampoTexto(Articulo.field(QStringLiteral("MONEDA")))), destino = numero(Moneda);
+    if (origen == destino) return precio;
+    Currency importe = precio * ModCotizacion::Cotizacion(origen);
+    if (destino != QLatin1String("1")) {
+        const Currency cotizacion = ModCotizacion::Cotizacion(destino);
+        if (!cotizacion.isZero()) importe = importe / cotizacion;
+    }
+    return importe;
+}
+
 Currency CostoDeArticulo(const QString& articulo, const QString& moneda)
 {
     if (CostoArticulo()) return CostoArticulo()(articulo, moneda);
-    return gExtUtil().ValorCurrency(Db().DatosTabla(QStringLiteral("V_MA_ARTICULOS"), Ajusta(articulo, 25),
-                                                    QStringLiteral("COSTO"), QStringLiteral("IDARTICULO"), 8));
+    RecordsetPtr rs;
+    Db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = ") + Q(Ajusta(articulo, 25)), rs);
+    const Currency costo = rs && rs->isOpen() && !rs->eof() ? PrecioEnMoneda(*rs, 0, moneda) : Currency();
+    Db().CierraRecordset(rs);
+    return costo;
 }
 
 namespace {

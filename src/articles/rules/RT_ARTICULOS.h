@@ -76,6 +76,10 @@ using CostoArticuloHook = std::function<Currency(const QString& IdArticulo, cons
 CostoArticuloHook SetCostoArticuloHook(CostoArticuloHook hook);
 // The cost of one unit of an input article in its own unit and that currency (the hook's answer).
 Currency CostoDeArticulo(const QString& IdArticulo, const QString& Moneda);
+// An article's price of class Clase (0 the cost) from its row, in currency Moneda ("1" the first):
+// with several currencies in use, the price in the article's own currency (MONEDA) at the latest
+// rate of both, as the voucher totals take it.
+Currency PrecioEnMoneda(const Recordset& Articulo, int Clase, const QString& Moneda);
 // Replication of a changed table's rows (operation 1 copies, 3 deletes) to the point-of-sale and
 // group databases; without a hook, ModGruposEmp::ActualizaGEmpresas (tests install their own).
 using ReplicaHook = std::function<void(const QString& Tabla, int Operacion, const QString& Condicion)>;
