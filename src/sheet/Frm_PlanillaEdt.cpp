@@ -684,12 +684,7 @@ bool Frm_PlanillaEdt::EsColumnaImporteVista(const QString& titulo) const
     return false;
 }
 
-int Frm_PlanillaEdt::ColId(const QString& columnName) const
-{
-    for (int c = 0; c < GrillaPlanilla->Cols(); ++c)
-        if (GrillaPlanilla->TextMatrix(0, c).compare(columnName, Qt::CaseInsensitive) == 0) return c;
-    return -1;
-}
+int Frm_PlanillaEdt::ColId(const QString& columnName) const { return GrillaPlanilla->ColPorTitulo(columnName); }
 
 // ---- price-list and discount columns -----------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QTest>
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -526,6 +527,53 @@ TEST_F(AumentoDb, SheetCommandOpensTheDialogOverTheLoadedPage)
 } // namespace
 
 namespace {
+
+// The operator has put the description before the code on the sheet: the increase still raises
+// the articles of the page, in the draft here and at the point of sale.
+TEST_F(AumentoDb, TheIncreaseFindsTheCodesWhereverTheOperatorPutTheirColumn)
+{
+    db.exec("INSERT INTO TA_USUARIOS (NOMBRE, PASSWORD, SISTEMA) VALUES ('ANA', '', 'zm400qt')");
+    ModGlobal::gDB().gEsAdmin = true;
+    auto previas = AperturasPlanilla::Instala({});
+    InstalaAumento();
+    Frm_PlanillaEdt hoja;
+    hoja.Form_Load();
+    hoja.CmdCargar_Click();
+    KxFlexGrid* g = hoja.GrillaPlanilla;
+    const int codigo = hoja.ColId("IdArticulo"), descripcion = hoja.ColId("Descripcion");
+    ASSERT_GE(codigo, 0);
+    ASSERT_GE(descripcion, 0);
+    for (int r = 0; r < g->Rows(); ++r) {
+        const QString t = g->TextMatrix(r, codigo);
+        g->setTextMatrix(r, codigo, g->TextMatrix(r, descripcion));
+        g->setTextMatrix(r, descripcion, t);
+    }
+    Borrador(true);
+    QString estado;
+    QTimer reloj;
+    reloj.setInterval(10);
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        auto* d = hoja.findChild<frmAumentoBorradorPrecios*>();
+        if (!d || !d->isVisible()) return;
+        reloj.stop();
+        Marca(d->lstListas, {"L-1"});
+        QTest::keyClicks(d->txtAumento, "10");
+        TestOperator().answerMsgBox(MsgBoxResult::Yes);
+        QTest::mouseClick(d->cmdAplicar, Qt::LeftButton);
+        estado = d->lblEstado->text();
+        d->reject();
+    });
+    reloj.start();
+    TestOperator().answerMsgBox(MsgBoxResult::OK); // where the change went
+    hoja.cmdAumento_Click();
+    EXPECT_TRUE(estado.contains("2")) << estado.toStdString();
+    EXPECT_DOUBLE_EQ(Draft("PRECIO1", "   1", "A1").toDouble(), 11.0);
+    EXPECT_DOUBLE_EQ(Draft("PRECIO1", "   1", "B2").toDouble(), 143.0);
+    EXPECT_DOUBLE_EQ(ValorTpv("SELECT PRECIO1 FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = 'A1'").toDouble(), 11.0);
+    EXPECT_DOUBLE_EQ(ValorTpv("SELECT PRECIO1 FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = 'B2'").toDouble(), 143.0);
+    AperturasPlanilla::Instala(previas);
+    hoja.Form_Unload();
+}
 
 TEST_F(AumentoDb, CostComponentInPlaceRewritesTheSaleClassMarginOnly)
 {
