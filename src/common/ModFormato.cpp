@@ -207,6 +207,8 @@ QString FmtNumero(double Numero)
 
 QString FmtNumero(const QVariant& Valor)
 {
+    if (Valor.metaType() == QMetaType::fromType<Currency>())
+        return FmtPlano(Valor.value<Currency>());
     const QString t = gExtUtil().ValorCampoTexto(Valor);
     if (t.isEmpty() || !gExtUtil().EsNumero(t))
         return t;
