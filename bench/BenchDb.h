@@ -65,6 +65,7 @@ public:
     QString saveFileName(const FileDialogRequest&) override { return {}; }
     QString folderName(const QString&, const QString&) override { return {}; }
     void notice(const QString&, const QString&) override {}
+    void printPreview(const QString&, const std::function<void(QPagedPaintDevice*)>&) override { ++shown; }
 
 private:
     int siNo;

@@ -299,6 +299,9 @@ void Frm_PlanillaEdt::construye()
     KxDbGrid1->setMinimumHeight(240);
     // Costs, prices and the mark-up come from each page load with the configured decimals.
     KxDbGrid1->setImportesAlCargar([this](const QString& titulo) { return EsColumnaImporteVista(titulo); });
+    // The titles in the operator's words; the count beside the page names what it counts.
+    KxDbGrid1->setTitulosEnPalabras(&PlanillaEdt::TituloEnPalabras);
+    KxDbGrid1->pNombreFilas = QStringLiteral("artículos");
     raiz->addWidget(KxDbGrid1, 1);
 
     FrmUdCpra = new QGroupBox(
@@ -513,6 +516,16 @@ void Frm_PlanillaEdt::Form_Unload()
 
 void Frm_PlanillaEdt::closeEvent(QCloseEvent* e)
 {
+    // A value typed into a cell and not yet confirmed is dropped only when the operator says so.
+    if (!m_descargado && EditorCelda && EditorCelda->isVisible() && GrillaPlanilla &&
+        EditorCelda->text() != GrillaPlanilla->TextMatrix(GrillaPlanilla->Row(), GrillaPlanilla->Col()) &&
+        MsgBox(QString::fromUtf8("¿Realmente desea abandonar la carga de datos?"),
+               MsgBoxStyle::YesNo | MsgBoxStyle::Question | MsgBoxStyle::DefaultButton2,
+               QStringLiteral("Aviso al Operador")) != MsgBoxResult::Yes) {
+        e->ignore();
+        EditorCelda->setFocus();
+        return;
+    }
     Form_Unload();
     e->accept();
 }
@@ -613,7 +626,7 @@ void Frm_PlanillaEdt::FormateaImportes()
 {
     // Costs, prices and the mark-up show the configured decimals, as the price-list columns do.
     KxFlexGrid* g = GrillaPlanilla;
-    const ModFormato::FormatoMoneda importe(-1);
+    const ModFormato::FormatoMoneda importe(-1, true);
     const KxSinRedibujo sinDibujar(g);
     QString texto;
     for (int c = 1; c < g->Cols() - 1; ++c) {
@@ -626,7 +639,7 @@ void Frm_PlanillaEdt::FormateaImportes()
 QString Frm_PlanillaEdt::TextoCelda(const QString& titulo, const QString& valor) const
 {
     const QString t = valor.trimmed();
-    return !t.isEmpty() && EsColumnaImporteVista(titulo) && gExtUtil().EsNumero(t) ? ModFormato::FmtMoneda(t, -1, false, 0)
+    return !t.isEmpty() && EsColumnaImporteVista(titulo) && gExtUtil().EsNumero(t) ? ModFormato::FmtMoneda(t, -1, true, 0)
                                                                                      : valor;
 }
 

@@ -101,6 +101,7 @@ public:
     void chkMuestraStock_Click();
     void ChkUdCompra_Click() {}
     void ChkAbajo_Click();
+    void RotulaChkAbajo(); // the caption for the box's state
     void cmdIncluirListas_Click();
     // The window's key preview: F11, F12, F5 over the code search, the toolbar's keys.
     void Form_KeyDown(int& KeyCode, int Shift);

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
@@ -606,7 +607,12 @@ void Frm_PlanillaEdt::MsflexGridEdt(KxFlexGrid* MsFlexGrid, QLineEdit* Edt, int 
     RunIgnoringErrors({
         [&] {
             if (KeyAscii >= 0 && KeyAscii <= 32) {
-                Edt->setText(MsFlexGrid->Text());
+                // An amount is edited as a number, without the marks that group its thousands.
+                QString texto = MsFlexGrid->Text();
+                Currency c;
+                if (EsColumnaImporteVista(MsFlexGrid->TextMatrix(0, MsFlexGrid->Col())) && ModFormato::LeeImporte(texto, c))
+                    texto = texto.trimmed().remove(QLocale().groupSeparator());
+                Edt->setText(texto);
                 Edt->setCursorPosition(Edt->text().size());
             } else {
                 Edt->setText(QString(QChar(KeyAscii)));
@@ -1222,7 +1228,11 @@ bool Frm_PlanillaEdt::ComparaFilaConArticulo(const Recordset& rs)
         return TxtFields[i]->text();
     };
     auto importe = [&](const QVariant& v) { return u.ValorCurrency(u.ValorCampoTexto(v)); };
-    if (u.ValorCurrency(celdaFila(QStringLiteral("Costo")).trimmed()) != importe(rs.field(QStringLiteral("Costo")))) return true;
+    // The cell as the operator reads it (its thousands grouped).
+    Currency costoCelda;
+    if (!ModFormato::LeeImporte(celdaFila(QStringLiteral("Costo")), costoCelda))
+        costoCelda = u.ValorCurrency(celdaFila(QStringLiteral("Costo")).trimmed());
+    if (costoCelda != importe(rs.field(QStringLiteral("Costo")))) return true;
     for (int k = 1; k <= 8; ++k)
         if (u.ValorCurrency(campo(QStringLiteral("precio%1").arg(k))) != importe(rs.field(QStringLiteral("precio%1").arg(k))))
             return true;

@@ -365,8 +365,9 @@ TEST_F(PreciosEdicion, HistorialConVariaciones)
     EXPECT_EQ(h.TextMatrix(1, 1), "");
     EXPECT_EQ(h.TextMatrix(1, 6), EnPantalla("220.00 (+ 9.09%)"));
 
+    // The export's print preview, then the file.
     const QString archivo = temp.filePath("historial.xls");
-    TestOperator().answerSaveFile(archivo);
+    TestOperator().expectPreview().answerSaveFile(archivo);
     EXPECT_EQ(a.cmdexcelprecios_Click(), archivo);
     EXPECT_TRUE(QFile::exists(archivo));
 }
