@@ -172,12 +172,13 @@ bool BorradorPrecios::GeneraBorradorAuxiliar(const QString& usuarioElegido)
             a.PrecioProveedor = ImporteCampo(*rs, QStringLiteral("Precio1"));
             a.PrecioFlete = ImporteCampo(*rs, QStringLiteral("Precio2"));
             a.PrecioSeguro = ImporteCampo(*rs, QStringLiteral("Precio3"));
+            // the percentages as the operator reads numbers
             QStringList dtos;
             for (const char* d : {"ART_DTO1", "ART_DTO2", "ART_DTO3", "ART_DTO7", "ART_DTO8", "ART_DTO9"})
-                dtos << TextoCampo(*rs, QString::fromLatin1(d));
+                dtos << ModFormato::FmtNumero(rs->field(QString::fromLatin1(d)));
             a.Descuentos = dtos.join(QStringLiteral(" + "));
             QStringList recs;
-            for (const char* r : {"ART_REC1", "ART_REC2", "ART_REC3"}) recs << TextoCampo(*rs, QString::fromLatin1(r));
+            for (const char* r : {"ART_REC1", "ART_REC2", "ART_REC3"}) recs << ModFormato::FmtNumero(rs->field(QString::fromLatin1(r)));
             a.Recargos = recs.join(QStringLiteral(" + "));
             if (db.EjecutaConsultaSQL(SentenciaAltaRevision(grupo, a, operador)) < 0 || db.FalloUltimaSentencia) {
                 cartel.CartelCerrar();

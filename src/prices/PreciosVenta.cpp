@@ -57,16 +57,12 @@ QString textoCelda(const QVariant& v)
     // A number as text in the workstation's notation, as the cells show amounts: a draft value
     // equal to its cell compares equal under a comma-decimal locale too.
     if (tipo == QMetaType::Double || tipo == QMetaType::Float || tipo == qMetaTypeId<Currency>())
-        return gExtUtil().ValorCampoTexto(v).trimmed().replace(QLatin1Char('.'), ModFormato::SeparadorDecimal());
+        return ModFormato::FmtNumero(v);
     return gExtUtil().ValorCampoTexto(v).trimmed();
 }
 
 // Plain text of an amount: the locale's decimal separator, no grouping, no trailing zeros.
-QString textoPlano(const Currency& c)
-{
-    QString t = c.toString();
-    return t.replace(QLatin1Char('.'), ModFormato::SeparadorDecimal());
-}
+QString textoPlano(const Currency& c) { return ModFormato::FmtPlano(c); }
 
 int trata(const ProgramError& e, const QString& rutina = QString())
 {
@@ -210,9 +206,10 @@ void PreciosVenta::Form_Load()
     RunIgnoringErrors({
         [&] { TxtFields[0].Texto = pIdArticulo; },
         [&] { TxtFields[1].Texto = u.ValorCampoTexto(art->field(QStringLiteral("Descripcion"))); },
-        [&] { TxtFields[2].Texto = u.ValorCampoTexto(art->field(QStringLiteral("Costo"))); },
-        [&] { TxtFields[3].Texto = u.ValorCampoTexto(art->field(QStringLiteral("TasaIVA"))); },
-        [&] { TxtFields[4].Texto = u.ValorCampoTexto(art->field(QStringLiteral("Impuestos"))); },
+        // the article's numbers as plain texts in the operator's notation
+        [&] { TxtFields[2].Texto = textoCelda(art->field(QStringLiteral("Costo"))); },
+        [&] { TxtFields[3].Texto = textoCelda(art->field(QStringLiteral("TasaIVA"))); },
+        [&] { TxtFields[4].Texto = textoCelda(art->field(QStringLiteral("Impuestos"))); },
         [&] { TxtFields[5].Texto = u.ValorCampoTexto(art->field(QStringLiteral("CuentaProveedor"))); },
         [&] {
             if (!hay())

@@ -584,6 +584,20 @@ TEST_F(PreciosVentaTest, DraftSaveIsOneActionARefusedMarkUpLeavesNoDraftRow)
     EXPECT_EQ(Celda(f, "MINORISTA", "Venta"), "133");
 }
 
+// The header's numbers as the operator reads them, in the draft run as in the other.
+TEST_F(PreciosVentaTest, HeaderNumbersInTheOperatorsNotation)
+{
+    db->exec("UPDATE V_MA_ARTICULOS SET COSTO = 1208.27, TASAIVA = 10.5, IMPUESTOS = 2.25 WHERE IDARTICULO = 'A1'");
+    for (bool borrador : {false, true}) {
+        Articulos::gBorrador = borrador;
+        PreciosVenta f;
+        Abre(f);
+        EXPECT_EQ(f.Texto("Costo"), EnPantalla("1208.27")) << borrador;
+        EXPECT_EQ(f.Texto("TasaIVA"), EnPantalla("10.5")) << borrador;
+        EXPECT_EQ(f.Texto("Impuestos"), EnPantalla("2.25")) << borrador;
+    }
+}
+
 TEST_F(PreciosVentaTest, PendingDraftValuesAreMarkedAtTheLoad)
 {
     db->exec("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, COSTO, PRECIO1, TASAIVA, IMPUESTOS) "
