@@ -1037,8 +1037,16 @@ void UtilVek::PlaceItemParts(int i)
     const double ch = std::max(QFontMetricsF(e.TextoFont).height() * kTwipsPorPixel + 45, 400.0);
     const bool conIcono = ShowsIcon(i);
     if (conIcono) {
-        e.Texto = QRectF(r.x(), r.y() + r.height() + 10, r.width(), ch);
+        // The caption under the icon may take half the gap on each side of its box, and a size a
+        // little smaller, before it is cut: "Borrar F10" is read whole.
+        const double hueco = m_ultimaHorizontal ? std::max(0.0, m_horizontalGap + m_itemGap) / 2 : 0;
+        e.Texto = QRectF(r.x() - hueco, r.y() + r.height() + 10, r.width() + 2 * hueco, ch);
         e.TextoWrap = false;
+        const auto ancho = [&] { return QFontMetricsF(e.TextoFont).horizontalAdvance(it.Caption.trimmed()) * kTwipsPorPixel; };
+        for (double tam = e.TextoFont.pointSizeF(), minimo = tam * 0.8; tam > minimo && ancho() > e.Texto.width() - 20;) {
+            tam -= 0.5;
+            e.TextoFont.setPointSizeF(tam);
+        }
         e.TextoCaption = FitCaption(i, it.Caption, e.Texto.width() - 20).replace(QLatin1Char(' '), QChar(160));
         e.TextoVisible = m_showCaptions;
     } else {
