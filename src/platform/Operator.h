@@ -52,6 +52,10 @@ public:
 
     // Returns one of MsgBoxResult.
     virtual int msgBox(const QString& text, int style, const QString& title) = 0;
+    // A message box over many items (the codes a run covers): the text, then the items in a list
+    // that scrolls, so that the box fits the screen whatever their number. Answers as msgBox;
+    // without a list of its own, an operator gets them after the text.
+    virtual int msgBoxLista(const QString& text, const QStringList& items, int style, const QString& title);
     // ok=false when the operator cancelled; the text is then empty.
     virtual QString inputBox(const QString& prompt, const QString& title, const QString& defaultText,
                              bool* ok) = 0;

@@ -8,6 +8,7 @@
 class QtOperator : public OperatorInterface {
 public:
     int msgBox(const QString& text, int style, const QString& title) override;
+    int msgBoxLista(const QString& text, const QStringList& items, int style, const QString& title) override;
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText, bool* ok) override;
     QString openFileName(const FileDialogRequest& request) override;
     QString saveFileName(const FileDialogRequest& request) override;

@@ -1198,9 +1198,10 @@ void PreciosVenta::ActualizarDatos()
                                                  QStringLiteral(" and TIPOLISTA = 'V'"),
                                              cab);
                         if (hayFila(cab))
+                            // Each list of the group by its code as stored, blanks and all.
                             for (cab->moveFirst(); !cab->eof(); cab->moveNext())
                                 ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, SentenciasSQL, QStringLiteral("v_ma_precios"), true,
-                                                         QStringLiteral(" WHERE IDLISTA = ") + sql(u.ValorCampoTexto(cab->field(QStringLiteral("idLista")))) +
+                                                         QStringLiteral(" WHERE IDLISTA = ") + sql(cab->field(QStringLiteral("idLista")).toString()) +
                                                              QStringLiteral(" AND IDARTICULO = ") + codigo + QStringLiteral(" AND TIPOLISTA = 'V'"),
                                                          true);
                         ModSQL::gCamposSQL.clear();

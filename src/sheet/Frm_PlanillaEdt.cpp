@@ -519,6 +519,16 @@ void Frm_PlanillaEdt::Form_Unload()
 
 void Frm_PlanillaEdt::closeEvent(QCloseEvent* e)
 {
+    // A value typed into a cell and not yet confirmed is dropped only when the operator says so.
+    if (!m_descargado && EditorCelda && EditorCelda->isVisible() && GrillaPlanilla &&
+        EditorCelda->text() != GrillaPlanilla->TextMatrix(GrillaPlanilla->Row(), GrillaPlanilla->Col()) &&
+        MsgBox(QString::fromUtf8("¿Realmente desea abandonar la carga de datos?"),
+               MsgBoxStyle::YesNo | MsgBoxStyle::Question | MsgBoxStyle::DefaultButton2,
+               QStringLiteral("Aviso al Operador")) != MsgBoxResult::Yes) {
+        e->ignore();
+        EditorCelda->setFocus();
+        return;
+    }
     Form_Unload();
     e->accept();
 }

@@ -762,6 +762,55 @@ TEST_F(PreciosVentaTest, TheWindowEditsACellByKeysAndSavesWithF2)
     AperturasPlanilla::Instala(antes);
 }
 
+// Lists coded as the catalogue stores them, blanks in front: a mark-up typed on a group's row and
+// F2 write every list of the group, in the main database and at the point of sale, beside the
+// price changed on another row in the same F2.
+TEST_F(PreciosVentaTest, AMarkUpTypedOnAGroupRowIsSavedToEveryListOfTheGroup)
+{
+    db->exec("INSERT INTO V_TA_TPV (CODIGO, Descripcion, Server, Dbname, Usuario) VALUES ('   1', 'Local 1', '#SQLITE', 'TPV1', 'u1')");
+    TestDb::BuildSchema(Ruta("TPV1"));
+    for (const QString& base : {QString(), QStringLiteral("TPV1")}) {
+        if (!base.isEmpty()) {
+            Lista(2, "2", "MAYORISTA", 0, "118, 115, 125, 0", base);
+            Lista(3, "3", "NORTE", 1, "130, 120, 140, 0", base);
+            Lista(4, "5", "NORTE B", 1, "131, 121, 141, 0", base);
+        }
+        const QString s = "UPDATE V_MA_PRECIOS SET IDLISTA = '   ' || IDLISTA WHERE IDLISTA IN ('3', '5')";
+        base.isEmpty() ? db->exec(s) : Exec(base, s);
+    }
+    db->exec("UPDATE V_MA_PRECIOSCAB SET IDLISTA = '   ' || IDLISTA WHERE IDLISTA IN ('3', '5')");
+    const AperturasPlanilla::Aperturas antes = AperturasPlanilla::Instaladas();
+    InstalaPreciosVenta();
+    AperturasPlanilla::Instaladas().preciosVenta("A1");
+    QPointer<FrmPreciosVenta> w = FrmPreciosVenta::Instancia();
+    ASSERT_TRUE(w);
+    PreciosVenta& m = w->Modelo();
+    w->MSFlexGrid6->setCurrentCell(Fila(m, "ZONA NORTE"), m.ColGrid("MKTEORICO"));
+    QTest::keyClick(w->MSFlexGrid6, '3');
+    QTest::keyClicks(w->txtEditV, "0");
+    QTest::keyClick(w->txtEditV, Qt::Key_Return);
+    w->MSFlexGrid6->setCurrentCell(Fila(m, "MAYORISTA"), m.ColGrid("Venta"));
+    QTest::keyClick(w->MSFlexGrid6, '1');
+    QTest::keyClicks(w->txtEditV, "21");
+    QTest::keyClick(w->txtEditV, Qt::Key_Return);
+    ASSERT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+    QTest::keyClick(w->MSFlexGrid6, Qt::Key_F2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+    for (const QString& base : {QString(), QStringLiteral("TPV1")}) {
+        SCOPED_TRACE(base.toStdString());
+        auto valor = [&](const QString& columna, int id) {
+            const QString sql = QStringLiteral("SELECT %1 FROM V_MA_PRECIOS WHERE ID = %2").arg(columna).arg(id);
+            return base.isEmpty() ? db->scalar(sql) : Valor(base, sql);
+        };
+        EXPECT_DOUBLE_EQ(valor("MKTEORICO", 3).toDouble(), 30);
+        EXPECT_DOUBLE_EQ(valor("MKTEORICO", 4).toDouble(), 30);
+        EXPECT_DOUBLE_EQ(valor("PRECIO4", 2).toDouble(), 121);
+    }
+    AperturasPlanilla::Instala(antes);
+}
+
 } // namespace
 
 } // namespace test_precios_venta

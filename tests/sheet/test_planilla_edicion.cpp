@@ -27,6 +27,7 @@
 
 #include <memory>
 
+#include "CajasReales.h"
 #include "EnPantalla.h"
 #include "HojaFixture.h"
 #include "articles/retail/ArticuloSuper.h"
@@ -45,6 +46,7 @@
 #include "FrmMsgBox.h"
 #include "FrmBorradorPrecios.h"
 #include "FrmPreciosVenta.h"
+#include "frmAumentoBorradorPrecios.h"
 #include "articles/variants/frmArtTalles.h"
 #include "KxDbGrid.h"
 #include "KxFlexGrid.h"
@@ -1315,6 +1317,42 @@ TEST_F(CapturasDemo, TheSheetTheStandardFormAndTheVariantMatrix)
     TestOperator().clear();
 }
 
+// The increase's confirmation over the sheet's page, at the screen's size.
+TEST_F(CapturasDemo, TheIncreasesConfirmation)
+{
+    Cfg("Retail", "NO");
+    InstalaAumento();
+    AbreAPantalla();
+    bool visto = false;
+    QTimer operador;
+    operador.setSingleShot(true);
+    operador.setInterval(50);
+    QObject::connect(&operador, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<frmAumentoBorradorPrecios*>(QApplication::activeModalWidget());
+        if (!d) {
+            operador.start();
+            return;
+        }
+        d->lstListas->setFocus();
+        d->lstListas->setCurrentItem(d->lstListas->topLevelItem(0));
+        QTest::keyClick(d->lstListas, Qt::Key_Space);
+        QTest::keyClicks(d->txtAumento, "10");
+        {
+            CajasReales cajas({{Qt::Key_Tab, Qt::Key_Return}}, [&](QDialog* caja) {
+                visto = true;
+                Captura(caja, "aumento_confirmacion");
+            });
+            QTest::mouseClick(d->cmdAplicar, Qt::LeftButton);
+        }
+        Captura(d, "aumento_finalizado");
+        QTest::mouseClick(d->cmdSalir, Qt::LeftButton);
+    });
+    operador.start();
+    QTest::mouseClick(f->cmdAumento, Qt::LeftButton);
+    EXPECT_TRUE(visto);
+    TestOperator().clear();
+}
+
 class CapturasDemoRetail : public CapturasDemo {
 protected:
     bool Retail() const override { return true; }
@@ -1353,6 +1391,57 @@ TEST_F(CapturasDemoRetail, TheRetailFormAndTheDraftWindow)
     lista->scrollTo(lista->model()->index(0, lista->model()->columnCount() - 1), QAbstractItemView::PositionAtTop);
     Captura(&borrador, "borrador_listas");
     TestOperator().clear();
+}
+
+} // namespace
+
+} // namespace test_planilla_edicion
+
+namespace test_planilla_edicion {
+
+namespace {
+
+// The cost panel of the retail form through the operator's keys: a list price and a freight
+// typed and left with Tab show the cost they give, and F2 stores that cost in the article, in
+// every sale list of it (the lists of a group too) and at the point of sale.
+TEST_F(ManosDemoRetail, TheRetailFormStoresTheCostItShowsInEverySaleListAndAtThePointOfSale)
+{
+    InstalaFormularioArticulo();
+    FrmMA_ArticulosSuper::Registra();
+    AbreActiva();
+    // The point of sale holds the catalogue as the main database does.
+    QFile::remove(Ruta("TPV1"));
+    ASSERT_TRUE(QFile::copy(principal, Ruta("TPV1")));
+    db->exec("DELETE FROM V_TA_TPV WHERE Dbname <> 'TPV1'");
+    g()->setRow(Fila(4));
+    QLineEdit* campo = Filtro("CodigoDesde");
+    campo->setFocus();
+    QCoreApplication::processEvents();
+    QString costoMostrado;
+    EnElFormulario(campo, "FrmMA_ArticulosSuper", false, [&](QWidget* forma) {
+        auto* w = static_cast<FrmMA_ArticulosSuper*>(forma);
+        w->activateWindow(); // Tab moves the focus only in the active window
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        for (auto [indice, texto] : {std::pair{10, "150"}, std::pair{11, "-20"}}) { // P.L. Proveed., Flete
+            w->TxtFields[indice]->setFocus();
+            w->TxtFields[indice]->selectAll();
+            QTest::keyClicks(w->TxtFields[indice], texto);
+            QTest::keyClick(w->TxtFields[indice], Qt::Key_Tab);
+        }
+        costoMostrado = w->TxtFields[8]->text();
+        QTest::keyClick(w->TxtFields[1], Qt::Key_F2);
+    });
+    EXPECT_EQ(costoMostrado, EnPantalla("130.00"));
+    EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+    const QString articulo = "IDARTICULO = '" + Cod(4) + "'";
+    for (const QString& base : {QString(), QStringLiteral("TPV1")}) {
+        SCOPED_TRACE(base.toStdString());
+        auto valor = [&](const QString& sql) { return base.isEmpty() ? db->scalar(sql) : Destino(base, sql); };
+        EXPECT_DOUBLE_EQ(valor("SELECT COSTO FROM V_MA_ARTICULOS WHERE " + articulo).toDouble(), 130);
+        EXPECT_DOUBLE_EQ(valor("SELECT PRECIO1 FROM V_MA_ARTICULOS WHERE " + articulo).toDouble(), 150);
+        EXPECT_GE(valor("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE TIPOLISTA = 'V' AND " + articulo).toInt(), 3);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE TIPOLISTA = 'V' AND COSTO <> 130 AND " + articulo).toInt(), 0);
+    }
 }
 
 } // namespace

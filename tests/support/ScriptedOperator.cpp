@@ -89,6 +89,13 @@ int ScriptedOperator::msgBox(const QString& text, int style, const QString& titl
     return a.button;
 }
 
+int ScriptedOperator::msgBoxLista(const QString& text, const QStringList& items, int style, const QString& title)
+{
+    const int r = msgBox(text, style, title);
+    m_shown.back().items = items;
+    return r;
+}
+
 QString ScriptedOperator::inputBox(const QString& prompt, const QString& title, const QString&, bool* ok)
 {
     m_shown.push_back({"input", prompt, title, 0});

@@ -20,6 +20,7 @@ public:
         QString text;
         QString title;
         int style = 0;
+        QStringList items; // a box over a list: its items
     };
     struct Answer {
         QString kind;  // as in Shown; "msgbox" answers use `button`
@@ -53,6 +54,7 @@ public:
     void clear() { m_shown.clear(); m_answers.clear(); }
 
     int msgBox(const QString& text, int style, const QString& title) override;
+    int msgBoxLista(const QString& text, const QStringList& items, int style, const QString& title) override;
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText, bool* ok) override;
     QString openFileName(const FileDialogRequest& request) override;
     QString saveFileName(const FileDialogRequest& request) override;

@@ -257,6 +257,7 @@ void ArticuloSuper::Form_Load()
         TxtDesde = ModFechas::FechaServidor().date().addDays(-30).toString(QStringLiteral("dd/MM/yy"));
     });
     Cargado = true;
+    TomaMuestra();
 }
 
 void ArticuloSuper::CargaCombos()
@@ -309,6 +310,8 @@ void ArticuloSuper::LimpiaFormulario()
 {
     for (Campo& c : TxtFields)
         c.Texto.clear();
+    // The categories go with the field that shows them.
+    CategoriasArticulo = QVariantList{QVariant()};
     for (Check& k : ChkFields)
         k.Value = 0;
 }
@@ -398,6 +401,8 @@ void ArticuloSuper::Inicializa()
     if (!ClaseListaProveedor.isEmpty() && IndiceCampo(QStringLiteral("PRECIO") + ClaseListaProveedor) >= 0)
         CampoDe(QStringLiteral("PRECIO") + ClaseListaProveedor)->Enabled = true;
     ChkIVA0 = 0;
+    // What the form shows now is what the operator may leave without a question.
+    TomaMuestra();
 }
 
 void ArticuloSuper::DetalleOn(bool Off)
@@ -445,7 +450,6 @@ void ArticuloSuper::InicializaDetalle()
     // A new code never inherits the previous article's details (a save would write them into it).
     MSFlexGrid2.Limpia(2, MSFlexGrid2.Cols > 0 ? MSFlexGrid2.Cols : 6);
     MSFlexGrid4.Limpia(2, MSFlexGrid4.Cols > 0 ? MSFlexGrid4.Cols : 5);
-    CategoriasArticulo = QVariantList{QVariant()};
     ListasCargadas = false;
     mInsumosCargados = false;
     InicializaGrids();
@@ -730,6 +734,8 @@ void ArticuloSuper::MuestraArticulo()
     LblCalculoInsumosVisible = chkCosto != 0;
     CalculaCostoConInsumos(false);
     ignora([&] { DatosTab1(); });
+    // What the form shows now is what the operator may leave without a question.
+    TomaMuestra();
 }
 
 void ArticuloSuper::VerSiProduccion() { MarcaProduccion(ChkProduccion != 0); }

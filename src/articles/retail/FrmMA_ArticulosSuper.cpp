@@ -1013,6 +1013,18 @@ bool FrmMA_ArticulosSuper::eventFilter(QObject* o, QEvent* e)
         if (i >= 0) {
             m->IndiceCampoActual = i;
             m->ControlActivo = &m->TxtFields[i];
+            m->CampoCambiado = false;
+        }
+    } else if (e->type() == QEvent::FocusOut && !m_refrescando) {
+        // Leaving a typed-over amount takes it, so that the cost shown is the one a save stores;
+        // a code search opening under the field is not leaving it.
+        const int i = TxtFields.indexOf(qobject_cast<QLineEdit*>(o));
+        QWidget* nuevo = QApplication::focusWidget();
+        const bool busqueda = nuevo && (BusquedaCodigo1->isAncestorOf(nuevo) || BusquedaCodigo2->isAncestorOf(nuevo));
+        if (i >= 0 && m->CampoCambiado && !busqueda) {
+            tomaTextos();
+            ejecuta([&] { m->TxtFields_LostFocus(i); });
+            Refresca();
         }
     } else if (e->type() == QEvent::KeyRelease) {
         // The code search under a field with a lookup table (or the calendar of a date field).
@@ -1067,10 +1079,13 @@ void FrmMA_ArticulosSuper::UtilVek1_click(const QString& BTag)
     // The commands are the form's own; the window only hides or closes itself when they unload it.
     tomaTextos();
     m->DescargaFormulario = [this] {
-        if (m->pLlamadaInterna)
+        if (m->pLlamadaInterna) {
             hide();
-        else
-            close();
+            return;
+        }
+        m_cierraComando = true;
+        close();
+        m_cierraComando = false;
     };
     m->UtilVek1_click(BTag);
     Refresca();

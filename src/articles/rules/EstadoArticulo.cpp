@@ -179,6 +179,31 @@ EstadoArticulo::Check* EstadoArticulo::CheckDe(const QString& dataField)
 
 QString EstadoArticulo::CodigoArticulo() const { return gExtUtil().LimitaLargo(TxtFields[0].Texto.trimmed(), 25); }
 
+QStringList EstadoArticulo::Muestra() const
+{
+    QStringList m;
+    for (int i = 1; i < TxtFields.size(); ++i) m << TxtFields[i].Texto.trimmed();
+    for (const Check& k : ChkFields) m << QString::number(k.Value);
+    for (const Grilla* g : {&MSFlexGrid2, &MSFlexGrid4, &MSFlexGrid5})
+        for (int r = 1; r < g->Rows(); ++r) m << g->Filas[r].join(QChar(0x1f)).trimmed();
+    return m;
+}
+
+void EstadoArticulo::TomaMuestra() { m_muestra = Muestra(); }
+
+bool EstadoArticulo::CambiosSinGrabar() const { return !m_muestra.isEmpty() && Muestra() != m_muestra; }
+
+bool EstadoArticulo::ConfirmaAbandono()
+{
+    if (!CambiosSinGrabar()) return true;
+    if (MsgBox(QString::fromUtf8("¿Realmente desea abandonar la carga de datos?"),
+               MsgBoxStyle::YesNo | MsgBoxStyle::Question | MsgBoxStyle::DefaultButton2,
+               QStringLiteral("Aviso al Operador")) != MsgBoxResult::Yes)
+        return false;
+    TomaMuestra();
+    return true;
+}
+
 QString EstadoArticulo::ValorTexto(const Recordset& rs, const QString& columna)
 {
     if (!rs.hasField(columna) || rs.eof() || rs.bof())

@@ -578,13 +578,12 @@ void ActualizaCostoCompuestos(QObject* Formulario, const QString& IdInsumo, cons
 
 namespace {
 
-// The price and margin arithmetic, with the article's VAT rate and exemption.
-Currency PrecioUtilidad(const Currency& tasa, bool exento, const Currency& pBase, const Currency& pUtilidad,
-                        const Currency& pFinal, bool pCalUtilidad, bool VentaCIVA)
+// The price and margin arithmetic, with the VAT rate (asked for only where it is used) and the
+// article's exemption.
+template <typename Tasa>
+Currency PrecioUtilidadCon(Tasa&& tasaUsada, bool exento, const Currency& pBase, const Currency& pUtilidad,
+                           const Currency& pFinal, bool pCalUtilidad, bool VentaCIVA)
 {
-    auto tasaUsada = [&] {
-        return tasa.isZero() ? gExtUtil().ValorCurrency(ModConfiguracion::Cfg(QStringLiteral("piva"))) : tasa;
-    };
     constexpr i128 uno = 1000000; // 100 % at four decimals: a percentage p is the factor (p + uno) / uno
     const i128 b = pBase.raw();
 
@@ -601,15 +600,29 @@ Currency PrecioUtilidad(const Currency& tasa, bool exento, const Currency& pBase
     return Cociente(b * margen * (i128(tasaUsada().raw()) + uno), uno * uno);
 }
 
+// The same with the article's VAT rate: piva where it is 0.
+Currency PrecioUtilidad(const Currency& tasa, bool exento, const Currency& pBase, const Currency& pUtilidad,
+                        const Currency& pFinal, bool pCalUtilidad, bool VentaCIVA)
+{
+    auto tasaUsada = [&] {
+        return tasa.isZero() ? gExtUtil().ValorCurrency(ModConfiguracion::Cfg(QStringLiteral("piva"))) : tasa;
+    };
+    return PrecioUtilidadCon(tasaUsada, exento, pBase, pUtilidad, pFinal, pCalUtilidad, VentaCIVA);
+}
+
 // The article row's VAT rate and exemption.
 void IvaDe(const Recordset& a, Currency& tasa, bool& exento)
 {
-    tasa = gExtUtil().ValorCurrency(gExtUtil().ValorCampo(a.field(QStringLiteral("TasaIVA"))));
-    const QVariant ex = a.field(QStringLiteral("Exento"));
-    exento = !gExtUtil().ValorCampoTexto(ex).isEmpty() && gExtUtil().ValorDouble(ex) != 0;
+    IvaArticulo(a.field(QStringLiteral("TasaIVA")), a.field(QStringLiteral("Exento")), tasa, exento);
 }
 
 } // namespace
+
+void IvaArticulo(const QVariant& TasaIVA, const QVariant& Exento, Currency& Tasa, bool& EsExento)
+{
+    Tasa = gExtUtil().ValorCurrency(gExtUtil().ValorCampo(TasaIVA));
+    EsExento = !gExtUtil().ValorCampoTexto(Exento).isEmpty() && gExtUtil().ValorDouble(Exento) != 0;
+}
 
 Currency CalculaPrecioUtilidad(QString& IdArticulo, const Currency& pBase, const Currency& pUtilidad,
                                const Currency& pFinal, bool pCalUtilidad, bool VentaCIVA)
@@ -631,6 +644,13 @@ Currency CalculaPrecioUtilidad(const Recordset& Articulo, const Currency& pBase,
     bool exento = false;
     if (Articulo.isOpen() && !Articulo.eof() && !Articulo.bof()) IvaDe(Articulo, tasa, exento);
     return PrecioUtilidad(tasa, exento, pBase, pUtilidad, pFinal, pCalUtilidad, VentaCIVA);
+}
+
+Currency CalculaPrecioUtilidadConTasa(const Currency& TasaUsada, bool Exento, const Currency& pBase,
+                                      const Currency& pUtilidad, const Currency& pFinal, bool pCalUtilidad,
+                                      bool VentaCIVA)
+{
+    return PrecioUtilidadCon([&] { return TasaUsada; }, Exento, pBase, pUtilidad, pFinal, pCalUtilidad, VentaCIVA);
 }
 
 Currency ConvierteTiempoAHoras(Currency& Minutos, int Segundos)

@@ -86,6 +86,14 @@ Currency CalculaPrecioUtilidad(QString& IdArticulo, const Currency& pBase, const
 // just read it.
 Currency CalculaPrecioUtilidad(const Recordset& Articulo, const Currency& pBase, const Currency& pUtilidad,
                                const Currency& pFinal, bool pCalUtilidad, bool VentaCIVA);
+// The VAT rate and exemption of an article's row as the margin arithmetic reads them from its
+// TasaIVA and Exento.
+void IvaArticulo(const QVariant& TasaIVA, const QVariant& Exento, Currency& Tasa, bool& EsExento);
+// The same with the VAT rate to use already chosen (the article's, or piva where the article's is
+// 0) and its exemption: nothing is read, for a run that read them once.
+Currency CalculaPrecioUtilidadConTasa(const Currency& TasaUsada, bool Exento, const Currency& pBase,
+                                      const Currency& pUtilidad, const Currency& pFinal, bool pCalUtilidad,
+                                      bool VentaCIVA);
 // Minutes and seconds as hours; Minutos receives the seconds as minutes.
 Currency ConvierteTiempoAHoras(Currency& Minutos, int Segundos);
 
