@@ -25,6 +25,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
+class ReglaFila;
 class QTreeWidget;
 class TeclasEnEspera;
 class UtilVek;
@@ -199,7 +200,7 @@ public:
     QGroupBox* FrmPlantillas = nullptr;
     QComboBox* CboPlantilla = nullptr;
     QVector<QPushButton*> CmdPlantilla;
-    QWidget* PicRegla = nullptr;
+    ReglaFila* PicRegla = nullptr;
     QGroupBox* Frame2 = nullptr;
     ControlArray TxtFieldsArr;
     QVector<QLineEdit*> TxtFields;

@@ -40,6 +40,7 @@
 #include "Operator.h"
 #include "PlanillaEdicion.h"
 #include "ProgramError.h"
+#include "ReglaFila.h"
 #include "UtilVek.h"
 
 using namespace PlanillaEdicion;
@@ -1331,14 +1332,7 @@ void Frm_PlanillaEdt::KxDbGrid1_MSFlexGridRowColChange()
     long id = 0;
     bool sigue = true;
     RunIgnoringErrors({
-        [&] {
-            PicRegla->setFixedWidth(qMax(1, KxFlexGrid::Pixeles(KxFlexGrid::Twips(KxDbGrid1->width()) - 400)));
-            const QPoint p = KxDbGrid1->mapTo(this, QPoint(0, 0));
-            PicRegla->move(p.x() + KxFlexGrid::Pixeles(100),
-                           p.y() + KxFlexGrid::Pixeles(g->Top() + g->CellTop() + g->CellHeight()));
-            PicRegla->setVisible(true);
-            PicRegla->raise();
-        },
+        [&] { PicRegla->Ubica(); },
         [&] { sigue = ChkUdCompra->checkState() != Qt::Unchecked; },
     });
     if (!sigue) return;

@@ -549,7 +549,7 @@ TEST_F(Borrador, ExportWritesTheReviewAsAnHtmlTable)
     const QStringList lineas = Win1252::Decode(archivo.readAll()).split("\r\n");
     ASSERT_GE(lineas.size(), 16);
     EXPECT_EQ(lineas.mid(0, 4), QStringList({"<html>", "", "</head>", ""}));
-    EXPECT_EQ(lineas[6], "<H1 ALIGN = CENTER>Borrador de Cambios de Precios</H1>");
+    EXPECT_EQ(lineas[6], QString::fromUtf8("<H1 ALIGN = CENTER>Revisión del Borrador de Precios</H1>"));
     const QString relleno = "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;";
     EXPECT_EQ(lineas[13], "<TH bgcolor = \"yellow\">" + relleno + "IDARTICULO" + relleno);
     // Header lines: one per grid column; then one line per data row.
@@ -599,7 +599,8 @@ TEST_F(Borrador, SheetOpensTheInstalledWindowLoaded)
     auto* f = qobject_cast<FrmBorradorPrecios*>(w.get());
     ASSERT_NE(f, nullptr);
     EXPECT_FALSE(f->isVisible());
-    EXPECT_EQ(f->windowTitle(), "Borrador de Cambios de Precios");
+    // A title of its own, not the draft sheet's.
+    EXPECT_EQ(f->windowTitle(), QString::fromUtf8("Revisión del Borrador de Precios"));
     EXPECT_EQ(f->KxDbGrid1->MsFlexGrid->TextMatrix(1, 1).trimmed(), "A1");
 }
 

@@ -45,6 +45,7 @@
 #include "Frm_PlanillaEdt.h"
 #include "FrmMsgBox.h"
 #include "FrmBorradorPrecios.h"
+#include "FrmPreciosVenta.h"
 #include "frmAumentoBorradorPrecios.h"
 #include "articles/variants/frmArtTalles.h"
 #include "KxDbGrid.h"
@@ -1224,6 +1225,15 @@ void CapturaPestanas(QWidget* ventana, const QString& nombre)
     }
 }
 
+// A window fits the screen with room left for a window manager's title bar and a panel.
+void QuedaEnPantalla(QWidget* w)
+{
+    const QRect pantalla = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(w->frameGeometry().width(), pantalla.width()) << w->metaObject()->className();
+    EXPECT_LE(w->frameGeometry().height(), pantalla.height() - 60) << w->metaObject()->className() << " "
+                                                                   << w->frameGeometry().height();
+}
+
 void APantalla(QWidget* w)
 {
     if (QScreen* s = QGuiApplication::primaryScreen()) w->setGeometry(s->availableGeometry());
@@ -1290,7 +1300,18 @@ TEST_F(CapturasDemo, TheSheetTheStandardFormAndTheVariantMatrix)
     g()->setRow(Fila(4));
     QLineEdit* campo = Filtro("CodigoDesde");
     campo->setFocus();
-    EnElFormulario(campo, "frmMA_Articulos", true, [](QWidget* forma) { CapturaPestanas(forma, "articulo_estandar"); });
+    EnElFormulario(campo, "frmMA_Articulos", true, [](QWidget* forma) {
+        CapturaPestanas(forma, "articulo_estandar");
+        QuedaEnPantalla(forma);
+    });
+    TestOperator().clear();
+    // The sale prices of the row's article, as "[Enter] Precios de Venta" opens them.
+    if (FrmPreciosVenta* pv = FrmPreciosVenta::Abre(Cod(4))) {
+        QTest::qWaitForWindowExposed(pv);
+        Captura(pv, "precios_venta");
+        QuedaEnPantalla(pv);
+        pv->hide();
+    }
     TestOperator().clear();
     frmArtTalles talles;
     talles.Estado.pCodArtPadre = Cod(4);
@@ -1357,7 +1378,10 @@ TEST_F(CapturasDemoRetail, TheRetailFormAndTheDraftWindow)
     g()->setRow(Fila(4));
     QLineEdit* campo = Filtro("CodigoDesde");
     campo->setFocus();
-    EnElFormulario(campo, "FrmMA_ArticulosSuper", false, [](QWidget* forma) { CapturaPestanas(forma, "articulo_retail"); });
+    EnElFormulario(campo, "FrmMA_ArticulosSuper", false, [](QWidget* forma) {
+        CapturaPestanas(forma, "articulo_retail");
+        QuedaEnPantalla(forma);
+    });
     TestOperator().clear();
     // A staged change or two for the draft window to show.
     db->exec("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, IDLISTA, TIPOLISTA, NOMBRE, COSTO, PRECIO1, PRECIO2, PRECIO3, "
