@@ -39,7 +39,6 @@ namespace {
 const QString kRutina = QStringLiteral("ProcesoPirncipal");
 
 QString Q(const QString& texto) { return DB_Dll::SQLValue(texto, QStringLiteral("'")); }
-QString N(const Currency& v) { return DB_Dll::SQLValue(v.toVariant(), QStringLiteral("@")); }
 
 bool Si(const QString& clave)
 {

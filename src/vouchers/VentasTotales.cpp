@@ -26,7 +26,6 @@ ExtUtil& U() { return gExtUtil(); }
 DB_Dll& Db() { return ModGlobal::gDB(); }
 Currency Cur(const QString& t) { return U().ValorCurrency(t); }
 QString Fmt(const Currency& c) { return ModFormato::FmtMoneda(c, -1); }
-QString Fmt(const QString& t) { return ModFormato::FmtMoneda(t, -1); }
 QString Fmt2(const Currency& c) { return ModFormato::FmtMoneda(c, 2, true); }
 bool Igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 bool EsSI(const QString& v) { return Igual(v, "SI"); }
