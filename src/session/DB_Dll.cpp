@@ -319,7 +319,7 @@ bool DB_Dll::pideParametros()
     gUsuario = p.TxtDbName;
     gUserPassWord = p.TxtDbName;
     gServidor = p.TxtServidor;
-    if (p.CboPlataformaDB > 0) {
+    if (p.CboPlataformaDB == ParametrosAcceso::Oracle) {
         gProveedor = QStringLiteral("OraOLEDB.Oracle.1");
         if (!gServidor.contains(QLatin1Char('#'))) gServidor = QStringLiteral("#") + gServidor;
     } else {
