@@ -84,6 +84,8 @@ for archivo in sorted(os.listdir(out)):
         rc = cpu / bcpu if bcpu else float("inf")
         # A figure that also ran its raw side beside each round gives the ratio of the pairs.
         pareado = f" | paired with raw each round: {b['x_crudo']:.2f}x wall" if "x_crudo" in b else ""
+        # The window's closing, timed apart from the figure (cierre_ms).
+        cierre = f" | closing {b['cierre_ms']:.2f} ms" if "cierre_ms" in b else ""
         print(f"{programa} {nombre}: {real:.2f} ms wall, {cpu:.2f} ms cpu | raw {base}: {braw:.2f} ms wall, "
-              f"{bcpu:.2f} ms cpu | ratio {rr:.2f}x wall, {rc:.2f}x cpu{pareado}")
+              f"{bcpu:.2f} ms cpu | ratio {rr:.2f}x wall, {rc:.2f}x cpu{pareado}{cierre}")
 PY
