@@ -1116,9 +1116,10 @@ TEST_F(ManosDemo, EachArticleFormOpensWithF11AndIsAbandonedForGood)
         EXPECT_TRUE(vista);
         EXPECT_EQ(cuenta.mostradas, 1);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        if (c.pregunta)
+        if (c.pregunta) {
             EXPECT_TRUE(TestOperator().messages().contains(QString::fromUtf8("¿Realmente desea abandonar la carga de datos?")))
                 << TestOperator().messages().join("|").toStdString();
+        }
         EXPECT_TRUE(f->isVisible());
         TestOperator().clear();
         f.reset();
@@ -1281,7 +1282,7 @@ protected:
         f->show();
         f->CmdCargar_Click();
         f->activateWindow();
-        QTest::qWaitForWindowActive(f.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
         return *f;
     }
 };
@@ -1318,7 +1319,7 @@ TEST_F(CapturasDemo, TheSheetTheStandardFormAndTheVariantMatrix)
     talles.Estado.pDescPadre = db->scalar("SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE ID = 4").toString();
     talles.Form_Load();
     talles.show();
-    QTest::qWaitForWindowExposed(&talles);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&talles));
     // Moving on without sizes or colours ticked is told.
     TestOperator().expectMsgBox("talle").expectMsgBox("color");
     CapturaPestanas(&talles, "matriz_variantes");
@@ -1392,7 +1393,7 @@ TEST_F(CapturasDemoRetail, TheRetailFormAndTheDraftWindow)
     borrador.Form_Load();
     APantalla(&borrador);
     borrador.show();
-    QTest::qWaitForWindowExposed(&borrador);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&borrador));
     QTest::mouseClick(borrador.CmdCargar, Qt::LeftButton);
     Captura(&borrador, "borrador");
     // The lists' columns, staged beside current, further right.
