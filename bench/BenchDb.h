@@ -3,15 +3,21 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <list>
 #include <map>
 #include <memory>
+#include <thread>
 
+#include "ConteoSentencias.h"
 #include "DB_Dll.h"
 #include "ModGlobal.h"
 #include "Operator.h"
@@ -46,6 +52,7 @@ class QuietOperator : public OperatorInterface {
 public:
     explicit QuietOperator(int respuestaSiNo = 7) : siNo(respuestaSiNo) {}
     int shown = 0;
+    int siNo; // the answer to a question
     int msgBox(const QString&, int style, const QString&) override
     {
         ++shown;
@@ -61,9 +68,7 @@ public:
     QString saveFileName(const FileDialogRequest&) override { return {}; }
     QString folderName(const QString&, const QString&) override { return {}; }
     void notice(const QString&, const QString&) override {}
-
-private:
-    int siNo;
+    void printPreview(const QString&, const std::function<void(QPagedPaintDevice*)>&) override { ++shown; }
 };
 
 // A database file with the whole schema and the rows the script writes.
@@ -77,6 +82,99 @@ inline void CreaBase(const QString& path, const char* datos)
     db.executeNative(datos);
     db.close();
 }
+
+// The three points of sale of a shop: each a copy of the main file as it stands (the same
+// catalogue), named in V_TA_TPV of the main database as the program finds its targets, beside it;
+// the company-group database is not in use. Their paths, in order.
+inline QStringList CreaPuntosDeVenta(const QString& principal)
+{
+    const QDir dir = QFileInfo(principal).dir();
+    QStringList rutas;
+    for (int k = 1; k <= 3; ++k) {
+        rutas << dir.filePath(QStringLiteral("TPV%1.db").arg(k));
+        QFile::remove(rutas.back());
+        QFile::copy(principal, rutas.back());
+    }
+    SqliteProvider db;
+    ConnectionParams params;
+    params.database = principal;
+    db.open(params);
+    db.executeNative(
+        "INSERT INTO V_TA_TPV (CODIGO, Descripcion, Server, Dbname, Usuario) VALUES "
+        "('   1', 'Local 1', '#SQLITE', 'TPV1', 'u'), ('   2', 'Local 2', '#SQLITE', 'TPV2', 'u'), "
+        "('   3', 'Local 3', '#SQLITE', 'TPV3', 'u');"
+        "DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'GRP_Deshabilitado';"
+        "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'GRP_Deshabilitado', '1');");
+    db.close();
+    return rutas;
+}
+
+// The statements the program sent to the main database and to each point of sale over a span:
+// started with the span, read at its end. Per unit of work (an article, an action) they are the
+// figure's "env_principal" and "env_tpv" (the mean over the points of sale).
+struct Envios {
+    QString principal;
+    QStringList tpv;
+    quint64 aPrincipal = 0, aTpv = 0; // summed over the spans
+    int spans = 0;
+    void Empieza() const { ConteoSentencias::Reinicia(); }
+    void Termina()
+    {
+        aPrincipal += ConteoSentencias::De(principal);
+        for (const QString& t : tpv) aTpv += ConteoSentencias::De(t);
+        ++spans;
+    }
+    double PorPrincipal(double unidades) const { return spans ? double(aPrincipal) / spans / unidades : 0; }
+    double PorTpv(double unidades) const
+    {
+        return spans && !tpv.isEmpty() ? double(aTpv) / spans / tpv.size() / unidades : 0;
+    }
+};
+
+// Every statement the program sends waits as a round trip on a network would: 0.3 ms to the main
+// database (a local network), 20 ms to a point of sale (a link between shops), while this lives.
+// The wait sleeps most of the span and spins its last part, so that it is as long as asked.
+class Red {
+public:
+    explicit Red(const QString& principal) : m_principal(ConteoSentencias::Clave(principal))
+    {
+        m_antes = ConteoSentencias::SetObservador([this](const QString& base) {
+            Espera(base == m_principal ? std::chrono::microseconds(300) : std::chrono::microseconds(20000));
+        });
+    }
+    ~Red() { ConteoSentencias::SetObservador(std::move(m_antes)); }
+    Red(const Red&) = delete;
+    Red& operator=(const Red&) = delete;
+
+private:
+    static void Espera(std::chrono::microseconds d)
+    {
+        const auto fin = std::chrono::steady_clock::now() + d;
+        if (d > std::chrono::microseconds(200)) std::this_thread::sleep_for(d - std::chrono::microseconds(150));
+        while (std::chrono::steady_clock::now() < fin) {
+        }
+    }
+    QString m_principal;
+    ConteoSentencias::Observador m_antes;
+};
+
+// One statement prepared for a raw side, finalized at its end.
+struct Preparada {
+    sqlite3_stmt* st = nullptr;
+    Preparada(sqlite3* db, const char* sql) { sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr); }
+    ~Preparada() { sqlite3_finalize(st); }
+    Preparada(const Preparada&) = delete;
+    Preparada& operator=(const Preparada&) = delete;
+    // Runs it once with the values bound by `liga`, and leaves it ready for the next.
+    template <typename Liga>
+    void Corre(Liga&& liga)
+    {
+        liga(st);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+        }
+        sqlite3_reset(st);
+    }
+};
 
 // The program's session on that file, as the administrator user "ANA".
 inline void ConectaPrograma(const QString& path)

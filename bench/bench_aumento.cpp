@@ -1,10 +1,16 @@
-// The mass price increase on a generated database: 10 % over one sale list, written in place and
-// staged in the price draft (no point of sale to reach), over 2,000 articles named one by one and
-// over a whole catalogue of 100,000; beside each, in the same run, the same per-article statements
-// the program sends run straight on SQLite in one transaction per batch of 1,000 rows, on a
-// connection set up as the program's, each repeated statement prepared once and its values bound
-// as the program runs them. The program's figure carries the longest a batch held the database
-// (lote_ms).
+// The mass price increase as an operator runs it in a shop: 10 % over one sale list with three
+// points of sale to reach, written in place and staged in the price draft, over 2,000 articles
+// named one by one and over a whole catalogue of 100,000. Beside each round, in the same run, the
+// least work that leaves the same rows behind, written straight on SQLite: the rows read once, the
+// new prices computed, each row written once by one prepared statement, 1,000 rows a transaction,
+// on the main database and on each point of sale ("crudo_ms"; "x_crudo" the program's time over
+// it, round by round). Each figure carries the statements sent per article to the main database
+// and to each point of sale ("env_principal", "env_tpv"; the raw side's own beside them), and the
+// longest a batch held the main database ("lote_ms").
+//
+// The "Red" figures run the same increase over 2,000 articles with every statement made to wait
+// as a round trip would on a network: 0.3 ms to the main database (a local network), 20 ms to
+// each point of sale (a link between shops). Their time is the operator's wait.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -13,11 +19,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cmath>
-#include <initializer_list>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
+#include "ConteoSentencias.h"
+#include "Currency.h"
 #include "DB_Dll.h"
 #include "MemoriaProceso.h"
 #include "ModConfiguracion.h"
@@ -25,6 +33,7 @@
 #include "Operator.h"
 #include "SqliteProvider.h"
 #include "modAplicarAumento.h"
+#include "replication/ModGruposEmp.h"
 
 #include "BenchDb.h"
 
@@ -32,47 +41,15 @@ namespace {
 
 using bench::QuietOperator;
 
-// A value to bind: a stored one read from a column (its own type kept), a text, a number or NULL.
-struct Valor {
-    enum { Nulo, Entero, Real, Texto } tipo = Nulo;
-    sqlite3_int64 i = 0;
-    double r = 0;
-    QByteArray t;
-    Valor() = default;
-    Valor(int v) : tipo(Entero), i(v) {}
-    Valor(qlonglong v) : tipo(Entero), i(v) {}
-    Valor(double v) : tipo(Real), r(v) {}
-    Valor(const char* v) : tipo(Texto), t(v) {}
-    Valor(QByteArray v) : tipo(Texto), t(std::move(v)) {}
-    static Valor De(sqlite3_stmt* st, int c)
-    {
-        Valor v;
-        switch (sqlite3_column_type(st, c)) {
-        case SQLITE_INTEGER: v.tipo = Entero; v.i = sqlite3_column_int64(st, c); break;
-        case SQLITE_FLOAT: v.tipo = Real; v.r = sqlite3_column_double(st, c); break;
-        case SQLITE_TEXT: v.tipo = Texto; v.t = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, c))); break;
-        default: break;
-        }
-        return v;
-    }
-    void Liga(sqlite3_stmt* st, int k) const
-    {
-        switch (tipo) {
-        case Entero: sqlite3_bind_int64(st, k, i); break;
-        case Real: sqlite3_bind_double(st, k, r); break;
-        case Texto: sqlite3_bind_text(st, k, t.constData(), int(t.size()), SQLITE_TRANSIENT); break;
-        default: sqlite3_bind_null(st, k); break;
-        }
-    }
-};
-
 template <int N>
 struct Base {
     QTemporaryDir dir;
     QString path;
+    QStringList tpv;
     QString articulos; // the codes one by one (2,000), or empty for the whole catalogue
+    // The raw side's connections, set up as the program's (collation, functions, page cache).
     SqliteProvider crudo;
-    sqlite3* raw = nullptr;
+    SqliteProvider crudoTpv[3];
 
     Base()
     {
@@ -86,12 +63,13 @@ struct Base {
                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                            "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO, TASAIVA, SUSPENDIDO) "
                            "SELECT 'A' || i, 'ARTICULO ' || i, 100, 21, 0 FROM n;"
-                           "INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, COSTO, UTILIDAD, PRECIO4) "
-                           "SELECT '   1', IDARTICULO, 'V', 100, 30, 130 FROM V_MA_ARTICULOS;"
+                           "INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, COSTO, UTILIDAD, PRECIO1, PRECIO4, "
+                           "DESCRIPCIONARTICULO) SELECT '   1', IDARTICULO, 'V', 100, 30, 120, 130, DESCRIPCION FROM V_MA_ARTICULOS;"
                            "COMMIT;")
                 .arg(N)
                 .toUtf8();
         bench::CreaBase(path, datos.constData());
+        tpv = bench::CreaPuntosDeVenta(path);
         bench::ConectaPrograma(path);
         if (N <= 2000) {
             QStringList c;
@@ -101,46 +79,12 @@ struct Base {
         ConnectionParams params;
         params.database = path;
         crudo.open(params);
-        raw = crudo.handle();
-    }
-
-    // A statement or query straight on SQLite, its text compiled where the program compiles it.
-    void Crudo(const QString& sql)
-    {
-        sentencias.Ejecuta(raw, sql, LeeFila);
-    }
-
-    // The same prepared once for its text and run again with its values bound, as the program
-    // keeps its statements.
-    sqlite3_stmt* Preparada(const char* sql) { return sentencias.De(raw, QByteArray(sql)); }
-    void Ligado(const char* sql, std::initializer_list<Valor> valores)
-    {
-        sqlite3_stmt* st = Preparada(sql);
-        int i = 0;
-        for (const Valor& v : valores) v.Liga(st, ++i);
-        Lee(st);
-        sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
-    }
-    static void Lee(sqlite3_stmt* st)
-    {
-        while (sqlite3_step(st) == SQLITE_ROW) LeeFila(st);
-    }
-    // Every value of the current row, read in its own type (as the program reads it).
-    static void LeeFila(sqlite3_stmt* st)
-    {
-        const int cols = sqlite3_column_count(st);
-        for (int c = 0; c < cols; ++c) {
-            switch (sqlite3_column_type(st, c)) {
-            case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(st, c)); break;
-            case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(st, c)); break;
-            case SQLITE_NULL: break;
-            default: benchmark::DoNotOptimize(sqlite3_column_blob(st, c)); benchmark::DoNotOptimize(sqlite3_column_bytes(st, c));
-            }
+        for (int k = 0; k < 3; ++k) {
+            params.database = tpv[k];
+            crudoTpv[k].open(params);
         }
     }
-    // Released before the connection is closed.
-    bench::Sentencias sentencias;
+    ~Base() { ModGruposEmp::CierraConexiones(); }
 };
 
 void Borrador(bool borrador)
@@ -161,7 +105,7 @@ struct Lotes {
     {
         auto* l = static_cast<Lotes*>(yo);
         const char* sql = static_cast<const char*>(texto);
-        if (qstrcmp(sql, "BEGIN") == 0) l->desde = l->reloj.nsecsElapsed();
+        if (qstrnicmp(sql, "BEGIN", 5) == 0) l->desde = l->reloj.nsecsElapsed();
         if (qstrcmp(sql, "COMMIT") == 0 && l->desde >= 0) {
             l->mayor = std::max(l->mayor, l->reloj.nsecsElapsed() - l->desde);
             l->desde = -1;
@@ -170,8 +114,230 @@ struct Lotes {
     }
 };
 
+// ---- the least work ---------------------------------------------------------------------------
+
+
+void Texto(sqlite3_stmt* st, int k, const QByteArray& t) { sqlite3_bind_text(st, k, t.constData(), int(t.size()), SQLITE_STATIC); }
+QByteArray Columna(sqlite3_stmt* st, int c)
+{
+    return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+}
+
+// The statements the raw side sent, counted as it sends them.
+struct EnviosCrudos {
+    quint64 principal = 0, tpv = 0;
+};
+
+// A list row of the run, as read once, and what the increase makes of it.
+struct Fila {
+    sqlite3_int64 id = 0;
+    QByteArray articulo;
+    Currency precio, costo, margen;
+    // Copied into the draft row as the list row holds them.
+    double precio1 = 0;
+    double otros[9] = {}; // precio2, 3, 5, 6, 7, 8, CantidadOf2, precio9, CantidadOf3 (precio10 in resto)
+    double precio10 = 0;
+    QByteArray descripcion;
+    Currency costoArticulo;
+};
+
+// 10 %: the added part rounded to four decimals, the price then to two, halves to even; the
+// margin over the row's cost, four decimals (over the article's cost for the draft).
+void Calcula(Fila& f, const Currency& costo)
+{
+    Currency nuevo = f.precio + Currency::fromDouble(f.precio.toDouble() * 10.0 / 100.0, Currency::Rounding::HalfEven);
+    f.precio = nuevo.round(2, Currency::Rounding::HalfEven);
+    f.margen = costo > Currency() ? ((f.precio - costo) * Currency::fromInt(100) / costo).round(4, Currency::Rounding::HalfEven)
+                                  : Currency::fromInt(f.precio > Currency() ? 100 : 0);
+}
+
+// The rows of the run, read once: the list's rows of active articles (the codes named, or all).
 template <int N>
-void Programa(benchmark::State& state, bool borrador)
+std::vector<Fila> LeeFilas(Base<N>& b, EnviosCrudos& e)
+{
+    QByteArray sql = "SELECT p.ID, p.IDARTICULO, p.PRECIO4, p.COSTO, p.PRECIO1, p.PRECIO2, p.PRECIO3, p.PRECIO5, p.PRECIO6, "
+                     "p.PRECIO7, p.PRECIO8, p.CantidadOf2, p.PRECIO9, p.CantidadOf3, p.PRECIO10, p.DESCRIPCIONARTICULO, "
+                     "a.COSTO FROM V_MA_PRECIOS p JOIN V_MA_ARTICULOS a ON a.IDARTICULO = p.IDARTICULO "
+                     "WHERE a.SUSPENDIDO = 0 AND p.IDLISTA = '   1' AND p.TIPOLISTA = 'V'";
+    if (!b.articulos.isEmpty())
+        sql += " AND p.IDARTICULO IN ('" + b.articulos.toUtf8().replace(",", "','") + "')";
+    std::vector<Fila> filas;
+    filas.reserve(N);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(b.crudo.handle(), sql.constData(), int(sql.size()), &st, nullptr);
+    ++e.principal;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        Fila f;
+        f.id = sqlite3_column_int64(st, 0);
+        f.articulo = Columna(st, 1);
+        f.precio = Currency::fromDouble(sqlite3_column_double(st, 2), Currency::Rounding::HalfEven);
+        f.costo = Currency::fromDouble(sqlite3_column_double(st, 3), Currency::Rounding::HalfEven);
+        f.precio1 = sqlite3_column_double(st, 4);
+        for (int k = 0; k < 9; ++k) f.otros[k] = sqlite3_column_double(st, 5 + k);
+        f.precio10 = sqlite3_column_double(st, 14);
+        f.descripcion = Columna(st, 15);
+        f.costoArticulo = Currency::fromDouble(sqlite3_column_double(st, 16), Currency::Rounding::HalfEven);
+        filas.push_back(std::move(f));
+    }
+    sqlite3_finalize(st);
+    return filas;
+}
+
+// Each row written by `escribe` on one connection, 1,000 a transaction; `alConfirmar` just before
+// each commit.
+template <typename Escribe, typename AlConfirmar>
+void PorLotes(sqlite3* db, const std::vector<Fila>& filas, quint64& enviadas, Escribe&& escribe, AlConfirmar&& alConfirmar)
+{
+    for (size_t i = 0; i < filas.size(); i += 1000) {
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        const size_t fin = std::min(filas.size(), i + 1000);
+        for (size_t k = i; k < fin; ++k) escribe(filas[k]);
+        alConfirmar(fin);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        enviadas += 2 + (fin - i);
+    }
+}
+
+// The run recorded from start to end as the program records it, its count stored with each batch.
+struct Corrida {
+    sqlite3* db;
+    EnviosCrudos& e;
+    sqlite3_int64 id = 0;
+    Corrida(sqlite3* d, EnviosCrudos& envios, int total) : db(d), e(envios)
+    {
+        const QByteArray sql = "INSERT INTO AUX_CORRIDAS (PROCESO, LISTA, PORCENTAJE, TOTAL, PC, USUARIO, INICIO) VALUES "
+                               "('AUMENTO', 'la lista 1', 10, "
+                               + QByteArray::number(total) + ", 'pc', 'ANA', '2026-12-17T10:00:00')";
+        sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+        id = sqlite3_last_insert_rowid(db);
+        ++e.principal;
+    }
+    void Cuenta(bench::Preparada& p, size_t alcanzados)
+    {
+        p.Corre([&](sqlite3_stmt* st) {
+            sqlite3_bind_int64(st, 1, sqlite3_int64(alcanzados));
+            sqlite3_bind_int64(st, 2, id);
+        });
+    }
+    ~Corrida()
+    {
+        const QByteArray sql = "UPDATE AUX_CORRIDAS SET FIN = '2026-12-17T10:01:00' WHERE ID = " + QByteArray::number(id);
+        sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+        ++e.principal;
+    }
+};
+
+// In place: each list row's price and margin, on the main database by its ID and at each point of
+// sale by its list and article.
+template <int N>
+void CrudoEnLista(Base<N>& b, EnviosCrudos& e)
+{
+    std::vector<Fila> filas = LeeFilas(b, e);
+    for (Fila& f : filas) Calcula(f, f.costo);
+    sqlite3* m = b.crudo.handle();
+    {
+        Corrida corrida(m, e, int(filas.size()));
+        bench::Preparada cuenta(m, "UPDATE AUX_CORRIDAS SET ALCANZADOS = ?1 WHERE ID = ?2");
+        bench::Preparada upd(m, "UPDATE V_MA_PRECIOS SET PRECIO4 = ?1, UTILIDAD = ?2, DESDETRIGGER = 0 WHERE ID = ?3");
+        PorLotes(
+            m, filas, e.principal,
+            [&](const Fila& f) {
+                upd.Corre([&](sqlite3_stmt* st) {
+                    sqlite3_bind_double(st, 1, f.precio.toDouble());
+                    sqlite3_bind_double(st, 2, f.margen.toDouble());
+                    sqlite3_bind_int64(st, 3, f.id);
+                });
+            },
+            [&](size_t alcanzados) { corrida.Cuenta(cuenta, alcanzados); });
+    }
+    for (SqliteProvider& t : b.crudoTpv) {
+        bench::Preparada upd(t.handle(), "UPDATE V_MA_PRECIOS SET PRECIO4 = ?1, UTILIDAD = ?2, DESDETRIGGER = 0 "
+                                  "WHERE IDLISTA = '   1' AND TIPOLISTA = 'V' AND IDARTICULO = ?3");
+        PorLotes(
+            t.handle(), filas, e.tpv,
+            [&](const Fila& f) {
+                upd.Corre([&](sqlite3_stmt* st) {
+                    sqlite3_bind_double(st, 1, f.precio.toDouble());
+                    sqlite3_bind_double(st, 2, f.margen.toDouble());
+                    Texto(st, 3, f.articulo);
+                });
+            },
+            [](size_t) {});
+    }
+}
+
+// Into the draft: each article's draft row of the list, rewritten where one is staged (found by
+// one read of the list's staged rows) and added where none is, on the main database and at each
+// point of sale. The list rows themselves end as they were (their flag is already down).
+template <int N>
+void CrudoAlBorrador(Base<N>& b, EnviosCrudos& e)
+{
+    std::vector<Fila> filas = LeeFilas(b, e);
+    for (Fila& f : filas) Calcula(f, f.costoArticulo);
+    auto escribe = [&](sqlite3* db, quint64& enviadas, Corrida* corrida) {
+        QHash<QByteArray, sqlite3_int64> staged;
+        {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, "SELECT IDARTICULO, ID FROM V_MA_PRECIOS_BORRADOR WHERE TIPOLISTA = 'V' AND IDLISTA = '   1'",
+                               -1, &st, nullptr);
+            while (sqlite3_step(st) == SQLITE_ROW) staged.insert(Columna(st, 0), sqlite3_column_int64(st, 1));
+            sqlite3_finalize(st);
+            ++enviadas;
+        }
+        // The columns of the draft row, ?1 .. ?17, then ?18 the staged row's ID.
+        static const char* const columnas =
+            "IDLISTA, NOMBRE, IDARTICULO, COSTO, PRECIO1, PRECIO2, PRECIO3, PRECIO4, PRECIO5, PRECIO6, PRECIO7, PRECIO8, "
+            "CantidadOf2, PRECIO9, CantidadOf3, PRECIO10, UTILIDAD, DESCRIPCIONARTICULO, DESDETRIGGER, TIPOLISTA, USUARIO";
+        bench::Preparada ins(db, QByteArray("INSERT INTO V_MA_PRECIOS_BORRADOR (").append(columnas).append(
+                              ") VALUES ('   1', 'GENERAL', ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, "
+                              "0, 'V', 'ANA')").constData());
+        bench::Preparada upd(db, "UPDATE V_MA_PRECIOS_BORRADOR SET IDLISTA = '   1', NOMBRE = 'GENERAL', IDARTICULO = ?1, COSTO = ?2, "
+                          "PRECIO1 = ?3, PRECIO2 = ?4, PRECIO3 = ?5, PRECIO4 = ?6, PRECIO5 = ?7, PRECIO6 = ?8, PRECIO7 = ?9, "
+                          "PRECIO8 = ?10, CantidadOf2 = ?11, PRECIO9 = ?12, CantidadOf3 = ?13, PRECIO10 = ?14, UTILIDAD = ?15, "
+                          "DESCRIPCIONARTICULO = ?16, DESDETRIGGER = 0, TIPOLISTA = 'V', USUARIO = 'ANA' WHERE ID = ?17");
+        bench::Preparada cuenta(db, "UPDATE AUX_CORRIDAS SET ALCANZADOS = ?1 WHERE ID = ?2");
+        PorLotes(
+            db, filas, enviadas,
+            [&](const Fila& f) {
+                const auto liga = [&](sqlite3_stmt* st) {
+                    Texto(st, 1, f.articulo);
+                    sqlite3_bind_double(st, 2, f.costoArticulo.toDouble());
+                    sqlite3_bind_double(st, 3, Currency::fromDouble(f.precio1, Currency::Rounding::HalfEven)
+                                                   .round(2, Currency::Rounding::HalfEven)
+                                                   .toDouble());
+                    sqlite3_bind_double(st, 4, f.otros[0]);
+                    sqlite3_bind_double(st, 5, f.otros[1]);
+                    sqlite3_bind_double(st, 6, f.precio.toDouble());
+                    for (int k = 2; k < 9; ++k) sqlite3_bind_double(st, 5 + k, f.otros[k]);
+                    sqlite3_bind_double(st, 14, f.precio10);
+                    sqlite3_bind_double(st, 15, f.margen.round(2, Currency::Rounding::HalfEven).toDouble());
+                    Texto(st, 16, f.descripcion);
+                };
+                const auto it = staged.constFind(f.articulo);
+                if (it == staged.constEnd()) {
+                    ins.Corre(liga);
+                } else {
+                    upd.Corre([&](sqlite3_stmt* st) {
+                        liga(st);
+                        sqlite3_bind_int64(st, 17, it.value());
+                    });
+                }
+            },
+            [&](size_t alcanzados) {
+                if (corrida) corrida->Cuenta(cuenta, alcanzados);
+            });
+    };
+    {
+        Corrida corrida(b.crudo.handle(), e, int(filas.size()));
+        escribe(b.crudo.handle(), e.principal, &corrida);
+    }
+    for (SqliteProvider& t : b.crudoTpv) escribe(t.handle(), e.tpv, nullptr);
+}
+
+// ---- the figures ------------------------------------------------------------------------------
+
+template <int N>
+void Aumento(benchmark::State& state, bool borrador, bool red)
 {
     Base<N>& b = bench::Fixture<Base<N>>();
     Borrador(borrador);
@@ -179,144 +345,59 @@ void Programa(benchmark::State& state, bool borrador)
     Lotes lotes;
     lotes.reloj.start();
     sqlite3* programa = dynamic_cast<SqliteProvider&>(*ModGlobal::gDB().gCnn).handle();
-    sqlite3_trace_v2(programa, SQLITE_TRACE_STMT, &Lotes::Traza, &lotes);
+    bench::Envios envios{b.path, b.tpv};
+    EnviosCrudos crudos;
+    qint64 tPrograma = 0, tCrudo = 0;
+    int rondas = 0;
     for (auto _ : state) {
-        double p = 10;
-        QString lista = QStringLiteral("1");
-        modAplicarAumento::AplicarAumentoBorrador(p, b.articulos, nullptr, lista, QVariant(0), QString());
+        sqlite3_trace_v2(programa, SQLITE_TRACE_STMT, &Lotes::Traza, &lotes);
+        QElapsedTimer reloj;
+        envios.Empieza();
+        reloj.start();
+        {
+            std::unique_ptr<bench::Red> demora = red ? std::make_unique<bench::Red>(b.path) : nullptr;
+            double p = 10;
+            QString lista = QStringLiteral("1");
+            modAplicarAumento::AplicarAumentoBorrador(p, b.articulos, nullptr, lista, QVariant(0), QString());
+        }
+        tPrograma += reloj.nsecsElapsed();
+        envios.Termina();
+        sqlite3_trace_v2(programa, 0, nullptr, nullptr);
+        if (red) continue;
+        // The least work, beside the round, outside its time.
+        state.PauseTiming();
+        reloj.restart();
+        if (borrador) CrudoAlBorrador(b, crudos);
+        else CrudoEnLista(b, crudos);
+        tCrudo += reloj.nsecsElapsed();
+        ++rondas;
+        state.ResumeTiming();
     }
-    sqlite3_trace_v2(programa, 0, nullptr, nullptr);
     state.counters["articulos"] = N;
     state.counters["lote_ms"] = double(lotes.mayor) / 1e6;
-}
-
-// The run's statements straight on SQLite, as the program sends them: the selection read whole,
-// then for every article under a savepoint of its own its lookup, its writes (the list row through
-// the view, by its key and the values it changes; in the draft the draft row as well), for each
-// replication it asks for the points of sale and the two group settings read; 1,000 articles a
-// transaction, the run's count stored just before each commit (with no point of sale, nothing is
-// sent after it); the run recorded at both ends. Each
-// statement that repeats is prepared once and run with its values bound, as the program runs it.
-template <int N>
-void Crudo(benchmark::State& state, bool borrador)
-{
-    Base<N>& b = bench::Fixture<Base<N>>();
-    struct Fila {
-        Valor id, utilidad, precio4, desde;
-        QByteArray articulo;
-        double p4 = 0;
-    };
-    auto replicacion = [&] {
-        b.Ligado("SELECT * FROM V_TA_TPV WHERE INTERNET = 0 AND BAJA = 0 ORDER BY CODIGO", {});
-        b.Ligado("SELECT VALOR, valoraux FROM TA_CONFIGURACION WHERE CLAVE = 'GRP_Deshabilitado'", {});
-        b.Ligado("SELECT VALOR, valoraux FROM TA_CONFIGURACION WHERE CLAVE = 'GRP_Tablas'", {});
-    };
-    for (auto _ : state) {
-        b.Crudo("INSERT INTO AUX_CORRIDAS (PROCESO, LISTA, PORCENTAJE, TOTAL, PC, USUARIO, INICIO) VALUES ('AUMENTO', "
-                "'la lista 1', 10, 0, 'pc', 'ANA', '2026-12-17T10:00:00')");
-        const qlonglong corrida = sqlite3_last_insert_rowid(b.raw);
-        std::vector<Fila> filas;
-        {
-            const QByteArray sel = (b.articulos.isEmpty()
-                                        ? QStringLiteral("SELECT * FROM VT_MA_PRECIOS_ARTICULOS WHERE IDLISTA = '   1' AND TIPOLISTA = 'V'")
-                                        : QStringLiteral("SELECT * FROM VT_MA_PRECIOS_ARTICULOS where IdArticulo in ('")
-                                              + QString(b.articulos).replace(QLatin1Char(','), QStringLiteral("','"))
-                                              + QStringLiteral("') AND IDLISTA = '   1' AND TIPOLISTA = 'V'"))
-                                       .toUtf8();
-            sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(b.raw, sel.constData(), -1, &st, nullptr);
-            int cId = -1, cArt = -1, cP4 = -1, cUt = -1, cDt = -1;
-            for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                const QString n = QString::fromUtf8(sqlite3_column_name(st, c)).toUpper();
-                if (n == "ID") cId = c;
-                if (n == "IDARTICULO") cArt = c;
-                if (n == "PRECIO4") cP4 = c;
-                if (n == "UTILIDAD") cUt = c;
-                if (n == "DESDETRIGGER") cDt = c;
-            }
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                b.LeeFila(st);
-                filas.push_back({Valor::De(st, cId), Valor::De(st, cUt), Valor::De(st, cP4), Valor::De(st, cDt),
-                                 QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, cArt))),
-                                 sqlite3_column_double(st, cP4)});
-            }
-            sqlite3_finalize(st);
-        }
-        int enLote = 0, i = 0;
-        for (const Fila& f : filas) {
-            ++i;
-            if (enLote == 0) b.Crudo("BEGIN");
-            b.Crudo("SAVEPOINT tv_fila");
-            b.Ligado("SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO=?1 AND SUSPENDIDO = 0 LIMIT 1", {f.articulo});
-            const double nuevo = std::round(f.p4 * 110.0) / 100.0;
-            const double margen = std::round((nuevo - 100.0) * 10000.0) / 10000.0;
-            if (borrador) {
-                sqlite3_stmt* st = b.Preparada("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ?1 AND TIPOLISTA = ?2 "
-                                               "and idlista =?3");
-                Valor(f.articulo).Liga(st, 1);
-                Valor("V").Liga(st, 2);
-                Valor("   1").Liga(st, 3);
-                Valor fila;
-                if (sqlite3_step(st) == SQLITE_ROW) {
-                    b.LeeFila(st);
-                    fila = Valor::De(st, 0);
-                    while (sqlite3_step(st) == SQLITE_ROW) {
-                    }
-                }
-                sqlite3_reset(st);
-                sqlite3_clear_bindings(st);
-                b.Ligado("SELECT * FROM V_MA_PRECIOSCAB WHERE LTRIM(RTRIM(IDLISTA)) ='1' AND IDLISTA='   1' AND TIPOLISTA='V' LIMIT 1", {});
-                if (fila.tipo == Valor::Nulo)
-                    b.Ligado("INSERT INTO \"V_MA_PRECIOS_BORRADOR\" (\"IDARTICULO\", \"TIPOLISTA\", \"IDLISTA\", \"NOMBRE\", \"COSTO\", "
-                             "\"PRECIO1\", \"PRECIO2\", \"PRECIO3\", \"PRECIO4\", \"PRECIO5\", \"PRECIO6\", \"PRECIO7\", \"PRECIO8\", "
-                             "\"PRECIO9\", \"PRECIO10\", \"UTILIDAD\", \"DESDETRIGGER\", \"USUARIO\", \"DESCRIPCIONARTICULO\", "
-                             "\"FHOFERTADESDE\", \"FHOFERTAHASTA\", \"CANTIDADOF2\", \"CANTIDADOF3\") VALUES (?1, ?2, ?3, ?4, ?5, "
-                             "?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23)",
-                             {f.articulo, "V", "   1", "GENERAL", 100, 0, 0, 0, nuevo, 0, 0, 0, 0, 0, 0, margen, 0, "ANA", {},
-                              {}, {}, 0, 0});
-                else
-                    b.Ligado("UPDATE \"V_MA_PRECIOS_BORRADOR\" SET \"IDLISTA\" = ?1, \"NOMBRE\" = ?2, \"IDARTICULO\" = ?3, "
-                             "\"COSTO\" = ?4, \"PRECIO4\" = ?5, \"UTILIDAD\" = ?6, \"DESDETRIGGER\" = ?7, \"TIPOLISTA\" = ?8, "
-                             "\"USUARIO\" = ?9 WHERE \"ID\" IS ?10",
-                             {"   1", "GENERAL", f.articulo, 100, nuevo, margen, 0, "V", "ANA", fila});
-                replicacion();
-                b.Ligado("UPDATE \"VT_MA_PRECIOS_ARTICULOS\" SET \"desdetrigger\" = ?1 WHERE \"ID\" IS ?2 AND \"desdetrigger\" IS ?3",
-                         {0, f.id, f.desde});
-            } else {
-                b.Ligado("UPDATE \"VT_MA_PRECIOS_ARTICULOS\" SET \"Utilidad\" = ?1, \"precio4\" = ?2, \"desdetrigger\" = ?3 "
-                         "WHERE \"ID\" IS ?4 AND \"Utilidad\" IS ?5 AND \"precio4\" IS ?6 AND \"desdetrigger\" IS ?7",
-                         {margen, nuevo, 0, f.id, f.utilidad, f.precio4, f.desde});
-            }
-            replicacion();
-            b.Crudo("RELEASE tv_fila");
-            if (++enLote == 1000 || i == int(filas.size())) {
-                b.Ligado("UPDATE AUX_CORRIDAS SET ALCANZADOS = ?1 WHERE ID = ?2", {i, corrida});
-                b.Crudo("COMMIT");
-                enLote = 0;
-            }
-        }
-        b.Crudo(QStringLiteral("UPDATE AUX_CORRIDAS SET FIN = '2026-12-17T10:01:00' WHERE ID = %1").arg(corrida));
+    state.counters["env_principal"] = envios.PorPrincipal(N);
+    state.counters["env_tpv"] = envios.PorTpv(N);
+    if (rondas > 0) {
+        state.counters["crudo_ms"] = double(tCrudo) / 1e6 / rondas;
+        state.counters["x_crudo"] = double(tPrograma) / double(tCrudo);
+        state.counters["crudo_env_principal"] = double(crudos.principal) / rondas / N;
+        state.counters["crudo_env_tpv"] = double(crudos.tpv) / rondas / 3 / N;
     }
-    state.counters["articulos"] = N;
 }
 
-void BM_AumentoEnLista_2000(benchmark::State& state) { Programa<2000>(state, false); }
-void BM_Raw_AumentoEnLista_2000(benchmark::State& state) { Crudo<2000>(state, false); }
-void BM_AumentoAlBorrador_2000(benchmark::State& state) { Programa<2000>(state, true); }
-void BM_Raw_AumentoAlBorrador_2000(benchmark::State& state) { Crudo<2000>(state, true); }
-void BM_AumentoEnLista_100000(benchmark::State& state) { Programa<100000>(state, false); }
-void BM_Raw_AumentoEnLista_100000(benchmark::State& state) { Crudo<100000>(state, false); }
-void BM_AumentoAlBorrador_100000(benchmark::State& state) { Programa<100000>(state, true); }
-void BM_Raw_AumentoAlBorrador_100000(benchmark::State& state) { Crudo<100000>(state, true); }
+void BM_AumentoEnLista_2000(benchmark::State& state) { Aumento<2000>(state, false, false); }
+void BM_AumentoAlBorrador_2000(benchmark::State& state) { Aumento<2000>(state, true, false); }
+void BM_AumentoEnLista_100000(benchmark::State& state) { Aumento<100000>(state, false, false); }
+void BM_AumentoAlBorrador_100000(benchmark::State& state) { Aumento<100000>(state, true, false); }
+void BM_Red_AumentoEnLista_2000(benchmark::State& state) { Aumento<2000>(state, false, true); }
+void BM_Red_AumentoAlBorrador_2000(benchmark::State& state) { Aumento<2000>(state, true, true); }
 
-BENCHMARK(BM_AumentoEnLista_2000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Raw_AumentoEnLista_2000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_AumentoAlBorrador_2000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Raw_AumentoAlBorrador_2000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_AumentoEnLista_100000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Raw_AumentoEnLista_100000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_AumentoAlBorrador_100000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Raw_AumentoAlBorrador_100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AumentoEnLista_2000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_AumentoAlBorrador_2000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_AumentoEnLista_100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_AumentoAlBorrador_100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Red_AumentoEnLista_2000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Red_AumentoAlBorrador_2000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 

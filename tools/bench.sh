@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Runs every benchmark program of build/bench (or $TARVEL_BUILD_DIR/bench) one after the other and
-# prints one line per figure: its time, the raw baseline measured in the same run, and the ratio
-# (wall and CPU), and for a figure that runs its raw side beside each of its rounds, the ratio of
-# those pairs too. Extra arguments go to every program (e.g. --benchmark_filter=Celda).
+# prints one line per figure: its time, the raw baseline measured in the same run (for a figure
+# that runs its least work beside each of its rounds, that time and the ratio of the pairs;
+# otherwise the raw figure's time and the ratio, wall and CPU), and the statements it sent per
+# unit of work to the main database and to each point of sale. With --benchmark_repetitions the
+# median of each figure is shown. Extra arguments go to every program (e.g.
+# --benchmark_filter=Celda --benchmark_repetitions=5).
 # Build the programs first: cmake --build build --target bench_aumento bench_celda ... (the
 # default RelWithDebInfo or Release).
 set -euo pipefail
@@ -57,6 +60,15 @@ def ms(b):
     f = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
     return b["real_time"] * f, b["cpu_time"] * f
 
+def envios(b):
+    # The statements sent per unit of work, to the main database and to each point of sale.
+    if "env_principal" not in b:
+        return ""
+    t = f" | statements per unit: {b['env_principal']:.3g} main / {b.get('env_tpv', 0):.3g} per point of sale"
+    if "crudo_env_principal" in b:
+        t += f" (least work: {b['crudo_env_principal']:.3g} / {b.get('crudo_env_tpv', 0):.3g})"
+    return t
+
 for archivo in sorted(os.listdir(out)):
     if not archivo.endswith(".json"):
         continue
@@ -65,7 +77,15 @@ for archivo in sorted(os.listdir(out)):
         datos = json.load(open(os.path.join(out, archivo)))
     except Exception:
         continue
-    filas = {b["name"]: b for b in datos.get("benchmarks", []) if b.get("run_type", "iteration") == "iteration"}
+    todas = [b for b in datos.get("benchmarks", [])]
+    # With repetitions the median stands for the figure; without, the one run.
+    medianas = {b["run_name"]: b for b in todas if b.get("aggregate_name") == "median"}
+    filas = {}
+    for b in todas:
+        if b.get("run_type", "iteration") != "iteration":
+            continue
+        clave = b.get("run_name", b["name"])
+        filas[clave] = medianas.get(clave, b)
     if not filas:
         continue
     for nombre, b in filas.items():
@@ -75,17 +95,19 @@ for archivo in sorted(os.listdir(out)):
         if b.get("error_occurred"):
             print(f"{programa} {nombre}: error: {b.get('error_message', '')}")
             continue
+        # A figure that ran its raw side (the least work) beside every round gives that time and the
+        # ratio of the pairs, which a machine changing speed between two figures cannot skew.
+        pareado = (f" | beside each round: raw {b['crudo_ms']:.2f} ms, ratio {b['x_crudo']:.2f}x"
+                   if "crudo_ms" in b and "x_crudo" in b else "")
         base = next((c for c in candidatos(nombre) if c in filas), None)
         if base is None:
-            print(f"{programa} {nombre}: {real:.2f} ms wall, {cpu:.2f} ms cpu | raw: none")
+            print(f"{programa} {nombre}: {real:.2f} ms wall, {cpu:.2f} ms cpu{pareado or ' | raw: none'}{envios(b)}")
             continue
         braw, bcpu = ms(filas[base])
         rr = real / braw if braw else float("inf")
         rc = cpu / bcpu if bcpu else float("inf")
-        # A figure that also ran its raw side beside each round gives the ratio of the pairs.
-        pareado = f" | paired with raw each round: {b['x_crudo']:.2f}x wall" if "x_crudo" in b else ""
         # The window's closing, timed apart from the figure (cierre_ms).
         cierre = f" | closing {b['cierre_ms']:.2f} ms" if "cierre_ms" in b else ""
         print(f"{programa} {nombre}: {real:.2f} ms wall, {cpu:.2f} ms cpu | raw {base}: {braw:.2f} ms wall, "
-              f"{bcpu:.2f} ms cpu | ratio {rr:.2f}x wall, {rc:.2f}x cpu{pareado}{cierre}")
+              f"{bcpu:.2f} ms cpu | ratio {rr:.2f}x wall, {rc:.2f}x cpu{pareado}{cierre}{envios(b)}")
 PY

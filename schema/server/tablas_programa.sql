@@ -25,16 +25,39 @@ CREATE TABLE dbo.AUX_CORRIDAS (
 );
 GO
 
--- The changes a run of many replications sends to the points of sale and the company-group
--- database, in order, under the run's key.
-IF OBJECT_ID(N'dbo.AUX_REPLICAS', N'U') IS NULL
-CREATE TABLE dbo.AUX_REPLICAS (
-    ID           INT IDENTITY(1,1) NOT NULL PRIMARY KEY,
-    CORRIDA      VARCHAR(32) NULL,
-    [sql]        VARCHAR(MAX) NULL
+-- The replication journal: what each point of sale (DESTINO "TPV|<CODIGO>") and the company-group
+-- database ("GRP|<database>") still lacks, an entry per target and transaction; it goes once its
+-- target acknowledged it. RECHAZO holds a refusal that stops that target's queue until reviewed.
+IF OBJECT_ID(N'dbo.AUX_REPLICACION', N'U') IS NULL
+CREATE TABLE dbo.AUX_REPLICACION (
+    ID           BIGINT IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    DESTINO      VARCHAR(80) NOT NULL,
+    CAMBIOS      INT NOT NULL DEFAULT 1,
+    CONTENIDO    NVARCHAR(MAX) NOT NULL,
+    FECHA        DATETIME NULL,
+    RECHAZO      VARCHAR(1000) NULL,
+    AVISADO      INT NOT NULL DEFAULT 0
 );
 GO
-IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_AUX_REPLICAS_CORRIDA'
-               AND object_id = OBJECT_ID(N'dbo.AUX_REPLICAS'))
-CREATE INDEX IX_AUX_REPLICAS_CORRIDA ON dbo.AUX_REPLICAS (CORRIDA, ID);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_AUX_REPLICACION_DESTINO'
+               AND object_id = OBJECT_ID(N'dbo.AUX_REPLICACION'))
+CREATE INDEX IX_AUX_REPLICACION_DESTINO ON dbo.AUX_REPLICACION (DESTINO, ID);
+GO
+
+-- This database's identity towards its targets (one row, made at the first replication).
+IF OBJECT_ID(N'dbo.AUX_REPLICACION_ORIGEN', N'U') IS NULL
+CREATE TABLE dbo.AUX_REPLICACION_ORIGEN (
+    ORIGEN       VARCHAR(32) NOT NULL
+);
+GO
+
+-- In a point of sale or the company-group database: the last journal entry applied from each main
+-- database, written in the same transaction as what it applied (the program also makes it there
+-- at its first replication).
+IF OBJECT_ID(N'dbo.AUX_REPLICACION_APLICADA', N'U') IS NULL
+CREATE TABLE dbo.AUX_REPLICACION_APLICADA (
+    ORIGEN       VARCHAR(32) NOT NULL PRIMARY KEY,
+    ULTIMA       BIGINT NOT NULL DEFAULT 0,
+    FECHA        DATETIME NULL
+);
 GO

@@ -356,6 +356,8 @@ struct OdbcProvider::Impl {
 
     void setAutocommit(bool on, const QString& statement)
     {
+        // The driver tells the server (FreeTDS: SET IMPLICIT_TRANSACTIONS): one round trip.
+        q->cuentaSentencia();
         const SQLRETURN r = SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT,
                                               reinterpret_cast<SQLPOINTER>(SQLULEN(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF)),
                                               SQL_IS_UINTEGER);
@@ -372,6 +374,7 @@ struct OdbcProvider::Impl {
     void endTransaction(SQLSMALLINT how, const QString& statement)
     {
         txDepth = 0;
+        q->cuentaSentencia();
         const SQLRETURN r = SQLEndTran(SQL_HANDLE_DBC, dbc, how);
         if (r == SQL_ERROR || r == SQL_INVALID_HANDLE) {
             const QList<DiagRecord> recs = diagnostics(SQL_HANDLE_DBC, dbc);
@@ -392,7 +395,24 @@ struct OdbcProvider::Impl {
             raiseOwn(CommitWithoutBegin,
                      QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."), statement,
                      QStringLiteral("25000"));
-        if (--txDepth == 0) endTransaction(SQL_COMMIT, statement);
+        if (txDepth > 1) {
+            --txDepth;
+            return;
+        }
+        try {
+            q->runBeforeCommit();
+        } catch (...) {
+            rollbackQuietly();
+            q->runAfterRollback();
+            throw;
+        }
+        try {
+            endTransaction(SQL_COMMIT, statement);
+        } catch (...) {
+            q->runAfterRollback();
+            throw;
+        }
+        q->runAfterCommit();
     }
 
     // Tolerant, as the embedded provider: the failing statement of a script may have rolled back already.
@@ -400,7 +420,13 @@ struct OdbcProvider::Impl {
     {
         requireOpen();
         if (txDepth == 0) return;
-        endTransaction(SQL_ROLLBACK, statement);
+        try {
+            endTransaction(SQL_ROLLBACK, statement);
+        } catch (...) {
+            q->runAfterRollback();
+            throw;
+        }
+        q->runAfterRollback();
     }
 
     // Undoes the open transaction after a failure; the failure, not this, is what the caller hears of.
@@ -498,12 +524,15 @@ struct OdbcProvider::Impl {
     {
         if (depthAtStart == 0 && txDepth > 0) {
             rollbackQuietly();
+            q->runAfterRollback();
         } else if (plan.whole && plan.opensTransaction && !sqlite && connected) {
             // The server ran the batch's own transaction: undo whatever of it is still open.
             StatementHandle st;
-            if (SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st.h)))
+            if (SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st.h))) {
+                q->cuentaSentencia();
                 SQLExecDirect(st, const_cast<SQLCHAR*>(reinterpret_cast<const SQLCHAR*>("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION")),
                               SQL_NTS);
+            }
         }
     }
 
@@ -513,6 +542,7 @@ struct OdbcProvider::Impl {
         StatementHandle st;
         st.h = allocStatement(shown);
         QByteArray b = text.toUtf8();
+        q->cuentaSentencia();
         SQLRETURN r = SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(b.data()), SQLINTEGER(b.size()));
         for (;;) {
             check(r, SQL_HANDLE_STMT, st, shown, QStringLiteral("SQLExecDirect"), text);
@@ -709,6 +739,7 @@ struct OdbcProvider::Impl {
             StatementHandle st;
             st.h = allocStatement(shown);
             QByteArray s = schemaAsked.toUtf8(), n = name.toUtf8();
+            q->cuentaSentencia();
             check(SQLColumns(st, nullptr, 0, schemaAsked.isEmpty() ? nullptr : reinterpret_cast<SQLCHAR*>(s.data()),
                              schemaAsked.isEmpty() ? 0 : SQL_NTS, reinterpret_cast<SQLCHAR*>(n.data()), SQL_NTS, nullptr, 0),
                   SQL_HANDLE_STMT, st, shown, QStringLiteral("SQLColumns"));
@@ -750,6 +781,7 @@ struct OdbcProvider::Impl {
             StatementHandle st;
             st.h = allocStatement(shown);
             QByteArray s = schema.toUtf8(), n = exactName.toUtf8();
+            q->cuentaSentencia();
             const SQLRETURN r = SQLPrimaryKeys(st, nullptr, 0, schema.isEmpty() ? nullptr : reinterpret_cast<SQLCHAR*>(s.data()),
                                                schema.isEmpty() ? 0 : SQL_NTS, reinterpret_cast<SQLCHAR*>(n.data()), SQL_NTS);
             if (SQL_SUCCEEDED(r)) {
@@ -1004,6 +1036,8 @@ void OdbcProvider::open(const ConnectionParams& params)
     d->sqlite = d->infoText(SQL_DBMS_NAME).contains(QLatin1String("SQLite"), Qt::CaseInsensitive)
                 || OdbcConnectionString::TargetsSqlite(params);
     d->database = params.database.isEmpty() ? d->infoText(SQL_DATABASE_NAME) : params.database;
+    // An embedded file counts as the file, whichever provider reaches it.
+    cuentaPara(d->sqlite ? d->database : QStringLiteral("odbc:") + params.server + u'/' + d->database);
     if (d->sqlite) {
         Impl* impl = d.get();
         d->translator = std::make_unique<TSqlTranslator>(
@@ -1022,7 +1056,9 @@ void OdbcProvider::open(const ConnectionParams& params)
 
 void OdbcProvider::close()
 {
+    const bool enTransaccion = d->txDepth > 0;
     d->disconnect();
+    if (enTransaccion) runAfterRollback();
 }
 
 bool OdbcProvider::isOpen() const
@@ -1108,6 +1144,7 @@ QStringList OdbcProvider::tableNames()
     StatementHandle st;
     st.h = d->allocStatement(shown);
     QByteArray types("TABLE,VIEW");
+    cuentaSentencia();
     d->check(SQLTables(st, nullptr, 0, nullptr, 0, nullptr, 0, reinterpret_cast<SQLCHAR*>(types.data()), SQL_NTS),
              SQL_HANDLE_STMT, st, shown, shown);
     SQLSMALLINT nc = 0;

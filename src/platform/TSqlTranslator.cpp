@@ -1655,6 +1655,44 @@ void rewriteCount(Toks& v, const std::function<bool(const QString&)>& isView)
     v = std::move(out);
 }
 
+// A table of rows written out, "(VALUES (...), (...)) AS v (a, b)": SQLite names its columns
+// column1, column2 ... and takes no list of names after the alias, so the rows are read through a
+// SELECT that gives them the names. Rows sent in one statement (a batch's updates) come this way.
+void rewriteValuesTables(Toks& v, const QString& stmt)
+{
+    for (size_t i = 0; i + 1 < v.size(); ++i) {
+        if (v[i].k != K::LP || !isW(v[i + 1], "VALUES")) continue;
+        const size_t rp = matchParen(v, i);
+        if (rp >= v.size()) fail(QStringLiteral("VALUES table"), stmt);
+        size_t a = rp + 1;
+        if (a < v.size() && isW(v[a], "AS")) ++a;
+        if (a >= v.size() || !isNamePart(v[a]) || reserved(v[a])) continue;
+        const size_t lp = a + 1;
+        if (lp >= v.size() || v[lp].k != K::LP) continue;
+        const size_t nrp = matchParen(v, lp);
+        if (nrp >= v.size()) fail(QStringLiteral("VALUES table"), stmt);
+        Toks out = slice(v, 0, i);
+        out.push_back(raw(QStringLiteral("(SELECT"), v[i].sp));
+        int k = 0;
+        for (const auto& r : splitCommas(v, lp + 1, nrp)) {
+            if (r.second != r.first + 1 || !isNamePart(v[r.first])) fail(QStringLiteral("VALUES table column"), stmt);
+            if (k > 0) out.push_back(raw(QStringLiteral(","), false));
+            out.push_back(raw(QStringLiteral("column%1 AS").arg(++k)));
+            Tok nombre = v[r.first];
+            nombre.sp = true;
+            out.push_back(nombre);
+        }
+        out.push_back(raw(QStringLiteral("FROM")));
+        append(out, withSp(slice(v, i, rp + 1), true));
+        out.push_back(raw(QStringLiteral(") AS"), false));
+        out.push_back(v[a]);
+        const size_t seguido = out.size();
+        append(out, slice(v, nrp + 1, v.size()));
+        v = std::move(out);
+        i = seguido - 1;
+    }
+}
+
 Toks rewriteUpdate(const Toks& v, const QString& stmt)
 {
     if (v.size() > 1 && isW(v[1], "TOP")) fail(QStringLiteral("UPDATE TOP"), stmt);
@@ -1929,6 +1967,7 @@ QStringList TSqlTranslator::translate(const QString& tsql) const
                                kind == QLatin1String("UPDATE") || kind == QLatin1String("DELETE")))
             fail(QStringLiteral("IF ... %1").arg(kind), tsql);
         if (dml) {
+            rewriteValuesTables(v, tsql);
             Scope sc = buildScope(v);
             if (!cond.empty()) {
                 const Scope cs = buildScope(cond);

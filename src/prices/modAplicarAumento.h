@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+
+#include <optional>
 
 #include "Currency.h"
 
@@ -11,8 +14,50 @@ class Recordset;
 // The mass price increase: one percentage (or number of margin points) applied to one sale list,
 // one cost component of the article master or one pair of linked lists, for a set of articles.
 // With RETAIL and PreciosArticulosPorBorrador both "SI" the result is staged in the price draft;
-// otherwise the rows are rewritten in place. Every written row is replicated right after it.
+// otherwise the rows are rewritten in place. A run reads its rows once and writes them in batches
+// (docs/architecture.md, "Mass price increase"); every written row is replicated after its batch.
 namespace modAplicarAumento {
+
+// What a run works on and how: the configuration and the columns, read and chosen once as it
+// starts; every article of the run takes the same route.
+struct AjustesAumento {
+    int decimales = 0;       // CantidadDecimalesArticulos
+    bool retail = false, borrador = false, maestroConIva = false, clase2ConIva = false;
+    int condIvaEmpresa = 0;  // the company's VAT condition (5: no VAT)
+    Currency fijo;           // the percentage (or margin points) at four decimals
+    bool markup = false;     // a margin run
+    Currency piva;           // the VAT rate of an article whose own is 0
+    QString tabla;           // V_MA_ARTICULOS or VT_MA_PRECIOS_ARTICULOS
+    QString origen, destino; // the source and destination columns
+    QString columnaVenta;    // "PRECIO" and the sale class
+    bool esCosto = false, hayLista = false, enlazada = false;
+    bool rutaBorrador = false;      // each article's draft row of the list
+    bool rutaCostoBorrador = false; // each article's cost component into the draft
+};
+
+// What one article's increase reads: of its source row (the current row, or the origin list's row
+// in a linked run) and of its article row (TasaIVA and Exento as the margin arithmetic reads them,
+// Exento also as a flag, COSTO).
+struct FilaAumento {
+    QVariant origen, destino, costo, utilidad, conIva, precio1;
+    Currency tasaIva;
+    bool exentoIva = false, exento = false;
+    Currency costoArticulo;
+};
+
+// What the increase makes of one article.
+struct PreciosAumento {
+    Currency destino;          // the destination column's new value, two decimals
+    bool conUtilidad = false;  // the row's Utilidad takes `utilidad`
+    Currency utilidad;
+    // A draft row's precio1 at the article decimals; none where the source's is Null, which the
+    // rule cannot take (the run's error treatment then meets it).
+    std::optional<Currency> precio1;
+};
+
+// The new prices of one article: a function of its values and the run's settings alone, which
+// reads nothing.
+PreciosAumento CalculaArticulo(const AjustesAumento& Ajustes, const FilaAumento& Fila);
 
 // The operator confirmed an increase in this program run; only the increase dialog's
 // "&Aplicar aumento" clears it.
@@ -23,6 +68,8 @@ inline bool gAumentoConfirmado = false;
 // closing notice says what they changed.
 inline int gListasActualizadas = 0;
 inline int gArticulosActualizados = 0;
+// The articles the last run raised, in place or into the draft (those it reached to the end).
+inline int gArticulosAumentados = 0;
 
 // RETAIL and PreciosArticulosPorBorrador both "SI": sale-list, linked-list and cost-component
 // runs stage their result in the price draft instead of writing the rows.
@@ -61,8 +108,11 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
 
 // The IN condition of the article list: each code a literal of its own.
 QString CondicionArticulos(const QString& Articulos);
-// The confirmation question of a run.
-QString TextoConfirmacion(bool Markup, const Currency& Porcentaje, const QString& Articulos);
+// The confirmation question of a run: by how much it raises what (`Objeto`: "la lista 1 - GENERAL"),
+// and over how many of the articles (all of them when the list is empty).
+QString TextoConfirmacion(bool Markup, const Currency& Porcentaje, const QString& Objeto, const QString& Articulos);
+// The codes the confirmation lists: each trimmed, the empty ones left out.
+QStringList CodigosConfirmacion(const QString& Articulos);
 
 // A run commits its rows in batches of at most 250 ms and this many rows (1000; tests set fewer).
 void SetFilasPorLote(int Filas);

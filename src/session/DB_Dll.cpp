@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -251,9 +252,25 @@ QString DB_Dll::OcultaClave(const QString& connString)
     return s.replace(re, QStringLiteral("\\1****"));
 }
 
+// The main connection's writers wait their turn: a write lock another station keeps past the
+// wait is one question, and the write is tried again while the operator asks for it.
+void DB_Dll::esperaTurno()
+{
+    if (!gCnn || this != &gDB()) return;
+    gCnn->setLockWaitQuestion([this] {
+        const QString base = EsSqlite() ? QFileInfo(gDBName).completeBaseName() : gDBName;
+        return MsgBox(QStringLiteral("La base de datos ") + base
+                          + QStringLiteral(" está en uso por otra estación y no se pudo escribir en ella.\r\n"
+                                           "¿Desea intentarlo de nuevo?"),
+                      MsgBoxStyle::RetryCancel | MsgBoxStyle::Exclamation, QStringLiteral("Aviso al operador"))
+            == MsgBoxResult::Retry;
+    });
+}
+
 void DB_Dll::AsignarConexion(DbProviderPtr provider, const QString& connString)
 {
     gCnn = std::move(provider);
+    esperaTurno();
     if (!connString.isEmpty()) {
         gConnString = connString;
         m_cadenaAbierta = connString;
@@ -335,6 +352,7 @@ void DB_Dll::abreConexion(const QString& cadena)
                            QStringLiteral("DB_Dll"));
     gCnn = AbrirProveedorDesdeCadena(cadena, gCnn);
     m_cadenaAbierta = cadena;
+    esperaTurno();
 }
 
 void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long /*lCursor*/, const QString& ConnString, bool ValidaAdmin,
@@ -387,6 +405,26 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long /*lCursor*/, const QSt
             }
             // A refused text and a second open of an open object are ours, not the provider's.
             const bool errorProveedor = e.number() != ErrCadenaConexion && e.number() != ErrObjetoAbierto;
+            // An embedded file has no login to check: what the open met is said as it is, and a
+            // database another station holds is waited for again at the operator's word.
+            if (errorProveedor && (EsSqlite() || e.nativeError() == NativeError::LockTimeout)) {
+                const bool enUso = e.nativeError() == NativeError::LockTimeout;
+                const int r = MsgBox(e.description() + CRLF + CRLF
+                                         + (enUso ? QStringLiteral("Espere a que la otra estación termine. ") : QString())
+                                         + QStringLiteral("¿Desea intentarlo nuevamente?"),
+                                     MsgBoxStyle::YesNo + MsgBoxStyle::Critical,
+                                     QStringLiteral(" Error de Conexion a Base de Datos"));
+                if (r == MsgBoxResult::Yes) {
+                    if (gCnn) gCnn->clearErrors();
+                    if (!enUso) {
+                        if (!pideParametros()) return;
+                        construyeCadenaServidor();
+                    }
+                    continue;
+                }
+                gOpenFlag = false;
+                return;
+            }
             if (errorProveedor) {
                 const QString texto = QStringLiteral(" Estado de Sql: ") + e.sqlState() + QStringLiteral("\r")
                     + QStringLiteral("Numero de Error: ") + QString::number(e.number()) + QStringLiteral("\r")
@@ -1571,6 +1609,7 @@ int DB_Dll::TratamientoErrores(const ProgramError& CodErr, int Botones, const QS
             ? Paths::AgregaBarra(Paths::CarpetaPrograma()) + QStringLiteral("KXERR.LOG")
             : gLogErr;
         if (CodErr.number() == 0) return 0;
+        if (CodErr.number() == ErrNumber::AlreadyTold) return MsgBoxResult::Abort;
         const QString mensaje = QStringLiteral("Ha ocurrido el Siguiente Error (")
             + QString::number(CodErr.number()).trimmed() + QStringLiteral(") ")
             + OcultaClave(CodErr.description()).trimmed();

@@ -193,6 +193,7 @@ public:
 private:
     struct Paso;
     enum class Desenlace { Hecho, Seguir, Salir };
+    void esperaTurno();
 
     // Whether the connection string names Oracle, worked out again only when the string changes:
     // every statement asks it, and a case-blind search of the whole string each time costs more

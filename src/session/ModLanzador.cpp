@@ -8,7 +8,6 @@
 #include "ExtSistema.h"
 #include "ExtUtil.h"
 #include "ModConfiguracion.h"
-#include "ModErrores.h"
 #include "ModGlobal.h"
 #include "ModInicio.h"
 #include "Paths.h"
@@ -51,18 +50,71 @@ QString resuelvePrograma(const QString& ruta, bool* encontrado)
     return nativa;
 }
 
-void lanzaPrograma(const QString& ruta, const QString& linea, long& Resultado)
+// The sibling's name as the operator knows it: the file name without its folder and ".exe".
+QString nombrePrograma(const QString& ruta)
+{
+    QString n = QFileInfo(Paths::NativePath(ruta.trimmed())).fileName();
+    if (n.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)) n.chop(4);
+    return n;
+}
+
+} // namespace
+
+QString ProgramaHermano(const QString& ruta, bool* encontrado)
+{
+    return resuelvePrograma(ruta, encontrado);
+}
+
+QString QueEsHermano(const QString& programa)
+{
+    static const struct {
+        const char* nombre;
+        const char* que;
+    } conocidos[] = {
+        {"Artorn", "el editor de artículos"},
+        {"Pendrel", "el aumento global de precios"},
+        {"Tolvar", "las equivalencias de unidades de medida"},
+        {"Fichor", "la ficha de stock"},
+        {"Zq_Sendor", "el publicador de catálogos"},
+    };
+    const QString n = nombrePrograma(programa);
+    for (const auto& c : conocidos)
+        if (n.compare(QLatin1String(c.nombre), Qt::CaseInsensitive) == 0) return QString::fromUtf8(c.que);
+    return QString();
+}
+
+void AvisaHermanoNoIniciado(const QString& programa, bool instalado)
+{
+    const QString n = nombrePrograma(programa);
+    const QString que = QueEsHermano(n);
+    const QString nombre = que.isEmpty() ? QStringLiteral("El programa ") + n : QStringLiteral("El programa ") + n
+                                                                                     + QStringLiteral(" (") + que + QStringLiteral(")");
+    MsgBox(instalado ? nombre + QStringLiteral(" no se pudo iniciar.")
+                     : nombre + QStringLiteral(" no está instalado en esta estación."),
+           MsgBoxStyle::Exclamation, QStringLiteral("Atención"));
+}
+
+namespace {
+
+// Starts the sibling; a sibling that is not installed, or that the system would not start, is
+// told once in the operator's words (false).
+bool lanzaPrograma(const QString& ruta, const QString& linea, long& Resultado)
 {
     bool existe = false;
     const QString programa = resuelvePrograma(ruta, &existe);
-    if (!existe)
-        throw ProgramError(53, QStringLiteral("No se encontro el archivo ") + programa, QStringLiteral("MenuExes"));
+    if (!existe) {
+        AvisaHermanoNoIniciado(programa, false);
+        return false;
+    }
     ExtSistema sistema;
     qint64 tarea = 0;
-    if (!sistema.EjecutaPrograma(programa, {linea}, QFileInfo(programa).path(), &tarea))
-        throw ProgramError(5, QStringLiteral("No se pudo iniciar ") + programa, QStringLiteral("MenuExes"));
+    if (!sistema.EjecutaPrograma(programa, {linea}, QFileInfo(programa).path(), &tarea)) {
+        AvisaHermanoNoIniciado(programa, true);
+        return false;
+    }
     // The started program's task number; a start the system confirmed without one still counts.
     Resultado = tarea > 0 ? long(tarea) : 1;
+    return true;
 }
 
 } // namespace
@@ -132,18 +184,9 @@ void MenuExes(QString& Opcion, QString& ParametroAdicional, long& Resultado)
         ruta = Opcion.contains(QLatin1String("SHELL"), Qt::CaseInsensitive) ? carpeta + Opcion.mid(6) : carpeta + Opcion;
     }
 
-    // 8. Started as a program; Retry tries again, Ignore goes on to the box below.
-    for (;;) {
-        try {
-            lanzaPrograma(ruta, linea, Resultado);
-            break;
-        } catch (const ProgramError& e) {
-            const int r = ModErrores::TratamientoErroresComun(e, 18, QStringLiteral("MenuExes"));
-            if (r == MsgBoxResult::Retry) continue;
-            if (r == MsgBoxResult::Ignore) break;
-            return;
-        }
-    }
+    // 8. Started as a program. A sibling that is missing or would not start has been told in
+    // plain words: neither the error treatment's box nor "Opcion no Implementada!" follows it.
+    if (!lanzaPrograma(ruta, linea, Resultado)) return;
     // 9.
     if (Resultado == 0)
         MsgBox(QStringLiteral("Opcion no Implementada!") + QStringLiteral("\r")

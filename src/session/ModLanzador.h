@@ -18,8 +18,18 @@ QString LineaComandoHermano(const QString& ParametroAdicional);
 // "SHELL:Fichor.EXE", "msedge --app=...", a local web-module address ...). Resultado: the task
 // number of a started program, 1 for an address or window opened, else unchanged. Opcion and ParametroAdicional may come back
 // changed. A program is started with the command line as its one argument, never through a
-// shell.
+// shell; one that is missing or does not start is told once (AvisaHermanoNoIniciado).
 void MenuExes(QString& Opcion, QString& ParametroAdicional, long& Resultado);
+
+// The program file a launch names, found as MenuExes finds it (the name without regard to case, a
+// final ".exe" optional); `encontrado` tells whether it is installed.
+QString ProgramaHermano(const QString& ruta, bool* encontrado);
+// What a sibling of the suite is, in the operator's words ("el editor de artículos"); "" for one
+// this program does not know.
+QString QueEsHermano(const QString& programa);
+// The one box that tells a sibling is not installed here (or, `instalado`, would not start),
+// naming it.
+void AvisaHermanoNoIniciado(const QString& programa, bool instalado);
 
 bool AbrirEdge(const QString& Texto);
 QString RutaEdge();

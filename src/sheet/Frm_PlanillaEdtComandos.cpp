@@ -5,11 +5,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+
+#include <cstdlib>
 
 #include "AperturasPlanilla.h"
 #include "BusquedaCodigo.h"
@@ -105,6 +106,9 @@ QString codigoDeId(long long id)
 
 void Frm_PlanillaEdt::conectaComandos()
 {
+    // The caption follows the box however it changes: a click, or a template or the saved state
+    // that ticks it.
+    connect(ChkAbajo, &QCheckBox::toggled, this, [this] { RotulaChkAbajo(); });
     connect(ChkAbajo, &QCheckBox::clicked, this, [this] { ChkAbajo_Click(); });
     qApp->installEventFilter(new VistaPreviaTeclas(this));
 }
@@ -160,10 +164,17 @@ void Frm_PlanillaEdt::chkStockMinimo_Click()
     if (chkStockMinimo->isChecked()) chkMuestraStock->setChecked(false);
 }
 
+void Frm_PlanillaEdt::RotulaChkAbajo()
+{
+    // The whole sentence, so that the box still says what Enter does.
+    ChkAbajo->setText(ChkAbajo->isChecked() ? QStringLiteral("ENTER avanza a &Próxima Fila")
+                                            : QStringLiteral("ENTER avanza a &Próxima Columna"));
+}
+
 void Frm_PlanillaEdt::ChkAbajo_Click()
 {
     RunIgnoringErrors({
-        [&] { ChkAbajo->setText(ChkAbajo->isChecked() ? QStringLiteral("&Próxima Fila") : QStringLiteral("&Próxima Columna")); },
+        [&] { RotulaChkAbajo(); },
         [&] { GrillaPlanilla->setFocus(); },
     });
 }
@@ -312,30 +323,40 @@ void Frm_PlanillaEdt::CmdPublicar_Click()
                                                                  ModInicio::Ajustes().marcaLineaComando);
     const QString carpeta = Paths::CarpetaPrograma();
     bool hallado = false;
-    QString programa = Paths::FindFileNoCase(carpeta, PlanillaComandos::ProgramaPublicar(), &hallado);
+    const QString programa =
+        ModLanzador::ProgramaHermano(Paths::AgregaBarra(carpeta) + PlanillaComandos::ProgramaPublicar(), &hallado);
     if (!hallado) {
-        const QString sinExe = Paths::FindFileNoCase(carpeta, PlanillaComandos::ProgramaPublicar().chopped(4), &hallado);
-        if (hallado) programa = sinExe;
+        ModLanzador::AvisaHermanoNoIniciado(programa, false);
+        return;
     }
-    ExtSistema sistema;
-    if (!hallado || !QFileInfo(programa).isFile() || !sistema.EjecutaPrograma(programa, {linea}, carpeta))
-        MsgBox(QStringLiteral("No se pudo iniciar ") + Paths::AgregaBarra(carpeta) + PlanillaComandos::ProgramaPublicar(),
-               MsgBoxStyle::Critical, QStringLiteral("Atencion"));
+    if (!ExtSistema().EjecutaPrograma(programa, {linea}, carpeta)) ModLanzador::AvisaHermanoNoIniciado(programa, true);
 }
 
 // ---- deletion of the marked articles ------------------------------------------------------------------
 
 void Frm_PlanillaEdt::BorraArticulosMarcados()
 {
+    KxFlexGrid* g = GrillaPlanilla;
+    const int desde = g->Row();
+    const int hasta = g->RowSel();
+    const int paso = desde > hasta ? -1 : 1;
+    const int colCodigo = ColId(QStringLiteral("IDARTICULO"));
+    const int colDescripcion = ColId(QStringLiteral("DESCRIPCION"));
+    auto nombre = [&](int r) {
+        return PlanillaComandos::NombreArticulo(colCodigo >= 0 ? g->TextMatrix(r, colCodigo) : QString(),
+                                                colDescripcion >= 0 ? g->TextMatrix(r, colDescripcion) : QString());
+    };
+    // Both questions open on "No": a stray key and Enter never delete.
     if (MsgBox(QStringLiteral("Muy importante...") + CRLF + QStringLiteral("Esta opcion borra todos los registros seleccionados") +
                    CRLF + QStringLiteral("-Esta seguro de Continuar...?"),
-               MsgBoxStyle::Question | MsgBoxStyle::YesNo, QStringLiteral("Atención!")) != MsgBoxResult::Yes)
+               MsgBoxStyle::Question | MsgBoxStyle::YesNo | MsgBoxStyle::DefaultButton2,
+               QStringLiteral("Atención!")) != MsgBoxResult::Yes)
         return;
-    if (MsgBox(QStringLiteral("Esta seguro que desea borrar los articulos seleccionados?"),
-               MsgBoxStyle::Question | MsgBoxStyle::YesNo, QStringLiteral("Ultimo Aviso?")) != MsgBoxResult::Yes)
+    if (MsgBox(PlanillaComandos::PreguntaBorrado(std::abs(hasta - desde) + 1, nombre(desde)),
+               MsgBoxStyle::Question | MsgBoxStyle::YesNo | MsgBoxStyle::DefaultButton2,
+               QStringLiteral("Ultimo Aviso?")) != MsgBoxResult::Yes)
         return;
 
-    KxFlexGrid* g = GrillaPlanilla;
     DB_Dll& db = ModGlobal::gDB();
     if (!db.gCnn || !db.gCnn->isOpen()) {
         MsgBox(QStringLiteral("No hay conexion con la base de datos: no se borro ningun articulo."), MsgBoxStyle::Exclamation,
@@ -343,16 +364,17 @@ void Frm_PlanillaEdt::BorraArticulosMarcados()
         return;
     }
     const ExtUtil& u = gExtUtil();
-    const int desde = g->Row();
-    const int hasta = g->RowSel();
-    const int paso = desde > hasta ? -1 : 1;
+    int borrados = 0;
+    QString borrado1;
+    auto avisa = [&] {
+        if (borrados > 0) Operator().notice(PlanillaComandos::AvisoBorrado(borrados, borrado1), QStringLiteral("Atención!"));
+    };
     const ExtSistema sistema;
     const QString usuario = sistema.UsuarioEquipo() + QLatin1Char('|') + sistema.NombreEquipo() + QLatin1Char('|') +
                             ModGlobal::gUsuarioSistema;
     for (int r = desde;; r += paso) {
         g->setRow(r);
         // The code comes from the identifier column by its title: the operator may move columns.
-        const int colCodigo = ColId(QStringLiteral("IDARTICULO"));
         QString codigo;
         if (colCodigo >= 0) {
             codigo = u.LimitaLargo(g->TextMatrix(r, colCodigo), 25);
@@ -399,8 +421,12 @@ void Frm_PlanillaEdt::BorraArticulosMarcados()
                            QStringLiteral(" no se borro: quedo como estaba, con sus precios y equivalencias."),
                        MsgBoxStyle::Exclamation, QStringLiteral("Atención!"));
                 // Ignore goes on with the next article; any other answer ends the command here.
-                if (respuesta != MsgBoxResult::Ignore) return;
+                if (respuesta != MsgBoxResult::Ignore) {
+                    avisa();
+                    return;
+                }
             } else {
+                if (++borrados == 1) borrado1 = nombre(r);
                 const QString condicion = PlanillaComandos::CondicionArticulo(codigo);
                 for (const char* t : {"S_TA_EQUIV", "V_MA_PRECIOS", "V_MA_ARTICULOS"})
                     ModGruposEmp::ActualizaGEmpresas(QString::fromLatin1(t), 3, QString(), QString(), QString(), QString(),
@@ -410,6 +436,7 @@ void Frm_PlanillaEdt::BorraArticulosMarcados()
         if (r == hasta) break;
     }
     CmdCargar_Click();
+    avisa();
 }
 
 // ---- export ---------------------------------------------------------------------------------------------

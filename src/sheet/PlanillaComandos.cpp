@@ -135,6 +135,26 @@ QString SentenciaHistoriaBaja(const QString& fechaHora, const QString& codigo, c
            QStringLiteral(")");
 }
 
+QString NombreArticulo(const QString& codigo, const QString& descripcion)
+{
+    QStringList partes;
+    for (const QString& t : {codigo.trimmed(), descripcion.trimmed()})
+        if (!t.isEmpty()) partes << t;
+    return partes.join(QStringLiteral(" - "));
+}
+
+QString PreguntaBorrado(int cantidad, const QString& nombre)
+{
+    if (cantidad == 1) return QString::fromUtf8("¿Está seguro de que desea borrar el artículo %1?").arg(nombre);
+    return QString::fromUtf8("¿Está seguro de que desea borrar los %1 artículos seleccionados?").arg(cantidad);
+}
+
+QString AvisoBorrado(int borrados, const QString& nombre)
+{
+    if (borrados == 1) return QString::fromUtf8("Se borró el artículo %1.").arg(nombre);
+    return QString::fromUtf8("Se borraron %1 artículos.").arg(borrados);
+}
+
 QString CondicionArticulo(const QString& codigo)
 {
     return QStringLiteral("IDARTICULO = ") + DB_Dll::SQLValue(codigo, QStringLiteral("'"));

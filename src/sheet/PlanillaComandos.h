@@ -43,6 +43,12 @@ QStringList SentenciasBorraArticulo(const QString& codigo);
 QString SentenciaHistoriaBaja(const QString& fechaHora, const QString& codigo, const QString& usuario);
 // The replication condition of a deleted article.
 QString CondicionArticulo(const QString& codigo);
+// "code - description" of one article, as the deletion's question and notice name it.
+QString NombreArticulo(const QString& codigo, const QString& descripcion);
+// The last question before a deletion: the article named when it is one (`nombre`), else how many.
+QString PreguntaBorrado(int cantidad, const QString& nombre);
+// What the deletion did: the article named when one was deleted, else how many.
+QString AvisoBorrado(int borrados, const QString& nombre);
 
 // ---- catalogue list ---------------------------------------------------------------------------------
 // The price field of a class ("precio1" .. "precio8"); any other class gives "precio1".

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QString>
 #include <QVariant>
 
@@ -61,6 +62,19 @@ protected:
     QVariant Valor(const QString& tabla, const QString& col, const QString& where)
     {
         return db->scalar("SELECT " + col + " FROM " + tabla + " WHERE " + where);
+    }
+    // A point of sale: its row in V_TA_TPV and its database file beside the main one, schema only.
+    void PuntoVenta(const QString& base)
+    {
+        TestDb::BuildSchema(QDir(db->dir()).filePath(base + ".db"));
+        db->exec(QStringLiteral("INSERT INTO V_TA_TPV (CODIGO, Descripcion, Server, Dbname, Usuario) VALUES "
+                                "((SELECT COUNT(*) + 1 FROM V_TA_TPV), %1, '#SQLITE', %1, %1)")
+                     .arg(Sql(base)));
+    }
+    // The first column of the first row of a plain SQLite query at a point of sale (Null when none).
+    QVariant EnPuntoVenta(const QString& base, const QString& sql)
+    {
+        return TestDb::ScalarIn(QDir(db->dir()).filePath(base + ".db"), sql);
     }
     static Currency C(const char* s) { return Currency::fromString(QString::fromLatin1(s)); }
     static std::string S(const Currency& c) { return c.toString().toStdString(); }

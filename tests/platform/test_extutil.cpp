@@ -22,6 +22,7 @@
 #include "ExtUtil.h"
 #include "Paths.h"
 #include "QtOperator.h"
+#include "CajasReales.h"
 #include "ScriptedOperator.h"
 
 namespace test_extutil {
@@ -606,6 +607,26 @@ TEST(Operator, QtMessageBoxCaptionsAndAnswers)
     EXPECT_EQ(result, MsgBoxResult::Retry);
     EXPECT_EQ(captions, (QStringList{QStringLiteral("Anular"), QStringLiteral("Reintentar"), QStringLiteral("Omitir")}));
     EXPECT_EQ(defaultCaption, QStringLiteral("Reintentar"));
+}
+
+// From the keyboard: Escape answers an Abort/Retry/Ignore box as Abort, and a question whose default
+// is its second button opens with that button focused, so that Enter answers it.
+TEST(Operator, QtBoxesAnsweredFromTheKeyboard)
+{
+    QWidget ventana;
+    ventana.show();
+    ventana.activateWindow();
+    QTest::qWaitForWindowActive(&ventana);
+    CajasReales cajas({{Qt::Key_Escape}, {Qt::Key_Return}, {Qt::Key_Escape}});
+    EXPECT_EQ(MsgBox(QStringLiteral("Error"), MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical, QStringLiteral("T")),
+              MsgBoxResult::Abort);
+    EXPECT_EQ(MsgBox(QStringLiteral("¿Borra?"), MsgBoxStyle::YesNo | MsgBoxStyle::Question | MsgBoxStyle::DefaultButton2,
+                     QStringLiteral("T")),
+              MsgBoxResult::No);
+    EXPECT_EQ(MsgBox(QStringLiteral("Aviso"), MsgBoxStyle::OKOnly, QStringLiteral("T")), MsgBoxResult::OK);
+    ASSERT_EQ(cajas.cajas.size(), 3u);
+    EXPECT_EQ(cajas.cajas[1].enfocado, QStringLiteral("No"));
+    for (const CajasReales::Caja& c : cajas.cajas) EXPECT_TRUE(c.cerroConLaTecla) << qPrintable(c.texto);
 }
 
 } // namespace test_extutil

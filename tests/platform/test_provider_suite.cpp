@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
+#include "ConteoSentencias.h"
 #include "Currency.h"
 #include "DbProvider.h"
 #include "OdbcBatch.h"
@@ -402,6 +406,80 @@ TEST_P(ProviderSuite, EditableRecordsetWithoutKeyFindsRowsByTheirValues)
               QStringLiteral("Dos bis"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT Nombre FROM Prov_Rubro WHERE Rubro = 'K1'")).toString(),
               QStringLiteral("Uno"));
+}
+
+// Every request a connection sends is counted once, as the round trip it is on a server: a batch
+// as one (the embedded provider hands it over whole; the ODBC driver for SQLite takes it statement
+// by statement), a transaction's start and end (through ODBC, the connection's commit mode set and
+// set back too), a row written through an editable recordset. Each case runs twice and the second
+// run is counted, so that what is read once (the catalogue) is left out.
+TEST_P(ProviderSuite, EveryStatementSentIsCountedOnceForItsConnectionAndItsDatabase)
+{
+    const bool odbc = GetParam() == "ODBC";
+    DbProvider& p = *db;
+    struct Caso {
+        const char* nombre;
+        int sqlite, odbc;
+        std::function<void()> accion;
+    };
+    const QString upd = QStringLiteral("UPDATE Prov_Articulo SET Cantidad = Cantidad + 1 WHERE Codigo = 'C1'");
+    const std::vector<Caso> casos = {
+        {"a statement", 1, 1, [&] { p.execute(upd); }},
+        {"a batch of two", 1, 2, [&] { p.execute(upd + QStringLiteral("\n") + upd); }},
+        {"a query with its value apart", 1, 1,
+         [&] { p.query(QStringLiteral("SELECT * FROM Prov_Articulo WHERE Codigo = ?"), {QStringLiteral("C1")}); }},
+        {"a transaction of one statement", 3, 4,
+         [&] {
+             p.beginTransaction();
+             p.execute(upd);
+             p.commitTransaction();
+         }},
+        {"a transaction begun twice", 3, 4,
+         [&] {
+             p.beginTransaction();
+             p.beginTransaction();
+             p.execute(upd);
+             p.commitTransaction();
+             p.commitTransaction();
+         }},
+        {"a rollback", 3, 4,
+         [&] {
+             p.beginTransaction();
+             p.execute(upd);
+             p.rollbackTransaction();
+         }},
+        {"an editable query and one row written", 2, 2,
+         [&] {
+             RecordsetPtr rs = p.queryEditable(QStringLiteral("SELECT Id, Codigo, Cantidad FROM Prov_Articulo WHERE Codigo = 'C1'"));
+             rs->setField(QStringLiteral("Cantidad"), rs->field(QStringLiteral("Cantidad")).toInt() + 1);
+             rs->update();
+         }},
+    };
+    db->execute(QStringLiteral("INSERT INTO Prov_Articulo (Codigo, Cantidad) VALUES ('C1', 0)"));
+    const QString archivo = m_dir.filePath(QStringLiteral("suite.db"));
+    for (const Caso& c : casos) {
+        c.accion();
+        p.reiniciaSentencias();
+        ConteoSentencias::Reinicia();
+        c.accion();
+        const int esperadas = odbc ? c.odbc : c.sqlite;
+        EXPECT_EQ(p.sentenciasEnviadas(), quint64(esperadas)) << c.nombre;
+        EXPECT_EQ(ConteoSentencias::De(archivo), quint64(esperadas)) << c.nombre;
+    }
+
+    // Another connection to the same file adds to the file's count, not to this connection's.
+    SqliteProvider otra;
+    ConnectionParams params;
+    params.database = archivo;
+    otra.open(params);
+    p.reiniciaSentencias();
+    ConteoSentencias::Reinicia();
+    otra.execute(upd);
+    p.execute(upd);
+    EXPECT_EQ(otra.sentenciasEnviadas(), 2u) << "its open, its statement";
+    EXPECT_EQ(p.sentenciasEnviadas(), 1u);
+    EXPECT_EQ(ConteoSentencias::De(archivo), 2u);
+    EXPECT_EQ(ConteoSentencias::De(m_dir.filePath(QStringLiteral("otro.db"))), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Providers, ProviderSuite, ::testing::Values(std::string("SQLite"), std::string("ODBC")),

@@ -120,23 +120,32 @@ TEST_F(Lanzador, RealStartGivesTheProcessNumber)
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
-TEST_F(Lanzador, MissingSiblingGoesToTheErrorTreatment)
+// A sibling that is not installed, or that the system would not start, is told once, by its name
+// and what it is: no error number, no path, no "Opcion no Implementada!" after it.
+TEST_F(Lanzador, MissingSiblingIsToldOnceByName)
 {
-    TestOperator().answerMsgBox(MsgBoxResult::Ignore).answerMsgBox(1);
-    EXPECT_EQ(Lanza("shell:Artorn"), 0);
-    const QStringList textos = TestOperator().messages();
-    ASSERT_EQ(textos.size(), 2);
-    EXPECT_TRUE(textos[0].startsWith("Ha ocurrido el Siguiente Error (53)")) << textos[0].toStdString();
-    EXPECT_EQ(textos[1], "Opcion no Implementada!\rComuniquese con su proveedor de sistemas");
-    EXPECT_EQ(TestOperator().titles().value(1), "Atencion");
-    EXPECT_TRUE(pedidos.empty());
-
-    // Retry runs the start again; Abort then leaves without the box.
-    TestOperator().clear();
-    TestOperator().answerMsgBox(MsgBoxResult::Retry).answerMsgBox(MsgBoxResult::Abort);
-    EXPECT_EQ(Lanza("shell:Artorn"), 0);
-    EXPECT_EQ(TestOperator().messages().size(), 2);
-    EXPECT_TRUE(pedidos.empty());
+    struct Caso {
+        const char* opcion;
+        bool instalado;
+        const char* texto;
+    } casos[] = {
+        {"shell:Artorn", false, "El programa Artorn (el editor de artículos) no está instalado en esta estación."},
+        {"SHELL:Fichor.EXE", false, "El programa Fichor (la ficha de stock) no está instalado en esta estación."},
+        {"shell:Otro", false, "El programa Otro no está instalado en esta estación."},
+        {"shell:Pendrel", true, "El programa Pendrel (el aumento global de precios) no se pudo iniciar."},
+    };
+    for (const Caso& c : casos) {
+        TestOperator().clear();
+        if (c.instalado) {
+            Programa("Pendrel");
+            ExtSistema::SetShellHook([](const ExtSistema::ShellRequest&) { return false; });
+        }
+        TestOperator().answerMsgBox(MsgBoxResult::OK);
+        EXPECT_EQ(Lanza(c.opcion), 0) << c.opcion;
+        EXPECT_EQ(TestOperator().messages(), QStringList({QString::fromUtf8(c.texto)})) << c.opcion;
+        EXPECT_EQ(TestOperator().titles().value(0), QString::fromUtf8("Atención"));
+        EXPECT_TRUE(pedidos.empty());
+    }
 }
 
 TEST_F(Lanzador, LocalWebModuleOpensOnTheServersHost)

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QSignalSpy>
@@ -11,6 +12,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,7 @@
 #include "Frm_PlanillaEdt.h"
 #include "KxDbGrid.h"
 #include "KxFlexGrid.h"
+#include "LeeLibroExcel.h"
 #include "articles/rules/ModAbrirArticulo.h"
 #include "ModConfiguracion.h"
 #include "ModGlobal.h"
@@ -241,7 +244,8 @@ protected:
 };
 
 const char* kPrimera = "Muy importante...\r\nEsta opcion borra todos los registros seleccionados\r\n-Esta seguro de Continuar...?";
-const char* kUltima = "Esta seguro que desea borrar los articulos seleccionados?";
+// The last question names how many articles go, or the one article.
+QString Ultima(int n) { return QString::fromUtf8("¿Está seguro de que desea borrar los %1 artículos seleccionados?").arg(n); }
 
 TEST_F(ComandosDb, DeletesTheMarkedArticlesWithTheirRowsAndReplicates)
 {
@@ -272,8 +276,12 @@ TEST_F(ComandosDb, DeletesTheMarkedArticlesWithTheirRowsAndReplicates)
     TestOperator().answerMsgBox(MsgBoxResult::Yes).answerMsgBox(MsgBoxResult::Yes);
     f->UtilVek1_click("borrar");
 
-    EXPECT_EQ(TestOperator().messages(), QStringList({kPrimera, kUltima}));
+    EXPECT_EQ(TestOperator().messages(), QStringList({kPrimera, Ultima(2)}));
     EXPECT_EQ(TestOperator().titles(), QStringList({"Atención!", "Ultimo Aviso?"}));
+    // Both open on "No"; what was deleted is told after.
+    for (int i : {0, 1}) EXPECT_EQ(TestOperator().shown()[size_t(i)].style & 0x300, MsgBoxStyle::DefaultButton2);
+    EXPECT_EQ(TestOperator().shown().back().kind, "notice");
+    EXPECT_EQ(TestOperator().shown().back().text, QString::fromUtf8("Se borraron 2 artículos."));
     EXPECT_EQ(Filas("A1"), 0);
     EXPECT_EQ(Filas("B'2"), 0);
     EXPECT_EQ(Filas("C3"), 4 - 1); // its rows stay (it has no price row)
@@ -298,7 +306,7 @@ TEST_F(ComandosDb, NoAtEitherQuestionDeletesNothing)
     TestOperator().clear();
     TestOperator().answerMsgBox(MsgBoxResult::Yes).answerMsgBox(MsgBoxResult::No);
     f->UtilVek1_click("BORRAR");
-    EXPECT_EQ(TestOperator().messages(), QStringList({kPrimera, kUltima}));
+    EXPECT_EQ(TestOperator().messages(), QStringList({kPrimera, Ultima(3)}));
     for (const Articulo& a : articulos) EXPECT_EQ(Filas(a.codigo), a.id == 3 ? 3 : 4) << a.codigo;
     EXPECT_EQ(db.count("V_MV_PRECIOSHIS"), 0);
 }
@@ -340,6 +348,12 @@ TEST_F(ComandosDb, RefusedDeletionLeavesTheArticleAsItWasAndSaysSo)
         EXPECT_EQ(Filas("A1"), 4) << c.respuesta;
         EXPECT_EQ(db.count("V_MV_PRECIOSHIS", "IDARTICULO = 'A1'"), 0);
         EXPECT_EQ(Filas("B'2"), c.sigueConElOtro ? 0 : 4) << c.respuesta;
+        // The notice after names what went, and only that.
+        const ScriptedOperator::Shown& ultimo = TestOperator().shown().back();
+        if (c.sigueConElOtro)
+            EXPECT_EQ(ultimo.text, QString::fromUtf8("Se borró el artículo B'2 - Bizcochos."));
+        else
+            EXPECT_NE(ultimo.kind, "notice");
     }
 }
 
@@ -414,6 +428,79 @@ TEST_F(ComandosDb, AFormClosedForGoodDoesNotComeBack)
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
+// The grid's "Exportar a Excel", clicked as the operator does: a print preview of the page first, then
+// the file, with codes and barcodes as text (a leading 0 kept) and every amount a number (a zero tax
+// too), and a line that says where the file went.
+TEST_F(ComandosDb, TheGridsExportPreviewsAndWritesCodesAsTextAndAmountsAsNumbers)
+{
+    db.exec("UPDATE V_MA_ARTICULOS SET CODIGOBARRA = '0779123456789', IMPUESTOS = 0 WHERE IDARTICULO = 'A1'");
+    auto f = Abre();
+    const QString archivo = programa.filePath("hoja.xlsx");
+    TestOperator().expectPreview().answerSaveFile(archivo);
+    QToolBar* barra = f->KxDbGrid1->Toolbar1;
+    QTest::mouseClick(barra->widgetForAction(f->KxDbGrid1->Boton("Excel")), Qt::LeftButton);
+    ASSERT_EQ(TestOperator().shown().size(), 3u) << TestOperator().messages().join("|").toStdString();
+    EXPECT_EQ(TestOperator().shown()[0].kind, "preview");
+    EXPECT_EQ(TestOperator().shown()[1].kind, "save");
+    EXPECT_EQ(TestOperator().shown()[2].kind, "notice");
+    EXPECT_EQ(TestOperator().shown()[2].text, "Planilla exportada a " + archivo);
+    // The preview holds the page's rows.
+    const QString pdf = programa.filePath("vista.pdf");
+    {
+        QFile v(pdf);
+        ASSERT_TRUE(v.open(QIODevice::WriteOnly));
+        v.write(TestOperator().lastPreviewPdf());
+    }
+    QProcess texto;
+    texto.start("pdftotext", {pdf, "-"});
+    ASSERT_TRUE(texto.waitForFinished(20000));
+    const QString enVista = QString::fromUtf8(texto.readAllStandardOutput());
+    EXPECT_TRUE(enVista.contains("Bizcochos")) << enVista.left(400).toStdString();
+    EXPECT_TRUE(enVista.contains("0779123456789"));
+
+    LibroLeido libro;
+    ASSERT_TRUE(LeeLibroExcel(archivo, libro));
+    const LibroExcel::Hoja& h = libro.hoja;
+    auto columna = [&](const char* titulo) {
+        for (int c = 1; c <= h.Columnas; ++c)
+            if (h.Texto(1, c).compare(QString::fromUtf8(titulo), Qt::CaseInsensitive) == 0) return c;
+        ADD_FAILURE() << titulo;
+        return 0;
+    };
+    int fila = 0;
+    for (int r = 2; r <= h.Filas; ++r)
+        if (h.Texto(r, columna("Descripción")) == "Arroz") fila = r;
+    ASSERT_GT(fila, 0);
+    const struct {
+        const char* titulo;
+        bool numero;
+        const char* valor;
+    } casos[] = {{"Código", false, "A1"}, {"Código de Barras", false, "0779123456789"}, {"Costo", true, "10"},
+                 {"Impuestos", true, "0"}, {"Minorista", true, "30"}};
+    for (const auto& c : casos) {
+        const int k = columna(c.titulo);
+        if (!k) continue;
+        EXPECT_EQ(libro.numerica[fila][k], c.numero) << c.titulo;
+        EXPECT_EQ(h.Texto(fila, k).toStdString(), c.valor) << c.titulo;
+    }
+}
+
+// Siblings that are not installed: F3 and "Publicar Lista" each say so once, naming the program.
+TEST_F(ComandosDb, SiblingsNotInstalledAreToldOnceByName)
+{
+    auto f = Abre();
+    TestOperator().expectMsgBox(QString::fromUtf8("El programa Artorn (el editor de artículos) no está instalado en esta estación."));
+    QTest::keyClick(f->GrillaPlanilla, Qt::Key_F3);
+    TestOperator().expectMsgBox(QString::fromUtf8("El programa Zq_Sendor (el publicador de catálogos) no está instalado en esta estación."));
+    QTest::mouseClick(f->CmdPublicar, Qt::LeftButton);
+    EXPECT_EQ(TestOperator().messages().size(), 2) << TestOperator().messages().join("|").toStdString();
+    for (const QString& m : TestOperator().messages()) {
+        EXPECT_FALSE(m.contains(programa.path())) << m.toStdString();
+        EXPECT_FALSE(m.contains("(53)")) << m.toStdString();
+    }
+    EXPECT_TRUE(pedidos.empty());
+}
+
 TEST_F(ComandosDb, EveryCommandKeyReachesItsHandler)
 {
     Programa("Artorn");
@@ -486,9 +573,9 @@ TEST_F(ComandosDb, EveryCommandKeyReachesItsHandler)
     f->chkMuestraStock->click();
     EXPECT_FALSE(f->chkStockMinimo->isChecked());
     f->ChkAbajo->click();
-    EXPECT_EQ(f->ChkAbajo->text(), QString::fromUtf8("&Próxima Fila"));
+    EXPECT_EQ(f->ChkAbajo->text(), QString::fromUtf8("ENTER avanza a &Próxima Fila"));
     f->ChkAbajo->click();
-    EXPECT_EQ(f->ChkAbajo->text(), QString::fromUtf8("&Próxima Columna"));
+    EXPECT_EQ(f->ChkAbajo->text(), QString::fromUtf8("ENTER avanza a &Próxima Columna"));
 
     // Over the code search only F5 acts: the typed text goes to the filter field, then CONSULTAR.
     const int i = f->IndiceCampo("Deposito");

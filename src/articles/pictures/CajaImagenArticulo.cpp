@@ -65,11 +65,12 @@ void CajaImagenArticulo::PintaEnCaja(const QImage& Img1, QImage& Destino, double
 
 bool CajaImagenArticulo::LeeFoto(const QString& archivo)
 {
-    QImageReader lector(Paths::NativePath(archivo));
+    const QString ruta = Paths::NativePath(archivo);
+    QImageReader lector(ruta);
     lector.setAutoTransform(true);
     const QImage img = lector.read();
     if (img.isNull()) {
-        MsgBox(lector.errorString(), MsgBoxStyle::Critical, QStringLiteral("Aviso al operador!!!"));
+        LblMensaje = QStringLiteral("El archivo ") + ruta + QStringLiteral(" no es una imagen que se pueda leer.");
         imglogo = QImage();
         return false;
     }
@@ -109,43 +110,38 @@ QString CajaImagenArticulo::EligeArchivoImagen(const QString& filtro)
     return Operator().openFileName(pedido);
 }
 
-void CajaImagenArticulo::PegaPortapapeles(const QString& fuente)
+QString CajaImagenArticulo::SinImagenEnPortapapeles()
 {
-    imglogo = QImage();
-    imglogo = ImagenPortapapeles(fuente);
+    return QStringLiteral("El portapapeles no tiene una imagen: copie una y pulse PEGAR otra vez.");
 }
 
-QImage CajaImagenArticulo::ImagenPortapapeles(const QString& fuente)
+QString CajaImagenArticulo::SinImagenPara(const QString& accion)
+{
+    return QStringLiteral("El artículo no tiene imagen para ") + accion + QLatin1Char('.');
+}
+
+QImage CajaImagenArticulo::ImagenPortapapeles()
 {
     const QClipboard* cb = QGuiApplication::clipboard();
-    QImage imagen = cb ? cb->image() : QImage();
-    if (imagen.isNull())
-        throw ProgramError(481, QStringLiteral("Invalid picture"), fuente);
-    return imagen;
+    return cb ? cb->image() : QImage();
 }
 
-void CajaImagenArticulo::GuardaJpg(const QImage& imagen, const QString& carpeta, const QString& ruta,
-                                   const QString& fuente)
+bool CajaImagenArticulo::PegaEnArchivo(const QString& carpeta, const QString& ruta, bool& modificada)
 {
-    QDir().mkpath(carpeta);
-    if (!imagen.save(ruta, "JPG"))
-        throw ProgramError(75, QStringLiteral("Path/File access error"), fuente);
-}
-
-void CajaImagenArticulo::CorrePasos(std::initializer_list<std::function<void()>> pasos)
-{
-    const std::function<void()>* paso = pasos.begin();
-    for (size_t i = 0; i < pasos.size(); ++i) {
-        try {
-            paso[i]();
-        } catch (const ProgramError& e) {
-            const int r = gExtUtil().TratamientoErrores(e);
-            if (r == MsgBoxResult::Retry)
-                --i;
-            else if (r != MsgBoxResult::Ignore)
-                return;
-        }
+    const QImage imagen = ImagenPortapapeles();
+    if (imagen.isNull()) {
+        LblMensaje = SinImagenEnPortapapeles();
+        return false;
     }
+    imglogo = imagen;
+    modificada = true;
+    QDir().mkpath(carpeta);
+    if (!imglogo.save(ruta, "JPG")) {
+        LblMensaje = QStringLiteral("No se pudo guardar la imagen pegada en ") + Paths::NativePath(ruta);
+        return false;
+    }
+    LblMensaje.clear();
+    return true;
 }
 
 QString CajaImagenArticulo::CodigoBarraDescarga(bool grabando, const QString& actual)
@@ -162,16 +158,20 @@ QString CajaImagenArticulo::CodigoBarraDescarga(bool grabando, const QString& ac
     return barra;
 }
 
-void CajaImagenArticulo::DescargaPorCodigoBarra(const QString& barra, const QString& carpeta, const QString& temporal,
+bool CajaImagenArticulo::DescargaPorCodigoBarra(const QString& barra, const QString& carpeta, const QString& temporal,
                                                 const HttpClient::Timeouts& tiempos)
 {
     LblMensaje = QStringLiteral("Descargando imagen...");
     QFile::remove(temporal);
-    if (carpeta.isEmpty())
-        return;
+    if (carpeta.isEmpty()) {
+        LblMensaje = QStringLiteral("No hay carpeta de imágenes configurada (RutaImagenes).");
+        return false;
+    }
     QString base = Cfg(QStringLiteral("ServidorImagenesCodigoBarra")).trimmed();
-    if (base.isEmpty())
-        return;
+    if (base.isEmpty()) {
+        LblMensaje = QStringLiteral("No hay servidor de imágenes por código de barras configurado.");
+        return false;
+    }
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
     // The barcode is one part of the address, whatever it holds.
@@ -182,10 +182,17 @@ void CajaImagenArticulo::DescargaPorCodigoBarra(const QString& barra, const QStr
         if (f.open(QIODevice::WriteOnly))
             f.write(r.body);
     }
+    return true;
 }
 
-void CajaImagenArticulo::SubeImagenWeb(const QString& codigoArchivo, const QString& codigo, const QString& rutaImagen)
+void CajaImagenArticulo::SubeImagenWeb(const QString& codigoArchivo, const QString& codigo, const QString& rutaImagen,
+                                       bool avisa)
 {
+    if (rutaImagen.isEmpty()) {
+        if (avisa)
+            LblMensaje = SinImagenPara(QStringLiteral("subir"));
+        return;
+    }
     const QStringList archivos{ModImagenesArticulo::NormalizarNombreImagen(codigoArchivo) + QStringLiteral(".jpg")};
     QString carpeta = Cfg(QStringLiteral("RutaImagenes")).trimmed();
     if (carpeta.isEmpty()) {
@@ -195,23 +202,52 @@ void CajaImagenArticulo::SubeImagenWeb(const QString& codigoArchivo, const QStri
     QString nombre;
     if (!ModImagenesArticulo::GuardarImagenArticulo(carpeta, rutaImagen, codigo, false, nombre, true))
         return;
-    if (const auto& subir = VentanasRelacionadas::Instalados().SubirImagenesArticulo) {
-        int cantidad = 0;
-        QString mensaje;
-        subir(archivos, cantidad, mensaje);
+    const auto& subir = VentanasRelacionadas::Instalados().SubirImagenesArticulo;
+    if (!subir) {
+        if (avisa)
+            LblMensaje = QStringLiteral("La subida de imágenes al carrito no está disponible en esta instalación.");
+        return;
     }
+    int cantidad = 0;
+    QString mensaje;
+    subir(archivos, cantidad, mensaje);
+    if (avisa)
+        LblMensaje = cantidad > 0 ? QStringLiteral("Imagen subida al carrito.")
+                                  : (mensaje.isEmpty() ? QStringLiteral("No se pudo subir la imagen al carrito.") : mensaje);
 }
 
 void CajaImagenArticulo::CopiaImagen(const QString& rutaImagen, const QString& carpeta, const QString& codigo)
 {
-    if (const auto& copiar = VentanasRelacionadas::Instalados().CopiarImagenArticulos)
-        copiar(rutaImagen, carpeta, codigo);
+    if (rutaImagen.isEmpty()) {
+        LblMensaje = SinImagenPara(QStringLiteral("copiar"));
+        return;
+    }
+    const auto& copiar = VentanasRelacionadas::Instalados().CopiarImagenArticulos;
+    if (!copiar) {
+        LblMensaje = QStringLiteral("La copia de imágenes a otros artículos no está disponible en esta instalación.");
+        return;
+    }
+    copiar(rutaImagen, carpeta, codigo);
 }
 
 void CajaImagenArticulo::VerImagen(const QString& rutaImagen)
 {
-    if (const auto& ver = VentanasRelacionadas::Instalados().VerImagen)
-        ver(rutaImagen);
+    const QString ruta = rutaImagen.trimmed();
+    if (ruta.isEmpty()) {
+        LblMensaje = SinImagenPara(QStringLiteral("abrir"));
+        return;
+    }
+    if (!ModFormato::ExisteArchivoSinComillas(ruta)
+        && !ModFormato::ExisteArchivoSinComillas(ModImagenesArticulo::RutaAbsolutaImagenes(ruta))) {
+        LblMensaje = QStringLiteral("No se encuentra el archivo de la imagen: ") + Paths::NativePath(ruta);
+        return;
+    }
+    const auto& ver = VentanasRelacionadas::Instalados().VerImagen;
+    if (!ver) {
+        LblMensaje = QStringLiteral("El visor de imágenes no está disponible en esta instalación.");
+        return;
+    }
+    ver(rutaImagen);
 }
 
 void CajaImagenArticulo::ConsultaConImagen(const std::function<void()>& consulta)
@@ -227,8 +263,10 @@ void CajaImagenArticulo::ConsultaConImagen(const std::function<void()>& consulta
     ModConfiguracion::GrabaCfg(clave, QStringLiteral("NO"));
 }
 
-void CajaImagenArticulo::BuscaEnLaWeb(const QString& descripcion)
+QString CajaImagenArticulo::BuscaEnLaWeb(const QString& descripcion)
 {
+    if (descripcion.trimmed().isEmpty())
+        return QStringLiteral("Escriba la descripción del artículo para buscarla en la web.");
     QString base = Cfg(QStringLiteral("BuscadorWeb")).trimmed();
     if (base.isEmpty())
         base = QStringLiteral("https://www.google.com");
@@ -238,6 +276,9 @@ void CajaImagenArticulo::BuscaEnLaWeb(const QString& descripcion)
     QStringList palabras = descripcion.trimmed().split(QLatin1Char(' '));
     for (QString& p : palabras)
         p = HttpClient::EscapaParteUrl(p);
-    ExtSistema().EjecutaArchivo(0, QStringLiteral("open"), base + QStringLiteral("/search?q=") + palabras.join(QLatin1Char('+')),
-                                QString(), QString(), 0);
+    if (!ExtSistema().EjecutaArchivo(0, QStringLiteral("open"),
+                                     base + QStringLiteral("/search?q=") + palabras.join(QLatin1Char('+')), QString(),
+                                     QString(), 0))
+        return QStringLiteral("No se pudo abrir el navegador para buscar en la web.");
+    return QString();
 }

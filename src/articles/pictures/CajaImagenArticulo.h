@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <functional>
-#include <initializer_list>
 
 #include "HttpClient.h"
 
@@ -34,7 +33,7 @@ protected:
     // AreaPintada is where it went. An empty picture leaves Destino as it is.
     void PintaEnCaja(const QImage& Img1, QImage& Destino, double AnchoCaja, double AltoCaja, const QColor& fondo);
     // Reads the picture (turned as its file says) into imglogo. A file without readable pixels is
-    // told to the operator and leaves imglogo empty: false.
+    // told on the panel's line and leaves imglogo empty: false.
     bool LeeFoto(const QString& archivo);
     // The first of Carpeta + code + ".bmp" / ".jpg" that exists; "" when neither does.
     static QString BuscaArchivoImagen(const QString& Carpeta, const QString& codigo);
@@ -45,32 +44,41 @@ protected:
     QString MiniaturaNombrada(const QString& rutaImagen, const QString& Carpeta, const QString& codigo);
     // The file dialog of "Buscar" with that filter; "" when the operator cancels.
     static QString EligeArchivoImagen(const QString& filtro);
-    // The clipboard's picture; error 481 (raised in `fuente`) when it holds none.
-    static QImage ImagenPortapapeles(const QString& fuente);
-    // The clipboard's picture held (error 481 as above); an empty clipboard leaves the panel
-    // without a picture.
-    void PegaPortapapeles(const QString& fuente);
-    // Saves the picture as a JPG at `ruta` (its folder created first); error 75 when it can't.
-    static void GuardaJpg(const QImage& imagen, const QString& carpeta, const QString& ruta, const QString& fuente);
-    // Runs the steps of a command one after another; a step's error goes to the error treatment,
-    // which runs it again, goes on after it, or ends the command.
-    static void CorrePasos(std::initializer_list<std::function<void()>> pasos);
+
+public:
+    // The lines that say why a picture command did not do its work, shared by every picture panel.
+    static QString SinImagenEnPortapapeles();
+    static QString SinImagenPara(const QString& accion); // "El artículo no tiene imagen para abrir."
+    // The clipboard's picture; null when it holds none.
+    static QImage ImagenPortapapeles();
+    // Opens the web search (the configured one, a default one when none is) for the words of the
+    // text: "" when the browser took it, else the line that says why not.
+    static QString BuscaEnLaWeb(const QString& descripcion);
+
+protected:
+    // PEGAR's first steps: the clipboard's picture held (`modificada` set) and saved as a JPG at
+    // `ruta` (its folder made first); false, the panel's line saying why, when the clipboard holds
+    // no picture or the file can't be written.
+    bool PegaEnArchivo(const QString& carpeta, const QString& ruta, bool& modificada);
     // The barcode the download asks for: the article's, else the operator's answer. "" (with the
     // panel's message saying so) when there is none, and "" at once while the form is saving.
     QString CodigoBarraDescarga(bool grabando, const QString& actual);
     // Downloads the barcode's picture from the configured picture server into `temporal` (an
     // earlier file of that name is deleted first); nothing is written when the images folder is
-    // empty, no server is configured, the server has none, or the folder can't be made.
-    void DescargaPorCodigoBarra(const QString& barra, const QString& carpeta, const QString& temporal,
+    // empty, no server is configured (the panel's line says so: false), the server has none, or
+    // the folder can't be made.
+    bool DescargaPorCodigoBarra(const QString& barra, const QString& carpeta, const QString& temporal,
                                 const HttpClient::Timeouts& tiempos);
     // Stores the article's picture in the web images folder (set to its default when empty) and
-    // hands it to the installed upload.
-    static void SubeImagenWeb(const QString& codigoArchivo, const QString& codigo, const QString& rutaImagen);
-    static void CopiaImagen(const QString& rutaImagen, const QString& carpeta, const QString& codigo);
-    static void VerImagen(const QString& rutaImagen);
+    // hands it to the installed upload. With `avisa` (the operator's own "Subir Carrito") the
+    // panel's line says what became of it.
+    void SubeImagenWeb(const QString& codigoArchivo, const QString& codigo, const QString& rutaImagen, bool avisa);
+    void CopiaImagen(const QString& rutaImagen, const QString& carpeta, const QString& codigo);
+    // The picture's viewer; the line says why not when there is no picture or file.
+    void VerImagen(const QString& rutaImagen);
     // Runs the article look-up with pictures: the user's "_ConsultaArticuloConImagenAUX" setting
     // is "SI" during it and "NO" after it, also when it fails.
     static void ConsultaConImagen(const std::function<void()>& consulta);
-    // Opens the configured web search (a default one when none is) for the words of the text.
-    static void BuscaEnLaWeb(const QString& descripcion);
+    // The web search of the text, its line when it could not open.
+    void BuscaEnLaWebDe(const QString& descripcion) { LblMensaje = BuscaEnLaWeb(descripcion); }
 };

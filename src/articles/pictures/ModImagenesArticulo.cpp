@@ -196,9 +196,14 @@ bool GuardarImagenArticulo(QString& Carpeta, const QString& Origen, const QStrin
     NombreDestino = valido ? Carpeta + NombreImagen(Codigo, Indice, extension) : QString();
     const QString carpeta = RutaAbsolutaImagenes(Carpeta);
     const QString destino = RutaAbsolutaImagenes(NombreDestino);
-    if (!valido || carpeta.isEmpty()) {
-        MsgBox(QStringLiteral("No se pudo cargar la imagen ") + Origen + QStringLiteral("\nen ") + NombreDestino,
+    // The paths as this system writes them, whatever separators the setting holds.
+    const auto avisa = [&] {
+        MsgBox(QStringLiteral("No se pudo cargar la imagen ") + Paths::NativePath(Origen.trimmed()) + QStringLiteral("\nen ")
+                   + (destino.isEmpty() ? Paths::NativePath(NombreDestino) : destino),
                MsgBoxStyle::OKOnly, QString());
+    };
+    if (!valido || carpeta.isEmpty()) {
+        avisa();
         return false;
     }
     const bool enSuLugar = mismaRuta(Origen, NombreDestino);
@@ -210,8 +215,7 @@ bool GuardarImagenArticulo(QString& Carpeta, const QString& Origen, const QStrin
             CrearCarpeta(carpetaMiniatura(carpeta, k));
 
     if (!enSuLugar && !ModFormato::CopiaArchivo(RutaAbsolutaImagenes(Origen), destino)) {
-        MsgBox(QStringLiteral("No se pudo cargar la imagen ") + Origen + QStringLiteral("\nen ") + NombreDestino,
-               MsgBoxStyle::OKOnly, QString());
+        avisa();
         return false;
     }
 

@@ -85,15 +85,19 @@ FrmArtAlta::FrmArtAlta(QWidget* parent) : QDialog(parent)
                          ArtAlta::iTasaIVA, ArtAlta::iUtl_P1, ArtAlta::iIdUnidad, ArtAlta::iIdRubro, ArtAlta::iIdTipo,
                          ArtAlta::iCodigoArtProveedor, ArtAlta::iCuentaProveedor};
     int fila = 0;
+    QVector<QWidget*> tabulador; // Tab walks the rows as they are laid out
     for (int i : orden) {
         auto* l = new QLabel(s.TxtFields[i].Caption, this);
         if (i == ArtAlta::iCodigo || i == ArtAlta::iDescripcion || i == ArtAlta::iPrecio)
             l->setStyleSheet(QStringLiteral("font-weight: bold;"));
         grilla->addWidget(l, fila, 0);
         grilla->addWidget(m_campos[i], fila, 1);
-        if (i == ArtAlta::iIdRubro) grilla->addWidget(m_desc[0], fila, 2);
-        if (i == ArtAlta::iIdTipo) grilla->addWidget(m_desc[1], fila, 2);
-        if (i == ArtAlta::iIdUnidad) grilla->addWidget(m_desc[2], fila, 2);
+        tabulador << m_campos[i];
+        const int desc = i == ArtAlta::iIdRubro ? 0 : i == ArtAlta::iIdTipo ? 1 : i == ArtAlta::iIdUnidad ? 2 : -1;
+        if (desc >= 0) {
+            grilla->addWidget(m_desc[desc], fila, 2);
+            tabulador << m_desc[desc];
+        }
         if (i == ArtAlta::iCuentaProveedor) grilla->addWidget(m_etiquetas[4], fila, 2);
         ++fila;
     }
@@ -107,10 +111,14 @@ FrmArtAlta::FrmArtAlta(QWidget* parent) : QDialog(parent)
         connect(c, &QCheckBox::clicked, this, [this, i](bool v) { Estado().ChkFields[i].Value = v ? 1 : 0; });
         grilla->addWidget(c, fila++, 1);
         m_flags << c;
+        tabulador << c;
     }
+    for (int i = 1; i < tabulador.size(); ++i) setTabOrder(tabulador[i - 1], tabulador[i]);
     auto* derecha = new QVBoxLayout;
     arriba->addLayout(derecha, 2);
     m_mensaje = new QLabel(this);
+    m_mensaje->setObjectName(QStringLiteral("lblMensaje"));
+    m_mensaje->setWordWrap(true);
     derecha->addWidget(m_mensaje);
     m_foto = new QLabel(this);
     m_foto->setFixedSize(int(ArtAlta::AnchoPicLogo / 15), int(ArtAlta::AltoPicLogo / 15));
@@ -168,6 +176,7 @@ FrmArtAlta::FrmArtAlta(QWidget* parent) : QDialog(parent)
     });
     raiz->addWidget(m_precios);
     m_proceso = new QLabel(this);
+    m_proceso->setObjectName(QStringLiteral("LblProceso"));
     m_proceso->setAlignment(Qt::AlignCenter);
     m_proceso->setFrameShape(QFrame::Box);
     m_proceso->setWordWrap(true);
@@ -371,7 +380,8 @@ VentanasRelacionadas::AltaRapida Abre(bool desdeConsulta, const QString& codigo,
         // The caller unloads the window once it has its answer.
         s.Form_Unload();
     }
-    return {s.pAceptar, s.CodArtNuevo};
+    // The article saved in this display, also when the operator left with ESC.
+    return {s.pAceptar, s.ArticuloGrabado};
 }
 
 } // namespace

@@ -7,10 +7,12 @@
 
 #include <memory>
 
+#include "CodigoGuardado.h"
 #include "DB_Dll.h"
 #include "ExtIni.h"
 #include "HttpClient.h"
 #include "ExtSistema.h"
+#include "articles/pictures/CajaImagenArticulo.h"
 #include "ExtUtil.h"
 #include "ModBusquedas.h"
 #include "ModConfiguracion.h"
@@ -197,6 +199,7 @@ void ArtAlta::OpcionCambiada(const QString& Control)
 void ArtAlta::Form_Load()
 {
     Cargada = true;
+    ArticuloGrabado.clear();
     Label1Visible = !DesdeConsulta;
     Inicializa();
     CarpetaImagenes = Cfg(QStringLiteral("RutaImagenes")).trimmed();
@@ -283,6 +286,7 @@ void ArtAlta::Inicializa()
             Grabando = false;
         },
         [&] { UltimoPrecio = UltimoCosto = UltimaUtilidad = Currency(); },
+        [&] { ArticuloEnPantalla.clear(), BarraEnPantalla.clear(); },
     });
 }
 
@@ -316,6 +320,7 @@ void ArtAlta::CmdAlta_Click()
         pAceptar = true;
         // The caller is handed the article that was saved.
         CodArtNuevo = Texto(QStringLiteral("IdArticulo")).trimmed();
+        ArticuloGrabado = CodArtNuevo;
         Inicializa();
         LblProcesoFondo = Qt::white;
         LblProceso = QStringLiteral("Se ha grabado correctamente el articulo ") + CodArtNuevo;
@@ -336,22 +341,20 @@ void ArtAlta::cmdCancelar_Click()
 
 void ArtAlta::CmdMaestro_Click()
 {
+    // Nothing to look up: the line says what the command needs, and the barcode field takes the keys.
+    if (TxtFields[iCodigo].Texto.trimmed().isEmpty()) {
+        LblProcesoVisible = true;
+        MensajeProceso(QStringLiteral("Escriba el código de barras para buscarlo en la Base Maestra."), Qt::white);
+        Enfoca(iCodigo);
+        return;
+    }
     QString barra;
     RunIgnoringErrors({[&] { barra = TxtFields[iCodigo].Texto; }, [&] { Inicializa(); },
                        [&] { TxtFields[iCodigo].Texto = barra; }, [&] { CampoValida(TxtFields[iCodigo]); }});
     if (Refresca) Refresca();
 }
 
-void ArtAlta::CmdGoogle_Click()
-{
-    const QString palabras = TxtFields[iDescripcion].Texto.trimmed().replace(QLatin1Char(' '), QLatin1Char('+'));
-    QString buscador = Cfg(QStringLiteral("BuscadorWeb")).trimmed();
-    if (buscador.isEmpty()) buscador = QStringLiteral("https://www.google.com");
-    while (buscador.endsWith(QLatin1Char('/'))) buscador.chop(1);
-    ExtSistema().EjecutaArchivo(0, QStringLiteral("open"),
-                                buscador + QStringLiteral("/search?q=") + QString::fromUtf8(QUrl::toPercentEncoding(palabras, "+")),
-                                QString(), QString(), 0);
-}
+void ArtAlta::CmdGoogle_Click() { lblMensaje = CajaImagenArticulo::BuscaEnLaWeb(TxtFields[iDescripcion].Texto); }
 
 void ArtAlta::Command1_Click() { ObtenerDescMaestra2025(TxtFields[iCodigo].Texto, false, QString(), false); }
 
@@ -401,6 +404,11 @@ void ArtAlta::CampoValida(Campo& Texto)
     auto paso = [&](const std::function<void()>& f) { RunTreatedStep(trata, f, QStringLiteral("CAMPO_VALIDA")); };
     try {
         if (Igual(df, QStringLiteral("Codigo"))) {
+            // The barcode of the article shown (none, for one that has none): it stays as shown,
+            // with what the operator has typed over it since.
+            if (!ArticuloEnPantalla.isEmpty() && CodigoGuardado::Articulo(valor) == BarraEnPantalla) return;
+            ArticuloEnPantalla.clear();
+            BarraEnPantalla.clear();
             if (valor.trimmed().isEmpty()) {
                 ArticuloNuevo = true;
                 ArticuloExistente = false;
@@ -713,13 +721,13 @@ void ArtAlta::RecalculaPrecioUtilidad(const QString& CampoIn, const QString& Val
     Q_UNUSED(Valor);
     try {
         QString campo = Igual(CampoIn, QStringLiteral("UTL_P1")) ? QStringLiteral("Precio") : CampoIn;
-        const Currency costo = Cur(Texto(QStringLiteral("Costo")));
-        const Currency precio = Cur(Texto(QStringLiteral("Precio")));
-        Currency tasa = Cur(Texto(QStringLiteral("TasaIVA")));
+        const Currency costo = Importe(QStringLiteral("Costo"));
+        const Currency precio = Importe(QStringLiteral("Precio"));
+        Currency tasa = Importe(QStringLiteral("TasaIVA"));
         if (tasa.isZero()) tasa = Cur(Cfg(QStringLiteral("PIVA")));
-        const bool conIva = CheckDe(QStringLiteral("Exento"))->Value == 0 && MaestroConIva;
+        const bool conIva = PrecioConIva();
         auto precioDesdeMargen = [&] {
-            const Currency margen = Cur(Texto(QStringLiteral("UTL_P1")));
+            const Currency margen = Importe(QStringLiteral("UTL_P1"));
             if (margen <= Currency()) return;
             const Currency producto = costo * margen;
             Currency p = costo + Currency::fromDouble(producto.toDouble() / 100.0);
@@ -747,6 +755,20 @@ void ArtAlta::RecalculaPrecioUtilidad(const QString& CampoIn, const QString& Val
     }
 }
 
+bool ArtAlta::PrecioConIva() const
+{
+    for (const Check& c : ChkFields)
+        if (Igual(c.DataField, QStringLiteral("Exento")) && c.Value) return false;
+    // As lblPreciosIva tells the operator: the retail edition's sale prices include VAT too.
+    return MaestroConIva || EsRetail;
+}
+
+Currency ArtAlta::Importe(const QString& DataField) const
+{
+    Currency c;
+    return ModFormato::LeeImporte(Texto(DataField), c) ? c : Currency();
+}
+
 void ArtAlta::VerRelacion()
 {
     for (Campo& l : lblDesc)
@@ -770,6 +792,10 @@ void ArtAlta::VerRelacion()
 
 void ArtAlta::MuestraArticulo()
 {
+    RunIgnoringErrors({[&] {
+        ArticuloEnPantalla = util().LimitaLargo(TextoValor(RsArticulo->field(QStringLiteral("IdArticulo"))).trimmed(), 25);
+        BarraEnPantalla = CodigoGuardado::Articulo(TextoValor(RsArticulo->field(QStringLiteral("codigobarra"))));
+    }});
     AsignarDatos();
     VerRelacion();
     for (int i = 0; i < 3; ++i) TxtDesc[i].Texto = lblDesc[i].Texto;
@@ -823,8 +849,8 @@ void ArtAlta::AsignarFoto(const QString& Imagen)
     if (ModFechas::ExisteArchivo(Imagen)) {
         QImage img(Imagen);
         if (img.isNull()) {
-            MsgBox(QStringLiteral("Formato de imagen no valido: ") + Imagen, MsgBoxStyle::Critical,
-                   QStringLiteral("Aviso al operador!!!"));
+            lblMensaje =
+                QStringLiteral("El archivo ") + Paths::NativePath(Imagen) + QStringLiteral(" no es una imagen que se pueda leer.");
             imglogo = QImage();
             return;
         }
@@ -946,19 +972,16 @@ void ArtAlta::CmdPegar_Click()
             TxtFields[iIdArticulo].Texto.trimmed())));
     const QImage pegada = Portapapeles ? Portapapeles() : QImage();
     if (pegada.isNull()) {
-        ModErrores::MuestraError(ProgramError(380, QStringLiteral("El portapapeles no contiene una imagen"),
-                                              QStringLiteral("CmdPegar_Click")),
-                                 std::nullopt, QStringLiteral("CmdPegar_Click"));
+        lblMensaje = CajaImagenArticulo::SinImagenEnPortapapeles();
         return;
     }
     imglogo = pegada;
     QDir().mkpath(QFileInfo(archivo).absolutePath());
     if (!imglogo.save(archivo, "JPG")) {
-        ModErrores::MuestraError(ProgramError(75, QStringLiteral("No se pudo guardar la imagen ") + archivo,
-                                              QStringLiteral("CmdPegar_Click")),
-                                 std::nullopt, QStringLiteral("CmdPegar_Click"));
+        lblMensaje = QStringLiteral("No se pudo guardar la imagen pegada en ") + Paths::NativePath(archivo);
         return;
     }
+    lblMensaje.clear();
     SetTexto(QStringLiteral("RutaImagen"), archivo);
     imglogo = QImage(archivo);
     Escalar_Imagen(imglogo);
@@ -966,6 +989,11 @@ void ArtAlta::CmdPegar_Click()
 
 void ArtAlta::CmdQuitar1_Click()
 {
+    if (imglogo.isNull() && PicLogoPicture.isNull() && Texto(QStringLiteral("RutaImagen")).trimmed().isEmpty()) {
+        lblMensaje = CajaImagenArticulo::SinImagenPara(QStringLiteral("quitar"));
+        return;
+    }
+    lblMensaje = QStringLiteral("Imagen quitada.");
     imglogo = QImage();
     PicLogoPicture = PicLogoDibujo = QImage();
     SetTexto(QStringLiteral("RutaImagen"), QString());

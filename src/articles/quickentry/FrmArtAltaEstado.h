@@ -104,6 +104,11 @@ public:
     bool Grabando = false;
     bool ArticuloNuevo = false;
     bool ArticuloExistente = false;
+    // The existing article the window shows (its code fitted to 25, and its barcode as stored):
+    // F2 saves onto this one, whatever its description says. Empty while the window holds a new one.
+    QString ArticuloEnPantalla, BarraEnPantalla;
+    // The last article saved since the window was loaded: what the caller is handed, also after ESC.
+    QString ArticuloGrabado;
     RecordsetPtr RsArticulo, RsCatalogo;
     QStringList Sentencias;
     QString ListaActualizar;
@@ -177,6 +182,10 @@ public:
     void RecalculaPrecioUtilidad(const QString& Campo, const QString& Valor, bool DesdeUtilidad);
     void VerRelacion();
     void MuestraArticulo(); // the show sequence
+    // The sale price typed includes VAT: the window says so (lblPreciosIva) and the article is not exempt.
+    bool PrecioConIva() const;
+    // The amount a field holds as the workstation writes it; 0 when empty or unreadable.
+    Currency Importe(const QString& DataField) const;
     void Consultar();       // F5
 
     // ---- saving ---------------------------------------------------------------------------------
@@ -216,7 +225,8 @@ private:
     void UpkeepCatalogos(const QString& cRubro, const QString& dRubro, const QString& cTipo, const QString& dTipo,
                          const QString& cUnidad, const QString& dUnidad, bool DescripcionDeEtiqueta);
     void EjecutaMostrando(const QString& sql);
-    void Replicar(const QString& codigo25);
+    // The article's row, and its row of the window's list when it has one, to the points of sale.
+    void Replicar(const QString& codigo25, const QString& lista = QString(), const QString& tipo = QString());
     // The window's picture stored under the code on its row; false when there is no row.
     // Borrar: the row names no picture, so its files go once the save has committed; Guardada:
     // files were stored (a rolled-back save takes them away again).

@@ -150,13 +150,15 @@ const QString kNoSeGrabo = QStringLiteral("\r\nEl articulo no se grabo.");
 
 } // namespace
 
-void ArtAlta::Replicar(const QString& codigo25)
+void ArtAlta::Replicar(const QString& codigo25, const QString& lista, const QString& tipo)
 {
     const QString clave = Q(codigo25);
-    if (Replica)
+    if (Replica) {
         Replica(clave);
-    else
-        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, clave);
+        return;
+    }
+    ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, clave);
+    if (!lista.isEmpty()) ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS"), 2, Q(lista), Q(tipo), clave);
 }
 
 void ArtAlta::EjecutaMostrando(const QString& sql)
@@ -253,26 +255,20 @@ bool ArtAlta::AltaArticulos()
             ActualizarDatos();
             return !HayError;
         };
+        // The article shown is the one saved: two articles may share a description, and the
+        // operator may be changing it.
+        if (!ArticuloEnPantalla.isEmpty()) return entregaAlUpdate(ArticuloEnPantalla);
         RecordsetPtr rs;
-        if (!barra.isEmpty()) {
-            if (db().ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), barra, QStringLiteral("codigobarra"), &rs, 8, QString(),
-                                   true)) {
-                db().CierraRecordset(rs);
-                return entregaAlUpdate(db().DatosTabla(QStringLiteral("V_MA_ARTICULOS"), barra, QStringLiteral("IDARTICULO"),
-                                                       QStringLiteral("codigobarra"), 8, QString(), true, false)
-                                           .toString());
-            }
-        } else if (!descripcion.isEmpty()) {
-            if (db().ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), descripcion, QStringLiteral("DESCRIPCION"), &rs, 8,
-                                   QString(), true)) {
-                const QString cod = rs->field(QStringLiteral("IDARTICULO")).toString();
-                db().CierraRecordset(rs);
-                return entregaAlUpdate(cod);
-            }
-            ArticuloNuevo = true;
-            ArticuloExistente = false;
+        if (!barra.isEmpty() &&
+            db().ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), barra, QStringLiteral("codigobarra"), &rs, 8, QString(), true)) {
+            db().CierraRecordset(rs);
+            return entregaAlUpdate(db().DatosTabla(QStringLiteral("V_MA_ARTICULOS"), barra, QStringLiteral("IDARTICULO"),
+                                                   QStringLiteral("codigobarra"), 8, QString(), true, false)
+                                       .toString());
         }
         db().CierraRecordset(rs);
+        ArticuloNuevo = true;
+        ArticuloExistente = false;
         CodArtNuevo.clear();
 
         const QString libre = ModCodigos::BuscaCodigoLibre(0).trimmed();
@@ -317,6 +313,9 @@ bool ArtAlta::AltaArticulos()
 
         const QDateTime f1 = ModFechas::FechaServidor();
         const QDateTime f2 = ModFechas::FechaServidor();
+        // The amounts as the window shows them.
+        const QString costo = Importe(QStringLiteral("Costo")).toString(), precio = Importe(QStringLiteral("Precio")).toString(),
+                      tasa = Importe(QStringLiteral("TasaIVA")).toString(), margen = Importe(QStringLiteral("Utl_P1")).toString();
         auto sentencia = [&](const QString& cod) {
             QVector<Par> p{{QStringLiteral("IdArticulo"), Q(cod)},
                            {QStringLiteral("DesdeTrigger"), QStringLiteral("0")},
@@ -332,12 +331,14 @@ bool ArtAlta::AltaArticulos()
                            {QStringLiteral("idRubro"), Q(util().LimitaLargo(cRubro.trimmed(), 4))},
                            {QStringLiteral("fhultimocosto"), DB_Dll::SQLValue(f1, QStringLiteral("'"))},
                            {QStringLiteral("fhalta"), DB_Dll::SQLValue(f2, QStringLiteral("'"))},
-                           {QStringLiteral("Costo"), N(Texto(QStringLiteral("costo")))},
-                           {QStringLiteral("precio") + claseVenta, N(Texto(QStringLiteral("precio")))}};
+                           {QStringLiteral("Costo"), N(costo)},
+                           {QStringLiteral("precio") + claseVenta, N(precio)},
+                           {QStringLiteral("TasaIVA"), N(tasa)},
+                           {QStringLiteral("Utilidad"), N(margen)}};
             // The sale class's column holds the sale price: the cost goes to the supplier-list
             // class only when that is another column.
             if (EsRetail && !Igual(claseProv, claseVenta))
-                p.push_back({QStringLiteral("precio") + claseProv, N(Texto(QStringLiteral("costo")))});
+                p.push_back({QStringLiteral("precio") + claseProv, N(costo)});
             p.push_back({QStringLiteral("CuentaProveedor"), Q(cuenta)});
             p.push_back({QStringLiteral("CodigoArtProveedor"), Q(codProv)});
             p.push_back({QStringLiteral("RutaImagen"), Q(Texto(QStringLiteral("RutaImagen")).trimmed())});
@@ -365,8 +366,6 @@ bool ArtAlta::AltaArticulos()
             MsgBox(e, MsgBoxStyle::OKOnly);
             return false;
         }
-        bool replicar = false;
-
         // The scale barcode of an article sold by weight.
         if (CheckDe(QStringLiteral("PESABLE"))->Value && Texto(QStringLiteral("Codigo")).trimmed().isEmpty()) {
             SetTexto(QStringLiteral("Codigo"), CodigoBalanza(codigo, DigitosCodigo));
@@ -375,7 +374,6 @@ bool ArtAlta::AltaArticulos()
                 RsArticulo->setField(QStringLiteral("desdetrigger"), 1);
                 RsArticulo->setField(QStringLiteral("codigobarra"), CodigoGuardado::Articulo(Texto(QStringLiteral("Codigo"))));
                 RsArticulo->update();
-                replicar = true;
             }
             db().CierraRecordset(RsArticulo);
         }
@@ -387,8 +385,8 @@ bool ArtAlta::AltaArticulos()
             pIdLista.clear();
         }
         // A missing setting reads as one blank: no list either.
-        if (!pIdLista.trimmed().isEmpty()) {
-            const QString lista = util().LimitaLargo(pIdLista, 4);
+        const QString lista = pIdLista.trimmed().isEmpty() ? QString() : util().LimitaLargo(pIdLista, 4);
+        if (!lista.isEmpty()) {
             const QString nombreLista = db().DatosTabla(QStringLiteral("V_MA_PRECIOSCAB"), lista, QStringLiteral("Nombre"),
                                                         QStringLiteral("IdLista"), 8, QString(), true, false)
                                             .toString();
@@ -399,15 +397,14 @@ bool ArtAlta::AltaArticulos()
                            {QStringLiteral("ConIVA"), QStringLiteral("1")},
                            {QStringLiteral("TipoLista"), Q(tipo)},
                            {QStringLiteral("Nombre"), Q(nombreLista)},
-                           {QStringLiteral("Costo"), N(Texto(QStringLiteral("COSTO")).trimmed())},
-                           {QStringLiteral("Utilidad"), N(Texto(QStringLiteral("Utl_P1")).trimmed())}};
+                           {QStringLiteral("Costo"), N(costo)},
+                           {QStringLiteral("Utilidad"), N(margen)}};
             if (EsRetail && !Igual(claseProv, claseVenta))
-                p.push_back({QStringLiteral("Precio") + claseProv, N(Texto(QStringLiteral("COSTO")).trimmed())});
-            p.push_back({QStringLiteral("PRECIO") + claseVenta, N(Texto(QStringLiteral("PRECIO")).trimmed())});
-            const QString precio = DB_Dll::SQLValue(util().ValorCurrency(Texto(QStringLiteral("PRECIO"))).toString(), QStringLiteral("@"));
+                p.push_back({QStringLiteral("Precio") + claseProv, N(costo)});
+            p.push_back({QStringLiteral("PRECIO") + claseVenta, N(precio)});
             for (const QString& s : {Insert(QStringLiteral("V_MA_PRECIOS"), p),
                                      QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 0, PRECIO") + claseVenta +
-                                         QStringLiteral(" = ") + precio + QStringLiteral(" WHERE IDARTICULO = ") + Q(codigo) +
+                                         QStringLiteral(" = ") + N(precio) + QStringLiteral(" WHERE IDARTICULO = ") + Q(codigo) +
                                          QStringLiteral(" AND IDLISTA = ") + Q(lista) + QStringLiteral(" AND tipolista = ") + Q(tipo)}) {
                 if (!Ejecuta(s)) {
                     // An article without its price row is no save: nothing of it stays.
@@ -420,7 +417,7 @@ bool ArtAlta::AltaArticulos()
         }
         // The picture last: its files are the one write a rollback does not take back.
         bool borrar = false;
-        if (!imglogo.isNull() && GuardaImagen(codigo, borrar, guardada)) replicar = true;
+        if (!imglogo.isNull()) GuardaImagen(codigo, borrar, guardada);
         const QString e = Confirma();
         if (!e.isEmpty()) {
             deshaceAlta();
@@ -429,8 +426,8 @@ bool ArtAlta::AltaArticulos()
         }
         if (borrar) RunIgnoringErrors({[&] { ModImagenesArticulo::BorrarImagenArticulo(CarpetaImagenes, codigo.trimmed(), 0); }});
         CodArtNuevo = codigo;
-        // The points of sale take the row once it has landed.
-        if (replicar) RunIgnoringErrors({[&] { Replicar(codigo); }});
+        // The points of sale take the rows once they have landed.
+        RunIgnoringErrors({[&] { Replicar(codigo, lista, tipo); }});
         return true;
     } catch (const ProgramError& e) {
         deshaceAlta();
@@ -491,12 +488,12 @@ void ArtAlta::ActualizarDatos()
             const QString t = f.Texto.trimmed();
             if (Igual(df, QStringLiteral("IdArticulo"))) par(QStringLiteral("IdArticulo"), util().LimitaLargo(t, 25), "'");
             else if (Igual(df, QStringLiteral("Codigo"))) par(QStringLiteral("CodigoBarra"), CodigoGuardado::Articulo(t), "'");
-            else if (Igual(df, QStringLiteral("Precio"))) par(QStringLiteral("Precio") + ClaseVenta, t, "@");
+            else if (Igual(df, QStringLiteral("Precio"))) par(QStringLiteral("Precio") + ClaseVenta, Importe(df).toString(), "@");
             else if (Igual(df, QStringLiteral("Costo"))) {
-                if (costoEnLista) par(QStringLiteral("Precio") + claseProv, t, "@");
-                par(QStringLiteral("Costo"), t, "@");
+                if (costoEnLista) par(QStringLiteral("Precio") + claseProv, Importe(df).toString(), "@");
+                par(QStringLiteral("Costo"), Importe(df).toString(), "@");
             } else if (Igual(df, QStringLiteral("Utl_P1"))) {
-            } else if (Igual(df, QStringLiteral("TasaIVA"))) par(df, t, "@");
+            } else if (Igual(df, QStringLiteral("TasaIVA"))) par(df, Importe(df).toString(), "@");
             else if (Igual(df, QStringLiteral("IdUnidad")) || Igual(df, QStringLiteral("IdRubro")) || Igual(df, QStringLiteral("IdTipo")))
                 par(df, util().LimitaLargo(t, 4), "'");
             else if (Igual(df, QStringLiteral("CodigoArtProveedor"))) par(df, Barra25(t), "'");
@@ -526,15 +523,17 @@ void ArtAlta::ActualizarDatos()
                 const bool existe = HayFila(rs);
                 db().CierraRecordset(rs);
                 primero = true;
-                const QString precio = util().ValorCurrency(Texto(QStringLiteral("Precio"))).toString();
+                const QString precio = Importe(QStringLiteral("Precio")).toString();
+                const QString costo = Importe(QStringLiteral("Costo")).toString();
+                const QString margen = Importe(QStringLiteral("Utl_P1")).toString();
                 if (existe) {
                     par(QStringLiteral("PRECIO") + ClaseVenta, precio, "@");
                     par(QStringLiteral("IDMONEDA"), QStringLiteral("   1"), "'");
-                    par(QStringLiteral("Costo"), Texto(QStringLiteral("Costo")).trimmed(), "@");
-                    if (costoEnLista) par(QStringLiteral("Precio") + claseProv, Texto(QStringLiteral("Costo")).trimmed(), "@");
+                    par(QStringLiteral("Costo"), costo, "@");
+                    if (costoEnLista) par(QStringLiteral("Precio") + claseProv, costo, "@");
                     par(QStringLiteral("DESDETRIGGER"), QStringLiteral("0"), "@");
                     par(QStringLiteral("TIPOLISTA"), tipo, "'");
-                    par(QStringLiteral("UTILIDAD"), Texto(QStringLiteral("Utl_P1")).trimmed(), "@");
+                    par(QStringLiteral("UTILIDAD"), margen, "@");
                     par(QStringLiteral("DESCRIPCIONARTICULO"), Texto(QStringLiteral("Descripcion")), "'");
                     par(QStringLiteral("RUBRO"), util().LimitaLargo(Texto(QStringLiteral("IdRubro")), 4), "'");
                     par(QStringLiteral("Idunidad"), util().LimitaLargo(Texto(QStringLiteral("IdUnidad")), 4), "'");
@@ -552,9 +551,9 @@ void ArtAlta::ActualizarDatos()
                             .toString(),
                         "'");
                     par(QStringLiteral("IDARTICULO"), codigo25, "'");
-                    par(QStringLiteral("COSTO"), util().ValorCurrency(Texto(QStringLiteral("Costo"))).toString(), "@");
+                    par(QStringLiteral("COSTO"), costo, "@");
                     par(QStringLiteral("PRECIO") + ClaseVenta, precio, "@");
-                    par(QStringLiteral("UTILIDAD"), Texto(QStringLiteral("Utl_P1")).trimmed(), "@");
+                    par(QStringLiteral("UTILIDAD"), margen, "@");
                     par(QStringLiteral("IDMONEDA"), QStringLiteral("   1"), "'");
                     par(QStringLiteral("DESDETRIGGER"), QStringLiteral("0"), "@");
                     par(QStringLiteral("TIPOLISTA"), tipo, "'");
@@ -611,8 +610,8 @@ void ArtAlta::ActualizarDatos()
                     .toString(),
                 "'");
             par(QStringLiteral("IDARTICULO"), codigo25, "'");
-            par(QStringLiteral("COSTO"), util().ValorCurrency(Texto(QStringLiteral("Costo"))).toString(), "@");
-            par(QStringLiteral("PRECIO") + ClaseVenta, util().ValorCurrency(Texto(QStringLiteral("Precio"))).toString(), "@");
+            par(QStringLiteral("COSTO"), Importe(QStringLiteral("Costo")).toString(), "@");
+            par(QStringLiteral("PRECIO") + ClaseVenta, Importe(QStringLiteral("Precio")).toString(), "@");
             par(QStringLiteral("IDMONEDA"), QStringLiteral("   1"), "'");
             par(QStringLiteral("TIPOLISTA"), tipo, "'");
             par(QStringLiteral("DESDETRIGGER"), QStringLiteral("0"), "@");
@@ -645,7 +644,9 @@ void ArtAlta::ActualizarDatos()
         }
         if (borrar) RunIgnoringErrors({[&] { ModImagenesArticulo::BorrarImagenArticulo(CarpetaImagenes, codigo, 0); }});
         // The points of sale take the row as it landed, barcode and picture included.
-        RunIgnoringErrors({[&] { Replicar(codigo25); }});
+        RunIgnoringErrors({[&] {
+            Replicar(codigo25, ListaActualizar.trimmed().isEmpty() ? QString() : util().LimitaLargo(ListaActualizar, 4), tipo);
+        }});
     } catch (const ProgramError& e) {
         HayError = true;
         Deshace();

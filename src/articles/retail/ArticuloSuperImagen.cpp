@@ -96,10 +96,11 @@ void ArticuloSuper::CmdBuscar_Click()
         const QString ruta = EligeRutaImagen(QStringLiteral("Archivos de Imagenes|*.Bmp;*.Wmf;*.Jpg;*.Gif;*.ico"));
         if (ruta.isEmpty())
             return;
+        LblMensaje.clear();
         ImagenQuitadaCodigo.clear();
         AsignarFoto(ruta.trimmed());
         ImagenModificada = true;
-        CmdSubirWeb_Click();
+        SubeImagenWeb(CodigoImagen(), TxtFields[0].Texto.trimmed(), Texto(QStringLiteral("RutaImagen")).trimmed(), false);
     } catch (const ProgramError&) {
         // ends the command without a message
     }
@@ -107,11 +108,16 @@ void ArticuloSuper::CmdBuscar_Click()
 
 void ArticuloSuper::cmdQuitar_Click()
 {
+    if (imglogo.isNull() && PicLogo.isNull() && Texto(QStringLiteral("RutaImagen")).trimmed().isEmpty()) {
+        LblMensaje = SinImagenPara(QStringLiteral("quitar"));
+        return;
+    }
     imglogo = QImage();
     PicLogo = QImage();
     SetTexto(QStringLiteral("RutaImagen"), QString());
     // The files go when the article is saved: until then the removal can still be abandoned.
     ImagenQuitadaCodigo = TxtFields[0].Texto.trimmed();
+    LblMensaje = QStringLiteral("Imagen quitada: sus archivos se borran al grabar el artículo.");
 }
 
 void ArticuloSuper::BorraImagenesQuitadas()
@@ -129,21 +135,13 @@ void ArticuloSuper::CmdPegar_Click()
     const QString carpeta = RutaAbsolutaImagenes(CarpetaImagenes);
     const QString temporal =
         carpeta + QStringLiteral("TMP_") + NormalizarNombreImagen(CodigoImagen()) + QStringLiteral(".jpg");
-    const QString fuente = QStringLiteral("FrmMA_ArticulosSuper");
-    CorrePasos({
-        [&] { ImagenModificada = true; },
-        [&] { PegaPortapapeles(fuente); },
-        [&] {
-            GuardaJpg(imglogo, carpeta, temporal, fuente);
-            SetTexto(QStringLiteral("RutaImagen"), temporal);
-            ImagenQuitadaCodigo.clear();
-        },
-        [&] {
-            imglogo = QImage(temporal);
-            Escalar_Imagen(imglogo, PicLogo);
-        },
-        [&] { CmdSubirWeb_Click(); },
-    });
+    if (!PegaEnArchivo(carpeta, temporal, ImagenModificada))
+        return;
+    SetTexto(QStringLiteral("RutaImagen"), temporal);
+    ImagenQuitadaCodigo.clear();
+    imglogo = QImage(temporal);
+    Escalar_Imagen(imglogo, PicLogo);
+    SubeImagenWeb(CodigoImagen(), TxtFields[0].Texto.trimmed(), temporal, false);
 }
 
 void ArticuloSuper::cmdDescargar_Click()
@@ -154,7 +152,8 @@ void ArticuloSuper::cmdDescargar_Click()
     SetTexto(QStringLiteral("CodigoBarra"), barra);
     const QString carpeta = RutaAbsolutaImagenes(CarpetaImagenes);
     const QString temporal = carpeta + QStringLiteral("TMP_") + CodigoImagen() + QStringLiteral(".jpg");
-    DescargaPorCodigoBarra(barra, carpeta, temporal, tiemposDescarga());
+    if (!DescargaPorCodigoBarra(barra, carpeta, temporal, tiemposDescarga()))
+        return;
     const QImage descargada = existe(temporal) ? QImage(temporal) : QImage();
     QFile::remove(temporal);
     if (descargada.isNull()) {
@@ -176,7 +175,7 @@ void ArticuloSuper::cmdDescargar_Click()
 
 void ArticuloSuper::CmdSubirWeb_Click()
 {
-    SubeImagenWeb(CodigoImagen(), TxtFields[0].Texto.trimmed(), Texto(QStringLiteral("RutaImagen")).trimmed());
+    SubeImagenWeb(CodigoImagen(), TxtFields[0].Texto.trimmed(), Texto(QStringLiteral("RutaImagen")).trimmed(), true);
 }
 
 void ArticuloSuper::cmdCopiarImagen_Click()
@@ -192,14 +191,9 @@ void ArticuloSuper::imglogo_Click()
     ExtSistema().EjecutaArchivo(0, QStringLiteral("open"), ruta);
 }
 
-void ArticuloSuper::imglogo_DblClick()
-{
-    const QString ruta = Texto(QStringLiteral("RutaImagen"));
-    if (!ruta.trimmed().isEmpty())
-        VerImagen(ruta);
-}
+void ArticuloSuper::imglogo_DblClick() { VerImagen(Texto(QStringLiteral("RutaImagen"))); }
 
-void ArticuloSuper::CmdGoogle_Click() { BuscaEnLaWeb(Texto(QStringLiteral("Descripcion"))); }
+void ArticuloSuper::CmdGoogle_Click() { BuscaEnLaWebDe(Texto(QStringLiteral("Descripcion"))); }
 
 void ArticuloSuper::CmdImagenes_Click()
 {

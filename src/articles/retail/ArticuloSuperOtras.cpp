@@ -462,11 +462,13 @@ void ArticuloSuper::CmdBaseMaestra_Click()
         return;
     VentanasRelacionadas::AltaRapida r;
     ignora([&] { r = carga(); });
-    if (r.pAceptar && !r.CodArtNuevo.trimmed().isEmpty()) {
+    // The article saved there is shown, also when the operator left with ESC; with none saved the
+    // form keeps the article it held.
+    if (!r.CodArtNuevo.trimmed().isEmpty()) {
         TxtFields[0].Texto = r.CodArtNuevo;
         ignora([&] { CampoValida(TxtFields[0]); });
+        TxtFields[0].Texto = r.CodArtNuevo.trimmed();
     }
-    TxtFields[0].Texto = r.CodArtNuevo.trimmed();
     if (Enfoca)
         ignora([&] { Enfoca(0); });
 }

@@ -138,6 +138,22 @@ QLabel* VentanaArticuloBase::NuevoTitulo(QWidget* parent)
     return l;
 }
 
+QLabel* VentanaArticuloBase::NotaDescargaSinBarra(QWidget* parent)
+{
+    auto* l = new QLabel(QStringLiteral("Para descargar una imagen debe tener el codigo de barra"), parent);
+    l->setObjectName(QStringLiteral("lblDescargaSinBarra"));
+    l->setWordWrap(true);
+    return l;
+}
+
+void VentanaArticuloBase::AtaNotaDescarga(QLabel* nota, QLineEdit* barra)
+{
+    // Hidden, not shown, until the barcode is known: a window not yet shown keeps it so.
+    const auto ajusta = [nota](const QString& t) { nota->setVisible(t.trimmed().isEmpty()); };
+    QObject::connect(barra, &QLineEdit::textChanged, nota, ajusta);
+    ajusta(barra->text());
+}
+
 void VentanaArticuloBase::creaSolapas()
 {
     SSTab1 = new QTabWidget(this);

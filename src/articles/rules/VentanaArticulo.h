@@ -76,6 +76,8 @@ public:
     QComboBox* CmbMoneda = nullptr;
     QLineEdit* txtCodigoBarra = nullptr;
     QLineEdit* TxtDiasCaducidad = nullptr;
+    // "Para descargar una imagen debe tener el codigo de barra", shown while the barcode is empty.
+    QLabel* lblDescargaSinBarra = nullptr;
     // Picture column.
     QPushButton* CmdBuscar = nullptr;
     QPushButton* CmdAbrir = nullptr;
@@ -114,6 +116,10 @@ protected:
     // The form-level key code of Escape and F1..F12 (and of Enter when `conEnter`); 0 for others.
     static int CodigoTecla(const QKeyEvent* e, bool conEnter);
 
+    // The download's note, and the barcode field that shows it while it is empty.
+    static QLabel* NotaDescargaSinBarra(QWidget* parent);
+    static void AtaNotaDescarga(QLabel* nota, QLineEdit* barra);
+
     // The toolbar with the form's items and the quick load; `grupos` breaks it after CERRAR.
     void creaBarra(int anchoTwips, bool grupos);
     // The title beside the toolbar: large, bold, centred.
@@ -136,6 +142,8 @@ protected:
     bool m_activado = false;
     // Enter is a form key (it reaches the state's key handler) rather than the dialog's.
     bool m_enterDeFormulario = false;
+    // The window is being closed by a command of its form (which asked what it had to).
+    bool m_cierraComando = false;
 };
 
 // The part of both windows that reaches the form's state (ArticuloSuper or Articulo, whose members

@@ -298,6 +298,9 @@ public:
     void cmdCopiarImagen_Click();
     void cmdDescargar_Click();
     void CmdSubirWeb_Click();
+    // The picture into the web images folder and the upload; `avisa` says on the panel's line what
+    // became of it (the operator's own "Subir Carrito").
+    void subeImagen(bool avisa);
     void CmdAbrir_Click() { imglogo_DblClick(); }
     void imglogo_DblClick();
     void CmdImagenes_Click();

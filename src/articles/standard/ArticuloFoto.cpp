@@ -70,9 +70,10 @@ void Articulo::CmdBuscar_Click()
         const QString ruta = EligeRutaImagen(QStringLiteral("Archivos de Imagenes|*.Bmp;*.Wmf;*.Jpg;*.Jpeg;*.Gif;*.ico"));
         if (ruta.isEmpty())
             return;
+        LblMensaje.clear();
         AsignarFoto(ruta);
         mImagenModificada = true;
-        CmdSubirWeb_Click();
+        subeImagen(false);
     } catch (const ProgramError&) {
         // ends the command without a message
     }
@@ -83,24 +84,26 @@ void Articulo::CmdPegar_Click()
     const QString carpeta = CarpetaArchivos();
     const QString ruta = carpeta + QStringLiteral("TMP_") + NormalizarNombreImagen(NombreArchivoCodigo(TxtFields[0].Texto)) +
                          QStringLiteral(".jpg");
-    const QString fuente = QStringLiteral("frmMA_Articulos");
-    CorrePasos({
-        [&] { mImagenModificada = true; },
-        [&] { PegaPortapapeles(fuente); },
-        [&] { GuardaJpg(imglogo, carpeta, ruta, fuente); },
-        [&] { TxtFields[19].Texto = ruta; },
-        [&] {
-            imglogo = QImage(ruta);
-            Escalar_Imagen(imglogo, PicLogo);
-        },
-        [&] { CmdSubirWeb_Click(); },
-    });
+    if (!PegaEnArchivo(carpeta, ruta, mImagenModificada))
+        return;
+    TxtFields[19].Texto = ruta;
+    imglogo = QImage(ruta);
+    Escalar_Imagen(imglogo, PicLogo);
+    subeImagen(false);
 }
 
 void Articulo::cmdQuitar_Click()
 {
+    if (imglogo.isNull() && PicLogo.isNull() && Texto(QStringLiteral("RutaImagen")).trimmed().isEmpty()) {
+        LblMensaje = SinImagenPara(QStringLiteral("quitar"));
+        return;
+    }
+    // The box goes blank with the picture: what it still showed would be saved as nothing.
     imglogo = QImage();
+    PicLogo = QImage();
+    imglogoToolTip.clear();
     SetTexto(QStringLiteral("RutaImagen"), QString());
+    LblMensaje = QStringLiteral("Imagen quitada del artículo.");
 }
 
 void Articulo::cmdDescargar_Click()
@@ -113,16 +116,16 @@ void Articulo::cmdDescargar_Click()
     const QString codigo = NombreArchivoCodigo(TxtFields[0].Texto);
     const QString temporal = carpeta + QStringLiteral("TMP_") + codigo + QStringLiteral(".jpg");
     // The folder is never empty here (the program folder stands for a missing images folder).
-    DescargaPorCodigoBarra(barra, carpeta, temporal, HttpClient::Timeouts());
-    if (!existe(temporal)) {
+    if (!DescargaPorCodigoBarra(barra, carpeta, temporal, HttpClient::Timeouts()))
+        return;
+    const QImage descargada = existe(temporal) ? QImage(temporal) : QImage();
+    QFile::remove(temporal);
+    if (descargada.isNull()) {
+        // No file, or a reply that is no picture (an error page).
         LblMensaje = QStringLiteral("No se encontro la imagen para el Codigo ") + barra;
         return;
     }
     LblMensaje = QStringLiteral("Imagen descargada con exito...");
-    const QImage descargada(temporal);
-    QFile::remove(temporal);
-    if (descargada.isNull())
-        return; // a reply that is no picture leaves the panel as it was
     imglogo = descargada;
     Escalar_Imagen(imglogo, PicLogo);
     const QString final = carpeta + codigo + QStringLiteral(".jpg");
@@ -130,23 +133,20 @@ void Articulo::cmdDescargar_Click()
         TxtFields[19].Texto = final;
 }
 
-void Articulo::CmdSubirWeb_Click()
+void Articulo::subeImagen(bool avisa)
 {
     SubeImagenWeb(NombreArchivoCodigo(TxtFields[0].Texto), TxtFields[0].Texto.trimmed(),
-                  Texto(QStringLiteral("RutaImagen")).trimmed());
+                  Texto(QStringLiteral("RutaImagen")).trimmed(), avisa);
 }
+
+void Articulo::CmdSubirWeb_Click() { subeImagen(true); }
 
 void Articulo::cmdCopiarImagen_Click()
 {
     CopiaImagen(Texto(QStringLiteral("RutaImagen")).trimmed(), mRutaImagenes, TxtFields[0].Texto.trimmed());
 }
 
-void Articulo::imglogo_DblClick()
-{
-    const QString ruta = Texto(QStringLiteral("RutaImagen"));
-    if (!ruta.isEmpty())
-        VerImagen(ruta);
-}
+void Articulo::imglogo_DblClick() { VerImagen(Texto(QStringLiteral("RutaImagen"))); }
 
 void Articulo::CmdImagenes_Click()
 {

@@ -89,7 +89,7 @@ void Articulo::AbreURL3()
     });
 }
 
-void Articulo::CmdGoogle_Click() { BuscaEnLaWeb(Texto(QStringLiteral("Descripcion"))); }
+void Articulo::CmdGoogle_Click() { BuscaEnLaWebDe(Texto(QStringLiteral("Descripcion"))); }
 
 void Articulo::CmdArtSimilares_Click()
 {
@@ -140,14 +140,16 @@ void Articulo::CmdBaseMaestra_Click()
         if (const auto& carga = VentanasRelacionadas::Instalados().CargaRapida)
             r = carga();
     });
-    ignora([&] {
-        if (r.pAceptar && !r.CodArtNuevo.isEmpty()) {
+    // The article saved there is shown, also when the operator left with ESC; with none saved the
+    // form keeps the article it held.
+    if (!r.CodArtNuevo.trimmed().isEmpty()) {
+        ignora([&] {
             Campo* c = CampoDe(QStringLiteral("Idarticulo"));
             c->Texto = r.CodArtNuevo;
             CampoValida(*c);
-        }
-    });
-    TxtFields[0].Texto = r.CodArtNuevo.trimmed();
+        });
+        TxtFields[0].Texto = r.CodArtNuevo.trimmed();
+    }
     ignora([&] {
         if (Enfoca)
             Enfoca(0);

@@ -2,6 +2,7 @@
 // existing article, the picture fit and the commands.
 
 #include "AltaFixture.h"
+#include "EnPantalla.h"
 
 namespace test_alta_form {
 
@@ -13,9 +14,9 @@ protected:
     {
         a().MaestroConIva = conIva;
         a().ChkFields[0].Value = exento ? 1 : 0;
-        Pone("Costo", costo);
-        Pone("Precio", precio);
-        Pone("TasaIVA", tasa);
+        Pone("Costo", EnPantalla(costo));
+        Pone("Precio", EnPantalla(precio));
+        Pone("TasaIVA", EnPantalla(tasa));
     }
 };
 

@@ -205,12 +205,19 @@ TEST_F(AltaGraba, AltaSinCodigoDeBarrasDeArticuloPesable)
     // unchecked "keep values": the window is empty again for the next article
     EXPECT_TRUE(Texto("Descripcion").isEmpty());
 
-    // The same description without barcode saves onto that article.
+    // The same description typed again is another article: two articles may share one.
     Pone("Descripcion", "QUESO TYBO");
     Pone("Costo", "6");
     a().CmdAlta_Click();
-    EXPECT_EQ(db->count("V_MA_ARTICULOS", w), 1);
-    EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "COSTO", w).toDouble(), 6);
+    EXPECT_EQ(db->count("V_MA_ARTICULOS", w), 2);
+    // The article picked with F5 is the one saved.
+    a().BuscaArticulo = [id] { return id.trimmed(); };
+    a().CampoActivo = ArtAlta::iIdArticulo;
+    a().Consultar();
+    Pone("Costo", "7");
+    a().CmdAlta_Click();
+    EXPECT_EQ(db->count("V_MA_ARTICULOS", w), 2);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "COSTO", "IDARTICULO = '" + id + "'").toDouble(), 7);
 }
 
 TEST_F(AltaGraba, ProximoCodigoLibrePorHueco)
@@ -317,10 +324,15 @@ TEST_F(AltaGraba, LaClaseDeVentaGuardaElPrecioDeVentaAlAltaYAlActualizar)
         a().Form_Load();
         a().ChkLimpiar = 0;
         for (auto [costo, precio] : {std::pair{"40", "100"}, std::pair{"50", "120"}}) {
+            if (db->count("V_MA_ARTICULOS")) { // the second time the article picked with F5: the update road
+                a().BuscaArticulo = [&] { return Valor("V_MA_ARTICULOS", "trim(IDARTICULO)", "1 = 1").toString(); };
+                a().CampoActivo = ArtAlta::iIdArticulo;
+                a().Consultar();
+            }
             Pone("Descripcion", "TE VERDE");
             Pone("Costo", costo);
             Pone("Precio", precio);
-            a().CmdAlta_Click(); // the second time the same description: the update road
+            a().CmdAlta_Click();
             ASSERT_FALSE(a().HayError) << TestOperator().messages().join("|").toStdString();
             const QString w = "IDARTICULO = (SELECT IDARTICULO FROM V_MA_ARTICULOS WHERE DESCRIPCION = 'TE VERDE')";
             EXPECT_EQ(db->count("V_MA_ARTICULOS", "DESCRIPCION = 'TE VERDE'"), 1);

@@ -2,6 +2,9 @@
 // double click and the retry of a code another station took.
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,7 +15,10 @@
 #include "articles/retail/ArticuloSuper.h"
 #include "ExtSistema.h"
 #include "articles/quickentry/FrmArtAlta.h"
+#include "articles/pictures/CajaImagenArticulo.h"
 #include "articles/rules/VentanasRelacionadas.h"
+#include "EnPantalla.h"
+#include "replication/ModGruposEmp.h"
 
 namespace test_alta_ventana {
 
@@ -24,6 +30,7 @@ protected:
     {
         VentanasRelacionadas::Reset();
         ExtSistema::SetShellHook({});
+        ModGruposEmp::ResetModGruposEmp();
         AltaTest::TearDown();
     }
     // Runs f on the quick entry window once it is shown modally (its load lets events run before).
@@ -35,6 +42,9 @@ protected:
                 EnVentana(f);
                 return;
             }
+            // Focus moves as the operator sees it only in the active window.
+            w->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
             f(w);
             if (w->isVisible()) w->close(); // never leave the test waiting
         });
@@ -43,6 +53,18 @@ protected:
     {
         QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(w, &e);
+    }
+    // The operator goes to a field and types over what it holds.
+    static void Escribe(FrmArtAlta* w, int campo, const QString& texto)
+    {
+        auto* e = w->findChild<QLineEdit*>(QStringLiteral("TxtFields_%1").arg(campo));
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, texto);
+    }
+    static QLineEdit* Campo(FrmArtAlta* w, int campo)
+    {
+        return w->findChild<QLineEdit*>(QStringLiteral("TxtFields_%1").arg(campo));
     }
 };
 
@@ -86,6 +108,52 @@ TEST_F(AltaVentana, DesdeLaValidacionDeCodigoElF2Termina)
     const auto r = VentanasRelacionadas::Instalados().AltaRapidaCodigo("7791234567890");
     EXPECT_TRUE(r.pAceptar);
     EXPECT_EQ(db->count("V_MA_ARTICULOS"), 0);
+}
+
+// The picture buttons and "Obtener de Base Maestra", clicked as the operator does: each does its work
+// or says why not in one line, and no box comes up.
+TEST_F(AltaVentana, PictureButtonsAndTheMasterBaseSayWhyNot)
+{
+    InstalaAltaRapida();
+    ExtSistema::SetShellHook([](const ExtSistema::ShellRequest&) { return false; }); // no browser
+    QGuiApplication::clipboard()->setText("texto");
+    QStringList vistas;
+    EnVentana([&](FrmArtAlta* w) {
+        auto boton = [w](const char* texto) {
+            for (QPushButton* b : w->findChildren<QPushButton*>())
+                if (b->text() == QLatin1String(texto)) return b;
+            ADD_FAILURE() << texto;
+            return static_cast<QPushButton*>(nullptr);
+        };
+        auto* mensaje = w->findChild<QLabel*>("lblMensaje");
+        auto* proceso = w->findChild<QLabel*>("LblProceso");
+        ASSERT_TRUE(mensaje && proceso);
+        const std::pair<const char*, QString> casos[] = {
+            {"PEGAR", CajaImagenArticulo::SinImagenEnPortapapeles()},
+            {"Quitar", QString::fromUtf8("El artículo no tiene imagen para quitar.")},
+            {"Google", QString::fromUtf8("Escriba la descripción del artículo para buscarla en la web.")},
+        };
+        for (const auto& [texto, linea] : casos) {
+            QPushButton* b = boton(texto);
+            if (!b) continue;
+            QTest::mouseClick(b, Qt::LeftButton);
+            vistas << mensaje->text();
+            EXPECT_EQ(mensaje->text().toStdString(), linea.toStdString()) << texto;
+        }
+        auto* descripcion = w->findChild<QLineEdit*>("TxtFields_1");
+        QTest::keyClicks(descripcion, "YERBA");
+        QTest::mouseClick(boton("Google"), Qt::LeftButton);
+        EXPECT_EQ(mensaje->text().toStdString(), "No se pudo abrir el navegador para buscar en la web.");
+        if (QPushButton* b = boton("Obtener de Base Maestra")) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            EXPECT_TRUE(proceso->isVisible());
+            EXPECT_EQ(proceso->text().toStdString(), "Escriba el código de barras para buscarlo en la Base Maestra.");
+        }
+        EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+        Tecla(w, Qt::Key_Escape);
+    });
+    VentanasRelacionadas::Instalados().CargaRapida();
+    EXPECT_EQ(vistas.size(), 3);
 }
 
 TEST_F(AltaVentana, ConsultaF5)
@@ -302,6 +370,136 @@ TEST_F(AltaVentana, LaValidacionDelCostoReintentaEIgnoraElPasoQueFalla)
     EXPECT_EQ(mensajes[2].toStdString(), "Verifique el campo COSTO, limite 10 caracteres");
     ASSERT_EQ(titulosAbort.size(), 1);
     EXPECT_TRUE(titulosAbort[0].contains("CAMPO_VALIDA"));
+}
+
+} // namespace
+
+namespace {
+
+// Two articles of one description and no barcode: the one picked with F5 is the one F2 saves,
+// in the main database and at the point of sale, also when the operator changes its description.
+TEST_F(AltaVentana, F2GrabaElArticuloElegidoConF5AunqueOtroTengaSuDescripcion)
+{
+    PuntoVenta("TPV1");
+    a().Replica = nullptr; // the points of sale themselves
+    for (auto [codigo, costo] : {std::pair{"41", 10}, std::pair{"42", 20}})
+        db->exec(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, COSTO) VALUES ('%1', "
+                                "'YERBA MATE', 'UD', %2)")
+                     .arg(QString(codigo).rightJustified(25))
+                     .arg(costo));
+    a().BuscaArticulo = [] { return QStringLiteral("42"); };
+    InstalaAltaRapida();
+    QString costoMostrado;
+    EnVentana([&](FrmArtAlta* w) {
+        for (const char* descripcion : {"", "YERBA MATE SUAVE"}) {
+            Campo(w, ArtAlta::iIdArticulo)->setFocus();
+            QTest::keyClick(Campo(w, ArtAlta::iIdArticulo), Qt::Key_F5);
+            if (!*descripcion) costoMostrado = Campo(w, ArtAlta::iCosto)->text();
+            Escribe(w, ArtAlta::iCosto, "30");
+            if (*descripcion) Escribe(w, ArtAlta::iDescripcion, descripcion);
+            QTest::keyClick(Campo(w, ArtAlta::iCosto), Qt::Key_F2);
+        }
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    const auto r = VentanasRelacionadas::Instalados().CargaRapida();
+    EXPECT_EQ(costoMostrado.toStdString(), "20");
+    EXPECT_EQ(r.CodArtNuevo.toStdString(), "42");
+    EXPECT_EQ(db->count("V_MA_ARTICULOS"), 2);
+    const QString w41 = "IDARTICULO = '" + QString("41").rightJustified(25) + "'";
+    const QString w42 = "IDARTICULO = '" + QString("42").rightJustified(25) + "'";
+    EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "COSTO", w41).toDouble(), 10);
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "DESCRIPCION", w41).toString().toStdString(), "YERBA MATE");
+    EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "COSTO", w42).toDouble(), 30);
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "DESCRIPCION", w42).toString().toStdString(), "YERBA MATE SUAVE");
+    EXPECT_DOUBLE_EQ(EnPuntoVenta("TPV1", "SELECT COSTO FROM V_MA_ARTICULOS WHERE " + w42).toDouble(), 30);
+    EXPECT_EQ(EnPuntoVenta("TPV1", "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE " + w42).toString().toStdString(),
+              "YERBA MATE SUAVE");
+    EXPECT_EQ(EnPuntoVenta("TPV1", "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE " + w41).toInt(), 0);
+}
+
+// A new article in the retail edition, whose sale prices include VAT: the margin shown is worked
+// from the price without VAT, and the rate, the margin and the price row the window showed are
+// the ones stored, in the main database and at the point of sale. Tab walks the price fields.
+TEST_F(AltaVentana, ElArticuloNuevoGuardaLaTasaElMargenYLaFilaDePrecioQueMostro)
+{
+    PuntoVenta("TPV1");
+    a().Replica = nullptr;
+    Config("RETAIL", "SI");
+    Config("PIVA", "21");
+    Config("Vrel_ListaPR", "1");
+    Config("ClasePrecioVenta", "3");
+    db->exec("INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, TIPOLISTA) VALUES ('   1', 'GENERAL', 'V')");
+    InstalaAltaRapida();
+    QString margen, tasa;
+    QStringList recorrido;
+    EnVentana([&](FrmArtAlta* w) {
+        Escribe(w, ArtAlta::iDescripcion, "YERBA MATE");
+        Escribe(w, ArtAlta::iCosto, "1000");
+        Escribe(w, ArtAlta::iPrecio, EnPantalla("1500.50"));
+        QTest::keyClick(Campo(w, ArtAlta::iPrecio), Qt::Key_Return);
+        margen = Campo(w, ArtAlta::iUtl_P1)->text();
+        tasa = Campo(w, ArtAlta::iTasaIVA)->text();
+        Campo(w, ArtAlta::iPrecio)->setFocus();
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
+            QCoreApplication::processEvents(); // as between two keys of the operator
+            recorrido << w->focusWidget()->property("DataField").toString();
+        }
+        QTest::keyClick(Campo(w, ArtAlta::iPrecio), Qt::Key_F2);
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    const auto r = VentanasRelacionadas::Instalados().CargaRapida();
+    // 1500.50 is 1240.08 without VAT: 24.01 % over the cost.
+    EXPECT_EQ(margen, EnPantalla("24.01"));
+    EXPECT_EQ(tasa.toStdString(), "21");
+    EXPECT_EQ(recorrido, QStringList({"Costo", "TasaIVA", "Utl_P1"}));
+    ASSERT_FALSE(r.CodArtNuevo.isEmpty()) << TestOperator().messages().join("|").toStdString();
+    const QString w = "IDARTICULO = '" + r.CodArtNuevo.rightJustified(25) + "'";
+    for (const QString& base : {QString(), QStringLiteral("TPV1")}) {
+        SCOPED_TRACE(base.toStdString());
+        auto valor = [&](const QString& sql) {
+            return base.isEmpty() ? db->scalar(sql) : EnPuntoVenta(base, sql);
+        };
+        EXPECT_DOUBLE_EQ(valor("SELECT TASAIVA FROM V_MA_ARTICULOS WHERE " + w).toDouble(), 21);
+        EXPECT_DOUBLE_EQ(valor("SELECT UTILIDAD FROM V_MA_ARTICULOS WHERE " + w).toDouble(), 24.01);
+        EXPECT_DOUBLE_EQ(valor("SELECT PRECIO3 FROM V_MA_ARTICULOS WHERE " + w).toDouble(), 1500.5);
+        EXPECT_DOUBLE_EQ(valor("SELECT COSTO FROM V_MA_ARTICULOS WHERE " + w).toDouble(), 1000);
+        EXPECT_DOUBLE_EQ(valor("SELECT UTILIDAD FROM V_MA_PRECIOS WHERE IDLISTA = '   1' AND " + w).toDouble(), 24.01);
+        EXPECT_DOUBLE_EQ(valor("SELECT PRECIO3 FROM V_MA_PRECIOS WHERE IDLISTA = '   1' AND " + w).toDouble(), 1500.5);
+    }
+}
+
+// The retail form's quick-load button: after ESC the form shows the article saved there, or,
+// when none was, keeps the article it held.
+TEST_F(AltaVentana, TrasEscElFormularioMinoristaMuestraElArticuloGrabado)
+{
+    ArticuloSuper::Liberar();
+    db->exec("INSERT INTO TA_USUARIOS (NOMBRE) VALUES ('ANA')");
+    Config("PIVA", "21");
+    db->exec("INSERT INTO V_TA_UNIDAD (IDUNIDAD, DESCRIPCION) VALUES ('UD', 'UNIDAD')");
+    Articulo("TRES", "UD", 5, "CODIGOBARRA", "'7790000000003'");
+    InstalaAltaRapida();
+    ArticuloSuper& f = ArticuloSuper::Global();
+    f.ChkLimpiar = 0;
+    f.TxtFields[0].Texto = "TRES";
+    f.CampoValida(f.TxtFields[0]);
+    ASSERT_EQ(f.Texto("Descripcion").toStdString(), "TRES");
+    for (bool graba : {false, true}) {
+        SCOPED_TRACE(graba);
+        EnVentana([&](FrmArtAlta* w) {
+            if (graba) {
+                Escribe(w, ArtAlta::iDescripcion, "GALLETITAS");
+                QTest::keyClick(Campo(w, ArtAlta::iDescripcion), Qt::Key_F2);
+            }
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        f.CmdBaseMaestra_Click();
+        const QString nuevo = Valor("V_MA_ARTICULOS", "trim(IDARTICULO)", "DESCRIPCION = 'GALLETITAS'").toString();
+        EXPECT_EQ(f.TxtFields[0].Texto.trimmed(), graba ? nuevo : QStringLiteral("TRES"));
+        EXPECT_EQ(f.Texto("Descripcion").toStdString(), graba ? "GALLETITAS" : "TRES");
+        EXPECT_EQ(f.Texto("CodigoBarra").trimmed().toStdString(), graba ? "" : "7790000000003");
+    }
+    ArticuloSuper::Liberar();
 }
 
 } // namespace

@@ -1,10 +1,15 @@
+#include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +17,7 @@
 #include "../platform/LocalHttpServer.h"
 #include "articles/ArticulosFixture.h"
 #include "articles/retail/ArticuloSuper.h"
+#include "articles/retail/FrmMA_ArticulosSuper.h"
 #include "Dll_Display.h"
 #include "Lbf_CtrlDisplay.h"
 #include "ExtConsulta.h"
@@ -642,8 +648,9 @@ TEST_F(SuperHerramientas, CargaRapidaSimilaresYUnidades)
     a.CmdArtSimilares_Click();
     EXPECT_EQ(similares, QStringList{"TAB"});
     respuesta = {};
-    a.CmdBaseMaestra_Click();
-    EXPECT_EQ(a.TxtFields[0].Texto, "");
+    a.CmdBaseMaestra_Click(); // nothing saved there: the form keeps the article it holds
+    EXPECT_EQ(a.TxtFields[0].Texto, "TAB");
+    EXPECT_EQ(a.Texto("Descripcion"), "TAB");
 
     // The units program gets the code as one item; a code that could start another is refused.
     QFile programaUnidades(programa.path() + "/Tolvar");
@@ -802,11 +809,79 @@ TEST_F(SuperHerramientas, PegarDesdeElPortapapeles)
     EXPECT_TRUE(a.ImagenModificada);
     EXPECT_FALSE(a.PicLogo.isNull());
     EXPECT_EQ(subidos, QStringList{"A_B.jpg"});
-    // A clipboard without a picture ends in the error treatment.
+    // A clipboard without a picture is told on the panel's line, with no box; the picture stays.
     QGuiApplication::clipboard()->setText("texto");
-    TestOperator().answerMsgBox(MsgBoxResult::Abort);
     a.CmdPegar_Click();
-    EXPECT_EQ(TestOperator().shown().size(), 1u);
+    EXPECT_TRUE(TestOperator().shown().empty());
+    EXPECT_EQ(a.LblMensaje, CajaImagenArticulo::SinImagenEnPortapapeles());
+    EXPECT_EQ(QDir::cleanPath(a.Texto("RutaImagen")), QDir::cleanPath(temporal));
+}
+
+// Every picture button of the window, clicked as the operator does: it does its work, or the line
+// over the picture says why not; no box comes up.
+TEST_F(SuperHerramientas, PictureButtonsDoTheirWorkOrSayWhyNot)
+{
+    QVector<ExtSistema::ShellRequest> pedidos;
+    ExtSistema::SetShellHook([&](const ExtSistema::ShellRequest& r) {
+        pedidos << r;
+        return false; // no browser on this station
+    });
+    FrmMA_ArticulosSuper frm;
+    frm.Modelo().ChkLimpiar = 0;
+    frm.SetTextoCodigo("12345");
+    frm.pLlamadaInterna = true;
+    frm.show();
+    frm.Form_Activate();
+    QApplication::processEvents();
+    ArticuloSuper& a = frm.Modelo();
+    ASSERT_EQ(a.Texto("RutaImagen"), "algo.jpg");
+    // A barcode on the article: the download's note has nothing to ask for.
+    EXPECT_FALSE(frm.lblDescargaSinBarra->isVisible());
+    QGuiApplication::clipboard()->setText("texto");
+    struct Caso {
+        QPushButton* boton;
+        QString linea;
+        std::function<void()> antes;
+    };
+    const Caso casos[] = {
+        {frm.CmdPegar, CajaImagenArticulo::SinImagenEnPortapapeles(), {}},
+        {frm.CmdAbrir, "No se encuentra el archivo de la imagen: algo.jpg", {}},
+        {frm.cmdDescargar, "No hay servidor de imágenes por código de barras configurado.", {}},
+        {frm.CmdGoogle, "No se pudo abrir el navegador para buscar en la web.", {}},
+        {frm.cmdQuitar, QString::fromUtf8("Imagen quitada: sus archivos se borran al grabar el artículo."), {}},
+        {frm.cmdQuitar, QString::fromUtf8("El artículo no tiene imagen para quitar."), {}},
+        {frm.CmdAbrir, QString::fromUtf8("El artículo no tiene imagen para abrir."), {}},
+        {frm.cmdCopiarImagen, QString::fromUtf8("El artículo no tiene imagen para copiar."), {}},
+        {frm.CmdSubirWeb, QString::fromUtf8("El artículo no tiene imagen para subir."), {}},
+        {frm.CmdGoogle, QString::fromUtf8("Escriba la descripción del artículo para buscarla en la web."),
+         [&] {
+             frm.TxtFields[1]->selectAll();
+             QTest::keyClick(frm.TxtFields[1], Qt::Key_Delete);
+         }},
+    };
+    for (const Caso& c : casos) {
+        if (c.antes) c.antes();
+        QTest::mouseClick(c.boton, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(frm.LblMensaje->text().toStdString(), c.linea.toStdString()) << c.boton->text().toStdString();
+        EXPECT_TRUE(frm.LblMensaje->isVisible()) << c.boton->text().toStdString();
+        EXPECT_TRUE(TestOperator().shown().empty()) << c.boton->text().toStdString();
+    }
+    EXPECT_EQ(pedidos.size(), 1) << "one search handed to the (missing) browser";
+    EXPECT_TRUE(a.Texto("RutaImagen").isEmpty());
+    // The barcode wiped: the note says the download needs one.
+    frm.txtCodigoBarra->clear();
+    EXPECT_TRUE(frm.lblDescargaSinBarra->isVisible());
+    // A picture on the clipboard: PEGAR does its work, and the line is clear of the last refusal.
+    QImage img(25, 25, QImage::Format_RGB32);
+    img.fill(Qt::cyan);
+    QGuiApplication::clipboard()->setImage(img);
+    QTest::mouseClick(frm.CmdPegar, Qt::LeftButton);
+    EXPECT_FALSE(a.PicLogo.isNull());
+    EXPECT_TRUE(frm.imglogo->isVisible());
+    EXPECT_TRUE(frm.LblMensaje->text().isEmpty()) << frm.LblMensaje->text().toStdString();
+    EXPECT_TRUE(TestOperator().shown().empty());
+    frm.hide();
 }
 
 TEST_F(SuperFlete, ProveedorConApostrofo)

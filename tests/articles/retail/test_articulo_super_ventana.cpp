@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "articles/retail/FrmMA_ArticulosSuper.h"
+#include "UtilVek.h"
 
 namespace test_articulo_super_ventana {
 
@@ -174,6 +175,85 @@ TEST_F(ArticuloSuperVentana, ThePriceHistoryAndTheSaleListsShowTheirAmountsWithT
     EXPECT_EQ(celda(nueva + 1, 1), EnPantalla("100.00"));
     // Stored as they were.
     EXPECT_DOUBLE_EQ(db->scalar("SELECT PRECIO4 FROM V_MA_PRECIOS WHERE IDARTICULO = 'A1' AND IDLISTA = '2'").toDouble(), 118.4);
+}
+
+// A new article the database refuses: its box, then the form as the operator left it, nothing
+// stored in the main database or at the point of sale; once the refusal is gone the same F2 saves
+// it there and there, and only then is the form cleared for the next one.
+TEST_F(ArticuloSuperVentana, ANewArticleTheDatabaseRefusesKeepsWhatWasTyped)
+{
+    PuntoVenta("TPV1");
+    db->exec("CREATE TRIGGER rechaza BEFORE INSERT ON V_MA_ARTICULOS BEGIN SELECT RAISE(ABORT, 'articulo bloqueado'); END");
+    auto frm = Muestra();
+    frm->pLlamadaInterna = false; // a form of its own clears after a save
+    frm->Form_Activate();
+    QTest::keyClick(frm->TxtFields[1], Qt::Key_Escape); // the article shown is left
+    QTest::keyClick(frm->TxtFields[0], Qt::Key_F3);
+    QTest::keyClick(frm->TxtFields[0], Qt::Key_Return); // the free code proposed, taken
+    const QString codigo = frm->TxtFields[0]->text().trimmed();
+    ASSERT_FALSE(codigo.isEmpty());
+    auto escribe = [&](const char* dataField, const QString& texto) {
+        QLineEdit* e = frm->TxtFields[frm->Modelo().IndiceCampo(QString::fromLatin1(dataField))];
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, texto);
+        QTest::keyClick(e, Qt::Key_Return);
+    };
+    escribe("descripcion", "SILLA DE PINO");
+    escribe("IdUnidad", "UN");
+    TestOperator().answerMsgBox(MsgBoxResult::Abort);
+    QTest::keyClick(frm->TxtFields[1], Qt::Key_F2);
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_TRUE(TestOperator().messages()[0].contains("articulo bloqueado")) << TestOperator().messages()[0].toStdString();
+    EXPECT_EQ(frm->TxtFields[0]->text().trimmed(), codigo);
+    EXPECT_EQ(frm->TxtFields[1]->text().toStdString(), "SILLA DE PINO");
+    EXPECT_EQ(frm->TxtFields[7]->text().toStdString(), "UN");
+    const QString w = "IDARTICULO = '" + codigo.rightJustified(25) + "'";
+    EXPECT_EQ(db->count("V_MA_ARTICULOS", w), 0);
+    EXPECT_EQ(EnPuntoVenta("TPV1", "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE " + w).toInt(), 0);
+
+    db->exec("DROP TRIGGER rechaza");
+    TestOperator().clear();
+    QTest::keyClick(frm->TxtFields[1], Qt::Key_F2);
+    EXPECT_TRUE(TestOperator().messages().isEmpty()) << TestOperator().messages().join("|").toStdString();
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "DESCRIPCION", w).toString().toStdString(), "SILLA DE PINO");
+    EXPECT_EQ(EnPuntoVenta("TPV1", "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE " + w).toString().toStdString(),
+              "SILLA DE PINO");
+    EXPECT_TRUE(frm->TxtFields[1]->text().isEmpty());
+}
+
+// "&Mantener valores" ticked: the next new article starts with the categories the form shows,
+// and is saved with them, here and at the point of sale.
+TEST_F(ArticuloSuperVentana, KeptValuesKeepTheCategoriesShownAndSaveThem)
+{
+    PuntoVenta("TPV1");
+    db->exec("INSERT INTO V_TA_CATEGORIAARTICULO VALUES ('C1', 'MUEBLES'), ('C2', 'MADERA')");
+    db->exec("INSERT INTO V_MA_ARTCATREL (IDARTICULO, IDCATEGORIA) VALUES ('A1', 'C1'), ('A1', 'C2')");
+    auto frm = Muestra();
+    frm->pLlamadaInterna = false;
+    frm->Form_Activate();
+    const int categoria = frm->Modelo().IndiceCampo("IDCATEGORIA");
+    const QString mostradas = frm->TxtFields[categoria]->text();
+    ASSERT_TRUE(mostradas.contains("MUEBLES")) << mostradas.toStdString();
+    QTest::mouseClick(frm->ChkLimpiar, Qt::LeftButton, {}, QPoint(8, frm->ChkLimpiar->height() / 2));
+    ASSERT_TRUE(frm->ChkLimpiar->isChecked());
+    QTest::keyClick(frm->TxtFields[1], Qt::Key_Escape);
+    QTest::keyClick(frm->TxtFields[0], Qt::Key_F3);
+    TestOperator().answerMsgBox(MsgBoxResult::OK); // "Se dará de alta un nuevo articulo"
+    QTest::keyClick(frm->TxtFields[0], Qt::Key_Return);
+    ASSERT_TRUE(frm->Modelo().EsAlta);
+    const QString codigo = frm->TxtFields[0]->text().trimmed();
+    EXPECT_EQ(frm->TxtFields[categoria]->text(), mostradas);
+    frm->TxtFields[7]->setFocus();
+    QTest::keyClicks(frm->TxtFields[7], "UN");
+    QTest::keyClick(frm->TxtFields[7], Qt::Key_Return);
+    TestOperator().clear();
+    QTest::keyClick(frm->TxtFields[1], Qt::Key_F2);
+    EXPECT_TRUE(TestOperator().messages().isEmpty()) << TestOperator().messages().join("|").toStdString();
+    const QString w = "IDARTICULO = '" + codigo.rightJustified(25) + "'";
+    EXPECT_EQ(db->count("V_MA_ARTICULOS", w), 1);
+    EXPECT_EQ(db->count("V_MA_ARTCATREL", w + " AND IDCATEGORIA IN ('C1', 'C2')"), 2);
+    EXPECT_EQ(EnPuntoVenta("TPV1", "SELECT COUNT(*) FROM V_MA_ARTCATREL WHERE " + w).toInt(), 2);
 }
 
 } // namespace test_articulo_super_ventana

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -30,6 +31,7 @@
 #include "articles/rules/ModAbrirArticulo.h"
 #include "articles/rules/VentanasRelacionadas.h"
 #include "articles/standard/frmMA_Articulos.h"
+#include "articles/pictures/CajaImagenArticulo.h"
 
 namespace test_articulo_std {
 
@@ -923,6 +925,42 @@ TEST_F(ArticuloStd, DownloadWithoutBarcodeAndRemovalOfThePicture)
     a->SetTexto("RutaImagen", foto);
     a->CmdAbrir_Click();
     EXPECT_TRUE(visto);
+}
+
+// The picture buttons of the window, clicked as the operator does: each does its work or says why not
+// on the panel's line, with no box; "Borrar" clears the box too.
+TEST_F(ArticuloStd, PictureButtonsDoTheirWorkOrSayWhyNot)
+{
+    ExtSistema::SetShellHook([](const ExtSistema::ShellRequest&) { return false; });
+    frmMA_Articulos frm;
+    frm.SetTextoCodigo("MESA");
+    frm.pLlamadaInterna = true;
+    frm.show();
+    frm.Form_Activate();
+    QApplication::processEvents();
+    ASSERT_FALSE(frm.Modelo().PicLogo.isNull()) << "the article's picture is shown";
+    EXPECT_FALSE(frm.lblDescargaSinBarra->isVisible()) << "a barcode is filled";
+    QGuiApplication::clipboard()->setText("texto");
+    const std::pair<QPushButton*, QString> casos[] = {
+        {frm.CmdPegar, CajaImagenArticulo::SinImagenEnPortapapeles()},
+        {frm.cmdDescargar, QString::fromUtf8("No hay servidor de imágenes por código de barras configurado.")},
+        {frm.CmdGoogle, QString::fromUtf8("No se pudo abrir el navegador para buscar en la web.")},
+        {frm.cmdQuitar, QString::fromUtf8("Imagen quitada del artículo.")},
+        {frm.cmdQuitar, QString::fromUtf8("El artículo no tiene imagen para quitar.")},
+        {frm.CmdAbrir, QString::fromUtf8("El artículo no tiene imagen para abrir.")},
+        {frm.CmdSubirWeb, QString::fromUtf8("El artículo no tiene imagen para subir.")},
+        {frm.cmdCopiarImagen, QString::fromUtf8("El artículo no tiene imagen para copiar.")},
+    };
+    for (const auto& [boton, linea] : casos) {
+        QTest::mouseClick(boton, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(frm.lblMensaje->text().toStdString(), linea.toStdString()) << boton->text().toStdString();
+        EXPECT_TRUE(TestOperator().shown().empty()) << boton->text().toStdString();
+    }
+    EXPECT_TRUE(frm.PicLogo->pixmap().isNull()) << "the removed picture left the box";
+    frm.txtCodigoBarra->clear();
+    EXPECT_TRUE(frm.lblDescargaSinBarra->isVisible());
+    frm.hide();
 }
 
 // ---- side commands -----------------------------------------------------------------------------------------
