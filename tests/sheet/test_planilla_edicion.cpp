@@ -1308,7 +1308,7 @@ TEST_F(CapturasDemo, TheSheetTheStandardFormAndTheVariantMatrix)
     TestOperator().clear();
     // The sale prices of the row's article, as "[Enter] Precios de Venta" opens them.
     if (FrmPreciosVenta* pv = FrmPreciosVenta::Abre(Cod(4))) {
-        QTest::qWaitForWindowExposed(pv);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(pv));
         Captura(pv, "precios_venta");
         QuedaEnPantalla(pv);
         pv->hide();

@@ -622,7 +622,7 @@ bool Corre(QObject* Formulario, const QStringList& Insumos, const QString& Moned
                 propia = true;
             }
             for (const QString& insumo : Insumos) Propaga(c, insumo, Moneda, NivelInicial);
-            // Journalled inside the transaction, sent once it committed.
+            // The changes are journalled inside the transaction and sent once it committed.
             if (!Replica())
                 for (const auto& r : c.replicas)
                     ModGruposEmp::ActualizaGEmpresas(r.first, 1, QString(), QString(), QString(), QString(), QString(), QString(),

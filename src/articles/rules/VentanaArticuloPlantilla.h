@@ -12,6 +12,7 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <functional>
 
 #include "ExtUtil.h"
 #include "ProgramError.h"
@@ -125,11 +126,14 @@ template <class Estado>
 template <class C1, class C2>
 void VentanaArticulo<Estado>::conectaCheck(QCheckBox* k, int C1::*valor, void (C2::*regla)())
 {
-    connect(k, &QCheckBox::clicked, this, [this, valor, regla](bool v) {
+    // The rule is called through std::mem_fn on the state as it is then: a member pointer called
+    // from a lambda was read from outside its frame in GCC's sanitized build.
+    const std::function<void()> accion = std::bind(std::mem_fn(regla), std::cref(m));
+    connect(k, &QCheckBox::clicked, this, [this, valor, accion](bool v) {
         if (m_refrescando)
             return;
         static_cast<C1&>(*m).*valor = v ? 1 : 0;
-        ejecuta([this, regla] { (m->*regla)(); });
+        ejecuta(accion);
     });
 }
 
@@ -137,7 +141,9 @@ template <class Estado>
 template <class R, class C>
 void VentanaArticulo<Estado>::conectaBoton(QPushButton* b, R (C::*regla)())
 {
-    connect(b, &QPushButton::clicked, this, [this, regla] { ejecuta([this, regla] { (m->*regla)(); }); });
+    // As in conectaCheck.
+    const std::function<void()> accion = std::bind(std::mem_fn(regla), std::cref(m));
+    connect(b, &QPushButton::clicked, this, [this, accion] { ejecuta(accion); });
 }
 
 template <class Estado>
