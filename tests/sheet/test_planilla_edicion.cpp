@@ -1245,6 +1245,8 @@ void EnElFormulario(QWidget* campo, const char* clase, bool pregunta, const std:
         if (hecho) return;
         hecho = true;
         dentro(forma);
+        // A form its own command put away (a save from the sheet hides it) is left already.
+        if (forma->isHidden()) return;
         if (pregunta) TestOperator().answerMsgBox(MsgBoxResult::Yes);
         QTest::keyClick(forma->focusWidget() ? forma->focusWidget() : forma, Qt::Key_Escape);
         if (QApplication::activeModalWidget() == forma) forma->close();
