@@ -452,13 +452,24 @@ void GrabaBorrador(const QString& articulo, const RecordsetPtr& fila, const Curr
     rs->setField(QStringLiteral("desdetrigger"), 0);
     rs->setField(QStringLiteral("TipoLista"), QStringLiteral("V"));
     rs->setField(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema);
-    rs->update();
+    // The draft row and what the points of sale are to receive of it land together.
+    DB_Dll& db = Db();
+    const bool propia = db.gCnn && !db.gCnn->inTransaction();
+    try {
+        if (propia) db.gCnn->beginTransaction();
+        rs->update();
+        if (Replica())
+            Replica()(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, condicion);
+        else
+            ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(),
+                                             QString(), QString(), QString(), condicion);
+        if (propia) db.gCnn->commitTransaction();
+    } catch (...) {
+        if (propia && db.gCnn->inTransaction()) RunIgnoringErrors({[&] { db.gCnn->rollbackTransaction(); }});
+        Db().CierraRecordset(rs);
+        throw;
+    }
     Db().CierraRecordset(rs);
-    if (Replica())
-        Replica()(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, condicion);
-    else
-        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(),
-                                         QString(), QString(), QString(), condicion);
 }
 
 // Re-costs one composed article (nothing is written when it has no recipe rows).
