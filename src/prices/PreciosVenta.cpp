@@ -1059,7 +1059,7 @@ void PreciosVenta::ActualizarDatos()
     auto paso = [&](const std::function<void()>& f) { RunTreatedStep(trataGrabacion, f, QStringLiteral("Actualizar Datos")); };
     auto idFila = [&](int fila) { return QString::number(Rt::CLng(QVariant(g.TextMatrix(fila, g.Cols - 1).trimmed()))); };
     auto esGrupo = [&](int fila) { return g.TextMatrix(fila, g.Cols - 2).trimmed().compare(QLatin1String("G"), Qt::CaseInsensitive) == 0; };
-    // What goes to the other databases, sent once the save's writes are committed.
+    // What goes to the other databases, journalled with the save's writes in their commit.
     std::vector<std::function<void()>> replicas;
     auto corre = [&] {
         bool fallo = false;
@@ -1071,7 +1071,8 @@ void PreciosVenta::ActualizarDatos()
             // Price rows go to the points of sale that take prices.
             replicas.push_back([script] { ModGruposEmp::ReplicaSentenciaPuntosVenta(QStringLiteral("V_MA_PRECIOS"), script); });
     };
-    // The draft road is one action: its draft rows and the theoretical mark-ups land together.
+    // The save is one action: its rows (on the draft road its draft rows and the theoretical
+    // mark-ups) and what the other databases are to receive land together.
     DbProvider* cnn = gDB().gCnn.get();
     bool transaccion = false;
     auto deshace = [&] {
@@ -1083,7 +1084,7 @@ void PreciosVenta::ActualizarDatos()
         transaccion = false;
     };
     try {
-        if (pBorrador) {
+        if (pBorrador || g.Visible) {
             paso([&] {
                 if (!cnn || !cnn->isOpen())
                     throw ProgramError(3709, QStringLiteral("La conexion no se puede usar para esta operacion: esta cerrada o no es valida."),
@@ -1091,6 +1092,8 @@ void PreciosVenta::ActualizarDatos()
                 cnn->beginTransaction();
                 transaccion = true;
             });
+        }
+        if (pBorrador) {
             // Draft pass: each changed row becomes its draft row, one write at a time.
             for (int i = 1; i < g.Rows(); ++i) {
                 if (g.TextMatrix(i, 0).isEmpty())
@@ -1232,11 +1235,13 @@ void PreciosVenta::ActualizarDatos()
             corre();
         }
         if (transaccion) {
-            // A failed mark-up script has rolled the draft rows back with it.
-            if (HayError) {
+            // A failed script has rolled the rows before it back with it.
+            if (HayError || !cnn->inTransaction()) {
+                HayError = true;
                 deshace();
             } else {
                 paso([&] {
+                    for (const auto& replica : replicas) replica();
                     cnn->commitTransaction();
                     transaccion = false;
                 });
@@ -1249,10 +1254,5 @@ void PreciosVenta::ActualizarDatos()
     } catch (const StepAbandoned&) {
         HayError = true;
         deshace();
-    }
-    try {
-        for (const auto& replica : replicas) paso([&] { replica(); });
-    } catch (const StepAbandoned&) {
-        HayError = true;
     }
 }

@@ -162,7 +162,11 @@ public:
                 db.gCnn->beginTransaction();
                 m_propia = true;
             }
-        } catch (const ProgramError&) {
+        } catch (const ProgramError& e) {
+            // Without its transaction (the database in use past the wait) the edit writes nothing:
+            // one write outside it could land without the others.
+            m_fallida = true;
+            if (e.number() != ErrNumber::AlreadyTold) MsgBox(e.description(), MsgBoxStyle::OKOnly, QString());
         }
     }
     ~EscrituraLocal() { Deshace(); }
@@ -866,7 +870,25 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::UpdateaCampo(QLineEdit* txt)
 
         const QString codigoCelda = celdaFila(QStringLiteral("IDARTICULO"));
         const QString donde = QStringLiteral(" WHERE ID = ") + QString::number(id);
+        // The points of sale get the article (and its re-priced sale lists) once every local
+        // change is in place, never a cost or price that the correction replaces afterwards.
+        bool corregido = false;
+        auto replica = [&] {
+            paso([&] {
+                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2,
+                                                 DB_Dll::SQLValue(codigoCelda, QStringLiteral("'")));
+            });
+            if (corregido) {
+                paso([&] {
+                    ModGruposEmp::ActualizaGEmpresas(
+                        QStringLiteral("V_MA_PRECIOS"), 2, QString(), QString(), QString(), QString(), QString(), QString(),
+                        QStringLiteral(" WHERE IDARTICULO = ") + DB_Dll::SQLValue(u.LimitaLargo(codigoCelda, 25), QStringLiteral("'")) +
+                            QStringLiteral(" AND TIPOLISTA = 'V'"));
+                });
+            }
+        };
         bool fallo = false;
+        bool replicado = false;
         EscrituraLocal local;
         paso([&] {
             if (claseNoNumerica) {
@@ -896,8 +918,13 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::UpdateaCampo(QLineEdit* txt)
                 });
             }
             // The supplier's purchase list takes the cost in a transaction of its own, once the
-            // supplier landed: a list that cannot be written takes nothing of the edit with it.
-            if (Igual(nombre, QLatin1String("CuentaProveedor")) && !local.Confirma()) fallo = true;
+            // supplier landed (journalled for the points of sale with it): a list that cannot be
+            // written takes nothing of the edit with it.
+            if (Igual(nombre, QLatin1String("CuentaProveedor"))) {
+                if (!local.Fallida()) replica();
+                replicado = true;
+                if (!local.Confirma()) fallo = true;
+            }
             if (!fallo && Igual(nombre, QLatin1String("CuentaProveedor"))) {
                 paso([&] {
                     RecordsetPtr rs = LeeArticuloPorId(id);
@@ -923,7 +950,6 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::UpdateaCampo(QLineEdit* txt)
         });
 
         RecordsetPtr rs;
-        bool corregido = false;
         if (retail && EsColumnaPanelCosto(nombre)) {
             paso([&] {
                 QString art = codigoCelda.trimmed();
@@ -975,26 +1001,10 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::UpdateaCampo(QLineEdit* txt)
             });
             if (reprecio) paso([&] { rs = LeeArticuloPorId(id); });
         }
-        // The points of sale get the article (and its re-priced sale lists) once every local
-        // change is in place, never a cost or price that the correction replaces afterwards.
-        auto replica = [&] {
-            paso([&] {
-                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2,
-                                                 DB_Dll::SQLValue(codigoCelda, QStringLiteral("'")));
-            });
-            if (corregido) {
-                paso([&] {
-                    ModGruposEmp::ActualizaGEmpresas(
-                        QStringLiteral("V_MA_PRECIOS"), 2, QString(), QString(), QString(), QString(), QString(), QString(),
-                        QStringLiteral(" WHERE IDARTICULO = ") + DB_Dll::SQLValue(u.LimitaLargo(codigoCelda, 25), QStringLiteral("'")) +
-                            QStringLiteral(" AND TIPOLISTA = 'V'"));
-                });
-            }
-        };
         // The change goes into the replication journal inside the edit's transaction: the change
         // and what each target is to receive land in one commit, or neither does. It is sent once
         // it committed.
-        if (!fallo && !local.Fallida()) replica();
+        if (!fallo && !local.Fallida() && !replicado) replica();
         const bool confirmado = local.Confirma();
         // A write that failed undid the others: the row shows what is stored, and the points of
         // sale are sent the article as it is stored.
@@ -1028,13 +1038,27 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::UpdateaCampo(QLineEdit* txt)
             } else if (!fallo) {
                 paso([&] {
                     const QString base = codigoCelda.trimmed();
-                    QString error;
-                    const QString sql = QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + nombre + QStringLiteral(" = ") + literal +
-                                        QStringLiteral(", usuario = ") + Usuario() + QStringLiteral(" WHERE LEFT(IDARTICULO, ") +
-                                        QString::number(base.size() + 1) + QStringLiteral(") = ") +
-                                        DB_Dll::SQLValue(base + QLatin1Char('|'), QStringLiteral("'")) +
-                                        QStringLiteral(" AND TALLEDEFAULT IS NOT NULL");
-                    if (!Ejecuta(sql, error))
+                    const QString variantes = QStringLiteral(" WHERE LEFT(IDARTICULO, ") + QString::number(base.size() + 1) +
+                                              QStringLiteral(") = ") + DB_Dll::SQLValue(base + QLatin1Char('|'), QStringLiteral("'")) +
+                                              QStringLiteral(" AND TALLEDEFAULT IS NOT NULL");
+                    // The variants take the column in one transaction with what they send the
+                    // points of sale.
+                    bool ok = false;
+                    try {
+                        db.gCnn->beginTransaction();
+                        QString error;
+                        ok = Ejecuta(QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + nombre + QStringLiteral(" = ") + literal +
+                                         QStringLiteral(", usuario = ") + Usuario() + variantes,
+                                     error);
+                        if (ok)
+                            ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, QString(), QString(), QString(),
+                                                             QString(), QString(), QString(), variantes);
+                        if (ok) db.gCnn->commitTransaction();
+                    } catch (const ProgramError& e) {
+                        ok = e.number() == ErrNumber::AlreadyTold; // told already
+                    }
+                    if (db.gCnn->inTransaction()) db.gCnn->rollbackTransaction();
+                    if (!ok)
                         MsgBox(QStringLiteral("Error al actualizar datos articulo talle/color"), MsgBoxStyle::Critical,
                                QStringLiteral("Aviso al operador"));
                 });

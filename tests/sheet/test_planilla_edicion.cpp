@@ -604,6 +604,27 @@ TEST_F(EdicionDemo, AFailedStatementIsToldAndTheCellShowsTheStoredValue)
         EXPECT_EQ(Destino(n, "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(14) + "'").toString(), celda);
 }
 
+// What the points of sale are to receive of an edit goes into the journal in the edit's own
+// commit: a journal that cannot be written keeps the edit from landing, and the cell shows what
+// is stored.
+TEST_F(EdicionDemo, AJournalThatCannotBeWrittenKeepsTheEditFromLanding)
+{
+    db->exec("CREATE TRIGGER DiarioLleno BEFORE INSERT ON AUX_REPLICACION BEGIN SELECT RAISE(ABORT, 'diario lleno'); END");
+    Abre();
+    const QString antes = db->fila(6), celda = Celda(6, "Descripcion");
+    TestOperator().expectMsgBox("diario lleno");
+    // The article as stored, sent again after the failure, meets the same journal.
+    TestOperator().expectMsgBox("diario lleno", MsgBoxResult::Ignore);
+    Edita(6, "Descripcion", "Fideos tirabuzon");
+    EXPECT_EQ(f->UltimaEscritura, Frm_PlanillaEdt::Escritura::Fallida);
+    EXPECT_EQ(db->fila(6), antes);
+    EXPECT_EQ(Celda(6, "Descripcion"), celda);
+    for (const QString& n : kPuntosVenta)
+        EXPECT_NE(Destino(n, "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(6) + "'").toString(),
+                  "Fideos tirabuzon")
+            << qPrintable(n);
+}
+
 // A cost edit whose re-pricing of the sale class is refused: the new cost and its stamp go with
 // it, the row and every point of sale keep the article as it was, and the refusal is told once.
 TEST_F(EdicionDemo, ARefusedRepricingUndoesTheCostItFollows)
@@ -1256,6 +1277,8 @@ void EnElFormulario(QWidget* campo, const char* clase, bool pregunta, const std:
         if (hecho) return;
         hecho = true;
         dentro(forma);
+        // A form its own command put away (a save from the sheet hides it) is left already.
+        if (forma->isHidden()) return;
         if (pregunta) TestOperator().answerMsgBox(MsgBoxResult::Yes);
         QTest::keyClick(forma->focusWidget() ? forma->focusWidget() : forma, Qt::Key_Escape);
         if (QApplication::activeModalWidget() == forma) forma->close();

@@ -488,6 +488,8 @@ void GrabaBorrador(CorridaCostos& c, const QString& articulo, const RecordsetPtr
     rs->setField(QStringLiteral("desdetrigger"), 0);
     rs->setField(QStringLiteral("TipoLista"), QStringLiteral("V"));
     rs->setField(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema);
+    // Inside the roll-up's transaction: the draft row and what the points of sale are to receive
+    // of it (journalled with the roll-up's other changes) land together.
     rs->update();
     Db().CierraRecordset(rs);
     c.replicas.append({QStringLiteral("V_MA_PRECIOS_BORRADOR"), condicion});

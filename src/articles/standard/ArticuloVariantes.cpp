@@ -5,6 +5,7 @@
 #include "ModGlobal.h"
 #include "Operator.h"
 #include "ProgramError.h"
+#include "replication/ModGruposEmp.h"
 
 // The size and colour variants of an article follow their parent: after the parent is saved every
 // column but the variant's own ones is copied to each variant and its description rebuilt; when
@@ -136,6 +137,8 @@ void Articulo::ActualizaTalleColor(bool modificacion)
                                                   QStringLiteral(" WHERE IDARTICULO = ") + sql(codigo));
                             if (db.FalloUltimaSentencia)
                                 MsgBox(db.UltimoError.description(), MsgBoxStyle::OKOnly, QString());
+                            else
+                                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, sql(codigo));
                         });
                     }
                 }
@@ -162,6 +165,10 @@ void Articulo::ActualizaTalleColor(bool modificacion)
                         db.EjecutaConsultaSQL(QStringLiteral("DELETE FROM V_MA_ARTICULOS WHERE IDARTICULO = ") + sql(codigo));
                         if (db.FalloUltimaSentencia)
                             throw db.UltimoError;
+                        const QString condicion = QStringLiteral("IDARTICULO = ") + sql(codigo);
+                        for (const char* t : {"S_TA_EQUIV", "V_MA_PRECIOS_BORRADOR", "V_MA_ARTICULOS"})
+                            ModGruposEmp::ActualizaGEmpresas(QString::fromLatin1(t), 3, QString(), QString(), QString(), QString(),
+                                                             QString(), QString(), condicion);
                     });
                 }
             }
