@@ -263,65 +263,43 @@ BENCHMARK(BM_Celda_PrecioConReplicacion)->Unit(benchmark::kMillisecond);
 void BM_Red_Celda_CostoConReplicacion(benchmark::State& state) { Costo(state, true); }
 BENCHMARK(BM_Red_Celda_CostoConReplicacion)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The statements of the replication every edit sends. Inside the edit's own transaction: the
-// point-of-sale list and the company-group settings, then every target marked pending (its flag
-// read and raised, a row of the error table written), so that the edit and the marks land in one
-// commit. After it, at each point of sale: the answer of its connection test written down (a row
-// that already says so is not rewritten), what it missed before looked for, its column list
-// read, the target row probed, the source row read and the changed columns written; then the
-// marks of every target that took it taken away (its row and its flag) in one transaction; last
-// the sheet's size column probe.
-struct Marcas {
-    sqlite3_int64 id[3] = {};
-};
-
-QString ProcesoTpv(int k) { return QStringLiteral("'Tarvel/#SQLITE/TPV%1'").arg(k + 1); }
-const QString kDondeTpv = QStringLiteral(" WHERE LTRIM(CODIGO) = '%1'");
+// The statements of the replication every edit sends. Inside the edit's own transaction, at its
+// commit: the point-of-sale list and the company-group settings read, then one journal entry per
+// target written in one statement, so that the edit and what each target is to receive land in
+// one commit. After it: the journal read; at each point of sale, in one transaction there, the
+// record of the last entry applied moved on, the target row probed, the source row read and the
+// changed columns written; then the entries every target took dropped in one statement; last the
+// sheet's size column probe.
+struct Marcas {};
 
 Marcas MarcaPendientes(Base& b, int id)
 {
-    auto cfg = [&](const char* clave) {
-        Base::Crudo(b.raw, QStringLiteral("SELECT VALOR, valoraux FROM TA_CONFIGURACION WHERE CLAVE = '%1'").arg(clave));
-    };
-    Base::Crudo(b.raw, "SELECT * FROM V_TA_TPV WHERE INTERNET = 0 AND BAJA = 0 ORDER BY CODIGO");
-    cfg("GRP_Deshabilitado");
-    cfg("GRP_Tablas");
-    Marcas m;
-    for (int k = 0; k < 3; ++k) {
-        Base::Crudo(b.raw, "SELECT PEND_ARTICULOS FROM V_TA_TPV" + kDondeTpv.arg(k + 1));
-        Base::Crudo(b.raw, "UPDATE V_TA_TPV SET PEND_ARTICULOS = 1" + kDondeTpv.arg(k + 1));
-        Base::Crudo(b.raw, "select * from AUX_ERR LIMIT 1");
-        Base::Crudo(b.raw, "INSERT INTO AUX_ERR (Proceso, Fecha, Error, Descripcion, sql, PC, Usuario) VALUES (" + ProcesoTpv(k)
-                               + ", '17/12/26 16:37', -2, 'Pendiente: la base de datos TPV no recibio todavia este cambio.', "
-                                 "'ActualizaGEmpresas V_MA_ARTICULOS 2 ''" + Codigo(id).mid(1, 25) + "'' \r\n-- replica: "
-                                 "{\"banderas\":[\"PEND_ARTICULOS\"],\"condicion\":\"\",\"instancia\":"
-                                 "\"09eb055410a34eb2bc307eb4421022d8\",\"operacion\":2,\"tabla\":\"V_MA_ARTICULOS\","
-                                 "\"tipo\":\"fila\",\"valores\":[\"''" + Codigo(id).mid(1, 25) + "''\",\"\","
-                                 "\"\",\"\",\"\",\"\"]}', 'vm', 'ANA')");
-        m.id[k] = sqlite3_last_insert_rowid(b.raw);
-    }
-    return m;
+    Base::Crudo(b.raw, "SELECT * FROM V_TA_TPV WHERE INTERNET = 0 ORDER BY CODIGO");
+    Base::Crudo(b.raw, "SELECT CLAVE, VALOR, VALORAUX FROM TA_CONFIGURACION WHERE CLAVE IN ('GRP_DESHABILITADO', "
+                       "'GRP_TABLAS', 'GRP_CHECKS', 'GRP_TIPOS', 'GRP_SERVER', 'GRP_BASE', 'GRP_USER')");
+    const QString cambio = "'[{\"operacion\":2,\"tabla\":\"V_MA_ARTICULOS\",\"valores\":[\"''" + Codigo(id).mid(1, 25)
+        + "''\",\"\",\"\",\"\",\"\",\"\"]}]'";
+    QStringList filas;
+    for (int k = 0; k < 3; ++k)
+        filas << QStringLiteral("('TPV|%1', 1, %2, datetime('now', 'localtime'))").arg(k + 1).arg(cambio);
+    Base::Crudo(b.raw, "INSERT INTO AUX_REPLICACION (DESTINO, CAMBIOS, CONTENIDO, FECHA) VALUES " + filas.join(", "));
+    return {};
 }
 
-void Envia(Base& b, int id, const QString& cambios, const Marcas& m)
+void Envia(Base& b, int id, const QString& cambios, const Marcas&)
 {
+    Base::Crudo(b.raw, "SELECT ID, DESTINO, CAMBIOS, CONTENIDO, RECHAZO, AVISADO FROM AUX_REPLICACION ORDER BY ID LIMIT 200");
     for (int k = 0; k < 3; ++k) {
         sqlite3* t = b.rawTpv[k];
-        Base::Crudo(b.raw, "UPDATE V_TA_TPV SET CONECTADO = 1" + kDondeTpv.arg(k + 1) + " AND (CONECTADO IS NULL OR CONECTADO <> 1)");
-        Base::Crudo(b.raw, "SELECT ID, sql FROM AUX_ERR WHERE Error = -2 AND Proceso = " + ProcesoTpv(k)
-                               + " AND PC = 'vm' ORDER BY ID");
-        Base::Crudo(t, "PRAGMA table_info(\"V_MA_ARTICULOS\")");
-        Base::Crudo(t, "SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = " + Codigo(id));
-        Base::Crudo(b.raw, "SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = " + Codigo(id));
+        Base::Crudo(t, "BEGIN IMMEDIATE");
+        Base::Crudo(t, "UPDATE AUX_REPLICACION_APLICADA SET ULTIMA = ULTIMA + 1, FECHA = datetime('now', 'localtime') "
+                       "WHERE ORIGEN = 'o' AND ULTIMA < 1 + ULTIMA");
+        Base::Crudo(t, "SELECT * FROM V_MA_ARTICULOS WHERE (IDARTICULO = " + Codigo(id) + ")");
+        if (k == 0) Base::Crudo(b.raw, "SELECT * FROM V_MA_ARTICULOS WHERE (IDARTICULO = " + Codigo(id) + ")");
         Base::Crudo(t, "UPDATE V_MA_ARTICULOS SET " + cambios + " WHERE IDARTICULO = " + Codigo(id));
+        Base::Crudo(t, "COMMIT");
     }
-    Base::Crudo(b.raw, "BEGIN");
-    for (int k = 0; k < 3; ++k) {
-        Base::Crudo(b.raw, QStringLiteral("DELETE FROM AUX_ERR WHERE ID = %1").arg(m.id[k]));
-        Base::Crudo(b.raw, "UPDATE V_TA_TPV SET PEND_ARTICULOS = 0" + kDondeTpv.arg(k + 1)
-                               + " AND NOT EXISTS (SELECT 1 FROM AUX_ERR WHERE Proceso = " + ProcesoTpv(k) + " AND Error = -2)");
-    }
-    Base::Crudo(b.raw, "COMMIT");
+    Base::Crudo(b.raw, "DELETE FROM AUX_REPLICACION WHERE ID IN (SELECT ID FROM AUX_REPLICACION ORDER BY ID LIMIT 3)");
     Base::Crudo(b.raw, "select TalleDefault from v_ma_articulos where TalleDefault <> '' AND not TalleDefault is nulL LIMIT 1");
 }
 

@@ -1,15 +1,26 @@
 #include "Operator.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "Paths.h"
 #include "QtOperator.h"
@@ -57,6 +68,11 @@ std::unique_ptr<OperatorInterface> SetOperator(std::unique_ptr<OperatorInterface
 
 int MsgBox(const QString& text, int style, const QString& title) { return Operator().msgBox(text, style, title); }
 
+int OperatorInterface::msgBoxLista(const QString& text, const QStringList& items, int style, const QString& title)
+{
+    return msgBox(items.isEmpty() ? text : text + QStringLiteral("\n\n") + items.join(QStringLiteral(", ")), style, title);
+}
+
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText, bool* ok)
 {
     bool accepted = false;
@@ -67,61 +83,150 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// The buttons a style offers, in the suite's order, its default and its Escape answer.
+struct Botones {
+    struct Btn {
+        const char* caption;
+        int result;
+    };
+    std::vector<Btn> offered;
+    int defecto = 0;
+    int escape = -1; // none: the box must be answered
+
+    explicit Botones(int style)
+    {
+        switch (style & 7) {
+        case MsgBoxStyle::OKCancel: offered = {{"Aceptar", MsgBoxResult::OK}, {"Cancelar", MsgBoxResult::Cancel}}; break;
+        case MsgBoxStyle::AbortRetryIgnore:
+            offered = {{"Anular", MsgBoxResult::Abort}, {"Reintentar", MsgBoxResult::Retry}, {"Omitir", MsgBoxResult::Ignore}};
+            break;
+        case MsgBoxStyle::YesNoCancel:
+            offered = {{"Sí", MsgBoxResult::Yes}, {"No", MsgBoxResult::No}, {"Cancelar", MsgBoxResult::Cancel}};
+            break;
+        case MsgBoxStyle::YesNo: offered = {{"Sí", MsgBoxResult::Yes}, {"No", MsgBoxResult::No}}; break;
+        case MsgBoxStyle::RetryCancel: offered = {{"Reintentar", MsgBoxResult::Retry}, {"Cancelar", MsgBoxResult::Cancel}}; break;
+        default: offered = {{"Aceptar", MsgBoxResult::OK}}; break;
+        }
+        const int d = (style & 0x300) == MsgBoxStyle::DefaultButton2 ? 1 : (style & 0x300) == MsgBoxStyle::DefaultButton3 ? 2 : 0;
+        defecto = std::min(d, int(offered.size()) - 1);
+        // Escape: Cancel when offered, Abort on an Abort/Retry/Ignore box, OK on an OK-only box.
+        for (std::size_t i = 0; i < offered.size(); ++i)
+            if (offered[i].result == MsgBoxResult::Cancel || offered[i].result == MsgBoxResult::Abort ||
+                (offered.size() == 1 && offered[i].result == MsgBoxResult::OK))
+                escape = int(i);
+    }
+    // The answer of the button clicked; closed otherwise, the Escape answer, else Cancel.
+    int respuesta(const std::vector<QAbstractButton*>& botones, const QAbstractButton* pulsado) const
+    {
+        for (std::size_t i = 0; i < botones.size(); ++i)
+            if (pulsado == botones[i]) return offered[i].result;
+        return escape >= 0 ? offered[size_t(escape)].result : MsgBoxResult::Cancel;
+    }
+};
+
+QMessageBox::Icon icono(int style)
+{
+    switch (style & 0x70) {
+    case MsgBoxStyle::Critical: return QMessageBox::Critical;
+    case MsgBoxStyle::Question: return QMessageBox::Question;
+    case MsgBoxStyle::Exclamation: return QMessageBox::Warning;
+    case MsgBoxStyle::Information: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+} // namespace
+
 int QtOperator::msgBox(const QString& text, int style, const QString& title)
 {
     QMessageBox box(dialogParent());
     box.setWindowTitle(titleOr(title));
     box.setText(text);
-    switch (style & 0x70) {
-    case MsgBoxStyle::Critical: box.setIcon(QMessageBox::Critical); break;
-    case MsgBoxStyle::Question: box.setIcon(QMessageBox::Question); break;
-    case MsgBoxStyle::Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case MsgBoxStyle::Information: box.setIcon(QMessageBox::Information); break;
-    default: box.setIcon(QMessageBox::NoIcon); break;
-    }
-    struct Btn { const char* caption; int result; };
-    std::vector<Btn> offered;
-    switch (style & 7) {
-    case MsgBoxStyle::OKCancel:
-        offered = {{"Aceptar", MsgBoxResult::OK}, {"Cancelar", MsgBoxResult::Cancel}};
-        break;
-    case MsgBoxStyle::AbortRetryIgnore:
-        offered = {{"Anular", MsgBoxResult::Abort}, {"Reintentar", MsgBoxResult::Retry},
-                {"Omitir", MsgBoxResult::Ignore}};
-        break;
-    case MsgBoxStyle::YesNoCancel:
-        offered = {{"Sí", MsgBoxResult::Yes}, {"No", MsgBoxResult::No},
-                {"Cancelar", MsgBoxResult::Cancel}};
-        break;
-    case MsgBoxStyle::YesNo:
-        offered = {{"Sí", MsgBoxResult::Yes}, {"No", MsgBoxResult::No}};
-        break;
-    case MsgBoxStyle::RetryCancel:
-        offered = {{"Reintentar", MsgBoxResult::Retry}, {"Cancelar", MsgBoxResult::Cancel}};
-        break;
-    default:
-        offered = {{"Aceptar", MsgBoxResult::OK}};
-        break;
-    }
+    box.setIcon(icono(style));
+    const Botones b(style);
     // One role for all keeps the buttons in the suite's order (Qt sorts by role otherwise).
-    std::vector<QPushButton*> buttons;
-    for (const auto& b : offered) buttons.push_back(box.addButton(QString::fromUtf8(b.caption), QMessageBox::ActionRole));
-    const int def = (style & 0x300) == MsgBoxStyle::DefaultButton2 ? 1 : (style & 0x300) == MsgBoxStyle::DefaultButton3 ? 2 : 0;
+    std::vector<QAbstractButton*> buttons;
+    for (const auto& o : b.offered) buttons.push_back(box.addButton(QString::fromUtf8(o.caption), QMessageBox::ActionRole));
     // The default button has the focus too: Enter and Space both answer it.
-    box.setDefaultButton(buttons[std::min<std::size_t>(def, buttons.size() - 1)]);
-    // Escape: Cancel when offered, Abort on an Abort/Retry/Ignore box, OK on an OK-only box;
-    // otherwise the box must be answered.
-    int escape = -1;
-    for (std::size_t i = 0; i < offered.size(); ++i)
-        if (offered[i].result == MsgBoxResult::Cancel || offered[i].result == MsgBoxResult::Abort ||
-            (offered.size() == 1 && offered[i].result == MsgBoxResult::OK))
-            escape = int(i);
-    if (escape >= 0) box.setEscapeButton(buttons[size_t(escape)]);
+    box.setDefaultButton(static_cast<QPushButton*>(buttons[size_t(b.defecto)]));
+    if (b.escape >= 0) box.setEscapeButton(buttons[size_t(b.escape)]);
     box.exec();
-    for (std::size_t i = 0; i < buttons.size(); ++i)
-        if (box.clickedButton() == buttons[i]) return offered[i].result;
-    // Closed otherwise: the escape answer, else Cancel.
-    return escape >= 0 ? offered[size_t(escape)].result : MsgBoxResult::Cancel;
+    return b.respuesta(buttons, box.clickedButton());
+}
+
+int QtOperator::msgBoxLista(const QString& text, const QStringList& items, int style, const QString& title)
+{
+    QDialog dlg(dialogParent());
+    dlg.setWindowTitle(titleOr(title));
+    auto* l = new QVBoxLayout(&dlg);
+    auto* arriba = new QHBoxLayout;
+    const QMessageBox::Icon i = icono(style);
+    if (i != QMessageBox::NoIcon) {
+        auto* dibujo = new QLabel(&dlg);
+        const int lado = dlg.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &dlg);
+        dibujo->setPixmap(QMessageBox::standardIcon(i).scaled(lado, lado, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        dibujo->setAlignment(Qt::AlignTop);
+        arriba->addWidget(dibujo);
+    }
+    auto* texto = new QLabel(text, &dlg);
+    texto->setObjectName(QStringLiteral("texto"));
+    texto->setWordWrap(true);
+    texto->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    arriba->addWidget(texto, 1);
+    l->addLayout(arriba);
+    auto* lista = new QListWidget(&dlg);
+    lista->setObjectName(QStringLiteral("lista"));
+    // Items side by side, in as many columns as the width takes: codes are short.
+    lista->setFlow(QListView::LeftToRight);
+    lista->setWrapping(true);
+    lista->setResizeMode(QListView::Adjust);
+    lista->setUniformItemSizes(true);
+    lista->setSpacing(2);
+    lista->addItems(items);
+    lista->setFocusPolicy(Qt::ClickFocus);
+    l->addWidget(lista, 1);
+    auto* fila = new QHBoxLayout;
+    fila->addStretch();
+    const Botones b(style);
+    std::vector<QAbstractButton*> buttons;
+    QAbstractButton* pulsado = nullptr;
+    for (const auto& o : b.offered) {
+        auto* boton = new QPushButton(QString::fromUtf8(o.caption), &dlg);
+        fila->addWidget(boton);
+        buttons.push_back(boton);
+        QObject::connect(boton, &QPushButton::clicked, &dlg, [&dlg, &pulsado, boton] {
+            pulsado = boton;
+            dlg.accept();
+        });
+    }
+    l->addLayout(fila);
+    auto* defecto = static_cast<QPushButton*>(buttons[size_t(b.defecto)]);
+    defecto->setDefault(true);
+    defecto->setFocus();
+    // Escape answers as on a message box; a box that must be answered ignores it.
+    if (b.escape < 0) {
+        auto* nada = new QShortcut(QKeySequence(Qt::Key_Escape), &dlg);
+        QObject::connect(nada, &QShortcut::activated, &dlg, [] {});
+    } else {
+        auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), &dlg);
+        QAbstractButton* boton = buttons[size_t(b.escape)];
+        QObject::connect(esc, &QShortcut::activated, boton, &QAbstractButton::click);
+    }
+    // Whatever the number of items the box fits the screen: the list scrolls.
+    const QRect pantalla = dlg.screen() ? dlg.screen()->availableGeometry() : QRect(0, 0, 1024, 600);
+    const int filaAlto = lista->fontMetrics().height() + 8;
+    int largo = 0;
+    for (const QString& t : items) largo = std::max<int>(largo, lista->fontMetrics().horizontalAdvance(t));
+    const int ancho = std::min(560, pantalla.width() * 9 / 10);
+    const int porFila = std::max(1, (ancho - 40) / (largo + 16));
+    const int filas = (int(items.size()) + porFila - 1) / porFila;
+    lista->setMinimumHeight(filaAlto * std::min(filas, 4) + 6);
+    dlg.setMaximumSize(pantalla.width() * 9 / 10, pantalla.height() * 9 / 10);
+    dlg.resize(ancho, std::min(texto->sizeHint().height() + filaAlto * std::min(filas, 12) + 100, pantalla.height() * 9 / 10));
+    dlg.exec();
+    return b.respuesta(buttons, pulsado);
 }
 
 QString QtOperator::inputBox(const QString& prompt, const QString& title, const QString& defaultText, bool* ok)
@@ -175,6 +280,14 @@ void QtOperator::notice(const QString& text, const QString& title)
     box->show();
     QPointer<QMessageBox> guard(box);
     QTimer::singleShot(4000, box, [guard] { if (guard) guard->close(); });
+}
+
+void QtOperator::printPreview(const QString& title, const std::function<void(QPagedPaintDevice*)>& draw)
+{
+    QPrintPreviewDialog vista(dialogParent());
+    vista.setWindowTitle(titleOr(title));
+    QObject::connect(&vista, &QPrintPreviewDialog::paintRequested, &vista, [&draw](QPrinter* p) { draw(p); });
+    vista.exec();
 }
 
 QString QtFileFilter(const QString& suiteFilter)

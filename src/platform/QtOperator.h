@@ -8,6 +8,7 @@
 class QtOperator : public OperatorInterface {
 public:
     int msgBox(const QString& text, int style, const QString& title) override;
+    int msgBoxLista(const QString& text, const QStringList& items, int style, const QString& title) override;
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText, bool* ok) override;
     QString openFileName(const FileDialogRequest& request) override;
     QString saveFileName(const FileDialogRequest& request) override;
@@ -15,6 +16,7 @@ public:
     // On the status bar of the active main window when it has one, else a box that closes
     // itself after a few seconds; never waits.
     void notice(const QString& text, const QString& title) override;
+    void printPreview(const QString& title, const std::function<void(QPagedPaintDevice*)>& draw) override;
 };
 
 // The suite's filter "Texto|*.a;*.b|Otro|*.c" in Qt's form "Texto (*.a *.b);;Otro (*.c)".

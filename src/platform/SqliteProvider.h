@@ -83,6 +83,7 @@ private:
     QString declaredType(const QString& table, const QString& column);
     bool isView(const QString& name);
     void setPageCache() const;
+    void ponModoDiario(const QString& ruta);
 
     sqlite3* m_db = nullptr;
     QString m_path;

@@ -172,12 +172,13 @@ bool BorradorPrecios::GeneraBorradorAuxiliar(const QString& usuarioElegido)
             a.PrecioProveedor = ImporteCampo(*rs, QStringLiteral("Precio1"));
             a.PrecioFlete = ImporteCampo(*rs, QStringLiteral("Precio2"));
             a.PrecioSeguro = ImporteCampo(*rs, QStringLiteral("Precio3"));
+            // the percentages as the operator reads numbers
             QStringList dtos;
             for (const char* d : {"ART_DTO1", "ART_DTO2", "ART_DTO3", "ART_DTO7", "ART_DTO8", "ART_DTO9"})
-                dtos << TextoCampo(*rs, QString::fromLatin1(d));
+                dtos << ModFormato::FmtNumero(rs->field(QString::fromLatin1(d)));
             a.Descuentos = dtos.join(QStringLiteral(" + "));
             QStringList recs;
-            for (const char* r : {"ART_REC1", "ART_REC2", "ART_REC3"}) recs << TextoCampo(*rs, QString::fromLatin1(r));
+            for (const char* r : {"ART_REC1", "ART_REC2", "ART_REC3"}) recs << ModFormato::FmtNumero(rs->field(QString::fromLatin1(r)));
             a.Recargos = recs.join(QStringLiteral(" + "));
             if (db.EjecutaConsultaSQL(SentenciaAltaRevision(grupo, a, operador)) < 0 || db.FalloUltimaSentencia) {
                 cartel.CartelCerrar();
@@ -526,8 +527,6 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
     DB_Dll& db = ModGlobal::gDB();
     int sinResolver = 0;
     QString listaSinResolver;
-    // Each target of the replication is marked, told and cleared once for the whole apply.
-    const ModGruposEmp::CorridaReplicacion replicacion;
     CorridaRegistrada corrida(QStringLiteral("BORRADOR"), QString(), QVariant(), std::abs(ultima - primera) + 1);
     // The lines are applied in pieces: a piece's draft rows go in one transaction, or, when it
     // cannot go whole, one article after the other.
@@ -685,7 +684,6 @@ bool BorradorPrecios::Borrar(GrillaRevision& g, TipoClave clave)
         MsgBox(e.description(), MsgBoxStyle::OKOnly);
         return true;
     }
-    const ModGruposEmp::CorridaReplicacion replicacion;
     for (const QString& articulo : articulos) Replica(kTabla, 3, QString(), CondicionArticulo(articulo));
     return true;
 }

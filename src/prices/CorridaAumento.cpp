@@ -37,7 +37,7 @@ int gFilasPorLote = 1000;
 
 // A run's writes are committed in batches: one transaction of the main database takes the rows
 // of up to kLoteMs milliseconds (and at most gFilasPorLote rows), so that the write lock is held
-// that long at a time. The replications the rows ask for wait for their batch's commit.
+// that long at a time. The replications the rows ask for are journalled with their batch.
 const qint64 kLoteMs = 250;
 
 // A row undone after a failure, to be run again from its start.
@@ -64,10 +64,7 @@ QString ClaveArticulo(const QVariant& codigo) { return CodigoGuardado::Articulo(
 // undone alone; a batch written whole is undone whole.
 class Lote {
 public:
-    explicit Lote(DB_Dll& db) : m_db(db), m_activo(HayPuntos(db))
-    {
-        if (m_activo) m_replicas.emplace();
-    }
+    explicit Lote(DB_Dll& db) : m_db(db), m_activo(HayPuntos(db)) {}
     ~Lote()
     {
         // Left by anything but the run's own end: the open batch is not committed.
@@ -89,7 +86,7 @@ public:
         m_reloj.start();
     }
     // The replications asked for so far, and those asked for after the first n dropped.
-    int Replicas() const { return m_replicas ? m_replicas->Cantidad() : 0; }
+    int Replicas() const { return m_activo ? ModGruposEmp::CambiosEnTransaccion() : 0; }
     // A batch written whole that failed: its writes and the replications of its rows undone.
     void Deshace(int replicas)
     {
@@ -101,7 +98,7 @@ public:
             } catch (const ProgramError&) {
             }
         }
-        if (m_replicas) m_replicas->DescartaDesde(replicas);
+        if (m_activo) ModGruposEmp::DescartaCambiosDesde(replicas);
     }
 
     // A row begins: a batch is opened when none is, and the row's savepoint is set; the values
@@ -110,7 +107,7 @@ public:
     {
         if (!m_activo) return;
         Abre();
-        m_replicas0 = m_replicas->Cantidad();
+        m_replicas0 = ModGruposEmp::CambiosEnTransaccion();
         m_paso = 0;
         m_rs = &rs;
         m_valores = rs.eof() ? QVector<QVariant>() : rs.rows().at(rs.absolutePosition() - 1);
@@ -136,14 +133,14 @@ public:
             // The database undid the whole batch itself (a full disk, an I/O error): its rows
             // were not written, and the run cannot go on as if they had been.
             m_abierto = false;
-            m_replicas->DescartaDesde(0);
+            ModGruposEmp::DescartaCambiosDesde(0);
             throw ProgramError(3704,
                                QStringLiteral("La base de datos deshizo la transaccion en curso: los ultimos articulos "
                                               "del aumento no se grabaron y el proceso se detiene."),
                                kRutina);
         }
         PuntoGuardado(m_db, Punto::Vuelve, kPunto);
-        m_replicas->DescartaDesde(m_replicas0);
+        ModGruposEmp::DescartaCambiosDesde(m_replicas0);
         if (m_rs) ReponeFila(*m_rs, m_valores);
         Confirma();
         return true;
@@ -161,8 +158,8 @@ public:
     // The run goes on to another row: the passed-over steps were the last one's.
     void NuevaFila() { m_saltos.clear(); }
 
-    // Commits the open batch, with what is to be stored before its commit, and sends its
-    // replications.
+    // Commits the open batch, with what is to be stored before its commit; its replications,
+    // journalled with it, go once it committed.
     void Confirma()
     {
         if (!m_abierto) return;
@@ -172,7 +169,6 @@ public:
             if (m_antesDeConfirmar) m_antesDeConfirmar();
             m_db.gCnn->commitTransaction();
         }
-        m_replicas->Envia();
     }
     bool Activo() const { return m_activo; }
     bool Vencido() const { return m_abierto && m_reloj.elapsed() >= kLoteMs; }
@@ -182,7 +178,6 @@ private:
     inline static const QString kPunto = QStringLiteral("tv_fila");
     DB_Dll& m_db;
     const bool m_activo;
-    std::optional<ModGruposEmp::ReplicacionesDiferidas> m_replicas;
     bool m_abierto = false;
     bool m_enFila = false;
     int m_filas = 0;
@@ -229,8 +224,6 @@ struct CorridaAumento::Impl {
     bool pendiente = false;
     int pasoActual = 0;
     Lote lote;
-    // Each target of the replication is marked, told and cleared once for the whole run.
-    const ModGruposEmp::CorridaReplicacion replicacion;
     std::optional<CorridaRegistrada> corrida;
     // The list rows are replicated through their table, each to its own row by its keys.
     const QString replica;
@@ -302,6 +295,7 @@ struct CorridaAumento::Impl {
         // In batches, the count is stored with each batch, just before its commit.
         if (lote.Activo()) corrida->Cuenta();
         else corrida->Avanza();
+        ++gArticulosAumentados;
     }
 
     // ---- one by one: every step under the error treatment ----
@@ -608,6 +602,7 @@ struct CorridaAumento::Impl {
                 else gArticulosActualizados += int(filas.size());
             }
             for (int k = 0; k < hechas; ++k) corrida->Cuenta();
+            gArticulosAumentados += hechas;
             rs->setAbsolutePosition(pos);
         } catch (const LoteFallido&) {
             lote.Deshace(replicas0);

@@ -184,9 +184,12 @@ QString frmAumentoBorradorPrecios::ListaArticulos() const
 {
     QString texto;
     if (!m_grilla) return texto;
+    // The code column by its title, wherever the operator has moved it.
+    const int col = m_grilla->ColPorTitulo(QStringLiteral("IdArticulo"));
+    if (col < 0) return texto;
     const int filas = m_grilla->Rows();
     for (int r = 1; r < filas; ++r)
-        texto = (texto.isEmpty() ? QString() : texto + QLatin1Char(',')) + m_grilla->TextMatrix(r, 1);
+        texto = (texto.isEmpty() ? QString() : texto + QLatin1Char(',')) + m_grilla->TextMatrix(r, col);
     return texto;
 }
 
@@ -207,6 +210,9 @@ void frmAumentoBorradorPrecios::corre(const QString& texto, bool margen)
     const Motor llama = motor() ? motor() : Motor(&modAplicarAumento::AplicarAumentoBorrador);
     const bool costos = !margen && ChkProveedor->isChecked();
     bool alguno = false;
+    // What each checked entry's run reached, for the status line.
+    QStringList hechos;
+    int total = 0;
     // The commands stay off while a run yields to window events.
     cmdAplicar->setEnabled(false);
     CmdAsignar->setEnabled(false);
@@ -220,12 +226,27 @@ void frmAumentoBorradorPrecios::corre(const QString& texto, bool margen)
         const QVariant sobreCosto = costos ? QVariant(false)
                                    : margen ? QVariant(qint16(1))
                                             : QVariant(qint16(chkAplicarMarkup->isChecked() ? 1 : 0));
+        modAplicarAumento::gArticulosAumentados = 0;
         llama(porcentaje, articulos, PicMsg, lista, sobreCosto, QString());
+        total += modAplicarAumento::gArticulosAumentados;
+        hechos << it->text(0).trimmed() + QStringLiteral(": ") + QString::number(modAplicarAumento::gArticulosAumentados);
     }
     cmdAplicar->setEnabled(true);
     CmdAsignar->setEnabled(true);
     cmdListasEnlazadas->setEnabled(true);
-    actualizaEstado(alguno ? QStringLiteral("Finalizado.") : QStringLiteral("Debe seleccionar una lista de precios."));
+    actualizaEstado(alguno ? TextoFinalizado(margen, modAplicarAumento::AumentoAlBorrador(), total, hechos)
+                           : QStringLiteral("Debe seleccionar una lista de precios."));
+}
+
+QString frmAumentoBorradorPrecios::TextoFinalizado(bool margen, bool borrador, int total, const QStringList& hechos)
+{
+    const bool uno = total == 1;
+    const char* que = borrador ? (uno ? "pasado al borrador" : "pasados al borrador")
+        : margen               ? "con el margen asignado"
+                               : (uno ? "aumentado" : "aumentados");
+    return QString::fromUtf8("Finalizado: %1 %2 %3 (%4).")
+        .arg(total)
+        .arg(QString::fromUtf8(uno ? "artículo" : "artículos"), QString::fromLatin1(que), hechos.join(QStringLiteral("; ")));
 }
 
 void frmAumentoBorradorPrecios::cmdAplicar_Click() { corre(txtAumento->text(), false); }

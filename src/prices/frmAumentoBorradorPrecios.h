@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -41,6 +42,9 @@ public:
     void actualizaEstado(const QString& Texto);
     // The codes of the sheet's page separated by "," (no blanks added).
     QString ListaArticulos() const;
+    // The status line after a command: how many articles its runs reached in all, and per entry
+    // ("1 - GENERAL: 2000").
+    static QString TextoFinalizado(bool margen, bool borrador, int total, const QStringList& hechos);
 
     QLabel* Label1 = nullptr;
     QCheckBox* ChkProveedor = nullptr;

@@ -39,6 +39,30 @@ bool Si(const QString& clave)
     return ModConfiguracion::Cfg(clave).trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
 }
 
+// A list's code and name as the operator knows it ("1 - GENERAL"); the code alone when the name
+// cannot be read.
+QString NombreLista(const QString& lista)
+{
+    const QString codigo = gExtUtil().LimitaLargo(lista.trimmed(), 4);
+    QString nombre;
+    RunIgnoringErrors({[&] {
+        nombre = ModGlobal::gDB()
+                     .DatosTabla(QStringLiteral("V_MA_PRECIOSCAB"), codigo, QStringLiteral("NOMBRE"), QStringLiteral("IDLISTA"), 8,
+                                 QStringLiteral("IDLISTA=") + Q(codigo) + QStringLiteral(" AND TIPOLISTA='V'"), true, false)
+                     .toString()
+                     .trimmed();
+    }});
+    return nombre.isEmpty() ? lista.trimmed() : lista.trimmed() + QStringLiteral(" - ") + nombre;
+}
+
+// The cost component of a key, as the increase dialog names it.
+QString NombreComponente(const QString& clave)
+{
+    if (clave == QLatin1String("P01")) return QStringLiteral("PRECIO PROVEEDOR");
+    if (clave == QLatin1String("P02")) return QStringLiteral("FLETE");
+    return QStringLiteral("SEGURO");
+}
+
 // Null-safe amount of a field.
 Currency Monto(const QVariant& v) { return gExtUtil().ValorCurrency(gExtUtil().ValorCampo(v)); }
 
@@ -470,14 +494,26 @@ QString CondicionArticulos(const QString& Articulos)
     return QStringLiteral(" where IdArticulo in (") + literales.join(QLatin1Char(',')) + QStringLiteral(") ");
 }
 
-QString TextoConfirmacion(bool Markup, const Currency& Porcentaje, const QString& Articulos)
+QStringList CodigosConfirmacion(const QString& Articulos)
+{
+    QStringList codigos;
+    for (const QString& c : Articulos.split(QLatin1Char(',')))
+        if (!c.trimmed().isEmpty()) codigos << c.trimmed();
+    return codigos;
+}
+
+QString TextoConfirmacion(bool Markup, const Currency& Porcentaje, const QString& Objeto, const QString& Articulos)
 {
     QString numero = Porcentaje.toString();
     numero.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    const qsizetype cuantos = CodigosConfirmacion(Articulos).size();
+    const QString alcance = Articulos.trimmed().isEmpty() ? QString::fromUtf8("en todos sus artículos")
+        : cuantos == 1                                   ? QString::fromUtf8("en 1 artículo (el código que sigue)")
+                       : QString::fromUtf8("en %1 artículos (los códigos que siguen)").arg(QLocale().toString(cuantos));
     return (Markup ? QStringLiteral("Esta por asignar el Margen de utilidad en ")
                    : QString::fromUtf8("Esta por aplicar una variación del "))
-        + numero + QString::fromUtf8("% a todos los artículos con la siguiente condición:") + QStringLiteral("\r\n")
-        + QString::fromUtf8("Artículos: ") + Articulos + QStringLiteral("\r\n") + QString::fromUtf8("¿Confirma?");
+        + numero + QStringLiteral("% a ") + Objeto + QLatin1Char(' ') + alcance + QStringLiteral(".\r\n")
+        + QString::fromUtf8("¿Confirma?");
 }
 
 void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel* Progreso, QString& Lista,
@@ -485,6 +521,7 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
 {
     const ExtUtil& u = gExtUtil();
     AjustesAumento a;
+    gArticulosAumentados = 0;
 
     // 1. Run values.
     a.decimales = int(u.ValorCurrency(ModConfiguracion::Cfg(QStringLiteral("CantidadDecimalesArticulos"))).toDouble());
@@ -520,11 +557,16 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
     }
     a.columnaVenta = QStringLiteral("PRECIO") + clase;
 
-    // 4-6. Article condition and confirmation.
+    // 4-6. Article condition and confirmation: what the run raises, by how much, over how many
+    // articles, the codes in a list of their own so that the question fits the screen.
     QString condicion = CondicionArticulos(Articulos);
     if (!gAumentoConfirmado) {
-        if (MsgBox(TextoConfirmacion(a.markup, a.fijo, Articulos), MsgBoxStyle::YesNo | MsgBoxStyle::Question,
-                   QString::fromUtf8("Atención"))
+        const QString objeto = a.esCosto ? QStringLiteral("el componente de costo ") + NombreComponente(clave)
+            : !ListaDestino.trimmed().isEmpty() ? QStringLiteral("la lista ") + NombreLista(ListaDestino) + QStringLiteral(" desde la lista ") + NombreLista(Lista)
+            : !Lista.trimmed().isEmpty()        ? QStringLiteral("la lista ") + NombreLista(Lista)
+                                                : QString::fromUtf8("el maestro de artículos (") + a.destino + QLatin1Char(')');
+        if (Operator().msgBoxLista(TextoConfirmacion(a.markup, a.fijo, objeto, Articulos), CodigosConfirmacion(Articulos),
+                                   MsgBoxStyle::YesNo | MsgBoxStyle::Question, QString::fromUtf8("Atención"))
             == MsgBoxResult::No)
             return;
         gAumentoConfirmado = true;
@@ -578,6 +620,7 @@ void Reset()
     gAumentoConfirmado = false;
     gListasActualizadas = 0;
     gArticulosActualizados = 0;
+    gArticulosAumentados = 0;
 }
 
 } // namespace modAplicarAumento

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -67,6 +68,8 @@ inline bool gAumentoConfirmado = false;
 // closing notice says what they changed.
 inline int gListasActualizadas = 0;
 inline int gArticulosActualizados = 0;
+// The articles the last run raised, in place or into the draft (those it reached to the end).
+inline int gArticulosAumentados = 0;
 
 // RETAIL and PreciosArticulosPorBorrador both "SI": sale-list, linked-list and cost-component
 // runs stage their result in the price draft instead of writing the rows.
@@ -105,8 +108,11 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
 
 // The IN condition of the article list: each code a literal of its own.
 QString CondicionArticulos(const QString& Articulos);
-// The confirmation question of a run.
-QString TextoConfirmacion(bool Markup, const Currency& Porcentaje, const QString& Articulos);
+// The confirmation question of a run: by how much it raises what (`Objeto`: "la lista 1 - GENERAL"),
+// and over how many of the articles (all of them when the list is empty).
+QString TextoConfirmacion(bool Markup, const Currency& Porcentaje, const QString& Objeto, const QString& Articulos);
+// The codes the confirmation lists: each trimmed, the empty ones left out.
+QStringList CodigosConfirmacion(const QString& Articulos);
 
 // A run commits its rows in batches of at most 250 ms and this many rows (1000; tests set fewer).
 void SetFilasPorLote(int Filas);

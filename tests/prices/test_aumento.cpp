@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QTest>
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include "replication/ModGruposEmp.h"
 #include "Frm_PlanillaEdt.h"
 #include "KxFlexGrid.h"
+#include "CajasReales.h"
 #include "Operator.h"
 #include "sheet/AperturasPlanilla.h"
 #include "frmAumentoBorradorPrecios.h"
@@ -28,9 +30,13 @@ using namespace modAplicarAumento;
 
 namespace {
 
-const QString kConfirma10 = QString::fromUtf8(
-    "Esta por aplicar una variación del 10% a todos los artículos con la siguiente condición:\r\nArtículos: "
-    "A1,B2,C3\r\n¿Confirma?");
+// The question of a 10 % run over a list of the sheet's three articles, whose codes it lists.
+QString Confirma10(const char* lista = "1 - GENERAL")
+{
+    return QString::fromUtf8("Esta por aplicar una variación del 10% a la lista %1 en 3 artículos (los códigos que siguen).\r\n"
+                             "¿Confirma?")
+        .arg(QString::fromUtf8(lista));
+}
 
 // ---- arithmetic ------------------------------------------------------------------------------
 
@@ -215,7 +221,7 @@ TEST_F(AumentoDb, DialogListsGridCodesAndItsMessages)
     EXPECT_EQ(llamadas[0].articulos, "A1,B2,C3");
     EXPECT_EQ(llamadas[0].sobreCosto.typeId(), QMetaType::Bool);
     EXPECT_FALSE(llamadas[0].sobreCosto.toBool());
-    EXPECT_EQ(f.lblEstado->text(), "Finalizado.");
+    EXPECT_EQ(f.lblEstado->text(), QString::fromUtf8("Finalizado: 0 artículos aumentados (2 - FLETE: 0)."));
     // A page with only its title row.
     grilla.setRows(1);
     f.cmdAplicar_Click();
@@ -235,9 +241,11 @@ TEST_F(AumentoDb, StagedIncreaseWritesDraftRowsAndReplicatesThem)
     f.txtAumento->setText("10");
     TestOperator().answerMsgBox(MsgBoxResult::Yes);
     f.cmdAplicar_Click();
-    EXPECT_EQ(TestOperator().messages(), QStringList({kConfirma10}));
+    EXPECT_EQ(TestOperator().messages(), QStringList({Confirma10()}));
+    EXPECT_EQ(TestOperator().shown()[0].items, QStringList({"A1", "B2", "C3"}));
     EXPECT_EQ(TestOperator().titles(), QStringList({QString::fromUtf8("Atención")}));
-    EXPECT_EQ(f.lblEstado->text(), "Finalizado.");
+    // A1 and B2 staged; C3 is suspended.
+    EXPECT_EQ(f.lblEstado->text(), QString::fromUtf8("Finalizado: 2 artículos pasados al borrador (1 - GENERAL: 2)."));
     EXPECT_TRUE(f.PicMsg->isHidden());
 
     // A1: 10 + 10 % over cost 8; B2: the row LUIS staged is taken over. C3 is suspended.
@@ -373,8 +381,9 @@ TEST_F(AumentoDb, ZeroPercentageRefusedAndNoAnswerChangesNothing)
     f.txtAumento->setText("10");
     TestOperator().answerMsgBox(MsgBoxResult::No).answerMsgBox(MsgBoxResult::No).answerMsgBox(MsgBoxResult::No);
     f.cmdAplicar_Click();
-    EXPECT_EQ(TestOperator().messages(), QStringList({kConfirma10, kConfirma10, kConfirma10}));
-    EXPECT_EQ(f.lblEstado->text(), "Finalizado.");
+    EXPECT_EQ(TestOperator().messages(), QStringList({Confirma10(), Confirma10("2 - MAYOR"), Confirma10("3 - WEB")}));
+    EXPECT_EQ(f.lblEstado->text(),
+              QString::fromUtf8("Finalizado: 0 artículos aumentados (1 - GENERAL: 0; 2 - MAYOR: 0; 3 - WEB: 0)."));
     EXPECT_FALSE(gAumentoConfirmado);
     EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "A1").toDouble(), 10.0);
     EXPECT_EQ(Lista("DESDETRIGGER", "   1", "A1").toInt(), 1);
@@ -408,6 +417,58 @@ TEST_F(AumentoDb, RoundingOfTheRaisedPriceHalvesToEven)
 namespace {
 
 // ---- the sheet's command -------------------------------------------------------------------------
+
+// A page of 2,000 rows: the question fits the screen with its buttons on it, says the list, the
+// percentage and how many articles, and lists their codes trimmed in a list of its own; after the
+// run the status line says how many were raised.
+TEST_F(AumentoDb, TheConfirmationOfAFullPageFitsTheScreenAndCountsIt)
+{
+    Borrador(false);
+    KxFlexGrid pagina;
+    pagina.setCols(3);
+    pagina.setRows(2001);
+    pagina.setTextMatrix(0, 1, "IdArticulo");
+    for (int r = 1; r <= 2000; ++r) pagina.setTextMatrix(r, 1, QString::number(100000 + r).rightJustified(25, ' '));
+    pagina.setTextMatrix(1, 1, "A1");
+    pagina.setTextMatrix(2, 1, "B2");
+    frmAumentoBorradorPrecios f(&pagina);
+    f.Form_Load();
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QTreeWidgetItem* general = f.lstListas->topLevelItem(0);
+    ASSERT_EQ(general->data(0, Qt::UserRole).toString(), "L-1");
+    f.lstListas->setFocus();
+    f.lstListas->setCurrentItem(general);
+    QTest::keyClick(f.lstListas, Qt::Key_Space);
+    QTest::keyClicks(f.txtAumento, "10");
+    {
+        // Answered "No" with Tab and Enter: nothing runs.
+        CajasReales cajas({{Qt::Key_Tab, Qt::Key_Return}});
+        QTest::mouseClick(f.cmdAplicar, Qt::LeftButton);
+        ASSERT_EQ(cajas.cajas.size(), 1u);
+        const CajasReales::Caja& c = cajas.cajas[0];
+        EXPECT_TRUE(c.enPantalla) << c.marco.width() << "x" << c.marco.height();
+        EXPECT_LE(c.marco.height(), 768);
+        EXPECT_TRUE(c.cerroConLaTecla);
+        EXPECT_EQ(c.texto, QString::fromUtf8("Esta por aplicar una variación del 10% a la lista 1 - GENERAL en %1 artículos (los "
+                                             "códigos que siguen).\r\n¿Confirma?")
+                               .arg(QLocale().toString(2000)));
+        ASSERT_EQ(c.items.size(), 2000);
+        EXPECT_EQ(c.items.value(2), "100003");
+    }
+    EXPECT_EQ(f.lblEstado->text(), QString::fromUtf8("Finalizado: 0 artículos aumentados (1 - GENERAL: 0)."));
+    EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "A1").toDouble(), 10.0);
+    // Answered "Sí": A1 and B2, the page's articles the list holds, are raised, and the line says so.
+    {
+        CajasReales cajas;
+        QTest::mouseClick(f.cmdAplicar, Qt::LeftButton);
+        EXPECT_EQ(cajas.cajas.size(), 1u);
+    }
+    EXPECT_EQ(f.lblEstado->text(), QString::fromUtf8("Finalizado: 2 artículos aumentados (1 - GENERAL: 2)."));
+    EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "A1").toDouble(), 11.0);
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
 
 TEST_F(AumentoDb, SheetCommandOpensTheDialogOverTheLoadedPage)
 {
@@ -466,6 +527,53 @@ TEST_F(AumentoDb, SheetCommandOpensTheDialogOverTheLoadedPage)
 } // namespace
 
 namespace {
+
+// The operator has put the description before the code on the sheet: the increase still raises
+// the articles of the page, in the draft here and at the point of sale.
+TEST_F(AumentoDb, TheIncreaseFindsTheCodesWhereverTheOperatorPutTheirColumn)
+{
+    db.exec("INSERT INTO TA_USUARIOS (NOMBRE, PASSWORD, SISTEMA) VALUES ('ANA', '', 'zm400qt')");
+    ModGlobal::gDB().gEsAdmin = true;
+    auto previas = AperturasPlanilla::Instala({});
+    InstalaAumento();
+    Frm_PlanillaEdt hoja;
+    hoja.Form_Load();
+    hoja.CmdCargar_Click();
+    KxFlexGrid* g = hoja.GrillaPlanilla;
+    const int codigo = hoja.ColId("IdArticulo"), descripcion = hoja.ColId("Descripcion");
+    ASSERT_GE(codigo, 0);
+    ASSERT_GE(descripcion, 0);
+    for (int r = 0; r < g->Rows(); ++r) {
+        const QString t = g->TextMatrix(r, codigo);
+        g->setTextMatrix(r, codigo, g->TextMatrix(r, descripcion));
+        g->setTextMatrix(r, descripcion, t);
+    }
+    Borrador(true);
+    QString estado;
+    QTimer reloj;
+    reloj.setInterval(10);
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        auto* d = hoja.findChild<frmAumentoBorradorPrecios*>();
+        if (!d || !d->isVisible()) return;
+        reloj.stop();
+        Marca(d->lstListas, {"L-1"});
+        QTest::keyClicks(d->txtAumento, "10");
+        TestOperator().answerMsgBox(MsgBoxResult::Yes);
+        QTest::mouseClick(d->cmdAplicar, Qt::LeftButton);
+        estado = d->lblEstado->text();
+        d->reject();
+    });
+    reloj.start();
+    TestOperator().answerMsgBox(MsgBoxResult::OK); // where the change went
+    hoja.cmdAumento_Click();
+    EXPECT_TRUE(estado.contains("2")) << estado.toStdString();
+    EXPECT_DOUBLE_EQ(Draft("PRECIO1", "   1", "A1").toDouble(), 11.0);
+    EXPECT_DOUBLE_EQ(Draft("PRECIO1", "   1", "B2").toDouble(), 143.0);
+    EXPECT_DOUBLE_EQ(ValorTpv("SELECT PRECIO1 FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = 'A1'").toDouble(), 11.0);
+    EXPECT_DOUBLE_EQ(ValorTpv("SELECT PRECIO1 FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = 'B2'").toDouble(), 143.0);
+    AperturasPlanilla::Instala(previas);
+    hoja.Form_Unload();
+}
 
 TEST_F(AumentoDb, CostComponentInPlaceRewritesTheSaleClassMarginOnly)
 {
@@ -629,8 +737,9 @@ TEST_F(AumentoDb, TheWindowIsServedBetweenTheArticlesOfARun)
 }
 
 // The program ends in the middle of an increase: the run's record tells which list, what
-// percentage and how far it got, and the point of sale stays marked as missing the rest.
-TEST_F(AumentoDb, AnIncreaseCutShortLeavesItsRecordAndThePendingMark)
+// percentage and how far it got, and the journal still holds what the point of sale had not
+// acknowledged; the next run brings it level and leaves the journal empty.
+TEST_F(AumentoDb, AnIncreaseCutShortLeavesItsRecordAndThePendingEntry)
 {
     Borrador(false);
     Precio("   1", "D4", 20, 0);
@@ -638,11 +747,12 @@ TEST_F(AumentoDb, AnIncreaseCutShortLeavesItsRecordAndThePendingMark)
     gAumentoConfirmado = true;
     EXPECT_EXIT(
         {
-            // One row a batch, so that the cut falls between two rows' replications.
+            // One row a batch, so that the cut falls between two rows' replications: after the
+            // point of sale committed the second row, before its journal entry was dropped.
             SetFilasPorLote(1);
             int escritos = 0;
             ModGruposEmp::SetAlConfirmar([&](const QString&, bool confirmado) {
-                if (confirmado && ++escritos == 3) std::_Exit(9); // A1 has two list rows, B2 one
+                if (confirmado && ++escritos == 2) std::_Exit(9);
             });
             double p = 10;
             QString lista = "1";
@@ -654,8 +764,7 @@ TEST_F(AumentoDb, AnIncreaseCutShortLeavesItsRecordAndThePendingMark)
     EXPECT_GE(alcanzados, 1);
     EXPECT_LT(alcanzados, 3);
     EXPECT_EQ(db.scalar("SELECT TOTAL FROM AUX_CORRIDAS").toInt(), 3);
-    EXPECT_EQ(db.scalar("SELECT PEND_PRECIOS FROM V_TA_TPV").toInt(), 1);
-    EXPECT_EQ(db.count("AUX_ERR", "Error = -2 AND Proceso LIKE '%/TPV1'"), 1);
+    EXPECT_EQ(db.count("AUX_REPLICACION", "DESTINO = 'TPV|1'"), 1);
     const QStringList avisos = CorridaRegistrada::Inconclusas();
     ASSERT_EQ(avisos.size(), 1);
     EXPECT_TRUE(avisos[0].contains("sobre la lista 1 (" + QLocale().toString(10.0) + " %) no termino: alcanzo "
@@ -663,14 +772,12 @@ TEST_F(AumentoDb, AnIncreaseCutShortLeavesItsRecordAndThePendingMark)
         << avisos[0].toStdString();
     EXPECT_TRUE(CorridaRegistrada::Inconclusas().isEmpty()) << "told once";
 
-    // A run that ends records its end, and the point of sale that got every row loses the mark.
-    db.exec("UPDATE V_TA_TPV SET PEND_PRECIOS = 0");
-    db.exec("DELETE FROM AUX_ERR");
+    // A run that ends records its end, and the point of sale acknowledged everything.
     double p = 10;
     QString lista = "1";
     AplicarAumentoBorrador(p, "A1,B2,D4", nullptr, lista, QVariant(0), QString());
     EXPECT_EQ(db.count("AUX_CORRIDAS", "FIN IS NOT NULL AND ALCANZADOS = 3"), 1);
-    EXPECT_EQ(db.scalar("SELECT PEND_PRECIOS FROM V_TA_TPV").toInt(), 0);
+    EXPECT_EQ(db.count("AUX_REPLICACION"), 0);
     EXPECT_EQ(db.count("AUX_ERR"), 0);
 }
 

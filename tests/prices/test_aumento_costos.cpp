@@ -56,8 +56,8 @@ TEST_F(ListasEnlazadas, LinksAreStoredAppliedAndMarkupsRecomputed)
         TestOperator().answerMsgBox(MsgBoxResult::Yes);
         w.cmdAplicar_Click();
         EXPECT_EQ(TestOperator().messages(),
-                  QStringList({QString::fromUtf8("Esta por aplicar una variación del 10% a todos los artículos con la "
-                                                 "siguiente condición:\r\nArtículos: \r\n¿Confirma?")}));
+                  QStringList({QString::fromUtf8("Esta por aplicar una variación del 10% a la lista 2 - MAYOR desde la "
+                                                 "lista 1 - GENERAL en todos sus artículos.\r\n¿Confirma?")}));
         EXPECT_EQ(w.lblEstado->text(), "Finalizado");
         EXPECT_TRUE(w.PicMsg->isHidden());
     }

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "EnPantalla.h"
 #include "BorradorPrecios.h"
 #include "CfgMasUsadas.h"
 #include "ConexionesRemotas.h"
@@ -104,7 +105,7 @@ protected:
         for (const QString& base : {principal, tpv}) {
             const QString arts =
                 "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO, PRECIO1, CODIGOBARRA, IDTIPO, "
-                "POLITICAPRECIOS, DTO1, REC1) VALUES ('A1', 'Yerba', 50, 100, '7790001', 'T1', 'P1', 5, 2), "
+                "POLITICAPRECIOS, DTO1, REC1) VALUES ('A1', 'Yerba', 50, 100, '7790001', 'T1', 'P1', 5.5, 2.25), "
                 "('A2', 'Azucar', 40, 80, '7790002', 'T1', 'P1', 0, 0), ('A3', 'Cafe', 60, 120, '7790003', NULL, 'P1', 0, 0)";
             const QString precios =
                 "INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, COSTO, PRECIO1, PRECIO9, "
@@ -253,7 +254,7 @@ TEST_F(Borrador, UsersListAndPerUserLoadColouredByDirection)
     EXPECT_EQ(db.scalar("SELECT MARCA || '|' || EAN || '|' || CODIGOPROVEEDOR || '|' || DESCUENTOS || '|' || RECARGOS || "
                         "'|' || PRECIOOFERTA9ANT_1 FROM AUX_BORRADOR_PRECIOS WHERE IDARTICULO = 'A1'")
                   .toString(),
-              "Marca X|7790001|PRV-1|5 + 0 + 0 + 0 + 0 + 0|2 + 0 + 0|4");
+              "Marca X|7790001|PRV-1|" + EnPantalla("5.5 + 0 + 0 + 0 + 0 + 0|2.25 + 0 + 0") + "|4"); // as the operator reads them
 
     // The threshold keeps the articles that moved by more than the amount.
     // (A1's group and A3's master row have no current price.)
@@ -548,7 +549,7 @@ TEST_F(Borrador, ExportWritesTheReviewAsAnHtmlTable)
     const QStringList lineas = Win1252::Decode(archivo.readAll()).split("\r\n");
     ASSERT_GE(lineas.size(), 16);
     EXPECT_EQ(lineas.mid(0, 4), QStringList({"<html>", "", "</head>", ""}));
-    EXPECT_EQ(lineas[6], "<H1 ALIGN = CENTER>Borrador de Cambios de Precios</H1>");
+    EXPECT_EQ(lineas[6], QString::fromUtf8("<H1 ALIGN = CENTER>Revisión del Borrador de Precios</H1>"));
     const QString relleno = "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;";
     EXPECT_EQ(lineas[13], "<TH bgcolor = \"yellow\">" + relleno + "IDARTICULO" + relleno);
     // Header lines: one per grid column; then one line per data row.
@@ -598,7 +599,8 @@ TEST_F(Borrador, SheetOpensTheInstalledWindowLoaded)
     auto* f = qobject_cast<FrmBorradorPrecios*>(w.get());
     ASSERT_NE(f, nullptr);
     EXPECT_FALSE(f->isVisible());
-    EXPECT_EQ(f->windowTitle(), "Borrador de Cambios de Precios");
+    // A title of its own, not the draft sheet's.
+    EXPECT_EQ(f->windowTitle(), QString::fromUtf8("Revisión del Borrador de Precios"));
     EXPECT_EQ(f->KxDbGrid1->MsFlexGrid->TextMatrix(1, 1).trimmed(), "A1");
 }
 

@@ -264,7 +264,7 @@ protected:
         const int antes = int(TestOperator().messages().size());
         QTest::mouseClick(hoja->cmdAumento, Qt::LeftButton);
         ASSERT_TRUE(abierto) << "the increase dialog did not open";
-        EXPECT_EQ(estado, "Finalizado.");
+        EXPECT_TRUE(estado.startsWith("Finalizado: ")) << qPrintable(estado);
         // The sheet's notice is the last message the road showed.
         const QStringList m = TestOperator().messages();
         ASSERT_GT(m.size(), antes);

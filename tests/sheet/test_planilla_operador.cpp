@@ -1,6 +1,8 @@
 // The operator's day on the sheet: stray keys, boxes answered from the keyboard, windows closed
 // with typing in them, and the filter frame under fast hands, on the real window.
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QLineEdit>
 #include <QTest>
 
@@ -10,6 +12,8 @@
 #include "HojaFixture.h"
 #include "KxDbGrid.h"
 #include "ScriptedOperator.h"
+#include "articles/retail/FrmMA_ArticulosSuper.h"
+#include "articles/rules/ModAbrirArticulo.h"
 
 namespace test_planilla_operador {
 
@@ -62,6 +66,111 @@ TEST_F(ManosDemo, F10AndTwoEntersDeleteNothing)
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE IDARTICULO = '" + Cod(5) + "'"), precios);
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM V_MV_PRECIOSHIS"), 0);
     EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+const QString kAbandonar = QString::fromUtf8("¿Realmente desea abandonar la carga de datos?");
+
+// The article form of the sheet's current row, opened with F11: `dentro` runs on it once it is up;
+// a form still open after that is closed so that the case ends.
+void EnElFormulario(QWidget* campo, const char* clase, const std::function<void(QDialog*)>& dentro)
+{
+    bool hecho = false;
+    QTimer operador;
+    operador.setInterval(30);
+    QObject::connect(&operador, &QTimer::timeout, [&] {
+        auto* forma = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (hecho || !forma || !forma->inherits(clase)) return;
+        hecho = true;
+        operador.stop();
+        dentro(forma);
+        if (forma->isVisible()) {
+            ADD_FAILURE() << "the form is still open";
+            forma->hide();
+        }
+    });
+    operador.start();
+    QTest::keyClick(campo, Qt::Key_F11);
+    EXPECT_TRUE(hecho) << clase;
+}
+
+QLineEdit* CampoDe(QWidget* forma, const char* dataField)
+{
+    for (QLineEdit* t : forma->findChildren<QLineEdit*>())
+        if (t->property("DataField").toString().compare(QLatin1String(dataField), Qt::CaseInsensitive) == 0) return t;
+    return nullptr;
+}
+
+// A description typed over in the form, then the road that leaves it: the question comes first
+// (No focused), "No" keeps the window and what was typed, "Sí" leaves it and nothing is written.
+// The standard form is left by its close box, the retail form by Escape.
+TEST_F(ManosDemo, EveryRoadOutOfAnArticleFormWithTypingAsksFirst)
+{
+    struct Caso {
+        const char *retail, *clase;
+        bool escape;
+    };
+    for (const Caso& c : {Caso{"NO", "frmMA_Articulos", false}, Caso{"SI", "FrmMA_ArticulosSuper", true}}) {
+        SCOPED_TRACE(c.clase);
+        Cfg("Retail", c.retail);
+        ModConfiguracion::ResetModConfiguracion();
+        InstalaFormularioArticulo();
+        FrmMA_ArticulosSuper::Registra();
+        AbreActiva();
+        const QString antes = db->fila(4);
+        g()->setRow(Fila(4));
+        QWidget* campo = f->chkActivos;
+        campo->setFocus();
+        QCoreApplication::processEvents();
+        EnElFormulario(campo, c.clase, [&](QDialog* forma) {
+            QLineEdit* d = CampoDe(forma, "descripcion");
+            ASSERT_NE(d, nullptr);
+            d->setFocus();
+            d->selectAll();
+            QTest::keyClicks(d, "MESA NUEVA");
+            auto sale = [&] {
+                if (c.escape) QTest::keyClick(d, Qt::Key_Escape);
+                else forma->close();
+                QCoreApplication::processEvents();
+            };
+            TestOperator().expectMsgBox(kAbandonar, MsgBoxResult::No);
+            sale();
+            EXPECT_TRUE(forma->isVisible());
+            EXPECT_EQ(d->text(), "MESA NUEVA");
+            ASSERT_EQ(TestOperator().shown().size(), 1u);
+            EXPECT_EQ(TestOperator().shown()[0].style & 0x300, MsgBoxStyle::DefaultButton2);
+            TestOperator().expectMsgBox(kAbandonar, MsgBoxResult::Yes);
+            sale();
+            EXPECT_FALSE(forma->isVisible());
+        });
+        EXPECT_EQ(db->fila(4), antes);
+        EXPECT_TRUE(f->isVisible());
+        TestOperator().clear();
+        f.reset();
+    }
+}
+
+// The sheet closed by its box while a cell holds a value typed and not confirmed asks first: "No"
+// keeps the sheet and the typing; without typing it closes at once.
+TEST_F(ManosDemo, TheSheetClosedWithACellBeingTypedAsksFirst)
+{
+    AbreActiva();
+    const QString antes = db->fila(5);
+    Pulsa(5, "Descripcion");
+    Teclea("Otra cosa");
+    ASSERT_FALSE(f->EditorCelda->isHidden());
+    TestOperator().expectMsgBox(kAbandonar, MsgBoxResult::No);
+    f->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_FALSE(f->EditorCelda->isHidden());
+    EXPECT_EQ(f->EditorCelda->text(), "Otra cosa");
+    // Escape drops the edit; the box then closes the sheet without a question.
+    Tecla(Qt::Key_Escape);
+    f->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(db->fila(5), antes);
+    EXPECT_EQ(TestOperator().shown().size(), 1u);
 }
 
 } // namespace

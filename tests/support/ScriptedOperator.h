@@ -2,6 +2,7 @@
 
 #include "Operator.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -15,10 +16,11 @@
 class ScriptedOperator : public OperatorInterface {
 public:
     struct Shown {
-        QString kind; // "msgbox", "input", "open", "save", "folder", "notice"
+        QString kind; // "msgbox", "input", "open", "save", "folder", "notice", "preview"
         QString text;
         QString title;
         int style = 0;
+        QStringList items; // a box over a list: its items
     };
     struct Answer {
         QString kind;  // as in Shown; "msgbox" answers use `button`
@@ -39,6 +41,10 @@ public:
     ScriptedOperator& answerOpenFile(const QString& path);
     ScriptedOperator& answerSaveFile(const QString& path);
     ScriptedOperator& answerFolder(const QString& path);
+    // The next dialog is a print preview; the operator looks at it and closes it.
+    ScriptedOperator& expectPreview();
+    // The pages of the last preview, drawn as a PDF file would hold them.
+    const QByteArray& lastPreviewPdf() const { return m_previewPdf; }
 
     const std::vector<Shown>& shown() const { return m_shown; }
     // Texts of the message boxes shown, in order.
@@ -48,16 +54,19 @@ public:
     void clear() { m_shown.clear(); m_answers.clear(); }
 
     int msgBox(const QString& text, int style, const QString& title) override;
+    int msgBoxLista(const QString& text, const QStringList& items, int style, const QString& title) override;
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText, bool* ok) override;
     QString openFileName(const FileDialogRequest& request) override;
     QString saveFileName(const FileDialogRequest& request) override;
     QString folderName(const QString& title, const QString& initialDir) override;
     void notice(const QString& text, const QString& title) override;
+    void printPreview(const QString& title, const std::function<void(QPagedPaintDevice*)>& draw) override;
 
 private:
     Answer take(const QString& kind, const QString& text);
     std::deque<Answer> m_answers;
     std::vector<Shown> m_shown;
+    QByteArray m_previewPdf;
 };
 
 // The operator installed for the running test binary.

@@ -122,6 +122,9 @@ private:
     void refrescaTarea();
     void recomputaInsumo();
     void recalculaPrecios();
+    // The recalculation, and the mark-up follow-up when it changed the cost: the sale lists
+    // follow every new cost, whichever field of the cost panel brought it.
+    void recalculaConCosto();
     void recalculaPorPolitica();
     void recalculaPorFormulas(const QString& politica);
     void recalculaUtilidad();
@@ -210,7 +213,7 @@ bool Validacion::despacha()
     else if (es("IdTarifaFlete")) {
         if (!valor.isEmpty())
             f.CalculaFlete();
-        recalculaPrecios();
+        recalculaConCosto();
     } else if (es("FhDtoDesde"))
         casoFechaDesde();
     else if (es("FhDtoHasta"))
@@ -221,7 +224,7 @@ bool Validacion::despacha()
                          "IMPUESTOS"}))
         casoPrecio();
     else if (es("PorcSeguro"))
-        recalculaPrecios();
+        recalculaConCosto();
     else if (es("TasaIVA"))
         casoTasaIva();
     else if (es("descripcion"))
@@ -453,9 +456,12 @@ void Validacion::casoPrecio()
             escribe(QStringLiteral("PRECIO1"), fmt(aMoneda(precio2.toDouble() / factor.toDouble(), "CampoValida")));
         }
     }
-    recalculaPrecios();
-    if (igual(campo, QStringLiteral("PRECIO") + f.ClaseVenta))
+    if (igual(campo, QStringLiteral("PRECIO") + f.ClaseVenta)) {
+        recalculaPrecios();
         recalculaUtilidad();
+    } else {
+        recalculaConCosto();
+    }
 }
 
 // ---- VAT, description, policy -----------------------------------------------------------------------
@@ -871,8 +877,9 @@ void Validacion::recalculaPrecios()
     const Currency seguro = monto(QStringLiteral("PorcSeguro"));
     if (seguro > Currency()) {
         const Currency lista = hayLista ? monto(campoLista) : Currency();
+        // with the article's decimals, as the cost it goes into and the other price boxes
         const double importe = (lista * seguro).toDouble() / 100.0;
-        escribe(QStringLiteral("precio3"), ModFormato::FmtMoneda(QString::number(importe, 'g', 15), 3, false, 0));
+        escribe(QStringLiteral("precio3"), fmt(Currency::fromDouble(importe)));
     } else {
         escribe(QStringLiteral("precio3"), QStringLiteral("0"));
         escribe(QStringLiteral("PorcSeguro"), QStringLiteral("0"));
@@ -885,6 +892,14 @@ void Validacion::recalculaPrecios()
                                              monto(QStringLiteral("precio3")) + impuestos));
     }
     recalculaPorPolitica();
+}
+
+void Validacion::recalculaConCosto()
+{
+    const Currency antes = monto(QStringLiteral("Costo"));
+    recalculaPrecios();
+    if (monto(QStringLiteral("Costo")) != antes)
+        recalculaUtilidad();
 }
 
 QVariant columnaPolitica(const QString& politica, const QString& columna)
@@ -998,6 +1013,7 @@ void ArticuloSuper::TxtFields_KeyDown(int Index, int KeyCode, int /*Shift*/)
         return;
     int tecla = KeyCode;
     if (gExtForm().EsTeclaAceptar(tecla) && !igual(TxtFields[Index].DataField.trimmed(), QStringLiteral("Notas"))) {
+        CampoCambiado = false;
         CampoValida(TxtFields[Index]);
         if (!ErrorValidacion && Index != IndiceCampo(QStringLiteral("idarticulo")) && PasaFoco)
             PasaFoco();
@@ -1010,6 +1026,7 @@ void ArticuloSuper::TxtFields_GotFocus(int Index)
     if (Index < 0 || Index >= TxtFields.size())
         return;
     IndiceCampoActual = Index;
+    CampoCambiado = false;
     ClickEnGrillaListas = false;
     ControlActivo = &TxtFields[Index];
     ConsultaEnabled = !TxtFields[Index].Tag.trimmed().isEmpty();
@@ -1020,8 +1037,24 @@ void ArticuloSuper::TxtFields_GotFocus(int Index)
     }
 }
 
+void ArticuloSuper::TxtFields_LostFocus(int Index)
+{
+    if (Index < 0 || Index >= TxtFields.size() || !CampoCambiado || !TxtFields[Index].Numerico)
+        return;
+    CampoCambiado = false;
+    // The operator has gone on to another control: the validation leaves the focus there.
+    const auto enfoca = std::exchange(Enfoca, nullptr);
+    CampoValida(TxtFields[Index]);
+    Enfoca = enfoca;
+    EnfocarEditor = nullptr;
+    EnfocarGrilla = nullptr;
+    if (ErrorValidacion && Enfoca)
+        Enfoca(Index);
+}
+
 void ArticuloSuper::TxtFields_Change(int Index)
 {
+    CampoCambiado = true;
     if (Index == 1)
         lbltitulo = TxtFields[0].Texto.trimmed() + QStringLiteral(" \u2013 ") + TxtFields[1].Texto;
 }
@@ -1109,9 +1142,9 @@ bool ArticuloSuper::DatosValidos()
                 continue;
             const Currency real = valorCurrency(MSFlexGrid6.TextMatrix(j, col));
             if (real < mMarkUpBaseFamilia) {
-                MsgBox(QStringLiteral("El Mark UP Real informado (") + real.toString() +
+                MsgBox(QStringLiteral("El Mark UP Real informado (") + ModFormato::FmtPlano(real) +
                            QStringLiteral(") esta por debajo del Mark Up base informado para la familia del producto! (") +
-                           mMarkUpBaseFamilia.toString() + QStringLiteral(")"),
+                           ModFormato::FmtPlano(mMarkUpBaseFamilia) + QStringLiteral(")"),
                        kInformacion, kAvisoOperador);
                 ErrorValidacion = true;
                 break;

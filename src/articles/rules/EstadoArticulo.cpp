@@ -179,6 +179,31 @@ EstadoArticulo::Check* EstadoArticulo::CheckDe(const QString& dataField)
 
 QString EstadoArticulo::CodigoArticulo() const { return gExtUtil().LimitaLargo(TxtFields[0].Texto.trimmed(), 25); }
 
+QStringList EstadoArticulo::Muestra() const
+{
+    QStringList m;
+    for (int i = 1; i < TxtFields.size(); ++i) m << TxtFields[i].Texto.trimmed();
+    for (const Check& k : ChkFields) m << QString::number(k.Value);
+    for (const Grilla* g : {&MSFlexGrid2, &MSFlexGrid4, &MSFlexGrid5})
+        for (int r = 1; r < g->Rows(); ++r) m << g->Filas[r].join(QChar(0x1f)).trimmed();
+    return m;
+}
+
+void EstadoArticulo::TomaMuestra() { m_muestra = Muestra(); }
+
+bool EstadoArticulo::CambiosSinGrabar() const { return !m_muestra.isEmpty() && Muestra() != m_muestra; }
+
+bool EstadoArticulo::ConfirmaAbandono()
+{
+    if (!CambiosSinGrabar()) return true;
+    if (MsgBox(QString::fromUtf8("¿Realmente desea abandonar la carga de datos?"),
+               MsgBoxStyle::YesNo | MsgBoxStyle::Question | MsgBoxStyle::DefaultButton2,
+               QStringLiteral("Aviso al Operador")) != MsgBoxResult::Yes)
+        return false;
+    TomaMuestra();
+    return true;
+}
+
 QString EstadoArticulo::ValorTexto(const Recordset& rs, const QString& columna)
 {
     if (!rs.hasField(columna) || rs.eof() || rs.bof())
@@ -361,8 +386,14 @@ void EstadoArticulo::LlenaPersonalizados(Grilla& g, const Recordset* rs, bool co
         const int f = g.Rows() - 1;
         g.SetTextMatrix(f, 0, c.name.trimmed().mid(2));
         if (conValores && enFila) {
-            QString v = gExtUtil().ValorCampoTexto(rs->field(c.name)).trimmed();
-            if (v.compare(QLatin1String("Verdadero"), Qt::CaseInsensitive) == 0)
+            const QVariant valor = rs->field(c.name);
+            QString v = gExtUtil().ValorCampoTexto(valor).trimmed();
+            // a bit column shows 1 or 0, a number as the operator types numbers
+            if (c.adoType() == 11 && !valor.isNull())
+                v = gExtUtil().ValorDouble(valor) != 0 ? QStringLiteral("1") : QStringLiteral("0");
+            else if (c.isNumeric())
+                v = ModFormato::FmtNumero(valor);
+            else if (v.compare(QLatin1String("Verdadero"), Qt::CaseInsensitive) == 0)
                 v = QStringLiteral("1");
             else if (v.compare(QLatin1String("Falso"), Qt::CaseInsensitive) == 0)
                 v = QStringLiteral("0");

@@ -95,6 +95,16 @@ public:
     Check* CheckDe(const QString& dataField);
     // The code field's code as the statements look it up: trimmed, fitted to 25 characters.
     QString CodigoArticulo() const;
+
+    // ---- typing not saved -------------------------------------------------------------------------
+    // What the form shows once its article was shown or the form cleared: the bound fields but the
+    // code, the check boxes and the detail grids. Closing with anything else in it asks first.
+    void TomaMuestra();
+    bool CambiosSinGrabar() const;
+    // A road that leaves the form while it holds typing not saved asks "¿Realmente desea abandonar
+    // la carga de datos?" (No the default); true when the form may be left. Once left, what it
+    // shows counts as seen.
+    bool ConfirmaAbandono();
     static QString ValorTexto(const Recordset& rs, const QString& columna);
     // Proper case: the first letter of each word in capitals, the others small.
     static QString NombrePropio(const QString& t);
@@ -203,6 +213,10 @@ public:
     void Editor_Change(Grilla& g);
     // The components editor loses the focus: true cancels the move (the value was refused).
     bool TxtEdit2_Validate();
+
+private:
+    QStringList m_muestra;
+    QStringList Muestra() const;
 
 protected:
     // "Buscar": the picture file the operator picks with that filter, its path (trimmed) into the

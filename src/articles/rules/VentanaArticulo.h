@@ -142,6 +142,8 @@ protected:
     bool m_activado = false;
     // Enter is a form key (it reaches the state's key handler) rather than the dialog's.
     bool m_enterDeFormulario = false;
+    // The window is being closed by a command of its form (which asked what it had to).
+    bool m_cierraComando = false;
 };
 
 // The part of both windows that reaches the form's state (ArticuloSuper or Articulo, whose members

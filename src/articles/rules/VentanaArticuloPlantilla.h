@@ -272,6 +272,12 @@ template <class Estado>
 void VentanaArticulo<Estado>::closeEvent(QCloseEvent* e)
 {
     tomaTextos();
+    // The close box leaves typing not saved only when the operator says so; the form's own
+    // commands have asked before they close it.
+    if (!m_cierraComando && !m->ConfirmaAbandono()) {
+        e->ignore();
+        return;
+    }
     pAceptar = m->pAceptar;
     pCancelar = m->pCancelar;
     e->accept();

@@ -343,6 +343,7 @@ void Articulo::Form_Load()
         Label7Visible = false;
     }
     Cargado = true;
+    TomaMuestra();
 }
 
 void Articulo::CargaCombosTalleColor()
@@ -530,6 +531,8 @@ void Articulo::UtilVek1_click(const QString& Tag)
         }
         Inicializa();
     } else if (es("CERRAR")) {
+        if (!ConfirmaAbandono())
+            return;
         Form_Unload();
         pCancelar = true;
     } else if (es("CONSULTAR")) {
@@ -544,6 +547,8 @@ void Articulo::LimpiaFormulario()
 {
     for (Campo& c : TxtFields)
         c.Texto.clear();
+    // The categories go with the field that shows them.
+    mCategorias = QVariantList{QVariant()};
     for (Check& k : ChkFields)
         k.Value = 0;
     txtCodigoBarra.clear();
@@ -676,6 +681,8 @@ void Articulo::Inicializa()
         if (u->Visible)
             u->Visible = false;
     }
+    // What the form shows now is what the operator may leave without a question.
+    TomaMuestra();
 }
 
 void Articulo::DetalleOn(bool Off)
@@ -937,6 +944,8 @@ void Articulo::MuestraArticulo()
         RT_ARTICULOS::ObtienePosicionesArticulo(TxtFields[0].Texto, deposito, posiciones, QString());
         SetTexto(QStringLiteral("UBICACION_HABITUAL"), posiciones.isEmpty() ? QString() : posiciones.first());
     });
+    // What the form shows now is what the operator may leave without a question.
+    TomaMuestra();
 }
 
 void Articulo::muestraInsumos()

@@ -126,6 +126,8 @@ bool Articulo::ComandoGraba(const QString& Tag)
                        MsgBoxStyle::YesNo | MsgBoxStyle::Question | MsgBoxStyle::DefaultButton2,
                        QStringLiteral("Aviso al Operador")) != MsgBoxResult::Yes)
                 return true;
+            // Abandoned: what the form holds is left without a second question.
+            TomaMuestra();
             if (pLlamadaInterna) {
                 UtilVek1_click(QStringLiteral("CERRAR"));
                 return true;
@@ -174,6 +176,8 @@ bool Articulo::ComandoGraba(const QString& Tag)
                 // A save that did not commit has shown why; the form keeps what was typed and
                 // nothing that follows a save runs.
                 if (!mHayError) {
+                    // Saved: nothing typed is left to lose.
+                    TomaMuestra();
                     if (cambioCosto)
                         pasoComando([&] { grabaConfirma(true); });
                     if (pLlamadaInterna) {

@@ -46,6 +46,7 @@ struct Estandar {
 };
 const Estandar kEstandar[19] = {
     {"NUEVO", "Nuevo", "Crear nuevo"},
+    // Deleting shows its key: F10 is one a hand finds by accident.
     {"BORRAR", "Borrar F10", "Borrar actual (F10)"},
     {"REPORTE", "Reporte", "Abrir reportes / impresiones"},
     {"CONSULTAR", "Consultar", "Consultar"},
@@ -887,6 +888,13 @@ void UtilVek::RecalcularDisposicion()
     update();
 }
 
+double UtilVek::CaptionWidth(int i) const
+{
+    QFont f = m_elementos[size_t(i)].TextoFont;
+    if (m_captionFontSize > 0) f.setPointSizeF(m_captionFontSize);
+    return QFontMetricsF(f).horizontalAdvance(m_items[size_t(i)].Caption.trimmed()) * kTwipsPorPixel;
+}
+
 double UtilVek::TitleChipWidth(int i) const
 {
     const UtilVekElemento& e = m_elementos[size_t(i)];
@@ -1037,8 +1045,18 @@ void UtilVek::PlaceItemParts(int i)
     const double ch = std::max(QFontMetricsF(e.TextoFont).height() * kTwipsPorPixel + 45, 400.0);
     const bool conIcono = ShowsIcon(i);
     if (conIcono) {
-        e.Texto = QRectF(r.x(), r.y() + r.height() + 10, r.width(), ch);
+        // Across, a caption a little wider than its box (one that names its key) takes the gaps
+        // beside it before it is cut.
+        double extra = 0;
+        if (m_ultimaHorizontal) extra = std::clamp(CaptionWidth(i) + 20 - r.width(), 0.0, m_horizontalGap + m_itemGap);
+        e.Texto = QRectF(r.x() - extra / 2, r.y() + r.height() + 10, r.width() + extra, ch);
         e.TextoWrap = false;
+        // Still too wide: a size a little smaller before it is cut.
+        const auto ancho = [&] { return QFontMetricsF(e.TextoFont).horizontalAdvance(it.Caption.trimmed()) * kTwipsPorPixel; };
+        for (double tam = e.TextoFont.pointSizeF(), minimo = tam * 0.8; tam > minimo && ancho() > e.Texto.width() - 20;) {
+            tam -= 0.5;
+            e.TextoFont.setPointSizeF(tam);
+        }
         e.TextoCaption = FitCaption(i, it.Caption, e.Texto.width() - 20).replace(QLatin1Char(' '), QChar(160));
         e.TextoVisible = m_showCaptions;
     } else {

@@ -308,6 +308,7 @@ private:
     void RecalcularDisposicion();
     void LayoutTitleOnly();
     double TitleChipWidth(int i) const;
+    double CaptionWidth(int i) const; // twips
     void PlaceTitleCaption(int i);
     void RepaintItem(int i);
     void PaintItemColors(int i);

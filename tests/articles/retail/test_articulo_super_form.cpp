@@ -190,6 +190,8 @@ TEST_F(FrmArticulosSuperTest, EveryFieldGridAndStockCardReadBackFromTheWindow)
     EXPECT_FALSE(frm->TxtEdit2->isVisible());
     EXPECT_EQ(frm->MSFlexGrid2->item(1, 3)->text(), "7");
     EXPECT_EQ(a.MSFlexGrid2.TextMatrix(1, 3), "7");
+    // The window's close box with a quantity typed and not saved asks first.
+    TestOperator().expectMsgBox(QString::fromUtf8("¿Realmente desea abandonar la carga de datos?"), MsgBoxResult::Yes);
     frm->close();
     frm.reset();
 

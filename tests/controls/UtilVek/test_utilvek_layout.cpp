@@ -28,6 +28,10 @@ TEST_F(UtilVekLayoutTest, HorizontalPositions)
         ++k;
     }
     EXPECT_FALSE(bar.Elemento(bar.FindItem(QStringLiteral("PLANILLA"))).CajaVisible);
+    // Deleting names its key, whole: the caption takes the gaps beside its box.
+    const UtilVekElemento& borrar = bar.Elemento(bar.FindItem(QStringLiteral("BORRAR")));
+    EXPECT_EQ(borrar.TextoCaption, QStringLiteral("Borrar\u00a0F10"));
+    EXPECT_EQ(bar.Item(bar.FindItem(QStringLiteral("BORRAR"))).ToolTip, QStringLiteral("Borrar actual (F10)"));
     EXPECT_TRUE(bar.BandaSeparador().isEmpty()); // 975 high: no band
     bar.resize(700, 100);
     EXPECT_EQ(bar.BandaSeparador(), QRectF(0, 975, 10500, 1500 - 975));
