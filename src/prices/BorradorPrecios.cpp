@@ -288,6 +288,8 @@ void BorradorPrecios::aplicaFila(const QString& articulo, const FilaBorrador& f)
             const QString condicion = CondicionFila(articulo, f.TipoLista, f.IdLista);
             escribe(SentenciaBorraFila(articulo, f.TipoLista, f.IdLista),
                     [condicion] { Replica(kTabla, 3, QString(), condicion); });
+            // What the row changed is journalled for the points of sale in the row's own transaction.
+            for (const auto& replica : replicas) replica();
             db.gCnn->commitTransaction();
         } catch (const ProgramError& e) {
             try {
@@ -305,7 +307,6 @@ void BorradorPrecios::aplicaFila(const QString& articulo, const FilaBorrador& f)
             if (respuesta == MsgBoxResult::Ignore) return;
             throw StepAbandoned{};
         }
-        for (const auto& replica : replicas) replica();
         return;
     }
 }
@@ -372,7 +373,9 @@ bool BorradorPrecios::aplicaTramo(const QStringList& articulos, CorridaRegistrad
     QVector<QVariantList> base, marca, lista, grupo, borra;
     QSet<QString> articulosEscritos, listasEscritas;
     QHash<QString, QStringList> gruposLeidos;
-    std::vector<std::function<void()>> replicas;
+    // The replications, a table after the other: a target takes a run of changes of one table in a
+    // few statements.
+    std::vector<std::function<void()>> replicasArticulo, replicas, replicasBorrado;
     auto listaReplica = [](const QString& id, const QString& idLista) {
         return [id, idLista] { Replica(QStringLiteral("V_MA_PRECIOS"), 2, QString(), CondicionLista(id, idLista)); };
     };
@@ -411,11 +414,11 @@ bool BorradorPrecios::aplicaTramo(const QStringList& articulos, CorridaRegistrad
             for (int k = 1; k <= 3; ++k) v << Monto(f.Rec[k]);
             v << f.Politica << Monto(f.Impuestos) << Monto(f.TasaIVA) << f.Usuario;
             base << v;
-            replicas.push_back(articuloReplica);
+            replicasArticulo.push_back(articuloReplica);
         } else if (tipo == kTipoLista) {
             if (f.MarcaArticulo) {
                 marca << QVariantList{id, Monto(f.Costo), Monto(f.Precio[1]), Monto(f.Precio[2]), Monto(f.Precio[3]), f.Usuario, 1};
-                replicas.push_back(articuloReplica);
+                replicasArticulo.push_back(articuloReplica);
             }
             if (!escribeLista(id, f.IdLista)) return false;
             QVariantList v{id, f.IdLista, Monto(f.Costo)};
@@ -434,10 +437,11 @@ bool BorradorPrecios::aplicaTramo(const QStringList& articulos, CorridaRegistrad
         }
         borra << QVariantList{r.articulo, f.TipoLista, f.IdLista.trimmed().isEmpty() ? QString() : f.IdLista};
         const QString condicion = CondicionFila(r.articulo, f.TipoLista, f.IdLista);
-        replicas.push_back([condicion] { Replica(kTabla, 3, QString(), condicion); });
+        replicasBorrado.push_back([condicion] { Replica(kTabla, 3, QString(), condicion); });
     }
 
-    // The piece's writes and deletions land in one transaction, replicated once committed.
+    // The piece's writes and deletions land in one transaction, journalled for the points of sale in
+    // it.
     try {
         cnn.beginTransaction();
         QStringList columnas{QStringLiteral("COSTO")};
@@ -474,6 +478,8 @@ bool BorradorPrecios::aplicaTramo(const QStringList& articulos, CorridaRegistrad
                 + QStringLiteral(" INNER JOIN V_MA_PRECIOS_BORRADOR b ON b.IDARTICULO = tv.a AND b.TIPOLISTA = tv.k AND "
                                  "(b.IDLISTA = tv.l OR (tv.l = '' AND (b.IDLISTA IS NULL OR b.IDLISTA = ''))))");
         });
+        for (const auto* grupo : {&replicasArticulo, &replicas, &replicasBorrado})
+            for (const auto& replica : *grupo) replica();
         for (int k = 0; k < renglones; ++k) corrida.Cuenta();
         corrida.Guarda();
         cnn.commitTransaction();
@@ -484,10 +490,7 @@ bool BorradorPrecios::aplicaTramo(const QStringList& articulos, CorridaRegistrad
         }
         return false;
     }
-    for (const auto& replica : replicas) {
-        replica();
-        eventos();
-    }
+    eventos();
     return true;
 }
 
@@ -627,8 +630,22 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
                        CRLF + CRLF + QStringLiteral("Siguen en el borrador. Cargue con 'Codigo Interno' y aplique de nuevo."),
                    MsgBoxStyle::Exclamation, QStringLiteral("Aviso"));
         }
-        RunTreatedStep(Trata, [&] { Ejecuta(SentenciaPurgaExternas()); });
-        Replica(kTabla, 3, QString(), CondicionExternas());
+        // The purge and its journal entry for the points of sale land together.
+        RunTreatedStep(Trata, [&] {
+            if (!db.gCnn || !db.gCnn->isOpen()) return Ejecuta(SentenciaPurgaExternas());
+            db.gCnn->beginTransaction();
+            try {
+                Ejecuta(SentenciaPurgaExternas());
+                Replica(kTabla, 3, QString(), CondicionExternas());
+                db.gCnn->commitTransaction();
+            } catch (...) {
+                try {
+                    if (db.gCnn->inTransaction()) db.gCnn->rollbackTransaction();
+                } catch (const ProgramError&) {
+                }
+                throw;
+            }
+        });
     } catch (const StepAbandoned&) {
         cartel(QString());
         return false;
