@@ -80,13 +80,7 @@ struct Base {
             for (int i = 1; i <= N; ++i) c << QStringLiteral("A%1").arg(i);
             articulos = c.join(QLatin1Char(','));
         }
-        ConnectionParams params;
-        params.database = path;
-        crudo.open(params);
-        for (int k = 0; k < 3; ++k) {
-            params.database = tpv[k];
-            crudoTpv[k].open(params);
-        }
+        bench::AbreCrudas(crudo, crudoTpv, path, tpv);
     }
     ~Base() { ModGruposEmp::CierraConexiones(); }
 
