@@ -839,6 +839,28 @@ TEST_F(ManosDemo, EscapeInTheCellEditorCancelsTheEditAndLeavesTheSheetOpen)
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
+// A base article's description typed on the sheet reaches its size/colour variants through the
+// standard form, here and at the point of sale.
+TEST_F(ManosDemo, ANewDescriptionOfABaseArticleReachesItsVariants)
+{
+    InstalaFormularioArticulo();
+    frmMA_Articulos::Registra();
+    db->exec("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, DESCRIPCION) VALUES ('DATOS', 'TALLE_ART_S', 'S', '" +
+             Cod(1) + "'), ('DATOS', 'COLOR_ART_ROJO', 'ROJO', '" + Cod(1) + "')");
+    db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, TALLEDEFAULT, COLORDEFAULT) VALUES "
+             "('5|H|1|1', 'vieja H S ROJO', 'S', 'ROJO')");
+    AbreActiva();
+    Pulsa(5, "Descripcion");
+    Teclea("Aceite nuevo");
+    Tecla(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+    const QString variante = "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = '5|H|1|1'";
+    EXPECT_EQ(db->scalar(variante).toString(), "Aceite nuevo H S ROJO");
+    EXPECT_EQ(Destino("TPV1", variante).toString(), "Aceite nuevo H S ROJO");
+    RegistroFormularios::LiberaFormulario(RegistroFormularios::Edicion::Estandar);
+}
+
 TEST_F(ManosDemo, KeysTypedWhileACellIsWrittenLandInTheNextCell)
 {
     AbreActiva();
