@@ -256,4 +256,31 @@ TEST_F(ArticuloSuperVentana, KeptValuesKeepTheCategoriesShownAndSaveThem)
     EXPECT_EQ(EnPuntoVenta("TPV1", "SELECT COUNT(*) FROM V_MA_ARTCATREL WHERE " + w).toInt(), 2);
 }
 
+// A task typed into the tasks grid of "&Insumos" with its seconds left blank: blank seconds are
+// none, the row costs its minutes and no message is shown.
+TEST_F(ArticuloSuperVentana, ATaskWithBlankSecondsCostsItsMinutes)
+{
+    db->exec("INSERT INTO V_TA_Tareas (IdTarea, Descripcion, ValorCosto) VALUES (7, 'CORTE', 10)");
+    Config("UsaTareasEnArticulos", "SI");
+    auto frm = Muestra();
+    frm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+    QTabBar* pestanas = frm->SSTab1->tabBar();
+    QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(ArticuloSuper::TabInsumos).center());
+    QTableWidget* g = frm->MSFlexGrid4;
+    ASSERT_TRUE(g->isVisible());
+    auto escribe = [&](int col, const QString& texto) {
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, col)).center());
+        QTest::keyClick(QApplication::focusWidget(), '1'); // the first key opens the cell's editor
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        for (QChar c : texto) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    escribe(0, "7");
+    escribe(2, "90");
+    escribe(3, "");
+    EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+    EXPECT_EQ(g->item(1, 4)->text(), EnPantalla("15.00"));
+}
+
 } // namespace test_articulo_super_ventana
