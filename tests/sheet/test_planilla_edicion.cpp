@@ -1043,6 +1043,19 @@ TEST_F(ManosDemo, EjecutarByItsKeyLeavesTheCodeSearchAndFiltersOnWhatWasTyped)
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
+// The creation date typed with two digits of year, as the operators write it: 99 is 1999.
+TEST_F(ManosDemo, ATwoDigitYearInTheCreationDateFiltersOnThatDay)
+{
+    db->exec("UPDATE V_MA_ARTICULOS SET FHALTA = '1999-12-31T10:00:00' WHERE ID = 7");
+    AbreActiva();
+    QLineEdit* fecha = Filtro("FechaAlta");
+    fecha->setFocus();
+    QTest::keyClicks(fecha, "31/12/99");
+    QTest::mouseClick(f->CmdCargar, Qt::LeftButton);
+    ASSERT_EQ(g()->Rows(), 2) << "one article, the one created that day";
+    EXPECT_EQ(Fila(7), 1);
+}
+
 TEST_F(ManosDemo, TabRunsThroughTheFilterFrameAsItReads)
 {
     AbreActiva();
