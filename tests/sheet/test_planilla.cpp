@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "ModBarraEstado.h"
 #include "CfgMasUsadas.h"
 #include "CorridaRegistrada.h"
 #include "Currency.h"
@@ -686,6 +688,16 @@ TEST_F(PlanillaDb, TemplatesKeepTheFiltersAndTheGridsColumnName)
     f->AplicarPlantilla("Eliminar");
     EXPECT_EQ(TestOperator().messages(), QStringList({"Seguro desea borrar la plantilla Bebidas"}));
     EXPECT_GT(db->count("TA_CONFIG_FORM", "FORMULARIO LIKE 'Frm_PlanillaEdt@tarvel@Bebidas%'"), 0);
+}
+
+// The sheet's status bar names the version the program was built as.
+TEST_F(PlanillaDb, TheStatusBarShowsTheProgramsVersion)
+{
+    auto f = Abre();
+    QLabel* version = ModBarraEstado::PanelBarraEstado(f->sbStatusBar, QStringLiteral("VERSION"));
+    ASSERT_NE(version, nullptr);
+    EXPECT_TRUE(QRegularExpression("^V\\.[1-9]\\d*\\.\\d+\\.\\d+$").match(version->text()).hasMatch())
+        << version->text().toStdString();
 }
 
 // A template saved again over itself: when the database refuses one of its rows, the template is
