@@ -205,6 +205,16 @@ QString FmtNumero(double Numero)
     return ConMarcaDecimal(TextoNumero::Escribe(Numero, 'G', 15));
 }
 
+QString FmtNumero(const QVariant& Valor)
+{
+    if (Valor.metaType() == QMetaType::fromType<Currency>())
+        return FmtPlano(Valor.value<Currency>());
+    const QString t = gExtUtil().ValorCampoTexto(Valor);
+    if (t.isEmpty() || !gExtUtil().EsNumero(t))
+        return t;
+    return FmtNumero(gExtUtil().ValorDouble(t));
+}
+
 FormatoMoneda::FormatoMoneda(int Decimales, bool SeparaMiles)
 {
     if (Decimales == -3) {

@@ -49,6 +49,9 @@ QString FmtPlano(const Currency& Importe);
 // quantity) as the operator reads it: 15 significant digits at most, trailing zeros dropped, the
 // workstation's decimal mark, no groups. LeeNumero reads it back.
 QString FmtNumero(double Numero);
+// A stored field's number so written (a report column, a grid cell); a Null or empty field gives an
+// empty text, and a text that is no number is left as it is.
+QString FmtNumero(const QVariant& Valor);
 // The number of currency decimals of the user's locale.
 int DecimalesMonedaLocale();
 

@@ -737,8 +737,9 @@ TEST_F(AumentoDb, TheWindowIsServedBetweenTheArticlesOfARun)
 }
 
 // The program ends in the middle of an increase: the run's record tells which list, what
-// percentage and how far it got, and the point of sale stays marked as missing the rest.
-TEST_F(AumentoDb, AnIncreaseCutShortLeavesItsRecordAndThePendingMark)
+// percentage and how far it got, and the journal still holds what the point of sale had not
+// acknowledged; the next run brings it level and leaves the journal empty.
+TEST_F(AumentoDb, AnIncreaseCutShortLeavesItsRecordAndThePendingEntry)
 {
     Borrador(false);
     Precio("   1", "D4", 20, 0);
@@ -746,11 +747,12 @@ TEST_F(AumentoDb, AnIncreaseCutShortLeavesItsRecordAndThePendingMark)
     gAumentoConfirmado = true;
     EXPECT_EXIT(
         {
-            // One row a batch, so that the cut falls between two rows' replications.
+            // One row a batch, so that the cut falls between two rows' replications: after the
+            // point of sale committed the second row, before its journal entry was dropped.
             SetFilasPorLote(1);
             int escritos = 0;
             ModGruposEmp::SetAlConfirmar([&](const QString&, bool confirmado) {
-                if (confirmado && ++escritos == 3) std::_Exit(9); // A1 has two list rows, B2 one
+                if (confirmado && ++escritos == 2) std::_Exit(9);
             });
             double p = 10;
             QString lista = "1";
@@ -762,8 +764,7 @@ TEST_F(AumentoDb, AnIncreaseCutShortLeavesItsRecordAndThePendingMark)
     EXPECT_GE(alcanzados, 1);
     EXPECT_LT(alcanzados, 3);
     EXPECT_EQ(db.scalar("SELECT TOTAL FROM AUX_CORRIDAS").toInt(), 3);
-    EXPECT_EQ(db.scalar("SELECT PEND_PRECIOS FROM V_TA_TPV").toInt(), 1);
-    EXPECT_EQ(db.count("AUX_ERR", "Error = -2 AND Proceso LIKE '%/TPV1'"), 1);
+    EXPECT_EQ(db.count("AUX_REPLICACION", "DESTINO = 'TPV|1'"), 1);
     const QStringList avisos = CorridaRegistrada::Inconclusas();
     ASSERT_EQ(avisos.size(), 1);
     EXPECT_TRUE(avisos[0].contains("sobre la lista 1 (" + QLocale().toString(10.0) + " %) no termino: alcanzo "
@@ -771,14 +772,12 @@ TEST_F(AumentoDb, AnIncreaseCutShortLeavesItsRecordAndThePendingMark)
         << avisos[0].toStdString();
     EXPECT_TRUE(CorridaRegistrada::Inconclusas().isEmpty()) << "told once";
 
-    // A run that ends records its end, and the point of sale that got every row loses the mark.
-    db.exec("UPDATE V_TA_TPV SET PEND_PRECIOS = 0");
-    db.exec("DELETE FROM AUX_ERR");
+    // A run that ends records its end, and the point of sale acknowledged everything.
     double p = 10;
     QString lista = "1";
     AplicarAumentoBorrador(p, "A1,B2,D4", nullptr, lista, QVariant(0), QString());
     EXPECT_EQ(db.count("AUX_CORRIDAS", "FIN IS NOT NULL AND ALCANZADOS = 3"), 1);
-    EXPECT_EQ(db.scalar("SELECT PEND_PRECIOS FROM V_TA_TPV").toInt(), 0);
+    EXPECT_EQ(db.count("AUX_REPLICACION"), 0);
     EXPECT_EQ(db.count("AUX_ERR"), 0);
 }
 

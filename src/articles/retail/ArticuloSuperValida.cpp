@@ -878,8 +878,9 @@ void Validacion::recalculaPrecios()
     const Currency seguro = monto(QStringLiteral("PorcSeguro"));
     if (seguro > Currency()) {
         const Currency lista = hayLista ? monto(campoLista) : Currency();
+        // with the article's decimals, as the cost it goes into and the other price boxes
         const double importe = (lista * seguro).toDouble() / 100.0;
-        escribe(QStringLiteral("precio3"), ModFormato::FmtMoneda(QString::number(importe, 'g', 15), 3, false, 0));
+        escribe(QStringLiteral("precio3"), fmt(Currency::fromDouble(importe)));
     } else {
         escribe(QStringLiteral("precio3"), QStringLiteral("0"));
         escribe(QStringLiteral("PorcSeguro"), QStringLiteral("0"));
@@ -1142,9 +1143,9 @@ bool ArticuloSuper::DatosValidos()
                 continue;
             const Currency real = valorCurrency(MSFlexGrid6.TextMatrix(j, col));
             if (real < mMarkUpBaseFamilia) {
-                MsgBox(QStringLiteral("El Mark UP Real informado (") + real.toString() +
+                MsgBox(QStringLiteral("El Mark UP Real informado (") + ModFormato::FmtPlano(real) +
                            QStringLiteral(") esta por debajo del Mark Up base informado para la familia del producto! (") +
-                           mMarkUpBaseFamilia.toString() + QStringLiteral(")"),
+                           ModFormato::FmtPlano(mMarkUpBaseFamilia) + QStringLiteral(")"),
                        kInformacion, kAvisoOperador);
                 ErrorValidacion = true;
                 break;

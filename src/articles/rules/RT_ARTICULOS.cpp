@@ -622,8 +622,7 @@ bool Corre(QObject* Formulario, const QStringList& Insumos, const QString& Moned
                 propia = true;
             }
             for (const QString& insumo : Insumos) Propaga(c, insumo, Moneda, NivelInicial);
-            // The targets are marked inside the transaction and sent once it committed.
-            ModGruposEmp::ReplicacionesMarcadas marcadas;
+            // Journalled inside the transaction, sent once it committed.
             if (!Replica())
                 for (const auto& r : c.replicas)
                     ModGruposEmp::ActualizaGEmpresas(r.first, 1, QString(), QString(), QString(), QString(), QString(), QString(),
@@ -635,8 +634,6 @@ bool Corre(QObject* Formulario, const QStringList& Insumos, const QString& Moned
             for (const QString& a : c.avisos) MsgBox(a, MsgBoxStyle::Information, QStringLiteral("ATENCION"));
             if (Replica())
                 for (const auto& r : c.replicas) Replica()(r.first, 1, r.second);
-            else
-                marcadas.Envia();
             return true;
         } catch (...) {
             const ProgramError e = ToProgramError(std::current_exception(), QString());

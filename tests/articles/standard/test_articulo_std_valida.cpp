@@ -252,8 +252,9 @@ TEST_F(ArticuloStdValida, EachFieldIsAcceptedWithItsFollowUpOrRefusedWithItsMess
             EXPECT_EQ(TestOperator().titles().first(), "Aviso al operador...");
             // A refused value stays as typed (the supplier code is the one field that is emptied)
             // and the prices are left alone.
-            if (QString::fromLatin1(caso.campo) != QLatin1String("CodigoArtProveedor"))
+            if (QString::fromLatin1(caso.campo) != QLatin1String("CodigoArtProveedor")) {
                 EXPECT_EQ(c.Texto, caso.valor);
+            }
             EXPECT_EQ(a->Texto("Precio1"), EnPantalla("150.00"));
         }
         if (caso.comprueba)
@@ -613,8 +614,9 @@ TEST_F(ArticuloStdValida, ComponentCellsCheckTheirRowAndValueIt)
             TestOperator().answerMsgBox(1);
         a->CampoValida(a->TxtEdit2);
         EXPECT_EQ(a->mHayError, !mensaje.isEmpty()) << campo;
-        if (!mensaje.isEmpty())
+        if (!mensaje.isEmpty()) {
             EXPECT_EQ(TestOperator().messages().last(), mensaje) << campo;
+        }
     };
     celda(1, "INSUMO_IdArticulo", "", " Debe informar el Codigo!");
     celda(1, "INSUMO_IdArticulo", "NOHAY", "Codigo Inexistente! ");
@@ -696,8 +698,9 @@ TEST_F(ArticuloStdValida, TaskCellsCheckTheCodeAndSecondsAndValueTheRow)
             TestOperator().answerMsgBox(1);
         a->CampoValida(a->txtEdit3);
         EXPECT_EQ(a->mHayError, !mensaje.isEmpty()) << campo;
-        if (!mensaje.isEmpty())
+        if (!mensaje.isEmpty()) {
             EXPECT_EQ(TestOperator().messages().last(), mensaje) << campo;
+        }
     };
     celda("TAREA_IDArticulo", "", " Debe informar el Codigo!");
     celda("TAREA_IDArticulo", "99", "Codigo Inexistente! ");
