@@ -379,8 +379,9 @@ void Frm_PlanillaEdt::KxDbGrid1_MSFlexGridKeyPress(int& KeyAscii)
             CmdPreciosVenta_Click();
             return;
         }
-        // Escape on a cell types nothing and opens no editor.
-        if (KeyAscii == 27 || ModoBorrador) return;
+        // Escape on a cell types nothing and opens no editor. The draft sheet edits as the sheet
+        // does: the key typed starts the cell's edit, and Enter stages it.
+        if (KeyAscii == 27) return;
         if (ChkUdCompra->checkState() != Qt::Unchecked) {
             txtUdCompra->setFocus();
             return;

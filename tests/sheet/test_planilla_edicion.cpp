@@ -870,6 +870,28 @@ TEST_F(ManosDemo, EscapeInTheCellEditorCancelsTheEditAndLeavesTheSheetOpen)
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
+// A base article's description typed on the sheet reaches its size/colour variants through the
+// standard form, here and at the point of sale.
+TEST_F(ManosDemo, ANewDescriptionOfABaseArticleReachesItsVariants)
+{
+    InstalaFormularioArticulo();
+    frmMA_Articulos::Registra();
+    db->exec("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, DESCRIPCION) VALUES ('DATOS', 'TALLE_ART_S', 'S', '" +
+             Cod(1) + "'), ('DATOS', 'COLOR_ART_ROJO', 'ROJO', '" + Cod(1) + "')");
+    db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, TALLEDEFAULT, COLORDEFAULT) VALUES "
+             "('5|H|1|1', 'vieja H S ROJO', 'S', 'ROJO')");
+    AbreActiva();
+    Pulsa(5, "Descripcion");
+    Teclea("Aceite nuevo");
+    Tecla(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+    const QString variante = "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = '5|H|1|1'";
+    EXPECT_EQ(db->scalar(variante).toString(), "Aceite nuevo H S ROJO");
+    EXPECT_EQ(Destino("TPV1", variante).toString(), "Aceite nuevo H S ROJO");
+    RegistroFormularios::LiberaFormulario(RegistroFormularios::Edicion::Estandar);
+}
+
 TEST_F(ManosDemo, KeysTypedWhileACellIsWrittenLandInTheNextCell)
 {
     AbreActiva();
@@ -1050,6 +1072,19 @@ TEST_F(ManosDemo, EjecutarByItsKeyLeavesTheCodeSearchAndFiltersOnWhatWasTyped)
     EXPECT_EQ(desc->text(), "aceite");
     SoloConDescripcion("aceite");
     EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+// The creation date typed with two digits of year, as the operators write it: 99 is 1999.
+TEST_F(ManosDemo, ATwoDigitYearInTheCreationDateFiltersOnThatDay)
+{
+    db->exec("UPDATE V_MA_ARTICULOS SET FHALTA = '1999-12-31T10:00:00' WHERE ID = 7");
+    AbreActiva();
+    QLineEdit* fecha = Filtro("FechaAlta");
+    fecha->setFocus();
+    QTest::keyClicks(fecha, "31/12/99");
+    QTest::mouseClick(f->CmdCargar, Qt::LeftButton);
+    ASSERT_EQ(g()->Rows(), 2) << "one article, the one created that day";
+    EXPECT_EQ(Fila(7), 1);
 }
 
 TEST_F(ManosDemo, TabRunsThroughTheFilterFrameAsItReads)

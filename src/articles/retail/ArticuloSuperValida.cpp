@@ -655,7 +655,8 @@ void Validacion::casoTareaMinutos()
 
 void Validacion::casoTareaSegundos()
 {
-    const double segundos = Rt::CDbl(QVariant(valor));
+    // Blank seconds are none: the row's time is its minutes.
+    const double segundos = valor.trimmed().isEmpty() ? 0 : Rt::CDbl(QVariant(valor));
     if (segundos < 0 || segundos > 60)
         rechaza(QStringLiteral("Debe ingresar un valor entre 0 y 60 !!!"));
     f.MSFlexGrid4.SetTextMatrix(f.MSFlexGrid4.Row, 3, valor);

@@ -647,29 +647,17 @@ void Validacion::casoFamilia()
     });
     if (!hayFila(rs))
         return;
-    QString pol, codigo;
+    QString pol;
     paso([&] { pol = Articulo::ValorTexto(*rs, QStringLiteral("idpolitica")); });
-    paso([&] { codigo = gExtUtil().LimitaLargo(f.Texto(QStringLiteral("IdArticulo")), 25); });
-    // Written at once, outside any save: a refusal is the field's.
-    QString refusado;
+    // The family's policy (none when it has none) becomes the form's and prices the article as
+    // the policy field does; it is stored with the rest of the article by the save, or not at all.
+    Campo* p = nullptr;
     paso([&] {
-        gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE v_ma_articulos SET politicaprecios = ") +
-                                 sql(pol.isEmpty() ? QString() : gExtUtil().LimitaLargo(pol, 4)) +
-                                 QStringLiteral(", DesdeTrigger = 0, usuario = ") + sql(ModGlobal::gUsuarioSistema) +
-                                 QStringLiteral(" WHERE IDARTICULO = ") + sql(codigo));
-        refusado = gDB().FalloUltimaSentencia ? gDB().UltimoError.description() : QString();
+        p = f.CampoDe(QStringLiteral("PoliticaPrecios"));
+        p->Texto = pol;
     });
-    if (!refusado.isEmpty())
-        rechaza(refusado);
-    if (!pol.isEmpty()) {
-        Campo* p = nullptr;
-        paso([&] {
-            p = f.CampoDe(QStringLiteral("PoliticaPrecios"));
-            p->Texto = pol;
-        });
-        if (p)
-            paso([&] { f.CampoValida(*p); });
-    }
+    if (p)
+        paso([&] { f.CampoValida(*p); });
 }
 
 void Validacion::casoPolitica()

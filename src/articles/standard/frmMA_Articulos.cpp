@@ -1060,6 +1060,10 @@ void frmMA_Articulos::Form_Activate()
     Refresca();
 }
 
+void frmMA_Articulos::ActualizaTalleColor(bool modificacion) { m->ActualizaTalleColor(modificacion); }
+
+void frmMA_Articulos::NovedadPreciosHis(const QString& Art) { m->NovedadPreciosHis(Art); }
+
 void frmMA_Articulos::CampoValidaCodigo()
 {
     copiaFlags();

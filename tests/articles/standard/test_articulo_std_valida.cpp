@@ -344,34 +344,32 @@ TEST_F(ArticuloStdValida, ALineTicksTheScaleFlagOfANewArticleOnly)
     EXPECT_EQ(b->CheckDe("Pesable")->Value, 0);
 }
 
-TEST_F(ArticuloStdValida, TheFamilyWritesItsPolicyToTheStoredArticleAtOnce)
+// A family gives the form its policy, which prices the article on the form; nothing is stored
+// until the article is saved.
+TEST_F(ArticuloStdValida, TheFamilyGivesTheFormItsPolicyAndStoresNothing)
 {
-    ModGlobal::gUsuarioSistema = QStringLiteral("ANA");
     auto a = Abierto();
+    const QString antes = Valor("V_MA_ARTICULOS", "IFNULL(POLITICAPRECIOS, '') || '|' || PRECIO1", "IDARTICULO = 'MESA'").toString();
     Acepta(*a, "IdFamilia", "F1");
     EXPECT_FALSE(a->mHayError);
-    EXPECT_EQ(Valor("V_MA_ARTICULOS", "POLITICAPRECIOS", "IDARTICULO = 'MESA'").toString(), "P30");
-    EXPECT_EQ(Valor("V_MA_ARTICULOS", "USUARIO", "IDARTICULO = 'MESA'").toString(), "ANA");
     EXPECT_EQ(a->Texto("PoliticaPrecios"), "P30");
     EXPECT_EQ(a->Texto("Precio1"), EnPantalla("130.00"));
-    // No policy: the stored one is cleared, the form keeps its own.
+    // No policy: the form's policy goes with the family.
     Acepta(*a, "IdFamilia", "F2");
-    EXPECT_EQ(Valor("V_MA_ARTICULOS", "POLITICAPRECIOS", "IDARTICULO = 'MESA'").toString(), "");
-    EXPECT_EQ(a->Texto("PoliticaPrecios"), "P30");
-    // A long policy code is stored fitted to four, and the whole code is validated (and refused).
+    EXPECT_EQ(a->Texto("PoliticaPrecios"), "");
+    // A policy code that does not exist is refused as the policy field refuses it.
     TestOperator().answerMsgBox(1);
     Acepta(*a, "IdFamilia", "F3");
     EXPECT_TRUE(a->mHayError);
-    EXPECT_EQ(Valor("V_MA_ARTICULOS", "POLITICAPRECIOS", "IDARTICULO = 'MESA'").toString(), "P30X");
     EXPECT_EQ(TestOperator().messages().last(), "La Politica informada no existe");
-    // An unknown family, an empty one and any family while saving write nothing.
-    db->exec("UPDATE V_MA_ARTICULOS SET POLITICAPRECIOS = 'Q' WHERE IDARTICULO = 'MESA'");
+    // An unknown family, an empty one and any family while saving leave the policy alone.
+    a->SetTexto("PoliticaPrecios", "Q");
     Acepta(*a, "IdFamilia", "NOHAY");
     Acepta(*a, "IdFamilia", "");
     a->mGrabando = true;
-    Acepta(*a, "IdFamilia", "F2");
-    EXPECT_FALSE(a->mHayError);
-    EXPECT_EQ(Valor("V_MA_ARTICULOS", "POLITICAPRECIOS", "IDARTICULO = 'MESA'").toString(), "Q");
+    Acepta(*a, "IdFamilia", "F1");
+    EXPECT_EQ(a->Texto("PoliticaPrecios"), "Q");
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "IFNULL(POLITICAPRECIOS, '') || '|' || PRECIO1", "IDARTICULO = 'MESA'").toString(), antes);
 }
 
 TEST_F(ArticuloStdValida, ASupplierDiscountsAndAPolicyBringCostAndPricesInLine)
@@ -858,7 +856,7 @@ TEST_F(ArticuloStdValida, RetryAndIgnoreAreHonouredStepByStepInTheFieldCases)
          {},
          [&](Estandar& a) {
              EXPECT_FALSE(a.mHayError);
-             EXPECT_EQ(politicaGuardada().toString(), "P30");
+             EXPECT_TRUE(politicaGuardada().toString().isEmpty()); // stored by the save
              EXPECT_EQ(a.Texto("PoliticaPrecios"), "P30");
              EXPECT_EQ(a.Texto("Precio1"), EnPantalla("130.00"));
          }},
@@ -943,7 +941,6 @@ TEST_F(ArticuloStdValida, TheWindowRetriesTheFamilyReadTheDatabaseRefused)
     QTest::keyClick(familia, Qt::Key_Return);
     EXPECT_TRUE(TestOperator().allAnswersUsed());
     EXPECT_FALSE(frm.Modelo().mHayError);
-    EXPECT_EQ(Valor("V_MA_ARTICULOS", "POLITICAPRECIOS", "IDARTICULO = 'MESA'").toString(), "P30");
     EXPECT_EQ(frm.Modelo().Texto("PoliticaPrecios"), "P30");
     EXPECT_EQ(frm.Modelo().Texto("Precio1"), EnPantalla("130.00"));
     frm.hide();
@@ -1036,12 +1033,11 @@ TEST_F(ArticuloStdValida, TheLookupFillsTheFamilyAndSeveralCategoriesAndLeavesTh
         });
     };
 
-    // The family: its key into the field, accepted as by Enter (its policy goes to the article).
+    // The family: its key into the field, accepted as by Enter (its policy goes to the form).
     frm.TxtFields[23]->setFocus();
     elige({"F1"});
     consultar();
     EXPECT_EQ(frm.TxtFields[23]->text(), "F1");
-    EXPECT_EQ(Valor("V_MA_ARTICULOS", "POLITICAPRECIOS", "IDARTICULO = 'MESA'").toString(), "P30");
     EXPECT_EQ(frm.Modelo().Texto("PoliticaPrecios"), "P30");
 
     // Several categories: their descriptions in the field, their keys kept for the save.
