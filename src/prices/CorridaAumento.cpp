@@ -37,7 +37,7 @@ int gFilasPorLote = 1000;
 
 // A run's writes are committed in batches: one transaction of the main database takes the rows
 // of up to kLoteMs milliseconds (and at most gFilasPorLote rows), so that the write lock is held
-// that long at a time. The replications the rows ask for wait for their batch's commit.
+// that long at a time. The replications the rows ask for are journalled with their batch.
 const qint64 kLoteMs = 250;
 
 // A row undone after a failure, to be run again from its start.
@@ -64,10 +64,7 @@ QString ClaveArticulo(const QVariant& codigo) { return CodigoGuardado::Articulo(
 // undone alone; a batch written whole is undone whole.
 class Lote {
 public:
-    explicit Lote(DB_Dll& db) : m_db(db), m_activo(HayPuntos(db))
-    {
-        if (m_activo) m_replicas.emplace();
-    }
+    explicit Lote(DB_Dll& db) : m_db(db), m_activo(HayPuntos(db)) {}
     ~Lote()
     {
         // Left by anything but the run's own end: the open batch is not committed.
@@ -89,7 +86,7 @@ public:
         m_reloj.start();
     }
     // The replications asked for so far, and those asked for after the first n dropped.
-    int Replicas() const { return m_replicas ? m_replicas->Cantidad() : 0; }
+    int Replicas() const { return m_activo ? ModGruposEmp::CambiosEnTransaccion() : 0; }
     // A batch written whole that failed: its writes and the replications of its rows undone.
     void Deshace(int replicas)
     {
@@ -101,7 +98,7 @@ public:
             } catch (const ProgramError&) {
             }
         }
-        if (m_replicas) m_replicas->DescartaDesde(replicas);
+        if (m_activo) ModGruposEmp::DescartaCambiosDesde(replicas);
     }
 
     // A row begins: a batch is opened when none is, and the row's savepoint is set; the values
@@ -110,7 +107,7 @@ public:
     {
         if (!m_activo) return;
         Abre();
-        m_replicas0 = m_replicas->Cantidad();
+        m_replicas0 = ModGruposEmp::CambiosEnTransaccion();
         m_paso = 0;
         m_rs = &rs;
         m_valores = rs.eof() ? QVector<QVariant>() : rs.rows().at(rs.absolutePosition() - 1);
@@ -136,14 +133,14 @@ public:
             // The database undid the whole batch itself (a full disk, an I/O error): its rows
             // were not written, and the run cannot go on as if they had been.
             m_abierto = false;
-            m_replicas->DescartaDesde(0);
+            ModGruposEmp::DescartaCambiosDesde(0);
             throw ProgramError(3704,
                                QStringLiteral("La base de datos deshizo la transaccion en curso: los ultimos articulos "
                                               "del aumento no se grabaron y el proceso se detiene."),
                                kRutina);
         }
         PuntoGuardado(m_db, Punto::Vuelve, kPunto);
-        m_replicas->DescartaDesde(m_replicas0);
+        ModGruposEmp::DescartaCambiosDesde(m_replicas0);
         if (m_rs) ReponeFila(*m_rs, m_valores);
         Confirma();
         return true;
@@ -161,8 +158,8 @@ public:
     // The run goes on to another row: the passed-over steps were the last one's.
     void NuevaFila() { m_saltos.clear(); }
 
-    // Commits the open batch, with what is to be stored before its commit, and sends its
-    // replications.
+    // Commits the open batch, with what is to be stored before its commit; its replications,
+    // journalled with it, go once it committed.
     void Confirma()
     {
         if (!m_abierto) return;
@@ -172,7 +169,6 @@ public:
             if (m_antesDeConfirmar) m_antesDeConfirmar();
             m_db.gCnn->commitTransaction();
         }
-        m_replicas->Envia();
     }
     bool Activo() const { return m_activo; }
     bool Vencido() const { return m_abierto && m_reloj.elapsed() >= kLoteMs; }
@@ -182,7 +178,6 @@ private:
     inline static const QString kPunto = QStringLiteral("tv_fila");
     DB_Dll& m_db;
     const bool m_activo;
-    std::optional<ModGruposEmp::ReplicacionesDiferidas> m_replicas;
     bool m_abierto = false;
     bool m_enFila = false;
     int m_filas = 0;
@@ -229,8 +224,6 @@ struct CorridaAumento::Impl {
     bool pendiente = false;
     int pasoActual = 0;
     Lote lote;
-    // Each target of the replication is marked, told and cleared once for the whole run.
-    const ModGruposEmp::CorridaReplicacion replicacion;
     std::optional<CorridaRegistrada> corrida;
     // The list rows are replicated through their table, each to its own row by its keys.
     const QString replica;
@@ -476,26 +469,6 @@ struct CorridaAumento::Impl {
     // after its write, which read the article again (a cost component's re-costing).
     bool PorLotes() const { return lote.Activo() && !a.rutaCostoBorrador && !s.recostea; }
 
-    // The rows of `tabla` whose `columna` is one of the codes (each read the way the row of one
-    // code would be), `condicion` ANDed: a query for each piece the connection takes.
-    std::vector<RecordsetPtr> LeePorCodigos(const QString& consulta, const QStringList& codigos,
-                                            const QVariantList& antes = {})
-    {
-        std::vector<RecordsetPtr> out;
-        const int porSentencia = std::max(1, std::min(1000, db.gCnn->valoresPorSentencia() - int(antes.size())));
-        for (qsizetype i = 0; i < codigos.size(); i += porSentencia) {
-            const qsizetype n = std::min<qsizetype>(porSentencia, codigos.size() - i);
-            QVariantList valores = antes;
-            QString marcas;
-            for (qsizetype k = 0; k < n; ++k) {
-                valores << codigos.at(i + k);
-                marcas += k ? QStringLiteral(", ?") : QStringLiteral("?");
-            }
-            out.push_back(db.gCnn->query(QString(consulta).replace(QStringLiteral("%CODIGOS%"), marcas), valores));
-        }
-        return out;
-    }
-
     // The next rows written in one batch from the current one: true when they were (the selection
     // then stands after them), false when the batch failed and was undone (the selection stands
     // where it stood).
@@ -516,8 +489,8 @@ struct CorridaAumento::Impl {
                 codigos << CodigoGuardado::Articulo(rs->field(QStringLiteral("IdArticulo")).toString());
             }
             QHash<QString, ArticuloLeido> articulos;
-            for (const RecordsetPtr& r : LeePorCodigos(QStringLiteral("SELECT IDARTICULO, TASAIVA, EXENTO, COSTO FROM V_MA_ARTICULOS "
-                                                                      "WHERE SUSPENDIDO = 0 AND IDARTICULO IN (%CODIGOS%)"),
+            for (const RecordsetPtr& r : SentenciasPorLote::Lee(*db.gCnn, QStringLiteral("SELECT IDARTICULO, TASAIVA, EXENTO, COSTO FROM V_MA_ARTICULOS "
+                                                                      "WHERE SUSPENDIDO = 0 AND IDARTICULO IN (%VALORES%)"),
                                                        codigos))
                 for (const QVector<QVariant>& v : r->rows())
                     if (!articulos.contains(ClaveArticulo(v.value(0)))) articulos.insert(ClaveArticulo(v.value(0)), {v.value(1), v.value(2), v.value(3)});
@@ -525,8 +498,8 @@ struct CorridaAumento::Impl {
             std::vector<RecordsetPtr> origenes;
             QHash<QString, std::pair<Recordset*, int>> origen;
             if (a.enlazada) {
-                origenes = LeePorCodigos(QStringLiteral("SELECT * FROM ") + a.tabla + QStringLiteral(" ") + s.condicionOrigen
-                                             + QStringLiteral(" AND IDARTICULO IN (%CODIGOS%)"),
+                origenes = SentenciasPorLote::Lee(*db.gCnn, QStringLiteral("SELECT * FROM ") + a.tabla + QStringLiteral(" ") + s.condicionOrigen
+                                             + QStringLiteral(" AND IDARTICULO IN (%VALORES%)"),
                                          codigos);
                 for (const RecordsetPtr& r : origenes)
                     for (int k = 0; k < r->recordCount(); ++k) {
@@ -538,9 +511,9 @@ struct CorridaAumento::Impl {
             // The draft rows already staged for the list, each article's first.
             QHash<QString, QVariant> staged;
             if (a.rutaBorrador)
-                for (const RecordsetPtr& r : LeePorCodigos(QStringLiteral("SELECT ID, IDARTICULO FROM V_MA_PRECIOS_BORRADOR "
+                for (const RecordsetPtr& r : SentenciasPorLote::Lee(*db.gCnn, QStringLiteral("SELECT ID, IDARTICULO FROM V_MA_PRECIOS_BORRADOR "
                                                                           "WHERE TIPOLISTA = ? AND idlista = ? AND IDARTICULO IN "
-                                                                          "(%CODIGOS%) ORDER BY ID"),
+                                                                          "(%VALORES%) ORDER BY ID"),
                                                            codigos, {s.tipoLista, s.codigoLista}))
                     for (const QVector<QVariant>& v : r->rows())
                         if (!staged.contains(ClaveArticulo(v.value(1)))) staged.insert(ClaveArticulo(v.value(1)), v.value(0));
@@ -610,11 +583,11 @@ struct CorridaAumento::Impl {
             };
             if (a.rutaBorrador) {
                 const QStringList cols = ColumnasBorrador();
-                escribe(SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_PRECIOS_BORRADOR"), QStringLiteral("ID"), cols, {},
+                escribe(SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_PRECIOS_BORRADOR"), {QStringLiteral("ID")}, cols, {},
                                                      borradores),
                         borradores.size());
                 escribe(SentenciasPorLote::Inserta(cnn, QStringLiteral("V_MA_PRECIOS_BORRADOR"), cols, nuevos), nuevos.size());
-                escribe(SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_PRECIOS"), QStringLiteral("ID"),
+                escribe(SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_PRECIOS"), {QStringLiteral("ID")},
                                                      {QStringLiteral("DESDETRIGGER")}, {QStringLiteral("DESDETRIGGER")}, marcas),
                         marcas.size());
             } else {
@@ -622,7 +595,7 @@ struct CorridaAumento::Impl {
                 if (EscribeUtilidad()) cambia << QStringLiteral("UTILIDAD");
                 cambia << QStringLiteral("DESDETRIGGER");
                 const QString tabla = EnLista() ? QStringLiteral("V_MA_PRECIOS") : a.tabla;
-                escribe(SentenciasPorLote::Actualiza(cnn, tabla, QStringLiteral("ID"), cambia, EnLista() ? cambia : QStringList(),
+                escribe(SentenciasPorLote::Actualiza(cnn, tabla, {QStringLiteral("ID")}, cambia, EnLista() ? cambia : QStringList(),
                                                      filas),
                         filas.size());
                 if (EnLista()) gListasActualizadas += int(filas.size());

@@ -206,10 +206,11 @@ void PreciosVenta::Form_Load()
     RunIgnoringErrors({
         [&] { TxtFields[0].Texto = pIdArticulo; },
         [&] { TxtFields[1].Texto = u.ValorCampoTexto(art->field(QStringLiteral("Descripcion"))); },
-        // the article's numbers as plain texts in the operator's notation
-        [&] { TxtFields[2].Texto = textoCelda(art->field(QStringLiteral("Costo"))); },
+        // The amounts as the operator reads them: the workstation's decimal mark, the configured
+        // decimals; the rate in the operator's notation.
+        [&] { TxtFields[2].Texto = ModFormato::FmtMoneda(u.ValorCurrency(art->field(QStringLiteral("Costo")))); },
         [&] { TxtFields[3].Texto = textoCelda(art->field(QStringLiteral("TasaIVA"))); },
-        [&] { TxtFields[4].Texto = textoCelda(art->field(QStringLiteral("Impuestos"))); },
+        [&] { TxtFields[4].Texto = ModFormato::FmtMoneda(u.ValorCurrency(art->field(QStringLiteral("Impuestos")))); },
         [&] { TxtFields[5].Texto = u.ValorCampoTexto(art->field(QStringLiteral("CuentaProveedor"))); },
         [&] {
             if (!hay())
@@ -316,7 +317,8 @@ void PreciosVenta::MuestraBorrador()
                             txtToolsTips += QStringLiteral("\r\n");
                         txtToolsTips += u.ValorCampoTexto(d->value(0)) + QStringLiteral(": ");
                         for (int j = 1; j <= 7; ++j) {
-                            const QString valor = textoCelda(d->value(j));
+                            const bool importe = EsColumnaImporteGrid(j + 1);
+                            const QString valor = importe ? ImporteCelda(d->value(j)) : textoCelda(d->value(j));
                             if (valor.compare(MSFlexGrid6.TextMatrix(r, j + 1), Qt::CaseInsensitive) != 0) {
                                 MSFlexGrid6.Marcadas.insert(qMakePair(r, j + 1));
                                 txtToolsTips += QStringLiteral("\t") + nombres[j - 1] + QStringLiteral(" = ") + valor;
@@ -421,7 +423,7 @@ void PreciosVenta::CargarListasDeVentas(const QString& Grupo)
                     }
                     const int fila = g.Rows() - 1;
                     for (int i = 0; i < rs->fieldCount() && i < g.Cols; ++i)
-                        g.SetTextMatrix(fila, i, textoCelda(rs->value(i)));
+                        g.SetTextMatrix(fila, i, EsColumnaImporteGrid(i) ? ImporteCelda(rs->value(i)) : textoCelda(rs->value(i)));
                     CalculaUtilidadGrid();
                     g.FijaFilas(g.Rows() + 1);
                 }
@@ -432,6 +434,26 @@ void PreciosVenta::CargarListasDeVentas(const QString& Grupo)
     };
     carga(listas, false);
     carga(grupos, true);
+    // The widths once the rows are in: a column is as wide as its longest text, not only its title.
+    if (titulosEscritos)
+        AjustarAnchoColumnas();
+}
+
+bool PreciosVenta::EsColumnaImporteGrid(int Col) const
+{
+    // The four classes' prices, and on a list (not a group) the offer prices Precio9 and Precio10.
+    if (Col >= 3 && Col <= 6)
+        return true;
+    const QString t = MSFlexGrid6.TextMatrix(0, Col).trimmed();
+    return t.compare(QLatin1String("Precio9"), Qt::CaseInsensitive) == 0 ||
+           t.compare(QLatin1String("Precio10"), Qt::CaseInsensitive) == 0;
+}
+
+QString PreciosVenta::ImporteCelda(const QVariant& v) const
+{
+    if (v.isNull() || gExtUtil().ValorCampoTexto(v).trimmed().isEmpty())
+        return QString();
+    return ModFormato::FmtMoneda(gExtUtil().ValorCurrency(v), int(DecimalesArticulos), false, 0);
 }
 
 void PreciosVenta::AjustarAnchoColumnas()

@@ -25,6 +25,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
+class ReglaFila;
 class QTreeWidget;
 class TeclasEnEspera;
 class UtilVek;
@@ -199,7 +200,7 @@ public:
     QGroupBox* FrmPlantillas = nullptr;
     QComboBox* CboPlantilla = nullptr;
     QVector<QPushButton*> CmdPlantilla;
-    QWidget* PicRegla = nullptr;
+    ReglaFila* PicRegla = nullptr;
     QGroupBox* Frame2 = nullptr;
     ControlArray TxtFieldsArr;
     QVector<QLineEdit*> TxtFields;
@@ -233,6 +234,9 @@ public:
     QLabel* LBLAVISOIVA = nullptr;
     QLabel* LblUsuario = nullptr;
     QLabel* LblAviso = nullptr;
+    // What each point of sale still lacks, in the status bar while anything is pending.
+    QLabel* LblPendientes = nullptr;
+    void MuestraPendientes(const QList<QPair<QString, int>>& pendientes);
 
     int IndiceCampo(const QString& dataField) const;
 
@@ -244,7 +248,10 @@ protected:
 private:
     void construye();
     void conecta();
+    void dejaDeEnviar();
     QString TextoCampo(const QString& dataField) const;
+    // The interval at which what the points of sale lack is sent while the sheet is open.
+    static constexpr int kEnvioPendientesMs = 60000;
 
     QVector<QPair<QString, int>> m_anchos; // title -> twips, in first-entry order
     bool m_hayAnchos = false;

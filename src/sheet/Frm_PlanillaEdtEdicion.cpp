@@ -40,6 +40,7 @@
 #include "Operator.h"
 #include "PlanillaEdicion.h"
 #include "ProgramError.h"
+#include "ReglaFila.h"
 #include "UtilVek.h"
 
 using namespace PlanillaEdicion;
@@ -990,16 +991,11 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::UpdateaCampo(QLineEdit* txt)
                 });
             }
         };
-        // The targets are marked pending inside the edit's transaction: the change and the record
-        // of what each target has not received yet land in one commit, or neither does. They are
-        // sent only once it committed.
-        bool confirmado = false;
-        {
-            ModGruposEmp::ReplicacionesMarcadas marcadas;
-            if (!fallo && !local.Fallida()) replica();
-            confirmado = local.Confirma();
-            if (confirmado) marcadas.Envia();
-        }
+        // The change goes into the replication journal inside the edit's transaction: the change
+        // and what each target is to receive land in one commit, or neither does. It is sent once
+        // it committed.
+        if (!fallo && !local.Fallida()) replica();
+        const bool confirmado = local.Confirma();
         // A write that failed undid the others: the row shows what is stored, and the points of
         // sale are sent the article as it is stored.
         if (!confirmado) {
@@ -1336,14 +1332,7 @@ void Frm_PlanillaEdt::KxDbGrid1_MSFlexGridRowColChange()
     long id = 0;
     bool sigue = true;
     RunIgnoringErrors({
-        [&] {
-            PicRegla->setFixedWidth(qMax(1, KxFlexGrid::Pixeles(KxFlexGrid::Twips(KxDbGrid1->width()) - 400)));
-            const QPoint p = KxDbGrid1->mapTo(this, QPoint(0, 0));
-            PicRegla->move(p.x() + KxFlexGrid::Pixeles(100),
-                           p.y() + KxFlexGrid::Pixeles(g->Top() + g->CellTop() + g->CellHeight()));
-            PicRegla->setVisible(true);
-            PicRegla->raise();
-        },
+        [&] { PicRegla->Ubica(); },
         [&] { sigue = ChkUdCompra->checkState() != Qt::Unchecked; },
     });
     if (!sigue) return;

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QTest>
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -527,6 +528,53 @@ TEST_F(AumentoDb, SheetCommandOpensTheDialogOverTheLoadedPage)
 
 namespace {
 
+// The operator has put the description before the code on the sheet: the increase still raises
+// the articles of the page, in the draft here and at the point of sale.
+TEST_F(AumentoDb, TheIncreaseFindsTheCodesWhereverTheOperatorPutTheirColumn)
+{
+    db.exec("INSERT INTO TA_USUARIOS (NOMBRE, PASSWORD, SISTEMA) VALUES ('ANA', '', 'zm400qt')");
+    ModGlobal::gDB().gEsAdmin = true;
+    auto previas = AperturasPlanilla::Instala({});
+    InstalaAumento();
+    Frm_PlanillaEdt hoja;
+    hoja.Form_Load();
+    hoja.CmdCargar_Click();
+    KxFlexGrid* g = hoja.GrillaPlanilla;
+    const int codigo = hoja.ColId("IdArticulo"), descripcion = hoja.ColId("Descripcion");
+    ASSERT_GE(codigo, 0);
+    ASSERT_GE(descripcion, 0);
+    for (int r = 0; r < g->Rows(); ++r) {
+        const QString t = g->TextMatrix(r, codigo);
+        g->setTextMatrix(r, codigo, g->TextMatrix(r, descripcion));
+        g->setTextMatrix(r, descripcion, t);
+    }
+    Borrador(true);
+    QString estado;
+    QTimer reloj;
+    reloj.setInterval(10);
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        auto* d = hoja.findChild<frmAumentoBorradorPrecios*>();
+        if (!d || !d->isVisible()) return;
+        reloj.stop();
+        Marca(d->lstListas, {"L-1"});
+        QTest::keyClicks(d->txtAumento, "10");
+        TestOperator().answerMsgBox(MsgBoxResult::Yes);
+        QTest::mouseClick(d->cmdAplicar, Qt::LeftButton);
+        estado = d->lblEstado->text();
+        d->reject();
+    });
+    reloj.start();
+    TestOperator().answerMsgBox(MsgBoxResult::OK); // where the change went
+    hoja.cmdAumento_Click();
+    EXPECT_TRUE(estado.contains("2")) << estado.toStdString();
+    EXPECT_DOUBLE_EQ(Draft("PRECIO1", "   1", "A1").toDouble(), 11.0);
+    EXPECT_DOUBLE_EQ(Draft("PRECIO1", "   1", "B2").toDouble(), 143.0);
+    EXPECT_DOUBLE_EQ(ValorTpv("SELECT PRECIO1 FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = 'A1'").toDouble(), 11.0);
+    EXPECT_DOUBLE_EQ(ValorTpv("SELECT PRECIO1 FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = 'B2'").toDouble(), 143.0);
+    AperturasPlanilla::Instala(previas);
+    hoja.Form_Unload();
+}
+
 TEST_F(AumentoDb, CostComponentInPlaceRewritesTheSaleClassMarginOnly)
 {
     Borrador(false);
@@ -689,8 +737,9 @@ TEST_F(AumentoDb, TheWindowIsServedBetweenTheArticlesOfARun)
 }
 
 // The program ends in the middle of an increase: the run's record tells which list, what
-// percentage and how far it got, and the point of sale stays marked as missing the rest.
-TEST_F(AumentoDb, AnIncreaseCutShortLeavesItsRecordAndThePendingMark)
+// percentage and how far it got, and the journal still holds what the point of sale had not
+// acknowledged; the next run brings it level and leaves the journal empty.
+TEST_F(AumentoDb, AnIncreaseCutShortLeavesItsRecordAndThePendingEntry)
 {
     Borrador(false);
     Precio("   1", "D4", 20, 0);
@@ -698,11 +747,12 @@ TEST_F(AumentoDb, AnIncreaseCutShortLeavesItsRecordAndThePendingMark)
     gAumentoConfirmado = true;
     EXPECT_EXIT(
         {
-            // One row a batch, so that the cut falls between two rows' replications.
+            // One row a batch, so that the cut falls between two rows' replications: after the
+            // point of sale committed the second row, before its journal entry was dropped.
             SetFilasPorLote(1);
             int escritos = 0;
             ModGruposEmp::SetAlConfirmar([&](const QString&, bool confirmado) {
-                if (confirmado && ++escritos == 3) std::_Exit(9); // A1 has two list rows, B2 one
+                if (confirmado && ++escritos == 2) std::_Exit(9);
             });
             double p = 10;
             QString lista = "1";
@@ -714,8 +764,7 @@ TEST_F(AumentoDb, AnIncreaseCutShortLeavesItsRecordAndThePendingMark)
     EXPECT_GE(alcanzados, 1);
     EXPECT_LT(alcanzados, 3);
     EXPECT_EQ(db.scalar("SELECT TOTAL FROM AUX_CORRIDAS").toInt(), 3);
-    EXPECT_EQ(db.scalar("SELECT PEND_PRECIOS FROM V_TA_TPV").toInt(), 1);
-    EXPECT_EQ(db.count("AUX_ERR", "Error = -2 AND Proceso LIKE '%/TPV1'"), 1);
+    EXPECT_EQ(db.count("AUX_REPLICACION", "DESTINO = 'TPV|1'"), 1);
     const QStringList avisos = CorridaRegistrada::Inconclusas();
     ASSERT_EQ(avisos.size(), 1);
     EXPECT_TRUE(avisos[0].contains("sobre la lista 1 (" + QLocale().toString(10.0) + " %) no termino: alcanzo "
@@ -723,14 +772,12 @@ TEST_F(AumentoDb, AnIncreaseCutShortLeavesItsRecordAndThePendingMark)
         << avisos[0].toStdString();
     EXPECT_TRUE(CorridaRegistrada::Inconclusas().isEmpty()) << "told once";
 
-    // A run that ends records its end, and the point of sale that got every row loses the mark.
-    db.exec("UPDATE V_TA_TPV SET PEND_PRECIOS = 0");
-    db.exec("DELETE FROM AUX_ERR");
+    // A run that ends records its end, and the point of sale acknowledged everything.
     double p = 10;
     QString lista = "1";
     AplicarAumentoBorrador(p, "A1,B2,D4", nullptr, lista, QVariant(0), QString());
     EXPECT_EQ(db.count("AUX_CORRIDAS", "FIN IS NOT NULL AND ALCANZADOS = 3"), 1);
-    EXPECT_EQ(db.scalar("SELECT PEND_PRECIOS FROM V_TA_TPV").toInt(), 0);
+    EXPECT_EQ(db.count("AUX_REPLICACION"), 0);
     EXPECT_EQ(db.count("AUX_ERR"), 0);
 }
 

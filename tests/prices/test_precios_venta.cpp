@@ -165,7 +165,7 @@ TEST_F(PreciosVentaTest, LoadShowsTheHeaderTheListsAndTheGroupOnce)
     EXPECT_TRUE(TestOperator().shown().empty());
     EXPECT_EQ(f.Texto("IdArticulo"), "A1");
     EXPECT_EQ(f.Texto("descripcion"), "YERBA 1KG");
-    EXPECT_EQ(f.Texto("Costo"), "100");
+    EXPECT_EQ(f.Texto("Costo"), EnPantalla("100.00")); // with its decimals, as the operator reads it
     EXPECT_EQ(f.Texto("TasaIVA"), "21");
     EXPECT_EQ(f.Texto("CuentaProveedor"), "P1");
     EXPECT_EQ(f.cboMoneda, "1");
@@ -181,14 +181,14 @@ TEST_F(PreciosVentaTest, LoadShowsTheHeaderTheListsAndTheGroupOnce)
     // Lists by name, then the group once with its first list's values; ESPECIAL and the purchase
     // list stay out; two empty rows close the grid.
     ASSERT_EQ(g.Rows(), 6);
-    const char* filas[3][5] = {{"MAYORISTA", "L", "2", "118", "18.00"},
-                               {"MINORISTA", "L", "1", "150", "23.97"},
-                               {"ZONA NORTE", "G", "3", "130", "7.44"}};
+    const char* filas[3][5] = {{"MAYORISTA", "L", "2", "118.00", "18.00"},
+                               {"MINORISTA", "L", "1", "150.00", "23.97"},
+                               {"ZONA NORTE", "G", "3", "130.00", "7.44"}};
     for (int r = 0; r < 3; ++r) {
         EXPECT_EQ(g.TextMatrix(r + 1, 0), filas[r][0]);
         EXPECT_EQ(g.TextMatrix(r + 1, 14), filas[r][1]);
         EXPECT_EQ(g.TextMatrix(r + 1, 15), filas[r][2]);
-        EXPECT_EQ(g.TextMatrix(r + 1, 3), filas[r][3]);
+        EXPECT_EQ(g.TextMatrix(r + 1, 3), EnPantalla(filas[r][3])) << "the price with its decimals";
         // MK REAL is the mark-up the sale price realises over the cost (VAT taken out when the list has it).
         EXPECT_EQ(g.TextMatrix(r + 1, 2), EnPantalla(filas[r][4])) << filas[r][0];
     }
@@ -617,7 +617,7 @@ TEST_F(PreciosVentaTest, PendingDraftValuesAreMarkedAtTheLoad)
     // The grid compares texts: the draft's 18 against the cell's 18.00 is marked; 118 against 118 is not.
     EXPECT_TRUE(f.MSFlexGrid6.Marcadas.contains(qMakePair(mayo, 2)));
     EXPECT_FALSE(f.MSFlexGrid6.Marcadas.contains(qMakePair(mayo, 3)));
-    EXPECT_EQ(f.txtToolsTips.toStdString(), "MAYORISTA: \tMK REAL = 18\r\nMINORISTA: \tVenta = 160");
+    EXPECT_EQ(f.txtToolsTips, "MAYORISTA: \tMK REAL = 18\r\nMINORISTA: \tVenta = " + EnPantalla("160.00"));
     // The draft mode word alone: this form's save goes to the lists, so its " En Borrador" panel stays hidden.
     EXPECT_FALSE(f.pBorrador);
     EXPECT_FALSE(f.txtToolsTipsVisible);
@@ -723,7 +723,7 @@ TEST_F(PreciosVentaTest, TheSheetOpensOneWindowForTheArticle)
     EXPECT_EQ(w->Modelo().Texto("IdArticulo"), "A1");
     EXPECT_EQ(w->MSFlexGrid6->rowCount(), 6);
     EXPECT_EQ(w->MSFlexGrid6->item(1, 0)->text(), "MAYORISTA");
-    EXPECT_EQ(w->windowTitle(), "Modificacion de Precios de Venta");
+    EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Modificación de Precios de Venta"));
     // A second opening keeps the article it was loaded with.
     AperturasPlanilla::Instaladas().preciosVenta("OTRO");
     EXPECT_EQ(FrmPreciosVenta::Instancia(), w);

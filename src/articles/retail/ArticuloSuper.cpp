@@ -362,7 +362,7 @@ void ArticuloSuper::Inicializa()
     oculta("UsaNroLote", "UsaLote");
     oculta("UsaProductosExentos", "Exento");
     const QString nombre = Cfg(QStringLiteral("NombreArticulos")).trimmed();
-    lblNombreArticulo = nombre.isEmpty() ? QStringLiteral("Codigo") : NombrePropio(nombre);
+    lblNombreArticulo = nombre.isEmpty() ? QStringLiteral("Código") : NombrePropio(nombre);
     ClaseVenta = Cfg(QStringLiteral("ClasePrecioVenta")).trimmed();
     UtilidadVisible = !ClaseVenta.isEmpty();
     CampoDe(QStringLiteral("Utilidad"))->Enabled = false;

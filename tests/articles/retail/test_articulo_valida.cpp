@@ -181,8 +181,9 @@ TEST_F(ValidaTest, EachFieldAcceptsAValidValueAndRefusesAnInvalidOneWithItsMessa
         EXPECT_TRUE(Valida(a, c.campo, c.invalido));
         EXPECT_EQ(Mensajes(), QStringList{QString::fromUtf8(c.mensaje)});
         EXPECT_EQ(T(a, c.campo), c.queda ? QString::fromLatin1(c.queda) : QString::fromLatin1(c.invalido));
-        if (QString::fromLatin1(c.campo).startsWith("Dto") || QString::fromLatin1(c.campo).startsWith("Rec"))
+        if (QString::fromLatin1(c.campo).startsWith("Dto") || QString::fromLatin1(c.campo).startsWith("Rec")) {
             EXPECT_EQ(T(a, "Costo"), costo); // nothing recomputed for a refused value
+        }
     }
 }
 
