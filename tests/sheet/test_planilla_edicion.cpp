@@ -342,10 +342,12 @@ TEST_F(EdicionDemo, BadValuesAreRefusedWithTheirMessageAndChangeNothing)
         const char* mensaje;
     };
     const Caso casos[] = {
-        {"Costo", "12a", "Debe ingresar un valor numérico."},
-        {"Minorista", "x", "Debe ingresar un valor numérico."},
-        {"DTO7", "diez", "Debe ingresar un valor numérico."},
-        {"PuntoPedido", "1-2", "Debe ingresar un valor numérico."},
+        // A number's refusal names the column (its first line; what the column takes follows).
+        {"Costo", "12a", "Costo: «12a» no es un número."},
+        {"Minorista", "x", "Minorista: «x» no es un número."},
+        {"DTO7", "diez", "DTO7: «diez» no es un número."},
+        {"PuntoPedido", "1-2", "PuntoPedido: «1-2» no es un número."},
+        {"Costo", "-50", "Costo: «-50» es negativo y no admite valores negativos."},
         {"IdUnidad", "ZZ", "El código ingresado no pertenece a una unidad de medida informada."},
         {"IdRubro", "99", "El código ingresado no pertenece a un rubro informado."},
         {"IdTipo", "99", "El código ingresado no pertenece a una marca de artículo informada."},
@@ -368,7 +370,8 @@ TEST_F(EdicionDemo, BadValuesAreRefusedWithTheirMessageAndChangeNothing)
         const QString celda = Celda(5, c.columna);
         Edita(5, c.columna, QString::fromUtf8(c.valor));
         ASSERT_EQ(TestOperator().messages().size(), 1u) << c.columna;
-        EXPECT_EQ(TestOperator().messages()[0], QString::fromUtf8(c.mensaje)) << c.columna;
+        EXPECT_EQ(TestOperator().messages()[0].section(QStringLiteral("\nAdmite "), 0, 0), QString::fromUtf8(c.mensaje))
+            << c.columna;
         EXPECT_EQ(db->fila(5), antes) << c.columna;
         // On screen too the stored value stays.
         EXPECT_EQ(Celda(5, c.columna), celda) << c.columna;
@@ -883,7 +886,9 @@ TEST_F(ManosDemo, AnAmountBeyondTheMoneyRangeIsRefusedAndNothingIsWritten)
         Teclea("99999999999999999999");
         Tecla(Qt::Key_Return);
         QCoreApplication::processEvents();
-        EXPECT_EQ(TestOperator().messages(), QStringList({kMoneyOverflowMessage})) << titulo;
+        ASSERT_EQ(TestOperator().messages().size(), 1) << titulo;
+        EXPECT_TRUE(TestOperator().messages()[0].startsWith(QString::fromUtf8("%1: «99999999999999999999» es mayor de lo que admite.\n").arg(titulo)))
+            << TestOperator().messages()[0].toStdString();
         TestOperator().clear();
         Tecla(Qt::Key_Escape);
     }
