@@ -1337,6 +1337,40 @@ TEST_F(CapturasDemo, TheIncreasesConfirmation)
     TestOperator().clear();
 }
 
+// A value refused in a field of the standard form: the box naming the field, then the field with
+// the text selected for its correction.
+TEST_F(CapturasDemo, ARefusedField)
+{
+    Cfg("Retail", "NO");
+    InstalaFormularioArticulo();
+    AbreAPantalla();
+    g()->setRow(Fila(4));
+    QLineEdit* campo = Filtro("CodigoDesde");
+    campo->setFocus();
+    bool visto = false;
+    EnElFormulario(campo, "frmMA_Articulos", true, [&](QWidget* forma) {
+        QLineEdit* maximo = nullptr;
+        for (QLineEdit* t : forma->findChildren<QLineEdit*>())
+            if (DataFieldOf(t).compare("PuntoMaximo", Qt::CaseInsensitive) == 0) maximo = t;
+        ASSERT_NE(maximo, nullptr);
+        maximo->setFocus();
+        maximo->selectAll();
+        QTest::keyClicks(maximo, "99999999999999999999");
+        {
+            CajasReales cajas({}, [&](QDialog* caja) {
+                visto = true;
+                Captura(caja, "campo_rechazado");
+            });
+            QTest::keyClick(maximo, Qt::Key_Return);
+        }
+        forma->activateWindow();
+        QTest::qWaitForWindowActive(forma);
+        Captura(forma, "campo_rechazado_foco");
+    });
+    EXPECT_TRUE(visto);
+    TestOperator().clear();
+}
+
 class CapturasDemoRetail : public CapturasDemo {
 protected:
     bool Retail() const override { return true; }

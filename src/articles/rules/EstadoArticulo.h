@@ -108,6 +108,8 @@ public:
     bool ConfirmaAbandono();
     // The refusal of a number typed, shown once while the field keeps that text.
     ValorNumerico::Avisos AvisosNumeros;
+    // The last validation refused its value.
+    bool ValorRechazado() const { return ErrorEnValidacion(); }
     static QString ValorTexto(const Recordset& rs, const QString& columna);
     // Proper case: the first letter of each word in capitals, the others small.
     static QString NombrePropio(const QString& t);
