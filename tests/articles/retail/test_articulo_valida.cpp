@@ -321,6 +321,19 @@ TEST_F(ValidaTest, PriceEntryCasesAndTheirRecalculation)
     EXPECT_EQ(T(a, "precio1"), "10%5");
     EXPECT_EQ(T(a, "Costo"), "80");
     EXPECT_EQ(Mensajes(), QStringList{QString::fromUtf8("Clase 1: «10%5» no es un número.")});
+    // A formula that reads a field left holding no number names that field: the refusal, never the
+    // error box of the type mismatch.
+    db->exec("INSERT INTO v_ta_politicaprecios (CODIGO, FCOSTO, FCLASE1) VALUES ('M', '<COSTO>*<M3>', '<COSTO>')");
+    ArticuloSuper::Liberar();
+    ArticuloSuper& b = Nuevo();
+    b.ClaseListaProveedor.clear();
+    b.SetTexto("Costo", "100");
+    b.SetTexto("PoliticaPrecios", "M");
+    b.SetTexto("M3", "1,5x");
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    EXPECT_TRUE(Valida(b, "PorcSeguro", ""));
+    EXPECT_EQ(Mensajes(), QStringList{QString::fromUtf8("M3: «1,5x» no es un número.")});
+    EXPECT_EQ(TestOperator().titles(), QStringList());
 }
 
 TEST_F(ValidaTest, WhileSavingPriceFieldsRecalculateNothing)
