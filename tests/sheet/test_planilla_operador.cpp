@@ -354,6 +354,63 @@ TEST_F(ManosDemo, ARefusedValueIsCorrectedInItsFieldWithNoBoxComingBack)
     EXPECT_DOUBLE_EQ(db->scalar("SELECT PUNTOMAXIMO FROM V_MA_ARTICULOS WHERE ID = 4").toDouble(), 50);
 }
 
+// The family filters through their code search, as a keyboard does it (each Enter's release reaches
+// whatever has the focus after its press): the codes go into the family fields, nothing into
+// Descripción, and the first click on "&Ejecutar" loads those families. Ctrl+A in a field opens no
+// search and keeps its selection; an empty result says so.
+TEST_F(ManosDemo, TheFilterFrameUnderFastHands)
+{
+    AbreActiva();
+    QLineEdit* desde = Filtro("FamiliaDesde");
+    QLineEdit* hasta = Filtro("FamiliaHasta");
+    QLineEdit* desc = Filtro("Descripcion");
+    auto enter = [&] {
+        QTest::keyPress(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    desde->setFocus();
+    QCoreApplication::processEvents();
+    Teclea("1");
+    ASSERT_TRUE(f->BusquedaCodigo1 && !f->BusquedaCodigo1->isHidden());
+    enter();
+    hasta->setFocus();
+    hasta->selectAll();
+    Teclea("2");
+    enter();
+    EXPECT_EQ(desde->text(), "1");
+    EXPECT_EQ(hasta->text(), "2");
+    EXPECT_EQ(desc->text(), "");
+    EXPECT_TRUE(f->BusquedaCodigo1->isHidden());
+    QTest::mouseClick(f->CmdCargar, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    const int filas = g()->Rows() - 1;
+    EXPECT_GT(filas, 0);
+    EXPECT_LT(filas, 60);
+    for (int r = 1; r < g()->Rows(); ++r)
+        EXPECT_LE(g()->TextMatrix(r, f->ColId("IdFamilia")).trimmed().toInt(), 2) << r;
+
+    // Ctrl+A selects the field's text, and nothing else happens.
+    desde->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(desde, Qt::Key_A, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(desde->selectedText(), "1");
+    EXPECT_TRUE(f->BusquedaCodigo1->isHidden());
+
+    // No article matches: the operator is told.
+    desc->setText("zzzz");
+    TestOperator().clear();
+    QTest::mouseClick(f->CmdCargar, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(g()->TextMatrix(1, g()->Cols() - 1).trimmed().isEmpty());
+    ASSERT_FALSE(TestOperator().shown().empty());
+    EXPECT_EQ(TestOperator().shown().back().kind, "notice");
+    EXPECT_EQ(TestOperator().shown().back().text, QString::fromUtf8("Ningún artículo cumple con los filtros indicados."));
+    TestOperator().clear();
+}
+
 } // namespace
 
 } // namespace test_planilla_operador
