@@ -35,12 +35,12 @@
 #include "ModFechas.h"
 #include "ModFormato.h"
 #include "ModGlobal.h"
-#include "MoneyRange.h"
 #include "replication/ModGruposEmp.h"
 #include "Operator.h"
 #include "PlanillaEdicion.h"
 #include "ProgramError.h"
 #include "ReglaFila.h"
+#include "ValorNumerico.h"
 #include "UtilVek.h"
 
 using namespace PlanillaEdicion;
@@ -752,10 +752,14 @@ void Frm_PlanillaEdt::CampoValida(QLineEdit* Texto)
                 break;
             case Regla::ProveedorHasta: buscaCuenta(); break;
             case Regla::CopiaHasta: copiaHasta(CampoHasta(campo)); break;
-            case Regla::Numero:
-                if (!valor.isEmpty() && !PlanillaEdicion::EsNumero(valor))
-                    mensaje = QStringLiteral("Debe ingresar un valor numérico.");
+            case Regla::Numero: {
+                // A number the column does not hold is refused naming the column; a margin may be
+                // below zero (a price under the cost), nothing else may.
+                ValorNumerico::Regla numero;
+                numero.negativo = Igual(campo, QLatin1String("UTILIDAD"));
+                mensaje = ValorNumerico::Rechazo(campo, valor, numero);
                 break;
+            }
             case Regla::CodigoBarra: validaCodigoBarra(campo, valor, mensaje); break;
             case Regla::Booleano:
                 if (!valor.isEmpty()) {
@@ -852,13 +856,6 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::UpdateaCampo(QLineEdit* txt)
         default:
             MsgBox(QStringLiteral("DATO NO EDITABLE, LOS CAMBIOS NO SE GRABAN"), MsgBoxStyle::OKOnly, QString());
             return resultado;
-        }
-
-        // An amount beyond the money type's range is refused as the server refuses it; nothing is written.
-        if ((col.tipo == TipoColumna::Clase || (col.tipo == TipoColumna::Numerico && EsColumnaImporte(nombre))) &&
-            !FitsMoney(valor)) {
-            MsgBox(QString::fromLatin1(kMoneyOverflowMessage), MsgBoxStyle::OKOnly, QString());
-            return Escritura::Fallida;
         }
 
         // The retail edition with the price draft: the retail form takes the cost-panel edits.

@@ -343,10 +343,12 @@ TEST_F(EdicionDemo, BadValuesAreRefusedWithTheirMessageAndChangeNothing)
         const char* mensaje;
     };
     const Caso casos[] = {
-        {"Costo", "12a", "Debe ingresar un valor numérico."},
-        {"Minorista", "x", "Debe ingresar un valor numérico."},
-        {"DTO7", "diez", "Debe ingresar un valor numérico."},
-        {"PuntoPedido", "1-2", "Debe ingresar un valor numérico."},
+        // A number's refusal names the column (its first line; what the column takes follows).
+        {"Costo", "12a", "Costo: «12a» no es un número."},
+        {"Minorista", "x", "Minorista: «x» no es un número."},
+        {"DTO7", "diez", "DTO7: «diez» no es un número."},
+        {"PuntoPedido", "1-2", "PuntoPedido: «1-2» no es un número."},
+        {"Costo", "-50", "Costo: «-50» es negativo y no admite valores negativos."},
         {"IdUnidad", "ZZ", "El código ingresado no pertenece a una unidad de medida informada."},
         {"IdRubro", "99", "El código ingresado no pertenece a un rubro informado."},
         {"IdTipo", "99", "El código ingresado no pertenece a una marca de artículo informada."},
@@ -369,7 +371,8 @@ TEST_F(EdicionDemo, BadValuesAreRefusedWithTheirMessageAndChangeNothing)
         const QString celda = Celda(5, c.columna);
         Edita(5, c.columna, QString::fromUtf8(c.valor));
         ASSERT_EQ(TestOperator().messages().size(), 1u) << c.columna;
-        EXPECT_EQ(TestOperator().messages()[0], QString::fromUtf8(c.mensaje)) << c.columna;
+        EXPECT_EQ(TestOperator().messages()[0].section(QStringLiteral("\nAdmite "), 0, 0), QString::fromUtf8(c.mensaje))
+            << c.columna;
         EXPECT_EQ(db->fila(5), antes) << c.columna;
         // On screen too the stored value stays.
         EXPECT_EQ(Celda(5, c.columna), celda) << c.columna;
@@ -936,7 +939,9 @@ TEST_F(ManosDemo, AnAmountBeyondTheMoneyRangeIsRefusedAndNothingIsWritten)
         Teclea("99999999999999999999");
         Tecla(Qt::Key_Return);
         QCoreApplication::processEvents();
-        EXPECT_EQ(TestOperator().messages(), QStringList({kMoneyOverflowMessage})) << titulo;
+        ASSERT_EQ(TestOperator().messages().size(), 1) << titulo;
+        EXPECT_TRUE(TestOperator().messages()[0].startsWith(QString::fromUtf8("%1: «99999999999999999999» es mayor de lo que admite.\n").arg(titulo)))
+            << TestOperator().messages()[0].toStdString();
         TestOperator().clear();
         Tecla(Qt::Key_Escape);
     }
@@ -1417,6 +1422,40 @@ TEST_F(CapturasDemo, TheIncreasesConfirmation)
     });
     operador.start();
     QTest::mouseClick(f->cmdAumento, Qt::LeftButton);
+    EXPECT_TRUE(visto);
+    TestOperator().clear();
+}
+
+// A value refused in a field of the standard form: the box naming the field, then the field with
+// the text selected for its correction.
+TEST_F(CapturasDemo, ARefusedField)
+{
+    Cfg("Retail", "NO");
+    InstalaFormularioArticulo();
+    AbreAPantalla();
+    g()->setRow(Fila(4));
+    QLineEdit* campo = Filtro("CodigoDesde");
+    campo->setFocus();
+    bool visto = false;
+    EnElFormulario(campo, "frmMA_Articulos", true, [&](QWidget* forma) {
+        QLineEdit* maximo = nullptr;
+        for (QLineEdit* t : forma->findChildren<QLineEdit*>())
+            if (DataFieldOf(t).compare("PuntoMaximo", Qt::CaseInsensitive) == 0) maximo = t;
+        ASSERT_NE(maximo, nullptr);
+        maximo->setFocus();
+        maximo->selectAll();
+        QTest::keyClicks(maximo, "99999999999999999999");
+        {
+            CajasReales cajas({}, [&](QDialog* caja) {
+                visto = true;
+                Captura(caja, "campo_rechazado");
+            });
+            QTest::keyClick(maximo, Qt::Key_Return);
+        }
+        forma->activateWindow();
+        QTest::qWaitForWindowActive(forma);
+        Captura(forma, "campo_rechazado_foco");
+    });
     EXPECT_TRUE(visto);
     TestOperator().clear();
 }

@@ -747,11 +747,4 @@ Currency ConvierteTiempoAHoras(Currency& Minutos, int Segundos)
     return Cociente(Minutos.raw(), 60);
 }
 
-bool EsCampoImporte(const QString& dataField)
-{
-    static const QStringList campos = {"Costo",   "CostoInsumos", "Impuestos", "PRECIO1", "PRECIO2", "PRECIO3",
-                                       "PRECIO4", "PRECIO5",      "PRECIO6",   "PRECIO7", "PRECIO8"};
-    return campos.contains(dataField.trimmed(), Qt::CaseInsensitive);
-}
-
 } // namespace RT_ARTICULOS
