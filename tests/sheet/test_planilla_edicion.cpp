@@ -1453,7 +1453,7 @@ TEST_F(CapturasDemo, ARefusedField)
             QTest::keyClick(maximo, Qt::Key_Return);
         }
         forma->activateWindow();
-        QTest::qWaitForWindowActive(forma);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(forma));
         Captura(forma, "campo_rechazado_foco");
     });
     EXPECT_TRUE(visto);

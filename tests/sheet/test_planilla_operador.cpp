@@ -317,7 +317,7 @@ TEST_F(ManosDemo, ARefusedValueIsCorrectedInItsFieldWithNoBoxComingBack)
         });
         auto activa = [&] {
             forma->activateWindow();
-            QTest::qWaitForWindowActive(forma);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(forma));
         };
         maximo->setFocus();
         maximo->selectAll();
