@@ -116,23 +116,6 @@ struct Lotes {
 
 // ---- the least work ---------------------------------------------------------------------------
 
-// One statement prepared for the raw side, finalized at its end.
-struct Preparada {
-    sqlite3_stmt* st = nullptr;
-    Preparada(sqlite3* db, const char* sql) { sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr); }
-    ~Preparada() { sqlite3_finalize(st); }
-    Preparada(const Preparada&) = delete;
-    Preparada& operator=(const Preparada&) = delete;
-    // Runs it once with the values bound by `liga`, and leaves it ready for the next.
-    template <typename Liga>
-    void Corre(Liga&& liga)
-    {
-        liga(st);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-        }
-        sqlite3_reset(st);
-    }
-};
 
 void Texto(sqlite3_stmt* st, int k, const QByteArray& t) { sqlite3_bind_text(st, k, t.constData(), int(t.size()), SQLITE_STATIC); }
 QByteArray Columna(sqlite3_stmt* st, int c)
@@ -229,7 +212,7 @@ struct Corrida {
         id = sqlite3_last_insert_rowid(db);
         ++e.principal;
     }
-    void Cuenta(Preparada& p, size_t alcanzados)
+    void Cuenta(bench::Preparada& p, size_t alcanzados)
     {
         p.Corre([&](sqlite3_stmt* st) {
             sqlite3_bind_int64(st, 1, sqlite3_int64(alcanzados));
@@ -254,8 +237,8 @@ void CrudoEnLista(Base<N>& b, EnviosCrudos& e)
     sqlite3* m = b.crudo.handle();
     {
         Corrida corrida(m, e, int(filas.size()));
-        Preparada cuenta(m, "UPDATE AUX_CORRIDAS SET ALCANZADOS = ?1 WHERE ID = ?2");
-        Preparada upd(m, "UPDATE V_MA_PRECIOS SET PRECIO4 = ?1, UTILIDAD = ?2, DESDETRIGGER = 0 WHERE ID = ?3");
+        bench::Preparada cuenta(m, "UPDATE AUX_CORRIDAS SET ALCANZADOS = ?1 WHERE ID = ?2");
+        bench::Preparada upd(m, "UPDATE V_MA_PRECIOS SET PRECIO4 = ?1, UTILIDAD = ?2, DESDETRIGGER = 0 WHERE ID = ?3");
         PorLotes(
             m, filas, e.principal,
             [&](const Fila& f) {
@@ -268,7 +251,7 @@ void CrudoEnLista(Base<N>& b, EnviosCrudos& e)
             [&](size_t alcanzados) { corrida.Cuenta(cuenta, alcanzados); });
     }
     for (SqliteProvider& t : b.crudoTpv) {
-        Preparada upd(t.handle(), "UPDATE V_MA_PRECIOS SET PRECIO4 = ?1, UTILIDAD = ?2, DESDETRIGGER = 0 "
+        bench::Preparada upd(t.handle(), "UPDATE V_MA_PRECIOS SET PRECIO4 = ?1, UTILIDAD = ?2, DESDETRIGGER = 0 "
                                   "WHERE IDLISTA = '   1' AND TIPOLISTA = 'V' AND IDARTICULO = ?3");
         PorLotes(
             t.handle(), filas, e.tpv,
@@ -305,14 +288,14 @@ void CrudoAlBorrador(Base<N>& b, EnviosCrudos& e)
         static const char* const columnas =
             "IDLISTA, NOMBRE, IDARTICULO, COSTO, PRECIO1, PRECIO2, PRECIO3, PRECIO4, PRECIO5, PRECIO6, PRECIO7, PRECIO8, "
             "CantidadOf2, PRECIO9, CantidadOf3, PRECIO10, UTILIDAD, DESCRIPCIONARTICULO, DESDETRIGGER, TIPOLISTA, USUARIO";
-        Preparada ins(db, QByteArray("INSERT INTO V_MA_PRECIOS_BORRADOR (").append(columnas).append(
+        bench::Preparada ins(db, QByteArray("INSERT INTO V_MA_PRECIOS_BORRADOR (").append(columnas).append(
                               ") VALUES ('   1', 'GENERAL', ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, "
                               "0, 'V', 'ANA')").constData());
-        Preparada upd(db, "UPDATE V_MA_PRECIOS_BORRADOR SET IDLISTA = '   1', NOMBRE = 'GENERAL', IDARTICULO = ?1, COSTO = ?2, "
+        bench::Preparada upd(db, "UPDATE V_MA_PRECIOS_BORRADOR SET IDLISTA = '   1', NOMBRE = 'GENERAL', IDARTICULO = ?1, COSTO = ?2, "
                           "PRECIO1 = ?3, PRECIO2 = ?4, PRECIO3 = ?5, PRECIO4 = ?6, PRECIO5 = ?7, PRECIO6 = ?8, PRECIO7 = ?9, "
                           "PRECIO8 = ?10, CantidadOf2 = ?11, PRECIO9 = ?12, CantidadOf3 = ?13, PRECIO10 = ?14, UTILIDAD = ?15, "
                           "DESCRIPCIONARTICULO = ?16, DESDETRIGGER = 0, TIPOLISTA = 'V', USUARIO = 'ANA' WHERE ID = ?17");
-        Preparada cuenta(db, "UPDATE AUX_CORRIDAS SET ALCANZADOS = ?1 WHERE ID = ?2");
+        bench::Preparada cuenta(db, "UPDATE AUX_CORRIDAS SET ALCANZADOS = ?1 WHERE ID = ?2");
         PorLotes(
             db, filas, enviadas,
             [&](const Fila& f) {
@@ -351,29 +334,6 @@ void CrudoAlBorrador(Base<N>& b, EnviosCrudos& e)
     for (SqliteProvider& t : b.crudoTpv) escribe(t.handle(), e.tpv, nullptr);
 }
 
-// ---- the network ------------------------------------------------------------------------------
-
-// Every statement waits as a round trip would: 0.3 ms to the main database, 20 ms to a point of
-// sale. The wait sleeps most of the span and spins its last part, so that it is as long as asked.
-struct Red {
-    QString principal;
-    ConteoSentencias::Observador antes;
-    explicit Red(const QString& p) : principal(ConteoSentencias::Clave(p))
-    {
-        antes = ConteoSentencias::SetObservador([this](const QString& base) {
-            Espera(base == principal ? std::chrono::microseconds(300) : std::chrono::microseconds(20000));
-        });
-    }
-    ~Red() { ConteoSentencias::SetObservador(std::move(antes)); }
-    static void Espera(std::chrono::microseconds d)
-    {
-        const auto fin = std::chrono::steady_clock::now() + d;
-        if (d > std::chrono::microseconds(200)) std::this_thread::sleep_for(d - std::chrono::microseconds(150));
-        while (std::chrono::steady_clock::now() < fin) {
-        }
-    }
-};
-
 // ---- the figures ------------------------------------------------------------------------------
 
 template <int N>
@@ -395,7 +355,7 @@ void Aumento(benchmark::State& state, bool borrador, bool red)
         envios.Empieza();
         reloj.start();
         {
-            std::unique_ptr<Red> demora = red ? std::make_unique<Red>(b.path) : nullptr;
+            std::unique_ptr<bench::Red> demora = red ? std::make_unique<bench::Red>(b.path) : nullptr;
             double p = 10;
             QString lista = QStringLiteral("1");
             modAplicarAumento::AplicarAumentoBorrador(p, b.articulos, nullptr, lista, QVariant(0), QString());

@@ -16,12 +16,3 @@ CREATE TABLE IF NOT EXISTS AUX_CORRIDAS (
     INSTANCIA    VARCHAR(32) COLLATE NOCASE
 );
 
--- The changes a run of many replications (a mass increase, a draft apply) sends to the points of
--- sale and the company-group database, in order, under the run's key: a target that missed some
--- of them is owed those from the entry its pending mark names. Entries no mark needs are deleted.
-CREATE TABLE IF NOT EXISTS AUX_REPLICAS (
-    ID           INTEGER PRIMARY KEY AUTOINCREMENT,
-    CORRIDA      VARCHAR(32) COLLATE NOCASE,
-    sql          TEXT
-);
-CREATE INDEX IF NOT EXISTS IX_AUX_REPLICAS_CORRIDA ON AUX_REPLICAS (CORRIDA, ID);

@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QTableView>
@@ -11,6 +12,7 @@
 #include "LibroExcel.h"
 #include "ModFechas.h"
 #include "Operator.h"
+#include "VistaPreviaGrilla.h"
 
 namespace {
 
@@ -41,15 +43,77 @@ QString Pide(const QString& nombre)
 
 } // namespace
 
+namespace {
+
+// The kind of each exported column, as the model tells it.
+QList<int> TiposDe(const QAbstractItemModel* Modelo, const QList<int>& cols)
+{
+    QList<int> tipos;
+    for (int c : cols)
+        tipos << Modelo->headerData(c, Qt::Horizontal, LibroExcel::RolTipoColumna).toInt();
+    return tipos;
+}
+
+QList<int> TodasLasColumnas(const QAbstractItemModel* Modelo)
+{
+    QList<int> cols;
+    for (int c = 0; c < Modelo->columnCount(); ++c)
+        cols << c;
+    return cols;
+}
+
+// The preview of the rows as the operator sees them, in the exported columns.
+void Previsualiza(const QAbstractItemModel* Modelo, const QList<int>& cols, const QVector<int>& anchos,
+                  const QString& Titulo1, const QString& Titulo2)
+{
+    VistaPreviaGrilla::Tabla t;
+    t.Titulo1 = Titulo1;
+    t.Titulo2 = Titulo2;
+    t.Anchos = anchos;
+    const QList<int> tipos = TiposDe(Modelo, cols);
+    for (int k = 0; k < cols.size(); ++k) {
+        t.Encabezados << Modelo->headerData(cols[k], Qt::Horizontal).toString();
+        t.Derecha << (tipos[k] == LibroExcel::Importe || tipos[k] == LibroExcel::Numero);
+    }
+    const int filas = Modelo->rowCount();
+    t.Filas.reserve(filas);
+    for (int r = 0; r < filas; ++r) {
+        QStringList fila;
+        for (int c : cols)
+            fila << Modelo->index(r, c).data(Qt::DisplayRole).toString().trimmed();
+        t.Filas << fila;
+    }
+    VistaPreviaGrilla::Muestra(QStringLiteral("Exportar a Excel"), t);
+}
+
+// Preview (when asked for), file name, the workbook, and the line that says where it went.
+QString Exporta(const QAbstractItemModel* Modelo, const QList<int>& cols, const QVector<int>& anchos, bool VistaPrevia,
+                const QString& Titulo1, const QString& Titulo2, const QList<int>& ColumnasFecha)
+{
+    if (VistaPrevia)
+        Previsualiza(Modelo, cols, anchos, Titulo1, Titulo2);
+    const QString archivo = Pide(QStringLiteral("Exportacion.xlsx"));
+    if (archivo.isEmpty())
+        return QString();
+    if (!EscribeGrillaExcel(Modelo, archivo, Titulo1, Titulo2, ColumnasFecha, cols)) {
+        MsgBox(QStringLiteral("No se pudo escribir la planilla ") + QDir::toNativeSeparators(archivo),
+               MsgBoxStyle::Exclamation, QStringLiteral("Exportar a Excel"));
+        return QString();
+    }
+    Operator().notice(QStringLiteral("Planilla exportada a ") + QDir::toNativeSeparators(archivo),
+                      QStringLiteral("Exportar a Excel"));
+    return archivo;
+}
+
+} // namespace
+
 bool EscribeGrillaExcel(const QAbstractItemModel* Modelo, const QString& Archivo, const QString& Titulo1,
                         const QString& Titulo2, const QList<int>& ColumnasFecha, const QList<int>& Columnas)
 {
     if (!Modelo)
         return false;
-    QList<int> cols = Columnas;
-    if (cols.isEmpty())
-        for (int c = 0; c < Modelo->columnCount(); ++c)
-            cols << c;
+    const QList<int> cols = Columnas.isEmpty() ? TodasLasColumnas(Modelo) : Columnas;
+    const QList<int> tipos = TiposDe(Modelo, cols);
     const int m = int(cols.size());
     LibroExcel::Hoja h;
     QStringList encabezados;
@@ -65,13 +129,16 @@ bool EscribeGrillaExcel(const QAbstractItemModel* Modelo, const QString& Archivo
     for (int r = 0; r < filas; ++r) {
         for (int k = 1; k <= m; ++k) {
             const int c = cols[k - 1];
-            bool fecha = false;
-            const QString v =
-                LibroExcel::ValorCelda(Celda(Modelo->index(r, c).data(Qt::DisplayRole), ColumnasFecha.contains(c)), true,
-                                       &fecha);
-            h.En(h.FilaEncabezado + 1 + r, k).Valor = v;
+            const bool esFecha = ColumnasFecha.contains(c);
+            bool fecha = false, texto = false;
+            LibroExcel::Celda& celda = h.En(h.FilaEncabezado + 1 + r, k);
+            celda.Valor = LibroExcel::ValorCelda(Celda(Modelo->index(r, c).data(Qt::DisplayRole), esFecha), true, &fecha,
+                                                 esFecha ? LibroExcel::Fecha : tipos[k - 1], &texto);
+            celda.ComoTexto = texto;
             if (fecha)
                 h.FormatoColumna[k] = QStringLiteral("dd/mm/yyyy");
+            else if (tipos[k - 1] == LibroExcel::Importe)
+                celda.Formato = LibroExcel::FormatoImporte();
         }
         if (r % 200 == 0)
             d.CartelMostrar(cancelado, QStringLiteral("Exportando a Excel"), QStringLiteral("Espere Por Favor"),
@@ -81,15 +148,12 @@ bool EscribeGrillaExcel(const QAbstractItemModel* Modelo, const QString& Archivo
     return LibroExcel::Escribe(h, Archivo);
 }
 
-QString ExportarDbGridExcel(const QAbstractItemModel* Modelo, bool, const QString& Titulo1, const QString& Titulo2,
-                            int ColFecha1, int ColFecha2, int ColFecha3)
+QString ExportarDbGridExcel(const QAbstractItemModel* Modelo, bool VistaPrevia, const QString& Titulo1,
+                            const QString& Titulo2, int ColFecha1, int ColFecha2, int ColFecha3)
 {
     if (!Modelo)
         return QString();
-    const QString archivo = Pide(QStringLiteral("Exportacion.xlsx"));
-    if (archivo.isEmpty())
-        return QString();
-    return EscribeGrillaExcel(Modelo, archivo, Titulo1, Titulo2, {ColFecha1, ColFecha2, ColFecha3}) ? archivo : QString();
+    return Exporta(Modelo, TodasLasColumnas(Modelo), {}, VistaPrevia, Titulo1, Titulo2, {ColFecha1, ColFecha2, ColFecha3});
 }
 
 QString ExportarDbGridExcel(const QTableView* Grilla, bool VistaPrevia, const QString& Titulo1, const QString& Titulo2,
@@ -98,18 +162,15 @@ QString ExportarDbGridExcel(const QTableView* Grilla, bool VistaPrevia, const QS
     if (!Grilla || !Grilla->model())
         return QString();
     QList<int> cols;
+    QVector<int> anchos;
     // The columns as the operator sees them: in their shown order, hidden ones left out.
     const QHeaderView* h = Grilla->horizontalHeader();
     for (int v = 0; v < h->count(); ++v) {
         const int c = h->logicalIndex(v);
-        if (!Grilla->isColumnHidden(c) && Grilla->columnWidth(c) > 0)
+        if (!Grilla->isColumnHidden(c) && Grilla->columnWidth(c) > 0) {
             cols << c;
+            anchos << Grilla->columnWidth(c);
+        }
     }
-    Q_UNUSED(VistaPrevia);
-    const QString archivo = Pide(QStringLiteral("Exportacion.xlsx"));
-    if (archivo.isEmpty())
-        return QString();
-    return EscribeGrillaExcel(Grilla->model(), archivo, Titulo1, Titulo2, {ColFecha1, ColFecha2, ColFecha3}, cols)
-               ? archivo
-               : QString();
+    return Exporta(Grilla->model(), cols, anchos, VistaPrevia, Titulo1, Titulo2, {ColFecha1, ColFecha2, ColFecha3});
 }

@@ -6,11 +6,13 @@
 class QAbstractItemModel;
 class QTableView;
 
-// Exports a grid to a spreadsheet workbook: the operator picks the file name (an ".xlsx"), the
-// progress notice "Exportando a Excel" shows while the rows are written. Titles, when not empty,
-// head the sheet, then the formatted header row and the rows: amounts as numbers, dates as dates,
-// the rest as text; the three date columns (0-based, -1 for none) are written as dates. The print-preview flag is kept for the callers. Returns
-// the file written, empty when the operator cancelled or the file could not be written.
+// Exports a grid to a spreadsheet workbook: with VistaPrevia the operator first gets a print preview
+// of the rows, then picks the file name (an ".xlsx"); the progress notice "Exportando a Excel" shows
+// while the rows are written, and a notice says where the file went. Titles, when not empty, head
+// the sheet, then the formatted header row and the rows, each cell as its column's kind
+// (LibroExcel::RolTipoColumna: codes as text, amounts and numbers as numbers, dates as dates; a
+// column of no kind cell by cell); the three date columns (0-based, -1 for none) are written as
+// dates. Returns the file written, empty when the operator cancelled or the file could not be written.
 QString ExportarDbGridExcel(const QTableView* Grilla, bool VistaPrevia = true, const QString& Titulo1 = QString(),
                             const QString& Titulo2 = QString(), int ColFecha1 = -1, int ColFecha2 = -1,
                             int ColFecha3 = -1);

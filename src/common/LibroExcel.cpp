@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <xlsxwriter.h>
@@ -14,6 +15,7 @@
 
 #include "CfgMasUsadas.h"
 #include "Currency.h"
+#include "ModFormato.h"
 #include "ExtUtil.h"
 #include "Paths.h"
 #include "ProgramError.h"
@@ -80,17 +82,45 @@ QDate leeFecha(const QString& t)
     return QDate();
 }
 
-// Whether the text reads as an amount greater than 0, with "," or "." as its decimal point.
-bool mayorQueCero(const QString& texto)
+// Digits after the last `marca` of the text (0 when it has none).
+int decimalesTras(const QString& t, QChar marca)
 {
-    auto mayor = [](const QString& t) {
-        try {
-            return gExtUtil().ValorCurrency(t) > Currency();
-        } catch (const ProgramError&) {
-            return false; // beyond what an amount holds: written as text
+    const qsizetype p = t.lastIndexOf(marca);
+    if (p < 0) return 0;
+    int n = 0;
+    for (qsizetype i = p + 1; i < t.size() && t[i].isDigit(); ++i) ++n;
+    return n;
+}
+
+// The number a text shows as the operator writes it (the workstation's marks), in the "." form with
+// the decimals it shows; also a text with one "," and no "." read with "," as its decimal point, the
+// operators' own form on any station. "" when the text is no number the money type holds.
+QString numeroOperador(const QString& v)
+{
+    // The workstation's group mark stands between groups of three digits: "12,5" on a station that
+    // groups with "," is no grouped number (it is the operators' decimal form below).
+    const QString miles = QLocale().groupSeparator();
+    const QString punto = QLocale().decimalPoint();
+    bool agrupado = true;
+    if (!miles.isEmpty() && miles != punto) {
+        const qsizetype fin = punto.isEmpty() ? -1 : v.indexOf(punto);
+        const QString enteros = fin < 0 ? v : v.left(fin);
+        for (qsizetype p = enteros.indexOf(miles); p >= 0 && agrupado; p = enteros.indexOf(miles, p + 1)) {
+            qsizetype n = 0;
+            for (qsizetype i = p + miles.size(); i < enteros.size() && enteros[i].isDigit(); ++i) ++n;
+            agrupado = n == 3;
         }
-    };
-    return mayor(texto) || (!texto.contains(QLatin1Char('.')) && mayor(QString(texto).replace(QLatin1Char(','), QLatin1Char('.'))));
+    }
+    Currency c;
+    if (agrupado && ModFormato::LeeImporte(v, c)) {
+        return c.toString(qMin(4, decimalesTras(v, punto.isEmpty() ? QLatin1Char('.') : punto.at(0))));
+    }
+    if (v.count(QLatin1Char(',')) == 1 && !v.contains(QLatin1Char('.'))) {
+        bool ok = false;
+        const Currency d = Currency::fromString(QString(v).replace(QLatin1Char(','), QLatin1Char('.')), &ok);
+        if (ok) return d.toString(qMin(4, decimalesTras(v, QLatin1Char(','))));
+    }
+    return QString();
 }
 
 enum class Tipo { Texto, Numero, Importe, Fecha };
@@ -159,13 +189,29 @@ private:
 
 } // namespace
 
-QString ValorCelda(const QString& Texto, bool EsDbGrid, bool* Fecha)
+QString ValorCelda(const QString& Texto, bool EsDbGrid, bool* Fecha, int Tipo, bool* ComoTexto)
 {
     const QString v = Texto.trimmed();
     if (Fecha)
         *Fecha = false;
-    if (mayorQueCero(Texto))
-        return QString(v).replace(QLatin1Char(','), QLatin1Char('.'));
+    if (ComoTexto)
+        *ComoTexto = false;
+    if (Tipo == LibroExcel::Texto) {
+        if (ComoTexto)
+            *ComoTexto = true;
+        return v;
+    }
+    if (Tipo == Importe || Tipo == Numero || Tipo == General) {
+        static const QRegularExpression codigo(QStringLiteral("^0[0-9]+$"));
+        if (Tipo == General && codigo.match(v).hasMatch()) {
+            if (ComoTexto)
+                *ComoTexto = true;
+            return v;
+        }
+        const QString n = numeroOperador(v);
+        if (!n.isEmpty())
+            return n;
+    }
     const QDate d = leeFecha(v);
     const int barra = (EsDbGrid ? v : Texto).indexOf(QLatin1Char('/'));
     if (d.isValid() && barra >= 2) {
@@ -272,7 +318,7 @@ bool Escribe(const Hoja& h, const QString& Archivo)
             double n = 0;
             QDate d;
             lxw_error e = LXW_NO_ERROR;
-            switch (tipoDe(c.Valor, &n, &d)) {
+            switch (c.ComoTexto ? Tipo::Texto : tipoDe(c.Valor, &n, &d)) {
             case Tipo::Numero:
                 e = worksheet_write_number(hoja, r, k, n, formatos.De(c, propio));
                 break;

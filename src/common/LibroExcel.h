@@ -8,8 +8,13 @@
 // empty sheet, as a new workbook of the spreadsheet has. Each cell's text is stored as the
 // spreadsheet stores typed input: a plain decimal number ("12.5", "-3") as a number, amounts with the
 // configured decimals; a "yyyy/mm/dd" date as a date; anything else as text (a code with leading
-// zeros stays text).
+// zeros stays text). A cell marked as text is stored as text whatever it holds.
 namespace LibroExcel {
+
+// What a grid's column holds, as its model tells it under RolTipoColumna (a horizontal header
+// role); a model that tells nothing is read cell by cell (ValorCelda).
+enum TipoColumna { General = 0, Texto = 1, Numero = 2, Importe = 3, Fecha = 4 };
+inline constexpr int RolTipoColumna = Qt::UserRole + 54;
 
 // One cell. Colours are the spreadsheet's colour values (255 red, 16777215 white); Relleno is a
 // palette index (5 blue), -1 none.
@@ -21,6 +26,7 @@ struct Celda {
     int Relleno = -1;
     bool Bordes = false;
     QString Formato; // number format of the cell ("" the column's)
+    bool ComoTexto = false; // stored as text even when it reads as a number (codes, barcodes)
 };
 
 // The sheet, rows and columns numbered from 1 as the spreadsheet numbers them.
@@ -44,11 +50,16 @@ QString FormatoImporte();
 int RgbPaleta(int indice);
 int RgbDeColor(int valor);
 
-// The value a grid cell's text is written as: a text read as an amount greater than 0 with every ","
-// made "."; else a day-first date whose first "/" stands after its second character as
-// "yyyy/mm/dd"; else the trimmed text. EsDbGrid counts the "/" in the trimmed text (the paged grid
-// control), otherwise in the text as it stands. Fecha tells which of the last two applied.
-QString ValorCelda(const QString& Texto, bool EsDbGrid, bool* Fecha = nullptr);
+// The value a grid cell's text is written as, for a column of the kind given. Texto: the trimmed
+// text, as text. Importe and Numero: the number the operator reads (the workstation's decimal and
+// group marks), in the "." form with the decimals it shows. General: a text of digits with a leading
+// zero is a code (text); a text that reads as a number as the operator writes it (or with "," as
+// its decimal point) is that number, whatever its sign; else a day-first date whose first "/"
+// stands after its second character is "yyyy/mm/dd" (EsDbGrid counts the "/" in the trimmed text,
+// the paged grid control's way; otherwise in the text as it stands); else the trimmed text. Fecha
+// takes the date reading alone. *Fecha tells a date, *ComoTexto a cell to store as text.
+QString ValorCelda(const QString& Texto, bool EsDbGrid, bool* Fecha = nullptr, int Tipo = General,
+                   bool* ComoTexto = nullptr);
 
 // The title rows and the header row of an export: the title (when not empty) in column 2 and the
 // date text in the last column, the subtitle (when not empty) in column 1, both red, 16 points,

@@ -228,6 +228,10 @@ QVector<FilaEstado> FilasFormulario(QWidget* Formulario, const QString& OtrosPar
                 const int cols = g->EstadoCols();
                 for (int i = 0; i < cols; ++i)
                     fila(QStringLiteral("ColWidth"), QString(), QString::number(i == cols - 1 ? 0 : g->EstadoColWidth(i)));
+                // A template keeps the sort it was saved with; the plain state, which each load of
+                // the sheet restores, keeps the sort the operator chose last.
+                if (OtrosParametros.contains(QLatin1Char('@')))
+                    fila(QStringLiteral("Orden"), QString(), g->EstadoOrden());
             } else if (tipo == QLatin1String("TextBox")) {
                 if (!EsClaveNoRecordada(c))
                     fila(QStringLiteral("Text"), DataFieldOf(c), TextoDeControl(c));
@@ -406,6 +410,9 @@ void RecuperaUltimosValoresDB(QWidget* Formulario, const QString& OtrosParametro
                         if (ultima >= 0)
                             g->SetEstadoColWidth(ultima, 0);
                     }
+                    propiedad = QStringLiteral("Orden");
+                    if (auto v = busca(tipo, nombre, QString(), "Orden"))
+                        g->SetEstadoOrden(v->trimmed());
                 } else if (tipo == QLatin1String("TextBox")) {
                     propiedad = QStringLiteral("Text");
                     if (auto v = busca(tipo, nombre, DataFieldOf(c), "Text"))

@@ -21,6 +21,9 @@ public:
     virtual int EstadoCols() const = 0;
     virtual int EstadoColWidth(int col) const = 0;
     virtual void SetEstadoColWidth(int col, int twips) = 0;
+    // The sort a template keeps ("" for the statement's own order); a grid without one keeps none.
+    virtual QString EstadoOrden() const { return QString(); }
+    virtual void SetEstadoOrden(const QString&) {}
 };
 
 // Per-user form state in TA_CONFIG_FORM, and the named templates built on it.
@@ -32,7 +35,7 @@ public:
 // widgets ("ListBox", "List"/"Selected" when asked), tree views ("ListView", "ColWidth" and
 // "ColPosition" per header caption), spin boxes ("SpinBox") and date edits ("DTPicker", as
 // yyyy-mm-dd) with "Value", and a grid control (EstadoGrillaFormulario: "PageSize", "CamposSel",
-// "ColWidth" per inner column). The form's own rows ("Top", "Left", "Width", "Height", twips) go
+// "ColWidth" per inner column, and in a template "Orden", its sort). The form's own rows ("Top", "Left", "Width", "Height", twips) go
 // with the plain state only (an empty suffix).
 namespace ModConfigForm {
 

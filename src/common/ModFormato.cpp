@@ -169,6 +169,52 @@ bool LeeNumero(const QString& Texto, double& Numero)
     return true;
 }
 
+Currency ValorImporte(const QString& Texto)
+{
+    Currency c;
+    LeeImporte(Texto, c);
+    return c;
+}
+
+double ValorNumero(const QString& Texto)
+{
+    double v = 0;
+    LeeNumero(Texto, v);
+    return v;
+}
+
+namespace {
+
+// The program's own text of a number ("-1234.5") with the workstation's decimal mark.
+QString ConMarcaDecimal(QString texto)
+{
+    const QString punto = QLocale().decimalPoint();
+    if (punto != QLatin1String("."))
+        texto.replace(QLatin1Char('.'), punto);
+    return texto;
+}
+
+} // namespace
+
+QString FmtPlano(const Currency& Importe) { return ConMarcaDecimal(Importe.toString()); }
+
+QString FmtNumero(double Numero)
+{
+    if (Numero == 0)
+        return QStringLiteral("0"); // never "-0"
+    return ConMarcaDecimal(TextoNumero::Escribe(Numero, 'G', 15));
+}
+
+QString FmtNumero(const QVariant& Valor)
+{
+    if (Valor.metaType() == QMetaType::fromType<Currency>())
+        return FmtPlano(Valor.value<Currency>());
+    const QString t = gExtUtil().ValorCampoTexto(Valor);
+    if (t.isEmpty() || !gExtUtil().EsNumero(t))
+        return t;
+    return FmtNumero(gExtUtil().ValorDouble(t));
+}
+
 FormatoMoneda::FormatoMoneda(int Decimales, bool SeparaMiles)
 {
     if (Decimales == -3) {
@@ -187,7 +233,7 @@ FormatoMoneda::FormatoMoneda(int Decimales, bool SeparaMiles)
 QString FormatoMoneda::Texto(const Currency& Importe) const
 {
     if (mSinCambio)
-        return Importe.toString();
+        return FmtPlano(Importe); // an amount's own text, as the operator reads it
     const int d = mDecimales;
     // "-1234.50": rounded to d decimals with ties to even, "." before the decimals.
     QString texto = Importe.round(d, Currency::Rounding::HalfEven).toString(d);
@@ -272,7 +318,7 @@ QString FmtMoneda(const QString& Importe, int Decimales, bool SeparaMiles, int A
 QString FmtMoneda(const Currency& Importe, int Decimales, bool SeparaMiles, int Ancho)
 {
     if (Decimales == -3)
-        return Importe.toString();
+        return FmtPlano(Importe);
     return ConAncho(FormatoMoneda(Decimales, SeparaMiles).Texto(Importe), Ancho);
 }
 

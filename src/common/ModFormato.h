@@ -38,6 +38,20 @@ bool LeeImporte(const QString& Texto, Currency& Importe);
 // The same reading for a number that is no amount (a quantity, a rate with more decimals); false
 // (Numero left alone) as above, and for a value that is not finite.
 bool LeeNumero(const QString& Texto, double& Numero);
+// The same readings for callers that take any text as a value: 0 for an empty text, one that is
+// no number, or one beyond the money type.
+Currency ValorImporte(const QString& Texto);
+double ValorNumero(const QString& Texto);
+// The plain text of an amount an operator reads: its shortest decimal text (no trailing zeros, no
+// groups) with the workstation's decimal mark. LeeImporte reads it back as the same amount.
+QString FmtPlano(const Currency& Importe);
+// A number that is no amount (a rate or quotient with more decimals than an amount holds, a
+// quantity) as the operator reads it: 15 significant digits at most, trailing zeros dropped, the
+// workstation's decimal mark, no groups. LeeNumero reads it back.
+QString FmtNumero(double Numero);
+// A stored field's number so written (a report column, a grid cell); a Null or empty field gives an
+// empty text, and a text that is no number is left as it is.
+QString FmtNumero(const QVariant& Valor);
 // The number of currency decimals of the user's locale.
 int DecimalesMonedaLocale();
 

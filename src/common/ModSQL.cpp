@@ -284,6 +284,7 @@ ResultadoScript GActualizarDatoScript(const QStringList& Sentencias, bool Mostra
 
 int ErrorGrabacion(const ProgramError& CodErr, const QString& Campo)
 {
+    if (CodErr.number() == ErrNumber::AlreadyTold) return MsgBoxResult::Abort;
     const int estilo = MsgBoxStyle::Critical | MsgBoxStyle::OKOnly;
     const QString conversion = QStringLiteral("Verifique las siguientes opciones: ") + CRLF + CRLF
                                + QStringLiteral("1) Ha ingresado letras donde debe ingresar numeros") + CRLF + CRLF

@@ -153,7 +153,7 @@ Currency Currency::parse(QStringView text, bool* ok, Rounding mode)
     // Beyond the type's range the text is no amount (it never wraps round to another one).
     const __int128 limite = neg ? -__int128(INT64_MIN) : __int128(INT64_MAX);
     if ((num * Scale + fscale / 2) / fscale > limite) return {};
-    // The sign goes in before the division: the lowest amount has no positive counterpart.
+    // Signed before it is narrowed: the lowest amount has no positive counterpart in 64 bits.
     const std::int64_t raw = divRound(neg ? -(num * Scale) : num * Scale, fscale, mode);
     if (ok) *ok = true;
     return fromRaw(raw);

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 // One error of the provider's error collection, as the suite's code reads it.
@@ -20,6 +21,12 @@ struct ProviderErrorInfo {
 
 // Server error numbers that callers test.
 namespace NativeError {
+constexpr long LockTimeout = 1222;   // the write lock was not freed within the wait
+constexpr long Deadlock = 1205;
+constexpr long ReadOnly = 3906;
+constexpr long DiskFull = 1105;
+constexpr long FileIo = 823;        // the file could not be read or written
+constexpr long FileCorrupt = 824;   // the file is damaged
 constexpr long UniqueKey = 2627;
 constexpr long ForeignKey = 547;
 constexpr long NotNull = 515;
@@ -54,6 +61,16 @@ public:
     virtual void fila(const QVariant* valores, int n) = 0;
 };
 
+// Work bound to the end of a connection's outermost transaction: beforeCommit runs inside it just
+// before its COMMIT (what it raises rolls the transaction back and goes up to the committer);
+// afterCommit once the transaction landed; afterRollback once it was undone, by the program or by
+// the engine itself.
+struct TransactionHooks {
+    std::function<void()> beforeCommit;
+    std::function<void()> afterCommit;
+    std::function<void()> afterRollback;
+};
+
 // The small interface behind which every database the program reaches sits.
 // Statements are the program's T-SQL; a provider whose target is SQLite translates them.
 // Failures raise ProgramError carrying the first provider error; the full list stays in errors().
@@ -84,16 +101,29 @@ public:
     virtual RecordsetPtr query(const QString& sql, const QVariantList& Valores);
     virtual RecordsetPtr queryEditable(const QString& sql, const QVariantList& Valores);
 
+    // A write transaction takes the write lock as it begins, waiting for another connection's
+    // to be freed as long as the command time-out; a lock not freed by then is asked about
+    // (setLockWaitQuestion) or raised as the server's lock time-out (1222).
     virtual void beginTransaction() = 0;
     virtual void commitTransaction() = 0;
     virtual void rollbackTransaction() = 0;
     virtual bool inTransaction() const = 0;
+
+    void setTransactionHooks(TransactionHooks hooks) { m_hooks = std::move(hooks); }
+    const TransactionHooks& transactionHooks() const { return m_hooks; }
+    // Asked, with no transaction open, when the write lock was not freed within the wait: true
+    // waits again; false raises the lock error numbered ErrNumber::AlreadyTold (the operator
+    // heard of it).
+    void setLockWaitQuestion(std::function<bool()> ask) { m_lockWaitQuestion = std::move(ask); }
 
     virtual QVariant lastIdentity() = 0;
 
     // Catalogue.
     virtual QStringList tableNames() = 0;          // tables and views
     virtual QList<ColumnInfo> columns(const QString& table) = 0; // empty when the table is unknown
+    // The most values one statement may carry apart: the server takes 2,100 parameters in one
+    // statement (a little is left for the statement's own); SQLite's limit is set when it is built.
+    virtual int valoresPorSentencia() const { return 2000; }
     virtual void setCommandTimeout(int seconds) { m_commandTimeout = seconds; }
     int commandTimeout() const { return m_commandTimeout; }
 
@@ -135,6 +165,12 @@ protected:
     private:
         DbProvider& m_p;
     };
+    // The hooks, each when set; a hook's own failure is the caller's (beforeCommit) or dropped.
+    void runBeforeCommit();
+    void runAfterCommit();
+    void runAfterRollback();
+    bool asksLockWait() const { return bool(m_lockWaitQuestion); }
+    bool askLockWait() const { return m_lockWaitQuestion && m_lockWaitQuestion(); }
 
     QList<ProviderErrorInfo> m_errors;
     int m_commandTimeout = 45;
@@ -143,6 +179,8 @@ private:
     quint64 m_enviadas = 0;
     int m_envios = 0;
     std::shared_ptr<ConteoSentencias::Contador> m_contador;
+    TransactionHooks m_hooks;
+    std::function<bool()> m_lockWaitQuestion;
 };
 
 using DbProviderPtr = std::shared_ptr<DbProvider>;

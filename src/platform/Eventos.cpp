@@ -29,11 +29,14 @@ void Procesa()
     ultimo().start();
 }
 
+bool Toca()
+{
+    return QCoreApplication::instance() && (siempre() || !ultimo().isValid() || ultimo().elapsed() >= kIntervaloMs);
+}
+
 void ProcesaEspaciado()
 {
-    if (!QCoreApplication::instance()) return;
-    if (!siempre() && ultimo().isValid() && ultimo().elapsed() < kIntervaloMs) return;
-    Procesa();
+    if (Toca()) Procesa();
 }
 
 void Atendidos()

@@ -9,6 +9,9 @@ void Procesa();
 // Handles the pending events when the last time is long enough ago to be seen: the work of a
 // single edit, which runs many statements, draws the windows once instead of after each of them.
 void ProcesaEspaciado();
+// Whether a spaced call would handle the events now: what only the next drawing shows (a progress
+// bar) is made when it will be drawn.
+bool Toca();
 // The events were handled just now, by the event loop that called the running handler: the
 // spaced calls count their spacing from here.
 void Atendidos();

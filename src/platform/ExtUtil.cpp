@@ -400,6 +400,7 @@ QString ExtUtil::Decodifica(const QString& code) const
 int ExtUtil::TratamientoErrores(const ProgramError& error, int botones, const QString& rutina)
 {
     if (error.number() == 0) return 0;
+    if (error.number() == ErrNumber::AlreadyTold) return MsgBoxResult::Abort;
     const QString message = ErrorMessageText(error);
     QString title = error.source();
     if (!rutina.isEmpty()) title += QStringLiteral(" - ") + rutina;

@@ -22,3 +22,9 @@ struct IdentidadArchivo {
         return existe && otra.existe && dispositivo == otra.dispositivo && nodo == otra.nodo;
     }
 };
+
+// Whether the file (or the folder it would be made in) lies on a file system of this machine,
+// not one reached over the network (NFS, SMB/CIFS, FUSE mounts such as sshfs, 9P, AFS, Ceph):
+// the engine's shared-memory journal (WAL) works only where every connection is on the machine
+// that holds the file.
+bool EnDiscoLocal(const QString& ruta);

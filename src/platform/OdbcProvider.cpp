@@ -395,7 +395,24 @@ struct OdbcProvider::Impl {
             raiseOwn(CommitWithoutBegin,
                      QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."), statement,
                      QStringLiteral("25000"));
-        if (--txDepth == 0) endTransaction(SQL_COMMIT, statement);
+        if (txDepth > 1) {
+            --txDepth;
+            return;
+        }
+        try {
+            q->runBeforeCommit();
+        } catch (...) {
+            rollbackQuietly();
+            q->runAfterRollback();
+            throw;
+        }
+        try {
+            endTransaction(SQL_COMMIT, statement);
+        } catch (...) {
+            q->runAfterRollback();
+            throw;
+        }
+        q->runAfterCommit();
     }
 
     // Tolerant, as the embedded provider: the failing statement of a script may have rolled back already.
@@ -403,7 +420,13 @@ struct OdbcProvider::Impl {
     {
         requireOpen();
         if (txDepth == 0) return;
-        endTransaction(SQL_ROLLBACK, statement);
+        try {
+            endTransaction(SQL_ROLLBACK, statement);
+        } catch (...) {
+            q->runAfterRollback();
+            throw;
+        }
+        q->runAfterRollback();
     }
 
     // Undoes the open transaction after a failure; the failure, not this, is what the caller hears of.
@@ -501,6 +524,7 @@ struct OdbcProvider::Impl {
     {
         if (depthAtStart == 0 && txDepth > 0) {
             rollbackQuietly();
+            q->runAfterRollback();
         } else if (plan.whole && plan.opensTransaction && !sqlite && connected) {
             // The server ran the batch's own transaction: undo whatever of it is still open.
             StatementHandle st;
@@ -1032,7 +1056,9 @@ void OdbcProvider::open(const ConnectionParams& params)
 
 void OdbcProvider::close()
 {
+    const bool enTransaccion = d->txDepth > 0;
     d->disconnect();
+    if (enTransaccion) runAfterRollback();
 }
 
 bool OdbcProvider::isOpen() const

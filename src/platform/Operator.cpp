@@ -12,6 +12,8 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -278,6 +280,14 @@ void QtOperator::notice(const QString& text, const QString& title)
     box->show();
     QPointer<QMessageBox> guard(box);
     QTimer::singleShot(4000, box, [guard] { if (guard) guard->close(); });
+}
+
+void QtOperator::printPreview(const QString& title, const std::function<void(QPagedPaintDevice*)>& draw)
+{
+    QPrintPreviewDialog vista(dialogParent());
+    vista.setWindowTitle(titleOr(title));
+    QObject::connect(&vista, &QPrintPreviewDialog::paintRequested, &vista, [&draw](QPrinter* p) { draw(p); });
+    vista.exec();
 }
 
 QString QtFileFilter(const QString& suiteFilter)

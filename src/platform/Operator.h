@@ -3,7 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+
+class QPagedPaintDevice;
 
 // Every message box, question, input box, file dialog and notice the program shows goes
 // through the one operator object, so that tests can script the answers.
@@ -62,6 +65,9 @@ public:
     virtual QString folderName(const QString& title, const QString& initialDir) = 0;
     // A notice that needs no answer (status, timed message): recorded, not awaited.
     virtual void notice(const QString& text, const QString& title) = 0;
+    // A print preview of the pages `draw` paints on the device it is handed (it may be asked to
+    // paint them again, for another zoom or a printer); returns when the operator closes it.
+    virtual void printPreview(const QString& title, const std::function<void(QPagedPaintDevice*)>& draw) = 0;
 };
 
 // The program-wide operator; the Qt one unless a test installed another.

@@ -41,6 +41,8 @@ constexpr long ProviderFailure = -2147467259; // E_FAIL
 constexpr long TypeMismatch = 13;
 constexpr long DivisionByZero = 11;
 constexpr long Overflow = 6;
+// The operator was told of the failure already and answered: the treatments show nothing more.
+constexpr long AlreadyTold = ObjectErrorBase + 4001;
 } // namespace ErrNumber
 
 // Runs a sequence of steps the way the program's error treatments do: each step runs; when it

@@ -1,6 +1,7 @@
 #include "DbProvider.h"
 
 #include "OdbcProvider.h"
+#include "ProgramError.h"
 #include "Quoting.h"
 #include "SqliteProvider.h"
 
@@ -38,4 +39,32 @@ RecordsetPtr DbProvider::queryInto(const QString& sql, LectorFilas& lector)
     for (const QVector<QVariant>& fila : rs->rows())
         lector.fila(fila.constData(), int(fila.size()));
     return std::make_shared<Recordset>(rs->columns(), QVector<QVector<QVariant>>());
+}
+
+void DbProvider::runBeforeCommit()
+{
+    if (m_hooks.beforeCommit) m_hooks.beforeCommit();
+}
+
+// What follows the end of a transaction must not fail the end itself: it already happened.
+void DbProvider::runAfterCommit()
+{
+    if (!m_hooks.afterCommit) return;
+    try {
+        m_hooks.afterCommit();
+    } catch (const ProgramTerminated&) {
+        throw;
+    } catch (...) {
+    }
+}
+
+void DbProvider::runAfterRollback()
+{
+    if (!m_hooks.afterRollback) return;
+    try {
+        m_hooks.afterRollback();
+    } catch (const ProgramTerminated&) {
+        throw;
+    } catch (...) {
+    }
 }

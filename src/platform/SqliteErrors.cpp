@@ -1,5 +1,6 @@
 #include "SqliteErrors.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "ProgramError.h"
@@ -30,7 +31,15 @@ QString verbOf(const QString& statement)
 
 } // namespace
 
-ProviderErrorInfo MapSqliteError(int code, const QString& message, const QString& statement)
+QString NombreBaseSqlite(const QString& database)
+{
+    if (database.isEmpty() || database == QLatin1String(":memory:")) return QStringLiteral("en memoria");
+    const QString nombre = QFileInfo(database).completeBaseName();
+    return nombre.isEmpty() ? database : nombre;
+}
+
+ProviderErrorInfo MapSqliteError(int code, const QString& message, const QString& statement, const QString& database,
+                                 bool alAbrir)
 {
     ProviderErrorInfo e;
     e.number = ErrNumber::ProviderFailure;
@@ -130,20 +139,58 @@ ProviderErrorInfo MapSqliteError(int code, const QString& message, const QString
             return e;
         }
     }
+    // The faults of the file are the operator's to read: Spanish, the database named, no engine text.
+    const QString base = NombreBaseSqlite(database);
+    auto archivo = [&](long native, const char* state, const QString& texto) {
+        e.nativeError = native;
+        e.sqlState = QLatin1String(state);
+        e.description = texto.arg(base);
+    };
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        archivo(1222, "HYT00", alAbrir ? QStringLiteral("La base de datos %1 está en uso por otra estación: no se pudo abrir.")
+                                       : QStringLiteral("La base de datos %1 está en uso por otra estación: no se pudo escribir en ella."));
+        return e;
+    }
+    if (alAbrir) {
+        switch (primary) {
+        case SQLITE_NOTADB:
+            archivo(11, "08S01", QStringLiteral("El archivo de la base de datos %1 no es una base de datos."));
+            return e;
+        case SQLITE_CORRUPT:
+            archivo(11, "08S01", QStringLiteral("El archivo de la base de datos %1 está dañado."));
+            return e;
+        case SQLITE_IOERR:
+            archivo(11, "08S01", QStringLiteral("No se pudo leer el archivo de la base de datos %1."));
+            return e;
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            archivo(11, "08S01", QStringLiteral("No se pudo abrir el archivo de la base de datos %1."));
+            return e;
+        default: break;
+        }
+    }
     switch (primary) {
     case SQLITE_CANTOPEN:
-    case SQLITE_NOTADB:
-    case SQLITE_IOERR:
-    case SQLITE_CORRUPT:
-    case SQLITE_MISUSE:
-        set(11, "08S01", QStringLiteral("General network error. Check your network documentation."));
+        archivo(11, "08S01", QStringLiteral("No se pudo abrir el archivo de la base de datos %1."));
         return e;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        set(1222, "HYT00", QStringLiteral("Lock request time out period exceeded."));
+    case SQLITE_MISUSE:
+        archivo(11, "08S01", QStringLiteral("No hay conexión con la base de datos %1."));
+        return e;
+    case SQLITE_NOTADB:
+        archivo(NativeError::FileCorrupt, "HY000", QStringLiteral("El archivo de la base de datos %1 no es una base de datos."));
+        return e;
+    case SQLITE_CORRUPT:
+        archivo(NativeError::FileCorrupt, "HY000", QStringLiteral("El archivo de la base de datos %1 está dañado."));
+        return e;
+    case SQLITE_IOERR:
+        archivo(NativeError::FileIo, "HY000", QStringLiteral("No se pudo leer o escribir el archivo de la base de datos %1."));
+        return e;
+    case SQLITE_FULL:
+        archivo(NativeError::DiskFull, "HY000", QStringLiteral("No hay lugar en el disco para la base de datos %1: el disco está lleno."));
         return e;
     case SQLITE_READONLY:
-        set(3906, "25000", QStringLiteral("Failed to update database because the database is read-only."));
+        archivo(3906, "25000", QStringLiteral("La base de datos %1 es de solo lectura: no se pudo escribir en ella."));
         return e;
     case SQLITE_TOOBIG:
         set(8152, "22001", QStringLiteral("String or binary data would be truncated."));

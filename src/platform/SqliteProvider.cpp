@@ -432,6 +432,7 @@ struct SqliteProvider::Impl {
     bool viewsRead = false;
     QHash<QString, QSet<QString>> viewKeys;     // by upper-case view name: its key columns, upper case
     int tranCount = 0;
+    bool abriendo = false;         // the open reads the header: its failures are the open's
     bool pageCachePending = false; // the page cache size is set with the catalogue's first read
     IdentidadArchivo archivo;      // the database file as the open found it
     // Statements prepared once and run again with their values bound, by their text, the most
@@ -518,6 +519,7 @@ SqliteProvider::SqliteProvider() : m_translator(std::make_unique<TSqlTranslator>
 
 SqliteProvider::~SqliteProvider()
 {
+    setTransactionHooks({});
     close();
 }
 
@@ -531,6 +533,7 @@ void SqliteProvider::open(const ConnectionParams& params)
     m_errors.clear();
     m_path = params.database;
     cuentaPara(m_path);
+    d->abriendo = true;
     sqlite3* db = nullptr;
     // A connection serves the thread that opened it only, so it takes no lock of its own around
     // every call (each value of each fetched row paid for two).
@@ -540,11 +543,18 @@ void SqliteProvider::open(const ConnectionParams& params)
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
         if (db) sqlite3_close(db);
-        raise(rc, QStringLiteral("%1: %2").arg(msg, params.database), QString());
+        try {
+            raise(rc, QStringLiteral("%1: %2").arg(msg, params.database), QString());
+        } catch (...) {
+            d->abriendo = false;
+            throw;
+        }
     }
     m_db = db;
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, std::max(1, m_commandTimeout) * 1000);
+    // The open waits for a lock another connection holds on the file as long as a login may take
+    // (a few seconds): a database in use is told as such, not after the whole command time-out.
+    sqlite3_busy_timeout(m_db, std::max(1, std::min(params.loginTimeoutSeconds, m_commandTimeout)) * 1000);
     // A double-quoted name is always a name, as on the server: an unknown column must be error
     // 207, never silently read as a text constant.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -560,12 +570,16 @@ void SqliteProvider::open(const ConnectionParams& params)
         // itself (every table, view and trigger parsed) is read by the first statement that needs
         // it: a connection opened only to see that a database answers never pays for it.
         executeNative(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA schema_version;"));
+        d->abriendo = false;
+        ponModoDiario(params.database);
         d->pageCachePending = true;
     } catch (...) {
+        d->abriendo = false;
         sqlite3_close(m_db);
         m_db = nullptr;
         throw;
     }
+    sqlite3_busy_timeout(m_db, std::max(1, m_commandTimeout) * 1000);
     m_translator->setOwnDatabase(params.database);
     d->archivo = IdentidadArchivo::De(params.database);
 }
@@ -576,6 +590,35 @@ bool SqliteProvider::sameFileAsOpened() const
     if (m_path.isEmpty() || m_path == QLatin1String(":memory:") || m_path.startsWith(QLatin1String("file:")))
         return true;
     return d->archivo.MismoQue(IdentidadArchivo::De(m_path));
+}
+
+namespace {
+// The journal mode the header of the connection's file says: bytes 18 and 19 are 2 for the
+// shared-memory journal (WAL), 1 for the rollback journal; 0 when it cannot be read (a new file).
+// Read through the engine's own handle of the file: a second handle of this process, once closed,
+// would take away every lock the process holds on the file.
+int modoEnCabecera(sqlite3* db)
+{
+    sqlite3_file* f = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods) return 0;
+    unsigned char h[20] = {};
+    if (f->pMethods->xRead(f, h, int(sizeof h), 0) != SQLITE_OK) return 0;
+    return h[18] == h[19] ? h[18] : 0;
+}
+} // namespace
+
+// Readers never wait for a writer where the engine allows it: a file on this machine's own disks
+// is kept in WAL mode (once set, it stays with the file). A file reached over the network keeps
+// the rollback journal, which is the only one the engine supports there. Changing the mode needs
+// the file to itself: when another connection has it open the change is left to a later open.
+void SqliteProvider::ponModoDiario(const QString& ruta)
+{
+    if (ruta.isEmpty() || ruta == QLatin1String(":memory:") || ruta.startsWith(QLatin1String("file:"))) return;
+    const bool local = EnDiscoLocal(ruta);
+    const int modo = modoEnCabecera(m_db);
+    if (local ? modo == 2 : modo != 2) return;
+    sqlite3_busy_timeout(m_db, 100);
+    sqlite3_exec(m_db, local ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
 }
 
 // The page cache holds up to 64 MiB (the default 2000 pages is less than one scan of a large
@@ -598,12 +641,15 @@ sqlite3* SqliteProvider::handle() const
 void SqliteProvider::close()
 {
     if (!m_db) return;
+    const bool enTransaccion = d->tranCount > 0;
     d->pageCachePending = false;
     d->olvidaSentencias();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     d->tranCount = 0;
     d->forgetCatalogue();
+    // Closed inside a transaction: the engine undid it.
+    if (enTransaccion) runAfterRollback();
 }
 
 void SqliteProvider::setCommandTimeout(int seconds)
@@ -611,6 +657,11 @@ void SqliteProvider::setCommandTimeout(int seconds)
     DbProvider::setCommandTimeout(seconds);
     // A statement waits this long for a lock held by another connection.
     if (m_db) sqlite3_busy_timeout(m_db, std::max(1, seconds) * 1000);
+}
+
+int SqliteProvider::valoresPorSentencia() const
+{
+    return m_db ? sqlite3_limit(m_db, SQLITE_LIMIT_VARIABLE_NUMBER, -1) : 999;
 }
 
 bool SqliteProvider::isOpen() const
@@ -625,7 +676,7 @@ void SqliteProvider::refreshCatalogue()
 
 void SqliteProvider::raise(int code, const QString& message, const QString& statement)
 {
-    const ProviderErrorInfo info = MapSqliteError(code, message, statement);
+    const ProviderErrorInfo info = MapSqliteError(code, message, statement, m_path, d->abriendo);
     m_errors.append(info);
     throw ProgramError(info.number, info.description, providerName(), statement, info.nativeError, info.sqlState);
 }
@@ -643,7 +694,7 @@ void SqliteProvider::raise(const ProgramError& e)
 
 void SqliteProvider::requireOpen(const QString& statement)
 {
-    if (!m_db) raise(SQLITE_CANTOPEN, QStringLiteral("the connection is closed"), statement);
+    if (!m_db) raise(SQLITE_MISUSE, QStringLiteral("the connection is closed"), statement);
 }
 
 QStringList SqliteProvider::traduce(const QString& sql)
@@ -768,6 +819,7 @@ long SqliteProvider::runBatch(const QStringList& statements, const QString& orig
         if (d->tranCount > startLevel || (d->tranCount > 0 && sqlite3_get_autocommit(m_db))) {
             if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
             d->tranCount = 0;
+            runAfterRollback();
         }
         throw;
     }
@@ -1286,13 +1338,29 @@ const SqliteProvider::FormaCambio& SqliteProvider::forma(const QString& tabla, c
     return deTabla.last();
 }
 
+// A write transaction takes the write lock as it begins (IMMEDIATE): a deferred one that read
+// first was refused at once, without any wait, when it came to write while another connection
+// held the lock. Its reads then see what it writes on: nobody writes in between.
 void SqliteProvider::beginTransaction()
 {
     requireOpen(QStringLiteral("BEGIN TRANSACTION"));
     if (d->tranCount == 0) {
-        const Envio envio(*this);
-        if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
-            raise(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), QStringLiteral("BEGIN TRANSACTION"));
+        for (;;) {
+            const Envio envio(*this);
+            if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) break;
+            const int code = sqlite3_extended_errcode(m_db);
+            const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+            if ((code & 0xff) == SQLITE_BUSY && asksLockWait()) {
+                if (askLockWait()) continue;
+                // Asked and answered: the action ends with nothing more to show.
+                ProviderErrorInfo info = MapSqliteError(code, msg, QStringLiteral("BEGIN TRANSACTION"), m_path);
+                info.number = ErrNumber::AlreadyTold;
+                m_errors.append(info);
+                throw ProgramError(info.number, info.description, providerName(), QStringLiteral("BEGIN TRANSACTION"),
+                                   info.nativeError, info.sqlState);
+            }
+            raise(code, msg, QStringLiteral("BEGIN TRANSACTION"));
+        }
     }
     ++d->tranCount;
 }
@@ -1301,30 +1369,50 @@ void SqliteProvider::commitTransaction()
 {
     requireOpen(QStringLiteral("COMMIT TRANSACTION"));
     if (d->tranCount == 0 || sqlite3_get_autocommit(m_db)) {
+        // Ended by the engine itself (a full disk, an I/O error): nothing of it landed.
+        const bool deshecha = d->tranCount > 0;
         d->tranCount = 0;
+        if (deshecha) runAfterRollback();
         raise(ProgramError(ErrNumber::ProviderFailure,
                            QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."),
                            providerName(), QStringLiteral("COMMIT TRANSACTION"), 3902, QStringLiteral("25000")));
     }
-    if (--d->tranCount > 0) return;
-    const Envio envio(*this);
-    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        const int code = sqlite3_extended_errcode(m_db);
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+    if (d->tranCount > 1) {
+        --d->tranCount;
+        return;
+    }
+    try {
+        runBeforeCommit();
+    } catch (...) {
         if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        d->tranCount = 0;
+        runAfterRollback();
+        throw;
+    }
+    d->tranCount = 0;
+    const Envio envio(*this);
+    if (sqlite3_get_autocommit(m_db) || sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const bool propia = !sqlite3_get_autocommit(m_db);
+        const int code = propia ? sqlite3_extended_errcode(m_db) : SQLITE_ABORT;
+        const QString msg = propia ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("the transaction was ended");
+        if (propia) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        runAfterRollback();
         raise(code, msg, QStringLiteral("COMMIT TRANSACTION"));
     }
+    runAfterCommit();
 }
 
 void SqliteProvider::rollbackTransaction()
 {
     requireOpen(QStringLiteral("ROLLBACK TRANSACTION"));
+    const bool abierta = d->tranCount > 0 || !sqlite3_get_autocommit(m_db);
     // Tolerant: the failing statement of a script may have rolled back already.
     if (!sqlite3_get_autocommit(m_db)) {
         const Envio envio(*this);
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     d->tranCount = 0;
+    if (abierta) runAfterRollback();
 }
 
 bool SqliteProvider::inTransaction() const

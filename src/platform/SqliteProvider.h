@@ -41,6 +41,7 @@ public:
     QStringList tableNames() override;
     QList<ColumnInfo> columns(const QString& table) override;
     void setCommandTimeout(int seconds) override;
+    int valoresPorSentencia() const override;
 
     bool targetIsSqlite() const override { return true; }
     QString databaseName() const override { return m_path; }
@@ -82,6 +83,7 @@ private:
     QString declaredType(const QString& table, const QString& column);
     bool isView(const QString& name);
     void setPageCache() const;
+    void ponModoDiario(const QString& ruta);
 
     sqlite3* m_db = nullptr;
     QString m_path;

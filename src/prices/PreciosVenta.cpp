@@ -57,16 +57,12 @@ QString textoCelda(const QVariant& v)
     // A number as text in the workstation's notation, as the cells show amounts: a draft value
     // equal to its cell compares equal under a comma-decimal locale too.
     if (tipo == QMetaType::Double || tipo == QMetaType::Float || tipo == qMetaTypeId<Currency>())
-        return gExtUtil().ValorCampoTexto(v).trimmed().replace(QLatin1Char('.'), ModFormato::SeparadorDecimal());
+        return ModFormato::FmtNumero(v);
     return gExtUtil().ValorCampoTexto(v).trimmed();
 }
 
 // Plain text of an amount: the locale's decimal separator, no grouping, no trailing zeros.
-QString textoPlano(const Currency& c)
-{
-    QString t = c.toString();
-    return t.replace(QLatin1Char('.'), ModFormato::SeparadorDecimal());
-}
+QString textoPlano(const Currency& c) { return ModFormato::FmtPlano(c); }
 
 int trata(const ProgramError& e, const QString& rutina = QString())
 {
@@ -210,9 +206,11 @@ void PreciosVenta::Form_Load()
     RunIgnoringErrors({
         [&] { TxtFields[0].Texto = pIdArticulo; },
         [&] { TxtFields[1].Texto = u.ValorCampoTexto(art->field(QStringLiteral("Descripcion"))); },
-        [&] { TxtFields[2].Texto = u.ValorCampoTexto(art->field(QStringLiteral("Costo"))); },
-        [&] { TxtFields[3].Texto = u.ValorCampoTexto(art->field(QStringLiteral("TasaIVA"))); },
-        [&] { TxtFields[4].Texto = u.ValorCampoTexto(art->field(QStringLiteral("Impuestos"))); },
+        // The amounts as the operator reads them: the workstation's decimal mark, the configured
+        // decimals; the rate in the operator's notation.
+        [&] { TxtFields[2].Texto = ModFormato::FmtMoneda(u.ValorCurrency(art->field(QStringLiteral("Costo")))); },
+        [&] { TxtFields[3].Texto = textoCelda(art->field(QStringLiteral("TasaIVA"))); },
+        [&] { TxtFields[4].Texto = ModFormato::FmtMoneda(u.ValorCurrency(art->field(QStringLiteral("Impuestos")))); },
         [&] { TxtFields[5].Texto = u.ValorCampoTexto(art->field(QStringLiteral("CuentaProveedor"))); },
         [&] {
             if (!hay())
@@ -319,7 +317,8 @@ void PreciosVenta::MuestraBorrador()
                             txtToolsTips += QStringLiteral("\r\n");
                         txtToolsTips += u.ValorCampoTexto(d->value(0)) + QStringLiteral(": ");
                         for (int j = 1; j <= 7; ++j) {
-                            const QString valor = textoCelda(d->value(j));
+                            const bool importe = EsColumnaImporteGrid(j + 1);
+                            const QString valor = importe ? ImporteCelda(d->value(j)) : textoCelda(d->value(j));
                             if (valor.compare(MSFlexGrid6.TextMatrix(r, j + 1), Qt::CaseInsensitive) != 0) {
                                 MSFlexGrid6.Marcadas.insert(qMakePair(r, j + 1));
                                 txtToolsTips += QStringLiteral("\t") + nombres[j - 1] + QStringLiteral(" = ") + valor;
@@ -424,7 +423,7 @@ void PreciosVenta::CargarListasDeVentas(const QString& Grupo)
                     }
                     const int fila = g.Rows() - 1;
                     for (int i = 0; i < rs->fieldCount() && i < g.Cols; ++i)
-                        g.SetTextMatrix(fila, i, textoCelda(rs->value(i)));
+                        g.SetTextMatrix(fila, i, EsColumnaImporteGrid(i) ? ImporteCelda(rs->value(i)) : textoCelda(rs->value(i)));
                     CalculaUtilidadGrid();
                     g.FijaFilas(g.Rows() + 1);
                 }
@@ -435,6 +434,26 @@ void PreciosVenta::CargarListasDeVentas(const QString& Grupo)
     };
     carga(listas, false);
     carga(grupos, true);
+    // The widths once the rows are in: a column is as wide as its longest text, not only its title.
+    if (titulosEscritos)
+        AjustarAnchoColumnas();
+}
+
+bool PreciosVenta::EsColumnaImporteGrid(int Col) const
+{
+    // The four classes' prices, and on a list (not a group) the offer prices Precio9 and Precio10.
+    if (Col >= 3 && Col <= 6)
+        return true;
+    const QString t = MSFlexGrid6.TextMatrix(0, Col).trimmed();
+    return t.compare(QLatin1String("Precio9"), Qt::CaseInsensitive) == 0 ||
+           t.compare(QLatin1String("Precio10"), Qt::CaseInsensitive) == 0;
+}
+
+QString PreciosVenta::ImporteCelda(const QVariant& v) const
+{
+    if (v.isNull() || gExtUtil().ValorCampoTexto(v).trimmed().isEmpty())
+        return QString();
+    return ModFormato::FmtMoneda(gExtUtil().ValorCurrency(v), int(DecimalesArticulos), false, 0);
 }
 
 void PreciosVenta::AjustarAnchoColumnas()
@@ -1190,9 +1209,10 @@ void PreciosVenta::ActualizarDatos()
                                                  QStringLiteral(" and TIPOLISTA = 'V'"),
                                              cab);
                         if (hayFila(cab))
+                            // Each list of the group by its code as stored, blanks and all.
                             for (cab->moveFirst(); !cab->eof(); cab->moveNext())
                                 ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, SentenciasSQL, QStringLiteral("v_ma_precios"), true,
-                                                         QStringLiteral(" WHERE IDLISTA = ") + sql(u.ValorCampoTexto(cab->field(QStringLiteral("idLista")))) +
+                                                         QStringLiteral(" WHERE IDLISTA = ") + sql(cab->field(QStringLiteral("idLista")).toString()) +
                                                              QStringLiteral(" AND IDARTICULO = ") + codigo + QStringLiteral(" AND TIPOLISTA = 'V'"),
                                                          true);
                         ModSQL::gCamposSQL.clear();

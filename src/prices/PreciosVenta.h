@@ -161,6 +161,10 @@ public:
 private:
     void MuestraBorrador();
     void AjustarAnchoColumnas();
+    // The grid's amount columns (the classes' prices and the offer prices), and a value of one as
+    // its cell shows it: the configured decimals of the articles, the workstation's decimal mark.
+    bool EsColumnaImporteGrid(int Col) const;
+    QString ImporteCelda(const QVariant& v) const;
     QString TituloClase(const QString& clase) const;
 
     std::unique_ptr<cFormulas> oFormulas;

@@ -1,22 +1,13 @@
 #include "modAplicarAumento.h"
 
 #include <QApplication>
-#include <QColor>
 #include <QDateTime>
-#include <QElapsedTimer>
-#include <QLabel>
 #include <QLocale>
 
 #include <array>
-#include <functional>
-#include <map>
-#include <optional>
 
 #include "DB_Dll.h"
-#include "Dll_Display.h"
-#include "Eventos.h"
 #include "ExtUtil.h"
-#include "ModBarraEstado.h"
 #include "ModConfiguracion.h"
 #include "ModFechas.h"
 #include "ModFormato.h"
@@ -25,8 +16,9 @@
 #include "ProgramError.h"
 #include "replication/ModGruposEmp.h"
 #include "articles/rules/RT_ARTICULOS.h"
+#include "AumentoDetalle.h"
 #include "CfgMasUsadas.h"
-#include "CorridaRegistrada.h"
+#include "CorridaAumento.h"
 #include "PrecioBorrador.h"
 #include "SqliteProvider.h"
 
@@ -34,12 +26,13 @@
 
 namespace modAplicarAumento {
 
-namespace {
+namespace detalle {
 
 const QString kRutina = QStringLiteral("ProcesoPirncipal");
 
 QString Q(const QString& texto) { return DB_Dll::SQLValue(texto, QStringLiteral("'")); }
-QString N(const Currency& v) { return DB_Dll::SQLValue(v.toVariant(), QStringLiteral("@")); }
+
+bool Igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 bool Si(const QString& clave)
 {
@@ -92,11 +85,15 @@ bool Marca(const QVariant& v)
     return ModFormato::EsVerdadero(t);
 }
 
-// An amount that the rule requires: a Null stops the procedure, as its arithmetic would.
+void FaltaMonto(const QString& campo)
+{
+    throw ProgramError(94, QStringLiteral("Uso no valido de Null: ") + campo, kRutina);
+}
+
 Currency MontoRequerido(const Recordset& rs, const QString& campo)
 {
     const QVariant v = rs.field(campo);
-    if (v.isNull()) throw ProgramError(94, QStringLiteral("Uso no valido de Null: ") + campo, kRutina);
+    if (v.isNull()) FaltaMonto(campo);
     return Monto(v);
 }
 
@@ -222,11 +219,8 @@ Currency PrecioLista(const Recordset& l, const Currency& costo)
                                                Marca(l.field(QStringLiteral("ConIva"))));
 }
 
-// A savepoint of the main connection's open transaction (Nombre is the program's own identifier):
-// natively on the embedded database, in T-SQL on a server. Elsewhere (an embedded file reached
-// through a driver) there is none and the run commits row by row.
-enum class Punto { Fija, Vuelve, Libera };
-
+// A savepoint natively on the embedded database, in T-SQL on a server (Nombre is the program's
+// own identifier).
 bool HayPuntos(const DB_Dll& db)
 {
     if (!db.gCnn) return false;
@@ -255,7 +249,9 @@ void PuntoGuardado(DB_Dll& db, Punto que, const QString& nombre)
     if (que == Punto::Vuelve) db.gCnn->execute(QStringLiteral("ROLLBACK TRANSACTION ") + nombre);
 }
 
-} // namespace
+} // namespace detalle
+
+using namespace detalle;
 
 bool AumentoAlBorrador() { return Si(QStringLiteral("RETAIL")) && Si(QStringLiteral("PreciosArticulosPorBorrador")); }
 
@@ -421,150 +417,74 @@ void CorrigeCostoArticulo(const QString& IdArticulo)
                                      QStringLiteral(" where idarticulo = ") + Q(r.idArticulo) + QStringLiteral(" AND TIPOLISTA = 'V'"));
 }
 
-// ---- the run ---------------------------------------------------------------------------------
+// ---- one article ------------------------------------------------------------------------------
 
-namespace {
-
-int gFilasPorLote = 1000;
-
-// A run's writes are committed in batches: one transaction of the main database takes the rows
-// of up to kLoteMs milliseconds (and at most gFilasPorLote rows), so that the write lock is held
-// that long at a time; each row runs under a savepoint of its own and can be undone alone. The
-// replications the rows ask for wait for their batch's commit.
-const qint64 kLoteMs = 250;
-
-// A row undone after a failure, to be run again from its start.
-struct RepiteFila {};
-
-// Puts back the values the recordset's current row held before a change the database has since
-// undone (its savepoint rolled back), so that the row's next write finds the row as stored.
-void ReponeFila(Recordset& rs, const QVector<QVariant>& valores)
+PreciosAumento CalculaArticulo(const AjustesAumento& a, const FilaAumento& f)
 {
-    if (rs.eof() || rs.bof() || valores.size() != rs.fieldCount()) return;
-    rs.cancelUpdate();
-    // The recordset offers no setter that does not write: the row is put back in place.
-    auto& filas = const_cast<QVector<QVector<QVariant>>&>(rs.rows());
-    filas[rs.absolutePosition() - 1] = valores;
+    PreciosAumento r;
+    const double pct = a.fijo.toDouble();
+    // The article's own rate, or piva where it is 0, as the margin arithmetic would take it.
+    const Currency tasaUsada = f.tasaIva.isZero() ? a.piva : f.tasaIva;
+    auto margen = [&](const Currency& costo, const Currency& utilidad, const Currency& precio, bool conIva) {
+        return RT_ARTICULOS::CalculaPrecioUtilidadConTasa(tasaUsada, f.exentoIva, costo, utilidad, precio, true, conIva);
+    };
+    // AumentaUtilidad on the rate read once: the margin first raised by the points, when above 0.
+    auto aumentaUtilidad = [&](const Currency& costo, const Currency& precio, Currency utilidad, bool conIva,
+                               double puntos, Currency& nueva) {
+        if (puntos > 0) utilidad = margen(costo, utilidad, precio, conIva) + Currency::fromDouble(puntos, Currency::Rounding::HalfEven);
+        nueva = utilidad;
+        return RT_ARTICULOS::CalculaPrecioUtilidadConTasa(tasaUsada, f.exentoIva, costo, utilidad, precio, false, conIva);
+    };
+    auto porcentaje = [&](const Currency& valor, const QString& columnaOrigen, bool conIva, const QString& tabla) {
+        Currency tasa = tasaUsada;
+        return AplicaPorcentaje(valor, pct, columnaOrigen, a.destino, tasa, conIva, f.exento, tabla);
+    };
+
+    if (a.rutaCostoBorrador) {
+        r.destino = Dos(porcentaje(Monto(f.origen), a.origen, false, a.tabla));
+        return r;
+    }
+    if (a.rutaBorrador) {
+        if (!f.precio1.isNull()) r.precio1 = Redondea(Monto(f.precio1), a.decimales);
+        const Currency precio = Monto(f.destino);
+        const bool conIva = Marca(f.conIva);
+        Currency m;
+        if (a.markup) {
+            Currency ignorada;
+            r.destino = Dos(aumentaUtilidad(f.costoArticulo, precio, a.fijo, conIva, 0, ignorada));
+            m = a.fijo;
+        } else {
+            r.destino = Dos(porcentaje(precio, a.destino, conIva, QString()));
+            m = margen(f.costoArticulo, Monto(f.utilidad), r.destino, conIva);
+        }
+        r.conUtilidad = true;
+        r.utilidad = Redondea(m, a.decimales);
+        return r;
+    }
+    if (a.markup) {
+        Currency nueva;
+        r.destino = Dos(aumentaUtilidad(Monto(f.origen), Monto(f.destino), Monto(f.utilidad), Marca(f.conIva), pct, nueva));
+        r.conUtilidad = true;
+        r.utilidad = nueva;
+        return r;
+    }
+    if (Igual(a.tabla, QStringLiteral("V_MA_ARTICULOS"))) {
+        bool conIva = a.maestroConIva || (Igual(a.destino, QStringLiteral("Precio2")) && a.clase2ConIva);
+        if (a.retail) conIva = false;
+        if (a.condIvaEmpresa == 5) conIva = false;
+        r.destino = Dos(porcentaje(Monto(f.destino), a.destino, conIva, QStringLiteral("V_MA_ARTICULOS")));
+        r.utilidad = margen(Monto(f.costo), Monto(f.utilidad), r.destino, conIva);
+    } else {
+        const bool conIva = Marca(f.conIva);
+        r.destino = Dos(porcentaje(Monto(f.destino), a.destino, conIva, QString()));
+        // A linked destination takes the margin of the origin's own, unraised price.
+        r.utilidad = margen(Monto(f.costo), Monto(f.utilidad), a.enlazada ? Monto(f.destino) : r.destino, conIva);
+    }
+    r.conUtilidad = Igual(a.destino, a.columnaVenta);
+    return r;
 }
 
-class Lote {
-public:
-    explicit Lote(DB_Dll& db) : m_db(db), m_activo(HayPuntos(db))
-    {
-        if (m_activo) m_replicas.emplace();
-    }
-    ~Lote()
-    {
-        // Left by anything but the run's own end: the open batch is not committed.
-        try {
-            if (m_abierto && m_db.gCnn && m_db.gCnn->inTransaction()) m_db.gCnn->rollbackTransaction();
-        } catch (...) {
-        }
-    }
-    Lote(const Lote&) = delete;
-    Lote& operator=(const Lote&) = delete;
-
-    // A row begins: a batch is opened when none is, and the row's savepoint is set; the values
-    // the row holds as read are kept to be put back when it is undone.
-    void IniciaFila(Recordset& rs)
-    {
-        if (!m_activo) return;
-        if (!m_abierto) {
-            m_db.gCnn->beginTransaction();
-            m_abierto = true;
-            m_filas = 0;
-            m_reloj.start();
-        }
-        m_replicas0 = m_replicas->Cantidad();
-        m_paso = 0;
-        m_rs = &rs;
-        m_valores = rs.eof() ? QVector<QVariant>() : rs.rows().at(rs.absolutePosition() - 1);
-        PuntoGuardado(m_db, Punto::Fija, kPunto);
-        m_enFila = true;
-    }
-    // The row is done: it stays in the batch, which is committed once it is full.
-    void TerminaFila()
-    {
-        if (!m_enFila) return;
-        m_enFila = false;
-        PuntoGuardado(m_db, Punto::Libera, kPunto);
-        ++m_filas;
-        if (m_filas >= gFilasPorLote || m_reloj.elapsed() >= kLoteMs) Confirma();
-    }
-    // The current row failed: it is undone alone (its writes, its replications, its values in
-    // the recordset) and the rows before it are committed. False when no row was running.
-    bool DeshaceFila()
-    {
-        if (!m_enFila) return false;
-        m_enFila = false;
-        if (!m_db.gCnn->inTransaction()) {
-            // The database undid the whole batch itself (a full disk, an I/O error): its rows
-            // were not written, and the run cannot go on as if they had been.
-            m_abierto = false;
-            m_replicas->DescartaDesde(0);
-            throw ProgramError(3704,
-                               QStringLiteral("La base de datos deshizo la transaccion en curso: los ultimos articulos "
-                                              "del aumento no se grabaron y el proceso se detiene."),
-                               kRutina);
-        }
-        PuntoGuardado(m_db, Punto::Vuelve, kPunto);
-        m_replicas->DescartaDesde(m_replicas0);
-        if (m_rs) ReponeFila(*m_rs, m_valores);
-        Confirma();
-        return true;
-    }
-    // The steps of the current row are numbered, so that a row run again after a failure can pass
-    // over the step the operator chose to ignore (and cancel the write it had pending, as the
-    // failure did). Salto: that step's entry, when it is one to pass over.
-    int SiguientePaso() { return ++m_paso; }
-    void Salta(int paso, bool cancelaEscritura) { m_saltos[paso] = cancelaEscritura; }
-    std::optional<bool> Salto(int paso) const
-    {
-        const auto it = m_saltos.find(paso);
-        return it == m_saltos.end() ? std::nullopt : std::optional<bool>(it->second);
-    }
-    // The run goes on to another row: the passed-over steps were the last one's.
-    void NuevaFila() { m_saltos.clear(); }
-
-    // Commits the open batch, with what is to be stored before its commit, and sends its
-    // replications.
-    void Confirma()
-    {
-        if (!m_abierto) return;
-        m_abierto = false;
-        m_enFila = false;
-        if (m_db.gCnn->inTransaction()) {
-            if (m_antesDeConfirmar) m_antesDeConfirmar();
-            m_db.gCnn->commitTransaction();
-        }
-        m_replicas->Envia();
-    }
-    bool Activo() const { return m_activo; }
-    void AntesDeConfirmar(std::function<void()> f) { m_antesDeConfirmar = std::move(f); }
-
-private:
-    inline static const QString kPunto = QStringLiteral("tv_fila");
-    DB_Dll& m_db;
-    const bool m_activo;
-    std::optional<ModGruposEmp::ReplicacionesDiferidas> m_replicas;
-    bool m_abierto = false;
-    bool m_enFila = false;
-    int m_filas = 0;
-    int m_replicas0 = 0;
-    int m_paso = 0;
-    std::map<int, bool> m_saltos;
-    Recordset* m_rs = nullptr;
-    QVector<QVariant> m_valores;
-    QElapsedTimer m_reloj;
-    std::function<void()> m_antesDeConfirmar;
-};
-
-} // namespace
-
-void SetFilasPorLote(int Filas)
-{
-    gFilasPorLote = Filas > 0 ? Filas : 1000;
-}
+// ---- the run ----------------------------------------------------------------------------------
 
 QString CondicionArticulos(const QString& Articulos)
 {
@@ -599,55 +519,53 @@ QString TextoConfirmacion(bool Markup, const Currency& Porcentaje, const QString
 void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel* Progreso, QString& Lista,
                             const QVariant& SobreCosto, const QString& ListaDestino)
 {
-    DB_Dll& db = ModGlobal::gDB();
     const ExtUtil& u = gExtUtil();
+    AjustesAumento a;
     gArticulosAumentados = 0;
 
     // 1. Run values.
-    const int decimales = int(u.ValorCurrency(ModConfiguracion::Cfg(QStringLiteral("CantidadDecimalesArticulos"))).toDouble());
-    const bool retail = Si(QStringLiteral("RETAIL"));
+    a.decimales = int(u.ValorCurrency(ModConfiguracion::Cfg(QStringLiteral("CantidadDecimalesArticulos"))).toDouble());
+    a.retail = Si(QStringLiteral("RETAIL"));
     const QString clase = ModConfiguracion::Cfg(QStringLiteral("ClasePrecioVenta")).trimmed();
-    const bool borrador = Si(QStringLiteral("PreciosArticulosPorBorrador"));
-    const bool maestroConIva = Si(QStringLiteral("MaestroArticuloConIva"));
-    const bool clase2ConIva = Si(QStringLiteral("Clase2ConIva"));
+    a.borrador = Si(QStringLiteral("PreciosArticulosPorBorrador"));
+    a.maestroConIva = Si(QStringLiteral("MaestroArticuloConIva"));
+    a.clase2ConIva = Si(QStringLiteral("Clase2ConIva"));
+    a.condIvaEmpresa = ModCfgMasUsadas::gCondIvaEmpresa;
     const QString tipoLista = QStringLiteral("V");
-    const Currency fijo = Currency::fromDouble(Porcentaje, Currency::Rounding::HalfEven);
-    const double pct = fijo.toDouble();
-    const bool markup = !SobreCosto.isNull() && SobreCosto.isValid() && SobreCosto.toBool();
-    QString tabla = QStringLiteral("V_MA_ARTICULOS");
+    a.fijo = Currency::fromDouble(Porcentaje, Currency::Rounding::HalfEven);
+    a.markup = !SobreCosto.isNull() && SobreCosto.isValid() && SobreCosto.toBool();
+    a.tabla = QStringLiteral("V_MA_ARTICULOS");
 
     // 2. Refusal.
-    if (fijo.isZero()) {
+    if (a.fijo.isZero()) {
         MsgBox(QStringLiteral("Debe informar un valor entre 0.0001 y 100.00"), MsgBoxStyle::Critical,
                QStringLiteral("Aviso al operador"));
         return;
     }
 
     // 3. Columns.
-    bool esCosto = false;
-    QString origen, destino;
     const QString clave = Lista.trimmed().toUpper();
     if (clave == QLatin1String("P01") || clave == QLatin1String("P02") || clave == QLatin1String("P03")) {
-        origen = destino = QStringLiteral("Precio") + clave.right(1);
+        a.origen = a.destino = QStringLiteral("Precio") + clave.right(1);
         Lista.clear();
-        esCosto = true;
-    } else if (markup) {
-        origen = QStringLiteral("Costo");
-        destino = QStringLiteral("precio") + clase;
+        a.esCosto = true;
+    } else if (a.markup) {
+        a.origen = QStringLiteral("Costo");
+        a.destino = QStringLiteral("precio") + clase;
     } else {
-        origen = destino = QStringLiteral("precio") + clase;
+        a.origen = a.destino = QStringLiteral("precio") + clase;
     }
-    const QString columnaVenta = QStringLiteral("PRECIO") + clase;
+    a.columnaVenta = QStringLiteral("PRECIO") + clase;
 
     // 4-6. Article condition and confirmation: what the run raises, by how much, over how many
     // articles, the codes in a list of their own so that the question fits the screen.
     QString condicion = CondicionArticulos(Articulos);
     if (!gAumentoConfirmado) {
-        const QString objeto = esCosto ? QStringLiteral("el componente de costo ") + NombreComponente(clave)
+        const QString objeto = a.esCosto ? QStringLiteral("el componente de costo ") + NombreComponente(clave)
             : !ListaDestino.trimmed().isEmpty() ? QStringLiteral("la lista ") + NombreLista(ListaDestino) + QStringLiteral(" desde la lista ") + NombreLista(Lista)
             : !Lista.trimmed().isEmpty()        ? QStringLiteral("la lista ") + NombreLista(Lista)
-                                                : QString::fromUtf8("el maestro de artículos (") + destino + QLatin1Char(')');
-        if (Operator().msgBoxLista(TextoConfirmacion(markup, fijo, objeto, Articulos), CodigosConfirmacion(Articulos),
+                                                : QString::fromUtf8("el maestro de artículos (") + a.destino + QLatin1Char(')');
+        if (Operator().msgBoxLista(TextoConfirmacion(a.markup, a.fijo, objeto, Articulos), CodigosConfirmacion(Articulos),
                                    MsgBoxStyle::YesNo | MsgBoxStyle::Question, QString::fromUtf8("Atención"))
             == MsgBoxResult::No)
             return;
@@ -660,337 +578,45 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
         return (cond.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + QStringLiteral(" IDLISTA = ")
             + Q(codigo) + QStringLiteral(" AND TIPOLISTA = ") + Q(tipoLista);
     };
-    const bool hayLista = !Lista.trimmed().isEmpty();
-    const bool enlazada = !ListaDestino.trimmed().isEmpty();
+    a.hayLista = !Lista.trimmed().isEmpty();
+    a.enlazada = !ListaDestino.trimmed().isEmpty();
     QString condicionOrigen;
-    if (!enlazada) {
-        if (hayLista) {
+    if (!a.enlazada) {
+        if (a.hayLista) {
             condicion += clausula(Lista, condicion);
-            tabla = QStringLiteral("VT_MA_PRECIOS_ARTICULOS");
+            a.tabla = QStringLiteral("VT_MA_PRECIOS_ARTICULOS");
         }
     } else {
         condicionOrigen = condicion + clausula(Lista, condicion);
         condicion += clausula(ListaDestino, condicion);
-        tabla = QStringLiteral("VT_MA_PRECIOS_ARTICULOS");
+        a.tabla = QStringLiteral("VT_MA_PRECIOS_ARTICULOS");
     }
-    const bool rutaBorrador = hayLista && retail && !tipoLista.isEmpty() && borrador;
-    const bool rutaCostoBorrador = retail && esCosto && borrador;
-    // The code of the draft row's list.
-    const QString codigoLista = u.LimitaLargo((enlazada ? ListaDestino : Lista).trimmed(), 4);
-
-    RecordsetPtr rs, art, ori;
-    bool pendiente = false;
-    Lote lote(db);
-    int pasoActual = 0;
-    auto trata = [&](const ProgramError& e) {
-        gDisplay().CartelCerrar();
-        const bool cancelada = pendiente && rs;
-        if (cancelada) rs->cancelUpdate();
-        pendiente = false;
-        // A failed row is undone alone and the rows before it are committed before the operator
-        // is asked, so that no other station waits on the answer. The row then runs again from
-        // its start: retry runs the failed step again, ignore passes over it and goes on with
-        // the next one, as they would have in place.
-        const int fallido = pasoActual;
-        bool enFila = false;
-        try {
-            enFila = lote.DeshaceFila();
-        } catch (const ProgramError& f) {
-            gExtUtil().TratamientoErrores(f, MsgBoxStyle::Critical, kRutina);
-            throw StepAbandoned{};
-        }
-        const int r = gExtUtil().TratamientoErrores(e, MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical, kRutina);
-        if (enFila && r == MsgBoxResult::Retry) throw RepiteFila{};
-        if (enFila && r == MsgBoxResult::Ignore) {
-            lote.Salta(fallido, cancelada);
-            throw RepiteFila{};
-        }
-        return r;
-    };
-    // A step is called in place, with no function object made for it: a run makes tens of them per
-    // article.
-    auto paso = [&](auto&& f) {
-        const int n = lote.SiguientePaso();
-        if (const std::optional<bool> salto = lote.Salto(n)) {
-            if (*salto && rs) rs->cancelUpdate();
-            return;
-        }
-        pasoActual = n;
-        RunTreatedStep(trata, f, kRutina);
-    };
-    // The batch's own steps, outside the rows' numbering.
-    auto pasoLote = [&](const std::function<void()>& f) { RunTreatedStep(trata, f, kRutina); };
-
-    // The draft writer: the article's complete draft row for the list, written and replicated.
-    auto grabaFilaBorrador = [&](const Recordset& fuente) {
-        const QString idArticulo = rs->field(QStringLiteral("IdArticulo")).toString();
-        Currency costo, precio, nuevo, margen;
-        bool conIva = false;
-        QString nombre;
-        RecordsetPtr b;
-        // The article's cost, from its row as the lookup read it in this row's transaction.
-        paso([&] { costo = Monto(art->field(QStringLiteral("COSTO"))); });
-        const QString donde = QStringLiteral("IDARTICULO = ") + Q(idArticulo) + QStringLiteral(" AND TIPOLISTA = ")
-            + Q(tipoLista) + QStringLiteral(" and idlista =") + Q(codigoLista);
-        paso([&] {
-            db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ? AND TIPOLISTA = ? "
-                                             "and idlista =?"),
-                              {idArticulo, tipoLista, codigoLista}, b, nullptr, 2, 3);
-        });
-        paso([&] {
-            if (!b || !b->isOpen()) throw ProgramError(3704, QStringLiteral("El borrador no se pudo leer."), kRutina);
-            if (b->eof()) b->addNew();
-        });
-        paso([&] {
-            nombre = db.DatosTabla(QStringLiteral("V_MA_PRECIOSCAB"), codigoLista, QStringLiteral("NOMBRE"),
-                                   QStringLiteral("IDLISTA"), 8,
-                                   QStringLiteral("IDLISTA=") + Q(codigoLista) + QStringLiteral(" AND TIPOLISTA=") + Q(tipoLista),
-                                   true, false)
-                         .toString();
-        });
-        paso([&] { b->setField(QStringLiteral("idLista"), codigoLista); });
-        paso([&] { b->setField(QStringLiteral("Nombre"), nombre); });
-        paso([&] { b->setField(QStringLiteral("IdArticulo"), idArticulo); });
-        paso([&] { b->setField(QStringLiteral("Costo"), costo.toVariant()); });
-        paso([&] {
-            b->setField(QStringLiteral("precio1"), Redondea(MontoRequerido(fuente, QStringLiteral("precio1")), decimales).toVariant());
-        });
-        static const QStringList copiadas = {"precio2", "precio3", "precio4", "precio5", "precio6", "precio7", "precio8",
-                                             "CantidadOf2", "precio9", "CantidadOf3", "precio10"};
-        for (const QString& c : copiadas) paso([&] { b->setField(c, fuente.field(c)); });
-        paso([&] {
-            precio = Monto(fuente.field(destino));
-            conIva = Marca(fuente.field(QStringLiteral("ConIva")));
-        });
-        if (markup) {
-            paso([&] {
-                Currency m = fijo;
-                nuevo = AumentaUtilidad(idArticulo, costo, precio, m, conIva, 0, margen, art.get());
-                margen = fijo;
-            });
-            paso([&] { b->setField(destino, Dos(nuevo).toVariant()); });
-        } else {
-            paso([&] {
-                Currency tasa = Monto(art->field(QStringLiteral("TasaIVA")));
-                nuevo = AplicaPorcentaje(precio, pct, destino, destino, tasa, conIva, Marca(art->field(QStringLiteral("Exento"))),
-                                         QString());
-            });
-            paso([&] { b->setField(destino, Dos(nuevo).toVariant()); });
-            paso([&] {
-                // The article's row as the lookup read it a moment ago, in this row's transaction.
-                margen = RT_ARTICULOS::CalculaPrecioUtilidad(*art, costo, Monto(fuente.field(QStringLiteral("Utilidad"))),
-                                                             Dos(nuevo), true, conIva);
-            });
-        }
-        paso([&] { b->setField(QStringLiteral("Utilidad"), Redondea(margen, decimales).toVariant()); });
-        paso([&] { b->setField(QStringLiteral("FhOfertaDesde"), fuente.field(QStringLiteral("FhOfertaDesde"))); });
-        paso([&] { b->setField(QStringLiteral("FhOfertaHasta"), fuente.field(QStringLiteral("FhOfertaHasta"))); });
-        paso([&] { b->setField(QStringLiteral("DESCRIPCIONARTICULO"), fuente.field(QStringLiteral("DESCRIPCIONARTICULO"))); });
-        paso([&] { b->setField(QStringLiteral("desdetrigger"), 0); });
-        paso([&] { b->setField(QStringLiteral("TipoLista"), tipoLista); });
-        paso([&] { b->setField(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema); });
-        paso([&] { b->update(); });
-        paso([&] { ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(),
-                                                    QString(), QString(), QString(), QStringLiteral(" ") + donde); });
-        db.CierraRecordset(b);
-    };
-
-    // The in-place percentage step.
-    auto pasoPorcentaje = [&] {
-        const Recordset& fila = *rs;
-        Currency nuevo, margen;
-        bool conIva = false;
-        if (tabla.compare(QLatin1String("V_MA_ARTICULOS"), Qt::CaseInsensitive) == 0) {
-            paso([&] {
-                conIva = maestroConIva
-                    || (destino.compare(QLatin1String("Precio2"), Qt::CaseInsensitive) == 0 && clase2ConIva);
-                if (retail) conIva = false;
-                if (ModCfgMasUsadas::gCondIvaEmpresa == 5) conIva = false;
-                Currency tasa = Monto(art->field(QStringLiteral("TasaIVA")));
-                nuevo = AplicaPorcentaje(Monto(fila.field(destino)), pct, destino, destino, tasa, conIva,
-                                         Marca(art->field(QStringLiteral("Exento"))), QStringLiteral("V_MA_ARTICULOS"));
-            });
-            paso([&] { rs->setField(destino, Dos(nuevo).toVariant()); });
-            paso([&] {
-                margen = RT_ARTICULOS::CalculaPrecioUtilidad(*art, Monto(fila.field(QStringLiteral("Costo"))),
-                                                             Monto(fila.field(QStringLiteral("Utilidad"))),
-                                                             Monto(fila.field(destino)), true, conIva);
-            });
-        } else {
-            const Recordset& base = enlazada ? *ori : fila;
-            paso([&] {
-                conIva = Marca(base.field(QStringLiteral("ConIva")));
-                Currency tasa = Monto(art->field(QStringLiteral("TasaIVA")));
-                nuevo = AplicaPorcentaje(Monto(base.field(destino)), pct, destino, destino, tasa, conIva,
-                                         Marca(art->field(QStringLiteral("Exento"))), QString());
-            });
-            paso([&] { rs->setField(destino, Dos(nuevo).toVariant()); });
-            paso([&] {
-                // A linked destination takes the margin of the origin's own, unraised price.
-                const Currency precio = enlazada ? Monto(base.field(destino)) : Monto(fila.field(destino));
-                margen = RT_ARTICULOS::CalculaPrecioUtilidad(*art, Monto(base.field(QStringLiteral("Costo"))),
-                                                             Monto(base.field(QStringLiteral("Utilidad"))), precio, true,
-                                                             conIva);
-            });
-        }
-        if (destino.compare(columnaVenta, Qt::CaseInsensitive) == 0)
-            paso([&] { rs->setField(QStringLiteral("Utilidad"), margen.toVariant()); });
-    };
-
-    // The in-place mark-up step.
-    auto pasoMarkup = [&] {
-        const Recordset& fuente = enlazada ? *ori : *rs;
-        QString id;
-        Currency costo, precio, margen, nuevoMargen, nuevo;
-        bool conIva = false;
-        paso([&] {
-            id = fuente.field(QStringLiteral("IdArticulo")).toString();
-            costo = Monto(fuente.field(origen));
-            precio = Monto(fuente.field(destino));
-            margen = Monto(fuente.field(QStringLiteral("Utilidad")));
-            conIva = Marca(fuente.field(QStringLiteral("ConIva")));
-        });
-        paso([&] { nuevo = AumentaUtilidad(id, costo, precio, margen, conIva, pct, nuevoMargen, art.get()); });
-        paso([&] { rs->setField(destino, Dos(nuevo).toVariant()); });
-        paso([&] { rs->setField(QStringLiteral("Utilidad"), nuevoMargen.toVariant()); });
-    };
-
-    // The draft cost correction.
-    auto pasoCostoBorrador = [&] {
-        const Recordset& fuente = enlazada ? *ori : *rs;
-        Currency nuevo;
-        paso([&] {
-            Currency tasa = Monto(art->field(QStringLiteral("TasaIVA")));
-            nuevo = Dos(AplicaPorcentaje(Monto(fuente.field(origen)), pct, origen, destino, tasa, false,
-                                         Marca(art->field(QStringLiteral("Exento"))), tabla));
-        });
-        paso([&] { CorrigeCostoBorrador(rs->field(QStringLiteral("IdArticulo")).toString(), origen, nuevo); });
-    };
-
-    // The end of every article but the draft cost correction's.
-    auto finArticulo = [&] {
-        paso([&] { rs->setField(QStringLiteral("desdetrigger"), 0); });
-        paso([&] {
-            pendiente = true;
-            rs->update();
-            pendiente = false;
-            // A draft run writes the list row back unchanged: only in-place runs change prices here.
-            if (!rutaBorrador) {
-                if (tabla.compare(QLatin1String("V_MA_ARTICULOS"), Qt::CaseInsensitive) == 0)
-                    ++gArticulosActualizados;
-                else
-                    ++gListasActualizadas;
-            }
-        });
-        const QVariant id = rs->field(QStringLiteral("IdArticulo"));
-        if (Lista.isEmpty() && retail && !id.isNull())
-            paso([&] { CorrigeCostoArticulo(id.toString()); });
-        // The list rows are replicated through their table, each to its own row by its keys.
-        const QString replica = tabla.compare(QLatin1String("V_MA_ARTICULOS"), Qt::CaseInsensitive) == 0
-            ? tabla
-            : QStringLiteral("V_MA_PRECIOS");
-        paso([&] {
-            ModGruposEmp::ActualizaGEmpresas(replica, 2, QString(), QString(), QString(), QString(), QString(), QString(),
-                                             QStringLiteral(" where idarticulo = ") + Q(id.toString()));
-        });
-    };
+    a.rutaBorrador = a.hayLista && a.retail && !tipoLista.isEmpty() && a.borrador;
+    a.rutaCostoBorrador = a.retail && a.esCosto && a.borrador;
+    // What every article of the run shares is read once: the rate of an article whose own is 0.
+    a.piva = u.ValorCurrency(ModConfiguracion::Cfg(QStringLiteral("piva")));
 
     // What the run works on, as its record names it.
-    const QString queLista = esCosto ? QStringLiteral("el costo ") + origen
-        : enlazada                   ? QStringLiteral("la lista ") + ListaDestino.trimmed() + QStringLiteral(" desde la lista ")
-                                         + Lista.trimmed()
-        : hayLista                   ? QStringLiteral("la lista ") + Lista.trimmed()
-                                     : QStringLiteral("el maestro de articulos (") + destino + QStringLiteral(")");
-    // Each target of the replication is marked, told and cleared once for the whole run.
-    const ModGruposEmp::CorridaReplicacion replicacion;
-    std::optional<CorridaRegistrada> corrida;
-
-    try {
-        // 8. Selection and loop.
-        if (Progreso) Progreso->setVisible(true);
-        paso([&] { db.AbrirRecordset(QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" ") + condicion, rs, nullptr, 2, 3); });
-        if (rs && rs->isOpen() && !rs->eof()) {
-            corrida.emplace(QStringLiteral("AUMENTO"), queLista, pct, long(rs->recordCount()));
-            lote.AntesDeConfirmar([&] { corrida->Guarda(); });
-            // One article of the run, under the savepoint of its row.
-            auto articulo = [&] {
-                bool existe = false;
-                paso([&] {
-                    const QString id = rs->field(QStringLiteral("IdArticulo")).toString();
-                    existe = db.ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), id, QStringLiteral("IDARTICULO"), &art, 8,
-                                              QStringLiteral("IDARTICULO=? AND SUSPENDIDO = 0"), {id}, true);
-                });
-                if (!existe || !art) return;
-                if (Progreso)
-                    ModBarraEstado::DibujaPorcentaje(Progreso, rs->absolutePosition() * 100.0 / rs->recordCount(),
-                                                     QColor(255, 0, 0),
-                                                     QStringLiteral(" Leidos: ") + QString::number(rs->absolutePosition())
-                                                         + QStringLiteral(" DE ") + QString::number(rs->recordCount())
-                                                         + QStringLiteral(" Avance: "));
-                if (enlazada) {
-                    paso([&] {
-                        db.AbrirRecordset(QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" ") + condicionOrigen
-                                              + QStringLiteral(" AND IDARTICULO=")
-                                              + Q(rs->field(QStringLiteral("IdArticulo")).toString()),
-                                          ori);
-                    });
-                    // An article without a row in the origin list has nothing to take: it is left as it is.
-                    if (!ori || !ori->isOpen() || ori->eof()) return;
-                }
-                if (rutaBorrador) {
-                    grabaFilaBorrador(enlazada ? *ori : *rs);
-                    finArticulo();
-                } else if (rutaCostoBorrador) {
-                    pasoCostoBorrador();
-                } else if (markup) {
-                    pasoMarkup();
-                    finArticulo();
-                } else {
-                    pasoPorcentaje();
-                    finArticulo();
-                }
-                // In batches, the count is stored with each batch, just before its commit.
-                if (lote.Activo()) corrida->Cuenta();
-                else corrida->Avanza();
-                ++gArticulosAumentados;
-            };
-            while (!rs->eof()) {
-                // The window is served between articles, at most every few hundredths of a second:
-                // a run of many articles spent as long in the event loop as in its own statements.
-                Eventos::ProcesaEspaciado();
-                try {
-                    pasoLote([&] { lote.IniciaFila(*rs); });
-                    articulo();
-                    pasoLote([&] { lote.TerminaFila(); });
-                } catch (const RepiteFila&) {
-                    db.CierraRecordset(ori);
-                    db.CierraRecordset(art);
-                    continue;
-                }
-                db.CierraRecordset(ori);
-                db.CierraRecordset(art);
-                lote.NuevaFila();
-                rs->moveNext();
-            }
-            pasoLote([&] { lote.Confirma(); });
-        }
-        db.CierraRecordset(rs);
-        // 9. End of the run.
-        if (Progreso) Progreso->setVisible(false);
-    } catch (const StepAbandoned&) {
-        // The operator ended the run: what was written stays, the progress stays shown.
-        if (rs && pendiente) rs->cancelUpdate();
-        try {
-            lote.Confirma();
-        } catch (const ProgramError&) {
-        }
-        db.CierraRecordset(rs);
-    }
+    const QString queLista = a.esCosto ? QStringLiteral("el costo ") + a.origen
+        : a.enlazada                   ? QStringLiteral("la lista ") + ListaDestino.trimmed()
+                             + QStringLiteral(" desde la lista ") + Lista.trimmed()
+        : a.hayLista                   ? QStringLiteral("la lista ") + Lista.trimmed()
+                                       : QStringLiteral("el maestro de articulos (") + a.destino + QStringLiteral(")");
+    CorridaAumento::Seleccion sel;
+    sel.condicion = condicion;
+    sel.condicionOrigen = condicionOrigen;
+    sel.tipoLista = tipoLista;
+    // The code of the draft row's list.
+    sel.codigoLista = u.LimitaLargo((a.enlazada ? ListaDestino : Lista).trimmed(), 4);
+    sel.queLista = queLista;
+    // The retail re-costing of each article, after its write (cost-component runs).
+    sel.recostea = Lista.isEmpty() && a.retail;
+    CorridaAumento(a, sel, Progreso).Corre();
 }
 
 void Reset()
 {
-    gFilasPorLote = 1000;
+    SetFilasPorLote(1000);
     gAumentoConfirmado = false;
     gListasActualizadas = 0;
     gArticulosActualizados = 0;

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+
 #include "Currency.h"
 
 class QLabel;
@@ -12,8 +14,50 @@ class Recordset;
 // The mass price increase: one percentage (or number of margin points) applied to one sale list,
 // one cost component of the article master or one pair of linked lists, for a set of articles.
 // With RETAIL and PreciosArticulosPorBorrador both "SI" the result is staged in the price draft;
-// otherwise the rows are rewritten in place. Every written row is replicated right after it.
+// otherwise the rows are rewritten in place. A run reads its rows once and writes them in batches
+// (docs/architecture.md, "Mass price increase"); every written row is replicated after its batch.
 namespace modAplicarAumento {
+
+// What a run works on and how: the configuration and the columns, read and chosen once as it
+// starts; every article of the run takes the same route.
+struct AjustesAumento {
+    int decimales = 0;       // CantidadDecimalesArticulos
+    bool retail = false, borrador = false, maestroConIva = false, clase2ConIva = false;
+    int condIvaEmpresa = 0;  // the company's VAT condition (5: no VAT)
+    Currency fijo;           // the percentage (or margin points) at four decimals
+    bool markup = false;     // a margin run
+    Currency piva;           // the VAT rate of an article whose own is 0
+    QString tabla;           // V_MA_ARTICULOS or VT_MA_PRECIOS_ARTICULOS
+    QString origen, destino; // the source and destination columns
+    QString columnaVenta;    // "PRECIO" and the sale class
+    bool esCosto = false, hayLista = false, enlazada = false;
+    bool rutaBorrador = false;      // each article's draft row of the list
+    bool rutaCostoBorrador = false; // each article's cost component into the draft
+};
+
+// What one article's increase reads: of its source row (the current row, or the origin list's row
+// in a linked run) and of its article row (TasaIVA and Exento as the margin arithmetic reads them,
+// Exento also as a flag, COSTO).
+struct FilaAumento {
+    QVariant origen, destino, costo, utilidad, conIva, precio1;
+    Currency tasaIva;
+    bool exentoIva = false, exento = false;
+    Currency costoArticulo;
+};
+
+// What the increase makes of one article.
+struct PreciosAumento {
+    Currency destino;          // the destination column's new value, two decimals
+    bool conUtilidad = false;  // the row's Utilidad takes `utilidad`
+    Currency utilidad;
+    // A draft row's precio1 at the article decimals; none where the source's is Null, which the
+    // rule cannot take (the run's error treatment then meets it).
+    std::optional<Currency> precio1;
+};
+
+// The new prices of one article: a function of its values and the run's settings alone, which
+// reads nothing.
+PreciosAumento CalculaArticulo(const AjustesAumento& Ajustes, const FilaAumento& Fila);
 
 // The operator confirmed an increase in this program run; only the increase dialog's
 // "&Aplicar aumento" clears it.

@@ -1,18 +1,22 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <functional>
-#include <vector>
 
 class DB_Dll;
 
 // Replication of master-data changes to the point-of-sale databases (V_TA_TPV) and to the
-// company-group database (configuration keys GRP_*). Whoever has written a change to the main
-// database calls ActualizaGEmpresas for a row or a condition, or ReplicaSentenciaPuntosVenta
-// for a ready batch, after its own transaction has ended.
+// company-group database (configuration keys GRP_*), store-and-forward: whoever writes a change
+// to the main database calls ActualizaGEmpresas for a row or a condition, or
+// ReplicaSentenciaPuntosVenta for a ready batch, inside the change's own transaction. The change
+// is written to the replication journal with that transaction (Diario.h); once it committed the
+// sender delivers it to each target (Emisor.h), which applies it once and records what it
+// applied (Aplicacion.h).
 //
 // On the embedded database a target is a file <Dbname>.db beside the main database file; a
 // target file that does not exist is a target that cannot be reached (it is never created).
@@ -40,10 +44,9 @@ QString VerificaCampos(const QString& Tabla, DB_Dll& Conexion, const QString& Ex
 DB_Dll& gDBDestino();
 
 // Connects gDBDestino to a target database: the target's connection kept open since an earlier
-// call when it still reaches the same database (an embedded file still there and the very file
-// it opened, a server answering), else opened afresh. An empty argument is filled from GRP_Server,
-// GRP_Base or GRP_User. The server is cut before its first ":". Never asks the operator: the
-// outcome is gDBDestino().gOpenFlag.
+// call when it still reaches the same database, else opened afresh. An empty argument is filled
+// from GRP_Server, GRP_Base or GRP_User. The server is cut before its first ":". Never asks the
+// operator: the outcome is gDBDestino().gOpenFlag.
 void ConectaGrupoEmpresas(QString& Servidor, QString& Base, QString& Usuario);
 
 // Whether the table goes to the company-group database (GRP_Deshabilitado, GRP_Tablas, GRP_CHECKS).
@@ -51,98 +54,46 @@ bool TablaEnGrupoEmpresas(const QString& Tabla);
 
 // Login of a target database: INI "ZM400qt.INI", section "Replicacion", keys "Usuario_<base>" and
 // "Clave_<base>" (the password kept encoded, as ExtUtil::Codifica writes it); by default both are
-// the database name. A replication reads the file once as it starts walking its targets.
+// the database name.
 QString UsuarioDestino(const QString& Base);
 QString ClaveDestino(const QString& Base);
 
 // ---- replication -----------------------------------------------------------------------------
 
-// Repeats at every target one change just made in the main database. Operacion 1 or 2 copies the
-// row (inserted where the target lacks it, else its changed columns updated), 3 deletes; any
-// other value writes nothing. Valor1..Valor6 are ready SQL literals of the key columns in the
-// order of CamposClaveTabla; Condicion an optional condition ("WHERE " inside it or not).
-// A call made while another replication is walking its targets runs when that one has ended.
+// One change just made in the main database, for every target: Operacion 1 or 2 copies the row
+// (inserted where the target lacks it, else its changed columns updated), 3 deletes; any other
+// value writes nothing. Valor1..Valor6 are ready SQL literals of the key columns in the order of
+// CamposClaveTabla; Condicion an optional condition ("WHERE " inside it or not). Journalled in
+// the caller's open transaction (in one of its own outside any), sent once it committed.
 void ActualizaGEmpresas(const QString& Tabla, long Operacion, const QString& Valor1 = QString(),
                         const QString& Valor2 = QString(), const QString& Valor3 = QString(),
                         const QString& Valor4 = QString(), const QString& Valor5 = QString(),
                         const QString& Valor6 = QString(), const QString& Condicion = QString());
 
-// Runs a ready batch (it opens a transaction, statements separated by line breaks) at every point
-// of sale of the table's family and at the company-group database, committing at each target
-// when it ran whole there and rolling it back otherwise. Waits like ActualizaGEmpresas.
+// A ready batch (it opens a transaction, statements separated by line breaks), run unchanged at
+// every point of sale of the table's family and at the company-group database, landing whole or
+// not at all at each; journalled and sent as ActualizaGEmpresas.
 void ReplicaSentenciaPuntosVenta(const QString& Tabla, const QString& Sentencia);
 
-// True while a replication walks its targets.
+// Sends what the journal holds to every target that can take it now (after a commit, at the
+// start, on an interval); nothing while the main connection holds a transaction.
+void EnviaPendientes();
+// While the program runs, the journal is sent on this interval (milliseconds; 0 stops it).
+void EnviaPendientesCada(int Milisegundos);
+// What each target still lacks (its name and the changes pending) as the last send left it, and
+// the hook told after each send.
+QList<QPair<QString, int>> PendientesPorDestino();
+void SetAvisoPendientes(std::function<void(const QList<QPair<QString, int>>&)> f);
+
+// True while the sender delivers.
 bool ReplicacionEnCurso();
 
-// Every target a change goes to is marked pending before the change is sent: the V_TA_TPV flag
-// of the table's family (PEND_ARTICULOS, PEND_PRECIOS, PEND_CLIENTES, PEND_PROVEEDORES,
-// PEND_TABLAS) raised when it was down, and an AUX_ERR row (Error -2) naming the target. The
-// mark goes once the target committed the change; a target that could not be reached, refused
-// it or whose file vanished keeps it, and so does every target a cut run did not finish. The
-// next replication of this station that reaches the target sends it first, oldest first, what
-// its marks say it missed (not those of a replication another running process has in course).
-// A change the target refused stays marked, its mark saying so, and is not sent again.
-//
-// A run of many changes (a mass increase, a draft apply) opens a CorridaReplicacion for its
-// length: each change is written to the run's journal (AUX_REPLICAS) before it is sent; each
-// target is marked once, told about once, left out for the rest of the run once it could not be
-// reached or written, and loses its mark when the run ends if it got every change. Otherwise its
-// mark names the first change of the journal it is owed and those it refused. Without a run,
-// every replication is a run of its own.
-class CorridaReplicacion {
-public:
-    CorridaReplicacion();
-    ~CorridaReplicacion();
-    CorridaReplicacion(const CorridaReplicacion&) = delete;
-    CorridaReplicacion& operator=(const CorridaReplicacion&) = delete;
-};
+// The changes asked for in the main connection's open transaction so far; DescartaDesde drops
+// those asked after the first Cantidad (a part rolled back to a savepoint).
+int CambiosEnTransaccion();
+void DescartaCambiosDesde(int Cantidad);
 
-// Replications asked for (ActualizaGEmpresas, ReplicaSentenciaPuntosVenta) while one of these
-// lives are kept instead of sent: a caller that writes many rows in one transaction of the main
-// database sends them with Envia once it committed, and drops with DescartaDesde those asked for
-// by a row it rolled back. Whatever is left when it goes is dropped: nothing uncommitted is sent.
-class ReplicacionesDiferidas {
-public:
-    ReplicacionesDiferidas();
-    ~ReplicacionesDiferidas();
-    ReplicacionesDiferidas(const ReplicacionesDiferidas&) = delete;
-    ReplicacionesDiferidas& operator=(const ReplicacionesDiferidas&) = delete;
-    // How many are kept; DescartaDesde(n) drops those kept after the first n.
-    int Cantidad() const;
-    void DescartaDesde(int Cantidad);
-    // Sends every one kept, in the order asked.
-    void Envia();
-
-private:
-    std::vector<std::function<void()>> m_trabajos;
-    std::vector<std::function<void()>>* m_anterior;
-};
-
-// Row copies (ActualizaGEmpresas) asked for while one of these lives mark their targets pending
-// at once, on the main connection: inside the caller's open transaction, its change and the record
-// of what each target has not received yet land in one commit. They are kept, and Envia sends
-// them once the caller committed. Those not sent when it goes are dropped: after a rollback their
-// marks went with it; after a commit the marks stay, and the next replication that reaches each
-// target sends it. A copy asked for while another replication walks its targets or inside a run,
-// and a batch (ReplicaSentenciaPuntosVenta), are kept without marks and sent as asked.
-class ReplicacionesMarcadas {
-public:
-    ReplicacionesMarcadas();
-    ~ReplicacionesMarcadas();
-    ReplicacionesMarcadas(const ReplicacionesMarcadas&) = delete;
-    ReplicacionesMarcadas& operator=(const ReplicacionesMarcadas&) = delete;
-    int Cantidad() const;
-    // Sends every one kept, in the order asked.
-    void Envia();
-
-private:
-    std::vector<std::function<void()>> m_trabajos;
-    std::vector<std::function<void()>>* m_anterior;
-    std::vector<std::function<void()>>* m_diferidasAnteriores;
-};
-
-// Called at each target with its database name just before a write is committed there
+// Called at each target with its database name just before a delivery is committed there
 // (confirmado false) and just after (true). Tests use it to delete a target's file or to end
 // the process at that point. Returns the previous one.
 using AlConfirmar = std::function<void(const QString& base, bool confirmado)>;

@@ -317,25 +317,28 @@ bool ConectaBaseRemota(const QString& Servidor, const QString& BaseDatos, const 
     return false;
 }
 
+void RegistraConexion(bool Abierta, const QString& CodigoTPV)
+{
+    if (CodigoTPV.isEmpty()) return;
+    if (Abierta) {
+        // A row that already says so is left as it is: rewriting it would cost a commit on
+        // every replication.
+        ModGlobal::gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE V_TA_TPV SET CONECTADO = 1") + condicionTPV(CodigoTPV)
+                                            + QStringLiteral(" AND (CONECTADO IS NULL OR CONECTADO <> 1)"));
+        return;
+    }
+    // The server's clock, so that every station records the failure on one time.
+    const QString fecha = DB_Dll::SQLValue(ModFechas::FechaServidor(), QStringLiteral("'"));
+    ModGlobal::gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE V_TA_TPV SET CONECTADO = 0, ULTIMA_DETECCION = ") + fecha
+                                        + pendientes() + condicionTPV(CodigoTPV));
+}
+
 bool PruebaConexion(const std::function<bool()>& Conecta, const QString& CodigoTPV)
 {
     bool abierto = false;
     const bool completo = pasosRemotos({
         [&] { abierto = Conecta(); },
-        [&] {
-            if (!abierto || CodigoTPV.isEmpty()) return;
-            // A row that already says so is left as it is: rewriting it would cost a commit on
-            // every replication.
-            ModGlobal::gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE V_TA_TPV SET CONECTADO = 1") + condicionTPV(CodigoTPV)
-                                                + QStringLiteral(" AND (CONECTADO IS NULL OR CONECTADO <> 1)"));
-        },
-        [&] {
-            if (abierto || CodigoTPV.isEmpty()) return;
-            // The server's clock, so that every station records the failure on one time.
-            const QString fecha = DB_Dll::SQLValue(ModFechas::FechaServidor(), QStringLiteral("'"));
-            ModGlobal::gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE V_TA_TPV SET CONECTADO = 0, ULTIMA_DETECCION = ")
-                                                + fecha + pendientes() + condicionTPV(CodigoTPV));
-        },
+        [&] { RegistraConexion(abierto, CodigoTPV); },
     });
     return completo && abierto;
 }

@@ -47,6 +47,10 @@ bool ConectaBaseRemota(const QString& Servidor, const QString& BaseDatos, const 
 // the outcome is written into the row of CodigoTPV in V_TA_TPV alike. True when it is open.
 bool PruebaConexion(const std::function<bool()>& Conecta, const QString& CodigoTPV);
 
+// Records the outcome of a point of sale's connection test in its V_TA_TPV row, as PruebaConexion
+// does, without asking anything: raises what the main database refused.
+void RegistraConexion(bool Abierta, const QString& CodigoTPV);
+
 // Back to the defaults; the INI file is read again at the next use (tests).
 void ResetConexionesRemotas();
 

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -243,15 +244,33 @@ DB_Dll::EsperaReconexion DB_Dll::SetEsperaReconexion(EsperaReconexion espera)
 
 QString DB_Dll::OcultaClave(const QString& connString)
 {
-    static const QRegularExpression re(QStringLiteral("((?:pwd|password)\\s*=)[^;]*"),
+    // A value between braces (ODBC's form for one holding ";", with "}}" for a "}") is hidden whole,
+    // up to its closing brace or, unclosed, to the end.
+    static const QRegularExpression re(QStringLiteral("((?:pwd|password)\\s*=)(?:\\s*\\{(?:[^}]|\\}\\})*(?:\\}|$)|[^;]*)"),
                                        QRegularExpression::CaseInsensitiveOption);
     QString s = connString;
     return s.replace(re, QStringLiteral("\\1****"));
 }
 
+// The main connection's writers wait their turn: a write lock another station keeps past the
+// wait is one question, and the write is tried again while the operator asks for it.
+void DB_Dll::esperaTurno()
+{
+    if (!gCnn || this != &gDB()) return;
+    gCnn->setLockWaitQuestion([this] {
+        const QString base = EsSqlite() ? QFileInfo(gDBName).completeBaseName() : gDBName;
+        return MsgBox(QStringLiteral("La base de datos ") + base
+                          + QStringLiteral(" está en uso por otra estación y no se pudo escribir en ella.\r\n"
+                                           "¿Desea intentarlo de nuevo?"),
+                      MsgBoxStyle::RetryCancel | MsgBoxStyle::Exclamation, QStringLiteral("Aviso al operador"))
+            == MsgBoxResult::Retry;
+    });
+}
+
 void DB_Dll::AsignarConexion(DbProviderPtr provider, const QString& connString)
 {
     gCnn = std::move(provider);
+    esperaTurno();
     if (!connString.isEmpty()) {
         gConnString = connString;
         m_cadenaAbierta = connString;
@@ -317,7 +336,7 @@ bool DB_Dll::pideParametros()
     gUsuario = p.TxtDbName;
     gUserPassWord = p.TxtDbName;
     gServidor = p.TxtServidor;
-    if (p.CboPlataformaDB > 0) {
+    if (p.CboPlataformaDB == ParametrosAcceso::Oracle) {
         gProveedor = QStringLiteral("OraOLEDB.Oracle.1");
         if (!gServidor.contains(QLatin1Char('#'))) gServidor = QStringLiteral("#") + gServidor;
     } else {
@@ -333,6 +352,7 @@ void DB_Dll::abreConexion(const QString& cadena)
                            QStringLiteral("DB_Dll"));
     gCnn = AbrirProveedorDesdeCadena(cadena, gCnn);
     m_cadenaAbierta = cadena;
+    esperaTurno();
 }
 
 void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long /*lCursor*/, const QString& ConnString, bool ValidaAdmin,
@@ -385,6 +405,26 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long /*lCursor*/, const QSt
             }
             // A refused text and a second open of an open object are ours, not the provider's.
             const bool errorProveedor = e.number() != ErrCadenaConexion && e.number() != ErrObjetoAbierto;
+            // An embedded file has no login to check: what the open met is said as it is, and a
+            // database another station holds is waited for again at the operator's word.
+            if (errorProveedor && (EsSqlite() || e.nativeError() == NativeError::LockTimeout)) {
+                const bool enUso = e.nativeError() == NativeError::LockTimeout;
+                const int r = MsgBox(e.description() + CRLF + CRLF
+                                         + (enUso ? QStringLiteral("Espere a que la otra estación termine. ") : QString())
+                                         + QStringLiteral("¿Desea intentarlo nuevamente?"),
+                                     MsgBoxStyle::YesNo + MsgBoxStyle::Critical,
+                                     QStringLiteral(" Error de Conexion a Base de Datos"));
+                if (r == MsgBoxResult::Yes) {
+                    if (gCnn) gCnn->clearErrors();
+                    if (!enUso) {
+                        if (!pideParametros()) return;
+                        construyeCadenaServidor();
+                    }
+                    continue;
+                }
+                gOpenFlag = false;
+                return;
+            }
             if (errorProveedor) {
                 const QString texto = QStringLiteral(" Estado de Sql: ") + e.sqlState() + QStringLiteral("\r")
                     + QStringLiteral("Numero de Error: ") + QString::number(e.number()) + QStringLiteral("\r")
@@ -1569,6 +1609,7 @@ int DB_Dll::TratamientoErrores(const ProgramError& CodErr, int Botones, const QS
             ? Paths::AgregaBarra(Paths::CarpetaPrograma()) + QStringLiteral("KXERR.LOG")
             : gLogErr;
         if (CodErr.number() == 0) return 0;
+        if (CodErr.number() == ErrNumber::AlreadyTold) return MsgBoxResult::Abort;
         const QString mensaje = QStringLiteral("Ha ocurrido el Siguiente Error (")
             + QString::number(CodErr.number()).trimmed() + QStringLiteral(") ")
             + OcultaClave(CodErr.description()).trimmed();

@@ -19,7 +19,9 @@ struct ParametrosAcceso {
     QString TxtServidor;
     QString TxtUserId;
     QString TxtUserPassword;
-    int CboPlataformaDB = 0; // 0: SQL Server; past the first entry: Oracle
+    int CboPlataformaDB = 0; // the platform list's entry (Plataforma)
+    // The platform list's entries, in order.
+    enum Plataforma { SqlServer = 0, Oracle = 1, BaseLocal = 2 };
 };
 
 // The database access class: every window reaches the database through one of its instances
@@ -191,6 +193,7 @@ public:
 private:
     struct Paso;
     enum class Desenlace { Hecho, Seguir, Salir };
+    void esperaTurno();
 
     // Whether the connection string names Oracle, worked out again only when the string changes:
     // every statement asks it, and a case-blind search of the whole string each time costs more

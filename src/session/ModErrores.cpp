@@ -36,6 +36,7 @@ int MuestraError(const ProgramError& CodErr, std::optional<int> Botones, const Q
 {
     try {
         if (CodErr.number() == 0) return 0;
+        if (CodErr.number() == ErrNumber::AlreadyTold) return MsgBoxResult::Abort;
         const QString mensaje = ErrorMessageText(CodErr);
         QString titulo = CodErr.source();
         if (!Rutina.isEmpty()) titulo += QStringLiteral(" - ") + Rutina;

@@ -21,6 +21,7 @@
 #include "BusquedaCodigo.h"
 #include "CfgMasUsadas.h"
 #include "CorridaRegistrada.h"
+#include "replication/ModGruposEmp.h"
 #include "DB_Dll.h"
 #include "Dll_Display.h"
 #include "ExtConsulta.h"
@@ -38,6 +39,7 @@
 #include "ModSesion.h"
 #include "Operator.h"
 #include "ProgramError.h"
+#include "ReglaFila.h"
 #include "Rt_BusquedaCodigo.h"
 #include "UtilVek.h"
 
@@ -85,6 +87,7 @@ Frm_PlanillaEdt::Frm_PlanillaEdt(QWidget* parent) : QWidget(parent)
 
 Frm_PlanillaEdt::~Frm_PlanillaEdt()
 {
+    dejaDeEnviar();
     // The children are destroyed after this part of the sheet is gone: the cell editor losing its
     // focus then, or any other child's signal, must no longer reach the sheet's handlers.
     for (QObject* hijo : findChildren<QObject*>()) QObject::disconnect(hijo, nullptr, this, nullptr);
@@ -125,14 +128,17 @@ void Frm_PlanillaEdt::construye()
     CboPlantilla->setObjectName(QStringLiteral("CboPlantilla"));
     CboPlantilla->setEditable(true);
     CboPlantilla->setMinimumWidth(180);
-    lp->addWidget(CboPlantilla, 0, 0, 1, 4);
+    // One line, the chooser and its four commands: the band is as high as the toolbar, and every row
+    // it does not take is a row of the sheet.
+    lp->setContentsMargins(6, 2, 6, 4);
+    lp->addWidget(CboPlantilla, 0, 0);
     const char* plantillas[] = {"Nueva", "Grabar", "Eliminar", "Aplicar"};
     for (int i = 0; i < 4; ++i) {
         auto* b = new QPushButton(QString::fromLatin1(plantillas[i]), FrmPlantillas);
         b->setObjectName(QStringLiteral("CmdPlantilla"));
         b->setProperty(ControlProp::Index, i);
         CmdPlantilla << b;
-        lp->addWidget(b, 1, i);
+        lp->addWidget(b, 0, i + 1);
     }
     arriba->addWidget(FrmPlantillas);
     raiz->addLayout(arriba);
@@ -142,6 +148,7 @@ void Frm_PlanillaEdt::construye()
     Frame2 = new QGroupBox(QStringLiteral("Filtros"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
     auto* lf = new QGridLayout(Frame2);
+    lf->setContentsMargins(6, 2, 6, 4);
     lf->setVerticalSpacing(2);
     for (const DefCampo& d : kCampos) {
         auto* t = new QLineEdit(Frame2);
@@ -184,10 +191,12 @@ void Frm_PlanillaEdt::construye()
     chkMuestraStock->setObjectName(QStringLiteral("chkMuestraStock"));
     chkStockMinimo = new QCheckBox(QStringLiteral("&Solo artículos con Stock en punto de pedido."), frmOptStock);
     chkStockMinimo->setObjectName(QStringLiteral("chkStockMinimo"));
+    // The deposit and both stock options on one line.
     lo->addWidget(Label1[7], 0, 0);
     lo->addWidget(TxtFields[6], 0, 1);
     lo->addWidget(chkMuestraStock, 0, 2);
-    lo->addWidget(chkStockMinimo, 1, 0, 1, 3);
+    lo->addWidget(chkStockMinimo, 0, 3);
+    lo->setColumnStretch(1, 1);
     lf->addWidget(frmOptStock, 7, 0, 1, 4);
     chkActivos = new QCheckBox(QStringLiteral("Incluir Bajas"), Frame2);
     chkActivos->setObjectName(QStringLiteral("chkActivos"));
@@ -209,7 +218,8 @@ void Frm_PlanillaEdt::construye()
         orden << chkActivos << ChkUdCompra << TxtFields[6] << chkMuestraStock << chkStockMinimo;
         for (int i = 1; i < orden.size(); ++i) QWidget::setTabOrder(orden[i - 1], orden[i]);
     }
-    medio->addWidget(Frame2);
+    // The filters take the width the commands leave (the price-list picker, when shown, beside them).
+    medio->addWidget(Frame2, 1);
 
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -219,12 +229,12 @@ void Frm_PlanillaEdt::construye()
         b->setObjectName(QString::fromLatin1(nombre));
         if (!tip.isEmpty()) b->setToolTip(tip);
     };
-    boton(CmdCargar, "CmdCargar", QStringLiteral("&Ejecutar"), QStringLiteral("Cargar los Articulos en la Planilla"));
+    boton(CmdCargar, "CmdCargar", QStringLiteral("&Ejecutar"), QStringLiteral("Cargar los Artículos en la Planilla"));
     boton(CmdCompletar, "CmdCompletar", QStringLiteral("Completar"),
           QStringLiteral("Completa la columna seleccionada, con el valor del 1er campo marcado."));
     boton(CmdExcel, "CmdExcel", QStringLiteral("E&xportar"), QStringLiteral("Exportar a Excel"));
     boton(cmdEditar, "cmdEditar", QStringLiteral("Modificar Precio"), QStringLiteral("[F12]  Modificar Precios"));
-    boton(cmdArticulos, "cmdArticulos", QStringLiteral("Modificar Articulo"), QStringLiteral("[F11] Modificar Artículos"));
+    boton(cmdArticulos, "cmdArticulos", QStringLiteral("Modificar Artículo"), QStringLiteral("[F11] Modificar Artículos"));
     boton(CmdPublicar, "CmdPublicar", QStringLiteral("Publicar Lista"), QString());
     boton(CmdOrdenar, "CmdOrdenar", QStringLiteral("Ordenar"), QStringLiteral("Ordenar por la columna seleccionada"));
     boton(CmdPreciosVenta, "CmdPreciosVenta", QStringLiteral("[Enter] Precios de Venta"), QStringLiteral("Lista de Precios"));
@@ -280,14 +290,7 @@ void Frm_PlanillaEdt::construye()
     ll->addWidget(lstListas);
     frmIncluirListas->hide();
     medio->addWidget(frmIncluirListas);
-    medio->addStretch(1);
     raiz->addLayout(medio);
-
-    PicRegla = new QWidget(this);
-    PicRegla->setObjectName(QStringLiteral("PicRegla"));
-    PicRegla->setStyleSheet(QStringLiteral("background-color: #8080FF;"));
-    PicRegla->setFixedHeight(2);
-    PicRegla->hide();
 
     KxDbGrid1 = new KxDbGrid(this);
     KxDbGrid1->setObjectName(QStringLiteral("KxDbGrid1"));
@@ -299,7 +302,12 @@ void Frm_PlanillaEdt::construye()
     KxDbGrid1->setMinimumHeight(240);
     // Costs, prices and the mark-up come from each page load with the configured decimals.
     KxDbGrid1->setImportesAlCargar([this](const QString& titulo) { return EsColumnaImporteVista(titulo); });
+    // The titles in the operator's words; the count beside the page names what it counts.
+    KxDbGrid1->setTitulosEnPalabras(&PlanillaEdt::TituloEnPalabras);
+    KxDbGrid1->pNombreFilas = QStringLiteral("artículos");
     raiz->addWidget(KxDbGrid1, 1);
+    // The ruler under the current row, which follows the row itself.
+    PicRegla = new ReglaFila(KxDbGrid1, this);
 
     FrmUdCpra = new QGroupBox(
         QStringLiteral("Ingrese  la cantidad equivalente para compras  ///// Ud Vta //// Ud Cpra //// Cantidad ///"), this);
@@ -326,6 +334,10 @@ void Frm_PlanillaEdt::construye()
     sbStatusBar = new QStatusBar(this);
     sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
     raiz->addWidget(sbStatusBar);
+    LblPendientes = new QLabel(sbStatusBar);
+    LblPendientes->setObjectName(QStringLiteral("LblPendientes"));
+    sbStatusBar->addPermanentWidget(LblPendientes);
+    LblPendientes->hide();
 
     // The code search (BusquedaCodigo1) is built when a filter field first needs it (BusquedaFiltros()).
 
@@ -481,7 +493,31 @@ void Frm_PlanillaEdt::Form_Load()
         [&] { ModConfigForm::CargaPlantillas(QStringLiteral("TARVEL"), this); },
         // A price run of this station that the program's end cut short.
         [&] { CorridaRegistrada::AvisaInconclusas(); },
+        // What the points of sale still lack goes now, and on an interval while the sheet is open;
+        // the status bar says how much each still lacks.
+        [&] {
+            ModGruposEmp::SetAvisoPendientes([this](const QList<QPair<QString, int>>& p) { MuestraPendientes(p); });
+            ModGruposEmp::EnviaPendientes();
+            MuestraPendientes(ModGruposEmp::PendientesPorDestino());
+            ModGruposEmp::EnviaPendientesCada(kEnvioPendientesMs);
+        },
     });
+}
+
+void Frm_PlanillaEdt::MuestraPendientes(const QList<QPair<QString, int>>& pendientes)
+{
+    if (!LblPendientes) return;
+    QStringList partes;
+    for (const auto& [destino, cambios] : pendientes)
+        partes << destino + QStringLiteral(": ") + QString::number(cambios);
+    LblPendientes->setText(partes.isEmpty() ? QString() : QStringLiteral("Pendiente de enviar: ") + partes.join(QStringLiteral(", ")));
+    LblPendientes->setVisible(!partes.isEmpty());
+}
+
+void Frm_PlanillaEdt::dejaDeEnviar()
+{
+    ModGruposEmp::EnviaPendientesCada(0);
+    ModGruposEmp::SetAvisoPendientes({});
 }
 
 void Frm_PlanillaEdt::Form_Resize()
@@ -504,6 +540,7 @@ void Frm_PlanillaEdt::Form_Unload()
         return gExtUtil().TratamientoErrores(err, MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical,
                                              QStringLiteral("Form_Unload"));
     });
+    dejaDeEnviar();
     pasos.step([&] { ModConfigForm::GuardaUltimosValoresDB(this, ModGlobal::gParametroAdicional, QString(), false); })
         .step([&] { GuardaAnchosColumnas(); })
         .step([&] { ModSesion::LiberaObjetosGlobales(); });
@@ -636,7 +673,7 @@ void Frm_PlanillaEdt::FormateaImportes()
 {
     // Costs, prices and the mark-up show the configured decimals, as the price-list columns do.
     KxFlexGrid* g = GrillaPlanilla;
-    const ModFormato::FormatoMoneda importe(-1);
+    const ModFormato::FormatoMoneda importe(-1, true);
     const KxSinRedibujo sinDibujar(g);
     QString texto;
     for (int c = 1; c < g->Cols() - 1; ++c) {
@@ -649,7 +686,7 @@ void Frm_PlanillaEdt::FormateaImportes()
 QString Frm_PlanillaEdt::TextoCelda(const QString& titulo, const QString& valor) const
 {
     const QString t = valor.trimmed();
-    return !t.isEmpty() && EsColumnaImporteVista(titulo) && gExtUtil().EsNumero(t) ? ModFormato::FmtMoneda(t, -1, false, 0)
+    return !t.isEmpty() && EsColumnaImporteVista(titulo) && gExtUtil().EsNumero(t) ? ModFormato::FmtMoneda(t, -1, true, 0)
                                                                                      : valor;
 }
 
@@ -663,12 +700,7 @@ bool Frm_PlanillaEdt::EsColumnaImporteVista(const QString& titulo) const
     return false;
 }
 
-int Frm_PlanillaEdt::ColId(const QString& columnName) const
-{
-    for (int c = 0; c < GrillaPlanilla->Cols(); ++c)
-        if (GrillaPlanilla->TextMatrix(0, c).compare(columnName, Qt::CaseInsensitive) == 0) return c;
-    return -1;
-}
+int Frm_PlanillaEdt::ColId(const QString& columnName) const { return GrillaPlanilla->ColPorTitulo(columnName); }
 
 // ---- price-list and discount columns -----------------------------------------------------------------------
 

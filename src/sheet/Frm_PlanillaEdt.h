@@ -25,6 +25,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
+class ReglaFila;
 class QTreeWidget;
 class TeclasEnEspera;
 class UtilVek;
@@ -101,6 +102,7 @@ public:
     void chkMuestraStock_Click();
     void ChkUdCompra_Click() {}
     void ChkAbajo_Click();
+    void RotulaChkAbajo(); // the caption for the box's state
     void cmdIncluirListas_Click();
     // The window's key preview: F11, F12, F5 over the code search, the toolbar's keys.
     void Form_KeyDown(int& KeyCode, int Shift);
@@ -198,7 +200,7 @@ public:
     QGroupBox* FrmPlantillas = nullptr;
     QComboBox* CboPlantilla = nullptr;
     QVector<QPushButton*> CmdPlantilla;
-    QWidget* PicRegla = nullptr;
+    ReglaFila* PicRegla = nullptr;
     QGroupBox* Frame2 = nullptr;
     ControlArray TxtFieldsArr;
     QVector<QLineEdit*> TxtFields;
@@ -232,6 +234,9 @@ public:
     QLabel* LBLAVISOIVA = nullptr;
     QLabel* LblUsuario = nullptr;
     QLabel* LblAviso = nullptr;
+    // What each point of sale still lacks, in the status bar while anything is pending.
+    QLabel* LblPendientes = nullptr;
+    void MuestraPendientes(const QList<QPair<QString, int>>& pendientes);
 
     int IndiceCampo(const QString& dataField) const;
 
@@ -243,7 +248,10 @@ protected:
 private:
     void construye();
     void conecta();
+    void dejaDeEnviar();
     QString TextoCampo(const QString& dataField) const;
+    // The interval at which what the points of sale lack is sent while the sheet is open.
+    static constexpr int kEnvioPendientesMs = 60000;
 
     QVector<QPair<QString, int>> m_anchos; // title -> twips, in first-entry order
     bool m_hayAnchos = false;

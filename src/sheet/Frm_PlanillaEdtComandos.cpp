@@ -106,6 +106,9 @@ QString codigoDeId(long long id)
 
 void Frm_PlanillaEdt::conectaComandos()
 {
+    // The caption follows the box however it changes: a click, or a template or the saved state
+    // that ticks it.
+    connect(ChkAbajo, &QCheckBox::toggled, this, [this] { RotulaChkAbajo(); });
     connect(ChkAbajo, &QCheckBox::clicked, this, [this] { ChkAbajo_Click(); });
     qApp->installEventFilter(new VistaPreviaTeclas(this));
 }
@@ -161,10 +164,17 @@ void Frm_PlanillaEdt::chkStockMinimo_Click()
     if (chkStockMinimo->isChecked()) chkMuestraStock->setChecked(false);
 }
 
+void Frm_PlanillaEdt::RotulaChkAbajo()
+{
+    // The whole sentence, so that the box still says what Enter does.
+    ChkAbajo->setText(ChkAbajo->isChecked() ? QStringLiteral("ENTER avanza a &Próxima Fila")
+                                            : QStringLiteral("ENTER avanza a &Próxima Columna"));
+}
+
 void Frm_PlanillaEdt::ChkAbajo_Click()
 {
     RunIgnoringErrors({
-        [&] { ChkAbajo->setText(ChkAbajo->isChecked() ? QStringLiteral("&Próxima Fila") : QStringLiteral("&Próxima Columna")); },
+        [&] { RotulaChkAbajo(); },
         [&] { GrillaPlanilla->setFocus(); },
     });
 }

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
@@ -38,6 +39,7 @@
 #include "Operator.h"
 #include "PlanillaEdicion.h"
 #include "ProgramError.h"
+#include "ReglaFila.h"
 #include "ValorNumerico.h"
 #include "UtilVek.h"
 
@@ -606,7 +608,12 @@ void Frm_PlanillaEdt::MsflexGridEdt(KxFlexGrid* MsFlexGrid, QLineEdit* Edt, int 
     RunIgnoringErrors({
         [&] {
             if (KeyAscii >= 0 && KeyAscii <= 32) {
-                Edt->setText(MsFlexGrid->Text());
+                // An amount is edited as a number, without the marks that group its thousands.
+                QString texto = MsFlexGrid->Text();
+                Currency c;
+                if (EsColumnaImporteVista(MsFlexGrid->TextMatrix(0, MsFlexGrid->Col())) && ModFormato::LeeImporte(texto, c))
+                    texto = texto.trimmed().remove(QLocale().groupSeparator());
+                Edt->setText(texto);
                 Edt->setCursorPosition(Edt->text().size());
             } else {
                 Edt->setText(QString(QChar(KeyAscii)));
@@ -981,16 +988,11 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::UpdateaCampo(QLineEdit* txt)
                 });
             }
         };
-        // The targets are marked pending inside the edit's transaction: the change and the record
-        // of what each target has not received yet land in one commit, or neither does. They are
-        // sent only once it committed.
-        bool confirmado = false;
-        {
-            ModGruposEmp::ReplicacionesMarcadas marcadas;
-            if (!fallo && !local.Fallida()) replica();
-            confirmado = local.Confirma();
-            if (confirmado) marcadas.Envia();
-        }
+        // The change goes into the replication journal inside the edit's transaction: the change
+        // and what each target is to receive land in one commit, or neither does. It is sent once
+        // it committed.
+        if (!fallo && !local.Fallida()) replica();
+        const bool confirmado = local.Confirma();
         // A write that failed undid the others: the row shows what is stored, and the points of
         // sale are sent the article as it is stored.
         if (!confirmado) {
@@ -1219,7 +1221,11 @@ bool Frm_PlanillaEdt::ComparaFilaConArticulo(const Recordset& rs)
         return TxtFields[i]->text();
     };
     auto importe = [&](const QVariant& v) { return u.ValorCurrency(u.ValorCampoTexto(v)); };
-    if (u.ValorCurrency(celdaFila(QStringLiteral("Costo")).trimmed()) != importe(rs.field(QStringLiteral("Costo")))) return true;
+    // The cell as the operator reads it (its thousands grouped).
+    Currency costoCelda;
+    if (!ModFormato::LeeImporte(celdaFila(QStringLiteral("Costo")), costoCelda))
+        costoCelda = u.ValorCurrency(celdaFila(QStringLiteral("Costo")).trimmed());
+    if (costoCelda != importe(rs.field(QStringLiteral("Costo")))) return true;
     for (int k = 1; k <= 8; ++k)
         if (u.ValorCurrency(campo(QStringLiteral("precio%1").arg(k))) != importe(rs.field(QStringLiteral("precio%1").arg(k))))
             return true;
@@ -1323,14 +1329,7 @@ void Frm_PlanillaEdt::KxDbGrid1_MSFlexGridRowColChange()
     long id = 0;
     bool sigue = true;
     RunIgnoringErrors({
-        [&] {
-            PicRegla->setFixedWidth(qMax(1, KxFlexGrid::Pixeles(KxFlexGrid::Twips(KxDbGrid1->width()) - 400)));
-            const QPoint p = KxDbGrid1->mapTo(this, QPoint(0, 0));
-            PicRegla->move(p.x() + KxFlexGrid::Pixeles(100),
-                           p.y() + KxFlexGrid::Pixeles(g->Top() + g->CellTop() + g->CellHeight()));
-            PicRegla->setVisible(true);
-            PicRegla->raise();
-        },
+        [&] { PicRegla->Ubica(); },
         [&] { sigue = ChkUdCompra->checkState() != Qt::Unchecked; },
     });
     if (!sigue) return;

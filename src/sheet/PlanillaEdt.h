@@ -42,6 +42,10 @@ QString AliasColumna(const QString& nombre);
 QString CondicionFiltros(const Filtros& f);
 QString SentenciaPlanilla(const Filtros& f, Modo modo, const NombresClases& clases);
 inline QString OrdenPlanilla() { return QStringLiteral("Order by [idarticulo] Asc"); }
+// The title a column of the sheet shows for its field name, in the operator's words ("Código"
+// for IdArticulo, "Fecha Último Costo" for FHULTIMOCOSTO); "" for a name it does not know (a
+// price class's or a list's own name), which shows as it is.
+QString TituloEnPalabras(const QString& campo);
 // The view a SELECT of these filters reads.
 QString VistaPlanilla(const Filtros& f, Modo modo);
 

@@ -50,8 +50,9 @@ void EstadoCotiz::SeleccionaMoneda(int posicion)
 
 void EstadoCotiz::ObtieneTxtImporte()
 {
-    const Currency producto = gExtUtil().ValorCurrency(m_textos[Cantidad]) * gExtUtil().ValorCurrency(m_textos[Cotiz]);
-    m_textos[Importe] = ModFormato::FmtMoneda(producto.toString(), -1, false, 0);
+    // the operator's texts, read under the workstation's marks
+    const Currency producto = ModFormato::ValorImporte(m_textos[Cantidad]) * ModFormato::ValorImporte(m_textos[Cotiz]);
+    m_textos[Importe] = ModFormato::FmtMoneda(producto, -1, false, 0);
 }
 
 void EstadoCotiz::SetTexto(Campo c, const QString& texto)
@@ -101,19 +102,19 @@ void EstadoCotiz::TecladoAceptado()
 bool EstadoCotiz::Aceptar()
 {
     ObtieneTxtImporte();
-    const QString cotiz = m_textos[Cotiz].trimmed();
-    if (!Rt::IsNumeric(cotiz)) {
+    Currency cotizacion;
+    if (!ModFormato::LeeImporte(m_textos[Cotiz], cotizacion)) {
         MsgBox(QStringLiteral("El campo cotización debe ser numérico"), MsgBoxStyle::Critical,
                QStringLiteral("Aviso al operador"));
         return false;
     }
-    if (gExtUtil().ValorCurrency(m_textos[Cotiz]) == Currency()) {
+    if (cotizacion.isZero()) {
         MsgBox(QStringLiteral("La cotización no puede ser un Cero (0)"), MsgBoxStyle::Critical,
                QStringLiteral("Aviso al operador"));
         return false;
     }
     Moneda = QString::number(PosicionMoneda + 1);
-    Cotizacion = gExtUtil().ValorCurrency(m_textos[Cotiz]);
+    Cotizacion = cotizacion;
     return true;
 }
 

@@ -21,10 +21,19 @@
 #include "Operator.h"
 
 namespace {
-Currency Valor(const QString& t) { return gExtUtil().ValorCurrency(t); }
+// The boxes hold the operator's texts: read back by the formatter's reader.
+Currency Valor(const QString& t) { return ModFormato::ValorImporte(t); }
+// A plan's value as stored, shown as the operator reads it.
+QString Plan(const QVariant& v)
+{
+    const QString t = gExtUtil().ValorCampoTexto(v);
+    return t.isEmpty() ? t : ModFormato::FmtNumero(gExtUtil().ValorDouble(t));
+}
 // A whole number, halves to the even neighbour.
 double Entero(const QString& t) { return std::nearbyint(Valor(t).toDouble()); }
 } // namespace
+
+QString EstadoCuotas::TextoPlano(const Currency& c) { return ModFormato::FmtPlano(c); }
 
 void EstadoCuotas::Cargar()
 {
@@ -50,8 +59,8 @@ void EstadoCuotas::CargarCuotas()
         return;
     }
     for (int i = 0; i < CantidadPlanes && !rs->eof(); ++i, rs->moveNext()) {
-        TxtBilletes[i] = gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("Denominacion")));
-        TxtCantidad[i] = gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("Recargo")));
+        TxtBilletes[i] = Plan(rs->field(QStringLiteral("Denominacion")));
+        TxtCantidad[i] = Plan(rs->field(QStringLiteral("Recargo")));
     }
     ModGlobal::gDB().CierraRecordset(rs);
 }
@@ -75,7 +84,7 @@ void EstadoCuotas::CalculaRecargo()
 {
     const Currency base = mExcluirPercepciones ? pTotalTjt - pTotalPer : pTotalTjt;
     const double recargo = (base * pRecargoTjt).toDouble() / 100.0;
-    m_textos[RECARGO] = ModFormato::FmtMoneda(Currency::fromDouble(recargo).toString(), -1, false, 0);
+    m_textos[RECARGO] = ModFormato::FmtMoneda(Currency::fromDouble(recargo), -1, false, 0);
     m_textos[IMPORTE] = TextoPlano(pTotalTjt + Valor(m_textos[RECARGO]));
 }
 
@@ -91,7 +100,7 @@ void EstadoCuotas::CampoValida(Campo c)
         else if (v > recargo + pTotalTjt)
             mensaje = QStringLiteral("Importe Incorrecto, no puede superar el total mas recargos");
         else if (Rt::Round(v.toDouble(), 2) < Rt::Round((recargo + pTotalTjt - pTotalPer).toDouble(), 2))
-            m_textos[RECARGO] = Currency::fromDouble((v * pRecargoTjt).toDouble() / 100.0).toString();
+            m_textos[RECARGO] = TextoPlano(Currency::fromDouble((v * pRecargoTjt).toDouble() / 100.0));
     } else if (c == CUOTAS) {
         if (Valor(m_textos[CUOTAS]) <= Currency())
             mensaje = QStringLiteral("Debe ingresar un valor mayor a cero!!!");

@@ -52,7 +52,7 @@ public:
     void Cancelar();
     void Descarga() { Cancelar(); }
 
-    static QString TextoPlano(const Currency& c) { return c.toString(); }
+    static QString TextoPlano(const Currency& c);
 
 private:
     std::array<QString, CantidadCampos> m_textos;

@@ -147,7 +147,9 @@ FrmMvVentasTotales::FrmMvVentasTotales(VentasTotales& estado, QWidget* parent) :
     vp->addWidget(Label2);
     auto* rapida = new QHBoxLayout;
     TxtAux1 = new QLineEdit;
+    TxtAux1->setObjectName(QStringLiteral("TxtAux1"));
     TxtAux2 = new QLineEdit;
+    TxtAux2->setObjectName(QStringLiteral("TxtAux2"));
     LblDescAux = new QLabel;
     rapida->addWidget(TxtAux1);
     rapida->addWidget(LblDescAux, 1);
@@ -223,6 +225,13 @@ void FrmMvVentasTotales::Tras()
     Refresca();
 }
 
+void FrmMvVentasTotales::FocoEntradaRapida()
+{
+    if (!s.Visible) return;
+    if (s.mControlEdicion == &s.TxtAux2) TxtAux2->setFocus();
+    else if (s.mControlEdicion == &s.TxtAux1) TxtAux1->setFocus();
+}
+
 void FrmMvVentasTotales::Refresca()
 {
     m_refrescando = true;
@@ -291,8 +300,13 @@ void FrmMvVentasTotales::CeldaEditada(int fila, int columna)
 bool FrmMvVentasTotales::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::FocusIn) {
-        if (o == TxtAux1) s.TxtAux1_GotFocus();
-        else if (auto* l = qobject_cast<QLineEdit*>(o); l && l->property("indice").isValid())
+        if (o == TxtAux1) {
+            s.TxtAux1_GotFocus();
+        } else if (o == TxtAux2) {
+            s.TxtAux2_GotFocus();
+            if (s.mControlEdicion == &s.TxtAux1) TxtAux1->setFocus(); // nothing to pay for without a code
+            else TxtAux2->selectAll();
+        } else if (auto* l = qobject_cast<QLineEdit*>(o); l && l->property("indice").isValid())
             s.TxtFields_GotFocus(l->property("indice").toInt());
     } else if (e->type() == QEvent::FocusOut) {
         if (!s.Visible || m_refrescando) return QDialog::eventFilter(o, e);
@@ -321,12 +335,15 @@ bool FrmMvVentasTotales::eventFilter(QObject* o, QEvent* e)
         }
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             int ascii = 13;
+            const bool rapida = o == TxtAux1 || o == TxtAux2;
             if (o == TxtAux1) s.TxtAux1_KeyPress(ascii);
             else if (o == TxtAux2) s.TxtAux2_KeyPress(ascii);
             else if (auto* l = qobject_cast<QLineEdit*>(o); l && l->property("indice").isValid())
                 s.TxtFields_KeyDown(l->property("indice").toInt(), 13);
             else return QDialog::eventFilter(o, e);
             Tras();
+            // a code accepted moves on to its amount, a line completed back to the code
+            if (rapida) FocoEntradaRapida();
             return true;
         }
     }

@@ -28,6 +28,8 @@ protected:
 
 private:
     void Tras();
+    // The quick-entry box the state's last step works on takes the focus.
+    void FocoEntradaRapida();
     void CeldaEditada(int fila, int columna);
 
     VentasTotales& s;

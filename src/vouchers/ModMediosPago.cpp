@@ -10,6 +10,7 @@
 #include "FrmDatosTarjeta.h"
 #include "ModBusquedas.h"
 #include "ModCotizacion.h"
+#include "ModFormato.h"
 #include "ModGlobal.h"
 #include "ProgramError.h"
 
@@ -221,7 +222,7 @@ void PideCotizacionMoneda(QString& Moneda, QString& Cotiz, QString& Cantidad, QS
     QString fecha = FechaAsiento;
     if (d.FechaAsiento.isValid())
         fecha = d.FechaAsiento.toString(QStringLiteral("yyyy-MM-dd"));
-    d.SetTexto(EstadoCotiz::Cotiz, ModCotizacion::Cotizacion(codigo, fecha).toString());
+    d.SetTexto(EstadoCotiz::Cotiz, ModFormato::FmtPlano(ModCotizacion::Cotizacion(codigo, fecha)));
     MuestraCotiz(d);
     Cantidad = d.Texto(EstadoCotiz::Cantidad);
     Cotiz = d.Texto(EstadoCotiz::Cotiz);

@@ -24,14 +24,17 @@ namespace {
 
 ExtUtil& U() { return gExtUtil(); }
 DB_Dll& Db() { return ModGlobal::gDB(); }
-Currency Cur(const QString& t) { return U().ValorCurrency(t); }
+// The window's texts are the operator's: written by the formatter, read back by its reader.
+Currency Cur(const QString& t) { return ModFormato::ValorImporte(t); }
+// A stored text (configuration, a database field): the program's own form.
+Currency Guardado(const QString& t) { return U().ValorCurrency(t); }
 QString Fmt(const Currency& c) { return ModFormato::FmtMoneda(c, -1); }
-QString Fmt(const QString& t) { return ModFormato::FmtMoneda(t, -1); }
 QString Fmt2(const Currency& c) { return ModFormato::FmtMoneda(c, 2, true); }
 bool Igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 bool EsSI(const QString& v) { return Igual(v, "SI"); }
 QString CfgD(const char* clave) { return ModConfiguracion::Cfg(QString::fromLatin1(clave)); }
-QString TextoDoble(double v) { return QString::number(v, 'g', 15); }
+QString TextoDoble(double v) { return ModFormato::FmtNumero(v); }
+QString Plano(const Currency& c) { return ModFormato::FmtPlano(c); }
 Currency Porcentaje(const Currency& importe, double porc)
 {
     if (porc == 0 || importe.isZero()) return Currency();
@@ -158,7 +161,7 @@ VentasTotales::VentasTotales()
     TxtFields.resize(38);
     for (int i = 0; i < 38; ++i) {
         TxtFields[i].DataField = QString::fromLatin1(kCampos[i]);
-        TxtFields[i].Text = QStringLiteral("0.00");
+        TxtFields[i].Text = ModFormato::FmtMoneda(Currency(), 2);
         TxtFields[i].Locked = kBloqueado[i];
     }
     // the receipt's holder and number, filled by AsignarNumeroComprobante; not shown
@@ -171,7 +174,7 @@ VentasTotales::VentasTotales()
     TxtAux1.MaxLength = 250;
     Caption = QStringLiteral("Totales");
     Label2 = QStringLiteral("Medios de Pago");
-    LBLTOTAL = QStringLiteral("Total   0.00");
+    LBLTOTAL = QStringLiteral("Total   ") + ModFormato::FmtMoneda(Currency(), 2);
 }
 
 int VentasTotales::IndiceCampo(const QString& DataField) const
@@ -281,9 +284,9 @@ void VentasTotales::Form_Load()
     try {
         RunTreatedStep(trata, [&] { mIntentosAceptar = 0; });
         RunTreatedStep(trata, [&] {
-            if (Cur(w.pAlicIVA).isZero() && !w.pEsComprobanteC) w.pAlicIVA = CfgD("PIVA");
+            if (Cur(w.pAlicIVA).isZero() && !w.pEsComprobanteC) w.pAlicIVA = Plano(Guardado(CfgD("PIVA")));
         });
-        RunTreatedStep(trata, [&] { w.pAlicIVARec = CfgD("PIVARec"); });
+        RunTreatedStep(trata, [&] { w.pAlicIVARec = Plano(Guardado(CfgD("PIVARec"))); });
         RunTreatedStep(trata, [&] {
             if (ModCfgMasUsadas::gCondIvaEmpresa == 5 || ModCfgMasUsadas::gCondIvaEmpresa == 7) {
                 w.pAlicIVA = QStringLiteral("0");
@@ -299,7 +302,7 @@ void VentasTotales::Form_Load()
         });
         RunTreatedStep(trata, [&] {
             const QString c = w.pCondicionIVA.trimmed();
-            if (c != QLatin1String("2") && c != QLatin1String("6")) w.pAlicIVARec = Cur(QStringLiteral("0.00")).toString();
+            if (c != QLatin1String("2") && c != QLatin1String("6")) w.pAlicIVARec = Plano(Currency());
         });
         RunTreatedStep(trata, [&] { CmdCargaPercepcionesVisible = false; });
         RunTreatedStep(trata, [&] {
@@ -385,7 +388,7 @@ void VentasTotales::Form_Load()
         RunTreatedStep(trata, [&] { RecalculaPercepcion(false); });
         RunTreatedStep(trata, [&] {
             if (w.pCotizacion > Currency::fromInt(1)) {
-                Label2 = QStringLiteral("Medios de Pago - Cotizacion Moneda: ") + w.pCotizacion.toString();
+                Label2 = QStringLiteral("Medios de Pago - Cotizacion Moneda: ") + Plano(w.pCotizacion);
                 Label2Rojo = true;
             } else {
                 Label2 = QStringLiteral("Medios de Pago");
@@ -509,7 +512,7 @@ void VentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
 {
     CargaSiHaceFalta();
     MiembrosVentanaTotales& w = m;
-    const double alicGeneral = Cur(Cur(CfgD("PIVA")).toString()).toDouble();
+    const double alicGeneral = Guardado(CfgD("PIVA")).toDouble();
     if (w.pEsComprobanteC) {
         w.pAlicIVA = w.pAlicIVARec = w.pAlicIVA2 = w.pAlicIVA3 = QStringLiteral("0");
         w.pImporteIVA = w.pImporteIVARec = w.pImporteIVA2 = w.pImporteIVA3 = Currency();
@@ -519,9 +522,10 @@ void VentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
     if (Dialogos().OtrosConceptosVenta) {
         if (GrillaCpte* g = Dialogos().OtrosConceptosVenta()) {
             for (int r = 0; r < g->Rows(); ++r) {
+                // the sales window's cells, which its own roads fill
                 if (Igual(g->TextMatrix(r, 0), "Recargo")) {
-                    mRecargoTarjetaImporte += Cur(g->TextMatrix(r, 2));
-                    mRecargoTarjetaNeto += Cur(g->TextMatrix(r, 1));
+                    mRecargoTarjetaImporte += U().ValorCurrency(g->TextMatrix(r, 2));
+                    mRecargoTarjetaNeto += U().ValorCurrency(g->TextMatrix(r, 1));
                 }
             }
         }
@@ -545,11 +549,11 @@ void VentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
             *imp[k] = Cur(Fmt(ImportePorcentajeDto(w.pParcial, *porc[k])));
             suma += *imp[k];
             w.pParcial = mParcialInicial - suma;
-            MuestraTexto(QStringLiteral("ImpMDescuento%1").arg(k + 1), w.pParcial.toString());
+            MuestraTexto(QStringLiteral("ImpMDescuento%1").arg(k + 1), Plano(w.pParcial));
             w.pNetoGravado = ImporteMenosPorcDto(w.pNetoGravado, *porc[k]);
             w.pNetoNoGravado = ImporteMenosPorcDto(w.pNetoNoGravado, *porc[k]);
         }
-        lblTotalDescontado = suma.toString();
+        lblTotalDescontado = Plano(suma);
         if (w.PorcMDescuento1 + w.PorcMDescuento2 + w.PorcMDescuento3 + w.PorcMDescuento4 + w.PorcMDescuento5 > 0) todas();
     }
     // section discounts
@@ -653,25 +657,25 @@ void VentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
     MuestraTexto(QStringLiteral("AlicIVA"), Fmt(Cur(w.pAlicIVA)));
     if (calcula && mRecalculaIVA) {
         w.pImporteIVA = IvaDe(p1 > Currency() ? p1 : neto, w.pAlicIVA);
-        mAntImporteIVA = w.pImporteIVA.toString();
+        mAntImporteIVA = Plano(w.pImporteIVA);
     }
     Muestra(QStringLiteral("ImporteIVA"), w.pImporteIVA);
     MuestraTexto(QStringLiteral("AlicIVARec"), w.pAlicIVARec);
     if (calcula && mRecalculaIVARec) {
         w.pImporteIVARec = IvaDe(neto, w.pAlicIVARec);
-        mAntImpIVARec = w.pImporteIVARec.toString();
+        mAntImpIVARec = Plano(w.pImporteIVARec);
     }
     Muestra(QStringLiteral("ImpIVARec"), w.pImporteIVARec);
     MuestraTexto(QStringLiteral("AlicIVA2"), w.pAlicIVA2);
     if (calcula && mRecalculaIVA2) {
         w.pImporteIVA2 = IvaDe(!p2.isZero() ? p2 : neto, w.pAlicIVA2);
-        mAntImpIVA2 = w.pImporteIVA2.toString();
+        mAntImpIVA2 = Plano(w.pImporteIVA2);
     }
     Muestra(QStringLiteral("ImpIVA2"), w.pImporteIVA2);
     MuestraTexto(QStringLiteral("AlicIVA3"), w.pAlicIVA3);
     if (calcula && mRecalculaIVA3) {
         w.pImporteIVA3 = IvaDe(!p3.isZero() ? p3 : neto, w.pAlicIVA3);
-        mAntImpIVA3 = w.pImporteIVA3.toString();
+        mAntImpIVA3 = Plano(w.pImporteIVA3);
     }
     Muestra(QStringLiteral("ImpIVA3"), w.pImporteIVA3);
     Muestra(QStringLiteral("PercepIVA"), w.pPercepcionIVA);

@@ -50,8 +50,8 @@ private:
 // whether it is locked, visible and enabled.
 struct CampoTotales {
     QString DataField;
-    QString Text;
-    QString Tag;
+    QString Text{};
+    QString Tag{};
     int MaxLength = 0;
     bool Locked = false;
     bool Visible = true;
@@ -192,6 +192,8 @@ public:
     void PintarImportes();
     void TxtAux1_GotFocus();
     void TxtAux1_KeyPress(int& KeyAscii);
+    // The amount box takes the focus: back to the code box while that is blank.
+    void TxtAux2_GotFocus();
     void TxtAux2_KeyPress(int& KeyAscii);
     void ImgMP_Click(int Index);
     void Tot_Retenciones();

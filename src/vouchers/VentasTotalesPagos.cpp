@@ -31,7 +31,11 @@ namespace {
 
 ExtUtil& U() { return gExtUtil(); }
 DB_Dll& Db() { return ModGlobal::gDB(); }
-Currency Cur(const QString& t) { return U().ValorCurrency(t); }
+// The window's texts are the operator's: written by the formatter, read back by its reader.
+Currency Cur(const QString& t) { return ModFormato::ValorImporte(t); }
+// A stored text (a database field, a configured or received rate): the program's own form.
+Currency Guardado(const QString& t) { return U().ValorCurrency(t); }
+QString Plano(const Currency& c) { return ModFormato::FmtPlano(c); }
 QString Fmt(const Currency& c) { return ModFormato::FmtMoneda(c, -1); }
 QString Fmt2(const Currency& c) { return ModFormato::FmtMoneda(c, 2, true); }
 bool Igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
@@ -188,7 +192,7 @@ void VentasTotales::MediosPagoDefault()
         [&] {
             if (m.pTotalCobrarComanda > Currency() && !m.YaPaso) {
                 d = m.pTotalCobrarComanda;
-                TxtTot_Debitos = m.pTotalCobrarComanda.toString();
+                TxtTot_Debitos = Plano(m.pTotalCobrarComanda);
             }
         },
         [&] {
@@ -215,7 +219,7 @@ void VentasTotales::MediosPagoDefault()
                                                QString(), true)
                     && HayFila(rs)) {
                     LblDescAux = CampoRs(rs, "Descripcion");
-                    TxtAux2.Text = d.toString().trimmed();
+                    TxtAux2.Text = Plano(d);
                 }
             }
             if (d < Currency()) {
@@ -229,7 +233,7 @@ void VentasTotales::MediosPagoDefault()
                 if (Igual(CampoRs(rs, "TipoVista").trimmed(), "BC"))
                     g.SetCelda(GrillaPagos::CodBco,
                                ModContabilidad::ObtieneBancoDeCuenta(CampoRs(rs, "codigo"), QStringLiteral("NOENVIADA"), false));
-                g.SetCelda(GrillaPagos::Importe, d.toString());
+                g.SetCelda(GrillaPagos::Importe, Plano(d));
                 PintarImportes();
                 bool lerror = false;
                 ObtieneTotales(lerror);
@@ -294,6 +298,11 @@ void VentasTotales::TxtAux1_GotFocus()
     MSFlexGrid2.Col = 0;
     TextPropiedades(TxtAux1, 0);
     mControlEdicion = &TxtAux1;
+}
+
+void VentasTotales::TxtAux2_GotFocus()
+{
+    mControlEdicion = TxtAux1.Text.trimmed().isEmpty() ? &TxtAux1 : &TxtAux2;
 }
 
 void VentasTotales::TxtAux1_KeyPress(int& KeyAscii)
@@ -390,7 +399,7 @@ void VentasTotales::VerCuotas(const QString& pCuenta, std::int16_t& Cuotas, Curr
                                     .arg(DB_Dll::SQLValue(pCuenta, QStringLiteral("'"))),
                                 rs);
             while (HayFila(rs)) {
-                if (Cur(CampoRs(rs, "Recargo")) > Currency()) {
+                if (Guardado(CampoRs(rs, "Recargo")) > Currency()) {
                     conRecargo = true;
                     break;
                 }
@@ -404,7 +413,7 @@ void VentasTotales::VerCuotas(const QString& pCuenta, std::int16_t& Cuotas, Curr
             Currency faltante;
             const int dos = lblVuelto.indexOf(QLatin1Char(':'));
             if (dos >= 0 && lblVuelto.left(dos).trimmed().compare(QLatin1String("Faltante"), Qt::CaseInsensitive) == 0)
-                faltante = Cur(QString(lblVuelto.mid(dos + 1)).remove(QLatin1Char(',')).trimmed());
+                faltante = Cur(lblVuelto.mid(dos + 1));
             if (SaldoPagar > m.pTotal) SaldoPagar = m.pTotal;
             d.Cuenta = pCuenta;
             d.TotalTjt = redondea(faltante);
@@ -484,16 +493,16 @@ bool VentasTotales::ProcesarPagoPointFila(int Fila)
     if (!c.Aprobado) return false;
     const Currency recargo = c.ImporteCobrado - Cur(g.TextMatrix(fila, GrillaPagos::Importe));
     if (recargo > Currency()) {
-        g.SetTextMatrix(fila, GrillaPagos::Observaciones, QStringLiteral("@") + recargo.toString());
-        TxtImporteRecargo = recargo.toString();
+        g.SetTextMatrix(fila, GrillaPagos::Observaciones, QStringLiteral("@") + Plano(recargo));
+        TxtImporteRecargo = Plano(recargo);
     } else {
         const QString actual = g.TextMatrix(fila, GrillaPagos::Observaciones).trimmed();
         QString obs = (actual.isEmpty() || actual == QLatin1String("1")) ? c.ObservacionPreparada
                                                                          : actual + QStringLiteral(" | ") + c.ObservacionPreparada;
         g.SetTextMatrix(fila, GrillaPagos::Observaciones, obs.trimmed().left(200));
     }
-    g.SetTextMatrix(fila, GrillaPagos::Importe, c.ImporteCobrado.toString());
-    LBLTOTAL = QStringLiteral("Total: ") + c.ImporteCobrado.toString();
+    g.SetTextMatrix(fila, GrillaPagos::Importe, Plano(c.ImporteCobrado));
+    LBLTOTAL = QStringLiteral("Total: ") + Plano(c.ImporteCobrado);
     for (int col : {GrillaPagos::SocioNro, GrillaPagos::CuponNro, GrillaPagos::Autorizacion})
         if (g.TextMatrix(fila, col).trimmed().isEmpty()) g.SetTextMatrix(fila, col, QStringLiteral("1"));
     const QString cuotas = g.TextMatrix(fila, GrillaPagos::Cuotas).trimmed();
@@ -525,7 +534,7 @@ void VentasTotales::AgregaCheque(const QString& CodBanco, const QString& NroCheq
     g.SetCelda(GrillaPagos::CodBco, CodBanco);
     g.SetCelda(GrillaPagos::Serie, guion >= 0 ? NroCheque.left(guion) : QString());
     g.SetCelda(GrillaPagos::Numero, guion >= 0 ? NroCheque.mid(guion + 1) : NroCheque);
-    g.SetCelda(GrillaPagos::Importe, CampoRs(rs, "Importe"));
+    g.SetCelda(GrillaPagos::Importe, Plano(Guardado(CampoRs(rs, "Importe"))));
     const QVariant venc = rs->field(QStringLiteral("Vencimiento"));
     g.SetCelda(GrillaPagos::Vencimiento, Rt::IsDate(venc) ? Rt::CDate(venc).toString(QStringLiteral("dd/MM/yyyy"))
                                                           : U().ValorCampoTexto(venc));
@@ -568,31 +577,32 @@ void VentasTotales::RecalculaPercepcion(bool ForzarRecalcular)
         RecordsetPtr rs = regla(w.pIdPercepIVA);
         Currency perc, minimo;
         if (HayFila(rs)) {
-            const Currency tasa = Cur(CampoRs(rs, "Percepcion"));
+            const Currency tasa = Guardado(CampoRs(rs, "Percepcion"));
             if (tasa > Currency()) {
-                minimo = Cur(CampoRs(rs, "MinimoNoImponible"));
+                minimo = Guardado(CampoRs(rs, "MinimoNoImponible"));
                 perc = Currency::fromDouble((tasa * base()).toDouble() / 100.0);
             }
         }
         Db().CierraRecordset(rs);
         if (!(abs(Valor(QStringLiteral("NetoGravado"))) > abs(minimo))) perc = Currency();
         w.pPercepcionIVA = perc;
-        Campo(QStringLiteral("PercepIVA")).Text = perc.toString();
+        Campo(QStringLiteral("PercepIVA")).Text = Plano(perc);
     }
     if (!w.pIdPercepIB.trimmed().isEmpty()) {
         RecordsetPtr rs = regla(w.pIdPercepIB);
         Currency perc, minimo;
         if (HayFila(rs)) {
-            const Currency tasa = gIIBBOnLineValorTotales().isEmpty() ? Cur(CampoRs(rs, "Percepcion")) : Cur(gIIBBOnLineValorTotales());
+            const Currency tasa = gIIBBOnLineValorTotales().isEmpty() ? Guardado(CampoRs(rs, "Percepcion"))
+                                                                      : Guardado(gIIBBOnLineValorTotales());
             if (tasa > Currency()) {
-                minimo = Cur(CampoRs(rs, "MinimoNoImponible"));
+                minimo = Guardado(CampoRs(rs, "MinimoNoImponible"));
                 perc = Currency::fromDouble((base() * tasa).toDouble() / 100.0);
             }
         }
         Db().CierraRecordset(rs);
         if (!(abs(Valor(QStringLiteral("NetoGravado"))) > minimo)) perc = Currency();
         w.pPercepcionIBrutos = Cur(Fmt(perc));
-        Campo(QStringLiteral("PercepIB")).Text = w.pPercepcionIBrutos.toString();
+        Campo(QStringLiteral("PercepIB")).Text = Plano(w.pPercepcionIBrutos);
     }
     Currency total;
     for (const char* c : {"NetoGravado", "NetoNoGravado", "ImporteIVA", "ImpIVARec", "ImpIVA2", "ImpIVA3", "ImpuestoInt", "ITC",
@@ -743,7 +753,7 @@ void VentasTotales::Aceptar()
     if (m.pCargoMediosDePago && recargo > Currency()) {
         Currency r = recargo;
         gFrmMvVentas().AgregoRegargo(r);
-        TxtTot_Debitos = (Cur(TxtTot_Debitos) + recargo).toString();
+        TxtTot_Debitos = Plano(Cur(TxtTot_Debitos) + recargo);
         TxtImporteRecargo.clear();
         mAntPorcentDescuento = QStringLiteral("0");
         CampoValida(Campo(QStringLiteral("PorcentDescuento")));
@@ -775,7 +785,7 @@ bool VentasTotales::DatosValidos()
         g.Row = i;
         g.Col = 0;
         for (int col : {0, 5, 7, 6}) {
-            txtEdit2.Text = col == 7 ? Cur(g.TextMatrix(i, col)).toString() : g.TextMatrix(i, col);
+            txtEdit2.Text = col == 7 ? Plano(Cur(g.TextMatrix(i, col))) : g.TextMatrix(i, col);
             TextPropiedades(txtEdit2, col);
             CampoValida(txtEdit2);
             if (mErrorValidacion) return false;
@@ -787,7 +797,7 @@ bool VentasTotales::DatosValidos()
 void VentasTotales::CargarValores()
 {
     MiembrosVentanaTotales& w = m;
-    auto dbl = [&](const char* c) { return U().ValorDouble(TextoDe(QString::fromLatin1(c))); };
+    auto dbl = [&](const char* c) { return ModFormato::ValorNumero(TextoDe(QString::fromLatin1(c))); };
     auto cur = [&](const char* c) { return Valor(QString::fromLatin1(c)); };
     w.pParcial = cur("Parcial");
     w.pDescuento = dbl("PorcentDescuento");

@@ -21,14 +21,29 @@ namespace {
 
 ExtUtil& U() { return gExtUtil(); }
 DB_Dll& Db() { return ModGlobal::gDB(); }
-Currency Cur(const QString& t) { return U().ValorCurrency(t); }
+// The window's texts are the operator's: read back by the formatter's reader.
+Currency Cur(const QString& t) { return ModFormato::ValorImporte(t); }
 QString Fmt(const Currency& c) { return ModFormato::FmtMoneda(c, -1); }
 QString Fmt(const QString& t) { return ModFormato::FmtMoneda(t, -1); }
 bool Igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 bool HayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->bof() && !rs->eof(); }
 QString CampoRs(const RecordsetPtr& rs, const char* nombre) { return U().ValorCampoTexto(rs->field(QString::fromLatin1(nombre))); }
-bool Numerico(const QString& t) { return !t.isEmpty() && U().EsNumero(t); }
-double ValorNumero(const QString& t) { return Rt::IsNumeric(t) ? U().ValorDouble(t) : Rt::Val(t); }
+bool Numerico(const QString& t)
+{
+    double v = 0;
+    return ModFormato::LeeNumero(t, v);
+}
+// The number a text begins with, under the workstation's marks: its longest start that reads as
+// one (a text that does not begin with a number reads 0).
+double NumeroInicial(const QString& t)
+{
+    const QString s = t.trimmed();
+    for (qsizetype n = s.size(); n > 0; --n) {
+        double v = 0;
+        if (ModFormato::LeeNumero(s.left(n), v)) return v;
+    }
+    return 0;
+}
 // A stored flag: a number other than 0, or a text that says true.
 bool Verdadero(const QVariant& v)
 {
@@ -88,7 +103,7 @@ void VentasTotales::ValidaTotal(const QString& campo, CampoTotales& c, const QSt
 {
     MiembrosVentanaTotales& w = m;
     const Currency importe = Cur(texto);
-    const double valor = ValorNumero(texto);
+    const double valor = NumeroInicial(texto);
     const Currency sumaBase = Valor(QStringLiteral("NetoGravado")) + Valor(QStringLiteral("NetoNoGravado"))
                               + Valor(QStringLiteral("ImpuestoInt"));
     const bool subtotalDifiere = Valor(QStringLiteral("SubTotal")) != sumaBase;
@@ -149,13 +164,13 @@ void VentasTotales::ValidaTotal(const QString& campo, CampoTotales& c, const QSt
         if (!mAceptando && Fmt(texto) != Fmt(w.pImporteDescuento)) {
             const Currency total = Valor(QStringLiteral("Total"));
             CampoTotales& porc = Campo(QStringLiteral("PorcentDescuento"));
-            porc.Text = Currency::fromDouble(100.0 * importe.toDouble() / total.toDouble()).toString();
+            porc.Text = ModFormato::FmtPlano(Currency::fromDouble(100.0 * importe.toDouble() / total.toDouble()));
             CampoValida(porc);
         }
     } else if (Igual(campo, "PorcentDescuento")) {
         numerico("El Campo debe ser numerico");
         if (!(valor >= 0 && valor <= 100)) Rechaza(QStringLiteral("El Porcentaje debe ser >= 0 y <= 100"));
-        w.pDescuento = U().ValorDouble(texto);
+        w.pDescuento = ModFormato::ValorNumero(texto);
         bool cambio = false;
         if (importe != Cur(mAntPorcentDescuento)) {
             mRecalculaIVA = mRecalculaIVARec = mRecalculaIVA2 = true;
@@ -163,7 +178,7 @@ void VentasTotales::ValidaTotal(const QString& campo, CampoTotales& c, const QSt
             mAntPorcentDescuento = texto;
         }
         if (!w.pEsProveedores && importe > Currency() && importe != Currency::fromInt(100) && importe > ModCfgMasUsadas::gMaxDto)
-            Rechaza(QStringLiteral("* No se puede ingresar un descuento mayor al ") + ModCfgMasUsadas::gMaxDto.toString()
+            Rechaza(QStringLiteral("* No se puede ingresar un descuento mayor al ") + ModFormato::FmtPlano(ModCfgMasUsadas::gMaxDto)
                     + QStringLiteral(" %"));
         if (!mAceptando && (importe <= Currency() || mRecalculaIVA)) {
             CT(true, true);
@@ -185,7 +200,7 @@ void VentasTotales::ValidaTotal(const QString& campo, CampoTotales& c, const QSt
         }
         double* d[] = {&w.pDescuento1, &w.pDescuento2, &w.pDescuento3};
         QString* ant[] = {&mAntPorcentDescuento1, &mAntPorcentDescuento2, &mAntPorcentDescuento3};
-        *d[s - 1] = U().ValorDouble(texto);
+        *d[s - 1] = ModFormato::ValorNumero(texto);
         if (importe != Cur(*ant[s - 1])) {
             mRecalculaIVA = mRecalculaIVARec = mRecalculaIVA2 = true;
             *ant[s - 1] = texto;
@@ -194,7 +209,7 @@ void VentasTotales::ValidaTotal(const QString& campo, CampoTotales& c, const QSt
     } else if (Igual(campo, "NetoGravado")) {
         numerico("El Campo debe ser numerico");
         if (!c.Locked && subtotalDifiere) {
-            if (importe.toString() != Fmt(w.pNetoGravado)) {
+            if (ModFormato::FmtPlano(importe) != Fmt(w.pNetoGravado)) {
                 mRecalculaIVA = mRecalculaIVARec = mRecalculaIVA2 = true;
                 w.pNetoGravado = mNetoGravadoInicial = importe;
                 mNetoGravado2Inicial = w.pNetoGravado2;
@@ -225,7 +240,7 @@ void VentasTotales::ValidaTotal(const QString& campo, CampoTotales& c, const QSt
         numerico("El Campo debe ser numerico");
         double* d[] = {&w.PorcMDescuento1, &w.PorcMDescuento2, &w.PorcMDescuento3, &w.PorcMDescuento4, &w.PorcMDescuento5};
         const int k = campo.right(1).toInt();
-        if (k >= 1 && k <= 5) *d[k - 1] = U().ValorDouble(texto);
+        if (k >= 1 && k <= 5) *d[k - 1] = ModFormato::ValorNumero(texto);
         if (!mAceptando) CT(true, false);
     } else if (Igual(campo, "SubServicios") || Igual(campo, "SubArticulos") || Igual(campo, "SubOtrosConceptos")) {
         if (!w.pEsProveedores) return;
@@ -287,14 +302,15 @@ void VentasTotales::ValidaCuenta(const QString& texto)
             g.SetCelda(GrillaPagos::Observaciones, QStringLiteral("1"));
         }
         if (mRecargoTarjetaImporte > Currency()) {
-            g.SetCelda(GrillaPagos::Observaciones, QStringLiteral("@") + mRecargoTarjetaImporte.toString());
+            g.SetCelda(GrillaPagos::Observaciones, QStringLiteral("@") + ModFormato::FmtPlano(mRecargoTarjetaImporte));
             g.SetCelda(GrillaPagos::Cuotas, QString::number(mCuotasTjt));
-            g.SetCelda(GrillaPagos::Importe, mImporteTjt.toString());
+            g.SetCelda(GrillaPagos::Importe, ModFormato::FmtPlano(mImporteTjt));
             g.SetCelda(GrillaPagos::Autorizacion, autorizo);
             g.SetCelda(GrillaPagos::SocioNro, socio);
             g.SetCelda(GrillaPagos::CuponNro, cupon);
-        } else if (U().ValorDouble(g.Celda(GrillaPagos::Importe)) == 0) {
-            g.SetCelda(GrillaPagos::Importe, (Cur(TxtTot_Debitos) - (Cur(TxtTot_Cobrado) + Cur(TxtTot_Descuentos))).toString());
+        } else if (Cur(g.Celda(GrillaPagos::Importe)).isZero()) {
+            g.SetCelda(GrillaPagos::Importe,
+                       ModFormato::FmtPlano(Cur(TxtTot_Debitos) - (Cur(TxtTot_Cobrado) + Cur(TxtTot_Descuentos))));
         }
         TxtAux2.Text = g.Celda(GrillaPagos::Importe);
     }
@@ -368,7 +384,7 @@ void VentasTotales::ValidaClearing(const QString& texto)
     GrillaPagos& g = MSFlexGrid2;
     if (!texto.isEmpty()) {
         if (!Numerico(texto)) Rechaza(QStringLiteral("Campo Clearing: Se requiere un valor numerico"));
-        const double v = U().ValorDouble(texto);
+        const double v = ModFormato::ValorNumero(texto);
         for (int ok : {24, 48, 72, 96, 120, 144, 168})
             if (v == ok) return;
         Rechaza(QStringLiteral("Campo Clearing: Valor incorrecto"));
@@ -514,9 +530,9 @@ void VentasTotales::Resalta(int lIndex, bool Resaltado)
         mOtrosSinIVAInicial = Valor(QStringLiteral("SubOtrosConceptos"));
         w.pParcial = mServiciosSinIVAInicial + mRepuestosSinIVAInicial + mOtrosSinIVAInicial;
         mParcialInicial = w.pParcial;
-        Campo(QStringLiteral("parcial")).Text = w.pParcial.toString();
+        Campo(QStringLiteral("parcial")).Text = ModFormato::FmtPlano(w.pParcial);
         w.pNetoGravado = w.pParcial;
-        Campo(QStringLiteral("NetoGravado")).Text = w.pNetoGravado.toString();
+        Campo(QStringLiteral("NetoGravado")).Text = ModFormato::FmtPlano(w.pNetoGravado);
         CalcularTotales(false, false);
     }
 }

@@ -66,7 +66,10 @@ Currency ADin(double v) { return Currency::fromDouble(v, Currency::Rounding::Hal
 // Rounded through the money format: with the configured decimals (-1) or those given.
 Currency Redondea(const Currency& v, int decimales = -1) { return Cur(ModFormato::FmtMoneda(v, decimales)); }
 QString Fmt(const QString& texto, int decimales) { return ModFormato::FmtMoneda(texto, decimales); }
-QString TextoDoble(double v) { return QString::number(v, 'g', 15); }
+QString Fmt(const Currency& importe, int decimales) { return ModFormato::FmtMoneda(importe, decimales); }
+// The grids' cells are the operator's texts: the workstation's decimal mark.
+QString Plano(const Currency& importe) { return ModFormato::FmtPlano(importe); }
+QString TextoDoble(double v) { return ModFormato::FmtNumero(v); }
 QString Programa() { return ModGlobal::NombreEjecutable(); }
 
 // A stored flag read as a Boolean: Null cannot be read so.
@@ -300,9 +303,9 @@ void clsTotales::MuestraImporte(const QString& Importe, QStatusBar* StatB, QLabe
         if (panelImporte) panelImporte->setText(texto);
         for (QLabel* p : paneles) {
             const QString clave = p->property("Clave").toString();
-            if (Igual(clave, "M3")) p->setText(QStringLiteral("M3: ") + Fmt(mTotalM3.toString(), -1));
-            else if (Igual(clave, "BL")) p->setText(QStringLiteral("BL: ") + Fmt(mTotalBL.toString(), -1));
-            else if (Igual(clave, "KG")) p->setText(QStringLiteral("KG: ") + Fmt(mTotalKG.toString(), -1));
+            if (Igual(clave, "M3")) p->setText(QStringLiteral("M3: ") + Fmt(mTotalM3, -1));
+            else if (Igual(clave, "BL")) p->setText(QStringLiteral("BL: ") + Fmt(mTotalBL, -1));
+            else if (Igual(clave, "KG")) p->setText(QStringLiteral("KG: ") + Fmt(mTotalKG, -1));
             else if (Igual(clave, "NETO")) p->setText(QStringLiteral("NETO: ") + Fmt(neto, -1));
         }
         if (panelImporte) panelImporte->setText(texto);
@@ -359,7 +362,7 @@ void clsTotales::TotalizaLineaTareas(GrillaCpte& g, int Linea, const QString& Le
                                         + Txt(U().LimitaLargo(IDTAREA.trimmed(), 4)),
                                     rs);
             });
-            RunTreatedStep(TrataLinea, [&] { g.SetTextMatrix(Linea, 6, precio.toString()); });
+            RunTreatedStep(TrataLinea, [&] { g.SetTextMatrix(Linea, 6, Plano(precio)); });
             bool exento = false;
             RunTreatedStep(TrataLinea, [&] {
                 exento = Booleano(rs->field(QStringLiteral("Exento")), QStringLiteral("Exento"));
@@ -368,16 +371,16 @@ void clsTotales::TotalizaLineaTareas(GrillaCpte& g, int Linea, const QString& Le
             Db().CierraRecordset(rs);
             RunTreatedStep(TrataLinea, [&] {
                 if (Igual(Letra.trimmed(), "B") && !exento && !EsExentoDeIvaServicios)
-                    g.SetTextMatrix(Linea, 3, Fmt(ImporteConIva(precio, tasa).toString(), -1));
+                    g.SetTextMatrix(Linea, 3, Fmt(ImporteConIva(precio, tasa), -1));
                 else
-                    g.SetTextMatrix(Linea, 3, Fmt(precio.toString(), -1));
+                    g.SetTextMatrix(Linea, 3, Fmt(precio, -1));
             });
         }
         RunTreatedStep(TrataLinea, [&] {
             const double minutos = ModFormato::HoraAMinutos(Celda(g, Linea, 2).trimmed(), QStringLiteral("HHHH"),
                                                             QStringLiteral("MM"), true);
             const Currency porMinutos = Cur(Celda(g, Linea, 3)) * ADin(minutos);
-            g.SetTextMatrix(Linea, 4, Fmt(ADin(porMinutos.toDouble() / 60).toString(), -1));
+            g.SetTextMatrix(Linea, 4, Fmt(ADin(porMinutos.toDouble() / 60), -1));
         });
     } catch (const StepAbandoned&) {
     }
@@ -411,7 +414,7 @@ void clsTotales::TotalizaLineaArticulos(GrillaCpte& g, int Linea, QString& Letra
             precio = Cur(c(20));
             if (L == QLatin1String("C") && !Cur(c(30)).isZero()) {
                 precio = Cur(c(30));
-                if (!TotalFinal) pon(20, precio.toString());
+                if (!TotalFinal) pon(20, Plano(precio));
             }
             descuento = ImportePorcentajeDto(precio, Dbl(c(14)));
             cantidad = Dbl(c(8));
@@ -421,15 +424,15 @@ void clsTotales::TotalizaLineaArticulos(GrillaCpte& g, int Linea, QString& Letra
             RunTreatedStep(TrataLinea, [&] {
                 if (esBoC && !mPreciosFinalesNeto) {
                     if (exento)
-                        pon(17, precio.toString());
+                        pon(17, Plano(precio));
                     else if (EsExentoDeIvaArticulos)
-                        pon(17, Fmt(precio.toString(), d));
+                        pon(17, Fmt(precio, d));
                     else if (c(29).trimmed() == QLatin1String("-1"))
-                        pon(17, Cur(c(30)) > Currency() ? c(30) : Fmt(ImporteConIva(precio, tasa).toString(), d));
+                        pon(17, Cur(c(30)) > Currency() ? c(30) : Fmt(ImporteConIva(precio, tasa), d));
                     else
-                        pon(17, ImporteConIva(precio, tasa).toString());
+                        pon(17, Plano(ImporteConIva(precio, tasa)));
                 } else {
-                    pon(17, precio.toString());
+                    pon(17, Plano(precio));
                 }
             });
             RunTreatedStep(TrataLinea, [&] {
@@ -441,36 +444,36 @@ void clsTotales::TotalizaLineaArticulos(GrillaCpte& g, int Linea, QString& Letra
         RunTreatedStep(TrataLinea, [&] {
             if (esBoC && !EsExentoDeIvaArticulos && !mPreciosFinalesNeto) {
                 const Currency dtoLinea = ImporteConIva(ADin(descuento.toDouble() * cantidad), exento ? 0 : tasa);
-                pon(32, dtoLinea.toString());
+                pon(32, Plano(dtoLinea));
                 if (!descuento.isZero())
-                    pon(18, (ADin(Cur(c(17)).toDouble() * cantidad) - dtoLinea).toString());
+                    pon(18, Plano((ADin(Cur(c(17)).toDouble() * cantidad) - dtoLinea)));
                 else
                     pon(18, TextoDoble(Cur(c(17)).toDouble() * cantidad));
             } else {
                 pon(32, TextoDoble(descuento.toDouble() * cantidad));
                 pon(18, TextoDoble(Cur(c(17)).toDouble() * cantidad - descuento.toDouble() * cantidad));
                 if (c(29) != QLatin1String("-1"))
-                    pon(30, ImporteConIva(precio - descuento, Cur(c(36)).toDouble()).toString());
+                    pon(30, Plano(ImporteConIva(precio - descuento, Cur(c(36)).toDouble())));
                 else if (descuento > Currency())
-                    pon(30, ImporteConIva(precio - descuento, Rt::Val(c(36))).toString());
-                pon(30, Cur(c(30)).toString());
+                    pon(30, Plano(ImporteConIva(precio - descuento, Rt::Val(c(36)))));
+                pon(30, Plano(Cur(c(30))));
             }
         });
         RunTreatedStep(TrataLinea, [&] {
-            if (L == QLatin1String("C")) pon(30, precio.toString());
+            if (L == QLatin1String("C")) pon(30, Plano(precio));
         });
         RunTreatedStep(TrataLinea, [&] {
             const Currency total = Cur(c(18)) + ADin(Cur(c(43)).toDouble() * cantidad) + ADin(Cur(c(96)).toDouble() * cantidad);
-            pon(21, Fmt(total.toString(), d));
-            pon(21, (Cur(c(99)) + Cur(c(21))).toString());
+            pon(21, Fmt(total, d));
+            pon(21, Plano((Cur(c(99)) + Cur(c(21)))));
         });
         RunTreatedStep(TrataLinea, [&] {
             if (mPreciosFinales)
-                pon(17, Fmt((Cur(c(17)) + Cur(c(43)) + Cur(c(96))).toString(), Cur(c(12)) > Currency::fromInt(1) ? 3 : d));
+                pon(17, Fmt((Cur(c(17)) + Cur(c(43)) + Cur(c(96))), Cur(c(12)) > Currency::fromInt(1) ? 3 : d));
         });
         RunTreatedStep(TrataLinea, [&] {
-            pon(117, (Cur(c(8)) * Cur(c(43))).toString());
-            pon(118, (Cur(c(21)) - Cur(c(117))).toString());
+            pon(117, Plano((Cur(c(8)) * Cur(c(43)))));
+            pon(118, Plano((Cur(c(21)) - Cur(c(117)))));
         });
     } catch (const StepAbandoned&) {
     }
@@ -484,11 +487,11 @@ void clsTotales::TotalizaLineaOtrosConceptos(GrillaCpte& g, int Linea, const QSt
     try {
         RunTreatedStep(TrataLinea, [&] {
             const Currency importe = Cur(Celda(g, Linea, 1));
-            g.SetTextMatrix(Linea, 1, Fmt(importe.toString(), -1));
+            g.SetTextMatrix(Linea, 1, Fmt(importe, -1));
             if (Letra.trimmed().toUpper() == QLatin1String("C") || ExentoIva || Celda(g, Linea, 6) == QLatin1String("-1"))
-                g.SetTextMatrix(Linea, 2, Fmt(importe.toString(), -1));
+                g.SetTextMatrix(Linea, 2, Fmt(importe, -1));
             else
-                g.SetTextMatrix(Linea, 2, Fmt(ImporteConIva(importe, tasa).toString(), -1));
+                g.SetTextMatrix(Linea, 2, Fmt(ImporteConIva(importe, tasa), -1));
         });
     } catch (const StepAbandoned&) {
     }
@@ -593,8 +596,13 @@ Currency clsTotales::ImporteLista(ParametrosImporteLista& p)
             });
             RunTreatedStep(trata, [&] {
                 if (!g || ofertaFecha) return;
-                g->SetTextMatrix(fila, 104, campo("CantidadOf2").toString());
-                g->SetTextMatrix(fila, 105, campo("CantidadOf3").toString());
+                // quantities as the operator reads them; a threshold the article lacks stays empty
+                auto cantidad = [&](const char* c) {
+                    const QVariant v = campo(c);
+                    return v.isNull() || v.toString().isEmpty() ? QString() : TextoDoble(Dbl(v));
+                };
+                g->SetTextMatrix(fila, 104, cantidad("CantidadOf2"));
+                g->SetTextMatrix(fila, 105, cantidad("CantidadOf3"));
             });
             RunTreatedStep(trata, [&] {
                 if (p.CantidadOferta <= 0) return;
@@ -606,9 +614,9 @@ Currency clsTotales::ImporteLista(ParametrosImporteLista& p)
                 } else if (mOfertaPorDescuento) {
                     if (!g) throw ProgramError(91, QStringLiteral("Variable de objeto no establecida (grilla de articulos)"));
                     if (umbral1 > 0 && p.DtoGlobal == 0 && !ofertaFecha && umbral1 <= p.CantidadOferta)
-                        g->SetTextMatrix(fila, 14, Cur(campo("precio9")).toString());
+                        g->SetTextMatrix(fila, 14, Plano(Cur(campo("precio9"))));
                     if (umbral2 > 0 && p.DtoGlobal == 0 && !ofertaFecha && umbral2 <= p.CantidadOferta)
-                        g->SetTextMatrix(fila, 14, Cur(campo("precio10")).toString());
+                        g->SetTextMatrix(fila, 14, Plano(Cur(campo("precio10"))));
                     if (Cur(g->TextMatrix(fila, 14)) > Currency() && umbral1 > p.CantidadOferta)
                         g->SetTextMatrix(fila, 14, QString());
                 } else {

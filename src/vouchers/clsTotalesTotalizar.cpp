@@ -32,6 +32,13 @@ Currency ADin(double v) { return Currency::fromDouble(v, Currency::Rounding::Hal
 Currency Redondea(const Currency& v, int decimales = -1) { return Cur(ModFormato::FmtMoneda(v, decimales)); }
 double RedondeaDoble(double v, int decimales) { return U().ValorDouble(ModFormato::FmtMoneda(QString::number(v, 'g', 15), decimales)); }
 QString TextoSimple(float v) { return QString::number(double(v), 'g', 7); }
+// A stored rate as the operator reads it (its plain text under the workstation's marks); a rate
+// the row does not hold stays empty.
+QString TasaGuardada(const QVariant& v)
+{
+    const QString t = U().ValorCampoTexto(v);
+    return t.isEmpty() ? t : ModFormato::FmtPlano(U().ValorCurrency(t));
+}
 bool HayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->bof() && !rs->eof(); }
 QString Cuatro(const QString& t)
 {
@@ -435,14 +442,14 @@ void clsTotales::Totalizar(GrillaCpte* MSFlexGrid1, GrillaCpte* MSFlexGrid2, Gri
                 totalManual = Rt::CDbl(U().ValorCampo(f("LIVA_TOTAL")).toString().isEmpty() ? QVariant(0) : f("LIVA_TOTAL")) != 0;
                 a.NetoGravado = Cur(f("liva_impnetograv"));
                 a.NetoNoGravado = Cur(f("LIVA_ImpNetoNGrav"));
-                mAlicIVA = U().ValorCampoTexto(f("Liva_AlicIva"));
-                a.Alic1 = float(Rt::Val(mAlicIVA));
-                mAlicIVA2 = U().ValorCampoTexto(f("Liva_AlicIva2"));
-                mAlicIVA3 = U().ValorCampoTexto(f("Liva_AlicIva3"));
+                mAlicIVA = TasaGuardada(f("Liva_AlicIva"));
+                a.Alic1 = float(Cur(f("Liva_AlicIva")).toDouble());
+                mAlicIVA2 = TasaGuardada(f("Liva_AlicIva2"));
+                mAlicIVA3 = TasaGuardada(f("Liva_AlicIva3"));
                 a.ImporteIVA1 = Cur(f("Liva_ImpIva"));
                 a.ImporteIVA2 = Cur(f("Liva_ImpIva2"));
                 a.ImporteIVA3 = Cur(f("Liva_ImpIva3"));
-                mAlicIVARec = U().ValorCampoTexto(f("Liva_AlicIvaRec"));
+                mAlicIVARec = TasaGuardada(f("Liva_AlicIvaRec"));
                 a.ImporteIVARec = Cur(f("Liva_ImpIvaRec"));
                 a.ImpuestoInterno = Cur(f("Liva_Exento"));
                 a.PercepcionIB = Cur(f("Liva_Ret_IBtos"));
@@ -455,7 +462,7 @@ void clsTotales::Totalizar(GrillaCpte* MSFlexGrid1, GrillaCpte* MSFlexGrid2, Gri
             totalManual = ia_TotFinal != 0;
             a.NetoGravado = ADin(ia_TotNetoGravado);
             mAlicIVA = QStringLiteral("21");
-            mAlicIVA2 = QStringLiteral("10.5");
+            mAlicIVA2 = ModFormato::FmtNumero(10.5);
             a.ImporteIVA1 = ADin(ia_TotIVA21);
             a.ImporteIVA2 = ADin(ia_TotIVA105);
         });
@@ -553,7 +560,7 @@ void clsTotales::Intercambio(Acumuladores& a, const QString& CondIVACliente, con
             w.pPercepcionOTRAS = mPercepcionOTRAS;
         }
         w.pTotalCobrarComanda = mTotalCobrarComanda > Currency() ? mTotalCobrarComanda : Currency();
-        w.pCotizacion = Cur(mCotizacion.toString().replace(QLatin1Char(','), QLatin1Char('.')));
+        w.pCotizacion = mCotizacion;
         w.pPercepcionIVA = a.PercepcionIVA;
         w.pPercepcionIBrutos = a.PercepcionIB;
     });
@@ -586,8 +593,9 @@ void clsTotales::Intercambio(Acumuladores& a, const QString& CondIVACliente, con
         });
         RunTreatedStep(trata, [&] {
             if (!mEsProveedores) return;
-            Ventana().m.pAlicIVA = TextoSimple(a.Alic1);
-            Ventana().TextoCampo(QStringLiteral("AlicIVA"), TextoSimple(a.Alic1));
+            const QString alicuota = ModFormato::FmtNumero(Rt::Val(TextoSimple(a.Alic1)));
+            Ventana().m.pAlicIVA = alicuota;
+            Ventana().TextoCampo(QStringLiteral("AlicIVA"), alicuota);
         });
         RunTreatedStep(trata, [&] {
             if (!mOcultarTotales) return;
@@ -668,16 +676,16 @@ void clsTotales::Intercambio(Acumuladores& a, const QString& CondIVACliente, con
             mServiciosSinIVA = Redondea(w.pServiciosSinIVA);
             mRepuestosSinIVA = Redondea(w.pRepuestosSinIVA);
             mOtrosSinIVA = Redondea(w.pOtrosSinIVA);
-            mTotalDebitos = Cur(ModFormato::FmtMoneda(v.Texto(QStringLiteral("TxtTot_Debitos")), -1));
-            mTotalCobrado = Cur(ModFormato::FmtMoneda(v.Texto(QStringLiteral("TxtTot_Cobrado")), -1));
-            mTotalCreditos = Cur(ModFormato::FmtMoneda(v.Texto(QStringLiteral("TxtTot_Creditos")), -1));
+            mTotalDebitos = Redondea(ModFormato::ValorImporte(v.Texto(QStringLiteral("TxtTot_Debitos"))));
+            mTotalCobrado = Redondea(ModFormato::ValorImporte(v.Texto(QStringLiteral("TxtTot_Cobrado"))));
+            mTotalCreditos = Redondea(ModFormato::ValorImporte(v.Texto(QStringLiteral("TxtTot_Creditos"))));
             if (v.Texto(QStringLiteral("TxtTot_Descuentos")).isEmpty()) v.SetTexto(QStringLiteral("TxtTot_Descuentos"), QStringLiteral("0"));
-            mTotalDescuentos = Cur(ModFormato::FmtMoneda(v.Texto(QStringLiteral("TxtTot_Descuentos")), -1));
+            mTotalDescuentos = Redondea(ModFormato::ValorImporte(v.Texto(QStringLiteral("TxtTot_Descuentos"))));
             mTotalRetGan = Redondea(w.mTotalRetGan);
             mTotalRetIB = Redondea(w.mTotalRetIB);
             mTotalRetIVA = Redondea(w.mTotalRetIVA);
             mTotalRetOTRAS = Redondea(w.mTotalRetOTRAS);
-            mTotalAnticipo = Cur(ModFormato::FmtMoneda(v.Texto(QStringLiteral("TxtAnticipo")), -1));
+            mTotalAnticipo = Redondea(ModFormato::ValorImporte(v.Texto(QStringLiteral("TxtAnticipo"))));
             mTienePagos = w.pCargoMediosDePago;
             mImprimirRecibo = w.pImprimirRecibo;
             MPorcMDescuento1 = w.PorcMDescuento1;

@@ -26,7 +26,9 @@
 
 #include "CommonFixture.h"
 #include "Dll_Display.h"
+#include "Currency.h"
 #include "ExportarDbGridExcel.h"
+#include "ModFormato.h"
 #include "LeeLibroExcel.h"
 #include "ExtForm.h"
 #include "FrmInputBox.h"
@@ -518,10 +520,17 @@ TEST(ExportarTest, GrillaAUnaPlanilla)
     QTableView vista;
     vista.setModel(&m);
     vista.setColumnHidden(0, true);
-    m.setItem(1, 1, new QStandardItem("1.234,5"));
+    m.setItem(1, 1, new QStandardItem(ModFormato::FmtMoneda(Currency::fromString("1234.5"), 1, true)));
     const QString archivo = QDir(dir.path()).filePath("articulos.xlsx");
-    TestOperator().answerSaveFile(archivo).answerSaveFile("");
+    // The print preview of the rows, then the file's name; a line says where it went.
+    TestOperator().expectPreview().answerSaveFile(archivo).answerSaveFile("");
     EXPECT_EQ(ExportarDbGridExcel(&vista, true, "", "Articulos", 2), archivo);
+    ASSERT_EQ(TestOperator().shown().size(), 3u);
+    EXPECT_EQ(TestOperator().shown()[0].kind, "preview");
+    EXPECT_EQ(TestOperator().shown()[1].kind, "save");
+    EXPECT_EQ(TestOperator().shown()[2].text, "Planilla exportada a " + archivo);
+    TestOperator().clear();
+    TestOperator().answerSaveFile("");
     LibroLeido libro;
     ASSERT_TRUE(LeeLibroExcel(archivo, libro));
     const LibroExcel::Hoja& h = libro.hoja;
@@ -534,10 +543,11 @@ TEST(ExportarTest, GrillaAUnaPlanilla)
     EXPECT_EQ(h.Texto(3, 1), "Tornillo <M4> & tuerca");
     EXPECT_EQ(h.Texto(3, 2), "2024/03/05");
     EXPECT_TRUE(libro.numerica[3][2]); // a date
-    EXPECT_EQ(h.Texto(4, 1), "1.234.5"); // as the paged grid's export writes it: every "," made "."
+    EXPECT_EQ(h.Texto(4, 1), "1234.5"); // the amount the operator reads, as a number
+    EXPECT_TRUE(libro.numerica[4][1]);
     for (int r = 1; r <= h.Filas; ++r)
         for (int c = 1; c <= h.Columnas; ++c) EXPECT_NE(h.Texto(r, c), "0001") << "hidden columns stay out";
-    EXPECT_EQ(ExportarDbGridExcel(&vista), "") << "cancelled";
+    EXPECT_EQ(ExportarDbGridExcel(&vista, false), "") << "cancelled";
     EXPECT_EQ(TestOperator().shown()[0].kind, "save");
     LiberaDisplay();
 }

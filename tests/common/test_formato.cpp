@@ -219,6 +219,49 @@ TEST(LeeImporte, LeeLoQueFmtMonedaEscribe)
     }
 }
 
+// The plain texts of an amount and of a number that is no amount, in each locale, read back as
+// what they show; a text that is no number reads as 0 for the callers that take any text.
+TEST(FmtPlano, TextosPlanosYNumerosQueSeLeenIgual)
+{
+    struct Caso {
+        double numero;
+        const char* ingles;
+        const char* argentina;
+    };
+    const Caso numeros[] = {
+        {1050.123456, "1050.123456", "1050,123456"},
+        {100.0 / 3.0, "33.3333333333333", "33,3333333333333"},
+        {-2.5, "-2.5", "-2,5"},
+        {1234567.9, "1234567.9", "1234567,9"},
+        {0, "0", "0"},
+        {-0.0, "0", "0"},
+        {12, "12", "12"},
+    };
+    const char* importes[] = {"1234.5", "-0.0001", "1000", "922337203685477.5807", "0"};
+    for (bool ingles : {true, false}) {
+        LocaleFijo l(ingles ? kIngles : kArgentina);
+        for (const Caso& c : numeros) {
+            const QString t = FmtNumero(c.numero);
+            EXPECT_EQ(t, ingles ? c.ingles : c.argentina);
+            double leido = 7;
+            ASSERT_TRUE(LeeNumero(t, leido)) << t.toStdString();
+            EXPECT_NEAR(leido, c.numero, 1e-12) << t.toStdString(); // fifteen digits shown, as the text says
+        }
+        for (const char* i : importes) {
+            const Currency c = Currency::fromString(QString(i));
+            QString esperado = QString(i);
+            if (!ingles) esperado.replace('.', ',');
+            EXPECT_EQ(FmtPlano(c), esperado);
+            EXPECT_EQ(ValorImporte(FmtPlano(c)), c) << i;
+        }
+        EXPECT_EQ(ValorImporte("abc"), Currency());
+        EXPECT_EQ(ValorNumero(""), 0.0);
+    }
+    LocaleFijo l(kArgentina);
+    EXPECT_EQ(ValorImporte("1.234,56"), Currency::fromString(QString("1234.56")));
+    EXPECT_DOUBLE_EQ(ValorNumero("2,5"), 2.5);
+}
+
 TEST(FmtMoneda, AnchoLimitadoA25)
 {
     LocaleFijo l(kIngles);

@@ -167,7 +167,7 @@ TEST_F(ExtUtilTest, TextoDeDoblesConQuinceCifras)
         EXPECT_EQ(u.ValorCampoTexto(v), QString::number(v, 'g', 15)) << v;
         bool ok = false;
         const Currency esperado = Currency::fromString(QString::number(v, 'g', 15), &ok);
-        if (ok) EXPECT_EQ(Currency::fromDouble(v).raw(), esperado.raw()) << v;
+        if (ok) { EXPECT_EQ(Currency::fromDouble(v).raw(), esperado.raw()) << v; }
     }
 }
 

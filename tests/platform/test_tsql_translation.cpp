@@ -113,6 +113,12 @@ const Case kCases[] = {
      "SELECT STOCK FROM ART ORDER BY ID", "6;1;NULL"},
     {"update_from_without_target", "UPDATE ART SET ART.DESCRIPCION = RUB.NOMBRE FROM RUB WHERE RUB.RUBRO = ART.RUBRO AND ART.ID = 1",
      "SELECT DESCRIPCION FROM ART WHERE ID = 1", "Ferretería"},
+    {"update_from_values_table",
+     "UPDATE ART SET STOCK = v.S, DESCRIPCION = v.D FROM (VALUES (1, 7, 'uno'), (3, 9, 'tres')) AS v (ID, S, D) "
+     "WHERE ART.ID = v.ID AND (ART.STOCK = v.S - 2 OR (ART.STOCK IS NULL AND v.S = 9))",
+     "SELECT STOCK, DESCRIPCION FROM ART ORDER BY ID", "7|uno;0|Tuerca;9|tres"},
+    {"select_from_values_table", "SELECT v.B FROM (VALUES (1, 'x'), (2, 'y')) v ([A], B) WHERE v.A = 2", "", "y"},
+    {"insert_rows_of_values", "INSERT INTO RUB (RUBRO, NOMBRE) VALUES ('A', 'a'), ('B', 'b')", "SELECT COUNT(*) FROM RUB", "4"},
     {"update_qualified_set", "UPDATE ART SET ART.STOCK = 7 WHERE ART.ID = 2", "SELECT STOCK FROM ART WHERE ID = 2", "7"},
     {"delete_without_from", "DELETE ART WHERE CODIGO = 'a2'", "SELECT CODIGO FROM ART ORDER BY ID", "A1;B1"},
     {"delete_with_join", "DELETE A FROM ART A INNER JOIN RUB R ON A.RUBRO = R.RUBRO WHERE R.NOMBRE = 'Pinturería'",
@@ -261,6 +267,13 @@ TEST(TSqlTranslator, UntranslatableConstructsAreNamed)
         {"SELECT DATEADD(week_x, 1, F) FROM T", "DATEADD"},
         {"SELECT CAST(A AS UNIQUEIDENTIFIER) FROM T", "UNIQUEIDENTIFIER"},
         {"SELECT GETDATE() + 1", "DATEADD"},
+        // Malformed text: the translation never reads past its tokens.
+        {"SELECT TOP (1", "\"(\" without its \")\" at \"(1\""},
+        {"SELECT * FROM SRV..dbo.T", "SRV..dbo.T"},
+        {"SELECT * FROM T WHERE A = 'abc", "Unclosed quotation mark"},
+        {"SELECT [ FROM T", "unclosed name [ FROM T"},
+        {"SELECT COUNT(A FROM T WHERE (B = 1)", "\"(\" without its \")\" at \"(A FROM"},
+        {"SELECT A) FROM T", "\")\" without its \"(\""},
     };
     for (const auto& [sql, named] : cases) {
         try {

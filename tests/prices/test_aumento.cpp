@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QTest>
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,6 +87,82 @@ TEST_F(AumentoDb, PercentageAndVatRules)
     // The article list is a list of literals: an apostrophe cannot end it.
     EXPECT_EQ(CondicionArticulos("A1,O'B,"), " where IdArticulo in ('A1','O''B','') ");
     EXPECT_EQ(CondicionArticulos("  "), "");
+}
+
+// One article's new prices from its values and the run's settings alone, route by route (the
+// edge cases of the in-place and draft rules): nothing is read, so piva comes with the settings.
+TEST(CalculoAumento, EachRouteFromTheRowAndTheRunsSettings)
+{
+    enum Ruta { Lista, Enlazada, Maestro, Margen, Borrador, MargenBorrador, CostoBorrador };
+    struct Caso {
+        const char* nombre;
+        Ruta ruta;
+        double pct;
+        const char* destino;      // the column raised
+        QVariant precio, costo, utilidad, conIva;
+        double tasa, costoArticulo;
+        double nuevo;             // the destination's new value
+        bool conUtilidad;
+        double margen;            // the Utilidad written
+    };
+    const QVariant nulo;
+    const Caso casos[] = {
+        {"ten percent of 10.00 over a cost of 8", Lista, 10, "precio1", 10.0, 8.0, 25.0, 0, 21, 0, 11, true, 37.5},
+        {"2.625 keeps the even cent", Lista, 5, "precio1", 2.5, 1.0, 0.0, 0, 21, 0, 2.62, true, 162},
+        {"2.875 goes up to the even cent", Lista, 15, "precio1", 2.5, 1.0, 0.0, 0, 21, 0, 2.88, true, 188},
+        {"a negative percentage lowers the price", Lista, -10, "precio1", 10.0, 8.0, 25.0, 0, 21, 0, 9, true, 12.5},
+        {"a price of 0 stays 0, over a cost of 0", Lista, 10, "precio1", 0.0, 0.0, 0.0, 0, 21, 0, 0, true, 0},
+        {"a positive price over a cost of 0 is 100 %", Lista, 10, "precio1", 10.0, 0.0, 0.0, 0, 21, 0, 11, true, 100},
+        {"VAT in the price leaves it out of the margin", Lista, 10, "precio1", 121.0, 100.0, 0.0, 1, 21, 0, 133.1, true, 10},
+        {"a rate of 0 takes piva", Lista, 10, "precio1", 121.0, 100.0, 0.0, 1, 0, 0, 133.1, true, 10},
+        {"a linked list takes the margin of the origin's unraised price", Enlazada, 10, "precio1", 130.0, 100.0, 0.0, 0,
+         21, 0, 143, true, 30},
+        {"a cost component of the sale class rewrites the margin", Maestro, 10, "Precio1", 10.0, 8.0, 25.0, nulo, 21, 0,
+         11, true, 37.5},
+        {"another cost component leaves the margin", Maestro, 10, "Precio2", 4.0, 8.0, 25.0, nulo, 21, 0, 4.4, false, 0},
+        {"margin points over a price at 30 %", Margen, 5, "precio1", 130.0, 100.0, 30.0, 0, 21, 0, 135, true, 35},
+        {"staged: the margin over the article's cost", Borrador, 10, "precio1", 10.0, 99.0, 0.0, 0, 21, 8, 11, true, 37.5},
+        {"staged: 0.315 keeps the even cent", Borrador, 5, "precio1", 0.30, 0.0, 0.0, 0, 21, 0.25, 0.32, true, 28},
+        {"staged: 0.105 keeps the even cent", Borrador, 5, "precio1", 0.10, 0.0, 0.0, 0, 21, 0.25, 0.10, true, -60},
+        {"a margin assigned without VAT", MargenBorrador, 30, "precio1", 50.0, 0.0, 99.0, 0, 21, 100, 130, true, 30},
+        {"a margin assigned with VAT", MargenBorrador, 30, "precio1", 50.0, 0.0, 99.0, 1, 21, 100, 157.3, true, 30},
+        {"a margin assigned with VAT at piva", MargenBorrador, 30, "precio1", 50.0, 0.0, 99.0, 1, 0, 100, 157.3, true, 30},
+        {"a cost component into the draft", CostoBorrador, 12.5, "Precio1", 10.0, nulo, nulo, nulo, 21, 0, 11.25, false, 0},
+    };
+    for (const Caso& c : casos) {
+        AjustesAumento a;
+        a.decimales = 2;
+        a.fijo = Currency::fromDouble(c.pct);
+        a.piva = Currency::fromInt(21);
+        a.columnaVenta = "PRECIO1";
+        a.origen = a.destino = c.destino;
+        a.tabla = c.ruta == Maestro || c.ruta == CostoBorrador ? "V_MA_ARTICULOS" : "VT_MA_PRECIOS_ARTICULOS";
+        a.enlazada = c.ruta == Enlazada;
+        a.markup = c.ruta == Margen || c.ruta == MargenBorrador;
+        if (c.ruta == Margen) a.origen = "Costo";
+        a.rutaBorrador = c.ruta == Borrador || c.ruta == MargenBorrador;
+        a.rutaCostoBorrador = c.ruta == CostoBorrador;
+        FilaAumento f;
+        f.destino = c.precio;
+        f.origen = c.ruta == Margen ? c.costo : c.precio;
+        f.costo = c.costo;
+        f.utilidad = c.utilidad;
+        f.conIva = c.conIva;
+        f.precio1 = 1.234;
+        f.tasaIva = Currency::fromDouble(c.tasa);
+        f.costoArticulo = Currency::fromDouble(c.costoArticulo);
+        const PreciosAumento p = CalculaArticulo(a, f);
+        EXPECT_EQ(p.destino, Currency::fromDouble(c.nuevo)) << c.nombre;
+        EXPECT_EQ(p.conUtilidad, c.conUtilidad) << c.nombre;
+        if (c.conUtilidad) EXPECT_EQ(p.utilidad, Currency::fromDouble(c.margen)) << c.nombre;
+        if (a.rutaBorrador) EXPECT_EQ(p.precio1, Currency::fromDouble(1.23)) << c.nombre;
+    }
+    // A staged row cannot take a Null precio1: none comes back, for the run's error treatment.
+    AjustesAumento a;
+    a.rutaBorrador = true;
+    a.fijo = Currency::fromInt(10);
+    a.destino = "precio4";
+    EXPECT_FALSE(CalculaArticulo(a, FilaAumento{}).precio1.has_value());
 }
 
 // ---- the dialog --------------------------------------------------------------------------------
@@ -205,6 +282,29 @@ TEST_F(AumentoDb, StagedIncreaseWritesDraftRowsAndReplicatesThem)
     EXPECT_DOUBLE_EQ(Draft("PRECIO1", "   1", "A1").toDouble(), 11.0);
     EXPECT_DOUBLE_EQ(Draft("PRECIO2", "   1", "A1").toDouble(), 0.0);
     EXPECT_EQ(Draft("USUARIO", "   1", "A1").toString(), "ANA");
+}
+
+// A list row whose precio1 is Null cannot be staged whole: the run shows it once, and the answer
+// decides that article alone (ignore: its draft row is staged without that copy); the others of
+// its batch are staged as usual.
+TEST_F(AumentoDb, AStagedRowThatCannotTakeItsPrecio1IsTheOperatorsAndTheRestIsStaged)
+{
+    Borrador(true);
+    Config("ClasePrecioVenta", "4");
+    db.exec("UPDATE V_MA_PRECIOS SET PRECIO1 = NULL, PRECIO4 = 20 WHERE IDARTICULO = 'A1' AND IDLISTA = '   1'");
+    gAumentoConfirmado = true;
+    double p = 10;
+    QString lista = "1";
+    TestOperator().answerMsgBox(MsgBoxResult::Ignore);
+    AplicarAumentoBorrador(p, "A1,B2", nullptr, lista, QVariant(0), QString());
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_TRUE(TestOperator().messages()[0].contains("Null")) << TestOperator().messages()[0].toStdString();
+    EXPECT_TRUE(TestOperator().titles()[0].contains("ProcesoPirncipal"));
+    EXPECT_DOUBLE_EQ(Draft("PRECIO4", "   1", "A1").toDouble(), 22.0);
+    EXPECT_DOUBLE_EQ(Draft("PRECIO1", "   1", "A1").toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(Draft("PRECIO1", "   1", "B2").toDouble(), 130.0);
+    EXPECT_EQ(Draft("USUARIO", "   1", "B2").toString(), "ANA");
+    EXPECT_DOUBLE_EQ(ValorTpv("SELECT PRECIO4 FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = 'A1'").toDouble(), 22.0);
 }
 
 TEST_F(AumentoDb, MarginAssignmentIsStagedWithTheAssignedMargin)
@@ -428,6 +528,53 @@ TEST_F(AumentoDb, SheetCommandOpensTheDialogOverTheLoadedPage)
 
 namespace {
 
+// The operator has put the description before the code on the sheet: the increase still raises
+// the articles of the page, in the draft here and at the point of sale.
+TEST_F(AumentoDb, TheIncreaseFindsTheCodesWhereverTheOperatorPutTheirColumn)
+{
+    db.exec("INSERT INTO TA_USUARIOS (NOMBRE, PASSWORD, SISTEMA) VALUES ('ANA', '', 'zm400qt')");
+    ModGlobal::gDB().gEsAdmin = true;
+    auto previas = AperturasPlanilla::Instala({});
+    InstalaAumento();
+    Frm_PlanillaEdt hoja;
+    hoja.Form_Load();
+    hoja.CmdCargar_Click();
+    KxFlexGrid* g = hoja.GrillaPlanilla;
+    const int codigo = hoja.ColId("IdArticulo"), descripcion = hoja.ColId("Descripcion");
+    ASSERT_GE(codigo, 0);
+    ASSERT_GE(descripcion, 0);
+    for (int r = 0; r < g->Rows(); ++r) {
+        const QString t = g->TextMatrix(r, codigo);
+        g->setTextMatrix(r, codigo, g->TextMatrix(r, descripcion));
+        g->setTextMatrix(r, descripcion, t);
+    }
+    Borrador(true);
+    QString estado;
+    QTimer reloj;
+    reloj.setInterval(10);
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        auto* d = hoja.findChild<frmAumentoBorradorPrecios*>();
+        if (!d || !d->isVisible()) return;
+        reloj.stop();
+        Marca(d->lstListas, {"L-1"});
+        QTest::keyClicks(d->txtAumento, "10");
+        TestOperator().answerMsgBox(MsgBoxResult::Yes);
+        QTest::mouseClick(d->cmdAplicar, Qt::LeftButton);
+        estado = d->lblEstado->text();
+        d->reject();
+    });
+    reloj.start();
+    TestOperator().answerMsgBox(MsgBoxResult::OK); // where the change went
+    hoja.cmdAumento_Click();
+    EXPECT_TRUE(estado.contains("2")) << estado.toStdString();
+    EXPECT_DOUBLE_EQ(Draft("PRECIO1", "   1", "A1").toDouble(), 11.0);
+    EXPECT_DOUBLE_EQ(Draft("PRECIO1", "   1", "B2").toDouble(), 143.0);
+    EXPECT_DOUBLE_EQ(ValorTpv("SELECT PRECIO1 FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = 'A1'").toDouble(), 11.0);
+    EXPECT_DOUBLE_EQ(ValorTpv("SELECT PRECIO1 FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = 'B2'").toDouble(), 143.0);
+    AperturasPlanilla::Instala(previas);
+    hoja.Form_Unload();
+}
+
 TEST_F(AumentoDb, CostComponentInPlaceRewritesTheSaleClassMarginOnly)
 {
     Borrador(false);
@@ -590,8 +737,9 @@ TEST_F(AumentoDb, TheWindowIsServedBetweenTheArticlesOfARun)
 }
 
 // The program ends in the middle of an increase: the run's record tells which list, what
-// percentage and how far it got, and the point of sale stays marked as missing the rest.
-TEST_F(AumentoDb, AnIncreaseCutShortLeavesItsRecordAndThePendingMark)
+// percentage and how far it got, and the journal still holds what the point of sale had not
+// acknowledged; the next run brings it level and leaves the journal empty.
+TEST_F(AumentoDb, AnIncreaseCutShortLeavesItsRecordAndThePendingEntry)
 {
     Borrador(false);
     Precio("   1", "D4", 20, 0);
@@ -599,11 +747,12 @@ TEST_F(AumentoDb, AnIncreaseCutShortLeavesItsRecordAndThePendingMark)
     gAumentoConfirmado = true;
     EXPECT_EXIT(
         {
-            // One row a batch, so that the cut falls between two rows' replications.
+            // One row a batch, so that the cut falls between two rows' replications: after the
+            // point of sale committed the second row, before its journal entry was dropped.
             SetFilasPorLote(1);
             int escritos = 0;
             ModGruposEmp::SetAlConfirmar([&](const QString&, bool confirmado) {
-                if (confirmado && ++escritos == 3) std::_Exit(9); // A1 has two list rows, B2 one
+                if (confirmado && ++escritos == 2) std::_Exit(9);
             });
             double p = 10;
             QString lista = "1";
@@ -615,8 +764,7 @@ TEST_F(AumentoDb, AnIncreaseCutShortLeavesItsRecordAndThePendingMark)
     EXPECT_GE(alcanzados, 1);
     EXPECT_LT(alcanzados, 3);
     EXPECT_EQ(db.scalar("SELECT TOTAL FROM AUX_CORRIDAS").toInt(), 3);
-    EXPECT_EQ(db.scalar("SELECT PEND_PRECIOS FROM V_TA_TPV").toInt(), 1);
-    EXPECT_EQ(db.count("AUX_ERR", "Error = -2 AND Proceso LIKE '%/TPV1'"), 1);
+    EXPECT_EQ(db.count("AUX_REPLICACION", "DESTINO = 'TPV|1'"), 1);
     const QStringList avisos = CorridaRegistrada::Inconclusas();
     ASSERT_EQ(avisos.size(), 1);
     EXPECT_TRUE(avisos[0].contains("sobre la lista 1 (" + QLocale().toString(10.0) + " %) no termino: alcanzo "
@@ -624,14 +772,12 @@ TEST_F(AumentoDb, AnIncreaseCutShortLeavesItsRecordAndThePendingMark)
         << avisos[0].toStdString();
     EXPECT_TRUE(CorridaRegistrada::Inconclusas().isEmpty()) << "told once";
 
-    // A run that ends records its end, and the point of sale that got every row loses the mark.
-    db.exec("UPDATE V_TA_TPV SET PEND_PRECIOS = 0");
-    db.exec("DELETE FROM AUX_ERR");
+    // A run that ends records its end, and the point of sale acknowledged everything.
     double p = 10;
     QString lista = "1";
     AplicarAumentoBorrador(p, "A1,B2,D4", nullptr, lista, QVariant(0), QString());
     EXPECT_EQ(db.count("AUX_CORRIDAS", "FIN IS NOT NULL AND ALCANZADOS = 3"), 1);
-    EXPECT_EQ(db.scalar("SELECT PEND_PRECIOS FROM V_TA_TPV").toInt(), 0);
+    EXPECT_EQ(db.count("AUX_REPLICACION"), 0);
     EXPECT_EQ(db.count("AUX_ERR"), 0);
 }
 

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "EnPantalla.h"
 #include "BorradorPrecios.h"
 #include "CfgMasUsadas.h"
 #include "ConexionesRemotas.h"
@@ -104,7 +105,7 @@ protected:
         for (const QString& base : {principal, tpv}) {
             const QString arts =
                 "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO, PRECIO1, CODIGOBARRA, IDTIPO, "
-                "POLITICAPRECIOS, DTO1, REC1) VALUES ('A1', 'Yerba', 50, 100, '7790001', 'T1', 'P1', 5, 2), "
+                "POLITICAPRECIOS, DTO1, REC1) VALUES ('A1', 'Yerba', 50, 100, '7790001', 'T1', 'P1', 5.5, 2.25), "
                 "('A2', 'Azucar', 40, 80, '7790002', 'T1', 'P1', 0, 0), ('A3', 'Cafe', 60, 120, '7790003', NULL, 'P1', 0, 0)";
             const QString precios =
                 "INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, COSTO, PRECIO1, PRECIO9, "
@@ -253,7 +254,7 @@ TEST_F(Borrador, UsersListAndPerUserLoadColouredByDirection)
     EXPECT_EQ(db.scalar("SELECT MARCA || '|' || EAN || '|' || CODIGOPROVEEDOR || '|' || DESCUENTOS || '|' || RECARGOS || "
                         "'|' || PRECIOOFERTA9ANT_1 FROM AUX_BORRADOR_PRECIOS WHERE IDARTICULO = 'A1'")
                   .toString(),
-              "Marca X|7790001|PRV-1|5 + 0 + 0 + 0 + 0 + 0|2 + 0 + 0|4");
+              "Marca X|7790001|PRV-1|" + EnPantalla("5.5 + 0 + 0 + 0 + 0 + 0|2.25 + 0 + 0") + "|4"); // as the operator reads them
 
     // The threshold keeps the articles that moved by more than the amount.
     // (A1's group and A3's master row have no current price.)
@@ -548,7 +549,7 @@ TEST_F(Borrador, ExportWritesTheReviewAsAnHtmlTable)
     const QStringList lineas = Win1252::Decode(archivo.readAll()).split("\r\n");
     ASSERT_GE(lineas.size(), 16);
     EXPECT_EQ(lineas.mid(0, 4), QStringList({"<html>", "", "</head>", ""}));
-    EXPECT_EQ(lineas[6], "<H1 ALIGN = CENTER>Borrador de Cambios de Precios</H1>");
+    EXPECT_EQ(lineas[6], QString::fromUtf8("<H1 ALIGN = CENTER>Revisión del Borrador de Precios</H1>"));
     const QString relleno = "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;";
     EXPECT_EQ(lineas[13], "<TH bgcolor = \"yellow\">" + relleno + "IDARTICULO" + relleno);
     // Header lines: one per grid column; then one line per data row.
@@ -598,7 +599,8 @@ TEST_F(Borrador, SheetOpensTheInstalledWindowLoaded)
     auto* f = qobject_cast<FrmBorradorPrecios*>(w.get());
     ASSERT_NE(f, nullptr);
     EXPECT_FALSE(f->isVisible());
-    EXPECT_EQ(f->windowTitle(), "Borrador de Cambios de Precios");
+    // A title of its own, not the draft sheet's.
+    EXPECT_EQ(f->windowTitle(), QString::fromUtf8("Revisión del Borrador de Precios"));
     EXPECT_EQ(f->KxDbGrid1->MsFlexGrid->TextMatrix(1, 1).trimmed(), "A1");
 }
 
@@ -719,6 +721,42 @@ TEST_F(Borrador, SecondUserStagingTheSameListTakesTheRowOver)
                   .toString(),
               "1|125|BETO");
     EXPECT_EQ(CondicionFilaLista("A'3", "L3"), "IDARTICULO = 'A''3' AND TIPOLISTA = 'V' AND IDLISTA = 'L3'");
+}
+
+// Many lines go in pieces of a transaction each, a statement for many rows: every list row takes
+// its staged prices here and at the point of sale, the applied rows leave the draft, and the run's
+// record counts every line.
+TEST_F(Borrador, AnApplyOfManyLinesLandsEveryRowHereAndAtThePointOfSale)
+{
+    const QString arts = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30) "
+                         "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO) SELECT printf('M%04d', i), 'Masivo', i FROM n";
+    const QString precios = "INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, COSTO, PRECIO1, PRECIO9, DESDETRIGGER) "
+                            "SELECT 'L1', 'Lista 1', IDARTICULO, 'V', COSTO, COSTO * 2, 5, 1 FROM V_MA_ARTICULOS WHERE IDARTICULO LIKE 'M%'";
+    const QString draft = "INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, USUARIO, COSTO, PRECIO1, PRECIO9, "
+                          "UTILIDAD) SELECT IDARTICULO, 'V', 'L1', 'Lista 1', 'ANA', COSTO, COSTO * 3, 6, 200 FROM V_MA_ARTICULOS "
+                          "WHERE IDARTICULO LIKE 'M%'";
+    for (const QString& base : {principal, tpv}) {
+        Exec(base, arts);
+        Exec(base, precios);
+        Exec(base, draft);
+    }
+    FrmBorradorPrecios& f = Abre();
+    f.Estado.RenglonesPorTramo = 12;
+    ASSERT_EQ(Fila("M0030") - Fila("M0001"), 29);
+    Selecciona(Fila("M0001"), Fila("M0030"));
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    f.cmdAplicar_Click();
+    EXPECT_EQ(TestOperator().messages().size(), 1);
+    for (const QString& base : {principal, tpv}) {
+        SCOPED_TRACE(base.toStdString());
+        EXPECT_EQ(Valor(base, "SELECT COUNT(*) FROM V_MA_PRECIOS WHERE IDARTICULO LIKE 'M%' AND PRECIO1 = COSTO * 3 AND PRECIO9 = 6 "
+                              "AND UTILIDAD = 200 AND USUARIO = 'ANA' AND DESDETRIGGER = 0")
+                      .toInt(),
+                  30);
+        EXPECT_EQ(Borradores(base, "IDARTICULO LIKE 'M%'"), 0);
+        EXPECT_EQ(Borradores(base, "IDARTICULO = 'A1'"), 2);
+    }
+    EXPECT_EQ(db.scalar("SELECT ALCANZADOS FROM AUX_CORRIDAS WHERE PROCESO = 'BORRADOR' ORDER BY ID DESC").toInt(), 30);
 }
 
 TEST_F(Borrador, NumericCodeKeepsItsStoredFormThroughTheApply)

@@ -165,7 +165,7 @@ TEST_F(PreciosVentaTest, LoadShowsTheHeaderTheListsAndTheGroupOnce)
     EXPECT_TRUE(TestOperator().shown().empty());
     EXPECT_EQ(f.Texto("IdArticulo"), "A1");
     EXPECT_EQ(f.Texto("descripcion"), "YERBA 1KG");
-    EXPECT_EQ(f.Texto("Costo"), "100");
+    EXPECT_EQ(f.Texto("Costo"), EnPantalla("100.00")); // with its decimals, as the operator reads it
     EXPECT_EQ(f.Texto("TasaIVA"), "21");
     EXPECT_EQ(f.Texto("CuentaProveedor"), "P1");
     EXPECT_EQ(f.cboMoneda, "1");
@@ -181,14 +181,14 @@ TEST_F(PreciosVentaTest, LoadShowsTheHeaderTheListsAndTheGroupOnce)
     // Lists by name, then the group once with its first list's values; ESPECIAL and the purchase
     // list stay out; two empty rows close the grid.
     ASSERT_EQ(g.Rows(), 6);
-    const char* filas[3][5] = {{"MAYORISTA", "L", "2", "118", "18.00"},
-                               {"MINORISTA", "L", "1", "150", "23.97"},
-                               {"ZONA NORTE", "G", "3", "130", "7.44"}};
+    const char* filas[3][5] = {{"MAYORISTA", "L", "2", "118.00", "18.00"},
+                               {"MINORISTA", "L", "1", "150.00", "23.97"},
+                               {"ZONA NORTE", "G", "3", "130.00", "7.44"}};
     for (int r = 0; r < 3; ++r) {
         EXPECT_EQ(g.TextMatrix(r + 1, 0), filas[r][0]);
         EXPECT_EQ(g.TextMatrix(r + 1, 14), filas[r][1]);
         EXPECT_EQ(g.TextMatrix(r + 1, 15), filas[r][2]);
-        EXPECT_EQ(g.TextMatrix(r + 1, 3), filas[r][3]);
+        EXPECT_EQ(g.TextMatrix(r + 1, 3), EnPantalla(filas[r][3])) << "the price with its decimals";
         // MK REAL is the mark-up the sale price realises over the cost (VAT taken out when the list has it).
         EXPECT_EQ(g.TextMatrix(r + 1, 2), EnPantalla(filas[r][4])) << filas[r][0];
     }
@@ -588,6 +588,20 @@ TEST_F(PreciosVentaTest, DraftSaveIsOneActionARefusedMarkUpLeavesNoDraftRow)
     EXPECT_EQ(Celda(f, "MINORISTA", "Venta"), "133");
 }
 
+// The header's numbers as the operator reads them, in the draft run as in the other.
+TEST_F(PreciosVentaTest, HeaderNumbersInTheOperatorsNotation)
+{
+    db->exec("UPDATE V_MA_ARTICULOS SET COSTO = 1208.27, TASAIVA = 10.5, IMPUESTOS = 2.25 WHERE IDARTICULO = 'A1'");
+    for (bool borrador : {false, true}) {
+        Articulos::gBorrador = borrador;
+        PreciosVenta f;
+        Abre(f);
+        EXPECT_EQ(f.Texto("Costo"), EnPantalla("1208.27")) << borrador;
+        EXPECT_EQ(f.Texto("TasaIVA"), EnPantalla("10.5")) << borrador;
+        EXPECT_EQ(f.Texto("Impuestos"), EnPantalla("2.25")) << borrador;
+    }
+}
+
 TEST_F(PreciosVentaTest, PendingDraftValuesAreMarkedAtTheLoad)
 {
     db->exec("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, COSTO, PRECIO1, TASAIVA, IMPUESTOS) "
@@ -607,7 +621,7 @@ TEST_F(PreciosVentaTest, PendingDraftValuesAreMarkedAtTheLoad)
     // The grid compares texts: the draft's 18 against the cell's 18.00 is marked; 118 against 118 is not.
     EXPECT_TRUE(f.MSFlexGrid6.Marcadas.contains(qMakePair(mayo, 2)));
     EXPECT_FALSE(f.MSFlexGrid6.Marcadas.contains(qMakePair(mayo, 3)));
-    EXPECT_EQ(f.txtToolsTips.toStdString(), "MAYORISTA: \tMK REAL = 18\r\nMINORISTA: \tVenta = 160");
+    EXPECT_EQ(f.txtToolsTips, "MAYORISTA: \tMK REAL = 18\r\nMINORISTA: \tVenta = " + EnPantalla("160.00"));
     // The draft mode word alone: this form's save goes to the lists, so its " En Borrador" panel stays hidden.
     EXPECT_FALSE(f.pBorrador);
     EXPECT_FALSE(f.txtToolsTipsVisible);
@@ -713,7 +727,7 @@ TEST_F(PreciosVentaTest, TheSheetOpensOneWindowForTheArticle)
     EXPECT_EQ(w->Modelo().Texto("IdArticulo"), "A1");
     EXPECT_EQ(w->MSFlexGrid6->rowCount(), 6);
     EXPECT_EQ(w->MSFlexGrid6->item(1, 0)->text(), "MAYORISTA");
-    EXPECT_EQ(w->windowTitle(), "Modificacion de Precios de Venta");
+    EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Modificación de Precios de Venta"));
     // A second opening keeps the article it was loaded with.
     AperturasPlanilla::Instaladas().preciosVenta("OTRO");
     EXPECT_EQ(FrmPreciosVenta::Instancia(), w);
@@ -764,6 +778,55 @@ TEST_F(PreciosVentaTest, TheWindowEditsACellByKeysAndSavesWithF2)
     EXPECT_DOUBLE_EQ(Precio("PRECIO4", 2).toDouble(), 110);
     EXPECT_DOUBLE_EQ(Precio("MKTEORICO", 1).toDouble(), 30);
     EXPECT_FALSE(FrmPreciosVenta::Instancia());
+    AperturasPlanilla::Instala(antes);
+}
+
+// Lists coded as the catalogue stores them, blanks in front: a mark-up typed on a group's row and
+// F2 write every list of the group, in the main database and at the point of sale, beside the
+// price changed on another row in the same F2.
+TEST_F(PreciosVentaTest, AMarkUpTypedOnAGroupRowIsSavedToEveryListOfTheGroup)
+{
+    db->exec("INSERT INTO V_TA_TPV (CODIGO, Descripcion, Server, Dbname, Usuario) VALUES ('   1', 'Local 1', '#SQLITE', 'TPV1', 'u1')");
+    TestDb::BuildSchema(Ruta("TPV1"));
+    for (const QString& base : {QString(), QStringLiteral("TPV1")}) {
+        if (!base.isEmpty()) {
+            Lista(2, "2", "MAYORISTA", 0, "118, 115, 125, 0", base);
+            Lista(3, "3", "NORTE", 1, "130, 120, 140, 0", base);
+            Lista(4, "5", "NORTE B", 1, "131, 121, 141, 0", base);
+        }
+        const QString s = "UPDATE V_MA_PRECIOS SET IDLISTA = '   ' || IDLISTA WHERE IDLISTA IN ('3', '5')";
+        base.isEmpty() ? db->exec(s) : Exec(base, s);
+    }
+    db->exec("UPDATE V_MA_PRECIOSCAB SET IDLISTA = '   ' || IDLISTA WHERE IDLISTA IN ('3', '5')");
+    const AperturasPlanilla::Aperturas antes = AperturasPlanilla::Instaladas();
+    InstalaPreciosVenta();
+    AperturasPlanilla::Instaladas().preciosVenta("A1");
+    QPointer<FrmPreciosVenta> w = FrmPreciosVenta::Instancia();
+    ASSERT_TRUE(w);
+    PreciosVenta& m = w->Modelo();
+    w->MSFlexGrid6->setCurrentCell(Fila(m, "ZONA NORTE"), m.ColGrid("MKTEORICO"));
+    QTest::keyClick(w->MSFlexGrid6, '3');
+    QTest::keyClicks(w->txtEditV, "0");
+    QTest::keyClick(w->txtEditV, Qt::Key_Return);
+    w->MSFlexGrid6->setCurrentCell(Fila(m, "MAYORISTA"), m.ColGrid("Venta"));
+    QTest::keyClick(w->MSFlexGrid6, '1');
+    QTest::keyClicks(w->txtEditV, "21");
+    QTest::keyClick(w->txtEditV, Qt::Key_Return);
+    ASSERT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+    QTest::keyClick(w->MSFlexGrid6, Qt::Key_F2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+    for (const QString& base : {QString(), QStringLiteral("TPV1")}) {
+        SCOPED_TRACE(base.toStdString());
+        auto valor = [&](const QString& columna, int id) {
+            const QString sql = QStringLiteral("SELECT %1 FROM V_MA_PRECIOS WHERE ID = %2").arg(columna).arg(id);
+            return base.isEmpty() ? db->scalar(sql) : Valor(base, sql);
+        };
+        EXPECT_DOUBLE_EQ(valor("MKTEORICO", 3).toDouble(), 30);
+        EXPECT_DOUBLE_EQ(valor("MKTEORICO", 4).toDouble(), 30);
+        EXPECT_DOUBLE_EQ(valor("PRECIO4", 2).toDouble(), 121);
+    }
     AperturasPlanilla::Instala(antes);
 }
 

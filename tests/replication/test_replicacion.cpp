@@ -1,9 +1,10 @@
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include "ExtUtil.h"
 #include "ModConfiguracion.h"
 #include "ModGlobal.h"
+#include "replication/Diario.h"
 #include "replication/ModGruposEmp.h"
 #include "ProgramError.h"
 #include "ScriptedOperator.h"
@@ -181,11 +183,12 @@ protected:
         p->executeNative(sql);
         p->close();
     }
-    // The failures recorded, and the pending marks of the targets (Error -2).
-    int AuxErr() { return db->count("AUX_ERR", "Error <> -2"); }
+    // The failures recorded, and the journal entries a target still lacks (all targets' when none is named).
+    int AuxErr() { return db->count("AUX_ERR"); }
     int Pendientes(const QString& base = QString())
     {
-        return db->count("AUX_ERR", "Error = -2" + (base.isEmpty() ? QString() : " AND Proceso LIKE '%/" + base + "'"));
+        static const QMap<QString, QString> claves = {{"TPV1", "TPV|1"}, {"TPV2", "TPV|2"}, {"GRUPO", "GRP|GRUPO"}};
+        return db->count("AUX_REPLICACION", base.isEmpty() ? QString() : "DESTINO = '" + claves.value(base) + "'");
     }
     QVariant Tpv(const QString& columna, const QString& codigo)
     {
@@ -474,7 +477,7 @@ TEST_F(Replicacion, AnOfflinePointOfSaleIsRecordedAndTheOthersGetTheChange)
     TestOperator().answerMsgBox(1);
     ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
     ASSERT_EQ(TestOperator().messages().size(), 1);
-    EXPECT_EQ(TestOperator().messages().at(0), "No se pudo conectar al Punto de ventas Local 2");
+    EXPECT_TRUE(TestOperator().messages().at(0).startsWith("No se pudo conectar al Punto de ventas Local 2"));
     EXPECT_EQ(Valor("TPV1", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 1);
     EXPECT_EQ(Valor("GRUPO", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 1);
     EXPECT_FALSE(QFile::exists(Ruta("TPV2")));
@@ -483,8 +486,11 @@ TEST_F(Replicacion, AnOfflinePointOfSaleIsRecordedAndTheOthersGetTheChange)
     EXPECT_EQ(Tpv("PEND_PRECIOS", "   2").toInt(), 1);
     EXPECT_FALSE(Tpv("ULTIMA_DETECCION", "   2").isNull());
     EXPECT_EQ(AuxErr(), 1);
-    EXPECT_EQ(db->scalar("SELECT Descripcion FROM AUX_ERR WHERE Error <> -2").toString(), "No se pudo conectar al Punto de ventas Local 2");
-    EXPECT_EQ(db->scalar("SELECT Proceso FROM AUX_ERR WHERE Error <> -2").toString(), "Tarvel/#SQLITE/TPV2");
+    EXPECT_EQ(db->scalar("SELECT Descripcion FROM AUX_ERR").toString(), "No se pudo conectar al Punto de ventas Local 2");
+    EXPECT_EQ(db->scalar("SELECT Proceso FROM AUX_ERR").toString(), "Tarvel/#SQLITE/TPV2");
+    // What it missed is kept for it, and only for it.
+    EXPECT_EQ(Pendientes("TPV2"), 1);
+    EXPECT_EQ(Pendientes(), 1);
 }
 
 TEST_F(Replicacion, AStatementRejectedByATargetIsShownAndRecorded)
@@ -508,7 +514,8 @@ TEST_F(Replicacion, AStatementRejectedByATargetIsShownAndRecorded)
     ASSERT_EQ(TestOperator().messages().size(), 1);
     EXPECT_TRUE(TestOperator().messages().at(0).contains("No se pudo actualizar la base de datos TPV1 Server: #SQLITE"));
     EXPECT_EQ(AuxErr(), 1);
-    EXPECT_TRUE(db->scalar("SELECT sql FROM AUX_ERR WHERE Error <> -2").toString().startsWith("DELETE V_MA_ARTICULOS WHERE IDARTICULO"));
+    EXPECT_TRUE(db->scalar("SELECT sql FROM AUX_ERR").toString().startsWith("DELETE V_MA_ARTICULOS WHERE"));
+    EXPECT_EQ(Pendientes("TPV1"), 1);
     EXPECT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 0);
     EXPECT_EQ(Valor("GRUPO", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 0);
 }
@@ -592,7 +599,7 @@ TEST_F(Replicacion, ABatchRejectedByOneTargetLeavesItWhole)
     TestOperator().answerMsgBox(1);
     ReplicaSentenciaPuntosVenta("V_MA_ARTICULOS", kLote);
     ASSERT_EQ(TestOperator().messages().size(), 1);
-    EXPECT_TRUE(TestOperator().messages().at(0).endsWith("No se pudo actualizar la base de datos TPV1"));
+    EXPECT_TRUE(TestOperator().messages().at(0).contains("No se pudo actualizar la base de datos TPV1"));
     EXPECT_EQ(TestOperator().titles().at(0), "Atencion");
     EXPECT_EQ(Valor("TPV1", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 1);
     EXPECT_EQ(Valor("TPV1", "SELECT DESCRIPCION FROM V_MA_ARTICULOS").toString(), "Viejo");
@@ -601,7 +608,7 @@ TEST_F(Replicacion, ABatchRejectedByOneTargetLeavesItWhole)
         EXPECT_EQ(Valor(d, "SELECT SUSPENDIDO FROM V_MA_ARTICULOS WHERE IDARTICULO = 'V1'").toInt(), 1) << d;
     }
     EXPECT_EQ(AuxErr(), 1);
-    EXPECT_EQ(db->scalar("SELECT sql FROM AUX_ERR WHERE Error <> -2").toString(), kLote);
+    EXPECT_EQ(db->scalar("SELECT sql FROM AUX_ERR").toString(), kLote);
     // The target connection is usable afterwards: no transaction left open there.
     EXPECT_FALSE(gDBDestino().gCnn && gDBDestino().gCnn->inTransaction());
 }
@@ -617,7 +624,8 @@ TEST_F(Replicacion, ABatchForAnOfflinePointOfSaleIsRecordedWithoutAMessage)
     EXPECT_EQ(Tpv("CONECTADO", "   1").toInt(), 0);
     EXPECT_EQ(Tpv("PEND_ARTICULOS", "   1").toInt(), 1);
     EXPECT_EQ(AuxErr(), 1);
-    EXPECT_EQ(db->scalar("SELECT sql FROM AUX_ERR WHERE Error <> -2").toString(), kLote);
+    EXPECT_EQ(db->scalar("SELECT sql FROM AUX_ERR").toString(), kLote);
+    EXPECT_EQ(Pendientes("TPV1"), 1);
 }
 
 TEST_F(Replicacion, ABatchOfAnotherTableReachesOnlyTheGroup)
@@ -666,11 +674,13 @@ TEST_F(Replicacion, AnUnreachableGroupDatabaseIsShownAndRecorded)
     EXPECT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 1);
     EXPECT_EQ(AuxErr(), 1);
     EXPECT_FALSE(QFile::exists(Ruta("GRUPO")));
-    // A batch for it is recorded without a message.
+    // A batch for it waits too, without another message or record while it stays out of reach.
     TestOperator().clear();
     ReplicaSentenciaPuntosVenta("V_MA_ARTICULOS", kLote);
     EXPECT_TRUE(TestOperator().shown().empty());
-    EXPECT_EQ(AuxErr(), 2);
+    EXPECT_EQ(AuxErr(), 1);
+    EXPECT_EQ(Pendientes("GRUPO"), 2);
+    EXPECT_EQ(Pendientes(), 2);
 }
 
 TEST_F(Replicacion, DraftRowsAreDeletedByArticleCode)
@@ -743,56 +753,40 @@ TEST_F(Replicacion, SeveralSourceRowsOfATableWithoutKeyAreNotCopiedOverEachOther
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
-// ---- what each target missed ------------------------------------------------------------------
+// ---- the journal: what each target lacks ----------------------------------------------------------
 
-TEST_F(Replicacion, EveryTargetIsMarkedPendingUntilItCommitted)
+// A change's journal entries, one per target, are there before the first target is written; each
+// leaves the journal once its target acknowledged it.
+TEST_F(Replicacion, EveryTargetHasItsJournalEntryUntilItTookIt)
 {
-    // What the main database says at each target just before its commit.
     QStringList visto;
     const AlConfirmar anterior = SetAlConfirmar([&](const QString& base, bool confirmado) {
-        if (confirmado) return;
-        visto << base + ":" + QString::number(Pendientes("TPV1")) + QString::number(Pendientes("TPV2"))
-                 + QString::number(Pendientes("GRUPO")) + "/" + Tpv("PEND_ARTICULOS", "   1").toString()
-                 + Tpv("PEND_ARTICULOS", "   2").toString();
+        if (!confirmado)
+            visto << base + ":" + QString::number(Pendientes("TPV1")) + QString::number(Pendientes("TPV2"))
+                         + QString::number(Pendientes("GRUPO"));
     });
     ReplicaSentenciaPuntosVenta("V_MA_ARTICULOS", kLote);
-    // Every target marked before the first is served; each mark of a batch goes with its own
-    // commit, so that a target that took it is never sent it again.
-    EXPECT_EQ(visto, (QStringList{"TPV1:111/11", "TPV2:011/01", "GRUPO:001/00"}));
-    EXPECT_EQ(Pendientes(), 0);
-    EXPECT_EQ(AuxErr(), 0);
-    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 0);
-    EXPECT_EQ(Tpv("PEND_PRECIOS", "   2").toInt(), 0);
-
-    // A row copy's marks go together once the last target committed: one commit, not one a target.
-    visto.clear();
-    InsertaArticulo(*db, "Yerba suave");
-    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
-    SetAlConfirmar(anterior);
-    EXPECT_EQ(visto, (QStringList{"TPV1:111/11", "TPV2:111/11", "GRUPO:111/11"}));
-    EXPECT_EQ(Pendientes(), 0);
-    EXPECT_EQ(AuxErr(), 0);
-    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   1").toInt(), 0);
-    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 0);
-    for (const QString& d : kDestinos)
-        EXPECT_EQ(Valor(d, "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = " + kArt).toString(), "Yerba suave")
-            << d.toStdString();
-    db->exec("DELETE FROM V_MA_ARTICULOS");
-    for (const QString& d : kDestinos) Exec(d, "DELETE FROM V_MA_ARTICULOS");
-
-    // A flag that was up already (a catch-up still owed) stays up; prices raise their own flag.
-    db->exec("UPDATE V_TA_TPV SET PEND_ARTICULOS = 1 WHERE CODIGO = '   2'");
     InsertaArticulo(*db);
     ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
-    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 1);
-    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   1").toInt(), 0);
+    SetAlConfirmar(anterior);
+    EXPECT_EQ(visto, (QStringList{"TPV1:111", "TPV2:111", "GRUPO:111", "TPV1:111", "TPV2:111", "GRUPO:111"}));
     EXPECT_EQ(Pendientes(), 0);
+    EXPECT_EQ(AuxErr(), 0);
+    for (const QString& d : kDestinos) {
+        EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE IDARTICULO = 'N1'").toInt(), 1) << d.toStdString();
+        EXPECT_EQ(Valor(d, "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = " + kArt).toString(), "Yerba");
+        // Each target records the last entry it applied from this main database.
+        EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM AUX_REPLICACION_APLICADA").toInt(), 1) << d.toStdString();
+        EXPECT_EQ(Valor(d, "SELECT ORIGEN FROM AUX_REPLICACION_APLICADA").toString(),
+                  db->scalar("SELECT ORIGEN FROM AUX_REPLICACION_ORIGEN").toString());
+    }
+    EXPECT_TRUE(TestOperator().shown().empty());
 }
 
-// Row copies asked for inside a transaction of the main database mark their targets in it: the
-// marks land with the change or not at all, and nothing is sent before the commit. A copy whose
-// caller committed and then never sent it stays marked, and the next replication sends it.
-TEST_F(Replicacion, MarkedCopiesLandWithTheCallersChangeAndAreSentOnlyAfterItsCommit)
+// Changes asked for inside a transaction of the main database are journalled in it: they land
+// with the change or not at all, one entry per target for the whole transaction, and nothing is
+// sent before the commit. An entry committed and never sent is sent by the next change.
+TEST_F(Replicacion, ChangesAskedInsideATransactionLandWithItAndGoOnlyAfterItsCommit)
 {
     InsertaArticulo(*db);
     ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
@@ -804,96 +798,60 @@ TEST_F(Replicacion, MarkedCopiesLandWithTheCallersChangeAndAreSentOnlyAfterItsCo
     auto enDestinos = [&] {
         QStringList l;
         for (const QString& d : kDestinos)
-            l << Valor(d, "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = " + kArt).toString();
+            l << Valor(d, "SELECT GROUP_CONCAT(TRIM(IDARTICULO) || ':' || DESCRIPCION) FROM V_MA_ARTICULOS").toString();
         return l.join('|');
     };
 
-    // Rolled back: neither the change nor its marks, and nothing sent.
+    // Rolled back: neither the change nor its entries, and nothing sent.
     cambia("Revertida");
-    {
-        ReplicacionesMarcadas marcadas;
-        ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
-        EXPECT_EQ(marcadas.Cantidad(), 1);
-        EXPECT_EQ(m.gCnn->query("SELECT COUNT(*) FROM AUX_ERR WHERE Error = -2")->value(0).toInt(), 3);
-        m.gCnn->rollbackTransaction();
-    }
-    EXPECT_EQ(Pendientes(), 0);
-    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   1").toInt(), 0);
-    EXPECT_EQ(enDestinos(), "Yerba|Yerba|Yerba");
-
-    // Committed: the marks are there before any target is written; sent, they go together.
-    cambia("Mate");
-    {
-        ReplicacionesMarcadas marcadas;
-        ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
-        EXPECT_EQ(Pendientes(), 0) << "the marks are the transaction's until it commits";
-        m.gCnn->commitTransaction();
-        EXPECT_EQ(Pendientes(), 3);
-        EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 1);
-        EXPECT_EQ(enDestinos(), "Yerba|Yerba|Yerba");
-        marcadas.Envia();
-    }
-    EXPECT_EQ(enDestinos(), "Mate|Mate|Mate");
-    EXPECT_EQ(Pendientes(), 0);
-    EXPECT_EQ(AuxErr(), 0);
-    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   1").toInt(), 0);
-    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 0);
-
-    // Two copies marked in one transaction reach every target in the order asked: the first one's
-    // walk does not send the second, which waits for its own turn.
-    db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO, USUARIO) VALUES ('                        9', "
-             "'Segundo', 3, 'ANA')");
-    QStringList orden;
-    const AlConfirmar anterior = SetAlConfirmar([&](const QString& base, bool confirmado) {
-        if (confirmado && base == "TPV1")
-            orden << Valor("TPV1", "SELECT GROUP_CONCAT(TRIM(IDARTICULO) || ':' || DESCRIPCION) FROM V_MA_ARTICULOS").toString();
-    });
-    cambia("Primero");
-    {
-        ReplicacionesMarcadas marcadas;
-        ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
-        ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'                        9'");
-        m.gCnn->commitTransaction();
-        EXPECT_EQ(Pendientes(), 6);
-        marcadas.Envia();
-    }
-    SetAlConfirmar(anterior);
-    EXPECT_EQ(orden, (QStringList{"7:Primero", "7:Primero,9:Segundo"}));
-    EXPECT_EQ(Pendientes(), 0);
-    db->exec("DELETE FROM V_MA_ARTICULOS WHERE IDARTICULO = '                        9'");
-    db->exec("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'Mate' WHERE IDARTICULO = " + kArt);
-    ActualizaGEmpresas("V_MA_ARTICULOS", 3, "'                        9'");
     ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
-    EXPECT_EQ(enDestinos(), "Mate|Mate|Mate");
+    EXPECT_EQ(CambiosEnTransaccion(), 1);
+    m.gCnn->rollbackTransaction();
+    EXPECT_EQ(CambiosEnTransaccion(), 0);
+    EXPECT_EQ(Pendientes(), 0);
+    EXPECT_EQ(enDestinos(), "7:Yerba|7:Yerba|7:Yerba");
+
+    // Two changes in one transaction: one entry per target holding both, in the order asked.
+    db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO, USUARIO) VALUES ('9', 'Segundo', 3, 'ANA')");
+    cambia("Mate");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'9'");
+    EXPECT_EQ(Pendientes(), 0) << "the entries are the transaction's until it commits";
+    QStringList alConfirmar;
+    const AlConfirmar anterior = SetAlConfirmar([&](const QString& base, bool confirmado) {
+        if (!confirmado && base == "TPV1")
+            alConfirmar << db->scalar("SELECT GROUP_CONCAT(CAMBIOS) FROM AUX_REPLICACION").toString();
+    });
+    m.gCnn->commitTransaction();
+    SetAlConfirmar(anterior);
+    EXPECT_EQ(alConfirmar, QStringList{"2,2,2"});
+    EXPECT_EQ(enDestinos(), "7:Mate,9:Segundo|7:Mate,9:Segundo|7:Mate,9:Segundo");
     EXPECT_EQ(Pendientes(), 0);
 
-    // Committed and dropped unsent: the targets keep their marks until the next replication.
+    // Committed while the sender does not follow the commit (a process ended right after it):
+    // the next change sends both, the older first.
+    ModGruposEmp::Diario::SetEnvioTrasConfirmar(false);
     cambia("Cocido");
-    {
-        ReplicacionesMarcadas marcadas;
-        ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
-        m.gCnn->commitTransaction();
-    }
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    m.gCnn->commitTransaction();
+    ModGruposEmp::Diario::SetEnvioTrasConfirmar(true);
     EXPECT_EQ(Pendientes(), 3);
-    EXPECT_EQ(enDestinos(), "Mate|Mate|Mate");
-    db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO, USUARIO) VALUES ('                        8', "
-             "'Otro', 3, 'ANA')");
-    ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'                        8'");
-    EXPECT_EQ(enDestinos(), "Cocido|Cocido|Cocido");
+    EXPECT_EQ(enDestinos(), "7:Mate,9:Segundo|7:Mate,9:Segundo|7:Mate,9:Segundo");
+    db->exec("DELETE FROM V_MA_ARTICULOS WHERE IDARTICULO = '9'");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 3, "'9'");
+    EXPECT_EQ(enDestinos(), "7:Cocido|7:Cocido|7:Cocido");
     EXPECT_EQ(Pendientes(), 0);
-    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   1").toInt(), 0);
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
-// The process ends right after the first point of sale committed a row copy: every target keeps
-// its mark, the first too (a row copy's marks go together once every target was served, and sent
-// again it changes nothing where it landed); the next replication brings them up to date.
-TEST_F(Replicacion, AReplicationKilledAfterItsFirstTargetLeavesEveryTargetMarked)
+// The process ends right after the first point of sale committed a copy: every target still has
+// its entry (the first one's was not yet dropped); the next send brings the others level and
+// passes over what the first had applied.
+TEST_F(Replicacion, ASendKilledAfterItsFirstTargetLeavesEveryEntryInTheJournal)
 {
     InsertaArticulo(*db);
     EXPECT_EXIT(
         {
-            // TPV1 committed; the process ends as TPV2's first write is due.
             SetAlConfirmar([](const QString& base, bool confirmado) {
                 if (!confirmado && base == "TPV2") std::_Exit(9);
             });
@@ -906,34 +864,20 @@ TEST_F(Replicacion, AReplicationKilledAfterItsFirstTargetLeavesEveryTargetMarked
     EXPECT_EQ(Pendientes("TPV1"), 1);
     EXPECT_EQ(Pendientes("TPV2"), 1);
     EXPECT_EQ(Pendientes("GRUPO"), 1);
-    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   1").toInt(), 1);
-    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 1);
-    const QString marca = db->scalar("SELECT Descripcion || '|' || sql FROM AUX_ERR WHERE Proceso LIKE '%/TPV2'").toString();
-    EXPECT_TRUE(marca.contains("TPV2 (Local 2)")) << marca.toStdString();
-    EXPECT_TRUE(marca.contains("ActualizaGEmpresas V_MA_ARTICULOS 2")) << marca.toStdString();
 
-    // The next replication, of another article, first sends each target what it missed.
-    db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO, USUARIO) VALUES ('                        8', "
-             "'Mate', 3, 'ANA')");
-    ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'                        8'");
-    for (const QString& d : kDestinos) {
-        EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 2) << d.toStdString();
-        EXPECT_EQ(Valor(d, "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = '                        7'")
-                      .toString(),
-                  "Yerba")
+    // The next start sends what the journal holds.
+    EnviaPendientes();
+    for (const QString& d : kDestinos)
+        EXPECT_EQ(Valor(d, "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = " + kArt).toString(), "Yerba")
             << d.toStdString();
-    }
-    // Their marks went with it, and the flags the cut run raised.
     EXPECT_EQ(Pendientes(), 0);
     EXPECT_EQ(AuxErr(), 0);
-    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   1").toInt(), 0);
-    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 0);
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
-// A batch cut after its first target: the next replication sends it to the targets that missed
-// it, once; the target that had it does not get it again.
-TEST_F(Replicacion, ABatchKilledAfterItsFirstTargetIsSentAgainToTheOthersOnly)
+// A batch cut after its first target: sent again, it lands at the others and the first one
+// passes over it (run twice, its insert would be refused as a duplicate key).
+TEST_F(Replicacion, ABatchKilledAfterItsFirstTargetLandsOnceAtEach)
 {
     for (const QString& d : kDestinos) Exec(d, "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('V1', 'Viejo')");
     EXPECT_EXIT(
@@ -946,9 +890,7 @@ TEST_F(Replicacion, ABatchKilledAfterItsFirstTargetIsSentAgainToTheOthersOnly)
         ::testing::ExitedWithCode(9), "");
     EXPECT_EQ(Valor("TPV1", "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE IDARTICULO = 'N1'").toInt(), 1);
     EXPECT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE IDARTICULO = 'N1'").toInt(), 0);
-    EXPECT_EQ(Pendientes("TPV2"), 1);
-    EXPECT_EQ(Pendientes("GRUPO"), 1);
-    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 1);
+    EXPECT_EQ(Pendientes(), 3);
 
     const QString otro = "BEGIN TRANSACTION\r\nUPDATE V_MA_ARTICULOS SET COSTO = 7 WHERE IDARTICULO = 'V1'";
     ReplicaSentenciaPuntosVenta("V_MA_ARTICULOS", otro);
@@ -960,28 +902,137 @@ TEST_F(Replicacion, ABatchKilledAfterItsFirstTargetIsSentAgainToTheOthersOnly)
     }
     EXPECT_EQ(Pendientes(), 0);
     EXPECT_EQ(AuxErr(), 0);
-    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 0);
+    EXPECT_TRUE(TestOperator().shown().empty());
 }
 
-// A point of sale that could not be reached gets what it missed at the next replication that
-// reaches it; until then its mark stays.
+// An entry delivered twice (its acknowledgement lost, or two stations sending the same journal)
+// is applied once: the target's record of the last entry it applied passes over it.
+TEST_F(Replicacion, AJournalEntryDeliveredTwiceIsAppliedOnce)
+{
+    for (const QString& d : kDestinos) Exec(d, "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('V1', 'Viejo')");
+    ModGruposEmp::Diario::SetEnvioTrasConfirmar(false);
+    ReplicaSentenciaPuntosVenta("V_MA_ARTICULOS", kLote);
+    ModGruposEmp::Diario::SetEnvioTrasConfirmar(true);
+    const QString entradas = "SELECT ID, DESTINO, CAMBIOS, CONTENIDO, FECHA FROM AUX_REPLICACION";
+    db->exec("CREATE TABLE copia AS " + entradas);
+    EnviaPendientes();
+    EXPECT_EQ(Pendientes(), 0);
+    // The same entries again, as another station that read the journal before they were dropped.
+    db->exec("INSERT INTO AUX_REPLICACION (ID, DESTINO, CAMBIOS, CONTENIDO, FECHA) SELECT * FROM copia");
+    EnviaPendientes();
+    for (const QString& d : kDestinos) {
+        EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE IDARTICULO = 'N1'").toInt(), 1) << d.toStdString();
+        EXPECT_EQ(Valor(d, "SELECT ULTIMA FROM AUX_REPLICACION_APLICADA").toLongLong(),
+                  db->scalar("SELECT MAX(ID) FROM copia WHERE DESTINO = '" + QString(d == "GRUPO" ? "GRP|GRUPO" : "TPV|" + d.right(1)) + "'").toLongLong());
+    }
+    EXPECT_EQ(Pendientes(), 0);
+    EXPECT_EQ(AuxErr(), 0);
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+// A point of sale that could not be reached gets what it missed, in order, with the next change
+// that reaches it; meanwhile the operator heard of it once and the journal kept it for it alone.
 TEST_F(Replicacion, AnUnreachablePointOfSaleGetsWhatItMissedWhenItIsBack)
 {
     QFile::rename(Ruta("TPV2"), Ruta("TPV2_fuera"));
     InsertaArticulo(*db);
     TestOperator().answerMsgBox(1);
     ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
-    EXPECT_EQ(Pendientes("TPV2"), 1);
+    for (int i = 0; i < 3; ++i) {
+        db->exec(QString("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'Yerba %1'").arg(i));
+        ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    }
+    EXPECT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_EQ(Pendientes("TPV2"), 4);
+    EXPECT_EQ(Pendientes(), 4);
+    EXPECT_EQ(PendientesPorDestino(), (QList<QPair<QString, int>>{{"Local 2", 4}}));
     QFile::rename(Ruta("TPV2_fuera"), Ruta("TPV2"));
     db->exec("INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, PRECIO1) VALUES ('   1', "
              "'                        7', 'V', 5)");
     ActualizaGEmpresas("V_MA_PRECIOS", 2, "'   1'", "'V'", kArt);
-    EXPECT_EQ(Valor("TPV2", "SELECT DESCRIPCION FROM V_MA_ARTICULOS").toString(), "Yerba");
+    EXPECT_EQ(Valor("TPV2", "SELECT DESCRIPCION FROM V_MA_ARTICULOS").toString(), "Yerba 2");
     EXPECT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_PRECIOS").toInt(), 1);
     EXPECT_EQ(Pendientes(), 0);
-    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 0);
-    // The failed connection test raised the prices' flag for the point of sale's own catch-up.
+    EXPECT_TRUE(PendientesPorDestino().isEmpty());
+    // The failed connection test raised the point of sale's flags for its own catch-up.
     EXPECT_EQ(Tpv("PEND_PRECIOS", "   2").toInt(), 1);
+    EXPECT_EQ(Tpv("CONECTADO", "   2").toInt(), 1);
+    EXPECT_EQ(AuxErr(), 1);
+}
+
+// A point of sale whose database may not be written (read-only, as one full is) for many changes
+// keeps every one of them pending, told once; the next start, once it takes writes again, brings
+// it level.
+TEST_F(Replicacion, APointOfSaleReadOnlyForManyChangesIsToldOnceAndBroughtLevelAtTheNextStart)
+{
+    InsertaArticulo(*db);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    QString s = "#SQLITE", b = "TPV2", u;
+    ConectaGrupoEmpresas(s, b, u);
+    auto* tpv2 = dynamic_cast<SqliteProvider*>(gDBDestino().gCnn.get());
+    ASSERT_NE(tpv2, nullptr);
+    tpv2->executeNative("PRAGMA query_only = 1");
+    TestOperator().answerMsgBox(1);
+    for (int i = 0; i < 100; ++i) {
+        db->exec(QString("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('L%1', 'x')").arg(i));
+        ActualizaGEmpresas("V_MA_ARTICULOS", 2, QString("'L%1'").arg(i));
+    }
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_TRUE(TestOperator().messages().at(0).contains("es de solo lectura")) << TestOperator().messages().at(0).toStdString();
+    EXPECT_TRUE(TestOperator().messages().at(0).contains("quedan pendientes"));
+    EXPECT_EQ(Pendientes("TPV2"), 100);
+    EXPECT_EQ(Pendientes(), 100);
+    EXPECT_EQ(AuxErr(), 1);
+    EXPECT_EQ(Valor("TPV1", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 101);
+
+    // The next start: the connection opened afresh, the database takes writes again.
+    ResetModGruposEmp();
+    EnviaPendientes();
+    EXPECT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 101);
+    EXPECT_EQ(Pendientes(), 0);
+    EXPECT_EQ(TestOperator().messages().size(), 1);
+}
+
+// A point of sale locked by another writer is waited for a few seconds at most; what it does not
+// take stays pending and goes with the next change once it is free, in order.
+TEST_F(Replicacion, ALockedPointOfSaleKeepsTheChangeAndTakesItWithTheNextOne)
+{
+    InsertaArticulo(*db);
+    SqliteProvider otro;
+    ConnectionParams params;
+    params.database = Ruta("TPV1");
+    otro.open(params);
+    otro.beginTransaction();
+    otro.execute("UPDATE V_MA_ARTICULOS SET COSTO = 0 WHERE 1 = 0");
+    TestOperator().answerMsgBox(1);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_TRUE(TestOperator().messages().at(0).contains(QString::fromUtf8("en uso por otra estación")))
+        << TestOperator().messages().at(0).toStdString();
+    EXPECT_EQ(Pendientes("TPV1"), 1);
+    EXPECT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 1);
+    otro.rollbackTransaction();
+    db->exec("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'Yerba nueva'");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    EXPECT_EQ(Valor("TPV1", "SELECT DESCRIPCION FROM V_MA_ARTICULOS").toString(), "Yerba nueva");
+    EXPECT_EQ(Pendientes(), 0);
+    EXPECT_EQ(TestOperator().messages().size(), 1);
+}
+
+// What is pending is sent on an interval while the program runs, with no change to carry it.
+TEST_F(Replicacion, WhatIsPendingIsSentOnAnInterval)
+{
+    QFile::rename(Ruta("TPV1"), Ruta("TPV1_fuera"));
+    InsertaArticulo(*db);
+    TestOperator().answerMsgBox(1);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    ASSERT_EQ(Pendientes("TPV1"), 1);
+    QFile::rename(Ruta("TPV1_fuera"), Ruta("TPV1"));
+    EnviaPendientesCada(20);
+    for (int i = 0; i < 500 && Pendientes() > 0; ++i) QTest::qWait(10);
+    EnviaPendientesCada(0);
+    EXPECT_EQ(Pendientes(), 0);
+    EXPECT_EQ(Valor("TPV1", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 1);
 }
 
 TEST_F(Replicacion, ATargetDeletedDuringItsTransactionIsToldOnceAndNeverClaimedWritten)
@@ -1003,12 +1054,11 @@ TEST_F(Replicacion, ATargetDeletedDuringItsTransactionIsToldOnceAndNeverClaimedW
     EXPECT_EQ(db->scalar("SELECT Proceso FROM AUX_ERR WHERE Error = -3").toString(), "Tarvel/#SQLITE/TPV2");
     EXPECT_EQ(Pendientes("TPV2"), 1);
     EXPECT_EQ(Pendientes(), 1);
-    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 1);
 }
 
-// A copy row by row whose target vanishes at its first write: one message naming it, one
-// failure recorded, nothing more sent there; the other targets get every row.
-TEST_F(Replicacion, ATargetVanishedInARowByRowCopyIsToldOnce)
+// A copy of many rows whose target vanishes at its commit: one message naming it, one failure
+// recorded, the entry kept; the other targets get every row.
+TEST_F(Replicacion, ATargetVanishedInACopyOfManyRowsIsToldOnce)
 {
     QStringList valores;
     for (int i = 1; i <= 30; ++i) valores << QStringLiteral("('%1', 'A', 'M', %1)").arg(i);
@@ -1024,30 +1074,6 @@ TEST_F(Replicacion, ATargetVanishedInARowByRowCopyIsToldOnce)
     EXPECT_EQ(AuxErr(), 1);
     EXPECT_EQ(Pendientes(), 1);
     for (const char* d : {"TPV2", "GRUPO"}) EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_PRECIOS").toInt(), 30) << d;
-}
-
-// In a run of many changes an unreachable point of sale is told about once; the targets that
-// got every change lose their mark when the run ends, the other keeps it.
-TEST_F(Replicacion, ARunTellsEachTargetOnceAndClearsTheMarksAtItsEnd)
-{
-    QFile::remove(Ruta("TPV2"));
-    for (int i = 1; i <= 5; ++i)
-        db->exec(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('A%1', 'x')").arg(i));
-    TestOperator().answerMsgBox(1);
-    {
-        const CorridaReplicacion corrida;
-        for (int i = 1; i <= 5; ++i) ActualizaGEmpresas("V_MA_ARTICULOS", 2, QStringLiteral("'A%1'").arg(i));
-        // Within the run the marks stay, one per target.
-        EXPECT_EQ(Pendientes(), 3);
-    }
-    EXPECT_EQ(TestOperator().messages(), QStringList{"No se pudo conectar al Punto de ventas Local 2"});
-    EXPECT_EQ(AuxErr(), 1);
-    EXPECT_EQ(Pendientes(), 1);
-    EXPECT_EQ(Pendientes("TPV2"), 1);
-    EXPECT_EQ(Valor("TPV1", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 5);
-    EXPECT_EQ(Valor("GRUPO", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 5);
-    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   1").toInt(), 0);
-    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 1);
 }
 
 // ---- kept target connections -------------------------------------------------------------------
@@ -1093,17 +1119,18 @@ TEST_F(Replicacion, APointOfSaleFileMadeAgainBetweenTwoEditsIsOpenedAgain)
     ConectaGrupoEmpresas(servidor, base, usuario);
     EXPECT_THROW(gDBDestino().gCnn->query("SELECT COUNT(*) FROM temp.t_conexion"), ProgramError);
 
-    // Deleted and not made again: the point of sale is unreachable, told and marked.
+    // Deleted and not made again: the point of sale is unreachable, told and kept pending.
     ASSERT_TRUE(QFile::remove(Ruta("TPV1")));
     TestOperator().answerMsgBox(1);
     ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
-    EXPECT_EQ(TestOperator().messages(), QStringList{"No se pudo conectar al Punto de ventas Local 1"});
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_TRUE(TestOperator().messages().at(0).startsWith("No se pudo conectar al Punto de ventas Local 1"));
     EXPECT_FALSE(QFile::exists(Ruta("TPV1")));
     EXPECT_EQ(Pendientes("TPV1"), 1);
     EXPECT_EQ(Tpv("CONECTADO", "   1").toInt(), 0);
 }
 
-// ---- what a run of many changes left a target ----------------------------------------------------
+// ---- many changes ------------------------------------------------------------------------------
 
 namespace {
 
@@ -1122,34 +1149,30 @@ const QString kRenombra = "BEGIN TRANSACTION\r\nUPDATE V_MA_ARTICULOS SET DESCRI
 
 } // namespace
 
-// A point of sale that goes away in the middle of a run (its file moved, as a share that drops)
-// misses the rest of the run; when it is back, the next replication sends it every change it
-// missed, oldest first (the two batches keep their order), and the journal is emptied.
-TEST_F(Replicacion, APointOfSaleLostInARunGetsEveryChangeItMissedWhenItIsBack)
+// A point of sale that goes away in the middle of many changes (its file moved, as a share that
+// drops) misses the rest; when it is back, the next change sends it every one it missed, oldest
+// first (the two batches keep their order), and the journal is emptied. Told once.
+TEST_F(Replicacion, APointOfSaleLostAmongManyChangesGetsEveryOneItMissedWhenItIsBack)
 {
     InsertaArticulos(*db, 1, 30);
     TestOperator().answerMsgBox(1);
-    {
-        const CorridaReplicacion corrida;
-        for (int i = 1; i <= 30; ++i) {
-            if (i == 11) {
-                ASSERT_TRUE(QFile::rename(Ruta("TPV2"), Ruta("TPV2_fuera")));
-            }
-            ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'" + Articulo(i) + "'");
-            if (i == 20) ReplicaSentenciaPuntosVenta("V_MA_ARTICULOS", kRenombra.arg("uno"));
-            if (i == 25) ReplicaSentenciaPuntosVenta("V_MA_ARTICULOS", kRenombra.arg("dos"));
+    for (int i = 1; i <= 30; ++i) {
+        if (i == 11) {
+            ASSERT_TRUE(QFile::rename(Ruta("TPV2"), Ruta("TPV2_fuera")));
         }
+        ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'" + Articulo(i) + "'");
+        if (i == 20) ReplicaSentenciaPuntosVenta("V_MA_ARTICULOS", kRenombra.arg("uno"));
+        if (i == 25) ReplicaSentenciaPuntosVenta("V_MA_ARTICULOS", kRenombra.arg("dos"));
     }
-    EXPECT_EQ(TestOperator().messages(), QStringList{"No se pudo conectar al Punto de ventas Local 2"});
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_TRUE(TestOperator().messages().at(0).startsWith("No se pudo conectar al Punto de ventas Local 2"));
     for (const char* d : {"TPV1", "GRUPO"}) {
         EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 30) << d;
         EXPECT_EQ(Valor(d, "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = 'A01'").toString(), "dos") << d;
     }
-    EXPECT_EQ(Pendientes(), 1);
-    EXPECT_EQ(Pendientes("TPV2"), 1);
-    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 1);
     // The journal keeps what the lost point of sale is owed: the 20 rows and the 2 batches after it went.
-    EXPECT_EQ(db->count("AUX_REPLICAS"), 22);
+    EXPECT_EQ(Pendientes("TPV2"), 22);
+    EXPECT_EQ(Pendientes(), 22);
 
     ASSERT_TRUE(QFile::rename(Ruta("TPV2_fuera"), Ruta("TPV2")));
     ASSERT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 10);
@@ -1159,117 +1182,74 @@ TEST_F(Replicacion, APointOfSaleLostInARunGetsEveryChangeItMissedWhenItIsBack)
         EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 31) << d.toStdString();
     EXPECT_EQ(Valor("TPV2", "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = 'A01'").toString(), "dos");
     EXPECT_EQ(Pendientes(), 0);
-    EXPECT_EQ(db->count("AUX_REPLICAS"), 0);
-    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 0);
     EXPECT_EQ(AuxErr(), 1); // the failed connection, recorded once
     EXPECT_EQ(TestOperator().messages().size(), 1);
 }
 
-// A run ended by a killed process in its middle: every target keeps the run's mark, and the next
-// replication sends each the run's changes; nothing is owed afterwards.
-TEST_F(Replicacion, ARunKilledInItsMiddleIsSentToEveryTargetByTheNextReplication)
+// Many changes of one transaction (a batch of a run) are one entry per target; a send killed in
+// its middle leaves every target its entry, and the next start sends each its changes once.
+TEST_F(Replicacion, ABatchOfManyChangesKilledInItsSendIsSentWholeByTheNextStart)
 {
     InsertaArticulos(*db, 1, 25);
     EXPECT_EXIT(
         {
-            int escrituras = 0;
             SetAlConfirmar([&](const QString& base, bool confirmado) {
-                if (!confirmado && base == "TPV2" && ++escrituras == 15) std::_Exit(9);
+                if (!confirmado && base == "TPV2") std::_Exit(9);
             });
-            const CorridaReplicacion corrida;
+            DB_Dll& m = ModGlobal::gDB();
+            m.gCnn->beginTransaction();
             for (int i = 1; i <= 25; ++i) ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'" + Articulo(i) + "'");
+            m.gCnn->commitTransaction();
         },
         ::testing::ExitedWithCode(9), "");
-    EXPECT_EQ(Valor("TPV1", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 15);
-    EXPECT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 14);
-    EXPECT_EQ(Valor("GRUPO", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 14);
+    EXPECT_EQ(Valor("TPV1", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 25);
+    EXPECT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 0);
+    EXPECT_EQ(Valor("GRUPO", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 0);
     EXPECT_EQ(Pendientes(), 3);
-    EXPECT_EQ(db->count("AUX_REPLICAS"), 15);
+    EXPECT_EQ(db->scalar("SELECT SUM(CAMBIOS) FROM AUX_REPLICACION").toInt(), 75);
 
-    InsertaArticulos(*db, 26, 26);
-    ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'A26'");
-    // The changes the run had made (its first 15 articles) and the new one.
+    EnviaPendientes();
     for (const QString& d : kDestinos)
-        EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 16) << d.toStdString();
+        EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 25) << d.toStdString();
     EXPECT_EQ(Pendientes(), 0);
-    EXPECT_EQ(db->count("AUX_REPLICAS"), 0);
     EXPECT_EQ(AuxErr(), 0);
-    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 0);
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
-// A change a point of sale refuses is told once, stays marked (the mark saying it was refused)
-// with its flag up, and is not sent again: the next replications neither resend nor tell it.
-TEST_F(Replicacion, AChangeATargetRefusedStaysMarkedAndIsNotSentAgain)
+// A change a point of sale refuses itself stops that point of sale's queue there: told once, kept
+// with the refusal for review, the changes after it waiting behind it (the others get them). The
+// next start tries it once more: refused again it tells nothing; mended, everything lands.
+TEST_F(Replicacion, AChangeATargetRefusesStopsItsQueueAndIsToldOnce)
 {
     Exec("TPV2", "CREATE TRIGGER no_a03 BEFORE INSERT ON V_MA_ARTICULOS WHEN NEW.IDARTICULO = 'A03' "
                  "BEGIN SELECT RAISE(ABORT, 'articulo bloqueado'); END");
-    InsertaArticulos(*db, 1, 5);
+    InsertaArticulos(*db, 1, 7);
     TestOperator().answerMsgBox(1);
-    {
-        const CorridaReplicacion corrida;
-        for (int i = 1; i <= 5; ++i) ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'" + Articulo(i) + "'");
-    }
+    for (int i = 1; i <= 7; ++i) ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'" + Articulo(i) + "'");
     ASSERT_EQ(TestOperator().messages().size(), 1);
     EXPECT_TRUE(TestOperator().messages().at(0).contains("No se pudo actualizar la base de datos TPV2"));
-    EXPECT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 4);
-    EXPECT_EQ(Valor("TPV1", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 5);
-    EXPECT_EQ(AuxErr(), 1);
-    ASSERT_EQ(Pendientes("TPV2"), 1);
-    EXPECT_EQ(Pendientes(), 1);
-    const QString marca = db->scalar("SELECT Descripcion FROM AUX_ERR WHERE Error = -2").toString();
-    EXPECT_TRUE(marca.startsWith("Rechazado: la base de datos TPV2 (Local 2)")) << marca.toStdString();
-    EXPECT_TRUE(marca.contains("articulo bloqueado")) << marca.toStdString();
-    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 1);
-    EXPECT_EQ(db->count("AUX_REPLICAS"), 1);
-
-    // The next replications: the refused change is not sent again, the new ones go.
-    for (int i = 6; i <= 7; ++i) {
-        InsertaArticulos(*db, i, i);
-        ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'" + Articulo(i) + "'");
-    }
-    EXPECT_EQ(TestOperator().messages().size(), 1);
-    EXPECT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 6);
-    EXPECT_EQ(AuxErr(), 1);
-    EXPECT_EQ(Pendientes(), 1);
-    EXPECT_EQ(Tpv("PEND_ARTICULOS", "   2").toInt(), 1);
-
-    // One change alike, outside a run: told, marked refused, and the next change is cleared alone.
-    TestOperator().answerMsgBox(1);
-    ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'A03'");
-    EXPECT_EQ(TestOperator().messages().size(), 2);
-    EXPECT_EQ(Pendientes("TPV2"), 2);
-    InsertaArticulos(*db, 8, 8);
-    ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'A08'");
-    EXPECT_EQ(TestOperator().messages().size(), 2);
-    EXPECT_EQ(Pendientes("TPV2"), 2);
-    EXPECT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 7);
-    EXPECT_EQ(AuxErr(), 2);
-}
-
-// The pending mark of a replication another process of this station has in course is left to
-// it; once that process is gone, the mark is what the target missed.
-TEST_F(Replicacion, AMarkOfAReplicationInCourseElsewhereIsLeftToIt)
-{
-    const QString clave = "0123456789abcdef0123456789abcdef";
-    QLockFile otro(QDir(QDir::tempPath()).filePath("tarvel-proceso-" + clave + ".lock"));
-    ASSERT_TRUE(otro.tryLock(0));
-    InsertaArticulos(*db, 1, 1);
-    // As that process wrote it, before sending the row to TPV2.
-    db->exec("INSERT INTO AUX_ERR (Proceso, Error, Descripcion, sql, PC) VALUES ('Tarvel/#SQLITE/TPV2', -2, 'Pendiente', "
-             "'ActualizaGEmpresas V_MA_ARTICULOS 2 ''A01''' || char(13) || char(10) || '-- replica: "
-             "{\"tipo\":\"fila\",\"tabla\":\"V_MA_ARTICULOS\",\"operacion\":2,\"valores\":[\"''A01''\",\"\",\"\",\"\",\"\",\"\"],"
-             "\"condicion\":\"\",\"banderas\":[],\"instancia\":\""
-             + clave + "\"}', '" + ExtSistema().NombreEquipo() + "')");
-    InsertaArticulos(*db, 2, 2);
-    ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'A02'");
-    EXPECT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 1);
-    EXPECT_EQ(Pendientes("TPV2"), 1);
-
-    otro.unlock();
-    ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'A02'");
+    EXPECT_TRUE(TestOperator().messages().at(0).contains("articulo bloqueado"));
     EXPECT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 2);
+    EXPECT_EQ(Valor("TPV1", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 7);
+    EXPECT_EQ(AuxErr(), 1);
+    EXPECT_EQ(Pendientes("TPV2"), 5);
+    EXPECT_EQ(Pendientes(), 5);
+    EXPECT_TRUE(db->scalar("SELECT RECHAZO FROM AUX_REPLICACION ORDER BY ID LIMIT 1").toString().contains("articulo bloqueado"));
+    EXPECT_EQ(db->count("AUX_REPLICACION", "RECHAZO IS NOT NULL"), 1);
+    EXPECT_EQ(PendientesPorDestino(), (QList<QPair<QString, int>>{{"Local 2", 5}}));
+
+    // The next start, the point of sale still refusing: nothing told again.
+    ResetModGruposEmp();
+    EnviaPendientes();
+    EXPECT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_EQ(Pendientes("TPV2"), 5);
+    // Mended, the next start brings it level.
+    Exec("TPV2", "DROP TRIGGER no_a03");
+    ResetModGruposEmp();
+    EnviaPendientes();
+    EXPECT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 7);
     EXPECT_EQ(Pendientes(), 0);
+    EXPECT_EQ(TestOperator().messages().size(), 1);
 }
 
 } // namespace test_replicacion

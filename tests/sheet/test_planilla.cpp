@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 
 #include "CfgMasUsadas.h"
 #include "CorridaRegistrada.h"
+#include "Currency.h"
 #include "DB_Dll.h"
 #include "ExtConsulta.h"
 #include "ExtUtil.h"
@@ -24,6 +26,7 @@
 #include "KxDbGrid.h"
 #include "KxFlexGrid.h"
 #include "ModConfiguracion.h"
+#include "ModFormato.h"
 #include "ModGlobal.h"
 #include "PlanillaEdt.h"
 #include "ScriptedOperator.h"
@@ -683,6 +686,79 @@ TEST_F(PlanillaDb, TemplatesKeepTheFiltersAndTheGridsColumnName)
     f->AplicarPlantilla("Eliminar");
     EXPECT_EQ(TestOperator().messages(), QStringList({"Seguro desea borrar la plantilla Bebidas"}));
     EXPECT_GT(db->count("TA_CONFIG_FORM", "FORMULARIO LIKE 'Frm_PlanillaEdt@tarvel@Bebidas%'"), 0);
+}
+
+// A click on a title, as the operator sorts: the page comes in that order, the title shows the
+// arrow, and the status line says the order in words.
+static void ClickEnTitulo(Frm_PlanillaEdt& f, const QString& campo)
+{
+    KxFlexGrid* g = f.GrillaPlanilla;
+    QHeaderView* h = g->horizontalHeader();
+    const int seccion = f.ColId(campo) - g->Modelo()->HeaderCols();
+    const QPoint centro(h->sectionViewportPosition(seccion) + h->sectionSize(seccion) / 2, h->height() / 2);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, centro);
+}
+
+// The sort and the Enter direction saved with a template come back with it: Enter's box ticked with
+// its caption to match, the page (after "&Ejecutar") in the template's order.
+TEST_F(PlanillaDb, TemplatesBringBackTheirSortAndTheEnterDirection)
+{
+    auto f = Abre();
+    f->resize(1300, 700);
+    f->show();
+    QTest::mouseClick(f->CmdCargar, Qt::LeftButton);
+    ClickEnTitulo(*f, "Costo");
+    ClickEnTitulo(*f, "Costo");
+    EXPECT_EQ(Columna(*f, "IdArticulo"), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(f->KxDbGrid1->StatusPanel1->text(), " Orden: Costo descendente");
+    QTest::mouseClick(f->ChkAbajo, Qt::LeftButton);
+    ASSERT_TRUE(f->ChkAbajo->isChecked());
+    f->CboPlantilla->setEditText("Caros");
+    QTest::mouseClick(f->CmdPlantilla[1], Qt::LeftButton); // Grabar
+
+    // The operator works on: another order, Enter across.
+    ClickEnTitulo(*f, "Descripcion");
+    EXPECT_EQ(Columna(*f, "IdArticulo"), QStringList({"3", "2", "1"}));
+    QTest::mouseClick(f->ChkAbajo, Qt::LeftButton);
+    ASSERT_FALSE(f->ChkAbajo->isChecked());
+
+    f->CboPlantilla->setEditText("Caros");
+    QTest::mouseClick(f->CmdPlantilla[3], Qt::LeftButton); // Aplicar
+    EXPECT_TRUE(f->ChkAbajo->isChecked());
+    EXPECT_EQ(f->ChkAbajo->text(), QString::fromUtf8("ENTER avanza a &Próxima Fila"));
+    QTest::mouseClick(f->CmdCargar, Qt::LeftButton);
+    EXPECT_EQ(Columna(*f, "IdArticulo"), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(f->KxDbGrid1->StatusPanel1->text(), " Orden: Costo descendente");
+    EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+    f->hide();
+}
+
+// The sheet says what it holds: the count of the matching articles beside the page once it
+// arrives, titles in words, amounts grouped as the workstation writes them, the order in words.
+TEST_F(PlanillaDb, TheSheetSaysWhatItHolds)
+{
+    db->exec("UPDATE V_MA_ARTICULOS SET COSTO = 1234.5 WHERE ID = 1");
+    auto f = Abre();
+    QTest::mouseClick(f->CmdCargar, Qt::LeftButton);
+    f->KxDbGrid1->EsperaConteo();
+    EXPECT_EQ(f->KxDbGrid1->lblTotal->text(), QString::fromUtf8("3 artículos"));
+    const std::pair<const char*, const char*> titulos[] = {{"IdArticulo", "Código"},
+                                                           {"CuentaProveedor", "Cuenta Proveedor"},
+                                                           {"UMCB2", "Unidad Cód. Barras 2"},
+                                                           {"FHULTIMOCOSTO", "Fecha Último Costo"},
+                                                           {"Costo", "Costo"}};
+    KxFlexGrid* g = f->GrillaPlanilla;
+    for (const auto& [campo, titulo] : titulos) {
+        const int c = f->ColId(campo);
+        ASSERT_GE(c, 1) << campo;
+        EXPECT_EQ(g->model()->headerData(c - g->Modelo()->HeaderCols(), Qt::Horizontal).toString(), QString::fromUtf8(titulo))
+            << campo;
+    }
+    const QString costo = g->TextMatrix(1, f->ColId("Costo"));
+    EXPECT_EQ(costo, ModFormato::FmtMoneda(Currency::fromString("1234.5"), -1, true)) << costo.toStdString();
+    EXPECT_TRUE(costo.contains(QLocale().groupSeparator())) << costo.toStdString();
+    EXPECT_EQ(f->KxDbGrid1->StatusPanel1->text(), QString::fromUtf8(" Orden: Código ascendente"));
+    EXPECT_TRUE(TestOperator().shown().empty());
 }
 
 TEST_F(PlanillaDb, ConsultarFillsTheFieldAndMovesOn)

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QSignalSpy>
@@ -11,6 +12,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,7 @@
 #include "Frm_PlanillaEdt.h"
 #include "KxDbGrid.h"
 #include "KxFlexGrid.h"
+#include "LeeLibroExcel.h"
 #include "articles/rules/ModAbrirArticulo.h"
 #include "ModConfiguracion.h"
 #include "ModGlobal.h"
@@ -395,7 +398,7 @@ TEST_F(ComandosDb, EachOpeningTakesTheStyleFileAsItStands)
     };
     QString anterior;
     for (const Paso& p : pasos) {
-        if (!anterior.isEmpty()) ASSERT_TRUE(QFile::remove(programa.filePath(anterior)));
+        if (!anterior.isEmpty()) { ASSERT_TRUE(QFile::remove(programa.filePath(anterior))); }
         anterior = p.archivo ? QString::fromLatin1(p.archivo) : QString();
         if (p.archivo) {
             QFile f(programa.filePath(anterior));
@@ -423,6 +426,63 @@ TEST_F(ComandosDb, AFormClosedForGoodDoesNotComeBack)
     QTest::keyClick(f->TxtFields[7], Qt::Key_F12);
     EXPECT_EQ(fichas.codigos, QStringList({"A1", "A1"}));
     EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+// The grid's "Exportar a Excel", clicked as the operator does: a print preview of the page first, then
+// the file, with codes and barcodes as text (a leading 0 kept) and every amount a number (a zero tax
+// too), and a line that says where the file went.
+TEST_F(ComandosDb, TheGridsExportPreviewsAndWritesCodesAsTextAndAmountsAsNumbers)
+{
+    db.exec("UPDATE V_MA_ARTICULOS SET CODIGOBARRA = '0779123456789', IMPUESTOS = 0 WHERE IDARTICULO = 'A1'");
+    auto f = Abre();
+    const QString archivo = programa.filePath("hoja.xlsx");
+    TestOperator().expectPreview().answerSaveFile(archivo);
+    QToolBar* barra = f->KxDbGrid1->Toolbar1;
+    QTest::mouseClick(barra->widgetForAction(f->KxDbGrid1->Boton("Excel")), Qt::LeftButton);
+    ASSERT_EQ(TestOperator().shown().size(), 3u) << TestOperator().messages().join("|").toStdString();
+    EXPECT_EQ(TestOperator().shown()[0].kind, "preview");
+    EXPECT_EQ(TestOperator().shown()[1].kind, "save");
+    EXPECT_EQ(TestOperator().shown()[2].kind, "notice");
+    EXPECT_EQ(TestOperator().shown()[2].text, "Planilla exportada a " + archivo);
+    // The preview holds the page's rows.
+    const QString pdf = programa.filePath("vista.pdf");
+    {
+        QFile v(pdf);
+        ASSERT_TRUE(v.open(QIODevice::WriteOnly));
+        v.write(TestOperator().lastPreviewPdf());
+    }
+    QProcess texto;
+    texto.start("pdftotext", {pdf, "-"});
+    ASSERT_TRUE(texto.waitForFinished(20000));
+    const QString enVista = QString::fromUtf8(texto.readAllStandardOutput());
+    EXPECT_TRUE(enVista.contains("Bizcochos")) << enVista.left(400).toStdString();
+    EXPECT_TRUE(enVista.contains("0779123456789"));
+
+    LibroLeido libro;
+    ASSERT_TRUE(LeeLibroExcel(archivo, libro));
+    const LibroExcel::Hoja& h = libro.hoja;
+    auto columna = [&](const char* titulo) {
+        for (int c = 1; c <= h.Columnas; ++c)
+            if (h.Texto(1, c).compare(QString::fromUtf8(titulo), Qt::CaseInsensitive) == 0) return c;
+        ADD_FAILURE() << titulo;
+        return 0;
+    };
+    int fila = 0;
+    for (int r = 2; r <= h.Filas; ++r)
+        if (h.Texto(r, columna("Descripción")) == "Arroz") fila = r;
+    ASSERT_GT(fila, 0);
+    const struct {
+        const char* titulo;
+        bool numero;
+        const char* valor;
+    } casos[] = {{"Código", false, "A1"}, {"Código de Barras", false, "0779123456789"}, {"Costo", true, "10"},
+                 {"Impuestos", true, "0"}, {"Minorista", true, "30"}};
+    for (const auto& c : casos) {
+        const int k = columna(c.titulo);
+        if (!k) continue;
+        EXPECT_EQ(libro.numerica[fila][k], c.numero) << c.titulo;
+        EXPECT_EQ(h.Texto(fila, k).toStdString(), c.valor) << c.titulo;
+    }
 }
 
 // Siblings that are not installed: F3 and "Publicar Lista" each say so once, naming the program.
@@ -513,9 +573,9 @@ TEST_F(ComandosDb, EveryCommandKeyReachesItsHandler)
     f->chkMuestraStock->click();
     EXPECT_FALSE(f->chkStockMinimo->isChecked());
     f->ChkAbajo->click();
-    EXPECT_EQ(f->ChkAbajo->text(), QString::fromUtf8("&Próxima Fila"));
+    EXPECT_EQ(f->ChkAbajo->text(), QString::fromUtf8("ENTER avanza a &Próxima Fila"));
     f->ChkAbajo->click();
-    EXPECT_EQ(f->ChkAbajo->text(), QString::fromUtf8("&Próxima Columna"));
+    EXPECT_EQ(f->ChkAbajo->text(), QString::fromUtf8("ENTER avanza a &Próxima Columna"));
 
     // Over the code search only F5 acts: the typed text goes to the filter field, then CONSULTAR.
     const int i = f->IndiceCampo("Deposito");

@@ -45,6 +45,7 @@
 #include "Frm_PlanillaEdt.h"
 #include "FrmMsgBox.h"
 #include "FrmBorradorPrecios.h"
+#include "FrmPreciosVenta.h"
 #include "frmAumentoBorradorPrecios.h"
 #include "articles/variants/frmArtTalles.h"
 #include "KxDbGrid.h"
@@ -635,24 +636,25 @@ TEST_F(EdicionDemo, ARefusedRepricingUndoesTheCostItFollows)
     EXPECT_EQ(db->scalar("SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE ID = 1").toString(), "Yerba de ahora");
 }
 
-// An edited cell reaches the points of sale after its commit, which also holds the marks of what
-// each has not received yet: one that refuses the article or cannot be reached keeps its mark and
-// its failure, the one that took it loses its mark, and the operator hears of each failure once.
-TEST_F(EdicionDemo, AnEditKeepsTheMarkOfEachPointOfSaleThatMissedItAndClearsTheOthers)
+// An edited cell reaches the points of sale after its commit, which also holds the journal entry
+// of what each is to receive: one that refuses the article keeps its entry with the refusal, one
+// that cannot be reached keeps its entry, the one that took it acknowledged it, and the operator
+// hears of each failure once.
+TEST_F(EdicionDemo, AnEditKeepsTheJournalEntryOfEachPointOfSaleThatMissedItAndDropsTheOthers)
 {
     Sqlite(Ruta("TPV2")).exec("CREATE TRIGGER NoAlta BEFORE INSERT ON V_MA_ARTICULOS BEGIN "
                               "SELECT RAISE(ABORT, 'alta rechazada en el local'); END");
     ASSERT_TRUE(QFile::rename(Ruta("TPV3"), Ruta("TPV3_fuera")));
     Abre();
-    auto pendientes = [&](const QString& base) {
-        return db->scalar("SELECT COUNT(*) FROM AUX_ERR WHERE Error = -2 AND Proceso LIKE '%/" + base + "'").toInt();
+    auto pendientes = [&](const QString& codigo) {
+        return db->scalar("SELECT COUNT(*) FROM AUX_REPLICACION WHERE DESTINO = 'TPV|" + codigo + "'").toInt();
     };
     // What the main database holds when the first point of sale is about to commit.
     QString alPrimero;
     const ModGruposEmp::AlConfirmar anterior = ModGruposEmp::SetAlConfirmar([&](const QString& base, bool confirmado) {
         if (confirmado || base != "TPV1" || !alPrimero.isEmpty()) return;
         alPrimero = db->scalar("SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE ID = 6").toString() + "|"
-            + QString::number(pendientes("TPV1")) + QString::number(pendientes("TPV2")) + QString::number(pendientes("TPV3"));
+            + QString::number(pendientes("1")) + QString::number(pendientes("2")) + QString::number(pendientes("3"));
     });
     TestOperator().answerMsgBox(1);
     TestOperator().answerMsgBox(1);
@@ -660,34 +662,42 @@ TEST_F(EdicionDemo, AnEditKeepsTheMarkOfEachPointOfSaleThatMissedItAndClearsTheO
     ModGruposEmp::SetAlConfirmar(anterior);
 
     EXPECT_EQ(f->UltimaEscritura, Frm_PlanillaEdt::Escritura::Escrita);
-    EXPECT_EQ(alPrimero, "Fideos tirabuzon|111") << "the edit and its marks land in one commit, before any point of sale";
+    EXPECT_EQ(alPrimero, "Fideos tirabuzon|111") << "the edit and its journal entries land in one commit, before any point of sale";
     const QStringList m = TestOperator().messages();
     ASSERT_EQ(m.size(), 2) << qPrintable(m.join(" / "));
     EXPECT_TRUE(m[0].contains("alta rechazada en el local")) << qPrintable(m[0]);
-    EXPECT_EQ(m[1], "No se pudo conectar al Punto de ventas Local 3");
+    EXPECT_TRUE(m[1].startsWith("No se pudo conectar al Punto de ventas Local 3")) << qPrintable(m[1]);
     const QString w = " FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(6) + "'";
     EXPECT_EQ(Destino("TPV1", "SELECT DESCRIPCION" + w).toString(), "Fideos tirabuzon");
     EXPECT_EQ(Destino("TPV2", "SELECT COUNT(*)" + w).toInt(), 0);
-    EXPECT_EQ(pendientes("TPV1"), 0);
-    EXPECT_EQ(pendientes("TPV2"), 1);
-    EXPECT_EQ(pendientes("TPV3"), 1);
-    // Each failure recorded beside its mark, and the flags of the points of sale that missed it.
-    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM AUX_ERR WHERE Error <> -2 AND Proceso LIKE '%/TPV2'").toInt(), 1);
-    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM AUX_ERR WHERE Error <> -2 AND Proceso LIKE '%/TPV3'").toInt(), 1);
+    EXPECT_EQ(pendientes("1"), 0);
+    EXPECT_EQ(pendientes("2"), 1);
+    EXPECT_EQ(pendientes("3"), 1);
+    EXPECT_TRUE(db->scalar("SELECT RECHAZO FROM AUX_REPLICACION WHERE DESTINO = 'TPV|2'").toString().contains("alta rechazada"));
+    EXPECT_TRUE(db->scalar("SELECT RECHAZO FROM AUX_REPLICACION WHERE DESTINO = 'TPV|3'").isNull());
+    // Each failure recorded once; the point of sale out of reach recorded by its connection test.
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM AUX_ERR WHERE Proceso LIKE '%/TPV2'").toInt(), 1);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM AUX_ERR WHERE Proceso LIKE '%/TPV3'").toInt(), 1);
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM AUX_ERR WHERE Proceso LIKE '%/TPV1'").toInt(), 0);
-    auto bandera = [&](const char* codigo) {
-        return db->scalar(QString("SELECT PEND_ARTICULOS FROM V_TA_TPV WHERE CODIGO = '%1'").arg(codigo)).toInt();
-    };
-    EXPECT_EQ(bandera("   1"), 0);
-    EXPECT_EQ(bandera("   2"), 1);
-    EXPECT_EQ(bandera("   3"), 1);
     EXPECT_EQ(db->scalar("SELECT CONECTADO FROM V_TA_TPV WHERE CODIGO = '   3'").toInt(), 0);
+    EXPECT_EQ(db->scalar("SELECT PEND_ARTICULOS FROM V_TA_TPV WHERE CODIGO = '   3'").toInt(), 1);
+    // The status bar says what each point of sale still lacks; once they take it, it says nothing.
+    EXPECT_FALSE(f->LblPendientes->isHidden());
+    EXPECT_EQ(f->LblPendientes->text(), "Pendiente de enviar: Local 2: 1, Local 3: 1");
+    Sqlite(Ruta("TPV2")).exec("DROP TRIGGER NoAlta");
+    ASSERT_TRUE(QFile::rename(Ruta("TPV3_fuera"), Ruta("TPV3")));
+    ModGruposEmp::ResetModGruposEmp();
+    ModGruposEmp::SetAvisoPendientes([&](const QList<QPair<QString, int>>& p) { f->MuestraPendientes(p); });
+    Edita(6, "Descripcion", "Fideos mono");
+    EXPECT_EQ(pendientes("2") + pendientes("3"), 0);
+    EXPECT_TRUE(f->LblPendientes->isHidden());
+    EXPECT_EQ(Destino("TPV3", "SELECT DESCRIPCION" + w).toString(), "Fideos mono");
 }
 
-// The edit's commit refused (a rule checked only at the commit): neither the edit nor its marks
-// land. The points of sale get the article as it is stored, and only the one that cannot be
-// reached is left a mark, by that replication.
-TEST_F(EdicionDemo, AnEditWhoseCommitIsRefusedLeavesNoMarkOfItsOwn)
+// The edit's commit refused (a rule checked only at the commit): neither the edit nor its journal
+// entries land. The points of sale get the article as it is stored, and only the one that cannot
+// be reached keeps that entry.
+TEST_F(EdicionDemo, AnEditWhoseCommitIsRefusedLeavesNoJournalEntryOfItsOwn)
 {
     db->exec("CREATE TABLE T_PADRE (ID INTEGER PRIMARY KEY)");
     db->exec("CREATE TABLE T_HIJO (P INTEGER REFERENCES T_PADRE (ID) DEFERRABLE INITIALLY DEFERRED)");
@@ -702,15 +712,15 @@ TEST_F(EdicionDemo, AnEditWhoseCommitIsRefusedLeavesNoMarkOfItsOwn)
     const QStringList m = TestOperator().messages();
     ASSERT_EQ(m.size(), 2) << qPrintable(m.join(" / "));
     EXPECT_TRUE(m[0].contains("FOREIGN KEY", Qt::CaseInsensitive)) << qPrintable(m[0]);
-    EXPECT_EQ(m[1], "No se pudo conectar al Punto de ventas Local 3");
+    EXPECT_TRUE(m[1].startsWith("No se pudo conectar al Punto de ventas Local 3")) << qPrintable(m[1]);
     EXPECT_EQ(f->UltimaEscritura, Frm_PlanillaEdt::Escritura::Fallida);
     EXPECT_EQ(db->fila(14), antes);
     EXPECT_EQ(Celda(14, "Descripcion"), celda);
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM T_HIJO").toInt(), 0);
     const QString w = " FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(14) + "'";
     for (const char* n : {"TPV1", "TPV2"}) EXPECT_EQ(Destino(n, "SELECT DESCRIPCION" + w).toString(), celda) << n;
-    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM AUX_ERR WHERE Error = -2").toInt(), 1);
-    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM AUX_ERR WHERE Error = -2 AND Proceso LIKE '%/TPV3'").toInt(), 1);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM AUX_REPLICACION").toInt(), 1);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM AUX_REPLICACION WHERE DESTINO = 'TPV|3'").toInt(), 1);
 }
 
 // A new supplier: the article takes it, and the supplier's purchase list the article's cost.
@@ -1076,11 +1086,7 @@ TEST_F(ManosDemo, EachArticleFormOpensWithF11AndIsAbandonedForGood)
     };
     for (const Caso& c : {Caso{"NO", "frmMA_Articulos", true}, Caso{"SI", "FrmMA_ArticulosSuper", false}}) {
         SCOPED_TRACE(c.clase);
-        Cfg("Retail", c.retail);
-        ModConfiguracion::ResetModConfiguracion();
-        InstalaFormularioArticulo();
-        FrmMA_ArticulosSuper::Registra();
-        AbreActiva();
+        AbreConEdicion(c.retail);
         g()->setRow(Fila(4));
         QLineEdit* campo = Filtro("CodigoDesde");
         campo->setFocus();
@@ -1111,9 +1117,10 @@ TEST_F(ManosDemo, EachArticleFormOpensWithF11AndIsAbandonedForGood)
         EXPECT_TRUE(vista);
         EXPECT_EQ(cuenta.mostradas, 1);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        if (c.pregunta)
+        if (c.pregunta) {
             EXPECT_TRUE(TestOperator().messages().contains(QString::fromUtf8("¿Realmente desea abandonar la carga de datos?")))
                 << TestOperator().messages().join("|").toStdString();
+        }
         EXPECT_TRUE(f->isVisible());
         TestOperator().clear();
         f.reset();
@@ -1220,6 +1227,15 @@ void CapturaPestanas(QWidget* ventana, const QString& nombre)
     }
 }
 
+// A window fits the screen with room left for a window manager's title bar and a panel.
+void QuedaEnPantalla(QWidget* w)
+{
+    const QRect pantalla = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(w->frameGeometry().width(), pantalla.width()) << w->metaObject()->className();
+    EXPECT_LE(w->frameGeometry().height(), pantalla.height() - 60) << w->metaObject()->className() << " "
+                                                                   << w->frameGeometry().height();
+}
+
 void APantalla(QWidget* w)
 {
     if (QScreen* s = QGuiApplication::primaryScreen()) w->setGeometry(s->availableGeometry());
@@ -1267,7 +1283,7 @@ protected:
         f->show();
         f->CmdCargar_Click();
         f->activateWindow();
-        QTest::qWaitForWindowActive(f.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
         return *f;
     }
 };
@@ -1286,14 +1302,25 @@ TEST_F(CapturasDemo, TheSheetTheStandardFormAndTheVariantMatrix)
     g()->setRow(Fila(4));
     QLineEdit* campo = Filtro("CodigoDesde");
     campo->setFocus();
-    EnElFormulario(campo, "frmMA_Articulos", true, [](QWidget* forma) { CapturaPestanas(forma, "articulo_estandar"); });
+    EnElFormulario(campo, "frmMA_Articulos", true, [](QWidget* forma) {
+        CapturaPestanas(forma, "articulo_estandar");
+        QuedaEnPantalla(forma);
+    });
+    TestOperator().clear();
+    // The sale prices of the row's article, as "[Enter] Precios de Venta" opens them.
+    if (FrmPreciosVenta* pv = FrmPreciosVenta::Abre(Cod(4))) {
+        QTest::qWaitForWindowExposed(pv);
+        Captura(pv, "precios_venta");
+        QuedaEnPantalla(pv);
+        pv->hide();
+    }
     TestOperator().clear();
     frmArtTalles talles;
     talles.Estado.pCodArtPadre = Cod(4);
     talles.Estado.pDescPadre = db->scalar("SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE ID = 4").toString();
     talles.Form_Load();
     talles.show();
-    QTest::qWaitForWindowExposed(&talles);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&talles));
     // Moving on without sizes or colours ticked is told.
     TestOperator().expectMsgBox("talle").expectMsgBox("color");
     CapturaPestanas(&talles, "matriz_variantes");
@@ -1387,7 +1414,10 @@ TEST_F(CapturasDemoRetail, TheRetailFormAndTheDraftWindow)
     g()->setRow(Fila(4));
     QLineEdit* campo = Filtro("CodigoDesde");
     campo->setFocus();
-    EnElFormulario(campo, "FrmMA_ArticulosSuper", false, [](QWidget* forma) { CapturaPestanas(forma, "articulo_retail"); });
+    EnElFormulario(campo, "FrmMA_ArticulosSuper", false, [](QWidget* forma) {
+        CapturaPestanas(forma, "articulo_retail");
+        QuedaEnPantalla(forma);
+    });
     TestOperator().clear();
     // A staged change or two for the draft window to show.
     db->exec("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, IDLISTA, TIPOLISTA, NOMBRE, COSTO, PRECIO1, PRECIO2, PRECIO3, "
@@ -1398,7 +1428,7 @@ TEST_F(CapturasDemoRetail, TheRetailFormAndTheDraftWindow)
     borrador.Form_Load();
     APantalla(&borrador);
     borrador.show();
-    QTest::qWaitForWindowExposed(&borrador);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&borrador));
     QTest::mouseClick(borrador.CmdCargar, Qt::LeftButton);
     Captura(&borrador, "borrador");
     // The lists' columns, staged beside current, further right.
@@ -1406,6 +1436,68 @@ TEST_F(CapturasDemoRetail, TheRetailFormAndTheDraftWindow)
     lista->scrollTo(lista->model()->index(0, lista->model()->columnCount() - 1), QAbstractItemView::PositionAtTop);
     Captura(&borrador, "borrador_listas");
     TestOperator().clear();
+}
+
+} // namespace
+
+} // namespace test_planilla_edicion
+
+namespace test_planilla_edicion {
+
+namespace {
+
+// The cost panel of the retail form through the operator's keys: a list price and a freight
+// typed and left with Tab show the cost they give, and F2 stores that cost in the article, in
+// every sale list of it (the lists of a group too) and at the point of sale.
+TEST_F(ManosDemoRetail, TheRetailFormStoresTheCostItShowsInEverySaleListAndAtThePointOfSale)
+{
+    InstalaFormularioArticulo();
+    FrmMA_ArticulosSuper::Registra();
+    AbreActiva();
+    // The point of sale holds the catalogue as the main database does.
+    QFile::remove(Ruta("TPV1"));
+    ASSERT_TRUE(QFile::copy(principal, Ruta("TPV1")));
+    db->exec("DELETE FROM V_TA_TPV WHERE Dbname <> 'TPV1'");
+    g()->setRow(Fila(4));
+    QLineEdit* campo = Filtro("CodigoDesde");
+    campo->setFocus();
+    QCoreApplication::processEvents();
+    QString costoMostrado;
+    bool hecho = false;
+    QTimer operador;
+    operador.setInterval(30);
+    QObject::connect(&operador, &QTimer::timeout, [&] {
+        auto* w = qobject_cast<FrmMA_ArticulosSuper*>(QApplication::activeModalWidget());
+        if (hecho || !w) return;
+        hecho = true;
+        operador.stop();
+        w->activateWindow(); // Tab moves the focus only in the active window
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        for (auto [indice, texto] : {std::pair{10, "150"}, std::pair{11, "-20"}}) { // P.L. Proveed., Flete
+            w->TxtFields[indice]->setFocus();
+            w->TxtFields[indice]->selectAll();
+            QTest::keyClicks(w->TxtFields[indice], texto);
+            QTest::keyClick(w->TxtFields[indice], Qt::Key_Tab);
+        }
+        costoMostrado = w->TxtFields[8]->text();
+        QTest::keyClick(w->TxtFields[1], Qt::Key_F2); // saved, the form called from the sheet goes
+        if (w->isVisible()) w->close();
+    });
+    operador.start();
+    QTest::keyClick(campo, Qt::Key_F11);
+    operador.stop();
+    ASSERT_TRUE(hecho);
+    EXPECT_EQ(costoMostrado, EnPantalla("130.00"));
+    EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+    const QString articulo = "IDARTICULO = '" + Cod(4) + "'";
+    for (const QString& base : {QString(), QStringLiteral("TPV1")}) {
+        SCOPED_TRACE(base.toStdString());
+        auto valor = [&](const QString& sql) { return base.isEmpty() ? db->scalar(sql) : Destino(base, sql); };
+        EXPECT_DOUBLE_EQ(valor("SELECT COSTO FROM V_MA_ARTICULOS WHERE " + articulo).toDouble(), 130);
+        EXPECT_DOUBLE_EQ(valor("SELECT PRECIO1 FROM V_MA_ARTICULOS WHERE " + articulo).toDouble(), 150);
+        EXPECT_GE(valor("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE TIPOLISTA = 'V' AND " + articulo).toInt(), 3);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE TIPOLISTA = 'V' AND COSTO <> 130 AND " + articulo).toInt(), 0);
+    }
 }
 
 } // namespace

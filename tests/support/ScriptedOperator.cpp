@@ -1,5 +1,8 @@
 #include "ScriptedOperator.h"
 
+#include <QBuffer>
+#include <QPdfWriter>
+
 #include <gtest/gtest.h>
 
 ScriptedOperator& ScriptedOperator::answerMsgBox(int button)
@@ -35,6 +38,12 @@ ScriptedOperator& ScriptedOperator::answerSaveFile(const QString& path)
 ScriptedOperator& ScriptedOperator::answerFolder(const QString& path)
 {
     m_answers.push_back({"folder", 0, path, !path.isEmpty()});
+    return *this;
+}
+
+ScriptedOperator& ScriptedOperator::expectPreview()
+{
+    m_answers.push_back({"preview", 0, {}, true});
     return *this;
 }
 
@@ -116,4 +125,19 @@ QString ScriptedOperator::folderName(const QString& title, const QString&)
 void ScriptedOperator::notice(const QString& text, const QString& title)
 {
     m_shown.push_back({"notice", text, title, 0});
+}
+
+void ScriptedOperator::printPreview(const QString& title, const std::function<void(QPagedPaintDevice*)>& draw)
+{
+    m_shown.push_back({"preview", QString(), title, 0});
+    take("preview", title);
+    // The pages are drawn as the preview would draw them, so that what they hold can be read.
+    m_previewPdf.clear();
+    QBuffer destino(&m_previewPdf);
+    destino.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&destino);
+        pdf.setTitle(title);
+        draw(&pdf);
+    }
 }

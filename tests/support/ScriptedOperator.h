@@ -2,6 +2,7 @@
 
 #include "Operator.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -15,7 +16,7 @@
 class ScriptedOperator : public OperatorInterface {
 public:
     struct Shown {
-        QString kind; // "msgbox", "input", "open", "save", "folder", "notice"
+        QString kind; // "msgbox", "input", "open", "save", "folder", "notice", "preview"
         QString text;
         QString title;
         int style = 0;
@@ -40,6 +41,10 @@ public:
     ScriptedOperator& answerOpenFile(const QString& path);
     ScriptedOperator& answerSaveFile(const QString& path);
     ScriptedOperator& answerFolder(const QString& path);
+    // The next dialog is a print preview; the operator looks at it and closes it.
+    ScriptedOperator& expectPreview();
+    // The pages of the last preview, drawn as a PDF file would hold them.
+    const QByteArray& lastPreviewPdf() const { return m_previewPdf; }
 
     const std::vector<Shown>& shown() const { return m_shown; }
     // Texts of the message boxes shown, in order.
@@ -55,11 +60,13 @@ public:
     QString saveFileName(const FileDialogRequest& request) override;
     QString folderName(const QString& title, const QString& initialDir) override;
     void notice(const QString& text, const QString& title) override;
+    void printPreview(const QString& title, const std::function<void(QPagedPaintDevice*)>& draw) override;
 
 private:
     Answer take(const QString& kind, const QString& text);
     std::deque<Answer> m_answers;
     std::vector<Shown> m_shown;
+    QByteArray m_previewPdf;
 };
 
 // The operator installed for the running test binary.

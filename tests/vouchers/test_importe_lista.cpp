@@ -15,7 +15,6 @@ class ImporteLista : public TotalesTest {
 protected:
     void SetUp() override
     {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         TotalesTest::SetUp();
         db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO, PRECIO1, PRECIO2, PRECIO3, MONEDA, EXENTO, "
                  "TASAIVA, IMPUESTOS) VALUES ('A1', 'Tornillo', 50, 100, 200, 80, 1, 0, 21, 0), "

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "EnPantalla.h"
+
 #include "FrmCotiz.h"
 #include "FrmDatosTarjeta.h"
 #include "ModMediosPago.h"
@@ -165,7 +167,7 @@ TEST_F(MediosPagoTest, CurrencyPromptFillsTheDialogAndReadsItBack)
         EXPECT_EQ(e.PosicionMoneda, 1);
         EXPECT_FALSE(e.MonedaHabilitada);
         EXPECT_EQ(e.FechaAsiento, QDate(2024, 3, 15));
-        EXPECT_EQ(e.Texto(EstadoCotiz::Cotiz), QStringLiteral("850.5"));
+        EXPECT_EQ(e.Texto(EstadoCotiz::Cotiz), EnPantalla("850.5")); // the rate as the operator reads it
         EXPECT_EQ(e.Texto(EstadoCotiz::Cantidad), QStringLiteral("10"));
         e.GanaFoco(EstadoCotiz::Cantidad);
         e.SetTexto(EstadoCotiz::Cantidad, QStringLiteral("20"));
@@ -177,7 +179,7 @@ TEST_F(MediosPagoTest, CurrencyPromptFillsTheDialogAndReadsItBack)
     SetMostradorCotiz(previo);
     EXPECT_EQ(vistas, 1);
     EXPECT_EQ(moneda, QStringLiteral("2"));
-    EXPECT_EQ(cotiz, QStringLiteral("850.5"));
+    EXPECT_EQ(cotiz, EnPantalla("850.5"));
     EXPECT_EQ(cantidad, QStringLiteral("20"));
     EXPECT_EQ(gExtUtil().ValorCurrency(importe), Currency::fromInt(17010)); // in the workstation's notation
 

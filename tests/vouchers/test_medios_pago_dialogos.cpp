@@ -37,7 +37,7 @@ TEST_F(DialogosPagoTest, CurrencyDialogAmountIsQuantityTimesRateAndTheRateIsChec
     EXPECT_EQ(e.PosicionMoneda, 0);
     EXPECT_FALSE(e.Cancelar);
     e.SetTexto(EstadoCotiz::Importe, QStringLiteral("5"));
-    e.SetTexto(EstadoCotiz::Cotiz, QStringLiteral("850.5"));
+    e.SetTexto(EstadoCotiz::Cotiz, EnPantalla("850.5"));
     e.PierdeFoco(EstadoCotiz::Cotiz);
     EXPECT_EQ(e.Texto(EstadoCotiz::Importe), EnPantalla("0.00")); // empty quantity
     e.SetTexto(EstadoCotiz::Cantidad, QStringLiteral("3"));
@@ -240,23 +240,24 @@ TEST_F(CuotasTest, AmountBelowTheTotalRecomputesTheSurcharge)
     struct Caso { const char* importe; const char* recargo; const char* mensaje; };
     const Caso casos[] = {{"1050", "100.00", nullptr}, {"1100", "100.00", nullptr},
                           {"1100.01", "100.00", "Importe Incorrecto, no puede superar el total mas recargos"},
-                          {"0", "100.00", "Debe ingresar un valor mayor a cero!!!"}, {"500", "50", nullptr}};
+                          {"0", "100.00", "Debe ingresar un valor mayor a cero!!!"}, {"500", "50", nullptr},
+                          {"500.5", "50.05", nullptr}};
     for (const Caso& c : casos) {
         TestOperator().clear();
         if (c.mensaje)
             TestOperator().answerMsgBox(MsgBoxResult::OK);
-        e.SetTexto(EstadoCuotas::RECARGO, QStringLiteral("100.00"));
-        e.SetTexto(EstadoCuotas::IMPORTE, QString::fromLatin1(c.importe));
+        e.SetTexto(EstadoCuotas::RECARGO, EnPantalla("100.00"));
+        e.SetTexto(EstadoCuotas::IMPORTE, EnPantalla(c.importe));
         e.CampoValida(EstadoCuotas::IMPORTE);
-        EXPECT_EQ(e.Texto(EstadoCuotas::RECARGO), QString::fromLatin1(c.recargo)) << c.importe;
+        EXPECT_EQ(e.Texto(EstadoCuotas::RECARGO), EnPantalla(c.recargo)) << c.importe;
         EXPECT_EQ(TestOperator().messages(), c.mensaje ? QStringList{QString::fromLatin1(c.mensaje)} : QStringList())
             << c.importe;
-        EXPECT_EQ(e.Texto(EstadoCuotas::IMPORTE), QString::fromLatin1(c.importe));
+        EXPECT_EQ(e.Texto(EstadoCuotas::IMPORTE), EnPantalla(c.importe));
     }
     // Accept takes the surcharge amount; cancel and the close box read as cancelled.
     e.Aceptar();
     EXPECT_TRUE(e.pAceptar);
-    EXPECT_EQ(e.pRecargoTjt, Currency::fromInt(50));
+    EXPECT_EQ(e.pRecargoTjt, Currency::fromString(QStringLiteral("50.05")));
     e.Cancelar();
     EXPECT_FALSE(e.pAceptar);
     EXPECT_EQ(e.pRecargoTjt, Currency());

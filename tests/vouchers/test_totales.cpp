@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "EnPantalla.h"
+
 #include "Operator.h"
 #include "TotalesFixture.h"
 
@@ -18,7 +20,6 @@ class TotalesBase : public TotalesTest {
 protected:
     void SetUp() override
     {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         TotalesTest::SetUp();
     }
 };
@@ -177,18 +178,18 @@ TEST_F(Lineas, LineasDeArticulos)
         g.SetTextMatrix(f, 8, c.cantidad);
         g.SetTextMatrix(f, 12, c.equiv);
         g.SetTextMatrix(f, 14, c.dto);
-        g.SetTextMatrix(f, 20, c.sinIva);
-        g.SetTextMatrix(f, 30, c.conIva);
+        g.SetTextMatrix(f, 20, EnPantalla(c.sinIva)); // as the operator typed them
+        g.SetTextMatrix(f, 30, EnPantalla(c.conIva));
         g.SetTextMatrix(f, 36, "21");
         QString letra = c.letra;
         t.TotalizaLineaArticulos(g, f, letra, "A1", false, false, false, c.redondear);
         const std::string id = std::string(c.letra) + " " + c.sinIva;
-        EXPECT_EQ(g.TextMatrix(f, 17), c.c17) << id;
-        EXPECT_EQ(g.TextMatrix(f, 18), c.c18) << id;
-        EXPECT_EQ(g.TextMatrix(f, 20), c.c20) << id;
-        EXPECT_EQ(g.TextMatrix(f, 21), c.c21) << id;
-        EXPECT_EQ(g.TextMatrix(f, 30), c.c30) << id;
-        EXPECT_EQ(g.TextMatrix(f, 32), c.c32) << id;
+        EXPECT_EQ(g.TextMatrix(f, 17), EnPantalla(c.c17)) << id;
+        EXPECT_EQ(g.TextMatrix(f, 18), EnPantalla(c.c18)) << id;
+        EXPECT_EQ(g.TextMatrix(f, 20), EnPantalla(c.c20)) << id;
+        EXPECT_EQ(g.TextMatrix(f, 21), EnPantalla(c.c21)) << id;
+        EXPECT_EQ(g.TextMatrix(f, 30), EnPantalla(c.c30)) << id;
+        EXPECT_EQ(g.TextMatrix(f, 32), EnPantalla(c.c32)) << id;
     }
 }
 
@@ -205,9 +206,9 @@ TEST_F(Lineas, ImpuestosInternosYPreciosFinales)
     g.SetTextMatrix(f, 99, "0.03");
     QString letra = "A";
     t.TotalizaLineaArticulos(g, f, letra, "A1");
-    EXPECT_EQ(g.TextMatrix(f, 21), "213.03"); // 200 + 10 + 3 + the line's rounding
+    EXPECT_EQ(g.TextMatrix(f, 21), EnPantalla("213.03")); // 200 + 10 + 3 + the line's rounding
     EXPECT_EQ(g.TextMatrix(f, 117), "10");
-    EXPECT_EQ(g.TextMatrix(f, 118), "203.03");
+    EXPECT_EQ(g.TextMatrix(f, 118), EnPantalla("203.03"));
 
     Config("PreciosFinales", "SI");
     clsTotales finales;
@@ -219,7 +220,7 @@ TEST_F(Lineas, ImpuestosInternosYPreciosFinales)
     QString a = "A";
     finales.TotalizaLineaArticulos(h, k, a, "A1");
     EXPECT_EQ(a, "B"); // priced as a letter B line
-    EXPECT_EQ(h.TextMatrix(k, 17), "121.00");
+    EXPECT_EQ(h.TextMatrix(k, 17), EnPantalla("121.00"));
 }
 
 TEST_F(Lineas, LineasDeTareasYOtrosConceptos)
@@ -228,26 +229,26 @@ TEST_F(Lineas, LineasDeTareasYOtrosConceptos)
     clsTotales t;
     const int b = Tarea("1", "1:30", "", "100");
     t.TotalizaLineaTareas(tareas, b, "B", "1");
-    EXPECT_EQ(tareas.TextMatrix(b, 3), "121.00");
-    EXPECT_EQ(tareas.TextMatrix(b, 4), "181.50");
+    EXPECT_EQ(tareas.TextMatrix(b, 3), EnPantalla("121.00"));
+    EXPECT_EQ(tareas.TextMatrix(b, 4), EnPantalla("181.50"));
     EXPECT_EQ(tareas.TextMatrix(b, 5), "0");
     const int a = Tarea("1", "1:30", "", "100");
     t.TotalizaLineaTareas(tareas, a, "A", "1");
-    EXPECT_EQ(tareas.TextMatrix(a, 3), "100.00");
-    EXPECT_EQ(tareas.TextMatrix(a, 4), "150.00");
+    EXPECT_EQ(tareas.TextMatrix(a, 3), EnPantalla("100.00"));
+    EXPECT_EQ(tareas.TextMatrix(a, 4), EnPantalla("150.00"));
     const int e = Tarea("2", "2", "", "100");
     t.TotalizaLineaTareas(tareas, e, "B", "2");
     EXPECT_EQ(tareas.TextMatrix(e, 5), "1");
-    EXPECT_EQ(tareas.TextMatrix(e, 3), "100.00"); // exempt: no VAT whatever the letter
-    EXPECT_EQ(tareas.TextMatrix(e, 4), "200.00");
+    EXPECT_EQ(tareas.TextMatrix(e, 3), EnPantalla("100.00")); // exempt: no VAT whatever the letter
+    EXPECT_EQ(tareas.TextMatrix(e, 4), EnPantalla("200.00"));
 
     const int o = Otro("Flete", "50", "");
     t.TotalizaLineaOtrosConceptos(otros, o, "B");
-    EXPECT_EQ(otros.TextMatrix(o, 1), "50.00");
-    EXPECT_EQ(otros.TextMatrix(o, 2), "60.50");
+    EXPECT_EQ(otros.TextMatrix(o, 1), EnPantalla("50.00"));
+    EXPECT_EQ(otros.TextMatrix(o, 2), EnPantalla("60.50"));
     const int s = Otro("Sellado", "50", "", "", "", "-1");
     t.TotalizaLineaOtrosConceptos(otros, s, "B");
-    EXPECT_EQ(otros.TextMatrix(s, 2), "50.00");
+    EXPECT_EQ(otros.TextMatrix(s, 2), EnPantalla("50.00"));
     const int n = Otro("Nada", "50", "x");
     t.TotalizaLineaOtrosConceptos(otros, n, "B", true);
     EXPECT_EQ(otros.TextMatrix(n, 1), "50");
@@ -276,12 +277,12 @@ TEST_F(Ayudas, ImporteEnLaBarraDeEstado)
     clsTotales t;
     t.mTotalKG = C("12.5");
     t.MuestraImporte("1234.567", &barra, &etiqueta);
-    EXPECT_EQ(total->text(), "1234.57");
-    EXPECT_EQ(kg->text(), "KG: 12.50");
-    EXPECT_EQ(etiqueta.text(), "1,234.57");
+    EXPECT_EQ(total->text(), EnPantalla("1234.57"));
+    EXPECT_EQ(kg->text(), "KG: " + EnPantalla("12.50"));
+    EXPECT_EQ(etiqueta.text(), EnPantallaConMiles("1,234.57"));
     t.MuestraImporte("10", &barra, nullptr, "8.26");
-    EXPECT_EQ(neto->text(), "10.00"); // with a net amount the total goes to the last panel but one
-    EXPECT_EQ(total->text(), "1234.57");
+    EXPECT_EQ(neto->text(), EnPantalla("10.00")); // with a net amount the total goes to the last panel but one
+    EXPECT_EQ(total->text(), EnPantalla("1234.57"));
     t.MuestraImporte("5"); // neither bar nor label: nothing
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "EnPantalla.h"
+
 #include "CfgMasUsadas.h"
 #include "ExtForm.h"
 #include "FrmMvVentas.h"
@@ -22,7 +24,6 @@ class TotalesForm : public TotalesTest {
 protected:
     void SetUp() override
     {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         TotalesTest::SetUp();
         ModCfgMasUsadas::gMaxDto = Currency::fromInt(50);
         db->exec("INSERT INTO MA_CUENTAS (CODIGO, CODIGOOPCIONAL, DESCRIPCION, MedioDePago) VALUES "
@@ -95,21 +96,21 @@ TEST_F(TotalesForm, MuestraSubtotalesIvaYPercepciones)
     VentasTotales v;
     Venta(v);
     v.CargaSiHaceFalta();
-    EXPECT_EQ(Box(v, "Parcial"), "1000.00");
-    EXPECT_EQ(Box(v, "SubArticulos"), "1000.00");
-    EXPECT_EQ(Box(v, "SubTOTAL"), "1000.00");
-    EXPECT_EQ(Box(v, "NetoGravado"), "1000.00");
-    EXPECT_EQ(Box(v, "AlicIva"), "21.00");
-    EXPECT_EQ(Box(v, "ImporteIVA"), "210.00");
-    EXPECT_EQ(Box(v, "PercepIVA"), "30.00");
-    EXPECT_EQ(Box(v, "PercepIb"), "15.00");
-    EXPECT_EQ(Box(v, "TOTAL"), "1255.00");
-    EXPECT_EQ(v.TxtTot_Debitos, "1255.00");
+    EXPECT_EQ(Box(v, "Parcial"), EnPantalla("1000.00"));
+    EXPECT_EQ(Box(v, "SubArticulos"), EnPantalla("1000.00"));
+    EXPECT_EQ(Box(v, "SubTOTAL"), EnPantalla("1000.00"));
+    EXPECT_EQ(Box(v, "NetoGravado"), EnPantalla("1000.00"));
+    EXPECT_EQ(Box(v, "AlicIva"), EnPantalla("21.00"));
+    EXPECT_EQ(Box(v, "ImporteIVA"), EnPantalla("210.00"));
+    EXPECT_EQ(Box(v, "PercepIVA"), EnPantalla("30.00"));
+    EXPECT_EQ(Box(v, "PercepIb"), EnPantalla("15.00"));
+    EXPECT_EQ(Box(v, "TOTAL"), EnPantalla("1255.00"));
+    EXPECT_EQ(v.TxtTot_Debitos, EnPantalla("1255.00"));
     EXPECT_EQ(v.m.pTotal, C("1255"));
     EXPECT_EQ(v.m.pAlicIVARec, "0");          // not a surcharge customer
     EXPECT_FALSE(v.TabVisibleFlag[1]);
     EXPECT_EQ(v.Tab, 0);
-    EXPECT_EQ(v.LBLTOTAL, "Total :   1,255.00");
+    EXPECT_EQ(v.LBLTOTAL, "Total :   " + EnPantallaConMiles("1,255.00"));
 }
 
 TEST_F(TotalesForm, CasosDeCalculo)
@@ -119,9 +120,9 @@ TEST_F(TotalesForm, CasosDeCalculo)
         Venta(v);
         v.m.pEsComprobanteC = true;
         v.CargaSiHaceFalta();
-        EXPECT_EQ(Box(v, "AlicIva"), "0.00");
-        EXPECT_EQ(Box(v, "ImporteIVA"), "0.00");
-        EXPECT_EQ(Box(v, "TOTAL"), "1045.00");
+        EXPECT_EQ(Box(v, "AlicIva"), EnPantalla("0.00"));
+        EXPECT_EQ(Box(v, "ImporteIVA"), EnPantalla("0.00"));
+        EXPECT_EQ(Box(v, "TOTAL"), EnPantalla("1045.00"));
     }
     {   // the exact total of the class brings the VAT to it (0.01 of rounding)
         VentasTotales v;
@@ -129,15 +130,15 @@ TEST_F(TotalesForm, CasosDeCalculo)
         v.m.pPercepcionIVA = v.m.pPercepcionIBrutos = Currency();
         v.m.pTotalExacto = C("1210.01");
         v.CargaSiHaceFalta();
-        EXPECT_EQ(Box(v, "ImporteIVA"), "210.01");
-        EXPECT_EQ(Box(v, "TOTAL"), "1210.01");
+        EXPECT_EQ(Box(v, "ImporteIVA"), EnPantalla("210.01"));
+        EXPECT_EQ(Box(v, "TOTAL"), EnPantalla("1210.01"));
         VentasTotales lejos;             // more than 0.02 away: left alone
         Venta(lejos);
         lejos.m.pPercepcionIVA = lejos.m.pPercepcionIBrutos = Currency();
         lejos.m.pTotalExacto = C("1210.05");
         lejos.CargaSiHaceFalta();
-        EXPECT_EQ(Box(lejos, "ImporteIVA"), "210.00");
-        EXPECT_EQ(Box(lejos, "TOTAL"), "1210.00");
+        EXPECT_EQ(Box(lejos, "ImporteIVA"), EnPantalla("210.00"));
+        EXPECT_EQ(Box(lejos, "TOTAL"), EnPantalla("1210.00"));
     }
     {   // advance applied: 300 off the taxed base; 1100 also eats the untaxed base
         VentasTotales v;
@@ -147,15 +148,15 @@ TEST_F(TotalesForm, CasosDeCalculo)
         v.m.pNetoGravado1 = Currency();  // VAT then goes on the whole discounted base
         v.m.pImporteFCAnticipo = C("300");
         v.CargaSiHaceFalta();
-        EXPECT_EQ(Box(v, "NetoGravado"), "700.00");
-        EXPECT_EQ(Box(v, "NetoNoGravado"), "200.00");
-        EXPECT_EQ(Box(v, "ImporteIVA"), "147.00");
-        EXPECT_EQ(Box(v, "SubTOTAL"), "700.00");
-        EXPECT_EQ(v.lblTotales2, "(Incluye Anticipo: 300.00)  SUBTOTAL: ");
+        EXPECT_EQ(Box(v, "NetoGravado"), EnPantalla("700.00"));
+        EXPECT_EQ(Box(v, "NetoNoGravado"), EnPantalla("200.00"));
+        EXPECT_EQ(Box(v, "ImporteIVA"), EnPantalla("147.00"));
+        EXPECT_EQ(Box(v, "SubTOTAL"), EnPantalla("700.00"));
+        EXPECT_EQ(v.lblTotales2, "(Incluye Anticipo: " + EnPantalla("300.00") + ")  SUBTOTAL: ");
         v.m.pImporteFCAnticipo = C("1100");
         v.CalcularTotales(true, true);
-        EXPECT_EQ(Box(v, "NetoGravado"), "0.00");
-        EXPECT_EQ(Box(v, "NetoNoGravado"), "100.00");
+        EXPECT_EQ(Box(v, "NetoGravado"), EnPantalla("0.00"));
+        EXPECT_EQ(Box(v, "NetoNoGravado"), EnPantalla("100.00"));
     }
     {   // purchase with chained discounts of 10 % and 10 %: the same figures on every call
         Config("UsaMultiplesDescuentosCompras", "SI");
@@ -171,8 +172,8 @@ TEST_F(TotalesForm, CasosDeCalculo)
             EXPECT_EQ(Box(v, "ImpMDescuento1"), "900");
             EXPECT_EQ(Box(v, "ImpMDescuento2"), "810");
             EXPECT_EQ(v.lblTotalDescontado, "190");
-            EXPECT_EQ(Box(v, "Parcial"), "1000.00");
-            EXPECT_EQ(Box(v, "NetoGravado"), "810.00");
+            EXPECT_EQ(Box(v, "Parcial"), EnPantalla("1000.00"));
+            EXPECT_EQ(Box(v, "NetoGravado"), EnPantalla("810.00"));
             v.CalcularTotales(true, true);
         }
     }
@@ -186,18 +187,18 @@ TEST_F(TotalesForm, DescuentoTecleadoRecalculaLosTotales)
     Valida(v, "PorcentDescuento", "10");
     EXPECT_FALSE(v.ErrorValidacion());
     EXPECT_EQ(v.m.pDescuento, 10);
-    EXPECT_EQ(Box(v, "ImpDescuento"), "100.00");
-    EXPECT_EQ(Box(v, "SubTOTAL"), "900.00");
-    EXPECT_EQ(Box(v, "NetoGravado"), "900.00");
-    EXPECT_EQ(Box(v, "ImporteIVA"), "189.00");
-    EXPECT_EQ(Box(v, "TOTAL"), "1134.00");
+    EXPECT_EQ(Box(v, "ImpDescuento"), EnPantalla("100.00"));
+    EXPECT_EQ(Box(v, "SubTOTAL"), EnPantalla("900.00"));
+    EXPECT_EQ(Box(v, "NetoGravado"), EnPantalla("900.00"));
+    EXPECT_EQ(Box(v, "ImporteIVA"), EnPantalla("189.00"));
+    EXPECT_EQ(Box(v, "TOTAL"), EnPantalla("1134.00"));
 
     // the amount typed instead: 100 x amount / total gives the percentage
-    Valida(v, "ImpDescuento", "226.8");
+    Valida(v, "ImpDescuento", EnPantalla("226.8"));
     EXPECT_FALSE(v.ErrorValidacion());
-    EXPECT_EQ(Box(v, "PorcentDescuento"), "20.00");
-    EXPECT_EQ(Box(v, "NetoGravado"), "800.00");
-    EXPECT_EQ(Box(v, "TOTAL"), "1013.00");
+    EXPECT_EQ(Box(v, "PorcentDescuento"), EnPantalla("20.00"));
+    EXPECT_EQ(Box(v, "NetoGravado"), EnPantalla("800.00"));
+    EXPECT_EQ(Box(v, "TOTAL"), EnPantalla("1013.00"));
 
     struct Caso {
         const char* campo;
@@ -220,7 +221,7 @@ TEST_F(TotalesForm, DescuentoTecleadoRecalculaLosTotales)
     // a discount of exactly 100 % passes whatever the maximum
     Valida(v, "PorcentDescuento", "100");
     EXPECT_FALSE(v.ErrorValidacion());
-    EXPECT_EQ(Box(v, "NetoGravado"), "0.00");
+    EXPECT_EQ(Box(v, "NetoGravado"), EnPantalla("0.00"));
 }
 
 TEST_F(TotalesForm, LineaDeContadoCambioYFaltante)
@@ -236,7 +237,7 @@ TEST_F(TotalesForm, LineaDeContadoCambioYFaltante)
     EXPECT_EQ(v.TxtAux1.Text, "EF");
     EXPECT_EQ(v.LblDescAux, "Efectivo");
     EXPECT_EQ(v.TxtAux2.Text, "1210");
-    EXPECT_EQ(v.lblVuelto, "Faltante: 1,210.00");
+    EXPECT_EQ(v.lblVuelto, "Faltante: " + EnPantallaConMiles("1,210.00"));
 
     // the operator enters cash 1500: the change comes out as a negative cash line
     int k = 13;
@@ -247,12 +248,12 @@ TEST_F(TotalesForm, LineaDeContadoCambioYFaltante)
     v.TxtAux2.Text = "1500";
     v.TxtAux2_KeyPress(k);
     EXPECT_FALSE(v.ErrorValidacion());
-    EXPECT_EQ(v.MSFlexGrid2.TextMatrix(1, 7), "1500.00");
+    EXPECT_EQ(v.MSFlexGrid2.TextMatrix(1, 7), EnPantalla("1500.00"));
     EXPECT_EQ(v.MSFlexGrid2.TextMatrix(2, 0), "EF");
-    EXPECT_EQ(v.MSFlexGrid2.TextMatrix(2, 7), "-290.00");
+    EXPECT_EQ(v.MSFlexGrid2.TextMatrix(2, 7), EnPantalla("-290.00"));
     EXPECT_TRUE(v.MSFlexGrid2.ImporteRojo(2));
-    EXPECT_EQ(v.lblVuelto, "Su vuelto: 290.00");
-    EXPECT_EQ(v.TxtTot_Cobrado, "1210.00");
+    EXPECT_EQ(v.lblVuelto, "Su vuelto: " + EnPantalla("290.00"));
+    EXPECT_EQ(v.TxtTot_Cobrado, EnPantalla("1210.00"));
     v.MuestraVuelto();
     EXPECT_EQ(v.lblVuelto, "Su vuelto: 0");
 
@@ -265,8 +266,8 @@ TEST_F(TotalesForm, LineaDeContadoCambioYFaltante)
     w.MSFlexGrid2.SetTextMatrix(1, 0, "EF");
     w.MSFlexGrid2.SetTextMatrix(1, 7, "1000");
     w.MuestraVuelto();
-    EXPECT_EQ(w.lblVuelto, "Faltante: 210.00");
-    EXPECT_EQ(w.TxtAux2.Text, "210.00");
+    EXPECT_EQ(w.lblVuelto, "Faltante: " + EnPantalla("210.00"));
+    EXPECT_EQ(w.TxtAux2.Text, EnPantalla("210.00"));
 }
 
 TEST_F(TotalesForm, TotalesDePagosRetencionesYDuplicados)
@@ -288,11 +289,11 @@ TEST_F(TotalesForm, TotalesDePagosRetencionesYDuplicados)
     bool lerror = false;
     v.ObtieneTotales(lerror);
     EXPECT_FALSE(lerror);
-    EXPECT_EQ(v.TxtTot_Cobrado, "1430.00");
-    EXPECT_EQ(v.TxtImporteRecargo, "150.00");
-    EXPECT_EQ(v.TxtAnticipo, "25.00");   // 1430 - (1255 + 150)
+    EXPECT_EQ(v.TxtTot_Cobrado, EnPantalla("1430.00"));
+    EXPECT_EQ(v.TxtImporteRecargo, EnPantalla("150.00"));
+    EXPECT_EQ(v.TxtAnticipo, EnPantalla("25.00"));   // 1430 - (1255 + 150)
     EXPECT_EQ(v.m.mTotalRetIVA, C("25"));
-    EXPECT_EQ(v.LBLTOTAL, "Total :   1,405.00");
+    EXPECT_EQ(v.LBLTOTAL, "Total :   " + EnPantallaConMiles("1,405.00"));
     g.SetTextMatrix(3, 7, "-1255");
     TestOperator().answerMsgBox(MsgBoxResult::OK);
     v.ObtieneTotales(lerror);
@@ -372,7 +373,7 @@ TEST_F(TotalesForm, TarjetaConCuotasYRecargo)
     EXPECT_EQ(v.TxtAux2.Text, "1100");
     bool lerror = false;
     v.ObtieneTotales(lerror);
-    EXPECT_EQ(v.TxtImporteRecargo, "100.00");
+    EXPECT_EQ(v.TxtImporteRecargo, EnPantalla("100.00"));
 
     // the amount cell of a card whose data are asked: the card-data dialog, not for a fixed surcharge
     int vecesDatos = 0;
@@ -525,9 +526,9 @@ TEST_F(TotalesForm, AceptarDevuelveLosTotalesALaClase)
 {
     InstalaVentasTotales();
     VentasTotales::SetPresentador([this](VentasTotales& v) {
-        EXPECT_EQ(v.TextoDe("TOTAL"), "242.00");
+        EXPECT_EQ(v.TextoDe("TOTAL"), EnPantalla("242.00"));
         Valida(v, "PorcentDescuento", "10");
-        EXPECT_EQ(v.TextoDe("TOTAL"), "217.80");
+        EXPECT_EQ(v.TextoDe("TOTAL"), EnPantalla("217.80"));
         v.CmdAceptar_Click();
         EXPECT_FALSE(v.Visible);
     });

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "EnPantalla.h"
+
 #include "CfgMasUsadas.h"
 #include "FrmMvVentasTotales.h"
 #include "TotalesFixture.h"
@@ -21,7 +23,6 @@ class TotalesGrilla : public TotalesTest {
 protected:
     void SetUp() override
     {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         TotalesTest::SetUp();
         ModCfgMasUsadas::gMaxDto = Currency::fromInt(50);
         db->exec("INSERT INTO MA_CUENTAS (CODIGO, CODIGOOPCIONAL, DESCRIPCION, MedioDePago) VALUES "
@@ -60,19 +61,19 @@ TEST_F(TotalesGrilla, PercepcionesSiguenAlDescuento)
     v.m.pPercepcionIVA = C("60");
     v.m.pPercepcionIBrutos = C("24.69");
     v.CargaSiHaceFalta();
-    EXPECT_EQ(v.TextoDe("TOTAL"), "2504.69");   // 2000 + 420 + 60 + 24.69
+    EXPECT_EQ(v.TextoDe("TOTAL"), EnPantalla("2504.69"));   // 2000 + 420 + 60 + 24.69
     v.Campo("PorcentDescuento").Text = "25";
     v.CampoValida(v.Campo("PorcentDescuento"));
     // base 1500: VAT perception 45 (four decimals kept), gross income 18.519 -> 18.52
     EXPECT_EQ(v.m.pPercepcionIVA, C("45"));
     EXPECT_EQ(v.m.pPercepcionIBrutos, C("18.52"));
-    EXPECT_EQ(v.TextoDe("PercepIB"), "18.52");
-    EXPECT_EQ(v.TextoDe("TOTAL"), "1878.52");   // 1500 + 315 + 45 + 18.52
+    EXPECT_EQ(v.TextoDe("PercepIB"), EnPantalla("18.52"));
+    EXPECT_EQ(v.TextoDe("TOTAL"), EnPantalla("1878.52"));   // 1500 + 315 + 45 + 18.52
     // down to the VAT minimum: that perception falls to 0
     v.Campo("PorcentDescuento").Text = "50";
     v.CampoValida(v.Campo("PorcentDescuento"));
     EXPECT_TRUE(v.m.pPercepcionIVA.isZero());
-    EXPECT_EQ(v.TextoDe("TOTAL"), "1222.35");   // 1000 + 210 + 0 + 12.346 -> 12.35
+    EXPECT_EQ(v.TextoDe("TOTAL"), EnPantalla("1222.35"));   // 1000 + 210 + 0 + 12.346 -> 12.35
 }
 
 TEST_F(TotalesGrilla, EdicionDeCeldasPorTipoDeLinea)
@@ -124,7 +125,7 @@ TEST_F(TotalesGrilla, EdicionDeCeldasPorTipoDeLinea)
     EXPECT_EQ(v.txtEdit2.Text, "5");
     v.txtEdit2.Text = "500";
     v.TxtEdit2_KeyDown(13);
-    EXPECT_EQ(g.TextMatrix(1, 7), "500.00");
+    EXPECT_EQ(g.TextMatrix(1, 7), EnPantalla("500.00"));
     g.Row = 1;
     g.SetTextMatrix(1, 16, "2");
     g.Col = 7;
@@ -201,7 +202,7 @@ TEST_F(TotalesGrilla, VentanaQtMuestraElEstadoYCierraAlCancelar)
     EXPECT_EQ(f.windowTitle(), "Totales - Carga de Medios de Pago");
     bool hayTotal = false;
     for (QLineEdit* e : f.findChildren<QLineEdit*>())
-        if (e->text() == "2420.00") hayTotal = true;
+        if (e->text() == EnPantalla("2420.00")) hayTotal = true;
     EXPECT_TRUE(hayTotal);
     auto* grilla = f.findChild<QTableWidget*>();
     ASSERT_TRUE(grilla);
@@ -275,7 +276,7 @@ TEST_F(TotalesGrilla, ResaltadoYTotalManual)
     EXPECT_EQ(v.m.pParcial, C("175"));
     EXPECT_EQ(v.m.pNetoGravado, C("175"));
     EXPECT_FALSE(v.Campo("TOTAL").Locked);
-    EXPECT_EQ(v.TextoDe("TOTAL"), "211.75");
+    EXPECT_EQ(v.TextoDe("TOTAL"), EnPantalla("211.75"));
 }
 
 } // namespace
@@ -295,7 +296,7 @@ TEST_F(TotalesGrilla, CargaAtajosCotizacionYTeclas)
     EXPECT_EQ(v.Atajos[3].Descripcion, "Efectivo ");
     EXPECT_EQ(v.Atajos[0].Tag, "");
     EXPECT_TRUE(v.ChkImprimeCobranza);
-    EXPECT_EQ(v.Label2, "Medios de Pago - Cotizacion Moneda: 1.5");
+    EXPECT_EQ(v.Label2, "Medios de Pago - Cotizacion Moneda: " + EnPantalla("1.5"));
     EXPECT_TRUE(v.Label2Rojo);
     EXPECT_EQ(v.m.pTotalCobrarComanda, C("3630"));   // 2420 x 1.5 on the payment tab
     int k = 13;
@@ -334,11 +335,11 @@ TEST_F(TotalesGrilla, TotalTecleadoDerivaElNetoGravado)
     total.Locked = false;
     total.Text = "1300";
     v.TxtFields_KeyDown(v.IndiceCampo("TOTAL"), 13);
-    EXPECT_EQ(total.Text, "1300.00");
-    EXPECT_EQ(v.TextoDe("NetoGravado"), "1075.00");   // 1300 - 15 - 210
+    EXPECT_EQ(total.Text, EnPantalla("1300.00"));
+    EXPECT_EQ(v.TextoDe("NetoGravado"), EnPantalla("1075.00"));   // 1300 - 15 - 210
     total.Text = "100";
     v.TxtFields_KeyDown(v.IndiceCampo("TOTAL"), 13);
-    EXPECT_EQ(v.TextoDe("NetoGravado"), "0.00");      // never below zero
+    EXPECT_EQ(v.TextoDe("NetoGravado"), EnPantalla("0.00"));      // never below zero
     TestOperator().answerMsgBox(MsgBoxResult::OK);
     total.Text = "-5";
     v.TxtFields_KeyDown(v.IndiceCampo("TOTAL"), 13);

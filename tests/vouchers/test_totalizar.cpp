@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "EnPantalla.h"
+
 #include "Operator.h"
 #include "TotalesFixture.h"
 
@@ -15,7 +17,6 @@ class Totalizar : public TotalesTest {
 protected:
     void SetUp() override
     {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         TotalesTest::SetUp();
     }
     // The silent total, as the voucher programs ask it.
@@ -78,7 +79,7 @@ TEST_F(Totalizar, ComprobantesDeEjemplo)
         EXPECT_EQ(Total(t, c.letra), C(c.total)) << c.nombre;
         EXPECT_EQ(t.mNetoGravado, C(c.neto)) << c.nombre;
         EXPECT_EQ(t.mNetoNoGravado, C(c.noGravado)) << c.nombre;
-        EXPECT_EQ(t.mAlicIVA, c.alic) << c.nombre;
+        EXPECT_EQ(t.mAlicIVA, EnPantalla(c.alic)) << c.nombre;
         EXPECT_EQ(t.mTotalDebitos, t.mTotal) << c.nombre;
     }
 }
@@ -95,9 +96,9 @@ TEST_F(Totalizar, IvaPorAlicuotaEnTresCasilleros)
     EXPECT_EQ(guion->obtieneTotales, 1);
     EXPECT_EQ(guion->mostrada, 0);
     EXPECT_FALSE(t.FrmMvVTotales); // not shown: released
-    EXPECT_EQ(w.pAlicIVA, "21.00");
-    EXPECT_EQ(w.pAlicIVA2, "10.50");
-    EXPECT_EQ(w.pAlicIVA3, "27.00");
+    EXPECT_EQ(w.pAlicIVA, EnPantalla("21.00"));
+    EXPECT_EQ(w.pAlicIVA2, EnPantalla("10.50"));
+    EXPECT_EQ(w.pAlicIVA3, EnPantalla("27.00"));
     EXPECT_EQ(w.pImporteIVA, C("63"));
     EXPECT_EQ(w.pNetoGravado1, C("300"));
     EXPECT_EQ(w.pImporteIVA2, C("10.5"));

@@ -14,8 +14,10 @@
 #include "ExtUtil.h"
 #include "LibroExcel.h"
 #include "ModFechas.h"
+#include "Operator.h"
 #include "Paths.h"
 #include "ProgramError.h"
+#include "VistaPreviaGrilla.h"
 
 namespace ModExportarExcel {
 
@@ -27,6 +29,44 @@ QString& carpetaExportacion()
     return c;
 }
 
+// The exported columns (wider than 50 twips, or of the grid's default width).
+QVector<int> ColumnasExportadas(const Grilla& Grilla)
+{
+    int cols = 0;
+    for (const QStringList& f : Grilla.Celdas)
+        cols = qMax(cols, int(f.size()));
+    QVector<int> columnas;
+    for (int c = 0; c < cols; ++c) {
+        const int a = c < Grilla.Anchos.size() ? Grilla.Anchos[c] : -1;
+        if (a > 50 || a == -1)
+            columnas << c;
+    }
+    return columnas;
+}
+
+// The preview of the grid's rows in the exported columns (a default width counts as 1,000 twips).
+VistaPreviaGrilla::Tabla TablaDe(const Grilla& Grilla, const QString& Titulo1, const QString& Titulo2)
+{
+    VistaPreviaGrilla::Tabla t;
+    t.Titulo1 = Titulo1;
+    t.Titulo2 = Titulo2;
+    const QVector<int> columnas = ColumnasExportadas(Grilla);
+    for (int r = 0; r < Grilla.Celdas.size(); ++r) {
+        QStringList fila;
+        for (int c : columnas)
+            fila << Grilla.Celdas[r].value(c).trimmed();
+        if (r == 0)
+            t.Encabezados = fila;
+        else
+            t.Filas << fila;
+    }
+    for (int c : columnas) {
+        const int a = c < Grilla.Anchos.size() ? Grilla.Anchos[c] : -1;
+        t.Anchos << (a == -1 ? 1000 : a);
+    }
+    return t;
+}
+
 } // namespace
 
 Hoja ArmaHoja(const Grilla& Grilla, const QString& Titulo1, const QString& Titulo2, int ColFecha1, int ColFecha2,
@@ -34,21 +74,16 @@ Hoja ArmaHoja(const Grilla& Grilla, const QString& Titulo1, const QString& Titul
 {
     Hoja h;
     const QVector<QStringList>& g = Grilla.Celdas;
-    int cols = 0;
-    for (const QStringList& f : g)
-        cols = qMax(cols, int(f.size()));
     auto ancho = [&](int c) { return c < Grilla.Anchos.size() ? Grilla.Anchos[c] : -1; };
     auto celda = [&](int r, int c) { return r < g.size() && c < g[r].size() ? g[r][c] : QString(); };
 
-    // The exported columns: wider than 50 twips, or of the grid's default width.
     QStringList encabezados;
-    QVector<int> anchos, columnas;
-    for (int c = 0; c < cols; ++c)
-        if (ancho(c) > 50 || ancho(c) == -1) {
-            columnas << c;
-            encabezados << celda(0, c);
-            anchos << ancho(c);
-        }
+    QVector<int> anchos;
+    const QVector<int> columnas = ColumnasExportadas(Grilla);
+    for (int c : columnas) {
+        encabezados << celda(0, c);
+        anchos << ancho(c);
+    }
     const int m = int(columnas.size());
 
     // The header step.
@@ -67,10 +102,11 @@ Hoja ArmaHoja(const Grilla& Grilla, const QString& Titulo1, const QString& Titul
         if (Avance)
             Avance(r, int(g.size()) - 1);
         for (int k = 1; k <= m; ++k) {
-            bool fecha = false;
-            const QString v = ValorCelda(celda(r, columnas[k - 1]), EsDbGrid, &fecha);
+            bool fecha = false, texto = false;
+            const QString v = ValorCelda(celda(r, columnas[k - 1]), EsDbGrid, &fecha, LibroExcel::General, &texto);
             Celda& c = h.En(h.FilaEncabezado + r, k);
             c.Valor = v;
+            c.ComoTexto = texto;
             if (fecha && EsDbGrid)
                 h.FormatoColumna[k] = QStringLiteral("dd/mm/yyyy");
         }
@@ -87,7 +123,8 @@ bool EscribeHoja(const Hoja& h, const QString& Archivo)
 QString ExportarGrillaExcel(const Grilla& Grilla, bool VistaPrevia, const QString& Titulo1, const QString& Titulo2,
                             int ColFecha1, int ColFecha2, int ColFecha3)
 {
-    Q_UNUSED(VistaPrevia); // the program that opens the file shows it; its preview is the operator's
+    if (VistaPrevia)
+        VistaPreviaGrilla::Muestra(QStringLiteral("Exportar a Excel"), TablaDe(Grilla, Titulo1, Titulo2));
     Dll_Display& d = gDisplay();
     d.CartelInicio(QStringLiteral("Exportando a Excel"), false);
     bool cancelado = false;
@@ -107,8 +144,13 @@ QString ExportarGrillaExcel(const Grilla& Grilla, bool VistaPrevia, const QStrin
         if (!QFileInfo::exists(archivo))
             break;
     }
-    if (!EscribeHoja(h, archivo))
+    if (!EscribeHoja(h, archivo)) {
+        MsgBox(QStringLiteral("No se pudo escribir la planilla ") + QDir::toNativeSeparators(archivo),
+               MsgBoxStyle::Exclamation, QStringLiteral("Exportar a Excel"));
         return QString();
+    }
+    Operator().notice(QStringLiteral("Planilla exportada a ") + QDir::toNativeSeparators(archivo),
+                      QStringLiteral("Exportar a Excel"));
     ExtSistema().EjecutaArchivo(0, QStringLiteral("open"), archivo);
     return archivo;
 }

@@ -315,6 +315,7 @@ public:
     void TxtFields_KeyDown(int Index, int KeyCode, int Shift);
     // True only while the whole-form check revalidates the last field (the one full recalculation).
     bool ValidandoTodo = false;
+    bool CampoCambiado = false; // the focused field's text was typed over since it got the focus
     //
     // The sheet's hidden price edits address the bound fields by index, so these indices are part
     // of this class's interface and must not move: 0 IdArticulo, 9 Impuestos, 10 precio1,
@@ -324,6 +325,9 @@ public:
     void TxtFields_GotFocus(int Index);
     // The title label follows the description as it is typed (index 1).
     void TxtFields_Change(int Index);
+    // Leaving an amount field whose text the operator changed takes the value as Enter does (the
+    // cost panel follows it), without moving the focus elsewhere unless the value is refused.
+    void TxtFields_LostFocus(int Index);
     // The key filter of the class price fields (PRECIO1..PRECIO7 accept digits, "-", "%" and one
     // decimal separator). False for any other field: the ordinary filter (ExtForm) applies.
     bool FiltraTeclaPrecio(int Index, int& KeyAscii) const;

@@ -151,6 +151,9 @@ void ArticuloSuper::UtilVek1_click(const QString& Key)
                 const bool rehusado = cambioCosto && confirmaCosto(false);
                 if (!rehusado) {
                     pasoComando([&] { GrabaArticulo(); });
+                    // What landed is no typing to lose: leaving the form now asks nothing.
+                    if (!mErrorGrabacion)
+                        TomaMuestra();
                     // The composed articles follow a cost that landed, never a refused one.
                     if (cambioCosto && !mErrorGrabacion)
                         confirmaCosto(true);
@@ -529,7 +532,7 @@ void ArticuloSuper::sentenciaArticulo(Grabacion& g)
         const QString nombre = MSFlexGrid5.TextMatrix(f, 0).trimmed();
         if (nombre.isEmpty())
             continue;
-        paso(*this, [&] { AgregaCampoSQL(QStringLiteral("P_") + nombre, MSFlexGrid5.TextMatrix(f, 1), kTexto, false); });
+        paso(*this, [&] { agregaPersonalizado(*LrcsArticulo, nombre, MSFlexGrid5.TextMatrix(f, 1)); });
     }
     paso(*this, [&] {
         AgregaCampoSQL(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema.trimmed(), kTexto, false);
@@ -631,7 +634,7 @@ void ArticuloSuper::sentenciasInsumos(Grabacion& g)
         Sentencias << QStringLiteral("INSERT INTO V_MA_INSUMOSTAREAS (IDARTICULO,IDTAREA,DESCRIPCION,MINUTOS,SEGUNDOS) VALUES (") +
                           codigo + QStringLiteral(",") + sql(corta(tarea.trimmed(), 4)) + QStringLiteral(",") +
                           sql(MSFlexGrid4.TextMatrix(i, 1).trimmed()) + QStringLiteral(",") +
-                          sql(corta(MSFlexGrid4.TextMatrix(i, 2).trimmed(), 25)) + QStringLiteral(",") +
+                          numTecleado(MSFlexGrid4.TextMatrix(i, 2).trimmed()) + QStringLiteral(",") +
                           num(MSFlexGrid4.TextMatrix(i, 3).trimmed()) + QStringLiteral(")");
     }
 }
@@ -909,12 +912,13 @@ void ArticuloSuper::despuesDeGrabar(Grabacion& g)
                     txtEditV.Texto = MSFlexGrid6.TextMatrix(i, c);
                     UpdateaCampo(txtEditV, ModSQL::gCamposSQL.isEmpty());
                 }
-                // A row without a column to write gets no statement.
+                // Every list of the article takes a new cost, whether or not its own cells changed;
+                // a row with nothing to write gets no statement.
+                if (g.costoGuardado != g.costoNuevo)
+                    ModSQL::gCamposSQL.append({QStringLiteral("Costo"), num(g.costoNuevo.toString())});
                 if (ModSQL::gCamposSQL.isEmpty())
                     return;
                 ModSQL::gCamposSQL.append({QStringLiteral("DesdeTrigger"), QStringLiteral("0")});
-                if (g.costoGuardado != g.costoNuevo)
-                    ModSQL::gCamposSQL.append({QStringLiteral("Costo"), num(g.costoNuevo.toString())});
                 const bool grupo = igual(MSFlexGrid6.TextMatrix(i, cols - 2).trimmed(), QStringLiteral("G"));
                 const QString id = num(MSFlexGrid6.TextMatrix(i, cols - 1));
                 Sentencias << QString();
@@ -926,7 +930,8 @@ void ArticuloSuper::despuesDeGrabar(Grabacion& g)
                     if (hayFila(rs))
                         for (rs->moveFirst(); !rs->eof(); rs->moveNext())
                             ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, QStringLiteral("v_ma_precios"), true,
-                                                     QStringLiteral("IDLISTA = ") + sql(textoColumna(*rs, QStringLiteral("idLista"))) +
+                                                     // the list code as stored, blanks and all
+                                                     QStringLiteral("IDLISTA = ") + sql(rs->field(QStringLiteral("idLista")).toString()) +
                                                          QStringLiteral(" AND IDARTICULO = ") + sql(codigo25) +
                                                          QStringLiteral(" AND TIPOLISTA = 'V'"),
                                                      true);

@@ -84,6 +84,12 @@ private:
     {
         return ModFormato::FmtMoneda(c.toString(), int(f.DecimalesArticulos), false, 0);
     }
+    // Class 2 holds the freight here, which may lower the cost (a freight credited).
+    void reglaPropia(const QString& c, ValorNumerico::Regla& regla) const override
+    {
+        if (igual(c, QStringLiteral("precio2")))
+            regla.negativo = true;
+    }
     Currency monto(const QString& dataField) const { return valorCurrency(f.Texto(dataField)); }
     void escribe(const QString& dataField, const QString& t) { f.SetTexto(dataField, t); }
     int indiceEnCampos() const;
@@ -122,6 +128,9 @@ private:
     void refrescaTarea();
     void recomputaInsumo();
     void recalculaPrecios();
+    // The recalculation, and the mark-up follow-up when it changed the cost: the sale lists
+    // follow every new cost, whichever field of the cost panel brought it.
+    void recalculaConCosto();
     void recalculaPorPolitica();
     void recalculaPorFormulas(const QString& politica);
     void recalculaUtilidad();
@@ -218,7 +227,7 @@ bool Validacion::despacha()
     else if (es("IdTarifaFlete")) {
         if (!valor.isEmpty())
             f.CalculaFlete();
-        recalculaPrecios();
+        recalculaConCosto();
     } else if (es("FhDtoDesde"))
         casoFechaDesde();
     else if (es("FhDtoHasta"))
@@ -229,7 +238,7 @@ bool Validacion::despacha()
                          "IMPUESTOS"}))
         casoPrecio();
     else if (es("PorcSeguro"))
-        recalculaPrecios();
+        recalculaConCosto();
     else if (es("TasaIVA"))
         casoTasaIva();
     else if (es("descripcion"))
@@ -461,9 +470,12 @@ void Validacion::casoPrecio()
             escribe(QStringLiteral("PRECIO1"), fmt(aMoneda(precio2.toDouble() / factor.toDouble(), "CampoValida")));
         }
     }
-    recalculaPrecios();
-    if (igual(campo, QStringLiteral("PRECIO") + f.ClaseVenta))
+    if (igual(campo, QStringLiteral("PRECIO") + f.ClaseVenta)) {
+        recalculaPrecios();
         recalculaUtilidad();
+    } else {
+        recalculaConCosto();
+    }
 }
 
 // ---- VAT, description, policy -----------------------------------------------------------------------
@@ -885,8 +897,9 @@ void Validacion::recalculaPrecios()
     const Currency seguro = monto(QStringLiteral("PorcSeguro"));
     if (seguro > Currency()) {
         const Currency lista = hayLista ? monto(campoLista) : Currency();
+        // with the article's decimals, as the cost it goes into and the other price boxes
         const double importe = (lista * seguro).toDouble() / 100.0;
-        escribe(QStringLiteral("precio3"), ModFormato::FmtMoneda(QString::number(importe, 'g', 15), 3, false, 0));
+        escribe(QStringLiteral("precio3"), fmt(Currency::fromDouble(importe)));
     } else {
         escribe(QStringLiteral("precio3"), QStringLiteral("0"));
         escribe(QStringLiteral("PorcSeguro"), QStringLiteral("0"));
@@ -899,6 +912,14 @@ void Validacion::recalculaPrecios()
                                              monto(QStringLiteral("precio3")) + impuestos));
     }
     recalculaPorPolitica();
+}
+
+void Validacion::recalculaConCosto()
+{
+    const Currency antes = monto(QStringLiteral("Costo"));
+    recalculaPrecios();
+    if (monto(QStringLiteral("Costo")) != antes)
+        recalculaUtilidad();
 }
 
 QVariant columnaPolitica(const QString& politica, const QString& columna)
@@ -1012,6 +1033,7 @@ void ArticuloSuper::TxtFields_KeyDown(int Index, int KeyCode, int /*Shift*/)
         return;
     int tecla = KeyCode;
     if (gExtForm().EsTeclaAceptar(tecla) && !igual(TxtFields[Index].DataField.trimmed(), QStringLiteral("Notas"))) {
+        CampoCambiado = false;
         CampoValida(TxtFields[Index]);
         if (!ErrorValidacion && Index != IndiceCampo(QStringLiteral("idarticulo")) && PasaFoco)
             PasaFoco();
@@ -1024,6 +1046,7 @@ void ArticuloSuper::TxtFields_GotFocus(int Index)
     if (Index < 0 || Index >= TxtFields.size())
         return;
     IndiceCampoActual = Index;
+    CampoCambiado = false;
     ClickEnGrillaListas = false;
     ControlActivo = &TxtFields[Index];
     ConsultaEnabled = !TxtFields[Index].Tag.trimmed().isEmpty();
@@ -1034,8 +1057,24 @@ void ArticuloSuper::TxtFields_GotFocus(int Index)
     }
 }
 
+void ArticuloSuper::TxtFields_LostFocus(int Index)
+{
+    if (Index < 0 || Index >= TxtFields.size() || !CampoCambiado || !TxtFields[Index].Numerico)
+        return;
+    CampoCambiado = false;
+    // The operator has gone on to another control: the validation leaves the focus there.
+    const auto enfoca = std::exchange(Enfoca, nullptr);
+    CampoValida(TxtFields[Index]);
+    Enfoca = enfoca;
+    EnfocarEditor = nullptr;
+    EnfocarGrilla = nullptr;
+    if (ErrorValidacion && Enfoca)
+        Enfoca(Index);
+}
+
 void ArticuloSuper::TxtFields_Change(int Index)
 {
+    CampoCambiado = true;
     if (Index == 1)
         lbltitulo = TxtFields[0].Texto.trimmed() + QStringLiteral(" \u2013 ") + TxtFields[1].Texto;
 }
@@ -1123,9 +1162,9 @@ bool ArticuloSuper::DatosValidos()
                 continue;
             const Currency real = valorCurrency(MSFlexGrid6.TextMatrix(j, col));
             if (real < mMarkUpBaseFamilia) {
-                MsgBox(QStringLiteral("El Mark UP Real informado (") + real.toString() +
+                MsgBox(QStringLiteral("El Mark UP Real informado (") + ModFormato::FmtPlano(real) +
                            QStringLiteral(") esta por debajo del Mark Up base informado para la familia del producto! (") +
-                           mMarkUpBaseFamilia.toString() + QStringLiteral(")"),
+                           ModFormato::FmtPlano(mMarkUpBaseFamilia) + QStringLiteral(")"),
                        kInformacion, kAvisoOperador);
                 ErrorValidacion = true;
                 break;

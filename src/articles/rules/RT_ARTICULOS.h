@@ -63,8 +63,12 @@ void SetTiemposWS(const HttpClient::Timeouts& t);
 // Re-costs the articles built from IdInsumo (and, with NivelInicial, those built from them: two
 // levels per call) and, when margins are kept, their sale lists or the price draft.
 // Formulario: the calling window; its QProgressBar child named "PBActualizando" (when there is
-// one) shows the progress of the first level.
-void ActualizaCostoCompuestos(QObject* Formulario, const QString& IdInsumo, const QString& Moneda, bool NivelInicial);
+// one) shows the progress of the first level. All of it lands in one transaction, or, when the
+// database refuses a statement, none of it (the operator may run it again): false then. The
+// articles, sale lists and draft rows written go to the points of sale once it committed.
+bool ActualizaCostoCompuestos(QObject* Formulario, const QString& IdInsumo, const QString& Moneda, bool NivelInicial);
+// The same from several inputs at once, as one action.
+bool ActualizaCostoCompuestos(QObject* Formulario, const QStringList& Insumos, const QString& Moneda);
 
 // The cost of an input article in a currency (the voucher totals' price of class 0 in no list).
 // Without a hook installed, the article's COSTO as stored.
@@ -72,6 +76,10 @@ using CostoArticuloHook = std::function<Currency(const QString& IdArticulo, cons
 CostoArticuloHook SetCostoArticuloHook(CostoArticuloHook hook);
 // The cost of one unit of an input article in its own unit and that currency (the hook's answer).
 Currency CostoDeArticulo(const QString& IdArticulo, const QString& Moneda);
+// An article's price of class Clase (0 the cost) from its row, in currency Moneda ("1" the first):
+// with several currencies in use, the price in the article's own currency (MONEDA) at the latest
+// rate of both, as the voucher totals take it.
+Currency PrecioEnMoneda(const Recordset& Articulo, int Clase, const QString& Moneda);
 // Replication of a changed table's rows (operation 1 copies, 3 deletes) to the point-of-sale and
 // group databases; without a hook, ModGruposEmp::ActualizaGEmpresas (tests install their own).
 using ReplicaHook = std::function<void(const QString& Tabla, int Operacion, const QString& Condicion)>;
@@ -86,6 +94,14 @@ Currency CalculaPrecioUtilidad(QString& IdArticulo, const Currency& pBase, const
 // just read it.
 Currency CalculaPrecioUtilidad(const Recordset& Articulo, const Currency& pBase, const Currency& pUtilidad,
                                const Currency& pFinal, bool pCalUtilidad, bool VentaCIVA);
+// The VAT rate and exemption of an article's row as the margin arithmetic reads them from its
+// TasaIVA and Exento.
+void IvaArticulo(const QVariant& TasaIVA, const QVariant& Exento, Currency& Tasa, bool& EsExento);
+// The same with the VAT rate to use already chosen (the article's, or piva where the article's is
+// 0) and its exemption: nothing is read, for a run that read them once.
+Currency CalculaPrecioUtilidadConTasa(const Currency& TasaUsada, bool Exento, const Currency& pBase,
+                                      const Currency& pUtilidad, const Currency& pFinal, bool pCalUtilidad,
+                                      bool VentaCIVA);
 // Minutes and seconds as hours; Minutos receives the seconds as minutes.
 Currency ConvierteTiempoAHoras(Currency& Minutos, int Segundos);
 

@@ -547,6 +547,8 @@ void Articulo::LimpiaFormulario()
 {
     for (Campo& c : TxtFields)
         c.Texto.clear();
+    // The categories go with the field that shows them.
+    mCategorias = QVariantList{QVariant()};
     for (Check& k : ChkFields)
         k.Value = 0;
     txtCodigoBarra.clear();

@@ -386,8 +386,8 @@ public:
             QString Text;
             int Width = 0;
         };
-        QVector<Columna> ColumnHeaders;
-        QVector<PreciosLP::Fila> ListItems; // position i + 1 is ListItems[i]
+        QVector<Columna> ColumnHeaders{};
+        QVector<PreciosLP::Fila> ListItems{}; // position i + 1 is ListItems[i]
         bool Sorted = false;
         int SortKey = 0;
         bool SortDescending = false;

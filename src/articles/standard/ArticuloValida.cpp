@@ -950,9 +950,9 @@ void Validacion::recalculaCostoInsumo()
             rechaza(QStringLiteral("No tiene equivalencia informada"));
         }
     }
-    const QString columna = clase <= 0 || clase > 8 ? QStringLiteral("Costo") : QStringLiteral("Precio%1").arg(clase);
     Currency precio, costo;
-    paso([&] { precio = cur(Articulo::ValorTexto(*rs, columna)); });
+    // The component's price in the form's currency.
+    paso([&] { precio = RT_ARTICULOS::PrecioEnMoneda(*rs, clase, QString::number(f.CmbMoneda.ListIndex + 1)); });
     if (otraUnidad)
         paso([&] { precio = Stock::AplicaCoeficiente(precio, oper, coef); });
     paso([&] { costo = aMoneda(precio.toDouble() * cantidad); });

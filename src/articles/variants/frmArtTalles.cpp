@@ -26,6 +26,15 @@
 
 namespace {
 
+// A state label as the operator reads it: the rules keep "." and "..." for "nothing yet", which
+// the window shows as nothing.
+QString Rotulo(const QString& estado, const QString& prefijo)
+{
+    const QString t = estado.trimmed();
+    if (t.isEmpty() || t == QLatin1String(".") || t == QLatin1String("...")) return QString();
+    return prefijo + t;
+}
+
 // A colour value (red in the low byte); negative values are system colours.
 QColor color(int valor, const QColor& sistema = QColor())
 {
@@ -175,11 +184,11 @@ frmArtTalles::frmArtTalles(QWidget* parent) : QDialog(parent)
         lblTalle = new QLabel(p);
         lstTalles = new QListWidget(p);
         txtNombreTalle = new QLineEdit(p);
-        lblCodTalle = new QLabel(QStringLiteral("."), p);
+        lblCodTalle = new QLabel(p);
         auto* grabar = new QPushButton(QStringLiteral("&Grabar "), p);
         auto* nuevo = new QPushButton(QStringLiteral("&Nuevo"), p);
         auto* borrar = new QPushButton(QStringLiteral("Borrar"), p);
-        lblEstadoTalle = new QLabel(QStringLiteral("..."), p);
+        lblEstadoTalle = new QLabel(p);
         lblAyudaTalle = new QLabel(p);
         l->addWidget(lblTalle, 0, 0, 1, 2);
         l->addWidget(lstTalles, 1, 0, 6, 1);
@@ -221,11 +230,11 @@ frmArtTalles::frmArtTalles(QWidget* parent) : QDialog(parent)
         txtColor = new QLineEdit(p);
         txtColor->setReadOnly(true);
         auto* elige = new QPushButton(QStringLiteral("..."), p);
-        lblCodColor = new QLabel(QStringLiteral("."), p);
+        lblCodColor = new QLabel(p);
         auto* grabar = new QPushButton(QStringLiteral("G&rabar"), p);
         auto* nuevo = new QPushButton(QStringLiteral("&Nuevo"), p);
         auto* borrar = new QPushButton(QStringLiteral("Eliminar"), p);
-        lblEstadoColores = new QLabel(QStringLiteral("..."), p);
+        lblEstadoColores = new QLabel(p);
         l->addWidget(new QLabel(QStringLiteral("COLORES"), p), 0, 0);
         l->addWidget(new QLabel(QStringLiteral("Vista :"), p), 0, 1);
         l->addWidget(cmbVista, 0, 2);
@@ -475,13 +484,13 @@ void frmArtTalles::Refresca()
     lstColores->setWrapping(!e.lstColoresDetalle);
     cmbVista->setCurrentText(e.cmbVista.isEmpty() ? QStringLiteral("Lista") : e.cmbVista);
     txtNombreTalle->setText(e.txtNombreTalle);
-    lblCodTalle->setText(e.lblCodTalle);
-    lblEstadoTalle->setText(e.lblEstadoTalle);
+    lblCodTalle->setText(Rotulo(e.lblCodTalle, QStringLiteral("Código: ")));
+    lblEstadoTalle->setText(Rotulo(e.lblEstadoTalle, QString()));
     txtNombre->setText(e.txtNombre);
     txtColor->setText(e.txtColor);
     txtColor->setStyleSheet(QStringLiteral("background: %1;").arg(color(e.txtColorFondo, Qt::white).name()));
-    lblCodColor->setText(e.lblCodColor);
-    lblEstadoColores->setText(e.lblEstadoColores);
+    lblCodColor->setText(Rotulo(e.lblCodColor, QStringLiteral("Código: ")));
+    lblEstadoColores->setText(Rotulo(e.lblEstadoColores, QString()));
     vuelcaGrilla(MSFlexGrid1, e.MSFlexGrid1, [&e](int c) { return e.EsColumnaEditable(c); });
     vuelcaGrilla(MSFlexGrid2, e.MSFlexGrid2, {});
     if (e.MSFlexGrid1.Row >= 1)

@@ -49,6 +49,14 @@ QString SinMarca(QString t)
     return t.trimmed();
 }
 
+// The grid column whose row-0 text is the caption (the fixed column left out); -1 when none.
+int ColumnaDeTitulo(const KxFlexGrid& g, const QString& caption)
+{
+    for (int c = 1; c < g.Cols(); ++c)
+        if (g.TextMatrix(0, c).trimmed().compare(caption.trimmed(), CI) == 0) return c;
+    return -1;
+}
+
 // The leading whole number of a text ("12abc" 12, "abc" 0).
 long NumeroInicial(const QString& t) { return long(Rt::Val(t)); }
 
@@ -127,7 +135,8 @@ void KxDbGrid::construye()
     auto* lf = new QHBoxLayout(FrmFiltros);
     lf->setContentsMargins(2, 2, 2, 2);
     lf->setSpacing(4);
-    Label1 = new QLabel(QStringLiteral("Registros:"), FrmFiltros);
+    // The rows a page holds, not the rows there are (those the count gives, beside the page).
+    Label1 = new QLabel(QStringLiteral("Registros por página:"), FrmFiltros);
     Label1->setObjectName(QStringLiteral("Label1"));
     CboRegistros = new QComboBox(FrmFiltros);
     CboRegistros->setObjectName(QStringLiteral("CboRegistros"));
@@ -211,6 +220,9 @@ void KxDbGrid::construye()
     QPalette pb = lblPaginas->palette();
     pb.setColor(QPalette::Window, Qt::white);
     lblPaginas->setPalette(pb);
+    lblTotal = new QLabel(FrmComandos);
+    lblTotal->setObjectName(QStringLiteral("lblTotal"));
+    lblTotal->setVisible(false);
     cmdSiguiente = nav("cmdSiguiente", QStringLiteral("Página Siguiente"), QStyle::SP_MediaSeekForward);
     cmdUltimo = nav("cmdUltimo", QStringLiteral("Última Página"), QStyle::SP_MediaSkipForward);
     lblPagSelect = new QLabel(QStringLiteral("Página:"), FrmComandos);
@@ -256,6 +268,8 @@ void KxDbGrid::construye()
     lc->addWidget(lblPaginas);
     lc->addWidget(cmdSiguiente);
     lc->addWidget(cmdUltimo);
+    lc->addSpacing(8);
+    lc->addWidget(lblTotal);
     lc->addSpacing(8);
     lc->addWidget(lblPagSelect);
     lc->addWidget(cboPagSelect);
@@ -313,6 +327,7 @@ void KxDbGrid::conecta()
     connect(g, &KxFlexGrid::MouseDown, this, &KxDbGrid::MSFlexGridMouseDown);
     connect(g, &KxFlexGrid::RowColChange, this, &KxDbGrid::MSFlexGridRowColChange);
     connect(g, &KxFlexGrid::KeyUp, this, &KxDbGrid::MSFlexGridKeyUp);
+    connect(g, &KxFlexGrid::TituloClick, this, &KxDbGrid::OrdenaPorTitulo);
     connect(txtEdit1, &QLineEdit::textChanged, this, [this] { emit txtEditChange(); });
 
     connect(cmdPrimero, &QPushButton::clicked, this, &KxDbGrid::cmdPrimero_Click);
@@ -830,8 +845,46 @@ void KxDbGrid::cancelaConteo()
     m_conteoPendiente = false;
 }
 
+void KxDbGrid::setTitulosEnPalabras(std::function<QString(const QString&)> titulo)
+{
+    MsFlexGrid->Modelo()->setTituloVisible(std::move(titulo));
+}
+
+QString KxDbGrid::OrdenEnPalabras() const
+{
+    QStringList partes;
+    for (const KxDbGridSql::ClaveOrden& k : m.OrdenActual()) {
+        const int c = ColumnaDeTitulo(*MsFlexGrid, k.caption);
+        const QString titulo = c >= 1 ? MsFlexGrid->Modelo()->tituloVisible(c) : k.caption;
+        partes << titulo + (k.descendente ? QStringLiteral(" descendente") : QStringLiteral(" ascendente"));
+    }
+    return partes.join(QStringLiteral(", "));
+}
+
+void KxDbGrid::OrdenaPorTitulo(int Col)
+{
+    if (m_ocultarOrdenar || m_preparando || Col < 1 || Col >= MsFlexGrid->Cols()) return;
+    const QVector<KxDbGridSql::ClaveOrden> claves = m.OrdenActual();
+    const bool yaAscendente = m.OrdenSent != 0 && !claves.isEmpty() && !claves.first().descendente &&
+                              claves.first().caption.compare(MsFlexGrid->TextMatrix(0, Col).trimmed(), CI) == 0;
+    MsFlexGrid->setCol(Col);
+    if (yaAscendente) ImgOrdenDesc_Click();
+    else ImgOrdenAsc_Click();
+}
+
+void KxDbGrid::muestraTotal()
+{
+    if (m_conteoPendiente || m.TotalRegistros <= 0) {
+        lblTotal->setVisible(false);
+        return;
+    }
+    lblTotal->setText(QLocale().toString(qlonglong(m.TotalRegistros)) + u' ' + pNombreFilas);
+    lblTotal->setVisible(true);
+}
+
 void KxDbGrid::MostrarPagina()
 {
+    muestraTotal();
     if (m.PaginaActual == 0) m.PaginaActual = 1;
     if (m.UltimaPagina == 0) m.UltimaPagina = 1;
     lblPaginas->setText(QStringLiteral(" Página ") + QString::number(m.PaginaActual) + QStringLiteral(" de ") +
@@ -864,8 +917,12 @@ void KxDbGrid::CargarGrid()
     Pbar->setRange(0, 100);
     Pbar->setValue(10);
     m.ColOrden = g->Col();
+    // A template's sort, now that the statement's columns are known.
+    if (m_ordenPendiente) {
+        m.RestauraOrden(*m_ordenPendiente);
+        m_ordenPendiente.reset();
+    }
     m.ArmarOrderBy(g->TextMatrix(0, m.ColOrden));
-    StatusPanel1->setText(QStringLiteral(" Orden: ") + m.OrderBy);
     Pbar->setValue(20);
     m.ArmarWhere();
     Pbar->setValue(30);
@@ -875,7 +932,7 @@ void KxDbGrid::CargarGrid()
     Pbar->setValue(50);
     DB_Dll& db = ModGlobal::gDB();
     // Costs, prices and the like with the configured decimals, as the host asks for them.
-    const ModFormato::FormatoMoneda importe(-1);
+    const ModFormato::FormatoMoneda importe(-1, true);
     QString texto;
     // Zero fills many amount columns of a page (price classes not used, costs not given): its
     // text is made once and those cells share it.
@@ -972,10 +1029,26 @@ void KxDbGrid::RefrescarBarras()
     }
     if (CboFiltroCampo->currentText().isEmpty() && CboFiltroCampo->count() > 0) CboFiltroCampo->setCurrentIndex(0);
     KxFlexGrid* g = MsFlexGrid;
-    if (m.ColOrden < g->Cols()) {
-        if (m.OrdenSent == 1) g->setCellBackColorAt(0, m.ColOrden, QColor(217, 246, 210));
-        else if (m.OrdenSent == 2) g->setCellBackColorAt(0, m.ColOrden, QColor(238, 214, 238));
+    // The order in the titles of the page just loaded.
+    StatusPanel1->setText(QStringLiteral(" Orden: ") + OrdenEnPalabras());
+    // The sorted columns' titles: green ascending, mauve descending; the first key's arrow.
+    int primera = -1;
+    bool descendente = false;
+    if (m.OrdenSent != 0) {
+        for (const KxDbGridSql::ClaveOrden& k : m.OrdenActual()) {
+            const int c = ColumnaDeTitulo(*g, k.caption);
+            if (c < 1) continue;
+            g->setCellBackColorAt(0, c, k.descendente ? QColor(238, 214, 238) : QColor(217, 246, 210));
+            if (primera < 0) {
+                primera = c;
+                descendente = k.descendente;
+            }
+        }
     }
+    QHeaderView* titulos = g->horizontalHeader();
+    titulos->setSortIndicatorShown(primera >= 1);
+    if (primera >= 1)
+        titulos->setSortIndicator(primera - g->Modelo()->HeaderCols(), descendente ? Qt::DescendingOrder : Qt::AscendingOrder);
     for (int c = 1; c < g->Cols(); ++c)
         if (g->columnWidth(c - g->Modelo()->HeaderCols()) == 0)
             g->setColumnWidth(c - g->Modelo()->HeaderCols(), anchoX(2 * int(g->TextMatrix(0, c).size())));
@@ -1060,7 +1133,8 @@ void KxDbGrid::AjustarColumnas()
         const int n = largos[c], mayor = mayores[c];
         // Long texts would be cut by the allowance for wide letters: the longest one always fits.
         const int texto = n >= 20 ? fm.horizontalAdvance(g->Modelo()->text(mayor, c)) + 12 : 0;
-        const int titulo = g->Modelo()->HeaderRows() > 0 ? fmTitulo.horizontalAdvance(g->Modelo()->text(0, c)) + margenTitulo : 0;
+        const int titulo =
+            g->Modelo()->HeaderRows() > 0 ? fmTitulo.horizontalAdvance(g->Modelo()->tituloVisible(c)) + margenTitulo : 0;
         g->setColumnWidth(c - hc, std::max({0, ancho(n) + (n >= 20 ? -xs20 : xs), texto, titulo}));
     }
 }
@@ -1068,7 +1142,7 @@ void KxDbGrid::AjustarColumnas()
 void KxDbGrid::FormateaImportes(const std::function<bool(const QString&)>& esImporte)
 {
     KxFlexGrid* g = MsFlexGrid;
-    const ModFormato::FormatoMoneda importe(-1);
+    const ModFormato::FormatoMoneda importe(-1, true);
     const KxSinRedibujo sinDibujar(g);
     QString texto;
     for (int c = 1; c < g->Cols(); ++c) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QString>
 #include <QVariantMap>
@@ -190,6 +191,24 @@ public:
     int EstadoCols() const override { return MsFlexGrid->Cols(); }
     int EstadoColWidth(int col) const override { return MsFlexGrid->ColWidth(col); }
     void SetEstadoColWidth(int col, int twips) override { MsFlexGrid->setColWidth(col, twips); }
+    // A template's sort comes back with the next page the grid loads (the statement's columns are
+    // then known).
+    QString EstadoOrden() const override { return m.OrdenGuardado(); }
+    void SetEstadoOrden(const QString& valor) override { m_ordenPendiente = valor; }
+
+    // ---- what the bars say ----------------------------------------------------------------------
+    // The titles the columns show for their field names (the host's words); the cells' row 0 keeps
+    // the field names, by which the grid and its host find the columns.
+    void setTitulosEnPalabras(std::function<QString(const QString&)> titulo);
+    // The sort in force in the columns' titles: "Costo descendente, Rubro ascendente".
+    QString OrdenEnPalabras() const;
+    // A click on a column's title sorts by it: ascending, or descending when it is already the
+    // first key ascending (as the sort images do; nothing where sorting is hidden).
+    void OrdenaPorTitulo(int Col);
+    // The rows the load counted, beside the page; "" until the count arrives.
+    QLabel* lblTotal = nullptr;
+    // What the count calls the rows ("registros"; the sheet counts articles).
+    QString pNombreFilas = QStringLiteral("registros");
 
 signals:
     void PaginaCargada(int* Pagina);
@@ -229,6 +248,7 @@ private:
     void construye();
     void conecta();
     void MostrarPagina();
+    void muestraTotal();
     void RefrescarBarras();
     void MSFlexGrid1_KeyDown(int* KeyCode, int* Shift);
     void marcaMenu(QMenu* menu, int valor);
@@ -262,6 +282,7 @@ private:
     bool m_conteoPendiente = false;
     long m_filasPagina = -1; // rows of the page loaded last
     std::function<bool(const QString&)> m_importesAlCargar;
+    std::optional<QString> m_ordenPendiente;
     QMenu* m_menuBuscar = nullptr;
     QMenu* m_menuOrden = nullptr;
 };

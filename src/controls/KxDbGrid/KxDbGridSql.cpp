@@ -545,6 +545,77 @@ void KxDbGridSql::ArmarOrderBy(const QString& captionColOrden)
     OrderBy += sep + F + D;
 }
 
+QVector<KxDbGridSql::ClaveOrden> KxDbGridSql::OrdenActual() const
+{
+    QVector<ClaveOrden> claves;
+    QString t = OrderBy.trimmed();
+    if (!t.startsWith(QLatin1String("Order by"), CI)) return claves;
+    t = t.mid(8);
+    // The keys, split at the commas outside brackets, parentheses and literals.
+    QStringList piezas;
+    int nivel = 0;
+    bool literal = false, corchete = false;
+    QString pieza;
+    for (const QChar c : t) {
+        if (c == u'\'' && !corchete) literal = !literal;
+        else if (!literal && c == u'[') corchete = true;
+        else if (!literal && c == u']') corchete = false;
+        else if (!literal && !corchete && c == u'(') ++nivel;
+        else if (!literal && !corchete && c == u')') --nivel;
+        if (c == u',' && !literal && !corchete && nivel == 0) {
+            piezas << pieza;
+            pieza.clear();
+        } else {
+            pieza += c;
+        }
+    }
+    piezas << pieza;
+    for (QString p : piezas) {
+        p = p.trimmed();
+        if (p.isEmpty()) continue;
+        ClaveOrden k;
+        const int blanco = int(p.lastIndexOf(u' '));
+        const QString ultima = blanco < 0 ? QString() : p.mid(blanco + 1);
+        if (ultima.compare(QLatin1String("Desc"), CI) == 0 || ultima.compare(QLatin1String("Asc"), CI) == 0) {
+            k.descendente = ultima.compare(QLatin1String("Desc"), CI) == 0;
+            p = p.left(blanco).trimmed();
+        }
+        QString caption = EquiCampo(p, true);
+        if (caption.startsWith(u'[') && caption.endsWith(u']')) caption = caption.mid(1, caption.size() - 2);
+        k.caption = caption.trimmed();
+        claves << k;
+    }
+    return claves;
+}
+
+QString KxDbGridSql::OrdenGuardado() const
+{
+    if (OrdenSent == 0) return QString();
+    QStringList partes;
+    for (const ClaveOrden& k : OrdenActual())
+        partes << k.caption + (k.descendente ? QStringLiteral("|D") : QStringLiteral("|A"));
+    return partes.join(u';');
+}
+
+void KxDbGridSql::RestauraOrden(const QString& guardado)
+{
+    QStringList claves;
+    for (const QString& parte : guardado.split(u';', Qt::SkipEmptyParts)) {
+        const int barra = int(parte.lastIndexOf(u'|'));
+        const QString caption = (barra < 0 ? parte : parte.left(barra)).trimmed();
+        const bool desc = barra >= 0 && parte.mid(barra + 1).trimmed().compare(QLatin1String("D"), CI) == 0;
+        if (caption.isEmpty() || !CampoFiltrable(caption)) continue;
+        claves << CampoOrigen(caption) + (desc ? QStringLiteral(" Desc ") : QStringLiteral(" Asc "));
+    }
+    if (claves.isEmpty()) {
+        OrdenSent = 0;
+        ArmarOrderBy(QString());
+        return;
+    }
+    OrderBy = QStringLiteral(" Order by ") + claves.join(QStringLiteral(", "));
+    OrdenSent = 3;
+}
+
 // ---- search over all pages -----------------------------------------------------------------
 
 bool KxDbGridSql::CampoFiltrable(const QString& caption) const

@@ -113,6 +113,19 @@ public:
     void ArmarOrderBy(const QString& captionColOrden);
     // The source field of a column: EquiCampo(False) of its bracketed caption.
     QString CampoOrigen(const QString& caption) const;
+    // The sort in force, key by key: each key's column caption (its field's alias, or the field
+    // without its brackets) and direction, read from OrderBy.
+    struct ClaveOrden {
+        QString caption;
+        bool descendente = false;
+    };
+    QVector<ClaveOrden> OrdenActual() const;
+    // The sort as a template keeps it: "caption|A;caption|D", "" for the statement's own order.
+    QString OrdenGuardado() const;
+    // Sets the sort from what OrdenGuardado gave, rebuilt through each caption's source field; a
+    // caption that names no column of the statement is left out (SQL is never taken from the text).
+    // The statement's own order when nothing is left. Keeps it (OrdenSent 3) for the loads after.
+    void RestauraOrden(const QString& guardado);
 
     // ---- search over all pages ---------------------------------------------------------------
     bool CampoFiltrable(const QString& caption) const;

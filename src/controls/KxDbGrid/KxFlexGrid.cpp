@@ -19,6 +19,7 @@
 
 #include "Conversions.h"
 #include "KxTeclas.h"
+#include "LibroExcel.h"
 #include "Recordset.h"
 
 namespace {
@@ -120,7 +121,7 @@ private:
         k.titulos.reserve(n);
         k.formas.reserve(n);
         for (int s = 0; s < n; ++s) {
-            k.titulos << (hr ? m.text(0, s + hc) : QString());
+            k.titulos << (hr ? m.tituloVisible(s + hc) : QString());
             k.formas << ((hr && m.cellFontBold(0, s + hc) ? 1 : 0) | (hr ? m.cellAlignment(0, s + hc) : 0) << 1 |
                          (isSectionHidden(s) ? 1 : 0) << 8);
         }
@@ -186,9 +187,22 @@ KxFlexGrid::KxFlexGrid(QWidget* parent) : QTableView(parent), m_model(new KxFlex
 
     auto* filtro = new FiltroCabecera(this, h, [this](QMouseEvent* e, bool pulsado) {
         const int hc = m_model->HeaderCols();
-        const int sec = horizontalHeader()->logicalIndexAt(e->position().toPoint());
+        QHeaderView* cabecera = horizontalHeader();
+        const QPoint punto = e->position().toPoint();
+        const int sec = cabecera->logicalIndexAt(punto);
         m_mouseRow = 0;
         m_mouseCol = sec < 0 ? -1 : sec + hc;
+        // Near a title's edge a press starts a resize: only a press and release well inside one
+        // title is a click on it.
+        const auto dentro = [&] {
+            if (sec < 0) return false;
+            const int x = punto.x() + cabecera->offset() - cabecera->sectionPosition(sec);
+            return x > 4 && x < cabecera->sectionSize(sec) - 4;
+        };
+        if (pulsado) m_tituloPulsado = dentro() ? sec : -1;
+        const bool enTitulo =
+            !pulsado && e->button() == Qt::LeftButton && m_tituloPulsado >= 0 && m_tituloPulsado == sec && dentro();
+        if (!pulsado) m_tituloPulsado = -1;
         if (pulsado) {
             int b = BotonVb(e->button()), s = KxTeclas::EstadoShift(e->modifiers());
             const QPoint p = horizontalHeader()->mapTo(this, e->position().toPoint());
@@ -197,6 +211,7 @@ KxFlexGrid::KxFlexGrid(QWidget* parent) : QTableView(parent), m_model(new KxFlex
         } else if (e->button() == Qt::LeftButton) {
             emit Click();
         }
+        if (enTitulo) emit TituloClick(sec + hc);
     });
     h->viewport()->installEventFilter(filtro);
     // The cells' area paints its whole background itself (paintEvent): Qt then shifts what it
@@ -316,6 +331,13 @@ void KxFlexGrid::selectionChanged(const QItemSelection& selected, const QItemSel
     const QItemSelectionRange& g = s.last();
     m_rowSel = (g.top() + hr == m_row) ? g.bottom() + hr : g.top() + hr;
     m_colSel = (g.left() + hc == m_col) ? g.right() + hc : g.left() + hc;
+}
+
+int KxFlexGrid::ColPorTitulo(const QString& Titulo) const
+{
+    for (int c = 0; c < Cols(); ++c)
+        if (TextMatrix(0, c).compare(Titulo, Qt::CaseInsensitive) == 0) return c;
+    return -1;
 }
 
 int KxFlexGrid::TopRow() const
@@ -499,6 +521,24 @@ void KxFlexGrid::formatosDe(const std::function<FormatoCelda(const QString& titu
         if (formatos[i]) formatoCampo[i] = &formatos[i];
 }
 
+QVector<signed char> KxFlexGrid::tiposDe(const QVector<ColumnInfo>& columnas,
+                                         const std::vector<const FormatoCelda*>& formatoCampo)
+{
+    QVector<signed char> tipos(columnas.size() + 1, LibroExcel::General);
+    for (int i = 0; i < columnas.size(); ++i) {
+        const ColumnInfo& c = columnas[i];
+        int t = LibroExcel::General;
+        if (i < int(formatoCampo.size()) && formatoCampo[i]) t = LibroExcel::Importe;
+        else if (c.declaredType.trimmed().isEmpty()) t = LibroExcel::General; // an expression: no type told
+        else if (c.isMoney()) t = LibroExcel::Importe;
+        else if (c.isDate()) t = LibroExcel::Fecha;
+        else if (c.isText()) t = LibroExcel::Texto;
+        else if (c.isNumeric()) t = LibroExcel::Numero;
+        tipos[i + 1] = static_cast<signed char>(t);
+    }
+    return tipos;
+}
+
 void KxFlexGrid::escribeFila(QString* fila, const QVariant* valores, int hay, int campos,
                              const FormatoCelda* const* formatoCampo)
 {
@@ -544,6 +584,7 @@ void KxFlexGrid::CargarRecordset(const Recordset& rs, const std::function<Format
             for (QString& c : celdas[1])
                 c = QString();
     });
+    m_model->setTiposColumna(tiposDe(rs.columns(), formatoCampo));
     ajustaTrasCarga();
 }
 
@@ -558,6 +599,7 @@ void KxFlexGrid::CargaDirecta::columnas(const QVector<ColumnInfo>& columnas)
     // A statement read again starts over.
     m_campos = int(columnas.size());
     formatosDe(m_formatoDe, columnas, m_formatos, m_formatoCampo);
+    m_tipos = tiposDe(columnas, m_formatoCampo);
     m_celdas.clear();
     QVector<QString>& titulos = m_celdas.emplace_back(m_campos + 1);
     m_largos.largo.fill(0, m_campos + 1);
@@ -590,6 +632,8 @@ void KxFlexGrid::CargaDirecta::Muestra()
     // No rows: the titles and one empty row (the model gives every row its cells).
     if (m_celdas.size() < 2) m_celdas.resize(2);
     m_grilla.m_model->load(std::move(m_celdas), m_campos + 1, std::move(m_largos));
+    m_grilla.m_model->setTiposColumna(std::move(m_tipos));
+    m_tipos = {};
     m_celdas.clear();
     m_celdas.resize(1);
     m_largos = {};

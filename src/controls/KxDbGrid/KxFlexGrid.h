@@ -39,6 +39,9 @@ public:
     void setFixedRows(int n);
     int FixedCols() const { return m_model->FixedCols(); }
     void setFixedCols(int n);
+    // The first column whose title (row 0) is Titulo, case ignored; -1 when none. A row's values
+    // are read by their column's title: the operator may have put the columns in another order.
+    int ColPorTitulo(const QString& Titulo) const;
 
     // ---- current cell and selection --------------------------------------------------------------
     int Row() const { return m_row; }
@@ -96,6 +99,7 @@ public:
         std::vector<const FormatoCelda*> m_formatoCampo;
         QVector<QVector<QString>> m_celdas; // the titles, then the rows
         KxFlexGridModel::Largos m_largos;   // counted as the cells are written
+        QVector<signed char> m_tipos;       // each column's kind
         int m_campos = 0;
     };
     // The text a field value shows.
@@ -165,6 +169,8 @@ signals:
     void LeaveCell();
     void RowColChange();
     void KeyDown(int* KeyCode, int* Shift);
+    // A left click on a column's title (not on its edge, where a drag resizes it): the grid column.
+    void TituloClick(int Col);
     void KeyPress(int* KeyAscii);
     void KeyUp(int* KeyCode, int* Shift);
     void MouseDown(int* Button, int* Shift, float* x, float* y);
@@ -190,6 +196,9 @@ private:
     // The cells of one row from its values, each field through its format when it has one.
     static void escribeFila(QString* fila, const QVariant* valores, int hay, int campos,
                             const FormatoCelda* const* formatoCampo);
+    // What each grid column holds (LibroExcel::TipoColumna): an amount where the field has a
+    // format (the host formats amounts), else by the field's declared type.
+    static QVector<signed char> tiposDe(const QVector<ColumnInfo>& columnas, const std::vector<const FormatoCelda*>& formatoCampo);
     // Each field's format, given by `formatoDe` from the field's title.
     static void formatosDe(const std::function<FormatoCelda(const QString& titulo)>& formatoDe,
                            const QVector<ColumnInfo>& columnas, std::vector<FormatoCelda>& formatos,
@@ -203,6 +212,7 @@ private:
     KxFlexGridModel* m_model;
     int m_row = 1, m_col = 1, m_rowSel = 1, m_colSel = 1;
     int m_mouseRow = -1, m_mouseCol = -1;
+    int m_tituloPulsado = -1; // the title section a left press went down on
     int m_fillStyle = 0;
     bool m_sincronizando = false;
     bool m_teclaConsumida = false;

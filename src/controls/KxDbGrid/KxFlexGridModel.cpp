@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "LibroExcel.h"
+
 namespace {
 
 Qt::Alignment Alineacion(int a, bool numero)
@@ -90,6 +92,7 @@ void KxFlexGridModel::setCols(int n)
         for (auto it = m_format.begin(); it != m_format.end();)
             it = int(it.key() & 0xffffffffu) >= n ? m_format.erase(it) : std::next(it);
         if (m_colAlign.size() > n) m_colAlign.resize(n);
+        if (m_tipos.size() > n) m_tipos.resize(n);
         endRemoveColumns();
     } else {
         reshape(m_rows, n);
@@ -146,6 +149,7 @@ void KxFlexGridModel::load(QVector<QVector<QString>>&& cells, int cols, Largos l
 {
     beginResetModel();
     m_cells = std::move(cells);
+    m_tipos.clear();
     reshape(m_cells.size(), cols);
     m_format.clear();
     m_rowBack.clear();
@@ -393,10 +397,33 @@ QVariant KxFlexGridModel::data(const QModelIndex& index, int role) const
     return cellRole(index.row() + HeaderRows(), index.column() + HeaderCols(), role);
 }
 
+void KxFlexGridModel::setTipoColumna(int c, int tipo)
+{
+    if (c < 0) return;
+    if (m_tipos.size() <= c) m_tipos.resize(std::max(c + 1, m_cols), 0);
+    m_tipos[c] = static_cast<signed char>(tipo);
+}
+
+void KxFlexGridModel::setTituloVisible(std::function<QString(const QString&)> titulo)
+{
+    m_tituloVisible = std::move(titulo);
+    if (HeaderRows() && columnCount() > 0) emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+QString KxFlexGridModel::tituloVisible(int c) const
+{
+    const QString t = text(0, c);
+    if (!m_tituloVisible) return t;
+    const QString v = m_tituloVisible(t);
+    return v.isEmpty() ? t : v;
+}
+
 QVariant KxFlexGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal) {
+        if (role == LibroExcel::RolTipoColumna) return tipoColumna(section + HeaderCols());
         if (!HeaderRows()) return QVariant();
+        if (role == Qt::DisplayRole && m_tituloVisible) return tituloVisible(section + HeaderCols());
         return cellRole(0, section + HeaderCols(), role);
     }
     if (!HeaderCols()) return QVariant();

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 #include <optional>
 
 // The cells of a flex grid: a matrix of texts with optional colours, bold and alignment per
@@ -61,6 +63,7 @@ public:
     {
         beginResetModel();
         m_largos.reset();
+        m_tipos.clear();
         reshape(rows, cols);
         fill(m_cells);
         m_format.clear();
@@ -70,6 +73,17 @@ public:
     }
     void insertRow(int r, const QStringList& texts);
     void removeRow(int r);
+
+    // What each column holds (LibroExcel::TipoColumna, by grid column), as its loader read it from
+    // the fields: the export writes codes as text and amounts as numbers by it. A new content
+    // starts with none; a column added later has none until its host sets it.
+    void setTiposColumna(QVector<signed char> tipos) { m_tipos = std::move(tipos); }
+    void setTipoColumna(int c, int tipo);
+    int tipoColumna(int c) const { return c >= 0 && c < m_tipos.size() ? m_tipos[c] : 0; }
+    // The title a column shows for its row-0 text (a field name in the operator's words); the
+    // row-0 text stays what the grid's code finds its columns by.
+    void setTituloVisible(std::function<QString(const QString&)> titulo);
+    QString tituloVisible(int c) const;
 
     // ---- formats ------------------------------------------------------------------------------
     QColor cellBackColor(int r, int c) const; // the colour in effect
@@ -131,6 +145,8 @@ private:
     QVector<QColor> m_rowBack;
     QVector<QColor> m_rowFore;
     QVector<int> m_colAlign;
+    QVector<signed char> m_tipos;
+    std::function<QString(const QString&)> m_tituloVisible;
     QFont m_font, m_boldFont;
     bool m_redraw = true;
     bool m_pending = false;

@@ -1,6 +1,9 @@
 #include "EstadoTecladoNum.h"
 
+#include <QLocale>
+
 #include "Currency.h"
+#include "ModFormato.h"
 
 void EstadoTecladoNum::CambiaTexto(const QString& texto)
 {
@@ -52,8 +55,9 @@ void EstadoTecladoNum::BotonArriba(int indice)
         return;
     ColorTecla(indice, false);
     if (indice == Punto) {
+        // the key enters the workstation's decimal mark, which the host reads the amount by
         if (!m_texto.contains(QLatin1Char('.')) && !m_texto.contains(QLatin1Char(',')))
-            CambiaTexto(m_texto + QLatin1Char('.'));
+            CambiaTexto(m_texto + QLocale().decimalPoint());
     } else {
         CambiaTexto(m_texto + QString::number(indice));
     }
@@ -70,13 +74,10 @@ void EstadoTecladoNum::BorrarClick()
 
 void EstadoTecladoNum::AceptarClick()
 {
-    QString t = m_texto.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const Currency valor = Currency::fromString(t, &ok);
-    if (t.isEmpty() || !ok)
+    Currency valor;
+    if (!ModFormato::LeeImporte(m_texto, valor))
         return;
-    CambiaTexto(valor.toString());
+    CambiaTexto(ModFormato::FmtPlano(valor));
     mEntradaIniciada = false;
     TeclaOK();
 }

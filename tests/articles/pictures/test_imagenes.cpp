@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Currency.h"
 #include "LeeLibroExcel.h"
+#include "ModFormato.h"
 #include "articles/ArticulosFixture.h"
 #include "articles/pictures/ArticulosSimilares.h"
 #include "ExtConsulta.h"
@@ -423,14 +425,29 @@ TEST_F(SimilaresTest, EditorYConsulta)
 
 TEST(ExportarExcel, ValoresDeCeldas)
 {
-    const std::tuple<const char*, bool, const char*> casos[] = {
-        {"12,5", false, "12.5"},          {"0,00", false, "0,00"},         {"-3,25", false, "-3,25"},
-        {"05/03/2024", false, "2024/03/05"}, {"5/3/2024", false, "5/3/2024"}, {" 5/3/2024", false, "2024/03/05"},
-        {" 5/3/2024", true, "5/3/2024"},  {"  texto ", false, "texto"},    {"", false, ""},
-        {"BC-7791", false, "BC-7791"},
+    // Amounts as the grid shows them (the workstation's marks), whatever their sign, and in the
+    // operators' own "," form: numbers. A code with leading zeros stays text.
+    const QString miles = ModFormato::FmtMoneda(Currency::fromString("1234.5"), 2, true);
+    const QString negativo = ModFormato::FmtMoneda(Currency::fromString("-3.25"), 2, true);
+    const std::tuple<QString, bool, const char*, bool> casos[] = {
+        {"12,5", false, "12.5", false},        {"0,00", false, "0.00", false},      {negativo, false, "-3.25", false},
+        {miles, false, "1234.50", false},      {"12", false, "12", false},          {"0779123", false, "0779123", true},
+        {"05/03/2024", false, "2024/03/05", false}, {"5/3/2024", false, "5/3/2024", false},
+        {" 5/3/2024", false, "2024/03/05", false},  {" 5/3/2024", true, "5/3/2024", false},
+        {"  texto ", false, "texto", false},   {"", false, "", false},              {"BC-7791", false, "BC-7791", false},
     };
-    for (const auto& [texto, dbgrid, esperado] : casos)
-        EXPECT_EQ(ModExportarExcel::ValorCelda(texto, dbgrid), esperado) << texto;
+    for (const auto& [texto, dbgrid, esperado, comoTexto] : casos) {
+        bool t = false;
+        EXPECT_EQ(ModExportarExcel::ValorCelda(texto, dbgrid, nullptr, LibroExcel::General, &t), esperado) << qPrintable(texto);
+        EXPECT_EQ(t, comoTexto) << qPrintable(texto);
+    }
+    // A column that says what it holds: a code is text, an amount a number.
+    bool t = false;
+    EXPECT_EQ(ModExportarExcel::ValorCelda("12", false, nullptr, LibroExcel::Texto, &t), "12");
+    EXPECT_TRUE(t);
+    EXPECT_EQ(ModExportarExcel::ValorCelda(ModFormato::FmtMoneda(Currency(), 2), false, nullptr, LibroExcel::Importe, &t),
+              "0.00");
+    EXPECT_FALSE(t);
 }
 
 class ExportarExcelTest : public ImagenesTest {};
@@ -449,9 +466,16 @@ TEST_F(ExportarExcelTest, ElArchivoSeLeeDeVuelta)
                 {"1", "A<1>", "x", "12,5", "05/03/2024"},
                 {"2", "B & C", "y", "0,00", "texto"}};
     g.Anchos = {50, 1800, 30, -1, 51};
+    TestOperator().expectPreview();
     const QString archivo = ExportarGrillaExcel(g, true, "", "", -1, -1, -1);
     ASSERT_FALSE(archivo.isEmpty());
     EXPECT_EQ(abiertos, QStringList{archivo});
+    // The preview came first, and a line says where the file went.
+    ASSERT_EQ(TestOperator().shown().size(), 2u);
+    EXPECT_EQ(TestOperator().shown()[0].kind, "preview");
+    EXPECT_FALSE(TestOperator().lastPreviewPdf().isEmpty());
+    EXPECT_EQ(TestOperator().shown()[1].kind, "notice");
+    EXPECT_EQ(TestOperator().shown()[1].text, "Planilla exportada a " + archivo);
     EXPECT_TRUE(archivo.endsWith(".xlsx"));
     LibroLeido libro;
     ASSERT_TRUE(LeeLibroExcel(archivo, libro));
@@ -460,7 +484,8 @@ TEST_F(ExportarExcelTest, ElArchivoSeLeeDeVuelta)
     const Hoja h = libro.hoja;
     EXPECT_TRUE(libro.numerica[2][2]);
     EXPECT_TRUE(libro.numerica[2][3]);
-    EXPECT_FALSE(libro.numerica[3][2]);
+    EXPECT_TRUE(libro.numerica[3][2]) << "a zero amount is a number too";
+    EXPECT_FALSE(libro.numerica[3][3]);
     EXPECT_EQ(h.Celdas[2][2].Formato, "#,##0.00"); // the configured decimals (2 when none)
     // Columns of 50 twips or less are not exported; the header is row 1.
     ASSERT_EQ(h.Columnas, 3);
@@ -476,7 +501,7 @@ TEST_F(ExportarExcelTest, ElArchivoSeLeeDeVuelta)
     EXPECT_EQ(h.Texto(2, 2), "12.5");
     EXPECT_EQ(h.Texto(2, 3), "2024/03/05");
     EXPECT_EQ(h.Texto(3, 1), "B & C");
-    EXPECT_EQ(h.Texto(3, 2), "0,00");
+    EXPECT_EQ(h.Texto(3, 2), "0");
     EXPECT_NEAR(h.AnchoColumna.value(1), 20.0, 0.1);    // 1800 twips / 90
     EXPECT_FALSE(h.AnchoColumna.contains(2));           // the default width stays
 
@@ -516,7 +541,7 @@ TEST_F(ExportarExcelTest, LaPlanillaDelEscritorioLeeLasFilasConSusImportes)
     Grilla g;
     g.Celdas = {{"", "Codigo", "Precio"}, {"1", "A<1>", "1234,5"}, {"2", "B & C", "7,25"}};
     g.Anchos = {50, 1800, -1};
-    const QString archivo = ExportarGrillaExcel(g, true, "", "", -1, -1, -1);
+    const QString archivo = ExportarGrillaExcel(g, false, "", "", -1, -1, -1);
     ASSERT_FALSE(archivo.isEmpty());
     QTemporaryDir perfil, salida;
     QProcess p;
@@ -548,12 +573,14 @@ TEST_F(ExportarExcelTest, LasVentanasDeLasFichasLasInstalaEstaArea)
         EXPECT_TRUE(r.argumentos.isEmpty());
         return true;
     });
-    a.ExportarGrillaExcel({{"Fecha", "Importe"}, {"01/02/2025", "1.234,50"}}, true, "", "", -1, -1, -1);
+    TestOperator().expectPreview();
+    a.ExportarGrillaExcel({{"Fecha", "Importe"}, {"01/02/2025", ModFormato::FmtMoneda(Currency::fromString("1234.5"), 2, true)}},
+                          true, "", "", -1, -1, -1);
     ASSERT_EQ(abiertos.size(), 1);
     ModExportarExcel::Hoja h;
     ASSERT_TRUE(LeeHojaExcel(abiertos[0], h));
     EXPECT_EQ(h.Texto(2, 1), "2025/02/01");
-    EXPECT_EQ(h.Texto(2, 2), "1.234.50"); // every "," made "."
+    EXPECT_EQ(h.Texto(2, 2), "1234.5"); // the amount, as a number
     VentanasRelacionadas::Reset();
 }
 

@@ -441,6 +441,7 @@ TEST_F(AltaVentana, ElArticuloNuevoGuardaLaTasaElMargenYLaFilaDePrecioQueMostro)
         Campo(w, ArtAlta::iPrecio)->setFocus();
         for (int i = 0; i < 3; ++i) {
             QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
+            QCoreApplication::processEvents(); // as between two keys of the operator
             recorrido << w->focusWidget()->property("DataField").toString();
         }
         QTest::keyClick(Campo(w, ArtAlta::iPrecio), Qt::Key_F2);

@@ -222,4 +222,38 @@ TEST_F(ArticuloSuperVentana, ANewArticleTheDatabaseRefusesKeepsWhatWasTyped)
     EXPECT_TRUE(frm->TxtFields[1]->text().isEmpty());
 }
 
+// "&Mantener valores" ticked: the next new article starts with the categories the form shows,
+// and is saved with them, here and at the point of sale.
+TEST_F(ArticuloSuperVentana, KeptValuesKeepTheCategoriesShownAndSaveThem)
+{
+    PuntoVenta("TPV1");
+    db->exec("INSERT INTO V_TA_CATEGORIAARTICULO VALUES ('C1', 'MUEBLES'), ('C2', 'MADERA')");
+    db->exec("INSERT INTO V_MA_ARTCATREL (IDARTICULO, IDCATEGORIA) VALUES ('A1', 'C1'), ('A1', 'C2')");
+    auto frm = Muestra();
+    frm->pLlamadaInterna = false;
+    frm->Form_Activate();
+    const int categoria = frm->Modelo().IndiceCampo("IDCATEGORIA");
+    const QString mostradas = frm->TxtFields[categoria]->text();
+    ASSERT_TRUE(mostradas.contains("MUEBLES")) << mostradas.toStdString();
+    QTest::mouseClick(frm->ChkLimpiar, Qt::LeftButton, {}, QPoint(8, frm->ChkLimpiar->height() / 2));
+    ASSERT_TRUE(frm->ChkLimpiar->isChecked());
+    QTest::keyClick(frm->TxtFields[1], Qt::Key_Escape);
+    QTest::keyClick(frm->TxtFields[0], Qt::Key_F3);
+    TestOperator().answerMsgBox(MsgBoxResult::OK); // "Se dará de alta un nuevo articulo"
+    QTest::keyClick(frm->TxtFields[0], Qt::Key_Return);
+    ASSERT_TRUE(frm->Modelo().EsAlta);
+    const QString codigo = frm->TxtFields[0]->text().trimmed();
+    EXPECT_EQ(frm->TxtFields[categoria]->text(), mostradas);
+    frm->TxtFields[7]->setFocus();
+    QTest::keyClicks(frm->TxtFields[7], "UN");
+    QTest::keyClick(frm->TxtFields[7], Qt::Key_Return);
+    TestOperator().clear();
+    QTest::keyClick(frm->TxtFields[1], Qt::Key_F2);
+    EXPECT_TRUE(TestOperator().messages().isEmpty()) << TestOperator().messages().join("|").toStdString();
+    const QString w = "IDARTICULO = '" + codigo.rightJustified(25) + "'";
+    EXPECT_EQ(db->count("V_MA_ARTICULOS", w), 1);
+    EXPECT_EQ(db->count("V_MA_ARTCATREL", w + " AND IDCATEGORIA IN ('C1', 'C2')"), 2);
+    EXPECT_EQ(EnPuntoVenta("TPV1", "SELECT COUNT(*) FROM V_MA_ARTCATREL WHERE " + w).toInt(), 2);
+}
+
 } // namespace test_articulo_super_ventana

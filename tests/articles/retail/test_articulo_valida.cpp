@@ -185,8 +185,9 @@ TEST_F(ValidaTest, EachFieldAcceptsAValidValueAndRefusesAnInvalidOneWithItsMessa
         EXPECT_TRUE(Valida(a, c.campo, c.invalido));
         EXPECT_EQ(Mensajes(), QStringList{QString::fromUtf8(c.mensaje)});
         EXPECT_EQ(T(a, c.campo), c.queda ? QString::fromLatin1(c.queda) : QString::fromLatin1(c.invalido));
-        if (QString::fromLatin1(c.campo).startsWith("Dto") || QString::fromLatin1(c.campo).startsWith("Rec"))
+        if (QString::fromLatin1(c.campo).startsWith("Dto") || QString::fromLatin1(c.campo).startsWith("Rec")) {
             EXPECT_EQ(T(a, "Costo"), costo); // nothing recomputed for a refused value
+        }
     }
 }
 
@@ -266,11 +267,13 @@ TEST_F(ValidaTest, PriceEntryCasesAndTheirRecalculation)
         {"offer not in force",
          {{"precio1", "100"}, {"Dto1", "10"}, {"Dto2", "5"}, {"Dto4", "20"}, {"Rec1", "4"}, {"Impuestos", "2.5"},
           {"precio2", "4"}, {"FhDtoDesde", p.constData()}, {"FhDtoHasta", p.constData()}},
-         nullptr, "PorcSeguro", "1.5", {{"precio3", "1.500"}, {"Costo", "96.92"}}},
+         nullptr, "PorcSeguro", "1.5", {{"precio3", "1.50"}, {"Costo", "96.92"}}},
         {"offer from yesterday to today",
          {{"precio1", "100"}, {"Dto1", "10"}, {"Dto2", "5"}, {"Dto4", "20"}, {"Rec1", "4"}, {"Impuestos", "2.5"},
           {"precio2", "4"}, {"FhDtoDesde", y.constData()}, {"FhDtoHasta", h.constData()}},
-         nullptr, "PorcSeguro", "1.5", {{"precio3", "1.500"}, {"Costo", "79.14"}}},
+         nullptr, "PorcSeguro", "1.5", {{"precio3", "1.50"}, {"Costo", "79.14"}}},
+        {"insurance with the article's decimals", {{"precio1", "1001.63"}}, nullptr, "PorcSeguro", "20",
+         {{"precio3", "200.33"}, {"Costo", "1201.96"}}},
         {"one offer date only: no bonus", {{"precio1", "100"}, {"Dto4", "20"}, {"FhDtoDesde", y.constData()}}, nullptr,
          "Dto1", "10", {{"Costo", "90.00"}}},
         {"negative discount ignored, discounts compound", {{"precio1", "100"}, {"Dto2", "-5"}, {"Dto3", "10"}}, nullptr,
@@ -487,15 +490,16 @@ TEST_F(ValidaTest, WholeFormCheckRecalculatesOnceAndChecksTheGrids)
 
     // The base mark-up of the family: a list a ten-thousandth below it is refused.
     a.UsaMarkUpBase = true;
-    a.mMarkUpBaseFamilia = Currency::fromInt(30);
+    a.mMarkUpBaseFamilia = Currency::fromString(QStringLiteral("12.5"));
     a.MSFlexGrid6.Limpia(3, 4);
     a.MSFlexGrid6.Filas[0] = QStringList{"Lista", "Nombre", "Clase 1", "MK REAL"};
-    a.MSFlexGrid6.Filas[1] = QStringList{"1", "A", "10", "30"};
-    a.MSFlexGrid6.Filas[2] = QStringList{"2", "B", "10", "29.9999"};
+    a.MSFlexGrid6.Filas[1] = QStringList{"1", "A", "10", EnPantalla("12.50")};
+    a.MSFlexGrid6.Filas[2] = QStringList{"2", "B", "10", EnPantalla("12.4999")};
     TestOperator().answerMsgBox(MsgBoxResult::OK);
     EXPECT_FALSE(a.DatosValidos());
-    EXPECT_EQ(Mensajes(), QStringList{"El Mark UP Real informado (29.9999) esta por debajo del Mark Up base informado "
-                                      "para la familia del producto! (30)"});
+    // both mark-ups as the operator reads numbers
+    EXPECT_EQ(Mensajes(), QStringList{"El Mark UP Real informado (" + EnPantalla("12.4999") + ") esta por debajo del "
+                                      "Mark Up base informado para la familia del producto! (" + EnPantalla("12.5") + ")"});
     a.UsaMarkUpBase = false;
 
     // Components by percentage must add up to 100.
@@ -761,7 +765,7 @@ TEST_F(ValidaTest, HiddenPriceEditByFieldIndex)
     EXPECT_EQ(a.Texto("Costo"), EnPantalla("90.00"));
     a.TxtFields[49].Texto = "15";
     a.CampoValida(a.TxtFields[49]);
-    EXPECT_EQ(a.Texto("precio3"), EnPantalla("15.000"));
+    EXPECT_EQ(a.Texto("precio3"), EnPantalla("15.00"));
     EXPECT_EQ(a.Texto("Costo"), EnPantalla("105.00"));
     EXPECT_FALSE(a.ErrorValidacion);
 }

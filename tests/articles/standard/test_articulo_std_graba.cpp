@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "CodigoGuardado.h"
 #include "articles/standard/Articulo.h"
 #include "articles/ArticulosFixture.h"
 #include "ExtPlanilla.h"
@@ -381,6 +382,38 @@ TEST_F(ArticuloStdVentana, ANewArticleWithTwoListsTickedAndYesToEveryListHasOneR
         EXPECT_EQ(CuentaEn(d, "V_MA_PRECIOS", "IDARTICULO = 'MESA' AND IDLISTA = 'L1' AND PRECIO1 = 20"), 1);
     }
     EXPECT_EQ(db->count("AUX_ERR"), 0);
+}
+
+// NUEVO after an article with categories: the new article starts with the category field empty
+// and is saved with no category, here and at the points of sale; the shown article keeps its own.
+TEST_F(ArticuloStdVentana, ANewArticleAfterOneWithCategoriesIsSavedWithoutThem)
+{
+    EnTodas("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, COSTO) VALUES ('SILLA', 'Silla', 'UN', 10)");
+    EnTodas("INSERT INTO V_MA_ARTCATREL (IDARTICULO, IDCATEGORIA) VALUES ('SILLA', 'C1'), ('SILLA', 'C2')");
+    Escribe(0, "SILLA");
+    ASSERT_TRUE(frm->Modelo().mModificacion);
+    ASSERT_FALSE(frm->TxtFields[frm->Modelo().IndiceCampo("IDCATEGORIA")]->text().isEmpty());
+    TestOperator().answerMsgBox(MsgBoxResult::Yes); // leave the article shown
+    Toolbar("CANCELAR");
+    Toolbar("NUEVO");
+    QTest::keyClick(frm->TxtFields[0], Qt::Key_Return);
+    ASSERT_TRUE(frm->Modelo().mAlta);
+    const QString codigo = frm->TxtFields[0]->text().trimmed();
+    EXPECT_TRUE(frm->TxtFields[frm->Modelo().IndiceCampo("IDCATEGORIA")]->text().isEmpty());
+    Escribe(1, "Banqueta");
+    Escribe(7, "UN");
+    TestOperator().answerMsgBox(MsgBoxResult::No); // not into every sale list
+    Toolbar("GRABAR");
+    EXPECT_FALSE(frm->Modelo().mHayError) << TestOperator().messages().join("|").toStdString();
+    const QString nuevo = "IDARTICULO = '" + CodigoGuardado::Articulo(codigo) + "'";
+    EXPECT_EQ(db->count("V_MA_ARTICULOS", nuevo), 1);
+    EXPECT_EQ(db->count("V_MA_ARTCATREL", nuevo), 0);
+    EXPECT_EQ(db->count("V_MA_ARTCATREL", "IDARTICULO = 'SILLA'"), 2);
+    for (const QString& d : kPuntosVenta) {
+        EXPECT_EQ(CuentaEn(d, "V_MA_ARTICULOS", nuevo), 1) << d.toStdString();
+        EXPECT_EQ(CuentaEn(d, "V_MA_ARTCATREL", nuevo), 0) << d.toStdString();
+        EXPECT_EQ(CuentaEn(d, "V_MA_ARTCATREL", "IDARTICULO = 'SILLA'"), 2) << d.toStdString();
+    }
 }
 
 // Numeric list codes are stored right-aligned ("   7"); the view shows them trimmed. A ticked one and

@@ -1,4 +1,8 @@
 #include <QApplication>
+#include <QCheckBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QLineEdit>
 #include <QTest>
 
@@ -257,8 +261,9 @@ TEST_F(ArticuloStdValida, EachFieldIsAcceptedWithItsFollowUpOrRefusedWithItsMess
             EXPECT_EQ(TestOperator().titles().first(), "Aviso al operador...");
             // A refused value stays as typed (the supplier code is the one field that is emptied)
             // and the prices are left alone.
-            if (QString::fromLatin1(caso.campo) != QLatin1String("CodigoArtProveedor"))
+            if (QString::fromLatin1(caso.campo) != QLatin1String("CodigoArtProveedor")) {
                 EXPECT_EQ(c.Texto, caso.valor);
+            }
             EXPECT_EQ(a->Texto("Precio1"), EnPantalla("150.00"));
         }
         if (caso.comprueba)
@@ -620,8 +625,9 @@ TEST_F(ArticuloStdValida, ComponentCellsCheckTheirRowAndValueIt)
             TestOperator().answerMsgBox(1);
         a->CampoValida(a->TxtEdit2);
         EXPECT_EQ(a->mHayError, !mensaje.isEmpty()) << campo;
-        if (!mensaje.isEmpty())
+        if (!mensaje.isEmpty()) {
             EXPECT_EQ(SinLoQueAdmite(TestOperator().messages().last(), mensaje), mensaje) << campo;
+        }
     };
     celda(1, "INSUMO_IdArticulo", "", " Debe informar el Codigo!");
     celda(1, "INSUMO_IdArticulo", "NOHAY", "Codigo Inexistente! ");
@@ -703,8 +709,9 @@ TEST_F(ArticuloStdValida, TaskCellsCheckTheCodeAndSecondsAndValueTheRow)
             TestOperator().answerMsgBox(1);
         a->CampoValida(a->txtEdit3);
         EXPECT_EQ(a->mHayError, !mensaje.isEmpty()) << campo;
-        if (!mensaje.isEmpty())
+        if (!mensaje.isEmpty()) {
             EXPECT_EQ(SinLoQueAdmite(TestOperator().messages().last(), mensaje), mensaje) << campo;
+        }
     };
     celda("TAREA_IDArticulo", "", " Debe informar el Codigo!");
     celda("TAREA_IDArticulo", "99", "Codigo Inexistente! ");
@@ -983,6 +990,36 @@ TEST_F(ArticuloStdValida, TheWindowValidatesAFieldLeftAndFiltersThePriceKeys)
     EXPECT_EQ(p1->text(), "12" + sep + "53");
     EXPECT_EQ(frm.Modelo().TxtFields[10].Texto, p1->text());
     frm.hide();
+}
+
+// A component priced in another currency, typed into the components grid on "&Insumos": its row
+// costs the price at the currency's rate times the quantity, and with the automatic cost ticked
+// the article's cost is that too.
+TEST_F(ArticuloStdValida, AComponentInAnotherCurrencyCostsItsPriceAtTheRate)
+{
+    ModCfgMasUsadas::gUsaMultiplesMonedas = true;
+    db->exec("INSERT INTO ta_Cotizacion (fecha_hora, Moneda1, Moneda2) VALUES ('2000-01-01T00:00:00', 1, 1000)");
+    Articulo("DOLAR", "UN", 10, "MONEDA", "2");
+    frmMA_Articulos frm;
+    ASSERT_TRUE(MesaEnVentana(frm));
+    frm.chkCosto->click();
+    QTabBar* pestanas = frm.SSTab1->tabBar();
+    QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(4).center());
+    QTableWidget* g = frm.MSFlexGrid2;
+    ASSERT_TRUE(g->isVisible());
+    auto escribe = [&](int col, const QString& texto) {
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, col)).center());
+        for (QChar c : texto) QTest::keyClick(QApplication::focusWidget(), c.toLatin1()); // the first opens the editor
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    escribe(0, "DOLAR");
+    escribe(3, "2");
+    EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+    EXPECT_EQ(g->item(1, 5)->text(), EnPantalla("20000.00"));
+    EXPECT_EQ(frm.Modelo().Texto("CostoInsumos"), EnPantalla("20000.00"));
+    EXPECT_EQ(gExtUtil().ValorCurrency(frm.Modelo().Texto("Costo")), Currency::fromInt(20000));
+    frm.hide();
+    ModCfgMasUsadas::gUsaMultiplesMonedas = false;
 }
 
 TEST_F(ArticuloStdValida, TheLookupFillsTheFamilyAndSeveralCategoriesAndLeavesTheDateToItsPicker)

@@ -207,8 +207,13 @@ TEST_F(TallesTest, SuspendeLosHijosDeUnColorDestildadoYMuestraElStock)
         abiertos << r.destino;
         return true;
     });
+    // The print preview of the sheet first, then the file.
+    TestOperator().expectPreview();
     t.cmdExcel_Click();
     ASSERT_EQ(abiertos.size(), 1);
+    ASSERT_GE(TestOperator().shown().size(), 2u);
+    EXPECT_EQ(TestOperator().shown().end()[-2].kind, "preview");
+    EXPECT_EQ(TestOperator().shown().back().kind, "notice");
     ModExportarExcel::Hoja h;
     ASSERT_TRUE(LeeHojaExcel(abiertos[0], h));
     EXPECT_EQ(h.Texto(1, 2), "M");

@@ -1,16 +1,21 @@
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "CfgMasUsadas.h"
 #include "GridFixture.h"
 #include "Operator.h"
+#include "ReglaFila.h"
 
 namespace test_kxdbgrid_carga {
 
@@ -26,11 +31,15 @@ TEST_F(GridTest, PaginasDeUnaCargaYSuContenido)
     EXPECT_EQ(g.MsFlexGrid->Rows(), 2001);
     ASSERT_TRUE(g.ConteoPendiente());
     EXPECT_EQ(g.lblPaginas->text(), " Página 1 de …");
+    EXPECT_TRUE(g.lblTotal->isHidden()) << "no count before it arrives";
     std::vector<long> conteos;
     QObject::connect(&g, &KxDbGrid::ConteoCompletado, [&](long t) { conteos.push_back(t); });
     g.EsperaConteo();
     EXPECT_EQ(conteos, std::vector<long>{4500});
     EXPECT_EQ(g.TotalRegistros(), 4500);
+    // The count beside the page, as the workstation writes numbers.
+    EXPECT_EQ(g.lblTotal->text(), QLocale().toString(4500) + " registros");
+    EXPECT_FALSE(g.lblTotal->isHidden());
     EXPECT_EQ(g.UltimaPagina(), 3);
     EXPECT_EQ(g.cboPagSelect->count(), 3);
     EXPECT_EQ(g.lblPaginas->text(), " Página 1 de 3");
@@ -325,6 +334,60 @@ TEST_F(GridTest, OrdenConEmpatesNoRepiteNiSaltaFilas)
     EXPECT_EQ(vistos.size(), 4500);
 }
 
+// A click on a title sorts by it, a second one the other way; its arrow shows it. A press on a
+// title's edge (a resize) sorts nothing.
+TEST_F(GridTest, UnClickEnElTituloOrdena)
+{
+    Filas(100);
+    KxDbGrid& g = Carga(kSql, 20);
+    g.show();
+    QHeaderView* h = g.MsFlexGrid->horizontalHeader();
+    const int seccion = 3 - g.MsFlexGrid->Modelo()->HeaderCols(); // DESCRIPCION
+    const QPoint centro(h->sectionViewportPosition(seccion) + h->sectionSize(seccion) / 2, h->height() / 2);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, centro);
+    EXPECT_EQ(g.MsFlexGrid->TextMatrix(1, 3), "ARTICULO 1");
+    EXPECT_EQ(g.StatusPanel1->text(), " Orden: DESCRIPCION ascendente");
+    EXPECT_TRUE(h->isSortIndicatorShown());
+    EXPECT_EQ(h->sortIndicatorSection(), seccion);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, centro);
+    EXPECT_EQ(g.MsFlexGrid->TextMatrix(1, 3), "ARTICULO 99");
+    EXPECT_EQ(g.StatusPanel1->text(), " Orden: DESCRIPCION descendente");
+    EXPECT_EQ(h->sortIndicatorOrder(), Qt::DescendingOrder);
+    const QPoint borde(h->sectionViewportPosition(seccion) + h->sectionSize(seccion) - 1, h->height() / 2);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, borde);
+    EXPECT_EQ(g.StatusPanel1->text(), " Orden: DESCRIPCION descendente");
+}
+
+// The ruler under the current row stays under it: loaded before the window was shown, after the
+// window is laid out, and hidden (not left across the bars) while the row is scrolled away.
+TEST_F(GridTest, LaReglaSigueALaFilaActual)
+{
+    Filas(100);
+    QWidget ventana;
+    auto* capa = new QVBoxLayout(&ventana);
+    capa->addWidget(new QLabel("Filtros", &ventana));
+    KxDbGrid& g = Carga(kSql, 100);
+    g.setParent(&ventana);
+    capa->addWidget(&g, 1);
+    ReglaFila regla(&g, &ventana);
+    g.MsFlexGrid->setRow(2);
+    ventana.resize(800, 500);
+    ventana.show();
+    QApplication::processEvents();
+    KxFlexGrid* f = g.MsFlexGrid;
+    auto bajoLaFila = [&] { return f->mapTo(&ventana, QPoint(0, f->RectCelda(f->Row(), 1).bottom() + 1)).y(); };
+    ASSERT_TRUE(regla.isVisible());
+    EXPECT_EQ(regla.y(), bajoLaFila());
+    f->scrollTo(f->model()->index(90, 0), QAbstractItemView::PositionAtTop);
+    QApplication::processEvents();
+    EXPECT_FALSE(regla.isVisible()) << "row 2 is out of sight";
+    f->scrollTo(f->model()->index(0, 0), QAbstractItemView::PositionAtTop);
+    QApplication::processEvents();
+    ASSERT_TRUE(regla.isVisible());
+    EXPECT_EQ(regla.y(), bajoLaFila());
+    g.setParent(nullptr);
+}
+
 TEST_F(GridTest, OrdenarMarcaLaColumnaYCambiaElOrden)
 {
     Filas(100);
@@ -332,7 +395,7 @@ TEST_F(GridTest, OrdenarMarcaLaColumnaYCambiaElOrden)
     g.MsFlexGrid->setCol(3); // DESCRIPCION
     g.ImgOrdenDesc_Click();
     EXPECT_EQ(g.OrderBy(), " Order by [DESCRIPCION] Desc ");
-    EXPECT_EQ(g.StatusPanel1->text(), " Orden:  Order by [DESCRIPCION] Desc ");
+    EXPECT_EQ(g.StatusPanel1->text(), " Orden: DESCRIPCION descendente"); // in words, not SQL
     EXPECT_EQ(g.MsFlexGrid->CellBackColorAt(0, 3), QColor(238, 214, 238));
     EXPECT_EQ(g.MsFlexGrid->TextMatrix(1, 3), "ARTICULO 99");
     g.ImgOrdenAsc_Click();
@@ -353,6 +416,7 @@ TEST_F(GridTest, OrdenarMarcaLaColumnaYCambiaElOrden)
     g.MsFlexGrid->setCol(5);
     g.ImgOrdenDesc_Click();
     EXPECT_EQ(g.OrderBy(), " Order by [RUBRO] Asc , [PRECIO] Desc ");
+    EXPECT_EQ(g.StatusPanel1->text(), " Orden: RUBRO ascendente, PRECIO descendente");
     EXPECT_EQ(g.MsFlexGrid->TextMatrix(1, 4), "0000");
     EXPECT_EQ(g.MsFlexGrid->TextMatrix(1, 5), "24.5"); // ID 98 = 14 x 7
     EXPECT_EQ(g.MsFlexGrid->TextMatrix(2, 5), "22.75");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "EnPantalla.h"
 #include "UCTecladoNum.h"
 
 namespace test_teclado_num {
@@ -48,13 +49,14 @@ TEST_F(TecladoNumTest, FirstKeyReplacesTheHostsTextLaterKeysAppendUntilOk)
     EXPECT_EQ(t.Texto(), QStringLiteral("3"));
 }
 
+// The point key enters the workstation's decimal mark, once.
 TEST_F(TecladoNumTest, PointOnceAndNotBesideAComma)
 {
     Pulsa(EstadoTecladoNum::Punto);
-    EXPECT_EQ(t.Texto(), QStringLiteral("."));
+    EXPECT_EQ(t.Texto(), EnPantalla("."));
     Pulsa(5);
     Pulsa(EstadoTecladoNum::Punto);
-    EXPECT_EQ(t.Texto(), QStringLiteral(".5"));
+    EXPECT_EQ(t.Texto(), EnPantalla(".5"));
     t.SetImporte(QStringLiteral("3,5"));
     Pulsa(EstadoTecladoNum::Punto);
     EXPECT_EQ(t.Texto(), QStringLiteral("3,5"));
@@ -80,11 +82,19 @@ TEST_F(TecladoNumTest, OkNormalisesTheNumberAndAcceptsOnlyANumber)
     t.AceptarClick();
     EXPECT_TRUE(cambios.isEmpty());
     EXPECT_EQ(aceptados, 2);
+    // A decimal amount keeps the workstation's decimal mark; leading zeros and trailing zeros of the
+    // decimals go, as the amount is read and written back.
+    for (const char* c : {"3.5", "0012.50", "7."}) {
+        t.SetImporte(EnPantalla(c));
+        t.AceptarClick();
+        EXPECT_EQ(t.Texto(), EnPantalla(QString::number(QString(c).toDouble()))) << c;
+    }
+    EXPECT_EQ(aceptados, 5);
     // Not a number: nothing accepted, the text stays for correction.
     for (const char* malo : {"", ".", "4a"}) {
         t.SetImporte(QString::fromLatin1(malo));
         t.AceptarClick();
-        EXPECT_EQ(aceptados, 2) << malo;
+        EXPECT_EQ(aceptados, 5) << malo;
         EXPECT_EQ(t.Texto(), QString::fromLatin1(malo));
     }
 }
@@ -117,14 +127,14 @@ TEST(UCTecladoNumVentana, MouseKeysReachTheTextAndTheHost)
     QTest::mouseClick(k.Boton(2), Qt::LeftButton);
     QTest::mouseClick(k.Boton(10), Qt::LeftButton);
     QTest::mouseClick(k.Boton(5), Qt::LeftButton);
-    EXPECT_EQ(k.TxtImporte()->text(), QStringLiteral("12.5"));
-    EXPECT_EQ(recibidos.last(), QStringLiteral("12.5"));
+    EXPECT_EQ(k.TxtImporte()->text(), EnPantalla("12.5"));
+    EXPECT_EQ(recibidos.last(), EnPantalla("12.5"));
     // Activating a focused key from the keyboard enters nothing.
     k.Boton(3)->setFocus();
     QTest::keyClick(k.Boton(3), Qt::Key_Space);
-    EXPECT_EQ(k.Texto(), QStringLiteral("12.5"));
+    EXPECT_EQ(k.Texto(), EnPantalla("12.5"));
     QTest::mouseClick(k.CmdBorrar(), Qt::LeftButton);
-    EXPECT_EQ(k.Texto(), QStringLiteral("12."));
+    EXPECT_EQ(k.Texto(), EnPantalla("12."));
     QTest::mouseClick(k.CmdAceptar(), Qt::LeftButton);
     EXPECT_EQ(k.Texto(), QStringLiteral("12"));
     EXPECT_EQ(aceptados, 1);

@@ -1,0 +1,694 @@
+#include "CorridaAumento.h"
+
+#include <QColor>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QLabel>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "AumentoDetalle.h"
+#include "CodigoGuardado.h"
+#include "CorridaRegistrada.h"
+#include "DB_Dll.h"
+#include "Dll_Display.h"
+#include "Eventos.h"
+#include "ExtUtil.h"
+#include "ModBarraEstado.h"
+#include "ModGlobal.h"
+#include "Operator.h"
+#include "ProgramError.h"
+#include "SentenciasPorLote.h"
+#include "articles/rules/RT_ARTICULOS.h"
+#include "replication/ModGruposEmp.h"
+
+namespace modAplicarAumento {
+
+using namespace detalle;
+
+// The run's own pieces (named: the run's state holds them).
+namespace corrida {
+
+int gFilasPorLote = 1000;
+
+// A run's writes are committed in batches: one transaction of the main database takes the rows
+// of up to kLoteMs milliseconds (and at most gFilasPorLote rows), so that the write lock is held
+// that long at a time. The replications the rows ask for are journalled with their batch.
+const qint64 kLoteMs = 250;
+
+// A row undone after a failure, to be run again from its start.
+struct RepiteFila {};
+
+// A batch that could not be written whole: it is undone and its rows run one by one.
+struct LoteFallido {};
+
+// Puts back the values the recordset's current row held before a change the database has since
+// undone (its savepoint rolled back), so that the row's next write finds the row as stored.
+void ReponeFila(Recordset& rs, const QVector<QVariant>& valores)
+{
+    if (rs.eof() || rs.bof() || valores.size() != rs.fieldCount()) return;
+    rs.cancelUpdate();
+    // The recordset offers no setter that does not write: the row is put back in place.
+    auto& filas = const_cast<QVector<QVector<QVariant>>&>(rs.rows());
+    filas[rs.absolutePosition() - 1] = valores;
+}
+
+// An article's code as the database compares it: its stored form, without regard to case.
+QString ClaveArticulo(const QVariant& codigo) { return CodigoGuardado::Articulo(codigo.toString()).toCaseFolded(); }
+
+// The transaction of a batch. One by one, each row runs under a savepoint of its own and can be
+// undone alone; a batch written whole is undone whole.
+class Lote {
+public:
+    explicit Lote(DB_Dll& db) : m_db(db), m_activo(HayPuntos(db)) {}
+    ~Lote()
+    {
+        // Left by anything but the run's own end: the open batch is not committed.
+        try {
+            if (m_abierto && m_db.gCnn && m_db.gCnn->inTransaction()) m_db.gCnn->rollbackTransaction();
+        } catch (...) {
+        }
+    }
+    Lote(const Lote&) = delete;
+    Lote& operator=(const Lote&) = delete;
+
+    // A batch is opened when none is.
+    void Abre()
+    {
+        if (!m_activo || m_abierto) return;
+        m_db.gCnn->beginTransaction();
+        m_abierto = true;
+        m_filas = 0;
+        m_reloj.start();
+    }
+    // The replications asked for so far, and those asked for after the first n dropped.
+    int Replicas() const { return m_activo ? ModGruposEmp::CambiosEnTransaccion() : 0; }
+    // A batch written whole that failed: its writes and the replications of its rows undone.
+    void Deshace(int replicas)
+    {
+        m_enFila = false;
+        if (m_abierto) {
+            m_abierto = false;
+            try {
+                if (m_db.gCnn && m_db.gCnn->inTransaction()) m_db.gCnn->rollbackTransaction();
+            } catch (const ProgramError&) {
+            }
+        }
+        if (m_activo) ModGruposEmp::DescartaCambiosDesde(replicas);
+    }
+
+    // A row begins: a batch is opened when none is, and the row's savepoint is set; the values
+    // the row holds as read are kept to be put back when it is undone.
+    void IniciaFila(Recordset& rs)
+    {
+        if (!m_activo) return;
+        Abre();
+        m_replicas0 = ModGruposEmp::CambiosEnTransaccion();
+        m_paso = 0;
+        m_rs = &rs;
+        m_valores = rs.eof() ? QVector<QVariant>() : rs.rows().at(rs.absolutePosition() - 1);
+        PuntoGuardado(m_db, Punto::Fija, kPunto);
+        m_enFila = true;
+    }
+    // The row is done: it stays in the batch, which is committed once it is full.
+    void TerminaFila()
+    {
+        if (!m_enFila) return;
+        m_enFila = false;
+        PuntoGuardado(m_db, Punto::Libera, kPunto);
+        ++m_filas;
+        if (m_filas >= gFilasPorLote || m_reloj.elapsed() >= kLoteMs) Confirma();
+    }
+    // The current row failed: it is undone alone (its writes, its replications, its values in
+    // the recordset) and the rows before it are committed. False when no row was running.
+    bool DeshaceFila()
+    {
+        if (!m_enFila) return false;
+        m_enFila = false;
+        if (!m_db.gCnn->inTransaction()) {
+            // The database undid the whole batch itself (a full disk, an I/O error): its rows
+            // were not written, and the run cannot go on as if they had been.
+            m_abierto = false;
+            ModGruposEmp::DescartaCambiosDesde(0);
+            throw ProgramError(3704,
+                               QStringLiteral("La base de datos deshizo la transaccion en curso: los ultimos articulos "
+                                              "del aumento no se grabaron y el proceso se detiene."),
+                               kRutina);
+        }
+        PuntoGuardado(m_db, Punto::Vuelve, kPunto);
+        ModGruposEmp::DescartaCambiosDesde(m_replicas0);
+        if (m_rs) ReponeFila(*m_rs, m_valores);
+        Confirma();
+        return true;
+    }
+    // The steps of the current row are numbered, so that a row run again after a failure can pass
+    // over the step the operator chose to ignore (and cancel the write it had pending, as the
+    // failure did). Salto: that step's entry, when it is one to pass over.
+    int SiguientePaso() { return ++m_paso; }
+    void Salta(int paso, bool cancelaEscritura) { m_saltos[paso] = cancelaEscritura; }
+    std::optional<bool> Salto(int paso) const
+    {
+        const auto it = m_saltos.find(paso);
+        return it == m_saltos.end() ? std::nullopt : std::optional<bool>(it->second);
+    }
+    // The run goes on to another row: the passed-over steps were the last one's.
+    void NuevaFila() { m_saltos.clear(); }
+
+    // Commits the open batch, with what is to be stored before its commit; its replications,
+    // journalled with it, go once it committed.
+    void Confirma()
+    {
+        if (!m_abierto) return;
+        m_abierto = false;
+        m_enFila = false;
+        if (m_db.gCnn->inTransaction()) {
+            if (m_antesDeConfirmar) m_antesDeConfirmar();
+            m_db.gCnn->commitTransaction();
+        }
+    }
+    bool Activo() const { return m_activo; }
+    bool Vencido() const { return m_abierto && m_reloj.elapsed() >= kLoteMs; }
+    void AntesDeConfirmar(std::function<void()> f) { m_antesDeConfirmar = std::move(f); }
+
+private:
+    inline static const QString kPunto = QStringLiteral("tv_fila");
+    DB_Dll& m_db;
+    const bool m_activo;
+    bool m_abierto = false;
+    bool m_enFila = false;
+    int m_filas = 0;
+    int m_replicas0 = 0;
+    int m_paso = 0;
+    std::map<int, bool> m_saltos;
+    Recordset* m_rs = nullptr;
+    QVector<QVariant> m_valores;
+    QElapsedTimer m_reloj;
+    std::function<void()> m_antesDeConfirmar;
+};
+
+// The columns of a draft row, in the order the draft writer sets them; the destination column
+// takes the new price in the place of its copy.
+const QStringList kCopiadas = {"precio2", "precio3", "precio4", "precio5", "precio6", "precio7", "precio8",
+                               "CantidadOf2", "precio9", "CantidadOf3", "precio10"};
+
+} // namespace corrida
+
+using namespace corrida;
+
+void SetFilasPorLote(int Filas)
+{
+    gFilasPorLote = Filas > 0 ? Filas : 1000;
+}
+
+// An article's row as a batch reads it.
+struct ArticuloLeido {
+    QVariant tasa, exento, costo;
+};
+
+struct CorridaAumento::Impl {
+    Impl(const AjustesAumento& aj, const Seleccion& se, QLabel* p)
+        : a(aj), s(se), progreso(p), db(ModGlobal::gDB()), lote(db),
+          replica(Igual(aj.tabla, QStringLiteral("V_MA_ARTICULOS")) ? aj.tabla : QStringLiteral("V_MA_PRECIOS"))
+    {
+    }
+
+    const AjustesAumento a;
+    const Seleccion s;
+    QLabel* const progreso;
+    DB_Dll& db;
+    RecordsetPtr rs, art, ori;
+    bool pendiente = false;
+    int pasoActual = 0;
+    Lote lote;
+    std::optional<CorridaRegistrada> corrida;
+    // The list rows are replicated through their table, each to its own row by its keys.
+    const QString replica;
+    QString nombreLista; // the draft rows' list, as its header names it
+
+    // ---- what both ways share ----
+
+    bool EnLista() const { return !Igual(a.tabla, QStringLiteral("V_MA_ARTICULOS")); }
+    // An in-place run writes the row's Utilidad: a margin run, or the sale class raised.
+    bool EscribeUtilidad() const { return a.markup || Igual(a.destino, a.columnaVenta); }
+
+    // The source row's columns the route reads, and where each goes.
+    std::vector<std::pair<QVariant FilaAumento::*, QString>> ColumnasFuente() const
+    {
+        if (a.rutaCostoBorrador) return {{&FilaAumento::origen, a.origen}};
+        if (a.rutaBorrador) {
+            std::vector<std::pair<QVariant FilaAumento::*, QString>> c = {
+                {&FilaAumento::precio1, QStringLiteral("precio1")}, {&FilaAumento::destino, a.destino},
+                {&FilaAumento::conIva, QStringLiteral("ConIva")}};
+            if (!a.markup) c.push_back({&FilaAumento::utilidad, QStringLiteral("Utilidad")});
+            return c;
+        }
+        if (a.markup)
+            return {{&FilaAumento::origen, a.origen}, {&FilaAumento::destino, a.destino},
+                    {&FilaAumento::utilidad, QStringLiteral("Utilidad")}, {&FilaAumento::conIva, QStringLiteral("ConIva")}};
+        if (!EnLista())
+            return {{&FilaAumento::destino, a.destino}, {&FilaAumento::costo, QStringLiteral("Costo")},
+                    {&FilaAumento::utilidad, QStringLiteral("Utilidad")}};
+        return {{&FilaAumento::destino, a.destino}, {&FilaAumento::conIva, QStringLiteral("ConIva")},
+                {&FilaAumento::costo, QStringLiteral("Costo")}, {&FilaAumento::utilidad, QStringLiteral("Utilidad")}};
+    }
+
+    static void ArticuloEn(FilaAumento& f, const QVariant& tasa, const QVariant& exento, const QVariant& costo)
+    {
+        RT_ARTICULOS::IvaArticulo(tasa, exento, f.tasaIva, f.exentoIva);
+        f.exento = Marca(exento);
+        f.costoArticulo = Monto(costo);
+    }
+
+    // The progress, where the window will be drawn next, and the window's events at their spacing:
+    // a run of many articles spent as long in the event loop as in its own statements.
+    void Atiende()
+    {
+        if (progreso && Eventos::Toca())
+            ModBarraEstado::DibujaPorcentaje(progreso, rs->absolutePosition() * 100.0 / rs->recordCount(), QColor(255, 0, 0),
+                                             QStringLiteral(" Leidos: ") + QString::number(rs->absolutePosition())
+                                                 + QStringLiteral(" DE ") + QString::number(rs->recordCount())
+                                                 + QStringLiteral(" Avance: "));
+        Eventos::ProcesaEspaciado();
+    }
+
+    QString DondeBorrador(const QString& idArticulo) const
+    {
+        return QStringLiteral("IDARTICULO = ") + Q(idArticulo) + QStringLiteral(" AND TIPOLISTA = ") + Q(s.tipoLista)
+            + QStringLiteral(" and idlista =") + Q(s.codigoLista);
+    }
+    void ReplicaBorrador(const QString& idArticulo)
+    {
+        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(),
+                                         QString(), QString(), QString(), QStringLiteral(" ") + DondeBorrador(idArticulo));
+    }
+    void ReplicaFila(const QVariant& id)
+    {
+        ModGruposEmp::ActualizaGEmpresas(replica, 2, QString(), QString(), QString(), QString(), QString(), QString(),
+                                         QStringLiteral(" where idarticulo = ") + Q(id.toString()));
+    }
+    void Cuenta()
+    {
+        // In batches, the count is stored with each batch, just before its commit.
+        if (lote.Activo()) corrida->Cuenta();
+        else corrida->Avanza();
+        ++gArticulosAumentados;
+    }
+
+    // ---- one by one: every step under the error treatment ----
+
+    int Trata(const ProgramError& e)
+    {
+        gDisplay().CartelCerrar();
+        const bool cancelada = pendiente && rs;
+        if (cancelada) rs->cancelUpdate();
+        pendiente = false;
+        // A failed row is undone alone and the rows before it are committed before the operator
+        // is asked, so that no other station waits on the answer. The row then runs again from
+        // its start: retry runs the failed step again, ignore passes over it and goes on with
+        // the next one, as they would have in place.
+        const int fallido = pasoActual;
+        bool enFila = false;
+        try {
+            enFila = lote.DeshaceFila();
+        } catch (const ProgramError& f) {
+            gExtUtil().TratamientoErrores(f, MsgBoxStyle::Critical, kRutina);
+            throw StepAbandoned{};
+        }
+        const int r = gExtUtil().TratamientoErrores(e, MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical, kRutina);
+        if (enFila && r == MsgBoxResult::Retry) throw RepiteFila{};
+        if (enFila && r == MsgBoxResult::Ignore) {
+            lote.Salta(fallido, cancelada);
+            throw RepiteFila{};
+        }
+        return r;
+    }
+    // A step is called in place, with no function object made for it: a row makes tens of them.
+    template <typename F>
+    void Paso(F&& f)
+    {
+        const int n = lote.SiguientePaso();
+        if (const std::optional<bool> salto = lote.Salto(n)) {
+            if (*salto && rs) rs->cancelUpdate();
+            return;
+        }
+        pasoActual = n;
+        RunTreatedStep([this](const ProgramError& e) { return Trata(e); }, f, kRutina);
+    }
+    // The batch's own steps, outside the rows' numbering.
+    void PasoLote(const std::function<void()>& f)
+    {
+        RunTreatedStep([this](const ProgramError& e) { return Trata(e); }, f, kRutina);
+    }
+
+    // The article's complete draft row for the list, written and replicated.
+    void GrabaFilaBorrador(const Recordset& fuente, const FilaAumento& f, const PreciosAumento& p)
+    {
+        const QString idArticulo = rs->field(QStringLiteral("IdArticulo")).toString();
+        RecordsetPtr b;
+        Paso([&] {
+            db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ? AND TIPOLISTA = ? "
+                                             "and idlista =?"),
+                              {idArticulo, s.tipoLista, s.codigoLista}, b, nullptr, 2, 3);
+        });
+        Paso([&] {
+            if (!b || !b->isOpen()) throw ProgramError(3704, QStringLiteral("El borrador no se pudo leer."), kRutina);
+            if (b->eof()) b->addNew();
+        });
+        Paso([&] { b->setField(QStringLiteral("idLista"), s.codigoLista); });
+        Paso([&] { b->setField(QStringLiteral("Nombre"), nombreLista); });
+        Paso([&] { b->setField(QStringLiteral("IdArticulo"), idArticulo); });
+        Paso([&] { b->setField(QStringLiteral("Costo"), f.costoArticulo.toVariant()); });
+        Paso([&] {
+            if (!p.precio1) FaltaMonto(QStringLiteral("precio1"));
+            b->setField(QStringLiteral("precio1"), p.precio1->toVariant());
+        });
+        for (const QString& c : kCopiadas) Paso([&] { b->setField(c, fuente.field(c)); });
+        Paso([&] { b->setField(a.destino, p.destino.toVariant()); });
+        Paso([&] { b->setField(QStringLiteral("Utilidad"), p.utilidad.toVariant()); });
+        Paso([&] { b->setField(QStringLiteral("FhOfertaDesde"), fuente.field(QStringLiteral("FhOfertaDesde"))); });
+        Paso([&] { b->setField(QStringLiteral("FhOfertaHasta"), fuente.field(QStringLiteral("FhOfertaHasta"))); });
+        Paso([&] { b->setField(QStringLiteral("DESCRIPCIONARTICULO"), fuente.field(QStringLiteral("DESCRIPCIONARTICULO"))); });
+        Paso([&] { b->setField(QStringLiteral("desdetrigger"), 0); });
+        Paso([&] { b->setField(QStringLiteral("TipoLista"), s.tipoLista); });
+        Paso([&] { b->setField(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema); });
+        Paso([&] { b->update(); });
+        Paso([&] { ReplicaBorrador(idArticulo); });
+        db.CierraRecordset(b);
+    }
+
+    // The end of every article but the draft cost correction's: the row written, re-costed
+    // (retail cost components) and replicated.
+    void FinArticulo()
+    {
+        Paso([&] { rs->setField(QStringLiteral("desdetrigger"), 0); });
+        Paso([&] {
+            pendiente = true;
+            rs->update();
+            pendiente = false;
+            // A draft run writes the list row back unchanged: only in-place runs change prices here.
+            if (!a.rutaBorrador) {
+                if (EnLista()) ++gListasActualizadas;
+                else ++gArticulosActualizados;
+            }
+        });
+        const QVariant id = rs->field(QStringLiteral("IdArticulo"));
+        if (s.recostea && !id.isNull()) Paso([&] { CorrigeCostoArticulo(id.toString()); });
+        Paso([&] { ReplicaFila(id); });
+    }
+
+    // One article of the run, under the savepoint of its row.
+    void Articulo()
+    {
+        bool existe = false;
+        Paso([&] {
+            const QString id = rs->field(QStringLiteral("IdArticulo")).toString();
+            existe = db.ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), id, QStringLiteral("IDARTICULO"), &art, 8,
+                                      QStringLiteral("IDARTICULO=? AND SUSPENDIDO = 0"), {id}, true);
+        });
+        if (!existe || !art) return;
+        if (a.enlazada) {
+            Paso([&] {
+                db.AbrirRecordset(QStringLiteral("SELECT * FROM ") + a.tabla + QStringLiteral(" ") + s.condicionOrigen
+                                      + QStringLiteral(" AND IDARTICULO=") + Q(rs->field(QStringLiteral("IdArticulo")).toString()),
+                                  ori);
+            });
+            // An article without a row in the origin list has nothing to take: it is left as it is.
+            if (!ori || !ori->isOpen() || ori->eof()) return;
+        }
+        const Recordset& fuente = a.enlazada ? *ori : *rs;
+        FilaAumento f;
+        for (const auto& c : ColumnasFuente()) Paso([&] { f.*c.first = fuente.field(c.second); });
+        Paso([&] {
+            ArticuloEn(f, art->field(QStringLiteral("TasaIVA")), art->field(QStringLiteral("Exento")),
+                       a.rutaBorrador ? art->field(QStringLiteral("COSTO")) : QVariant());
+        });
+        const PreciosAumento p = CalculaArticulo(a, f);
+        if (a.rutaBorrador) {
+            GrabaFilaBorrador(fuente, f, p);
+            FinArticulo();
+        } else if (a.rutaCostoBorrador) {
+            Paso([&] { CorrigeCostoBorrador(rs->field(QStringLiteral("IdArticulo")).toString(), a.origen, p.destino); });
+        } else {
+            Paso([&] { rs->setField(a.destino, p.destino.toVariant()); });
+            if (p.conUtilidad) Paso([&] { rs->setField(QStringLiteral("Utilidad"), p.utilidad.toVariant()); });
+            FinArticulo();
+        }
+        Cuenta();
+    }
+
+    // Up to `filas` rows one by one, from the current one; the batch they made is committed.
+    void FilaPorFila(int filas)
+    {
+        for (int hechas = 0; hechas < filas && !rs->eof();) {
+            Atiende();
+            try {
+                PasoLote([&] { lote.IniciaFila(*rs); });
+                Articulo();
+                PasoLote([&] { lote.TerminaFila(); });
+            } catch (const RepiteFila&) {
+                db.CierraRecordset(ori);
+                db.CierraRecordset(art);
+                continue;
+            }
+            db.CierraRecordset(ori);
+            db.CierraRecordset(art);
+            lote.NuevaFila();
+            rs->moveNext();
+            ++hechas;
+        }
+        PasoLote([&] { lote.Confirma(); });
+    }
+
+    // ---- a batch written whole ----
+
+    // Whether the route's articles are written in batches: not where each needs steps of its own
+    // after its write, which read the article again (a cost component's re-costing).
+    bool PorLotes() const { return lote.Activo() && !a.rutaCostoBorrador && !s.recostea; }
+
+    // The next rows written in one batch from the current one: true when they were (the selection
+    // then stands after them), false when the batch failed and was undone (the selection stands
+    // where it stood).
+    bool LoteEntero()
+    {
+        const int inicio = rs->absolutePosition();
+        const int fin = std::min(rs->recordCount(), inicio - 1 + gFilasPorLote);
+        PasoLote([&] { lote.Abre(); });
+        // A batch that could not begin (the answer was to go on) runs one by one.
+        if (!db.gCnn->inTransaction()) return false;
+        const int replicas0 = lote.Replicas();
+        try {
+            DbProvider& cnn = *db.gCnn;
+            // What the batch's articles hold, read once inside its transaction.
+            QStringList codigos;
+            for (int pos = inicio; pos <= fin; ++pos) {
+                rs->setAbsolutePosition(pos);
+                codigos << CodigoGuardado::Articulo(rs->field(QStringLiteral("IdArticulo")).toString());
+            }
+            QHash<QString, ArticuloLeido> articulos;
+            for (const RecordsetPtr& r : SentenciasPorLote::Lee(*db.gCnn, QStringLiteral("SELECT IDARTICULO, TASAIVA, EXENTO, COSTO FROM V_MA_ARTICULOS "
+                                                                      "WHERE SUSPENDIDO = 0 AND IDARTICULO IN (%VALORES%)"),
+                                                       codigos))
+                for (const QVector<QVariant>& v : r->rows())
+                    if (!articulos.contains(ClaveArticulo(v.value(0)))) articulos.insert(ClaveArticulo(v.value(0)), {v.value(1), v.value(2), v.value(3)});
+            // The origin list's rows of a linked run, each the first of its article.
+            std::vector<RecordsetPtr> origenes;
+            QHash<QString, std::pair<Recordset*, int>> origen;
+            if (a.enlazada) {
+                origenes = SentenciasPorLote::Lee(*db.gCnn, QStringLiteral("SELECT * FROM ") + a.tabla + QStringLiteral(" ") + s.condicionOrigen
+                                             + QStringLiteral(" AND IDARTICULO IN (%VALORES%)"),
+                                         codigos);
+                for (const RecordsetPtr& r : origenes)
+                    for (int k = 0; k < r->recordCount(); ++k) {
+                        r->setAbsolutePosition(k + 1);
+                        const QString c = ClaveArticulo(r->field(QStringLiteral("IdArticulo")));
+                        if (!origen.contains(c)) origen.insert(c, {r.get(), k + 1});
+                    }
+            }
+            // The draft rows already staged for the list, each article's first.
+            QHash<QString, QVariant> staged;
+            if (a.rutaBorrador)
+                for (const RecordsetPtr& r : SentenciasPorLote::Lee(*db.gCnn, QStringLiteral("SELECT ID, IDARTICULO FROM V_MA_PRECIOS_BORRADOR "
+                                                                          "WHERE TIPOLISTA = ? AND idlista = ? AND IDARTICULO IN "
+                                                                          "(%VALORES%) ORDER BY ID"),
+                                                           codigos, {s.tipoLista, s.codigoLista}))
+                    for (const QVector<QVariant>& v : r->rows())
+                        if (!staged.contains(ClaveArticulo(v.value(1)))) staged.insert(ClaveArticulo(v.value(1)), v.value(0));
+
+            // Each article computed, its writes gathered and its replications asked for.
+            const std::vector<std::pair<QVariant FilaAumento::*, QString>> columnas = ColumnasFuente();
+            QVector<QVariantList> filas, nuevos, borradores, marcas;
+            int hechas = 0;
+            int pos = inicio;
+            for (; pos <= fin; ++pos) {
+                rs->setAbsolutePosition(pos);
+                Atiende();
+                const QVariant id = rs->field(QStringLiteral("IdArticulo"));
+                const QString clave = ClaveArticulo(id);
+                const auto articulo = articulos.constFind(clave);
+                if (articulo == articulos.constEnd()) continue;
+                const Recordset* fuente = rs.get();
+                if (a.enlazada) {
+                    const auto o = origen.constFind(clave);
+                    // An article without a row in the origin list has nothing to take.
+                    if (o == origen.constEnd()) continue;
+                    o->first->setAbsolutePosition(o->second);
+                    fuente = o->first;
+                }
+                FilaAumento f;
+                for (const auto& c : columnas) f.*c.first = fuente->field(c.second);
+                ArticuloEn(f, articulo->tasa, articulo->exento, articulo->costo);
+                const PreciosAumento p = CalculaArticulo(a, f);
+                if (a.rutaBorrador) {
+                    // A Null the rule cannot take is the operator's to see, one by one.
+                    if (!p.precio1) throw LoteFallido{};
+                    QVariantList v = FilaBorrador(*fuente, f, p, id);
+                    const auto s0 = staged.constFind(clave);
+                    if (s0 == staged.constEnd()) {
+                        nuevos << v;
+                    } else {
+                        v.prepend(s0.value());
+                        borradores << v;
+                    }
+                    marcas << QVariantList{rs->field(QStringLiteral("ID")), 0, rs->field(QStringLiteral("desdetrigger"))};
+                    ReplicaBorrador(id.toString());
+                } else {
+                    QVariantList v{rs->field(QStringLiteral("ID")), p.destino.toVariant()};
+                    if (EscribeUtilidad()) v << p.utilidad.toVariant();
+                    v << 0;
+                    // A list row is found by its key and the values the write changes, as read.
+                    if (EnLista()) {
+                        v << rs->field(a.destino);
+                        if (EscribeUtilidad()) v << rs->field(QStringLiteral("Utilidad"));
+                        v << rs->field(QStringLiteral("desdetrigger"));
+                    }
+                    filas << v;
+                }
+                ReplicaFila(id);
+                ++hechas;
+                if (lote.Vencido()) {
+                    ++pos;
+                    break;
+                }
+            }
+            if (pos > fin) pos = fin + 1;
+
+            // The batch's rows, a statement for many of them; a row not found as it was read fails
+            // the batch.
+            auto escribe = [&](long escritas, qsizetype esperadas) {
+                if (escritas < esperadas) throw LoteFallido{};
+            };
+            if (a.rutaBorrador) {
+                const QStringList cols = ColumnasBorrador();
+                escribe(SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_PRECIOS_BORRADOR"), {QStringLiteral("ID")}, cols, {},
+                                                     borradores),
+                        borradores.size());
+                escribe(SentenciasPorLote::Inserta(cnn, QStringLiteral("V_MA_PRECIOS_BORRADOR"), cols, nuevos), nuevos.size());
+                escribe(SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_PRECIOS"), {QStringLiteral("ID")},
+                                                     {QStringLiteral("DESDETRIGGER")}, {QStringLiteral("DESDETRIGGER")}, marcas),
+                        marcas.size());
+            } else {
+                QStringList cambia{a.destino};
+                if (EscribeUtilidad()) cambia << QStringLiteral("UTILIDAD");
+                cambia << QStringLiteral("DESDETRIGGER");
+                const QString tabla = EnLista() ? QStringLiteral("V_MA_PRECIOS") : a.tabla;
+                escribe(SentenciasPorLote::Actualiza(cnn, tabla, {QStringLiteral("ID")}, cambia, EnLista() ? cambia : QStringList(),
+                                                     filas),
+                        filas.size());
+                if (EnLista()) gListasActualizadas += int(filas.size());
+                else gArticulosActualizados += int(filas.size());
+            }
+            for (int k = 0; k < hechas; ++k) corrida->Cuenta();
+            gArticulosAumentados += hechas;
+            rs->setAbsolutePosition(pos);
+        } catch (const LoteFallido&) {
+            lote.Deshace(replicas0);
+            rs->setAbsolutePosition(inicio);
+            return false;
+        } catch (const ProgramError&) {
+            lote.Deshace(replicas0);
+            rs->setAbsolutePosition(inicio);
+            return false;
+        }
+        PasoLote([&] { lote.Confirma(); });
+        return true;
+    }
+
+    // The draft row's columns as a batch writes them (ColumnasBorrador), the new price in the
+    // destination's place.
+    QStringList ColumnasBorrador() const
+    {
+        QStringList c = {QStringLiteral("IDLISTA"), QStringLiteral("NOMBRE"), QStringLiteral("IDARTICULO"),
+                         QStringLiteral("COSTO"), QStringLiteral("PRECIO1")};
+        c << kCopiadas;
+        if (!c.contains(a.destino, Qt::CaseInsensitive)) c << a.destino;
+        c << QStringLiteral("UTILIDAD") << QStringLiteral("FHOFERTADESDE") << QStringLiteral("FHOFERTAHASTA")
+          << QStringLiteral("DESCRIPCIONARTICULO") << QStringLiteral("DESDETRIGGER") << QStringLiteral("TIPOLISTA")
+          << QStringLiteral("USUARIO");
+        return c;
+    }
+    QVariantList FilaBorrador(const Recordset& fuente, const FilaAumento& f, const PreciosAumento& p, const QVariant& id) const
+    {
+        QVariantList v = {s.codigoLista, nombreLista, id.toString(), f.costoArticulo.toVariant(), p.precio1->toVariant()};
+        for (const QString& c : kCopiadas) v << (Igual(c, a.destino) ? p.destino.toVariant() : fuente.field(c));
+        if (!kCopiadas.contains(a.destino, Qt::CaseInsensitive)) {
+            if (Igual(a.destino, QStringLiteral("precio1"))) v[4] = p.destino.toVariant();
+            else v << p.destino.toVariant();
+        }
+        v << p.utilidad.toVariant() << fuente.field(QStringLiteral("FhOfertaDesde")) << fuente.field(QStringLiteral("FhOfertaHasta"))
+          << fuente.field(QStringLiteral("DESCRIPCIONARTICULO")) << 0 << s.tipoLista << ModGlobal::gUsuarioSistema;
+        return v;
+    }
+
+    void Corre()
+    {
+        try {
+            // 8. Selection and loop.
+            if (progreso) progreso->setVisible(true);
+            Paso([&] { db.AbrirRecordset(QStringLiteral("SELECT * FROM ") + a.tabla + QStringLiteral(" ") + s.condicion, rs, nullptr, 2, 3); });
+            if (rs && rs->isOpen() && !rs->eof()) {
+                corrida.emplace(QStringLiteral("AUMENTO"), s.queLista, a.fijo.toDouble(), long(rs->recordCount()));
+                lote.AntesDeConfirmar([&] { corrida->Guarda(); });
+                // Every draft row of the run names the list as its header does: read once.
+                if (a.rutaBorrador)
+                    nombreLista = db.DatosTabla(QStringLiteral("V_MA_PRECIOSCAB"), s.codigoLista, QStringLiteral("NOMBRE"),
+                                                QStringLiteral("IDLISTA"), 8,
+                                                QStringLiteral("IDLISTA=") + Q(s.codigoLista) + QStringLiteral(" AND TIPOLISTA=")
+                                                    + Q(s.tipoLista),
+                                                true, false)
+                                      .toString();
+                const bool porLotes = PorLotes();
+                while (!rs->eof()) {
+                    if (porLotes && LoteEntero()) continue;
+                    FilaPorFila(gFilasPorLote);
+                }
+                PasoLote([&] { lote.Confirma(); });
+            }
+            db.CierraRecordset(rs);
+            // 9. End of the run.
+            if (progreso) progreso->setVisible(false);
+        } catch (const StepAbandoned&) {
+            // The operator ended the run: what was written stays, the progress stays shown.
+            if (rs && pendiente) rs->cancelUpdate();
+            try {
+                lote.Confirma();
+            } catch (const ProgramError&) {
+            }
+            db.CierraRecordset(rs);
+        }
+    }
+};
+
+CorridaAumento::CorridaAumento(const AjustesAumento& Ajustes, const Seleccion& Sel, QLabel* Progreso)
+    : d(std::make_unique<Impl>(Ajustes, Sel, Progreso))
+{
+}
+
+CorridaAumento::~CorridaAumento() = default;
+
+void CorridaAumento::Corre() { d->Corre(); }
+
+} // namespace modAplicarAumento

@@ -1,0 +1,526 @@
+#include "Aplicacion.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <map>
+#include <set>
+#include <vector>
+
+#include "DB_Dll.h"
+#include "Destinos.h"
+#include "MismoArchivo.h"
+#include "ModErrores.h"
+#include "ModGlobal.h"
+#include "ModGruposEmp.h"
+#include "ProgramError.h"
+#include "SqliteProvider.h"
+
+namespace ModGruposEmp::Aplicacion {
+
+using namespace Destinos;
+using Diario::Cambio;
+
+namespace {
+
+const QString kAplicada = QStringLiteral("AUX_REPLICACION_APLICADA");
+
+// How many rows one statement takes: a batch of a run reaches a target in a few statements.
+constexpr int kFilasPorSentencia = 50;
+
+struct Estado {
+    AlConfirmar alConfirmar;
+    // Source rows by their statement, for the round in course.
+    QHash<QString, RecordsetPtr> fuentes;
+    // The target connections whose record of applied entries is known to be there.
+    std::vector<std::weak_ptr<DbProvider>> conRegistro;
+};
+
+Estado& estado()
+{
+    static Estado e;
+    return e;
+}
+
+// The number a failure is recorded with when the target's file was deleted or replaced.
+constexpr long kDesaparecido = -3;
+
+// The file of the target was deleted or replaced while it was written.
+struct Desaparecido {};
+
+RecordsetPtr lee(DbProvider& c, const QString& sql)
+{
+    RecordsetPtr rs = c.query(sql);
+    if (!rs) rs = std::make_shared<Recordset>();
+    return rs;
+}
+
+// A row of the main database is read once in a round, whichever target it goes to.
+RecordsetPtr fuente(const QString& sql)
+{
+    Estado& e = estado();
+    const auto it = e.fuentes.constFind(sql);
+    if (it != e.fuentes.constEnd()) return *it;
+    RecordsetPtr rs = lee(*ModGlobal::gDB().gCnn, sql);
+    if (e.fuentes.size() > 256) e.fuentes.clear();
+    e.fuentes.insert(sql, rs);
+    return rs;
+}
+
+QString sinWhere(const QString& w)
+{
+    static const QRegularExpression where(QStringLiteral("^\\s*WHERE\\s+"), QRegularExpression::CaseInsensitiveOption);
+    QString s = w;
+    return s.remove(where).trimmed();
+}
+
+// The condition of a row copy, as the row replication builds it: the caller's text, then every
+// key value given; empty when a value has no key column to go with.
+QString condicionDe(const Cambio& c, const QStringList& claves, QString& porQue)
+{
+    QString w;
+    if (!c.condicion.isEmpty()) {
+        if (c.condicion.contains(QStringLiteral("WHERE "), Qt::CaseInsensitive))
+            w = c.condicion;
+        else
+            w = QStringLiteral(" WHERE ") + c.condicion;
+    }
+    for (int i = 0; i < 6; ++i) {
+        const QString& valor = c.valores.value(i);
+        if (valor.isEmpty()) continue;
+        const QString k = claves.value(i);
+        if (k.isEmpty()) {
+            porQue = QStringLiteral("La tabla ") + c.tabla + QStringLiteral(" no tiene columna clave para el valor ") + valor
+                + QStringLiteral(": no se replica.");
+            return QString();
+        }
+        w += (w.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + k + QStringLiteral(" = ") + valor;
+    }
+    if (w.trimmed().isEmpty()) {
+        // Without a condition the statement would reach every row of the target table.
+        porQue = QStringLiteral("Replicacion sin condicion rechazada: la tabla ") + c.tabla
+            + QStringLiteral(" no se copia ni se borra entera.");
+        return QString();
+    }
+    return w;
+}
+
+// The columns of a row's key, read from the row; empty when the recordset lacks one of them.
+QStringList clavesDeFilas(const QString& tabla)
+{
+    QStringList l;
+    for (const QString& k : ModGruposEmp::CamposClaveTabla(tabla))
+        if (!k.isEmpty()) l << k;
+    return l;
+}
+
+QString campo(QString k)
+{
+    return k.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+}
+
+// The key of a row as the server compares it: letter case and trailing blanks aside.
+QString claveFila(const Recordset& rs, const QStringList& claves)
+{
+    QString s;
+    for (const QString& k : claves) {
+        const QVariant v = rs.field(campo(k));
+        QString t = v.isNull() ? QStringLiteral("\x01") : TextoCampo(v);
+        while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+        s += t.toCaseFolded() + QChar(0x1f);
+    }
+    return s;
+}
+
+QString condicionFila(const Recordset& rs, const QStringList& claves)
+{
+    QString c;
+    for (const QString& k : claves) {
+        const QString nombre = campo(k);
+        const QVariant v = rs.field(nombre);
+        const int tipo = rs.columns().at(rs.fieldIndex(nombre)).adoType();
+        c += (c.isEmpty() ? QString() : QStringLiteral(" AND ")) + k
+            + (v.isNull() ? QStringLiteral(" IS NULL") : QStringLiteral(" = ") + ModGruposEmp::LiteralValor(v, tipo));
+    }
+    return c;
+}
+
+QString literalDe(const Recordset& rs, const QString& nombre)
+{
+    const int i = rs.fieldIndex(nombre);
+    if (i < 0) return QStringLiteral("Null");
+    return ModGruposEmp::LiteralValor(rs.value(i), rs.columns().at(i).adoType());
+}
+
+bool excluidaDeActualizar(const QString& nombre)
+{
+    return EsUno(nombre, {"ID", "IMAGEN", "OBSERVACIONES", "DescripcionAdicional"});
+}
+
+// A change the replication cannot send (no key column for a value, no condition): recorded as a
+// target's refusal is, and passed over.
+void noReplicable(const QString& base, const QString& que, const QString& porQue)
+{
+    ModErrores::RegistraErrorSQL(que, ModGlobal::NombreEjecutable() + QStringLiteral("/") + base, -1, porQue);
+}
+
+// Applies one target's part of a row copy or deletion for a run of changes of one table, kind
+// and flags: read once at each end, compared in memory, written in statements of many rows.
+class Copia {
+public:
+    Copia(DB_Dll& destino, const QString& base) : m_d(destino), m_base(base) {}
+
+    void Aplica(const QList<Cambio>& cambios)
+    {
+        const Cambio& primero = cambios.first();
+        const QString tabla = SinAdmin(primero.tabla);
+        QStringList claves = ModGruposEmp::CamposClaveTabla(tabla);
+        // The article forms delete the draft rows of an article by its code.
+        if (claves.value(0).isEmpty() && Igual(tabla, QStringLiteral("V_MA_PRECIOS_BORRADOR")))
+            claves[0] = QStringLiteral("IDARTICULO");
+        QStringList condiciones;
+        for (const Cambio& c : cambios) {
+            if (c.operacion < 1 || c.operacion > 3) continue;
+            QString porQue;
+            const QString w = condicionDe(c, claves, porQue);
+            if (w.isEmpty()) {
+                noReplicable(m_base, QStringLiteral("ActualizaGEmpresas ") + c.tabla, porQue);
+                continue;
+            }
+            condiciones << w;
+        }
+        if (condiciones.isEmpty()) return;
+        const QString flags = primero.flags.isEmpty() ? QStringLiteral("111") : primero.flags;
+        if (primero.operacion == 3) {
+            if (flags.mid(2, 1) != QLatin1String("1")) return;
+            for (const QString& donde : en(condiciones)) m_d.gCnn->execute(QStringLiteral("DELETE ") + tabla + donde);
+            return;
+        }
+        m_inserta = flags.left(1) == QLatin1String("1");
+        m_actualiza = flags.mid(1, 1) == QLatin1String("1");
+        if (!m_inserta && !m_actualiza) return;
+        QString tipos;
+        const QString columnas = ModGruposEmp::VerificaCampos(tabla, m_d, QStringLiteral("ID"), QStringLiteral("IMAGEN"),
+                                                              QStringLiteral("TRANSMISION"), QStringLiteral("RECEPCION"),
+                                                              false, tipos, QStringLiteral("OBSERVACIONES"));
+        m_columnas = columnas.isEmpty() ? QStringList() : columnas.split(QLatin1Char(','));
+        m_tabla = tabla;
+        const QStringList filas = clavesDeFilas(tabla);
+        bool conClaves = !filas.isEmpty();
+        for (const QString& k : filas)
+            if (!tieneColumna(k)) conClaves = false;
+        if (!conClaves) {
+            for (const QString& c : condiciones) unaPorUna(c);
+            return;
+        }
+        for (const QString& donde : en(condiciones)) {
+            const RecordsetPtr origen = fuente(QStringLiteral("SELECT * FROM ") + tabla + donde);
+            const RecordsetPtr destino = lee(*m_d.gCnn, QStringLiteral("SELECT * FROM ") + tabla + donde);
+            porClave(*origen, *destino, filas);
+        }
+        escribe();
+    }
+
+private:
+    // Whether the table has the key column at the target (the source's is read with its rows).
+    bool tieneColumna(const QString& k) const
+    {
+        for (const ColumnInfo& c : m_d.gCnn->columns(m_tabla))
+            if (Igual(c.name, campo(k))) return true;
+        return false;
+    }
+
+    // The conditions in groups of rows, each group one condition ("WHERE (a) OR (b) ...").
+    static QStringList en(const QStringList& condiciones)
+    {
+        QStringList l;
+        for (int i = 0; i < condiciones.size(); i += kFilasPorSentencia) {
+            QString s;
+            for (int j = i; j < std::min<int>(i + kFilasPorSentencia, condiciones.size()); ++j)
+                s += (s.isEmpty() ? QStringLiteral(" WHERE (") : QStringLiteral(" OR (")) + sinWhere(condiciones[j])
+                    + QStringLiteral(")");
+            l << s;
+        }
+        return l;
+    }
+
+    // Each source row goes to its own target row, found by its key values.
+    void porClave(const Recordset& origen, const Recordset& destino, const QStringList& claves)
+    {
+        QHash<QString, int> enDestino;
+        Recordset& d = const_cast<Recordset&>(destino);
+        for (int i = 0; i < d.recordCount(); ++i) {
+            d.setAbsolutePosition(i + 1);
+            enDestino.insert(claveFila(d, claves), i + 1);
+        }
+        Recordset& o = const_cast<Recordset&>(origen);
+        if (!o.hasField(campo(claves.first()))) return;
+        std::set<QString> vistas;
+        for (o.moveFirst(); !o.eof(); o.moveNext()) {
+            const QString k = claveFila(o, claves);
+            if (!vistas.insert(k).second) continue;
+            const auto it = enDestino.constFind(k);
+            if (it == enDestino.constEnd()) {
+                if (m_inserta) nueva(o);
+                continue;
+            }
+            if (!m_actualiza) continue;
+            d.setAbsolutePosition(*it);
+            cambiada(o, d, condicionFila(o, claves));
+        }
+    }
+
+    // A table without key columns: the condition is all that names its row.
+    void unaPorUna(const QString& donde)
+    {
+        const RecordsetPtr origen = fuente(QStringLiteral("SELECT * FROM ") + m_tabla + donde);
+        const RecordsetPtr destino = lee(*m_d.gCnn, QStringLiteral("SELECT * FROM ") + m_tabla + donde);
+        if (destino->eof()) {
+            if (!m_inserta) return;
+            for (origen->moveFirst(); !origen->eof(); origen->moveNext()) nueva(*origen);
+        } else if (origen->recordCount() == 1) {
+            if (!m_actualiza) return;
+            origen->moveFirst();
+            cambiada(*origen, *destino, sinWhere(donde));
+        } else if (origen->recordCount() > 1) {
+            noReplicable(m_base, QStringLiteral("ActualizaGEmpresas ") + m_tabla + donde,
+                         QStringLiteral("La condicion elige varias filas de la tabla ") + m_tabla
+                             + QStringLiteral(", que no tiene columnas clave: no se replica."));
+        }
+        escribe();
+    }
+
+    void nueva(const Recordset& o)
+    {
+        if (m_columnas.isEmpty()) return;
+        QStringList valores;
+        for (const QString& c : m_columnas) valores << literalDe(o, c);
+        m_nuevas << QStringLiteral("(") + valores.join(QLatin1Char(',')) + QStringLiteral(")");
+    }
+
+    // The target row's columns that differ from the source's, compared as stored (a change of
+    // letter case, or to or from Null, is a change); a column the source lacks keeps its value.
+    void cambiada(const Recordset& o, const Recordset& d, const QString& donde)
+    {
+        QList<QPair<QString, QString>> asignaciones;
+        for (int i = 0; i < d.fieldCount(); ++i) {
+            const QString nombre = d.fieldName(i);
+            if (excluidaDeActualizar(nombre)) continue;
+            const int j = o.fieldIndex(nombre);
+            if (j < 0) continue;
+            const QVariant enDestino = d.value(i);
+            const QVariant enFuente = o.value(j);
+            if (enDestino.isNull() == enFuente.isNull() && TextoCampo(enDestino) == TextoCampo(enFuente)) continue;
+            asignaciones.append({nombre, ModGruposEmp::LiteralValor(enFuente, o.columns().at(j).adoType())});
+        }
+        if (!asignaciones.isEmpty()) m_cambiadas.append({donde, asignaciones});
+    }
+
+    void escribe()
+    {
+        for (int i = 0; i < m_nuevas.size(); i += kFilasPorSentencia)
+            m_d.gCnn->execute(QStringLiteral("INSERT INTO ") + m_tabla + QStringLiteral(" (") + m_columnas.join(QLatin1Char(','))
+                              + QStringLiteral(") VALUES ") + m_nuevas.mid(i, kFilasPorSentencia).join(QStringLiteral(", ")));
+        m_nuevas.clear();
+        for (int i = 0; i < m_cambiadas.size(); i += kFilasPorSentencia) {
+            const auto grupo = m_cambiadas.mid(i, kFilasPorSentencia);
+            if (grupo.size() == 1) {
+                QStringList set;
+                for (const auto& [c, v] : grupo.first().second) set << c + QStringLiteral("=") + v;
+                m_d.gCnn->execute(QStringLiteral("UPDATE ") + m_tabla + QStringLiteral(" SET ") + set.join(QStringLiteral(", "))
+                                  + QStringLiteral(" WHERE ") + grupo.first().first);
+                continue;
+            }
+            // Many rows in one statement: each column takes, row by row, the value of that row.
+            QStringList orden;
+            std::map<QString, QString> casos;
+            QString donde;
+            for (const auto& [fila, asignaciones] : grupo) {
+                donde += (donde.isEmpty() ? QStringLiteral(" WHERE (") : QStringLiteral(" OR (")) + fila + QStringLiteral(")");
+                for (const auto& [c, v] : asignaciones) {
+                    const QString k = c.toUpper();
+                    if (!casos.count(k)) orden << c;
+                    casos[k] += QStringLiteral(" WHEN ") + fila + QStringLiteral(" THEN ") + v;
+                }
+            }
+            QStringList set;
+            for (const QString& c : orden)
+                set << c + QStringLiteral(" = CASE") + casos[c.toUpper()] + QStringLiteral(" ELSE ") + c + QStringLiteral(" END");
+            m_d.gCnn->execute(QStringLiteral("UPDATE ") + m_tabla + QStringLiteral(" SET ") + set.join(QStringLiteral(", ")) + donde);
+        }
+        m_cambiadas.clear();
+    }
+
+    DB_Dll& m_d;
+    QString m_base;
+    QString m_tabla;
+    QStringList m_columnas;
+    bool m_inserta = false;
+    bool m_actualiza = false;
+    QStringList m_nuevas;
+    QList<QPair<QString, QList<QPair<QString, QString>>>> m_cambiadas;
+};
+
+// A ready batch of statements, run unchanged inside the target's transaction: the transaction it
+// opens is the delivery's own.
+void lote(DB_Dll& d, const QString& sentencia)
+{
+    static const QRegularExpression inicio(QStringLiteral("^\\s*BEGIN\\s+TRAN(SACTION)?\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression fin(QStringLiteral("\\bCOMMIT\\s+TRAN(SACTION)?\\s*$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    QString s = sentencia;
+    s.remove(inicio);
+    s.remove(fin);
+    if (s.trimmed().isEmpty()) return;
+    d.EjecutaConsultaSQL(s);
+    if (d.FalloUltimaSentencia) throw d.UltimoError;
+}
+
+// The record of what the target applied from this main database.
+void aseguraRegistro(DB_Dll& d)
+{
+    Estado& e = estado();
+    DbProvider& c = *d.gCnn;
+    for (const auto& w : e.conRegistro)
+        if (w.lock() == d.gCnn) return;
+    if (c.columns(kAplicada).isEmpty()) {
+        if (auto* s = dynamic_cast<SqliteProvider*>(&c))
+            s->executeNative(QStringLiteral("CREATE TABLE IF NOT EXISTS AUX_REPLICACION_APLICADA (ORIGEN VARCHAR(32) COLLATE "
+                                            "NOCASE NOT NULL PRIMARY KEY, ULTIMA BIGINT NOT NULL DEFAULT 0, FECHA DATETIME)"));
+        else
+            c.execute(QStringLiteral("IF OBJECT_ID('AUX_REPLICACION_APLICADA') IS NULL CREATE TABLE AUX_REPLICACION_APLICADA "
+                                     "(ORIGEN VARCHAR(32) NOT NULL PRIMARY KEY, ULTIMA BIGINT NOT NULL DEFAULT 0, FECHA DATETIME NULL)"));
+    }
+    std::erase_if(e.conRegistro, [](const std::weak_ptr<DbProvider>& w) { return w.expired(); });
+    e.conRegistro.push_back(d.gCnn);
+}
+
+// The last entry the target applied, the record moved on to `ultima` of this delivery; 0 when none.
+qlonglong anota(DbProvider& c, const QString& origen, qlonglong primera, qlonglong ultima)
+{
+    // The common case, in one statement: nothing of this delivery was applied before.
+    if (c.execute(QStringLiteral("UPDATE AUX_REPLICACION_APLICADA SET ULTIMA = ?, FECHA = getDate() WHERE ORIGEN = ? AND "
+                                 "ULTIMA < ?"),
+                  {ultima, origen, primera})
+        == 1)
+        return primera - 1;
+    const RecordsetPtr rs = c.query(QStringLiteral("SELECT ULTIMA FROM AUX_REPLICACION_APLICADA WHERE ORIGEN = ?"), {origen});
+    if (!rs || rs->eof()) {
+        c.execute(QStringLiteral("INSERT INTO AUX_REPLICACION_APLICADA (ORIGEN, ULTIMA, FECHA) VALUES (?, ?, getDate())"),
+                  {origen, ultima});
+        return 0;
+    }
+    const qlonglong hecha = rs->value(0).toLongLong();
+    if (ultima > hecha)
+        c.execute(QStringLiteral("UPDATE AUX_REPLICACION_APLICADA SET ULTIMA = ?, FECHA = getDate() WHERE ORIGEN = ?"),
+                  {ultima, origen});
+    return hecha;
+}
+
+void aplicaEntrada(DB_Dll& d, const QString& base, const Diario::Entrada& entrada)
+{
+    const QList<Cambio>& lista = entrada.lista;
+    for (int i = 0; i < lista.size();) {
+        const Cambio& c = lista[i];
+        if (c.EsLote()) {
+            // A refused batch is recorded as the batch it is.
+            try {
+                lote(d, c.lote);
+            } catch (const ProgramError& e) {
+                throw ProgramError(e.number(), e.description(), e.source(), c.lote, e.nativeError(), e.sqlState());
+            }
+            ++i;
+            continue;
+        }
+        // A run of row changes of one table, kind and flags goes together.
+        const bool borra = c.operacion == 3;
+        int j = i + 1;
+        while (j < lista.size() && !lista[j].EsLote() && Igual(lista[j].tabla, c.tabla) && (lista[j].operacion == 3) == borra
+               && lista[j].flags == c.flags)
+            ++j;
+        Copia(d, base).Aplica(lista.mid(i, j - i));
+        i = j;
+    }
+}
+
+} // namespace
+
+bool Pasajero(const ProgramError& e, const DB_Dll& destino)
+{
+    static const long pasan[] = {NativeError::LockTimeout, NativeError::Deadlock, NativeError::ReadOnly,
+                                 NativeError::DiskFull,    9002,                  NativeError::FileIo,
+                                 NativeError::FileCorrupt, NativeError::ConnectionLost};
+    for (long n : pasan)
+        if (e.nativeError() == n) return true;
+    if (e.number() == 3704 || e.number() == 3709) return true;
+    if (e.sqlState().startsWith(QLatin1String("08")) || e.sqlState().startsWith(QLatin1String("HYT"))) return true;
+    return !Abierta(destino);
+}
+
+Resultado Entrega(DB_Dll& d, const QString& base, const QList<Diario::Entrada>& entradas, const QString& origen)
+{
+    Resultado r;
+    if (entradas.isEmpty()) {
+        r.ok = true;
+        return r;
+    }
+    int indice = -1;
+    try {
+        if (!Abierta(d)) throw ProgramError(3704, QStringLiteral("No hay conexion con la base de datos ") + base, base);
+        DbProvider& c = *d.gCnn;
+        c.beginTransaction();
+        aseguraRegistro(d);
+        const qlonglong hecha = anota(c, origen, entradas.first().id, entradas.last().id);
+        for (int i = 0; i < entradas.size(); ++i) {
+            if (entradas[i].id <= hecha) continue;
+            indice = i;
+            aplicaEntrada(d, base, entradas[i]);
+        }
+        indice = -1;
+        if (const AlConfirmar& f = estado().alConfirmar) f(base, false);
+        // A file deleted or replaced while it was written would take the commit with it.
+        if (!MismoArchivo(d)) throw Desaparecido{};
+        c.commitTransaction();
+        if (const AlConfirmar& f = estado().alConfirmar) f(base, true);
+        r.ok = true;
+        return r;
+    } catch (const ProgramTerminated&) {
+        throw;
+    } catch (const Desaparecido&) {
+        r.pasajero = true;
+        r.desaparecido = true;
+        r.nativo = kDesaparecido;
+    } catch (...) {
+        const ProgramError e = ToProgramError(std::current_exception(), base);
+        r.nativo = e.nativeError() ? e.nativeError() : e.number();
+        r.descripcion = e.description();
+        r.sentencia = e.statement();
+        r.pasajero = indice < 0 || Pasajero(e, d);
+        r.indice = indice;
+    }
+    try {
+        if (d.gCnn && d.gCnn->isOpen() && d.gCnn->inTransaction()) d.gCnn->rollbackTransaction();
+    } catch (...) {
+    }
+    return r;
+}
+
+void OlvidaFuentes()
+{
+    estado().fuentes.clear();
+}
+
+AlConfirmar SetAlConfirmar(AlConfirmar f)
+{
+    AlConfirmar a = std::move(estado().alConfirmar);
+    estado().alConfirmar = std::move(f);
+    return a;
+}
+
+void Reset()
+{
+    estado() = Estado();
+}
+
+} // namespace ModGruposEmp::Aplicacion

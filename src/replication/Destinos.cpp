@@ -1,0 +1,405 @@
+#include "Destinos.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+
+#include <map>
+#include <memory>
+
+#include "DB_Dll.h"
+#include "ExtIni.h"
+#include "ExtUtil.h"
+#include "MismoArchivo.h"
+#include "ModConfiguracion.h"
+#include "ModFormato.h"
+#include "ModGlobal.h"
+#include "ProgramError.h"
+
+namespace ModGruposEmp::Destinos {
+
+bool Igual(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool EsUno(const QString& t, std::initializer_list<const char*> nombres)
+{
+    for (const char* n : nombres) {
+        const QLatin1String nombre(n);
+        if (nombre.size() == t.size() && t.compare(nombre, Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
+}
+
+QString SinAdmin(const QString& tabla)
+{
+    if (!tabla.contains(u'@')) return tabla;
+    QString t = tabla;
+    return t.remove(QStringLiteral("@ADMIN_"), Qt::CaseInsensitive);
+}
+
+QString TextoCampo(const QVariant& v)
+{
+    return gExtUtil().ValorCampoTexto(v);
+}
+
+QString Q(const QString& texto)
+{
+    return DB_Dll::SQLValue(texto, QStringLiteral("'"));
+}
+
+// ---- families --------------------------------------------------------------------------------
+
+Familia FamiliaDe(const QString& tabla, bool sentencias)
+{
+    const QString t = SinAdmin(tabla);
+    if (EsUno(t, {"V_MA_ARTICULOS", "V_MA_INSUMOS", "S_TA_EQUIV", "V_MA_ARTCATREL"})) return Familia::Articulos;
+    if (EsUno(t, {"V_MA_PRECIOS", "V_MA_PRECIOSCAB", "V_MA_Precios_Borrador"})) return Familia::Precios;
+    if (EsUno(t, {"MA_CUENTAS", "VT_CLIENTES", "VT_PROVEEDORES"})) return Familia::Cuentas;
+    if (sentencias) return Familia::Ninguna;
+    if (EsUno(t, {"MA_CUENTASADIC", "MA_CLAVEPIN"})) return Familia::CuentasFilas;
+    if (EsUno(t, {"TA_CCOSTO",         "TA_CONDIVA",        "TA_CUENTASIVA",     "TA_ESTADOS",
+                  "TA_MONEDAS",        "TA_PAISES",         "TA_TAREAS",         "TA_TIPODOCUMENTO",
+                  "TA_TIPOVEHICULO",   "TA_USUARIOS",       "V_TA_BANCOS",       "V_TA_CAJAS",
+                  "V_TA_CATEGORIA",    "V_TA_COLORES",      "V_TA_CPRA_VTA",     "V_TA_CPRA_VTADIAS",
+                  "V_TA_DEPOSITO",     "V_TA_FAMILIAS",     "V_TA_INPUT_COMPRAS", "V_TA_INPUT_VENTAS",
+                  "V_TA_MOTIVOCPRA",   "V_TA_MOTIVOVTA",    "V_TA_MOTIVOSTOCK",  "V_TA_PERCEPCION",
+                  "V_TA_ORIGEN",       "V_TA_RUBROS",       "V_TA_STATUS",       "V_TA_TAREAS",
+                  "V_TA_TECNICOS",     "V_TA_UNIDAD",       "V_TA_UNIDADNEGOCIO", "V_TA_VENDEDORES"}))
+        return Familia::Tablas;
+    if (Igual(t, QStringLiteral("TA_CONFIGURACION"))) return Familia::Configuracion;
+    return Familia::Ninguna;
+}
+
+namespace {
+
+// The host a server text names: the text after the first "/", up to the first ":".
+QString hostDe(const QString& servidor)
+{
+    QString s = servidor;
+    const int barra = s.indexOf(QLatin1Char('/'));
+    if (barra >= 0) s = s.mid(barra + 1);
+    const int dosPuntos = s.indexOf(QLatin1Char(':'));
+    if (dosPuntos >= 0) s = s.left(dosPuntos);
+    return s;
+}
+
+bool marcado(const RecordsetPtr& rs, const QString& columna)
+{
+    if (!rs->hasField(columna)) return false;
+    const QVariant v = rs->field(columna);
+    return !v.isNull() && ModFormato::EsVerdadero(TextoCampo(v));
+}
+
+} // namespace
+
+bool PuntoVenta::Recibe(const QString& tabla, bool sentencias) const
+{
+    if (!sentencias && baja) return false;
+    const Familia f = FamiliaDe(tabla, sentencias);
+    return f != Familia::Ninguna && !exceptuadas.count(f);
+}
+
+bool Grupo::Recibe(const QString& Tabla) const
+{
+    if (!habilitado) return false;
+    bool resultado = false;
+    const QString t = SinAdmin(Tabla);
+    QString lista = tablas.trimmed();
+    if (!lista.isEmpty()) {
+        if (!lista.startsWith(QLatin1Char('|'))) lista.prepend(QLatin1Char('|'));
+        if (lista.contains(QStringLiteral("|") + t + QStringLiteral("|"), Qt::CaseInsensitive)) resultado = true;
+        if (Tabla.contains(QStringLiteral("V_MV_STATUS"), Qt::CaseInsensitive)
+            || Tabla.contains(QStringLiteral("V_MV_CPTE"), Qt::CaseInsensitive))
+            resultado = true;
+    }
+    if (Igual(Tabla, QStringLiteral("ma_contactos_cuentas")) || Igual(Tabla, QStringLiteral("ma_cuentas_servicios")))
+        resultado = true;
+    if (Igual(Tabla, QStringLiteral("MA_CUENTASADIC")) || Igual(Tabla, QStringLiteral("MA_CUENTAS"))) {
+        const QString c = checks.trimmed();
+        if (!c.isEmpty()) {
+            if (ModGlobal::gParametroAdicional == QLatin1String("1")) {
+                if (c.mid(0, 1) == QLatin1String("0")) resultado = false;
+            } else if (c.mid(2, 1) == QLatin1String("0")) {
+                resultado = false;
+            }
+        }
+    }
+    return resultado;
+}
+
+// Read straight through the connection, in one statement each: they are read inside the
+// transaction that journals a change, where nothing else may run (the data layer's recordsets
+// let window events through).
+Grupo Grupo::Lee()
+{
+    Grupo g;
+    DB_Dll& m = ModGlobal::gDB();
+    if (!m.gCnn || !m.gCnn->isOpen()) return g;
+    QString tabla = ModConfiguracion::gTablaConfiguracion.trimmed();
+    if (tabla.isEmpty()) tabla = QStringLiteral("TA_CONFIGURACION");
+    std::map<QString, std::pair<QString, QString>> claves;
+    try {
+        const RecordsetPtr rs = m.gCnn->query(QStringLiteral("SELECT CLAVE, VALOR, VALORAUX FROM ") + tabla
+                                              + QStringLiteral(" with(nolock) WHERE CLAVE IN ('GRP_DESHABILITADO', "
+                                                               "'GRP_TABLAS', 'GRP_CHECKS', 'GRP_TIPOS', 'GRP_SERVER', "
+                                                               "'GRP_BASE', 'GRP_USER')"));
+        for (; rs && !rs->eof(); rs->moveNext())
+            claves.emplace(TextoCampo(rs->value(0)).trimmed().toUpper(),
+                           std::pair<QString, QString>{TextoCampo(rs->value(1)), TextoCampo(rs->value(2))});
+    } catch (const ProgramTerminated&) {
+        throw;
+    } catch (...) {
+        return g;
+    }
+    auto valor = [&](const char* clave) {
+        const auto it = claves.find(QString::fromLatin1(clave));
+        return it == claves.end() ? QString() : it->second.first;
+    };
+    g.habilitado = valor("GRP_DESHABILITADO").trimmed() == QLatin1String("0");
+    if (!g.habilitado) return g;
+    const auto tablas = claves.find(QStringLiteral("GRP_TABLAS"));
+    if (tablas != claves.end()) g.tablas = tablas->second.second;
+    g.checks = valor("GRP_CHECKS");
+    g.tipos = valor("GRP_TIPOS").trimmed();
+    g.servidor = valor("GRP_SERVER").trimmed();
+    g.base = valor("GRP_BASE").trimmed();
+    g.usuario = valor("GRP_USER").trimmed();
+    return g;
+}
+
+Todos Todos::Lee()
+{
+    Todos t;
+    DB_Dll& m = ModGlobal::gDB();
+    if (!m.gCnn || !m.gCnn->isOpen()) return t;
+    RecordsetPtr rs;
+    try {
+        rs = m.gCnn->query(QStringLiteral("SELECT * FROM V_TA_TPV with(nolock) WHERE INTERNET = 0 ORDER BY CODIGO"));
+    } catch (const ProgramTerminated&) {
+        throw;
+    } catch (...) {
+        rs.reset();
+    }
+    for (; rs && rs->isOpen() && !rs->eof(); rs->moveNext()) {
+        PuntoVenta p;
+        p.servidorTpv = TextoCampo(rs->field(QStringLiteral("Server")));
+        p.baseTpv = TextoCampo(rs->field(QStringLiteral("Dbname")));
+        p.servidor = hostDe(p.servidorTpv.trimmed());
+        p.base = p.baseTpv.trimmed();
+        p.usuario = TextoCampo(rs->field(QStringLiteral("Usuario")));
+        p.codigo = TextoCampo(rs->field(QStringLiteral("CODIGO")));
+        p.descripcion = TextoCampo(rs->field(QStringLiteral("Descripcion")));
+        p.baja = gExtUtil().ValorLong(TextoCampo(rs->field(QStringLiteral("BAJA")))) != 0;
+        p.conectado = rs->hasField(QStringLiteral("CONECTADO"))
+            && gExtUtil().ValorLong(TextoCampo(rs->field(QStringLiteral("CONECTADO")))) == 1;
+        const std::pair<Familia, const char*> columnas[] = {{Familia::Articulos, "OL_ExceptoArticulos"},
+                                                            {Familia::Precios, "OL_ExceptoPrecios"},
+                                                            {Familia::Cuentas, "OL_ExceptoCuentas"},
+                                                            {Familia::CuentasFilas, "OL_ExceptoCuentas"},
+                                                            {Familia::Tablas, "OL_ExceptoTablas"}};
+        for (const auto& [f, c] : columnas)
+            if (marcado(rs, QString::fromLatin1(c))) p.exceptuadas.insert(f);
+        t.puntos << p;
+    }
+    t.grupo = Grupo::Lee();
+    return t;
+}
+
+const PuntoVenta* Todos::Punto(const QString& clave) const
+{
+    for (const PuntoVenta& p : puntos)
+        if (ClavePunto(p.codigo) == clave) return &p;
+    return nullptr;
+}
+
+QString ClavePunto(const QString& codigo)
+{
+    return QStringLiteral("TPV|") + codigo.trimmed();
+}
+
+QString ClaveGrupo(const QString& base)
+{
+    return QStringLiteral("GRP|") + base.trimmed().toUpper();
+}
+
+bool EsGrupo(const QString& clave)
+{
+    return clave.startsWith(QLatin1String("GRP|"));
+}
+
+QString Nombre(const PuntoVenta& p)
+{
+    return p.base + (p.descripcion.trimmed().isEmpty() ? QString() : QStringLiteral(" (") + p.descripcion.trimmed() + QStringLiteral(")"));
+}
+
+// ---- kept connections -----------------------------------------------------------------------
+//
+// Opening a target costs more than the change it takes (the embedded database reads its whole
+// catalogue on a new connection's first statement), so a target's connection stays open between
+// calls until the session ends.
+
+namespace {
+
+struct Kept {
+    std::unique_ptr<DB_Dll> db;
+    bool escribible = false; // whether the embedded file could be written when it was opened
+};
+
+struct Conexiones {
+    std::map<QString, Kept> porTexto;
+    DB_Dll* actual = nullptr;
+    std::unique_ptr<DB_Dll> ninguna; // gDBDestino before any target was connected
+};
+
+Conexiones& conexiones()
+{
+    static Conexiones c;
+    return c;
+}
+
+void cierra(DB_Dll& db)
+{
+    if (db.gCnn && db.gCnn->isOpen()) db.gCnn->close();
+    db.gOpenFlag = false;
+}
+
+bool vigente(const Kept& c)
+{
+    const DB_Dll& db = *c.db;
+    if (!Abierta(db)) return false;
+    try {
+        if (db.gCnn->inTransaction()) return false;
+        if (db.gCnn->targetIsSqlite()) {
+            if (!MismoArchivo(db)) return false;
+            const QString ruta = db.gCnn->databaseName();
+            return ruta.isEmpty() || QFileInfo(ruta).isWritable() == c.escribible;
+        }
+        db.gCnn->query(QStringLiteral("SELECT 1"));
+        return true;
+    } catch (const ProgramTerminated&) {
+        throw;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool esSqlite(const QString& servidor)
+{
+    return servidor.trimmed().compare(QLatin1String("#SQLITE"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+bool Abierta(const DB_Dll& db)
+{
+    return db.gOpenFlag && db.gCnn && db.gCnn->isOpen();
+}
+
+DB_Dll& Conexion(const QString& servidor, const QString& base, const QString& usuario, const QString& clave)
+{
+    Conexiones& e = conexiones();
+    const bool embebida = esSqlite(servidor);
+    const QString ruta = embebida && !base.isEmpty() ? ModGlobal::gDB().RutaBaseHermana(base) : base;
+    // The password takes part only as a digest.
+    const QChar sep(0x1f);
+    const QString digesto = QString::fromLatin1(QCryptographicHash::hash(clave.toUtf8(), QCryptographicHash::Sha256).toHex());
+    Kept& c = e.porTexto[servidor.toUpper() + sep + ruta + sep + usuario + sep + digesto];
+    if (!c.db) c.db = std::make_unique<DB_Dll>();
+    DB_Dll& d = *c.db;
+    e.actual = &d;
+    if (vigente(c)) {
+        d.gOpenFlag = true;
+        return d;
+    }
+    if (d.gOpenFlag || (d.gCnn && d.gCnn->isOpen())) cierra(d);
+    d.gProveedor = DB_Dll::pSQLOLEDB();
+    d.gServidor = servidor;
+    d.gUsuario = usuario;
+    d.gUserPassWord = clave;
+    d.gDBName = ruta;
+    d.gOpenFlag = false;
+    // A target's failures are the sender's to tell: its connection shows nothing of its own.
+    d.SinMensajes = true;
+    if (servidor.isEmpty() || base.isEmpty()) return d;
+    // Another embedded database is a file beside the main one; a missing one is not reachable
+    // (opening it would create an empty file).
+    if (embebida && !QFileInfo(ruta).isFile()) return d;
+    d.OpenServerADODB(false, 3, QString(), true, false);
+    if (Abierta(d)) {
+        if (embebida) c.escribible = QFileInfo(ruta).isWritable();
+        // A locked target, or one that does not answer, is waited for a few seconds at most: what
+        // it does not take now stays pending.
+        d.gCnn->setCommandTimeout(embebida ? kEsperaDestino : 5 * kEsperaDestino);
+    }
+    return d;
+}
+
+DB_Dll& Actual()
+{
+    Conexiones& e = conexiones();
+    if (e.actual) return *e.actual;
+    if (!e.ninguna) e.ninguna = std::make_unique<DB_Dll>();
+    return *e.ninguna;
+}
+
+void CierraConexiones()
+{
+    Conexiones& e = conexiones();
+    for (auto& [texto, c] : e.porTexto)
+        if (c.db) {
+            try {
+                cierra(*c.db);
+            } catch (...) {
+            }
+        }
+    e.porTexto.clear();
+    e.actual = nullptr;
+    if (e.ninguna) cierra(*e.ninguna);
+    e.ninguna.reset();
+}
+
+// ---- target logins -----------------------------------------------------------------------------
+
+struct LecturaIngresos::Archivo {
+    IniFile ini;
+    bool leido = false;
+    bool buscado = false;
+};
+
+namespace {
+LecturaIngresos::Archivo*& ingresosEnCurso()
+{
+    static LecturaIngresos::Archivo* enCurso = nullptr;
+    return enCurso;
+}
+} // namespace
+
+LecturaIngresos::LecturaIngresos() : m_archivo(new Archivo), m_anterior(ingresosEnCurso())
+{
+    ingresosEnCurso() = m_archivo;
+}
+
+LecturaIngresos::~LecturaIngresos()
+{
+    ingresosEnCurso() = m_anterior;
+    delete m_archivo;
+}
+
+QString ValorIngreso(const QString& clave)
+{
+    if (LecturaIngresos::Archivo* a = ingresosEnCurso()) {
+        if (!a->buscado) {
+            a->buscado = true;
+            try {
+                a->leido = a->ini.load(ExtIni::RutaArchivo(QStringLiteral("ZM400qt.INI")));
+            } catch (...) {
+                a->leido = false;
+            }
+        }
+        return a->leido ? a->ini.value(QStringLiteral("Replicacion"), clave) : QString();
+    }
+    return ExtIni().LeeIni(QStringLiteral("ZM400qt.INI"), QStringLiteral("Replicacion"), clave);
+}
+
+} // namespace ModGruposEmp::Destinos

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class DbProvider;
+
+// The replication journal (AUX_REPLICACION in the main database): what each point of sale and the
+// company-group database still lacks. A change bound for them is written there in the change's own
+// transaction, as one entry per target for the whole transaction, holding the changes that reach
+// that target; the sender delivers the entries once the transaction committed, and an entry leaves
+// the journal when its target acknowledged it.
+namespace ModGruposEmp::Diario {
+
+// One change: a row copied (operation 1 or 2) or deleted (3) by its key values and condition, or
+// a ready batch of statements run unchanged.
+struct Cambio {
+    QString tabla;
+    long operacion = 0;
+    QStringList valores; // six ready literals of the key columns
+    QString condicion;
+    QString lote;        // the batch, for a statement replication
+    QString flags;       // the operations a row copy may do at its target ("111": all)
+    bool EsLote() const { return !lote.isEmpty(); }
+    QJsonObject Json() const;
+    static Cambio De(const QJsonObject& o);
+};
+
+// An entry of the journal as the sender reads it.
+struct Entrada {
+    qlonglong id = 0;
+    QString destino;
+    int cambios = 0;
+    QList<Cambio> lista;
+    QString rechazo; // a refusal that cannot pass, stopping the target's queue here
+    bool avisado = false;
+};
+QList<Cambio> Cambios(const QString& contenido);
+
+// Appends the change. Inside the main connection's open transaction it is kept and written with
+// the transaction, just before its commit (one entry per target), and dropped if it is rolled back;
+// outside one it is written in a transaction of its own. The sender goes once it committed.
+void Anota(const Cambio& c);
+
+// The changes kept for the open transaction; DescartaDesde(n) drops those after the first n (a
+// part of the transaction rolled back to a savepoint).
+int Cantidad();
+void DescartaDesde(int n);
+
+// The journal's own tables in the main database, created where a database made earlier lacks them.
+void AseguraTablas(const std::shared_ptr<DbProvider>& principal);
+// The main database's identity towards its targets, made once and kept in AUX_REPLICACION_ORIGEN.
+QString Origen();
+
+// Whether a committed transaction wrote entries (the sender follows the commit); tests write
+// the journal without sending it.
+void SetEnvioTrasConfirmar(bool envia);
+
+void Reset();
+
+} // namespace ModGruposEmp::Diario

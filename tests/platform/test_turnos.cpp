@@ -1,0 +1,220 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <sqlite3.h>
+#include <thread>
+
+#include "ProgramError.h"
+#include "SqliteProvider.h"
+
+namespace test_turnos {
+
+namespace {
+
+// Two stations on one database file: each its own connection.
+class Turnos : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ruta = m_dir.filePath("empresa.db");
+        abre(a);
+        a.executeNative("CREATE TABLE NUMERO (ID INTEGER PRIMARY KEY, VALOR INTEGER); INSERT INTO NUMERO VALUES (1, 10);");
+        abre(b);
+    }
+    void abre(SqliteProvider& p, int espera = 1)
+    {
+        ConnectionParams params;
+        params.database = ruta;
+        p.open(params);
+        p.setCommandTimeout(espera);
+    }
+    int valor(SqliteProvider& p) { return p.query("SELECT VALOR FROM NUMERO WHERE ID = 1")->value(0).toInt(); }
+
+    QTemporaryDir m_dir;
+    QString ruta;
+    SqliteProvider a, b;
+};
+
+} // namespace
+
+// A write transaction takes the lock as it begins; meanwhile the other station still reads what
+// was committed, without waiting. A lock not freed within the wait is the server's lock time-out,
+// said in Spanish with the database's name, without the engine's text.
+TEST_F(Turnos, AWriterTakesTheLockAtItsBeginAndReadersGoOn)
+{
+    EXPECT_EQ(a.queryNative("PRAGMA journal_mode")->value(0).toString(), "wal");
+    a.beginTransaction();
+    a.execute("UPDATE NUMERO SET VALOR = 11 WHERE ID = 1");
+    EXPECT_EQ(valor(b), 10);
+    try {
+        b.beginTransaction();
+        FAIL() << "the second writer began while the first held the lock";
+    } catch (const ProgramError& e) {
+        EXPECT_EQ(e.nativeError(), 1222);
+        EXPECT_EQ(e.description(), QString::fromUtf8("La base de datos empresa está en uso por otra estación: no se pudo "
+                                                     "escribir en ella."));
+    }
+    EXPECT_FALSE(b.inTransaction());
+    a.commitTransaction();
+    EXPECT_EQ(valor(b), 11);
+}
+
+// A writer whose transaction first reads and then writes, while another station writes and
+// commits in between: it waits for its turn at its begin, then reads what the other committed.
+// A transaction that took no lock at its begin was refused at its first write, at once.
+TEST_F(Turnos, AReadThenWriteWaitsForTheOtherWriterInsteadOfBeingRefused)
+{
+    std::atomic<bool> tomado{false};
+    std::thread otra([&] {
+        sqlite3* c = nullptr;
+        sqlite3_open_v2(ruta.toUtf8().constData(), &c, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(c, 5000);
+        sqlite3_exec(c, "BEGIN IMMEDIATE; UPDATE NUMERO SET VALOR = VALOR + 1 WHERE ID = 1;", nullptr, nullptr, nullptr);
+        tomado = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(c, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(c);
+    });
+    while (!tomado) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    b.setCommandTimeout(10);
+    try {
+        b.beginTransaction();
+        const int leido = valor(b);
+        b.execute("UPDATE NUMERO SET VALOR = " + QString::number(leido + 1) + " WHERE ID = 1");
+        b.commitTransaction();
+    } catch (const ProgramError& e) {
+        ADD_FAILURE() << e.description().toStdString();
+    }
+    otra.join();
+    EXPECT_EQ(valor(a), 12);
+}
+
+// With a question installed, a lock not freed within the wait is asked about with no transaction
+// open: the other station finishes while the question is on screen, and the answer to try again
+// takes the turn. Giving up is an error the operator was told of already.
+TEST_F(Turnos, ALockNotFreedIsAskedAboutOutsideAnyTransaction)
+{
+    int preguntas = 0;
+    b.setLockWaitQuestion([&] {
+        ++preguntas;
+        EXPECT_FALSE(b.inTransaction());
+        a.commitTransaction();
+        return true;
+    });
+    a.beginTransaction();
+    a.execute("UPDATE NUMERO SET VALOR = 20 WHERE ID = 1");
+    b.beginTransaction();
+    EXPECT_EQ(preguntas, 1);
+    EXPECT_EQ(valor(b), 20);
+    b.execute("UPDATE NUMERO SET VALOR = 21 WHERE ID = 1");
+    b.commitTransaction();
+    EXPECT_EQ(valor(a), 21);
+
+    b.setLockWaitQuestion([&] {
+        ++preguntas;
+        return false;
+    });
+    a.beginTransaction();
+    try {
+        b.beginTransaction();
+        FAIL();
+    } catch (const ProgramError& e) {
+        EXPECT_EQ(e.number(), ErrNumber::AlreadyTold);
+        EXPECT_EQ(e.nativeError(), 1222);
+    }
+    EXPECT_EQ(preguntas, 2);
+    a.rollbackTransaction();
+}
+
+// The faults of a file are said in Spanish naming its database, never with the engine's English
+// text nor as a network error.
+TEST_F(Turnos, FaultsOfTheFileNameTheDatabase)
+{
+    struct Caso {
+        const char* que;
+        long nativo;
+        const char* dice;
+    };
+    auto falla = [&](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const ProgramError& e) {
+            return e;
+        }
+        return ProgramError();
+    };
+    auto sinTextoDelMotor = [](const ProgramError& e) {
+        for (const char* t : {"database", "disk", "General network", "file is", "locked", "readonly", "malformed"})
+            EXPECT_FALSE(e.description().contains(QLatin1String(t), Qt::CaseInsensitive)) << e.description().toStdString();
+    };
+
+    // Full: the file may not grow past its pages.
+    a.executeNative("CREATE TABLE RELLENO (T TEXT)");
+    const int paginas = a.queryNative("PRAGMA page_count")->value(0).toInt();
+    a.executeNative("PRAGMA max_page_count = " + QString::number(paginas));
+    const ProgramError lleno = falla([&] { a.execute("INSERT INTO RELLENO VALUES ('" + QString(20000, 'x') + "')"); });
+    EXPECT_EQ(lleno.nativeError(), NativeError::DiskFull);
+    EXPECT_TRUE(lleno.description().contains(QString::fromUtf8("base de datos empresa: el disco está lleno")))
+        << lleno.description().toStdString();
+    sinTextoDelMotor(lleno);
+
+    // Read-only: the connection may not write (as a file this station may not write).
+    a.close();
+    b.close();
+    SqliteProvider c;
+    abre(c);
+    c.executeNative("PRAGMA query_only = 1");
+    const ProgramError soloLectura = falla([&] { c.execute("UPDATE NUMERO SET VALOR = 1"); });
+    EXPECT_EQ(soloLectura.nativeError(), NativeError::ReadOnly);
+    EXPECT_TRUE(soloLectura.description().contains(QString::fromUtf8("La base de datos empresa es de solo lectura")));
+    sinTextoDelMotor(soloLectura);
+    c.close();
+
+    // Damaged: the table's page overwritten behind the engine's back.
+    abre(c);
+    c.executeNative("PRAGMA journal_mode = DELETE; CREATE TABLE GRANDE (T TEXT); INSERT INTO GRANDE VALUES ('" +
+                    QString(3000, 'y') + "');");
+    const int pagina = c.queryNative("SELECT rootpage FROM sqlite_master WHERE name = 'GRANDE'")->value(0).toInt();
+    const int tamano = c.queryNative("PRAGMA page_size")->value(0).toInt();
+    c.close();
+    {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(qint64(pagina - 1) * tamano);
+        f.write(QByteArray(tamano, char(0x5a)));
+    }
+    abre(c);
+    const ProgramError danada = falla([&] { c.query("SELECT COUNT(*) FROM GRANDE"); });
+    EXPECT_EQ(danada.nativeError(), NativeError::FileCorrupt);
+    EXPECT_TRUE(danada.description().contains(QString::fromUtf8("base de datos empresa está dañado")))
+        << danada.description().toStdString();
+    sinTextoDelMotor(danada);
+    c.close();
+
+    // Not to be opened: a file that is no database, a folder that is not there. The open's
+    // failure is the connection's (11), said as what it is.
+    const QString basura = m_dir.filePath("basura.db");
+    {
+        QFile f(basura);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    for (const Caso& k : {Caso{"basura.db", 11, "El archivo de la base de datos basura no es una base de datos."},
+                          Caso{"no/hay/carpeta.db", 11, "No se pudo abrir el archivo de la base de datos carpeta."}}) {
+        SqliteProvider d;
+        ConnectionParams params;
+        params.database = m_dir.filePath(QString::fromLatin1(k.que));
+        const ProgramError e = falla([&] { d.open(params); });
+        EXPECT_EQ(e.nativeError(), k.nativo) << k.que;
+        EXPECT_EQ(e.description(), QString::fromUtf8(k.dice)) << k.que;
+        sinTextoDelMotor(e);
+    }
+}
+
+} // namespace test_turnos

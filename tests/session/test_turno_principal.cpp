@@ -1,0 +1,106 @@
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include "DB_Dll.h"
+#include "ModErrores.h"
+#include "ModGlobal.h"
+#include "ProgramError.h"
+#include "ScriptedOperator.h"
+#include "TestDb.h"
+
+namespace test_turno_principal {
+
+namespace {
+
+// The main database of this station, and another station's raw connection to the same file.
+class TurnoPrincipal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ModGlobal::ResetSessionGlobals();
+        TestOperator().clear();
+        db.exec("CREATE TABLE CONTADOR (N INTEGER); INSERT INTO CONTADOR VALUES (0);");
+        db.provider()->close();
+        sqlite3_open_v2(db.path().toUtf8().constData(), &otra, SQLITE_OPEN_READWRITE, nullptr);
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(TestOperator().allAnswersUsed());
+        TestOperator().clear();
+        ModGlobal::ResetSessionGlobals();
+        sqlite3_close(otra);
+    }
+    void enOtra(const char* sql) { ASSERT_EQ(sqlite3_exec(otra, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+    void abre(bool muestraError)
+    {
+        DB_Dll& m = ModGlobal::gDB();
+        m.gServidor = "#SQLITE";
+        m.gDBName = db.path();
+        m.OpenServerADODB(false, 3,
+                          "PROVIDER=SQLOLEDB;Server=#SQLITE;Database =" + db.path() + ";UId=a;Pwd=a;Connect Timeout=1;",
+                          false, muestraError);
+    }
+
+    TestDb db{"empresa.db"};
+    sqlite3* otra = nullptr;
+};
+
+} // namespace
+
+// At start a database another station holds is said to be in use, and tried again at the word;
+// it is never the login's fault.
+TEST_F(TurnoPrincipal, ALockedDatabaseAtStartIsInUseNotALoginFault)
+{
+    enOtra("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE CONTADOR SET N = 1;");
+    TestOperator().expectMsgBox(QString::fromUtf8("La base de datos empresa está en uso por otra estación"),
+                                MsgBoxResult::Yes, [&] {
+                                    enOtra("COMMIT");
+                                    sqlite3_close(otra);
+                                    otra = nullptr;
+                                });
+    abre(true);
+    EXPECT_TRUE(ModGlobal::gDB().gOpenFlag);
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_FALSE(TestOperator().messages().at(0).contains("Verifique el Usuario"));
+    EXPECT_FALSE(TestOperator().messages().at(0).contains("locked"));
+    EXPECT_EQ(ModGlobal::gDB().gCnn->query("SELECT N FROM CONTADOR")->value(0).toInt(), 1);
+}
+
+// A write of this station while another holds the lock past the wait is one question, asked with
+// no transaction open; trying again after the other finished writes, giving up writes nothing and
+// no error treatment speaks of it again.
+TEST_F(TurnoPrincipal, AWriteWaitingTooLongIsOneQuestionAndRunsAgainAtTheWord)
+{
+    abre(false);
+    DB_Dll& m = ModGlobal::gDB();
+    ASSERT_TRUE(m.gOpenFlag);
+    m.gCnn->setCommandTimeout(1);
+    enOtra("BEGIN IMMEDIATE; UPDATE CONTADOR SET N = 5;");
+    TestOperator().expectMsgBox(QString::fromUtf8("está en uso por otra estación y no se pudo escribir en ella"),
+                                MsgBoxResult::Retry, [&] {
+                                    EXPECT_FALSE(m.gCnn->inTransaction());
+                                    enOtra("COMMIT");
+                                });
+    m.EjecutaConsultaSQL("BEGIN TRANSACTION UPDATE CONTADOR SET N = N + 1 COMMIT TRANSACTION");
+    EXPECT_FALSE(m.FalloUltimaSentencia) << m.UltimoError.description().toStdString();
+    EXPECT_EQ(m.gCnn->query("SELECT N FROM CONTADOR")->value(0).toInt(), 6);
+
+    enOtra("BEGIN IMMEDIATE; UPDATE CONTADOR SET N = 9;");
+    TestOperator().expectMsgBox(QString::fromUtf8("está en uso"), MsgBoxResult::Cancel);
+    try {
+        m.gCnn->beginTransaction();
+        FAIL();
+    } catch (const ProgramError& e) {
+        EXPECT_EQ(e.number(), ErrNumber::AlreadyTold);
+        EXPECT_EQ(ModErrores::MuestraError(e), MsgBoxResult::Abort);
+        EXPECT_EQ(ModErrores::TratamientoErroresComun(e), MsgBoxResult::Abort);
+    }
+    enOtra("ROLLBACK");
+    EXPECT_EQ(TestOperator().messages().size(), 2);
+    EXPECT_EQ(m.gCnn->query("SELECT N FROM CONTADOR")->value(0).toInt(), 6);
+}
+
+} // namespace test_turno_principal
