@@ -14,6 +14,8 @@
 #include <memory>
 
 #include "articles/retail/ArticuloSuper.h"
+#include "articles/retail/FrmMA_ArticulosSuper.h"
+#include "articles/standard/frmMA_Articulos.h"
 #include "articles/rules/ModAbrirArticulo.h"
 #include "CfgMasUsadas.h"
 #include "ConexionesRemotas.h"
@@ -243,6 +245,15 @@ protected:
         QTest::keyClick(w, k, m);
     }
     QLineEdit* Filtro(const char* dataField) { return f->TxtFields.value(f->IndiceCampo(dataField)); }
+    // The sheet opened, active, with the article form of the edition `retail` ("SI" or "NO") for F11.
+    void AbreConEdicion(const char* retail)
+    {
+        Cfg("Retail", retail);
+        ModConfiguracion::ResetModConfiguracion();
+        InstalaFormularioArticulo();
+        FrmMA_ArticulosSuper::Registra();
+        AbreActiva();
+    }
     // The sheet loaded holds some of the catalogue, each row's description with the text.
     void SoloConDescripcion(const char* texto)
     {

@@ -1142,11 +1142,7 @@ TEST_F(ManosDemo, EachArticleFormOpensWithF11AndIsAbandonedForGood)
     };
     for (const Caso& c : {Caso{"NO", "frmMA_Articulos", true}, Caso{"SI", "FrmMA_ArticulosSuper", false}}) {
         SCOPED_TRACE(c.clase);
-        Cfg("Retail", c.retail);
-        ModConfiguracion::ResetModConfiguracion();
-        InstalaFormularioArticulo();
-        FrmMA_ArticulosSuper::Registra();
-        AbreActiva();
+        AbreConEdicion(c.retail);
         g()->setRow(Fila(4));
         QLineEdit* campo = Filtro("CodigoDesde");
         campo->setFocus();

@@ -115,11 +115,7 @@ TEST_F(ManosDemo, EveryRoadOutOfAnArticleFormWithTypingAsksFirst)
     };
     for (const Caso& c : {Caso{"NO", "frmMA_Articulos", false}, Caso{"SI", "FrmMA_ArticulosSuper", true}}) {
         SCOPED_TRACE(c.clase);
-        Cfg("Retail", c.retail);
-        ModConfiguracion::ResetModConfiguracion();
-        InstalaFormularioArticulo();
-        FrmMA_ArticulosSuper::Registra();
-        AbreActiva();
+        AbreConEdicion(c.retail);
         const QString antes = db->fila(4);
         g()->setRow(Fila(4));
         QWidget* campo = f->chkActivos;
@@ -244,7 +240,9 @@ TEST_F(ManosDemo, EveryNumericFieldOfTheArticleFormsRefusesWhatItCannotHold)
                 SCOPED_TRACE(df.toStdString());
                 ++probados;
                 const QString original = t->text();
-                const bool negativo = df.compare("Utilidad", Qt::CaseInsensitive) == 0 || df.startsWith("Utl_P", Qt::CaseInsensitive);
+                // A margin may be below zero, and so may the retail form's freight (class 2 there).
+                const bool negativo = df.compare("Utilidad", Qt::CaseInsensitive) == 0 || df.startsWith("Utl_P", Qt::CaseInsensitive) ||
+                                      (retail == QString("SI") && df.compare("precio2", Qt::CaseInsensitive) == 0);
                 for (const char* texto : textos) {
                     if (negativo && QString(texto) == "-0") continue;
                     // A box of few characters keeps a longer text out by itself.

@@ -84,6 +84,12 @@ private:
     {
         return ModFormato::FmtMoneda(c.toString(), int(f.DecimalesArticulos), false, 0);
     }
+    // Class 2 holds the freight here, which may lower the cost (a freight credited).
+    void reglaPropia(const QString& c, ValorNumerico::Regla& regla) const override
+    {
+        if (igual(c, QStringLiteral("precio2")))
+            regla.negativo = true;
+    }
     Currency monto(const QString& dataField) const { return valorCurrency(f.Texto(dataField)); }
     void escribe(const QString& dataField, const QString& t) { f.SetTexto(dataField, t); }
     int indiceEnCampos() const;

@@ -25,6 +25,7 @@ void Trabajo::inicia(const QString& texto, const QString& dataField, ValorNumeri
     ValorNumerico::Regla regla;
     if (!ReglaNumerica(campo, regla))
         return;
+    reglaPropia(campo, regla);
     const QString m = ValorNumerico::Rechazo(nombre.isEmpty() ? NombreCampo(campo) : nombre, valor, regla);
     if (m.isEmpty()) {
         avisos.Acepta(control);

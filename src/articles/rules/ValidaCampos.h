@@ -79,6 +79,9 @@ protected:
         error = true;
         mensaje = m;
     }
+    // What a form's own field takes beyond the rule both forms share (the retail form's freight may
+    // be below zero).
+    virtual void reglaPropia(const QString& /*campo*/, ValorNumerico::Regla& /*regla*/) const {}
     // One statement of a case under the validation's error treatment; a form without one runs it
     // as it is, so that its error reaches the routine's own trap.
     virtual void paso(const std::function<void()>& sentencia) { sentencia(); }
