@@ -226,7 +226,7 @@ protected:
     {
         if (!QApplication::focusWidget() && f && f->isVisible() && !QApplication::activeModalWidget()) {
             f->activateWindow();
-            QTest::qWaitForWindowActive(f.get());
+            EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
         }
         return QApplication::focusWidget();
     }

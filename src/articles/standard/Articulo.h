@@ -544,6 +544,8 @@ public:
     QMap<QString, QString> DerivadoSinPolitica;
     void RestauraPreciosSinPolitica();
     void PasoValidacion(const std::function<void()>& paso);
+    // Validations running (one validation may start another).
+    int mEnValidacion = 0;
 
 protected:
     void ActivaControl(Campo* c) override;

@@ -365,6 +365,13 @@ void Articulo::GrabaArticulo(const std::function<void()>& Primero)
         }
         if (!enTransaccion())
             throw ProgramError(3704, QStringLiteral("La transaccion de la grabacion se perdio."), QStringLiteral("GrabaArticulo"));
+        // What the other databases are to receive lands with the save, in its commit: the
+        // article's own statements before the rows of its lists.
+        for (const auto& r : g.replicas)
+            r();
+        for (const auto& r : ReplicasListas)
+            r();
+        ReplicasListas.clear();
         db.gCnn->commitTransaction();
     } catch (const StepAbandoned&) {
         mHayError = true;
@@ -379,14 +386,9 @@ void Articulo::GrabaArticulo(const std::function<void()>& Primero)
         ModSQL::ErrorGrabacion(e, QString());
         return;
     }
-    // Only what landed travels, and only after it landed.
+    // The files of what landed, once it landed.
     for (const auto& f : g.despues)
         RunIgnoringErrors({f});
-    for (const auto& r : ReplicasListas)
-        RunIgnoringErrors({r});
-    ReplicasListas.clear();
-    for (const auto& r : g.replicas)
-        RunIgnoringErrors({r});
 }
 
 // ---- deletion --------------------------------------------------------------------------------------------------
@@ -425,10 +427,10 @@ void Articulo::grabaBorra(GrabaEstado& g)
     actualizaVariantes(*this, g);
     if (!enTransaccion())
         return;
-    db.gCnn->commitTransaction();
     for (const auto& r : g.replicas)
-        RunIgnoringErrors({r});
+        r();
     g.replicas.clear();
+    db.gCnn->commitTransaction();
     mHayError = false;
     Inicializa();
 }

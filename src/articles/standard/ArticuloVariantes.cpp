@@ -154,6 +154,8 @@ void Articulo::ActualizaTalleColor(bool modificacion)
                                                   QStringLiteral(" WHERE IDARTICULO = ") + sql(codigo));
                             if (db.FalloUltimaSentencia)
                                 MsgBox(db.UltimoError.description(), MsgBoxStyle::OKOnly, QString());
+                            else
+                                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, sql(codigo));
                         });
                     }
                 }
@@ -181,6 +183,10 @@ void Articulo::ActualizaTalleColor(bool modificacion)
                         db.EjecutaConsultaSQL(QStringLiteral("DELETE FROM V_MA_ARTICULOS WHERE IDARTICULO = ") + sql(codigo));
                         if (db.FalloUltimaSentencia)
                             throw db.UltimoError;
+                        const QString condicion = QStringLiteral("IDARTICULO = ") + sql(codigo);
+                        for (const char* t : {"S_TA_EQUIV", "V_MA_PRECIOS_BORRADOR", "V_MA_ARTICULOS"})
+                            ModGruposEmp::ActualizaGEmpresas(QString::fromLatin1(t), 3, QString(), QString(), QString(), QString(),
+                                                             QString(), QString(), condicion);
                     });
                 }
             }

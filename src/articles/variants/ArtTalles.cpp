@@ -16,6 +16,7 @@
 #include "ModSQL.h"
 #include "ModSubConsultas.h"
 #include "MsgBoxTemporal.h"
+#include "replication/ModGruposEmp.h"
 #include "Operator.h"
 #include "ProgramError.h"
 #include "replication/ModGruposEmp.h"
@@ -1050,18 +1051,28 @@ void ArtTalles::cmdVolver_Click()
 void ArtTalles::suspender(int parte, const QString& valor)
 {
     RecordsetPtr rs;
-    db().AbrirRecordset(QStringLiteral("select idarticulo,suspendido from v_ma_articulos where ") + FiltroArticulosHijos() +
-                            QStringLiteral(" order by idarticulo"),
-                        rs, db().gCnn, 2, 3, -1, true);
-    for (; hayFila(rs); rs->moveNext()) {
-        const QString codigo = util().ValorCampoTexto(rs->field(QStringLiteral("IdArticulo")));
-        const QStringList p = codigo.split(QLatin1Char('|'));
-        Mensaje(codigo, false);
-        if (p.size() == 4 && Rt::Val(util().ValorCampoTexto(rs->field(QStringLiteral("suspendido")))) == 0 &&
-            igual(p.at(parte), valor)) {
-            rs->setField(QStringLiteral("suspendido"), 1);
-            rs->update();
+    DbProvider& c = *db().gCnn;
+    // The children suspended and what the points of sale are to receive of them land together.
+    try {
+        c.beginTransaction();
+        db().AbrirRecordset(QStringLiteral("select idarticulo,suspendido from v_ma_articulos where ") + FiltroArticulosHijos() +
+                                QStringLiteral(" order by idarticulo"),
+                            rs, db().gCnn, 2, 3, -1, true);
+        for (; hayFila(rs); rs->moveNext()) {
+            const QString codigo = util().ValorCampoTexto(rs->field(QStringLiteral("IdArticulo")));
+            const QStringList p = codigo.split(QLatin1Char('|'));
+            Mensaje(codigo, false);
+            if (p.size() == 4 && Rt::Val(util().ValorCampoTexto(rs->field(QStringLiteral("suspendido")))) == 0 &&
+                igual(p.at(parte), valor)) {
+                rs->setField(QStringLiteral("suspendido"), 1);
+                rs->update();
+                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, sql(codigo));
+            }
         }
+        c.commitTransaction();
+    } catch (const ProgramError& e) {
+        if (c.inTransaction()) RunIgnoringErrors({[&] { c.rollbackTransaction(); }});
+        if (e.number() != ErrNumber::AlreadyTold) aviso(e.description(), 16);
     }
     db().CierraRecordset(rs);
     Mensaje(QString(), true);
@@ -1115,6 +1126,9 @@ bool ArtTalles::grabaFilas(bool procedencia)
     Dll_Display& d = gDisplay();
     bool cancelado = false;
     QStringList sentencias;
+    // What the points of sale are to receive of it: each child by its key (a child whose code
+    // changed leaves its old one), the family's web flag by the same condition.
+    std::vector<std::pair<long, QString>> replicas;
     QStringList claves(g.Rows());
     const QString padre = sql(l25(pCodArtPadre.trimmed()));
     RecordsetPtr rsPadre;
@@ -1153,6 +1167,8 @@ bool ArtTalles::grabaFilas(bool procedencia)
                 s += QStringLiteral(", Procedencia = ") + padre;
             s += QStringLiteral(" WHERE IDARTICULO = ") + sql(l25(clave));
             sentencias << s;
+            if (!procedencia && l25(codigo) != l25(clave)) replicas.push_back({3, QStringLiteral("IDARTICULO = ") + sql(l25(clave))});
+            replicas.push_back({2, QStringLiteral("IDARTICULO = ") + sql(l25(procedencia ? clave : codigo))});
         } else {
             if (!hayPadre) {
                 // A new child is copied from its parent: without the parent nothing is written.
@@ -1173,20 +1189,43 @@ bool ArtTalles::grabaFilas(bool procedencia)
             sentencias << QStringLiteral("INSERT INTO V_MA_ARTICULOS (") + columnasNuevoHijo(procedencia) +
                               QStringLiteral(") SELECT ") + valores.join(QLatin1Char(',')) +
                               QStringLiteral(" FROM V_MA_ARTICULOS WHERE idarticulo = ") + padre;
+            replicas.push_back({2, QStringLiteral("IDARTICULO = ") + sql(l25(codigo))});
         }
     }
     const bool hayFilas = !sentencias.isEmpty();
     // The family's web flag goes with the children it names.
     const QString web = SentenciaWebPadreEHijos();
-    if (!web.isEmpty())
+    if (!web.isEmpty()) {
         sentencias << web;
+        replicas.push_back({2, QStringLiteral("IDARTICULO = ") + padre + QStringLiteral(" OR ") + FiltroArticulosHijos()});
+    }
     d.CartelCerrar();
     if (sentencias.isEmpty())
         return true;
-    // One transaction: the children and the web flag land together or not at all.
+    // One transaction: the children, the web flag and what the points of sale are to receive of
+    // them land together or not at all.
+    DbProvider& c = *db().gCnn;
+    try {
+        c.beginTransaction();
+    } catch (const ProgramError& e) {
+        if (e.number() != ErrNumber::AlreadyTold) aviso(e.description(), 16);
+        return false;
+    }
     const ModSQL::ResultadoScript r = ModSQL::GActualizarDatoScript(sentencias, false);
-    if (r.HuboError) {
-        aviso(r.DescripcionError, 16);
+    QString fallo = r.HuboError ? r.DescripcionError : QString();
+    if (!r.HuboError) {
+        try {
+            for (const auto& [operacion, condicion] : replicas)
+                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), operacion, QString(), QString(), QString(),
+                                                 QString(), QString(), QString(), condicion);
+            c.commitTransaction();
+        } catch (const ProgramError& e) {
+            fallo = e.description();
+        }
+    }
+    if (c.inTransaction()) RunIgnoringErrors({[&] { c.rollbackTransaction(); }});
+    if (r.HuboError || !fallo.isEmpty()) {
+        aviso(fallo, 16);
         return false;
     }
     if (!web.isEmpty()) {
