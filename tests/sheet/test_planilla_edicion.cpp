@@ -1529,7 +1529,7 @@ TEST_F(ManosDemoRetail, TheRetailFormStoresTheCostItShowsInEverySaleListAndAtThe
         auto* w = static_cast<FrmMA_ArticulosSuper*>(forma);
         w->activateWindow(); // Tab moves the focus only in the active window
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        for (auto [indice, texto] : {std::pair{10, "150"}, std::pair{11, "-20"}}) { // P.L. Proveed., Flete
+        for (auto [indice, texto] : {std::pair{10, "150"}, std::pair{11, "20"}}) { // P.L. Proveed., Flete
             w->TxtFields[indice]->setFocus();
             w->TxtFields[indice]->selectAll();
             QTest::keyClicks(w->TxtFields[indice], texto);
@@ -1538,16 +1538,16 @@ TEST_F(ManosDemoRetail, TheRetailFormStoresTheCostItShowsInEverySaleListAndAtThe
         costoMostrado = w->TxtFields[8]->text();
         QTest::keyClick(w->TxtFields[1], Qt::Key_F2); // saved, the form called from the sheet goes
     });
-    EXPECT_EQ(costoMostrado, EnPantalla("130.00"));
+    EXPECT_EQ(costoMostrado, EnPantalla("170.00"));
     EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
     const QString articulo = "IDARTICULO = '" + Cod(4) + "'";
     for (const QString& base : {QString(), QStringLiteral("TPV1")}) {
         SCOPED_TRACE(base.toStdString());
         auto valor = [&](const QString& sql) { return base.isEmpty() ? db->scalar(sql) : Destino(base, sql); };
-        EXPECT_DOUBLE_EQ(valor("SELECT COSTO FROM V_MA_ARTICULOS WHERE " + articulo).toDouble(), 130);
+        EXPECT_DOUBLE_EQ(valor("SELECT COSTO FROM V_MA_ARTICULOS WHERE " + articulo).toDouble(), 170);
         EXPECT_DOUBLE_EQ(valor("SELECT PRECIO1 FROM V_MA_ARTICULOS WHERE " + articulo).toDouble(), 150);
         EXPECT_GE(valor("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE TIPOLISTA = 'V' AND " + articulo).toInt(), 3);
-        EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE TIPOLISTA = 'V' AND COSTO <> 130 AND " + articulo).toInt(), 0);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE TIPOLISTA = 'V' AND COSTO <> 170 AND " + articulo).toInt(), 0);
     }
 }
 

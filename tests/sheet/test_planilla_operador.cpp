@@ -163,8 +163,11 @@ void AlaVista(QWidget* campo)
 }
 
 // What an operator reads a numeric field by, in both article forms (the demo's price classes).
-QString NombreEsperado(const QString& dataField)
+QString NombreEsperado(const QString& dataField, bool retail)
 {
+    // The retail form's cost panel calls its first classes by their own captions.
+    if (retail && dataField.compare("precio1", Qt::CaseInsensitive) == 0) return "P.L. Proveed";
+    if (retail && dataField.compare("precio2", Qt::CaseInsensitive) == 0) return "Flete";
     static const QStringList clases = {"Lista", "Mayorista", "Minorista", "Oferta", "Distribuidor", "Web", "Compulsa", "Especial"};
     static const QMap<QString, QString> nombres = {
         {"PUNTOPEDIDO", "Stock Mínimo"}, {"PUNTOMAXIMO", "Stock Máximo"}, {"STOCKOFERTA", "Stock Oferta"},
@@ -211,7 +214,7 @@ TEST_F(ManosDemo, EveryNumericFieldOfTheArticleFormsRefusesWhatItCannotHold)
         EnElFormulario(campo, retail == QString("SI") ? "FrmMA_ArticulosSuper" : "frmMA_Articulos", [&](QDialog* forma) {
             for (QLineEdit* t : forma->findChildren<QLineEdit*>()) {
                 const QString df = t->property("DataField").toString();
-                const QString nombre = NombreEsperado(df);
+                const QString nombre = NombreEsperado(df, retail == QString("SI"));
                 if (nombre.isEmpty() || !t->isEnabled() || t->isReadOnly()) continue;
                 AlaVista(t);
                 if (!t->isVisible()) continue;

@@ -152,7 +152,12 @@ void Validacion::enfocaControl()
 void Validacion::corre()
 {
     try {
-        inicia(texto.Texto, texto.DataField, f.AvisosNumeros, &texto, f.Grabando);
+        // The cost panel's first classes are the supplier's list price and the freight here.
+        const QString df = texto.DataField.trimmed();
+        const QString nombre = df.compare(QLatin1String("precio1"), Qt::CaseInsensitive) == 0 ? QStringLiteral("P.L. Proveed.")
+            : df.compare(QLatin1String("precio2"), Qt::CaseInsensitive) == 0                 ? QStringLiteral("Flete")
+                                                                                             : QString();
+        inicia(texto.Texto, texto.DataField, f.AvisosNumeros, &texto, f.Grabando, nombre);
         if (&texto == &f.txtEditV) {
             grillaVentas();
         } else {

@@ -16,7 +16,7 @@
 namespace ValidaCampos {
 
 void Trabajo::inicia(const QString& texto, const QString& dataField, ValorNumerico::Avisos& avisos, const void* control,
-                     bool grabando)
+                     bool grabando, const QString& nombre)
 {
     error = false;
     valor = texto.trimmed();
@@ -25,7 +25,7 @@ void Trabajo::inicia(const QString& texto, const QString& dataField, ValorNumeri
     ValorNumerico::Regla regla;
     if (!ReglaNumerica(campo, regla))
         return;
-    const QString m = ValorNumerico::Rechazo(NombreCampo(campo), valor, regla);
+    const QString m = ValorNumerico::Rechazo(nombre.isEmpty() ? NombreCampo(campo) : nombre, valor, regla);
     if (m.isEmpty()) {
         avisos.Acepta(control);
         return;

@@ -65,9 +65,10 @@ protected:
 
     // Entry: no error, the control read, no message. A number the field does not take is refused
     // (ValorNumerico); its message is shown once while `control` keeps that text, and always while
-    // the form is saving (`grabando`).
+    // the form is saving (`grabando`). `nombre`: the field's caption on the form, when the form
+    // gives the field another name than NombreCampo's.
     void inicia(const QString& texto, const QString& dataField, ValorNumerico::Avisos& avisos, const void* control,
-                bool grabando);
+                bool grabando, const QString& nombre = QString());
     [[noreturn]] void rechaza(const QString& m)
     {
         marca(m);

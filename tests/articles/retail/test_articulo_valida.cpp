@@ -323,7 +323,7 @@ TEST_F(ValidaTest, PriceEntryCasesAndTheirRecalculation)
     EXPECT_TRUE(Valida(a, "precio1", "10%5"));
     EXPECT_EQ(T(a, "precio1"), "10%5");
     EXPECT_EQ(T(a, "Costo"), "80");
-    EXPECT_EQ(Mensajes(), QStringList{QString::fromUtf8("Clase 1: «10%5» no es un número.")});
+    EXPECT_EQ(Mensajes(), QStringList{QString::fromUtf8("P.L. Proveed: «10%5» no es un número.")});
     // A formula that reads a field left holding no number names that field: the refusal, never the
     // error box of the type mismatch.
     db->exec("INSERT INTO v_ta_politicaprecios (CODIGO, FCOSTO, FCLASE1) VALUES ('M', '<COSTO>*<M3>', '<COSTO>')");
