@@ -4,13 +4,16 @@
 // it, for the sheet's window cases: the database, the open sheet and the operator's hands on it.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "articles/retail/ArticuloSuper.h"
@@ -263,5 +266,28 @@ protected:
         EXPECT_LT(g()->Rows() - 1, 60);
     }
 };
+
+// The article form of the sheet's current row, opened with F11: `dentro` runs on it once it is up;
+// a form still open after that is closed so that the case ends.
+inline void EnElFormulario(QWidget* campo, const char* clase, const std::function<void(QDialog*)>& dentro)
+{
+    bool hecho = false;
+    QTimer operador;
+    operador.setInterval(30);
+    QObject::connect(&operador, &QTimer::timeout, [&] {
+        auto* forma = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (hecho || !forma || !forma->inherits(clase)) return;
+        hecho = true;
+        operador.stop();
+        dentro(forma);
+        if (forma->isVisible()) {
+            ADD_FAILURE() << "the form is still open";
+            forma->hide();
+        }
+    });
+    operador.start();
+    QTest::keyClick(campo, Qt::Key_F11);
+    EXPECT_TRUE(hecho) << clase;
+}
 
 } // namespace hoja_demo

@@ -1521,14 +1521,8 @@ TEST_F(ManosDemoRetail, TheRetailFormStoresTheCostItShowsInEverySaleListAndAtThe
     campo->setFocus();
     QCoreApplication::processEvents();
     QString costoMostrado;
-    bool hecho = false;
-    QTimer operador;
-    operador.setInterval(30);
-    QObject::connect(&operador, &QTimer::timeout, [&] {
-        auto* w = qobject_cast<FrmMA_ArticulosSuper*>(QApplication::activeModalWidget());
-        if (hecho || !w) return;
-        hecho = true;
-        operador.stop();
+    hoja_demo::EnElFormulario(campo, "FrmMA_ArticulosSuper", [&](QDialog* forma) {
+        auto* w = static_cast<FrmMA_ArticulosSuper*>(forma);
         w->activateWindow(); // Tab moves the focus only in the active window
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
         for (auto [indice, texto] : {std::pair{10, "150"}, std::pair{11, "20"}}) { // P.L. Proveed., Flete
@@ -1539,12 +1533,7 @@ TEST_F(ManosDemoRetail, TheRetailFormStoresTheCostItShowsInEverySaleListAndAtThe
         }
         costoMostrado = w->TxtFields[8]->text();
         QTest::keyClick(w->TxtFields[1], Qt::Key_F2); // saved, the form called from the sheet goes
-        if (w->isVisible()) w->close();
     });
-    operador.start();
-    QTest::keyClick(campo, Qt::Key_F11);
-    operador.stop();
-    ASSERT_TRUE(hecho);
     EXPECT_EQ(costoMostrado, EnPantalla("170.00"));
     EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
     const QString articulo = "IDARTICULO = '" + Cod(4) + "'";

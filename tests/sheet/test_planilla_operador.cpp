@@ -74,29 +74,6 @@ TEST_F(ManosDemo, F10AndTwoEntersDeleteNothing)
 
 const QString kAbandonar = QString::fromUtf8("¿Realmente desea abandonar la carga de datos?");
 
-// The article form of the sheet's current row, opened with F11: `dentro` runs on it once it is up;
-// a form still open after that is closed so that the case ends.
-void EnElFormulario(QWidget* campo, const char* clase, const std::function<void(QDialog*)>& dentro)
-{
-    bool hecho = false;
-    QTimer operador;
-    operador.setInterval(30);
-    QObject::connect(&operador, &QTimer::timeout, [&] {
-        auto* forma = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (hecho || !forma || !forma->inherits(clase)) return;
-        hecho = true;
-        operador.stop();
-        dentro(forma);
-        if (forma->isVisible()) {
-            ADD_FAILURE() << "the form is still open";
-            forma->hide();
-        }
-    });
-    operador.start();
-    QTest::keyClick(campo, Qt::Key_F11);
-    EXPECT_TRUE(hecho) << clase;
-}
-
 QLineEdit* CampoDe(QWidget* forma, const char* dataField)
 {
     for (QLineEdit* t : forma->findChildren<QLineEdit*>())

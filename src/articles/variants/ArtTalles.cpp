@@ -803,17 +803,10 @@ void ArtTalles::cmdEliminarColor_Click()
     const QString clave = QLatin1String(kColor) + nombre;
     if (Cfg(clave).trimmed().isEmpty())
         return;
-    RecordsetPtr rs;
     // A child carries the colour's code as the last part of its own code (older ones its name).
     const QString codigo = CodigoColor(nombre).trimmed();
-    QString usos = QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS WHERE IDARTICULO LIKE ") +
-                   sql(QStringLiteral("%|") + nombre + QStringLiteral("%"));
-    if (!codigo.isEmpty())
-        usos += QStringLiteral(" OR RTRIM(IDARTICULO) LIKE ") + sql(QStringLiteral("%|%|%|") + codigo);
-    db().AbrirRecordset(usos, rs);
-    const bool usado = hayFila(rs);
-    db().CierraRecordset(rs);
-    if (usado) {
+    if (usadoPorArticulos(QStringLiteral("IDARTICULO LIKE ") + sql(QStringLiteral("%|") + nombre + QStringLiteral("%")),
+                          codigo.isEmpty() ? QString() : QStringLiteral("%|%|%|") + codigo)) {
         aviso(QStringLiteral("No puede eliminar el color ya que hay articulos que lo utilizan!"));
         return;
     }
@@ -833,6 +826,18 @@ void ArtTalles::cmdEliminarColor_Click()
     txtColorFondo = kBlanco;
 }
 
+bool ArtTalles::usadoPorArticulos(const QString& condicion, const QString& patronCodigo)
+{
+    QString usos = QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS WHERE ") + condicion;
+    if (!patronCodigo.isEmpty())
+        usos += QStringLiteral(" OR RTRIM(IDARTICULO) LIKE ") + sql(patronCodigo);
+    RecordsetPtr rs;
+    db().AbrirRecordset(usos, rs);
+    const bool usado = hayFila(rs);
+    db().CierraRecordset(rs);
+    return usado;
+}
+
 void ArtTalles::cmdEliminarTalle_Click()
 {
     const QString nombre = txtNombreTalle.trimmed();
@@ -846,14 +851,8 @@ void ArtTalles::cmdEliminarTalle_Click()
     // A child carries the size's code as the third part of its own code, and its name as its
     // default size: a size in use stays, so that its code is never given to another size.
     const QString codigo = CodigoTalle(nombre).trimmed();
-    QString usos = QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS WHERE TALLEDEFAULT = ") + sql(nombre);
-    if (!codigo.isEmpty())
-        usos += QStringLiteral(" OR RTRIM(IDARTICULO) LIKE ") + sql(QStringLiteral("%|%|") + codigo + QStringLiteral("|%"));
-    RecordsetPtr rs;
-    db().AbrirRecordset(usos, rs);
-    const bool usado = hayFila(rs);
-    db().CierraRecordset(rs);
-    if (usado) {
+    if (usadoPorArticulos(QStringLiteral("TALLEDEFAULT = ") + sql(nombre),
+                          codigo.isEmpty() ? QString() : QStringLiteral("%|%|") + codigo + QStringLiteral("|%"))) {
         aviso(QStringLiteral("No puede eliminar el talle ya que hay articulos que lo utilizan!"));
         return;
     }

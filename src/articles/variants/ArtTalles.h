@@ -311,6 +311,8 @@ private:
     QString grabaEntrada(const char* prefijo, const QString& nombre, const QString& colorAux);
     // A catalogue entry holds that code.
     bool existeCodigo(const char* prefijo, const QString& codigo);
+    // An article answers the condition, or its code the pattern (none when empty): the entry is in use.
+    bool usadoPorArticulos(const QString& condicion, const QString& patronCodigo);
     // The parent's children (and the parent itself) to the points of sale, after their commit.
     void ReplicaHijos(bool conPadre);
     QString nombrePorCodigo(const char* prefijo, const QString& codigo);

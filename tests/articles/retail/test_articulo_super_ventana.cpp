@@ -49,6 +49,16 @@ protected:
         QApplication::processEvents();
         return frm;
     }
+    // The window active, on its "&Insumos" tab as the operator brings it up.
+    static bool Insumos(FrmMA_ArticulosSuper& frm)
+    {
+        frm.activateWindow();
+        if (!QTest::qWaitForWindowActive(&frm))
+            return false;
+        QTabBar* pestanas = frm.SSTab1->tabBar();
+        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(ArticuloSuper::TabInsumos).center());
+        return frm.SSTab1->currentIndex() == ArticuloSuper::TabInsumos;
+    }
 };
 
 } // namespace
@@ -263,10 +273,7 @@ TEST_F(ArticuloSuperVentana, ATaskWithBlankSecondsCostsItsMinutes)
     db->exec("INSERT INTO V_TA_Tareas (IdTarea, Descripcion, ValorCosto) VALUES (7, 'CORTE', 10)");
     Config("UsaTareasEnArticulos", "SI");
     auto frm = Muestra();
-    frm->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
-    QTabBar* pestanas = frm->SSTab1->tabBar();
-    QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(ArticuloSuper::TabInsumos).center());
+    ASSERT_TRUE(Insumos(*frm));
     QTableWidget* g = frm->MSFlexGrid4;
     ASSERT_TRUE(g->isVisible());
     auto escribe = [&](int col, const QString& texto) {
@@ -288,10 +295,7 @@ TEST_F(ArticuloSuperVentana, ATaskWithBlankSecondsCostsItsMinutes)
 TEST_F(ArticuloSuperVentana, AnEditorLeftOpenGoesWithTheLayoutItWasOpenedOn)
 {
     auto frm = Muestra();
-    frm->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
-    QTabBar* pestanas = frm->SSTab1->tabBar();
-    QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(ArticuloSuper::TabInsumos).center());
+    ASSERT_TRUE(Insumos(*frm));
     QTableWidget* g = frm->MSFlexGrid2;
     ASSERT_TRUE(g->isVisible());
     const QString codigo = g->item(1, 0) ? g->item(1, 0)->text() : QString();
