@@ -100,12 +100,8 @@ namespace {
 
 // The text as the program writes a number ("-1234.5"), read under the workstation's marks; empty
 // when it is no number so written.
-QString TextoLlanoOperador(const QString& Texto)
+QString LlanoCon(const QString& Texto, const QString& punto, const QString& miles)
 {
-    const QLocale loc;
-    const QString punto = loc.decimalPoint();
-    // A locale that groups with its decimal mark (none known) is read without groups.
-    const QString miles = loc.groupSeparator() == punto ? QString() : loc.groupSeparator();
     QStringView t = QStringView(Texto).trimmed();
     QString llano;
     if (t.startsWith(u'-') || t.startsWith(u'+')) {
@@ -149,6 +145,21 @@ QString TextoLlanoOperador(const QString& Texto)
     }
     if (i != t.size() || (enteros == 0 && decimales == 0)) return {};
     if (enteros == 0) llano.insert(llano.startsWith(u'-') ? 1 : 0, u'0');
+    return llano;
+}
+
+QString TextoLlanoOperador(const QString& Texto)
+{
+    const QLocale loc;
+    const QString punto = loc.decimalPoint();
+    // A locale that groups with its decimal mark (none known) is read without groups.
+    const QString miles = loc.groupSeparator() == punto ? QString() : loc.groupSeparator();
+    const QString llano = LlanoCon(Texto, punto, miles);
+    // One group mark that cannot group ("12.5" where "." groups) and no decimal mark: the mark is
+    // the other notation's decimal point (a text written by a program, a key the field did not
+    // turn into the workstation's mark), never a number ten or a hundred times larger.
+    if (llano.isEmpty() && !miles.isEmpty() && !Texto.contains(punto) && Texto.count(miles) == 1)
+        return LlanoCon(QString(Texto).replace(miles, punto), punto, QString());
     return llano;
 }
 

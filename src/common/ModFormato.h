@@ -31,7 +31,8 @@ QString FmtMoneda(const QString& Importe, int Decimales = -1, bool SeparaMiles =
 QString FmtMoneda(const Currency& Importe, int Decimales = -1, bool SeparaMiles = false, int Ancho = 0);
 // The amount of a text an operator reads or typed, as the workstation writes it: its decimal mark,
 // its group marks between groups of three whole digits (as FmtMoneda writes them with SeparaMiles;
-// a mark anywhere else makes the text no number), a sign in
+// a lone group mark that cannot group, with no decimal mark, is taken as the decimal point: "12.5"
+// under es_AR is 12.5; marks out of place otherwise make the text no number), a sign in
 // front, blanks around it ignored; decimals past the fourth round as the money type does. False
 // (Importe left as it was) for an empty text, one that is no number, or one beyond the money type.
 // FmtMoneda's text reads back as the amount it shows.
