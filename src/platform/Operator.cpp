@@ -109,10 +109,12 @@ TellsAfterWrite::~TellsAfterWrite()
 void TellAfterWrite(const QString& text, int style, const QString& title)
 {
     Diferidos& d = diferidos();
-    if (d.scopes > 0 && WriteTransactionOpen())
+    if (!WriteTransactionOpen())
+        MsgBox(text, style, title);
+    else if (d.scopes > 0)
         d.cajas.push_back({text, title, style});
     else
-        MsgBox(text, style, title);
+        Operator().notice(text, title); // no end to wait for: told without waiting
 }
 
 int OperatorInterface::msgBoxLista(const QString& text, const QStringList& items, int style, const QString& title)

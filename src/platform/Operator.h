@@ -82,8 +82,8 @@ QString InputBox(const QString& prompt, const QString& title = QString(), const 
 
 // A box that only tells (nothing to choose) met while the main connection holds a write transaction
 // would keep every other station waiting while it is on screen: inside a TellsAfterWrite scope it
-// waits for the scope's end, by which the transaction has committed or rolled back. Elsewhere it
-// shows at once.
+// waits for the scope's end, by which the transaction has committed or rolled back; outside any
+// scope it is a notice that waits for nothing. With no transaction open it shows at once.
 class TellsAfterWrite {
 public:
     TellsAfterWrite();

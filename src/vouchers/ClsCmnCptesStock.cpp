@@ -122,8 +122,8 @@ std::int16_t ClsCmnCptes::ObtieneSignoComprobante(const QString& TC, bool LibroI
                         rs);
     if (!HayFila(rs)) {
         Db().CierraRecordset(rs);
-        MsgBox(QStringLiteral("El Tipo de Comprobante informado no existe en la tabla de comprobantes"),
-               MsgBoxStyle::Critical, QStringLiteral("Aviso al operador!!!"));
+        TellAfterWrite(QStringLiteral("El Tipo de Comprobante informado no existe en la tabla de comprobantes"),
+                       MsgBoxStyle::Critical, QStringLiteral("Aviso al operador!!!"));
         return 0;
     }
     std::int16_t signo = 0;
@@ -210,7 +210,9 @@ void ClsCmnCptes::ActualizaStock(KxFlexGrid* MSFlexGrid2, const QString& TC, con
 {
     // A row that fails inside the posting's transaction undoes it before its question: Retry posts
     // the voucher again from its start, Ignore posts it again without that row. Each run starts
-    // from what the caller handed over, the grid's cells included.
+    // from what the caller handed over, the grid's cells included. What a row only tells waits for
+    // the posting's end.
+    const TellsAfterWrite avisos;
     QString* textos[] = {&Fecha,     &IdDeposito, &IdDepositoDestino, &IdMotivoStock, &TcOrigen, &ComprobanteOrigen,
                          &Cuenta,    &SqlTemp,    &IdTecnico,         &LoteFijo,      &Aduana,   &LoteOrigen,
                          &IdVendedor, &ArtMoneda};

@@ -461,13 +461,9 @@ void ActualizaUltimoNroComprobante(QString& TC, const QString& SistemaTalonario,
                     // one cannot move its number, and the save is told so.
                     if (HayFila(tipoRs) && Bandera(tipoRs->field(QStringLiteral("Externo"))))
                         Sentencias.clear();
-                    // Inside a posting's transaction the notice does not wait for an answer: nothing is held.
-                    else if (WriteTransactionOpen())
-                        Operator().notice(QStringLiteral("Error en grabacion del Comprobante, no se ha encontrado el comprobante configurado"),
-                                          QStringLiteral("ATENCION"));
                     else
-                        MsgBox(QStringLiteral("Error en grabacion del Comprobante, no se ha encontrado el comprobante configurado"),
-                               MsgBoxStyle::Critical, QStringLiteral("ATENCION"));
+                        TellAfterWrite(QStringLiteral("Error en grabacion del Comprobante, no se ha encontrado el comprobante configurado"),
+                                       MsgBoxStyle::Critical, QStringLiteral("ATENCION"));
                     Cierra(tipoRs);
                 });
             }

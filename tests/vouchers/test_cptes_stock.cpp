@@ -334,12 +334,17 @@ TEST_F(StockTest, UnaFilaRechazadaNoDejaNadaDelComprobante)
     db->exec("DROP TRIGGER rechaza_quinta");
     TestOperator().clear();
     // The production-egress voucher has no book here: its numbering says so, the posting goes on.
-    // Said inside the posting's transaction, it waits for no answer.
+    // Met inside the posting's transaction, it is told once the posting has landed, with the
+    // database free for another station.
+    TestOperator().expectMsgBox("no se ha encontrado el comprobante configurado", MsgBoxResult::OK, [&] {
+        QString error;
+        EXPECT_TRUE(TestDb::OtraEstacionEscribe(db->path(), "UPDATE V_MA_ARTICULOS SET DESCRIPCION = DESCRIPCION", 500, &error))
+            << error.toStdString();
+        EXPECT_EQ(db->count("V_MV_STOCK", "TC = 'FC'"), 6);
+    });
     Postea(c, QStringLiteral("FC"));
     EXPECT_FALSE(error);
-    ASSERT_EQ(TestOperator().shown().size(), 1u);
-    EXPECT_EQ(TestOperator().shown().front().kind, "notice");
-    EXPECT_TRUE(TestOperator().shown().front().text.contains("no se ha encontrado el comprobante configurado"));
+    EXPECT_EQ(TestOperator().shown().size(), 1u);
     EXPECT_EQ(db->count("V_MV_STOCK", "TC = 'FC'"), 6);
     EXPECT_EQ(db->count("V_MV_STOCK", "TC = 'PE'"), 1);
 
