@@ -11,9 +11,11 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <list>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "ConteoSentencias.h"
 #include "DB_Dll.h"
@@ -50,6 +52,7 @@ class QuietOperator : public OperatorInterface {
 public:
     explicit QuietOperator(int respuestaSiNo = 7) : siNo(respuestaSiNo) {}
     int shown = 0;
+    int siNo; // the answer to a question
     int msgBox(const QString&, int style, const QString&) override
     {
         ++shown;
@@ -66,9 +69,6 @@ public:
     QString folderName(const QString&, const QString&) override { return {}; }
     void notice(const QString&, const QString&) override {}
     void printPreview(const QString&, const std::function<void(QPagedPaintDevice*)>&) override { ++shown; }
-
-private:
-    int siNo;
 };
 
 // A database file with the whole schema and the rows the script writes.
@@ -109,6 +109,19 @@ inline QStringList CreaPuntosDeVenta(const QString& principal)
     return rutas;
 }
 
+// The raw side's connections to the main database and to each point of sale, set up as the
+// program's (collation, functions, page cache).
+inline void AbreCrudas(SqliteProvider& principal, SqliteProvider (&tpv)[3], const QString& ruta, const QStringList& rutasTpv)
+{
+    ConnectionParams params;
+    params.database = ruta;
+    principal.open(params);
+    for (int k = 0; k < 3; ++k) {
+        params.database = rutasTpv.value(k);
+        tpv[k].open(params);
+    }
+}
+
 // The statements the program sent to the main database and to each point of sale over a span:
 // started with the span, read at its end. Per unit of work (an article, an action) they are the
 // figure's "env_principal" and "env_tpv" (the mean over the points of sale).
@@ -128,6 +141,51 @@ struct Envios {
     double PorTpv(double unidades) const
     {
         return spans && !tpv.isEmpty() ? double(aTpv) / spans / tpv.size() / unidades : 0;
+    }
+};
+
+// Every statement the program sends waits as a round trip on a network would: 0.3 ms to the main
+// database (a local network), 20 ms to a point of sale (a link between shops), while this lives.
+// The wait sleeps most of the span and spins its last part, so that it is as long as asked.
+class Red {
+public:
+    explicit Red(const QString& principal) : m_principal(ConteoSentencias::Clave(principal))
+    {
+        m_antes = ConteoSentencias::SetObservador([this](const QString& base) {
+            Espera(base == m_principal ? std::chrono::microseconds(300) : std::chrono::microseconds(20000));
+        });
+    }
+    ~Red() { ConteoSentencias::SetObservador(std::move(m_antes)); }
+    Red(const Red&) = delete;
+    Red& operator=(const Red&) = delete;
+
+private:
+    static void Espera(std::chrono::microseconds d)
+    {
+        const auto fin = std::chrono::steady_clock::now() + d;
+        if (d > std::chrono::microseconds(200)) std::this_thread::sleep_for(d - std::chrono::microseconds(150));
+        while (std::chrono::steady_clock::now() < fin) {
+        }
+    }
+    QString m_principal;
+    ConteoSentencias::Observador m_antes;
+};
+
+// One statement prepared for a raw side, finalized at its end.
+struct Preparada {
+    sqlite3_stmt* st = nullptr;
+    Preparada(sqlite3* db, const char* sql) { sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr); }
+    ~Preparada() { sqlite3_finalize(st); }
+    Preparada(const Preparada&) = delete;
+    Preparada& operator=(const Preparada&) = delete;
+    // Runs it once with the values bound by `liga`, and leaves it ready for the next.
+    template <typename Liga>
+    void Corre(Liga&& liga)
+    {
+        liga(st);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+        }
+        sqlite3_reset(st);
     }
 };
 

@@ -8,6 +8,10 @@
 // and to each point of sale ("env_principal", "env_tpv"; the raw side's own beside them), and the
 // longest a batch held the main database ("lote_ms").
 //
+// The "Motor" figures are the engine's own share, which the operator does not wait for alone: the
+// same runs over 100,000 with the points of sale out of service (nothing is sent to them), beside
+// the least work on the main database.
+//
 // The "Red" figures run the same increase over 2,000 articles with every statement made to wait
 // as a round trip would on a network: 0.3 ms to the main database (a local network), 20 ms to
 // each point of sale (a link between shops). Their time is the operator's wait.
@@ -76,15 +80,14 @@ struct Base {
             for (int i = 1; i <= N; ++i) c << QStringLiteral("A%1").arg(i);
             articulos = c.join(QLatin1Char(','));
         }
-        ConnectionParams params;
-        params.database = path;
-        crudo.open(params);
-        for (int k = 0; k < 3; ++k) {
-            params.database = tpv[k];
-            crudoTpv[k].open(params);
-        }
+        bench::AbreCrudas(crudo, crudoTpv, path, tpv);
     }
     ~Base() { ModGruposEmp::CierraConexiones(); }
+
+    void FueraDeServicio(bool si)
+    {
+        ModGlobal::gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE V_TA_TPV SET BAJA = %1").arg(si ? 1 : 0));
+    }
 };
 
 void Borrador(bool borrador)
@@ -116,23 +119,6 @@ struct Lotes {
 
 // ---- the least work ---------------------------------------------------------------------------
 
-// One statement prepared for the raw side, finalized at its end.
-struct Preparada {
-    sqlite3_stmt* st = nullptr;
-    Preparada(sqlite3* db, const char* sql) { sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr); }
-    ~Preparada() { sqlite3_finalize(st); }
-    Preparada(const Preparada&) = delete;
-    Preparada& operator=(const Preparada&) = delete;
-    // Runs it once with the values bound by `liga`, and leaves it ready for the next.
-    template <typename Liga>
-    void Corre(Liga&& liga)
-    {
-        liga(st);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-        }
-        sqlite3_reset(st);
-    }
-};
 
 void Texto(sqlite3_stmt* st, int k, const QByteArray& t) { sqlite3_bind_text(st, k, t.constData(), int(t.size()), SQLITE_STATIC); }
 QByteArray Columna(sqlite3_stmt* st, int c)
@@ -229,7 +215,7 @@ struct Corrida {
         id = sqlite3_last_insert_rowid(db);
         ++e.principal;
     }
-    void Cuenta(Preparada& p, size_t alcanzados)
+    void Cuenta(bench::Preparada& p, size_t alcanzados)
     {
         p.Corre([&](sqlite3_stmt* st) {
             sqlite3_bind_int64(st, 1, sqlite3_int64(alcanzados));
@@ -247,15 +233,15 @@ struct Corrida {
 // In place: each list row's price and margin, on the main database by its ID and at each point of
 // sale by its list and article.
 template <int N>
-void CrudoEnLista(Base<N>& b, EnviosCrudos& e)
+void CrudoEnLista(Base<N>& b, EnviosCrudos& e, bool conTpv)
 {
     std::vector<Fila> filas = LeeFilas(b, e);
     for (Fila& f : filas) Calcula(f, f.costo);
     sqlite3* m = b.crudo.handle();
     {
         Corrida corrida(m, e, int(filas.size()));
-        Preparada cuenta(m, "UPDATE AUX_CORRIDAS SET ALCANZADOS = ?1 WHERE ID = ?2");
-        Preparada upd(m, "UPDATE V_MA_PRECIOS SET PRECIO4 = ?1, UTILIDAD = ?2, DESDETRIGGER = 0 WHERE ID = ?3");
+        bench::Preparada cuenta(m, "UPDATE AUX_CORRIDAS SET ALCANZADOS = ?1 WHERE ID = ?2");
+        bench::Preparada upd(m, "UPDATE V_MA_PRECIOS SET PRECIO4 = ?1, UTILIDAD = ?2, DESDETRIGGER = 0 WHERE ID = ?3");
         PorLotes(
             m, filas, e.principal,
             [&](const Fila& f) {
@@ -268,7 +254,8 @@ void CrudoEnLista(Base<N>& b, EnviosCrudos& e)
             [&](size_t alcanzados) { corrida.Cuenta(cuenta, alcanzados); });
     }
     for (SqliteProvider& t : b.crudoTpv) {
-        Preparada upd(t.handle(), "UPDATE V_MA_PRECIOS SET PRECIO4 = ?1, UTILIDAD = ?2, DESDETRIGGER = 0 "
+        if (!conTpv) break;
+        bench::Preparada upd(t.handle(), "UPDATE V_MA_PRECIOS SET PRECIO4 = ?1, UTILIDAD = ?2, DESDETRIGGER = 0 "
                                   "WHERE IDLISTA = '   1' AND TIPOLISTA = 'V' AND IDARTICULO = ?3");
         PorLotes(
             t.handle(), filas, e.tpv,
@@ -287,7 +274,7 @@ void CrudoEnLista(Base<N>& b, EnviosCrudos& e)
 // one read of the list's staged rows) and added where none is, on the main database and at each
 // point of sale. The list rows themselves end as they were (their flag is already down).
 template <int N>
-void CrudoAlBorrador(Base<N>& b, EnviosCrudos& e)
+void CrudoAlBorrador(Base<N>& b, EnviosCrudos& e, bool conTpv)
 {
     std::vector<Fila> filas = LeeFilas(b, e);
     for (Fila& f : filas) Calcula(f, f.costoArticulo);
@@ -305,14 +292,14 @@ void CrudoAlBorrador(Base<N>& b, EnviosCrudos& e)
         static const char* const columnas =
             "IDLISTA, NOMBRE, IDARTICULO, COSTO, PRECIO1, PRECIO2, PRECIO3, PRECIO4, PRECIO5, PRECIO6, PRECIO7, PRECIO8, "
             "CantidadOf2, PRECIO9, CantidadOf3, PRECIO10, UTILIDAD, DESCRIPCIONARTICULO, DESDETRIGGER, TIPOLISTA, USUARIO";
-        Preparada ins(db, QByteArray("INSERT INTO V_MA_PRECIOS_BORRADOR (").append(columnas).append(
+        bench::Preparada ins(db, QByteArray("INSERT INTO V_MA_PRECIOS_BORRADOR (").append(columnas).append(
                               ") VALUES ('   1', 'GENERAL', ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, "
                               "0, 'V', 'ANA')").constData());
-        Preparada upd(db, "UPDATE V_MA_PRECIOS_BORRADOR SET IDLISTA = '   1', NOMBRE = 'GENERAL', IDARTICULO = ?1, COSTO = ?2, "
+        bench::Preparada upd(db, "UPDATE V_MA_PRECIOS_BORRADOR SET IDLISTA = '   1', NOMBRE = 'GENERAL', IDARTICULO = ?1, COSTO = ?2, "
                           "PRECIO1 = ?3, PRECIO2 = ?4, PRECIO3 = ?5, PRECIO4 = ?6, PRECIO5 = ?7, PRECIO6 = ?8, PRECIO7 = ?9, "
                           "PRECIO8 = ?10, CantidadOf2 = ?11, PRECIO9 = ?12, CantidadOf3 = ?13, PRECIO10 = ?14, UTILIDAD = ?15, "
                           "DESCRIPCIONARTICULO = ?16, DESDETRIGGER = 0, TIPOLISTA = 'V', USUARIO = 'ANA' WHERE ID = ?17");
-        Preparada cuenta(db, "UPDATE AUX_CORRIDAS SET ALCANZADOS = ?1 WHERE ID = ?2");
+        bench::Preparada cuenta(db, "UPDATE AUX_CORRIDAS SET ALCANZADOS = ?1 WHERE ID = ?2");
         PorLotes(
             db, filas, enviadas,
             [&](const Fila& f) {
@@ -348,38 +335,18 @@ void CrudoAlBorrador(Base<N>& b, EnviosCrudos& e)
         Corrida corrida(b.crudo.handle(), e, int(filas.size()));
         escribe(b.crudo.handle(), e.principal, &corrida);
     }
-    for (SqliteProvider& t : b.crudoTpv) escribe(t.handle(), e.tpv, nullptr);
+    if (conTpv)
+        for (SqliteProvider& t : b.crudoTpv) escribe(t.handle(), e.tpv, nullptr);
 }
-
-// ---- the network ------------------------------------------------------------------------------
-
-// Every statement waits as a round trip would: 0.3 ms to the main database, 20 ms to a point of
-// sale. The wait sleeps most of the span and spins its last part, so that it is as long as asked.
-struct Red {
-    QString principal;
-    ConteoSentencias::Observador antes;
-    explicit Red(const QString& p) : principal(ConteoSentencias::Clave(p))
-    {
-        antes = ConteoSentencias::SetObservador([this](const QString& base) {
-            Espera(base == principal ? std::chrono::microseconds(300) : std::chrono::microseconds(20000));
-        });
-    }
-    ~Red() { ConteoSentencias::SetObservador(std::move(antes)); }
-    static void Espera(std::chrono::microseconds d)
-    {
-        const auto fin = std::chrono::steady_clock::now() + d;
-        if (d > std::chrono::microseconds(200)) std::this_thread::sleep_for(d - std::chrono::microseconds(150));
-        while (std::chrono::steady_clock::now() < fin) {
-        }
-    }
-};
 
 // ---- the figures ------------------------------------------------------------------------------
 
 template <int N>
-void Aumento(benchmark::State& state, bool borrador, bool red)
+void Aumento(benchmark::State& state, bool borrador, bool red, bool conTpv = true)
 {
     Base<N>& b = bench::Fixture<Base<N>>();
+    // The engine's own share: the points of sale are out of service, so nothing is sent to them.
+    b.FueraDeServicio(!conTpv);
     Borrador(borrador);
     modAplicarAumento::gAumentoConfirmado = true;
     Lotes lotes;
@@ -395,7 +362,7 @@ void Aumento(benchmark::State& state, bool borrador, bool red)
         envios.Empieza();
         reloj.start();
         {
-            std::unique_ptr<Red> demora = red ? std::make_unique<Red>(b.path) : nullptr;
+            std::unique_ptr<bench::Red> demora = red ? std::make_unique<bench::Red>(b.path) : nullptr;
             double p = 10;
             QString lista = QStringLiteral("1");
             modAplicarAumento::AplicarAumentoBorrador(p, b.articulos, nullptr, lista, QVariant(0), QString());
@@ -407,8 +374,8 @@ void Aumento(benchmark::State& state, bool borrador, bool red)
         // The least work, beside the round, outside its time.
         state.PauseTiming();
         reloj.restart();
-        if (borrador) CrudoAlBorrador(b, crudos);
-        else CrudoEnLista(b, crudos);
+        if (borrador) CrudoAlBorrador(b, crudos, conTpv);
+        else CrudoEnLista(b, crudos, conTpv);
         tCrudo += reloj.nsecsElapsed();
         ++rondas;
         state.ResumeTiming();
@@ -423,6 +390,7 @@ void Aumento(benchmark::State& state, bool borrador, bool red)
         state.counters["crudo_env_principal"] = double(crudos.principal) / rondas / N;
         state.counters["crudo_env_tpv"] = double(crudos.tpv) / rondas / 3 / N;
     }
+    b.FueraDeServicio(false);
 }
 
 void BM_AumentoEnLista_2000(benchmark::State& state) { Aumento<2000>(state, false, false); }
@@ -430,6 +398,10 @@ void BM_AumentoAlBorrador_2000(benchmark::State& state) { Aumento<2000>(state, t
 void BM_AumentoEnLista_100000(benchmark::State& state) { Aumento<100000>(state, false, false); }
 void BM_AumentoAlBorrador_100000(benchmark::State& state) { Aumento<100000>(state, true, false); }
 void BM_Red_AumentoEnLista_2000(benchmark::State& state) { Aumento<2000>(state, false, true); }
+// The engine's own share (not what the operator waits for): the same runs with the points of sale
+// out of service, beside the least work on the main database alone.
+void BM_Motor_AumentoEnLista_100000(benchmark::State& state) { Aumento<100000>(state, false, false, false); }
+void BM_Motor_AumentoAlBorrador_100000(benchmark::State& state) { Aumento<100000>(state, true, false, false); }
 void BM_Red_AumentoAlBorrador_2000(benchmark::State& state) { Aumento<2000>(state, true, true); }
 
 BENCHMARK(BM_AumentoEnLista_2000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
@@ -438,6 +410,8 @@ BENCHMARK(BM_AumentoEnLista_100000)->Unit(benchmark::kMillisecond)->Iterations(1
 BENCHMARK(BM_AumentoAlBorrador_100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Red_AumentoEnLista_2000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Red_AumentoAlBorrador_2000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Motor_AumentoEnLista_100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Motor_AumentoAlBorrador_100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 

@@ -1,9 +1,16 @@
 // One cell of the article sheet (a description, a cost, a sale price) typed and confirmed with Enter on a generated database of 100,000
 // articles, from the key to the refreshed row, with the article replicated to three point-of-sale
-// files; beside it, in the same run, the same statements (the local reads and writes and every
-// target's, as the edit sends them) run straight on SQLite, on connections set up as the program's
-// and kept open: what the program adds, the opening of every target included, is the difference.
+// files, and the deletion of an article from the sheet (F10, both questions answered Yes, the page
+// loaded again). Beside every round, in the same run, the least work that leaves the same rows:
+// the article's row written by one statement on the main database and by one at each point of sale
+// (a deletion: the article's rows deleted and its history row written) ("crudo_ms", "x_crudo"). Each
+// figure carries the statements the action sent to the main database and to each point of sale
+// ("env_principal", "env_tpv"). The statement-sequence baselines (BM_Secuencia_...) run the
+// statements the edit sends, straight on SQLite, on connections set up as the program's. "Red"
+// runs the cost edit with each statement waiting as a round trip would (0.3 ms to the main
+// database, 20 ms to a point of sale): the operator's wait until the next cell is ready.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -136,26 +143,99 @@ int gEdicion = 0;
 int Articulo(int n) { return 1 + (n % 1000); }
 int Vuelta(int n) { return (n / 1000) % 50; }
 
+// The least work of an edit: the article's row written by one statement on the main database (by
+// its ID) and by one at each point of sale (by its code), each in a transaction of its own.
+struct MinimoCelda {
+    qint64 ns = 0;
+    quint64 principal = 0, tpv = 0;
+    void Corre(Base& b, int id, const QString& asignaciones)
+    {
+        QElapsedTimer reloj;
+        reloj.start();
+        Base::Crudo(b.raw, "UPDATE V_MA_ARTICULOS SET " + asignaciones + QStringLiteral(" WHERE ID = %1").arg(id));
+        for (sqlite3* t : b.rawTpv) Base::Crudo(t, "UPDATE V_MA_ARTICULOS SET " + asignaciones + " WHERE IDARTICULO = " + Codigo(id));
+        ns += reloj.nsecsElapsed();
+        principal += 1;
+        tpv += 3;
+    }
+};
+
+// The program's figure: each round's action timed and its statements counted, the least work run
+// beside it outside its time.
+struct Figura {
+    bench::Envios envios;
+    MinimoCelda minimo;
+    qint64 programa = 0;
+    int rondas = 0;
+    explicit Figura(Base& b) : envios{b.path, {b.dir.path() + "/TPV1.db", b.dir.path() + "/TPV2.db", b.dir.path() + "/TPV3.db"}} {}
+    template <typename Accion>
+    void Ronda(Accion&& accion)
+    {
+        QElapsedTimer reloj;
+        envios.Empieza();
+        reloj.start();
+        accion();
+        programa += reloj.nsecsElapsed();
+        envios.Termina();
+        ++rondas;
+    }
+    void Informa(benchmark::State& state) const
+    {
+        state.counters["env_principal"] = envios.PorPrincipal(1);
+        state.counters["env_tpv"] = envios.PorTpv(1);
+        if (minimo.ns > 0 && rondas > 0) {
+            state.counters["crudo_ms"] = double(minimo.ns) / 1e6 / rondas;
+            state.counters["x_crudo"] = double(programa) / double(minimo.ns);
+            state.counters["crudo_env_principal"] = double(minimo.principal) / rondas;
+            state.counters["crudo_env_tpv"] = double(minimo.tpv) / rondas / 3;
+        }
+    }
+};
+
+// The least work writes an article of its own (1,001 .. 2,000), never the one the program edits.
+int ArticuloMinimo(int n) { return 1001 + (n % 1000); }
+
 // A new cost: written twice, stamped, the sale class re-priced from the stored mark-up, the row
 // read back and shown, the article replicated.
-void BM_Celda_CostoConReplicacion(benchmark::State& state)
+void Costo(benchmark::State& state, bool red)
 {
     Base& b = base();
+    Figura fig(b);
     for (auto _ : state) {
         const int n = gEdicion++;
-        b.Edita(Articulo(n), "Costo", QString::number(100 + Vuelta(n)) + ".5");
+        fig.Ronda([&] {
+            std::unique_ptr<bench::Red> demora = red ? std::make_unique<bench::Red>(b.path) : nullptr;
+            b.Edita(Articulo(n), "Costo", QString::number(100 + Vuelta(n)) + ".5");
+        });
+        if (red) continue;
+        state.PauseTiming();
+        const double costo = 100 + Vuelta(n) + 0.5;
+        fig.minimo.Corre(b, ArticuloMinimo(n),
+                         QStringLiteral("COSTO = %1, PRECIO3 = %2, FHULTIMOCOSTO = '2026-12-17T01:00:00', USUARIO = 'ANA', "
+                                        "DESDETRIGGER = 0")
+                             .arg(costo)
+                             .arg(costo * 1.4));
+        state.ResumeTiming();
     }
+    fig.Informa(state);
     if (gQuiet && gQuiet->shown) state.SkipWithError("a dialog was shown");
 }
+void BM_Celda_CostoConReplicacion(benchmark::State& state) { Costo(state, false); }
 BENCHMARK(BM_Celda_CostoConReplicacion)->Unit(benchmark::kMillisecond);
 
 void BM_Celda_DescripcionConReplicacion(benchmark::State& state)
 {
     Base& b = base();
+    Figura fig(b);
     for (auto _ : state) {
         const int n = gEdicion++;
-        b.Edita(Articulo(n), "Descripcion", QStringLiteral("DESCRIPCION EDITADA %1").arg(n));
+        fig.Ronda([&] { b.Edita(Articulo(n), "Descripcion", QStringLiteral("DESCRIPCION EDITADA %1").arg(n)); });
+        state.PauseTiming();
+        fig.minimo.Corre(b, ArticuloMinimo(n),
+                         QStringLiteral("DESCRIPCION = 'DESCRIPCION MINIMA %1', USUARIO = 'ANA', DESDETRIGGER = 0").arg(n));
+        state.ResumeTiming();
     }
+    fig.Informa(state);
     if (gQuiet && gQuiet->shown) state.SkipWithError("a dialog was shown");
 }
 BENCHMARK(BM_Celda_DescripcionConReplicacion)->Unit(benchmark::kMillisecond);
@@ -165,13 +245,23 @@ BENCHMARK(BM_Celda_DescripcionConReplicacion)->Unit(benchmark::kMillisecond);
 void BM_Celda_PrecioConReplicacion(benchmark::State& state)
 {
     Base& b = base();
+    Figura fig(b);
     for (auto _ : state) {
         const int n = gEdicion++;
-        b.Edita(Articulo(n), "Minorista", QString::number(200 + Vuelta(n)) + ".5");
+        fig.Ronda([&] { b.Edita(Articulo(n), "Minorista", QString::number(200 + Vuelta(n)) + ".5"); });
+        state.PauseTiming();
+        fig.minimo.Corre(b, ArticuloMinimo(n),
+                         QStringLiteral("PRECIO3 = %1, UTILIDAD = 61.6, USUARIO = 'ANA', DESDETRIGGER = 0").arg(200 + Vuelta(n) + 0.5));
+        state.ResumeTiming();
     }
+    fig.Informa(state);
     if (gQuiet && gQuiet->shown) state.SkipWithError("a dialog was shown");
 }
 BENCHMARK(BM_Celda_PrecioConReplicacion)->Unit(benchmark::kMillisecond);
+
+// Over a network: the operator's wait from Enter to the next cell ready.
+void BM_Red_Celda_CostoConReplicacion(benchmark::State& state) { Costo(state, true); }
+BENCHMARK(BM_Red_Celda_CostoConReplicacion)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The statements of the replication every edit sends. Inside the edit's own transaction, at its
 // commit: the point-of-sale list and the company-group settings read, then one journal entry per
@@ -222,7 +312,7 @@ void Ajustes(Base& b)
 // The statements of a cost edit, raw, in one transaction as the edit sends them: written twice,
 // stamped with the server's time, the row read by id and by code, the sale class re-priced, the
 // row read back, the targets marked; then the replication.
-void BM_Raw_CostoConReplicacion(benchmark::State& state)
+void BM_Secuencia_CostoConReplicacion(benchmark::State& state)
 {
     Base& b = base();
     for (auto _ : state) {
@@ -250,9 +340,9 @@ void BM_Raw_CostoConReplicacion(benchmark::State& state)
               m);
     }
 }
-BENCHMARK(BM_Raw_CostoConReplicacion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Secuencia_CostoConReplicacion)->Unit(benchmark::kMillisecond);
 
-void BM_Raw_DescripcionConReplicacion(benchmark::State& state)
+void BM_Secuencia_DescripcionConReplicacion(benchmark::State& state)
 {
     Base& b = base();
     for (auto _ : state) {
@@ -269,11 +359,11 @@ void BM_Raw_DescripcionConReplicacion(benchmark::State& state)
         Envia(b, id, "DESCRIPCION = " + texto + ", USUARIO = 'ANA'", m);
     }
 }
-BENCHMARK(BM_Raw_DescripcionConReplicacion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Secuencia_DescripcionConReplicacion)->Unit(benchmark::kMillisecond);
 
 // The statements of a price edit, raw, in one transaction: written twice, the row read by id and
 // by code, the mark-up stored, the row read back, the targets marked; then the replication.
-void BM_Raw_PrecioConReplicacion(benchmark::State& state)
+void BM_Secuencia_PrecioConReplicacion(benchmark::State& state)
 {
     Base& b = base();
     for (auto _ : state) {
@@ -295,7 +385,56 @@ void BM_Raw_PrecioConReplicacion(benchmark::State& state)
         Envia(b, id, "PRECIO3 = " + precio + ", USUARIO = 'ANA', UTILIDAD = 61.6", m);
     }
 }
-BENCHMARK(BM_Raw_PrecioConReplicacion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Secuencia_PrecioConReplicacion)->Unit(benchmark::kMillisecond);
+
+// F10 on the page's first row, both questions answered Yes: the article goes with its prices,
+// equivalences and staged rows, its history row is written, the deletion replicated and the page
+// loaded again. The least work deletes another article (from the catalogue's end) the same way.
+// Last of the program: it takes articles off the page the edits above use.
+void BM_Celda_BorraArticulo(benchmark::State& state)
+{
+    Base& b = base();
+    Figura fig(b);
+    const int antes = gQuiet ? gQuiet->siNo : 7;
+    if (gQuiet) gQuiet->siNo = 6;
+    int ultimo = 100000;
+    for (auto _ : state) {
+        fig.Ronda([&] {
+            b.hoja->GrillaPlanilla->setRow(1);
+            b.hoja->GrillaPlanilla->setRowSel(1);
+            b.hoja->BorraArticulosMarcados();
+            b.hoja->KxDbGrid1->EsperaConteo();
+        });
+        state.PauseTiming();
+        QElapsedTimer reloj;
+        reloj.start();
+        const QString codigo = Codigo(ultimo--);
+        // The points of sale take the article's rows away; the draft and the history are the main
+        // database's.
+        auto borra = [&](sqlite3* db, bool historia) {
+            Base::Crudo(db, "BEGIN IMMEDIATE");
+            for (const char* t : {"S_TA_EQUIV", "V_MA_PRECIOS_BORRADOR", "V_MA_PRECIOS", "V_MA_ARTICULOS"})
+                if (historia || qstrcmp(t, "V_MA_PRECIOS_BORRADOR") != 0)
+                    Base::Crudo(db, QStringLiteral("DELETE FROM %1 WHERE IDARTICULO = ").arg(QLatin1String(t)) + codigo);
+            if (historia)
+                Base::Crudo(db, "INSERT INTO V_MV_PRECIOSHIS (FECHAHORA, IDARTICULO, OBSERVACIONES, USUARIO, COSTO) VALUES "
+                                "('2026-12-17T01:00:00', " + codigo + ", 'BAJA DESDE LA PLANILLA', 'ANA', 0)");
+            Base::Crudo(db, "COMMIT");
+        };
+        borra(b.raw, true);
+        for (sqlite3* t : b.rawTpv) borra(t, false);
+        fig.minimo.ns += reloj.nsecsElapsed();
+        fig.minimo.principal += 7;
+        fig.minimo.tpv += 3 * 5;
+        state.ResumeTiming();
+    }
+    fig.Informa(state);
+    if (gQuiet) {
+        gQuiet->siNo = antes;
+        gQuiet->shown = 0;
+    }
+}
+BENCHMARK(BM_Celda_BorraArticulo)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

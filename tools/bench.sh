@@ -106,6 +106,8 @@ for archivo in sorted(os.listdir(out)):
         braw, bcpu = ms(filas[base])
         rr = real / braw if braw else float("inf")
         rc = cpu / bcpu if bcpu else float("inf")
+        # The window's closing, timed apart from the figure (cierre_ms).
+        cierre = f" | closing {b['cierre_ms']:.2f} ms" if "cierre_ms" in b else ""
         print(f"{programa} {nombre}: {real:.2f} ms wall, {cpu:.2f} ms cpu | raw {base}: {braw:.2f} ms wall, "
-              f"{bcpu:.2f} ms cpu | ratio {rr:.2f}x wall, {rc:.2f}x cpu{pareado}{envios(b)}")
+              f"{bcpu:.2f} ms cpu | ratio {rr:.2f}x wall, {rc:.2f}x cpu{pareado}{cierre}{envios(b)}")
 PY

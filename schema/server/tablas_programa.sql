@@ -1,10 +1,35 @@
--- The tables the program adds to the suite's server database, made where they are missing. Run
--- once on the main database (and on each point of sale and the company-group database, which the
--- program also makes them on when it first replicates there).
+-- The tables this program adds to the suite's database, for a server database (SQL Server); the
+-- embedded database gets the same tables from the files of the folder above (which do not read
+-- this folder). Each is created only when it is missing, so the script may run again at any
+-- time; the program runs it itself when it finds one of them missing and its user may create
+-- tables, and an administrator may run it beforehand. Batches are separated by lines holding only
+-- GO.
 
--- The replication journal: what each point of sale and the company-group database still lacks.
-IF OBJECT_ID('AUX_REPLICACION') IS NULL
-CREATE TABLE AUX_REPLICACION (
+-- Long price runs (mass increase, draft apply) from their start to their end: a row whose FIN is
+-- still empty belongs to a run that never finished, unless the process it names (INSTANCIA) is
+-- still running it.
+IF OBJECT_ID(N'dbo.AUX_CORRIDAS', N'U') IS NULL
+CREATE TABLE dbo.AUX_CORRIDAS (
+    ID           INT IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    PROCESO      VARCHAR(30) NULL,
+    LISTA        VARCHAR(100) NULL,
+    PORCENTAJE   FLOAT NULL,
+    TOTAL        INT NULL DEFAULT 0,
+    ALCANZADOS   INT NULL DEFAULT 0,
+    INICIO       DATETIME NULL,
+    FIN          DATETIME NULL,
+    PC           VARCHAR(50) NULL,
+    USUARIO      VARCHAR(50) NULL,
+    AVISADO      INT NULL DEFAULT 0,
+    INSTANCIA    VARCHAR(32) NULL
+);
+GO
+
+-- The replication journal: what each point of sale (DESTINO "TPV|<CODIGO>") and the company-group
+-- database ("GRP|<database>") still lacks, an entry per target and transaction; it goes once its
+-- target acknowledged it. RECHAZO holds a refusal that stops that target's queue until reviewed.
+IF OBJECT_ID(N'dbo.AUX_REPLICACION', N'U') IS NULL
+CREATE TABLE dbo.AUX_REPLICACION (
     ID           BIGINT IDENTITY(1,1) NOT NULL PRIMARY KEY,
     DESTINO      VARCHAR(80) NOT NULL,
     CAMBIOS      INT NOT NULL DEFAULT 1,
@@ -14,20 +39,23 @@ CREATE TABLE AUX_REPLICACION (
     AVISADO      INT NOT NULL DEFAULT 0
 );
 GO
-IF NOT EXISTS (SELECT * FROM sys.indexes WHERE name = 'IX_AUX_REPLICACION_DESTINO')
-CREATE INDEX IX_AUX_REPLICACION_DESTINO ON AUX_REPLICACION (DESTINO, ID);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_AUX_REPLICACION_DESTINO'
+               AND object_id = OBJECT_ID(N'dbo.AUX_REPLICACION'))
+CREATE INDEX IX_AUX_REPLICACION_DESTINO ON dbo.AUX_REPLICACION (DESTINO, ID);
 GO
 
--- The main database's identity towards its targets.
-IF OBJECT_ID('AUX_REPLICACION_ORIGEN') IS NULL
-CREATE TABLE AUX_REPLICACION_ORIGEN (
+-- This database's identity towards its targets (one row, made at the first replication).
+IF OBJECT_ID(N'dbo.AUX_REPLICACION_ORIGEN', N'U') IS NULL
+CREATE TABLE dbo.AUX_REPLICACION_ORIGEN (
     ORIGEN       VARCHAR(32) NOT NULL
 );
 GO
 
--- At a target: the last journal entry applied from each main database.
-IF OBJECT_ID('AUX_REPLICACION_APLICADA') IS NULL
-CREATE TABLE AUX_REPLICACION_APLICADA (
+-- In a point of sale or the company-group database: the last journal entry applied from each main
+-- database, written in the same transaction as what it applied (the program also makes it there
+-- at its first replication).
+IF OBJECT_ID(N'dbo.AUX_REPLICACION_APLICADA', N'U') IS NULL
+CREATE TABLE dbo.AUX_REPLICACION_APLICADA (
     ORIGEN       VARCHAR(32) NOT NULL PRIMARY KEY,
     ULTIMA       BIGINT NOT NULL DEFAULT 0,
     FECHA        DATETIME NULL

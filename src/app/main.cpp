@@ -1,5 +1,7 @@
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -33,7 +35,26 @@
 #include "shop/InstalaTiendaWeb.h"
 #include "reprint/ModReimpresion.h"
 
+#include <unistd.h>
+
 namespace {
+
+// A session without a runtime folder (started by su, cron or a service): Qt then uses a folder of
+// its own and says so on every start. The program makes the same kind of folder itself (private
+// to the user), so that the start says nothing.
+void CarpetaEjecucion()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return;
+    const QString carpeta = QDir::tempPath() + QStringLiteral("/runtime-") + QString::number(::getuid());
+    QDir().mkpath(carpeta);
+    QFile::setPermissions(carpeta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QFileInfo info(carpeta);
+    // Someone else's folder of that name is not used: Qt's own warning then stands.
+    if (info.isDir() && info.ownerId() == ::getuid() &&
+        info.permissions() == (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                               QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser))
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(carpeta));
+}
 
 // Tests read what command text the program received (a non-empty password masked).
 void EscribeEcoLineaComando()
@@ -68,6 +89,7 @@ void EscribeInformePlanilla(const Frm_PlanillaEdt& planilla)
 int main(int argc, char** argv)
 {
     MemoriaProceso::Ajusta();
+    CarpetaEjecucion();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvel"));
     // Qt's standard dialogs speak Spanish like the rest of the program.

@@ -31,11 +31,12 @@ QPointer<frmAcceso>& formulario()
 
 void llena(frmAcceso& f, const ParametrosAcceso& p)
 {
+    // The platform first: the embedded database's server text then chooses "Base local".
+    f.CboPlataformaDB->setCurrentIndex(qBound(0, p.CboPlataformaDB, f.CboPlataformaDB->count() - 1));
     f.TxtDbName->setText(p.TxtDbName);
     f.TxtServidor->setText(p.TxtServidor);
     f.TxtUserId->setText(p.TxtUserId);
     f.TxtUserPassword->setText(p.TxtUserPassword);
-    f.CboPlataformaDB->setCurrentIndex(p.CboPlataformaDB > 0 ? 1 : 0);
 }
 
 void lee(const frmAcceso& f, ParametrosAcceso& p)

@@ -114,21 +114,27 @@ QString TextoLlanoOperador(const QString& Texto)
     }
     qsizetype i = 0;
     qsizetype enteros = 0;
-    bool grupoAbierto = false; // a group mark just read: a digit must follow
+    // Group marks stand only as the workstation writes them: one to three digits first, then groups
+    // of three. Anything else ("0.5", "12.5" where "." groups) is no number here, never read as
+    // another one.
+    qsizetype grupos = 0;       // group marks read
+    qsizetype enGrupo = 0;      // digits since the last group mark (or since the start)
     while (i < t.size()) {
         if (t[i].isDigit() && t[i].unicode() < 128) {
             llano += t[i];
             ++enteros;
-            grupoAbierto = false;
+            ++enGrupo;
             ++i;
-        } else if (!miles.isEmpty() && enteros > 0 && !grupoAbierto && t.mid(i).startsWith(miles)) {
-            grupoAbierto = true;
+        } else if (!miles.isEmpty() && enteros > 0 && t.mid(i).startsWith(miles)) {
+            if (grupos == 0 ? enGrupo > 3 : enGrupo != 3) return {};
+            ++grupos;
+            enGrupo = 0;
             i += miles.size();
         } else {
             break;
         }
     }
-    if (grupoAbierto) return {};
+    if (grupos > 0 && enGrupo != 3) return {};
     qsizetype decimales = 0;
     if (i < t.size() && t.mid(i).startsWith(punto)) {
         i += punto.size();
@@ -183,6 +189,17 @@ double ValorNumero(const QString& Texto)
     return v;
 }
 
+double NumeroInicial(const QString& Texto)
+{
+    const QString s = Texto.trimmed();
+    for (qsizetype n = s.size(); n > 0; --n) {
+        double v = 0;
+        if (LeeNumero(s.left(n), v))
+            return v;
+    }
+    return 0;
+}
+
 namespace {
 
 // The program's own text of a number ("-1234.5") with the workstation's decimal mark.
@@ -203,6 +220,16 @@ QString FmtNumero(double Numero)
     if (Numero == 0)
         return QStringLiteral("0"); // never "-0"
     return ConMarcaDecimal(TextoNumero::Escribe(Numero, 'G', 15));
+}
+
+QString FmtNumero(const QVariant& Valor)
+{
+    if (Valor.metaType() == QMetaType::fromType<Currency>())
+        return FmtPlano(Valor.value<Currency>());
+    const QString t = gExtUtil().ValorCampoTexto(Valor);
+    if (t.isEmpty() || !gExtUtil().EsNumero(t))
+        return t;
+    return FmtNumero(gExtUtil().ValorDouble(t));
 }
 
 FormatoMoneda::FormatoMoneda(int Decimales, bool SeparaMiles)

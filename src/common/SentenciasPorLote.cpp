@@ -25,22 +25,6 @@ QString Marcas(int filas, int valores)
     return out;
 }
 
-// Runs `sentencia(n)` over the rows in pieces of at most `porSentencia` rows, each with its rows'
-// values one after the other; the rows affected, summed.
-template <typename Sentencia>
-long EnTramos(DbProvider& cnn, const QVector<QVariantList>& filas, int porSentencia, Sentencia&& sentencia)
-{
-    long total = 0;
-    QVariantList valores;
-    for (qsizetype i = 0; i < filas.size(); i += porSentencia) {
-        const int n = int(std::min<qsizetype>(porSentencia, filas.size() - i));
-        valores.clear();
-        for (int k = 0; k < n; ++k) valores += filas.at(i + k);
-        total += cnn.execute(sentencia(n), valores);
-    }
-    return total;
-}
-
 } // namespace
 
 int FilasPorSentencia(const DbProvider& cnn, int valoresPorFila)
@@ -49,39 +33,77 @@ int FilasPorSentencia(const DbProvider& cnn, int valoresPorFila)
     return std::min(kFilasPorValues, porValores);
 }
 
+long EnTramos(DbProvider& cnn, const QVector<QVariantList>& filas, int valoresPorFila,
+              const std::function<QString(const QString& marcas)>& sentencia)
+{
+    const int porSentencia = FilasPorSentencia(cnn, valoresPorFila);
+    long total = 0;
+    QVariantList valores;
+    for (qsizetype i = 0; i < filas.size(); i += porSentencia) {
+        const int n = int(std::min<qsizetype>(porSentencia, filas.size() - i));
+        valores.clear();
+        for (int k = 0; k < n; ++k) valores += filas.at(i + k);
+        total += cnn.execute(sentencia(Marcas(n, valoresPorFila)), valores);
+    }
+    return total;
+}
+
 long Inserta(DbProvider& cnn, const QString& tabla, const QStringList& columnas, const QVector<QVariantList>& filas)
 {
     if (filas.isEmpty() || columnas.isEmpty()) return 0;
-    const int porFila = int(columnas.size());
     const QString cabeza = QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + columnas.join(QStringLiteral(", "))
         + QStringLiteral(") VALUES ");
-    return EnTramos(cnn, filas, FilasPorSentencia(cnn, porFila), [&](int n) { return cabeza + Marcas(n, porFila); });
+    return EnTramos(cnn, filas, int(columnas.size()), [&](const QString& marcas) { return cabeza + marcas; });
 }
 
-long Actualiza(DbProvider& cnn, const QString& tabla, const QString& clave, const QStringList& asignadas,
-               const QStringList& comparadas, const QVector<QVariantList>& filas)
+std::vector<RecordsetPtr> Lee(DbProvider& cnn, const QString& consulta, const QStringList& valores, const QVariantList& antes)
+{
+    std::vector<RecordsetPtr> out;
+    const int porSentencia = std::max(1, std::min(kFilasPorValues, cnn.valoresPorSentencia() - int(antes.size())));
+    for (qsizetype i = 0; i < valores.size(); i += porSentencia) {
+        const qsizetype n = std::min<qsizetype>(porSentencia, valores.size() - i);
+        QVariantList v = antes;
+        QString marcas;
+        for (qsizetype k = 0; k < n; ++k) {
+            v << valores.at(i + k);
+            marcas += k ? QStringLiteral(", ?") : QStringLiteral("?");
+        }
+        out.push_back(cnn.query(QString(consulta).replace(QStringLiteral("%VALORES%"), marcas), v));
+    }
+    return out;
+}
+
+QString TablaDeFilas(const QString& marcas, const QStringList& columnas)
+{
+    return QStringLiteral("(VALUES ") + marcas + QStringLiteral(") AS tv (") + columnas.join(QStringLiteral(", "))
+        + QStringLiteral(")");
+}
+
+long Actualiza(DbProvider& cnn, const QString& tabla, const QStringList& claves, const QStringList& asignadas,
+               const QStringList& comparadas, const QVector<QVariantList>& filas, const QString& condicion)
 {
     if (filas.isEmpty() || asignadas.isEmpty()) return 0;
-    // The rows' table names its columns tv_k (the key), tv_a1 ... (assigned), tv_c1 ... (compared).
-    QStringList nombres{QStringLiteral("tv_k")}, sets, condiciones;
+    // The rows' table names its columns tv_k1 ... (the key), tv_a1 ... (assigned), tv_c1 ... (compared).
+    QStringList nombres, sets, condiciones;
+    for (int k = 0; k < claves.size(); ++k) {
+        nombres << QStringLiteral("tv_k%1").arg(k + 1);
+        condiciones << tabla + u'.' + claves.at(k) + QStringLiteral(" = tv.") + nombres.back();
+    }
     for (int k = 0; k < asignadas.size(); ++k) {
-        const QString n = QStringLiteral("tv_a%1").arg(k + 1);
-        nombres << n;
-        sets << asignadas.at(k) + QStringLiteral(" = tv.") + n;
+        nombres << QStringLiteral("tv_a%1").arg(k + 1);
+        sets << asignadas.at(k) + QStringLiteral(" = tv.") + nombres.back();
     }
-    condiciones << tabla + u'.' + clave + QStringLiteral(" = tv.tv_k");
     for (int k = 0; k < comparadas.size(); ++k) {
-        const QString n = QStringLiteral("tv.tv_c%1").arg(k + 1);
-        nombres << n.mid(3);
-        const QString c = tabla + u'.' + comparadas.at(k);
-        condiciones << QStringLiteral("(%1 = %2 OR (%1 IS NULL AND %2 IS NULL))").arg(c, n);
+        nombres << QStringLiteral("tv_c%1").arg(k + 1);
+        const QString c = tabla + u'.' + comparadas.at(k), v = QStringLiteral("tv.") + nombres.back();
+        condiciones << QStringLiteral("(%1 = %2 OR (%1 IS NULL AND %2 IS NULL))").arg(c, v);
     }
-    const int porFila = int(nombres.size());
+    if (!condicion.isEmpty()) condiciones << condicion;
     const QString cabeza = QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
-        + QStringLiteral(" FROM (VALUES ");
-    const QString pie = QStringLiteral(") AS tv (") + nombres.join(QStringLiteral(", ")) + QStringLiteral(") WHERE ")
-        + condiciones.join(QStringLiteral(" AND "));
-    return EnTramos(cnn, filas, FilasPorSentencia(cnn, porFila), [&](int n) { return cabeza + Marcas(n, porFila) + pie; });
+        + QStringLiteral(" FROM ");
+    const QString pie = QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "));
+    return EnTramos(cnn, filas, int(nombres.size()),
+                    [&](const QString& marcas) { return cabeza + TablaDeFilas(marcas, nombres) + pie; });
 }
 
 } // namespace SentenciasPorLote

@@ -5,6 +5,11 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+#include <vector>
+
+#include "Recordset.h"
+
 class DbProvider;
 
 // Many rows written by one statement: a run of many rows sends a statement for each batch of
@@ -17,15 +22,31 @@ namespace SentenciasPorLote {
 // connection takes in one statement.
 int FilasPorSentencia(const DbProvider& cnn, int valoresPorFila);
 
-// INSERT INTO tabla (columnas) VALUES (...), (...), a value of each row for each column. Returns
-// the rows inserted; a statement refused raises (those before it stay written).
+// Runs the statement that `sentencia` writes for a piece of the rows, piece after piece, each as
+// many rows as one statement takes: `sentencia` is given the piece's rows as marks,
+// "(?, ?), (?, ?)", and its values go apart, row after row. Returns the rows affected, summed; a
+// statement refused raises (the pieces before it stay written).
+long EnTramos(DbProvider& cnn, const QVector<QVariantList>& filas, int valoresPorFila,
+              const std::function<QString(const QString& marcas)>& sentencia);
+
+// INSERT INTO tabla (columnas) VALUES (...), (...), a value of each row for each column.
 long Inserta(DbProvider& cnn, const QString& tabla, const QStringList& columnas, const QVector<QVariantList>& filas);
 
-// Each row of `tabla` found by its `clave` takes in `asignadas` the values given for it, where each
-// column of `comparadas` still holds the value given for it (a Null holding a Null): a row changed
-// meanwhile in one of them is left as it is. Each row of `filas`: the key, a value for each
-// assigned column, a value for each compared one. Returns the rows changed.
-long Actualiza(DbProvider& cnn, const QString& tabla, const QString& clave, const QStringList& asignadas,
-               const QStringList& comparadas, const QVector<QVariantList>& filas);
+// Each row of `tabla` found by its `claves` (and `condicion`, where given) takes in `asignadas` the
+// values given for it, where each column of `comparadas` still holds the value given for it (a
+// Null holding a Null): a row changed meanwhile in one of them is left as it is. Each row of
+// `filas`: its key values, a value for each assigned column, a value for each compared one.
+// Returns the rows changed.
+long Actualiza(DbProvider& cnn, const QString& tabla, const QStringList& claves, const QStringList& asignadas,
+               const QStringList& comparadas, const QVector<QVariantList>& filas, const QString& condicion = QString());
+
+// The rows of `consulta` for the values in pieces, each as many as one statement takes: "%VALORES%"
+// in its text stands for a piece's marks ("?, ?, ?"), `antes` for the values of the marks before
+// them. A recordset for each piece.
+std::vector<RecordsetPtr> Lee(DbProvider& cnn, const QString& consulta, const QStringList& valores,
+                              const QVariantList& antes = {});
+
+// "(VALUES <marcas>) AS tv (c1, c2 ...)": a table of the rows' values, its columns named.
+QString TablaDeFilas(const QString& marcas, const QStringList& columnas);
 
 } // namespace SentenciasPorLote

@@ -1,6 +1,7 @@
 #include "frmAcceso.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include "BaseLocal.h"
 #include "ConexionFactory.h"
 #include "DB_Dll.h"
 #include "ExtSistema.h"
@@ -71,6 +73,11 @@ QString nombreConexion(const QString& servidor, const QString& base)
 bool errorTolerado(long n)
 {
     return n == 3704 || n == -2147023840L || n == 1056 || n == 440 || n == 20480;
+}
+
+bool esServidorLocal(const QString& servidor)
+{
+    return servidor.trimmed().compare(QLatin1String("#SQLITE"), Qt::CaseInsensitive) == 0;
 }
 
 // Characters of a desktop entry's Exec that make an argument need quotes.
@@ -263,10 +270,15 @@ void frmAcceso::construye()
     Label6 = new QLabel(QStringLiteral("Plataforma"), framAcceso);
     CboPlataformaDB = new QComboBox(framAcceso);
     CboPlataformaDB->setObjectName(QStringLiteral("CboPlataformaDB"));
-    CboPlataformaDB->addItems({QStringLiteral("SQL Server"), QStringLiteral("ORACLE")});
+    CboPlataformaDB->addItems({QStringLiteral("SQL Server"), QStringLiteral("ORACLE"), QStringLiteral("Base local")});
     TxtPuerto = caja("TxtPuerto", QStringLiteral("Ingrese el Puerto "));
     TxtPuerto->setText(QStringLiteral("1433"));
     Puerto = QStringLiteral("1433");
+    LblPlataforma = new QLabel(framAcceso);
+    LblPlataforma->setObjectName(QStringLiteral("LblPlataforma"));
+    LblPlataforma->setWordWrap(true);
+    ChkCatalogoDemo = new QCheckBox(QStringLiteral("Si no existe, crearla con el catalogo de demostracion"), framAcceso);
+    ChkCatalogoDemo->setObjectName(QStringLiteral("ChkCatalogoDemo"));
 
     auto* grilla = new QGridLayout(framAcceso);
     grilla->addWidget(Label2, 0, 0);
@@ -280,6 +292,8 @@ void frmAcceso::construye()
     grilla->addWidget(Label6, 4, 0);
     grilla->addWidget(CboPlataformaDB, 4, 1);
     grilla->addWidget(TxtPuerto, 4, 2);
+    grilla->addWidget(LblPlataforma, 5, 1, 1, 2);
+    grilla->addWidget(ChkCatalogoDemo, 6, 1, 1, 2);
     grilla->setColumnStretch(1, 1);
 
     lstBases = new QListWidget(this);
@@ -347,7 +361,7 @@ void frmAcceso::construye()
     cuerpo->addWidget(linea);
     cuerpo->addLayout(abajo);
     todo->addLayout(cuerpo);
-    resize(640, 340);
+    resize(640, 380);
 
     connect(bcAceptar, &QPushButton::clicked, this, [this] { bcAceptar_Click(); });
     connect(bcCancelar, &QPushButton::clicked, this, [this] { bcCancelar_Click(); });
@@ -361,6 +375,17 @@ void frmAcceso::construye()
     connect(TxtServidor, &QLineEdit::returnPressed, this, [this] { bcAceptar->setFocus(); });
     for (QLineEdit* t : {TxtUserPassword, TxtDbName, TxtServidor})
         connect(t, &QLineEdit::textChanged, this, [this, t] { MensajeInicial(t); });
+    connect(CboPlataformaDB, &QComboBox::activated, this, [this] { CboPlataformaDB_Click(); });
+    connect(CboPlataformaDB, &QComboBox::currentIndexChanged, this, [this] { ActualizaPlataforma(); });
+    // The server text says which platform it is: a caller's "#SQLITE", or a registered connection
+    // chosen from the list.
+    connect(TxtServidor, &QLineEdit::textChanged, this, [this](const QString& texto) {
+        const bool local = esServidorLocal(texto);
+        const int actual = CboPlataformaDB->currentIndex();
+        if (local && actual != ParametrosAcceso::BaseLocal) CboPlataformaDB->setCurrentIndex(ParametrosAcceso::BaseLocal);
+        else if (!local && actual == ParametrosAcceso::BaseLocal) CboPlataformaDB->setCurrentIndex(ParametrosAcceso::SqlServer);
+    });
+    ActualizaPlataforma();
 }
 
 void frmAcceso::Form_Load()
@@ -405,7 +430,9 @@ bool frmAcceso::eventFilter(QObject* watched, QEvent* event)
     } else if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-        if (watched == lstBases && !enter && k->key() != Qt::Key_Escape) {
+        // A key that only moves the focus on (Tab) chooses nothing, nor does a list with no entry.
+        const bool sigue = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+        if (watched == lstBases && !enter && !sigue && k->key() != Qt::Key_Escape && lstBases->currentItem()) {
             AsignarDatosBase();
         } else if (enter) {
             if (auto* b = qobject_cast<QPushButton*>(watched)) {
@@ -447,6 +474,12 @@ void frmAcceso::MensajeInicial(QLineEdit* ObjTxt)
 
 void frmAcceso::bcAceptar_Click()
 {
+    const int plataforma = CboPlataformaDB->currentIndex();
+    if (!PlataformaDisponible(plataforma)) {
+        MsgBox(LblPlataforma->text(), MsgBoxStyle::Information, QStringLiteral("Atencion"));
+        return;
+    }
+    if (plataforma == ParametrosAcceso::BaseLocal && !PreparaBaseLocal()) return;
     ModGlobal::gUsuarioSistema = TxtUserId->text();
     ModGlobal::gClaveUsuario = TxtUserPassword->text();
     Aceptar = true;
@@ -460,6 +493,81 @@ void frmAcceso::bcCancelar_Click()
     Aceptar = false;
     QDialog::done(QDialog::Rejected);
     hide();
+}
+
+// ---- platforms ---------------------------------------------------------------------------------
+
+bool frmAcceso::PlataformaDisponible(int plataforma)
+{
+    // There is no Oracle provider here (ConexionFactory refuses it).
+    return plataforma != ParametrosAcceso::Oracle;
+}
+
+void frmAcceso::CboPlataformaDB_Click()
+{
+    if (CboPlataformaDB->currentIndex() == ParametrosAcceso::BaseLocal) {
+        TxtServidor->setText(QStringLiteral("#SQLITE"));
+        // A file already named stays; anything else gives way to the default file.
+        if (!QFileInfo(TxtDbName->text().trimmed()).isFile()) TxtDbName->setText(BaseLocal::ArchivoPorDefecto());
+    } else if (esServidorLocal(TxtServidor->text())) {
+        TxtServidor->setText(QString());
+    }
+}
+
+void frmAcceso::ActualizaPlataforma()
+{
+    const int plataforma = CboPlataformaDB->currentIndex();
+    const bool local = plataforma == ParametrosAcceso::BaseLocal;
+    TxtServidor->setReadOnly(local);
+    TxtPuerto->setEnabled(plataforma == ParametrosAcceso::SqlServer);
+    ChkCatalogoDemo->setVisible(local);
+    QPalette p = LblPlataforma->palette();
+    p.setColor(QPalette::WindowText, PlataformaDisponible(plataforma) ? palette().color(QPalette::WindowText) : QColor(Qt::red));
+    LblPlataforma->setPalette(p);
+    if (!PlataformaDisponible(plataforma))
+        LblPlataforma->setText(QStringLiteral("La plataforma ") + CboPlataformaDB->currentText()
+                               + QStringLiteral(" no esta disponible en esta instalacion."));
+    else if (local)
+        LblPlataforma->setText(QStringLiteral("Un archivo de este equipo; si no existe, se crea al conectar."));
+    else
+        LblPlataforma->clear();
+}
+
+bool frmAcceso::PreparaBaseLocal()
+{
+    const QString archivo = TxtDbName->text().trimmed();
+    if (archivo.isEmpty() || archivo == Pista(TxtDbName)) {
+        MsgBox(QStringLiteral("Indique el archivo de la base local."), MsgBoxStyle::Information, QStringLiteral("Base local"));
+        TxtDbName->setFocus();
+        return false;
+    }
+    if (QFileInfo::exists(archivo)) return true;
+    // A new database is entered by the one who makes it: nothing else could enter it.
+    const QString usuario = TxtUserId->text().trimmed();
+    if (usuario.isEmpty() || usuario == Pista(TxtUserId)) {
+        MsgBox(QStringLiteral("No existe la base local ") + archivo + CRLF
+                   + QStringLiteral("Para crearla, ingrese el usuario y la contrasena con que entrara en ella."),
+               MsgBoxStyle::Information, QStringLiteral("Base local"));
+        TxtUserId->setFocus();
+        return false;
+    }
+    const bool demo = ChkCatalogoDemo->isChecked();
+    const QString pregunta = QStringLiteral("No existe la base local ") + archivo + CRLF
+        + (demo ? QStringLiteral("Desea crearla con el catalogo de demostracion?") : QStringLiteral("Desea crearla vacia?"))
+        + CRLF + QStringLiteral("Entrara en ella el usuario ") + usuario + QStringLiteral(", como administrador.");
+    if (MsgBox(pregunta, MsgBoxStyle::YesNo + MsgBoxStyle::Question, QStringLiteral("Base local")) != MsgBoxResult::Yes)
+        return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        BaseLocal::Crea(archivo, demo, usuario, TxtUserPassword->text());
+    } catch (const ProgramError& e) {
+        QApplication::restoreOverrideCursor();
+        MsgBox(e.description(), MsgBoxStyle::Critical, QStringLiteral("Base local"));
+        return false;
+    }
+    QApplication::restoreOverrideCursor();
+    TxtDbName->setText(archivo);
+    return true;
 }
 
 void frmAcceso::RegistrarBases()

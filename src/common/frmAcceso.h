@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -19,6 +20,9 @@ class QPushButton;
 // and platform, the registered connections of "BASES.TXT" (pick one, register the typed one), a
 // desktop entry that starts the program for the typed connection, and the supplier's web link.
 // Callers fill the boxes, show it modally (MuestraModal) and read Aceptar and the boxes.
+// Besides the suite's platforms it offers the embedded database ("Base local", the server text
+// "#SQLITE" with the file as the database), made from the schema when the file does not exist;
+// a platform this build cannot reach is said to be unavailable, and "Conectar" refuses it.
 class frmAcceso : public QDialog {
     Q_OBJECT
 public:
@@ -41,6 +45,8 @@ public:
     QLineEdit* TxtServidor = nullptr;
     QComboBox* CboPlataformaDB = nullptr;
     QLineEdit* TxtPuerto = nullptr;
+    QLabel* LblPlataforma = nullptr;         // what the chosen platform is, or that it is not available
+    QCheckBox* ChkCatalogoDemo = nullptr;    // a new local database gets the demo catalogue
     QListWidget* lstBases = nullptr;
     QPushButton* CmdRegistrar = nullptr;
     QPushButton* CmdLineaComando = nullptr;
@@ -65,6 +71,8 @@ public:
     void Label8_Click();
     void lstBases_Click();
     void lstBases_DblClick();
+    // The operator chose a platform in the list: the boxes follow it.
+    void CboPlataformaDB_Click();
 
     // ---- operations --------------------------------------------------------------------------
     void MensajeInicial(QLineEdit* ObjTxt);
@@ -77,6 +85,11 @@ public:
     void RegistrarBases();
     // The hint a box keeps while empty.
     static QString Pista(const QLineEdit* box);
+    // Whether this build reaches a platform of the list (ParametrosAcceso::Plataforma).
+    static bool PlataformaDisponible(int plataforma);
+    // "Base local": the file named exists, or is made now when the operator agrees; false (the form
+    // stays) when there is none.
+    bool PreparaBaseLocal();
 
     // The entry found by the last lookup (the password decoded).
     QString EncontradoServidor, EncontradoBase, EncontradoUsuario, EncontradoClave;
@@ -100,6 +113,8 @@ protected:
 private:
     void Form_Load();
     void construye();
+    // The note, the boxes' state and the demo check box for the platform shown.
+    void ActualizaPlataforma();
     bool m_enPista = false;
 };
 

@@ -29,15 +29,20 @@ static QString withoutFinalSeparator(QString s)
     return s;
 }
 
-QString CarpetaPrograma()
+static QString carpetaPrograma(bool crear)
 {
     const QString configured = qEnvironmentVariable("TARVEL_PROGRAM_DIR").trimmed();
     if (!configured.isEmpty()) return withoutFinalSeparator(NativePath(configured));
     QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (data.isEmpty()) data = QDir::homePath() + QStringLiteral("/.tarvel");
     // Looked at first: creating a folder that is there costs more than finding it.
-    if (!QFileInfo(data).isDir()) QDir().mkpath(data);
+    if (crear && !QFileInfo(data).isDir()) QDir().mkpath(data);
     return QDir::toNativeSeparators(data);
+}
+
+QString CarpetaPrograma()
+{
+    return carpetaPrograma(true);
 }
 
 namespace {
@@ -58,7 +63,8 @@ QString CarpetaDatosInstalados()
 
 QStringList CarpetasInstalacion()
 {
-    QStringList out{CarpetaPrograma()};
+    // Only looked in: a program that reads what is installed (the demo generator) makes no folder.
+    QStringList out{carpetaPrograma(false)};
     if (!qEnvironmentVariable("TARVEL_PROGRAM_DIR").trimmed().isEmpty()) return out;
     if (QCoreApplication::instance()) out << QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
     out << CarpetaDatosInstalados();

@@ -61,13 +61,16 @@ QString dateLiteral(const QString& body, const QString& statement)
     fail(QStringLiteral("date literal #%1#").arg(body), statement);
 }
 
-Toks tokenize(const QString& s)
+// With checkParens, a parenthesis without its pair is refused here, naming where it stands: every
+// rewrite after this walks from a "(" to its ")".
+Toks tokenize(const QString& s, bool checkParens = false)
 {
     Toks out;
     out.reserve(s.size() / 4 + 4);
     const int n = s.size();
     bool sp = false;
     int i = 0;
+    std::vector<int> open; // where each "(" not yet closed stands
     auto push = [&](K k, QString text) {
         Tok t;
         t.k = k;
@@ -176,8 +179,16 @@ Toks tokenize(const QString& s)
             continue;
         }
         switch (c.unicode()) {
-        case u'(': push(K::LP, QStringLiteral("(")); ++i; continue;
-        case u')': push(K::RP, QStringLiteral(")")); ++i; continue;
+        case u'(': open.push_back(i); push(K::LP, QStringLiteral("(")); ++i; continue;
+        case u')':
+            if (open.empty()) {
+                if (checkParens) fail(QStringLiteral("\")\" without its \"(\" at \"%1\"").arg(s.mid(i, 20)), s);
+            } else {
+                open.pop_back();
+            }
+            push(K::RP, QStringLiteral(")"));
+            ++i;
+            continue;
         case u',': push(K::Comma, QStringLiteral(",")); ++i; continue;
         case u'.': push(K::Dot, QStringLiteral(".")); ++i; continue;
         case u';': push(K::Semi, QStringLiteral(";")); ++i; continue;
@@ -196,6 +207,8 @@ Toks tokenize(const QString& s)
         push(K::Op, QString(c));
         ++i;
     }
+    if (checkParens && !open.empty())
+        fail(QStringLiteral("\"(\" without its \")\" at \"%1\"").arg(s.mid(open.back(), 20)), s);
     return out;
 }
 
@@ -287,6 +300,13 @@ bool isTableHint(const QString& up)
 
 bool isNamePart(const Tok& t) { return t.k == K::Word || t.k == K::Quoted; }
 
+QString nameText(const Toks& v, size_t b, size_t e)
+{
+    QString s;
+    for (size_t i = b; i < e; ++i) s += v[i].k == K::Quoted ? v[i].t : v[i].t;
+    return s;
+}
+
 // ---- names and hints -----------------------------------------------------------------------
 
 struct NameContext {
@@ -300,7 +320,7 @@ struct NameContext {
 
 // dbo. disappears; [db].dbo.T becomes T for the connection's own database and db.T for another
 // (an attached schema of that name); table hints go.
-Toks rewriteNames(const Toks& v, const NameContext& ctx)
+Toks rewriteNames(const Toks& v, const NameContext& ctx, const QString& stmt)
 {
     Toks out;
     out.reserve(v.size());
@@ -342,6 +362,9 @@ Toks rewriteNames(const Toks& v, const NameContext& ctx)
         auto isDbo = [&](int p) { return p < 0 || v[size_t(p)].t.compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0; };
         std::vector<int> keep(parts);
         if (parts.size() >= 4 && isDbo(parts[2])) {
+            // server.database.dbo.T: the database is the attached schema; without it, nothing names one.
+            if (parts[1] < 0)
+                fail(QStringLiteral("name without its database %1").arg(nameText(v, i, j + 1)), stmt);
             keep = {parts[1], parts[3]};
             for (size_t p = 4; p < parts.size(); ++p) keep.push_back(parts[p]);
             if (ctx.isOwn(v[size_t(parts[1])])) keep.erase(keep.begin());
@@ -372,13 +395,6 @@ struct Scope {
     QHash<QString, QString> alias; // upper alias or table -> table as written
     QStringList tables;            // in order of appearance
 };
-
-QString nameText(const Toks& v, size_t b, size_t e)
-{
-    QString s;
-    for (size_t i = b; i < e; ++i) s += v[i].k == K::Quoted ? v[i].t : v[i].t;
-    return s;
-}
 
 // Reads the table name chain at i; returns the index after it.
 size_t readChain(const Toks& v, size_t i)
@@ -1877,15 +1893,15 @@ QString TSqlTranslator::mainTable(const QString& sqliteSelect)
 QStringList TSqlTranslator::translate(const QString& tsql) const
 {
     QStringList result;
-    const Toks all = tokenize(tsql);
+    const Toks all = tokenize(tsql, true);
     if (all.empty()) return result;
     std::vector<Stmt> stmts = splitBatch(all, tsql);
     NameContext ctx;
     ctx.ownUp = m_ownDatabase.toUpper();
     ctx.ownBaseUp = QFileInfo(m_ownDatabase).completeBaseName().toUpper();
     for (Stmt& st : stmts) {
-        Toks v = rewriteNames(st.toks, ctx);
-        Toks cond = rewriteNames(st.cond, ctx);
+        Toks v = rewriteNames(st.toks, ctx, tsql);
+        Toks cond = rewriteNames(st.cond, ctx, tsql);
         if (v.empty()) continue;
         v.front().sp = false;
         const QString kind = v[0].k == K::Word ? v[0].up : QString();

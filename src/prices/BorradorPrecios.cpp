@@ -1,5 +1,8 @@
 #include "BorradorPrecios.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <vector>
 
 #include <cstdlib>
@@ -7,6 +10,7 @@
 #include "CorridaRegistrada.h"
 #include "DB_Dll.h"
 #include "Dll_Display.h"
+#include "Eventos.h"
 #include "ExtUtil.h"
 #include "ModBusquedas.h"
 #include "ModConfiguracion.h"
@@ -14,6 +18,7 @@
 #include "ModGlobal.h"
 #include "replication/ModGruposEmp.h"
 #include "Operator.h"
+#include "SentenciasPorLote.h"
 
 using namespace PrecioBorrador;
 
@@ -167,12 +172,13 @@ bool BorradorPrecios::GeneraBorradorAuxiliar(const QString& usuarioElegido)
             a.PrecioProveedor = ImporteCampo(*rs, QStringLiteral("Precio1"));
             a.PrecioFlete = ImporteCampo(*rs, QStringLiteral("Precio2"));
             a.PrecioSeguro = ImporteCampo(*rs, QStringLiteral("Precio3"));
+            // the percentages as the operator reads numbers
             QStringList dtos;
             for (const char* d : {"ART_DTO1", "ART_DTO2", "ART_DTO3", "ART_DTO7", "ART_DTO8", "ART_DTO9"})
-                dtos << TextoCampo(*rs, QString::fromLatin1(d));
+                dtos << ModFormato::FmtNumero(rs->field(QString::fromLatin1(d)));
             a.Descuentos = dtos.join(QStringLiteral(" + "));
             QStringList recs;
-            for (const char* r : {"ART_REC1", "ART_REC2", "ART_REC3"}) recs << TextoCampo(*rs, QString::fromLatin1(r));
+            for (const char* r : {"ART_REC1", "ART_REC2", "ART_REC3"}) recs << ModFormato::FmtNumero(rs->field(QString::fromLatin1(r)));
             a.Recargos = recs.join(QStringLiteral(" + "));
             if (db.EjecutaConsultaSQL(SentenciaAltaRevision(grupo, a, operador)) < 0 || db.FalloUltimaSentencia) {
                 cartel.CartelCerrar();
@@ -281,6 +287,7 @@ void BorradorPrecios::aplicaFila(const QString& articulo, const FilaBorrador& f)
             const QString condicion = CondicionFila(articulo, f.TipoLista, f.IdLista);
             escribe(SentenciaBorraFila(articulo, f.TipoLista, f.IdLista),
                     [condicion] { Replica(kTabla, 3, QString(), condicion); });
+            // What the row changed is journalled for the points of sale in the row's own transaction.
             for (const auto& replica : replicas) replica();
             db.gCnn->commitTransaction();
         } catch (const ProgramError& e) {
@@ -303,6 +310,188 @@ void BorradorPrecios::aplicaFila(const QString& articulo, const FilaBorrador& f)
     }
 }
 
+
+namespace {
+
+// An article's code as the database compares it: case and trailing blanks left out.
+QString ClaveArticulo(const QString& codigo)
+{
+    qsizetype n = codigo.size();
+    while (n > 0 && codigo.at(n - 1) == u' ') --n;
+    return codigo.left(n).toCaseFolded();
+}
+
+// The amounts of a draft row as its statements write them.
+QVariant Monto(const Currency& c) { return QVariant::fromValue(c); }
+
+} // namespace
+
+bool BorradorPrecios::aplicaTramo(const QStringList& articulos, CorridaRegistrada& corrida, int renglones,
+                                  QHash<QString, std::vector<FilaBorrador>>& leidas)
+{
+    DB_Dll& db = ModGlobal::gDB();
+    if (!db.gCnn || !db.gCnn->isOpen() || articulos.isEmpty()) return false;
+    DbProvider& cnn = *db.gCnn;
+    // Every draft row of the piece's articles, read once; each article's in the order read.
+    struct Fila {
+        QString articulo; // the grid's article
+        FilaBorrador f;
+    };
+    std::vector<Fila> filas;
+    QHash<QString, int> indice;
+    for (int k = 0; k < articulos.size(); ++k) {
+        // An article on two lines of the piece: the second finds what the first left.
+        if (indice.contains(ClaveArticulo(articulos.at(k)))) return false;
+        indice.insert(ClaveArticulo(articulos.at(k)), k);
+    }
+    try {
+        std::vector<std::vector<FilaBorrador>> porArticulo(size_t(articulos.size()));
+        for (const RecordsetPtr& rs : SentenciasPorLote::Lee(
+                 cnn, QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO IN (%VALORES%)"), articulos))
+            for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+                const auto it = indice.constFind(ClaveArticulo(rs->field(QStringLiteral("IdArticulo")).toString()));
+                if (it == indice.constEnd()) return false;
+                porArticulo[size_t(it.value())].push_back(LeeFila(*rs));
+            }
+        // What was read serves the articles one by one too, where the piece cannot go whole.
+        bool todos = true;
+        for (int k = 0; k < articulos.size(); ++k) {
+            // An article without rows reads the outside rows instead: one by one.
+            if (porArticulo[size_t(k)].empty()) todos = false;
+            for (const FilaBorrador& f : porArticulo[size_t(k)]) filas.push_back({articulos.at(k), f});
+            leidas.insert(ClaveArticulo(articulos.at(k)), std::move(porArticulo[size_t(k)]));
+        }
+        if (!todos) return false;
+    } catch (const ProgramError&) {
+        leidas.clear();
+        return false;
+    }
+
+    // The rows' writes, a statement for many rows each: two rows for one target (the later one's
+    // values remain, with a history of both) go one by one.
+    QVector<QVariantList> base, marca, lista, grupo, borra;
+    QSet<QString> articulosEscritos, listasEscritas;
+    QHash<QString, QStringList> gruposLeidos;
+    // The replications, a table after the other: a target takes a run of changes of one table in a
+    // few statements.
+    std::vector<std::function<void()>> replicasArticulo, replicas, replicasBorrado;
+    auto listaReplica = [](const QString& id, const QString& idLista) {
+        return [id, idLista] { Replica(QStringLiteral("V_MA_PRECIOS"), 2, QString(), CondicionLista(id, idLista)); };
+    };
+    auto escribeLista = [&](const QString& id, const QString& idLista) {
+        const QString destino = ClaveArticulo(id) + u'\n' + idLista;
+        if (listasEscritas.contains(destino)) return false;
+        listasEscritas.insert(destino);
+        replicas.push_back(listaReplica(id, idLista));
+        return true;
+    };
+    for (const Fila& r : filas) {
+        const FilaBorrador& f = r.f;
+        const QString tipo = f.TipoLista.toUpper();
+        const QString id = f.IdArticulo;
+        auto articuloReplica = [id] { Replica(QStringLiteral("V_MA_ARTICULOS"), 2, Texto(id), QString()); };
+        if (tipo == kTipoGrupo && !gruposLeidos.contains(f.Nombre)) {
+            // The lists of a group, read once for the piece; the codes as stored (untrimmed).
+            QStringList listas;
+            try {
+                const RecordsetPtr rs = cnn.query(SentenciaGrupo(f.Nombre));
+                for (rs->moveFirst(); !rs->eof(); rs->moveNext()) listas << rs->field(QStringLiteral("idLista")).toString();
+            } catch (const ProgramError&) {
+                return false;
+            }
+            gruposLeidos.insert(f.Nombre, listas);
+        }
+        if (tipo == kTipoBase || (tipo == kTipoLista && f.MarcaArticulo)) {
+            if (articulosEscritos.contains(ClaveArticulo(id))) return false;
+            articulosEscritos.insert(ClaveArticulo(id));
+        }
+        if (tipo == kTipoBase) {
+            QVariantList v{id, Monto(f.Costo)};
+            for (int k = 1; k <= 8; ++k) v << Monto(f.Precio[k]);
+            v << Monto(f.Utilidad);
+            for (int k = 1; k <= 5; ++k) v << Monto(f.Dto[k]);
+            for (int k = 1; k <= 3; ++k) v << Monto(f.Rec[k]);
+            v << f.Politica << Monto(f.Impuestos) << Monto(f.TasaIVA) << f.Usuario;
+            base << v;
+            replicasArticulo.push_back(articuloReplica);
+        } else if (tipo == kTipoLista) {
+            if (f.MarcaArticulo) {
+                marca << QVariantList{id, Monto(f.Costo), Monto(f.Precio[1]), Monto(f.Precio[2]), Monto(f.Precio[3]), f.Usuario, 1};
+                replicasArticulo.push_back(articuloReplica);
+            }
+            if (!escribeLista(id, f.IdLista)) return false;
+            QVariantList v{id, f.IdLista, Monto(f.Costo)};
+            for (int k = 1; k <= 10; ++k) v << Monto(f.Precio[k]);
+            v << Monto(f.CantidadOf2) << Monto(f.CantidadOf3) << Monto(f.Utilidad) << f.FhOfertaDesde << f.FhOfertaHasta << 0
+              << f.Usuario;
+            lista << v;
+        } else if (tipo == kTipoGrupo) {
+            for (const QString& idLista : gruposLeidos.value(f.Nombre)) {
+                if (!escribeLista(id, idLista)) return false;
+                QVariantList v{id, idLista, Monto(f.Costo)};
+                for (int k = 1; k <= 8; ++k) v << Monto(f.Precio[k]);
+                v << Monto(f.Utilidad) << f.FhOfertaDesde << f.FhOfertaHasta << 0 << f.Usuario;
+                grupo << v;
+            }
+        }
+        borra << QVariantList{r.articulo, f.TipoLista, f.IdLista.trimmed().isEmpty() ? QString() : f.IdLista};
+        const QString condicion = CondicionFila(r.articulo, f.TipoLista, f.IdLista);
+        replicasBorrado.push_back([condicion] { Replica(kTabla, 3, QString(), condicion); });
+    }
+
+    // The piece's writes and deletions land in one transaction, journalled for the points of sale in
+    // it.
+    try {
+        cnn.beginTransaction();
+        QStringList columnas{QStringLiteral("COSTO")};
+        for (int k = 1; k <= 8; ++k) columnas << QStringLiteral("PRECIO%1").arg(k);
+        columnas << QStringLiteral("UTILIDAD");
+        for (int k = 1; k <= 5; ++k) columnas << QStringLiteral("DTO%1").arg(k);
+        for (int k = 1; k <= 3; ++k) columnas << QStringLiteral("REC%1").arg(k);
+        columnas << QStringLiteral("POLITICAPRECIOS") << QStringLiteral("IMPUESTOS") << QStringLiteral("TASAIVA")
+                 << QStringLiteral("USUARIO");
+        SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_ARTICULOS"), {QStringLiteral("IDARTICULO")}, columnas, {}, base);
+        SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_ARTICULOS"), {QStringLiteral("IDARTICULO")},
+                                     {QStringLiteral("COSTO"), QStringLiteral("PRECIO1"), QStringLiteral("PRECIO2"),
+                                      QStringLiteral("PRECIO3"), QStringLiteral("USUARIO"), QStringLiteral("desdetrigger")},
+                                     {}, marca);
+        columnas = QStringList{QStringLiteral("COSTO")};
+        for (int k = 1; k <= 10; ++k) columnas << QStringLiteral("PRECIO%1").arg(k);
+        columnas << QStringLiteral("CantidadOf2") << QStringLiteral("CantidadOf3") << QStringLiteral("UTILIDAD")
+                 << QStringLiteral("FHOFERTADESDE") << QStringLiteral("FHOFERTAHASTA") << QStringLiteral("DESDETRIGGER")
+                 << QStringLiteral("USUARIO");
+        SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_PRECIOS"), {QStringLiteral("IDARTICULO"), QStringLiteral("IDLISTA")},
+                                     columnas, {}, lista, QStringLiteral("V_MA_PRECIOS.TIPOLISTA = 'V'"));
+        // A group's lists take classes 1 to 8, the margin and the offer dates.
+        columnas = QStringList{QStringLiteral("COSTO")};
+        for (int k = 1; k <= 8; ++k) columnas << QStringLiteral("PRECIO%1").arg(k);
+        columnas << QStringLiteral("UTILIDAD") << QStringLiteral("FHOFERTADESDE") << QStringLiteral("FHOFERTAHASTA")
+                 << QStringLiteral("DESDETRIGGER") << QStringLiteral("USUARIO");
+        SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_PRECIOS"), {QStringLiteral("IDARTICULO"), QStringLiteral("IDLISTA")},
+                                     columnas, {}, grupo, QStringLiteral("V_MA_PRECIOS.TIPOLISTA = 'V'"));
+        // Each applied row's deletion: the article's rows of that kind and list (an empty list: the
+        // article master's rows), whoever staged them.
+        SentenciasPorLote::EnTramos(cnn, borra, 3, [](const QString& marcas) {
+            return QStringLiteral("DELETE FROM V_MA_PRECIOS_BORRADOR WHERE ID IN (SELECT b.ID FROM ")
+                + SentenciasPorLote::TablaDeFilas(marcas, {QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("l")})
+                + QStringLiteral(" INNER JOIN V_MA_PRECIOS_BORRADOR b ON b.IDARTICULO = tv.a AND b.TIPOLISTA = tv.k AND "
+                                 "(b.IDLISTA = tv.l OR (tv.l = '' AND (b.IDLISTA IS NULL OR b.IDLISTA = ''))))");
+        });
+        for (const auto* grupo : {&replicasArticulo, &replicas, &replicasBorrado})
+            for (const auto& replica : *grupo) replica();
+        for (int k = 0; k < renglones; ++k) corrida.Cuenta();
+        corrida.Guarda();
+        cnn.commitTransaction();
+    } catch (const ProgramError&) {
+        try {
+            if (cnn.inTransaction()) cnn.rollbackTransaction();
+        } catch (const ProgramError&) {
+        }
+        return false;
+    }
+    eventos();
+    return true;
+}
 
 bool BorradorPrecios::Aplicar(GrillaRevision& g)
 {
@@ -341,15 +530,78 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
     int sinResolver = 0;
     QString listaSinResolver;
     CorridaRegistrada corrida(QStringLiteral("BORRADOR"), QString(), QVariant(), std::abs(ultima - primera) + 1);
+    // The lines are applied in pieces: a piece's draft rows go in one transaction, or, when it
+    // cannot go whole, one article after the other.
+    // The piece's lines: each one's article, empty where it was not found.
+    QStringList tramo;
+    QHash<QString, std::vector<FilaBorrador>> leidas;
+    auto unoPorUno = [&] {
+        for (const QString& articulo : tramo) {
+            if (articulo.isEmpty()) {
+                corrida.Avanza();
+                continue;
+            }
+            // The rows the piece read, as they were read.
+            const auto ya = leidas.constFind(ClaveArticulo(articulo));
+            if (ya != leidas.constEnd() && !ya->empty()) {
+                for (const FilaBorrador& f : *ya) {
+                    aplicaFila(articulo, f);
+                    eventos();
+                }
+                corrida.Avanza();
+                continue;
+            }
+            RecordsetPtr rs;
+            db.AbrirRecordset(SentenciaFilasArticulo(articulo), rs, nullptr, 0, 1, -1, true);
+            if (!rs || rs->eof()) {
+                db.CierraRecordset(rs);
+                db.AbrirRecordset(SentenciaFilasExternas(), rs, nullptr, 0, 1, -1, true);
+            }
+            // The rows were read whole: each one is applied and deleted in a transaction of its own.
+            for (; rs && !rs->eof(); rs->moveNext()) {
+                FilaBorrador f;
+                bool leida = false;
+                RunTreatedStep(Trata, [&] {
+                    f = LeeFila(*rs);
+                    leida = true;
+                });
+                if (!leida) continue;
+                aplicaFila(articulo, f);
+                eventos();
+            }
+            db.CierraRecordset(rs);
+            corrida.Avanza();
+        }
+    };
+    auto aplicaPendientes = [&] {
+        if (tramo.isEmpty()) return;
+        QStringList articulos = tramo;
+        articulos.removeAll(QString());
+        const QStringList lineas = std::exchange(tramo, QStringList());
+        leidas.clear();
+        if (articulos.isEmpty() || !aplicaTramo(articulos, corrida, int(lineas.size()), leidas)) {
+            tramo = lineas;
+            unoPorUno();
+            tramo.clear();
+        }
+    };
     try {
         for (int r = primera;; r += paso) {
             g.SetRow(r);
             const QString celda = g.TextMatrix(r, columna);
             const QString llave = celda.trimmed();
-            cartel(QStringLiteral("Aplicando Cambio de Precios") + CRLF + QStringLiteral("Espere Por Favor") + CRLF + llave);
+            // The banner is drawn where the window will be served next.
+            if (tramo.isEmpty() || Eventos::Toca())
+                cartel(QStringLiteral("Aplicando Cambio de Precios") + CRLF + QStringLiteral("Espere Por Favor") + CRLF + llave);
             QString articulo;
-            if (!llave.isEmpty())
-                RunTreatedStep(Trata, [&] { articulo = clave == TipoClave::Interno ? celda : ArticuloDeClave(clave, llave); });
+            try {
+                if (!llave.isEmpty())
+                    RunTreatedStep(Trata, [&] { articulo = clave == TipoClave::Interno ? celda : ArticuloDeClave(clave, llave); });
+            } catch (const StepAbandoned&) {
+                // The lines before it are applied, as they were before this one was read.
+                aplicaPendientes();
+                throw;
+            }
             if (articulo.trimmed().isEmpty()) {
                 ++sinResolver;
                 if (sinResolver <= 10) {
@@ -361,28 +613,9 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
                                                QStringLiteral(")");
                     listaSinResolver += CRLF + QStringLiteral("  - ") + entrada;
                 }
-            } else {
-                RecordsetPtr rs;
-                db.AbrirRecordset(SentenciaFilasArticulo(articulo), rs, nullptr, 0, 1, -1, true);
-                if (!rs || rs->eof()) {
-                    db.CierraRecordset(rs);
-                    db.AbrirRecordset(SentenciaFilasExternas(), rs, nullptr, 0, 1, -1, true);
-                }
-                // The rows were read whole: each one is applied and deleted in a transaction of its own.
-                for (; rs && !rs->eof(); rs->moveNext()) {
-                    FilaBorrador f;
-                    bool leida = false;
-                    RunTreatedStep(Trata, [&] {
-                        f = LeeFila(*rs);
-                        leida = true;
-                    });
-                    if (!leida) continue;
-                    aplicaFila(articulo, f);
-                    eventos();
-                }
-                db.CierraRecordset(rs);
             }
-            corrida.Avanza();
+            tramo << (articulo.trimmed().isEmpty() ? QString() : articulo);
+            if (tramo.size() >= RenglonesPorTramo || r == ultima) aplicaPendientes();
             if (r == ultima) break;
         }
         if (sinResolver > 0) {
@@ -396,8 +629,22 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
                        CRLF + CRLF + QStringLiteral("Siguen en el borrador. Cargue con 'Codigo Interno' y aplique de nuevo."),
                    MsgBoxStyle::Exclamation, QStringLiteral("Aviso"));
         }
-        RunTreatedStep(Trata, [&] { Ejecuta(SentenciaPurgaExternas()); });
-        Replica(kTabla, 3, QString(), CondicionExternas());
+        // The purge and its journal entry for the points of sale land together.
+        RunTreatedStep(Trata, [&] {
+            if (!db.gCnn || !db.gCnn->isOpen()) return Ejecuta(SentenciaPurgaExternas());
+            db.gCnn->beginTransaction();
+            try {
+                Ejecuta(SentenciaPurgaExternas());
+                Replica(kTabla, 3, QString(), CondicionExternas());
+                db.gCnn->commitTransaction();
+            } catch (...) {
+                try {
+                    if (db.gCnn->inTransaction()) db.gCnn->rollbackTransaction();
+                } catch (const ProgramError&) {
+                }
+                throw;
+            }
+        });
     } catch (const StepAbandoned&) {
         cartel(QString());
         return false;

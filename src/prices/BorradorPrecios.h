@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 #include "PrecioBorrador.h"
+
+class CorridaRegistrada;
 
 // The review grid as the draft window's commands read it: row 0 holds the captions, column 0 is
 // the fixed column, data rows start at row 1; the selection runs from Row to RowSel.
@@ -24,9 +28,10 @@ public:
 
 // The rules of the price draft window, without a widget: whose draft the operator may see, the
 // rebuild of the operator's review rows, the grid query, and the apply, delete and sale-prices
-// commands over the review grid. Every statement runs on the session connection (ModGlobal::gDB)
-// one by one; the apply writes each draft row, and deletes it, in a transaction of its own, and
-// replicates what landed to the points of sale and the company-group database once committed.
+// commands over the review grid. Every statement runs on the session connection (ModGlobal::gDB);
+// the apply writes the draft rows of a piece of its lines, and deletes them, in one transaction
+// (or, where the piece cannot go whole, each row in a transaction of its own), and replicates what
+// landed to the points of sale and the company-group database once committed.
 class BorradorPrecios {
 public:
     // The labels of the lists the last rebuild met: entry n (from 1) is group n of the review table;
@@ -37,6 +42,8 @@ public:
     // apply (an empty text hides it).
     std::function<void()> ProcesaEventos;
     std::function<void(const QString& texto)> Cartel;
+    // The lines the apply takes in one piece (tests take fewer).
+    int RenglonesPorTramo = 1000;
 
     // ---- users ---------------------------------------------------------------------------------------
     struct Usuarios {
@@ -79,6 +86,14 @@ private:
     // committed. A refused write is shown and the row stays; a refused deletion goes to the error
     // treatment (StepAbandoned when the operator ends the run).
     void aplicaFila(const QString& articulo, const PrecioBorrador::FilaBorrador& fila);
+    // The draft rows of a piece of the run's articles (the lines it takes, `renglones`, counted in
+    // the run's record) read once and applied and deleted in one transaction, a statement for
+    // many rows, replicated once committed. False, with nothing written, when the piece cannot go
+    // whole: an article without rows or on two lines, two rows for one target, a statement
+    // refused. Its articles then go one by one.
+    // `leidas`: the rows it read of each article (by the article's compared form), for them.
+    bool aplicaTramo(const QStringList& articulos, CorridaRegistrada& corrida, int renglones,
+                     QHash<QString, std::vector<PrecioBorrador::FilaBorrador>>& leidas);
     void eventos() const
     {
         if (ProcesaEventos) ProcesaEventos();

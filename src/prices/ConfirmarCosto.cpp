@@ -197,10 +197,13 @@ void ConfirmarCosto::cmdAutorizar_Click()
             Descargado = true;
             return;
         }
-        if (Insumos)
-            autorizaCompuestos();
-        else
+        if (Insumos) {
+            // A roll-up the database refused has left nothing and told why: no success notice.
+            if (!autorizaCompuestos())
+                return;
+        } else {
             autorizaCotizaciones();
+        }
         RunTreatedStep(t, [] {
             MsgBox(QStringLiteral("Actualizanción Finalizada!!!"), MsgBoxStyle::Information,
                    QStringLiteral("Aviso al Usuario"));
@@ -213,16 +216,14 @@ void ConfirmarCosto::cmdAutorizar_Click()
     }
 }
 
-void ConfirmarCosto::autorizaCompuestos()
+bool ConfirmarCosto::autorizaCompuestos()
 {
-    auto t = [this](const ProgramError& e) { return trata(e); };
-    RunTreatedStep(t, [this] { RT_ARTICULOS::ActualizaCostoCompuestos(Formulario, CodigoFormulario, pMonedaOriginal, true); });
-    if (!NivelesInsumos()) return;
-    for (int i = 0; i < LvwActualizar.size(); ++i) {
-        RunTreatedStep(t, [&] {
-            RT_ARTICULOS::ActualizaCostoCompuestos(Formulario, LvwActualizar[i].Codigo, pMonedaOriginal, true);
-        });
-    }
+    // The article's composed articles and, with every level asked for, those of each one listed:
+    // one action, landing whole or not at all.
+    QStringList insumos{CodigoFormulario};
+    if (NivelesInsumos())
+        for (const Linea& l : LvwActualizar) insumos << l.Codigo;
+    return RT_ARTICULOS::ActualizaCostoCompuestos(Formulario, insumos, pMonedaOriginal);
 }
 
 void ConfirmarCosto::autorizaCotizaciones()

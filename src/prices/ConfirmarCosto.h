@@ -82,7 +82,7 @@ private:
     void buscaCotizaciones();
     void buscaCompuestos();
     void autorizaCotizaciones();
-    void autorizaCompuestos();
+    bool autorizaCompuestos(); // false when nothing landed
     void progreso(int valor);
     int trata(const class ProgramError& e);
 };

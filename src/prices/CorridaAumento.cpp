@@ -469,26 +469,6 @@ struct CorridaAumento::Impl {
     // after its write, which read the article again (a cost component's re-costing).
     bool PorLotes() const { return lote.Activo() && !a.rutaCostoBorrador && !s.recostea; }
 
-    // The rows of `tabla` whose `columna` is one of the codes (each read the way the row of one
-    // code would be), `condicion` ANDed: a query for each piece the connection takes.
-    std::vector<RecordsetPtr> LeePorCodigos(const QString& consulta, const QStringList& codigos,
-                                            const QVariantList& antes = {})
-    {
-        std::vector<RecordsetPtr> out;
-        const int porSentencia = std::max(1, std::min(1000, db.gCnn->valoresPorSentencia() - int(antes.size())));
-        for (qsizetype i = 0; i < codigos.size(); i += porSentencia) {
-            const qsizetype n = std::min<qsizetype>(porSentencia, codigos.size() - i);
-            QVariantList valores = antes;
-            QString marcas;
-            for (qsizetype k = 0; k < n; ++k) {
-                valores << codigos.at(i + k);
-                marcas += k ? QStringLiteral(", ?") : QStringLiteral("?");
-            }
-            out.push_back(db.gCnn->query(QString(consulta).replace(QStringLiteral("%CODIGOS%"), marcas), valores));
-        }
-        return out;
-    }
-
     // The next rows written in one batch from the current one: true when they were (the selection
     // then stands after them), false when the batch failed and was undone (the selection stands
     // where it stood).
@@ -509,8 +489,8 @@ struct CorridaAumento::Impl {
                 codigos << CodigoGuardado::Articulo(rs->field(QStringLiteral("IdArticulo")).toString());
             }
             QHash<QString, ArticuloLeido> articulos;
-            for (const RecordsetPtr& r : LeePorCodigos(QStringLiteral("SELECT IDARTICULO, TASAIVA, EXENTO, COSTO FROM V_MA_ARTICULOS "
-                                                                      "WHERE SUSPENDIDO = 0 AND IDARTICULO IN (%CODIGOS%)"),
+            for (const RecordsetPtr& r : SentenciasPorLote::Lee(*db.gCnn, QStringLiteral("SELECT IDARTICULO, TASAIVA, EXENTO, COSTO FROM V_MA_ARTICULOS "
+                                                                      "WHERE SUSPENDIDO = 0 AND IDARTICULO IN (%VALORES%)"),
                                                        codigos))
                 for (const QVector<QVariant>& v : r->rows())
                     if (!articulos.contains(ClaveArticulo(v.value(0)))) articulos.insert(ClaveArticulo(v.value(0)), {v.value(1), v.value(2), v.value(3)});
@@ -518,8 +498,8 @@ struct CorridaAumento::Impl {
             std::vector<RecordsetPtr> origenes;
             QHash<QString, std::pair<Recordset*, int>> origen;
             if (a.enlazada) {
-                origenes = LeePorCodigos(QStringLiteral("SELECT * FROM ") + a.tabla + QStringLiteral(" ") + s.condicionOrigen
-                                             + QStringLiteral(" AND IDARTICULO IN (%CODIGOS%)"),
+                origenes = SentenciasPorLote::Lee(*db.gCnn, QStringLiteral("SELECT * FROM ") + a.tabla + QStringLiteral(" ") + s.condicionOrigen
+                                             + QStringLiteral(" AND IDARTICULO IN (%VALORES%)"),
                                          codigos);
                 for (const RecordsetPtr& r : origenes)
                     for (int k = 0; k < r->recordCount(); ++k) {
@@ -531,16 +511,17 @@ struct CorridaAumento::Impl {
             // The draft rows already staged for the list, each article's first.
             QHash<QString, QVariant> staged;
             if (a.rutaBorrador)
-                for (const RecordsetPtr& r : LeePorCodigos(QStringLiteral("SELECT ID, IDARTICULO FROM V_MA_PRECIOS_BORRADOR "
+                for (const RecordsetPtr& r : SentenciasPorLote::Lee(*db.gCnn, QStringLiteral("SELECT ID, IDARTICULO FROM V_MA_PRECIOS_BORRADOR "
                                                                           "WHERE TIPOLISTA = ? AND idlista = ? AND IDARTICULO IN "
-                                                                          "(%CODIGOS%) ORDER BY ID"),
+                                                                          "(%VALORES%) ORDER BY ID"),
                                                            codigos, {s.tipoLista, s.codigoLista}))
                     for (const QVector<QVariant>& v : r->rows())
                         if (!staged.contains(ClaveArticulo(v.value(1)))) staged.insert(ClaveArticulo(v.value(1)), v.value(0));
 
-            // Each article computed, its writes gathered and its replications asked for.
+            // Each article computed and its writes gathered.
             const std::vector<std::pair<QVariant FilaAumento::*, QString>> columnas = ColumnasFuente();
             QVector<QVariantList> filas, nuevos, borradores, marcas;
+            QVariantList replicados;
             int hechas = 0;
             int pos = inicio;
             for (; pos <= fin; ++pos) {
@@ -574,7 +555,6 @@ struct CorridaAumento::Impl {
                         borradores << v;
                     }
                     marcas << QVariantList{rs->field(QStringLiteral("ID")), 0, rs->field(QStringLiteral("desdetrigger"))};
-                    ReplicaBorrador(id.toString());
                 } else {
                     QVariantList v{rs->field(QStringLiteral("ID")), p.destino.toVariant()};
                     if (EscribeUtilidad()) v << p.utilidad.toVariant();
@@ -587,7 +567,7 @@ struct CorridaAumento::Impl {
                     }
                     filas << v;
                 }
-                ReplicaFila(id);
+                replicados << id;
                 ++hechas;
                 if (lote.Vencido()) {
                     ++pos;
@@ -603,11 +583,11 @@ struct CorridaAumento::Impl {
             };
             if (a.rutaBorrador) {
                 const QStringList cols = ColumnasBorrador();
-                escribe(SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_PRECIOS_BORRADOR"), QStringLiteral("ID"), cols, {},
+                escribe(SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_PRECIOS_BORRADOR"), {QStringLiteral("ID")}, cols, {},
                                                      borradores),
                         borradores.size());
                 escribe(SentenciasPorLote::Inserta(cnn, QStringLiteral("V_MA_PRECIOS_BORRADOR"), cols, nuevos), nuevos.size());
-                escribe(SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_PRECIOS"), QStringLiteral("ID"),
+                escribe(SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_PRECIOS"), {QStringLiteral("ID")},
                                                      {QStringLiteral("DESDETRIGGER")}, {QStringLiteral("DESDETRIGGER")}, marcas),
                         marcas.size());
             } else {
@@ -615,12 +595,17 @@ struct CorridaAumento::Impl {
                 if (EscribeUtilidad()) cambia << QStringLiteral("UTILIDAD");
                 cambia << QStringLiteral("DESDETRIGGER");
                 const QString tabla = EnLista() ? QStringLiteral("V_MA_PRECIOS") : a.tabla;
-                escribe(SentenciasPorLote::Actualiza(cnn, tabla, QStringLiteral("ID"), cambia, EnLista() ? cambia : QStringList(),
+                escribe(SentenciasPorLote::Actualiza(cnn, tabla, {QStringLiteral("ID")}, cambia, EnLista() ? cambia : QStringList(),
                                                      filas),
                         filas.size());
                 if (EnLista()) gListasActualizadas += int(filas.size());
                 else gArticulosActualizados += int(filas.size());
             }
+            // Their replications, journalled with the batch, a table after the other: a target takes
+            // a run of changes of one table in a few statements.
+            if (a.rutaBorrador)
+                for (const QVariant& id : replicados) ReplicaBorrador(id.toString());
+            for (const QVariant& id : replicados) ReplicaFila(id);
             for (int k = 0; k < hechas; ++k) corrida->Cuenta();
             gArticulosAumentados += hechas;
             rs->setAbsolutePosition(pos);

@@ -18,12 +18,14 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "Eventos.h"
 #include "OrdenTabulacion.h"
 #include "ModFormato.h"
 #include "ExtSistema.h"
 #include "ExtUtil.h"
 #include "KxDbGrid.h"
 #include "KxFlexGrid.h"
+#include "ReglaFila.h"
 #include "articles/rules/ModAbrirArticulo.h"
 #include "ModConfigForm.h"
 #include "ModEstilos.h"
@@ -108,13 +110,15 @@ bool FrmBorradorPrecios::eventFilter(QObject* o, QEvent* e)
 FrmBorradorPrecios::FrmBorradorPrecios(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FrmBorradorPrecios"));
-    setWindowTitle(QStringLiteral("Borrador de Cambios de Precios"));
+    // A title of its own: the draft sheet that opens it is "Borrador de Cambios de Precios".
+    setWindowTitle(QStringLiteral("Revisión del Borrador de Precios"));
     setWindowState(Qt::WindowMaximized);
     // Maximised; without a window manager the window takes the screen itself.
     if (QScreen* pantalla = QGuiApplication::primaryScreen()) setGeometry(pantalla->availableGeometry());
     construye();
     OrdenTabulacion::OrdenaAlMostrar(this);
-    Estado.ProcesaEventos = [] { QApplication::processEvents(); };
+    // A long apply lets the window's events through at their spacing, not after every row.
+    Estado.ProcesaEventos = [] { Eventos::ProcesaEspaciado(); };
     Estado.Cartel = [this](const QString& t) { muestraCartel(t); };
 }
 
@@ -202,11 +206,8 @@ void FrmBorradorPrecios::construye()
                                                       flex->verticalHeader()->viewport()})
         o->installEventFilter(this);
 
-    PicRegla = new QFrame(this);
-    PicRegla->setObjectName(QStringLiteral("PicRegla"));
-    PicRegla->setFixedHeight(2);
-    PicRegla->setStyleSheet(QStringLiteral("background-color: #8080FF;"));
-    PicRegla->hide();
+    // The ruler under the current row, which follows the row itself.
+    PicRegla = new ReglaFila(KxDbGrid1, this);
 
     FrmCartel = new QFrame(this);
     FrmCartel->setObjectName(QStringLiteral("FrmCartel"));
@@ -392,17 +393,7 @@ void FrmBorradorPrecios::KxDbGrid1_MSFlexGridKeyPress(int* KeyAscii)
     if (KeyAscii && *KeyAscii == 13 && m_ocupado == 0) CmdPreciosVenta_Click();
 }
 
-void FrmBorradorPrecios::KxDbGrid1_MSFlexGridRowColChange()
-{
-    KxFlexGrid* g = KxDbGrid1->MsFlexGrid;
-    const QRect celda = g->RectCelda(g->Row(), g->Col());
-    if (celda.isEmpty()) return;
-    const QPoint origen = g->viewport()->mapTo(this, QPoint(0, celda.bottom() + 1));
-    PicRegla->setGeometry(KxDbGrid1->x() + KxFlexGrid::Pixeles(100), origen.y(),
-                          std::max(0, KxDbGrid1->width() - KxFlexGrid::Pixeles(400)), PicRegla->height());
-    PicRegla->raise();
-    PicRegla->show();
-}
+void FrmBorradorPrecios::KxDbGrid1_MSFlexGridRowColChange() { PicRegla->Ubica(); }
 
 void FrmBorradorPrecios::Form_KeyDown(int KeyCode, int)
 {

@@ -6,6 +6,7 @@
 #include "BorradorPrecios.h"
 
 class KxDbGrid;
+class ReglaFila;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -60,7 +61,7 @@ public:
     QLabel* Label2_0 = nullptr; // "Bajó"
     QLabel* Label2_1 = nullptr; // "Aumentó"
     KxDbGrid* KxDbGrid1 = nullptr;
-    QFrame* PicRegla = nullptr;
+    ReglaFila* PicRegla = nullptr;
     QToolBar* TbarPlantilla = nullptr;
     QComboBox* CboPlantilla = nullptr;
     QFrame* FrmCartel = nullptr;

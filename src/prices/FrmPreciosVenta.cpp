@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -30,7 +31,7 @@ QPointer<FrmPreciosVenta> gInstancia;
 FrmPreciosVenta::FrmPreciosVenta(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmPreciosVenta"));
-    setWindowTitle(QStringLiteral("Modificacion de Precios de Venta"));
+    setWindowTitle(QStringLiteral("Modificación de Precios de Venta"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(TwipsAPixeles(16110), TwipsAPixeles(7530));
@@ -56,6 +57,13 @@ FrmPreciosVenta::FrmPreciosVenta(QWidget* parent) : QDialog(parent)
             cabecera->setColumnStretch(col, 1);
         cabecera->addWidget(TxtFields[i], 0, col++);
     }
+    // The description takes what the short fields leave: the code and the amounts are as wide as
+    // what they hold, so that the article's name is read whole.
+    const QFontMetrics fm(font());
+    TxtFields[0]->setMaximumWidth(fm.horizontalAdvance(QString(14, QLatin1Char('9'))) + 12);
+    for (int i = 2; i <= 4; ++i)
+        TxtFields[i]->setMaximumWidth(fm.horizontalAdvance(QStringLiteral("9.999.999,99")) + 14);
+    TxtFields[1]->setMinimumWidth(fm.horizontalAdvance(QString(30, QLatin1Char('x'))));
     ChkExento = new QCheckBox(QStringLiteral("Exento de IVA"), this);
     ChkExento->setEnabled(false);
     cabecera->addWidget(ChkExento, 0, col++);
@@ -219,8 +227,18 @@ void FrmPreciosVenta::Refresca()
                 }
                 MSFlexGrid6->setItem(r, c, it);
             }
+        // Each shown column at least as wide as its bold title and its longest text: no caption or
+        // amount is cut.
+        QFont negrita = MSFlexGrid6->font();
+        negrita.setBold(true);
+        const QFontMetrics fmTitulo(negrita), fmCelda(MSFlexGrid6->font());
         for (int c = 0; c < g.Anchos.size() && c < g.Cols; ++c) {
-            MSFlexGrid6->setColumnWidth(c, TwipsAPixeles(g.Anchos[c]));
+            int ancho = TwipsAPixeles(g.Anchos[c]);
+            if (g.Anchos[c] != 0) {
+                ancho = std::max(ancho, fmTitulo.horizontalAdvance(g.TextMatrix(0, c)) + 16);
+                for (int r = 1; r < g.Rows(); ++r) ancho = std::max(ancho, fmCelda.horizontalAdvance(g.TextMatrix(r, c)) + 12);
+            }
+            MSFlexGrid6->setColumnWidth(c, ancho);
             MSFlexGrid6->setColumnHidden(c, g.Anchos[c] == 0);
         }
         if (g.Row >= 0 && g.Row < g.Rows() && g.Col >= 0 && g.Col < g.Cols)

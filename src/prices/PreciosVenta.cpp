@@ -13,11 +13,11 @@
 #include "ModFechas.h"
 #include "ModFormato.h"
 #include "ModGlobal.h"
-#include "MoneyRange.h"
 #include "replication/ModGruposEmp.h"
 #include "ModSQL.h"
 #include "Operator.h"
 #include "ProgramError.h"
+#include "ValorNumerico.h"
 #include "cFormulas.h"
 
 using ModConfiguracion::Cfg;
@@ -58,16 +58,12 @@ QString textoCelda(const QVariant& v)
     // A number as text in the workstation's notation, as the cells show amounts: a draft value
     // equal to its cell compares equal under a comma-decimal locale too.
     if (tipo == QMetaType::Double || tipo == QMetaType::Float || tipo == qMetaTypeId<Currency>())
-        return gExtUtil().ValorCampoTexto(v).trimmed().replace(QLatin1Char('.'), ModFormato::SeparadorDecimal());
+        return ModFormato::FmtNumero(v);
     return gExtUtil().ValorCampoTexto(v).trimmed();
 }
 
 // Plain text of an amount: the locale's decimal separator, no grouping, no trailing zeros.
-QString textoPlano(const Currency& c)
-{
-    QString t = c.toString();
-    return t.replace(QLatin1Char('.'), ModFormato::SeparadorDecimal());
-}
+QString textoPlano(const Currency& c) { return ModFormato::FmtPlano(c); }
 
 int trata(const ProgramError& e, const QString& rutina = QString())
 {
@@ -211,9 +207,11 @@ void PreciosVenta::Form_Load()
     RunIgnoringErrors({
         [&] { TxtFields[0].Texto = pIdArticulo; },
         [&] { TxtFields[1].Texto = u.ValorCampoTexto(art->field(QStringLiteral("Descripcion"))); },
-        [&] { TxtFields[2].Texto = u.ValorCampoTexto(art->field(QStringLiteral("Costo"))); },
-        [&] { TxtFields[3].Texto = u.ValorCampoTexto(art->field(QStringLiteral("TasaIVA"))); },
-        [&] { TxtFields[4].Texto = u.ValorCampoTexto(art->field(QStringLiteral("Impuestos"))); },
+        // The amounts as the operator reads them: the workstation's decimal mark, the configured
+        // decimals; the rate in the operator's notation.
+        [&] { TxtFields[2].Texto = ModFormato::FmtMoneda(u.ValorCurrency(art->field(QStringLiteral("Costo")))); },
+        [&] { TxtFields[3].Texto = textoCelda(art->field(QStringLiteral("TasaIVA"))); },
+        [&] { TxtFields[4].Texto = ModFormato::FmtMoneda(u.ValorCurrency(art->field(QStringLiteral("Impuestos")))); },
         [&] { TxtFields[5].Texto = u.ValorCampoTexto(art->field(QStringLiteral("CuentaProveedor"))); },
         [&] {
             if (!hay())
@@ -320,7 +318,8 @@ void PreciosVenta::MuestraBorrador()
                             txtToolsTips += QStringLiteral("\r\n");
                         txtToolsTips += u.ValorCampoTexto(d->value(0)) + QStringLiteral(": ");
                         for (int j = 1; j <= 7; ++j) {
-                            const QString valor = textoCelda(d->value(j));
+                            const bool importe = EsColumnaImporteGrid(j + 1);
+                            const QString valor = importe ? ImporteCelda(d->value(j)) : textoCelda(d->value(j));
                             if (valor.compare(MSFlexGrid6.TextMatrix(r, j + 1), Qt::CaseInsensitive) != 0) {
                                 MSFlexGrid6.Marcadas.insert(qMakePair(r, j + 1));
                                 txtToolsTips += QStringLiteral("\t") + nombres[j - 1] + QStringLiteral(" = ") + valor;
@@ -425,7 +424,7 @@ void PreciosVenta::CargarListasDeVentas(const QString& Grupo)
                     }
                     const int fila = g.Rows() - 1;
                     for (int i = 0; i < rs->fieldCount() && i < g.Cols; ++i)
-                        g.SetTextMatrix(fila, i, textoCelda(rs->value(i)));
+                        g.SetTextMatrix(fila, i, EsColumnaImporteGrid(i) ? ImporteCelda(rs->value(i)) : textoCelda(rs->value(i)));
                     CalculaUtilidadGrid();
                     g.FijaFilas(g.Rows() + 1);
                 }
@@ -436,6 +435,26 @@ void PreciosVenta::CargarListasDeVentas(const QString& Grupo)
     };
     carga(listas, false);
     carga(grupos, true);
+    // The widths once the rows are in: a column is as wide as its longest text, not only its title.
+    if (titulosEscritos)
+        AjustarAnchoColumnas();
+}
+
+bool PreciosVenta::EsColumnaImporteGrid(int Col) const
+{
+    // The four classes' prices, and on a list (not a group) the offer prices Precio9 and Precio10.
+    if (Col >= 3 && Col <= 6)
+        return true;
+    const QString t = MSFlexGrid6.TextMatrix(0, Col).trimmed();
+    return t.compare(QLatin1String("Precio9"), Qt::CaseInsensitive) == 0 ||
+           t.compare(QLatin1String("Precio10"), Qt::CaseInsensitive) == 0;
+}
+
+QString PreciosVenta::ImporteCelda(const QVariant& v) const
+{
+    if (v.isNull() || gExtUtil().ValorCampoTexto(v).trimmed().isEmpty())
+        return QString();
+    return ModFormato::FmtMoneda(gExtUtil().ValorCurrency(v), int(DecimalesArticulos), false, 0);
 }
 
 void PreciosVenta::AjustarAnchoColumnas()
@@ -691,6 +710,8 @@ bool PreciosVenta::CmdAceptar_Click()
     // A value still open in the editor is checked as on leaving the box, and reaches its cell
     // before the save reads the grid; a refused one keeps the window and the editor open.
     if (txtEditVVisible) {
+        // A save says why it does not go, even over a refusal already shown.
+        AvisosNumeros.Olvida();
         if (txtEditV_Validate())
             return false;
         MSFlexGrid6_LeaveCell();
@@ -726,12 +747,17 @@ void PreciosVenta::CampoValida(Campo& Texto)
         if (esClase) {
             if (!oFormulas)
                 oFormulas = std::make_unique<cFormulas>();
-            valor = oFormulas->Calcular(valor);
-            if (!valor.trimmed().isEmpty() && !gExtUtil().EsNumero(valor)) {
-                mensaje = incorrecto();
-            } else if (!FitsMoney(valor)) {
-                // A price the row cannot hold is the database's refusal, told before anything is written.
-                mensaje = QString::fromLatin1(kMoneyOverflowMessage);
+            const QString tecleado = valor;
+            try {
+                valor = oFormulas->Calcular(valor);
+            } catch (const ProgramError&) {
+                // A formula whose result no number holds (the evaluator overflows) is refused
+                // naming the column.
+                mensaje = ValorNumerico::Excede(campo, tecleado);
+            }
+            // A price the row cannot hold, or below zero, is refused before anything is written.
+            if (mensaje.isEmpty()) mensaje = ValorNumerico::Rechazo(campo, valor, {}, tecleado);
+            if (!mensaje.isEmpty()) {
             } else {
                 if (!valor.isEmpty() && gExtUtil().ValorCurrency(LblPrecioInsert) > Currency() && igual(campo, TituloClase(ClaseOferta))) {
                     const QString hasta = celda(QStringLiteral("Oferta_Hasta"));
@@ -759,18 +785,25 @@ void PreciosVenta::CampoValida(Campo& Texto)
             else if (!desde.isEmpty())
                 mensaje = QStringLiteral("Debe informar la Fecha Hasta");
         } else if (igual(campo, QStringLiteral("MKTEORICO"))) {
+            ValorNumerico::Regla porciento;
+            porciento.maximo = 100;
+            mensaje = ValorNumerico::Rechazo(QString::fromUtf8("Mk Teórico"), valor, porciento);
             const Currency v = gExtUtil().ValorCurrency(valor);
-            if (v < Currency() || v > Currency::fromInt(100))
+            if (mensaje.isEmpty() && (v < Currency() || v > Currency::fromInt(100)))
                 mensaje = QStringLiteral("El valor ingresado para el Mk Teórico debe ser entre 0 y 100.");
         }
     } catch (const ProgramError&) {
-        // A formula the evaluator cannot compute (an overflow, for instance) is refused like any
-        // other value that is no number, so its text never reaches the cell.
         mensaje = incorrecto();
     }
-    if (mensaje.isEmpty())
+    const QString celdaActual = QStringLiteral("%1,%2").arg(g.Row).arg(campo);
+    if (mensaje.isEmpty()) {
+        AvisosNumeros.Acepta(celdaActual);
         return;
+    }
     HayError = true;
+    // The same refusal of the same cell is not shown again while its text stays as it was.
+    if (!AvisosNumeros.Muestra(celdaActual, Texto.Texto))
+        return;
     MsgBox(mensaje, MsgBoxStyle::Information, QStringLiteral("Aviso al operador..."));
     if (EnfocaEditor)
         EnfocaEditor();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "ValorNumerico.h"
 #include "Currency.h"
 #include "Recordset.h"
 
@@ -78,6 +79,8 @@ public:
     float DecimalesArticulos = 0;
     float TasaIvaGeneral = 0;
     bool HayError = false;
+    // The refusal of a number typed into a cell, shown once while the cell keeps that text.
+    ValorNumerico::Avisos AvisosNumeros;
     bool EditandoMkReal = false;
     bool ClickEnGrilla = false;
 
@@ -158,6 +161,10 @@ public:
 private:
     void MuestraBorrador();
     void AjustarAnchoColumnas();
+    // The grid's amount columns (the classes' prices and the offer prices), and a value of one as
+    // its cell shows it: the configured decimals of the articles, the workstation's decimal mark.
+    bool EsColumnaImporteGrid(int Col) const;
+    QString ImporteCelda(const QVariant& v) const;
     QString TituloClase(const QString& clase) const;
 
     std::unique_ptr<cFormulas> oFormulas;

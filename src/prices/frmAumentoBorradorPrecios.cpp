@@ -184,9 +184,12 @@ QString frmAumentoBorradorPrecios::ListaArticulos() const
 {
     QString texto;
     if (!m_grilla) return texto;
+    // The code column by its title, wherever the operator has moved it.
+    const int col = m_grilla->ColPorTitulo(QStringLiteral("IdArticulo"));
+    if (col < 0) return texto;
     const int filas = m_grilla->Rows();
     for (int r = 1; r < filas; ++r)
-        texto = (texto.isEmpty() ? QString() : texto + QLatin1Char(',')) + m_grilla->TextMatrix(r, 1);
+        texto = (texto.isEmpty() ? QString() : texto + QLatin1Char(',')) + m_grilla->TextMatrix(r, col);
     return texto;
 }
 

@@ -17,6 +17,7 @@
 #include "DB_Dll.h"
 #include "ExtSistema.h"
 #include "ExtUtil.h"
+#include "ModFormato.h"
 #include "ModGlobal.h"
 #include "Paths.h"
 #include "ProgramError.h"
@@ -78,6 +79,59 @@ Formula LeeFormula(const QString& f)
     return r;
 }
 
+// A field as the operator reads it on paper: amounts with the configured decimals, other numbers
+// with the workstation's decimal mark, texts as they are.
+QString TextoCampo(const QVariant& v)
+{
+    if (v.metaType() == QMetaType::fromType<Currency>())
+        return ModFormato::FmtMoneda(v.value<Currency>(), -1);
+    switch (v.metaType().id()) {
+    case QMetaType::Double: case QMetaType::Float: return ModFormato::FmtNumero(v.toDouble());
+    default: return gExtUtil().ValorCampoTexto(v);
+    }
+}
+
+// The sub-reports the voucher prints name: the voucher's rows of a table of their own (by its type
+// and number), drawn after the report's rows under their own heading.
+struct ColumnaSubreporte {
+    const char* campo;
+    const char* titulo;
+    bool importe = false; // an amount: the configured decimals
+};
+struct DefinicionSubreporte {
+    const char* nombre;
+    const char* titulo;
+    const char* tabla;
+    const char* condicion; // besides the voucher's, "" for none
+    QVector<ColumnaSubreporte> columnas;
+};
+const QVector<DefinicionSubreporte>& Subreportes()
+{
+    static const QVector<DefinicionSubreporte> d = {
+        {"RP_CPTESER", "Numeros de Serie", "V_MV_STOCK", "NROSERIE <> ''",
+         {{"IDARTICULO", "Articulo"}, {"NROSERIE", "Nro.Serie"}, {"NROLOTE", "Nro.Lote"}}},
+        {"RP_CpteObs", "Observaciones", "C_MV_CPTE_OBSERV", "", {{"OBSERVACION", "Observacion"}}},
+        {"OPGSR", "Comprobantes Cancelados", "MV_APLICACION", "",
+         {{"TCO_ORIGEN", "Cpte."}, {"IDCOMPROBANTE_ORIGEN", "Numero"}, {"IMPORTE", "Importe", true}}},
+        {"opSub", "Insumos", "V_MV_CPTEINSUMOS", "",
+         {{"IdArticulo", "Codigo"}, {"Descripcion", "Descripcion"}, {"Cantidad", "Cantidad"}}},
+    };
+    return d;
+}
+const DefinicionSubreporte* Subreporte(const QString& nombre)
+{
+    for (const DefinicionSubreporte& d : Subreportes())
+        if (nombre.trimmed().compare(QLatin1String(d.nombre), Qt::CaseInsensitive) == 0)
+            return &d;
+    return nullptr;
+}
+
+struct SeccionSubreporte {
+    QString nombre, titulo;
+    QStringList titulos;
+    QVector<QStringList> filas;
+};
+
 struct Documento {
     QString titulo;
     QVector<QPair<QString, QString>> columnas; // column, caption
@@ -87,6 +141,7 @@ struct Documento {
     // The voucher's pictures (its AUX_MV_CPTEQR row): each null when the row has none.
     QImage qr, organismo, logo;
     QString ladoLogo = QStringLiteral("NO");
+    QVector<SeccionSubreporte> subreportes;
 };
 
 QImage ImagenDeCampo(const RecordsetPtr& rs, const char* campo)
@@ -100,18 +155,64 @@ QImage ImagenDeCampo(const RecordsetPtr& rs, const char* campo)
     return bytes.isEmpty() ? QImage() : QImage::fromData(bytes);
 }
 
+// The type and number of the voucher the selected rows belong to (the first row's); false when
+// the rows carry none.
+bool ClaveComprobante(const Documento& doc, QString& tc, QString& id)
+{
+    const RecordsetPtr& rs = doc.filas;
+    if (!rs || rs->recordCount() == 0 || !rs->hasField(QStringLiteral("TC")) || !rs->hasField(QStringLiteral("IdComprobante")))
+        return false;
+    rs->moveFirst();
+    tc = gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("TC"))).trimmed();
+    id = gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("IdComprobante"))).trimmed();
+    return !tc.isEmpty() && !id.isEmpty();
+}
+
+// The rows of each sub-report named, of the voucher the report prints; a name of no sub-report
+// of these prints nothing.
+void LeeSubreportes(Documento& doc, const QStringList& nombres)
+{
+    QString tc, id;
+    const bool hayComprobante = ClaveComprobante(doc, tc, id);
+    for (const QString& nombre : nombres) {
+        const DefinicionSubreporte* d = Subreporte(nombre);
+        if (!d)
+            continue;
+        SeccionSubreporte sec;
+        sec.nombre = QString::fromLatin1(d->nombre);
+        sec.titulo = QString::fromLatin1(d->titulo);
+        QStringList campos;
+        for (const ColumnaSubreporte& c : d->columnas) {
+            campos << QString::fromLatin1(c.campo);
+            sec.titulos << QString::fromLatin1(c.titulo);
+        }
+        if (hayComprobante) {
+            QString sql = "SELECT " + campos.join(QStringLiteral(", ")) + " FROM " + QString::fromLatin1(d->tabla) +
+                          " WHERE TC = " + DB_Dll::SQLValue(tc, QStringLiteral("'")) +
+                          " AND IDCOMPROBANTE = " + DB_Dll::SQLValue(id, QStringLiteral("'"));
+            if (*d->condicion)
+                sql += " AND " + QString::fromLatin1(d->condicion);
+            RecordsetPtr rs;
+            ModGlobal::gDB().AbrirRecordset(sql + " ORDER BY ID", rs);
+            for (; rs && rs->isOpen() && !rs->eof(); rs->moveNext()) {
+                QStringList fila;
+                for (const ColumnaSubreporte& c : d->columnas) {
+                    const QVariant v = rs->field(QString::fromLatin1(c.campo));
+                    fila << (c.importe && !v.isNull() ? ModFormato::FmtMoneda(gExtUtil().ValorCurrency(v), -1) : TextoCampo(v));
+                }
+                sec.filas << fila;
+            }
+        }
+        doc.subreportes << sec;
+    }
+}
+
 // The pictures of the voucher the selected work-table rows belong to (the first row's type and
 // number): the QR with the tax agency's image, and the logo on its side.
 void LeeImagenesComprobante(Documento& doc)
 {
-    const RecordsetPtr& rs = doc.filas;
-    if (!doc.tablaDeTrabajo || !rs || rs->recordCount() == 0 || !rs->hasField(QStringLiteral("TC")) ||
-        !rs->hasField(QStringLiteral("IdComprobante")))
-        return;
-    rs->moveFirst();
-    const QString tc = gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("TC"))).trimmed();
-    const QString id = gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("IdComprobante"))).trimmed();
-    if (tc.isEmpty() || id.isEmpty())
+    QString tc, id;
+    if (!doc.tablaDeTrabajo || !ClaveComprobante(doc, tc, id))
         return;
     RecordsetPtr qr;
     ModGlobal::gDB().AbrirRecordset("SELECT * FROM AUX_MV_CPTEQR WHERE TC = " + DB_Dll::SQLValue(tc, QStringLiteral("'")) +
@@ -180,8 +281,8 @@ void DibujaCon(QPainter& p, const QRect& area, const std::function<void()>& nuev
 
     const RecordsetPtr& rs = doc.filas;
     QString enLetras, formaPago;
-    int ancho = (area.width() - 2 * margen) / qMax(1, int(doc.columnas.size()));
     auto celdas = [&](const QStringList& textos, const QFont& f) {
+        const int ancho = (area.width() - 2 * margen) / qMax(1, int(textos.size()));
         p.setFont(f);
         const int alto = p.fontMetrics().lineSpacing();
         if (y + alto > area.height() - margen) {
@@ -193,13 +294,13 @@ void DibujaCon(QPainter& p, const QRect& area, const std::function<void()>& nuev
                        p.fontMetrics().elidedText(textos.at(i), Qt::ElideRight, ancho - 4));
         y += alto;
     };
-    auto texto = [&](const char* c) { return rs->hasField(QLatin1String(c)) ? gExtUtil().ValorCampoTexto(rs->field(QLatin1String(c))) : QString(); };
+    auto texto = [&](const char* c) { return rs->hasField(QLatin1String(c)) ? TextoCampo(rs->field(QLatin1String(c))) : QString(); };
     bool cabeceraColumnas = false;
     for (rs->moveFirst(); rs && !rs->eof(); rs->moveNext()) {
         if (!doc.tablaDeTrabajo) {
             QStringList v;
             for (int i = 0; i < rs->fieldCount(); ++i)
-                v << gExtUtil().ValorCampoTexto(rs->value(i));
+                v << TextoCampo(rs->value(i));
             linea(v.join(QStringLiteral(" | ")), normal);
             continue;
         }
@@ -230,9 +331,16 @@ void DibujaCon(QPainter& p, const QRect& area, const std::function<void()>& nuev
         } else {
             QStringList t;
             for (const auto& c : doc.columnas)
-                t << (rs->hasField(c.first) ? gExtUtil().ValorCampoTexto(rs->field(c.first)) : QString());
+                t << (rs->hasField(c.first) ? TextoCampo(rs->field(c.first)) : QString());
             celdas(t, normal);
         }
+    }
+    for (const SeccionSubreporte& sec : doc.subreportes) {
+        y += p.fontMetrics().lineSpacing() / 2;
+        linea(sec.titulo, negrita);
+        celdas(sec.titulos, negrita);
+        for (const QStringList& f : sec.filas)
+            celdas(f, normal);
     }
     y += p.fontMetrics().lineSpacing();
     if (!enLetras.isEmpty())
@@ -458,6 +566,9 @@ void ExtReporte::ImprimeReporte(const QString& reporte, QStringList& orden, cons
         doc.filas = std::make_shared<Recordset>();
     ll.filas = doc.filas->recordCount();
     LeeImagenesComprobante(doc);
+    LeeSubreportes(doc, ll.subreportes);
+    for (const SeccionSubreporte& sec : doc.subreportes)
+        ll.subreportesImpresos << sec.nombre + ":" + QString::number(sec.filas.size());
     if (!doc.logo.isNull())
         ll.imagenes << "LOGO_EMPRESA:" + doc.ladoLogo;
     if (!doc.qr.isNull())

@@ -21,18 +21,22 @@ class QPagedPaintDevice;
 // header formulas (NombreEmpresa, Direccion, Localidad, ...), the copy label (Encabezado), the
 // header observation, section headings ("M" rows), the line rows ("IN", "OC", "TA": Columna1 to
 // Columna7), dispatch and lot rows, the footer observation, the amount in words and the payment
-// terms. The voucher's pictures of AUX_MV_CPTEQR (the row of the type and number of the first
+// terms, then the sub-reports named (below). The voucher's pictures of AUX_MV_CPTEQR (the row of the type and number of the first
 // selected row) go on its pages: the company logo above the header, at the left ("IZ") or in the
 // centre ("CE"); the electronic-invoice QR at the foot with the tax agency's image beside it. A
 // voucher without that row, or whose row holds no image, prints without them. A report file that holds "Titulo=" or "Columnas=" lines (a column list such as
-// "Columna1:Codigo,Columna2:Descripcion") changes the title and the line columns.
+// "Columna1:Codigo,Columna2:Descripcion") changes the title and the line columns. Amounts print
+// with the configured decimals and other numbers with the workstation's decimal mark.
+// Sub-reports are the voucher's rows (by the type and number of the first selected row) of a table
+// of their own, each under its heading: "RP_CPTESER" the serial numbers of its stock rows,
+// "RP_CpteObs" the observations of a purchase voucher, "OPGSR" the vouchers a payment order
+// cancels, "opSub" the supply lines of an order; another name prints nothing.
 // Printer destination: the installed printer ImpresoraDispositivo (QPrinter); screen: a print
 // preview; e-mail: a PDF in the TEMP folder handed to the system. ArchivoSalida, when set, sends
 // every print to that PDF file instead.
 //
 // What it does not do: it reads no report designer's files (a binary report file only gives its
-// name as title), prints no sub-report (their names are recorded), no grouping or totals of its
-// own, and sends no mail. The connection text is recorded, unused: the rows come from the
+// name as title), prints no grouping or totals of its own, and sends no mail. The connection text is recorded, unused: the rows come from the
 // program's main connection. OpcionFinal and OpcionImpresion are kept.
 class ExtReporte {
 public:
@@ -58,6 +62,7 @@ public:
         QString cadenaODBC;
         QStringList formulas;      // the five formula arguments
         QStringList subreportes;   // the three sub-report names
+        QStringList subreportesImpresos; // each sub-report drawn and its rows: "RP_CpteObs:2"
         QStringList formulasCabecera; // the list of AsignaFormulas in force
         int destino = 0;
         QString impresora;

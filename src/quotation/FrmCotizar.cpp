@@ -323,9 +323,14 @@ bool FrmCotizar::eventFilter(QObject* o, QEvent* e)
             return true;
         }
         if (!k->text().isEmpty() && k->text().at(0).unicode() >= 32) {
-            int ascii = k->text().at(0).unicode();
+            const int original = k->text().at(0).unicode();
+            int ascii = original;
             gExtForm().FiltraTecla(t, ascii);
             if (ascii == 0) return true;
+            if (ascii != original) { // the filter's character, a "." turned into the decimal mark
+                t->insert(QString(QChar(ascii)));
+                return true;
+            }
         }
     }
     return QDialog::eventFilter(o, e);

@@ -244,7 +244,9 @@ DB_Dll::EsperaReconexion DB_Dll::SetEsperaReconexion(EsperaReconexion espera)
 
 QString DB_Dll::OcultaClave(const QString& connString)
 {
-    static const QRegularExpression re(QStringLiteral("((?:pwd|password)\\s*=)[^;]*"),
+    // A value between braces (ODBC's form for one holding ";", with "}}" for a "}") is hidden whole,
+    // up to its closing brace or, unclosed, to the end.
+    static const QRegularExpression re(QStringLiteral("((?:pwd|password)\\s*=)(?:\\s*\\{(?:[^}]|\\}\\})*(?:\\}|$)|[^;]*)"),
                                        QRegularExpression::CaseInsensitiveOption);
     QString s = connString;
     return s.replace(re, QStringLiteral("\\1****"));
@@ -348,7 +350,7 @@ bool DB_Dll::pideParametros()
     gUsuario = p.TxtDbName;
     gUserPassWord = p.TxtDbName;
     gServidor = p.TxtServidor;
-    if (p.CboPlataformaDB > 0) {
+    if (p.CboPlataformaDB == ParametrosAcceso::Oracle) {
         gProveedor = QStringLiteral("OraOLEDB.Oracle.1");
         if (!gServidor.contains(QLatin1Char('#'))) gServidor = QStringLiteral("#") + gServidor;
     } else {

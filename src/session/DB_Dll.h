@@ -19,7 +19,9 @@ struct ParametrosAcceso {
     QString TxtServidor;
     QString TxtUserId;
     QString TxtUserPassword;
-    int CboPlataformaDB = 0; // 0: SQL Server; past the first entry: Oracle
+    int CboPlataformaDB = 0; // the platform list's entry (Plataforma)
+    // The platform list's entries, in order.
+    enum Plataforma { SqlServer = 0, Oracle = 1, BaseLocal = 2 };
 };
 
 // The database access class: every window reaches the database through one of its instances

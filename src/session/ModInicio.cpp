@@ -16,6 +16,7 @@
 #include "ModFechas.h"
 #include "ModGlobal.h"
 #include "ModSesion.h"
+#include "TablasPrograma.h"
 #include "Paths.h"
 
 namespace ModInicio {
@@ -324,6 +325,8 @@ void VerificaConexion(bool UltimoValor, const QString& Comando, QString& ConnStr
                 ConexionesRemotas::VerificaConexionKX();
                 if (db.gCnn) db.gCnn->setCommandTimeout(gTimeOut);
             });
+            // A server database gets the program's own tables when it lacks them and may.
+            paso([&] { TablasPrograma::Verifica(db); });
             log(QStringLiteral("VerificaConexion VerificaConexionKX"), inicio);
         }
         // 13. Helpers and the frequently used values.

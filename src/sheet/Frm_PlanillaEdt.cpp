@@ -39,6 +39,7 @@
 #include "ModSesion.h"
 #include "Operator.h"
 #include "ProgramError.h"
+#include "ReglaFila.h"
 #include "Rt_BusquedaCodigo.h"
 #include "UtilVek.h"
 
@@ -127,14 +128,17 @@ void Frm_PlanillaEdt::construye()
     CboPlantilla->setObjectName(QStringLiteral("CboPlantilla"));
     CboPlantilla->setEditable(true);
     CboPlantilla->setMinimumWidth(180);
-    lp->addWidget(CboPlantilla, 0, 0, 1, 4);
+    // One line, the chooser and its four commands: the band is as high as the toolbar, and every row
+    // it does not take is a row of the sheet.
+    lp->setContentsMargins(6, 2, 6, 4);
+    lp->addWidget(CboPlantilla, 0, 0);
     const char* plantillas[] = {"Nueva", "Grabar", "Eliminar", "Aplicar"};
     for (int i = 0; i < 4; ++i) {
         auto* b = new QPushButton(QString::fromLatin1(plantillas[i]), FrmPlantillas);
         b->setObjectName(QStringLiteral("CmdPlantilla"));
         b->setProperty(ControlProp::Index, i);
         CmdPlantilla << b;
-        lp->addWidget(b, 1, i);
+        lp->addWidget(b, 0, i + 1);
     }
     arriba->addWidget(FrmPlantillas);
     raiz->addLayout(arriba);
@@ -144,6 +148,7 @@ void Frm_PlanillaEdt::construye()
     Frame2 = new QGroupBox(QStringLiteral("Filtros"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
     auto* lf = new QGridLayout(Frame2);
+    lf->setContentsMargins(6, 2, 6, 4);
     lf->setVerticalSpacing(2);
     for (const DefCampo& d : kCampos) {
         auto* t = new QLineEdit(Frame2);
@@ -186,10 +191,12 @@ void Frm_PlanillaEdt::construye()
     chkMuestraStock->setObjectName(QStringLiteral("chkMuestraStock"));
     chkStockMinimo = new QCheckBox(QStringLiteral("&Solo artículos con Stock en punto de pedido."), frmOptStock);
     chkStockMinimo->setObjectName(QStringLiteral("chkStockMinimo"));
+    // The deposit and both stock options on one line.
     lo->addWidget(Label1[7], 0, 0);
     lo->addWidget(TxtFields[6], 0, 1);
     lo->addWidget(chkMuestraStock, 0, 2);
-    lo->addWidget(chkStockMinimo, 1, 0, 1, 3);
+    lo->addWidget(chkStockMinimo, 0, 3);
+    lo->setColumnStretch(1, 1);
     lf->addWidget(frmOptStock, 7, 0, 1, 4);
     chkActivos = new QCheckBox(QStringLiteral("Incluir Bajas"), Frame2);
     chkActivos->setObjectName(QStringLiteral("chkActivos"));
@@ -211,7 +218,8 @@ void Frm_PlanillaEdt::construye()
         orden << chkActivos << ChkUdCompra << TxtFields[6] << chkMuestraStock << chkStockMinimo;
         for (int i = 1; i < orden.size(); ++i) QWidget::setTabOrder(orden[i - 1], orden[i]);
     }
-    medio->addWidget(Frame2);
+    // The filters take the width the commands leave (the price-list picker, when shown, beside them).
+    medio->addWidget(Frame2, 1);
 
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -221,12 +229,12 @@ void Frm_PlanillaEdt::construye()
         b->setObjectName(QString::fromLatin1(nombre));
         if (!tip.isEmpty()) b->setToolTip(tip);
     };
-    boton(CmdCargar, "CmdCargar", QStringLiteral("&Ejecutar"), QStringLiteral("Cargar los Articulos en la Planilla"));
+    boton(CmdCargar, "CmdCargar", QStringLiteral("&Ejecutar"), QStringLiteral("Cargar los Artículos en la Planilla"));
     boton(CmdCompletar, "CmdCompletar", QStringLiteral("Completar"),
           QStringLiteral("Completa la columna seleccionada, con el valor del 1er campo marcado."));
     boton(CmdExcel, "CmdExcel", QStringLiteral("E&xportar"), QStringLiteral("Exportar a Excel"));
     boton(cmdEditar, "cmdEditar", QStringLiteral("Modificar Precio"), QStringLiteral("[F12]  Modificar Precios"));
-    boton(cmdArticulos, "cmdArticulos", QStringLiteral("Modificar Articulo"), QStringLiteral("[F11] Modificar Artículos"));
+    boton(cmdArticulos, "cmdArticulos", QStringLiteral("Modificar Artículo"), QStringLiteral("[F11] Modificar Artículos"));
     boton(CmdPublicar, "CmdPublicar", QStringLiteral("Publicar Lista"), QString());
     boton(CmdOrdenar, "CmdOrdenar", QStringLiteral("Ordenar"), QStringLiteral("Ordenar por la columna seleccionada"));
     boton(CmdPreciosVenta, "CmdPreciosVenta", QStringLiteral("[Enter] Precios de Venta"), QStringLiteral("Lista de Precios"));
@@ -282,14 +290,7 @@ void Frm_PlanillaEdt::construye()
     ll->addWidget(lstListas);
     frmIncluirListas->hide();
     medio->addWidget(frmIncluirListas);
-    medio->addStretch(1);
     raiz->addLayout(medio);
-
-    PicRegla = new QWidget(this);
-    PicRegla->setObjectName(QStringLiteral("PicRegla"));
-    PicRegla->setStyleSheet(QStringLiteral("background-color: #8080FF;"));
-    PicRegla->setFixedHeight(2);
-    PicRegla->hide();
 
     KxDbGrid1 = new KxDbGrid(this);
     KxDbGrid1->setObjectName(QStringLiteral("KxDbGrid1"));
@@ -305,6 +306,8 @@ void Frm_PlanillaEdt::construye()
     KxDbGrid1->setTitulosEnPalabras(&PlanillaEdt::TituloEnPalabras);
     KxDbGrid1->pNombreFilas = QStringLiteral("artículos");
     raiz->addWidget(KxDbGrid1, 1);
+    // The ruler under the current row, which follows the row itself.
+    PicRegla = new ReglaFila(KxDbGrid1, this);
 
     FrmUdCpra = new QGroupBox(
         QStringLiteral("Ingrese  la cantidad equivalente para compras  ///// Ud Vta //// Ud Cpra //// Cantidad ///"), this);
@@ -623,7 +626,15 @@ void Frm_PlanillaEdt::CmdCargar_Click()
     KxDbGrid1->setPagesize(2000);
     KxDbGrid1->setPrimaryKey(QStringLiteral("ID"));
     KxDbGrid1->pColorIntercalado = true;
-    KxDbGrid1->LoadKxDBGrid();
+    {
+        // Keys typed while the page loads belong to no filter: they would land in whatever field
+        // the load's events left the focus on.
+        struct Cargando {
+            bool& b;
+            ~Cargando() { b = false; }
+        } cargando{m_cargando = true};
+        KxDbGrid1->LoadKxDBGrid();
+    }
     GrillaPlanilla = KxDbGrid1->MsFlexGrid;
     AgregaListas();
     // The page came with its amounts shown with the configured decimals; the price-list columns
@@ -634,6 +645,11 @@ void Frm_PlanillaEdt::CmdCargar_Click()
     ModConfigForm::RecuperaUltimosValoresDB(this, ModGlobal::gParametroAdicional, QStringLiteral("KxDbGrid1"));
     KxDbGrid1->setCamposSel(campos);
     AplicaAnchosColumnas();
+    // An empty result says so: an empty grid alone looks like a load that failed.
+    const bool vacia = GrillaPlanilla->Rows() <= 1 ||
+                       (GrillaPlanilla->Rows() == 2 && GrillaPlanilla->TextMatrix(1, GrillaPlanilla->Cols() - 1).trimmed().isEmpty());
+    if (vacia)
+        Operator().notice(QString::fromUtf8("Ningún artículo cumple con los filtros indicados."), QStringLiteral("Atención"));
 }
 
 void Frm_PlanillaEdt::FormateaColumnasNumero(bool Importes)
@@ -684,12 +700,7 @@ bool Frm_PlanillaEdt::EsColumnaImporteVista(const QString& titulo) const
     return false;
 }
 
-int Frm_PlanillaEdt::ColId(const QString& columnName) const
-{
-    for (int c = 0; c < GrillaPlanilla->Cols(); ++c)
-        if (GrillaPlanilla->TextMatrix(0, c).compare(columnName, Qt::CaseInsensitive) == 0) return c;
-    return -1;
-}
+int Frm_PlanillaEdt::ColId(const QString& columnName) const { return GrillaPlanilla->ColPorTitulo(columnName); }
 
 // ---- price-list and discount columns -----------------------------------------------------------------------
 
@@ -1273,6 +1284,7 @@ bool Frm_PlanillaEdt::eventFilter(QObject* o, QEvent* e)
             break;
         case QEvent::KeyPress: {
             auto* k = static_cast<QKeyEvent*>(e);
+            if (m_cargando) return true;
             TxtFields_KeyDown(i, UtilVek::VirtualKey(k->key()), int(k->modifiers() >> 25));
             // Enter enters no character.
             if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) return true;
@@ -1280,6 +1292,12 @@ bool Frm_PlanillaEdt::eventFilter(QObject* o, QEvent* e)
         }
         case QEvent::KeyRelease: {
             auto* k = static_cast<QKeyEvent*>(e);
+            if (m_cargando) return true;
+            // A shortcut (Ctrl+A, Ctrl+C ...) or a modifier alone edits nothing: it opens no search,
+            // and the selection it made stays.
+            if ((k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || k->key() == Qt::Key_Control ||
+                k->key() == Qt::Key_Alt || k->key() == Qt::Key_Shift || k->key() == Qt::Key_Meta)
+                break;
             // Every key the search knows (space, Backspace, Delete and the keypad as well).
             TxtFields_KeyUp(i, Rt_BusquedaCodigo::TeclaVirtual(k->key(), k->modifiers()), int(k->modifiers() >> 25));
             break;

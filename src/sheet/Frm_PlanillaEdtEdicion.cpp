@@ -35,11 +35,12 @@
 #include "ModFechas.h"
 #include "ModFormato.h"
 #include "ModGlobal.h"
-#include "MoneyRange.h"
 #include "replication/ModGruposEmp.h"
 #include "Operator.h"
 #include "PlanillaEdicion.h"
 #include "ProgramError.h"
+#include "ReglaFila.h"
+#include "ValorNumerico.h"
 #include "UtilVek.h"
 
 using namespace PlanillaEdicion;
@@ -378,8 +379,9 @@ void Frm_PlanillaEdt::KxDbGrid1_MSFlexGridKeyPress(int& KeyAscii)
             CmdPreciosVenta_Click();
             return;
         }
-        // Escape on a cell types nothing and opens no editor.
-        if (KeyAscii == 27 || ModoBorrador) return;
+        // Escape on a cell types nothing and opens no editor. The draft sheet edits as the sheet
+        // does: the key typed starts the cell's edit, and Enter stages it.
+        if (KeyAscii == 27) return;
         if (ChkUdCompra->checkState() != Qt::Unchecked) {
             txtUdCompra->setFocus();
             return;
@@ -750,10 +752,14 @@ void Frm_PlanillaEdt::CampoValida(QLineEdit* Texto)
                 break;
             case Regla::ProveedorHasta: buscaCuenta(); break;
             case Regla::CopiaHasta: copiaHasta(CampoHasta(campo)); break;
-            case Regla::Numero:
-                if (!valor.isEmpty() && !PlanillaEdicion::EsNumero(valor))
-                    mensaje = QStringLiteral("Debe ingresar un valor numérico.");
+            case Regla::Numero: {
+                // A number the column does not hold is refused naming the column; a margin may be
+                // below zero (a price under the cost), nothing else may.
+                ValorNumerico::Regla numero;
+                numero.negativo = Igual(campo, QLatin1String("UTILIDAD"));
+                mensaje = ValorNumerico::Rechazo(campo, valor, numero);
                 break;
+            }
             case Regla::CodigoBarra: validaCodigoBarra(campo, valor, mensaje); break;
             case Regla::Booleano:
                 if (!valor.isEmpty()) {
@@ -859,13 +865,6 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
         default:
             MsgBox(QStringLiteral("DATO NO EDITABLE, LOS CAMBIOS NO SE GRABAN"), MsgBoxStyle::OKOnly, QString());
             return resultado;
-        }
-
-        // An amount beyond the money type's range is refused as the server refuses it; nothing is written.
-        if ((col.tipo == TipoColumna::Clase || (col.tipo == TipoColumna::Numerico && EsColumnaImporte(nombre))) &&
-            !FitsMoney(valor)) {
-            MsgBox(QString::fromLatin1(kMoneyOverflowMessage), MsgBoxStyle::OKOnly, QString());
-            return Escritura::Fallida;
         }
 
         // The retail edition with the price draft: the retail form takes the cost-panel edits.
@@ -1364,14 +1363,7 @@ void Frm_PlanillaEdt::KxDbGrid1_MSFlexGridRowColChange()
     long id = 0;
     bool sigue = true;
     RunIgnoringErrors({
-        [&] {
-            PicRegla->setFixedWidth(qMax(1, KxFlexGrid::Pixeles(KxFlexGrid::Twips(KxDbGrid1->width()) - 400)));
-            const QPoint p = KxDbGrid1->mapTo(this, QPoint(0, 0));
-            PicRegla->move(p.x() + KxFlexGrid::Pixeles(100),
-                           p.y() + KxFlexGrid::Pixeles(g->Top() + g->CellTop() + g->CellHeight()));
-            PicRegla->setVisible(true);
-            PicRegla->raise();
-        },
+        [&] { PicRegla->Ubica(); },
         [&] { sigue = ChkUdCompra->checkState() != Qt::Unchecked; },
     });
     if (!sigue) return;

@@ -29,7 +29,6 @@ Currency Cur(const QString& t) { return ModFormato::ValorImporte(t); }
 // A stored text (configuration, a database field): the program's own form.
 Currency Guardado(const QString& t) { return U().ValorCurrency(t); }
 QString Fmt(const Currency& c) { return ModFormato::FmtMoneda(c, -1); }
-QString Fmt(const QString& t) { return ModFormato::FmtMoneda(t, -1); }
 QString Fmt2(const Currency& c) { return ModFormato::FmtMoneda(c, 2, true); }
 bool Igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 bool EsSI(const QString& v) { return Igual(v, "SI"); }

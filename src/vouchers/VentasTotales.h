@@ -50,8 +50,8 @@ private:
 // whether it is locked, visible and enabled.
 struct CampoTotales {
     QString DataField;
-    QString Text;
-    QString Tag;
+    QString Text{};
+    QString Tag{};
     int MaxLength = 0;
     bool Locked = false;
     bool Visible = true;

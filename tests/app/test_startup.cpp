@@ -1,10 +1,12 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -19,7 +21,10 @@
 
 #include <memory>
 
+#include "BaseLocal.h"
+#include "CatalogoDemo.h"
 #include "CfgMasUsadas.h"
+#include "ConexionFactory.h"
 #include "ConexionesRemotas.h"
 #include "DB_Dll.h"
 #include "Dll_Display.h"
@@ -33,6 +38,8 @@
 #include "ScriptedOperator.h"
 #include "SqliteProvider.h"
 #include "TestDb.h"
+#include "Frm_PlanillaEdt.h"
+#include "KxFlexGrid.h"
 #include "frmAcceso.h"
 
 namespace test_startup {
@@ -84,6 +91,16 @@ QStringList LeeExec(const QString& valor)
     return args;
 }
 
+// The operator's keys, where the focus is.
+void Pulsa(Qt::Key tecla, int veces = 1)
+{
+    for (int i = 0; i < veces; ++i) QTest::keyClick(QApplication::focusWidget(), tecla);
+}
+void Escribe(const QString& texto)
+{
+    QTest::keyClicks(QApplication::focusWidget(), texto);
+}
+
 QString ValorClave(const QString& entrada, const QString& clave)
 {
     for (const QString& l : entrada.split('\n'))
@@ -123,6 +140,7 @@ protected:
         ModInicio::ResetModInicio();
         ResetExtUtil();
         DB_Dll::SetPideParametrosHook({});
+        SetFabricaProveedor({});
     }
     static void AgregaUsuarios(TestDb& base)
     {
@@ -268,6 +286,111 @@ TEST_F(Arranque, AMissingDatabaseFileOffersTheLoginForm)
     EXPECT_TRUE(ModGlobal::gDB().gOpenFlag);
     EXPECT_EQ(db->count("Control_Acceso"), 1);
     EXPECT_FALSE(QFileInfo::exists(falta)); // no empty database made in its place
+}
+
+// Started with no command line, as its desktop entry starts it: the operator picks the embedded
+// database on the login form with the keys the package check types, asks for the demo catalogue,
+// and the program makes the default file from the schema, opens the session on it and the sheet
+// loads its articles.
+TEST_F(Arranque, WithNoCommandLineTheLoginFormMakesTheLocalDatabaseAndTheSheetOpensOnIt)
+{
+    const QString archivo = BaseLocal::ArchivoPorDefecto();
+    ASSERT_FALSE(QFileInfo::exists(archivo));
+    frmAcceso::SetMostrarModal([&](frmAcceso& f) {
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        EXPECT_EQ(f.CboPlataformaDB->currentText(), "SQL Server");
+        ASSERT_EQ(QApplication::focusWidget(), f.TxtUserId);
+        Escribe("ANA");
+        Pulsa(Qt::Key_Return);
+        Escribe("Clave1");
+        Pulsa(Qt::Key_Return);
+        Pulsa(Qt::Key_Tab, 2);
+        Pulsa(Qt::Key_End);
+        EXPECT_EQ(f.CboPlataformaDB->currentText(), "Base local");
+        EXPECT_EQ(f.TxtServidor->text(), "#SQLITE");
+        EXPECT_EQ(f.TxtDbName->text(), archivo);
+        Pulsa(Qt::Key_Tab);
+        Pulsa(Qt::Key_Space);
+        EXPECT_TRUE(f.ChkCatalogoDemo->isChecked());
+        Pulsa(Qt::Key_Tab, 4);
+        ASSERT_EQ(QApplication::focusWidget(), f.bcAceptar);
+        Pulsa(Qt::Key_Return);
+    });
+    TestOperator().expectMsgBox("No existe la base local " + archivo + "\r\nDesea crearla con el catalogo de demostracion?",
+                                MsgBoxResult::Yes);
+    Arranca("");
+    ASSERT_TRUE(ModGlobal::gDB().gOpenFlag);
+    EXPECT_EQ(ModGlobal::gDB().gDBName, archivo);
+    auto cuenta = [&](const QString& sql) { return TestDb::ScalarIn(archivo, "SELECT COUNT(*) FROM " + sql).toInt(); };
+    EXPECT_EQ(cuenta("Control_Acceso WHERE Usuario = 'ANA'"), 1);
+    EXPECT_EQ(cuenta("V_MA_ARTICULOS"), CatalogoDemo::kArticulos);
+    // The demo's users, and the one who made it as its administrator.
+    EXPECT_EQ(cuenta("TA_USUARIOS WHERE NOMBRE IN ('ADMIN', 'OPERADOR')"), 2);
+    EXPECT_EQ(cuenta("TA_USUARIOS WHERE NOMBRE = 'ANA' AND ADMINISTRADOR = 1"), 1);
+    EXPECT_EQ(LBM_Common::LeeBases(frmAcceso::RutaBases()).value(0).value(4), "#SQLITE");
+
+    Frm_PlanillaEdt planilla;
+    planilla.Form_Load();
+    planilla.CmdCargar_Click();
+    EXPECT_GT(planilla.GrillaPlanilla->Rows(), 1);
+    planilla.Form_Unload();
+}
+
+// The platforms the form offers: one this build cannot reach is said so and "Conectar" refuses
+// it; a local file that does not exist is made only for a named user and only when the operator
+// says so, empty unless the demo catalogue is asked for, and a file that cannot be made leaves
+// the form open.
+TEST_F(Arranque, LoginFormPlatformsAndANewLocalDatabase)
+{
+    frmAcceso f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.CboPlataformaDB->setFocus();
+    Pulsa(Qt::Key_Down);
+    EXPECT_EQ(f.LblPlataforma->text(), "La plataforma ORACLE no esta disponible en esta instalacion.");
+    TestOperator().expectMsgBox("La plataforma ORACLE no esta disponible en esta instalacion.");
+    QTest::mouseClick(f.bcAceptar, Qt::LeftButton);
+    EXPECT_FALSE(f.Aceptar);
+    EXPECT_TRUE(f.isVisible());
+
+    f.CboPlataformaDB->setFocus();
+    Pulsa(Qt::Key_Down);
+    EXPECT_EQ(f.TxtDbName->text(), BaseLocal::ArchivoPorDefecto());
+    const QString archivo = programa.filePath("datos/nueva.db");
+    f.TxtDbName->setFocus();
+    f.TxtDbName->selectAll();
+    Escribe(archivo);
+    auto conecta = [&](const QString& dice, int respuesta) {
+        TestOperator().expectMsgBox(dice, respuesta);
+        QTest::mouseClick(f.bcAceptar, Qt::LeftButton);
+    };
+    conecta("Para crearla, ingrese el usuario y la contrasena con que entrara en ella.", MsgBoxResult::OK);
+    f.TxtUserId->setFocus();
+    Escribe("ROSA");
+    f.TxtUserPassword->setFocus();
+    Escribe("x1");
+    conecta("Desea crearla vacia?", MsgBoxResult::No);
+    EXPECT_FALSE(f.Aceptar);
+    EXPECT_FALSE(QFileInfo::exists(archivo));
+    // A folder that cannot be made: the reason, and the form stays.
+    ASSERT_TRUE(QFile(programa.filePath("archivo")).open(QIODevice::WriteOnly));
+    f.TxtDbName->setText(programa.filePath("archivo/otra.db"));
+    TestOperator().expectMsgBox("Desea crearla vacia?", MsgBoxResult::Yes);
+    conecta("No se pudo crear la base local " + programa.filePath("archivo/otra.db"), MsgBoxResult::OK);
+    EXPECT_FALSE(f.Aceptar);
+
+    f.TxtDbName->setText(archivo);
+    conecta("Desea crearla vacia?", MsgBoxResult::Yes);
+    EXPECT_TRUE(f.Aceptar);
+    auto cuenta = [&](const QString& sql) { return TestDb::ScalarIn(archivo, "SELECT COUNT(*) FROM " + sql).toInt(); };
+    EXPECT_EQ(cuenta("V_MA_ARTICULOS"), 0);
+    EXPECT_GT(cuenta("TA_CONFIGURACION"), 0);
+    EXPECT_EQ(cuenta("TA_USUARIOS"), 1);
+    EXPECT_EQ(ExtUtil().Decodifica(TestDb::ScalarIn(archivo, "SELECT PASSWORD FROM TA_USUARIOS WHERE NOMBRE = 'ROSA' "
+                                                             "AND ADMINISTRADOR = 1").toString()),
+              "x1");
+    EXPECT_FALSE(QFileInfo::exists(archivo + ".nueva"));
 }
 
 // ---- the desktop entry ---------------------------------------------------------------------------------------
@@ -522,17 +645,20 @@ TEST_F(Arranque, LoginFormHintsAndEnterChain)
     f.TxtDbName->setText("");
     EXPECT_EQ(f.TxtDbName->text(), "ingrese el nombre de la base de datos");
     EXPECT_EQ(f.TxtDbName->selectedText(), "ingrese el nombre de la base de datos");
-    // Registering fails: that database file does not exist (the open's box, then the form's).
+    // Registering fails: the server does not answer (the open's box, then the form's).
+    SetFabricaProveedor([](const QString&) -> DbProviderPtr {
+        throw ProgramError(-2147467259, "[FreeTDS][SQL Server]Unable to connect to data source", "ODBC");
+    });
     TestOperator().answerMsgBox(1).answerMsgBox(1);
-    f.TxtServidor->setText("#SQLITE");
-    f.TxtDbName->setText(programa.filePath("no existe.db"));
+    f.TxtServidor->setText("srv01");
+    f.TxtDbName->setText("VENTAS");
     ModGlobal::gDB().gServidor = "#SQLITE";
     ModGlobal::gDB().gDBName = programa.filePath("tampoco.db");
     DB_Dll::SetPideParametrosHook([](ParametrosAcceso&) { return false; });
     f.bcAceptar_Click();
     EXPECT_TRUE(f.Aceptar);
     EXPECT_EQ(ModGlobal::gUsuarioSistema, "Ingrese el usuario");
-    EXPECT_TRUE(TestOperator().messages().value(1).startsWith("NO SE PUDO CONECTAR AL SERVIDOR #SQLITE"));
+    EXPECT_TRUE(TestOperator().messages().value(1).startsWith("NO SE PUDO CONECTAR AL SERVIDOR srv01"));
     // The session kept its own connection values.
     EXPECT_EQ(ModGlobal::gDB().gDBName, programa.filePath("tampoco.db"));
 

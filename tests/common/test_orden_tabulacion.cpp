@@ -83,7 +83,7 @@ TEST(OrdenTabulacion, TabRunsAsTheWindowReads)
     ventana.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
     ventana.activateWindow();
-    QTest::qWaitForWindowActive(&ventana);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&ventana));
     EXPECT_EQ(Recorre(desde1, 9), QStringList({"Desde1", "Hasta1", "Desde2", "Hasta2", "Izquierda", "Derecha", "Pestanas",
                                                "Primero", "Segundo"}));
 }

@@ -55,7 +55,7 @@ TEST_F(Lote, RowsAreWrittenAStatementForAsManyAsTheConnectionTakes)
     const QVector<QVariantList> cambios = {{1, "uno", 1, 1.5, QVariant()}, {2, "dos", 1, 3.0, QVariant()},
                                            {3, "tres", 1, 4.5, QVariant()}, {9, "nueve", 1, 0.0, QVariant()}};
     db.reiniciaSentencias();
-    EXPECT_EQ(SentenciasPorLote::Actualiza(db, "T", "ID", {"NOMBRE", "MARCA"}, {"PRECIO", "MARCA"}, cambios), 2);
+    EXPECT_EQ(SentenciasPorLote::Actualiza(db, "T", {"ID"}, {"NOMBRE", "MARCA"}, {"PRECIO", "MARCA"}, cambios), 2);
     EXPECT_EQ(db.sentenciasEnviadas(), 2u) << "5 values a row: 2 rows a statement";
     EXPECT_EQ(filas(), "1|uno|1.5|1;2|n2|99|NULL;3|tres|4.5|1;4|n4|6|NULL;5|n5|7.5|NULL;6|n6|9|NULL;7|n7|10.5|NULL");
     EXPECT_EQ(SentenciasPorLote::Inserta(db, "T", {"ID"}, {}), 0);

@@ -167,7 +167,7 @@ TEST_F(ExtUtilTest, TextoDeDoblesConQuinceCifras)
         EXPECT_EQ(u.ValorCampoTexto(v), QString::number(v, 'g', 15)) << v;
         bool ok = false;
         const Currency esperado = Currency::fromString(QString::number(v, 'g', 15), &ok);
-        if (ok) EXPECT_EQ(Currency::fromDouble(v).raw(), esperado.raw()) << v;
+        if (ok) { EXPECT_EQ(Currency::fromDouble(v).raw(), esperado.raw()) << v; }
     }
 }
 
@@ -616,7 +616,7 @@ TEST(Operator, QtBoxesAnsweredFromTheKeyboard)
     QWidget ventana;
     ventana.show();
     ventana.activateWindow();
-    QTest::qWaitForWindowActive(&ventana);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&ventana));
     CajasReales cajas({{Qt::Key_Escape}, {Qt::Key_Return}, {Qt::Key_Escape}});
     EXPECT_EQ(MsgBox(QStringLiteral("Error"), MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical, QStringLiteral("T")),
               MsgBoxResult::Abort);

@@ -267,6 +267,13 @@ TEST(TSqlTranslator, UntranslatableConstructsAreNamed)
         {"SELECT DATEADD(week_x, 1, F) FROM T", "DATEADD"},
         {"SELECT CAST(A AS UNIQUEIDENTIFIER) FROM T", "UNIQUEIDENTIFIER"},
         {"SELECT GETDATE() + 1", "DATEADD"},
+        // Malformed text: the translation never reads past its tokens.
+        {"SELECT TOP (1", "\"(\" without its \")\" at \"(1\""},
+        {"SELECT * FROM SRV..dbo.T", "SRV..dbo.T"},
+        {"SELECT * FROM T WHERE A = 'abc", "Unclosed quotation mark"},
+        {"SELECT [ FROM T", "unclosed name [ FROM T"},
+        {"SELECT COUNT(A FROM T WHERE (B = 1)", "\"(\" without its \")\" at \"(A FROM"},
+        {"SELECT A) FROM T", "\")\" without its \"(\""},
     };
     for (const auto& [sql, named] : cases) {
         try {

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QTest>
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "AumentoFixture.h"
+#include "ConteoSentencias.h"
 #include "CorridaRegistrada.h"
 #include "Eventos.h"
 #include "replication/ModGruposEmp.h"
@@ -153,8 +155,8 @@ TEST(CalculoAumento, EachRouteFromTheRowAndTheRunsSettings)
         const PreciosAumento p = CalculaArticulo(a, f);
         EXPECT_EQ(p.destino, Currency::fromDouble(c.nuevo)) << c.nombre;
         EXPECT_EQ(p.conUtilidad, c.conUtilidad) << c.nombre;
-        if (c.conUtilidad) EXPECT_EQ(p.utilidad, Currency::fromDouble(c.margen)) << c.nombre;
-        if (a.rutaBorrador) EXPECT_EQ(p.precio1, Currency::fromDouble(1.23)) << c.nombre;
+        if (c.conUtilidad) { EXPECT_EQ(p.utilidad, Currency::fromDouble(c.margen)) << c.nombre; }
+        if (a.rutaBorrador) { EXPECT_EQ(p.precio1, Currency::fromDouble(1.23)) << c.nombre; }
     }
     // A staged row cannot take a Null precio1: none comes back, for the run's error treatment.
     AjustesAumento a;
@@ -527,6 +529,53 @@ TEST_F(AumentoDb, SheetCommandOpensTheDialogOverTheLoadedPage)
 
 namespace {
 
+// The operator has put the description before the code on the sheet: the increase still raises
+// the articles of the page, in the draft here and at the point of sale.
+TEST_F(AumentoDb, TheIncreaseFindsTheCodesWhereverTheOperatorPutTheirColumn)
+{
+    db.exec("INSERT INTO TA_USUARIOS (NOMBRE, PASSWORD, SISTEMA) VALUES ('ANA', '', 'zm400qt')");
+    ModGlobal::gDB().gEsAdmin = true;
+    auto previas = AperturasPlanilla::Instala({});
+    InstalaAumento();
+    Frm_PlanillaEdt hoja;
+    hoja.Form_Load();
+    hoja.CmdCargar_Click();
+    KxFlexGrid* g = hoja.GrillaPlanilla;
+    const int codigo = hoja.ColId("IdArticulo"), descripcion = hoja.ColId("Descripcion");
+    ASSERT_GE(codigo, 0);
+    ASSERT_GE(descripcion, 0);
+    for (int r = 0; r < g->Rows(); ++r) {
+        const QString t = g->TextMatrix(r, codigo);
+        g->setTextMatrix(r, codigo, g->TextMatrix(r, descripcion));
+        g->setTextMatrix(r, descripcion, t);
+    }
+    Borrador(true);
+    QString estado;
+    QTimer reloj;
+    reloj.setInterval(10);
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        auto* d = hoja.findChild<frmAumentoBorradorPrecios*>();
+        if (!d || !d->isVisible()) return;
+        reloj.stop();
+        Marca(d->lstListas, {"L-1"});
+        QTest::keyClicks(d->txtAumento, "10");
+        TestOperator().answerMsgBox(MsgBoxResult::Yes);
+        QTest::mouseClick(d->cmdAplicar, Qt::LeftButton);
+        estado = d->lblEstado->text();
+        d->reject();
+    });
+    reloj.start();
+    TestOperator().answerMsgBox(MsgBoxResult::OK); // where the change went
+    hoja.cmdAumento_Click();
+    EXPECT_TRUE(estado.contains("2")) << estado.toStdString();
+    EXPECT_DOUBLE_EQ(Draft("PRECIO1", "   1", "A1").toDouble(), 11.0);
+    EXPECT_DOUBLE_EQ(Draft("PRECIO1", "   1", "B2").toDouble(), 143.0);
+    EXPECT_DOUBLE_EQ(ValorTpv("SELECT PRECIO1 FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = 'A1'").toDouble(), 11.0);
+    EXPECT_DOUBLE_EQ(ValorTpv("SELECT PRECIO1 FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = 'B2'").toDouble(), 143.0);
+    AperturasPlanilla::Instala(previas);
+    hoja.Form_Unload();
+}
+
 TEST_F(AumentoDb, CostComponentInPlaceRewritesTheSaleClassMarginOnly)
 {
     Borrador(false);
@@ -651,6 +700,73 @@ TEST_F(AumentoDb, ARefusedRowInTheMiddleOfALargeIncreaseIsUndoneAlone)
     // The ignored row went on past its refused write, as every other row, to the run's count.
     EXPECT_EQ(db.scalar("SELECT ALCANZADOS FROM AUX_CORRIDAS ORDER BY ID DESC").toInt(), 10000);
     EXPECT_TRUE(progreso.isHidden());
+}
+
+// An increase of 200 articles in a shop with three points of sale sends a statement for many rows
+// to the main database and to each point of sale, not one for each article: under 1.2 statements
+// an article to the main database, in place under 0.05 to each point of sale. A change that reads
+// or writes once more for every article fails here.
+TEST_F(AumentoDb, AnIncreaseOf200ArticlesSendsItsStatementsInBatchesHereAndToEachPointOfSale)
+{
+    const QStringList tpv = {QDir(db.dir()).filePath("TPV1.db"), QDir(db.dir()).filePath("TPV2.db"),
+                             QDir(db.dir()).filePath("TPV3.db")};
+    for (int k = 2; k <= 3; ++k) TestDb::BuildSchema(tpv[k - 1]);
+    db.exec("INSERT INTO V_TA_TPV (CODIGO, Descripcion, Server, Dbname, Usuario) VALUES ('   2', 'Local 2', '#SQLITE', 'TPV2', "
+            "'u2'), ('   3', 'Local 3', '#SQLITE', 'TPV3', 'u3')");
+    db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+            "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO, TASAIVA, SUSPENDIDO, IMPUESTOS, PORCSEGURO) "
+            "SELECT printf('R%03d', i), 'Ronda', 50, 21, 0, 0, 0 FROM n");
+    db.exec("INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, COSTO, PRECIO1, UTILIDAD, CONIVA, DESDETRIGGER) "
+            "SELECT '   3', IDARTICULO, 'V', 50, 100, 100, 0, 1 FROM V_MA_ARTICULOS WHERE IDARTICULO LIKE 'R%'");
+    gAumentoConfirmado = true;
+    struct Ruta {
+        const char* nombre;
+        bool borrador;
+        double porTpv; // the most statements an article to each point of sale
+    };
+    // Staged rows have no key of their own at a point of sale: each one goes there by its own
+    // condition, read and written there (two statements a row).
+    auto aumenta = [] {
+        double p = 10;
+        QString lista = "3";
+        AplicarAumentoBorrador(p, QString(), nullptr, lista, QVariant(0), QString());
+        ModGruposEmp::EnviaPendientes();
+    };
+    // Each route's second run is counted, as a run of a session goes: the first one reads what a
+    // session reads once (the catalogue of each database, the record of what each target applied).
+    for (const Ruta& r : {Ruta{"in place", false, 0.05}, Ruta{"into the draft", true, 2.2}}) {
+        SCOPED_TRACE(r.nombre);
+        Borrador(r.borrador);
+        aumenta();
+        ConteoSentencias::Reinicia();
+        aumenta();
+        EXPECT_TRUE(TestOperator().messages().isEmpty()) << TestOperator().messages().join(" | ").toStdString();
+        // Well under 1.2 an article: one statement more for every article is over it.
+        EXPECT_LE(ConteoSentencias::De(db.path()), quint64(0.5 * 200));
+        for (const QString& t : tpv) {
+            EXPECT_GT(ConteoSentencias::De(t), 0u) << t.toStdString();
+            EXPECT_LE(ConteoSentencias::De(t), quint64(r.porTpv * 200)) << t.toStdString();
+        }
+    }
+    // Everything landed: in place the prices, into the draft the staged rows, at every point of sale.
+    EXPECT_EQ(db.count("V_MA_PRECIOS", "IDLISTA = '   3' AND IDARTICULO LIKE 'R%' AND PRECIO1 = 121"), 200);
+    EXPECT_EQ(db.count("V_MA_PRECIOS_BORRADOR", "IDLISTA = '   3' AND IDARTICULO LIKE 'R%' AND PRECIO1 = 133.1"), 200);
+    for (const QString& t : tpv) {
+        SqliteProvider c;
+        ConnectionParams params;
+        params.database = t;
+        c.open(params);
+        EXPECT_EQ(c.queryNative("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE IDLISTA = '   3' AND IDARTICULO LIKE 'R%' AND PRECIO1 = 121")
+                      ->value(0)
+                      .toInt(),
+                  200)
+            << t.toStdString();
+        EXPECT_EQ(c.queryNative("SELECT COUNT(*) FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO LIKE 'R%' AND PRECIO1 = 133.1")
+                      ->value(0)
+                      .toInt(),
+                  200)
+            << t.toStdString();
+    }
 }
 
 // The window is served between the articles of a run: at every article when each one takes longer

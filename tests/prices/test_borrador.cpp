@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "EnPantalla.h"
 #include "BorradorPrecios.h"
 #include "CfgMasUsadas.h"
 #include "ConexionesRemotas.h"
@@ -31,6 +32,7 @@
 #include "TestDb.h"
 #include "Win1252.h"
 #include "articles/rules/ModAbrirArticulo.h"
+#include "replication/Diario.h"
 #include "replication/ModGruposEmp.h"
 #include "sheet/AperturasPlanilla.h"
 
@@ -104,7 +106,7 @@ protected:
         for (const QString& base : {principal, tpv}) {
             const QString arts =
                 "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO, PRECIO1, CODIGOBARRA, IDTIPO, "
-                "POLITICAPRECIOS, DTO1, REC1) VALUES ('A1', 'Yerba', 50, 100, '7790001', 'T1', 'P1', 5, 2), "
+                "POLITICAPRECIOS, DTO1, REC1) VALUES ('A1', 'Yerba', 50, 100, '7790001', 'T1', 'P1', 5.5, 2.25), "
                 "('A2', 'Azucar', 40, 80, '7790002', 'T1', 'P1', 0, 0), ('A3', 'Cafe', 60, 120, '7790003', NULL, 'P1', 0, 0)";
             const QString precios =
                 "INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, COSTO, PRECIO1, PRECIO9, "
@@ -253,7 +255,7 @@ TEST_F(Borrador, UsersListAndPerUserLoadColouredByDirection)
     EXPECT_EQ(db.scalar("SELECT MARCA || '|' || EAN || '|' || CODIGOPROVEEDOR || '|' || DESCUENTOS || '|' || RECARGOS || "
                         "'|' || PRECIOOFERTA9ANT_1 FROM AUX_BORRADOR_PRECIOS WHERE IDARTICULO = 'A1'")
                   .toString(),
-              "Marca X|7790001|PRV-1|5 + 0 + 0 + 0 + 0 + 0|2 + 0 + 0|4");
+              "Marca X|7790001|PRV-1|" + EnPantalla("5.5 + 0 + 0 + 0 + 0 + 0|2.25 + 0 + 0") + "|4"); // as the operator reads them
 
     // The threshold keeps the articles that moved by more than the amount.
     // (A1's group and A3's master row have no current price.)
@@ -548,7 +550,7 @@ TEST_F(Borrador, ExportWritesTheReviewAsAnHtmlTable)
     const QStringList lineas = Win1252::Decode(archivo.readAll()).split("\r\n");
     ASSERT_GE(lineas.size(), 16);
     EXPECT_EQ(lineas.mid(0, 4), QStringList({"<html>", "", "</head>", ""}));
-    EXPECT_EQ(lineas[6], "<H1 ALIGN = CENTER>Borrador de Cambios de Precios</H1>");
+    EXPECT_EQ(lineas[6], QString::fromUtf8("<H1 ALIGN = CENTER>Revisión del Borrador de Precios</H1>"));
     const QString relleno = "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;";
     EXPECT_EQ(lineas[13], "<TH bgcolor = \"yellow\">" + relleno + "IDARTICULO" + relleno);
     // Header lines: one per grid column; then one line per data row.
@@ -598,7 +600,8 @@ TEST_F(Borrador, SheetOpensTheInstalledWindowLoaded)
     auto* f = qobject_cast<FrmBorradorPrecios*>(w.get());
     ASSERT_NE(f, nullptr);
     EXPECT_FALSE(f->isVisible());
-    EXPECT_EQ(f->windowTitle(), "Borrador de Cambios de Precios");
+    // A title of its own, not the draft sheet's.
+    EXPECT_EQ(f->windowTitle(), QString::fromUtf8("Revisión del Borrador de Precios"));
     EXPECT_EQ(f->KxDbGrid1->MsFlexGrid->TextMatrix(1, 1).trimmed(), "A1");
 }
 
@@ -719,6 +722,68 @@ TEST_F(Borrador, SecondUserStagingTheSameListTakesTheRowOver)
                   .toString(),
               "1|125|BETO");
     EXPECT_EQ(CondicionFilaLista("A'3", "L3"), "IDARTICULO = 'A''3' AND TIPOLISTA = 'V' AND IDLISTA = 'L3'");
+}
+
+// Many lines go in pieces of a transaction each, a statement for many rows: every list row takes
+// its staged prices here and at the point of sale, the applied rows leave the draft, and the run's
+// record counts every line.
+TEST_F(Borrador, AnApplyOfManyLinesLandsEveryRowHereAndAtThePointOfSale)
+{
+    const QString arts = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30) "
+                         "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO) SELECT printf('M%04d', i), 'Masivo', i FROM n";
+    const QString precios = "INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, COSTO, PRECIO1, PRECIO9, DESDETRIGGER) "
+                            "SELECT 'L1', 'Lista 1', IDARTICULO, 'V', COSTO, COSTO * 2, 5, 1 FROM V_MA_ARTICULOS WHERE IDARTICULO LIKE 'M%'";
+    const QString draft = "INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, USUARIO, COSTO, PRECIO1, PRECIO9, "
+                          "UTILIDAD) SELECT IDARTICULO, 'V', 'L1', 'Lista 1', 'ANA', COSTO, COSTO * 3, 6, 200 FROM V_MA_ARTICULOS "
+                          "WHERE IDARTICULO LIKE 'M%'";
+    for (const QString& base : {principal, tpv}) {
+        Exec(base, arts);
+        Exec(base, precios);
+        Exec(base, draft);
+    }
+    FrmBorradorPrecios& f = Abre();
+    f.Estado.RenglonesPorTramo = 12;
+    ASSERT_EQ(Fila("M0030") - Fila("M0001"), 29);
+    Selecciona(Fila("M0001"), Fila("M0030"));
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    f.cmdAplicar_Click();
+    EXPECT_EQ(TestOperator().messages().size(), 1);
+    for (const QString& base : {principal, tpv}) {
+        SCOPED_TRACE(base.toStdString());
+        EXPECT_EQ(Valor(base, "SELECT COUNT(*) FROM V_MA_PRECIOS WHERE IDARTICULO LIKE 'M%' AND PRECIO1 = COSTO * 3 AND PRECIO9 = 6 "
+                              "AND UTILIDAD = 200 AND USUARIO = 'ANA' AND DESDETRIGGER = 0")
+                      .toInt(),
+                  30);
+        EXPECT_EQ(Borradores(base, "IDARTICULO LIKE 'M%'"), 0);
+        EXPECT_EQ(Borradores(base, "IDARTICULO = 'A1'"), 2);
+    }
+    EXPECT_EQ(db.scalar("SELECT ALCANZADOS FROM AUX_CORRIDAS WHERE PROCESO = 'BORRADOR' ORDER BY ID DESC").toInt(), 30);
+}
+
+// A piece of the apply is journalled for the points of sale in its own transaction, as one entry
+// for each target holding every change of the piece (list rows, then the applied rows' deletions),
+// which the point of sale takes once it is sent.
+TEST_F(Borrador, APieceOfTheApplyIsOneJournalEntryForThePointOfSale)
+{
+    for (const QString& base : {principal, tpv}) {
+        Exec(base, "INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, PRECIO1) VALUES ('L2', 'Lista 2', 'A2', 'V', 80)");
+        Exec(base, "INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, USUARIO, PRECIO1) VALUES "
+                   "('A2', 'V', 'L2', 'Lista 2', 'BETO', 75)");
+    }
+    FrmBorradorPrecios& f = Abre();
+    EligeUsuario("Todos");
+    Selecciona(Fila("A2"), Fila("A2"));
+    ModGruposEmp::Diario::SetEnvioTrasConfirmar(false);
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    f.cmdAplicar_Click();
+    ModGruposEmp::Diario::SetEnvioTrasConfirmar(true);
+    // A2's two list rows and their deletions, then the purge of the outside rows.
+    EXPECT_EQ(db.scalar("SELECT GROUP_CONCAT(DESTINO || ':' || CAMBIOS, ' ') FROM AUX_REPLICACION").toString().toStdString(),
+              "TPV|1:4 TPV|1:1");
+    EXPECT_EQ(Valor(tpv, "SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = 'A2' AND IDLISTA = 'L2'").toDouble(), 80.0);
+    ModGruposEmp::EnviaPendientes();
+    EXPECT_EQ(Valor(tpv, "SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = 'A2' AND IDLISTA = 'L2'").toDouble(), 75.0);
+    EXPECT_EQ(Borradores(tpv, "IDARTICULO = 'A2'"), 0);
 }
 
 TEST_F(Borrador, NumericCodeKeepsItsStoredFormThroughTheApply)

@@ -313,6 +313,50 @@ TEST_F(ConfirmarGrabaTest, RefusingTheQuotationsLeavesEverythingAsItWas)
     EXPECT_DOUBLE_EQ(Num("V_MV_COTIZAR", "cot_costoimpresion", "IdArticulo = 'BOLSA'"), 0);
 }
 
+// The composed articles through the window's Autorizar: when the database refuses one of them,
+// nothing of the roll-up stays (not the articles done before it, not a sale list priced from the
+// refused cost), anywhere, and no success is told; once it takes them, everything lands, here and
+// at the point of sale.
+TEST_F(ConfirmarGrabaTest, ARefusedComposedArticleLeavesTheWholeRollUpUndone)
+{
+    PuntoVenta("TPV1");
+    db->exec("DELETE FROM V_MV_COTIZAR");
+    Config("RespetarMKUP", "SI");
+    Articulo("KIT2", "UN", 0, "ActualizaCosto", "1");
+    db->exec("INSERT INTO V_MA_INSUMOS (IdArticulo, IdArticuloInsumo, IdUnidadInsumo, Cantidad) VALUES ('KIT2', 'FILM', 'KG', 1)");
+    db->exec("INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, UTILIDAD, CONIVA, PRECIO4, COSTO) VALUES "
+             "('L1', 'KIT', 'V', 50, 0, 1, 0), ('L1', 'KIT2', 'V', 50, 0, 1, 0)");
+    db->exec("CREATE TRIGGER rechaza_kit2 BEFORE UPDATE ON V_MA_ARTICULOS WHEN NEW.IDARTICULO = 'KIT2' AND "
+             "NEW.COSTO <> OLD.COSTO BEGIN SELECT RAISE(ABORT, 'costo bloqueado'); END");
+    QStringList antes, despues;
+    FrmConfirmar::SetMuestra([&](FrmConfirmar& f) {
+        TestOperator().answerMsgBox(MsgBoxResult::Cancel); // the database's refusal
+        f.cmdAutorizar->click();
+        antes = TestOperator().messages();
+        EXPECT_DOUBLE_EQ(Num("V_MA_ARTICULOS", "COSTO", "IDARTICULO = 'KIT'"), 0);
+        EXPECT_DOUBLE_EQ(Num("V_MA_PRECIOS", "PRECIO4", "IDARTICULO = 'KIT'"), 1);
+        EXPECT_DOUBLE_EQ(Num("V_MA_PRECIOS", "PRECIO4", "IDARTICULO = 'KIT2'"), 1);
+        EXPECT_EQ(EnPuntoVenta("TPV1", "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE IDARTICULO LIKE 'KIT%'").toInt(), 0);
+        db->exec("DROP TRIGGER rechaza_kit2");
+        TestOperator().clear();
+        TestOperator().answerMsgBox(MsgBoxResult::OK);
+        f.cmdAutorizar->click();
+        despues = TestOperator().messages();
+    });
+    GrabaFilm("3");
+    ASSERT_EQ(antes.size(), 1);
+    EXPECT_TRUE(antes[0].contains("costo bloqueado")) << antes[0].toStdString();
+    EXPECT_EQ(despues, QStringList{"Actualizanción Finalizada!!!"});
+    for (const QString& base : {QString(), QStringLiteral("TPV1")}) {
+        SCOPED_TRACE(base.toStdString());
+        auto valor = [&](const QString& sql) { return (base.isEmpty() ? db->scalar(sql) : EnPuntoVenta(base, sql)).toDouble(); };
+        EXPECT_DOUBLE_EQ(valor("SELECT COSTO FROM V_MA_ARTICULOS WHERE IDARTICULO = 'KIT'"), 9);
+        EXPECT_DOUBLE_EQ(valor("SELECT COSTO FROM V_MA_ARTICULOS WHERE IDARTICULO = 'KIT2'"), 3);
+        EXPECT_DOUBLE_EQ(valor("SELECT PRECIO4 FROM V_MA_PRECIOS WHERE IDARTICULO = 'KIT'"), 13.5);
+        EXPECT_DOUBLE_EQ(valor("SELECT PRECIO4 FROM V_MA_PRECIOS WHERE IDARTICULO = 'KIT2'"), 4.5);
+    }
+}
+
 TEST_F(ConfirmarGrabaTest, NothingToConfirmShowsNoWindow)
 {
     db->exec("DELETE FROM V_MV_COTIZAR");

@@ -165,7 +165,7 @@ TEST_F(PreciosVentaTest, LoadShowsTheHeaderTheListsAndTheGroupOnce)
     EXPECT_TRUE(TestOperator().shown().empty());
     EXPECT_EQ(f.Texto("IdArticulo"), "A1");
     EXPECT_EQ(f.Texto("descripcion"), "YERBA 1KG");
-    EXPECT_EQ(f.Texto("Costo"), "100");
+    EXPECT_EQ(f.Texto("Costo"), EnPantalla("100.00")); // with its decimals, as the operator reads it
     EXPECT_EQ(f.Texto("TasaIVA"), "21");
     EXPECT_EQ(f.Texto("CuentaProveedor"), "P1");
     EXPECT_EQ(f.cboMoneda, "1");
@@ -181,14 +181,14 @@ TEST_F(PreciosVentaTest, LoadShowsTheHeaderTheListsAndTheGroupOnce)
     // Lists by name, then the group once with its first list's values; ESPECIAL and the purchase
     // list stay out; two empty rows close the grid.
     ASSERT_EQ(g.Rows(), 6);
-    const char* filas[3][5] = {{"MAYORISTA", "L", "2", "118", "18.00"},
-                               {"MINORISTA", "L", "1", "150", "23.97"},
-                               {"ZONA NORTE", "G", "3", "130", "7.44"}};
+    const char* filas[3][5] = {{"MAYORISTA", "L", "2", "118.00", "18.00"},
+                               {"MINORISTA", "L", "1", "150.00", "23.97"},
+                               {"ZONA NORTE", "G", "3", "130.00", "7.44"}};
     for (int r = 0; r < 3; ++r) {
         EXPECT_EQ(g.TextMatrix(r + 1, 0), filas[r][0]);
         EXPECT_EQ(g.TextMatrix(r + 1, 14), filas[r][1]);
         EXPECT_EQ(g.TextMatrix(r + 1, 15), filas[r][2]);
-        EXPECT_EQ(g.TextMatrix(r + 1, 3), filas[r][3]);
+        EXPECT_EQ(g.TextMatrix(r + 1, 3), EnPantalla(filas[r][3])) << "the price with its decimals";
         // MK REAL is the mark-up the sale price realises over the cost (VAT taken out when the list has it).
         EXPECT_EQ(g.TextMatrix(r + 1, 2), EnPantalla(filas[r][4])) << filas[r][0];
     }
@@ -325,13 +325,15 @@ TEST_F(PreciosVentaTest, CellValuesAreCheckedByTheirColumn)
         const char* texto;
         const char* mensaje; // empty: accepted
     } casos[] = {
-        {"Venta", "abc", "El valor del campo Venta es Incorrecto"},
+        {"Venta", "abc", "Venta: «abc» no es un número."},
         {"Venta", "10/0", ""},                                           // division by zero gives 0
-        {"Venta", "10 ^ 20 * 10 ^ 20", "El valor del campo Venta es Incorrecto"}, // the evaluator overflows
-        {"Venta", "1000000000000000", "Arithmetic overflow error converting numeric to data type money."},
+        {"Venta", "10 ^ 20 * 10 ^ 20", "Venta: «10 ^ 20 * 10 ^ 20» da un valor mayor de lo que admite."}, // the evaluator overflows
+        {"Venta", "10-60", "Venta: «10-60» da «-50», que es negativo y no admite valores negativos."},
+        {"Venta", "1000000000000000", "Venta: «1000000000000000» es mayor de lo que admite."},
         {"Venta", "922337203685477", ""}, // the largest whole amount the row holds
-        {"MKTEORICO", "101", "El valor ingresado para el Mk Teórico debe ser entre 0 y 100."},
-        {"MKTEORICO", "-1", "El valor ingresado para el Mk Teórico debe ser entre 0 y 100."},
+        {"MKTEORICO", "101", "Mk Teórico: «101» es mayor de lo que admite."},
+        {"MKTEORICO", "-1", "Mk Teórico: «-1» es negativo y no admite valores negativos."},
+        {"MKTEORICO", "1,5x", "Mk Teórico: «1,5x» no es un número."},
         {"MKTEORICO", "100", ""},
         {"MKTEORICO", "0", ""},
         {"Oferta_Desde", "31/02/2027", "El valor del campo Oferta_Desde es Incorrecto"},
@@ -363,7 +365,9 @@ TEST_F(PreciosVentaTest, CellValuesAreCheckedByTheirColumn)
             f.txtEditV_KeyDown(27);
         } else {
             EXPECT_TRUE(f.HayError) << c.titulo << " " << c.texto;
-            ASSERT_EQ(TestOperator().messages(), QStringList{antes ? rango : esperado}) << c.titulo << " " << c.texto;
+            // A number's refusal names the column on its first line, then says what it takes.
+            ASSERT_EQ(TestOperator().messages().size(), 1) << c.titulo << " " << c.texto;
+            EXPECT_EQ(TestOperator().messages().first().section('\n', 0, 0), antes ? rango : esperado) << c.titulo << " " << c.texto;
             EXPECT_EQ(TestOperator().titles(), QStringList{"Aviso al operador..."});
             EXPECT_TRUE(f.txtEditVVisible);
             f.txtEditV_KeyDown(27);
@@ -592,6 +596,20 @@ TEST_F(PreciosVentaTest, DraftSaveIsOneActionARefusedMarkUpLeavesNoDraftRow)
     EXPECT_EQ(Celda(f, "MINORISTA", "Venta"), "133");
 }
 
+// The header's numbers as the operator reads them, in the draft run as in the other.
+TEST_F(PreciosVentaTest, HeaderNumbersInTheOperatorsNotation)
+{
+    db->exec("UPDATE V_MA_ARTICULOS SET COSTO = 1208.27, TASAIVA = 10.5, IMPUESTOS = 2.25 WHERE IDARTICULO = 'A1'");
+    for (bool borrador : {false, true}) {
+        Articulos::gBorrador = borrador;
+        PreciosVenta f;
+        Abre(f);
+        EXPECT_EQ(f.Texto("Costo"), EnPantalla("1208.27")) << borrador;
+        EXPECT_EQ(f.Texto("TasaIVA"), EnPantalla("10.5")) << borrador;
+        EXPECT_EQ(f.Texto("Impuestos"), EnPantalla("2.25")) << borrador;
+    }
+}
+
 TEST_F(PreciosVentaTest, PendingDraftValuesAreMarkedAtTheLoad)
 {
     db->exec("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, COSTO, PRECIO1, TASAIVA, IMPUESTOS) "
@@ -611,7 +629,7 @@ TEST_F(PreciosVentaTest, PendingDraftValuesAreMarkedAtTheLoad)
     // The grid compares texts: the draft's 18 against the cell's 18.00 is marked; 118 against 118 is not.
     EXPECT_TRUE(f.MSFlexGrid6.Marcadas.contains(qMakePair(mayo, 2)));
     EXPECT_FALSE(f.MSFlexGrid6.Marcadas.contains(qMakePair(mayo, 3)));
-    EXPECT_EQ(f.txtToolsTips.toStdString(), "MAYORISTA: \tMK REAL = 18\r\nMINORISTA: \tVenta = 160");
+    EXPECT_EQ(f.txtToolsTips, "MAYORISTA: \tMK REAL = 18\r\nMINORISTA: \tVenta = " + EnPantalla("160.00"));
     // The draft mode word alone: this form's save goes to the lists, so its " En Borrador" panel stays hidden.
     EXPECT_FALSE(f.pBorrador);
     EXPECT_FALSE(f.txtToolsTipsVisible);
@@ -717,7 +735,7 @@ TEST_F(PreciosVentaTest, TheSheetOpensOneWindowForTheArticle)
     EXPECT_EQ(w->Modelo().Texto("IdArticulo"), "A1");
     EXPECT_EQ(w->MSFlexGrid6->rowCount(), 6);
     EXPECT_EQ(w->MSFlexGrid6->item(1, 0)->text(), "MAYORISTA");
-    EXPECT_EQ(w->windowTitle(), "Modificacion de Precios de Venta");
+    EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Modificación de Precios de Venta"));
     // A second opening keeps the article it was loaded with.
     AperturasPlanilla::Instaladas().preciosVenta("OTRO");
     EXPECT_EQ(FrmPreciosVenta::Instancia(), w);
@@ -755,7 +773,8 @@ TEST_F(PreciosVentaTest, TheWindowEditsACellByKeysAndSavesWithF2)
     QTest::keyClicks(w->txtEditV, "00");
     TestOperator().answerMsgBox(MsgBoxResult::OK);
     QTest::keyClick(w->txtEditV, Qt::Key_F2);
-    EXPECT_EQ(TestOperator().messages(), QStringList{"El valor ingresado para el Mk Teórico debe ser entre 0 y 100."});
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_EQ(TestOperator().messages().first().section('\n', 0, 0), QString::fromUtf8("Mk Teórico: «200» es mayor de lo que admite."));
     ASSERT_TRUE(w);
     EXPECT_FALSE(w->txtEditV->isHidden());
     EXPECT_DOUBLE_EQ(Precio("PRECIO4", 2).toDouble(), 118);

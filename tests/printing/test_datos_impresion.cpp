@@ -65,11 +65,18 @@ TEST_F(DatosImpresionTest, ComprobanteGuardadoALaTablaDeTrabajo)
     Config("IgnoraImportesCeroEnOC", "si");
     db->exec("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES ('DATOS', 'FormaDePago_UN_01', '', "
              "'Contado, 30 dias')");
+    db->exec("UPDATE V_MV_CPTEINSUMOS SET Cantidad = 2.5, PorcDto = 7.5, ControladoPor = '1.5', CantidadUd = 0.25, "
+             "Equiv_UDBase = 0.1 WHERE IdArticulo = 'ART1'");
     // Earlier rows of this station go; another station's rows stay.
     db->exec("INSERT INTO AUX_MV_CPTE (Usuario, TC, IdComprobante, Tipo) VALUES ('CAJA1|ana', 'NC', '000100000001A', 'IN'),"
              " ('CAJA2|pepe', 'FC', '000100000012B', 'IN')");
 
     Prepara();
+    // The line's numbers in the operator's notation, as its amounts are.
+    EXPECT_EQ(db->scalar("SELECT Columna4 || '|' || Columna10 || '|' || Columna12 || '|' || Columna13 || '|' || Columna15 "
+                         "FROM AUX_MV_CPTE WHERE Tipo = 'IN' AND Columna1 = 'ART1'")
+                  .toString(),
+              "2,5|7,5|1,5|0,25|0,1");
 
     EXPECT_EQ(db->count("AUX_MV_CPTE", "Usuario = 'CAJA1|ana' AND TC = 'NC'"), 0);
     EXPECT_EQ(db->count("AUX_MV_CPTE", "Usuario = 'CAJA2|pepe'"), 1);
@@ -178,6 +185,7 @@ TEST_F(DatosImpresionTest, PendientesDelPedidoDeOrigen)
     Insumo("NP", "000100000007X", "A2", "Codo 'x'", "2.5", "5", "5", "12.5", "21", "L1|L2", "1|1");
     Insumo("NP", "000100000007X", "A3", "Tee", "1", "3", "3", "3", "21");
     db->exec("INSERT INTO VT_V_MV_Insumos_NPPendiente (TC, IDCOMPROBANTE, IDARTICULO) VALUES ('NP', '000100000007X', 'A2')");
+    db->exec("UPDATE V_MV_CPTEINSUMOS SET ControladoPor = '1.5', PorcDto = 7.5 WHERE IdArticulo = 'A2'");
     QString tc = "RM";
     GeneraAuxiliarComprobantes(tc, "0001", "00000040", "R", "0", 1);
     EXPECT_EQ(db->count("AUX_MV_CPTE", "Tipo = 'IN'"), 0); // only with the retail edition
@@ -188,6 +196,8 @@ TEST_F(DatosImpresionTest, PendientesDelPedidoDeOrigen)
                           id)),
               Texto({":|||||", "M:Insumos - Materiales Utilizados - Productos (Sin Preparacion)|||||",
                      "IN:|A2|Codo x|0|L1L2|2.5"}));
+    // the pending row's numbers as the supply rows write them
+    EXPECT_EQ(db->scalar("SELECT Columna10 || '|' || Columna12 FROM AUX_MV_CPTE WHERE Tipo = 'IN'").toString(), "7,5|1,5");
 }
 
 // The QR component of the tests: records the values and writes a small image file.
@@ -216,7 +226,7 @@ TEST_F(DatosImpresionTest, QRImagenDelOrganismoYLogo)
              "('FC', '000300000012A', '0', '2025-03-10', 1452.5, '2', '20-11222333-4')");
     db->exec("INSERT INTO V_MV_CPTE_ELECTRONICOS (TC, IDCOMPROBANTE, CAE) VALUES ('FC', '000300000012A', '7412')");
     db->exec("INSERT INTO ta_Cotizacion (fecha_hora, Moneda2, ID) VALUES ('2025-03-10T09:00:00', 1000, 1), "
-             "('2025-03-10T15:00:00', 1050.5, 2), ('2025-03-11T09:00:00', 2000, 3)");
+             "('2025-03-10T15:00:00', 1050.123456, 2), ('2025-03-11T09:00:00', 2000, 3)"); // a rate of six decimals
     Archivo("AFIP.PNG", "afip");
     Archivo("ARCA.PNG", "arca");
     QTemporaryDir imagenes;
@@ -236,7 +246,7 @@ TEST_F(DatosImpresionTest, QRImagenDelOrganismoYLogo)
     for (const QVariant& v : valores)
         textos << v.toString();
     EXPECT_EQ(textos.join("|").toStdString(),
-              "1|2025-03-10|30123456789|3|0|12|000000000145250|DOL|0000000001050500000|0|20112223334|A|7412");
+              "1|2025-03-10|30123456789|3|0|12|000000000145250|DOL|0000000001050123456|0|20112223334|A|7412");
     const DbProviderPtr p = db->provider();
     RecordsetPtr rs = p->query("SELECT * FROM AUX_MV_CPTEQR");
     ASSERT_EQ(rs->recordCount(), 1);

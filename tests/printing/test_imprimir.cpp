@@ -1,6 +1,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include "ImpresionFixture.h"
 #include "ModContabilidad.h"
@@ -274,6 +276,67 @@ TEST_F(ImprimirTest, CadaTipoImprimeLasFilasDeSuEstacion)
     EXPECT_EQ(gExtReporte().Llamadas.first().filas, 2) << qPrintable(seleccion);
 }
 
+// The text of a PDF as pdftotext reads it.
+QString TextoDelPdf(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {"-layout", pdf, "-"});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A voucher whose type asks for sub-reports prints them: their rows are on the page the operator
+// gets, with the voucher's amounts and numbers in the workstation's marks.
+TEST_F(ImprimirTest, LosSubreportesDelComprobanteSeImprimen)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable("pdftotext").isEmpty()) << "tools/setup.sh installs poppler-utils";
+    Config("ImpresionPagosConSubReporte", "SI");
+    Config("CONDIVAEMPRESA", "1");
+    db->exec("INSERT INTO C_MV_CPTE (TC, IDCOMPROBANTE, CUENTA) VALUES ('FCC', '000100000099A', 'P1')");
+    db->exec("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, IDARTICULO, CANTIDAD, NROSERIE, NROLOTE) VALUES "
+             "('FCC', '000100000099A', 'MOTOR1', 1, 'SN-4711', 'L-9'), ('FCC', '000100000099A', 'TUERCA', 5, '', '')");
+    db->exec("INSERT INTO C_MV_CPTE_OBSERV (TC, IDCOMPROBANTE, OBSERVACION) VALUES ('FCC', '000100000099A', "
+             "'Entrega en deposito 3')");
+    db->exec("INSERT INTO MV_APLICACION (TC, IDCOMPROBANTE, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, IMPORTE) VALUES "
+             "('OPG', '000300000004X', 'FCC', '000100000099A', 1234.5)");
+    db->exec("INSERT INTO V_MV_CPTEINSUMOS (TC, IdComprobante, IdArticulo, Descripcion, Cantidad) VALUES "
+             "('OP', '000100000007A', 'BOB1', 'Bobina de polietileno', 2.5)");
+    struct Caso {
+        const char* tc;
+        const char* id;
+        const char* subreportes;
+        QStringList textos; // on the printed page
+    } casos[] = {
+        {"FCC", "000100000099A", "RP_CPTESER:1 RP_CpteObs:1", {"Numeros de Serie", "SN-4711", "L-9", "Entrega en deposito 3"}},
+        {"OPG", "000300000004X", "OPGSR:1", {"Comprobantes Cancelados", "000100000099A", "1234,50"}},
+        {"OP", "000100000007A", "opSub:1", {"Insumos", "Bobina de polietileno", "2,5"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tc);
+        const QString tc = QString::fromLatin1(c.tc), id = QString::fromLatin1(c.id);
+        db->exec("DELETE FROM TA_REPORTES");
+        db->exec("DELETE FROM TA_CONFIG_IMP_CPTE");
+        if (tc != "FCC")
+            db->exec("INSERT INTO AUX_MV_CPTE (Usuario, TC, IdComprobante, IdComplemento) VALUES (" +
+                     Sql(tc == "OPG" ? ModGlobal::gSeccionIni : Station()) + ", " + Sql(tc) + ", " + Sql(id) + ", 0)");
+        if (tc == "OP")
+            db->exec("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IdComplemento) VALUES ('OP', '000100000007A', '0')");
+        Reporte(tc + "-" + id.right(1), Archivo(tc + ".rpt", "Titulo=Comprobante " + tc.toLatin1() + "\n"));
+        Impresora(tc, id.right(1), "", "1", "Pantalla");
+        impresoras = {{"Laser", "LPT1"}};
+        ResetExtReporte();
+        const QString pdf = QDir(temp.path()).filePath(tc + ".pdf");
+        gExtReporte().ArchivoSalida = pdf;
+        Imprime(tc, id, ExtReporte::DestinoImpresora);
+        ASSERT_EQ(gExtReporte().Llamadas.size(), 1);
+        EXPECT_EQ(gExtReporte().Llamadas[0].subreportesImpresos.join(' ').toStdString(), c.subreportes);
+        const QString texto = TextoDelPdf(pdf);
+        for (const QString& t : c.textos)
+            EXPECT_TRUE(texto.contains(t)) << t.toStdString() << " in:\n" << texto.toStdString();
+        EXPECT_FALSE(texto.contains("TUERCA")); // a stock row without a serial number is no serial row
+    }
+}
+
 // The report call keeps the connection without its password, as every log does.
 TEST_F(ImprimirTest, LaLlamadaGuardaLaConexionSinClave)
 {
@@ -388,6 +451,15 @@ TEST_F(ImprimirTest, ComprobanteElectronicoYCopiasEnPantalla)
     Imprime("FC", "000100000012A", ExtReporte::DestinoImpresora);
     ASSERT_EQ(gExtReporte().Llamadas.size(), 3);
     EXPECT_EQ(gExtReporte().Llamadas[2].formulas[4].toStdString(), "CodigoPostal='TRIPLICADO' ");
+
+    // The key's count as a whole number, halves to the even neighbour.
+    for (const auto& [clave, copias] : {std::pair{"2.5", 2}, std::pair{"3.5", 4}, std::pair{"2.4", 2}}) {
+        db->exec(QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = '%1' WHERE CLAVE = 'copias_efactura'").arg(clave));
+        ResetExtReporte();
+        gExtReporte().ArchivoSalida = QDir(temp.path()).filePath("e.pdf");
+        Imprime("FC", "000100000012A", ExtReporte::DestinoImpresora);
+        EXPECT_EQ(gExtReporte().Llamadas.size(), copias) << clave;
+    }
 
     // One copy when asked, whatever the key says; the single report named by the caller.
     ResetExtReporte();

@@ -69,7 +69,7 @@ TEST_F(ReciboTest, FilasDeComprobantesAplicadosMediosDePagoRetencionesYCheques)
     EXPECT_EQ(t.concepto.toStdString(), "Cobranza factura 12");
     const QStringList parametros = {"",
                                     "Prm_ImporteCpte = '1.500,00'",
-                                    "Prm_ImporteAplicado = '1.500.00'",
+                                    "Prm_ImporteAplicado = '1.500,00'",
                                     "Prm_ImporteSaldo = '0,00'",
                                     "Prm_ImporteEnLetras = 'Un Mil Cuatrocientos Pesos Con 00/100'",
                                     "Prm_ImporteMP = '1.400,00'",
@@ -107,7 +107,36 @@ TEST_F(ReciboTest, OrdenDePagoConSignoDelDebeAnticipoYCopias)
     QStringList otra{QString()};
     ModRecibos::GeneraAuxiliarRecibo_PagoCobranza("OPG", "0003", "00000004", "X", "", otra, 1, -1);
     EXPECT_EQ(db->scalar("SELECT COLUMNA13 || '|' || COLUMNA6 FROM AUX_MV_CPTE WHERE COLUMNA10 = '2'").toString(),
-              "1234567.9|Cotiz: 350 Cant: 1234567.9");
+              "1234567,9|Cotiz: 350 Cant: 1234567,9");
+
+    // The rate and the amount in the line's currency as the operator reads numbers, the quotient
+    // not rounded; a line without a rate prints no quotient.
+    struct Caso {
+        const char* importe;
+        const char* cotizacion;
+        const char* columnas; // COLUMNA12|COLUMNA13|COLUMNA6
+    } casos[] = {
+        {"100", "3", "3|33,3333333333333|Cotiz: 3 Cant: 33,3333333333333"},
+        {"1525", "30.5", "30,5|50|Cotiz: 30,5 Cant: 50"},
+        {"1050.1235", "1", ""},
+        {"100", "NULL", "||Cotiz:  Cant: "},
+    };
+    for (const Caso& c : casos) {
+        db->exec("DELETE FROM AUX_MV_CPTE");
+        db->exec(QStringLiteral("UPDATE MV_ASIENTOS SET importe = %1, Cotizacion = %2, Moneda = '%3' WHERE \"DEBE-HABER\" = 'H'")
+                     .arg(c.importe, c.cotizacion, QString(c.columnas).isEmpty() ? "1" : "2"));
+        QStringList f{QString()};
+        ModRecibos::GeneraAuxiliarRecibo_PagoCobranza("OPG", "0003", "00000004", "X", "", f, 1, -1);
+        if (QString(c.columnas).isEmpty()) { // the local currency: the stored amount as the operator reads it
+            EXPECT_EQ(db->scalar("SELECT COLUMNA13 FROM AUX_MV_CPTE WHERE COLUMNA8 = '1050,12'").toString(), "1050,1235");
+            continue;
+        }
+        EXPECT_EQ(db->scalar("SELECT ifnull(COLUMNA12, '~') || '|' || ifnull(COLUMNA13, '') || '|' || COLUMNA6 FROM AUX_MV_CPTE "
+                             "WHERE COLUMNA10 = '2'")
+                      .toString(),
+                  c.columnas)
+            << c.importe << " / " << c.cotizacion;
+    }
 }
 
 TEST_F(ReciboTest, SinAplicacionesNiAsientosNoEscribeNada)

@@ -126,4 +126,15 @@ TEST_F(ReimpresionTest, LaCuentaDeUnaFacturaDeCompraEsUnValorCitado)
     EXPECT_FALSE(consulta.contains(" OR '1'")) << consulta.toStdString();
 }
 
+// The account comes from a field that pads it: the invoice of the account is printed, trimmed.
+TEST_F(ReimpresionTest, LaCuentaRellenadaDeUnaFacturaDeCompraSeleccionaSusFilas)
+{
+    db->exec("INSERT INTO C_MV_CPTE (TC, IDCOMPROBANTE, CUENTA) VALUES ('FCC', '000100000099A', 'P1')");
+    Reimprime("FCC", "000100000099A", "  P1  ", "2025-03-01");
+    ASSERT_EQ(gExtReporte().Llamadas.size(), 1);
+    const auto& ll = gExtReporte().Llamadas[0];
+    EXPECT_TRUE(ll.seleccion.startsWith("{C_MV_CPTE.CUENTA}= 'P1'")) << ll.seleccion.toStdString();
+    EXPECT_EQ(ll.filas, 1);
+}
+
 } // namespace test_reimpresion

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "EnPantalla.h"
 #include "ExtForm.h"
 #include "ExtReporte.h"
 #include "FrmCotizar.h"
@@ -72,6 +73,23 @@ TEST_F(CotizarTest, WindowShowsTheQuotationFields)
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(w.TxtFields[5]->isEnabled());
     EXPECT_TRUE(w.UtilVek1->ItemEnabled("NUEVO"));
+}
+
+// A number typed with "." gets the workstation's decimal mark, once, as the form reads it.
+TEST_F(CotizarTest, ElPuntoTecleadoEsLaMarcaDecimalDelPuestoUnaVez)
+{
+    codigoFormulario = QStringLiteral("BOL1");
+    FrmCotizar w;
+    w.Form_Load();
+    w.show();
+    QLineEdit* t = w.TxtFields[w.Estado().IndiceCampo(QStringLiteral("Cot_PesoEsp"))];
+    t->setFocus();
+    t->clear();
+    QTest::keyClicks(t, QStringLiteral("1.5."));
+    EXPECT_EQ(t->text(), EnPantalla("1.5"));
+    t->clear();
+    QTest::keyClicks(t, QStringLiteral("2,5,"));
+    EXPECT_EQ(t->text(), EnPantalla("2.5"));
 }
 
 // The entry point for the article form: one window, kept loaded across closings.

@@ -259,10 +259,18 @@ TEST_F(DbDllTest, BaseHermanaJuntoALaPrincipal)
 
 TEST_F(DbDllTest, ClaveOcultaEnLaCadena)
 {
-    EXPECT_EQ(DB_Dll::OcultaClave("PROVIDER=SQLOLEDB;Server=S;UId=u;Pwd=abc;Connect Timeout=5;"),
-              "PROVIDER=SQLOLEDB;Server=S;UId=u;Pwd=****;Connect Timeout=5;");
-    EXPECT_EQ(DB_Dll::OcultaClave("Provider=OraOLEDB.Oracle.1;Data Source=XE;User Id=v;Password=x y;"),
-              "Provider=OraOLEDB.Oracle.1;Data Source=XE;User Id=v;Password=****;");
+    const std::pair<const char*, const char*> casos[] = {
+        {"PROVIDER=SQLOLEDB;Server=S;UId=u;Pwd=abc;Connect Timeout=5;",
+         "PROVIDER=SQLOLEDB;Server=S;UId=u;Pwd=****;Connect Timeout=5;"},
+        {"Provider=OraOLEDB.Oracle.1;Data Source=XE;User Id=v;Password=x y;",
+         "Provider=OraOLEDB.Oracle.1;Data Source=XE;User Id=v;Password=****;"},
+        // Between braces the value is hidden whole: its ";" and its doubled "}}" included.
+        {"DRIVER={FreeTDS};UID=u;PWD={Wb3;Hk6Qs};DATABASE=D;", "DRIVER={FreeTDS};UID=u;PWD=****;DATABASE=D;"},
+        {"UID=u;PWD= {a}};b;c};SERVER=S", "UID=u;PWD=****;SERVER=S"},
+        // Unclosed, nothing after it can be told from the password.
+        {"Error en UID=u;PWD={Wb3;Hk6Qs", "Error en UID=u;PWD=****"},
+    };
+    for (const auto& [cadena, oculta] : casos) EXPECT_EQ(DB_Dll::OcultaClave(cadena), oculta) << cadena;
 }
 
 // ---- synonyms -------------------------------------------------------------------------------------

@@ -425,7 +425,7 @@ TEST_F(ComandosDb, EachOpeningTakesTheStyleFileAsItStands)
     };
     QString anterior;
     for (const Paso& p : pasos) {
-        if (!anterior.isEmpty()) ASSERT_TRUE(QFile::remove(programa.filePath(anterior)));
+        if (!anterior.isEmpty()) { ASSERT_TRUE(QFile::remove(programa.filePath(anterior))); }
         anterior = p.archivo ? QString::fromLatin1(p.archivo) : QString();
         if (p.archivo) {
             QFile f(programa.filePath(anterior));

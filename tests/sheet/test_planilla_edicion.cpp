@@ -45,6 +45,7 @@
 #include "Frm_PlanillaEdt.h"
 #include "FrmMsgBox.h"
 #include "FrmBorradorPrecios.h"
+#include "FrmPreciosVenta.h"
 #include "frmAumentoBorradorPrecios.h"
 #include "articles/variants/frmArtTalles.h"
 #include "KxDbGrid.h"
@@ -342,10 +343,12 @@ TEST_F(EdicionDemo, BadValuesAreRefusedWithTheirMessageAndChangeNothing)
         const char* mensaje;
     };
     const Caso casos[] = {
-        {"Costo", "12a", "Debe ingresar un valor numérico."},
-        {"Minorista", "x", "Debe ingresar un valor numérico."},
-        {"DTO7", "diez", "Debe ingresar un valor numérico."},
-        {"PuntoPedido", "1-2", "Debe ingresar un valor numérico."},
+        // A number's refusal names the column (its first line; what the column takes follows).
+        {"Costo", "12a", "Costo: «12a» no es un número."},
+        {"Minorista", "x", "Minorista: «x» no es un número."},
+        {"DTO7", "diez", "DTO7: «diez» no es un número."},
+        {"PuntoPedido", "1-2", "PuntoPedido: «1-2» no es un número."},
+        {"Costo", "-50", "Costo: «-50» es negativo y no admite valores negativos."},
         {"IdUnidad", "ZZ", "El código ingresado no pertenece a una unidad de medida informada."},
         {"IdRubro", "99", "El código ingresado no pertenece a un rubro informado."},
         {"IdTipo", "99", "El código ingresado no pertenece a una marca de artículo informada."},
@@ -368,7 +371,8 @@ TEST_F(EdicionDemo, BadValuesAreRefusedWithTheirMessageAndChangeNothing)
         const QString celda = Celda(5, c.columna);
         Edita(5, c.columna, QString::fromUtf8(c.valor));
         ASSERT_EQ(TestOperator().messages().size(), 1u) << c.columna;
-        EXPECT_EQ(TestOperator().messages()[0], QString::fromUtf8(c.mensaje)) << c.columna;
+        EXPECT_EQ(TestOperator().messages()[0].section(QStringLiteral("\nAdmite "), 0, 0), QString::fromUtf8(c.mensaje))
+            << c.columna;
         EXPECT_EQ(db->fila(5), antes) << c.columna;
         // On screen too the stored value stays.
         EXPECT_EQ(Celda(5, c.columna), celda) << c.columna;
@@ -896,6 +900,28 @@ TEST_F(ManosDemo, EscapeInTheCellEditorCancelsTheEditAndLeavesTheSheetOpen)
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
+// A base article's description typed on the sheet reaches its size/colour variants through the
+// standard form, here and at the point of sale.
+TEST_F(ManosDemo, ANewDescriptionOfABaseArticleReachesItsVariants)
+{
+    InstalaFormularioArticulo();
+    frmMA_Articulos::Registra();
+    db->exec("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, DESCRIPCION) VALUES ('DATOS', 'TALLE_ART_S', 'S', '" +
+             Cod(1) + "'), ('DATOS', 'COLOR_ART_ROJO', 'ROJO', '" + Cod(1) + "')");
+    db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, TALLEDEFAULT, COLORDEFAULT) VALUES "
+             "('5|H|1|1', 'vieja H S ROJO', 'S', 'ROJO')");
+    AbreActiva();
+    Pulsa(5, "Descripcion");
+    Teclea("Aceite nuevo");
+    Tecla(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+    const QString variante = "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = '5|H|1|1'";
+    EXPECT_EQ(db->scalar(variante).toString(), "Aceite nuevo H S ROJO");
+    EXPECT_EQ(Destino("TPV1", variante).toString(), "Aceite nuevo H S ROJO");
+    RegistroFormularios::LiberaFormulario(RegistroFormularios::Edicion::Estandar);
+}
+
 TEST_F(ManosDemo, KeysTypedWhileACellIsWrittenLandInTheNextCell)
 {
     AbreActiva();
@@ -940,7 +966,9 @@ TEST_F(ManosDemo, AnAmountBeyondTheMoneyRangeIsRefusedAndNothingIsWritten)
         Teclea("99999999999999999999");
         Tecla(Qt::Key_Return);
         QCoreApplication::processEvents();
-        EXPECT_EQ(TestOperator().messages(), QStringList({kMoneyOverflowMessage})) << titulo;
+        ASSERT_EQ(TestOperator().messages().size(), 1) << titulo;
+        EXPECT_TRUE(TestOperator().messages()[0].startsWith(QString::fromUtf8("%1: «99999999999999999999» es mayor de lo que admite.\n").arg(titulo)))
+            << TestOperator().messages()[0].toStdString();
         TestOperator().clear();
         Tecla(Qt::Key_Escape);
     }
@@ -1078,6 +1106,19 @@ TEST_F(ManosDemo, EjecutarByItsKeyLeavesTheCodeSearchAndFiltersOnWhatWasTyped)
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
+// The creation date typed with two digits of year, as the operators write it: 99 is 1999.
+TEST_F(ManosDemo, ATwoDigitYearInTheCreationDateFiltersOnThatDay)
+{
+    db->exec("UPDATE V_MA_ARTICULOS SET FHALTA = '1999-12-31T10:00:00' WHERE ID = 7");
+    AbreActiva();
+    QLineEdit* fecha = Filtro("FechaAlta");
+    fecha->setFocus();
+    QTest::keyClicks(fecha, "31/12/99");
+    QTest::mouseClick(f->CmdCargar, Qt::LeftButton);
+    ASSERT_EQ(g()->Rows(), 2) << "one article, the one created that day";
+    EXPECT_EQ(Fila(7), 1);
+}
+
 TEST_F(ManosDemo, TabRunsThroughTheFilterFrameAsItReads)
 {
     AbreActiva();
@@ -1128,11 +1169,7 @@ TEST_F(ManosDemo, EachArticleFormOpensWithF11AndIsAbandonedForGood)
     };
     for (const Caso& c : {Caso{"NO", "frmMA_Articulos", true}, Caso{"SI", "FrmMA_ArticulosSuper", false}}) {
         SCOPED_TRACE(c.clase);
-        Cfg("Retail", c.retail);
-        ModConfiguracion::ResetModConfiguracion();
-        InstalaFormularioArticulo();
-        FrmMA_ArticulosSuper::Registra();
-        AbreActiva();
+        AbreConEdicion(c.retail);
         g()->setRow(Fila(4));
         QLineEdit* campo = Filtro("CodigoDesde");
         campo->setFocus();
@@ -1163,9 +1200,10 @@ TEST_F(ManosDemo, EachArticleFormOpensWithF11AndIsAbandonedForGood)
         EXPECT_TRUE(vista);
         EXPECT_EQ(cuenta.mostradas, 1);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        if (c.pregunta)
+        if (c.pregunta) {
             EXPECT_TRUE(TestOperator().messages().contains(QString::fromUtf8("¿Realmente desea abandonar la carga de datos?")))
                 << TestOperator().messages().join("|").toStdString();
+        }
         EXPECT_TRUE(f->isVisible());
         TestOperator().clear();
         f.reset();
@@ -1272,6 +1310,15 @@ void CapturaPestanas(QWidget* ventana, const QString& nombre)
     }
 }
 
+// A window fits the screen with room left for a window manager's title bar and a panel.
+void QuedaEnPantalla(QWidget* w)
+{
+    const QRect pantalla = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(w->frameGeometry().width(), pantalla.width()) << w->metaObject()->className();
+    EXPECT_LE(w->frameGeometry().height(), pantalla.height() - 60) << w->metaObject()->className() << " "
+                                                                   << w->frameGeometry().height();
+}
+
 void APantalla(QWidget* w)
 {
     if (QScreen* s = QGuiApplication::primaryScreen()) w->setGeometry(s->availableGeometry());
@@ -1321,7 +1368,7 @@ protected:
         f->show();
         f->CmdCargar_Click();
         f->activateWindow();
-        QTest::qWaitForWindowActive(f.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
         return *f;
     }
 };
@@ -1340,14 +1387,25 @@ TEST_F(CapturasDemo, TheSheetTheStandardFormAndTheVariantMatrix)
     g()->setRow(Fila(4));
     QLineEdit* campo = Filtro("CodigoDesde");
     campo->setFocus();
-    EnElFormulario(campo, "frmMA_Articulos", true, [](QWidget* forma) { CapturaPestanas(forma, "articulo_estandar"); });
+    EnElFormulario(campo, "frmMA_Articulos", true, [](QWidget* forma) {
+        CapturaPestanas(forma, "articulo_estandar");
+        QuedaEnPantalla(forma);
+    });
+    TestOperator().clear();
+    // The sale prices of the row's article, as "[Enter] Precios de Venta" opens them.
+    if (FrmPreciosVenta* pv = FrmPreciosVenta::Abre(Cod(4))) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(pv));
+        Captura(pv, "precios_venta");
+        QuedaEnPantalla(pv);
+        pv->hide();
+    }
     TestOperator().clear();
     frmArtTalles talles;
     talles.Estado.pCodArtPadre = Cod(4);
     talles.Estado.pDescPadre = db->scalar("SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE ID = 4").toString();
     talles.Form_Load();
     talles.show();
-    QTest::qWaitForWindowExposed(&talles);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&talles));
     // Moving on without sizes or colours ticked is told.
     TestOperator().expectMsgBox("talle").expectMsgBox("color");
     CapturaPestanas(&talles, "matriz_variantes");
@@ -1391,6 +1449,40 @@ TEST_F(CapturasDemo, TheIncreasesConfirmation)
     TestOperator().clear();
 }
 
+// A value refused in a field of the standard form: the box naming the field, then the field with
+// the text selected for its correction.
+TEST_F(CapturasDemo, ARefusedField)
+{
+    Cfg("Retail", "NO");
+    InstalaFormularioArticulo();
+    AbreAPantalla();
+    g()->setRow(Fila(4));
+    QLineEdit* campo = Filtro("CodigoDesde");
+    campo->setFocus();
+    bool visto = false;
+    EnElFormulario(campo, "frmMA_Articulos", true, [&](QWidget* forma) {
+        QLineEdit* maximo = nullptr;
+        for (QLineEdit* t : forma->findChildren<QLineEdit*>())
+            if (DataFieldOf(t).compare("PuntoMaximo", Qt::CaseInsensitive) == 0) maximo = t;
+        ASSERT_NE(maximo, nullptr);
+        maximo->setFocus();
+        maximo->selectAll();
+        QTest::keyClicks(maximo, "99999999999999999999");
+        {
+            CajasReales cajas({}, [&](QDialog* caja) {
+                visto = true;
+                Captura(caja, "campo_rechazado");
+            });
+            QTest::keyClick(maximo, Qt::Key_Return);
+        }
+        forma->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(forma));
+        Captura(forma, "campo_rechazado_foco");
+    });
+    EXPECT_TRUE(visto);
+    TestOperator().clear();
+}
+
 class CapturasDemoRetail : public CapturasDemo {
 protected:
     bool Retail() const override { return true; }
@@ -1407,7 +1499,10 @@ TEST_F(CapturasDemoRetail, TheRetailFormAndTheDraftWindow)
     g()->setRow(Fila(4));
     QLineEdit* campo = Filtro("CodigoDesde");
     campo->setFocus();
-    EnElFormulario(campo, "FrmMA_ArticulosSuper", false, [](QWidget* forma) { CapturaPestanas(forma, "articulo_retail"); });
+    EnElFormulario(campo, "FrmMA_ArticulosSuper", false, [](QWidget* forma) {
+        CapturaPestanas(forma, "articulo_retail");
+        QuedaEnPantalla(forma);
+    });
     TestOperator().clear();
     // A staged change or two for the draft window to show.
     db->exec("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, IDLISTA, TIPOLISTA, NOMBRE, COSTO, PRECIO1, PRECIO2, PRECIO3, "
@@ -1418,7 +1513,7 @@ TEST_F(CapturasDemoRetail, TheRetailFormAndTheDraftWindow)
     borrador.Form_Load();
     APantalla(&borrador);
     borrador.show();
-    QTest::qWaitForWindowExposed(&borrador);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&borrador));
     QTest::mouseClick(borrador.CmdCargar, Qt::LeftButton);
     Captura(&borrador, "borrador");
     // The lists' columns, staged beside current, further right.
@@ -1453,29 +1548,29 @@ TEST_F(ManosDemoRetail, TheRetailFormStoresTheCostItShowsInEverySaleListAndAtThe
     campo->setFocus();
     QCoreApplication::processEvents();
     QString costoMostrado;
-    EnElFormulario(campo, "FrmMA_ArticulosSuper", false, [&](QWidget* forma) {
+    hoja_demo::EnElFormulario(campo, "FrmMA_ArticulosSuper", [&](QDialog* forma) {
         auto* w = static_cast<FrmMA_ArticulosSuper*>(forma);
         w->activateWindow(); // Tab moves the focus only in the active window
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        for (auto [indice, texto] : {std::pair{10, "150"}, std::pair{11, "-20"}}) { // P.L. Proveed., Flete
+        for (auto [indice, texto] : {std::pair{10, "150"}, std::pair{11, "20"}}) { // P.L. Proveed., Flete
             w->TxtFields[indice]->setFocus();
             w->TxtFields[indice]->selectAll();
             QTest::keyClicks(w->TxtFields[indice], texto);
             QTest::keyClick(w->TxtFields[indice], Qt::Key_Tab);
         }
         costoMostrado = w->TxtFields[8]->text();
-        QTest::keyClick(w->TxtFields[1], Qt::Key_F2);
+        QTest::keyClick(w->TxtFields[1], Qt::Key_F2); // saved, the form called from the sheet goes
     });
-    EXPECT_EQ(costoMostrado, EnPantalla("130.00"));
+    EXPECT_EQ(costoMostrado, EnPantalla("170.00"));
     EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
     const QString articulo = "IDARTICULO = '" + Cod(4) + "'";
     for (const QString& base : {QString(), QStringLiteral("TPV1")}) {
         SCOPED_TRACE(base.toStdString());
         auto valor = [&](const QString& sql) { return base.isEmpty() ? db->scalar(sql) : Destino(base, sql); };
-        EXPECT_DOUBLE_EQ(valor("SELECT COSTO FROM V_MA_ARTICULOS WHERE " + articulo).toDouble(), 130);
+        EXPECT_DOUBLE_EQ(valor("SELECT COSTO FROM V_MA_ARTICULOS WHERE " + articulo).toDouble(), 170);
         EXPECT_DOUBLE_EQ(valor("SELECT PRECIO1 FROM V_MA_ARTICULOS WHERE " + articulo).toDouble(), 150);
         EXPECT_GE(valor("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE TIPOLISTA = 'V' AND " + articulo).toInt(), 3);
-        EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE TIPOLISTA = 'V' AND COSTO <> 130 AND " + articulo).toInt(), 0);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE TIPOLISTA = 'V' AND COSTO <> 170 AND " + articulo).toInt(), 0);
     }
 }
 

@@ -52,6 +52,15 @@ int main(int argc, char** argv)
         QDir(own.path()).mkpath(QStringLiteral("temp"));
         qputenv("TEMP", QFile::encodeName(own.filePath(QStringLiteral("temp"))));
         qputenv("TMP", QFile::encodeName(own.filePath(QStringLiteral("temp"))));
+        // The user's folders too, so that nothing a case (or a program it starts) writes reaches the
+        // real home, whatever the case does with the settings above; and a runtime folder of the
+        // user's own, which a session started by su or cron does not name.
+        for (const char* var : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) {
+            const QString carpeta = own.filePath(QString::fromLatin1(var).toLower());
+            QDir(own.path()).mkpath(carpeta);
+            QFile::setPermissions(carpeta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            qputenv(var, QFile::encodeName(carpeta));
+        }
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tarvel");

@@ -118,7 +118,7 @@ TEST_F(SubirWebTest, ScheduledTaskDocumentAndCommands)
     std::vector<QStringList> corridos;
     SubirWeb::InstalaEjecutor([&](const QStringList& c, QString&) {
         corridos.push_back(c);
-        if (c.value(0) == QLatin1String("install")) EXPECT_TRUE(QFile::exists(c.value(4)));
+        if (c.value(0) == QLatin1String("install")) { EXPECT_TRUE(QFile::exists(c.value(4))); }
         return true;
     });
     SubirWeb w;

@@ -15,6 +15,7 @@
 #include "ExtUtil.h"
 #include "ModBarraEstado.h"
 #include "ModEstilos.h"
+#include "ModFormato.h"
 #include "ProgramError.h"
 
 // Small helpers shared by the serial/lot and the lot/position entry windows.
@@ -31,13 +32,10 @@ void Paso(F&& f)
     }
 }
 
-// A quantity as the operator reads it: the workstation's decimal separator, no grouping.
-inline QString NumeroTexto(double v)
-{
-    QLocale l;
-    l.setNumberOptions(QLocale::OmitGroupSeparator);
-    return l.toString(v, 'g', 15);
-}
+// A quantity as the operator reads it, and the quantity of a cell's text: the workstation's
+// decimal mark, no grouping; a cell that holds no number reads 0.
+inline QString NumeroTexto(double v) { return ModFormato::FmtNumero(v); }
+inline double NumeroDe(const QString& texto) { return ModFormato::ValorNumero(texto); }
 
 // The width of n "X" characters in the widget's font.
 inline int AnchoX(const QWidget* w, int n)

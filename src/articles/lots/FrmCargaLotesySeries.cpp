@@ -33,6 +33,7 @@ using ModErrores::MuestraError;
 namespace {
 
 using AyudasLotes::AnchoX;
+using AyudasLotes::NumeroDe;
 using AyudasLotes::NumeroTexto;
 using AyudasLotes::Paso;
 
@@ -194,7 +195,7 @@ void FrmCargaLotesySeries::VerificaAnteriores()
         for (int f = 1; f < Rows(); ++f) {
             const int pos = SerieLote::Busca_Lotes_Series(Lotes, ClaveFila(f));
             if (pos != 0)
-                SetTextMatrix(f, 3, NumeroTexto(Rt::Val(SerieLote::ExtraeSerieLote(Series, pos))));
+                SetTextMatrix(f, 3, NumeroTexto(NumeroDe(SerieLote::ExtraeSerieLote(Series, pos))));
         }
     } else {
         CompletaCantidades();
@@ -220,7 +221,7 @@ void FrmCargaLotesySeries::VerificaExistenciasEnGrilla()
                                                            QRegularExpression::CaseInsensitiveOption));
             if (f < 0)
                 continue;
-            SetTextMatrix(f + 1, 2, NumeroTexto(Rt::Val(TextMatrix(f + 1, 2)) - Rt::Val(cantidades.value(i))));
+            SetTextMatrix(f + 1, 2, NumeroTexto(NumeroDe(TextMatrix(f + 1, 2)) - NumeroDe(cantidades.value(i))));
         }
     });
     Paso([&] {
@@ -236,8 +237,8 @@ void FrmCargaLotesySeries::ProponeCantidades()
 {
     double resto = Cantidad;
     for (int f = 1; f < Rows() && resto != 0; ++f) {
-        const double actual = Rt::Val(TextMatrix(f, 3));
-        const double stock = Rt::Val(TextMatrix(f, 2));
+        const double actual = NumeroDe(TextMatrix(f, 3));
+        const double stock = NumeroDe(TextMatrix(f, 2));
         if (resto + actual <= stock) {
             SetTextMatrix(f, 3, NumeroTexto(resto + actual));
             resto = 0;
@@ -252,7 +253,7 @@ void FrmCargaLotesySeries::CompletaCantidades()
 {
     double resto = Cantidad;
     for (int f = 1; f < Rows(); ++f) {
-        double parte = gExtUtil().ValorDouble(TextMatrix(f, 2));
+        double parte = NumeroDe(TextMatrix(f, 2));
         if (parte > resto)
             parte = resto;
         if (parte == 0 && resto > 0)
@@ -291,7 +292,7 @@ double FrmCargaLotesySeries::SumaFilas(int MenosCual)
     try {
         for (int f = 1; f < Rows(); ++f)
             if (f != MenosCual)
-                total += gExtUtil().ValorDouble(TextMatrix(f, 3));
+                total += NumeroDe(TextMatrix(f, 3));
     } catch (const ProgramError& e) {
         MuestraError(e, std::nullopt, QStringLiteral("SumaFilas#"));
     }
@@ -325,7 +326,7 @@ void FrmCargaLotesySeries::CampoValida(QLineEdit* Texto)
         if (DataFieldOf(Texto).trimmed().compare(QStringLiteral("Cantidad"), Qt::CaseInsensitive) == 0) {
             if (!EsConsultaDeSerieLote)
                 return;
-            const double v = gExtUtil().ValorDouble(t);
+            const double v = NumeroDe(t);
             if (v < 0)
                 mensaje = QStringLiteral("La Cantidad no puede ser Menor a Cero");
             else if (v != std::trunc(v))
@@ -336,7 +337,7 @@ void FrmCargaLotesySeries::CampoValida(QLineEdit* Texto)
                 else if (IdDeposito.trimmed().isEmpty())
                     IdDeposito = QStringLiteral("Ignorar");
                 if (EsLote && !EsSerie && !TextMatrix(Row(), 0).isEmpty()
-                    && gExtUtil().ValorCurrency(t) > gExtUtil().ValorCurrency(TextMatrix(Row(), 2)))
+                    && NumeroDe(t) > NumeroDe(TextMatrix(Row(), 2)))
                     mensaje = QStringLiteral("La Cantidad supera a la cantidad disponible en Stock");
             }
         } else if (Row() == 1) {

@@ -33,6 +33,7 @@ namespace {
 constexpr int ColPosicion = 0, ColLote = 1, ColUnidad = 2, ColDisponible = 3, ColCantidad = 4;
 
 using AyudasLotes::AnchoX;
+using AyudasLotes::NumeroDe;
 using AyudasLotes::NumeroTexto;
 using AyudasLotes::Paso;
 
@@ -224,8 +225,8 @@ void FrmLoteyPosicion::ProponeCantidades()
         return;
     }
     for (int f = 1; f < Rows() && resto != 0; ++f) {
-        const double actual = Rt::Val(TextMatrix(f, ColCantidad));
-        const double disp = Rt::Val(TextMatrix(f, ColDisponible));
+        const double actual = NumeroDe(TextMatrix(f, ColCantidad));
+        const double disp = NumeroDe(TextMatrix(f, ColDisponible));
         if (resto + actual <= disp) {
             SetTextMatrix(f, ColCantidad, NumeroTexto(resto + actual));
             resto = 0;
@@ -242,7 +243,7 @@ double FrmLoteyPosicion::SumaFilas(int MenosCual)
     try {
         for (int f = 1; f < Rows(); ++f)
             if (f != MenosCual)
-                total += gExtUtil().ValorDouble(TextMatrix(f, ColCantidad));
+                total += NumeroDe(TextMatrix(f, ColCantidad));
     } catch (const ProgramError& e) {
         MuestraError(e, std::nullopt, QStringLiteral("SumaFilas#"));
     }
@@ -289,9 +290,9 @@ void FrmLoteyPosicion::CampoValida(QLineEdit* Texto)
     QString mensaje;
     try {
         const QString t = Texto->text().trimmed();
-        if (gExtUtil().ValorDouble(t) < 0)
+        if (NumeroDe(t) < 0)
             mensaje = QStringLiteral("La Cantidad no puede ser Menor a Cero");
-        else if (gExtUtil().ValorDouble(t) > Rt::Val(TextMatrix(Row(), ColDisponible)))
+        else if (NumeroDe(t) > NumeroDe(TextMatrix(Row(), ColDisponible)))
             mensaje = QStringLiteral("No hay disponible para esa posicion");
     } catch (const ProgramError& e) {
         MuestraError(e, std::nullopt, QStringLiteral("CampoValida"));

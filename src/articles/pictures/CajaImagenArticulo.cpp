@@ -126,7 +126,7 @@ QImage CajaImagenArticulo::ImagenPortapapeles()
     return cb ? cb->image() : QImage();
 }
 
-bool CajaImagenArticulo::PegaPortapapeles()
+bool CajaImagenArticulo::PegaEnArchivo(const QString& carpeta, const QString& ruta, bool& modificada)
 {
     const QImage imagen = ImagenPortapapeles();
     if (imagen.isNull()) {
@@ -134,13 +134,14 @@ bool CajaImagenArticulo::PegaPortapapeles()
         return false;
     }
     imglogo = imagen;
-    return true;
-}
-
-bool CajaImagenArticulo::GuardaJpg(const QImage& imagen, const QString& carpeta, const QString& ruta)
-{
+    modificada = true;
     QDir().mkpath(carpeta);
-    return imagen.save(ruta, "JPG");
+    if (!imglogo.save(ruta, "JPG")) {
+        LblMensaje = QStringLiteral("No se pudo guardar la imagen pegada en ") + Paths::NativePath(ruta);
+        return false;
+    }
+    LblMensaje.clear();
+    return true;
 }
 
 QString CajaImagenArticulo::CodigoBarraDescarga(bool grabando, const QString& actual)

@@ -56,11 +56,10 @@ public:
     static QString BuscaEnLaWeb(const QString& descripcion);
 
 protected:
-    // The clipboard's picture held; false (the panel's line saying so, imglogo as it was) when the
-    // clipboard holds none.
-    bool PegaPortapapeles();
-    // Saves the picture as a JPG at `ruta` (its folder created first); false when it can't.
-    static bool GuardaJpg(const QImage& imagen, const QString& carpeta, const QString& ruta);
+    // PEGAR's first steps: the clipboard's picture held (`modificada` set) and saved as a JPG at
+    // `ruta` (its folder made first); false, the panel's line saying why, when the clipboard holds
+    // no picture or the file can't be written.
+    bool PegaEnArchivo(const QString& carpeta, const QString& ruta, bool& modificada);
     // The barcode the download asks for: the article's, else the operator's answer. "" (with the
     // panel's message saying so) when there is none, and "" at once while the form is saving.
     QString CodigoBarraDescarga(bool grabando, const QString& actual);

@@ -362,7 +362,7 @@ void ArticuloSuper::Inicializa()
     oculta("UsaNroLote", "UsaLote");
     oculta("UsaProductosExentos", "Exento");
     const QString nombre = Cfg(QStringLiteral("NombreArticulos")).trimmed();
-    lblNombreArticulo = nombre.isEmpty() ? QStringLiteral("Codigo") : NombrePropio(nombre);
+    lblNombreArticulo = nombre.isEmpty() ? QStringLiteral("Código") : NombrePropio(nombre);
     ClaseVenta = Cfg(QStringLiteral("ClasePrecioVenta")).trimmed();
     UtilidadVisible = !ClaseVenta.isEmpty();
     CampoDe(QStringLiteral("Utilidad"))->Enabled = false;
@@ -393,7 +393,7 @@ void ArticuloSuper::Inicializa()
     lblAcumPorcentajeVisible = false;
     for (Campo& c : TxtCoeficiente)
         c.Texto = QStringLiteral("0");
-    LblPrecioInsert = QStringLiteral("0.00");
+    LblPrecioInsert = ModFormato::FmtMoneda(Currency(), 2);
     MSFlexGrid4Visible = esSI(Cfg(QStringLiteral("UsaTareasEnArticulos")));
     mRespetarMKUP = esSI(Cfg(QStringLiteral("RespetarMKUP")));
     ClaseListaProveedor = Cfg(QStringLiteral("ClasePrecioListaProv")).trimmed();
@@ -510,6 +510,11 @@ void ArticuloSuper::InicializaGrids()
     MSFlexGrid4.Limpia(2, 5);
     MSFlexGrid4.Filas[0] = QStringList{QStringLiteral("Codigo"), QStringLiteral("Descripción"),
                                        QStringLiteral("Minutos"), QStringLiteral("Segundos"), QStringLiteral("Costo")};
+    // An editor left open belongs to a cell the new layout no longer has: it goes, its text with it.
+    for (Campo* e : {&TxtEdit2, &txtEdit3}) {
+        e->Visible = false;
+        e->Texto.clear();
+    }
 }
 
 bool ArticuloSuper::AbreArticulo(const QString& codigo)
@@ -824,7 +829,8 @@ void ArticuloSuper::CargaTareas()
             primera = false;
             const int f = MSFlexGrid4.Row;
             const QString tarea = ValorTexto(*rs, QStringLiteral("IDTAREA")).trimmed();
-            const QString minutos = ValorTexto(*rs, QStringLiteral("Minutos")).trimmed();
+            // the minutes as the operator types numbers
+            const QString minutos = ModFormato::FmtNumero(rs->field(QStringLiteral("Minutos")));
             const QString segundos = ValorTexto(*rs, QStringLiteral("Segundos")).trimmed();
             MSFlexGrid4.SetTextMatrix(f, 0, tarea);
             MSFlexGrid4.SetTextMatrix(f, 1, ValorTexto(*rs, QStringLiteral("Descripcion")).trimmed());
@@ -834,7 +840,7 @@ void ArticuloSuper::CargaTareas()
             ReflejarEditorTareas = false;
             const Currency valor = gExtUtil().ValorCurrency(gDB().DatosTabla(
                 QStringLiteral("V_TA_TAREAS"), tarea, QStringLiteral("VALORCOSTO"), QStringLiteral("IDTAREA"), QVariant(8)));
-            const double horas = (gExtUtil().ValorDouble(minutos) + gExtUtil().ValorDouble(segundos) / 60.0) / 60.0;
+            const double horas = (ModFormato::ValorNumero(minutos) + gExtUtil().ValorDouble(segundos) / 60.0) / 60.0;
             MSFlexGrid4.SetTextMatrix(f, 4, amountText(Currency::fromDouble(valor.toDouble() * horas).toString()));
             // The minutes are validated as if typed, the editor not reflected into the cell.
             MSFlexGrid4.Col = 2;
@@ -979,12 +985,12 @@ void ArticuloSuper::CmdFicha_Click()
         MSFlexGrid3.SetTextMatrix(f, 0, fecha.isNull() ? QString() : Rt::CDate(fecha).date().toString(QStringLiteral("dd/MM/yyyy")));
         MSFlexGrid3.SetTextMatrix(f, 1, ValorTexto(*rs, QStringLiteral("TC")));
         MSFlexGrid3.SetTextMatrix(f, 2, ValorTexto(*rs, QStringLiteral("IdComprobante")));
-        const QString cantidad = ValorTexto(*rs, QStringLiteral("Cantidad"));
-        const double n = gExtUtil().ValorDouble(cantidad);
+        // quantities as the operator reads numbers, beside the amounts in the same notation
+        const double n = gExtUtil().ValorDouble(rs->field(QStringLiteral("Cantidad")));
         if (n > 0)
-            MSFlexGrid3.SetTextMatrix(f, 3, cantidad);
+            MSFlexGrid3.SetTextMatrix(f, 3, ModFormato::FmtNumero(n));
         else
-            MSFlexGrid3.SetTextMatrix(f, 4, QString::number(std::abs(n), 'g', 15));
+            MSFlexGrid3.SetTextMatrix(f, 4, ModFormato::FmtNumero(std::abs(n)));
         MSFlexGrid3.SetTextMatrix(f, 5, ValorTexto(*rs, QStringLiteral("IdUnidad")));
         MSFlexGrid3.SetTextMatrix(f, 6, ModFormato::FmtMoneda(ValorTexto(*rs, QStringLiteral("PrecioVenta")), -1));
     }

@@ -151,6 +151,9 @@ void ArticuloSuper::UtilVek1_click(const QString& Key)
                 const bool rehusado = cambioCosto && confirmaCosto(false);
                 if (!rehusado) {
                     pasoComando([&] { GrabaArticulo(); });
+                    // What landed is no typing to lose: leaving the form now asks nothing.
+                    if (!mErrorGrabacion)
+                        TomaMuestra();
                     // The composed articles follow a cost that landed, never a refused one.
                     if (cambioCosto && !mErrorGrabacion)
                         confirmaCosto(true);
@@ -554,7 +557,7 @@ void ArticuloSuper::sentenciaArticulo(Grabacion& g)
         const QString nombre = MSFlexGrid5.TextMatrix(f, 0).trimmed();
         if (nombre.isEmpty())
             continue;
-        paso(*this, [&] { AgregaCampoSQL(QStringLiteral("P_") + nombre, MSFlexGrid5.TextMatrix(f, 1), kTexto, false); });
+        paso(*this, [&] { agregaPersonalizado(*LrcsArticulo, nombre, MSFlexGrid5.TextMatrix(f, 1)); });
     }
     paso(*this, [&] {
         AgregaCampoSQL(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema.trimmed(), kTexto, false);
@@ -656,7 +659,7 @@ void ArticuloSuper::sentenciasInsumos(Grabacion& g)
         Sentencias << QStringLiteral("INSERT INTO V_MA_INSUMOSTAREAS (IDARTICULO,IDTAREA,DESCRIPCION,MINUTOS,SEGUNDOS) VALUES (") +
                           codigo + QStringLiteral(",") + sql(corta(tarea.trimmed(), 4)) + QStringLiteral(",") +
                           sql(MSFlexGrid4.TextMatrix(i, 1).trimmed()) + QStringLiteral(",") +
-                          sql(corta(MSFlexGrid4.TextMatrix(i, 2).trimmed(), 25)) + QStringLiteral(",") +
+                          numTecleado(MSFlexGrid4.TextMatrix(i, 2).trimmed()) + QStringLiteral(",") +
                           num(MSFlexGrid4.TextMatrix(i, 3).trimmed()) + QStringLiteral(")");
     }
 }

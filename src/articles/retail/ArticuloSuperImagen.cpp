@@ -135,14 +135,8 @@ void ArticuloSuper::CmdPegar_Click()
     const QString carpeta = RutaAbsolutaImagenes(CarpetaImagenes);
     const QString temporal =
         carpeta + QStringLiteral("TMP_") + NormalizarNombreImagen(CodigoImagen()) + QStringLiteral(".jpg");
-    if (!PegaPortapapeles())
+    if (!PegaEnArchivo(carpeta, temporal, ImagenModificada))
         return;
-    ImagenModificada = true;
-    if (!GuardaJpg(imglogo, carpeta, temporal)) {
-        LblMensaje = QStringLiteral("No se pudo guardar la imagen pegada en ") + Paths::NativePath(temporal);
-        return;
-    }
-    LblMensaje.clear();
     SetTexto(QStringLiteral("RutaImagen"), temporal);
     ImagenQuitadaCodigo.clear();
     imglogo = QImage(temporal);

@@ -832,7 +832,7 @@ void ArticuloSuper::DatosTab1()
 void ArticuloSuper::MuestraCompulsa()
 {
     FrmCompulsa.Visible = false;
-    LblPrecioInsert = QStringLiteral("0.00");
+    LblPrecioInsert = ModFormato::FmtMoneda(Currency(), 2);
     if (Grabando || !ClickEnGrillaListas)
         return;
     auto muestra = [this] {
@@ -888,7 +888,8 @@ void ArticuloSuper::MuestraCompulsa()
             FrmCompulsa.lblOfertHasta = QStringLiteral("Oferta Hasta....: ") +
                                         u.ValorCampoTexto(rs->field(QStringLiteral("VigenciaHasta"))) +
                                         QStringLiteral("    Precio Oferta ..: ");
-            LblPrecioInsert = amountText(u.ValorCampoTexto(rs->field(QStringLiteral("PrecioOferta"))));
+            // the offer price as stored, in plain text: its decimals are not the article's
+            LblPrecioInsert = ModFormato::FmtPlano(u.ValorCurrency(rs->field(QStringLiteral("PrecioOferta"))));
             muestra();
         }
         gDB().CierraRecordset(rs);

@@ -66,15 +66,15 @@ QString etiquetaDe(int i)
     case 43: return QStringLiteral("M3");
     case 44: return QStringLiteral("Fecha Desde/Hasta");
     case 49: return QStringLiteral("   %     Seguro ");
-    case 53: return QStringLiteral("Presentacion:");
-    case 54: return QStringLiteral(" Ultima  Act. de Costo");
+    case 53: return QStringLiteral("Presentación:");
+    case 54: return QStringLiteral(" Última Act. de Costo");
     case 55: return QStringLiteral("Seguro");
     case 63: return QStringLiteral("Cod. Art. Proveedor");
-    case 64: return QStringLiteral("Procedencia / Mas datos");
+    case 64: return QStringLiteral("Procedencia / Más datos");
     case 65: return QStringLiteral("Stock Oferta");
-    case 66: return QStringLiteral("Ubicacion habitual");
+    case 66: return QStringLiteral("Ubicación habitual");
     case 67: return QStringLiteral("Cuenta Proveedor");
-    case 68: return QStringLiteral("Código Articulo Proveedor");
+    case 68: return QStringLiteral("Código Artículo Proveedor");
     case 69: return QStringLiteral("Costo");
     default: return QString();
     }
@@ -193,7 +193,7 @@ void FrmMA_ArticulosSuper::construye()
     SSTab2->setObjectName(QStringLiteral("SSTab2"));
     SSTab2->addTab(construyeGenerales(), QStringLiteral("&Datos Generales"));
     SSTab2->addTab(construyePrecios(), QStringLiteral("&Precios "));
-    SSTab2->addTab(construyeMasDatos(), QStringLiteral("&Mas Datos"));
+    SSTab2->addTab(construyeMasDatos(), QStringLiteral("&Más Datos"));
     v0->addWidget(SSTab2, 1);
     connect(SSTab2, &QTabWidget::currentChanged, this, [this](int i) {
         if (m_refrescando)
@@ -224,8 +224,9 @@ void FrmMA_ArticulosSuper::construye()
     vp->setContentsMargins(0, 0, 0, 0);
     vp->addWidget(new QLabel(QStringLiteral(" Listas de Precios de Ventas"), FrmPrecios));
     MSFlexGrid6 = NuevaGrilla(QStringLiteral("MSFlexGrid6"), FrmPrecios);
-    // Room for the header and five lists at least; the window's spare height goes to it.
-    MSFlexGrid6->setMinimumHeight(6 * MSFlexGrid6->verticalHeader()->defaultSectionSize() + 2 * MSFlexGrid6->frameWidth());
+    // Room for the header and four lists at least (more scroll); the window's spare height goes to
+    // it. A row more would make the window taller than 1366x768 leaves under a title bar and a panel.
+    MSFlexGrid6->setMinimumHeight(5 * MSFlexGrid6->verticalHeader()->defaultSectionSize() + 2 * MSFlexGrid6->frameWidth());
     MSFlexGrid6->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     vp->addWidget(MSFlexGrid6);
     raiz->addWidget(FrmPrecios, 1);
@@ -739,12 +740,12 @@ QWidget* FrmMA_ArticulosSuper::construyeColumnaImagen()
     boton("Abrir", CmdAbrir, [this] { m->imglogo_DblClick(); });
     CmdAbrir->setToolTip(QStringLiteral("Abrir URL"));
     boton("Quitar", cmdQuitar, [this] { m->cmdQuitar_Click(); });
-    boton("Copiar a otros articulos", cmdCopiarImagen, [this] { m->cmdCopiarImagen_Click(); });
+    boton("Copiar a otros artículos", cmdCopiarImagen, [this] { m->cmdCopiarImagen_Click(); });
     boton("Buscar en Google", CmdGoogle, [this] { m->CmdGoogle_Click(); });
     // The download blocks the form until the transfer ends.
     boton("Descargar", cmdDescargar, [this] { ConCursorEspera([this] { m->cmdDescargar_Click(); }); });
     boton("Subir Carrito", CmdSubirWeb, [this] { m->CmdSubirWeb_Click(); });
-    boton("Ver Imagenes", CmdImagenes, [this] { m->CmdImagenes_Click(); });
+    boton("Ver Imágenes", CmdImagenes, [this] { m->CmdImagenes_Click(); });
     CmdImagenes->setToolTip(QStringLiteral("Consultar imagenes"));
     lblDescargaSinBarra = NotaDescargaSinBarra(w);
     v->addWidget(lblDescargaSinBarra);
@@ -977,7 +978,7 @@ void FrmMA_ArticulosSuper::TxtFields_KeyDown(int index, int keyCode, int shift)
 
 bool FrmMA_ArticulosSuper::eventFilter(QObject* o, QEvent* e)
 {
-    if (filtroGrillas(o, e) || filtroTxtAux1(o, e))
+    if (filtroGrillas(o, e) || filtroCoeficientes(o, e) || filtroTxtAux1(o, e))
         return true;
     if (o == imglogo && !m_refrescando) {
         // A double click first raises the click, as the picture control does.
@@ -1004,7 +1005,13 @@ bool FrmMA_ArticulosSuper::eventFilter(QObject* o, QEvent* e)
         const int i = TxtFields.indexOf(qobject_cast<QLineEdit*>(o));
         if (i >= 0 && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
             TxtFields_KeyDown(i, 13, 0);
-            focusNextChild();
+            // A refused value keeps the focus, its text selected, for its correction.
+            if (!m->ErrorValidacion)
+                focusNextChild();
+            else if (QLineEdit* t = TxtFields.value(i); t && t->isVisible()) {
+                t->setFocus();
+                t->selectAll();
+            }
             return true;
         }
     } else if (e->type() == QEvent::FocusIn) {

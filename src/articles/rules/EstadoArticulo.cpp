@@ -386,8 +386,14 @@ void EstadoArticulo::LlenaPersonalizados(Grilla& g, const Recordset* rs, bool co
         const int f = g.Rows() - 1;
         g.SetTextMatrix(f, 0, c.name.trimmed().mid(2));
         if (conValores && enFila) {
-            QString v = gExtUtil().ValorCampoTexto(rs->field(c.name)).trimmed();
-            if (v.compare(QLatin1String("Verdadero"), Qt::CaseInsensitive) == 0)
+            const QVariant valor = rs->field(c.name);
+            QString v = gExtUtil().ValorCampoTexto(valor).trimmed();
+            // a bit column shows 1 or 0, a number as the operator types numbers
+            if (c.adoType() == 11 && !valor.isNull())
+                v = gExtUtil().ValorDouble(valor) != 0 ? QStringLiteral("1") : QStringLiteral("0");
+            else if (c.isNumeric())
+                v = ModFormato::FmtNumero(valor);
+            else if (v.compare(QLatin1String("Verdadero"), Qt::CaseInsensitive) == 0)
                 v = QStringLiteral("1");
             else if (v.compare(QLatin1String("Falso"), Qt::CaseInsensitive) == 0)
                 v = QStringLiteral("0");

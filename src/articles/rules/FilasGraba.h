@@ -15,11 +15,13 @@
 #include "ExtUtil.h"
 #include "ModCodigos.h"
 #include "ModFechas.h"
+#include "ModFormato.h"
 #include "ModGlobal.h"
 #include "ModSQL.h"
 #include "Operator.h"
 #include "ProgramError.h"
 #include "Recordset.h"
+#include "TextoNumero.h"
 #include "articles/rules/EstadoArticulo.h"
 
 namespace FilasGraba {
@@ -34,6 +36,34 @@ inline Currency monto(const QVariant& v) { return gExtUtil().ValorCurrency(v); }
 inline bool igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 inline bool hayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->bof() && !rs->eof(); }
 inline QString textoColumna(const Recordset& rs, const QString& c) { return gExtUtil().ValorCampoTexto(rs.field(c)); }
+
+// A number as the operator typed it (the workstation's marks), in the program's own text, so that
+// the database stores that number; a text that is no number is left as it is.
+inline QString numeroTecleado(const QString& t)
+{
+    double v = 0;
+    return ModFormato::LeeNumero(t, v) ? TextoNumero::Escribe(v) : t;
+}
+// The literal of a typed number (the minutes of a task row).
+inline QString numTecleado(const QString& t) { return num(numeroTecleado(t)); }
+
+// A custom field's pair: a number typed into a numeric column is stored as that number (an empty
+// one as Null); any other column takes the text as typed.
+inline void agregaPersonalizado(const Recordset& articulo, const QString& nombre, const QString& texto)
+{
+    const QString campo = QStringLiteral("P_") + nombre;
+    bool numerica = false;
+    for (const ColumnInfo& c : articulo.columns())
+        if (igual(c.name.trimmed(), campo.trimmed()))
+            numerica = c.isNumeric() && c.adoType() != 11; // a bit column keeps its 1 or 0
+    double v = 0;
+    if (numerica && texto.trimmed().isEmpty())
+        ModSQL::AgregaCampoSQL(campo, QStringLiteral("Null"), kTexto, false);
+    else if (numerica && ModFormato::LeeNumero(texto, v))
+        ModSQL::AgregaCampoSQL(campo, TextoNumero::Escribe(v), kNumero, false);
+    else
+        ModSQL::AgregaCampoSQL(campo, texto, kTexto, false);
+}
 
 // A numeric code written with at least n digits (123 with five gives 00123); a longer code keeps
 // its digits, a text that is no number stays as it is.

@@ -12,6 +12,7 @@
 #include "HttpClient.h"
 #include "JSON.h"
 #include "ModConfiguracion.h"
+#include "ModCotizacion.h"
 #include "ModFormato.h"
 #include "ModGlobal.h"
 #include "replication/ModGruposEmp.h"
@@ -393,17 +394,56 @@ ConfigCostos LeeConfigCostos()
 
 } // namespace
 
+Currency PrecioEnMoneda(const Recordset& Articulo, int Clase, const QString& Moneda)
+{
+    const QString columna = Clase <= 0 || Clase > 8 ? QStringLiteral("COSTO") : QStringLiteral("PRECIO%1").arg(Clase);
+    const Currency precio = Articulo.hasField(columna) ? gExtUtil().ValorCurrency(Articulo.field(columna)) : Currency();
+    if (!ModCfgMasUsadas::gUsaMultiplesMonedas || !Articulo.hasField(QStringLiteral("MONEDA"))) return precio;
+    // Currency 1 for none; a rate is the price of one unit of the currency in currency 1.
+    auto numero = [](const QString& m) {
+        const QString t = m.trimmed();
+        return t.isEmpty() || t == QLatin1String("0") ? QStringLiteral("1") : t;
+    };
+    const QString origen = numero(gExtUtil().ValorCampoTexto(Articulo.field(QStringLiteral("MONEDA")))), destino = numero(Moneda);
+    if (origen == destino) return precio;
+    Currency importe = precio * ModCotizacion::Cotizacion(origen);
+    if (destino != QLatin1String("1")) {
+        const Currency cotizacion = ModCotizacion::Cotizacion(destino);
+        if (!cotizacion.isZero()) importe = importe / cotizacion;
+    }
+    return importe;
+}
+
 Currency CostoDeArticulo(const QString& articulo, const QString& moneda)
 {
     if (CostoArticulo()) return CostoArticulo()(articulo, moneda);
-    return gExtUtil().ValorCurrency(Db().DatosTabla(QStringLiteral("V_MA_ARTICULOS"), Ajusta(articulo, 25),
-                                                    QStringLiteral("COSTO"), QStringLiteral("IDARTICULO"), 8));
+    RecordsetPtr rs;
+    Db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = ") + Q(Ajusta(articulo, 25)), rs);
+    const Currency costo = rs && rs->isOpen() && !rs->eof() ? PrecioEnMoneda(*rs, 0, moneda) : Currency();
+    Db().CierraRecordset(rs);
+    return costo;
 }
 
 namespace {
 
+// One run of the cost roll-up: everything it writes lands in one transaction of the main
+// connection; what it has to tell the operator, and what the points of sale get, wait for its end.
+struct CorridaCostos {
+    ConfigCostos cfg;
+    QProgressBar* barra = nullptr;
+    QStringList avisos;                          // shown once the transaction has ended
+    QVector<QPair<QString, QString>> replicas;   // table and condition, sent after the commit
+};
+
+// A refused statement ends the run: the caller rolls everything back.
+void Escribe(const QString& sql)
+{
+    Db().EjecutaConsultaSQL(sql);
+    if (Db().FalloUltimaSentencia) throw Db().UltimoError;
+}
+
 // The cost of one recipe line, rounded to the session's amount decimals.
-Currency CostoLinea(const QString& insumo, double cantidad, const QString& unidad, const QString& moneda)
+Currency CostoLinea(CorridaCostos& c, const QString& insumo, double cantidad, const QString& unidad, const QString& moneda)
 {
     RecordsetPtr rs;
     Db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = ") + Q(Ajusta(insumo, 25)), rs);
@@ -418,7 +458,7 @@ Currency CostoLinea(const QString& insumo, double cantidad, const QString& unida
         double coef = 0;
         bool sinUnidad = false;
         if (!Stock::IdArticuloTieneEquivalencias(insumo, unidad, op, referencia, coef, sinUnidad)) {
-            MsgBox(QStringLiteral("No tiene equivalencia informada"), MsgBoxStyle::Information, QStringLiteral("ATENCION"));
+            c.avisos << QStringLiteral("No tiene equivalencia informada");
             return Currency();
         }
         porUnidad = Stock::AplicaCoeficiente(costo, op, coef);
@@ -427,19 +467,15 @@ Currency CostoLinea(const QString& insumo, double cantidad, const QString& unida
     return linea.round(DecimalesSesion(), Currency::Rounding::HalfEven);
 }
 
-void AvisaSiFallo()
-{
-    if (Db().FalloUltimaSentencia) MsgBox(Db().UltimoError.description(), MsgBoxStyle::OKOnly);
-}
-
-void GrabaBorrador(const QString& articulo, const RecordsetPtr& fila, const Currency& costo, const Currency& precio)
+void GrabaBorrador(CorridaCostos& c, const QString& articulo, const RecordsetPtr& fila, const Currency& costo,
+                   const Currency& precio)
 {
     const QString lista = Ajusta(Campo(fila, QStringLiteral("idLista")).trimmed(), 4);
     const QString condicion = QStringLiteral("IDARTICULO = ") + Q(articulo) + QStringLiteral(" AND TIPOLISTA = 'V' AND idlista = ") +
                               Q(lista);
     RecordsetPtr rs;
     Db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE ") + condicion, rs, nullptr, 2, 3);
-    if (!rs || !rs->isOpen()) return; // the data layer has reported it
+    if (!rs || !rs->isOpen()) throw Db().UltimoError;
     if (rs->eof()) rs->addNew();
     rs->setField(QStringLiteral("idLista"), lista);
     rs->setField(QStringLiteral("Nombre"),
@@ -452,29 +488,17 @@ void GrabaBorrador(const QString& articulo, const RecordsetPtr& fila, const Curr
     rs->setField(QStringLiteral("desdetrigger"), 0);
     rs->setField(QStringLiteral("TipoLista"), QStringLiteral("V"));
     rs->setField(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema);
-    // The draft row and what the points of sale are to receive of it land together.
-    DB_Dll& db = Db();
-    const bool propia = db.gCnn && !db.gCnn->inTransaction();
-    try {
-        if (propia) db.gCnn->beginTransaction();
-        rs->update();
-        if (Replica())
-            Replica()(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, condicion);
-        else
-            ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(),
-                                             QString(), QString(), QString(), condicion);
-        if (propia) db.gCnn->commitTransaction();
-    } catch (...) {
-        if (propia && db.gCnn->inTransaction()) RunIgnoringErrors({[&] { db.gCnn->rollbackTransaction(); }});
-        Db().CierraRecordset(rs);
-        throw;
-    }
+    // Inside the roll-up's transaction: the draft row and what the points of sale are to receive
+    // of it (journalled with the roll-up's other changes) land together.
+    rs->update();
     Db().CierraRecordset(rs);
+    c.replicas.append({QStringLiteral("V_MA_PRECIOS_BORRADOR"), condicion});
 }
 
 // Re-costs one composed article (nothing is written when it has no recipe rows).
-void ReCostea(const QString& compuesto, const QString& insumo, const QString& moneda, const ConfigCostos& cfg)
+void ReCostea(CorridaCostos& c, const QString& compuesto, const QString& insumo, const QString& moneda)
 {
+    const ConfigCostos& cfg = c.cfg;
     const QString a = Ajusta(compuesto.trimmed(), 25);
     Currency costo;
     RecordsetPtr rs;
@@ -489,7 +513,7 @@ void ReCostea(const QString& compuesto, const QString& insumo, const QString& mo
                         gExtUtil().ValorDouble(rs->field(QStringLiteral("Cantidad")))};
     Db().CierraRecordset(rs);
     if (lineas.isEmpty()) return;
-    for (const Linea& l : lineas) costo += CostoLinea(l.insumo, l.cantidad, l.unidad, moneda);
+    for (const Linea& l : lineas) costo += CostoLinea(c, l.insumo, l.cantidad, l.unidad, moneda);
 
     // Labour: task time in hours times the task's hourly cost.
     Currency manoDeObra;
@@ -518,71 +542,124 @@ void ReCostea(const QString& compuesto, const QString& insumo, const QString& mo
                nota + QStringLiteral(" ELSE OBSERVACIONES END, Precio") + cfg.clase + QStringLiteral(" = ") + N(costo);
     }
     sql += QStringLiteral(" WHERE idarticulo = ") + Q(a);
-    Db().EjecutaConsultaSQL(sql);
-    AvisaSiFallo();
+    Escribe(sql);
+    c.replicas.append({QStringLiteral("V_MA_ARTICULOS"), QStringLiteral("IDARTICULO = ") + Q(a)});
 
     if (!cfg.respetarMkup) return;
     Db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE IDARTICULO = ") + Q(a) +
                             QStringLiteral(" AND TIPOLISTA = 'V'"),
                         rs);
+    bool listas = false;
     for (; rs && rs->isOpen() && !rs->eof(); rs->moveNext()) {
-        QCoreApplication::processEvents();
         QString id = Campo(rs, QStringLiteral("IdArticulo"));
         const Currency precio =
             CalculaPrecioUtilidad(id, costo, gExtUtil().ValorCurrency(rs->field(QStringLiteral("Utilidad"))),
                                   gExtUtil().ValorCurrency(rs->field(QStringLiteral("PRECIO4"))), false,
                                   gExtUtil().ValorDouble(rs->field(QStringLiteral("ConIva"))) != 0);
         if (!cfg.borrador) {
-            Db().EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 0, usuario = ") +
-                                    Q(ModGlobal::gUsuarioSistema) + QStringLiteral(", COSTO = ") + N(costo) +
-                                    QStringLiteral(", PRECIO4 = ") + N(precio) + QStringLiteral(" WHERE IDARTICULO = ") +
-                                    Q(a) + QStringLiteral(" AND TIPOLISTA = 'V' AND IDLISTA = ") +
-                                    Q(rs->field(QStringLiteral("IDLISTA")).toString())); // as stored
-            AvisaSiFallo();
+            Escribe(QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 0, usuario = ") + Q(ModGlobal::gUsuarioSistema) +
+                    QStringLiteral(", COSTO = ") + N(costo) + QStringLiteral(", PRECIO4 = ") + N(precio) +
+                    QStringLiteral(" WHERE IDARTICULO = ") + Q(a) + QStringLiteral(" AND TIPOLISTA = 'V' AND IDLISTA = ") +
+                    Q(rs->field(QStringLiteral("IDLISTA")).toString())); // as stored
+            listas = true;
         } else {
-            GrabaBorrador(a, rs, costo, precio);
+            GrabaBorrador(c, a, rs, costo, precio);
         }
     }
     Db().CierraRecordset(rs);
+    if (listas)
+        c.replicas.append({QStringLiteral("V_MA_PRECIOS"), QStringLiteral("IDARTICULO = ") + Q(a) + QStringLiteral(" AND TIPOLISTA = 'V'")});
 }
 
-} // namespace
-
-void ActualizaCostoCompuestos(QObject* Formulario, const QString& IdInsumo, const QString& Moneda, bool NivelInicial)
+void Propaga(CorridaCostos& c, const QString& IdInsumo, const QString& Moneda, bool NivelInicial)
 {
-    const ConfigCostos cfg = LeeConfigCostos();
     const QString insumo = Ajusta(IdInsumo.trimmed(), 25);
     QStringList compuestos;
-    if (!Paso(QString(), true, [&] {
-            RecordsetPtr rs;
-            Db().AbrirRecordset(QStringLiteral("SELECT V_MA_INSUMOS.IdArticulo AS IdArticulo FROM V_MA_INSUMOS INNER JOIN "
-                                               "V_MA_ARTICULOS ON V_MA_INSUMOS.IdArticulo = V_MA_ARTICULOS.IDARTICULO WHERE "
-                                               "V_MA_INSUMOS.idarticuloINSUMO = ") +
-                                    Q(insumo) + QStringLiteral(" AND V_MA_ARTICULOS.ActualizaCosto = 1"),
-                                rs);
-            for (; rs && rs->isOpen() && !rs->eof(); rs->moveNext()) compuestos << Campo(rs, QStringLiteral("IdArticulo"));
-            Db().CierraRecordset(rs);
-        }))
-        return;
+    RecordsetPtr rs;
+    Db().AbrirRecordset(QStringLiteral("SELECT V_MA_INSUMOS.IdArticulo AS IdArticulo FROM V_MA_INSUMOS INNER JOIN "
+                                       "V_MA_ARTICULOS ON V_MA_INSUMOS.IdArticulo = V_MA_ARTICULOS.IDARTICULO WHERE "
+                                       "V_MA_INSUMOS.idarticuloINSUMO = ") +
+                            Q(insumo) + QStringLiteral(" AND V_MA_ARTICULOS.ActualizaCosto = 1"),
+                        rs);
+    for (; rs && rs->isOpen() && !rs->eof(); rs->moveNext()) compuestos << Campo(rs, QStringLiteral("IdArticulo"));
+    Db().CierraRecordset(rs);
 
-    QProgressBar* barra = nullptr;
-    if (NivelInicial && Formulario) {
-        barra = qobject_cast<QProgressBar*>(Formulario);
-        if (!barra || barra->objectName() != QLatin1String("PBActualizando"))
-            barra = Formulario->findChild<QProgressBar*>(QStringLiteral("PBActualizando"));
-        if (barra) {
-            barra->setMinimum(0);
-            barra->setMaximum(100);
-        }
+    QProgressBar* barra = NivelInicial ? c.barra : nullptr;
+    if (barra) {
+        barra->setMinimum(0);
+        barra->setMaximum(100);
     }
     int contador = 1;
     for (const QString& a : compuestos) {
         if (barra) barra->setValue(int(qint64(contador) * 100 / compuestos.size()));
         ++contador;
-        if (!Paso(QString(), true, [&] { ReCostea(a, IdInsumo, Moneda, cfg); })) return;
+        ReCostea(c, a, IdInsumo, Moneda);
         // One more level from each changed article; the recursive calls stop there.
-        if (NivelInicial) ActualizaCostoCompuestos(Formulario, a, Moneda, false);
+        if (NivelInicial) Propaga(c, a, Moneda, false);
     }
+}
+
+// The whole roll-up from the inputs, in one transaction (the caller's, when it holds one).
+bool Corre(QObject* Formulario, const QStringList& Insumos, const QString& Moneda, bool NivelInicial)
+{
+    DB_Dll& db = Db();
+    QProgressBar* barra = nullptr;
+    if (Formulario && NivelInicial) {
+        barra = qobject_cast<QProgressBar*>(Formulario);
+        if (!barra || barra->objectName() != QLatin1String("PBActualizando"))
+            barra = Formulario->findChild<QProgressBar*>(QStringLiteral("PBActualizando"));
+    }
+    for (;;) {
+        CorridaCostos c;
+        c.barra = barra;
+        bool propia = false;
+        try {
+            c.cfg = LeeConfigCostos();
+            if (!db.gCnn || !db.gCnn->isOpen())
+                throw ProgramError(ErrNumber::ProviderFailure, QStringLiteral("No hay conexion con la base de datos."),
+                                   QStringLiteral("ActualizaCostoCompuestos"));
+            // Inside a caller's transaction the writes are that transaction's.
+            if (!db.gCnn->inTransaction()) {
+                db.gCnn->beginTransaction();
+                propia = true;
+            }
+            for (const QString& insumo : Insumos) Propaga(c, insumo, Moneda, NivelInicial);
+            // The changes are journalled inside the transaction and sent once it committed.
+            if (!Replica())
+                for (const auto& r : c.replicas)
+                    ModGruposEmp::ActualizaGEmpresas(r.first, 1, QString(), QString(), QString(), QString(), QString(), QString(),
+                                                     r.second);
+            if (propia) {
+                propia = false;
+                db.gCnn->commitTransaction();
+            }
+            for (const QString& a : c.avisos) MsgBox(a, MsgBoxStyle::Information, QStringLiteral("ATENCION"));
+            if (Replica())
+                for (const auto& r : c.replicas) Replica()(r.first, 1, r.second);
+            return true;
+        } catch (...) {
+            const ProgramError e = ToProgramError(std::current_exception(), QString());
+            if (!propia) throw e;
+            // Nothing of the run stays; the operator is asked with no lock held.
+            RunIgnoringErrors({[&] { db.gCnn->rollbackTransaction(); }});
+            for (const QString& a : c.avisos) MsgBox(a, MsgBoxStyle::Information, QStringLiteral("ATENCION"));
+            if (gExtUtil().TratamientoErrores(e, MsgBoxStyle::RetryCancel | MsgBoxStyle::Critical, QString()) !=
+                MsgBoxResult::Retry)
+                return false;
+        }
+    }
+}
+
+} // namespace
+
+bool ActualizaCostoCompuestos(QObject* Formulario, const QStringList& Insumos, const QString& Moneda)
+{
+    return Corre(Formulario, Insumos, Moneda, true);
+}
+
+bool ActualizaCostoCompuestos(QObject* Formulario, const QString& IdInsumo, const QString& Moneda, bool NivelInicial)
+{
+    return Corre(Formulario, QStringList{IdInsumo}, Moneda, NivelInicial);
 }
 
 // ---- prices and margins -----------------------------------------------------------------------------------
@@ -668,13 +745,6 @@ Currency ConvierteTiempoAHoras(Currency& Minutos, int Segundos)
 {
     Minutos += Cociente(i128(Segundos) * Currency::Scale, 60);
     return Cociente(Minutos.raw(), 60);
-}
-
-bool EsCampoImporte(const QString& dataField)
-{
-    static const QStringList campos = {"Costo",   "CostoInsumos", "Impuestos", "PRECIO1", "PRECIO2", "PRECIO3",
-                                       "PRECIO4", "PRECIO5",      "PRECIO6",   "PRECIO7", "PRECIO8"};
-    return campos.contains(dataField.trimmed(), Qt::CaseInsensitive);
 }
 
 } // namespace RT_ARTICULOS

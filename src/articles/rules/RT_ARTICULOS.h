@@ -63,8 +63,12 @@ void SetTiemposWS(const HttpClient::Timeouts& t);
 // Re-costs the articles built from IdInsumo (and, with NivelInicial, those built from them: two
 // levels per call) and, when margins are kept, their sale lists or the price draft.
 // Formulario: the calling window; its QProgressBar child named "PBActualizando" (when there is
-// one) shows the progress of the first level.
-void ActualizaCostoCompuestos(QObject* Formulario, const QString& IdInsumo, const QString& Moneda, bool NivelInicial);
+// one) shows the progress of the first level. All of it lands in one transaction, or, when the
+// database refuses a statement, none of it (the operator may run it again): false then. The
+// articles, sale lists and draft rows written go to the points of sale once it committed.
+bool ActualizaCostoCompuestos(QObject* Formulario, const QString& IdInsumo, const QString& Moneda, bool NivelInicial);
+// The same from several inputs at once, as one action.
+bool ActualizaCostoCompuestos(QObject* Formulario, const QStringList& Insumos, const QString& Moneda);
 
 // The cost of an input article in a currency (the voucher totals' price of class 0 in no list).
 // Without a hook installed, the article's COSTO as stored.
@@ -72,6 +76,10 @@ using CostoArticuloHook = std::function<Currency(const QString& IdArticulo, cons
 CostoArticuloHook SetCostoArticuloHook(CostoArticuloHook hook);
 // The cost of one unit of an input article in its own unit and that currency (the hook's answer).
 Currency CostoDeArticulo(const QString& IdArticulo, const QString& Moneda);
+// An article's price of class Clase (0 the cost) from its row, in currency Moneda ("1" the first):
+// with several currencies in use, the price in the article's own currency (MONEDA) at the latest
+// rate of both, as the voucher totals take it.
+Currency PrecioEnMoneda(const Recordset& Articulo, int Clase, const QString& Moneda);
 // Replication of a changed table's rows (operation 1 copies, 3 deletes) to the point-of-sale and
 // group databases; without a hook, ModGruposEmp::ActualizaGEmpresas (tests install their own).
 using ReplicaHook = std::function<void(const QString& Tabla, int Operacion, const QString& Condicion)>;
@@ -97,9 +105,6 @@ Currency CalculaPrecioUtilidadConTasa(const Currency& TasaUsada, bool Exento, co
 // Minutes and seconds as hours; Minutos receives the seconds as minutes.
 Currency ConvierteTiempoAHoras(Currency& Minutos, int Segundos);
 
-// The article fields the database keeps as money (the cost, its components and the class prices):
-// a value beyond the money type's range is refused there.
-bool EsCampoImporte(const QString& dataField);
 
 // Hooks back to their defaults (tests).
 void Reset();

@@ -84,14 +84,8 @@ void Articulo::CmdPegar_Click()
     const QString carpeta = CarpetaArchivos();
     const QString ruta = carpeta + QStringLiteral("TMP_") + NormalizarNombreImagen(NombreArchivoCodigo(TxtFields[0].Texto)) +
                          QStringLiteral(".jpg");
-    if (!PegaPortapapeles())
+    if (!PegaEnArchivo(carpeta, ruta, mImagenModificada))
         return;
-    mImagenModificada = true;
-    if (!GuardaJpg(imglogo, carpeta, ruta)) {
-        LblMensaje = QStringLiteral("No se pudo guardar la imagen pegada en ") + Paths::NativePath(ruta);
-        return;
-    }
-    LblMensaje.clear();
     TxtFields[19].Texto = ruta;
     imglogo = QImage(ruta);
     Escalar_Imagen(imglogo, PicLogo);

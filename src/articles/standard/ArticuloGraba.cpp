@@ -69,6 +69,18 @@ template <class F> void paso(Articulo& a, Articulo::GrabaEstado& g, F&& f)
         std::forward<F>(f), QStringLiteral("GrabaArticulo"));
 }
 
+// The variants follow the saved parent inside the save's transaction; their copies to the points
+// of sale go with the save's own, after its commit.
+void actualizaVariantes(Articulo& a, Articulo::GrabaEstado& g)
+{
+    paso(a, g, [&] { a.ActualizaTalleColor(false); });
+    for (const auto& r : std::exchange(a.ReplicasVariantes, {}))
+        g.replicas.push_back([r] {
+            ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), r.first, QString(), QString(), QString(), QString(),
+                                             QString(), QString(), r.second);
+        });
+}
+
 } // namespace
 
 Articulo::ImprimeReporteHook& Articulo::ImprimeReporte()
@@ -366,7 +378,7 @@ void Articulo::grabaEnTransaccion(const std::function<void()>& Primero)
                 return;
             }
 
-            paso(*this, g, [&] { ActualizaTalleColor(false); });
+            actualizaVariantes(*this, g);
             if (mBaja)
                 grabaBajaLogica(g);
             else
@@ -434,7 +446,7 @@ void Articulo::grabaBorra(GrabaEstado& g)
             ModGruposEmp::ActualizaGEmpresas(tabla, 3, QString(), QString(), QString(), QString(), QString(), QString(), condicion);
         });
     }
-    paso(*this, g, [&] { ActualizaTalleColor(false); });
+    actualizaVariantes(*this, g);
     if (!enTransaccion())
         return;
     for (const auto& r : g.replicas)

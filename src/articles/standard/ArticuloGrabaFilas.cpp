@@ -126,7 +126,7 @@ void Articulo::grabaRegistro(GrabaEstado& g)
     for (int f = 1; f < MSFlexGrid5.Rows(); ++f) {
         IndiceCampoGraba = f;
         paso(*this, [&] {
-            AgregaCampoSQL(QStringLiteral("P_") + MSFlexGrid5.TextMatrix(f, 0), MSFlexGrid5.TextMatrix(f, 1), kTexto, false);
+            agregaPersonalizado(*mRegistro, MSFlexGrid5.TextMatrix(f, 0), MSFlexGrid5.TextMatrix(f, 1));
         });
     }
     paso(*this, [&] {
@@ -219,7 +219,7 @@ void Articulo::grabaInsumos(GrabaEstado& g)
         mSentencias << QStringLiteral("INSERT INTO V_MA_INSUMOSTAREAS (IDARTICULO, IDTAREA, DESCRIPCION, MINUTOS, SEGUNDOS) VALUES (") +
                            codigo + QStringLiteral(", ") + sql(corta(MSFlexGrid4.TextMatrix(i, 0).trimmed(), 4)) + QStringLiteral(", ") +
                            sql(MSFlexGrid4.TextMatrix(i, 1).trimmed()) + QStringLiteral(", ") +
-                           sql(corta(MSFlexGrid4.TextMatrix(i, 2).trimmed(), 25)) + QStringLiteral(", ") +
+                           numTecleado(MSFlexGrid4.TextMatrix(i, 2).trimmed()) + QStringLiteral(", ") +
                            num(MSFlexGrid4.TextMatrix(i, 3).trimmed()) + QStringLiteral(")");
     }
     const Currency nuevo = monto(Texto(QStringLiteral("costo")));

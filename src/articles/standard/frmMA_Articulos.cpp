@@ -51,10 +51,10 @@ QString etiquetaDe(int i)
     case 8: return QStringLiteral("Costo:");
     case 9: return QStringLiteral("Impuestos:");
     case 15: return QStringLiteral("Stock Máximo:");
-    case 16: return QStringLiteral("Especificaciones de Calidad / Recepcion");
-    case 17: return QStringLiteral("Politica de Precios");
-    case 18: return QStringLiteral("Alicuota de IVA");
-    case 19: return QStringLiteral("Ubicacion de la Imagen");
+    case 16: return QStringLiteral("Especificaciones de Calidad / Recepción");
+    case 17: return QStringLiteral("Política de Precios");
+    case 18: return QStringLiteral("Alícuota de IVA");
+    case 19: return QStringLiteral("Ubicación de la Imagen");
     case 20: return QStringLiteral("Observaciones");
     case 21: return QStringLiteral("Ventas");
     case 22: return QStringLiteral("Compras");
@@ -70,19 +70,19 @@ QString etiquetaDe(int i)
     case 35: return QStringLiteral("Venta:");
     case 42: return QStringLiteral("Kilos");
     case 43: return QStringLiteral("M3");
-    case 53: return QStringLiteral("Presentacion:");
-    case 54: return QStringLiteral("Codigo Proveedor:");
+    case 53: return QStringLiteral("Presentación:");
+    case 54: return QStringLiteral("Código Proveedor:");
     case 55: return QStringLiteral("Ancho");
     case 56: return QStringLiteral("Espesor");
     case 57: return QStringLiteral("Largo ML");
     case 66: return QStringLiteral("ITC:");
-    case 67: return QStringLiteral("Ubicacion  ");
+    case 67: return QStringLiteral("Ubicación  ");
     case 68: return QStringLiteral("Procedencia");
     case 69: return QStringLiteral("Información del producto en la web");
-    case 70: return QStringLiteral(" Ultimo Costo");
+    case 70: return QStringLiteral(" Último Costo");
     case 71: return QStringLiteral(" Alta");
     case 72: return QStringLiteral("Cuenta Proveedor");
-    case 73: return QStringLiteral("Código Articulo Proveedor");
+    case 73: return QStringLiteral("Código Artículo Proveedor");
     case 74: return QStringLiteral("Costo");
     default: return QString();
     }
@@ -523,7 +523,7 @@ struct frmMA_Articulos::Paginas {
         bc->addStretch();
         g->addLayout(bc, 2, 0);
         auto* bv = new QHBoxLayout;
-        bv->addWidget(boton(QStringLiteral("Macar Todo"), w, QStringLiteral("cmdMarcarV")));
+        bv->addWidget(boton(QStringLiteral("Marcar Todo"), w, QStringLiteral("cmdMarcarV")));
         bv->addWidget(boton(QStringLiteral("DesMarcar Todo"), w, QStringLiteral("cmdDesMarcarV")));
         bv->addStretch();
         g->addLayout(bv, 2, 1);
@@ -631,10 +631,10 @@ struct frmMA_Articulos::Paginas {
         agrega("Buscar en Google", "CmdGoogle", frm->CmdGoogle, [frm] { frm->m->CmdGoogle_Click(); });
         agrega("Descargar", "cmdDescargar", frm->cmdDescargar, [frm] { ConCursorEspera([frm] { frm->m->cmdDescargar_Click(); }); });
         agrega("Subir Carrito", "CmdSubirWeb", frm->CmdSubirWeb, [frm] { frm->m->CmdSubirWeb_Click(); });
-        agrega("Ver Imagenes", "CmdImagenes", frm->CmdImagenes, [frm] { frm->m->CmdImagenes_Click(); });
+        agrega("Ver Imágenes", "CmdImagenes", frm->CmdImagenes, [frm] { frm->m->CmdImagenes_Click(); });
         frm->CmdImagenes->setToolTip(QStringLiteral("Consultar imagenes"));
         v->addLayout(botones);
-        frm->cmdCopiarImagen = boton(QStringLiteral("Copiar a otros articulos"), w, QStringLiteral("cmdCopiarImagen"));
+        frm->cmdCopiarImagen = boton(QStringLiteral("Copiar a otros artículos"), w, QStringLiteral("cmdCopiarImagen"));
         frm->conectaBoton(frm->cmdCopiarImagen, &Articulo::cmdCopiarImagen_Click);
         v->addWidget(frm->cmdCopiarImagen);
         frm->txtCodigoBarra = new QLineEdit(w);
@@ -743,7 +743,7 @@ void frmMA_Articulos::construye()
     SSTab2->setObjectName(QStringLiteral("SSTab2"));
     SSTab2->addTab(Paginas::generales(this), QStringLiteral("Datos &Generales"));
     SSTab2->addTab(Paginas::precios(this), QStringLiteral("Precios  (F12)"));
-    SSTab2->addTab(Paginas::masDatos(this), QStringLiteral("Mas Datos"));
+    SSTab2->addTab(Paginas::masDatos(this), QStringLiteral("Más Datos"));
     connect(SSTab2, &QTabWidget::currentChanged, this, [this](int i) {
         if (m_refrescando)
             return;
@@ -754,7 +754,7 @@ void frmMA_Articulos::construye()
     CmdUnidadesDeMedida = boton(QStringLiteral("Unidades de &Medida"), tab0, QStringLiteral("CmdUnidadesDeMedida"));
     CmdAumentoGlobal = boton(QStringLiteral("Aumento &Global"), tab0, QStringLiteral("CmdAumentoGlobal"));
     CmdArtSimilares = boton(QStringLiteral("Art Similares"), tab0, QStringLiteral("CmdArtSimilares"));
-    cmdMarcarC = boton(QStringLiteral("Macar Todo"), tab0, QStringLiteral("cmdMarcarC"));
+    cmdMarcarC = boton(QStringLiteral("Marcar Todo"), tab0, QStringLiteral("cmdMarcarC"));
     for (QPushButton* b : {CmdUnidadesDeMedida, CmdAumentoGlobal, CmdArtSimilares, cmdMarcarC})
         botones->addWidget(b);
     botones->addStretch();
@@ -934,7 +934,7 @@ void frmMA_Articulos::tomaTextos()
 
 bool frmMA_Articulos::eventFilter(QObject* o, QEvent* e)
 {
-    if (filtroGrillas(o, e))
+    if (filtroGrillas(o, e) || filtroCoeficientes(o, e))
         return true;
     if (o == PicLogo && e->type() == QEvent::MouseButtonDblClick && !m_refrescando)
         ejecuta([this] { m->imglogo_DblClick(); });
@@ -966,6 +966,12 @@ bool frmMA_Articulos::eventFilter(QObject* o, QEvent* e)
             if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
                 m->mIndiceCampo = i;
                 ejecuta([this, i] { m->TxtFields_KeyDown(i, 13, 0); });
+                // A refused value keeps the focus, its text selected, for its correction.
+                if (m->ValorRechazado() && TxtFields[i]->isVisible()) {
+                    TxtFields[i]->setFocus();
+                    TxtFields[i]->selectAll();
+                    return true;
+                }
                 // An accepted code opens the article: the typing goes on in its description.
                 if (i == 0 && TxtFields[1]->isEnabled())
                     TxtFields[1]->setFocus();
@@ -1059,6 +1065,10 @@ void frmMA_Articulos::Form_Activate()
     m->Form_Activate();
     Refresca();
 }
+
+void frmMA_Articulos::ActualizaTalleColor(bool modificacion) { m->ActualizaTalleColor(modificacion); }
+
+void frmMA_Articulos::NovedadPreciosHis(const QString& Art) { m->NovedadPreciosHis(Art); }
 
 void frmMA_Articulos::CampoValidaCodigo()
 {

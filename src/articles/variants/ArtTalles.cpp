@@ -19,6 +19,7 @@
 #include "replication/ModGruposEmp.h"
 #include "Operator.h"
 #include "ProgramError.h"
+#include "replication/ModGruposEmp.h"
 
 using ModConfiguracion::Cfg;
 using ModConfiguracion::GrabaCfg;
@@ -289,6 +290,16 @@ QString ArtTalles::FiltroArticulosHijos() const
         patron += c;
     }
     return QStringLiteral("IDARTICULO LIKE ") + sql(patron + QStringLiteral("|%")) + QStringLiteral(" ESCAPE '!'");
+}
+
+void ArtTalles::ReplicaHijos(bool conPadre)
+{
+    // The points of sale take the children as they landed (and the parent, whose web flag goes with them).
+    RunIgnoringErrors({[&] {
+        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 1, QString(), QString(), QString(), QString(),
+                                         QString(), QString(), FiltroArticulosHijos());
+        if (conPadre) ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, sql(l25(pCodArtPadre.trimmed())));
+    }});
 }
 
 QString ArtTalles::NormalizaSiNo(const QString& Texto)
@@ -580,6 +591,55 @@ QString ArtTalles::nuevoCodigo(const char* prefijo)
 QString ArtTalles::NuevoTalle() { return nuevoCodigo(kTalle); }
 QString ArtTalles::NuevoColor() { return nuevoCodigo(kColor); }
 
+QString ArtTalles::grabaEntrada(const char* prefijo, const QString& nombre, const QString& colorAux)
+{
+    DbProvider* cnn = db().gCnn.get();
+    if (!cnn || !cnn->isOpen()) return QStringLiteral("No hay conexion con la base de datos.");
+    const QString clave = (QLatin1String(prefijo) + nombre).toUpper();
+    try {
+        // The row and its code in one transaction: the code read under the write lock is the
+        // next free one, and no row stays without it.
+        cnn->beginTransaction();
+        RecordsetPtr rs;
+        db().AbrirRecordset(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = ") + sql(clave), rs);
+        const bool existe = hayFila(rs) && !campo(*rs, "VALOR").isEmpty();
+        const bool hayFilaVacia = hayFila(rs);
+        db().CierraRecordset(rs);
+        if (existe) {
+            // An entry of that name keeps its code.
+            cnn->execute(QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = ") + sql(nombre) +
+                         (colorAux.isEmpty() ? QString() : QStringLiteral(", VALORAUX = ") + sql(colorAux)) +
+                         QStringLiteral(" WHERE CLAVE = ") + sql(clave));
+        } else {
+            if (hayFilaVacia) cnn->execute(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = ") + sql(clave));
+            cnn->execute(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX, DESCRIPCION, "
+                                        "PoliticaNegocio) VALUES ('DATOS', ") +
+                         sql(clave) + QStringLiteral(", ") + sql(nombre) + QStringLiteral(", ") +
+                         (colorAux.isEmpty() ? QStringLiteral("NULL") : sql(colorAux)) + QStringLiteral(", ") +
+                         sql(nuevoCodigo(prefijo)) + QStringLiteral(", 0)"));
+        }
+        cnn->commitTransaction();
+    } catch (const ProgramError& e) {
+        RunIgnoringErrors({[&] {
+            if (cnn->inTransaction()) cnn->rollbackTransaction();
+        }});
+        return e.description().isEmpty() ? QStringLiteral("Error") : e.description();
+    }
+    ModConfiguracion::CfgCacheQuitar(clave, QStringLiteral("DATOS"));
+    return QString();
+}
+
+bool ArtTalles::existeCodigo(const char* prefijo, const QString& codigo)
+{
+    RecordsetPtr rs;
+    db().AbrirRecordset(QStringLiteral("SELECT CLAVE FROM TA_CONFIGURACION WHERE LEFT(CLAVE,10) = '") + QLatin1String(prefijo) +
+                            QStringLiteral("' AND DESCRIPCION = ") + sql(l25(codigo.trimmed())),
+                        rs);
+    const bool hay = hayFila(rs);
+    db().CierraRecordset(rs);
+    return hay;
+}
+
 QString ArtTalles::codigoPorNombre(const char* prefijo, const QString& valor)
 {
     RecordsetPtr rs;
@@ -601,7 +661,7 @@ void ArtTalles::lstTalles_Click(int Indice)
     SelTalle = Indice;
     txtNombreTalle = lstTalles[Indice].Text;
     lblCodTalle = CodigoTalle(txtNombreTalle.trimmed()).trimmed();
-    HayCambios = true;
+    // Picking an entry to edit changes no child: only a tick does (the list's own change).
 }
 
 void ArtTalles::lstColores_Click(int Indice)
@@ -622,7 +682,6 @@ void ArtTalles::lstColores_Click(int Indice)
             txtColor = util().ValorCampoTexto(rs->field(QStringLiteral("VALORAUX")));
         db().CierraRecordset(rs);
     }
-    HayCambios = true;
 }
 
 void ArtTalles::CmdNuevo_Click()
@@ -655,13 +714,15 @@ void ArtTalles::cmdNuevoColor_Click()
         return;
     }
     const QString nombre = txtNombre.trimmed();
-    if (util().ValorCurrency(lblCodColor) <= Currency()) {
-        const QString clave = QLatin1String(kColor) + nombre;
-        const bool existia = !Cfg(clave).trimmed().isEmpty();
-        GrabaCfg(clave, nombre, QString::number(txtColorFondo), false, QStringLiteral("DATOS"), true, false);
-        if (!existia)
-            corre(QStringLiteral("UPDATE TA_CONFIGURACION SET DESCRIPCION = ") + sql(NuevoColor()) +
-                  QStringLiteral(" WHERE CLAVE = ") + sql(clave));
+    // An entry deleted meanwhile is saved as a new one: the name typed is never dropped.
+    if (util().ValorCurrency(lblCodColor) <= Currency() || !existeCodigo(kColor, lblCodColor)) {
+        const QString e = grabaEntrada(kColor, nombre, QString::number(txtColorFondo));
+        if (!e.isEmpty()) {
+            lblEstadoColores = QStringLiteral("No se grabo el color.");
+            MsgBoxTemporal(e, 0, QStringLiteral("ATENCION"), 0);
+            return;
+        }
+        lblCodColor = QStringLiteral(".");
         lblEstadoColores = QStringLiteral("Grabado Correctamente.");
         lstColores.append({QString(), nombre, false, txtColorFondo == kBlanco ? kNegro : txtColorFondo});
         txtNombre.clear();
@@ -683,6 +744,7 @@ void ArtTalles::cmdNuevoColor_Click()
         MsgBoxTemporal(r.DescripcionError.isEmpty() ? QStringLiteral("Error") : r.DescripcionError, 0, QStringLiteral("ATENCION"), 0);
         return;
     }
+    ReplicaHijos(false);
     if (SelColor >= 0 && SelColor < lstColores.size())
         lstColores[SelColor].Text = nombre;
     txtNombre.clear();
@@ -692,17 +754,19 @@ void ArtTalles::cmdNuevoColor_Click()
 void ArtTalles::cmdNuevoTalle_Click()
 {
     const QString nombre = txtNombreTalle.trimmed();
-    if (util().ValorCurrency(lblCodTalle) <= Currency()) {
+    // An entry deleted meanwhile is saved as a new one: the name typed is never dropped.
+    if (util().ValorCurrency(lblCodTalle) <= Currency() || !existeCodigo(kTalle, lblCodTalle)) {
         if (nombre.isEmpty()) {
             aviso(QStringLiteral("Debe informar un talle!"));
             return;
         }
-        const QString clave = QLatin1String(kTalle) + nombre;
-        const bool existia = !Cfg(clave).trimmed().isEmpty();
-        GrabaCfg(clave, nombre, QString(), false, QStringLiteral("DATOS"), true, false);
-        if (!existia)
-            corre(QStringLiteral("UPDATE TA_CONFIGURACION SET DESCRIPCION = ") + sql(NuevoTalle()) +
-                  QStringLiteral(" WHERE CLAVE = ") + sql(clave));
+        // "Grabado" only when the row and its code landed.
+        const QString e = grabaEntrada(kTalle, nombre, QString());
+        if (!e.isEmpty()) {
+            lblEstadoTalle = QStringLiteral("No se grabo el talle.");
+            MsgBoxTemporal(e, 0, QStringLiteral("ATENCION"), 0);
+            return;
+        }
         lblCodTalle = QStringLiteral(".");
         lblEstadoTalle = QStringLiteral("Grabado correctamente.");
         lstTalles.append({QString(), nombre, false, -1});
@@ -722,6 +786,7 @@ void ArtTalles::cmdNuevoTalle_Click()
         MsgBoxTemporal(r.DescripcionError.isEmpty() ? QStringLiteral("Error") : r.DescripcionError, 0, QStringLiteral("ATENCION"), 0);
         return;
     }
+    ReplicaHijos(false);
     if (SelTalle >= 0 && SelTalle < lstTalles.size())
         lstTalles[SelTalle].Text = nombre;
     txtNombreTalle.clear();
@@ -738,17 +803,10 @@ void ArtTalles::cmdEliminarColor_Click()
     const QString clave = QLatin1String(kColor) + nombre;
     if (Cfg(clave).trimmed().isEmpty())
         return;
-    RecordsetPtr rs;
     // A child carries the colour's code as the last part of its own code (older ones its name).
     const QString codigo = CodigoColor(nombre).trimmed();
-    QString usos = QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS WHERE IDARTICULO LIKE ") +
-                   sql(QStringLiteral("%|") + nombre + QStringLiteral("%"));
-    if (!codigo.isEmpty())
-        usos += QStringLiteral(" OR RTRIM(IDARTICULO) LIKE ") + sql(QStringLiteral("%|%|%|") + codigo);
-    db().AbrirRecordset(usos, rs);
-    const bool usado = hayFila(rs);
-    db().CierraRecordset(rs);
-    if (usado) {
+    if (usadoPorArticulos(QStringLiteral("IDARTICULO LIKE ") + sql(QStringLiteral("%|") + nombre + QStringLiteral("%")),
+                          codigo.isEmpty() ? QString() : QStringLiteral("%|%|%|") + codigo)) {
         aviso(QStringLiteral("No puede eliminar el color ya que hay articulos que lo utilizan!"));
         return;
     }
@@ -761,10 +819,23 @@ void ArtTalles::cmdEliminarColor_Click()
     if (SelColor >= 0 && SelColor < lstColores.size())
         lstColores.removeAt(SelColor);
     SelColor = -1;
+    lblCodColor = QStringLiteral(".");
     lblEstadoColores = QStringLiteral("Eliminado correctamente.");
     txtNombre.clear();
     txtColor.clear();
     txtColorFondo = kBlanco;
+}
+
+bool ArtTalles::usadoPorArticulos(const QString& condicion, const QString& patronCodigo)
+{
+    QString usos = QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS WHERE ") + condicion;
+    if (!patronCodigo.isEmpty())
+        usos += QStringLiteral(" OR RTRIM(IDARTICULO) LIKE ") + sql(patronCodigo);
+    RecordsetPtr rs;
+    db().AbrirRecordset(usos, rs);
+    const bool usado = hayFila(rs);
+    db().CierraRecordset(rs);
+    return usado;
 }
 
 void ArtTalles::cmdEliminarTalle_Click()
@@ -777,6 +848,14 @@ void ArtTalles::cmdEliminarTalle_Click()
     const QString clave = QLatin1String(kTalle) + nombre;
     if (Cfg(clave).trimmed().isEmpty())
         return;
+    // A child carries the size's code as the third part of its own code, and its name as its
+    // default size: a size in use stays, so that its code is never given to another size.
+    const QString codigo = CodigoTalle(nombre).trimmed();
+    if (usadoPorArticulos(QStringLiteral("TALLEDEFAULT = ") + sql(nombre),
+                          codigo.isEmpty() ? QString() : QStringLiteral("%|%|") + codigo + QStringLiteral("|%"))) {
+        aviso(QStringLiteral("No puede eliminar el talle ya que hay articulos que lo utilizan!"));
+        return;
+    }
     // "Eliminado" only when the row went.
     const QString e = errorDe(corre(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = ") + sql(clave)));
     if (!e.isEmpty()) {
@@ -786,6 +865,7 @@ void ArtTalles::cmdEliminarTalle_Click()
     if (SelTalle >= 0 && SelTalle < lstTalles.size())
         lstTalles.removeAt(SelTalle);
     SelTalle = -1;
+    lblCodTalle = QStringLiteral(".");
     lblEstadoTalle = QStringLiteral("Eliminado correctamente.");
     txtNombreTalle.clear();
 }
@@ -1156,6 +1236,7 @@ bool ArtTalles::grabaFilas(bool procedencia)
         for (int f = 1; f < g.Rows(); ++f)
             if (!claves[f].isEmpty() || !procedencia)
                 g.SetTextMatrix(f, ColClave, procedencia ? claves[f] : g.TextMatrix(f, ColCodigo).trimmed());
+    ReplicaHijos(!web.isEmpty());
     aviso(QStringLiteral("Grabado correctamente!"));
     return true;
 }

@@ -333,6 +333,13 @@ void KxFlexGrid::selectionChanged(const QItemSelection& selected, const QItemSel
     m_colSel = (g.left() + hc == m_col) ? g.right() + hc : g.left() + hc;
 }
 
+int KxFlexGrid::ColPorTitulo(const QString& Titulo) const
+{
+    for (int c = 0; c < Cols(); ++c)
+        if (TextMatrix(0, c).compare(Titulo, Qt::CaseInsensitive) == 0) return c;
+    return -1;
+}
+
 int KxFlexGrid::TopRow() const
 {
     const int r = rowAt(0);

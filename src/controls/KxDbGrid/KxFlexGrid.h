@@ -39,6 +39,9 @@ public:
     void setFixedRows(int n);
     int FixedCols() const { return m_model->FixedCols(); }
     void setFixedCols(int n);
+    // The first column whose title (row 0) is Titulo, case ignored; -1 when none. A row's values
+    // are read by their column's title: the operator may have put the columns in another order.
+    int ColPorTitulo(const QString& Titulo) const;
 
     // ---- current cell and selection --------------------------------------------------------------
     int Row() const { return m_row; }

@@ -1051,6 +1051,12 @@ void UtilVek::PlaceItemParts(int i)
         if (m_ultimaHorizontal) extra = std::clamp(CaptionWidth(i) + 20 - r.width(), 0.0, m_horizontalGap + m_itemGap);
         e.Texto = QRectF(r.x() - extra / 2, r.y() + r.height() + 10, r.width() + extra, ch);
         e.TextoWrap = false;
+        // Still too wide: a size a little smaller before it is cut.
+        const auto ancho = [&] { return QFontMetricsF(e.TextoFont).horizontalAdvance(it.Caption.trimmed()) * kTwipsPorPixel; };
+        for (double tam = e.TextoFont.pointSizeF(), minimo = tam * 0.8; tam > minimo && ancho() > e.Texto.width() - 20;) {
+            tam -= 0.5;
+            e.TextoFont.setPointSizeF(tam);
+        }
         e.TextoCaption = FitCaption(i, it.Caption, e.Texto.width() - 20).replace(QLatin1Char(' '), QChar(160));
         e.TextoVisible = m_showCaptions;
     } else {

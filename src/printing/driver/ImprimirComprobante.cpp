@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QPrinterInfo>
 
+#include "Conversions.h"
 #include "DB_Dll.h"
 #include "ExtReporte.h"
 #include "ExtUtil.h"
@@ -616,7 +617,8 @@ void ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
         RunTreatedStep(tratar, [&] {
             if (DB().ExisteEnTabla(QStringLiteral("V_MV_CPTE_ELECTRONICOS"), TC, QStringLiteral("TC"), nullptr, 8,
                                    " TC=" + Q(TC) + " AND IDCOMPROBANTE=" + Q(IdComprobante), true)) {
-                im.copias = static_cast<int>(std::lround(U().ValorCurrency(Cfg(QStringLiteral("copias_efactura"))).toDouble()));
+                // a whole number of 16 bits, halves to the even neighbour
+                im.copias = Rt::CInt(QVariant::fromValue(U().ValorCurrency(Cfg(QStringLiteral("copias_efactura")))));
                 if (im.copias == 0)
                     im.copias = 1;
                 im.EsElectronico = true;

@@ -18,6 +18,7 @@
 #include "ModSQL.h"
 #include "Operator.h"
 #include "Paths.h"
+#include "TextoNumero.h"
 
 namespace ModGeneraAuxiliar {
 
@@ -142,14 +143,22 @@ QString SoloDigitos(QString t)
     return t;
 }
 
-// The number with `enteros` integer digits and `decimales` decimal digits, no separator.
-QString NumeroFijo(const Currency& valor, int enteros, int decimales)
+// The number with `enteros` integer digits and `decimales` decimal digits, no separator, the
+// decimals past those cut off: from the program's own text of the number ("1050.123456").
+QString NumeroFijo(const QString& texto, int enteros, int decimales)
 {
-    const bool negativo = valor.raw() < 0;
-    const QString t = (negativo ? -valor : valor).toString(4);
+    const bool negativo = texto.startsWith(QLatin1Char('-'));
+    const QString t = negativo ? texto.mid(1) : texto;
     const int p = t.indexOf(QLatin1Char('.'));
-    const QString ent = t.left(p), dec = (t.mid(p + 1) + QString(decimales, QLatin1Char('0'))).left(decimales);
+    const QString ent = p < 0 ? t : t.left(p);
+    const QString dec = ((p < 0 ? QString() : t.mid(p + 1)) + QString(decimales, QLatin1Char('0'))).left(decimales);
     return (negativo ? QStringLiteral("-") : QString()) + ent.rightJustified(enteros, QLatin1Char('0')) + dec;
+}
+QString NumeroFijo(const Currency& valor, int enteros, int decimales) { return NumeroFijo(valor.toString(4), enteros, decimales); }
+// A rate is read as the number it is stored, not through an amount's four decimals.
+QString NumeroFijo(double valor, int enteros, int decimales)
+{
+    return NumeroFijo(TextoNumero::Escribe(valor, 'f', 9), enteros, decimales);
 }
 
 void AgregaFilaQR(const Contexto& c)
@@ -178,7 +187,7 @@ void AgregaFilaQR(const Contexto& c)
                                         dia + " )",
                                     rs);
                 if (HayFila(rs) && rs->hasField("MONEDA" + moneda))
-                    cotizacion = NumeroFijo(Cur(T(rs, "MONEDA" + moneda)), 13, 6);
+                    cotizacion = NumeroFijo(U().ValorDouble(rs->field("MONEDA" + moneda)), 13, 6);
             });
         }
         const QVariantList valores = {1,
@@ -328,7 +337,7 @@ void AgregaInsumos(const Contexto& c)
                 QString descripcion = T(rs, QStringLiteral("Descripcion")).trimmed();
                 const Currency entregado = Cur(T(rs, QStringLiteral("EntregadoMostrador")));
                 if (c.entregadoMostrador && entregado.raw() > 0)
-                    descripcion += " *** ENTREGADO : " + N(V(rs, QStringLiteral("EntregadoMostrador"))) + " ***";
+                    descripcion += " *** ENTREGADO : " + ModFormato::FmtNumero(V(rs, QStringLiteral("EntregadoMostrador"))) + " ***";
                 descripcion.remove(QLatin1Char('\''));
                 QString serie = T(rs, QStringLiteral("Nro_Serie"));
                 serie.remove(QLatin1Char('|'));
@@ -344,18 +353,19 @@ void AgregaInsumos(const Contexto& c)
                 agrega("Columna1", Q(T(rs, QStringLiteral("IdArticulo")).trimmed()));
                 agrega("Columna2", Q(descripcion));
                 agrega("Columna3", Q(T(rs, QStringLiteral("IdUnidad"))));
-                agrega("Columna4", Q(T(rs, QStringLiteral("Cantidad"))));
+                agrega("Columna4", Q(ModFormato::FmtNumero(V(rs, QStringLiteral("Cantidad")))));
                 agrega("Columna5", Q(Fmt(unitario)));
                 agrega("Columna6", Q(Fmt(totalImp)));
                 agrega("Columna7", Q(Fmt(Cur(sinIva))));
                 agrega("Columna8", Q(U().CortaTexto(l.textoDespacho.trimmed(), 50)));
                 agrega("Columna9", Q(U().NormalizaTexto(serie)));
-                agrega("Columna10", Q(T(rs, QStringLiteral("PorcDto"))));
-                agrega("Columna11", Q(T(rs, QStringLiteral("Impuestos"))));
-                agrega("Columna12", Q(Cur(T(rs, QStringLiteral("ControladoPor"))).toString()));
-                agrega("Columna13", Q(T(rs, QStringLiteral("CantidadUd"))));
+                // the numbers as the operator reads them on the print
+                agrega("Columna10", Q(ModFormato::FmtNumero(V(rs, QStringLiteral("PorcDto")))));
+                agrega("Columna11", Q(ModFormato::FmtNumero(V(rs, QStringLiteral("Impuestos")))));
+                agrega("Columna12", Q(ModFormato::FmtPlano(Cur(T(rs, QStringLiteral("ControladoPor"))))));
+                agrega("Columna13", Q(ModFormato::FmtNumero(V(rs, QStringLiteral("CantidadUd")))));
                 agrega("Columna14", Q(T(rs, QStringLiteral("IdUnidadBase"))));
-                agrega("Columna15", Q(T(rs, QStringLiteral("Equiv_UDBase"))));
+                agrega("Columna15", Q(ModFormato::FmtNumero(V(rs, QStringLiteral("Equiv_UDBase")))));
                 agrega("CANTIDAD_ORIGEN", N(V(rs, QStringLiteral("CANTIDAD_ORIGEN"))));
                 if (ModCfgMasUsadas::gMaderera) {
                     agrega("COLUMNA16", QV(V(rs, QStringLiteral("Ud_Pr"))));
@@ -502,8 +512,7 @@ void AgregaPendientesOrigen(const Contexto& c)
             QString lotes = T(rs, QStringLiteral("Nro_Lote")), series = T(rs, QStringLiteral("Nro_Serie"));
             lotes.remove(QLatin1Char('|'));
             series.remove(QLatin1Char('|'));
-            QString controlado = Cur(T(rs, QStringLiteral("ControladoPor"))).toString();
-            controlado.replace(QLatin1Char('.'), ModImporteEnLetras::SeparadorDecimal());
+            const QString controlado = ModFormato::FmtPlano(Cur(T(rs, QStringLiteral("ControladoPor"))));
             auto& p = ModSQL::gCamposSQL;
             p.clear();
             auto agrega = [&](const char* campo, const QString& valor) { p.append({QString::fromLatin1(campo), valor}); };
@@ -521,12 +530,12 @@ void AgregaPendientesOrigen(const Contexto& c)
             agrega("Columna7", Q(ModFormato::FmtMoneda(T(rs, QStringLiteral("Importe_S_IVA")), -1, false, 0)));
             agrega("Columna8", Q(U().NormalizaTexto(lotes).trimmed()));
             agrega("Columna9", Q(U().NormalizaTexto(series)));
-            agrega("Columna10", Q(T(rs, QStringLiteral("PorcDto"))));
-            agrega("Columna11", Q(T(rs, QStringLiteral("Impuestos"))));
+            agrega("Columna10", Q(ModFormato::FmtNumero(V(rs, QStringLiteral("PorcDto")))));
+            agrega("Columna11", Q(ModFormato::FmtNumero(V(rs, QStringLiteral("Impuestos")))));
             agrega("Columna12", Q(controlado));
-            agrega("Columna13", Q(T(rs, QStringLiteral("CantidadUd"))));
+            agrega("Columna13", Q(ModFormato::FmtNumero(V(rs, QStringLiteral("CantidadUd")))));
             agrega("Columna14", Q(T(rs, QStringLiteral("IdUnidadBase"))));
-            agrega("Columna15", Q(T(rs, QStringLiteral("Equiv_UDBase"))));
+            agrega("Columna15", Q(ModFormato::FmtNumero(V(rs, QStringLiteral("Equiv_UDBase")))));
             agrega("CANTIDAD_ORIGEN", N(V(rs, QStringLiteral("Cantidad"))));
             QString sql = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
             ModSQL::ArmaValoresSQL(sql, p, true);
@@ -801,8 +810,7 @@ void GeneraAuxiliarComprobantes(QString& TC, const QString& PuntoVentaDesde, con
                     nombreMoneda = db.DatosTabla(QStringLiteral("ta_monedas"), c.moneda.trimmed(), QStringLiteral("Descripcion"),
                                                  QStringLiteral("Codigo"), 8, QString(), true, false)
                                        .toString();
-                QString importe = Cur(T(c.fila, QStringLiteral("Importe"))).toString();
-                importe.replace(QLatin1Char('.'), ModImporteEnLetras::SeparadorDecimal());
+                const QString importe = ModFormato::FmtPlano(Cur(T(c.fila, QStringLiteral("Importe"))));
                 c.textoImporte = ModImporteEnLetras::ImporteEnLetras(importe, 0, nombreMoneda, QStringLiteral("Centavos"));
             });
             Paso([&] { AgregaObservacionEncabezado(c); });

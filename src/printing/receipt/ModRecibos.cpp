@@ -95,12 +95,6 @@ bool Vacio(const RecordsetPtr& rs) { return !rs || !rs->isOpen() || rs->bof() ||
 
 Currency C(Currency v) { return v; }
 QString Monto(Currency v) { return ModFormato::FmtMoneda(v, 2, true, 0); }
-// Plain text of an amount with the workstation's decimal separator.
-QString TextoLocal(Currency v)
-{
-    QString t = v.toString();
-    return t.replace(QLatin1Char('.'), QLocale().decimalPoint());
-}
 QString Capitaliza(const QString& s)
 {
     QString r = s.toLower();
@@ -141,10 +135,10 @@ void Parametros(const QString& TipoComprobante, const QString& idc, int nAsiento
     }
     auto agrega = [&](const QString& f) { Formulas << f; };
     agrega("Prm_ImporteCpte = '" + Monto(t.comprobantes) + "'");
-    agrega("Prm_ImporteAplicado = '" + Monto(t.aplicado).replace(QLatin1Char(','), QLatin1Char('.')) + "'");
+    agrega("Prm_ImporteAplicado = '" + Monto(t.aplicado) + "'"); // as the other amounts: the workstation's marks
     agrega("Prm_ImporteSaldo = '" + Monto(t.saldo) + "'");
     agrega("Prm_ImporteEnLetras = '" +
-           Capitaliza(ModImporteEnLetras::ImporteEnLetras(TextoLocal(t.mediosPago), 0, QStringLiteral(" Pesos "))) + "'");
+           Capitaliza(ModImporteEnLetras::ImporteEnLetras(ModFormato::FmtPlano(t.mediosPago), 0, QStringLiteral(" Pesos "))) + "'");
     agrega("Prm_ImporteMP = '" + Monto(t.mediosPago) + "'");
     agrega("Prm_RetGanancias = '" + Monto(t.retGanancias) + "'");
     agrega("Prm_RetIVA = '" + Monto(t.retIVA + t.retOtra) + "'");
@@ -285,22 +279,24 @@ void GeneraAuxiliarRecibo_PagoCobranza(const QString& TipoComprobante, const QSt
             f["COLUMNA8"] = Fijo(imp);
             tot.mediosPago += imp;
             f["COLUMNA10"] = T(asi, "Moneda");
-            f["COLUMNA12"] = T(asi, "Cotizacion");
+            const QVariant cotizacion = asi->field(QStringLiteral("Cotizacion"));
+            f["COLUMNA12"] = ModFormato::FmtNumero(cotizacion);
             const QVariant moneda = asi->field(QStringLiteral("Moneda"));
             if (moneda.isNull())
                 throw ProgramError(94, QStringLiteral("Uso no valido de Null"), QStringLiteral("GeneraAuxiliarRecibo_PagoCobranza"));
             if (Cur(U().ValorCampoTexto(moneda)).toDouble() > 1) {
-                const Currency cot = Cur(T(asi, "Cotizacion"));
-                if (cot.isZero())
-                    throw ProgramError(11, QStringLiteral("Division por cero"), QStringLiteral("GeneraAuxiliarRecibo_PagoCobranza"));
-                Currency importe = Cur(T(asi, "Importe"));
-                if (importe < Currency()) importe = -importe;
-                // The foreign amount in full, never cut to a few significant digits.
-                const QString cant = (importe / cot).toString();
+                // The amount in the line's own currency, not rounded: the quotient as the number it is.
+                QString cant;
+                if (!cotizacion.isNull()) {
+                    const double cot = U().ValorDouble(cotizacion);
+                    if (cot == 0)
+                        throw ProgramError(11, QStringLiteral("Division por cero"), QStringLiteral("GeneraAuxiliarRecibo_PagoCobranza"));
+                    cant = ModFormato::FmtNumero(U().ValorDouble(asi->field(QStringLiteral("Importe"))) / cot);
+                }
                 f["COLUMNA13"] = cant;
-                f["COLUMNA6"] = QStringLiteral("Cotiz: ") + T(asi, "Cotizacion") + QStringLiteral(" Cant: ") + cant;
+                f["COLUMNA6"] = QStringLiteral("Cotiz: ") + ModFormato::FmtNumero(cotizacion) + QStringLiteral(" Cant: ") + cant;
             } else {
-                f["COLUMNA13"] = T(asi, "Importe");
+                f["COLUMNA13"] = ModFormato::FmtNumero(asi->field(QStringLiteral("Importe")));
             }
         };
 

@@ -62,7 +62,7 @@ void ImprimirComprobanteGenerico(QString& TipoComprobante, QString& NumeroCompro
                                                     seleccion, parametros, destino, false, QString(), QString(),
                                                     contable, false);
     } else if (TipoComprobante.compare(QLatin1String("FCC"), Qt::CaseInsensitive) == 0) {
-        seleccion = QStringLiteral("{C_MV_CPTE.CUENTA}= ") + DB_Dll::SQLValue(CuentaTitular, QStringLiteral("'"));
+        seleccion = QStringLiteral("{C_MV_CPTE.CUENTA}= ") + DB_Dll::SQLValue(CuentaTitular.trimmed(), QStringLiteral("'"));
         ModImprimirComprobante::ImprimirComprobante(TipoComprobante, NumeroComprobante, complemento, TipoComprobante,
                                                     orden, seleccion, vacio, destino, false, Fecha, QString(),
                                                     contable, false);

@@ -58,11 +58,6 @@ double Numero(const QString& texto)
     return m.hasMatch() ? m.captured(1).toDouble() : 0.0;
 }
 
-QString NumeroTexto(double n)
-{
-    return QString::number(static_cast<long long>(n));
-}
-
 DB_Dll& Db()
 {
     return ModGlobal::gDB();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "../common/CommonFixture.h"
+#include "EnPantalla.h"
 #include "ExtForm.h"
 #include "ModEstilos.h"
 #include "articles/lots/FrmLoteyPosicion.h"
@@ -87,6 +88,22 @@ TEST_F(LotePosicionTest, PosicionesYLotesPropuestosYAceptados)
     EXPECT_EQ(f.Posiciones, "|P01*3|P02*3|");
     EXPECT_EQ(f.Lotes, "|L1|L1|");
     EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+// Balances with decimals are shown, read back and proposed in the operator's notation; a typed
+// quantity with decimals up to a balance passes.
+TEST_F(LotePosicionTest, SaldosConDecimalesSeProponenYSeLeenEnElLocaleDelOperador)
+{
+    db->exec("UPDATE AC_SALDOSLAYOUT SET SALDO = 2.5 WHERE IDARTICULO = 'A1' AND IDPOSICION = 'P01'");
+    db->exec("DELETE FROM AC_SALDOSLAYOUT WHERE IDARTICULO = 'A1' AND (IDPOSICION IS NULL OR IDPOSICION = 'P03')");
+    db->exec("UPDATE AC_SALDOSLAYOUT SET SALDO = 3 WHERE IDARTICULO = 'A1' AND IDPOSICION = 'P02'");
+    FrmLoteyPosicion f;
+    Prepara(f, 4, false);
+    EXPECT_EQ(Columna(f, 3), QStringList({EnPantalla("2.5"), "3"}));
+    EXPECT_EQ(Columna(f, 4), QStringList({EnPantalla("2.5"), EnPantalla("1.5")}));
+    f.CmdAceptar_Click();
+    EXPECT_TRUE(f.Oculto());
+    EXPECT_EQ(f.Posiciones, "|P01*" + EnPantalla("2.5") + "|P02*" + EnPantalla("1.5") + "|");
 }
 
 TEST_F(LotePosicionTest, UnaSolaFilaTomaTodoAunqueSupereElSaldo)
@@ -173,13 +190,14 @@ TEST_F(LotePosicionTest, ValidaLaCantidadTecleada)
     struct Caso { const char* texto; const char* mensaje; };
     const Caso casos[] = {{"-1", "La Cantidad no puede ser Menor a Cero"},
                           {"3.5", "No hay disponible para esa posicion"},
+                          {"2.5", nullptr},
                           {"3", nullptr},
                           {"0", nullptr}};
     for (const Caso& c : casos) {
         TestOperator().clear();
         if (c.mensaje)
             TestOperator().answerMsgBox(MsgBoxResult::OK);
-        f.TxtEdit->setText(QString::fromLatin1(c.texto));
+        f.TxtEdit->setText(EnPantalla(c.texto)); // as the operator types it
         f.CampoValida(f.TxtEdit);
         EXPECT_EQ(f.CampoInvalido(), c.mensaje != nullptr) << c.texto;
         if (c.mensaje) {
@@ -346,7 +364,7 @@ TEST_F(SeriesLotesTest, ValidaCantidadesDeSalida)
         TestOperator().clear();
         if (c.mensaje)
             TestOperator().answerMsgBox(MsgBoxResult::OK);
-        f.TxtEdit->setText(QString::fromLatin1(c.texto));
+        f.TxtEdit->setText(EnPantalla(c.texto)); // as the operator types it
         f.CampoValida(f.TxtEdit);
         EXPECT_EQ(f.CampoInvalido(), c.mensaje != nullptr) << c.texto;
         if (c.mensaje) {

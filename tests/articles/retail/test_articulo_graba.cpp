@@ -174,6 +174,43 @@ TEST_F(ArticuloGrabaTest, NewArticleLandsWithEveryRowHereAndAtEachPointOfSale)
     EXPECT_EQ(db->count("AUX_ERR"), 0);
 }
 
+// Numbers the operator types in the workstation's marks (a custom field of a numeric column, a
+// task's minutes) are stored as those numbers here and at each point of sale; a text column keeps
+// its text and a bit column its 1. The form shows them back in the operator's notation.
+TEST_F(ArticuloGrabaTest, TypedNumbersAreStoredAsNumbersHereAndAtEachPointOfSale)
+{
+    for (const QString& base : QStringList{QString()} + kPuntosVenta) {
+        const QString sql = "ALTER TABLE V_MA_ARTICULOS ADD COLUMN P_PESO REAL; "
+                            "ALTER TABLE V_MA_ARTICULOS ADD COLUMN P_VIDRIO BIT; "
+                            "ALTER TABLE V_MA_ARTICULOS ADD COLUMN P_NOTA VARCHAR(20)";
+        for (const QString& s1 : sql.split("; "))
+            base.isEmpty() ? db->exec(s1) : ExecEn(base, s1);
+    }
+    ArticuloSuper& a = NuevaMesa();
+    ASSERT_EQ(a.MSFlexGrid5.Rows(), 4);
+    const QStringList valores = {EnPantalla("2.5"), "1", EnPantalla("1.5 m")};
+    for (int f = 1; f < 4; ++f)
+        a.MSFlexGrid5.SetTextMatrix(f, 1, valores[f - 1]);
+    a.MSFlexGrid4.SetTextMatrix(1, 2, EnPantalla("1.5"));
+    ASSERT_TRUE(a.GrabaArticulo());
+    const QString fila = "IDARTICULO = 'MESA' AND typeof(P_PESO) = 'real' AND P_PESO = 2.5 AND P_VIDRIO = 1 AND "
+                         "P_NOTA = '" + EnPantalla("1.5 m") + "'";
+    const QString tarea = "IDARTICULO = 'MESA' AND typeof(MINUTOS) = 'real' AND MINUTOS = 1.5";
+    EXPECT_EQ(db->count("V_MA_ARTICULOS", fila), 1);
+    EXPECT_EQ(db->count("V_MA_INSUMOSTAREAS", tarea), 1);
+    for (const QString& d : kPuntosVenta) {
+        EXPECT_EQ(CuentaEn(d, "V_MA_ARTICULOS", fila), 1) << d.toStdString();
+        EXPECT_EQ(CuentaEn(d, "V_MA_INSUMOSTAREAS", tarea), 1) << d.toStdString();
+    }
+
+    // Shown again: the stored number in the operator's notation, the bit as 1.
+    db->exec("UPDATE V_MA_ARTICULOS SET P_VIDRIO = -1 WHERE IDARTICULO = 'MESA'");
+    a.AbreArticulo("MESA");
+    EXPECT_EQ(a.MSFlexGrid5.TextMatrix(1, 1), EnPantalla("2.5"));
+    EXPECT_EQ(a.MSFlexGrid5.TextMatrix(2, 1), "1");
+    EXPECT_EQ(a.MSFlexGrid4.TextMatrix(1, 2), EnPantalla("1.5"));
+}
+
 TEST_F(ArticuloGrabaTest, AScriptFailingAtItsLastStatementLeavesNoRowAnywhere)
 {
     // The list membership is the script's last statement; the database refuses it.

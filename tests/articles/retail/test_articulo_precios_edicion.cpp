@@ -157,7 +157,7 @@ TEST_F(PreciosEdicion, CompulsaYOfertaDeLaFila)
              "compulsa1, compulsa2, compulsa3, observaciones) VALUES (42, 'A1', 'LUIS', 'ALFA', '', 'GAMMA', 10, 11.5, 12, "
              "'visto')");
     db->exec("INSERT INTO v_mv_insert (idinsert, idarticulo, VigenciaDesde, VigenciaHasta, PrecioOferta) VALUES "
-             "(7, 'A1', '2026-03-01', '2026-03-15', 99.9)");
+             "(7, 'A1', '2026-03-01', '2026-03-15', 12.345)");
     db->exec(QStringLiteral("UPDATE V_MA_PRECIOS SET idcompulsa = 42 WHERE ID = %1").arg(IdLista("1")));
     db->exec(QStringLiteral("UPDATE V_MA_PRECIOS SET idinsert = 7 WHERE ID = %1").arg(IdLista("2")));
     ArticuloSuper& a = Form();
@@ -173,12 +173,12 @@ TEST_F(PreciosEdicion, CompulsaYOfertaDeLaFila)
     EXPECT_EQ(p.lblCompetidor[1], "Competidor 2");
     EXPECT_EQ(p.lblCompulsa[1], EnPantalla("11.50"));
     EXPECT_EQ(p.LBLObservacionesCompulsa, "visto");
-    EXPECT_EQ(a.LblPrecioInsert, "0.00");
+    EXPECT_EQ(a.LblPrecioInsert, EnPantalla("0.00"));
     // A row with an offer and no survey: the survey labels keep their texts.
     a.MSFlexGrid6.Row = Fila(a, "MAYORISTA");
     a.MSFlexGrid6_EnterCell();
     EXPECT_TRUE(p.Visible);
-    EXPECT_EQ(a.LblPrecioInsert, EnPantalla("99.90"));
+    EXPECT_EQ(a.LblPrecioInsert, EnPantalla("12.345")); // as stored: not cut to the article's decimals
     EXPECT_TRUE(p.lblOfertHasta.endsWith("    Precio Oferta ..: "));
     EXPECT_TRUE(p.lblOfertDesde.startsWith("Oferta Desde....: "));
     EXPECT_EQ(p.lblNumeroCompulsa, "00000042");

@@ -399,7 +399,7 @@ TEST_F(ArticuloSuperTest, StockCardWithAndWithoutMovementsInThePeriod)
 {
     db->exec("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, IDARTICULO, IDDEPOSITO, CANTIDAD, CANTIDADUD, FECHA, ANULADO, "
              "IDUNIDAD, PRECIOVENTA, NROLOTE) VALUES "
-             "('FCC', '0001-00000001', '                    12345', '1', 5, 5, '2026-03-02T10:00:00', 0, 'UN', 10, 'L1'), "
+             "('FCC', '0001-00000001', '                    12345', '1', 2.5, 2.5, '2026-03-02T10:00:00', 0, 'UN', 10, 'L1'), "
              "('FAV', '0001-00000009', '                    12345', '1', -5, -5, '2026-03-05T10:00:00', 0, 'UN', 15, 'L1'), "
              "('FAV', '0001-00000010', '                    12345', '2', 0, 0, '2026-03-06T10:00:00', 0, 'UN', 15, NULL), "
              "('FAV', '0001-00000011', '                    12345', '2', -1, -1, '2026-03-07T10:00:00', 1, 'UN', 15, NULL)");
@@ -414,13 +414,15 @@ TEST_F(ArticuloSuperTest, StockCardWithAndWithoutMovementsInThePeriod)
     EXPECT_EQ(g.TextMatrix(0, 3), "Entradas");
     EXPECT_EQ(g.TextMatrix(1, 0), "02/03/2026");
     EXPECT_EQ(g.TextMatrix(1, 1), "FCC");
-    EXPECT_EQ(g.TextMatrix(1, 3), "5");
+    EXPECT_EQ(g.TextMatrix(1, 3), EnPantalla("2.5")); // a quantity in the notation of the amount beside it
+    EXPECT_EQ(g.TextMatrix(1, 6), EnPantalla("10.00"));
     EXPECT_EQ(g.TextMatrix(2, 4), "5"); // an outgoing -5 shows as 5
     EXPECT_EQ(g.TextMatrix(3, 4), "0"); // a zero movement is an outgoing one
     EXPECT_EQ(g.TextMatrix(4, 2), "Saldos en Uds");
     EXPECT_EQ(g.TextMatrix(5, 1), "1");
     EXPECT_EQ(g.TextMatrix(5, 2), "SALDO");
     EXPECT_EQ(g.TextMatrix(5, 7), "L1");
+    EXPECT_EQ(g.TextMatrix(5, 3), EnPantalla("-2.50"));
     EXPECT_TRUE(a.MSFlexGrid3Amarilla[5]);
     EXPECT_EQ(g.TextMatrix(6, 1), "2"); // a deposit whose movements add up to zero
     EXPECT_EQ(g.TextMatrix(7, 2), "Reservas (Rtos/Ped.preparados)");

@@ -164,7 +164,9 @@ TEST_F(Costos, ListasDeVentaSiguenElMargen)
     EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS", "COSTO", "IDLISTA = '1'").toDouble(), 100);
     EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS", "PRECIO4", "IDLISTA = '   2'").toDouble(), 100); // margin 0: the cost
     EXPECT_EQ(db->count("V_MA_PRECIOS_BORRADOR"), 0);
-    EXPECT_TRUE(replicas.isEmpty()); // article and list updates are replicated by the caller
+    // The article and its sale lists go to the points of sale once they landed.
+    EXPECT_EQ(replicas.mid(1), (QStringList{"V_MA_ARTICULOS|1|IDARTICULO = 'A'",
+                                            "V_MA_PRECIOS|1|IDARTICULO = 'A' AND TIPOLISTA = 'V'"}));
 }
 
 TEST_F(Costos, ListasDeVentaAlBorrador)
@@ -186,9 +188,8 @@ TEST_F(Costos, ListasDeVentaAlBorrador)
     EXPECT_EQ(Valor("V_MA_PRECIOS_BORRADOR", "Nombre", "1=1").toString().toStdString(), "Minorista");
     EXPECT_EQ(Valor("V_MA_PRECIOS_BORRADOR", "Usuario", "1=1").toString().toStdString(), "ANA");
     EXPECT_EQ(Valor("V_MA_PRECIOS_BORRADOR", "TipoLista", "1=1").toString().toStdString(), "V");
-    ASSERT_EQ(replicas.size(), 1);
-    EXPECT_EQ(replicas.first().toStdString(),
-              "V_MA_PRECIOS_BORRADOR|1|IDARTICULO = 'A' AND TIPOLISTA = 'V' AND idlista = '   1'");
+    EXPECT_EQ(replicas, (QStringList{"V_MA_ARTICULOS|1|IDARTICULO = 'A'",
+                                     "V_MA_PRECIOS_BORRADOR|1|IDARTICULO = 'A' AND TIPOLISTA = 'V' AND idlista = '   1'"}));
 
     // Again, by another user: the same row is taken over.
     db->exec("UPDATE V_MA_ARTICULOS SET COSTO = 200 WHERE IDARTICULO = 'X'");

@@ -144,8 +144,9 @@ TEST_F(ArticuloStdPrecios, AMarkUpPricesItsClassAndAPriceGivesItsMarkUpBack)
         a.CalculaPrecio(c.campo, c.valor, utilidad);
         const int n = QString::fromLatin1(c.campo).right(1).toInt();
         EXPECT_EQ(a.Texto(QStringLiteral("Precio%1").arg(n)), Dec(c.precio));
-        if (!utilidad)
+        if (!utilidad) {
             EXPECT_EQ(a.Texto(QStringLiteral("Utl_P%1").arg(n)), Dec(c.utilidad));
+        }
         EXPECT_EQ(a.lblPrecioSinIVA[n - 1], Dec(c.sinIva));
     }
 }

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -9,10 +10,12 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "CfgMasUsadas.h"
 #include "GridFixture.h"
 #include "Operator.h"
+#include "ReglaFila.h"
 
 namespace test_kxdbgrid_carga {
 
@@ -353,6 +356,36 @@ TEST_F(GridTest, UnClickEnElTituloOrdena)
     const QPoint borde(h->sectionViewportPosition(seccion) + h->sectionSize(seccion) - 1, h->height() / 2);
     QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, borde);
     EXPECT_EQ(g.StatusPanel1->text(), " Orden: DESCRIPCION descendente");
+}
+
+// The ruler under the current row stays under it: loaded before the window was shown, after the
+// window is laid out, and hidden (not left across the bars) while the row is scrolled away.
+TEST_F(GridTest, LaReglaSigueALaFilaActual)
+{
+    Filas(100);
+    QWidget ventana;
+    auto* capa = new QVBoxLayout(&ventana);
+    capa->addWidget(new QLabel("Filtros", &ventana));
+    KxDbGrid& g = Carga(kSql, 100);
+    g.setParent(&ventana);
+    capa->addWidget(&g, 1);
+    ReglaFila regla(&g, &ventana);
+    g.MsFlexGrid->setRow(2);
+    ventana.resize(800, 500);
+    ventana.show();
+    QApplication::processEvents();
+    KxFlexGrid* f = g.MsFlexGrid;
+    auto bajoLaFila = [&] { return f->mapTo(&ventana, QPoint(0, f->RectCelda(f->Row(), 1).bottom() + 1)).y(); };
+    ASSERT_TRUE(regla.isVisible());
+    EXPECT_EQ(regla.y(), bajoLaFila());
+    f->scrollTo(f->model()->index(90, 0), QAbstractItemView::PositionAtTop);
+    QApplication::processEvents();
+    EXPECT_FALSE(regla.isVisible()) << "row 2 is out of sight";
+    f->scrollTo(f->model()->index(0, 0), QAbstractItemView::PositionAtTop);
+    QApplication::processEvents();
+    ASSERT_TRUE(regla.isVisible());
+    EXPECT_EQ(regla.y(), bajoLaFila());
+    g.setParent(nullptr);
 }
 
 TEST_F(GridTest, OrdenarMarcaLaColumnaYCambiaElOrden)

@@ -1,0 +1,227 @@
+// The price draft applied as an operator applies it in a shop with three points of sale: every
+// line of the review selected, each article's staged sale-list row written into its list and taken
+// out of the draft, over 2,000 and 100,000 articles. The rows are staged again before each round,
+// outside its time (on the main database and at each point of sale, as staging replicates them),
+// with prices of their own, so that every round changes every list row. Beside each round, in the
+// same run, the least work that leaves the same rows: the staged rows read once, each list row
+// written and each staged row deleted by one prepared statement, 1,000 rows a transaction, on the
+// main database and on each point of sale ("crudo_ms", "x_crudo"). Each figure carries the
+// statements sent per row to the main database and to each point of sale ("env_principal",
+// "env_tpv"). "Red" runs 2,000 with each statement waiting as a round trip would (0.3 ms to the
+// main database, 20 ms to a point of sale).
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <memory>
+#include <vector>
+
+#include "BorradorPrecios.h"
+#include "ConteoSentencias.h"
+#include "DB_Dll.h"
+#include "MemoriaProceso.h"
+#include "ModGlobal.h"
+#include "Operator.h"
+#include "SqliteProvider.h"
+#include "replication/ModGruposEmp.h"
+
+#include "BenchDb.h"
+
+namespace {
+
+using bench::QuietOperator;
+
+// The review grid in memory: its key column captioned as the loaded draft has it, every line
+// selected.
+class Grilla : public GrillaRevision {
+public:
+    explicit Grilla(int n) : m_n(n) {}
+    int Rows() const override { return m_n + 1; }
+    int Cols() const override { return 2; }
+    int Row() const override { return 1; }
+    int RowSel() const override { return m_n; }
+    void SetRow(int r) override { m_row = r; }
+    QString TextMatrix(int r, int c) const override
+    {
+        if (c != 1) return QString();
+        return r == 0 ? QStringLiteral("IDARTICULO") : QStringLiteral("A%1").arg(r);
+    }
+
+private:
+    int m_n;
+    int m_row = 1;
+};
+
+template <int N>
+struct Base {
+    QTemporaryDir dir;
+    QString path;
+    QStringList tpv;
+    SqliteProvider crudo;
+    SqliteProvider crudoTpv[3];
+    int ronda = 0;
+
+    Base()
+    {
+        path = dir.path() + "/borrador.db";
+        const QByteArray datos =
+            QStringLiteral("BEGIN;"
+                           "INSERT INTO TA_USUARIOS (NOMBRE, ADMINISTRADOR) VALUES ('ANA', 1);"
+                           "INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, TIPOLISTA) VALUES ('   1', 'GENERAL', 'V');"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO, TASAIVA, SUSPENDIDO) "
+                           "SELECT 'A' || i, 'ARTICULO ' || i, 100, 21, 0 FROM n;"
+                           "INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, COSTO, UTILIDAD, PRECIO4) "
+                           "SELECT '   1', IDARTICULO, 'V', 100, 30, 130 FROM V_MA_ARTICULOS;"
+                           "COMMIT;")
+                .arg(N)
+                .toUtf8();
+        bench::CreaBase(path, datos.constData());
+        tpv = bench::CreaPuntosDeVenta(path);
+        bench::ConectaPrograma(path);
+        bench::AbreCrudas(crudo, crudoTpv, path, tpv);
+    }
+    ~Base() { ModGruposEmp::CierraConexiones(); }
+
+    // Every article's row of list 1 staged by ANA, with this round's price, here and at each point
+    // of sale.
+    void Escenifica()
+    {
+        ++ronda;
+        const QByteArray sql = QStringLiteral("BEGIN; INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, "
+                                              "USUARIO, COSTO, PRECIO4, UTILIDAD) SELECT IDARTICULO, 'V', '   1', 'GENERAL', 'ANA', "
+                                              "100, %1, 40 FROM V_MA_ARTICULOS; COMMIT;")
+                                   .arg(140 + ronda)
+                                   .toUtf8();
+        sqlite3_exec(crudo.handle(), sql.constData(), nullptr, nullptr, nullptr);
+        for (SqliteProvider& t : crudoTpv) sqlite3_exec(t.handle(), sql.constData(), nullptr, nullptr, nullptr);
+    }
+};
+
+
+struct Fila {
+    QByteArray articulo, lista, usuario;
+    double costo = 0, precio4 = 0, utilidad = 0;
+};
+
+// The least work on one database: its staged rows read once, then each list row written and each
+// staged row deleted, 1,000 rows a transaction. The statements sent are counted.
+quint64 Crudo(sqlite3* db)
+{
+    quint64 enviadas = 1;
+    std::vector<Fila> filas;
+    {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT IDARTICULO, IDLISTA, USUARIO, COSTO, PRECIO4, UTILIDAD FROM V_MA_PRECIOS_BORRADOR "
+                               "WHERE TIPOLISTA = 'V'",
+                           -1, &st, nullptr);
+        auto texto = [st](int c) {
+            return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+        };
+        while (sqlite3_step(st) == SQLITE_ROW)
+            filas.push_back({texto(0), texto(1), texto(2), sqlite3_column_double(st, 3), sqlite3_column_double(st, 4),
+                             sqlite3_column_double(st, 5)});
+        sqlite3_finalize(st);
+    }
+    bench::Preparada upd(db, "UPDATE V_MA_PRECIOS SET COSTO = ?1, PRECIO4 = ?2, UTILIDAD = ?3, DESDETRIGGER = 0, USUARIO = ?4 "
+                      "WHERE IDARTICULO = ?5 AND IDLISTA = ?6 AND TIPOLISTA = 'V'");
+    bench::Preparada del(db, "DELETE FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ?1 AND TIPOLISTA = 'V' AND IDLISTA = ?2");
+    auto texto = [](sqlite3_stmt* st, int k, const QByteArray& t) {
+        sqlite3_bind_text(st, k, t.constData(), int(t.size()), SQLITE_STATIC);
+    };
+    for (size_t i = 0; i < filas.size(); i += 1000) {
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (size_t k = i; k < std::min(filas.size(), i + 1000); ++k) {
+            const Fila& f = filas[k];
+            upd.Corre([&](sqlite3_stmt* st) {
+                sqlite3_bind_double(st, 1, f.costo);
+                sqlite3_bind_double(st, 2, f.precio4);
+                sqlite3_bind_double(st, 3, f.utilidad);
+                texto(st, 4, f.usuario);
+                texto(st, 5, f.articulo);
+                texto(st, 6, f.lista);
+            });
+            del.Corre([&](sqlite3_stmt* st) {
+                texto(st, 1, f.articulo);
+                texto(st, 2, f.lista);
+            });
+            enviadas += 2;
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        enviadas += 2;
+    }
+    return enviadas;
+}
+
+
+template <int N>
+void Aplica(benchmark::State& state, bool red)
+{
+    Base<N>& b = bench::Fixture<Base<N>>();
+    bench::Envios envios{b.path, b.tpv};
+    quint64 crudoPrincipal = 0, crudoTpv = 0;
+    qint64 tPrograma = 0, tCrudo = 0;
+    int rondas = 0;
+    Grilla grilla(N);
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.Escenifica();
+        state.ResumeTiming();
+        QElapsedTimer reloj;
+        envios.Empieza();
+        reloj.start();
+        {
+            std::unique_ptr<bench::Red> demora = red ? std::make_unique<bench::Red>(b.path) : nullptr;
+            BorradorPrecios borrador;
+            borrador.Aplicar(grilla);
+        }
+        tPrograma += reloj.nsecsElapsed();
+        envios.Termina();
+        if (red) continue;
+        // The least work, beside the round, outside its time, on rows staged again alike.
+        state.PauseTiming();
+        b.Escenifica();
+        reloj.restart();
+        crudoPrincipal += Crudo(b.crudo.handle());
+        for (SqliteProvider& t : b.crudoTpv) crudoTpv += Crudo(t.handle());
+        tCrudo += reloj.nsecsElapsed();
+        ++rondas;
+        state.ResumeTiming();
+    }
+    state.counters["filas"] = N;
+    state.counters["env_principal"] = envios.PorPrincipal(N);
+    state.counters["env_tpv"] = envios.PorTpv(N);
+    if (rondas > 0) {
+        state.counters["crudo_ms"] = double(tCrudo) / 1e6 / rondas;
+        state.counters["x_crudo"] = double(tPrograma) / double(tCrudo);
+        state.counters["crudo_env_principal"] = double(crudoPrincipal) / rondas / N;
+        state.counters["crudo_env_tpv"] = double(crudoTpv) / rondas / 3 / N;
+    }
+}
+
+void BM_AplicaBorrador_2000(benchmark::State& state) { Aplica<2000>(state, false); }
+void BM_AplicaBorrador_100000(benchmark::State& state) { Aplica<100000>(state, false); }
+void BM_Red_AplicaBorrador_2000(benchmark::State& state) { Aplica<2000>(state, true); }
+
+BENCHMARK(BM_AplicaBorrador_2000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_AplicaBorrador_100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Red_AplicaBorrador_2000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    MemoriaProceso::Ajusta();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    SetOperator(std::make_unique<QuietOperator>(6));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    bench::ReleaseFixture<Base<2000>>();
+    bench::ReleaseFixture<Base<100000>>();
+    return 0;
+}
