@@ -22,7 +22,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <vector>
+
 #include "Paths.h"
+#include "ProgramError.h"
 #include "QtOperator.h"
 
 namespace {
@@ -67,6 +70,52 @@ std::unique_ptr<OperatorInterface> SetOperator(std::unique_ptr<OperatorInterface
 }
 
 int MsgBox(const QString& text, int style, const QString& title) { return Operator().msgBox(text, style, title); }
+
+namespace {
+
+struct Diferidos {
+    int scopes = 0;
+    struct Caja {
+        QString text, title;
+        int style;
+    };
+    std::vector<Caja> cajas;
+};
+
+Diferidos& diferidos()
+{
+    static Diferidos d;
+    return d;
+}
+
+} // namespace
+
+TellsAfterWrite::TellsAfterWrite() { ++diferidos().scopes; }
+
+TellsAfterWrite::~TellsAfterWrite()
+{
+    Diferidos& d = diferidos();
+    if (--d.scopes > 0) return;
+    std::vector<Diferidos::Caja> cajas;
+    cajas.swap(d.cajas);
+    for (const Diferidos::Caja& c : cajas) {
+        try {
+            MsgBox(c.text, c.style, c.title);
+        } catch (...) {
+        }
+    }
+}
+
+void TellAfterWrite(const QString& text, int style, const QString& title)
+{
+    Diferidos& d = diferidos();
+    if (!WriteTransactionOpen())
+        MsgBox(text, style, title);
+    else if (d.scopes > 0)
+        d.cajas.push_back({text, title, style});
+    else
+        Operator().notice(text, title); // no end to wait for: told without waiting
+}
 
 int OperatorInterface::msgBoxLista(const QString& text, const QStringList& items, int style, const QString& title)
 {

@@ -79,3 +79,16 @@ std::unique_ptr<OperatorInterface> SetOperator(std::unique_ptr<OperatorInterface
 int MsgBox(const QString& text, int style = MsgBoxStyle::OKOnly, const QString& title = QString());
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString(),
                  bool* ok = nullptr);
+
+// A box that only tells (nothing to choose) met while the main connection holds a write transaction
+// would keep every other station waiting while it is on screen: inside a TellsAfterWrite scope it
+// waits for the scope's end, by which the transaction has committed or rolled back; outside any
+// scope it is a notice that waits for nothing. With no transaction open it shows at once.
+class TellsAfterWrite {
+public:
+    TellsAfterWrite();
+    ~TellsAfterWrite();
+    TellsAfterWrite(const TellsAfterWrite&) = delete;
+    TellsAfterWrite& operator=(const TellsAfterWrite&) = delete;
+};
+void TellAfterWrite(const QString& text, int style = MsgBoxStyle::OKOnly, const QString& title = QString());

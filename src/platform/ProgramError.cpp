@@ -1,6 +1,8 @@
 #include "ProgramError.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 #include <stdexcept>
 
 ProgramError::ProgramError(long number, QString description, QString source, QString statement, long nativeError,
@@ -20,14 +22,17 @@ StepRunner& StepRunner::step(Step s)
 bool StepRunner::run()
 {
     for (std::size_t i = 0; i < m_steps.size(); ++i) {
+        if (SkipTreatedStep()) continue;
         for (;;) {
             try {
                 m_steps[i]();
                 break;
             } catch (const ProgramTerminated&) {
                 throw;
+            } catch (const WriteActionUndone&) {
+                throw;
             } catch (...) {
-                const int answer = m_treat(ToProgramError(std::current_exception()));
+                const int answer = TreatStep(ToProgramError(std::current_exception()), m_treat);
                 if (answer == 4) continue;
                 if (answer == 5) break;
                 return false;
@@ -45,8 +50,100 @@ void RunIgnoringErrors(std::initializer_list<std::function<void()>> steps,
             s();
         } catch (const ProgramTerminated&) {
             throw;
+        } catch (const WriteActionUndone&) {
+            // The action's transaction is gone: nothing of it may go on.
+            throw;
         } catch (...) {
             if (log) log(ToProgramError(std::current_exception()));
+        }
+    }
+}
+
+namespace {
+
+WriteTransactionGuard& guardRef()
+{
+    static WriteTransactionGuard g;
+    return g;
+}
+
+// The action in course (RunWriteAction): its steps counted in each run, and those to pass over.
+struct WriteAction {
+    int steps = 0;
+    std::vector<int> skipped;
+};
+
+WriteAction*& actionRef()
+{
+    static WriteAction* a = nullptr;
+    return a;
+}
+
+} // namespace
+
+void SetWriteTransactionGuard(WriteTransactionGuard guard)
+{
+    guardRef() = std::move(guard);
+}
+
+bool WriteTransactionOpen()
+{
+    const WriteTransactionGuard& g = guardRef();
+    return g.open && g.open();
+}
+
+bool SkipTreatedStep()
+{
+    WriteAction* a = actionRef();
+    if (!a) return false;
+    const int n = ++a->steps;
+    return std::find(a->skipped.begin(), a->skipped.end(), n) != a->skipped.end();
+}
+
+static int& ownTreatments()
+{
+    static int n = 0;
+    return n;
+}
+
+OwnTransactionTreatment::OwnTransactionTreatment() { ++ownTreatments(); }
+OwnTransactionTreatment::~OwnTransactionTreatment() { --ownTreatments(); }
+
+int TreatStep(const ProgramError& error, const std::function<int(const ProgramError&)>& treat)
+{
+    const WriteTransactionGuard& g = guardRef();
+    if (ownTreatments() > 0 || !g.open || !g.open()) return treat(error);
+    if (g.undo) g.undo();
+    const int answer = treat(error);
+    if (WriteAction* a = actionRef()) throw WriteActionUndone{answer, a->steps};
+    throw StepAbandoned{};
+}
+
+bool RunWriteAction(const std::function<void()>& action)
+{
+    // An action inside another is part of it: the outer one runs again.
+    if (actionRef()) {
+        action();
+        return true;
+    }
+    WriteAction a;
+    struct Restore {
+        ~Restore() { actionRef() = nullptr; }
+    } restore;
+    for (;;) {
+        a.steps = 0;
+        actionRef() = &a;
+        try {
+            action();
+            return true;
+        } catch (const WriteActionUndone& u) {
+            actionRef() = nullptr;
+            if (u.answer == 4) continue;
+            if (u.answer == 5) {
+                a.skipped.push_back(u.step);
+                continue;
+            }
+            return false;
         }
     }
 }

@@ -72,10 +72,54 @@ ProgramError ToProgramError(std::exception_ptr e, const QString& source = QStrin
 
 // One step under an error treatment, for routines that treat their errors step by step: the step
 // runs; when it raises, `treat` answers 4 (run it again), 5 (go on after it) or anything else, which
-// throws StepAbandoned for the routine to leave by.
+// throws StepAbandoned for the routine to leave by. A step that fails while the main connection
+// holds a write transaction is treated as TreatStep says.
 struct StepAbandoned {};
+
+// ---- no question inside a write transaction ----------------------------------------------------
+// Whether the main connection holds a write transaction, and its undoing: installed by the session
+// once the main connection is open.
+struct WriteTransactionGuard {
+    std::function<bool()> open;
+    std::function<void()> undo;
+};
+void SetWriteTransactionGuard(WriteTransactionGuard guard);
+// Whether the main connection holds a write transaction now (a notice shown then must not wait).
+bool WriteTransactionOpen();
+
+// The answer to a step's failure. With no write transaction open, `treat` answers. Inside one the
+// question would hold the database for every other station while it is on screen: the transaction
+// is rolled back first and the question asked then. Inside RunWriteAction the action is then left
+// for its runner to run again or end by the answer; elsewhere the routine is left (StepAbandoned)
+// whatever the answer, since what it wrote is gone. A routine whose treatment undoes its own
+// transaction before asking (a run committed in batches) holds an OwnTransactionTreatment.
+int TreatStep(const ProgramError& error, const std::function<int(const ProgramError&)>& treat);
+class OwnTransactionTreatment {
+public:
+    OwnTransactionTreatment();
+    ~OwnTransactionTreatment();
+    OwnTransactionTreatment(const OwnTransactionTreatment&) = delete;
+    OwnTransactionTreatment& operator=(const OwnTransactionTreatment&) = delete;
+};
+// Whether the step about to run is one the operator chose to pass over (Ignore) in an earlier run
+// of the action in course; counts the action's steps.
+bool SkipTreatedStep();
+
+// Runs an action that writes, from its start. When one of its treated steps fails inside the
+// write transaction, the transaction is rolled back, the treatment asked with nothing held, and
+// the action left: Retry runs the whole action again, Ignore runs it again passing over that step
+// (a step the routine's treatment lets be skipped), any other answer ends it (false).
+bool RunWriteAction(const std::function<void()>& action);
+// Thrown through the action by a step that failed inside its write transaction (rolled back),
+// with the operator's answer.
+struct WriteActionUndone {
+    int answer = 0;
+    int step = 0;
+};
+
 template <class Treat, class F> void RunTreatedStep(Treat&& treat, F&& step, const QString& source = QString())
 {
+    if (SkipTreatedStep()) return;
     for (;;) {
         ProgramError error;
         try {
@@ -86,7 +130,7 @@ template <class Treat, class F> void RunTreatedStep(Treat&& treat, F&& step, con
         } catch (const std::exception&) {
             error = ToProgramError(std::current_exception(), source);
         }
-        const int answer = treat(error);
+        const int answer = TreatStep(error, std::function<int(const ProgramError&)>(treat));
         if (answer == 4) continue;
         if (answer == 5) return;
         throw StepAbandoned{};
@@ -109,6 +153,8 @@ template <class F> bool RunIgnoringError(F&& step)
         step();
         return true;
     } catch (const ProgramTerminated&) {
+        throw;
+    } catch (const WriteActionUndone&) {
         throw;
     } catch (...) {
         return false;

@@ -650,6 +650,9 @@ struct CorridaAumento::Impl {
 
     void Corre()
     {
+        // A failed row is undone alone, and the rows before it committed, before the operator is
+        // asked (the run's own treatment does it).
+        const OwnTransactionTreatment propia;
         try {
             // 8. Selection and loop.
             if (progreso) progreso->setVisible(true);

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include <set>
 #include <vector>
 
 #include "Conversions.h"
@@ -835,8 +836,12 @@ void PreciosVenta::UpdateaCampo(Campo& txt, bool Prim)
             }
         }
         if (columna.isEmpty()) {
-            MsgBox(QStringLiteral("No se puede Actualizar el campo ") + campo, MsgBoxStyle::Information,
-                   QStringLiteral("Aviso al operador"));
+            // Inside the save's transaction the notice does not wait for an answer: nothing is held.
+            if (WriteTransactionOpen())
+                Operator().notice(QStringLiteral("No se puede Actualizar el campo ") + campo, QStringLiteral("Aviso al operador"));
+            else
+                MsgBox(QStringLiteral("No se puede Actualizar el campo ") + campo, MsgBoxStyle::Information,
+                       QStringLiteral("Aviso al operador"));
             return;
         }
         QString valor = txt.Texto.trimmed();
@@ -1098,6 +1103,30 @@ void PreciosVenta::ActualizarDatos()
         transaccion = false;
     };
     try {
+        // The shared company's question, for every row the draft road stages, comes before the
+        // save's transaction opens: nothing is held while it is on screen.
+        bool compartido = false;
+        std::set<QString> aCompartida; // the lists answered yes
+        if (pBorrador) {
+            paso([&] { compartido = EsProveedorCompartido(); });
+            for (int i = 1; compartido && i < g.Rows(); ++i) {
+                if (g.TextMatrix(i, 0).isEmpty())
+                    continue;
+                RecordsetPtr p;
+                bool cambio = false;
+                paso([&] {
+                    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE ID = ") + idFila(i), p, nullptr, 0, 1, -1, true);
+                    cambio = hayFila(p) && HayCambioPrecios(*p, false, i);
+                });
+                const QString idLista = hayFila(p) ? p->field(QStringLiteral("idLista")).toString() : QString();
+                gDB().CierraRecordset(p);
+                if (cambio &&
+                    MsgBox(QStringLiteral("¿Desea actualizar la Empresa Compartida sobre la lista de precios ") + idLista.trimmed() +
+                               QStringLiteral("?"),
+                           MsgBoxStyle::YesNo | MsgBoxStyle::Question, QStringLiteral("Atención")) == MsgBoxResult::Yes)
+                    aCompartida.insert(idLista);
+            }
+        }
         if (pBorrador || g.Visible) {
             paso([&] {
                 if (!cnn || !cnn->isOpen())
@@ -1169,12 +1198,7 @@ void PreciosVenta::ActualizarDatos()
                         asigna(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema);
                         b->update();
                     });
-                    bool compartido = false;
-                    paso([&] { compartido = EsProveedorCompartido(); });
-                    if (compartido &&
-                        MsgBox(QStringLiteral("¿Desea actualizar la Empresa Compartida sobre la lista de precios ") + idLista.trimmed() +
-                                   QStringLiteral("?"),
-                               MsgBoxStyle::YesNo | MsgBoxStyle::Question, QStringLiteral("Atención")) == MsgBoxResult::Yes) {
+                    if (compartido && aCompartida.count(idLista)) {
                         const QString condicion = QStringLiteral(" IDARTICULO = ") + sql(idArticulo) + QStringLiteral(" AND TIPOLISTA = ") +
                                                   sql(tipo) + QStringLiteral(" and idlista = ") + sql(idLista);
                         replicas.push_back([condicion] {

@@ -254,9 +254,23 @@ QString DB_Dll::OcultaClave(const QString& connString)
 
 // The main connection's writers wait their turn: a write lock another station keeps past the
 // wait is one question, and the write is tried again while the operator asks for it.
+bool DB_Dll::escribiendo() const
+{
+    return this == &gDB() && gCnn && gCnn->isOpen() && gCnn->inTransaction();
+}
+
 void DB_Dll::esperaTurno()
 {
     if (!gCnn || this != &gDB()) return;
+    SetWriteTransactionGuard({[] {
+                                  const DB_Dll& d = gDB();
+                                  return d.gCnn && d.gCnn->isOpen() && d.gCnn->inTransaction();
+                              },
+                              [] {
+                                  DB_Dll& d = gDB();
+                                  if (d.gCnn && d.gCnn->isOpen() && d.gCnn->inTransaction())
+                                      RunIgnoringErrors({[&] { d.gCnn->rollbackTransaction(); }});
+                              }});
     gCnn->setLockWaitQuestion([this] {
         const QString base = EsSqlite() ? QFileInfo(gDBName).completeBaseName() : gDBName;
         return MsgBox(QStringLiteral("La base de datos ") + base
@@ -781,6 +795,12 @@ void DB_Dll::abrirRecordset(QString& SentenciaSQL, const QVariantList* valores, 
         } catch (const ProgramError& e) {
             FalloUltimaSentencia = true;
             UltimoError = e;
+            // A connection reopened in the middle would run the rest of the write outside its
+            // transaction: the write fails whole instead.
+            if (escribiendo()) {
+                if (SinMensajes) break;
+                throw;
+            }
             const int r = ++seguidos <= MaxReintentosSeguidos
                 ? PreguntaConexionPerdida(e, m_reabrirAbrirRecordset, QStringLiteral("AbrirRecordset"))
                 : 0;
@@ -976,7 +996,7 @@ void DB_Dll::ejecutaSQLComun(QString& SentenciaSQL, long& RecordsAffected, Recor
             falla(e);
             // The messages are those of the connection that ran the statement.
             const QList<ProviderErrorInfo> msgs = gCnn ? gCnn->errors() : QList<ProviderErrorInfo>();
-            if (msgs.isEmpty() || trans) return;
+            if (msgs.isEmpty() || trans || escribiendo()) return;
             const long nativo = msgs.first().nativeError;
             if (variante) {
                 if (nativo == NativeError::Truncation) {
@@ -1182,6 +1202,10 @@ DB_Dll::Desenlace DB_Dll::pasoConsulta(const std::function<void()>& paso, int& r
             paso();
             return Desenlace::Hecho;
         } catch (const ProgramError& e) {
+            if (escribiendo()) {
+                if (SinMensajes) return Desenlace::Salir;
+                throw;
+            }
             Desenlace d = Desenlace::Seguir;
             if (reintentoConsulta(e, reintentos, esDatosTabla, d)) continue;
             if (d == Desenlace::Salir || SinMensajes) return Desenlace::Salir;

@@ -194,6 +194,9 @@ private:
     struct Paso;
     enum class Desenlace { Hecho, Seguir, Salir };
     void esperaTurno();
+    // Whether this is the main connection and it holds a write transaction: a failure met then is
+    // thrown to the write's own treatment, never asked about with the transaction open.
+    bool escribiendo() const;
 
     // Whether the connection string names Oracle, worked out again only when the string changes:
     // every statement asks it, and a case-blind search of the whole string each time costs more

@@ -145,6 +145,7 @@ public:
     // What became of one write-back.
     enum class Escritura { Escrita, Rechazada, Fallida, Formulario };
     Escritura UpdateaCampo(QLineEdit* txt);
+    Escritura actualizaCampo(QLineEdit* txt);
     // Rebuilds the cost of the article from its cost panel and re-prices its sale lists.
     void CorrigeCosto(QString& idArt);
     // "Completar": copies the first marked cell into every marked row of its column.

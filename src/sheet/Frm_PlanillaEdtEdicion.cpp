@@ -800,7 +800,16 @@ void Frm_PlanillaEdt::CampoValida(QLineEdit* Texto)
 
 // ---- write-back --------------------------------------------------------------------------------------------------
 
+// A step that fails inside the edit's transaction undoes it before its question; Retry writes the
+// cell again from its start, Ignore writes it again without that step.
 Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::UpdateaCampo(QLineEdit* txt)
+{
+    Escritura resultado = Escritura::Rechazada;
+    if (!RunWriteAction([&] { resultado = actualizaCampo(txt); })) return Escritura::Fallida;
+    return resultado;
+}
+
+Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
 {
     const ExtUtil& u = gExtUtil();
     DB_Dll& db = ModGlobal::gDB();

@@ -122,8 +122,8 @@ std::int16_t ClsCmnCptes::ObtieneSignoComprobante(const QString& TC, bool LibroI
                         rs);
     if (!HayFila(rs)) {
         Db().CierraRecordset(rs);
-        MsgBox(QStringLiteral("El Tipo de Comprobante informado no existe en la tabla de comprobantes"),
-               MsgBoxStyle::Critical, QStringLiteral("Aviso al operador!!!"));
+        TellAfterWrite(QStringLiteral("El Tipo de Comprobante informado no existe en la tabla de comprobantes"),
+                       MsgBoxStyle::Critical, QStringLiteral("Aviso al operador!!!"));
         return 0;
     }
     std::int16_t signo = 0;
@@ -207,6 +207,56 @@ void ClsCmnCptes::ActualizaStock(KxFlexGrid* MSFlexGrid2, const QString& TC, con
                                  QString& LoteFijo, QString& Aduana, QString& LoteOrigen, std::int16_t& SignoRemota,
                                  bool& /*MuestraCartel*/, QString& IdVendedor, float& SecuenciaFija, QString& ArtMoneda,
                                  Currency& ArtCotizacion)
+{
+    // A row that fails inside the posting's transaction undoes it before its question: Retry posts
+    // the voucher again from its start, Ignore posts it again without that row. Each run starts
+    // from what the caller handed over, the grid's cells included. What a row only tells waits for
+    // the posting's end.
+    const TellsAfterWrite avisos;
+    QString* textos[] = {&Fecha,     &IdDeposito, &IdDepositoDestino, &IdMotivoStock, &TcOrigen, &ComprobanteOrigen,
+                         &Cuenta,    &SqlTemp,    &IdTecnico,         &LoteFijo,      &Aduana,   &LoteOrigen,
+                         &IdVendedor, &ArtMoneda};
+    QStringList antes;
+    for (const QString* t : textos) antes << *t;
+    const bool transferencia = EsTransferencia, sentencias = GeneraSentenciaSQL, cartel = MuestraCartel;
+    const std::int16_t signo = SignoRemota;
+    const float secuencia = SecuenciaFija;
+    const Currency cotizacion = ArtCotizacion;
+    QVector<QStringList> celdas;
+    for (int r = 0; MSFlexGrid2 && r < MSFlexGrid2->Rows(); ++r) {
+        QStringList fila;
+        for (int c = 0; c < MSFlexGrid2->Cols(); ++c) fila << MSFlexGrid2->TextMatrix(r, c);
+        celdas << fila;
+    }
+    int corridas = 0;
+    const bool hecha = RunWriteAction([&] {
+        if (corridas++ > 0) {
+            for (int i = 0; i < antes.size(); ++i) *textos[i] = antes[i];
+            EsTransferencia = transferencia;
+            GeneraSentenciaSQL = sentencias;
+            MuestraCartel = cartel;
+            SignoRemota = signo;
+            SecuenciaFija = secuencia;
+            ArtCotizacion = cotizacion;
+            for (int r = 0; MSFlexGrid2 && r < celdas.size() && r < MSFlexGrid2->Rows(); ++r)
+                for (int c = 0; c < celdas[r].size() && c < MSFlexGrid2->Cols(); ++c) MSFlexGrid2->setTextMatrix(r, c, celdas[r][c]);
+        }
+        actualizaStockUnaVez(MSFlexGrid2, TC, SucNroLetra, IdComplemento, Fecha, IdDeposito, IdDepositoDestino, IdMotivoStock,
+                             TcOrigen, ComprobanteOrigen, EsTransferencia, Cuenta, GeneraSentenciaSQL, SqlTemp, HayError,
+                             IdTecnico, LoteFijo, Aduana, LoteOrigen, SignoRemota, MuestraCartel, IdVendedor, SecuenciaFija,
+                             ArtMoneda, ArtCotizacion);
+    });
+    if (!hecha) HayError = true;
+}
+
+void ClsCmnCptes::actualizaStockUnaVez(KxFlexGrid* MSFlexGrid2, const QString& TC, const QString& SucNroLetra,
+                                       const QString& IdComplemento, QString& Fecha, QString& IdDeposito,
+                                       QString& IdDepositoDestino, QString& IdMotivoStock, QString& TcOrigen,
+                                       QString& ComprobanteOrigen, bool& EsTransferencia, QString& Cuenta,
+                                       bool& GeneraSentenciaSQL, QString& SqlTemp, bool& HayError, QString& IdTecnico,
+                                       QString& LoteFijo, QString& Aduana, QString& LoteOrigen, std::int16_t& SignoRemota,
+                                       bool& MuestraCartel, QString& IdVendedor, float& SecuenciaFija, QString& ArtMoneda,
+                                       Currency& ArtCotizacion)
 {
     HayError = false;
     if (Recorta(ModCfgMasUsadas::gUNegocio).isEmpty()) {

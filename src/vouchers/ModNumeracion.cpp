@@ -462,8 +462,8 @@ void ActualizaUltimoNroComprobante(QString& TC, const QString& SistemaTalonario,
                     if (HayFila(tipoRs) && Bandera(tipoRs->field(QStringLiteral("Externo"))))
                         Sentencias.clear();
                     else
-                        MsgBox(QStringLiteral("Error en grabacion del Comprobante, no se ha encontrado el comprobante configurado"),
-                               MsgBoxStyle::Critical, QStringLiteral("ATENCION"));
+                        TellAfterWrite(QStringLiteral("Error en grabacion del Comprobante, no se ha encontrado el comprobante configurado"),
+                                       MsgBoxStyle::Critical, QStringLiteral("ATENCION"));
                     Cierra(tipoRs);
                 });
             }

@@ -218,3 +218,101 @@ TEST_F(Turnos, FaultsOfTheFileNameTheDatabase)
 }
 
 } // namespace test_turnos
+
+namespace test_turnos {
+
+namespace {
+
+// An action of this station on its own connection `a`, whose write transaction is the guarded one.
+class AccionEscritura : public Turnos {
+protected:
+    void SetUp() override
+    {
+        Turnos::SetUp();
+        SetWriteTransactionGuard({[this] { return a.isOpen() && a.inTransaction(); },
+                                  [this] {
+                                      if (a.inTransaction()) a.rollbackTransaction();
+                                  }});
+    }
+    void TearDown() override { SetWriteTransactionGuard({}); }
+    // The action: two writes in one transaction, the second a treated step that fails while
+    // `falla` holds; the question is answered `respuesta` after another station wrote.
+    int corre(std::vector<int> respuestas, int& preguntas, bool& escribioOtra, bool& terminada)
+    {
+        int corridas = 0;
+        bool falla = true;
+        auto trata = [&](const ProgramError&) {
+            ++preguntas;
+            EXPECT_FALSE(a.inTransaction());
+            escribioOtra = escribioOtra && TestDbEscribe();
+            const int r = respuestas.empty() ? 3 : respuestas.front();
+            if (!respuestas.empty()) respuestas.erase(respuestas.begin());
+            if (r == 4) falla = false; // mended meanwhile
+            return r;
+        };
+        terminada = RunWriteAction([&] {
+            ++corridas;
+            a.beginTransaction();
+            a.execute("UPDATE NUMERO SET VALOR = VALOR + 1 WHERE ID = 1");
+            RunTreatedStep(trata, [&] {
+                if (falla) throw ProgramError(6, "Desbordamiento");
+                a.execute("UPDATE NUMERO SET VALOR = VALOR + 10 WHERE ID = 1");
+            });
+            a.commitTransaction();
+        });
+        return corridas;
+    }
+    bool TestDbEscribe()
+    {
+        sqlite3* c = nullptr;
+        sqlite3_open_v2(ruta.toUtf8().constData(), &c, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(c, 300);
+        const bool ok = sqlite3_exec(c, "BEGIN IMMEDIATE; UPDATE NUMERO SET ID = ID; COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(c);
+        return ok;
+    }
+};
+
+} // namespace
+
+// A step that fails inside the action's write transaction is asked about with the transaction
+// rolled back (another station writes meanwhile): Retry runs the action again from its start and
+// it lands whole; Ignore runs it again without that step; any other answer leaves nothing.
+TEST_F(AccionEscritura, AFailedStepIsAskedAboutOutsideTheTransactionAndTheAnswerRunsTheActionAgain)
+{
+    struct Caso {
+        std::vector<int> respuestas;
+        int corridas;
+        bool terminada;
+        int valor;
+    };
+    const Caso casos[] = {{{4}, 2, true, 21}, {{5}, 2, true, 11}, {{3}, 1, false, 10}, {{4, 4}, 2, true, 21}};
+    for (const Caso& c : casos) {
+        a.execute("UPDATE NUMERO SET VALOR = 10 WHERE ID = 1");
+        int preguntas = 0;
+        bool escribioOtra = true, terminada = false;
+        EXPECT_EQ(corre(c.respuestas, preguntas, escribioOtra, terminada), c.corridas);
+        EXPECT_EQ(terminada, c.terminada);
+        EXPECT_EQ(preguntas, 1);
+        EXPECT_TRUE(escribioOtra);
+        EXPECT_EQ(valor(b), c.valor);
+        EXPECT_FALSE(a.inTransaction());
+    }
+    // Outside an action the question still comes with nothing held, and the routine is left.
+    const int antes = valor(b);
+    a.beginTransaction();
+    a.execute("UPDATE NUMERO SET VALOR = 99 WHERE ID = 1");
+    int preguntas = 0;
+    EXPECT_THROW(RunTreatedStep(
+                     [&](const ProgramError&) {
+                         ++preguntas;
+                         EXPECT_FALSE(a.inTransaction());
+                         return 4;
+                     },
+                     [] { throw ProgramError(6, "Desbordamiento"); }),
+                 StepAbandoned);
+    EXPECT_EQ(preguntas, 1);
+    EXPECT_EQ(valor(b), antes);
+}
+
+} // namespace test_turnos

@@ -526,8 +526,16 @@ TEST_F(PreciosVentaTest, DraftSaveStagesOnlyChangedRowsAndWritesTheTheoreticalMa
     Edita(f, "MINORISTA", "Venta", "121*1.1");
     Edita(f, "MAYORISTA", "MKTEORICO", "40");
     Edita(f, "ZONA NORTE", "Oferta", "99");
-    // One question per changed list, for the shared supplier.
-    TestOperator().answerMsgBox(MsgBoxResult::No).answerMsgBox(MsgBoxResult::No);
+    // One question per changed list, for the shared supplier, asked before anything is written:
+    // another station writes while each is on screen.
+    auto otraEstacion = [&] {
+        QString error;
+        EXPECT_TRUE(TestDb::OtraEstacionEscribe(db->path(), "UPDATE V_MA_PRECIOSCAB SET NOMBRE = NOMBRE", 500, &error))
+            << error.toStdString();
+    };
+    TestOperator()
+        .expectMsgBox("lista de precios 1", MsgBoxResult::No, otraEstacion)
+        .expectMsgBox("lista de precios 3", MsgBoxResult::No, otraEstacion);
     EXPECT_TRUE(f.CmdAceptar_Click());
     EXPECT_EQ(TestOperator().messages(),
               (QStringList{"¿Desea actualizar la Empresa Compartida sobre la lista de precios 1?",

@@ -103,4 +103,39 @@ TEST_F(TurnoPrincipal, AWriteWaitingTooLongIsOneQuestionAndRunsAgainAtTheWord)
     EXPECT_EQ(m.gCnn->query("SELECT N FROM CONTADOR")->value(0).toInt(), 6);
 }
 
+// A read that fails while this station holds a write transaction goes to the write's own
+// treatment (thrown), which asks once the transaction is undone; outside one it is asked at once.
+TEST_F(TurnoPrincipal, AReadFailingInsideAWriteIsThrownNotAskedAbout)
+{
+    abre(false);
+    DB_Dll& m = ModGlobal::gDB();
+    ASSERT_TRUE(m.gOpenFlag);
+    struct Caso {
+        const char* lectura;
+        std::function<void()> lee;
+    };
+    const Caso casos[] = {
+        {"AbrirRecordset", [&] {
+             RecordsetPtr rs;
+             m.AbrirRecordset(QStringLiteral("SELECT NADA FROM NO_EXISTE"), rs);
+         }},
+        {"DatosTabla", [&] { m.DatosTabla(QStringLiteral("NO_EXISTE"), QStringLiteral("1"), QStringLiteral("NADA"), QStringLiteral("ID")); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.lectura);
+        m.gCnn->beginTransaction();
+        m.gCnn->execute(QStringLiteral("UPDATE CONTADOR SET N = N + 1"));
+        EXPECT_THROW(c.lee(), ProgramError);
+        EXPECT_TRUE(TestOperator().shown().empty());
+        m.gCnn->rollbackTransaction();
+
+        TestOperator().clear();
+        TestOperator().expectMsgBox("", MsgBoxResult::Abort);
+        EXPECT_NO_THROW(c.lee());
+        EXPECT_EQ(TestOperator().shown().size(), 1u);
+        TestOperator().clear();
+    }
+    EXPECT_EQ(m.gCnn->query("SELECT N FROM CONTADOR")->value(0).toInt(), 0);
+}
+
 } // namespace test_turno_principal

@@ -628,6 +628,33 @@ TEST_F(EdicionDemo, AJournalThatCannotBeWrittenKeepsTheEditFromLanding)
             << qPrintable(n);
 }
 
+// A refused edit is told with the edit undone and the database free: another station writes
+// while the box is up (and takes the refusal's cause away), and the operator's next try lands
+// here and at every point of sale.
+TEST_F(EdicionDemo, AnotherStationWritesWhileARefusedEditIsToldAndTheNextTryLands)
+{
+    db->exec("CREATE TABLE BLOQUEO (X INTEGER)");
+    db->exec("INSERT INTO BLOQUEO VALUES (1)");
+    db->exec("CREATE TRIGGER DiarioLleno BEFORE INSERT ON AUX_REPLICACION WHEN EXISTS (SELECT 1 FROM BLOQUEO) "
+             "BEGIN SELECT RAISE(ABORT, 'diario lleno'); END");
+    Abre();
+    const QString antes = db->fila(6);
+    TestOperator().expectMsgBox("diario lleno", MsgBoxResult::OK, [&] {
+        QString error;
+        EXPECT_TRUE(TestDb::OtraEstacionEscribe(principal, "DELETE FROM BLOQUEO", 500, &error)) << error.toStdString();
+    });
+    Edita(6, "Descripcion", "Fideos tirabuzon");
+    EXPECT_EQ(f->UltimaEscritura, Frm_PlanillaEdt::Escritura::Fallida);
+    EXPECT_EQ(db->fila(6), antes);
+    Edita(6, "Descripcion", "Fideos tirabuzon");
+    EXPECT_EQ(TestOperator().shown().size(), 1u) << TestOperator().messages().join("|").toStdString();
+    EXPECT_EQ(f->UltimaEscritura, Frm_PlanillaEdt::Escritura::Escrita);
+    const QString w = " FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(6) + "'";
+    EXPECT_EQ(db->scalar("SELECT DESCRIPCION" + w).toString(), "Fideos tirabuzon");
+    for (const QString& n : kPuntosVenta)
+        EXPECT_EQ(Destino(n, "SELECT DESCRIPCION" + w).toString(), "Fideos tirabuzon") << qPrintable(n);
+}
+
 // A cost edit whose re-pricing of the sale class is refused: the new cost and its stamp go with
 // it, the row and every point of sale keep the article as it was, and the refusal is told once.
 TEST_F(EdicionDemo, ARefusedRepricingUndoesTheCostItFollows)

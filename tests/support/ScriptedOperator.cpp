@@ -5,6 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include "DB_Dll.h"
+#include "ModGlobal.h"
+
+namespace {
+
+// A dialog shown while the main connection holds a write transaction keeps every other station
+// waiting for as long as it stays on screen: the test that meets one fails.
+void sinTransaccionAbierta(const QString& kind, const QString& text)
+{
+    const DB_Dll& db = ModGlobal::gDB();
+    if (db.gCnn && db.gCnn->isOpen() && db.gCnn->inTransaction())
+        ADD_FAILURE() << kind.toStdString() << " dialog shown inside a write transaction: " << text.toStdString();
+}
+
+} // namespace
+
 ScriptedOperator& ScriptedOperator::answerMsgBox(int button)
 {
     m_answers.push_back({"msgbox", button, {}, true});
@@ -65,6 +81,7 @@ QStringList ScriptedOperator::titles() const
 
 ScriptedOperator::Answer ScriptedOperator::take(const QString& kind, const QString& text)
 {
+    sinTransaccionAbierta(kind, text);
     if (m_answers.empty() || m_answers.front().kind != kind) {
         ADD_FAILURE() << "Unexpected " << kind.toStdString() << " dialog: " << text.toStdString()
                       << (m_answers.empty() ? std::string(" (no answer queued)")

@@ -334,9 +334,17 @@ TEST_F(StockTest, UnaFilaRechazadaNoDejaNadaDelComprobante)
     db->exec("DROP TRIGGER rechaza_quinta");
     TestOperator().clear();
     // The production-egress voucher has no book here: its numbering says so, the posting goes on.
-    TestOperator().expectMsgBox("no se ha encontrado el comprobante configurado");
+    // Met inside the posting's transaction, it is told once the posting has landed, with the
+    // database free for another station.
+    TestOperator().expectMsgBox("no se ha encontrado el comprobante configurado", MsgBoxResult::OK, [&] {
+        QString error;
+        EXPECT_TRUE(TestDb::OtraEstacionEscribe(db->path(), "UPDATE V_MA_ARTICULOS SET DESCRIPCION = DESCRIPCION", 500, &error))
+            << error.toStdString();
+        EXPECT_EQ(db->count("V_MV_STOCK", "TC = 'FC'"), 6);
+    });
     Postea(c, QStringLiteral("FC"));
     EXPECT_FALSE(error);
+    EXPECT_EQ(TestOperator().shown().size(), 1u);
     EXPECT_EQ(db->count("V_MV_STOCK", "TC = 'FC'"), 6);
     EXPECT_EQ(db->count("V_MV_STOCK", "TC = 'PE'"), 1);
 
@@ -355,9 +363,16 @@ TEST_F(StockTest, ReintentarUnaFilaQueFallo)
     ClsCmnCptes c;
     Linea(QStringLiteral("A1"), QStringLiteral("1"), QString(), {{66, QStringLiteral("1e12")}});
     Linea(QStringLiteral("A2"), QStringLiteral("1"));
-    // Packages outside 32 bits overflow; the operator corrects nothing and ignores the row.
-    TestOperator().answerMsgBox(MsgBoxResult::Retry);
-    TestOperator().answerMsgBox(MsgBoxResult::Ignore);
+    // Packages outside 32 bits overflow; the operator corrects nothing and ignores the row. The
+    // question comes with nothing of the posting held: another station writes meanwhile, and
+    // retry posts the voucher again from its start.
+    auto otraEstacion = [&] {
+        QString error;
+        EXPECT_TRUE(TestDb::OtraEstacionEscribe(db->path(), "UPDATE V_MA_ARTICULOS SET DESCRIPCION = DESCRIPCION", 500, &error))
+            << error.toStdString();
+    };
+    TestOperator().expectMsgBox("Desbordamiento", MsgBoxResult::Retry, otraEstacion);
+    TestOperator().expectMsgBox("Desbordamiento", MsgBoxResult::Ignore, otraEstacion);
     Postea(c, QStringLiteral("FC"));
     EXPECT_FALSE(error);
     EXPECT_EQ(TestOperator().shown().size(), 2u);

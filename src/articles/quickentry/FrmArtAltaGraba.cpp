@@ -163,7 +163,7 @@ void ArtAlta::Replicar(const QString& codigo25, const QString& lista, const QStr
 
 void ArtAlta::EjecutaMostrando(const QString& sql)
 {
-    if (!Ejecuta(sql)) MsgBox(ErrorUltimaSentencia(), MsgBoxStyle::OKOnly);
+    if (!Ejecuta(sql)) TellAfterWrite(ErrorUltimaSentencia(), MsgBoxStyle::OKOnly);
 }
 
 void ArtAlta::UpkeepCatalogos(const QString& cRubro, const QString& dRubro, const QString& cTipo, const QString& dTipo,
@@ -211,9 +211,9 @@ bool ArtAlta::GuardaImagen(const QString& codigo25, bool& Borrar, bool& Guardada
                 RsArticulo->setField(QStringLiteral("RutaImagen"),
                                      ModImagenesArticulo::RutaAbsolutaImagenes(CarpetaImagenes) + QFileInfo(nombre).fileName());
             } else {
-                MsgBox(QStringLiteral("No se pudo cargar la imagen ") + ruta + QStringLiteral("\r\nen ") +
-                           ModImagenesArticulo::RutaAbsolutaImagenes(CarpetaImagenes),
-                       MsgBoxStyle::OKOnly);
+                TellAfterWrite(QStringLiteral("No se pudo cargar la imagen ") + ruta + QStringLiteral("\r\nen ") +
+                                   ModImagenesArticulo::RutaAbsolutaImagenes(CarpetaImagenes),
+                               MsgBoxStyle::OKOnly);
             }
         } else {
             // The files go once the save has committed.
@@ -227,6 +227,7 @@ bool ArtAlta::GuardaImagen(const QString& codigo25, bool& Borrar, bool& Guardada
 
 bool ArtAlta::AltaArticulos()
 {
+    const TellsAfterWrite avisos; // what goes wrong on the way is told once the save has ended
     QString codigo;        // the new code, fitted to 25
     bool guardada = false; // picture files stored under it
     // Nothing of the creation stays: the transaction goes back and the files stored go.
@@ -438,6 +439,7 @@ bool ArtAlta::AltaArticulos()
 
 void ArtAlta::ActualizarDatos()
 {
+    const TellsAfterWrite avisos;
     int campoError = 0;
     HayError = false; // the update's own verdict
     try {

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <set>
 
 #include "Currency.h"
 #include "articles/rules/EstadoArticulo.h"
@@ -407,6 +408,10 @@ private:
     bool EsProveedorCompartido() const;
     void preciosMaestro(Grabacion& g);
     void borradorListas(Grabacion& g);
+    // The lists whose staged rows go to the shared company too (answered before the save).
+    std::set<QString> m_aCompartida;
+    void preguntaCompartida();
+    bool grabaEnTransaccion(const QString& codigo);
     void sentenciaArticulo(Grabacion& g);
     void sentenciasCategorias(Grabacion& g);
     void sentenciaEquivalencia(Grabacion& g, const QString& campoUnidad, const QString& coeficiente,

@@ -382,6 +382,35 @@ void ArticuloSuper::preciosMaestro(Grabacion& g)
     gDB().CierraRecordset(rs);
 }
 
+// The shared company's question for every sale-list row the draft mode stages: asked before the
+// save's transaction opens, so that nothing is held while it is on screen.
+void ArticuloSuper::preguntaCompartida()
+{
+    m_aCompartida.clear();
+    bool compartido = false;
+    paso(*this, [&] { compartido = EsProveedorCompartido(); });
+    if (!compartido)
+        return;
+    const int cols = MSFlexGrid6.Cols;
+    for (int i = 1; i <= MSFlexGrid6.Rows() - 1; ++i) {
+        if (MSFlexGrid6.TextMatrix(i, 0).isEmpty())
+            continue;
+        RecordsetPtr p;
+        bool cambio = false;
+        paso(*this, [&] {
+            gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE ID = ") + num(MSFlexGrid6.TextMatrix(i, cols - 1)), p,
+                                 nullptr, 0, 1, -1, true);
+            cambio = hayFila(p) && HayCambioPrecios(*p, false, i);
+        });
+        const QString idLista = cambio ? textoColumna(*p, QStringLiteral("idLista")) : QString();
+        gDB().CierraRecordset(p);
+        if (cambio &&
+            MsgBox(QStringLiteral("¿Desea actualizar la Empresa Compartida sobre la lista de precios ") + idLista + QStringLiteral("?"),
+                   MsgBoxStyle::YesNo | MsgBoxStyle::Question, QStringLiteral("ATENCION")) == MsgBoxResult::Yes)
+            m_aCompartida.insert(idLista);
+    }
+}
+
 // Draft mode: every sale-list row whose prices changed becomes the list's draft row.
 void ArticuloSuper::borradorListas(Grabacion& g)
 {
@@ -450,11 +479,7 @@ void ArticuloSuper::borradorListas(Grabacion& g)
                 b->update();
             });
             gDB().CierraRecordset(b);
-            bool compartido = false;
-            paso(*this, [&] { compartido = EsProveedorCompartido(); });
-            if (compartido &&
-                MsgBox(QStringLiteral("¿Desea actualizar la Empresa Compartida sobre la lista de precios ") + idLista + QStringLiteral("?"),
-                       MsgBoxStyle::YesNo | MsgBoxStyle::Question, QStringLiteral("ATENCION")) == MsgBoxResult::Yes) {
+            if (m_aCompartida.count(idLista)) {
                 const QString condicion = QStringLiteral("IDARTICULO = ") + sql(idArticulo) + QStringLiteral(" AND TIPOLISTA = ") +
                                           sql(tipo) + QStringLiteral(" AND idlista = ") + sql(idLista);
                 g.replicas.push_back([condicion] {
@@ -758,12 +783,45 @@ bool ArticuloSuper::GrabaArticulo()
         return false;
     }
 
+    IndiceCampoActual = 0;
+    // What the save asks comes before its first write.
+    try {
+        paso(*this, [&] { preparaPrecios(); });
+        m_aCompartida.clear();
+        if (EsModificacion && pBorrador)
+            preguntaCompartida();
+    } catch (const StepAbandoned&) {
+        mErrorGrabacion = true;
+        return false;
+    }
+    // A step that fails inside the save's transaction undoes it before its question; Retry runs
+    // the save again from its start, Ignore runs it again without that step.
+    bool grabado = false;
+    int corridas = 0;
+    const QStringList sentencias = Sentencias;
+    const bool alta = EsAlta, modificacion = EsModificacion;
+    if (!RunWriteAction([&] {
+            if (corridas++ > 0) {
+                mErrorGrabacion = false;
+                Sentencias = sentencias;
+                EsAlta = alta;
+                EsModificacion = modificacion;
+            }
+            grabado = grabaEnTransaccion(codigo);
+        })) {
+        mErrorGrabacion = true;
+        return false;
+    }
+    return grabado;
+}
+
+bool ArticuloSuper::grabaEnTransaccion(const QString& codigo)
+{
     DB_Dll& db = gDB();
     Grabacion g;
     g.codigo = codigo;
     IndiceCampoActual = 0;
     try {
-        paso(*this, [&] { preparaPrecios(); });
         if (!db.gCnn || !db.gCnn->isOpen())
             throw FalloPaso{QStringLiteral("No hay conexion con la base de datos.")};
         db.gCnn->beginTransaction();

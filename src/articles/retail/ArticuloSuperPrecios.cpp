@@ -549,7 +549,10 @@ void ArticuloSuper::UpdateaCampo(Campo& txt, bool Prim)
                 if (igual(campo, QLatin1String(n)))
                     columna = QLatin1String(n);
         }
-        if (columna.isEmpty())
+        // Inside the save's transaction the notice does not wait for an answer: nothing is held.
+        if (columna.isEmpty() && WriteTransactionOpen())
+            Operator().notice(QStringLiteral("No se puede Actualizar el campo ") + campo, QStringLiteral("Aviso al operador"));
+        else if (columna.isEmpty())
             MsgBox(QStringLiteral("No se puede Actualizar el campo ") + campo, MsgBoxStyle::Information,
                    QStringLiteral("Aviso al operador"));
     });

@@ -17,7 +17,7 @@ DB_Dll& db() { return ModGlobal::gDB(); }
 
 QString Q(const QString& texto) { return DB_Dll::SQLValue(texto, QStringLiteral("'")); }
 
-// Shows the first error the last statement left, in a plain box.
+// Shows the first error the last statement left, in a plain box (once the save in course has ended).
 void MuestraErrorSentencia()
 {
     DB_Dll& d = db();
@@ -28,7 +28,7 @@ void MuestraErrorSentencia()
         descripcion = d.UltimoError.description();
     else
         return;
-    MsgBox(descripcion, MsgBoxStyle::OKOnly);
+    TellAfterWrite(descripcion, MsgBoxStyle::OKOnly);
 }
 
 void Ejecuta(const QString& sql)

@@ -499,6 +499,10 @@ private:
     void grabaInsumos(GrabaEstado& g);
     void grabaCompartidas(GrabaEstado& g);
     void grabaListasVenta(GrabaEstado& g);
+    // Whether a new article goes into every sale list: asked before the save's transaction.
+    bool mATodasLasListas = false;
+    void preguntaListasVenta();
+    void grabaEnTransaccion(const std::function<void()>& Primero);
     void grabaBorrador(GrabaEstado& g);
     void grabaCompleta(GrabaEstado& g);
     void grabaComplementarios(GrabaEstado& g);

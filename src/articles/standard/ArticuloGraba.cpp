@@ -280,6 +280,28 @@ void Articulo::grabaMargenes()
 
 void Articulo::GrabaArticulo(const std::function<void()>& Primero)
 {
+    DB_Dll& db = gDB();
+    if (!db.gCnn || !db.gCnn->isOpen()) {
+        mHayError = true;
+        avisoError(QStringLiteral("No hay conexion con la base de datos."));
+        return;
+    }
+    // Every question of the save comes before its first write; what a step only tells waits for
+    // the save's end.
+    const TellsAfterWrite avisos;
+    const bool soloBorra = mBaja && !mAlta && !mModificacion;
+    if (mAlta && !pBorrador && !soloBorra) preguntaListasVenta();
+    // A step that fails inside the save's transaction undoes it before its question; Retry runs
+    // the save again from its start, Ignore runs it again without that step.
+    int corridas = 0;
+    RunWriteAction([&] {
+        if (corridas++ > 0) mHayError = false;
+        grabaEnTransaccion(Primero);
+    });
+}
+
+void Articulo::grabaEnTransaccion(const std::function<void()>& Primero)
+{
     mSentencias = QStringList{QString()};
     IndiceCampoGraba = 0;
     DB_Dll& db = gDB();

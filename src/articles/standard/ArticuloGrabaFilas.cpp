@@ -237,14 +237,26 @@ void Articulo::grabaCompartidas(GrabaEstado& g)
 
 // ---- sale price rows of a new article --------------------------------------------------------------------------------
 
+// The question comes before the save's transaction opens: nothing is held while it is on screen.
+void Articulo::preguntaListasVenta()
+{
+    mATodasLasListas = false;
+    RecordsetPtr rs;
+    paso(*this, [&] { gDB().AbrirRecordset(QStringLiteral("SELECT TOP 1 idLista FROM V_MA_PRECIOSCAB WHERE TIPOLISTA = 'V'"), rs, nullptr, 0, 1, -1, true); });
+    const bool hay = hayFila(rs);
+    gDB().CierraRecordset(rs);
+    mATodasLasListas = hay && MsgBox(QStringLiteral("¿Desea agregar el artículo a todas las listas de precios de ventas?"),
+                                     MsgBoxStyle::YesNo | MsgBoxStyle::Question | MsgBoxStyle::DefaultButton1,
+                                     QStringLiteral("ATENCIÓN")) == MsgBoxResult::Yes;
+}
+
 void Articulo::grabaListasVenta(GrabaEstado& g)
 {
     (void)g;
+    if (!mATodasLasListas) return;
     RecordsetPtr rs;
     paso(*this, [&] { gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOSCAB WHERE TIPOLISTA = 'V'"), rs, nullptr, 0, 1, -1, true); });
-    if (hayFila(rs) &&
-        MsgBox(QStringLiteral("¿Desea agregar el artículo a todas las listas de precios de ventas?"),
-               MsgBoxStyle::YesNo | MsgBoxStyle::Question | MsgBoxStyle::DefaultButton1, QStringLiteral("ATENCIÓN")) == MsgBoxResult::Yes) {
+    if (hayFila(rs)) {
         const QString articulo = corta(Texto(QStringLiteral("IDARTICULO")), 25);
         for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
             // The list code as stored (a numeric code is right-aligned), for the check and the row.

@@ -153,7 +153,7 @@ void Articulo::ActualizaTalleColor(bool modificacion)
                             db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + asignaciones.join(QStringLiteral(",\r\n")) +
                                                   QStringLiteral(" WHERE IDARTICULO = ") + sql(codigo));
                             if (db.FalloUltimaSentencia)
-                                MsgBox(db.UltimoError.description(), MsgBoxStyle::OKOnly, QString());
+                                TellAfterWrite(db.UltimoError.description(), MsgBoxStyle::OKOnly, QString());
                             else
                                 ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, sql(codigo));
                         });

@@ -404,6 +404,35 @@ TEST_F(AltaGraba, UnaActualizacionRechazadaNoDejaNadaYConservaLoTecleado)
     EXPECT_TRUE(Texto("IdTipo").trimmed().isEmpty());
 }
 
+// A catalogue row the database refuses does not stop the save; it is told once the save has
+// committed, with the database free for the other stations while the box is up.
+TEST_F(AltaGraba, UnRubroRechazadoSeAvisaDespuesDeGrabar)
+{
+    s.route("/api/ProductInfo/", 404, "");
+    const QString id = C25("43");
+    Articulo(id, "UD", 10, "CODIGOBARRA", "'" + C25("7790003") + "'");
+    db->exec("CREATE TRIGGER sin_rubros BEFORE INSERT ON V_TA_RUBROS BEGIN SELECT RAISE(ABORT, 'rubro bloqueado'); END");
+    a().Form_Load();
+    a().TxtFields[ArtAlta::iCodigo].Texto = "7790003";
+    a().CampoValida(a().TxtFields[ArtAlta::iCodigo]);
+    ASSERT_TRUE(a().ArticuloExistente);
+    Pone("Costo", "60");
+    a().TxtDesc[0].Texto = "RUBRO NUEVO";
+    TestOperator().expectMsgBox("rubro bloqueado", MsgBoxResult::OK, [&] {
+        QString error;
+        EXPECT_TRUE(TestDb::OtraEstacionEscribe(db->path(), "UPDATE V_MA_PRECIOSCAB SET NOMBRE = NOMBRE", 500, &error))
+            << error.toStdString();
+        // The save has landed by the time the box is up.
+        EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "COSTO", "IDARTICULO = '" + id + "'").toDouble(), 60);
+    });
+    // The code's making and the catalogue's upkeep each met the refusal.
+    TestOperator().expectMsgBox("rubro bloqueado", MsgBoxResult::OK);
+    a().CmdAlta_Click();
+    EXPECT_EQ(TestOperator().shown().size(), 2u);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "COSTO", "IDARTICULO = '" + id + "'").toDouble(), 60);
+    EXPECT_EQ(db->count("V_TA_RUBROS", "DESCRIPCION = 'RUBRO NUEVO'"), 0);
+}
+
 } // namespace
 
 } // namespace test_alta_graba

@@ -627,6 +627,49 @@ TEST_F(ArticuloGrabaTest, InDraftModeAListPriceChangeLandsInTheDraftAndNotInTheP
     EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS_BORRADOR", "PRECIO1", "IDLISTA = 'L1'").toDouble(), 130);
 }
 
+// The shared company's question for a staged list is asked before the save opens its
+// transaction: another station writes while it is on screen, and the staged row goes to the
+// company-group database with the save's commit only where the answer was yes.
+TEST_F(ArticuloGrabaTest, InDraftModeTheSharedCompanyIsAskedBeforeTheSaveWrites)
+{
+    Articulo("SILLA", "UN", 10, "CuentaProveedor", "'P1'");
+    db->exec("INSERT INTO MA_CUENTASADIC (CODIGO, ProveedorCompartido) VALUES ('P1', 1)");
+    db->exec("INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, PRECIO1) VALUES "
+             "('L1', 'Lista 1', 'SILLA', 'V', 100), ('L2', 'Lista 2', 'SILLA', 'V', 50)");
+    const QString id1 = db->scalar("SELECT ID FROM V_MA_PRECIOS WHERE IDARTICULO = 'SILLA' AND IDLISTA = 'L1'").toString();
+    const QString id2 = db->scalar("SELECT ID FROM V_MA_PRECIOS WHERE IDARTICULO = 'SILLA' AND IDLISTA = 'L2'").toString();
+    ArticuloSuper& a = ArticuloSuper::Global();
+    a.pBorrador = true;
+    a.AbreArticulo("SILLA");
+    a.ClaseVenta = "1";
+    a.ClaseCompulsa = "3";
+    a.ClaseSugerida = "5";
+    a.ClaseOferta = "6";
+    a.MSFlexGrid6.Limpia(3, 16);
+    a.MSFlexGrid6.Filas[0] = QStringList{"LISTA O GRUPO", "MKTEORICO", "MK REAL", "Clase 1", "Clase 3", "Clase 5", "Clase 6",
+                                         "Oferta_Desde", "Oferta_Hasta", "CantidadOf2", "Precio9", "CantidadOf3", "Precio10",
+                                         "ConIVA", "", "ID"};
+    a.MSFlexGrid6.Filas[1] = QStringList{"Lista 1", "0", "25", "120", "0", "0", "0", "", "", "0", "0", "0", "0", "0", "L", id1};
+    a.MSFlexGrid6.Filas[2] = QStringList{"Lista 2", "0", "25", "60", "0", "0", "0", "", "", "0", "0", "0", "0", "0", "L", id2};
+    auto otraEstacion = [&] {
+        QString error;
+        EXPECT_TRUE(TestDb::OtraEstacionEscribe(db->path(), "UPDATE V_MA_PRECIOSCAB SET NOMBRE = NOMBRE", 500, &error))
+            << error.toStdString();
+    };
+    TestOperator()
+        .expectMsgBox("Empresa Compartida sobre la lista de precios L1", MsgBoxResult::Yes, otraEstacion)
+        .expectMsgBox("Empresa Compartida sobre la lista de precios L2", MsgBoxResult::No, otraEstacion);
+    ASSERT_TRUE(a.GrabaArticulo());
+    EXPECT_EQ(db->count("V_MA_PRECIOS_BORRADOR", "IDARTICULO = 'SILLA'"), 2);
+    // The row answered yes is in the journal, bound for the points of sale with the save.
+    const QString journal = db->scalar("SELECT GROUP_CONCAT(CONTENIDO) FROM AUX_REPLICACION").toString()
+        + QString::number(db->count("AUX_REPLICACION"));
+    for (const QString& d : kPuntosVenta) {
+        EXPECT_EQ(CuentaEn(d, "V_MA_PRECIOS_BORRADOR", "IDARTICULO = 'SILLA' AND IDLISTA = 'L1'"), 1) << d.toStdString() << journal.toStdString();
+        EXPECT_EQ(CuentaEn(d, "V_MA_PRECIOS_BORRADOR", "IDARTICULO = 'SILLA' AND IDLISTA = 'L2'"), 0) << d.toStdString();
+    }
+}
+
 TEST_F(ArticuloGrabaTest, InDraftModeAFailedScriptTakesTheDraftRowsBackToo)
 {
     Articulo("SILLA", "UN", 10, "PRECIO1", "20");

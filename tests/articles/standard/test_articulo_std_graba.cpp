@@ -903,6 +903,52 @@ TEST_F(ArticuloStdGraba, AFailingClosingWriteAbandonedTakesTheWholeSaveBack)
     EXPECT_EQ(db->count("V_MA_ARTICULOS_REL"), 0);
 }
 
+// Every question of a save is asked with the database free: another station writes while each is
+// on screen. A refusal the operator answers with Retry runs the whole save again, and a variant a
+// save could not bring in line is told once the save has landed.
+TEST_F(ArticuloStdGraba, AnotherStationWritesWhileEveryQuestionOfTheSaveIsOnScreen)
+{
+    auto otraEstacion = [&](const QString& sql) {
+        return [this, sql] {
+            QString error;
+            EXPECT_TRUE(TestDb::OtraEstacionEscribe(db->path(), sql, 500, &error)) << error.toStdString();
+        };
+    };
+    const QString escribe = "UPDATE V_MA_PRECIOSCAB SET NOMBRE = NOMBRE";
+    db->exec("CREATE TABLE BLOQUEO (X INTEGER)");
+    db->exec("CREATE TRIGGER rechaza_doc BEFORE INSERT ON V_MA_ARTICULOS_REL WHEN EXISTS (SELECT 1 FROM BLOQUEO) "
+             "BEGIN SELECT RAISE(ABORT, 'documento rechazado'); END");
+    db->exec("INSERT INTO BLOQUEO VALUES (1)");
+    NuevaMesa();
+    a->mDocumentos = {Estandar::DocumentoRelacionado{"a.pdf", ""}};
+    // The other station takes the refusal's cause away while its question is up.
+    TestOperator()
+        .expectMsgBox("todas las listas de precios de ventas", MsgBoxResult::Yes, otraEstacion(escribe))
+        .expectMsgBox("", MsgBoxResult::Retry, otraEstacion("DELETE FROM BLOQUEO"));
+    a->GrabaArticulo();
+    EXPECT_FALSE(a->mHayError);
+    EXPECT_EQ(TestOperator().shown().size(), 2u);
+    const QList<int> todo{1, 2, 2, 1, 1, 1, 1};
+    EXPECT_EQ(Aqui(), todo);
+    for (const QString& d : kPuntosVenta)
+        EXPECT_EQ(En(d), todo) << d.toStdString();
+    EXPECT_EQ(db->count("V_MA_ARTICULOS_REL", "IDARTICULO = 'MESA'"), 1);
+
+    // A variant refused its update: the parent's save lands and the refusal is told after it.
+    TestOperator().clear();
+    Articulo("MESA|H|M|ROJO", "UN", 5, "TALLEDEFAULT, COLORDEFAULT", "'M', 'ROJO'");
+    db->exec("CREATE TRIGGER rechaza_variante BEFORE UPDATE ON V_MA_ARTICULOS WHEN OLD.IDARTICULO = 'MESA|H|M|ROJO' "
+             "BEGIN SELECT RAISE(ABORT, 'variante cerrada'); END");
+    Abre("MESA");
+    a->SetTexto("Costo", "8");
+    TestOperator().expectMsgBox("", MsgBoxResult::OK, otraEstacion(escribe));
+    a->GrabaArticulo();
+    EXPECT_FALSE(a->mHayError);
+    EXPECT_EQ(TestOperator().shown().size(), 1u);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "COSTO", "IDARTICULO = 'MESA'").toDouble(), 8);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "COSTO", "IDARTICULO = 'MESA|H|M|ROJO'").toDouble(), 5);
+}
+
 } // namespace
 
 namespace {
