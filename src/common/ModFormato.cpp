@@ -114,21 +114,27 @@ QString TextoLlanoOperador(const QString& Texto)
     }
     qsizetype i = 0;
     qsizetype enteros = 0;
-    bool grupoAbierto = false; // a group mark just read: a digit must follow
+    // Group marks stand only as the workstation writes them: one to three digits first, then groups
+    // of three. Anything else ("0.5", "12.5" where "." groups) is no number here, never read as
+    // another one.
+    qsizetype grupos = 0;       // group marks read
+    qsizetype enGrupo = 0;      // digits since the last group mark (or since the start)
     while (i < t.size()) {
         if (t[i].isDigit() && t[i].unicode() < 128) {
             llano += t[i];
             ++enteros;
-            grupoAbierto = false;
+            ++enGrupo;
             ++i;
-        } else if (!miles.isEmpty() && enteros > 0 && !grupoAbierto && t.mid(i).startsWith(miles)) {
-            grupoAbierto = true;
+        } else if (!miles.isEmpty() && enteros > 0 && t.mid(i).startsWith(miles)) {
+            if (grupos == 0 ? enGrupo > 3 : enGrupo != 3) return {};
+            ++grupos;
+            enGrupo = 0;
             i += miles.size();
         } else {
             break;
         }
     }
-    if (grupoAbierto) return {};
+    if (grupos > 0 && enGrupo != 3) return {};
     qsizetype decimales = 0;
     if (i < t.size() && t.mid(i).startsWith(punto)) {
         i += punto.size();
@@ -181,6 +187,17 @@ double ValorNumero(const QString& Texto)
     double v = 0;
     LeeNumero(Texto, v);
     return v;
+}
+
+double NumeroInicial(const QString& Texto)
+{
+    const QString s = Texto.trimmed();
+    for (qsizetype n = s.size(); n > 0; --n) {
+        double v = 0;
+        if (LeeNumero(s.left(n), v))
+            return v;
+    }
+    return 0;
 }
 
 namespace {

@@ -30,7 +30,8 @@ QString FmtMoneda(const QString& Importe, int Decimales, bool SeparaMiles, int* 
 QString FmtMoneda(const QString& Importe, int Decimales = -1, bool SeparaMiles = false, int Ancho = 0);
 QString FmtMoneda(const Currency& Importe, int Decimales = -1, bool SeparaMiles = false, int Ancho = 0);
 // The amount of a text an operator reads or typed, as the workstation writes it: its decimal mark,
-// its group mark between whole digits (as FmtMoneda writes them with SeparaMiles), a sign in
+// its group marks between groups of three whole digits (as FmtMoneda writes them with SeparaMiles;
+// a mark anywhere else makes the text no number), a sign in
 // front, blanks around it ignored; decimals past the fourth round as the money type does. False
 // (Importe left as it was) for an empty text, one that is no number, or one beyond the money type.
 // FmtMoneda's text reads back as the amount it shows.
@@ -42,6 +43,9 @@ bool LeeNumero(const QString& Texto, double& Numero);
 // no number, or one beyond the money type.
 Currency ValorImporte(const QString& Texto);
 double ValorNumero(const QString& Texto);
+// The number a text begins with, under the same marks: its longest start that reads as one, blanks
+// around it ignored ("12,5 kg" under a comma-decimal locale gives 12.5); 0 when it begins with none.
+double NumeroInicial(const QString& Texto);
 // The plain text of an amount an operator reads: its shortest decimal text (no trailing zeros, no
 // groups) with the workstation's decimal mark. LeeImporte reads it back as the same amount.
 QString FmtPlano(const Currency& Importe);

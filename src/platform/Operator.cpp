@@ -166,7 +166,11 @@ int QtOperator::msgBoxLista(const QString& text, const QStringList& items, int s
     if (i != QMessageBox::NoIcon) {
         auto* dibujo = new QLabel(&dlg);
         const int lado = dlg.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &dlg);
-        dibujo->setPixmap(QMessageBox::standardIcon(i).scaled(lado, lado, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        const QStyle::StandardPixmap figura = i == QMessageBox::Critical ? QStyle::SP_MessageBoxCritical
+                                              : i == QMessageBox::Warning  ? QStyle::SP_MessageBoxWarning
+                                              : i == QMessageBox::Question ? QStyle::SP_MessageBoxQuestion
+                                                                           : QStyle::SP_MessageBoxInformation;
+        dibujo->setPixmap(dlg.style()->standardIcon(figura, nullptr, &dlg).pixmap(lado, lado));
         dibujo->setAlignment(Qt::AlignTop);
         arriba->addWidget(dibujo);
     }

@@ -248,18 +248,9 @@ void BorradorPrecios::aplicaFila(const QString& articulo, const FilaBorrador& f)
 {
     DB_Dll& db = ModGlobal::gDB();
     const QString tipo = f.TipoLista.toUpper();
-    // The lists of a group are read before its transaction opens.
-    QStringList listasGrupo;
-    if (tipo == kTipoGrupo) {
-        RecordsetPtr listas;
-        db.AbrirRecordset(SentenciaGrupo(f.Nombre), listas, nullptr, 0, 1, -1, true);
-        // The codes as stored (untrimmed), so that each list's update finds its rows.
-        for (; listas && !listas->eof(); listas->moveNext()) listasGrupo << listas->field(QStringLiteral("idLista")).toString();
-        db.CierraRecordset(listas);
-    }
     for (;;) {
-        // The row's writes, the deletion of exactly this row (article, kind and list) and, once they
-        // are committed, their replication.
+        // The row's writes, the deletion of exactly this row (article, kind and list) and what the
+        // points of sale are to receive of them, in one commit.
         std::vector<std::function<void()>> replicas;
         bool borrando = false;
         try {
@@ -267,6 +258,14 @@ void BorradorPrecios::aplicaFila(const QString& articulo, const FilaBorrador& f)
                 throw ProgramError(3709, QStringLiteral("La conexion no se puede usar para esta operacion: esta cerrada o no es valida."),
                                    QStringLiteral("DB_Dll"));
             db.gCnn->beginTransaction();
+            // The lists of a group, read in the transaction that writes them.
+            QStringList listasGrupo;
+            if (tipo == kTipoGrupo) {
+                const RecordsetPtr listas = db.gCnn->query(SentenciaGrupo(f.Nombre));
+                // The codes as stored (untrimmed), so that each list's update finds its rows.
+                for (; listas && !listas->eof(); listas->moveNext())
+                    listasGrupo << listas->field(QStringLiteral("idLista")).toString();
+            }
             auto escribe = [&](const QString& sql, std::function<void()> replica) {
                 db.gCnn->execute(sql);
                 replicas.push_back(std::move(replica));
@@ -299,7 +298,7 @@ void BorradorPrecios::aplicaFila(const QString& articulo, const FilaBorrador& f)
             if (!borrando) {
                 // A refused write: nothing of the row landed and the row stays staged for another try.
                 cartel(QString());
-                MsgBox(e.description(), MsgBoxStyle::OKOnly);
+                if (e.number() != ErrNumber::AlreadyTold) MsgBox(e.description(), MsgBoxStyle::OKOnly);
                 return;
             }
             const int respuesta = Trata(e);
@@ -684,7 +683,7 @@ bool BorradorPrecios::Borrar(GrillaRevision& g, TipoClave clave)
     }
     if (articulos.isEmpty()) return true;
     // The selected lines go together: a refused deletion leaves every one of them in the draft, here
-    // and at the points of sale, which hear of the deletions once they are committed.
+    // and at the points of sale, whose part goes into the journal in the same commit.
     DB_Dll& db = ModGlobal::gDB();
     try {
         if (!db.gCnn || !db.gCnn->isOpen())
@@ -692,16 +691,16 @@ bool BorradorPrecios::Borrar(GrillaRevision& g, TipoClave clave)
                                QStringLiteral("DB_Dll"));
         db.gCnn->beginTransaction();
         for (const QString& articulo : articulos) db.gCnn->execute(SentenciaBorraArticulo(articulo));
+        for (const QString& articulo : articulos) Replica(kTabla, 3, QString(), CondicionArticulo(articulo));
         db.gCnn->commitTransaction();
     } catch (const ProgramError& e) {
         try {
             if (db.gCnn && db.gCnn->inTransaction()) db.gCnn->rollbackTransaction();
         } catch (const ProgramError&) {
         }
-        MsgBox(e.description(), MsgBoxStyle::OKOnly);
+        if (e.number() != ErrNumber::AlreadyTold) MsgBox(e.description(), MsgBoxStyle::OKOnly);
         return true;
     }
-    for (const QString& articulo : articulos) Replica(kTabla, 3, QString(), CondicionArticulo(articulo));
     return true;
 }
 

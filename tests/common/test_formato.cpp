@@ -175,6 +175,11 @@ TEST(LeeImporte, TextosDelOperadorEnCadaLocale)
         {",5", false, true, "0.5"},
         {"12,", false, true, "12"},
         {"1,2,3", false, false, ""},
+        {"0.5", false, false, ""},           // a group mark out of place is no number, never 5
+        {"12.5", false, false, ""},
+        {"1.2.3", false, false, ""},
+        {"1234.567", false, false, ""},
+        {"1.234.567,5", false, true, "1234567.5"},
         {"1..234", false, false, ""},
         {"1.234.", false, false, ""},
         {"abc", false, false, ""},

@@ -616,7 +616,7 @@ TEST(Operator, QtBoxesAnsweredFromTheKeyboard)
     QWidget ventana;
     ventana.show();
     ventana.activateWindow();
-    QTest::qWaitForWindowActive(&ventana);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&ventana));
     CajasReales cajas({{Qt::Key_Escape}, {Qt::Key_Return}, {Qt::Key_Escape}});
     EXPECT_EQ(MsgBox(QStringLiteral("Error"), MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical, QStringLiteral("T")),
               MsgBoxResult::Abort);

@@ -155,8 +155,8 @@ TEST(CalculoAumento, EachRouteFromTheRowAndTheRunsSettings)
         const PreciosAumento p = CalculaArticulo(a, f);
         EXPECT_EQ(p.destino, Currency::fromDouble(c.nuevo)) << c.nombre;
         EXPECT_EQ(p.conUtilidad, c.conUtilidad) << c.nombre;
-        if (c.conUtilidad) EXPECT_EQ(p.utilidad, Currency::fromDouble(c.margen)) << c.nombre;
-        if (a.rutaBorrador) EXPECT_EQ(p.precio1, Currency::fromDouble(1.23)) << c.nombre;
+        if (c.conUtilidad) { EXPECT_EQ(p.utilidad, Currency::fromDouble(c.margen)) << c.nombre; }
+        if (a.rutaBorrador) { EXPECT_EQ(p.precio1, Currency::fromDouble(1.23)) << c.nombre; }
     }
     // A staged row cannot take a Null precio1: none comes back, for the run's error treatment.
     AjustesAumento a;

@@ -4,16 +4,21 @@
 // it, for the sheet's window cases: the database, the open sheet and the operator's hands on it.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "articles/retail/ArticuloSuper.h"
+#include "articles/retail/FrmMA_ArticulosSuper.h"
+#include "articles/standard/frmMA_Articulos.h"
 #include "articles/rules/ModAbrirArticulo.h"
 #include "CfgMasUsadas.h"
 #include "ConexionesRemotas.h"
@@ -223,7 +228,7 @@ protected:
     {
         if (!QApplication::focusWidget() && f && f->isVisible() && !QApplication::activeModalWidget()) {
             f->activateWindow();
-            QTest::qWaitForWindowActive(f.get());
+            EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
         }
         return QApplication::focusWidget();
     }
@@ -243,6 +248,15 @@ protected:
         QTest::keyClick(w, k, m);
     }
     QLineEdit* Filtro(const char* dataField) { return f->TxtFields.value(f->IndiceCampo(dataField)); }
+    // The sheet opened, active, with the article form of the edition `retail` ("SI" or "NO") for F11.
+    void AbreConEdicion(const char* retail)
+    {
+        Cfg("Retail", retail);
+        ModConfiguracion::ResetModConfiguracion();
+        InstalaFormularioArticulo();
+        FrmMA_ArticulosSuper::Registra();
+        AbreActiva();
+    }
     // The sheet loaded holds some of the catalogue, each row's description with the text.
     void SoloConDescripcion(const char* texto)
     {
@@ -252,5 +266,28 @@ protected:
         EXPECT_LT(g()->Rows() - 1, 60);
     }
 };
+
+// The article form of the sheet's current row, opened with F11: `dentro` runs on it once it is up;
+// a form still open after that is closed so that the case ends.
+inline void EnElFormulario(QWidget* campo, const char* clase, const std::function<void(QDialog*)>& dentro)
+{
+    bool hecho = false;
+    QTimer operador;
+    operador.setInterval(30);
+    QObject::connect(&operador, &QTimer::timeout, [&] {
+        auto* forma = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (hecho || !forma || !forma->inherits(clase)) return;
+        hecho = true;
+        operador.stop();
+        dentro(forma);
+        if (forma->isVisible()) {
+            ADD_FAILURE() << "the form is still open";
+            forma->hide();
+        }
+    });
+    operador.start();
+    QTest::keyClick(campo, Qt::Key_F11);
+    EXPECT_TRUE(hecho) << clase;
+}
 
 } // namespace hoja_demo

@@ -343,10 +343,12 @@ TEST_F(EdicionDemo, BadValuesAreRefusedWithTheirMessageAndChangeNothing)
         const char* mensaje;
     };
     const Caso casos[] = {
-        {"Costo", "12a", "Debe ingresar un valor numérico."},
-        {"Minorista", "x", "Debe ingresar un valor numérico."},
-        {"DTO7", "diez", "Debe ingresar un valor numérico."},
-        {"PuntoPedido", "1-2", "Debe ingresar un valor numérico."},
+        // A number's refusal names the column (its first line; what the column takes follows).
+        {"Costo", "12a", "Costo: «12a» no es un número."},
+        {"Minorista", "x", "Minorista: «x» no es un número."},
+        {"DTO7", "diez", "DTO7: «diez» no es un número."},
+        {"PuntoPedido", "1-2", "PuntoPedido: «1-2» no es un número."},
+        {"Costo", "-50", "Costo: «-50» es negativo y no admite valores negativos."},
         {"IdUnidad", "ZZ", "El código ingresado no pertenece a una unidad de medida informada."},
         {"IdRubro", "99", "El código ingresado no pertenece a un rubro informado."},
         {"IdTipo", "99", "El código ingresado no pertenece a una marca de artículo informada."},
@@ -369,7 +371,8 @@ TEST_F(EdicionDemo, BadValuesAreRefusedWithTheirMessageAndChangeNothing)
         const QString celda = Celda(5, c.columna);
         Edita(5, c.columna, QString::fromUtf8(c.valor));
         ASSERT_EQ(TestOperator().messages().size(), 1u) << c.columna;
-        EXPECT_EQ(TestOperator().messages()[0], QString::fromUtf8(c.mensaje)) << c.columna;
+        EXPECT_EQ(TestOperator().messages()[0].section(QStringLiteral("\nAdmite "), 0, 0), QString::fromUtf8(c.mensaje))
+            << c.columna;
         EXPECT_EQ(db->fila(5), antes) << c.columna;
         // On screen too the stored value stays.
         EXPECT_EQ(Celda(5, c.columna), celda) << c.columna;
@@ -602,6 +605,27 @@ TEST_F(EdicionDemo, AFailedStatementIsToldAndTheCellShowsTheStoredValue)
     // The article is still replicated as it is stored.
     for (const QString& n : kPuntosVenta)
         EXPECT_EQ(Destino(n, "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(14) + "'").toString(), celda);
+}
+
+// What the points of sale are to receive of an edit goes into the journal in the edit's own
+// commit: a journal that cannot be written keeps the edit from landing, and the cell shows what
+// is stored.
+TEST_F(EdicionDemo, AJournalThatCannotBeWrittenKeepsTheEditFromLanding)
+{
+    db->exec("CREATE TRIGGER DiarioLleno BEFORE INSERT ON AUX_REPLICACION BEGIN SELECT RAISE(ABORT, 'diario lleno'); END");
+    Abre();
+    const QString antes = db->fila(6), celda = Celda(6, "Descripcion");
+    TestOperator().expectMsgBox("diario lleno");
+    // The article as stored, sent again after the failure, meets the same journal.
+    TestOperator().expectMsgBox("diario lleno", MsgBoxResult::Ignore);
+    Edita(6, "Descripcion", "Fideos tirabuzon");
+    EXPECT_EQ(f->UltimaEscritura, Frm_PlanillaEdt::Escritura::Fallida);
+    EXPECT_EQ(db->fila(6), antes);
+    EXPECT_EQ(Celda(6, "Descripcion"), celda);
+    for (const QString& n : kPuntosVenta)
+        EXPECT_NE(Destino(n, "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(6) + "'").toString(),
+                  "Fideos tirabuzon")
+            << qPrintable(n);
 }
 
 // A cost edit whose re-pricing of the sale class is refused: the new cost and its stamp go with
@@ -849,6 +873,28 @@ TEST_F(ManosDemo, EscapeInTheCellEditorCancelsTheEditAndLeavesTheSheetOpen)
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
+// A base article's description typed on the sheet reaches its size/colour variants through the
+// standard form, here and at the point of sale.
+TEST_F(ManosDemo, ANewDescriptionOfABaseArticleReachesItsVariants)
+{
+    InstalaFormularioArticulo();
+    frmMA_Articulos::Registra();
+    db->exec("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, DESCRIPCION) VALUES ('DATOS', 'TALLE_ART_S', 'S', '" +
+             Cod(1) + "'), ('DATOS', 'COLOR_ART_ROJO', 'ROJO', '" + Cod(1) + "')");
+    db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, TALLEDEFAULT, COLORDEFAULT) VALUES "
+             "('5|H|1|1', 'vieja H S ROJO', 'S', 'ROJO')");
+    AbreActiva();
+    Pulsa(5, "Descripcion");
+    Teclea("Aceite nuevo");
+    Tecla(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+    const QString variante = "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = '5|H|1|1'";
+    EXPECT_EQ(db->scalar(variante).toString(), "Aceite nuevo H S ROJO");
+    EXPECT_EQ(Destino("TPV1", variante).toString(), "Aceite nuevo H S ROJO");
+    RegistroFormularios::LiberaFormulario(RegistroFormularios::Edicion::Estandar);
+}
+
 TEST_F(ManosDemo, KeysTypedWhileACellIsWrittenLandInTheNextCell)
 {
     AbreActiva();
@@ -893,7 +939,9 @@ TEST_F(ManosDemo, AnAmountBeyondTheMoneyRangeIsRefusedAndNothingIsWritten)
         Teclea("99999999999999999999");
         Tecla(Qt::Key_Return);
         QCoreApplication::processEvents();
-        EXPECT_EQ(TestOperator().messages(), QStringList({kMoneyOverflowMessage})) << titulo;
+        ASSERT_EQ(TestOperator().messages().size(), 1) << titulo;
+        EXPECT_TRUE(TestOperator().messages()[0].startsWith(QString::fromUtf8("%1: «99999999999999999999» es mayor de lo que admite.\n").arg(titulo)))
+            << TestOperator().messages()[0].toStdString();
         TestOperator().clear();
         Tecla(Qt::Key_Escape);
     }
@@ -1031,6 +1079,19 @@ TEST_F(ManosDemo, EjecutarByItsKeyLeavesTheCodeSearchAndFiltersOnWhatWasTyped)
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
+// The creation date typed with two digits of year, as the operators write it: 99 is 1999.
+TEST_F(ManosDemo, ATwoDigitYearInTheCreationDateFiltersOnThatDay)
+{
+    db->exec("UPDATE V_MA_ARTICULOS SET FHALTA = '1999-12-31T10:00:00' WHERE ID = 7");
+    AbreActiva();
+    QLineEdit* fecha = Filtro("FechaAlta");
+    fecha->setFocus();
+    QTest::keyClicks(fecha, "31/12/99");
+    QTest::mouseClick(f->CmdCargar, Qt::LeftButton);
+    ASSERT_EQ(g()->Rows(), 2) << "one article, the one created that day";
+    EXPECT_EQ(Fila(7), 1);
+}
+
 TEST_F(ManosDemo, TabRunsThroughTheFilterFrameAsItReads)
 {
     AbreActiva();
@@ -1081,11 +1142,7 @@ TEST_F(ManosDemo, EachArticleFormOpensWithF11AndIsAbandonedForGood)
     };
     for (const Caso& c : {Caso{"NO", "frmMA_Articulos", true}, Caso{"SI", "FrmMA_ArticulosSuper", false}}) {
         SCOPED_TRACE(c.clase);
-        Cfg("Retail", c.retail);
-        ModConfiguracion::ResetModConfiguracion();
-        InstalaFormularioArticulo();
-        FrmMA_ArticulosSuper::Registra();
-        AbreActiva();
+        AbreConEdicion(c.retail);
         g()->setRow(Fila(4));
         QLineEdit* campo = Filtro("CodigoDesde");
         campo->setFocus();
@@ -1256,6 +1313,8 @@ void EnElFormulario(QWidget* campo, const char* clase, bool pregunta, const std:
         if (hecho) return;
         hecho = true;
         dentro(forma);
+        // A form its own command put away (a save from the sheet hides it) is left already.
+        if (forma->isHidden()) return;
         if (pregunta) TestOperator().answerMsgBox(MsgBoxResult::Yes);
         QTest::keyClick(forma->focusWidget() ? forma->focusWidget() : forma, Qt::Key_Escape);
         if (QApplication::activeModalWidget() == forma) forma->close();
@@ -1308,7 +1367,7 @@ TEST_F(CapturasDemo, TheSheetTheStandardFormAndTheVariantMatrix)
     TestOperator().clear();
     // The sale prices of the row's article, as "[Enter] Precios de Venta" opens them.
     if (FrmPreciosVenta* pv = FrmPreciosVenta::Abre(Cod(4))) {
-        QTest::qWaitForWindowExposed(pv);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(pv));
         Captura(pv, "precios_venta");
         QuedaEnPantalla(pv);
         pv->hide();
@@ -1359,6 +1418,40 @@ TEST_F(CapturasDemo, TheIncreasesConfirmation)
     });
     operador.start();
     QTest::mouseClick(f->cmdAumento, Qt::LeftButton);
+    EXPECT_TRUE(visto);
+    TestOperator().clear();
+}
+
+// A value refused in a field of the standard form: the box naming the field, then the field with
+// the text selected for its correction.
+TEST_F(CapturasDemo, ARefusedField)
+{
+    Cfg("Retail", "NO");
+    InstalaFormularioArticulo();
+    AbreAPantalla();
+    g()->setRow(Fila(4));
+    QLineEdit* campo = Filtro("CodigoDesde");
+    campo->setFocus();
+    bool visto = false;
+    EnElFormulario(campo, "frmMA_Articulos", true, [&](QWidget* forma) {
+        QLineEdit* maximo = nullptr;
+        for (QLineEdit* t : forma->findChildren<QLineEdit*>())
+            if (DataFieldOf(t).compare("PuntoMaximo", Qt::CaseInsensitive) == 0) maximo = t;
+        ASSERT_NE(maximo, nullptr);
+        maximo->setFocus();
+        maximo->selectAll();
+        QTest::keyClicks(maximo, "99999999999999999999");
+        {
+            CajasReales cajas({}, [&](QDialog* caja) {
+                visto = true;
+                Captura(caja, "campo_rechazado");
+            });
+            QTest::keyClick(maximo, Qt::Key_Return);
+        }
+        forma->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(forma));
+        Captura(forma, "campo_rechazado_foco");
+    });
     EXPECT_TRUE(visto);
     TestOperator().clear();
 }
@@ -1428,17 +1521,11 @@ TEST_F(ManosDemoRetail, TheRetailFormStoresTheCostItShowsInEverySaleListAndAtThe
     campo->setFocus();
     QCoreApplication::processEvents();
     QString costoMostrado;
-    bool hecho = false;
-    QTimer operador;
-    operador.setInterval(30);
-    QObject::connect(&operador, &QTimer::timeout, [&] {
-        auto* w = qobject_cast<FrmMA_ArticulosSuper*>(QApplication::activeModalWidget());
-        if (hecho || !w) return;
-        hecho = true;
-        operador.stop();
+    hoja_demo::EnElFormulario(campo, "FrmMA_ArticulosSuper", [&](QDialog* forma) {
+        auto* w = static_cast<FrmMA_ArticulosSuper*>(forma);
         w->activateWindow(); // Tab moves the focus only in the active window
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        for (auto [indice, texto] : {std::pair{10, "150"}, std::pair{11, "-20"}}) { // P.L. Proveed., Flete
+        for (auto [indice, texto] : {std::pair{10, "150"}, std::pair{11, "20"}}) { // P.L. Proveed., Flete
             w->TxtFields[indice]->setFocus();
             w->TxtFields[indice]->selectAll();
             QTest::keyClicks(w->TxtFields[indice], texto);
@@ -1446,22 +1533,17 @@ TEST_F(ManosDemoRetail, TheRetailFormStoresTheCostItShowsInEverySaleListAndAtThe
         }
         costoMostrado = w->TxtFields[8]->text();
         QTest::keyClick(w->TxtFields[1], Qt::Key_F2); // saved, the form called from the sheet goes
-        if (w->isVisible()) w->close();
     });
-    operador.start();
-    QTest::keyClick(campo, Qt::Key_F11);
-    operador.stop();
-    ASSERT_TRUE(hecho);
-    EXPECT_EQ(costoMostrado, EnPantalla("130.00"));
+    EXPECT_EQ(costoMostrado, EnPantalla("170.00"));
     EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
     const QString articulo = "IDARTICULO = '" + Cod(4) + "'";
     for (const QString& base : {QString(), QStringLiteral("TPV1")}) {
         SCOPED_TRACE(base.toStdString());
         auto valor = [&](const QString& sql) { return base.isEmpty() ? db->scalar(sql) : Destino(base, sql); };
-        EXPECT_DOUBLE_EQ(valor("SELECT COSTO FROM V_MA_ARTICULOS WHERE " + articulo).toDouble(), 130);
+        EXPECT_DOUBLE_EQ(valor("SELECT COSTO FROM V_MA_ARTICULOS WHERE " + articulo).toDouble(), 170);
         EXPECT_DOUBLE_EQ(valor("SELECT PRECIO1 FROM V_MA_ARTICULOS WHERE " + articulo).toDouble(), 150);
         EXPECT_GE(valor("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE TIPOLISTA = 'V' AND " + articulo).toInt(), 3);
-        EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE TIPOLISTA = 'V' AND COSTO <> 130 AND " + articulo).toInt(), 0);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE TIPOLISTA = 'V' AND COSTO <> 170 AND " + articulo).toInt(), 0);
     }
 }
 

@@ -18,9 +18,11 @@
 #include "PuertoLoopback.h"
 
 // A MariaDB server of the test's own (Debian's mariadb-server-core) on 127.0.0.1: an empty data
-// folder in a temporary directory, a free port, strict mode. It runs without grant tables, so any
-// user and password are accepted and start-up takes about a second. It is stopped (and its folder
-// removed) when the object goes, and dies with the test process if that ends first.
+// folder in a temporary directory, a free port and a socket in that folder, strict mode. It runs
+// without grant tables, so any user and password are accepted and start-up takes about a second.
+// It counts as started only once a client's query on its port answers with its own data folder:
+// another run's server that took the port meanwhile is never taken for it. It is stopped (and its
+// folder removed) when the object goes, and dies with the test process if that ends first.
 class LocalMariaDb {
 public:
     static QString Binario()
@@ -53,11 +55,11 @@ public:
         m_proc.waitForFinished(2000);
     }
     int port() const { return m_port; }
-    // Running, and ready for connections on its port by its own log.
+    // Running, ready for connections by its own log, and answering on its port as itself.
     bool listo() const
     {
         return m_proc.state() != QProcess::NotRunning && registro().contains(QLatin1String("ready for connections"))
-               && PuertoLoopback::Escucha(m_port);
+               && PuertoLoopback::Escucha(m_port) && m_respondio;
     }
     QString registro() const
     {
@@ -105,10 +107,28 @@ private:
         m_proc.start(Binario(), args);
         m_proc.waitForStarted(10000);
         // Waiting for the end notices one that could not bind its port.
-        for (int i = 0; i < 600 && !listo(); ++i)
+        m_respondio = false;
+        for (int i = 0; i < 1200 && !listo(); ++i) {
             if (m_proc.waitForFinished(50)) break;
+            if (registro().contains(QLatin1String("ready for connections")) && PuertoLoopback::Escucha(m_port))
+                m_respondio = Responde();
+        }
+    }
+    // A query through the driver on the port answers, from this server's data folder.
+    bool Responde() const
+    {
+        try {
+            DbProviderPtr c = Conecta();
+            const RecordsetPtr rs = c->query(QStringLiteral("SELECT @@datadir"));
+            const QString carpeta = rs && !rs->eof() ? rs->value(0).toString() : QString();
+            c->close();
+            return QDir(carpeta).canonicalPath() == QDir(m_dir.filePath(QStringLiteral("data"))).canonicalPath();
+        } catch (const std::exception&) {
+            return false;
+        }
     }
     QTemporaryDir m_dir;
     QProcess m_proc;
     int m_port = 0;
+    bool m_respondio = false;
 };

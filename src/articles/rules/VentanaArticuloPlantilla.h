@@ -12,6 +12,7 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <functional>
 
 #include "ExtUtil.h"
 #include "ProgramError.h"
@@ -125,11 +126,14 @@ template <class Estado>
 template <class C1, class C2>
 void VentanaArticulo<Estado>::conectaCheck(QCheckBox* k, int C1::*valor, void (C2::*regla)())
 {
-    connect(k, &QCheckBox::clicked, this, [this, valor, regla](bool v) {
+    // The rule is called through std::mem_fn on the state as it is then: a member pointer called
+    // from a lambda was read from outside its frame in GCC's sanitized build.
+    const std::function<void()> accion = std::bind(std::mem_fn(regla), std::cref(m));
+    connect(k, &QCheckBox::clicked, this, [this, valor, accion](bool v) {
         if (m_refrescando)
             return;
         static_cast<C1&>(*m).*valor = v ? 1 : 0;
-        ejecuta([this, regla] { (m->*regla)(); });
+        ejecuta(accion);
     });
 }
 
@@ -137,7 +141,9 @@ template <class Estado>
 template <class R, class C>
 void VentanaArticulo<Estado>::conectaBoton(QPushButton* b, R (C::*regla)())
 {
-    connect(b, &QPushButton::clicked, this, [this, regla] { ejecuta([this, regla] { (m->*regla)(); }); });
+    // As in conectaCheck.
+    const std::function<void()> accion = std::bind(std::mem_fn(regla), std::cref(m));
+    connect(b, &QPushButton::clicked, this, [this, accion] { ejecuta(accion); });
 }
 
 template <class Estado>
@@ -252,6 +258,31 @@ void VentanaArticulo<Estado>::copiaFlags()
     m->pAceptar = pAceptar;
     m->pCancelar = pCancelar;
     m->pBorrador = pBorrador;
+}
+
+template <class Estado>
+bool VentanaArticulo<Estado>::filtroCoeficientes(QObject* o, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress || m_refrescando)
+        return false;
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || k->modifiers() != Qt::NoModifier)
+        return false;
+    auto* caja = qobject_cast<QLineEdit*>(o);
+    const int c = TxtCoeficiente.indexOf(caja), b = txtCoefEAN.indexOf(caja);
+    if (!caja || (c < 0 && b < 0))
+        return false;
+    ejecuta([this, c, b] {
+        if (c >= 0)
+            m->TxtCoeficiente_KeyDown(c, 13);
+        else
+            m->txtCoefEAN_KeyDown(b, 13);
+    });
+    if (m->ValorRechazado()) {
+        caja->setFocus();
+        caja->selectAll();
+    }
+    return true;
 }
 
 template <class Estado>

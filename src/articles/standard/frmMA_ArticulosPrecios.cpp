@@ -19,6 +19,32 @@
 
 namespace {
 
+// Rows taken out of a view, deleted once the change that took them out has returned, or with the
+// view when no event is handled before it goes.
+class FilasRetiradas : public QObject {
+public:
+    static constexpr const char* kNombre = "FilasRetiradas";
+    explicit FilasRetiradas(QObject* vista) : QObject(vista) { setObjectName(QLatin1String(kNombre)); }
+    static FilasRetiradas& De(QTreeWidget* vista)
+    {
+        // Found by its name: the class has no meta-object of its own to be cast to.
+        QObject* o = vista->findChild<QObject*>(QLatin1String(kNombre), Qt::FindDirectChildrenOnly);
+        return o ? *static_cast<FilasRetiradas*>(o) : *new FilasRetiradas(vista);
+    }
+    ~FilasRetiradas() override { qDeleteAll(m_filas); }
+    void Agrega(const QList<QTreeWidgetItem*>& filas)
+    {
+        m_filas += filas;
+        QTimer::singleShot(0, this, [this] {
+            qDeleteAll(m_filas);
+            m_filas.clear();
+        });
+    }
+
+private:
+    QList<QTreeWidgetItem*> m_filas;
+};
+
 // The state's rows into a view: titles, widths, texts and check boxes.
 void llenaVista(QTreeWidget* t, const Articulo::ListaPrecios& v)
 {
@@ -30,15 +56,15 @@ void llenaVista(QTreeWidget* t, const Articulo::ListaPrecios& v)
     QList<QTreeWidgetItem*> viejas;
     while (t->topLevelItemCount() > 0)
         viejas << t->takeTopLevelItem(t->topLevelItemCount() - 1);
-    if (!viejas.isEmpty())
-        QTimer::singleShot(0, qApp, [viejas] { qDeleteAll(viejas); });
+    if (!viejas.isEmpty()) FilasRetiradas::De(t).Agrega(viejas);
     t->setColumnCount(int(titulos.size()));
     t->setHeaderLabels(titulos);
     for (int c = 0; c < v.ColumnHeaders.size(); ++c) {
         const int ancho = v.ColumnHeaders[c].Width;
         t->setColumnHidden(c, ancho == 0 && c > 0);
+        // At least as wide as its title: no caption is cut.
         if (ancho > 0)
-            t->setColumnWidth(c, qMax(TwipsAPixeles(ancho), 20));
+            t->setColumnWidth(c, qMax(TwipsAPixeles(ancho), qMax(20, t->header()->sectionSizeHint(c))));
     }
     for (const PreciosLP::Fila& f : v.ListItems) {
         auto* it = new QTreeWidgetItem(t);
