@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdio>
 #include <list>
 #include <map>
 #include <memory>
@@ -53,9 +54,13 @@ public:
     explicit QuietOperator(int respuestaSiNo = 7) : siNo(respuestaSiNo) {}
     int shown = 0;
     int siNo; // the answer to a question
-    int msgBox(const QString&, int style, const QString&) override
+    int msgBox(const QString& texto, int style, const QString& titulo) override
     {
         ++shown;
+        // What a benchmark was told, when asked for (TARVEL_BENCH_AVISOS): a figure that ends early
+        // says why.
+        if (qEnvironmentVariableIsSet("TARVEL_BENCH_AVISOS"))
+            fprintf(stderr, "%s: %s\n", qPrintable(titulo), qPrintable(texto));
         return (style & 0xF) == 4 ? siNo : 1;
     }
     QString inputBox(const QString&, const QString&, const QString&, bool* ok) override
@@ -189,9 +194,11 @@ struct Preparada {
     }
 };
 
-// The program's session on that file, as the administrator user "ANA".
+// The program's session on that file, as the administrator user "ANA". A benchmark whose fixture
+// was made before another one's calls it again: the session is on the file made last.
 inline void ConectaPrograma(const QString& path)
 {
+    if (ModGlobal::gDB().gCnn && ModGlobal::gDB().gCnn->isOpen() && ModGlobal::gDB().gDBName == path) return;
     DB_Dll& m = ModGlobal::gDB();
     m.gServidor = "#SQLITE";
     m.gDBName = path;

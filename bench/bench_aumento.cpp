@@ -345,6 +345,7 @@ template <int N>
 void Aumento(benchmark::State& state, bool borrador, bool red, bool conTpv = true)
 {
     Base<N>& b = bench::Fixture<Base<N>>();
+    bench::ConectaPrograma(b.path);
     // The engine's own share: the points of sale are out of service, so nothing is sent to them.
     b.FueraDeServicio(!conTpv);
     Borrador(borrador);

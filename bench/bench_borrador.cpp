@@ -161,6 +161,7 @@ template <int N>
 void Aplica(benchmark::State& state, bool red)
 {
     Base<N>& b = bench::Fixture<Base<N>>();
+    bench::ConectaPrograma(b.path);
     bench::Envios envios{b.path, b.tpv};
     quint64 crudoPrincipal = 0, crudoTpv = 0;
     qint64 tPrograma = 0, tCrudo = 0;
