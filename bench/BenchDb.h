@@ -109,6 +109,19 @@ inline QStringList CreaPuntosDeVenta(const QString& principal)
     return rutas;
 }
 
+// The raw side's connections to the main database and to each point of sale, set up as the
+// program's (collation, functions, page cache).
+inline void AbreCrudas(SqliteProvider& principal, SqliteProvider (&tpv)[3], const QString& ruta, const QStringList& rutasTpv)
+{
+    ConnectionParams params;
+    params.database = ruta;
+    principal.open(params);
+    for (int k = 0; k < 3; ++k) {
+        params.database = rutasTpv.value(k);
+        tpv[k].open(params);
+    }
+}
+
 // The statements the program sent to the main database and to each point of sale over a span:
 // started with the span, read at its end. Per unit of work (an article, an action) they are the
 // figure's "env_principal" and "env_tpv" (the mean over the points of sale).

@@ -56,13 +56,7 @@ struct Base {
                         "COMMIT;");
         tpv = bench::CreaPuntosDeVenta(path);
         bench::ConectaPrograma(path);
-        ConnectionParams params;
-        params.database = path;
-        crudo.open(params);
-        for (int k = 0; k < 3; ++k) {
-            params.database = tpv[k];
-            crudoTpv[k].open(params);
-        }
+        bench::AbreCrudas(crudo, crudoTpv, path, tpv);
     }
     ~Base() { ModGruposEmp::CierraConexiones(); }
 

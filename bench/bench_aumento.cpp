@@ -8,6 +8,10 @@
 // and to each point of sale ("env_principal", "env_tpv"; the raw side's own beside them), and the
 // longest a batch held the main database ("lote_ms").
 //
+// The "Motor" figures are the engine's own share, which the operator does not wait for alone: the
+// same runs over 100,000 with the points of sale out of service (nothing is sent to them), beside
+// the least work on the main database.
+//
 // The "Red" figures run the same increase over 2,000 articles with every statement made to wait
 // as a round trip would on a network: 0.3 ms to the main database (a local network), 20 ms to
 // each point of sale (a link between shops). Their time is the operator's wait.
@@ -76,15 +80,14 @@ struct Base {
             for (int i = 1; i <= N; ++i) c << QStringLiteral("A%1").arg(i);
             articulos = c.join(QLatin1Char(','));
         }
-        ConnectionParams params;
-        params.database = path;
-        crudo.open(params);
-        for (int k = 0; k < 3; ++k) {
-            params.database = tpv[k];
-            crudoTpv[k].open(params);
-        }
+        bench::AbreCrudas(crudo, crudoTpv, path, tpv);
     }
     ~Base() { ModGruposEmp::CierraConexiones(); }
+
+    void FueraDeServicio(bool si)
+    {
+        ModGlobal::gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE V_TA_TPV SET BAJA = %1").arg(si ? 1 : 0));
+    }
 };
 
 void Borrador(bool borrador)
@@ -230,7 +233,7 @@ struct Corrida {
 // In place: each list row's price and margin, on the main database by its ID and at each point of
 // sale by its list and article.
 template <int N>
-void CrudoEnLista(Base<N>& b, EnviosCrudos& e)
+void CrudoEnLista(Base<N>& b, EnviosCrudos& e, bool conTpv)
 {
     std::vector<Fila> filas = LeeFilas(b, e);
     for (Fila& f : filas) Calcula(f, f.costo);
@@ -251,6 +254,7 @@ void CrudoEnLista(Base<N>& b, EnviosCrudos& e)
             [&](size_t alcanzados) { corrida.Cuenta(cuenta, alcanzados); });
     }
     for (SqliteProvider& t : b.crudoTpv) {
+        if (!conTpv) break;
         bench::Preparada upd(t.handle(), "UPDATE V_MA_PRECIOS SET PRECIO4 = ?1, UTILIDAD = ?2, DESDETRIGGER = 0 "
                                   "WHERE IDLISTA = '   1' AND TIPOLISTA = 'V' AND IDARTICULO = ?3");
         PorLotes(
@@ -270,7 +274,7 @@ void CrudoEnLista(Base<N>& b, EnviosCrudos& e)
 // one read of the list's staged rows) and added where none is, on the main database and at each
 // point of sale. The list rows themselves end as they were (their flag is already down).
 template <int N>
-void CrudoAlBorrador(Base<N>& b, EnviosCrudos& e)
+void CrudoAlBorrador(Base<N>& b, EnviosCrudos& e, bool conTpv)
 {
     std::vector<Fila> filas = LeeFilas(b, e);
     for (Fila& f : filas) Calcula(f, f.costoArticulo);
@@ -331,15 +335,18 @@ void CrudoAlBorrador(Base<N>& b, EnviosCrudos& e)
         Corrida corrida(b.crudo.handle(), e, int(filas.size()));
         escribe(b.crudo.handle(), e.principal, &corrida);
     }
-    for (SqliteProvider& t : b.crudoTpv) escribe(t.handle(), e.tpv, nullptr);
+    if (conTpv)
+        for (SqliteProvider& t : b.crudoTpv) escribe(t.handle(), e.tpv, nullptr);
 }
 
 // ---- the figures ------------------------------------------------------------------------------
 
 template <int N>
-void Aumento(benchmark::State& state, bool borrador, bool red)
+void Aumento(benchmark::State& state, bool borrador, bool red, bool conTpv = true)
 {
     Base<N>& b = bench::Fixture<Base<N>>();
+    // The engine's own share: the points of sale are out of service, so nothing is sent to them.
+    b.FueraDeServicio(!conTpv);
     Borrador(borrador);
     modAplicarAumento::gAumentoConfirmado = true;
     Lotes lotes;
@@ -367,8 +374,8 @@ void Aumento(benchmark::State& state, bool borrador, bool red)
         // The least work, beside the round, outside its time.
         state.PauseTiming();
         reloj.restart();
-        if (borrador) CrudoAlBorrador(b, crudos);
-        else CrudoEnLista(b, crudos);
+        if (borrador) CrudoAlBorrador(b, crudos, conTpv);
+        else CrudoEnLista(b, crudos, conTpv);
         tCrudo += reloj.nsecsElapsed();
         ++rondas;
         state.ResumeTiming();
@@ -383,6 +390,7 @@ void Aumento(benchmark::State& state, bool borrador, bool red)
         state.counters["crudo_env_principal"] = double(crudos.principal) / rondas / N;
         state.counters["crudo_env_tpv"] = double(crudos.tpv) / rondas / 3 / N;
     }
+    b.FueraDeServicio(false);
 }
 
 void BM_AumentoEnLista_2000(benchmark::State& state) { Aumento<2000>(state, false, false); }
@@ -390,6 +398,10 @@ void BM_AumentoAlBorrador_2000(benchmark::State& state) { Aumento<2000>(state, t
 void BM_AumentoEnLista_100000(benchmark::State& state) { Aumento<100000>(state, false, false); }
 void BM_AumentoAlBorrador_100000(benchmark::State& state) { Aumento<100000>(state, true, false); }
 void BM_Red_AumentoEnLista_2000(benchmark::State& state) { Aumento<2000>(state, false, true); }
+// The engine's own share (not what the operator waits for): the same runs with the points of sale
+// out of service, beside the least work on the main database alone.
+void BM_Motor_AumentoEnLista_100000(benchmark::State& state) { Aumento<100000>(state, false, false, false); }
+void BM_Motor_AumentoAlBorrador_100000(benchmark::State& state) { Aumento<100000>(state, true, false, false); }
 void BM_Red_AumentoAlBorrador_2000(benchmark::State& state) { Aumento<2000>(state, true, true); }
 
 BENCHMARK(BM_AumentoEnLista_2000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
@@ -398,6 +410,8 @@ BENCHMARK(BM_AumentoEnLista_100000)->Unit(benchmark::kMillisecond)->Iterations(1
 BENCHMARK(BM_AumentoAlBorrador_100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Red_AumentoEnLista_2000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Red_AumentoAlBorrador_2000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Motor_AumentoEnLista_100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Motor_AumentoAlBorrador_100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 

@@ -130,7 +130,11 @@ void SetVersionPrograma(int Mayor, int Menor, int Revision)
 QString TextoVersion()
 {
     if (g_mayor < 0) {
-        const QStringList p = QCoreApplication::applicationVersion().split(QLatin1Char('.'));
+        // The application's own version when it names one, else the one the program was built as.
+        QString version = QCoreApplication::applicationVersion();
+        if (version.isEmpty())
+            version = QStringLiteral(TARVEL_VERSION);
+        const QStringList p = version.split(QLatin1Char('.'));
         const auto parte = [&p](int i) { return i < p.size() ? p[i].toInt() : 0; };
         return QStringLiteral("V.%1.%2.%3").arg(parte(0)).arg(parte(1)).arg(parte(2));
     }

@@ -320,9 +320,30 @@ void GuardaUltimosValoresDB(QWidget* Formulario, const QString& OtrosParametros,
         return;
     QStringList sentencias;
     SinErrores([&] { sentencias = SentenciasGuardado(Formulario, OtrosParametros, OnlyObjectName, GuardaListas); });
-    // Each statement on its own: the data layer reports a failure and the save goes on.
-    for (const QString& s : sentencias)
-        SinErrores([&] { ModGlobal::gDB().EjecutaConsultaSQL(s); });
+    // The rows replaced and the rows written in one transaction: a state (a template) saved again
+    // is either the new one or the one it had, never half of each.
+    DB_Dll& db = ModGlobal::gDB();
+    DbProvider* cnn = db.gCnn.get();
+    if (sentencias.isEmpty() || !cnn || !cnn->isOpen())
+        return;
+    const bool propia = !cnn->inTransaction();
+    try {
+        if (propia)
+            cnn->beginTransaction();
+        for (const QString& s : sentencias) {
+            db.EjecutaConsultaSQL(s);
+            if (db.FalloUltimaSentencia)
+                throw db.UltimoError;
+        }
+        if (propia)
+            cnn->commitTransaction();
+    } catch (const ProgramError&) {
+        if (propia)
+            SinErrores([&] {
+                if (cnn->inTransaction())
+                    cnn->rollbackTransaction();
+            });
+    }
 }
 
 QString SentenciaLectura(const QWidget* Formulario, const QString& OtrosParametros)

@@ -183,6 +183,17 @@ double ValorNumero(const QString& Texto)
     return v;
 }
 
+double NumeroInicial(const QString& Texto)
+{
+    const QString s = Texto.trimmed();
+    for (qsizetype n = s.size(); n > 0; --n) {
+        double v = 0;
+        if (LeeNumero(s.left(n), v))
+            return v;
+    }
+    return 0;
+}
+
 namespace {
 
 // The program's own text of a number ("-1234.5") with the workstation's decimal mark.

@@ -42,6 +42,9 @@ bool LeeNumero(const QString& Texto, double& Numero);
 // no number, or one beyond the money type.
 Currency ValorImporte(const QString& Texto);
 double ValorNumero(const QString& Texto);
+// The number a text begins with, under the same marks: its longest start that reads as one, blanks
+// around it ignored ("12,5 kg" under a comma-decimal locale gives 12.5); 0 when it begins with none.
+double NumeroInicial(const QString& Texto);
 // The plain text of an amount an operator reads: its shortest decimal text (no trailing zeros, no
 // groups) with the workstation's decimal mark. LeeImporte reads it back as the same amount.
 QString FmtPlano(const Currency& Importe);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "ProgramError.h"
+
 namespace {
 
 // a / d rounded by r, for a >= 0 and d > 0.
@@ -16,7 +18,10 @@ template <class T> T cocienteRedondeado(T a, T d, Currency::Rounding r)
     return q;
 }
 
-// Divides n by d rounding to the nearest integer by the given rule.
+[[noreturn]] void fueraDeRango() { throw ProgramError(ErrNumber::Overflow, QStringLiteral("Desbordamiento"), QStringLiteral("Currency")); }
+
+// Divides n by d rounding to the nearest integer by the given rule; a quotient beyond 64 bits is
+// the overflow error, never a wrapped value.
 std::int64_t divRound(__int128 n, __int128 d, Currency::Rounding r)
 {
     if (d < 0) { n = -n; d = -d; }
@@ -27,7 +32,9 @@ std::int64_t divRound(__int128 n, __int128 d, Currency::Rounding r)
         return neg ? -std::int64_t(q) : std::int64_t(q);
     }
     const __int128 q = cocienteRedondeado<__int128>(neg ? -n : n, d, r);
-    return static_cast<std::int64_t>(neg ? -q : q);
+    const __int128 v = neg ? -q : q;
+    if (v > __int128(INT64_MAX) || v < __int128(INT64_MIN)) fueraDeRango();
+    return static_cast<std::int64_t>(v);
 }
 
 // The amount of v's 15-significant-digit text (QString::number(v, 'g', 15)) rounded by r to four
@@ -83,8 +90,14 @@ Currency Currency::fromDouble(double v, Rounding r)
     bool ok = false;
     const QString texto = QString::number(v, 'g', 15);
     Currency c = parse(QStringView(texto), &ok, r);
-    return ok ? c : fromRaw(static_cast<std::int64_t>(std::llround(v * Scale)));
+    if (ok) return c;
+    // A text with an exponent: the value itself, when the type holds it; never a wrapped one.
+    const double escalado = std::nearbyint(v * double(Scale));
+    if (!(std::fabs(escalado) < 9223372036854775807.0)) fueraDeRango();
+    return fromRaw(static_cast<std::int64_t>(escalado));
 }
+
+void Currency::desborda() { fueraDeRango(); }
 
 Currency Currency::fromString(const QString& text, bool* ok)
 {
@@ -218,8 +231,9 @@ Currency Currency::round(int decimals, Rounding r) const
     if (decimals < -14) decimals = -14;
     __int128 unit = 1;
     for (int i = decimals; i < 4; ++i) unit *= 10;
-    std::int64_t q = divRound(m_raw, unit, r);
-    return fromRaw(static_cast<std::int64_t>(q * unit));
+    const __int128 q = __int128(divRound(m_raw, unit, r)) * unit;
+    if (q > __int128(INT64_MAX) || q < __int128(INT64_MIN)) fueraDeRango();
+    return fromRaw(static_cast<std::int64_t>(q));
 }
 
 Currency Currency::operator*(Currency o) const

@@ -697,6 +697,42 @@ void SqliteProvider::requireOpen(const QString& statement)
     if (!m_db) raise(SQLITE_MISUSE, QStringLiteral("the connection is closed"), statement);
 }
 
+namespace {
+// The marks of a translated statement as bare "?" where they stand in their own order, ?1, ?2 ...
+// each once: SQLite parses every numbered mark by looking its number up among those before it,
+// which made a batch of thousands of values cost seconds to prepare; bare marks take the values
+// in the same order. Any other statement is left as it is.
+QString sinNumeros(const QString& s)
+{
+    if (!s.contains(u'?')) return s;
+    QString out;
+    out.reserve(s.size());
+    int siguiente = 1;
+    QChar cierre;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (!cierre.isNull()) {
+            out += c;
+            if (c == cierre) cierre = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"') cierre = c;
+        else if (c == u'[') cierre = u']';
+        if (c != u'?' || i + 1 >= s.size() || !s.at(i + 1).isDigit()) {
+            out += c;
+            continue;
+        }
+        qsizetype j = i + 1;
+        int numero = 0;
+        while (j < s.size() && s.at(j).isDigit() && numero < 1000000) numero = numero * 10 + s.at(j++).digitValue();
+        if (numero != siguiente++) return s;
+        out += u'?';
+        i = j - 1;
+    }
+    return out;
+}
+} // namespace
+
 QStringList SqliteProvider::traduce(const QString& sql)
 {
     // A change of the translation's settings makes the ones kept stale.
@@ -712,6 +748,7 @@ QStringList SqliteProvider::traduce(const QString& sql)
     } catch (const ProgramError& e) {
         raise(e);
     }
+    for (QString& st : statements) st = sinNumeros(st);
     // A procedure's stand-in is the caller's own code: what it gives is not kept.
     if (sql.contains(QLatin1String("EXEC"), Qt::CaseInsensitive)) return statements;
     if (d->traducciones.size() >= Impl::kTraducciones) d->traducciones.clear();
@@ -851,7 +888,20 @@ namespace {
 QVector<int> marcasDe(sqlite3_stmt* st)
 {
     const int n = sqlite3_bind_parameter_count(st);
+    // A statement whose marks are all "?N" or all bare "?", and which names no value (no ':', '@'
+    // or '$' anywhere), takes value k - 1 at mark k: told from its text at once, where asking
+    // SQLite for each mark's name walks its list of names again (a batch of thousands of values
+    // took seconds).
+    bool conNumero = false, sinNumero = false, nombradas = false;
+    for (const char* c = sqlite3_sql(st); c && *c; ++c) {
+        if (*c == ':' || *c == '@' || *c == '$') nombradas = true;
+        else if (*c == '?') (c[1] >= '0' && c[1] <= '9' ? conNumero : sinNumero) = true;
+    }
     QVector<int> marcas(n);
+    if (!nombradas && !(conNumero && sinNumero)) {
+        for (int k = 0; k < n; ++k) marcas[k] = k;
+        return marcas;
+    }
     for (int k = 1; k <= n; ++k) {
         const char* nombre = sqlite3_bind_parameter_name(st, k);
         int i = k - 1;

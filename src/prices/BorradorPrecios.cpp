@@ -248,18 +248,9 @@ void BorradorPrecios::aplicaFila(const QString& articulo, const FilaBorrador& f)
 {
     DB_Dll& db = ModGlobal::gDB();
     const QString tipo = f.TipoLista.toUpper();
-    // The lists of a group are read before its transaction opens.
-    QStringList listasGrupo;
-    if (tipo == kTipoGrupo) {
-        RecordsetPtr listas;
-        db.AbrirRecordset(SentenciaGrupo(f.Nombre), listas, nullptr, 0, 1, -1, true);
-        // The codes as stored (untrimmed), so that each list's update finds its rows.
-        for (; listas && !listas->eof(); listas->moveNext()) listasGrupo << listas->field(QStringLiteral("idLista")).toString();
-        db.CierraRecordset(listas);
-    }
     for (;;) {
-        // The row's writes, the deletion of exactly this row (article, kind and list) and, once they
-        // are committed, their replication.
+        // The row's writes, the deletion of exactly this row (article, kind and list) and what the
+        // points of sale are to receive of them, in one commit.
         std::vector<std::function<void()>> replicas;
         bool borrando = false;
         try {
@@ -267,6 +258,14 @@ void BorradorPrecios::aplicaFila(const QString& articulo, const FilaBorrador& f)
                 throw ProgramError(3709, QStringLiteral("La conexion no se puede usar para esta operacion: esta cerrada o no es valida."),
                                    QStringLiteral("DB_Dll"));
             db.gCnn->beginTransaction();
+            // The lists of a group, read in the transaction that writes them.
+            QStringList listasGrupo;
+            if (tipo == kTipoGrupo) {
+                const RecordsetPtr listas = db.gCnn->query(SentenciaGrupo(f.Nombre));
+                // The codes as stored (untrimmed), so that each list's update finds its rows.
+                for (; listas && !listas->eof(); listas->moveNext())
+                    listasGrupo << listas->field(QStringLiteral("idLista")).toString();
+            }
             auto escribe = [&](const QString& sql, std::function<void()> replica) {
                 db.gCnn->execute(sql);
                 replicas.push_back(std::move(replica));
@@ -288,6 +287,8 @@ void BorradorPrecios::aplicaFila(const QString& articulo, const FilaBorrador& f)
             const QString condicion = CondicionFila(articulo, f.TipoLista, f.IdLista);
             escribe(SentenciaBorraFila(articulo, f.TipoLista, f.IdLista),
                     [condicion] { Replica(kTabla, 3, QString(), condicion); });
+            // What the row changed is journalled for the points of sale in the row's own transaction.
+            for (const auto& replica : replicas) replica();
             db.gCnn->commitTransaction();
         } catch (const ProgramError& e) {
             try {
@@ -297,7 +298,7 @@ void BorradorPrecios::aplicaFila(const QString& articulo, const FilaBorrador& f)
             if (!borrando) {
                 // A refused write: nothing of the row landed and the row stays staged for another try.
                 cartel(QString());
-                MsgBox(e.description(), MsgBoxStyle::OKOnly);
+                if (e.number() != ErrNumber::AlreadyTold) MsgBox(e.description(), MsgBoxStyle::OKOnly);
                 return;
             }
             const int respuesta = Trata(e);
@@ -305,7 +306,6 @@ void BorradorPrecios::aplicaFila(const QString& articulo, const FilaBorrador& f)
             if (respuesta == MsgBoxResult::Ignore) return;
             throw StepAbandoned{};
         }
-        for (const auto& replica : replicas) replica();
         return;
     }
 }
@@ -372,7 +372,9 @@ bool BorradorPrecios::aplicaTramo(const QStringList& articulos, CorridaRegistrad
     QVector<QVariantList> base, marca, lista, grupo, borra;
     QSet<QString> articulosEscritos, listasEscritas;
     QHash<QString, QStringList> gruposLeidos;
-    std::vector<std::function<void()>> replicas;
+    // The replications, a table after the other: a target takes a run of changes of one table in a
+    // few statements.
+    std::vector<std::function<void()>> replicasArticulo, replicas, replicasBorrado;
     auto listaReplica = [](const QString& id, const QString& idLista) {
         return [id, idLista] { Replica(QStringLiteral("V_MA_PRECIOS"), 2, QString(), CondicionLista(id, idLista)); };
     };
@@ -411,11 +413,11 @@ bool BorradorPrecios::aplicaTramo(const QStringList& articulos, CorridaRegistrad
             for (int k = 1; k <= 3; ++k) v << Monto(f.Rec[k]);
             v << f.Politica << Monto(f.Impuestos) << Monto(f.TasaIVA) << f.Usuario;
             base << v;
-            replicas.push_back(articuloReplica);
+            replicasArticulo.push_back(articuloReplica);
         } else if (tipo == kTipoLista) {
             if (f.MarcaArticulo) {
                 marca << QVariantList{id, Monto(f.Costo), Monto(f.Precio[1]), Monto(f.Precio[2]), Monto(f.Precio[3]), f.Usuario, 1};
-                replicas.push_back(articuloReplica);
+                replicasArticulo.push_back(articuloReplica);
             }
             if (!escribeLista(id, f.IdLista)) return false;
             QVariantList v{id, f.IdLista, Monto(f.Costo)};
@@ -434,10 +436,11 @@ bool BorradorPrecios::aplicaTramo(const QStringList& articulos, CorridaRegistrad
         }
         borra << QVariantList{r.articulo, f.TipoLista, f.IdLista.trimmed().isEmpty() ? QString() : f.IdLista};
         const QString condicion = CondicionFila(r.articulo, f.TipoLista, f.IdLista);
-        replicas.push_back([condicion] { Replica(kTabla, 3, QString(), condicion); });
+        replicasBorrado.push_back([condicion] { Replica(kTabla, 3, QString(), condicion); });
     }
 
-    // The piece's writes and deletions land in one transaction, replicated once committed.
+    // The piece's writes and deletions land in one transaction, journalled for the points of sale in
+    // it.
     try {
         cnn.beginTransaction();
         QStringList columnas{QStringLiteral("COSTO")};
@@ -474,6 +477,8 @@ bool BorradorPrecios::aplicaTramo(const QStringList& articulos, CorridaRegistrad
                 + QStringLiteral(" INNER JOIN V_MA_PRECIOS_BORRADOR b ON b.IDARTICULO = tv.a AND b.TIPOLISTA = tv.k AND "
                                  "(b.IDLISTA = tv.l OR (tv.l = '' AND (b.IDLISTA IS NULL OR b.IDLISTA = ''))))");
         });
+        for (const auto* grupo : {&replicasArticulo, &replicas, &replicasBorrado})
+            for (const auto& replica : *grupo) replica();
         for (int k = 0; k < renglones; ++k) corrida.Cuenta();
         corrida.Guarda();
         cnn.commitTransaction();
@@ -484,10 +489,7 @@ bool BorradorPrecios::aplicaTramo(const QStringList& articulos, CorridaRegistrad
         }
         return false;
     }
-    for (const auto& replica : replicas) {
-        replica();
-        eventos();
-    }
+    eventos();
     return true;
 }
 
@@ -627,8 +629,22 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
                        CRLF + CRLF + QStringLiteral("Siguen en el borrador. Cargue con 'Codigo Interno' y aplique de nuevo."),
                    MsgBoxStyle::Exclamation, QStringLiteral("Aviso"));
         }
-        RunTreatedStep(Trata, [&] { Ejecuta(SentenciaPurgaExternas()); });
-        Replica(kTabla, 3, QString(), CondicionExternas());
+        // The purge and its journal entry for the points of sale land together.
+        RunTreatedStep(Trata, [&] {
+            if (!db.gCnn || !db.gCnn->isOpen()) return Ejecuta(SentenciaPurgaExternas());
+            db.gCnn->beginTransaction();
+            try {
+                Ejecuta(SentenciaPurgaExternas());
+                Replica(kTabla, 3, QString(), CondicionExternas());
+                db.gCnn->commitTransaction();
+            } catch (...) {
+                try {
+                    if (db.gCnn->inTransaction()) db.gCnn->rollbackTransaction();
+                } catch (const ProgramError&) {
+                }
+                throw;
+            }
+        });
     } catch (const StepAbandoned&) {
         cartel(QString());
         return false;
@@ -667,7 +683,7 @@ bool BorradorPrecios::Borrar(GrillaRevision& g, TipoClave clave)
     }
     if (articulos.isEmpty()) return true;
     // The selected lines go together: a refused deletion leaves every one of them in the draft, here
-    // and at the points of sale, which hear of the deletions once they are committed.
+    // and at the points of sale, whose part goes into the journal in the same commit.
     DB_Dll& db = ModGlobal::gDB();
     try {
         if (!db.gCnn || !db.gCnn->isOpen())
@@ -675,16 +691,16 @@ bool BorradorPrecios::Borrar(GrillaRevision& g, TipoClave clave)
                                QStringLiteral("DB_Dll"));
         db.gCnn->beginTransaction();
         for (const QString& articulo : articulos) db.gCnn->execute(SentenciaBorraArticulo(articulo));
+        for (const QString& articulo : articulos) Replica(kTabla, 3, QString(), CondicionArticulo(articulo));
         db.gCnn->commitTransaction();
     } catch (const ProgramError& e) {
         try {
             if (db.gCnn && db.gCnn->inTransaction()) db.gCnn->rollbackTransaction();
         } catch (const ProgramError&) {
         }
-        MsgBox(e.description(), MsgBoxStyle::OKOnly);
+        if (e.number() != ErrNumber::AlreadyTold) MsgBox(e.description(), MsgBoxStyle::OKOnly);
         return true;
     }
-    for (const QString& articulo : articulos) Replica(kTabla, 3, QString(), CondicionArticulo(articulo));
     return true;
 }
 

@@ -518,9 +518,10 @@ struct CorridaAumento::Impl {
                     for (const QVector<QVariant>& v : r->rows())
                         if (!staged.contains(ClaveArticulo(v.value(1)))) staged.insert(ClaveArticulo(v.value(1)), v.value(0));
 
-            // Each article computed, its writes gathered and its replications asked for.
+            // Each article computed and its writes gathered.
             const std::vector<std::pair<QVariant FilaAumento::*, QString>> columnas = ColumnasFuente();
             QVector<QVariantList> filas, nuevos, borradores, marcas;
+            QVariantList replicados;
             int hechas = 0;
             int pos = inicio;
             for (; pos <= fin; ++pos) {
@@ -554,7 +555,6 @@ struct CorridaAumento::Impl {
                         borradores << v;
                     }
                     marcas << QVariantList{rs->field(QStringLiteral("ID")), 0, rs->field(QStringLiteral("desdetrigger"))};
-                    ReplicaBorrador(id.toString());
                 } else {
                     QVariantList v{rs->field(QStringLiteral("ID")), p.destino.toVariant()};
                     if (EscribeUtilidad()) v << p.utilidad.toVariant();
@@ -567,7 +567,7 @@ struct CorridaAumento::Impl {
                     }
                     filas << v;
                 }
-                ReplicaFila(id);
+                replicados << id;
                 ++hechas;
                 if (lote.Vencido()) {
                     ++pos;
@@ -601,6 +601,11 @@ struct CorridaAumento::Impl {
                 if (EnLista()) gListasActualizadas += int(filas.size());
                 else gArticulosActualizados += int(filas.size());
             }
+            // Their replications, journalled with the batch, a table after the other: a target takes
+            // a run of changes of one table in a few statements.
+            if (a.rutaBorrador)
+                for (const QVariant& id : replicados) ReplicaBorrador(id.toString());
+            for (const QVariant& id : replicados) ReplicaFila(id);
             for (int k = 0; k < hechas; ++k) corrida->Cuenta();
             gArticulosAumentados += hechas;
             rs->setAbsolutePosition(pos);

@@ -17,7 +17,7 @@
 #include "ModEstilos.h"
 #include "ModFormato.h"
 #include "ModGlobal.h"
-#include "MoneyRange.h"
+#include "ValorNumerico.h"
 #include "Operator.h"
 #include "ProgramError.h"
 
@@ -652,15 +652,14 @@ void FrmPEA_Precios::CampoValida(QLineEdit* Texto)
                                            D.compare(QLatin1String("UTILIDAD"), Qt::CaseInsensitive) == 0;
                            for (const QString& c : m_origen.NOM_PCLASE)
                                if (D.compare(c, Qt::CaseInsensitive) == 0) numerica = true;
-                           if (numerica && !V.isEmpty() && !Util().EsNumero(V)) {
+                           // A number the price row does not hold is refused before it is written,
+                           // naming the column; a margin may be below zero, a price or cost may not.
+                           ValorNumerico::Regla regla;
+                           regla.negativo = D.compare(QLatin1String("UTILIDAD"), Qt::CaseInsensitive) == 0;
+                           const QString refusado = numerica ? ValorNumerico::Rechazo(D, V, regla) : QString();
+                           if (!refusado.isEmpty()) {
                                CampoInvalido = true;
-                               MsgBox(QStringLiteral("Debe ingresar un valor numérico."), MsgBoxStyle::Critical,
-                                      QStringLiteral("Aviso al operador..."));
-                           } else if (numerica && !FitsMoney(V)) {
-                               // An amount the price row cannot hold is the database's refusal, told before it is written.
-                               CampoInvalido = true;
-                               MsgBox(QString::fromLatin1(kMoneyOverflowMessage), MsgBoxStyle::Critical,
-                                      QStringLiteral("Aviso al operador..."));
+                               MsgBox(refusado, MsgBoxStyle::Critical, QStringLiteral("Aviso al operador..."));
                            }
                        });
     } catch (const StepAbandoned&) {

@@ -6,7 +6,8 @@
 #include "ModConfiguracion.h"
 #include "ModFormato.h"
 #include "ModGlobal.h"
-#include "MoneyRange.h"
+#include "ValorNumerico.h"
+#include "articles/rules/ValidaCampos.h"
 #include "Operator.h"
 
 namespace {
@@ -155,18 +156,12 @@ void PreciosLP::cmdDatosAct_Click()
 void PreciosLP::CmdAceptar_Click()
 {
     if (!cmdAceptarEnabled) return;
-    // The amounts go to the list row the article form saves: a text that is no number is
-    // refused here, and the row keeps what it held.
-    // An amount the price row cannot hold is the database's refusal, told here.
+    // The amounts go to the list row the article form saves: one that is no number, one the row
+    // cannot hold or one below zero is refused here, naming the field, and the row keeps what it held.
     for (int i = 0; i < int(TxtFields.size()); ++i) {
         const QString t = TxtFields[i].Texto.trimmed();
-        QString refusado;
-        if (!gExtUtil().EsNumero(t))
-            refusado = QString::fromUtf8("Debe ingresar un valor numérico.");
-        else if (!FitsMoney(t))
-            refusado = QString::fromLatin1(kMoneyOverflowMessage);
-        else
-            continue;
+        const QString refusado = ValorNumerico::Rechazo(ValidaCampos::NombreCampo(TxtFields[i].DataField), t);
+        if (refusado.isEmpty()) continue;
         MsgBox(refusado, MsgBoxStyle::Critical, QStringLiteral("Aviso al operador..."));
         Foco = i;
         return;

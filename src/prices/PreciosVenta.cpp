@@ -12,11 +12,11 @@
 #include "ModFechas.h"
 #include "ModFormato.h"
 #include "ModGlobal.h"
-#include "MoneyRange.h"
 #include "replication/ModGruposEmp.h"
 #include "ModSQL.h"
 #include "Operator.h"
 #include "ProgramError.h"
+#include "ValorNumerico.h"
 #include "cFormulas.h"
 
 using ModConfiguracion::Cfg;
@@ -709,6 +709,8 @@ bool PreciosVenta::CmdAceptar_Click()
     // A value still open in the editor is checked as on leaving the box, and reaches its cell
     // before the save reads the grid; a refused one keeps the window and the editor open.
     if (txtEditVVisible) {
+        // A save says why it does not go, even over a refusal already shown.
+        AvisosNumeros.Olvida();
         if (txtEditV_Validate())
             return false;
         MSFlexGrid6_LeaveCell();
@@ -744,12 +746,17 @@ void PreciosVenta::CampoValida(Campo& Texto)
         if (esClase) {
             if (!oFormulas)
                 oFormulas = std::make_unique<cFormulas>();
-            valor = oFormulas->Calcular(valor);
-            if (!valor.trimmed().isEmpty() && !gExtUtil().EsNumero(valor)) {
-                mensaje = incorrecto();
-            } else if (!FitsMoney(valor)) {
-                // A price the row cannot hold is the database's refusal, told before anything is written.
-                mensaje = QString::fromLatin1(kMoneyOverflowMessage);
+            const QString tecleado = valor;
+            try {
+                valor = oFormulas->Calcular(valor);
+            } catch (const ProgramError&) {
+                // A formula whose result no number holds (the evaluator overflows) is refused
+                // naming the column.
+                mensaje = ValorNumerico::Excede(campo, tecleado);
+            }
+            // A price the row cannot hold, or below zero, is refused before anything is written.
+            if (mensaje.isEmpty()) mensaje = ValorNumerico::Rechazo(campo, valor, {}, tecleado);
+            if (!mensaje.isEmpty()) {
             } else {
                 if (!valor.isEmpty() && gExtUtil().ValorCurrency(LblPrecioInsert) > Currency() && igual(campo, TituloClase(ClaseOferta))) {
                     const QString hasta = celda(QStringLiteral("Oferta_Hasta"));
@@ -777,18 +784,25 @@ void PreciosVenta::CampoValida(Campo& Texto)
             else if (!desde.isEmpty())
                 mensaje = QStringLiteral("Debe informar la Fecha Hasta");
         } else if (igual(campo, QStringLiteral("MKTEORICO"))) {
+            ValorNumerico::Regla porciento;
+            porciento.maximo = 100;
+            mensaje = ValorNumerico::Rechazo(QString::fromUtf8("Mk Teórico"), valor, porciento);
             const Currency v = gExtUtil().ValorCurrency(valor);
-            if (v < Currency() || v > Currency::fromInt(100))
+            if (mensaje.isEmpty() && (v < Currency() || v > Currency::fromInt(100)))
                 mensaje = QStringLiteral("El valor ingresado para el Mk Teórico debe ser entre 0 y 100.");
         }
     } catch (const ProgramError&) {
-        // A formula the evaluator cannot compute (an overflow, for instance) is refused like any
-        // other value that is no number, so its text never reaches the cell.
         mensaje = incorrecto();
     }
-    if (mensaje.isEmpty())
+    const QString celdaActual = QStringLiteral("%1,%2").arg(g.Row).arg(campo);
+    if (mensaje.isEmpty()) {
+        AvisosNumeros.Acepta(celdaActual);
         return;
+    }
     HayError = true;
+    // The same refusal of the same cell is not shown again while its text stays as it was.
+    if (!AvisosNumeros.Muestra(celdaActual, Texto.Texto))
+        return;
     MsgBox(mensaje, MsgBoxStyle::Information, QStringLiteral("Aviso al operador..."));
     if (EnfocaEditor)
         EnfocaEditor();
@@ -1059,7 +1073,7 @@ void PreciosVenta::ActualizarDatos()
     auto paso = [&](const std::function<void()>& f) { RunTreatedStep(trataGrabacion, f, QStringLiteral("Actualizar Datos")); };
     auto idFila = [&](int fila) { return QString::number(Rt::CLng(QVariant(g.TextMatrix(fila, g.Cols - 1).trimmed()))); };
     auto esGrupo = [&](int fila) { return g.TextMatrix(fila, g.Cols - 2).trimmed().compare(QLatin1String("G"), Qt::CaseInsensitive) == 0; };
-    // What goes to the other databases, sent once the save's writes are committed.
+    // What goes to the other databases, journalled with the save's writes in their commit.
     std::vector<std::function<void()>> replicas;
     auto corre = [&] {
         bool fallo = false;
@@ -1071,7 +1085,8 @@ void PreciosVenta::ActualizarDatos()
             // Price rows go to the points of sale that take prices.
             replicas.push_back([script] { ModGruposEmp::ReplicaSentenciaPuntosVenta(QStringLiteral("V_MA_PRECIOS"), script); });
     };
-    // The draft road is one action: its draft rows and the theoretical mark-ups land together.
+    // The save is one action: its rows (on the draft road its draft rows and the theoretical
+    // mark-ups) and what the other databases are to receive land together.
     DbProvider* cnn = gDB().gCnn.get();
     bool transaccion = false;
     auto deshace = [&] {
@@ -1083,7 +1098,7 @@ void PreciosVenta::ActualizarDatos()
         transaccion = false;
     };
     try {
-        if (pBorrador) {
+        if (pBorrador || g.Visible) {
             paso([&] {
                 if (!cnn || !cnn->isOpen())
                     throw ProgramError(3709, QStringLiteral("La conexion no se puede usar para esta operacion: esta cerrada o no es valida."),
@@ -1091,6 +1106,8 @@ void PreciosVenta::ActualizarDatos()
                 cnn->beginTransaction();
                 transaccion = true;
             });
+        }
+        if (pBorrador) {
             // Draft pass: each changed row becomes its draft row, one write at a time.
             for (int i = 1; i < g.Rows(); ++i) {
                 if (g.TextMatrix(i, 0).isEmpty())
@@ -1232,11 +1249,13 @@ void PreciosVenta::ActualizarDatos()
             corre();
         }
         if (transaccion) {
-            // A failed mark-up script has rolled the draft rows back with it.
-            if (HayError) {
+            // A failed script has rolled the rows before it back with it.
+            if (HayError || !cnn->inTransaction()) {
+                HayError = true;
                 deshace();
             } else {
                 paso([&] {
+                    for (const auto& replica : replicas) replica();
                     cnn->commitTransaction();
                     transaccion = false;
                 });
@@ -1249,10 +1268,5 @@ void PreciosVenta::ActualizarDatos()
     } catch (const StepAbandoned&) {
         HayError = true;
         deshace();
-    }
-    try {
-        for (const auto& replica : replicas) paso([&] { replica(); });
-    } catch (const StepAbandoned&) {
-        HayError = true;
     }
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "ValorNumerico.h"
 #include "Currency.h"
 #include "Recordset.h"
 
@@ -78,6 +79,8 @@ public:
     float DecimalesArticulos = 0;
     float TasaIvaGeneral = 0;
     bool HayError = false;
+    // The refusal of a number typed into a cell, shown once while the cell keeps that text.
+    ValorNumerico::Avisos AvisosNumeros;
     bool EditandoMkReal = false;
     bool ClickEnGrilla = false;
 

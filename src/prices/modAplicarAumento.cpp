@@ -381,20 +381,25 @@ void CorrigeCostoArticulo(const QString& IdArticulo)
             }
         }
     }
-    // The article and its lists land together or not at all; a refusal reaches the run's error
-    // treatment, and the points of sale hear of the lists only once they are committed.
+    // The article, its lists and what the points of sale are to receive of them land together or
+    // not at all; a refusal reaches the run's error treatment.
     if (!db.gCnn || !db.gCnn->isOpen())
         throw ProgramError(3709, QStringLiteral("La conexion no se puede usar para esta operacion: esta cerrada o no es valida."),
                            kRutina);
     // Inside a transaction of the caller (a batch of the increase) they are undone alone.
     const bool anidada = db.gCnn->inTransaction() && HayPuntos(db);
     const QString punto = QStringLiteral("tv_costo");
+    const int cambios = ModGruposEmp::CambiosEnTransaccion();
     try {
         if (anidada)
             PuntoGuardado(db, Punto::Fija, punto);
         else
             db.gCnn->beginTransaction();
         for (const auto& [sentencia, valores] : sentencias) db.gCnn->execute(sentencia, valores);
+        // The points of sale hear of the lists with the same commit.
+        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS"), 2, QString(), QString(), QString(), QString(),
+                                         QString(), QString(),
+                                         QStringLiteral(" where idarticulo = ") + Q(r.idArticulo) + QStringLiteral(" AND TIPOLISTA = 'V'"));
         if (anidada)
             PuntoGuardado(db, Punto::Libera, punto);
         else
@@ -402,19 +407,18 @@ void CorrigeCostoArticulo(const QString& IdArticulo)
     } catch (const ProgramError&) {
         try {
             if (db.gCnn->inTransaction()) {
-                if (anidada)
+                if (anidada) {
                     PuntoGuardado(db, Punto::Vuelve, punto);
-                else
+                    ModGruposEmp::DescartaCambiosDesde(cambios);
+                } else {
                     db.gCnn->rollbackTransaction();
+                }
             }
         } catch (const ProgramError&) {
         }
         throw;
     }
     ++gListasActualizadas;
-    ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS"), 2, QString(), QString(), QString(), QString(),
-                                     QString(), QString(),
-                                     QStringLiteral(" where idarticulo = ") + Q(r.idArticulo) + QStringLiteral(" AND TIPOLISTA = 'V'"));
 }
 
 // ---- one article ------------------------------------------------------------------------------

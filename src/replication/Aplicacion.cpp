@@ -26,7 +26,7 @@ namespace {
 const QString kAplicada = QStringLiteral("AUX_REPLICACION_APLICADA");
 
 // How many rows one statement takes: a batch of a run reaches a target in a few statements.
-constexpr int kFilasPorSentencia = 50;
+constexpr int kFilasPorSentencia = 200;
 
 struct Estado {
     AlConfirmar alConfirmar;

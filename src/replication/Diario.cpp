@@ -126,7 +126,7 @@ void confirmada()
     if (!e.escrito) return;
     e.escrito = false;
     std::unique_ptr<Destinos::Todos> leidos = std::move(e.leidos);
-    if (e.envia) Emisor::Envia(leidos.get());
+    if (e.envia) Emisor::Envia(leidos.get(), false);
 }
 
 void deshecha()

@@ -284,7 +284,7 @@ void cuentaFaltantes(const Todos& todos, bool hayPendientes)
     if (cambio && e.alCambiar) e.alCambiar(l);
 }
 
-void ronda(const Todos* leidos)
+void ronda(const Todos* leidos, bool conEventos)
 {
     Estado& e = estado();
     Aplicacion::OlvidaFuentes();
@@ -340,7 +340,7 @@ void ronda(const Todos* leidos)
             bool lotes = false;
             for (const Entrada& x : porDestino[clave])
                 for (const Diario::Cambio& c : x.lista) lotes = lotes || c.EsLote();
-            if (!cartel && lotes && !d.codigo.isEmpty()) {
+            if (!cartel && conEventos && lotes && !d.codigo.isEmpty()) {
                 cartel = true;
                 RunIgnoringErrors({[] { gDisplay().CartelInicio(QStringLiteral("Actualizando Puntos de Venta"), false); }});
             }
@@ -370,7 +370,7 @@ void ronda(const Todos* leidos)
 
 } // namespace
 
-void Envia(const Todos* leidos)
+void Envia(const Todos* leidos, bool conEventos)
 {
     Estado& e = estado();
     if (e.enviando) {
@@ -383,7 +383,7 @@ void Envia(const Todos* leidos)
     try {
         do {
             e.otraVez = false;
-            ronda(leidos);
+            ronda(leidos, conEventos);
             leidos = nullptr;
         } while (e.otraVez);
     } catch (...) {

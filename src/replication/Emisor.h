@@ -19,8 +19,10 @@ namespace ModGruposEmp::Emisor {
 
 // Sends what is pending. `leidos`: the targets as the caller read them a moment ago, when it did.
 // Sends nothing while the main connection holds a transaction; a call made while a send is
-// running makes it go round once more.
-void Envia(const Destinos::Todos* leidos = nullptr);
+// running makes it go round once more. Window events run between targets (never inside a
+// target's transaction); batches show their progress only `conEventos`: a send that follows a
+// commit runs inside the action that committed, whose window keeps the focus.
+void Envia(const Destinos::Todos* leidos = nullptr, bool conEventos = true);
 bool Enviando();
 
 // What each target still lacks: its name as the operator reads it and the changes pending,

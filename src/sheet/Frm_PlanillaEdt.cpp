@@ -626,7 +626,15 @@ void Frm_PlanillaEdt::CmdCargar_Click()
     KxDbGrid1->setPagesize(2000);
     KxDbGrid1->setPrimaryKey(QStringLiteral("ID"));
     KxDbGrid1->pColorIntercalado = true;
-    KxDbGrid1->LoadKxDBGrid();
+    {
+        // Keys typed while the page loads belong to no filter: they would land in whatever field
+        // the load's events left the focus on.
+        struct Cargando {
+            bool& b;
+            ~Cargando() { b = false; }
+        } cargando{m_cargando = true};
+        KxDbGrid1->LoadKxDBGrid();
+    }
     GrillaPlanilla = KxDbGrid1->MsFlexGrid;
     AgregaListas();
     // The page came with its amounts shown with the configured decimals; the price-list columns
@@ -637,6 +645,11 @@ void Frm_PlanillaEdt::CmdCargar_Click()
     ModConfigForm::RecuperaUltimosValoresDB(this, ModGlobal::gParametroAdicional, QStringLiteral("KxDbGrid1"));
     KxDbGrid1->setCamposSel(campos);
     AplicaAnchosColumnas();
+    // An empty result says so: an empty grid alone looks like a load that failed.
+    const bool vacia = GrillaPlanilla->Rows() <= 1 ||
+                       (GrillaPlanilla->Rows() == 2 && GrillaPlanilla->TextMatrix(1, GrillaPlanilla->Cols() - 1).trimmed().isEmpty());
+    if (vacia)
+        Operator().notice(QString::fromUtf8("Ningún artículo cumple con los filtros indicados."), QStringLiteral("Atención"));
 }
 
 void Frm_PlanillaEdt::FormateaColumnasNumero(bool Importes)
@@ -1271,6 +1284,7 @@ bool Frm_PlanillaEdt::eventFilter(QObject* o, QEvent* e)
             break;
         case QEvent::KeyPress: {
             auto* k = static_cast<QKeyEvent*>(e);
+            if (m_cargando) return true;
             TxtFields_KeyDown(i, UtilVek::VirtualKey(k->key()), int(k->modifiers() >> 25));
             // Enter enters no character.
             if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) return true;
@@ -1278,6 +1292,12 @@ bool Frm_PlanillaEdt::eventFilter(QObject* o, QEvent* e)
         }
         case QEvent::KeyRelease: {
             auto* k = static_cast<QKeyEvent*>(e);
+            if (m_cargando) return true;
+            // A shortcut (Ctrl+A, Ctrl+C ...) or a modifier alone edits nothing: it opens no search,
+            // and the selection it made stays.
+            if ((k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || k->key() == Qt::Key_Control ||
+                k->key() == Qt::Key_Alt || k->key() == Qt::Key_Shift || k->key() == Qt::Key_Meta)
+                break;
             // Every key the search knows (space, Backspace, Delete and the keypad as well).
             TxtFields_KeyUp(i, Rt_BusquedaCodigo::TeclaVirtual(k->key(), k->modifiers()), int(k->modifiers() >> 25));
             break;

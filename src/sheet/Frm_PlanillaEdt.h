@@ -258,6 +258,7 @@ private:
     bool m_descargado = false;
     QVector<bool> m_validar; // CausesValidation per filter field
     bool m_eligiendo = false; // a code of the search is being put into its field
+    bool m_cargando = false;  // a page is being loaded
     int m_campoBusqueda = -1; // the filter field the code search was opened for
     TeclasEnEspera* m_teclasEnEspera = nullptr; // keys typed while a cell is written
     bool enBusqueda(const QWidget* w) const;

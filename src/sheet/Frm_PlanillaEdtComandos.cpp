@@ -391,29 +391,28 @@ void Frm_PlanillaEdt::BorraArticulosMarcados()
             QStringList sentencias = PlanillaComandos::SentenciasBorraArticulo(codigo);
             sentencias << PlanillaComandos::SentenciaHistoriaBaja(
                 DB_Dll::SQLValue(QDateTime::currentDateTime(), QString()), codigo, usuario);
+            const QString condicion = PlanillaComandos::CondicionArticulo(codigo);
             bool borrado = false;
             int respuesta = 0;
-            try {
-                db.gCnn->beginTransaction();
-                for (const QString& s : sentencias) {
-                    for (;;) {
-                        try {
-                            db.gCnn->execute(s);
-                            respuesta = 0;
-                            break;
-                        } catch (const ProgramError& e) {
-                            respuesta = Trata(e);
-                            if (respuesta != MsgBoxResult::Retry) throw;
-                        }
-                    }
-                }
-                db.gCnn->commitTransaction();
-                borrado = true;
-            } catch (const ProgramError& e) {
-                if (respuesta == 0) respuesta = Trata(e);
+            for (;;) {
                 try {
-                    if (db.gCnn->inTransaction()) db.gCnn->rollbackTransaction();
-                } catch (const ProgramError&) {
+                    db.gCnn->beginTransaction();
+                    for (const QString& s : sentencias) db.gCnn->execute(s);
+                    // The points of sale lose it with the same commit.
+                    for (const char* t : {"S_TA_EQUIV", "V_MA_PRECIOS", "V_MA_ARTICULOS"})
+                        ModGruposEmp::ActualizaGEmpresas(QString::fromLatin1(t), 3, QString(), QString(), QString(), QString(),
+                                                         QString(), QString(), condicion);
+                    db.gCnn->commitTransaction();
+                    borrado = true;
+                    break;
+                } catch (const ProgramError& e) {
+                    try {
+                        if (db.gCnn->inTransaction()) db.gCnn->rollbackTransaction();
+                    } catch (const ProgramError&) {
+                    }
+                    // Asked with nothing of the article held: retry deletes it again from its start.
+                    respuesta = Trata(e);
+                    if (respuesta != MsgBoxResult::Retry) break;
                 }
             }
             if (!borrado) {
@@ -425,12 +424,8 @@ void Frm_PlanillaEdt::BorraArticulosMarcados()
                     avisa();
                     return;
                 }
-            } else {
-                if (++borrados == 1) borrado1 = nombre(r);
-                const QString condicion = PlanillaComandos::CondicionArticulo(codigo);
-                for (const char* t : {"S_TA_EQUIV", "V_MA_PRECIOS", "V_MA_ARTICULOS"})
-                    ModGruposEmp::ActualizaGEmpresas(QString::fromLatin1(t), 3, QString(), QString(), QString(), QString(),
-                                                     QString(), QString(), condicion);
+            } else if (++borrados == 1) {
+                borrado1 = nombre(r);
             }
         }
         if (r == hasta) break;

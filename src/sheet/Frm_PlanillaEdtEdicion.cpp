@@ -35,12 +35,12 @@
 #include "ModFechas.h"
 #include "ModFormato.h"
 #include "ModGlobal.h"
-#include "MoneyRange.h"
 #include "replication/ModGruposEmp.h"
 #include "Operator.h"
 #include "PlanillaEdicion.h"
 #include "ProgramError.h"
 #include "ReglaFila.h"
+#include "ValorNumerico.h"
 #include "UtilVek.h"
 
 using namespace PlanillaEdicion;
@@ -162,7 +162,11 @@ public:
                 db.gCnn->beginTransaction();
                 m_propia = true;
             }
-        } catch (const ProgramError&) {
+        } catch (const ProgramError& e) {
+            // Without its transaction (the database in use past the wait) the edit writes nothing:
+            // one write outside it could land without the others.
+            m_fallida = true;
+            if (e.number() != ErrNumber::AlreadyTold) MsgBox(e.description(), MsgBoxStyle::OKOnly, QString());
         }
     }
     ~EscrituraLocal() { Deshace(); }
@@ -375,8 +379,9 @@ void Frm_PlanillaEdt::KxDbGrid1_MSFlexGridKeyPress(int& KeyAscii)
             CmdPreciosVenta_Click();
             return;
         }
-        // Escape on a cell types nothing and opens no editor.
-        if (KeyAscii == 27 || ModoBorrador) return;
+        // Escape on a cell types nothing and opens no editor. The draft sheet edits as the sheet
+        // does: the key typed starts the cell's edit, and Enter stages it.
+        if (KeyAscii == 27) return;
         if (ChkUdCompra->checkState() != Qt::Unchecked) {
             txtUdCompra->setFocus();
             return;
@@ -747,10 +752,14 @@ void Frm_PlanillaEdt::CampoValida(QLineEdit* Texto)
                 break;
             case Regla::ProveedorHasta: buscaCuenta(); break;
             case Regla::CopiaHasta: copiaHasta(CampoHasta(campo)); break;
-            case Regla::Numero:
-                if (!valor.isEmpty() && !PlanillaEdicion::EsNumero(valor))
-                    mensaje = QStringLiteral("Debe ingresar un valor numérico.");
+            case Regla::Numero: {
+                // A number the column does not hold is refused naming the column; a margin may be
+                // below zero (a price under the cost), nothing else may.
+                ValorNumerico::Regla numero;
+                numero.negativo = Igual(campo, QLatin1String("UTILIDAD"));
+                mensaje = ValorNumerico::Rechazo(campo, valor, numero);
                 break;
+            }
             case Regla::CodigoBarra: validaCodigoBarra(campo, valor, mensaje); break;
             case Regla::Booleano:
                 if (!valor.isEmpty()) {
@@ -849,13 +858,6 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::UpdateaCampo(QLineEdit* txt)
             return resultado;
         }
 
-        // An amount beyond the money type's range is refused as the server refuses it; nothing is written.
-        if ((col.tipo == TipoColumna::Clase || (col.tipo == TipoColumna::Numerico && EsColumnaImporte(nombre))) &&
-            !FitsMoney(valor)) {
-            MsgBox(QString::fromLatin1(kMoneyOverflowMessage), MsgBoxStyle::OKOnly, QString());
-            return Escritura::Fallida;
-        }
-
         // The retail edition with the price draft: the retail form takes the cost-panel edits.
         if (retail && borrador && EsColumnaPanelCosto(nombre)) {
             const QString texto = col.tipo == TipoColumna::Texto && valor.isEmpty() ? QStringLiteral("NULL") : valor;
@@ -866,7 +868,25 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::UpdateaCampo(QLineEdit* txt)
 
         const QString codigoCelda = celdaFila(QStringLiteral("IDARTICULO"));
         const QString donde = QStringLiteral(" WHERE ID = ") + QString::number(id);
+        // The points of sale get the article (and its re-priced sale lists) once every local
+        // change is in place, never a cost or price that the correction replaces afterwards.
+        bool corregido = false;
+        auto replica = [&] {
+            paso([&] {
+                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2,
+                                                 DB_Dll::SQLValue(codigoCelda, QStringLiteral("'")));
+            });
+            if (corregido) {
+                paso([&] {
+                    ModGruposEmp::ActualizaGEmpresas(
+                        QStringLiteral("V_MA_PRECIOS"), 2, QString(), QString(), QString(), QString(), QString(), QString(),
+                        QStringLiteral(" WHERE IDARTICULO = ") + DB_Dll::SQLValue(u.LimitaLargo(codigoCelda, 25), QStringLiteral("'")) +
+                            QStringLiteral(" AND TIPOLISTA = 'V'"));
+                });
+            }
+        };
         bool fallo = false;
+        bool replicado = false;
         EscrituraLocal local;
         paso([&] {
             if (claseNoNumerica) {
@@ -896,8 +916,13 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::UpdateaCampo(QLineEdit* txt)
                 });
             }
             // The supplier's purchase list takes the cost in a transaction of its own, once the
-            // supplier landed: a list that cannot be written takes nothing of the edit with it.
-            if (Igual(nombre, QLatin1String("CuentaProveedor")) && !local.Confirma()) fallo = true;
+            // supplier landed (journalled for the points of sale with it): a list that cannot be
+            // written takes nothing of the edit with it.
+            if (Igual(nombre, QLatin1String("CuentaProveedor"))) {
+                if (!local.Fallida()) replica();
+                replicado = true;
+                if (!local.Confirma()) fallo = true;
+            }
             if (!fallo && Igual(nombre, QLatin1String("CuentaProveedor"))) {
                 paso([&] {
                     RecordsetPtr rs = LeeArticuloPorId(id);
@@ -923,7 +948,6 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::UpdateaCampo(QLineEdit* txt)
         });
 
         RecordsetPtr rs;
-        bool corregido = false;
         if (retail && EsColumnaPanelCosto(nombre)) {
             paso([&] {
                 QString art = codigoCelda.trimmed();
@@ -975,26 +999,10 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::UpdateaCampo(QLineEdit* txt)
             });
             if (reprecio) paso([&] { rs = LeeArticuloPorId(id); });
         }
-        // The points of sale get the article (and its re-priced sale lists) once every local
-        // change is in place, never a cost or price that the correction replaces afterwards.
-        auto replica = [&] {
-            paso([&] {
-                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2,
-                                                 DB_Dll::SQLValue(codigoCelda, QStringLiteral("'")));
-            });
-            if (corregido) {
-                paso([&] {
-                    ModGruposEmp::ActualizaGEmpresas(
-                        QStringLiteral("V_MA_PRECIOS"), 2, QString(), QString(), QString(), QString(), QString(), QString(),
-                        QStringLiteral(" WHERE IDARTICULO = ") + DB_Dll::SQLValue(u.LimitaLargo(codigoCelda, 25), QStringLiteral("'")) +
-                            QStringLiteral(" AND TIPOLISTA = 'V'"));
-                });
-            }
-        };
         // The change goes into the replication journal inside the edit's transaction: the change
         // and what each target is to receive land in one commit, or neither does. It is sent once
         // it committed.
-        if (!fallo && !local.Fallida()) replica();
+        if (!fallo && !local.Fallida() && !replicado) replica();
         const bool confirmado = local.Confirma();
         // A write that failed undid the others: the row shows what is stored, and the points of
         // sale are sent the article as it is stored.
@@ -1028,13 +1036,27 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::UpdateaCampo(QLineEdit* txt)
             } else if (!fallo) {
                 paso([&] {
                     const QString base = codigoCelda.trimmed();
-                    QString error;
-                    const QString sql = QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + nombre + QStringLiteral(" = ") + literal +
-                                        QStringLiteral(", usuario = ") + Usuario() + QStringLiteral(" WHERE LEFT(IDARTICULO, ") +
-                                        QString::number(base.size() + 1) + QStringLiteral(") = ") +
-                                        DB_Dll::SQLValue(base + QLatin1Char('|'), QStringLiteral("'")) +
-                                        QStringLiteral(" AND TALLEDEFAULT IS NOT NULL");
-                    if (!Ejecuta(sql, error))
+                    const QString variantes = QStringLiteral(" WHERE LEFT(IDARTICULO, ") + QString::number(base.size() + 1) +
+                                              QStringLiteral(") = ") + DB_Dll::SQLValue(base + QLatin1Char('|'), QStringLiteral("'")) +
+                                              QStringLiteral(" AND TALLEDEFAULT IS NOT NULL");
+                    // The variants take the column in one transaction with what they send the
+                    // points of sale.
+                    bool ok = false;
+                    try {
+                        db.gCnn->beginTransaction();
+                        QString error;
+                        ok = Ejecuta(QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + nombre + QStringLiteral(" = ") + literal +
+                                         QStringLiteral(", usuario = ") + Usuario() + variantes,
+                                     error);
+                        if (ok)
+                            ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, QString(), QString(), QString(),
+                                                             QString(), QString(), QString(), variantes);
+                        if (ok) db.gCnn->commitTransaction();
+                    } catch (const ProgramError& e) {
+                        ok = e.number() == ErrNumber::AlreadyTold; // told already
+                    }
+                    if (db.gCnn->inTransaction()) db.gCnn->rollbackTransaction();
+                    if (!ok)
                         MsgBox(QStringLiteral("Error al actualizar datos articulo talle/color"), MsgBoxStyle::Critical,
                                QStringLiteral("Aviso al operador"));
                 });

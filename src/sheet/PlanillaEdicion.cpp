@@ -97,11 +97,6 @@ bool EsColumnaPrecio(const QString& columna)
                              "POLITICAPRECIOS"});
 }
 
-bool EsColumnaImporte(const QString& columna)
-{
-    return EnLista(columna, {"COSTO", "COSTOINSUMOS", "IMPUESTOS"});
-}
-
 // ---- validation -------------------------------------------------------------------------------------
 
 Regla ReglaDe(const QString& campo, const QStringList& clases)

@@ -38,8 +38,6 @@ bool EsCodigoBarra(const QString& columna);
 const QStringList& ColumnasCodigoBarra();
 // The columns that carry a price (the statement is sent twice).
 bool EsColumnaPrecio(const QString& columna);
-// The numeric columns the database keeps as money (a value beyond its range is refused).
-bool EsColumnaImporte(const QString& columna);
 
 // ---- validation --------------------------------------------------------------------------------
 

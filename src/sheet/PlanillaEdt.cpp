@@ -6,6 +6,7 @@
 #include <QVarLengthArray>
 
 #include "CodigoGuardado.h"
+#include "Conversions.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
 #include "ModFormato.h"
@@ -53,18 +54,11 @@ void Agrega(QString& cond, const QString& c)
 }
 
 // The creation date as typed (day first) or in ISO form; invalid when it is neither.
+// The date the operator typed, as every date road reads it (a two-digit year is 1930 to 2029).
 QDate FechaTipeada(const QString& d)
 {
-    const QString t = d.trimmed();
-    for (const char* f : {"dd/MM/yyyy", "d/M/yyyy", "dd-MM-yyyy", "yyyy-MM-dd", "dd/MM/yy", "d/M/yy"}) {
-        QDate x = QDate::fromString(t, QString::fromLatin1(f));
-        if (x.isValid()) {
-            if (QString::fromLatin1(f).endsWith(QLatin1String("yy")) && !QString::fromLatin1(f).endsWith(QLatin1String("yyyy")))
-                x = x.addYears(100 * ((QDate::currentDate().year() / 100) - x.year() / 100));
-            return x;
-        }
-    }
-    return QDate();
+    QDateTime x;
+    return Rt::TryParseDate(d, &x) ? x.date() : QDate();
 }
 
 } // namespace

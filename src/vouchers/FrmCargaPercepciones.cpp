@@ -15,10 +15,12 @@
 #include "DB_Dll.h"
 #include "ExtUtil.h"
 #include "ModEstilos.h"
+#include "ModFormato.h"
 #include "ModGlobal.h"
 #include "Operator.h"
 
-double EstadoCargaPercepciones::NumeroInicial(const QString& texto) { return Rt::Val(texto); }
+// under the workstation's marks, as the operator types amounts: "12,50" is 12.5 here
+double EstadoCargaPercepciones::NumeroInicial(const QString& texto) { return ModFormato::NumeroInicial(texto); }
 
 void EstadoCargaPercepciones::LlenarComboProvincias()
 {

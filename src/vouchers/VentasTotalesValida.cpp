@@ -33,17 +33,6 @@ bool Numerico(const QString& t)
     double v = 0;
     return ModFormato::LeeNumero(t, v);
 }
-// The number a text begins with, under the workstation's marks: its longest start that reads as
-// one (a text that does not begin with a number reads 0).
-double NumeroInicial(const QString& t)
-{
-    const QString s = t.trimmed();
-    for (qsizetype n = s.size(); n > 0; --n) {
-        double v = 0;
-        if (ModFormato::LeeNumero(s.left(n), v)) return v;
-    }
-    return 0;
-}
 // A stored flag: a number other than 0, or a text that says true.
 bool Verdadero(const QVariant& v)
 {
@@ -103,7 +92,7 @@ void VentasTotales::ValidaTotal(const QString& campo, CampoTotales& c, const QSt
 {
     MiembrosVentanaTotales& w = m;
     const Currency importe = Cur(texto);
-    const double valor = NumeroInicial(texto);
+    const double valor = ModFormato::NumeroInicial(texto);
     const Currency sumaBase = Valor(QStringLiteral("NetoGravado")) + Valor(QStringLiteral("NetoNoGravado"))
                               + Valor(QStringLiteral("ImpuestoInt"));
     const bool subtotalDifiere = Valor(QStringLiteral("SubTotal")) != sumaBase;

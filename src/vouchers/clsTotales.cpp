@@ -455,7 +455,7 @@ void clsTotales::TotalizaLineaArticulos(GrillaCpte& g, int Linea, QString& Letra
                 if (c(29) != QLatin1String("-1"))
                     pon(30, Plano(ImporteConIva(precio - descuento, Cur(c(36)).toDouble())));
                 else if (descuento > Currency())
-                    pon(30, Plano(ImporteConIva(precio - descuento, Rt::Val(c(36)))));
+                    pon(30, Plano(ImporteConIva(precio - descuento, Dbl(c(36)))));
                 pon(30, Plano(Cur(c(30))));
             }
         });

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "Conversions.h"
 #include "Currency.h"
@@ -370,6 +371,38 @@ TEST(CurrencyText, TheEndsOfTheRangeWriteWhole)
 // The money reading of a text: either separator as the decimal point when it stands alone, the
 // last one when both appear, a repeated one grouping; blanks around the sign; ties to even past
 // four decimals; nothing beyond the type's range. A view into a longer text reads only its part.
+// Beyond the type's range every road raises the overflow error (6); none wraps round to another
+// amount (a cost of 1e20 once came back as -922,337,203,685,478).
+TEST(CurrencyText, NothingWrapsRound)
+{
+    const Currency tope = Currency::fromRaw(INT64_MAX), piso = Currency::fromRaw(INT64_MIN);
+    const std::function<void()> desbordes[] = {
+        [] { Currency::fromDouble(1e20); },
+        [] { Currency::fromDouble(-1e20); },
+        [] { Currency::fromInt(INT64_MAX / 1000); },
+        [&] { (void)(tope + Currency::fromRaw(1)); },
+        [&] { (void)(piso - Currency::fromRaw(1)); },
+        [&] { (void)(-piso); },
+        [&] { (void)(tope * Currency::fromInt(2)); },
+        [&] { (void)(tope * std::int64_t(3)); },
+        [&] { (void)(tope / Currency::fromDouble(0.5)); },
+        [&] { Currency c = tope; c += Currency::fromInt(1); },
+        [&] { (void)tope.round(0); },
+    };
+    for (const auto& d : desbordes) {
+        try {
+            d();
+            ADD_FAILURE() << "no overflow";
+        } catch (const ProgramError& e) {
+            EXPECT_EQ(e.number(), ErrNumber::Overflow);
+        }
+    }
+    // Within the range, the same roads give the amount.
+    EXPECT_EQ(Currency::fromDouble(1e-5).raw(), 0);
+    EXPECT_EQ(Currency::fromDouble(9.2e14).toString(), "920000000000000");
+    EXPECT_EQ((piso + tope).raw(), -1);
+}
+
 TEST(CurrencyText, ReadingOfTexts)
 {
     struct Caso {

@@ -640,6 +640,12 @@ TEST_F(Provider, MarksStandForValuesWhereverTheTranslationPutsThem)
     EXPECT_THROW(m_db.query("SELECT * FROM CLI WHERE CODIGO = ?", {}), ProgramError);
     EXPECT_THROW(m_db.query("SELECT * FROM CLI WHERE CODIGO = ?", {QString("C1"), 2}), ProgramError);
     EXPECT_EQ(m_db.query("SELECT * FROM CLI WHERE CODIGO = ?", {QString("C2")})->field("NOMBRE").toString(), "Bruno");
+    // A batch's second statement takes the values after the first one's; a "?" in a literal is text.
+    m_db.execute("UPDATE CLI SET NOTA = ? WHERE CODIGO = ? UPDATE CLI SET NOTA = ? WHERE CODIGO = ?",
+                 {QString("uno?"), QString("C1"), QString("dos"), QString("C2")});
+    EXPECT_EQ(m_db.query("SELECT NOTA FROM CLI WHERE CODIGO = ? AND NOTA <> '?1'", {QString("C1")})->field("NOTA").toString(),
+              "uno?");
+    EXPECT_EQ(m_db.query("SELECT NOTA FROM CLI WHERE CODIGO = 'C2'")->field("NOTA").toString(), "dos");
     // A mark the translation moves (TOP to LIMIT at the end), in a statement kept and run again:
     // each run takes its own values where its marks went.
     for (const auto& [n, codigo] : {std::pair<int, QString>{1, "C1"}, {2, "C1"}, {1, "C2"}}) {

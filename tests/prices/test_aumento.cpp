@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AumentoFixture.h"
+#include "ConteoSentencias.h"
 #include "CorridaRegistrada.h"
 #include "Eventos.h"
 #include "replication/ModGruposEmp.h"
@@ -699,6 +700,73 @@ TEST_F(AumentoDb, ARefusedRowInTheMiddleOfALargeIncreaseIsUndoneAlone)
     // The ignored row went on past its refused write, as every other row, to the run's count.
     EXPECT_EQ(db.scalar("SELECT ALCANZADOS FROM AUX_CORRIDAS ORDER BY ID DESC").toInt(), 10000);
     EXPECT_TRUE(progreso.isHidden());
+}
+
+// An increase of 200 articles in a shop with three points of sale sends a statement for many rows
+// to the main database and to each point of sale, not one for each article: under 1.2 statements
+// an article to the main database, in place under 0.05 to each point of sale. A change that reads
+// or writes once more for every article fails here.
+TEST_F(AumentoDb, AnIncreaseOf200ArticlesSendsItsStatementsInBatchesHereAndToEachPointOfSale)
+{
+    const QStringList tpv = {QDir(db.dir()).filePath("TPV1.db"), QDir(db.dir()).filePath("TPV2.db"),
+                             QDir(db.dir()).filePath("TPV3.db")};
+    for (int k = 2; k <= 3; ++k) TestDb::BuildSchema(tpv[k - 1]);
+    db.exec("INSERT INTO V_TA_TPV (CODIGO, Descripcion, Server, Dbname, Usuario) VALUES ('   2', 'Local 2', '#SQLITE', 'TPV2', "
+            "'u2'), ('   3', 'Local 3', '#SQLITE', 'TPV3', 'u3')");
+    db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+            "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO, TASAIVA, SUSPENDIDO, IMPUESTOS, PORCSEGURO) "
+            "SELECT printf('R%03d', i), 'Ronda', 50, 21, 0, 0, 0 FROM n");
+    db.exec("INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, COSTO, PRECIO1, UTILIDAD, CONIVA, DESDETRIGGER) "
+            "SELECT '   3', IDARTICULO, 'V', 50, 100, 100, 0, 1 FROM V_MA_ARTICULOS WHERE IDARTICULO LIKE 'R%'");
+    gAumentoConfirmado = true;
+    struct Ruta {
+        const char* nombre;
+        bool borrador;
+        double porTpv; // the most statements an article to each point of sale
+    };
+    // Staged rows have no key of their own at a point of sale: each one goes there by its own
+    // condition, read and written there (two statements a row).
+    auto aumenta = [] {
+        double p = 10;
+        QString lista = "3";
+        AplicarAumentoBorrador(p, QString(), nullptr, lista, QVariant(0), QString());
+        ModGruposEmp::EnviaPendientes();
+    };
+    // Each route's second run is counted, as a run of a session goes: the first one reads what a
+    // session reads once (the catalogue of each database, the record of what each target applied).
+    for (const Ruta& r : {Ruta{"in place", false, 0.05}, Ruta{"into the draft", true, 2.2}}) {
+        SCOPED_TRACE(r.nombre);
+        Borrador(r.borrador);
+        aumenta();
+        ConteoSentencias::Reinicia();
+        aumenta();
+        EXPECT_TRUE(TestOperator().messages().isEmpty()) << TestOperator().messages().join(" | ").toStdString();
+        // Well under 1.2 an article: one statement more for every article is over it.
+        EXPECT_LE(ConteoSentencias::De(db.path()), quint64(0.5 * 200));
+        for (const QString& t : tpv) {
+            EXPECT_GT(ConteoSentencias::De(t), 0u) << t.toStdString();
+            EXPECT_LE(ConteoSentencias::De(t), quint64(r.porTpv * 200)) << t.toStdString();
+        }
+    }
+    // Everything landed: in place the prices, into the draft the staged rows, at every point of sale.
+    EXPECT_EQ(db.count("V_MA_PRECIOS", "IDLISTA = '   3' AND IDARTICULO LIKE 'R%' AND PRECIO1 = 121"), 200);
+    EXPECT_EQ(db.count("V_MA_PRECIOS_BORRADOR", "IDLISTA = '   3' AND IDARTICULO LIKE 'R%' AND PRECIO1 = 133.1"), 200);
+    for (const QString& t : tpv) {
+        SqliteProvider c;
+        ConnectionParams params;
+        params.database = t;
+        c.open(params);
+        EXPECT_EQ(c.queryNative("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE IDLISTA = '   3' AND IDARTICULO LIKE 'R%' AND PRECIO1 = 121")
+                      ->value(0)
+                      .toInt(),
+                  200)
+            << t.toStdString();
+        EXPECT_EQ(c.queryNative("SELECT COUNT(*) FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO LIKE 'R%' AND PRECIO1 = 133.1")
+                      ->value(0)
+                      .toInt(),
+                  200)
+            << t.toStdString();
+    }
 }
 
 // The window is served between the articles of a run: at every article when each one takes longer

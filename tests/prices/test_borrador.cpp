@@ -32,6 +32,7 @@
 #include "TestDb.h"
 #include "Win1252.h"
 #include "articles/rules/ModAbrirArticulo.h"
+#include "replication/Diario.h"
 #include "replication/ModGruposEmp.h"
 #include "sheet/AperturasPlanilla.h"
 
@@ -757,6 +758,32 @@ TEST_F(Borrador, AnApplyOfManyLinesLandsEveryRowHereAndAtThePointOfSale)
         EXPECT_EQ(Borradores(base, "IDARTICULO = 'A1'"), 2);
     }
     EXPECT_EQ(db.scalar("SELECT ALCANZADOS FROM AUX_CORRIDAS WHERE PROCESO = 'BORRADOR' ORDER BY ID DESC").toInt(), 30);
+}
+
+// A piece of the apply is journalled for the points of sale in its own transaction, as one entry
+// for each target holding every change of the piece (list rows, then the applied rows' deletions),
+// which the point of sale takes once it is sent.
+TEST_F(Borrador, APieceOfTheApplyIsOneJournalEntryForThePointOfSale)
+{
+    for (const QString& base : {principal, tpv}) {
+        Exec(base, "INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, PRECIO1) VALUES ('L2', 'Lista 2', 'A2', 'V', 80)");
+        Exec(base, "INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, USUARIO, PRECIO1) VALUES "
+                   "('A2', 'V', 'L2', 'Lista 2', 'BETO', 75)");
+    }
+    FrmBorradorPrecios& f = Abre();
+    EligeUsuario("Todos");
+    Selecciona(Fila("A2"), Fila("A2"));
+    ModGruposEmp::Diario::SetEnvioTrasConfirmar(false);
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    f.cmdAplicar_Click();
+    ModGruposEmp::Diario::SetEnvioTrasConfirmar(true);
+    // A2's two list rows and their deletions, then the purge of the outside rows.
+    EXPECT_EQ(db.scalar("SELECT GROUP_CONCAT(DESTINO || ':' || CAMBIOS, ' ') FROM AUX_REPLICACION").toString().toStdString(),
+              "TPV|1:4 TPV|1:1");
+    EXPECT_EQ(Valor(tpv, "SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = 'A2' AND IDLISTA = 'L2'").toDouble(), 80.0);
+    ModGruposEmp::EnviaPendientes();
+    EXPECT_EQ(Valor(tpv, "SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = 'A2' AND IDLISTA = 'L2'").toDouble(), 75.0);
+    EXPECT_EQ(Borradores(tpv, "IDARTICULO = 'A2'"), 0);
 }
 
 TEST_F(Borrador, NumericCodeKeepsItsStoredFormThroughTheApply)

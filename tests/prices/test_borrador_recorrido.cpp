@@ -270,8 +270,8 @@ protected:
         ASSERT_GT(m.size(), antes);
         aviso = m.last();
     }
-    // Article 4's cost typed in the sheet's cell and confirmed with Enter: in the draft sheet a
-    // double click opens the cell's editor (typing on its grid starts no edit), else a key typed.
+    // Article 4's cost typed in the sheet's cell and confirmed with Enter: the key typed on the
+    // cell starts its edit, in the draft sheet as in the sheet.
     void CeldaPlanilla()
     {
         Carga(4, 6);
@@ -286,18 +286,9 @@ protected:
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, EnCelda(g, fila, c));
         ASSERT_EQ(g->Row(), fila);
         ASSERT_EQ(g->Col(), c);
-        if (hoja->ModoBorrador) {
-            QTest::keyClick(g, '1');
-            ASSERT_TRUE(hoja->EditorCelda->isHidden()) << "the draft sheet started an edit from a key";
-            QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, EnCelda(g, fila, c));
-            ASSERT_FALSE(hoja->EditorCelda->isHidden());
-            hoja->EditorCelda->selectAll();
-            QTest::keyClicks(hoja->EditorCelda, "150");
-        } else {
-            QTest::keyClick(g, '1');
-            ASSERT_FALSE(hoja->EditorCelda->isHidden());
-            QTest::keyClicks(hoja->EditorCelda, "50");
-        }
+        QTest::keyClick(g, '1');
+        ASSERT_FALSE(hoja->EditorCelda->isHidden()) << "the key typed vanished";
+        QTest::keyClicks(hoja->EditorCelda, "50");
         ASSERT_EQ(hoja->EditorCelda->text(), "150");
         QTest::keyClick(hoja->EditorCelda, Qt::Key_Return);
         QCoreApplication::processEvents();
@@ -433,11 +424,12 @@ TEST_F(Recorrido, WithTheDraftOnEveryRoadStagesAndTheApplyLandsItAll)
         EXPECT_GE(Valor("", QString("SELECT COUNT(*) FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = '%1'").arg(Cod(a))).toInt(), 1)
             << a;
     EXPECT_DOUBLE_EQ(Valor("", "SELECT PRECIO3 FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = '" + Cod(6) +
-                                   "' AND TRIM(IDLISTA) = '3'")
+                                   "' AND IDLISTA = '   3'")
                          .toDouble(),
                      888);
+    // Staged under the list's code as stored, as every road stages it.
     EXPECT_DOUBLE_EQ(Valor("", "SELECT PRECIO3 FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = '" + Cod(5) +
-                                   "' AND TRIM(IDLISTA) = '3'")
+                                   "' AND IDLISTA = '   3'")
                          .toDouble(),
                      777);
     // The sheet's cost reached the draft with the lists it re-prices; the retail form's draft road

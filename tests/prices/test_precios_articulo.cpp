@@ -168,7 +168,9 @@ TEST_F(PreciosArticuloTest, ABadValueIsRefusedWithItsMessageAndAnEmptyOneIsWritt
     EXPECT_EQ(f->txtEditV->text(), "xyz");
     TestOperator().answerMsgBox(MsgBoxResult::OK);
     QTest::keyClick(f->txtEditV, Qt::Key_Return);
-    EXPECT_EQ(TestOperator().messages(), QStringList{"Debe ingresar un valor numérico."});
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_TRUE(TestOperator().messages()[0].contains(QString::fromUtf8(": «xyz» no es un número.\n")))
+        << TestOperator().messages()[0].toStdString();
     EXPECT_EQ(TestOperator().titles(), QStringList{"Aviso al operador..."});
     EXPECT_TRUE(f->CampoInvalido);
     EXPECT_TRUE(f->txtEditV->isVisibleTo(f.get())); // open for a correction
@@ -182,9 +184,9 @@ TEST_F(PreciosArticuloTest, ABadValueIsRefusedWithItsMessageAndAnEmptyOneIsWritt
     EXPECT_FALSE(f->txtEditV->isVisibleTo(f.get()));
 }
 
-// An amount beyond what a price row holds is the database's refusal, told before anything is
-// written: the cost and a class alike.
-TEST_F(PreciosArticuloTest, AnAmountThePriceRowCannotHoldIsRefusedWithTheDatabasesMessage)
+// An amount beyond what a price row holds is refused before anything is written, naming the
+// column: the cost and a class alike.
+TEST_F(PreciosArticuloTest, AnAmountThePriceRowCannotHoldIsRefusedNamingTheColumn)
 {
     for (const auto& [col, columna] : {std::pair{2, "COSTO"}, std::pair{4, "PRECIO2"}}) {
         SCOPED_TRACE(columna);
@@ -197,7 +199,9 @@ TEST_F(PreciosArticuloTest, AnAmountThePriceRowCannotHoldIsRefusedWithTheDatabas
         QTest::keyClicks(f->txtEditV, "99999999999999999");
         TestOperator().answerMsgBox(MsgBoxResult::OK);
         QTest::keyClick(f->txtEditV, Qt::Key_Return);
-        EXPECT_EQ(TestOperator().messages(), QStringList{QString::fromLatin1(kMoneyOverflowMessage)});
+        ASSERT_EQ(TestOperator().messages().size(), 1);
+        EXPECT_TRUE(TestOperator().messages()[0].contains(QString::fromUtf8("«999999999999999999» es mayor de lo que admite.\n")))
+            << TestOperator().messages()[0].toStdString();
         EXPECT_TRUE(f->CampoInvalido);
         EXPECT_TRUE(f->txtEditV->isVisibleTo(f.get()));
         EXPECT_DOUBLE_EQ(Precio(2, columna), antes);

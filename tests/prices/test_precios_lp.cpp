@@ -111,7 +111,7 @@ TEST_F(PreciosLPTest, AListNotYetJoinedIsAcceptedOnlyWithEveryFieldAndTheCurrenc
     p.CmdAceptar_Click(); // disabled: nothing happens
     EXPECT_FALSE(p.Descargado);
     // A text that is no number is refused, the row keeps what it had and the dialog stays.
-    for (const char* malo : {"abc", "12,3x", "1.2.3"}) {
+    for (const char* malo : {"abc", "12,3x", "5-"}) {
         p.SetTexto(4, malo);
         TestOperator().answerMsgBox(MsgBoxResult::OK);
         p.CmdAceptar_Click();
@@ -119,7 +119,10 @@ TEST_F(PreciosLPTest, AListNotYetJoinedIsAcceptedOnlyWithEveryFieldAndTheCurrenc
         EXPECT_EQ(p.Foco, 4);
         EXPECT_TRUE(fila.SubItems.mid(3).isEmpty());
     }
-    EXPECT_EQ(TestOperator().messages(), QStringList(3, QString::fromUtf8("Debe ingresar un valor numérico.")));
+    QStringList primeras;
+    for (const QString& m : TestOperator().messages()) primeras << m.section('\n', 0, 0);
+    EXPECT_EQ(primeras, QStringList({QString::fromUtf8("Clase 5: «abc» no es un número."), QString::fromUtf8("Clase 5: «12,3x» no es un número."),
+                                     QString::fromUtf8("Clase 5: «5-» no es un número.")}));
     EXPECT_EQ(TestOperator().titles(), QStringList(3, "Aviso al operador..."));
     // An amount beyond what the price row holds: the database's refusal, told before it is written.
     TestOperator().clear();
@@ -129,7 +132,8 @@ TEST_F(PreciosLPTest, AListNotYetJoinedIsAcceptedOnlyWithEveryFieldAndTheCurrenc
     EXPECT_FALSE(p.Descargado);
     EXPECT_EQ(p.Foco, 4);
     EXPECT_TRUE(fila.SubItems.mid(3).isEmpty());
-    EXPECT_EQ(TestOperator().messages(), QStringList{QString::fromLatin1(kMoneyOverflowMessage)});
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_EQ(TestOperator().messages()[0].section('\n', 0, 0), QString::fromUtf8("Clase 5: «1000000000000000» es mayor de lo que admite."));
     p.SetTexto(4, "5.5");
     p.CmdAceptar_Click();
     EXPECT_TRUE(p.Descargado);
@@ -217,7 +221,9 @@ TEST_F(PreciosLPTest, TheWindowEntersAListAndSwallowsTypedCurrencies)
         TestOperator().answerMsgBox(MsgBoxResult::OK);
         f.CmdAceptar->click();
         EXPECT_FALSE(f.Estado.Descargado);
-        EXPECT_EQ(TestOperator().messages(), QStringList{QString::fromUtf8("Debe ingresar un valor numérico.")});
+        ASSERT_EQ(TestOperator().messages().size(), 1);
+        EXPECT_TRUE(TestOperator().messages()[0].contains(QString::fromUtf8("x» no es un número.")))
+            << TestOperator().messages()[0].toStdString();
         EXPECT_TRUE(fila.SubItems.mid(3).isEmpty());
         QTest::keyClick(f.TxtFields[1], Qt::Key_Backspace);
         f.CmdAceptar->click();

@@ -325,13 +325,15 @@ TEST_F(PreciosVentaTest, CellValuesAreCheckedByTheirColumn)
         const char* texto;
         const char* mensaje; // empty: accepted
     } casos[] = {
-        {"Venta", "abc", "El valor del campo Venta es Incorrecto"},
+        {"Venta", "abc", "Venta: «abc» no es un número."},
         {"Venta", "10/0", ""},                                           // division by zero gives 0
-        {"Venta", "10 ^ 20 * 10 ^ 20", "El valor del campo Venta es Incorrecto"}, // the evaluator overflows
-        {"Venta", "1000000000000000", "Arithmetic overflow error converting numeric to data type money."},
+        {"Venta", "10 ^ 20 * 10 ^ 20", "Venta: «10 ^ 20 * 10 ^ 20» da un valor mayor de lo que admite."}, // the evaluator overflows
+        {"Venta", "10-60", "Venta: «10-60» da «-50», que es negativo y no admite valores negativos."},
+        {"Venta", "1000000000000000", "Venta: «1000000000000000» es mayor de lo que admite."},
         {"Venta", "922337203685477", ""}, // the largest whole amount the row holds
-        {"MKTEORICO", "101", "El valor ingresado para el Mk Teórico debe ser entre 0 y 100."},
-        {"MKTEORICO", "-1", "El valor ingresado para el Mk Teórico debe ser entre 0 y 100."},
+        {"MKTEORICO", "101", "Mk Teórico: «101» es mayor de lo que admite."},
+        {"MKTEORICO", "-1", "Mk Teórico: «-1» es negativo y no admite valores negativos."},
+        {"MKTEORICO", "1,5x", "Mk Teórico: «1,5x» no es un número."},
         {"MKTEORICO", "100", ""},
         {"MKTEORICO", "0", ""},
         {"Oferta_Desde", "31/02/2027", "El valor del campo Oferta_Desde es Incorrecto"},
@@ -363,7 +365,9 @@ TEST_F(PreciosVentaTest, CellValuesAreCheckedByTheirColumn)
             f.txtEditV_KeyDown(27);
         } else {
             EXPECT_TRUE(f.HayError) << c.titulo << " " << c.texto;
-            ASSERT_EQ(TestOperator().messages(), QStringList{antes ? rango : esperado}) << c.titulo << " " << c.texto;
+            // A number's refusal names the column on its first line, then says what it takes.
+            ASSERT_EQ(TestOperator().messages().size(), 1) << c.titulo << " " << c.texto;
+            EXPECT_EQ(TestOperator().messages().first().section('\n', 0, 0), antes ? rango : esperado) << c.titulo << " " << c.texto;
             EXPECT_EQ(TestOperator().titles(), QStringList{"Aviso al operador..."});
             EXPECT_TRUE(f.txtEditVVisible);
             f.txtEditV_KeyDown(27);
@@ -761,7 +765,8 @@ TEST_F(PreciosVentaTest, TheWindowEditsACellByKeysAndSavesWithF2)
     QTest::keyClicks(w->txtEditV, "00");
     TestOperator().answerMsgBox(MsgBoxResult::OK);
     QTest::keyClick(w->txtEditV, Qt::Key_F2);
-    EXPECT_EQ(TestOperator().messages(), QStringList{"El valor ingresado para el Mk Teórico debe ser entre 0 y 100."});
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_EQ(TestOperator().messages().first().section('\n', 0, 0), QString::fromUtf8("Mk Teórico: «200» es mayor de lo que admite."));
     ASSERT_TRUE(w);
     EXPECT_FALSE(w->txtEditV->isHidden());
     EXPECT_DOUBLE_EQ(Precio("PRECIO4", 2).toDouble(), 118);

@@ -545,26 +545,31 @@ TEST_F(Replicacion, ConditionsAndDraftRowsByArticleCode)
     EXPECT_EQ(Valor("GRUPO", "SELECT COUNT(*) FROM V_MA_PRECIOS").toInt(), 0);
 }
 
+// A send that lets window events run (at the start, on the interval) meets a change asked for by
+// one of them: that change is journalled and goes once the running send has ended.
 TEST_F(Replicacion, AReplicationAskedDuringAnotherWaitsForItsEnd)
 {
     InsertaArticulo(*db);
     db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('B', 'Segundo')");
+    ModGruposEmp::Diario::SetEnvioTrasConfirmar(false);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    ModGruposEmp::Diario::SetEnvioTrasConfirmar(true);
     bool enCursoDentro = false;
     int segundoDentro = -1;
-    // Window events run during the first replication: one of them asks for a second. The first
-    // spaced handling of events handles them whenever the test before ran.
+    // The first spaced handling of events handles them whenever the test before ran.
     Eventos::ReiniciaEspaciado();
     QTimer::singleShot(0, [&] {
         enCursoDentro = ReplicacionEnCurso();
         ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'B'");
         segundoDentro = Valor("TPV1", "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE IDARTICULO = 'B'").toInt();
     });
-    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    EnviaPendientes();
     EXPECT_TRUE(enCursoDentro);
     EXPECT_EQ(segundoDentro, 0);
     EXPECT_FALSE(ReplicacionEnCurso());
     for (const QString& d : kDestinos)
         EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 2) << d.toStdString();
+    EXPECT_EQ(Pendientes(), 0);
 }
 
 // ---- statement replication --------------------------------------------------------------------

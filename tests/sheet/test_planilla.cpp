@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "ModBarraEstado.h"
 #include "CfgMasUsadas.h"
 #include "CorridaRegistrada.h"
 #include "Currency.h"
@@ -686,6 +688,49 @@ TEST_F(PlanillaDb, TemplatesKeepTheFiltersAndTheGridsColumnName)
     f->AplicarPlantilla("Eliminar");
     EXPECT_EQ(TestOperator().messages(), QStringList({"Seguro desea borrar la plantilla Bebidas"}));
     EXPECT_GT(db->count("TA_CONFIG_FORM", "FORMULARIO LIKE 'Frm_PlanillaEdt@tarvel@Bebidas%'"), 0);
+}
+
+// The sheet's status bar names the version the program was built as.
+TEST_F(PlanillaDb, TheStatusBarShowsTheProgramsVersion)
+{
+    auto f = Abre();
+    QLabel* version = ModBarraEstado::PanelBarraEstado(f->sbStatusBar, QStringLiteral("VERSION"));
+    ASSERT_NE(version, nullptr);
+    EXPECT_TRUE(QRegularExpression("^V\\.[1-9]\\d*\\.\\d+\\.\\d+$").match(version->text()).hasMatch())
+        << version->text().toStdString();
+}
+
+// A template saved again over itself: when the database refuses one of its rows, the template is
+// the one it was, whole, and applying it gives back its filters.
+TEST_F(PlanillaDb, ATemplateSavedOverItselfIsTheNewOneOrTheOldOneWhole)
+{
+    auto f = Abre();
+    auto boton = [&](const char* texto) {
+        for (QPushButton* b : f->CmdPlantilla)
+            if (b->text().trimmed() == texto) return b;
+        ADD_FAILURE() << texto;
+        return f->CmdPlantilla.value(0);
+    };
+    f->CboPlantilla->setEditText("Bebidas");
+    Campo(*f, "RubroDesde")->setText("2");
+    Campo(*f, "RubroHasta")->setText("4");
+    QTest::mouseClick(boton("Grabar"), Qt::LeftButton);
+    const QString w = "FORMULARIO LIKE 'Frm_PlanillaEdt@tarvel@Bebidas%'";
+    const int filas = db->count("TA_CONFIG_FORM", w);
+    ASSERT_GT(filas, 0);
+    db->exec("CREATE TRIGGER rechaza_fila BEFORE INSERT ON TA_CONFIG_FORM WHEN NEW.VALOR = '9' "
+             "BEGIN SELECT RAISE(ABORT, 'fila rechazada'); END");
+    Campo(*f, "RubroDesde")->setText("3");
+    Campo(*f, "RubroHasta")->setText("9");
+    f->CboPlantilla->setEditText("Bebidas");
+    QTest::mouseClick(boton("Grabar"), Qt::LeftButton);
+    EXPECT_EQ(db->count("TA_CONFIG_FORM", w), filas);
+    Campo(*f, "RubroDesde")->clear();
+    Campo(*f, "RubroHasta")->clear();
+    f->CboPlantilla->setEditText("Bebidas");
+    QTest::mouseClick(boton("Aplicar"), Qt::LeftButton);
+    EXPECT_EQ(Campo(*f, "RubroDesde")->text(), "2");
+    EXPECT_EQ(Campo(*f, "RubroHasta")->text(), "4");
 }
 
 // A click on a title, as the operator sorts: the page comes in that order, the title shows the

@@ -144,6 +144,12 @@ protected:
         qunsetenv("TARVEL_PROGRAM_DIR");
         Limpia();
     }
+    // Another station writes while a question is on screen: it must get the lock at once.
+    void OtraEstacion(const QString& sql)
+    {
+        QString error;
+        EXPECT_TRUE(TestDb::OtraEstacionEscribe(db.path(), sql, 500, &error)) << error.toStdString();
+    }
     static void Limpia()
     {
         LiberaDisplay();
@@ -337,10 +343,12 @@ TEST_F(ComandosDb, RefusedDeletionLeavesTheArticleAsItWasAndSaysSo)
         auto f = Abre();
         TestOperator().clear();
         Marca(*f, FilaDe(*f, "A1"), FilaDe(*f, "B'2"));
+        // Another station writes while the refusal is on screen: nothing of the deletion holds it.
         TestOperator()
             .answerMsgBox(MsgBoxResult::Yes)
             .answerMsgBox(MsgBoxResult::Yes)
-            .answerMsgBox(c.respuesta)
+            .expectMsgBox("articulo en uso", c.respuesta,
+                          [&] { OtraEstacion("UPDATE V_MA_ARTICULOS SET DESCRIPCION = DESCRIPCION WHERE IDARTICULO = 'A1'"); })
             .answerMsgBox(MsgBoxResult::OK);
         f->UtilVek1_click("BORRAR");
         EXPECT_TRUE(TestOperator().messages().value(2).contains("articulo en uso")) << TestOperator().messages().join("|").toStdString();
@@ -355,6 +363,25 @@ TEST_F(ComandosDb, RefusedDeletionLeavesTheArticleAsItWasAndSaysSo)
         else
             EXPECT_NE(ultimo.kind, "notice");
     }
+}
+
+// Retry after a refusal deletes the article again from its start, in a transaction of its own:
+// the refusal mended while the question was on screen, it goes whole.
+TEST_F(ComandosDb, RetryAfterARefusedDeletionDeletesTheArticleWhole)
+{
+    db.exec("CREATE TRIGGER EnUso BEFORE DELETE ON V_MA_ARTICULOS WHEN OLD.IDARTICULO = 'A1' "
+            "BEGIN SELECT RAISE(ABORT, 'articulo en uso'); END");
+    auto f = Abre();
+    TestOperator().clear();
+    Marca(*f, FilaDe(*f, "A1"), FilaDe(*f, "A1"));
+    TestOperator()
+        .answerMsgBox(MsgBoxResult::Yes)
+        .answerMsgBox(MsgBoxResult::Yes)
+        .expectMsgBox("articulo en uso", MsgBoxResult::Retry, [&] { OtraEstacion("DROP TRIGGER EnUso"); });
+    f->UtilVek1_click("BORRAR");
+    EXPECT_EQ(Filas("A1"), 0);
+    EXPECT_EQ(db.count("V_MV_PRECIOSHIS", "IDARTICULO = 'A1'"), 1);
+    EXPECT_EQ(TestOperator().shown().back().kind, "notice");
 }
 
 TEST_F(ComandosDb, DraftModeNeitherDeletesNorStartsTheEditor)

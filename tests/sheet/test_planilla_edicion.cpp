@@ -343,10 +343,12 @@ TEST_F(EdicionDemo, BadValuesAreRefusedWithTheirMessageAndChangeNothing)
         const char* mensaje;
     };
     const Caso casos[] = {
-        {"Costo", "12a", "Debe ingresar un valor numérico."},
-        {"Minorista", "x", "Debe ingresar un valor numérico."},
-        {"DTO7", "diez", "Debe ingresar un valor numérico."},
-        {"PuntoPedido", "1-2", "Debe ingresar un valor numérico."},
+        // A number's refusal names the column (its first line; what the column takes follows).
+        {"Costo", "12a", "Costo: «12a» no es un número."},
+        {"Minorista", "x", "Minorista: «x» no es un número."},
+        {"DTO7", "diez", "DTO7: «diez» no es un número."},
+        {"PuntoPedido", "1-2", "PuntoPedido: «1-2» no es un número."},
+        {"Costo", "-50", "Costo: «-50» es negativo y no admite valores negativos."},
         {"IdUnidad", "ZZ", "El código ingresado no pertenece a una unidad de medida informada."},
         {"IdRubro", "99", "El código ingresado no pertenece a un rubro informado."},
         {"IdTipo", "99", "El código ingresado no pertenece a una marca de artículo informada."},
@@ -369,7 +371,8 @@ TEST_F(EdicionDemo, BadValuesAreRefusedWithTheirMessageAndChangeNothing)
         const QString celda = Celda(5, c.columna);
         Edita(5, c.columna, QString::fromUtf8(c.valor));
         ASSERT_EQ(TestOperator().messages().size(), 1u) << c.columna;
-        EXPECT_EQ(TestOperator().messages()[0], QString::fromUtf8(c.mensaje)) << c.columna;
+        EXPECT_EQ(TestOperator().messages()[0].section(QStringLiteral("\nAdmite "), 0, 0), QString::fromUtf8(c.mensaje))
+            << c.columna;
         EXPECT_EQ(db->fila(5), antes) << c.columna;
         // On screen too the stored value stays.
         EXPECT_EQ(Celda(5, c.columna), celda) << c.columna;
@@ -602,6 +605,27 @@ TEST_F(EdicionDemo, AFailedStatementIsToldAndTheCellShowsTheStoredValue)
     // The article is still replicated as it is stored.
     for (const QString& n : kPuntosVenta)
         EXPECT_EQ(Destino(n, "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(14) + "'").toString(), celda);
+}
+
+// What the points of sale are to receive of an edit goes into the journal in the edit's own
+// commit: a journal that cannot be written keeps the edit from landing, and the cell shows what
+// is stored.
+TEST_F(EdicionDemo, AJournalThatCannotBeWrittenKeepsTheEditFromLanding)
+{
+    db->exec("CREATE TRIGGER DiarioLleno BEFORE INSERT ON AUX_REPLICACION BEGIN SELECT RAISE(ABORT, 'diario lleno'); END");
+    Abre();
+    const QString antes = db->fila(6), celda = Celda(6, "Descripcion");
+    TestOperator().expectMsgBox("diario lleno");
+    // The article as stored, sent again after the failure, meets the same journal.
+    TestOperator().expectMsgBox("diario lleno", MsgBoxResult::Ignore);
+    Edita(6, "Descripcion", "Fideos tirabuzon");
+    EXPECT_EQ(f->UltimaEscritura, Frm_PlanillaEdt::Escritura::Fallida);
+    EXPECT_EQ(db->fila(6), antes);
+    EXPECT_EQ(Celda(6, "Descripcion"), celda);
+    for (const QString& n : kPuntosVenta)
+        EXPECT_NE(Destino(n, "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(6) + "'").toString(),
+                  "Fideos tirabuzon")
+            << qPrintable(n);
 }
 
 // A cost edit whose re-pricing of the sale class is refused: the new cost and its stamp go with
@@ -849,6 +873,28 @@ TEST_F(ManosDemo, EscapeInTheCellEditorCancelsTheEditAndLeavesTheSheetOpen)
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
+// A base article's description typed on the sheet reaches its size/colour variants through the
+// standard form, here and at the point of sale.
+TEST_F(ManosDemo, ANewDescriptionOfABaseArticleReachesItsVariants)
+{
+    InstalaFormularioArticulo();
+    frmMA_Articulos::Registra();
+    db->exec("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, DESCRIPCION) VALUES ('DATOS', 'TALLE_ART_S', 'S', '" +
+             Cod(1) + "'), ('DATOS', 'COLOR_ART_ROJO', 'ROJO', '" + Cod(1) + "')");
+    db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, TALLEDEFAULT, COLORDEFAULT) VALUES "
+             "('5|H|1|1', 'vieja H S ROJO', 'S', 'ROJO')");
+    AbreActiva();
+    Pulsa(5, "Descripcion");
+    Teclea("Aceite nuevo");
+    Tecla(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+    const QString variante = "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = '5|H|1|1'";
+    EXPECT_EQ(db->scalar(variante).toString(), "Aceite nuevo H S ROJO");
+    EXPECT_EQ(Destino("TPV1", variante).toString(), "Aceite nuevo H S ROJO");
+    RegistroFormularios::LiberaFormulario(RegistroFormularios::Edicion::Estandar);
+}
+
 TEST_F(ManosDemo, KeysTypedWhileACellIsWrittenLandInTheNextCell)
 {
     AbreActiva();
@@ -893,7 +939,9 @@ TEST_F(ManosDemo, AnAmountBeyondTheMoneyRangeIsRefusedAndNothingIsWritten)
         Teclea("99999999999999999999");
         Tecla(Qt::Key_Return);
         QCoreApplication::processEvents();
-        EXPECT_EQ(TestOperator().messages(), QStringList({kMoneyOverflowMessage})) << titulo;
+        ASSERT_EQ(TestOperator().messages().size(), 1) << titulo;
+        EXPECT_TRUE(TestOperator().messages()[0].startsWith(QString::fromUtf8("%1: «99999999999999999999» es mayor de lo que admite.\n").arg(titulo)))
+            << TestOperator().messages()[0].toStdString();
         TestOperator().clear();
         Tecla(Qt::Key_Escape);
     }
@@ -1029,6 +1077,19 @@ TEST_F(ManosDemo, EjecutarByItsKeyLeavesTheCodeSearchAndFiltersOnWhatWasTyped)
     EXPECT_EQ(desc->text(), "aceite");
     SoloConDescripcion("aceite");
     EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+// The creation date typed with two digits of year, as the operators write it: 99 is 1999.
+TEST_F(ManosDemo, ATwoDigitYearInTheCreationDateFiltersOnThatDay)
+{
+    db->exec("UPDATE V_MA_ARTICULOS SET FHALTA = '1999-12-31T10:00:00' WHERE ID = 7");
+    AbreActiva();
+    QLineEdit* fecha = Filtro("FechaAlta");
+    fecha->setFocus();
+    QTest::keyClicks(fecha, "31/12/99");
+    QTest::mouseClick(f->CmdCargar, Qt::LeftButton);
+    ASSERT_EQ(g()->Rows(), 2) << "one article, the one created that day";
+    EXPECT_EQ(Fila(7), 1);
 }
 
 TEST_F(ManosDemo, TabRunsThroughTheFilterFrameAsItReads)
@@ -1256,6 +1317,8 @@ void EnElFormulario(QWidget* campo, const char* clase, bool pregunta, const std:
         if (hecho) return;
         hecho = true;
         dentro(forma);
+        // A form its own command put away (a save from the sheet hides it) is left already.
+        if (forma->isHidden()) return;
         if (pregunta) TestOperator().answerMsgBox(MsgBoxResult::Yes);
         QTest::keyClick(forma->focusWidget() ? forma->focusWidget() : forma, Qt::Key_Escape);
         if (QApplication::activeModalWidget() == forma) forma->close();
@@ -1359,6 +1422,40 @@ TEST_F(CapturasDemo, TheIncreasesConfirmation)
     });
     operador.start();
     QTest::mouseClick(f->cmdAumento, Qt::LeftButton);
+    EXPECT_TRUE(visto);
+    TestOperator().clear();
+}
+
+// A value refused in a field of the standard form: the box naming the field, then the field with
+// the text selected for its correction.
+TEST_F(CapturasDemo, ARefusedField)
+{
+    Cfg("Retail", "NO");
+    InstalaFormularioArticulo();
+    AbreAPantalla();
+    g()->setRow(Fila(4));
+    QLineEdit* campo = Filtro("CodigoDesde");
+    campo->setFocus();
+    bool visto = false;
+    EnElFormulario(campo, "frmMA_Articulos", true, [&](QWidget* forma) {
+        QLineEdit* maximo = nullptr;
+        for (QLineEdit* t : forma->findChildren<QLineEdit*>())
+            if (DataFieldOf(t).compare("PuntoMaximo", Qt::CaseInsensitive) == 0) maximo = t;
+        ASSERT_NE(maximo, nullptr);
+        maximo->setFocus();
+        maximo->selectAll();
+        QTest::keyClicks(maximo, "99999999999999999999");
+        {
+            CajasReales cajas({}, [&](QDialog* caja) {
+                visto = true;
+                Captura(caja, "campo_rechazado");
+            });
+            QTest::keyClick(maximo, Qt::Key_Return);
+        }
+        forma->activateWindow();
+        QTest::qWaitForWindowActive(forma);
+        Captura(forma, "campo_rechazado_foco");
+    });
     EXPECT_TRUE(visto);
     TestOperator().clear();
 }

@@ -1,6 +1,10 @@
 // The operator's day on the sheet: stray keys, boxes answered from the keyboard, windows closed
 // with typing in them, and the filter frame under fast hands, on the real window.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QMap>
+#include <QStackedWidget>
 #include <QDialog>
 #include <QTimer>
 #include <QLineEdit>
@@ -171,6 +175,240 @@ TEST_F(ManosDemo, TheSheetClosedWithACellBeingTypedAsksFirst)
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(db->fila(5), antes);
     EXPECT_EQ(TestOperator().shown().size(), 1u);
+}
+
+// Shows the tab page a field sits on, so that it can take the focus.
+void AlaVista(QWidget* campo)
+{
+    for (QWidget* w = campo; w; w = w->parentWidget())
+        if (auto* pila = qobject_cast<QStackedWidget*>(w->parentWidget())) pila->setCurrentWidget(w);
+    QCoreApplication::processEvents();
+}
+
+// What an operator reads a numeric field by, in both article forms (the demo's price classes).
+QString NombreEsperado(const QString& dataField)
+{
+    static const QStringList clases = {"Lista", "Mayorista", "Minorista", "Oferta", "Distribuidor", "Web", "Compulsa", "Especial"};
+    static const QMap<QString, QString> nombres = {
+        {"PUNTOPEDIDO", "Stock Mínimo"}, {"PUNTOMAXIMO", "Stock Máximo"}, {"STOCKOFERTA", "Stock Oferta"},
+        {"COSTO", "Costo"}, {"NLCCOSTO", "Costo de la nueva lista"}, {"IMPUESTOS", "Impuestos"},
+        {"TASAIVA", "Alícuota de IVA"}, {"UTILIDAD", "Utilidad (Mark UP)"}, {"KILOS", "Kilos"}, {"M3", "M3"},
+        {"ANCHO", "Ancho"}, {"ESPESOR", "Espesor"}, {"LARGO", "Largo ML"}, {"ITC", "ITC"}, {"PORCSEGURO", "% Seguro"},
+        {"COEFCPRA", "Coeficiente de compra"}, {"COEFSTK", "Coeficiente de stock"}, {"COEFTTE", "Coeficiente de transporte"}};
+    const QString d = dataField.toUpper();
+    if (d.isEmpty()) return QString();
+    if (nombres.contains(d)) return nombres[d];
+    const QChar n = d.back();
+    if (d.startsWith("PRECIO")) return clases.value(n.digitValue() - 1);
+    if (d.startsWith("UTL_P")) return "Utilidad " + clases.value(n.digitValue() - 1);
+    if (d.startsWith("DTO")) return "Dto " + d.mid(3);
+    if (d.startsWith("REC")) return "Recargo " + d.mid(3);
+    if (d.startsWith("COEFEAN")) return "Coeficiente EAN " + d.mid(7);
+    return QString();
+}
+
+// Every numeric field an operator can type into, in both article forms opened from the sheet: each
+// of the five texts pasted in and Enter is refused there by one message naming the field; nothing
+// of it is written, a save (F2) over one of them included. (Pasted: the key filters of some fields
+// would keep letters out, a paste does not.)
+TEST_F(ManosDemo, EveryNumericFieldOfTheArticleFormsRefusesWhatItCannotHold)
+{
+    const char* const textos[] = {"abc", "1,5x", "99999999999999999999", "1e400", "-0"};
+    for (const char* retail : {"NO", "SI"}) {
+        SCOPED_TRACE(retail);
+        Cfg("Retail", retail);
+        ModConfiguracion::ResetModConfiguracion();
+        InstalaFormularioArticulo();
+        FrmMA_ArticulosSuper::Registra();
+        // A barcode whose check digit holds: the save's question about it does not come first.
+        db->exec("UPDATE V_MA_ARTICULOS SET CODIGOBARRA = '7791234567898' WHERE ID = 4");
+        AbreActiva();
+        const QString antes = db->fila(4);
+        const QVariant precios = db->scalar("SELECT group_concat(COSTO || '/' || PRECIO1 || '/' || PRECIO3) FROM V_MA_PRECIOS "
+                                            "WHERE IDARTICULO = '" + Cod(4) + "'");
+        g()->setRow(Fila(4));
+        QWidget* campo = f->chkActivos;
+        campo->setFocus();
+        QCoreApplication::processEvents();
+        int probados = 0;
+        EnElFormulario(campo, retail == QString("SI") ? "FrmMA_ArticulosSuper" : "frmMA_Articulos", [&](QDialog* forma) {
+            for (QLineEdit* t : forma->findChildren<QLineEdit*>()) {
+                const QString df = t->property("DataField").toString();
+                const QString nombre = NombreEsperado(df);
+                if (nombre.isEmpty() || !t->isEnabled() || t->isReadOnly()) continue;
+                AlaVista(t);
+                if (!t->isVisible()) continue;
+                SCOPED_TRACE(df.toStdString());
+                ++probados;
+                const QString original = t->text();
+                const bool negativo = df.compare("Utilidad", Qt::CaseInsensitive) == 0 || df.startsWith("Utl_P", Qt::CaseInsensitive);
+                for (const char* texto : textos) {
+                    if (negativo && QString(texto) == "-0") continue;
+                    // A box of few characters keeps a longer text out by itself.
+                    if (t->maxLength() < int(qstrlen(texto))) continue;
+                    TestOperator().clear();
+                    TestOperator().answerMsgBox(MsgBoxResult::OK);
+                    t->setFocus();
+                    t->selectAll();
+                    QApplication::clipboard()->setText(texto);
+                    QTest::keyClick(t, Qt::Key_V, Qt::ControlModifier);
+                    ASSERT_EQ(t->text(), texto);
+                    QTest::keyClick(t, Qt::Key_Return);
+                    ASSERT_EQ(TestOperator().messages().size(), 1) << texto;
+                    EXPECT_TRUE(TestOperator().messages()[0].startsWith(QString::fromUtf8("%1: «%2»").arg(nombre, texto)))
+                        << texto << " " << TestOperator().messages()[0].toStdString();
+                    // The field keeps what was typed, focused and selected, for its correction.
+                    EXPECT_EQ(t->text(), texto);
+                    EXPECT_EQ(QApplication::focusWidget(), t);
+                    EXPECT_EQ(t->selectedText(), texto);
+                }
+                TestOperator().clear();
+                t->selectAll();
+                QApplication::clipboard()->setText(original);
+                QTest::keyClick(t, Qt::Key_V, Qt::ControlModifier);
+            }
+            // A save over a value refused: refused again, by its message, and nothing written.
+            QLineEdit* minimo = CampoDe(forma, "PuntoPedido");
+            ASSERT_NE(minimo, nullptr);
+            AlaVista(minimo);
+            minimo->setFocus();
+            minimo->selectAll();
+            QApplication::clipboard()->setText("abc");
+            QTest::keyClick(minimo, Qt::Key_V, Qt::ControlModifier);
+            TestOperator().clear();
+            TestOperator().expectMsgBox(QString::fromUtf8("Stock Mínimo: «abc» no es un número."));
+            QTest::keyClick(minimo, Qt::Key_F2);
+            EXPECT_TRUE(forma->isVisible());
+            TestOperator().clear();
+            TestOperator().expectMsgBox(kAbandonar, MsgBoxResult::Yes);
+            forma->close();
+        });
+        EXPECT_GT(probados, 25);
+        EXPECT_EQ(db->fila(4), antes);
+        EXPECT_EQ(db->scalar("SELECT group_concat(COSTO || '/' || PRECIO1 || '/' || PRECIO3) FROM V_MA_PRECIOS WHERE IDARTICULO = '" +
+                             Cod(4) + "'"),
+                  precios);
+        TestOperator().clear();
+        f.reset();
+    }
+}
+
+// A value the field cannot hold, typed and Enter, as the operator does it with the real boxes: one
+// Spanish box naming the field and what it takes (no Abort/Retry/Ignore), the focus back on the field
+// with the text selected; leaving and coming back brings no box; the typing that follows goes into
+// the field, corrects it, and the save stores the corrected value.
+TEST_F(ManosDemo, ARefusedValueIsCorrectedInItsFieldWithNoBoxComingBack)
+{
+    Cfg("Retail", "NO");
+    InstalaFormularioArticulo();
+    db->exec("UPDATE V_MA_ARTICULOS SET CODIGOBARRA = '7791234567898' WHERE ID = 4");
+    AbreActiva();
+    g()->setRow(Fila(4));
+    QWidget* campo = f->chkActivos;
+    campo->setFocus();
+    QCoreApplication::processEvents();
+    QStringList botones;
+    EnElFormulario(campo, "frmMA_Articulos", [&](QDialog* forma) {
+        QLineEdit* maximo = CampoDe(forma, "PuntoMaximo");
+        ASSERT_NE(maximo, nullptr);
+        AlaVista(maximo);
+        CajasReales cajas({}, [&](QDialog* caja) {
+            for (QAbstractButton* b : caja->findChildren<QAbstractButton*>()) botones << b->text();
+        });
+        auto activa = [&] {
+            forma->activateWindow();
+            QTest::qWaitForWindowActive(forma);
+        };
+        maximo->setFocus();
+        maximo->selectAll();
+        QTest::keyClicks(maximo, "99999999999999999999");
+        QTest::keyClick(maximo, Qt::Key_Return);
+        activa();
+        ASSERT_EQ(cajas.cajas.size(), 1u);
+        EXPECT_TRUE(cajas.cajas[0].texto.startsWith(QString::fromUtf8("Stock Máximo: «99999999999999999999» es mayor de lo que "
+                                                                    "admite.\nAdmite un número de 0 a ")))
+            << cajas.cajas[0].texto.toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), maximo);
+        EXPECT_EQ(maximo->selectedText(), "99999999999999999999");
+        // Away to another field and back: the same text brings no box.
+        QLineEdit* kilos = CampoDe(forma, "Kilos");
+        ASSERT_NE(kilos, nullptr);
+        AlaVista(kilos);
+        QTest::mouseClick(kilos, Qt::LeftButton);
+        AlaVista(maximo);
+        QTest::mouseClick(maximo, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cajas.cajas.size(), 1u);
+        EXPECT_EQ(QApplication::focusWidget(), maximo);
+        // The correction typed over the selection lands in the field.
+        maximo->selectAll();
+        QTest::keyClicks(maximo, "50");
+        QTest::keyClick(maximo, Qt::Key_Return);
+        EXPECT_EQ(maximo->text(), "50");
+        EXPECT_EQ(cajas.cajas.size(), 1u) << cajas.Textos().join("|").toStdString();
+        QTest::keyClick(forma->focusWidget() ? forma->focusWidget() : forma, Qt::Key_F2);
+        EXPECT_EQ(cajas.cajas.size(), 1u) << cajas.Textos().join("|").toStdString();
+        if (forma->isVisible()) forma->hide();
+    });
+    EXPECT_EQ(botones, QStringList({"Aceptar"}));
+    EXPECT_DOUBLE_EQ(db->scalar("SELECT PUNTOMAXIMO FROM V_MA_ARTICULOS WHERE ID = 4").toDouble(), 50);
+}
+
+// The family filters through their code search, as a keyboard does it (each Enter's release reaches
+// whatever has the focus after its press): the codes go into the family fields, nothing into
+// Descripción, and the first click on "&Ejecutar" loads those families. Ctrl+A in a field opens no
+// search and keeps its selection; an empty result says so.
+TEST_F(ManosDemo, TheFilterFrameUnderFastHands)
+{
+    AbreActiva();
+    QLineEdit* desde = Filtro("FamiliaDesde");
+    QLineEdit* hasta = Filtro("FamiliaHasta");
+    QLineEdit* desc = Filtro("Descripcion");
+    auto enter = [&] {
+        QTest::keyPress(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    desde->setFocus();
+    QCoreApplication::processEvents();
+    Teclea("1");
+    ASSERT_TRUE(f->BusquedaCodigo1 && !f->BusquedaCodigo1->isHidden());
+    enter();
+    hasta->setFocus();
+    hasta->selectAll();
+    Teclea("2");
+    enter();
+    EXPECT_EQ(desde->text(), "1");
+    EXPECT_EQ(hasta->text(), "2");
+    EXPECT_EQ(desc->text(), "");
+    EXPECT_TRUE(f->BusquedaCodigo1->isHidden());
+    QTest::mouseClick(f->CmdCargar, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    const int filas = g()->Rows() - 1;
+    EXPECT_GT(filas, 0);
+    EXPECT_LT(filas, 60);
+    for (int r = 1; r < g()->Rows(); ++r)
+        EXPECT_LE(g()->TextMatrix(r, f->ColId("IdFamilia")).trimmed().toInt(), 2) << r;
+
+    // Ctrl+A selects the field's text, and nothing else happens.
+    desde->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(desde, Qt::Key_A, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(desde->selectedText(), "1");
+    EXPECT_TRUE(f->BusquedaCodigo1->isHidden());
+
+    // No article matches: the operator is told.
+    desc->setText("zzzz");
+    TestOperator().clear();
+    QTest::mouseClick(f->CmdCargar, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(g()->TextMatrix(1, g()->Cols() - 1).trimmed().isEmpty());
+    ASSERT_FALSE(TestOperator().shown().empty());
+    EXPECT_EQ(TestOperator().shown().back().kind, "notice");
+    EXPECT_EQ(TestOperator().shown().back().text, QString::fromUtf8("Ningún artículo cumple con los filtros indicados."));
+    TestOperator().clear();
 }
 
 } // namespace

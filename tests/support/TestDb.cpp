@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -160,6 +162,24 @@ QStringList TestDb::ColumnIn(const QString& path, const QString& sqliteSql)
     QStringList l;
     for (; rs && !rs->eof() && rs->fieldCount() > 0; rs->moveNext()) l << rs->value(0).toString();
     return l;
+}
+
+bool TestDb::OtraEstacionEscribe(const QString& path, const QString& sqliteSql, int esperaMs, QString* error)
+{
+    sqlite3* c = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &c, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        if (error) *error = QString::fromUtf8(sqlite3_errmsg(c));
+        sqlite3_close(c);
+        return false;
+    }
+    sqlite3_busy_timeout(c, esperaMs);
+    const QByteArray sql = ("BEGIN IMMEDIATE; " + sqliteSql + "; COMMIT;").toUtf8();
+    char* mensaje = nullptr;
+    const bool ok = sqlite3_exec(c, sql.constData(), nullptr, nullptr, &mensaje) == SQLITE_OK;
+    if (!ok && error) *error = QString::fromUtf8(mensaje ? mensaje : sqlite3_errmsg(c));
+    sqlite3_free(mensaje);
+    sqlite3_close(c);
+    return ok;
 }
 
 int TestDb::count(const QString& table, const QString& where)

@@ -39,6 +39,12 @@ public:
     static QVariant ScalarIn(const QString& path, const QString& sqliteSql);
     static QStringList ColumnIn(const QString& path, const QString& sqliteSql);
 
+    // Another station's write on the database file: its own connection takes the write lock, runs
+    // the plain SQLite statements and commits, waiting at most `esperaMs` for the lock. False (and
+    // the engine's text in `error`) when it could not: another connection held the lock meanwhile.
+    static bool OtraEstacionEscribe(const QString& path, const QString& sqliteSql, int esperaMs = 500,
+                                    QString* error = nullptr);
+
     // Writes a database file holding the schema (a copy of the template).
     static void BuildSchema(const QString& path);
     // Applies every schema file to a new database file, without the template.

@@ -341,7 +341,7 @@ TEST_F(PercepcionesTest, ProvincesListedOnceAndSummedOnAccept)
     SetMostradorCargaPercepciones([](EstadoCargaPercepciones& s) {
         Agrega(s, QStringLiteral("Buenos Aires"), QStringLiteral("100"));
         Agrega(s, QStringLiteral("Buenos Aires"), QStringLiteral("150"));
-        Agrega(s, QStringLiteral("Cordoba"), QStringLiteral("12,50"));
+        Agrega(s, QStringLiteral("Cordoba"), EnPantalla("12.50"));
         Agrega(s, QStringLiteral("Otra B"), QStringLiteral("-20"));
         s.Aceptar();
     });
@@ -353,9 +353,9 @@ TEST_F(PercepcionesTest, ProvincesListedOnceAndSummedOnAccept)
     EXPECT_EQ(e.Entradas[0].Provincia, QStringLiteral("AR-B"));
     EXPECT_EQ(e.Entradas[0].Descripcion, QStringLiteral("Otra B"));
     EXPECT_EQ(e.Entradas[0].Percepcion, QStringLiteral("-20"));
-    EXPECT_EQ(e.Entradas[1].Percepcion, QStringLiteral("12,50"));
+    EXPECT_EQ(e.Entradas[1].Percepcion, EnPantalla("12.50"));
     EXPECT_TRUE(e.pAcepto);
-    EXPECT_EQ(e.pTotalPercepciones, Currency::fromInt(-8));
+    EXPECT_EQ(e.pTotalPercepciones, Currency::fromString(QStringLiteral("-7.5"))); // the typed amount in full
     EXPECT_EQ(e.ProvinciaSeleccionada, -1);
     EXPECT_TRUE(e.TxtImporte.isEmpty());
 
@@ -366,7 +366,7 @@ TEST_F(PercepcionesTest, ProvincesListedOnceAndSummedOnAccept)
     });
     MuestraCargaPercepciones();
     EXPECT_FALSE(e.pAcepto);
-    EXPECT_EQ(e.pTotalPercepciones, Currency::fromInt(-8));
+    EXPECT_EQ(e.pTotalPercepciones, Currency::fromString(QStringLiteral("-7.5")));
     SetMostradorCargaPercepciones([](EstadoCargaPercepciones& s) { s.Aceptar(); });
     MuestraCargaPercepciones();
     EXPECT_EQ(e.pTotalPercepciones, Currency::fromInt(10));
@@ -419,11 +419,11 @@ TEST_F(PercepcionesTest, WindowEnterAddsAndF2Accepts)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     w.CmbProvincias->setCurrentIndex(Indice(e, QStringLiteral("Cordoba")));
     w.txtImporte->setFocus();
-    QTest::keyClicks(w.txtImporte, QStringLiteral("42.5"));
+    QTest::keyClicks(w.txtImporte, EnPantalla("42.5"));
     QTest::keyClick(w.txtImporte, Qt::Key_Return);
     ASSERT_EQ(w.LstPercepciones->topLevelItemCount(), 1);
     EXPECT_EQ(w.LstPercepciones->topLevelItem(0)->text(0), QStringLiteral("AR-X"));
-    EXPECT_EQ(w.LstPercepciones->topLevelItem(0)->text(2), QStringLiteral("42.5"));
+    EXPECT_EQ(w.LstPercepciones->topLevelItem(0)->text(2), EnPantalla("42.5"));
     EXPECT_TRUE(w.txtImporte->text().isEmpty());
     EXPECT_TRUE(w.CmbProvincias->hasFocus());
     QTest::keyClick(w.CmbProvincias, Qt::Key_F2);

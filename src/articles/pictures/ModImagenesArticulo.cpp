@@ -83,10 +83,14 @@ void guardaEnArticulo(QString& Carpeta, const QString& Imagen, const QString& Co
             rs->setField(QStringLiteral("desdetrigger"), 1);
             rs->setField(QStringLiteral("RutaImagen"), guardado);
         }
+        // The row and what the points of sale are to receive of it land together.
+        db.gCnn->beginTransaction();
         rs->update();
-        db.CierraRecordset(rs);
         ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, clave);
+        db.gCnn->commitTransaction();
+        db.CierraRecordset(rs);
     } catch (const ProgramError& e) {
+        if (db.gCnn && db.gCnn->inTransaction()) RunIgnoringErrors({[&] { db.gCnn->rollbackTransaction(); }});
         db.CierraRecordset(rs);
         db.TratamientoErrores(e, 0, QStringLiteral("CopiarImagenArticulos"));
     }

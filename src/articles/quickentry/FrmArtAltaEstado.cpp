@@ -28,6 +28,8 @@
 #include "Operator.h"
 #include "Paths.h"
 #include "ProgramError.h"
+#include "ValorNumerico.h"
+#include "articles/rules/ValidaCampos.h"
 
 namespace {
 
@@ -299,6 +301,15 @@ void ArtAlta::PonerCodigo()
 void ArtAlta::CmdAlta_Click()
 {
     Grabando = true;
+    // The numbers are checked again: one refused where it was typed is not saved.
+    for (int i : {iPrecio, iCosto, iTasaIVA, iUtl_P1}) {
+        if (RechazaNumero(TxtFields[i])) {
+            Grabando = false;
+            RunIgnoringErrors({[&] { Enfoca(i); }});
+            if (Refresca) Refresca();
+            return;
+        }
+    }
     if (TxtFields[iDescripcion].Texto.trimmed().isEmpty()) {
         // Nothing to save: the display ends all the same, with no article to hand back.
         pAceptar = true;
@@ -402,6 +413,7 @@ void ArtAlta::CampoValida(Campo& Texto)
         return db().TratamientoErrores(e, 18, QStringLiteral("CAMPO_VALIDA"));
     };
     auto paso = [&](const std::function<void()>& f) { RunTreatedStep(trata, f, QStringLiteral("CAMPO_VALIDA")); };
+    if (RechazaNumero(Texto)) return;
     try {
         if (Igual(df, QStringLiteral("Codigo"))) {
             // The barcode of the article shown (none, for one that has none): it stays as shown,
@@ -573,6 +585,23 @@ void ArtAlta::CampoValida(Campo& Texto)
         UltimoMensajeValidacion = mensaje;
         MsgBox(mensaje, MsgBoxStyle::Critical, QStringLiteral("Aviso al operador..."));
     }
+}
+
+bool ArtAlta::RechazaNumero(Campo& Texto)
+{
+    ValorNumerico::Regla regla;
+    if (!Igual(Texto.DataField, QStringLiteral("Precio")) && !ValidaCampos::ReglaNumerica(Texto.DataField, regla))
+        return false;
+    const QString m = ValorNumerico::Rechazo(Texto.Caption, Texto.Texto, regla);
+    if (m.isEmpty()) {
+        AvisosNumeros.Acepta(&Texto);
+        return false;
+    }
+    HayError = true;
+    UltimoMensajeValidacion = m;
+    if (AvisosNumeros.Muestra(&Texto, Texto.Texto) || Grabando)
+        MsgBox(m, MsgBoxStyle::Information, QStringLiteral("Aviso al operador..."));
+    return true;
 }
 
 void ArtAlta::EnfocaProveedor()

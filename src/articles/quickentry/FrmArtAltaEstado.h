@@ -10,6 +10,7 @@
 
 #include <functional>
 
+#include "ValorNumerico.h"
 #include "Currency.h"
 #include "ModServicioProductos.h"
 #include "Recordset.h"
@@ -122,6 +123,8 @@ public:
     QVector<ModServicioProductos::ProductPrice> PreciosReferencia;
     int Foco = 8;            // TxtFields index with the focus; 100 + i for TxtDesc(i)
     QString UltimoMensajeValidacion; // the message the last validation showed
+    // The refusal of a number typed, shown once while the field keeps that text.
+    ValorNumerico::Avisos AvisosNumeros;
     bool Validando = false;  // a validation is running (its message box takes the focus away)
 
     // ---- hooks the window installs (all optional) ----------------------------------------------
@@ -172,6 +175,9 @@ public:
 
     // ---- validation -----------------------------------------------------------------------------
     void CampoValida(Campo& Texto);
+    // A number the field does not take, refused: its message (shown once while the field keeps that
+    // text, always while saving) and the error flag. False when the field takes it or is no number.
+    bool RechazaNumero(Campo& Texto);
     void TxtFields_GotFocus(int Index);
     void TxtFields_KeyDown(int Index, int KeyCode);
     void TxtFields_Validate(int Index);

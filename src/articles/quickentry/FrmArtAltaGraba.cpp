@@ -418,6 +418,8 @@ bool ArtAlta::AltaArticulos()
         // The picture last: its files are the one write a rollback does not take back.
         bool borrar = false;
         if (!imglogo.isNull()) GuardaImagen(codigo, borrar, guardada);
+        // What the points of sale are to receive lands with the rows, in one commit.
+        Replicar(codigo, lista, tipo);
         const QString e = Confirma();
         if (!e.isEmpty()) {
             deshaceAlta();
@@ -426,8 +428,6 @@ bool ArtAlta::AltaArticulos()
         }
         if (borrar) RunIgnoringErrors({[&] { ModImagenesArticulo::BorrarImagenArticulo(CarpetaImagenes, codigo.trimmed(), 0); }});
         CodArtNuevo = codigo;
-        // The points of sale take the rows once they have landed.
-        RunIgnoringErrors({[&] { Replicar(codigo, lista, tipo); }});
         return true;
     } catch (const ProgramError& e) {
         deshaceAlta();
@@ -636,6 +636,8 @@ void ArtAlta::ActualizarDatos()
         // The picture last: its files are the one write a rollback does not take back.
         bool borrar = false, guardada = false;
         if (!imglogo.isNull()) GuardaImagen(codigo25, borrar, guardada);
+        // The points of sale take the row as it lands, barcode and picture included, in its commit.
+        Replicar(codigo25, ListaActualizar.trimmed().isEmpty() ? QString() : util().LimitaLargo(ListaActualizar, 4), tipo);
         const QString fallo = Confirma();
         if (!fallo.isEmpty()) {
             HayError = true;
@@ -643,10 +645,6 @@ void ArtAlta::ActualizarDatos()
             return;
         }
         if (borrar) RunIgnoringErrors({[&] { ModImagenesArticulo::BorrarImagenArticulo(CarpetaImagenes, codigo, 0); }});
-        // The points of sale take the row as it landed, barcode and picture included.
-        RunIgnoringErrors({[&] {
-            Replicar(codigo25, ListaActualizar.trimmed().isEmpty() ? QString() : util().LimitaLargo(ListaActualizar, 4), tipo);
-        }});
     } catch (const ProgramError& e) {
         HayError = true;
         Deshace();

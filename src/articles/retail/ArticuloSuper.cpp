@@ -510,6 +510,11 @@ void ArticuloSuper::InicializaGrids()
     MSFlexGrid4.Limpia(2, 5);
     MSFlexGrid4.Filas[0] = QStringList{QStringLiteral("Codigo"), QStringLiteral("Descripción"),
                                        QStringLiteral("Minutos"), QStringLiteral("Segundos"), QStringLiteral("Costo")};
+    // An editor left open belongs to a cell the new layout no longer has: it goes, its text with it.
+    for (Campo* e : {&TxtEdit2, &txtEdit3}) {
+        e->Visible = false;
+        e->Texto.clear();
+    }
 }
 
 bool ArticuloSuper::AbreArticulo(const QString& codigo)

@@ -11,8 +11,8 @@ using ModGlobal::gDB;
 
 // The deletion removes the article with its unit equivalences, price-list rows, category links
 // and draft rows, or, when the article has stock movements, keeps its row suspended. All of it is
-// one transaction: either everything is gone, or nothing changed and the script runner has said
-// why. The other databases receive the deletion only once it has landed.
+// one transaction with what the other databases are to receive: either everything is gone, or
+// nothing changed and the script runner has said why.
 bool ArticuloSuper::borraArticulo()
 {
     UltimaBaja = Baja::Ninguna;
@@ -45,10 +45,16 @@ bool ArticuloSuper::borraArticulo()
         long nativo = 0;
         QString script, descripcion;
         ModSQL::GActualizarDatoScript(sentencias, error, nativo, false, false, script, descripcion, true);
-        if (!error && db.gCnn->inTransaction())
+        if (!error && db.gCnn->inTransaction()) {
+            // The other databases lose it with the same commit.
+            for (const auto& s : kSatelites)
+                ModGruposEmp::ActualizaGEmpresas(QString::fromLatin1(s[0]), 3, QString(), QString(), QString(), QString(),
+                                                 QString(), QString(), condicion);
+            ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), movimientos ? 2 : 3, codigo);
             db.gCnn->commitTransaction();
-        else
+        } else {
             error = true;
+        }
     } catch (const ProgramError& e) {
         error = true;
         if (db.gCnn && db.gCnn->inTransaction())
@@ -62,13 +68,6 @@ bool ArticuloSuper::borraArticulo()
         mErrorGrabacion = true;
         return false;
     }
-    for (const auto& s : kSatelites) {
-        const QString tabla = QString::fromLatin1(s[0]);
-        RunIgnoringErrors({[&] {
-            ModGruposEmp::ActualizaGEmpresas(tabla, 3, QString(), QString(), QString(), QString(), QString(), QString(), condicion);
-        }});
-    }
-    RunIgnoringErrors({[&] { ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), movimientos ? 2 : 3, codigo); }});
     UltimaBaja = movimientos ? Baja::Logica : Baja::Fisica;
     Inicializa();
     return true;

@@ -802,6 +802,9 @@ bool ArticuloSuper::GrabaArticulo()
             deshace();
             return false;
         }
+        // What the points of sale are to receive lands with the save, in its commit.
+        for (const auto& r : g.replicas)
+            r();
         try {
             db.gCnn->commitTransaction();
         } catch (const ProgramError& e) {
@@ -825,9 +828,6 @@ bool ArticuloSuper::GrabaArticulo()
     ArticuloGrabado = corta(g.codigo, 25);
     // A picture taken away with "Quitar" loses its files only now that the article landed.
     RunIgnoringErrors({[&] { BorraImagenesQuitadas(); }});
-    // Replication follows the commit; each target records what it could not take.
-    for (const auto& r : g.replicas)
-        RunIgnoringErrors({r});
     return !mErrorGrabacion;
 }
 

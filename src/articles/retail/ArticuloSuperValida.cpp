@@ -152,7 +152,7 @@ void Validacion::enfocaControl()
 void Validacion::corre()
 {
     try {
-        inicia(texto.Texto, texto.DataField);
+        inicia(texto.Texto, texto.DataField, f.AvisosNumeros, &texto, f.Grabando);
         if (&texto == &f.txtEditV) {
             grillaVentas();
         } else {
@@ -170,8 +170,14 @@ void Validacion::corre()
         }
     } catch (const Rechazo&) {
     } catch (const ProgramError& e) {
-        // A failure never lets the value through: the reason gathered so far, or the error itself.
+        // A failure never lets the value through: the reason gathered so far, or the error itself;
+        // a value the case could not work with is the refusal of the field it names.
         f.ErrorValidacion = true;
+        if (mensaje.isEmpty() && ValidaCampos::EsErrorDeValor(e)) {
+            const ValidaCampos::ValorInvalido v = ValidaCampos::CampoDelError(e);
+            mensaje = v.dataField.isEmpty() ? ValidaCampos::MensajeValorInvalido(campo, valor)
+                                            : ValidaCampos::MensajeValorInvalido(v.dataField, v.texto);
+        }
         if (mensaje.isEmpty()) {
             gExtUtil().TratamientoErrores(e, MsgBoxStyle::OKOnly | MsgBoxStyle::Critical, QStringLiteral("CampoValida"));
             enfocaControl();
@@ -179,8 +185,10 @@ void Validacion::corre()
         }
     } catch (const std::exception& e) {
         f.ErrorValidacion = true;
+        const bool cero = dynamic_cast<const std::domain_error*>(&e) != nullptr;
+        if (mensaje.isEmpty() && !cero)
+            mensaje = ValidaCampos::MensajeValorInvalido(campo, valor);
         if (mensaje.isEmpty()) {
-            const bool cero = dynamic_cast<const std::domain_error*>(&e) != nullptr;
             gExtUtil().TratamientoErrores(
                 ProgramError(cero ? ErrNumber::DivisionByZero : ErrNumber::Overflow,
                              cero ? QStringLiteral("Division by zero") : QString::fromLocal8Bit(e.what()),
@@ -655,7 +663,8 @@ void Validacion::casoTareaMinutos()
 
 void Validacion::casoTareaSegundos()
 {
-    const double segundos = Rt::CDbl(QVariant(valor));
+    // Blank seconds are none: the row's time is its minutes.
+    const double segundos = valor.trimmed().isEmpty() ? 0 : Rt::CDbl(QVariant(valor));
     if (segundos < 0 || segundos > 60)
         rechaza(QStringLiteral("Debe ingresar un valor entre 0 y 60 !!!"));
     f.MSFlexGrid4.SetTextMatrix(f.MSFlexGrid4.Row, 3, valor);
@@ -800,8 +809,9 @@ void Validacion::grillaVentas()
             continue;
         if (valor.isEmpty())
             return;
-        if (!gExtUtil().EsNumero(valor))
-            rechaza(incorrecto);
+        const QString m = ValorNumerico::Rechazo(clase, valor);
+        if (!m.isEmpty())
+            rechaza(m);
         const QString hasta = g.TextMatrix(fila, colHasta).trimmed();
         if (igual(Cfg(QStringLiteral("NOM_PCLASE") + f.ClaseOferta.trimmed()).trimmed(), campo) &&
             valorCurrency(f.LblPrecioInsert) > Currency() && Rt::IsDate(QVariant(hasta)) &&
@@ -833,6 +843,11 @@ void Validacion::grillaVentas()
         if (fecha(valor) < fecha(desde))
             rechaza(QStringLiteral("Fecha Oferta desde mayor a hasta, corrija el campo y vuelva a intentarlo"));
     } else if (igual(campo, QStringLiteral("MKTEORICO"))) {
+        ValorNumerico::Regla porciento;
+        porciento.maximo = 100;
+        const QString m = ValorNumerico::Rechazo(QString::fromUtf8("Mk Teórico"), valor, porciento);
+        if (!m.isEmpty())
+            rechaza(m);
         const Currency mk = valorCurrency(valor);
         if (mk < Currency() || mk > Currency::fromInt(100))
             rechaza(QStringLiteral("El valor ingresado para el Mk Teórico debe ser entre 0 y 100."));

@@ -978,7 +978,7 @@ void FrmMA_ArticulosSuper::TxtFields_KeyDown(int index, int keyCode, int shift)
 
 bool FrmMA_ArticulosSuper::eventFilter(QObject* o, QEvent* e)
 {
-    if (filtroGrillas(o, e) || filtroTxtAux1(o, e))
+    if (filtroGrillas(o, e) || filtroCoeficientes(o, e) || filtroTxtAux1(o, e))
         return true;
     if (o == imglogo && !m_refrescando) {
         // A double click first raises the click, as the picture control does.
@@ -1005,7 +1005,13 @@ bool FrmMA_ArticulosSuper::eventFilter(QObject* o, QEvent* e)
         const int i = TxtFields.indexOf(qobject_cast<QLineEdit*>(o));
         if (i >= 0 && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
             TxtFields_KeyDown(i, 13, 0);
-            focusNextChild();
+            // A refused value keeps the focus, its text selected, for its correction.
+            if (!m->ErrorValidacion)
+                focusNextChild();
+            else if (QLineEdit* t = TxtFields.value(i); t && t->isVisible()) {
+                t->setFocus();
+                t->selectAll();
+            }
             return true;
         }
     } else if (e->type() == QEvent::FocusIn) {

@@ -266,8 +266,9 @@ private:
             for (const auto& c : l.ColumnHeaders)
                 titulos << c.Text;
             t->setHorizontalHeaderLabels(titulos);
+            // At least as wide as its title: no caption is cut.
             for (int c = 0; c < l.ColumnHeaders.size(); ++c)
-                t->setColumnWidth(c, TwipsAPixeles(l.ColumnHeaders[c].Width));
+                t->setColumnWidth(c, qMax(TwipsAPixeles(l.ColumnHeaders[c].Width), t->horizontalHeader()->sectionSizeHint(c)));
             t->setRowCount(l.ListItems.size());
             for (int r = 0; r < l.ListItems.size(); ++r) {
                 const auto& it = l.ListItems[r];

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "Recordset.h"
+#include "ValorNumerico.h"
 #include "articles/pictures/CajaImagenArticulo.h"
 
 // What the states of both article forms (the retail ArticuloSuper and the standard Articulo)
@@ -105,6 +106,10 @@ public:
     // la carga de datos?" (No the default); true when the form may be left. Once left, what it
     // shows counts as seen.
     bool ConfirmaAbandono();
+    // The refusal of a number typed, shown once while the field keeps that text.
+    ValorNumerico::Avisos AvisosNumeros;
+    // The last validation refused its value.
+    bool ValorRechazado() const { return ErrorEnValidacion(); }
     static QString ValorTexto(const Recordset& rs, const QString& columna);
     // Proper case: the first letter of each word in capitals, the others small.
     static QString NombrePropio(const QString& t);

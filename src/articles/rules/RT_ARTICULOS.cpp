@@ -488,6 +488,8 @@ void GrabaBorrador(CorridaCostos& c, const QString& articulo, const RecordsetPtr
     rs->setField(QStringLiteral("desdetrigger"), 0);
     rs->setField(QStringLiteral("TipoLista"), QStringLiteral("V"));
     rs->setField(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema);
+    // Inside the roll-up's transaction: the draft row and what the points of sale are to receive
+    // of it (journalled with the roll-up's other changes) land together.
     rs->update();
     Db().CierraRecordset(rs);
     c.replicas.append({QStringLiteral("V_MA_PRECIOS_BORRADOR"), condicion});
@@ -743,13 +745,6 @@ Currency ConvierteTiempoAHoras(Currency& Minutos, int Segundos)
 {
     Minutos += Cociente(i128(Segundos) * Currency::Scale, 60);
     return Cociente(Minutos.raw(), 60);
-}
-
-bool EsCampoImporte(const QString& dataField)
-{
-    static const QStringList campos = {"Costo",   "CostoInsumos", "Impuestos", "PRECIO1", "PRECIO2", "PRECIO3",
-                                       "PRECIO4", "PRECIO5",      "PRECIO6",   "PRECIO7", "PRECIO8"};
-    return campos.contains(dataField.trimmed(), Qt::CaseInsensitive);
 }
 
 } // namespace RT_ARTICULOS

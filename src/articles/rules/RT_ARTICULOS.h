@@ -105,9 +105,6 @@ Currency CalculaPrecioUtilidadConTasa(const Currency& TasaUsada, bool Exento, co
 // Minutes and seconds as hours; Minutos receives the seconds as minutes.
 Currency ConvierteTiempoAHoras(Currency& Minutos, int Segundos);
 
-// The article fields the database keeps as money (the cost, its components and the class prices):
-// a value beyond the money type's range is refused there.
-bool EsCampoImporte(const QString& dataField);
 
 // Hooks back to their defaults (tests).
 void Reset();

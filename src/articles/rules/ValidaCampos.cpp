@@ -8,21 +8,119 @@
 #include "DB_Dll.h"
 #include "ExtForm.h"
 #include "ExtUtil.h"
+#include "ModConfiguracion.h"
 #include "ModGlobal.h"
-#include "MoneyRange.h"
 #include "ProgramError.h"
 #include "articles/rules/RT_ARTICULOS.h"
 
 namespace ValidaCampos {
 
-void Trabajo::inicia(const QString& texto, const QString& dataField)
+void Trabajo::inicia(const QString& texto, const QString& dataField, ValorNumerico::Avisos& avisos, const void* control,
+                     bool grabando)
 {
     error = false;
     valor = texto.trimmed();
     campo = dataField.trimmed();
     mensaje.clear();
-    if (RT_ARTICULOS::EsCampoImporte(campo) && !FitsMoney(valor))
-        rechaza(QString::fromLatin1(kMoneyOverflowMessage));
+    ValorNumerico::Regla regla;
+    if (!ReglaNumerica(campo, regla))
+        return;
+    const QString m = ValorNumerico::Rechazo(NombreCampo(campo), valor, regla);
+    if (m.isEmpty()) {
+        avisos.Acepta(control);
+        return;
+    }
+    // Refused again with the same text: no box (the focus is not held either), still refused.
+    if (!avisos.Muestra(control, valor) && !grabando) {
+        error = true;
+        throw Rechazo{};
+    }
+    rechaza(m);
+}
+
+namespace {
+
+struct Numerico {
+    const char* campo;
+    const char* nombre; // empty: the price class's name
+    bool negativo, porcentaje, entero;
+};
+
+// Every numeric field of both forms. A price, a cost, a quantity or a percentage below zero is
+// refused; a margin may be negative (a price under the cost).
+const Numerico kNumericos[] = {
+    {"PuntoPedido", "Stock Mínimo", false, false, false},
+    {"PuntoMaximo", "Stock Máximo", false, false, false},
+    {"StockOferta", "Stock Oferta", false, false, false},
+    {"Costo", "Costo", false, false, false},
+    {"CostoInsumos", "Costo de Insumos", false, false, false},
+    {"NLCCosto", "Costo de la nueva lista", false, false, false},
+    {"Impuestos", "Impuestos", false, true, false},
+    {"TasaIVA", "Alícuota de IVA", false, false, false},
+    {"Utilidad", "Utilidad (Mark UP)", true, false, false},
+    {"Kilos", "Kilos", false, false, false},
+    {"M3", "M3", false, false, false},
+    {"Ancho", "Ancho", false, false, false},
+    {"Espesor", "Espesor", false, false, false},
+    {"Largo", "Largo ML", false, false, false},
+    {"ITC", "ITC", false, false, false},
+    {"PorcSeguro", "% Seguro", false, false, false},
+    {"CoefCpra", "Coeficiente de compra", false, false, false},
+    {"CoefStk", "Coeficiente de stock", false, false, false},
+    {"CoefTTe", "Coeficiente de transporte", false, false, false},
+    {"INSUMO_Cantidad", "Cantidad del insumo", false, false, false},
+    {"TAREA_Minutos", "Minutos de la tarea", false, false, false},
+    {"TAREA_Segundos", "Segundos de la tarea", false, false, false},
+};
+
+} // namespace
+
+bool ReglaNumerica(const QString& dataField, ValorNumerico::Regla& regla)
+{
+    const QString c = dataField.trimmed();
+    regla = ValorNumerico::Regla();
+    auto con = [&](const char* prefijo, int desde, int hasta) {
+        const QString p = QString::fromLatin1(prefijo);
+        if (!c.startsWith(p, Qt::CaseInsensitive)) return false;
+        bool ok = false;
+        const int n = c.mid(p.size()).toInt(&ok);
+        return ok && n >= desde && n <= hasta;
+    };
+    if (con("precio", 1, 8)) {
+        regla.porcentaje = true;
+        return true;
+    }
+    if (con("Utl_P", 1, 8)) {
+        regla.negativo = true;
+        return true;
+    }
+    if (con("Dto", 1, 9) || con("Rec", 1, 3) || con("CoefEAN", 1, 4)) return true;
+    for (const Numerico& n : kNumericos)
+        if (c.compare(QLatin1String(n.campo), Qt::CaseInsensitive) == 0) {
+            regla.negativo = n.negativo;
+            regla.porcentaje = n.porcentaje;
+            regla.entero = n.entero;
+            return true;
+        }
+    return false;
+}
+
+QString NombreCampo(const QString& dataField)
+{
+    const QString c = dataField.trimmed();
+    auto clase = [](const QString& n) {
+        const QString nombre = ModConfiguracion::Cfg(QStringLiteral("NOM_PCLASE") + n).trimmed();
+        return nombre.isEmpty() ? QStringLiteral("Clase ") + n : nombre;
+    };
+    if (c.size() == 7 && c.startsWith(QLatin1String("precio"), Qt::CaseInsensitive)) return clase(c.right(1));
+    if (c.size() == 6 && c.startsWith(QLatin1String("Utl_P"), Qt::CaseInsensitive))
+        return QStringLiteral("Utilidad ") + clase(c.right(1));
+    if (c.startsWith(QLatin1String("Dto"), Qt::CaseInsensitive)) return QStringLiteral("Dto ") + c.mid(3);
+    if (c.startsWith(QLatin1String("Rec"), Qt::CaseInsensitive)) return QStringLiteral("Recargo ") + c.mid(3);
+    if (c.startsWith(QLatin1String("CoefEAN"), Qt::CaseInsensitive)) return QStringLiteral("Coeficiente EAN ") + c.mid(7);
+    for (const Numerico& n : kNumericos)
+        if (c.compare(QLatin1String(n.campo), Qt::CaseInsensitive) == 0) return QString::fromUtf8(n.nombre);
+    return c;
 }
 
 Currency ValorEstricto(const QString& texto, const QString& rutina)
@@ -50,6 +148,28 @@ void AbreConsulta(const QString& sentencia, RecordsetPtr& rs)
         throw db.UltimoError;
 }
 
+bool EsErrorDeValor(const ProgramError& e)
+{
+    return e.number() == ErrNumber::TypeMismatch || e.number() == ErrNumber::Overflow;
+}
+
+ValorInvalido CampoDelError(const ProgramError& e)
+{
+    if (const auto* v = dynamic_cast<const ErrorDeValor*>(&e)) return v->campo;
+    return {};
+}
+
+QString MensajeValorInvalido(const QString& dataField, const QString& texto)
+{
+    ValorNumerico::Regla regla;
+    const bool numerico = ReglaNumerica(dataField, regla);
+    if (numerico) {
+        const QString m = ValorNumerico::Rechazo(NombreCampo(dataField), texto, regla);
+        if (!m.isEmpty()) return m;
+    }
+    return ValorNumerico::Excede(NombreCampo(dataField), texto, regla);
+}
+
 namespace {
 
 // The value a name in angle brackets stands for (the name without its brackets); none for a name
@@ -57,11 +177,21 @@ namespace {
 std::optional<Currency> valorDeNombre(const QString& nombre, const FuenteFormula& fuente, const QString& rutina)
 {
     const QString n = nombre.toUpper();
+    // A field whose text is no number is named: the refusal is the field's, not an error box.
+    auto estricto = [&](const QString& dataField) {
+        const QString t = fuente.texto(dataField);
+        try {
+            return ValorEstricto(t, rutina);
+        } catch (const ProgramError& e) {
+            if (EsErrorDeValor(e)) throw ErrorDeValor(rutina, dataField, t);
+            throw;
+        }
+    };
     if (n == QLatin1String("COSTO") || n == QLatin1String("KILOS") || n == QLatin1String("M3") ||
         n == QLatin1String("IMPUESTOS"))
-        return ValorEstricto(fuente.texto(n), rutina);
+        return estricto(n);
     if (n.size() == 6 && n.startsWith(QLatin1String("CLASE")) && n[5] >= QLatin1Char('1') && n[5] <= QLatin1Char('8'))
-        return ValorEstricto(fuente.texto(QStringLiteral("PRECIO") + n[5]), rutina);
+        return estricto(QStringLiteral("PRECIO") + n[5]);
     if (n == QLatin1String("IVA"))
         return fuente.iva();
     return std::nullopt;

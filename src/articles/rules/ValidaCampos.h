@@ -7,7 +7,9 @@
 #include <functional>
 
 #include "Currency.h"
+#include "ProgramError.h"
 #include "Recordset.h"
+#include "ValorNumerico.h"
 
 // What the field validations of the two article forms share: the working values of one
 // validation and its refusal, the strict reading of a field where a number must stand, amounts
@@ -17,6 +19,35 @@ namespace ValidaCampos {
 
 // Jumps straight to the message step of the validation.
 struct Rechazo {};
+
+// The rule of a numeric field of the article forms, by its data field (bound fields, coefficient
+// boxes, the components' and tasks' cells); false for a field that is no number.
+bool ReglaNumerica(const QString& dataField, ValorNumerico::Regla& regla);
+// The caption a refusal names a field by: its label on the forms, a price class by its name.
+QString NombreCampo(const QString& dataField);
+
+// A value a validation could not work with (a text where a number must stand, an amount beyond the
+// money type): the field's refusal in place of the error box. `dataField` and `texto`: the field to
+// blame and its text; an empty field names the one being validated.
+struct ValorInvalido {
+    QString dataField, texto;
+};
+// The type mismatch of a field read where a number must stand, naming the field and its text.
+class ErrorDeValor : public ProgramError {
+public:
+    ErrorDeValor(const QString& rutina, QString dataField, QString texto)
+        : ProgramError(ErrNumber::TypeMismatch, QStringLiteral("Type mismatch"), rutina), campo{std::move(dataField), std::move(texto)}
+    {
+    }
+    ValorInvalido campo;
+};
+// The field to blame for an error of a value: the one it names, else the one being validated.
+ValorInvalido CampoDelError(const ProgramError& e);
+// An error of a value (a type mismatch, an overflow) rather than of the database.
+bool EsErrorDeValor(const ProgramError& e);
+// The refusal of such a value: the field's own when its text is no value it takes, else that what
+// is worked out from it goes beyond what an amount holds.
+QString MensajeValorInvalido(const QString& dataField, const QString& texto);
 
 // The working values of one validation of one control. A validation started from inside another
 // has its own instance.
@@ -32,8 +63,11 @@ protected:
     QString campo;   // the control's data field, trimmed
     QString mensaje; // the refusal's message; empty when there is none
 
-    // Entry: no error, the control read, no message; an amount the database cannot hold is refused.
-    void inicia(const QString& texto, const QString& dataField);
+    // Entry: no error, the control read, no message. A number the field does not take is refused
+    // (ValorNumerico); its message is shown once while `control` keeps that text, and always while
+    // the form is saving (`grabando`).
+    void inicia(const QString& texto, const QString& dataField, ValorNumerico::Avisos& avisos, const void* control,
+                bool grabando);
     [[noreturn]] void rechaza(const QString& m)
     {
         marca(m);

@@ -167,6 +167,7 @@ QLineEdit* VentanaArticuloBase::nuevoCoeficiente(const QString& nombre, const QS
     t->setObjectName(nombre);
     t->setProperty(ControlProp::DataField, dataField);
     t->setAlignment(Qt::AlignRight);
+    t->installEventFilter(this);
     return t;
 }
 

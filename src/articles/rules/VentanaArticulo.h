@@ -201,6 +201,9 @@ protected:
     QTableWidget* widgetGrilla(const Grilla* g) const { return m_grillasVentana.Widget(g); }
     QLineEdit* widgetEditor(const Campo* c) const { return m_grillasVentana.Editor(c); }
     bool filtroGrillas(QObject* o, QEvent* e) { return m_grillasVentana.Filtra(o, e); }
+    // Enter in a unit or barcode-unit coefficient box validates it where it was typed; a refused
+    // value stays there, selected, for its correction.
+    bool filtroCoeficientes(QObject* o, QEvent* e);
     // The editors in place, then the focus where a rule asked for it (a grid only when shown,
     // with `grillaVisible`).
     void refrescaEditores(bool grillaVisible);

@@ -261,6 +261,31 @@ void VentanaArticulo<Estado>::copiaFlags()
 }
 
 template <class Estado>
+bool VentanaArticulo<Estado>::filtroCoeficientes(QObject* o, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress || m_refrescando)
+        return false;
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || k->modifiers() != Qt::NoModifier)
+        return false;
+    auto* caja = qobject_cast<QLineEdit*>(o);
+    const int c = TxtCoeficiente.indexOf(caja), b = txtCoefEAN.indexOf(caja);
+    if (!caja || (c < 0 && b < 0))
+        return false;
+    ejecuta([this, c, b] {
+        if (c >= 0)
+            m->TxtCoeficiente_KeyDown(c, 13);
+        else
+            m->txtCoefEAN_KeyDown(b, 13);
+    });
+    if (m->ValorRechazado()) {
+        caja->setFocus();
+        caja->selectAll();
+    }
+    return true;
+}
+
+template <class Estado>
 void VentanaArticulo<Estado>::keyPressEvent(QKeyEvent* e)
 {
     const int codigo = CodigoTecla(e, m_enterDeFormulario);

@@ -462,6 +462,9 @@ public:
     bool HayCambioPrecios(const Recordset& Registro, bool Cabecera, int Fila) const;
     // Brings the size and colour variants in line with their parent (or deletes them with it).
     void ActualizaTalleColor(bool modificacion);
+    // The variant copies (operation and condition) an update made inside the save's transaction
+    // leaves for the save to send once it committed.
+    QVector<QPair<long, QString>> ReplicasVariantes;
     QString obtenerTalle(const QString& Articulo) const;
     QString obtenerColor(const QString& Articulo) const;
     // Price-history hook: called with the code when the family, barcode or description changed.
@@ -541,6 +544,8 @@ public:
     QMap<QString, QString> DerivadoSinPolitica;
     void RestauraPreciosSinPolitica();
     void PasoValidacion(const std::function<void()>& paso);
+    // Validations running (one validation may start another).
+    int mEnValidacion = 0;
 
 protected:
     void ActivaControl(Campo* c) override;

@@ -69,6 +69,18 @@ template <class F> void paso(Articulo& a, Articulo::GrabaEstado& g, F&& f)
         std::forward<F>(f), QStringLiteral("GrabaArticulo"));
 }
 
+// The variants follow the saved parent inside the save's transaction; their copies to the points
+// of sale go with the save's own, after its commit.
+void actualizaVariantes(Articulo& a, Articulo::GrabaEstado& g)
+{
+    paso(a, g, [&] { a.ActualizaTalleColor(false); });
+    for (const auto& r : std::exchange(a.ReplicasVariantes, {}))
+        g.replicas.push_back([r] {
+            ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), r.first, QString(), QString(), QString(), QString(),
+                                             QString(), QString(), r.second);
+        });
+}
+
 } // namespace
 
 Articulo::ImprimeReporteHook& Articulo::ImprimeReporte()
@@ -344,7 +356,7 @@ void Articulo::GrabaArticulo(const std::function<void()>& Primero)
                 return;
             }
 
-            paso(*this, g, [&] { ActualizaTalleColor(false); });
+            actualizaVariantes(*this, g);
             if (mBaja)
                 grabaBajaLogica(g);
             else
@@ -353,6 +365,13 @@ void Articulo::GrabaArticulo(const std::function<void()>& Primero)
         }
         if (!enTransaccion())
             throw ProgramError(3704, QStringLiteral("La transaccion de la grabacion se perdio."), QStringLiteral("GrabaArticulo"));
+        // What the other databases are to receive lands with the save, in its commit: the
+        // article's own statements before the rows of its lists.
+        for (const auto& r : g.replicas)
+            r();
+        for (const auto& r : ReplicasListas)
+            r();
+        ReplicasListas.clear();
         db.gCnn->commitTransaction();
     } catch (const StepAbandoned&) {
         mHayError = true;
@@ -367,14 +386,9 @@ void Articulo::GrabaArticulo(const std::function<void()>& Primero)
         ModSQL::ErrorGrabacion(e, QString());
         return;
     }
-    // Only what landed travels, and only after it landed.
+    // The files of what landed, once it landed.
     for (const auto& f : g.despues)
         RunIgnoringErrors({f});
-    for (const auto& r : ReplicasListas)
-        RunIgnoringErrors({r});
-    ReplicasListas.clear();
-    for (const auto& r : g.replicas)
-        RunIgnoringErrors({r});
 }
 
 // ---- deletion --------------------------------------------------------------------------------------------------
@@ -410,13 +424,13 @@ void Articulo::grabaBorra(GrabaEstado& g)
             ModGruposEmp::ActualizaGEmpresas(tabla, 3, QString(), QString(), QString(), QString(), QString(), QString(), condicion);
         });
     }
-    paso(*this, g, [&] { ActualizaTalleColor(false); });
+    actualizaVariantes(*this, g);
     if (!enTransaccion())
         return;
-    db.gCnn->commitTransaction();
     for (const auto& r : g.replicas)
-        RunIgnoringErrors({r});
+        r();
     g.replicas.clear();
+    db.gCnn->commitTransaction();
     mHayError = false;
     Inicializa();
 }

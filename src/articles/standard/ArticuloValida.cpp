@@ -24,7 +24,6 @@
 #include "ModEmpresa.h"
 #include "ModFormato.h"
 #include "ModGlobal.h"
-#include "MoneyRange.h"
 #include "articles/rules/ModRedondeo.h"
 #include "Operator.h"
 #include "ProgramError.h"
@@ -154,8 +153,14 @@ void Validacion::enfocaControl()
 
 void Validacion::corre()
 {
+    // While it runs, an error of a value becomes the refusal of the field it names.
+    ++f.mEnValidacion;
+    struct Fin {
+        int& n;
+        ~Fin() { --n; }
+    } fin{f.mEnValidacion};
     try {
-        inicia(texto.Texto, texto.DataField);
+        inicia(texto.Texto, texto.DataField, f.AvisosNumeros, &texto, f.mGrabando);
         // What no step of a case covers is treated as one step: retry runs the case again.
         bool sigue = true;
         paso([&] { sigue = despacha(); });
@@ -167,6 +172,10 @@ void Validacion::corre()
             return;
         }
     } catch (const Rechazo&) {
+    } catch (const ValidaCampos::ValorInvalido& v) {
+        f.mHayError = true;
+        mensaje = v.dataField.isEmpty() ? ValidaCampos::MensajeValorInvalido(campo, valor)
+                                        : ValidaCampos::MensajeValorInvalido(v.dataField, v.texto);
     } catch (const StepAbandoned&) {
         // Left on the operator's answer: failed, with no message of its own.
         f.mHayError = true;
@@ -647,29 +656,17 @@ void Validacion::casoFamilia()
     });
     if (!hayFila(rs))
         return;
-    QString pol, codigo;
+    QString pol;
     paso([&] { pol = Articulo::ValorTexto(*rs, QStringLiteral("idpolitica")); });
-    paso([&] { codigo = gExtUtil().LimitaLargo(f.Texto(QStringLiteral("IdArticulo")), 25); });
-    // Written at once, outside any save: a refusal is the field's.
-    QString refusado;
+    // The family's policy (none when it has none) becomes the form's and prices the article as
+    // the policy field does; it is stored with the rest of the article by the save, or not at all.
+    Campo* p = nullptr;
     paso([&] {
-        gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE v_ma_articulos SET politicaprecios = ") +
-                                 sql(pol.isEmpty() ? QString() : gExtUtil().LimitaLargo(pol, 4)) +
-                                 QStringLiteral(", DesdeTrigger = 0, usuario = ") + sql(ModGlobal::gUsuarioSistema) +
-                                 QStringLiteral(" WHERE IDARTICULO = ") + sql(codigo));
-        refusado = gDB().FalloUltimaSentencia ? gDB().UltimoError.description() : QString();
+        p = f.CampoDe(QStringLiteral("PoliticaPrecios"));
+        p->Texto = pol;
     });
-    if (!refusado.isEmpty())
-        rechaza(refusado);
-    if (!pol.isEmpty()) {
-        Campo* p = nullptr;
-        paso([&] {
-            p = f.CampoDe(QStringLiteral("PoliticaPrecios"));
-            p->Texto = pol;
-        });
-        if (p)
-            paso([&] { f.CampoValida(*p); });
-    }
+    if (p)
+        paso([&] { f.CampoValida(*p); });
 }
 
 void Validacion::casoPolitica()
@@ -1163,7 +1160,17 @@ int Articulo::TrataErrorValidacion(const ProgramError& e)
 
 void Articulo::PasoValidacion(const std::function<void()>& paso)
 {
-    RunTreatedStep([this](const ProgramError& e) { return TrataErrorValidacion(e); }, paso, QStringLiteral("CampoValida"));
+    // A value a field's validation cannot work with is that field's refusal, not an error box.
+    auto conValores = [&] {
+        try {
+            paso();
+        } catch (const ProgramError& e) {
+            if (mEnValidacion > 0 && ValidaCampos::EsErrorDeValor(e)) throw ValidaCampos::CampoDelError(e);
+            throw;
+        }
+    };
+    RunTreatedStep([this](const ProgramError& e) { return TrataErrorValidacion(e); }, conValores,
+                   QStringLiteral("CampoValida"));
 }
 
 // ---- policy formulas ----------------------------------------------------------------------------------------

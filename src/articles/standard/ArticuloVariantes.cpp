@@ -5,6 +5,7 @@
 #include "ModGlobal.h"
 #include "Operator.h"
 #include "ProgramError.h"
+#include "replication/ModGruposEmp.h"
 
 // The size and colour variants of an article follow their parent: after the parent is saved every
 // column but the variant's own ones is copied to each variant and its description rebuilt; when
@@ -63,7 +64,8 @@ QString Articulo::obtenerColor(const QString& Articulo) const
     const int p1 = c.indexOf(QLatin1Char('|'));
     const int p2 = p1 < 0 ? -1 : c.indexOf(QLatin1Char('|'), p1 + 1);
     const int p3 = p2 < 0 ? -1 : c.indexOf(QLatin1Char('|'), p2 + 1);
-    return nombreParte(QStringLiteral("COLOR_ART_"), p3 < 0 ? c : c.mid(p3 + 1));
+    // The part in the stored form of the catalogue's codes, as the size's.
+    return nombreParte(QStringLiteral("COLOR_ART_"), gExtUtil().LimitaLargo((p3 < 0 ? c : c.mid(p3 + 1)).trimmed(), 25));
 }
 
 void Articulo::ActualizaTalleColor(bool modificacion)
@@ -71,6 +73,21 @@ void Articulo::ActualizaTalleColor(bool modificacion)
     DB_Dll& db = gDB();
     if (modificacion)
         mModificacion = true;
+    // The variants that changed go to the points of sale once they landed: at once outside a
+    // transaction (the sheet's road), by the save after its commit inside one.
+    QVector<QPair<long, QString>> replicas;
+    auto replica = [&] {
+        for (const auto& r : replicas) {
+            if (db.gCnn && db.gCnn->inTransaction()) {
+                ReplicasVariantes << r;
+                continue;
+            }
+            RunIgnoringErrors({[&] {
+                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), r.first, QString(), QString(), QString(),
+                                                 QString(), QString(), QString(), r.second);
+            }});
+        }
+    };
     try {
         if (mModificacion) {
             const QString padre = gExtUtil().LimitaLargo(Texto(QStringLiteral("IDARTICULO")).trimmed(), 25);
@@ -114,11 +131,12 @@ void Articulo::ActualizaTalleColor(bool modificacion)
                     }
                 });
                 RecordsetPtr rv;
-                tratado([&] {
-                    db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE ") + variantesDe(padre) +
-                                          QStringLiteral(" AND TALLEDEFAULT IS NOT NULL"),
-                                      rv, nullptr, 0, 1, -1, true);
-                });
+                // A variant's code is built on the parent's code as typed, without the blanks a
+                // numeric code is stored with.
+                const QString variantes = variantesDe(padre.trimmed()) + QStringLiteral(" AND TALLEDEFAULT IS NOT NULL");
+                tratado([&] { db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE ") + variantes, rv, nullptr, 0, 1, -1, true); });
+                if (hayFila(rv))
+                    replicas.append({1, variantes});
                 if (hayFila(rv)) {
                     for (rv->moveFirst(); !rv->eof(); rv->moveNext()) {
                         tratado([&] {
@@ -136,6 +154,8 @@ void Articulo::ActualizaTalleColor(bool modificacion)
                                                   QStringLiteral(" WHERE IDARTICULO = ") + sql(codigo));
                             if (db.FalloUltimaSentencia)
                                 MsgBox(db.UltimoError.description(), MsgBoxStyle::OKOnly, QString());
+                            else
+                                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, sql(codigo));
                         });
                     }
                 }
@@ -146,11 +166,12 @@ void Articulo::ActualizaTalleColor(bool modificacion)
         if (mBaja) {
             const QString padre = Texto(QStringLiteral("IDARTICULO")).trimmed();
             RecordsetPtr rv;
+            const QString variantes = variantesDe(padre) + QStringLiteral(" AND TalleDefault IS NOT NULL");
             tratado([&] {
-                db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE ") + variantesDe(padre) +
-                                      QStringLiteral(" AND TalleDefault IS NOT NULL"),
-                                  rv, nullptr, 0, 1, -1, true);
+                db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE ") + variantes, rv, nullptr, 0, 1, -1, true);
             });
+            if (hayFila(rv))
+                replicas.append({3, variantes});
             if (hayFila(rv)) {
                 for (rv->moveFirst(); !rv->eof(); rv->moveNext()) {
                     const QString codigo = gExtUtil().ValorCampoTexto(rv->field(QStringLiteral("IDARTICULO")));
@@ -162,6 +183,10 @@ void Articulo::ActualizaTalleColor(bool modificacion)
                         db.EjecutaConsultaSQL(QStringLiteral("DELETE FROM V_MA_ARTICULOS WHERE IDARTICULO = ") + sql(codigo));
                         if (db.FalloUltimaSentencia)
                             throw db.UltimoError;
+                        const QString condicion = QStringLiteral("IDARTICULO = ") + sql(codigo);
+                        for (const char* t : {"S_TA_EQUIV", "V_MA_PRECIOS_BORRADOR", "V_MA_ARTICULOS"})
+                            ModGruposEmp::ActualizaGEmpresas(QString::fromLatin1(t), 3, QString(), QString(), QString(), QString(),
+                                                             QString(), QString(), condicion);
                     });
                 }
             }
@@ -170,4 +195,5 @@ void Articulo::ActualizaTalleColor(bool modificacion)
     } catch (const StepAbandoned&) {
         // what was already written stays
     }
+    replica();
 }

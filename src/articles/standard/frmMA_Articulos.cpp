@@ -934,7 +934,7 @@ void frmMA_Articulos::tomaTextos()
 
 bool frmMA_Articulos::eventFilter(QObject* o, QEvent* e)
 {
-    if (filtroGrillas(o, e))
+    if (filtroGrillas(o, e) || filtroCoeficientes(o, e))
         return true;
     if (o == PicLogo && e->type() == QEvent::MouseButtonDblClick && !m_refrescando)
         ejecuta([this] { m->imglogo_DblClick(); });
@@ -966,6 +966,12 @@ bool frmMA_Articulos::eventFilter(QObject* o, QEvent* e)
             if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
                 m->mIndiceCampo = i;
                 ejecuta([this, i] { m->TxtFields_KeyDown(i, 13, 0); });
+                // A refused value keeps the focus, its text selected, for its correction.
+                if (m->ValorRechazado() && TxtFields[i]->isVisible()) {
+                    TxtFields[i]->setFocus();
+                    TxtFields[i]->selectAll();
+                    return true;
+                }
                 // An accepted code opens the article: the typing goes on in its description.
                 if (i == 0 && TxtFields[1]->isEnabled())
                     TxtFields[1]->setFocus();
@@ -1059,6 +1065,10 @@ void frmMA_Articulos::Form_Activate()
     m->Form_Activate();
     Refresca();
 }
+
+void frmMA_Articulos::ActualizaTalleColor(bool modificacion) { m->ActualizaTalleColor(modificacion); }
+
+void frmMA_Articulos::NovedadPreciosHis(const QString& Art) { m->NovedadPreciosHis(Art); }
 
 void frmMA_Articulos::CampoValidaCodigo()
 {

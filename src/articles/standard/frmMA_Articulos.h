@@ -28,6 +28,8 @@ public:
     void SetSolapaVisible(int control, int indice, bool visible) override;
     void Form_Activate() override;
     void CampoValidaCodigo() override;
+    void ActualizaTalleColor(bool modificacion) override;
+    void NovedadPreciosHis(const QString& Art) override;
 
     void Refresca() override;
 

@@ -62,8 +62,9 @@ void llenaVista(QTreeWidget* t, const Articulo::ListaPrecios& v)
     for (int c = 0; c < v.ColumnHeaders.size(); ++c) {
         const int ancho = v.ColumnHeaders[c].Width;
         t->setColumnHidden(c, ancho == 0 && c > 0);
+        // At least as wide as its title: no caption is cut.
         if (ancho > 0)
-            t->setColumnWidth(c, qMax(TwipsAPixeles(ancho), 20));
+            t->setColumnWidth(c, qMax(TwipsAPixeles(ancho), qMax(20, t->header()->sectionSizeHint(c))));
     }
     for (const PreciosLP::Fila& f : v.ListItems) {
         auto* it = new QTreeWidgetItem(t);

@@ -16,8 +16,10 @@
 #include "ModSQL.h"
 #include "ModSubConsultas.h"
 #include "MsgBoxTemporal.h"
+#include "replication/ModGruposEmp.h"
 #include "Operator.h"
 #include "ProgramError.h"
+#include "replication/ModGruposEmp.h"
 
 using ModConfiguracion::Cfg;
 using ModConfiguracion::GrabaCfg;
@@ -288,6 +290,16 @@ QString ArtTalles::FiltroArticulosHijos() const
         patron += c;
     }
     return QStringLiteral("IDARTICULO LIKE ") + sql(patron + QStringLiteral("|%")) + QStringLiteral(" ESCAPE '!'");
+}
+
+void ArtTalles::ReplicaHijos(bool conPadre)
+{
+    // The points of sale take the children as they landed (and the parent, whose web flag goes with them).
+    RunIgnoringErrors({[&] {
+        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 1, QString(), QString(), QString(), QString(),
+                                         QString(), QString(), FiltroArticulosHijos());
+        if (conPadre) ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, sql(l25(pCodArtPadre.trimmed())));
+    }});
 }
 
 QString ArtTalles::NormalizaSiNo(const QString& Texto)
@@ -579,6 +591,55 @@ QString ArtTalles::nuevoCodigo(const char* prefijo)
 QString ArtTalles::NuevoTalle() { return nuevoCodigo(kTalle); }
 QString ArtTalles::NuevoColor() { return nuevoCodigo(kColor); }
 
+QString ArtTalles::grabaEntrada(const char* prefijo, const QString& nombre, const QString& colorAux)
+{
+    DbProvider* cnn = db().gCnn.get();
+    if (!cnn || !cnn->isOpen()) return QStringLiteral("No hay conexion con la base de datos.");
+    const QString clave = (QLatin1String(prefijo) + nombre).toUpper();
+    try {
+        // The row and its code in one transaction: the code read under the write lock is the
+        // next free one, and no row stays without it.
+        cnn->beginTransaction();
+        RecordsetPtr rs;
+        db().AbrirRecordset(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = ") + sql(clave), rs);
+        const bool existe = hayFila(rs) && !campo(*rs, "VALOR").isEmpty();
+        const bool hayFilaVacia = hayFila(rs);
+        db().CierraRecordset(rs);
+        if (existe) {
+            // An entry of that name keeps its code.
+            cnn->execute(QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = ") + sql(nombre) +
+                         (colorAux.isEmpty() ? QString() : QStringLiteral(", VALORAUX = ") + sql(colorAux)) +
+                         QStringLiteral(" WHERE CLAVE = ") + sql(clave));
+        } else {
+            if (hayFilaVacia) cnn->execute(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = ") + sql(clave));
+            cnn->execute(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX, DESCRIPCION, "
+                                        "PoliticaNegocio) VALUES ('DATOS', ") +
+                         sql(clave) + QStringLiteral(", ") + sql(nombre) + QStringLiteral(", ") +
+                         (colorAux.isEmpty() ? QStringLiteral("NULL") : sql(colorAux)) + QStringLiteral(", ") +
+                         sql(nuevoCodigo(prefijo)) + QStringLiteral(", 0)"));
+        }
+        cnn->commitTransaction();
+    } catch (const ProgramError& e) {
+        RunIgnoringErrors({[&] {
+            if (cnn->inTransaction()) cnn->rollbackTransaction();
+        }});
+        return e.description().isEmpty() ? QStringLiteral("Error") : e.description();
+    }
+    ModConfiguracion::CfgCacheQuitar(clave, QStringLiteral("DATOS"));
+    return QString();
+}
+
+bool ArtTalles::existeCodigo(const char* prefijo, const QString& codigo)
+{
+    RecordsetPtr rs;
+    db().AbrirRecordset(QStringLiteral("SELECT CLAVE FROM TA_CONFIGURACION WHERE LEFT(CLAVE,10) = '") + QLatin1String(prefijo) +
+                            QStringLiteral("' AND DESCRIPCION = ") + sql(l25(codigo.trimmed())),
+                        rs);
+    const bool hay = hayFila(rs);
+    db().CierraRecordset(rs);
+    return hay;
+}
+
 QString ArtTalles::codigoPorNombre(const char* prefijo, const QString& valor)
 {
     RecordsetPtr rs;
@@ -600,7 +661,7 @@ void ArtTalles::lstTalles_Click(int Indice)
     SelTalle = Indice;
     txtNombreTalle = lstTalles[Indice].Text;
     lblCodTalle = CodigoTalle(txtNombreTalle.trimmed()).trimmed();
-    HayCambios = true;
+    // Picking an entry to edit changes no child: only a tick does (the list's own change).
 }
 
 void ArtTalles::lstColores_Click(int Indice)
@@ -621,7 +682,6 @@ void ArtTalles::lstColores_Click(int Indice)
             txtColor = util().ValorCampoTexto(rs->field(QStringLiteral("VALORAUX")));
         db().CierraRecordset(rs);
     }
-    HayCambios = true;
 }
 
 void ArtTalles::CmdNuevo_Click()
@@ -654,13 +714,15 @@ void ArtTalles::cmdNuevoColor_Click()
         return;
     }
     const QString nombre = txtNombre.trimmed();
-    if (util().ValorCurrency(lblCodColor) <= Currency()) {
-        const QString clave = QLatin1String(kColor) + nombre;
-        const bool existia = !Cfg(clave).trimmed().isEmpty();
-        GrabaCfg(clave, nombre, QString::number(txtColorFondo), false, QStringLiteral("DATOS"), true, false);
-        if (!existia)
-            corre(QStringLiteral("UPDATE TA_CONFIGURACION SET DESCRIPCION = ") + sql(NuevoColor()) +
-                  QStringLiteral(" WHERE CLAVE = ") + sql(clave));
+    // An entry deleted meanwhile is saved as a new one: the name typed is never dropped.
+    if (util().ValorCurrency(lblCodColor) <= Currency() || !existeCodigo(kColor, lblCodColor)) {
+        const QString e = grabaEntrada(kColor, nombre, QString::number(txtColorFondo));
+        if (!e.isEmpty()) {
+            lblEstadoColores = QStringLiteral("No se grabo el color.");
+            MsgBoxTemporal(e, 0, QStringLiteral("ATENCION"), 0);
+            return;
+        }
+        lblCodColor = QStringLiteral(".");
         lblEstadoColores = QStringLiteral("Grabado Correctamente.");
         lstColores.append({QString(), nombre, false, txtColorFondo == kBlanco ? kNegro : txtColorFondo});
         txtNombre.clear();
@@ -682,6 +744,7 @@ void ArtTalles::cmdNuevoColor_Click()
         MsgBoxTemporal(r.DescripcionError.isEmpty() ? QStringLiteral("Error") : r.DescripcionError, 0, QStringLiteral("ATENCION"), 0);
         return;
     }
+    ReplicaHijos(false);
     if (SelColor >= 0 && SelColor < lstColores.size())
         lstColores[SelColor].Text = nombre;
     txtNombre.clear();
@@ -691,17 +754,19 @@ void ArtTalles::cmdNuevoColor_Click()
 void ArtTalles::cmdNuevoTalle_Click()
 {
     const QString nombre = txtNombreTalle.trimmed();
-    if (util().ValorCurrency(lblCodTalle) <= Currency()) {
+    // An entry deleted meanwhile is saved as a new one: the name typed is never dropped.
+    if (util().ValorCurrency(lblCodTalle) <= Currency() || !existeCodigo(kTalle, lblCodTalle)) {
         if (nombre.isEmpty()) {
             aviso(QStringLiteral("Debe informar un talle!"));
             return;
         }
-        const QString clave = QLatin1String(kTalle) + nombre;
-        const bool existia = !Cfg(clave).trimmed().isEmpty();
-        GrabaCfg(clave, nombre, QString(), false, QStringLiteral("DATOS"), true, false);
-        if (!existia)
-            corre(QStringLiteral("UPDATE TA_CONFIGURACION SET DESCRIPCION = ") + sql(NuevoTalle()) +
-                  QStringLiteral(" WHERE CLAVE = ") + sql(clave));
+        // "Grabado" only when the row and its code landed.
+        const QString e = grabaEntrada(kTalle, nombre, QString());
+        if (!e.isEmpty()) {
+            lblEstadoTalle = QStringLiteral("No se grabo el talle.");
+            MsgBoxTemporal(e, 0, QStringLiteral("ATENCION"), 0);
+            return;
+        }
         lblCodTalle = QStringLiteral(".");
         lblEstadoTalle = QStringLiteral("Grabado correctamente.");
         lstTalles.append({QString(), nombre, false, -1});
@@ -721,6 +786,7 @@ void ArtTalles::cmdNuevoTalle_Click()
         MsgBoxTemporal(r.DescripcionError.isEmpty() ? QStringLiteral("Error") : r.DescripcionError, 0, QStringLiteral("ATENCION"), 0);
         return;
     }
+    ReplicaHijos(false);
     if (SelTalle >= 0 && SelTalle < lstTalles.size())
         lstTalles[SelTalle].Text = nombre;
     txtNombreTalle.clear();
@@ -760,6 +826,7 @@ void ArtTalles::cmdEliminarColor_Click()
     if (SelColor >= 0 && SelColor < lstColores.size())
         lstColores.removeAt(SelColor);
     SelColor = -1;
+    lblCodColor = QStringLiteral(".");
     lblEstadoColores = QStringLiteral("Eliminado correctamente.");
     txtNombre.clear();
     txtColor.clear();
@@ -776,6 +843,20 @@ void ArtTalles::cmdEliminarTalle_Click()
     const QString clave = QLatin1String(kTalle) + nombre;
     if (Cfg(clave).trimmed().isEmpty())
         return;
+    // A child carries the size's code as the third part of its own code, and its name as its
+    // default size: a size in use stays, so that its code is never given to another size.
+    const QString codigo = CodigoTalle(nombre).trimmed();
+    QString usos = QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS WHERE TALLEDEFAULT = ") + sql(nombre);
+    if (!codigo.isEmpty())
+        usos += QStringLiteral(" OR RTRIM(IDARTICULO) LIKE ") + sql(QStringLiteral("%|%|") + codigo + QStringLiteral("|%"));
+    RecordsetPtr rs;
+    db().AbrirRecordset(usos, rs);
+    const bool usado = hayFila(rs);
+    db().CierraRecordset(rs);
+    if (usado) {
+        aviso(QStringLiteral("No puede eliminar el talle ya que hay articulos que lo utilizan!"));
+        return;
+    }
     // "Eliminado" only when the row went.
     const QString e = errorDe(corre(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = ") + sql(clave)));
     if (!e.isEmpty()) {
@@ -785,6 +866,7 @@ void ArtTalles::cmdEliminarTalle_Click()
     if (SelTalle >= 0 && SelTalle < lstTalles.size())
         lstTalles.removeAt(SelTalle);
     SelTalle = -1;
+    lblCodTalle = QStringLiteral(".");
     lblEstadoTalle = QStringLiteral("Eliminado correctamente.");
     txtNombreTalle.clear();
 }
@@ -970,18 +1052,28 @@ void ArtTalles::cmdVolver_Click()
 void ArtTalles::suspender(int parte, const QString& valor)
 {
     RecordsetPtr rs;
-    db().AbrirRecordset(QStringLiteral("select idarticulo,suspendido from v_ma_articulos where ") + FiltroArticulosHijos() +
-                            QStringLiteral(" order by idarticulo"),
-                        rs, db().gCnn, 2, 3, -1, true);
-    for (; hayFila(rs); rs->moveNext()) {
-        const QString codigo = util().ValorCampoTexto(rs->field(QStringLiteral("IdArticulo")));
-        const QStringList p = codigo.split(QLatin1Char('|'));
-        Mensaje(codigo, false);
-        if (p.size() == 4 && Rt::Val(util().ValorCampoTexto(rs->field(QStringLiteral("suspendido")))) == 0 &&
-            igual(p.at(parte), valor)) {
-            rs->setField(QStringLiteral("suspendido"), 1);
-            rs->update();
+    DbProvider& c = *db().gCnn;
+    // The children suspended and what the points of sale are to receive of them land together.
+    try {
+        c.beginTransaction();
+        db().AbrirRecordset(QStringLiteral("select idarticulo,suspendido from v_ma_articulos where ") + FiltroArticulosHijos() +
+                                QStringLiteral(" order by idarticulo"),
+                            rs, db().gCnn, 2, 3, -1, true);
+        for (; hayFila(rs); rs->moveNext()) {
+            const QString codigo = util().ValorCampoTexto(rs->field(QStringLiteral("IdArticulo")));
+            const QStringList p = codigo.split(QLatin1Char('|'));
+            Mensaje(codigo, false);
+            if (p.size() == 4 && Rt::Val(util().ValorCampoTexto(rs->field(QStringLiteral("suspendido")))) == 0 &&
+                igual(p.at(parte), valor)) {
+                rs->setField(QStringLiteral("suspendido"), 1);
+                rs->update();
+                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, sql(codigo));
+            }
         }
+        c.commitTransaction();
+    } catch (const ProgramError& e) {
+        if (c.inTransaction()) RunIgnoringErrors({[&] { c.rollbackTransaction(); }});
+        if (e.number() != ErrNumber::AlreadyTold) aviso(e.description(), 16);
     }
     db().CierraRecordset(rs);
     Mensaje(QString(), true);
@@ -1035,6 +1127,9 @@ bool ArtTalles::grabaFilas(bool procedencia)
     Dll_Display& d = gDisplay();
     bool cancelado = false;
     QStringList sentencias;
+    // What the points of sale are to receive of it: each child by its key (a child whose code
+    // changed leaves its old one), the family's web flag by the same condition.
+    std::vector<std::pair<long, QString>> replicas;
     QStringList claves(g.Rows());
     const QString padre = sql(l25(pCodArtPadre.trimmed()));
     RecordsetPtr rsPadre;
@@ -1073,6 +1168,8 @@ bool ArtTalles::grabaFilas(bool procedencia)
                 s += QStringLiteral(", Procedencia = ") + padre;
             s += QStringLiteral(" WHERE IDARTICULO = ") + sql(l25(clave));
             sentencias << s;
+            if (!procedencia && l25(codigo) != l25(clave)) replicas.push_back({3, QStringLiteral("IDARTICULO = ") + sql(l25(clave))});
+            replicas.push_back({2, QStringLiteral("IDARTICULO = ") + sql(l25(procedencia ? clave : codigo))});
         } else {
             if (!hayPadre) {
                 // A new child is copied from its parent: without the parent nothing is written.
@@ -1093,20 +1190,43 @@ bool ArtTalles::grabaFilas(bool procedencia)
             sentencias << QStringLiteral("INSERT INTO V_MA_ARTICULOS (") + columnasNuevoHijo(procedencia) +
                               QStringLiteral(") SELECT ") + valores.join(QLatin1Char(',')) +
                               QStringLiteral(" FROM V_MA_ARTICULOS WHERE idarticulo = ") + padre;
+            replicas.push_back({2, QStringLiteral("IDARTICULO = ") + sql(l25(codigo))});
         }
     }
     const bool hayFilas = !sentencias.isEmpty();
     // The family's web flag goes with the children it names.
     const QString web = SentenciaWebPadreEHijos();
-    if (!web.isEmpty())
+    if (!web.isEmpty()) {
         sentencias << web;
+        replicas.push_back({2, QStringLiteral("IDARTICULO = ") + padre + QStringLiteral(" OR ") + FiltroArticulosHijos()});
+    }
     d.CartelCerrar();
     if (sentencias.isEmpty())
         return true;
-    // One transaction: the children and the web flag land together or not at all.
+    // One transaction: the children, the web flag and what the points of sale are to receive of
+    // them land together or not at all.
+    DbProvider& c = *db().gCnn;
+    try {
+        c.beginTransaction();
+    } catch (const ProgramError& e) {
+        if (e.number() != ErrNumber::AlreadyTold) aviso(e.description(), 16);
+        return false;
+    }
     const ModSQL::ResultadoScript r = ModSQL::GActualizarDatoScript(sentencias, false);
-    if (r.HuboError) {
-        aviso(r.DescripcionError, 16);
+    QString fallo = r.HuboError ? r.DescripcionError : QString();
+    if (!r.HuboError) {
+        try {
+            for (const auto& [operacion, condicion] : replicas)
+                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), operacion, QString(), QString(), QString(),
+                                                 QString(), QString(), QString(), condicion);
+            c.commitTransaction();
+        } catch (const ProgramError& e) {
+            fallo = e.description();
+        }
+    }
+    if (c.inTransaction()) RunIgnoringErrors({[&] { c.rollbackTransaction(); }});
+    if (r.HuboError || !fallo.isEmpty()) {
+        aviso(fallo, 16);
         return false;
     }
     if (!web.isEmpty()) {
@@ -1117,6 +1237,7 @@ bool ArtTalles::grabaFilas(bool procedencia)
         for (int f = 1; f < g.Rows(); ++f)
             if (!claves[f].isEmpty() || !procedencia)
                 g.SetTextMatrix(f, ColClave, procedencia ? claves[f] : g.TextMatrix(f, ColCodigo).trimmed());
+    ReplicaHijos(!web.isEmpty());
     aviso(QStringLiteral("Grabado correctamente!"));
     return true;
 }

@@ -306,6 +306,13 @@ private:
     void llenaFila(int fila, const Recordset& rs, bool primeraCarga);
     QString codigoPorNombre(const char* prefijo, const QString& valor);
     QString nuevoCodigo(const char* tabla);
+    // A new catalogue entry (or the colour of an entry of that name) with its code, whole: "" when
+    // it landed, else the database's reason.
+    QString grabaEntrada(const char* prefijo, const QString& nombre, const QString& colorAux);
+    // A catalogue entry holds that code.
+    bool existeCodigo(const char* prefijo, const QString& codigo);
+    // The parent's children (and the parent itself) to the points of sale, after their commit.
+    void ReplicaHijos(bool conPadre);
     QString nombrePorCodigo(const char* prefijo, const QString& codigo);
     void suspender(int parte, const QString& valor);
     // False when nothing was written: refused before (no parent row for a new child) or rolled back.

@@ -184,6 +184,8 @@ frmArtTalles::frmArtTalles(QWidget* parent) : QDialog(parent)
         lblTalle = new QLabel(p);
         lstTalles = new QListWidget(p);
         txtNombreTalle = new QLineEdit(p);
+        // What is typed is the state's at once: a button's refresh never wipes it.
+        connect(txtNombreTalle, &QLineEdit::textEdited, this, [this](const QString& t) { Estado.txtNombreTalle = t; });
         lblCodTalle = new QLabel(p);
         auto* grabar = new QPushButton(QStringLiteral("&Grabar "), p);
         auto* nuevo = new QPushButton(QStringLiteral("&Nuevo"), p);
@@ -227,6 +229,7 @@ frmArtTalles::frmArtTalles(QWidget* parent) : QDialog(parent)
         cmbVista = new QComboBox(p);
         cmbVista->addItems({QStringLiteral("Lista"), QStringLiteral("Detalle")});
         txtNombre = new QLineEdit(p);
+        connect(txtNombre, &QLineEdit::textEdited, this, [this](const QString& t) { Estado.txtNombre = t; });
         txtColor = new QLineEdit(p);
         txtColor->setReadOnly(true);
         auto* elige = new QPushButton(QStringLiteral("..."), p);
@@ -235,19 +238,34 @@ frmArtTalles::frmArtTalles(QWidget* parent) : QDialog(parent)
         auto* nuevo = new QPushButton(QStringLiteral("&Nuevo"), p);
         auto* borrar = new QPushButton(QStringLiteral("Eliminar"), p);
         lblEstadoColores = new QLabel(p);
+        // Each box says what it takes: the name, and the colour picked with "...".
+        auto* rotuloNombre = new QLabel(QStringLiteral("Nombre :"), p);
+        auto* rotuloColor = new QLabel(QStringLiteral("Color :"), p);
+        rotuloNombre->setBuddy(txtNombre);
+        rotuloColor->setBuddy(elige);
         l->addWidget(new QLabel(QStringLiteral("COLORES"), p), 0, 0);
-        l->addWidget(new QLabel(QStringLiteral("Vista :"), p), 0, 1);
-        l->addWidget(cmbVista, 0, 2);
+        l->addWidget(new QLabel(QStringLiteral("Vista :"), p), 0, 2);
+        l->addWidget(cmbVista, 0, 3);
         l->addWidget(lstColores, 1, 0, 6, 1);
-        l->addWidget(txtNombre, 1, 1, 1, 2);
-        l->addWidget(txtColor, 2, 1);
-        l->addWidget(elige, 2, 2);
-        l->addWidget(lblCodColor, 3, 1);
-        l->addWidget(grabar, 4, 1);
-        l->addWidget(nuevo, 4, 2);
-        l->addWidget(borrar, 5, 1);
-        l->addWidget(lblEstadoColores, 6, 1, 1, 2);
+        l->addWidget(rotuloNombre, 1, 1);
+        l->addWidget(txtNombre, 1, 2, 1, 2);
+        l->addWidget(rotuloColor, 2, 1);
+        l->addWidget(txtColor, 2, 2);
+        l->addWidget(elige, 2, 3);
+        l->addWidget(lblCodColor, 3, 2);
+        l->addWidget(grabar, 4, 2);
+        l->addWidget(nuevo, 4, 3);
+        l->addWidget(borrar, 5, 2);
+        l->addWidget(lblEstadoColores, 6, 2, 1, 2);
+        // The hint asks for "generar": the button it names is there to press (the matrix tab
+        // generates the children once it is reached).
+        auto* generar = new QPushButton(QStringLiteral("&Generar"), p);
         l->addWidget(new QLabel(QStringLiteral("Tilde los colores deseados y presione generar."), p), 7, 0, 1, 3);
+        l->addWidget(generar, 7, 3);
+        connect(generar, &QPushButton::clicked, this, [this] {
+            Estado.cmdContinuar_Click();
+            Refresca();
+        });
         connect(elige, &QPushButton::clicked, this, [this] {
             const QColor c = QColorDialog::getColor(color(Estado.txtColorFondo, Qt::white), this);
             if (c.isValid())

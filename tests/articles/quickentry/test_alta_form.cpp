@@ -66,7 +66,8 @@ TEST_F(AltaForm, ValoresRechazadosConSuMensaje)
     };
     const Caso casos[] = {
         {"TasaIVA", "100.01", "Alicuota de IVA debe ser Mayor o Igual a 0 y menor o igual a 100"},
-        {"TasaIVA", "-1", "Alicuota de IVA debe ser Mayor o Igual a 0 y menor o igual a 100"},
+        {"TasaIVA", "-1", "Alicuota de IVA: «-1» es negativo y no admite valores negativos."},
+        {"Costo", "abc", "Costo: «abc» no es un número."},
         {"TasaIVA", "27", "Alicuota de IVA no habilitada en configuración"},
         {"TasaIVA", "10.5", ""},
         {"TasaIVA", "0", ""},
@@ -85,7 +86,9 @@ TEST_F(AltaForm, ValoresRechazadosConSuMensaje)
         campo->Texto = QString::fromUtf8(c.valor);
         a().CampoValida(*campo);
         EXPECT_EQ(a().HayError, *c.mensaje != 0) << c.campo << " " << c.valor;
-        EXPECT_EQ(a().UltimoMensajeValidacion.toStdString(), std::string(c.mensaje)) << c.campo << " " << c.valor;
+        // A number's refusal names the field on its first line, then says what the field takes.
+        EXPECT_EQ(a().UltimoMensajeValidacion.section('\n', 0, 0).toStdString(), std::string(c.mensaje))
+            << c.campo << " " << c.valor;
         if (*c.mensaje) {
             ASSERT_EQ(TestOperator().titles().size(), 1);
             EXPECT_EQ(TestOperator().titles().first().toStdString(), "Aviso al operador...");

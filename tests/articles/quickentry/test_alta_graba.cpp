@@ -353,9 +353,11 @@ TEST_F(AltaGraba, ElArticuloActualizadoSeReplicaConSuCodigoDeBarraAutomatico)
     const QString id = C25("42");
     Articulo(id, "UD", 10, "CODIGOBARRA", "'" + C25("7790002") + "'");
     QString barraReplicada;
+    // Asked for inside the save's transaction, after its last write: it reads the row as it lands.
     a().Replica = [&](const QString& clave) {
         replicados << clave;
-        barraReplicada = Valor("V_MA_ARTICULOS", "CODIGOBARRA", "IDARTICULO = " + clave).toString();
+        barraReplicada = ModGlobal::gDB().gCnn->query("SELECT CODIGOBARRA FROM V_MA_ARTICULOS WHERE IDARTICULO = " + clave)->value(0).toString();
+        EXPECT_TRUE(ModGlobal::gDB().gCnn->inTransaction());
     };
     a().Form_Load();
     Pone("Codigo", "7790002");

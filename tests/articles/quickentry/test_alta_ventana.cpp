@@ -337,39 +337,38 @@ TEST_F(AltaVentana, UnaFilaDePrecioRechazadaNoGrabaElArticuloYConservaLoTecleado
 
 namespace {
 
-// A cost beyond the money type fails the statement that reads it: the operator retries it (the
-// same failure again), then ignores it, and the validation goes on to its own message; abort
-// leaves the validation with no message of its own.
-TEST_F(AltaVentana, LaValidacionDelCostoReintentaEIgnoraElPasoQueFalla)
+// A cost beyond the money type is refused where it is typed, by one message naming the field and
+// what it takes (no box to retry or ignore); Enter again on the same text brings no box back, the
+// field keeps the focus; the text corrected is taken.
+TEST_F(AltaVentana, UnCostoFueraDeRangoSeRechazaConUnSoloMensaje)
 {
     InstalaAltaRapida();
-    QStringList titulos, mensajes;
-    QStringList titulosAbort;
+    QStringList mensajes, titulos;
+    bool otraVez = false, corregido = false;
     EnVentana([&](FrmArtAlta* w) {
         auto* c = w->findChild<QLineEdit*>("TxtFields_7");
         if (!c) return;
         c->setFocus();
-        QTest::keyClicks(c, "99999999999999999");
-        TestOperator().answerMsgBox(MsgBoxResult::Retry).answerMsgBox(MsgBoxResult::Ignore).answerMsgBox(MsgBoxResult::OK);
+        QTest::keyClicks(c, "99999999999999999999");
+        TestOperator().answerMsgBox(MsgBoxResult::OK);
         QTest::keyClick(c, Qt::Key_Return);
-        titulos = TestOperator().titles();
         mensajes = TestOperator().messages();
-        TestOperator().clear();
-        TestOperator().answerMsgBox(MsgBoxResult::Abort);
-        c->setFocus();
+        titulos = TestOperator().titles();
         QTest::keyClick(c, Qt::Key_Return);
-        titulosAbort = TestOperator().titles();
+        otraVez = TestOperator().messages().size() == 1 && w->focusWidget() == c;
+        c->selectAll();
+        QTest::keyClicks(c, "15");
+        QTest::keyClick(c, Qt::Key_Return);
+        corregido = TestOperator().messages().size() == 1 && !a().HayError;
         QTest::keyClick(c, Qt::Key_Escape);
     });
     VentanasRelacionadas::Instalados().AltaRapidaCodigo("7791234567890");
-    ASSERT_EQ(titulos.size(), 3) << mensajes.join("\n").toStdString();
-    EXPECT_TRUE(titulos[0].contains("CAMPO_VALIDA")) << titulos[0].toStdString();
-    EXPECT_TRUE(titulos[1].contains("CAMPO_VALIDA"));
-    EXPECT_EQ(mensajes[0], mensajes[1]);
-    EXPECT_EQ(titulos[2].toStdString(), "Aviso al operador...");
-    EXPECT_EQ(mensajes[2].toStdString(), "Verifique el campo COSTO, limite 10 caracteres");
-    ASSERT_EQ(titulosAbort.size(), 1);
-    EXPECT_TRUE(titulosAbort[0].contains("CAMPO_VALIDA"));
+    ASSERT_EQ(mensajes.size(), 1);
+    EXPECT_TRUE(mensajes[0].startsWith(QString::fromUtf8("Costo: «99999999999999999999» es mayor de lo que admite.\n")))
+        << mensajes[0].toStdString();
+    EXPECT_EQ(titulos[0].toStdString(), "Aviso al operador...");
+    EXPECT_TRUE(otraVez);
+    EXPECT_TRUE(corregido);
 }
 
 } // namespace

@@ -234,6 +234,19 @@ TEST_F(ArticuloGrabaTest, AScriptFailingAtItsLastStatementLeavesNoRowAnywhere)
     EXPECT_FALSE(ModGlobal::gDB().gCnn->inTransaction());
 }
 
+// What the points of sale are to receive goes into the journal in the save's own commit: a
+// journal that cannot be written keeps the whole save from landing, here and there.
+TEST_F(ArticuloGrabaTest, AJournalThatCannotBeWrittenKeepsTheSaveFromLanding)
+{
+    db->exec("CREATE TRIGGER DiarioLleno BEFORE INSERT ON AUX_REPLICACION BEGIN SELECT RAISE(ABORT, 'diario lleno'); END");
+    ArticuloSuper& a = NuevaMesa();
+    TestOperator().expectMsgBox("diario lleno");
+    EXPECT_FALSE(a.GrabaArticulo());
+    EXPECT_EQ(db->count("V_MA_ARTICULOS", "IDARTICULO = 'MESA'"), 0);
+    EXPECT_EQ(db->count("V_MA_PRECIOS", "IDARTICULO = 'MESA'"), 0);
+    for (const QString& d : kPuntosVenta) EXPECT_EQ(CuentaEn(d, "V_MA_ARTICULOS", "IDARTICULO = 'MESA'"), 0) << d.toStdString();
+}
+
 TEST_F(ArticuloGrabaTest, SupplierListPriceIsWorkedBackFromTheFinalPrice)
 {
     Config("CantidadDecimalesArticulos", "2");

@@ -100,4 +100,27 @@ TEST_F(PreciosGraba, InDraftModeTheListPriceGoesToTheDraftOnly)
     EXPECT_EQ(db->count("V_MA_PRECIOS_BORRADOR", "IDARTICULO = 'A1' AND TRIM(IDLISTA) = '2'"), 0);
 }
 
+// A numeric article code and a numeric list code are stored right-aligned: the draft row of a
+// list price keeps both in that form, so that the apply finds the list row they name.
+TEST_F(PreciosGraba, InDraftModeTheListRowIsStagedUnderItsStoredCodes)
+{
+    const QString codigo = QStringLiteral("7").rightJustified(25), lista = QStringLiteral("   9");
+    Articulo(codigo, "UN", 100, "PRECIO1, TASAIVA, EXENTO", "100, 21, 0");
+    db->exec("INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, TIPOLISTA) VALUES ('" + lista + "', 'NUEVE', 'V')");
+    Lista("   9", "NUEVE", 1, 30, "110, 0, 0, 150, 140, 160, 135, 0", codigo.toLatin1().constData());
+    ArticuloSuper& a = ArticuloSuper::Global();
+    a.pBorrador = true;
+    a.ChkLimpiar = 0;
+    a.AbreArticulo(QStringLiteral("7"));
+    ASSERT_TRUE(a.EsModificacion);
+    const int f = Fila(a, "NUEVE");
+    ASSERT_GT(f, 0);
+    Edita(a, f, "Venta", "181.5");
+    Graba(a);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS_BORRADOR", "PRECIO4",
+                           "IDARTICULO = '" + codigo + "' AND TIPOLISTA = 'V' AND IDLISTA = '" + lista + "'")
+                         .toDouble(),
+                     181.5);
+}
+
 } // namespace test_articulo_precios_graba

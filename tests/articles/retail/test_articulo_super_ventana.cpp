@@ -256,4 +256,53 @@ TEST_F(ArticuloSuperVentana, KeptValuesKeepTheCategoriesShownAndSaveThem)
     EXPECT_EQ(EnPuntoVenta("TPV1", "SELECT COUNT(*) FROM V_MA_ARTCATREL WHERE " + w).toInt(), 2);
 }
 
+// A task typed into the tasks grid of "&Insumos" with its seconds left blank: blank seconds are
+// none, the row costs its minutes and no message is shown.
+TEST_F(ArticuloSuperVentana, ATaskWithBlankSecondsCostsItsMinutes)
+{
+    db->exec("INSERT INTO V_TA_Tareas (IdTarea, Descripcion, ValorCosto) VALUES (7, 'CORTE', 10)");
+    Config("UsaTareasEnArticulos", "SI");
+    auto frm = Muestra();
+    frm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+    QTabBar* pestanas = frm->SSTab1->tabBar();
+    QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(ArticuloSuper::TabInsumos).center());
+    QTableWidget* g = frm->MSFlexGrid4;
+    ASSERT_TRUE(g->isVisible());
+    auto escribe = [&](int col, const QString& texto) {
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, col)).center());
+        QTest::keyClick(QApplication::focusWidget(), '1'); // the first key opens the cell's editor
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        for (QChar c : texto) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    escribe(0, "7");
+    escribe(2, "90");
+    escribe(3, "");
+    EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+    EXPECT_EQ(g->item(1, 4)->text(), EnPantalla("15.00"));
+}
+
+// A quantity typed on "&Insumos" and left open while "Por Porcentaje" lays the grid out again:
+// the editor goes with the old layout, and a click on the grid lands nothing in another cell.
+TEST_F(ArticuloSuperVentana, AnEditorLeftOpenGoesWithTheLayoutItWasOpenedOn)
+{
+    auto frm = Muestra();
+    frm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+    QTabBar* pestanas = frm->SSTab1->tabBar();
+    QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(ArticuloSuper::TabInsumos).center());
+    QTableWidget* g = frm->MSFlexGrid2;
+    ASSERT_TRUE(g->isVisible());
+    const QString codigo = g->item(1, 0) ? g->item(1, 0)->text() : QString();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, 3)).center());
+    QTest::keyClick(QApplication::focusWidget(), '7');
+    ASSERT_FALSE(frm->TxtEdit2->isHidden());
+    QTest::mouseClick(frm->ChkInsumosPorPorcentaje, Qt::LeftButton, {}, QPoint(8, frm->ChkInsumosPorPorcentaje->height() / 2));
+    EXPECT_TRUE(frm->TxtEdit2->isHidden());
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, 1)).center());
+    EXPECT_EQ(g->item(1, 0) ? g->item(1, 0)->text() : QString(), codigo);
+    EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+}
+
 } // namespace test_articulo_super_ventana

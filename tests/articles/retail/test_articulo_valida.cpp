@@ -72,9 +72,13 @@ protected:
     static QString T(const ArticuloSuper& a, const char* campo) { return a.Texto(QString::fromLatin1(campo)); }
     static QString Etiqueta(const ArticuloSuper& a, int i) { return a.lblDesc[i].Texto; }
     // The messages shown so far, and forgets them.
+    // The messages shown, a number's refusal by its first line (the field named), without what the
+    // field takes that follows it.
     static QStringList Mensajes()
     {
-        const QStringList m = TestOperator().messages();
+        QStringList m = TestOperator().messages();
+        for (QString& t : m)
+            if (const qsizetype i = t.indexOf(QStringLiteral("\nAdmite ")); i >= 0) t.truncate(i);
         TestOperator().clear();
         return m;
     }
@@ -132,9 +136,9 @@ TEST_F(ValidaTest, EachFieldAcceptsAValidValueAndRefusesAnInvalidOneWithItsMessa
              EXPECT_EQ(T(a, "Costo"), EnPantalla("90.00"));
              EXPECT_EQ(a.CostoValidado, Currency::fromInt(90));
          },
-         "abc", "Debe ingresar un valor numérico.", nullptr},
+         "abc", "Dto 3: «abc» no es un número.", nullptr},
         {"surcharge", [](ArticuloSuper& a) { a.SetTexto("precio1", "100"); }, "Rec2", "4",
-         [](const ArticuloSuper& a) { EXPECT_EQ(T(a, "Costo"), EnPantalla("104.00")); }, "x", "Debe ingresar un valor numérico.",
+         [](const ArticuloSuper& a) { EXPECT_EQ(T(a, "Costo"), EnPantalla("104.00")); }, "x", "Recargo 2: «x» no es un número.",
          nullptr},
         {"price policy", [](ArticuloSuper& a) { a.SetTexto("precio1", "100"); }, "PoliticaPrecios", "P30",
          [](const ArticuloSuper& a) { EXPECT_EQ(T(a, "precio4"), EnPantalla("130.00")); }, "ZZ", "La Politica informada no existe",
@@ -208,7 +212,7 @@ TEST_F(ValidaTest, CoefficientBoxesAndUnitsFollowTheUnitRules)
     a.txtCoefEAN[1].Texto = "x";
     a.CampoValida(a.txtCoefEAN[1]);
     EXPECT_TRUE(a.ErrorValidacion);
-    EXPECT_EQ(Mensajes(), (QStringList{"Debe ingresar un valor numérico!!!", "Debe ingresar un valor numérico!!!"}));
+    EXPECT_EQ(Mensajes(), (QStringList{"Coeficiente de stock: «abc» no es un número.", "Coeficiente EAN 2: «x» no es un número."}));
 }
 
 TEST_F(ValidaTest, SupplierArticleCodeRepeatedForTheSupplierIsRefusedAndEmptied)
@@ -250,7 +254,6 @@ TEST_F(ValidaTest, PriceEntryCasesAndTheirRecalculation)
     db->exec("INSERT INTO v_ta_politicaprecios (CODIGO, FCOSTO, FCLASE1) VALUES ('L', '<CLASE1>', '<CLASE1>')");
     const std::vector<CasoPrecio> casos = {
         {"25% over cost 80", {{"Costo", "80"}}, nullptr, "precio1", "25%", {{"precio1", "100.00"}, {"Costo", "100.00"}}},
-        {"% not last", {{"Costo", "80"}}, nullptr, "precio1", "10%5", {{"precio1", ""}, {"Costo", "0.00"}}},
         {"0%", {{"Costo", "80"}}, sinLista, "precio2", "0%", {{"precio2", ""}, {"Costo", "80"}}},
         {"% over no cost", {}, sinLista, "precio2", "25%", {{"precio2", ""}}},
         {"taxes 10% of cost 200 added to the cost", {{"Costo", "200"}, {"precio1", "200"}}, nullptr, "Impuestos", "10%",
@@ -312,6 +315,28 @@ TEST_F(ValidaTest, PriceEntryCasesAndTheirRecalculation)
             EXPECT_EQ(T(a, campo), EnPantalla(QString::fromLatin1(texto))) << campo;
     }
     EXPECT_EQ(Mensajes(), QStringList());
+    // A "%" that is not last makes no number: refused as typed, never emptied.
+    ArticuloSuper::Liberar();
+    ArticuloSuper& a = Nuevo();
+    a.SetTexto("Costo", "80");
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    EXPECT_TRUE(Valida(a, "precio1", "10%5"));
+    EXPECT_EQ(T(a, "precio1"), "10%5");
+    EXPECT_EQ(T(a, "Costo"), "80");
+    EXPECT_EQ(Mensajes(), QStringList{QString::fromUtf8("Clase 1: «10%5» no es un número.")});
+    // A formula that reads a field left holding no number names that field: the refusal, never the
+    // error box of the type mismatch.
+    db->exec("INSERT INTO v_ta_politicaprecios (CODIGO, FCOSTO, FCLASE1) VALUES ('M', '<COSTO>*<M3>', '<COSTO>')");
+    ArticuloSuper::Liberar();
+    ArticuloSuper& b = Nuevo();
+    b.ClaseListaProveedor.clear();
+    b.SetTexto("Costo", "100");
+    b.SetTexto("PoliticaPrecios", "M");
+    b.SetTexto("M3", "1,5x");
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    EXPECT_TRUE(Valida(b, "PorcSeguro", ""));
+    EXPECT_EQ(Mensajes(), QStringList{QString::fromUtf8("M3: «1,5x» no es un número.")});
+    EXPECT_EQ(TestOperator().titles(), QStringList());
 }
 
 TEST_F(ValidaTest, WhileSavingPriceFieldsRecalculateNothing)
@@ -629,8 +654,8 @@ TEST_F(ValidaTest, SalePriceListCells)
     EXPECT_TRUE(celda("MKTEORICO", "100.01"));
     EXPECT_TRUE(celda("Oferta_Desde", "06/01/2024"));
     EXPECT_TRUE(celda("Oferta_Hasta", ""));
-    EXPECT_EQ(Mensajes(), (QStringList{"El valor del campo Clase 1 es Incorrecto",
-                                       "El valor ingresado para el Mk Teórico debe ser entre 0 y 100.",
+    EXPECT_EQ(Mensajes(), (QStringList{"Clase 1: «abc» no es un número.",
+                                       "Mk Teórico: «100.01» es mayor de lo que admite.",
                                        "Fecha Oferta desde mayor a hasta, corrija el campo y vuelva a intentarlo",
                                        "Debe informar la Fecha Hasta"}));
     EXPECT_FALSE(celda("Oferta_Desde", ""));

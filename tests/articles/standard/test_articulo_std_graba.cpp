@@ -384,6 +384,41 @@ TEST_F(ArticuloStdVentana, ANewArticleWithTwoListsTickedAndYesToEveryListHasOneR
     EXPECT_EQ(db->count("AUX_ERR"), 0);
 }
 
+// A family typed on the form gives it the family's policy and the prices it makes; CANCELAR leaves
+// the stored article as it was, GRABAR stores policy and prices, here and at the points of sale.
+TEST_F(ArticuloStdVentana, AFamilysPolicyLandsWithTheSaveOrNotAtAll)
+{
+    db->exec("INSERT INTO v_ta_politicaprecios (CODIGO, DESCRIPCION, CLASE1) VALUES ('P30', 'treinta', 30)");
+    db->exec("INSERT INTO V_TA_FAMILIAS (CODIGO, IDFAMILIA, DESCRIPCION, IDPOLITICA) VALUES ('F1', 'F1', 'Con politica', 'P30')");
+    EnTodas("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, COSTO, PRECIO1) VALUES ('SILLA', 'Silla', 'UN', 100, 110)");
+    auto guardado = [&](const QString& base) {
+        const QString sql = "SELECT IFNULL(POLITICAPRECIOS, '') || '|' || printf('%.2f', PRECIO1) FROM V_MA_ARTICULOS WHERE IDARTICULO = 'SILLA'";
+        if (base.isEmpty()) return db->scalar(sql).toString();
+        SqliteProvider p;
+        ConnectionParams params;
+        params.database = QDir(db->dir()).filePath(base + ".db");
+        p.open(params);
+        auto rs = p.queryNative(sql);
+        const QString v = rs && !rs->eof() ? rs->value(0).toString() : QString();
+        p.close();
+        return v;
+    };
+    Escribe(0, "SILLA");
+    Escribe(23, "F1");
+    EXPECT_EQ(frm->Modelo().Texto("PoliticaPrecios"), "P30");
+    EXPECT_EQ(gExtUtil().ValorCurrency(frm->Modelo().Texto("precio1")), Currency::fromInt(130));
+    EXPECT_EQ(guardado({}), "|110.00");
+    TestOperator().answerMsgBox(MsgBoxResult::Yes); // leave the article
+    Toolbar("CANCELAR");
+    EXPECT_EQ(guardado({}), "|110.00");
+    Escribe(0, "SILLA");
+    Escribe(23, "F1");
+    Toolbar("GRABAR");
+    EXPECT_FALSE(frm->Modelo().mHayError) << TestOperator().messages().join("|").toStdString();
+    for (const QString& base : {QString(), QStringLiteral("TPV1"), QStringLiteral("TPV2")})
+        EXPECT_EQ(guardado(base), "P30|130.00") << base.toStdString();
+}
+
 // NUEVO after an article with categories: the new article starts with the category field empty
 // and is saved with no category, here and at the points of sale; the shown article keeps its own.
 TEST_F(ArticuloStdVentana, ANewArticleAfterOneWithCategoriesIsSavedWithoutThem)

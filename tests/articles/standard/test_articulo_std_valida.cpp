@@ -27,6 +27,13 @@ namespace test_articulo_std_valida {
 
 namespace {
 
+// A number's refusal is its first line (naming the field) and what the field takes after it: the
+// message without that second part when it begins with `esperado`.
+QString SinLoQueAdmite(const QString& m, const QString& esperado)
+{
+    return m.startsWith(esperado + QLatin1Char('\n')) ? esperado : m;
+}
+
 // A barcode as an SQL literal in its stored form.
 QString B25(const char* b) { return "'" + QString::fromLatin1(b).rightJustified(25) + "'"; }
 
@@ -154,7 +161,7 @@ TEST_F(ArticuloStdValida, EachFieldIsAcceptedWithItsFollowUpOrRefusedWithItsMess
          [](Estandar& a) { EXPECT_EQ(a.lbldescprov, "..."); }},
         {"ledger heading account", "CuentaContable", "T1", "El Codigo Ingresado no es imputable", nada, {}},
         {"ledger postable account", "CuentaContableC", "I1", "", nada, {}},
-        {"discount not numeric", "DTO1", "abc", "Debe ingresar un valor numérico.", nada, {}},
+        {"discount not numeric", "DTO1", "abc", "Dto 1: «abc» no es un número.", nada, {}},
         {"discount from the supplier list", "DTO1", "10", "",
          [](ArticuloStdValida&, Estandar& a) {
              a.mClasePrecioListaProv = QStringLiteral("2");
@@ -168,7 +175,8 @@ TEST_F(ArticuloStdValida, EachFieldIsAcceptedWithItsFollowUpOrRefusedWithItsMess
          }},
         {"price as percent over cost", "Precio3", "30%", "", nada,
          [](Estandar& a) { EXPECT_EQ(a.Texto("Precio3"), EnPantalla("130.00")); }},
-        {"percent not last", "Precio3", "30%5", "", nada, [](Estandar& a) { EXPECT_EQ(a.Texto("Precio3"), EnPantalla("0.00")); }},
+        // A percentage that is not last is no number: refused as typed, not emptied.
+        {"percent not last", "Precio3", "30%5", "Clase 3: «30%5» no es un número.", nada, {}},
         {"taxes as percent", "Impuestos", "5%", "", nada, [](Estandar& a) { EXPECT_EQ(a.Texto("Impuestos"), EnPantalla("105.00")); }},
         {"sale class price moves the mark-up", "Precio1", "120", "", claseVenta,
          [](Estandar& a) { EXPECT_EQ(a.Texto("Utilidad"), EnPantalla("20.00")); }},
@@ -184,7 +192,7 @@ TEST_F(ArticuloStdValida, EachFieldIsAcceptedWithItsFollowUpOrRefusedWithItsMess
          [](Estandar& a) { EXPECT_EQ(a.Texto("Precio1"), EnPantalla("150.00")); }},
         {"VAT rate above 100", "TasaIVA", "100.01",
          "Alicuota de IVA debe ser Mayor o Igual a 0 y menor o igual a 100", nada, {}},
-        {"VAT rate below 0", "TasaIVA", "-1", "Alicuota de IVA debe ser Mayor o Igual a 0 y menor o igual a 100", nada, {}},
+        {"VAT rate below 0", "TasaIVA", "-1", "Alícuota de IVA: «-1» es negativo y no admite valores negativos.", nada, {}},
         {"VAT rate not configured", "TasaIVA", "7", "Alicuota de IVA no habilitada en configuración", nada, {}},
         {"VAT rate configured", "TasaIVA", "21", "", nada, {}},
         {"VAT rate zero", "TasaIVA", "0", "", nada, {}},
@@ -197,8 +205,8 @@ TEST_F(ArticuloStdValida, EachFieldIsAcceptedWithItsFollowUpOrRefusedWithItsMess
              EXPECT_EQ(a.Texto("Utl_P3"), EnPantalla("-5.00"));
              EXPECT_EQ(Etiqueta(a, "PoliticaPrecios"), "treinta");
          }},
-        {"coefficient not numeric", "CoefCpra", "abc", "Debe ingresar un valor numérico!!!", nada, {}},
-        {"barcode-unit coefficient not numeric", "CoefEAN2", "x1", "Debe ingresar un valor numérico!!!", nada, {}},
+        {"coefficient not numeric", "CoefCpra", "abc", "Coeficiente de compra: «abc» no es un número.", nada, {}},
+        {"barcode-unit coefficient not numeric", "CoefEAN2", "x1", "Coeficiente EAN 2: «x1» no es un número.", nada, {}},
         {"coefficient empty", "CoefStk", "", "", nada, {}},
         {"stock unit like the purchase unit", "UD_STOCK", "CJ", "",
          [](ArticuloStdValida&, Estandar& a) {
@@ -248,7 +256,8 @@ TEST_F(ArticuloStdValida, EachFieldIsAcceptedWithItsFollowUpOrRefusedWithItsMess
         } else {
             EXPECT_TRUE(a->mHayError);
             ASSERT_EQ(TestOperator().messages().size(), 1);
-            EXPECT_EQ(TestOperator().messages().first(), caso.mensaje);
+            // A number's refusal names the field on its first line, then what it takes.
+            EXPECT_EQ(SinLoQueAdmite(TestOperator().messages().first(), caso.mensaje), caso.mensaje);
             EXPECT_EQ(TestOperator().titles().first(), "Aviso al operador...");
             // A refused value stays as typed (the supplier code is the one field that is emptied)
             // and the prices are left alone.
@@ -344,34 +353,32 @@ TEST_F(ArticuloStdValida, ALineTicksTheScaleFlagOfANewArticleOnly)
     EXPECT_EQ(b->CheckDe("Pesable")->Value, 0);
 }
 
-TEST_F(ArticuloStdValida, TheFamilyWritesItsPolicyToTheStoredArticleAtOnce)
+// A family gives the form its policy, which prices the article on the form; nothing is stored
+// until the article is saved.
+TEST_F(ArticuloStdValida, TheFamilyGivesTheFormItsPolicyAndStoresNothing)
 {
-    ModGlobal::gUsuarioSistema = QStringLiteral("ANA");
     auto a = Abierto();
+    const QString antes = Valor("V_MA_ARTICULOS", "IFNULL(POLITICAPRECIOS, '') || '|' || PRECIO1", "IDARTICULO = 'MESA'").toString();
     Acepta(*a, "IdFamilia", "F1");
     EXPECT_FALSE(a->mHayError);
-    EXPECT_EQ(Valor("V_MA_ARTICULOS", "POLITICAPRECIOS", "IDARTICULO = 'MESA'").toString(), "P30");
-    EXPECT_EQ(Valor("V_MA_ARTICULOS", "USUARIO", "IDARTICULO = 'MESA'").toString(), "ANA");
     EXPECT_EQ(a->Texto("PoliticaPrecios"), "P30");
     EXPECT_EQ(a->Texto("Precio1"), EnPantalla("130.00"));
-    // No policy: the stored one is cleared, the form keeps its own.
+    // No policy: the form's policy goes with the family.
     Acepta(*a, "IdFamilia", "F2");
-    EXPECT_EQ(Valor("V_MA_ARTICULOS", "POLITICAPRECIOS", "IDARTICULO = 'MESA'").toString(), "");
-    EXPECT_EQ(a->Texto("PoliticaPrecios"), "P30");
-    // A long policy code is stored fitted to four, and the whole code is validated (and refused).
+    EXPECT_EQ(a->Texto("PoliticaPrecios"), "");
+    // A policy code that does not exist is refused as the policy field refuses it.
     TestOperator().answerMsgBox(1);
     Acepta(*a, "IdFamilia", "F3");
     EXPECT_TRUE(a->mHayError);
-    EXPECT_EQ(Valor("V_MA_ARTICULOS", "POLITICAPRECIOS", "IDARTICULO = 'MESA'").toString(), "P30X");
     EXPECT_EQ(TestOperator().messages().last(), "La Politica informada no existe");
-    // An unknown family, an empty one and any family while saving write nothing.
-    db->exec("UPDATE V_MA_ARTICULOS SET POLITICAPRECIOS = 'Q' WHERE IDARTICULO = 'MESA'");
+    // An unknown family, an empty one and any family while saving leave the policy alone.
+    a->SetTexto("PoliticaPrecios", "Q");
     Acepta(*a, "IdFamilia", "NOHAY");
     Acepta(*a, "IdFamilia", "");
     a->mGrabando = true;
-    Acepta(*a, "IdFamilia", "F2");
-    EXPECT_FALSE(a->mHayError);
-    EXPECT_EQ(Valor("V_MA_ARTICULOS", "POLITICAPRECIOS", "IDARTICULO = 'MESA'").toString(), "Q");
+    Acepta(*a, "IdFamilia", "F1");
+    EXPECT_EQ(a->Texto("PoliticaPrecios"), "Q");
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "IFNULL(POLITICAPRECIOS, '') || '|' || PRECIO1", "IDARTICULO = 'MESA'").toString(), antes);
 }
 
 TEST_F(ArticuloStdValida, ASupplierDiscountsAndAPolicyBringCostAndPricesInLine)
@@ -617,7 +624,7 @@ TEST_F(ArticuloStdValida, ComponentCellsCheckTheirRowAndValueIt)
         a->CampoValida(a->TxtEdit2);
         EXPECT_EQ(a->mHayError, !mensaje.isEmpty()) << campo;
         if (!mensaje.isEmpty()) {
-            EXPECT_EQ(TestOperator().messages().last(), mensaje) << campo;
+            EXPECT_EQ(SinLoQueAdmite(TestOperator().messages().last(), mensaje), mensaje) << campo;
         }
     };
     celda(1, "INSUMO_IdArticulo", "", " Debe informar el Codigo!");
@@ -652,7 +659,7 @@ TEST_F(ArticuloStdValida, ComponentCellsCheckTheirRowAndValueIt)
     celda(3, "INSUMO_Descripcion", "CLAVOS");
     // Quantity checks; a row without code takes nothing.
     celda(2, "INSUMO_Cantidad", "", " Debe informar la Cantidad!");
-    celda(2, "INSUMO_Cantidad", "dos", " Campo Cantidad: Ingrese un dato numerico!");
+    celda(2, "INSUMO_Cantidad", "dos", QString::fromUtf8("Cantidad del insumo: «dos» no es un número."));
     g.AgregaFila();
     celda(4, "INSUMO_Cantidad", "");
     // A component gone from the master leaves its row cost and the article cost alone.
@@ -701,7 +708,7 @@ TEST_F(ArticuloStdValida, TaskCellsCheckTheCodeAndSecondsAndValueTheRow)
         a->CampoValida(a->txtEdit3);
         EXPECT_EQ(a->mHayError, !mensaje.isEmpty()) << campo;
         if (!mensaje.isEmpty()) {
-            EXPECT_EQ(TestOperator().messages().last(), mensaje) << campo;
+            EXPECT_EQ(SinLoQueAdmite(TestOperator().messages().last(), mensaje), mensaje) << campo;
         }
     };
     celda("TAREA_IDArticulo", "", " Debe informar el Codigo!");
@@ -715,7 +722,7 @@ TEST_F(ArticuloStdValida, TaskCellsCheckTheCodeAndSecondsAndValueTheRow)
     EXPECT_EQ(a->Texto("CostoInsumos"), EnPantalla("15.08"));
     celda("TAREA_SEGUNDOS", "60");
     celda("TAREA_SEGUNDOS", "61", "Debe ingresar un valor entre 0 y 60 !!!");
-    celda("TAREA_SEGUNDOS", "-1", "Debe ingresar un valor entre 0 y 60 !!!");
+    celda("TAREA_SEGUNDOS", "-1", QString::fromUtf8("Segundos de la tarea: «-1» es negativo y no admite valores negativos."));
     EXPECT_EQ(t.TextMatrix(1, 3), "60");
     // An unknown task code in the row: the row keeps its cost, the article cost is summed again.
     t.SetTextMatrix(1, 0, "99");
@@ -858,7 +865,7 @@ TEST_F(ArticuloStdValida, RetryAndIgnoreAreHonouredStepByStepInTheFieldCases)
          {},
          [&](Estandar& a) {
              EXPECT_FALSE(a.mHayError);
-             EXPECT_EQ(politicaGuardada().toString(), "P30");
+             EXPECT_TRUE(politicaGuardada().toString().isEmpty()); // stored by the save
              EXPECT_EQ(a.Texto("PoliticaPrecios"), "P30");
              EXPECT_EQ(a.Texto("Precio1"), EnPantalla("130.00"));
          }},
@@ -943,7 +950,6 @@ TEST_F(ArticuloStdValida, TheWindowRetriesTheFamilyReadTheDatabaseRefused)
     QTest::keyClick(familia, Qt::Key_Return);
     EXPECT_TRUE(TestOperator().allAnswersUsed());
     EXPECT_FALSE(frm.Modelo().mHayError);
-    EXPECT_EQ(Valor("V_MA_ARTICULOS", "POLITICAPRECIOS", "IDARTICULO = 'MESA'").toString(), "P30");
     EXPECT_EQ(frm.Modelo().Texto("PoliticaPrecios"), "P30");
     EXPECT_EQ(frm.Modelo().Texto("Precio1"), EnPantalla("130.00"));
     frm.hide();
@@ -1036,12 +1042,11 @@ TEST_F(ArticuloStdValida, TheLookupFillsTheFamilyAndSeveralCategoriesAndLeavesTh
         });
     };
 
-    // The family: its key into the field, accepted as by Enter (its policy goes to the article).
+    // The family: its key into the field, accepted as by Enter (its policy goes to the form).
     frm.TxtFields[23]->setFocus();
     elige({"F1"});
     consultar();
     EXPECT_EQ(frm.TxtFields[23]->text(), "F1");
-    EXPECT_EQ(Valor("V_MA_ARTICULOS", "POLITICAPRECIOS", "IDARTICULO = 'MESA'").toString(), "P30");
     EXPECT_EQ(frm.Modelo().Texto("PoliticaPrecios"), "P30");
 
     // Several categories: their descriptions in the field, their keys kept for the save.

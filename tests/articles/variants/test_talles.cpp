@@ -1,6 +1,10 @@
 #include <QTemporaryDir>
 
+#include <QApplication>
+#include <QColorDialog>
+#include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -710,6 +714,97 @@ TEST_F(TallesTest, SiguienteDeLasPestanasDeSexoYTalle)
     f.lstTalles->item(0)->setCheckState(Qt::Checked);
     QTest::mouseClick(siguiente(1), Qt::LeftButton);
     EXPECT_EQ(f.SSTab1->currentIndex(), 2);
+}
+
+// The catalogue through the window's buttons, a child saved at the point of sale too: a size the
+// children use is not deleted (so its code is never given again), a name typed right after
+// "Borrar" is saved as a new size with a code of its own, a size whose row the database refuses is
+// not reported saved, the colour tab offers what its hint names, and leaving asks nothing once
+// everything is saved.
+TEST_F(TallesTest, ElCatalogoPorLaVentanaNoReusaCodigosNiPierdeNombres)
+{
+    PuntoVenta("TPV1");
+    frmArtTalles f;
+    f.Estado.pCodArtPadre = "CAMISA01";
+    f.Estado.pDescPadre = "CAMISA";
+    f.Form_Load();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    auto boton = [&](int tab, const QString& texto) -> QPushButton* {
+        for (QPushButton* b : f.SSTab1->widget(tab)->findChildren<QPushButton*>())
+            if (b->text() == texto) return b;
+        ADD_FAILURE() << texto.toStdString();
+        return nullptr;
+    };
+    auto talle = [&](const char* nombre) {
+        f.txtNombreTalle->setFocus();
+        f.txtNombreTalle->selectAll();
+        QTest::keyClicks(f.txtNombreTalle, nombre);
+        QTest::mouseClick(boton(1, "&Grabar "), Qt::LeftButton);
+    };
+    f.LstSexo->item(0)->setCheckState(Qt::Checked); // H
+    f.SSTab1->setCurrentIndex(1);
+    talle("S");
+    talle("M");
+    EXPECT_EQ(f.lblEstadoTalle->text(), "Grabado correctamente.");
+    f.lstTalles->findItems("S", Qt::MatchExactly).value(0)->setCheckState(Qt::Checked);
+    // The colour tab: its boxes named, the colour picked with "...", and the button its hint asks for.
+    f.SSTab1->setCurrentIndex(2);
+    QStringList rotulos;
+    for (QLabel* l : f.SSTab1->widget(2)->findChildren<QLabel*>()) rotulos << l->text();
+    EXPECT_TRUE(rotulos.contains("Nombre :") && rotulos.contains("Color :")) << rotulos.join("|").toStdString();
+    ASSERT_EQ(f.SSTab1->currentIndex(), 2);
+    f.txtNombre->setFocus();
+    QTest::keyClicks(f.txtNombre, "ROJO");
+    QTimer::singleShot(50, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QColorDialog*>(w); d && d->isVisible()) {
+                d->setCurrentColor(Qt::red);
+                d->accept();
+            }
+    });
+    QTest::mouseClick(boton(2, "..."), Qt::LeftButton);
+    QTest::mouseClick(boton(2, "G&rabar"), Qt::LeftButton);
+    ASSERT_EQ(f.lstColores->count(), 1);
+    f.lstColores->item(0)->setCheckState(Qt::Checked);
+    TestOperator().answerMsgBox(MsgBoxResult::OK); // "Grabado correctamente!"
+    QTest::mouseClick(boton(2, "&Generar"), Qt::LeftButton);
+    ASSERT_EQ(f.SSTab1->currentIndex(), 3);
+    QTest::mouseClick(f.cmdGrabarArticulos, Qt::LeftButton);
+    const char* hijo = "IDARTICULO = 'CAMISA01|H|1|1' AND TALLEDEFAULT = 'S'";
+    ASSERT_EQ(Cuenta(hijo), 1);
+    EXPECT_EQ(EnPuntoVenta("TPV1", QString("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE ") + hijo).toInt(), 1);
+
+    // S is used by the child: kept, with its code.
+    f.SSTab1->setCurrentIndex(1);
+    QListWidgetItem* s = f.lstTalles->findItems("S", Qt::MatchExactly).value(0);
+    ASSERT_TRUE(s);
+    QTest::mouseClick(f.lstTalles->viewport(), Qt::LeftButton, {}, f.lstTalles->visualItemRect(s).center());
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    QTest::mouseClick(boton(1, "Borrar"), Qt::LeftButton);
+    EXPECT_EQ(TestOperator().messages().back(), "No puede eliminar el talle ya que hay articulos que lo utilizan!");
+    EXPECT_EQ(f.Estado.CodigoTalle("S").trimmed(), "1");
+    // M is not: it goes, and a name typed right after is saved as a new size with its own code.
+    QListWidgetItem* m = f.lstTalles->findItems("M", Qt::MatchExactly).value(0);
+    QTest::mouseClick(f.lstTalles->viewport(), Qt::LeftButton, {}, f.lstTalles->visualItemRect(m).center());
+    QTest::mouseClick(boton(1, "Borrar"), Qt::LeftButton);
+    EXPECT_EQ(f.lblEstadoTalle->text(), "Eliminado correctamente.");
+    talle("L");
+    EXPECT_EQ(f.lblEstadoTalle->text(), "Grabado correctamente.");
+    EXPECT_FALSE(f.Estado.CodigoTalle("L").trimmed().isEmpty());
+    EXPECT_NE(f.Estado.CodigoTalle("L").trimmed(), "1");
+    EXPECT_EQ(f.lstTalles->findItems("L", Qt::MatchExactly).size(), 1);
+    // A size the database refuses is told, not reported saved, and leaves no row.
+    db->exec("CREATE TRIGGER rechaza_xl BEFORE INSERT ON TA_CONFIGURACION WHEN NEW.CLAVE = 'TALLE_ART_XL' "
+             "BEGIN SELECT RAISE(ABORT, 'talle bloqueado'); END");
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    talle("XL");
+    EXPECT_TRUE(TestOperator().messages().back().contains("talle bloqueado")) << TestOperator().messages().back().toStdString();
+    EXPECT_EQ(f.lblEstadoTalle->text(), "No se grabo el talle.");
+    EXPECT_EQ(db->count("TA_CONFIGURACION", "CLAVE = 'TALLE_ART_XL'"), 0);
+    // Everything is saved: leaving asks nothing.
+    QTest::mouseClick(f.cmdSalir, Qt::LeftButton);
+    EXPECT_FALSE(f.isVisible());
 }
 
 TEST_F(TallesTest, UnColorQueUsanLosHijosPorSuCodigoNoSeBorra)
