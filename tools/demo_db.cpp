@@ -6,6 +6,7 @@
 #include "SqliteProvider.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 
@@ -78,13 +79,19 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString path = args.value(0);
+    // Without the schema every table would be passed over and an empty file reported as written.
+    const QString esquema = DefaultSchemaDirectory();
+    if (QDir(esquema).entryList({"*.sql"}, QDir::Files).isEmpty()) {
+        std::fprintf(stderr, "no schema in %s\n", qPrintable(esquema));
+        return 1;
+    }
     QFile::remove(path);
     try {
         SqliteProvider db;
         ConnectionParams params;
         params.database = path;
         db.open(params);
-        ApplySchemaDirectory(db, DefaultSchemaDirectory());
+        ApplySchemaDirectory(db, esquema);
         db.executeNative("BEGIN");
         CatalogoDemo::Usuarios(db);
         CatalogoDemo::Configuracion(db, retail);
