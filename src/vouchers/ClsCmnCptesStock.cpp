@@ -205,7 +205,7 @@ void ClsCmnCptes::ActualizaStock(KxFlexGrid* MSFlexGrid2, const QString& TC, con
                                  QString& ComprobanteOrigen, bool& EsTransferencia, QString& Cuenta,
                                  bool& GeneraSentenciaSQL, QString& SqlTemp, bool& HayError, QString& IdTecnico,
                                  QString& LoteFijo, QString& Aduana, QString& LoteOrigen, std::int16_t& SignoRemota,
-                                 bool& /*MuestraCartel*/, QString& IdVendedor, float& SecuenciaFija, QString& ArtMoneda,
+                                 bool& MuestraCartel, QString& IdVendedor, float& SecuenciaFija, QString& ArtMoneda,
                                  Currency& ArtCotizacion)
 {
     // A row that fails inside the posting's transaction undoes it before its question: Retry posts
@@ -255,7 +255,7 @@ void ClsCmnCptes::actualizaStockUnaVez(KxFlexGrid* MSFlexGrid2, const QString& T
                                        QString& ComprobanteOrigen, bool& EsTransferencia, QString& Cuenta,
                                        bool& GeneraSentenciaSQL, QString& SqlTemp, bool& HayError, QString& IdTecnico,
                                        QString& LoteFijo, QString& Aduana, QString& LoteOrigen, std::int16_t& SignoRemota,
-                                       bool& MuestraCartel, QString& IdVendedor, float& SecuenciaFija, QString& ArtMoneda,
+                                       bool& /*MuestraCartel*/, QString& IdVendedor, float& SecuenciaFija, QString& ArtMoneda,
                                        Currency& ArtCotizacion)
 {
     HayError = false;
