@@ -330,9 +330,26 @@ void QtOperator::notice(const QString& text, const QString& title)
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     box->addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
+    // The box takes the keyboard, so that Enter answers it, and gives it back to the window it
+    // stood over when it goes while it has it: a window manager does both, but a station may run
+    // without one.
+    QPointer<QWidget> sobre(active);
+    auto devuelve = [box, sobre] {
+        if (!sobre || !box->isActiveWindow()) return;
+        QTimer::singleShot(0, sobre.data(), [sobre] {
+            if (sobre && sobre->isVisible()) sobre->activateWindow();
+        });
+    };
+    QObject::connect(box, &QMessageBox::buttonClicked, box, devuelve);
     box->show();
+    box->raise();
+    box->activateWindow();
     QPointer<QMessageBox> guard(box);
-    QTimer::singleShot(4000, box, [guard] { if (guard) guard->close(); });
+    QTimer::singleShot(4000, box, [guard, devuelve] {
+        if (!guard) return;
+        devuelve();
+        guard->close();
+    });
 }
 
 void QtOperator::printPreview(const QString& title, const std::function<void(QPagedPaintDevice*)>& draw)

@@ -646,8 +646,7 @@ void Frm_PlanillaEdt::CmdCargar_Click()
     KxDbGrid1->setCamposSel(campos);
     AplicaAnchosColumnas();
     // An empty result says so: an empty grid alone looks like a load that failed.
-    const bool vacia = GrillaPlanilla->Rows() <= 1 ||
-                       (GrillaPlanilla->Rows() == 2 && GrillaPlanilla->TextMatrix(1, GrillaPlanilla->Cols() - 1).trimmed().isEmpty());
+    const bool vacia = GrillaPlanilla->Rows() <= 1 || (GrillaPlanilla->Rows() == 2 && FilaSinArticulo(1));
     if (vacia)
         Operator().notice(QString::fromUtf8("Ningún artículo cumple con los filtros indicados."), QStringLiteral("Atención"));
 }
@@ -701,6 +700,12 @@ bool Frm_PlanillaEdt::EsColumnaImporteVista(const QString& titulo) const
 }
 
 int Frm_PlanillaEdt::ColId(const QString& columnName) const { return GrillaPlanilla->ColPorTitulo(columnName); }
+
+bool Frm_PlanillaEdt::FilaSinArticulo(int fila) const
+{
+    // The page's key column is the last one (the grid adds it to every load).
+    return fila < 1 || fila >= GrillaPlanilla->Rows() || GrillaPlanilla->TextMatrix(fila, GrillaPlanilla->Cols() - 1).trimmed().isEmpty();
+}
 
 // ---- price-list and discount columns -----------------------------------------------------------------------
 

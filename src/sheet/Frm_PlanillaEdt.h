@@ -67,6 +67,8 @@ public:
     void AgregaDescuentos();
     QVariant CalculaUtilidadGrid(const QString& IdArticulo, const Currency& pUtilidad, const Currency& pFinal, bool ConIva);
     int ColId(const QString& columnName) const;
+    // A row that holds no article: the header, or the one empty row of a page that found none.
+    bool FilaSinArticulo(int fila) const;
     void DatosUsuario();
     void AplicarPlantilla(const QString& Cual);
     void CmdConsultar(bool LSinKeyDown = false);

@@ -211,11 +211,11 @@ void Frm_PlanillaEdt::cmdArticulos_Click()
 
 void Frm_PlanillaEdt::cmdEditar_Click()
 {
-    bool termina = !GrillaPlanilla->isEnabled();
     const int fila = GrillaPlanilla->Row();
+    const bool conId = ColId(QStringLiteral("Id")) >= 0;
+    bool termina = !GrillaPlanilla->isEnabled() || (conId && FilaSinArticulo(fila));
     long long id = 0;
     QString codigo;
-    const bool conId = ColId(QStringLiteral("Id")) >= 0;
     StepRunner pasos(Trata);
     pasos.step([&] {
              if (termina || !conId) return;
@@ -252,6 +252,7 @@ void Frm_PlanillaEdt::CmdPreciosVenta_Click()
 {
     if (!GrillaPlanilla->isEnabled()) return;
     const int fila = GrillaPlanilla->Row();
+    if (FilaSinArticulo(fila)) return;
     long long id = 0;
     QString codigo;
     bool termina = false;

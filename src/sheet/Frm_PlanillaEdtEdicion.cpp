@@ -347,6 +347,7 @@ void Frm_PlanillaEdt::KxDbGrid1_MSFlexGridLeaveCell()
 
 void Frm_PlanillaEdt::KxDbGrid1_MsFlexGridDblClick()
 {
+    if (FilaSinArticulo(GrillaPlanilla->Row())) return;
     RunIgnoringErrors({[&] {
         if (ChkUdCompra->checkState() != Qt::Unchecked) {
             txtUdCompra->setFocus();
@@ -374,6 +375,8 @@ void Frm_PlanillaEdt::KxDbGrid1_MSFlexGridKeyPress(int& KeyAscii)
 {
     // As for Enter in the editor: the loop that brought the key has just drawn the windows.
     Eventos::Atendidos();
+    // A page that found nothing has one empty row: no cell of it is an article's to edit or open.
+    if (FilaSinArticulo(GrillaPlanilla->Row())) return;
     RunIgnoringErrors({[&] {
         if (KeyAscii == 13) {
             CmdPreciosVenta_Click();

@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <QLineEdit>
 #include <QTest>
@@ -19,6 +21,7 @@
 #include "HojaFixture.h"
 #include "BusquedaCodigo.h"
 #include "KxDbGrid.h"
+#include "QtOperator.h"
 #include "ScriptedOperator.h"
 #include "articles/retail/FrmMA_ArticulosSuper.h"
 #include "articles/rules/ModAbrirArticulo.h"
@@ -438,6 +441,56 @@ TEST_F(ManosDemo, KeysTypedWhileTheCodeSearchOpensAllLandInOrder)
         EXPECT_TRUE(b->isHidden());
         EXPECT_EQ(desc->text(), texto);
     }
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+// A load that finds nothing: the notice takes the keyboard and Enter answers it; then the focus
+// goes where the operator clicks, and the page's one empty row opens nothing: no editor under a
+// key or a double click, no form and no box under Enter.
+TEST_F(ManosDemo, AfterTheEmptyResultNoticeTheHandsGoWhereTheyClick)
+{
+    AbreActiva();
+    QLineEdit* desc = Filtro("Descripcion");
+    desc->setText("zzzz");
+    QPointer<QMessageBox> aviso;
+    {
+        auto antes = SetOperator(std::make_unique<QtOperator>());
+        QTest::mouseClick(f->CmdCargar, Qt::LeftButton);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<QMessageBox*>(w); m && m->isVisible()) aviso = m;
+        SetOperator(std::move(antes));
+    }
+    ASSERT_TRUE(aviso);
+    EXPECT_EQ(aviso->text(), QString::fromUtf8("Ningún artículo cumple con los filtros indicados."));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return aviso && aviso->isActiveWindow(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !aviso || !aviso->isVisible(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == f.get(); }, 1000));
+    EXPECT_TRUE(f->EditorCelda->isHidden());
+
+    QTest::mouseClick(desc, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), desc);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(desc->text(), "zzz");
+    EXPECT_TRUE(f->EditorCelda->isHidden());
+
+    // The empty row under the hands.
+    ASSERT_TRUE(f->FilaSinArticulo(1));
+    const QRect celda = g()->visualRect(g()->model()->index(0, f->ColId("Descripcion") - 1));
+    QTest::mouseClick(g()->viewport(), Qt::LeftButton, {}, celda.center());
+    ASSERT_EQ(QApplication::focusWidget(), g());
+    for (Qt::Key k : {Qt::Key_A, Qt::Key_Space, Qt::Key_Return, Qt::Key_5}) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(f->EditorCelda->isHidden()) << k;
+        EXPECT_EQ(QApplication::focusWidget(), g()) << k;
+    }
+    QTest::mouseDClick(g()->viewport(), Qt::LeftButton, {}, celda.center());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->EditorCelda->isHidden());
+    EXPECT_EQ(QApplication::activeWindow(), f.get());
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
