@@ -1131,6 +1131,8 @@ void Frm_PlanillaEdt::TxtFields_KeyDown(int Index, int KeyCode, int /*Shift*/)
     BusquedaFiltros()->CodigoAnt = t->text();
     int k = KeyCode;
     if (gExtForm().EsTeclaAceptar(k)) {
+        // What is typed or clicked meanwhile is for the field the focus moves on to.
+        const EntradaRetenida espera(m_entradaEnEspera);
         CampoValida(t);
         m_validar[Index] = false;
         gExtForm().PasaFoco(k, t);
@@ -1170,6 +1172,8 @@ void Frm_PlanillaEdt::TxtFields_Validate(int Index)
 {
     if (Index >= 0 && Index < m_validar.size() && m_validar[Index]) {
         m_validar[Index] = false;
+        // Left by a click: the click lands whole (press, then release) once the field is validated.
+        const EntradaRetenida espera(m_entradaEnEspera);
         CampoValida(TxtFields[Index]);
     }
 }

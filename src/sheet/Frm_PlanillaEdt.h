@@ -27,7 +27,7 @@ class QPushButton;
 class QStatusBar;
 class ReglaFila;
 class QTreeWidget;
-class TeclasEnEspera;
+class EntradaEnEspera;
 class UtilVek;
 
 // The article sheet: the program's main window. Its load reads the settings of the run and fixes
@@ -263,7 +263,18 @@ private:
     bool m_eligiendo = false; // a code of the search is being put into its field
     bool m_cargando = false;  // a page is being loaded
     int m_campoBusqueda = -1; // the filter field the code search was opened for
-    TeclasEnEspera* m_teclasEnEspera = nullptr; // keys typed while a cell is written
+    EntradaEnEspera* m_entradaEnEspera = nullptr; // keys and clicks held while a cell is written or a filter validated
+    // Holds the keys and clicks that come while it lives, for after it (none held without a queue).
+    class EntradaRetenida {
+    public:
+        explicit EntradaRetenida(EntradaEnEspera* e);
+        ~EntradaRetenida();
+        EntradaRetenida(const EntradaRetenida&) = delete;
+        EntradaRetenida& operator=(const EntradaRetenida&) = delete;
+
+    private:
+        EntradaEnEspera* m_espera;
+    };
     bool enBusqueda(const QWidget* w) const;
     QString m_tagOriginal;
 };

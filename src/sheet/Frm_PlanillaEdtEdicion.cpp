@@ -45,22 +45,20 @@
 
 using namespace PlanillaEdicion;
 
-// Keys typed while a cell is written wait for the write and for the move that follows it. The
-// write lets events through now and then (the data layer keeps the screen alive during its
-// statements), and a key delivered then would land in the editor being closed or on the cell being
-// left. They are held as the window receives them and typed again, in order, on whatever has the
-// focus once the key that started the write is done. A key typed again may start another write: what comes meanwhile
-// waits in the same queue, behind the keys still waiting.
-class TeclasEnEspera : public QObject {
+// Keys and clicks that come while a cell is written, or while a filter field is validated, wait
+// for that work and for the move that follows it. The work lets events through now and then (the
+// data layer keeps the screen alive during its statements), and a key delivered then would land
+// in the editor being closed or on the cell being left; a button's release, on a button not yet
+// pressed (the press that moved the focus is the one still being handled), so that the click is
+// lost. They are held as the window receives them and given again, in order, once the work is
+// done: keys to whatever has the focus then, clicks to the window. A key given again may start
+// another write: what comes meanwhile waits in the same queue, behind what is still waiting.
+class EntradaEnEspera : public QObject {
 public:
-    explicit TeclasEnEspera(QWidget* ventana) : QObject(ventana), m_ventana(ventana) {}
-    void Retiene()
-    {
-        if (m_escrituras++ == 0 && !m_instalado) {
-            qApp->installEventFilter(this);
-            m_instalado = true;
-        }
-    }
+    // Watching from the window's making on: a filter installed while an event is being filtered
+    // would make the filters before it see that event once more.
+    explicit EntradaEnEspera(QWidget* ventana) : QObject(ventana), m_ventana(ventana) { qApp->installEventFilter(this); }
+    void Retiene() { ++m_escrituras; }
     void Suelta()
     {
         if (m_escrituras > 0) --m_escrituras;
@@ -71,21 +69,27 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         const QEvent::Type t = e->type();
-        if (t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::ShortcutOverride) return false;
-        // The keys typed again go through.
-        if (m_repartiendo && m_escrituras == 0) return false;
+        const bool tecla = t == QEvent::KeyPress || t == QEvent::KeyRelease;
+        const bool boton = t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick;
+        if (!tecla && !boton && t != QEvent::ShortcutOverride) return false;
+        // Nothing held, nothing waiting; and what is given again goes through.
+        if (m_escrituras == 0 && (m_cola.empty() || m_repartiendo)) return false;
         if (t == QEvent::ShortcutOverride) {
             if (!o->isWidgetType() || static_cast<QWidget*>(o)->window() != m_ventana) return false;
-            // Taken as the control's key, so that no shortcut runs in the middle of the write.
+            // Taken as the control's key, so that no shortcut runs in the middle of the work.
             e->accept();
             return true;
         }
-        // Only the keys that come through the window, as the keyboard's do: the keys the sheet
-        // sends its own controls (the move after the write) go on.
+        // Only what comes through the window, as the keyboard's and the mouse's do: the keys the
+        // sheet sends its own controls (the move after the write) go on.
         if (!o->isWindowType() || o != m_ventana->windowHandle()) return false;
-        auto* k = static_cast<QKeyEvent*>(e);
-        m_cola.push_back(std::make_unique<QKeyEvent>(t, k->key(), k->modifiers(), k->text(), k->isAutoRepeat(),
-                                                     quint16(k->count())));
+        if (tecla) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            m_cola.push_back(std::make_unique<QKeyEvent>(t, k->key(), k->modifiers(), k->text(), k->isAutoRepeat(),
+                                                         quint16(k->count())));
+        } else {
+            m_cola.push_back(std::unique_ptr<QEvent>(e->clone()));
+        }
         return true;
     }
 
@@ -95,29 +99,36 @@ private:
         if (m_escrituras > 0 || m_repartiendo) return;
         m_repartiendo = true;
         while (!m_cola.empty() && m_escrituras == 0) {
-            const std::unique_ptr<QKeyEvent> k = std::move(m_cola.front());
+            const std::unique_ptr<QEvent> ev = std::move(m_cola.front());
             m_cola.pop_front();
             QWidget* w = QApplication::focusWidget();
             if (!w || w->window() != m_ventana) {
-                // The focus went to another window (a message): the keys were not typed for it.
+                // The focus went to another window (a message): the keys and clicks were not meant for it.
                 m_cola.clear();
                 break;
             }
-            QCoreApplication::sendEvent(w, k.get());
+            const bool tecla = ev->type() == QEvent::KeyPress || ev->type() == QEvent::KeyRelease;
+            if (tecla) QCoreApplication::sendEvent(w, ev.get());
+            else if (QWindow* v = m_ventana->windowHandle()) QCoreApplication::sendEvent(v, ev.get());
         }
         m_repartiendo = false;
-        if (m_escrituras == 0 && m_cola.empty() && m_instalado) {
-            qApp->removeEventFilter(this);
-            m_instalado = false;
-        }
     }
 
     QWidget* m_ventana;
-    std::deque<std::unique_ptr<QKeyEvent>> m_cola;
+    std::deque<std::unique_ptr<QEvent>> m_cola;
     int m_escrituras = 0;
     bool m_repartiendo = false;
-    bool m_instalado = false;
 };
+
+Frm_PlanillaEdt::EntradaRetenida::EntradaRetenida(EntradaEnEspera* e) : m_espera(e)
+{
+    if (m_espera) m_espera->Retiene();
+}
+
+Frm_PlanillaEdt::EntradaRetenida::~EntradaRetenida()
+{
+    if (m_espera) m_espera->Suelta();
+}
 
 namespace {
 
@@ -261,7 +272,7 @@ Currency NuloCero(const Recordset& rs, const QString& campo)
 
 void Frm_PlanillaEdt::conectaEdicion()
 {
-    m_teclasEnEspera = new TeclasEnEspera(this);
+    m_entradaEnEspera = new EntradaEnEspera(this);
     KxDbGrid* k = KxDbGrid1;
     connect(k, &KxDbGrid::MsFlexGridClick, this, [this] { KxDbGrid1_MsFlexGridClick(); });
     connect(k, &KxDbGrid::MsFlexGridEnterCell, this, [this] { KxDbGrid1_MsFlexGridEnterCell(); });
@@ -434,14 +445,7 @@ void Frm_PlanillaEdt::KxDbGrid1_txtEditKeyDown(int KeyCode, int /*Shift*/)
     // draw them again only if it outlasts the spacing, and the move to the next cell draws the
     // written row.
     Eventos::Atendidos();
-    struct Espera {
-        TeclasEnEspera* t;
-        ~Espera()
-        {
-            if (t) t->Suelta();
-        }
-    } espera{Completando ? nullptr : m_teclasEnEspera};
-    if (espera.t) espera.t->Retiene();
+    const EntradaRetenida espera(Completando ? nullptr : m_entradaEnEspera);
     CampoValida(EditorCelda);
     if (ErrorValidacion) {
         // The refused value never stays on screen: the editor shows the stored value again.

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "CajasReales.h"
+#include "Eventos.h"
 #include "HojaFixture.h"
 #include "BusquedaCodigo.h"
 #include "KxDbGrid.h"
@@ -491,6 +493,56 @@ TEST_F(ManosDemo, AfterTheEmptyResultNoticeTheHandsGoWhereTheyClick)
     QCoreApplication::processEvents();
     EXPECT_TRUE(f->EditorCelda->isHidden());
     EXPECT_EQ(QApplication::activeWindow(), f.get());
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+// A family chosen in its code search, then "&Ejecutar" clicked once: the field the click leaves
+// is validated first, and its statements let events through (as on a machine where each one
+// outlasts the screen's refresh). The click's release, come meanwhile, still follows its press: the
+// first click loads. Then a key on the empty description opens the search with nothing of the
+// family's in it, and Escape leaves the description empty.
+TEST_F(ManosDemo, TheFirstClickOnEjecutarAfterAFamilyPopupLoads)
+{
+    struct Fin {
+        ~Fin() { Eventos::EspaciadoSiempre(false); }
+    } fin;
+    for (bool aceptada : {true, false}) {
+        SCOPED_TRACE(aceptada ? "accepted with Enter" : "search still open");
+        f.reset();
+        AbreActiva();
+        Eventos::EspaciadoSiempre(true);
+        QLineEdit* desde = Filtro("FamiliaDesde");
+        QLineEdit* desc = Filtro("Descripcion");
+        QTest::mouseClick(desde, Qt::LeftButton);
+        Teclea("1");
+        ASSERT_TRUE(f->BusquedaCodigo1 && !f->BusquedaCodigo1->isHidden());
+        if (aceptada) {
+            Tecla(Qt::Key_Return);
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(f->BusquedaCodigo1->isHidden());
+            ASSERT_NE(QApplication::focusWidget(), desde);
+        }
+        // The click as the mouse gives it: its release is already waiting when the press is handled.
+        QWindow* ventana = f->windowHandle();
+        const QPoint punto = f->CmdCargar->mapTo(f.get(), f->CmdCargar->rect().center());
+        QCoreApplication::postEvent(ventana, new QMouseEvent(QEvent::MouseButtonRelease, punto, punto, f->mapToGlobal(punto),
+                                                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        QTest::mousePress(ventana, Qt::LeftButton, {}, punto);
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        EXPECT_EQ(desde->text(), "1");
+        EXPECT_FALSE(f->CmdCargar->isDown());
+        ASSERT_GT(g()->Rows() - 1, 0);
+        EXPECT_FALSE(f->FilaSinArticulo(1));
+        for (int r = 1; r < g()->Rows(); ++r) EXPECT_EQ(g()->TextMatrix(r, f->ColId("IdFamilia")).trimmed(), "1") << r;
+
+        Eventos::EspaciadoSiempre(false);
+        QTest::mouseClick(desc, Qt::LeftButton);
+        Tecla(Qt::Key_Backspace);
+        ASSERT_FALSE(f->BusquedaCodigo1->isHidden());
+        EXPECT_EQ(f->BusquedaCodigo1->TxtBusqueda->text(), "");
+        Tecla(Qt::Key_Escape);
+        EXPECT_EQ(desc->text(), "");
+    }
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
