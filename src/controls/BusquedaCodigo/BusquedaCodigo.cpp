@@ -79,7 +79,8 @@ public:
         QStyle* st = w ? w->style() : QApplication::style();
         st->drawControl(QStyle::CE_ItemViewItem, &o, p, w);
         const QRect r = option.rect.adjusted(3, 0, -3, 0);
-        const int anchoCodigo = std::min(r.width() / 2, option.fontMetrics.horizontalAdvance(cod) + 8);
+        // The code whole; the description takes what is left.
+        const int anchoCodigo = std::min(r.width(), option.fontMetrics.horizontalAdvance(cod) + 8);
         p->save();
         p->setPen(o.palette.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
         const QRect rDesc(r.left(), r.top(), r.width() - anchoCodigo, r.height());
@@ -88,6 +89,15 @@ public:
         p->drawText(QRect(r.right() - anchoCodigo, r.top(), anchoCodigo, r.height()), Qt::AlignRight | Qt::AlignVCenter,
                     option.fontMetrics.elidedText(cod, Qt::ElideLeft, anchoCodigo));
         p->restore();
+    }
+    // As wide as the code alone: the row is as wide as the list, never wider (its text's fifty
+    // blanks would widen it past the list's edge, and the code drawn at the row's right end with it).
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        if (!index.data(RolDescripcion).isNull())
+            s.setWidth(option.fontMetrics.horizontalAdvance(index.data(RolCodigo).toString().trimmed()) + 14);
+        return s;
     }
 };
 
@@ -128,6 +138,7 @@ void BusquedaCodigo::construye()
     LstBusqueda->setGeometry(Rect(30, 280, 3885, 1590));
     LstBusqueda->setFont(QFont(QStringLiteral("Courier New"), 8));
     LstBusqueda->setItemDelegate(new FilaBusqueda(LstBusqueda));
+    LstBusqueda->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto imagen = [this](const char* nombre, char cual, QRect r) {
         auto* l = new QLabel(this);
         l->setObjectName(QLatin1String(nombre));

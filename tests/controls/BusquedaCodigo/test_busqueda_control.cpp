@@ -1,6 +1,8 @@
 #include <QFrame>
 #include <QListWidget>
+#include <QImage>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +164,42 @@ TEST_F(BusquedaTest, LayoutFollowsTheWidth)
     EXPECT_GT(ctl->IMGOK->x(), ctl->TxtBusqueda->x() + ctl->TxtBusqueda->width() - 1);
     EXPECT_LT(ctl->imgMas->x(), ctl->ImgX->x());
     EXPECT_EQ(ctl->LstBusqueda->width(), (6000 - 40) / 15);
+}
+
+// Each row's code is drawn whole at the list's right edge, inside what the list shows, beside a
+// description of any length: a long description is cut, never the code.
+TEST_F(BusquedaTest, TheCodeColumnShowsEachCodeWhole)
+{
+    const QString codigo = "ABCDEFGHIJKLMNOPQRSTUVWXY";
+    db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, SUSPENDIDO) VALUES ('" + codigo +
+             "', 'TORNILLO LARGO DE CABEZA HEXAGONAL CON ARANDELA Y TUERCA DE SEGURIDAD', 0), ('T1', 'TORNILLO', 0)");
+    SetTag(campo, QStringLiteral("V_MA_ARTICULOS"));
+    form->show();
+    Escribe(QStringLiteral("TORN"));
+    QListWidget* lista = ctl->LstBusqueda;
+    ASSERT_EQ(lista->count(), 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lista->horizontalScrollBar()->maximum(), 0);
+    const int ancho = lista->viewport()->width();
+    const QImage imagen = lista->viewport()->grab().toImage();
+    for (int r = 0; r < lista->count(); ++r) {
+        const QRect fila = lista->visualItemRect(lista->item(r));
+        EXPECT_GE(fila.left(), 0) << r;
+        EXPECT_LT(fila.right(), ancho) << r;
+        // The ink of the row, column by column, from the right: the code, a gap, the description.
+        auto tinta = [&](int x) {
+            for (int y = fila.top(); y <= fila.bottom() && y < imagen.height(); ++y)
+                if (qGray(imagen.pixel(x, y)) < 128) return true;
+            return false;
+        };
+        int derecha = ancho - 1;
+        while (derecha > 0 && !tinta(derecha)) --derecha;
+        int izquierda = derecha;
+        for (int hueco = 0; izquierda > 0 && hueco < 6; --izquierda) hueco = tinta(izquierda - 1) ? 0 : hueco + 1;
+        const int anchoCodigo = lista->fontMetrics().horizontalAdvance(ctl->CodigoDeFila(r));
+        EXPECT_GT(derecha, ancho - 12) << r;
+        EXPECT_GE(derecha - izquierda, anchoCodigo - 6) << r << " " << qPrintable(ctl->CodigoDeFila(r));
+    }
 }
 
 } // namespace test_busqueda_control
