@@ -23,8 +23,6 @@ protected:
     {
         CommonDbTest::SetUp();
         TestOperator().clear();
-        m_locale = QLocale();
-        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
         Guarda("TARVEL_PROGRAM_DIR", programa.path());
         Guarda("COMPUTERNAME", "CAJA1");
         Guarda("USERNAME", "ana");
@@ -44,7 +42,6 @@ protected:
                 qputenv(it->first.constData(), it->second);
         }
         m_env.clear();
-        QLocale::setDefault(m_locale);
         CommonDbTest::TearDown();
     }
 
@@ -80,6 +77,5 @@ protected:
     QTemporaryDir programa;
 
 private:
-    QLocale m_locale;
     std::vector<std::pair<QByteArray, QByteArray>> m_env;
 };

@@ -1,6 +1,7 @@
 #include <QDateTime>
 #include <QFile>
 
+#include "EnPantalla.h"
 #include "ImpresionFixture.h"
 #include "MSComm.h"
 #include "ModComanderas.h"
@@ -113,8 +114,8 @@ TEST_F(ComanderaTest, TicketCompletoConTodasLasOpciones)
     const QString esperado = Modo(0x20, 1) + L("El Buen Sabor") + Modo(0, 1) + L("Av. Siempreviva 742") + Modo(0, 2) + L("") +
                              Fecha() + L("MESA:12  Mozo:Roberto Carlos") + Modo(0, 2) + L("PE 000100000007X") +
                              Modo(0, 0) + L("Juan Perez") + L("") + L("") +
-                             L("[2,00 X $ 1500,00] Milan$ 3000,00") + L("[1,50 X $ 300,00] Gaseos$  450,00") + L("") + L("") +
-                             Modo(0x20, 2) + L("TOTAL $  1234,50") + L("") + L("") + L("") + Modo(0, 1) + L("Gracias") +
+                             L(EnPantalla("[2.00 X $ 1500.00] Milan$ 3000.00")) + L(EnPantalla("[1.50 X $ 300.00] Gaseos$  450.00")) + L("") + L("") +
+                             Modo(0x20, 2) + L(EnPantalla("TOTAL $  1234.50")) + L("") + L("") + L("") + Modo(0, 1) + L("Gracias") +
                              L("") + L("") + L("") + Corte();
     EXPECT_EQ(Salida().toStdString(), Win1252::Encode(esperado).toStdString());
 }
@@ -139,9 +140,9 @@ TEST_F(ComanderaTest, TicketDeCocinaSoloPendientesDeCocina)
     K::ImprimeEnComandera("PE", "000100000007X", "Comandera", true, false);
 
     const QString esperado = Modo(0, 2) + L("") + Fecha() + L("MESA:12  Mozo:Roberto Carlos") + Modo(0, 0) +
-                             L("2,00  Milanesa") + Modo(0, 0) + L("-1,00  Ensalada") + Modo(0, 0) +
-                             L("1,00  " + QString(27, 'a')) + L("      " + QString(27, 'b')) +
-                             L("      " + QString(27, 'c')) + Modo(0, 0) + L("1,00  " + QString(27, 's')) + L("      s") +
+                             L(EnPantalla("2.00  Milanesa")) + Modo(0, 0) + L(EnPantalla("-1.00  Ensalada")) + Modo(0, 0) +
+                             L(EnPantalla("1.00  ") + QString(27, 'a')) + L("      " + QString(27, 'b')) +
+                             L("      " + QString(27, 'c')) + Modo(0, 0) + L(EnPantalla("1.00  ") + QString(27, 's')) + L("      s") +
                              L("") + L("") + Modo(0x20, 2) + L("") + L("") + L("** COCINA **") + L("") + L("") + L("") +
                              L("") + L("") + Corte();
     EXPECT_EQ(Salida().toStdString(), Win1252::Encode(esperado).toStdString());
@@ -170,8 +171,8 @@ TEST_F(ComanderaTest, TicketDeBarraPorElHookDeLaImpresion)
                                                 destino, false, QString(), QString(), contable, false);
     ModImprimirComprobante::SetComandera({});
 
-    const QString esperado = Modo(0, 2) + L("") + Fecha() + L("MESA:12  Mozo:Roberto Carlos") + L("3,00  Milanesa") +
-                             L("1,00  Gaseosa") + L("") + L("") + Modo(0x20, 2) + L("") + L("") + L("** BARRA **") +
+    const QString esperado = Modo(0, 2) + L("") + Fecha() + L("MESA:12  Mozo:Roberto Carlos") + L(EnPantalla("3.00  Milanesa")) +
+                             L(EnPantalla("1.00  Gaseosa")) + L("") + L("") + Modo(0x20, 2) + L("") + L("") + L("** BARRA **") +
                              L("") + L("") + L("") + L("") + L("") + Corte();
     EXPECT_EQ(Salida(12).toStdString(), Win1252::Encode(esperado).toStdString());
     EXPECT_TRUE(gExtReporte().Llamadas.isEmpty());
@@ -204,8 +205,8 @@ TEST_F(ComanderaTest, SinComanderaOPuertoQueNoAbreNoSeImprime)
 TEST_F(ComanderaTest, FormateaImporte)
 {
     EXPECT_EQ(K::FormateaImporteComandera("Milanesa napolitana con fritas", Currency::fromInt(3000), 33).toStdString(),
-              "Milanesa napolitana con $ 3000,00");
-    EXPECT_EQ(K::FormateaImporteComandera("Agua", Currency::fromDouble(5.5), 33).toStdString(), "Agua$    5,50");
+              EnPantalla("Milanesa napolitana con $ 3000.00").toStdString());
+    EXPECT_EQ(K::FormateaImporteComandera("Agua", Currency::fromDouble(5.5), 33).toStdString(), EnPantalla("Agua$    5.50").toStdString());
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "EnPantalla.h"
 #include "ImpresionFixture.h"
 #include "printdata/GeneraAuxiliar.h"
 
@@ -76,7 +77,7 @@ TEST_F(DatosImpresionTest, ComprobanteGuardadoALaTablaDeTrabajo)
     EXPECT_EQ(db->scalar("SELECT Columna4 || '|' || Columna10 || '|' || Columna12 || '|' || Columna13 || '|' || Columna15 "
                          "FROM AUX_MV_CPTE WHERE Tipo = 'IN' AND Columna1 = 'ART1'")
                   .toString(),
-              "2,5|7,5|1,5|0,25|0,1");
+              EnPantalla("2.5|7.5|1.5|0.25|0.1"));
 
     EXPECT_EQ(db->count("AUX_MV_CPTE", "Usuario = 'CAJA1|ana' AND TC = 'NC'"), 0);
     EXPECT_EQ(db->count("AUX_MV_CPTE", "Usuario = 'CAJA2|pepe'"), 1);
@@ -96,9 +97,9 @@ TEST_F(DatosImpresionTest, ComprobanteGuardadoALaTablaDeTrabajo)
     // its apostrophes; lots and the dispatch in Columna8.
     EXPECT_EQ(Texto(Filas("Columna2 || '|' || Columna5 || '|' || Columna6 || '|' || Columna7 || '|' || Columna8 || '|' || "
                           "COALESCE(COLUMNA17, '')")),
-              Texto(QStringList{":", "3:", "M:", "3:", "IN:Tornillo x|121,00|242,00|100,00|L1 /CTRL/Orig.China|21.0", "XX:",
-                           "IN:Tuerca|121,00|121,00|100,00||21.0", "ZZ:", "3:", "M:", "3:",
-                           "OC:Flete|0|60,50|50,00|0|", "OC:Seguro x|0|||0|", ":"}));
+              Texto(QStringList{":", "3:", "M:", "3:", EnPantalla("IN:Tornillo x|121.00|242.00|100.00|") + "L1 /CTRL/Orig.China|21.0", "XX:",
+                           EnPantalla("IN:Tuerca|121.00|121.00|100.00||") + "21.0", "ZZ:", "3:", "M:", "3:",
+                           EnPantalla("OC:Flete|0|60.50|50.00|0|"), "OC:Seguro x|0|||0|", ":"}));
     // Every row carries the amount in words, the header text and the payment terms.
     EXPECT_EQ(db->count("AUX_MV_CPTE", "Usuario = 'CAJA1|ana'"), esperadas.size());
     EXPECT_EQ(db->count("AUX_MV_CPTE", "Usuario = 'CAJA1|ana' AND IMPORTEENLETRAS = ' un mil cuatrocientos cincuenta y dos "
@@ -157,8 +158,8 @@ TEST_F(DatosImpresionTest, TareasDeLaOrdenDeTrabajo)
     EXPECT_EQ(Texto(Filas("COALESCE(Seccion, '') || '|' || COALESCE(Columna1, '') || '|' || COALESCE(Columna2, '') || '|' || "
                           "COALESCE(Columna4, '') || '|' || COALESCE(Columna5, '') || '|' || COALESCE(Columna7, '')",
                           id)),
-              Texto({":|||||", "M:Detalles de Tareas a Realizar|||||", "TA:|T1|Cambio de aceite|01:30|1000,00|826,45",
-                     "TA:|T2|Revision d'frenos|00:30|800,00|661,16", "TA:|T2|{\\RTF1\\ansi Camian}|0|0|0"}));
+              Texto({":|||||", "M:Detalles de Tareas a Realizar|||||", EnPantalla("TA:|T1|Cambio de aceite|01:30|1000.00|826.45"),
+                     EnPantalla("TA:|T2|Revision d'frenos|00:30|800.00|661.16"), "TA:|T2|{\\RTF1\\ansi Camian}|0|0|0"}));
 
     // Amounts hidden on work orders: the hours columns are blank.
     Config("NoMostrarImportesEnOT", "si");
@@ -197,7 +198,7 @@ TEST_F(DatosImpresionTest, PendientesDelPedidoDeOrigen)
               Texto({":|||||", "M:Insumos - Materiales Utilizados - Productos (Sin Preparacion)|||||",
                      "IN:|A2|Codo x|0|L1L2|2.5"}));
     // the pending row's numbers as the supply rows write them
-    EXPECT_EQ(db->scalar("SELECT Columna10 || '|' || Columna12 FROM AUX_MV_CPTE WHERE Tipo = 'IN'").toString(), "7,5|1,5");
+    EXPECT_EQ(db->scalar("SELECT Columna10 || '|' || Columna12 FROM AUX_MV_CPTE WHERE Tipo = 'IN'").toString(), EnPantalla("7.5|1.5"));
 }
 
 // The QR component of the tests: records the values and writes a small image file.

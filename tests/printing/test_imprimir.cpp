@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "EnPantalla.h"
 #include "ImpresionFixture.h"
 #include "ModContabilidad.h"
 #include "driver/ImprimirComprobante.h"
@@ -308,8 +309,8 @@ TEST_F(ImprimirTest, LosSubreportesDelComprobanteSeImprimen)
         QStringList textos; // on the printed page
     } casos[] = {
         {"FCC", "000100000099A", "RP_CPTESER:1 RP_CpteObs:1", {"Numeros de Serie", "SN-4711", "L-9", "Entrega en deposito 3"}},
-        {"OPG", "000300000004X", "OPGSR:1", {"Comprobantes Cancelados", "000100000099A", "1234,50"}},
-        {"OP", "000100000007A", "opSub:1", {"Insumos", "Bobina de polietileno", "2,5"}},
+        {"OPG", "000300000004X", "OPGSR:1", {"Comprobantes Cancelados", "000100000099A", EnPantalla("1234.50")}},
+        {"OP", "000100000007A", "opSub:1", {"Insumos", "Bobina de polietileno", EnPantalla("2.5")}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tc);

@@ -1,3 +1,4 @@
+#include "EnPantalla.h"
 #include "ImpresionFixture.h"
 #include "receipt/ModRecibos.h"
 
@@ -55,8 +56,8 @@ TEST_F(ReciboTest, FilasDeComprobantesAplicadosMediosDePagoRetencionesYCheques)
     ModRecibos::GeneraAuxiliarRecibo_PagoCobranza("CB", "0002", "00000001", "X", "", formulas, 1, 5);
 
     const QStringList esperadas = {
-        "1|0|10/03/2025|FC-000100000012A|1500,00|1500,00|0,00|Caja pesos|~|~|~|1000,00|1|1000",
-        "1|0|~|~|~|~|~|Valores|AB123 (2012345)|7-Banco Siete|01/04/2025|400,00|   1|~",
+        EnPantalla("1|0|10/03/2025|FC-000100000012A|1500.00|1500.00|0.00|Caja pesos|~|~|~|1000.00|1|1000"),
+        EnPantalla("1|0|~|~|~|~|~|Valores|AB123 (2012345)|7-Banco Siete|01/04/2025|400.00|   1|~"),
         "1|0|~|~|~|~|~|~|~|~|~|~|~|~",
         "1|0|~|~|~|~|~|  |~|~|~|~|~|~",
         "1|0|~|~|~|~|~|  |~|~|~|~|~|~",
@@ -68,18 +69,18 @@ TEST_F(ReciboTest, FilasDeComprobantesAplicadosMediosDePagoRetencionesYCheques)
     EXPECT_EQ(t.aplicado, Currency::fromInt(1500));
     EXPECT_EQ(t.concepto.toStdString(), "Cobranza factura 12");
     const QStringList parametros = {"",
-                                    "Prm_ImporteCpte = '1.500,00'",
-                                    "Prm_ImporteAplicado = '1.500,00'",
-                                    "Prm_ImporteSaldo = '0,00'",
+                                    EnPantallaConMiles("Prm_ImporteCpte = '1,500.00'"),
+                                    EnPantallaConMiles("Prm_ImporteAplicado = '1,500.00'"),
+                                    EnPantalla("Prm_ImporteSaldo = '0.00'"),
                                     "Prm_ImporteEnLetras = 'Un Mil Cuatrocientos Pesos Con 00/100'",
-                                    "Prm_ImporteMP = '1.400,00'",
-                                    "Prm_RetGanancias = '0,00'",
-                                    "Prm_RetIVA = '100,00'",
-                                    "Prm_RetIBrtos = '0,00'",
-                                    "Prm_RetSUSS = '0,00'",
-                                    "Prm_DescuentosOtorgados = '0,00'",
+                                    EnPantallaConMiles("Prm_ImporteMP = '1,400.00'"),
+                                    EnPantalla("Prm_RetGanancias = '0.00'"),
+                                    EnPantalla("Prm_RetIVA = '100.00'"),
+                                    EnPantalla("Prm_RetIBrtos = '0.00'"),
+                                    EnPantalla("Prm_RetSUSS = '0.00'"),
+                                    EnPantalla("Prm_DescuentosOtorgados = '0.00'"),
                                     "Prm_Concepto = 'Cobranza factura 12'",
-                                    "TOTAL =  '0,00'"};
+                                    EnPantalla("TOTAL =  '0.00'")};
     EXPECT_EQ(formulas.join("\n").toStdString(), parametros.join("\n").toStdString());
     // The other station's rows stay.
     EXPECT_EQ(db->count("AUX_MV_CPTE", "USUARIO = 'CAJA2|ana'"), 1);
@@ -96,10 +97,10 @@ TEST_F(ReciboTest, OrdenDePagoConSignoDelDebeAnticipoYCopias)
                                      "ifnull(COLUMNA6, '~'), char(10)) FROM (SELECT * FROM AUX_MV_CPTE WHERE USUARIO = 'CAJA1|ANA' "
                                      "ORDER BY ID)")
                               .toString();
-    EXPECT_EQ(filas.toStdString(), "1|-150,00|1|150|~\n1|35000,00|2|100|Cotiz: 350 Cant: 100\n"
-                                   "2|-150,00|1|150|~\n2|35000,00|2|100|Cotiz: 350 Cant: 100");
+    EXPECT_EQ(filas, EnPantalla("1|-150.00|1|150|~\n1|35000.00|2|100|Cotiz: 350 Cant: 100\n"
+                                "2|-150.00|1|150|~\n2|35000.00|2|100|Cotiz: 350 Cant: 100"));
     ASSERT_EQ(formulas.size(), 13);
-    EXPECT_EQ(formulas[12].toStdString(), "Anticipo =  '34.850,00'");
+    EXPECT_EQ(formulas[12], EnPantallaConMiles("Anticipo =  '34,850.00'"));
 
     // A foreign amount of seven figures prints whole, not cut to six significant digits.
     db->exec("DELETE FROM AUX_MV_CPTE");
@@ -107,7 +108,7 @@ TEST_F(ReciboTest, OrdenDePagoConSignoDelDebeAnticipoYCopias)
     QStringList otra{QString()};
     ModRecibos::GeneraAuxiliarRecibo_PagoCobranza("OPG", "0003", "00000004", "X", "", otra, 1, -1);
     EXPECT_EQ(db->scalar("SELECT COLUMNA13 || '|' || COLUMNA6 FROM AUX_MV_CPTE WHERE COLUMNA10 = '2'").toString(),
-              "1234567,9|Cotiz: 350 Cant: 1234567,9");
+              EnPantalla("1234567.9|Cotiz: 350 Cant: 1234567.9"));
 
     // The rate and the amount in the line's currency as the operator reads numbers, the quotient
     // not rounded; a line without a rate prints no quotient.
@@ -116,8 +117,8 @@ TEST_F(ReciboTest, OrdenDePagoConSignoDelDebeAnticipoYCopias)
         const char* cotizacion;
         const char* columnas; // COLUMNA12|COLUMNA13|COLUMNA6
     } casos[] = {
-        {"100", "3", "3|33,3333333333333|Cotiz: 3 Cant: 33,3333333333333"},
-        {"1525", "30.5", "30,5|50|Cotiz: 30,5 Cant: 50"},
+        {"100", "3", "3|33.3333333333333|Cotiz: 3 Cant: 33.3333333333333"},
+        {"1525", "30.5", "30.5|50|Cotiz: 30.5 Cant: 50"},
         {"1050.1235", "1", ""},
         {"100", "NULL", "||Cotiz:  Cant: "},
     };
@@ -128,13 +129,13 @@ TEST_F(ReciboTest, OrdenDePagoConSignoDelDebeAnticipoYCopias)
         QStringList f{QString()};
         ModRecibos::GeneraAuxiliarRecibo_PagoCobranza("OPG", "0003", "00000004", "X", "", f, 1, -1);
         if (QString(c.columnas).isEmpty()) { // the local currency: the stored amount as the operator reads it
-            EXPECT_EQ(db->scalar("SELECT COLUMNA13 FROM AUX_MV_CPTE WHERE COLUMNA8 = '1050,12'").toString(), "1050,1235");
+            EXPECT_EQ(db->scalar("SELECT COLUMNA13 FROM AUX_MV_CPTE WHERE COLUMNA8 = " + Sql(EnPantalla("1050.12"))).toString(), EnPantalla("1050.1235"));
             continue;
         }
         EXPECT_EQ(db->scalar("SELECT ifnull(COLUMNA12, '~') || '|' || ifnull(COLUMNA13, '') || '|' || COLUMNA6 FROM AUX_MV_CPTE "
                              "WHERE COLUMNA10 = '2'")
                       .toString(),
-                  c.columnas)
+                  EnPantalla(c.columnas))
             << c.importe << " / " << c.cotizacion;
     }
 }
@@ -182,17 +183,17 @@ TEST_F(ReciboTest, MasAplicacionesQueLineasDelAsiento)
                    "ifnull(COLUMNA8,'~') AS f FROM AUX_MV_CPTE WHERE USUARIO = 'CAJA1|ANA' AND IDCOMPROBANTE = '000500000001X' "
                    "ORDER BY ID)")
             .toString();
-    EXPECT_EQ(filas.toStdString(), "01/02/2025|FC-000100000021A|10,00|10,00|0,00|Caja pesos|30,00\n"
-                                   "02/02/2025|FCC-000700000003B|10,00|10,00|0|~|~\n"
-                                   "03/02/2025|ND-000100000005A|10,00|10,00|5,50|~|~");
+    EXPECT_EQ(filas, EnPantalla("01/02/2025|FC-000100000021A|10.00|10.00|0.00|Caja pesos|30.00\n"
+                                "02/02/2025|FCC-000700000003B|10.00|10.00|0|~|~\n"
+                                "03/02/2025|ND-000100000005A|10.00|10.00|5.50|~|~"));
     const auto& t = ModRecibos::UltimosTotales();
     EXPECT_EQ(t.comprobantes, Currency::fromInt(30));
     EXPECT_EQ(t.aplicado, Currency::fromInt(30));
     EXPECT_EQ(t.saldo, Currency::fromString(QStringLiteral("5.5")));
     EXPECT_EQ(t.mediosPago, Currency::fromInt(30));
     ASSERT_GE(formulas.size(), 4);
-    EXPECT_EQ(formulas[1].toStdString(), "Prm_ImporteCpte = '30,00'");
-    EXPECT_EQ(formulas[3].toStdString(), "Prm_ImporteSaldo = '5,50'");
+    EXPECT_EQ(formulas[1], EnPantalla("Prm_ImporteCpte = '30.00'"));
+    EXPECT_EQ(formulas[3], EnPantalla("Prm_ImporteSaldo = '5.50'"));
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
@@ -221,9 +222,9 @@ TEST_F(ReciboTest, MenosAplicacionesQueLineasDelAsiento)
                    "ifnull(COLUMNA3,'~')||'|'||ifnull(COLUMNA9,'~')||'|'||ifnull(COLUMNA11,'~')||'|'||ifnull(COLUMNA4,'~') AS f "
                    "FROM AUX_MV_CPTE WHERE USUARIO = 'CAJA1|ANA' AND IDCOMPROBANTE = '000300000009X' ORDER BY ID)")
             .toString();
-    EXPECT_EQ(filas.toStdString(), "06/02/2025|FCC-000700000004B|250,00|250,00|0|Caja pesos\n"
-                                   "~|~|~|~|~|Caja pesos\n"
-                                   "~|~|~|~|~|Caja pesos");
+    EXPECT_EQ(filas, EnPantalla("06/02/2025|FCC-000700000004B|250.00|250.00|0|Caja pesos\n"
+                                "~|~|~|~|~|Caja pesos\n"
+                                "~|~|~|~|~|Caja pesos"));
     const auto& t = ModRecibos::UltimosTotales();
     EXPECT_EQ(t.comprobantes, Currency::fromInt(250));
     EXPECT_EQ(t.aplicado, Currency::fromInt(250));
