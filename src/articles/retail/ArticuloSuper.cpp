@@ -607,6 +607,8 @@ void ArticuloSuper::MuestraArticulo()
                     t.clear();
                 else if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
                     t = v.toDate().toString(QStringLiteral("dd/MM/yy"));
+                else if (c.DataField.compare(QLatin1String("PorcSeguro"), Qt::CaseInsensitive) == 0)
+                    t = ModFormato::FmtNumero(v); // a rate, as the operator reads and types numbers
                 else
                     t = gExtUtil().ValorCampoTexto(v);
                 c.Texto = t;
@@ -912,8 +914,9 @@ void ArticuloSuper::MuestraCoeficientes()
     auto directa = [&](const QString& x) {
         const QString cond = QStringLiteral("IDARTICULO = %1 AND IDUNIDAD_EQUIV = %2 AND IDUNIDAD = %3")
                                  .arg(sql(codigo), sql(u), sql(x));
-        return gDB().DatosTabla(QStringLiteral("S_TA_EQUIV"), codigo, QStringLiteral("COEFICIENTE"),
-                                QStringLiteral("IDARTICULO"), QVariant(8), cond, true).toString();
+        // as the operator reads numbers; the save reads it back the same way
+        return ModFormato::FmtNumero(gDB().DatosTabla(QStringLiteral("S_TA_EQUIV"), codigo, QStringLiteral("COEFICIENTE"),
+                                                      QStringLiteral("IDARTICULO"), QVariant(8), cond, true));
     };
     auto inversa = [&](const QString& x) {
         const QString cond = QStringLiteral("IDARTICULO = %1 AND IDUNIDAD = %2 AND IDUNIDAD_EQUIV = %3")
@@ -929,14 +932,7 @@ void ArticuloSuper::MuestraCoeficientes()
         if (TxtCoeficiente[i].Texto.isEmpty()) {
             const Currency c = inversa(x);
             if (c > Currency()) {
-                QString t = (Currency::fromInt(1) / c).toString();
-                if (t.contains(QLatin1Char('.'))) {
-                    while (t.endsWith(QLatin1Char('0')))
-                        t.chop(1);
-                    if (t.endsWith(QLatin1Char('.')))
-                        t.chop(1);
-                }
-                TxtCoeficiente[i].Texto = t;
+                TxtCoeficiente[i].Texto = ModFormato::FmtPlano(Currency::fromInt(1) / c);
             } else {
                 TxtCoeficiente[i].Texto = QStringLiteral("1");
             }

@@ -606,7 +606,7 @@ void ArticuloSuper::sentenciaEquivalencia(Grabacion& g, const QString& campoUnid
         return;
     const QString codigo = sql(corta(g.codigo, 25)), u = sql(corta(unidad, 4)), o = sql(corta(otra, 4));
     // The zero test reads the number the statement would carry.
-    const QString numero = num(coeficiente);
+    const QString numero = num(numeroTecleado(coeficiente));
     const QString coef = Rt::Val(numero) == 0 ? QStringLiteral("1") : numero;
     Sentencias << QStringLiteral("DELETE FROM S_TA_EQUIV WHERE IDARTICULO = ") + codigo + QStringLiteral(" AND IDUNIDAD_EQUIV = ") +
                       u + QStringLiteral(" AND IDUNIDAD = ") + o;

@@ -477,9 +477,9 @@ TEST_F(ArticuloGrabaTest, UnitEquivalencesOfTheSlotsAndTheSharedOnesOfTheUnit)
     a.SetTexto("UD_CPRA", "");
     a.SetTexto("UD_STOCK", "un"); // the article's unit in other letters: nothing
     a.SetTexto("UMCB1", "BL");
-    a.txtCoefEAN[0].Texto = "0.00"; // no coefficient: 1
+    a.txtCoefEAN[0].Texto = EnPantalla("0.00"); // no coefficient: 1
     a.SetTexto("UMCB2", "PA");
-    a.txtCoefEAN[1].Texto = "2.5";
+    a.txtCoefEAN[1].Texto = EnPantalla("2.5"); // as the operator types it
     a.ListasCargadas = false;
     ASSERT_TRUE(a.GrabaArticulo());
     auto coef = [&](const char* u, const char* ue) {

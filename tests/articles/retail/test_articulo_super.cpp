@@ -192,7 +192,7 @@ TEST_F(ArticuloSuperTest, CategoriesTasksLimitsAndCoefficients)
     EXPECT_EQ(a.MSFlexGrid4.TextMatrix(1, 0), "7");
     EXPECT_EQ(a.MSFlexGrid4.TextMatrix(1, 4), EnPantalla("5.00"));
     // Only the reverse row for the purchase unit: a quarter.
-    EXPECT_EQ(a.TxtCoeficiente[0].Texto, "0.25");
+    EXPECT_EQ(a.TxtCoeficiente[0].Texto, EnPantalla("0.25"));
     EXPECT_EQ(a.TxtCoeficiente[1].Texto, "1");
     EXPECT_EQ(a.txtCoefEAN[0].Texto, "");
 }

@@ -114,7 +114,11 @@ TEST_F(FrmArticulosSuperTest, RegisteredAsTheRetailEdition)
 TEST_F(FrmArticulosSuperTest, EveryFieldGridAndStockCardReadBackFromTheWindow)
 {
     db->exec("UPDATE V_MA_ARTICULOS SET CODIGOBARRA = '7791234567890', IDUNIDAD = 'UN', PORCSEGURO = 2.5, "
-             "NOTAS = 'Lustrada' WHERE DESCRIPCION = 'MESA ROBLE'");
+             "NOTAS = 'Lustrada', UD_CPRA = 'CJ', UD_STOCK = 'PQ' WHERE DESCRIPCION = 'MESA ROBLE'");
+    // The purchase unit by its own row, the stock unit by the inverse one.
+    db->exec("INSERT INTO V_TA_UNIDAD (IDUNIDAD, DESCRIPCION) VALUES ('CJ', 'CAJA'), ('PQ', 'PAQUETE')");
+    db->exec("INSERT INTO S_TA_EQUIV (IDARTICULO, IDUNIDAD_EQUIV, IDUNIDAD, COEFICIENTE) VALUES "
+             "('                    12345', 'UN', 'CJ', 12.5), ('                    12345', 'PQ', 'UN', 4)");
     db->exec("INSERT INTO V_TA_TAREAS (IDTAREA, DESCRIPCION, VALORCOSTO) VALUES (7, 'ARMADO', 10)");
     db->exec("INSERT INTO V_MA_INSUMOSTAREAS (IDARTICULO, IDTAREA, DESCRIPCION, MINUTOS, SEGUNDOS) VALUES "
              "('                    12345', 7, 'ARMADO', 30, 0)");
@@ -138,7 +142,10 @@ TEST_F(FrmArticulosSuperTest, EveryFieldGridAndStockCardReadBackFromTheWindow)
         EXPECT_EQ(frm->TxtCoeficiente[i]->text(), a.TxtCoeficiente[i].Texto);
     EXPECT_EQ(frm->TxtFields[a.IndiceCampo("CodigoBarra")]->text(), "7791234567890");
     EXPECT_EQ(frm->TxtFields[a.IndiceCampo("Notas")]->text(), "Lustrada");
-    EXPECT_EQ(frm->TxtFields[a.IndiceCampo("PorcSeguro")]->text(), "2.5");
+    // Rates and coefficients as the operator reads numbers.
+    EXPECT_EQ(frm->TxtFields[a.IndiceCampo("PorcSeguro")]->text(), EnPantalla("2.5"));
+    EXPECT_EQ(frm->TxtCoeficiente[0]->text(), EnPantalla("12.5"));
+    EXPECT_EQ(frm->TxtCoeficiente[1]->text(), EnPantalla("0.25"));
     // The detail grids, cell by cell.
     auto igual = [](QTableWidget* t, const ArticuloSuper::Grilla& g) {
         ASSERT_EQ(t->rowCount(), g.Rows());
