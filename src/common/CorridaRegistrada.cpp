@@ -224,11 +224,14 @@ void CorridaRegistrada::Avanza()
 }
 
 // Added to what is stored rather than written over it: a batch undone after its count was
-// taken never leaves its articles counted.
+// taken never leaves its articles counted. The batch that reaches the last article ends the
+// record with it, so that a run cut right after it still reads finished.
 void CorridaRegistrada::Guarda()
 {
-    const long n = std::exchange(m_pendientes, 0);
-    escribe(QStringLiteral("ALCANZADOS = ALCANZADOS + ?, LATIDO = GETDATE()"), {qlonglong(n)});
+    const qlonglong n = std::exchange(m_pendientes, 0);
+    escribe(QStringLiteral("ALCANZADOS = ALCANZADOS + ?, LATIDO = GETDATE(), FIN = CASE WHEN FIN IS NULL AND TOTAL > 0 AND "
+                           "ALCANZADOS + ? >= TOTAL THEN GETDATE() ELSE FIN END"),
+            {n, n});
 }
 
 void CorridaRegistrada::SetTotal(long Total)

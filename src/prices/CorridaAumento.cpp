@@ -659,17 +659,17 @@ struct CorridaAumento::Impl {
         const OwnTransactionTreatment propia;
         try {
             // 8. Selection and loop.
+            // The record first, the selection after it: a run of the same lists that ended a moment
+            // ago is read as it left them, and one still in course keeps this one from running.
+            corrida.emplace(QStringLiteral("AUMENTO"), s.queLista, a.fijo.toDouble(), 0, s.clave);
+            if (corrida->Ocupada()) {
+                CorridaRegistrada::AvisaOcupada(corrida->Ocupante());
+                return;
+            }
             if (progreso) progreso->setVisible(true);
             Paso([&] { db.AbrirRecordset(QStringLiteral("SELECT * FROM ") + a.tabla + QStringLiteral(" ") + s.condicion, rs, nullptr, 2, 3); });
             if (rs && rs->isOpen() && !rs->eof()) {
-                corrida.emplace(QStringLiteral("AUMENTO"), s.queLista, a.fijo.toDouble(), long(rs->recordCount()), s.clave);
-                // Another station's run over the same lists: this one writes nothing.
-                if (corrida->Ocupada()) {
-                    CorridaRegistrada::AvisaOcupada(corrida->Ocupante());
-                    db.CierraRecordset(rs);
-                    if (progreso) progreso->setVisible(false);
-                    return;
-                }
+                corrida->SetTotal(long(rs->recordCount()));
                 lote.AntesDeConfirmar([&] { corrida->Guarda(); });
                 // Every draft row of the run names the list as its header does: read once.
                 if (a.rutaBorrador)
