@@ -12,7 +12,8 @@
 // With TARVEL_ESTACION_SENAL set it says "espera" once connected and begins its action only when
 // that file exists. It writes a line as each step lands ("ok <code>", "rechazo <code>"), "listo" when its action
 // begins, every box it was shown ("caja <title>: <text>"), and at its end "cajas <count>" and
-// "pendientes <count>" (what the points of sale still lack once it has sent what it could).
+// "pendientes <count>" (what the points of sale still lack once it has sent what it could); a box
+// met while a write transaction was open is said so first ("caja-en-transaccion <title>").
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -29,6 +30,7 @@
 #include "KxFlexGrid.h"
 #include "ModGlobal.h"
 #include "Operator.h"
+#include "ProgramError.h"
 #include "SqliteProvider.h"
 #include "articles/retail/ArticuloSuper.h"
 #include "BorradorPrecios.h"
@@ -52,6 +54,8 @@ public:
     int msgBox(const QString& texto, int estilo, const QString& titulo) override
     {
         ++cajas;
+        // A box on screen while a write transaction is open holds every other station.
+        if (WriteTransactionOpen()) Linea(QStringLiteral("caja-en-transaccion ") + titulo);
         Linea(QStringLiteral("caja ") + titulo + QStringLiteral(": ") + QString(texto).replace(QLatin1Char('\n'), QLatin1Char(' ')));
         switch (estilo & 0xF) {
         case MsgBoxStyle::YesNo:

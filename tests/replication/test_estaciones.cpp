@@ -86,6 +86,7 @@ public:
         lee();
         m_salida.terminada = m_p.state() == QProcess::NotRunning && m_p.exitStatus() == QProcess::NormalExit;
         m_salida.codigo = m_salida.terminada ? m_p.exitCode() : -1;
+        EXPECT_EQ(m_salida.Con("caja-en-transaccion"), 0) << m_salida.Texto().toStdString();
         return m_salida;
     }
     // SIGKILL: true when it was still running.
@@ -297,6 +298,7 @@ protected:
     {
         const QString accion = GetParam().nombre;
         if (accion == "aumento") {
+            ultimaCorrida = Valor(principal, "SELECT IFNULL(MAX(ID), 0) FROM AUX_CORRIDAS").toLongLong();
             antes.clear();
             SqliteProvider p;
             ConnectionParams params;
@@ -338,10 +340,15 @@ protected:
             for (RecordsetPtr rs = p.queryNative("SELECT IDARTICULO, ROUND(PRECIO4, 4) FROM V_MA_PRECIOS WHERE IDLISTA = '   1'");
                  rs && !rs->eof(); rs->moveNext())
                 if (rs->value(1).toDouble() != antes.value(rs->value(0).toString())) ++subidos;
-            const RecordsetPtr c = p.queryNative("SELECT ALCANZADOS, TOTAL, FIN FROM AUX_CORRIDAS ORDER BY ID DESC LIMIT 1");
-            ASSERT_TRUE(c && !c->eof());
-            EXPECT_EQ(c->value(0).toInt(), subidos);
-            EXPECT_EQ(!c->value(2).isNull(), c->value(0).toInt() == c->value(1).toInt());
+            // (A run killed before it took its record raised nothing.)
+            const RecordsetPtr c = p.queryNative(
+                "SELECT ALCANZADOS, TOTAL, FIN FROM AUX_CORRIDAS WHERE ID > " + QString::number(ultimaCorrida));
+            if (c && !c->eof()) {
+                EXPECT_EQ(c->value(0).toInt(), subidos);
+                EXPECT_EQ(!c->value(2).isNull(), c->value(0).toInt() == c->value(1).toInt());
+            } else {
+                EXPECT_EQ(subidos, 0);
+            }
             p.close();
         } else if (accion == "borrador") {
             // A line applied has its price and no staged row left; one not applied, the reverse.
@@ -355,6 +362,7 @@ protected:
     }
 
     QHash<QString, double> antes;
+    qlonglong ultimaCorrida = 0;
     int escenificado = 0;
 };
 
