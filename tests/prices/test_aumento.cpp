@@ -177,6 +177,12 @@ TEST_F(AumentoDb, DialogListsGridCodesAndItsMessages)
     EXPECT_EQ(f.lstListas->topLevelItem(0)->text(0), "1 - GENERAL");
     EXPECT_EQ(f.lstListas->topLevelItem(0)->data(0, Qt::UserRole).toString(), "L-1");
     EXPECT_EQ(f.lstListas->headerItem()->text(0), "Lista");
+    // Every caption whole, the buttons apart inside the window, the state line empty until a run.
+    for (QPushButton* b : {f.cmdAplicar, f.CmdAsignar, f.cmdListasEnlazadas, f.cmdSalir})
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+    EXPECT_LT(f.cmdListasEnlazadas->geometry().right(), f.cmdSalir->x());
+    EXPECT_LE(f.cmdSalir->geometry().right(), f.width());
+    EXPECT_TRUE(f.lblEstado->text().isEmpty());
     EXPECT_EQ(f.ListaArticulos(), "A1,B2,C3");
     grilla.setTextMatrix(2, 1, "");
     EXPECT_EQ(f.ListaArticulos(), "A1,,C3");
