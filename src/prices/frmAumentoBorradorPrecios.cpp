@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "CorridaRegistrada.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
 #include "KxFlexGrid.h"
@@ -216,6 +217,8 @@ void frmAumentoBorradorPrecios::corre(const QString& texto, bool margen)
         return;
     }
     if (!margen) modAplicarAumento::gAumentoConfirmado = false;
+    // A list another station is running is told once for all the checked ones.
+    const CorridaRegistrada::AvisoUnico unAviso;
     const Motor llama = motor() ? motor() : Motor(&modAplicarAumento::AplicarAumentoBorrador);
     const bool costos = !margen && ChkProveedor->isChecked();
     bool alguno = false;
