@@ -738,8 +738,8 @@ TEST_F(AumentoDb, AnIncreaseOf200ArticlesSendsItsStatementsInBatchesHereAndToEac
         bool borrador;
         double porTpv; // the most statements an article to each point of sale
     };
-    // Staged rows have no key of their own at a point of sale: each one goes there by its own
-    // condition, read and written there (two statements a row).
+    // Staged rows have no key of their own at a point of sale: their conditions name them by
+    // the same columns, so that they go there in groups as keyed rows do.
     auto aumenta = [] {
         double p = 10;
         QString lista = "3";
@@ -748,7 +748,7 @@ TEST_F(AumentoDb, AnIncreaseOf200ArticlesSendsItsStatementsInBatchesHereAndToEac
     };
     // Each route's second run is counted, as a run of a session goes: the first one reads what a
     // session reads once (the catalogue of each database, the record of what each target applied).
-    for (const Ruta& r : {Ruta{"in place", false, 0.05}, Ruta{"into the draft", true, 2.2}}) {
+    for (const Ruta& r : {Ruta{"in place", false, 0.05}, Ruta{"into the draft", true, 0.05}}) {
         SCOPED_TRACE(r.nombre);
         Borrador(r.borrador);
         aumenta();
