@@ -179,6 +179,12 @@ TEST_F(AumentoDb, DialogListsGridCodesAndItsMessages)
     EXPECT_EQ(f.lstListas->topLevelItem(0)->text(0), "1 - GENERAL");
     EXPECT_EQ(f.lstListas->topLevelItem(0)->data(0, Qt::UserRole).toString(), "L-1");
     EXPECT_EQ(f.lstListas->headerItem()->text(0), "Lista");
+    // Every caption whole, the buttons apart inside the window, the state line empty until a run.
+    for (QPushButton* b : {f.cmdAplicar, f.CmdAsignar, f.cmdListasEnlazadas, f.cmdSalir})
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+    EXPECT_LT(f.cmdListasEnlazadas->geometry().right(), f.cmdSalir->x());
+    EXPECT_LE(f.cmdSalir->geometry().right(), f.width());
+    EXPECT_TRUE(f.lblEstado->text().isEmpty());
     EXPECT_EQ(f.ListaArticulos(), "A1,B2,C3");
     grilla.setTextMatrix(2, 1, "");
     EXPECT_EQ(f.ListaArticulos(), "A1,,C3");
@@ -732,8 +738,8 @@ TEST_F(AumentoDb, AnIncreaseOf200ArticlesSendsItsStatementsInBatchesHereAndToEac
         bool borrador;
         double porTpv; // the most statements an article to each point of sale
     };
-    // Staged rows have no key of their own at a point of sale: each one goes there by its own
-    // condition, read and written there (two statements a row).
+    // Staged rows have no key of their own at a point of sale: their conditions name them by
+    // the same columns, so that they go there in groups as keyed rows do.
     auto aumenta = [] {
         double p = 10;
         QString lista = "3";
@@ -742,7 +748,7 @@ TEST_F(AumentoDb, AnIncreaseOf200ArticlesSendsItsStatementsInBatchesHereAndToEac
     };
     // Each route's second run is counted, as a run of a session goes: the first one reads what a
     // session reads once (the catalogue of each database, the record of what each target applied).
-    for (const Ruta& r : {Ruta{"in place", false, 0.05}, Ruta{"into the draft", true, 2.2}}) {
+    for (const Ruta& r : {Ruta{"in place", false, 0.05}, Ruta{"into the draft", true, 0.05}}) {
         SCOPED_TRACE(r.nombre);
         Borrador(r.borrador);
         aumenta();
