@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "SqliteProvider.h"
+#include "TestDb.h"
 
 namespace test_estaciones {
 
@@ -139,26 +140,8 @@ protected:
         for (const QString& t : kTpv) a << Ruta(t);
         return a;
     }
-    QVariant Valor(const QString& ruta, const QString& sql) const
-    {
-        SqliteProvider p;
-        ConnectionParams params;
-        params.database = ruta;
-        p.open(params);
-        const RecordsetPtr rs = p.queryNative(sql);
-        const QVariant v = rs && !rs->eof() ? rs->value(0) : QVariant();
-        p.close();
-        return v;
-    }
-    void Ejecuta(const QString& ruta, const QString& sql) const
-    {
-        SqliteProvider p;
-        ConnectionParams params;
-        params.database = ruta;
-        p.open(params);
-        p.executeNative(sql);
-        p.close();
-    }
+    static QVariant Valor(const QString& ruta, const QString& sql) { return TestDb::ScalarIn(ruta, sql); }
+    static void Ejecuta(const QString& ruta, const QString& sql) { TestDb::ExecIn(ruta, sql); }
     // Every file whole, as the engine checks it.
     void Integros() const
     {
@@ -345,7 +328,10 @@ protected:
                 "SELECT ALCANZADOS, TOTAL, FIN FROM AUX_CORRIDAS WHERE ID > " + QString::number(ultimaCorrida));
             if (c && !c->eof()) {
                 EXPECT_EQ(c->value(0).toInt(), subidos);
-                EXPECT_EQ(!c->value(2).isNull(), c->value(0).toInt() == c->value(1).toInt());
+                // Finished exactly when every article landed (a run cut before it counted its
+                // selection has no total and raised nothing).
+                if (c->value(1).toInt() > 0) EXPECT_EQ(!c->value(2).isNull(), c->value(0).toInt() == c->value(1).toInt());
+                else EXPECT_TRUE(c->value(2).isNull() && subidos == 0);
             } else {
                 EXPECT_EQ(subidos, 0);
             }
