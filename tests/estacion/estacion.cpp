@@ -7,7 +7,7 @@
 //   tarvel_estacion <main.db> aumento <list> <pct>   a mass increase over a whole list
 //   tarvel_estacion <main.db> borrador <n>           the draft apply of the first n articles' lines
 //   tarvel_estacion <main.db> celda <n> <round>      n cost cells of the sheet typed and confirmed
-//   tarvel_estacion <main.db> pone-al-dia            what a start sends of the journal, and no more
+//   tarvel_estacion <main.db> pone-al-dia            a start: the sheet opens, and no more
 //
 // With TARVEL_ESTACION_SENAL set it says "espera" once connected and begins its action only when
 // that file exists. It writes a line as each step lands ("ok <code>", "rechazo <code>"), "listo" when its action
@@ -274,7 +274,15 @@ int main(int argc, char** argv)
     else if (accion == QLatin1String("borrador") && args.size() >= 3) Borrador(args[2].toInt());
     else if (accion == QLatin1String("celda") && args.size() >= 4) Celdas(args[2].toInt(), args[3].toInt());
     else if (accion != QLatin1String("pone-al-dia")) return 64;
+    // The start as the program makes it: the sheet opens (it tells of a run of this station cut
+    // short, and sends what the journal holds).
+    std::unique_ptr<Frm_PlanillaEdt> hoja;
+    if (accion == QLatin1String("pone-al-dia")) {
+        hoja = std::make_unique<Frm_PlanillaEdt>();
+        hoja->Form_Load();
+    }
     const int pendientes = AlDia();
+    hoja.reset();
     Linea(QStringLiteral("cajas ") + QString::number(gOperador->cajas));
     Linea(QStringLiteral("pendientes ") + QString::number(pendientes));
     ArticuloSuper::Liberar();

@@ -226,6 +226,10 @@ TEST_F(Estaciones, TwoStationsSavingAtOnceLoseNothingAndAreRefusedNothing)
 // article of the list, and the list was raised once.
 TEST_F(Estaciones, TwoIncreasesStartedAtOnceRunOnceAndTheOtherIsToldOnce)
 {
+    // A run long enough that the other station's start falls inside it on a loaded machine too.
+    articulos = std::max(articulos, 3000);
+    const Salida creada = Corre({"crea", dir.path(), QString::number(articulos)});
+    ASSERT_EQ(creada.codigo, 0) << creada.Texto().toStdString();
     const QString senal = dir.filePath("ya");
     Estacion a({principal, "aumento", "1", "10"}, senal);
     Estacion b({principal, "aumento", "1", "10"}, senal);
@@ -280,8 +284,8 @@ protected:
     void Prepara(int r)
     {
         const QString accion = GetParam().nombre;
+        ultimaCorrida = Valor(principal, "SELECT IFNULL(MAX(ID), 0) FROM AUX_CORRIDAS").toLongLong();
         if (accion == "aumento") {
-            ultimaCorrida = Valor(principal, "SELECT IFNULL(MAX(ID), 0) FROM AUX_CORRIDAS").toLongLong();
             antes.clear();
             SqliteProvider p;
             ConnectionParams params;
@@ -381,9 +385,15 @@ TEST_P(EstacionMuerta, AfterAKillAndARestartEveryPointOfSaleEqualsTheMainDatabas
             if (e.Mata()) ++muertas;
             else ++sinCorte;
         }
+        // The run the kill cut short is told at the start, once; nothing else is.
+        const int inconclusas =
+            Valor(principal, "SELECT COUNT(*) FROM AUX_CORRIDAS WHERE FIN IS NULL AND ID > " + QString::number(ultimaCorrida))
+                .toInt();
         const Salida inicio = Corre({principal, "pone-al-dia"});
         ASSERT_EQ(inicio.codigo, 0) << inicio.Texto().toStdString();
         EXPECT_EQ(inicio.Cifra("pendientes"), 0) << inicio.Texto().toStdString();
+        EXPECT_EQ(inicio.Cifra("cajas"), inconclusas) << inicio.Texto().toStdString();
+        EXPECT_EQ(inicio.Con("caja Aviso al operador: "), inconclusas) << inicio.Texto().toStdString();
         Integros();
         Enteras(r);
         const int d = Diferencias();
