@@ -279,6 +279,20 @@ QStringList Celda(int r, int) { return {"celda", "40", QString::number(r)}; }
 
 class EstacionMuerta : public Estaciones, public ::testing::WithParamInterface<Accion> {
 protected:
+    // The sale class of every row of list 1 in the main database, by article.
+    QHash<QString, double> PreciosLista1() const
+    {
+        QHash<QString, double> precios;
+        SqliteProvider p;
+        ConnectionParams params;
+        params.database = principal;
+        p.open(params);
+        for (RecordsetPtr rs = p.queryNative("SELECT IDARTICULO, ROUND(PRECIO4, 4) FROM V_MA_PRECIOS WHERE IDLISTA = '   1'");
+             rs && !rs->eof(); rs->moveNext())
+            precios.insert(rs->value(0).toString(), rs->value(1).toDouble());
+        p.close();
+        return precios;
+    }
     // What the round starts from, read before it: the list rows' prices (increase) or the
     // staged lines (draft apply, whose rows are staged here and at each point of sale).
     void Prepara(int r)
@@ -286,15 +300,7 @@ protected:
         const QString accion = GetParam().nombre;
         ultimaCorrida = Valor(principal, "SELECT IFNULL(MAX(ID), 0) FROM AUX_CORRIDAS").toLongLong();
         if (accion == "aumento") {
-            antes.clear();
-            SqliteProvider p;
-            ConnectionParams params;
-            params.database = principal;
-            p.open(params);
-            for (RecordsetPtr rs = p.queryNative("SELECT IDARTICULO, ROUND(PRECIO4, 4) FROM V_MA_PRECIOS WHERE IDLISTA = '   1'");
-                 rs && !rs->eof(); rs->moveNext())
-                antes.insert(rs->value(0).toString(), rs->value(1).toDouble());
-            p.close();
+            antes = PreciosLista1();
         } else if (accion == "borrador") {
             escenificado = 140 + r;
             const QString sql = QString("BEGIN; DELETE FROM V_MA_PRECIOS_BORRADOR; INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, "
@@ -320,13 +326,13 @@ protected:
         } else if (accion == "aumento") {
             // The run's record counts exactly the rows that were raised.
             int subidos = 0;
+            const QHash<QString, double> ahora = PreciosLista1();
+            for (auto it = ahora.begin(); it != ahora.end(); ++it)
+                if (it.value() != antes.value(it.key())) ++subidos;
             SqliteProvider p;
             ConnectionParams params;
             params.database = principal;
             p.open(params);
-            for (RecordsetPtr rs = p.queryNative("SELECT IDARTICULO, ROUND(PRECIO4, 4) FROM V_MA_PRECIOS WHERE IDLISTA = '   1'");
-                 rs && !rs->eof(); rs->moveNext())
-                if (rs->value(1).toDouble() != antes.value(rs->value(0).toString())) ++subidos;
             // (A run killed before it took its record raised nothing.)
             const RecordsetPtr c = p.queryNative(
                 "SELECT ALCANZADOS, TOTAL, FIN FROM AUX_CORRIDAS WHERE ID > " + QString::number(ultimaCorrida));
