@@ -1,6 +1,7 @@
 #include "Aplicacion.h"
 
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 
 #include <map>
@@ -14,6 +15,7 @@
 #include "ModGlobal.h"
 #include "ModGruposEmp.h"
 #include "ProgramError.h"
+#include "SentenciasPorLote.h"
 #include "SqliteProvider.h"
 
 namespace ModGruposEmp::Aplicacion {
@@ -145,13 +147,6 @@ QString condicionFila(const Recordset& rs, const QStringList& claves)
     return c;
 }
 
-QString literalDe(const Recordset& rs, const QString& nombre)
-{
-    const int i = rs.fieldIndex(nombre);
-    if (i < 0) return QStringLiteral("Null");
-    return ModGruposEmp::LiteralValor(rs.value(i), rs.columns().at(i).adoType());
-}
-
 bool excluidaDeActualizar(const QString& nombre)
 {
     return EsUno(nombre, {"ID", "IMAGEN", "OBSERVACIONES", "DescripcionAdicional"});
@@ -164,8 +159,91 @@ void noReplicable(const QString& base, const QString& que, const QString& porQue
     ModErrores::RegistraErrorSQL(que, ModGlobal::NombreEjecutable() + QStringLiteral("/") + base, -1, porQue);
 }
 
+// A literal as the value it stands for, bound in its place: the target takes a bound text, number
+// or Null as it takes the same value written inline.
+QVariant valorDe(const QString& literal)
+{
+    if (literal.compare(QLatin1String("Null"), Qt::CaseInsensitive) == 0) return QVariant();
+    if (literal.size() >= 2 && literal.endsWith(u'\'')) {
+        const qsizetype desde = literal.startsWith(u'\'') ? 1 : literal.startsWith(QLatin1String("N'"), Qt::CaseInsensitive) ? 2 : 0;
+        if (desde > 0) return literal.mid(desde, literal.size() - desde - 1).replace(QLatin1String("''"), QLatin1String("'"));
+    }
+    bool ok = false;
+    const qlonglong n = literal.toLongLong(&ok);
+    if (ok) return n;
+    const double d = literal.toDouble(&ok);
+    if (ok) return d;
+    return literal;
+}
+
+QVariant valorCampo(const Recordset& rs, int i)
+{
+    return valorDe(ModGruposEmp::LiteralValor(rs.value(i), rs.columns().at(i).adoType()));
+}
+
+// A text compared as the server compares it: letter case and trailing blanks aside.
+QString comparable(QString t)
+{
+    while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+    return t.toCaseFolded();
+}
+
+// A condition made only of "column = 'text'" joined by AND: its columns and texts. False for any
+// other form (the condition is then run as it stands).
+bool igualdades(const QString& condicion, QStringList& columnas, QStringList& textos)
+{
+    const QString s = sinWhere(condicion);
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    auto blancos = [&] {
+        while (i < n && s[i].isSpace()) ++i;
+    };
+    columnas.clear();
+    textos.clear();
+    for (;;) {
+        blancos();
+        QString columna;
+        if (i < n && s[i] == u'[') {
+            const qsizetype fin = s.indexOf(u']', i);
+            if (fin < 0) return false;
+            columna = s.mid(i + 1, fin - i - 1);
+            i = fin + 1;
+        } else {
+            while (i < n && (s[i].isLetterOrNumber() || s[i] == u'_')) columna += s[i++];
+        }
+        if (columna.isEmpty() || columna[0].isDigit()) return false;
+        blancos();
+        if (i >= n || s[i] != u'=') return false;
+        ++i;
+        blancos();
+        if (i < n && (s[i] == u'N' || s[i] == u'n') && i + 1 < n && s[i + 1] == u'\'') ++i;
+        if (i >= n || s[i] != u'\'') return false;
+        QString texto;
+        for (++i;; ++i) {
+            if (i >= n) return false;
+            if (s[i] == u'\'') {
+                if (i + 1 < n && s[i + 1] == u'\'') {
+                    texto += u'\'';
+                    ++i;
+                    continue;
+                }
+                ++i;
+                break;
+            }
+            texto += s[i];
+        }
+        columnas << columna;
+        textos << texto;
+        blancos();
+        if (i >= n) return true;
+        if (s.mid(i, 3).compare(QLatin1String("AND"), Qt::CaseInsensitive) != 0 || i + 3 >= n || !s[i + 3].isSpace()) return false;
+        i += 3;
+    }
+}
+
 // Applies one target's part of a row copy or deletion for a run of changes of one table, kind
-// and flags: read once at each end, compared in memory, written in statements of many rows.
+// and flags: read once at each end, compared in memory, written in statements of many rows, each
+// shape of statement prepared once and its rows' values bound.
 class Copia {
 public:
     Copia(DB_Dll& destino, const QString& base) : m_d(destino), m_base(base) {}
@@ -210,9 +288,26 @@ public:
         for (const QString& k : filas)
             if (!tieneColumna(k)) conClaves = false;
         if (!conClaves) {
-            for (const QString& c : condiciones) unaPorUna(c);
+            // Runs of conditions of one form go in groups, in their order; any other goes by itself.
+            QStringList tramo;
+            QString formaTramo;
+            auto cierra = [&] {
+                if (!tramo.isEmpty() && !porCondicion(tramo))
+                    for (const QString& c : tramo) unaPorUna(c);
+                escribe();
+                tramo.clear();
+            };
+            for (const QString& c : condiciones) {
+                const QString f = formaDe(c);
+                if (f.isEmpty() || f != formaTramo) cierra();
+                formaTramo = f;
+                if (f.isEmpty()) unaPorUna(c);
+                else tramo << c;
+            }
+            cierra();
             return;
         }
+        condiciones.removeDuplicates();
         for (const QString& donde : en(condiciones)) {
             const RecordsetPtr origen = fuente(QStringLiteral("SELECT * FROM ") + tabla + donde);
             const RecordsetPtr destino = lee(*m_d.gCnn, QStringLiteral("SELECT * FROM ") + tabla + donde);
@@ -222,6 +317,14 @@ public:
     }
 
 private:
+    // Where a target row is written: by its key's columns and values, bound (empty when a key
+    // value is Null), else by the condition's text.
+    struct Donde {
+        QStringList columnas;
+        QVariantList valores;
+        QString texto;
+    };
+
     // Whether the table has the key column at the target (the source's is read with its rows).
     bool tieneColumna(const QString& k) const
     {
@@ -255,10 +358,10 @@ private:
         }
         Recordset& o = const_cast<Recordset&>(origen);
         if (!o.hasField(campo(claves.first()))) return;
-        std::set<QString> vistas;
         for (o.moveFirst(); !o.eof(); o.moveNext()) {
             const QString k = claveFila(o, claves);
-            if (!vistas.insert(k).second) continue;
+            // A row met again (in this group or an earlier one) is written once.
+            if (!m_vistas.insert(k).second) continue;
             const auto it = enDestino.constFind(k);
             if (it == enDestino.constEnd()) {
                 if (m_inserta) nueva(o);
@@ -266,8 +369,144 @@ private:
             }
             if (!m_actualiza) continue;
             d.setAbsolutePosition(*it);
-            cambiada(o, d, condicionFila(o, claves));
+            cambiada(o, d, dondeFila(o, claves));
         }
+    }
+
+    Donde dondeFila(const Recordset& rs, const QStringList& claves) const
+    {
+        Donde w;
+        w.texto = condicionFila(rs, claves);
+        for (const QString& k : claves) {
+            const int i = rs.fieldIndex(campo(k));
+            if (i < 0 || rs.value(i).isNull()) return {QStringList(), QVariantList(), w.texto};
+            w.columnas << k;
+            w.valores << valorCampo(rs, i);
+        }
+        return w;
+    }
+
+    // The columns a condition of the form "A = 'x' AND B = 'y'" names, in one order; empty for
+    // a condition of another form.
+    static QString formaDe(const QString& condicion)
+    {
+        QStringList columnas, textos;
+        if (!igualdades(condicion, columnas, textos)) return QString();
+        for (QString& k : columnas) k = k.toUpper();
+        columnas.sort();
+        if (columnas.removeDuplicates() > 0) return QString();
+        return columnas.join(u',');
+    }
+
+    // A table without key columns whose conditions each name their rows by the same columns'
+    // texts ("A = 'x' AND B = 'y'"), as the draft rows are named: the conditions go in groups,
+    // read once at each end, and each condition's rows are told apart in memory by those columns.
+    // False (nothing done) where the conditions are of another form.
+    bool porCondicion(const QStringList& todas)
+    {
+        QStringList primeras, columnas, textos;
+        if (!igualdades(todas.first(), primeras, textos)) return false;
+
+        QStringList forma;
+        for (const QString& k : primeras) forma << k.toUpper();
+        forma.sort();
+        if (forma.removeDuplicates() > 0) return false;
+        for (const QString& k : primeras)
+            if (!tieneColumna(k)) return false;
+        auto clave = [](const QStringList& t) {
+            QString s;
+            for (const QString& x : t) s += comparable(x) + QChar(0x1f);
+            return s;
+        };
+        // Each condition once, its texts in the first condition's order of the columns: a condition
+        // given twice would find its rows not yet written the second time.
+        QStringList condiciones;
+        std::vector<QStringList> valores;
+        QSet<QString> vistas;
+        for (const QString& c : todas) {
+            if (!igualdades(c, columnas, textos)) return false;
+            QStringList suya;
+            for (const QString& k : columnas) suya << k.toUpper();
+            suya.sort();
+            if (suya != forma) return false;
+            QStringList enOrden;
+            for (const QString& k : primeras)
+                for (int j = 0; j < columnas.size(); ++j)
+                    if (Igual(columnas[j], k)) enOrden << textos[j];
+            if (vistas.contains(clave(enOrden))) continue;
+            vistas.insert(clave(enOrden));
+            condiciones << c;
+            valores.push_back(enOrden);
+        }
+        auto claveDe = [&](Recordset& rs, bool& ok) {
+            QString s;
+            for (const QString& k : primeras) {
+                const int i = rs.fieldIndex(campo(k));
+                if (i < 0 || rs.value(i).isNull()) {
+                    ok = false;
+                    return QString();
+                }
+                // The stored text as the engine compares it (leading blanks count).
+                s += comparable(rs.value(i).toString()) + QChar(0x1f);
+            }
+            return s;
+        };
+        const QStringList grupos = en(condiciones);
+        for (int g = 0; g < grupos.size(); ++g) {
+            const int desde = g * kFilasPorSentencia;
+            const int hasta = std::min<int>(desde + kFilasPorSentencia, condiciones.size());
+            QHash<QString, int> porClave;
+            for (int c = desde; c < hasta; ++c) porClave.insert(clave(valores[size_t(c)]), c);
+            const RecordsetPtr origen = fuente(QStringLiteral("SELECT * FROM ") + m_tabla + grupos[g]);
+            const RecordsetPtr destino = lee(*m_d.gCnn, QStringLiteral("SELECT * FROM ") + m_tabla + grupos[g]);
+            // Each condition's rows at each end, by position; a row the comparison in memory cannot
+            // place (the engine compared otherwise) sends the group condition by condition.
+            std::map<int, std::vector<int>> enOrigen, enDestino;
+            bool ok = true;
+            auto reparte = [&](Recordset& rs, std::map<int, std::vector<int>>& a) {
+                for (int i = 0; ok && i < rs.recordCount(); ++i) {
+                    rs.setAbsolutePosition(i + 1);
+                    const auto it = porClave.constFind(claveDe(rs, ok));
+                    if (it == porClave.constEnd()) ok = false;
+                    else a[*it].push_back(i + 1);
+                }
+            };
+            reparte(*origen, enOrigen);
+            reparte(*destino, enDestino);
+            if (!ok) {
+                escribe();
+                for (int c = desde; c < hasta; ++c) unaPorUna(condiciones[c]);
+                continue;
+            }
+            for (int c = desde; c < hasta; ++c) {
+                const std::vector<int>& o = enOrigen[c];
+                const std::vector<int>& d = enDestino[c];
+                if (d.empty()) {
+                    if (!m_inserta) continue;
+                    for (int i : o) {
+                        origen->setAbsolutePosition(i);
+                        nueva(*origen);
+                    }
+                } else if (o.size() == 1) {
+                    if (!m_actualiza) continue;
+                    origen->setAbsolutePosition(o.front());
+                    destino->setAbsolutePosition(d.front());
+                    Donde w{primeras, {}, sinWhere(condiciones[c])};
+                    for (const QString& t : valores[size_t(c)]) w.valores << t;
+                    cambiada(*origen, *destino, w);
+                } else if (o.size() > 1) {
+                    muchas(condiciones[c]);
+                }
+            }
+        }
+        return true;
+    }
+
+    void muchas(const QString& donde)
+    {
+        noReplicable(m_base, QStringLiteral("ActualizaGEmpresas ") + m_tabla + donde,
+                     QStringLiteral("La condicion elige varias filas de la tabla ") + m_tabla
+                         + QStringLiteral(", que no tiene columnas clave: no se replica."));
     }
 
     // A table without key columns: the condition is all that names its row.
@@ -281,11 +520,9 @@ private:
         } else if (origen->recordCount() == 1) {
             if (!m_actualiza) return;
             origen->moveFirst();
-            cambiada(*origen, *destino, sinWhere(donde));
+            cambiada(*origen, *destino, {QStringList(), QVariantList(), sinWhere(donde)});
         } else if (origen->recordCount() > 1) {
-            noReplicable(m_base, QStringLiteral("ActualizaGEmpresas ") + m_tabla + donde,
-                         QStringLiteral("La condicion elige varias filas de la tabla ") + m_tabla
-                             + QStringLiteral(", que no tiene columnas clave: no se replica."));
+            muchas(donde);
         }
         escribe();
     }
@@ -293,16 +530,19 @@ private:
     void nueva(const Recordset& o)
     {
         if (m_columnas.isEmpty()) return;
-        QStringList valores;
-        for (const QString& c : m_columnas) valores << literalDe(o, c);
-        m_nuevas << QStringLiteral("(") + valores.join(QLatin1Char(',')) + QStringLiteral(")");
+        QVariantList valores;
+        for (const QString& c : m_columnas) {
+            const int i = o.fieldIndex(c);
+            valores << (i < 0 ? QVariant() : valorCampo(o, i));
+        }
+        m_nuevas << valores;
     }
 
     // The target row's columns that differ from the source's, compared as stored (a change of
     // letter case, or to or from Null, is a change); a column the source lacks keeps its value.
-    void cambiada(const Recordset& o, const Recordset& d, const QString& donde)
+    void cambiada(const Recordset& o, const Recordset& d, const Donde& donde)
     {
-        QList<QPair<QString, QString>> asignaciones;
+        Cambiada c{donde, {}, {}};
         for (int i = 0; i < d.fieldCount(); ++i) {
             const QString nombre = d.fieldName(i);
             if (excluidaDeActualizar(nombre)) continue;
@@ -311,45 +551,49 @@ private:
             const QVariant enDestino = d.value(i);
             const QVariant enFuente = o.value(j);
             if (enDestino.isNull() == enFuente.isNull() && TextoCampo(enDestino) == TextoCampo(enFuente)) continue;
-            asignaciones.append({nombre, ModGruposEmp::LiteralValor(enFuente, o.columns().at(j).adoType())});
+            c.columnas << nombre;
+            c.valores << valorCampo(o, j);
         }
-        if (!asignaciones.isEmpty()) m_cambiadas.append({donde, asignaciones});
+        if (!c.columnas.isEmpty()) m_cambiadas.push_back(std::move(c));
     }
 
+    // New rows in statements of many rows; changed rows of one shape (the same key columns and
+    // columns changed) in statements of many rows, each row found by its key.
     void escribe()
     {
-        for (int i = 0; i < m_nuevas.size(); i += kFilasPorSentencia)
-            m_d.gCnn->execute(QStringLiteral("INSERT INTO ") + m_tabla + QStringLiteral(" (") + m_columnas.join(QLatin1Char(','))
-                              + QStringLiteral(") VALUES ") + m_nuevas.mid(i, kFilasPorSentencia).join(QStringLiteral(", ")));
+        SentenciasPorLote::Inserta(*m_d.gCnn, m_tabla, m_columnas, m_nuevas);
         m_nuevas.clear();
-        for (int i = 0; i < m_cambiadas.size(); i += kFilasPorSentencia) {
-            const auto grupo = m_cambiadas.mid(i, kFilasPorSentencia);
-            if (grupo.size() == 1) {
+        std::map<QString, std::vector<const Cambiada*>> porForma;
+        QStringList formas;
+        for (const Cambiada& c : m_cambiadas) {
+            if (c.donde.columnas.isEmpty()) {
                 QStringList set;
-                for (const auto& [c, v] : grupo.first().second) set << c + QStringLiteral("=") + v;
+                for (const QString& k : c.columnas) set << k + QStringLiteral(" = ?");
                 m_d.gCnn->execute(QStringLiteral("UPDATE ") + m_tabla + QStringLiteral(" SET ") + set.join(QStringLiteral(", "))
-                                  + QStringLiteral(" WHERE ") + grupo.first().first);
+                                      + QStringLiteral(" WHERE ") + c.donde.texto,
+                                  c.valores);
                 continue;
             }
-            // Many rows in one statement: each column takes, row by row, the value of that row.
-            QStringList orden;
-            std::map<QString, QString> casos;
-            QString donde;
-            for (const auto& [fila, asignaciones] : grupo) {
-                donde += (donde.isEmpty() ? QStringLiteral(" WHERE (") : QStringLiteral(" OR (")) + fila + QStringLiteral(")");
-                for (const auto& [c, v] : asignaciones) {
-                    const QString k = c.toUpper();
-                    if (!casos.count(k)) orden << c;
-                    casos[k] += QStringLiteral(" WHEN ") + fila + QStringLiteral(" THEN ") + v;
-                }
-            }
-            QStringList set;
-            for (const QString& c : orden)
-                set << c + QStringLiteral(" = CASE") + casos[c.toUpper()] + QStringLiteral(" ELSE ") + c + QStringLiteral(" END");
-            m_d.gCnn->execute(QStringLiteral("UPDATE ") + m_tabla + QStringLiteral(" SET ") + set.join(QStringLiteral(", ")) + donde);
+            const QString forma = (c.donde.columnas.join(u',') + u'|' + c.columnas.join(u',')).toUpper();
+            auto& l = porForma[forma];
+            if (l.empty()) formas << forma;
+            l.push_back(&c);
+        }
+        for (const QString& forma : formas) {
+            const std::vector<const Cambiada*>& l = porForma[forma];
+            QVector<QVariantList> filas;
+            filas.reserve(qsizetype(l.size()));
+            for (const Cambiada* c : l) filas << c->donde.valores + c->valores;
+            SentenciasPorLote::Actualiza(*m_d.gCnn, m_tabla, l.front()->donde.columnas, l.front()->columnas, {}, filas);
         }
         m_cambiadas.clear();
     }
+
+    struct Cambiada {
+        Donde donde;
+        QStringList columnas;
+        QVariantList valores;
+    };
 
     DB_Dll& m_d;
     QString m_base;
@@ -357,10 +601,10 @@ private:
     QStringList m_columnas;
     bool m_inserta = false;
     bool m_actualiza = false;
-    QStringList m_nuevas;
-    QList<QPair<QString, QList<QPair<QString, QString>>>> m_cambiadas;
+    QVector<QVariantList> m_nuevas;
+    std::vector<Cambiada> m_cambiadas;
+    std::set<QString> m_vistas;
 };
-
 // A ready batch of statements, run unchanged inside the target's transaction: the transaction it
 // opens is the delivery's own.
 void lote(DB_Dll& d, const QString& sentencia)

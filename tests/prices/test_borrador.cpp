@@ -232,6 +232,14 @@ TEST_F(Borrador, UsersListAndPerUserLoadColouredByDirection)
     EXPECT_EQ(f.cboUsuarios->currentText(), "ANA");
     EXPECT_EQ(Claves(), QStringList({"A1"}));
     EXPECT_EQ(Captions().mid(11, 2), QStringList({"L1 - Lista 1", "ANT_L1 -"}));
+    // The titles the operator reads are words; the grid keeps the query's names for the apply.
+    QStringList vistos;
+    for (int c = 1; c < Grilla().Cols(); ++c) vistos << Grilla().Modelo()->tituloVisible(c);
+    EXPECT_EQ(vistos.mid(0, 3), QStringList({QString::fromUtf8("Código"), QString::fromUtf8("Descripción"),
+                                             QString::fromUtf8("Presentación")}));
+    EXPECT_EQ(vistos.mid(5, 8), QStringList({"Precio Proveedor", "Descuentos", "Recargos", "Flete", "Seguro", "Costo",
+                                             "L1 - Lista 1", "Ant. L1 -"}));
+    EXPECT_EQ(ventana->KxDbGrid1->OrdenEnPalabras(), QString::fromUtf8("Código ascendente"));
     EXPECT_EQ(Grilla().CellBackColorAt(Fila("A1"), Col("L1 - Lista 1")), kVerde);
     EXPECT_EQ(db.count("AUX_BORRADOR_PRECIOS", "USUARIO = 'ANA'"), 1);
     EXPECT_EQ(db.count("V_MA_PRECIOS_BORRADOR", "IDARTICULO = 'ZZ'"), 1);
@@ -856,6 +864,33 @@ TEST_F(Borrador, RefusedDeleteOfAnAppliedRowAnsweredAbortEndsTheRun)
     EXPECT_EQ(f.KxDbGrid1->FilasLeidas(), leidas);
     EXPECT_FALSE(f.FrmCartel->isVisible());
     EXPECT_TRUE(f.cmdAplicar->isEnabled());
+}
+
+// The same refusal asked about with nothing of the apply held: another station writes while the
+// box is up (it takes the cause away), and Retry applies the row and deletes it, here and at the
+// point of sale; the run goes on to the next line.
+TEST_F(Borrador, ARefusedDeleteIsAskedAboutWithTheDatabaseFreeAndRetryAppliesTheRow)
+{
+    db.exec("CREATE TABLE BLOQUEO (X INTEGER)");
+    db.exec("INSERT INTO BLOQUEO VALUES (1)");
+    db.exec("CREATE TRIGGER T_NO_BORRA BEFORE DELETE ON V_MA_PRECIOS_BORRADOR WHEN OLD.IDARTICULO = 'A2' AND EXISTS "
+            "(SELECT 1 FROM BLOQUEO) BEGIN SELECT RAISE(ABORT, 'borrado rechazado'); END");
+    FrmBorradorPrecios& f = Abre();
+    EligeUsuario("Todos");
+    Selecciona(Fila("A2"), Fila("A3"));
+    TestOperator().answerMsgBox(MsgBoxResult::Yes).expectMsgBox("borrado rechazado", MsgBoxResult::Retry, [&] {
+        EXPECT_EQ(db.count("V_MA_PRECIOS_BORRADOR", "IDARTICULO = 'A2'"), 1) << "nothing of the row stands while the box is up";
+        QString error;
+        EXPECT_TRUE(TestDb::OtraEstacionEscribe(db.path(), "DELETE FROM BLOQUEO", 500, &error)) << error.toStdString();
+    });
+    f.cmdAplicar_Click();
+    EXPECT_EQ(TestOperator().messages().size(), 2);
+    for (const QString& base : {principal, tpv}) {
+        SCOPED_TRACE(base.toStdString());
+        EXPECT_EQ(Valor(base, "SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = 'A2' AND IDLISTA = 'L1'").toDouble(), 70.0);
+        EXPECT_EQ(Borradores(base, "IDARTICULO IN ('A2', 'A3')"), 0);
+    }
+    EXPECT_FALSE(ModGlobal::gDB().gCnn->inTransaction());
 }
 
 TEST_F(Borrador, TemplatesAreSavedAppliedAndDeletedByName)

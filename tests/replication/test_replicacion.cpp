@@ -14,6 +14,7 @@
 
 #include "CfgMasUsadas.h"
 #include "ConexionesRemotas.h"
+#include "ConteoSentencias.h"
 #include "DB_Dll.h"
 #include "Dll_Display.h"
 #include "Eventos.h"
@@ -755,6 +756,50 @@ TEST_F(Replicacion, SeveralSourceRowsOfATableWithoutKeyAreNotCopiedOverEachOther
         EXPECT_DOUBLE_EQ(Valor(d, "SELECT PRECIO1 FROM V_MA_PRECIOS_BORRADOR WHERE IDLISTA = '2'").toDouble(), 4);
     }
     EXPECT_EQ(db->count("AUX_ERR", "Descripcion LIKE 'La condicion elige varias filas%'"), 2);
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+// The draft rows of a run, each named by its article, list type and list (no key of their own):
+// they reach their own rows at each target in a few statements, whatever the letter case a
+// condition names them in or how often; a condition of another form still goes by itself.
+TEST_F(Replicacion, DraftRowsOfManyArticlesInOneTransactionEachReachTheirOwnRow)
+{
+    db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 250) "
+             "INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, PRECIO1) "
+             "SELECT printf('D%03d', i), 'V', '   1', i FROM n");
+    db->exec("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, PRECIO1) VALUES ('E1', 'V', '   1', 8)");
+    for (const QString& d : {QString("TPV1"), QString("TPV2")}) {
+        // A hundred are staged there already with another price; the article master's draft row of
+        // the first article is not the list's.
+        Exec(d, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
+                "INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, PRECIO1) "
+                "SELECT printf('D%03d', i), 'V', '   1', 0 FROM n");
+        Exec(d, "INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, PRECIO1) VALUES ('D001', 'B', '   1', 77)");
+    }
+    auto fila = [](const QString& articulo) {
+        return QStringLiteral(" IDARTICULO = '%1' AND TIPOLISTA = 'V' and idlista ='   1'").arg(articulo);
+    };
+    DB_Dll& m = ModGlobal::gDB();
+    ConteoSentencias::Reinicia();
+    m.gCnn->beginTransaction();
+    for (int i = 1; i <= 250; ++i) ActualizaGEmpresas("V_MA_PRECIOS_BORRADOR", 1, "", "", "", "", "", "", fila(QString::asprintf("D%03d", i)));
+    ActualizaGEmpresas("V_MA_PRECIOS_BORRADOR", 1, "", "", "", "", "", "", fila("D005"));
+    ActualizaGEmpresas("V_MA_PRECIOS_BORRADOR", 1, "", "", "", "", "", "", fila("d007"));
+    ActualizaGEmpresas("V_MA_PRECIOS_BORRADOR", 1, "", "", "", "", "", "", " IDARTICULO = 'E1' AND PRECIO1 > 0");
+    m.gCnn->commitTransaction();
+
+    for (const QString& d : {QString("TPV1"), QString("TPV2")}) {
+        SCOPED_TRACE(d.toStdString());
+        EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_PRECIOS_BORRADOR WHERE TIPOLISTA = 'V' AND IDARTICULO LIKE 'D%'").toInt(), 250);
+        EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_PRECIOS_BORRADOR WHERE TIPOLISTA = 'V' AND PRECIO1 = CAST(SUBSTR(IDARTICULO, 2) AS INTEGER)").toInt(), 250);
+        EXPECT_DOUBLE_EQ(Valor(d, "SELECT PRECIO1 FROM V_MA_PRECIOS_BORRADOR WHERE TIPOLISTA = 'B'").toDouble(), 77);
+        EXPECT_DOUBLE_EQ(Valor(d, "SELECT PRECIO1 FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = 'E1'").toDouble(), 8);
+        // Read, written and recorded in groups (the catalogue and the record of what it applied
+        // read once as well), not row by row: row by row it was two statements a row.
+        EXPECT_LE(ConteoSentencias::De(Ruta(d)), 30u);
+    }
+    EXPECT_EQ(AuxErr(), 0);
+    EXPECT_EQ(Pendientes(), 0);
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
