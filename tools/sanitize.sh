@@ -24,18 +24,36 @@ TARVEL_BUILD_DIR=$build bash "$here/tools/build.sh" "${launcher[@]}" \
 built=$(date +%s)
 # Wall time, then the CPU time of everything run so far (user and system, children included).
 echo "== sanitizer build: $((built - start)) s"; times
-export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=0:halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=0}
+# The dynamic TLS of the libraries Qt loads while a case runs (image and platform plugins) is not
+# followed (intercept_tls_get_addr=0): the leak checker's tracer read a stale block of it at exit and
+# crashed. Not following it can only make the checker see more leaks, never fewer.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=0:halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=0:intercept_tls_get_addr=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 # Leaks of the system libraries the tests load (fonts, the offscreen platform), not the program's.
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/tools/lsan.supp:print_suppressions=0}
 cd "$build"
 rc=0
-# The leak checker's own tracer crashes at the exit of the picture-paste case (after the case has
-# passed, while it stops the threads to scan them): that case runs with the leak check off, the
-# address and behaviour checks on.
-sin_rastreo='/AltaImagen\.PegarYQuitar$'
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "${TARVEL_JOBS:-$(nproc)}" -E "$sin_rastreo" "$@" || rc=$?
-ASAN_OPTIONS=${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0} QT_QPA_PLATFORM=offscreen \
-  ctest --output-on-failure -R "$sin_rastreo" || rc=$?
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "${TARVEL_JOBS:-$(nproc)}" "$@" || rc=$?
+# The leak checker's own tracer now and then crashes at a process's exit, after its case has passed,
+# while it stops the threads to scan them ("Tracer caught signal 11" ... "LeakSanitizer has
+# encountered a fatal error"): that is no finding of the program's. Only the cases that failed that
+# way, and in no other, run once more with the leak check off (the address and behaviour checks
+# still on); a leak found, or any other failure, stays a failure.
+if [ "$rc" -ne 0 ] && [ -f Testing/Temporary/LastTest.log ]; then
+  mapfile -t rastreo < <(awk '
+    /^[0-9]+\/[0-9]+ Test: / { nombre = $0; sub(/^[0-9]+\/[0-9]+ Test: /, "", nombre); traza = 0; otro = 0; next }
+    /LeakSanitizer has encountered a fatal error/ { traza = 1 }
+    /ERROR: (AddressSanitizer|LeakSanitizer: detected)|runtime error:|\[  FAILED  \]/ { otro = 1 }
+    /^Test Failed\./ { if (traza && !otro) print nombre }
+  ' Testing/Temporary/LastTest.log)
+  mapfile -t fallidos < <(cut -d: -f2- Testing/Temporary/LastTestsFailed.log 2>/dev/null || true)
+  if [ "${#rastreo[@]}" -gt 0 ] && [ "${#rastreo[@]}" -eq "${#fallidos[@]}" ]; then
+    echo "== the leak checker's tracer crashed at the exit of: ${rastreo[*]}; again without the leak check"
+    patron=$(printf '%s\n' "${rastreo[@]}" | sed 's/[][\.*^$+?(){}|]/\\&/g' | paste -sd'|')
+    rc=0
+    ASAN_OPTIONS=${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0} QT_QPA_PLATFORM=offscreen \
+      ctest --output-on-failure -R "^($patron)\$" || rc=$?
+  fi
+fi
 echo "== sanitizer tests: $(($(date +%s) - built)) s"; times
 exit $rc

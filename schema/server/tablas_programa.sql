@@ -7,7 +7,8 @@
 
 -- Long price runs (mass increase, draft apply) from their start to their end: a row whose FIN is
 -- still empty belongs to a run that never finished, unless the process it names (INSTANCIA) is
--- still running it.
+-- still running it. CLAVE names what the run writes ("*" every list), LATIDO when it last showed
+-- it was working: one run at a time works on the same lists.
 IF OBJECT_ID(N'dbo.AUX_CORRIDAS', N'U') IS NULL
 CREATE TABLE dbo.AUX_CORRIDAS (
     ID           INT IDENTITY(1,1) NOT NULL PRIMARY KEY,
@@ -21,8 +22,13 @@ CREATE TABLE dbo.AUX_CORRIDAS (
     PC           VARCHAR(50) NULL,
     USUARIO      VARCHAR(50) NULL,
     AVISADO      INT NULL DEFAULT 0,
-    INSTANCIA    VARCHAR(32) NULL
+    INSTANCIA    VARCHAR(32) NULL,
+    CLAVE        VARCHAR(100) NULL,
+    LATIDO       DATETIME NULL
 );
+GO
+IF COL_LENGTH(N'dbo.AUX_CORRIDAS', N'CLAVE') IS NULL ALTER TABLE dbo.AUX_CORRIDAS ADD CLAVE VARCHAR(100) NULL;
+IF COL_LENGTH(N'dbo.AUX_CORRIDAS', N'LATIDO') IS NULL ALTER TABLE dbo.AUX_CORRIDAS ADD LATIDO DATETIME NULL;
 GO
 
 -- The replication journal: what each point of sale (DESTINO "TPV|<CODIGO>") and the company-group

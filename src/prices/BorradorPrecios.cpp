@@ -495,6 +495,12 @@ bool BorradorPrecios::aplicaTramo(const QStringList& articulos, CorridaRegistrad
 
 bool BorradorPrecios::Aplicar(GrillaRevision& g)
 {
+    // The draft apply writes every list: with another station's run in course it is told before
+    // anything is asked, and runs nothing.
+    if (const QString otra = CorridaRegistrada::EnCurso(QStringLiteral("*")); !otra.isEmpty()) {
+        CorridaRegistrada::AvisaOcupada(otra);
+        return false;
+    }
     const int primera = g.Row();
     const int ultima = g.RowSel();
     const QString pregunta =
@@ -529,7 +535,12 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
     DB_Dll& db = ModGlobal::gDB();
     int sinResolver = 0;
     QString listaSinResolver;
-    CorridaRegistrada corrida(QStringLiteral("BORRADOR"), QString(), QVariant(), std::abs(ultima - primera) + 1);
+    CorridaRegistrada corrida(QStringLiteral("BORRADOR"), QString(), QVariant(), std::abs(ultima - primera) + 1,
+                              QStringLiteral("*"));
+    if (corrida.Ocupada()) {
+        CorridaRegistrada::AvisaOcupada(corrida.Ocupante());
+        return false;
+    }
     // The lines are applied in pieces: a piece's draft rows go in one transaction, or, when it
     // cannot go whole, one article after the other.
     // The piece's lines: each one's article, empty where it was not found.

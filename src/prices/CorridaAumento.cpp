@@ -223,8 +223,9 @@ struct CorridaAumento::Impl {
     RecordsetPtr rs, art, ori;
     bool pendiente = false;
     int pasoActual = 0;
-    Lote lote;
+    // Before the batch: a batch left open is undone before the record says how far the run got.
     std::optional<CorridaRegistrada> corrida;
+    Lote lote;
     // The list rows are replicated through their table, each to its own row by its keys.
     const QString replica;
     QString nombreLista; // the draft rows' list, as its header names it
@@ -290,12 +291,13 @@ struct CorridaAumento::Impl {
         ModGruposEmp::ActualizaGEmpresas(replica, 2, QString(), QString(), QString(), QString(), QString(), QString(),
                                          QStringLiteral(" where idarticulo = ") + Q(id.toString()));
     }
-    void Cuenta()
+    // An article of the selection reached, written or left as it was by the run's rules (not in
+    // the master, suspended, without an origin row): the record's count.
+    void Alcanza()
     {
         // In batches, the count is stored with each batch, just before its commit.
         if (lote.Activo()) corrida->Cuenta();
         else corrida->Avanza();
-        ++gArticulosAumentados;
     }
 
     // ---- one by one: every step under the error treatment ----
@@ -437,7 +439,7 @@ struct CorridaAumento::Impl {
             if (p.conUtilidad) Paso([&] { rs->setField(QStringLiteral("Utilidad"), p.utilidad.toVariant()); });
             FinArticulo();
         }
-        Cuenta();
+        ++gArticulosAumentados;
     }
 
     // Up to `filas` rows one by one, from the current one; the batch they made is committed.
@@ -448,6 +450,7 @@ struct CorridaAumento::Impl {
             try {
                 PasoLote([&] { lote.IniciaFila(*rs); });
                 Articulo();
+                Alcanza();
                 PasoLote([&] { lote.TerminaFila(); });
             } catch (const RepiteFila&) {
                 db.CierraRecordset(ori);
@@ -606,7 +609,8 @@ struct CorridaAumento::Impl {
             if (a.rutaBorrador)
                 for (const QVariant& id : replicados) ReplicaBorrador(id.toString());
             for (const QVariant& id : replicados) ReplicaFila(id);
-            for (int k = 0; k < hechas; ++k) corrida->Cuenta();
+            // Every article of the batch was reached, those the rules leave as they were too.
+            for (int k = inicio; k < pos; ++k) corrida->Cuenta();
             gArticulosAumentados += hechas;
             rs->setAbsolutePosition(pos);
         } catch (const LoteFallido&) {
@@ -655,10 +659,17 @@ struct CorridaAumento::Impl {
         const OwnTransactionTreatment propia;
         try {
             // 8. Selection and loop.
+            // The record first, the selection after it: a run of the same lists that ended a moment
+            // ago is read as it left them, and one still in course keeps this one from running.
+            corrida.emplace(QStringLiteral("AUMENTO"), s.queLista, a.fijo.toDouble(), 0, s.clave);
+            if (corrida->Ocupada()) {
+                CorridaRegistrada::AvisaOcupada(corrida->Ocupante());
+                return;
+            }
             if (progreso) progreso->setVisible(true);
             Paso([&] { db.AbrirRecordset(QStringLiteral("SELECT * FROM ") + a.tabla + QStringLiteral(" ") + s.condicion, rs, nullptr, 2, 3); });
             if (rs && rs->isOpen() && !rs->eof()) {
-                corrida.emplace(QStringLiteral("AUMENTO"), s.queLista, a.fijo.toDouble(), long(rs->recordCount()));
+                corrida->SetTotal(long(rs->recordCount()));
                 lote.AntesDeConfirmar([&] { corrida->Guarda(); });
                 // Every draft row of the run names the list as its header does: read once.
                 if (a.rutaBorrador)

@@ -14,7 +14,7 @@ namespace modAplicarAumento {
 // 1,000, and what 250 ms of the main database's time hold) reads its articles' rows once, computes
 // each article's prices (CalculaArticulo) and writes them with one statement for many rows, in one
 // transaction whose commit sends the rows' replications. A batch that fails is undone and its rows
-// run again one by one, each under a savepoint and the Part's error treatment of every step: the
+// run again one by one, each under a savepoint and the error treatment of every step: the
 // failing article is shown to the operator, who retries, ignores or ends the run. Runs whose
 // articles need steps of their own after the write (a cost component's re-costing) go one by one.
 class CorridaAumento {
@@ -25,6 +25,7 @@ public:
         QString tipoLista;       // "V"
         QString codigoLista;     // the draft row's list, fitted to its four characters
         QString queLista;        // what the run works on, as its record names it
+        QString clave;           // what it writes, for the runs it may not overlap (the record's CLAVE)
         bool recostea = false;   // each written article is re-costed into its lists (retail)
     };
 

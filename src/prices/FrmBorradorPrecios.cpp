@@ -200,6 +200,7 @@ void FrmBorradorPrecios::construye()
     // As the window stores it: the columns fitted to their content after every load.
     KxDbGrid1->setAnchoColFijo(false);
     KxDbGrid1->setFormatDate(103);
+    KxDbGrid1->setTitulosEnPalabras(&PrecioBorrador::TituloEnPalabras);
     raiz->addWidget(KxDbGrid1, 1);
     KxFlexGrid* flex = KxDbGrid1->MsFlexGrid;
     for (QObject* o : std::initializer_list<QObject*>{flex, flex->viewport(), flex->horizontalHeader()->viewport(),

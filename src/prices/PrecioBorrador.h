@@ -126,5 +126,8 @@ QString CondicionUmbral(const Currency& umbral);
 // so that no list name can end the caption.
 QString CaptionLista(const QString& etiqueta);
 QString ConsultaGrilla(TipoClave clave, const QStringList& listas, const Currency& umbral, const QString& operador);
+// The review grid's title for a column of that query, in words (a list's own title stays as it is;
+// its former value reads "Ant. <list>"); empty for a column it does not name.
+QString TituloEnPalabras(const QString& campo);
 
 } // namespace PrecioBorrador

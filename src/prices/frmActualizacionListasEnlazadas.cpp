@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "CorridaRegistrada.h"
 #include "DB_Dll.h"
 #include "ExtConsulta.h"
 #include "ExtUtil.h"
@@ -126,6 +127,8 @@ double frmActualizacionListasEnlazadas::NumeroPorcentaje(const QString& texto)
 void frmActualizacionListasEnlazadas::cmdAplicar_Click()
 {
     bool alguna = false;
+    // A list another station is running is told once for all the rows.
+    const CorridaRegistrada::AvisoUnico unAviso;
     for (int i = 0; i < kFilas; ++i) {
         double porcentaje = NumeroPorcentaje(txtPorcentaje[i]->text());
         const QString origen = txtOrigen[i]->text().trimmed();

@@ -7,8 +7,10 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <utility>
 
+#include "CorridaRegistrada.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
 #include "KxFlexGrid.h"
@@ -99,7 +101,15 @@ frmAumentoBorradorPrecios::frmAumentoBorradorPrecios(KxFlexGrid* grilla, QWidget
     boton(CmdAsignar, "CmdAsignar", QStringLiteral("A&signar % utilidad"), T(4560, 2160, 1815, 375));
     boton(cmdListasEnlazadas, "cmdListasEnlazadas", QStringLiteral("Aplicar aumento sobre listas"), T(3360, 2880, 1935, 495));
     boton(cmdSalir, "cmdSalir", QStringLiteral("&Salir"), T(6000, 2880, 1815, 495));
-    etiqueta(lblEstado, "lblEstado", QStringLiteral("..."), T(120, 3720, 7815, 375));
+    // The caption whole, whatever the font: the button takes what its text needs and Salir moves
+    // along, inside the window.
+    if (const int ancho = cmdListasEnlazadas->sizeHint().width(); ancho > cmdListasEnlazadas->width()) {
+        cmdListasEnlazadas->resize(ancho, cmdListasEnlazadas->height());
+        const int x = std::max(cmdSalir->x(), cmdListasEnlazadas->geometry().right() + 8);
+        cmdSalir->setGeometry(x, cmdSalir->y(), std::min(cmdSalir->width(), width() - 8 - x), cmdSalir->height());
+    }
+    // The run's state line is empty until a run says something.
+    etiqueta(lblEstado, "lblEstado", QString(), T(120, 3720, 7815, 375));
     lblEstado->setAlignment(Qt::AlignCenter);
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setPointSizeF(9.75);
@@ -207,6 +217,8 @@ void frmAumentoBorradorPrecios::corre(const QString& texto, bool margen)
         return;
     }
     if (!margen) modAplicarAumento::gAumentoConfirmado = false;
+    // A list another station is running is told once for all the checked ones.
+    const CorridaRegistrada::AvisoUnico unAviso;
     const Motor llama = motor() ? motor() : Motor(&modAplicarAumento::AplicarAumentoBorrador);
     const bool costos = !margen && ChkProveedor->isChecked();
     bool alguno = false;

@@ -19,6 +19,7 @@
 #include "AumentoDetalle.h"
 #include "CfgMasUsadas.h"
 #include "CorridaAumento.h"
+#include "CorridaRegistrada.h"
 #include "PrecioBorrador.h"
 #include "SqliteProvider.h"
 
@@ -561,6 +562,17 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
     }
     a.columnaVenta = QStringLiteral("PRECIO") + clase;
 
+    // What the run writes, for the runs it may not overlap: another station's run of it in
+    // course is told before anything is asked, and this one runs nothing.
+    const QString claveCorrida = a.esCosto ? QStringLiteral("COSTO|") + a.origen
+        : !ListaDestino.trimmed().isEmpty()  ? QStringLiteral("LISTA|") + u.LimitaLargo(ListaDestino.trimmed(), 4).trimmed()
+        : !Lista.trimmed().isEmpty()         ? QStringLiteral("LISTA|") + u.LimitaLargo(Lista.trimmed(), 4).trimmed()
+                                             : QStringLiteral("ARTICULOS|") + a.destino;
+    if (const QString otra = CorridaRegistrada::EnCurso(claveCorrida); !otra.isEmpty()) {
+        CorridaRegistrada::AvisaOcupada(otra);
+        return;
+    }
+
     // 4-6. Article condition and confirmation: what the run raises, by how much, over how many
     // articles, the codes in a list of their own so that the question fits the screen.
     QString condicion = CondicionArticulos(Articulos);
@@ -613,6 +625,7 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
     // The code of the draft row's list.
     sel.codigoLista = u.LimitaLargo((a.enlazada ? ListaDestino : Lista).trimmed(), 4);
     sel.queLista = queLista;
+    sel.clave = claveCorrida;
     // The retail re-costing of each article, after its write (cost-component runs).
     sel.recostea = Lista.isEmpty() && a.retail;
     CorridaAumento(a, sel, Progreso).Corre();

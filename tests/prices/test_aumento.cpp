@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "ConteoSentencias.h"
 #include "CorridaRegistrada.h"
 #include "Eventos.h"
+#include "ExtSistema.h"
 #include "replication/ModGruposEmp.h"
 #include "Frm_PlanillaEdt.h"
 #include "KxFlexGrid.h"
@@ -177,6 +179,12 @@ TEST_F(AumentoDb, DialogListsGridCodesAndItsMessages)
     EXPECT_EQ(f.lstListas->topLevelItem(0)->text(0), "1 - GENERAL");
     EXPECT_EQ(f.lstListas->topLevelItem(0)->data(0, Qt::UserRole).toString(), "L-1");
     EXPECT_EQ(f.lstListas->headerItem()->text(0), "Lista");
+    // Every caption whole, the buttons apart inside the window, the state line empty until a run.
+    for (QPushButton* b : {f.cmdAplicar, f.CmdAsignar, f.cmdListasEnlazadas, f.cmdSalir})
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+    EXPECT_LT(f.cmdListasEnlazadas->geometry().right(), f.cmdSalir->x());
+    EXPECT_LE(f.cmdSalir->geometry().right(), f.width());
+    EXPECT_TRUE(f.lblEstado->text().isEmpty());
     EXPECT_EQ(f.ListaArticulos(), "A1,B2,C3");
     grilla.setTextMatrix(2, 1, "");
     EXPECT_EQ(f.ListaArticulos(), "A1,,C3");
@@ -616,6 +624,8 @@ TEST_F(AumentoDb, FailedRowWriteIsCancelledAndTheAnswerDecides)
     EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "D4").toDouble(), 22.0);
     EXPECT_DOUBLE_EQ(ValorTpv("SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = 'A1' AND IDLISTA = '   1'").toDouble(), 10.0);
     EXPECT_TRUE(progreso.isHidden());
+    // The article passed over was reached: the run finished.
+    EXPECT_EQ(db.count("AUX_CORRIDAS", "FIN IS NOT NULL AND ALCANZADOS = 3 AND TOTAL = 3"), 1);
     // Abort: the run ends there; what came before stays, the progress stays shown.
     db.exec("DROP TRIGGER TR_PRUEBA");
     db.exec("CREATE TRIGGER TR_PRUEBA BEFORE UPDATE ON V_MA_PRECIOS WHEN NEW.IDARTICULO = 'B2' "
@@ -628,6 +638,10 @@ TEST_F(AumentoDb, FailedRowWriteIsCancelledAndTheAnswerDecides)
     EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "B2").toDouble(), 143.0);
     EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "D4").toDouble(), 22.0);
     EXPECT_FALSE(progreso.isHidden());
+    // Ended short: the record says how far it got, and no end.
+    EXPECT_EQ(db.count("AUX_CORRIDAS", "ID = (SELECT MAX(ID) FROM AUX_CORRIDAS) AND FIN IS NULL AND ALCANZADOS = 1 "
+                                       "AND LATIDO IS NULL"),
+              1);
 }
 
 // The increase writes a list row through its view by the row's key and the values the write
@@ -848,6 +862,63 @@ TEST_F(AumentoDb, AnIncreaseCutShortLeavesItsRecordAndThePendingEntry)
     EXPECT_EQ(db.count("AUX_REPLICACION"), 0);
     EXPECT_EQ(db.count("AUX_ERR"), 0);
 }
+
+// One run at a time over the same lists, at any station. A run of another station whose beat is
+// recent holds its lists (a draft apply holds every list): the increase over them is told so at
+// once, once for all the lists checked, asks nothing more and writes nothing. A beat gone stale, a
+// run of this station whose process is gone, another list, hold nothing. The record of the run
+// that went says finished with every article reached, the suspended one too.
+struct CasoOcupada {
+    const char* caso;
+    bool estaEstacion; // the record is this station's, of a process that is no more
+    const char* clave;
+    int segundos;        // since its last beat
+    bool corre1, corre2; // what runs of lists 1 and 2
+};
+
+class CorridaOcupada : public AumentoDb, public ::testing::WithParamInterface<CasoOcupada> {};
+
+TEST_P(CorridaOcupada, AnotherRunOverTheSameListsIsToldOnceAndNothingOfItsListsIsWritten)
+{
+    const CasoOcupada& c = GetParam();
+    SCOPED_TRACE(c.caso);
+    Borrador(false);
+    ModGlobal::gDB().EjecutaConsultaSQL(
+        "INSERT INTO AUX_CORRIDAS (PROCESO, LISTA, TOTAL, ALCANZADOS, INICIO, PC, USUARIO, AVISADO, INSTANCIA, CLAVE, LATIDO) "
+        "VALUES ('BORRADOR', NULL, 50, 7, GETDATE(), ?, 'LUIS', 0, ?, ?, DATEADD(second, ?, GETDATE()))",
+        {c.estaEstacion ? ExtSistema().NombreEquipo() : QString("CAJA 2"),
+         QUuid::createUuid().toString(QUuid::Id128), QString(c.clave), -c.segundos});
+    frmAumentoBorradorPrecios f(&grilla);
+    f.Form_Load();
+    Marca(f.lstListas, {"L-1", "L-2"});
+    f.txtAumento->setText("10");
+    if (!c.corre1) TestOperator().expectMsgBox("esta en curso en la estacion CAJA 2 (usuario LUIS): no se inicio nada");
+    if (c.corre1 || c.corre2) TestOperator().expectMsgBox("Esta por aplicar una variaci", MsgBoxResult::Yes);
+    QTest::mouseClick(f.cmdAplicar, Qt::LeftButton);
+    EXPECT_EQ(TestOperator().messages().size(), int(!c.corre1) + int(c.corre1 || c.corre2));
+    EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "A1").toDouble(), c.corre1 ? 11.0 : 10.0);
+    EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   2", "A1").toDouble(), c.corre2 ? 22.0 : 20.0);
+    // Nor anything new at the point of sale (the run of list 2 sends the article's rows as they are).
+    const QVariant tpv = ValorTpv("SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = 'A1' AND IDLISTA = '   1'");
+    if (c.corre1) EXPECT_DOUBLE_EQ(tpv.toDouble(), 11.0);
+    else EXPECT_TRUE(tpv.isNull() || tpv.toDouble() == 10.0) << tpv.toString().toStdString();
+    // The other record as it was; one record for each run that went, finished, with every article
+    // (list 2 holds A1 alone).
+    EXPECT_EQ(db.count("AUX_CORRIDAS", "PROCESO = 'BORRADOR' AND FIN IS NULL AND ALCANZADOS = 7 AND LATIDO IS NOT NULL"), 1);
+    EXPECT_EQ(db.count("AUX_CORRIDAS", "PROCESO = 'AUMENTO'"), int(c.corre1) + int(c.corre2));
+    EXPECT_EQ(db.count("AUX_CORRIDAS", "PROCESO = 'AUMENTO' AND FIN IS NOT NULL AND LATIDO IS NULL AND "
+                                       "((LISTA LIKE '%1' AND TOTAL = 3 AND ALCANZADOS = 3) OR (LISTA LIKE '%2' AND TOTAL = 1 "
+                                       "AND ALCANZADOS = 1))"),
+              int(c.corre1) + int(c.corre2));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, CorridaOcupada,
+    ::testing::Values(CasoOcupada{"OtraEstacionSobreLaLista1", false, "LISTA|1", 10, false, true},
+                      CasoOcupada{"OtraEstacionAplicaElBorrador", false, "*", 10, false, false},
+                      CasoOcupada{"LatidoVencido", false, "LISTA|1", 600, true, true},
+                      CasoOcupada{"OtraLista", false, "LISTA|3", 10, true, true},
+                      CasoOcupada{"ProcesoTerminadoDeEstaEstacion", true, "*", 10, true, true}));
 
 } // namespace
 

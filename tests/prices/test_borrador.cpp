@@ -232,6 +232,14 @@ TEST_F(Borrador, UsersListAndPerUserLoadColouredByDirection)
     EXPECT_EQ(f.cboUsuarios->currentText(), "ANA");
     EXPECT_EQ(Claves(), QStringList({"A1"}));
     EXPECT_EQ(Captions().mid(11, 2), QStringList({"L1 - Lista 1", "ANT_L1 -"}));
+    // The titles the operator reads are words; the grid keeps the query's names for the apply.
+    QStringList vistos;
+    for (int c = 1; c < Grilla().Cols(); ++c) vistos << Grilla().Modelo()->tituloVisible(c);
+    EXPECT_EQ(vistos.mid(0, 3), QStringList({QString::fromUtf8("Código"), QString::fromUtf8("Descripción"),
+                                             QString::fromUtf8("Presentación")}));
+    EXPECT_EQ(vistos.mid(5, 8), QStringList({"Precio Proveedor", "Descuentos", "Recargos", "Flete", "Seguro", "Costo",
+                                             "L1 - Lista 1", "Ant. L1 -"}));
+    EXPECT_EQ(ventana->KxDbGrid1->OrdenEnPalabras(), QString::fromUtf8("Código ascendente"));
     EXPECT_EQ(Grilla().CellBackColorAt(Fila("A1"), Col("L1 - Lista 1")), kVerde);
     EXPECT_EQ(db.count("AUX_BORRADOR_PRECIOS", "USUARIO = 'ANA'"), 1);
     EXPECT_EQ(db.count("V_MA_PRECIOS_BORRADOR", "IDARTICULO = 'ZZ'"), 1);

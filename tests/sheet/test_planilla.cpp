@@ -450,7 +450,7 @@ TEST_F(PlanillaDb, TheNextOpeningTellsOfAPriceRunThatNeverFinished)
         ::testing::ExitedWithCode(9), "");
     {
         CorridaRegistrada terminada("BORRADOR", QString(), QVariant(), 3);
-        terminada.Avanza();
+        for (int i = 0; i < 3; ++i) terminada.Avanza();
     }
     db->exec("INSERT INTO AUX_CORRIDAS (PROCESO, TOTAL, ALCANZADOS, INICIO, PC, USUARIO) VALUES "
              "('BORRADOR', 5, 1, '2026-01-01T10:00:00', 'OTRA PC', 'ANA')");

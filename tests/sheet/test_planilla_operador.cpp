@@ -6,14 +6,18 @@
 #include <QMap>
 #include <QStackedWidget>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QListWidget>
 #include <QTimer>
 #include <QLineEdit>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include "CajasReales.h"
 #include "HojaFixture.h"
+#include "BusquedaCodigo.h"
 #include "KxDbGrid.h"
 #include "ScriptedOperator.h"
 #include "articles/retail/FrmMA_ArticulosSuper.h"
@@ -387,6 +391,54 @@ TEST_F(ManosDemo, TheFilterFrameUnderFastHands)
     EXPECT_EQ(TestOperator().shown().back().kind, "notice");
     EXPECT_EQ(TestOperator().shown().back().text, QString::fromUtf8("Ningún artículo cumple con los filtros indicados."));
     TestOperator().clear();
+}
+
+// Keys that reach the window faster than the code search opens (the first opening also opens its
+// connection): each goes to whatever has the focus when it is delivered, and the search ends up with
+// every one of them, in order. `tandas`: how many of the key events (a press and a release per
+// letter) are waiting each time the window is free again.
+TEST_F(ManosDemo, KeysTypedWhileTheCodeSearchOpensAllLandInOrder)
+{
+    const QString texto = "yerba";
+    const std::vector<std::vector<int>> llegadas = {
+        {10},               // all of it while the first key is handled
+        {3, 7},             // the next key pressed before the first is released
+        {1, 2, 2, 2, 2, 1}, // each key pressed with the last one's release
+        {2, 2, 2, 2, 2},    // one key at a time
+    };
+    for (const std::vector<int>& tandas : llegadas) {
+        SCOPED_TRACE(::testing::PrintToString(tandas));
+        f.reset();
+        AbreActiva();
+        QLineEdit* desc = Filtro("Descripcion");
+        QTest::mouseClick(desc, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), desc);
+        QWindow* ventana = f->windowHandle();
+        int evento = 0;
+        for (int n : tandas) {
+            for (int i = 0; i < n; ++i, ++evento) {
+                const QChar c = texto.at(evento / 2);
+                const auto tipo = evento % 2 == 0 ? QEvent::KeyPress : QEvent::KeyRelease;
+                QCoreApplication::postEvent(ventana, new QKeyEvent(tipo, Qt::Key_A + (c.unicode() - 'a'), Qt::NoModifier, QString(c)));
+            }
+            for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        }
+        BusquedaCodigo* b = f->BusquedaCodigo1;
+        ASSERT_TRUE(b && !b->isHidden());
+        EXPECT_EQ(b->TxtBusqueda->text(), texto);
+        EXPECT_EQ(QApplication::focusWidget(), b->TxtBusqueda);
+        // The list is the search of what the box shows.
+        EXPECT_TRUE(b->UltimaSentencia().contains("'%" + texto + "%'", Qt::CaseInsensitive)) << qPrintable(b->UltimaSentencia());
+        ASSERT_GT(b->LstBusqueda->count(), 0);
+        for (int r = 0; r < b->LstBusqueda->count(); ++r)
+            EXPECT_TRUE(b->LstBusqueda->item(r)->text().contains(texto, Qt::CaseInsensitive)) << r;
+        Tecla(Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(b->isHidden());
+        EXPECT_EQ(desc->text(), texto);
+    }
+    EXPECT_TRUE(TestOperator().shown().empty());
 }
 
 } // namespace

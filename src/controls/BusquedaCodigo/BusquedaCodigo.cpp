@@ -273,7 +273,9 @@ QString BusquedaCodigo::sp_Cfg(const QString& Campo, QString* ValorAux)
     QString aux;
     RecordsetPtr rs;
     StepRunner pasos([this](const ProgramError& e) { return TratamientoErrores(e, 18, QStringLiteral("sp_Cfg")); });
-    pasos.step([&] { QCoreApplication::processEvents(); })
+    // Runs inside the key that opens the search: the keys typed meanwhile wait for that key's
+    // handling to end, in order, instead of reaching the field half-way.
+    pasos.step([&] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); })
         .step([&] {
             if (!m_conexion) throw ProgramError(3704, QStringLiteral("La conexion no esta abierta."), QStringLiteral("BusquedaCodigo"));
             rs = m_conexion->query(MapaBusqueda::SentenciaCfg(Campo));

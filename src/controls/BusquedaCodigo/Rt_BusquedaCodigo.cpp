@@ -62,7 +62,12 @@ void Muestra(BusquedaCodigo* ctl, QLineEdit* txt, const QString& ubicacion)
         ctl->setTabla(t);
     }
     ctl->Buscar = txt->text();
-    ctl->Busqueda();
+    // The search box shows the field as it is now, with a key that reached the field while the
+    // search was readied (its text changed searches).
+    if (!Igual(tag, "FECHA") && ctl->TxtBusqueda->text() != ctl->Buscar.trimmed())
+        ctl->TxtBusqueda->setText(ctl->Buscar.trimmed());
+    else
+        ctl->Busqueda();
     if (!Igual(tag, "FECHA")) txt->setText(ctl->CodigoAnt);
     ctl->setVisible(true);
 }
@@ -83,9 +88,13 @@ void MostrarBusquedaCodigo(BusquedaCodigo* ctlBusqueda, QLineEdit* txtCampo, int
     if (Igual(tag, "Vt_TA_Cpte")) SetTag(txtCampo, QStringLiteral("V_TA_Cpte"));
     const bool tecla = KeyCode == 116 || KeyCode == 32 || (KeyCode >= 48 && KeyCode <= 57) || (KeyCode >= 65 && KeyCode <= 90)
         || (KeyCode >= 96 && KeyCode <= 122) || KeyCode == 46 || KeyCode == 8;
+    const bool abierto = !ctlBusqueda->isHidden();
     try {
         if (tecla && ctlBusqueda->BusquedaDisponible(TagOf(txtCampo))) {
-            if (KeyCode == 116 || ctlBusqueda->isHidden()) {
+            if (!abierto && !ctlBusqueda->isHidden()) {
+                // A later key opened it while this one readied the search: that opening took the
+                // field as it then was, and what followed went into the search box.
+            } else if (KeyCode == 116 || ctlBusqueda->isHidden()) {
                 Muestra(ctlBusqueda, txtCampo, Ubicacion);
             } else {
                 ctlBusqueda->Buscar = txtCampo->text();

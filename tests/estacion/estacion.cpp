@@ -1,0 +1,279 @@
+// A station of the shop as the tests start it: a process of its own on a database file with its
+// points of sale, doing one operator action in a loop through the program's own roads, so that
+// tests can run two stations at once on one file, or kill one at any moment of its action.
+//
+//   tarvel_estacion crea <folder> <articles>   main database "principal.db" and three points of sale
+//   tarvel_estacion <main.db> graba <prefix> <n>     n new articles saved by the retail form
+//   tarvel_estacion <main.db> aumento <list> <pct>   a mass increase over a whole list
+//   tarvel_estacion <main.db> borrador <n>           the draft apply of the first n articles' lines
+//   tarvel_estacion <main.db> celda <n> <round>      n cost cells of the sheet typed and confirmed
+//   tarvel_estacion <main.db> pone-al-dia            what a start sends of the journal, and no more
+//
+// With TARVEL_ESTACION_SENAL set it says "espera" once connected and begins its action only when
+// that file exists. It writes a line as each step lands ("ok <code>", "rechazo <code>"), "listo" when its action
+// begins, every box it was shown ("caja <title>: <text>"), and at its end "cajas <count>" and
+// "pendientes <count>" (what the points of sale still lack once it has sent what it could).
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QThread>
+
+#include <cstdio>
+#include <memory>
+
+#include "DB_Dll.h"
+#include "Frm_PlanillaEdt.h"
+#include "KxDbGrid.h"
+#include "KxFlexGrid.h"
+#include "ModGlobal.h"
+#include "Operator.h"
+#include "SqliteProvider.h"
+#include "articles/retail/ArticuloSuper.h"
+#include "BorradorPrecios.h"
+#include "modAplicarAumento.h"
+#include "replication/ModGruposEmp.h"
+
+namespace {
+
+void Linea(const QString& t)
+{
+    std::fputs(qPrintable(t + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+}
+
+// The operator of a station nobody watches: every box is written out and counted; a question is
+// answered Yes (the confirmations of the actions), a lock's offer to try again Retry, anything
+// else OK.
+class OperadorEstacion : public OperatorInterface {
+public:
+    int cajas = 0;
+    int msgBox(const QString& texto, int estilo, const QString& titulo) override
+    {
+        ++cajas;
+        Linea(QStringLiteral("caja ") + titulo + QStringLiteral(": ") + QString(texto).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        switch (estilo & 0xF) {
+        case MsgBoxStyle::YesNo:
+        case MsgBoxStyle::YesNoCancel: return MsgBoxResult::Yes;
+        case MsgBoxStyle::RetryCancel: return MsgBoxResult::Retry;
+        case MsgBoxStyle::AbortRetryIgnore: return MsgBoxResult::Abort;
+        default: return MsgBoxResult::OK;
+        }
+    }
+    int msgBoxLista(const QString& texto, const QStringList& items, int estilo, const QString& titulo) override
+    {
+        return msgBox(texto + QLatin1Char(' ') + items.join(QLatin1Char(',')), estilo, titulo);
+    }
+    QString inputBox(const QString& prompt, const QString&, const QString&, bool* ok) override
+    {
+        ++cajas;
+        Linea(QStringLiteral("caja entrada: ") + prompt);
+        if (ok) *ok = false;
+        return {};
+    }
+    QString openFileName(const FileDialogRequest&) override { return {}; }
+    QString saveFileName(const FileDialogRequest&) override { return {}; }
+    QString folderName(const QString&, const QString&) override { return {}; }
+    void notice(const QString&, const QString&) override {}
+    void printPreview(const QString&, const std::function<void(QPagedPaintDevice*)>&) override { ++cajas; }
+};
+
+OperadorEstacion* gOperador = nullptr;
+
+const char* const kTpv[] = {"TPV1", "TPV2", "TPV3"};
+
+// The shop: two sale lists, n articles A1..An with a row in each, three points of sale holding
+// the same catalogue.
+int Crea(const QString& carpeta, int n)
+{
+    const QString principal = QDir(carpeta).filePath(QStringLiteral("principal.db"));
+    QFile::remove(principal);
+    {
+        SqliteProvider db;
+        ConnectionParams params;
+        params.database = principal;
+        db.open(params);
+        ApplySchemaDirectory(db, DefaultSchemaDirectory());
+        db.executeNative(QStringLiteral(
+                             "BEGIN;"
+                             "INSERT INTO TA_USUARIOS (NOMBRE, PASSWORD, SISTEMA, ADMINISTRADOR) VALUES ('ANA', '', 'zm400qt', 1);"
+                             "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'ClasePrecioVenta', '4'), "
+                             "('DATOS', 'CantidadDecimalesArticulos', '2'), ('DATOS', 'piva', '21');"
+                             "INSERT INTO V_TA_UNIDAD (IDUNIDAD, DESCRIPCION) VALUES ('UN', 'Unidad');"
+                             "INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, TIPOLISTA) VALUES ('   1', 'GENERAL', 'V'), "
+                             "('   2', 'MAYOR', 'V');"
+                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                             "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, COSTO, PRECIO1, TASAIVA, SUSPENDIDO) "
+                             "SELECT 'A' || i, 'ARTICULO ' || i, 'UN', 100, 100, 21, 0 FROM n;"
+                             "INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, COSTO, UTILIDAD, PRECIO4) "
+                             "SELECT l.IDLISTA, l.NOMBRE, a.IDARTICULO, 'V', 100, 30, 130 FROM V_MA_ARTICULOS a, "
+                             "V_MA_PRECIOSCAB l;"
+                             "COMMIT;")
+                             .arg(n));
+        db.close();
+    }
+    for (const char* t : kTpv) {
+        const QString ruta = QDir(carpeta).filePath(QLatin1String(t) + QStringLiteral(".db"));
+        QFile::remove(ruta);
+        if (!QFile::copy(principal, ruta)) return 2;
+    }
+    SqliteProvider db;
+    ConnectionParams params;
+    params.database = principal;
+    db.open(params);
+    db.executeNative(
+        "INSERT INTO V_TA_TPV (CODIGO, Descripcion, Server, Dbname, Usuario) VALUES "
+        "('   1', 'Local 1', '#SQLITE', 'TPV1', 'u'), ('   2', 'Local 2', '#SQLITE', 'TPV2', 'u'), "
+        "('   3', 'Local 3', '#SQLITE', 'TPV3', 'u');"
+        "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'GRP_Deshabilitado', '1');");
+    db.close();
+    return 0;
+}
+
+bool Conecta(const QString& principal)
+{
+    DB_Dll& m = ModGlobal::gDB();
+    m.gServidor = QStringLiteral("#SQLITE");
+    m.gDBName = principal;
+    m.gUsuario = QStringLiteral("EMPRESA");
+    m.gUserPassWord = QStringLiteral("EMPRESA");
+    m.OpenServerADODB(false, 3, QString(), false, false);
+    m.gEsAdmin = true;
+    ModGlobal::gUsuarioSistema = QStringLiteral("ANA");
+    return m.gOpenFlag;
+}
+
+void Graba(const QString& prefijo, int n)
+{
+    ArticuloSuper& a = ArticuloSuper::Global();
+    a.ChkLimpiar = 0;
+    Linea(QStringLiteral("listo"));
+    for (int i = 1; i <= n; ++i) {
+        const QString codigo = prefijo + QString::number(i);
+        a.Inicializa();
+        a.TxtFields[0].Texto = codigo;
+        a.EsAlta = true;
+        a.EsModificacion = false;
+        a.SetTexto(QStringLiteral("descripcion"), QStringLiteral("ARTICULO NUEVO ") + codigo);
+        a.SetTexto(QStringLiteral("IdUnidad"), QStringLiteral("UN"));
+        a.SetTexto(QStringLiteral("Costo"), QStringLiteral("10"));
+        a.SetTexto(QStringLiteral("precio1"), QStringLiteral("10"));
+        a.ListasCargadas = true;
+        a.LvwVentas.ListItems = {{true, {QString(), QStringLiteral("GENERAL"), QStringLiteral("   1")}}};
+        Linea((a.GrabaArticulo() ? QStringLiteral("ok ") : QStringLiteral("rechazo ")) + codigo);
+    }
+}
+
+void Aumento(const QString& lista, double porcentaje)
+{
+    modAplicarAumento::gAumentoConfirmado = true;
+    QString l = lista;
+    Linea(QStringLiteral("listo"));
+    modAplicarAumento::AplicarAumentoBorrador(porcentaje, QString(), nullptr, l, QVariant(0), QString());
+    Linea(QStringLiteral("aumentados ") + QString::number(modAplicarAumento::gArticulosAumentados));
+}
+
+// The review grid over the first n articles' lines, every line selected.
+class Revision : public GrillaRevision {
+public:
+    explicit Revision(int n) : m_n(n) {}
+    int Rows() const override { return m_n + 1; }
+    int Cols() const override { return 2; }
+    int Row() const override { return 1; }
+    int RowSel() const override { return m_n; }
+    void SetRow(int) override {}
+    QString TextMatrix(int r, int c) const override
+    {
+        if (c != 1) return QString();
+        return r == 0 ? QStringLiteral("IDARTICULO") : QStringLiteral("A%1").arg(r);
+    }
+
+private:
+    int m_n;
+};
+
+void Borrador(int n)
+{
+    Revision g(n);
+    BorradorPrecios b;
+    Linea(QStringLiteral("listo"));
+    b.Aplicar(g);
+}
+
+// Each cost cell typed and confirmed with Enter, as the operator edits the sheet.
+void Celdas(int n, int ronda)
+{
+    Frm_PlanillaEdt hoja;
+    hoja.Form_Load();
+    hoja.show();
+    hoja.CmdCargar_Click();
+    hoja.KxDbGrid1->EsperaConteo();
+    KxFlexGrid* g = hoja.GrillaPlanilla;
+    const int filas = g->Rows() - 1;
+    Linea(QStringLiteral("listo"));
+    for (int i = 0; i < n && filas > 0; ++i) {
+        const int fila = 1 + i % filas;
+        g->setRow(fila);
+        g->setCol(hoja.ColId(QStringLiteral("Costo")));
+        const QString texto = QString::number(100 + ronda) + QLocale().decimalPoint() + QString::number(i % 10);
+        int tecla = texto.at(0).unicode();
+        hoja.KxDbGrid1_MSFlexGridKeyPress(tecla);
+        hoja.EditorCelda->setText(texto);
+        hoja.KxDbGrid1_txtEditKeyDown(13, 0);
+        QApplication::processEvents();
+        Linea(QStringLiteral("ok ") + g->TextMatrix(fila, hoja.ColId(QStringLiteral("IdArticulo"))).trimmed());
+    }
+}
+
+// What the running program sends on its interval: the journal, until every point of sale has it
+// or a few seconds went by.
+int AlDia()
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    int pendientes = 0;
+    for (;;) {
+        ModGruposEmp::EnviaPendientes();
+        pendientes = 0;
+        for (const auto& p : ModGruposEmp::PendientesPorDestino()) pendientes += p.second;
+        if (pendientes == 0 || reloj.elapsed() > 10000) break;
+        QThread::msleep(50);
+    }
+    return pendientes;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() >= 3 && args[0] == QLatin1String("crea")) return Crea(args[1], args[2].toInt());
+    if (args.size() < 2) {
+        std::fputs("tarvel_estacion crea <folder> <articles> | <main.db> graba|aumento|borrador|celda|pone-al-dia ...\n", stderr);
+        return 64;
+    }
+    auto operador = std::make_unique<OperadorEstacion>();
+    gOperador = operador.get();
+    SetOperator(std::move(operador));
+    if (!Conecta(args[0])) return 3;
+    // Stations started together begin their action together: each waits for the signal file.
+    if (const QString senal = qEnvironmentVariable("TARVEL_ESTACION_SENAL"); !senal.isEmpty()) {
+        Linea(QStringLiteral("espera"));
+        while (!QFile::exists(senal)) QThread::msleep(2);
+    }
+    const QString accion = args[1];
+    if (accion == QLatin1String("graba") && args.size() >= 4) Graba(args[2], args[3].toInt());
+    else if (accion == QLatin1String("aumento") && args.size() >= 4) Aumento(args[2], args[3].toDouble());
+    else if (accion == QLatin1String("borrador") && args.size() >= 3) Borrador(args[2].toInt());
+    else if (accion == QLatin1String("celda") && args.size() >= 4) Celdas(args[2].toInt(), args[3].toInt());
+    else if (accion != QLatin1String("pone-al-dia")) return 64;
+    const int pendientes = AlDia();
+    Linea(QStringLiteral("cajas ") + QString::number(gOperador->cajas));
+    Linea(QStringLiteral("pendientes ") + QString::number(pendientes));
+    ArticuloSuper::Liberar();
+    ModGruposEmp::CierraConexiones();
+    return 0;
+}

@@ -1,0 +1,413 @@
+// Stations as the shop runs them: real processes of the station program on one database file with
+// three points of sale, two at once, or one killed with SIGKILL at a random moment of its action
+// and started again. The counts are small here; tools/estaciones.sh runs the long ones (the same
+// cases with TARVEL_ESTACIONES_MUERTES and TARVEL_ESTACIONES_ARTICULOS set).
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "SqliteProvider.h"
+
+namespace test_estaciones {
+
+namespace {
+
+const QStringList kTpv = {"TPV1", "TPV2", "TPV3"};
+
+int Cuenta(const char* variable, int porDefecto)
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue(variable, &ok);
+    return ok && n > 0 ? n : porDefecto;
+}
+
+// What a station process said.
+struct Salida {
+    QStringList lineas;
+    int codigo = -1;
+    bool terminada = false;
+    int Con(const QString& comienzo) const
+    {
+        int n = 0;
+        for (const QString& l : lineas)
+            if (l.startsWith(comienzo)) ++n;
+        return n;
+    }
+    // The figure of a "<word> <n>" line, -1 without one.
+    int Cifra(const QString& palabra) const
+    {
+        for (const QString& l : lineas)
+            if (l.startsWith(palabra + QLatin1Char(' '))) return l.mid(palabra.size() + 1).toInt();
+        return -1;
+    }
+    QString Texto() const { return lineas.join(QLatin1Char('\n')); }
+};
+
+class Estacion {
+public:
+    Estacion(const QStringList& args, const QString& senal = QString())
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!senal.isEmpty()) env.insert("TARVEL_ESTACION_SENAL", senal);
+        m_p.setProcessEnvironment(env);
+        m_p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_p.start(Programa(), args);
+    }
+    // Built beside the test programs.
+    static QString Programa() { return QCoreApplication::applicationDirPath() + "/tarvel_estacion"; }
+    // Waits for a line that begins so (false when the process ended first or time ran out).
+    bool EsperaLinea(const QString& comienzo, int ms = 60000)
+    {
+        QElapsedTimer reloj;
+        reloj.start();
+        for (;;) {
+            lee();
+            for (const QString& l : m_salida.lineas)
+                if (l.startsWith(comienzo)) return true;
+            if (m_p.state() == QProcess::NotRunning || reloj.elapsed() > ms) return false;
+            m_p.waitForReadyRead(20);
+        }
+    }
+    Salida Termina(int ms = 120000)
+    {
+        m_p.waitForFinished(ms);
+        lee();
+        m_salida.terminada = m_p.state() == QProcess::NotRunning && m_p.exitStatus() == QProcess::NormalExit;
+        m_salida.codigo = m_salida.terminada ? m_p.exitCode() : -1;
+        return m_salida;
+    }
+    // SIGKILL: true when it was still running.
+    bool Mata()
+    {
+        lee();
+        const bool viva = m_p.state() != QProcess::NotRunning;
+        m_p.kill();
+        m_p.waitForFinished(10000);
+        return viva;
+    }
+    const Salida& salida() const { return m_salida; }
+
+private:
+    void lee()
+    {
+        m_resto += m_p.readAllStandardOutput();
+        qsizetype fin;
+        while ((fin = m_resto.indexOf('\n')) >= 0) {
+            m_salida.lineas << QString::fromUtf8(m_resto.left(fin));
+            m_resto.remove(0, fin + 1);
+        }
+    }
+    QProcess m_p;
+    QByteArray m_resto;
+    Salida m_salida;
+};
+
+Salida Corre(const QStringList& args)
+{
+    Estacion e(args);
+    return e.Termina();
+}
+
+// The shop's files: the main database and three points of sale with the same catalogue.
+class Estaciones : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFileInfo(Estacion::Programa()).isExecutable()) << Estacion::Programa().toStdString();
+        articulos = Cuenta("TARVEL_ESTACIONES_ARTICULOS", 1000);
+        principal = dir.filePath("principal.db");
+        const Salida s = Corre({"crea", dir.path(), QString::number(articulos)});
+        ASSERT_EQ(s.codigo, 0) << s.Texto().toStdString();
+    }
+    QString Ruta(const QString& base) const { return dir.filePath(base + ".db"); }
+    QStringList Archivos() const
+    {
+        QStringList a{principal};
+        for (const QString& t : kTpv) a << Ruta(t);
+        return a;
+    }
+    QVariant Valor(const QString& ruta, const QString& sql) const
+    {
+        SqliteProvider p;
+        ConnectionParams params;
+        params.database = ruta;
+        p.open(params);
+        const RecordsetPtr rs = p.queryNative(sql);
+        const QVariant v = rs && !rs->eof() ? rs->value(0) : QVariant();
+        p.close();
+        return v;
+    }
+    void Ejecuta(const QString& ruta, const QString& sql) const
+    {
+        SqliteProvider p;
+        ConnectionParams params;
+        params.database = ruta;
+        p.open(params);
+        p.executeNative(sql);
+        p.close();
+    }
+    // Every file whole, as the engine checks it.
+    void Integros() const
+    {
+        for (const QString& f : Archivos())
+            EXPECT_EQ(Valor(f, "PRAGMA integrity_check").toString(), "ok") << f.toStdString();
+    }
+    // The rows where a point of sale differs from the main database (either way) on what the
+    // actions touch: the articles, their list rows and their draft rows.
+    int Diferencias(const QString& tpv) const
+    {
+        SqliteProvider p;
+        ConnectionParams params;
+        params.database = principal;
+        p.open(params);
+        p.executeNative("ATTACH DATABASE " + SqliteQuote(Ruta(tpv)) + " AS t");
+        int n = 0;
+        const QStringList formas = {
+            "IDARTICULO, DESCRIPCION, ROUND(COSTO, 4), ROUND(PRECIO1, 4), ROUND(PRECIO4, 4), SUSPENDIDO FROM %1V_MA_ARTICULOS",
+            "IDLISTA, IDARTICULO, TIPOLISTA, ROUND(COSTO, 4), ROUND(UTILIDAD, 4), ROUND(PRECIO1, 4), ROUND(PRECIO2, 4), "
+            "ROUND(PRECIO3, 4), ROUND(PRECIO4, 4), ROUND(PRECIO5, 4) FROM %1V_MA_PRECIOS",
+            "IDARTICULO, TIPOLISTA, IDLISTA, ROUND(PRECIO4, 4) FROM %1V_MA_PRECIOS_BORRADOR"};
+        for (const QString& f : formas) {
+            const QString a = "SELECT " + f.arg("main."), b = "SELECT " + f.arg("t.");
+            for (const QString& q : {a + " EXCEPT " + b, b + " EXCEPT " + a}) {
+                const RecordsetPtr rs = p.queryNative("SELECT COUNT(*) FROM (" + q + ")");
+                n += rs && !rs->eof() ? rs->value(0).toInt() : 1000000;
+            }
+        }
+        p.close();
+        return n;
+    }
+    static QString SqliteQuote(QString s) { return "'" + s.replace('\'', "''") + "'"; }
+    int Diferencias() const
+    {
+        int n = 0;
+        for (const QString& t : kTpv) n += Diferencias(t);
+        return n;
+    }
+
+    QTemporaryDir dir;
+    QString principal;
+    int articulos = 0;
+};
+
+// Two stations each saving new articles through the retail form's save road at once, on one
+// file with three points of sale: every save lands, none is refused, no box is shown, and every
+// point of sale holds every article with its price row.
+TEST_F(Estaciones, TwoStationsSavingAtOnceLoseNothingAndAreRefusedNothing)
+{
+    const int n = Cuenta("TARVEL_ESTACIONES_GUARDADOS", 300);
+    const QString senal = dir.filePath("ya");
+    Estacion a({principal, "graba", "X", QString::number(n)}, senal);
+    Estacion b({principal, "graba", "Y", QString::number(n)}, senal);
+    ASSERT_TRUE(a.EsperaLinea("espera"));
+    ASSERT_TRUE(b.EsperaLinea("espera"));
+    QFile(senal).open(QIODevice::WriteOnly);
+    for (Estacion* e : {&a, &b}) {
+        const Salida s = e->Termina();
+        ASSERT_EQ(s.codigo, 0) << s.Texto().toStdString();
+        EXPECT_EQ(s.Con("ok "), n) << s.Texto().toStdString();
+        EXPECT_EQ(s.Con("rechazo "), 0);
+        EXPECT_EQ(s.Cifra("cajas"), 0) << s.Texto().toStdString();
+        EXPECT_EQ(s.Cifra("pendientes"), 0);
+    }
+    for (const QString& f : Archivos()) {
+        EXPECT_EQ(Valor(f, "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE IDARTICULO LIKE 'X%' OR IDARTICULO LIKE 'Y%'").toInt(),
+                  2 * n)
+            << f.toStdString();
+        EXPECT_EQ(Valor(f, "SELECT COUNT(*) FROM V_MA_PRECIOS WHERE IDLISTA = '   1' AND (IDARTICULO LIKE 'X%' OR "
+                           "IDARTICULO LIKE 'Y%')")
+                      .toInt(),
+                  2 * n)
+            << f.toStdString();
+    }
+    EXPECT_EQ(Diferencias(), 0);
+    EXPECT_EQ(Valor(principal, "SELECT COUNT(*) FROM AUX_REPLICACION").toInt(), 0);
+    Integros();
+}
+
+// The same increase started at once at two stations: one runs it, the other is told once that
+// it is in course and writes nothing; the run's record is the one that ran, finished, with every
+// article of the list, and the list was raised once.
+TEST_F(Estaciones, TwoIncreasesStartedAtOnceRunOnceAndTheOtherIsToldOnce)
+{
+    const QString senal = dir.filePath("ya");
+    Estacion a({principal, "aumento", "1", "10"}, senal);
+    Estacion b({principal, "aumento", "1", "10"}, senal);
+    ASSERT_TRUE(a.EsperaLinea("espera"));
+    ASSERT_TRUE(b.EsperaLinea("espera"));
+    QFile(senal).open(QIODevice::WriteOnly);
+    const Salida sa = a.Termina(), sb = b.Termina();
+    ASSERT_EQ(sa.codigo, 0) << sa.Texto().toStdString();
+    ASSERT_EQ(sb.codigo, 0) << sb.Texto().toStdString();
+    const Salida& corrio = sa.Cifra("aumentados") > 0 ? sa : sb;
+    const Salida& otra = sa.Cifra("aumentados") > 0 ? sb : sa;
+    EXPECT_EQ(corrio.Cifra("aumentados"), articulos);
+    EXPECT_EQ(corrio.Cifra("cajas"), 0) << corrio.Texto().toStdString();
+    EXPECT_EQ(otra.Cifra("aumentados"), 0) << otra.Texto().toStdString();
+    EXPECT_EQ(otra.Cifra("cajas"), 1) << otra.Texto().toStdString();
+    EXPECT_EQ(otra.Con("caja Aviso al operador: El aumento de precios iniciado el "), 1) << otra.Texto().toStdString();
+    EXPECT_TRUE(otra.Texto().contains("esta en curso en la estacion")) << otra.Texto().toStdString();
+
+    EXPECT_EQ(Valor(principal, "SELECT COUNT(*) FROM AUX_CORRIDAS").toInt(), 1);
+    EXPECT_EQ(Valor(principal, QString("SELECT COUNT(*) FROM AUX_CORRIDAS WHERE FIN IS NOT NULL AND LATIDO IS NULL AND "
+                                       "TOTAL = %1 AND ALCANZADOS = %1")
+                                   .arg(articulos))
+                  .toInt(),
+              1);
+    for (const QString& f : Archivos())
+        EXPECT_EQ(Valor(f, "SELECT COUNT(*) FROM V_MA_PRECIOS WHERE IDLISTA = '   1' AND ROUND(PRECIO4, 2) = 143").toInt(),
+                  articulos)
+            << f.toStdString();
+    EXPECT_EQ(Diferencias(), 0);
+    Integros();
+}
+
+// ---- killed at a random moment -----------------------------------------------------------------
+
+// An action of a station, round after round on the same files.
+struct Accion {
+    const char* nombre;
+    // The arguments of round r, after the main database's path.
+    QStringList (*argumentos)(int r, int articulos);
+    int cajas; // the boxes of a round that runs whole: its confirmation, where it asks one
+};
+
+QStringList Graba(int r, int) { return {"graba", QString("K%1_").arg(r), "40"}; }
+QStringList Aumento(int, int) { return {"aumento", "1", "10"}; }
+QStringList Borrador(int, int articulos) { return {"borrador", QString::number(std::min(articulos, 500))}; }
+QStringList Celda(int r, int) { return {"celda", "40", QString::number(r)}; }
+
+class EstacionMuerta : public Estaciones, public ::testing::WithParamInterface<Accion> {
+protected:
+    // What the round starts from, read before it: the list rows' prices (increase) or the
+    // staged lines (draft apply, whose rows are staged here and at each point of sale).
+    void Prepara(int r)
+    {
+        const QString accion = GetParam().nombre;
+        if (accion == "aumento") {
+            antes.clear();
+            SqliteProvider p;
+            ConnectionParams params;
+            params.database = principal;
+            p.open(params);
+            for (RecordsetPtr rs = p.queryNative("SELECT IDARTICULO, ROUND(PRECIO4, 4) FROM V_MA_PRECIOS WHERE IDLISTA = '   1'");
+                 rs && !rs->eof(); rs->moveNext())
+                antes.insert(rs->value(0).toString(), rs->value(1).toDouble());
+            p.close();
+        } else if (accion == "borrador") {
+            escenificado = 140 + r;
+            const QString sql = QString("BEGIN; DELETE FROM V_MA_PRECIOS_BORRADOR; INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, "
+                                        "TIPOLISTA, IDLISTA, NOMBRE, USUARIO, COSTO, PRECIO4, UTILIDAD) SELECT IDARTICULO, 'V', "
+                                        "'   1', 'GENERAL', 'ANA', 100, %1, 40 FROM V_MA_ARTICULOS WHERE IDARTICULO LIKE 'A%'; "
+                                        "COMMIT;")
+                                    .arg(escenificado);
+            for (const QString& f : Archivos()) Ejecuta(f, sql);
+        }
+    }
+    // Nothing of an action half-written in the main database.
+    void Enteras(int r)
+    {
+        const QString accion = GetParam().nombre;
+        if (accion == "graba") {
+            // An article and its price row landed together.
+            EXPECT_EQ(Valor(principal, QString("SELECT COUNT(*) FROM V_MA_ARTICULOS a WHERE IDARTICULO LIKE 'K%1_%' AND NOT "
+                                               "EXISTS (SELECT 1 FROM V_MA_PRECIOS p WHERE p.IDARTICULO = a.IDARTICULO AND "
+                                               "p.IDLISTA = '   1')")
+                                           .arg(r))
+                          .toInt(),
+                      0);
+        } else if (accion == "aumento") {
+            // The run's record counts exactly the rows that were raised.
+            int subidos = 0;
+            SqliteProvider p;
+            ConnectionParams params;
+            params.database = principal;
+            p.open(params);
+            for (RecordsetPtr rs = p.queryNative("SELECT IDARTICULO, ROUND(PRECIO4, 4) FROM V_MA_PRECIOS WHERE IDLISTA = '   1'");
+                 rs && !rs->eof(); rs->moveNext())
+                if (rs->value(1).toDouble() != antes.value(rs->value(0).toString())) ++subidos;
+            const RecordsetPtr c = p.queryNative("SELECT ALCANZADOS, TOTAL, FIN FROM AUX_CORRIDAS ORDER BY ID DESC LIMIT 1");
+            ASSERT_TRUE(c && !c->eof());
+            EXPECT_EQ(c->value(0).toInt(), subidos);
+            EXPECT_EQ(!c->value(2).isNull(), c->value(0).toInt() == c->value(1).toInt());
+            p.close();
+        } else if (accion == "borrador") {
+            // A line applied has its price and no staged row left; one not applied, the reverse.
+            EXPECT_EQ(Valor(principal, QString("SELECT COUNT(*) FROM V_MA_PRECIOS p WHERE IDLISTA = '   1' AND "
+                                               "(ROUND(PRECIO4, 4) = %1) = EXISTS (SELECT 1 FROM V_MA_PRECIOS_BORRADOR b WHERE "
+                                               "b.IDARTICULO = p.IDARTICULO)")
+                                           .arg(escenificado))
+                          .toInt(),
+                      0);
+        }
+    }
+
+    QHash<QString, double> antes;
+    int escenificado = 0;
+};
+
+// Each round: the action is started, killed with SIGKILL at a random moment of it, and the station
+// started again, which sends what the journal holds. Then every file is whole, no action is
+// half-written in the main database, and every point of sale equals the main database on every
+// touched row. The first round runs whole: it gives the span the kills fall in.
+TEST_P(EstacionMuerta, AfterAKillAndARestartEveryPointOfSaleEqualsTheMainDatabase)
+{
+    const int muertes = Cuenta("TARVEL_ESTACIONES_MUERTES", 3);
+    const quint32 semilla = quint32(Cuenta("TARVEL_ESTACIONES_SEMILLA", int(QRandomGenerator::global()->bounded(1, 1 << 30))));
+    QRandomGenerator azar(semilla);
+    SCOPED_TRACE(QString("%1, semilla %2").arg(GetParam().nombre).arg(semilla).toStdString());
+
+    qint64 duracion = 0;
+    int muertas = 0, sinCorte = 0, perdidas = 0;
+    for (int r = 1; muertas < muertes && r <= 4 * muertes + 1; ++r) {
+        Prepara(r);
+        Estacion e(QStringList{principal} + GetParam().argumentos(r, articulos));
+        ASSERT_TRUE(e.EsperaLinea("listo")) << e.salida().Texto().toStdString();
+        QElapsedTimer reloj;
+        reloj.start();
+        if (r == 1) {
+            const Salida s = e.Termina();
+            duracion = reloj.elapsed();
+            ASSERT_EQ(s.codigo, 0) << s.Texto().toStdString();
+            EXPECT_EQ(s.Cifra("cajas"), GetParam().cajas) << s.Texto().toStdString();
+        } else {
+            QThread::msleep(azar.bounded(std::max<qint64>(1, duracion)));
+            if (e.Mata()) ++muertas;
+            else ++sinCorte;
+        }
+        const Salida inicio = Corre({principal, "pone-al-dia"});
+        ASSERT_EQ(inicio.codigo, 0) << inicio.Texto().toStdString();
+        EXPECT_EQ(inicio.Cifra("pendientes"), 0) << inicio.Texto().toStdString();
+        Integros();
+        Enteras(r);
+        const int d = Diferencias();
+        EXPECT_EQ(d, 0) << "round " << r;
+        perdidas += d;
+    }
+    EXPECT_EQ(muertas, muertes);
+    RecordProperty("muertes", muertas);
+    RecordProperty("filas_perdidas", perdidas);
+    std::printf("%s: %d muertes, %d terminaron antes del corte, %d filas distintas en los puntos de venta, "
+                "%d articulos, semilla %u\n",
+                GetParam().nombre, muertas, sinCorte, perdidas, articulos, semilla);
+}
+
+INSTANTIATE_TEST_SUITE_P(Acciones, EstacionMuerta,
+                         ::testing::Values(Accion{"graba", &Graba, 0}, Accion{"aumento", &Aumento, 0},
+                                           Accion{"borrador", &Borrador, 1}, Accion{"celda", &Celda, 0}));
+
+} // namespace
+
+} // namespace test_estaciones
