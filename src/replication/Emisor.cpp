@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <algorithm>
 #include <exception>
 #include <list>
 #include <map>
@@ -282,18 +283,31 @@ void avisaInalcanzable(const Trabajo& t)
     noAlcanzado(t.d, conFilas, textoCambio(t.entradas.first()));
 }
 
-// The targets' deliveries, at once where more than one goes (each its own connection, on a thread
-// of its own); the window waits for the slowest, not for their sum.
+// The targets' deliveries, at once where more than one database goes (each database on a thread
+// of its own, its targets in their order: two targets may share one database, or its connection);
+// the window waits for the slowest, not for their sum.
 void entregaTodos(std::vector<Trabajo*>& trabajos, const QString& origen)
 {
-    if (trabajos.size() < 2 || !Aplicacion::EnParalelo()) {
+    std::vector<std::vector<Trabajo*>> porConexion;
+    for (Trabajo* t : trabajos) {
+        auto it = std::find_if(porConexion.begin(), porConexion.end(), [&](const std::vector<Trabajo*>& g) {
+            const Destino& o = g.front()->d;
+            return g.front()->c == t->c || (Igual(o.servidor, t->d.servidor) && Igual(o.base, t->d.base));
+        });
+        if (it == porConexion.end()) porConexion.push_back({t});
+        else it->push_back(t);
+    }
+    auto entregaGrupo = [&origen](const std::vector<Trabajo*>& g) {
+        for (Trabajo* t : g) entregaEn(*t, origen);
+    };
+    if (porConexion.size() < 2 || !Aplicacion::EnParalelo()) {
         for (Trabajo* t : trabajos) entregaEn(*t, origen);
         return;
     }
     std::vector<std::thread> hilos;
-    hilos.reserve(trabajos.size() - 1);
-    for (size_t k = 1; k < trabajos.size(); ++k) hilos.emplace_back([t = trabajos[k], &origen] { entregaEn(*t, origen); });
-    entregaEn(*trabajos.front(), origen);
+    hilos.reserve(porConexion.size() - 1);
+    for (size_t k = 1; k < porConexion.size(); ++k) hilos.emplace_back([&, k] { entregaGrupo(porConexion[k]); });
+    entregaGrupo(porConexion.front());
     for (std::thread& h : hilos) h.join();
 }
 
