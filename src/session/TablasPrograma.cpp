@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include "DB_Dll.h"
 #include "ExtUtil.h"
 #include "SqliteProvider.h"
@@ -55,6 +57,19 @@ QStringList Tablas(const QString& script)
     return tablas;
 }
 
+QStringList Columnas(const QString& script)
+{
+    static const QRegularExpression agrega(
+        QStringLiteral("\\bCOL_LENGTH\\s*\\(\\s*N?'(?:\\[?dbo\\]?\\.)?\\[?(\\w+)\\]?'\\s*,\\s*N?'(\\w+)'\\s*\\)\\s*IS\\s+NULL"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList columnas;
+    for (auto it = agrega.globalMatch(script); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        columnas << m.captured(1) + QLatin1Char('.') + m.captured(2);
+    }
+    return columnas;
+}
+
 QStringList Verifica(DB_Dll& db)
 {
     if (!db.gCnn || !db.gCnn->isOpen() || db.gCnn->targetIsSqlite() || db.EsSqlite()) return {};
@@ -70,6 +85,17 @@ QStringList Verifica(DB_Dll& db)
         QStringList faltan;
         for (const QString& t : Tablas(script))
             if (!hay.contains(t.toUpper())) faltan << t;
+        if (!faltan.isEmpty()) return faltan;
+        // A table an earlier version made, without a column this one adds (a catalogue that tells
+        // nothing of the table is taken at its word).
+        for (const QString& tc : Columnas(script)) {
+            const QString tabla = tc.section(QLatin1Char('.'), 0, 0), columna = tc.section(QLatin1Char('.'), 1);
+            const QList<ColumnInfo> cols = db.gCnn->columns(tabla);
+            const bool tiene = cols.isEmpty() || std::any_of(cols.begin(), cols.end(), [&](const ColumnInfo& c) {
+                                   return c.name.compare(columna, Qt::CaseInsensitive) == 0;
+                               });
+            if (!tiene) faltan << tc;
+        }
         return faltan;
     };
     try {
@@ -86,7 +112,7 @@ QStringList Verifica(DB_Dll& db)
             faltan = faltantes();
             if (faltan.isEmpty()) return {};
         }
-        anota(QStringLiteral("Faltan en la base de datos las tablas ") + faltan.join(QStringLiteral(", "))
+        anota(QStringLiteral("Faltan en la base de datos las tablas o columnas ") + faltan.join(QStringLiteral(", "))
               + QStringLiteral(" del programa: el administrador de la base debe ejecutar ") + RutaScript());
         return faltan;
     } catch (const ProgramError& e) {

@@ -7,12 +7,13 @@
 //   tarvel_estacion <main.db> aumento <list> <pct>   a mass increase over a whole list
 //   tarvel_estacion <main.db> borrador <n>           the draft apply of the first n articles' lines
 //   tarvel_estacion <main.db> celda <n> <round>      n cost cells of the sheet typed and confirmed
-//   tarvel_estacion <main.db> pone-al-dia            what a start sends of the journal, and no more
+//   tarvel_estacion <main.db> pone-al-dia            a start: the sheet opens, and no more
 //
 // With TARVEL_ESTACION_SENAL set it says "espera" once connected and begins its action only when
 // that file exists. It writes a line as each step lands ("ok <code>", "rechazo <code>"), "listo" when its action
 // begins, every box it was shown ("caja <title>: <text>"), and at its end "cajas <count>" and
-// "pendientes <count>" (what the points of sale still lack once it has sent what it could).
+// "pendientes <count>" (what the points of sale still lack once it has sent what it could); a box
+// met while a write transaction was open is said so first ("caja-en-transaccion <title>").
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -29,6 +30,7 @@
 #include "KxFlexGrid.h"
 #include "ModGlobal.h"
 #include "Operator.h"
+#include "ProgramError.h"
 #include "SqliteProvider.h"
 #include "articles/retail/ArticuloSuper.h"
 #include "BorradorPrecios.h"
@@ -52,6 +54,8 @@ public:
     int msgBox(const QString& texto, int estilo, const QString& titulo) override
     {
         ++cajas;
+        // A box on screen while a write transaction is open holds every other station.
+        if (WriteTransactionOpen()) Linea(QStringLiteral("caja-en-transaccion ") + titulo);
         Linea(QStringLiteral("caja ") + titulo + QStringLiteral(": ") + QString(texto).replace(QLatin1Char('\n'), QLatin1Char(' ')));
         switch (estilo & 0xF) {
         case MsgBoxStyle::YesNo:
@@ -270,7 +274,15 @@ int main(int argc, char** argv)
     else if (accion == QLatin1String("borrador") && args.size() >= 3) Borrador(args[2].toInt());
     else if (accion == QLatin1String("celda") && args.size() >= 4) Celdas(args[2].toInt(), args[3].toInt());
     else if (accion != QLatin1String("pone-al-dia")) return 64;
+    // The start as the program makes it: the sheet opens (it tells of a run of this station cut
+    // short, and sends what the journal holds).
+    std::unique_ptr<Frm_PlanillaEdt> hoja;
+    if (accion == QLatin1String("pone-al-dia")) {
+        hoja = std::make_unique<Frm_PlanillaEdt>();
+        hoja->Form_Load();
+    }
     const int pendientes = AlDia();
+    hoja.reset();
     Linea(QStringLiteral("cajas ") + QString::number(gOperador->cajas));
     Linea(QStringLiteral("pendientes ") + QString::number(pendientes));
     ArticuloSuper::Liberar();

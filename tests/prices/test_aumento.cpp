@@ -644,6 +644,32 @@ TEST_F(AumentoDb, FailedRowWriteIsCancelledAndTheAnswerDecides)
               1);
 }
 
+// A row the database refuses in the middle of an increase is asked about with nothing of the run
+// held (the rows before it committed): another station writes while the box is up, taking the
+// cause away, and Retry writes the row; the run finishes with every article, the point of sale too.
+TEST_F(AumentoDb, ARefusedRowIsAskedAboutWithTheDatabaseFreeAndRetryWritesIt)
+{
+    Borrador(false);
+    db.exec("CREATE TABLE BLOQUEO (X INTEGER)");
+    db.exec("INSERT INTO BLOQUEO VALUES (1)");
+    db.exec("CREATE TRIGGER TR_PRUEBA BEFORE UPDATE ON V_MA_PRECIOS WHEN NEW.IDARTICULO = 'B2' AND EXISTS "
+            "(SELECT 1 FROM BLOQUEO) BEGIN SELECT RAISE(ABORT, 'fila bloqueada'); END");
+    gAumentoConfirmado = true;
+    TestOperator().expectMsgBox("fila bloqueada", MsgBoxResult::Retry, [&] {
+        EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "A1").toDouble(), 11.0);
+        EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "B2").toDouble(), 130.0);
+        QString error;
+        EXPECT_TRUE(TestDb::OtraEstacionEscribe(db.path(), "DELETE FROM BLOQUEO", 500, &error)) << error.toStdString();
+    });
+    double p = 10;
+    QString lista = "1";
+    AplicarAumentoBorrador(p, "A1,B2", nullptr, lista, QVariant(0), QString());
+    EXPECT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "B2").toDouble(), 143.0);
+    EXPECT_DOUBLE_EQ(ValorTpv("SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = 'B2' AND IDLISTA = '   1'").toDouble(), 143.0);
+    EXPECT_EQ(db.count("AUX_CORRIDAS", "FIN IS NOT NULL AND ALCANZADOS = 2 AND TOTAL = 2"), 1);
+}
+
 // The increase writes a list row through its view by the row's key and the values the write
 // changes: what another station changed meanwhile in another column of the row stays, and a change
 // of its own in a column the write changes refuses the write, which leaves the row as it is.

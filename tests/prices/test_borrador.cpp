@@ -866,6 +866,33 @@ TEST_F(Borrador, RefusedDeleteOfAnAppliedRowAnsweredAbortEndsTheRun)
     EXPECT_TRUE(f.cmdAplicar->isEnabled());
 }
 
+// The same refusal asked about with nothing of the apply held: another station writes while the
+// box is up (it takes the cause away), and Retry applies the row and deletes it, here and at the
+// point of sale; the run goes on to the next line.
+TEST_F(Borrador, ARefusedDeleteIsAskedAboutWithTheDatabaseFreeAndRetryAppliesTheRow)
+{
+    db.exec("CREATE TABLE BLOQUEO (X INTEGER)");
+    db.exec("INSERT INTO BLOQUEO VALUES (1)");
+    db.exec("CREATE TRIGGER T_NO_BORRA BEFORE DELETE ON V_MA_PRECIOS_BORRADOR WHEN OLD.IDARTICULO = 'A2' AND EXISTS "
+            "(SELECT 1 FROM BLOQUEO) BEGIN SELECT RAISE(ABORT, 'borrado rechazado'); END");
+    FrmBorradorPrecios& f = Abre();
+    EligeUsuario("Todos");
+    Selecciona(Fila("A2"), Fila("A3"));
+    TestOperator().answerMsgBox(MsgBoxResult::Yes).expectMsgBox("borrado rechazado", MsgBoxResult::Retry, [&] {
+        EXPECT_EQ(db.count("V_MA_PRECIOS_BORRADOR", "IDARTICULO = 'A2'"), 1) << "nothing of the row stands while the box is up";
+        QString error;
+        EXPECT_TRUE(TestDb::OtraEstacionEscribe(db.path(), "DELETE FROM BLOQUEO", 500, &error)) << error.toStdString();
+    });
+    f.cmdAplicar_Click();
+    EXPECT_EQ(TestOperator().messages().size(), 2);
+    for (const QString& base : {principal, tpv}) {
+        SCOPED_TRACE(base.toStdString());
+        EXPECT_EQ(Valor(base, "SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = 'A2' AND IDLISTA = 'L1'").toDouble(), 70.0);
+        EXPECT_EQ(Borradores(base, "IDARTICULO IN ('A2', 'A3')"), 0);
+    }
+    EXPECT_FALSE(ModGlobal::gDB().gCnn->inTransaction());
+}
+
 TEST_F(Borrador, TemplatesAreSavedAppliedAndDeletedByName)
 {
     FrmBorradorPrecios& f = Abre();

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "SqliteProvider.h"
+#include "TestDb.h"
 
 namespace test_estaciones {
 
@@ -86,6 +87,7 @@ public:
         lee();
         m_salida.terminada = m_p.state() == QProcess::NotRunning && m_p.exitStatus() == QProcess::NormalExit;
         m_salida.codigo = m_salida.terminada ? m_p.exitCode() : -1;
+        EXPECT_EQ(m_salida.Con("caja-en-transaccion"), 0) << m_salida.Texto().toStdString();
         return m_salida;
     }
     // SIGKILL: true when it was still running.
@@ -138,26 +140,8 @@ protected:
         for (const QString& t : kTpv) a << Ruta(t);
         return a;
     }
-    QVariant Valor(const QString& ruta, const QString& sql) const
-    {
-        SqliteProvider p;
-        ConnectionParams params;
-        params.database = ruta;
-        p.open(params);
-        const RecordsetPtr rs = p.queryNative(sql);
-        const QVariant v = rs && !rs->eof() ? rs->value(0) : QVariant();
-        p.close();
-        return v;
-    }
-    void Ejecuta(const QString& ruta, const QString& sql) const
-    {
-        SqliteProvider p;
-        ConnectionParams params;
-        params.database = ruta;
-        p.open(params);
-        p.executeNative(sql);
-        p.close();
-    }
+    static QVariant Valor(const QString& ruta, const QString& sql) { return TestDb::ScalarIn(ruta, sql); }
+    static void Ejecuta(const QString& ruta, const QString& sql) { TestDb::ExecIn(ruta, sql); }
     // Every file whole, as the engine checks it.
     void Integros() const
     {
@@ -242,6 +226,10 @@ TEST_F(Estaciones, TwoStationsSavingAtOnceLoseNothingAndAreRefusedNothing)
 // article of the list, and the list was raised once.
 TEST_F(Estaciones, TwoIncreasesStartedAtOnceRunOnceAndTheOtherIsToldOnce)
 {
+    // A run long enough that the other station's start falls inside it on a loaded machine too.
+    articulos = std::max(articulos, 3000);
+    const Salida creada = Corre({"crea", dir.path(), QString::number(articulos)});
+    ASSERT_EQ(creada.codigo, 0) << creada.Texto().toStdString();
     const QString senal = dir.filePath("ya");
     Estacion a({principal, "aumento", "1", "10"}, senal);
     Estacion b({principal, "aumento", "1", "10"}, senal);
@@ -291,21 +279,28 @@ QStringList Celda(int r, int) { return {"celda", "40", QString::number(r)}; }
 
 class EstacionMuerta : public Estaciones, public ::testing::WithParamInterface<Accion> {
 protected:
+    // The sale class of every row of list 1 in the main database, by article.
+    QHash<QString, double> PreciosLista1() const
+    {
+        QHash<QString, double> precios;
+        SqliteProvider p;
+        ConnectionParams params;
+        params.database = principal;
+        p.open(params);
+        for (RecordsetPtr rs = p.queryNative("SELECT IDARTICULO, ROUND(PRECIO4, 4) FROM V_MA_PRECIOS WHERE IDLISTA = '   1'");
+             rs && !rs->eof(); rs->moveNext())
+            precios.insert(rs->value(0).toString(), rs->value(1).toDouble());
+        p.close();
+        return precios;
+    }
     // What the round starts from, read before it: the list rows' prices (increase) or the
     // staged lines (draft apply, whose rows are staged here and at each point of sale).
     void Prepara(int r)
     {
         const QString accion = GetParam().nombre;
+        ultimaCorrida = Valor(principal, "SELECT IFNULL(MAX(ID), 0) FROM AUX_CORRIDAS").toLongLong();
         if (accion == "aumento") {
-            antes.clear();
-            SqliteProvider p;
-            ConnectionParams params;
-            params.database = principal;
-            p.open(params);
-            for (RecordsetPtr rs = p.queryNative("SELECT IDARTICULO, ROUND(PRECIO4, 4) FROM V_MA_PRECIOS WHERE IDLISTA = '   1'");
-                 rs && !rs->eof(); rs->moveNext())
-                antes.insert(rs->value(0).toString(), rs->value(1).toDouble());
-            p.close();
+            antes = PreciosLista1();
         } else if (accion == "borrador") {
             escenificado = 140 + r;
             const QString sql = QString("BEGIN; DELETE FROM V_MA_PRECIOS_BORRADOR; INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, "
@@ -331,17 +326,25 @@ protected:
         } else if (accion == "aumento") {
             // The run's record counts exactly the rows that were raised.
             int subidos = 0;
+            const QHash<QString, double> ahora = PreciosLista1();
+            for (auto it = ahora.begin(); it != ahora.end(); ++it)
+                if (it.value() != antes.value(it.key())) ++subidos;
             SqliteProvider p;
             ConnectionParams params;
             params.database = principal;
             p.open(params);
-            for (RecordsetPtr rs = p.queryNative("SELECT IDARTICULO, ROUND(PRECIO4, 4) FROM V_MA_PRECIOS WHERE IDLISTA = '   1'");
-                 rs && !rs->eof(); rs->moveNext())
-                if (rs->value(1).toDouble() != antes.value(rs->value(0).toString())) ++subidos;
-            const RecordsetPtr c = p.queryNative("SELECT ALCANZADOS, TOTAL, FIN FROM AUX_CORRIDAS ORDER BY ID DESC LIMIT 1");
-            ASSERT_TRUE(c && !c->eof());
-            EXPECT_EQ(c->value(0).toInt(), subidos);
-            EXPECT_EQ(!c->value(2).isNull(), c->value(0).toInt() == c->value(1).toInt());
+            // (A run killed before it took its record raised nothing.)
+            const RecordsetPtr c = p.queryNative(
+                "SELECT ALCANZADOS, TOTAL, FIN FROM AUX_CORRIDAS WHERE ID > " + QString::number(ultimaCorrida));
+            if (c && !c->eof()) {
+                EXPECT_EQ(c->value(0).toInt(), subidos);
+                // Finished exactly when every article landed (a run cut before it counted its
+                // selection has no total and raised nothing).
+                if (c->value(1).toInt() > 0) EXPECT_EQ(!c->value(2).isNull(), c->value(0).toInt() == c->value(1).toInt());
+                else EXPECT_TRUE(c->value(2).isNull() && subidos == 0);
+            } else {
+                EXPECT_EQ(subidos, 0);
+            }
             p.close();
         } else if (accion == "borrador") {
             // A line applied has its price and no staged row left; one not applied, the reverse.
@@ -355,6 +358,7 @@ protected:
     }
 
     QHash<QString, double> antes;
+    qlonglong ultimaCorrida = 0;
     int escenificado = 0;
 };
 
@@ -387,9 +391,15 @@ TEST_P(EstacionMuerta, AfterAKillAndARestartEveryPointOfSaleEqualsTheMainDatabas
             if (e.Mata()) ++muertas;
             else ++sinCorte;
         }
+        // The run the kill cut short is told at the start, once; nothing else is.
+        const int inconclusas =
+            Valor(principal, "SELECT COUNT(*) FROM AUX_CORRIDAS WHERE FIN IS NULL AND ID > " + QString::number(ultimaCorrida))
+                .toInt();
         const Salida inicio = Corre({principal, "pone-al-dia"});
         ASSERT_EQ(inicio.codigo, 0) << inicio.Texto().toStdString();
         EXPECT_EQ(inicio.Cifra("pendientes"), 0) << inicio.Texto().toStdString();
+        EXPECT_EQ(inicio.Cifra("cajas"), inconclusas) << inicio.Texto().toStdString();
+        EXPECT_EQ(inicio.Con("caja Aviso al operador: "), inconclusas) << inicio.Texto().toStdString();
         Integros();
         Enteras(r);
         const int d = Diferencias();

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -57,6 +58,18 @@ class Servidor : public ProveedorDoble {
 public:
     bool puede = true;
     QStringList tablas;
+    // The columns the catalogue tells of a table (none told: the table is taken at its word).
+    QHash<QString, QStringList> columnas;
+    QList<ColumnInfo> columns(const QString& t) override
+    {
+        QList<ColumnInfo> l;
+        for (const QString& n : columnas.value(t.toUpper())) {
+            ColumnInfo c;
+            c.name = n;
+            l << c;
+        }
+        return l;
+    }
 
     RecordsetPtr query(const QString& sql) override
     {
@@ -70,6 +83,11 @@ public:
     {
         registro << QStringLiteral("execute: ") + sql;
         tablas << TablasPrograma::Tablas(sql);
+        static const QRegularExpression agrega("ALTER TABLE dbo\\.(\\w+) ADD (\\w+)");
+        for (auto it = agrega.globalMatch(sql); it.hasNext();) {
+            const auto m = it.next();
+            if (columnas.contains(m.captured(1).toUpper())) columnas[m.captured(1).toUpper()] << m.captured(2);
+        }
         return 0;
     }
     QStringList tableNames() override { return tablas; }
@@ -116,23 +134,29 @@ TEST(TablasPrograma, BatchesAreCutAtTheLinesOfGo)
 
 // On a server that lacks them, the script runs batch by batch when the login may create tables;
 // when it may not, nothing is sent and the error log names the script for the administrator; a
-// server that has them is sent nothing.
+// server that has them is sent nothing. A server whose run table an earlier version made, without
+// the columns this one adds, gets the script too (each step made only when missing).
 TEST(TablasPrograma, AServerGetsThemWhenItLacksThemAndMay)
 {
     const QString script = Script();
     const QStringList todas = TablasPrograma::Tablas(script);
     const int lotes = TablasPrograma::Lotes(script).size();
+    ASSERT_TRUE(TablasPrograma::Columnas(script).contains("AUX_CORRIDAS.LATIDO")) << "the run table's later columns";
     struct Caso {
         bool puede;
         bool yaEstan;
+        bool sinColumnasNuevas; // the run table as an earlier version made it
         int ejecutados;
         bool faltan;
     };
-    const Caso casos[] = {{true, false, lotes, false}, {false, false, 0, true}, {true, true, 0, false}};
+    const Caso casos[] = {{true, false, false, lotes, false}, {false, false, false, 0, true}, {true, true, false, 0, false},
+                          {true, true, true, lotes, false}, {false, true, true, 0, true}};
     for (const Caso& c : casos) {
         auto servidor = std::make_shared<Servidor>();
         servidor->puede = c.puede;
         if (c.yaEstan) servidor->tablas = todas;
+        servidor->columnas["AUX_CORRIDAS"] = QStringList{"ID", "PROCESO", "LISTA"}
+                                             + (c.sinColumnasNuevas ? QStringList() : QStringList{"CLAVE", "LATIDO"});
         DB_Dll db;
         db.gServidor = "SRV01";
         db.AsignarConexion(servidor, "PROVIDER=SQLOLEDB;Server=SRV01;Database =EMPRESA;");
@@ -140,8 +164,9 @@ TEST(TablasPrograma, AServerGetsThemWhenItLacksThemAndMay)
         const QStringList faltan = TablasPrograma::Verifica(db);
         const int ejecutados = int(std::count_if(servidor->registro.begin(), servidor->registro.end(),
                                                  [](const QString& r) { return r.startsWith("execute: "); }));
-        EXPECT_EQ(ejecutados, c.ejecutados) << c.puede << c.yaEstan;
-        EXPECT_EQ(faltan, c.faltan ? todas : QStringList()) << c.puede << c.yaEstan;
+        EXPECT_EQ(ejecutados, c.ejecutados) << c.puede << c.yaEstan << c.sinColumnasNuevas;
+        const QStringList esperadas = !c.faltan ? QStringList() : c.yaEstan ? TablasPrograma::Columnas(script) : todas;
+        EXPECT_EQ(faltan, esperadas) << c.puede << c.yaEstan << c.sinColumnasNuevas;
         QFile log(gExtUtil().ArchivoErrores());
         const QString anotado = log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString();
         EXPECT_EQ(anotado.contains("tablas_programa.sql"), c.faltan) << anotado.toStdString();

@@ -560,6 +560,47 @@ TEST_F(ArticuloGrabaTest, APointOfSaleOutOfReachIsRecordedAndTheSaveStands)
     EXPECT_EQ(db->count("AUX_REPLICACION", "DESTINO <> 'TPV|2'"), 0);
 }
 
+// A point of sale whose database takes no writes (read-only, as a full one) through 100 saves of
+// new articles: every save lands here and at the other point of sale, the operator hears of it
+// once, and the next start, once it takes writes again, brings it level with every article and
+// its price row.
+TEST_F(ArticuloGrabaTest, APointOfSaleReadOnlyFor100SavesIsToldOnceAndLevelAtTheNextStart)
+{
+    QString servidor = "#SQLITE", base = "TPV2", usuario;
+    ModGruposEmp::ConectaGrupoEmpresas(servidor, base, usuario);
+    auto* tpv2 = dynamic_cast<SqliteProvider*>(ModGruposEmp::gDBDestino().gCnn.get());
+    ASSERT_NE(tpv2, nullptr);
+    tpv2->executeNative("PRAGMA query_only = 1");
+    TestOperator().expectMsgBox("es de solo lectura");
+    ArticuloSuper& a = ArticuloSuper::Global();
+    for (int i = 1; i <= 100; ++i) {
+        a.Inicializa();
+        a.TxtFields[0].Texto = QString("R%1").arg(i);
+        a.EsAlta = true;
+        a.EsModificacion = false;
+        a.SetTexto("descripcion", QString("Regla %1").arg(i));
+        a.SetTexto("IdUnidad", "UN");
+        a.SetTexto("Costo", "10");
+        a.SetTexto("precio1", "10");
+        a.ListasCargadas = true;
+        a.LvwVentas.ListItems = {Lista("Lista 1", "L1", true)};
+        ASSERT_TRUE(a.GrabaArticulo()) << i;
+    }
+    EXPECT_EQ(TestOperator().shown().size(), 1u);
+    EXPECT_EQ(db->count("V_MA_PRECIOS", "IDARTICULO LIKE 'R%' AND IDLISTA = 'L1'"), 100);
+    EXPECT_EQ(CuentaEn("TPV1", "V_MA_PRECIOS", "IDARTICULO LIKE 'R%' AND IDLISTA = 'L1'"), 100);
+    EXPECT_EQ(CuentaEn("TPV2", "V_MA_ARTICULOS", "IDARTICULO LIKE 'R%'"), 0);
+    EXPECT_GT(db->count("AUX_REPLICACION", "DESTINO = 'TPV|2'"), 0);
+
+    // The next start: its connection opened afresh, the database takes writes again.
+    ModGruposEmp::ResetModGruposEmp();
+    ModGruposEmp::EnviaPendientes();
+    EXPECT_EQ(CuentaEn("TPV2", "V_MA_ARTICULOS", "IDARTICULO LIKE 'R%'"), 100);
+    EXPECT_EQ(CuentaEn("TPV2", "V_MA_PRECIOS", "IDARTICULO LIKE 'R%' AND IDLISTA = 'L1'"), 100);
+    EXPECT_EQ(db->count("AUX_REPLICACION"), 0);
+    EXPECT_EQ(TestOperator().shown().size(), 1u);
+}
+
 TEST_F(ArticuloGrabaTest, CheckingASaleListSavesAtOnce)
 {
     // The cost follows the supplier's list price (class 1) when the fields are validated.

@@ -635,6 +635,50 @@ TEST_F(ArticuloStdBorra, ARefusedDeletionLeavesEverythingAndTheNextSaveSuspendsT
     EXPECT_EQ(Valor("V_MA_ARTICULOS", "SUSPENDIDO", "IDARTICULO = 'MESA'").toInt(), 1);
 }
 
+// A variant that refuses its deletion brings the error treatment's Abort/Retry/Ignore with the
+// parent's deletion undone and the database free: another station writes while the box is up (and
+// takes the refusal's cause away). Abort deletes nothing anywhere; Retry deletes the parent and
+// its variants whole, here and at each point of sale.
+TEST_F(ArticuloStdBorra, AVariantRefusingItsDeletionIsAskedWithNothingHeldAndRetryDeletesItAll)
+{
+    ConFilas();
+    db->exec("CREATE TABLE BLOQUEO (X INTEGER)");
+    db->exec("INSERT INTO BLOQUEO VALUES (1)");
+    db->exec("CREATE TRIGGER no_borra_variante BEFORE DELETE ON V_MA_ARTICULOS WHEN OLD.IDARTICULO = 'MESA|H|M|ROJO' AND "
+             "EXISTS (SELECT 1 FROM BLOQUEO) BEGIN SELECT RAISE(ABORT, 'variante en uso'); END");
+    auto otraEstacion = [&](const QString& sql) {
+        return [this, sql] {
+            EXPECT_EQ(AquiB(), (QList<int>{1, 1, 1, 1})) << "nothing of the deletion stands while the box is up";
+            QString error;
+            EXPECT_TRUE(TestDb::OtraEstacionEscribe(db->path(), sql, 500, &error)) << error.toStdString();
+        };
+    };
+    Abre("MESA");
+    TestOperator()
+        .answerMsgBox(MsgBoxResult::Yes)
+        .expectMsgBox("variante en uso", MsgBoxResult::Abort, otraEstacion("UPDATE V_MA_PRECIOSCAB SET NOMBRE = NOMBRE"));
+    a->UtilVek1_click("BORRAR");
+    UnaConfirmacion();
+    EXPECT_EQ(AquiB(), (QList<int>{1, 1, 1, 1}));
+    for (const QString& d : kPuntosVenta)
+        EXPECT_EQ(EnB(d), (QList<int>{1, 1, 1, 1})) << d.toStdString();
+    EXPECT_EQ(Variante("V_MA_ARTICULOS"), 1);
+
+    TestOperator().clear();
+    Abre("MESA");
+    TestOperator()
+        .answerMsgBox(MsgBoxResult::Yes)
+        .expectMsgBox("variante en uso", MsgBoxResult::Retry, otraEstacion("DELETE FROM BLOQUEO"));
+    a->UtilVek1_click("BORRAR");
+    UnaConfirmacion();
+    EXPECT_FALSE(a->mHayError);
+    EXPECT_EQ(AquiB(), (QList<int>{0, 0, 0, 0}));
+    for (const QString& d : kPuntosVenta)
+        EXPECT_EQ(EnB(d), (QList<int>{0, 0, 0, 0})) << d.toStdString();
+    EXPECT_EQ(Variante("V_MA_ARTICULOS"), 0);
+    EXPECT_EQ(Variante("S_TA_EQUIV"), 0);
+}
+
 // ---- draft mode -------------------------------------------------------------------------------------------------
 
 TEST_F(ArticuloStdGraba, DraftModeWritesTheDraftRowOnly)
