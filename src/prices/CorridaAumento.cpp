@@ -386,6 +386,7 @@ struct CorridaAumento::Impl {
     // (retail cost components) and replicated.
     void FinArticulo()
     {
+        const bool cambiaLista = !a.rutaBorrador || MarcaCambia(rs->field(QStringLiteral("desdetrigger")));
         Paso([&] { rs->setField(QStringLiteral("desdetrigger"), 0); });
         Paso([&] {
             pendiente = true;
@@ -399,8 +400,12 @@ struct CorridaAumento::Impl {
         });
         const QVariant id = rs->field(QStringLiteral("IdArticulo"));
         if (s.recostea && !id.isNull()) Paso([&] { CorrigeCostoArticulo(id.toString()); });
-        Paso([&] { ReplicaFila(id); });
+        if (cambiaLista) Paso([&] { ReplicaFila(id); });
     }
+
+    // A draft run leaves the list row's prices as they are and only clears its trigger mark: the
+    // row changes, and so must reach the targets, only where the mark was not cleared already.
+    static bool MarcaCambia(const QVariant& desdetrigger) { return desdetrigger.isNull() || desdetrigger.toLongLong() != 0; }
 
     // One article of the run, under the savepoint of its row.
     void Articulo()
@@ -524,7 +529,7 @@ struct CorridaAumento::Impl {
             // Each article computed and its writes gathered.
             const std::vector<std::pair<QVariant FilaAumento::*, QString>> columnas = ColumnasFuente();
             QVector<QVariantList> filas, nuevos, borradores, marcas;
-            QVariantList replicados;
+            QVariantList alBorrador, listasCambiadas;
             int hechas = 0;
             int pos = inicio;
             for (; pos <= fin; ++pos) {
@@ -557,7 +562,10 @@ struct CorridaAumento::Impl {
                         v.prepend(s0.value());
                         borradores << v;
                     }
-                    marcas << QVariantList{rs->field(QStringLiteral("ID")), 0, rs->field(QStringLiteral("desdetrigger"))};
+                    alBorrador << id;
+                    const QVariant marca = rs->field(QStringLiteral("desdetrigger"));
+                    marcas << QVariantList{rs->field(QStringLiteral("ID")), 0, marca};
+                    if (MarcaCambia(marca)) listasCambiadas << id;
                 } else {
                     QVariantList v{rs->field(QStringLiteral("ID")), p.destino.toVariant()};
                     if (EscribeUtilidad()) v << p.utilidad.toVariant();
@@ -569,8 +577,8 @@ struct CorridaAumento::Impl {
                         v << rs->field(QStringLiteral("desdetrigger"));
                     }
                     filas << v;
+                    listasCambiadas << id;
                 }
-                replicados << id;
                 ++hechas;
                 if (lote.Vencido()) {
                     ++pos;
@@ -606,9 +614,8 @@ struct CorridaAumento::Impl {
             }
             // Their replications, journalled with the batch, a table after the other: a target takes
             // a run of changes of one table in a few statements.
-            if (a.rutaBorrador)
-                for (const QVariant& id : replicados) ReplicaBorrador(id.toString());
-            for (const QVariant& id : replicados) ReplicaFila(id);
+            for (const QVariant& id : alBorrador) ReplicaBorrador(id.toString());
+            for (const QVariant& id : listasCambiadas) ReplicaFila(id);
             // Every article of the batch was reached, those the rules leave as they were too.
             for (int k = inicio; k < pos; ++k) corrida->Cuenta();
             gArticulosAumentados += hechas;

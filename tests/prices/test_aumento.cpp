@@ -18,6 +18,7 @@
 #include "CorridaRegistrada.h"
 #include "Eventos.h"
 #include "ExtSistema.h"
+#include "replication/Diario.h"
 #include "replication/ModGruposEmp.h"
 #include "Frm_PlanillaEdt.h"
 #include "KxFlexGrid.h"
@@ -296,6 +297,27 @@ TEST_F(AumentoDb, StagedIncreaseWritesDraftRowsAndReplicatesThem)
 // A list row whose precio1 is Null cannot be staged whole: the run shows it once, and the answer
 // decides that article alone (ignore: its draft row is staged without that copy); the others of
 // its batch are staged as usual.
+// A draft run leaves the list rows' prices alone: a list row whose trigger mark was already
+// cleared is not changed, so only the staged rows and the list rows it did change travel.
+TEST_F(AumentoDb, AStagedRunJournalsOnlyTheListRowsItChanged)
+{
+    Borrador(true);
+    db.exec("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 0 WHERE IDARTICULO = 'A1'");
+    gAumentoConfirmado = true;
+    double p = 10;
+    QString lista = "1";
+    ModGruposEmp::Diario::SetEnvioTrasConfirmar(false);
+    AplicarAumentoBorrador(p, "A1,B2", nullptr, lista, QVariant(0), QString());
+    ModGruposEmp::Diario::SetEnvioTrasConfirmar(true);
+    // Two staged rows and B2's one list row.
+    EXPECT_EQ(db.scalar("SELECT SUM(CAMBIOS) FROM AUX_REPLICACION WHERE DESTINO = 'TPV|1'").toInt(), 3);
+    ModGruposEmp::EnviaPendientes();
+    EXPECT_EQ(db.count("AUX_REPLICACION"), 0);
+    EXPECT_EQ(ValorTpv("SELECT COUNT(*) FROM V_MA_PRECIOS_BORRADOR WHERE IDLISTA = '   1'").toInt(), 2);
+    EXPECT_EQ(ValorTpv("SELECT DESDETRIGGER FROM V_MA_PRECIOS WHERE IDARTICULO = 'B2' AND IDLISTA = '   1'").toInt(), 0);
+    EXPECT_DOUBLE_EQ(ValorTpv("SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = 'B2' AND IDLISTA = '   1'").toDouble(), 130.0);
+}
+
 TEST_F(AumentoDb, AStagedRowThatCannotTakeItsPrecio1IsTheOperatorsAndTheRestIsStaged)
 {
     Borrador(true);
