@@ -190,10 +190,8 @@ QVariant valorDe(const QString& literal)
 
 // A field's value as its literal would bind it. The common kinds go as they are (a text of a text
 // column, a number of a number column: the literal is the same value); the others by their literal.
-QVariant valorCampo(const Recordset& rs, int i)
+QVariant valorCampo(const QVariant& v, int tipo)
 {
-    const QVariant& v = rs.value(i);
-    const int tipo = rs.columns().at(i).adoType();
     if (!v.isValid() || v.isNull()) return QVariant();
     const bool entero = tipo == 2 || tipo == 3 || (tipo >= 16 && tipo <= 21);
     const bool real = tipo == 4 || tipo == 5;
@@ -215,6 +213,8 @@ QVariant valorCampo(const Recordset& rs, int i)
     }
     return valorDe(ModGruposEmp::LiteralValor(v, tipo));
 }
+
+QVariant valorCampo(const Recordset& rs, int i) { return valorCampo(rs.value(i), rs.columns().at(i).adoType()); }
 
 // Two values that are the same as stored, found without writing them out: same kind, equal.
 bool mismoValor(const QVariant& a, const QVariant& b)
@@ -585,7 +585,7 @@ private:
         QVariantList valores;
         for (const QString& c : m_columnas) {
             const int i = o.fieldIndex(c);
-            valores << (i < 0 ? QVariant() : valorCampo(o, i));
+            valores << (i < 0 ? QVariant() : valorCampo(o.value(i), tipoOrigen(o, i)));
         }
         m_nuevas << valores;
     }
@@ -605,7 +605,7 @@ private:
             if (mismoValor(enDestino, enFuente)) continue;
             if (enDestino.isNull() == enFuente.isNull() && TextoCampo(enDestino) == TextoCampo(enFuente)) continue;
             c.columnas << nombre;
-            c.valores << valorCampo(o, j);
+            c.valores << valorCampo(o.value(j), tipoOrigen(o, j));
         }
         if (!c.columnas.isEmpty()) m_cambiadas.push_back(std::move(c));
     }
@@ -642,6 +642,17 @@ private:
         m_cambiadas.clear();
     }
 
+    // A source column's kind, found once for the run: every source row comes from the same
+    // "SELECT *" of the one table, and finding it from the declared type costs more than the copy.
+    int tipoOrigen(const Recordset& o, int i)
+    {
+        if (m_tipos.size() != o.fieldCount()) {
+            m_tipos.clear();
+            for (const ColumnInfo& c : o.columns()) m_tipos << c.adoType();
+        }
+        return m_tipos.at(i);
+    }
+
     struct Cambiada {
         Donde donde;
         QStringList columnas;
@@ -657,6 +668,7 @@ private:
     QVector<QVariantList> m_nuevas;
     std::vector<Cambiada> m_cambiadas;
     std::set<QString> m_vistas;
+    QVector<int> m_tipos;
 };
 // A ready batch of statements, run unchanged inside the target's transaction: the transaction it
 // opens is the delivery's own.
