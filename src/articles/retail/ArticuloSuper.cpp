@@ -607,10 +607,8 @@ void ArticuloSuper::MuestraArticulo()
                     t.clear();
                 else if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
                     t = v.toDate().toString(QStringLiteral("dd/MM/yy"));
-                else if (c.DataField.compare(QLatin1String("PorcSeguro"), Qt::CaseInsensitive) == 0)
-                    t = ModFormato::FmtNumero(v); // a rate, as the operator reads and types numbers
                 else
-                    t = gExtUtil().ValorCampoTexto(v);
+                    t = TextoDeCampo(c, v);
                 c.Texto = t;
             }
     });
@@ -797,7 +795,8 @@ void ArticuloSuper::CargarInsumos()
         MSFlexGrid2.SetTextMatrix(f, 0, ValorTexto(*rs, QStringLiteral("IdArticuloInsumo")).trimmed());
         MSFlexGrid2.SetTextMatrix(f, 1, ValorTexto(*rs, QStringLiteral("Descripcion")).trimmed());
         MSFlexGrid2.SetTextMatrix(f, 2, ValorTexto(*rs, QStringLiteral("IdUnidadInsumo")).trimmed());
-        const QString cantidad = ValorTexto(*rs, QStringLiteral("Cantidad")).trimmed();
+        // as the operator reads numbers; the save reads it back the same way
+        const QString cantidad = ModFormato::FmtNumero(rs->field(QStringLiteral("Cantidad")));
         MSFlexGrid2.SetTextMatrix(f, 3, cantidad);
         // The row's amount as the quantity's validation leaves it: cost times quantity.
         if (ChkInsumosPorPorcentaje == 0) {

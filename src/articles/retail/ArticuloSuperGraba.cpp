@@ -516,7 +516,7 @@ void ArticuloSuper::sentenciaArticulo(Grabacion& g)
             const QString v = c.Texto.trimmed();
             AgregaCampoSQL(df, v.isEmpty() ? QStringLiteral("Null") : v, kTexto, false);
         } else if (es("TasaIVA")) {
-            AgregaCampoSQL(df, c.Texto, kNumero, false);
+            AgregaCampoSQL(df, TextoGuardado(c), kNumero, false);
         } else if (es("UMCB1") || es("UMCB2") || es("UMCB3") || es("UMCB4")) {
             AgregaCampoSQL(df, corta(c.Texto, 4), kTexto, false);
         } else if (es("CODIGOBARRA") || es("CODIGOBARRA1") || es("CODIGOBARRA2") || es("CODIGOBARRA3") ||
@@ -537,7 +537,7 @@ void ArticuloSuper::sentenciaArticulo(Grabacion& g)
                                               nullptr, 8, QString(), true))
                     c.Texto = Cfg(QStringLiteral("UNIDADDEMEDIDADEFAULT")).trimmed();
             }
-            ModSQL::AgregaCampoSegunTipo(*LrcsArticulo, df, c.Texto, false);
+            ModSQL::AgregaCampoSegunTipo(*LrcsArticulo, df, TextoGuardado(c), false);
         }
     });
     paso(*this, [&] { AgregaCampoSQL(QStringLiteral("Largo"), num(TxtDiasCaducidad), kTexto, false); });
@@ -647,7 +647,7 @@ void ArticuloSuper::sentenciasInsumos(Grabacion& g)
             continue;
         Sentencias << QStringLiteral("INSERT INTO V_MA_INSUMOS (IDARTICULO,IDUNIDADinsumo,IDARTICULOINSUMO,CANTIDAD) VALUES (") +
                           codigo + QStringLiteral(",") + sql(corta(MSFlexGrid2.TextMatrix(i, 2).trimmed(), 4)) +
-                          QStringLiteral(",") + sql(corta(insumo.trimmed(), 25)) + QStringLiteral(",") + num(cantidad) +
+                          QStringLiteral(",") + sql(corta(insumo.trimmed(), 25)) + QStringLiteral(",") + numTecleado(cantidad) +
                           QStringLiteral(")");
     }
     Sentencias << QStringLiteral("DELETE FROM v_mA_insumostareas WHERE IDARTICULO = ") + codigo;

@@ -11,6 +11,7 @@
 #include "ModLanzador.h"
 #include "Operator.h"
 #include "ProgramError.h"
+#include "articles/rules/FilasGraba.h"
 
 namespace {
 
@@ -209,6 +210,16 @@ QString EstadoArticulo::ValorTexto(const Recordset& rs, const QString& columna)
     if (!rs.hasField(columna) || rs.eof() || rs.bof())
         return QString();
     return gExtUtil().ValorCampoTexto(rs.field(columna));
+}
+
+QString EstadoArticulo::TextoDeCampo(const Campo& c, const QVariant& valor)
+{
+    return c.Numerico ? ModFormato::FmtNumero(valor) : gExtUtil().ValorCampoTexto(valor);
+}
+
+QString EstadoArticulo::TextoGuardado(const Campo& c)
+{
+    return c.Numerico ? FilasGraba::numeroTecleado(c.Texto) : c.Texto;
 }
 
 QString EstadoArticulo::NombrePropio(const QString& t)
