@@ -889,15 +889,8 @@ void ArticuloSuper::SumaPorcentajesInsumos()
         return;
     Currency total;
     for (int f = 1; f < MSFlexGrid2.Rows(); ++f)
-        total = total + gExtUtil().ValorCurrency(MSFlexGrid2.TextMatrix(f, 3));
-    QString t = total.toString();
-    if (t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0')))
-            t.chop(1);
-        if (t.endsWith(QLatin1Char('.')))
-            t.chop(1);
-    }
-    lblAcumPorcentaje = t + QStringLiteral(" %");
+        total = total + ModFormato::ValorImporte(MSFlexGrid2.TextMatrix(f, 3));
+    lblAcumPorcentaje = ModFormato::FmtPlano(total) + QStringLiteral(" %");
     lblAcumPorcentajeVisible = true;
 }
 

@@ -373,10 +373,10 @@ void ArticuloSuper::preciosMaestro(Grabacion& g)
     paso(*this, [&] {
         auto asigna = filaParaEscribir(rs, QStringLiteral("El recordset del articulo no esta abierto."));
         asigna(QStringLiteral("IdArticulo"), g.codigo);
-        asignaPrecios(asigna, [&](const QString& campo) { return Texto(campo); }, 9);
+        asignaPrecios(asigna, [&](const QString& campo) { return numeroTecleado(Texto(campo)); }, 9);
         asigna(QStringLiteral("PoliticaPrecios"), Texto(QStringLiteral("politicaprecios")));
         asigna(QStringLiteral("desdetrigger"), QStringLiteral("0"));
-        asigna(QStringLiteral("Utilidad"), Texto(QStringLiteral("utilidad")));
+        asigna(QStringLiteral("Utilidad"), numeroTecleado(Texto(QStringLiteral("utilidad"))));
         rs->update();
     });
     gDB().CierraRecordset(rs);
@@ -466,8 +466,8 @@ void ArticuloSuper::borradorListas(Grabacion& g)
                 asigna(QStringLiteral("FhOfertaDesde"), celda(7).trimmed());
                 asigna(QStringLiteral("FhOfertaHasta"), celda(8).trimmed());
                 asigna(QStringLiteral("DESCRIPCIONARTICULO"), textoColumna(*p, QStringLiteral("DESCRIPCIONARTICULO")));
-                asigna(QStringLiteral("Impuestos"), Texto(QStringLiteral("Impuestos")));
-                asigna(QStringLiteral("TasaIVA"), Texto(QStringLiteral("TasaIva")));
+                asigna(QStringLiteral("Impuestos"), numeroTecleado(Texto(QStringLiteral("Impuestos"))));
+                asigna(QStringLiteral("TasaIVA"), numeroTecleado(Texto(QStringLiteral("TasaIva"))));
                 asigna(QStringLiteral("precio9"), estandar ? celda(10) : textoColumna(*p, QStringLiteral("precio9")));
                 asigna(QStringLiteral("precio10"), estandar ? celda(12) : textoColumna(*p, QStringLiteral("precio10")));
                 asigna(QStringLiteral("CantidadOf2"), estandar ? celda(9) : textoColumna(*p, QStringLiteral("CantidadOf2")));

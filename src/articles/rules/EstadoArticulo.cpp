@@ -416,7 +416,8 @@ void EstadoArticulo::LlenaPersonalizados(Grilla& g, const Recordset* rs, bool co
 
 void EstadoArticulo::FijaToolTipTasaIva(const QString& porcentaje, QString& toolTip)
 {
-    toolTip = QStringLiteral("Si no se informa una Alicuota, se tomará el ") + porcentaje + QStringLiteral(" %");
+    toolTip = QStringLiteral("Si no se informa una Alicuota, se tomará el ") + ModFormato::FmtNumero(QVariant(porcentaje)) +
+              QStringLiteral(" %");
     CampoDe(QStringLiteral("TasaIVA"))->ToolTip = toolTip;
 }
 

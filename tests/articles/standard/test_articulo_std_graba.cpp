@@ -309,9 +309,9 @@ protected:
 TEST_F(ArticuloStdVentana, NumbersAreShownAndReadInTheWorkstationsNotation)
 {
     EnTodas("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, COSTO, UD_CPRA, TASAIVA, DTO1, DTO3, REC1, "
-            "KILOS, M3, PUNTOPEDIDO, PUNTOMAXIMO, ITC) VALUES ('SILLA', 'Silla', 'UN', 10, 'CJ', 21, 7.5, 0.25, 1.75, "
+            "KILOS, M3, PUNTOPEDIDO, PUNTOMAXIMO, ITC) VALUES ('SILLA', 'Silla', 'UN', 10, 'CJ', 10.5, 7.5, 0.25, 1.75, "
             "2.125, 0.35, 3.5, 12.5, 1.5)");
-    Config("PIVA", "21"); // the rate the configuration enables
+    Config("PIVA", "10.5"); // the rate the configuration enables
     db->exec("INSERT INTO V_MA_INSUMOS (IDARTICULO, IDARTICULOINSUMO, IDUNIDADINSUMO, CANTIDAD, CLASEPR) VALUES "
              "('SILLA', 'TAB', 'UN', 2.5, 0)");
     Equiv("SILLA", "UN", "CJ", "12.5"); // the purchase unit by the inverse row
@@ -322,7 +322,7 @@ TEST_F(ArticuloStdVentana, NumbersAreShownAndReadInTheWorkstationsNotation)
         const char* campo;
         const char* muestra;
     } mostrados[] = {{"Dto1", "7.5"}, {"Dto3", "0.25"}, {"Rec1", "1.75"},        {"Kilos", "2.125"},      {"M3", "0.35"},
-                     {"ITC", "1.5"},  {"TasaIVA", "21"}, {"PuntoPedido", "3.5"}, {"PuntoMaximo", "12.5"}};
+                     {"ITC", "1.5"},  {"TasaIVA", "10.5"}, {"PuntoPedido", "3.5"}, {"PuntoMaximo", "12.5"}};
     for (const auto& c : mostrados)
         EXPECT_EQ(frm->TxtFields[campo(c.campo)]->text(), EnPantalla(c.muestra)) << c.campo;
     EXPECT_EQ(frm->Modelo().MSFlexGrid2.TextMatrix(1, 3), EnPantalla("2.5"));
@@ -349,7 +349,7 @@ TEST_F(ArticuloStdVentana, NumbersAreShownAndReadInTheWorkstationsNotation)
             EXPECT_EQ(CuentaEn(d, "V_MA_ARTICULOS", w + QStringLiteral(" AND %1 = %2").arg(c.columna).arg(c.guardado)), 1)
                 << c.campo << " " << d.toStdString();
     }
-    for (const auto& [columna, guardado] : {std::pair{"DTO1", 7.5}, {"DTO3", 0.25}, {"ITC", 1.5}})
+    for (const auto& [columna, guardado] : {std::pair{"DTO1", 7.5}, {"DTO3", 0.25}, {"ITC", 1.5}, {"TASAIVA", 10.5}})
         EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", columna, w).toDouble(), guardado) << columna;
     EXPECT_DOUBLE_EQ(Valor("V_MA_INSUMOS", "CANTIDAD", w).toDouble(), 2.5);
     EXPECT_DOUBLE_EQ(Valor("S_TA_EQUIV", "COEFICIENTE", w + " AND IDUNIDAD = 'CJ'").toDouble(), 0.08);
