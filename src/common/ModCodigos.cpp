@@ -276,15 +276,18 @@ bool ActualizaListaCostoProveedor(QString& IdArticulo, QString& Costo, QString& 
     return EjecutaEnUnaTransaccion(cabecera + QStringLiteral("\r\n") + fila, Mensaje);
 }
 
+QString CondicionTalleDefault()
+{
+    return QStringLiteral("TalleDefault  <> '' AND not TalleDefault  is nulL ");
+}
+
 bool UsaTalleDefault()
 {
     bool usa = false;
     RunIgnoringErrors({[&] {
         DB_Dll& db = ModGlobal::gDB();
         RecordsetPtr rs;
-        db.AbrirRecordset(QStringLiteral("select top 1 TalleDefault  from v_ma_articulos where TalleDefault  <> '' AND "
-                                         "not TalleDefault  is nulL "),
-                          rs);
+        db.AbrirRecordset(QStringLiteral("select top 1 TalleDefault  from v_ma_articulos where ") + CondicionTalleDefault(), rs);
         usa = rs && rs->isOpen() && !rs->eof();
         db.CierraRecordset(rs);
     }});

@@ -30,6 +30,8 @@ bool ActualizaListaCostoProveedor(QString& IdArticulo, QString& Costo, QString& 
 
 // True when any article carries a default size.
 bool UsaTalleDefault();
+// The rows UsaTalleDefault looks for (a WHERE clause's condition of V_MA_ARTICULOS).
+QString CondicionTalleDefault();
 
 // The whole file into a binary field of the current row (nothing for an empty or unreadable file).
 void CargaArchivoEnCampo(Recordset& Registros, const QString& Campo, const QString& Ruta);

@@ -1440,14 +1440,17 @@ void SqliteProvider::commitTransaction()
         throw;
     }
     d->tranCount = 0;
-    const Envio envio(*this);
-    if (sqlite3_get_autocommit(m_db) || sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        const bool propia = !sqlite3_get_autocommit(m_db);
-        const int code = propia ? sqlite3_extended_errcode(m_db) : SQLITE_ABORT;
-        const QString msg = propia ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("the transaction was ended");
-        if (propia) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        runAfterRollback();
-        raise(code, msg, QStringLiteral("COMMIT TRANSACTION"));
+    {
+        // The commit alone: what its hook sends after it is counted statement by statement.
+        const Envio envio(*this);
+        if (sqlite3_get_autocommit(m_db) || sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            const bool propia = !sqlite3_get_autocommit(m_db);
+            const int code = propia ? sqlite3_extended_errcode(m_db) : SQLITE_ABORT;
+            const QString msg = propia ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("the transaction was ended");
+            if (propia) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            runAfterRollback();
+            raise(code, msg, QStringLiteral("COMMIT TRANSACTION"));
+        }
     }
     runAfterCommit();
 }

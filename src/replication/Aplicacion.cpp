@@ -5,9 +5,12 @@
 #include <QRegularExpression>
 
 #include <map>
+#include <mutex>
+#include <utility>
 #include <set>
 #include <vector>
 
+#include "Currency.h"
 #include "DB_Dll.h"
 #include "Destinos.h"
 #include "MismoArchivo.h"
@@ -36,7 +39,13 @@ struct Estado {
     QHash<QString, RecordsetPtr> fuentes;
     // The target connections whose record of applied entries is known to be there.
     std::vector<std::weak_ptr<DbProvider>> conRegistro;
+    // Targets are written at once, each on a thread of its own: the source rows (and the main
+    // connection they are read on) and the record above are theirs one at a time.
+    std::mutex compartido;
 };
+
+// What a delivery could not send (no key column for a value, no condition), told by the sender.
+thread_local QList<QPair<QString, QString>>* tNoReplicables = nullptr;
 
 Estado& estado()
 {
@@ -57,16 +66,18 @@ RecordsetPtr lee(DbProvider& c, const QString& sql)
     return rs;
 }
 
-// A row of the main database is read once in a round, whichever target it goes to.
+// A row of the main database is read once in a round, whichever target it goes to; each target
+// walks its own copy of the rows.
 RecordsetPtr fuente(const QString& sql)
 {
     Estado& e = estado();
+    const std::lock_guard<std::mutex> turno(e.compartido);
     const auto it = e.fuentes.constFind(sql);
-    if (it != e.fuentes.constEnd()) return *it;
+    if (it != e.fuentes.constEnd()) return std::make_shared<Recordset>(**it);
     RecordsetPtr rs = lee(*ModGlobal::gDB().gCnn, sql);
     if (e.fuentes.size() > 256) e.fuentes.clear();
     e.fuentes.insert(sql, rs);
-    return rs;
+    return std::make_shared<Recordset>(*rs);
 }
 
 QString sinWhere(const QString& w)
@@ -156,7 +167,8 @@ bool excluidaDeActualizar(const QString& nombre)
 // target's refusal is, and passed over.
 void noReplicable(const QString& base, const QString& que, const QString& porQue)
 {
-    ModErrores::RegistraErrorSQL(que, ModGlobal::NombreEjecutable() + QStringLiteral("/") + base, -1, porQue);
+    if (tNoReplicables) tNoReplicables->append({que, porQue});
+    else ModErrores::RegistraErrorSQL(que, ModGlobal::NombreEjecutable() + QStringLiteral("/") + base, -1, porQue);
 }
 
 // A literal as the value it stands for, bound in its place: the target takes a bound text, number
@@ -176,9 +188,49 @@ QVariant valorDe(const QString& literal)
     return literal;
 }
 
+// A field's value as its literal would bind it. The common kinds go as they are (a text of a text
+// column, a number of a number column: the literal is the same value); the others by their literal.
 QVariant valorCampo(const Recordset& rs, int i)
 {
-    return valorDe(ModGruposEmp::LiteralValor(rs.value(i), rs.columns().at(i).adoType()));
+    const QVariant& v = rs.value(i);
+    const int tipo = rs.columns().at(i).adoType();
+    if (!v.isValid() || v.isNull()) return QVariant();
+    const bool entero = tipo == 2 || tipo == 3 || (tipo >= 16 && tipo <= 21);
+    const bool real = tipo == 4 || tipo == 5;
+    const bool monto = tipo == 6 || tipo == 14 || tipo == 131 || tipo == 139;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        if (!entero && !real && !monto && tipo != 11) return v;
+        break;
+    case QMetaType::Double:
+        if (real) return v;
+        break;
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        if (entero) return v;
+        break;
+    default:
+        if (monto && v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>().toDouble();
+        break;
+    }
+    return valorDe(ModGruposEmp::LiteralValor(v, tipo));
+}
+
+// Two values that are the same as stored, found without writing them out: same kind, equal.
+bool mismoValor(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+    if (a.typeId() != b.typeId()) return false;
+    switch (a.typeId()) {
+    case QMetaType::QString: return *static_cast<const QString*>(a.constData()) == *static_cast<const QString*>(b.constData());
+    case QMetaType::Double: return *static_cast<const double*>(a.constData()) == *static_cast<const double*>(b.constData());
+    case QMetaType::LongLong:
+        return *static_cast<const qlonglong*>(a.constData()) == *static_cast<const qlonglong*>(b.constData());
+    case QMetaType::Int: return *static_cast<const int*>(a.constData()) == *static_cast<const int*>(b.constData());
+    default:
+        if (a.metaType() == QMetaType::fromType<Currency>()) return a.value<Currency>() == b.value<Currency>();
+        return false;
+    }
 }
 
 // A text compared as the server compares it: letter case and trailing blanks aside.
@@ -550,6 +602,7 @@ private:
             if (j < 0) continue;
             const QVariant enDestino = d.value(i);
             const QVariant enFuente = o.value(j);
+            if (mismoValor(enDestino, enFuente)) continue;
             if (enDestino.isNull() == enFuente.isNull() && TextoCampo(enDestino) == TextoCampo(enFuente)) continue;
             c.columnas << nombre;
             c.valores << valorCampo(o, j);
@@ -626,8 +679,11 @@ void aseguraRegistro(DB_Dll& d)
 {
     Estado& e = estado();
     DbProvider& c = *d.gCnn;
-    for (const auto& w : e.conRegistro)
-        if (w.lock() == d.gCnn) return;
+    {
+        const std::lock_guard<std::mutex> turno(e.compartido);
+        for (const auto& w : e.conRegistro)
+            if (w.lock() == d.gCnn) return;
+    }
     if (c.columns(kAplicada).isEmpty()) {
         if (auto* s = dynamic_cast<SqliteProvider*>(&c))
             s->executeNative(QStringLiteral("CREATE TABLE IF NOT EXISTS AUX_REPLICACION_APLICADA (ORIGEN VARCHAR(32) COLLATE "
@@ -636,6 +692,7 @@ void aseguraRegistro(DB_Dll& d)
             c.execute(QStringLiteral("IF OBJECT_ID('AUX_REPLICACION_APLICADA') IS NULL CREATE TABLE AUX_REPLICACION_APLICADA "
                                      "(ORIGEN VARCHAR(32) NOT NULL PRIMARY KEY, ULTIMA BIGINT NOT NULL DEFAULT 0, FECHA DATETIME NULL)"));
     }
+    const std::lock_guard<std::mutex> turno(e.compartido);
     std::erase_if(e.conRegistro, [](const std::weak_ptr<DbProvider>& w) { return w.expired(); });
     e.conRegistro.push_back(d.gCnn);
 }
@@ -709,6 +766,12 @@ Resultado Entrega(DB_Dll& d, const QString& base, const QList<Diario::Entrada>& 
         r.ok = true;
         return r;
     }
+    QList<QPair<QString, QString>>* antes = std::exchange(tNoReplicables, &r.noReplicables);
+    struct Repone {
+        QList<QPair<QString, QString>>*& lugar;
+        QList<QPair<QString, QString>>* antes;
+        ~Repone() { lugar = antes; }
+    } repone{tNoReplicables, antes};
     int indice = -1;
     try {
         if (!Abierta(d)) throw ProgramError(3704, QStringLiteral("No hay conexion con la base de datos ") + base, base);
@@ -752,7 +815,13 @@ Resultado Entrega(DB_Dll& d, const QString& base, const QList<Diario::Entrada>& 
 
 void OlvidaFuentes()
 {
+    const std::lock_guard<std::mutex> turno(estado().compartido);
     estado().fuentes.clear();
+}
+
+bool EnParalelo()
+{
+    return !estado().alConfirmar;
 }
 
 AlConfirmar SetAlConfirmar(AlConfirmar f)
@@ -764,7 +833,11 @@ AlConfirmar SetAlConfirmar(AlConfirmar f)
 
 void Reset()
 {
-    estado() = Estado();
+    Estado& e = estado();
+    const std::lock_guard<std::mutex> turno(e.compartido);
+    e.alConfirmar = {};
+    e.fuentes.clear();
+    e.conRegistro.clear();
 }
 
 } // namespace ModGruposEmp::Aplicacion

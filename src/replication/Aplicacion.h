@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QString>
 
 #include <functional>
@@ -26,6 +27,9 @@ struct Resultado {
     QString descripcion;
     QString sentencia;
     bool desaparecido = false; // the target's file was deleted or replaced
+    // Changes the target could not be sent (what, why), for the sender to record: a delivery
+    // may run on a thread of its own.
+    QList<QPair<QString, QString>> noReplicables;
 };
 
 // Applies the entries (in journal order) at the target whose database is `base`.
@@ -36,6 +40,11 @@ bool Pasajero(const ProgramError& e, const DB_Dll& destino);
 
 // The source rows read from the main database in one round of the sender, shared by its targets.
 void OlvidaFuentes();
+
+// Whether the targets of a round may be written at once, each on a thread of its own (Entrega
+// touches the main connection only to read source rows, one thread at a time): not while a
+// commit hook is set, which tells of each target in turn.
+bool EnParalelo();
 
 // Called at each target just before a write is committed there (confirmado false) and just after.
 using AlConfirmar = std::function<void(const QString& base, bool confirmado)>;

@@ -3,9 +3,14 @@
 #include <QObject>
 #include <QTimer>
 
+#include <algorithm>
+#include <exception>
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
+#include <thread>
+#include <vector>
 
 #include "Aplicacion.h"
 #include "ConexionesRemotas.h"
@@ -164,60 +169,146 @@ void rechazada(const Destino& d, const Entrada& entrada, const Aplicacion::Resul
            MsgBoxStyle::Critical, QStringLiteral("Atencion"));
 }
 
-// Delivers one target's entries, in order and in parts; the ids it acknowledged go to `tomadas`.
-// False when the target could not take them now, or stopped at a refusal.
-bool entrega(Destino& d, const QList<Entrada>& entradas, QList<qlonglong>& tomadas, const QString& origen)
+// One target's part of a round: what it is sent, and how it went.
+struct Trabajo {
+    Destino d;
+    DB_Dll* c = nullptr;
+    QList<Entrada> entradas;
+    QList<qlonglong> tomadas;      // acknowledged
+    bool alguna = false;           // a part landed
+    bool ok = false;
+    Aplicacion::Resultado r;       // the failure, when not ok
+    Entrada fallida;               // the first entry of the part that could not pass, or the refused one
+    bool rechazo = false;          // refused by the target itself
+    QList<QPair<QString, QString>> noReplicables;
+    std::exception_ptr excepcion;
+    bool alcanzado = false;
+};
+
+// Delivers the target's entries, in order and in parts, touching nothing but the target (and the
+// source rows): it may run on a thread of its own.
+void entregaEn(Trabajo& t, const QString& origen)
+{
+    try {
+        const QList<Entrada>& entradas = t.entradas;
+        for (int i = 0; i < entradas.size();) {
+            QList<Entrada> parte;
+            int cambios = 0;
+            while (i < entradas.size() && parte.size() < kEntradasPorEntrega
+                   && (parte.isEmpty() || cambios < kCambiosPorEntrega)) {
+                cambios += entradas[i].cambios;
+                parte << entradas[i++];
+            }
+            Aplicacion::Resultado r = Aplicacion::Entrega(*t.c, t.d.base, parte, origen);
+            t.noReplicables += r.noReplicables;
+            if (r.ok) {
+                for (const Entrada& x : parte) t.tomadas << x.id;
+                t.alguna = true;
+                continue;
+            }
+            t.r = r;
+            if (r.pasajero) {
+                t.fallida = parte.first();
+                return;
+            }
+            // The entries before the refused one land; the refused one stops the queue.
+            if (r.indice > 0) {
+                const QList<Entrada> antes = parte.mid(0, r.indice);
+                const Aplicacion::Resultado previo = Aplicacion::Entrega(*t.c, t.d.base, antes, origen);
+                t.noReplicables += previo.noReplicables;
+                if (!previo.ok) {
+                    t.r = Aplicacion::Resultado();
+                    return;
+                }
+                for (const Entrada& x : antes) t.tomadas << x.id;
+            }
+            t.rechazo = true;
+            t.fallida = parte.value(std::max(0, r.indice));
+            return;
+        }
+        t.ok = true;
+    } catch (...) {
+        t.excepcion = std::current_exception();
+    }
+}
+
+// What the target's delivery leaves to tell and to record, on the window's thread; false when the
+// target could not take its entries now, or stopped at a refusal.
+bool cierraEntrega(Trabajo& t, QList<qlonglong>& tomadas)
 {
     Estado& e = estado();
+    Destino& d = t.d;
+    for (const auto& [que, porQue] : t.noReplicables)
+        ModErrores::RegistraErrorSQL(que, ModGlobal::NombreEjecutable() + QStringLiteral("/") + d.base, -1, porQue);
+    tomadas += t.tomadas;
+    if (t.alguna) e.avisados.erase(d.clave);
+    if (t.ok) return true;
+    const Aplicacion::Resultado& r = t.r;
+    if (t.rechazo) {
+        rechazada(d, t.fallida, r);
+        return false;
+    }
+    if (!r.pasajero) return false; // the entries before a refusal could not land now
+    const QString mensaje = r.desaparecido
+        ? QStringLiteral("El archivo de la base de datos ") + d.nombre
+              + QStringLiteral(" fue borrado o reemplazado mientras se la actualizaba: no se escribio en ella y queda "
+                               "pendiente de actualizar.")
+        : textoRechazo(d, r.descripcion) + CRLF + QStringLiteral("Los cambios quedan pendientes: se le enviarán cuando pueda recibirlos.");
+    pasajero(d, r.sentencia.isEmpty() ? textoCambio(t.fallida) : r.sentencia, r.nativo,
+             r.desaparecido ? mensaje : r.descripcion, mensaje, MsgBoxStyle::Critical, QStringLiteral("Atencion"));
+    return false;
+}
+
+// The target's connection, its test recorded where the row does not say it yet; false when it is
+// out of reach.
+bool conecta(Trabajo& t)
+{
+    Destino& d = t.d;
     DB_Dll& c = Conexion(d.servidor, d.base, ModGruposEmp::UsuarioDestino(d.base), ModGruposEmp::ClaveDestino(d.base));
+    t.c = &c;
     const bool abierta = Abierta(c);
-    // The connection test's outcome, where the row does not say it yet.
     if (!d.codigo.isEmpty() && (!abierta || !d.conectado)) {
         RunIgnoringErrors({[&] { ConexionesRemotas::RegistraConexion(abierta, d.codigo); }});
         d.conectado = abierta;
     }
-    if (!abierta) {
-        bool conFilas = false;
-        for (const Entrada& x : entradas)
-            for (const Diario::Cambio& c : x.lista) conFilas = conFilas || !c.EsLote();
-        noAlcanzado(d, conFilas, textoCambio(entradas.first()));
-        return false;
+    return abierta;
+}
+
+// A target out of reach, told in its turn among the others.
+void avisaInalcanzable(const Trabajo& t)
+{
+    bool conFilas = false;
+    for (const Entrada& x : t.entradas)
+        for (const Diario::Cambio& k : x.lista) conFilas = conFilas || !k.EsLote();
+    noAlcanzado(t.d, conFilas, textoCambio(t.entradas.first()));
+}
+
+// The targets' deliveries, at once where more than one database goes (each database on a thread
+// of its own, its targets in their order: two targets may share one database, or its connection);
+// the window waits for the slowest, not for their sum.
+void entregaTodos(std::vector<Trabajo*>& trabajos, const QString& origen)
+{
+    std::vector<std::vector<Trabajo*>> porConexion;
+    for (Trabajo* t : trabajos) {
+        auto it = std::find_if(porConexion.begin(), porConexion.end(), [&](const std::vector<Trabajo*>& g) {
+            const Destino& o = g.front()->d;
+            return g.front()->c == t->c || (Igual(o.servidor, t->d.servidor) && Igual(o.base, t->d.base));
+        });
+        if (it == porConexion.end()) porConexion.push_back({t});
+        else it->push_back(t);
     }
-    for (int i = 0; i < entradas.size();) {
-        QList<Entrada> parte;
-        int cambios = 0;
-        while (i < entradas.size() && parte.size() < kEntradasPorEntrega && (parte.isEmpty() || cambios < kCambiosPorEntrega)) {
-            cambios += entradas[i].cambios;
-            parte << entradas[i++];
-        }
-        Aplicacion::Resultado r = Aplicacion::Entrega(c, d.base, parte, origen);
-        if (r.ok) {
-            for (const Entrada& x : parte) tomadas << x.id;
-            e.avisados.erase(d.clave);
-            continue;
-        }
-        if (r.pasajero) {
-            const QString mensaje = r.desaparecido
-                ? QStringLiteral("El archivo de la base de datos ") + d.nombre
-                      + QStringLiteral(" fue borrado o reemplazado mientras se la actualizaba: no se escribio en ella y queda "
-                                       "pendiente de actualizar.")
-                : textoRechazo(d, r.descripcion) + CRLF
-                      + QStringLiteral("Los cambios quedan pendientes: se le enviarán cuando pueda recibirlos.");
-            pasajero(d, r.sentencia.isEmpty() ? textoCambio(parte.first()) : r.sentencia, r.nativo,
-                     r.desaparecido ? mensaje : r.descripcion, mensaje, MsgBoxStyle::Critical, QStringLiteral("Atencion"));
-            return false;
-        }
-        // The entries before the refused one land; the refused one stops the queue.
-        if (r.indice > 0) {
-            const QList<Entrada> antes = parte.mid(0, r.indice);
-            const Aplicacion::Resultado previo = Aplicacion::Entrega(c, d.base, antes, origen);
-            if (!previo.ok) return false;
-            for (const Entrada& x : antes) tomadas << x.id;
-        }
-        rechazada(d, parte.value(std::max(0, r.indice)), r);
-        return false;
+    auto entregaGrupo = [&origen](const std::vector<Trabajo*>& g) {
+        for (Trabajo* t : g) entregaEn(*t, origen);
+    };
+    if (porConexion.size() < 2 || !Aplicacion::EnParalelo()) {
+        for (Trabajo* t : trabajos) entregaEn(*t, origen);
+        return;
     }
-    return true;
+    std::vector<std::thread> hilos;
+    hilos.reserve(porConexion.size() - 1);
+    for (size_t k = 1; k < porConexion.size(); ++k) hilos.emplace_back([&, k] { entregaGrupo(porConexion[k]); });
+    entregaGrupo(porConexion.front());
+    for (std::thread& h : hilos) h.join();
 }
 
 QList<Entrada> leePendientes(const std::set<QString>& fuera)
@@ -328,17 +419,22 @@ void ronda(const Todos* leidos, bool conEventos)
             porDestino[x.destino] << x;
         }
         QList<qlonglong> tomadas;
+        std::list<Trabajo> trabajos;
+        std::vector<Trabajo*> alcanzados;
+        std::vector<Trabajo*> enOrden; // every target resolved, reached or not
         for (const QString& clave : orden) {
-            Destino d;
-            if (!resuelve(clave, *todos, d)) {
+            Trabajo& t = trabajos.emplace_back();
+            t.entradas = porDestino[clave];
+            if (!resuelve(clave, *todos, t.d)) {
                 // A point of sale no longer listed: what it lacks stays in the journal.
                 fuera.insert(clave);
                 quedan = true;
                 continue;
             }
+            const Destino& d = t.d;
             // Statement batches show their progress, as the statement replication does.
             bool lotes = false;
-            for (const Entrada& x : porDestino[clave])
+            for (const Entrada& x : t.entradas)
                 for (const Diario::Cambio& c : x.lista) lotes = lotes || c.EsLote();
             if (!cartel && conEventos && lotes && !d.codigo.isEmpty()) {
                 cartel = true;
@@ -350,8 +446,20 @@ void ronda(const Todos* leidos, bool conEventos)
                     gDisplay().CartelMostrar(cancelado, QVariant(QStringLiteral("Servidor remoto:") + d.servidor),
                                              QVariant(QStringLiteral("Base:") + d.base));
                 }});
-            if (!entrega(d, porDestino[clave], tomadas, origen)) {
-                fuera.insert(clave);
+            t.alcanzado = conecta(t);
+            if (t.alcanzado) alcanzados.push_back(&t);
+            enOrden.push_back(&t);
+        }
+        entregaTodos(alcanzados, origen);
+        for (Trabajo* t : alcanzados)
+            if (t->excepcion) std::rethrow_exception(t->excepcion);
+        for (Trabajo* t : enOrden) {
+            if (!t->alcanzado) {
+                avisaInalcanzable(*t);
+                fuera.insert(t->d.clave);
+                quedan = true;
+            } else if (!cierraEntrega(*t, tomadas)) {
+                fuera.insert(t->d.clave);
                 quedan = true;
             }
             // The window is served between targets, never inside a target's transaction.

@@ -892,17 +892,26 @@ Currency Frm_PlanillaEdt::CalPorcUtilidad(QString& IdArticulo, const Currency& p
 {
     const ExtUtil& u = gExtUtil();
     IdArticulo = u.LimitaLargo(IdArticulo, 25);
-    Currency tasa;
-    bool exento = false;
     RecordsetPtr rs;
     ModGlobal::gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO=") +
                                         DB_Dll::SQLValue(IdArticulo, QStringLiteral("'")),
                                     rs);
-    if (rs && rs->isOpen() && !rs->eof()) {
-        tasa = u.ValorCurrency(u.ValorCampoTexto(rs->field(QStringLiteral("TasaIVA"))));
-        const QString ex = u.ValorCampoTexto(rs->field(QStringLiteral("Exento")));
+    const bool hay = rs && rs->isOpen() && !rs->eof();
+    const Currency c = CalPorcUtilidadFila(hay ? rs.get() : nullptr, pBase, pUtilidad, pFinal, pCalUtilidad, VentaCIVA);
+    if (hay) rs->close();
+    return c;
+}
+
+Currency Frm_PlanillaEdt::CalPorcUtilidadFila(const Recordset* Articulo, const Currency& pBase, const Currency& pUtilidad,
+                                              const Currency& pFinal, bool pCalUtilidad, bool VentaCIVA)
+{
+    const ExtUtil& u = gExtUtil();
+    Currency tasa;
+    bool exento = false;
+    if (Articulo) {
+        tasa = u.ValorCurrency(u.ValorCampoTexto(Articulo->field(QStringLiteral("TasaIVA"))));
+        const QString ex = u.ValorCampoTexto(Articulo->field(QStringLiteral("Exento")));
         if (!ex.isEmpty()) exento = ModFormato::EsVerdadero(ex);
-        rs->close();
     }
     const bool aplica = VentaCIVA && !exento;
     if (aplica && tasa == Currency()) tasa = u.ValorCurrency(CfgDatos(QStringLiteral("piva")));

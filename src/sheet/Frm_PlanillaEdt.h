@@ -75,6 +75,9 @@ public:
     void CampoValida(QLineEdit* Texto);
     Currency CalPorcUtilidad(QString& IdArticulo, const Currency& pBase, const Currency& pUtilidad, const Currency& pFinal,
                              bool pCalUtilidad, bool VentaCIVA);
+    // The same from the article's row already read (its rate and exemption), read again nowhere.
+    Currency CalPorcUtilidadFila(const Recordset* Articulo, const Currency& pBase, const Currency& pUtilidad,
+                                 const Currency& pFinal, bool pCalUtilidad, bool VentaCIVA);
 
     // ---- handlers ----------------------------------------------------------------------------------
     void CmdCargar_Click();

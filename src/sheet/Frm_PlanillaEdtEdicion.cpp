@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 
 #include "articles/retail/ArticuloSuper.h"
 #include "CfgMasUsadas.h"
@@ -251,6 +253,18 @@ RecordsetPtr LeeArticuloPorId(long id)
 }
 
 bool HayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->eof(); }
+
+// The article's row and, in the same read, whether any article keeps a default size (TV_VARIANTES 1).
+RecordsetPtr LeeArticuloConVariantes(long id)
+{
+    RecordsetPtr rs;
+    ModGlobal::gDB().AbrirRecordset(QStringLiteral("SELECT *, CASE WHEN EXISTS (SELECT 1 FROM V_MA_ARTICULOS WHERE ") +
+                                        ModCodigos::CondicionTalleDefault() +
+                                        QStringLiteral(") THEN 1 ELSE 0 END AS TV_VARIANTES FROM V_MA_ARTICULOS WHERE ID = ") +
+                                        QString::number(id),
+                                    rs);
+    return rs;
+}
 
 // A field that may not be Null for the arithmetic that follows.
 Currency NoNulo(const Recordset& rs, const QString& campo)
@@ -612,7 +626,8 @@ void Frm_PlanillaEdt::MsflexGridEdt(KxFlexGrid* MsFlexGrid, QLineEdit* Edt, int 
         }
     }
     bool bloqueada = false;
-    RunIgnoringErrors({[&] { bloqueada = EsSI(CfgDatos(QStringLiteral("EsRetail"))) && EsColumnaBloqueadaRetail(D, clases); }});
+    // The setting is read only for a column it may lock.
+    RunIgnoringErrors({[&] { bloqueada = EsColumnaBloqueadaRetail(D, clases) && EsSI(CfgDatos(QStringLiteral("EsRetail"))); }});
     if (bloqueada) {
         aviso(QStringLiteral("Este campo no se puede editar"));
         return salta();
@@ -832,8 +847,6 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
     };
     auto paso = [&](const std::function<void()>& f) { RunTreatedStep(trata, f); };
     try {
-        bool borrador = false;
-        paso([&] { borrador = EsSI(CfgDatos(QStringLiteral("PreciosArticulosPorBorrador"))); });
         const Columna col = ClasificaColumna(DataFieldOf(txt), clases, retail, claseVenta);
         if (col.tipo == TipoColumna::RechazoA) {
             MsgBox(MensajeA(col.nombre), MsgBoxStyle::Information, QStringLiteral("Aviso al operador"));
@@ -875,6 +888,10 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
         }
 
         // The retail edition with the price draft: the retail form takes the cost-panel edits.
+        // The draft's setting is read only where it decides.
+        bool borrador = false;
+        if (retail && EsColumnaPanelCosto(nombre))
+            paso([&] { borrador = EsSI(CfgDatos(QStringLiteral("PreciosArticulosPorBorrador"))); });
         if (retail && borrador && EsColumnaPanelCosto(nombre)) {
             const QString texto = col.tipo == TipoColumna::Texto && valor.isEmpty() ? QStringLiteral("NULL") : valor;
             bool grabado = false;
@@ -912,25 +929,22 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
             }
             const QString sql = QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + nombre + QStringLiteral(" = ") + literal +
                                 QStringLiteral(", DESDETRIGGER = 0, usuario = ") + Usuario() + donde;
-            bool ok = local.Escribe(sql);
-            if (precio && ok) ok = local.Escribe(sql);
-            if (!ok) fallo = true;
-        });
-        if (!fallo) {
+            // The writes of the cell go in one batch, in their order: one round trip to a server.
+            QStringList lote{sql};
+            if (precio) lote << sql;
             if (Igual(nombre, QLatin1String("Costo"))) {
                 if (retail) {
-                    paso([&] {
-                        QString c = CfgDatos(QStringLiteral("ClasePrecioListaProv")).trimmed();
-                        if (c.isEmpty()) c = QStringLiteral("1");
-                        local.Escribe(QStringLiteral("UPDATE V_MA_ARTICULOS SET PRECIO") + c + QStringLiteral(" = ") + literal +
-                                      QStringLiteral(", DESDETRIGGER = 0, usuario = ") + Usuario() + donde);
-                    });
+                    QString c = CfgDatos(QStringLiteral("ClasePrecioListaProv")).trimmed();
+                    if (c.isEmpty()) c = QStringLiteral("1");
+                    lote << QStringLiteral("UPDATE V_MA_ARTICULOS SET PRECIO") + c + QStringLiteral(" = ") + literal +
+                                QStringLiteral(", DESDETRIGGER = 0, usuario = ") + Usuario() + donde;
                 }
-                paso([&] {
-                    local.Escribe(QStringLiteral("UPDATE V_MA_ARTICULOS SET FHULTIMOCOSTO=") +
-                                  DB_Dll::SQLValue(ModFechas::FechaServidor(), QStringLiteral("'")) + donde);
-                });
+                // Stamped by the server's clock where it writes.
+                lote << QStringLiteral("UPDATE V_MA_ARTICULOS SET FHULTIMOCOSTO = getDate()") + donde;
             }
+            if (!local.Escribe(lote.join(QStringLiteral("\r\n")))) fallo = true;
+        });
+        if (!fallo) {
             // The supplier's purchase list takes the cost in a transaction of its own, once the
             // supplier landed (journalled for the points of sale with it): a list that cannot be
             // written takes nothing of the edit with it.
@@ -964,6 +978,8 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
         });
 
         RecordsetPtr rs;
+        // Values the edit wrote after its last read of the row, by their column.
+        QHash<QString, Currency> mostrados;
         if (retail && EsColumnaPanelCosto(nombre)) {
             paso([&] {
                 QString art = codigoCelda.trimmed();
@@ -980,7 +996,13 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
             });
             g->Refresh();
         }
-        paso([&] { rs = LeeArticuloPorId(id); });
+        // The row comes with whether the database keeps variants (asked after the writes below).
+        std::optional<bool> conVariantes;
+        paso([&] {
+            rs = LeeArticuloConVariantes(id);
+            if (HayFila(rs) && rs->hasField(QStringLiteral("TV_VARIANTES")))
+                conVariantes = gExtUtil().ValorLong(gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("TV_VARIANTES")))) != 0;
+        });
         if (!retail && claseVenta > 0 && HayFila(rs)) {
             const QString columnaVenta = QStringLiteral("PRECIO%1").arg(claseVenta);
             auto redondea = [&](const Currency& c) {
@@ -991,29 +1013,35 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
                               donde);
             };
             bool reprecio = false;
+            // What the reprice wrote is shown as written, not read again.
+            QHash<QString, Currency> escritos;
             paso([&] {
                 const Recordset& a = *rs;
-                QString art = u.ValorCampoTexto(a.field(QStringLiteral("IdArticulo")));
                 const Currency costo = Currency::fromVariant(a.field(QStringLiteral("Costo")));
                 const Currency util = Currency::fromVariant(a.field(QStringLiteral("Utilidad")));
                 const Currency pv = Currency::fromVariant(a.field(columnaVenta));
                 const bool sinPolitica = u.ValorCampoTexto(a.field(QStringLiteral("PoliticaPrecios"))).trimmed().isEmpty();
                 if (sinPolitica && Igual(nombre, columnaVenta)) {
-                    const Currency m = redondea(CalPorcUtilidad(art, costo, Currency(), pv, true, PreciosConIva));
+                    const Currency m = redondea(CalPorcUtilidadFila(&a, costo, Currency(), pv, true, PreciosConIva));
                     escribe(QStringLiteral("UTILIDAD=") + DB_Dll::SQLValue(m.toString(), QStringLiteral("@")));
+                    escritos.insert(QStringLiteral("UTILIDAD"), m);
                     reprecio = true;
                 } else if (sinPolitica && (Igual(nombre, QLatin1String("COSTO")) || Igual(nombre, QLatin1String("tasaiva")))) {
-                    const Currency p = redondea(CalPorcUtilidad(art, costo, util, pv, false, PreciosConIva));
+                    const Currency p = redondea(CalPorcUtilidadFila(&a, costo, util, pv, false, PreciosConIva));
                     escribe(columnaVenta + QStringLiteral("=") + DB_Dll::SQLValue(p.toString(), QStringLiteral("@")));
+                    escritos.insert(columnaVenta.toUpper(), p);
                     reprecio = true;
                 } else if (Igual(nombre, QLatin1String("UTILIDAD"))) {
                     const Currency nueva = u.ValorCurrency(valor);
-                    const Currency p = redondea(CalPorcUtilidad(art, costo, nueva, pv, false, PreciosConIva));
+                    const Currency p = redondea(CalPorcUtilidadFila(&a, costo, nueva, pv, false, PreciosConIva));
                     escribe(columnaVenta + QStringLiteral("=") + DB_Dll::SQLValue(p.toString(), QStringLiteral("@")));
+                    escritos.insert(columnaVenta.toUpper(), p);
                     reprecio = true;
                 }
             });
-            if (reprecio) paso([&] { rs = LeeArticuloPorId(id); });
+            // A write that failed undid the edit: the row is read as it is stored.
+            if (reprecio && local.Fallida()) paso([&] { rs = LeeArticuloPorId(id); });
+            else if (reprecio) mostrados = escritos;
         }
         // The change goes into the replication journal inside the edit's transaction: the change
         // and what each target is to receive land in one commit, or neither does. It is sent once
@@ -1024,6 +1052,8 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
         // sale are sent the article as it is stored.
         if (!confirmado) {
             fallo = true;
+            mostrados.clear();
+            conVariantes.reset();
             paso([&] { rs = LeeArticuloPorId(id); });
             replica();
         }
@@ -1034,7 +1064,12 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
             auto pone = [&](const QString& titulo, const QString& campo) {
                 const int c = ColId(titulo);
                 if (c < 0) return;
-                const QString v = KxFlexGrid::TextoValor(a.field(campo));
+                // A value written is shown in the type the row's read gives it.
+                QVariant leido = a.field(campo);
+                const auto escrito = mostrados.constFind(campo.toUpper());
+                if (escrito != mostrados.constEnd())
+                    leido = leido.typeId() == QMetaType::Double ? QVariant(escrito->toDouble()) : QVariant::fromValue(*escrito);
+                const QString v = KxFlexGrid::TextoValor(leido);
                 g->setTextMatrix(g->Row(), c, TextoCelda(titulo, v));
             };
             paso([&] { pone(QStringLiteral("UTILIDAD"), QStringLiteral("Utilidad")); });
@@ -1044,7 +1079,8 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
         db.CierraRecordset(rs);
 
         bool variantes = false;
-        paso([&] { variantes = ModCodigos::UsaTalleDefault(); });
+        if (conVariantes) variantes = *conVariantes;
+        else paso([&] { variantes = ModCodigos::UsaTalleDefault(); });
         if (variantes) {
             if (EsCodigoBarra(nombre)) return resultado;
             if (Igual(nombre, QLatin1String("Descripcion"))) {

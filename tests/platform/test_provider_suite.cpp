@@ -442,6 +442,15 @@ TEST_P(ProviderSuite, EveryStatementSentIsCountedOnceForItsConnectionAndItsDatab
              p.commitTransaction();
              p.commitTransaction();
          }},
+        // What the commit's hooks send, before it and once it landed, is counted as sent.
+        {"a transaction whose commit sends one statement before and one after", 5, 6,
+         [&] {
+             p.setTransactionHooks({[&] { p.execute(upd); }, [&] { p.execute(upd); }, {}});
+             p.beginTransaction();
+             p.execute(upd);
+             p.commitTransaction();
+             p.setTransactionHooks({});
+         }},
         {"a rollback", 3, 4,
          [&] {
              p.beginTransaction();

@@ -406,6 +406,27 @@ TEST_F(Replicacion, AnArticleInsertReachesEveryTarget)
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
+// Two points of sale listed on one database (by one login or by two): their deliveries go one
+// after the other there, while the other targets are written at once.
+TEST_F(Replicacion, TwoPointsOfSaleOnOneDatabaseAreWrittenInTurn)
+{
+    // One by the same login (the same connection), one by another (a connection of its own).
+    db->exec("INSERT INTO V_TA_TPV (CODIGO, Descripcion, Server, Dbname, Usuario) VALUES ('   8', 'Local 1 bis', '#SQLITE', "
+             "'TPV1', 'u1'), ('   9', 'Local 2 bis', '#SQLITE', 'TPV2', 'otro')");
+    InsertaArticulo(*db);
+    for (int k = 0; k < 20; ++k) {
+        db->exec(QStringLiteral("UPDATE V_MA_ARTICULOS SET COSTO = %1").arg(k));
+        ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    }
+    for (const QString& d : kDestinos) {
+        EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 1) << d.toStdString();
+        EXPECT_DOUBLE_EQ(Valor(d, "SELECT COSTO FROM V_MA_ARTICULOS").toDouble(), 19) << d.toStdString();
+    }
+    EXPECT_EQ(Pendientes(), 0);
+    EXPECT_EQ(AuxErr(), 0);
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
 TEST_F(Replicacion, AnUpdateSendsTheChangedColumnsAsStored)
 {
     InsertaArticulo(*db);

@@ -38,6 +38,7 @@
 #include "Currency.h"
 #include "MoneyRange.h"
 #include "ConexionesRemotas.h"
+#include "ConteoSentencias.h"
 #include "DB_Dll.h"
 #include "Dll_Display.h"
 #include "ExtForm.h"
@@ -218,6 +219,31 @@ TEST_F(EdicionDemo, StandardEditionWritesTheArticleRepricesTheSaleClassAndReplic
     }
     // Enter moved on to the next column each time.
     EXPECT_EQ(g()->Col(), f->ColId("Minorista") + 1);
+}
+
+// A cell edit with three points of sale sends its main database at most 12 statements, the sale
+// class's repricing and the send included, and each point of sale a few: a per-edit read more fails.
+TEST_F(EdicionDemo, ACellEditSendsAFewStatementsHereAndToEachPointOfSale)
+{
+    Abre();
+    struct Caso {
+        const char* titulo;
+        const char* antes;
+        const char* valor;
+    };
+    const Caso casos[] = {{"Descripcion", "Yerba 1 kg", "Yerba suave 1 kg"}, {"Costo", "150", "151"}, {"Minorista", "200", "201"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.titulo);
+        // The first edit of a column reads what a session reads once (each database's catalogue).
+        Edita(1, c.titulo, c.antes);
+        ConteoSentencias::Reinicia();
+        Edita(1, c.titulo, c.valor);
+        EXPECT_EQ(f->UltimaEscritura, Frm_PlanillaEdt::Escritura::Escrita);
+        EXPECT_LE(ConteoSentencias::De(principal), 12u);
+        for (const QString& n : kPuntosVenta) EXPECT_LE(ConteoSentencias::De(Ruta(n)), 5u) << qPrintable(n);
+    }
+    EXPECT_EQ(Destino("TPV3", "SELECT PRECIO3 FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(1) + "'").toDouble(), 201);
+    EXPECT_TRUE(TestOperator().messages().isEmpty()) << qPrintable(TestOperator().messages().join(" / "));
 }
 
 TEST_F(EdicionDemo, RetailWithDraftSendsCostPanelEditsThroughTheRetailForm)
