@@ -327,15 +327,7 @@ TEST_F(ArticuloSuperVentana, NumbersAreShownAndReadInTheWorkstationsNotation)
     for (const auto& c : mostrados)
         EXPECT_EQ(frm->TxtFields[frm->Modelo().IndiceCampo(c.campo)]->text(), EnPantalla(c.muestra)) << c.campo;
 
-    // Typed as the operator writes numbers, group marks included.
-    const struct {
-        const char* campo;
-        const char* tecleado;
-        const char* columna;
-        double guardado;
-    } tecleados[] = {{"Kilos", "3.75", "KILOS", 3.75}, {"M3", "0.125", "M3", 0.125}, {"Dto2", "12.5", "DTO2", 12.5},
-                     {"Rec2", "2.25", "REC2", 2.25}, {"PuntoPedido", "4.5", "PUNTOPEDIDO", 4.5},
-                     {"PuntoMaximo", "1,250", "PUNTOMAXIMO", 1250}};
+    const auto& tecleados = kNumerosTecleados;
     for (const auto& c : tecleados) {
         QLineEdit* e = frm->TxtFields[frm->Modelo().IndiceCampo(c.campo)];
         e->setFocus();

@@ -328,15 +328,7 @@ TEST_F(ArticuloStdVentana, NumbersAreShownAndReadInTheWorkstationsNotation)
     EXPECT_EQ(frm->Modelo().MSFlexGrid2.TextMatrix(1, 3), EnPantalla("2.5"));
     EXPECT_EQ(frm->Modelo().TxtCoeficiente[0].Texto, EnPantalla("0.08"));
 
-    // Typed as the operator writes numbers, group marks included.
-    const struct {
-        const char* campo;
-        const char* tecleado;
-        const char* columna;
-        double guardado;
-    } tecleados[] = {{"Kilos", "3.75", "KILOS", 3.75}, {"M3", "0.125", "M3", 0.125}, {"Dto2", "12.5", "DTO2", 12.5},
-                     {"Rec2", "2.25", "REC2", 2.25}, {"PuntoPedido", "4.5", "PUNTOPEDIDO", 4.5},
-                     {"PuntoMaximo", "1,250", "PUNTOMAXIMO", 1250}};
+    const auto& tecleados = kNumerosTecleados;
     for (const auto& c : tecleados)
         Escribe(campo(c.campo), EnPantallaConMiles(c.tecleado));
     ASSERT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
