@@ -1250,7 +1250,7 @@ QString descripcionFamilia(ArticuloSuper& f, const QString& codigo)
     }
     f.mMarkUpBaseFamilia = base;
     if (base > Currency())
-        return descripcion + QStringLiteral(" (MKBase=") + base.toString() + QStringLiteral(")");
+        return descripcion + QStringLiteral(" (MKBase=") + ModFormato::FmtPlano(base) + QStringLiteral(")");
     return descripcion;
 }
 
