@@ -31,4 +31,10 @@ bool ExisteArticulo(QString& Codigo, RecordsetPtr& Rs, bool SoloLectura = true);
 bool OmitePrefijos(const QString& Ejecutable);
 bool ControlaUnidadNegocio(const QString& Ejecutable);
 
+// The title an article column shows for its field name, in the operator's words ("Código" for
+// IdArticulo, "Fecha Último Costo" for FHULTIMOCOSTO, "Precio Proveedor" for the draft review's
+// PRECIO_PROVEEDOR); "" for a name it does not know (a price class's or a list's own name), which
+// shows as it is.
+QString TituloDeColumna(const QString& campo);
+
 } // namespace ModArticulos

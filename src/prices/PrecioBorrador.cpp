@@ -1,10 +1,9 @@
 #include "PrecioBorrador.h"
 
-#include <QHash>
-
 #include "Conversions.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
+#include "ModArticulos.h"
 #include "ModGlobal.h"
 
 namespace PrecioBorrador {
@@ -305,29 +304,9 @@ QString CaptionLista(const QString& etiqueta)
 
 QString TituloEnPalabras(const QString& campo)
 {
-    static const QHash<QString, QString> titulos = [] {
-        const std::pair<const char*, const char*> pares[] = {
-            {"IDARTICULO", "Código"},
-            {"EAN", "Código de Barras"},
-            {"CODIGOPROVEEDOR", "Código Proveedor"},
-            {"DESCRIPCION", "Descripción"},
-            {"PRESENTACION", "Presentación"},
-            {"MARCA", "Marca"},
-            {"CODIGOARTPROVEEDOR", "Código Art. Proveedor"},
-            {"PRECIO_PROVEEDOR", "Precio Proveedor"},
-            {"DESCUENTOS", "Descuentos"},
-            {"RECARGOS", "Recargos"},
-            {"PRECIO_FLETE", "Flete"},
-            {"PRECIO_SEGURO", "Seguro"},
-            {"COSTO", "Costo"},
-        };
-        QHash<QString, QString> h;
-        for (const auto& [c, t] : pares) h.insert(QString::fromLatin1(c), QString::fromUtf8(t));
-        return h;
-    }();
     const QString c = campo.trimmed();
     if (c.startsWith(QLatin1String("ANT_"), Qt::CaseInsensitive)) return QStringLiteral("Ant. ") + c.mid(4);
-    return titulos.value(c.toUpper());
+    return ModArticulos::TituloDeColumna(c);
 }
 
 QString ConsultaGrilla(TipoClave clave, const QStringList& listas, const Currency& umbral, const QString& operador)

@@ -9,6 +9,7 @@
 #include "Conversions.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
+#include "ModArticulos.h"
 #include "ModFormato.h"
 
 namespace PlanillaEdt {
@@ -63,64 +64,7 @@ QDate FechaTipeada(const QString& d)
 
 } // namespace
 
-QString TituloEnPalabras(const QString& campo)
-{
-    static const QHash<QString, QString> titulos = [] {
-        const std::pair<const char*, const char*> pares[] = {
-            {"IDARTICULO", "Código"},
-            {"DESCRIPCION", "Descripción"},
-            {"CUENTAPROVEEDOR", "Cuenta Proveedor"},
-            {"RAZON SOCIAL PROVEEDOR", "Razón Social Proveedor"},
-            {"IDUNIDAD", "Unidad"},
-            {"IDRUBRO", "Cód. Rubro"},
-            {"IDTIPO", "Cód. Marca"},
-            {"TIPO", "Marca"},
-            {"IDFAMILIA", "Cód. Familia"},
-            {"IDPERCEPCION", "Percepción"},
-            {"CODIGOBARRA", "Código de Barras"},
-            {"USASERIE", "Usa Serie"},
-            {"USALOTE", "Usa Lote"},
-            {"PUNTOPEDIDO", "Punto de Pedido"},
-            {"POLITICAPRECIOS", "Política de Precios"},
-            {"SUSPENDIDOV", "Suspendido Ventas"},
-            {"SUSPENDIDOC", "Suspendido Compras"},
-            {"PUNTOMAXIMO", "Punto Máximo"},
-            {"TASAIVA", "Tasa IVA"},
-            {"CUENTACONTABLE", "Cuenta Contable"},
-            {"CUENTACONTABLEC", "Cuenta Contable Compras"},
-            {"RUTAIMAGEN", "Imagen"},
-            {"UD_CPRA", "Unidad de Compra"},
-            {"UD_STOCK", "Unidad de Stock"},
-            {"UD_TTE", "Unidad de Transporte"},
-            {"PRESENTACION", "Presentación"},
-            {"DESCRIPABREV", "Descripción Abreviada"},
-            {"CODIGOBARRADUN", "Código DUN"},
-            {"CODIGOBARRA1", "Código de Barras 1"},
-            {"CODIGOBARRA2", "Código de Barras 2"},
-            {"CODIGOBARRA3", "Código de Barras 3"},
-            {"CODIGOBARRA4", "Código de Barras 4"},
-            {"UMCB1", "Unidad Cód. Barras 1"},
-            {"UMCB2", "Unidad Cód. Barras 2"},
-            {"UMCB3", "Unidad Cód. Barras 3"},
-            {"UMCB4", "Unidad Cód. Barras 4"},
-            {"KILOS", "Kilos"},
-            {"DEPOSITO", "Depósito"},
-            {"CODIGOARTPROVEEDOR", "Código Art. Proveedor"},
-            {"DTO7", "Descuento 7"},
-            {"DTO8", "Descuento 8"},
-            {"DTO9", "Descuento 9"},
-            {"REC1", "Recargo 1"},
-            {"REC2", "Recargo 2"},
-            {"REC3", "Recargo 3"},
-            {"FHULTIMOCOSTO", "Fecha Último Costo"},
-            {"UBICACION_HABITUAL", "Ubicación Habitual"},
-        };
-        QHash<QString, QString> h;
-        for (const auto& [campo, titulo] : pares) h.insert(QString::fromLatin1(campo), QString::fromUtf8(titulo));
-        return h;
-    }();
-    return titulos.value(campo.trimmed().toUpper());
-}
+QString TituloEnPalabras(const QString& campo) { return ModArticulos::TituloDeColumna(campo); }
 
 Modo ModoDe(const QString& p)
 {

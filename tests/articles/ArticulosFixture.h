@@ -11,6 +11,19 @@
 #include "ScriptedOperator.h"
 #include "articles/rules/Stock.h"
 
+// Numbers an operator types into the bound fields both article forms share, written with "." for
+// the decimals and "," between groups (the case types them in the workstation's marks), with the
+// column each is stored in and the number stored.
+struct NumeroTecleado {
+    const char* campo;
+    const char* tecleado;
+    const char* columna;
+    double guardado;
+};
+inline constexpr NumeroTecleado kNumerosTecleados[] = {
+    {"Kilos", "3.75", "KILOS", 3.75}, {"M3", "0.125", "M3", 0.125},           {"Dto2", "12.5", "DTO2", 12.5},
+    {"Rec2", "2.25", "REC2", 2.25},   {"PuntoPedido", "4.5", "PUNTOPEDIDO", 4.5}, {"PuntoMaximo", "1,250", "PUNTOMAXIMO", 1250}};
+
 // The main database with the stock, recipe and draft tables the article rules use, plus a few
 // helpers to write fixture rows. Codes are letters, so they are stored as written.
 class ArticulosTest : public CommonDbTest {

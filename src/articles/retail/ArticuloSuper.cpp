@@ -607,10 +607,8 @@ void ArticuloSuper::MuestraArticulo()
                     t.clear();
                 else if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
                     t = v.toDate().toString(QStringLiteral("dd/MM/yy"));
-                else if (c.DataField.compare(QLatin1String("PorcSeguro"), Qt::CaseInsensitive) == 0)
-                    t = ModFormato::FmtNumero(v); // a rate, as the operator reads and types numbers
                 else
-                    t = gExtUtil().ValorCampoTexto(v);
+                    t = TextoDeCampo(c, v);
                 c.Texto = t;
             }
     });
@@ -797,7 +795,8 @@ void ArticuloSuper::CargarInsumos()
         MSFlexGrid2.SetTextMatrix(f, 0, ValorTexto(*rs, QStringLiteral("IdArticuloInsumo")).trimmed());
         MSFlexGrid2.SetTextMatrix(f, 1, ValorTexto(*rs, QStringLiteral("Descripcion")).trimmed());
         MSFlexGrid2.SetTextMatrix(f, 2, ValorTexto(*rs, QStringLiteral("IdUnidadInsumo")).trimmed());
-        const QString cantidad = ValorTexto(*rs, QStringLiteral("Cantidad")).trimmed();
+        // as the operator reads numbers; the save reads it back the same way
+        const QString cantidad = ModFormato::FmtNumero(rs->field(QStringLiteral("Cantidad")));
         MSFlexGrid2.SetTextMatrix(f, 3, cantidad);
         // The row's amount as the quantity's validation leaves it: cost times quantity.
         if (ChkInsumosPorPorcentaje == 0) {
@@ -890,15 +889,8 @@ void ArticuloSuper::SumaPorcentajesInsumos()
         return;
     Currency total;
     for (int f = 1; f < MSFlexGrid2.Rows(); ++f)
-        total = total + gExtUtil().ValorCurrency(MSFlexGrid2.TextMatrix(f, 3));
-    QString t = total.toString();
-    if (t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0')))
-            t.chop(1);
-        if (t.endsWith(QLatin1Char('.')))
-            t.chop(1);
-    }
-    lblAcumPorcentaje = t + QStringLiteral(" %");
+        total = total + ModFormato::ValorImporte(MSFlexGrid2.TextMatrix(f, 3));
+    lblAcumPorcentaje = ModFormato::FmtPlano(total) + QStringLiteral(" %");
     lblAcumPorcentajeVisible = true;
 }
 

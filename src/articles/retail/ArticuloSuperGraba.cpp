@@ -373,10 +373,10 @@ void ArticuloSuper::preciosMaestro(Grabacion& g)
     paso(*this, [&] {
         auto asigna = filaParaEscribir(rs, QStringLiteral("El recordset del articulo no esta abierto."));
         asigna(QStringLiteral("IdArticulo"), g.codigo);
-        asignaPrecios(asigna, [&](const QString& campo) { return Texto(campo); }, 9);
+        asignaPrecios(asigna, [&](const QString& campo) { return numeroTecleado(Texto(campo)); }, 9);
         asigna(QStringLiteral("PoliticaPrecios"), Texto(QStringLiteral("politicaprecios")));
         asigna(QStringLiteral("desdetrigger"), QStringLiteral("0"));
-        asigna(QStringLiteral("Utilidad"), Texto(QStringLiteral("utilidad")));
+        asigna(QStringLiteral("Utilidad"), numeroTecleado(Texto(QStringLiteral("utilidad"))));
         rs->update();
     });
     gDB().CierraRecordset(rs);
@@ -466,8 +466,8 @@ void ArticuloSuper::borradorListas(Grabacion& g)
                 asigna(QStringLiteral("FhOfertaDesde"), celda(7).trimmed());
                 asigna(QStringLiteral("FhOfertaHasta"), celda(8).trimmed());
                 asigna(QStringLiteral("DESCRIPCIONARTICULO"), textoColumna(*p, QStringLiteral("DESCRIPCIONARTICULO")));
-                asigna(QStringLiteral("Impuestos"), Texto(QStringLiteral("Impuestos")));
-                asigna(QStringLiteral("TasaIVA"), Texto(QStringLiteral("TasaIva")));
+                asigna(QStringLiteral("Impuestos"), numeroTecleado(Texto(QStringLiteral("Impuestos"))));
+                asigna(QStringLiteral("TasaIVA"), numeroTecleado(Texto(QStringLiteral("TasaIva"))));
                 asigna(QStringLiteral("precio9"), estandar ? celda(10) : textoColumna(*p, QStringLiteral("precio9")));
                 asigna(QStringLiteral("precio10"), estandar ? celda(12) : textoColumna(*p, QStringLiteral("precio10")));
                 asigna(QStringLiteral("CantidadOf2"), estandar ? celda(9) : textoColumna(*p, QStringLiteral("CantidadOf2")));
@@ -516,7 +516,7 @@ void ArticuloSuper::sentenciaArticulo(Grabacion& g)
             const QString v = c.Texto.trimmed();
             AgregaCampoSQL(df, v.isEmpty() ? QStringLiteral("Null") : v, kTexto, false);
         } else if (es("TasaIVA")) {
-            AgregaCampoSQL(df, c.Texto, kNumero, false);
+            AgregaCampoSQL(df, TextoGuardado(c), kNumero, false);
         } else if (es("UMCB1") || es("UMCB2") || es("UMCB3") || es("UMCB4")) {
             AgregaCampoSQL(df, corta(c.Texto, 4), kTexto, false);
         } else if (es("CODIGOBARRA") || es("CODIGOBARRA1") || es("CODIGOBARRA2") || es("CODIGOBARRA3") ||
@@ -537,7 +537,7 @@ void ArticuloSuper::sentenciaArticulo(Grabacion& g)
                                               nullptr, 8, QString(), true))
                     c.Texto = Cfg(QStringLiteral("UNIDADDEMEDIDADEFAULT")).trimmed();
             }
-            ModSQL::AgregaCampoSegunTipo(*LrcsArticulo, df, c.Texto, false);
+            ModSQL::AgregaCampoSegunTipo(*LrcsArticulo, df, TextoGuardado(c), false);
         }
     });
     paso(*this, [&] { AgregaCampoSQL(QStringLiteral("Largo"), num(TxtDiasCaducidad), kTexto, false); });
@@ -647,7 +647,7 @@ void ArticuloSuper::sentenciasInsumos(Grabacion& g)
             continue;
         Sentencias << QStringLiteral("INSERT INTO V_MA_INSUMOS (IDARTICULO,IDUNIDADinsumo,IDARTICULOINSUMO,CANTIDAD) VALUES (") +
                           codigo + QStringLiteral(",") + sql(corta(MSFlexGrid2.TextMatrix(i, 2).trimmed(), 4)) +
-                          QStringLiteral(",") + sql(corta(insumo.trimmed(), 25)) + QStringLiteral(",") + num(cantidad) +
+                          QStringLiteral(",") + sql(corta(insumo.trimmed(), 25)) + QStringLiteral(",") + numTecleado(cantidad) +
                           QStringLiteral(")");
     }
     Sentencias << QStringLiteral("DELETE FROM v_mA_insumostareas WHERE IDARTICULO = ") + codigo;

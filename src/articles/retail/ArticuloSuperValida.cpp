@@ -90,7 +90,8 @@ private:
         if (igual(c, QStringLiteral("precio2")))
             regla.negativo = true;
     }
-    Currency monto(const QString& dataField) const { return valorCurrency(f.Texto(dataField)); }
+    // A field as the operator reads it (the workstation's marks).
+    Currency monto(const QString& dataField) const { return ModFormato::ValorImporte(f.Texto(dataField)); }
     void escribe(const QString& dataField, const QString& t) { f.SetTexto(dataField, t); }
     int indiceEnCampos() const;
     void enfocaControl();
@@ -397,7 +398,7 @@ void Validacion::casoPuntoMaximo()
 {
     if (valor.isEmpty())
         return;
-    const Currency maximo = valorCurrency(valor);
+    const Currency maximo = ModFormato::ValorImporte(valor);
     const Currency minimo = monto(QStringLiteral("PuntoPedido"));
     if (maximo < minimo && maximo > Currency() && f.CampoDe(QStringLiteral("PuntoPedido"))->Enabled)
         rechaza(QStringLiteral("El Stock Maximo no puede ser inferior al minimo!"));
@@ -987,12 +988,10 @@ void Validacion::recalculaUtilidad()
     const Currency precio = monto(QStringLiteral("PRECIO") + f.ClaseVenta.trimmed());
     // With "respect the mark-up" and a mark-up typed, the mark-up stays as it is: the rule
     // would give a price, which is no mark-up.
-    // The mark-up as plain decimal text with the workstation's decimal separator.
+    // The mark-up as plain decimal text with the workstation's decimal mark.
     if (!(f.mRespetarMKUP && !monto(QStringLiteral("Utilidad")).isZero()))
         escribe(QStringLiteral("Utilidad"),
-                f.CalPorcUtilidad(costo, monto(QStringLiteral("Utilidad")), precio, true, false)
-                    .toString()
-                    .replace(QLatin1Char('.'), gExtForm().CaracterDecimal()));
+                ModFormato::FmtPlano(f.CalPorcUtilidad(costo, monto(QStringLiteral("Utilidad")), precio, true, false)));
     if (f.MSFlexGrid6Visible) {
         ArticuloSuper::Grilla& g = f.MSFlexGrid6;
         const int filas = g.Rows();
@@ -1251,7 +1250,7 @@ QString descripcionFamilia(ArticuloSuper& f, const QString& codigo)
     }
     f.mMarkUpBaseFamilia = base;
     if (base > Currency())
-        return descripcion + QStringLiteral(" (MKBase=") + base.toString() + QStringLiteral(")");
+        return descripcion + QStringLiteral(" (MKBase=") + ModFormato::FmtPlano(base) + QStringLiteral(")");
     return descripcion;
 }
 

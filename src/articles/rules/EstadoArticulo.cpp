@@ -11,6 +11,7 @@
 #include "ModLanzador.h"
 #include "Operator.h"
 #include "ProgramError.h"
+#include "articles/rules/FilasGraba.h"
 
 namespace {
 
@@ -211,6 +212,16 @@ QString EstadoArticulo::ValorTexto(const Recordset& rs, const QString& columna)
     return gExtUtil().ValorCampoTexto(rs.field(columna));
 }
 
+QString EstadoArticulo::TextoDeCampo(const Campo& c, const QVariant& valor)
+{
+    return c.Numerico ? ModFormato::FmtNumero(valor) : gExtUtil().ValorCampoTexto(valor);
+}
+
+QString EstadoArticulo::TextoGuardado(const Campo& c)
+{
+    return c.Numerico ? FilasGraba::numeroTecleado(c.Texto) : c.Texto;
+}
+
 QString EstadoArticulo::NombrePropio(const QString& t)
 {
     QString r = t.toLower();
@@ -405,7 +416,8 @@ void EstadoArticulo::LlenaPersonalizados(Grilla& g, const Recordset* rs, bool co
 
 void EstadoArticulo::FijaToolTipTasaIva(const QString& porcentaje, QString& toolTip)
 {
-    toolTip = QStringLiteral("Si no se informa una Alicuota, se tomará el ") + porcentaje + QStringLiteral(" %");
+    toolTip = QStringLiteral("Si no se informa una Alicuota, se tomará el ") + ModFormato::FmtNumero(QVariant(porcentaje)) +
+              QStringLiteral(" %");
     CampoDe(QStringLiteral("TasaIVA"))->ToolTip = toolTip;
 }
 

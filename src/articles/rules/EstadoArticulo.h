@@ -111,6 +111,12 @@ public:
     // The last validation refused its value.
     bool ValorRechazado() const { return ErrorEnValidacion(); }
     static QString ValorTexto(const Recordset& rs, const QString& columna);
+    // A bound field's text for a stored value: a numeric field's number as the operator reads and
+    // types numbers (the workstation's decimal mark), any other as stored.
+    static QString TextoDeCampo(const Campo& c, const QVariant& valor);
+    // The text a bound field is stored from: a numeric field's typed number in the program's own
+    // form, so that the database keeps that number; any other text as typed.
+    static QString TextoGuardado(const Campo& c);
     // Proper case: the first letter of each word in capitals, the others small.
     static QString NombrePropio(const QString& t);
 

@@ -209,7 +209,8 @@ inline void asignaPrecios(const std::function<void(const QString&, const QString
 inline void camposListaPrecios(const EstadoArticulo& e, int descuentos)
 {
     using ModSQL::AgregaCampoSQL;
-    auto numero = [&](const QString& campo) { return monto(e.Texto(campo)).toString(); };
+    // the fields as the operator reads them
+    auto numero = [&](const QString& campo) { return ModFormato::ValorImporte(e.Texto(campo)).toString(); };
     for (int k = 1; k <= 8; ++k)
         AgregaCampoSQL(QStringLiteral("PRECIO%1").arg(k), numero(QStringLiteral("PRECIO%1").arg(k)), kNumero, false);
     AgregaCampoSQL(QStringLiteral("POLITICAPRECIOS"), corta(e.Texto(QStringLiteral("POLITICAPRECIOS")), 4), kTexto, false);

@@ -781,7 +781,7 @@ void Articulo::MuestraArticulo()
             else if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
                 c.Texto = v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
             else
-                c.Texto = gExtUtil().ValorCampoTexto(v);
+                c.Texto = TextoDeCampo(c, v);
         });
     ignora([&] { TxtFields_Change(1); });
     const QString procedencia = col(QStringLiteral("procedencia"));
@@ -978,7 +978,8 @@ void Articulo::muestraInsumos()
                 MSFlexGrid2.SetTextMatrix(f, 1, ValorTexto(*rs, QStringLiteral("Descripcion")).trimmed());
             }
             MSFlexGrid2.SetTextMatrix(f, 2, ValorTexto(*rs, QStringLiteral("IdUnidadInsumo")).trimmed());
-            const QString cantidad = ValorTexto(*rs, QStringLiteral("Cantidad")).trimmed();
+            // as the operator reads numbers; the save reads it back the same way
+            const QString cantidad = ModFormato::FmtNumero(rs->field(QStringLiteral("Cantidad")));
             MSFlexGrid2.SetTextMatrix(f, 3, cantidad);
             MSFlexGrid2.SetTextMatrix(f, 4, ValorTexto(*rs, QStringLiteral("ClasePR")).trimmed());
             MSFlexGrid2.Col = 3;
@@ -1057,9 +1058,9 @@ void Articulo::muestraCoeficientes()
     auto directa = [&](const QString& x) {
         const QString cond = QStringLiteral(" IDARTICULO = ") + sql(codigo) + QStringLiteral(" AND IDUNIDAD_EQUIV = ") +
                              sql(base) + QStringLiteral(" AND IDUNIDAD = ") + sql(gExtUtil().LimitaLargo(x, 4));
-        return gDB().DatosTabla(QStringLiteral("S_TA_EQUIV"), codigo, QStringLiteral("COEFICIENTE"),
-                                QStringLiteral("IDARTICULO"), QVariant(8), cond, true, false)
-            .toString();
+        // as the operator reads numbers; the save reads it back the same way
+        return ModFormato::FmtNumero(gDB().DatosTabla(QStringLiteral("S_TA_EQUIV"), codigo, QStringLiteral("COEFICIENTE"),
+                                                      QStringLiteral("IDARTICULO"), QVariant(8), cond, true, false));
     };
     ignora([&] {
         const QString compra = Texto(QStringLiteral("UD_CPRA"));
@@ -1073,7 +1074,7 @@ void Articulo::muestraCoeficientes()
                                                                          QStringLiteral("IDARTICULO"), QVariant(8), cond,
                                                                          true, false));
             if (c > Currency())
-                TxtCoeficiente[0].Texto = (Currency::fromInt(1) / c).toString();
+                TxtCoeficiente[0].Texto = ModFormato::FmtPlano(Currency::fromInt(1) / c);
         }
     });
     ignora([&] { TxtCoeficiente[1].Texto = directa(Texto(QStringLiteral("UD_STOCK"))); });

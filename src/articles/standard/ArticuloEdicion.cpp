@@ -116,8 +116,8 @@ void Articulo::SumaPorcentajesInsumos()
         return;
     double total = 0;
     for (int f = 1; f < MSFlexGrid2.Rows(); ++f)
-        total += gExtUtil().ValorCurrency(MSFlexGrid2.TextMatrix(f, 3)).toDouble();
-    lblAcumPorcentaje = QString::number(total, 'g', 15) + QStringLiteral(" %");
+        total += ModFormato::ValorNumero(MSFlexGrid2.TextMatrix(f, 3));
+    lblAcumPorcentaje = ModFormato::FmtNumero(total) + QStringLiteral(" %");
     lblAcumPorcentajeVisible = true;
 }
 

@@ -492,11 +492,11 @@ void Articulo::grabaBorrador(GrabaEstado& g)
         rs->setField(QStringLiteral("idLista"), QStringLiteral(""));
         asigna(QStringLiteral("Nombre"), QStringLiteral("Lista Base"));
         asigna(QStringLiteral("IdArticulo"), g.codigo);
-        asignaPrecios(asigna, [&](const QString& campo) { return num(Texto(campo)); }, 5);
+        asignaPrecios(asigna, [&](const QString& campo) { return numTecleado(Texto(campo)); }, 5);
         rs->setField(QStringLiteral("PoliticaPrecios"), Texto(QStringLiteral("politicaprecios")));
         rs->setField(QStringLiteral("DESCRIPCIONARTICULO"), Texto(QStringLiteral("descripcion")));
         asigna(QStringLiteral("desdetrigger"), QStringLiteral("0"));
-        asigna(QStringLiteral("Utilidad"), num(Texto(QStringLiteral("utilidad"))));
+        asigna(QStringLiteral("Utilidad"), numTecleado(Texto(QStringLiteral("utilidad"))));
         asigna(QStringLiteral("TipoLista"), QStringLiteral("B"));
         rs->update();
         idArticulo = textoColumna(*rs, QStringLiteral("IdArticulo"));

@@ -26,22 +26,6 @@ using namespace FilasGraba;
 
 namespace {
 
-// The leading number of a coefficient text (a decimal comma read as a point).
-double numeroInicial(const QString& t)
-{
-    QString s = t.trimmed();
-    s.replace(QLatin1Char(','), QLatin1Char('.'));
-    int i = 0;
-    if (i < s.size() && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+')))
-        ++i;
-    bool punto = false;
-    while (i < s.size() && (s[i].isDigit() || (s[i] == QLatin1Char('.') && !punto))) {
-        punto = punto || s[i] == QLatin1Char('.');
-        ++i;
-    }
-    return s.left(i).toDouble();
-}
-
 template <class F> void paso(Articulo& a, F&& f)
 {
     RunTreatedStep(
@@ -90,7 +74,7 @@ void Articulo::grabaRegistro(GrabaEstado& g)
             const QString v = c.Texto.trimmed();
             AgregaCampoSQL(df, v.isEmpty() ? QStringLiteral("Null") : v, kTexto, false);
         } else if (es("TasaIVA")) {
-            AgregaCampoSQL(df, c.Texto, kNumero, false);
+            AgregaCampoSQL(df, TextoGuardado(c), kNumero, false);
         } else if (es("CuentaContable")) {
             AgregaCampoSQL(df, c.Texto.trimmed().isEmpty() ? mCuentaContableDefecto : c.Texto, kTexto, false);
         } else if (es("CuentaContableC")) {
@@ -109,9 +93,9 @@ void Articulo::grabaRegistro(GrabaEstado& g)
             AgregaCampoSQL(df, c.Texto, kTexto, false);
         } else if (es("URL1")) {
             if (!UsaProcedenciaComoId)
-                ModSQL::AgregaCampoSegunTipo(*mRegistro, df, c.Texto, false);
+                ModSQL::AgregaCampoSegunTipo(*mRegistro, df, TextoGuardado(c), false);
         } else {
-            ModSQL::AgregaCampoSegunTipo(*mRegistro, df, c.Texto, false);
+            ModSQL::AgregaCampoSegunTipo(*mRegistro, df, TextoGuardado(c), false);
         }
     });
     for (int i = 0; i < ChkFields.size(); ++i) {
@@ -182,7 +166,7 @@ void Articulo::grabaEquivalencias(GrabaEstado& g)
         const QString u = Texto(unidades[m]);
         if (igual(u, base) || u.trimmed().isEmpty())
             continue;
-        const QString k = numeroInicial(coeficientes[m]) == 0 ? QStringLiteral("1") : num(coeficientes[m]);
+        const QString k = ModFormato::NumeroInicial(coeficientes[m]) == 0 ? QStringLiteral("1") : numTecleado(coeficientes[m]);
         const QString us = sql(corta(u, 4));
         mSentencias << QStringLiteral("DELETE FROM S_TA_EQUIV WHERE IDARTICULO = ") + codigo + QStringLiteral(" AND IDUNIDAD_EQUIV = ") + b +
                            QStringLiteral(" AND IDUNIDAD = ") + us;
@@ -209,7 +193,7 @@ void Articulo::grabaInsumos(GrabaEstado& g)
                                                         : corta(c0.trimmed(), 25);
         mSentencias << QStringLiteral("INSERT INTO V_MA_INSUMOS (IDARTICULO, IDUNIDADinsumo, IDARTICULOINSUMO, CANTIDAD, CLASEPR) VALUES (") +
                            codigo + QStringLiteral(", ") + sql(corta(MSFlexGrid2.TextMatrix(i, 2).trimmed(), 4)) + QStringLiteral(", ") +
-                           sql(insumo) + QStringLiteral(", ") + num(MSFlexGrid2.TextMatrix(i, 3).trimmed()) + QStringLiteral(", ") +
+                           sql(insumo) + QStringLiteral(", ") + numTecleado(MSFlexGrid2.TextMatrix(i, 3).trimmed()) + QStringLiteral(", ") +
                            num(MSFlexGrid2.TextMatrix(i, 4).trimmed()) + QStringLiteral(")");
     }
     mSentencias << QStringLiteral("DELETE FROM V_MA_INSUMOSTAREAS WHERE IDARTICULO = ") + codigo;

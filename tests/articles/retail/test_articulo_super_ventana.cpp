@@ -309,4 +309,40 @@ TEST_F(ArticuloSuperVentana, AnEditorLeftOpenGoesWithTheLayoutItWasOpenedOn)
     EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
 }
 
+// Rates, weights and quantities are shown as the operator reads numbers and read back the same
+// way: a value typed with the workstation's decimal mark is stored as that number.
+TEST_F(ArticuloSuperVentana, NumbersAreShownAndReadInTheWorkstationsNotation)
+{
+    db->exec("UPDATE V_MA_ARTICULOS SET DTO5 = 7.5, DTO4 = 0.25, REC1 = 1.75, KILOS = 2.125, M3 = 0.35, TASAIVA = 10.5, "
+             "PORCSEGURO = 2.5, PUNTOPEDIDO = 3.5, PUNTOMAXIMO = 12.5, STOCKOFERTA = 1.5 "
+             "WHERE IDARTICULO = 'A1'");
+    Config("PIVADIF", "10.5"); // a rate the configuration enables
+    auto frm = Muestra();
+    const struct {
+        const char* campo;
+        const char* muestra;
+    } mostrados[] = {{"Dto5", "7.5"}, {"Dto4", "0.25"},       {"Rec1", "1.75"},        {"Kilos", "2.125"},
+                     {"M3", "0.35"},  {"TasaIVA", "10.5"},    {"PorcSeguro", "2.5"},   {"PuntoPedido", "3.5"},
+                     {"PuntoMaximo", "12.5"}, {"StockOferta", "1.5"}};
+    for (const auto& c : mostrados)
+        EXPECT_EQ(frm->TxtFields[frm->Modelo().IndiceCampo(c.campo)]->text(), EnPantalla(c.muestra)) << c.campo;
+
+    const auto& tecleados = kNumerosTecleados;
+    for (const auto& c : tecleados) {
+        QLineEdit* e = frm->TxtFields[frm->Modelo().IndiceCampo(c.campo)];
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, EnPantallaConMiles(c.tecleado));
+        QTest::keyClick(e, Qt::Key_Return);
+    }
+    TestOperator().clear();
+    QTest::keyClick(frm->TxtFields[1], Qt::Key_F2);
+    EXPECT_TRUE(TestOperator().messages().isEmpty()) << TestOperator().messages().join("|").toStdString();
+    for (const auto& c : tecleados)
+        EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", c.columna, "IDARTICULO = 'A1'").toDouble(), c.guardado) << c.campo;
+    // What was shown and not touched is stored as it was.
+    for (const auto& [columna, guardado] : {std::pair{"TASAIVA", 10.5}, {"DTO5", 7.5}, {"PORCSEGURO", 2.5}, {"STOCKOFERTA", 1.5}})
+        EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", columna, "IDARTICULO = 'A1'").toDouble(), guardado) << columna;
+}
+
 } // namespace test_articulo_super_ventana

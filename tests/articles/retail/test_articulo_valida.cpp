@@ -39,7 +39,7 @@ protected:
         db->exec("INSERT INTO V_TA_UNIDAD (IDUNIDAD, DESCRIPCION) VALUES ('UN', 'UNIDAD'), ('CJ', 'CAJA')");
         db->exec("INSERT INTO V_TA_RUBROS (IDRUBRO, DESCRIPCION, PESABLE) VALUES ('FIAM', 'FIAMBRES', 1)");
         db->exec("INSERT INTO V_TA_FAMILIAS (CODIGO, IDFAMILIA, DESCRIPCION, MKBASE) VALUES "
-                 "('01', '01', 'ALIMENTOS', '25'), ('0102', '0102', 'LACTEOS', '0')");
+                 "('01', '01', 'ALIMENTOS', '22.5'), ('0102', '0102', 'LACTEOS', '0')");
         db->exec("INSERT INTO v_ta_politicaprecios (CODIGO, DESCRIPCION, CLASE4) VALUES ('P30', 'TREINTA', 30)");
         db->exec("INSERT INTO V_TA_Tareas (IdTarea, Descripcion, ValorCosto) VALUES (7, 'ARMADO', 600)");
     }
@@ -151,8 +151,8 @@ TEST_F(ValidaTest, EachFieldAcceptsAValidValueAndRefusesAnInvalidOneWithItsMessa
          "ZZ", "Codigo Inexistente, Tabla v_ta_rubros", nullptr},
         {"family", nullptr, "IdFamilia", "0102",
          [](const ArticuloSuper& a) {
-             EXPECT_EQ(Etiqueta(a, 7), "LACTEOS (MKBase=25)");
-             EXPECT_EQ(a.mMarkUpBaseFamilia, Currency::fromInt(25));
+             EXPECT_EQ(Etiqueta(a, 7), EnPantalla("LACTEOS (MKBase=22.5)"));
+             EXPECT_EQ(a.mMarkUpBaseFamilia, Currency::fromString(QStringLiteral("22.5")));
          },
          "99", "Codigo Inexistente, Tabla V_TA_FAMILIAS", nullptr},
         {"barcode", [](ArticuloSuper& a) { a.SetTexto("CodigoBarra", "7791234567898"); }, "CodigoBarra1",
@@ -675,7 +675,7 @@ TEST_F(ValidaTest, LookupWritesTheChoiceAndAcceptsTheField)
     EXPECT_TRUE(a.ConsultaEnabled);
     a.ConsultaCampo();
     EXPECT_EQ(T(a, "IdFamilia"), "0102");
-    EXPECT_EQ(Etiqueta(a, 7), "LACTEOS (MKBase=25)");
+    EXPECT_EQ(Etiqueta(a, 7), EnPantalla("LACTEOS (MKBase=22.5)"));
     EXPECT_EQ(Mensajes(), QStringList());
 }
 

@@ -303,6 +303,50 @@ protected:
     QString claseLista = "20";
 };
 
+// Rates, weights, quantities, a component's quantity and a unit coefficient are shown as the
+// operator reads numbers and read back the same way: a value typed with the workstation's decimal
+// mark is stored as that number, here and at the points of sale; one left alone stays as it was.
+TEST_F(ArticuloStdVentana, NumbersAreShownAndReadInTheWorkstationsNotation)
+{
+    EnTodas("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, COSTO, UD_CPRA, TASAIVA, DTO1, DTO3, REC1, "
+            "KILOS, M3, PUNTOPEDIDO, PUNTOMAXIMO, ITC) VALUES ('SILLA', 'Silla', 'UN', 10, 'CJ', 10.5, 7.5, 0.25, 1.75, "
+            "2.125, 0.35, 3.5, 12.5, 1.5)");
+    Config("PIVA", "10.5"); // the rate the configuration enables
+    db->exec("INSERT INTO V_MA_INSUMOS (IDARTICULO, IDARTICULOINSUMO, IDUNIDADINSUMO, CANTIDAD, CLASEPR) VALUES "
+             "('SILLA', 'TAB', 'UN', 2.5, 0)");
+    Equiv("SILLA", "UN", "CJ", "12.5"); // the purchase unit by the inverse row
+    Escribe(0, "SILLA");
+    ASSERT_TRUE(frm->Modelo().mModificacion);
+    auto campo = [&](const char* dataField) { return frm->Modelo().IndiceCampo(QString::fromLatin1(dataField)); };
+    const struct {
+        const char* campo;
+        const char* muestra;
+    } mostrados[] = {{"Dto1", "7.5"}, {"Dto3", "0.25"}, {"Rec1", "1.75"},        {"Kilos", "2.125"},      {"M3", "0.35"},
+                     {"ITC", "1.5"},  {"TasaIVA", "10.5"}, {"PuntoPedido", "3.5"}, {"PuntoMaximo", "12.5"}};
+    for (const auto& c : mostrados)
+        EXPECT_EQ(frm->TxtFields[campo(c.campo)]->text(), EnPantalla(c.muestra)) << c.campo;
+    EXPECT_EQ(frm->Modelo().MSFlexGrid2.TextMatrix(1, 3), EnPantalla("2.5"));
+    EXPECT_EQ(frm->Modelo().TxtCoeficiente[0].Texto, EnPantalla("0.08"));
+
+    const auto& tecleados = kNumerosTecleados;
+    for (const auto& c : tecleados)
+        Escribe(campo(c.campo), EnPantallaConMiles(c.tecleado));
+    ASSERT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+    QTest::keyClick(frm->TxtFields[1], Qt::Key_F2);
+    EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+    const QString w = "IDARTICULO = 'SILLA'";
+    for (const auto& c : tecleados) {
+        EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", c.columna, w).toDouble(), c.guardado) << c.campo;
+        for (const QString& d : kPuntosVenta)
+            EXPECT_EQ(CuentaEn(d, "V_MA_ARTICULOS", w + QStringLiteral(" AND %1 = %2").arg(c.columna).arg(c.guardado)), 1)
+                << c.campo << " " << d.toStdString();
+    }
+    for (const auto& [columna, guardado] : {std::pair{"DTO1", 7.5}, {"DTO3", 0.25}, {"ITC", 1.5}, {"TASAIVA", 10.5}})
+        EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", columna, w).toDouble(), guardado) << columna;
+    EXPECT_DOUBLE_EQ(Valor("V_MA_INSUMOS", "CANTIDAD", w).toDouble(), 2.5);
+    EXPECT_DOUBLE_EQ(Valor("S_TA_EQUIV", "COEFICIENTE", w + " AND IDUNIDAD = 'CJ'").toDouble(), 0.08);
+}
+
 TEST_F(ArticuloStdVentana, GrabarWithAScriptTheDatabaseRefusesKeepsTheFormAndWritesNothingAnywhere)
 {
     EnTodas("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, COSTO) VALUES ('SILLA', 'Silla', 'UN', 10)");
