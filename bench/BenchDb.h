@@ -9,10 +9,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -20,6 +22,7 @@
 
 #include "ConteoSentencias.h"
 #include "DB_Dll.h"
+#include "MemoriaProceso.h"
 #include "ModGlobal.h"
 #include "Operator.h"
 #include "SqliteProvider.h"
@@ -263,5 +266,22 @@ private:
     };
     std::map<sqlite3*, Conexion> m_conexiones;
 };
+
+// A benchmark program's whole run: the process set up as the program's own start sets it, on Qt's
+// offscreen platform, with the operator given; Suelta lets go of the fixtures while the application
+// object still stands.
+template <class Aplicacion>
+int Corre(int argc, char** argv, std::unique_ptr<OperatorInterface> operador, const std::function<void()>& Suelta)
+{
+    MemoriaProceso::Ajusta();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    Aplicacion app(argc, argv);
+    SetOperator(std::move(operador));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Suelta();
+    return 0;
+}
 
 } // namespace bench

@@ -170,15 +170,9 @@ BENCHMARK(BM_Red_Articulo_GrabaEstandar)->Unit(benchmark::kMillisecond)->Iterati
 
 int main(int argc, char** argv)
 {
-    MemoriaProceso::Ajusta();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    SetOperator(std::make_unique<QuietOperator>(7));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    gEstandar.reset();
-    ArticuloSuper::Liberar();
-    bench::ReleaseFixture<Base>();
-    return 0;
+    return bench::Corre<QApplication>(argc, argv, std::make_unique<QuietOperator>(7), [] {
+        gEstandar.reset();
+        ArticuloSuper::Liberar();
+        bench::ReleaseFixture<Base>();
+    });
 }

@@ -126,14 +126,8 @@ BENCHMARK(BM_Raw_HistorialDePrecios_500)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    MemoriaProceso::Ajusta();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication app(argc, argv);
-    SetOperator(std::make_unique<QuietOperator>(1));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    bench::ReleaseFixture<Base>();
-    ArticuloSuper::Liberar();
-    return 0;
+    return bench::Corre<QCoreApplication>(argc, argv, std::make_unique<QuietOperator>(1), [] {
+        bench::ReleaseFixture<Base>();
+        ArticuloSuper::Liberar();
+    });
 }

@@ -215,14 +215,8 @@ BENCHMARK(BM_Red_AplicaBorrador_2000)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char** argv)
 {
-    MemoriaProceso::Ajusta();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    SetOperator(std::make_unique<QuietOperator>(6));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    bench::ReleaseFixture<Base<2000>>();
-    bench::ReleaseFixture<Base<100000>>();
-    return 0;
+    return bench::Corre<QApplication>(argc, argv, std::make_unique<QuietOperator>(6), [] {
+        bench::ReleaseFixture<Base<2000>>();
+        bench::ReleaseFixture<Base<100000>>();
+    });
 }

@@ -440,16 +440,7 @@ BENCHMARK(BM_Celda_BorraArticulo)->Unit(benchmark::kMillisecond)->Iterations(20)
 
 int main(int argc, char** argv)
 {
-    // As the program's own start does.
-    MemoriaProceso::Ajusta();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     auto op = std::make_unique<QuietOperator>();
     gQuiet = op.get();
-    SetOperator(std::move(op));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    bench::ReleaseFixture<Base>();
-    return 0;
+    return bench::Corre<QApplication>(argc, argv, std::move(op), [] { bench::ReleaseFixture<Base>(); });
 }

@@ -256,14 +256,5 @@ BENCHMARK(BM_Raw_CountAndDescriptionFilter)->Apply(Tamanios);
 
 int main(int argc, char** argv)
 {
-    // As the program's own start does.
-    MemoriaProceso::Ajusta();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    SetOperator(std::make_unique<QuietOperator>());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    bench::ReleaseFixture<Bases>();
-    return 0;
+    return bench::Corre<QApplication>(argc, argv, std::make_unique<QuietOperator>(), [] { bench::ReleaseFixture<Bases>(); });
 }
