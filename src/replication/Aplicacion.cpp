@@ -59,24 +59,30 @@ constexpr long kDesaparecido = -3;
 // The file of the target was deleted or replaced while it was written.
 struct Desaparecido {};
 
-RecordsetPtr lee(DbProvider& c, const QString& sql)
+RecordsetPtr lee(DbProvider& c, const QString& sql, const QVariantList& valores = {})
 {
-    RecordsetPtr rs = c.query(sql);
+    RecordsetPtr rs = valores.isEmpty() ? c.query(sql) : c.query(sql, valores);
     if (!rs) rs = std::make_shared<Recordset>();
     return rs;
 }
 
 // A row of the main database is read once in a round, whichever target it goes to; each target
 // walks its own copy of the rows.
-RecordsetPtr fuente(const QString& sql)
+RecordsetPtr fuente(const QString& sql, const QVariantList& valores = {})
 {
+    QString clave = sql;
+    // Each value by its length and text: no text can pass for two.
+    for (const QVariant& v : valores) {
+        const QString t = v.toString();
+        clave += QChar(0x1e) + QString::number(t.size()) + u':' + t;
+    }
     Estado& e = estado();
     const std::lock_guard<std::mutex> turno(e.compartido);
-    const auto it = e.fuentes.constFind(sql);
+    const auto it = e.fuentes.constFind(clave);
     if (it != e.fuentes.constEnd()) return std::make_shared<Recordset>(**it);
-    RecordsetPtr rs = lee(*ModGlobal::gDB().gCnn, sql);
+    RecordsetPtr rs = lee(*ModGlobal::gDB().gCnn, sql, valores);
     if (e.fuentes.size() > 256) e.fuentes.clear();
-    e.fuentes.insert(sql, rs);
+    e.fuentes.insert(clave, rs);
     return std::make_shared<Recordset>(*rs);
 }
 
@@ -202,6 +208,13 @@ QVariant valorCampo(const QVariant& v, int tipo)
         break;
     case QMetaType::Double:
         if (real) return v;
+        if (monto) {
+            // As its literal binds it: a whole amount as a whole number, any other as its amount.
+            const Currency c = Currency::fromVariant(v);
+            const Currency entero = c.round(0, Currency::Rounding::HalfEven);
+            if (c == entero) return qlonglong(entero.toDouble());
+            return c.toDouble();
+        }
         break;
     case QMetaType::LongLong:
     case QMetaType::Int:
@@ -238,6 +251,14 @@ QString comparable(QString t)
 {
     while (t.endsWith(QLatin1Char(' '))) t.chop(1);
     return t.toCaseFolded();
+}
+
+// A column's name as a statement writes it: in brackets where it is not a plain word.
+QString nombreEnSentencia(const QString& columna)
+{
+    for (const QChar ch : columna)
+        if (!ch.isLetterOrNumber() && ch != u'_') return u'[' + columna + u']';
+    return columna;
 }
 
 // A condition made only of "column = 'text'" joined by AND: its columns and texts. False for any
@@ -503,14 +524,30 @@ private:
             }
             return s;
         };
-        const QStringList grupos = en(condiciones);
-        for (int g = 0; g < grupos.size(); ++g) {
-            const int desde = g * kFilasPorSentencia;
-            const int hasta = std::min<int>(desde + kFilasPorSentencia, condiciones.size());
+        // A group's rows are read by one statement of its conditions with their texts bound: one
+        // text for every full group, translated and prepared once on each connection. A shorter
+        // group repeats its last condition to the same length (a row is read once all the same).
+        const qsizetype k = primeras.size();
+        const int limite = std::min(m_d.gCnn->valoresPorSentencia(), ModGlobal::gDB().gCnn->valoresPorSentencia());
+        const int porGrupo = std::max(1, std::min<int>(kFilasPorSentencia, int(limite / k)));
+        QString una = QStringLiteral("(");
+        for (qsizetype j = 0; j < k; ++j)
+            una += (j ? QStringLiteral(" AND ") : QString()) + nombreEnSentencia(primeras[j]) + QStringLiteral(" = ?");
+        una += u')';
+        QString lectura = QStringLiteral("SELECT * FROM ") + m_tabla + QStringLiteral(" WHERE ") + una;
+        for (int j = 1; j < std::min<qsizetype>(porGrupo, condiciones.size()); ++j) lectura += QStringLiteral(" OR ") + una;
+        for (int desde = 0; desde < condiciones.size(); desde += porGrupo) {
+            const int hasta = std::min<int>(desde + porGrupo, int(condiciones.size()));
             QHash<QString, int> porClave;
-            for (int c = desde; c < hasta; ++c) porClave.insert(clave(valores[size_t(c)]), c);
-            const RecordsetPtr origen = fuente(QStringLiteral("SELECT * FROM ") + m_tabla + grupos[g]);
-            const RecordsetPtr destino = lee(*m_d.gCnn, QStringLiteral("SELECT * FROM ") + m_tabla + grupos[g]);
+            QVariantList ligados;
+            for (int c = desde; c < hasta; ++c) {
+                porClave.insert(clave(valores[size_t(c)]), c);
+                for (const QString& t : valores[size_t(c)]) ligados << t;
+            }
+            while (ligados.size() < std::min<qsizetype>(porGrupo, condiciones.size()) * k)
+                ligados += ligados.mid(ligados.size() - k, k);
+            const RecordsetPtr origen = fuente(lectura, ligados);
+            const RecordsetPtr destino = lee(*m_d.gCnn, lectura, ligados);
             // Each condition's rows at each end, by position; a row the comparison in memory cannot
             // place (the engine compared otherwise) sends the group condition by condition.
             std::map<int, std::vector<int>> enOrigen, enDestino;
@@ -582,11 +619,14 @@ private:
     void nueva(const Recordset& o)
     {
         if (m_columnas.isEmpty()) return;
-        QVariantList valores;
-        for (const QString& c : m_columnas) {
-            const int i = o.fieldIndex(c);
-            valores << (i < 0 ? QVariant() : valorCampo(o.value(i), tipoOrigen(o, i)));
+        if (m_insertadas.size() != m_columnas.size()) {
+            m_insertadas.clear();
+            for (const QString& c : m_columnas) m_insertadas << o.fieldIndex(c);
         }
+        QVariantList valores;
+        valores.reserve(m_insertadas.size());
+        for (const int i : std::as_const(m_insertadas))
+            valores << (i < 0 ? QVariant() : valorCampo(o.value(i), tipoOrigen(o, i)));
         m_nuevas << valores;
     }
 
@@ -594,18 +634,23 @@ private:
     // letter case, or to or from Null, is a change); a column the source lacks keeps its value.
     void cambiada(const Recordset& o, const Recordset& d, const Donde& donde)
     {
+        if (m_comparadas.isEmpty() && d.fieldCount() > 0) {
+            for (int i = 0; i < d.fieldCount(); ++i) {
+                const QString nombre = d.fieldName(i);
+                const int j = excluidaDeActualizar(nombre) ? -1 : o.fieldIndex(nombre);
+                if (j >= 0) m_comparadas.push_back({i, j});
+            }
+            if (m_comparadas.isEmpty()) m_comparadas.push_back({-1, -1});
+        }
         Cambiada c{donde, {}, {}};
-        for (int i = 0; i < d.fieldCount(); ++i) {
-            const QString nombre = d.fieldName(i);
-            if (excluidaDeActualizar(nombre)) continue;
-            const int j = o.fieldIndex(nombre);
-            if (j < 0) continue;
+        for (const auto& [i, j] : std::as_const(m_comparadas)) {
+            if (i < 0) continue;
             const QVariant enDestino = d.value(i);
             const QVariant enFuente = o.value(j);
             if (mismoValor(enDestino, enFuente)) continue;
             if (enDestino.isNull() == enFuente.isNull() && TextoCampo(enDestino) == TextoCampo(enFuente)) continue;
-            c.columnas << nombre;
-            c.valores << valorCampo(o.value(j), tipoOrigen(o, j));
+            c.columnas << d.fieldName(i);
+            c.valores << valorCampo(enFuente, tipoOrigen(o, j));
         }
         if (!c.columnas.isEmpty()) m_cambiadas.push_back(std::move(c));
     }
@@ -669,6 +714,11 @@ private:
     std::vector<Cambiada> m_cambiadas;
     std::set<QString> m_vistas;
     QVector<int> m_tipos;
+    // Every source row of a run comes from the same "SELECT *" of the one table, and every target
+    // row too: where each inserted column is in a source row, and each compared column's place in
+    // a target row and in a source row, are found once.
+    QVector<int> m_insertadas;
+    QVector<std::pair<int, int>> m_comparadas;
 };
 // A ready batch of statements, run unchanged inside the target's transaction: the transaction it
 // opens is the delivery's own.
