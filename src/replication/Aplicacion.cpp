@@ -344,7 +344,11 @@ public:
         const QString flags = primero.flags.isEmpty() ? QStringLiteral("111") : primero.flags;
         if (primero.operacion == 3) {
             if (flags.mid(2, 1) != QLatin1String("1")) return;
-            for (const QString& donde : en(condiciones)) m_d.gCnn->execute(QStringLiteral("DELETE ") + tabla + donde);
+            for (const Grupo& g : en(condiciones)) {
+                const QString sql = QStringLiteral("DELETE ") + tabla + g.donde;
+                if (g.valores.isEmpty()) m_d.gCnn->execute(sql);
+                else m_d.gCnn->execute(sql, g.valores);
+            }
             return;
         }
         m_inserta = flags.left(1) == QLatin1String("1");
@@ -381,9 +385,9 @@ public:
             return;
         }
         condiciones.removeDuplicates();
-        for (const QString& donde : en(condiciones)) {
-            const RecordsetPtr origen = fuente(QStringLiteral("SELECT * FROM ") + tabla + donde);
-            const RecordsetPtr destino = lee(*m_d.gCnn, QStringLiteral("SELECT * FROM ") + tabla + donde);
+        for (const Grupo& g : en(condiciones)) {
+            const RecordsetPtr origen = fuente(QStringLiteral("SELECT * FROM ") + tabla + g.donde, g.valores);
+            const RecordsetPtr destino = lee(*m_d.gCnn, QStringLiteral("SELECT * FROM ") + tabla + g.donde, g.valores);
             porClave(*origen, *destino, filas);
         }
         escribe();
@@ -406,16 +410,96 @@ private:
         return false;
     }
 
-    // The conditions in groups of rows, each group one condition ("WHERE (a) OR (b) ...").
-    static QStringList en(const QStringList& condiciones)
+    // A group of conditions, read or deleted by one statement: its text, and the values it binds.
+    struct Grupo {
+        QString donde;
+        QVariantList valores;
+    };
+
+    // How many conditions of `k` values each one statement takes, on the target and on the main
+    // connection (where the source rows are read).
+    int porGrupo(qsizetype k) const
     {
-        QStringList l;
+        const int limite = std::min(m_d.gCnn->valoresPorSentencia(), ModGlobal::gDB().gCnn->valoresPorSentencia());
+        return std::max(1, std::min<int>(kFilasPorSentencia, int(limite / std::max<qsizetype>(1, k))));
+    }
+
+    // " WHERE (A = ? AND B = ?) OR ..." for `n` conditions on those columns.
+    static QString ligada(const QStringList& columnas, qsizetype n)
+    {
+        QString una = QStringLiteral("(");
+        for (qsizetype j = 0; j < columnas.size(); ++j)
+            una += (j ? QStringLiteral(" AND ") : QString()) + nombreEnSentencia(columnas[j]) + QStringLiteral(" = ?");
+        una += u')';
+        QString s = QStringLiteral(" WHERE ") + una;
+        for (qsizetype j = 1; j < n; ++j) s += QStringLiteral(" OR ") + una;
+        return s;
+    }
+
+    // The conditions in groups: where every one is "A = 'x' AND B = 'y'" on the same columns, their
+    // texts bound into one statement text for every full group, translated and prepared once on
+    // each connection (a shorter group repeats its last condition to the same length: a row is
+    // reached once all the same); otherwise each group one condition ("WHERE (a) OR (b) ...").
+    std::vector<Grupo> en(const QStringList& condiciones) const
+    {
+        std::vector<std::vector<QString>> valores;
+        QStringList columnas;
+        if (textosDe(condiciones, columnas, valores)) return ligados(columnas, valores);
+        std::vector<Grupo> l;
         for (int i = 0; i < condiciones.size(); i += kFilasPorSentencia) {
             QString s;
             for (int j = i; j < std::min<int>(i + kFilasPorSentencia, condiciones.size()); ++j)
                 s += (s.isEmpty() ? QStringLiteral(" WHERE (") : QStringLiteral(" OR (")) + sinWhere(condiciones[j])
                     + QStringLiteral(")");
-            l << s;
+            l.push_back({s, {}});
+        }
+        return l;
+    }
+
+    // Each condition's texts in the order of the first one's columns; false where one is of
+    // another form, names a column twice, or names other columns than the first.
+    bool textosDe(const QStringList& condiciones, QStringList& columnas, std::vector<std::vector<QString>>& valores) const
+    {
+        QStringList suyas, textos;
+        valores.clear();
+        for (const QString& c : condiciones) {
+            if (!igualdades(c, suyas, textos)) return false;
+            if (valores.empty()) {
+                columnas = suyas;
+                QStringList forma;
+                for (const QString& k : columnas) forma << k.toUpper();
+                if (forma.removeDuplicates() > 0) return false;
+            }
+            if (suyas.size() != columnas.size()) return false;
+            std::vector<QString> enOrden(size_t(columnas.size()));
+            std::vector<bool> puesto(size_t(columnas.size()), false);
+            for (qsizetype j = 0; j < suyas.size(); ++j) {
+                qsizetype i = 0;
+                while (i < columnas.size() && !Igual(columnas[i], suyas[j])) ++i;
+                if (i == columnas.size() || puesto[size_t(i)]) return false;
+                puesto[size_t(i)] = true;
+                enOrden[size_t(i)] = textos[j];
+            }
+            valores.push_back(std::move(enOrden));
+        }
+        return !valores.empty();
+    }
+
+    // The groups of these conditions' texts, bound (see `en`).
+    std::vector<Grupo> ligados(const QStringList& columnas, const std::vector<std::vector<QString>>& valores) const
+    {
+        const qsizetype k = columnas.size();
+        const int n = porGrupo(k);
+        const qsizetype largo = std::min<qsizetype>(n, qsizetype(valores.size()));
+        const QString donde = ligada(columnas, largo);
+        std::vector<Grupo> l;
+        for (size_t desde = 0; desde < valores.size(); desde += size_t(n)) {
+            Grupo g{donde, {}};
+            g.valores.reserve(largo * k);
+            for (size_t c = desde; c < std::min(valores.size(), desde + size_t(n)); ++c)
+                for (const QString& t : valores[c]) g.valores << t;
+            while (g.valores.size() < largo * k) g.valores += g.valores.mid(g.valores.size() - k, k);
+            l.push_back(std::move(g));
         }
         return l;
     }
@@ -477,44 +561,37 @@ private:
     // False (nothing done) where the conditions are of another form.
     bool porCondicion(const QStringList& todas)
     {
-        QStringList primeras, columnas, textos;
-        if (!igualdades(todas.first(), primeras, textos)) return false;
-
-        QStringList forma;
-        for (const QString& k : primeras) forma << k.toUpper();
-        forma.sort();
-        if (forma.removeDuplicates() > 0) return false;
+        QStringList primeras;
+        std::vector<std::vector<QString>> textos;
+        if (!textosDe(todas, primeras, textos)) return false;
         for (const QString& k : primeras)
             if (!tieneColumna(k)) return false;
-        auto clave = [](const QStringList& t) {
+        auto clave = [](const std::vector<QString>& t) {
             QString s;
             for (const QString& x : t) s += comparable(x) + QChar(0x1f);
             return s;
         };
-        // Each condition once, its texts in the first condition's order of the columns: a condition
-        // given twice would find its rows not yet written the second time.
+        // Each condition once: a condition given twice would find its rows not yet written the
+        // second time.
         QStringList condiciones;
-        std::vector<QStringList> valores;
+        std::vector<std::vector<QString>> valores;
         QSet<QString> vistas;
-        for (const QString& c : todas) {
-            if (!igualdades(c, columnas, textos)) return false;
-            QStringList suya;
-            for (const QString& k : columnas) suya << k.toUpper();
-            suya.sort();
-            if (suya != forma) return false;
-            QStringList enOrden;
-            for (const QString& k : primeras)
-                for (int j = 0; j < columnas.size(); ++j)
-                    if (Igual(columnas[j], k)) enOrden << textos[j];
-            if (vistas.contains(clave(enOrden))) continue;
-            vistas.insert(clave(enOrden));
-            condiciones << c;
-            valores.push_back(enOrden);
+        for (qsizetype i = 0; i < todas.size(); ++i) {
+            const QString k = clave(textos[size_t(i)]);
+            if (vistas.contains(k)) continue;
+            vistas.insert(k);
+            condiciones << todas[i];
+            valores.push_back(std::move(textos[size_t(i)]));
         }
-        auto claveDe = [&](Recordset& rs, bool& ok) {
+        // The places of those columns in a recordset (the two ends may order them apart).
+        auto lugaresEn = [&](const Recordset& rs) {
+            QVector<int> l;
+            for (const QString& k : primeras) l << rs.fieldIndex(campo(k));
+            return l;
+        };
+        auto claveDe = [&](const Recordset& rs, const QVector<int>& lugares, bool& ok) {
             QString s;
-            for (const QString& k : primeras) {
-                const int i = rs.fieldIndex(campo(k));
+            for (const int i : lugares) {
                 if (i < 0 || rs.value(i).isNull()) {
                     ok = false;
                     return QString();
@@ -524,38 +601,25 @@ private:
             }
             return s;
         };
-        // A group's rows are read by one statement of its conditions with their texts bound: one
-        // text for every full group, translated and prepared once on each connection. A shorter
-        // group repeats its last condition to the same length (a row is read once all the same).
-        const qsizetype k = primeras.size();
-        const int limite = std::min(m_d.gCnn->valoresPorSentencia(), ModGlobal::gDB().gCnn->valoresPorSentencia());
-        const int porGrupo = std::max(1, std::min<int>(kFilasPorSentencia, int(limite / k)));
-        QString una = QStringLiteral("(");
-        for (qsizetype j = 0; j < k; ++j)
-            una += (j ? QStringLiteral(" AND ") : QString()) + nombreEnSentencia(primeras[j]) + QStringLiteral(" = ?");
-        una += u')';
-        QString lectura = QStringLiteral("SELECT * FROM ") + m_tabla + QStringLiteral(" WHERE ") + una;
-        for (int j = 1; j < std::min<qsizetype>(porGrupo, condiciones.size()); ++j) lectura += QStringLiteral(" OR ") + una;
-        for (int desde = 0; desde < condiciones.size(); desde += porGrupo) {
-            const int hasta = std::min<int>(desde + porGrupo, int(condiciones.size()));
+        const int n = porGrupo(primeras.size());
+        const std::vector<Grupo> grupos = ligados(primeras, valores);
+        for (size_t g = 0; g < grupos.size(); ++g) {
+            const int desde = int(g) * n;
+            const int hasta = std::min<int>(desde + n, int(condiciones.size()));
             QHash<QString, int> porClave;
-            QVariantList ligados;
-            for (int c = desde; c < hasta; ++c) {
-                porClave.insert(clave(valores[size_t(c)]), c);
-                for (const QString& t : valores[size_t(c)]) ligados << t;
-            }
-            while (ligados.size() < std::min<qsizetype>(porGrupo, condiciones.size()) * k)
-                ligados += ligados.mid(ligados.size() - k, k);
-            const RecordsetPtr origen = fuente(lectura, ligados);
-            const RecordsetPtr destino = lee(*m_d.gCnn, lectura, ligados);
+            for (int c = desde; c < hasta; ++c) porClave.insert(clave(valores[size_t(c)]), c);
+            const QString lectura = QStringLiteral("SELECT * FROM ") + m_tabla + grupos[g].donde;
+            const RecordsetPtr origen = fuente(lectura, grupos[g].valores);
+            const RecordsetPtr destino = lee(*m_d.gCnn, lectura, grupos[g].valores);
             // Each condition's rows at each end, by position; a row the comparison in memory cannot
             // place (the engine compared otherwise) sends the group condition by condition.
             std::map<int, std::vector<int>> enOrigen, enDestino;
             bool ok = true;
             auto reparte = [&](Recordset& rs, std::map<int, std::vector<int>>& a) {
+                const QVector<int> lugares = lugaresEn(rs);
                 for (int i = 0; ok && i < rs.recordCount(); ++i) {
                     rs.setAbsolutePosition(i + 1);
-                    const auto it = porClave.constFind(claveDe(rs, ok));
+                    const auto it = porClave.constFind(claveDe(rs, lugares, ok));
                     if (it == porClave.constEnd()) ok = false;
                     else a[*it].push_back(i + 1);
                 }
