@@ -824,6 +824,54 @@ TEST_F(Replicacion, DraftRowsOfManyArticlesInOneTransactionEachReachTheirOwnRow)
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
+// Draft rows named by their texts, as the apply deletes them: each condition reaches its own row
+// at each target whatever its texts hold (an apostrophe) or the order it names its columns in,
+// over more rows than one statement takes; a row no condition names stays.
+TEST_F(Replicacion, DraftRowsNamedByTheirTextsAreCopiedAndDeletedEachAsItsOwn)
+{
+    const char* const filas = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 210) "
+                              "INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, PRECIO1) "
+                              "SELECT printf('D%03d', i), 'V', '   1', i FROM n";
+    db->exec(filas);
+    db->exec("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, PRECIO1) VALUES "
+             "('O''B', 'V', '   1', 5), ('O''B', 'V', '   2', 6)");
+    for (const QString& d : {QString("TPV1"), QString("TPV2")}) Exec(d, filas);
+    struct Caso {
+        QString articulo, condicion;
+    };
+    const QVector<Caso> casos = {
+        {"O'B", " IDARTICULO = 'O''B' AND TIPOLISTA = 'V' AND IDLISTA = '   1'"},
+        {"D002", "IDLISTA = '   1' AND IDARTICULO = 'D002' AND TIPOLISTA = 'V'"},
+    };
+    auto corre = [&](int operacion) {
+        DB_Dll& m = ModGlobal::gDB();
+        m.gCnn->beginTransaction();
+        for (const Caso& c : casos) ActualizaGEmpresas("V_MA_PRECIOS_BORRADOR", operacion, "", "", "", "", "", "", c.condicion);
+        for (int i = 3; i <= 205; ++i)
+            ActualizaGEmpresas("V_MA_PRECIOS_BORRADOR", operacion, "", "", "", "", "", "",
+                               QStringLiteral("IDARTICULO = 'D%1' AND TIPOLISTA = 'V' AND IDLISTA = '   1'")
+                                   .arg(i, 3, 10, QLatin1Char('0')));
+        m.gCnn->commitTransaction();
+    };
+    corre(1);
+    for (const QString& d : {QString("TPV1"), QString("TPV2")}) {
+        SCOPED_TRACE(d.toStdString());
+        EXPECT_DOUBLE_EQ(Valor(d, "SELECT PRECIO1 FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = 'O''B'").toDouble(), 5);
+        EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_PRECIOS_BORRADOR").toInt(), 211);
+    }
+    corre(3);
+    for (const QString& d : {QString("TPV1"), QString("TPV2")}) {
+        SCOPED_TRACE(d.toStdString());
+        EXPECT_EQ(Valor(d, "SELECT group_concat(IDARTICULO, ',') FROM (SELECT IDARTICULO FROM V_MA_PRECIOS_BORRADOR "
+                           "ORDER BY IDARTICULO)")
+                      .toString(),
+                  "D001,D206,D207,D208,D209,D210");
+    }
+    EXPECT_EQ(AuxErr(), 0);
+    EXPECT_EQ(Pendientes(), 0);
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
 // ---- the journal: what each target lacks ----------------------------------------------------------
 
 // A change's journal entries, one per target, are there before the first target is written; each
