@@ -197,6 +197,38 @@ struct Preparada {
     }
 };
 
+// A raw side's run recorded from start to end as the program records its run, its count stored
+// with each batch; the statements it sends are counted in `enviadas`.
+struct Corrida {
+    sqlite3* db;
+    quint64& enviadas;
+    sqlite3_int64 id = 0;
+    Corrida(sqlite3* d, quint64& e, int total, const char* proceso) : db(d), enviadas(e)
+    {
+        const QByteArray sql = "INSERT INTO AUX_CORRIDAS (PROCESO, LISTA, PORCENTAJE, TOTAL, PC, USUARIO, INICIO) VALUES ('"
+                               + QByteArray(proceso) + "', 'la lista 1', 10, " + QByteArray::number(total)
+                               + ", 'pc', 'ANA', '2026-12-17T10:00:00')";
+        sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+        id = sqlite3_last_insert_rowid(db);
+        ++enviadas;
+    }
+    void Cuenta(Preparada& p, size_t alcanzados)
+    {
+        p.Corre([&](sqlite3_stmt* st) {
+            sqlite3_bind_int64(st, 1, sqlite3_int64(alcanzados));
+            sqlite3_bind_int64(st, 2, id);
+        });
+    }
+    ~Corrida()
+    {
+        const QByteArray sql = "UPDATE AUX_CORRIDAS SET FIN = '2026-12-17T10:01:00' WHERE ID = " + QByteArray::number(id);
+        sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+        ++enviadas;
+    }
+    Corrida(const Corrida&) = delete;
+    Corrida& operator=(const Corrida&) = delete;
+};
+
 // The program's session on that file, as the administrator user "ANA". A benchmark whose fixture
 // was made before another one's calls it again: the session is on the file made last.
 inline void ConectaPrograma(const QString& path)

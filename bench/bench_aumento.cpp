@@ -1,6 +1,7 @@
 // The mass price increase as an operator runs it in a shop: 10 % over one sale list with three
-// points of sale to reach, written in place and staged in the price draft, over 2,000 articles
-// named one by one and over a whole catalogue of 100,000. Beside each round, in the same run, the
+// points of sale to reach, written in place and staged in the price draft (emptied before each
+// round, so that each stages every article anew), over 2,000 articles named one by one and over a
+// whole catalogue of 100,000. Beside each round, in the same run, the
 // least work that leaves the same rows behind, written straight on SQLite: the rows read once, the
 // new prices computed, each row written once by one prepared statement, 1,000 rows a transaction,
 // on the main database and on each point of sale ("crudo_ms"; "x_crudo" the program's time over
@@ -83,6 +84,14 @@ struct Base {
         bench::AbreCrudas(crudo, crudoTpv, path, tpv);
     }
     ~Base() { ModGruposEmp::CierraConexiones(); }
+
+    // The draft emptied here and at each point of sale: a round into the draft stages every
+    // article anew, as it does into a draft the operator applied or cleared.
+    void VaciaBorrador()
+    {
+        sqlite3_exec(crudo.handle(), "DELETE FROM V_MA_PRECIOS_BORRADOR", nullptr, nullptr, nullptr);
+        for (SqliteProvider& t : crudoTpv) sqlite3_exec(t.handle(), "DELETE FROM V_MA_PRECIOS_BORRADOR", nullptr, nullptr, nullptr);
+    }
 
     void FueraDeServicio(bool si)
     {
@@ -201,35 +210,6 @@ void PorLotes(sqlite3* db, const std::vector<Fila>& filas, quint64& enviadas, Es
     }
 }
 
-// The run recorded from start to end as the program records it, its count stored with each batch.
-struct Corrida {
-    sqlite3* db;
-    EnviosCrudos& e;
-    sqlite3_int64 id = 0;
-    Corrida(sqlite3* d, EnviosCrudos& envios, int total) : db(d), e(envios)
-    {
-        const QByteArray sql = "INSERT INTO AUX_CORRIDAS (PROCESO, LISTA, PORCENTAJE, TOTAL, PC, USUARIO, INICIO) VALUES "
-                               "('AUMENTO', 'la lista 1', 10, "
-                               + QByteArray::number(total) + ", 'pc', 'ANA', '2026-12-17T10:00:00')";
-        sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
-        id = sqlite3_last_insert_rowid(db);
-        ++e.principal;
-    }
-    void Cuenta(bench::Preparada& p, size_t alcanzados)
-    {
-        p.Corre([&](sqlite3_stmt* st) {
-            sqlite3_bind_int64(st, 1, sqlite3_int64(alcanzados));
-            sqlite3_bind_int64(st, 2, id);
-        });
-    }
-    ~Corrida()
-    {
-        const QByteArray sql = "UPDATE AUX_CORRIDAS SET FIN = '2026-12-17T10:01:00' WHERE ID = " + QByteArray::number(id);
-        sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
-        ++e.principal;
-    }
-};
-
 // In place: each list row's price and margin, on the main database by its ID and at each point of
 // sale by its list and article.
 template <int N>
@@ -239,7 +219,7 @@ void CrudoEnLista(Base<N>& b, EnviosCrudos& e, bool conTpv)
     for (Fila& f : filas) Calcula(f, f.costo);
     sqlite3* m = b.crudo.handle();
     {
-        Corrida corrida(m, e, int(filas.size()));
+        bench::Corrida corrida(m, e.principal, int(filas.size()), "AUMENTO");
         bench::Preparada cuenta(m, "UPDATE AUX_CORRIDAS SET ALCANZADOS = ?1 WHERE ID = ?2");
         bench::Preparada upd(m, "UPDATE V_MA_PRECIOS SET PRECIO4 = ?1, UTILIDAD = ?2, DESDETRIGGER = 0 WHERE ID = ?3");
         PorLotes(
@@ -272,13 +252,14 @@ void CrudoEnLista(Base<N>& b, EnviosCrudos& e, bool conTpv)
 
 // Into the draft: each article's draft row of the list, rewritten where one is staged (found by
 // one read of the list's staged rows) and added where none is, on the main database and at each
-// point of sale. The list rows themselves end as they were (their flag is already down).
+// point of sale. The list rows themselves end as they were (their flag is already down). Each
+// round, the program's and this one, starts from an empty draft: both stage every row anew.
 template <int N>
 void CrudoAlBorrador(Base<N>& b, EnviosCrudos& e, bool conTpv)
 {
     std::vector<Fila> filas = LeeFilas(b, e);
     for (Fila& f : filas) Calcula(f, f.costoArticulo);
-    auto escribe = [&](sqlite3* db, quint64& enviadas, Corrida* corrida) {
+    auto escribe = [&](sqlite3* db, quint64& enviadas, bench::Corrida* corrida) {
         QHash<QByteArray, sqlite3_int64> staged;
         {
             sqlite3_stmt* st = nullptr;
@@ -332,7 +313,7 @@ void CrudoAlBorrador(Base<N>& b, EnviosCrudos& e, bool conTpv)
             });
     };
     {
-        Corrida corrida(b.crudo.handle(), e, int(filas.size()));
+        bench::Corrida corrida(b.crudo.handle(), e.principal, int(filas.size()), "AUMENTO");
         escribe(b.crudo.handle(), e.principal, &corrida);
     }
     if (conTpv)
@@ -358,6 +339,11 @@ void Aumento(benchmark::State& state, bool borrador, bool red, bool conTpv = tru
     qint64 tPrograma = 0, tCrudo = 0;
     int rondas = 0;
     for (auto _ : state) {
+        if (borrador) {
+            state.PauseTiming();
+            b.VaciaBorrador();
+            state.ResumeTiming();
+        }
         sqlite3_trace_v2(programa, SQLITE_TRACE_STMT, &Lotes::Traza, &lotes);
         QElapsedTimer reloj;
         envios.Empieza();
@@ -374,6 +360,7 @@ void Aumento(benchmark::State& state, bool borrador, bool red, bool conTpv = tru
         if (red) continue;
         // The least work, beside the round, outside its time.
         state.PauseTiming();
+        if (borrador) b.VaciaBorrador();
         reloj.restart();
         if (borrador) CrudoAlBorrador(b, crudos, conTpv);
         else CrudoEnLista(b, crudos, conTpv);

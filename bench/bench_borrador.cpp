@@ -17,6 +17,7 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "BorradorPrecios.h"
@@ -108,8 +109,9 @@ struct Fila {
 };
 
 // The least work on one database: its staged rows read once, then each list row written and each
-// staged row deleted, 1,000 rows a transaction. The statements sent are counted.
-quint64 Crudo(sqlite3* db)
+// staged row deleted, 1,000 rows a transaction; on the main database the run recorded as the
+// program records it. The statements sent are counted.
+quint64 Crudo(sqlite3* db, bool principal)
 {
     quint64 enviadas = 1;
     std::vector<Fila> filas;
@@ -132,6 +134,9 @@ quint64 Crudo(sqlite3* db)
     auto texto = [](sqlite3_stmt* st, int k, const QByteArray& t) {
         sqlite3_bind_text(st, k, t.constData(), int(t.size()), SQLITE_STATIC);
     };
+    std::optional<bench::Corrida> corrida;
+    if (principal) corrida.emplace(db, enviadas, int(filas.size()), "BORRADOR");
+    bench::Preparada cuenta(db, "UPDATE AUX_CORRIDAS SET ALCANZADOS = ?1 WHERE ID = ?2");
     for (size_t i = 0; i < filas.size(); i += 1000) {
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         for (size_t k = i; k < std::min(filas.size(), i + 1000); ++k) {
@@ -149,6 +154,10 @@ quint64 Crudo(sqlite3* db)
                 texto(st, 2, f.lista);
             });
             enviadas += 2;
+        }
+        if (corrida) {
+            corrida->Cuenta(cuenta, std::min(filas.size(), i + 1000));
+            ++enviadas;
         }
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         enviadas += 2;
@@ -186,8 +195,8 @@ void Aplica(benchmark::State& state, bool red)
         state.PauseTiming();
         b.Escenifica();
         reloj.restart();
-        crudoPrincipal += Crudo(b.crudo.handle());
-        for (SqliteProvider& t : b.crudoTpv) crudoTpv += Crudo(t.handle());
+        crudoPrincipal += Crudo(b.crudo.handle(), true);
+        for (SqliteProvider& t : b.crudoTpv) crudoTpv += Crudo(t.handle(), false);
         tCrudo += reloj.nsecsElapsed();
         ++rondas;
         state.ResumeTiming();

@@ -47,8 +47,14 @@ Cambio Cambio::De(const QJsonObject& o)
 
 QList<Cambio> Cambios(const QString& contenido)
 {
+    // The points of sale of a transaction mostly take the same entry: it is read once for them.
+    thread_local QString ultimo;
+    thread_local QList<Cambio> leidos;
+    if (!ultimo.isNull() && contenido == ultimo) return leidos;
     QList<Cambio> l;
     for (const QJsonValue& v : QJsonDocument::fromJson(contenido.toUtf8()).array()) l << Cambio::De(v.toObject());
+    ultimo = contenido;
+    leidos = l;
     return l;
 }
 
@@ -81,16 +87,29 @@ void escribe()
     auto todos = std::make_unique<Destinos::Todos>(Destinos::Todos::Lee());
     std::vector<Cambio> cambios;
     cambios.swap(e.enTransaccion);
+    // A target's entry is the JSON array of its changes; each change's text is written once,
+    // whichever points of sale take it.
     struct Fila {
         QString destino;
-        QJsonArray lista;
+        QByteArray lista;
+        qlonglong cuantos = 0;
+        void agrega(const QByteArray& cambio)
+        {
+            lista += cuantos++ ? ',' : '[';
+            lista += cambio;
+        }
     };
+    auto texto = [](const Cambio& c) { return QJsonDocument(c.Json()).toJson(QJsonDocument::Compact); };
+    std::vector<QByteArray> textos(cambios.size());
     QList<Fila> filas;
     for (const PuntoVenta& p : todos->puntos) {
         Fila f{ClavePunto(p.codigo), {}};
-        for (const Cambio& c : cambios)
-            if (p.Recibe(c.tabla, c.EsLote())) f.lista.append(c.Json());
-        if (!f.lista.isEmpty()) filas << f;
+        for (size_t i = 0; i < cambios.size(); ++i) {
+            if (!p.Recibe(cambios[i].tabla, cambios[i].EsLote())) continue;
+            if (textos[i].isEmpty()) textos[i] = texto(cambios[i]);
+            f.agrega(textos[i]);
+        }
+        if (f.cuantos) filas << f;
     }
     const Grupo& g = todos->grupo;
     if (g.habilitado) {
@@ -100,18 +119,18 @@ void escribe()
             Cambio k = c;
             // A row copy at the company-group database does only what GRP_Tipos allows.
             if (!k.EsLote()) k.flags = g.tipos.isEmpty() ? QStringLiteral("000") : g.tipos;
-            f.lista.append(k.Json());
+            f.agrega(texto(k));
         }
-        if (!f.lista.isEmpty()) filas << f;
+        if (f.cuantos) filas << f;
     }
     if (filas.isEmpty()) return;
+    for (Fila& f : filas) f.lista += ']';
     AseguraTablas(m.gCnn);
     QString sql = QStringLiteral("INSERT INTO AUX_REPLICACION (DESTINO, CAMBIOS, CONTENIDO, FECHA) VALUES ");
     QVariantList valores;
     for (int i = 0; i < filas.size(); ++i) {
         sql += (i ? QStringLiteral(", ") : QString()) + QStringLiteral("(?, ?, ?, getDate())");
-        valores << filas[i].destino << qlonglong(filas[i].lista.size())
-                << QString::fromUtf8(QJsonDocument(filas[i].lista).toJson(QJsonDocument::Compact));
+        valores << filas[i].destino << filas[i].cuantos << QString::fromUtf8(filas[i].lista);
     }
     m.gCnn->execute(sql, valores);
     e.escrito = true;
