@@ -500,11 +500,13 @@ private:
         const QString donde = ligada(columnas, largo);
         std::vector<Grupo> l;
         for (size_t desde = 0; desde < valores.size(); desde += size_t(n)) {
+            const size_t hasta = std::min(valores.size(), desde + size_t(n));
             Grupo g{donde, {}};
             g.valores.reserve(largo * k);
-            for (size_t c = desde; c < std::min(valores.size(), desde + size_t(n)); ++c)
+            for (size_t c = desde; c < hasta; ++c)
                 for (const QString& t : valores[c]) g.valores << t;
-            while (g.valores.size() < largo * k) g.valores += g.valores.mid(g.valores.size() - k, k);
+            for (qsizetype c = qsizetype(hasta - desde); c < largo; ++c)
+                for (const QString& t : valores[hasta - 1]) g.valores << t;
             l.push_back(std::move(g));
         }
         return l;
