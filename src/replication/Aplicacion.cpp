@@ -857,9 +857,10 @@ void aplicaEntrada(DB_Dll& d, const QString& base, const Diario::Entrada& entrad
 }
 
 // What a delivery of one entry reads at its target, when it can all be read ahead of its writes:
-// its row changes go by key, each table in one run read in one statement (a later run of a table
-// would read what an earlier one wrote). No value when it goes otherwise, and the first delivery
-// to a connection, which finds the record of applied entries.
+// only its first run reads, its rows going by key in one statement, and the runs after it only
+// delete (a run that read after another wrote would miss what that write, or a trigger of it,
+// changed). No value when it goes otherwise, and for the first delivery to a connection, which
+// finds the record of applied entries.
 std::optional<QStringList> lecturasAntes(DB_Dll& d, const QString& base, const QList<Diario::Entrada>& entradas)
 {
     if (entradas.size() != 1) return std::nullopt;
@@ -870,14 +871,12 @@ std::optional<QStringList> lecturasAntes(DB_Dll& d, const QString& base, const Q
                          [&](const std::weak_ptr<DbProvider>& w) { return w.lock() == d.gCnn; }))
             return std::nullopt;
     }
-    QStringList lecturas, tablas;
-    for (const QList<Cambio>& tramo : tramosDe(entradas.first().lista)) {
-        if (tramo.first().EsLote()) return std::nullopt;
-        const QString tabla = SinAdmin(tramo.first().tabla).toUpper();
-        if (tablas.contains(tabla)) return std::nullopt;
-        tablas << tabla;
-        const std::optional<QStringList> l = Copia(d, base).LecturasPorClave(tramo);
-        if (!l) return std::nullopt;
+    QStringList lecturas;
+    const QList<QList<Cambio>> tramos = tramosDe(entradas.first().lista);
+    for (int i = 0; i < tramos.size(); ++i) {
+        if (tramos[i].first().EsLote()) return std::nullopt;
+        const std::optional<QStringList> l = Copia(d, base).LecturasPorClave(tramos[i]);
+        if (!l || (i > 0 && !l->isEmpty())) return std::nullopt;
         lecturas += *l;
     }
     return lecturas;
