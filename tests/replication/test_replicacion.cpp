@@ -1005,7 +1005,8 @@ TEST_F(Replicacion, AJournalEntryDeliveredTwiceIsAppliedOnce)
 // An entry two senders deliver to one point of sale (two stations, each on its own connection) is
 // applied once: the second, even while the first holds the point of sale between its read and its
 // commit, waits, is told it may pass, and then finds the entry applied and leaves what the point
-// of sale did since. A delivery of one row takes two requests there, the one passed over too.
+// of sale did since. A delivery of one row takes two requests there, the one passed over too, and a
+// write refused in the second is the entry's own refusal.
 TEST_F(Replicacion, AnEntryAnotherSenderIsApplyingOrAppliedIsAppliedOnce)
 {
     InsertaArticulo(*db);
@@ -1061,6 +1062,18 @@ TEST_F(Replicacion, AnEntryAnotherSenderIsApplyingOrAppliedIsAppliedOnce)
     EXPECT_TRUE(Aplicacion::Entrega(*b, "TPV1", entrada(2), origen).ok);
     EXPECT_EQ(b->gCnn->sentenciasEnviadas(), 2u);
     EXPECT_EQ(descripcion().toStdString(), "Mate del local");
+    EXPECT_EQ(Valor("TPV1", "SELECT ULTIMA FROM AUX_REPLICACION_APLICADA").toLongLong(), 2);
+
+    // A write the point of sale refuses, sent with the commit, is the entry's own refusal: nothing
+    // of it lands, the record of applied entries included.
+    Exec("TPV1", "CREATE TRIGGER no_cambia BEFORE UPDATE ON V_MA_ARTICULOS BEGIN SELECT RAISE(ABORT, 'articulo cerrado'); END");
+    const Aplicacion::Resultado rechazo = Aplicacion::Entrega(*a, "TPV1", entrada(3), origen);
+    EXPECT_FALSE(rechazo.ok);
+    EXPECT_FALSE(rechazo.pasajero);
+    EXPECT_EQ(rechazo.indice, 0);
+    EXPECT_TRUE(rechazo.descripcion.contains("articulo cerrado")) << rechazo.descripcion.toStdString();
+    EXPECT_TRUE(rechazo.sentencia.startsWith("UPDATE V_MA_ARTICULOS")) << rechazo.sentencia.toStdString();
+    EXPECT_FALSE(a->gCnn->inTransaction());
     EXPECT_EQ(Valor("TPV1", "SELECT ULTIMA FROM AUX_REPLICACION_APLICADA").toLongLong(), 2);
 }
 
