@@ -383,7 +383,7 @@ public:
     {
         const Plan p = planDe(cambios);
         if (!p.fuera.isEmpty()) return std::nullopt;
-        if (p.condiciones.isEmpty() || p.borra || !prepara(p)) return QStringList();
+        if (p.condiciones.isEmpty() || p.borra || !copia(p)) return QStringList();
         if (!conClaves(clavesDeFilas(p.tabla))) return std::nullopt;
         QStringList condiciones = p.condiciones;
         condiciones.removeDuplicates();
@@ -424,18 +424,24 @@ private:
         return p;
     }
 
-    // The columns a copy writes and whether it inserts and updates; false when it may do neither.
-    bool prepara(const Plan& p)
+    // Whether a copy inserts and updates; false when it may do neither.
+    bool copia(const Plan& p)
     {
+        m_tabla = p.tabla;
         m_inserta = p.flags.left(1) == QLatin1String("1");
         m_actualiza = p.flags.mid(1, 1) == QLatin1String("1");
-        if (!m_inserta && !m_actualiza) return false;
+        return m_inserta || m_actualiza;
+    }
+
+    // The same, and the columns the copy writes.
+    bool prepara(const Plan& p)
+    {
+        if (!copia(p)) return false;
         QString tipos;
         const QString columnas = ModGruposEmp::VerificaCampos(p.tabla, m_d, QStringLiteral("ID"), QStringLiteral("IMAGEN"),
                                                               QStringLiteral("TRANSMISION"), QStringLiteral("RECEPCION"),
                                                               false, tipos, QStringLiteral("OBSERVACIONES"));
         m_columnas = columnas.isEmpty() ? QStringList() : columnas.split(QLatin1Char(','));
-        m_tabla = p.tabla;
         return true;
     }
 
