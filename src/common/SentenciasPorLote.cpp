@@ -34,7 +34,7 @@ int FilasPorSentencia(const DbProvider& cnn, int valoresPorFila)
 }
 
 long EnTramos(DbProvider& cnn, const QVector<QVariantList>& filas, int valoresPorFila,
-              const std::function<QString(const QString& marcas)>& sentencia)
+              const std::function<QString(const QString& marcas)>& sentencia, QList<SentenciaLote>* diferidas)
 {
     const int porSentencia = FilasPorSentencia(cnn, valoresPorFila);
     long total = 0;
@@ -43,17 +43,19 @@ long EnTramos(DbProvider& cnn, const QVector<QVariantList>& filas, int valoresPo
         const int n = int(std::min<qsizetype>(porSentencia, filas.size() - i));
         valores.clear();
         for (int k = 0; k < n; ++k) valores += filas.at(i + k);
-        total += cnn.execute(sentencia(Marcas(n, valoresPorFila)), valores);
+        if (diferidas) diferidas->append({sentencia(Marcas(n, valoresPorFila)), valores});
+        else total += cnn.execute(sentencia(Marcas(n, valoresPorFila)), valores);
     }
     return total;
 }
 
-long Inserta(DbProvider& cnn, const QString& tabla, const QStringList& columnas, const QVector<QVariantList>& filas)
+long Inserta(DbProvider& cnn, const QString& tabla, const QStringList& columnas, const QVector<QVariantList>& filas,
+             QList<SentenciaLote>* diferidas)
 {
     if (filas.isEmpty() || columnas.isEmpty()) return 0;
     const QString cabeza = QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + columnas.join(QStringLiteral(", "))
         + QStringLiteral(") VALUES ");
-    return EnTramos(cnn, filas, int(columnas.size()), [&](const QString& marcas) { return cabeza + marcas; });
+    return EnTramos(cnn, filas, int(columnas.size()), [&](const QString& marcas) { return cabeza + marcas; }, diferidas);
 }
 
 std::vector<RecordsetPtr> Lee(DbProvider& cnn, const QString& consulta, const QStringList& valores, const QVariantList& antes)
@@ -80,7 +82,8 @@ QString TablaDeFilas(const QString& marcas, const QStringList& columnas)
 }
 
 long Actualiza(DbProvider& cnn, const QString& tabla, const QStringList& claves, const QStringList& asignadas,
-               const QStringList& comparadas, const QVector<QVariantList>& filas, const QString& condicion)
+               const QStringList& comparadas, const QVector<QVariantList>& filas, const QString& condicion,
+               QList<SentenciaLote>* diferidas)
 {
     if (filas.isEmpty() || asignadas.isEmpty()) return 0;
     // The rows' table names its columns tv_k1 ... (the key), tv_a1 ... (assigned), tv_c1 ... (compared).
@@ -103,7 +106,7 @@ long Actualiza(DbProvider& cnn, const QString& tabla, const QStringList& claves,
         + QStringLiteral(" FROM ");
     const QString pie = QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "));
     return EnTramos(cnn, filas, int(nombres.size()),
-                    [&](const QString& marcas) { return cabeza + TablaDeFilas(marcas, nombres) + pie; });
+                    [&](const QString& marcas) { return cabeza + TablaDeFilas(marcas, nombres) + pie; }, diferidas);
 }
 
 } // namespace SentenciasPorLote

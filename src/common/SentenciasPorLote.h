@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -11,6 +12,7 @@
 #include "Recordset.h"
 
 class DbProvider;
+struct SentenciaLote;
 
 // Many rows written by one statement: a run of many rows sends a statement for each batch of
 // them, not for each row (on a server each statement is a round trip). The values go apart, each
@@ -25,12 +27,14 @@ int FilasPorSentencia(const DbProvider& cnn, int valoresPorFila);
 // Runs the statement that `sentencia` writes for a piece of the rows, piece after piece, each as
 // many rows as one statement takes: `sentencia` is given the piece's rows as marks,
 // "(?, ?), (?, ?)", and its values go apart, row after row. Returns the rows affected, summed; a
-// statement refused raises (the pieces before it stay written).
+// statement refused raises (the pieces before it stay written). With `diferidas` given, the
+// statements are added to it, to go later in one batch (DbProvider::enviaLote), and 0 is returned.
 long EnTramos(DbProvider& cnn, const QVector<QVariantList>& filas, int valoresPorFila,
-              const std::function<QString(const QString& marcas)>& sentencia);
+              const std::function<QString(const QString& marcas)>& sentencia, QList<SentenciaLote>* diferidas = nullptr);
 
 // INSERT INTO tabla (columnas) VALUES (...), (...), a value of each row for each column.
-long Inserta(DbProvider& cnn, const QString& tabla, const QStringList& columnas, const QVector<QVariantList>& filas);
+long Inserta(DbProvider& cnn, const QString& tabla, const QStringList& columnas, const QVector<QVariantList>& filas,
+             QList<SentenciaLote>* diferidas = nullptr);
 
 // Each row of `tabla` found by its `claves` (and `condicion`, where given) takes in `asignadas` the
 // values given for it, where each column of `comparadas` still holds the value given for it (a
@@ -38,7 +42,8 @@ long Inserta(DbProvider& cnn, const QString& tabla, const QStringList& columnas,
 // `filas`: its key values, a value for each assigned column, a value for each compared one.
 // Returns the rows changed.
 long Actualiza(DbProvider& cnn, const QString& tabla, const QStringList& claves, const QStringList& asignadas,
-               const QStringList& comparadas, const QVector<QVariantList>& filas, const QString& condicion = QString());
+               const QStringList& comparadas, const QVector<QVariantList>& filas, const QString& condicion = QString(),
+               QList<SentenciaLote>* diferidas = nullptr);
 
 // The rows of `consulta` for the values in pieces, each as many as one statement takes: "%VALORES%"
 // in its text stands for a piece's marks ("?, ?, ?"), `antes` for the values of the marks before

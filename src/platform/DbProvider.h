@@ -61,6 +61,17 @@ public:
     virtual void fila(const QVariant* valores, int n) = 0;
 };
 
+// One statement of a batch, its values apart as execute(sql, Valores) takes them.
+struct SentenciaLote {
+    QString sql;
+    QVariantList valores;
+};
+// What one statement of a batch gave: a SELECT's rows; a write's records affected.
+struct ResultadoLote {
+    RecordsetPtr filas;
+    long afectadas = 0;
+};
+
 // Work bound to the end of a connection's outermost transaction: beforeCommit runs inside it just
 // before its COMMIT (what it raises rolls the transaction back and goes up to the committer);
 // afterCommit once the transaction landed; afterRollback once it was undone, by the program or by
@@ -100,6 +111,14 @@ public:
     virtual long execute(const QString& sql, const QVariantList& Valores);
     virtual RecordsetPtr query(const QString& sql, const QVariantList& Valores);
     virtual RecordsetPtr queryEditable(const QString& sql, const QVariantList& Valores);
+
+    // Runs the statements in turn, their values bound, and gives each one's result: `abre` begins
+    // the transaction before them (as beginTransaction), `confirma` commits it after them (as
+    // commitTransaction). A provider that can hands the whole over as one request (the embedded
+    // engine runs it in-process); the others send each part as it would go alone. A statement
+    // refused raises as execute does, its text the error's statement, and a transaction the batch
+    // began is rolled back first.
+    virtual QList<ResultadoLote> enviaLote(const QList<SentenciaLote>& sentencias, bool abre, bool confirma);
 
     // A write transaction takes the write lock as it begins, waiting for another connection's
     // to be freed as long as the command time-out; a lock not freed by then is asked about

@@ -5,6 +5,8 @@
 #include "Quoting.h"
 #include "SqliteProvider.h"
 
+#include <QRegularExpression>
+
 DbProviderPtr CreateProvider(const ConnectionParams& params)
 {
     DbProviderPtr p;
@@ -39,6 +41,38 @@ RecordsetPtr DbProvider::queryInto(const QString& sql, LectorFilas& lector)
     for (const QVector<QVariant>& fila : rs->rows())
         lector.fila(fila.constData(), int(fila.size()));
     return std::make_shared<Recordset>(rs->columns(), QVector<QVector<QVariant>>());
+}
+
+QList<ResultadoLote> DbProvider::enviaLote(const QList<SentenciaLote>& sentencias, bool abre, bool confirma)
+{
+    static const QRegularExpression consulta(QStringLiteral("^\\s*SELECT\\b"), QRegularExpression::CaseInsensitiveOption);
+    QList<ResultadoLote> out;
+    out.reserve(sentencias.size());
+    if (abre) beginTransaction();
+    try {
+        for (const SentenciaLote& s : sentencias) {
+            ResultadoLote r;
+            try {
+                if (consulta.match(s.sql).hasMatch()) r.filas = query(s.sql, s.valores);
+                else r.afectadas = execute(s.sql, s.valores);
+            } catch (const ProgramError& e) {
+                // Named by its own text, whatever form it was sent in.
+                throw ProgramError(e.number(), e.description(), e.source(), s.sql, e.nativeError(), e.sqlState());
+            }
+            if (!r.filas) r.filas = std::make_shared<Recordset>();
+            out << r;
+        }
+    } catch (...) {
+        if (abre && inTransaction()) {
+            try {
+                rollbackTransaction();
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+    if (confirma) commitTransaction();
+    return out;
 }
 
 void DbProvider::runBeforeCommit()

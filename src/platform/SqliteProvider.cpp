@@ -837,6 +837,21 @@ RecordsetPtr SqliteProvider::query(const QString& sql, const QVariantList& Valor
     return rs;
 }
 
+// The whole batch is one request: the engine runs it in-process. What a commit's hooks send is the
+// program's own work after the batch, counted apart as it is after any commit.
+QList<ResultadoLote> SqliteProvider::enviaLote(const QList<SentenciaLote>& sentencias, bool abre, bool confirma)
+{
+    if (sentencias.isEmpty() && !abre && !confirma) return {};
+    const bool ganchos = transactionHooks().beforeCommit || transactionHooks().afterCommit;
+    QList<ResultadoLote> out;
+    {
+        const Envio envio(*this);
+        out = DbProvider::enviaLote(sentencias, abre, confirma && !ganchos);
+    }
+    if (confirma && ganchos) commitTransaction();
+    return out;
+}
+
 // A script runs statement by statement; when it opened a transaction and a statement fails, the
 // whole transaction is rolled back before the error goes up, so nothing of the script remains.
 long SqliteProvider::runBatch(const QStringList& statements, const QString& original, RecordsetPtr* rs,

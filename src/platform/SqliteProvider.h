@@ -31,6 +31,8 @@ public:
     RecordsetPtr query(const QString& sql, const QVariantList& Valores) override;
     RecordsetPtr queryEditable(const QString& sql, const QVariantList& Valores) override;
 
+    QList<ResultadoLote> enviaLote(const QList<SentenciaLote>& sentencias, bool abre, bool confirma) override;
+
     void beginTransaction() override;
     void commitTransaction() override;
     void rollbackTransaction() override;

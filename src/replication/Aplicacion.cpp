@@ -4,8 +4,10 @@
 #include <QSet>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <set>
 #include <vector>
@@ -47,6 +49,14 @@ struct Estado {
 // What a delivery could not send (no key column for a value, no condition), told by the sender.
 thread_local QList<QPair<QString, QString>>* tNoReplicables = nullptr;
 
+// A small delivery reaches its target in two requests: the target rows it reads go with the
+// transaction's start, its writes are held to go with the commit.
+struct Diferido {
+    QHash<QString, RecordsetPtr> leidas; // by their statement
+    QList<SentenciaLote> escrituras;
+};
+thread_local Diferido* tDiferido = nullptr;
+
 Estado& estado()
 {
     static Estado e;
@@ -84,6 +94,31 @@ RecordsetPtr fuente(const QString& sql, const QVariantList& valores = {})
     if (e.fuentes.size() > 256) e.fuentes.clear();
     e.fuentes.insert(clave, rs);
     return std::make_shared<Recordset>(*rs);
+}
+
+// Rows of the target: those read ahead with the transaction's start where they were. A read not
+// made ahead sends the writes held so far first, so that it sees them. Reads ahead bind no
+// values.
+RecordsetPtr leeDestino(DbProvider& c, const QString& sql, const QVariantList& valores = {})
+{
+    if (tDiferido) {
+        if (valores.isEmpty())
+            if (RecordsetPtr rs = tDiferido->leidas.take(sql)) return rs;
+        if (!tDiferido->escrituras.isEmpty()) c.enviaLote(std::exchange(tDiferido->escrituras, {}), false, false);
+    }
+    return lee(c, sql, valores);
+}
+
+// A write at the target: sent now, or held for the commit's request.
+void escribeDestino(DbProvider& c, const QString& sql, const QVariantList& valores = {})
+{
+    if (tDiferido) tDiferido->escrituras.append({sql, valores});
+    else c.execute(sql, valores);
+}
+
+QList<SentenciaLote>* diferidas()
+{
+    return tDiferido ? &tDiferido->escrituras : nullptr;
 }
 
 QString sinWhere(const QString& w)
@@ -329,48 +364,22 @@ public:
 
     void Aplica(const QList<Cambio>& cambios)
     {
-        const Cambio& primero = cambios.first();
-        const QString tabla = SinAdmin(primero.tabla);
-        QStringList claves = ModGruposEmp::CamposClaveTabla(tabla);
-        // The article forms delete the draft rows of an article by its code.
-        if (claves.value(0).isEmpty() && Igual(tabla, QStringLiteral("V_MA_PRECIOS_BORRADOR")))
-            claves[0] = QStringLiteral("IDARTICULO");
-        QStringList condiciones;
-        for (const Cambio& c : cambios) {
-            if (c.operacion < 1 || c.operacion > 3) continue;
-            QString porQue;
-            const QString w = condicionDe(c, claves, porQue);
-            if (w.isEmpty()) {
-                noReplicable(m_base, QStringLiteral("ActualizaGEmpresas ") + c.tabla, porQue);
-                continue;
-            }
-            condiciones << w;
-        }
-        if (condiciones.isEmpty()) return;
-        const QString flags = primero.flags.isEmpty() ? QStringLiteral("111") : primero.flags;
-        if (primero.operacion == 3) {
-            if (flags.mid(2, 1) != QLatin1String("1")) return;
-            for (const Grupo& g : en(condiciones)) {
-                const QString sql = QStringLiteral("DELETE ") + tabla + g.donde;
-                if (g.valores.isEmpty()) m_d.gCnn->execute(sql);
-                else m_d.gCnn->execute(sql, g.valores);
-            }
+        const Plan p = planDe(cambios);
+        for (const auto& f : p.fuera) noReplicable(m_base, f.first, f.second);
+        if (p.condiciones.isEmpty()) return;
+        const QString& tabla = p.tabla;
+        QStringList condiciones = p.condiciones;
+        // A delivery whose target rows were read ahead names its rows by their conditions' text.
+        const bool ligar = !tDiferido;
+        if (p.borra) {
+            if (p.flags.mid(2, 1) != QLatin1String("1")) return;
+            for (const Grupo& g : en(condiciones, ligar))
+                escribeDestino(*m_d.gCnn, QStringLiteral("DELETE ") + tabla + g.donde, g.valores);
             return;
         }
-        m_inserta = flags.left(1) == QLatin1String("1");
-        m_actualiza = flags.mid(1, 1) == QLatin1String("1");
-        if (!m_inserta && !m_actualiza) return;
-        QString tipos;
-        const QString columnas = ModGruposEmp::VerificaCampos(tabla, m_d, QStringLiteral("ID"), QStringLiteral("IMAGEN"),
-                                                              QStringLiteral("TRANSMISION"), QStringLiteral("RECEPCION"),
-                                                              false, tipos, QStringLiteral("OBSERVACIONES"));
-        m_columnas = columnas.isEmpty() ? QStringList() : columnas.split(QLatin1Char(','));
-        m_tabla = tabla;
+        if (!prepara(p)) return;
         const QStringList filas = clavesDeFilas(tabla);
-        bool conClaves = !filas.isEmpty();
-        for (const QString& k : filas)
-            if (!tieneColumna(k)) conClaves = false;
-        if (!conClaves) {
+        if (!conClaves(filas)) {
             // Runs of conditions of one form go in groups, in their order; any other goes by itself.
             QStringList tramo;
             QString formaTramo;
@@ -391,15 +400,93 @@ public:
             return;
         }
         condiciones.removeDuplicates();
-        for (const Grupo& g : en(condiciones)) {
-            const RecordsetPtr origen = fuente(QStringLiteral("SELECT * FROM ") + tabla + g.donde, g.valores);
-            const RecordsetPtr destino = lee(*m_d.gCnn, QStringLiteral("SELECT * FROM ") + tabla + g.donde, g.valores);
+        for (const Grupo& g : en(condiciones, ligar)) {
+            const QString sql = QStringLiteral("SELECT * FROM ") + tabla + g.donde;
+            const RecordsetPtr origen = fuente(sql, g.valores);
+            const RecordsetPtr destino = leeDestino(*m_d.gCnn, sql, g.valores);
             porClave(*origen, *destino, filas);
         }
         escribe();
     }
 
+    // What Aplica reads at the target for a run sent by key, in one statement: none for a deletion
+    // or a run with nothing to send. No value where the run goes otherwise (a table without key
+    // columns there, a change that cannot be sent, rows for more than one statement).
+    std::optional<QStringList> LecturasPorClave(const QList<Cambio>& cambios)
+    {
+        const Plan p = planDe(cambios);
+        if (!p.fuera.isEmpty()) return std::nullopt;
+        if (p.condiciones.isEmpty() || p.borra || !copia(p)) return QStringList();
+        if (!conClaves(clavesDeFilas(p.tabla))) return std::nullopt;
+        QStringList condiciones = p.condiciones;
+        condiciones.removeDuplicates();
+        const std::vector<Grupo> grupos = en(condiciones, false);
+        if (grupos.size() != 1) return std::nullopt;
+        return QStringList{QStringLiteral("SELECT * FROM ") + p.tabla + grupos.front().donde};
+    }
+
 private:
+    // A run's table, the conditions of its rows and what it may do there, found before anything
+    // is read; the changes that cannot be sent (what, why) apart.
+    struct Plan {
+        QString tabla;
+        QStringList condiciones;
+        QString flags;
+        bool borra = false;
+        QList<QPair<QString, QString>> fuera;
+    };
+
+    static Plan planDe(const QList<Cambio>& cambios)
+    {
+        Plan p;
+        const Cambio& primero = cambios.first();
+        p.tabla = SinAdmin(primero.tabla);
+        p.borra = primero.operacion == 3;
+        p.flags = primero.flags.isEmpty() ? QStringLiteral("111") : primero.flags;
+        QStringList claves = ModGruposEmp::CamposClaveTabla(p.tabla);
+        // The article forms delete the draft rows of an article by its code.
+        if (claves.value(0).isEmpty() && Igual(p.tabla, QStringLiteral("V_MA_PRECIOS_BORRADOR")))
+            claves[0] = QStringLiteral("IDARTICULO");
+        for (const Cambio& c : cambios) {
+            if (c.operacion < 1 || c.operacion > 3) continue;
+            QString porQue;
+            const QString w = condicionDe(c, claves, porQue);
+            if (w.isEmpty()) p.fuera.append({QStringLiteral("ActualizaGEmpresas ") + c.tabla, porQue});
+            else p.condiciones << w;
+        }
+        return p;
+    }
+
+    // Whether a copy inserts and updates; false when it may do neither.
+    bool copia(const Plan& p)
+    {
+        m_tabla = p.tabla;
+        m_inserta = p.flags.left(1) == QLatin1String("1");
+        m_actualiza = p.flags.mid(1, 1) == QLatin1String("1");
+        return m_inserta || m_actualiza;
+    }
+
+    // The same, and the columns the copy writes.
+    bool prepara(const Plan& p)
+    {
+        if (!copia(p)) return false;
+        QString tipos;
+        const QString columnas = ModGruposEmp::VerificaCampos(p.tabla, m_d, QStringLiteral("ID"), QStringLiteral("IMAGEN"),
+                                                              QStringLiteral("TRANSMISION"), QStringLiteral("RECEPCION"),
+                                                              false, tipos, QStringLiteral("OBSERVACIONES"));
+        m_columnas = columnas.isEmpty() ? QStringList() : columnas.split(QLatin1Char(','));
+        return true;
+    }
+
+    // Whether the rows go by their key: the table has key columns, each of them at the target.
+    bool conClaves(const QStringList& filas) const
+    {
+        if (filas.isEmpty()) return false;
+        for (const QString& k : filas)
+            if (!tieneColumna(k)) return false;
+        return true;
+    }
+
     // Where a target row is written: by its key's columns and values, bound (empty when a key
     // value is Null), else by the condition's text.
     struct Donde {
@@ -445,12 +532,13 @@ private:
     // The conditions in groups: where every one is "A = 'x' AND B = 'y'" on the same columns, their
     // texts bound into one statement text for every full group, translated and prepared once on
     // each connection (a shorter group repeats its last condition to the same length: a row is
-    // reached once all the same); otherwise each group one condition ("WHERE (a) OR (b) ...").
-    std::vector<Grupo> en(const QStringList& condiciones) const
+    // reached once all the same); otherwise, or unless `ligar`, each group one condition
+    // ("WHERE (a) OR (b) ...").
+    std::vector<Grupo> en(const QStringList& condiciones, bool ligar = true) const
     {
         std::vector<std::vector<QString>> valores;
         QStringList columnas;
-        if (textosDe(condiciones, columnas, valores)) return ligados(columnas, valores);
+        if (ligar && textosDe(condiciones, columnas, valores)) return ligados(columnas, valores);
         std::vector<Grupo> l;
         for (int i = 0; i < condiciones.size(); i += kFilasPorSentencia) {
             QString s;
@@ -731,7 +819,7 @@ private:
     // columns changed) in statements of many rows, each row found by its key.
     void escribe()
     {
-        SentenciasPorLote::Inserta(*m_d.gCnn, m_tabla, m_columnas, m_nuevas);
+        SentenciasPorLote::Inserta(*m_d.gCnn, m_tabla, m_columnas, m_nuevas, diferidas());
         m_nuevas.clear();
         std::map<QString, std::vector<const Cambiada*>> porForma;
         QStringList formas;
@@ -739,9 +827,10 @@ private:
             if (c.donde.columnas.isEmpty()) {
                 QStringList set;
                 for (const QString& k : c.columnas) set << k + QStringLiteral(" = ?");
-                m_d.gCnn->execute(QStringLiteral("UPDATE ") + m_tabla + QStringLiteral(" SET ") + set.join(QStringLiteral(", "))
-                                      + QStringLiteral(" WHERE ") + c.donde.texto,
-                                  c.valores);
+                escribeDestino(*m_d.gCnn,
+                               QStringLiteral("UPDATE ") + m_tabla + QStringLiteral(" SET ") + set.join(QStringLiteral(", "))
+                                   + QStringLiteral(" WHERE ") + c.donde.texto,
+                               c.valores);
                 continue;
             }
             const QString forma = (c.donde.columnas.join(u',') + u'|' + c.columnas.join(u',')).toUpper();
@@ -754,7 +843,8 @@ private:
             QVector<QVariantList> filas;
             filas.reserve(qsizetype(l.size()));
             for (const Cambiada* c : l) filas << c->donde.valores + c->valores;
-            SentenciasPorLote::Actualiza(*m_d.gCnn, m_tabla, l.front()->donde.columnas, l.front()->columnas, {}, filas);
+            SentenciasPorLote::Actualiza(*m_d.gCnn, m_tabla, l.front()->donde.columnas, l.front()->columnas, {}, filas, QString(),
+                                         diferidas());
         }
         m_cambiadas.clear();
     }
@@ -831,33 +921,59 @@ void aseguraRegistro(DB_Dll& d)
     e.conRegistro.push_back(d.gCnn);
 }
 
-// The last entry the target applied, the record moved on to `ultima` of this delivery; 0 when none.
-qlonglong anota(DbProvider& c, const QString& origen, qlonglong primera, qlonglong ultima)
+// The record of applied entries moved on to `ultima` where nothing of the delivery was applied
+// before (the common case), and read: the first statements of the delivery's first request.
+QList<SentenciaLote> mueveRegistro(const QString& origen, qlonglong primera, qlonglong ultima)
 {
-    // The common case, in one statement: nothing of this delivery was applied before.
-    if (c.execute(QStringLiteral("UPDATE AUX_REPLICACION_APLICADA SET ULTIMA = ?, FECHA = getDate() WHERE ORIGEN = ? AND "
-                                 "ULTIMA < ?"),
-                  {ultima, origen, primera})
-        == 1)
-        return primera - 1;
-    const RecordsetPtr rs = c.query(QStringLiteral("SELECT ULTIMA FROM AUX_REPLICACION_APLICADA WHERE ORIGEN = ?"), {origen});
+    return {{QStringLiteral("UPDATE AUX_REPLICACION_APLICADA SET ULTIMA = ?, FECHA = getDate() WHERE ORIGEN = ? AND "
+                            "ULTIMA < ?"),
+             {ultima, origen, primera}},
+            {QStringLiteral("SELECT ULTIMA FROM AUX_REPLICACION_APLICADA WHERE ORIGEN = ?"), {origen}}};
+}
+
+// From what mueveRegistro gave: the last entry the target applied before this delivery (0 when
+// none); what is still to record goes into `resto`.
+qlonglong hechaSegun(const QList<ResultadoLote>& r, const QString& origen, qlonglong primera, qlonglong ultima,
+                     QList<SentenciaLote>& resto)
+{
+    if (r.at(0).afectadas == 1) return primera - 1;
+    const RecordsetPtr& rs = r.at(1).filas;
     if (!rs || rs->eof()) {
-        c.execute(QStringLiteral("INSERT INTO AUX_REPLICACION_APLICADA (ORIGEN, ULTIMA, FECHA) VALUES (?, ?, getDate())"),
-                  {origen, ultima});
+        resto.append({QStringLiteral("INSERT INTO AUX_REPLICACION_APLICADA (ORIGEN, ULTIMA, FECHA) VALUES (?, ?, getDate())"),
+                      {origen, ultima}});
         return 0;
     }
     const qlonglong hecha = rs->value(0).toLongLong();
     if (ultima > hecha)
-        c.execute(QStringLiteral("UPDATE AUX_REPLICACION_APLICADA SET ULTIMA = ?, FECHA = getDate() WHERE ORIGEN = ?"),
-                  {ultima, origen});
+        resto.append(
+            {QStringLiteral("UPDATE AUX_REPLICACION_APLICADA SET ULTIMA = ?, FECHA = getDate() WHERE ORIGEN = ?"), {ultima, origen}});
     return hecha;
+}
+
+// An entry's changes in the runs that go together: a ready batch alone; row changes of one table,
+// kind and flags in a row.
+QList<QList<Cambio>> tramosDe(const QList<Cambio>& lista)
+{
+    QList<QList<Cambio>> tramos;
+    for (int i = 0; i < lista.size();) {
+        const Cambio& c = lista[i];
+        int j = i + 1;
+        if (!c.EsLote()) {
+            const bool borra = c.operacion == 3;
+            while (j < lista.size() && !lista[j].EsLote() && Igual(lista[j].tabla, c.tabla)
+                   && (lista[j].operacion == 3) == borra && lista[j].flags == c.flags)
+                ++j;
+        }
+        tramos << lista.mid(i, j - i);
+        i = j;
+    }
+    return tramos;
 }
 
 void aplicaEntrada(DB_Dll& d, const QString& base, const Diario::Entrada& entrada)
 {
-    const QList<Cambio>& lista = entrada.lista;
-    for (int i = 0; i < lista.size();) {
-        const Cambio& c = lista[i];
+    for (const QList<Cambio>& tramo : tramosDe(entrada.lista)) {
+        const Cambio& c = tramo.first();
         if (c.EsLote()) {
             // A refused batch is recorded as the batch it is.
             try {
@@ -865,18 +981,36 @@ void aplicaEntrada(DB_Dll& d, const QString& base, const Diario::Entrada& entrad
             } catch (const ProgramError& e) {
                 throw ProgramError(e.number(), e.description(), e.source(), c.lote, e.nativeError(), e.sqlState());
             }
-            ++i;
             continue;
         }
-        // A run of row changes of one table, kind and flags goes together.
-        const bool borra = c.operacion == 3;
-        int j = i + 1;
-        while (j < lista.size() && !lista[j].EsLote() && Igual(lista[j].tabla, c.tabla) && (lista[j].operacion == 3) == borra
-               && lista[j].flags == c.flags)
-            ++j;
-        Copia(d, base).Aplica(lista.mid(i, j - i));
-        i = j;
+        Copia(d, base).Aplica(tramo);
     }
+}
+
+// What a delivery of one entry reads at its target, when it can all be read ahead of its writes:
+// only its first run reads, its rows going by key in one statement, and the runs after it only
+// delete (a run that read after another wrote would miss what that write, or a trigger of it,
+// changed). No value when it goes otherwise, and for the first delivery to a connection, which
+// finds the record of applied entries.
+std::optional<QStringList> lecturasAntes(DB_Dll& d, const QString& base, const QList<Diario::Entrada>& entradas)
+{
+    if (entradas.size() != 1) return std::nullopt;
+    {
+        Estado& e = estado();
+        const std::lock_guard<std::mutex> turno(e.compartido);
+        if (std::none_of(e.conRegistro.begin(), e.conRegistro.end(),
+                         [&](const std::weak_ptr<DbProvider>& w) { return w.lock() == d.gCnn; }))
+            return std::nullopt;
+    }
+    QStringList lecturas;
+    const QList<QList<Cambio>> tramos = tramosDe(entradas.first().lista);
+    for (int i = 0; i < tramos.size(); ++i) {
+        if (tramos[i].first().EsLote()) return std::nullopt;
+        const std::optional<QStringList> l = Copia(d, base).LecturasPorClave(tramos[i]);
+        if (!l || (i > 0 && !l->isEmpty())) return std::nullopt;
+        lecturas += *l;
+    }
+    return lecturas;
 }
 
 } // namespace
@@ -906,23 +1040,45 @@ Resultado Entrega(DB_Dll& d, const QString& base, const QList<Diario::Entrada>& 
         QList<QPair<QString, QString>>* antes;
         ~Repone() { lugar = antes; }
     } repone{tNoReplicables, antes};
+    Diferido diferido;
+    struct SinDiferir {
+        ~SinDiferir() { tDiferido = nullptr; }
+    } sinDiferir;
+    std::optional<QStringList> lecturas;
     int indice = -1;
     try {
         if (!Abierta(d)) throw ProgramError(3704, QStringLiteral("No hay conexion con la base de datos ") + base, base);
         DbProvider& c = *d.gCnn;
-        c.beginTransaction();
+        lecturas = lecturasAntes(d, base, entradas);
         aseguraRegistro(d);
-        const qlonglong hecha = anota(c, origen, entradas.first().id, entradas.last().id);
+        // The first request begins the transaction, moves the record of applied entries and
+        // reads it, and reads the target rows where they can be read ahead.
+        QList<SentenciaLote> primera = mueveRegistro(origen, entradas.first().id, entradas.last().id);
+        if (lecturas)
+            for (const QString& l : *lecturas) primera.append({l, {}});
+        const QList<ResultadoLote> leido = c.enviaLote(primera, true, false);
+        QList<SentenciaLote> resto;
+        const qlonglong hecha = hechaSegun(leido, origen, entradas.first().id, entradas.last().id, resto);
+        if (lecturas) {
+            // The writes go with the commit, in a second request.
+            for (int i = 0; i < lecturas->size(); ++i) diferido.leidas.insert(lecturas->at(i), leido.at(i + 2).filas);
+            diferido.escrituras = resto;
+            tDiferido = &diferido;
+        } else if (!resto.isEmpty()) {
+            c.enviaLote(resto, false, false);
+        }
         for (int i = 0; i < entradas.size(); ++i) {
             if (entradas[i].id <= hecha) continue;
             indice = i;
             aplicaEntrada(d, base, entradas[i]);
         }
         indice = -1;
+        tDiferido = nullptr;
         if (const AlConfirmar& f = estado().alConfirmar) f(base, false);
         // A file deleted or replaced while it was written would take the commit with it.
         if (!MismoArchivo(d)) throw Desaparecido{};
-        c.commitTransaction();
+        if (lecturas) c.enviaLote(diferido.escrituras, false, true);
+        else c.commitTransaction();
         if (const AlConfirmar& f = estado().alConfirmar) f(base, true);
         r.ok = true;
         return r;
@@ -934,6 +1090,12 @@ Resultado Entrega(DB_Dll& d, const QString& base, const QList<Diario::Entrada>& 
         r.nativo = kDesaparecido;
     } catch (...) {
         const ProgramError e = ToProgramError(std::current_exception(), base);
+        // A target row read ahead, or a write sent with the commit, was refused: the entry's own.
+        if (indice < 0 && lecturas
+            && (lecturas->contains(e.statement())
+                || std::any_of(diferido.escrituras.begin(), diferido.escrituras.end(),
+                               [&](const SentenciaLote& s) { return s.sql == e.statement() && !s.sql.contains(kAplicada); })))
+            indice = 0;
         r.nativo = e.nativeError() ? e.nativeError() : e.number();
         r.descripcion = e.description();
         r.sentencia = e.statement();

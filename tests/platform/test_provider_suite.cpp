@@ -345,6 +345,45 @@ TEST_P(ProviderSuite, BeginCommitAndRollback)
     EXPECT_THROW(db->commitTransaction(), ProgramError);
 }
 
+// A batch of statements with their values apart, its transaction begun before them and committed
+// after, gives each statement's result in order; one refused raises with its own text and leaves
+// nothing of a transaction the batch began.
+TEST_P(ProviderSuite, ABatchGivesEachStatementsResultAndLandsWholeOrNotAtAll)
+{
+    const QString alta = QStringLiteral("INSERT INTO Prov_Rubro (Rubro, Nombre) VALUES (?, ?)");
+    const QString cambia = QStringLiteral("UPDATE Prov_Rubro SET Nombre = ? WHERE Rubro LIKE ?");
+    const QString lee = QStringLiteral("SELECT Rubro, Nombre FROM Prov_Rubro WHERE Nombre = ? ORDER BY Rubro");
+    const QList<ResultadoLote> r = db->enviaLote({{alta, {QStringLiteral("L1"), QStringLiteral("Uno")}},
+                                                  {alta, {QStringLiteral("L2"), QStringLiteral("Dos")}},
+                                                  {cambia, {QStringLiteral("O'Higgins"), QStringLiteral("L%")}},
+                                                  {lee, {QStringLiteral("O'Higgins")}}},
+                                                 true, true);
+    ASSERT_EQ(r.size(), 4);
+    EXPECT_EQ(r[0].afectadas, 1);
+    EXPECT_EQ(r[2].afectadas, 2);
+    ASSERT_EQ(r[3].filas->recordCount(), 2);
+    EXPECT_EQ(r[3].filas->field(QStringLiteral("Rubro")).toString(), QStringLiteral("L1"));
+    EXPECT_FALSE(db->inTransaction());
+
+    // Begun by one batch and committed by another, as a delivery reads then writes.
+    db->enviaLote({{alta, {QStringLiteral("L3"), QStringLiteral("Tres")}}}, true, false);
+    EXPECT_TRUE(db->inTransaction());
+    db->enviaLote({{cambia, {QStringLiteral("Tres bis"), QStringLiteral("L3")}}}, false, true);
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Nombre FROM Prov_Rubro WHERE Rubro = 'L3'")).toString(), QStringLiteral("Tres bis"));
+
+    try {
+        db->enviaLote({{alta, {QStringLiteral("L4"), QStringLiteral("Cuatro")}}, {alta, {QStringLiteral("L1"), QStringLiteral("Otra")}}},
+                      true, true);
+        ADD_FAILURE() << "the repeated key was taken";
+    } catch (const ProgramError& e) {
+        EXPECT_EQ(e.nativeError(), NativeError::UniqueKey);
+        EXPECT_EQ(e.statement(), alta);
+    }
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(count(QStringLiteral("Prov_Rubro")), 3);
+}
+
 TEST_P(ProviderSuite, IdentityAfterInsert)
 {
     db->execute(QStringLiteral("INSERT INTO Prov_Articulo (Codigo) VALUES ('I1')"));
@@ -457,6 +496,9 @@ TEST_P(ProviderSuite, EveryStatementSentIsCountedOnceForItsConnectionAndItsDatab
              p.execute(upd);
              p.rollbackTransaction();
          }},
+        // Handed over whole, its transaction's start and end with it; through the driver, each part apart.
+        {"a batch of two begun and committed with it", 1, 5, [&] { p.enviaLote({{upd, {}}, {upd, {}}}, true, true); }},
+        {"an empty batch", 0, 0, [&] { p.enviaLote({}, false, false); }},
         {"an editable query and one row written", 2, 2,
          [&] {
              RecordsetPtr rs = p.queryEditable(QStringLiteral("SELECT Id, Codigo, Cantidad FROM Prov_Articulo WHERE Codigo = 'C1'"));

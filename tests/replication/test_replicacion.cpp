@@ -23,6 +23,7 @@
 #include "ExtUtil.h"
 #include "ModConfiguracion.h"
 #include "ModGlobal.h"
+#include "replication/Aplicacion.h"
 #include "replication/Diario.h"
 #include "replication/ModGruposEmp.h"
 #include "ProgramError.h"
@@ -1047,6 +1048,81 @@ TEST_F(Replicacion, AJournalEntryDeliveredTwiceIsAppliedOnce)
     EXPECT_EQ(Pendientes(), 0);
     EXPECT_EQ(AuxErr(), 0);
     EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+// An entry two senders deliver to one point of sale (two stations, each on its own connection) is
+// applied once: the second, even while the first holds the point of sale between its read and its
+// commit, waits, is told it may pass, and then finds the entry applied and leaves what the point
+// of sale did since. A delivery of one row takes two requests there, the one passed over too, and a
+// write refused in the second is the entry's own refusal.
+TEST_F(Replicacion, AnEntryAnotherSenderIsApplyingOrAppliedIsAppliedOnce)
+{
+    InsertaArticulo(*db);
+    const QString origen = Diario::Origen();
+    auto conexion = [&] {
+        auto d = std::make_unique<DB_Dll>();
+        d->AsignarConexion(Destino("TPV1"));
+        return d;
+    };
+    const auto a = conexion(), b = conexion();
+    auto entrada = [&](qlonglong id) {
+        Diario::Cambio c;
+        c.tabla = "V_MA_ARTICULOS";
+        c.operacion = 2;
+        c.valores = QStringList{kArt, "", "", "", "", ""};
+        c.flags = "111";
+        Diario::Entrada e;
+        e.id = id;
+        e.destino = "TPV|1";
+        e.cambios = 1;
+        e.lista = {c};
+        return QList<Diario::Entrada>{e};
+    };
+    auto descripcion = [&] {
+        return Valor("TPV1", "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = " + kArt).toString();
+    };
+    // Each connection's first delivery finds the record of applied entries.
+    ASSERT_TRUE(Aplicacion::Entrega(*a, "TPV1", entrada(1), origen).ok);
+    ASSERT_TRUE(Aplicacion::Entrega(*b, "TPV1", entrada(1), origen).ok);
+    ASSERT_EQ(descripcion().toStdString(), "Yerba");
+
+    db->exec("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'Mate' WHERE IDARTICULO = " + kArt);
+    Aplicacion::OlvidaFuentes(); // a sender's next round reads its source rows again
+    b->gCnn->setCommandTimeout(1);
+    Aplicacion::Resultado mientras;
+    bool probado = false;
+    const AlConfirmar anterior = SetAlConfirmar([&](const QString&, bool confirmado) {
+        if (confirmado || std::exchange(probado, true)) return;
+        mientras = Aplicacion::Entrega(*b, "TPV1", entrada(2), origen);
+    });
+    a->gCnn->reiniciaSentencias();
+    const Aplicacion::Resultado r = Aplicacion::Entrega(*a, "TPV1", entrada(2), origen);
+    SetAlConfirmar(anterior);
+    EXPECT_TRUE(r.ok) << r.descripcion.toStdString();
+    EXPECT_EQ(a->gCnn->sentenciasEnviadas(), 2u);
+    ASSERT_TRUE(probado);
+    EXPECT_FALSE(mientras.ok);
+    EXPECT_TRUE(mientras.pasajero);
+    EXPECT_EQ(descripcion().toStdString(), "Mate");
+
+    Exec("TPV1", "UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'Mate del local' WHERE IDARTICULO = " + kArt);
+    b->gCnn->reiniciaSentencias();
+    EXPECT_TRUE(Aplicacion::Entrega(*b, "TPV1", entrada(2), origen).ok);
+    EXPECT_EQ(b->gCnn->sentenciasEnviadas(), 2u);
+    EXPECT_EQ(descripcion().toStdString(), "Mate del local");
+    EXPECT_EQ(Valor("TPV1", "SELECT ULTIMA FROM AUX_REPLICACION_APLICADA").toLongLong(), 2);
+
+    // A write the point of sale refuses, sent with the commit, is the entry's own refusal: nothing
+    // of it lands, the record of applied entries included.
+    Exec("TPV1", "CREATE TRIGGER no_cambia BEFORE UPDATE ON V_MA_ARTICULOS BEGIN SELECT RAISE(ABORT, 'articulo cerrado'); END");
+    const Aplicacion::Resultado rechazo = Aplicacion::Entrega(*a, "TPV1", entrada(3), origen);
+    EXPECT_FALSE(rechazo.ok);
+    EXPECT_FALSE(rechazo.pasajero);
+    EXPECT_EQ(rechazo.indice, 0);
+    EXPECT_TRUE(rechazo.descripcion.contains("articulo cerrado")) << rechazo.descripcion.toStdString();
+    EXPECT_TRUE(rechazo.sentencia.startsWith("UPDATE V_MA_ARTICULOS")) << rechazo.sentencia.toStdString();
+    EXPECT_FALSE(a->gCnn->inTransaction());
+    EXPECT_EQ(Valor("TPV1", "SELECT ULTIMA FROM AUX_REPLICACION_APLICADA").toLongLong(), 2);
 }
 
 // A point of sale that could not be reached gets what it missed, in order, with the next change

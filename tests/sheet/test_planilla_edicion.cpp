@@ -222,7 +222,8 @@ TEST_F(EdicionDemo, StandardEditionWritesTheArticleRepricesTheSaleClassAndReplic
 }
 
 // A cell edit with three points of sale sends its main database at most 12 statements, the sale
-// class's repricing and the send included, and each point of sale a few: a per-edit read more fails.
+// class's repricing and the send included, and each point of sale two requests (its rows read with
+// the transaction's start, its writes with the commit): a per-edit read more fails.
 TEST_F(EdicionDemo, ACellEditSendsAFewStatementsHereAndToEachPointOfSale)
 {
     Abre();
@@ -240,7 +241,7 @@ TEST_F(EdicionDemo, ACellEditSendsAFewStatementsHereAndToEachPointOfSale)
         Edita(1, c.titulo, c.valor);
         EXPECT_EQ(f->UltimaEscritura, Frm_PlanillaEdt::Escritura::Escrita);
         EXPECT_LE(ConteoSentencias::De(principal), 12u);
-        for (const QString& n : kPuntosVenta) EXPECT_LE(ConteoSentencias::De(Ruta(n)), 5u) << qPrintable(n);
+        for (const QString& n : kPuntosVenta) EXPECT_LE(ConteoSentencias::De(Ruta(n)), 2u) << qPrintable(n);
     }
     EXPECT_EQ(Destino("TPV3", "SELECT PRECIO3 FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(1) + "'").toDouble(), 201);
     EXPECT_TRUE(TestOperator().messages().isEmpty()) << qPrintable(TestOperator().messages().join(" / "));
