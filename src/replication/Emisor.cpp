@@ -488,6 +488,8 @@ void Envia(const Todos* leidos, bool conEventos)
     DB_Dll& m = ModGlobal::gDB();
     if (!m.gCnn || !m.gCnn->isOpen() || m.gCnn->inTransaction()) return;
     e.enviando = true;
+    // The targets' logins are read from their file once for the whole send, not twice per target.
+    const LecturaIngresos ingresos;
     try {
         do {
             e.otraVez = false;
