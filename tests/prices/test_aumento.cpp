@@ -294,9 +294,6 @@ TEST_F(AumentoDb, StagedIncreaseWritesDraftRowsAndReplicatesThem)
     EXPECT_EQ(Draft("USUARIO", "   1", "A1").toString(), "ANA");
 }
 
-// A list row whose precio1 is Null cannot be staged whole: the run shows it once, and the answer
-// decides that article alone (ignore: its draft row is staged without that copy); the others of
-// its batch are staged as usual.
 // A draft run leaves the list rows' prices alone: a list row whose trigger mark was already
 // cleared is not changed, so only the staged rows and the list rows it did change travel.
 TEST_F(AumentoDb, AStagedRunJournalsOnlyTheListRowsItChanged)
@@ -318,6 +315,9 @@ TEST_F(AumentoDb, AStagedRunJournalsOnlyTheListRowsItChanged)
     EXPECT_DOUBLE_EQ(ValorTpv("SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = 'B2' AND IDLISTA = '   1'").toDouble(), 130.0);
 }
 
+// A list row whose precio1 is Null cannot be staged whole: the run shows it once, and the answer
+// decides that article alone (ignore: its draft row is staged without that copy); the others of
+// its batch are staged as usual.
 TEST_F(AumentoDb, AStagedRowThatCannotTakeItsPrecio1IsTheOperatorsAndTheRestIsStaged)
 {
     Borrador(true);
