@@ -243,7 +243,7 @@ QString FmtNumero(const QVariant& Valor)
     return FmtNumero(gExtUtil().ValorDouble(t));
 }
 
-FormatoMoneda::FormatoMoneda(int Decimales, bool SeparaMiles)
+FormatoMoneda::FormatoMoneda(int Decimales, bool SeparaMiles, bool Exacto) : mExacto(Exacto)
 {
     if (Decimales == -3) {
         mSinCambio = true;
@@ -262,7 +262,17 @@ QString FormatoMoneda::Texto(const Currency& Importe) const
 {
     if (mSinCambio)
         return FmtPlano(Importe); // an amount's own text, as the operator reads it
-    const int d = mDecimales;
+    int d = mDecimales;
+    if (mExacto) {
+        // The decimals the amount holds, past the trailing zeros of its four.
+        std::int64_t r = Importe.raw();
+        int propios = 4;
+        while (propios > d && r % 10 == 0) {
+            r /= 10;
+            --propios;
+        }
+        d = propios;
+    }
     // "-1234.50": rounded to d decimals with ties to even, "." before the decimals.
     QString texto = Importe.round(d, Currency::Rounding::HalfEven).toString(d);
     const qsizetype punto = d > 0 ? texto.size() - d - 1 : texto.size();

@@ -63,9 +63,12 @@ int DecimalesMonedaLocale();
 // FmtMoneda for a fill of many cells: the decimals (the configured ones for -1) and the locale's
 // separators are read when the formatter is made, once per fill, so a changed setting counts from
 // the next fill on. Ancho is not offered: the cells take no fixed width.
+// Exacto: an amount that holds more decimals than those shows them all (up to the four the money
+// type keeps), so that the text never hides a digit of the amount and LeeImporte reads it back as
+// the amount itself ("12,345" with two decimals configured, "12,50" for 12.5).
 class FormatoMoneda {
 public:
-    explicit FormatoMoneda(int Decimales = -1, bool SeparaMiles = false);
+    explicit FormatoMoneda(int Decimales = -1, bool SeparaMiles = false, bool Exacto = false);
     QString Texto(const Currency& Importe) const;
     QString Texto(const QString& Importe) const; // as FmtMoneda(Importe, Decimales, SeparaMiles)
     // A cell's text (blanks around it ignored) when it holds a number, as FmtMoneda writes it;
@@ -75,6 +78,7 @@ public:
 
 private:
     bool mSinCambio = false; // Decimales -3: the text as it came
+    bool mExacto = false;
     int mDecimales = 0;
     QString mPunto, mMiles;
 };

@@ -139,22 +139,38 @@ Currency Currency::parse(QStringView text, bool* ok, Rounding mode)
     }
     if (digitosEnteros == 0 && fracPart.isEmpty()) return {};
     for (QChar ch : fracPart) if (!ch.isDigit()) return {};
+    // The whole part is bounded before anything is scaled: past the type's largest whole amount
+    // the text is no amount, and the products below stay far inside 128 bits (at most about
+    // 10^15 * 10^18 * 10^4), whatever the number of digits.
+    constexpr __int128 maxEntero = __int128(INT64_MAX) / Scale + 1;
     __int128 whole = 0;
     for (QChar ch : intPart) {
         if (separa(ch)) continue;
         whole = whole * 10 + ch.digitValue();
-        if (whole > (__int128(1) << 62)) return {};
+        if (whole > maxEntero) return {};
     }
-    // Keep up to 18 fraction digits for rounding.
+    // Up to 18 fraction digits are kept for rounding; any digit past them that is not zero counts
+    // as one more digit 1, so that a text just above a tie never rounds as the tie.
     const QStringView fr = fracPart.left(18);
     __int128 frac = 0, fscale = 1;
     for (QChar ch : fr) { frac = frac * 10 + ch.digitValue(); fscale *= 10; }
-    __int128 num = whole * fscale + frac; // value * fscale
-    // Beyond the type's range the text is no amount (it never wraps round to another one).
+    for (QChar ch : fracPart.mid(18))
+        if (ch.digitValue() != 0) {
+            frac = frac * 10 + 1;
+            fscale *= 10;
+            break;
+        }
+    const __int128 escalado = (whole * fscale + frac) * Scale; // value * fscale * Scale
+    // The magnitude rounded by the reading's own rule, then held against the range: beyond it the
+    // text is no amount (it never wraps round to another one), and a tie at the very end rounds
+    // as every other tie does.
+    const __int128 q = escalado < __int128(INT64_MAX) && fscale < __int128(INT64_MAX)
+                           ? __int128(cocienteRedondeado<std::uint64_t>(std::uint64_t(escalado), std::uint64_t(fscale), mode))
+                           : cocienteRedondeado<__int128>(escalado, fscale, mode);
     const __int128 limite = neg ? -__int128(INT64_MIN) : __int128(INT64_MAX);
-    if ((num * Scale + fscale / 2) / fscale > limite) return {};
+    if (q > limite) return {};
     // Signed before it is narrowed: the lowest amount has no positive counterpart in 64 bits.
-    const std::int64_t raw = divRound(neg ? -(num * Scale) : num * Scale, fscale, mode);
+    const std::int64_t raw = static_cast<std::int64_t>(neg ? -q : q);
     if (ok) *ok = true;
     return fromRaw(raw);
 }

@@ -195,6 +195,16 @@ TEST(LeeImporte, TextosDelOperadorEnCadaLocale)
         {"1234.5", true, true, "1234.5"},
         {"1.234,56", true, false, ""},
         {"0.00006", true, true, "0.0001"},   // past the fourth decimal, as the money type rounds
+        // No number as the workstation writes one: refused, never 0 or the digits in front.
+        {"NaN", false, false, ""},
+        {"inf", true, false, ""},
+        {"-Infinity", false, false, ""},
+        {"0x1F", true, false, ""},
+        {"12abc", false, false, ""},
+        {"12abc", true, false, ""},
+        {"1,2,3", true, false, ""},
+        {"922337203685477,5808", false, false, ""},
+        {"170141183460469231,731687303715884105", false, false, ""},
     };
     for (const Caso& c : casos) {
         LocaleFijo l(c.ingles ? kIngles : kArgentina);
@@ -202,7 +212,21 @@ TEST(LeeImporte, TextosDelOperadorEnCadaLocale)
         EXPECT_EQ(LeeImporte(c.texto, leido), c.valido) << c.texto;
         EXPECT_EQ(leido.toString(), c.valido ? QString(c.importe) : QString("7")) << c.texto;
         double numero = 7;
-        EXPECT_EQ(LeeNumero(c.texto, numero), c.valido || QString(c.texto) == "99999999999999999999") << c.texto;
+        // A number beyond the money type is still a number that is no amount.
+        const bool soloNumero = QStringList{"99999999999999999999", "922337203685477,5808",
+                                            "170141183460469231,731687303715884105"}.contains(QString(c.texto));
+        EXPECT_EQ(LeeNumero(c.texto, numero), c.valido || soloNumero) << c.texto;
+    }
+    // A NUL inside or after the digits (a pasted text) makes no number of them.
+    for (const QLocale& loc : {kIngles, kArgentina}) {
+        LocaleFijo l(loc);
+        for (const QString& t : {QString("12") + QChar(0), QString("1") + QChar(0) + QString("5"), QString(QChar(0))}) {
+            Currency leido = Currency::fromInt(7);
+            double numero = 7;
+            EXPECT_FALSE(LeeImporte(t, leido));
+            EXPECT_FALSE(LeeNumero(t, numero));
+            EXPECT_EQ(leido, Currency::fromInt(7));
+        }
     }
     // A rate with more decimals than an amount holds keeps them.
     LocaleFijo l(kArgentina);
@@ -310,6 +334,38 @@ TEST(FormatoMoneda, CeldasComoFmtMoneda)
         }
     }
     ModCfgMasUsadas::gCantidadDecimales.clear();
+}
+
+// The exact formatter shows at least its decimals and every further decimal the amount holds, and
+// its text reads back as the amount itself.
+TEST(FormatoMoneda, ExactoNoEscondeDecimales)
+{
+    struct Caso {
+        const char* importe;
+        int decimales;
+        bool miles;
+        const char* argentina;
+    };
+    const Caso casos[] = {
+        {"12.5", 2, false, "12,50"},     {"12.345", 2, false, "12,345"},       {"1234.5678", 2, true, "1.234,5678"},
+        {"-0.0001", 2, false, "-0,0001"}, {"0", 2, true, "0,00"},              {"3000", 2, true, "3.000,00"},
+        {"12", -2, false, "12"},         {"1.5", -2, false, "1,5"},            {"-1234.125", 0, true, "-1.234,125"},
+    };
+    for (const QLocale& loc : {kIngles, kArgentina}) {
+        LocaleFijo l(loc);
+        for (const Caso& c : casos) {
+            const Currency importe = Currency::fromString(QString(c.importe));
+            const QString t = FormatoMoneda(c.decimales, c.miles, true).Texto(importe);
+            QString esperado = QString(c.argentina);
+            if (loc == kIngles) {
+                esperado.replace('.', '#').replace(',', '.').replace('#', ',');
+            }
+            EXPECT_EQ(t, esperado) << c.importe;
+            Currency leido;
+            ASSERT_TRUE(LeeImporte(t, leido)) << t.toStdString();
+            EXPECT_EQ(leido, importe) << t.toStdString();
+        }
+    }
 }
 
 // The configured decimals are read when the formatter is made: a fill made after the setting

@@ -426,10 +426,17 @@ TEST(CurrencyText, ReadingOfTexts)
         {"0.00015", true, 2},
         {"-0.00025", true, -2},
         {"0.123456789012345678999", true, 1235},
+        {"0.00005000000000000000001", true, 1}, // just above the tie, however far the digit that says so
+        {"0.00015000000000000000000", true, 2},
         {"922337203685477.5807", true, INT64_MAX},
         {"-922337203685477.5808", true, INT64_MIN},
+        {"-922337203685477.58085", true, INT64_MIN}, // a tie at the end of the range rounds to even, inside it
         {"922337203685477.5808", false, 0},
         {"99999999999999999999", false, 0},
+        // Many whole and many decimal digits at once: beyond the type, never a product that wraps.
+        {"170141183460469231.731687303715884105", false, 0},
+        {"-9223372036854775808.999999999999999999", false, 0},
+        {"922337203685478", false, 0},
         {"", false, 0},
         {" ", false, 0},
         {".", false, 0},
