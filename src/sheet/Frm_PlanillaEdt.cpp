@@ -300,8 +300,8 @@ void Frm_PlanillaEdt::construye()
     KxDbGrid1->setAnchoColFijo(false);
     KxDbGrid1->setFormatDate(103);
     KxDbGrid1->setMinimumHeight(240);
-    // Costs, prices and the mark-up come from each page load with the configured decimals.
-    KxDbGrid1->setImportesAlCargar([this](const QString& titulo) { return EsColumnaImporteVista(titulo); });
+    // Every number of a page comes from its load as its column shows numbers.
+    KxDbGrid1->setFormatoAlCargar([this](const QString& titulo) { return FormatoColumna(titulo); });
     // The titles in the operator's words; the count beside the page names what it counts.
     KxDbGrid1->setTitulosEnPalabras(&PlanillaEdt::TituloEnPalabras);
     KxDbGrid1->pNombreFilas = QStringLiteral("artículos");
@@ -373,10 +373,8 @@ void Frm_PlanillaEdt::conecta()
     });
     connect(UtilVek1, &UtilVek::click, this, [this](const QString& k) { UtilVek1_click(k); });
     connect(KxDbGrid1, &KxDbGrid::PaginaCargada, this, [this](int* p) { KxDbGrid1_PaginaCargada(p); });
-    connect(KxDbGrid1, &KxDbGrid::cmdColumnsClick, this, [this] {
-        FormateaColumnasNumero();
-        AplicaAnchosColumnas();
-    });
+    // The page the column choice loaded again came with its numbers formatted.
+    connect(KxDbGrid1, &KxDbGrid::cmdColumnsClick, this, [this] { AplicaAnchosColumnas(); });
     connect(KxDbGrid1, &KxDbGrid::ImgOrdenAscClick, this, [this] { AgregaListas(); });
     connect(KxDbGrid1, &KxDbGrid::ImgOrdenDescClick, this, [this] { AgregaListas(); });
 }
@@ -636,10 +634,8 @@ void Frm_PlanillaEdt::CmdCargar_Click()
         KxDbGrid1->LoadKxDBGrid();
     }
     GrillaPlanilla = KxDbGrid1->MsFlexGrid;
+    // The page came with its numbers formatted; the price-list columns come formatted.
     AgregaListas();
-    // The page came with its amounts shown with the configured decimals; the price-list columns
-    // come formatted.
-    FormateaColumnasNumero(false);
     // Only the saved page size stays: the chosen columns of this load are kept.
     const QString campos = KxDbGrid1->CamposSel();
     ModConfigForm::RecuperaUltimosValoresDB(this, ModGlobal::gParametroAdicional, QStringLiteral("KxDbGrid1"));
@@ -651,42 +647,46 @@ void Frm_PlanillaEdt::CmdCargar_Click()
         Operator().notice(QString::fromUtf8("Ningún artículo cumple con los filtros indicados."), QStringLiteral("Atención"));
 }
 
-void Frm_PlanillaEdt::FormateaColumnasNumero(bool Importes)
+std::optional<KxDbGrid::FormatoCarga> Frm_PlanillaEdt::FormatoColumna(const QString& titulo) const
 {
-    KxFlexGrid* g = GrillaPlanilla;
-    const ModFormato::FormatoMoneda dos(2);
-    const KxSinRedibujo sinDibujar(g);
-    for (int c = 1; c < g->Cols(); ++c) {
-        if (!EsColumnaNumero(g->TextMatrix(0, c))) continue;
-        for (int r = 1; r < g->Rows(); ++r) {
-            const QString t = g->TextMatrix(r, c);
-            // An empty cell or a zero, most of a page's discounts, is no positive number: not read.
-            if (t.isEmpty() || (t.size() == 1 && t.front() == u'0')) continue;
-            if (PlanillaEdt::NumeroInicial(t) > 0) g->setTextMatrix(r, c, dos.Texto(t));
-        }
-    }
-    if (Importes) FormateaImportes();
+    using ModFormato::FormatoMoneda;
+    if (EsColumnaImporteVista(titulo)) return KxDbGrid::FormatoCarga{FormatoMoneda(-1, true, true)};
+    if (EsColumnaNumero(titulo)) return KxDbGrid::FormatoCarga{FormatoMoneda(2, false, true), true};
+    const QString t = titulo.trimmed();
+    for (const char* n : {"Stock", "PuntoPedido", "PuntoMaximo", "TasaIVA", "Kilos", "M3"})
+        if (t.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return KxDbGrid::FormatoCarga{FormatoMoneda(-2, false, true)};
+    return std::nullopt;
 }
 
-void Frm_PlanillaEdt::FormateaImportes()
+QString Frm_PlanillaEdt::TextoCelda(const QString& titulo, const QVariant& guardado) const
 {
-    // Costs, prices and the mark-up show the configured decimals, as the price-list columns do.
-    KxFlexGrid* g = GrillaPlanilla;
-    const ModFormato::FormatoMoneda importe(-1, true);
-    const KxSinRedibujo sinDibujar(g);
-    QString texto;
-    for (int c = 1; c < g->Cols() - 1; ++c) {
-        if (!EsColumnaImporteVista(g->TextMatrix(0, c))) continue;
-        for (int r = 1; r < g->Rows(); ++r)
-            if (importe.TextoCelda(g->TextMatrix(r, c), texto)) g->setTextMatrix(r, c, texto);
+    const std::optional<KxDbGrid::FormatoCarga> f = FormatoColumna(titulo);
+    if (!f) return KxFlexGrid::TextoValor(guardado);
+    Currency c;
+    bool numero = false;
+    if (guardado.metaType() == QMetaType::fromType<Currency>()) {
+        c = guardado.value<Currency>();
+        numero = true;
+    } else if (!guardado.isNull() && guardado.isValid()) {
+        // The stored value's own text ("1234.5"), never one the operator typed.
+        QString salida;
+        const QString texto = KxFlexGrid::TextoValor(guardado);
+        if (!f->formato.TextoCelda(texto, salida)) return texto;
+        if (!f->ceroComoViene) return salida;
+        c = Currency::fromString(texto, &numero);
+        if (!numero) return salida;
+    } else {
+        return KxFlexGrid::TextoValor(guardado);
     }
+    return f->ceroComoViene && c.isZero() ? QStringLiteral("0") : f->formato.Texto(c);
 }
 
-QString Frm_PlanillaEdt::TextoCelda(const QString& titulo, const QString& valor) const
+QString Frm_PlanillaEdt::TextoCeldaTecleado(const QString& titulo, const QString& tecleado) const
 {
-    const QString t = valor.trimmed();
-    return !t.isEmpty() && EsColumnaImporteVista(titulo) && gExtUtil().EsNumero(t) ? ModFormato::FmtMoneda(t, -1, true, 0)
-                                                                                     : valor;
+    const std::optional<KxDbGrid::FormatoCarga> f = FormatoColumna(titulo);
+    Currency c;
+    if (!f || !ModFormato::LeeImporte(tecleado, c)) return tecleado;
+    return f->ceroComoViene && c.isZero() ? QStringLiteral("0") : f->formato.Texto(c);
 }
 
 bool Frm_PlanillaEdt::EsColumnaImporteVista(const QString& titulo) const
@@ -763,6 +763,7 @@ void Frm_PlanillaEdt::AgregaListas()
     });
     if (!columnas.run()) return;
     const ExtUtil& u = gExtUtil();
+    const ModFormato::FormatoMoneda importe(-1, true, true), margen(-1, false, true), cantidad(-2, false, true);
     for (int r = 1; r < g->Rows() && sigue; ++r) {
         const long id = long(PlanillaEdt::NumeroInicial(g->TextMatrix(r, colIdInicial)));
         if (id <= 0) continue;
@@ -801,16 +802,18 @@ void Frm_PlanillaEdt::AgregaListas()
                                      true)) {
                     const QString campo = QStringLiteral("PRECIO") + clase;
                     const QVariant precio = rs->field(campo);
-                    g->setTextMatrix(r, k, ModFormato::FmtMoneda(u.ValorCampoTexto(precio), -1, true, 0));
+                    g->setTextMatrix(r, k, importe.Texto(Currency::fromVariant(precio)));
                     const QVariant util = CalculaUtilidadGrid(codigo, Currency::fromVariant(rs->field(QStringLiteral("costo"))),
                                                               Currency::fromVariant(precio),
                                                               rs->field(QStringLiteral("coniva")).toInt() == 1);
-                    g->setTextMatrix(r, k - 1,
-                                     ModFormato::FmtMoneda(util.isValid() ? Currency::fromVariant(util).toString() : QString(),
-                                                           -1, false, 0));
+                    g->setTextMatrix(r, k - 1, margen.Texto(util.isValid() ? Currency::fromVariant(util) : Currency()));
+                    // The offers' quantities and prices, as the operator reads numbers and amounts.
                     const char* ofertas[] = {"CantidadOf2", "precio9", "CantidadOf3", "precio10"};
-                    for (int o = 0; o < 4; ++o)
-                        g->setTextMatrix(r, k + 1 + o, u.ValorCampoTexto(rs->field(QString::fromLatin1(ofertas[o]))));
+                    for (int o = 0; o < 4; ++o) {
+                        const QVariant v = rs->field(QString::fromLatin1(ofertas[o]));
+                        g->setTextMatrix(r, k + 1 + o, v.isNull() || !v.isValid() ? QString()
+                                                       : (o % 2 == 0 ? cantidad : importe).Texto(Currency::fromVariant(v)));
+                    }
                 } else {
                     for (int o = -1; o <= 4; ++o) g->setTextMatrix(r, k + o, QStringLiteral("0"));
                 }
@@ -834,6 +837,7 @@ void Frm_PlanillaEdt::AgregaDescuentos()
         return gExtUtil().TratamientoErrores(e);
     };
     gDisplay().CartelInicio(QStringLiteral("Descuentos"), false);
+    const ModFormato::FormatoMoneda dos(2, false, true);
     const int colId = g->Cols() - 1;
     g->setCols(g->Cols() + 6);
     const int n = g->Cols();
@@ -856,7 +860,14 @@ void Frm_PlanillaEdt::AgregaDescuentos()
                               rs);
             if (rs && rs->isOpen() && !rs->eof()) {
                 g->setTextMatrix(r, n - 1, QLatin1Char(' ') + QString::number(id));
-                for (int k = 0; k < 6; ++k) g->setTextMatrix(r, n - 7 + k, gExtUtil().ValorCampoTexto(rs->field(titulos[k])));
+                // Percentages with two decimals, as the sheet's own discount columns show them.
+                for (int k = 0; k < 6; ++k) {
+                    const QVariant v = rs->field(titulos[k]);
+                    const Currency d = v.isNull() || !v.isValid() ? Currency() : Currency::fromVariant(v);
+                    g->setTextMatrix(r, n - 7 + k, v.isNull() || !v.isValid() ? QString()
+                                                   : d.isZero()                 ? QStringLiteral("0")
+                                                                                : dos.Texto(d));
+                }
             }
             if (rs) rs->close();
             QApplication::processEvents();
@@ -941,7 +952,6 @@ void Frm_PlanillaEdt::PintaFilasStock()
     KxFlexGrid* g = GrillaPlanilla;
     const int ultima = g->Rows() - 1;
     if (chkMuestraStock->checkState() != Qt::Checked && chkStockMinimo->checkState() != Qt::Checked) return;
-    const ExtUtil& u = gExtUtil();
     const QVariant* colores[] = {&ColorNivelStock1, &ColorNivelStock2, &ColorNivelStock3, &ColorNivelStock4};
     QColor color(Qt::white);
     for (int r = 1; r <= ultima; ++r) {
@@ -951,8 +961,9 @@ void Frm_PlanillaEdt::PintaFilasStock()
             if (cs < 0 || cp < 0) throw ProgramError(9, QStringLiteral("Subscript out of range"), QStringLiteral("PintaFilasStock"));
         }
         RunIgnoringErrors({[&] {
-            const Currency S = u.ValorCurrency(g->TextMatrix(r, ColId(QStringLiteral("Stock"))));
-            const Currency P = u.ValorCurrency(g->TextMatrix(r, ColId(QStringLiteral("PuntoPedido"))));
+            // The cells as the operator reads them (the page wrote them so).
+            const Currency S = ModFormato::ValorImporte(g->TextMatrix(r, ColId(QStringLiteral("Stock"))));
+            const Currency P = ModFormato::ValorImporte(g->TextMatrix(r, ColId(QStringLiteral("PuntoPedido"))));
             QColor c;
             if (PlanillaEdt::ColorNivel(*colores[PlanillaEdt::NivelStock(S, P) - 1], c)) color = c;
             PintarFila(r, color);

@@ -10,9 +10,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 #include "Currency.h"
 #include "ExtForm.h"
+#include "KxDbGrid.h"
+#include "ModFormato.h"
 #include "PlanillaEdt.h"
 
 class BusquedaCodigo;
@@ -56,12 +59,18 @@ public:
     // ---- public procedures -------------------------------------------------------------------------
     void InicializaGrid() {}
     void PintarFila(int Cual, const QColor& Color);
-    // With Importes false the amounts are left as the page-loaded handler showed them.
-    void FormateaColumnasNumero(bool Importes = true);
-    void FormateaImportes();
     bool EsColumnaImporteVista(const QString& titulo) const;
-    // What a cell of the column shows for the value: an amount with the configured decimals.
-    QString TextoCelda(const QString& titulo, const QString& valor) const;
+    // How a column's cells show their numbers, the one formatter for each (none for a column that
+    // holds no number): amounts with the configured decimals and grouped, discounts and surcharges
+    // with two decimals (a zero as it is, "0"), quantities and rates plainly; each shows every
+    // further decimal the value holds, so that a cell never hides a digit of what is stored and
+    // the one reader reads it back as that value. Every page load formats its cells so.
+    std::optional<KxDbGrid::FormatoCarga> FormatoColumna(const QString& titulo) const;
+    // What a cell of the column shows for a stored value (a field read, the value written).
+    QString TextoCelda(const QString& titulo, const QVariant& guardado) const;
+    // What a cell of the column shows for a text the operator typed: the number the one reader
+    // reads in it, formatted as the column shows its numbers; any other text as it was typed.
+    QString TextoCeldaTecleado(const QString& titulo, const QString& tecleado) const;
     bool EsColumnaNumero(const QString& nombreColumna) const { return PlanillaEdt::EsColumnaNumero(nombreColumna); }
     void AgregaListas();
     void AgregaDescuentos();
@@ -265,6 +274,7 @@ private:
     QVector<bool> m_validar; // CausesValidation per filter field
     bool m_eligiendo = false; // a code of the search is being put into its field
     bool m_cargando = false;  // a page is being loaded
+    bool m_decimalTeclado = false; // the key being typed is the numeric keypad's decimal key
     int m_campoBusqueda = -1; // the filter field the code search was opened for
     EntradaEnEspera* m_entradaEnEspera = nullptr; // keys and clicks held while a cell is written or a filter validated
     // Holds the keys and clicks that come while it lives, for after it (none held without a queue).

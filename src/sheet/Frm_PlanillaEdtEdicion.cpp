@@ -355,8 +355,9 @@ void Frm_PlanillaEdt::KxDbGrid1_MsFlexGridEnterCell()
     CmdCompletar->setEnabled(ColumnaEditable(GrillaPlanilla->Col()));
 }
 
-void Frm_PlanillaEdt::KxDbGrid1_MSFlexGridKeyDown(int& /*KeyCode*/, int /*Shift*/)
+void Frm_PlanillaEdt::KxDbGrid1_MSFlexGridKeyDown(int& KeyCode, int /*Shift*/)
 {
+    m_decimalTeclado = KeyCode == 110;
     RunIgnoringErrors({
         [&] { CampoActual = EditorCelda; },
         [&] { TextPropiedades(EditorCelda, GrillaPlanilla->Col()); },
@@ -391,7 +392,7 @@ void Frm_PlanillaEdt::KxDbGrid1_MsFlexGridGotFocus()
     if (!ColumnaEditable(GrillaPlanilla->Col())) CmdCompletar->setEnabled(false);
     if (TagOf(EditorCelda).isEmpty()) UtilVek1->setConsultaEnabled(false);
     if (!EditorCelda->isHidden()) {
-        GrillaPlanilla->setText(TextoCelda(GrillaPlanilla->TextMatrix(0, GrillaPlanilla->Col()), EditorCelda->text()));
+        GrillaPlanilla->setText(TextoCeldaTecleado(GrillaPlanilla->TextMatrix(0, GrillaPlanilla->Col()), EditorCelda->text()));
         EditorCelda->hide();
     }
 }
@@ -415,6 +416,9 @@ void Frm_PlanillaEdt::KxDbGrid1_MSFlexGridKeyPress(int& KeyAscii)
             return;
         }
         CampoActual = EditorCelda;
+        // The keypad's decimal key starts the text with the workstation's decimal mark, as it
+        // types one in the editor.
+        if (m_decimalTeclado && (KeyAscii == ',' || KeyAscii == '.')) KeyAscii = gExtForm().CaracterDecimal().at(0).unicode();
         MsflexGridEdt(GrillaPlanilla, EditorCelda, KeyAscii);
     }});
 }
@@ -438,7 +442,11 @@ void Frm_PlanillaEdt::KxDbGrid1_txtEditKeyPress(int& KeyAscii)
     if (KeyAscii == 13) KeyAscii = 0;
     CampoActual = EditorCelda;
     if (GrillaPlanilla->Col() <= 0) return;
-    if (KeyAscii == ',' || KeyAscii == '.') {
+    // The numeric keypad's decimal key types the workstation's decimal mark, once in a text. The
+    // main keyboard's "." and "," go in as typed: under a comma-decimal locale "." groups the
+    // thousands, so "1.234,50", the sheet's own way of showing an amount, reads as it shows, and a
+    // text whose marks are out of place is refused when it is accepted, never silently mended.
+    if (m_decimalTeclado && (KeyAscii == ',' || KeyAscii == '.')) {
         const QString dec = gExtForm().CaracterDecimal();
         KeyAscii = dec.isEmpty() ? KeyAscii : dec.at(0).unicode();
         if (EditorCelda->text().trimmed().contains(QChar(KeyAscii))) KeyAscii = 0;
@@ -447,6 +455,7 @@ void Frm_PlanillaEdt::KxDbGrid1_txtEditKeyPress(int& KeyAscii)
 
 void Frm_PlanillaEdt::KxDbGrid1_txtEditKeyDown(int KeyCode, int /*Shift*/)
 {
+    m_decimalTeclado = KeyCode == 110;
     CampoActual = EditorCelda;
     if (KeyCode == 27) {
         // Escape cancels the edit: the editor goes, the cell keeps its value, the grid takes the focus.
@@ -759,6 +768,13 @@ void Frm_PlanillaEdt::CampoValida(QLineEdit* Texto)
         }
         db.CierraRecordset(rs);
     };
+    // A NUL (pasted, or sent by a scanner) would end the statement's text where it stands: no
+    // field or cell takes one.
+    if (valor.contains(QChar(0))) {
+        ErrorValidacion = true;
+        MsgBox(MensajeCaracterNulo(campo), MsgBoxStyle::Critical | MsgBoxStyle::OKOnly, QStringLiteral("Aviso al operador..."));
+        return;
+    }
     try {
         RunTreatedStep(trata, [&] {
             const Regla regla = ReglaDe(campo, NombresClases());
@@ -868,19 +884,39 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
         }
         QString literal;
         bool claseNoNumerica = false;
+        // A number typed is read by the one reader of operator texts, as the cell shows numbers
+        // ("1.234,50" under a comma-decimal locale is 1234.5), and written as the money type's own
+        // text; one it cannot read is refused here, with the system's message, and nothing is written.
+        Currency importe;
+        auto numero = [&]() -> bool {
+            if (valor.isEmpty()) {
+                literal = QStringLiteral("0");
+                return true;
+            }
+            if (!ModFormato::LeeImporte(valor, importe)) {
+                MsgBox(ValorNumerico::Rechazo(nombre, valor, {true}), MsgBoxStyle::Critical | MsgBoxStyle::OKOnly,
+                       QStringLiteral("Aviso al operador..."));
+                return false;
+            }
+            literal = importe.toString();
+            return true;
+        };
         switch (col.tipo) {
-        case TipoColumna::Numerico: literal = valor.isEmpty() ? QStringLiteral("0") : DB_Dll::SQLValue(valor, QStringLiteral("@")); break;
+        case TipoColumna::Numerico:
+            if (!numero()) return resultado;
+            break;
         case TipoColumna::Texto:
             if (valor.isEmpty()) literal = QStringLiteral("NULL");
-            else if (EsDescuentoPanel(nombre)) literal = DB_Dll::SQLValue(valor, QStringLiteral("@"));
-            else literal = DB_Dll::SQLValue(valor, QStringLiteral("'"));
+            else if (EsDescuentoPanel(nombre)) {
+                if (!numero()) return resultado;
+            } else literal = DB_Dll::SQLValue(valor, QStringLiteral("'"));
             break;
         case TipoColumna::Bandera:
             literal = valor.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 ? QStringLiteral("1") : QStringLiteral("0");
             break;
         case TipoColumna::Clase:
-            claseNoNumerica = !PlanillaEdicion::EsNumero(valor);
-            literal = claseNoNumerica ? QString() : DB_Dll::SQLValue(valor, QStringLiteral("@"));
+            claseNoNumerica = !ModFormato::LeeImporte(valor, importe);
+            literal = claseNoNumerica ? QString() : importe.toString();
             break;
         default:
             MsgBox(QStringLiteral("DATO NO EDITABLE, LOS CAMBIOS NO SE GRABAN"), MsgBoxStyle::OKOnly, QString());
@@ -989,10 +1025,12 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
             paso([&] { rs = LeeArticuloPorId(id); });
             paso([&] {
                 if (!HayFila(rs)) return;
-                const QString costo = KxFlexGrid::TextoValor(rs->field(QStringLiteral("Costo")));
+                const QVariant costo = rs->field(QStringLiteral("Costo"));
                 const int c = ColId(QStringLiteral("Costo"));
-                if (c >= 0) g->setTextMatrix(g->Row(), c, TextoCelda(QStringLiteral("Costo"), costo));
-                if (Igual(nombre, QLatin1String("Costo"))) txt->setText(costo);
+                const QString mostrado = TextoCelda(QStringLiteral("Costo"), costo);
+                if (c >= 0) g->setTextMatrix(g->Row(), c, mostrado);
+                // The editor too shows the stored cost as the cell does, a text it reads back.
+                if (Igual(nombre, QLatin1String("Costo"))) txt->setText(mostrado);
             });
             g->Refresh();
         }
@@ -1005,9 +1043,9 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
         });
         if (!retail && claseVenta > 0 && HayFila(rs)) {
             const QString columnaVenta = QStringLiteral("PRECIO%1").arg(claseVenta);
-            auto redondea = [&](const Currency& c) {
-                return u.ValorCurrency(ModFormato::FmtMoneda(c, DecimalesArticulos, false, 0));
-            };
+            // The sale price to the articles' decimals, as FmtMoneda shows it (ties to even).
+            const int decimalesVenta = ModFormato::FormatoMoneda(DecimalesArticulos).Decimales();
+            auto redondea = [&](const Currency& c) { return c.round(decimalesVenta, Currency::Rounding::HalfEven); };
             auto escribe = [&](const QString& set) {
                 local.Escribe(QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + set + QStringLiteral(", usuario = ") + Usuario() +
                               donde);
@@ -1032,7 +1070,7 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
                     escritos.insert(columnaVenta.toUpper(), p);
                     reprecio = true;
                 } else if (Igual(nombre, QLatin1String("UTILIDAD"))) {
-                    const Currency nueva = u.ValorCurrency(valor);
+                    const Currency nueva = importe; // the mark-up typed, as it was written
                     const Currency p = redondea(CalPorcUtilidadFila(&a, costo, nueva, pv, false, PreciosConIva));
                     escribe(columnaVenta + QStringLiteral("=") + DB_Dll::SQLValue(p.toString(), QStringLiteral("@")));
                     escritos.insert(columnaVenta.toUpper(), p);
@@ -1068,9 +1106,8 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
                 QVariant leido = a.field(campo);
                 const auto escrito = mostrados.constFind(campo.toUpper());
                 if (escrito != mostrados.constEnd())
-                    leido = leido.typeId() == QMetaType::Double ? QVariant(escrito->toDouble()) : QVariant::fromValue(*escrito);
-                const QString v = KxFlexGrid::TextoValor(leido);
-                g->setTextMatrix(g->Row(), c, TextoCelda(titulo, v));
+                    leido = QVariant::fromValue(*escrito);
+                g->setTextMatrix(g->Row(), c, TextoCelda(titulo, leido));
             };
             paso([&] { pone(QStringLiteral("UTILIDAD"), QStringLiteral("Utilidad")); });
             paso([&] { pone(QStringLiteral("Costo"), QStringLiteral("Costo")); });
@@ -1146,9 +1183,11 @@ bool Frm_PlanillaEdt::editaPorFormulario(const QString& columna, const QString& 
     if (campo < 0 || campo >= f.TxtFields.size()) return false;
     QString texto = valor;
     if (campo == CampoPorcSeguro) {
-        const Currency lista = u.ValorCurrency(f.TxtFields[10].Texto);
+        // The form's field and the typed value are operator texts: the one reader reads both, and
+        // the percentage goes into the field as the operator would type it.
+        const Currency lista = ModFormato::ValorImporte(f.TxtFields[10].Texto);
         if (lista == Currency()) throw ProgramError(ErrNumber::DivisionByZero, QStringLiteral("Division by zero"));
-        texto = QString::number(100.0 * u.ValorCurrency(valor).toDouble() / lista.toDouble(), 'g', 15);
+        texto = ModFormato::FmtNumero(100.0 * ModFormato::ValorImporte(valor).toDouble() / lista.toDouble());
     }
     f.TxtFields[campo].Texto = texto;
     f.CampoValida(f.TxtFields[campo]);
@@ -1220,9 +1259,7 @@ void Frm_PlanillaEdt::CorrigeCosto(QString& idArt)
                           QStringLiteral(" AND TIPOLISTA='V'"));
     const int cc = ColId(QStringLiteral("COSTO"));
     if (cc > 0)
-        GrillaPlanilla->setTextMatrix(GrillaPlanilla->Row(), cc,
-                                      TextoCelda(QStringLiteral("Costo"),
-                                                 c.costo.toString().replace(QLatin1Char('.'), gExtForm().CaracterDecimal())));
+        GrillaPlanilla->setTextMatrix(GrillaPlanilla->Row(), cc, TextoCelda(QStringLiteral("Costo"), QVariant::fromValue(c.costo)));
     RecordsetPtr listas;
     db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE IDARTICULO=") + cod + QStringLiteral(" AND TIPOLISTA='V'"), listas);
     for (; HayFila(listas); listas->moveNext()) {
@@ -1281,7 +1318,7 @@ void Frm_PlanillaEdt::ReleerFila(double Rw, long long ID)
                 if (!rs->hasField(campo)) return;
                 const QVariant v = rs->field(campo);
                 if (v.isNull() || !v.isValid()) return;
-                g->setTextMatrix(fila, c, TextoCelda(g->TextMatrix(0, c), KxFlexGrid::TextoValor(v)));
+                g->setTextMatrix(fila, c, TextoCelda(g->TextMatrix(0, c), v));
             }});
         }
     }
@@ -1297,26 +1334,26 @@ bool Frm_PlanillaEdt::ComparaFilaConArticulo(const Recordset& rs)
             throw ProgramError(9, QStringLiteral("Subscript out of range"), QStringLiteral("ComparaFilaConArticulo"));
         return TxtFields[i]->text();
     };
+    // The stored fields by the money type; the cell and the entry fields, operator texts, by the
+    // one reader of them.
     auto importe = [&](const QVariant& v) { return u.ValorCurrency(u.ValorCampoTexto(v)); };
-    // The cell as the operator reads it (its thousands grouped).
-    Currency costoCelda;
-    if (!ModFormato::LeeImporte(celdaFila(QStringLiteral("Costo")), costoCelda))
-        costoCelda = u.ValorCurrency(celdaFila(QStringLiteral("Costo")).trimmed());
+    auto tecleado = [&](const QString& dataField) { return ModFormato::ValorImporte(campo(dataField)); };
+    const Currency costoCelda = ModFormato::ValorImporte(celdaFila(QStringLiteral("Costo")));
     if (costoCelda != importe(rs.field(QStringLiteral("Costo")))) return true;
     for (int k = 1; k <= 8; ++k)
-        if (u.ValorCurrency(campo(QStringLiteral("precio%1").arg(k))) != importe(rs.field(QStringLiteral("precio%1").arg(k))))
+        if (tecleado(QStringLiteral("precio%1").arg(k)) != importe(rs.field(QStringLiteral("precio%1").arg(k))))
             return true;
     if (campo(QStringLiteral("politicaprecios")).compare(u.ValorCampoTexto(rs.field(QStringLiteral("PoliticaPrecios"))),
                                                          Qt::CaseInsensitive) != 0)
         return true;
-    if (u.ValorCurrency(campo(QStringLiteral("utilidad"))) != importe(rs.field(QStringLiteral("Utilidad")))) return true;
+    if (tecleado(QStringLiteral("utilidad")) != importe(rs.field(QStringLiteral("Utilidad")))) return true;
     for (int k = 1; k <= 5; ++k)
-        if (u.ValorCurrency(campo(QStringLiteral("dto%1").arg(k))) != importe(rs.field(QStringLiteral("Dto%1").arg(k)))) return true;
+        if (tecleado(QStringLiteral("dto%1").arg(k)) != importe(rs.field(QStringLiteral("Dto%1").arg(k)))) return true;
     for (int k = 1; k <= 3; ++k)
-        if (u.ValorCurrency(campo(QStringLiteral("rec%1").arg(k))) != importe(rs.field(QStringLiteral("Rec%1").arg(k)))) return true;
-    if (u.ValorCurrency(campo(QStringLiteral("PoliticaPrecios"))) != importe(rs.field(QStringLiteral("PoliticaPrecios")))) return true;
-    if (u.ValorCurrency(campo(QStringLiteral("Impuestos"))) != importe(rs.field(QStringLiteral("Impuestos")))) return true;
-    if (u.ValorCurrency(campo(QStringLiteral("TasaIva"))) != importe(rs.field(QStringLiteral("TasaIVA")))) return true;
+        if (tecleado(QStringLiteral("rec%1").arg(k)) != importe(rs.field(QStringLiteral("Rec%1").arg(k)))) return true;
+    if (tecleado(QStringLiteral("PoliticaPrecios")) != importe(rs.field(QStringLiteral("PoliticaPrecios")))) return true;
+    if (tecleado(QStringLiteral("Impuestos")) != importe(rs.field(QStringLiteral("Impuestos")))) return true;
+    if (tecleado(QStringLiteral("TasaIva")) != importe(rs.field(QStringLiteral("TasaIVA")))) return true;
     return false;
 }
 
@@ -1443,7 +1480,8 @@ void Frm_PlanillaEdt::KxDbGrid1_MSFlexGridRowColChange()
                                                 DB_Dll::SQLValue(udCompra, QStringLiteral("'")) +
                                                 QStringLiteral(" and idunidad_equiv = ") + DB_Dll::SQLValue(udVenta, QStringLiteral("'")),
                                             eq);
-            txtUdCompra->setText(HayFila(eq) ? u.ValorCampoTexto(eq->field(QStringLiteral("Coeficiente"))) : QStringLiteral("1"));
+            // The stored quantity as the operator reads numbers, a text the panel reads back.
+            txtUdCompra->setText(HayFila(eq) ? ModFormato::FmtNumero(eq->field(QStringLiteral("Coeficiente"))) : QStringLiteral("1"));
             ModGlobal::gDB().CierraRecordset(eq);
         },
         [&] {
@@ -1482,9 +1520,20 @@ void Frm_PlanillaEdt::txtUdCompra_KeyDown(int KeyCode, int /*Shift*/)
     try {
         const QStringList partes = lblart->text().split(QLatin1Char(';'));
         bool guarda = partes.size() == 5 && venta && compra;
+        // The quantity typed and the one shown before, both operator texts, by the one reader.
+        double cantidad = 1;
         if (guarda) {
-            guarda = u.ValorDouble(txtUdCompra->text()) != u.ValorDouble(partes[4]) || !Igual(compra->text(), partes[2]) ||
-                     !Igual(venta->text(), partes[3]);
+            guarda = !Igual(txtUdCompra->text(), partes[4]) || !Igual(compra->text(), partes[2]) || !Igual(venta->text(), partes[3]);
+            if (guarda && !ModFormato::LeeNumero(txtUdCompra->text(), cantidad)) {
+                // A quantity it cannot read is refused here, and nothing is written.
+                ValorNumerico::Regla regla;
+                regla.maximo = 1e9;
+                MsgBox(ValorNumerico::Rechazo(txtUdCompra->toolTip(), txtUdCompra->text(), regla),
+                       MsgBoxStyle::Critical | MsgBoxStyle::OKOnly, QStringLiteral("Aviso al operador..."));
+                return;
+            }
+            guarda = guarda && (cantidad != ModFormato::ValorNumero(partes[4]) || !Igual(compra->text(), partes[2]) ||
+                                !Igual(venta->text(), partes[3]));
         }
         if (guarda && !PuedeModificarPrecios) {
             // The equivalence prices every purchase: it is written under the price-edit right.
@@ -1507,9 +1556,10 @@ void Frm_PlanillaEdt::txtUdCompra_KeyDown(int KeyCode, int /*Shift*/)
                 db.CierraRecordset(rs);
             });
             if (!existe) return aviso(QStringLiteral("codigo inexistente ") + V);
-            if (u.ValorCurrency(txtUdCompra->text()) != Currency::fromInt(1) && U.trimmed() == V.trimmed()) {
+            if (cantidad != 1 && U.trimmed() == V.trimmed()) {
                 aviso(QStringLiteral("Si las unidades de compra y venta son iguales, las unidades equivalentes debe ser uno 1"));
                 txtUdCompra->setText(QStringLiteral("1"));
+                cantidad = 1;
             }
             const QString articulo = u.LimitaLargo(partes[1], 25);
             RunTreatedStep(trata, [&] {
@@ -1519,7 +1569,6 @@ void Frm_PlanillaEdt::txtUdCompra_KeyDown(int KeyCode, int /*Shift*/)
                                       DB_Dll::SQLValue(U, QStringLiteral("'")) + QStringLiteral(" and idunidad_equiv = ") +
                                       DB_Dll::SQLValue(V, QStringLiteral("'")),
                                   rs, nullptr, 2, 3);
-                const double cantidad = DB_Dll::SQLValue(txtUdCompra->text(), QStringLiteral("@")).toDouble();
                 if (!HayFila(rs)) {
                     rs->addNew();
                     rs->setField(QStringLiteral("IdArticulo"), articulo);

@@ -25,7 +25,8 @@ int ClaseDe(const QString& titulo, const QStringList& clases)
     return 0;
 }
 
-Currency Redondea2(const Currency& c) { return gExtUtil().ValorCurrency(ModFormato::FmtMoneda(c, 2, false, 0)); }
+// Two decimals, ties to even, as FmtMoneda shows them.
+Currency Redondea2(const Currency& c) { return c.round(2, Currency::Rounding::HalfEven); }
 
 } // namespace
 
@@ -179,7 +180,12 @@ QString MensajeBooleano()
            QStringLiteral("Valores permitidos de negación: False - Falso - 0 - No");
 }
 
-bool EsNumero(const QString& valor) { return gExtUtil().EsNumero(valor.trimmed()); }
+QString MensajeCaracterNulo(const QString& campo)
+{
+    return QString::fromUtf8("%1: el texto ingresado contiene un carácter nulo, que no se puede grabar.\n"
+                             "Escríbalo de nuevo sin él.")
+        .arg(campo.trimmed());
+}
 
 // ---- editor -----------------------------------------------------------------------------------------
 

@@ -71,8 +71,8 @@ Busqueda BusquedaDe(Regla regla);
 // The flag texts: "True", "False", or "" for a value that is neither.
 QString ValorBooleano(const QString& valor);
 QString MensajeBooleano();
-// A number as the operator types it (the system's decimal sign or a point).
-bool EsNumero(const QString& valor);
+// The refusal of a text that holds a NUL character, naming the field or column.
+QString MensajeCaracterNulo(const QString& campo);
 
 // ---- editor --------------------------------------------------------------------------------------
 

@@ -621,7 +621,8 @@ TEST_F(PlanillaDb, PriceListColumnsWithMarginAndOffers)
     EXPECT_DOUBLE_EQ(NumeroInicial(g->TextMatrix(1, k - 1)), 0.0);
     EXPECT_FALSE(g->TextMatrix(1, k - 1).isEmpty());
     EXPECT_EQ(g->TextMatrix(1, k + 1), "6");
-    EXPECT_EQ(g->TextMatrix(1, k + 2), "110");
+    // The offer's price is an amount, shown as the sheet shows amounts.
+    EXPECT_EQ(g->TextMatrix(1, k + 2), ModFormato_Decimal("110.00"));
     // Article 2 has no row in list 1: zeros.
     EXPECT_EQ(g->TextMatrix(2, k), "0");
     EXPECT_EQ(g->TextMatrix(2, k - 1), "0");

@@ -535,15 +535,21 @@ TEST_F(EdicionDemo, EnterMovesOnAndTheEditorFiltersTheDecimalSign)
     EXPECT_EQ(g()->Col(), f->ColId("Descripcion"));
     EXPECT_TRUE(f->EditorCelda->isHidden());
 
+    // The keypad's decimal key types the decimal mark, once; the main keyboard's marks go in as
+    // typed (the reader tells a group mark from a decimal mark).
     const QString dec = gExtForm().CaracterDecimal();
+    f->EditorCelda->show();
     f->EditorCelda->setText("12");
-    int a = '.';
-    f->KxDbGrid1_txtEditKeyPress(a);
-    EXPECT_EQ(QString(QChar(a)), dec);
-    f->EditorCelda->setText("12" + dec);
-    a = ',';
-    f->KxDbGrid1_txtEditKeyPress(a);
-    EXPECT_EQ(a, 0);
+    f->EditorCelda->setCursorPosition(2);
+    QTest::keyClick(f->EditorCelda, Qt::Key_Period, Qt::KeypadModifier);
+    EXPECT_EQ(f->EditorCelda->text(), "12" + dec);
+    QTest::keyClick(f->EditorCelda, Qt::Key_Comma, Qt::KeypadModifier);
+    QTest::keyClick(f->EditorCelda, Qt::Key_Period, Qt::KeypadModifier);
+    EXPECT_EQ(f->EditorCelda->text(), "12" + dec);
+    f->EditorCelda->setText("1");
+    QTest::keyClicks(f->EditorCelda, ".234,5");
+    EXPECT_EQ(f->EditorCelda->text(), "1.234,5");
+    f->EditorCelda->hide();
     // Escape hides the editor without touching the cell.
     const QString celda = g()->Text();
     f->EditorCelda->show();
@@ -874,7 +880,10 @@ TEST_F(EdicionDemo, RowComparedWithTheStoredArticle)
         auto* t = new QLineEdit(f.get());
         AgregaAlArreglo(f->TxtFieldsArr, t, "TxtFields", dataField);
         f->TxtFields << t;
-        t->setText(gExtUtil().ValorCampoTexto(v));
+        // As an entry field shows a stored number: the one formatter's plain text.
+        t->setText(v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int
+                       ? ModFormato::FmtNumero(v)
+                       : gExtUtil().ValorCampoTexto(v));
     };
     for (int k = 1; k <= 8; ++k) campo(QString("precio%1").arg(k), rs->field(QString("precio%1").arg(k)));
     campo("politicaprecios", rs->field("PoliticaPrecios"));

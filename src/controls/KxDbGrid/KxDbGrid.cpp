@@ -931,32 +931,32 @@ void KxDbGrid::CargarGrid()
     UltimaSentenciaPagina = m.SentenciaPagina(pagina, esOracle());
     Pbar->setValue(50);
     DB_Dll& db = ModGlobal::gDB();
-    // Costs, prices and the like with the configured decimals, as the host asks for them.
-    const ModFormato::FormatoMoneda importe(-1, true);
+    // Costs, prices and the like as the host asks for them, each column by its own formatter.
     QString texto;
-    // Zero fills many amount columns of a page (price classes not used, costs not given): its
-    // text is made once and those cells share it.
-    const QString cero = m_importesAlCargar ? importe.Texto(Currency()) : QString();
-    const KxFlexGrid::FormatoCelda formato = [&importe, &texto, &cero](const QVariant& v, QString& celda) {
-        Currency c;
-        if (ImporteExacto(v, c)) {
-            if (!c.isZero()) celda = importe.Texto(c);
-            else if (celda.constData() != cero.constData()) celda = cero;
-            return;
-        }
-        KxFlexGrid::PonerTexto(texto, v);
-        // A number beyond the money type keeps its own text; the rest of the page is formatted.
-        bool formateado = false;
-        try {
-            formateado = importe.TextoCelda(texto, celda);
-        } catch (const ProgramError&) {
-        }
-        if (!formateado) celda = texto;
-    };
     std::function<KxFlexGrid::FormatoCelda(const QString&)> formatoDe;
-    if (m_importesAlCargar)
-        formatoDe = [&](const QString& titulo) {
-            return m_importesAlCargar(titulo.trimmed()) ? formato : KxFlexGrid::FormatoCelda();
+    if (m_formatoAlCargar)
+        formatoDe = [&](const QString& titulo) -> KxFlexGrid::FormatoCelda {
+            const std::optional<FormatoCarga> f = m_formatoAlCargar(titulo.trimmed());
+            if (!f) return {};
+            // Zero fills many amount columns of a page (price classes not used, costs not given):
+            // its text is made once and those cells share it.
+            const QString cero = f->ceroComoViene ? QStringLiteral("0") : f->formato.Texto(Currency());
+            return [importe = f->formato, cero, &texto](const QVariant& v, QString& celda) {
+                Currency c;
+                if (ImporteExacto(v, c)) {
+                    if (!c.isZero()) celda = importe.Texto(c);
+                    else if (celda.constData() != cero.constData()) celda = cero;
+                    return;
+                }
+                KxFlexGrid::PonerTexto(texto, v);
+                // A number beyond the money type keeps its own text; the rest of the page is formatted.
+                bool formateado = false;
+                try {
+                    formateado = importe.TextoCelda(texto, celda);
+                } catch (const ProgramError&) {
+                }
+                if (!formateado) celda = texto;
+            };
         };
     // The page's rows go straight into the grid's cells as they are read.
     KxFlexGrid::CargaDirecta carga(*g, formatoDe);
@@ -1139,10 +1139,22 @@ void KxDbGrid::AjustarColumnas()
     }
 }
 
+void KxDbGrid::setImportesAlCargar(std::function<bool(const QString&)> esImporte)
+{
+    if (!esImporte) {
+        m_formatoAlCargar = {};
+        return;
+    }
+    m_formatoAlCargar = [esImporte = std::move(esImporte)](const QString& titulo) -> std::optional<FormatoCarga> {
+        if (!esImporte(titulo)) return std::nullopt;
+        return FormatoCarga{ModFormato::FormatoMoneda(-1, true, true)};
+    };
+}
+
 void KxDbGrid::FormateaImportes(const std::function<bool(const QString&)>& esImporte)
 {
     KxFlexGrid* g = MsFlexGrid;
-    const ModFormato::FormatoMoneda importe(-1, true);
+    const ModFormato::FormatoMoneda importe(-1, true, true);
     const KxSinRedibujo sinDibujar(g);
     QString texto;
     for (int c = 1; c < g->Cols(); ++c) {

@@ -11,6 +11,7 @@
 #include "KxDbGridSql.h"
 #include "KxFlexGrid.h"
 #include "ModConfigForm.h"
+#include "ModFormato.h"
 
 class ConteoAparte;
 class QAction;
@@ -60,11 +61,21 @@ public:
     void AsignarOrdinal();
     void AjustarColumnas();
     // The page's cells of the columns whose title `esImporte` names, shown with the configured
-    // decimals (the text of numbers only; the colours of the page were set from the values read).
+    // decimals and any further decimal the amount holds, so that no cell hides a digit of what is
+    // stored (the text of numbers only; the colours of the page were set from the values read).
     void FormateaImportes(const std::function<bool(const QString&)>& esImporte);
-    // The columns whose title `esImporte` names come from every page load with the configured
-    // decimals, as FormateaImportes writes them, without a second pass over the page.
-    void setImportesAlCargar(std::function<bool(const QString&)> esImporte) { m_importesAlCargar = std::move(esImporte); }
+    // The columns whose title `esImporte` names come from every page load as FormateaImportes
+    // writes them, without a second pass over the page.
+    void setImportesAlCargar(std::function<bool(const QString&)> esImporte);
+    // The formatter of each column's cells at every page load, by the column's title (none: the
+    // value's own text); it is asked once per column and load, so a changed setting counts from
+    // the next load on. With ceroComoViene a zero keeps its own text ("0").
+    struct FormatoCarga {
+        ModFormato::FormatoMoneda formato;
+        bool ceroComoViene = false;
+    };
+    using FormatoColumna = std::function<std::optional<FormatoCarga>(const QString& titulo)>;
+    void setFormatoAlCargar(FormatoColumna formatoDe) { m_formatoAlCargar = std::move(formatoDe); }
     void CargarPagina(int Cual);
     void CargarPaginas();
     void CargarCampos();
@@ -281,7 +292,7 @@ private:
     std::unique_ptr<ConteoAparte> m_conteo;
     bool m_conteoPendiente = false;
     long m_filasPagina = -1; // rows of the page loaded last
-    std::function<bool(const QString&)> m_importesAlCargar;
+    FormatoColumna m_formatoAlCargar;
     std::optional<QString> m_ordenPendiente;
     QMenu* m_menuBuscar = nullptr;
     QMenu* m_menuOrden = nullptr;
