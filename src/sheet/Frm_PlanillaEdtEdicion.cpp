@@ -773,6 +773,9 @@ void Frm_PlanillaEdt::CampoValida(QLineEdit* Texto)
     if (valor.contains(QChar(0))) {
         ErrorValidacion = true;
         MsgBox(MensajeCaracterNulo(campo), MsgBoxStyle::Critical | MsgBoxStyle::OKOnly, QStringLiteral("Aviso al operador..."));
+        // A filter's refusal stops nothing (the next load reads the field): the field keeps what
+        // was typed without the NUL, as it is told. The cell editor shows the stored value again.
+        if (Texto != EditorCelda) Texto->setText(Texto->text().remove(QChar(0)));
         return;
     }
     try {

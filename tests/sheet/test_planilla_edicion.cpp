@@ -21,6 +21,8 @@
 #include <QPixmap>
 #include <QGuiApplication>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -906,6 +908,117 @@ TEST_F(EdicionDemo, RowComparedWithTheStoredArticle)
 // ---- the operator's hands: real key and mouse events on the window ---------------------------------------
 
 namespace {
+
+// Every number cell of the sheet, typed through the keys with the texts an operator types: a cell
+// stores exactly what it shows after Enter (read back with the one reader), here and at every point
+// of sale, or it refuses with the system's message and nothing is written anywhere. What each text
+// is under the workstation's marks is said per locale: es_AR groups with "." and C with ",".
+TEST_F(ManosDemo, EveryNumberCellStoresWhatItShowsOrRefusesWithNothingWritten)
+{
+    const int id = 6;
+    db->exec("UPDATE V_MA_ARTICULOS SET POLITICAPRECIOS = NULL, COSTO = 100, UTILIDAD = 20 WHERE ID = 6");
+    AbreActiva();
+    const bool coma = QLocale().decimalPoint() == ",";
+    struct Texto {
+        const char* tecleado;
+        const char* argentina; // the amount read under es_AR; nullptr: refused
+        const char* c;         // the same under C
+    };
+    const Texto textos[] = {
+        {"1234,5", "1234.5", "1234.5"}, {"1.234,5", "1234.5", nullptr}, {"1.500", "1500", "1.5"},
+        {"1.5", "1.5", "1.5"},          {"12,345", "12.345", "12345"},  {"3.000,00", "3000", nullptr},
+        {"-5", "-5", "-5"},             {"1e3", nullptr, nullptr},      {"1,2,3", nullptr, nullptr},
+    };
+    struct Columna {
+        QString titulo, campo;
+        bool negativo; // takes a value below zero
+    };
+    QVector<Columna> columnas = {{"Costo", "COSTO", false},         {"Impuestos", "IMPUESTOS", false},
+                                 {"Utilidad", "UTILIDAD", true},    {"PuntoPedido", "PUNTOPEDIDO", false},
+                                 {"PuntoMaximo", "PUNTOMAXIMO", false}, {"TasaIVA", "TASAIVA", false},
+                                 {"KILOS", "KILOS", false},         {"M3", "M3", false},
+                                 {"DTO7", "DTO7", false},           {"Rec1", "REC1", false}};
+    for (int k = 0; k < kClases.size(); ++k) columnas.append({kClases[k], QString("PRECIO%1").arg(k + 1), false});
+    const QString donde = " FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(id) + "'";
+    auto guardado = [&](const QString& base, const QString& campo) {
+        const QString sql = "SELECT " + campo + donde;
+        return Currency::fromVariant(base.isEmpty() ? db->scalar(sql) : Destino(base, sql));
+    };
+    // Every point of sale holds the article before the first case, as the main database does.
+    Edita(id, "Descripcion", "Articulo de prueba");
+    for (const Columna& col : columnas) {
+        for (const Texto& t : textos) {
+            SCOPED_TRACE(QString("%1 <- %2").arg(col.titulo, t.tecleado).toStdString());
+            const char* leido = coma ? t.argentina : t.c;
+            const bool negativo = QString(t.tecleado).startsWith('-');
+            const bool acepta = leido && (!negativo || col.negativo);
+            const QString antes = db->fila(id);
+            QStringList antesPuntos;
+            for (const QString& n : kPuntosVenta) antesPuntos << guardado(n, col.campo).toString();
+            if (!acepta) TestOperator().answerMsgBox(MsgBoxResult::OK);
+            Pulsa(id, col.titulo);
+            Teclea(t.tecleado);
+            Tecla(Qt::Key_Return);
+            QCoreApplication::processEvents();
+            if (acepta) {
+                EXPECT_TRUE(TestOperator().messages().isEmpty()) << qPrintable(TestOperator().messages().join(" / "));
+                const Currency esperado = Currency::fromString(QString(leido));
+                EXPECT_EQ(guardado(QString(), col.campo).toString(), esperado.toString());
+                // What the cell shows after Enter reads back as the value stored.
+                Currency mostrado;
+                ASSERT_TRUE(ModFormato::LeeImporte(Celda(id, col.titulo), mostrado)) << qPrintable(Celda(id, col.titulo));
+                EXPECT_EQ(mostrado.toString(), esperado.toString()) << qPrintable(Celda(id, col.titulo));
+                for (const QString& n : kPuntosVenta)
+                    EXPECT_EQ(guardado(n, col.campo).toString(), esperado.toString()) << qPrintable(n);
+            } else {
+                ASSERT_EQ(TestOperator().messages().size(), 1);
+                EXPECT_TRUE(TestOperator().messages()[0].startsWith(QString::fromUtf8("%1: «%2»").arg(col.titulo, t.tecleado)))
+                    << qPrintable(TestOperator().messages()[0]);
+                EXPECT_EQ(db->fila(id), antes);
+                QStringList despues;
+                for (const QString& n : kPuntosVenta) despues << guardado(n, col.campo).toString();
+                EXPECT_EQ(despues, antesPuntos);
+                Tecla(Qt::Key_Escape);
+                QCoreApplication::processEvents();
+            }
+            TestOperator().clear();
+        }
+    }
+}
+
+// A NUL in a pasted text is refused where it is pasted, in a cell and in a filter field, and
+// nothing reaches the database.
+TEST_F(ManosDemo, ANulPastedInACellOrAFilterIsRefusedWhereTyped)
+{
+    AbreActiva();
+    const QString antes = db->fila(5);
+    for (const char* titulo : {"Descripcion", "Costo"}) {
+        SCOPED_TRACE(titulo);
+        QGuiApplication::clipboard()->setText(QString("12") + QChar(0) + QString("5"));
+        TestOperator().expectMsgBox(QString::fromUtf8("%1: el texto ingresado contiene un carácter nulo").arg(titulo));
+        Pulsa(5, titulo);
+        Teclea("1");
+        Tecla(Qt::Key_V, Qt::ControlModifier);
+        ASSERT_TRUE(f->EditorCelda->text().contains(QChar(0)));
+        Tecla(Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(TestOperator().allAnswersUsed());
+        EXPECT_EQ(db->fila(5), antes);
+        Tecla(Qt::Key_Escape);
+        QCoreApplication::processEvents();
+    }
+    QLineEdit* filtro = Filtro("Descripcion");
+    filtro->setFocus();
+    QGuiApplication::clipboard()->setText(QString("Yer") + QChar(0) + QString("ba"));
+    TestOperator().expectMsgBox(QString::fromUtf8("Descripcion: el texto ingresado contiene un carácter nulo"));
+    Tecla(Qt::Key_V, Qt::ControlModifier);
+    Tecla(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(TestOperator().allAnswersUsed());
+    // The filter keeps what was typed without it: the next load filters on that.
+    EXPECT_EQ(filtro->text(), "Yerba");
+    EXPECT_EQ(db->fila(5), antes);
+}
 
 TEST_F(ManosDemo, EscapeInTheCellEditorCancelsTheEditAndLeavesTheSheetOpen)
 {
