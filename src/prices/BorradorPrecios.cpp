@@ -220,10 +220,9 @@ QString BorradorPrecios::TextoListaSinGrupo(const QString& etiqueta)
            QStringLiteral(" no entra.") + CRLF + QStringLiteral("No se genero la revision: elija un usuario con menos listas.");
 }
 
-QString BorradorPrecios::ConsultaGrilla(TipoClave clave, const QString& textoUmbral) const
+QString BorradorPrecios::ConsultaGrilla(TipoClave clave, const Currency& umbral) const
 {
-    return PrecioBorrador::ConsultaGrilla(clave, ListasBorrador, gExtUtil().ValorCurrency(textoUmbral),
-                                          ModGlobal::gUsuarioSistema);
+    return PrecioBorrador::ConsultaGrilla(clave, ListasBorrador, umbral, ModGlobal::gUsuarioSistema);
 }
 
 QString BorradorPrecios::ArticuloDeClave(TipoClave clave, const QString& celda)

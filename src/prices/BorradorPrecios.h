@@ -64,7 +64,8 @@ public:
     static QString ListaSinGrupo(const RecordsetPtr& filas);
     static QString TextoListaSinGrupo(const QString& etiqueta);
     // The grid query over the session user's review rows, the threshold read from its text.
-    QString ConsultaGrilla(PrecioBorrador::TipoClave clave, const QString& textoUmbral) const;
+    // The review's statement; `umbral` is the variation threshold the operator typed, as read.
+    QString ConsultaGrilla(PrecioBorrador::TipoClave clave, const Currency& umbral) const;
 
     // The article code of a key cell ("" when no article has the barcode or supplier code).
     static QString ArticuloDeClave(PrecioBorrador::TipoClave clave, const QString& celda);

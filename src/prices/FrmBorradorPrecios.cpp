@@ -21,6 +21,7 @@
 #include "Eventos.h"
 #include "OrdenTabulacion.h"
 #include "ModFormato.h"
+#include "ValorNumerico.h"
 #include "ExtSistema.h"
 #include "ExtUtil.h"
 #include "KxDbGrid.h"
@@ -296,6 +297,20 @@ TipoClave FrmBorradorPrecios::Clave() const
 
 void FrmBorradorPrecios::CmdCargar_Click()
 {
+    // The threshold is an amount the operator typed: the one reader reads it as the workstation
+    // writes amounts ("1.500" under es_AR is 1500), and a text it cannot read is refused before
+    // anything is loaded. At zero or below it keeps every article.
+    Currency umbral;
+    const QString omitir = TxtOmitir->text();
+    if (!omitir.trimmed().isEmpty() && !ModFormato::LeeImporte(omitir, umbral)) {
+        ValorNumerico::Regla regla;
+        regla.negativo = true;
+        MsgBox(ValorNumerico::Rechazo(LblMensaje->text(), omitir, regla), MsgBoxStyle::Critical | MsgBoxStyle::OKOnly,
+               QStringLiteral("Aviso al operador"));
+        TxtOmitir->setFocus();
+        TxtOmitir->selectAll();
+        return;
+    }
     Ocupado ocupado(*this);
     if (!Estado.GeneraBorradorAuxiliar(cboUsuarios->currentText())) {
         // The draft could not be reviewed: the grid shows nothing rather than an old review.
@@ -303,7 +318,7 @@ void FrmBorradorPrecios::CmdCargar_Click()
         KxDbGrid1->MsFlexGrid->setRows(1);
         return;
     }
-    const QString sql = Estado.ConsultaGrilla(Clave(), TxtOmitir->text());
+    const QString sql = Estado.ConsultaGrilla(Clave(), umbral);
     KxDbGrid1->setColumnas(true);
     KxDbGrid1->setSql(sql);
     KxDbGrid1->setPagesize(2000);

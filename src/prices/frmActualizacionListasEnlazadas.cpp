@@ -18,6 +18,8 @@
 #include "ModGlobal.h"
 #include "articles/rules/RT_ARTICULOS.h"
 #include "modAplicarAumento.h"
+#include "ModFormato.h"
+#include "ValorNumerico.h"
 
 namespace {
 
@@ -127,10 +129,23 @@ double frmActualizacionListasEnlazadas::NumeroPorcentaje(const QString& texto)
 void frmActualizacionListasEnlazadas::cmdAplicar_Click()
 {
     bool alguna = false;
+    // The percentages typed, read by the one reader of operator texts ("10,5" under es_AR is 10.5,
+    // "1.500" is 1500): a row whose text it cannot read is refused before any row runs.
+    double porcentajes[kFilas] = {};
+    for (int i = 0; i < kFilas; ++i) {
+        const QString t = txtPorcentaje[i]->text();
+        if (t.trimmed().isEmpty() || ModFormato::LeeNumero(t, porcentajes[i])) continue;
+        ValorNumerico::Regla regla;
+        regla.negativo = true;
+        lblEstado->setText(ValorNumerico::Rechazo(QStringLiteral("%"), t, regla));
+        txtPorcentaje[i]->setFocus();
+        txtPorcentaje[i]->selectAll();
+        return;
+    }
     // A list another station is running is told once for all the rows.
     const CorridaRegistrada::AvisoUnico unAviso;
     for (int i = 0; i < kFilas; ++i) {
-        double porcentaje = NumeroPorcentaje(txtPorcentaje[i]->text());
+        double porcentaje = porcentajes[i];
         const QString origen = txtOrigen[i]->text().trimmed();
         const QString destino = txtDestino[i]->text().trimmed();
         if (origen.isEmpty() || destino.isEmpty() || porcentaje == 0) continue;

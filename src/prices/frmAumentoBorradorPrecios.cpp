@@ -15,9 +15,11 @@
 #include "ExtUtil.h"
 #include "KxFlexGrid.h"
 #include "ModEstilos.h"
+#include "ModFormato.h"
 #include "ModGlobal.h"
 #include "frmActualizacionListasEnlazadas.h"
 #include "modAplicarAumento.h"
+#include "ValorNumerico.h"
 #include "sheet/AperturasPlanilla.h"
 #include "sheet/Frm_PlanillaEdt.h"
 
@@ -205,7 +207,18 @@ QString frmAumentoBorradorPrecios::ListaArticulos() const
 
 void frmAumentoBorradorPrecios::corre(const QString& texto, bool margen)
 {
-    double porcentaje = gExtUtil().ValorCurrency(texto).toDouble();
+    // The percentage typed, read by the one reader of operator texts ("1.500" under es_AR is
+    // 1500, never 1.5); a text it cannot read is refused here and nothing runs.
+    double porcentaje = 0;
+    if (!texto.trimmed().isEmpty() && !ModFormato::LeeNumero(texto, porcentaje)) {
+        ValorNumerico::Regla regla;
+        regla.negativo = true;
+        actualizaEstado(ValorNumerico::Rechazo(margen ? Label4->text() : Label2->text(), texto, regla));
+        QLineEdit* campo = margen ? TxtUtilidad : txtAumento;
+        campo->setFocus();
+        campo->selectAll();
+        return;
+    }
     if (!(porcentaje > 0)) {
         actualizaEstado(margen ? QStringLiteral("Debe informar el porcentaje de utilidad.")
                                : QStringLiteral("Debe informar el porcentaje de aumento."));

@@ -214,9 +214,13 @@ TEST_F(AumentoDb, DialogListsGridCodesAndItsMessages)
     f.txtAumento->setText("0");
     f.cmdAplicar_Click();
     EXPECT_EQ(f.lblEstado->text(), "Debe informar el porcentaje de aumento.");
-    f.TxtUtilidad->setText("abc");
+    f.TxtUtilidad->setText("");
     f.CmdAsignar_Click();
     EXPECT_EQ(f.lblEstado->text(), "Debe informar el porcentaje de utilidad.");
+    // A text the one reader cannot read is refused with the field's name; nothing runs.
+    f.TxtUtilidad->setText("abc");
+    f.CmdAsignar_Click();
+    EXPECT_TRUE(f.lblEstado->text().startsWith(QString::fromUtf8("% Utilidad: «abc» no es un número."))) << qPrintable(f.lblEstado->text());
     f.txtAumento->setText("10");
     f.cmdAplicar_Click();
     EXPECT_EQ(f.lblEstado->text(), "Debe seleccionar una lista de precios.");

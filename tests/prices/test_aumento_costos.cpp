@@ -53,6 +53,13 @@ TEST_F(ListasEnlazadas, LinksAreStoredAppliedAndMarkupsRecomputed)
         Fila(w, 1, "1", "3", "10,5");
         Fila(w, 2, "1", "2", "abc");
         Fila(w, 3, "", "2", "5");
+        // A percentage the one reader cannot read is refused before any row runs.
+        w.cmdAplicar_Click();
+        EXPECT_TRUE(w.lblEstado->text().startsWith(QString::fromUtf8("%: «abc» no es un número."))) << qPrintable(w.lblEstado->text());
+        EXPECT_TRUE(TestOperator().messages().isEmpty());
+        EXPECT_EQ(db.count("TA_CONFIGURACION", "CLAVE LIKE 'CFG_LISTA_ENLAZADA_%'"), 0);
+        EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   2", "A1").toDouble(), 20.0);
+        Fila(w, 2, "1", "2", "");
         TestOperator().answerMsgBox(MsgBoxResult::Yes);
         w.cmdAplicar_Click();
         EXPECT_EQ(TestOperator().messages(),
@@ -65,13 +72,13 @@ TEST_F(ListasEnlazadas, LinksAreStoredAppliedAndMarkupsRecomputed)
     EXPECT_EQ(ModConfiguracion::Cfg("CFG_LISTA_ENLAZADA_1"), "1|3|10,5");
     EXPECT_EQ(db.count("TA_CONFIGURACION", "CLAVE LIKE 'CFG_LISTA_ENLAZADA_%'"), 2);
 
-    // The destinations take the origin's price raised by the percentage ("10,5" reads 10), and the
-    // margin of the origin's own price over the cost.
+    // The destinations take the origin's price raised by the percentage ("10,5" reads 10.5 as the
+    // operator wrote it), and the margin of the origin's own price over the cost.
     EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   2", "A1").toDouble(), 11.0);
     EXPECT_DOUBLE_EQ(Lista("UTILIDAD", "   2", "A1").toDouble(), 25.0);
-    EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   3", "A1").toDouble(), 11.0);
+    EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   3", "A1").toDouble(), 11.05);
     EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "A1").toDouble(), 10.0);
-    EXPECT_DOUBLE_EQ(ValorTpv("SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = 'A1' AND IDLISTA = '   3'").toDouble(), 11.0);
+    EXPECT_DOUBLE_EQ(ValorTpv("SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = 'A1' AND IDLISTA = '   3'").toDouble(), 11.05);
     // Articles with no row in the origin list are left as they were.
     EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   3", "E5").toDouble(), 1.0);
 

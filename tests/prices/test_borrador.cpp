@@ -25,6 +25,7 @@
 #include "KxDbGrid.h"
 #include "KxFlexGrid.h"
 #include "ModConfiguracion.h"
+#include "ModFormato.h"
 #include "ModGlobal.h"
 #include "PrecioBorrador.h"
 #include "ScriptedOperator.h"
@@ -273,6 +274,54 @@ TEST_F(Borrador, UsersListAndPerUserLoadColouredByDirection)
     f.TxtOmitir->setText("-5");
     f.CmdCargar_Click();
     EXPECT_EQ(Claves().size(), 3);
+}
+
+// The variation threshold, an amount the operator types, through the keys with the texts operators
+// type: the load filters on exactly the amount the field shows (read back with the one reader), or
+// the field refuses with the system's message and nothing is loaded. es_AR groups with "." and C
+// with ",".
+TEST_F(Borrador, TheThresholdFiltersOnTheAmountTheFieldShowsOrIsRefused)
+{
+    FrmBorradorPrecios& f = Abre();
+    f.show();
+    EligeUsuario("Todos");
+    const bool coma = QLocale().decimalPoint() == ",";
+    struct Texto {
+        const char* tecleado;
+        const char* argentina; // the amount read under es_AR; nullptr: refused
+        const char* c;
+    };
+    const Texto textos[] = {
+        {"1234,5", "1234.5", "1234.5"}, {"1.234,5", "1234.5", nullptr}, {"1.500", "1500", "1.5"},
+        {"1.5", "1.5", "1.5"},          {"12,345", "12.345", "12345"},  {"3.000,00", "3000", nullptr},
+        {"-5", "-5", "-5"},             {"1e3", nullptr, nullptr},      {"1,2,3", nullptr, nullptr},
+    };
+    for (const Texto& t : textos) {
+        SCOPED_TRACE(t.tecleado);
+        const char* leido = coma ? t.argentina : t.c;
+        const QString antes = f.KxDbGrid1->sql();
+        if (!leido) TestOperator().answerMsgBox(MsgBoxResult::OK);
+        f.TxtOmitir->setFocus();
+        f.TxtOmitir->selectAll();
+        QTest::keyClicks(f.TxtOmitir, t.tecleado);
+        QTest::mouseClick(f.CmdCargar, Qt::LeftButton);
+        if (leido) {
+            EXPECT_TRUE(TestOperator().messages().isEmpty()) << qPrintable(TestOperator().messages().join(" / "));
+            const Currency esperado = Currency::fromString(QString(leido));
+            Currency mostrado;
+            ASSERT_TRUE(ModFormato::LeeImporte(f.TxtOmitir->text(), mostrado));
+            EXPECT_EQ(mostrado, esperado);
+            const QString sql = f.KxDbGrid1->sql();
+            if (esperado > Currency()) EXPECT_TRUE(sql.contains("(ABS(GrupoLista1-GrupoLista1Ant) > " + esperado.toString() + ")")) << qPrintable(sql);
+            else EXPECT_FALSE(sql.contains("ABS(")) << qPrintable(sql);
+        } else {
+            ASSERT_EQ(TestOperator().messages().size(), 1);
+            EXPECT_TRUE(TestOperator().messages()[0].startsWith(f.LblMensaje->text().trimmed() + QString::fromUtf8(": «%1»").arg(t.tecleado)))
+                << qPrintable(TestOperator().messages()[0]);
+            EXPECT_EQ(f.KxDbGrid1->sql(), antes);
+        }
+        TestOperator().clear();
+    }
 }
 
 TEST_F(Borrador, UserWithoutRightsSeesOnlyHisOwnRows)
