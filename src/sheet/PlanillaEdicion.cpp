@@ -182,7 +182,7 @@ QString MensajeBooleano()
 
 QString MensajeCaracterNulo(const QString& campo)
 {
-    return QString::fromUtf8("%1: el texto ingresado contiene un carácter nulo, que no se puede grabar.\n"
+    return QString::fromUtf8("%1: el texto ingresado contiene un carácter nulo, que no se admite.\n"
                              "Escríbalo de nuevo sin él.")
         .arg(campo.trimmed());
 }

@@ -1018,6 +1018,15 @@ TEST_F(ManosDemo, ANulPastedInACellOrAFilterIsRefusedWhereTyped)
     // The filter keeps what was typed without it: the next load filters on that.
     EXPECT_EQ(filtro->text(), "Yerba");
     EXPECT_EQ(db->fila(5), antes);
+    // The grid's own search box too.
+    QLineEdit* buscar = f->KxDbGrid1->txtBuscar;
+    buscar->setFocus();
+    QGuiApplication::clipboard()->setText(QString("Yer") + QChar(0) + QString("ba"));
+    TestOperator().expectMsgBox(QString::fromUtf8("Buscar: el texto ingresado contiene un carácter nulo"));
+    Tecla(Qt::Key_V, Qt::ControlModifier);
+    Tecla(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(TestOperator().allAnswersUsed());
 }
 
 TEST_F(ManosDemo, EscapeInTheCellEditorCancelsTheEditAndLeavesTheSheetOpen)

@@ -1252,6 +1252,13 @@ void KxDbGrid::BuscarTexto()
         texto = InputBox(QStringLiteral("Campo seleccionado: ") + CboFiltroCampo->currentText() + QStringLiteral("\r\n") +
                              QStringLiteral("Ingrese el texto que desea buscar para el campo seleccionado: "),
                          QStringLiteral("Buscar"));
+    // A NUL would end the search's statement where it stands: refused as it was typed.
+    if (texto.contains(QChar(0))) {
+        MsgBox(QString::fromUtf8("Buscar: el texto ingresado contiene un carácter nulo, que no se admite.\n"
+                                 "Escríbalo de nuevo sin él."),
+               MsgBoxStyle::Critical | MsgBoxStyle::OKOnly, kAviso);
+        return;
+    }
     const QString campo = CboFiltroCampo->currentText();
     const bool todos = campo.compare(QLatin1String("Todos"), CI) == 0;
     if (m.Find == 1) {
