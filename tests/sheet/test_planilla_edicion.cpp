@@ -607,6 +607,53 @@ TEST_F(EdicionDemo, EquivalencePanelSavesUnitsAndQuantity)
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM S_TA_EQUIV").toInt(), 1);
 }
 
+// The panel's quantity, typed through its keys: it stores the number the one reader reads in the
+// text, and shows it again as a text that reads back as what is stored; a text that is no number
+// is refused with the system's message and nothing is saved.
+TEST_F(EdicionDemo, EquivalencePanelStoresTheQuantityItShowsOrRefusesIt)
+{
+    Abre();
+    f->ChkUdCompra->setChecked(true);
+    const bool coma = QLocale().decimalPoint() == ",";
+    struct Caso {
+        const char* tecleado;
+        double argentina, c; // 0: refused
+    };
+    const Caso casos[] = {{"2,5", 2.5, 2.5}, {"1.500", 1500, 1.5}, {"1,2,3", 0, 0}, {"abc", 0, 0}};
+    const QString equivalencia = "SELECT Coeficiente FROM S_TA_EQUIV WHERE IDARTICULO = '" + Cod(12) +
+                                 "' AND IDUNIDAD = 'KG' AND IDUNIDAD_EQUIV = 'UN'";
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        g()->setRow(Fila(12));
+        f->KxDbGrid1_MSFlexGridRowColChange();
+        f->TxtFields[f->IndiceCampo("ud_cpra")]->setText("KG");
+        f->TxtFields[f->IndiceCampo("IDUNIDAD")]->setText("UN");
+        const QVariant antes = db->scalar(equivalencia);
+        const double esperado = coma ? c.argentina : c.c;
+        if (esperado == 0) TestOperator().answerMsgBox(MsgBoxResult::OK);
+        f->txtUdCompra->selectAll();
+        QTest::keyClicks(f->txtUdCompra, c.tecleado);
+        QTest::keyClick(f->txtUdCompra, Qt::Key_Return);
+        if (esperado == 0) {
+            ASSERT_EQ(TestOperator().messages().size(), 1);
+            EXPECT_TRUE(TestOperator().messages()[0].contains(QString::fromUtf8("«%1» no es un número").arg(c.tecleado)))
+                << qPrintable(TestOperator().messages()[0]);
+            EXPECT_EQ(db->scalar(equivalencia), antes);
+            EXPECT_EQ(g()->Row(), Fila(12));
+        } else {
+            EXPECT_TRUE(TestOperator().messages().isEmpty()) << qPrintable(TestOperator().messages().join(" / "));
+            EXPECT_DOUBLE_EQ(Num(equivalencia), esperado);
+            // Shown again on the article's row as a text that reads back as what is stored.
+            g()->setRow(Fila(12));
+            f->KxDbGrid1_MSFlexGridRowColChange();
+            double mostrado = 0;
+            ASSERT_TRUE(ModFormato::LeeNumero(f->txtUdCompra->text(), mostrado)) << qPrintable(f->txtUdCompra->text());
+            EXPECT_DOUBLE_EQ(mostrado, esperado) << qPrintable(f->txtUdCompra->text());
+        }
+        TestOperator().clear();
+    }
+}
+
 TEST_F(EdicionDemo, EquivalencePanelNeedsThePriceRight)
 {
     db->exec("UPDATE TA_USUARIOS SET V_ModificaPrecio = 0 WHERE NOMBRE = 'ADMIN'");
