@@ -1033,6 +1033,45 @@ TEST_F(ManosDemo, EveryNumberCellStoresWhatItShowsOrRefusesWithNothingWritten)
     }
 }
 
+// Stored values with more decimals than the configured ones, written by other roads: each cell
+// shows them whole, and a double click followed by Enter (the editor opened on the cell's text)
+// writes back exactly what is stored, here and at every point of sale.
+TEST_F(ManosDemo, ACellOpenedOnItsTextAndAcceptedStoresWhatItHeld)
+{
+    const int id = 7;
+    db->exec("UPDATE V_MA_ARTICULOS SET POLITICAPRECIOS = NULL, COSTO = 1234.567, PRECIO6 = 3000, KILOS = 1.125, "
+             "DTO7 = 12.345, UTILIDAD = 20 WHERE ID = 7");
+    AbreActiva();
+    const QString donde = " FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(id) + "'";
+    // Every point of sale holds the article first, as the main database does.
+    Edita(id, "Descripcion", "Articulo de prueba");
+    const struct {
+        const char* titulo;
+        const char* campo;
+        const char* valor;
+    } casos[] = {{"Costo", "COSTO", "1234.567"}, {"Web", "PRECIO6", "3000"}, {"KILOS", "KILOS", "1.125"}, {"DTO7", "DTO7", "12.345"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.titulo);
+        const Currency guardado = Currency::fromString(QString(c.valor));
+        Currency mostrado;
+        ASSERT_TRUE(ModFormato::LeeImporte(Celda(id, c.titulo), mostrado)) << qPrintable(Celda(id, c.titulo));
+        EXPECT_EQ(mostrado, guardado) << qPrintable(Celda(id, c.titulo));
+        Pulsa(id, c.titulo);
+        const int fila = Fila(id), col = f->ColId(c.titulo);
+        QTest::mouseDClick(g()->viewport(), Qt::LeftButton, {}, g()->visualRect(g()->model()->index(fila - 1, col - 1)).center());
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(f->EditorCelda->isHidden());
+        Tecla(Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(TestOperator().messages().isEmpty()) << qPrintable(TestOperator().messages().join(" / "));
+        EXPECT_EQ(Currency::fromVariant(db->scalar(QString("SELECT ") + c.campo + donde)), guardado);
+        for (const QString& n : kPuntosVenta)
+            EXPECT_EQ(Currency::fromVariant(Destino(n, QString("SELECT ") + c.campo + donde)), guardado) << qPrintable(n);
+        ASSERT_TRUE(ModFormato::LeeImporte(Celda(id, c.titulo), mostrado));
+        EXPECT_EQ(mostrado, guardado) << qPrintable(Celda(id, c.titulo));
+    }
+}
+
 // A NUL in a pasted text is refused where it is pasted, in a cell and in a filter field, and
 // nothing reaches the database.
 TEST_F(ManosDemo, ANulPastedInACellOrAFilterIsRefusedWhereTyped)
