@@ -207,7 +207,8 @@ void ExtForm::FiltraTecla(QLineEdit* txt, int& keyAscii) const
     const QChar dec = CaracterDecimal().at(0);
     if (keyAscii == '.' || keyAscii == ',')
         keyAscii = txt->text().contains(dec) ? 0 : dec.unicode();
-    else if (!(keyAscii >= '0' && keyAscii <= '9') && keyAscii != '-')
+    else if (!(keyAscii >= '0' && keyAscii <= '9') && keyAscii != '-' &&
+             !(keyAscii == '%' && txt->property("AdmitePorcentaje").toBool()))
         keyAscii = 0;
 }
 

@@ -87,8 +87,8 @@ protected:
     virtual void paso(const std::function<void()>& sentencia) { sentencia(); }
 };
 
-// A field's text where a number must stand: empty is 0, any other text that is no number is a
-// type mismatch raised in `rutina`.
+// A field's text where a number must stand, read as the operator's (ModFormato::LeeImporte): empty
+// is 0, any other text that reads as no amount is a type mismatch raised in `rutina`.
 Currency ValorEstricto(const QString& texto, const QString& rutina);
 // A double brought back to an amount (four decimals, ties to even); out of range is an overflow.
 Currency AMoneda(double v, const QString& rutina);

@@ -17,6 +17,7 @@
 #include "ExtUtil.h"
 #include "ProgramError.h"
 #include "UtilVek.h"
+#include "articles/rules/ValidaCampos.h"
 #include "articles/rules/VentanaArticulo.h"
 
 template <class Estado>
@@ -87,6 +88,13 @@ void VentanaArticulo<Estado>::creaCampos(const QVector<Campo>& modelo, std::init
             t->setMaxLength(c.MaxLength);
         if (c.Numerico)
             t->setAlignment(Qt::AlignRight);
+        // A number's keys go through the general filter (the price classes have their own): the
+        // keypad's "." is the decimal mark as it is typed, in every numeric field alike.
+        ValorNumerico::Regla regla;
+        if (ValidaCampos::ReglaNumerica(c.DataField, regla) && !EsClasePrecio(c.DataField)) {
+            t->setProperty("SoloNumeros", true);
+            t->setProperty("AdmitePorcentaje", regla.porcentaje);
+        }
         if (conTips)
             t->setToolTip(c.ToolTip);
         // Only what the operator types goes back: a text set by code may be longer than the
