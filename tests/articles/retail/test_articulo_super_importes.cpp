@@ -1,5 +1,5 @@
 #include "ArticuloPreciosFixture.h"
-#include "TextosImporte.h"
+#include "articles/ImportesArticulo.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -8,8 +8,6 @@
 #include <memory>
 
 #include "articles/retail/FrmMA_ArticulosSuper.h"
-#include "articles/rules/FilasGraba.h"
-#include "articles/rules/ValidaCampos.h"
 
 namespace test_articulo_super_importes {
 
@@ -35,43 +33,6 @@ protected:
         QApplication::processEvents();
         return frm;
     }
-    // The numeric fields of the article's own row the operator can type into.
-    static QVector<int> CamposNumericos(FrmMA_ArticulosSuper& frm)
-    {
-        QVector<int> r;
-        for (int i = 0; i < frm.TxtFields.size(); ++i) {
-            const QString df = frm.Modelo().TxtFields[i].DataField.trimmed();
-            ValorNumerico::Regla regla;
-            QLineEdit* e = frm.TxtFields[i];
-            if (!ValidaCampos::ReglaNumerica(df, regla) || FilasGraba::sinColumnaArticulo(df))
-                continue;
-            VaAlCampo(e);
-            if (e->isVisible() && e->isEnabled() && !e->isReadOnly())
-                r << i;
-        }
-        return r;
-    }
-    // A text typed into a field and Enter: true when the field took it, false when it refused it
-    // with its message (and then the text it showed before is typed back).
-    static bool Teclea(FrmMA_ArticulosSuper& frm, int i, const QString& texto, QString& mensaje)
-    {
-        QLineEdit* e = frm.TxtFields[i];
-        const QString antes = e->text();
-        TestOperator().clear();
-        TestOperator().answerMsgBox(MsgBoxResult::OK);
-        TecleaEnCampo(e, texto);
-        QTest::keyClick(e, Qt::Key_Return);
-        const bool refusado = !TestOperator().shown().empty();
-        mensaje = refusado ? TestOperator().shown().front().title + ": " + TestOperator().shown().front().text : QString();
-        TestOperator().clear();
-        if (refusado) {
-            TecleaEnCampo(e, antes);
-            QTest::keyClick(e, Qt::Key_Return);
-            EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
-            TestOperator().clear();
-        }
-        return !refusado;
-    }
 };
 
 } // namespace
@@ -87,22 +48,27 @@ TEST_F(ImportesSuper, EveryAmountFieldStoresWhatItShowsOrRefuses)
         ASSERT_GE(campos.size(), 10);
         for (int i : campos) {
             QString mensaje;
-            if (!Teclea(*frm, i, texto, mensaje))
+            if (!TecleaImporte(frm->TxtFields[i], texto, mensaje))
                 EXPECT_TRUE(mensaje.startsWith("Aviso al operador...: "))
                     << t << " " << frm->Modelo().TxtFields[i].DataField.toStdString() << ": " << mensaje.toStdString();
         }
+        // What the fields show once typed (the form may clear after the save).
+        QStringList textos;
+        for (int i : campos)
+            textos << frm->TxtFields[i]->text();
         TestOperator().clear();
         QTest::keyClick(frm->TxtFields[1], Qt::Key_F2);
         ASSERT_TRUE(TestOperator().shown().empty()) << t << ": " << TestOperator().messages().join("|").toStdString();
-        for (int i : campos) {
+        for (int k = 0; k < campos.size(); ++k) {
+            const int i = campos[k];
             const QString df = frm->Modelo().TxtFields[i].DataField.trimmed();
             Currency mostrado;
-            ASSERT_TRUE(ImporteMostrado(frm->TxtFields[i], mostrado)) << t << " " << df.toStdString() << " shows "
-                                                                       << frm->TxtFields[i]->text().toStdString();
+            ASSERT_TRUE(textos[k].trimmed().isEmpty() || ModFormato::LeeImporte(textos[k], mostrado))
+                << t << " " << df.toStdString() << " shows " << textos[k].toStdString();
             const QVariant aqui = Valor("V_MA_ARTICULOS", df, "IDARTICULO = 'A1'");
             const QVariant alla = EnPuntoVenta("TPV1", "SELECT " + df + " FROM V_MA_ARTICULOS WHERE IDARTICULO = 'A1'");
             EXPECT_EQ(S(Currency::fromDouble(aqui.toDouble())), S(mostrado))
-                << t << " " << df.toStdString() << " shows " << frm->TxtFields[i]->text().toStdString();
+                << t << " " << df.toStdString() << " shows " << textos[k].toStdString();
             EXPECT_EQ(S(Currency::fromDouble(alla.toDouble())), S(mostrado)) << t << " " << df.toStdString() << " at TPV1";
         }
     }
@@ -113,12 +79,15 @@ TEST_F(ImportesSuper, EveryAmountFieldStoresWhatItShowsOrRefuses)
 TEST_F(ImportesSuper, ValuesNoColumnHoldsAreRefusedWhereTyped)
 {
     const QVariant costo = Valor("V_MA_ARTICULOS", "COSTO", "IDARTICULO = 'A1'");
+    auto frm = Muestra();
+    const QVector<int> campos = CamposNumericos(*frm);
+    ASSERT_GE(campos.size(), 10);
     for (const QString& texto : kTextosSinCabida) {
-        auto frm = Muestra();
-        for (int i : CamposNumericos(*frm)) {
+        for (int i : campos) {
             const QString df = frm->Modelo().TxtFields[i].DataField.trimmed();
             QLineEdit* e = frm->TxtFields[i];
             const QVariant antes = Valor("V_MA_ARTICULOS", df, "IDARTICULO = 'A1'");
+            const QString mostrado = e->text();
             TestOperator().clear();
             TestOperator().answerMsgBox(MsgBoxResult::OK);
             TecleaEnCampo(e, texto);
@@ -145,8 +114,9 @@ TEST_F(ImportesSuper, ValuesNoColumnHoldsAreRefusedWhereTyped)
             EXPECT_EQ(Valor("V_MA_ARTICULOS", "COSTO", "IDARTICULO = 'A1'"), costo) << df.toStdString();
             EXPECT_EQ(EnPuntoVenta("TPV1", "SELECT " + df + " FROM V_MA_ARTICULOS WHERE IDARTICULO = 'A1'"), antes) << df.toStdString();
             // The field's own text back for the next one.
-            frm.reset();
-            frm = Muestra();
+            TecleaEnCampo(e, mostrado);
+            QTest::keyClick(e, Qt::Key_Return);
+            ASSERT_TRUE(TestOperator().shown().empty()) << df.toStdString() << ": " << TestOperator().messages().join("|").toStdString();
         }
     }
 }
