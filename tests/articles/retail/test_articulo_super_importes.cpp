@@ -92,6 +92,13 @@ TEST_F(ImportesSuper, ValuesNoColumnHoldsAreRefusedWhereTyped)
             TestOperator().answerMsgBox(MsgBoxResult::OK);
             TecleaEnCampo(e, texto);
             const QString tecleado = e->text();
+            if (!TestOperator().shown().empty()) {
+                // Refused as it came in (a paste): the field kept its own text.
+                EXPECT_EQ(TestOperator().shown().front().title.toStdString(), "Aviso al operador...") << df.toStdString();
+                EXPECT_EQ(tecleado, mostrado) << df.toStdString();
+                TestOperator().clear();
+                continue;
+            }
             QTest::keyClick(e, Qt::Key_Return);
             const bool refusado = !TestOperator().shown().empty();
             // A key the field's filter drops never reaches the screen: what it shows is a number.
@@ -118,6 +125,23 @@ TEST_F(ImportesSuper, ValuesNoColumnHoldsAreRefusedWhereTyped)
             QTest::keyClick(e, Qt::Key_Return);
             ASSERT_TRUE(TestOperator().shown().empty()) << df.toStdString() << ": " << TestOperator().messages().join("|").toStdString();
         }
+    }
+}
+
+// A NUL pasted into a text field (the description, the notes) is refused as it comes in, and the
+// field keeps its text.
+TEST_F(ImportesSuper, ANulInATextFieldIsRefusedWhereTyped)
+{
+    auto frm = Muestra();
+    for (const char* df : {"descripcion", "Notas"}) {
+        QLineEdit* e = frm->TxtFields[frm->Modelo().IndiceCampo(QString::fromLatin1(df))];
+        VaAlCampo(e);
+        const QString antes = e->text();
+        TestOperator().clear();
+        TestOperator().expectMsgBox(QString::fromUtf8("carácter nulo"));
+        TecleaEnCampo(e, QStringLiteral("SILLA") + QChar(0) + QStringLiteral("ROTA"));
+        EXPECT_EQ(e->text(), antes) << df;
+        EXPECT_FALSE(frm->Modelo().TxtFields[frm->Modelo().IndiceCampo(QString::fromLatin1(df))].Texto.contains(QChar(0))) << df;
     }
 }
 

@@ -1143,6 +1143,13 @@ TEST_F(ArticuloStdVentana, ValuesNoColumnHoldsAreRefusedWhereTyped)
             TestOperator().answerMsgBox(MsgBoxResult::OK);
             TecleaEnCampo(e, texto);
             const QString tecleado = e->text();
+            if (!TestOperator().shown().empty()) {
+                // Refused as it came in (a paste): the field kept its own text.
+                EXPECT_EQ(TestOperator().shown().front().title.toStdString(), "Aviso al operador...") << df.toStdString();
+                EXPECT_EQ(tecleado, mostrado) << df.toStdString();
+                TestOperator().clear();
+                continue;
+            }
             QTest::keyClick(e, Qt::Key_Return);
             if (TestOperator().shown().empty()) {
                 // A key the field's filter drops never reaches the screen: what it shows is a number.
