@@ -306,9 +306,10 @@ void ArtAlta::PonerCodigo()
 void ArtAlta::CmdAlta_Click()
 {
     Grabando = true;
-    // The numbers are checked again: one refused where it was typed is not saved.
+    // The numbers are checked again, each by its field's own rule (the rate's range and enabled
+    // rates too): one refused where it was typed is not saved.
     for (int i : {iPrecio, iCosto, iTasaIVA, iUtl_P1}) {
-        if (RechazaNumero(TxtFields[i])) {
+        if (RechazaNumero(TxtFields[i]) || (i == iTasaIVA && (CampoValida(TxtFields[i]), HayError))) {
             Grabando = false;
             RunIgnoringErrors({[&] { Enfoca(i); }});
             if (Refresca) Refresca();
