@@ -293,6 +293,7 @@ void ArtAlta::Inicializa()
             Grabando = false;
         },
         [&] { UltimoPrecio = UltimoCosto = UltimaUtilidad = Currency(); },
+        [&] { TasaRechazada.clear(); },
         [&] { ArticuloEnPantalla.clear(), BarraEnPantalla.clear(); },
     });
 }
@@ -309,7 +310,8 @@ void ArtAlta::CmdAlta_Click()
     // The numbers are checked again, each by its field's own rule (the rate's range and enabled
     // rates too): one refused where it was typed is not saved.
     for (int i : {iPrecio, iCosto, iTasaIVA, iUtl_P1}) {
-        if (RechazaNumero(TxtFields[i]) || (i == iTasaIVA && (CampoValida(TxtFields[i]), HayError))) {
+        const bool tasaRechazada = i == iTasaIVA && !TasaRechazada.isEmpty() && TxtFields[i].Texto.trimmed() == TasaRechazada;
+        if (RechazaNumero(TxtFields[i]) || (tasaRechazada && (CampoValida(TxtFields[i]), HayError))) {
             Grabando = false;
             RunIgnoringErrors({[&] { Enfoca(i); }});
             if (Refresca) Refresca();
@@ -481,6 +483,7 @@ void ArtAlta::CampoValida(Campo& Texto)
                         mensaje = QStringLiteral("Alicuota de IVA no habilitada en configuración");
                     }
                 }
+                TasaRechazada = HayError ? valor.trimmed() : QString();
             });
         } else if (Igual(df, QStringLiteral("Costo")) || Igual(df, QStringLiteral("Precio"))) {
             const bool costo = Igual(df, QStringLiteral("Costo"));
