@@ -205,6 +205,12 @@ void ExtForm::FiltraTecla(QLineEdit* txt, int& keyAscii) const
     if (!txt->property("SoloNumeros").toBool())
         return;
     const QChar dec = CaracterDecimal().at(0);
+    // A field that takes a formula: each of its numbers has its own mark, and its operators pass.
+    if (txt->property("AdmiteFormula").toBool()) {
+        if (keyAscii == '.' || keyAscii == ',')
+            keyAscii = dec.unicode();
+        return;
+    }
     if (keyAscii == '.' || keyAscii == ',')
         keyAscii = txt->text().contains(dec) ? 0 : dec.unicode();
     else if (!(keyAscii >= '0' && keyAscii <= '9') && keyAscii != '-' &&
