@@ -128,6 +128,37 @@ TEST_F(ImportesSuper, ValuesNoColumnHoldsAreRefusedWhereTyped)
     }
 }
 
+// The supplier's list price typed as the keypad gives it, with an insurance rate: the price, the
+// insurance and the cost worked from it are one reading of the one text, and the save stores them
+// as shown, here and at the point of sale.
+TEST_F(ImportesSuper, TheInsuranceAndTheCostFollowTheListPriceAsItReads)
+{
+    Config("ClasePrecioListaProv", "1");
+    auto frm = Muestra();
+    auto campo = [&](const char* df) { return frm->TxtFields[frm->Modelo().IndiceCampo(QString::fromLatin1(df))]; };
+    auto importe = [](QLineEdit* e) {
+        Currency c;
+        EXPECT_TRUE(ModFormato::LeeImporte(e->text(), c)) << e->text().toStdString();
+        return c;
+    };
+    for (const char* df : {"PorcSeguro", "precio1"}) {
+        TecleaEnCampo(campo(df), QString::fromLatin1(df[0] == 'P' ? "2.5" : "1.500"));
+        QTest::keyClick(campo(df), Qt::Key_Return);
+    }
+    ASSERT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+    const Currency lista = importe(campo("precio1")), seguro = importe(campo("precio3"));
+    EXPECT_EQ(S(lista), "1.5"); // the keypad's point is the decimal mark, as typed
+    EXPECT_EQ(S(seguro), S(ModFormato::ValorImporte(ModFormato::FmtMoneda(lista * Currency::fromString("0.025"), 2))));
+    EXPECT_EQ(S(importe(campo("Costo"))), S(lista + seguro));
+    QTest::keyClick(frm->TxtFields[1], Qt::Key_F2);
+    ASSERT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+    for (const char* df : {"precio1", "precio3", "Costo"}) {
+        const QString sql = QStringLiteral("SELECT %1 FROM V_MA_ARTICULOS WHERE IDARTICULO = 'A1'").arg(QString::fromLatin1(df));
+        EXPECT_EQ(S(Currency::fromDouble(db->scalar(sql).toDouble())), S(importe(campo(df)))) << df;
+        EXPECT_EQ(S(Currency::fromDouble(EnPuntoVenta("TPV1", sql).toDouble())), S(importe(campo(df)))) << df;
+    }
+}
+
 // A NUL pasted into a text field (the description, the notes) is refused as it comes in, and the
 // field keeps its text.
 TEST_F(ImportesSuper, ANulInATextFieldIsRefusedWhereTyped)
