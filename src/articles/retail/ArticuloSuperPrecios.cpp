@@ -563,8 +563,12 @@ void ArticuloSuper::UpdateaCampo(Campo& txt, bool Prim)
             return;
         QString valor = txt.Texto.trimmed();
         if (numero) {
+            // The cell's text is the operator's; the statement takes the stored form.
+            Currency importe;
             if (valor.isEmpty())
                 valor = QStringLiteral("0");
+            else if (ModFormato::LeeImporte(valor, importe))
+                valor = importe.toString();
         } else if (valor.isEmpty()) {
             valor = QStringLiteral("NULL");
         } else if (Rt::IsDate(valor)) {

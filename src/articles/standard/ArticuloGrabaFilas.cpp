@@ -330,7 +330,9 @@ void Articulo::grabaComplementarios(GrabaEstado& g)
     }
     if (!mBaja)
         paso(*this, [&] {
-            db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 1, COSTO = ") + num(Texto(QStringLiteral("costo"))) +
+            // the field's cost as the operator reads it, in the statement's stored form
+            db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 1, COSTO = ") +
+                                  num(montoMostrado(Texto(QStringLiteral("costo"))).toString()) +
                                   QStringLiteral(" WHERE IDARTICULO = ") + sql(codigo25) + QStringLiteral(" AND TIPOLISTA = 'V'"));
         });
     paso(*this, [&] {

@@ -1074,6 +1074,7 @@ TEST_F(ArticuloStdVentana, EveryAmountFieldStoresWhatItShowsOrRefuses)
 {
     EnTodas("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, COSTO, TASAIVA, PRECIO1, KILOS) VALUES "
             "('SILLA', 'Silla', 'UN', 10, 21, 12.5, 2)");
+    EnTodas("INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, COSTO) VALUES ('L1', 'Lista 1', 'SILLA', 'V', 10)");
     Config("PIVA", "21");
     const QString w = "IDARTICULO = 'SILLA'";
     for (const char* t : kTextosImporte) {
@@ -1111,6 +1112,10 @@ TEST_F(ArticuloStdVentana, EveryAmountFieldStoresWhatItShowsOrRefuses)
                 EXPECT_EQ(S(Currency::fromDouble(EnPuntoVenta(d, "SELECT " + df + " FROM V_MA_ARTICULOS WHERE " + w).toDouble())),
                           S(mostrado))
                     << t << " " << df.toStdString() << " at " << d.toStdString();
+            // The sale list takes the cost the field shows.
+            if (df.compare(QLatin1String("Costo"), Qt::CaseInsensitive) == 0)
+                EXPECT_EQ(S(Currency::fromDouble(Valor("V_MA_PRECIOS", "COSTO", w + " AND TIPOLISTA = 'V'").toDouble())), S(mostrado))
+                    << t << " list row";
         }
     }
 }
