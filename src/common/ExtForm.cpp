@@ -211,8 +211,12 @@ void ExtForm::FiltraTecla(QLineEdit* txt, int& keyAscii) const
             keyAscii = dec.unicode();
         return;
     }
+    // The selected text is replaced by the key: a mark there does not count.
+    QString queda = txt->text();
+    if (txt->hasSelectedText())
+        queda.remove(txt->selectionStart(), txt->selectedText().size());
     if (keyAscii == '.' || keyAscii == ',')
-        keyAscii = txt->text().contains(dec) ? 0 : dec.unicode();
+        keyAscii = queda.contains(dec) ? 0 : dec.unicode();
     else if (!(keyAscii >= '0' && keyAscii <= '9') && keyAscii != '-' &&
              !(keyAscii == '%' && txt->property("AdmitePorcentaje").toBool()))
         keyAscii = 0;

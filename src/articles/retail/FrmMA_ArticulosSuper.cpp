@@ -1022,8 +1022,14 @@ bool FrmMA_ArticulosSuper::eventFilter(QObject* o, QEvent* e)
             !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             const int tecla = t.at(0).unicode();
             int ascii = tecla;
+            // the text the key leaves (a selection is replaced by it), for the one-mark rule
+            QString queda = TxtFields[i]->text();
+            if (TxtFields[i]->hasSelectedText())
+                queda.remove(TxtFields[i]->selectionStart(), TxtFields[i]->selectedText().size());
+            m->TxtFields[i].Texto = queda;
+            const bool precio = m->FiltraTeclaPrecio(i, ascii);
             m->TxtFields[i].Texto = TxtFields[i]->text();
-            if (!m->FiltraTeclaPrecio(i, ascii))
+            if (!precio)
                 gExtForm().FiltraTecla(TxtFields[i], ascii);
             if (ascii == 0)
                 return true;
