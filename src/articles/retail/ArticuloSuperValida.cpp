@@ -58,13 +58,9 @@ QString sql(const QString& texto) { return DB_Dll::SQLValue(texto, QStringLitera
 // A stored value (a recordset field, a policy's column): the stored form.
 Currency importeGuardado(const QVariant& v) { return gExtUtil().ValorCurrency(v); }
 // A text the operator typed or reads (a field, a cell, a caption): the workstation's marks.
-Currency mostrado(const QString& t) { return ModFormato::ValorImporte(t); }
-double numeroMostrado(const QString& t) { return ModFormato::ValorNumero(t); }
-bool esNumeroMostrado(const QString& t)
-{
-    double v = 0;
-    return ModFormato::LeeNumero(t, v);
-}
+using ValidaCampos::Mostrado;
+using ValidaCampos::NumeroMostrado;
+using ValidaCampos::EsNumeroMostrado;
 
 using ValidaCampos::AbreConsulta;
 using ValidaCampos::Rechazo;
@@ -415,8 +411,8 @@ void Validacion::casoPuntoMaximo()
 
 Currency sumaBonificaciones(const ArticuloSuper& f)
 {
-    return mostrado(f.Texto(QStringLiteral("Dto4"))) + mostrado(f.Texto(QStringLiteral("Dto5"))) +
-           mostrado(f.Texto(QStringLiteral("Dto6")));
+    return Mostrado(f.Texto(QStringLiteral("Dto4"))) + Mostrado(f.Texto(QStringLiteral("Dto5"))) +
+           Mostrado(f.Texto(QStringLiteral("Dto6")));
 }
 
 void Validacion::casoFechaDesde()
@@ -452,9 +448,9 @@ void Validacion::casoFechaHasta()
 
 void Validacion::casoCosto()
 {
-    if (mostrado(valor) != f.CostoValidado && !f.Texto(QStringLiteral("PoliticaPrecios")).trimmed().isEmpty())
+    if (Mostrado(valor) != f.CostoValidado && !f.Texto(QStringLiteral("PoliticaPrecios")).trimmed().isEmpty())
         recalculaPrecios();
-    f.CostoValidado = mostrado(valor);
+    f.CostoValidado = Mostrado(valor);
     recalculaUtilidad();
 }
 
@@ -466,7 +462,7 @@ void Validacion::casoPrecio()
         if (porc != valor.size() - 1) {
             texto.Texto.clear();
         } else {
-            const double p = numeroMostrado(valor.left(porc));
+            const double p = NumeroMostrado(valor.left(porc));
             const Currency base = monto(QStringLiteral("Costo"));
             if (base.isZero() || p == 0)
                 texto.Texto.clear();
@@ -476,10 +472,10 @@ void Validacion::casoPrecio()
     } else if (f.Clase2ConIva && igual(campo, QStringLiteral("PRECIO2"))) {
         // Class 2 holds the price with VAT: class 1 is that price without it.
         double tasa = f.PorcentajeIva;
-        const double tasaCampo = numeroMostrado(f.Texto(QStringLiteral("TasaIVA")));
+        const double tasaCampo = NumeroMostrado(f.Texto(QStringLiteral("TasaIVA")));
         if (tasaCampo > 0)
             tasa = tasaCampo;
-        const Currency precio2 = mostrado(valor);
+        const Currency precio2 = Mostrado(valor);
         if (!precio2.isZero() && tasa != 0) {
             const Currency factor = aMoneda(1.0 + tasa / 100.0, "CampoValida");
             escribe(QStringLiteral("PRECIO1"), fmt(aMoneda(precio2.toDouble() / factor.toDouble(), "CampoValida")));
@@ -497,7 +493,7 @@ void Validacion::casoPrecio()
 
 void Validacion::casoTasaIva()
 {
-    const Currency tasa = mostrado(valor);
+    const Currency tasa = Mostrado(valor);
     if (!valor.isEmpty() && !tasa.isZero()) {
         if (tasa > Currency::fromInt(100) || tasa < Currency()) {
             marca(QStringLiteral("Alicuota de IVA debe ser Mayor o Igual a 0 y menor o igual a 100"));
@@ -539,7 +535,7 @@ void Validacion::casoUnidad()
 
 void Validacion::casoCoeficiente(bool actualiza)
 {
-    if (!valor.isEmpty() && !esNumeroMostrado(valor))
+    if (!valor.isEmpty() && !EsNumeroMostrado(valor))
         rechaza(QStringLiteral("Debe ingresar un valor numérico!!!"));
     if (actualiza)
         actualizaCoeficientesUnidad();
@@ -588,10 +584,10 @@ void Validacion::casoDescuento()
 {
     if (valor.isEmpty())
         return;
-    if (!esNumeroMostrado(valor))
+    if (!EsNumeroMostrado(valor))
         rechaza(QStringLiteral("Debe ingresar un valor numérico."));
     recalculaPrecios();
-    f.CostoValidado = mostrado(f.Texto(QStringLiteral("COSTO")));
+    f.CostoValidado = Mostrado(f.Texto(QStringLiteral("COSTO")));
     recalculaUtilidad();
 }
 
@@ -752,7 +748,7 @@ void Validacion::casoInsumoUnidad()
                              QString(), true))
         rechaza(QStringLiteral("Codigo de Unidad Inexistente! "));
     g.SetTextMatrix(g.Row, 2, valor);
-    cantidadInsumo = numeroMostrado(g.TextMatrix(g.Row, 3));
+    cantidadInsumo = NumeroMostrado(g.TextMatrix(g.Row, 3));
     recomputaInsumo();
 }
 
@@ -764,19 +760,19 @@ void Validacion::casoInsumoCantidad()
         return;
     if (valor.isEmpty())
         rechaza(QStringLiteral(" Debe informar la Cantidad!"));
-    if (!esNumeroMostrado(valor))
+    if (!EsNumeroMostrado(valor))
         rechaza(QStringLiteral(" Campo Cantidad: Ingrese un dato numerico!"));
     if (f.ChkInsumosPorPorcentaje == 1) {
-        Currency total = mostrado(valor);
+        Currency total = Mostrado(valor);
         for (int i = 1; i < g.Rows(); ++i)
             if (i != fila)
-                total += mostrado(g.TextMatrix(i, 3));
+                total += Mostrado(g.TextMatrix(i, 3));
         if (total > Currency::fromInt(100))
             rechaza(QStringLiteral(" La Suma de los porcentajes es Mayor a 100 %"));
         if (f.Grabando && total < Currency::fromInt(100))
             rechaza(QStringLiteral(" La Suma de los porcentajes es Menor a 100 %"));
     }
-    cantidadInsumo = numeroMostrado(valor);
+    cantidadInsumo = NumeroMostrado(valor);
     if (f.ChkInsumosPorPorcentaje == 0)
         recomputaInsumo();
 }
@@ -835,7 +831,7 @@ void Validacion::grillaVentas()
             rechaza(m);
         const QString hasta = g.TextMatrix(fila, colHasta).trimmed();
         if (igual(Cfg(QStringLiteral("NOM_PCLASE") + f.ClaseOferta.trimmed()).trimmed(), campo) &&
-            mostrado(f.LblPrecioInsert) > Currency() && Rt::IsDate(QVariant(hasta)) &&
+            Mostrado(f.LblPrecioInsert) > Currency() && Rt::IsDate(QVariant(hasta)) &&
             Rt::CDate(QVariant(hasta)) > ModFechas::FechaServidor())
             MsgBox(QStringLiteral("Atencion, el articulo esta en un Insert"), kInformacion, kAvisoOperador);
         return;
@@ -869,7 +865,7 @@ void Validacion::grillaVentas()
         const QString m = ValorNumerico::Rechazo(QString::fromUtf8("Mk Teórico"), valor, porciento);
         if (!m.isEmpty())
             rechaza(m);
-        const Currency mk = mostrado(valor);
+        const Currency mk = Mostrado(valor);
         if (mk < Currency() || mk > Currency::fromInt(100))
             rechaza(QStringLiteral("El valor ingresado para el Mk Teórico debe ser entre 0 y 100."));
     }
@@ -1013,7 +1009,7 @@ void Validacion::recalculaUtilidad()
             const int col = f.ColGrid(f.NombreClaseVenta);
             g.Row = r;
             f.txtEditV.Texto = g.TextMatrix(r, col);
-            if (mostrado(f.txtEditV.Texto) > Currency()) {
+            if (Mostrado(f.txtEditV.Texto) > Currency()) {
                 f.txtEditV.DataField = g.TextMatrix(0, col);
                 if (f.EditKeyCodeVentas)
                     f.EditKeyCodeVentas(r, col);
@@ -1174,7 +1170,7 @@ bool ArticuloSuper::DatosValidos()
         for (int j = 1; j < MSFlexGrid6.Rows(); ++j) {
             if (MSFlexGrid6.TextMatrix(j, 2).trimmed().isEmpty())
                 continue;
-            const Currency real = mostrado(MSFlexGrid6.TextMatrix(j, col));
+            const Currency real = Mostrado(MSFlexGrid6.TextMatrix(j, col));
             if (real < mMarkUpBaseFamilia) {
                 MsgBox(QStringLiteral("El Mark UP Real informado (") + ModFormato::FmtPlano(real) +
                            QStringLiteral(") esta por debajo del Mark Up base informado para la familia del producto! (") +
@@ -1194,7 +1190,7 @@ bool ArticuloSuper::DatosValidos()
     if (ChkInsumosPorPorcentaje != 0 && hayInsumos) {
         Currency suma;
         for (int j = 1; j < MSFlexGrid2.Rows(); ++j)
-            suma += mostrado(MSFlexGrid2.TextMatrix(j, 3));
+            suma += Mostrado(MSFlexGrid2.TextMatrix(j, 3));
         QString m;
         if (suma > Currency::fromInt(100))
             m = QStringLiteral(" La Suma de los porcentajes de Insumos es Mayor a 100 %");
@@ -1401,7 +1397,7 @@ Currency ArticuloSuper::EvaluaFormulaPrecio(QString& Formula)
         const int exento = IndiceCheck(QStringLiteral("Exento"));
         if (exento >= 0 && ChkFields[exento].Value == 1)
             return Currency();
-        const Currency tasa = mostrado(Texto(QStringLiteral("TasaIVA")));
+        const Currency tasa = Mostrado(Texto(QStringLiteral("TasaIVA")));
         return tasa.isZero() ? aMoneda(PorcentajeIva, "EvaluaFormulaPrecio") : tasa;
     };
     return ValidaCampos::EvaluaFormula(Formula, fuente, QStringLiteral("EvaluaFormulaPrecio"));
