@@ -306,16 +306,17 @@ void ArticuloSuper::preparaPrecios()
     // The list price the field shows already gives the net price shown: it stays as the operator
     // typed it. Worked back from the rounded net price it could differ in its last decimals (13
     // under 13 % discounts comes back as 12.99), a value the field never showed.
+    const Currency cien = Currency::fromInt(100);
     Currency adelante = ModFormato::ValorImporte(Texto(QStringLiteral("precio1")));
     for (auto it = descuentos.crbegin(); it != descuentos.crend(); ++it) {
         const Currency v = ModFormato::ValorImporte(Texto(*it));
         if (v > Currency())
-            adelante = Currency::fromDouble(adelante.toDouble() * (100.0 - v.toDouble()) / 100.0);
+            adelante = adelante * (cien - v) / cien;
     }
     for (const char* r : {"Rec1", "Rec2", "Rec3"}) {
         const Currency v = valor(r);
         if (v > Currency())
-            adelante = Currency::fromDouble(adelante.toDouble() * (1.0 + v.toDouble() / 100.0));
+            adelante = adelante * (cien + v) / cien;
     }
     adelante += valor("Impuestos");
     const int dec = int(DecimalesArticulos);
