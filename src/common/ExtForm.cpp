@@ -205,9 +205,20 @@ void ExtForm::FiltraTecla(QLineEdit* txt, int& keyAscii) const
     if (!txt->property("SoloNumeros").toBool())
         return;
     const QChar dec = CaracterDecimal().at(0);
+    // A field that takes a formula: each of its numbers has its own mark, and its operators pass.
+    if (txt->property("AdmiteFormula").toBool()) {
+        if (keyAscii == '.' || keyAscii == ',')
+            keyAscii = dec.unicode();
+        return;
+    }
+    // The selected text is replaced by the key: a mark there does not count.
+    QString queda = txt->text();
+    if (txt->hasSelectedText())
+        queda.remove(txt->selectionStart(), txt->selectedText().size());
     if (keyAscii == '.' || keyAscii == ',')
-        keyAscii = txt->text().contains(dec) ? 0 : dec.unicode();
-    else if (!(keyAscii >= '0' && keyAscii <= '9') && keyAscii != '-')
+        keyAscii = queda.contains(dec) ? 0 : dec.unicode();
+    else if (!(keyAscii >= '0' && keyAscii <= '9') && keyAscii != '-' &&
+             !(keyAscii == '%' && txt->property("AdmitePorcentaje").toBool()))
         keyAscii = 0;
 }
 

@@ -66,7 +66,9 @@ public:
     void PasaFoco(int keyCode, QWidget* desde = nullptr) const;
     // Keystroke filter of an entry field: in a field bound to a numeric column only digits, the
     // sign, the decimal separator (a typed "." or "," becomes it) and control keys pass; other
-    // characters become 0. Text fields are left as typed.
+    // characters become 0 ("%" passes too where the field's "AdmitePorcentaje" property is set: it
+    // takes a percentage; where "AdmiteFormula" is set only "." and "," are turned into the
+    // decimal separator, everything else passes). Text fields are left as typed.
     void FiltraTecla(QLineEdit* txt, int& keyAscii) const;
     // The workstation's decimal separator.
     QString CaracterDecimal() const;

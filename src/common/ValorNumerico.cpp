@@ -82,6 +82,12 @@ QString Rechazo(const QString& nombre, const QString& texto, const Regla& regla,
     return QString();
 }
 
+QString RechazoNulo(const QString& nombre)
+{
+    return QString::fromUtf8("%1: el texto tiene un carácter nulo, que no puede guardarse.\nEscriba o pegue el texto sin él.")
+        .arg(Caption(nombre));
+}
+
 bool Avisos::Muestra(const QString& campo, const QString& texto)
 {
     if (campo == m_campo && texto.trimmed() == m_texto) return false;

@@ -28,6 +28,10 @@ QString Rechazo(const QString& nombre, const QString& texto, const Regla& regla 
 // formula that overflows).
 QString Excede(const QString& nombre, const QString& tecleado, const Regla& regla = {});
 
+// The refusal of a text that carries a NUL character (a paste brings it), which no column holds:
+// in Spanish, naming the field by its caption.
+QString RechazoNulo(const QString& nombre);
+
 // Which refusal the operator saw last: the same refusal of the same field is not shown again while
 // its text stays as it was (it is still refused), so that leaving and entering the field does not
 // bring the box back.

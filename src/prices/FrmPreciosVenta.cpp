@@ -412,6 +412,27 @@ bool FrmPreciosVenta::eventFilter(QObject* o, QEvent* e)
     const QString t = k->text();
     if (t.size() == 1 && t.at(0).unicode() >= 8) {
         m.txtEditV.Texto = txtEditV->text();
+        // The box's filter outside the date columns: the keypad's "." and "," are the decimal mark
+        // as they are typed; a mark-up takes a number, a price also a formula.
+        const int columna = m.MSFlexGrid6.Col;
+        const QString titulo = m.MSFlexGrid6.TextMatrix(0, columna).trimmed();
+        const bool marcaUp = titulo.compare(QLatin1String("MKTEORICO"), Qt::CaseInsensitive) == 0 ||
+                             titulo.compare(QLatin1String("MK REAL"), Qt::CaseInsensitive) == 0;
+        const bool precio = m.EsColumnaImporteGrid(columna);
+        txtEditV->setProperty("SoloNumeros", marcaUp || precio);
+        txtEditV->setProperty("AdmiteFormula", precio);
+        if (t.at(0).unicode() >= 32 && (marcaUp || precio)) {
+            const int tecla = t.at(0).unicode();
+            int ascii = tecla;
+            gExtForm().FiltraTecla(txtEditV, ascii);
+            if (ascii == 0)
+                return true;
+            if (ascii != tecla) {
+                txtEditV->insert(QString(QChar(ascii)));
+                m.txtEditV.Texto = txtEditV->text();
+                return true;
+            }
+        }
         const int ch = m.txtEditV_KeyPress(t.at(0).unicode());
         if (txtEditV->text() != m.txtEditV.Texto) {
             txtEditV->setText(m.txtEditV.Texto);

@@ -9,6 +9,7 @@
 #include "DB_Dll.h"
 #include "ExtUtil.h"
 #include "articles/rules/ModAbrirArticulo.h"
+#include "articles/rules/ModRedondeo.h"
 #include "ModConfiguracion.h"
 #include "ModFechas.h"
 #include "ModFormato.h"
@@ -209,9 +210,9 @@ void PreciosVenta::Form_Load()
         [&] { TxtFields[1].Texto = u.ValorCampoTexto(art->field(QStringLiteral("Descripcion"))); },
         // The amounts as the operator reads them: the workstation's decimal mark, the configured
         // decimals; the rate in the operator's notation.
-        [&] { TxtFields[2].Texto = ModFormato::FmtMoneda(u.ValorCurrency(art->field(QStringLiteral("Costo")))); },
+        [&] { TxtFields[2].Texto = Articulos::TextoImporte(u.ValorCurrency(art->field(QStringLiteral("Costo"))), -1); },
         [&] { TxtFields[3].Texto = textoCelda(art->field(QStringLiteral("TasaIVA"))); },
-        [&] { TxtFields[4].Texto = ModFormato::FmtMoneda(u.ValorCurrency(art->field(QStringLiteral("Impuestos")))); },
+        [&] { TxtFields[4].Texto = Articulos::TextoImporte(u.ValorCurrency(art->field(QStringLiteral("Impuestos"))), -1); },
         [&] { TxtFields[5].Texto = u.ValorCampoTexto(art->field(QStringLiteral("CuentaProveedor"))); },
         [&] {
             if (!hay())
@@ -281,7 +282,7 @@ void PreciosVenta::MuestraBorrador()
                     if (i < 0)
                         continue;
                     const QString borrador = ModFormato::FmtMoneda(u.ValorCampoTexto(rs->field(c)), dec, false, 0);
-                    const QString caja = ModFormato::FmtMoneda(u.ValorCurrency(TxtFields[i].Texto), dec, false, 0);
+                    const QString caja = ModFormato::FmtMoneda(ModFormato::ValorImporte(TxtFields[i].Texto), dec, false, 0);
                     if (borrador.compare(caja, Qt::CaseInsensitive) != 0) {
                         TxtFields[i].Marcado = true;
                         TxtFields[i].ToolTip = borrador;
@@ -454,7 +455,7 @@ QString PreciosVenta::ImporteCelda(const QVariant& v) const
 {
     if (v.isNull() || gExtUtil().ValorCampoTexto(v).trimmed().isEmpty())
         return QString();
-    return ModFormato::FmtMoneda(gExtUtil().ValorCurrency(v), int(DecimalesArticulos), false, 0);
+    return Articulos::TextoImporte(gExtUtil().ValorCurrency(v), int(DecimalesArticulos));
 }
 
 void PreciosVenta::AjustarAnchoColumnas()
@@ -757,9 +758,14 @@ void PreciosVenta::CampoValida(Campo& Texto)
             }
             // A price the row cannot hold, or below zero, is refused before anything is written.
             if (mensaje.isEmpty()) mensaje = ValorNumerico::Rechazo(campo, valor, {}, tecleado);
+            // The cell shows the amount as the operator reads it (a plain number as typed comes
+            // back from the evaluator unchanged): what it shows is what the save stores.
+            Currency importe;
+            if (mensaje.isEmpty() && !valor.isEmpty() && ModFormato::LeeImporte(valor, importe))
+                valor = textoPlano(importe);
             if (!mensaje.isEmpty()) {
             } else {
-                if (!valor.isEmpty() && gExtUtil().ValorCurrency(LblPrecioInsert) > Currency() && igual(campo, TituloClase(ClaseOferta))) {
+                if (!valor.isEmpty() && ModFormato::ValorImporte(LblPrecioInsert) > Currency() && igual(campo, TituloClase(ClaseOferta))) {
                     const QString hasta = celda(QStringLiteral("Oferta_Hasta"));
                     if (!hasta.isEmpty() && Rt::IsDate(hasta) && Rt::CDate(hasta) > ModFechas::FechaServidor())
                         MsgBox(QStringLiteral("Atencion, el articulo esta en un Insert"), MsgBoxStyle::Information,
@@ -788,7 +794,7 @@ void PreciosVenta::CampoValida(Campo& Texto)
             ValorNumerico::Regla porciento;
             porciento.maximo = 100;
             mensaje = ValorNumerico::Rechazo(QString::fromUtf8("Mk Teórico"), valor, porciento);
-            const Currency v = gExtUtil().ValorCurrency(valor);
+            const Currency v = ModFormato::ValorImporte(valor);
             if (mensaje.isEmpty() && (v < Currency() || v > Currency::fromInt(100)))
                 mensaje = QStringLiteral("El valor ingresado para el Mk Teórico debe ser entre 0 y 100.");
         }
@@ -846,8 +852,12 @@ void PreciosVenta::UpdateaCampo(Campo& txt, bool Prim)
         }
         QString valor = txt.Texto.trimmed();
         if (numero) {
+            // The cell's text is the operator's; the statement takes the stored form.
+            Currency importe;
             if (valor.isEmpty())
                 valor = QStringLiteral("0");
+            else if (ModFormato::LeeImporte(valor, importe))
+                valor = importe.toString();
         } else if (valor.isEmpty()) {
             valor = QStringLiteral("NULL");
         } else if (Rt::IsDate(valor)) {
@@ -869,7 +879,7 @@ Currency PreciosVenta::CalPorcUtilidad(const Currency& pBase, const Currency& pU
     const bool conIva = VentaCIVA && ChkExento == 0;
     double tasa = 0;
     if (conIva) {
-        tasa = float(gExtUtil().ValorCurrency(Texto(QStringLiteral("tasaiva"))).toDouble());
+        tasa = float(ModFormato::ValorImporte(Texto(QStringLiteral("tasaiva"))).toDouble());
         if (tasa == 0)
             tasa = TasaIvaGeneral;
     }
@@ -886,7 +896,7 @@ Currency PreciosVenta::CalPorcUtilidad(const Currency& pBase, const Currency& pU
         if (!conIva)
             return Currency::fromDouble((F / P - 1.0) * 100.0);
         const Currency sinIva =
-            gExtUtil().ValorCurrency(ModFormato::FmtMoneda(QString::number(F / factor, 'g', 15), int(DecimalesArticulos), false, 0));
+            ModFormato::ValorImporte(ModFormato::FmtMoneda(Currency::fromDouble(F / factor), int(DecimalesArticulos), false, 0));
         return Currency::fromDouble((sinIva.toDouble() / P - 1.0) * 100.0);
     }
     return pFinal > Currency() ? Currency::fromInt(100) : Currency();
@@ -902,7 +912,7 @@ void PreciosVenta::CalculaUtilidadGrid()
     try {
         RunTreatedStep([](const ProgramError& e) { return trata(e); }, [&] {
             c = ColGrid(NombreClaseVenta);
-            costo = u.ValorCurrency(Texto(QStringLiteral("Costo")));
+            costo = ModFormato::ValorImporte(Texto(QStringLiteral("Costo")));
         });
         if (costo.isZero())
             return;
@@ -914,8 +924,8 @@ void PreciosVenta::CalculaUtilidadGrid()
                     return;
                 const int m = ColGrid(QStringLiteral("MK REAL"));
                 const int iva = ColGrid(QStringLiteral("ConIVA"));
-                const Currency mk = u.ValorCurrency(g.TextMatrix(i, m));
-                const Currency precio = u.ValorCurrency(g.TextMatrix(i, c));
+                const Currency mk = ModFormato::ValorImporte(g.TextMatrix(i, m));
+                const Currency precio = ModFormato::ValorImporte(g.TextMatrix(i, c));
                 const bool conIva = ModFormato::EsVerdadero(g.TextMatrix(i, iva), true);
                 if (g.Col == m) {
                     // A mark-up typed in one row prices that row only: the others keep their
@@ -1026,7 +1036,7 @@ bool PreciosVenta::HayCambioPrecios(const Recordset& Registro, bool Cabecera, in
             if (igual(campo, QStringLiteral("PoliticaPrecios"))) {
                 if (TxtFields[i].Texto.compare(u.ValorCampoTexto(guardado), Qt::CaseInsensitive) != 0)
                     return true;
-            } else if (u.ValorCurrency(TxtFields[i].Texto) != u.ValorCurrency(guardado)) {
+            } else if (ModFormato::ValorImporte(TxtFields[i].Texto) != u.ValorCurrency(guardado)) {
                 return true;
             }
         }
@@ -1036,7 +1046,7 @@ bool PreciosVenta::HayCambioPrecios(const Recordset& Registro, bool Cabecera, in
     const QString clases[4] = {ClaseVenta, ClaseCompulsa, ClaseSugerido, ClaseOferta};
     for (int k = 0; k < 4; ++k) {
         const QVariant guardado = u.ValorCampo(Registro.field(QStringLiteral("precio") + clases[k].trimmed()));
-        if (u.ValorCurrency(g.TextMatrix(Fila, 3 + k)) != u.ValorCurrency(guardado))
+        if (ModFormato::ValorImporte(g.TextMatrix(Fila, 3 + k)) != u.ValorCurrency(guardado))
             return true;
     }
     const char* fechas[2] = {"FhOfertaDesde", "FhOfertaHasta"};
@@ -1169,6 +1179,11 @@ void PreciosVenta::ActualizarDatos()
                         if (b->bof() || b->eof())
                             b->addNew();
                         auto asigna = [&](const QString& col, const QString& valor) { ModSQL::AsignaCampoRecordset(*b, col, valor); };
+                        // A field's or cell's amount is the operator's text; the row takes its stored form.
+                        auto importe = [](const QString& texto) {
+                            Currency c;
+                            return ModFormato::LeeImporte(texto, c) ? c.toString() : texto;
+                        };
                         // The keys go as the price row holds them, so the next save finds this row again.
                         auto clave = [&](const QString& col, const QString& valor) {
                             b->setField(col, valor.isEmpty() ? QVariant() : QVariant(valor));
@@ -1176,7 +1191,7 @@ void PreciosVenta::ActualizarDatos()
                         clave(QStringLiteral("idLista"), idLista);
                         asigna(QStringLiteral("Nombre"), g.TextMatrix(i, 0));
                         clave(QStringLiteral("IdArticulo"), idArticulo);
-                        asigna(QStringLiteral("Costo"), Texto(QStringLiteral("Costo")));
+                        asigna(QStringLiteral("Costo"), importe(Texto(QStringLiteral("Costo"))));
                         const QString clases[4] = {ClaseVenta, ClaseCompulsa, ClaseSugerido, ClaseOferta};
                         for (int k = 1; k <= 8; ++k) {
                             bool mostrada = false;
@@ -1186,14 +1201,14 @@ void PreciosVenta::ActualizarDatos()
                                 asigna(QStringLiteral("Precio%1").arg(k), u.ValorCampoTexto(p->field(QStringLiteral("Precio%1").arg(k))));
                         }
                         for (int c = 0; c < 4; ++c)
-                            asigna(QStringLiteral("Precio") + clases[c].trimmed(), g.TextMatrix(i, 3 + c));
+                            asigna(QStringLiteral("Precio") + clases[c].trimmed(), importe(g.TextMatrix(i, 3 + c)));
                         asigna(QStringLiteral("FhOfertaDesde"), g.TextMatrix(i, 7).trimmed());
                         asigna(QStringLiteral("FhOfertaHasta"), g.TextMatrix(i, 8).trimmed());
                         asigna(QStringLiteral("DESCRIPCIONARTICULO"), u.ValorCampoTexto(p->field(QStringLiteral("DESCRIPCIONARTICULO"))));
-                        asigna(QStringLiteral("Impuestos"), Texto(QStringLiteral("Impuestos")));
-                        asigna(QStringLiteral("TasaIVA"), Texto(QStringLiteral("TasaIva")));
+                        asigna(QStringLiteral("Impuestos"), importe(Texto(QStringLiteral("Impuestos"))));
+                        asigna(QStringLiteral("TasaIVA"), importe(Texto(QStringLiteral("TasaIva"))));
                         asigna(QStringLiteral("desdetrigger"), QStringLiteral("0"));
-                        asigna(QStringLiteral("Utilidad"), g.TextMatrix(i, 2));
+                        asigna(QStringLiteral("Utilidad"), importe(g.TextMatrix(i, 2)));
                         clave(QStringLiteral("TipoLista"), tipo);
                         asigna(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema);
                         b->update();

@@ -158,12 +158,14 @@ public:
     QString Texto(const QString& dataField) const;
     bool Cargado() const { return m_cargado; }
 
+    // The grid's amount columns (the classes' prices and the offer prices).
+    bool EsColumnaImporteGrid(int Col) const;
+
 private:
     void MuestraBorrador();
     void AjustarAnchoColumnas();
-    // The grid's amount columns (the classes' prices and the offer prices), and a value of one as
-    // its cell shows it: the configured decimals of the articles, the workstation's decimal mark.
-    bool EsColumnaImporteGrid(int Col) const;
+    // A stored value of an amount column as its cell shows it: the configured decimals of the
+    // articles, or every decimal it holds, the workstation's decimal mark.
     QString ImporteCelda(const QVariant& v) const;
     QString TituloClase(const QString& clase) const;
 

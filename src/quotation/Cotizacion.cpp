@@ -168,15 +168,26 @@ QString EnPunto(const QString& t)
 double Num(const QString& t) { return Rt::Val(EnPunto(t)); }
 // The costing's figures are fixed-point values throughout: the number a text begins with, an
 // amount in the workstation's notation, the strict reading of a number that must be one.
-Currency NumC(const QString& t) { return MontoEscalado::NumeroInicial(EnPunto(t)); }
-Currency Amt(const QString& t) { return gExtUtil().ValorCurrency(t); }
+// A field's or caption's text is the operator's: a whole number reads as ModFormato reads it, so
+// that a text the two readings share means one amount; a text with more after its number gives
+// the number it begins with.
+Currency NumC(const QString& t)
+{
+    Currency c;
+    if (ModFormato::LeeImporte(t, c))
+        return c;
+    return MontoEscalado::NumeroInicial(EnPunto(t));
+}
+Currency Amt(const QString& t) { return ModFormato::ValorImporte(t); }
 Currency Dbl(const QString& t)
 {
-    if (!Rt::IsNumeric(t))
+    Currency c;
+    if (!ModFormato::LeeImporte(t, c)) // an empty text is no number either
         throw ProgramError(13, QStringLiteral("No coinciden los tipos"), QStringLiteral("Totaliza_Cotizar"));
-    return Amt(t);
+    return c;
 }
-Currency Rnd(const Currency& x) { return Amt(ModFormato::FmtMoneda(Txt(x), -1, false, 0)); }
+// An amount at the configured decimals, as the operator reads it back.
+Currency Rnd(const Currency& x) { return Amt(ModFormato::FmtMoneda(x, -1, false, 0)); }
 // a × b / divisor taken exactly and rounded once to four decimals.
 Currency Sobre(const Currency& a, const Currency& b, std::int64_t divisor)
 {

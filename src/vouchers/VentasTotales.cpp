@@ -524,8 +524,8 @@ void VentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
             for (int r = 0; r < g->Rows(); ++r) {
                 // the sales window's cells, which its own roads fill
                 if (Igual(g->TextMatrix(r, 0), "Recargo")) {
-                    mRecargoTarjetaImporte += U().ValorCurrency(g->TextMatrix(r, 2));
-                    mRecargoTarjetaNeto += U().ValorCurrency(g->TextMatrix(r, 1));
+                    mRecargoTarjetaImporte += Cur(g->TextMatrix(r, 2));
+                    mRecargoTarjetaNeto += Cur(g->TextMatrix(r, 1));
                 }
             }
         }

@@ -64,7 +64,8 @@ double Dbl(const QVariant& v) { return U().ValorDouble(U().ValorCampo(v)); }
 // A floating value converted to currency: four decimals, a half to the even neighbour.
 Currency ADin(double v) { return Currency::fromDouble(v, Currency::Rounding::HalfEven); }
 // Rounded through the money format: with the configured decimals (-1) or those given.
-Currency Redondea(const Currency& v, int decimales = -1) { return Cur(ModFormato::FmtMoneda(v, decimales)); }
+// The amount at those decimals, its text read back as the operator reads it.
+Currency Redondea(const Currency& v, int decimales = -1) { return ModFormato::ValorImporte(ModFormato::FmtMoneda(v, decimales)); }
 QString Fmt(const QString& texto, int decimales) { return ModFormato::FmtMoneda(texto, decimales); }
 QString Fmt(const Currency& importe, int decimales) { return ModFormato::FmtMoneda(importe, decimales); }
 // The grids' cells are the operator's texts: the workstation's decimal mark.

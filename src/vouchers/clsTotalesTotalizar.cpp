@@ -29,8 +29,10 @@ Currency Cur(const QString& t) { return U().ValorCurrency(t); }
 Currency Cur(const QVariant& v) { return U().ValorCurrency(U().ValorCampo(v)); }
 double Dbl(const QString& t) { return U().ValorDouble(t); }
 Currency ADin(double v) { return Currency::fromDouble(v, Currency::Rounding::HalfEven); }
-Currency Redondea(const Currency& v, int decimales = -1) { return Cur(ModFormato::FmtMoneda(v, decimales)); }
-double RedondeaDoble(double v, int decimales) { return U().ValorDouble(ModFormato::FmtMoneda(QString::number(v, 'g', 15), decimales)); }
+// The amount at those decimals, its text read back as the operator reads it.
+Currency Redondea(const Currency& v, int decimales = -1) { return ModFormato::ValorImporte(ModFormato::FmtMoneda(v, decimales)); }
+// The number at those decimals, its text read back as the operator reads it.
+double RedondeaDoble(double v, int decimales) { return ModFormato::ValorNumero(ModFormato::FmtMoneda(QString::number(v, 'g', 15), decimales)); }
 QString TextoSimple(float v) { return QString::number(double(v), 'g', 7); }
 // A stored rate as the operator reads it (its plain text under the workstation's marks); a rate
 // the row does not hold stays empty.

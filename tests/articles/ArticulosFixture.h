@@ -13,7 +13,8 @@
 
 // Numbers an operator types into the bound fields both article forms share, written with "." for
 // the decimals and "," between groups (the case types them in the workstation's marks), with the
-// column each is stored in and the number stored.
+// column each is stored in and the number stored. A numeric field turns the keypad's "." and ","
+// into the decimal mark as they are typed, so the "6,250" typed is 6.25 on screen and stored.
 struct NumeroTecleado {
     const char* campo;
     const char* tecleado;
@@ -22,7 +23,7 @@ struct NumeroTecleado {
 };
 inline constexpr NumeroTecleado kNumerosTecleados[] = {
     {"Kilos", "3.75", "KILOS", 3.75}, {"M3", "0.125", "M3", 0.125},           {"Dto2", "12.5", "DTO2", 12.5},
-    {"Rec2", "2.25", "REC2", 2.25},   {"PuntoPedido", "4.5", "PUNTOPEDIDO", 4.5}, {"PuntoMaximo", "1,250", "PUNTOMAXIMO", 1250}};
+    {"Rec2", "2.25", "REC2", 2.25},   {"PuntoPedido", "4.5", "PUNTOPEDIDO", 4.5}, {"PuntoMaximo", "6,250", "PUNTOMAXIMO", 6.25}};
 
 // The main database with the stock, recipe and draft tables the article rules use, plus a few
 // helpers to write fixture rows. Codes are letters, so they are stored as written.
@@ -83,6 +84,23 @@ protected:
         db->exec(QStringLiteral("INSERT INTO V_TA_TPV (CODIGO, Descripcion, Server, Dbname, Usuario) VALUES "
                                 "((SELECT COUNT(*) + 1 FROM V_TA_TPV), %1, '#SQLITE', %1, %1)")
                      .arg(Sql(base)));
+    }
+    // The rows of `tabla` that `where` names, copied to a point of sale as they are here (the
+    // columns both files have), as a point of sale that holds the article already.
+    void CopiaAPuntoVenta(const QString& base, const QString& tabla, const QString& where)
+    {
+        const QString pv = QDir(db->dir()).filePath(base + ".db");
+        const QStringList alla = TestDb::ColumnIn(pv, "SELECT name FROM pragma_table_info('" + tabla + "')");
+        QStringList columnas;
+        for (const QString& c : TestDb::ColumnIn(db->path(), "SELECT name FROM pragma_table_info('" + tabla + "')"))
+            if (alla.contains(c, Qt::CaseInsensitive))
+                columnas << c;
+        QStringList citadas;
+        for (const QString& c : columnas)
+            citadas << "quote(" + c + ")";
+        for (const QString& valores :
+             TestDb::ColumnIn(db->path(), "SELECT " + citadas.join(" || ',' || ") + " FROM " + tabla + " WHERE " + where))
+            TestDb::ExecIn(pv, "INSERT INTO " + tabla + " (" + columnas.join(", ") + ") VALUES (" + valores + ")");
     }
     // The first column of the first row of a plain SQLite query at a point of sale (Null when none).
     QVariant EnPuntoVenta(const QString& base, const QString& sql)

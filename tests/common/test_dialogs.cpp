@@ -602,6 +602,31 @@ TEST_F(ExtFormTest, ArregloDeControlesYTeclas)
     k = ',';
     ef.FiltraTecla(id, k);
     EXPECT_EQ(k, 0) << "one decimal separator only";
+    id->selectAll();
+    k = '.';
+    ef.FiltraTecla(id, k);
+    EXPECT_EQ(QString(QChar(k)), ef.CaracterDecimal()) << "the selection the key replaces holds no mark";
+    // A percentage where the field takes one; a formula keeps its operators, its marks turned.
+    id->clear();
+    k = '%';
+    ef.FiltraTecla(id, k);
+    EXPECT_EQ(k, 0);
+    id->setProperty("AdmitePorcentaje", true);
+    k = '%';
+    ef.FiltraTecla(id, k);
+    EXPECT_EQ(k, '%');
+    id->setProperty("AdmiteFormula", true);
+    id->setText("1" + ef.CaracterDecimal() + "5+2");
+    for (int tecla : {'+', '*', '('}) {
+        k = tecla;
+        ef.FiltraTecla(id, k);
+        EXPECT_EQ(k, tecla);
+    }
+    k = '.';
+    ef.FiltraTecla(id, k);
+    EXPECT_EQ(QString(QChar(k)), ef.CaracterDecimal()) << "each number of a formula has its own mark";
+    id->setProperty("AdmitePorcentaje", false);
+    id->setProperty("AdmiteFormula", false);
 
     db->exec("INSERT INTO TA_CONFIG_FORM (FORMULARIO, NOMBRE, VALOR) VALUES ('F', 'Juan', NULL)");
     RecordsetPtr rs;

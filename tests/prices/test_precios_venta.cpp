@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "EnPantalla.h"
+#include "TextosImporte.h"
 #include "../common/CommonFixture.h"
 #include "Dll_Display.h"
 #include "FrmPreciosVenta.h"
@@ -834,6 +835,72 @@ TEST_F(PreciosVentaTest, AMarkUpTypedOnAGroupRowIsSavedToEveryListOfTheGroup)
         EXPECT_DOUBLE_EQ(valor("MKTEORICO", 3).toDouble(), 30);
         EXPECT_DOUBLE_EQ(valor("MKTEORICO", 4).toDouble(), 30);
         EXPECT_DOUBLE_EQ(valor("PRECIO4", 2).toDouble(), 121);
+    }
+    AperturasPlanilla::Instala(antes);
+}
+
+} // namespace
+
+namespace {
+
+// Every amount cell of the sale prices window (the theoretical and real mark-ups and the four
+// classes' prices), for each text of the table, typed through the grid's editor: what the cell shows
+// after Enter is what F2 stores, here and at the point of sale, or the editor refuses it with its
+// message (and Escape leaves the cell as it was).
+TEST_F(PreciosVentaTest, EveryAmountCellStoresWhatItShowsOrRefuses)
+{
+    db->exec("INSERT INTO V_TA_TPV (CODIGO, Descripcion, Server, Dbname, Usuario) VALUES ('   1', 'Local', '#SQLITE', 'TPV1', 'u1')");
+    TestDb::BuildSchema(Ruta("TPV1"));
+    Lista(2, "2", "MAYORISTA", 0, "118, 115, 125, 0", "TPV1");
+    const AperturasPlanilla::Aperturas antes = AperturasPlanilla::Instaladas();
+    InstalaPreciosVenta();
+    const struct {
+        int col;
+        const char* columna;
+    } celdas[] = {{1, "MKTEORICO"}, {3, "PRECIO4"}, {4, "PRECIO5"}, {5, "PRECIO6"}, {6, "PRECIO7"}};
+    for (const char* t : kTextosImporte) {
+        const QString texto = QString::fromLatin1(t);
+        AperturasPlanilla::Instaladas().preciosVenta("A1");
+        QPointer<FrmPreciosVenta> w = FrmPreciosVenta::Instancia();
+        ASSERT_TRUE(w);
+        QTableWidget* g = w->MSFlexGrid6;
+        int fila = -1;
+        for (int r = 1; r < g->rowCount(); ++r)
+            if (g->item(r, 0) && g->item(r, 0)->text().trimmed() == "MAYORISTA")
+                fila = r;
+        ASSERT_GT(fila, 0);
+        for (const auto& c : celdas) {
+            g->setCurrentCell(fila, c.col);
+            TestOperator().clear();
+            TestOperator().answerMsgBox(MsgBoxResult::OK);
+            QTest::keyClick(g, texto.at(0).toLatin1()); // the first key opens the cell's editor
+            for (QChar k : texto.mid(1))
+                QTest::keyClick(w->txtEditV, k.toLatin1());
+            QTest::keyClick(w->txtEditV, Qt::Key_Return);
+            if (!TestOperator().shown().empty()) {
+                EXPECT_TRUE(TestOperator().shown().front().title.startsWith("Aviso al")) << t << " " << c.columna;
+                QTest::keyClick(w->txtEditV, Qt::Key_Escape);
+            }
+            TestOperator().clear();
+        }
+        QStringList textos;
+        for (const auto& c : celdas)
+            textos << (g->item(fila, c.col) ? g->item(fila, c.col)->text() : QString());
+        QTest::keyClick(g, Qt::Key_F2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(TestOperator().shown().empty()) << t << ": " << TestOperator().messages().join("|").toStdString();
+        EXPECT_TRUE(w.isNull()) << t;
+        for (int k = 0; k < int(std::size(celdas)); ++k) {
+            Currency mostrado;
+            EXPECT_TRUE(textos[k].trimmed().isEmpty() || ModFormato::LeeImporte(textos[k], mostrado))
+                << t << " " << celdas[k].columna << " shows " << textos[k].toStdString();
+            EXPECT_EQ(Currency::fromDouble(Precio(celdas[k].columna, 2).toDouble()).toString().toStdString(), mostrado.toString().toStdString())
+                << t << " " << celdas[k].columna << " shows " << textos[k].toStdString();
+            EXPECT_EQ(Currency::fromDouble(Valor("TPV1", QStringLiteral("SELECT %1 FROM V_MA_PRECIOS WHERE ID = 2").arg(celdas[k].columna)).toDouble())
+                          .toString().toStdString(),
+                      mostrado.toString().toStdString())
+                << t << " " << celdas[k].columna << " at TPV1";
+        }
     }
     AperturasPlanilla::Instala(antes);
 }

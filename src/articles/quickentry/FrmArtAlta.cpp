@@ -19,7 +19,9 @@
 #include "ExtForm.h"
 #include "ModConfigForm.h"
 #include "ModEstilos.h"
+#include "Operator.h"
 #include "ProgramError.h"
+#include "ValorNumerico.h"
 #include "UtilVek.h"
 
 namespace {
@@ -60,8 +62,17 @@ FrmArtAlta::FrmArtAlta(QWidget* parent) : QDialog(parent)
         if (s.TxtFields[i].MaxLength > 0) e->setMaxLength(s.TxtFields[i].MaxLength);
         e->setToolTip(s.TxtFields[i].ToolTip);
         e->installEventFilter(this);
-        connect(e, &QLineEdit::textEdited, this, [this, i](const QString& t) {
-            if (!m_refrescando) Estado().TxtFields[i].Texto = t;
+        connect(e, &QLineEdit::textEdited, this, [this, e, i](const QString& t) {
+            if (m_refrescando) return;
+            // A NUL (a paste brings it) no column holds: refused where it comes in, the field's
+            // text left as it was.
+            if (t.contains(QChar(0))) {
+                e->setText(Estado().TxtFields[i].Texto);
+                MsgBox(ValorNumerico::RechazoNulo(Estado().TxtFields[i].Caption), MsgBoxStyle::Information,
+                       QStringLiteral("Aviso al operador..."));
+                return;
+            }
+            Estado().TxtFields[i].Texto = t;
         });
         // Amount fields take only what an amount holds (the shared key filter).
         e->setProperty("SoloNumeros", i == ArtAlta::iPrecio || i == ArtAlta::iCosto || i == ArtAlta::iTasaIVA ||
@@ -74,8 +85,15 @@ FrmArtAlta::FrmArtAlta(QWidget* parent) : QDialog(parent)
         e->setObjectName(QStringLiteral("TxtDesc_%1").arg(i));
         e->setToolTip(s.TxtDesc[i].ToolTip);
         e->installEventFilter(this);
-        connect(e, &QLineEdit::textEdited, this, [this, i](const QString& t) {
-            if (!m_refrescando) Estado().TxtDesc[i].Texto = t;
+        connect(e, &QLineEdit::textEdited, this, [this, e, i](const QString& t) {
+            if (m_refrescando) return;
+            if (t.contains(QChar(0))) {
+                e->setText(Estado().TxtDesc[i].Texto);
+                MsgBox(ValorNumerico::RechazoNulo(Estado().TxtDesc[i].ToolTip), MsgBoxStyle::Information,
+                       QStringLiteral("Aviso al operador..."));
+                return;
+            }
+            Estado().TxtDesc[i].Texto = t;
         });
         m_desc << e;
     }

@@ -42,7 +42,9 @@ std::unique_ptr<ArtAlta>& instancia()
 DB_Dll& db() { return ModGlobal::gDB(); }
 ExtUtil& util() { return gExtUtil(); }
 QString Cfg(const QString& clave) { return ModConfiguracion::Cfg(clave); }
-Currency Cur(const QString& t) { return util().ValorCurrency(t); }
+// A stored amount (a configuration value, a row's field): the stored form, "." for the decimals.
+// What a field shows or the operator typed is read by Importe() / ModFormato::ValorImporte.
+Currency ImporteGuardado(const QVariant& v) { return util().ValorCurrency(v); }
 bool Igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // A field value as plain text: numbers with "." and no trailing zeros.
@@ -52,16 +54,19 @@ QString TextoValor(const QVariant& v)
     return util().ValorCampoTexto(v);
 }
 
-// A margin as plain text: trailing zeros dropped, the locale's decimal separator.
-QString TextoMargen(const Currency& c)
+// A stored field as the quick entry's field shows it: an amount as the operator reads it, every
+// decimal it holds and the workstation's mark (ModFormato::FmtPlano), so that a save of what is
+// shown stores it unchanged; other fields as their plain text.
+QString TextoMostrado(const QString& dataField, const QVariant& v)
 {
-    QString t = c.toString();
-    if (t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
-        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
-    }
-    return t.replace(QLatin1Char('.'), ModFormato::SeparadorDecimal());
+    if (v.isNull() || !v.isValid()) return QString();
+    for (const char* n : {"Costo", "Precio", "TasaIVA", "Utl_P1"})
+        if (Igual(dataField, QString::fromLatin1(n))) return ModFormato::FmtPlano(ImporteGuardado(v));
+    return TextoValor(v);
 }
+
+// A margin as plain text: trailing zeros dropped, the locale's decimal separator.
+QString TextoMargen(const Currency& c) { return ModFormato::FmtPlano(c); }
 
 } // namespace
 
@@ -275,7 +280,7 @@ void ArtAlta::Inicializa()
                            .toString();
         },
         [&] {
-            if (TasaIvaActual.isZero()) TasaIvaActual = Cur(Cfg(QStringLiteral("PIVA")));
+            if (TasaIvaActual.isZero()) TasaIvaActual = ImporteGuardado(Cfg(QStringLiteral("PIVA")));
             SetTexto(QStringLiteral("TasaIva"), TextoMargen(TasaIvaActual));
         },
         [&] {
@@ -288,6 +293,7 @@ void ArtAlta::Inicializa()
             Grabando = false;
         },
         [&] { UltimoPrecio = UltimoCosto = UltimaUtilidad = Currency(); },
+        [&] { TasaRechazada.clear(); },
         [&] { ArticuloEnPantalla.clear(), BarraEnPantalla.clear(); },
     });
 }
@@ -301,9 +307,11 @@ void ArtAlta::PonerCodigo()
 void ArtAlta::CmdAlta_Click()
 {
     Grabando = true;
-    // The numbers are checked again: one refused where it was typed is not saved.
+    // The numbers are checked again, each by its field's own rule (the rate's range and enabled
+    // rates too): one refused where it was typed is not saved.
     for (int i : {iPrecio, iCosto, iTasaIVA, iUtl_P1}) {
-        if (RechazaNumero(TxtFields[i])) {
+        const bool tasaRechazada = i == iTasaIVA && !TasaRechazada.isEmpty() && TxtFields[i].Texto.trimmed() == TasaRechazada;
+        if (RechazaNumero(TxtFields[i]) || (tasaRechazada && (CampoValida(TxtFields[i]), HayError))) {
             Grabando = false;
             RunIgnoringErrors({[&] { Enfoca(i); }});
             if (Refresca) Refresca();
@@ -464,7 +472,7 @@ void ArtAlta::CampoValida(Campo& Texto)
             });
         } else if (Igual(df, QStringLiteral("TasaIVA"))) {
             Currency tasa;
-            paso([&] { tasa = Cur(valor); });
+            paso([&] { tasa = ModFormato::ValorImporte(valor); });
             paso([&] {
                 if (!valor.trimmed().isEmpty() && !tasa.isZero()) {
                     if (tasa < Currency() || tasa > Currency::fromInt(100)) {
@@ -475,6 +483,7 @@ void ArtAlta::CampoValida(Campo& Texto)
                         mensaje = QStringLiteral("Alicuota de IVA no habilitada en configuración");
                     }
                 }
+                TasaRechazada = HayError ? valor.trimmed() : QString();
             });
         } else if (Igual(df, QStringLiteral("Costo")) || Igual(df, QStringLiteral("Precio"))) {
             const bool costo = Igual(df, QStringLiteral("Costo"));
@@ -486,7 +495,7 @@ void ArtAlta::CampoValida(Campo& Texto)
             if (!Grabando) {
                 Currency v;
                 Currency& ultimo = costo ? UltimoCosto : UltimoPrecio;
-                paso([&] { v = Cur(valor); });
+                paso([&] { v = ModFormato::ValorImporte(valor); });
                 paso([&] {
                     if (v != ultimo) RecalculaPrecioUtilidad(costo ? QStringLiteral("Costo") : QStringLiteral("Precio"), valor, false);
                 });
@@ -665,7 +674,7 @@ void ArtAlta::AsignarDatos()
         [&] {
             // A field whose data field the row lacks (the barcode, the sale price) keeps its text.
             for (Campo& c : TxtFields)
-                if (RsArticulo->hasField(c.DataField)) c.Texto = TextoValor(RsArticulo->field(c.DataField));
+                if (RsArticulo->hasField(c.DataField)) c.Texto = TextoMostrado(c.DataField, RsArticulo->field(c.DataField));
         },
         [&] {
             const QVariant d = RsArticulo->field(QStringLiteral("Descripcion"));
@@ -690,23 +699,21 @@ void ArtAlta::AsignarDatos()
                                         DB_Dll::SQLValue(util().LimitaLargo(CodArtNuevo, 25), QStringLiteral("'")),
                                     rs, nullptr, 0, 1, -1, true);
                 if (rs && rs->isOpen() && !rs->bof() && !rs->eof())
-                    TxtFields[iPrecio].Texto = TextoValor(rs->value(0));
+                    TxtFields[iPrecio].Texto = TextoMostrado(QStringLiteral("Precio"), rs->value(0));
                 db().CierraRecordset(rs);
             } else {
-                TxtFields[iPrecio].Texto = TextoValor(RsArticulo->field(QStringLiteral("Precio") + ClaseVenta));
+                TxtFields[iPrecio].Texto = TextoMostrado(QStringLiteral("Precio"), RsArticulo->field(QStringLiteral("Precio") + ClaseVenta));
             }
         },
         [&] {
-            const Currency t = Cur(Texto(QStringLiteral("TasaIva")));
-            TasaIvaActual = t.isZero() ? Cur(Cfg(QStringLiteral("PIVA"))) : t;
+            const Currency t = Importe(QStringLiteral("TasaIva"));
+            TasaIvaActual = t.isZero() ? ImporteGuardado(Cfg(QStringLiteral("PIVA"))) : t;
             SetTexto(QStringLiteral("TasaIva"), TextoMargen(TasaIvaActual));
         },
         [&] {
-            bool ok = false;
-            const Currency p = Currency::fromString(TxtFields[iPrecio].Texto.trimmed(), &ok);
-            if (ok || TxtFields[iPrecio].Texto.trimmed().isEmpty()) UltimoPrecio = Cur(TxtFields[iPrecio].Texto);
-            UltimoCosto = Cur(Texto(QStringLiteral("Costo")));
-            Q_UNUSED(p);
+            Currency p;
+            if (TxtFields[iPrecio].Texto.trimmed().isEmpty() || ModFormato::LeeImporte(TxtFields[iPrecio].Texto, p)) UltimoPrecio = p;
+            UltimoCosto = Importe(QStringLiteral("Costo"));
         },
         [&] { RecalculaPrecioUtilidad(QStringLiteral("Precio"), UltimoPrecio.toString(), false); },
         [&] {
@@ -753,7 +760,7 @@ void ArtAlta::RecalculaPrecioUtilidad(const QString& CampoIn, const QString& Val
         const Currency costo = Importe(QStringLiteral("Costo"));
         const Currency precio = Importe(QStringLiteral("Precio"));
         Currency tasa = Importe(QStringLiteral("TasaIVA"));
-        if (tasa.isZero()) tasa = Cur(Cfg(QStringLiteral("PIVA")));
+        if (tasa.isZero()) tasa = ImporteGuardado(Cfg(QStringLiteral("PIVA")));
         const bool conIva = PrecioConIva();
         auto precioDesdeMargen = [&] {
             const Currency margen = Importe(QStringLiteral("UTL_P1"));
@@ -774,7 +781,7 @@ void ArtAlta::RecalculaPrecioUtilidad(const QString& CampoIn, const QString& Val
             if (!costo.isZero()) {
                 const Currency cien = base * Currency::fromInt(100);
                 margen = Currency::fromDouble(cien.toDouble() / costo.toDouble() - 100.0);
-                margen = Cur(ModFormato::FmtMoneda(margen, -1, false, 0));
+                margen = ModFormato::ValorImporte(ModFormato::FmtMoneda(margen, -1, false, 0));
             }
             UltimaUtilidad = margen;
             SetTexto(QStringLiteral("Utl_P1"), (!costo.isZero() && costo < base) ? TextoMargen(margen) : QStringLiteral("0"));

@@ -125,6 +125,9 @@ public:
     QString UltimoMensajeValidacion; // the message the last validation showed
     // The refusal of a number typed, shown once while the field keeps that text.
     ValorNumerico::Avisos AvisosNumeros;
+    // The rate's text its own rule refused where it was typed (empty once one is taken): the save
+    // refuses it again rather than store it.
+    QString TasaRechazada;
     bool Validando = false;  // a validation is running (its message box takes the focus away)
 
     // ---- hooks the window installs (all optional) ----------------------------------------------

@@ -18,6 +18,7 @@
 #include "ModEtiquetaBalanza.h"
 #include "ModFechas.h"
 #include "ModFormato.h"
+#include "articles/rules/ModRedondeo.h"
 #include "ModGlobal.h"
 #include "ModSQL.h"
 #include "Operator.h"
@@ -615,8 +616,15 @@ void ArticuloSuper::MuestraArticulo()
     const QString procedencia = col(QStringLiteral("procedencia"));
     ChkIVA0 = procedencia.compare(QLatin1String("EXENTO LEY"), Qt::CaseInsensitive) == 0 ? 1 : 0;
     txtCodigoBarra = Texto(QStringLiteral("CodigoBarra"));
+    // The cost and prices with the configured decimals, or every decimal they hold: the field
+    // shows what is stored, and a save of it stores it unchanged.
     for (const char* f : {"costo", "precio1", "precio2", "precio3", "precio4", "precio5", "precio6", "precio7", "precio8"})
-        ignora([&] { Campo* c = CampoDe(QString::fromLatin1(f)); c->Texto = amountText(c->Texto); });
+        ignora([&] {
+            Campo* c = CampoDe(QString::fromLatin1(f));
+            const QString df = c->DataField;
+            if (rs.hasField(df) && !rs.field(df).isNull())
+                c->Texto = Articulos::TextoImporte(gExtUtil().ValorCurrency(rs.field(df)), int(DecimalesArticulos));
+        });
     if (procedencia.compare(QLatin1String("PRODUCCION"), Qt::CaseInsensitive) == 0) {
         ChkProduccion = 1;
         VerSiProduccion();
@@ -801,7 +809,7 @@ void ArticuloSuper::CargarInsumos()
         // The row's amount as the quantity's validation leaves it: cost times quantity.
         if (ChkInsumosPorPorcentaje == 0) {
             const Currency costo = gExtUtil().ValorCurrency(rs->field(QStringLiteral("Costo")));
-            const Currency importe = costo * gExtUtil().ValorCurrency(cantidad);
+            const Currency importe = costo * ModFormato::ValorImporte(cantidad);
             MSFlexGrid2.SetTextMatrix(f, 5, amountText(importe.toString()));
         }
         // Then the quantity is validated as if typed (a refusal is shown and the next row loads).
@@ -859,9 +867,9 @@ void ArticuloSuper::CalculaCostoConInsumos(bool Pasar)
     Currency total;
     if (ChkInsumosPorPorcentaje == 0)
         for (int f = 1; f < MSFlexGrid2.Rows(); ++f)
-            ignora([&] { total = total + gExtUtil().ValorCurrency(MSFlexGrid2.TextMatrix(f, 5)); });
+            ignora([&] { total = total + ModFormato::ValorImporte(MSFlexGrid2.TextMatrix(f, 5)); });
     for (int f = 1; f < MSFlexGrid4.Rows(); ++f)
-        ignora([&] { total = total + gExtUtil().ValorCurrency(MSFlexGrid4.TextMatrix(f, 4)); });
+        ignora([&] { total = total + ModFormato::ValorImporte(MSFlexGrid4.TextMatrix(f, 4)); });
     lblCosto = amountText(total.toString());
     ignora([&] { SetTexto(QStringLiteral("COSTOINSUMOS"), lblCosto); });
     LblCalculoInsumos = QStringLiteral("Calculo Insumos $ ") + lblCosto;
@@ -876,7 +884,7 @@ void ArticuloSuper::CalculaCostoConInsumos(bool Pasar)
     });
     // A changed cost is derived again from the list price, which re-prices the article.
     ignora([&] {
-        if (lista && !(gExtUtil().ValorCurrency(Texto(QStringLiteral("COSTO"))) == gExtUtil().ValorCurrency(lblCosto))) {
+        if (lista && !(ModFormato::ValorImporte(Texto(QStringLiteral("COSTO"))) == ModFormato::ValorImporte(lblCosto))) {
             CampoValida(*lista);
             CampoValida(*CampoDe(QStringLiteral("costo")));
         }

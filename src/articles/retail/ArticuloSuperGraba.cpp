@@ -146,7 +146,7 @@ void ArticuloSuper::UtilVek1_click(const QString& Key)
             if (!valido || ErrorValidacion)
                 mErrorGrabacion = true;
             if (!mErrorGrabacion) {
-                const bool cambioCosto = monto(Texto(QStringLiteral("Costo"))) != CostoValidado;
+                const bool cambioCosto = montoMostrado(Texto(QStringLiteral("Costo"))) != CostoValidado;
                 // A refusal before the save leaves the article as typed, unsaved.
                 const bool rehusado = cambioCosto && confirmaCosto(false);
                 if (!rehusado) {
@@ -244,14 +244,14 @@ bool ArticuloSuper::preciosPermitidos()
         return false;
     }
     // With the cost as stored, a class the policy computes must keep its stored price.
-    if (rs.hasField(QStringLiteral("Costo")) && monto(Texto(QStringLiteral("Costo"))) == monto(rs.field(QStringLiteral("Costo")))) {
+    if (rs.hasField(QStringLiteral("Costo")) && montoMostrado(Texto(QStringLiteral("Costo"))) == monto(rs.field(QStringLiteral("Costo")))) {
         PoliticaEnabled();
         for (int k = 1; k <= 8; ++k) {
             const QString c = QStringLiteral("precio%1").arg(k);
             const Campo* campo = CampoDe(c);
             if (campo->Enabled || !rs.hasField(c) || rs.field(c).isNull())
                 continue;
-            if (monto(campo->Texto) != monto(rs.field(c))) {
+            if (montoMostrado(campo->Texto) != monto(rs.field(c))) {
                 MsgBox(QStringLiteral("El precio ") + NOM_PCLASE[k - 1] +
                            QStringLiteral(" lo calcula la politica de precios ") + Texto(QStringLiteral("PoliticaPrecios")).trimmed() +
                            QStringLiteral(". El articulo no se grabo."),
@@ -271,7 +271,8 @@ void ArticuloSuper::preparaPrecios()
 {
     if (mBorrando)
         return;
-    const Currency neto = monto(PrecioNeto);
+    // The caption is the operator's text (FmtMoneda), read as the operator reads it.
+    const Currency neto = ModFormato::ValorImporte(PrecioNeto);
     // A final price never worked out (the caption still 0) leaves the list price as it is.
     if (neto == Currency())
         return;
@@ -283,7 +284,7 @@ void ArticuloSuper::preparaPrecios()
     } else {
         bonificacion = desde.trimmed().isEmpty() && hasta.trimmed().isEmpty();
     }
-    auto valor = [&](const char* campo) { return monto(Texto(QString::fromLatin1(campo))); };
+    auto valor = [&](const char* campo) { return ModFormato::ValorImporte(Texto(QString::fromLatin1(campo))); };
     Currency n = neto - valor("Impuestos");
     for (const char* r : {"Rec3", "Rec2", "Rec1"}) {
         const Currency v = valor(r);
@@ -295,14 +296,33 @@ void ArticuloSuper::preparaPrecios()
         descuentos << QStringLiteral("Dto6") << QStringLiteral("Dto5") << QStringLiteral("Dto4");
     descuentos << QStringLiteral("Dto3") << QStringLiteral("Dto2") << QStringLiteral("Dto1");
     for (const QString& d : descuentos) {
-        const Currency v = monto(Texto(d));
+        const Currency v = ModFormato::ValorImporte(Texto(d));
         if (v <= Currency())
             continue;
         if (v == Currency::fromInt(100))
             throw ProgramError(11, QStringLiteral("División por cero"), QStringLiteral("GrabaArticulo"));
         n = Currency::fromDouble((n * std::int64_t(100)).toDouble() / (100.0 - v.toDouble()));
     }
-    SetTexto(QStringLiteral("precio1"), ModFormato::FmtMoneda(n.toString(), int(DecimalesArticulos), false, 0));
+    // The list price the field shows already gives the net price shown: it stays as the operator
+    // typed it. Worked back from the rounded net price it could differ in its last decimals (13
+    // under 13 % discounts comes back as 12.99), a value the field never showed.
+    const Currency cien = Currency::fromInt(100);
+    Currency adelante = ModFormato::ValorImporte(Texto(QStringLiteral("precio1")));
+    for (auto it = descuentos.crbegin(); it != descuentos.crend(); ++it) {
+        const Currency v = ModFormato::ValorImporte(Texto(*it));
+        if (v > Currency())
+            adelante = adelante * (cien - v) / cien;
+    }
+    for (const char* r : {"Rec1", "Rec2", "Rec3"}) {
+        const Currency v = valor(r);
+        if (v > Currency())
+            adelante = adelante * (cien + v) / cien;
+    }
+    adelante += valor("Impuestos");
+    const int dec = int(DecimalesArticulos);
+    if (ModFormato::FmtMoneda(adelante, dec) == ModFormato::FmtMoneda(neto, dec))
+        return;
+    SetTexto(QStringLiteral("precio1"), ModFormato::FmtMoneda(n, dec, false, 0));
 }
 
 bool ArticuloSuper::HayCambioPrecios(const Recordset& rs, bool Articulo, int Fila) const
@@ -330,7 +350,7 @@ bool ArticuloSuper::HayCambioPrecios(const Recordset& rs, bool Articulo, int Fil
     }
     const Grilla& g = MSFlexGrid6;
     auto importe = [&](int col, const QString& c) {
-        return monto(g.TextMatrix(Fila, col)) != monto(gExtUtil().ValorCampo(columna(rs, c)));
+        return montoMostrado(g.TextMatrix(Fila, col)) != monto(gExtUtil().ValorCampo(columna(rs, c)));
     };
     auto texto = [&](int col, const QString& c) {
         return !igual(g.TextMatrix(Fila, col).trimmed(), gExtUtil().ValorCampoTexto(columna(rs, c)).trimmed());
@@ -574,7 +594,7 @@ void ArticuloSuper::sentenciaArticulo(Grabacion& g)
             AgregaCampoSQL(QStringLiteral("Moneda"), corta(QString::number(CmbMoneda.ListIndex + 1), 4), kTexto, false);
     });
     paso(*this, [&] {
-        g.costoNuevo = monto(Texto(QStringLiteral("costo")));
+        g.costoNuevo = montoMostrado(Texto(QStringLiteral("costo")));
         if (g.costoNuevo != g.costoGuardado)
             AgregaCampoSQL(QStringLiteral("FhUltimoCosto"), ahora(), kTexto, false);
         if (EsAlta)
@@ -643,7 +663,7 @@ void ArticuloSuper::sentenciasInsumos(Grabacion& g)
     for (int i = 1; i < componentes; ++i) {
         const QString insumo = MSFlexGrid2.TextMatrix(i, 0);
         const QString cantidad = MSFlexGrid2.TextMatrix(i, 3).trimmed();
-        if (insumo.isEmpty() || monto(cantidad) <= Currency())
+        if (insumo.isEmpty() || montoMostrado(cantidad) <= Currency())
             continue;
         Sentencias << QStringLiteral("INSERT INTO V_MA_INSUMOS (IDARTICULO,IDUNIDADinsumo,IDARTICULOINSUMO,CANTIDAD) VALUES (") +
                           codigo + QStringLiteral(",") + sql(corta(MSFlexGrid2.TextMatrix(i, 2).trimmed(), 4)) +

@@ -15,6 +15,7 @@
 #include "ModBusquedas.h"
 #include "ModCodigos.h"
 #include "ModFormato.h"
+#include "articles/rules/ModRedondeo.h"
 #include "ModGlobal.h"
 #include "ModLanzador.h"
 #include "Operator.h"
@@ -362,7 +363,8 @@ void ArticuloSuper::CargaListasPrecios(ListView& Lvw)
         return;
     const int dec = int(DecimalesArticulos);
     auto importe = [&](const Recordset& r, int k) {
-        return ModFormato::FmtMoneda(u.ValorCampoTexto(r.field(QStringLiteral("PRECIO%1").arg(k))), dec, false, 0);
+        // what the list shows is what it writes back: every decimal stored
+        return Articulos::TextoImporte(u.ValorCurrency(r.field(QStringLiteral("PRECIO%1").arg(k))), dec);
     };
     auto moneda = [&](const Recordset& r) {
         return gDB()
@@ -509,10 +511,13 @@ void ArticuloSuper::cmdAltaNLC_Click()
         aviso("Debe informar el Codigo de articulo del proveedor!");
         return;
     }
-    if (costo.isEmpty() || !Rt::IsNumeric(costo)) {
+    // The field's text is the operator's; the supplier's list takes it in the stored form.
+    Currency importeCosto;
+    if (costo.isEmpty() || !ModFormato::LeeImporte(costo, importeCosto)) {
         aviso("Debe informar el costo del producto!");
         return;
     }
+    costo = importeCosto.toString();
     GrabaNuevaListaCompras(articulo, costo, cuenta, codigo, moneda);
 }
 
@@ -577,7 +582,7 @@ void ArticuloSuper::GrabaListasPrecios(ListView& Lvw)
             }
             gDB().CierraRecordset(otra);
             for (int k = 1; k <= 8; ++k)
-                rs->setField(QStringLiteral("precio%1").arg(k), u.ValorCurrency(it.SubItems.value(2 + k)).toDouble());
+                rs->setField(QStringLiteral("precio%1").arg(k), ModFormato::ValorImporte(it.SubItems.value(2 + k)).toDouble());
             rs->setField(QStringLiteral("TipoLista"), tipo);
             rs->setField(QStringLiteral("desdetrigger"), 0);
             rs->setField(QStringLiteral("usuario"), ModGlobal::gUsuarioSistema);

@@ -69,15 +69,9 @@ QString numeroTexto(const Currency& c)
     return t;
 }
 
-// An amount typed or shown with the workstation's grouping read back as the same number.
-Currency importe(const QString& texto)
-{
-    QString t = texto.trimmed();
-    const QString grupo = QLocale().groupSeparator();
-    if (!grupo.isEmpty() && grupo != gExtForm().CaracterDecimal())
-        t.remove(grupo);
-    return gExtUtil().ValorCurrency(t);
-}
+// An amount typed or shown with the workstation's grouping read back as the same number: the
+// operator's reader, which reads FmtMoneda's grouped text as the amount it shows.
+Currency importe(const QString& texto) { return ModFormato::ValorImporte(texto); }
 
 } // namespace
 

@@ -75,13 +75,15 @@ const char* const kDatosBorrador[] = {"UTILIDAD", "COSTO",  "PRECIO1", "PRECIO2"
                                       "DTO5",     "REC1",   "REC2",    "REC3",    "POLITICAPRECIOS", "IMPUESTOS",
                                       "TASAIVA"};
 
-// A staged value and a grid cell: amounts compare as amounts (18 and 18.00 are one value), dates
-// as dates, any other text as text, without regard to case.
+// A staged value (its stored text) and a grid cell (the operator's text): amounts compare as
+// amounts (18 and 18.00 are one value), dates as dates, any other text as text, without regard to
+// case.
 bool mismoValor(const QString& borrador, const QString& celda)
 {
     const ExtUtil& u = gExtUtil();
-    if (!borrador.trimmed().isEmpty() && !celda.trimmed().isEmpty() && u.EsNumero(borrador) && u.EsNumero(celda))
-        return u.ValorCurrency(borrador) == u.ValorCurrency(celda);
+    Currency enCelda;
+    if (!borrador.trimmed().isEmpty() && !celda.trimmed().isEmpty() && u.EsNumero(borrador) && ModFormato::LeeImporte(celda, enCelda))
+        return u.ValorCurrency(borrador) == enCelda;
     if (!borrador.trimmed().isEmpty() && !celda.trimmed().isEmpty() && Rt::IsDate(borrador) && Rt::IsDate(celda))
         return Rt::CDate(borrador) == Rt::CDate(celda);
     return borrador.compare(celda, Qt::CaseInsensitive) == 0;
@@ -141,7 +143,7 @@ void ArticuloSuper::CalculaFlete()
     const QString campoCantidad = tipo.compare(QLatin1String("M"), Qt::CaseInsensitive) == 0 ? QStringLiteral("m3")
                                                                                                : QStringLiteral("kilos");
     const QString cantidad = Texto(campoCantidad);
-    const Currency flete = gExtUtil().ValorCurrency(cantidad) * gExtUtil().ValorCurrency(importe);
+    const Currency flete = ModFormato::ValorImporte(cantidad) * gExtUtil().ValorCurrency(importe);
     SetTexto(QStringLiteral("precio2"), Articulos::TextoImporte(flete, int(DecimalesArticulos)));
     LblDescFlete += QStringLiteral(" ") + amountText(gExtUtil().ValorCampoTexto(importe)) + QStringLiteral(" X ") + cantidad +
                     QStringLiteral(")");
@@ -227,9 +229,9 @@ Currency ArticuloSuper::CalPorcUtilidad(const Currency& pBase, const Currency& p
     if (pBase > Currency()) {
         if (conIva) {
             const double sinIva = pFinal.toDouble() / factorIva;
-            const double p = gExtUtil()
-                                 .ValorCurrency(ModFormato::FmtMoneda(QString::number(sinIva, 'g', 15),
-                                                                      int(DecimalesArticulos), false, 0))
+            // the price without VAT as the grid would show it, read back as shown
+            const double p = ModFormato::ValorImporte(ModFormato::FmtMoneda(Currency::fromDouble(sinIva),
+                                                                             int(DecimalesArticulos), false, 0))
                                  .toDouble();
             return Currency::fromDouble((p / pBase.toDouble() - 1.0) * 100.0);
         }
@@ -258,7 +260,7 @@ void ArticuloSuper::CalculaUtilidadGrid()
         c = ColGrid(NombreClaseVenta);
         m = ColGrid(QStringLiteral("MK REAL"));
         iva = ColGrid(QStringLiteral("ConIVA"));
-        costo = u.ValorCurrency(Texto(QStringLiteral("Costo")));
+        costo = ModFormato::ValorImporte(Texto(QStringLiteral("Costo")));
     });
     if (!pasos.run())
         return;
@@ -270,9 +272,9 @@ void ArticuloSuper::CalculaUtilidadGrid()
                     return;
                 if (c < 0 || m < 0 || iva < 0)
                     throw ProgramError(9, QStringLiteral("Subscript out of range"), QStringLiteral("CalculaUtilidadGrid"));
-                const Currency costoFila = u.ValorCurrency(Texto(QStringLiteral("Costo")));
-                const Currency mk = u.ValorCurrency(MSFlexGrid6.TextMatrix(i, m));
-                const Currency precio = u.ValorCurrency(MSFlexGrid6.TextMatrix(i, c));
+                const Currency costoFila = ModFormato::ValorImporte(Texto(QStringLiteral("Costo")));
+                const Currency mk = ModFormato::ValorImporte(MSFlexGrid6.TextMatrix(i, m));
+                const Currency precio = ModFormato::ValorImporte(MSFlexGrid6.TextMatrix(i, c));
                 const bool conIva = ModFormato::EsVerdadero(MSFlexGrid6.TextMatrix(i, iva), true);
                 auto markupDesdePrecio = [&](int dec) {
                     const Currency x = CalPorcUtilidad(costoFila, Currency(), precio, true, conIva);
@@ -470,7 +472,7 @@ void ArticuloSuper::RedondeaPrecios()
         RunIgnoringErrors({[&] {
             if (MSFlexGrid6.TextMatrix(i, 2).trimmed().isEmpty())
                 return;
-            const Currency p = Articulos::RedondeaPrecio(gExtUtil().ValorCurrency(MSFlexGrid6.TextMatrix(i, c)));
+            const Currency p = Articulos::RedondeaPrecio(ModFormato::ValorImporte(MSFlexGrid6.TextMatrix(i, c)));
             MSFlexGrid6.SetTextMatrix(i, c, Articulos::TextoImporte(p, int(DecimalesArticulos)));
         }});
 }
@@ -561,8 +563,12 @@ void ArticuloSuper::UpdateaCampo(Campo& txt, bool Prim)
             return;
         QString valor = txt.Texto.trimmed();
         if (numero) {
+            // The cell's text is the operator's; the statement takes the stored form.
+            Currency importe;
             if (valor.isEmpty())
                 valor = QStringLiteral("0");
+            else if (ModFormato::LeeImporte(valor, importe))
+                valor = importe.toString();
         } else if (valor.isEmpty()) {
             valor = QStringLiteral("NULL");
         } else if (Rt::IsDate(valor)) {
@@ -762,7 +768,7 @@ void ArticuloSuper::DatosTab1()
                 const QString borrador =
                     ModFormato::FmtMoneda(gExtUtil().ValorCampoTexto(rs->field(c)), dec, false, 0);
                 const QString campo =
-                    ModFormato::FmtMoneda(gExtUtil().ValorCurrency(TxtFields[i].Texto).toString(), dec, false, 0);
+                    ModFormato::FmtMoneda(ModFormato::ValorImporte(TxtFields[i].Texto), dec, false, 0);
                 if (borrador.compare(campo, Qt::CaseInsensitive) != 0) {
                     if (!CamposMarcados.contains(i))
                         CamposMarcados << i;

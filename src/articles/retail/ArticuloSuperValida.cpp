@@ -55,7 +55,12 @@ bool enLista(const QString& nombre, std::initializer_list<const char*> lista)
 
 QString sql(const QString& texto) { return DB_Dll::SQLValue(texto, QStringLiteral("'")); }
 
-Currency valorCurrency(const QVariant& v) { return gExtUtil().ValorCurrency(v); }
+// A stored value (a recordset field, a policy's column): the stored form.
+Currency importeGuardado(const QVariant& v) { return gExtUtil().ValorCurrency(v); }
+// A text the operator typed or reads (a field, a cell, a caption): the workstation's marks.
+using ValidaCampos::Mostrado;
+using ValidaCampos::NumeroMostrado;
+using ValidaCampos::EsNumeroMostrado;
 
 using ValidaCampos::AbreConsulta;
 using ValidaCampos::Rechazo;
@@ -406,8 +411,8 @@ void Validacion::casoPuntoMaximo()
 
 Currency sumaBonificaciones(const ArticuloSuper& f)
 {
-    return valorCurrency(f.Texto(QStringLiteral("Dto4"))) + valorCurrency(f.Texto(QStringLiteral("Dto5"))) +
-           valorCurrency(f.Texto(QStringLiteral("Dto6")));
+    return Mostrado(f.Texto(QStringLiteral("Dto4"))) + Mostrado(f.Texto(QStringLiteral("Dto5"))) +
+           Mostrado(f.Texto(QStringLiteral("Dto6")));
 }
 
 void Validacion::casoFechaDesde()
@@ -443,9 +448,9 @@ void Validacion::casoFechaHasta()
 
 void Validacion::casoCosto()
 {
-    if (valorCurrency(valor) != f.CostoValidado && !f.Texto(QStringLiteral("PoliticaPrecios")).trimmed().isEmpty())
+    if (Mostrado(valor) != f.CostoValidado && !f.Texto(QStringLiteral("PoliticaPrecios")).trimmed().isEmpty())
         recalculaPrecios();
-    f.CostoValidado = aMoneda(gExtUtil().ValorDouble(valor), "CampoValida");
+    f.CostoValidado = Mostrado(valor);
     recalculaUtilidad();
 }
 
@@ -457,7 +462,7 @@ void Validacion::casoPrecio()
         if (porc != valor.size() - 1) {
             texto.Texto.clear();
         } else {
-            const double p = gExtUtil().ValorDouble(valor.left(porc));
+            const double p = NumeroMostrado(valor.left(porc));
             const Currency base = monto(QStringLiteral("Costo"));
             if (base.isZero() || p == 0)
                 texto.Texto.clear();
@@ -467,10 +472,10 @@ void Validacion::casoPrecio()
     } else if (f.Clase2ConIva && igual(campo, QStringLiteral("PRECIO2"))) {
         // Class 2 holds the price with VAT: class 1 is that price without it.
         double tasa = f.PorcentajeIva;
-        const double tasaCampo = gExtUtil().ValorDouble(f.Texto(QStringLiteral("TasaIVA")));
+        const double tasaCampo = NumeroMostrado(f.Texto(QStringLiteral("TasaIVA")));
         if (tasaCampo > 0)
             tasa = tasaCampo;
-        const Currency precio2 = valorCurrency(valor);
+        const Currency precio2 = Mostrado(valor);
         if (!precio2.isZero() && tasa != 0) {
             const Currency factor = aMoneda(1.0 + tasa / 100.0, "CampoValida");
             escribe(QStringLiteral("PRECIO1"), fmt(aMoneda(precio2.toDouble() / factor.toDouble(), "CampoValida")));
@@ -488,7 +493,7 @@ void Validacion::casoPrecio()
 
 void Validacion::casoTasaIva()
 {
-    const Currency tasa = valorCurrency(valor);
+    const Currency tasa = Mostrado(valor);
     if (!valor.isEmpty() && !tasa.isZero()) {
         if (tasa > Currency::fromInt(100) || tasa < Currency()) {
             marca(QStringLiteral("Alicuota de IVA debe ser Mayor o Igual a 0 y menor o igual a 100"));
@@ -530,7 +535,7 @@ void Validacion::casoUnidad()
 
 void Validacion::casoCoeficiente(bool actualiza)
 {
-    if (!valor.isEmpty() && !gExtUtil().EsNumero(valor))
+    if (!valor.isEmpty() && !EsNumeroMostrado(valor))
         rechaza(QStringLiteral("Debe ingresar un valor numérico!!!"));
     if (actualiza)
         actualizaCoeficientesUnidad();
@@ -579,10 +584,10 @@ void Validacion::casoDescuento()
 {
     if (valor.isEmpty())
         return;
-    if (!gExtUtil().EsNumero(valor))
+    if (!EsNumeroMostrado(valor))
         rechaza(QStringLiteral("Debe ingresar un valor numérico."));
     recalculaPrecios();
-    f.CostoValidado = aMoneda(gExtUtil().ValorDouble(f.Texto(QStringLiteral("COSTO"))), "CampoValida");
+    f.CostoValidado = Mostrado(f.Texto(QStringLiteral("COSTO")));
     recalculaUtilidad();
 }
 
@@ -697,7 +702,7 @@ void Validacion::refrescaTarea()
         Currency minutos = valorEstricto(m, "CampoValida");
         const int segundos = s.isEmpty() ? 0 : Rt::CInt(QVariant(s));
         const Currency horas = RT_ARTICULOS::ConvierteTiempoAHoras(minutos, segundos);
-        const Currency costo = horas * valorCurrency(rs->field(QStringLiteral("VALORCOSTO")));
+        const Currency costo = horas * importeGuardado(rs->field(QStringLiteral("VALORCOSTO")));
         g.SetTextMatrix(fila, 4, fmt(costo));
     }
     gDB().CierraRecordset(rs);
@@ -726,7 +731,7 @@ void Validacion::casoInsumoCodigo()
     g.SetTextMatrix(fila, 1, ArticuloSuper::ValorTexto(*rs, QStringLiteral("Descripcion")));
     g.SetTextMatrix(fila, 2, ArticuloSuper::ValorTexto(*rs, QStringLiteral("IdUnidad")));
     if (porCantidad)
-        g.SetTextMatrix(fila, 5, Articulos::TextoImporte(valorCurrency(ArticuloSuper::ValorTexto(*rs, QStringLiteral("Costo"))),
+        g.SetTextMatrix(fila, 5, Articulos::TextoImporte(importeGuardado(ArticuloSuper::ValorTexto(*rs, QStringLiteral("Costo"))),
                                                              int(f.DecimalesArticulos)));
     gDB().CierraRecordset(rs);
     for (int i = 1; i < g.Rows(); ++i)
@@ -743,7 +748,7 @@ void Validacion::casoInsumoUnidad()
                              QString(), true))
         rechaza(QStringLiteral("Codigo de Unidad Inexistente! "));
     g.SetTextMatrix(g.Row, 2, valor);
-    cantidadInsumo = valorCurrency(g.TextMatrix(g.Row, 3).trimmed()).toDouble();
+    cantidadInsumo = NumeroMostrado(g.TextMatrix(g.Row, 3));
     recomputaInsumo();
 }
 
@@ -755,19 +760,19 @@ void Validacion::casoInsumoCantidad()
         return;
     if (valor.isEmpty())
         rechaza(QStringLiteral(" Debe informar la Cantidad!"));
-    if (!gExtUtil().EsNumero(valor))
+    if (!EsNumeroMostrado(valor))
         rechaza(QStringLiteral(" Campo Cantidad: Ingrese un dato numerico!"));
     if (f.ChkInsumosPorPorcentaje == 1) {
-        Currency total = valorCurrency(valor);
+        Currency total = Mostrado(valor);
         for (int i = 1; i < g.Rows(); ++i)
             if (i != fila)
-                total += valorCurrency(g.TextMatrix(i, 3));
+                total += Mostrado(g.TextMatrix(i, 3));
         if (total > Currency::fromInt(100))
             rechaza(QStringLiteral(" La Suma de los porcentajes es Mayor a 100 %"));
         if (f.Grabando && total < Currency::fromInt(100))
             rechaza(QStringLiteral(" La Suma de los porcentajes es Menor a 100 %"));
     }
-    cantidadInsumo = valorCurrency(valor).toDouble();
+    cantidadInsumo = NumeroMostrado(valor);
     if (f.ChkInsumosPorPorcentaje == 0)
         recomputaInsumo();
 }
@@ -826,7 +831,7 @@ void Validacion::grillaVentas()
             rechaza(m);
         const QString hasta = g.TextMatrix(fila, colHasta).trimmed();
         if (igual(Cfg(QStringLiteral("NOM_PCLASE") + f.ClaseOferta.trimmed()).trimmed(), campo) &&
-            valorCurrency(f.LblPrecioInsert) > Currency() && Rt::IsDate(QVariant(hasta)) &&
+            Mostrado(f.LblPrecioInsert) > Currency() && Rt::IsDate(QVariant(hasta)) &&
             Rt::CDate(QVariant(hasta)) > ModFechas::FechaServidor())
             MsgBox(QStringLiteral("Atencion, el articulo esta en un Insert"), kInformacion, kAvisoOperador);
         return;
@@ -860,7 +865,7 @@ void Validacion::grillaVentas()
         const QString m = ValorNumerico::Rechazo(QString::fromUtf8("Mk Teórico"), valor, porciento);
         if (!m.isEmpty())
             rechaza(m);
-        const Currency mk = valorCurrency(valor);
+        const Currency mk = Mostrado(valor);
         if (mk < Currency() || mk > Currency::fromInt(100))
             rechaza(QStringLiteral("El valor ingresado para el Mk Teórico debe ser entre 0 y 100."));
     }
@@ -945,7 +950,7 @@ void Validacion::recalculaPorPolitica()
         Currency p[8];
         Currency suma;
         for (int i = 0; i < 8; ++i) {
-            p[i] = valorCurrency(columnaPolitica(politica, QStringLiteral("clase%1").arg(i + 1)));
+            p[i] = importeGuardado(columnaPolitica(politica, QStringLiteral("clase%1").arg(i + 1)));
             suma += p[i];
         }
         if (suma.isZero()) {
@@ -1004,7 +1009,7 @@ void Validacion::recalculaUtilidad()
             const int col = f.ColGrid(f.NombreClaseVenta);
             g.Row = r;
             f.txtEditV.Texto = g.TextMatrix(r, col);
-            if (valorCurrency(f.txtEditV.Texto) > Currency()) {
+            if (Mostrado(f.txtEditV.Texto) > Currency()) {
                 f.txtEditV.DataField = g.TextMatrix(0, col);
                 if (f.EditKeyCodeVentas)
                     f.EditKeyCodeVentas(r, col);
@@ -1165,7 +1170,7 @@ bool ArticuloSuper::DatosValidos()
         for (int j = 1; j < MSFlexGrid6.Rows(); ++j) {
             if (MSFlexGrid6.TextMatrix(j, 2).trimmed().isEmpty())
                 continue;
-            const Currency real = valorCurrency(MSFlexGrid6.TextMatrix(j, col));
+            const Currency real = Mostrado(MSFlexGrid6.TextMatrix(j, col));
             if (real < mMarkUpBaseFamilia) {
                 MsgBox(QStringLiteral("El Mark UP Real informado (") + ModFormato::FmtPlano(real) +
                            QStringLiteral(") esta por debajo del Mark Up base informado para la familia del producto! (") +
@@ -1185,7 +1190,7 @@ bool ArticuloSuper::DatosValidos()
     if (ChkInsumosPorPorcentaje != 0 && hayInsumos) {
         Currency suma;
         for (int j = 1; j < MSFlexGrid2.Rows(); ++j)
-            suma += valorCurrency(MSFlexGrid2.TextMatrix(j, 3));
+            suma += Mostrado(MSFlexGrid2.TextMatrix(j, 3));
         QString m;
         if (suma > Currency::fromInt(100))
             m = QStringLiteral(" La Suma de los porcentajes de Insumos es Mayor a 100 %");
@@ -1392,7 +1397,7 @@ Currency ArticuloSuper::EvaluaFormulaPrecio(QString& Formula)
         const int exento = IndiceCheck(QStringLiteral("Exento"));
         if (exento >= 0 && ChkFields[exento].Value == 1)
             return Currency();
-        const Currency tasa = valorCurrency(Texto(QStringLiteral("TasaIVA")));
+        const Currency tasa = Mostrado(Texto(QStringLiteral("TasaIVA")));
         return tasa.isZero() ? aMoneda(PorcentajeIva, "EvaluaFormulaPrecio") : tasa;
     };
     return ValidaCampos::EvaluaFormula(Formula, fuente, QStringLiteral("EvaluaFormulaPrecio"));

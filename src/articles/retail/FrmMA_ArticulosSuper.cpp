@@ -1014,6 +1014,32 @@ bool FrmMA_ArticulosSuper::eventFilter(QObject* o, QEvent* e)
             }
             return true;
         }
+        // The field's key filter: the price classes take digits, "-", "%" and one decimal mark,
+        // the other numbers go through the general filter; "." and "," become the workstation's
+        // decimal mark as they are typed, so that what the field shows is what it reads.
+        const QString t = k->text();
+        if (i >= 0 && !m_refrescando && t.size() == 1 && t.at(0).isPrint() &&
+            !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const int tecla = t.at(0).unicode();
+            int ascii = tecla;
+            // the text the key leaves (a selection is replaced by it), for the one-mark rule
+            QString queda = TxtFields[i]->text();
+            if (TxtFields[i]->hasSelectedText())
+                queda.remove(TxtFields[i]->selectionStart(), TxtFields[i]->selectedText().size());
+            m->TxtFields[i].Texto = queda;
+            const bool precio = m->FiltraTeclaPrecio(i, ascii);
+            m->TxtFields[i].Texto = TxtFields[i]->text();
+            if (!precio)
+                gExtForm().FiltraTecla(TxtFields[i], ascii);
+            if (ascii == 0)
+                return true;
+            if (ascii != tecla) {
+                TxtFields[i]->insert(QString(QChar(ascii)));
+                m->TxtFields[i].Texto = TxtFields[i]->text();
+                m->TxtFields_Change(i);
+                return true;
+            }
+        }
     } else if (e->type() == QEvent::FocusIn) {
         const int i = TxtFields.indexOf(qobject_cast<QLineEdit*>(o));
         if (i >= 0) {

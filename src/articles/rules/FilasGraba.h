@@ -32,7 +32,10 @@ inline const QString kNumero = QStringLiteral("@");
 inline QString sql(const QString& t) { return DB_Dll::SQLValue(t, kTexto); }
 inline QString num(const QString& t) { return DB_Dll::SQLValue(t, kNumero); }
 inline QString corta(const QString& t, int n) { return gExtUtil().LimitaLargo(t, n); }
+// A stored amount (a recordset field): its stored form. A field's or cell's text is the
+// operator's: montoMostrado.
 inline Currency monto(const QVariant& v) { return gExtUtil().ValorCurrency(v); }
+inline Currency montoMostrado(const QString& t) { return ModFormato::ValorImporte(t); }
 inline bool igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 inline bool hayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->bof() && !rs->eof(); }
 inline QString textoColumna(const Recordset& rs, const QString& c) { return gExtUtil().ValorCampoTexto(rs.field(c)); }
@@ -183,7 +186,7 @@ inline bool difiere(const EstadoArticulo& e, const QVariant& guardado, const QSt
     const QString t = e.Texto(campo);
     if (texto)
         return !igual(t, gExtUtil().ValorCampoTexto(guardado));
-    return monto(t) != monto(guardado);
+    return montoMostrado(t) != monto(guardado);
 }
 
 // The article's cost, prices 1 to 8, the first `descuentos` discounts, the three surcharges, the

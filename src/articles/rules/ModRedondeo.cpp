@@ -62,9 +62,13 @@ Currency RedondeaAlMultiplo(const Currency& Precio, float Multiplo)
 
 QString TextoImporte(const Currency& Importe, int Decimales)
 {
-    const ExtUtil& u = gExtUtil();
+    // The text is read back as the operator's: the reader of what the field shows.
+    auto muestra = [&](const QString& t) {
+        Currency leido;
+        return ModFormato::LeeImporte(t, leido) && leido == Importe;
+    };
     QString texto = ModFormato::FmtMoneda(Importe, Decimales);
-    for (int d = 1; d <= 4 && u.ValorCurrency(texto) != Importe; ++d)
+    for (int d = 1; d <= 4 && !muestra(texto); ++d)
         texto = ModFormato::FmtMoneda(Importe, d);
     return texto;
 }

@@ -33,14 +33,8 @@ template <class F> bool Paso(const QString& rutina, F&& f)
     }
 }
 
-// A number as the grid cells show it: the regional decimal separator.
-QString TextoCantidad(double v)
-{
-    QString t = QString::number(v, 'g', 15);
-    const QString sep = ModFormato::SeparadorDecimal();
-    if (sep != QLatin1String(".")) t.replace('.', sep);
-    return t;
-}
+// A number as the grid cells show it, as the operator reads it.
+QString TextoCantidad(double v) { return ModFormato::FmtNumero(v); }
 
 } // namespace
 
@@ -196,7 +190,8 @@ void CompletaCantidadesEquivalentes(GrillaArticulos& Grilla)
         } else if (Igual(destino, u2)) {
             Grilla.SetTextMatrix(r, columna, Grilla.TextMatrix(r, CantidadEquiv));
         } else if (!miraPideEquivalencia || Grilla.TextMatrix(r, PideEquivalencia) != QLatin1String("-1")) {
-            const double cantidad = gExtUtil().ValorCurrency(Grilla.TextMatrix(r, Cantidad)).toDouble();
+            // the cell's quantity as the operator typed or reads it
+            const double cantidad = ModFormato::ValorNumero(Grilla.TextMatrix(r, Cantidad));
             Grilla.SetTextMatrix(r, columna,
                                  TextoCantidad(ConvierteCantidadEquivalente(Grilla.TextMatrix(r, Articulo), u, cantidad,
                                                                             destino)));

@@ -9,6 +9,7 @@
 #include "ExtForm.h"
 #include "ExtUtil.h"
 #include "ModConfiguracion.h"
+#include "ModFormato.h"
 #include "ModGlobal.h"
 #include "ProgramError.h"
 #include "articles/rules/RT_ARTICULOS.h"
@@ -129,9 +130,12 @@ Currency ValorEstricto(const QString& texto, const QString& rutina)
     const QString t = texto.trimmed();
     if (t.isEmpty())
         return {};
-    if (!Rt::IsNumeric(QVariant(t)))
+    // A field's text is the operator's: read as the field shows it, the same reading as the
+    // field's own case gives it.
+    Currency c;
+    if (!ModFormato::LeeImporte(t, c))
         throw ProgramError(ErrNumber::TypeMismatch, QStringLiteral("Type mismatch"), rutina);
-    return gExtUtil().ValorCurrency(t);
+    return c;
 }
 
 Currency AMoneda(double v, const QString& rutina)

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "Currency.h"
+#include "ModFormato.h"
 #include "ProgramError.h"
 #include "Recordset.h"
 #include "ValorNumerico.h"
@@ -87,8 +88,18 @@ protected:
     virtual void paso(const std::function<void()>& sentencia) { sentencia(); }
 };
 
-// A field's text where a number must stand: empty is 0, any other text that is no number is a
-// type mismatch raised in `rutina`.
+// A text the operator typed or reads (a field, a cell, a caption), read with the workstation's
+// marks (ModFormato): its amount (0 when it reads as none), its number, whether it reads as one.
+inline Currency Mostrado(const QString& t) { return ModFormato::ValorImporte(t); }
+inline double NumeroMostrado(const QString& t) { return ModFormato::ValorNumero(t); }
+inline bool EsNumeroMostrado(const QString& t)
+{
+    double v = 0;
+    return ModFormato::LeeNumero(t, v);
+}
+
+// A field's text where a number must stand, read as the operator's (ModFormato::LeeImporte): empty
+// is 0, any other text that reads as no amount is a type mismatch raised in `rutina`.
 Currency ValorEstricto(const QString& texto, const QString& rutina);
 // A double brought back to an amount (four decimals, ties to even); out of range is an overflow.
 Currency AMoneda(double v, const QString& rutina);

@@ -99,6 +99,13 @@ void VentanaArticuloBase::ConCursorEspera(const std::function<void()>& regla)
     QApplication::restoreOverrideCursor();
 }
 
+bool VentanaArticuloBase::EsClasePrecio(const QString& dataField)
+{
+    const QString d = dataField.trimmed();
+    return d.size() == 7 && d.startsWith(QLatin1String("PRECIO"), Qt::CaseInsensitive) && d.at(6) >= QLatin1Char('1') &&
+           d.at(6) <= QLatin1Char('7');
+}
+
 int VentanaArticuloBase::CodigoTecla(const QKeyEvent* e, bool conEnter)
 {
     if (e->key() == Qt::Key_Escape)

@@ -115,6 +115,8 @@ protected:
     static void ConCursorEspera(const std::function<void()>& regla);
     // The form-level key code of Escape and F1..F12 (and of Enter when `conEnter`); 0 for others.
     static int CodigoTecla(const QKeyEvent* e, bool conEnter);
+    // A price class's field ("PRECIO1" .. "PRECIO7"), whose keys the form's own price filter takes.
+    static bool EsClasePrecio(const QString& dataField);
 
     // The download's note, and the barcode field that shows it while it is empty.
     static QLabel* NotaDescargaSinBarra(QWidget* parent);

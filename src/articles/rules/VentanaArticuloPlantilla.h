@@ -15,8 +15,11 @@
 #include <functional>
 
 #include "ExtUtil.h"
+#include "Operator.h"
 #include "ProgramError.h"
+#include "ValorNumerico.h"
 #include "UtilVek.h"
+#include "articles/rules/ValidaCampos.h"
 #include "articles/rules/VentanaArticulo.h"
 
 template <class Estado>
@@ -87,13 +90,28 @@ void VentanaArticulo<Estado>::creaCampos(const QVector<Campo>& modelo, std::init
             t->setMaxLength(c.MaxLength);
         if (c.Numerico)
             t->setAlignment(Qt::AlignRight);
+        // A number's keys go through the general filter (the price classes have their own): the
+        // keypad's "." is the decimal mark as it is typed, in every numeric field alike.
+        ValorNumerico::Regla regla;
+        if (ValidaCampos::ReglaNumerica(c.DataField, regla) && !EsClasePrecio(c.DataField)) {
+            t->setProperty("SoloNumeros", true);
+            t->setProperty("AdmitePorcentaje", regla.porcentaje);
+        }
         if (conTips)
             t->setToolTip(c.ToolTip);
         // Only what the operator types goes back: a text set by code may be longer than the
         // control's maximum length, which limits typing alone.
-        connect(t, &QLineEdit::textEdited, this, [this, i, alDescripcion](const QString& x) {
+        connect(t, &QLineEdit::textEdited, this, [this, t, i, alDescripcion](const QString& x) {
             if (m_refrescando)
                 return;
+            // A NUL (a paste brings it) no column holds: refused where it comes in, the field's
+            // text left as it was.
+            if (x.contains(QChar(0))) {
+                t->setText(m->TxtFields[i].Texto);
+                MsgBox(ValorNumerico::RechazoNulo(ValidaCampos::NombreCampo(m->TxtFields[i].DataField)),
+                       MsgBoxStyle::Information, QStringLiteral("Aviso al operador..."));
+                return;
+            }
             m->TxtFields[i].Texto = x;
             m->TxtFields_Change(i);
             if (i == 1)

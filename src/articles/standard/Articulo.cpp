@@ -14,6 +14,7 @@
 #include "ModConfiguracion.h"
 #include "ModEtiquetaBalanza.h"
 #include "ModFormato.h"
+#include "articles/rules/ModRedondeo.h"
 #include "ModGlobal.h"
 #include "ModSQL.h"
 #include "ModSesion.h"
@@ -786,10 +787,13 @@ void Articulo::MuestraArticulo()
     ignora([&] { TxtFields_Change(1); });
     const QString procedencia = col(QStringLiteral("procedencia"));
     ChkIVA0 = procedencia.compare(QLatin1String("EXENTO LEY"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+    // The cost and prices with the configured decimals, or every decimal they hold: the field
+    // shows what is stored, and a save of it stores it unchanged.
     for (const char* f : {"costo", "precio1", "precio2", "precio3", "precio4", "precio5", "precio6", "precio7", "precio8"})
         ignora([&] {
             Campo* c = CampoDe(QString::fromLatin1(f));
-            c->Texto = importe(c->Texto);
+            if (!nulo(c->DataField))
+                c->Texto = Articulos::TextoImporte(gExtUtil().ValorCurrency(rs.field(c->DataField)), int(mDecimales));
         });
     for (const char* f : {"fhultimocosto", "fhAlta"})
         ignora([&] {

@@ -344,7 +344,7 @@ public:
 
 private:
     void creaControles();
-    QString importe(const QString& texto) const; // FmtMoneda with mDecimales
+    QString importe(const QString& texto) const; // FmtMoneda with mDecimales of a stored amount's text ("." decimals)
     void fijaCheck(int index, int valor);         // sets a box and runs its click when it changes
     void fijaChkInsumosPorPorcentaje(int valor);
     void fijaChkCosto(int valor);

@@ -72,7 +72,7 @@ void Articulo::ValorizaInsumo(int fila)
         }
         precio = Stock::AplicaCoeficiente(precio, oper, coef);
     }
-    const Currency costo = Currency::fromDouble(precio.toDouble() * gExtUtil().ValorCurrency(g.TextMatrix(fila, 3)).toDouble());
+    const Currency costo = Currency::fromDouble(precio.toDouble() * ModFormato::ValorNumero(g.TextMatrix(fila, 3)));
     g.SetTextMatrix(fila, 5, ModFormato::FmtMoneda(costo.toString(), int(mDecimales), false, 0));
     CalculaCostoConInsumos();
 }
@@ -87,8 +87,8 @@ void Articulo::ValorizaTarea(int fila)
     gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_TAREAS WHERE IdTarea = ") + sql(tarea), rs);
     if (rs && rs->isOpen() && !rs->eof()) {
         // Hours to four decimals, then times the hour's cost.
-        const Currency minutos = gExtUtil().ValorCurrency(g.TextMatrix(fila, 2));
-        const Currency segundos = gExtUtil().ValorCurrency(g.TextMatrix(fila, 3));
+        const Currency minutos = ModFormato::ValorImporte(g.TextMatrix(fila, 2));
+        const Currency segundos = ModFormato::ValorImporte(g.TextMatrix(fila, 3));
         const Currency horas = Currency::fromDouble((minutos.toDouble() + (segundos / Currency::fromInt(60)).toDouble()) / 60.0);
         mCostoTarea = Currency::fromDouble(gExtUtil().ValorCurrency(rs->field(QStringLiteral("VALORCOSTO"))).toDouble() *
                                            horas.toDouble());

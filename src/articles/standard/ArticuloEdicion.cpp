@@ -101,9 +101,9 @@ void Articulo::CalculaCostoConInsumos()
     Currency total;
     if (ChkInsumosPorPorcentaje == 0)
         for (int f = 1; f < MSFlexGrid2.Rows(); ++f)
-            total = total + gExtUtil().ValorCurrency(MSFlexGrid2.TextMatrix(f, 5));
+            total = total + ModFormato::ValorImporte(MSFlexGrid2.TextMatrix(f, 5));
     for (int f = 1; f < MSFlexGrid4.Rows(); ++f)
-        total = total + gExtUtil().ValorCurrency(MSFlexGrid4.TextMatrix(f, 4));
+        total = total + ModFormato::ValorImporte(MSFlexGrid4.TextMatrix(f, 4));
     lblCosto = importe(total.toString());
     SetTexto(QStringLiteral("CostoInsumos"), lblCosto);
     if (chkCosto != 0)
@@ -127,7 +127,7 @@ bool Articulo::DatosValidosInsumos()
         return true;
     Currency total;
     for (int f = 1; f < MSFlexGrid2.Rows(); ++f)
-        total = total + gExtUtil().ValorCurrency(MSFlexGrid2.TextMatrix(f, 3));
+        total = total + ModFormato::ValorImporte(MSFlexGrid2.TextMatrix(f, 3));
     QString mensaje;
     if (total > Currency::fromInt(100))
         mensaje = QStringLiteral(" La Suma de los porcentajes de Insumos es Mayor a 100 %");

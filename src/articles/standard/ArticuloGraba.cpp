@@ -167,7 +167,7 @@ bool Articulo::ComandoGraba(const QString& Tag)
                 RestauraPreciosSinPolitica();
                 bool cambioCosto = false;
                 if (!pBorrador) {
-                    cambioCosto = monto(Texto(QStringLiteral("Costo"))) != mCostoOriginal;
+                    cambioCosto = montoMostrado(Texto(QStringLiteral("Costo"))) != mCostoOriginal;
                     if (cambioCosto)
                         pasoComando([&] { grabaConfirma(false); });
                 }
@@ -269,7 +269,7 @@ void Articulo::grabaMargenes()
         ModConfiguracion::GrabaCfg(QStringLiteral("RespetaPorcentaje"), QStringLiteral("SI"));
         std::array<Currency, 8> clases;
         for (int k = 0; k < 8; ++k)
-            clases[k] = monto(Texto(QStringLiteral("Utl_P%1").arg(k + 1)));
+            clases[k] = montoMostrado(Texto(QStringLiteral("Utl_P%1").arg(k + 1)));
         const QString codigo = Articulos::ObtenerPoliticaPrecios(clases);
         if (Texto(QStringLiteral("POLITICAPRECIOS")).trimmed().isEmpty())
             SetTexto(QStringLiteral("POLITICAPRECIOS"), codigo);

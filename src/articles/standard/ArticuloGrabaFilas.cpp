@@ -127,7 +127,7 @@ void Articulo::grabaRegistro(GrabaEstado& g)
                        false);
         if (CmbMonedaVisible)
             AgregaCampoSQL(QStringLiteral("Moneda"), corta(QString::number(CmbMoneda.ListIndex + 1).trimmed(), 4), kTexto, false);
-        g.costoNuevo = monto(Texto(QStringLiteral("costo")));
+        g.costoNuevo = montoMostrado(Texto(QStringLiteral("costo")));
         if (g.costoNuevo != g.costoGuardado)
             AgregaCampoSQL(QStringLiteral("FhUltimoCosto"), ahora(), kTexto, false);
         if (mAlta)
@@ -187,7 +187,7 @@ void Articulo::grabaInsumos(GrabaEstado& g)
     mSentencias << QStringLiteral("DELETE FROM V_MA_INSUMOS WHERE IDARTICULO = ") + codigo;
     for (int i = 1; i < MSFlexGrid2.Rows(); ++i) {
         const QString c0 = MSFlexGrid2.TextMatrix(i, 0);
-        if (c0.isEmpty() || monto(MSFlexGrid2.TextMatrix(i, 3)) <= Currency())
+        if (c0.isEmpty() || montoMostrado(MSFlexGrid2.TextMatrix(i, 3)) <= Currency())
             continue;
         const QString insumo = c0 == QLatin1String("*") ? corta(c0.trimmed() + MSFlexGrid2.TextMatrix(i, 1).trimmed(), 25)
                                                         : corta(c0.trimmed(), 25);
@@ -206,7 +206,7 @@ void Articulo::grabaInsumos(GrabaEstado& g)
                            numTecleado(MSFlexGrid4.TextMatrix(i, 2).trimmed()) + QStringLiteral(", ") +
                            num(MSFlexGrid4.TextMatrix(i, 3).trimmed()) + QStringLiteral(")");
     }
-    const Currency nuevo = monto(Texto(QStringLiteral("costo")));
+    const Currency nuevo = montoMostrado(Texto(QStringLiteral("costo")));
     if (mCostoOriginal == Currency() && nuevo > Currency() && mModificacion)
         mSentencias << QStringLiteral("UPDATE v_mv_stock SET Costo = ") + num(nuevo.toString()) + QStringLiteral(" WHERE idarticulo = ") +
                            codigo + QStringLiteral(" AND Costo = 0");
@@ -262,7 +262,7 @@ void Articulo::grabaListasVenta(GrabaEstado& g)
                 AgregaCampoSQL(QStringLiteral("NOMBRE"), textoColumna(*rs, QStringLiteral("Nombre")), kTexto, false);
                 AgregaCampoSQL(QStringLiteral("IDARTICULO"), corta(Texto(QStringLiteral("IDARTICULO")), 25), kTexto, false);
                 AgregaCampoSQL(QStringLiteral("MODIFICAPRECIOS"), QStringLiteral("0123"), kTexto, false);
-                AgregaCampoSQL(QStringLiteral("COSTO"), monto(Texto(QStringLiteral("COSTO"))).toString(), kNumero, false);
+                AgregaCampoSQL(QStringLiteral("COSTO"), montoMostrado(Texto(QStringLiteral("COSTO"))).toString(), kNumero, false);
                 camposListaPrecios(*this, 5);
                 ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, mSentencias, QStringLiteral("V_MA_PRECIOS"), false);
             });
@@ -330,7 +330,9 @@ void Articulo::grabaComplementarios(GrabaEstado& g)
     }
     if (!mBaja)
         paso(*this, [&] {
-            db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 1, COSTO = ") + num(Texto(QStringLiteral("costo"))) +
+            // the field's cost as the operator reads it, in the statement's stored form
+            db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 1, COSTO = ") +
+                                  num(montoMostrado(Texto(QStringLiteral("costo"))).toString()) +
                                   QStringLiteral(" WHERE IDARTICULO = ") + sql(codigo25) + QStringLiteral(" AND TIPOLISTA = 'V'"));
         });
     paso(*this, [&] {

@@ -11,6 +11,7 @@
 #include "ModBusquedas.h"
 #include "ModCodigos.h"
 #include "ModFormato.h"
+#include "articles/rules/ModRedondeo.h"
 #include "ModGlobal.h"
 #include "Operator.h"
 #include "ProgramError.h"
@@ -82,7 +83,8 @@ void Articulo::CargaListasPrecios(ListaPrecios& Lvw)
     const int dec = int(mDecimales);
     // Amounts read as values: an empty amount of a row shows as zero and the load goes on.
     auto importeDe = [&](const Recordset& r, const QString& columna) {
-        return ModFormato::FmtMoneda(u.ValorCampoTexto(r.field(columna)), dec, false, 0);
+        // what the list shows is what it writes back: every decimal stored
+        return Articulos::TextoImporte(u.ValorCurrency(r.field(columna)), dec);
     };
     auto llenaValores = [&](PreciosLP::Fila& fila, const Recordset& r, bool conValores) {
         if (!conValores) {
@@ -308,9 +310,9 @@ void Articulo::GrabaListasPrecios(ListaPrecios& Lvw)
                 rs->setField(QStringLiteral("IdMoneda"), codigoMoneda(fila.SubItem(12)));
             }
             gDB().CierraRecordset(otra);
-            rs->setField(QStringLiteral("Costo"), u.ValorCurrency(fila.SubItem(3)).toDouble());
+            rs->setField(QStringLiteral("Costo"), ModFormato::ValorImporte(fila.SubItem(3)).toDouble());
             for (int k = 1; k <= 8; ++k)
-                rs->setField(QStringLiteral("precio%1").arg(k), u.ValorCurrency(fila.SubItem(3 + k)).toDouble());
+                rs->setField(QStringLiteral("precio%1").arg(k), ModFormato::ValorImporte(fila.SubItem(3 + k)).toDouble());
             rs->setField(QStringLiteral("TipoLista"), tipo);
             rs->setField(QStringLiteral("desdetrigger"), 0);
             rs->update();
@@ -321,8 +323,8 @@ void Articulo::GrabaListasPrecios(ListaPrecios& Lvw)
         gDB().CierraRecordset(rs);
         QString s = QStringLiteral("update @admin_v_ma_precios set ");
         for (int k = 1; k <= 8; ++k)
-            s += QStringLiteral("Precio%1 = ").arg(k) + num(fila.SubItem(3 + k)) + QStringLiteral(", ");
-        s += QStringLiteral("Costo = ") + num(fila.SubItem(3)) + QStringLiteral(", IdMoneda = ") +
+            s += QStringLiteral("Precio%1 = ").arg(k) + num(ModFormato::ValorImporte(fila.SubItem(3 + k)).toString()) + QStringLiteral(", ");
+        s += QStringLiteral("Costo = ") + num(ModFormato::ValorImporte(fila.SubItem(3)).toString()) + QStringLiteral(", IdMoneda = ") +
              sql(codigoMoneda(fila.SubItem(12))) + QStringLiteral(" where idarticulo = ") +
              sql(u.LimitaLargo(ArticuloLista, 25)) + QStringLiteral(" and TipoLista= ") + sql(tipo) +
              QStringLiteral(" and idlista= ") + sql(lista);
@@ -350,8 +352,11 @@ void Articulo::cmdAltaNLC_Click()
     if (codigo.isEmpty())
         return aviso(QStringLiteral("Debe informar el código de articulo del proveedor!"));
     // A cost that is no amount would be recorded as zero in the supplier's list.
-    if (costo.isEmpty() || !gExtUtil().EsNumero(costo))
+    // The field's text is the operator's; the supplier's list takes it in the stored form.
+    Currency importeCosto;
+    if (costo.isEmpty() || !ModFormato::LeeImporte(costo, importeCosto))
         return aviso(QStringLiteral("Debe informar el costo del producto!"));
+    costo = importeCosto.toString();
     GrabaNuevaListaCompras(articulo, costo, cuenta, codigo, moneda);
 }
 

@@ -30,7 +30,10 @@ void paso(const std::function<void()>& f)
     }
 }
 
-Currency monto(const QString& texto) { return gExtUtil().ValorCurrency(texto); }
+// A field's or caption's text, as the operator reads it.
+Currency monto(const QString& texto) { return ModFormato::ValorImporte(texto); }
+// A configuration value: its stored form.
+Currency guardado(const QString& valor) { return gExtUtil().ValorCurrency(valor); }
 
 const Currency kCien = Currency::fromInt(100);
 
@@ -60,7 +63,7 @@ void Articulo::CalculaPrecio(const QString& DataField, const QString& TextoCampo
     paso([&] {
         r = monto(Texto(QStringLiteral("TasaIVA")));
         if (r.isZero())
-            r = monto(Cfg(QStringLiteral("PIVA")));
+            r = guardado(Cfg(QStringLiteral("PIVA")));
     });
     paso([&] {
         const int ex = IndiceCheck(QStringLiteral("Exento"));
@@ -151,7 +154,7 @@ Currency Articulo::CalPorcUtilidad(const Currency& pBase, const Currency& pUtili
     if (conIva) {
         tasa = float(monto(Texto(QStringLiteral("TasaIVA"))).toDouble());
         if (tasa == 0)
-            tasa = float(monto(Cfg(QStringLiteral("piva"))).toDouble());
+            tasa = float(guardado(Cfg(QStringLiteral("piva"))).toDouble());
     }
     if (pCalUtilidad) {
         if (pBase <= Currency())
@@ -259,7 +262,7 @@ Currency Articulo::EvaluaFormulaPolitica(const QString& Formula) const
             if (ex >= 0 && ChkFields[ex].Value != 0)
                 return Currency();
             const Currency r = monto(Texto(QStringLiteral("TasaIVA")));
-            return r.isZero() ? monto(Cfg(QStringLiteral("PIVA"))) : r;
+            return r.isZero() ? guardado(Cfg(QStringLiteral("PIVA"))) : r;
         }
         throw noEs();
     };

@@ -51,7 +51,11 @@ bool enLista(const QString& nombre, std::initializer_list<const char*> lista)
     return false;
 }
 QString sql(const QString& texto) { return DB_Dll::SQLValue(texto, QStringLiteral("'")); }
+// A stored value (a recordset field, a configuration value): the stored form.
 Currency cur(const QVariant& v) { return gExtUtil().ValorCurrency(v); }
+// A text the operator typed or reads (a field, a cell): the workstation's marks.
+using ValidaCampos::Mostrado;
+using ValidaCampos::EsNumeroMostrado;
 
 Currency aMoneda(double v) { return ValidaCampos::AMoneda(v, QStringLiteral("CampoValida")); }
 
@@ -77,7 +81,7 @@ private:
 
     void paso(const std::function<void()>& sentencia) override { f.PasoValidacion(sentencia); }
     QString fmt(const Currency& c) const { return ModFormato::FmtMoneda(c.toString(), int(f.mDecimales), false, 0); }
-    Currency monto(const QString& df) const { return cur(f.Texto(df)); }
+    Currency monto(const QString& df) const { return Mostrado(f.Texto(df)); }
     QString politica() const { return f.Texto(QStringLiteral("PoliticaPrecios")).trimmed(); }
     bool exento() const
     {
@@ -432,13 +436,13 @@ void Validacion::casoCosto()
         }
     }
     bool cambio = false;
-    paso([&] { cambio = cur(valor) != f.mCostoConfirmado && !politica().isEmpty(); });
+    paso([&] { cambio = Mostrado(valor) != f.mCostoConfirmado && !politica().isEmpty(); });
     if (cambio) {
         if (!f.FormulasAplicadas)
             f.RondasFormula = 0;
         paso([&] { f.RecalculoCostoPrecios(); });
     }
-    paso([&] { f.mCostoConfirmado = aMoneda(gExtUtil().ValorDouble(valor)); });
+    paso([&] { f.mCostoConfirmado = Mostrado(valor); });
     ajusteUtilidad();
     if (!f.mGrabando)
         paso([&] { f.RecalculaPrecios(); });
@@ -448,10 +452,10 @@ void Validacion::casoDescuento()
 {
     if (valor.isEmpty())
         return;
-    if (!Rt::IsNumeric(QVariant(valor)))
+    if (!EsNumeroMostrado(valor))
         rechaza(QStringLiteral("Debe ingresar un valor numérico."));
     paso([&] { f.RecalculoCostoPrecios(); });
-    paso([&] { f.mCostoConfirmado = aMoneda(gExtUtil().ValorDouble(f.Texto(QStringLiteral("Costo")))); });
+    paso([&] { f.mCostoConfirmado = Mostrado(f.Texto(QStringLiteral("Costo"))); });
     ajusteUtilidad();
 }
 
@@ -491,7 +495,7 @@ void Validacion::precioPorcentual()
     }
     double pct = 0;
     Currency costo;
-    paso([&] { pct = gExtUtil().ValorDouble(valor.left(p)); });
+    paso([&] { pct = ModFormato::ValorNumero(valor.left(p)); });
     paso([&] { costo = monto(QStringLiteral("Costo")); });
     if (pct == 0 || costo.isZero())
         texto.Texto.clear();
@@ -504,7 +508,7 @@ void Validacion::precioPorcentual()
 void Validacion::casoMargenClase()
 {
     QString t;
-    paso([&] { t = cur(valor).toString(); });
+    paso([&] { t = Mostrado(valor).toString(); });
     if (!f.mGrabando)
         paso([&] { f.CalculaPrecio(campo, t, true); });
 }
@@ -572,7 +576,7 @@ void Validacion::casoTasaIva()
 {
     f.FormulasAplicadas = false;
     Currency v;
-    paso([&] { v = cur(valor); });
+    paso([&] { v = Mostrado(valor); });
     if (!valor.isEmpty() && !v.isZero()) {
         bool habilitada = false;
         if (v > Currency::fromInt(100) || v < Currency()) {
@@ -612,7 +616,7 @@ void Validacion::casoUnidad()
 
 void Validacion::casoCoeficiente(bool propaga)
 {
-    if (!valor.isEmpty() && !Rt::IsNumeric(QVariant(valor)))
+    if (!valor.isEmpty() && !EsNumeroMostrado(valor))
         rechaza(QStringLiteral("Debe ingresar un valor numérico!!!"));
     if (propaga)
         propagaCoeficientes();
@@ -879,16 +883,16 @@ void Validacion::casoInsumoCantidad()
     if (valor.isEmpty())
         rechaza(QStringLiteral(" Debe informar la Cantidad!"));
     bool numero = false;
-    paso([&] { numero = gExtUtil().EsNumero(valor); });
+    paso([&] { numero = EsNumeroMostrado(valor); });
     if (!numero)
         rechaza(QStringLiteral(" Campo Cantidad: Ingrese un dato numerico!"));
     if (f.ChkInsumosPorPorcentaje != 0) {
         Currency total;
         paso([&] {
-            total = cur(valor);
+            total = Mostrado(valor);
             for (int i = 1; i < g.Rows(); ++i)
                 if (i != fila)
-                    total = total + cur(g.TextMatrix(i, 3));
+                    total = total + Mostrado(g.TextMatrix(i, 3));
         });
         if (total > Currency::fromInt(100))
             rechaza(QStringLiteral(" La Suma de los porcentajes es Mayor a 100 %"));
@@ -908,8 +912,8 @@ void Validacion::recalculaCostoInsumo()
     const int fila = g.Row;
     int clase = 0;
     double cantidad = 0;
-    paso([&] { clase = Rt::CInt(cur(g.TextMatrix(fila, 4)).toDouble()); });
-    paso([&] { cantidad = cur(g.TextMatrix(fila, 3)).toDouble(); });
+    paso([&] { clase = Rt::CInt(Mostrado(g.TextMatrix(fila, 4)).toDouble()); });
+    paso([&] { cantidad = ModFormato::ValorNumero(g.TextMatrix(fila, 3)); });
     const QString codigo = g.TextMatrix(fila, 0).trimmed();
     RecordsetPtr rs;
     paso([&] {
@@ -1030,7 +1034,7 @@ void Articulo::RecalculoCostoPrecios()
     // Each step under the validation's error treatment: retry runs it again, ignore goes on
     // with the next one, any other answer leaves the validation.
     auto paso = [&](const std::function<void()>& f) { PasoValidacion(f); };
-    auto monto = [&](const QString& df) { return cur(Texto(df)); };
+    auto monto = [&](const QString& df) { return Mostrado(Texto(df)); };
     // What a policy code missing from the policy table derives is shown, and remembered: the
     // save never stores it in place of the article's own cost and prices.
     bool sinPolitica = false;
@@ -1147,7 +1151,7 @@ void Articulo::RestauraPreciosSinPolitica()
             if (Texto(it.key()) != it.value())
                 continue;
             const QVariant v = mRegistro->field(it.key());
-            SetTexto(it.key(), v.isNull() ? QString() : ModFormato::FmtMoneda(cur(v).toString(), int(mDecimales), false, 0));
+            SetTexto(it.key(), v.isNull() ? QString() : Articulos::TextoImporte(cur(v), int(mDecimales)));
         }
     }
     DerivadoSinPolitica.clear();
@@ -1184,7 +1188,7 @@ Currency Articulo::EvaluaFormula(const QString& FormulaDada)
     fuente.texto = [this](const QString& df) { return Texto(df); };
     // The article's rate, else the configured one; none for an exempt article.
     fuente.iva = [this] {
-        Currency tasa = cur(Texto(QStringLiteral("TASAIVA")));
+        Currency tasa = Mostrado(Texto(QStringLiteral("TASAIVA")));
         if (tasa.isZero())
             tasa = cur(Cfg(QStringLiteral("PIVA")));
         const int i = IndiceCheck(QStringLiteral("Exento"));
@@ -1365,19 +1369,19 @@ bool Articulo::DatosValidos()
             return false;
     }
     QString mensaje;
-    const Currency mayor = cur(TxtCondicionMayor), mayor1 = cur(TxtCondicionMayor1);
+    const Currency mayor = Mostrado(TxtCondicionMayor), mayor1 = Mostrado(TxtCondicionMayor1);
     if (mayor1 > Currency()) {
         if (!(mayor < mayor1))
             mensaje = QStringLiteral(" La cantidad condicional 1  debe ser mayor a la anterior");
-        else if (!(cur(TxtCondicionClase1) > Currency()))
+        else if (!(Mostrado(TxtCondicionClase1) > Currency()))
             mensaje = QStringLiteral(" La cantidad condicional 1  debe tener una clase de precios asociada");
     }
-    if (mensaje.isEmpty() && mayor > Currency() && !(cur(TxtCondicionClase) > Currency()))
+    if (mensaje.isEmpty() && mayor > Currency() && !(Mostrado(TxtCondicionClase) > Currency()))
         mensaje = QStringLiteral(" La cantidad condicional   debe tener una clase de precios asociada");
     if (mensaje.isEmpty() && ChkInsumosPorPorcentaje != 0 && MSFlexGrid2.Rows() > 1) {
         Currency total;
         for (int f = 1; f < MSFlexGrid2.Rows(); ++f)
-            total = total + cur(MSFlexGrid2.TextMatrix(f, 3));
+            total = total + Mostrado(MSFlexGrid2.TextMatrix(f, 3));
         if (total > Currency::fromInt(100))
             mensaje = QStringLiteral(" La Suma de los porcentajes de Insumos es Mayor a 100 %");
         else if (total < Currency::fromInt(100))

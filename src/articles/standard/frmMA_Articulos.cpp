@@ -983,8 +983,13 @@ bool frmMA_Articulos::eventFilter(QObject* o, QEvent* e)
             if (t.size() == 1 && t.at(0).isPrint() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
                 const int tecla = t.at(0).unicode();
                 int ascii = tecla;
-                m->TxtFields[i].Texto = TxtFields[i]->text();
+                // the text the key leaves (a selection is replaced by it), for the one-mark rule
+                QString queda = TxtFields[i]->text();
+                if (TxtFields[i]->hasSelectedText())
+                    queda.remove(TxtFields[i]->selectionStart(), TxtFields[i]->selectedText().size());
+                m->TxtFields[i].Texto = queda;
                 m->TxtFields_KeyPress(i, ascii);
+                m->TxtFields[i].Texto = TxtFields[i]->text();
                 // The other fields (not the notes) go through the general filter.
                 const QString df = m->TxtFields[i].DataField.trimmed();
                 static const QRegularExpression precio(QStringLiteral("^PRECIO[1-7]$"), QRegularExpression::CaseInsensitiveOption);

@@ -1707,7 +1707,7 @@ void ArtTalles::MostrarStock()
         // A child whose size or colour is not in the catalogue has no cell of its own.
         if (fila < 1 || col < 1)
             continue;
-        g.SetTextMatrix(fila, col, QString::number(obtnerStock(codigo), 'g', 15));
+        g.SetTextMatrix(fila, col, ModFormato::FmtNumero(obtnerStock(codigo))); // as the operator reads numbers
     }
     db().CierraRecordset(rs);
     d.CartelCerrar();

@@ -18,6 +18,7 @@
 #include "articles/pictures/CajaImagenArticulo.h"
 #include "articles/rules/VentanasRelacionadas.h"
 #include "EnPantalla.h"
+#include "articles/ImportesArticulo.h"
 #include "replication/ModGruposEmp.h"
 
 namespace test_alta_ventana {
@@ -499,6 +500,162 @@ TEST_F(AltaVentana, TrasEscElFormularioMinoristaMuestraElArticuloGrabado)
         EXPECT_EQ(f.Texto("CodigoBarra").trimmed().toStdString(), graba ? "" : "7790000000003");
     }
     ArticuloSuper::Liberar();
+}
+
+} // namespace
+
+namespace {
+
+// An article "42" with a three-decimal cost and sale price (its list row), here and at a point of
+// sale, that the quick entry shows by its barcode or by F5.
+class AltaImportes : public AltaVentana {
+protected:
+    void SetUp() override
+    {
+        AltaVentana::SetUp();
+        Config("PIVA", "21");
+        Config("Vrel_ListaPR", "1");
+        Config("ClasePrecioVenta", "2");
+        PuntoVenta("TPV1");
+        a().Replica = nullptr; // the points of sale themselves
+        Articulo(c42, "UD", 12.345, "CODIGOBARRA, TASAIVA, PRECIO2", "'" + QString("7790042").rightJustified(25) + "', 21, 22.345");
+        db->exec("INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, PRECIO2) VALUES ('   1', '" + c42 + "', 'V', 22.345)");
+        CopiaAPuntoVenta("TPV1", "V_MA_ARTICULOS", w42);
+        CopiaAPuntoVenta("TPV1", "V_MA_PRECIOS", w42);
+        a().BuscaArticulo = [] { return QStringLiteral("42"); };
+        InstalaAltaRapida();
+    }
+    // The article brought up by its barcode (Enter) or by F5.
+    static void MuestraArticulo(FrmArtAlta* w, bool porCodigo)
+    {
+        if (porCodigo) {
+            Escribe(w, ArtAlta::iCodigo, "7790042");
+            QTest::keyClick(Campo(w, ArtAlta::iCodigo), Qt::Key_Return);
+        } else {
+            Campo(w, ArtAlta::iIdArticulo)->setFocus();
+            QTest::keyClick(Campo(w, ArtAlta::iIdArticulo), Qt::Key_F5);
+        }
+    }
+    // Cost, rate and sale price of 42: here, and at the point of sale.
+    QStringList Guardados(const QString& base = {})
+    {
+        auto valor = [&](const QString& sql) {
+            return S(Currency::fromDouble((base.isEmpty() ? db->scalar(sql) : EnPuntoVenta(base, sql)).toDouble()));
+        };
+        return {QString::fromStdString(valor("SELECT COSTO FROM V_MA_ARTICULOS WHERE " + w42)),
+                QString::fromStdString(valor("SELECT TASAIVA FROM V_MA_ARTICULOS WHERE " + w42)),
+                QString::fromStdString(valor("SELECT PRECIO2 FROM V_MA_PRECIOS WHERE IDLISTA = '   1' AND " + w42))};
+    }
+    const QString c42 = QString("42").rightJustified(25);
+    const QString w42 = "IDARTICULO = '" + c42 + "'";
+};
+
+// Shown by its barcode or by F5 and saved with nothing typed: the three-decimal cost and price
+// are shown as stored and stay as they were, here and at the point of sale.
+TEST_F(AltaImportes, AnArticleShownAndSavedUntouchedKeepsItsThreeDecimals)
+{
+    const QStringList antes = Guardados();
+    ASSERT_EQ(antes, (QStringList{"12.345", "21", "22.345"}));
+    for (bool porCodigo : {true, false}) {
+        QString costo, precio;
+        EnVentana([&](FrmArtAlta* w) {
+            MuestraArticulo(w, porCodigo);
+            costo = Campo(w, ArtAlta::iCosto)->text();
+            precio = Campo(w, ArtAlta::iPrecio)->text();
+            QTest::keyClick(Campo(w, ArtAlta::iCosto), Qt::Key_F2);
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        VentanasRelacionadas::Instalados().CargaRapida();
+        EXPECT_EQ(costo, EnPantalla("12.345")) << porCodigo;
+        EXPECT_EQ(precio, EnPantalla("22.345")) << porCodigo;
+        EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+        EXPECT_EQ(Guardados(), antes) << porCodigo;
+        EXPECT_EQ(Guardados("TPV1"), antes) << porCodigo;
+    }
+}
+
+// Every amount field of the quick entry, for each text of the table: what the field shows after
+// Enter is what F2 stores here and at the point of sale, or the field refuses it with its message.
+TEST_F(AltaImportes, EveryAmountFieldStoresWhatItShowsOrRefuses)
+{
+    const int campos[] = {ArtAlta::iCosto, ArtAlta::iTasaIVA, ArtAlta::iPrecio};
+    for (const char* t : kTextosImporte) {
+        const QString texto = QString::fromLatin1(t);
+        QStringList textos;
+        EnVentana([&](FrmArtAlta* w) {
+            MuestraArticulo(w, false);
+            for (int i : campos) {
+                QString mensaje;
+                if (!TecleaImporte(Campo(w, i), texto, mensaje))
+                    EXPECT_TRUE(mensaje.startsWith("Aviso al operador...: ")) << t << " " << i << ": " << mensaje.toStdString();
+            }
+            for (int i : campos)
+                textos << Campo(w, i)->text();
+            TestOperator().clear();
+            QTest::keyClick(Campo(w, ArtAlta::iCosto), Qt::Key_F2);
+            EXPECT_TRUE(TestOperator().shown().empty()) << t << ": " << TestOperator().messages().join("|").toStdString();
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        VentanasRelacionadas::Instalados().CargaRapida();
+        ASSERT_EQ(textos.size(), 3) << t;
+        QStringList mostrados;
+        for (const QString& x : textos) {
+            Currency c;
+            EXPECT_TRUE(ModFormato::LeeImporte(x, c)) << t << " shows " << x.toStdString();
+            mostrados << QString::fromStdString(S(c));
+        }
+        EXPECT_EQ(Guardados(), mostrados) << t << ": " << textos.join("|").toStdString();
+        EXPECT_EQ(Guardados("TPV1"), mostrados) << t;
+    }
+}
+
+// A value no column holds, in every amount field of the quick entry: refused where it is typed,
+// and F2 with it still there writes nothing here or at the point of sale.
+TEST_F(AltaImportes, ValuesNoColumnHoldsAreRefusedWhereTyped)
+{
+    EnVentana([&](FrmArtAlta* w) {
+        MuestraArticulo(w, false);
+        for (const QString& texto : kTextosSinCabida)
+            for (int i : {ArtAlta::iCosto, ArtAlta::iTasaIVA, ArtAlta::iPrecio, ArtAlta::iUtl_P1}) {
+                QLineEdit* e = Campo(w, i);
+                const QString mostrado = e->text();
+                TestOperator().clear();
+                TestOperator().answerMsgBox(MsgBoxResult::OK);
+                TecleaEnCampo(e, texto);
+                if (!TestOperator().shown().empty()) {
+                    // Refused as it came in (a paste): the field kept its own text.
+                    EXPECT_EQ(e->text(), mostrado) << i;
+                    TestOperator().clear();
+                    continue;
+                }
+                const QString tecleado = e->text();
+                QTest::keyClick(e, Qt::Key_Return);
+                if (TestOperator().shown().empty()) {
+                    // A key the field's filter drops never reaches the screen: what it shows is a number.
+                    Currency c;
+                    EXPECT_NE(tecleado, texto) << i << " took " << texto.toStdString();
+                    EXPECT_TRUE(ImporteMostrado(e, c)) << i << " shows " << e->text().toStdString();
+                    TecleaEnCampo(e, mostrado);
+                    QTest::keyClick(e, Qt::Key_Return);
+                    TestOperator().clear();
+                    continue;
+                }
+                EXPECT_EQ(TestOperator().shown().front().title.toStdString(), "Aviso al operador...") << i;
+                TestOperator().clear();
+                TestOperator().answerMsgBox(MsgBoxResult::OK);
+                const QStringList antes = Guardados(), antesAlla = Guardados("TPV1");
+                QTest::keyClick(e, Qt::Key_F2);
+                EXPECT_EQ(TestOperator().shown().size(), 1u) << i << ": " << TestOperator().messages().join("|").toStdString();
+                TestOperator().clear();
+                EXPECT_EQ(Guardados(), antes) << i << " " << texto.toStdString();
+                EXPECT_EQ(Guardados("TPV1"), antesAlla) << i << " " << texto.toStdString();
+                TecleaEnCampo(e, mostrado);
+                QTest::keyClick(e, Qt::Key_Return);
+                TestOperator().clear();
+            }
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    VentanasRelacionadas::Instalados().CargaRapida();
 }
 
 } // namespace

@@ -146,7 +146,8 @@ TEST_F(ArticuloSuperTest, OpensArticleIntoFieldsByDataField)
     EXPECT_EQ(a.Texto("DESCRIPCION"), "MESA ROBLE");
     EXPECT_EQ(a.TxtFields[1].Texto, "MESA ROBLE");
     EXPECT_EQ(a.Texto("Costo"), EnPantalla("100.50"));
-    EXPECT_EQ(a.Texto("precio2"), EnPantalla("12.35"));
+    // a price with more decimals than configured shows every one it holds: what a save stores
+    EXPECT_EQ(a.Texto("precio2"), EnPantalla("12.346"));
     EXPECT_EQ(a.txtCodigoBarra, "7791234567890");
     EXPECT_EQ(a.ChkIVA0, 1); // "exento ley" in small letters
     EXPECT_EQ(a.Texto("Procedencia"), "exento ley");

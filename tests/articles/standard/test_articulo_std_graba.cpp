@@ -12,6 +12,7 @@
 #include "CodigoGuardado.h"
 #include "articles/standard/Articulo.h"
 #include "articles/ArticulosFixture.h"
+#include "articles/ImportesArticulo.h"
 #include "ExtPlanilla.h"
 #include "FrmPreciosLP.h"
 #include "UtilVek.h"
@@ -1065,6 +1066,119 @@ TEST_F(ArticuloStdGraba, NuevoProposesTheNextFreeCodeAndCancelarAsksFirst)
     EXPECT_EQ(ocultas, 1);
     EXPECT_TRUE(a->pCancelar);
     EXPECT_EQ(db->count("V_MA_ARTICULOS"), 1); // nothing saved
+}
+
+// Every amount field of the standard form, for each text of the table: what it shows after Enter
+// is what the save stores here and at every point of sale, or it refuses the text with its message.
+TEST_F(ArticuloStdVentana, EveryAmountFieldStoresWhatItShowsOrRefuses)
+{
+    EnTodas("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, COSTO, TASAIVA, PRECIO1, KILOS) VALUES "
+            "('SILLA', 'Silla', 'UN', 10, 21, 12.5, 2)");
+    EnTodas("INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, COSTO) VALUES ('L1', 'Lista 1', 'SILLA', 'V', 10)");
+    Config("PIVA", "21");
+    const QString w = "IDARTICULO = 'SILLA'";
+    for (const char* t : kTextosImporte) {
+        const QString texto = QString::fromLatin1(t);
+        frm.reset();
+        frm = std::make_unique<frmMA_Articulos>();
+        frm->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frm.get()));
+        Escribe(0, "SILLA");
+        ASSERT_TRUE(frm->Modelo().mModificacion);
+        const QVector<int> campos = CamposNumericos(*frm);
+        ASSERT_GE(campos.size(), 10);
+        for (int i : campos) {
+            QString mensaje;
+            if (!TecleaImporte(frm->TxtFields[i], texto, mensaje))
+                EXPECT_TRUE(mensaje.startsWith("Aviso al operador...: "))
+                    << t << " " << frm->Modelo().TxtFields[i].DataField.toStdString() << ": " << mensaje.toStdString();
+        }
+        // What the fields show once typed (the form may clear after the save).
+        QStringList textos;
+        for (int i : campos)
+            textos << frm->TxtFields[i]->text();
+        TestOperator().clear();
+        QTest::keyClick(frm->TxtFields[1], Qt::Key_F2);
+        ASSERT_TRUE(TestOperator().shown().empty()) << t << ": " << TestOperator().messages().join("|").toStdString();
+        for (int k = 0; k < campos.size(); ++k) {
+            const int i = campos[k];
+            const QString df = frm->Modelo().TxtFields[i].DataField.trimmed();
+            Currency mostrado;
+            ASSERT_TRUE(textos[k].trimmed().isEmpty() || ModFormato::LeeImporte(textos[k], mostrado))
+                << t << " " << df.toStdString() << " shows " << textos[k].toStdString();
+            EXPECT_EQ(S(Currency::fromDouble(Valor("V_MA_ARTICULOS", df, w).toDouble())), S(mostrado))
+                << t << " " << df.toStdString() << " shows " << textos[k].toStdString();
+            for (const QString& d : kPuntosVenta)
+                EXPECT_EQ(S(Currency::fromDouble(EnPuntoVenta(d, "SELECT " + df + " FROM V_MA_ARTICULOS WHERE " + w).toDouble())),
+                          S(mostrado))
+                    << t << " " << df.toStdString() << " at " << d.toStdString();
+            // The sale list takes the cost the field shows.
+            if (df.compare(QLatin1String("Costo"), Qt::CaseInsensitive) == 0)
+                EXPECT_EQ(S(Currency::fromDouble(Valor("V_MA_PRECIOS", "COSTO", w + " AND TIPOLISTA = 'V'").toDouble())), S(mostrado))
+                    << t << " list row";
+        }
+    }
+}
+
+// A value no column holds, in every numeric field of the standard form: refused where it is typed,
+// and a save asked for with it still there writes nothing here or at any point of sale.
+TEST_F(ArticuloStdVentana, ValuesNoColumnHoldsAreRefusedWhereTyped)
+{
+    EnTodas("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, COSTO, TASAIVA, PRECIO1) VALUES "
+            "('SILLA', 'Silla', 'UN', 10, 21, 12.5)");
+    Config("PIVA", "21");
+    const QString w = "IDARTICULO = 'SILLA'";
+    auto abre = [&] {
+        frm.reset();
+        frm = std::make_unique<frmMA_Articulos>();
+        frm->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frm.get()));
+        Escribe(0, "SILLA");
+    };
+    abre();
+    const QVector<int> campos = CamposNumericos(*frm, false);
+    ASSERT_GE(campos.size(), 10);
+    for (const QString& texto : kTextosSinCabida) {
+        for (int i : campos) {
+            const QString df = frm->Modelo().TxtFields[i].DataField.trimmed();
+            QLineEdit* e = frm->TxtFields[i];
+            const QVariant antes = Valor("V_MA_ARTICULOS", df, w);
+            const QString mostrado = e->text();
+            TestOperator().clear();
+            TestOperator().answerMsgBox(MsgBoxResult::OK);
+            TecleaEnCampo(e, texto);
+            const QString tecleado = e->text();
+            if (!TestOperator().shown().empty()) {
+                // Refused as it came in (a paste): the field kept its own text.
+                EXPECT_EQ(TestOperator().shown().front().title.toStdString(), "Aviso al operador...") << df.toStdString();
+                EXPECT_EQ(tecleado, mostrado) << df.toStdString();
+                TestOperator().clear();
+                continue;
+            }
+            QTest::keyClick(e, Qt::Key_Return);
+            if (TestOperator().shown().empty()) {
+                // A key the field's filter drops never reaches the screen: what it shows is a number.
+                Currency c;
+                EXPECT_NE(tecleado, texto) << df.toStdString() << " took " << texto.toStdString();
+                EXPECT_TRUE(ImporteMostrado(e, c)) << df.toStdString() << " shows " << e->text().toStdString();
+                continue;
+            }
+            EXPECT_EQ(TestOperator().shown().front().title.toStdString(), "Aviso al operador...")
+                << df.toStdString() << ": " << TestOperator().shown().front().text.toStdString();
+            TestOperator().clear();
+            TestOperator().answerMsgBox(MsgBoxResult::OK);
+            QTest::keyClick(e, Qt::Key_F2);
+            EXPECT_EQ(TestOperator().shown().size(), 1u) << df.toStdString() << ": " << TestOperator().messages().join("|").toStdString();
+            TestOperator().clear();
+            EXPECT_EQ(Valor("V_MA_ARTICULOS", df, w), antes) << df.toStdString();
+            for (const QString& d : kPuntosVenta)
+                EXPECT_EQ(EnPuntoVenta(d, "SELECT " + df + " FROM V_MA_ARTICULOS WHERE " + w), antes) << df.toStdString() << " at " << d.toStdString();
+            // The field's own text back for the next one.
+            TecleaEnCampo(e, mostrado);
+            QTest::keyClick(e, Qt::Key_Return);
+            ASSERT_TRUE(TestOperator().shown().empty()) << df.toStdString() << ": " << TestOperator().messages().join("|").toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "EnPantalla.h"
 #include "LeeLibroExcel.h"
 #include "articles/variants/ArtTalles.h"
 #include "articles/ArticulosFixture.h"
@@ -196,7 +197,7 @@ TEST_F(TallesTest, SuspendeLosHijosDeUnColorDestildadoYMuestraElStock)
     const int rojo = t.queFila("rojo"), azul = t.queFila("AZUL");
     ASSERT_GT(rojo, 0);
     ASSERT_GT(azul, 0);
-    EXPECT_EQ(s.TextMatrix(rojo, t.queColumna("S")), "7.5");
+    EXPECT_EQ(s.TextMatrix(rojo, t.queColumna("S")), EnPantalla("7.5")); // as the operator reads numbers
     EXPECT_EQ(s.TextMatrix(azul, t.queColumna("M")), "2");
     EXPECT_EQ(s.TextMatrix(rojo, t.queColumna("M")), "0");
     EXPECT_EQ(s.TextMatrix(azul, t.queColumna("S")), "0");

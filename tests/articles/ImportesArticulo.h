@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QString>
+#include <QTest>
+#include <QVector>
+
+#include "ScriptedOperator.h"
+#include "TextosImporte.h"
+#include "articles/rules/FilasGraba.h"
+#include "articles/rules/ValidaCampos.h"
+
+// What the amount cases of both article forms share: the numeric fields of the article's own row
+// the operator can type into, and a text typed into one of them.
+
+// The indices of those fields of an article window (either form's), each brought up on its tab;
+// with `soloEscritos`, only those the save writes into the article's row (the standard form's
+// per-class mark-ups are not).
+template <class Ventana>
+QVector<int> CamposNumericos(Ventana& frm, bool soloEscritos = true)
+{
+    QVector<int> r;
+    for (int i = 0; i < frm.TxtFields.size(); ++i) {
+        const QString df = frm.Modelo().TxtFields[i].DataField.trimmed();
+        ValorNumerico::Regla regla;
+        if (!ValidaCampos::ReglaNumerica(df, regla) || FilasGraba::sinColumnaArticulo(df))
+            continue;
+        if (soloEscritos && df.startsWith(QLatin1String("Utl_P"), Qt::CaseInsensitive))
+            continue;
+        QLineEdit* e = frm.TxtFields[i];
+        VaAlCampo(e);
+        if (e->isVisible() && e->isEnabled() && !e->isReadOnly())
+            r << i;
+    }
+    return r;
+}
+
+// A text typed into a field and Enter: true when the field took it; false when it refused it with
+// a box (its caption and text in `mensaje`), and then the text it showed before is typed back.
+inline bool TecleaImporte(QLineEdit* e, const QString& texto, QString& mensaje)
+{
+    const QString antes = e->text();
+    TestOperator().clear();
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    TecleaEnCampo(e, texto);
+    QTest::keyClick(e, Qt::Key_Return);
+    const bool refusado = !TestOperator().shown().empty();
+    mensaje = refusado ? TestOperator().shown().front().title + ": " + TestOperator().shown().front().text : QString();
+    TestOperator().clear();
+    if (refusado) {
+        TecleaEnCampo(e, antes);
+        QTest::keyClick(e, Qt::Key_Return);
+        EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+        TestOperator().clear();
+    }
+    return !refusado;
+}
