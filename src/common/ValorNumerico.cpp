@@ -82,10 +82,13 @@ QString Rechazo(const QString& nombre, const QString& texto, const Regla& regla,
     return QString();
 }
 
-QString RechazoNulo(const QString& nombre)
+QString RechazoNulo(const QString& nombre) { return RechazoNuloTitulo(Caption(nombre)); }
+
+QString RechazoNuloTitulo(const QString& titulo)
 {
-    return QString::fromUtf8("%1: el texto tiene un carácter nulo, que no puede guardarse.\nEscriba o pegue el texto sin él.")
-        .arg(Caption(nombre));
+    return QString::fromUtf8("%1: el texto ingresado contiene un carácter nulo, que no se admite.\n"
+                             "Escríbalo de nuevo sin él.")
+        .arg(titulo.trimmed());
 }
 
 bool Avisos::Muestra(const QString& campo, const QString& texto)

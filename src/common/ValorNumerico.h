@@ -31,6 +31,9 @@ QString Excede(const QString& nombre, const QString& tecleado, const Regla& regl
 // The refusal of a text that carries a NUL character (a paste brings it), which no column holds:
 // in Spanish, naming the field by its caption.
 QString RechazoNulo(const QString& nombre);
+// The same refusal for a box whose name is already what the operator reads (a grid's column title,
+// a search box): every window refuses a NUL in the same words.
+QString RechazoNuloTitulo(const QString& titulo);
 
 // Which refusal the operator saw last: the same refusal of the same field is not shown again while
 // its text stays as it was (it is still refused), so that leaving and entering the field does not

@@ -3,6 +3,7 @@
 #include "CodigoGuardado.h"
 #include "ExtUtil.h"
 #include "ModFormato.h"
+#include "ValorNumerico.h"
 
 namespace PlanillaEdicion {
 
@@ -180,12 +181,7 @@ QString MensajeBooleano()
            QStringLiteral("Valores permitidos de negación: False - Falso - 0 - No");
 }
 
-QString MensajeCaracterNulo(const QString& campo)
-{
-    return QString::fromUtf8("%1: el texto ingresado contiene un carácter nulo, que no se admite.\n"
-                             "Escríbalo de nuevo sin él.")
-        .arg(campo.trimmed());
-}
+QString MensajeCaracterNulo(const QString& campo) { return ValorNumerico::RechazoNuloTitulo(campo); }
 
 // ---- editor -----------------------------------------------------------------------------------------
 

@@ -31,6 +31,7 @@
 #include "ExportarDbGridExcel.h"
 #include "ExtUtil.h"
 #include "FrmCampos.h"
+#include "ValorNumerico.h"
 #include "KxTeclas.h"
 #include "ModGlobal.h"
 #include "Operator.h"
@@ -1254,8 +1255,7 @@ void KxDbGrid::BuscarTexto()
                          QStringLiteral("Buscar"));
     // A NUL would end the search's statement where it stands: refused as it was typed.
     if (texto.contains(QChar(0))) {
-        MsgBox(QString::fromUtf8("Buscar: el texto ingresado contiene un carácter nulo, que no se admite.\n"
-                                 "Escríbalo de nuevo sin él."),
+        MsgBox(ValorNumerico::RechazoNuloTitulo(QStringLiteral("Buscar")),
                MsgBoxStyle::Critical | MsgBoxStyle::OKOnly, kAviso);
         return;
     }
