@@ -550,6 +550,8 @@ bool ArticuloSuper::ValidaCodigo()
         EsAlta = false;
         EsModificacion = true;
         if (!Grabando) {
+            // What the save compares with: the row as shown now.
+            TomaLeido(*rs, TablaArticulos);
             // Another article's details never stay behind the one now shown.
             mInsumosCargados = false;
             ListasCargadas = false;
@@ -557,6 +559,7 @@ bool ArticuloSuper::ValidaCodigo()
         }
     } else {
         if (!Grabando) {
+            Leido.Olvida();
             if (ChkLimpiar != 0)
                 MsgBox(QStringLiteral("Se dará de alta un nuevo articulo"), 32, QStringLiteral("Altas"));
             InicializaDetalle();

@@ -586,7 +586,7 @@ void ArticuloSuper::sentenciaArticulo(Grabacion& g)
         Sentencias << QString();
     }
     if (EsAlta || EsModificacion) {
-        paso(*this, [&] { FilasGraba::sentenciaArticulo(Sentencias, TablaArticulos, EsModificacion, g.codigo); });
+        paso(*this, [&] { FilasGraba::sentenciaArticulo(Sentencias, TablaArticulos, EsModificacion, g.codigo, &Leido); });
     }
 }
 
@@ -800,19 +800,27 @@ bool ArticuloSuper::GrabaArticulo()
     int corridas = 0;
     const QStringList sentencias = Sentencias;
     const bool alta = EsAlta, modificacion = EsModificacion;
-    if (!RunWriteAction([&] {
-            if (corridas++ > 0) {
-                mErrorGrabacion = false;
-                Sentencias = sentencias;
-                EsAlta = alta;
-                EsModificacion = modificacion;
+    // A column another station changed since the article was shown is asked once the save's
+    // transaction is undone, and the save runs again with the answers.
+    for (;;) {
+        try {
+            if (!RunWriteAction([&] {
+                    if (corridas++ > 0) {
+                        mErrorGrabacion = false;
+                        Sentencias = sentencias;
+                        EsAlta = alta;
+                        EsModificacion = modificacion;
+                    }
+                    grabado = grabaEnTransaccion(codigo);
+                })) {
+                mErrorGrabacion = true;
+                return false;
             }
-            grabado = grabaEnTransaccion(codigo);
-        })) {
-        mErrorGrabacion = true;
-        return false;
+            return grabado;
+        } catch (const RegistroLeido::Cambiado& c) {
+            PreguntaCambiados(c);
+        }
     }
-    return grabado;
 }
 
 bool ArticuloSuper::grabaEnTransaccion(const QString& codigo)

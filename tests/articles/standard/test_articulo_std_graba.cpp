@@ -1067,6 +1067,56 @@ TEST_F(ArticuloStdGraba, NuevoProposesTheNextFreeCodeAndCancelarAsksFirst)
     EXPECT_EQ(db->count("V_MA_ARTICULOS"), 1); // nothing saved
 }
 
+// Another station saved the article while this form showed it. F2 writes what the operator
+// changed and leaves the rest as the other station wrote it, here and at every point of sale; a
+// column both changed is asked first (its name, its value now, the value typed), and the answer
+// decides which one stays.
+TEST_F(ArticuloStdVentana, ASaveKeepsWhatAnotherStationChangedAndAsksWhereBothChangedOneField)
+{
+    const struct {
+        const char* codigo;
+        const char* otra;      // what the other station saved meanwhile
+        int campo;             // the field the operator types into
+        const char* tecleado;
+        int respuesta;         // the answer to the question (0: no question)
+        const char* esperado;  // the row as it ends, everywhere
+    } casos[] = {
+        {"SILLA1", "DESCRIPCION = 'Silla roja'", 7, "CJ", 0, "DESCRIPCION = 'Silla roja' AND IDUNIDAD = 'CJ'"},
+        {"SILLA2", "COSTO = 20", 1, "Silla azul", 0, "DESCRIPCION = 'Silla azul' AND COSTO = 20"},
+        {"SILLA3", "PUNTOPEDIDO = 7", 8, "12", 0, "PUNTOPEDIDO = 7 AND COSTO = 12"},
+        {"SILLA4", "DESCRIPCION = 'Silla roja'", 1, "Silla azul", MsgBoxResult::Yes, "DESCRIPCION = 'Silla azul'"},
+        {"SILLA5", "DESCRIPCION = 'Silla roja', IDUNIDAD = 'KG'", 1, "Silla azul", MsgBoxResult::No,
+         "DESCRIPCION = 'Silla roja' AND IDUNIDAD = 'KG'"},
+    };
+    for (const auto& c : casos) {
+        const QString w = QStringLiteral("IDARTICULO = '%1'").arg(c.codigo);
+        EnTodas(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, COSTO, PUNTOPEDIDO) VALUES "
+                               "('%1', 'Silla', 'UN', 10, 2)")
+                    .arg(c.codigo));
+        Escribe(0, c.codigo);
+        ASSERT_TRUE(frm->Modelo().mModificacion) << c.codigo;
+        EnTodas(QStringLiteral("UPDATE V_MA_ARTICULOS SET %1 WHERE %2").arg(c.otra, w));
+        Escribe(c.campo, c.tecleado);
+        ASSERT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+        if (c.respuesta)
+            TestOperator().answerMsgBox(c.respuesta);
+        QTest::keyClick(frm->TxtFields[1], Qt::Key_F2);
+        const QStringList cajas = TestOperator().messages();
+        if (c.respuesta) {
+            ASSERT_EQ(cajas.size(), 1) << c.codigo << cajas.join("|").toStdString();
+            EXPECT_TRUE(cajas[0].contains("Descripci") && cajas[0].contains("Silla roja") && cajas[0].contains("Silla azul"))
+                << cajas[0].toStdString();
+            EXPECT_EQ(TestOperator().shown()[0].style & MsgBoxStyle::DefaultButton2, MsgBoxStyle::DefaultButton2);
+        } else {
+            EXPECT_TRUE(cajas.isEmpty()) << c.codigo << cajas.join("|").toStdString();
+        }
+        EXPECT_EQ(db->count("V_MA_ARTICULOS", w + " AND " + c.esperado), 1) << c.codigo;
+        for (const QString& d : kPuntosVenta)
+            EXPECT_EQ(CuentaEn(d, "V_MA_ARTICULOS", w + " AND " + c.esperado), 1) << c.codigo << " " << d.toStdString();
+        TestOperator().clear();
+    }
+}
+
 } // namespace
 
 } // namespace test_articulo_std_graba
