@@ -71,15 +71,14 @@ bool comoFecha(const QVariant& v, QDateTime& f)
     return f.isValid();
 }
 
-// A text as compared: without trailing blanks, and without the apostrophes the statement builder
-// takes out of every value it writes.
+// A text as compared: without its outer blanks (a numeric code is stored right-aligned, a window
+// shows it trimmed), and without the apostrophes the statement builder takes out of every value
+// it writes.
 QString comoTexto(const QVariant& v)
 {
     QString t = v.isNull() ? QString() : v.toString();
     t.remove(QLatin1Char('\''));
-    while (!t.isEmpty() && t.back().isSpace())
-        t.chop(1);
-    return t;
+    return t.trimmed();
 }
 
 } // namespace
@@ -95,15 +94,39 @@ void RegistroLeido::Toma(const Recordset& rs, const QString& tabla, const QStrin
         mValores.insert(clave(rs.fieldName(i)), rs.value(i));
 }
 
-void RegistroLeido::TomaColumna(const QString& tabla, const QString& condicion, const QString& columna, const QVariant& valor)
+void RegistroLeido::TomaColumna(const QString& tabla, const QString& condicion, const QString& columna, const QVariant& valor,
+                                int decimales)
 {
     if (mTabla != tabla || mCondicion != condicion) {
         Olvida();
         mTabla = tabla;
         mCondicion = condicion;
     }
-    mValores.insert(clave(columna), valor);
-    mConservadas.remove(clave(columna));
+    Supone(columna, valor, decimales);
+}
+
+void RegistroLeido::Supone(const QString& columna, const QVariant& valor, int decimales)
+{
+    const QString c = clave(columna);
+    mValores.insert(c, valor);
+    mConservadas.remove(c);
+    if (decimales >= 0)
+        mDecimales.insert(c, decimales);
+    else
+        mDecimales.remove(c);
+}
+
+bool RegistroLeido::mismoLeido(const QString& columna, const QVariant& ahora) const
+{
+    const QString c = clave(columna);
+    const QVariant leido = mValores.value(c);
+    const auto d = mDecimales.constFind(c);
+    double x = 0, y = 0;
+    if (d != mDecimales.constEnd() && comoNumero(leido, x) && comoNumero(ahora, y)) {
+        const double escala = std::pow(10.0, std::min(*d, 8));
+        return std::llround(x * escala) == std::llround(y * escala);
+    }
+    return Igual(leido, ahora);
 }
 
 void RegistroLeido::Olvida()
@@ -112,6 +135,7 @@ void RegistroLeido::Olvida()
     mCondicion.clear();
     mValores.clear();
     mConservadas.clear();
+    mDecimales.clear();
 }
 
 bool RegistroLeido::EsMarca(const QString& columna)
@@ -203,7 +227,7 @@ void RegistroLeido::Verifica(const QVector<ModSQL::ParCampoValor>& pares) const
         const QVariant ahora = rs->field(p.Campo.trimmed());
         const QVariant escrito = ValorLiteral(p.Valor);
         // Changed elsewhere, and to something else than what this save writes.
-        if (!Igual(mValores.value(c), ahora) && !Igual(ahora, escrito))
+        if (!mismoLeido(c, ahora) && !Igual(ahora, escrito))
             cambiado.Conflictos.append({p.Campo.trimmed(), mValores.value(c), ahora, escrito});
     }
     db.CierraRecordset(rs);
@@ -226,6 +250,7 @@ void RegistroLeido::Pregunta(const Cambiado& c, const std::function<QString(cons
         const QString col = clave(k.Columna);
         // Either way the value now stored is the one this window has seen.
         mValores.insert(col, k.Ahora);
+        mDecimales.remove(col);
         if (r == MsgBoxResult::Yes) {
             mConservadas.remove(col);
         } else {

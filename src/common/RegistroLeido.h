@@ -35,8 +35,17 @@ public:
 
     // The current row of `rs` as read, the row found again by `condicion` in `tabla`.
     void Toma(const Recordset& rs, const QString& tabla, const QString& condicion);
-    // One column's value as read, for a window that reads columns one at a time (a sheet's cell).
-    void TomaColumna(const QString& tabla, const QString& condicion, const QString& columna, const QVariant& valor);
+    // One column's value as read, for a window that reads columns one at a time (a sheet's cell);
+    // with `decimales` >= 0 the value is the stored one rounded so, as the window shows it.
+    void TomaColumna(const QString& tabla, const QString& condicion, const QString& columna, const QVariant& valor,
+                     int decimales = -1);
+    // The same column of the row already taken now read as a window showed it (the sheet's cell
+    // that opened a form over the article).
+    void Supone(const QString& columna, const QVariant& valor, int decimales = -1);
+    // The operator left the column to the other station.
+    bool Conservada(const QString& columna) const { return mConservadas.contains(columna.trimmed().toUpper()); }
+    // The decimals a column was read with as shown; -1 for the stored value itself.
+    int Decimales(const QString& columna) const { return mDecimales.value(columna.trimmed().toUpper(), -1); }
     void Olvida();
     bool Tomado() const { return !mTabla.isEmpty(); }
     const QString& Tabla() const { return mTabla; }
@@ -64,7 +73,7 @@ public:
                   const std::function<void(const QString&, const QVariant&)>& recarga = {});
 
     // Whether a column's value as read and another (stored, or a literal's) are the same value:
-    // numbers as numbers, dates as dates, texts without their trailing blanks; an empty text, a
+    // numbers as numbers, dates as dates, texts without their outer blanks; an empty text, a
     // Null and (against a number) zero alike.
     static bool Igual(const QVariant& a, const QVariant& b);
     // The value an SQL literal of the statement builder stands for ('text', 12.5, Null).
@@ -79,4 +88,7 @@ private:
     QString mCondicion;
     QHash<QString, QVariant> mValores; // by column name in capitals
     QSet<QString> mConservadas;        // left to the other station by the operator
+    QHash<QString, int> mDecimales;    // columns read as shown, rounded to so many decimals
+    // The value read and the one stored now are the same (as the window showed the one read).
+    bool mismoLeido(const QString& columna, const QVariant& ahora) const;
 };

@@ -14,6 +14,7 @@
 #include "Currency.h"
 #include "ExtForm.h"
 #include "PlanillaEdt.h"
+#include "RegistroLeido.h"
 
 class BusquedaCodigo;
 class KxDbGrid;
@@ -160,6 +161,9 @@ public:
     void txtUdCompra_KeyPress(int& KeyAscii);
 
     bool ErrorValidacion = false;
+    // The edited cell's column as the row showed it before the edit: the write asks first when
+    // another station changed it since (RegistroLeido).
+    RegistroLeido LeidoCelda;
     // Outcome of the last write road (a refused validation counts as Rechazada).
     Escritura UltimaEscritura = Escritura::Rechazada;
 

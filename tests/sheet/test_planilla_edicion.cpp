@@ -29,6 +29,7 @@
 
 #include "CajasReales.h"
 #include "EnPantalla.h"
+#include "ModFormato.h"
 #include "HojaFixture.h"
 #include "articles/retail/ArticuloSuper.h"
 #include "articles/retail/FrmMA_ArticulosSuper.h"
@@ -1598,6 +1599,61 @@ TEST_F(ManosDemoRetail, TheRetailFormStoresTheCostItShowsInEverySaleListAndAtThe
         EXPECT_DOUBLE_EQ(valor("SELECT PRECIO1 FROM V_MA_ARTICULOS WHERE " + articulo).toDouble(), 150);
         EXPECT_GE(valor("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE TIPOLISTA = 'V' AND " + articulo).toInt(), 3);
         EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE TIPOLISTA = 'V' AND COSTO <> 170 AND " + articulo).toInt(), 0);
+    }
+}
+
+} // namespace
+
+
+namespace {
+
+// Another station saved an article while the sheet showed its row. Enter in a cell writes that
+// column alone, and the row keeps what the other station wrote, here and at the points of sale; a
+// cell whose column the other station changed since it was shown is asked first (the column, its
+// value now, the value typed), and the answer decides which stays.
+TEST_F(ManosDemo, ACellAnotherStationChangedSinceItWasShownIsAskedBeforeItIsWritten)
+{
+    AbreActiva();
+    const struct {
+        int id;
+        const char* otra; // what the other station saved meanwhile
+        const char* titulo;
+        const char* tecleado;
+        int respuesta; // 0: no question
+        const char* esperado;
+    } casos[] = {
+        {5, "DESCRIPCION = 'Aceite de otra'", "Costo", "150", 0, "DESCRIPCION = 'Aceite de otra' AND COSTO = 150"},
+        {6, "PUNTOPEDIDO = 7", "Descripcion", "Nuevo nombre", 0, "DESCRIPCION = 'Nuevo nombre' AND PUNTOPEDIDO = 7"},
+        {7, "COSTO = 222", "Costo", "150", MsgBoxResult::Yes, "COSTO = 150"},
+        {8, "COSTO = 222", "Costo", "150", MsgBoxResult::No, "COSTO = 222"},
+    };
+    for (const auto& c : casos) {
+        db->exec(QStringLiteral("UPDATE V_MA_ARTICULOS SET %1 WHERE ID = %2").arg(c.otra).arg(c.id));
+        if (c.respuesta) TestOperator().answerMsgBox(c.respuesta);
+        Pulsa(c.id, c.titulo);
+        Teclea(c.tecleado);
+        Tecla(Qt::Key_Return);
+        QCoreApplication::processEvents();
+        const QStringList cajas = TestOperator().messages();
+        if (c.respuesta) {
+            ASSERT_EQ(cajas.size(), 1) << c.id << cajas.join("|").toStdString();
+            EXPECT_TRUE(cajas[0].contains("Costo") && cajas[0].contains(EnPantalla("222")) && cajas[0].contains("150"))
+                << cajas[0].toStdString();
+        } else {
+            EXPECT_TRUE(cajas.isEmpty()) << c.id << cajas.join("|").toStdString();
+        }
+        const QString w = QStringLiteral("IDARTICULO = '%1' AND %2").arg(Cod(c.id), QString::fromLatin1(c.esperado));
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE " + w).toInt(), 1) << c.id;
+        // The cell shows what is stored.
+        double mostrado = -1;
+        EXPECT_TRUE(ModFormato::LeeNumero(Celda(c.id, "Costo"), mostrado)) << c.id;
+        EXPECT_NEAR(mostrado, Num(QStringLiteral("SELECT COSTO FROM V_MA_ARTICULOS WHERE ID = %1").arg(c.id)), 0.005) << c.id;
+        if (!c.respuesta || c.respuesta == MsgBoxResult::Yes)
+            for (const QString& d : kPuntosVenta)
+                EXPECT_EQ(Destino(d, "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE " + w).toInt(), 1) << c.id << " " << d.toStdString();
+        TestOperator().clear();
+        Tecla(Qt::Key_Escape);
+        QCoreApplication::processEvents();
     }
 }
 
