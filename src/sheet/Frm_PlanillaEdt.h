@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 #include "Currency.h"
 #include "ExtForm.h"
@@ -164,6 +165,8 @@ public:
     // The edited cell's column as the row showed it before the edit: the write asks first when
     // another station changed it since (RegistroLeido).
     RegistroLeido LeidoCelda;
+    // What the cell showed before a road that writes the cell first (the fill of marked rows).
+    std::optional<QString> MostradoAntes;
     // Outcome of the last write road (a refused validation counts as Rechazada).
     Escritura UltimaEscritura = Escritura::Rechazada;
 

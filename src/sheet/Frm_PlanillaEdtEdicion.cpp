@@ -906,7 +906,7 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
         }
         // What the cell showed before this edit (kept across the edit's runs).
         if (!LeidoCelda.Tomado() && col.tipo != TipoColumna::Bandera)
-            TomaMostrado(LeidoCelda, nombre, id, g->Text(),
+            TomaMostrado(LeidoCelda, nombre, id, MostradoAntes ? *MostradoAntes : g->Text(),
                          col.tipo == TipoColumna::Numerico || col.tipo == TipoColumna::Clase ||
                              (col.tipo == TipoColumna::Texto && EsDescuentoPanel(nombre)));
         QString literal;
@@ -1425,7 +1425,10 @@ void Frm_PlanillaEdt::Completar()
             RunTreatedStep(trata, [&] {
                 EditorCelda->setText(valor);
                 Completando = true;
+                // The row's own value is what its write compares with, not the one copied in.
+                MostradoAntes = anterior;
                 KxDbGrid1_txtEditKeyDown(13, 0);
+                MostradoAntes.reset();
                 Completando = false;
                 // A row that was not written shows its stored value, not the copied one.
                 if (UltimaEscritura == Escritura::Rechazada || UltimaEscritura == Escritura::Fallida)

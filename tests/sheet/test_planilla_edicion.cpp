@@ -490,6 +490,8 @@ TEST_F(EdicionDemo, AUserDeniedThePriceRightMayNotEditPrices)
 
 TEST_F(EdicionDemo, CompletarFillsFiftyMarkedRows)
 {
+    // The first marked cell shows its stored value, as a cell the operator wrote does.
+    db->exec("UPDATE V_MA_ARTICULOS SET PUNTOPEDIDO = 7 WHERE ID = 1");
     Abre();
     const int c = f->ColId("PuntoPedido");
     g()->setCol(c);
@@ -511,6 +513,8 @@ TEST_F(EdicionDemo, CompletarFillsFiftyMarkedRows)
 
 TEST_F(EdicionDemo, CompletarOfABarcodeRefusesTheDuplicatesAndKeepsTheirStoredValue)
 {
+    // The first marked cell shows its stored value, as a cell the operator wrote does.
+    db->exec("UPDATE V_MA_ARTICULOS SET CODIGOBARRA = '7790001000019' WHERE ID = 1");
     Abre();
     const int c = f->ColId("CodigoBarra");
     g()->setCol(c);
