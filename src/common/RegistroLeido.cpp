@@ -219,7 +219,7 @@ void RegistroLeido::Verifica(const QVector<ModSQL::ParCampoValor>& pares) const
         db.CierraRecordset(rs);
         return;
     }
-    Cambiado cambiado;
+    Cambiado cambiado{mTabla, mCondicion, {}};
     for (const ModSQL::ParCampoValor& p : pares) {
         const QString c = clave(p.Campo);
         if (EsMarca(c) || !mValores.contains(c) || !rs->hasField(p.Campo.trimmed()))

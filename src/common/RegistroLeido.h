@@ -30,6 +30,7 @@ public:
     // Thrown out of a save's transaction (by `Verifica`); no std::exception, so that no step's
     // error treatment takes it for a failure: the save's runner rolls back and asks.
     struct Cambiado {
+        QString Tabla, Condicion; // the row's
         QVector<Conflicto> Conflictos;
     };
 
