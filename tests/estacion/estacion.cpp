@@ -109,8 +109,8 @@ QString Barra(int i)
     return base + QString::number((10 - suma % 10) % 10);
 }
 
-// The shop: two sale lists, n articles A1..An (each with its barcode) with a row in each, three points of sale holding
-// the same catalogue.
+// The shop: two sale lists, n articles A1..An (each with its barcode) with a row in each, three
+// points of sale holding the same catalogue.
 int Crea(const QString& carpeta, int n)
 {
     const QString principal = QDir(carpeta).filePath(QStringLiteral("principal.db"));

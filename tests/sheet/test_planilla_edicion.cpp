@@ -222,9 +222,10 @@ TEST_F(EdicionDemo, StandardEditionWritesTheArticleRepricesTheSaleClassAndReplic
     EXPECT_EQ(g()->Col(), f->ColId("Minorista") + 1);
 }
 
-// A cell edit with three points of sale sends its main database at most 12 statements, the sale
-// class's repricing and the send included, and each point of sale two requests (its rows read with
-// the transaction's start, its writes with the commit): a per-edit read more fails.
+// A cell edit with three points of sale sends its main database at most 13 statements, the sale
+// class's repricing, the read of the column another station may have changed since it was shown
+// and the send included, and each point of sale two requests (its rows read with the
+// transaction's start, its writes with the commit): a per-edit read more fails.
 TEST_F(EdicionDemo, ACellEditSendsAFewStatementsHereAndToEachPointOfSale)
 {
     Abre();
@@ -241,7 +242,7 @@ TEST_F(EdicionDemo, ACellEditSendsAFewStatementsHereAndToEachPointOfSale)
         ConteoSentencias::Reinicia();
         Edita(1, c.titulo, c.valor);
         EXPECT_EQ(f->UltimaEscritura, Frm_PlanillaEdt::Escritura::Escrita);
-        EXPECT_LE(ConteoSentencias::De(principal), 12u);
+        EXPECT_LE(ConteoSentencias::De(principal), 13u);
         for (const QString& n : kPuntosVenta) EXPECT_LE(ConteoSentencias::De(Ruta(n)), 2u) << qPrintable(n);
     }
     EXPECT_EQ(Destino("TPV3", "SELECT PRECIO3 FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(1) + "'").toDouble(), 201);

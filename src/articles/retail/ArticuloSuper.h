@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+
 #include <QString>
 #include <QImage>
 #include <QRectF>
@@ -421,6 +423,11 @@ private:
     void sentenciasCompartidas(Grabacion& g);
     void sentenciasListas(Grabacion& g);
     void despuesDeGrabar(Grabacion& g);
+    // Each sale-list row of MSFlexGrid6 as read, by its ID cell: the save re-writes only the
+    // cells the operator changed and asks first where another station changed one since.
+    QHash<QString, RegistroLeido> LeidoListas;
+    // The conflicts of a sale-list row asked (false when they are of no row of the grid).
+    bool preguntaListas(const RegistroLeido::Cambiado& c);
     bool borraArticulo();
 
 public:
