@@ -114,6 +114,10 @@ public:
     bool EsModificacion = false;
     bool PuedeModificarPrecios = false;
     RecordsetPtr LrcsArticulo;
+    // The article's row as shown (a copy: the save reads LrcsArticulo again): what the operator's
+    // price right is checked against, so that a price another station changed since is no change
+    // of this operator's.
+    RecordsetPtr LrcsMostrado;
     bool mInsumosCargados = false;
     bool mBorrando = false;
     bool mCodigoDuplicado = false;

@@ -225,7 +225,8 @@ bool ArticuloSuper::preciosPermitidos()
 {
     if (!EsModificacion || !hayFila(LrcsArticulo))
         return true;
-    const Recordset& rs = *LrcsArticulo;
+    // What the operator changed is told by the row as shown, not as another station left it since.
+    const Recordset& rs = hayFila(LrcsMostrado) ? *LrcsMostrado : *LrcsArticulo;
     bool cambio = !PuedeModificarPrecios && HayCambioPrecios(rs, true, 0);
     // The sale-list cells are prices as well (written to the lists, or to the draft).
     for (int i = 1; !PuedeModificarPrecios && !cambio && i < MSFlexGrid6.Rows() && MSFlexGrid6.Cols > 2; ++i) {

@@ -402,4 +402,26 @@ TEST_F(ArticuloSuperVentana, ASaveKeepsWhatAnotherStationChangedAndAsksWhereBoth
     }
 }
 
+
+// An operator without the right to change prices saves a description while another station
+// changed the article's cost and price since the window showed it: the prices are no change of
+// this operator's, so the save is not refused, and they stay as the other station wrote them.
+TEST_F(ArticuloSuperVentana, WithoutThePriceRightAPriceAnotherStationChangedDoesNotRefuseTheSave)
+{
+    db->exec("UPDATE V_MA_ARTICULOS SET PRECIO4 = 100 WHERE IDARTICULO = 'A1'"); // the sale class as the form works it out
+    auto frm = Muestra();
+    frm->pLlamadaInterna = false;
+    frm->Modelo().PuedeModificarPrecios = false;
+    db->exec("UPDATE V_MA_ARTICULOS SET COSTO = 120, PRECIO1 = 120 WHERE IDARTICULO = 'A1'");
+    QLineEdit* e = frm->TxtFields[frm->Modelo().IndiceCampo("descripcion")];
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, "SILLA AZUL");
+    QTest::keyClick(e, Qt::Key_Return);
+    TestOperator().clear();
+    QTest::keyClick(frm->TxtFields[1], Qt::Key_F2);
+    EXPECT_TRUE(TestOperator().messages().isEmpty()) << TestOperator().messages().join("|").toStdString();
+    EXPECT_EQ(db->count("V_MA_ARTICULOS", "IDARTICULO = 'A1' AND DESCRIPCION = 'SILLA AZUL' AND COSTO = 120 AND PRECIO1 = 120"), 1);
+}
+
 } // namespace test_articulo_super_ventana
