@@ -503,34 +503,47 @@ TEST_F(DosEnUnArticulo, ADifferentFieldOnEachStationKeepsBothChangesEverywhere)
     Integros();
 }
 
-// The same field on both stations: the later save is asked (which field, its value now, the value
-// typed) before it writes, in both orders and at once; answered Yes its value stands, answered No
-// the other station's, here and at every point of sale.
+// The same field on both stations (the description in both forms; the cost in the sheet and the
+// quick entry): the later save is asked (which field, its value now, the value typed) before it
+// writes, in both orders and at once; answered Yes its value stands, answered No the other
+// station's, here and at every point of sale.
 TEST_F(DosEnUnArticulo, TheSameFieldOnBothStationsIsAskedOnceAndTheAnswerStandsEverywhere)
 {
-    const Lado a{"super", "descripcion", "SILLA A", "DESCRIPCION = 'SILLA A'"};
-    const Lado b{"estandar", "descripcion", "SILLA B", "DESCRIPCION = 'SILLA B'"};
+    const struct {
+        Lado a, b;
+        const char* nombre; // the field as the question names it
+    } casos[] = {
+        {{"super", "descripcion", "SILLA A", "DESCRIPCION = 'SILLA A'"},
+         {"estandar", "descripcion", "SILLA B", "DESCRIPCION = 'SILLA B'"},
+         "Descripción"},
+        {{"hoja", "Costo", "120", "COSTO = 120"}, {"alta", "Costo", "130", "COSTO = 130"}, "Costo"},
+    };
     int articulo = 100;
-    for (const QString& respuesta : {QString(), QStringLiteral("conserva")}) {
-        for (Orden orden : {PrimeroA, PrimeroB, ALaVez}) {
-            const Vuelta v = Corre2(a, b, orden, ++articulo, respuesta);
-            const std::string donde = respuesta.toStdString() + " " + Nombre(orden) + ": " +
-                                      (v.a.Texto() + "\n--\n" + v.b.Texto()).toStdString();
-            const int preguntaA = v.a.Con("caja Cambio en otra estación"), preguntaB = v.b.Con("caja Cambio en otra estación");
-            ASSERT_EQ(preguntaA + preguntaB, 1) << donde;
-            EXPECT_EQ(v.a.Cifra("cajas") + v.b.Cifra("cajas"), 1) << donde;
-            if (orden == PrimeroA) EXPECT_EQ(preguntaB, 1) << donde;
-            if (orden == PrimeroB) EXPECT_EQ(preguntaA, 1) << donde;
-            // The one asked names the field, the other station's value and its own.
-            const Salida& preguntada = preguntaA ? v.a : v.b;
-            const Lado& suyo = preguntaA ? a : b;
-            const Lado& otro = preguntaA ? b : a;
-            for (const QString& l : preguntada.lineas)
-                if (l.startsWith("caja Cambio en otra estación"))
-                    EXPECT_TRUE(l.contains("Descripción") && l.contains(otro.texto) && l.contains(suyo.texto)) << l.toStdString();
-            const Lado& queda = respuesta.isEmpty() ? suyo : otro;
-            for (const QString& f : Archivos())
-                EXPECT_EQ(Filas(f, v.codigo, QString::fromLatin1(queda.condicion)), 1) << f.toStdString() << " " << donde;
+    for (const auto& caso : casos) {
+        for (const QString& respuesta : {QString(), QStringLiteral("conserva")}) {
+            for (Orden orden : {PrimeroA, PrimeroB, ALaVez}) {
+                const Lado& a = caso.a;
+                const Lado& b = caso.b;
+                const Vuelta v = Corre2(a, b, orden, ++articulo, respuesta);
+                const std::string donde = std::string(a.forma) + "/" + b.forma + " " + respuesta.toStdString() + " " +
+                                          Nombre(orden) + ": " + (v.a.Texto() + "\n--\n" + v.b.Texto()).toStdString();
+                const int preguntaA = v.a.Con("caja Cambio en otra estación"), preguntaB = v.b.Con("caja Cambio en otra estación");
+                ASSERT_EQ(preguntaA + preguntaB, 1) << donde;
+                EXPECT_EQ(v.a.Cifra("cajas") + v.b.Cifra("cajas"), 1) << donde;
+                if (orden == PrimeroA) EXPECT_EQ(preguntaB, 1) << donde;
+                if (orden == PrimeroB) EXPECT_EQ(preguntaA, 1) << donde;
+                // The one asked names the field, the other station's value and its own.
+                const Salida& preguntada = preguntaA ? v.a : v.b;
+                const Lado& suyo = preguntaA ? a : b;
+                const Lado& otro = preguntaA ? b : a;
+                for (const QString& l : preguntada.lineas)
+                    if (l.startsWith("caja Cambio en otra estación"))
+                        EXPECT_TRUE(l.contains(QString::fromUtf8(caso.nombre)) && l.contains(otro.texto) && l.contains(suyo.texto))
+                            << l.toStdString();
+                const Lado& queda = respuesta.isEmpty() ? suyo : otro;
+                for (const QString& f : Archivos())
+                    EXPECT_EQ(Filas(f, v.codigo, QString::fromLatin1(queda.condicion)), 1) << f.toStdString() << " " << donde;
+            }
         }
     }
     EXPECT_EQ(Diferencias(), 0);
