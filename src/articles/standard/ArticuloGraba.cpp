@@ -304,7 +304,8 @@ void Articulo::GrabaArticulo(const std::function<void()>& Primero)
             });
             return;
         } catch (const RegistroLeido::Cambiado& c) {
-            PreguntaCambiados(c);
+            if (!preguntaListasPrecios(c))
+                PreguntaCambiados(c);
         }
     }
 }

@@ -1117,6 +1117,28 @@ TEST_F(ArticuloStdVentana, ASaveKeepsWhatAnotherStationChangedAndAsksWhereBothCh
     }
 }
 
+
+// Another station saved the article's list prices while the form showed them: F2 writes the list
+// prices the operator changed (none here) and leaves the ones the other station wrote, here and at
+// every point of sale.
+TEST_F(ArticuloStdVentana, ASaveKeepsTheListPricesAnotherStationChangedSinceTheFormShowedThem)
+{
+    EnTodas("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, COSTO) VALUES ('SILLA', 'Silla', 'UN', 10)");
+    EnTodas("INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, COSTO, PRECIO1, PRECIO2) VALUES "
+            "('L1', 'Lista 1', 'SILLA', 'V', 10, 12, 13)");
+    Escribe(0, "SILLA");
+    ASSERT_TRUE(frm->Modelo().mModificacion);
+    EnTodas("UPDATE V_MA_PRECIOS SET PRECIO1 = 15 WHERE IDARTICULO = 'SILLA' AND IDLISTA = 'L1'");
+    Escribe(1, "Silla azul");
+    ASSERT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+    QTest::keyClick(frm->TxtFields[1], Qt::Key_F2);
+    EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+    const QString w = "IDARTICULO = 'SILLA' AND IDLISTA = 'L1' AND PRECIO1 = 15 AND PRECIO2 = 13 AND COSTO = 10";
+    EXPECT_EQ(db->count("V_MA_PRECIOS", w), 1);
+    for (const QString& d : kPuntosVenta) EXPECT_EQ(CuentaEn(d, "V_MA_PRECIOS", w), 1) << d.toStdString();
+    EXPECT_EQ(db->count("V_MA_ARTICULOS", "IDARTICULO = 'SILLA' AND DESCRIPCION = 'Silla azul'"), 1);
+}
+
 } // namespace
 
 } // namespace test_articulo_std_graba
