@@ -246,6 +246,9 @@ void ArtAlta::Form_Unload()
 
 void ArtAlta::Inicializa()
 {
+    // The article shown before is no longer the one the next save compares with.
+    Leido.Olvida();
+    LeidoLista.Olvida();
     RunIgnoringErrors({
         [&] { EsRetail = Igual(Cfg(QStringLiteral("RETAIL")), QStringLiteral("SI")); },
         [&] {

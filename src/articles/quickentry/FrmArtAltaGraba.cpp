@@ -512,7 +512,8 @@ void ArtAlta::ActualizarDatos()
             QuitaRepetidos(ModSQL::gCamposSQL);
             // Inside the save's transaction: only what the operator changed, and nothing another
             // station changed since the article was shown.
-            if (ArticuloExistente) Leido.Prepara(ModSQL::gCamposSQL);
+            if (ArticuloExistente && Leido.Condicion() == QStringLiteral("IdArticulo = ") + Q(codigo25))
+                Leido.Prepara(ModSQL::gCamposSQL);
             ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, QStringLiteral("v_ma_articulos"), ArticuloExistente,
                                      QStringLiteral("IdArticulo = ") + Q(codigo25), false);
         }
@@ -543,7 +544,7 @@ void ArtAlta::ActualizarDatos()
                     par(QStringLiteral("RUBRO"), util().LimitaLargo(Texto(QStringLiteral("IdRubro")), 4), "'");
                     par(QStringLiteral("Idunidad"), util().LimitaLargo(Texto(QStringLiteral("IdUnidad")), 4), "'");
                     QuitaRepetidos(ModSQL::gCamposSQL);
-                    LeidoLista.Prepara(ModSQL::gCamposSQL);
+                    if (Leido.Condicion() == QStringLiteral("IdArticulo = ") + Q(codigo25)) LeidoLista.Prepara(ModSQL::gCamposSQL);
                     // The row the look-up found: the list in its stored form.
                     ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, QStringLiteral("V_MA_PRECIOS"), true,
                                              QStringLiteral("IdArticulo = ") + Q(codigo25) + QStringLiteral(" AND IDLISTA = ") +
