@@ -307,6 +307,9 @@ bool Edita(const QString& forma, const QString& codigo, const QString& campo, co
         Frm_PlanillaEdt hoja;
         hoja.Form_Load();
         hoja.show();
+        // The sheet filtered to the article, as the operator finds it in a large catalogue.
+        for (const char* filtro : {"CodigoDesde", "CodigoHasta"})
+            if (QLineEdit* e = hoja.TxtFields.value(hoja.IndiceCampo(QLatin1String(filtro)))) e->setText(codigo);
         hoja.CmdCargar_Click();
         hoja.KxDbGrid1->EsperaConteo();
         KxFlexGrid* g = hoja.GrillaPlanilla;
