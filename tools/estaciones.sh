@@ -3,7 +3,8 @@
 # points of sale, two saving at once (300 new articles each), two increases started at once, and a
 # station killed with SIGKILL at 20 random moments of each action (new article saves, an increase
 # of 10,000 articles, a draft apply of 500 lines, sheet cell edits), started again and let catch up,
-# then every file checked whole and every point of sale compared with the main database. Prints,
+# two stations editing one article (a different field each, or the same one), then every file
+# checked whole and every point of sale compared with the main database. Prints,
 # for each action, the kills that landed and the rows a point of sale lacked or held apart.
 # Counts: TARVEL_ESTACIONES_MUERTES (20), TARVEL_ESTACIONES_ARTICULOS (10000),
 # TARVEL_ESTACIONES_GUARDADOS (300); TARVEL_ESTACIONES_SEMILLA repeats a run's kill moments.
@@ -16,5 +17,5 @@ export TARVEL_ESTACIONES_ARTICULOS=${TARVEL_ESTACIONES_ARTICULOS:-10000}
 export TARVEL_ESTACIONES_GUARDADOS=${TARVEL_ESTACIONES_GUARDADOS:-300}
 export QT_QPA_PLATFORM=offscreen
 export LANG=${TARVEL_LOCALE:-es_AR.UTF-8} LC_ALL=${TARVEL_LOCALE:-es_AR.UTF-8}
-"$build/tests/test_replication" --gtest_filter='Estaciones.*:Acciones/EstacionMuerta.*' "$@" 2>&1 \
+"$build/tests/test_replication" --gtest_filter='Estaciones.*:DosEnUnArticulo.*:Acciones/EstacionMuerta.*' "$@" 2>&1 \
   | grep -v -e 'This plugin does not support' -e 'XDG_RUNTIME_DIR'

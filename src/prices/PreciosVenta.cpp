@@ -395,6 +395,7 @@ void PreciosVenta::CargarListasDeVentas(const QString& Grupo)
                      .arg(grupo);
     }
 
+    LeidoFilas.clear();
     bool titulosEscritos = false;
     auto carga = [&](const QString& sentencia, bool saltaRepetidos) {
         RecordsetPtr rs;
@@ -424,6 +425,14 @@ void PreciosVenta::CargarListasDeVentas(const QString& Grupo)
                         titulosEscritos = true;
                     }
                     const int fila = g.Rows() - 1;
+                    // A list's row as read (a group's row writes several lists: it is not kept).
+                    if (gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("TIPOFILA"))).trimmed() == QLatin1String("L")) {
+                        const QString id = QString::number(rs->field(QStringLiteral("ID")).toLongLong());
+                        RegistroLeido& r = LeidoFilas[id];
+                        r.Toma(*rs, QStringLiteral("V_MA_PRECIOS"), QStringLiteral("Id = ") + id);
+                        r.Supone(QStringLiteral("FhOfertaDesde"), rs->field(QStringLiteral("Oferta_Desde")));
+                        r.Supone(QStringLiteral("FhOfertaHasta"), rs->field(QStringLiteral("Oferta_Hasta")));
+                    }
                     for (int i = 0; i < rs->fieldCount() && i < g.Cols; ++i)
                         g.SetTextMatrix(fila, i, EsColumnaImporteGrid(i) ? ImporteCelda(rs->value(i)) : textoCelda(rs->value(i)));
                     CalculaUtilidadGrid();
@@ -717,8 +726,70 @@ bool PreciosVenta::CmdAceptar_Click()
             return false;
         MSFlexGrid6_LeaveCell();
     }
-    ActualizarDatos();
-    return !HayError;
+    // A cell another station changed since the grid was read is asked with the save's
+    // transaction undone; the save then runs again with the answer.
+    for (;;) {
+        try {
+            ActualizarDatos();
+            return !HayError;
+        } catch (const RegistroLeido::Cambiado& c) {
+            if (!preguntaCambiados(c)) {
+                HayError = true;
+                return false;
+            }
+        }
+    }
+}
+
+QString PreciosVenta::columnaDeTitulo(const QString& titulo) const
+{
+    const QString campo = titulo.trimmed();
+    for (int k = 0; k < 8; ++k)
+        if (igual(campo, NOM_PCLASE[k]))
+            return QStringLiteral("PRECIO%1").arg(k + 1);
+    if (igual(campo, QStringLiteral("Oferta_Desde")))
+        return QStringLiteral("FhOfertaDesde");
+    if (igual(campo, QStringLiteral("Oferta_Hasta")))
+        return QStringLiteral("FhOfertaHasta");
+    if (igual(campo, QStringLiteral("MKTEORICO")))
+        return QStringLiteral("MKTEORICO");
+    if (igual(campo, QStringLiteral("MK REAL")))
+        return QStringLiteral("UTILIDAD");
+    return QString();
+}
+
+bool PreciosVenta::preguntaCambiados(const RegistroLeido::Cambiado& c)
+{
+    Grilla& g = MSFlexGrid6;
+    QString id;
+    for (auto it = LeidoFilas.cbegin(); it != LeidoFilas.cend() && id.isEmpty(); ++it)
+        if (it->Condicion() == c.Condicion)
+            id = it.key();
+    if (id.isEmpty())
+        return false;
+    int fila = -1;
+    for (int i = 1; i < g.Rows() && fila < 0; ++i)
+        if (QString::number(Rt::CLng(QVariant(g.TextMatrix(i, g.Cols - 1).trimmed()))) == id)
+            fila = i;
+    auto columnaGrilla = [&](const QString& columna) {
+        for (int k = 1; k <= 8 && k < g.Cols; ++k)
+            if (igual(columnaDeTitulo(g.TextMatrix(0, k)), columna))
+                return k;
+        return -1;
+    };
+    LeidoFilas[id].Pregunta(
+        c,
+        [&](const QString& columna) {
+            const int k = columnaGrilla(columna);
+            return (fila > 0 ? g.TextMatrix(fila, 0).trimmed() + QStringLiteral(", ") : QString()) +
+                   (k > 0 ? g.TextMatrix(0, k) : columna);
+        },
+        [&](const QString& columna, const QVariant& valor) {
+            const int k = columnaGrilla(columna);
+            if (fila > 0 && k > 0)
+                g.SetTextMatrix(fila, k, EsColumnaImporteGrid(k) ? ImporteCelda(valor) : textoCelda(valor));
+        });
+    return true;
 }
 
 bool PreciosVenta::Form_KeyDown(int KeyCode)
@@ -1262,6 +1333,10 @@ void PreciosVenta::ActualizarDatos()
                     gDB().CierraRecordset(cab);
                 } else {
                     paso([&] {
+                        // Inside the save's transaction: the cells changed, and none another
+                        // station changed since the row was read.
+                        if (const auto leido = LeidoFilas.constFind(idFila(j)); leido != LeidoFilas.constEnd())
+                            leido->Prepara(ModSQL::gCamposSQL);
                         ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, SentenciasSQL, QStringLiteral("V_MA_PRECIOS"), true,
                                                  QStringLiteral(" Where Id = ") + idFila(j), false);
                     });
@@ -1307,5 +1382,9 @@ void PreciosVenta::ActualizarDatos()
     } catch (const StepAbandoned&) {
         HayError = true;
         deshace();
+    } catch (const RegistroLeido::Cambiado&) {
+        // Asked by the command once nothing is held.
+        deshace();
+        throw;
     }
 }

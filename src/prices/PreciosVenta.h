@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPair>
 #include <QSet>
 #include <QString>
@@ -13,6 +14,7 @@
 #include "ValorNumerico.h"
 #include "Currency.h"
 #include "Recordset.h"
+#include "RegistroLeido.h"
 
 class cFormulas;
 
@@ -97,6 +99,13 @@ public:
     PanelCompulsa FrmCompulsa;
     QString LblPrecioInsert = QStringLiteral("0.00");
     QStringList SentenciasSQL;
+    // Each list row of the grid as it was read, by its ID: the save writes only the cells the
+    // operator changed and asks first where another station changed one since (RegistroLeido).
+    QHash<QString, RegistroLeido> LeidoFilas;
+    // The conflicts of a save asked for the row they name; false when no row of the grid is it.
+    bool preguntaCambiados(const RegistroLeido::Cambiado& c);
+    // The price-row column a title of the grid edits ("" for none).
+    QString columnaDeTitulo(const QString& titulo) const;
 
     // Hooks the window sets: the width in twips of a text in the form's font, and the focus back
     // into the open editor after a refused value.

@@ -17,6 +17,7 @@
 #include "KxDbGrid.h"
 #include "ModFormato.h"
 #include "PlanillaEdt.h"
+#include "RegistroLeido.h"
 
 class BusquedaCodigo;
 class KxDbGrid;
@@ -169,6 +170,11 @@ public:
     void txtUdCompra_KeyPress(int& KeyAscii);
 
     bool ErrorValidacion = false;
+    // The edited cell's column as the row showed it before the edit: the write asks first when
+    // another station changed it since (RegistroLeido).
+    RegistroLeido LeidoCelda;
+    // What the cell showed before a road that writes the cell first (the fill of marked rows).
+    std::optional<QString> MostradoAntes;
     // Outcome of the last write road (a refused validation counts as Rechazada).
     Escritura UltimaEscritura = Escritura::Rechazada;
 

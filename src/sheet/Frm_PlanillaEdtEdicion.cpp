@@ -846,9 +846,47 @@ void Frm_PlanillaEdt::CampoValida(QLineEdit* Texto)
 Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::UpdateaCampo(QLineEdit* txt)
 {
     Escritura resultado = Escritura::Rechazada;
-    if (!RunWriteAction([&] { resultado = actualizaCampo(txt); })) return Escritura::Fallida;
-    return resultado;
+    const int fila = GrillaPlanilla->Row();
+    const long long id = gExtUtil().ValorLong(GrillaPlanilla->TextMatrix(fila, GrillaPlanilla->Cols() - 1).trimmed());
+    // The cell as shown is what the write compares with; a column another station changed since
+    // is asked with the edit's transaction undone, and the edit runs again or leaves the cell to
+    // the other station's value, shown then.
+    LeidoCelda.Olvida();
+    for (;;) {
+        try {
+            if (!RunWriteAction([&] { resultado = actualizaCampo(txt); })) return Escritura::Fallida;
+            return resultado;
+        } catch (const RegistroLeido::Cambiado& c) {
+            LeidoCelda.Pregunta(c);
+            if (LeidoCelda.Conservada(c.Conflictos.first().Columna)) {
+                ReleerFila(fila, id);
+                return Escritura::Rechazada;
+            }
+        }
+    }
 }
+
+namespace {
+
+// The value a cell shows, as the stored value it was read from: a number with the decimals it
+// shows, a text as it stands.
+void TomaMostrado(RegistroLeido& r, const QString& columna, long id, const QString& mostrado, bool numero)
+{
+    const QString condicion = QStringLiteral("ID = ") + QString::number(id);
+    const QString t = mostrado.trimmed();
+    if (!numero) {
+        r.TomaColumna(QStringLiteral("V_MA_ARTICULOS"), condicion, columna, t);
+        return;
+    }
+    double v = 0;
+    if (t.isEmpty() || !ModFormato::LeeNumero(t, v))
+        return;
+    const QString marca = gExtForm().CaracterDecimal();
+    const int punto = marca.isEmpty() ? -1 : t.lastIndexOf(marca);
+    r.TomaColumna(QStringLiteral("V_MA_ARTICULOS"), condicion, columna, v, punto < 0 ? 0 : int(t.size() - punto - 1));
+}
+
+} // namespace
 
 Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
 {
@@ -885,6 +923,11 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
                    QStringLiteral("Aviso al operador"));
             return resultado;
         }
+        // What the cell showed before this edit (kept across the edit's runs).
+        if (!LeidoCelda.Tomado() && col.tipo != TipoColumna::Bandera)
+            TomaMostrado(LeidoCelda, nombre, id, MostradoAntes ? *MostradoAntes : g->Text(),
+                         col.tipo == TipoColumna::Numerico || col.tipo == TipoColumna::Clase ||
+                             (col.tipo == TipoColumna::Texto && EsDescuentoPanel(nombre)));
         QString literal;
         bool claseNoNumerica = false;
         // A number typed is read by the one reader of operator texts, as the cell shows numbers
@@ -966,6 +1009,9 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
                 fallo = true;
                 return;
             }
+            // Inside the edit's transaction: another station's change of the column since the
+            // cell was shown stops the edit before its first write.
+            LeidoCelda.Verifica({{nombre, literal}});
             const QString sql = QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + nombre + QStringLiteral(" = ") + literal +
                                 QStringLiteral(", DESDETRIGGER = 0, usuario = ") + Usuario() + donde;
             // The writes of the cell go in one batch, in their order: one round trip to a server.
@@ -1181,6 +1227,9 @@ bool Frm_PlanillaEdt::editaPorFormulario(const QString& columna, const QString& 
     }
     f.TxtFields[0].Texto = Articulos::gCod.trimmed();
     f.CampoValida(f.TxtFields[0]);
+    // The form read the article now; the column edited is compared with what the cell showed.
+    if (LeidoCelda.Conoce(columna) && f.Leido.Tomado())
+        f.Leido.Supone(columna, LeidoCelda.Leido(columna), LeidoCelda.Decimales(columna));
     f.DatosTab1();
     const int campo = CampoRetail(columna, NombresClases());
     if (campo < 0 || campo >= f.TxtFields.size()) return false;
@@ -1416,7 +1465,10 @@ void Frm_PlanillaEdt::Completar()
             RunTreatedStep(trata, [&] {
                 EditorCelda->setText(valor);
                 Completando = true;
+                // The row's own value is what its write compares with, not the one copied in.
+                MostradoAntes = anterior;
                 KxDbGrid1_txtEditKeyDown(13, 0);
+                MostradoAntes.reset();
                 Completando = false;
                 // A row that was not written shows its stored value, not the copied one.
                 if (UltimaEscritura == Escritura::Rechazada || UltimaEscritura == Escritura::Fallida)

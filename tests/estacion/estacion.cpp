@@ -8,6 +8,14 @@
 //   tarvel_estacion <main.db> borrador <n>           the draft apply of the first n articles' lines
 //   tarvel_estacion <main.db> celda <n> <round>      n cost cells of the sheet typed and confirmed
 //   tarvel_estacion <main.db> pone-al-dia            a start: the sheet opens, and no more
+//   tarvel_estacion <main.db> edita <form> <code> <field> <text>
+//                                                    one field of an article typed and saved in a
+//                                                    form ("super", "estandar", "alta") or a cell of
+//                                                    the sheet ("hoja": the column of that field)
+//
+// With TARVEL_ESTACION_GRABA set, "edita" says "abierto" once the article is shown and saves only
+// when that file exists. Its operator answers the question of a column another station changed
+// with TARVEL_ESTACION_CONFLICTO ("conserva": No, the other station's value; else Yes).
 //
 // With TARVEL_ESTACION_SENAL set it says "espera" once connected and begins its action only when
 // that file exists. It writes a line as each step lands ("ok <code>", "rechazo <code>"), "listo" when its action
@@ -32,7 +40,9 @@
 #include "Operator.h"
 #include "ProgramError.h"
 #include "SqliteProvider.h"
+#include "articles/quickentry/FrmArtAltaEstado.h"
 #include "articles/retail/ArticuloSuper.h"
+#include "articles/standard/Articulo.h"
 #include "BorradorPrecios.h"
 #include "modAplicarAumento.h"
 #include "replication/ModGruposEmp.h"
@@ -57,6 +67,9 @@ public:
         // A box on screen while a write transaction is open holds every other station.
         if (WriteTransactionOpen()) Linea(QStringLiteral("caja-en-transaccion ") + titulo);
         Linea(QStringLiteral("caja ") + titulo + QStringLiteral(": ") + QString(texto).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        if (titulo == QStringLiteral("Cambio en otra estación") &&
+            qEnvironmentVariable("TARVEL_ESTACION_CONFLICTO") == QLatin1String("conserva"))
+            return MsgBoxResult::No;
         switch (estilo & 0xF) {
         case MsgBoxStyle::YesNo:
         case MsgBoxStyle::YesNoCancel: return MsgBoxResult::Yes;
@@ -87,8 +100,17 @@ OperadorEstacion* gOperador = nullptr;
 
 const char* const kTpv[] = {"TPV1", "TPV2", "TPV3"};
 
-// The shop: two sale lists, n articles A1..An with a row in each, three points of sale holding
-// the same catalogue.
+// The barcode of article Ai: an EAN-13 with its check digit.
+QString Barra(int i)
+{
+    const QString base = QStringLiteral("779%1").arg(i, 9, 10, QLatin1Char('0'));
+    int suma = 0;
+    for (int k = 0; k < 12; ++k) suma += (base[k].unicode() - '0') * (k % 2 ? 3 : 1);
+    return base + QString::number((10 - suma % 10) % 10);
+}
+
+// The shop: two sale lists, n articles A1..An (each with its barcode) with a row in each, three
+// points of sale holding the same catalogue.
 int Crea(const QString& carpeta, int n)
 {
     const QString principal = QDir(carpeta).filePath(QStringLiteral("principal.db"));
@@ -104,17 +126,25 @@ int Crea(const QString& carpeta, int n)
                              "INSERT INTO TA_USUARIOS (NOMBRE, PASSWORD, SISTEMA, ADMINISTRADOR) VALUES ('ANA', '', 'zm400qt', 1);"
                              "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'ClasePrecioVenta', '4'), "
                              "('DATOS', 'CantidadDecimalesArticulos', '2'), ('DATOS', 'piva', '21');"
-                             "INSERT INTO V_TA_UNIDAD (IDUNIDAD, DESCRIPCION) VALUES ('UN', 'Unidad');"
+                             "INSERT INTO V_TA_UNIDAD (IDUNIDAD, DESCRIPCION) VALUES ('UN', 'Unidad'), ('CJ', 'Caja'), "
+                             "('KG', 'Kilo');"
                              "INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, TIPOLISTA) VALUES ('   1', 'GENERAL', 'V'), "
                              "('   2', 'MAYOR', 'V');"
                              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                             "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, COSTO, PRECIO1, TASAIVA, SUSPENDIDO) "
-                             "SELECT 'A' || i, 'ARTICULO ' || i, 'UN', 100, 100, 21, 0 FROM n;"
+                             "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, COSTO, PRECIO1, TASAIVA, SUSPENDIDO, "
+                             "PUNTOPEDIDO) "
+                             "SELECT 'A' || i, 'ARTICULO ' || i, 'UN', 100, 100, 21, 0, 0 FROM n;"
                              "INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, COSTO, UTILIDAD, PRECIO4) "
                              "SELECT l.IDLISTA, l.NOMBRE, a.IDARTICULO, 'V', 100, 30, 130 FROM V_MA_ARTICULOS a, "
                              "V_MA_PRECIOSCAB l;"
                              "COMMIT;")
                              .arg(n));
+        // Each article's barcode, by which the quick entry finds it.
+        QString barras = QStringLiteral("BEGIN;");
+        for (int i = 1; i <= n; ++i)
+            barras += QStringLiteral("UPDATE V_MA_ARTICULOS SET CODIGOBARRA = '%1' WHERE IDARTICULO = 'A%2';")
+                          .arg(Barra(i).rightJustified(25), QString::number(i));
+        db.executeNative(barras + QStringLiteral("COMMIT;"));
         db.close();
     }
     for (const char* t : kTpv) {
@@ -230,6 +260,80 @@ void Celdas(int n, int ronda)
     }
 }
 
+// The article shown, then (at the signal) one field typed and saved as the operator does it.
+bool Edita(const QString& forma, const QString& codigo, const QString& campo, const QString& texto)
+{
+    auto espera = [] {
+        Linea(QStringLiteral("abierto"));
+        if (const QString senal = qEnvironmentVariable("TARVEL_ESTACION_GRABA"); !senal.isEmpty())
+            while (!QFile::exists(senal)) QThread::msleep(2);
+    };
+    bool ok = false;
+    if (forma == QLatin1String("super")) {
+        ArticuloSuper& a = ArticuloSuper::Global();
+        a.ChkLimpiar = 0;
+        a.Inicializa();
+        if (!a.AbreArticulo(codigo)) return false;
+        espera();
+        a.SetTexto(campo, texto);
+        a.CampoValida(*a.CampoDe(campo));
+        a.UtilVek1_click(QStringLiteral("GRABAR"));
+        ok = a.pAceptar && !a.mErrorGrabacion;
+    } else if (forma == QLatin1String("estandar")) {
+        Articulo a;
+        a.Form_Load();
+        a.TxtFields[0].Texto = codigo;
+        a.CampoValida(a.TxtFields[0]);
+        if (!a.mModificacion) return false;
+        espera();
+        a.SetTexto(campo, texto);
+        a.CampoValida(*a.CampoDe(campo));
+        a.UtilVek1_click(QStringLiteral("GRABAR"));
+        ok = !a.mHayError;
+    } else if (forma == QLatin1String("alta")) {
+        ArtAlta& a = ArtAlta::Global();
+        a.BuscaArticulo = [] { return QString(); };
+        a.BuscaCodigoTabla = [](const QString&) { return QString(); };
+        a.Form_Load();
+        // Found by its barcode, as the quick entry finds articles.
+        a.TxtFields[ArtAlta::iCodigo].Texto = Barra(codigo.mid(1).toInt());
+        a.CampoValida(a.TxtFields[ArtAlta::iCodigo]);
+        if (!a.ArticuloExistente) return false;
+        espera();
+        a.SetTexto(campo, texto);
+        a.CmdAlta_Click();
+        ok = !a.HayError;
+    } else if (forma == QLatin1String("hoja")) {
+        Frm_PlanillaEdt hoja;
+        hoja.Form_Load();
+        hoja.show();
+        // The sheet filtered to the article, as the operator finds it in a large catalogue.
+        for (const char* filtro : {"CodigoDesde", "CodigoHasta"})
+            if (QLineEdit* e = hoja.TxtFields.value(hoja.IndiceCampo(QLatin1String(filtro)))) e->setText(codigo);
+        hoja.CmdCargar_Click();
+        hoja.KxDbGrid1->EsperaConteo();
+        KxFlexGrid* g = hoja.GrillaPlanilla;
+        int fila = -1;
+        for (int r = 1; r < g->Rows() && fila < 0; ++r)
+            if (g->TextMatrix(r, hoja.ColId(QStringLiteral("IdArticulo"))).trimmed() == codigo) fila = r;
+        if (fila < 0) return false;
+        espera();
+        g->setRow(fila);
+        g->setCol(hoja.ColId(campo));
+        int tecla = texto.at(0).unicode();
+        hoja.KxDbGrid1_MSFlexGridKeyPress(tecla);
+        hoja.EditorCelda->setText(texto);
+        hoja.KxDbGrid1_txtEditKeyDown(13, 0);
+        QApplication::processEvents();
+        ok = hoja.UltimaEscritura == Frm_PlanillaEdt::Escritura::Escrita ||
+             hoja.UltimaEscritura == Frm_PlanillaEdt::Escritura::Formulario;
+    } else {
+        return false;
+    }
+    Linea((ok ? QStringLiteral("ok ") : QStringLiteral("rechazo ")) + codigo);
+    return true;
+}
+
 // What the running program sends on its interval: the journal, until every point of sale has it
 // or a few seconds went by.
 int AlDia()
@@ -256,7 +360,7 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments().mid(1);
     if (args.size() >= 3 && args[0] == QLatin1String("crea")) return Crea(args[1], args[2].toInt());
     if (args.size() < 2) {
-        std::fputs("tarvel_estacion crea <folder> <articles> | <main.db> graba|aumento|borrador|celda|pone-al-dia ...\n", stderr);
+        std::fputs("tarvel_estacion crea <folder> <articles> | <main.db> graba|aumento|borrador|celda|edita|pone-al-dia ...\n", stderr);
         return 64;
     }
     auto operador = std::make_unique<OperadorEstacion>();
@@ -273,6 +377,9 @@ int main(int argc, char** argv)
     else if (accion == QLatin1String("aumento") && args.size() >= 4) Aumento(args[2], args[3].toDouble());
     else if (accion == QLatin1String("borrador") && args.size() >= 3) Borrador(args[2].toInt());
     else if (accion == QLatin1String("celda") && args.size() >= 4) Celdas(args[2].toInt(), args[3].toInt());
+    else if (accion == QLatin1String("edita") && args.size() >= 6) {
+        if (!Edita(args[2], args[3], args[4], args[5])) return 65;
+    }
     else if (accion != QLatin1String("pone-al-dia")) return 64;
     // The start as the program makes it: the sheet opens (it tells of a run of this station cut
     // short, and sends what the journal holds).
@@ -286,6 +393,7 @@ int main(int argc, char** argv)
     Linea(QStringLiteral("cajas ") + QString::number(gOperador->cajas));
     Linea(QStringLiteral("pendientes ") + QString::number(pendientes));
     ArticuloSuper::Liberar();
+    ArtAlta::Liberar();
     ModGruposEmp::CierraConexiones();
     return 0;
 }

@@ -907,4 +907,54 @@ TEST_F(PreciosVentaTest, EveryAmountCellStoresWhatItShowsOrRefuses)
 
 } // namespace
 
+// Another station saved prices of the article while the window showed them. F2 writes the cells
+// the operator changed and leaves the others as the other station wrote them; a cell whose column
+// the other station changed since is asked first (the list and column, the value now, the value
+// typed), and the answer decides which one stays.
+TEST_F(PreciosVentaTest, ASaveKeepsWhatAnotherStationChangedAndAsksWhereBothChangedOneCell)
+{
+    const AperturasPlanilla::Aperturas antes = AperturasPlanilla::Instaladas();
+    InstalaPreciosVenta();
+    const struct {
+        const char* otra; // what the other station saved meanwhile
+        int respuesta;    // 0: no question
+        const char* esperado;
+    } casos[] = {
+        {"UPDATE V_MA_PRECIOS SET PRECIO4 = CASE ID WHEN 1 THEN 175 ELSE PRECIO4 END, PRECIO5 = CASE ID WHEN 2 THEN 99 ELSE PRECIO5 END",
+         0, "(ID = 2 AND PRECIO4 = 90 AND PRECIO5 = 99) OR (ID = 1 AND PRECIO4 = 175)"},
+        {"UPDATE V_MA_PRECIOS SET PRECIO4 = 130 WHERE ID = 2", MsgBoxResult::No, "ID = 2 AND PRECIO4 = 130"},
+        {"UPDATE V_MA_PRECIOS SET PRECIO4 = 130 WHERE ID = 2", MsgBoxResult::Yes, "ID = 2 AND PRECIO4 = 90"},
+    };
+    for (const auto& c : casos) {
+        db->exec("UPDATE V_MA_PRECIOS SET PRECIO4 = 118, PRECIO5 = 115 WHERE ID = 2");
+        db->exec("UPDATE V_MA_PRECIOS SET PRECIO4 = 150 WHERE ID = 1");
+        AperturasPlanilla::Instaladas().preciosVenta("A1");
+        QPointer<FrmPreciosVenta> w = FrmPreciosVenta::Instancia();
+        ASSERT_TRUE(w);
+        db->exec(c.otra);
+        w->MSFlexGrid6->setCurrentCell(1, 3); // MAYORISTA, sale price
+        QTest::keyClick(w->MSFlexGrid6, '9');
+        QTest::keyClicks(w->txtEditV, "0");
+        QTest::keyClick(w->txtEditV, Qt::Key_Return);
+        ASSERT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+        if (c.respuesta) TestOperator().answerMsgBox(c.respuesta);
+        QTest::keyClick(w->MSFlexGrid6, Qt::Key_F2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QStringList cajas = TestOperator().messages();
+        if (c.respuesta) {
+            ASSERT_EQ(cajas.size(), 1) << c.otra << cajas.join("|").toStdString();
+            EXPECT_TRUE(cajas[0].contains("MAYORISTA") && cajas[0].contains("130") && cajas[0].contains("90")) << cajas[0].toStdString();
+        } else {
+            EXPECT_TRUE(cajas.isEmpty()) << c.otra << cajas.join("|").toStdString();
+        }
+        EXPECT_TRUE(w.isNull()) << c.otra;
+        EXPECT_EQ(db->count("V_MA_PRECIOS", c.esperado), QString(c.esperado).count(" OR ") + 1) << c.otra;
+        TestOperator().clear();
+        if (w) w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    AperturasPlanilla::Instala(antes);
+}
+
+
 } // namespace test_precios_venta

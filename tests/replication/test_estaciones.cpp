@@ -58,10 +58,11 @@ struct Salida {
 
 class Estacion {
 public:
-    Estacion(const QStringList& args, const QString& senal = QString())
+    Estacion(const QStringList& args, const QString& senal = QString(), const QHash<QString, QString>& variables = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         if (!senal.isEmpty()) env.insert("TARVEL_ESTACION_SENAL", senal);
+        for (auto v = variables.cbegin(); v != variables.cend(); ++v) env.insert(v.key(), v.value());
         m_p.setProcessEnvironment(env);
         m_p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_p.start(Programa(), args);
@@ -419,5 +420,134 @@ INSTANTIATE_TEST_SUITE_P(Acciones, EstacionMuerta,
                                            Accion{"borrador", &Borrador, 1}, Accion{"celda", &Celda, 0}));
 
 } // namespace
+
+
+// Two stations on one article, each in a form or the sheet: the article shown at both, then saved
+// in one order, in the other, or at once.
+class DosEnUnArticulo : public Estaciones {
+protected:
+    struct Lado {
+        const char* forma; // "super", "estandar", "alta", "hoja"
+        const char* campo;
+        const char* texto;
+        const char* condicion; // what the row holds once this side's change landed
+    };
+    enum Orden { PrimeroA, PrimeroB, ALaVez };
+    // Both stations' output, the article's code and whether each asked about the other's change.
+    struct Vuelta {
+        Salida a, b;
+        QString codigo;
+    };
+    Vuelta Corre2(const Lado& a, const Lado& b, Orden orden, int articulo, const QString& conflicto = QString())
+    {
+        Vuelta v;
+        v.codigo = "A" + QString::number(articulo);
+        const QString ga = dir.filePath(QStringLiteral("graba-a-%1").arg(articulo));
+        const QString gb = orden == ALaVez ? ga : dir.filePath(QStringLiteral("graba-b-%1").arg(articulo));
+        auto variables = [&](const QString& graba) {
+            QHash<QString, QString> e{{"TARVEL_ESTACION_GRABA", graba}};
+            if (!conflicto.isEmpty()) e.insert("TARVEL_ESTACION_CONFLICTO", conflicto);
+            return e;
+        };
+        Estacion ea({principal, "edita", a.forma, v.codigo, a.campo, a.texto}, QString(), variables(ga));
+        Estacion eb({principal, "edita", b.forma, v.codigo, b.campo, b.texto}, QString(), variables(gb));
+        EXPECT_TRUE(ea.EsperaLinea("abierto")) << ea.salida().Texto().toStdString();
+        EXPECT_TRUE(eb.EsperaLinea("abierto")) << eb.salida().Texto().toStdString();
+        auto suelta = [](const QString& f) { QFile(f).open(QIODevice::WriteOnly); };
+        Estacion& primera = orden == PrimeroB ? eb : ea;
+        suelta(orden == PrimeroB ? gb : ga);
+        if (orden != ALaVez) {
+            EXPECT_TRUE(primera.EsperaLinea("pendientes")) << primera.salida().Texto().toStdString();
+            suelta(orden == PrimeroB ? ga : gb);
+        }
+        v.a = ea.Termina();
+        v.b = eb.Termina();
+        return v;
+    }
+    int Filas(const QString& ruta, const QString& codigo, const QString& condicion) const
+    {
+        return Valor(ruta, "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + codigo + "' AND " + condicion).toInt();
+    }
+    static const char* Nombre(Orden o) { return o == PrimeroA ? "A first" : o == PrimeroB ? "B first" : "at once"; }
+};
+
+// A different field on each station (description, unit, a price, a stock figure), in the retail
+// form, the standard form, the quick entry and the sheet, saved in both orders and at once: both
+// changes land, nobody is asked, and every point of sale holds the article as the main database
+// does.
+TEST_F(DosEnUnArticulo, ADifferentFieldOnEachStationKeepsBothChangesEverywhere)
+{
+    const struct {
+        Lado a, b;
+    } casos[] = {
+        {{"super", "descripcion", "SILLA A", "DESCRIPCION = 'SILLA A'"}, {"super", "IdUnidad", "CJ", "IDUNIDAD = 'CJ'"}},
+        {{"estandar", "descripcion", "MESA B", "DESCRIPCION = 'MESA B'"}, {"estandar", "precio1", "150", "PRECIO1 = 150"}},
+        {{"alta", "Descripcion", "BANCO C", "DESCRIPCION = 'BANCO C'"}, {"hoja", "Costo", "120", "COSTO = 120"}},
+        {{"hoja", "PuntoPedido", "9", "PUNTOPEDIDO = 9"}, {"super", "descripcion", "SILLON D", "DESCRIPCION = 'SILLON D'"}},
+        {{"estandar", "IdUnidad", "KG", "IDUNIDAD = 'KG'"}, {"alta", "Costo", "130", "COSTO = 130"}},
+    };
+    int articulo = 0;
+    for (const auto& c : casos) {
+        for (Orden orden : {PrimeroA, PrimeroB, ALaVez}) {
+            const Vuelta v = Corre2(c.a, c.b, orden, ++articulo);
+            const std::string donde = std::string(c.a.forma) + "/" + c.b.forma + ", " + Nombre(orden) + ": " +
+                                      (v.a.Texto() + "\n--\n" + v.b.Texto()).toStdString();
+            EXPECT_EQ(v.a.Con("ok " + v.codigo) + v.b.Con("ok " + v.codigo), 2) << donde;
+            EXPECT_EQ(v.a.Cifra("cajas") + v.b.Cifra("cajas"), 0) << donde;
+            EXPECT_EQ(v.a.Cifra("pendientes") + v.b.Cifra("pendientes"), 0) << donde;
+            const QString ambos = QString::fromLatin1(c.a.condicion) + " AND " + QString::fromLatin1(c.b.condicion);
+            for (const QString& f : Archivos()) EXPECT_EQ(Filas(f, v.codigo, ambos), 1) << f.toStdString() << " " << donde;
+        }
+    }
+    EXPECT_EQ(Diferencias(), 0);
+    Integros();
+}
+
+// The same field on both stations (the description in both forms; the cost in the sheet and the
+// quick entry): the later save is asked (which field, its value now, the value typed) before it
+// writes, in both orders and at once; answered Yes its value stands, answered No the other
+// station's, here and at every point of sale.
+TEST_F(DosEnUnArticulo, TheSameFieldOnBothStationsIsAskedOnceAndTheAnswerStandsEverywhere)
+{
+    const struct {
+        Lado a, b;
+        const char* nombre; // the field as the question names it
+    } casos[] = {
+        {{"super", "descripcion", "SILLA A", "DESCRIPCION = 'SILLA A'"},
+         {"estandar", "descripcion", "SILLA B", "DESCRIPCION = 'SILLA B'"},
+         "Descripción"},
+        {{"hoja", "Costo", "120", "COSTO = 120"}, {"alta", "Costo", "130", "COSTO = 130"}, "Costo"},
+    };
+    int articulo = 100;
+    for (const auto& caso : casos) {
+        for (const QString& respuesta : {QString(), QStringLiteral("conserva")}) {
+            for (Orden orden : {PrimeroA, PrimeroB, ALaVez}) {
+                const Lado& a = caso.a;
+                const Lado& b = caso.b;
+                const Vuelta v = Corre2(a, b, orden, ++articulo, respuesta);
+                const std::string donde = std::string(a.forma) + "/" + b.forma + " " + respuesta.toStdString() + " " +
+                                          Nombre(orden) + ": " + (v.a.Texto() + "\n--\n" + v.b.Texto()).toStdString();
+                const int preguntaA = v.a.Con("caja Cambio en otra estación"), preguntaB = v.b.Con("caja Cambio en otra estación");
+                ASSERT_EQ(preguntaA + preguntaB, 1) << donde;
+                EXPECT_EQ(v.a.Cifra("cajas") + v.b.Cifra("cajas"), 1) << donde;
+                if (orden == PrimeroA) EXPECT_EQ(preguntaB, 1) << donde;
+                if (orden == PrimeroB) EXPECT_EQ(preguntaA, 1) << donde;
+                // The one asked names the field, the other station's value and its own.
+                const Salida& preguntada = preguntaA ? v.a : v.b;
+                const Lado& suyo = preguntaA ? a : b;
+                const Lado& otro = preguntaA ? b : a;
+                for (const QString& l : preguntada.lineas)
+                    if (l.startsWith("caja Cambio en otra estación"))
+                        EXPECT_TRUE(l.contains(QString::fromUtf8(caso.nombre)) && l.contains(otro.texto) && l.contains(suyo.texto))
+                            << l.toStdString();
+                const Lado& queda = respuesta.isEmpty() ? suyo : otro;
+                for (const QString& f : Archivos())
+                    EXPECT_EQ(Filas(f, v.codigo, QString::fromLatin1(queda.condicion)), 1) << f.toStdString() << " " << donde;
+            }
+        }
+    }
+    EXPECT_EQ(Diferencias(), 0);
+    Integros();
+}
 
 } // namespace test_estaciones

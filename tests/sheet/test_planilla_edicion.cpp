@@ -31,6 +31,7 @@
 
 #include "CajasReales.h"
 #include "EnPantalla.h"
+#include "ModFormato.h"
 #include "HojaFixture.h"
 #include "articles/retail/ArticuloSuper.h"
 #include "articles/retail/FrmMA_ArticulosSuper.h"
@@ -223,9 +224,10 @@ TEST_F(EdicionDemo, StandardEditionWritesTheArticleRepricesTheSaleClassAndReplic
     EXPECT_EQ(g()->Col(), f->ColId("Minorista") + 1);
 }
 
-// A cell edit with three points of sale sends its main database at most 12 statements, the sale
-// class's repricing and the send included, and each point of sale two requests (its rows read with
-// the transaction's start, its writes with the commit): a per-edit read more fails.
+// A cell edit with three points of sale sends its main database at most 13 statements, the sale
+// class's repricing, the read of the column another station may have changed since it was shown
+// and the send included, and each point of sale two requests (its rows read with the
+// transaction's start, its writes with the commit): a per-edit read more fails.
 TEST_F(EdicionDemo, ACellEditSendsAFewStatementsHereAndToEachPointOfSale)
 {
     Abre();
@@ -242,7 +244,7 @@ TEST_F(EdicionDemo, ACellEditSendsAFewStatementsHereAndToEachPointOfSale)
         ConteoSentencias::Reinicia();
         Edita(1, c.titulo, c.valor);
         EXPECT_EQ(f->UltimaEscritura, Frm_PlanillaEdt::Escritura::Escrita);
-        EXPECT_LE(ConteoSentencias::De(principal), 12u);
+        EXPECT_LE(ConteoSentencias::De(principal), 13u);
         for (const QString& n : kPuntosVenta) EXPECT_LE(ConteoSentencias::De(Ruta(n)), 2u) << qPrintable(n);
     }
     EXPECT_EQ(Destino("TPV3", "SELECT PRECIO3 FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(1) + "'").toDouble(), 201);
@@ -491,6 +493,8 @@ TEST_F(EdicionDemo, AUserDeniedThePriceRightMayNotEditPrices)
 
 TEST_F(EdicionDemo, CompletarFillsFiftyMarkedRows)
 {
+    // The first marked cell shows its stored value, as a cell the operator wrote does.
+    db->exec("UPDATE V_MA_ARTICULOS SET PUNTOPEDIDO = 7 WHERE ID = 1");
     Abre();
     const int c = f->ColId("PuntoPedido");
     g()->setCol(c);
@@ -512,6 +516,8 @@ TEST_F(EdicionDemo, CompletarFillsFiftyMarkedRows)
 
 TEST_F(EdicionDemo, CompletarOfABarcodeRefusesTheDuplicatesAndKeepsTheirStoredValue)
 {
+    // The first marked cell shows its stored value, as a cell the operator wrote does.
+    db->exec("UPDATE V_MA_ARTICULOS SET CODIGOBARRA = '7790001000019' WHERE ID = 1");
     Abre();
     const int c = f->ColId("CodigoBarra");
     g()->setCol(c);
@@ -1815,6 +1821,61 @@ TEST_F(ManosDemoRetail, TheRetailFormStoresTheCostItShowsInEverySaleListAndAtThe
         EXPECT_DOUBLE_EQ(valor("SELECT PRECIO1 FROM V_MA_ARTICULOS WHERE " + articulo).toDouble(), 150);
         EXPECT_GE(valor("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE TIPOLISTA = 'V' AND " + articulo).toInt(), 3);
         EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE TIPOLISTA = 'V' AND COSTO <> 170 AND " + articulo).toInt(), 0);
+    }
+}
+
+} // namespace
+
+
+namespace {
+
+// Another station saved an article while the sheet showed its row. Enter in a cell writes that
+// column alone, and the row keeps what the other station wrote, here and at the points of sale; a
+// cell whose column the other station changed since it was shown is asked first (the column, its
+// value now, the value typed), and the answer decides which stays.
+TEST_F(ManosDemo, ACellAnotherStationChangedSinceItWasShownIsAskedBeforeItIsWritten)
+{
+    AbreActiva();
+    const struct {
+        int id;
+        const char* otra; // what the other station saved meanwhile
+        const char* titulo;
+        const char* tecleado;
+        int respuesta; // 0: no question
+        const char* esperado;
+    } casos[] = {
+        {5, "DESCRIPCION = 'Aceite de otra'", "Costo", "150", 0, "DESCRIPCION = 'Aceite de otra' AND COSTO = 150"},
+        {6, "PUNTOPEDIDO = 7", "Descripcion", "Nuevo nombre", 0, "DESCRIPCION = 'Nuevo nombre' AND PUNTOPEDIDO = 7"},
+        {7, "COSTO = 222", "Costo", "150", MsgBoxResult::Yes, "COSTO = 150"},
+        {8, "COSTO = 222", "Costo", "150", MsgBoxResult::No, "COSTO = 222"},
+    };
+    for (const auto& c : casos) {
+        db->exec(QStringLiteral("UPDATE V_MA_ARTICULOS SET %1 WHERE ID = %2").arg(c.otra).arg(c.id));
+        if (c.respuesta) TestOperator().answerMsgBox(c.respuesta);
+        Pulsa(c.id, c.titulo);
+        Teclea(c.tecleado);
+        Tecla(Qt::Key_Return);
+        QCoreApplication::processEvents();
+        const QStringList cajas = TestOperator().messages();
+        if (c.respuesta) {
+            ASSERT_EQ(cajas.size(), 1) << c.id << cajas.join("|").toStdString();
+            EXPECT_TRUE(cajas[0].contains("Costo") && cajas[0].contains(EnPantalla("222")) && cajas[0].contains("150"))
+                << cajas[0].toStdString();
+        } else {
+            EXPECT_TRUE(cajas.isEmpty()) << c.id << cajas.join("|").toStdString();
+        }
+        const QString w = QStringLiteral("IDARTICULO = '%1' AND %2").arg(Cod(c.id), QString::fromLatin1(c.esperado));
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE " + w).toInt(), 1) << c.id;
+        // The cell shows what is stored.
+        double mostrado = -1;
+        EXPECT_TRUE(ModFormato::LeeNumero(Celda(c.id, "Costo"), mostrado)) << c.id;
+        EXPECT_NEAR(mostrado, Num(QStringLiteral("SELECT COSTO FROM V_MA_ARTICULOS WHERE ID = %1").arg(c.id)), 0.005) << c.id;
+        if (!c.respuesta || c.respuesta == MsgBoxResult::Yes)
+            for (const QString& d : kPuntosVenta)
+                EXPECT_EQ(Destino(d, "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE " + w).toInt(), 1) << c.id << " " << d.toStdString();
+        TestOperator().clear();
+        Tecla(Qt::Key_Escape);
+        QCoreApplication::processEvents();
     }
 }
 

@@ -251,6 +251,9 @@ void ArtAlta::Form_Unload()
 
 void ArtAlta::Inicializa()
 {
+    // The article shown before is no longer the one the next save compares with.
+    Leido.Olvida();
+    LeidoLista.Olvida();
     RunIgnoringErrors({
         [&] { EsRetail = Igual(Cfg(QStringLiteral("RETAIL")), QStringLiteral("SI")); },
         [&] {
@@ -325,7 +328,23 @@ void ArtAlta::CmdAlta_Click()
     } else {
         const QVector<Campo> tecleados = TxtFields;
         const QVector<Check> marcas = ChkFields;
-        if (!AltaArticulos()) {
+        // A column another station changed since the article was shown is asked with the save's
+        // transaction undone; the save then runs again with the answer.
+        bool grabado = false;
+        for (;;) {
+            try {
+                grabado = AltaArticulos();
+                break;
+            } catch (const RegistroLeido::Cambiado& c) {
+                Leido.Pregunta(
+                    c, {},
+                    [this](const QString& columna, const QVariant& valor) {
+                        for (Campo& f : TxtFields)
+                            if (Igual(f.DataField.trimmed(), columna.trimmed())) f.Texto = TextoValor(valor);
+                    });
+            }
+        }
+        if (!grabado) {
             // Nothing of the save stayed: the window keeps what the operator typed, for correction.
             HayError = true;
             TxtFields = tecleados;
@@ -831,6 +850,21 @@ void ArtAlta::MuestraArticulo()
     RunIgnoringErrors({[&] {
         ArticuloEnPantalla = util().LimitaLargo(TextoValor(RsArticulo->field(QStringLiteral("IdArticulo"))).trimmed(), 25);
         BarraEnPantalla = CodigoGuardado::Articulo(TextoValor(RsArticulo->field(QStringLiteral("codigobarra"))));
+    }});
+    RunIgnoringErrors({[&] {
+        Leido.Olvida();
+        LeidoLista.Olvida();
+        if (!RsArticulo || !RsArticulo->isOpen() || RsArticulo->bof() || RsArticulo->eof()) return;
+        const QString codigo = DB_Dll::SQLValue(RsArticulo->field(QStringLiteral("IdArticulo")).toString(), QStringLiteral("'"));
+        Leido.Toma(*RsArticulo, QStringLiteral("v_ma_articulos"), QStringLiteral("IdArticulo = ") + codigo);
+        const QString lista = Cfg(QStringLiteral("Vrel_ListaPR"));
+        if (lista.trimmed().isEmpty()) return;
+        const QString condicion = QStringLiteral("IdArticulo = ") + codigo + QStringLiteral(" AND IDLISTA = ") +
+                                  DB_Dll::SQLValue(util().LimitaLargo(lista, 4), QStringLiteral("'"));
+        RecordsetPtr rs;
+        db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE ") + condicion, rs, nullptr, 0, 1, -1, true);
+        if (rs && rs->isOpen() && !rs->bof() && !rs->eof()) LeidoLista.Toma(*rs, QStringLiteral("V_MA_PRECIOS"), condicion);
+        db().CierraRecordset(rs);
     }});
     AsignarDatos();
     VerRelacion();

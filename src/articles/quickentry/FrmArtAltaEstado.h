@@ -14,6 +14,7 @@
 #include "Currency.h"
 #include "ModServicioProductos.h"
 #include "Recordset.h"
+#include "RegistroLeido.h"
 
 // The state and rules of the quick article entry window (FrmArtAlta), with no widget: the entry
 // fields by index and data field, the description boxes and labels, the flags and option boxes,
@@ -111,6 +112,9 @@ public:
     // The last article saved since the window was loaded: what the caller is handed, also after ESC.
     QString ArticuloGrabado;
     RecordsetPtr RsArticulo, RsCatalogo;
+    // The article's row and its list's row as shown: a save of an existing article writes only
+    // what the operator changed and asks first where another station changed it since.
+    RegistroLeido Leido, LeidoLista;
     QStringList Sentencias;
     QString ListaActualizar;
     QString ClaseVenta = QStringLiteral("1");

@@ -510,6 +510,10 @@ void ArtAlta::ActualizarDatos()
         if (ArticuloNuevo || ArticuloExistente) {
             par(QStringLiteral("DESDETRIGGER"), QStringLiteral("0"), "'");
             QuitaRepetidos(ModSQL::gCamposSQL);
+            // Inside the save's transaction: only what the operator changed, and nothing another
+            // station changed since the article was shown.
+            if (ArticuloExistente && Leido.Condicion() == QStringLiteral("IdArticulo = ") + Q(codigo25))
+                Leido.Prepara(ModSQL::gCamposSQL);
             ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, QStringLiteral("v_ma_articulos"), ArticuloExistente,
                                      QStringLiteral("IdArticulo = ") + Q(codigo25), false);
         }
@@ -540,6 +544,7 @@ void ArtAlta::ActualizarDatos()
                     par(QStringLiteral("RUBRO"), util().LimitaLargo(Texto(QStringLiteral("IdRubro")), 4), "'");
                     par(QStringLiteral("Idunidad"), util().LimitaLargo(Texto(QStringLiteral("IdUnidad")), 4), "'");
                     QuitaRepetidos(ModSQL::gCamposSQL);
+                    if (Leido.Condicion() == QStringLiteral("IdArticulo = ") + Q(codigo25)) LeidoLista.Prepara(ModSQL::gCamposSQL);
                     // The row the look-up found: the list in its stored form.
                     ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, QStringLiteral("V_MA_PRECIOS"), true,
                                              QStringLiteral("IdArticulo = ") + Q(codigo25) + QStringLiteral(" AND IDLISTA = ") +
@@ -647,6 +652,11 @@ void ArtAlta::ActualizarDatos()
             return;
         }
         if (borrar) RunIgnoringErrors({[&] { ModImagenesArticulo::BorrarImagenArticulo(CarpetaImagenes, codigo, 0); }});
+    } catch (const RegistroLeido::Cambiado&) {
+        // Asked by the command once nothing is held.
+        Deshace();
+        db().CierraRecordset(RsArticulo);
+        throw;
     } catch (const ProgramError& e) {
         HayError = true;
         Deshace();

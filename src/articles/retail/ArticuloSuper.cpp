@@ -551,6 +551,12 @@ bool ArticuloSuper::ValidaCodigo()
         EsAlta = false;
         EsModificacion = true;
         if (!Grabando) {
+            // What the save compares with: the row as shown now.
+            TomaLeido(*rs, TablaArticulos);
+            QVector<QVariant> fila;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                fila << rs->value(i);
+            LrcsMostrado = std::make_shared<Recordset>(rs->columns(), QVector<QVector<QVariant>>{fila});
             // Another article's details never stay behind the one now shown.
             mInsumosCargados = false;
             ListasCargadas = false;
@@ -558,6 +564,8 @@ bool ArticuloSuper::ValidaCodigo()
         }
     } else {
         if (!Grabando) {
+            Leido.Olvida();
+            LrcsMostrado.reset();
             if (ChkLimpiar != 0)
                 MsgBox(QStringLiteral("Se dará de alta un nuevo articulo"), 32, QStringLiteral("Altas"));
             InicializaDetalle();

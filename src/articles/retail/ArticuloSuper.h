@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+
 #include <QString>
 #include <QImage>
 #include <QRectF>
@@ -112,6 +114,10 @@ public:
     bool EsModificacion = false;
     bool PuedeModificarPrecios = false;
     RecordsetPtr LrcsArticulo;
+    // The article's row as shown (a copy: the save reads LrcsArticulo again): what the operator's
+    // price right is checked against, so that a price another station changed since is no change
+    // of this operator's.
+    RecordsetPtr LrcsMostrado;
     bool mInsumosCargados = false;
     bool mBorrando = false;
     bool mCodigoDuplicado = false;
@@ -421,6 +427,11 @@ private:
     void sentenciasCompartidas(Grabacion& g);
     void sentenciasListas(Grabacion& g);
     void despuesDeGrabar(Grabacion& g);
+    // Each sale-list row of MSFlexGrid6 as read, by its ID cell: the save re-writes only the
+    // cells the operator changed and asks first where another station changed one since.
+    QHash<QString, RegistroLeido> LeidoListas;
+    // The conflicts of a sale-list row asked (false when they are of no row of the grid).
+    bool preguntaListas(const RegistroLeido::Cambiado& c);
     bool borraArticulo();
 
 public:

@@ -225,7 +225,8 @@ bool ArticuloSuper::preciosPermitidos()
 {
     if (!EsModificacion || !hayFila(LrcsArticulo))
         return true;
-    const Recordset& rs = *LrcsArticulo;
+    // What the operator changed is told by the row as shown, not as another station left it since.
+    const Recordset& rs = hayFila(LrcsMostrado) ? *LrcsMostrado : *LrcsArticulo;
     bool cambio = !PuedeModificarPrecios && HayCambioPrecios(rs, true, 0);
     // The sale-list cells are prices as well (written to the lists, or to the draft).
     for (int i = 1; !PuedeModificarPrecios && !cambio && i < MSFlexGrid6.Rows() && MSFlexGrid6.Cols > 2; ++i) {
@@ -606,7 +607,7 @@ void ArticuloSuper::sentenciaArticulo(Grabacion& g)
         Sentencias << QString();
     }
     if (EsAlta || EsModificacion) {
-        paso(*this, [&] { FilasGraba::sentenciaArticulo(Sentencias, TablaArticulos, EsModificacion, g.codigo); });
+        paso(*this, [&] { FilasGraba::sentenciaArticulo(Sentencias, TablaArticulos, EsModificacion, g.codigo, &Leido); });
     }
 }
 
@@ -820,19 +821,28 @@ bool ArticuloSuper::GrabaArticulo()
     int corridas = 0;
     const QStringList sentencias = Sentencias;
     const bool alta = EsAlta, modificacion = EsModificacion;
-    if (!RunWriteAction([&] {
-            if (corridas++ > 0) {
-                mErrorGrabacion = false;
-                Sentencias = sentencias;
-                EsAlta = alta;
-                EsModificacion = modificacion;
+    // A column another station changed since the article was shown is asked once the save's
+    // transaction is undone, and the save runs again with the answers.
+    for (;;) {
+        try {
+            if (!RunWriteAction([&] {
+                    if (corridas++ > 0) {
+                        mErrorGrabacion = false;
+                        Sentencias = sentencias;
+                        EsAlta = alta;
+                        EsModificacion = modificacion;
+                    }
+                    grabado = grabaEnTransaccion(codigo);
+                })) {
+                mErrorGrabacion = true;
+                return false;
             }
-            grabado = grabaEnTransaccion(codigo);
-        })) {
-        mErrorGrabacion = true;
-        return false;
+            return grabado;
+        } catch (const RegistroLeido::Cambiado& c) {
+            if (!preguntaListas(c))
+                PreguntaCambiados(c);
+        }
     }
-    return grabado;
 }
 
 bool ArticuloSuper::grabaEnTransaccion(const QString& codigo)
@@ -907,6 +917,53 @@ bool ArticuloSuper::grabaEnTransaccion(const QString& codigo)
     // A picture taken away with "Quitar" loses its files only now that the article landed.
     RunIgnoringErrors({[&] { BorraImagenesQuitadas(); }});
     return !mErrorGrabacion;
+}
+
+bool ArticuloSuper::preguntaListas(const RegistroLeido::Cambiado& c)
+{
+    QString id;
+    for (auto it = LeidoListas.cbegin(); it != LeidoListas.cend() && id.isEmpty(); ++it)
+        if (it->Condicion() == c.Condicion && it->Tabla() == c.Tabla)
+            id = it.key();
+    if (id.isEmpty())
+        return false;
+    Grilla& g = MSFlexGrid6;
+    int fila = -1;
+    for (int i = 1; i < g.Rows() && fila < 0; ++i)
+        if (g.TextMatrix(i, g.Cols - 1).trimmed() == id)
+            fila = i;
+    // The grid's column of a price-row column, by the titles the save maps.
+    auto columnaGrilla = [&](const QString& columna) {
+        for (int k = 1; k < g.Cols - 3; ++k) {
+            const QString t = g.TextMatrix(0, k).trimmed();
+            QString c = t;
+            for (int n = 0; n < 8; ++n)
+                if (igual(t, NOM_PCLASE[n].trimmed()))
+                    c = QStringLiteral("PRECIO%1").arg(n + 1);
+            if (igual(t, QStringLiteral("Oferta_Desde")))
+                c = QStringLiteral("FhOfertaDesde");
+            else if (igual(t, QStringLiteral("Oferta_Hasta")))
+                c = QStringLiteral("FhOfertaHasta");
+            else if (igual(t, QStringLiteral("MK REAL")))
+                c = QStringLiteral("UTILIDAD");
+            if (igual(c, columna.trimmed()))
+                return k;
+        }
+        return -1;
+    };
+    LeidoListas[id].Pregunta(
+        c,
+        [&](const QString& columna) {
+            const int k = columnaGrilla(columna);
+            return (fila > 0 ? g.TextMatrix(fila, 0).trimmed() + QStringLiteral(", ") : QString()) +
+                   (k > 0 ? g.TextMatrix(0, k).trimmed() : columna);
+        },
+        [&](const QString& columna, const QVariant& valor) {
+            const int k = columnaGrilla(columna);
+            if (fila > 0 && k > 0)
+                g.SetTextMatrix(fila, k, valor.isNull() ? QString() : ModFormato::FmtNumero(valor));
+        });
+    return true;
 }
 
 void ArticuloSuper::despuesDeGrabar(Grabacion& g)
@@ -1016,6 +1073,11 @@ void ArticuloSuper::despuesDeGrabar(Grabacion& g)
                     ModSQL::gCamposSQL.clear();
                     db.CierraRecordset(rs);
                 } else {
+                    // Inside the save's transaction: the cells changed, and none another station
+                    // changed since the lists were read.
+                    if (const auto leido = LeidoListas.constFind(MSFlexGrid6.TextMatrix(i, cols - 1).trimmed());
+                        leido != LeidoListas.constEnd())
+                        leido->Prepara(ModSQL::gCamposSQL);
                     ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, QStringLiteral("V_MA_PRECIOS"), true,
                                              QStringLiteral(" Where Id = ") + id, false);
                 }

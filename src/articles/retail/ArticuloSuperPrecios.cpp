@@ -328,6 +328,7 @@ void ArticuloSuper::CargarListasDeVentas(const QString& Grupo)
 {
     Grilla& g = MSFlexGrid6;
     g.Limpia(2, 10);
+    LeidoListas.clear();
     MSFlexGrid6Col = 1;
     MSFlexGrid6Anchos.clear();
     bool cabeceraPendiente = true;
@@ -400,6 +401,14 @@ void ArticuloSuper::CargarListasDeVentas(const QString& Grupo)
                     cabeceraPendiente = false;
                 }
                 const int fila = g.Rows() - 1;
+                // A list's row as read (a group's row writes several lists: it is not kept).
+                if (gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("TIPOFILA"))).trimmed() == QLatin1String("L")) {
+                    RegistroLeido& r = LeidoListas[textoCelda(rs->field(QStringLiteral("ID")), false).trimmed()];
+                    r.Toma(*rs, QStringLiteral("V_MA_PRECIOS"),
+                           QStringLiteral("Id = ") + QString::number(rs->field(QStringLiteral("ID")).toLongLong()));
+                    r.Supone(QStringLiteral("FhOfertaDesde"), rs->field(QStringLiteral("Oferta_Desde")));
+                    r.Supone(QStringLiteral("FhOfertaHasta"), rs->field(QStringLiteral("Oferta_Hasta")));
+                }
                 for (int i = 0; i < rs->fieldCount() && i < g.Cols; ++i) {
                     const QString t = textoCelda(rs->value(i), i == 7 || i == 8);
                     // The survey, suggested and offer prices as the sale price shows (exactly: the

@@ -12,6 +12,7 @@
 #include "Operator.h"
 #include "ProgramError.h"
 #include "articles/rules/FilasGraba.h"
+#include "articles/rules/ValidaCampos.h"
 
 namespace {
 
@@ -220,6 +221,45 @@ QString EstadoArticulo::TextoDeCampo(const Campo& c, const QVariant& valor)
 QString EstadoArticulo::TextoGuardado(const Campo& c)
 {
     return c.Numerico ? FilasGraba::numeroTecleado(c.Texto) : c.Texto;
+}
+
+void EstadoArticulo::TomaLeido(const Recordset& rs, const QString& tabla)
+{
+    if (!rs.isOpen() || rs.bof() || rs.eof() || !rs.hasField(QStringLiteral("IdArticulo"))) {
+        Leido.Olvida();
+        return;
+    }
+    // The row's own stored code finds it again, whatever the form shows in its code field.
+    Leido.Toma(rs, tabla, QStringLiteral("IdArticulo = ") + FilasGraba::sql(rs.field(QStringLiteral("IdArticulo")).toString()));
+}
+
+void EstadoArticulo::PreguntaCambiados(const RegistroLeido::Cambiado& c)
+{
+    // The text fields by their labels; the numeric ones by the names their refusals use.
+    static const std::pair<const char*, const char*> kNombres[] = {
+        {"Descripcion", "Descripción"},       {"IdUnidad", "Unidad"},        {"IdRubro", "Rubro"},
+        {"IdTipo", "Tipo"},                   {"IdFamilia", "Familia"},      {"CodigoBarra", "Código de barras"},
+        {"CuentaProveedor", "Proveedor"},     {"PoliticaPrecios", "Política de precios"}, {"Costo", "Costo"},
+        {"CodigoArtProveedor", "Código del proveedor"}, {"Suspendido", "Suspendido"}};
+    Leido.Pregunta(
+        c,
+        [](const QString& columna) {
+            for (const auto& [campo, nombre] : kNombres)
+                if (FilasGraba::igual(columna.trimmed(), QLatin1String(campo)))
+                    return QString::fromUtf8(nombre);
+            return ValidaCampos::NombreCampo(columna);
+        },
+        [this](const QString& columna, const QVariant& valor) { RecargaColumna(columna, valor); });
+}
+
+void EstadoArticulo::RecargaColumna(const QString& columna, const QVariant& valor)
+{
+    for (Campo& c : TxtFields)
+        if (FilasGraba::igual(c.DataField.trimmed(), columna.trimmed()))
+            c.Texto = TextoDeCampo(c, valor);
+    for (Check& k : ChkFields)
+        if (FilasGraba::igual(k.DataField.trimmed(), columna.trimmed()))
+            k.Value = !valor.isNull() && valor.toInt() != 0 ? 1 : 0;
 }
 
 QString EstadoArticulo::NombrePropio(const QString& t)

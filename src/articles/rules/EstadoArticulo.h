@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "Recordset.h"
+#include "RegistroLeido.h"
 #include "ValorNumerico.h"
 #include "articles/pictures/CajaImagenArticulo.h"
 
@@ -117,6 +118,18 @@ public:
     // The text a bound field is stored from: a numeric field's typed number in the program's own
     // form, so that the database keeps that number; any other text as typed.
     static QString TextoGuardado(const Campo& c);
+
+    // ---- what the form read of its article ------------------------------------------------------
+    // The article's row as shown, so that a save writes only what the operator changed and is told
+    // of a column another station changed since (RegistroLeido).
+    RegistroLeido Leido;
+    // Taken from the row shown, found again in `tabla` by its stored code.
+    void TomaLeido(const Recordset& rs, const QString& tabla);
+    // The conflicts of a save asked (with no transaction open); a value kept from the other station
+    // is shown in its field.
+    void PreguntaCambiados(const RegistroLeido::Cambiado& c);
+    // A stored value shown in the bound field or check box of that column.
+    void RecargaColumna(const QString& columna, const QVariant& valor);
     // Proper case: the first letter of each word in capitals, the others small.
     static QString NombrePropio(const QString& t);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+
 #include <QImage>
 #include <QMap>
 #include <QRectF>
@@ -413,6 +415,11 @@ public:
     // The views into the article's price rows; the save runs it for LvwCompras, sets ArticuloLista
     // from the code field again, then runs it for LvwVentas. Errors reach the caller.
     void GrabaListasPrecios(ListaPrecios& Lvw);
+    // Each list row of the sale and purchase views as read, by its type and list: its save writes
+    // the prices the operator changed and asks first where another station changed one since.
+    QHash<QString, RegistroLeido> LeidoListasPrecios;
+    // The conflicts of a list row asked (false when they are of no list row).
+    bool preguntaListasPrecios(const RegistroLeido::Cambiado& c);
     // The three steps in the save's order.
     void GrabaListasPreciosAmbas();
     // The replication of the sale rows those calls wrote or took off, for the save to run once

@@ -294,10 +294,20 @@ void Articulo::GrabaArticulo(const std::function<void()>& Primero)
     // A step that fails inside the save's transaction undoes it before its question; Retry runs
     // the save again from its start, Ignore runs it again without that step.
     int corridas = 0;
-    RunWriteAction([&] {
-        if (corridas++ > 0) mHayError = false;
-        grabaEnTransaccion(Primero);
-    });
+    // A column another station changed since the article was shown is asked once the save's
+    // transaction is undone, and the save runs again with the answers.
+    for (;;) {
+        try {
+            RunWriteAction([&] {
+                if (corridas++ > 0) mHayError = false;
+                grabaEnTransaccion(Primero);
+            });
+            return;
+        } catch (const RegistroLeido::Cambiado& c) {
+            if (!preguntaListasPrecios(c))
+                PreguntaCambiados(c);
+        }
+    }
 }
 
 void Articulo::grabaEnTransaccion(const std::function<void()>& Primero)
@@ -400,6 +410,10 @@ void Articulo::grabaEnTransaccion(const std::function<void()>& Primero)
         ReplicasListas.clear();
         deshace();
         return;
+    } catch (const RegistroLeido::Cambiado&) {
+        ReplicasListas.clear();
+        deshace();
+        throw;
     } catch (const ProgramError& e) {
         mHayError = true;
         ReplicasListas.clear();

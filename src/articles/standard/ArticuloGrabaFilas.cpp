@@ -136,7 +136,7 @@ void Articulo::grabaRegistro(GrabaEstado& g)
     if (mAlta || mModificacion) {
         paso(*this, [&] {
             g.edicion = true;
-            FilasGraba::sentenciaArticulo(mSentencias, mTablaActiva, mModificacion, g.codigo);
+            FilasGraba::sentenciaArticulo(mSentencias, mTablaActiva, mModificacion, g.codigo, &Leido);
         });
     }
 }
@@ -328,7 +328,12 @@ void Articulo::grabaComplementarios(GrabaEstado& g)
                                       QStringLiteral(", ") + sql(f) + QStringLiteral(")"));
         });
     }
-    if (!mBaja)
+    // The sale rows take the article's cost when the save writes it: a cost left as read keeps
+    // what another station gave them since.
+    const bool costoEscrito = !mModificacion || !Leido.Conoce(QStringLiteral("Costo")) ||
+                              !RegistroLeido::Igual(Leido.Leido(QStringLiteral("Costo")),
+                                                    RegistroLeido::ValorLiteral(num(numeroTecleado(Texto(QStringLiteral("costo"))))));
+    if (!mBaja && costoEscrito)
         paso(*this, [&] {
             // the field's cost as the operator reads it, in the statement's stored form
             db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 1, COSTO = ") +

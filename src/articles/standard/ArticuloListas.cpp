@@ -79,6 +79,10 @@ void Articulo::CargaListasPrecios(ListaPrecios& Lvw)
     const bool compras = esVista(Lvw, "LvwCompras");
     if (!compras && !esVista(Lvw, "LvwVentas"))
         return;
+    // The view's rows are read anew: what was read of another article's goes.
+    const QString prefijo = compras ? QStringLiteral("C|") : QStringLiteral("V|");
+    for (auto it = LeidoListasPrecios.begin(); it != LeidoListasPrecios.end();)
+        it = it.key().startsWith(prefijo) ? LeidoListasPrecios.erase(it) : std::next(it);
     const ExtUtil& u = gExtUtil();
     const int dec = int(mDecimales);
     // Amounts read as values: an empty amount of a row shows as zero and the load goes on.
@@ -92,6 +96,12 @@ void Articulo::CargaListasPrecios(ListaPrecios& Lvw)
                 fila.SetSubItem(i, QString());
             return;
         }
+        // The row as read, found again by the keys the save writes it with.
+        const QString lista = u.LimitaLargo(u.ValorCampoTexto(r.field(QStringLiteral("idLista"))), 4);
+        LeidoListasPrecios[(compras ? QStringLiteral("C|") : QStringLiteral("V|")) + lista].Toma(
+            r, QStringLiteral("v_ma_precios"),
+            QStringLiteral("idarticulo = ") + sql(r.field(QStringLiteral("IdArticulo")).toString()) + QStringLiteral(" and TipoLista = ") +
+                sql(compras ? QStringLiteral("C") : QStringLiteral("V")) + QStringLiteral(" and idlista = ") + sql(lista));
         fila.SetSubItem(3, importeDe(r, QStringLiteral("COSTO")));
         for (int k = 1; k <= 8; ++k)
             fila.SetSubItem(3 + k, importeDe(r, QStringLiteral("PRECIO%1").arg(k)));
@@ -321,13 +331,23 @@ void Articulo::GrabaListasPrecios(ListaPrecios& Lvw)
             continue;
         }
         gDB().CierraRecordset(rs);
-        QString s = QStringLiteral("update @admin_v_ma_precios set ");
+        QVector<ModSQL::ParCampoValor> pares;
         for (int k = 1; k <= 8; ++k)
-            s += QStringLiteral("Precio%1 = ").arg(k) + num(ModFormato::ValorImporte(fila.SubItem(3 + k)).toString()) + QStringLiteral(", ");
-        s += QStringLiteral("Costo = ") + num(ModFormato::ValorImporte(fila.SubItem(3)).toString()) + QStringLiteral(", IdMoneda = ") +
-             sql(codigoMoneda(fila.SubItem(12))) + QStringLiteral(" where idarticulo = ") +
-             sql(u.LimitaLargo(ArticuloLista, 25)) + QStringLiteral(" and TipoLista= ") + sql(tipo) +
-             QStringLiteral(" and idlista= ") + sql(lista);
+            pares.append({QStringLiteral("Precio%1").arg(k), num(ModFormato::ValorImporte(fila.SubItem(3 + k)).toString())});
+        pares.append({QStringLiteral("Costo"), num(ModFormato::ValorImporte(fila.SubItem(3)).toString())});
+        pares.append({QStringLiteral("IdMoneda"), sql(codigoMoneda(fila.SubItem(12)))});
+        // Inside the save's transaction: the prices changed, and none another station changed
+        // since the list was read.
+        if (const auto leido = LeidoListasPrecios.constFind(tipo + QStringLiteral("|") + lista); leido != LeidoListasPrecios.constEnd())
+            leido->Prepara(pares);
+        if (pares.isEmpty())
+            continue; // nothing of the row changed
+        QStringList asignaciones;
+        for (const ModSQL::ParCampoValor& p : pares)
+            asignaciones << p.Campo + QStringLiteral(" = ") + p.Valor;
+        QString s = QStringLiteral("update @admin_v_ma_precios set ") + asignaciones.join(QStringLiteral(", ")) +
+                    QStringLiteral(" where idarticulo = ") + sql(u.LimitaLargo(ArticuloLista, 25)) + QStringLiteral(" and TipoLista= ") +
+                    sql(tipo) + QStringLiteral(" and idlista= ") + sql(lista);
         long filas = 0;
         gDB().EjecutaConsultaSQL(s, filas);
         // A refused update fails the save it belongs to, never passes for written.
@@ -364,4 +384,17 @@ void Articulo::RecargaListasCompras()
 {
     InicializaListasPrecios(LvwCompras);
     CargaListasPrecios(LvwCompras);
+}
+
+bool Articulo::preguntaListasPrecios(const RegistroLeido::Cambiado& c)
+{
+    for (auto it = LeidoListasPrecios.begin(); it != LeidoListasPrecios.end(); ++it) {
+        if (it->Condicion() != c.Condicion)
+            continue;
+        const QString lista = it.key().mid(2).trimmed();
+        it->Pregunta(c, [&](const QString& columna) { return QStringLiteral("Lista ") + lista + QStringLiteral(", ") + columna; });
+        // The view shows the value kept once the article is shown again; the save leaves it.
+        return true;
+    }
+    return false;
 }

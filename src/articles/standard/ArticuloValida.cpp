@@ -321,6 +321,9 @@ void Validacion::articuloHallado(const RecordsetPtr& rs)
     f.mRegistro = rs;
     f.mAlta = false;
     f.mModificacion = true;
+    // What the save compares with: the row as shown now.
+    if (!f.mGrabando && rs)
+        f.TomaLeido(*rs, f.mTablaActiva);
     // The detail opens before the display, which then locks what the article locks.
     paso([&] { f.DetalleOn(true); });
     if (!f.mGrabando)
@@ -330,6 +333,7 @@ void Validacion::articuloHallado(const RecordsetPtr& rs)
 void Validacion::articuloNuevo()
 {
     if (!f.mGrabando) {
+        f.Leido.Olvida();
         if (f.mRellenarCodigo && f.mAnchoCodigo > 0) {
             QString t = f.TxtFields[0].Texto.trimmed();
             bool numerico = !t.isEmpty();

@@ -202,6 +202,8 @@ void ArtTalles::llenaFila(int fila, const Recordset& rs, bool primeraCarga)
     const QString codigo = campo(rs, "IdArticulo");
     const QString sexo = SexoDeRegistro(rs);
     const QString talle = TalleDeRegistro(rs);
+    LeidoHijos[l25(codigo)].Toma(rs, QStringLiteral("V_MA_ARTICULOS"),
+                                 QStringLiteral("IDARTICULO = ") + sql(rs.field(QStringLiteral("IdArticulo")).toString()));
     g.SetTextMatrix(fila, ColClave, codigo);
     g.SetTextMatrix(fila, ColCodigo, codigo);
     g.SetTextMatrix(fila, ColWeb, WebDeRegistro(rs));
@@ -1125,7 +1127,14 @@ bool ArtTalles::grabaFilas(bool procedencia)
     Grilla& g = MSFlexGrid1;
     Dll_Display& d = gDisplay();
     bool cancelado = false;
-    QStringList sentencias;
+    // The statements in their order; an existing child's update is written once the save's
+    // transaction is open, from the cells changed since the row was read.
+    struct Cambio {
+        QString clave; // the child's stored code, for its update
+        QVector<ModSQL::ParCampoValor> pares;
+        QString sentencia; // a statement ready as it is
+    };
+    QVector<Cambio> cambios;
     // What the points of sale are to receive of it: each child by its key (a child whose code
     // changed leaves its old one), the family's web flag by the same condition.
     std::vector<std::pair<long, QString>> replicas;
@@ -1153,20 +1162,21 @@ bool ArtTalles::grabaFilas(bool procedencia)
         const bool existe = ModArticulos::ExisteArticulo(buscado, rs, true);
         db().CierraRecordset(rs);
         if (existe) {
-            QString s = QStringLiteral("UPDATE V_MA_ARTICULOS SET ");
+            Cambio u;
+            u.clave = l25(clave);
             if (!procedencia)
-                s += QStringLiteral("IDARTICULO = ") + sql(l25(codigo)) + QStringLiteral(", ");
-            s += QStringLiteral("DESCRIPCION = ") + sql(corta(celda(ColDescripcion), 100)) +
-                 QStringLiteral(", CODIGOBARRA = ") + sql(l25(celda(ColBarra))) + QStringLiteral(", SUSPENDIDO = ") +
-                 QString::number(qint64(Rt::Val(celda(ColSuspendido)))) + QStringLiteral(", SexoDefault = ") +
-                 sql(corta(celda(ColSexo), 1)) + QStringLiteral(", TalleDefault = ") + sql(corta(celda(ColTalle), 50)) +
-                 QStringLiteral(", ColorDefault = ") + sql(corta(celda(ColColor), 50)) +
-                 QStringLiteral(", CodigoArtProveedor = ") + sql(corta(celda(ColProveedor), 50)) +
-                 QStringLiteral(", URL1 = ") + web;
+                u.pares.append({QStringLiteral("IDARTICULO"), sql(l25(codigo))});
+            u.pares.append({QStringLiteral("DESCRIPCION"), sql(corta(celda(ColDescripcion), 100))});
+            u.pares.append({QStringLiteral("CODIGOBARRA"), sql(l25(celda(ColBarra)))});
+            u.pares.append({QStringLiteral("SUSPENDIDO"), QString::number(qint64(Rt::Val(celda(ColSuspendido))))});
+            u.pares.append({QStringLiteral("SexoDefault"), sql(corta(celda(ColSexo), 1))});
+            u.pares.append({QStringLiteral("TalleDefault"), sql(corta(celda(ColTalle), 50))});
+            u.pares.append({QStringLiteral("ColorDefault"), sql(corta(celda(ColColor), 50))});
+            u.pares.append({QStringLiteral("CodigoArtProveedor"), sql(corta(celda(ColProveedor), 50))});
+            u.pares.append({QStringLiteral("URL1"), web});
             if (procedencia)
-                s += QStringLiteral(", Procedencia = ") + padre;
-            s += QStringLiteral(" WHERE IDARTICULO = ") + sql(l25(clave));
-            sentencias << s;
+                u.pares.append({QStringLiteral("Procedencia"), padre});
+            cambios << u;
             if (!procedencia && l25(codigo) != l25(clave)) replicas.push_back({3, QStringLiteral("IDARTICULO = ") + sql(l25(clave))});
             replicas.push_back({2, QStringLiteral("IDARTICULO = ") + sql(l25(procedencia ? clave : codigo))});
         } else {
@@ -1186,21 +1196,22 @@ bool ArtTalles::grabaFilas(bool procedencia)
             if (procedencia)
                 valores << padre;
             valores << web;
-            sentencias << QStringLiteral("INSERT INTO V_MA_ARTICULOS (") + columnasNuevoHijo(procedencia) +
-                              QStringLiteral(") SELECT ") + valores.join(QLatin1Char(',')) +
-                              QStringLiteral(" FROM V_MA_ARTICULOS WHERE idarticulo = ") + padre;
+            cambios << Cambio{QString(), {},
+                              QStringLiteral("INSERT INTO V_MA_ARTICULOS (") + columnasNuevoHijo(procedencia) +
+                                  QStringLiteral(") SELECT ") + valores.join(QLatin1Char(',')) +
+                                  QStringLiteral(" FROM V_MA_ARTICULOS WHERE idarticulo = ") + padre};
             replicas.push_back({2, QStringLiteral("IDARTICULO = ") + sql(l25(codigo))});
         }
     }
-    const bool hayFilas = !sentencias.isEmpty();
+    const bool hayFilas = !cambios.isEmpty();
     // The family's web flag goes with the children it names.
     const QString web = SentenciaWebPadreEHijos();
     if (!web.isEmpty()) {
-        sentencias << web;
+        cambios << Cambio{QString(), {}, web};
         replicas.push_back({2, QStringLiteral("IDARTICULO = ") + padre + QStringLiteral(" OR ") + FiltroArticulosHijos()});
     }
     d.CartelCerrar();
-    if (sentencias.isEmpty())
+    if (cambios.isEmpty())
         return true;
     // One transaction: the children, the web flag and what the points of sale are to receive of
     // them land together or not at all.
@@ -1210,6 +1221,34 @@ bool ArtTalles::grabaFilas(bool procedencia)
     } catch (const ProgramError& e) {
         if (e.number() != ErrNumber::AlreadyTold) aviso(e.description(), 16);
         return false;
+    }
+    QStringList sentencias;
+    try {
+        for (Cambio& u : cambios) {
+            if (u.clave.isEmpty()) {
+                sentencias << u.sentencia;
+                continue;
+            }
+            if (const auto leido = LeidoHijos.constFind(u.clave); leido != LeidoHijos.constEnd())
+                leido->Prepara(u.pares);
+            if (u.pares.isEmpty())
+                continue; // nothing of the row changed
+            QStringList asignaciones;
+            for (const ModSQL::ParCampoValor& p : u.pares)
+                asignaciones << p.Campo + QStringLiteral(" = ") + p.Valor;
+            sentencias << QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + asignaciones.join(QStringLiteral(", ")) +
+                              QStringLiteral(" WHERE IDARTICULO = ") + sql(u.clave);
+        }
+    } catch (const RegistroLeido::Cambiado& cambiado) {
+        // Asked with nothing held, then the save runs again with the answer.
+        RunIgnoringErrors({[&] { c.rollbackTransaction(); }});
+        preguntaCambiados(cambiado);
+        return grabaFilas(procedencia);
+    }
+    if (sentencias.isEmpty()) {
+        RunIgnoringErrors({[&] { c.rollbackTransaction(); }});
+        aviso(QStringLiteral("Grabado correctamente!"));
+        return true;
     }
     const ModSQL::ResultadoScript r = ModSQL::GActualizarDatoScript(sentencias, false);
     QString fallo = r.HuboError ? r.DescripcionError : QString();
@@ -1239,6 +1278,40 @@ bool ArtTalles::grabaFilas(bool procedencia)
     ReplicaHijos(!web.isEmpty());
     aviso(QStringLiteral("Grabado correctamente!"));
     return true;
+}
+
+void ArtTalles::preguntaCambiados(const RegistroLeido::Cambiado& c)
+{
+    Grilla& g = MSFlexGrid1;
+    for (auto it = LeidoHijos.begin(); it != LeidoHijos.end(); ++it) {
+        if (it->Condicion() != c.Condicion)
+            continue;
+        int fila = -1;
+        for (int r = 1; r < g.Rows() && fila < 0; ++r)
+            if (l25(g.TextMatrix(r, ColClave).trimmed()) == it.key()) fila = r;
+        const struct {
+            const char* columna;
+            int col;
+        } columnas[] = {{"DESCRIPCION", ColDescripcion}, {"CODIGOBARRA", ColBarra}, {"SUSPENDIDO", ColSuspendido},
+                        {"SEXODEFAULT", ColSexo},        {"TALLEDEFAULT", ColTalle}, {"COLORDEFAULT", ColColor},
+                        {"CODIGOARTPROVEEDOR", ColProveedor}, {"IDARTICULO", ColCodigo}};
+        auto colDe = [&](const QString& columna) {
+            for (const auto& k : columnas)
+                if (igual(columna.trimmed(), QLatin1String(k.columna))) return k.col;
+            return -1;
+        };
+        it->Pregunta(
+            c,
+            [&](const QString& columna) {
+                const int k = colDe(columna);
+                return it.key().trimmed() + QStringLiteral(", ") + (k >= 0 ? g.TextMatrix(0, k) : columna);
+            },
+            [&](const QString& columna, const QVariant& valor) {
+                const int k = colDe(columna);
+                if (fila > 0 && k >= 0) g.SetTextMatrix(fila, k, valor.isNull() ? QString() : valor.toString().trimmed());
+            });
+        return;
+    }
 }
 
 bool ArtTalles::validarCodigoBarra(const QString& Barra, bool cierraCartel)

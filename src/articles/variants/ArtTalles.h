@@ -4,7 +4,10 @@
 #include <QStringList>
 #include <QVector>
 
+#include <QHash>
+
 #include "Recordset.h"
+#include "RegistroLeido.h"
 
 // The variant matrix of one parent article: its children, articles of their own for each
 // combination of a sex (or side), a size (or measure) and a colour, with codes built from the
@@ -319,6 +322,10 @@ private:
     void suspender(int parte, const QString& valor);
     // False when nothing was written: refused before (no parent row for a new child) or rolled back.
     bool grabaFilas(bool procedencia);
+    // Each variant's row as the matrix read it, by its stored code: a save writes only the cells the
+    // operator changed and asks first where another station changed one since (RegistroLeido).
+    QHash<QString, RegistroLeido> LeidoHijos;
+    void preguntaCambiados(const RegistroLeido::Cambiado& c);
     // The statement that gives the parent and its children the web flag; "" when it did not change.
     QString SentenciaWebPadreEHijos() const;
     QString columnasNuevoHijo(bool procedencia) const;

@@ -435,4 +435,33 @@ TEST_F(AltaGraba, UnRubroRechazadoSeAvisaDespuesDeGrabar)
 
 } // namespace
 
+
+// Another station saved the article (and its list row) while the quick entry showed it: the save
+// writes what the operator changed, here a new cost, and leaves the description and the list's
+// price another station wrote; a field both changed is asked first (its name, its value now, the
+// value typed), answered No here: the other station's value stays.
+TEST_F(AltaGraba, UnArticuloCambiadoEnOtraEstacionConservaLoAjenoYPreguntaLoTocadoPorAmbas)
+{
+    s.route("/api/ProductInfo/", 404, "");
+    const QString id = C25("42");
+    Articulo(id, "UD", 10, "CODIGOBARRA, TASAIVA, PUNTOPEDIDO", "'" + C25("7790002") + "', 21, 2");
+    db->exec("INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, COSTO, PRECIO1, UTILIDAD) VALUES ('   1', "
+             "'GENERAL', '" + id + "', 'V', 10, 20, 100)");
+    a().Form_Load();
+    a().TxtFields[ArtAlta::iCodigo].Texto = "7790002";
+    a().CampoValida(a().TxtFields[ArtAlta::iCodigo]);
+    ASSERT_TRUE(a().ArticuloExistente);
+    const QString w = "IDARTICULO = '" + id + "'";
+    db->exec("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'YERBA DE OTRA', COSTO = 11, PUNTOPEDIDO = 7 WHERE " + w);
+    Pone("Costo", "12");
+    TestOperator().clear();
+    TestOperator().answerMsgBox(MsgBoxResult::No);
+    a().CmdAlta_Click();
+    EXPECT_FALSE(a().HayError) << TestOperator().messages().join("|").toStdString();
+    const QStringList cajas = TestOperator().messages();
+    ASSERT_EQ(cajas.size(), 1) << cajas.join("|").toStdString();
+    EXPECT_TRUE(cajas[0].contains("Costo") && cajas[0].contains("11") && cajas[0].contains("12")) << cajas[0].toStdString();
+    EXPECT_EQ(db->count("V_MA_ARTICULOS", w + " AND DESCRIPCION = 'YERBA DE OTRA' AND COSTO = 11 AND PUNTOPEDIDO = 7"), 1);
+}
+
 } // namespace test_alta_graba

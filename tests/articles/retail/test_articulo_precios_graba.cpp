@@ -123,4 +123,31 @@ TEST_F(PreciosGraba, InDraftModeTheListRowIsStagedUnderItsStoredCodes)
                      181.5);
 }
 
+
+// Another station saved list prices while the form showed the article. GRABAR writes the cells the
+// operator changed and leaves the other cells and rows as the other station wrote them; a cell
+// both changed is asked first (the list and column, the value now, the value typed), answered No
+// here: the other station's price stays, and the grid shows it.
+TEST_F(PreciosGraba, ASaveKeepsTheListPricesAnotherStationChangedAndAsksWhereBothChangedOneCell)
+{
+    ArticuloSuper& a = Form();
+    const int minorista = Fila(a, "MINORISTA"), mayorista = Fila(a, "MAYORISTA");
+    ASSERT_GT(minorista, 0);
+    ASSERT_GT(mayorista, 0);
+    db->exec(QStringLiteral("UPDATE V_MA_PRECIOS SET PRECIO5 = 145 WHERE ID = %1").arg(IdLista("1")));
+    db->exec(QStringLiteral("UPDATE V_MA_PRECIOS SET PRECIO4 = 119 WHERE ID = %1").arg(IdLista("2")));
+    Edita(a, minorista, "Venta", "181.5");
+    Edita(a, mayorista, "Venta", "125");
+    TestOperator().answerMsgBox(MsgBoxResult::No);
+    a.pLlamadaInterna = true;
+    a.UtilVek1_click(QStringLiteral("GRABAR"));
+    EXPECT_FALSE(a.mErrorGrabacion);
+    const QStringList cajas = TestOperator().messages();
+    ASSERT_EQ(cajas.size(), 1) << cajas.join("|").toStdString();
+    EXPECT_TRUE(cajas[0].contains("MAYORISTA") && cajas[0].contains("119") && cajas[0].contains("125")) << cajas[0].toStdString();
+    EXPECT_DOUBLE_EQ(Precio("1", "PRECIO4"), 181.5);
+    EXPECT_DOUBLE_EQ(Precio("1", "PRECIO5"), 145); // the other station's, not touched here
+    EXPECT_DOUBLE_EQ(Precio("2", "PRECIO4"), 119); // left to the other station
+}
+
 } // namespace test_articulo_precios_graba

@@ -345,4 +345,83 @@ TEST_F(ArticuloSuperVentana, NumbersAreShownAndReadInTheWorkstationsNotation)
         EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", columna, "IDARTICULO = 'A1'").toDouble(), guardado) << columna;
 }
 
+
+// Another station saved the article while this window showed it. F2 writes what the operator
+// changed and leaves every other column as the other station wrote it, here and at the point of
+// sale; a column both changed is asked first (which field, its value now, the value typed), and
+// the answer decides which one stays.
+TEST_F(ArticuloSuperVentana, ASaveKeepsWhatAnotherStationChangedAndAsksWhereBothChangedOneField)
+{
+    PuntoVenta("TPV1");
+    db->exec("INSERT INTO V_TA_UNIDAD (IDUNIDAD, DESCRIPCION) VALUES ('CJ', 'Caja')");
+    const QString base = "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, COSTO, PRECIO1, TASAIVA, PUNTOPEDIDO) "
+                         "VALUES ('A1', 'A1', 'UN', 100, 100, 21, 2)";
+    TestDb::ExecIn(QDir(db->dir()).filePath("TPV1.db"), base);
+    const struct {
+        const char* otra; // what the other station saved meanwhile
+        const char* campo;
+        const char* tecleado;
+        int respuesta; // the answer to the question (0: no question)
+        const char* esperado;
+    } casos[] = {
+        {"DESCRIPCION = 'SILLA ROJA'", "IdUnidad", "CJ", 0, "DESCRIPCION = 'SILLA ROJA' AND IDUNIDAD = 'CJ'"},
+        {"PUNTOPEDIDO = 7", "descripcion", "SILLA AZUL", 0, "DESCRIPCION = 'SILLA AZUL' AND PUNTOPEDIDO = 7"},
+        {"DESCRIPCION = 'SILLA ROJA'", "descripcion", "SILLA AZUL", MsgBoxResult::Yes, "DESCRIPCION = 'SILLA AZUL'"},
+        {"DESCRIPCION = 'SILLA ROJA', IDUNIDAD = 'CJ'", "descripcion", "SILLA AZUL", MsgBoxResult::No,
+         "DESCRIPCION = 'SILLA ROJA' AND IDUNIDAD = 'CJ'"},
+    };
+    for (const auto& c : casos) {
+        const QString antes = "UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'A1', IDUNIDAD = 'UN', PUNTOPEDIDO = 2 WHERE IDARTICULO = 'A1'";
+        db->exec(antes);
+        TestDb::ExecIn(QDir(db->dir()).filePath("TPV1.db"), antes);
+        auto frm = Muestra();
+        frm->pLlamadaInterna = false;
+        const QString otra = QStringLiteral("UPDATE V_MA_ARTICULOS SET %1 WHERE IDARTICULO = 'A1'").arg(c.otra);
+        db->exec(otra);
+        TestDb::ExecIn(QDir(db->dir()).filePath("TPV1.db"), otra);
+        QLineEdit* e = frm->TxtFields[frm->Modelo().IndiceCampo(c.campo)];
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, c.tecleado);
+        QTest::keyClick(e, Qt::Key_Return);
+        TestOperator().clear();
+        if (c.respuesta)
+            TestOperator().answerMsgBox(c.respuesta);
+        QTest::keyClick(frm->TxtFields[1], Qt::Key_F2);
+        const QStringList cajas = TestOperator().messages();
+        if (c.respuesta) {
+            ASSERT_EQ(cajas.size(), 1) << c.otra << cajas.join("|").toStdString();
+            EXPECT_TRUE(cajas[0].contains("Descripción") && cajas[0].contains("SILLA ROJA") && cajas[0].contains("SILLA AZUL"))
+                << cajas[0].toStdString();
+        } else {
+            EXPECT_TRUE(cajas.isEmpty()) << c.otra << cajas.join("|").toStdString();
+        }
+        const QString w = "IDARTICULO = 'A1' AND " + QString::fromLatin1(c.esperado);
+        EXPECT_EQ(db->count("V_MA_ARTICULOS", w), 1) << c.otra;
+        EXPECT_EQ(EnPuntoVenta("TPV1", "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE " + w).toInt(), 1) << c.otra;
+    }
+}
+
+
+// An operator without the right to change prices saves a description while another station
+// changed the article's cost and price since the window showed it: the prices are no change of
+// this operator's, so the save is not refused, and they stay as the other station wrote them.
+TEST_F(ArticuloSuperVentana, WithoutThePriceRightAPriceAnotherStationChangedDoesNotRefuseTheSave)
+{
+    db->exec("UPDATE V_MA_ARTICULOS SET PRECIO4 = 100 WHERE IDARTICULO = 'A1'"); // the sale class as the form works it out
+    auto frm = Muestra();
+    frm->pLlamadaInterna = false;
+    frm->Modelo().PuedeModificarPrecios = false;
+    db->exec("UPDATE V_MA_ARTICULOS SET COSTO = 120, PRECIO1 = 120 WHERE IDARTICULO = 'A1'");
+    QLineEdit* e = frm->TxtFields[frm->Modelo().IndiceCampo("descripcion")];
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, "SILLA AZUL");
+    QTest::keyClick(e, Qt::Key_Return);
+    TestOperator().clear();
+    QTest::keyClick(frm->TxtFields[1], Qt::Key_F2);
+    EXPECT_TRUE(TestOperator().messages().isEmpty()) << TestOperator().messages().join("|").toStdString();
+    EXPECT_EQ(db->count("V_MA_ARTICULOS", "IDARTICULO = 'A1' AND DESCRIPCION = 'SILLA AZUL' AND COSTO = 120 AND PRECIO1 = 120"), 1);
+}
+
 } // namespace test_articulo_super_ventana

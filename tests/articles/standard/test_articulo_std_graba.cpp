@@ -1038,6 +1038,78 @@ TEST_F(ArticuloStdGraba, AnotherStationWritesWhileEveryQuestionOfTheSaveIsOnScre
     EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "COSTO", "IDARTICULO = 'MESA|H|M|ROJO'").toDouble(), 5);
 }
 
+// Another station saved the article while this form showed it. F2 writes what the operator
+// changed and leaves the rest as the other station wrote it, here and at every point of sale; a
+// column both changed is asked first (its name, its value now, the value typed), and the answer
+// decides which one stays.
+TEST_F(ArticuloStdVentana, ASaveKeepsWhatAnotherStationChangedAndAsksWhereBothChangedOneField)
+{
+    const struct {
+        const char* codigo;
+        const char* otra;      // what the other station saved meanwhile
+        int campo;             // the field the operator types into
+        const char* tecleado;
+        int respuesta;         // the answer to the question (0: no question)
+        const char* esperado;  // the row as it ends, everywhere
+    } casos[] = {
+        {"SILLA1", "DESCRIPCION = 'Silla roja'", 7, "CJ", 0, "DESCRIPCION = 'Silla roja' AND IDUNIDAD = 'CJ'"},
+        {"SILLA2", "COSTO = 20", 1, "Silla azul", 0, "DESCRIPCION = 'Silla azul' AND COSTO = 20"},
+        {"SILLA3", "PUNTOPEDIDO = 7", 8, "12", 0, "PUNTOPEDIDO = 7 AND COSTO = 12"},
+        {"SILLA4", "DESCRIPCION = 'Silla roja'", 1, "Silla azul", MsgBoxResult::Yes, "DESCRIPCION = 'Silla azul'"},
+        {"SILLA5", "DESCRIPCION = 'Silla roja', IDUNIDAD = 'KG'", 1, "Silla azul", MsgBoxResult::No,
+         "DESCRIPCION = 'Silla roja' AND IDUNIDAD = 'KG'"},
+    };
+    for (const auto& c : casos) {
+        const QString w = QStringLiteral("IDARTICULO = '%1'").arg(c.codigo);
+        EnTodas(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, COSTO, PUNTOPEDIDO) VALUES "
+                               "('%1', 'Silla', 'UN', 10, 2)")
+                    .arg(c.codigo));
+        Escribe(0, c.codigo);
+        ASSERT_TRUE(frm->Modelo().mModificacion) << c.codigo;
+        EnTodas(QStringLiteral("UPDATE V_MA_ARTICULOS SET %1 WHERE %2").arg(c.otra, w));
+        Escribe(c.campo, c.tecleado);
+        ASSERT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+        if (c.respuesta)
+            TestOperator().answerMsgBox(c.respuesta);
+        QTest::keyClick(frm->TxtFields[1], Qt::Key_F2);
+        const QStringList cajas = TestOperator().messages();
+        if (c.respuesta) {
+            ASSERT_EQ(cajas.size(), 1) << c.codigo << cajas.join("|").toStdString();
+            EXPECT_TRUE(cajas[0].contains("Descripci") && cajas[0].contains("Silla roja") && cajas[0].contains("Silla azul"))
+                << cajas[0].toStdString();
+            EXPECT_EQ(TestOperator().shown()[0].style & MsgBoxStyle::DefaultButton2, MsgBoxStyle::DefaultButton2);
+        } else {
+            EXPECT_TRUE(cajas.isEmpty()) << c.codigo << cajas.join("|").toStdString();
+        }
+        EXPECT_EQ(db->count("V_MA_ARTICULOS", w + " AND " + c.esperado), 1) << c.codigo;
+        for (const QString& d : kPuntosVenta)
+            EXPECT_EQ(CuentaEn(d, "V_MA_ARTICULOS", w + " AND " + c.esperado), 1) << c.codigo << " " << d.toStdString();
+        TestOperator().clear();
+    }
+}
+
+
+// Another station saved the article's list prices while the form showed them: F2 writes the list
+// prices the operator changed (none here) and leaves the ones the other station wrote, here and at
+// every point of sale.
+TEST_F(ArticuloStdVentana, ASaveKeepsTheListPricesAnotherStationChangedSinceTheFormShowedThem)
+{
+    EnTodas("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, COSTO) VALUES ('SILLA', 'Silla', 'UN', 10)");
+    EnTodas("INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, COSTO, PRECIO1, PRECIO2) VALUES "
+            "('L1', 'Lista 1', 'SILLA', 'V', 10, 12, 13)");
+    Escribe(0, "SILLA");
+    ASSERT_TRUE(frm->Modelo().mModificacion);
+    EnTodas("UPDATE V_MA_PRECIOS SET PRECIO1 = 15 WHERE IDARTICULO = 'SILLA' AND IDLISTA = 'L1'");
+    Escribe(1, "Silla azul");
+    ASSERT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+    QTest::keyClick(frm->TxtFields[1], Qt::Key_F2);
+    EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+    const QString w = "IDARTICULO = 'SILLA' AND IDLISTA = 'L1' AND PRECIO1 = 15 AND PRECIO2 = 13 AND COSTO = 10";
+    EXPECT_EQ(db->count("V_MA_PRECIOS", w), 1);
+    for (const QString& d : kPuntosVenta) EXPECT_EQ(CuentaEn(d, "V_MA_PRECIOS", w), 1) << d.toStdString();
+    EXPECT_EQ(db->count("V_MA_ARTICULOS", "IDARTICULO = 'SILLA' AND DESCRIPCION = 'Silla azul'"), 1);
+}
+
 } // namespace
 
 namespace {

@@ -973,6 +973,42 @@ TEST_F(TallesTest, BuscaValorCatalogoPorValorOCodigo)
         EXPECT_EQ(t.BuscaValorCatalogo(c.prefijo, c.texto), c.valor) << c.prefijo << c.texto;
 }
 
+// Another station saved a variant while the matrix showed it: the save writes the cells the
+// operator changed and leaves the others as the other station wrote them; a cell both changed is
+// asked first (the variant and column, the value now, the value typed), answered No here: the
+// other station's value stays, and the matrix shows it.
+TEST_F(TallesTest, ASaveKeepsWhatAnotherStationChangedInAVariantAndAsksWhereBothChangedOneCell)
+{
+    {
+        ArtTalles t = Abre();
+        GrabaHijos(t, {"S"}, {"ROJO", "AZUL"});
+    }
+    ASSERT_EQ(Cuenta("IDARTICULO LIKE 'CAMISA01|%'"), 2);
+    TestOperator().clear();
+    ArtTalles u = Abre();
+    db->exec("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'CAMISA DE OTRA' WHERE IDARTICULO = 'CAMISA01|H|1|1'");
+    db->exec("UPDATE V_MA_ARTICULOS SET CODIGOBARRA = 'BAR-OTRA' WHERE IDARTICULO = 'CAMISA01|H|1|2'");
+    int uno = -1, dos = -1;
+    for (int r = 1; r < u.MSFlexGrid1.Rows(); ++r) {
+        if (u.MSFlexGrid1.TextMatrix(r, Col::ColCodigo) == "CAMISA01|H|1|1") uno = r;
+        if (u.MSFlexGrid1.TextMatrix(r, Col::ColCodigo) == "CAMISA01|H|1|2") dos = r;
+    }
+    ASSERT_GT(uno, 0);
+    ASSERT_GT(dos, 0);
+    ASSERT_TRUE(u.EditaCelda(uno, Col::ColBarra, "BAR-1"));
+    ASSERT_TRUE(u.EditaCelda(dos, Col::ColBarra, "BAR-2"));
+    TestOperator().answerMsgBox(MsgBoxResult::No).answerMsgBox(MsgBoxResult::OK);
+    u.cmdGrabarArticulos_Click();
+    const QStringList cajas = TestOperator().messages();
+    ASSERT_EQ(cajas.size(), 2) << cajas.join("|").toStdString();
+    EXPECT_TRUE(cajas[0].contains("CAMISA01|H|1|2") && cajas[0].contains("BAR-OTRA") && cajas[0].contains("BAR-2"))
+        << cajas[0].toStdString();
+    EXPECT_EQ(cajas[1], "Grabado correctamente!");
+    EXPECT_EQ(Cuenta("IDARTICULO = 'CAMISA01|H|1|1' AND DESCRIPCION = 'CAMISA DE OTRA' AND CODIGOBARRA = 'BAR-1'"), 1);
+    EXPECT_EQ(Cuenta("IDARTICULO = 'CAMISA01|H|1|2' AND CODIGOBARRA = 'BAR-OTRA'"), 1);
+    EXPECT_EQ(u.MSFlexGrid1.TextMatrix(dos, Col::ColBarra), "BAR-OTRA");
+}
+
 } // namespace
 
 } // namespace test_talles
