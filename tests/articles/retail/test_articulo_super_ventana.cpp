@@ -2,6 +2,10 @@
 #include "EnPantalla.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -19,7 +23,10 @@
 
 #include <memory>
 
+#include <dlfcn.h>
+
 #include "articles/retail/FrmMA_ArticulosSuper.h"
+#include "SqliteProvider.h"
 #include "UtilVek.h"
 
 namespace test_articulo_super_ventana {
@@ -343,6 +350,98 @@ TEST_F(ArticuloSuperVentana, NumbersAreShownAndReadInTheWorkstationsNotation)
     // What was shown and not touched is stored as it was.
     for (const auto& [columna, guardado] : {std::pair{"TASAIVA", 10.5}, {"DTO5", 7.5}, {"PORCSEGURO", 2.5}, {"STOCKOFERTA", 1.5}})
         EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", columna, "IDARTICULO = 'A1'").toDouble(), guardado) << columna;
+}
+
+// The main file's disk refuses its syncs, or its writes as a full disk does, from some point on (a
+// shim in front of the C library: the case runs again in a process of its own under it). Each F2
+// tells what the file holds: no box and the description there, or one box naming the cause and the
+// database and saying it was not saved, and the description as it was; as the program's connection
+// reads it now and as a restart reads it (the log recovered from a copy).
+TEST_F(ArticuloSuperVentana, ASaveWhoseCommitTheDiskFailsIsToldAsTheFileHoldsIt)
+{
+    using Arma = void (*)(const char*, int);
+    using Fallidas = int (*)();
+    const auto fallidas = reinterpret_cast<Fallidas>(dlsym(RTLD_DEFAULT, "tv_syncs_fallidas"));
+    if (!fallidas) {
+        const QString shim = qEnvironmentVariable("TARVEL_BIN_DIR") + "/tests/libtv_sync_falla.so";
+        ASSERT_TRUE(QFileInfo::exists(shim)) << shim.toStdString();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LD_PRELOAD", shim);
+        // Under the address sanitizer its runtime must come first; the shim comes before it.
+        env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2").arg(info->test_suite_name(), info->name())});
+        ASSERT_TRUE(p.waitForFinished(300000));
+        const QString salida = QString::fromLocal8Bit(p.readAll());
+        EXPECT_EQ(p.exitCode(), 0) << salida.toStdString();
+        EXPECT_TRUE(salida.contains("[  PASSED  ] 1 test")) << salida.toStdString();
+        return;
+    }
+    // What a restart finds: the file and its log copied, the log recovered by a new connection.
+    auto trasReinicio = [&] {
+        QTemporaryDir copia;
+        const QString destino = copia.filePath("copia.db");
+        QFile::copy(db->path(), destino);
+        QFile::copy(db->path() + "-wal", destino + "-wal");
+        return TestDb::ScalarIn(destino, "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = 'A1'").toString();
+    };
+    auto graba = [&](const QString& tecleada) {
+        auto frm = Muestra();
+        frm->TxtFields[1]->setFocus();
+        frm->TxtFields[1]->selectAll();
+        QTest::keyClicks(frm->TxtFields[1], tecleada);
+        QTest::keyClick(frm->TxtFields[1], Qt::Key_Return);
+        TestOperator().clear();
+        TestOperator().answerMsgBox(MsgBoxResult::OK); // the box of a save refused, if one comes
+        QTest::keyClick(frm->TxtFields[1], Qt::Key_F2);
+        return TestOperator().messages();
+    };
+    const QString base = QFileInfo(db->path()).completeBaseName();
+    const struct {
+        const char* arma;
+        int desde;
+        QString causa;
+    } fallas[] = {{"tv_falla_sync", 2, "El disco no pudo asegurar lo escrito en el archivo de la base de datos " + base + "."},
+                  {"tv_falla_escritura", 3, "No hay lugar en el disco para la base de datos " + base + ": el disco está lleno."}};
+    for (const auto& f : fallas) {
+        const auto arma = reinterpret_cast<Arma>(dlsym(RTLD_DEFAULT, f.arma));
+        ASSERT_TRUE(arma) << f.arma;
+        QString guardada = Valor("V_MA_ARTICULOS", "DESCRIPCION", "IDARTICULO = 'A1'").toString();
+        int grabadas = 0, rechazadas = 0;
+        for (int i = 0; i < 6; ++i) {
+            // The first save on a sound disk; the fault from the desde-th sync or write after it.
+            if (i == 1)
+                arma(QFileInfo(db->path()).fileName().toUtf8().constData(), f.desde);
+            const QString tecleada = QStringLiteral("MESA %1 %2").arg(f.arma).arg(i).left(30);
+            const QStringList dichos = graba(tecleada);
+            ASSERT_LE(dichos.size(), 1) << dichos.join("|").toStdString();
+            const QString ahora = Valor("V_MA_ARTICULOS", "DESCRIPCION", "IDARTICULO = 'A1'").toString();
+            if (dichos.isEmpty()) {
+                ++grabadas;
+                EXPECT_EQ(ahora.trimmed(), tecleada) << f.arma << i;
+                guardada = ahora;
+            } else {
+                ++rechazadas;
+                EXPECT_TRUE(dichos[0].contains(f.causa)) << dichos[0].toStdString();
+                EXPECT_TRUE(dichos[0].contains("no se grab")) << dichos[0].toStdString();
+                EXPECT_EQ(ahora, guardada) << f.arma << i;
+            }
+            EXPECT_EQ(trasReinicio(), guardada) << f.arma << i;
+        }
+        EXPECT_GE(grabadas, 1) << f.arma;
+        EXPECT_GE(rechazadas, 3) << f.arma;
+        EXPECT_GE(fallidas(), 3) << f.arma;
+        arma("", 0);
+        // With the disk mended the next save lands.
+        const QStringList dichos = graba("MESA BUENA");
+        EXPECT_TRUE(dichos.isEmpty()) << dichos.join("|").toStdString();
+        EXPECT_EQ(trasReinicio().trimmed(), "MESA BUENA");
+        TestOperator().clear();
+    }
 }
 
 } // namespace test_articulo_super_ventana
