@@ -363,7 +363,7 @@ TEST_F(ArticuloSuperVentana, ASaveWhoseCommitTheDiskFailsIsToldAsTheFileHoldsIt)
     using Fallidas = int (*)();
     const auto fallidas = reinterpret_cast<Fallidas>(dlsym(RTLD_DEFAULT, "tv_syncs_fallidas"));
     if (!fallidas) {
-        const QString shim = qEnvironmentVariable("TARVEL_BIN_DIR") + "/tests/libtv_sync_falla.so";
+        const QString shim = QCoreApplication::applicationDirPath() + "/libtv_sync_falla.so";
         ASSERT_TRUE(QFileInfo::exists(shim)) << shim.toStdString();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
