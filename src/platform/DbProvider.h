@@ -134,6 +134,11 @@ public:
     // waits again; false raises the lock error numbered ErrNumber::AlreadyTold (the operator
     // heard of it).
     void setLockWaitQuestion(std::function<bool()> ask) { m_lockWaitQuestion = std::move(ask); }
+    // Told once, with no transaction open (the one open is undone first), when a statement finds
+    // the connection's file damaged; it may end the program. Once told, every later fault of the
+    // damaged file and every write transaction is refused numbered ErrNumber::AlreadyTold: the
+    // program keeps to reading what can still be read.
+    void setDamageNotice(std::function<void()> tell) { m_damageNotice = std::move(tell); }
 
     virtual QVariant lastIdentity() = 0;
 
@@ -190,6 +195,11 @@ protected:
     void runAfterRollback();
     bool asksLockWait() const { return bool(m_lockWaitQuestion); }
     bool askLockWait() const { return m_lockWaitQuestion && m_lockWaitQuestion(); }
+    bool tellsDamage() const { return bool(m_damageNotice); }
+    void tellDamage() const
+    {
+        if (m_damageNotice) m_damageNotice();
+    }
 
     QList<ProviderErrorInfo> m_errors;
     int m_commandTimeout = 45;
@@ -200,6 +210,7 @@ private:
     std::shared_ptr<ConteoSentencias::Contador> m_contador;
     TransactionHooks m_hooks;
     std::function<bool()> m_lockWaitQuestion;
+    std::function<void()> m_damageNotice;
 };
 
 using DbProviderPtr = std::shared_ptr<DbProvider>;

@@ -445,6 +445,7 @@ struct SqliteProvider::Impl {
     // The error of a statement after which the engine itself ended the open transaction (a full
     // disk, an I/O error): the COMMIT that follows tells that cause, not a missing transaction.
     std::optional<ProviderErrorInfo> finPorMotor;
+    bool danada = false; // the file was found damaged and that was told (setDamageNotice)
     bool abriendo = false;         // the open reads the header: its failures are the open's
     bool pageCachePending = false; // the page cache size is set with the catalogue's first read
     IdentidadArchivo archivo;      // the database file as the open found it
@@ -547,6 +548,7 @@ void SqliteProvider::open(const ConnectionParams& params)
     Q_UNUSED(sinEstadisticas);
     close();
     m_errors.clear();
+    d->danada = false;
     m_path = params.database;
     cuentaPara(m_path);
     d->abriendo = true;
@@ -692,7 +694,20 @@ void SqliteProvider::refreshCatalogue()
 
 void SqliteProvider::raise(int code, const QString& message, const QString& statement)
 {
-    const ProviderErrorInfo info = MapSqliteError(code, message, statement, m_path, d->abriendo);
+    ProviderErrorInfo info = MapSqliteError(code, message, statement, m_path, d->abriendo);
+    const int primaria = code & 0xff;
+    if ((primaria == SQLITE_CORRUPT || primaria == SQLITE_NOTADB) && !d->abriendo && tellsDamage()) {
+        // A damaged file is told once, with nothing held: a transaction open is undone first.
+        if (m_db && !sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (d->tranCount > 0) {
+            d->tranCount = 0;
+            runAfterRollback();
+        }
+        if (!std::exchange(d->danada, true)) tellDamage();
+        info.number = ErrNumber::AlreadyTold;
+        m_errors.append(info);
+        throw ProgramError(info.number, info.description, providerName(), statement, info.nativeError, info.sqlState);
+    }
     if (m_db && d->tranCount > 0 && sqlite3_get_autocommit(m_db)) d->finPorMotor = info;
     m_errors.append(info);
     throw ProgramError(info.number, info.description, providerName(), statement, info.nativeError, info.sqlState);
@@ -1426,6 +1441,14 @@ const SqliteProvider::FormaCambio& SqliteProvider::forma(const QString& tabla, c
 void SqliteProvider::beginTransaction()
 {
     requireOpen(QStringLiteral("BEGIN TRANSACTION"));
+    if (d->danada) {
+        // Told damaged: the program keeps to reading.
+        ProviderErrorInfo info = MapSqliteError(SQLITE_CORRUPT, QString(), QStringLiteral("BEGIN TRANSACTION"), m_path);
+        info.number = ErrNumber::AlreadyTold;
+        m_errors.append(info);
+        throw ProgramError(info.number, info.description, providerName(), QStringLiteral("BEGIN TRANSACTION"),
+                           info.nativeError, info.sqlState);
+    }
     if (d->tranCount == 0) {
         for (;;) {
             const Envio envio(*this);

@@ -279,6 +279,15 @@ void DB_Dll::esperaTurno()
                       MsgBoxStyle::RetryCancel | MsgBoxStyle::Exclamation, QStringLiteral("Aviso al operador"))
             == MsgBoxResult::Retry;
     });
+    gCnn->setDamageNotice([this] {
+        const QString base = EsSqlite() ? QFileInfo(gDBName).completeBaseName() : gDBName;
+        if (MsgBox(QStringLiteral("El archivo de la base de datos ") + base
+                       + QStringLiteral(" está dañado: no se puede grabar en él.\r\n"
+                                        "¿Desea cerrar el programa? (No: el programa sigue solo para consultar.)"),
+                   MsgBoxStyle::YesNo | MsgBoxStyle::Critical, QStringLiteral("Aviso al operador"))
+            == MsgBoxResult::Yes)
+            TerminateProgram(1);
+    });
 }
 
 void DB_Dll::AsignarConexion(DbProviderPtr provider, const QString& connString)
@@ -1206,6 +1215,8 @@ DB_Dll::Desenlace DB_Dll::pasoConsulta(const std::function<void()>& paso, int& r
                 if (SinMensajes) return Desenlace::Salir;
                 throw;
             }
+            // Told already (a damaged file, a lock the operator gave up on): nothing more to show.
+            if (e.number() == ErrNumber::AlreadyTold) return Desenlace::Salir;
             Desenlace d = Desenlace::Seguir;
             if (reintentoConsulta(e, reintentos, esDatosTabla, d)) continue;
             if (d == Desenlace::Salir || SinMensajes) return Desenlace::Salir;

@@ -444,4 +444,49 @@ TEST_F(ArticuloSuperVentana, ASaveWhoseCommitTheDiskFailsIsToldAsTheFileHoldsIt)
     }
 }
 
+// The main file damaged under the article table: opening the article is told once, naming the
+// database, with the choice of closing the program; kept to reading, three saves show nothing more
+// and write nothing. Answered the other way, the program ends.
+TEST_F(ArticuloSuperVentana, ADamagedMainFileIsToldOnceAndTheProgramKeepsToReading)
+{
+    const qint64 raiz = db->scalar("SELECT rootpage FROM sqlite_master WHERE name = 'V_MA_ARTICULOS'").toLongLong();
+    const qint64 pagina = db->scalar("PRAGMA page_size").toLongLong();
+    const int precios = db->count("V_MA_PRECIOS");
+    db->exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    {
+        QFile f(db->path());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek((raiz - 1) * pagina));
+        f.write(QByteArray(64, '\xEE'));
+    }
+    ASSERT_TRUE(db->AbreSesion()); // a start on the damaged file
+    const QString base = QFileInfo(db->path()).completeBaseName();
+    TestOperator().clear();
+    TestOperator().expectMsgBox("El archivo de la base de datos " + base + " está dañado", MsgBoxResult::No);
+    auto frm = Muestra();
+    for (int i = 0; i < 3; ++i) {
+        frm->TxtFields[1]->setFocus();
+        frm->TxtFields[1]->selectAll();
+        QTest::keyClicks(frm->TxtFields[1], QStringLiteral("MESA %1").arg(i));
+        QTest::keyClick(frm->TxtFields[1], Qt::Key_Return);
+        QLineEdit* unidad = frm->TxtFields[frm->Modelo().IndiceCampo("IdUnidad")];
+        unidad->setFocus();
+        unidad->selectAll();
+        QTest::keyClicks(unidad, "UN");
+        QTest::keyClick(unidad, Qt::Key_Return);
+        QTest::keyClick(frm->TxtFields[1], Qt::Key_F2);
+    }
+    EXPECT_EQ(TestOperator().messages().size(), 1) << TestOperator().messages().join("|").toStdString();
+    EXPECT_EQ(db->count("V_MA_PRECIOS"), precios);
+    frm.reset();
+
+    // A new start on the same file, and the other answer.
+    ASSERT_TRUE(db->AbreSesion());
+    TestOperator().clear();
+    TestOperator().expectMsgBox("está dañado", MsgBoxResult::Yes);
+    RecordsetPtr rs;
+    EXPECT_THROW(ModGlobal::gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS"), rs), ProgramTerminated);
+    EXPECT_EQ(TestOperator().messages().size(), 1);
+}
+
 } // namespace test_articulo_super_ventana
