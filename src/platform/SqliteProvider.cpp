@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -1450,12 +1451,41 @@ void SqliteProvider::beginTransaction()
                            info.nativeError, info.sqlState);
     }
     if (d->tranCount == 0) {
+        // Seen by the operator, the wait goes in short steps between which the window is painted
+        // and told how long it has waited; the question comes after the wait the setting gives.
+        const bool visible = showsLockWait() && asksLockWait();
+        struct FinEspera {
+            const SqliteProvider& p;
+            sqlite3* db;
+            bool corta = false;    // the engine's own wait shortened to a step
+            bool mostrada = false; // the operator is being shown the wait
+            void termina()
+            {
+                if (corta) sqlite3_busy_timeout(db, std::max(1, p.commandTimeout()) * 1000);
+                if (mostrada) p.showLockWait(-1);
+                corta = mostrada = false;
+            }
+            ~FinEspera() { termina(); }
+        } fin{*this, m_db};
+        QElapsedTimer reloj;
+        reloj.start();
+        const Envio envio(*this);
         for (;;) {
-            const Envio envio(*this);
+            if (visible && !fin.corta) {
+                sqlite3_busy_timeout(m_db, 100);
+                fin.corta = true;
+            }
             if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) break;
             const int code = sqlite3_extended_errcode(m_db);
             const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+            if ((code & 0xff) == SQLITE_BUSY && visible && reloj.elapsed() < lockWaitBeforeAsking()) {
+                fin.mostrada = true;
+                showLockWait(int(reloj.elapsed()));
+                continue;
+            }
             if ((code & 0xff) == SQLITE_BUSY && asksLockWait()) {
+                fin.termina();
+                reloj.restart();
                 if (askLockWait()) continue;
                 // Asked and answered: the action ends with nothing more to show.
                 ProviderErrorInfo info = MapSqliteError(code, msg, QStringLiteral("BEGIN TRANSACTION"), m_path);
