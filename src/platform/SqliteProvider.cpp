@@ -1529,10 +1529,13 @@ bool SqliteProvider::marcaConfirmacion()
             != SQLITE_OK)
         return false;
     if (!d->conexion) d->conexion = qint64(QRandomGenerator::global()->generate64() >> 1) | 1;
+    // The identity the transaction's own last insert gave stays the one callers read after it.
+    const sqlite3_int64 identidad = sqlite3_last_insert_rowid(m_db);
     sqlite3_bind_int64(d->marca, 1, d->conexion);
     sqlite3_bind_int64(d->marca, 2, ++d->confirmaciones);
     const int rc = sqlite3_step(d->marca);
     sqlite3_reset(d->marca);
+    sqlite3_set_last_insert_rowid(m_db, identidad);
     return rc == SQLITE_DONE;
 }
 
@@ -1560,6 +1563,7 @@ SqliteProvider::Verdad SqliteProvider::verdadDeConfirmacion()
             v = Verdad::NoGrabada;
         sqlite3_finalize(st);
     }
+    const sqlite3_int64 identidad = sqlite3_last_insert_rowid(m_db);
     if (v == Verdad::NoGrabada && d->marca) {
         sqlite3_bind_int64(d->marca, 1, d->conexion);
         sqlite3_bind_int64(d->marca, 2, -d->confirmaciones);
@@ -1568,6 +1572,7 @@ SqliteProvider::Verdad SqliteProvider::verdadDeConfirmacion()
     }
     if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK && !sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_set_last_insert_rowid(m_db, identidad);
     return v;
 }
 

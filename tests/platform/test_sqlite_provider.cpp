@@ -368,6 +368,11 @@ TEST_F(Provider, IdentityOfTheLastInsert)
     EXPECT_EQ(m_db.execute("INSERT INTO CLI (CODIGO, NOMBRE) VALUES ('C5', 'x')"), 1);
     EXPECT_EQ(m_db.lastIdentity().toLongLong(), 3);
     EXPECT_EQ(m_db.query("SELECT @@IDENTITY AS ID FROM CLI")->field("ID").toLongLong(), 3);
+    // Inside a transaction: the identity read after its commit is still the insert's own.
+    m_db.beginTransaction();
+    EXPECT_EQ(m_db.execute("INSERT INTO CLI (CODIGO, NOMBRE) VALUES ('C6', 'y')"), 1);
+    m_db.commitTransaction();
+    EXPECT_EQ(m_db.lastIdentity().toLongLong(), 4);
 }
 
 TEST_F(Provider, EditableRecordsetWritesByKey)
