@@ -66,6 +66,9 @@ public:
     // decimals, as FormateaImportes writes them, without a second pass over the page.
     void setImportesAlCargar(std::function<bool(const QString&)> esImporte) { m_importesAlCargar = std::move(esImporte); }
     void CargarPagina(int Cual);
+    // Rows this program took away from the statement's result (a deletion): the count goes down by
+    // them without counting again and the page shown is read again, alone.
+    void QuitaFilas(long Cuantas);
     void CargarPaginas();
     void CargarCampos();
     void ConfigurarFlexGridModern();
