@@ -1585,7 +1585,8 @@ void SqliteProvider::commitTransaction()
         const bool deshecha = d->tranCount > 0;
         d->tranCount = 0;
         if (deshecha) runAfterRollback();
-        if (deshecha && d->finPorMotor) {
+        // The batch that met the statement's failure may have closed the count already.
+        if (d->finPorMotor) {
             const ProviderErrorInfo causa = *std::exchange(d->finPorMotor, std::nullopt);
             raise(ProgramError(causa.number, causa.description + QStringLiteral(" Los cambios no se grabaron."),
                                providerName(), QStringLiteral("COMMIT TRANSACTION"), causa.nativeError, causa.sqlState));
@@ -1658,6 +1659,7 @@ void SqliteProvider::rollbackTransaction()
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     d->tranCount = 0;
+    d->finPorMotor.reset();
     if (abierta) runAfterRollback();
 }
 
