@@ -447,6 +447,7 @@ struct SqliteProvider::Impl {
     // disk, an I/O error): the COMMIT that follows tells that cause, not a missing transaction.
     std::optional<ProviderErrorInfo> finPorMotor;
     bool danada = false; // the file was found damaged and that was told (setDamageNotice)
+    bool esperandoTurno = false; // a write waits for the lock, the window's events let through
     bool abriendo = false;         // the open reads the header: its failures are the open's
     bool pageCachePending = false; // the page cache size is set with the catalogue's first read
     IdentidadArchivo archivo;      // the database file as the open found it
@@ -1450,6 +1451,15 @@ void SqliteProvider::beginTransaction()
         throw ProgramError(info.number, info.description, providerName(), QStringLiteral("BEGIN TRANSACTION"),
                            info.nativeError, info.sqlState);
     }
+    if (d->tranCount == 0 && d->esperandoTurno) {
+        // Started by an event let through while another write of this connection waits for the
+        // lock (a timer's work): it gives way at once, and says nothing.
+        ProviderErrorInfo info = MapSqliteError(SQLITE_BUSY, QString(), QStringLiteral("BEGIN TRANSACTION"), m_path);
+        info.number = ErrNumber::AlreadyTold;
+        m_errors.append(info);
+        throw ProgramError(info.number, info.description, providerName(), QStringLiteral("BEGIN TRANSACTION"),
+                           info.nativeError, info.sqlState);
+    }
     if (d->tranCount == 0) {
         // Seen by the operator, the wait goes in short steps between which the window is painted
         // and told how long it has waited; the question comes after the wait the setting gives.
@@ -1457,16 +1467,17 @@ void SqliteProvider::beginTransaction()
         struct FinEspera {
             const SqliteProvider& p;
             sqlite3* db;
+            bool& esperando;
             bool corta = false;    // the engine's own wait shortened to a step
             bool mostrada = false; // the operator is being shown the wait
             void termina()
             {
                 if (corta) sqlite3_busy_timeout(db, std::max(1, p.commandTimeout()) * 1000);
                 if (mostrada) p.showLockWait(-1);
-                corta = mostrada = false;
+                corta = mostrada = esperando = false;
             }
             ~FinEspera() { termina(); }
-        } fin{*this, m_db};
+        } fin{*this, m_db, d->esperandoTurno};
         QElapsedTimer reloj;
         reloj.start();
         const Envio envio(*this);
@@ -1480,6 +1491,7 @@ void SqliteProvider::beginTransaction()
             const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
             if ((code & 0xff) == SQLITE_BUSY && visible && reloj.elapsed() < lockWaitBeforeAsking()) {
                 fin.mostrada = true;
+                d->esperandoTurno = true;
                 showLockWait(int(reloj.elapsed()));
                 continue;
             }

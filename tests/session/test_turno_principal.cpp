@@ -125,7 +125,17 @@ TEST_F(TurnoPrincipal, AWriteWaitingForAnotherStationSaysSoAndAsksAfterTheSetWai
     // Seen while the wait goes on: a timer of the program fires, and the window says what it waits for.
     QStringList vistos;
     QTimer mira;
+    // A timer's own write meanwhile (the program's timers run during the wait) gives way at once,
+    // with nothing to show; its reads go on.
+    int cedidas = 0, leidas = 0;
     QObject::connect(&mira, &QTimer::timeout, [&] {
+        try {
+            m.gCnn->beginTransaction();
+            ADD_FAILURE() << "a second write began during the wait";
+        } catch (const ProgramError& e) {
+            cedidas += e.number() == ErrNumber::AlreadyTold;
+        }
+        leidas += m.gCnn->query("SELECT N FROM CONTADOR")->value(0).toInt() == 0;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w->objectName() == "EsperaOtraEstacion")
                 for (QLabel* l : w->findChildren<QLabel*>()) vistos << l->text();
@@ -140,6 +150,8 @@ TEST_F(TurnoPrincipal, AWriteWaitingForAnotherStationSaysSoAndAsksAfterTheSetWai
     mira.stop();
     EXPECT_TRUE(m.FalloUltimaSentencia);
     ASSERT_FALSE(vistos.isEmpty());
+    EXPECT_GT(cedidas, 0);
+    EXPECT_EQ(leidas, cedidas);
     EXPECT_TRUE(vistos.last().contains(QString::fromUtf8("La base de datos empresa está en uso por otra estación")))
         << vistos.last().toStdString();
     EXPECT_EQ(TestOperator().messages().size(), 1) << TestOperator().messages().join("|").toStdString();
