@@ -400,6 +400,10 @@ TEST_F(ArticuloSuperVentana, ASaveWhoseCommitTheDiskFailsIsToldAsTheFileHoldsIt)
         QTest::keyClick(frm->TxtFields[1], Qt::Key_F2);
         return TestOperator().messages();
     };
+    // A point of sale holding the article: it gets what the main file holds, no more.
+    PuntoVenta("TPV1");
+    TestDb::ExecIn(QDir(db->dir()).filePath("TPV1.db"), "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('A1', 'x')");
+    auto enPuntoVenta = [&] { return EnPuntoVenta("TPV1", "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = 'A1'").toString(); };
     const QString base = QFileInfo(db->path()).completeBaseName();
     const struct {
         const char* arma;
@@ -431,6 +435,7 @@ TEST_F(ArticuloSuperVentana, ASaveWhoseCommitTheDiskFailsIsToldAsTheFileHoldsIt)
                 EXPECT_EQ(ahora, guardada) << f.arma << i;
             }
             EXPECT_EQ(trasReinicio(), guardada) << f.arma << i;
+            if (grabadas > 0) EXPECT_EQ(enPuntoVenta(), guardada) << f.arma << i;
         }
         EXPECT_GE(grabadas, 1) << f.arma;
         EXPECT_GE(rechazadas, 3) << f.arma;
