@@ -3,7 +3,8 @@
 // files, and the deletion of an article from the sheet (F10, both questions answered Yes, the page
 // loaded again). Beside every round, in the same run, the least work that leaves the same rows:
 // the article's row written by one statement on the main database and by one at each point of sale
-// (a deletion: the article's rows deleted and its history row written) ("crudo_ms", "x_crudo"). Each
+// (a deletion: the article's rows deleted, its history row written and the page's rows read again)
+// ("crudo_ms", "x_crudo"). Each
 // figure carries the statements the action sent to the main database and to each point of sale
 // ("env_principal", "env_tpv"). The statement-sequence baselines (BM_Secuencia_...) run the
 // statements the edit sends, straight on SQLite, on connections set up as the program's. "Red"
@@ -389,7 +390,8 @@ BENCHMARK(BM_Secuencia_PrecioConReplicacion)->Unit(benchmark::kMillisecond);
 
 // F10 on the page's first row, both questions answered Yes: the article goes with its prices,
 // equivalences and staged rows, its history row is written, the deletion replicated and the page
-// loaded again. The least work deletes another article (from the catalogue's end) the same way.
+// shown read again. The least work deletes another article (from the catalogue's end) the same way
+// and reads the page's rows again.
 // Last of the program: it takes articles off the page the edits above use.
 void BM_Celda_BorraArticulo(benchmark::State& state)
 {
@@ -423,8 +425,18 @@ void BM_Celda_BorraArticulo(benchmark::State& state)
         };
         borra(b.raw, true);
         for (sqlite3* t : b.rawTpv) borra(t, false);
+        // The rows shown read again: the sheet's page of the view, every value of it.
+        {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(b.raw, "SELECT * FROM VT_PLANILLA_ART_SIN_STOCK WHERE SUSPENDIDO = 0 ORDER BY IDARTICULO LIMIT 2000",
+                               -1, &st, nullptr);
+            const int columnas = sqlite3_column_count(st);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                for (int c = 0; c < columnas; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+            sqlite3_finalize(st);
+        }
         fig.minimo.ns += reloj.nsecsElapsed();
-        fig.minimo.principal += 7;
+        fig.minimo.principal += 8;
         fig.minimo.tpv += 3 * 5;
         state.ResumeTiming();
     }

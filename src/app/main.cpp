@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "ConteoSentencias.h"
+#include "ModConfiguracion.h"
 #include "ConfirmarCosto.h"
 #include "Cotizacion.h"
 #include "DB_Dll.h"
@@ -66,7 +68,8 @@ void EscribeEcoLineaComando()
         f.write(ModInicio::OcultaClaveLineaComando(ModInicio::LineaComandoProceso()).toUtf8());
 }
 
-// Tests read what the sheet showed: its caption, the statement of the last load and its rows.
+// Tests read what the sheet showed: its caption, the statement of the last load, its rows, and
+// the statements sent to the main database from the start to that page.
 void EscribeInformePlanilla(const Frm_PlanillaEdt& planilla)
 {
     const QString ruta = qEnvironmentVariable("TARVEL_INFORME_PLANILLA");
@@ -80,7 +83,8 @@ void EscribeInformePlanilla(const Frm_PlanillaEdt& planilla)
         if (!id.isEmpty()) ids << id;
     }
     f.write((planilla.windowTitle() + QLatin1Char('\n') + planilla.UltimaSentencia + QLatin1Char('\n') +
-             ids.join(QLatin1Char(',')) + QLatin1Char('\n'))
+             ids.join(QLatin1Char(',')) + QLatin1Char('\n') +
+             QString::number(ConteoSentencias::De(ModGlobal::gDB().gDBName)) + QLatin1Char('\n'))
                 .toUtf8());
 }
 
@@ -135,6 +139,9 @@ int main(int argc, char** argv)
     InstalaVentasTotales();
     // Stock vouchers (the production egress among them) are numbered by their voucher books.
     ModNumeracion::InstalaNumeracionStock();
+    // The start reads the configuration once, whole; from its first page on, every read goes to the
+    // database (another station's change is seen at once).
+    ModConfiguracion::CfgLecturaArranque(true);
     QString conexion;
     ModInicio::VerificaConexion(false, QString(), conexion, 3);
 
@@ -146,6 +153,7 @@ int main(int argc, char** argv)
     const bool ejecutar = qEnvironmentVariable("TARVEL_EJECUTAR_AL_INICIO") == QLatin1String("1");
     if (qEnvironmentVariable("TARVEL_EXIT_AFTER_START") == QLatin1String("1")) {
         if (ejecutar) planilla.CmdCargar_Click();
+        ModConfiguracion::CfgLecturaArranque(false);
         EscribeInformePlanilla(planilla);
     } else {
         // Maximised; without a window manager the window takes the screen itself.
@@ -153,7 +161,12 @@ int main(int argc, char** argv)
         planilla.showMaximized();
         // A demonstration or a screenshot can ask for the first load at once.
         if (ejecutar)
-            QTimer::singleShot(0, &planilla, [&planilla] { planilla.CmdCargar->click(); });
+            QTimer::singleShot(0, &planilla, [&planilla] {
+                planilla.CmdCargar->click();
+                ModConfiguracion::CfgLecturaArranque(false);
+            });
+        else
+            ModConfiguracion::CfgLecturaArranque(false);
         salida = app.exec();
     }
     planilla.Form_Unload();

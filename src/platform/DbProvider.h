@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "ConteoSentencias.h"
 #include "Recordset.h"
 
@@ -134,6 +136,20 @@ public:
     // waits again; false raises the lock error numbered ErrNumber::AlreadyTold (the operator
     // heard of it).
     void setLockWaitQuestion(std::function<bool()> ask) { m_lockWaitQuestion = std::move(ask); }
+    // Told once, with no transaction open (the one open is undone first), when a statement finds
+    // the connection's file damaged; it may end the program. Once told, every later fault of the
+    // damaged file and every write transaction is refused numbered ErrNumber::AlreadyTold: the
+    // program keeps to reading what can still be read.
+    void setDamageNotice(std::function<void()> tell) { m_damageNotice = std::move(tell); }
+    // A wait for another connection's write lock the operator sees: `progress` is called about
+    // every tenth of a second with the milliseconds waited (the window is painted meanwhile), and
+    // with -1 when the wait is over; the question (setLockWaitQuestion) comes after `seconds`, or
+    // the command time-out when that is shorter.
+    void setLockWaitProgress(std::function<void(int)> progress, int seconds)
+    {
+        m_lockWaitProgress = std::move(progress);
+        m_lockWaitSeconds = seconds;
+    }
 
     virtual QVariant lastIdentity() = 0;
 
@@ -190,6 +206,23 @@ protected:
     void runAfterRollback();
     bool asksLockWait() const { return bool(m_lockWaitQuestion); }
     bool askLockWait() const { return m_lockWaitQuestion && m_lockWaitQuestion(); }
+    bool showsLockWait() const { return bool(m_lockWaitProgress); }
+    void showLockWait(int ms) const
+    {
+        if (m_lockWaitProgress) m_lockWaitProgress(ms);
+    }
+    // How long a write waits for a lock before the question, in milliseconds.
+    int lockWaitBeforeAsking() const
+    {
+        const int s = m_lockWaitProgress && m_lockWaitSeconds > 0 ? std::min(m_lockWaitSeconds, m_commandTimeout)
+                                                                  : m_commandTimeout;
+        return std::max(1, s) * 1000;
+    }
+    bool tellsDamage() const { return bool(m_damageNotice); }
+    void tellDamage() const
+    {
+        if (m_damageNotice) m_damageNotice();
+    }
 
     QList<ProviderErrorInfo> m_errors;
     int m_commandTimeout = 45;
@@ -200,6 +233,9 @@ private:
     std::shared_ptr<ConteoSentencias::Contador> m_contador;
     TransactionHooks m_hooks;
     std::function<bool()> m_lockWaitQuestion;
+    std::function<void()> m_damageNotice;
+    std::function<void(int)> m_lockWaitProgress;
+    int m_lockWaitSeconds = 0;
 };
 
 using DbProviderPtr = std::shared_ptr<DbProvider>;

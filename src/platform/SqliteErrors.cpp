@@ -170,6 +170,11 @@ ProviderErrorInfo MapSqliteError(int code, const QString& message, const QString
         default: break;
         }
     }
+    if (code == SQLITE_IOERR_FSYNC || code == SQLITE_IOERR_DIR_FSYNC) {
+        archivo(NativeError::FileIo, "HY000",
+                QStringLiteral("El disco no pudo asegurar lo escrito en el archivo de la base de datos %1."));
+        return e;
+    }
     switch (primary) {
     case SQLITE_CANTOPEN:
         archivo(11, "08S01", QStringLiteral("No se pudo abrir el archivo de la base de datos %1."));

@@ -5,9 +5,11 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -25,6 +27,7 @@
 #include <cstring>
 #include <list>
 #include <new>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -432,6 +435,19 @@ struct SqliteProvider::Impl {
     bool viewsRead = false;
     QHash<QString, QSet<QString>> viewKeys;     // by upper-case view name: its key columns, upper case
     int tranCount = 0;
+    // The commit's mark: a row of AUX_CONFIRMACIONES this connection rewrites in each transaction
+    // that changed something, just before its COMMIT, so that a commit the engine reports failed
+    // can be looked for in the file (SqliteProvider::verdadDeConfirmacion).
+    qint64 conexion = 0;      // the connection's own key (random), its row in the table
+    qint64 confirmaciones = 0; // the mark the last transaction wrote
+    bool tablaMarcas = false;  // the table is known to be in the file
+    sqlite3_stmt* marca = nullptr;
+    int cambiosAlEmpezar = 0; // sqlite3_total_changes when the transaction began
+    // The error of a statement after which the engine itself ended the open transaction (a full
+    // disk, an I/O error): the COMMIT that follows tells that cause, not a missing transaction.
+    std::optional<ProviderErrorInfo> finPorMotor;
+    bool danada = false; // the file was found damaged and that was told (setDamageNotice)
+    bool esperandoTurno = false; // a write waits for the lock, the window's events let through
     bool abriendo = false;         // the open reads the header: its failures are the open's
     bool pageCachePending = false; // the page cache size is set with the catalogue's first read
     IdentidadArchivo archivo;      // the database file as the open found it
@@ -501,6 +517,9 @@ struct SqliteProvider::Impl {
     }
     void olvidaSentencias()
     {
+        if (marca) sqlite3_finalize(marca);
+        marca = nullptr;
+        tablaMarcas = false;
         for (const Guardada& g : std::as_const(guardadas)) sqlite3_finalize(g.st);
         guardadas.clear();
         orden.clear();
@@ -531,6 +550,7 @@ void SqliteProvider::open(const ConnectionParams& params)
     Q_UNUSED(sinEstadisticas);
     close();
     m_errors.clear();
+    d->danada = false;
     m_path = params.database;
     cuentaPara(m_path);
     d->abriendo = true;
@@ -676,7 +696,21 @@ void SqliteProvider::refreshCatalogue()
 
 void SqliteProvider::raise(int code, const QString& message, const QString& statement)
 {
-    const ProviderErrorInfo info = MapSqliteError(code, message, statement, m_path, d->abriendo);
+    ProviderErrorInfo info = MapSqliteError(code, message, statement, m_path, d->abriendo);
+    const int primaria = code & 0xff;
+    if ((primaria == SQLITE_CORRUPT || primaria == SQLITE_NOTADB) && !d->abriendo && tellsDamage()) {
+        // A damaged file is told once, with nothing held: a transaction open is undone first.
+        if (m_db && !sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (d->tranCount > 0) {
+            d->tranCount = 0;
+            runAfterRollback();
+        }
+        if (!std::exchange(d->danada, true)) tellDamage();
+        info.number = ErrNumber::AlreadyTold;
+        m_errors.append(info);
+        throw ProgramError(info.number, info.description, providerName(), statement, info.nativeError, info.sqlState);
+    }
+    if (m_db && d->tranCount > 0 && sqlite3_get_autocommit(m_db)) d->finPorMotor = info;
     m_errors.append(info);
     throw ProgramError(info.number, info.description, providerName(), statement, info.nativeError, info.sqlState);
 }
@@ -1409,13 +1443,61 @@ const SqliteProvider::FormaCambio& SqliteProvider::forma(const QString& tabla, c
 void SqliteProvider::beginTransaction()
 {
     requireOpen(QStringLiteral("BEGIN TRANSACTION"));
+    if (d->danada) {
+        // Told damaged: the program keeps to reading.
+        ProviderErrorInfo info = MapSqliteError(SQLITE_CORRUPT, QString(), QStringLiteral("BEGIN TRANSACTION"), m_path);
+        info.number = ErrNumber::AlreadyTold;
+        m_errors.append(info);
+        throw ProgramError(info.number, info.description, providerName(), QStringLiteral("BEGIN TRANSACTION"),
+                           info.nativeError, info.sqlState);
+    }
+    if (d->tranCount == 0 && d->esperandoTurno) {
+        // Started by an event let through while another write of this connection waits for the
+        // lock (a timer's work): it gives way at once, and says nothing.
+        ProviderErrorInfo info = MapSqliteError(SQLITE_BUSY, QString(), QStringLiteral("BEGIN TRANSACTION"), m_path);
+        info.number = ErrNumber::AlreadyTold;
+        m_errors.append(info);
+        throw ProgramError(info.number, info.description, providerName(), QStringLiteral("BEGIN TRANSACTION"),
+                           info.nativeError, info.sqlState);
+    }
     if (d->tranCount == 0) {
+        // Seen by the operator, the wait goes in short steps between which the window is painted
+        // and told how long it has waited; the question comes after the wait the setting gives.
+        const bool visible = showsLockWait() && asksLockWait();
+        struct FinEspera {
+            const SqliteProvider& p;
+            sqlite3* db;
+            bool& esperando;
+            bool corta = false;    // the engine's own wait shortened to a step
+            bool mostrada = false; // the operator is being shown the wait
+            void termina()
+            {
+                if (corta) sqlite3_busy_timeout(db, std::max(1, p.commandTimeout()) * 1000);
+                if (mostrada) p.showLockWait(-1);
+                corta = mostrada = esperando = false;
+            }
+            ~FinEspera() { termina(); }
+        } fin{*this, m_db, d->esperandoTurno};
+        QElapsedTimer reloj;
+        reloj.start();
+        const Envio envio(*this);
         for (;;) {
-            const Envio envio(*this);
+            if (visible && !fin.corta) {
+                sqlite3_busy_timeout(m_db, 100);
+                fin.corta = true;
+            }
             if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) break;
             const int code = sqlite3_extended_errcode(m_db);
             const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+            if ((code & 0xff) == SQLITE_BUSY && visible && reloj.elapsed() < lockWaitBeforeAsking()) {
+                fin.mostrada = true;
+                d->esperandoTurno = true;
+                showLockWait(int(reloj.elapsed()));
+                continue;
+            }
             if ((code & 0xff) == SQLITE_BUSY && asksLockWait()) {
+                fin.termina();
+                reloj.restart();
                 if (askLockWait()) continue;
                 // Asked and answered: the action ends with nothing more to show.
                 ProviderErrorInfo info = MapSqliteError(code, msg, QStringLiteral("BEGIN TRANSACTION"), m_path);
@@ -1426,18 +1508,101 @@ void SqliteProvider::beginTransaction()
             }
             raise(code, msg, QStringLiteral("BEGIN TRANSACTION"));
         }
+        d->cambiosAlEmpezar = sqlite3_total_changes(m_db);
+        d->finPorMotor.reset();
     }
     ++d->tranCount;
+}
+
+// Whether the commit's mark is worth writing: the database is a file of its own and the
+// transaction changed something.
+bool SqliteProvider::marcaConfirmacion()
+{
+    if (m_path.isEmpty() || m_path == QLatin1String(":memory:") || m_path.startsWith(QLatin1String("file:")))
+        return false;
+    if (sqlite3_total_changes(m_db) == d->cambiosAlEmpezar) return false;
+    if (!d->tablaMarcas) {
+        // Made in the first transaction that needs it (inside it: the write lock is held); the
+        // marks of connections gone a day ago are cleared then.
+        if (sqlite3_exec(m_db,
+                         "CREATE TABLE IF NOT EXISTS AUX_CONFIRMACIONES (CONEXION INTEGER PRIMARY KEY, "
+                         "NUMERO INTEGER NOT NULL, MOMENTO TEXT);"
+                         "DELETE FROM AUX_CONFIRMACIONES WHERE MOMENTO < datetime('now', '-1 day');",
+                         nullptr, nullptr, nullptr)
+            != SQLITE_OK)
+            return false;
+        d->tablaMarcas = true;
+    }
+    if (!d->marca
+        && sqlite3_prepare_v2(m_db,
+                              "INSERT OR REPLACE INTO AUX_CONFIRMACIONES (CONEXION, NUMERO, MOMENTO) "
+                              "VALUES (?1, ?2, datetime('now'))",
+                              -1, &d->marca, nullptr)
+            != SQLITE_OK)
+        return false;
+    if (!d->conexion) d->conexion = qint64(QRandomGenerator::global()->generate64() >> 1) | 1;
+    // The identity the transaction's own last insert gave stays the one callers read after it.
+    const sqlite3_int64 identidad = sqlite3_last_insert_rowid(m_db);
+    sqlite3_bind_int64(d->marca, 1, d->conexion);
+    sqlite3_bind_int64(d->marca, 2, ++d->confirmaciones);
+    const int rc = sqlite3_step(d->marca);
+    sqlite3_reset(d->marca);
+    sqlite3_set_last_insert_rowid(m_db, identidad);
+    return rc == SQLITE_DONE;
+}
+
+// After a COMMIT the engine reported failed (the disk's sync refused, say), what the file holds:
+// the transaction's mark read back under the write lock. When it is not there, the mark is
+// written again with another value and committed: the pages the failed commit left in the write-
+// ahead log past its last commit are written over, so no later recovery of the log brings the
+// transaction back after the operator was told it was not saved.
+SqliteProvider::Verdad SqliteProvider::verdadDeConfirmacion()
+{
+    if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return Verdad::Desconocida;
+    }
+    sqlite3_stmt* st = nullptr;
+    Verdad v = Verdad::Desconocida;
+    if (sqlite3_prepare_v2(m_db, "SELECT NUMERO FROM AUX_CONFIRMACIONES WHERE CONEXION = ?1", -1, &st, nullptr)
+        == SQLITE_OK) {
+        sqlite3_bind_int64(st, 1, d->conexion);
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW)
+            v = sqlite3_column_int64(st, 0) == d->confirmaciones ? Verdad::Grabada : Verdad::NoGrabada;
+        else if (rc == SQLITE_DONE)
+            v = Verdad::NoGrabada;
+        sqlite3_finalize(st);
+    }
+    const sqlite3_int64 identidad = sqlite3_last_insert_rowid(m_db);
+    if (v == Verdad::NoGrabada && d->marca) {
+        sqlite3_bind_int64(d->marca, 1, d->conexion);
+        sqlite3_bind_int64(d->marca, 2, -d->confirmaciones);
+        sqlite3_step(d->marca);
+        sqlite3_reset(d->marca);
+    }
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK && !sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_set_last_insert_rowid(m_db, identidad);
+    return v;
 }
 
 void SqliteProvider::commitTransaction()
 {
     requireOpen(QStringLiteral("COMMIT TRANSACTION"));
     if (d->tranCount == 0 || sqlite3_get_autocommit(m_db)) {
-        // Ended by the engine itself (a full disk, an I/O error): nothing of it landed.
+        // Ended by the engine itself (a full disk, an I/O error): nothing of it landed, and the
+        // statement's own cause is what the operator reads.
         const bool deshecha = d->tranCount > 0;
         d->tranCount = 0;
         if (deshecha) runAfterRollback();
+        // The batch that met the statement's failure may have closed the count already.
+        if (d->finPorMotor) {
+            const ProviderErrorInfo causa = *std::exchange(d->finPorMotor, std::nullopt);
+            raise(ProgramError(causa.number, causa.description + QStringLiteral(" Los cambios no se grabaron."),
+                               providerName(), QStringLiteral("COMMIT TRANSACTION"), causa.nativeError, causa.sqlState));
+        }
         raise(ProgramError(ErrNumber::ProviderFailure,
                            QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."),
                            providerName(), QStringLiteral("COMMIT TRANSACTION"), 3902, QStringLiteral("25000")));
@@ -1456,15 +1621,41 @@ void SqliteProvider::commitTransaction()
     }
     d->tranCount = 0;
     {
-        // The commit alone: what its hook sends after it is counted statement by statement.
+        // The commit alone: what its hook sends after it is counted statement by statement. The
+        // mark goes with it, in the same request.
         const Envio envio(*this);
-        if (sqlite3_get_autocommit(m_db) || sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            const bool propia = !sqlite3_get_autocommit(m_db);
-            const int code = propia ? sqlite3_extended_errcode(m_db) : SQLITE_ABORT;
-            const QString msg = propia ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("the transaction was ended");
-            if (propia) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (sqlite3_get_autocommit(m_db)) {
+            // Ended by the engine while the commit's hooks ran.
             runAfterRollback();
-            raise(code, msg, QStringLiteral("COMMIT TRANSACTION"));
+            const QString base = NombreBaseSqlite(m_path);
+            const ProviderErrorInfo causa = d->finPorMotor.value_or(ProviderErrorInfo{});
+            raise(ProgramError(ErrNumber::ProviderFailure,
+                               (d->finPorMotor ? causa.description + u' '
+                                               : QStringLiteral("La base de datos %1 deshizo la transacción.").arg(base) + u' ')
+                                   + QStringLiteral("Los cambios no se grabaron."),
+                               providerName(), QStringLiteral("COMMIT TRANSACTION"),
+                               d->finPorMotor ? causa.nativeError : 3902, d->finPorMotor ? causa.sqlState : QStringLiteral("25000")));
+        }
+        const bool marcada = marcaConfirmacion();
+        if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            const int code = sqlite3_extended_errcode(m_db);
+            const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+            // A lock or a busy reader leaves the transaction open and nothing written: undone, it
+            // is not saved. Any other failure may have left it in the file: the file is asked.
+            const int primaria = code & 0xff;
+            const bool dudosa = marcada && primaria != SQLITE_BUSY && primaria != SQLITE_LOCKED;
+            if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            const Verdad v = dudosa ? verdadDeConfirmacion() : Verdad::NoGrabada;
+            if (v != Verdad::Grabada) {
+                runAfterRollback();
+                ProviderErrorInfo info = MapSqliteError(code, msg, QStringLiteral("COMMIT TRANSACTION"), m_path);
+                info.description += v == Verdad::NoGrabada
+                    ? QStringLiteral(" Los cambios no se grabaron.")
+                    : QStringLiteral(" No se pudo saber si los cambios se grabaron: revise los datos antes de seguir.");
+                raise(ProgramError(info.number, info.description, providerName(), QStringLiteral("COMMIT TRANSACTION"),
+                                   info.nativeError, info.sqlState));
+            }
+            // In the file for every connection: it was saved, whatever the engine said.
         }
     }
     runAfterCommit();
@@ -1480,6 +1671,7 @@ void SqliteProvider::rollbackTransaction()
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     d->tranCount = 0;
+    d->finPorMotor.reset();
     if (abierta) runAfterRollback();
 }
 

@@ -86,6 +86,9 @@ private:
     bool isView(const QString& name);
     void setPageCache() const;
     void ponModoDiario(const QString& ruta);
+    bool marcaConfirmacion();
+    enum class Verdad { Grabada, NoGrabada, Desconocida };
+    Verdad verdadDeConfirmacion();
 
     sqlite3* m_db = nullptr;
     QString m_path;

@@ -1,5 +1,6 @@
 #include "DB_Dll.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
@@ -10,13 +11,17 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include <cmath>
+#include <memory>
 
 #include "Eventos.h"
 #include "CodigoGuardado.h"
 #include "ConexionFactory.h"
 #include "Currency.h"
+#include "ExtIni.h"
 #include "ExtUtil.h"
 #include "ModGlobal.h"
 #include "Operator.h"
@@ -259,6 +264,65 @@ bool DB_Dll::escribiendo() const
     return this == &gDB() && gCnn && gCnn->isOpen() && gCnn->inTransaction();
 }
 
+namespace {
+
+// What the operator sees while a write waits for another station's lock: a small window over the
+// program saying so and for how long, repainted with the others while the wait goes on (input
+// waits: the action under way is the one waiting).
+class VentanaEspera {
+public:
+    void Muestra(const QString& base, int ms)
+    {
+        if (ms < 0) {
+            m_ventana.reset();
+            return;
+        }
+        if (ms < 300) return; // a short wait is not worth a window
+        // A program without windows (a station's batch) waits as before.
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+        if (!m_ventana) {
+            m_ventana = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+            m_ventana->setObjectName(QStringLiteral("EsperaOtraEstacion"));
+            m_ventana->setWindowTitle(QStringLiteral("Aviso al operador"));
+            m_ventana->setAttribute(Qt::WA_ShowWithoutActivating);
+            auto* caja = new QVBoxLayout(m_ventana.get());
+            m_texto = new QLabel(m_ventana.get());
+            caja->addWidget(m_texto);
+            m_segundos = -1;
+        }
+        if (ms / 1000 != m_segundos) {
+            m_segundos = ms / 1000;
+            m_texto->setText(QStringLiteral("La base de datos %1 está en uso por otra estación.\n"
+                                            "Esperando que la libere... (%2 s)")
+                                 .arg(base)
+                                 .arg(m_segundos));
+            m_ventana->adjustSize();
+            m_ventana->show();
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+private:
+    std::unique_ptr<QWidget> m_ventana;
+    QLabel* m_texto = nullptr;
+    int m_segundos = -1;
+};
+
+// The seconds a write waits for another station's lock before asking whether to keep waiting:
+// "EsperaBloqueo" of section "Conexiones" of ZM400qt.INI, 5 unless told.
+int segundosEsperaBloqueo()
+{
+    bool ok = false;
+    const int s = ExtIni()
+                      .LeeIni(QStringLiteral("ZM400qt.INI"), QStringLiteral("Conexiones"), QStringLiteral("EsperaBloqueo"),
+                              QStringLiteral("5"))
+                      .trimmed()
+                      .toInt(&ok);
+    return ok && s > 0 ? s : 5;
+}
+
+} // namespace
+
 void DB_Dll::esperaTurno()
 {
     if (!gCnn || this != &gDB()) return;
@@ -274,10 +338,24 @@ void DB_Dll::esperaTurno()
     gCnn->setLockWaitQuestion([this] {
         const QString base = EsSqlite() ? QFileInfo(gDBName).completeBaseName() : gDBName;
         return MsgBox(QStringLiteral("La base de datos ") + base
-                          + QStringLiteral(" está en uso por otra estación y no se pudo escribir en ella.\r\n"
-                                           "¿Desea intentarlo de nuevo?"),
+                          + QStringLiteral(" está en uso por otra estación y no se pudo escribir en ella todavía.\r\n"
+                                           "¿Desea seguir esperando? (Cancelar: la acción no se hace y no se graba nada "
+                                           "de ella.)"),
                       MsgBoxStyle::RetryCancel | MsgBoxStyle::Exclamation, QStringLiteral("Aviso al operador"))
             == MsgBoxResult::Retry;
+    });
+    auto ventana = std::make_shared<VentanaEspera>();
+    gCnn->setLockWaitProgress(
+        [this, ventana](int ms) { ventana->Muestra(EsSqlite() ? QFileInfo(gDBName).completeBaseName() : gDBName, ms); },
+        segundosEsperaBloqueo());
+    gCnn->setDamageNotice([this] {
+        const QString base = EsSqlite() ? QFileInfo(gDBName).completeBaseName() : gDBName;
+        if (MsgBox(QStringLiteral("El archivo de la base de datos ") + base
+                       + QStringLiteral(" está dañado: no se puede grabar en él.\r\n"
+                                        "¿Desea cerrar el programa? (No: el programa sigue solo para consultar.)"),
+                   MsgBoxStyle::YesNo | MsgBoxStyle::Critical, QStringLiteral("Aviso al operador"))
+            == MsgBoxResult::Yes)
+            TerminateProgram(1);
     });
 }
 
@@ -1206,6 +1284,8 @@ DB_Dll::Desenlace DB_Dll::pasoConsulta(const std::function<void()>& paso, int& r
                 if (SinMensajes) return Desenlace::Salir;
                 throw;
             }
+            // Told already (a damaged file, a lock the operator gave up on): nothing more to show.
+            if (e.number() == ErrNumber::AlreadyTold) return Desenlace::Salir;
             Desenlace d = Desenlace::Seguir;
             if (reintentoConsulta(e, reintentos, esDatosTabla, d)) continue;
             if (d == Desenlace::Salir || SinMensajes) return Desenlace::Salir;

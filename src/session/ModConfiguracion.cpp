@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QPair>
+#include <QSet>
 
 #include <optional>
 
@@ -25,6 +26,23 @@ std::optional<QHash<QString, QPair<QString, QString>>>& cache()
 {
     static std::optional<QHash<QString, QPair<QString, QString>>> c;
     return c;
+}
+
+// The start's reading (CfgLecturaArranque): every row of the table, by group and key and by key
+// alone (the first row of a key, as a read without a group finds it), read once.
+struct LecturaArranque {
+    bool activa = false;
+    bool leida = false;
+    QString de; // the database and table it was read from
+    QHash<QString, QPair<QString, QString>> porGrupo; // "GRUPO|CLAVE"
+    QHash<QString, QPair<QString, QString>> porClave; // "CLAVE"
+    QSet<QString> aparte; // keys read from the database: too long to be kept, or written since
+};
+
+LecturaArranque& arranque()
+{
+    static LecturaArranque a;
+    return a;
 }
 
 LogRendimientoHook& logHook()
@@ -158,6 +176,87 @@ Lectura leeClave(DB_Dll& db, const QString& sql, const QString& rutina, bool per
 
 } // namespace
 
+namespace {
+
+// The start's reading, read now when it was not (or was read from another database or table).
+// False when the key is to be read from the database.
+bool leeDeArranque(DB_Dll& db, const QString& Clave, const QString& Grupo, QString& valor, QString& aux)
+{
+    LecturaArranque& a = arranque();
+    const QString de = db.gServidor + QLatin1Char('|') + db.gDBName + QLatin1Char('|') + gTablaConfiguracion.trimmed().toUpper();
+    if (!a.leida || a.de != de) {
+        a.leida = false;
+        a.porGrupo.clear();
+        a.porClave.clear();
+        a.aparte.clear();
+        RecordsetPtr rs;
+        const QString sql = QStringLiteral("SELECT CLAVE, GRUPO, VALOR, VALORAUX, CASE WHEN DATALENGTH(VALOR) > 8000 OR "
+                                           "DATALENGTH(VALORAUX) > 8000 THEN 1 ELSE 0 END AS Excedido FROM ")
+                            + gTablaConfiguracion + QStringLiteral(" with(nolock)");
+        {
+            // A failure here is no one's to see: the reads go to the database one by one, as before.
+            struct Callado {
+                DB_Dll& db;
+                bool antes;
+                ~Callado() { db.SinMensajes = antes; }
+            } callado{db, db.SinMensajes};
+            db.SinMensajes = true;
+            try {
+                db.AbrirRecordset(sql, rs, nullptr, 0, 1, -1, true);
+            } catch (const ProgramTerminated&) {
+                throw;
+            } catch (...) {
+                rs.reset();
+            }
+        }
+        if (!abierto(rs)) {
+            a.activa = false;
+            return false;
+        }
+        for (; !rs->eof(); rs->moveNext()) {
+            const QString clave = valorCampo(rs, QStringLiteral("Clave")).trimmed().toUpper();
+            if (rs->field(QStringLiteral("Excedido")).toInt() == 1) {
+                a.aparte.insert(clave);
+                continue;
+            }
+            const auto par = qMakePair(valorCampo(rs, QStringLiteral("Valor")), valorCampo(rs, QStringLiteral("ValorAux")));
+            const QString grupo = valorCampo(rs, QStringLiteral("Grupo")).trimmed().toUpper();
+            if (!a.porClave.contains(clave)) a.porClave.insert(clave, par);
+            const QString k = grupo + QLatin1Char('|') + clave;
+            if (!a.porGrupo.contains(k)) a.porGrupo.insert(k, par);
+        }
+        db.CierraRecordset(rs);
+        a.leida = true;
+        a.de = de;
+    }
+    const QString clave = Clave.trimmed().toUpper();
+    if (a.aparte.contains(clave)) return false;
+    const auto& tabla = esGrupoGeneral(Grupo) ? a.porClave : a.porGrupo;
+    const auto it = tabla.constFind(esGrupoGeneral(Grupo) ? clave : Grupo.trimmed().toUpper() + QLatin1Char('|') + clave);
+    if (it == tabla.constEnd()) {
+        valor = QStringLiteral(" ");
+        aux.clear();
+    } else {
+        valor = it->first;
+        aux = it->second;
+    }
+    return true;
+}
+
+} // namespace
+
+void CfgLecturaArranque(bool activa)
+{
+    LecturaArranque& a = arranque();
+    a = LecturaArranque{};
+    a.activa = activa;
+}
+
+bool CfgLecturaArranqueActiva()
+{
+    return arranque().activa;
+}
+
 // ---- reads -------------------------------------------------------------------------------------
 
 QString Cfg(const QString& Clave, QString* ValorAux, const QString& Grupo)
@@ -169,6 +268,15 @@ QString Cfg(const QString& Clave, QString* ValorAux, const QString& Grupo)
     if (CfgCacheActiva()) {
         QString v, a;
         if (CfgCacheLeer(Clave, v, a, Grupo)) {
+            if (ValorAux) *ValorAux = a;
+            return v;
+        }
+    }
+    if (arranque().activa) {
+        QString v, a;
+        if (leeDeArranque(db, Clave, Grupo, v, a)) {
+            if (Clave.compare(QLatin1String("THEME"), Qt::CaseInsensitive) == 0 && v.trimmed().isEmpty())
+                v = QStringLiteral("1");
             if (ValorAux) *ValorAux = a;
             return v;
         }
@@ -326,6 +434,7 @@ void GrabaCfg(const QString& Clave, const QVariant& Valor, const QString& ValorA
     grabaEn(db, gTablaConfiguracion, QStringLiteral("GrabaCfg"), Clave, Valor, ValorAux, PoliticaNegocio, Grupo,
             Recortar, Borrar, true, false);
     CfgCacheQuitar(Clave, Grupo);
+    if (arranque().activa) arranque().aparte.insert(Clave.trimmed().toUpper());
 }
 
 void GrabaCfgKX(const QString& Clave, const QVariant& Valor, const QString& ValorAux, bool PoliticaNegocio,
@@ -480,6 +589,7 @@ LogRendimientoHook SetLogRendimientoHook(LogRendimientoHook hook)
 
 void ResetModConfiguracion()
 {
+    arranque() = LecturaArranque{};
     gTablaConfiguracion.clear();
     gCacheConfiguracionCargada = false;
     cache().reset();

@@ -36,6 +36,14 @@ QString CfgKX(const QString& Clave, QString* ValorAux = nullptr);
 void GrabaCfgKX(const QString& Clave, const QVariant& Valor, const QString& ValorAux = QString(),
                 bool PoliticaNegocio = false, const QString& Grupo = QStringLiteral("DATOS"), bool Recortar = true);
 
+// ---- the start's reading -------------------------------------------------------------------------
+// From the program's start to its first page the configuration is read whole, with one statement
+// at its first read, and the start's reads (Cfg) are answered from what it read: a key without a
+// row reads as one without a row does. A key the start writes (GrabaCfg) is read from the database
+// again. Switched off, every read goes to the database as before.
+void CfgLecturaArranque(bool activa);
+bool CfgLecturaArranqueActiva();
+
 // ---- cache -------------------------------------------------------------------------------------
 // Reads the whole table into the cache (sales programs only); Forzar reloads a loaded cache.
 void CfgCachePrecargarConfiguracion(bool Forzar);

@@ -431,7 +431,15 @@ void Frm_PlanillaEdt::BorraArticulosMarcados()
         }
         if (r == hasta) break;
     }
-    CmdCargar_Click();
+    // Only what the deletion changed is read again: the page shown and the count, lowered by it.
+    if (borrados > 0) {
+        CapturaAnchosColumnas();
+        KxDbGrid1->QuitaFilas(borrados);
+        GrillaPlanilla = KxDbGrid1->MsFlexGrid;
+        AgregaListas();
+        FormateaColumnasNumero(false);
+        AplicaAnchosColumnas();
+    }
     avisa();
 }
 

@@ -570,6 +570,11 @@ TEST(Planilla, ExecutableOpensTheSheetInEachModeAndLoadsIt)
         EXPECT_TRUE(l[1].contains(c.vista)) << l[1].toStdString();
         EXPECT_TRUE(l[1].endsWith("SUSPENDIDO = 0 Order by [idarticulo] Asc")) << l[1].toStdString();
         EXPECT_EQ(l[2], "1,2") << c.modo.toStdString();
+        // From the start to the first page the main database is sent few statements: the
+        // configuration is read once, whole.
+        ASSERT_GE(l.size(), 4);
+        EXPECT_GT(l[3].toInt(), 0);
+        EXPECT_LE(l[3].toInt(), 60) << c.modo.toStdString();
     }
 }
 

@@ -368,6 +368,40 @@ TEST_F(Provider, IdentityOfTheLastInsert)
     EXPECT_EQ(m_db.execute("INSERT INTO CLI (CODIGO, NOMBRE) VALUES ('C5', 'x')"), 1);
     EXPECT_EQ(m_db.lastIdentity().toLongLong(), 3);
     EXPECT_EQ(m_db.query("SELECT @@IDENTITY AS ID FROM CLI")->field("ID").toLongLong(), 3);
+    // Inside a transaction: the identity read after its commit is still the insert's own.
+    m_db.beginTransaction();
+    EXPECT_EQ(m_db.execute("INSERT INTO CLI (CODIGO, NOMBRE) VALUES ('C6', 'y')"), 1);
+    m_db.commitTransaction();
+    EXPECT_EQ(m_db.lastIdentity().toLongLong(), 4);
+}
+
+// The file full in the middle of a transaction: the statement is told in Spanish, naming the
+// database; a commit after it tells the same cause and that nothing was saved, never that no
+// transaction was open.
+TEST_F(Provider, AFullFileIsToldByTheStatementsOwnCause)
+{
+    m_db.executeNative("CREATE TABLE GRANDE (X BLOB)");
+    const QString paginas = m_db.queryNative("PRAGMA page_count")->value(0).toString();
+    m_db.executeNative("PRAGMA max_page_count = " + paginas);
+    m_db.beginTransaction();
+    m_db.execute("INSERT INTO CLI (CODIGO, NOMBRE) VALUES ('C7', 'z')");
+    try {
+        m_db.execute("INSERT INTO GRANDE VALUES (zeroblob(2000000))");
+        FAIL() << "the file took it";
+    } catch (const ProgramError& e) {
+        EXPECT_EQ(e.nativeError(), NativeError::DiskFull);
+        EXPECT_EQ(e.description().toStdString(), "No hay lugar en el disco para la base de datos prov: el disco está lleno.");
+    }
+    // The engine ended the transaction with the statement.
+    EXPECT_FALSE(m_db.inTransaction());
+    try {
+        m_db.commitTransaction();
+        FAIL() << "a commit of nothing said it saved";
+    } catch (const ProgramError& e) {
+        EXPECT_EQ(e.description().toStdString(),
+                  "No hay lugar en el disco para la base de datos prov: el disco está lleno. Los cambios no se grabaron.");
+    }
+    EXPECT_EQ(m_db.queryNative("SELECT COUNT(*) FROM CLI WHERE CODIGO = 'C7'")->value(0).toInt(), 0);
 }
 
 TEST_F(Provider, EditableRecordsetWritesByKey)

@@ -147,6 +147,51 @@ TEST_F(Configuracion, AWriteTheDatabaseRefusesIsReportedNotLost)
     EXPECT_EQ(Filas("CLAVE = 'LARGO'"), 0);
 }
 
+// The start's reading answers every read as the database does (groups, a key in another group, a
+// missing key, blanks around, apostrophes, a value too long to keep, THEME) with one statement for
+// all of them; a key the start writes reads as written; switched off, another station's change is
+// read at once.
+TEST_F(Configuracion, TheStartsReadingAnswersAsTheDatabaseWithOneStatement)
+{
+    Fila("DATOS", "RETAIL", "SI", "detalle");
+    Fila("X", "SOLOENX", "valor x");
+    Fila("Y", "SOLOENX", "valor y");
+    Fila("", "SINGRUPO", "s");
+    Fila("G'rupo", "O'BRIEN", "it's", "d'aux");
+    Fila("DATOS", "LARGA", QString(9000, QChar('z')));
+    Fila("DATOS", "THEME", "");
+    Fila("DATOS", "NULO", "v");
+    db->exec("UPDATE TA_CONFIGURACION SET VALOR = NULL WHERE CLAVE = 'NULO'");
+    const struct {
+        const char* clave;
+        const char* grupo;
+    } lecturas[] = {{"RETAIL", "DATOS"}, {"  retail ", "datos"}, {"SOLOENX", "DATOS"}, {"SOLOENX", "Y"},
+                    {"SOLOENX", "Z"},    {"SINGRUPO", "DATOS"},  {"o'brien", "G'rupo"}, {"O'BRIEN", "DATOS"},
+                    {"LARGA", "DATOS"},  {"THEME", "DATOS"},    {"NULO", "DATOS"},     {"NOEXISTE", "DATOS"}};
+    QStringList directas;
+    for (const auto& l : lecturas) {
+        QString aux = "previo";
+        directas << Cfg(l.clave, &aux, l.grupo) + "|" + aux;
+    }
+    CfgLecturaArranque(true);
+    DbProvider& cnn = *ModGlobal::gDB().gCnn;
+    const quint64 antes = cnn.sentenciasEnviadas();
+    QStringList deArranque;
+    for (const auto& l : lecturas) {
+        QString aux = "previo";
+        deArranque << Cfg(l.clave, &aux, l.grupo) + "|" + aux;
+    }
+    EXPECT_EQ(deArranque, directas);
+    // The whole table once, and the value too long to keep on its own.
+    EXPECT_EQ(cnn.sentenciasEnviadas() - antes, 2u);
+    GrabaCfg("RETAIL", "NO");
+    EXPECT_EQ(Cfg("RETAIL"), "NO");
+    CfgLecturaArranque(false);
+    CambiaDirecto("RETAIL", "otra estacion");
+    EXPECT_EQ(Cfg("RETAIL"), "otra estacion");
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
 TEST_F(Configuracion, WithoutTheCacheEveryReadQueries)
 {
     ASSERT_EQ(ModGlobal::NombreEjecutable(), "Tarvel");

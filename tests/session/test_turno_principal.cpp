@@ -1,10 +1,14 @@
+#include <QApplication>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
 #include "DB_Dll.h"
+#include "ExtIni.h"
 #include "ModErrores.h"
 #include "ModGlobal.h"
 #include "ProgramError.h"
@@ -101,6 +105,60 @@ TEST_F(TurnoPrincipal, AWriteWaitingTooLongIsOneQuestionAndRunsAgainAtTheWord)
     enOtra("ROLLBACK");
     EXPECT_EQ(TestOperator().messages().size(), 2);
     EXPECT_EQ(m.gCnn->query("SELECT N FROM CONTADOR")->value(0).toInt(), 6);
+}
+
+// A write waiting for another station's lock keeps the program's windows painted and says so in a
+// window of its own; after the wait the installation sets (1 s here, the command time-out being
+// far longer) it asks whether to keep waiting, with the window gone and no transaction open, and
+// Cancel drops the action whole.
+TEST_F(TurnoPrincipal, AWriteWaitingForAnotherStationSaysSoAndAsksAfterTheSetWait)
+{
+    QTemporaryDir programa;
+    const QByteArray anterior = qgetenv("TARVEL_PROGRAM_DIR");
+    qputenv("TARVEL_PROGRAM_DIR", programa.path().toUtf8());
+    ExtIni().GrabaIni("ZM400qt.INI", "Conexiones", "EsperaBloqueo", "1");
+    abre(false);
+    DB_Dll& m = ModGlobal::gDB();
+    ASSERT_TRUE(m.gOpenFlag);
+    m.gCnn->setCommandTimeout(600);
+    enOtra("BEGIN IMMEDIATE; UPDATE CONTADOR SET N = 5;");
+    // Seen while the wait goes on: a timer of the program fires, and the window says what it waits for.
+    QStringList vistos;
+    QTimer mira;
+    // A timer's own write meanwhile (the program's timers run during the wait) gives way at once,
+    // with nothing to show; its reads go on.
+    int cedidas = 0, leidas = 0;
+    QObject::connect(&mira, &QTimer::timeout, [&] {
+        try {
+            m.gCnn->beginTransaction();
+            ADD_FAILURE() << "a second write began during the wait";
+        } catch (const ProgramError& e) {
+            cedidas += e.number() == ErrNumber::AlreadyTold;
+        }
+        leidas += m.gCnn->query("SELECT N FROM CONTADOR")->value(0).toInt() == 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == "EsperaOtraEstacion")
+                for (QLabel* l : w->findChildren<QLabel*>()) vistos << l->text();
+    });
+    mira.start(100);
+    TestOperator().expectMsgBox(QString::fromUtf8("¿Desea seguir esperando?"), MsgBoxResult::Cancel, [&] {
+        EXPECT_FALSE(m.gCnn->inTransaction());
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(w->isVisible() && w->objectName() == "EsperaOtraEstacion");
+    });
+    m.EjecutaConsultaSQL("BEGIN TRANSACTION UPDATE CONTADOR SET N = N + 1 UPDATE CONTADOR SET N = N * 10 COMMIT TRANSACTION");
+    mira.stop();
+    EXPECT_TRUE(m.FalloUltimaSentencia);
+    ASSERT_FALSE(vistos.isEmpty());
+    EXPECT_GT(cedidas, 0);
+    EXPECT_EQ(leidas, cedidas);
+    EXPECT_TRUE(vistos.last().contains(QString::fromUtf8("La base de datos empresa está en uso por otra estación")))
+        << vistos.last().toStdString();
+    EXPECT_EQ(TestOperator().messages().size(), 1) << TestOperator().messages().join("|").toStdString();
+    enOtra("ROLLBACK");
+    EXPECT_EQ(m.gCnn->query("SELECT N FROM CONTADOR")->value(0).toInt(), 0);
+    if (anterior.isEmpty()) qunsetenv("TARVEL_PROGRAM_DIR");
+    else qputenv("TARVEL_PROGRAM_DIR", anterior);
 }
 
 // A read that fails while this station holds a write transaction goes to the write's own

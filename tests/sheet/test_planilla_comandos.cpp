@@ -296,9 +296,11 @@ TEST_F(ComandosDb, DeletesTheMarkedArticlesWithTheirRowsAndReplicates)
                                           "AND IDLISTA = '' AND MONEDA = '' AND COSTO = 0 AND PRECIO1 = 0 AND PRECIO8 = 0 "
                                           "AND USUARIO LIKE '%|%|ANA' AND FECHAHORA IS NOT NULL"),
               1);
-    // The sheet was loaded again: only the article left.
+    // The page shown was read again and the count lowered by the two: only the article left.
     EXPECT_EQ(FilaDe(*f, "A1"), -1);
     EXPECT_EQ(FilaDe(*f, "C3"), 1);
+    EXPECT_EQ(f->GrillaPlanilla->Rows(), 2);
+    EXPECT_EQ(f->KxDbGrid1->lblTotal->text().toStdString(), "1 artículos");
     EXPECT_EQ(tpv("SELECT GROUP_CONCAT(IDARTICULO) FROM V_MA_ARTICULOS").toString(), "C3");
 }
 

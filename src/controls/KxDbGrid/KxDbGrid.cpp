@@ -911,6 +911,25 @@ void KxDbGrid::CargarPagina(int Cual)
     MostrarPagina();
 }
 
+void KxDbGrid::QuitaFilas(long Cuantas)
+{
+    if (m_preparando) return;
+    EsperaConteo();
+    if (Cuantas <= 0) return;
+    if (m.SinPaginado() || m.TotalRegistros - Cuantas <= 0) {
+        // Nothing left, or no pages: the load as it goes anew (its count included).
+        m.TotalRegistros = 0;
+        CargarPaginas();
+        return;
+    }
+    m.TotalRegistros -= Cuantas;
+    escribePaginas();
+    m.UltimaPagina = KxDbGridSql::PaginasDe(m.TotalRegistros, m.Pagesize);
+    if (m.PaginaActual > m.UltimaPagina) m.PaginaActual = m.UltimaPagina;
+    MostrarPagina();
+    CargarGrid();
+}
+
 void KxDbGrid::CargarGrid()
 {
     if (m_preparando) return;

@@ -77,6 +77,9 @@ public:
     using FormatoColumna = std::function<std::optional<FormatoCarga>(const QString& titulo)>;
     void setFormatoAlCargar(FormatoColumna formatoDe) { m_formatoAlCargar = std::move(formatoDe); }
     void CargarPagina(int Cual);
+    // Rows this program took away from the statement's result (a deletion): the count goes down by
+    // them without counting again and the page shown is read again, alone.
+    void QuitaFilas(long Cuantas);
     void CargarPaginas();
     void CargarCampos();
     void ConfigurarFlexGridModern();

@@ -2,6 +2,10 @@
 #include "EnPantalla.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -19,7 +23,10 @@
 
 #include <memory>
 
+#include <dlfcn.h>
+
 #include "articles/retail/FrmMA_ArticulosSuper.h"
+#include "SqliteProvider.h"
 #include "UtilVek.h"
 
 namespace test_articulo_super_ventana {
@@ -422,6 +429,148 @@ TEST_F(ArticuloSuperVentana, WithoutThePriceRightAPriceAnotherStationChangedDoes
     QTest::keyClick(frm->TxtFields[1], Qt::Key_F2);
     EXPECT_TRUE(TestOperator().messages().isEmpty()) << TestOperator().messages().join("|").toStdString();
     EXPECT_EQ(db->count("V_MA_ARTICULOS", "IDARTICULO = 'A1' AND DESCRIPCION = 'SILLA AZUL' AND COSTO = 120 AND PRECIO1 = 120"), 1);
+}
+
+// The main file's disk refuses its syncs, or its writes as a full disk does, from some point on (a
+// shim in front of the C library: the case runs again in a process of its own under it). Each F2
+// tells what the file holds: no box and the description there, or one box naming the cause and the
+// database and saying it was not saved, and the description as it was; as the program's connection
+// reads it now and as a restart reads it (the log recovered from a copy).
+TEST_F(ArticuloSuperVentana, ASaveWhoseCommitTheDiskFailsIsToldAsTheFileHoldsIt)
+{
+    using Arma = void (*)(const char*, int);
+    using Fallidas = int (*)();
+    const auto fallidas = reinterpret_cast<Fallidas>(dlsym(RTLD_DEFAULT, "tv_syncs_fallidas"));
+    if (!fallidas) {
+        const QString shim = QCoreApplication::applicationDirPath() + "/libtv_sync_falla.so";
+        ASSERT_TRUE(QFileInfo::exists(shim)) << shim.toStdString();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LD_PRELOAD", shim);
+        // Under the address sanitizer its runtime must come first; the shim comes before it.
+        env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2").arg(info->test_suite_name(), info->name())});
+        ASSERT_TRUE(p.waitForFinished(300000));
+        const QString salida = QString::fromLocal8Bit(p.readAll());
+        EXPECT_EQ(p.exitCode(), 0) << salida.toStdString();
+        EXPECT_TRUE(salida.contains("[  PASSED  ] 1 test")) << salida.toStdString();
+        return;
+    }
+    // What a restart finds: the file and its log copied, the log recovered by a new connection.
+    auto trasReinicio = [&] {
+        QTemporaryDir copia;
+        const QString destino = copia.filePath("copia.db");
+        QFile::copy(db->path(), destino);
+        QFile::copy(db->path() + "-wal", destino + "-wal");
+        return TestDb::ScalarIn(destino, "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = 'A1'").toString();
+    };
+    auto graba = [&](const QString& tecleada) {
+        auto frm = Muestra();
+        frm->TxtFields[1]->setFocus();
+        frm->TxtFields[1]->selectAll();
+        QTest::keyClicks(frm->TxtFields[1], tecleada);
+        QTest::keyClick(frm->TxtFields[1], Qt::Key_Return);
+        TestOperator().clear();
+        TestOperator().answerMsgBox(MsgBoxResult::OK); // the box of a save refused, if one comes
+        QTest::keyClick(frm->TxtFields[1], Qt::Key_F2);
+        return TestOperator().messages();
+    };
+    // A point of sale holding the article: it gets what the main file holds, no more.
+    PuntoVenta("TPV1");
+    TestDb::ExecIn(QDir(db->dir()).filePath("TPV1.db"), "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('A1', 'x')");
+    auto enPuntoVenta = [&] { return EnPuntoVenta("TPV1", "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = 'A1'").toString(); };
+    const QString base = QFileInfo(db->path()).completeBaseName();
+    const struct {
+        const char* arma;
+        int desde;
+        QString causa;
+    } fallas[] = {{"tv_falla_sync", 2, "El disco no pudo asegurar lo escrito en el archivo de la base de datos " + base + "."},
+                  {"tv_falla_escritura", 3, "No hay lugar en el disco para la base de datos " + base + ": el disco está lleno."}};
+    for (const auto& f : fallas) {
+        const auto arma = reinterpret_cast<Arma>(dlsym(RTLD_DEFAULT, f.arma));
+        ASSERT_TRUE(arma) << f.arma;
+        QString guardada = Valor("V_MA_ARTICULOS", "DESCRIPCION", "IDARTICULO = 'A1'").toString();
+        int grabadas = 0, rechazadas = 0;
+        for (int i = 0; i < 6; ++i) {
+            // The first save on a sound disk; the fault from the desde-th sync or write after it.
+            if (i == 1)
+                arma(QFileInfo(db->path()).fileName().toUtf8().constData(), f.desde);
+            const QString tecleada = QStringLiteral("MESA %1 %2").arg(f.arma).arg(i).left(30);
+            const QStringList dichos = graba(tecleada);
+            ASSERT_LE(dichos.size(), 1) << dichos.join("|").toStdString();
+            const QString ahora = Valor("V_MA_ARTICULOS", "DESCRIPCION", "IDARTICULO = 'A1'").toString();
+            if (dichos.isEmpty()) {
+                ++grabadas;
+                EXPECT_EQ(ahora.trimmed(), tecleada) << f.arma << i;
+                guardada = ahora;
+            } else {
+                ++rechazadas;
+                EXPECT_TRUE(dichos[0].contains(f.causa)) << dichos[0].toStdString();
+                EXPECT_TRUE(dichos[0].contains("no se grab")) << dichos[0].toStdString();
+                EXPECT_EQ(ahora, guardada) << f.arma << i;
+            }
+            EXPECT_EQ(trasReinicio(), guardada) << f.arma << i;
+            if (grabadas > 0) EXPECT_EQ(enPuntoVenta(), guardada) << f.arma << i;
+        }
+        EXPECT_GE(grabadas, 1) << f.arma;
+        EXPECT_GE(rechazadas, 3) << f.arma;
+        EXPECT_GE(fallidas(), 3) << f.arma;
+        arma("", 0);
+        // With the disk mended the next save lands.
+        const QStringList dichos = graba("MESA BUENA");
+        EXPECT_TRUE(dichos.isEmpty()) << dichos.join("|").toStdString();
+        EXPECT_EQ(trasReinicio().trimmed(), "MESA BUENA");
+        TestOperator().clear();
+    }
+}
+
+// The main file damaged under the article table: opening the article is told once, naming the
+// database, with the choice of closing the program; kept to reading, three saves show nothing more
+// and write nothing. Answered the other way, the program ends.
+TEST_F(ArticuloSuperVentana, ADamagedMainFileIsToldOnceAndTheProgramKeepsToReading)
+{
+    const qint64 raiz = db->scalar("SELECT rootpage FROM sqlite_master WHERE name = 'V_MA_ARTICULOS'").toLongLong();
+    const qint64 pagina = db->scalar("PRAGMA page_size").toLongLong();
+    const int precios = db->count("V_MA_PRECIOS");
+    db->exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    {
+        QFile f(db->path());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek((raiz - 1) * pagina));
+        f.write(QByteArray(64, '\xEE'));
+    }
+    ASSERT_TRUE(db->AbreSesion()); // a start on the damaged file
+    const QString base = QFileInfo(db->path()).completeBaseName();
+    TestOperator().clear();
+    TestOperator().expectMsgBox("El archivo de la base de datos " + base + " está dañado", MsgBoxResult::No);
+    auto frm = Muestra();
+    for (int i = 0; i < 3; ++i) {
+        frm->TxtFields[1]->setFocus();
+        frm->TxtFields[1]->selectAll();
+        QTest::keyClicks(frm->TxtFields[1], QStringLiteral("MESA %1").arg(i));
+        QTest::keyClick(frm->TxtFields[1], Qt::Key_Return);
+        QLineEdit* unidad = frm->TxtFields[frm->Modelo().IndiceCampo("IdUnidad")];
+        unidad->setFocus();
+        unidad->selectAll();
+        QTest::keyClicks(unidad, "UN");
+        QTest::keyClick(unidad, Qt::Key_Return);
+        QTest::keyClick(frm->TxtFields[1], Qt::Key_F2);
+    }
+    EXPECT_EQ(TestOperator().messages().size(), 1) << TestOperator().messages().join("|").toStdString();
+    EXPECT_EQ(db->count("V_MA_PRECIOS"), precios);
+    frm.reset();
+
+    // A new start on the same file, and the other answer.
+    ASSERT_TRUE(db->AbreSesion());
+    TestOperator().clear();
+    TestOperator().expectMsgBox("está dañado", MsgBoxResult::Yes);
+    RecordsetPtr rs;
+    EXPECT_THROW(ModGlobal::gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS"), rs), ProgramTerminated);
+    EXPECT_EQ(TestOperator().messages().size(), 1);
 }
 
 } // namespace test_articulo_super_ventana
