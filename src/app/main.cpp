@@ -30,6 +30,7 @@
 #include "clsTotales.h"
 #include "printing/ExtReporte.h"
 #include "printing/driver/ImprimirComprobante.h"
+#include "printing/printdata/QRComprobante.h"
 #include "frmAumentoBorradorPrecios.h"
 #include "publishing/SubirWeb.h"
 #include "shop/InstalaTiendaWeb.h"
@@ -130,6 +131,8 @@ int main(int argc, char** argv)
     InstalaTiendaWeb();
     ModReimpresion::InstalaReimpresion();
     ModImprimirComprobante::InstalaImpresionAsientos();
+    // The QR of the electronic vouchers.
+    QRComprobante::Instala();
     // The quotation's report through the report printing object.
     Cotizacion::SetImprimeReporte(&ImprimeReporteConFormulas);
     InstalaVentasTotales();
