@@ -3,7 +3,7 @@
 set -euo pipefail
 PKGS=(g++ cmake ninja-build pkg-config ccache
       qt6-base-dev qt6-serialport-dev libsqlite3-dev sqlite3
-      unixodbc unixodbc-dev libsqliteodbc
+      unixodbc unixodbc-dev libsqliteodbc tdsodbc
       libcurl4-openssl-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
       python3-pyftpdlib libqrencode-dev
       mariadb-server-core odbc-mariadb libxlsxwriter-dev zlib1g-dev qt6-translations-l10n curl
