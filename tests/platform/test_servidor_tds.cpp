@@ -19,12 +19,16 @@
 #include <thread>
 #include <vector>
 
+#include "DB_Dll.h"
 #include "DbProvider.h"
 #include "ExtUtil.h"
+#include "ModGlobal.h"
 #include "OdbcCausas.h"
 #include "OdbcConnectionString.h"
 #include "OdbcProvider.h"
+#include "Operator.h"
 #include "ProgramError.h"
+#include "ScriptedOperator.h"
 
 namespace test_servidor_tds {
 
@@ -285,6 +289,27 @@ TEST_F(ServidorTdsTest, UnaConexionQueSeCortaEnLaSesionSeDaPorPerdida)
         }
     }
     EXPECT_TRUE(Log().contains(QLatin1String("08S01"))) << Log().toStdString();
+}
+
+// The program's own open, as at start-up: the server that never answers is told in Spanish once
+// the string's login time-out has passed, and the operator may try again.
+TEST_F(ServidorTdsTest, LaAperturaDelProgramaDiceQueElServidorNoResponde)
+{
+    ModGlobal::ResetSessionGlobals();
+    PeerTds peer(PeerTds::Modo::Mudo);
+    DB_Dll& db = ModGlobal::gDB();
+    db.gServidor = QStringLiteral("127.0.0.1,%1").arg(peer.Puerto());
+    db.gDBName = db.gUsuario = db.gUserPassWord = QStringLiteral("EMPRESA");
+    TestOperator().answerMsgBox(MsgBoxResult::No);
+    QElapsedTimer reloj;
+    reloj.start();
+    db.OpenServerADODB(false, 3, QString(), false, true);
+    EXPECT_LT(reloj.elapsed(), 30000); // the string's 5 seconds, not for ever
+    EXPECT_FALSE(db.gOpenFlag);
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_EQ(TestOperator().messages()[0].toStdString(),
+              (OdbcCausas::kNoResponde + QStringLiteral("\r\n\r\n¿Desea intentarlo nuevamente?")).toStdString());
+    ModGlobal::ResetSessionGlobals();
 }
 
 // The causes the driver's diagnostics map to; a statement's own failure keeps its text.
