@@ -18,6 +18,7 @@
 #include "Frm_PlanillaEdt.h"
 #include "KxFlexGrid.h"
 #include "ModArranque.h"
+#include "ModBarraEstado.h"
 #include "ModGlobal.h"
 #include "ModGruposEmp.h"
 #include "articles/pictures/ModImagenesArticulo.h"
@@ -93,6 +94,9 @@ int main(int argc, char** argv)
     CarpetaEjecucion();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvel"));
+    // The desktop entry the windows belong to, and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tarvel"));
+    QApplication::setWindowIcon(ModBarraEstado::IconoPrograma());
     // Qt's standard dialogs speak Spanish like the rest of the program.
     TraduccionesQt::CargaEspanol();
     // The program knows itself by this name, whatever its file is called.
