@@ -27,6 +27,7 @@
 #include "OdbcConnectionString.h"
 #include "OdbcProvider.h"
 #include "Operator.h"
+#include "frmReconectar.h"
 #include "ProgramError.h"
 #include "ScriptedOperator.h"
 
@@ -66,8 +67,13 @@ public:
             ::close(s);
     }
     int Puerto() const { return m_puerto; }
-    // The next packet the client sends closes its connection.
-    void Corta() { m_cortar = true; }
+    // The server goes away: the next packet the client sends closes its connection, and no new
+    // connection is taken.
+    void Corta()
+    {
+        m_cortar = true;
+        ::shutdown(m_escucha, SHUT_RDWR);
+    }
 
 private:
     static void Agrega16(QByteArray& b, int v) { b += char(v & 0xFF), b += char((v >> 8) & 0xFF); }
@@ -309,6 +315,34 @@ TEST_F(ServidorTdsTest, LaAperturaDelProgramaDiceQueElServidorNoResponde)
     ASSERT_EQ(TestOperator().messages().size(), 1);
     EXPECT_EQ(TestOperator().messages()[0].toStdString(),
               (OdbcCausas::kNoResponde + QStringLiteral("\r\n\r\n¿Desea intentarlo nuevamente?")).toStdString());
+    ModGlobal::ResetSessionGlobals();
+}
+
+// A server that goes away in the session, through the program's own road: the quiet reopens find
+// nothing, then the operator is offered to reconnect; "No" ends the program. No wait is left
+// without an end.
+TEST_F(ServidorTdsTest, UnaConexionPerdidaEnLaSesionOfreceReconectar)
+{
+    ModGlobal::ResetSessionGlobals();
+    PeerTds peer(PeerTds::Modo::Corta);
+    DB_Dll& db = ModGlobal::gDB();
+    db.gServidor = QStringLiteral("127.0.0.1,%1").arg(peer.Puerto());
+    db.gDBName = db.gUsuario = db.gUserPassWord = QStringLiteral("EMPRESA");
+    db.OpenServerADODB(false, 3, QString(), false, true);
+    ASSERT_TRUE(db.gOpenFlag) << TestOperator().messages().join("|").toStdString();
+    peer.Corta();
+    DB_Dll::SetEsperaReconexion([](frmReconectar*, int) {});
+    TestOperator().answerMsgBox(MsgBoxResult::No);
+    QElapsedTimer reloj;
+    reloj.start();
+    RecordsetPtr rs;
+    EXPECT_THROW(db.AbrirRecordset(QStringLiteral("SELECT NOMBRE FROM TA_USUARIOS"), rs), ProgramTerminated);
+    EXPECT_LT(reloj.elapsed(), 30000);
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_TRUE(TestOperator().messages()[0].startsWith(QStringLiteral("SE PERDIO LA CONEXION CON EL SERVIDOR. (127.0.0.1,")))
+        << TestOperator().messages()[0].toStdString();
+    EXPECT_TRUE(Log().contains(OdbcCausas::kConexionPerdida)) << Log().toStdString();
+    DB_Dll::SetEsperaReconexion({});
     ModGlobal::ResetSessionGlobals();
 }
 
