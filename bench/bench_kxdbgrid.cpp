@@ -207,8 +207,9 @@ int main(int argc, char** argv)
     MemoriaProceso::Ajusta();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    B(); // the table and the loaded grid, outside the measures
+    // The options first: --help prints them and ends before the fixture is built.
     benchmark::Initialize(&argc, argv);
+    B(); // the table and the loaded grid, outside the measures
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     bench::ReleaseFixture<Base>();

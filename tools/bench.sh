@@ -9,6 +9,18 @@
 # Build the programs first: cmake --build build --target bench_aumento bench_celda ... (the
 # default RelWithDebInfo or Release).
 set -euo pipefail
+if [ "${1:-}" = "--help" ] || [ "${1:-}" = "-h" ]; then
+  cat <<'USO'
+usage: bash tools/bench.sh [BENCHMARK OPTIONS...]
+Runs every benchmark program of build/bench (or $TARVEL_BUILD_DIR/bench) one after the other and
+prints one line per figure: its time, the raw baseline measured in the same run and the ratio,
+and the statements sent per unit of work to the main database and to each point of sale.
+The options go to every program, e.g. --benchmark_filter=Celda --benchmark_repetitions=5
+(a program's own options: build/bench/bench_celda --help). A program that fails has its output
+printed and the run ends with status 1.
+USO
+  exit 0
+fi
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${TARVEL_BUILD_DIR:-$here/build}
 out=$(mktemp -d)
@@ -16,14 +28,27 @@ trap 'rm -rf "$out"' EXIT
 shopt -s nullglob
 programas=("$build"/bench/bench_*)
 ran=0
+fallidos=()
 for p in "${programas[@]}"; do
   [ -x "$p" ] && [ -f "$p" ] || continue
   n=$(basename "$p")
-  QT_QPA_PLATFORM=offscreen "$p" --benchmark_format=console --benchmark_out="$out/$n.json" \
-    --benchmark_out_format=json "$@" >"$out/$n.txt" 2>&1 || echo "$n: failed (see its output below)" >&2
+  if ! QT_QPA_PLATFORM=offscreen "$p" --benchmark_format=console --benchmark_out="$out/$n.json" \
+    --benchmark_out_format=json "$@" >"$out/$n.txt" 2>&1; then
+    fallidos+=("$n")
+  fi
   ran=1
 done
 [ "$ran" = 1 ] || { echo "no benchmark programs in $build/bench" >&2; exit 1; }
+# The figures of the programs that ran are printed even when another failed; the failed ones'
+# output follows them and the run fails.
+informa_fallidos() {
+  local n
+  for n in "${fallidos[@]}"; do
+    echo "$n: failed; its output:" >&2
+    sed 's/^/  /' "$out/$n.txt" >&2
+  done
+  [ ${#fallidos[@]} -eq 0 ]
+}
 python3 - "$out" <<'PY'
 import json, os, re, sys
 
@@ -111,3 +136,4 @@ for archivo in sorted(os.listdir(out)):
         print(f"{programa} {nombre}: {real:.2f} ms wall, {cpu:.2f} ms cpu | raw {base}: {braw:.2f} ms wall, "
               f"{bcpu:.2f} ms cpu | ratio {rr:.2f}x wall, {rc:.2f}x cpu{pareado}{cierre}{envios(b)}")
 PY
+informa_fallidos

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Checks the Debian package in a fresh Debian 12 root: installs it with apt-get (its declared
+# Checks the Debian package: lintian and desktop-file-validate on it, then in a fresh Debian 12 root
+# installs it with apt-get (its declared
 # dependencies), checks that every library of the program resolves, then starts the program as an
 # ordinary user with no arguments under Xvfb, as its desktop entry does, goes through the login
 # form with the keys an operator types (the embedded database, "Base local", made with the demo
@@ -18,6 +19,15 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 2
 fi
 deb=$(realpath "$1")
+# The package against Debian's rules first: no lintian error or warning, a valid desktop entry.
+for herramienta in lintian:lintian desktop-file-validate:desktop-file-utils; do
+  command -v "${herramienta%%:*}" >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${herramienta#*:}"
+done
+lintian --fail-on error,warning "$deb"
+entrada=$(mktemp -d)
+dpkg-deb -x "$deb" "$entrada"
+desktop-file-validate "$entrada/usr/share/applications/tarvel.desktop"
+rm -rf "$entrada"
 png=$(realpath -m "${3:-tarvel-installed.png}")
 mirror=${TARVEL_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 propia=0
@@ -52,7 +62,7 @@ mountpoint -q "$root/proc" || mount -t proc proc "$root/proc"
 in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive sh -c "$1"; }
 
 cp "$deb" "$root/tmp/"
-in_root "cd /tmp && apt-get update -qq && apt-get install -y -qq ./$(basename "$deb")"
+in_root "cd /tmp && apt-get update -qq && apt-get install -y -qq --no-install-recommends ./$(basename "$deb") tdsodbc odbc-mariadb curl xdg-utils"
 # Before anything else is installed: no library of the binaries or of Qt's X11 plugin is missing.
 if in_root 'ldd /usr/bin/tarvel /usr/bin/tarvel_demo_db /usr/lib/*/qt6/plugins/platforms/libqxcb.so' | grep 'not found'; then
   echo "missing libraries" >&2

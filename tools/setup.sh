@@ -2,10 +2,10 @@
 # Installs the Debian packages the build, the tests and the demo need, when any is missing.
 set -euo pipefail
 PKGS=(g++ cmake ninja-build pkg-config ccache
-      qt6-base-dev qt6-serialport-dev libsqlite3-dev sqlite3
-      unixodbc unixodbc-dev libsqliteodbc
+      qt6-base-dev libqt6svg6 libsqlite3-dev sqlite3
+      unixodbc unixodbc-dev libsqliteodbc tdsodbc
       libcurl4-openssl-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-      python3-pyftpdlib libqrencode-dev
+      python3-pyftpdlib libqrencode-dev qtkeychain-qt6-dev libsodium-dev
       mariadb-server-core odbc-mariadb libxlsxwriter-dev zlib1g-dev qt6-translations-l10n curl
       xvfb xauth fonts-dejavu-core imagemagick lld locales
       zbar-tools poppler-utils

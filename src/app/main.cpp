@@ -20,6 +20,7 @@
 #include "Frm_PlanillaEdt.h"
 #include "KxFlexGrid.h"
 #include "ModArranque.h"
+#include "ModBarraEstado.h"
 #include "ModGlobal.h"
 #include "ModGruposEmp.h"
 #include "articles/pictures/ModImagenesArticulo.h"
@@ -32,6 +33,7 @@
 #include "clsTotales.h"
 #include "printing/ExtReporte.h"
 #include "printing/driver/ImprimirComprobante.h"
+#include "printing/printdata/QRComprobante.h"
 #include "frmAumentoBorradorPrecios.h"
 #include "publishing/SubirWeb.h"
 #include "shop/InstalaTiendaWeb.h"
@@ -96,6 +98,9 @@ int main(int argc, char** argv)
     CarpetaEjecucion();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvel"));
+    // The desktop entry the windows belong to, and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tarvel"));
+    QApplication::setWindowIcon(ModBarraEstado::IconoPrograma());
     // Qt's standard dialogs speak Spanish like the rest of the program.
     TraduccionesQt::CargaEspanol();
     // The program knows itself by this name, whatever its file is called.
@@ -134,6 +139,8 @@ int main(int argc, char** argv)
     InstalaTiendaWeb();
     ModReimpresion::InstalaReimpresion();
     ModImprimirComprobante::InstalaImpresionAsientos();
+    // The QR of the electronic vouchers.
+    QRComprobante::Instala();
     // The quotation's report through the report printing object.
     Cotizacion::SetImprimeReporte(&ImprimeReporteConFormulas);
     InstalaVentasTotales();

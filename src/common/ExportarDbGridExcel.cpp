@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QTableView>
 
 #include "Dll_Display.h"
@@ -95,7 +96,7 @@ QString Exporta(const QAbstractItemModel* Modelo, const QList<int>& cols, const 
     const QString archivo = Pide(QStringLiteral("Exportacion.xlsx"));
     if (archivo.isEmpty())
         return QString();
-    if (!EscribeGrillaExcel(Modelo, archivo, Titulo1, Titulo2, ColumnasFecha, cols)) {
+    if (!EscribeGrillaExcel(Modelo, archivo, Titulo1, Titulo2, ColumnasFecha, cols, anchos)) {
         MsgBox(QStringLiteral("No se pudo escribir la planilla ") + QDir::toNativeSeparators(archivo),
                MsgBoxStyle::Exclamation, QStringLiteral("Exportar a Excel"));
         return QString();
@@ -108,7 +109,8 @@ QString Exporta(const QAbstractItemModel* Modelo, const QList<int>& cols, const 
 } // namespace
 
 bool EscribeGrillaExcel(const QAbstractItemModel* Modelo, const QString& Archivo, const QString& Titulo1,
-                        const QString& Titulo2, const QList<int>& ColumnasFecha, const QList<int>& Columnas)
+                        const QString& Titulo2, const QList<int>& ColumnasFecha, const QList<int>& Columnas,
+                        const QVector<int>& AnchosPixeles)
 {
     if (!Modelo)
         return false;
@@ -145,6 +147,26 @@ bool EscribeGrillaExcel(const QAbstractItemModel* Modelo, const QString& Archivo
                             QStringLiteral("%1 de %2").arg(r + 1).arg(filas));
     }
     d.CartelCerrar();
+    h.FilasFijas = h.FilaEncabezado;
+    static const QRegularExpression conDecimales(QStringLiteral("^-?[0-9]+\\.[0-9]+$"));
+    for (int k = 1; k <= m; ++k) {
+        if (k - 1 < AnchosPixeles.size())
+            h.AnchoColumna[k] = LibroExcel::AnchoEnCaracteres(AnchosPixeles[k - 1]);
+        if (h.FormatoColumna.contains(k))
+            continue;
+        // One format for the column's numbers: whole ones beside ones with decimals would show
+        // "21" beside "10,50".
+        bool decimales = tipos[k - 1] == LibroExcel::Importe;
+        for (int r = 0; r < filas && !decimales; ++r) {
+            const auto it = h.Celdas.constFind(h.FilaEncabezado + 1 + r);
+            if (it == h.Celdas.cend() || !it->contains(k))
+                continue;
+            const LibroExcel::Celda& c = it->value(k);
+            decimales = !c.ComoTexto && conDecimales.match(c.Valor).hasMatch();
+        }
+        if (decimales)
+            h.FormatoColumna[k] = LibroExcel::FormatoImporte();
+    }
     return LibroExcel::Escribe(h, Archivo);
 }
 

@@ -19,6 +19,9 @@ QString ExportarDbGridExcel(const QTableView* Grilla, bool VistaPrevia = true, c
 QString ExportarDbGridExcel(const QAbstractItemModel* Modelo, bool VistaPrevia = true,
                             const QString& Titulo1 = QString(), const QString& Titulo2 = QString(),
                             int ColFecha1 = -1, int ColFecha2 = -1, int ColFecha3 = -1);
-// The same into a file chosen by the caller.
+// The same into a file chosen by the caller. The header row stays in view; each column has one
+// number format (a column whose numbers carry decimals shows them all as amounts); with the grid's
+// column widths (pixels, one per exported column) the sheet's columns take them.
 bool EscribeGrillaExcel(const QAbstractItemModel* Modelo, const QString& Archivo, const QString& Titulo1,
-                       const QString& Titulo2, const QList<int>& ColumnasFecha, const QList<int>& Columnas = {});
+                       const QString& Titulo2, const QList<int>& ColumnasFecha, const QList<int>& Columnas = {},
+                       const QVector<int>& AnchosPixeles = {});

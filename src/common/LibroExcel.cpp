@@ -287,6 +287,11 @@ private:
 };
 } // namespace
 
+double AnchoEnCaracteres(int pixeles)
+{
+    return std::max(1.0, (pixeles - 5) / 7.0);
+}
+
 bool Escribe(const Hoja& h, const QString& Archivo)
 {
     const NumerosEnFormaC formaC;
@@ -309,6 +314,8 @@ bool Escribe(const Hoja& h, const QString& Archivo)
         worksheet_set_column(hoja, lxw_col_t(c - 1), lxw_col_t(c - 1),
                              ancho ? h.AnchoColumna.value(c) : LXW_DEF_COL_WIDTH, f);
     }
+    if (ok && h.FilasFijas > 0)
+        worksheet_freeze_panes(hoja, lxw_row_t(h.FilasFijas), 0);
     for (auto fila = h.Celdas.cbegin(); ok && fila != h.Celdas.cend(); ++fila) {
         for (auto it = fila.value().cbegin(); ok && it != fila.value().cend(); ++it) {
             const Celda& c = it.value();

@@ -35,6 +35,7 @@ struct Hoja {
     QMap<int, double> AnchoColumna;   // width in character units; a column not here keeps the default
     QMap<int, QString> FormatoColumna; // number format of a whole column
     int FilaEncabezado = 1;
+    int FilasFijas = 0;               // rows from the top that stay in view when the sheet scrolls
     int Columnas = 0;                 // the highest column used
     int Filas = 0;                    // the highest row used
 
@@ -67,6 +68,10 @@ QString ValorCelda(const QString& Texto, bool EsDbGrid, bool* Fecha = nullptr, i
 // FilaEncabezado becomes the header's row.
 void Encabezado(Hoja& Hoja, const QString& Titulo1, const QString& Titulo2, const QStringList& Encabezados,
                 const QString& Fecha);
+
+// A grid column's width in pixels as the sheet's width in characters (7 pixels a character and 5 of
+// padding, the spreadsheet's own measure).
+double AnchoEnCaracteres(int pixeles);
 
 // Writes the workbook; false when the file could not be written.
 bool Escribe(const Hoja& Hoja, const QString& Archivo);

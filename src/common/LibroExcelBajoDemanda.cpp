@@ -70,6 +70,12 @@ lxw_error worksheet_set_column(lxw_worksheet* worksheet, lxw_col_t first_col, lx
     return real(worksheet, first_col, last_col, width, format);
 }
 
+void worksheet_freeze_panes(lxw_worksheet* worksheet, lxw_row_t first_row, lxw_col_t first_col)
+{
+    LXW_REAL(worksheet_freeze_panes);
+    real(worksheet, first_row, first_col);
+}
+
 void format_set_pattern(lxw_format* format, uint8_t index)
 {
     LXW_REAL(format_set_pattern);

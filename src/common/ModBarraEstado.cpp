@@ -7,7 +7,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QStatusBar>
 
@@ -35,36 +34,6 @@ void SinErrores(const std::function<void()>& paso)
 
 // Relative widths of the seven panels.
 constexpr int Proporciones[7] = {5, 15, 15, 15, 10, 10, 30};
-
-QIcon IconoDibujado()
-{
-    QIcon icono;
-    for (int lado : {16, 24, 32, 48, 64}) {
-        QPixmap pm(lado, lado);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal m = lado / 16.0;
-        QPainterPath fondo;
-        fondo.addRoundedRect(QRectF(0.5 * m, 0.5 * m, lado - m, lado - m), 3 * m, 3 * m);
-        p.fillPath(fondo, QColor(28, 88, 150));
-        // A small price tag: the program keeps articles and their prices.
-        QPainterPath etiqueta;
-        etiqueta.moveTo(4 * m, 4 * m);
-        etiqueta.lineTo(9 * m, 4 * m);
-        etiqueta.lineTo(13 * m, 8 * m);
-        etiqueta.lineTo(8.5 * m, 12.5 * m);
-        etiqueta.lineTo(4 * m, 8 * m);
-        etiqueta.closeSubpath();
-        p.fillPath(etiqueta, QColor(250, 196, 60));
-        p.setBrush(QColor(28, 88, 150));
-        p.setPen(Qt::NoPen);
-        p.drawEllipse(QPointF(6.3 * m, 6.3 * m), 1.0 * m, 1.0 * m);
-        p.end();
-        icono.addPixmap(pm);
-    }
-    return icono;
-}
 
 QLabel* NuevoPanel(QStatusBar* barra, int indice)
 {
@@ -171,9 +140,10 @@ void MuestraEstadoInicio(const QString& TextoEstado, bool ProcesarEventos)
 
 QIcon IconoPrograma()
 {
-    // Kept for the whole run (never destroyed after the application is gone).
-    static QIcon* icono = new QIcon(QFile::exists(QStringLiteral(":/ICONVEKWARE")) ? QIcon(QStringLiteral(":/ICONVEKWARE"))
-                                                                                   : IconoDibujado());
+    // The installed icon of the desktop entry ("tarvel" in the icon theme); a run from the build
+    // tree takes the same picture from the program's resources. Kept for the whole run (never
+    // destroyed after the application is gone).
+    static QIcon* icono = new QIcon(QIcon::fromTheme(QStringLiteral("tarvel"), QIcon(QStringLiteral(":/tarvel/tarvel.svg"))));
     return *icono;
 }
 

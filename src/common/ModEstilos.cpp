@@ -267,7 +267,8 @@ QColor CaraBoton() { return QApplication::style()->standardPalette().color(QPale
 
 void EstilaGrilla(QTableView* Grilla, const Paleta& P)
 {
-    PonColores(Grilla, {{QPalette::Base, P.FondoEntrada}, {QPalette::Text, P.Texto}, {QPalette::WindowText, P.Texto}});
+    PonColores(Grilla, {{QPalette::Base, P.FondoEntrada}, {QPalette::AlternateBase, MezclaColor(P.FondoEntrada, P.FondoFijo, 0.5f)},
+                        {QPalette::Text, P.Texto}, {QPalette::WindowText, P.Texto}});
     for (QHeaderView* h : {Grilla->horizontalHeader(), Grilla->verticalHeader()})
         PonColores(h, {{QPalette::Button, P.FondoFijo}, {QPalette::Window, P.FondoFijo},
                        {QPalette::ButtonText, P.Texto}, {QPalette::WindowText, P.Texto}});
@@ -344,7 +345,12 @@ void AplicarEstilo(QWidget* Formulario, bool Plano, int Estilo)
     const Paleta p = PaletaSegunEstilo(g_estiloActual, mdi);
     // 4. Lets pending window events run on every form load.
     ModBarraEstado::MuestraEstadoInicio(QStringLiteral("Aplicando estilo liviano..."), true);
-    // 5.
+    // 5. The style fixes every colour of the form: what its rules leave is the style's standard
+    // (light) palette, never the desktop's, so that a dark desktop scheme does not mix its light
+    // texts and dark fields with the style's colours. Colours the form itself set stay.
+    const QPalette estandar = QApplication::style()->standardPalette();
+    Formulario->setPalette(Formulario->testAttribute(Qt::WA_SetPalette) ? Formulario->palette().resolve(estandar)
+                                                                         : estandar);
     PonColor(Formulario, QPalette::Window, p.Fondo);
     Formulario->setAutoFillBackground(true);
     Formulario->setProperty("EstiloAplicado", g_estiloActual);

@@ -17,11 +17,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include "BaseLocal.h"
+#include "ClavesEstacion.h"
 #include "ConexionFactory.h"
 #include "DB_Dll.h"
 #include "ExtSistema.h"
@@ -135,11 +138,46 @@ void RegistraBaseEnArchivo(const QString& Nombre, const QString& Base, const QSt
     QString linea;
     if (!terminaEnLinea) linea += QLatin1Char('\r');
     linea += Nombre.trimmed() + QLatin1Char(',') + Base.trimmed() + QLatin1Char(',') + Usuario.trimmed()
-        + QLatin1Char(',') + gExtUtil().Codifica(Clave).trimmed() + QLatin1Char(',') + campoServidor.trimmed() + sufijo
+        + QLatin1Char(',') + ClavesEstacion::Guarda(Clave, QStringLiteral("BASES.TXT ") + Nombre.trimmed()).trimmed()
+        + QLatin1Char(',') + campoServidor.trimmed() + sufijo
         + CRLF;
     const QByteArray bytes = Win1252::Encode(linea);
     if (f.write(bytes) != bytes.size())
         throw ProgramError(75, QStringLiteral("No se pudo escribir ") + ruta, QStringLiteral("RegistraBaseEnArchivo"));
+}
+
+void ReescribeClaveBase(const QString& ruta, const QString& Nombre, const QString& Clave)
+{
+    try {
+        QFile f(ruta);
+        if (!f.open(QIODevice::ReadOnly)) return;
+        const QString texto = Win1252::Decode(f.readAll());
+        f.close();
+        // Lines end with CR LF or a lone CR; each keeps its own ending.
+        static const QRegularExpression fin(QStringLiteral("(\\r\\n|\\r|\\n)"));
+        QString nuevo;
+        qsizetype desde = 0;
+        auto linea = [&](const QString& l) {
+            QStringList campos = l.split(QLatin1Char(','));
+            if (campos.size() >= 4 && campos.value(0).trimmed() == Nombre) {
+                bool vieja = false;
+                ClavesEstacion::Lee(campos[3], &vieja);
+                if (vieja) campos[3] = ClavesEstacion::Guarda(Clave, QStringLiteral("BASES.TXT ") + Nombre);
+            }
+            return campos.join(QLatin1Char(','));
+        };
+        for (auto it = fin.globalMatch(texto); it.hasNext();) {
+            const auto m = it.next();
+            nuevo += linea(texto.mid(desde, m.capturedStart() - desde)) + m.captured();
+            desde = m.capturedEnd();
+        }
+        if (desde < texto.size()) nuevo += linea(texto.mid(desde));
+        QSaveFile s(ruta);
+        if (!s.open(QIODevice::WriteOnly)) return;
+        s.write(Win1252::Encode(nuevo));
+        s.commit();
+    } catch (const ProgramError&) {
+    }
 }
 
 } // namespace LBM_Common
@@ -759,7 +797,10 @@ bool frmAcceso::DatosBase(const QString& Nombre)
             EncontradoServidor = campos.value(4);
             EncontradoBase = campos.value(1);
             EncontradoUsuario = campos.value(2);
-            EncontradoClave = gExtUtil().Decodifica(campos.value(3));
+            bool vieja = false;
+            EncontradoClave = ClavesEstacion::Lee(campos.value(3), &vieja);
+            // The old form is read once: the line gets the new one.
+            if (vieja) LBM_Common::ReescribeClaveBase(RutaBases(), Nombre.trimmed(), EncontradoClave);
             return true;
         }
     } catch (const ProgramError& e) {
@@ -788,12 +829,30 @@ void frmAcceso::AsignarDatosBase()
 
 void frmAcceso::lstBases_Click()
 {
+    // The first click of a double click empties the boxes too: what was typed is kept for it.
+    m_usuarioTipeado = TxtUserId->text();
+    m_claveTipeada = TxtUserPassword->text();
     AsignarDatosBase();
 }
 
 void frmAcceso::lstBases_DblClick()
 {
+    // The registered entry gives the server and the database; the application user and password
+    // are the operator's (the file keeps none of them), so the ones typed stay. With no user typed
+    // there is nothing to log on with: the user box takes the focus instead of a refused login.
+    const bool vaciadas = TxtUserId->text().isEmpty() && TxtUserPassword->text().isEmpty();
+    const QString usuario = vaciadas ? m_usuarioTipeado : TxtUserId->text();
+    const QString clave = vaciadas ? m_claveTipeada : TxtUserPassword->text();
+    m_usuarioTipeado.clear();
+    m_claveTipeada.clear();
     AsignarDatosBase();
+    TxtUserId->setText(usuario);
+    TxtUserPassword->setText(clave);
+    if (usuario.trimmed().isEmpty() || usuario == Pista(TxtUserId)) {
+        MensajeInicial(TxtUserId);
+        TxtUserId->setFocus();
+        return;
+    }
     bcAceptar_Click();
 }
 

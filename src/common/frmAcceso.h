@@ -116,11 +116,14 @@ private:
     // The note, the boxes' state and the demo check box for the platform shown.
     void ActualizaPlataforma();
     bool m_enPista = false;
+    // What the boxes held before a click on the list emptied them (the double click's first half).
+    QString m_usuarioTipeado, m_claveTipeada;
 };
 
 // The registered connections file.
 namespace LBM_Common {
-// Appends one line: name, database, login user, login password encoded with Codifica, server
+// Appends one line: name, database, login user, login password in its stored form
+// (ClavesEstacion: the desktop's keyring or sealed, never in the clear), server
 // (with "#" for Oracle and "/address:" when an address is given), separated by ",", ended by
 // CR LF; a lone CR goes first when the file does not end with a line break. Raises on failure.
 void RegistraBaseEnArchivo(const QString& Nombre, const QString& Base, const QString& Usuario, const QString& Clave,
@@ -128,6 +131,10 @@ void RegistraBaseEnArchivo(const QString& Nombre, const QString& Base, const QSt
 // The lines of the file split into their fields (lines end with CR LF or a lone CR); empty when
 // the file does not exist.
 QVector<QStringList> LeeBases(const QString& ruta);
+// Writes the password of the lines named `Nombre` anew in its stored form (an old encoded one is
+// replaced); the rest of the file stays byte for byte. Errors are kept from the caller: the line
+// keeps its old form and is read again the next time.
+void ReescribeClaveBase(const QString& ruta, const QString& Nombre, const QString& Clave);
 } // namespace LBM_Common
 
 // Desktop entries (the freedesktop format) that start a program with one command-line text.

@@ -50,6 +50,9 @@ struct ConnectionParams {
     QString driver;     // ODBC driver name ("FreeTDS", "SQLite3" ...)
     QString odbcConnectionString; // when set, used as is for SQLDriverConnect
     int loginTimeoutSeconds = 5;
+    // The TDS version FreeTDS speaks ("7.4"); empty: the driver's own choice, which leaves the
+    // login time-out unarmed while it probes the server.
+    QString tdsVersion;
 };
 
 // Takes the rows of a query as they are read, none of them kept: `columnas` with the result's

@@ -62,7 +62,10 @@ QString Build(const ConnectionParams& params)
     add("UID", params.user);
     add("PWD", params.password);
     // FreeTDS talks the server's code page unless told otherwise; the provider speaks UTF-8.
-    if (params.driver.contains(QLatin1String("FreeTDS"), Qt::CaseInsensitive)) cs += QStringLiteral("ClientCharset=UTF-8;");
+    if (params.driver.contains(QLatin1String("FreeTDS"), Qt::CaseInsensitive)) {
+        cs += QStringLiteral("ClientCharset=UTF-8;");
+        add("TDS_Version", params.tdsVersion);
+    }
     return cs;
 }
 

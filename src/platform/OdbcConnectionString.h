@@ -17,7 +17,8 @@ bool TargetsSqlite(const ConnectionParams& params);
 QString Value(const QString& attribute, const QString& value, bool bracesAllowed = true);
 
 // The connection string for a connection: the caller's own text when odbcConnectionString is set;
-// for SQLite "DRIVER={SQLite3};Database=<file>;"; otherwise DRIVER, SERVER, DATABASE, UID, PWD.
+// for SQLite "DRIVER={SQLite3};Database=<file>;"; otherwise DRIVER, SERVER, DATABASE, UID, PWD
+// (FreeTDS: then ClientCharset and TDS_Version).
 QString Build(const ConnectionParams& params);
 
 } // namespace OdbcConnectionString

@@ -12,7 +12,9 @@
 #include <optional>
 
 #include "Currency.h"
+#include "ExtUtil.h"
 #include "OdbcBatch.h"
+#include "OdbcCausas.h"
 #include "OdbcConnectionString.h"
 #include "ProgramError.h"
 #include "Quoting.h"
@@ -196,6 +198,8 @@ struct OdbcProvider::Impl {
     SQLHDBC dbc = SQL_NULL_HDBC;
     bool connected = false;
     bool sqlite = false;
+    // The server connection was found lost in this session.
+    bool perdida = false;
     QString database;
     int txDepth = 0;
     std::unique_ptr<TSqlTranslator> translator;
@@ -223,6 +227,7 @@ struct OdbcProvider::Impl {
         env = SQL_NULL_HENV;
         connected = false;
         sqlite = false;
+        perdida = false;
         txDepth = 0;
         translator.reset();
         columnCache.clear();
@@ -263,8 +268,21 @@ struct OdbcProvider::Impl {
         e.sqlState = r.state;
         e.nativeError = r.native;
         e.description = r.text;
+        if (!sqlite) {
+            const QString causa = OdbcCausas::Causa(r.state, r.native, !connected);
+            if (!causa.isEmpty()) {
+                // The operator reads the cause; the log keeps what the driver said.
+                AppendErrorLogLine(gExtUtil().ArchivoErrores(), kSource,
+                                   QStringLiteral("%1 (%2 %3) %4").arg(causa, r.state).arg(r.native).arg(r.text), 0);
+                e.description = causa;
+                if (OdbcCausas::EsPerdida(causa)) perdida = true;
+            }
+        }
         if (r.state.startsWith(QLatin1String("08"))) {
             e.nativeError = NativeError::ConnectionLost;
+        } else if (!sqlite && connected && OdbcCausas::EsPerdida(e.description)) {
+            e.nativeError = NativeError::ConnectionLost;
+            e.sqlState = QStringLiteral("08S01");
         } else if (sqlite && r.native != 0) {
             // The driver's text around SQLite's own message: "[SQLite]<message> (<code>)".
             static const QRegularExpression wrap(QStringLiteral("^\\[SQLite\\]\\s*(.*?)(?:\\s*\\(\\d+\\))?$"),
@@ -282,6 +300,14 @@ struct OdbcProvider::Impl {
         return e;
     }
 
+    bool conexionMuerta()
+    {
+        if (!connected || !dbc) return false;
+        SQLUINTEGER muerta = SQL_CD_FALSE;
+        return SQL_SUCCEEDED(SQLGetConnectAttr(dbc, SQL_ATTR_CONNECTION_DEAD, &muerta, SQL_IS_UINTEGER, nullptr))
+               && muerta == SQL_CD_TRUE;
+    }
+
     [[noreturn]] void raise(const QList<DiagRecord>& recs, const QString& statement, const QString& what,
                             const QString& ran = QString())
     {
@@ -294,6 +320,17 @@ struct OdbcProvider::Impl {
             e.number = ErrNumber::ProviderFailure;
             e.sqlState = QStringLiteral("HY000");
             e.description = QStringLiteral("%1: el controlador ODBC no dio detalle del error.").arg(what);
+            // A connection lost fails its calls, mostly without a word: the driver knows it dead.
+            if (!sqlite && (perdida || conexionMuerta())) {
+                perdida = true;
+                AppendErrorLogLine(gExtUtil().ArchivoErrores(), kSource,
+                                   QStringLiteral("%1 (%2: sin diagnóstico del controlador, conexión muerta)")
+                                       .arg(OdbcCausas::kConexionPerdida, what),
+                                   0);
+                e.sqlState = QStringLiteral("08S01");
+                e.nativeError = NativeError::ConnectionLost;
+                e.description = OdbcCausas::kConexionPerdida;
+            }
             q->m_errors.append(e);
         }
         const ProviderErrorInfo& e = q->m_errors.first();

@@ -146,10 +146,18 @@ Decimal requiredOperand(const QString& text, QChar point)
     return decimalOperand(t, point);
 }
 
+// A number text with the locale's separator, or with "." alone where the locale's is ",": the
+// same reading the flat arithmetic gives a lone "." (a formula written at a point station, or a
+// built-in constant, reads the same at a comma one).
+bool readNumber(const QString& text, QChar point, double* out)
+{
+    return readDouble(text, point, out) || (point != u'.' && !text.contains(point) && readDouble(text, u'.', out));
+}
+
 double doubleOperand(const QString& text, QChar point)
 {
     double v = 0;
-    if (!readDouble(text, point, &v))
+    if (!readNumber(text, point, &v))
         raise(ErrNumber::TypeMismatch, "Type mismatch");
     return v;
 }
@@ -1052,7 +1060,7 @@ QString cFormulas::Formula(const QString& sExpresion)
     r = Calcular(ParseFormula(r));
     if (m_notacionCientifica) {
         double d;
-        if (readDouble(r, localePoint(), &d))
+        if (readNumber(r, localePoint(), &d))
             r = doubleText(d, localePoint());
     }
     return r;

@@ -92,6 +92,7 @@ ConnectionParams EspecDesdeCadena(const QString& connString)
     params.server = servidor;
     params.database = base;
     params.driver = ModGlobal::gDriverODBC.trimmed().isEmpty() ? QStringLiteral("FreeTDS") : ModGlobal::gDriverODBC;
+    params.tdsVersion = ModGlobal::gVersionTDS.trimmed();
     return params;
 }
 

@@ -28,6 +28,7 @@
 #include "Paths.h"
 #include "Quoting.h"
 #include "frmReconectar.h"
+#include "OdbcCausas.h"
 
 using namespace ModGlobal;
 
@@ -499,7 +500,10 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long /*lCursor*/, const QSt
             const bool errorProveedor = e.number() != ErrCadenaConexion && e.number() != ErrObjetoAbierto;
             // An embedded file has no login to check: what the open met is said as it is, and a
             // database another station holds is waited for again at the operator's word.
-            if (errorProveedor && (EsSqlite() || e.nativeError() == NativeError::LockTimeout)) {
+            // A server's failure the provider names in Spanish is said as it is too.
+            const bool causaServidor = e.description() == OdbcCausas::kNoResponde
+                || e.description() == OdbcCausas::kClaveIncorrecta || e.description() == OdbcCausas::kConexionPerdida;
+            if (errorProveedor && (EsSqlite() || causaServidor || e.nativeError() == NativeError::LockTimeout)) {
                 const bool enUso = e.nativeError() == NativeError::LockTimeout;
                 const int r = MsgBox(e.description() + CRLF + CRLF
                                          + (enUso ? QStringLiteral("Espere a que la otra estación termine. ") : QString())

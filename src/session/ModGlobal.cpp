@@ -112,6 +112,7 @@ void ResetSessionGlobals()
     gTimeOut = 45;
     gConfidencialidad = false;
     gDriverODBC = QStringLiteral("FreeTDS");
+    gVersionTDS = QStringLiteral("7.4");
     nombreEjecutable() = QStringLiteral("Tarvel");
 }
 

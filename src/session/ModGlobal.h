@@ -20,6 +20,9 @@ inline int gTimeOut = 45;               // command time-out, seconds
 inline bool gConfidencialidad = false;  // configuration "SS_CONFIDENCIALIDAD" is "SI"
 // ODBC driver of the server connections (INI setting; "FreeTDS" by default).
 inline QString gDriverODBC = QStringLiteral("FreeTDS");
+// TDS version FreeTDS speaks to the server (INI setting; "7.4" by default): with a version set
+// the login time-out holds.
+inline QString gVersionTDS = QStringLiteral("7.4");
 
 // The main connection, created on first use; LiberaDB() releases it and the next use creates a
 // fresh instance that is not connected.

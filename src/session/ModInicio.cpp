@@ -265,6 +265,8 @@ void VerificaConexion(bool UltimoValor, const QString& Comando, QString& ConnStr
         const QString driver =
             ini.LeeIni(kIni, QStringLiteral("Conexiones"), QStringLiteral("DriverODBC"), QStringLiteral("FreeTDS")).trimmed();
         gDriverODBC = driver.isEmpty() ? QStringLiteral("FreeTDS") : driver;
+        // "TDS_Version" empty in the INI leaves the choice to the driver.
+        gVersionTDS = ini.LeeIni(kIni, QStringLiteral("Conexiones"), QStringLiteral("TDS_Version"), QStringLiteral("7.4")).trimmed();
     });
     log(QStringLiteral("VerificaConexion parametros"), inicio);
 

@@ -229,10 +229,10 @@ void Frm_PlanillaEdt::construye()
         b->setObjectName(QString::fromLatin1(nombre));
         if (!tip.isEmpty()) b->setToolTip(tip);
     };
-    boton(CmdCargar, "CmdCargar", QStringLiteral("&Ejecutar"), QStringLiteral("Cargar los Artículos en la Planilla"));
+    boton(CmdCargar, "CmdCargar", QStringLiteral("&Ejecutar"), QStringLiteral("[Alt+E] Cargar los Artículos en la Planilla"));
     boton(CmdCompletar, "CmdCompletar", QStringLiteral("Completar"),
           QStringLiteral("Completa la columna seleccionada, con el valor del 1er campo marcado."));
-    boton(CmdExcel, "CmdExcel", QStringLiteral("E&xportar"), QStringLiteral("Exportar a Excel"));
+    boton(CmdExcel, "CmdExcel", QStringLiteral("E&xportar"), QStringLiteral("[Alt+X] Exportar a Excel"));
     boton(cmdEditar, "cmdEditar", QStringLiteral("Modificar Precio"), QStringLiteral("[F12]  Modificar Precios"));
     boton(cmdArticulos, "cmdArticulos", QStringLiteral("Modificar Artículo"), QStringLiteral("[F11] Modificar Artículos"));
     boton(CmdPublicar, "CmdPublicar", QStringLiteral("Publicar Lista"), QString());

@@ -51,18 +51,28 @@ QString NombreArchivoXls(const QString& ruta)
     return (punto >= 0 ? ruta.left(punto) : ruta) + QStringLiteral(".xls");
 }
 
-QStringList LineasHtml(const KxFlexGrid& g, const QString& titulo, const QString& carpetaPrograma)
+bool EsColumnaCodigo(const QString& titulo)
+{
+    QString t = titulo.trimmed().normalized(QString::NormalizationForm_D).toUpper();
+    t.remove(QRegularExpression(QStringLiteral("[^A-Z]")));
+    return t.startsWith(QLatin1String("IDARTICULO")) || t.contains(QLatin1String("CODIGO"));
+}
+
+QStringList LineasHtml(const KxFlexGrid& g, const QString& titulo)
 {
     const QString q = QStringLiteral("\"");
     QStringList l;
     l << QStringLiteral("<html>") << QString() << QStringLiteral("</head>") << QString();
-    l << QStringLiteral("<body background=") + q + EscapaHtml(Paths::AgregaBarra(carpetaPrograma) + QStringLiteral("stone.jpg")) +
-             q + QStringLiteral(" text=") + q + QStringLiteral("navy") + q + QStringLiteral(">");
+    // No background picture: its path would be the station's, inside a file that is sent around.
+    l << QStringLiteral("<body text=") + q + QStringLiteral("navy") + q + QStringLiteral(">");
     l << QStringLiteral("<br>");
     l << QStringLiteral("<H1 ALIGN = CENTER>") + EscapaHtml(titulo) + QStringLiteral("</H1>");
     l << QStringLiteral("<HR>") << QStringLiteral("<br>") << QStringLiteral("<br>");
     l << QStringLiteral("<TABLE Border=2 ALIGN = CENTER>") << QStringLiteral("<TR>");
     const QString relleno = TextoCeldaHtml(6);
+    QVector<bool> codigo(g.Cols());
+    for (int c = 0; c < g.Cols(); ++c)
+        codigo[c] = EsColumnaCodigo(g.TextMatrix(0, c));
     for (int c = 0; c < g.Cols(); ++c)
         l << QStringLiteral("<TH bgcolor = ") + q + QStringLiteral("yellow") + q + QStringLiteral(">") + relleno +
                  EscapaHtml(g.TextMatrix(0, c).trimmed()) + relleno;
@@ -70,7 +80,9 @@ QStringList LineasHtml(const KxFlexGrid& g, const QString& titulo, const QString
         QString fila = QStringLiteral("<TR> ");
         for (int c = 0; c < g.Cols(); ++c) {
             const QString t = g.TextMatrix(r, c).trimmed();
-            fila += QStringLiteral("<TD>") + (t.isEmpty() ? TextoCeldaHtml(1) : EscapaHtml(t));
+            // A code cell is text to the spreadsheet that opens the file: its leading zeros stay.
+            fila += (codigo[c] ? QStringLiteral("<TD style=\"mso-number-format:'\\@'\">") : QStringLiteral("<TD>")) +
+                    (t.isEmpty() ? TextoCeldaHtml(1) : EscapaHtml(t));
         }
         l << fila;
     }
@@ -102,7 +114,7 @@ bool ExportaGrillaHtml(const QString& ruta, const KxFlexGrid& grilla, const QStr
 {
     QSaveFile f(Paths::NativePath(ruta));
     if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write(BytesHtml(LineasHtml(grilla, titulo, Paths::CarpetaPrograma())));
+    f.write(BytesHtml(LineasHtml(grilla, titulo)));
     return f.commit();
 }
 

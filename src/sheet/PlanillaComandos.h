@@ -26,9 +26,11 @@ QString EscapaHtml(const QString& texto);
 // The chosen path with its file name cut at its own first "." and ".xls" appended (the folders
 // are kept as they are, dots included).
 QString NombreArchivoXls(const QString& ruta);
-// The lines of the export of the grid (every row and column, row 0 the titles) under the
-// heading; the background image is taken from the program folder.
-QStringList LineasHtml(const KxFlexGrid& grilla, const QString& titulo, const QString& carpetaPrograma);
+// A column of codes (its title "IdArticulo", or one that says "Código"): its cells are written as text.
+bool EsColumnaCodigo(const QString& titulo);
+// The lines of the export of the grid (every row and column, row 0 the titles) under the heading;
+// the cells of code columns marked as text (mso-number-format '\@', which the spreadsheets read).
+QStringList LineasHtml(const KxFlexGrid& grilla, const QString& titulo);
 // The file's bytes: the lines ended by CR LF, in the workstation code page; a character the code
 // page cannot hold is written as a numeric character reference.
 QByteArray BytesHtml(const QStringList& lineas);

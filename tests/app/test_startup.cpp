@@ -28,6 +28,7 @@
 #include "ConexionesRemotas.h"
 #include "DB_Dll.h"
 #include "Dll_Display.h"
+#include "ClavesEstacion.h"
 #include "ExtUtil.h"
 #include "ModArranque.h"
 #include "ModConfiguracion.h"
@@ -237,7 +238,7 @@ TEST_F(Arranque, WrongPasswordRunsThreeAttemptsOnTheLoginForm)
     ASSERT_EQ(bases.size(), 1);
     EXPECT_EQ(bases[0].value(0), "#SQLITE / " + db->path().toUpper());
     EXPECT_EQ(bases[0].value(1), db->path());
-    EXPECT_EQ(ExtUtil().Decodifica(bases[0].value(3)), db->path());
+    EXPECT_EQ(ClavesEstacion::Lee(bases[0].value(3)), db->path());
     EXPECT_EQ(bases[0].value(4), "#SQLITE");
     // Nothing written in the clear carries the password typed.
     QFile f(frmAcceso::RutaBases());
@@ -599,17 +600,61 @@ TEST_F(Arranque, RegisteredConnectionsFile)
     LBM_Common::RegistraBaseEnArchivo("SRV01 / VENTAS", "Ventas", "Ventas", "Ventas", "srv01", "", false);
     QFile f(frmAcceso::RutaBases());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), ("SRV01 / VENTAS,Ventas,Ventas," + u.Codifica("Ventas") + ",srv01\r\n").toLatin1());
+    // The password sealed with the installation's key (no keyring in the tests), not in the clear
+    // nor in the old form any holder of the program decodes.
+    QStringList campos = QString::fromLatin1(f.readAll()).split(',');
     f.close();
+    ASSERT_EQ(campos.size(), 5);
+    EXPECT_EQ(campos.mid(0, 3), QStringList({"SRV01 / VENTAS", "Ventas", "Ventas"}));
+    EXPECT_EQ(campos[4], "srv01\r\n");
+    EXPECT_TRUE(campos[3].startsWith("S1:")) << campos[3].toStdString();
+    EXPECT_NE(campos[3], u.Codifica("Ventas"));
+    EXPECT_EQ(ClavesEstacion::Lee(campos[3]), "Ventas");
+    // Each sealing has its own nonce: the same password twice gives two texts.
+    EXPECT_NE(ClavesEstacion::Guarda("Ventas", "x"), ClavesEstacion::Guarda("Ventas", "x"));
     // A file whose last line has no line break gets a lone CR first; Oracle and an address.
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write("A,b,c,d,e");
     f.close();
     LBM_Common::RegistraBaseEnArchivo(" N ", " B ", " U ", "k", " S ", "10.0.0.1", true);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), ("A,b,c,d,e\rN,B,U," + u.Codifica("k") + ",# S/10.0.0.1:\r\n").toLatin1());
+    const QString texto = QString::fromLatin1(f.readAll());
     f.close();
+    EXPECT_TRUE(texto.startsWith("A,b,c,d,e\rN,B,U,S1:")) << texto.toStdString();
+    EXPECT_TRUE(texto.endsWith(",# S/10.0.0.1:\r\n")) << texto.toStdString();
     EXPECT_EQ(LBM_Common::LeeBases(frmAcceso::RutaBases()).size(), 2);
+}
+
+// A line of the old form (Codifica's hex) is read once and written anew, sealed; the other lines
+// stay as they were.
+TEST_F(Arranque, RegisteredConnectionOldPasswordIsRewritten)
+{
+    const ExtUtil u;
+    const QByteArray antes = ("SRV01 / DB1,Db1,Db1," + u.Codifica("clave vieja") + ",srv01\r\nOTRA,x,y," +
+                              u.Codifica("z") + ",srv02\r\n").toLatin1();
+    {
+        QFile f(QDir(programa.path()).filePath("BASES.TXT"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(antes);
+    }
+    frmAcceso form;
+    ASSERT_TRUE(form.DatosBase("SRV01 / DB1"));
+    EXPECT_EQ(form.EncontradoClave, "clave vieja");
+    QFile f(frmAcceso::RutaBases());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromLatin1(f.readAll());
+    f.close();
+    const QStringList lineas = texto.split("\r\n");
+    ASSERT_EQ(lineas.size(), 3) << texto.toStdString();
+    EXPECT_TRUE(lineas[0].startsWith("SRV01 / DB1,Db1,Db1,S1:")) << lineas[0].toStdString();
+    EXPECT_TRUE(lineas[0].endsWith(",srv01"));
+    EXPECT_EQ(lineas[1], "OTRA,x,y," + u.Codifica("z") + ",srv02");
+    EXPECT_FALSE(texto.contains(u.Codifica("clave vieja")));
+    // Read again: the new form, nothing more to rewrite.
+    ASSERT_TRUE(form.DatosBase("SRV01 / DB1"));
+    EXPECT_EQ(form.EncontradoClave, "clave vieja");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(f.readAll()), texto);
 }
 
 TEST_F(Arranque, LoginFormRegisteredEntries)
@@ -638,6 +683,43 @@ TEST_F(Arranque, LoginFormRegisteredEntries)
     f.CmdRegistrar_Click();
     EXPECT_EQ(TestOperator().messages(), QStringList({"La conexion que intenta registrar ya existe "}));
     EXPECT_EQ(LBM_Common::LeeBases(frmAcceso::RutaBases()).size(), 2);
+}
+
+// A double click on a registered connection logs on with the user and password the operator
+// typed (the file keeps no application password); with none typed, the user box takes the focus
+// and nothing is refused.
+TEST_F(Arranque, DobleClicEnUnaConexionRegistradaIngresaConElUsuarioTipeado)
+{
+    LBM_Common::RegistraBaseEnArchivo("#SQLITE / BASE", db->path(), db->path(), db->path(), "#SQLITE", "", false);
+    for (bool conUsuario : {false, true}) {
+        SCOPED_TRACE(conUsuario);
+        frmAcceso f;
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        if (conUsuario) {
+            f.TxtUserId->setFocus();
+            f.TxtUserId->selectAll();
+            QTest::keyClicks(f.TxtUserId, "ADMIN");
+            QTest::keyClick(f.TxtUserId, Qt::Key_Return);
+            QTest::keyClicks(f.TxtUserPassword, "admin");
+        }
+        QListWidgetItem* item = f.lstBases->item(0);
+        ASSERT_NE(item, nullptr);
+        const QPoint centro = f.lstBases->visualItemRect(item).center();
+        QTest::mouseClick(f.lstBases->viewport(), Qt::LeftButton, {}, centro);
+        QTest::mouseDClick(f.lstBases->viewport(), Qt::LeftButton, {}, centro);
+        EXPECT_EQ(f.TxtServidor->text(), "#SQLITE");
+        EXPECT_EQ(f.TxtDbName->text(), db->path());
+        EXPECT_EQ(f.Aceptar, conUsuario);
+        if (conUsuario) {
+            EXPECT_EQ(ModGlobal::gUsuarioSistema, "ADMIN");
+            EXPECT_EQ(ModGlobal::gClaveUsuario, "admin");
+        } else {
+            EXPECT_TRUE(f.TxtUserId->hasFocus());
+            EXPECT_TRUE(f.isVisible());
+        }
+        EXPECT_TRUE(TestOperator().messages().isEmpty()) << TestOperator().messages().join("|").toStdString();
+    }
 }
 
 TEST_F(Arranque, LoginFormHintsAndEnterChain)

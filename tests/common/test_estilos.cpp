@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -275,6 +276,59 @@ TEST_F(EstilosTest, VentanaMdiSoloFondoYTema)
     EXPECT_EQ(l->palette().color(QPalette::WindowText), texto);
     EXPECT_EQ(bar->Theme, 2);
     EXPECT_EQ(bar->aplicado, 2);
+}
+
+// Under a dark desktop scheme (Fusion's dark colours as the application's palette) every text of a
+// styled form stands out from what it is drawn on: the style fixes all the colours, the desktop's
+// leave none of theirs behind.
+TEST_F(EstilosTest, UnEsquemaOscuroDelEscritorioNoDejaTextosIlegibles)
+{
+    Ini("4");
+    const QPalette antes = QApplication::palette();
+    QPalette oscura;
+    for (auto [rol, c] : {std::pair{QPalette::Window, QColor(53, 53, 53)}, {QPalette::WindowText, QColor(Qt::white)},
+                          {QPalette::Base, QColor(42, 42, 42)}, {QPalette::AlternateBase, QColor(66, 66, 66)},
+                          {QPalette::Text, QColor(Qt::white)}, {QPalette::Button, QColor(53, 53, 53)},
+                          {QPalette::ButtonText, QColor(Qt::white)}, {QPalette::ToolTipBase, QColor(30, 30, 30)},
+                          {QPalette::ToolTipText, QColor(Qt::white)}, {QPalette::PlaceholderText, QColor(160, 160, 160)}})
+        oscura.setColor(rol, c);
+    QApplication::setPalette(oscura);
+    {
+        QWidget form;
+        auto* lay = new QVBoxLayout(&form);
+        auto* etiqueta = new QLabel("Código Desde", &form);
+        auto* campo = new QLineEdit(&form);
+        auto* casilla = new QCheckBox("Activos", &form);
+        auto* marco = new QGroupBox("Filtros", &form);
+        auto* grilla = new QTableWidget(3, 2, &form);
+        grilla->setAlternatingRowColors(true);
+        auto* boton = new QPushButton("Ejecutar", &form);
+        for (QWidget* w : std::initializer_list<QWidget*>{etiqueta, campo, casilla, marco, grilla, boton}) lay->addWidget(w);
+        for (bool plano : {true, false}) {
+            AplicarEstilo(&form, plano, -1);
+            const auto luz = [](QColor c) { return 0.299 * c.red() + 0.587 * c.green() + 0.114 * c.blue(); };
+            const auto legible = [&](const QWidget* w, QPalette::ColorRole texto, QPalette::ColorRole fondo, const char* que) {
+                const QPalette pal = w->palette();
+                EXPECT_GT(std::abs(luz(pal.color(texto)) - luz(pal.color(fondo))), 100.0)
+                    << que << (plano ? " flat" : "") << ": " << pal.color(texto).name().toStdString() << " on "
+                    << pal.color(fondo).name().toStdString();
+            };
+            legible(etiqueta, QPalette::WindowText, QPalette::Window, "label");
+            // A plain label takes the style's text on the form, not the black box of a white label.
+            EXPECT_EQ(etiqueta->palette().color(QPalette::WindowText), PaletaSegunEstilo(4, false).Texto);
+            EXPECT_FALSE(etiqueta->autoFillBackground());
+            legible(campo, QPalette::Text, QPalette::Base, "text box");
+            legible(campo, QPalette::PlaceholderText, QPalette::Base, "hint");
+            legible(casilla, QPalette::WindowText, QPalette::Window, "check box");
+            legible(marco, QPalette::WindowText, QPalette::Window, "frame");
+            legible(grilla, QPalette::Text, QPalette::Base, "grid rows");
+            legible(grilla, QPalette::Text, QPalette::AlternateBase, "grid's other rows");
+            legible(grilla->horizontalHeader(), QPalette::ButtonText, QPalette::Button, "grid header");
+            legible(boton, QPalette::ButtonText, QPalette::Button, "button");
+            legible(&form, QPalette::ToolTipText, QPalette::ToolTipBase, "tooltip");
+        }
+    }
+    QApplication::setPalette(antes);
 }
 
 TEST_F(EstilosTest, ColoresDelSistema)

@@ -571,6 +571,12 @@ TEST(OdbcConnectionStringTest, BuildsTheConnectionText)
     EXPECT_EQ(OdbcConnectionString::Build(params),
               QStringLiteral("DRIVER={FreeTDS};SERVER=srv;DATABASE=Base;UID=usr;PWD={p;DATABASE=master};ClientCharset=UTF-8;"));
 
+    // The TDS version, when set, goes last: with it FreeTDS arms the login time-out.
+    params.tdsVersion = QStringLiteral("7.4");
+    EXPECT_EQ(OdbcConnectionString::Build(params),
+              QStringLiteral("DRIVER={FreeTDS};SERVER=srv;DATABASE=Base;UID=usr;PWD={p;DATABASE=master};ClientCharset=UTF-8;"
+                             "TDS_Version=7.4;"));
+
     params.odbcConnectionString = QStringLiteral("DSN=Mine;");
     EXPECT_EQ(OdbcConnectionString::Build(params), QStringLiteral("DSN=Mine;"));
 

@@ -1,3 +1,4 @@
+#include <QRegularExpression>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -616,12 +617,15 @@ TEST_F(Borrador, ExportWritesTheReviewAsAnHtmlTable)
     QStringList filas;
     for (int i = primeraFila; i < lineas.size() && lineas[i].startsWith("<TR> "); ++i) filas << lineas[i];
     ASSERT_EQ(filas.size(), 3);
-    const QStringList celdas = filas[0].mid(5).split("<TD>").mid(1);
+    // A cell's tag; a code cell's marks it as text ("IDARTICULO" keeps its leading zeros).
+    static const QRegularExpression celda(QStringLiteral("<TD[^>]*>"));
+    const QStringList celdas = filas[0].mid(5).split(celda).mid(1);
     ASSERT_EQ(celdas.size(), cols);
+    EXPECT_TRUE(filas[0].contains("<TD style=\"mso-number-format:'\\@'\">A1<TD>")) << filas[0].toStdString();
     EXPECT_EQ(celdas[1], "A1");
     EXPECT_EQ(celdas[2], "Yerba");
     // A3 has no value for the first list: an empty cell.
-    EXPECT_EQ(filas[2].mid(5).split("<TD>").mid(1).value(Col("L1 - Lista 1")), "&nbsp");
+    EXPECT_EQ(filas[2].mid(5).split(celda).mid(1).value(Col("L1 - Lista 1")), "&nbsp");
     EXPECT_EQ(lineas.mid(primeraFila + 3, 3), QStringList({"</TABLE>", "</BODY>", "</HTML>"}));
     // The current cell ends on the last one.
     EXPECT_EQ(Grilla().Row(), Grilla().Rows() - 1);

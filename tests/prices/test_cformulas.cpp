@@ -1,4 +1,5 @@
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -28,34 +29,55 @@ private:
 
 class FormulasTest : public ::testing::Test {
 protected:
-    void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
     cFormulas f;
 };
 
 struct Case {
     const char* formula;
     const char* result;
+    // The result under the comma locale where it is not `result` with its decimal mark turned:
+    // a text whose "," and "." read differently there.
+    const char* coma = nullptr;
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << '"' << c.formula << '"'; }
 
-class CalcularCases : public ::testing::TestWithParam<Case> {
-protected:
-    void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
-};
+// A formula's value does not depend on the locale; its result text is written with the locale's
+// decimal mark. Each case runs under the point locale (C) and under the operators' own (comma):
+// `enComa` is the expected text there, the computed number's "." turned into ",".
+template <class F> void EnAmbosLocales(const Case& c, F&& calcula)
+{
+    const QString formula = QString::fromUtf8(c.formula);
+    const QString punto = QString::fromUtf8(c.result);
+    {
+        const QLocale antes;
+        QLocale::setDefault(QLocale::c());
+        EXPECT_EQ(calcula(formula).toStdString(), c.result) << "C";
+        QLocale::setDefault(antes);
+    }
+    LocaleOperador es;
+    static const QRegularExpression numero(QStringLiteral("^-?[0-9]+\\.[0-9]+$"));
+    // A text handed back as it stands ("12.50" with no operator) keeps its mark.
+    const QString enComa = c.coma ? QString::fromUtf8(c.coma)
+                           : punto != formula.trimmed() && numero.match(punto).hasMatch()
+                               ? QString(punto).replace(QLatin1Char('.'), QLatin1Char(','))
+                               : punto;
+    EXPECT_EQ(calcula(formula).toStdString(), enComa.toStdString()) << "es_AR";
+}
+
+class CalcularCases : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CalcularCases, GivesTheResultText)
 {
-    cFormulas f;
     const Case c = GetParam();
-    EXPECT_EQ(f.Calcular(QString::fromUtf8(c.formula)).toStdString(), c.result);
+    EnAmbosLocales(c, [](const QString& t) { return cFormulas().Calcular(t); });
     // Blanks around operators may be left out.
     QString compact = QString::fromUtf8(c.formula);
     if (!compact.contains(u'"') && !compact.contains(u'E') && !compact.contains(u'k')) {
         compact.remove(u' ');
-        EXPECT_EQ(cFormulas().Calcular(compact).toStdString(), c.result) << "compact " << compact.toStdString();
+        const QByteArray sinBlancos = compact.toUtf8();
+        SCOPED_TRACE("compact " + sinBlancos.toStdString());
+        EnAmbosLocales(Case{sinBlancos.constData(), c.result, c.coma}, [](const QString& t) { return cFormulas().Calcular(t); });
     }
 }
 
@@ -88,9 +110,11 @@ INSTANTIATE_TEST_SUITE_P(Arithmetic, CalcularCases,
                              // exponent form
                              Case{"1.5E+03 + 1", "1501"}, Case{"2E-02 + 0", "0.02"},
                              // either decimal separator
-                             Case{"1,5 + 1", "2.5"}, Case{"1,234.5 + 0", "1234.5"}, Case{"1,234,567.5 + 0", "1234567.5"},
+                             Case{"1,5 + 1", "2.5"},
+                             // a "," beside a "." groups: under the comma locale the "." groups
+                             Case{"1,234.5 + 0", "1234.5", "1,2345"}, Case{"1,234,567.5 + 0", "1234567.5", "0"},
                              // one "," beside "." groups, which leaves two decimal points: no number
-                             Case{"1.234.567,5 + 0", "0"},
+                             Case{"1.234.567,5 + 0", "0", "1234567,5"},
                              // letters act as "+" between operands, and are dropped alone
                              Case{"2x3 + 1", "6"}, Case{"12 kg", "12"}, Case{"abc", "abc"}, Case{"1,5", "1,5"},
                              Case{"12.50", "12.50"}, Case{"", ""}, Case{"   ", ""},
@@ -176,13 +200,24 @@ TEST_F(FormulasTest, TextHelpers)
     EXPECT_TRUE(f.MultipleStr2InStr1("2+3*4", "*+"));
     EXPECT_FALSE(f.MultipleStr2InStr1("2+3", "*+"));
 
-    QString d, dn;
-    EXPECT_EQ(f.ConvDecimal(" 1,5 ", d, dn), "1.5");
-    EXPECT_EQ(d, ".");
-    EXPECT_EQ(dn, ",");
-    EXPECT_EQ(f.ConvDecimal("1,234.5", d, dn), "1234.5");
-    EXPECT_EQ(f.ConvDecimal("1.234.567", d, dn), "1234.567");
-    EXPECT_EQ(f.ConvDecimal(",5", d, dn), ".5");
+    // The decimal mark the text is turned to is the locale's: each reading under both.
+    struct Conversion {
+        const char *texto, *punto, *coma;
+    };
+    for (const Conversion& c : {Conversion{" 1,5 ", "1.5", "1,5"}, Conversion{"1,234.5", "1234.5", "1,2345"},
+                                Conversion{"1.234.567", "1234.567", "1234,567"}, Conversion{",5", ".5", ",5"}}) {
+        QString d, dn;
+        {
+            const QLocale antes;
+            QLocale::setDefault(QLocale::c());
+            EXPECT_EQ(f.ConvDecimal(c.texto, d, dn).toStdString(), c.punto) << c.texto;
+            EXPECT_EQ(d.toStdString() + dn.toStdString(), ".,");
+            QLocale::setDefault(antes);
+        }
+        LocaleOperador es;
+        EXPECT_EQ(f.ConvDecimal(c.texto, d, dn).toStdString(), c.coma) << c.texto << " es_AR";
+        EXPECT_EQ(d.toStdString() + dn.toStdString(), ",.");
+    }
 
     EXPECT_EQ(f.MTrim(" a = \"x  y\" + b\t", "\""), "a=\"x  y\"+b");
     EXPECT_EQ(f.MTrim("a \"open", "\""), "a\"open\"");
@@ -191,16 +226,11 @@ TEST_F(FormulasTest, TextHelpers)
 
 // ---- variables, functions and full expressions ---------------------------------------------
 
-class FormulaCases : public ::testing::TestWithParam<Case> {
-protected:
-    void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
-};
+class FormulaCases : public ::testing::TestWithParam<Case> {};
 
 TEST_P(FormulaCases, GivesTheResultText)
 {
-    cFormulas f;
-    EXPECT_EQ(f.Formula(QString::fromUtf8(GetParam().formula)).toStdString(), GetParam().result);
+    EnAmbosLocales(GetParam(), [](const QString& t) { return cFormulas().Formula(t); });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -254,7 +284,7 @@ TEST_F(FormulasTest, RndGivesANumberFromZeroToOne)
 {
     for (int i = 0; i < 20; ++i) {
         bool ok = false;
-        const double v = f.Formula("Rnd").toDouble(&ok);
+        const double v = QLocale().toDouble(f.Formula("Rnd"), &ok); // the locale's mark
         ASSERT_TRUE(ok);
         EXPECT_GE(v, 0.0);
         EXPECT_LT(v, 1.0);
@@ -365,8 +395,9 @@ TEST_F(FormulasTest, ScientificNotationOnlyForOneCall)
     EXPECT_EQ(f.Formula("Hex(255)"), "FF");
     EXPECT_TRUE(f.NotacionCientifica());
     f.NotacionCientifica(false);
-    EXPECT_EQ(f.Formula("10/4"), "2.5");
-    EXPECT_EQ(f.Formula("10/3"), "3.3333333333333333333333333333");
+    const QString marca = QLocale().decimalPoint(); // the result's mark is the locale's
+    EXPECT_EQ(f.Formula("10/4"), "2" + marca + "5");
+    EXPECT_EQ(f.Formula("10/3"), "3" + marca + "3333333333333333333333333333");
     EXPECT_FALSE(f.NotacionCientifica());
 }
 

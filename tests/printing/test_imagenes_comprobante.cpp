@@ -1,4 +1,6 @@
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -10,6 +12,7 @@
 #include "ImpresionFixture.h"
 #include "driver/ImprimirComprobante.h"
 #include "printdata/GeneraAuxiliar.h"
+#include "printdata/QRComprobante.h"
 
 namespace test_imagenes_comprobante {
 
@@ -80,11 +83,12 @@ protected:
     // An electronic invoice FC A 0001-00000012 with its authorisation code, the company logo
     // (pure red) in the images folder and the agency's image (pure blue) in the program folder,
     // prepared for the station.
-    void FacturaElectronica()
+    void FacturaElectronica(const char* importe = "1500")
     {
         db->exec("INSERT INTO v_ta_unidadNegocio (codigo, razon_social, Cuit, PDV) VALUES ('01', 'Sucursal Norte SA', '30-1', '0001')");
-        db->exec("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IdComplemento, UNegocio, Fecha, Importe, Moneda, DOCUMENTONUMERO) VALUES "
-                 "('FC', '000100000012A', '0', '01', '2025-03-10', 1500, '1', '20-11222333-4')");
+        db->exec(QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IdComplemento, UNegocio, Fecha, Importe, Moneda, "
+                                "DOCUMENTONUMERO) VALUES ('FC', '000100000012A', '0', '01', '2025-03-10', %1, '1', '20-11222333-4')")
+                     .arg(QLatin1String(importe)));
         db->exec("INSERT INTO V_MV_CPTEINSUMOS (TC, IdComprobante, IdComplemento, IdArticulo, Descripcion, IdUnidad, Cantidad, "
                  "Importe, Importe_S_IVA, Total, AlicIVA) VALUES ('FC', '000100000012A', 0, 'ART1', 'Tornillo', 'UN', 3, 500, "
                  "413.22, 1500, 21)");
@@ -213,6 +217,56 @@ TEST_F(ImagenesComprobanteTest, VistaEnPantallaLogoCentradoYComprobanteSinFilaQR
     EXPECT_EQ(Decodifica(QDir(temp.path()).filePath("sinqr.png")), QString());
     EXPECT_EQ(Pixeles(pagina, pagina.rect(), QColor(255, 0, 0)), 0);
     EXPECT_EQ(Pixeles(pagina, pagina.rect(), QColor(0, 0, 255)), 0);
+}
+
+// The program's own QR component, as the program installs it at start-up: the printed invoice's
+// QR reads back as the agency's verification link, its JSON carrying the voucher's values, the
+// amount a decimal with "." under every locale.
+TEST_F(ImagenesComprobanteTest, ElComponenteDelProgramaImprimeElEnlaceDelOrganismo)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable("pdftoppm").isEmpty()) << "tools/setup.sh installs poppler-utils";
+    ASSERT_FALSE(QStandardPaths::findExecutable("zbarimg").isEmpty()) << "tools/setup.sh installs zbar-tools";
+    QRComprobante::Instala();
+    FacturaElectronica("1234.56");
+    const QString pdf = QDir(temp.path()).filePath("factura.pdf");
+    gExtReporte().ArchivoSalida = pdf;
+    Imprime(ExtReporte::DestinoImpresora);
+    ASSERT_FALSE(Pagina(pdf).isNull());
+    const QString leido = Decodifica(QDir(temp.path()).filePath("factura.png"));
+    const QString prefijo = QString::fromLatin1(QRComprobante::kPaginaVerificacion);
+    ASSERT_TRUE(leido.startsWith(prefijo)) << leido.toStdString();
+    const QByteArray json = QByteArray::fromBase64(leido.mid(prefijo.size()).toLatin1());
+    EXPECT_EQ(json.toStdString(), "{\"ver\":1,\"fecha\":\"2025-03-10\",\"cuit\":30123456789,\"ptoVta\":1,\"tipoCmp\":0,"
+                                  "\"nroCmp\":12,\"importe\":1234.56,\"moneda\":\"PES\",\"ctz\":1,\"tipoDocRec\":0,"
+                                  "\"nroDocRec\":20112223334,\"tipoCodAut\":\"A\",\"codAut\":75123456789012}");
+    // What a JSON reader makes of it.
+    const QJsonObject o = QJsonDocument::fromJson(json).object();
+    EXPECT_EQ(o.value("importe").toDouble(), 1234.56);
+    EXPECT_EQ(o.value("codAut").toDouble(), 75123456789012.0);
+}
+
+// The amount and the rate as the print data hands them (fixed digits, no separator) become decimals.
+TEST(QRComprobanteEnlace, ImporteYCotizacionComoDecimales)
+{
+    struct Caso {
+        QVariant importe, cotizacion;
+        const char* moneda;
+        const char* json;
+    };
+    const Caso casos[] = {
+        {"000000000150000", 1, "PES", "\"importe\":1500.00,\"moneda\":\"PES\",\"ctz\":1"},
+        {"000000000000005", "0000000001234500000", "DOL", "\"importe\":0.05,\"moneda\":\"DOL\",\"ctz\":1234.500000"},
+        {"-000000001234599", 1, "PES", "\"importe\":-12345.99,\"moneda\":\"PES\",\"ctz\":1"},
+    };
+    for (const Caso& c : casos) {
+        const QVariantList valores{1, "2025-03-10", "30123456789", 1, 0, 12, c.importe, c.moneda, c.cotizacion, 0, "", "A", ""};
+        const QString enlace = QRComprobante::Enlace(valores);
+        const QString prefijo = QString::fromLatin1(QRComprobante::kPaginaVerificacion);
+        ASSERT_TRUE(enlace.startsWith(prefijo));
+        const QByteArray json = QByteArray::fromBase64(enlace.mid(prefijo.size()).toLatin1());
+        EXPECT_TRUE(json.contains(c.json)) << json.toStdString();
+        EXPECT_FALSE(QJsonDocument::fromJson(json).isNull()) << json.toStdString();
+    }
 }
 
 } // namespace

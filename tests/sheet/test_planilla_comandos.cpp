@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
@@ -70,6 +71,10 @@ TEST(ReglasComandos, PublishLineFileNamesAndFillers)
     EXPECT_EQ(TextoCeldaHtml(1), "&nbsp");
     EXPECT_EQ(TextoCeldaHtml(2), "&nbsp;&nbsp;");
     EXPECT_EQ(EscapaHtml("a<b & O'Neil \"x\">"), "a&lt;b &amp; O&#39;Neil &quot;x&quot;&gt;");
+    for (const char* t : {"IdArticulo", " Código ", "Código de Barras", "CODIGOBARRADUN"})
+        EXPECT_TRUE(EsColumnaCodigo(QString::fromUtf8(t))) << t;
+    for (const char* t : {"ID", "Costo", "Descripción", "Tasa IVA", ""})
+        EXPECT_FALSE(EsColumnaCodigo(QString::fromUtf8(t))) << t;
     EXPECT_EQ(CampoPrecioClase("3"), "precio3");
     EXPECT_EQ(CampoPrecioClase("9"), "precio1");
     EXPECT_EQ(CampoPrecioClase(" "), "precio1");
@@ -512,6 +517,25 @@ TEST_F(ComandosDb, TheGridsExportPreviewsAndWritesCodesAsTextAndAmountsAsNumbers
         EXPECT_EQ(libro.numerica[fila][k], c.numero) << c.titulo;
         EXPECT_EQ(h.Texto(fila, k).toStdString(), c.valor) << c.titulo;
     }
+    // The header row stays in view; each column is as wide as in the grid, and its numbers share one
+    // format (whole rates beside rates with decimals, amounts beside round amounts).
+    EXPECT_EQ(h.FilasFijas, 1);
+    const KxFlexGrid* grilla = f->KxDbGrid1->MsFlexGrid;
+    const QAbstractItemModel* modelo = grilla->model();
+    int medidas = 0;
+    for (int l = 0; l < modelo->columnCount(); ++l) {
+        if (grilla->isColumnHidden(l) || grilla->columnWidth(l) <= 0) continue;
+        const QString titulo = modelo->headerData(l, Qt::Horizontal).toString();
+        const int k = columna(titulo.toUtf8().constData());
+        if (!k) continue;
+        ++medidas;
+        EXPECT_NEAR(h.AnchoColumna.value(k), LibroExcel::AnchoEnCaracteres(grilla->columnWidth(l)), 0.2) << titulo.toStdString();
+        QSet<QString> formatos;
+        for (int r = 2; r <= h.Filas; ++r)
+            if (libro.numerica[r][k]) formatos << h.Celdas[r][k].Formato;
+        EXPECT_LE(formatos.size(), 1) << titulo.toStdString() << ": " << QStringList(formatos.values()).join(" | ").toStdString();
+    }
+    EXPECT_GT(medidas, 5);
 }
 
 // Siblings that are not installed: F3 and "Publicar Lista" each say so once, naming the program.
@@ -713,8 +737,12 @@ TEST_F(ComandosDb, ExportWritesTheSheetAsAnEscapedHtmlTable)
     EXPECT_EQ(lineas[6], "<H1 ALIGN = CENTER>" + f->windowTitle() + "</H1>");
     EXPECT_EQ(lineas[12], "<TH bgcolor = \"yellow\">" + TextoCeldaHtml(6) + TextoCeldaHtml(6));
     EXPECT_EQ(lineas[14], "<TH bgcolor = \"yellow\">" + TextoCeldaHtml(6) + "Costo" + TextoCeldaHtml(6));
-    EXPECT_EQ(lineas[17], "<TR> <TD>&nbsp<TD>A1<TD>10<TD>T\u00e9 &lt;verde&gt; &amp; O&#39;Neil<TD>1");
-    EXPECT_EQ(lineas[18], "<TR> <TD>&nbsp<TD>B2<TD>&nbsp<TD>Caf\u00e9<TD>2");
+    // No path of the station in the file; the code column's cells are text to the spreadsheet.
+    EXPECT_EQ(lineas[4], "<body text=\"navy\">");
+    EXPECT_FALSE(texto.contains(programa.path())) << texto.toStdString();
+    const QString codigo = "<TD style=\"mso-number-format:'\\@'\">";
+    EXPECT_EQ(lineas[17], "<TR> <TD>&nbsp" + codigo + "A1<TD>10<TD>T\u00e9 &lt;verde&gt; &amp; O&#39;Neil<TD>1");
+    EXPECT_EQ(lineas[18], "<TR> <TD>&nbsp" + codigo + "B2<TD>&nbsp<TD>Caf\u00e9<TD>2");
     EXPECT_EQ(lineas.mid(19), QStringList({"</TABLE>", "</BODY>", "</HTML>"}));
 
     // Read back as HTML: the table holds the sheet's titles and cells.

@@ -164,7 +164,9 @@ bool LeeLibroExcel(const QString& archivo, LibroLeido& libro)
         if (!x.isStartElement()) continue;
         const auto at = [&](const char* a) { return x.attributes().value(QLatin1String(a)).toString(); };
         const QString n = x.name().toString();
-        if (n == "col") {
+        if (n == "pane") {
+            if (at("state") == "frozen") h.FilasFijas = at("ySplit").toInt();
+        } else if (n == "col") {
             const int desde = at("min").toInt(), hasta = at("max").toInt();
             const int s = at("style").toInt();
             for (int c = desde; c <= hasta; ++c) {

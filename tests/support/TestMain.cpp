@@ -29,6 +29,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                      : qgetenv("QT_QPA_PLATFORM"));
+    // Passwords kept on the station are sealed with the installation's key, never sent to the
+    // desktop's keyring of whoever runs the suite.
+    qputenv("TARVEL_LLAVERO", "0");
     // The cases' databases live in memory where the machine has room for them: a commit's sync to a
     // disk journal was a fifth of a case's time, and nothing here tests what survives a power cut.
     // TARVEL_TEST_TMPDIR names another folder; without room in memory the system's folder serves.

@@ -1,6 +1,10 @@
 #include "../platform/LocalHttpServer.h"
 #include "SubirWebFixture.h"
 
+#include "ExtIni.h"
+#include "ExtUtil.h"
+#include "publishing/AjustesPublicacion.h"
+
 namespace test_subirweb_ajustes {
 
 TEST_F(SubirWebTest, SiteSettingsAreSavedWithThePasswordEncodedAndReadBack)
@@ -73,6 +77,22 @@ TEST_F(SubirWebTest, LoadDefaultsTheImageFolderAndReadsAPlainOldPassword)
     EXPECT_EQ(w.lblTitulo, QStringLiteral("Publicar Catalogo Nro 15"));
     // A missing key reads as one blank and stays so.
     EXPECT_EQ(w.Texto(QStringLiteral("DIR_WEB_IMG")), QStringLiteral(" "));
+}
+
+// The publishing passwords of the station's INI file: an old encoded one is read and written anew,
+// sealed; read again it gives the same password.
+TEST_F(SubirWebTest, LasClavesDelIniDePublicacionSeReescribenSelladas)
+{
+    const ExtIni ini;
+    ASSERT_TRUE(ini.GrabaIni("ZM400qt.INI", "Publicacion", "ClaveFTPKesa", gExtUtil().Codifica("ftp vieja")));
+    AjustesPublicacion::Reset();
+    EXPECT_EQ(AjustesPublicacion::Actuales().claveFTPKesa, QStringLiteral("ftp vieja"));
+    const QString guardada = ini.LeeIni("ZM400qt.INI", "Publicacion", "ClaveFTPKesa");
+    EXPECT_TRUE(guardada.startsWith("S1:")) << guardada.toStdString();
+    AjustesPublicacion::Reset();
+    EXPECT_EQ(AjustesPublicacion::Actuales().claveFTPKesa, QStringLiteral("ftp vieja"));
+    EXPECT_EQ(ini.LeeIni("ZM400qt.INI", "Publicacion", "ClaveFTPKesa"), guardada);
+    AjustesPublicacion::Reset();
 }
 
 TEST_F(SubirWebTest, MakerServersBoxFillsLocksAndEmpties)

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QImage>
 
+#include "ExtUtil.h"
 #include "LocalFtpServer.h"
 #include "SubirWebFixture.h"
 #include "ftp/cFTP.h"
@@ -114,6 +115,7 @@ TEST_F(SubirWebTest, FtpBrowserConnectsListsAndKeepsTheValuesProtected)
     QSettings s(ajustes, QSettings::IniFormat);
     const QString guardada = s.value(QStringLiteral("Settings/Password")).toString();
     EXPECT_FALSE(guardada.contains(LocalFtpServer::clave()));
+    EXPECT_TRUE(guardada.startsWith(QStringLiteral("S1:"))) << guardada.toStdString(); // sealed: no keyring here
     frmMainFTP otra;
     otra.Form_Load();
     EXPECT_EQ(otra.txtPassword->text(), LocalFtpServer::clave());
@@ -124,6 +126,18 @@ TEST_F(SubirWebTest, FtpBrowserConnectsListsAndKeepsTheValuesProtected)
     frmMainFTP vieja;
     vieja.Form_Load();
     EXPECT_EQ(vieja.txtPassword->text(), QStringLiteral("plana"));
+    // And the encoded form of the version before: read once, written sealed.
+    for (const QString& anterior : {QStringLiteral("plana"), QStringLiteral("enc:") + gExtUtil().Codifica(QStringLiteral("codificada"))}) {
+        s.setValue(QStringLiteral("Settings/Password"), anterior);
+        s.sync();
+        frmMainFTP f;
+        f.Form_Load();
+        s.sync();
+        EXPECT_TRUE(s.value(QStringLiteral("Settings/Password")).toString().startsWith(QStringLiteral("S1:"))) << anterior.toStdString();
+        frmMainFTP luego;
+        luego.Form_Load();
+        EXPECT_EQ(luego.txtPassword->text(), f.txtPassword->text());
+    }
     frmMainFTP::SetArchivoAjustes(QString());
 }
 

@@ -45,14 +45,15 @@ struct Estandar {
     const char* tooltip;
 };
 const Estandar kEstandar[19] = {
-    {"NUEVO", "Nuevo", "Crear nuevo"},
+    // Each tooltip names the key that presses the button (KeyAnalisis).
+    {"NUEVO", "Nuevo", "Crear nuevo (F3)"},
     // Deleting shows its key: F10 is one a hand finds by accident.
     {"BORRAR", "Borrar F10", "Borrar actual (F10)"},
-    {"REPORTE", "Reporte", "Abrir reportes / impresiones"},
-    {"CONSULTAR", "Consultar", "Consultar"},
-    {"PLANILLA", "Planilla", "Abrir planilla"},
-    {"CANCELAR", "Cancelar", "Cancelar edicion en curso"},
-    {"GRABAR", "Grabar", "Grabar cambios"},
+    {"REPORTE", "Reporte", "Abrir reportes / impresiones (F4)"},
+    {"CONSULTAR", "Consultar", "Consultar (F5)"},
+    {"PLANILLA", "Planilla", "Abrir planilla (F6)"},
+    {"CANCELAR", "Cancelar", "Cancelar edicion en curso (Esc)"},
+    {"GRABAR", "Grabar", "Grabar cambios (F2)"},
     {"CERRAR", "Cerrar", "Cerrar formulario"},
     {"CLIENTE", "Cliente", "Seleccionar cliente"},
     {"PEDIDO", "Pedido", "Facturar desde pedido"},

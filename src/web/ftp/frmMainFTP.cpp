@@ -1,3 +1,4 @@
+#include "ClavesEstacion.h"
 #include "ftp/frmMainFTP.h"
 
 #include <QCloseEvent>
@@ -22,6 +23,7 @@
 #include "ExtUtil.h"
 #include "ModEstilos.h"
 #include "Operator.h"
+#include "ProgramError.h"
 #include "ftp/ModTareaFTP.h"
 #include "ftp/cFTP.h"
 
@@ -152,7 +154,20 @@ void frmMainFTP::Form_Load()
     txtServer->setText(s->value(QStringLiteral("Server")).toString());
     txtUser->setText(s->value(QStringLiteral("User")).toString());
     const QString clave = s->value(QStringLiteral("Password")).toString();
-    txtPassword->setText(clave.startsWith(kProtegida) ? gExtUtil().Decodifica(clave.mid(kProtegida.size())) : clave);
+    // The stored form (keyring or sealed); an earlier version's, encoded ("enc:") or plain, is read
+    // once and written anew.
+    const bool actual = clave.startsWith(QLatin1String("S1:")) || clave.startsWith(QLatin1String("K1:"));
+    const QString leida = actual ? ClavesEstacion::Lee(clave)
+                          : clave.startsWith(kProtegida) ? gExtUtil().Decodifica(clave.mid(kProtegida.size()))
+                                                         : clave;
+    txtPassword->setText(leida);
+    if (!actual && !clave.isEmpty()) {
+        try {
+            s->setValue(QStringLiteral("Password"), ClavesEstacion::Guarda(leida, QStringLiteral("FTP ") + txtServer->text()));
+        } catch (const ProgramError&) {
+            // Kept as it was: read again the next time.
+        }
+    }
     m_ftp->SetModePassive();
     m_ftp->SetTransferBinary();
     setWindowTitle(QStringLiteral("No Conectado."));
@@ -205,7 +220,12 @@ void frmMainFTP::cmdConnect_Click()
     auto s = Ajustes();
     s->setValue(QStringLiteral("Server"), txtServer->text());
     s->setValue(QStringLiteral("User"), txtUser->text());
-    s->setValue(QStringLiteral("Password"), kProtegida + gExtUtil().Codifica(txtPassword->text()));
+    try {
+        s->setValue(QStringLiteral("Password"),
+                    ClavesEstacion::Guarda(txtPassword->text(), QStringLiteral("FTP ") + txtServer->text()));
+    } catch (const ProgramError& e) {
+        MsgBox(e.description(), MsgBoxStyle::Exclamation, QStringLiteral("FTP"));
+    }
 }
 
 void frmMainFTP::cmdDisconnect_Click()

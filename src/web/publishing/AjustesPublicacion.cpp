@@ -1,3 +1,5 @@
+#include "ClavesEstacion.h"
+#include "ProgramError.h"
 #include "publishing/AjustesPublicacion.h"
 
 #include <optional>
@@ -29,9 +31,20 @@ const Ajustes& Actuales()
                 const QString v = ini.LeeIni(archivo, s, QString::fromLatin1(clave)).trimmed();
                 if (!v.isEmpty()) destino = v;
             };
+            // Passwords kept on the station: the keyring's or sealed; one of the old encoded form is
+            // read once and written anew.
             auto clave = [&](const char* nombre, QString& destino) {
-                const QString v = gExtUtil().Decodifica(ini.LeeIni(archivo, s, QString::fromLatin1(nombre)));
-                if (!v.isEmpty()) destino = v;
+                const QString k = QString::fromLatin1(nombre);
+                bool vieja = false;
+                const QString v = ClavesEstacion::Lee(ini.LeeIni(archivo, s, k), &vieja);
+                if (v.isEmpty()) return;
+                destino = v;
+                if (vieja) {
+                    try {
+                        ini.GrabaIni(archivo, s, k, ClavesEstacion::Guarda(v, s + QLatin1Char(' ') + k));
+                    } catch (const ProgramError&) {
+                    }
+                }
             };
             texto("ServidorFTPAlternativo", a.servidorFTPAlternativo);
             texto("HostWebKesa", a.hostWebKesa);

@@ -12,7 +12,6 @@
 #include <QTime>
 
 #include <curl/curl.h>
-#include <qrencode.h>
 
 #include <cmath>
 
@@ -21,6 +20,7 @@
 #include "Dll_Display.h"
 #include "ExtSistema.h"
 #include "ExtUtil.h"
+#include "ImagenQR.h"
 #include "ModConfiguracion.h"
 #include "ModErrores.h"
 #include "ModFechas.h"
@@ -110,23 +110,7 @@ QString SubirWeb::DireccionQR(const QString& host, const QString& tamanio, const
 
 bool SubirWeb::EscribeImagenQR(const QString& link, const QString& tamanio, const QString& archivo)
 {
-    const QByteArray datos = link.toUtf8();
-    QRcode* qr = QRcode_encodeData(datos.size(), reinterpret_cast<const unsigned char*>(datos.constData()), 0, QR_ECLEVEL_M);
-    if (!qr) return false;
-    const int lado = std::max(1, tamanio.section(QLatin1Char('x'), 0, 0).toInt());
-    const int modulos = qr->width + 8; // four modules of quiet zone on each side
-    QImage img(lado, lado, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    {
-        QPainter p(&img);
-        const double m = static_cast<double>(lado) / modulos;
-        for (int y = 0; y < qr->width; ++y)
-            for (int x = 0; x < qr->width; ++x)
-                if (qr->data[y * qr->width + x] & 1)
-                    p.fillRect(QRectF((x + 4) * m, (y + 4) * m, m, m), Qt::black);
-    }
-    QRcode_free(qr);
-    return img.save(Paths::NativePath(archivo), "PNG");
+    return ImagenQR::Escribe(link.toUtf8(), std::max(1, tamanio.section(QLatin1Char('x'), 0, 0).toInt()), archivo);
 }
 
 namespace {

@@ -37,6 +37,27 @@ TEST_F(UtilVekLayoutTest, HorizontalPositions)
     EXPECT_EQ(bar.BandaSeparador(), QRectF(0, 975, 10500, 1500 - 975));
 }
 
+// Every key the bar answers is named in the tooltip of the button it presses.
+TEST_F(UtilVekLayoutTest, CadaTeclaEstaEnElTooltipDeSuBoton)
+{
+    UtilVek bar;
+    QSignalSpy clics(&bar, &UtilVek::click);
+    const struct {
+        int tecla;
+        const char *nombre, *boton;
+    } casos[] = {{27, "Esc", "CANCELAR"}, {113, "F2", "GRABAR"},    {114, "F3", "NUEVO"},    {115, "F4", "REPORTE"},
+                 {116, "F5", "CONSULTAR"}, {117, "F6", "PLANILLA"}, {121, "F10", "BORRAR"}};
+    for (const auto& c : casos) {
+        clics.clear();
+        int codigo = c.tecla;
+        bar.KeyAnalisis(codigo);
+        // A button the bar does not show (the sheet's, by default) takes no key.
+        if (!clics.isEmpty()) EXPECT_EQ(clics[0][0].toString().toStdString(), c.boton) << c.nombre;
+        const QString tip = bar.Item(bar.FindItem(QString::fromLatin1(c.boton))).ToolTip;
+        EXPECT_TRUE(tip.contains(QString::fromLatin1("(") + c.nombre + ")")) << c.nombre << " " << tip.toStdString();
+    }
+}
+
 TEST_F(UtilVekLayoutTest, VerticalSpacingTable)
 {
     struct Caso {

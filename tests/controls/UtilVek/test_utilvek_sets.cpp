@@ -25,7 +25,7 @@ TEST_F(UtilVekSetsTest, StandardSet)
     EXPECT_EQ(Visibles(bar), QStringList({"NUEVO", "BORRAR", "REPORTE", "CONSULTAR", "CANCELAR", "GRABAR", "CERRAR"}));
     EXPECT_EQ(bar.Item(4).Tag, QStringLiteral("PLANILLA"));
     EXPECT_EQ(bar.Item(11).Caption, QStringLiteral("Caja"));
-    EXPECT_EQ(bar.Item(2).ToolTip, QStringLiteral("Abrir reportes / impresiones"));
+    EXPECT_EQ(bar.Item(2).ToolTip, QStringLiteral("Abrir reportes / impresiones (F4)")); // names its key
     EXPECT_EQ(bar.Item(14).Caption, QStringLiteral("Procesar con I.A."));
     EXPECT_EQ(UtilVek::BaseIconIndex(QStringLiteral("caja")), 11);
     EXPECT_EQ(UtilVek::BaseIconIndex(QStringLiteral("CAJERO")), 11);

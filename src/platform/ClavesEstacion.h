@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// Passwords the station keeps in its own files (the registered connections of BASES.TXT ...).
+// Where the desktop runs a keyring (the Secret Service) the password goes there and the file holds
+// a reference to it ("K1:" and the entry's name); otherwise the file holds the password sealed with
+// a key of this installation (libsodium's secretbox: "S1:", then the nonce and the sealed text in
+// base64), the key kept in the program's data folder, readable by its user only. The old form
+// (ExtUtil::Codifica's hex, from a key compiled into the program) is read as well, and reported so
+// that the caller writes the new form in its place.
+namespace ClavesEstacion {
+
+// The stored form of a password. `cuenta` names it in the keyring ("BASES.TXT SRV / VENTAS").
+// An empty password is stored as an empty text. Raises ProgramError when neither store can take it.
+QString Guarda(const QString& clave, const QString& cuenta);
+
+// The password of a stored form; *vieja is set when the form is the old one (or a sealed text
+// whose keyring entry is gone is not), so the caller rewrites it with Guarda. A text that is no
+// stored form of any kind gives an empty password.
+QString Lee(const QString& guardada, bool* vieja = nullptr);
+
+// Whether the desktop's keyring is used: where a session bus runs, unless the setting
+// TARVEL_LLAVERO is "0" (the tests' own, so that they never need a keyring).
+bool UsaLlavero();
+
+} // namespace ClavesEstacion

@@ -1,0 +1,375 @@
+// The server road through the real FreeTDS driver against peers on loopback: one that accepts and
+// never answers, one that refuses the login, one that drops the connection after the login, and a
+// port where nothing listens. Each gives the operator its Spanish cause within the login time-out;
+// the driver's own words go to the error log.
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "DB_Dll.h"
+#include "DbProvider.h"
+#include "ExtUtil.h"
+#include "ModGlobal.h"
+#include "OdbcCausas.h"
+#include "OdbcConnectionString.h"
+#include "OdbcProvider.h"
+#include "Operator.h"
+#include "frmReconectar.h"
+#include "ProgramError.h"
+#include "ScriptedOperator.h"
+
+namespace test_servidor_tds {
+
+namespace {
+
+// A TDS peer of the tests' own, speaking just enough of the protocol for the driver to reach each
+// state: the pre-login answer (no encryption), then the login's refusal or its acceptance, then an
+// empty answer to every batch until told to drop.
+class PeerTds {
+public:
+    enum class Modo { Mudo, Rechaza, Corta };
+
+    explicit PeerTds(Modo modo) : m_modo(modo)
+    {
+        m_escucha = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_escucha, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(m_escucha, 4);
+        socklen_t n = sizeof a;
+        ::getsockname(m_escucha, reinterpret_cast<sockaddr*>(&a), &n);
+        m_puerto = ntohs(a.sin_port);
+        m_hilo = std::thread([this] { Atiende(); });
+    }
+    ~PeerTds()
+    {
+        m_fin = true;
+        ::shutdown(m_escucha, SHUT_RDWR);
+        ::close(m_escucha);
+        for (int s : m_clientes)
+            ::shutdown(s, SHUT_RDWR);
+        m_hilo.join();
+        for (int s : m_clientes)
+            ::close(s);
+    }
+    int Puerto() const { return m_puerto; }
+    // The server goes away: the next packet the client sends closes its connection, and no new
+    // connection is taken.
+    void Corta()
+    {
+        m_cortar = true;
+        ::shutdown(m_escucha, SHUT_RDWR);
+    }
+
+private:
+    static void Agrega16(QByteArray& b, int v) { b += char(v & 0xFF), b += char((v >> 8) & 0xFF); }
+    static void Agrega32(QByteArray& b, quint32 v)
+    {
+        for (int i = 0; i < 4; ++i)
+            b += char((v >> (8 * i)) & 0xFF);
+    }
+    static QByteArray Ucs2(const QString& t)
+    {
+        QByteArray b;
+        for (QChar c : t)
+            Agrega16(b, c.unicode());
+        return b;
+    }
+    static QByteArray Hecho(int estado)
+    {
+        QByteArray b(1, char(0xFD));
+        Agrega16(b, estado);
+        Agrega16(b, 0);
+        b += QByteArray(8, '\0');
+        return b;
+    }
+    static bool Envia(int s, char tipo, const QByteArray& datos)
+    {
+        QByteArray p;
+        p += tipo;
+        p += char(0x01); // end of message
+        p += char(((datos.size() + 8) >> 8) & 0xFF), p += char((datos.size() + 8) & 0xFF);
+        p += QByteArray(2, '\0');
+        p += char(1), p += char(0);
+        p += datos;
+        return ::send(s, p.constData(), p.size(), MSG_NOSIGNAL) == p.size();
+    }
+    static bool Lee(int s, QByteArray& buf, int n)
+    {
+        buf.resize(n);
+        int hecho = 0;
+        while (hecho < n) {
+            const ssize_t r = ::recv(s, buf.data() + hecho, n - hecho, 0);
+            if (r <= 0) return false;
+            hecho += int(r);
+        }
+        return true;
+    }
+    // One whole message: its type, or -1 when the client went away.
+    static int Mensaje(int s)
+    {
+        for (;;) {
+            QByteArray cab, cuerpo;
+            if (!Lee(s, cab, 8)) return -1;
+            const int largo = (uchar(cab[2]) << 8) | uchar(cab[3]);
+            if (largo < 8 || !Lee(s, cuerpo, largo - 8)) return -1;
+            if (uchar(cab[1]) & 0x01) return uchar(cab[0]);
+        }
+    }
+
+    void Atiende()
+    {
+        while (!m_fin) {
+            const int s = ::accept(m_escucha, nullptr, nullptr);
+            if (s < 0) return;
+            m_clientes.push_back(s);
+            if (m_modo == Modo::Mudo) continue; // reads nothing, answers nothing
+            Sesion(s);
+        }
+    }
+    void Sesion(int s)
+    {
+        if (Mensaje(s) != 0x12) return; // pre-login
+        QByteArray pre;
+        pre += char(0x00), pre += char(0), pre += char(11), pre += char(0), pre += char(6);
+        pre += char(0x01), pre += char(0), pre += char(17), pre += char(0), pre += char(1);
+        pre += char(0xFF);
+        pre += QByteArray::fromHex("0f0007d00000");
+        pre += char(0x02); // encryption not supported
+        if (!Envia(s, 0x04, pre) || Mensaje(s) != 0x10) return; // login
+        if (m_modo == Modo::Rechaza) {
+            const QString texto = QStringLiteral("Login failed for user 'operador'.");
+            QByteArray e;
+            Agrega32(e, 18456);
+            e += char(1), e += char(14);
+            Agrega16(e, int(texto.size()));
+            e += Ucs2(texto);
+            e += char(4) + Ucs2(QStringLiteral("peer"));
+            e += char(0);
+            Agrega32(e, 1);
+            QByteArray t(1, char(0xAA));
+            Agrega16(t, int(e.size()));
+            Envia(s, 0x04, t + e + Hecho(0x0002));
+            return;
+        }
+        QByteArray ack;
+        ack += char(0x01);
+        ack += QByteArray::fromHex("74000004");
+        ack += char(4) + Ucs2(QStringLiteral("peer"));
+        ack += QByteArray::fromHex("0f000000");
+        QByteArray t(1, char(0xAD));
+        Agrega16(t, int(ack.size()));
+        if (!Envia(s, 0x04, t + ack + Hecho(0)))
+            return;
+        while (!m_fin) {
+            if (Mensaje(s) < 0 || m_cortar) {
+                ::shutdown(s, SHUT_RDWR);
+                return;
+            }
+            Envia(s, 0x04, Hecho(0));
+        }
+    }
+
+    Modo m_modo;
+    int m_escucha = -1;
+    int m_puerto = 0;
+    std::atomic<bool> m_fin{false};
+    std::atomic<bool> m_cortar{false};
+    std::vector<int> m_clientes;
+    std::thread m_hilo;
+};
+
+// A port of loopback where nothing listens.
+int PuertoLibre()
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t n = sizeof a;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+    ::close(s);
+    return ntohs(a.sin_port);
+}
+
+constexpr int kEspera = 2; // the login time-out of these connections, seconds
+
+ConnectionParams Conexion(int puerto)
+{
+    ConnectionParams p;
+    p.kind = ConnectionParams::Kind::Odbc;
+    p.driver = QStringLiteral("FreeTDS");
+    p.server = QStringLiteral("127.0.0.1,%1").arg(puerto);
+    p.database = QStringLiteral("Base");
+    p.user = QStringLiteral("operador");
+    p.password = QStringLiteral("clave");
+    p.tdsVersion = QStringLiteral("7.4");
+    p.loginTimeoutSeconds = kEspera;
+    return p;
+}
+
+class ServidorTdsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_log = gExtUtil().ArchivoErrores();
+        gExtUtil().setArchivoErrores(QDir(dir.path()).filePath("KXERR.LOG"));
+    }
+    void TearDown() override { gExtUtil().setArchivoErrores(m_log); }
+    QString Log() const
+    {
+        QFile f(QDir(dir.path()).filePath("KXERR.LOG"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    QTemporaryDir dir;
+
+private:
+    QString m_log;
+};
+
+TEST_F(ServidorTdsTest, CadaFallaDelIngresoDaSuCausaDentroDelTiempoDeEspera)
+{
+    struct Caso {
+        const char* nombre;
+        std::optional<PeerTds::Modo> modo; // none: nothing listens
+        QString causa;
+        const char* delControlador; // a piece of the driver's text the log keeps
+    };
+    const Caso casos[] = {
+        {"nadie escucha", std::nullopt, OdbcCausas::kNoResponde, "08001"},
+        {"acepta y no responde", PeerTds::Modo::Mudo, OdbcCausas::kNoResponde, "HYT00"},
+        {"rechaza el ingreso", PeerTds::Modo::Rechaza, OdbcCausas::kClaveIncorrecta, "Login failed for user"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        std::optional<PeerTds> peer;
+        if (c.modo) peer.emplace(*c.modo);
+        OdbcProvider prov;
+        QElapsedTimer reloj;
+        reloj.start();
+        try {
+            prov.open(Conexion(peer ? peer->Puerto() : PuertoLibre()));
+            ADD_FAILURE() << "the connection opened";
+        } catch (const ProgramError& e) {
+            EXPECT_EQ(e.description(), c.causa);
+        }
+        // A guard against the hang, not a speed target: the driver gives up at its time-out.
+        EXPECT_LT(reloj.elapsed(), (kEspera + 10) * 1000);
+        EXPECT_FALSE(prov.isOpen());
+        EXPECT_TRUE(Log().contains(QLatin1String(c.delControlador))) << Log().toStdString();
+    }
+}
+
+TEST_F(ServidorTdsTest, UnaConexionQueSeCortaEnLaSesionSeDaPorPerdida)
+{
+    PeerTds peer(PeerTds::Modo::Corta);
+    OdbcProvider prov;
+    ASSERT_NO_THROW(prov.open(Conexion(peer.Puerto())));
+    ASSERT_TRUE(prov.isOpen());
+    peer.Corta();
+    for (int vez = 0; vez < 2; ++vez) { // the call after the loss finds the connection lost as well
+        SCOPED_TRACE(vez);
+        try {
+            prov.execute(QStringLiteral("UPDATE T SET A = 1"));
+            ADD_FAILURE() << "the statement ran";
+        } catch (const ProgramError& e) {
+            EXPECT_EQ(e.description().toStdString(), OdbcCausas::kConexionPerdida.toStdString());
+            EXPECT_EQ(e.nativeError(), NativeError::ConnectionLost);
+            EXPECT_TRUE(e.sqlState().startsWith(QLatin1String("08"))) << e.sqlState().toStdString();
+        }
+    }
+    EXPECT_TRUE(Log().contains(QLatin1String("08S01"))) << Log().toStdString();
+}
+
+// The program's own open, as at start-up: the server that never answers is told in Spanish once
+// the string's login time-out has passed, and the operator may try again.
+TEST_F(ServidorTdsTest, LaAperturaDelProgramaDiceQueElServidorNoResponde)
+{
+    ModGlobal::ResetSessionGlobals();
+    PeerTds peer(PeerTds::Modo::Mudo);
+    DB_Dll& db = ModGlobal::gDB();
+    db.gServidor = QStringLiteral("127.0.0.1,%1").arg(peer.Puerto());
+    db.gDBName = db.gUsuario = db.gUserPassWord = QStringLiteral("EMPRESA");
+    TestOperator().answerMsgBox(MsgBoxResult::No);
+    QElapsedTimer reloj;
+    reloj.start();
+    db.OpenServerADODB(false, 3, QString(), false, true);
+    EXPECT_LT(reloj.elapsed(), 30000); // the string's 5 seconds, not for ever
+    EXPECT_FALSE(db.gOpenFlag);
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_EQ(TestOperator().messages()[0].toStdString(),
+              (OdbcCausas::kNoResponde + QStringLiteral("\r\n\r\n¿Desea intentarlo nuevamente?")).toStdString());
+    ModGlobal::ResetSessionGlobals();
+}
+
+// A server that goes away in the session, through the program's own road: the quiet reopens find
+// nothing, then the operator is offered to reconnect; "No" ends the program. No wait is left
+// without an end.
+TEST_F(ServidorTdsTest, UnaConexionPerdidaEnLaSesionOfreceReconectar)
+{
+    ModGlobal::ResetSessionGlobals();
+    PeerTds peer(PeerTds::Modo::Corta);
+    DB_Dll& db = ModGlobal::gDB();
+    db.gServidor = QStringLiteral("127.0.0.1,%1").arg(peer.Puerto());
+    db.gDBName = db.gUsuario = db.gUserPassWord = QStringLiteral("EMPRESA");
+    db.OpenServerADODB(false, 3, QString(), false, true);
+    ASSERT_TRUE(db.gOpenFlag) << TestOperator().messages().join("|").toStdString();
+    peer.Corta();
+    DB_Dll::SetEsperaReconexion([](frmReconectar*, int) {});
+    TestOperator().answerMsgBox(MsgBoxResult::No);
+    QElapsedTimer reloj;
+    reloj.start();
+    RecordsetPtr rs;
+    EXPECT_THROW(db.AbrirRecordset(QStringLiteral("SELECT NOMBRE FROM TA_USUARIOS"), rs), ProgramTerminated);
+    EXPECT_LT(reloj.elapsed(), 30000);
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_TRUE(TestOperator().messages()[0].startsWith(QStringLiteral("SE PERDIO LA CONEXION CON EL SERVIDOR. (127.0.0.1,")))
+        << TestOperator().messages()[0].toStdString();
+    EXPECT_TRUE(Log().contains(OdbcCausas::kConexionPerdida)) << Log().toStdString();
+    DB_Dll::SetEsperaReconexion({});
+    ModGlobal::ResetSessionGlobals();
+}
+
+// The causes the driver's diagnostics map to; a statement's own failure keeps its text.
+TEST(OdbcCausasTest, CausaDeCadaDiagnostico)
+{
+    struct Caso {
+        const char* estado;
+        long nativo;
+        bool conectando;
+        QString causa;
+    };
+    const Caso casos[] = {
+        {"08001", 20009, true, OdbcCausas::kNoResponde},
+        {"HYT00", 0, true, OdbcCausas::kNoResponde},
+        {"08S01", 20004, true, OdbcCausas::kNoResponde},
+        {"28000", 18456, true, OdbcCausas::kClaveIncorrecta},
+        {"42000", 18456, true, OdbcCausas::kClaveIncorrecta},
+        {"08S01", 20006, false, OdbcCausas::kConexionPerdida},
+        {"HY000", 20047, false, OdbcCausas::kConexionPerdida},
+        {"HYT00", 0, false, QString()},
+        {"23000", 2627, false, QString()},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(OdbcCausas::Causa(QLatin1String(c.estado), c.nativo, c.conectando), c.causa) << c.estado << " " << c.nativo;
+}
+
+} // namespace
+
+} // namespace test_servidor_tds
