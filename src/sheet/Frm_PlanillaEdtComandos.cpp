@@ -436,8 +436,8 @@ void Frm_PlanillaEdt::BorraArticulosMarcados()
         CapturaAnchosColumnas();
         KxDbGrid1->QuitaFilas(borrados);
         GrillaPlanilla = KxDbGrid1->MsFlexGrid;
+        // The page came with its numbers formatted; the price-list columns come formatted.
         AgregaListas();
-        FormateaColumnasNumero(false);
         AplicaAnchosColumnas();
     }
     avisa();
