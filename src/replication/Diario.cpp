@@ -67,6 +67,7 @@ struct Estado {
     bool escrito = false;                   // the transaction being committed wrote entries
     std::unique_ptr<Destinos::Todos> leidos; // the targets its entries were written for
     bool envia = true;
+    bool espera = false;
     std::weak_ptr<DbProvider> conTablas;    // the connection the tables were made sure on
     bool tablasEnTransaccion = false;       // made inside the transaction in course
     QString origen;
@@ -149,7 +150,9 @@ void confirmada()
     if (!e.escrito) return;
     e.escrito = false;
     std::unique_ptr<Destinos::Todos> leidos = std::move(e.leidos);
-    if (e.envia) Emisor::Envia(leidos.get(), false);
+    if (!e.envia) return;
+    Emisor::Envia(leidos.get(), false);
+    if (e.espera) Emisor::Espera();
 }
 
 void deshecha()
@@ -268,6 +271,11 @@ void SetEnvioTrasConfirmar(bool envia)
     estado().envia = envia;
 }
 
+void SetEsperaTrasConfirmar(bool espera)
+{
+    estado().espera = espera;
+}
+
 void Reset()
 {
     Estado& e = estado();
@@ -277,6 +285,7 @@ void Reset()
     e.escrito = false;
     e.leidos.reset();
     e.envia = true;
+    e.espera = false;
     e.conTablas.reset();
     e.tablasEnTransaccion = false;
     const std::lock_guard<std::mutex> turno(e.turno);

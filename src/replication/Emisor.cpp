@@ -67,6 +67,9 @@ struct Hilo {
     std::optional<Destinos::Todos> leidos;
     std::deque<std::function<void()>> aVentana;
     bool avisoPuesto = false;
+    // The window's thread is running one of them: one that lets events through (a record written
+    // through a recordset) must not have the next told before it.
+    bool drenando = false;
     // The access the thread could not open a connection with: sent on the window's thread.
     std::optional<Acceso> sinHilo;
 };
@@ -129,6 +132,19 @@ void ponAviso(int ms)
 void drena()
 {
     Hilo& h = hilo();
+    {
+        const std::lock_guard<std::mutex> l(h.m);
+        if (h.drenando) return;
+        h.drenando = true;
+    }
+    struct Fin {
+        Hilo& h;
+        ~Fin()
+        {
+            const std::lock_guard<std::mutex> l(h.m);
+            h.drenando = false;
+        }
+    } fin{h};
     for (;;) {
         std::function<void()> f;
         {
@@ -771,7 +787,9 @@ void Espera()
     for (;;) {
         drena();
         std::unique_lock<std::mutex> l(h.m);
-        if (!h.pedido && !h.ocupado && (h.aVentana.empty() || ventanaOcupada())) return;
+        // What waits for the window's thread is told by the call already telling it, or once the
+        // operator's transaction ended.
+        if (!h.pedido && !h.ocupado && (h.aVentana.empty() || h.drenando || ventanaOcupada())) return;
         h.cv.wait_for(l, std::chrono::milliseconds(5));
     }
 }

@@ -66,6 +66,7 @@ protected:
     // A point of sale's database, read with plain SQLite.
     int CuentaEn(const QString& base, const QString& tabla, const QString& donde)
     {
+        ModGruposEmp::EsperaEnvio(); // what the sender was asked has landed
         SqliteProvider p;
         ConnectionParams params;
         params.database = QDir(db->dir()).filePath(base + ".db");
@@ -77,6 +78,7 @@ protected:
     }
     void ExecEn(const QString& base, const QString& sql)
     {
+        ModGruposEmp::EsperaEnvio(); // what the sender was asked has landed
         SqliteProvider p;
         ConnectionParams params;
         params.database = QDir(db->dir()).filePath(base + ".db");
