@@ -1,6 +1,7 @@
 #include "Emisor.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -243,20 +244,21 @@ void pasajero(const Destino& d, const QString& sql, long nativo, const QString& 
     });
 }
 
-// A point of sale that does not answer the connection test: told once while it stays so when a
-// row copy is among what it lacks (a statement batch alone is only recorded, as the statement
-// replication does).
-void noAlcanzado(const Destino& d, bool conFilas, const QString& que)
+// A point of sale that does not answer the connection test (its file missing or failing, its
+// server out of reach): told once while it stays so, naming it and, where it is a file that is not
+// there, saying so; what it lacks stays pending.
+void noAlcanzado(const Destino& d, const QString& que)
 {
     if (!d.codigo.isEmpty()) {
-        const QString texto = QStringLiteral("No se pudo conectar al Punto de ventas ") + d.descripcion;
-        if (!conFilas) {
-            if (estado().avisados.insert(d.clave).second)
-                alVentana([que, p = proceso(d.servidor, d.base), t = texto.trimmed()] { ModErrores::RegistraErrorSQL(que, p, -1, t); });
-            return;
-        }
-        pasajero(d, que, -1, texto.trimmed(),
-                 texto + CRLF + QStringLiteral("Los cambios quedan pendientes: se le enviarán cuando se pueda conectar."),
+        const QString nombre = d.descripcion.trimmed().isEmpty() ? d.base : d.descripcion.trimmed();
+        const QString texto = QStringLiteral("No se pudo conectar al Punto de ventas ") + nombre;
+        QString causa;
+        if (d.servidor.trimmed().compare(QLatin1String("#SQLITE"), Qt::CaseInsensitive) == 0 && !d.base.isEmpty()
+            && !QFileInfo(Principal().RutaBaseHermana(d.base)).isFile())
+            causa = QStringLiteral("No se encuentra el archivo de su base de datos ") + d.base + QStringLiteral(".") + CRLF;
+        pasajero(d, que, -1, texto,
+                 texto + CRLF + causa
+                     + QStringLiteral("Los cambios quedan pendientes: se le enviarán cuando se pueda conectar."),
                  MsgBoxStyle::Information, QStringLiteral("Aviso al operador"));
         return;
     }
@@ -404,10 +406,7 @@ bool conecta(Trabajo& t)
 // A target out of reach, told in its turn among the others.
 void avisaInalcanzable(const Trabajo& t)
 {
-    bool conFilas = false;
-    for (const Entrada& x : t.entradas)
-        for (const Diario::Cambio& k : x.lista) conFilas = conFilas || !k.EsLote();
-    noAlcanzado(t.d, conFilas, textoCambio(t.entradas.first()));
+    noAlcanzado(t.d, textoCambio(t.entradas.first()));
 }
 
 // The targets' deliveries, at once where more than one database goes (each database on a thread

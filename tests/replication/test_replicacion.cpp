@@ -670,13 +670,20 @@ TEST_F(Replicacion, ABatchRejectedByOneTargetLeavesItWhole)
     EXPECT_FALSE(gDBDestino().gCnn && gDBDestino().gCnn->inTransaction());
 }
 
-TEST_F(Replicacion, ABatchForAnOfflinePointOfSaleIsRecordedWithoutAMessage)
+// A point of sale whose file is missing is told once, as one that is locked, whatever it lacks (a
+// batch as a row copy), naming it and its missing file; its changes stay pending.
+TEST_F(Replicacion, APointOfSaleWhoseFileIsMissingIsToldOnceAndRecorded)
 {
     QFile::remove(Ruta("TPV1"));
     db->exec("UPDATE V_TA_TPV SET BAJA = 1 WHERE CODIGO = '   2'"); // still gets batches
+    TestOperator().answerMsgBox(1);
     ReplicaSentenciaPuntosVenta("V_MA_ARTICULOS", kLote);
     EsperaEnvio();
-    EXPECT_TRUE(TestOperator().shown().empty());
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    const QString m = TestOperator().messages().at(0);
+    EXPECT_TRUE(m.startsWith("No se pudo conectar al Punto de ventas Local 1")) << m.toStdString();
+    EXPECT_TRUE(m.contains("No se encuentra el archivo de su base de datos TPV1.")) << m.toStdString();
+    EXPECT_TRUE(m.contains("quedan pendientes")) << m.toStdString();
     EXPECT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE IDARTICULO = 'N1'").toInt(), 1);
     EXPECT_EQ(Valor("GRUPO", "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE IDARTICULO = 'N1'").toInt(), 1);
     EXPECT_EQ(Tpv("CONECTADO", "   1").toInt(), 0);
@@ -684,6 +691,12 @@ TEST_F(Replicacion, ABatchForAnOfflinePointOfSaleIsRecordedWithoutAMessage)
     EXPECT_EQ(AuxErr(), 1);
     EXPECT_EQ(db->scalar("SELECT sql FROM AUX_ERR").toString(), kLote);
     EXPECT_EQ(Pendientes("TPV1"), 1);
+    // Still missing at the next change, a row copy now: not told again, kept with the first.
+    InsertaArticulo(*db);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    EXPECT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_EQ(AuxErr(), 1);
+    EXPECT_EQ(Pendientes("TPV1"), 2);
 }
 
 TEST_F(Replicacion, ABatchOfAnotherTableReachesOnlyTheGroup)

@@ -552,6 +552,8 @@ TEST_F(ArticuloGrabaTest, APointOfSaleOutOfReachIsRecordedAndTheSaveStands)
 {
     QFile::remove(QDir(db->dir()).filePath("TPV2.db"));
     ArticuloSuper& a = NuevaMesa();
+    // Told once, after the save, naming the point of sale and its missing file.
+    TestOperator().expectMsgBox("No se encuentra el archivo de su base de datos TPV2");
     ASSERT_TRUE(a.GrabaArticulo());
     EXPECT_EQ(db->count("V_MA_ARTICULOS", "IDARTICULO = 'MESA'"), 1);
     EXPECT_EQ(CuentaEn("TPV1", "V_MA_ARTICULOS", "IDARTICULO = 'MESA'"), 1);
