@@ -272,7 +272,8 @@ BENCHMARK(BM_Celda_PrecioConReplicacion)->Unit(benchmark::kMillisecond);
 
 // The operator's wait for the next cell, the cost edit again: with the points of sale out of
 // service (the edit journals nothing for them), and with one point of sale locked by another
-// writer the whole time (told once; its entries stay pending and go once it is free). The
+// writer the whole time, longer than a point of sale's lock is waited for (told once; its entries
+// stay pending and go once it is free). The
 // sender's work after the action is not in the figure, which is the time from Enter to the next
 // cell ready ("sin_tpv" is the first of these figures' time, for the ratio).
 void CostoSoloEspera(benchmark::State& state, int modo)
@@ -317,7 +318,7 @@ BENCHMARK(BM_Celda_CostoSinPuntosDeVenta)->Unit(benchmark::kMillisecond);
 void BM_Celda_CostoConTresPuntosDeVenta(benchmark::State& state) { CostoSoloEspera(state, 1); }
 BENCHMARK(BM_Celda_CostoConTresPuntosDeVenta)->Unit(benchmark::kMillisecond);
 void BM_Celda_CostoConUnPuntoDeVentaBloqueado(benchmark::State& state) { CostoSoloEspera(state, 2); }
-BENCHMARK(BM_Celda_CostoConUnPuntoDeVentaBloqueado)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_Celda_CostoConUnPuntoDeVentaBloqueado)->Unit(benchmark::kMillisecond)->Iterations(500);
 
 // Over a network: the operator's wait from Enter to the next cell ready.
 void BM_Red_Celda_CostoConReplicacion(benchmark::State& state) { Costo(state, true); }
