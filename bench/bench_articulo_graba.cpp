@@ -101,6 +101,9 @@ void Guardado(benchmark::State& state, bool red, Abre&& abre, Graba&& graba)
             graba();
         }
         programa += reloj.nsecsElapsed();
+        // The points of sale are written by the sender's thread after the commits: what it sent is
+        // counted once it is done, outside the operator's wait.
+        ModGruposEmp::EsperaEnvio();
         envios.Termina();
         if (red) continue;
         state.PauseTiming();

@@ -355,6 +355,9 @@ void Aumento(benchmark::State& state, bool borrador, bool red, bool conTpv = tru
             modAplicarAumento::AplicarAumentoBorrador(p, b.articulos, nullptr, lista, QVariant(0), QString());
         }
         tPrograma += reloj.nsecsElapsed();
+        // The points of sale are written by the sender's thread after the commits: what it sent is
+        // counted once it is done, outside the operator's wait.
+        ModGruposEmp::EsperaEnvio();
         envios.Termina();
         sqlite3_trace_v2(programa, 0, nullptr, nullptr);
         if (red) continue;

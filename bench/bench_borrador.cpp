@@ -189,6 +189,9 @@ void Aplica(benchmark::State& state, bool red)
             borrador.Aplicar(grilla);
         }
         tPrograma += reloj.nsecsElapsed();
+        // The points of sale are written by the sender's thread after the commits: what it sent is
+        // counted once it is done, outside the operator's wait.
+        ModGruposEmp::EsperaEnvio();
         envios.Termina();
         if (red) continue;
         // The least work, beside the round, outside its time, on rows staged again alike.

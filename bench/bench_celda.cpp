@@ -30,6 +30,7 @@
 #include "ModGlobal.h"
 #include "Operator.h"
 #include "SqliteProvider.h"
+#include "replication/ModGruposEmp.h"
 
 #include "BenchDb.h"
 #include "MemoriaProceso.h"
@@ -164,6 +165,7 @@ struct MinimoCelda {
 // The program's figure: each round's action timed and its statements counted, the least work run
 // beside it outside its time.
 struct Figura {
+    benchmark::State* estadoEnCurso = nullptr;
     bench::Envios envios;
     MinimoCelda minimo;
     qint64 programa = 0;
@@ -177,6 +179,12 @@ struct Figura {
         reloj.start();
         accion();
         programa += reloj.nsecsElapsed();
+        // The points of sale are written by the sender's thread after the action: what it sends is
+        // counted once it is done, outside the operator's wait.
+        benchmark::State* const s = estadoEnCurso;
+        if (s) s->PauseTiming();
+        ModGruposEmp::EsperaEnvio();
+        if (s) s->ResumeTiming();
         envios.Termina();
         ++rondas;
     }
@@ -202,6 +210,7 @@ void Costo(benchmark::State& state, bool red)
 {
     Base& b = base();
     Figura fig(b);
+    fig.estadoEnCurso = &state;
     for (auto _ : state) {
         const int n = gEdicion++;
         fig.Ronda([&] {
@@ -228,6 +237,7 @@ void BM_Celda_DescripcionConReplicacion(benchmark::State& state)
 {
     Base& b = base();
     Figura fig(b);
+    fig.estadoEnCurso = &state;
     for (auto _ : state) {
         const int n = gEdicion++;
         fig.Ronda([&] { b.Edita(Articulo(n), "Descripcion", QStringLiteral("DESCRIPCION EDITADA %1").arg(n)); });
@@ -247,6 +257,7 @@ void BM_Celda_PrecioConReplicacion(benchmark::State& state)
 {
     Base& b = base();
     Figura fig(b);
+    fig.estadoEnCurso = &state;
     for (auto _ : state) {
         const int n = gEdicion++;
         fig.Ronda([&] { b.Edita(Articulo(n), "Minorista", QString::number(200 + Vuelta(n)) + ".5"); });
@@ -259,6 +270,56 @@ void BM_Celda_PrecioConReplicacion(benchmark::State& state)
     if (gQuiet && gQuiet->shown) state.SkipWithError("a dialog was shown");
 }
 BENCHMARK(BM_Celda_PrecioConReplicacion)->Unit(benchmark::kMillisecond);
+
+// The operator's wait for the next cell, the cost edit again: with the points of sale out of
+// service (the edit journals nothing for them), and with one point of sale locked by another
+// writer the whole time, longer than a point of sale's lock is waited for (told once; its entries
+// stay pending and go once it is free). The
+// sender's work after the action is not in the figure, which is the time from Enter to the next
+// cell ready ("sin_tpv" is the first of these figures' time, for the ratio).
+void CostoSoloEspera(benchmark::State& state, int modo)
+{
+    Base& b = base();
+    sqlite3* bloqueo = nullptr;
+    if (modo == 0) {
+        Base::Crudo(b.raw, "UPDATE V_TA_TPV SET INTERNET = 1");
+    } else if (modo == 2) {
+        sqlite3_open((b.dir.path() + "/TPV2.db").toUtf8().constData(), &bloqueo);
+        sqlite3_exec(bloqueo, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    }
+    ModGruposEmp::EsperaEnvio();
+    const int vistos = gQuiet ? gQuiet->shown : 0;
+    qint64 espera = 0;
+    for (auto _ : state) {
+        const int n = gEdicion++;
+        QElapsedTimer reloj;
+        reloj.start();
+        b.Edita(Articulo(n), "Costo", QString::number(100 + Vuelta(n)) + ".5");
+        espera += reloj.nsecsElapsed();
+        state.PauseTiming();
+        if (modo != 2) ModGruposEmp::EsperaEnvio();
+        state.ResumeTiming();
+    }
+    state.counters["espera_ms"] = state.iterations() ? double(espera) / 1e6 / double(state.iterations()) : 0;
+    if (modo == 0) Base::Crudo(b.raw, "UPDATE V_TA_TPV SET INTERNET = 0");
+    if (bloqueo) {
+        sqlite3_exec(bloqueo, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(bloqueo);
+        // What waited goes now.
+        ModGruposEmp::EnviaPendientes();
+    }
+    ModGruposEmp::EsperaEnvio();
+    const int avisos = gQuiet ? gQuiet->shown - vistos : 0;
+    state.counters["avisos"] = avisos;
+    if (gQuiet) gQuiet->shown = vistos;
+    if (avisos > (modo == 2 ? 1 : 0)) state.SkipWithError("a dialog was shown more than the locked point of sale's once");
+}
+void BM_Celda_CostoSinPuntosDeVenta(benchmark::State& state) { CostoSoloEspera(state, 0); }
+BENCHMARK(BM_Celda_CostoSinPuntosDeVenta)->Unit(benchmark::kMillisecond);
+void BM_Celda_CostoConTresPuntosDeVenta(benchmark::State& state) { CostoSoloEspera(state, 1); }
+BENCHMARK(BM_Celda_CostoConTresPuntosDeVenta)->Unit(benchmark::kMillisecond);
+void BM_Celda_CostoConUnPuntoDeVentaBloqueado(benchmark::State& state) { CostoSoloEspera(state, 2); }
+BENCHMARK(BM_Celda_CostoConUnPuntoDeVentaBloqueado)->Unit(benchmark::kMillisecond)->Iterations(500);
 
 // Over a network: the operator's wait from Enter to the next cell ready.
 void BM_Red_Celda_CostoConReplicacion(benchmark::State& state) { Costo(state, true); }
@@ -397,6 +458,7 @@ void BM_Celda_BorraArticulo(benchmark::State& state)
 {
     Base& b = base();
     Figura fig(b);
+    fig.estadoEnCurso = &state;
     const int antes = gQuiet ? gQuiet->siNo : 7;
     if (gQuiet) gQuiet->siNo = 6;
     int ultimo = 100000;

@@ -730,6 +730,7 @@ struct OdbcProvider::Impl {
             bool identity = false;
             splitTypeName(columnText(st, c, SQL_DESC_TYPE_NAME), &base, &declaredSize, &identity);
             info.declaredType = base;
+            info.typeFound();
             SQLLEN autoUnique = SQL_FALSE;
             SQLColAttribute(st, c, SQL_DESC_AUTO_UNIQUE_VALUE, nullptr, 0, nullptr, &autoUnique);
             info.autoIncrement = identity || autoUnique == SQL_TRUE;
@@ -805,6 +806,7 @@ struct OdbcProvider::Impl {
                 bool identity = false;
                 splitTypeName(row.value(5).toString(), &base, &declaredSize, &identity);
                 c.declaredType = base;
+                c.typeFound();
                 const qlonglong colSize = row.value(6).toLongLong();
                 if (declaredSize > 0) c.size = declaredSize;
                 else if (isCharType(SQLSMALLINT(sqlType)) && !sqlite && colSize > 0 && colSize < (1 << 30)) c.size = int(colSize);

@@ -36,10 +36,10 @@ bool ColumnInfo::isNumeric() const
     return typeHas(t, {"INT", "REAL", "FLOA", "DOUB", "NUM", "DEC", "MONEY", "CURRENCY", "BIT", "BOOL"});
 }
 
-int ColumnInfo::adoType() const
+int ColumnInfo::adoTypeOf(const QString& declaredType)
 {
     const QString t = declaredType.toUpper();
-    if (isMoney()) return 6;
+    if (typeHas(t, {"MONEY", "CURRENCY"})) return 6;
     if (t.contains("BIGINT")) return 20;
     if (t.contains("SMALLINT")) return 2;
     if (t.contains("TINYINT")) return 17;

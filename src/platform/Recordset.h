@@ -25,8 +25,15 @@ struct ColumnInfo {
     bool isDate() const;
     bool isMoney() const;
     // The ADO type code the suite's code tests (adVarChar 200, adInteger 3, adCurrency 6, adDate 7,
-    // adDouble 5, adBoolean 11, adBigInt 20, adNumeric 131, adDBTimeStamp 135 ...).
-    int adoType() const;
+    // adDouble 5, adBoolean 11, adBigInt 20, adNumeric 131, adDBTimeStamp 135 ...): the one the
+    // provider found once (typeFound) where it did, otherwise found from the declared type.
+    int adoType() const { return adoCode > 0 ? adoCode : adoTypeOf(declaredType); }
+    static int adoTypeOf(const QString& declaredType);
+    // Finds the ADO type code once, from the declared type as it now stands: a value read copies
+    // or compares by it, and finding it from the text for every value cost more than the value.
+    // Called by the providers whenever they set the declared type.
+    void typeFound() { adoCode = adoTypeOf(declaredType); }
+    int adoCode = 0;
 };
 
 // A change made through an editable recordset, handed to the writer of the provider that filled it.

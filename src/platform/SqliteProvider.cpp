@@ -1111,6 +1111,7 @@ RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement, void*
         } else if (decl) {
             splitType(QString::fromUtf8(decl), &ci.declaredType, &ci.size);
         }
+        ci.typeFound();
         if (found) {
             ci.nullable = found->nullable;
             ci.primaryKey = found->primaryKey;
@@ -1222,6 +1223,7 @@ RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement, void*
                                    : v.typeId() == QMetaType::Double  ? QStringLiteral("FLOAT")
                                    : v.typeId() == QMetaType::QByteArray ? QStringLiteral("BLOB")
                                                                          : QStringLiteral("VARCHAR");
+            cols[c].typeFound();
             break;
         }
     }
@@ -1734,6 +1736,7 @@ QList<ColumnInfo> SqliteProvider::columns(const QString& tableName)
             ColumnInfo ci;
             ci.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(g.s, 1)));
             splitType(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(g.s, 2))), &ci.declaredType, &ci.size);
+            ci.typeFound();
             ci.nullable = sqlite3_column_int(g.s, 3) == 0;
             ci.primaryKey = sqlite3_column_int(g.s, 5) > 0;
             pkCount += ci.primaryKey ? 1 : 0;

@@ -90,7 +90,7 @@ RecordsetPtr fuente(const QString& sql, const QVariantList& valores = {})
     const std::lock_guard<std::mutex> turno(e.compartido);
     const auto it = e.fuentes.constFind(clave);
     if (it != e.fuentes.constEnd()) return std::make_shared<Recordset>(**it);
-    RecordsetPtr rs = lee(*ModGlobal::gDB().gCnn, sql, valores);
+    RecordsetPtr rs = lee(*Principal().gCnn, sql, valores);
     if (e.fuentes.size() > 256) e.fuentes.clear();
     e.fuentes.insert(clave, rs);
     return std::make_shared<Recordset>(*rs);
@@ -513,7 +513,7 @@ private:
     // connection (where the source rows are read).
     int porGrupo(qsizetype k) const
     {
-        const int limite = std::min(m_d.gCnn->valoresPorSentencia(), ModGlobal::gDB().gCnn->valoresPorSentencia());
+        const int limite = std::min(m_d.gCnn->valoresPorSentencia(), Principal().gCnn->valoresPorSentencia());
         return std::max(1, std::min<int>(kFilasPorSentencia, int(limite / std::max<qsizetype>(1, k))));
     }
 

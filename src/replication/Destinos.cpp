@@ -134,7 +134,7 @@ bool Grupo::Recibe(const QString& Tabla) const
 Grupo Grupo::Lee()
 {
     Grupo g;
-    DB_Dll& m = ModGlobal::gDB();
+    DB_Dll& m = Principal();
     if (!m.gCnn || !m.gCnn->isOpen()) return g;
     QString tabla = ModConfiguracion::gTablaConfiguracion.trimmed();
     if (tabla.isEmpty()) tabla = QStringLiteral("TA_CONFIGURACION");
@@ -171,7 +171,7 @@ Grupo Grupo::Lee()
 Todos Todos::Lee()
 {
     Todos t;
-    DB_Dll& m = ModGlobal::gDB();
+    DB_Dll& m = Principal();
     if (!m.gCnn || !m.gCnn->isOpen()) return t;
     RecordsetPtr rs;
     try {
@@ -252,11 +252,14 @@ struct Conexiones {
     std::unique_ptr<DB_Dll> ninguna; // gDBDestino before any target was connected
 };
 
+// Used by the sender's thread while it runs, by the caller's where the send runs there.
 Conexiones& conexiones()
 {
     static Conexiones c;
     return c;
 }
+
+thread_local DB_Dll* tPrincipal = nullptr;
 
 void cierra(DB_Dll& db)
 {
@@ -300,7 +303,7 @@ DB_Dll& Conexion(const QString& servidor, const QString& base, const QString& us
 {
     Conexiones& e = conexiones();
     const bool embebida = esSqlite(servidor);
-    const QString ruta = embebida && !base.isEmpty() ? ModGlobal::gDB().RutaBaseHermana(base) : base;
+    const QString ruta = embebida && !base.isEmpty() ? Principal().RutaBaseHermana(base) : base;
     // The password takes part only as a digest.
     const QChar sep(0x1f);
     const QString digesto = QString::fromLatin1(QCryptographicHash::hash(clave.toUtf8(), QCryptographicHash::Sha256).toHex());
@@ -325,7 +328,8 @@ DB_Dll& Conexion(const QString& servidor, const QString& base, const QString& us
     // Another embedded database is a file beside the main one; a missing one is not reachable
     // (opening it would create an empty file).
     if (embebida && !QFileInfo(ruta).isFile()) return d;
-    d.OpenServerADODB(false, 3, QString(), true, false);
+    // No administrator check: it would read the main database, maybe from another thread.
+    d.OpenServerADODB(false, 3, QString(), false, false);
     if (Abierta(d)) {
         if (embebida) c.escribible = QFileInfo(ruta).isWritable();
         // A locked target, or one that does not answer, is waited for a few seconds at most: what
@@ -333,6 +337,16 @@ DB_Dll& Conexion(const QString& servidor, const QString& base, const QString& us
         d.gCnn->setCommandTimeout(embebida ? kEsperaDestino : 5 * kEsperaDestino);
     }
     return d;
+}
+
+DB_Dll& Principal()
+{
+    return tPrincipal ? *tPrincipal : ModGlobal::gDB();
+}
+
+void SetPrincipalDelHilo(DB_Dll* db)
+{
+    tPrincipal = db;
 }
 
 DB_Dll& Actual()
@@ -370,7 +384,7 @@ struct LecturaIngresos::Archivo {
 namespace {
 LecturaIngresos::Archivo*& ingresosEnCurso()
 {
-    static LecturaIngresos::Archivo* enCurso = nullptr;
+    thread_local LecturaIngresos::Archivo* enCurso = nullptr;
     return enCurso;
 }
 } // namespace

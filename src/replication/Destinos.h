@@ -89,6 +89,11 @@ QString Nombre(const PuntoVenta& p);
 // the outcome is its gOpenFlag. An embedded target is a file beside the main one; a missing file
 // is not reached (it is never created). Locks and answers are waited for a few seconds at most.
 DB_Dll& Conexion(const QString& servidor, const QString& base, const QString& usuario, const QString& clave);
+// The main database as the calling thread reaches it: the sender's thread has a connection of
+// its own (SetPrincipalDelHilo), every other thread the session's.
+DB_Dll& Principal();
+void SetPrincipalDelHilo(DB_Dll* db);
+
 // The current target's connection (gDBDestino).
 DB_Dll& Actual();
 bool Abierta(const DB_Dll& db);

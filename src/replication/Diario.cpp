@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "DB_Dll.h"
@@ -66,10 +67,14 @@ struct Estado {
     bool escrito = false;                   // the transaction being committed wrote entries
     std::unique_ptr<Destinos::Todos> leidos; // the targets its entries were written for
     bool envia = true;
+    bool espera = false;
     std::weak_ptr<DbProvider> conTablas;    // the connection the tables were made sure on
     bool tablasEnTransaccion = false;       // made inside the transaction in course
     QString origen;
     QString origenDe;                       // the main database it belongs to
+    // The identity as the sender's thread finds it too, on its own connection: held only to read
+    // or write these two (never while a statement runs, which may wait for the other thread).
+    std::mutex turno;
 };
 
 Estado& estado()
@@ -145,7 +150,9 @@ void confirmada()
     if (!e.escrito) return;
     e.escrito = false;
     std::unique_ptr<Destinos::Todos> leidos = std::move(e.leidos);
-    if (e.envia) Emisor::Envia(leidos.get(), false);
+    if (!e.envia) return;
+    Emisor::Envia(leidos.get(), false);
+    if (e.espera) Emisor::Espera();
 }
 
 void deshecha()
@@ -233,10 +240,14 @@ void AseguraTablas(const std::shared_ptr<DbProvider>& principal)
 QString Origen()
 {
     Estado& e = estado();
-    DB_Dll& m = ModGlobal::gDB();
+    DB_Dll& m = Destinos::Principal();
     const QString de = m.gServidor + QLatin1Char('|') + m.gDBName;
-    if (!e.origen.isEmpty() && e.origenDe == de) return e.origen;
-    AseguraTablas(m.gCnn);
+    {
+        const std::lock_guard<std::mutex> turno(e.turno);
+        if (!e.origen.isEmpty() && e.origenDe == de) return e.origen;
+    }
+    // The sender's thread reads the journal before it asks: its tables are there.
+    if (&m == &ModGlobal::gDB()) AseguraTablas(m.gCnn);
     auto lee = [&] {
         RecordsetPtr rs = m.gCnn->query(QStringLiteral("SELECT TOP 1 ORIGEN FROM AUX_REPLICACION_ORIGEN"));
         return rs && !rs->eof() ? TextoCampo(rs->value(0)).trimmed() : QString();
@@ -249,6 +260,7 @@ QString Origen()
                         QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM AUX_REPLICACION_ORIGEN)"));
         o = lee();
     }
+    const std::lock_guard<std::mutex> turno(e.turno);
     e.origen = o;
     e.origenDe = de;
     return o;
@@ -259,11 +271,26 @@ void SetEnvioTrasConfirmar(bool envia)
     estado().envia = envia;
 }
 
+void SetEsperaTrasConfirmar(bool espera)
+{
+    estado().espera = espera;
+}
+
 void Reset()
 {
     Estado& e = estado();
     if (auto c = e.conGanchos.lock()) c->setTransactionHooks({});
-    e = Estado();
+    e.enTransaccion.clear();
+    e.conGanchos.reset();
+    e.escrito = false;
+    e.leidos.reset();
+    e.envia = true;
+    e.espera = false;
+    e.conTablas.reset();
+    e.tablasEnTransaccion = false;
+    const std::lock_guard<std::mutex> turno(e.turno);
+    e.origen.clear();
+    e.origenDe.clear();
 }
 
 } // namespace ModGruposEmp::Diario

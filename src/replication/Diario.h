@@ -59,6 +59,9 @@ QString Origen();
 // Whether a committed transaction wrote entries (the sender follows the commit); tests write
 // the journal without sending it.
 void SetEnvioTrasConfirmar(bool envia);
+// Whether a committed transaction waits for the sender to deliver what it wrote, as a test that
+// stops the process at a given delivery of a run needs (the action goes on at once otherwise).
+void SetEsperaTrasConfirmar(bool espera);
 
 void Reset();
 

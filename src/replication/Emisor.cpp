@@ -1,13 +1,21 @@
 #include "Emisor.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <exception>
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -40,6 +48,33 @@ constexpr int kEntradasPorLectura = 200;
 constexpr int kEntradasPorEntrega = 50;
 constexpr int kCambiosPorEntrega = 2000;
 
+// How the sender's thread reaches the main database: the session's connection as the window's
+// thread last saw it, opened again there on a connection of its own.
+struct Acceso {
+    QString proveedor, servidor, base, usuario, clave, cadena;
+    bool operator==(const Acceso&) const = default;
+};
+
+// The sender's thread: it takes a request, runs a round, and waits for the next. What it has to
+// tell or record goes to the window's thread, in order, outside any write transaction there.
+struct Hilo {
+    std::mutex m;
+    std::condition_variable cv;
+    std::thread t;
+    bool pedido = false;
+    bool ocupado = false;
+    bool parar = false;
+    Acceso acceso;
+    std::optional<Destinos::Todos> leidos;
+    std::deque<std::function<void()>> aVentana;
+    bool avisoPuesto = false;
+    // The window's thread is running one of them: one that lets events through (a record written
+    // through a recordset) must not have the next told before it.
+    bool drenando = false;
+    // The access the thread could not open a connection with: sent on the window's thread.
+    std::optional<Acceso> sinHilo;
+};
+
 struct Estado {
     bool enviando = false;
     bool otraVez = false;
@@ -58,6 +93,93 @@ Estado& estado()
 {
     static Estado e;
     return e;
+}
+
+Hilo& hilo();
+void paraHilo();
+
+// The sender's thread stops with the process.
+struct Dueno {
+    Hilo h;
+    ~Dueno() { paraHilo(); }
+};
+
+Hilo& hilo()
+{
+    static Dueno d;
+    return d.h;
+}
+
+thread_local bool tEnHilo = false;
+
+// The main connection's user is in a write transaction: nothing is told or recorded meanwhile.
+bool ventanaOcupada()
+{
+    DB_Dll& m = ModGlobal::gDB();
+    return m.gCnn && m.gCnn->isOpen() && m.gCnn->inTransaction();
+}
+
+void drena();
+
+void ponAviso(int ms)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    if (ms <= 0) QMetaObject::invokeMethod(app, [] { drena(); }, Qt::QueuedConnection);
+    else QMetaObject::invokeMethod(app, [ms] { QTimer::singleShot(ms, [] { drena(); }); }, Qt::QueuedConnection);
+}
+
+// Runs on the window's thread what the sender's thread left to tell or record, in its order.
+void drena()
+{
+    Hilo& h = hilo();
+    {
+        const std::lock_guard<std::mutex> l(h.m);
+        if (h.drenando) return;
+        h.drenando = true;
+    }
+    struct Fin {
+        Hilo& h;
+        ~Fin()
+        {
+            const std::lock_guard<std::mutex> l(h.m);
+            h.drenando = false;
+        }
+    } fin{h};
+    for (;;) {
+        std::function<void()> f;
+        {
+            const std::lock_guard<std::mutex> l(h.m);
+            h.avisoPuesto = false;
+            if (h.aVentana.empty()) return;
+            if (ventanaOcupada()) {
+                // Asked again once the operator's transaction ended.
+                h.avisoPuesto = true;
+                ponAviso(25);
+                return;
+            }
+            f = std::move(h.aVentana.front());
+            h.aVentana.pop_front();
+        }
+        RunIgnoringErrors({f});
+    }
+}
+
+// Something to tell the operator or to record on the main connection: on the sender's thread it
+// waits for the window's; elsewhere it is done now.
+void alVentana(std::function<void()> f)
+{
+    if (!tEnHilo) {
+        f();
+        return;
+    }
+    Hilo& h = hilo();
+    const std::lock_guard<std::mutex> l(h.m);
+    h.aVentana.push_back(std::move(f));
+    if (!h.avisoPuesto) {
+        h.avisoPuesto = true;
+        ponAviso(0);
+    }
 }
 
 QString proceso(const QString& servidor, const QString& base)
@@ -115,25 +237,28 @@ void pasajero(const Destino& d, const QString& sql, long nativo, const QString& 
 {
     Estado& e = estado();
     if (!e.avisados.insert(d.clave).second) return;
-    ModErrores::RegistraErrorSQL(sql, proceso(d.servidor, d.base), nativo, descripcion);
-    gDisplay().CartelCerrar();
-    MsgBox(mensaje, estilo, titulo);
+    alVentana([sql, que = proceso(d.servidor, d.base), nativo, descripcion, mensaje, estilo, titulo] {
+        ModErrores::RegistraErrorSQL(sql, que, nativo, descripcion);
+        gDisplay().CartelCerrar();
+        MsgBox(mensaje, estilo, titulo);
+    });
 }
 
-// A point of sale that does not answer the connection test: told once while it stays so when a
-// row copy is among what it lacks (a statement batch alone is only recorded, as the statement
-// replication does).
-void noAlcanzado(const Destino& d, bool conFilas, const QString& que)
+// A point of sale that does not answer the connection test (its file missing or failing, its
+// server out of reach): told once while it stays so, naming it and, where it is a file that is not
+// there, saying so; what it lacks stays pending.
+void noAlcanzado(const Destino& d, const QString& que)
 {
     if (!d.codigo.isEmpty()) {
-        const QString texto = QStringLiteral("No se pudo conectar al Punto de ventas ") + d.descripcion;
-        if (!conFilas) {
-            if (estado().avisados.insert(d.clave).second)
-                ModErrores::RegistraErrorSQL(que, proceso(d.servidor, d.base), -1, texto.trimmed());
-            return;
-        }
-        pasajero(d, que, -1, texto.trimmed(),
-                 texto + CRLF + QStringLiteral("Los cambios quedan pendientes: se le enviarán cuando se pueda conectar."),
+        const QString nombre = d.descripcion.trimmed().isEmpty() ? d.base : d.descripcion.trimmed();
+        const QString texto = QStringLiteral("No se pudo conectar al Punto de ventas ") + nombre;
+        QString causa;
+        if (d.servidor.trimmed().compare(QLatin1String("#SQLITE"), Qt::CaseInsensitive) == 0 && !d.base.isEmpty()
+            && !QFileInfo(Principal().RutaBaseHermana(d.base)).isFile())
+            causa = QStringLiteral("No se encuentra el archivo de su base de datos ") + d.base + QStringLiteral(".") + CRLF;
+        pasajero(d, que, -1, texto,
+                 texto + CRLF + causa
+                     + QStringLiteral("Los cambios quedan pendientes: se le enviarán cuando se pueda conectar."),
                  MsgBoxStyle::Information, QStringLiteral("Aviso al operador"));
         return;
     }
@@ -155,18 +280,20 @@ QString textoRechazo(const Destino& d, const QString& descripcion)
 void rechazada(const Destino& d, const Entrada& entrada, const Aplicacion::Resultado& r)
 {
     estado().detenidos.insert(d.clave);
-    DB_Dll& m = ModGlobal::gDB();
+    DB_Dll& m = Principal();
     RunIgnoringErrors({[&] {
         m.gCnn->execute(QStringLiteral("UPDATE AUX_REPLICACION SET RECHAZO = ?, AVISADO = 1 WHERE ID = ?"),
                         {gExtUtil().CortaTexto(r.descripcion, 1000), entrada.id});
     }});
     if (entrada.avisado) return;
-    ModErrores::RegistraErrorSQL(r.sentencia.isEmpty() ? textoCambio(entrada) : r.sentencia,
-                                 proceso(d.servidor, d.base), r.nativo, r.descripcion);
-    gDisplay().CartelCerrar();
-    MsgBox(textoRechazo(d, r.descripcion) + CRLF
-               + QStringLiteral("Este cambio y los que le siguen quedan pendientes para esa base de datos hasta que se revise."),
-           MsgBoxStyle::Critical, QStringLiteral("Atencion"));
+    alVentana([sql = r.sentencia.isEmpty() ? textoCambio(entrada) : r.sentencia, que = proceso(d.servidor, d.base),
+               nativo = r.nativo, descripcion = r.descripcion,
+               mensaje = textoRechazo(d, r.descripcion) + CRLF
+                   + QStringLiteral("Este cambio y los que le siguen quedan pendientes para esa base de datos hasta que se revise.")] {
+        ModErrores::RegistraErrorSQL(sql, que, nativo, descripcion);
+        gDisplay().CartelCerrar();
+        MsgBox(mensaje, MsgBoxStyle::Critical, QStringLiteral("Atencion"));
+    });
 }
 
 // One target's part of a round: what it is sent, and how it went.
@@ -239,7 +366,9 @@ bool cierraEntrega(Trabajo& t, QList<qlonglong>& tomadas)
     Estado& e = estado();
     Destino& d = t.d;
     for (const auto& [que, porQue] : t.noReplicables)
-        ModErrores::RegistraErrorSQL(que, ModGlobal::NombreEjecutable() + QStringLiteral("/") + d.base, -1, porQue);
+        alVentana([que, p = ModGlobal::NombreEjecutable() + QStringLiteral("/") + d.base, porQue] {
+            ModErrores::RegistraErrorSQL(que, p, -1, porQue);
+        });
     tomadas += t.tomadas;
     if (t.alguna) e.avisados.erase(d.clave);
     if (t.ok) return true;
@@ -268,7 +397,7 @@ bool conecta(Trabajo& t)
     t.c = &c;
     const bool abierta = Abierta(c);
     if (!d.codigo.isEmpty() && (!abierta || !d.conectado)) {
-        RunIgnoringErrors({[&] { ConexionesRemotas::RegistraConexion(abierta, d.codigo); }});
+        alVentana([abierta, codigo = d.codigo] { ConexionesRemotas::RegistraConexion(abierta, codigo); });
         d.conectado = abierta;
     }
     return abierta;
@@ -277,10 +406,7 @@ bool conecta(Trabajo& t)
 // A target out of reach, told in its turn among the others.
 void avisaInalcanzable(const Trabajo& t)
 {
-    bool conFilas = false;
-    for (const Entrada& x : t.entradas)
-        for (const Diario::Cambio& k : x.lista) conFilas = conFilas || !k.EsLote();
-    noAlcanzado(t.d, conFilas, textoCambio(t.entradas.first()));
+    noAlcanzado(t.d, textoCambio(t.entradas.first()));
 }
 
 // The targets' deliveries, at once where more than one database goes (each database on a thread
@@ -306,14 +432,20 @@ void entregaTodos(std::vector<Trabajo*>& trabajos, const QString& origen)
     }
     std::vector<std::thread> hilos;
     hilos.reserve(porConexion.size() - 1);
-    for (size_t k = 1; k < porConexion.size(); ++k) hilos.emplace_back([&, k] { entregaGrupo(porConexion[k]); });
+    // Each target's thread reads the source rows on the sender's connection, not the window's.
+    DB_Dll* principal = &Principal();
+    for (size_t k = 1; k < porConexion.size(); ++k)
+        hilos.emplace_back([&, k, principal] {
+            SetPrincipalDelHilo(principal);
+            entregaGrupo(porConexion[k]);
+        });
     entregaGrupo(porConexion.front());
     for (std::thread& h : hilos) h.join();
 }
 
 QList<Entrada> leePendientes(const std::set<QString>& fuera)
 {
-    DB_Dll& m = ModGlobal::gDB();
+    DB_Dll& m = Principal();
     QString sql = QStringLiteral("SELECT TOP ") + QString::number(kEntradasPorLectura)
         + QStringLiteral(" ID, DESTINO, CAMBIOS, CONTENIDO, RECHAZO, AVISADO FROM AUX_REPLICACION");
     if (!fuera.empty()) {
@@ -339,7 +471,7 @@ QList<Entrada> leePendientes(const std::set<QString>& fuera)
 
 void acusa(const QList<qlonglong>& tomadas)
 {
-    DB_Dll& m = ModGlobal::gDB();
+    DB_Dll& m = Principal();
     for (int i = 0; i < tomadas.size(); i += 500) {
         QStringList ids;
         for (int j = i; j < std::min<int>(i + 500, tomadas.size()); ++j) ids << QString::number(tomadas[j]);
@@ -354,11 +486,10 @@ void acusa(const QList<qlonglong>& tomadas)
 
 void cuentaFaltantes(const Todos& todos, bool hayPendientes)
 {
-    Estado& e = estado();
     QList<QPair<QString, int>> l;
     if (hayPendientes) {
         RunIgnoringErrors({[&] {
-            const RecordsetPtr rs = ModGlobal::gDB().gCnn->query(
+            const RecordsetPtr rs = Principal().gCnn->query(
                 QStringLiteral("SELECT DESTINO, SUM(CAMBIOS) FROM AUX_REPLICACION GROUP BY DESTINO ORDER BY DESTINO"));
             for (; rs && !rs->eof(); rs->moveNext()) {
                 const QString clave = TextoCampo(rs->value(0)).trimmed();
@@ -369,10 +500,14 @@ void cuentaFaltantes(const Todos& todos, bool hayPendientes)
             }
         }});
     }
-    const bool cambio = !e.contados || l != e.faltantes;
-    e.faltantes = l;
-    e.contados = true;
-    if (cambio && e.alCambiar) e.alCambiar(l);
+    // Read and told on the window's thread.
+    alVentana([l] {
+        Estado& e = estado();
+        const bool cambio = !e.contados || l != e.faltantes;
+        e.faltantes = l;
+        e.contados = true;
+        if (cambio && e.alCambiar) e.alCambiar(l);
+    });
 }
 
 void ronda(const Todos* leidos, bool conEventos)
@@ -436,7 +571,7 @@ void ronda(const Todos* leidos, bool conEventos)
             bool lotes = false;
             for (const Entrada& x : t.entradas)
                 for (const Diario::Cambio& c : x.lista) lotes = lotes || c.EsLote();
-            if (!cartel && conEventos && lotes && !d.codigo.isEmpty()) {
+            if (!cartel && conEventos && !tEnHilo && lotes && !d.codigo.isEmpty()) {
                 cartel = true;
                 RunIgnoringErrors({[] { gDisplay().CartelInicio(QStringLiteral("Actualizando Puntos de Venta"), false); }});
             }
@@ -463,7 +598,7 @@ void ronda(const Todos* leidos, bool conEventos)
                 quedan = true;
             }
             // The window is served between targets, never inside a target's transaction.
-            Eventos::ProcesaEspaciado();
+            if (!tEnHilo) Eventos::ProcesaEspaciado();
         }
         acusa(tomadas);
         if (entradas.size() < kEntradasPorLectura) break;
@@ -476,17 +611,149 @@ void ronda(const Todos* leidos, bool conEventos)
     cuentaFaltantes(todos ? *todos : Todos(), quedan);
 }
 
+// A connection of the sender's own to the main database, opened again when the session's changed.
+struct Propia {
+    std::unique_ptr<DB_Dll> db;
+    Acceso de;
+};
+
+void cierraPropia(Propia& p)
+{
+    if (!p.db) return;
+    RunIgnoringErrors({[&] {
+        if (p.db->gCnn && p.db->gCnn->isOpen()) p.db->gCnn->close();
+    }});
+    p.db.reset();
+}
+
+bool abrePropia(Propia& p, const Acceso& a)
+{
+    if (p.db && p.de == a && Abierta(*p.db) && !p.db->gCnn->inTransaction()) return true;
+    cierraPropia(p);
+    auto d = std::make_unique<DB_Dll>();
+    d->gProveedor = a.proveedor;
+    d->gServidor = a.servidor;
+    d->gDBName = a.base;
+    d->gUsuario = a.usuario;
+    d->gUserPassWord = a.clave;
+    // What it meets is the sender's to tell, on the window's thread.
+    d->SinMensajes = true;
+    try {
+        d->OpenServerADODB(false, 3, a.cadena, false, false);
+    } catch (...) {
+        return false;
+    }
+    if (!Abierta(*d)) return false;
+    p.db = std::move(d);
+    p.de = a;
+    return true;
+}
+
+Acceso accesoDe(const DB_Dll& m)
+{
+    return {m.gProveedor, m.gServidor, m.gDBName, m.gUsuario, m.gUserPassWord, m.gConnString};
+}
+
+// Whether a second connection reaches the very database the session has open: not one held in
+// memory.
+bool alcanzableDeNuevo(const DB_Dll& m)
+{
+    const QString base = m.gCnn->databaseName();
+    return !base.isEmpty() && base != QLatin1String(":memory:") && !base.contains(QLatin1String("mode=memory"));
+}
+
+void trabaja()
+{
+    Hilo& h = hilo();
+    tEnHilo = true;
+    Propia propia;
+    std::unique_lock<std::mutex> l(h.m);
+    for (;;) {
+        h.cv.wait(l, [&] { return h.pedido || h.parar; });
+        if (h.parar) break;
+        h.pedido = false;
+        h.ocupado = true;
+        const Acceso a = h.acceso;
+        std::optional<Todos> leidos = std::move(h.leidos);
+        h.leidos.reset();
+        l.unlock();
+        if (abrePropia(propia, a)) {
+            SetPrincipalDelHilo(propia.db.get());
+            try {
+                // The targets' logins are read from their file once for the whole round.
+                const LecturaIngresos ingresos;
+                ronda(leidos ? &*leidos : nullptr, false);
+            } catch (...) {
+                const ProgramError e = ToProgramError(std::current_exception(), QStringLiteral("Envio"));
+                alVentana([e] {
+                    ModErrores::RegistraErrorSQL(e.statement(), ModGlobal::NombreEjecutable(), e.nativeError() ? e.nativeError() : e.number(),
+                                                 e.description());
+                });
+            }
+            SetPrincipalDelHilo(nullptr);
+            l.lock();
+        } else {
+            // The window's thread sends it itself, as it did before there was a thread.
+            l.lock();
+            h.sinHilo = a;
+            h.aVentana.push_back([] { Envia(); });
+            if (!h.avisoPuesto) {
+                h.avisoPuesto = true;
+                ponAviso(0);
+            }
+        }
+        h.ocupado = false;
+        h.cv.notify_all();
+    }
+    l.unlock();
+    cierraPropia(propia);
+}
+
+void paraHilo()
+{
+    Hilo& h = hilo();
+    {
+        const std::lock_guard<std::mutex> l(h.m);
+        if (!h.t.joinable()) return;
+        h.parar = true;
+        h.cv.notify_all();
+    }
+    h.t.join();
+    const std::lock_guard<std::mutex> l(h.m);
+    h.t = std::thread();
+    h.parar = false;
+    h.pedido = false;
+    h.leidos.reset();
+}
+
 } // namespace
 
 void Envia(const Todos* leidos, bool conEventos)
 {
+    if (tEnHilo) return;
     Estado& e = estado();
     if (e.enviando) {
         e.otraVez = true;
         return;
     }
+    drena();
     DB_Dll& m = ModGlobal::gDB();
     if (!m.gCnn || !m.gCnn->isOpen() || m.gCnn->inTransaction()) return;
+    // The sender's thread delivers on connections of its own: the operator waits for none of it.
+    {
+        Hilo& h = hilo();
+        const Acceso a = accesoDe(m);
+        const std::lock_guard<std::mutex> l(h.m);
+        if (alcanzableDeNuevo(m) && !(h.sinHilo && *h.sinHilo == a)) {
+            if (!h.t.joinable()) h.t = std::thread(trabaja);
+            h.acceso = a;
+            if (leidos && !h.pedido) h.leidos = *leidos;
+            else h.leidos.reset();
+            h.pedido = true;
+            h.cv.notify_all();
+            return;
+        }
+    }
     e.enviando = true;
     // The targets' logins are read from their file once for the whole send, not twice per target.
     const LecturaIngresos ingresos;
@@ -505,7 +772,34 @@ void Envia(const Todos* leidos, bool conEventos)
 
 bool Enviando()
 {
-    return estado().enviando;
+    if (estado().enviando) return true;
+    Hilo& h = hilo();
+    const std::lock_guard<std::mutex> l(h.m);
+    return h.pedido || h.ocupado;
+}
+
+void Espera()
+{
+    // Asked from the sender's own round (a commit hook): it is the round being waited for.
+    if (tEnHilo) return;
+    Hilo& h = hilo();
+    for (;;) {
+        drena();
+        std::unique_lock<std::mutex> l(h.m);
+        // What waits for the window's thread is told by the call already telling it, or once the
+        // operator's transaction ended.
+        if (!h.pedido && !h.ocupado && (h.aVentana.empty() || h.drenando || ventanaOcupada())) return;
+        h.cv.wait_for(l, std::chrono::milliseconds(5));
+    }
+}
+
+void Termina()
+{
+    paraHilo();
+    Hilo& h = hilo();
+    const std::lock_guard<std::mutex> l(h.m);
+    h.aVentana.clear();
+    h.sinHilo.reset();
 }
 
 QList<QPair<QString, int>> Faltantes()
@@ -534,6 +828,7 @@ void EnviaCada(int milisegundos)
 
 void Reset()
 {
+    Termina();
     estado() = Estado();
 }
 

@@ -143,6 +143,11 @@ bool ReplicacionEnCurso()
     return Emisor::Enviando();
 }
 
+void EsperaEnvio()
+{
+    Emisor::Espera();
+}
+
 int CambiosEnTransaccion()
 {
     return Diario::Cantidad();
@@ -201,11 +206,13 @@ QString LiteralValor(const QVariant& valor, int tipoAdo)
 void CierraConexiones()
 {
     Emisor::EnviaCada(0);
+    Emisor::Termina();
     Destinos::CierraConexiones();
 }
 
 void ResetModGruposEmp()
 {
+    Emisor::Termina();
     Destinos::CierraConexiones();
     Diario::Reset();
     Emisor::Reset();

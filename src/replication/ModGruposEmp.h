@@ -76,7 +76,8 @@ void ActualizaGEmpresas(const QString& Tabla, long Operacion, const QString& Val
 void ReplicaSentenciaPuntosVenta(const QString& Tabla, const QString& Sentencia);
 
 // Sends what the journal holds to every target that can take it now (after a commit, at the
-// start, on an interval); nothing while the main connection holds a transaction.
+// start, on an interval); nothing while the main connection holds a transaction. The send goes
+// on the sender's own thread: the caller does not wait for it.
 void EnviaPendientes();
 // While the program runs, the journal is sent on this interval (milliseconds; 0 stops it).
 void EnviaPendientesCada(int Milisegundos);
@@ -85,8 +86,11 @@ void EnviaPendientesCada(int Milisegundos);
 QList<QPair<QString, int>> PendientesPorDestino();
 void SetAvisoPendientes(std::function<void(const QList<QPair<QString, int>>&)> f);
 
-// True while the sender delivers.
+// True while the sender delivers, or has a send asked of it.
 bool ReplicacionEnCurso();
+// Waits until the sender, which runs on a thread of its own, has delivered what was asked of it
+// and told on this thread what it had to tell (tests; the end of a run that reports what landed).
+void EsperaEnvio();
 
 // The changes asked for in the main connection's open transaction so far; DescartaDesde drops
 // those asked after the first Cantidad (a part rolled back to a savepoint).

@@ -343,6 +343,7 @@ int AlDia()
     int pendientes = 0;
     for (;;) {
         ModGruposEmp::EnviaPendientes();
+        ModGruposEmp::EsperaEnvio();
         pendientes = 0;
         for (const auto& p : ModGruposEmp::PendientesPorDestino()) pendientes += p.second;
         if (pendientes == 0 || reloj.elapsed() > 10000) break;

@@ -116,6 +116,7 @@ protected:
     // A value of the point of sale's file.
     QVariant ValorTpv(const QString& sql)
     {
+        ModGruposEmp::EsperaEnvio();
         SqliteProvider p;
         ConnectionParams params;
         params.database = QDir(db.dir()).filePath("TPV1.db");

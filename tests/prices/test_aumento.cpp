@@ -818,6 +818,7 @@ TEST_F(AumentoDb, AnIncreaseOf200ArticlesSendsItsStatementsInBatchesHereAndToEac
     EXPECT_EQ(db.count("V_MA_PRECIOS", "IDLISTA = '   3' AND IDARTICULO LIKE 'R%' AND PRECIO1 = 121"), 200);
     EXPECT_EQ(db.count("V_MA_PRECIOS_BORRADOR", "IDLISTA = '   3' AND IDARTICULO LIKE 'R%' AND PRECIO1 = 133.1"), 200);
     for (const QString& t : tpv) {
+        ModGruposEmp::EsperaEnvio(); // what the sender was asked has landed
         SqliteProvider c;
         ConnectionParams params;
         params.database = t;
@@ -884,6 +885,8 @@ TEST_F(AumentoDb, AnIncreaseCutShortLeavesItsRecordAndThePendingEntry)
             // One row a batch, so that the cut falls between two rows' replications: after the
             // point of sale committed the second row, before its journal entry was dropped.
             SetFilasPorLote(1);
+            // Each batch's delivery before the next batch, so that the cut falls in the run.
+            ModGruposEmp::Diario::SetEsperaTrasConfirmar(true);
             int escritos = 0;
             ModGruposEmp::SetAlConfirmar([&](const QString&, bool confirmado) {
                 if (confirmado && ++escritos == 2) std::_Exit(9);

@@ -159,6 +159,7 @@ protected:
     void Exec(const QString& base, const QString& sql)
     {
         if (base.isEmpty()) return db.exec(sql);
+        ModGruposEmp::EsperaEnvio(); // what the sender was asked has landed
         SqliteProvider p;
         ConnectionParams params;
         params.database = QDir(db.dir()).filePath(base + ".db");
@@ -169,6 +170,7 @@ protected:
     QVariant Valor(const QString& base, const QString& sql)
     {
         if (base.isEmpty()) return db.scalar(sql);
+        ModGruposEmp::EsperaEnvio(); // what the sender was asked has landed
         SqliteProvider p;
         ConnectionParams params;
         params.database = QDir(db.dir()).filePath(base + ".db");

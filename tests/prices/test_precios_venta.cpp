@@ -133,6 +133,7 @@ protected:
     QString Ruta(const QString& base) const { return QDir(db->dir()).filePath(base + ".db"); }
     void Exec(const QString& base, const QString& sql)
     {
+        ModGruposEmp::EsperaEnvio(); // what the sender was asked has landed
         SqliteProvider p;
         ConnectionParams params;
         params.database = Ruta(base);
@@ -142,6 +143,7 @@ protected:
     }
     QVariant Valor(const QString& base, const QString& sql)
     {
+        ModGruposEmp::EsperaEnvio(); // what the sender was asked has landed
         SqliteProvider p;
         ConnectionParams params;
         params.database = Ruta(base);

@@ -5,10 +5,12 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 
@@ -139,6 +141,7 @@ protected:
     }
     void TearDown() override
     {
+        EsperaEnvio();
         EXPECT_TRUE(TestOperator().allAnswersUsed());
         TestOperator().clear();
         LiberaDisplay();
@@ -171,8 +174,10 @@ protected:
         p->open(params);
         return p;
     }
+    // What a target holds once the sender, on its own thread, delivered what it was asked.
     QVariant Valor(const QString& base, const QString& sql)
     {
+        EsperaEnvio();
         auto p = Destino(base);
         auto rs = p->queryNative(sql);
         const QVariant v = rs && !rs->eof() ? rs->value(0) : QVariant();
@@ -186,14 +191,20 @@ protected:
         p->close();
     }
     // The failures recorded, and the journal entries a target still lacks (all targets' when none is named).
-    int AuxErr() { return db->count("AUX_ERR"); }
+    int AuxErr()
+    {
+        EsperaEnvio();
+        return db->count("AUX_ERR");
+    }
     int Pendientes(const QString& base = QString())
     {
+        EsperaEnvio();
         static const QMap<QString, QString> claves = {{"TPV1", "TPV|1"}, {"TPV2", "TPV|2"}, {"GRUPO", "GRP|GRUPO"}};
         return db->count("AUX_REPLICACION", base.isEmpty() ? QString() : "DESTINO = '" + claves.value(base) + "'");
     }
     QVariant Tpv(const QString& columna, const QString& codigo)
     {
+        EsperaEnvio();
         return db->scalar(QStringLiteral("SELECT %1 FROM V_TA_TPV WHERE CODIGO = '%2'").arg(columna, codigo));
     }
 
@@ -351,6 +362,7 @@ TEST_F(Replicacion, GroupConnectionFillsEmptyArgumentsAndCutsThePort)
     ConectaGrupoEmpresas(s2, b2, u2);
     EXPECT_FALSE(gDBDestino().gOpenFlag);
     EXPECT_FALSE(QFile::exists(Ruta("NOEXISTE")));
+    EsperaEnvio();
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
@@ -369,17 +381,20 @@ TEST_F(Replicacion, TargetLoginsAreReadAtEveryReplication)
     InsertaArticulo(*db);
     ingreso("grupo_a", "clave a");
     ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    EsperaEnvio();
     // The group database is the last target served.
     EXPECT_EQ(gDBDestino().gUsuario, "grupo_a");
     EXPECT_EQ(gDBDestino().gUserPassWord, "clave a");
     ingreso("grupo_b", "clave b");
     EXPECT_EQ(UsuarioDestino("GRUPO"), "grupo_b");
     ReplicaSentenciaPuntosVenta("V_MA_ARTICULOS", "BEGIN TRANSACTION\r\nUPDATE V_MA_ARTICULOS SET COSTO = 3");
+    EsperaEnvio();
     EXPECT_EQ(gDBDestino().gUsuario, "grupo_b");
     EXPECT_EQ(gDBDestino().gUserPassWord, "clave b");
     // Without keys a target's login is its database name.
     EXPECT_EQ(UsuarioDestino("TPV1"), "TPV1");
     EXPECT_EQ(ClaveDestino("TPV1"), "TPV1");
+    EsperaEnvio();
     EXPECT_TRUE(TestOperator().shown().empty());
     if (habia)
         qputenv("TARVEL_PROGRAM_DIR", anterior);
@@ -404,6 +419,7 @@ TEST_F(Replicacion, AnArticleInsertReachesEveryTarget)
     }
     EXPECT_EQ(Tpv("CONECTADO", "   1").toInt(), 1);
     EXPECT_EQ(AuxErr(), 0);
+    EsperaEnvio();
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
@@ -425,6 +441,7 @@ TEST_F(Replicacion, TwoPointsOfSaleOnOneDatabaseAreWrittenInTurn)
     }
     EXPECT_EQ(Pendientes(), 0);
     EXPECT_EQ(AuxErr(), 0);
+    EsperaEnvio();
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
@@ -441,6 +458,7 @@ TEST_F(Replicacion, AnUpdateSendsTheChangedColumnsAsStored)
         EXPECT_TRUE(Valor(d, "SELECT USUARIO IS NULL FROM V_MA_ARTICULOS").toBool());
         EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 1);
     }
+    EsperaEnvio();
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
@@ -499,6 +517,7 @@ TEST_F(Replicacion, AnOfflinePointOfSaleIsRecordedAndTheOthersGetTheChange)
     InsertaArticulo(*db);
     TestOperator().answerMsgBox(1);
     ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    EsperaEnvio();
     ASSERT_EQ(TestOperator().messages().size(), 1);
     EXPECT_TRUE(TestOperator().messages().at(0).startsWith("No se pudo conectar al Punto de ventas Local 2"));
     EXPECT_EQ(Valor("TPV1", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 1);
@@ -534,6 +553,7 @@ TEST_F(Replicacion, AStatementRejectedByATargetIsShownAndRecorded)
     Exec("TPV1", "CREATE VIEW V_MA_ARTICULOS AS SELECT 1 AS IDARTICULO");
     TestOperator().answerMsgBox(1);
     ActualizaGEmpresas("V_MA_ARTICULOS", 3, kArt);
+    EsperaEnvio();
     ASSERT_EQ(TestOperator().messages().size(), 1);
     EXPECT_TRUE(TestOperator().messages().at(0).contains("No se pudo actualizar la base de datos TPV1 Server: #SQLITE"));
     EXPECT_EQ(AuxErr(), 1);
@@ -554,6 +574,7 @@ TEST_F(Replicacion, AWholeTableIsNeverDeletedOrUpdated)
         EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_PRECIOS").toInt(), 1) << d.toStdString();
     EXPECT_GE(AuxErr(), 3);
     EXPECT_EQ(db->count("AUX_ERR", "Descripcion LIKE 'Replicacion sin condicion rechazada%'"), 3);
+    EsperaEnvio();
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
@@ -568,8 +589,8 @@ TEST_F(Replicacion, ConditionsAndDraftRowsByArticleCode)
     EXPECT_EQ(Valor("GRUPO", "SELECT COUNT(*) FROM V_MA_PRECIOS").toInt(), 0);
 }
 
-// A send that lets window events run (at the start, on the interval) meets a change asked for by
-// one of them: that change is journalled and goes once the running send has ended.
+// A change asked for while the sender's thread is in the middle of a send is journalled and goes
+// once the running send has ended (the window goes on meanwhile).
 TEST_F(Replicacion, AReplicationAskedDuringAnotherWaitsForItsEnd)
 {
     InsertaArticulo(*db);
@@ -577,16 +598,22 @@ TEST_F(Replicacion, AReplicationAskedDuringAnotherWaitsForItsEnd)
     ModGruposEmp::Diario::SetEnvioTrasConfirmar(false);
     ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
     ModGruposEmp::Diario::SetEnvioTrasConfirmar(true);
-    bool enCursoDentro = false;
-    int segundoDentro = -1;
-    // The first spaced handling of events handles them whenever the test before ran.
-    Eventos::ReiniciaEspaciado();
-    QTimer::singleShot(0, [&] {
-        enCursoDentro = ReplicacionEnCurso();
-        ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'B'");
-        segundoDentro = Valor("TPV1", "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE IDARTICULO = 'B'").toInt();
+    // The send is held at its first target's commit until the second change was asked for.
+    std::atomic<bool> dentro{false}, suelta{false};
+    const AlConfirmar anterior = SetAlConfirmar([&](const QString& base, bool confirmado) {
+        if (confirmado || base != "TPV1" || dentro.exchange(true)) return;
+        while (!suelta) QThread::msleep(2);
     });
     EnviaPendientes();
+    for (int i = 0; i < 5000 && !dentro; ++i) QThread::msleep(2);
+    ASSERT_TRUE(dentro);
+    const bool enCursoDentro = ReplicacionEnCurso();
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'B'");
+    // Read at once, without waiting for the sender.
+    const int segundoDentro = Destino("TPV1")->queryNative("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE IDARTICULO = 'B'")->value(0).toInt();
+    suelta = true;
+    EsperaEnvio();
+    SetAlConfirmar(anterior);
     EXPECT_TRUE(enCursoDentro);
     EXPECT_EQ(segundoDentro, 0);
     EXPECT_FALSE(ReplicacionEnCurso());
@@ -613,6 +640,7 @@ TEST_F(Replicacion, ABatchCommitsAtEveryTarget)
         EXPECT_EQ(Valor(d, "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = 'V1'").toString(), "Viejo 2");
     }
     EXPECT_EQ(AuxErr(), 0);
+    EsperaEnvio();
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
@@ -626,6 +654,7 @@ TEST_F(Replicacion, ABatchRejectedByOneTargetLeavesItWhole)
     Exec("TPV1", "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('V1', 'Viejo')");
     TestOperator().answerMsgBox(1);
     ReplicaSentenciaPuntosVenta("V_MA_ARTICULOS", kLote);
+    EsperaEnvio();
     ASSERT_EQ(TestOperator().messages().size(), 1);
     EXPECT_TRUE(TestOperator().messages().at(0).contains("No se pudo actualizar la base de datos TPV1"));
     EXPECT_EQ(TestOperator().titles().at(0), "Atencion");
@@ -641,12 +670,20 @@ TEST_F(Replicacion, ABatchRejectedByOneTargetLeavesItWhole)
     EXPECT_FALSE(gDBDestino().gCnn && gDBDestino().gCnn->inTransaction());
 }
 
-TEST_F(Replicacion, ABatchForAnOfflinePointOfSaleIsRecordedWithoutAMessage)
+// A point of sale whose file is missing is told once, as one that is locked, whatever it lacks (a
+// batch as a row copy), naming it and its missing file; its changes stay pending.
+TEST_F(Replicacion, APointOfSaleWhoseFileIsMissingIsToldOnceAndRecorded)
 {
     QFile::remove(Ruta("TPV1"));
     db->exec("UPDATE V_TA_TPV SET BAJA = 1 WHERE CODIGO = '   2'"); // still gets batches
+    TestOperator().answerMsgBox(1);
     ReplicaSentenciaPuntosVenta("V_MA_ARTICULOS", kLote);
-    EXPECT_TRUE(TestOperator().shown().empty());
+    EsperaEnvio();
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    const QString m = TestOperator().messages().at(0);
+    EXPECT_TRUE(m.startsWith("No se pudo conectar al Punto de ventas Local 1")) << m.toStdString();
+    EXPECT_TRUE(m.contains("No se encuentra el archivo de su base de datos TPV1.")) << m.toStdString();
+    EXPECT_TRUE(m.contains("quedan pendientes")) << m.toStdString();
     EXPECT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE IDARTICULO = 'N1'").toInt(), 1);
     EXPECT_EQ(Valor("GRUPO", "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE IDARTICULO = 'N1'").toInt(), 1);
     EXPECT_EQ(Tpv("CONECTADO", "   1").toInt(), 0);
@@ -654,6 +691,12 @@ TEST_F(Replicacion, ABatchForAnOfflinePointOfSaleIsRecordedWithoutAMessage)
     EXPECT_EQ(AuxErr(), 1);
     EXPECT_EQ(db->scalar("SELECT sql FROM AUX_ERR").toString(), kLote);
     EXPECT_EQ(Pendientes("TPV1"), 1);
+    // Still missing at the next change, a row copy now: not told again, kept with the first.
+    InsertaArticulo(*db);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    EXPECT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_EQ(AuxErr(), 1);
+    EXPECT_EQ(Pendientes("TPV1"), 2);
 }
 
 TEST_F(Replicacion, ABatchOfAnotherTableReachesOnlyTheGroup)
@@ -696,6 +739,7 @@ TEST_F(Replicacion, AnUnreachableGroupDatabaseIsShownAndRecorded)
     InsertaArticulo(*db);
     TestOperator().answerMsgBox(1);
     ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    EsperaEnvio();
     ASSERT_EQ(TestOperator().messages().size(), 1);
     EXPECT_TRUE(TestOperator().messages().at(0).startsWith("No se pudo conectar a la base de datos GRUPO"));
     EXPECT_EQ(Valor("TPV1", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 1);
@@ -705,6 +749,7 @@ TEST_F(Replicacion, AnUnreachableGroupDatabaseIsShownAndRecorded)
     // A batch for it waits too, without another message or record while it stays out of reach.
     TestOperator().clear();
     ReplicaSentenciaPuntosVenta("V_MA_ARTICULOS", kLote);
+    EsperaEnvio();
     EXPECT_TRUE(TestOperator().shown().empty());
     EXPECT_EQ(AuxErr(), 1);
     EXPECT_EQ(Pendientes("GRUPO"), 2);
@@ -760,6 +805,7 @@ TEST_F(Replicacion, EverySourceRowAConditionSelectsReachesItsOwnTargetRow)
     // A row outside the condition is left as it was.
     EXPECT_DOUBLE_EQ(Valor("GRUPO", "SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = 'B'").toDouble(), 9);
     EXPECT_EQ(AuxErr(), 0);
+    EsperaEnvio();
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
@@ -778,6 +824,7 @@ TEST_F(Replicacion, SeveralSourceRowsOfATableWithoutKeyAreNotCopiedOverEachOther
         EXPECT_DOUBLE_EQ(Valor(d, "SELECT PRECIO1 FROM V_MA_PRECIOS_BORRADOR WHERE IDLISTA = '2'").toDouble(), 4);
     }
     EXPECT_EQ(db->count("AUX_ERR", "Descripcion LIKE 'La condicion elige varias filas%'"), 2);
+    EsperaEnvio();
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
@@ -822,6 +869,7 @@ TEST_F(Replicacion, DraftRowsOfManyArticlesInOneTransactionEachReachTheirOwnRow)
     }
     EXPECT_EQ(AuxErr(), 0);
     EXPECT_EQ(Pendientes(), 0);
+    EsperaEnvio();
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
@@ -870,6 +918,7 @@ TEST_F(Replicacion, DraftRowsNamedByTheirTextsAreCopiedAndDeletedEachAsItsOwn)
     }
     EXPECT_EQ(AuxErr(), 0);
     EXPECT_EQ(Pendientes(), 0);
+    EsperaEnvio();
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
@@ -886,8 +935,10 @@ TEST_F(Replicacion, EveryTargetHasItsJournalEntryUntilItTookIt)
                          + QString::number(Pendientes("GRUPO"));
     });
     ReplicaSentenciaPuntosVenta("V_MA_ARTICULOS", kLote);
+    EsperaEnvio();
     InsertaArticulo(*db);
     ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    EsperaEnvio();
     SetAlConfirmar(anterior);
     EXPECT_EQ(visto, (QStringList{"TPV1:111", "TPV2:111", "GRUPO:111", "TPV1:111", "TPV2:111", "GRUPO:111"}));
     EXPECT_EQ(Pendientes(), 0);
@@ -900,6 +951,7 @@ TEST_F(Replicacion, EveryTargetHasItsJournalEntryUntilItTookIt)
         EXPECT_EQ(Valor(d, "SELECT ORIGEN FROM AUX_REPLICACION_APLICADA").toString(),
                   db->scalar("SELECT ORIGEN FROM AUX_REPLICACION_ORIGEN").toString());
     }
+    EsperaEnvio();
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
@@ -943,6 +995,7 @@ TEST_F(Replicacion, ChangesAskedInsideATransactionLandWithItAndGoOnlyAfterItsCom
             alConfirmar << db->scalar("SELECT GROUP_CONCAT(CAMBIOS) FROM AUX_REPLICACION").toString();
     });
     m.gCnn->commitTransaction();
+    EsperaEnvio();
     SetAlConfirmar(anterior);
     EXPECT_EQ(alConfirmar, QStringList{"2,2,2"});
     EXPECT_EQ(enDestinos(), "7:Mate,9:Segundo|7:Mate,9:Segundo|7:Mate,9:Segundo");
@@ -961,6 +1014,7 @@ TEST_F(Replicacion, ChangesAskedInsideATransactionLandWithItAndGoOnlyAfterItsCom
     ActualizaGEmpresas("V_MA_ARTICULOS", 3, "'9'");
     EXPECT_EQ(enDestinos(), "7:Cocido|7:Cocido|7:Cocido");
     EXPECT_EQ(Pendientes(), 0);
+    EsperaEnvio();
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
@@ -976,6 +1030,7 @@ TEST_F(Replicacion, ASendKilledAfterItsFirstTargetLeavesEveryEntryInTheJournal)
                 if (!confirmado && base == "TPV2") std::_Exit(9);
             });
             ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+            EsperaEnvio();
         },
         ::testing::ExitedWithCode(9), "");
     EXPECT_EQ(Valor("TPV1", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 1);
@@ -992,6 +1047,7 @@ TEST_F(Replicacion, ASendKilledAfterItsFirstTargetLeavesEveryEntryInTheJournal)
             << d.toStdString();
     EXPECT_EQ(Pendientes(), 0);
     EXPECT_EQ(AuxErr(), 0);
+    EsperaEnvio();
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
@@ -1006,6 +1062,7 @@ TEST_F(Replicacion, ABatchKilledAfterItsFirstTargetLandsOnceAtEach)
                 if (!confirmado && base == "TPV2") std::_Exit(9);
             });
             ReplicaSentenciaPuntosVenta("V_MA_ARTICULOS", kLote);
+            EsperaEnvio();
         },
         ::testing::ExitedWithCode(9), "");
     EXPECT_EQ(Valor("TPV1", "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE IDARTICULO = 'N1'").toInt(), 1);
@@ -1022,6 +1079,7 @@ TEST_F(Replicacion, ABatchKilledAfterItsFirstTargetLandsOnceAtEach)
     }
     EXPECT_EQ(Pendientes(), 0);
     EXPECT_EQ(AuxErr(), 0);
+    EsperaEnvio();
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
@@ -1047,6 +1105,7 @@ TEST_F(Replicacion, AJournalEntryDeliveredTwiceIsAppliedOnce)
     }
     EXPECT_EQ(Pendientes(), 0);
     EXPECT_EQ(AuxErr(), 0);
+    EsperaEnvio();
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
@@ -1097,6 +1156,7 @@ TEST_F(Replicacion, AnEntryAnotherSenderIsApplyingOrAppliedIsAppliedOnce)
     });
     a->gCnn->reiniciaSentencias();
     const Aplicacion::Resultado r = Aplicacion::Entrega(*a, "TPV1", entrada(2), origen);
+    EsperaEnvio();
     SetAlConfirmar(anterior);
     EXPECT_TRUE(r.ok) << r.descripcion.toStdString();
     EXPECT_EQ(a->gCnn->sentenciasEnviadas(), 2u);
@@ -1137,6 +1197,7 @@ TEST_F(Replicacion, AnUnreachablePointOfSaleGetsWhatItMissedWhenItIsBack)
         db->exec(QString("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'Yerba %1'").arg(i));
         ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
     }
+    EsperaEnvio();
     EXPECT_EQ(TestOperator().messages().size(), 1);
     EXPECT_EQ(Pendientes("TPV2"), 4);
     EXPECT_EQ(Pendientes(), 4);
@@ -1162,6 +1223,7 @@ TEST_F(Replicacion, APointOfSaleReadOnlyForManyChangesIsToldOnceAndBroughtLevelA
 {
     InsertaArticulo(*db);
     ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    EsperaEnvio();
     QString s = "#SQLITE", b = "TPV2", u;
     ConectaGrupoEmpresas(s, b, u);
     auto* tpv2 = dynamic_cast<SqliteProvider*>(gDBDestino().gCnn.get());
@@ -1172,6 +1234,7 @@ TEST_F(Replicacion, APointOfSaleReadOnlyForManyChangesIsToldOnceAndBroughtLevelA
         db->exec(QString("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('L%1', 'x')").arg(i));
         ActualizaGEmpresas("V_MA_ARTICULOS", 2, QString("'L%1'").arg(i));
     }
+    EsperaEnvio();
     ASSERT_EQ(TestOperator().messages().size(), 1);
     EXPECT_TRUE(TestOperator().messages().at(0).contains("es de solo lectura")) << TestOperator().messages().at(0).toStdString();
     EXPECT_TRUE(TestOperator().messages().at(0).contains("quedan pendientes"));
@@ -1185,6 +1248,7 @@ TEST_F(Replicacion, APointOfSaleReadOnlyForManyChangesIsToldOnceAndBroughtLevelA
     EnviaPendientes();
     EXPECT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 101);
     EXPECT_EQ(Pendientes(), 0);
+    EsperaEnvio();
     EXPECT_EQ(TestOperator().messages().size(), 1);
 }
 
@@ -1201,6 +1265,7 @@ TEST_F(Replicacion, ALockedPointOfSaleKeepsTheChangeAndTakesItWithTheNextOne)
     otro.execute("UPDATE V_MA_ARTICULOS SET COSTO = 0 WHERE 1 = 0");
     TestOperator().answerMsgBox(1);
     ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    EsperaEnvio();
     ASSERT_EQ(TestOperator().messages().size(), 1);
     EXPECT_TRUE(TestOperator().messages().at(0).contains(QString::fromUtf8("en uso por otra estación")))
         << TestOperator().messages().at(0).toStdString();
@@ -1211,6 +1276,7 @@ TEST_F(Replicacion, ALockedPointOfSaleKeepsTheChangeAndTakesItWithTheNextOne)
     ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
     EXPECT_EQ(Valor("TPV1", "SELECT DESCRIPCION FROM V_MA_ARTICULOS").toString(), "Yerba nueva");
     EXPECT_EQ(Pendientes(), 0);
+    EsperaEnvio();
     EXPECT_EQ(TestOperator().messages().size(), 1);
 }
 
@@ -1237,7 +1303,9 @@ TEST_F(Replicacion, ATargetDeletedDuringItsTransactionIsToldOnceAndNeverClaimedW
     });
     TestOperator().answerMsgBox(1);
     ReplicaSentenciaPuntosVenta("V_MA_ARTICULOS", kLote);
+    EsperaEnvio();
     SetAlConfirmar(anterior);
+    EsperaEnvio();
     ASSERT_EQ(TestOperator().messages().size(), 1);
     const QString m = TestOperator().messages().at(0);
     EXPECT_TRUE(m.contains("TPV2 (Local 2)")) << m.toStdString();
@@ -1263,7 +1331,9 @@ TEST_F(Replicacion, ATargetVanishedInACopyOfManyRowsIsToldOnce)
     });
     TestOperator().answerMsgBox(1);
     ActualizaGEmpresas("V_MA_PRECIOS", 2, "", "", "'A'", "", "", "", "TIPOLISTA = 'M'");
+    EsperaEnvio();
     SetAlConfirmar(anterior);
+    EsperaEnvio();
     ASSERT_EQ(TestOperator().messages().size(), 1);
     EXPECT_TRUE(TestOperator().messages().at(0).contains("TPV1 (Local 1)"));
     EXPECT_EQ(AuxErr(), 1);
@@ -1309,6 +1379,7 @@ TEST_F(Replicacion, APointOfSaleFileMadeAgainBetweenTwoEditsIsOpenedAgain)
         EXPECT_EQ(Valor(d, "SELECT DESCRIPCION FROM V_MA_ARTICULOS").toString(), "Mate cocido") << d.toStdString();
     EXPECT_EQ(AuxErr(), 0);
     EXPECT_EQ(Pendientes(), 0);
+    EsperaEnvio();
     EXPECT_TRUE(TestOperator().shown().empty());
     // A new connection: the old one's temporary table is gone.
     ConectaGrupoEmpresas(servidor, base, usuario);
@@ -1318,6 +1389,7 @@ TEST_F(Replicacion, APointOfSaleFileMadeAgainBetweenTwoEditsIsOpenedAgain)
     ASSERT_TRUE(QFile::remove(Ruta("TPV1")));
     TestOperator().answerMsgBox(1);
     ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    EsperaEnvio();
     ASSERT_EQ(TestOperator().messages().size(), 1);
     EXPECT_TRUE(TestOperator().messages().at(0).startsWith("No se pudo conectar al Punto de ventas Local 1"));
     EXPECT_FALSE(QFile::exists(Ruta("TPV1")));
@@ -1353,12 +1425,14 @@ TEST_F(Replicacion, APointOfSaleLostAmongManyChangesGetsEveryOneItMissedWhenItIs
     TestOperator().answerMsgBox(1);
     for (int i = 1; i <= 30; ++i) {
         if (i == 11) {
+            EsperaEnvio();
             ASSERT_TRUE(QFile::rename(Ruta("TPV2"), Ruta("TPV2_fuera")));
         }
         ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'" + Articulo(i) + "'");
         if (i == 20) ReplicaSentenciaPuntosVenta("V_MA_ARTICULOS", kRenombra.arg("uno"));
         if (i == 25) ReplicaSentenciaPuntosVenta("V_MA_ARTICULOS", kRenombra.arg("dos"));
     }
+    EsperaEnvio();
     ASSERT_EQ(TestOperator().messages().size(), 1);
     EXPECT_TRUE(TestOperator().messages().at(0).startsWith("No se pudo conectar al Punto de ventas Local 2"));
     for (const char* d : {"TPV1", "GRUPO"}) {
@@ -1378,6 +1452,7 @@ TEST_F(Replicacion, APointOfSaleLostAmongManyChangesGetsEveryOneItMissedWhenItIs
     EXPECT_EQ(Valor("TPV2", "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = 'A01'").toString(), "dos");
     EXPECT_EQ(Pendientes(), 0);
     EXPECT_EQ(AuxErr(), 1); // the failed connection, recorded once
+    EsperaEnvio();
     EXPECT_EQ(TestOperator().messages().size(), 1);
 }
 
@@ -1395,6 +1470,7 @@ TEST_F(Replicacion, ABatchOfManyChangesKilledInItsSendIsSentWholeByTheNextStart)
             m.gCnn->beginTransaction();
             for (int i = 1; i <= 25; ++i) ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'" + Articulo(i) + "'");
             m.gCnn->commitTransaction();
+            EsperaEnvio();
         },
         ::testing::ExitedWithCode(9), "");
     EXPECT_EQ(Valor("TPV1", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 25);
@@ -1408,6 +1484,7 @@ TEST_F(Replicacion, ABatchOfManyChangesKilledInItsSendIsSentWholeByTheNextStart)
         EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 25) << d.toStdString();
     EXPECT_EQ(Pendientes(), 0);
     EXPECT_EQ(AuxErr(), 0);
+    EsperaEnvio();
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
@@ -1421,6 +1498,7 @@ TEST_F(Replicacion, AChangeATargetRefusesStopsItsQueueAndIsToldOnce)
     InsertaArticulos(*db, 1, 7);
     TestOperator().answerMsgBox(1);
     for (int i = 1; i <= 7; ++i) ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'" + Articulo(i) + "'");
+    EsperaEnvio();
     ASSERT_EQ(TestOperator().messages().size(), 1);
     EXPECT_TRUE(TestOperator().messages().at(0).contains("No se pudo actualizar la base de datos TPV2"));
     EXPECT_TRUE(TestOperator().messages().at(0).contains("articulo bloqueado"));
@@ -1436,6 +1514,7 @@ TEST_F(Replicacion, AChangeATargetRefusesStopsItsQueueAndIsToldOnce)
     // The next start, the point of sale still refusing: nothing told again.
     ResetModGruposEmp();
     EnviaPendientes();
+    EsperaEnvio();
     EXPECT_EQ(TestOperator().messages().size(), 1);
     EXPECT_EQ(Pendientes("TPV2"), 5);
     // Mended, the next start brings it level.
@@ -1444,6 +1523,7 @@ TEST_F(Replicacion, AChangeATargetRefusesStopsItsQueueAndIsToldOnce)
     EnviaPendientes();
     EXPECT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 7);
     EXPECT_EQ(Pendientes(), 0);
+    EsperaEnvio();
     EXPECT_EQ(TestOperator().messages().size(), 1);
 }
 

@@ -152,6 +152,7 @@ protected:
     QString Ruta(const QString& n) const { return carpeta.filePath(n + ".db"); }
     QVariant Destino(const QString& n, const QString& sql)
     {
+        ModGruposEmp::EsperaEnvio();
         Sqlite d(Ruta(n));
         return d.scalar(sql);
     }

@@ -265,6 +265,7 @@ TEST_F(ComandosDb, DeletesTheMarkedArticlesWithTheirRowsAndReplicates)
     const QString ruta = QDir(db.dir()).filePath("TPV1.db");
     TestDb::BuildSchema(ruta);
     auto tpv = [&](const QString& sql) {
+        ModGruposEmp::EsperaEnvio(); // what the sender was asked has landed
         SqliteProvider p;
         ConnectionParams params;
         params.database = ruta;

@@ -241,8 +241,10 @@ TEST_F(EdicionDemo, ACellEditSendsAFewStatementsHereAndToEachPointOfSale)
         SCOPED_TRACE(c.titulo);
         // The first edit of a column reads what a session reads once (each database's catalogue).
         Edita(1, c.titulo, c.antes);
+        ModGruposEmp::EsperaEnvio();
         ConteoSentencias::Reinicia();
         Edita(1, c.titulo, c.valor);
+        ModGruposEmp::EsperaEnvio();
         EXPECT_EQ(f->UltimaEscritura, Frm_PlanillaEdt::Escritura::Escrita);
         EXPECT_LE(ConteoSentencias::De(principal), 13u);
         for (const QString& n : kPuntosVenta) EXPECT_LE(ConteoSentencias::De(Ruta(n)), 2u) << qPrintable(n);
@@ -795,6 +797,7 @@ TEST_F(EdicionDemo, AnEditKeepsTheJournalEntryOfEachPointOfSaleThatMissedItAndDr
     TestOperator().answerMsgBox(1);
     TestOperator().answerMsgBox(1);
     Edita(6, "Descripcion", "Fideos tirabuzon");
+    ModGruposEmp::EsperaEnvio();
     ModGruposEmp::SetAlConfirmar(anterior);
 
     EXPECT_EQ(f->UltimaEscritura, Frm_PlanillaEdt::Escritura::Escrita);
@@ -825,6 +828,7 @@ TEST_F(EdicionDemo, AnEditKeepsTheJournalEntryOfEachPointOfSaleThatMissedItAndDr
     ModGruposEmp::ResetModGruposEmp();
     ModGruposEmp::SetAvisoPendientes([&](const QList<QPair<QString, int>>& p) { f->MuestraPendientes(p); });
     Edita(6, "Descripcion", "Fideos mono");
+    ModGruposEmp::EsperaEnvio();
     EXPECT_EQ(pendientes("2") + pendientes("3"), 0);
     EXPECT_TRUE(f->LblPendientes->isHidden());
     EXPECT_EQ(Destino("TPV3", "SELECT DESCRIPCION" + w).toString(), "Fideos mono");

@@ -7,6 +7,7 @@
 
 #include "DB_Dll.h"
 #include "ModGlobal.h"
+#include "replication/ModGruposEmp.h"
 
 namespace {
 
@@ -63,8 +64,21 @@ ScriptedOperator& ScriptedOperator::expectPreview()
     return *this;
 }
 
+const std::vector<ScriptedOperator::Shown>& ScriptedOperator::shown() const
+{
+    ModGruposEmp::EsperaEnvio();
+    return m_shown;
+}
+
+bool ScriptedOperator::allAnswersUsed() const
+{
+    ModGruposEmp::EsperaEnvio();
+    return m_answers.empty();
+}
+
 QStringList ScriptedOperator::messages() const
 {
+    ModGruposEmp::EsperaEnvio();
     QStringList out;
     for (const auto& s : m_shown)
         if (s.kind == "msgbox") out << s.text;
@@ -73,6 +87,7 @@ QStringList ScriptedOperator::messages() const
 
 QStringList ScriptedOperator::titles() const
 {
+    ModGruposEmp::EsperaEnvio();
     QStringList out;
     for (const auto& s : m_shown)
         if (s.kind == "msgbox") out << s.title;

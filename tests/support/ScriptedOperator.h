@@ -46,11 +46,12 @@ public:
     // The pages of the last preview, drawn as a PDF file would hold them.
     const QByteArray& lastPreviewPdf() const { return m_previewPdf; }
 
-    const std::vector<Shown>& shown() const { return m_shown; }
+    // What was shown, once the sender (on its own thread) told what it had to.
+    const std::vector<Shown>& shown() const;
     // Texts of the message boxes shown, in order.
     QStringList messages() const;
     QStringList titles() const;
-    bool allAnswersUsed() const { return m_answers.empty(); }
+    bool allAnswersUsed() const;
     void clear() { m_shown.clear(); m_answers.clear(); }
 
     int msgBox(const QString& text, int style, const QString& title) override;

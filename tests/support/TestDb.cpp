@@ -4,6 +4,7 @@
 #include "ModGlobal.h"
 
 #include "SqliteProvider.h"
+#include "replication/ModGruposEmp.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -126,6 +127,8 @@ void TestDb::exec(const QString& sqliteSql)
 
 QVariant TestDb::scalar(const QString& sqliteSql)
 {
+    // The journal as the sender left it, once it delivered what it was asked.
+    ModGruposEmp::EsperaEnvio();
     auto p = std::dynamic_pointer_cast<SqliteProvider>(provider());
     auto rs = p->queryNative(sqliteSql);
     if (!rs || rs->eof() || rs->fieldCount() == 0) return QVariant();
@@ -145,10 +148,15 @@ std::unique_ptr<SqliteProvider> AbreEn(const QString& path)
 
 } // namespace
 
-void TestDb::ExecIn(const QString& path, const QString& sqliteSql) { AbreEn(path)->executeNative(sqliteSql); }
+void TestDb::ExecIn(const QString& path, const QString& sqliteSql)
+{
+    ModGruposEmp::EsperaEnvio();
+    AbreEn(path)->executeNative(sqliteSql);
+}
 
 QVariant TestDb::ScalarIn(const QString& path, const QString& sqliteSql)
 {
+    ModGruposEmp::EsperaEnvio();
     auto p = AbreEn(path);
     auto rs = p->queryNative(sqliteSql);
     if (!rs || rs->eof() || rs->fieldCount() == 0) return QVariant();
@@ -157,6 +165,7 @@ QVariant TestDb::ScalarIn(const QString& path, const QString& sqliteSql)
 
 QStringList TestDb::ColumnIn(const QString& path, const QString& sqliteSql)
 {
+    ModGruposEmp::EsperaEnvio();
     auto p = AbreEn(path);
     auto rs = p->queryNative(sqliteSql);
     QStringList l;

@@ -24,7 +24,8 @@ public:
     DbProviderPtr provider();
     // Runs plain SQLite SQL (fixture rows).
     void exec(const QString& sqliteSql);
-    // First column of the first row of a plain SQLite query, Null when there is no row.
+    // First column of the first row of a plain SQLite query, Null when there is no row (once the
+    // sender delivered what it was asked: the journal as it left it).
     QVariant scalar(const QString& sqliteSql);
     int count(const QString& table, const QString& where = QString());
     // Opens the program's session on this database as the embedded engine, with the login given;
@@ -33,8 +34,8 @@ public:
                     const QString& clave = QStringLiteral("prueba")) const;
 
     // Plain SQLite on another database file (a point of sale beside the main one), opened for the
-    // call: the statement run, or the first column of the first row (Null when there is none), or
-    // every row's first column.
+    // call once the sender (on its own thread) delivered what it was asked: the statement run, or
+    // the first column of the first row (Null when there is none), or every row's first column.
     static void ExecIn(const QString& path, const QString& sqliteSql);
     static QVariant ScalarIn(const QString& path, const QString& sqliteSql);
     static QStringList ColumnIn(const QString& path, const QString& sqliteSql);

@@ -66,6 +66,7 @@ protected:
     // A point of sale's database, read with plain SQLite.
     int CuentaEn(const QString& base, const QString& tabla, const QString& donde)
     {
+        ModGruposEmp::EsperaEnvio(); // what the sender was asked has landed
         SqliteProvider p;
         ConnectionParams params;
         params.database = QDir(db->dir()).filePath(base + ".db");
@@ -77,6 +78,7 @@ protected:
     }
     void ExecEn(const QString& base, const QString& sql)
     {
+        ModGruposEmp::EsperaEnvio(); // what the sender was asked has landed
         SqliteProvider p;
         ConnectionParams params;
         params.database = QDir(db->dir()).filePath(base + ".db");
@@ -550,6 +552,8 @@ TEST_F(ArticuloGrabaTest, APointOfSaleOutOfReachIsRecordedAndTheSaveStands)
 {
     QFile::remove(QDir(db->dir()).filePath("TPV2.db"));
     ArticuloSuper& a = NuevaMesa();
+    // Told once, after the save, naming the point of sale and its missing file.
+    TestOperator().expectMsgBox("No se encuentra el archivo de su base de datos TPV2");
     ASSERT_TRUE(a.GrabaArticulo());
     EXPECT_EQ(db->count("V_MA_ARTICULOS", "IDARTICULO = 'MESA'"), 1);
     EXPECT_EQ(CuentaEn("TPV1", "V_MA_ARTICULOS", "IDARTICULO = 'MESA'"), 1);

@@ -62,6 +62,7 @@ protected:
 
     int CuentaEn(const QString& base, const QString& tabla, const QString& donde)
     {
+        ModGruposEmp::EsperaEnvio(); // what the sender was asked has landed
         SqliteProvider p;
         ConnectionParams params;
         params.database = QDir(db->dir()).filePath(base + ".db");
@@ -73,6 +74,7 @@ protected:
     }
     void ExecEn(const QString& base, const QString& sql)
     {
+        ModGruposEmp::EsperaEnvio(); // what the sender was asked has landed
         SqliteProvider p;
         ConnectionParams params;
         params.database = QDir(db->dir()).filePath(base + ".db");
@@ -439,6 +441,7 @@ TEST_F(ArticuloStdVentana, AFamilysPolicyLandsWithTheSaveOrNotAtAll)
     auto guardado = [&](const QString& base) {
         const QString sql = "SELECT IFNULL(POLITICAPRECIOS, '') || '|' || printf('%.2f', PRECIO1) FROM V_MA_ARTICULOS WHERE IDARTICULO = 'SILLA'";
         if (base.isEmpty()) return db->scalar(sql).toString();
+        ModGruposEmp::EsperaEnvio(); // what the sender was asked has landed
         SqliteProvider p;
         ConnectionParams params;
         params.database = QDir(db->dir()).filePath(base + ".db");
