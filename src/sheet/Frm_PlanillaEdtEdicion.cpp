@@ -904,11 +904,14 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
         // The points of sale get the article (and its re-priced sale lists) once every local
         // change is in place, never a cost or price that the correction replaces afterwards.
         bool corregido = false;
+        QString costoListas;
         auto replica = [&] {
             paso([&] {
                 ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2,
                                                  DB_Dll::SQLValue(codigoCelda, QStringLiteral("'")));
             });
+            if (!costoListas.isEmpty())
+                paso([&] { ModGruposEmp::ReplicaSentenciaPuntosVenta(QStringLiteral("V_MA_PRECIOS"), costoListas); });
             if (corregido) {
                 paso([&] {
                     ModGruposEmp::ActualizaGEmpresas(
@@ -938,6 +941,15 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
                     if (c.isEmpty()) c = QStringLiteral("1");
                     lote << QStringLiteral("UPDATE V_MA_ARTICULOS SET PRECIO") + c + QStringLiteral(" = ") + literal +
                                 QStringLiteral(", DESDETRIGGER = 0, usuario = ") + Usuario() + donde;
+                } else {
+                    // The article's one cost: its sale lists hold it too, as the forms' saves and the
+                    // retail correction leave them (their prices stay the operator's). The points of
+                    // sale run the same statement.
+                    costoListas = QStringLiteral("UPDATE V_MA_PRECIOS SET COSTO = ") + literal +
+                                  QStringLiteral(", DESDETRIGGER = 0 WHERE IDARTICULO = ") +
+                                  DB_Dll::SQLValue(u.LimitaLargo(codigoCelda, 25), QStringLiteral("'")) +
+                                  QStringLiteral(" AND TIPOLISTA = 'V'");
+                    lote << costoListas;
                 }
                 // Stamped by the server's clock where it writes.
                 lote << QStringLiteral("UPDATE V_MA_ARTICULOS SET FHULTIMOCOSTO = getDate()") + donde;
@@ -1215,9 +1227,11 @@ void Frm_PlanillaEdt::CorrigeCosto(QString& idArt)
     const QString cod = DB_Dll::SQLValue(codigo, QStringLiteral("'"));
     db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_ARTICULOS SET DESDETRIGGER = 0, COSTO = ") + costo + QStringLiteral(", PRECIO3=") +
                           seguro + QStringLiteral(", usuario = ") + Usuario() + QStringLiteral(" WHERE IDARTICULO =  ") + cod);
-    db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 0, COSTO = ") + costo + QStringLiteral(",PRECIO3=") +
-                          seguro + QStringLiteral(", usuario = ") + Usuario() + QStringLiteral(" WHERE IDARTICULO =  ") + cod +
-                          QStringLiteral(" AND TIPOLISTA='V'"));
+    // Where class 3 is the sale class it is each list's own price, never the article's insurance.
+    const bool seguroEnListas = int(u.ValorDouble(ClaseVenta)) != 3;
+    db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 0, COSTO = ") + costo +
+                          (seguroEnListas ? QStringLiteral(",PRECIO3=") + seguro : QString()) + QStringLiteral(", usuario = ") +
+                          Usuario() + QStringLiteral(" WHERE IDARTICULO =  ") + cod + QStringLiteral(" AND TIPOLISTA='V'"));
     const int cc = ColId(QStringLiteral("COSTO"));
     if (cc > 0)
         GrillaPlanilla->setTextMatrix(GrillaPlanilla->Row(), cc,
