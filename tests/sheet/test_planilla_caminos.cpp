@@ -14,6 +14,9 @@
 #include "EnPantalla.h"
 #include "HojaFixture.h"
 #include "ScriptedOperator.h"
+#include "FrmBorradorPrecios.h"
+#include "KxDbGrid.h"
+#include "ModGlobal.h"
 #include "frmAumentoBorradorPrecios.h"
 
 namespace test_planilla_caminos {
@@ -170,6 +173,87 @@ TEST_P(Caminos, WhatOneRoadSetsTheNextRoadsSaveKeeps)
 
 INSTANTIATE_TEST_SUITE_P(Pares, Caminos, ::testing::Range(0, 4),
                          [](const ::testing::TestParamInfo<int>& i) { return std::string(Caminos::Casos()[size_t(i.param)].nombre); });
+
+// With the draft in use (its setting, or the draft sheet) each price-bearing cell of the standard
+// edition, typed and Enter, stages into the article's draft row: the article stays as it is here
+// and at the point of sale, the cell shows the staged value as amounts are shown and the editor
+// goes; "&Aplicar" of the draft window then lands the staged cost and prices everywhere.
+class BorradorHoja : public ManosDemo, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BorradorHoja, EveryPriceCellOfTheSheetStagesAndAplicarLandsIt)
+{
+    const bool hojaBorrador = GetParam();
+    QFile::remove(Ruta("TPV1"));
+    ASSERT_TRUE(QFile::copy(principal, Ruta("TPV1")));
+    db->exec("DELETE FROM V_TA_TPV WHERE Dbname <> 'TPV1'");
+    db->exec("DELETE FROM V_MA_PRECIOS_BORRADOR");
+    Cfg("PreciosArticulosPorBorrador", hojaBorrador ? "NO" : "SI");
+    ModGlobal::gParametroAdicional = hojaBorrador ? "BORRADOR" : "";
+    const QString antes = db->fila(4);
+    AbreActiva();
+    ASSERT_EQ(f->ModoBorrador, hojaBorrador);
+    struct Caso {
+        const char *titulo, *texto, *columna;
+        double staged;
+    };
+    const QString w = QString(" FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = '%1' AND TIPOLISTA = 'B'").arg(Cod(4));
+    // Article 4: cost 712.60, Minorista (the sale class) by the mark-up of 45.
+    for (const Caso& c : {Caso{"Costo", "800", "COSTO", 800}, Caso{"Mayorista", "1100.5", "PRECIO2", 1100.5},
+                          Caso{"Utilidad", "50", "UTILIDAD", 50}, Caso{"Minorista", "1300", "PRECIO3", 1300}}) {
+        SCOPED_TRACE(c.titulo);
+        const QString texto = EnPantalla(QString::fromLatin1(c.texto));
+        Pulsa(4, c.titulo);
+        Teclea(texto);
+        Tecla(Qt::Key_Return);
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        EXPECT_EQ(f->UltimaEscritura, Frm_PlanillaEdt::Escritura::Borrador);
+        EXPECT_TRUE(f->EditorCelda->isHidden());
+        EXPECT_EQ(Celda(4, c.titulo), f->TextoCelda(c.titulo, texto));
+        EXPECT_DOUBLE_EQ(db->scalar(QString("SELECT ") + c.columna + w).toDouble(), c.staged);
+        EXPECT_DOUBLE_EQ(Destino("TPV1", QString("SELECT ") + c.columna + w).toDouble(), c.staged);
+        EXPECT_EQ(db->scalar("SELECT COUNT(*)" + w).toInt(), 1);
+    }
+    // The sale class followed the cost and the mark-up in the draft, as it does live: 800 by 50 %
+    // is 1200, then the price typed gives the mark-up.
+    EXPECT_DOUBLE_EQ(db->scalar("SELECT COSTO" + w).toDouble(), 800);
+    EXPECT_DOUBLE_EQ(db->scalar("SELECT UTILIDAD" + w).toDouble(), 62.5);
+    EXPECT_EQ(db->fila(4), antes);
+    {
+        Sqlite tpv(Ruta("TPV1"));
+        EXPECT_EQ(tpv.fila(4), antes);
+    }
+    EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+    f.reset();
+
+    // "&Aplicar" over the draft's line lands it here and at the point of sale.
+    FrmBorradorPrecios borrador;
+    borrador.Form_Load();
+    borrador.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&borrador));
+    QTest::mouseClick(borrador.CmdCargar, Qt::LeftButton);
+    KxFlexGrid& lineas = *borrador.KxDbGrid1->MsFlexGrid;
+    ASSERT_EQ(lineas.Rows(), 2);
+    QTest::mouseClick(lineas.viewport(), Qt::LeftButton, {}, lineas.RectCelda(1, 1).center() - lineas.viewport()->pos());
+    TestOperator().clear();
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    QTest::mouseClick(borrador.cmdAplicar, Qt::LeftButton);
+    TestOperator().clear();
+    for (const QString& base : {QString(), QStringLiteral("TPV1")}) {
+        SCOPED_TRACE(base.toStdString());
+        auto valor = [&](const QString& sql) { return base.isEmpty() ? db->scalar(sql) : Destino(base, sql); };
+        const QString a = " FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(4) + "'";
+        EXPECT_DOUBLE_EQ(valor("SELECT COSTO" + a).toDouble(), 800);
+        EXPECT_DOUBLE_EQ(valor("SELECT PRECIO2" + a).toDouble(), 1100.5);
+        EXPECT_DOUBLE_EQ(valor("SELECT PRECIO3" + a).toDouble(), 1300);
+        EXPECT_DOUBLE_EQ(valor("SELECT UTILIDAD" + a).toDouble(), 62.5);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MA_PRECIOS_BORRADOR").toInt(), 0);
+    }
+    borrador.hide();
+    ModGlobal::gParametroAdicional.clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modos, BorradorHoja, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return std::string(i.param ? "HojaBorrador" : "Ajuste"); });
 
 } // namespace
 
