@@ -16,6 +16,7 @@
 #include "ScriptedOperator.h"
 #include "FrmBorradorPrecios.h"
 #include "KxDbGrid.h"
+#include "ModFormato.h"
 #include "ModGlobal.h"
 #include "frmAumentoBorradorPrecios.h"
 
@@ -254,6 +255,57 @@ TEST_P(BorradorHoja, EveryPriceCellOfTheSheetStagesAndAplicarLandsIt)
 
 INSTANTIATE_TEST_SUITE_P(Modos, BorradorHoja, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& i) { return std::string(i.param ? "HojaBorrador" : "Ajuste"); });
+
+class ManosRetail : public ManosDemo {
+protected:
+    bool Retail() const override { return true; }
+};
+
+// The retail form's cost panel typed through its fields (list price, freight, insurance %) and
+// F2: the cost it shows is stored, and the article's mark-up is not taken from the insurance
+// (class 3, the demo's sale class) but stays as stored, here and at the point of sale.
+TEST_F(ManosRetail, TheRetailFormTakesNoMarkUpFromTheInsurance)
+{
+    QFile::remove(Ruta("TPV1"));
+    ASSERT_TRUE(QFile::copy(principal, Ruta("TPV1")));
+    db->exec("DELETE FROM V_TA_TPV WHERE Dbname <> 'TPV1'");
+    AbreConEdicion("SI");
+    const double utilidad = Num("SELECT UTILIDAD FROM V_MA_ARTICULOS WHERE ID = 4");
+    g()->setRow(Fila(4));
+    QWidget* campo = f->chkActivos;
+    campo->setFocus();
+    QCoreApplication::processEvents();
+    QString costo;
+    hoja_demo::EnElFormulario(campo, "FrmMA_ArticulosSuper", [&](QDialog* forma) {
+        forma->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(forma));
+        for (auto [df, texto] : {std::pair{"precio1", "1000.5"}, std::pair{"precio2", "25.5"}, std::pair{"PorcSeguro", "2.5"}}) {
+            QLineEdit* t = CampoDe(forma, df);
+            ASSERT_NE(t, nullptr) << df;
+            AlaVista(t);
+            t->setFocus();
+            t->selectAll();
+            QTest::keyClicks(t, EnPantalla(texto));
+            QTest::keyClick(t, Qt::Key_Tab);
+        }
+        costo = CampoDe(forma, "Costo")->text();
+        QTest::keyClick(forma->focusWidget() ? forma->focusWidget() : forma, Qt::Key_F2);
+        EXPECT_FALSE(forma->isVisible()) << TestOperator().messages().join("|").toStdString();
+        if (forma->isVisible()) forma->hide();
+    });
+    Currency mostrado;
+    ASSERT_TRUE(ModFormato::LeeImporte(costo, mostrado)) << costo.toStdString();
+    EXPECT_GT(mostrado.toDouble(), 1026);
+    for (const QString& base : {QString(), QStringLiteral("TPV1")}) {
+        SCOPED_TRACE(base.toStdString());
+        auto valor = [&](const QString& sql) { return base.isEmpty() ? db->scalar(sql) : Destino(base, sql); };
+        const QString a = " FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(4) + "'";
+        EXPECT_DOUBLE_EQ(valor("SELECT COSTO" + a).toDouble(), mostrado.toDouble());
+        EXPECT_DOUBLE_EQ(valor("SELECT PRECIO1" + a).toDouble(), 1000.5);
+        EXPECT_DOUBLE_EQ(valor("SELECT UTILIDAD" + a).toDouble(), utilidad);
+    }
+    EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+}
 
 } // namespace
 
