@@ -307,6 +307,46 @@ TEST_F(ManosRetail, TheRetailFormTakesNoMarkUpFromTheInsurance)
     EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
 }
 
+// F10 on a sheet that found nothing asks nothing (there is no article to name); on one article it
+// names it, and "Sí" twice deletes it here and at the point of sale and says so.
+TEST_F(ManosDemo, F10AsksWithTheArticleOrNotAtAllAndSaysWhatItDeleted)
+{
+    QFile::remove(Ruta("TPV1"));
+    ASSERT_TRUE(QFile::copy(principal, Ruta("TPV1")));
+    db->exec("DELETE FROM V_TA_TPV WHERE Dbname <> 'TPV1'");
+    AbreActiva();
+    QLineEdit* desc = Filtro("Descripcion");
+    desc->setText("zzzz");
+    TestOperator().expectMsgBox(QString::fromUtf8("Ningún artículo cumple con los filtros indicados."));
+    QTest::mouseClick(f->CmdCargar, Qt::LeftButton);
+    QWidget* campo = f->chkActivos;
+    campo->setFocus();
+    QCoreApplication::processEvents();
+    TestOperator().clear();
+    Tecla(Qt::Key_F10);
+    EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+    TestOperator().clear();
+
+    desc->setText("");
+    QTest::mouseClick(f->CmdCargar, Qt::LeftButton);
+    Pulsa(5, "Descripcion");
+    campo->setFocus();
+    QCoreApplication::processEvents();
+    TestOperator().answerMsgBox(MsgBoxResult::Yes).answerMsgBox(MsgBoxResult::Yes);
+    Tecla(Qt::Key_F10);
+    ASSERT_EQ(TestOperator().messages().size(), 2) << TestOperator().messages().join("|").toStdString();
+    EXPECT_TRUE(TestOperator().messages()[0].contains("Esta opcion borra el articulo seleccionado"));
+    EXPECT_EQ(TestOperator().messages()[1],
+              QString::fromUtf8("¿Está seguro de que desea borrar el artículo 5 - Tornillo autorroscante AURORA 1 kg?"));
+    EXPECT_EQ(TestOperator().shown().back().kind, "notice");
+    EXPECT_TRUE(TestOperator().shown().back().text.startsWith(QString::fromUtf8("Se borró el artículo")))
+        << TestOperator().shown().back().text.toStdString();
+    const QString w = "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(5) + "'";
+    EXPECT_EQ(db->scalar(w).toInt(), 0);
+    EXPECT_EQ(Destino("TPV1", w).toInt(), 0);
+    TestOperator().clear();
+}
+
 } // namespace
 
 } // namespace test_planilla_caminos
