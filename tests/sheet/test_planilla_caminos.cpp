@@ -16,6 +16,7 @@
 #include "ScriptedOperator.h"
 #include "FrmBorradorPrecios.h"
 #include "KxDbGrid.h"
+#include "ExtUtil.h"
 #include "ModFormato.h"
 #include "ModGlobal.h"
 #include "frmAumentoBorradorPrecios.h"
@@ -305,6 +306,23 @@ TEST_F(ManosRetail, TheRetailFormTakesNoMarkUpFromTheInsurance)
         EXPECT_DOUBLE_EQ(valor("SELECT UTILIDAD" + a).toDouble(), utilidad);
     }
     EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+    // Opened again, the cost's date reads as a date, whole.
+    const QDateTime fecha = QDateTime::fromString(
+        db->scalar("SELECT FHULTIMOCOSTO FROM V_MA_ARTICULOS WHERE ID = 4").toString().left(19).replace(10, 1, 'T'), Qt::ISODate);
+    ASSERT_TRUE(fecha.isValid());
+    QString mostrada;
+    g()->setRow(Fila(4));
+    campo->setFocus();
+    QCoreApplication::processEvents();
+    hoja_demo::EnElFormulario(campo, "FrmMA_ArticulosSuper", [&](QDialog* forma) {
+        QLineEdit* t = nullptr;
+        for (QLineEdit* e : forma->findChildren<QLineEdit*>())
+            if (e->property("DataField").toString().compare("FhUltimoCosto", Qt::CaseInsensitive) == 0) t = e;
+        ASSERT_NE(t, nullptr);
+        mostrada = t->text();
+        forma->hide();
+    });
+    EXPECT_EQ(mostrada, gExtUtil().ValorCampoTexto(QVariant(fecha)));
 }
 
 // F10 on a sheet that found nothing asks nothing (there is no article to name); on one article it
