@@ -101,7 +101,9 @@ bool ExtSistema::EjecutaPrograma(const QString& programa, const QStringList& arg
 
 bool ExtSistema::EsDireccionWeb(const QString& direccion)
 {
-    const QUrl url(direccion.trimmed(), QUrl::StrictMode);
+    // Read as a browser reads what is typed: a blank in a path or a query is a character of the
+    // address (sent encoded), not a fault. The scheme and the host still decide.
+    const QUrl url(direccion.trimmed(), QUrl::TolerantMode);
     const QString esquema = url.scheme().toLower();
     return url.isValid() && (esquema == QLatin1String("http") || esquema == QLatin1String("https"))
            && !url.host().isEmpty();
@@ -110,7 +112,8 @@ bool ExtSistema::EsDireccionWeb(const QString& direccion)
 bool ExtSistema::AbreDireccionWeb(const QString& direccion)
 {
     if (!EsDireccionWeb(direccion)) return false;
-    const QString url = direccion.trimmed();
+    // Handed over encoded: one argument, whatever blanks it held.
+    const QString url = QUrl(direccion.trimmed(), QUrl::TolerantMode).toString(QUrl::FullyEncoded);
     const QString navegador = ExtIni().LeeIni(QStringLiteral("ZM400qt.INI"), QStringLiteral("Navegador"),
                                               QStringLiteral("Programa")).trimmed();
     if (!navegador.isEmpty()) return EjecutaPrograma(navegador, {url});

@@ -502,16 +502,25 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
     }
     const int primera = g.Row();
     const int ultima = g.RowSel();
+    // The question counts the lines, or names the one.
+    const int claveUna = g.Columna(QStringLiteral("IdArticulo")) >= 0 ? g.Columna(QStringLiteral("IdArticulo"))
+                         : g.Columna(QStringLiteral("EAN")) >= 0     ? g.Columna(QStringLiteral("EAN"))
+                                                                     : g.Columna(QStringLiteral("CODIGOPROVEEDOR"));
+    const QString una = claveUna >= 0 ? g.TextMatrix(primera, claveUna).trimmed() : QString();
     const QString pregunta =
         primera != ultima
-            ? QStringLiteral("Esta opcion aplicará todos los registros seleccionados") + CRLF +
+            ? QString::fromUtf8("Esta opcion aplicará los %1 renglones seleccionados").arg(std::abs(ultima - primera) + 1) + CRLF +
                   QStringLiteral("-Esta seguro de Continuar...?")
-            : QStringLiteral("Atención, hay solo un registro seleccionado, ") + CRLF +
+            : QStringLiteral("Atención, hay solo un registro seleccionado") +
+                  (una.isEmpty() ? QString() : QStringLiteral(" (") + una + QStringLiteral(")")) + QStringLiteral(", ") + CRLF +
                   QStringLiteral(" Para aplicar a todos recuerde seleccionarlos ") + CRLF +
                   QStringLiteral("-Esta seguro de Continuar...?");
     if (MsgBox(pregunta, MsgBoxStyle::YesNo | MsgBoxStyle::Question, QStringLiteral("Atención!")) != MsgBoxResult::Yes)
         return false;
     const int paso = ultima >= primera ? 1 : -1;
+    // What the draft held, to say at the end what the apply took from it.
+    // The articles the lines named, to say at the end how many the apply took from the draft.
+    QSet<QString> enviados;
 
     TipoClave clave = TipoClave::Interno;
     int columna = g.Columna(QStringLiteral("IdArticulo"));
@@ -625,6 +634,7 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
                 }
             }
             tramo << (articulo.trimmed().isEmpty() ? QString() : articulo);
+            if (!articulo.trimmed().isEmpty()) enviados.insert(articulo.trimmed().toUpper());
             if (tramo.size() >= RenglonesPorTramo || r == ultima) aplicaPendientes();
             if (r == ultima) break;
         }
@@ -661,6 +671,20 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
     }
     gDisplay().CartelCerrar();
     cartel(QString());
+    QSet<QString> quedan;
+    RunIgnoringErrors({[&] {
+        RecordsetPtr rs;
+        db.AbrirRecordset(QStringLiteral("SELECT DISTINCT IDARTICULO FROM ") + kTabla, rs, nullptr, 0, 1, -1, true);
+        for (; rs && rs->isOpen() && !rs->eof(); rs->moveNext()) quedan.insert(rs->value(0).toString().trimmed().toUpper());
+        db.CierraRecordset(rs);
+    }});
+    int aplicados = 0;
+    for (const QString& a : enviados) aplicados += quedan.contains(a) ? 0 : 1;
+    const int despues = int(quedan.size());
+    Resultado = QString::fromUtf8("Se aplicaron los precios de %1 %2; quedan %3 en el borrador.")
+                    .arg(aplicados)
+                    .arg(aplicados == 1 ? QString::fromUtf8("artículo") : QString::fromUtf8("artículos"))
+                    .arg(despues);
     return true;
 }
 
@@ -668,7 +692,10 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
 
 bool BorradorPrecios::Borrar(GrillaRevision& g, TipoClave clave)
 {
-    if (MsgBox(QStringLiteral("Muy importante...") + CRLF + QStringLiteral("Esta opcion borra todos los registros seleccionados") +
+    const int lineas = std::abs(g.RowSel() - g.Row()) + 1;
+    if (MsgBox(QStringLiteral("Muy importante...") + CRLF +
+                   (lineas == 1 ? QStringLiteral("Esta opcion borra del borrador el renglon seleccionado")
+                                : QStringLiteral("Esta opcion borra del borrador los %1 renglones seleccionados").arg(lineas)) +
                    CRLF + QStringLiteral("-Esta seguro de Continuar...?"),
                MsgBoxStyle::Question | MsgBoxStyle::YesNo, QStringLiteral("Atención!")) != MsgBoxResult::Yes)
         return false;
@@ -703,6 +730,9 @@ bool BorradorPrecios::Borrar(GrillaRevision& g, TipoClave clave)
         for (const QString& articulo : articulos) db.gCnn->execute(SentenciaBorraArticulo(articulo));
         for (const QString& articulo : articulos) Replica(kTabla, 3, QString(), CondicionArticulo(articulo));
         db.gCnn->commitTransaction();
+        Resultado = QString::fromUtf8("Se borraron del borrador los precios de %1 %2.")
+                        .arg(articulos.size())
+                        .arg(articulos.size() == 1 ? QString::fromUtf8("artículo") : QString::fromUtf8("artículos"));
     } catch (const ProgramError& e) {
         try {
             if (db.gCnn && db.gCnn->inTransaction()) db.gCnn->rollbackTransaction();

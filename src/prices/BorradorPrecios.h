@@ -75,6 +75,8 @@ public:
     // lists, deletes the applied rows (by article, kind and list) and purges kind "M". A row whose
     // write the database refused stays in the draft, nothing of it written, for another try.
     bool Aplicar(GrillaRevision& grilla);
+    // What the last apply or deletion did, in one line for the window ("" before any).
+    QString Resultado;
     // Deletes every draft row of the selected lines' articles, of every user, in one transaction: a
     // refusal is shown and nothing is deleted.
     bool Borrar(GrillaRevision& grilla, PrecioBorrador::TipoClave clave);

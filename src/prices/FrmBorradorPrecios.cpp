@@ -194,6 +194,8 @@ void FrmBorradorPrecios::construye()
     raiz->addLayout(filtros);
 
     KxDbGrid1 = new KxDbGrid(this);
+    lblResultado = new QLabel(this);
+    lblResultado->setObjectName(QStringLiteral("lblResultado"));
     KxDbGrid1->setObjectName(QStringLiteral("KxDbGrid1"));
     KxDbGrid1->setPrimaryKey(QStringLiteral("ID"));
     KxDbGrid1->setPagesize(4000);
@@ -203,6 +205,7 @@ void FrmBorradorPrecios::construye()
     KxDbGrid1->setFormatDate(103);
     KxDbGrid1->setTitulosEnPalabras(&PrecioBorrador::TituloEnPalabras);
     raiz->addWidget(KxDbGrid1, 1);
+    raiz->addWidget(lblResultado);
     KxFlexGrid* flex = KxDbGrid1->MsFlexGrid;
     for (QObject* o : std::initializer_list<QObject*>{flex, flex->viewport(), flex->horizontalHeader()->viewport(),
                                                       flex->verticalHeader()->viewport()})
@@ -335,6 +338,7 @@ void FrmBorradorPrecios::cmdAplicar_Click()
     if (Estado.Aplicar(g)) {
         CmdCargar_Click();
         FrmCartel->hide();
+        lblResultado->setText(Estado.Resultado);
     }
 }
 
@@ -342,12 +346,14 @@ void FrmBorradorPrecios::cmdBorrar_Click()
 {
     Ocupado ocupado(*this);
     GrillaFlex g(*KxDbGrid1->MsFlexGrid);
+    Estado.Resultado.clear();
     if (Estado.Borrar(g, Clave())) {
         try {
             CmdCargar_Click();
         } catch (const ProgramError& e) {
             gExtUtil().TratamientoErrores(e);
         }
+        lblResultado->setText(Estado.Resultado);
     }
 }
 

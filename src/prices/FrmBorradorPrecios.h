@@ -66,6 +66,8 @@ public:
     QComboBox* CboPlantilla = nullptr;
     QFrame* FrmCartel = nullptr;
     QLabel* LblMostrar = nullptr;
+    // What the last apply or deletion did.
+    QLabel* lblResultado = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;

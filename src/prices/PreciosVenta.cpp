@@ -1,6 +1,7 @@
 #include "PreciosVenta.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <set>
 #include <vector>
@@ -448,6 +449,77 @@ void PreciosVenta::CargarListasDeVentas(const QString& Grupo)
     // The widths once the rows are in: a column is as wide as its longest text, not only its title.
     if (titulosEscritos)
         AjustarAnchoColumnas();
+    FilasLeidas.clear();
+    for (int r = 1; r < g.Rows(); ++r) {
+        QStringList fila;
+        for (int c = 0; c < g.Cols; ++c)
+            fila << g.TextMatrix(r, c);
+        FilasLeidas.insert(ClaveFila(r), fila);
+    }
+}
+
+QString PreciosVenta::ClaveFila(int Fila) const
+{
+    const Grilla& g = MSFlexGrid6;
+    return g.TextMatrix(Fila, 0).trimmed().toUpper() + QLatin1Char('|') + g.TextMatrix(Fila, g.Cols - 2).trimmed().toUpper();
+}
+
+bool PreciosVenta::CeldaCambiada(int Fila, int Col) const
+{
+    const QStringList leida = FilasLeidas.value(ClaveFila(Fila));
+    return !(Col < leida.size() && leida[Col] == MSFlexGrid6.TextMatrix(Fila, Col));
+}
+
+bool PreciosVenta::ConfirmaNivelarGrupos()
+{
+    const Grilla& g = MSFlexGrid6;
+    if (pBorrador || g.Cols < 3)
+        return true;
+    const QString codigo = sql(gExtUtil().LimitaLargo(Texto(QStringLiteral("IdArticulo")).trimmed(), 25));
+    for (int i = 1; i < g.Rows(); ++i) {
+        if (g.TextMatrix(i, g.Cols - 2).trimmed().compare(QLatin1String("G"), Qt::CaseInsensitive) != 0)
+            continue;
+        const QString grupo = g.TextMatrix(i, 0).trimmed();
+        for (int c = 1; c <= 8 && c < g.Cols - 2; ++c) {
+            if (!CeldaCambiada(i, c))
+                continue;
+            const QString titulo = g.TextMatrix(0, c).trimmed();
+            QString columna;
+            for (int k = 0; k < 8 && columna.isEmpty(); ++k)
+                if (!NOM_PCLASE[k].trimmed().isEmpty() && igual(titulo, NOM_PCLASE[k]))
+                    columna = QStringLiteral("PRECIO%1").arg(k + 1);
+            if (igual(titulo, QStringLiteral("MKTEORICO")))
+                columna = QStringLiteral("MKTEORICO");
+            // The real mark-up follows the row's price; alone it levels nothing.
+            if (columna.isEmpty())
+                continue;
+            RecordsetPtr rs;
+            gDB().AbrirRecordset(QStringLiteral("SELECT c.NOMBRE, p.") + columna +
+                                     QStringLiteral(" AS VALOR FROM V_MA_PRECIOS p INNER JOIN V_MA_PRECIOSCAB c ON c.IDLISTA = p.IDLISTA "
+                                                    "AND c.TIPOLISTA = p.TIPOLISTA WHERE p.IDARTICULO = ") +
+                                     codigo + QStringLiteral(" AND p.TIPOLISTA = 'V' AND c.GRUPO = ") + sql(grupo) +
+                                     QStringLiteral(" ORDER BY p.IDLISTA"),
+                                 rs, nullptr, 0, 1);
+            QStringList listas;
+            QSet<qint64> valores;
+            for (; hayFila(rs); rs->moveNext()) {
+                const Currency v = Currency::fromVariant(rs->field(QStringLiteral("VALOR")));
+                valores.insert(v.raw());
+                listas << gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("NOMBRE"))).trimmed() + QStringLiteral(" ") +
+                              ModFormato::FmtMoneda(v, int(DecimalesArticulos), true, 0);
+            }
+            gDB().CierraRecordset(rs);
+            if (valores.size() < 2)
+                continue;
+            if (MsgBox(QString::fromUtf8("Las %1 listas del grupo %2 no tienen el mismo %3: %4.\n¿Las deja todas en %5?")
+                           .arg(listas.size())
+                           .arg(grupo, titulo, listas.join(QStringLiteral("; ")), g.TextMatrix(i, c).trimmed()),
+                       MsgBoxStyle::Question | MsgBoxStyle::YesNo | MsgBoxStyle::DefaultButton2,
+                       QStringLiteral("Listas del grupo")) != MsgBoxResult::Yes)
+                return false;
+        }
+    }
+    return true;
 }
 
 bool PreciosVenta::EsColumnaImporteGrid(int Col) const
@@ -1208,6 +1280,14 @@ void PreciosVenta::ActualizarDatos()
                     aCompartida.insert(idLista);
             }
         }
+        if (!pBorrador && g.Visible) {
+            bool sigue = true;
+            paso([&] { sigue = ConfirmaNivelarGrupos(); });
+            if (!sigue) {
+                HayError = true;
+                return;
+            }
+        }
         if (pBorrador || g.Visible) {
             paso([&] {
                 if (!cnn || !cnn->isOpen())
@@ -1306,15 +1386,30 @@ void PreciosVenta::ActualizarDatos()
                 if (g.TextMatrix(j, 0).trimmed().isEmpty() || g.TextMatrix(j, g.Cols - 1).trimmed().isEmpty())
                     continue;
                 paso([&] {
+                    // A group row writes to its lists only what the operator changed there; its real
+                    // mark-up only with its sale price.
+                    const int venta = ColGrid(NombreClaseVenta);
+                    bool primero = true;
+                    ModSQL::gCamposSQL.clear();
                     for (int i = 1; i <= 8; ++i) {
+                        if (esGrupo(j) && !CeldaCambiada(j, i))
+                            continue;
+                        if (esGrupo(j) && igual(g.TextMatrix(0, i).trimmed(), QStringLiteral("MK REAL")) &&
+                            (venta < 0 || !CeldaCambiada(j, venta)))
+                            continue;
                         g.Row = j;
                         g.Col = i;
                         txtEditV.DataField = g.TextMatrix(0, i);
                         txtEditV.Texto = g.TextMatrix(j, i);
-                        UpdateaCampo(txtEditV, i == 1);
+                        UpdateaCampo(txtEditV, primero);
+                        primero = false;
                     }
-                    ModSQL::AgregaCampoSQL(QStringLiteral("DesdeTrigger"), QStringLiteral("0"), kNumero, false);
+                    if (!ModSQL::gCamposSQL.isEmpty())
+                        ModSQL::AgregaCampoSQL(QStringLiteral("DesdeTrigger"), QStringLiteral("0"), kNumero, false);
                 });
+                // A group row the operator left as it was writes nothing.
+                if (ModSQL::gCamposSQL.isEmpty())
+                    continue;
                 if (esGrupo(j)) {
                     RecordsetPtr cab;
                     paso([&] {

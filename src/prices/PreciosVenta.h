@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QPair>
 #include <QSet>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -116,6 +117,12 @@ public:
     void Form_Load();
     void Inicializa();
     void CargarListasDeVentas(const QString& Grupo);
+    // Each row as loaded, by its name and kind: a group row levels its lists only in the cells the
+    // operator changed, and asks first (before the save's transaction) where they differ there.
+    QHash<QString, QStringList> FilasLeidas;
+    QString ClaveFila(int Fila) const;
+    bool CeldaCambiada(int Fila, int Col) const;
+    bool ConfirmaNivelarGrupos();
 
     // ---- columns and the editor -----------------------------------------------------------------
     int IndiceGrid6(const QString& Titulo) const;

@@ -238,6 +238,7 @@ void frmAumentoBorradorPrecios::corre(const QString& texto, bool margen)
     // What each checked entry's run reached, for the status line.
     QStringList hechos;
     int total = 0;
+    int rechazados = 0, corridas = 0;
     // The commands stay off while a run yields to window events.
     cmdAplicar->setEnabled(false);
     CmdAsignar->setEnabled(false);
@@ -252,15 +253,20 @@ void frmAumentoBorradorPrecios::corre(const QString& texto, bool margen)
                                    : margen ? QVariant(qint16(1))
                                             : QVariant(qint16(chkAplicarMarkup->isChecked() ? 1 : 0));
         modAplicarAumento::gArticulosAumentados = 0;
+        modAplicarAumento::gAumentoRechazado = false;
         llama(porcentaje, articulos, PicMsg, lista, sobreCosto, QString());
+        ++corridas;
+        if (modAplicarAumento::gAumentoRechazado) ++rechazados;
         total += modAplicarAumento::gArticulosAumentados;
         hechos << it->text(0).trimmed() + QStringLiteral(": ") + QString::number(modAplicarAumento::gArticulosAumentados);
     }
     cmdAplicar->setEnabled(true);
     CmdAsignar->setEnabled(true);
     cmdListasEnlazadas->setEnabled(true);
-    actualizaEstado(alguno ? TextoFinalizado(margen, modAplicarAumento::AumentoAlBorrador(), total, hechos)
-                           : QStringLiteral("Debe seleccionar una lista de precios."));
+    // Every question answered No: nothing was done, and the line says so.
+    actualizaEstado(!alguno                                 ? QStringLiteral("Debe seleccionar una lista de precios.")
+                    : corridas > 0 && rechazados == corridas ? QString::fromUtf8("No se aplicó ningún cambio: la confirmación se respondió No.")
+                                                            : TextoFinalizado(margen, modAplicarAumento::AumentoAlBorrador(), total, hechos));
 }
 
 QString frmAumentoBorradorPrecios::TextoFinalizado(bool margen, bool borrador, int total, const QStringList& hechos)

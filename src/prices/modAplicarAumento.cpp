@@ -512,9 +512,11 @@ QString TextoConfirmacion(bool Markup, const Currency& Porcentaje, const QString
     QString numero = Porcentaje.toString();
     numero.replace(QLatin1Char('.'), QLocale().decimalPoint());
     const qsizetype cuantos = CodigosConfirmacion(Articulos).size();
+    // The sheet's count is of the whole query; the run covers the page it holds.
     const QString alcance = Articulos.trimmed().isEmpty() ? QString::fromUtf8("en todos sus artículos")
-        : cuantos == 1                                   ? QString::fromUtf8("en 1 artículo (el código que sigue)")
-                       : QString::fromUtf8("en %1 artículos (los códigos que siguen)").arg(QLocale().toString(cuantos));
+        : cuantos == 1 ? QString::fromUtf8("en 1 artículo de esta página de la planilla (el código que sigue)")
+                       : QString::fromUtf8("en los %1 artículos de esta página de la planilla (los códigos que siguen)")
+                             .arg(QLocale().toString(cuantos));
     return (Markup ? QStringLiteral("Esta por asignar el Margen de utilidad en ")
                    : QString::fromUtf8("Esta por aplicar una variación del "))
         + numero + QStringLiteral("% a ") + Objeto + QLatin1Char(' ') + alcance + QStringLiteral(".\r\n")
@@ -527,6 +529,7 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
     const ExtUtil& u = gExtUtil();
     AjustesAumento a;
     gArticulosAumentados = 0;
+    gAumentoRechazado = false;
 
     // 1. Run values.
     a.decimales = int(u.ValorCurrency(ModConfiguracion::Cfg(QStringLiteral("CantidadDecimalesArticulos"))).toDouble());
@@ -583,8 +586,10 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
                                                 : QString::fromUtf8("el maestro de artículos (") + a.destino + QLatin1Char(')');
         if (Operator().msgBoxLista(TextoConfirmacion(a.markup, a.fijo, objeto, Articulos), CodigosConfirmacion(Articulos),
                                    MsgBoxStyle::YesNo | MsgBoxStyle::Question, QString::fromUtf8("Atención"))
-            == MsgBoxResult::No)
+            == MsgBoxResult::No) {
+            gAumentoRechazado = true;
             return;
+        }
         gAumentoConfirmado = true;
     }
 

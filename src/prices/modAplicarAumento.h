@@ -62,6 +62,8 @@ PreciosAumento CalculaArticulo(const AjustesAumento& Ajustes, const FilaAumento&
 // The operator confirmed an increase in this program run; only the increase dialog's
 // "&Aplicar aumento" clears it.
 inline bool gAumentoConfirmado = false;
+// The last run's confirmation was answered No: it changed nothing.
+inline bool gAumentoRechazado = false;
 
 // Rows the runs wrote in place (not into the draft) since the increase dialog opened: sale-list
 // rows (the lists a retail re-costing re-priced among them) and article master rows. The sheet's

@@ -456,6 +456,7 @@ void Frm_PlanillaEdt::Form_Load()
             const Modo modo = ModoDe(ModGlobal::gParametroAdicional);
             ModoCodigosBarra = modo == Modo::CodigosBarra;
             ModoBorrador = modo == Modo::Borrador;
+            AjusteBorrador = CfgDatos(QStringLiteral("PreciosArticulosPorBorrador")).trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
             setWindowTitle(CaptionDe(modo));
             if (ModoBorrador) {
                 for (QWidget* w : {static_cast<QWidget*>(CmdCompletar), static_cast<QWidget*>(cmdArticulos),

@@ -158,11 +158,18 @@ public:
     bool ColumnaEditable(int Columna) const;
 
     // What became of one write-back.
-    enum class Escritura { Escrita, Rechazada, Fallida, Formulario };
+    // Borrador: staged in the price draft, nothing live changed.
+    enum class Escritura { Escrita, Rechazada, Fallida, Formulario, Borrador };
     Escritura UpdateaCampo(QLineEdit* txt);
     Escritura actualizaCampo(QLineEdit* txt);
     // Rebuilds the cost of the article from its cost panel and re-prices its sale lists.
     void CorrigeCosto(QString& idArt);
+    // The price draft is in use: the draft sheet, or the setting "PreciosArticulosPorBorrador" (read at the load).
+    bool PreciosAlBorrador() const;
+    // A price-bearing cell of the standard edition staged as the article's draft row (kind "B"):
+    // the row staged so far, or the article's, with the cell's value and the sale class re-priced
+    // as the live edit would; written and journalled in one transaction.
+    Escritura stageBorradorBase(long id, const QString& columna, const QString& valor);
     // "Completar": copies the first marked cell into every marked row of its column.
     void Completar();
     // The purchase-unit equivalence panel.
@@ -206,6 +213,8 @@ public:
     QLineEdit* EditorCelda = nullptr;
     bool PuedeModificarPrecios = false;
     bool ModoBorrador = false;
+    // "PreciosArticulosPorBorrador" as the sheet's load read it.
+    bool AjusteBorrador = false;
     bool ModoCodigosBarra = false;
     int DecimalesArticulos = 0;
     bool Completando = false;

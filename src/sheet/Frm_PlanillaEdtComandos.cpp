@@ -347,8 +347,19 @@ void Frm_PlanillaEdt::BorraArticulosMarcados()
         return PlanillaComandos::NombreArticulo(colCodigo >= 0 ? g->TextMatrix(r, colCodigo) : QString(),
                                                 colDescripcion >= 0 ? g->TextMatrix(r, colDescripcion) : QString());
     };
+    // The rows marked that hold an article: none (the one empty row of a page that found none)
+    // asks nothing.
+    int conArticulo = 0;
+    for (int r = desde;; r += paso) {
+        if (!FilaSinArticulo(r)) ++conArticulo;
+        if (r == hasta) break;
+    }
+    if (conArticulo == 0) return;
+    const int marcados = std::abs(hasta - desde) + 1;
     // Both questions open on "No": a stray key and Enter never delete.
-    if (MsgBox(QStringLiteral("Muy importante...") + CRLF + QStringLiteral("Esta opcion borra todos los registros seleccionados") +
+    if (MsgBox(QStringLiteral("Muy importante...") + CRLF +
+                   (marcados == 1 ? QStringLiteral("Esta opcion borra el articulo seleccionado")
+                                  : QStringLiteral("Esta opcion borra los %1 articulos seleccionados").arg(marcados)) +
                    CRLF + QStringLiteral("-Esta seguro de Continuar...?"),
                MsgBoxStyle::Question | MsgBoxStyle::YesNo | MsgBoxStyle::DefaultButton2,
                QStringLiteral("Atención!")) != MsgBoxResult::Yes)

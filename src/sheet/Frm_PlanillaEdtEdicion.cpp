@@ -480,6 +480,11 @@ void Frm_PlanillaEdt::KxDbGrid1_txtEditKeyDown(int KeyCode, int /*Shift*/)
     UltimaEscritura = UpdateaCampo(EditorCelda);
     if (UltimaEscritura == Escritura::Rechazada || UltimaEscritura == Escritura::Fallida)
         EditorCelda->setText(GrillaPlanilla->Text());
+    if (UltimaEscritura == Escritura::Borrador || UltimaEscritura == Escritura::Formulario) {
+        // Staged: the cell shows the value as the sheet shows amounts, the editor goes at once.
+        GrillaPlanilla->setText(TextoCelda(GrillaPlanilla->TextMatrix(0, GrillaPlanilla->Col()), EditorCelda->text()));
+        EditorCelda->hide();
+    }
     if (Completando) return;
     EditKeyCode(GrillaPlanilla, EditorCelda, KeyCode, 0);
 }
@@ -974,6 +979,18 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
         bool borrador = false;
         if (retail && EsColumnaPanelCosto(nombre))
             paso([&] { borrador = EsSI(CfgDatos(QStringLiteral("PreciosArticulosPorBorrador"))); });
+        // With the draft in use a price-bearing cell stages and nothing live changes: the retail
+        // edition through its form, the standard one into the article's draft row.
+        const bool llevaPrecio = EsColumnaPrecio(nombre) || EsColumnaPanelCosto(nombre) || Igual(nombre, QLatin1String("UTILIDAD")) ||
+                                 Igual(nombre, QLatin1String("TasaIVA"));
+        if (llevaPrecio && !retail) {
+            if (PreciosAlBorrador()) {
+                Escritura e = Escritura::Fallida;
+                paso([&] { e = stageBorradorBase(id, nombre, valor); });
+                return e;
+            }
+        }
+        if (retail && EsColumnaPanelCosto(nombre) && ModoBorrador) borrador = true;
         if (retail && borrador && EsColumnaPanelCosto(nombre)) {
             const QString texto = col.tipo == TipoColumna::Texto && valor.isEmpty() ? QStringLiteral("NULL") : valor;
             bool grabado = false;
@@ -986,11 +1003,14 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
         // The points of sale get the article (and its re-priced sale lists) once every local
         // change is in place, never a cost or price that the correction replaces afterwards.
         bool corregido = false;
+        QString costoListas;
         auto replica = [&] {
             paso([&] {
                 ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2,
                                                  DB_Dll::SQLValue(codigoCelda, QStringLiteral("'")));
             });
+            if (!costoListas.isEmpty())
+                paso([&] { ModGruposEmp::ReplicaSentenciaPuntosVenta(QStringLiteral("V_MA_PRECIOS"), costoListas); });
             if (corregido) {
                 paso([&] {
                     ModGruposEmp::ActualizaGEmpresas(
@@ -1023,6 +1043,15 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
                     if (c.isEmpty()) c = QStringLiteral("1");
                     lote << QStringLiteral("UPDATE V_MA_ARTICULOS SET PRECIO") + c + QStringLiteral(" = ") + literal +
                                 QStringLiteral(", DESDETRIGGER = 0, usuario = ") + Usuario() + donde;
+                } else {
+                    // The article's one cost: its sale lists hold it too, as the forms' saves and the
+                    // retail correction leave them (their prices stay the operator's). The points of
+                    // sale run the same statement.
+                    costoListas = QStringLiteral("UPDATE V_MA_PRECIOS SET COSTO = ") + literal +
+                                  QStringLiteral(", DESDETRIGGER = 0 WHERE IDARTICULO = ") +
+                                  DB_Dll::SQLValue(u.LimitaLargo(codigoCelda, 25), QStringLiteral("'")) +
+                                  QStringLiteral(" AND TIPOLISTA = 'V'");
+                    lote << costoListas;
                 }
                 // Stamped by the server's clock where it writes.
                 lote << QStringLiteral("UPDATE V_MA_ARTICULOS SET FHULTIMOCOSTO = getDate()") + donde;
@@ -1207,6 +1236,95 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
     return resultado;
 }
 
+bool Frm_PlanillaEdt::PreciosAlBorrador() const
+{
+    return ModoBorrador || AjusteBorrador;
+}
+
+Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::stageBorradorBase(long id, const QString& columna, const QString& valor)
+{
+    DB_Dll& db = ModGlobal::gDB();
+    const ExtUtil& u = gExtUtil();
+    EscrituraLocal local;
+    if (local.Fallida()) return Escritura::Fallida;
+    RecordsetPtr art = LeeArticuloPorId(id);
+    if (!HayFila(art)) {
+        db.CierraRecordset(art);
+        return Escritura::Fallida;
+    }
+    const Recordset& a = *art;
+    const QString codigo = u.LimitaLargo(u.ValorCampoTexto(a.field(QStringLiteral("IdArticulo"))), 25);
+    const QString cod = DB_Dll::SQLValue(codigo, QStringLiteral("'"));
+    const QString donde = QStringLiteral(" WHERE IDARTICULO = ") + cod + QStringLiteral(" AND TIPOLISTA = 'B'");
+    RecordsetPtr previa;
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR") + donde, previa, nullptr, 0, 1);
+    const bool hayPrevia = HayFila(previa);
+    // What the draft holds so far for the article, else the article itself.
+    const Recordset& base = hayPrevia ? *previa : a;
+    QStringList importes{QStringLiteral("COSTO"), QStringLiteral("IMPUESTOS"), QStringLiteral("TASAIVA"), QStringLiteral("UTILIDAD")};
+    for (int k = 1; k <= 8; ++k) importes << QStringLiteral("PRECIO%1").arg(k);
+    for (int k = 1; k <= 5; ++k) importes << QStringLiteral("DTO%1").arg(k);
+    for (int k = 1; k <= 3; ++k) importes << QStringLiteral("REC%1").arg(k);
+    QHash<QString, Currency> v;
+    for (const QString& c : importes) v.insert(c, base.hasField(c) ? Currency::fromVariant(base.field(c)) : Currency());
+    QString politica = u.ValorCampoTexto(base.field(QStringLiteral("POLITICAPRECIOS"))).trimmed();
+    const QString col = columna.toUpper();
+    if (col == QLatin1String("POLITICAPRECIOS")) {
+        politica = u.LimitaLargo(valor.trimmed(), 4);
+    } else {
+        Currency nuevo;
+        if (!valor.trimmed().isEmpty() && !ModFormato::LeeImporte(valor, nuevo)) {
+            db.CierraRecordset(previa);
+            db.CierraRecordset(art);
+            return Escritura::Rechazada;
+        }
+        v.insert(col, nuevo);
+    }
+    // The sale class follows as the live edit makes it follow (no policy: the mark-up gives the
+    // price after a cost or rate, the price gives the mark-up).
+    const int claseVenta = int(u.ValorDouble(ClaseVenta));
+    if (claseVenta > 0 && politica.isEmpty()) {
+        const QString venta = QStringLiteral("PRECIO%1").arg(claseVenta);
+        auto redondea = [&](const Currency& c) { return u.ValorCurrency(ModFormato::FmtMoneda(c, DecimalesArticulos, false, 0)); };
+        if (col == venta)
+            v.insert(QStringLiteral("UTILIDAD"),
+                     redondea(CalPorcUtilidadFila(&a, v.value(QStringLiteral("COSTO")), Currency(), v.value(venta), true, PreciosConIva)));
+        else if (col == QLatin1String("COSTO") || col == QLatin1String("TASAIVA") || col == QLatin1String("UTILIDAD"))
+            v.insert(venta, redondea(CalPorcUtilidadFila(&a, v.value(QStringLiteral("COSTO")), v.value(QStringLiteral("UTILIDAD")),
+                                                         v.value(venta), false, PreciosConIva)));
+    }
+    db.CierraRecordset(previa);
+    QStringList asignaciones;
+    for (const QString& c : importes) asignaciones << c + QStringLiteral(" = ") + DB_Dll::SQLValue(v.value(c).toString(), QStringLiteral("@"));
+    asignaciones << QStringLiteral("POLITICAPRECIOS = ") +
+                        (politica.isEmpty() ? QStringLiteral("NULL") : DB_Dll::SQLValue(politica, QStringLiteral("'")));
+    asignaciones << QStringLiteral("DESCRIPCIONARTICULO = ") +
+                        DB_Dll::SQLValue(u.ValorCampoTexto(a.field(QStringLiteral("Descripcion"))), QStringLiteral("'"));
+    asignaciones << QStringLiteral("USUARIO = ") + Usuario() << QStringLiteral("DESDETRIGGER = 0")
+                 << QStringLiteral("FECHA = getDate()");
+    db.CierraRecordset(art);
+    QString sql;
+    if (hayPrevia) {
+        sql = QStringLiteral("UPDATE V_MA_PRECIOS_BORRADOR SET ") + asignaciones.join(QStringLiteral(", ")) + donde;
+    } else {
+        QStringList columnas{QStringLiteral("IDARTICULO"), QStringLiteral("TIPOLISTA"), QStringLiteral("IDLISTA"), QStringLiteral("NOMBRE")};
+        QStringList valores{cod, QStringLiteral("'B'"), QStringLiteral("''"), QStringLiteral("'Lista Base'")};
+        for (const QString& asig : asignaciones) {
+            const int p = int(asig.indexOf(QStringLiteral(" = ")));
+            columnas << asig.left(p);
+            valores << asig.mid(p + 3);
+        }
+        sql = QStringLiteral("INSERT INTO V_MA_PRECIOS_BORRADOR (") + columnas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+              valores.join(QStringLiteral(", ")) + QStringLiteral(")");
+    }
+    if (!local.Escribe(sql)) return Escritura::Fallida;
+    // Journalled with the staging, sent once it committed.
+    ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(), QString(), QString(),
+                                     QString(), QStringLiteral("IDARTICULO = ") + cod + QStringLiteral(" AND TIPOLISTA = 'B'"));
+    if (!local.Confirma()) return Escritura::Fallida;
+    return Escritura::Borrador;
+}
+
 bool Frm_PlanillaEdt::editaPorFormulario(const QString& columna, const QString& valor)
 {
     const ExtUtil& u = gExtUtil();
@@ -1221,8 +1339,9 @@ bool Frm_PlanillaEdt::editaPorFormulario(const QString& columna, const QString& 
     f.pLlamadaPrecios = false;
     f.pAceptar = false;
     f.pCancelar = false;
-    if (Articulos::gBorrador) {
-        f.pBorrador = Articulos::gBorrador;
+    // The draft sheet stages through the form as the draft's setting does.
+    if (Articulos::gBorrador || ModoBorrador) {
+        f.pBorrador = true;
         f.ChkLimpiarVisible = false;
     }
     f.TxtFields[0].Texto = Articulos::gCod.trimmed();
@@ -1306,9 +1425,11 @@ void Frm_PlanillaEdt::CorrigeCosto(QString& idArt)
     const QString cod = DB_Dll::SQLValue(codigo, QStringLiteral("'"));
     db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_ARTICULOS SET DESDETRIGGER = 0, COSTO = ") + costo + QStringLiteral(", PRECIO3=") +
                           seguro + QStringLiteral(", usuario = ") + Usuario() + QStringLiteral(" WHERE IDARTICULO =  ") + cod);
-    db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 0, COSTO = ") + costo + QStringLiteral(",PRECIO3=") +
-                          seguro + QStringLiteral(", usuario = ") + Usuario() + QStringLiteral(" WHERE IDARTICULO =  ") + cod +
-                          QStringLiteral(" AND TIPOLISTA='V'"));
+    // Where class 3 is the sale class it is each list's own price, never the article's insurance.
+    const bool seguroEnListas = int(u.ValorDouble(ClaseVenta)) != 3;
+    db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 0, COSTO = ") + costo +
+                          (seguroEnListas ? QStringLiteral(",PRECIO3=") + seguro : QString()) + QStringLiteral(", usuario = ") +
+                          Usuario() + QStringLiteral(" WHERE IDARTICULO =  ") + cod + QStringLiteral(" AND TIPOLISTA='V'"));
     const int cc = ColId(QStringLiteral("COSTO"));
     if (cc > 0)
         GrillaPlanilla->setTextMatrix(GrillaPlanilla->Row(), cc, TextoCelda(QStringLiteral("Costo"), QVariant::fromValue(c.costo)));

@@ -511,7 +511,15 @@ void Obtener_Nro_Comprobante_Contable(QString& TC, QString& Sucursal, QString& N
         QString filtro;
         if (Letra.trimmed().size() > 1 && Letra.trimmed().startsWith(QLatin1Char('*'))) {
             Letra = Letra.trimmed().mid(1);
-            filtro = QStringLiteral(" AND Letras LIKE ") + Txt(QLatin1Char('%') + Letra + QLatin1Char('%'));
+            // The letters stand for themselves: the pattern's own characters are escaped.
+            QString patron;
+            for (QChar c : Letra) {
+                if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('[') || c == QLatin1Char('!'))
+                    patron += QLatin1Char('!');
+                patron += c;
+            }
+            filtro = QStringLiteral(" AND Letras LIKE ") + Txt(QLatin1Char('%') + patron + QLatin1Char('%')) +
+                     QStringLiteral(" ESCAPE '!'");
         }
         if (Sucursal.trimmed().size() > 1 && Sucursal.trimmed().startsWith(QLatin1Char('*'))) {
             Sucursal = Sucursal.trimmed().mid(1);

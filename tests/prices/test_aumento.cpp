@@ -37,7 +37,8 @@ namespace {
 // The question of a 10 % run over a list of the sheet's three articles, whose codes it lists.
 QString Confirma10(const char* lista = "1 - GENERAL")
 {
-    return QString::fromUtf8("Esta por aplicar una variación del 10% a la lista %1 en 3 artículos (los códigos que siguen).\r\n"
+    return QString::fromUtf8("Esta por aplicar una variación del 10% a la lista %1 en los 3 artículos de esta página de la planilla "
+                             "(los códigos que siguen).\r\n"
                              "¿Confirma?")
         .arg(QString::fromUtf8(lista));
 }
@@ -417,8 +418,7 @@ TEST_F(AumentoDb, ZeroPercentageRefusedAndNoAnswerChangesNothing)
     TestOperator().answerMsgBox(MsgBoxResult::No).answerMsgBox(MsgBoxResult::No).answerMsgBox(MsgBoxResult::No);
     f.cmdAplicar_Click();
     EXPECT_EQ(TestOperator().messages(), QStringList({Confirma10(), Confirma10("2 - MAYOR"), Confirma10("3 - WEB")}));
-    EXPECT_EQ(f.lblEstado->text(),
-              QString::fromUtf8("Finalizado: 0 artículos aumentados (1 - GENERAL: 0; 2 - MAYOR: 0; 3 - WEB: 0)."));
+    EXPECT_EQ(f.lblEstado->text(), QString::fromUtf8("No se aplicó ningún cambio: la confirmación se respondió No."));
     EXPECT_FALSE(gAumentoConfirmado);
     EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "A1").toDouble(), 10.0);
     EXPECT_EQ(Lista("DESDETRIGGER", "   1", "A1").toInt(), 1);
@@ -486,13 +486,13 @@ TEST_F(AumentoDb, TheConfirmationOfAFullPageFitsTheScreenAndCountsIt)
         EXPECT_TRUE(c.enPantalla) << c.marco.width() << "x" << c.marco.height();
         EXPECT_LE(c.marco.height(), 768);
         EXPECT_TRUE(c.cerroConLaTecla);
-        EXPECT_EQ(c.texto, QString::fromUtf8("Esta por aplicar una variación del 10% a la lista 1 - GENERAL en %1 artículos (los "
-                                             "códigos que siguen).\r\n¿Confirma?")
+        EXPECT_EQ(c.texto, QString::fromUtf8("Esta por aplicar una variación del 10% a la lista 1 - GENERAL en los %1 artículos de "
+                                             "esta página de la planilla (los códigos que siguen).\r\n¿Confirma?")
                                .arg(QLocale().toString(2000)));
         ASSERT_EQ(c.items.size(), 2000);
         EXPECT_EQ(c.items.value(2), "100003");
     }
-    EXPECT_EQ(f.lblEstado->text(), QString::fromUtf8("Finalizado: 0 artículos aumentados (1 - GENERAL: 0)."));
+    EXPECT_EQ(f.lblEstado->text(), QString::fromUtf8("No se aplicó ningún cambio: la confirmación se respondió No."));
     EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "A1").toDouble(), 10.0);
     // Answered "Sí": A1 and B2, the page's articles the list holds, are raised, and the line says so.
     {

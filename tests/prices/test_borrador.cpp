@@ -354,8 +354,12 @@ TEST_F(Borrador, ApplyWritesListsMasterAndPointOfSaleThenReloads)
     f.cmdAplicar_Click();
     ASSERT_EQ(TestOperator().messages().size(), 1);
     EXPECT_EQ(TestOperator().messages()[0],
-              "Esta opcion aplicará todos los registros seleccionados\r\n-Esta seguro de Continuar...?");
+              "Esta opcion aplicará los 2 renglones seleccionados\r\n-Esta seguro de Continuar...?");
     EXPECT_EQ(TestOperator().titles()[0], "Atención!");
+    // What it did, in one line: the two articles applied, and what the draft still holds.
+    EXPECT_EQ(f.lblResultado->text(),
+              QString::fromUtf8("Se aplicaron los precios de 2 artículos; quedan %1 en el borrador.")
+                  .arg(Valor(principal, "SELECT COUNT(DISTINCT IDARTICULO) FROM V_MA_PRECIOS_BORRADOR").toInt()));
 
     for (const QString& base : {principal, tpv}) {
         SCOPED_TRACE(base.toStdString());
@@ -392,7 +396,8 @@ TEST_F(Borrador, ApplyGroupRowWritesEveryListOfTheGroup)
     EXPECT_GT(eventos, 0);
     EXPECT_EQ(habilitados, 0);
     EXPECT_TRUE(f.cmdAplicar->isEnabled());
-    EXPECT_TRUE(TestOperator().messages().value(0).startsWith("Atención, hay solo un registro seleccionado, \r\n"));
+    EXPECT_TRUE(TestOperator().messages().value(0).startsWith("Atención, hay solo un registro seleccionado (A1), \r\n"))
+        << TestOperator().messages().value(0).toStdString();
     for (const QString& base : {principal, tpv}) {
         SCOPED_TRACE(base.toStdString());
         // Rows apply in the order read (here the group row first): the "V" row has the last word on
@@ -419,7 +424,7 @@ TEST_F(Borrador, NoAtTheQuestionChangesNothing)
     f.cmdAplicar_Click();
     f.cmdBorrar_Click();
     EXPECT_EQ(TestOperator().messages().value(1),
-              "Muy importante...\r\nEsta opcion borra todos los registros seleccionados\r\n-Esta seguro de Continuar...?");
+              "Muy importante...\r\nEsta opcion borra del borrador los 3 renglones seleccionados\r\n-Esta seguro de Continuar...?");
     EXPECT_EQ(db.count("V_MA_PRECIOS_BORRADOR"), 6);
     EXPECT_EQ(Borradores(tpv, "1 = 1"), 6);
     EXPECT_EQ(db.scalar("SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = 'A2' AND IDLISTA = 'L1'").toDouble(), 80.0);

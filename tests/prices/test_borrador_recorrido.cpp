@@ -322,6 +322,10 @@ protected:
         QTest::keyClick(editor, Qt::Key_Return);
         UtilVek* b = frm->UtilVek1;
         ASSERT_TRUE(b->ItemEnabled("GRABAR"));
+        // Live, the group row re-priced by its mark-up would level lists whose prices differ: asked
+        // first (the draft stages the row as one).
+        if (!hoja->ModoBorrador)
+            TestOperator().expectMsgBox("Las 2 listas del grupo GENERAL no tienen el mismo Minorista", MsgBoxResult::Yes);
         const QRectF r = b->Elemento(b->FindItem("GRABAR")).Caja;
         QTest::mouseClick(b, Qt::LeftButton, {},
                           QPoint(int(r.center().x() / UtilVek::kTwipsPorPixel), int(r.center().y() / UtilVek::kTwipsPorPixel)));

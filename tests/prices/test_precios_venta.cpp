@@ -410,15 +410,20 @@ TEST_F(PreciosVentaTest, SaveWritesEveryRowInOneScriptAndReplicatesIt)
     Edita(f, "MINORISTA", "Oferta_Desde", "01022027");
     Edita(f, "MINORISTA", "Oferta_Hasta", "28022027");
     ASSERT_TRUE(TestOperator().shown().empty());
+    // The group's lists differ in the price changed there: asked first, naming each.
+    TestOperator().expectMsgBox("Las 2 listas del grupo ZONA NORTE no tienen el mismo Venta: NORTE " + EnPantalla("130.00") +
+                                    "; NORTE B " + EnPantalla("131.00") + QString::fromUtf8(".\n¿Las deja todas en 200?"),
+                                MsgBoxResult::Yes);
     EXPECT_TRUE(f.CmdAceptar_Click());
     EXPECT_FALSE(f.HayError);
 
     EXPECT_DOUBLE_EQ(Precio("PRECIO4", 2).toDouble(), 110);
     EXPECT_DOUBLE_EQ(Precio("UTILIDAD", 2).toDouble(), 10);
-    // The group row writes every sale list of the group.
+    // The group row writes what was changed in it to every sale list of the group; each list keeps
+    // its own value of what was not.
     EXPECT_DOUBLE_EQ(Precio("PRECIO4", 3).toDouble(), 200);
     EXPECT_DOUBLE_EQ(Precio("PRECIO4", 4).toDouble(), 200);
-    EXPECT_DOUBLE_EQ(Precio("PRECIO5", 4).toDouble(), 120);
+    EXPECT_DOUBLE_EQ(Precio("PRECIO5", 4).toDouble(), 121);
     EXPECT_EQ(Precio("FHOFERTADESDE", 1).toString().left(10), "2027-02-01");
     EXPECT_EQ(Precio("FHOFERTAHASTA", 1).toString().left(10), "2027-02-28");
     EXPECT_TRUE(Precio("FHOFERTADESDE", 2).isNull());
@@ -463,6 +468,7 @@ TEST_F(PreciosVentaTest, AMarkUpTypedInOneRowChangesThatRowOnly)
     EXPECT_EQ(w->MSFlexGrid6->item(mayorista, venta)->text(), EnPantalla("15000.37"));
     EXPECT_EQ(w->MSFlexGrid6->item(minorista, venta)->text(), antesMinorista);
 
+    TestOperator().expectMsgBox("Las 2 listas del grupo ZONA NORTE no tienen el mismo Venta", MsgBoxResult::Yes);
     EXPECT_TRUE(m.CmdAceptar_Click());
     EXPECT_FALSE(m.HayError);
     EXPECT_DOUBLE_EQ(Precio("PRECIO4", 2).toDouble(), 15000.37);
@@ -746,6 +752,50 @@ TEST_F(PreciosVentaTest, TheSheetOpensOneWindowForTheArticle)
     delete w;
     AperturasPlanilla::Instala(antes);
     ModGlobal::gParametroAdicional.clear();
+}
+
+// The road through the window's keys: a list's price and a group's theoretical mark-up
+// changed, F2: the group's lists take the mark-up and keep each its own price (they differ), here
+// and at the point of sale; nothing is asked, nothing of the group's prices was changed.
+TEST_F(PreciosVentaTest, AGroupRowLeftAsItWasLevelsNoneOfItsListsPrices)
+{
+    db->exec("INSERT INTO V_TA_TPV (CODIGO, Descripcion, Server, Dbname, Usuario) VALUES ('   1', 'Local 1', '#SQLITE', 'TPV1', 'u1')");
+    TestDb::BuildSchema(Ruta("TPV1"));
+    Lista(1, "1", "MINORISTA", 1, "150, 140, 160, 135", "TPV1");
+    Lista(2, "2", "MAYORISTA", 0, "118, 115, 125, 0", "TPV1");
+    Lista(3, "3", "NORTE", 1, "130, 120, 140, 0", "TPV1");
+    Lista(4, "5", "NORTE B", 1, "131, 121, 141, 0", "TPV1");
+    const AperturasPlanilla::Aperturas antes = AperturasPlanilla::Instaladas();
+    InstalaPreciosVenta();
+    AperturasPlanilla::Instaladas().preciosVenta("A1");
+    QPointer<FrmPreciosVenta> w = FrmPreciosVenta::Instancia();
+    ASSERT_TRUE(w);
+    PreciosVenta& m = w->Modelo();
+    auto teclea = [&](int fila, int col, const QString& texto) {
+        w->MSFlexGrid6->setCurrentCell(fila, col);
+        QTest::keyClick(w->MSFlexGrid6, texto.at(0).toLatin1());
+        ASSERT_FALSE(w->txtEditV->isHidden());
+        QTest::keyClicks(w->txtEditV, texto.mid(1));
+        QTest::keyClick(w->txtEditV, Qt::Key_Return);
+    };
+    teclea(Fila(m, "MAYORISTA"), m.ColGrid("Venta"), "119");
+    teclea(Fila(m, "ZONA NORTE"), m.ColGrid("MKTEORICO"), "30");
+    QTest::keyClick(w->MSFlexGrid6, Qt::Key_F2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(TestOperator().messages().isEmpty()) << TestOperator().messages().join("|").toStdString();
+    for (const QString& base : {QString(), QStringLiteral("TPV1")}) {
+        SCOPED_TRACE(base.toStdString());
+        auto valor = [&](const char* col, int id) {
+            return base.isEmpty() ? Precio(col, id).toDouble()
+                                  : Valor(base, QString("SELECT %1 FROM V_MA_PRECIOS WHERE ID = %2").arg(col).arg(id)).toDouble();
+        };
+        EXPECT_DOUBLE_EQ(valor("PRECIO4", 2), 119);
+        EXPECT_DOUBLE_EQ(valor("PRECIO4", 3), 130);
+        EXPECT_DOUBLE_EQ(valor("PRECIO4", 4), 131);
+        EXPECT_DOUBLE_EQ(valor("MKTEORICO", 3), 30);
+        EXPECT_DOUBLE_EQ(valor("MKTEORICO", 4), 30);
+    }
+    AperturasPlanilla::Instala(antes);
 }
 
 TEST_F(PreciosVentaTest, TheWindowEditsACellByKeysAndSavesWithF2)

@@ -254,7 +254,13 @@ protected:
     Aperturas fichas;
 };
 
-const char* kPrimera = "Muy importante...\r\nEsta opcion borra todos los registros seleccionados\r\n-Esta seguro de Continuar...?";
+// The first question counts the articles marked.
+QString Primera(int n)
+{
+    return QString("Muy importante...\r\n") +
+           (n == 1 ? QString("Esta opcion borra el articulo seleccionado") : QString("Esta opcion borra los %1 articulos seleccionados").arg(n)) +
+           "\r\n-Esta seguro de Continuar...?";
+}
 // The last question names how many articles go, or the one article.
 QString Ultima(int n) { return QString::fromUtf8("¿Está seguro de que desea borrar los %1 artículos seleccionados?").arg(n); }
 
@@ -288,7 +294,7 @@ TEST_F(ComandosDb, DeletesTheMarkedArticlesWithTheirRowsAndReplicates)
     TestOperator().answerMsgBox(MsgBoxResult::Yes).answerMsgBox(MsgBoxResult::Yes);
     f->UtilVek1_click("borrar");
 
-    EXPECT_EQ(TestOperator().messages(), QStringList({kPrimera, Ultima(2)}));
+    EXPECT_EQ(TestOperator().messages(), QStringList({Primera(2), Ultima(2)}));
     EXPECT_EQ(TestOperator().titles(), QStringList({"Atención!", "Ultimo Aviso?"}));
     // Both open on "No"; what was deleted is told after.
     for (int i : {0, 1}) EXPECT_EQ(TestOperator().shown()[size_t(i)].style & 0x300, MsgBoxStyle::DefaultButton2);
@@ -316,11 +322,11 @@ TEST_F(ComandosDb, NoAtEitherQuestionDeletesNothing)
     Marca(*f, 1, 3);
     TestOperator().answerMsgBox(MsgBoxResult::No);
     f->UtilVek1_click("BORRAR");
-    EXPECT_EQ(TestOperator().messages(), QStringList({kPrimera}));
+    EXPECT_EQ(TestOperator().messages(), QStringList({Primera(3)}));
     TestOperator().clear();
     TestOperator().answerMsgBox(MsgBoxResult::Yes).answerMsgBox(MsgBoxResult::No);
     f->UtilVek1_click("BORRAR");
-    EXPECT_EQ(TestOperator().messages(), QStringList({kPrimera, Ultima(3)}));
+    EXPECT_EQ(TestOperator().messages(), QStringList({Primera(3), Ultima(3)}));
     for (const Articulo& a : articulos) EXPECT_EQ(Filas(a.codigo), a.id == 3 ? 3 : 4) << a.codigo;
     EXPECT_EQ(db.count("V_MV_PRECIOSHIS"), 0);
 }
@@ -597,7 +603,7 @@ TEST_F(ComandosDb, EveryCommandKeyReachesItsHandler)
     // F10: the deletion asks first.
     TestOperator().answerMsgBox(MsgBoxResult::No);
     QTest::keyClick(g, Qt::Key_F10);
-    EXPECT_EQ(TestOperator().messages(), QStringList({kPrimera}));
+    EXPECT_EQ(TestOperator().messages(), QStringList({Primera(1)}));
     TestOperator().clear();
 
     // "Publicar Lista": the uploader with its own line, an argument list, no password.

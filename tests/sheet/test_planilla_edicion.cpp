@@ -208,8 +208,10 @@ TEST_F(EdicionDemo, StandardEditionWritesTheArticleRepricesTheSaleClassAndReplic
     EXPECT_DOUBLE_EQ(Num("SELECT PRECIO3 FROM V_MA_ARTICULOS WHERE ID = 1"), 200);
     EXPECT_DOUBLE_EQ(Num("SELECT UTILIDAD FROM V_MA_ARTICULOS WHERE ID = 1"), 33.33);
     EXPECT_EQ(Celda(1, "Utilidad"), EnPantalla("33.33"));
-    // The price lists are not the sheet's business outside the retail edition.
-    EXPECT_DOUBLE_EQ(Num("SELECT COSTO" + lista1), costoLista);
+    // The sale lists hold the article's cost; their prices are not the sheet's business outside
+    // the retail edition.
+    EXPECT_DOUBLE_EQ(Num("SELECT COSTO" + lista1), 150);
+    EXPECT_NE(costoLista, 150);
     EXPECT_DOUBLE_EQ(Num("SELECT PRECIO3" + lista1), precioLista);
 
     // Every point of sale holds the article as it ended, the re-priced class included.
@@ -235,8 +237,12 @@ TEST_F(EdicionDemo, ACellEditSendsAFewStatementsHereAndToEachPointOfSale)
         const char* titulo;
         const char* antes;
         const char* valor;
+        unsigned pedidos = 2;
     };
-    const Caso casos[] = {{"Descripcion", "Yerba 1 kg", "Yerba suave 1 kg"}, {"Costo", "150", "151"}, {"Minorista", "200", "201"}};
+    // The cost takes the sale lists' cost with it: their statement is a batch of its own at each
+    // point of sale.
+    const Caso casos[] = {
+        {"Descripcion", "Yerba 1 kg", "Yerba suave 1 kg"}, {"Costo", "150", "151", 5}, {"Minorista", "200", "201"}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.titulo);
         // The first edit of a column reads what a session reads once (each database's catalogue).
@@ -247,7 +253,7 @@ TEST_F(EdicionDemo, ACellEditSendsAFewStatementsHereAndToEachPointOfSale)
         ModGruposEmp::EsperaEnvio();
         EXPECT_EQ(f->UltimaEscritura, Frm_PlanillaEdt::Escritura::Escrita);
         EXPECT_LE(ConteoSentencias::De(principal), 13u);
-        for (const QString& n : kPuntosVenta) EXPECT_LE(ConteoSentencias::De(Ruta(n)), 2u) << qPrintable(n);
+        for (const QString& n : kPuntosVenta) EXPECT_LE(ConteoSentencias::De(Ruta(n)), c.pedidos) << qPrintable(n);
     }
     EXPECT_EQ(Destino("TPV3", "SELECT PRECIO3 FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(1) + "'").toDouble(), 201);
     EXPECT_TRUE(TestOperator().messages().isEmpty()) << qPrintable(TestOperator().messages().join(" / "));

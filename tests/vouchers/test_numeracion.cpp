@@ -437,6 +437,16 @@ TEST_F(NumeracionTest, FiltrosDeSucursalYLetra)
     EXPECT_EQ(letra, "B");
     EXPECT_EQ(gTalonario, 2);
     EXPECT_EQ(num, "00000007");
+    // A letter that is a pattern character stands for itself: "*_" keeps no book (as "_" it kept
+    // every one), and the letter falls back as with no book of the letter.
+    db->exec("UPDATE TA_USUARIOS SET LETOT = '*_' WHERE NOMBRE = 'ANA'");
+    tc = "ND";
+    suc.clear();
+    num.clear();
+    letra.clear();
+    gTalonario = 0;
+    Obtener_Nro_Comprobante_Contable(tc, suc, num, letra, mod, "", "", hasta);
+    EXPECT_EQ(letra, "X");
 }
 
 TEST_F(NumeracionTest, ComprobantesDeStock)

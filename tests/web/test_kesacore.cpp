@@ -93,6 +93,25 @@ TEST_F(KesaCore, TicketAbreElModuloEnModoApp)
     EXPECT_EQ(srv.requests().size(), 2); // the two tickets above
 }
 
+// What the browser is handed: a web address, a blank in its path or query included (sent encoded,
+// as one argument); nothing that is not http or https with a host.
+TEST_F(KesaCore, UnaDireccionConBlancosSeAbreCodificada)
+{
+    const std::pair<const char*, bool> casos[] = {{"https://servidor/mi carpeta/consume?t=a b", true},
+                                                  {"http://servidor/x", true},
+                                                  {"http://ser vidor/x", false},
+                                                  {"file:///etc/passwd", false},
+                                                  {"javascript:alert(1)", false},
+                                                  {"https://", false}};
+    for (const auto& [direccion, web] : casos) {
+        SCOPED_TRACE(direccion);
+        EXPECT_EQ(ExtSistema::EsDireccionWeb(QString::fromLatin1(direccion)), web);
+    }
+    abiertos.clear();
+    EXPECT_TRUE(ExtSistema().AbreDireccionWeb("https://servidor/mi carpeta/consume?t=a b"));
+    EXPECT_EQ(abiertos, QStringList({"https://servidor/mi%20carpeta/consume?t=a%20b "}));
+}
+
 TEST_F(KesaCore, RechazoConIdBaseRequeridoPreguntaUnaVez)
 {
     ModKesaCore::gHostCentral = "127.0.0.1";

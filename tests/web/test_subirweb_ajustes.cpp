@@ -1,5 +1,7 @@
 #include "../platform/LocalHttpServer.h"
 #include "SubirWebFixture.h"
+#include <QUrl>
+#include <QUrlQuery>
 
 #include "ExtIni.h"
 #include "ExtUtil.h"
@@ -235,11 +237,14 @@ TEST_F(SubirWebTest, LinkCopyAndQrCode)
     SubirWeb::InstalaServicios({{}, {}, [](SubirWeb& s, bool) { s.txtLink = QStringLiteral("https://t.ejemplo/?c=5&x=1"); }, {}, {}, {}});
     w.CmdCopiarLink_Click();
     EXPECT_EQ(w.Portapapeles, QStringLiteral("https://t.ejemplo/?c=5&x=1"));
-    // No size selected: 300x300; the link enters the address unencoded.
+    // No size selected: 300x300; the link is one value of the address, its own "&" and "?" encoded
+    // so that the service reads it whole.
     w.optSizeQR = -1;
     w.cmdGenerarQR_Click();
     EXPECT_EQ(w.txtURLQR, QStringLiteral("https://") + AjustesPublicacion::Actuales().hostServicioQR +
-                              QStringLiteral("/v1/create-qr-code/?size=300x300&data=https://t.ejemplo/?c=5&x=1"));
+                              QStringLiteral("/v1/create-qr-code/?size=300x300&data=https%3A%2F%2Ft.ejemplo%2F%3Fc%3D5%26x%3D1"));
+    EXPECT_EQ(QUrlQuery(QUrl(w.txtURLQR)).queryItemValue(QStringLiteral("data"), QUrl::FullyDecoded),
+              QStringLiteral("https://t.ejemplo/?c=5&x=1"));
     ASSERT_EQ(abiertos.size(), 1u);
     EXPECT_TRUE(abiertos[0].destino.endsWith(QStringLiteral(".png")));
     QImage qr(abiertos[0].destino);
@@ -263,7 +268,7 @@ TEST_F(SubirWebTest, LinkCopyAndQrCode)
                                 [](const SubirWeb&) { return 12L; },
                                 [](const SubirWeb&) { return QStringLiteral("https://c.ejemplo"); }});
     w.cmdGenerarQR_Click();
-    EXPECT_TRUE(w.txtURLQR.endsWith(QStringLiteral("&data=https://c.ejemplo/w1/12/catalogo/0")));
+    EXPECT_TRUE(w.txtURLQR.endsWith(QStringLiteral("&data=https%3A%2F%2Fc.ejemplo%2Fw1%2F12%2Fcatalogo%2F0")));
 
     // The download member fetches a web address into a file; a local file's address is refused.
     LocalHttpServer http;

@@ -309,6 +309,18 @@ void ArtAlta::PonerCodigo()
 
 void ArtAlta::CmdAlta_Click()
 {
+    // The field being typed is taken first, as Enter takes it: a price typed and F2 is saved with
+    // the margin it gives.
+    const bool importe = CampoActivo == iPrecio || CampoActivo == iCosto || CampoActivo == iTasaIVA || CampoActivo == iUtl_P1;
+    if (importe && CampoActivo < TxtFields.size() && TxtFields[CampoActivo].CausesValidation &&
+        TxtFields[CampoActivo].Texto != TextoAlEnfocar) {
+        CampoValida(TxtFields[CampoActivo]);
+        TxtFields[CampoActivo].CausesValidation = false;
+        if (HayError) {
+            if (Refresca) Refresca();
+            return;
+        }
+    }
     Grabando = true;
     // The numbers are checked again, each by its field's own rule (the rate's range and enabled
     // rates too): one refused where it was typed is not saved.
@@ -484,7 +496,13 @@ void ArtAlta::CampoValida(Campo& Texto)
             paso([&] {
                 if (PicLogoPicture.isNull() && ChkBuscarImagen) DescargarImagen();
             });
-            paso([&] { Enfoca(IndiceCampo(QStringLiteral("Precio"))); });
+            // A new article with no description found is described first; one shown or described by
+            // the master base is priced.
+            paso([&] {
+                const bool describir = ArticuloEnPantalla.isEmpty() && TxtFields[iDescripcion].Texto.trimmed().isEmpty() &&
+                                       TxtFields[iDescripcion].Visible && TxtFields[iDescripcion].Enabled;
+                Enfoca(describir ? iDescripcion : IndiceCampo(QStringLiteral("Precio")));
+            });
         } else if (Igual(df, QStringLiteral("Utl_P1"))) {
             paso([&] {
                 if (!Grabando) RecalculaPrecioUtilidad(QStringLiteral("Utl_P1"), valor, true);
@@ -609,9 +627,15 @@ void ArtAlta::CampoValida(Campo& Texto)
     } catch (const StepAbandoned&) {
         return;
     }
+    const QString clave = df.toUpper() + QChar(0x1f);
     if (HayError) {
         UltimoMensajeValidacion = mensaje;
-        MsgBox(mensaje, MsgBoxStyle::Critical, QStringLiteral("Aviso al operador..."));
+        const QString rechazo = clave + valor + QChar(0x1f) + mensaje;
+        if (rechazo != UltimoRechazoMostrado || Grabando)
+            MsgBox(mensaje, MsgBoxStyle::Critical, QStringLiteral("Aviso al operador..."));
+        UltimoRechazoMostrado = rechazo;
+    } else if (UltimoRechazoMostrado.startsWith(clave)) {
+        UltimoRechazoMostrado.clear();
     }
 }
 
@@ -642,6 +666,7 @@ void ArtAlta::TxtFields_GotFocus(int Index)
     CampoActivo = Index;
     Foco = Index;
     TxtFields[Index].CausesValidation = true;
+    TextoAlEnfocar = TxtFields[Index].Texto;
     if (ChkControlPrecios) Enfoca(iCodigo);
 }
 
@@ -709,7 +734,8 @@ void ArtAlta::AsignarDatos()
         [&] { CodArtNuevo = Texto(QStringLiteral("IdArticulo")); },
         [&] {
             pIdLista = Cfg(QStringLiteral("Vrel_ListaPR"));
-            if (!pIdLista.isEmpty()) {
+            // A missing setting reads as one blank: no list, the article's own sale class.
+            if (!pIdLista.trimmed().isEmpty()) {
                 RecordsetPtr rs;
                 db().AbrirRecordset(QStringLiteral("SELECT precio") + ClaseVenta +
                                         QStringLiteral(" FROM V_MA_PRECIOS WHERE tipolista = 'V' AND idlista = ") +
@@ -790,11 +816,7 @@ void ArtAlta::RecalculaPrecioUtilidad(const QString& CampoIn, const QString& Val
             SetTexto(QStringLiteral("Precio"), ModFormato::FmtMoneda(p, -1, false, 0));
             UltimoPrecio = p;
         };
-        if (DesdeUtilidad) {
-            precioDesdeMargen();
-        } else if (Igual(campo, QStringLiteral("Costo"))) {
-            precioDesdeMargen();
-        } else if (Igual(campo, QStringLiteral("Precio"))) {
+        auto margenDesdePrecio = [&] {
             const Currency base = conIva ? Currency::fromDouble(precio.toDouble() / (tasa.toDouble() / 100.0 + 1)) : precio;
             Currency margen;
             if (!costo.isZero()) {
@@ -804,6 +826,15 @@ void ArtAlta::RecalculaPrecioUtilidad(const QString& CampoIn, const QString& Val
             }
             UltimaUtilidad = margen;
             SetTexto(QStringLiteral("Utl_P1"), (!costo.isZero() && costo < base) ? TextoMargen(margen) : QStringLiteral("0"));
+        };
+        if (DesdeUtilidad) {
+            precioDesdeMargen();
+        } else if (Igual(campo, QStringLiteral("Costo"))) {
+            // A margin gives the price; without one, the price typed before the cost gives the margin.
+            if (Importe(QStringLiteral("UTL_P1")) > Currency()) precioDesdeMargen();
+            else if (precio > Currency()) margenDesdePrecio();
+        } else if (Igual(campo, QStringLiteral("Precio"))) {
+            margenDesdePrecio();
         }
     } catch (const ProgramError&) {
         // errors ignored: the step that failed leaves its target as it was

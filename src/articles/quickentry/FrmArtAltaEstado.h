@@ -127,6 +127,11 @@ public:
     QVector<ModServicioProductos::ProductPrice> PreciosReferencia;
     int Foco = 8;            // TxtFields index with the focus; 100 + i for TxtDesc(i)
     QString UltimoMensajeValidacion; // the message the last validation showed
+    // The field, text and message of the last refusal shown: the same refusal again (the field
+    // left and clicked back) is not shown again, and takes no typing; the save shows it always.
+    QString UltimoRechazoMostrado;
+    // The active field's text when it took the focus: F2 takes it first only when typed over.
+    QString TextoAlEnfocar;
     // The refusal of a number typed, shown once while the field keeps that text.
     ValorNumerico::Avisos AvisosNumeros;
     // The rate's text its own rule refused where it was typed (empty once one is taken): the save

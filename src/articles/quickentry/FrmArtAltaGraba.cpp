@@ -241,8 +241,10 @@ bool ArtAlta::AltaArticulos()
         CodArtNuevo.clear();
     };
     try {
+        // The cost goes to the supplier-list class too (the class the standard form takes the cost
+        // from), wherever one is configured.
         QString claseProv;
-        if (EsRetail) {
+        if (EsRetail || !Cfg(QStringLiteral("ClasePrecioListaProv")).trimmed().isEmpty()) {
             claseProv = ClasePrecio(QStringLiteral("ClasePrecioListaProv"));
         }
         const QString claseVenta = ClasePrecio(QStringLiteral("ClasePrecioVenta"));
@@ -338,7 +340,7 @@ bool ArtAlta::AltaArticulos()
                            {QStringLiteral("Utilidad"), N(margen)}};
             // The sale class's column holds the sale price: the cost goes to the supplier-list
             // class only when that is another column.
-            if (EsRetail && !Igual(claseProv, claseVenta))
+            if (!claseProv.isEmpty() && !Igual(claseProv, claseVenta))
                 p.push_back({QStringLiteral("precio") + claseProv, N(costo)});
             p.push_back({QStringLiteral("CuentaProveedor"), Q(cuenta)});
             p.push_back({QStringLiteral("CodigoArtProveedor"), Q(codProv)});
@@ -400,7 +402,7 @@ bool ArtAlta::AltaArticulos()
                            {QStringLiteral("Nombre"), Q(nombreLista)},
                            {QStringLiteral("Costo"), N(costo)},
                            {QStringLiteral("Utilidad"), N(margen)}};
-            if (EsRetail && !Igual(claseProv, claseVenta))
+            if (!claseProv.isEmpty() && !Igual(claseProv, claseVenta))
                 p.push_back({QStringLiteral("Precio") + claseProv, N(costo)});
             p.push_back({QStringLiteral("PRECIO") + claseVenta, N(precio)});
             for (const QString& s : {Insert(QStringLiteral("V_MA_PRECIOS"), p),
@@ -444,7 +446,7 @@ void ArtAlta::ActualizarDatos()
     HayError = false; // the update's own verdict
     try {
         QString claseProv;
-        if (EsRetail) {
+        if (EsRetail || !Cfg(QStringLiteral("ClasePrecioListaProv")).trimmed().isEmpty()) {
             claseProv = ClasePrecio(QStringLiteral("ClasePrecioListaProv"));
         }
         const bool dulbrek = Igual(ModGlobal::NombreEjecutable(), QStringLiteral("Dulbrek"));
@@ -454,7 +456,7 @@ void ArtAlta::ActualizarDatos()
         ClaseVenta = ClasePrecio(QStringLiteral("ClasePrecioVenta"));
         // The sale class's column holds the sale price; the cost goes to the supplier-list class
         // only when that is another column.
-        const bool costoEnLista = EsRetail && !Igual(claseProv, ClaseVenta);
+        const bool costoEnLista = !claseProv.isEmpty() && !Igual(claseProv, ClaseVenta);
         QString dRubro = DescDe(QStringLiteral("IdRubro"))->Texto;
         QString dUnidad = DescDe(QStringLiteral("IdUnidad"))->Texto;
         QString dTipo = DescDe(QStringLiteral("idTipo"))->Texto;

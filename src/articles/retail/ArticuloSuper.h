@@ -85,6 +85,9 @@ public:
     bool Clase2ConIva = false;
     QString CarpetaImagenes;
     QString ClaseVenta, ClaseCompulsa, ClaseSugerida, ClaseOferta;
+    // The sale class is one of the article's cost panel (the supplier's list price, the insurance):
+    // the article holds no sale price there, so its mark-up is not taken from it.
+    bool VentaEnPanelCosto() const;
     QString NombreClaseVenta;
     bool UsaMarkUpBase = false;
     bool RespetaVentaSobreMarkUp = false;
@@ -408,6 +411,8 @@ private:
     void seleccionaCodigo();
     void descarga();
     bool confirmaCosto(bool insumos);
+    // The column of V_MA_PRECIOS behind a sale-list grid title ("" for none).
+    QString ColumnaListaDe(const QString& Titulo) const;
     bool preciosPermitidos();
     void preparaPrecios();
     bool HayCambioPrecios(const Recordset& rs, bool Articulo, int Fila) const;
@@ -494,6 +499,13 @@ public:
     int IndiceGrid6(const QString& Titulo) const;
     // Loads the sale lists of the article: grouped (a blank Grupo) or with that group opened.
     void CargarListasDeVentas(const QString& Grupo);
+    // Each row of the sale lists as loaded, by its name and kind ("NOMBRE|L", "GRUPO|G"): a group
+    // row writes to its lists only the cells the operator changed.
+    QHash<QString, QStringList> FilasListasLeidas;
+    static QString ClaveFilaListas(const Grilla& g, int Fila);
+    // Before the save's transaction: for each group row whose changed price, mark-up or theoretical
+    // mark-up its lists do not share, whether to level them all to it ("Sí"); false stops the save.
+    bool ConfirmaNivelarGrupos();
     void AjustaColumnasListas();
     void RedondeaPrecios();
     void cmdDesagrupar_Click();

@@ -148,7 +148,11 @@ void ArticuloSuper::UtilVek1_click(const QString& Key)
             if (!mErrorGrabacion) {
                 const bool cambioCosto = montoMostrado(Texto(QStringLiteral("Costo"))) != CostoValidado;
                 // A refusal before the save leaves the article as typed, unsaved.
-                const bool rehusado = cambioCosto && confirmaCosto(false);
+                bool rehusado = false;
+                pasoComando([&] { rehusado = !ConfirmaNivelarGrupos(); });
+                if (rehusado)
+                    mErrorGrabacion = true;
+                rehusado = rehusado || (cambioCosto && confirmaCosto(false));
                 if (!rehusado) {
                     pasoComando([&] { GrabaArticulo(); });
                     // What landed is no typing to lose: leaving the form now asks nothing.
@@ -1030,7 +1034,20 @@ void ArticuloSuper::despuesDeGrabar(Grabacion& g)
             paso(*this, [&] {
                 ModSQL::gCamposSQL.clear();
                 MSFlexGrid6.Row = i;
+                // A group row levels its lists only in the cells the operator changed (asked before
+                // the transaction where they differed); the others keep each list's own.
+                const bool filaGrupo = igual(MSFlexGrid6.TextMatrix(i, cols - 2).trimmed(), QStringLiteral("G"));
+                const QStringList cargada = FilasListasLeidas.value(ClaveFilaListas(MSFlexGrid6, i));
+                auto cambiada = [&](int c) { return !(c < cargada.size() && cargada[c] == MSFlexGrid6.TextMatrix(i, c)); };
+                // The row's real mark-up, recomputed over a new cost, goes only with its sale price:
+                // each list otherwise keeps its own.
+                const int colVenta = ColGrid(NombreClaseVenta);
                 for (int c = 1; c <= ultima; ++c) {
+                    if (filaGrupo && !cambiada(c))
+                        continue;
+                    if (filaGrupo && igual(MSFlexGrid6.TextMatrix(0, c).trimmed(), QStringLiteral("MK REAL")) &&
+                        (colVenta < 0 || !cambiada(colVenta)))
+                        continue;
                     const QString titulo = MSFlexGrid6.TextMatrix(0, c);
                     QString campo = titulo;
                     if (porDescuento) {

@@ -242,6 +242,14 @@ Currency ArticuloSuper::CalPorcUtilidad(const Currency& pBase, const Currency& p
     return Currency();
 }
 
+bool ArticuloSuper::VentaEnPanelCosto() const
+{
+    // The insurance is always class 3 (the cost correction writes it there); the list price is the
+    // supplier-list class.
+    const int clase = int(Rt::Val(ClaseVenta));
+    return clase == 3 || (!ClaseListaProveedor.trimmed().isEmpty() && clase == int(Rt::Val(ClaseListaProveedor)));
+}
+
 void ArticuloSuper::CalculaUtilidadGrid()
 {
     if (Grabando)
@@ -443,6 +451,81 @@ void ArticuloSuper::CargarListasDeVentas(const QString& Grupo)
                        QStringLiteral("(a.GRUPO IS NOT NULL AND a.GRUPO <> '' AND a.GRUPO <> %1)").arg(grupo),
                    true);
     }
+    FilasListasLeidas.clear();
+    for (int r = 1; r < g.Rows(); ++r) {
+        QStringList fila;
+        for (int c = 0; c < g.Cols; ++c)
+            fila << g.TextMatrix(r, c);
+        FilasListasLeidas.insert(ClaveFilaListas(g, r), fila);
+    }
+}
+
+QString ArticuloSuper::ClaveFilaListas(const Grilla& g, int Fila)
+{
+    return g.TextMatrix(Fila, 0).trimmed().toUpper() + QLatin1Char('|') + g.TextMatrix(Fila, g.Cols - 2).trimmed().toUpper();
+}
+
+QString ArticuloSuper::ColumnaListaDe(const QString& Titulo) const
+{
+    for (int k = 0; k < 8; ++k)
+        if (!NOM_PCLASE[k].trimmed().isEmpty() && igual(Titulo, NOM_PCLASE[k]))
+            return QStringLiteral("PRECIO%1").arg(k + 1);
+    if (igual(Titulo, QStringLiteral("MK REAL")))
+        return QStringLiteral("UTILIDAD");
+    if (igual(Titulo, QStringLiteral("MKTEORICO")))
+        return QStringLiteral("MKTEORICO");
+    return QString();
+}
+
+bool ArticuloSuper::ConfirmaNivelarGrupos()
+{
+    const Grilla& g = MSFlexGrid6;
+    // Only where the save writes the lists themselves (the draft stages a group row as one).
+    if (!MSFlexGrid6Visible || !FrmPreciosEnabled || pBorrador || g.Cols < 3 || !(EsAlta || PuedeModificarPrecios))
+        return true;
+    const QString codigo = sql(gExtUtil().LimitaLargo(Texto(QStringLiteral("IdArticulo")), 25));
+    for (int i = 1; i < g.Rows(); ++i) {
+        if (!igual(g.TextMatrix(i, g.Cols - 2).trimmed(), QStringLiteral("G")))
+            continue;
+        const QString grupo = g.TextMatrix(i, 0).trimmed();
+        const QStringList antes = FilasListasLeidas.value(ClaveFilaListas(g, i));
+        for (int c = 1; c < g.Cols - 2; ++c) {
+            const QString nuevo = g.TextMatrix(i, c);
+            if (c < antes.size() && antes[c] == nuevo)
+                continue;
+            const QString columna = ColumnaListaDe(g.TextMatrix(0, c).trimmed());
+            // The real mark-up follows the row's price; alone it is no levelling (see the save).
+            if (columna.isEmpty() || columna == QLatin1String("UTILIDAD"))
+                continue;
+            RecordsetPtr rs;
+            gDB().AbrirRecordset(QStringLiteral("SELECT c.NOMBRE, p.") + columna +
+                                     QStringLiteral(" AS VALOR FROM V_MA_PRECIOS p INNER JOIN V_MA_PRECIOSCAB c ON c.IDLISTA = p.IDLISTA "
+                                                    "AND c.TIPOLISTA = p.TIPOLISTA WHERE p.IDARTICULO = ") +
+                                     codigo + QStringLiteral(" AND p.TIPOLISTA = 'V' AND c.GRUPO = ") + sql(grupo) +
+                                     QStringLiteral(" ORDER BY p.IDLISTA"),
+                                 rs, nullptr, 0, 1);
+            QStringList listas;
+            QSet<qint64> valores;
+            for (; rs && rs->isOpen() && !rs->eof(); rs->moveNext()) {
+                const Currency v = Currency::fromVariant(rs->field(QStringLiteral("VALOR")));
+                valores.insert(v.raw());
+                listas << gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("NOMBRE"))).trimmed() + QStringLiteral(" ") +
+                              ModFormato::FmtMoneda(v, int(DecimalesArticulos), true, 0);
+            }
+            gDB().CierraRecordset(rs);
+            if (valores.size() < 2)
+                continue;
+            const QString titulo = g.TextMatrix(0, c).trimmed();
+            const int r =
+                MsgBox(QString::fromUtf8("Las %1 listas del grupo %2 no tienen el mismo %3: %4.\n¿Las deja todas en %5?")
+                           .arg(listas.size())
+                           .arg(grupo, titulo, listas.join(QStringLiteral("; ")), nuevo.trimmed()),
+                       MsgBoxStyle::Question | MsgBoxStyle::YesNo | MsgBoxStyle::DefaultButton2, QStringLiteral("Listas del grupo"));
+            if (r != MsgBoxResult::Yes)
+                return false;
+        }
+    }
+    return true;
 }
 
 void ArticuloSuper::AjustaColumnasListas()

@@ -991,10 +991,12 @@ void Validacion::recalculaUtilidad()
         return;
     const Currency costo = monto(QStringLiteral("Costo"));
     const Currency precio = monto(QStringLiteral("PRECIO") + f.ClaseVenta.trimmed());
+    // A sale class of the cost panel is no sale price: the stored mark-up stays.
+    const bool claseDeCosto = f.VentaEnPanelCosto();
     // With "respect the mark-up" and a mark-up typed, the mark-up stays as it is: the rule
     // would give a price, which is no mark-up.
     // The mark-up as plain decimal text with the workstation's decimal mark.
-    if (!(f.mRespetarMKUP && !monto(QStringLiteral("Utilidad")).isZero()))
+    if (!claseDeCosto && !(f.mRespetarMKUP && !monto(QStringLiteral("Utilidad")).isZero()))
         escribe(QStringLiteral("Utilidad"),
                 ModFormato::FmtPlano(f.CalPorcUtilidad(costo, monto(QStringLiteral("Utilidad")), precio, true, false)));
     if (f.MSFlexGrid6Visible) {

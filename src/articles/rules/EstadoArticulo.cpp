@@ -1,5 +1,7 @@
 #include "EstadoArticulo.h"
 
+#include <QDateTime>
+
 #include "DB_Dll.h"
 #include "ExtConsulta.h"
 #include "ExtForm.h"
@@ -215,7 +217,17 @@ QString EstadoArticulo::ValorTexto(const Recordset& rs, const QString& columna)
 
 QString EstadoArticulo::TextoDeCampo(const Campo& c, const QVariant& valor)
 {
-    return c.Numerico ? ModFormato::FmtNumero(valor) : gExtUtil().ValorCampoTexto(valor);
+    if (c.Numerico) return ModFormato::FmtNumero(valor);
+    // A date stored as its ISO text (the forms' saves write it so) is shown as every date is.
+    if (valor.typeId() == QMetaType::QString) {
+        const QString t = valor.toString().trimmed();
+        if (t.size() >= 19 && t.at(4) == QLatin1Char('-') && t.at(7) == QLatin1Char('-') &&
+            (t.at(10) == QLatin1Char('T') || t.at(10) == QLatin1Char(' '))) {
+            QDateTime d = QDateTime::fromString(t.left(19).replace(10, 1, QLatin1Char('T')), Qt::ISODate);
+            if (d.isValid()) return gExtUtil().ValorCampoTexto(QVariant(d));
+        }
+    }
+    return gExtUtil().ValorCampoTexto(valor);
 }
 
 QString EstadoArticulo::TextoGuardado(const Campo& c)

@@ -544,8 +544,10 @@ public:
     // <CLASE8>, <IVA>, <KILOS>, <M3>, <IMPUESTOS>; operators applied left to right).
     Currency EvaluaFormula(const QString& Formula);
     // Cost from the supplier list and the class prices by the article's policy, then rounded.
-    // Runs inside CampoValida, step by step under its error treatment.
-    void RecalculoCostoPrecios();
+    // Runs inside CampoValida, step by step under its error treatment. The cost is taken from the
+    // list only with `costoDesdeLista`: when the operator typed the list price, a discount or
+    // surcharge of it, or the taxes; any other road keeps the stored cost (docs/architecture.md).
+    void RecalculoCostoPrecios(bool costoDesdeLista = false);
     // The validation's error treatment (answer 4 retry, 5 ignore, other leave) and one step
     // under it; leaving throws StepAbandoned, which CampoValida ends by.
     int TrataErrorValidacion(const ProgramError& e);

@@ -458,7 +458,7 @@ void Validacion::casoDescuento()
         return;
     if (!EsNumeroMostrado(valor))
         rechaza(QStringLiteral("Debe ingresar un valor numérico."));
-    paso([&] { f.RecalculoCostoPrecios(); });
+    paso([&] { f.RecalculoCostoPrecios(!f.mGrabando); });
     paso([&] { f.mCostoConfirmado = Mostrado(f.Texto(QStringLiteral("Costo"))); });
     ajusteUtilidad();
 }
@@ -481,7 +481,9 @@ void Validacion::casoPrecio()
         if (f.mClase2ConIVA)
             convierteClase2Iva();
     }
-    paso([&] { f.RecalculoCostoPrecios(); });
+    // Only the list price and the taxes make the cost; the save's check of every field does not.
+    const bool daCosto = !f.mGrabando && (es(campo, "impuestos") || igual(campo, QStringLiteral("PRECIO") + f.mClasePrecioListaProv.trimmed()));
+    paso([&] { f.RecalculoCostoPrecios(daCosto); });
     if (igual(campo, QStringLiteral("PRECIO") + f.mClasePrecioVenta.trimmed()))
         ajusteUtilidad();
     if (!es(campo, "impuestos") && !f.mGrabando)
@@ -1033,7 +1035,7 @@ void Articulo::CampoValida(Campo& Texto)
 
 // ---- cost and price recomputation ---------------------------------------------------------------------------
 
-void Articulo::RecalculoCostoPrecios()
+void Articulo::RecalculoCostoPrecios(bool costoDesdeLista)
 {
     // Each step under the validation's error treatment: retry runs it again, ignore goes on
     // with the next one, any other answer leaves the validation.
@@ -1079,7 +1081,7 @@ void Articulo::RecalculoCostoPrecios()
             L = monto(QStringLiteral("Precio") + c);
             D = L - EvaluaFormula(formula);
         });
-        if (RondasFormula < 3)
+        if (RondasFormula < 3 && costoDesdeLista)
             paso([&] { escribe(QStringLiteral("Costo"), L - D + monto(QStringLiteral("Impuestos"))); });
     }
     const QString politica = Texto(QStringLiteral("PoliticaPrecios")).trimmed();

@@ -631,6 +631,19 @@ QString ArtTalles::grabaEntrada(const char* prefijo, const QString& nombre, cons
     return QString();
 }
 
+bool ArtTalles::nombreDeOtro(const char* prefijo, const QString& nombre, const QString& codigo)
+{
+    RecordsetPtr rs;
+    db().AbrirRecordset(QStringLiteral("SELECT DESCRIPCION FROM TA_CONFIGURACION WHERE CLAVE = ") +
+                            sql(QLatin1String(prefijo) + nombre.trimmed()),
+                        rs, nullptr, 0, 1);
+    bool otro = false;
+    for (; hayFila(rs) && !otro; rs->moveNext())
+        otro = util().ValorCampoTexto(rs->field(QStringLiteral("DESCRIPCION"))).trimmed() != codigo.trimmed();
+    db().CierraRecordset(rs);
+    return otro;
+}
+
 bool ArtTalles::existeCodigo(const char* prefijo, const QString& codigo)
 {
     RecordsetPtr rs;
@@ -733,6 +746,11 @@ void ArtTalles::cmdNuevoColor_Click()
         return;
     }
     const QString anterior = SelColor >= 0 && SelColor < lstColores.size() ? lstColores[SelColor].Text : QString();
+    // A name another colour has would make two of one name, and its children the other's.
+    if (nombreDeOtro(kColor, nombre, lblCodColor)) {
+        aviso(QStringLiteral("Ya existe un color con ese nombre: ") + nombre + QStringLiteral("."));
+        return;
+    }
     // The catalogue row and the children that carry the old name are renamed together or not at all.
     const ModSQL::ResultadoScript r = ModSQL::GActualizarDatoScript(
         {QStringLiteral("UPDATE TA_CONFIGURACION SET CLAVE = ") + sql(QLatin1String(kColor) + nombre) +
@@ -776,6 +794,10 @@ void ArtTalles::cmdNuevoTalle_Click()
         return;
     }
     const QString anterior = SelTalle >= 0 && SelTalle < lstTalles.size() ? lstTalles[SelTalle].Text : QString();
+    if (nombreDeOtro(kTalle, nombre, lblCodTalle)) {
+        aviso(QStringLiteral("Ya existe un talle con ese nombre: ") + nombre + QStringLiteral("."));
+        return;
+    }
     // The catalogue row and the children that carry the old name are renamed together or not at all.
     const ModSQL::ResultadoScript r = ModSQL::GActualizarDatoScript(
         {QStringLiteral("UPDATE TA_CONFIGURACION SET CLAVE = ") + sql(QLatin1String(kTalle) + nombre) +
@@ -945,6 +967,37 @@ void ArtTalles::generar(bool suspende)
     if (!color) {
         aviso(QStringLiteral("Debe seleccionar al menos un color."));
         return;
+    }
+    // A code longer than the column cut to 25 would be another variant's code: none is generated,
+    // and the operator is told which do not fit.
+    {
+        QStringList largos;
+        int cuantos = 0;
+        for (const Item& is : LstSexo)
+            for (const Item& it : lstTalles)
+                for (const Item& ic : lstColores) {
+                    const QString s = is.Key, t = it.Text.trimmed(), c = ic.Text.trimmed();
+                    if (!is.Checked || !it.Checked || !ic.Checked || s.isEmpty() || t.isEmpty() || c.isEmpty())
+                        continue;
+                    const QString entero = pCodArtPadre.trimmed() + QLatin1Char('|') + s + QLatin1Char('|') + CodigoTalle(t).trimmed() +
+                                           QLatin1Char('|') + CodigoColor(c).trimmed();
+                    if (entero.size() <= 25)
+                        continue;
+                    ++cuantos;
+                    if (largos.size() < 10)
+                        largos << entero;
+                }
+        if (cuantos > 0) {
+            const QString cuales = largos.join(QStringLiteral(", ")) + (cuantos > largos.size() ? QStringLiteral("…") : QString());
+            const QString texto = cuantos == 1 ? QString::fromUtf8("El código de esta variante no entra en 25 caracteres: ")
+                                               : QString::fromUtf8("Los códigos de estas %1 variantes no entran en 25 caracteres: ")
+                                                     .arg(cuantos);
+            aviso(texto + cuales + QString::fromUtf8(". Acorte el código del artículo padre o deje de elegir esos talles o colores."));
+            // Back to the colours, nothing suspended or generated.
+            IgnorarClickSolapa = true;
+            SeleccionaTab(2);
+            return;
+        }
     }
     QStringList sexos, talles, colores;
     for (const Item& i : LstSexo) {
@@ -1867,9 +1920,21 @@ void ArtTalles::Renumerar()
         const QString viejo = util().ValorCampoTexto(rs->field(QStringLiteral("IdArticulo")));
         const QStringList p = viejo.split(QLatin1Char('|'));
         bool borrado = false;
+        // Each child's change and its journal entries for the points of sale land together.
+        DbProvider* cnn = db().gCnn.get();
+        bool propia = false;
+        const int previos = ModGruposEmp::CambiosEnTransaccion();
+        auto journal = [](const char* tabla, long op, const QString& codigo) {
+            ModGruposEmp::ActualizaGEmpresas(QString::fromLatin1(tabla), op, QString(), QString(), QString(), QString(), QString(),
+                                             QString(), QStringLiteral("IDARTICULO = ") + sql(codigo));
+        };
         // A row that can't be written (a code already taken, a row changed meanwhile) is left as
         // it was; the repair goes on with the next child.
         try {
+            if (cnn && cnn->isOpen() && !cnn->inTransaction()) {
+                cnn->beginTransaction();
+                propia = true;
+            }
             if (p.size() == 4 && p[2].size() > 2 && p[3].size() > 2) {
                 QString color = p[3];
                 if (color.compare(QLatin1String("AMARILL"), Qt::CaseInsensitive) == 0 ||
@@ -1880,13 +1945,18 @@ void ArtTalles::Renumerar()
                 const QString nuevo = p[0] + QLatin1Char('|') + p[1] + QLatin1Char('|') + codTalle + QLatin1Char('|') + codColor;
                 corre(QStringLiteral("DELETE FROM s_ta_equiv WHERE idarticulo = ") + sql(viejo));
                 corre(QStringLiteral("DELETE FROM V_MA_Precios_Borrador WHERE idarticulo = ") + sql(viejo));
+                journal("S_TA_EQUIV", 3, viejo);
+                journal("V_MA_PRECIOS_BORRADOR", 3, viejo);
                 if (!codColor.isEmpty() && !codTalle.isEmpty()) {
                     rs->setField(QStringLiteral("IdArticulo"), nuevo);
                     rs->setField(QStringLiteral("talledefault"), p[2]);
                     rs->update();
+                    if (nuevo != viejo) journal("V_MA_ARTICULOS", 3, viejo);
+                    journal("V_MA_ARTICULOS", 2, nuevo);
                 } else {
                     rs->deleteCurrent();
                     borrado = true;
+                    journal("V_MA_ARTICULOS", 3, viejo);
                 }
             } else if (p.size() == 4) {
                 // The child's own parent gives the description; the open parent's when it is gone.
@@ -1906,9 +1976,21 @@ void ArtTalles::Renumerar()
                 rs->setField(QStringLiteral("Descripcion"), d);
                 rs->setField(QStringLiteral("talledefault"), talle);
                 rs->update();
+                journal("V_MA_ARTICULOS", 2, viejo);
+            }
+            if (propia) {
+                cnn->commitTransaction();
+                propia = false;
             }
         } catch (const ProgramError&) {
             rs->cancelUpdate();
+            if (propia) {
+                try {
+                    cnn->rollbackTransaction();
+                } catch (const ProgramError&) {
+                }
+                ModGruposEmp::DescartaCambiosDesde(previos);
+            }
         }
         if (!borrado)
             rs->moveNext();

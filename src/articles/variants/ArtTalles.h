@@ -313,6 +313,8 @@ private:
     // it landed, else the database's reason.
     QString grabaEntrada(const char* prefijo, const QString& nombre, const QString& colorAux);
     // A catalogue entry holds that code.
+    // Another entry (another code) of the catalogue already has that name.
+    bool nombreDeOtro(const char* prefijo, const QString& nombre, const QString& codigo);
     bool existeCodigo(const char* prefijo, const QString& codigo);
     // An article answers the condition, or its code the pattern (none when empty): the entry is in use.
     bool usadoPorArticulos(const QString& condicion, const QString& patronCodigo);

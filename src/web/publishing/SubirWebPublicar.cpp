@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTime>
+#include <QUrl>
 
 #include <curl/curl.h>
 
@@ -104,8 +105,10 @@ void SubirWeb::CmdVerCatalogo_Click()
 
 QString SubirWeb::DireccionQR(const QString& host, const QString& tamanio, const QString& link)
 {
+    // The link is one value of the query: its own "&", "?", "#" and blanks are encoded, or the
+    // service would read the link cut at its first "&".
     return QStringLiteral("https://") + host + QStringLiteral("/v1/create-qr-code/?size=") + tamanio +
-           QStringLiteral("&data=") + link;
+           QStringLiteral("&data=") + QString::fromLatin1(QUrl::toPercentEncoding(link));
 }
 
 bool SubirWeb::EscribeImagenQR(const QString& link, const QString& tamanio, const QString& archivo)

@@ -17,6 +17,7 @@
 #include "articles/quickentry/FrmArtAlta.h"
 #include "articles/pictures/CajaImagenArticulo.h"
 #include "articles/rules/VentanasRelacionadas.h"
+#include "CodigoGuardado.h"
 #include "EnPantalla.h"
 #include "articles/ImportesArticulo.h"
 #include "replication/ModGruposEmp.h"
@@ -500,6 +501,118 @@ TEST_F(AltaVentana, TrasEscElFormularioMinoristaMuestraElArticuloGrabado)
         EXPECT_EQ(f.Texto("CodigoBarra").trimmed().toStdString(), graba ? "" : "7790000000003");
     }
     ArticuloSuper::Liberar();
+}
+
+// The standard edition's new article through the operator's keys: Enter on a new barcode goes to
+// the description; price, Enter, cost typed and F2 at once: the cost is taken as Enter takes it and
+// the article stores the margin that price makes over it, its cost in the supplier-list class and
+// its row of the configured list, here and at the point of sale.
+TEST_F(AltaVentana, UnCodigoNuevoPideLaDescripcionYF2GuardaElMargenDelCostoTecleado)
+{
+    PuntoVenta("TPV1");
+    a().Replica = nullptr;
+    Config("RETAIL", "NO");
+    Config("PIVA", "21");
+    Config("Vrel_ListaPR", "1");
+    Config("ClasePrecioVenta", "3");
+    Config("ClasePrecioListaProv", "1");
+    db->exec("INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, TIPOLISTA) VALUES ('   1', 'GENERAL', 'V')");
+    InstalaAltaRapida();
+    QString foco, margen;
+    EnVentana([&](FrmArtAlta* w) {
+        QLineEdit* barra = Campo(w, ArtAlta::iCodigo);
+        barra->setFocus();
+        barra->selectAll();
+        QTest::keyClicks(barra, "7791234567898");
+        QTest::keyClick(barra, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        foco = w->focusWidget() ? w->focusWidget()->property("DataField").toString() : QString();
+        QTest::keyClicks(w->focusWidget(), "YERBA MATE");
+        QTest::keyClick(w->focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->focusWidget(), Campo(w, ArtAlta::iPrecio));
+        QTest::keyClicks(w->focusWidget(), EnPantalla("1500.50"));
+        QTest::keyClick(w->focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->focusWidget(), Campo(w, ArtAlta::iCosto));
+        QTest::keyClicks(w->focusWidget(), "1000");
+        QTest::keyClick(w->focusWidget(), Qt::Key_F2);
+        margen = a().UltimoMensajeValidacion;
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    const auto r = VentanasRelacionadas::Instalados().CargaRapida();
+    EXPECT_EQ(foco, "Descripcion");
+    ASSERT_FALSE(r.CodArtNuevo.isEmpty()) << TestOperator().messages().join("|").toStdString();
+    EXPECT_TRUE(TestOperator().messages().isEmpty()) << TestOperator().messages().join("|").toStdString();
+    const QString w = "IDARTICULO = '" + r.CodArtNuevo.rightJustified(25) + "'";
+    for (const QString& base : {QString(), QStringLiteral("TPV1")}) {
+        SCOPED_TRACE(base.toStdString());
+        auto valor = [&](const QString& sql) { return base.isEmpty() ? db->scalar(sql) : EnPuntoVenta(base, sql); };
+        EXPECT_EQ(valor("SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE " + w).toString(), "YERBA MATE");
+        EXPECT_DOUBLE_EQ(valor("SELECT COSTO FROM V_MA_ARTICULOS WHERE " + w).toDouble(), 1000);
+        EXPECT_DOUBLE_EQ(valor("SELECT PRECIO1 FROM V_MA_ARTICULOS WHERE " + w).toDouble(), 1000);
+        EXPECT_DOUBLE_EQ(valor("SELECT PRECIO3 FROM V_MA_ARTICULOS WHERE " + w).toDouble(), 1500.5);
+        EXPECT_GT(valor("SELECT UTILIDAD FROM V_MA_ARTICULOS WHERE " + w).toDouble(), 0);
+        EXPECT_DOUBLE_EQ(valor("SELECT UTILIDAD FROM V_MA_PRECIOS WHERE IDLISTA = '   1' AND " + w).toDouble(),
+                         valor("SELECT UTILIDAD FROM V_MA_ARTICULOS WHERE " + w).toDouble());
+        EXPECT_DOUBLE_EQ(valor("SELECT PRECIO3 FROM V_MA_PRECIOS WHERE IDLISTA = '   1' AND " + w).toDouble(), 1500.5);
+    }
+}
+
+// An existing article shown by its barcode with no list configured ("Vrel_ListaPR" missing) shows
+// its own sale price and F2 keeps it; a VAT rate refused is told once, however often the field is
+// left and clicked again, and the typing that follows goes into the field.
+TEST_F(AltaVentana, SinListaElArticuloMostradoConservaSuPrecioYLaAlicuotaRechazadaSeDiceUnaVez)
+{
+    PuntoVenta("TPV1");
+    a().Replica = nullptr;
+    Config("RETAIL", "NO");
+    Config("PIVA", "21");
+    Config("ClasePrecioVenta", "3");
+    db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, CODIGOBARRA, COSTO, PRECIO3, UTILIDAD, TASAIVA) VALUES "
+             "('                        7', 'ACEITE', '" + CodigoGuardado::Articulo("7791234567898") + "', 800, 1234, 54.25, 21)");
+    InstalaAltaRapida();
+    QString precio;
+    int mensajes = -1;
+    QString tasa;
+    EnVentana([&](FrmArtAlta* w) {
+        QLineEdit* barra = Campo(w, ArtAlta::iCodigo);
+        barra->setFocus();
+        barra->selectAll();
+        QTest::keyClicks(barra, "7791234567898");
+        QTest::keyClick(barra, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        precio = Campo(w, ArtAlta::iPrecio)->text();
+        QLineEdit* t = Campo(w, ArtAlta::iTasaIVA);
+        t->setFocus();
+        t->selectAll();
+        QTest::keyClicks(t, "33");
+        TestOperator().answerMsgBox(MsgBoxResult::OK);
+        QTest::keyClick(t, Qt::Key_Return);
+        for (int i = 0; i < 3; ++i) {
+            QTest::mouseClick(Campo(w, ArtAlta::iCosto), Qt::LeftButton);
+            QTest::mouseClick(t, Qt::LeftButton);
+            QCoreApplication::processEvents();
+        }
+        mensajes = int(TestOperator().messages().size());
+        t->selectAll();
+        QTest::keyClicks(t, "21");
+        QTest::keyClick(t, Qt::Key_Return);
+        tasa = t->text();
+        TestOperator().clear();
+        QTest::keyClick(t, Qt::Key_F2);
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    VentanasRelacionadas::Instalados().CargaRapida();
+    EXPECT_EQ(precio, EnPantalla("1234"));
+    EXPECT_EQ(mensajes, 1);
+    EXPECT_EQ(tasa, "21");
+    for (const QString& base : {QString(), QStringLiteral("TPV1")}) {
+        SCOPED_TRACE(base.toStdString());
+        auto valor = [&](const QString& sql) { return base.isEmpty() ? db->scalar(sql) : EnPuntoVenta(base, sql); };
+        EXPECT_DOUBLE_EQ(valor("SELECT PRECIO3 FROM V_MA_ARTICULOS WHERE IDARTICULO = '                        7'").toDouble(), 1234);
+        EXPECT_DOUBLE_EQ(valor("SELECT COSTO FROM V_MA_ARTICULOS WHERE IDARTICULO = '                        7'").toDouble(), 800);
+    }
 }
 
 } // namespace

@@ -70,8 +70,26 @@ TEST_F(PreciosGraba, AGroupRowUpdatesEveryListOfItsGroup)
     const int g = Fila(a, "ZONA NORTE");
     ASSERT_GT(g, 0);
     ASSERT_EQ(a.MSFlexGrid6.TextMatrix(g, a.MSFlexGrid6.Cols - 2), "G");
-    Edita(a, g, "Compulsa", "99");
+    // A save that leaves the group row as it was levels nothing: each list keeps its own price.
+    Edita(a, Fila(a, "MINORISTA"), "Venta", "181.5");
     Graba(a);
+    EXPECT_DOUBLE_EQ(Precio("3", "PRECIO5"), 120);
+    EXPECT_DOUBLE_EQ(Precio("6", "PRECIO5"), 121);
+    // The group's lists differ in the column changed: asked first, naming each; "No" saves nothing.
+    const QString pregunta = "Las 2 listas del grupo ZONA NORTE no tienen el mismo Compulsa: NORTE " + EnPantalla("120.00") +
+                             "; SUR " + EnPantalla("121.00") + QString::fromUtf8(".\n¿Las deja todas en 99?");
+    Edita(a, Fila(a, "ZONA NORTE"), "Compulsa", "99");
+    a.pLlamadaInterna = true;
+    TestOperator().expectMsgBox(pregunta, MsgBoxResult::No);
+    a.UtilVek1_click(QStringLiteral("GRABAR"));
+    EXPECT_TRUE(a.mErrorGrabacion);
+    EXPECT_DOUBLE_EQ(Precio("3", "PRECIO5"), 120);
+    EXPECT_DOUBLE_EQ(Precio("6", "PRECIO5"), 121);
+    TestOperator().clear();
+    TestOperator().expectMsgBox(pregunta, MsgBoxResult::Yes);
+    a.UtilVek1_click(QStringLiteral("GRABAR"));
+    EXPECT_FALSE(a.mErrorGrabacion);
+    EXPECT_TRUE(TestOperator().allAnswersUsed());
     EXPECT_DOUBLE_EQ(Precio("3", "PRECIO5"), 99);
     EXPECT_DOUBLE_EQ(Precio("6", "PRECIO5"), 99);
     // The lists outside the group keep their own prices.

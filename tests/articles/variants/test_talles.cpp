@@ -17,6 +17,8 @@
 #include "ExtSistema.h"
 #include "articles/pictures/ModExportarExcel.h"
 #include "articles/variants/frmArtTalles.h"
+#include "replication/ModGruposEmp.h"
+#include "TestDb.h"
 
 #include <QListWidget>
 #include <QTabWidget>
@@ -1007,6 +1009,103 @@ TEST_F(TallesTest, ASaveKeepsWhatAnotherStationChangedInAVariantAndAsksWhereBoth
     EXPECT_EQ(Cuenta("IDARTICULO = 'CAMISA01|H|1|1' AND DESCRIPCION = 'CAMISA DE OTRA' AND CODIGOBARRA = 'BAR-1'"), 1);
     EXPECT_EQ(Cuenta("IDARTICULO = 'CAMISA01|H|1|2' AND CODIGOBARRA = 'BAR-OTRA'"), 1);
     EXPECT_EQ(u.MSFlexGrid1.TextMatrix(dos, Col::ColBarra), "BAR-OTRA");
+}
+
+// Through the window's keys and buttons: a size renamed onto a name another size has is refused
+// with its message and changes nothing; variants whose codes would not fit in 25 characters are
+// not generated, and the message names them; nothing of either reaches the point of sale.
+TEST_F(TallesTest, UnNombreRepetidoYLosCodigosQueNoEntranSeRechazanConSuMensaje)
+{
+    PuntoVenta("TPV1");
+    Articulo("CAMISAMANGALARGA0001", "UN", 100);
+    frmArtTalles f;
+    f.Estado.pCodArtPadre = "CAMISAMANGALARGA0001";
+    f.Estado.pDescPadre = "CAMISA";
+    f.Form_Load();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    auto boton = [&](int tab, const QString& texto) -> QPushButton* {
+        for (QPushButton* b : f.SSTab1->widget(tab)->findChildren<QPushButton*>())
+            if (b->text() == texto) return b;
+        ADD_FAILURE() << texto.toStdString();
+        return nullptr;
+    };
+    auto talle = [&](const char* nombre) {
+        f.txtNombreTalle->setFocus();
+        f.txtNombreTalle->selectAll();
+        QTest::keyClicks(f.txtNombreTalle, nombre);
+        QTest::mouseClick(boton(1, "&Grabar "), Qt::LeftButton);
+    };
+    f.LstSexo->item(0)->setCheckState(Qt::Checked); // H
+    f.SSTab1->setCurrentIndex(1);
+    talle("L");
+    talle("M");
+    // M chosen in the list and renamed "L".
+    QListWidgetItem* m = f.lstTalles->findItems("M", Qt::MatchExactly).value(0);
+    ASSERT_TRUE(m);
+    QTest::mouseClick(f.lstTalles->viewport(), Qt::LeftButton, {}, f.lstTalles->visualItemRect(m).center());
+    TestOperator().expectMsgBox("Ya existe un talle con ese nombre: L.");
+    talle("L");
+    EXPECT_EQ(db->count("TA_CONFIGURACION", "CLAVE = 'TALLE_ART_L'"), 1);
+    EXPECT_EQ(db->count("TA_CONFIGURACION", "CLAVE = 'TALLE_ART_M'"), 1);
+    EXPECT_EQ(f.lstTalles->findItems("L", Qt::MatchExactly).size(), 1);
+    EXPECT_EQ(f.lstTalles->findItems("M", Qt::MatchExactly).size(), 1);
+
+    // "CAMISAMANGALARGA0001|H|1|1" has 26 characters.
+    f.lstTalles->findItems("L", Qt::MatchExactly).value(0)->setCheckState(Qt::Checked);
+    f.SSTab1->setCurrentIndex(2);
+    f.txtNombre->setFocus();
+    QTest::keyClicks(f.txtNombre, "ROJO");
+    f.Estado.cmdSelColor_Click(255);
+    QTest::mouseClick(boton(2, "G&rabar"), Qt::LeftButton);
+    ASSERT_EQ(f.lstColores->count(), 1);
+    f.lstColores->item(0)->setCheckState(Qt::Checked);
+    TestOperator().expectMsgBox(QString::fromUtf8("Los códigos de estas 2 variantes no entran en 25 caracteres: "
+                                                  "CAMISAMANGALARGA0001|H|1|1, CAMISAMANGALARGA0001|U|1|1."));
+    QTest::mouseClick(boton(2, "&Generar"), Qt::LeftButton);
+    EXPECT_NE(f.SSTab1->currentIndex(), 3);
+    EXPECT_EQ(Cuenta("IDARTICULO LIKE 'CAMISAMANGALA%|%'"), 0);
+    EXPECT_EQ(EnPuntoVenta("TPV1", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 0);
+    EXPECT_TRUE(TestOperator().allAnswersUsed());
+    f.hide();
+}
+
+// The renumbering repair's changes reach the point of sale through the journal: the child whose
+// code is rewritten is there under its new code only, the child deleted is gone, and the
+// description rewritten arrives.
+TEST_F(TallesTest, LaRenumeracionLlegaAlPuntoDeVenta)
+{
+    PuntoVenta("TPV1");
+    const QString tpv = QDir(db->dir()).filePath("TPV1.db");
+    Config(ArtTalles::kClaveRenumerar, "Abc12");
+    for (const char* t : {"CHICO", "MEDIANO"})
+        db->exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'TALLE_ART_%1', '%1')").arg(t));
+    db->exec("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'COLOR_ART_ROJO', 'ROJO')");
+    db->exec("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'COLOR_ART_AMARILLO', 'AMARILLO')");
+    Articulo("P", "UN");
+    db->exec("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'PANT' WHERE IDARTICULO = 'P'");
+    Articulo("P|H|MEDIANO|ROJO", "UN", 0, "TALLEDEFAULT", "'x'");
+    Articulo("P|H|GRANDE|ROJO", "UN", 0, "TALLEDEFAULT", "'x'");
+    Articulo("P|U|2|1", "UN", 0, "TALLEDEFAULT", "''");
+    // The point of sale holds the children as they were.
+    for (const char* c : {"P|H|MEDIANO|ROJO", "P|H|GRANDE|ROJO", "P|U|2|1"})
+        TestDb::ExecIn(tpv, QString("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, TALLEDEFAULT) "
+                                    "VALUES ('%1', '%1', 'UN', 'x')").arg(c));
+    ArtTalles t;
+    t.pCodArtPadre = "OTRO";
+    t.pDescPadre = "OTRO";
+    TestOperator().answerInput("abc12");
+    t.CmdQuiron_Click();
+    ModGruposEmp::EnviaPendientes();
+    EXPECT_EQ(Cuenta("IDARTICULO = 'P|H|2|2'"), 1);
+    auto enTpv = [&](const char* where) {
+        return EnPuntoVenta("TPV1", QString("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE ") + where).toInt();
+    };
+    EXPECT_EQ(enTpv("IDARTICULO = 'P|H|2|2' AND TALLEDEFAULT = 'MEDIANO'"), 1);
+    EXPECT_EQ(enTpv("IDARTICULO = 'P|H|MEDIANO|ROJO'"), 0);
+    EXPECT_EQ(enTpv("IDARTICULO LIKE 'P|H|GRANDE%'"), 0);
+    EXPECT_EQ(EnPuntoVenta("TPV1", "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = 'P|U|2|1'").toString(),
+              "PANT MEDIANO AMARILLO");
 }
 
 } // namespace
