@@ -326,7 +326,7 @@ QVariant Monto(const Currency& c) { return QVariant::fromValue(c); }
 
 } // namespace
 
-bool BorradorPrecios::aplicaTramo(const QStringList& articulos, CorridaRegistrada& corrida, int renglones,
+bool BorradorPrecios::aplicaTramo(const QStringList& articulos, CorridaRegistrada& corrida, const QStringList& lineas,
                                   QHash<QString, std::vector<FilaBorrador>>& leidas)
 {
     DB_Dll& db = ModGlobal::gDB();
@@ -479,7 +479,7 @@ bool BorradorPrecios::aplicaTramo(const QStringList& articulos, CorridaRegistrad
         });
         for (const auto* grupo : {&replicasArticulo, &replicas, &replicasBorrado})
             for (const auto& replica : *grupo) replica();
-        for (int k = 0; k < renglones; ++k) corrida.Cuenta();
+        for (const QString& l : lineas) corrida.Cuenta(l.isEmpty() ? QVariant() : QVariant(l));
         corrida.Guarda();
         cnn.commitTransaction();
     } catch (const ProgramError&) {
@@ -535,21 +535,78 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
     DB_Dll& db = ModGlobal::gDB();
     int sinResolver = 0;
     QString listaSinResolver;
-    CorridaRegistrada corrida(QStringLiteral("BORRADOR"), QString(), QVariant(), std::abs(ultima - primera) + 1,
-                              QStringLiteral("*"));
+    // Each line's article, found before anything is written (a code that cannot be read is the
+    // operator's question now, with nothing held).
+    struct Linea {
+        int fila = 0;
+        QString llave, articulo;
+    };
+    std::vector<Linea> lineas;
+    try {
+        for (int r = primera;; r += paso) {
+            const QString celda = g.TextMatrix(r, columna);
+            const QString llave = celda.trimmed();
+            QString articulo;
+            if (!llave.isEmpty())
+                RunTreatedStep(Trata, [&] { articulo = clave == TipoClave::Interno ? celda : ArticuloDeClave(clave, llave); });
+            if (articulo.trimmed().isEmpty()) {
+                ++sinResolver;
+                if (sinResolver <= 10) {
+                    const QString entrada =
+                        !llave.isEmpty() ? llave
+                                         : QStringLiteral("(renglon ") + QString::number(r) + QStringLiteral(", ") +
+                                               (clave == TipoClave::Ean ? QStringLiteral("sin codigo de barras")
+                                                                        : QStringLiteral("sin codigo de proveedor")) +
+                                               QStringLiteral(")");
+                    listaSinResolver += CRLF + QStringLiteral("  - ") + entrada;
+                }
+                articulo.clear();
+            }
+            lineas.push_back({r, llave, articulo});
+            if (r == ultima) break;
+        }
+    } catch (const StepAbandoned&) {
+        cartel(QString());
+        return false;
+    }
+    QStringList codigos;
+    for (const Linea& l : lineas)
+        if (!l.articulo.isEmpty()) codigos << l.articulo;
+
+    // The same apply cut short: the operator finishes it (the articles it lacked) or starts anew,
+    // told how many of these it applied already.
+    const QString definicion = QStringLiteral("BORRADOR|*");
+    const CorridaRegistrada::Reanudacion reanuda = CorridaRegistrada::Pregunta(
+        definicion, [&](qlonglong cortada) { return CorridaRegistrada::Repetidos(cortada, QString(), codigos); });
+    if (reanuda.cancelada) return false;
+    CorridaRegistrada::Alcance alcance;
+    alcance.definicion = definicion;
+    alcance.termina = reanuda.termina;
+    alcance.cierra = reanuda.cierra;
+    if (reanuda.termina == 0) alcance.codigos = codigos;
+    CorridaRegistrada corrida(QStringLiteral("BORRADOR"), QString(), QVariant(), long(lineas.size()), QStringLiteral("*"), &alcance);
     if (corrida.Ocupada()) {
         CorridaRegistrada::AvisaOcupada(corrida.Ocupante());
         return false;
+    }
+    if (reanuda.termina != 0) {
+        // The lines are what the cut run lacked, as its successor's record took them over.
+        lineas.clear();
+        sinResolver = 0;
+        listaSinResolver.clear();
+        for (const QString& c : CorridaRegistrada::Faltantes(corrida.Id() != 0 ? corrida.Id() : reanuda.termina, true))
+            lineas.push_back({0, c.trimmed(), c});
     }
     // The lines are applied in pieces: a piece's draft rows go in one transaction, or, when it
     // cannot go whole, one article after the other.
     // The piece's lines: each one's article, empty where it was not found.
     QStringList tramo;
     QHash<QString, std::vector<FilaBorrador>> leidas;
+    auto avanza = [&](const QString& articulo) { corrida.Avanza(articulo.isEmpty() ? QVariant() : QVariant(articulo)); };
     auto unoPorUno = [&] {
         for (const QString& articulo : tramo) {
             if (articulo.isEmpty()) {
-                corrida.Avanza();
+                avanza(articulo);
                 continue;
             }
             // The rows the piece read, as they were read.
@@ -559,7 +616,7 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
                     aplicaFila(articulo, f);
                     eventos();
                 }
-                corrida.Avanza();
+                avanza(articulo);
                 continue;
             }
             RecordsetPtr rs;
@@ -581,53 +638,30 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
                 eventos();
             }
             db.CierraRecordset(rs);
-            corrida.Avanza();
+            avanza(articulo);
         }
     };
     auto aplicaPendientes = [&] {
         if (tramo.isEmpty()) return;
         QStringList articulos = tramo;
         articulos.removeAll(QString());
-        const QStringList lineas = std::exchange(tramo, QStringList());
+        const QStringList piezas = std::exchange(tramo, QStringList());
         leidas.clear();
-        if (articulos.isEmpty() || !aplicaTramo(articulos, corrida, int(lineas.size()), leidas)) {
-            tramo = lineas;
+        if (articulos.isEmpty() || !aplicaTramo(articulos, corrida, piezas, leidas)) {
+            tramo = piezas;
             unoPorUno();
             tramo.clear();
         }
     };
     try {
-        for (int r = primera;; r += paso) {
-            g.SetRow(r);
-            const QString celda = g.TextMatrix(r, columna);
-            const QString llave = celda.trimmed();
+        for (size_t k = 0; k < lineas.size(); ++k) {
+            const Linea& l = lineas[k];
+            if (l.fila > 0) g.SetRow(l.fila);
             // The banner is drawn where the window will be served next.
             if (tramo.isEmpty() || Eventos::Toca())
-                cartel(QStringLiteral("Aplicando Cambio de Precios") + CRLF + QStringLiteral("Espere Por Favor") + CRLF + llave);
-            QString articulo;
-            try {
-                if (!llave.isEmpty())
-                    RunTreatedStep(Trata, [&] { articulo = clave == TipoClave::Interno ? celda : ArticuloDeClave(clave, llave); });
-            } catch (const StepAbandoned&) {
-                // The lines before it are applied, as they were before this one was read.
-                aplicaPendientes();
-                throw;
-            }
-            if (articulo.trimmed().isEmpty()) {
-                ++sinResolver;
-                if (sinResolver <= 10) {
-                    const QString entrada =
-                        !llave.isEmpty() ? llave
-                                         : QStringLiteral("(renglon ") + QString::number(r) + QStringLiteral(", ") +
-                                               (clave == TipoClave::Ean ? QStringLiteral("sin codigo de barras")
-                                                                        : QStringLiteral("sin codigo de proveedor")) +
-                                               QStringLiteral(")");
-                    listaSinResolver += CRLF + QStringLiteral("  - ") + entrada;
-                }
-            }
-            tramo << (articulo.trimmed().isEmpty() ? QString() : articulo);
-            if (tramo.size() >= RenglonesPorTramo || r == ultima) aplicaPendientes();
-            if (r == ultima) break;
+                cartel(QStringLiteral("Aplicando Cambio de Precios") + CRLF + QStringLiteral("Espere Por Favor") + CRLF + l.llave);
+            tramo << l.articulo;
+            if (tramo.size() >= RenglonesPorTramo || k + 1 == lineas.size()) aplicaPendientes();
         }
         if (sinResolver > 0) {
             cartel(QString());

@@ -296,8 +296,9 @@ struct CorridaAumento::Impl {
     void Alcanza()
     {
         // In batches, the count is stored with each batch, just before its commit.
-        if (lote.Activo()) corrida->Cuenta();
-        else corrida->Avanza();
+        const QVariant id = rs->field(QStringLiteral("IdArticulo"));
+        if (lote.Activo()) corrida->Cuenta(id);
+        else corrida->Avanza(id);
     }
 
     // ---- one by one: every step under the error treatment ----
@@ -617,7 +618,10 @@ struct CorridaAumento::Impl {
             for (const QVariant& id : alBorrador) ReplicaBorrador(id.toString());
             for (const QVariant& id : listasCambiadas) ReplicaFila(id);
             // Every article of the batch was reached, those the rules leave as they were too.
-            for (int k = inicio; k < pos; ++k) corrida->Cuenta();
+            for (int k = inicio; k < pos; ++k) {
+                rs->setAbsolutePosition(k);
+                corrida->Cuenta(rs->field(QStringLiteral("IdArticulo")));
+            }
             gArticulosAumentados += hechas;
             rs->setAbsolutePosition(pos);
         } catch (const LoteFallido&) {
@@ -668,13 +672,18 @@ struct CorridaAumento::Impl {
             // 8. Selection and loop.
             // The record first, the selection after it: a run of the same lists that ended a moment
             // ago is read as it left them, and one still in course keeps this one from running.
-            corrida.emplace(QStringLiteral("AUMENTO"), s.queLista, a.fijo.toDouble(), 0, s.clave);
+            // The record holds the articles of the run (or, finishing a cut one, those it lacked),
+            // and the run reads those.
+            corrida.emplace(QStringLiteral("AUMENTO"), s.queLista, a.fijo.toDouble(), 0, s.clave, &s.alcance);
             if (corrida->Ocupada()) {
                 CorridaRegistrada::AvisaOcupada(corrida->Ocupante());
                 return;
             }
+            QString condicion = s.condicion;
+            if (const QString propias = corrida->CondicionSeleccion(); !propias.isEmpty())
+                condicion += (condicion.trimmed().isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + propias;
             if (progreso) progreso->setVisible(true);
-            Paso([&] { db.AbrirRecordset(QStringLiteral("SELECT * FROM ") + a.tabla + QStringLiteral(" ") + s.condicion, rs, nullptr, 2, 3); });
+            Paso([&] { db.AbrirRecordset(QStringLiteral("SELECT * FROM ") + a.tabla + QStringLiteral(" ") + condicion, rs, nullptr, 2, 3); });
             if (rs && rs->isOpen() && !rs->eof()) {
                 corrida->SetTotal(long(rs->recordCount()));
                 lote.AntesDeConfirmar([&] { corrida->Guarda(); });

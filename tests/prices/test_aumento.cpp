@@ -720,7 +720,8 @@ TEST_F(AumentoDb, AListRowThroughItsViewIsFoundByItsKeyAndTheValuesTheWriteChang
 
 // A refused row in the middle of an increase of 10,000 articles: the rows before it are committed,
 // the refused one is undone alone, and the operator's answer decides the rest (abort: the run ends
-// there; ignore: the refused write is passed over and the run goes on).
+// there; ignore: the refused write is passed over and the run goes on). The same increase started
+// again offers to finish the cut one first: only the articles it lacked are raised.
 TEST_F(AumentoDb, ARefusedRowInTheMiddleOfALargeIncreaseIsUndoneAlone)
 {
     Borrador(false);
@@ -752,15 +753,25 @@ TEST_F(AumentoDb, ARefusedRowInTheMiddleOfALargeIncreaseIsUndoneAlone)
     EXPECT_FALSE(progreso.isHidden());
 
     TestOperator().clear();
+    TestOperator().expectMsgBox("no termino: alcanzo 4999 de 10000 articulos", MsgBoxResult::Yes);
     TestOperator().answerMsgBox(MsgBoxResult::Ignore);
     lista = "3";
     AplicarAumentoBorrador(p, QString(), &progreso, lista, QVariant(0), QString());
-    ASSERT_EQ(TestOperator().messages().size(), 1);
-    EXPECT_EQ(con(121), 4999);
-    EXPECT_EQ(con(110), 5000);
+    ASSERT_EQ(TestOperator().messages().size(), 2);
+    EXPECT_TRUE(TestOperator().messages()[0].contains("Si: se aplica solo a los 5001 articulos que le faltan"))
+        << TestOperator().messages()[0].toStdString();
+    EXPECT_TRUE(TestOperator().messages()[0].contains("No: se inicia de nuevo, y 4999 articulos que ya alcanzo se aumentarian "
+                                                      "por segunda vez"));
+    EXPECT_EQ(con(121), 0);
+    EXPECT_EQ(con(110), 9999);
     EXPECT_EQ(Lista("PRECIO1", "   3", "M05000").toDouble(), 100.0);
-    // The ignored row went on past its refused write, as every other row, to the run's count.
-    EXPECT_EQ(db.scalar("SELECT ALCANZADOS FROM AUX_CORRIDAS ORDER BY ID DESC").toInt(), 10000);
+    // The ignored row went on past its refused write, as every other row, to the run's count: the
+    // finishing run reached all the cut one lacked, which it closed.
+    EXPECT_EQ(db.count("AUX_CORRIDAS", "ID = (SELECT MAX(ID) FROM AUX_CORRIDAS) AND ALCANZADOS = 5001 AND TOTAL = 5001 AND "
+                                       "FIN IS NOT NULL"),
+              1);
+    EXPECT_EQ(db.count("AUX_CORRIDAS", "FIN IS NULL AND CERRADA IS NOT NULL AND SIGUE = (SELECT MAX(ID) FROM AUX_CORRIDAS)"), 1);
+    EXPECT_EQ(db.count("AUX_CORRIDAS_ALCANCE"), 0) << "a finished or closed run's articles go";
     EXPECT_TRUE(progreso.isHidden());
 }
 
@@ -902,17 +913,21 @@ TEST_F(AumentoDb, AnIncreaseCutShortLeavesItsRecordAndThePendingEntry)
         << avisos[0].toStdString();
     EXPECT_TRUE(CorridaRegistrada::Inconclusas().isEmpty()) << "told once";
 
-    // A run that ends records its end, and the point of sale acknowledged everything.
+    // Started again, it is finished (the default answer): a run over the articles it lacked, which
+    // records its end and closes the cut one; the point of sale acknowledged everything.
+    TestOperator().expectMsgBox("Si: se aplica solo a los " + QString::number(3 - alcanzados) + " articulos que le faltan",
+                                MsgBoxResult::Yes);
     double p = 10;
     QString lista = "1";
     AplicarAumentoBorrador(p, "A1,B2,D4", nullptr, lista, QVariant(0), QString());
-    EXPECT_EQ(db.count("AUX_CORRIDAS", "FIN IS NOT NULL AND ALCANZADOS = 3"), 1);
+    EXPECT_EQ(db.count("AUX_CORRIDAS", QString("FIN IS NOT NULL AND ALCANZADOS = %1 AND TOTAL = %1").arg(3 - alcanzados)), 1);
+    EXPECT_EQ(db.count("AUX_CORRIDAS", "FIN IS NULL AND CERRADA IS NOT NULL"), 1);
     EXPECT_EQ(db.count("AUX_REPLICACION"), 0);
     EXPECT_EQ(db.count("AUX_ERR"), 0);
 }
 
 // One run at a time over the same lists, at any station. A run of another station whose beat is
-// recent holds its lists (a draft apply holds every list): the increase over them is told so at
+// of the last few seconds holds its lists (a draft apply holds every list): the increase over them is told so at
 // once, once for all the lists checked, asks nothing more and writes nothing. A beat gone stale, a
 // run of this station whose process is gone, another list, hold nothing. The record of the run
 // that went says finished with every article reached, the suspended one too.
@@ -962,8 +977,8 @@ TEST_P(CorridaOcupada, AnotherRunOverTheSameListsIsToldOnceAndNothingOfItsListsI
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, CorridaOcupada,
-    ::testing::Values(CasoOcupada{"OtraEstacionSobreLaLista1", false, "LISTA|1", 10, false, true},
-                      CasoOcupada{"OtraEstacionAplicaElBorrador", false, "*", 10, false, false},
+    ::testing::Values(CasoOcupada{"OtraEstacionSobreLaLista1", false, "LISTA|1", 2, false, true},
+                      CasoOcupada{"OtraEstacionAplicaElBorrador", false, "*", 2, false, false},
                       CasoOcupada{"LatidoVencido", false, "LISTA|1", 600, true, true},
                       CasoOcupada{"OtraLista", false, "LISTA|3", 10, true, true},
                       CasoOcupada{"ProcesoTerminadoDeEstaEstacion", true, "*", 10, true, true}));

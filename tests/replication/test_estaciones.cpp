@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "SqliteProvider.h"
@@ -336,6 +338,14 @@ protected:
             // (A run killed before it took its record raised nothing.)
             const RecordsetPtr c = p.queryNative(
                 "SELECT ALCANZADOS, TOTAL, FIN FROM AUX_CORRIDAS WHERE ID > " + QString::number(ultimaCorrida));
+            // Started again, a cut run is finished, never raised again: the list holds at most
+            // two prices, one increase apart (those the open run reached, and the rest).
+            QList<double> niveles;
+            for (const double v : ahora)
+                if (!niveles.contains(v)) niveles << v;
+            std::sort(niveles.begin(), niveles.end());
+            EXPECT_LE(niveles.size(), 2) << "an article raised twice";
+            if (niveles.size() == 2) EXPECT_NEAR(niveles[1], std::round(niveles[0] * 110) / 100, 0.005);
             if (c && !c->eof()) {
                 EXPECT_EQ(c->value(0).toInt(), subidos);
                 // Finished exactly when every article landed (a run cut before it counted its
@@ -391,14 +401,16 @@ TEST_P(EstacionMuerta, AfterAKillAndARestartEveryPointOfSaleEqualsTheMainDatabas
             if (e.Mata()) ++muertas;
             else ++sinCorte;
         }
-        // The run the kill cut short is told at the start, once; nothing else is.
+        // The run the kill cut short is told at the start, once, the codes it lacks on request
+        // (the station asks for them: a second box); nothing else is.
         const int inconclusas =
             Valor(principal, "SELECT COUNT(*) FROM AUX_CORRIDAS WHERE FIN IS NULL AND ID > " + QString::number(ultimaCorrida))
                 .toInt();
         const Salida inicio = Corre({principal, "pone-al-dia"});
         ASSERT_EQ(inicio.codigo, 0) << inicio.Texto().toStdString();
         EXPECT_EQ(inicio.Cifra("pendientes"), 0) << inicio.Texto().toStdString();
-        EXPECT_EQ(inicio.Cifra("cajas"), inconclusas) << inicio.Texto().toStdString();
+        EXPECT_EQ(inicio.Cifra("cajas"), 2 * inconclusas) << inicio.Texto().toStdString();
+        EXPECT_EQ(inicio.Con("caja Articulos que faltan: "), inconclusas) << inicio.Texto().toStdString();
         EXPECT_EQ(inicio.Con("caja Aviso al operador: "), inconclusas) << inicio.Texto().toStdString();
         Integros();
         Enteras(r);
