@@ -133,6 +133,7 @@ Avisos& avisos()
 CorridaRegistrada::CorridaRegistrada(const QString& Proceso, const QString& Lista, const QVariant& Porcentaje, long Total,
                                      const QString& Clave, const Alcance* Seleccion)
 {
+    m_total = Total;
     if (Seleccion) m_termina = Seleccion->termina;
     DB_Dll& db = ModGlobal::gDB();
     if (!db.gCnn || !db.gCnn->isOpen()) return;
@@ -248,7 +249,10 @@ void CorridaRegistrada::registraAlcance(DbProvider& c, const Alcance& a)
                   {m_id, otra});
         c.execute(QStringLiteral("DELETE FROM AUX_CORRIDAS_ALCANCE WHERE CORRIDA = ?"), {otra});
     }
-    if (total >= 0) c.execute(QStringLiteral("UPDATE AUX_CORRIDAS SET TOTAL = ? WHERE ID = ?"), {qlonglong(total), m_id});
+    if (total >= 0) {
+        c.execute(QStringLiteral("UPDATE AUX_CORRIDAS SET TOTAL = ? WHERE ID = ?"), {qlonglong(total), m_id});
+        m_total = total;
+    }
 }
 
 QString CorridaRegistrada::CondicionSeleccion() const
@@ -351,10 +355,25 @@ void CorridaRegistrada::Guarda()
     escribe(QStringLiteral("ALCANZADOS = ALCANZADOS + ?, LATIDO = GETDATE(), FIN = CASE WHEN FIN IS NULL AND TOTAL > 0 AND "
                            "ALCANZADOS + ? >= TOTAL THEN GETDATE() ELSE FIN END"),
             {n, n});
+    // The batch that finishes the run lets its articles go with it: a cut right after it leaves
+    // nothing of them.
+    m_guardados += long(n);
+    if (m_id != 0 && m_conAlcance && m_total > 0 && m_guardados >= m_total && n > 0) {
+        try {
+            ModGlobal::gDB().gCnn->execute(
+                QStringLiteral("DELETE FROM AUX_CORRIDAS_ALCANCE WHERE CORRIDA = ? AND EXISTS (SELECT 1 FROM AUX_CORRIDAS c "
+                               "WHERE c.ID = ? AND c.FIN IS NOT NULL)"),
+                {m_id, m_id});
+        } catch (const ProgramTerminated&) {
+            throw;
+        } catch (...) {
+        }
+    }
 }
 
 void CorridaRegistrada::SetTotal(long Total)
 {
+    m_total = Total;
     escribe(QStringLiteral("TOTAL = ") + QString::number(Total));
 }
 

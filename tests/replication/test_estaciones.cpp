@@ -60,10 +60,12 @@ struct Salida {
 
 class Estacion {
 public:
-    Estacion(const QStringList& args, const QString& senal = QString())
+    // Equipo: the station's name (the program takes it from COMPUTERNAME), for a second station.
+    Estacion(const QStringList& args, const QString& senal = QString(), const QString& equipo = QString())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         if (!senal.isEmpty()) env.insert("TARVEL_ESTACION_SENAL", senal);
+        if (!equipo.isEmpty()) env.insert("COMPUTERNAME", equipo);
         m_p.setProcessEnvironment(env);
         m_p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_p.start(Programa(), args);
@@ -118,9 +120,9 @@ private:
     Salida m_salida;
 };
 
-Salida Corre(const QStringList& args)
+Salida Corre(const QStringList& args, const QString& equipo = QString())
 {
-    Estacion e(args);
+    Estacion e(args, QString(), equipo);
     return e.Termina();
 }
 
@@ -262,6 +264,100 @@ TEST_F(Estaciones, TwoIncreasesStartedAtOnceRunOnceAndTheOtherIsToldOnce)
             << f.toStdString();
     EXPECT_EQ(Diferencias(), 0);
     Integros();
+}
+
+// An increase of a list killed at random moments of it, then started again at once, by turns from
+// the same station and from another. The cut run is told at every station's next opening, once
+// (on its own station at once, its process being gone; at another within seconds, its beat gone
+// stale): its lists are free again. Started again it offers to finish, which the station takes (the
+// default): every article of the list ends raised exactly once, here and at each point of sale.
+TEST_F(Estaciones, ACutIncreaseStartedAgainIsFinishedAndNoArticleIsRaisedTwice)
+{
+    const int cortes = Cuenta("TARVEL_ESTACIONES_CORTES", 3);
+    const quint32 semilla = quint32(Cuenta("TARVEL_ESTACIONES_SEMILLA", int(QRandomGenerator::global()->bounded(1, 1 << 30))));
+    QRandomGenerator azar(semilla);
+    SCOPED_TRACE(QString("semilla %1").arg(semilla).toStdString());
+    articulos = std::max(articulos, 3000);
+    const Salida creada = Corre({"crea", dir.path(), QString::number(articulos)});
+    ASSERT_EQ(creada.codigo, 0) << creada.Texto().toStdString();
+    auto precios = [&] {
+        QHash<QString, double> p;
+        SqliteProvider c;
+        ConnectionParams params;
+        params.database = principal;
+        c.open(params);
+        for (RecordsetPtr rs = c.queryNative("SELECT IDARTICULO, ROUND(PRECIO4, 4) FROM V_MA_PRECIOS WHERE IDLISTA = '   1'");
+             rs && !rs->eof(); rs->moveNext())
+            p.insert(rs->value(0).toString(), rs->value(1).toDouble());
+        c.close();
+        return p;
+    };
+    // The span the kills fall in: the same run over the other list, whole.
+    qint64 duracion = 0;
+    {
+        Estacion medida({principal, "aumento", "2", "10"}, QString(), "PC1");
+        ASSERT_TRUE(medida.EsperaLinea("listo")) << medida.salida().Texto().toStdString();
+        QElapsedTimer reloj;
+        reloj.start();
+        const Salida s = medida.Termina();
+        duracion = reloj.elapsed();
+        ASSERT_EQ(s.Cifra("aumentados"), articulos) << s.Texto().toStdString();
+    }
+    int cortadas = 0;
+    qint64 esperaMaxima = 0;
+    for (int r = 1; cortadas < cortes && r <= 4 * cortes; ++r) {
+        QHash<QString, double> antes = precios();
+        const qlonglong ultima = Valor(principal, "SELECT IFNULL(MAX(ID), 0) FROM AUX_CORRIDAS").toLongLong();
+        const QString propia = "PC1", otra = "PC2";
+        {
+            Estacion a({principal, "aumento", "1", "10"}, QString(), propia);
+            ASSERT_TRUE(a.EsperaLinea("listo")) << a.salida().Texto().toStdString();
+            QThread::msleep(azar.bounded(std::max<qint64>(1, duracion)));
+            a.Mata();
+        }
+        const QString suya = " AND ID > " + QString::number(ultima);
+        const bool cortada = Valor(principal, "SELECT COUNT(*) FROM AUX_CORRIDAS WHERE FIN IS NULL" + suya).toInt() == 1;
+        // Killed before it took its record, or after its end: the round starts from what it left.
+        if (!cortada) antes = precios();
+        else {
+            ++cortadas;
+            // Told at the other station as soon as it is known gone there, and at its own.
+            QElapsedTimer espera;
+            espera.start();
+            Salida alli;
+            do {
+                alli = Corre({principal, "pone-al-dia"}, otra);
+            } while (alli.Con("caja Aviso al operador: ") == 0 && espera.elapsed() < 60000);
+            esperaMaxima = std::max(esperaMaxima, espera.elapsed());
+            EXPECT_EQ(alli.Con("caja Aviso al operador: "), 1) << alli.Texto().toStdString();
+            EXPECT_TRUE(alli.Texto().contains("(estacion PC1, usuario ANA)")) << alli.Texto().toStdString();
+            const Salida aqui = Corre({principal, "pone-al-dia"}, propia);
+            EXPECT_EQ(aqui.Con("caja Aviso al operador: "), 1) << aqui.Texto().toStdString();
+            EXPECT_EQ(aqui.Con("caja Articulos que faltan: "), 1) << aqui.Texto().toStdString();
+            // Once at each.
+            EXPECT_EQ(Corre({principal, "pone-al-dia"}, otra).Cifra("cajas"), 0);
+        }
+        // Started again at once, by turns from the same station and from another.
+        const Salida otraVez = Corre({principal, "aumento", "1", "10"}, r % 2 ? propia : otra);
+        ASSERT_EQ(otraVez.codigo, 0) << otraVez.Texto().toStdString();
+        EXPECT_EQ(otraVez.Con("caja Proceso sin terminar: "), int(cortada)) << otraVez.Texto().toStdString();
+        EXPECT_FALSE(otraVez.Texto().contains("esta en curso")) << otraVez.Texto().toStdString();
+        // Every article raised once since the round began, and no run left open.
+        const QHash<QString, double> ahora = precios();
+        int distintos = 0;
+        for (auto it = antes.begin(); it != antes.end(); ++it)
+            if (std::abs(ahora.value(it.key()) - std::round(it.value() * 110) / 100) > 0.005) ++distintos;
+        EXPECT_EQ(distintos, 0) << "round " << r << (cortada ? ", cut" : "");
+        EXPECT_EQ(Valor(principal, "SELECT COUNT(*) FROM AUX_CORRIDAS WHERE FIN IS NULL AND CERRADA IS NULL").toInt(), 0);
+        EXPECT_EQ(Diferencias(), 0) << "round " << r;
+    }
+    EXPECT_EQ(cortadas, cortes);
+    EXPECT_EQ(Valor(principal, "SELECT COUNT(*) FROM AUX_CORRIDAS_ALCANCE").toInt(), 0);
+    Integros();
+    RecordProperty("cortes", cortadas);
+    RecordProperty("espera_ms", int(esperaMaxima));
+    std::printf("aumento cortado: %d cortes, la otra estacion supo de cada uno en %lld ms a lo sumo, %d articulos, semilla %u\n",
+                cortadas, static_cast<long long>(esperaMaxima), articulos, semilla);
 }
 
 // ---- killed at a random moment -----------------------------------------------------------------
