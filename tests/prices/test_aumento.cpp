@@ -926,6 +926,83 @@ TEST_F(AumentoDb, AnIncreaseCutShortLeavesItsRecordAndThePendingEntry)
     EXPECT_EQ(db.count("AUX_ERR"), 0);
 }
 
+// The same increase started again over a cut one asks first, before anything is written, naming
+// how many articles the cut one lacks and how many a new start would raise a second time: finish
+// (the default) raises only those it lacked; start anew raises them all, the reached ones a second
+// time, as the operator chose, and lets the cut one go; cancel writes nothing. The point of sale
+// ends as the main database where a run went.
+struct CasoReanuda {
+    const char* caso;
+    int respuesta;
+    int dobles;    // the articles the cut run reached end raised twice
+    bool corre;    // a run goes
+};
+
+class ReanudaCortada : public AumentoDb, public ::testing::WithParamInterface<CasoReanuda> {};
+
+TEST_P(ReanudaCortada, TheOperatorFinishesStartsAnewOrLeavesTheCutRun)
+{
+    const CasoReanuda& c = GetParam();
+    SCOPED_TRACE(c.caso);
+    Borrador(false);
+    Articulo("D4", 10, 0);
+    Precio("   1", "D4", 20, 0);
+    gAumentoConfirmado = true;
+    EXPECT_EXIT(
+        {
+            SetFilasPorLote(1);
+            int escritos = 0;
+            ModGruposEmp::SetAlConfirmar([&](const QString&, bool confirmado) {
+                if (confirmado && ++escritos == 2) std::_Exit(9);
+            });
+            double p = 10;
+            QString lista = "1";
+            AplicarAumentoBorrador(p, QString(), nullptr, lista, QVariant(0), QString());
+        },
+        ::testing::ExitedWithCode(9), "");
+    const int alcanzados = db.scalar("SELECT ALCANZADOS FROM AUX_CORRIDAS").toInt();
+    ASSERT_GE(alcanzados, 1);
+    ASSERT_LT(alcanzados, 3);
+    // (The list's four articles in their order: A1 and B2 reached, C3 suspended, D4.)
+    TestOperator().expectMsgBox(QString("no termino: alcanzo %1 de 4 articulos.").arg(alcanzados), c.respuesta);
+    double p = 10;
+    QString lista = "1";
+    AplicarAumentoBorrador(p, QString(), nullptr, lista, QVariant(0), QString());
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    const QString m = TestOperator().messages()[0];
+    EXPECT_TRUE(m.contains(QString("Si: se aplica solo a los %1 articulos que le faltan").arg(4 - alcanzados))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QString("No: se inicia de nuevo, y %1 articulos que ya alcanzo se aumentarian por segunda vez")
+                               .arg(alcanzados)))
+        << m.toStdString();
+    EXPECT_EQ(TestOperator().titles()[0], "Proceso sin terminar");
+    // Each article once or twice raised, here and at the point of sale.
+    const std::pair<const char*, double> precios[] = {{"A1", 10}, {"B2", 130}, {"D4", 20}};
+    int una = 0, dos = 0, ninguna = 0;
+    for (const auto& [codigo, antes] : precios) {
+        const double ahora = Lista("PRECIO1", "   1", codigo).toDouble();
+        const QVariant tpv = ValorTpv(QString("SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDLISTA = '   1' AND IDARTICULO = '%1'").arg(codigo));
+        if (c.corre) EXPECT_DOUBLE_EQ(tpv.toDouble(), ahora) << codigo;
+        if (std::abs(ahora - antes * 1.1) < 0.001) ++una;
+        else if (std::abs(ahora - antes * 1.21) < 0.001) ++dos;
+        else if (ahora == antes) ++ninguna;
+    }
+    EXPECT_EQ(dos, c.dobles ? alcanzados : 0);
+    EXPECT_EQ(una, c.corre ? 3 - dos : alcanzados);
+    EXPECT_EQ(ninguna, c.corre ? 0 : 3 - alcanzados);
+    EXPECT_EQ(db.count("AUX_CORRIDAS"), c.corre ? 2 : 1);
+    EXPECT_EQ(db.count("AUX_CORRIDAS", "FIN IS NULL AND CERRADA IS NULL"), c.corre ? 0 : 1) << "the cut run, unless let go";
+    EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "C3").toDouble(), 50.0) << "suspended";
+    EXPECT_EQ(db.count("AUX_CORRIDAS", QString("FIN IS NOT NULL AND TOTAL = %1 AND ALCANZADOS = %1").arg(c.dobles ? 4 : 4 - alcanzados)),
+              int(c.corre));
+    // (What the cut run left pending goes with the next send.)
+    if (c.corre) EXPECT_EQ(db.count("AUX_REPLICACION"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ReanudaCortada,
+                         ::testing::Values(CasoReanuda{"Termina", MsgBoxResult::Yes, false, true},
+                                           CasoReanuda{"DeNuevo", MsgBoxResult::No, true, true},
+                                           CasoReanuda{"Cancela", MsgBoxResult::Cancel, false, false}));
+
 // One run at a time over the same lists, at any station. A run of another station whose beat is
 // of the last few seconds holds its lists (a draft apply holds every list): the increase over them is told so at
 // once, once for all the lists checked, asks nothing more and writes nothing. A beat gone stale, a
