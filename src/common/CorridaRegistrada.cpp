@@ -224,7 +224,7 @@ void CorridaRegistrada::registraAlcance(DbProvider& c, const Alcance& a)
                                                "c.CERRADA IS NULL"),
                           {a.termina});
     } else if (!a.consulta.isEmpty()) {
-        c.execute(QStringLiteral("INSERT INTO AUX_CORRIDAS_ALCANCE (CORRIDA, IDARTICULO, ALCANZADO) SELECT DISTINCT ") + id
+        m_total = c.execute(QStringLiteral("INSERT INTO AUX_CORRIDAS_ALCANCE (CORRIDA, IDARTICULO, ALCANZADO) SELECT DISTINCT ") + id
                   + QStringLiteral(", x.IDARTICULO, 0 FROM (") + a.consulta + QStringLiteral(") x WHERE x.IDARTICULO IS NOT NULL"));
     } else {
         // Each code once, as the database compares them (case and trailing blanks left out).
@@ -239,7 +239,7 @@ void CorridaRegistrada::registraAlcance(DbProvider& c, const Alcance& a)
                 filas << QVariantList{m_id, codigo, 0};
             }
         }
-        SentenciasPorLote::Inserta(c, QStringLiteral("AUX_CORRIDAS_ALCANCE"),
+        m_total = SentenciasPorLote::Inserta(c, QStringLiteral("AUX_CORRIDAS_ALCANCE"),
                                    {QStringLiteral("CORRIDA"), QStringLiteral("IDARTICULO"), QStringLiteral("ALCANZADO")}, filas);
     }
     for (const qlonglong otra : {a.termina, a.cierra}) {

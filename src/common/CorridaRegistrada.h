@@ -83,6 +83,8 @@ public:
     // run that finishes another, what that one lacked); empty when none were recorded.
     QString CondicionSeleccion() const;
     qlonglong Id() const { return m_id; }
+    // The articles recorded with the run (0 when none were, or not known).
+    long Total() const { return m_conAlcance ? m_total : 0; }
 
     // A run of the same definition cut short (its process gone, or its beat stale): what the
     // operator is asked before a new one starts, and how many articles it still lacks.

@@ -268,13 +268,17 @@ struct CorridaAumento::Impl {
     // a run of many articles spent as long in the event loop as in its own statements.
     void Atiende()
     {
-        if (progreso && Eventos::Toca())
-            ModBarraEstado::DibujaPorcentaje(progreso, rs->absolutePosition() * 100.0 / rs->recordCount(), QColor(255, 0, 0),
-                                             QStringLiteral(" Leidos: ") + QString::number(rs->absolutePosition())
-                                                 + QStringLiteral(" DE ") + QString::number(rs->recordCount())
-                                                 + QStringLiteral(" Avance: "));
+        if (progreso && Eventos::Toca()) {
+            const long leidos = antes + rs->absolutePosition();
+            const long de = std::max<long>(total, leidos);
+            ModBarraEstado::DibujaPorcentaje(progreso, leidos * 100.0 / de, QColor(255, 0, 0),
+                                             QStringLiteral(" Leidos: ") + QString::number(leidos) + QStringLiteral(" DE ")
+                                                 + QString::number(de) + QStringLiteral(" Avance: "));
+        }
         Eventos::ProcesaEspaciado();
     }
+    // The run's rows are read a page at a time, in code order: what it holds is one page.
+    long total = 0, antes = 0;
 
     QString DondeBorrador(const QString& idArticulo) const
     {
@@ -683,24 +687,54 @@ struct CorridaAumento::Impl {
             if (const QString propias = corrida->CondicionSeleccion(); !propias.isEmpty())
                 condicion += (condicion.trimmed().isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + propias;
             if (progreso) progreso->setVisible(true);
-            Paso([&] { db.AbrirRecordset(QStringLiteral("SELECT * FROM ") + a.tabla + QStringLiteral(" ") + condicion, rs, nullptr, 2, 3); });
-            if (rs && rs->isOpen() && !rs->eof()) {
-                corrida->SetTotal(long(rs->recordCount()));
-                lote.AntesDeConfirmar([&] { corrida->Guarda(); });
-                // Every draft row of the run names the list as its header does: read once.
-                if (a.rutaBorrador)
-                    nombreLista = db.DatosTabla(QStringLiteral("V_MA_PRECIOSCAB"), s.codigoLista, QStringLiteral("NOMBRE"),
-                                                QStringLiteral("IDLISTA"), 8,
-                                                QStringLiteral("IDLISTA=") + Q(s.codigoLista) + QStringLiteral(" AND TIPOLISTA=")
-                                                    + Q(s.tipoLista),
-                                                true, false)
-                                      .toString();
+            // How many: as the record took them, or counted.
+            total = corrida->Total();
+            if (total <= 0)
+                Paso([&] {
+                    const RecordsetPtr n = db.gCnn->query(QStringLiteral("SELECT COUNT(*) AS N FROM ") + a.tabla + QStringLiteral(" ")
+                                                          + condicion);
+                    total = n && !n->eof() ? long(n->field(QStringLiteral("N")).toLongLong()) : 0;
+                });
+            // A page is at least a batch; each comes after the last code read (the codes' order is
+            // the column's own, as the comparison's).
+            const int pagina = std::max(1000, gFilasPorLote);
+            const QString enlace = condicion.trimmed().isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
+            QVariant ultimo;
+            bool primera = true;
+            for (;;) {
+                const QString desde = ultimo.isValid() ? enlace + QStringLiteral("IDARTICULO > ") + Q(ultimo.toString()) : QString();
+                Paso([&] {
+                    db.AbrirRecordset(QStringLiteral("SELECT TOP ") + QString::number(pagina) + QStringLiteral(" * FROM ") + a.tabla
+                                          + QStringLiteral(" ") + condicion + desde + QStringLiteral(" ORDER BY IDARTICULO"),
+                                      rs, nullptr, 2, 3);
+                });
+                if (!rs || !rs->isOpen() || rs->eof()) break;
+                const int leidas = rs->recordCount();
+                rs->setAbsolutePosition(leidas);
+                ultimo = rs->field(QStringLiteral("IdArticulo"));
+                rs->setAbsolutePosition(1);
+                if (primera) {
+                    primera = false;
+                    corrida->SetTotal(std::max(total, long(leidas)));
+                    lote.AntesDeConfirmar([&] { corrida->Guarda(); });
+                    // Every draft row of the run names the list as its header does: read once.
+                    if (a.rutaBorrador)
+                        nombreLista = db.DatosTabla(QStringLiteral("V_MA_PRECIOSCAB"), s.codigoLista, QStringLiteral("NOMBRE"),
+                                                    QStringLiteral("IDLISTA"), 8,
+                                                    QStringLiteral("IDLISTA=") + Q(s.codigoLista) + QStringLiteral(" AND TIPOLISTA=")
+                                                        + Q(s.tipoLista),
+                                                    true, false)
+                                          .toString();
+                }
                 const bool porLotes = PorLotes();
                 while (!rs->eof()) {
                     if (porLotes && LoteEntero()) continue;
                     FilaPorFila(gFilasPorLote);
                 }
                 PasoLote([&] { lote.Confirma(); });
+                antes += leidas;
+                db.CierraRecordset(rs);
+                if (leidas < pagina || ultimo.isNull()) break;
             }
             db.CierraRecordset(rs);
             // 9. End of the run.

@@ -981,7 +981,9 @@ TEST_P(ReanudaCortada, TheOperatorFinishesStartsAnewOrLeavesTheCutRun)
     for (const auto& [codigo, antes] : precios) {
         const double ahora = Lista("PRECIO1", "   1", codigo).toDouble();
         const QVariant tpv = ValorTpv(QString("SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDLISTA = '   1' AND IDARTICULO = '%1'").arg(codigo));
-        if (c.corre) EXPECT_DOUBLE_EQ(tpv.toDouble(), ahora) << codigo;
+        if (c.corre) {
+            EXPECT_DOUBLE_EQ(tpv.toDouble(), ahora) << codigo;
+        }
         if (std::abs(ahora - antes * 1.1) < 0.001) ++una;
         else if (std::abs(ahora - antes * 1.21) < 0.001) ++dos;
         else if (ahora == antes) ++ninguna;
@@ -995,7 +997,9 @@ TEST_P(ReanudaCortada, TheOperatorFinishesStartsAnewOrLeavesTheCutRun)
     EXPECT_EQ(db.count("AUX_CORRIDAS", QString("FIN IS NOT NULL AND TOTAL = %1 AND ALCANZADOS = %1").arg(c.dobles ? 4 : 4 - alcanzados)),
               int(c.corre));
     // (What the cut run left pending goes with the next send.)
-    if (c.corre) EXPECT_EQ(db.count("AUX_REPLICACION"), 0);
+    if (c.corre) {
+        EXPECT_EQ(db.count("AUX_REPLICACION"), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, ReanudaCortada,
