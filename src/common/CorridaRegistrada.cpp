@@ -255,16 +255,14 @@ void CorridaRegistrada::registraAlcance(DbProvider& c, const Alcance& a)
     }
 }
 
-QString CorridaRegistrada::CondicionSeleccion() const
+QString CorridaRegistrada::CondicionSeleccion(const QString& Tabla) const
 {
-    if (m_id != 0 && m_conAlcance)
-        return QStringLiteral("IDARTICULO IN (SELECT IDARTICULO FROM AUX_CORRIDAS_ALCANCE WHERE CORRIDA = ") + QString::number(m_id)
-            + QStringLiteral(")");
-    // Without a record of its own, a run that finishes another keeps to what that one lacked.
-    if (m_termina != 0)
-        return QStringLiteral("IDARTICULO IN (SELECT IDARTICULO FROM AUX_CORRIDAS_ALCANCE WHERE CORRIDA = ")
-            + QString::number(m_termina) + QStringLiteral(" AND ALCANZADO = 0)");
-    return QString();
+    const qlonglong corrida = m_id != 0 && m_conAlcance ? m_id : m_termina;
+    if (corrida == 0) return QString();
+    return QStringLiteral("EXISTS (SELECT 1 FROM AUX_CORRIDAS_ALCANCE tv_alcance WHERE tv_alcance.CORRIDA = ")
+        + QString::number(corrida) + QStringLiteral(" AND tv_alcance.IDARTICULO = ") + Tabla + QStringLiteral(".IDARTICULO")
+        // Without a record of its own, a run that finishes another keeps to what that one lacked.
+        + (corrida == m_termina && corrida != m_id ? QStringLiteral(" AND tv_alcance.ALCANZADO = 0)") : QStringLiteral(")"));
 }
 
 QString CorridaRegistrada::EnCurso(const QString& Clave)

@@ -79,9 +79,10 @@ public:
     void Avanza(const QVariant& Articulo);
     void Guarda();
     void SetTotal(long Total);
-    // The condition on IDARTICULO that keeps a run's read to the articles recorded with it (for a
-    // run that finishes another, what that one lacked); empty when none were recorded.
-    QString CondicionSeleccion() const;
+    // The condition on Tabla's IDARTICULO that keeps a run's read to the articles recorded with it
+    // (for a run that finishes another, what that one lacked); empty when none were recorded. Each
+    // row is looked up by its code, so that a page of the run reads no more than its own rows.
+    QString CondicionSeleccion(const QString& Tabla) const;
     qlonglong Id() const { return m_id; }
     // The articles recorded with the run (0 when none were, or not known).
     long Total() const { return m_conAlcance ? m_total : 0; }

@@ -684,7 +684,7 @@ struct CorridaAumento::Impl {
                 return;
             }
             QString condicion = s.condicion;
-            if (const QString propias = corrida->CondicionSeleccion(); !propias.isEmpty())
+            if (const QString propias = corrida->CondicionSeleccion(a.tabla); !propias.isEmpty())
                 condicion += (condicion.trimmed().isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + propias;
             if (progreso) progreso->setVisible(true);
             // How many: as the record took them, or counted.
