@@ -18,21 +18,30 @@ void Ajusta()
 #endif
 }
 
-double PicoMb()
+namespace {
+
+// A figure of /proc/self/status (Linux), in kB read, given in megabytes.
+double Estado(const char* clave)
 {
-    // Linux: the resident peak ("VmHWM") of /proc/self/status, in kB.
     std::FILE* f = std::fopen("/proc/self/status", "r");
     if (!f) return 0;
     char linea[256];
     double kb = 0;
+    const size_t n = std::strlen(clave);
     while (std::fgets(linea, sizeof linea, f))
-        if (std::strncmp(linea, "VmHWM:", 6) == 0) {
-            kb = std::strtod(linea + 6, nullptr);
+        if (std::strncmp(linea, clave, n) == 0) {
+            kb = std::strtod(linea + n, nullptr);
             break;
         }
     std::fclose(f);
     return kb / 1024.0;
 }
+
+} // namespace
+
+double PicoMb() { return Estado("VmHWM:"); }
+
+double ResidenteMb() { return Estado("VmRSS:"); }
 
 void ReiniciaPico()
 {
