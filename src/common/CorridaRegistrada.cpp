@@ -139,6 +139,18 @@ CorridaRegistrada::CorridaRegistrada(const QString& Proceso, const QString& List
     if (!db.gCnn || !db.gCnn->isOpen()) return;
     DbProvider& c = *db.gCnn;
     const QString clave = Clave.isEmpty() ? Lista : Clave;
+    // The articles of runs that ended (finished, or let go) and whose process was ended before it
+    // let them go itself, in a transaction of their own: the write lock is held for them only when
+    // there are some.
+    if (Seleccion && !c.inTransaction()) {
+        try {
+            c.execute(QStringLiteral("DELETE FROM AUX_CORRIDAS_ALCANCE WHERE CORRIDA IN (SELECT ID FROM AUX_CORRIDAS WHERE FIN IS "
+                                     "NOT NULL OR CERRADA IS NOT NULL)"));
+        } catch (const ProgramTerminated&) {
+            throw;
+        } catch (...) {
+        }
+    }
     // The look for a run in course and the record taken, under the write lock: two stations
     // starting at once never both find the lists free.
     const bool propia = !c.inTransaction();
@@ -353,20 +365,6 @@ void CorridaRegistrada::Guarda()
     escribe(QStringLiteral("ALCANZADOS = ALCANZADOS + ?, LATIDO = GETDATE(), FIN = CASE WHEN FIN IS NULL AND TOTAL > 0 AND "
                            "ALCANZADOS + ? >= TOTAL THEN GETDATE() ELSE FIN END"),
             {n, n});
-    // The batch that finishes the run lets its articles go with it: a cut right after it leaves
-    // nothing of them.
-    m_guardados += long(n);
-    if (m_id != 0 && m_conAlcance && m_total > 0 && m_guardados >= m_total && n > 0) {
-        try {
-            ModGlobal::gDB().gCnn->execute(
-                QStringLiteral("DELETE FROM AUX_CORRIDAS_ALCANCE WHERE CORRIDA = ? AND EXISTS (SELECT 1 FROM AUX_CORRIDAS c "
-                               "WHERE c.ID = ? AND c.FIN IS NOT NULL)"),
-                {m_id, m_id});
-        } catch (const ProgramTerminated&) {
-            throw;
-        } catch (...) {
-        }
-    }
 }
 
 void CorridaRegistrada::SetTotal(long Total)

@@ -133,7 +133,7 @@ private:
     bool m_conAlcance = false;
     QVariantList m_alcanzados;
     long m_pendientes = 0;
-    long m_total = 0, m_guardados = 0; // what this process knows of the record's count
+    long m_total = 0; // the articles recorded with the run
     bool m_ocupada = false;
     QString m_ocupante;
     std::unique_ptr<QTimer> m_latido;
