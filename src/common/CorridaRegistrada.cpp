@@ -267,6 +267,14 @@ void CorridaRegistrada::registraAlcance(DbProvider& c, const Alcance& a)
     }
 }
 
+bool CorridaRegistrada::Relevada() const
+{
+    DB_Dll& db = ModGlobal::gDB();
+    if (m_id == 0 || !db.gCnn || !db.gCnn->isOpen()) return false;
+    const RecordsetPtr rs = db.gCnn->query(QStringLiteral("SELECT CERRADA FROM AUX_CORRIDAS WHERE ID = ?"), {m_id});
+    return rs && !rs->eof() && !rs->field(QStringLiteral("CERRADA")).isNull();
+}
+
 QString CorridaRegistrada::CondicionSeleccion(const QString& Tabla) const
 {
     const qlonglong corrida = m_id != 0 && m_conAlcance ? m_id : m_termina;

@@ -84,6 +84,10 @@ public:
     // row is looked up by its code, so that a page of the run reads no more than its own rows.
     QString CondicionSeleccion(const QString& Tabla) const;
     qlonglong Id() const { return m_id; }
+    // Inside a batch's transaction, before its writes: whether another run took this one's place
+    // (its record closed: the operator of another station finished or restarted it, having found it
+    // gone, its beat stale while this process waited). The run is then to write nothing more.
+    bool Relevada() const;
     // The articles recorded with the run (0 when none were, or not known).
     long Total() const { return m_conAlcance ? m_total : 0; }
 

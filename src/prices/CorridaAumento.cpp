@@ -46,6 +46,9 @@ struct RepiteFila {};
 // A batch that could not be written whole: it is undone and its rows run one by one.
 struct LoteFallido {};
 
+// Another run took this one's place (its record closed): it writes nothing more.
+struct Relevada {};
+
 // Puts back the values the recordset's current row held before a change the database has since
 // undone (its savepoint rolled back), so that the row's next write finds the row as stored.
 void ReponeFila(Recordset& rs, const QVector<QVariant>& valores)
@@ -84,7 +87,10 @@ public:
         m_abierto = true;
         m_filas = 0;
         m_reloj.start();
+        if (m_alAbrir) m_alAbrir();
     }
+    // What each batch checks first, with the write lock held.
+    void AlAbrir(std::function<void()> f) { m_alAbrir = std::move(f); }
     // The replications asked for so far, and those asked for after the first n dropped.
     int Replicas() const { return m_activo ? ModGruposEmp::CambiosEnTransaccion() : 0; }
     // A batch written whole that failed: its writes and the replications of its rows undone.
@@ -188,6 +194,7 @@ private:
     QVector<QVariant> m_valores;
     QElapsedTimer m_reloj;
     std::function<void()> m_antesDeConfirmar;
+    std::function<void()> m_alAbrir;
 };
 
 // The columns of a draft row, in the order the draft writer sets them; the destination column
@@ -717,6 +724,9 @@ struct CorridaAumento::Impl {
                     primera = false;
                     corrida->SetTotal(std::max(total, long(leidas)));
                     lote.AntesDeConfirmar([&] { corrida->Guarda(); });
+                    lote.AlAbrir([&] {
+                        if (corrida->Relevada()) throw Relevada{};
+                    });
                     // Every draft row of the run names the list as its header does: read once.
                     if (a.rutaBorrador)
                         nombreLista = db.DatosTabla(QStringLiteral("V_MA_PRECIOSCAB"), s.codigoLista, QStringLiteral("NOMBRE"),
@@ -739,6 +749,14 @@ struct CorridaAumento::Impl {
             db.CierraRecordset(rs);
             // 9. End of the run.
             if (progreso) progreso->setVisible(false);
+        } catch (const Relevada&) {
+            // Nothing of the open batch was written; the run that took over goes on with the rest.
+            lote.Deshace(0);
+            db.CierraRecordset(rs);
+            if (progreso) progreso->setVisible(false);
+            MsgBox(QStringLiteral("Otra estacion retomo este aumento de precios mientras esta esperaba: se detuvo aqui sin "
+                                  "escribir nada mas; la otra termina los articulos que faltaban."),
+                   MsgBoxStyle::Exclamation, QStringLiteral("Aviso al operador"));
         } catch (const StepAbandoned&) {
             // The operator ended the run: what was written stays, the progress stays shown.
             if (rs && pendiente) rs->cancelUpdate();

@@ -1002,6 +1002,34 @@ TEST_P(ReanudaCortada, TheOperatorFinishesStartsAnewOrLeavesTheCutRun)
     }
 }
 
+// A run whose record another station closed while it waited (found gone, its beat stale, and
+// finished or started anew there) writes no batch more: it stops with the write lock held and
+// nothing of the batch written, and says so once the batch is undone.
+TEST_F(AumentoDb, ARunWhoseRecordAnotherStationTookOverWritesNothingMore)
+{
+    Borrador(false);
+    gAumentoConfirmado = true;
+    SetFilasPorLote(1);
+    bool cerrada = false;
+    ModGruposEmp::SetAlConfirmar([&](const QString&, bool confirmado) {
+        if (confirmado && !cerrada) {
+            cerrada = true;
+            db.exec("UPDATE AUX_CORRIDAS SET CERRADA = '2026-12-19T10:00:00', SIGUE = 99");
+        }
+    });
+    TestOperator().expectMsgBox("Otra estacion retomo este aumento de precios");
+    double p = 10;
+    QString lista = "1";
+    AplicarAumentoBorrador(p, QString(), nullptr, lista, QVariant(0), QString());
+    ModGruposEmp::SetAlConfirmar({});
+    EXPECT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_EQ(db.count("V_MA_PRECIOS", "IDLISTA = '   1' AND ((IDARTICULO = 'A1' AND PRECIO1 = 11) OR (IDARTICULO = 'B2' AND "
+                                       "PRECIO1 = 143))"),
+              1)
+        << "the first batch alone";
+    EXPECT_EQ(db.count("AUX_CORRIDAS", "FIN IS NULL AND CERRADA IS NOT NULL AND LATIDO IS NULL AND ALCANZADOS = 1"), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Casos, ReanudaCortada,
                          ::testing::Values(CasoReanuda{"Termina", MsgBoxResult::Yes, false, true},
                                            CasoReanuda{"DeNuevo", MsgBoxResult::No, true, true},
