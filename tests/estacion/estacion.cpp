@@ -9,6 +9,7 @@
 //   tarvel_estacion <main.db> celda <n> <round>      n cost cells of the sheet typed and confirmed
 //   tarvel_estacion <main.db> pone-al-dia            a start: the sheet opens, and no more
 //
+// The station's name is the program's own (COMPUTERNAME): another name is another station.
 // With TARVEL_ESTACION_SENAL set it says "espera" once connected and begins its action only when
 // that file exists. It writes a line as each step lands ("ok <code>", "rechazo <code>"), "listo" when its action
 // begins, every box it was shown ("caja <title>: <text>"), and at its end "cajas <count>" and
