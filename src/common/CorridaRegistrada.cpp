@@ -169,7 +169,18 @@ CorridaRegistrada::CorridaRegistrada(const QString& Proceso, const QString& List
                  ModGlobal::gUsuarioSistema, InstanciaProceso::Clave(), clave,
                  Seleccion && !Seleccion->definicion.isEmpty() ? QVariant(Seleccion->definicion) : QVariant()});
             if (n > 0) m_id = c.lastIdentity().toLongLong();
-            if (m_id != 0 && Seleccion) registraAlcance(c, *Seleccion);
+            if (m_id != 0 && Seleccion) {
+                try {
+                    registraAlcance(c, *Seleccion);
+                } catch (const ProgramError&) {
+                    // Finishing or letting go of a cut run goes whole or not at all; a new run
+                    // whose articles cannot be recorded (a server without their table) keeps its
+                    // record, as runs did before they were recorded.
+                    if (Seleccion->termina != 0 || Seleccion->cierra != 0) throw;
+                    m_conAlcance = false;
+                    RunIgnoringErrors({[&] { c.execute(QStringLiteral("DELETE FROM AUX_CORRIDAS_ALCANCE WHERE CORRIDA = ?"), {m_id}); }});
+                }
+            }
         }
         if (propia) c.commitTransaction();
     } catch (const ProgramTerminated&) {
@@ -194,6 +205,13 @@ CorridaRegistrada::CorridaRegistrada(const QString& Proceso, const QString& List
         m_ocupante.clear();
         m_ocupada = false;
         if (propia && c.inTransaction()) RunIgnoringErrors({[&] { c.rollbackTransaction(); }});
+    }
+    // A run that was to finish a cut one goes only with its record: unrecorded, what it reached
+    // would stay among what the cut one lacks, to be raised again by the next finish.
+    if (m_id == 0 && m_termina != 0 && !m_ocupada) {
+        m_ocupada = true;
+        m_ocupante = QStringLiteral("No se pudo registrar la corrida que termina la que quedo cortada: no se aumento nada. "
+                                    "Vuelva a intentarlo.");
     }
     if (m_id == 0) return;
     m_latido = std::make_unique<QTimer>();
@@ -277,12 +295,9 @@ bool CorridaRegistrada::Relevada() const
 
 QString CorridaRegistrada::CondicionSeleccion(const QString& Tabla) const
 {
-    const qlonglong corrida = m_id != 0 && m_conAlcance ? m_id : m_termina;
-    if (corrida == 0) return QString();
-    return QStringLiteral("EXISTS (SELECT 1 FROM AUX_CORRIDAS_ALCANCE tv_alcance WHERE tv_alcance.CORRIDA = ")
-        + QString::number(corrida) + QStringLiteral(" AND tv_alcance.IDARTICULO = ") + Tabla + QStringLiteral(".IDARTICULO")
-        // Without a record of its own, a run that finishes another keeps to what that one lacked.
-        + (corrida == m_termina && corrida != m_id ? QStringLiteral(" AND tv_alcance.ALCANZADO = 0)") : QStringLiteral(")"));
+    if (m_id == 0 || !m_conAlcance) return QString();
+    return QStringLiteral("EXISTS (SELECT 1 FROM AUX_CORRIDAS_ALCANCE tv_alcance WHERE tv_alcance.CORRIDA = ") + QString::number(m_id)
+        + QStringLiteral(" AND tv_alcance.IDARTICULO = ") + Tabla + QStringLiteral(".IDARTICULO)");
 }
 
 QString CorridaRegistrada::EnCurso(const QString& Clave)

@@ -81,7 +81,8 @@ public:
     void SetTotal(long Total);
     // The condition on Tabla's IDARTICULO that keeps a run's read to the articles recorded with it
     // (for a run that finishes another, what that one lacked); empty when none were recorded. Each
-    // row is looked up by its code, so that a page of the run reads no more than its own rows.
+    // row is looked up by its code, so that a page of the run reads no more than its own rows. A
+    // run that was to finish another and could not take its record is Ocupada: it runs nothing.
     QString CondicionSeleccion(const QString& Tabla) const;
     qlonglong Id() const { return m_id; }
     // Inside a batch's transaction, before its writes: whether another run took this one's place

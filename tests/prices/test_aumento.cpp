@@ -1030,6 +1030,21 @@ TEST_F(AumentoDb, ARunWhoseRecordAnotherStationTookOverWritesNothingMore)
     EXPECT_EQ(db.count("AUX_CORRIDAS", "FIN IS NULL AND CERRADA IS NOT NULL AND LATIDO IS NULL AND ALCANZADOS = 1"), 1);
 }
 
+// A database without the table of the runs' articles (a server whose login may not create it):
+// the run keeps its record, which still keeps other runs off its lists and says it finished.
+TEST_F(AumentoDb, WithoutTheTableOfTheRunsArticlesTheRunKeepsItsRecord)
+{
+    Borrador(false);
+    db.exec("DROP TABLE AUX_CORRIDAS_ALCANCE");
+    gAumentoConfirmado = true;
+    double p = 10;
+    QString lista = "1";
+    AplicarAumentoBorrador(p, QString(), nullptr, lista, QVariant(0), QString());
+    EXPECT_TRUE(TestOperator().messages().isEmpty()) << TestOperator().messages().join(" | ").toStdString();
+    EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "A1").toDouble(), 11.0);
+    EXPECT_EQ(db.count("AUX_CORRIDAS", "FIN IS NOT NULL AND CLAVE = 'LISTA|1' AND ALCANZADOS = TOTAL AND TOTAL > 0"), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Casos, ReanudaCortada,
                          ::testing::Values(CasoReanuda{"Termina", MsgBoxResult::Yes, false, true},
                                            CasoReanuda{"DeNuevo", MsgBoxResult::No, true, true},
