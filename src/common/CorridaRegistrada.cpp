@@ -289,8 +289,15 @@ bool CorridaRegistrada::Relevada() const
 {
     DB_Dll& db = ModGlobal::gDB();
     if (m_id == 0 || !db.gCnn || !db.gCnn->isOpen()) return false;
-    const RecordsetPtr rs = db.gCnn->query(QStringLiteral("SELECT CERRADA FROM AUX_CORRIDAS WHERE ID = ?"), {m_id});
-    return rs && !rs->eof() && !rs->field(QStringLiteral("CERRADA")).isNull();
+    try {
+        const RecordsetPtr rs = db.gCnn->query(QStringLiteral("SELECT CERRADA FROM AUX_CORRIDAS WHERE ID = ?"), {m_id});
+        return rs && !rs->eof() && !rs->field(QStringLiteral("CERRADA")).isNull();
+    } catch (const ProgramTerminated&) {
+        throw;
+    } catch (...) {
+        // Unread, the run goes on as it would have: the batch's own statements meet the fault.
+        return false;
+    }
 }
 
 QString CorridaRegistrada::CondicionSeleccion(const QString& Tabla) const

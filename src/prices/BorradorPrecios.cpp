@@ -313,6 +313,9 @@ void BorradorPrecios::aplicaFila(const QString& articulo, const FilaBorrador& f)
 
 namespace {
 
+// Another run took the apply's place (its record closed): it writes nothing more.
+struct ApplyRelevado {};
+
 // An article's code as the database compares it: case and trailing blanks left out.
 QString ClaveArticulo(const QString& codigo)
 {
@@ -443,6 +446,11 @@ bool BorradorPrecios::aplicaTramo(const QStringList& articulos, CorridaRegistrad
     // it.
     try {
         cnn.beginTransaction();
+        // Another run took this one's place while it waited: nothing more of it is written.
+        if (corrida.Relevada()) {
+            cnn.rollbackTransaction();
+            throw ApplyRelevado{};
+        }
         QStringList columnas{QStringLiteral("COSTO")};
         for (int k = 1; k <= 8; ++k) columnas << QStringLiteral("PRECIO%1").arg(k);
         columnas << QStringLiteral("UTILIDAD");
@@ -604,6 +612,7 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
     QHash<QString, std::vector<FilaBorrador>> leidas;
     auto avanza = [&](const QString& articulo) { corrida.Avanza(articulo.isEmpty() ? QVariant() : QVariant(articulo)); };
     auto unoPorUno = [&] {
+        if (corrida.Relevada()) throw ApplyRelevado{};
         for (const QString& articulo : tramo) {
             if (articulo.isEmpty()) {
                 avanza(articulo);
@@ -693,6 +702,12 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
     } catch (const StepAbandoned&) {
         cartel(QString());
         return false;
+    } catch (const ApplyRelevado&) {
+        cartel(QString());
+        MsgBox(QStringLiteral("Otra estacion retomo esta aplicacion del borrador mientras esta esperaba: se detuvo aqui sin "
+                              "escribir nada mas; la otra aplica los articulos que faltaban."),
+               MsgBoxStyle::Exclamation, QStringLiteral("Aviso al operador"));
+        return true;
     }
     gDisplay().CartelCerrar();
     cartel(QString());

@@ -821,6 +821,40 @@ TEST_F(Borrador, AnApplyCutShortIsFinishedOverTheLinesItLacked)
     EXPECT_EQ(db.count("AUX_CORRIDAS_ALCANCE"), 0);
 }
 
+// An apply whose record another station closed while it waited (found gone and taken over there)
+// applies no piece more, and says so with nothing held.
+TEST_F(Borrador, AnApplyWhoseRecordAnotherStationTookOverWritesNothingMore)
+{
+    const QString arts = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30) "
+                         "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO) SELECT printf('M%04d', i), 'Masivo', i FROM n";
+    const QString precios = "INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, COSTO, PRECIO1, DESDETRIGGER) "
+                            "SELECT 'L1', 'Lista 1', IDARTICULO, 'V', COSTO, COSTO * 2, 1 FROM V_MA_ARTICULOS WHERE IDARTICULO LIKE 'M%'";
+    const QString draft = "INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, USUARIO, COSTO, PRECIO1) "
+                          "SELECT IDARTICULO, 'V', 'L1', 'Lista 1', 'ANA', COSTO, COSTO * 3 FROM V_MA_ARTICULOS WHERE IDARTICULO LIKE 'M%'";
+    for (const QString& base : {principal, tpv}) {
+        Exec(base, arts);
+        Exec(base, precios);
+        Exec(base, draft);
+    }
+    FrmBorradorPrecios& f = Abre();
+    f.Estado.RenglonesPorTramo = 12;
+    Selecciona(Fila("M0001"), Fila("M0030"));
+    bool cerrada = false;
+    ModGruposEmp::SetAlConfirmar([&](const QString&, bool confirmado) {
+        if (confirmado && !cerrada) {
+            cerrada = true;
+            db.exec("UPDATE AUX_CORRIDAS SET CERRADA = '2026-12-19T10:00:00', SIGUE = 99");
+        }
+    });
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    TestOperator().expectMsgBox("Otra estacion retomo esta aplicacion del borrador");
+    f.cmdAplicar_Click();
+    ModGruposEmp::SetAlConfirmar({});
+    EXPECT_EQ(TestOperator().messages().size(), 2);
+    EXPECT_EQ(db.count("V_MA_PRECIOS", "IDARTICULO LIKE 'M%' AND PRECIO1 = COSTO * 3"), 12) << "the first piece alone";
+    EXPECT_EQ(Borradores(principal, "IDARTICULO LIKE 'M%'"), 18);
+}
+
 // A piece of the apply is journalled for the points of sale in its own transaction, as one entry
 // for each target holding every change of the piece (list rows, then the applied rows' deletions),
 // which the point of sale takes once it is sent.
