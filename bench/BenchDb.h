@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -19,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "ConteoSentencias.h"
 #include "DB_Dll.h"
@@ -128,6 +130,33 @@ inline void AbreCrudas(SqliteProvider& principal, SqliteProvider (&tpv)[3], cons
         params.database = rutasTpv.value(k);
         tpv[k].open(params);
     }
+}
+
+// The physical limit of a mass run: each file's end state written by set-based statements in one
+// transaction of its own, the main database and the three points of sale at once, each on a thread
+// and a connection of its own opened as the program's (its collation, WAL, synchronous FULL), the
+// price-history trigger firing as it does for the program. The wall time in nanoseconds; a
+// refused statement is said on stderr.
+inline qint64 LimiteFisico(SqliteProvider& principal, SqliteProvider (&tpv)[3], const QByteArray& sql, bool conTpv = true)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    auto corre = [&sql](sqlite3* db) {
+        sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        char* error = nullptr;
+        if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+            std::fprintf(stderr, "limite: %s\n", error ? error : "?");
+            sqlite3_free(error);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    };
+    std::vector<std::thread> hilos;
+    hilos.emplace_back(corre, principal.handle());
+    if (conTpv)
+        for (SqliteProvider& t : tpv) hilos.emplace_back(corre, t.handle());
+    for (std::thread& h : hilos) h.join();
+    return reloj.nsecsElapsed();
 }
 
 // The statements the program sent to the main database and to each point of sale over a span:

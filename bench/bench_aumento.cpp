@@ -7,7 +7,11 @@
 // on the main database and on each point of sale ("crudo_ms"; "x_crudo" the program's time over
 // it, round by round). Each figure carries the statements sent per article to the main database
 // and to each point of sale ("env_principal", "env_tpv"; the raw side's own beside them), and the
-// longest a batch held the main database ("lote_ms").
+// longest a batch held the main database ("lote_ms"). Beside both, the physical limit of the same
+// end state ("limite_ms", "x_limite" the program over it): one set-based statement on each file,
+// one transaction each, the four files written at once (bench::LimiteFisico). "pico_mb" is the
+// most the run held in memory beyond what the process held before it; the in-place run is also
+// measured over 1,000,000 articles, to show time linear and memory flat.
 //
 // The "Motor" figures are the engine's own share, which the operator does not wait for alone: the
 // same runs over 100,000 with the points of sale out of service (nothing is sent to them), beside
@@ -320,6 +324,29 @@ void CrudoAlBorrador(Base<N>& b, EnviosCrudos& e, bool conTpv)
         for (SqliteProvider& t : b.crudoTpv) escribe(t.handle(), e.tpv, nullptr);
 }
 
+// The physical limit of the same end state (bench::LimiteFisico): on each file, one set-based
+// statement computes every row of the run from the rows themselves, in one transaction, the four
+// files at once. In place: the list rows' price and margin; into the draft: every article's draft
+// row of the list, added to the emptied draft.
+template <int N>
+QByteArray SqlLimite(const Base<N>& b, bool borrador)
+{
+    QByteArray filas = "FROM V_MA_PRECIOS p JOIN V_MA_ARTICULOS a ON a.IDARTICULO = p.IDARTICULO WHERE a.SUSPENDIDO = 0 AND "
+                       "p.IDLISTA = '   1' AND p.TIPOLISTA = 'V'";
+    if (!b.articulos.isEmpty()) filas += " AND p.IDARTICULO IN ('" + b.articulos.toUtf8().replace(",", "','") + "')";
+    const QByteArray precio = "ROUND(p.PRECIO4 + ROUND(p.PRECIO4 * 0.1, 4), 2)";
+    if (!borrador)
+        return "UPDATE V_MA_PRECIOS SET PRECIO4 = v.np, UTILIDAD = CASE WHEN v.c > 0 THEN ROUND((v.np - v.c) * 100.0 / v.c, 4) "
+               "ELSE 100 END, DESDETRIGGER = 0 FROM (SELECT p.ID AS id, "
+            + precio + " AS np, p.COSTO AS c " + filas + ") AS v WHERE V_MA_PRECIOS.ID = v.id";
+    return "INSERT INTO V_MA_PRECIOS_BORRADOR (IDLISTA, NOMBRE, IDARTICULO, COSTO, PRECIO1, PRECIO2, PRECIO3, PRECIO4, PRECIO5, "
+           "PRECIO6, PRECIO7, PRECIO8, CantidadOf2, PRECIO9, CantidadOf3, PRECIO10, UTILIDAD, DESCRIPCIONARTICULO, DESDETRIGGER, "
+           "TIPOLISTA, USUARIO) SELECT '   1', 'GENERAL', p.IDARTICULO, a.COSTO, ROUND(p.PRECIO1, 2), p.PRECIO2, p.PRECIO3, "
+        + precio + ", p.PRECIO5, p.PRECIO6, p.PRECIO7, p.PRECIO8, p.CantidadOf2, p.PRECIO9, p.CantidadOf3, p.PRECIO10, "
+                   "CASE WHEN a.COSTO > 0 THEN ROUND(("
+        + precio + " - a.COSTO) * 100.0 / a.COSTO, 2) ELSE 100 END, p.DESCRIPCIONARTICULO, 0, 'V', 'ANA' " + filas;
+}
+
 // ---- the figures ------------------------------------------------------------------------------
 
 template <int N>
@@ -336,8 +363,10 @@ void Aumento(benchmark::State& state, bool borrador, bool red, bool conTpv = tru
     sqlite3* programa = dynamic_cast<SqliteProvider&>(*ModGlobal::gDB().gCnn).handle();
     bench::Envios envios{b.path, b.tpv};
     EnviosCrudos crudos;
-    qint64 tPrograma = 0, tCrudo = 0;
+    qint64 tPrograma = 0, tCrudo = 0, tLimite = 0;
+    double pico = 0;
     int rondas = 0;
+    const QByteArray limite = SqlLimite(b, borrador);
     for (auto _ : state) {
         if (borrador) {
             state.PauseTiming();
@@ -347,6 +376,8 @@ void Aumento(benchmark::State& state, bool borrador, bool red, bool conTpv = tru
         sqlite3_trace_v2(programa, SQLITE_TRACE_STMT, &Lotes::Traza, &lotes);
         QElapsedTimer reloj;
         envios.Empieza();
+        MemoriaProceso::ReiniciaPico();
+        const double residente = MemoriaProceso::ResidenteMb();
         reloj.start();
         {
             std::unique_ptr<bench::Red> demora = red ? std::make_unique<bench::Red>(b.path) : nullptr;
@@ -355,6 +386,7 @@ void Aumento(benchmark::State& state, bool borrador, bool red, bool conTpv = tru
             modAplicarAumento::AplicarAumentoBorrador(p, b.articulos, nullptr, lista, QVariant(0), QString());
         }
         tPrograma += reloj.nsecsElapsed();
+        pico = std::max(pico, MemoriaProceso::PicoMb() - residente);
         // The points of sale are written by the sender's thread after the commits: what it sent is
         // counted once it is done, outside the operator's wait.
         ModGruposEmp::EsperaEnvio();
@@ -368,11 +400,16 @@ void Aumento(benchmark::State& state, bool borrador, bool red, bool conTpv = tru
         if (borrador) CrudoAlBorrador(b, crudos, conTpv);
         else CrudoEnLista(b, crudos, conTpv);
         tCrudo += reloj.nsecsElapsed();
+        if (borrador) b.VaciaBorrador();
+        tLimite += bench::LimiteFisico(b.crudo, b.crudoTpv, limite, conTpv);
         ++rondas;
         state.ResumeTiming();
     }
     state.counters["articulos"] = N;
     state.counters["lote_ms"] = double(lotes.mayor) / 1e6;
+    // What the run held beyond what the process held before it (its pages and the connections'
+    // page caches, each at most 64 MB).
+    state.counters["pico_mb"] = pico;
     state.counters["env_principal"] = envios.PorPrincipal(N);
     state.counters["env_tpv"] = envios.PorTpv(N);
     if (rondas > 0) {
@@ -380,6 +417,8 @@ void Aumento(benchmark::State& state, bool borrador, bool red, bool conTpv = tru
         state.counters["x_crudo"] = double(tPrograma) / double(tCrudo);
         state.counters["crudo_env_principal"] = double(crudos.principal) / rondas / N;
         state.counters["crudo_env_tpv"] = double(crudos.tpv) / rondas / 3 / N;
+        state.counters["limite_ms"] = double(tLimite) / 1e6 / rondas;
+        state.counters["x_limite"] = double(tPrograma) / double(tLimite);
     }
     b.FueraDeServicio(false);
 }
@@ -388,6 +427,7 @@ void BM_AumentoEnLista_2000(benchmark::State& state) { Aumento<2000>(state, fals
 void BM_AumentoAlBorrador_2000(benchmark::State& state) { Aumento<2000>(state, true, false); }
 void BM_AumentoEnLista_100000(benchmark::State& state) { Aumento<100000>(state, false, false); }
 void BM_AumentoAlBorrador_100000(benchmark::State& state) { Aumento<100000>(state, true, false); }
+void BM_AumentoEnLista_1000000(benchmark::State& state) { Aumento<1000000>(state, false, false); }
 void BM_Red_AumentoEnLista_2000(benchmark::State& state) { Aumento<2000>(state, false, true); }
 // The engine's own share (not what the operator waits for): the same runs with the points of sale
 // out of service, beside the least work on the main database alone.
@@ -399,6 +439,7 @@ BENCHMARK(BM_AumentoEnLista_2000)->Unit(benchmark::kMillisecond)->Iterations(1)-
 BENCHMARK(BM_AumentoAlBorrador_2000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_AumentoEnLista_100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_AumentoAlBorrador_100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_AumentoEnLista_1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Red_AumentoEnLista_2000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Red_AumentoAlBorrador_2000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Motor_AumentoEnLista_100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
@@ -411,5 +452,6 @@ int main(int argc, char** argv)
     return bench::Corre<QApplication>(argc, argv, std::make_unique<QuietOperator>(6), [] {
         bench::ReleaseFixture<Base<2000>>();
         bench::ReleaseFixture<Base<100000>>();
+        bench::ReleaseFixture<Base<1000000>>();
     });
 }

@@ -7,7 +7,9 @@
 // written and each staged row deleted by one prepared statement, 1,000 rows a transaction, on the
 // main database and on each point of sale ("crudo_ms", "x_crudo"). Each figure carries the
 // statements sent per row to the main database and to each point of sale ("env_principal",
-// "env_tpv"). "Red" runs 2,000 with each statement waiting as a round trip would (0.3 ms to the
+// "env_tpv"), the most the run held in memory ("pico_mb"), and the physical limit of the same end
+// state ("limite_ms", "x_limite": set-based, one transaction a file, the four files at once).
+// "Red" runs 2,000 with each statement waiting as a round trip would (0.3 ms to the
 // main database, 20 ms to a point of sale).
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,6 +18,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -173,15 +176,26 @@ void Aplica(benchmark::State& state, bool red)
     bench::ConectaPrograma(b.path);
     bench::Envios envios{b.path, b.tpv};
     quint64 crudoPrincipal = 0, crudoTpv = 0;
-    qint64 tPrograma = 0, tCrudo = 0;
+    qint64 tPrograma = 0, tCrudo = 0, tLimite = 0;
+    double pico = 0;
     int rondas = 0;
     Grilla grilla(N);
+    // The physical limit of the same end state: on each file the staged rows written into their
+    // list rows by one set-based statement and taken out of the draft by another, in one
+    // transaction, the four files at once.
+    const QByteArray limite =
+        "UPDATE V_MA_PRECIOS SET COSTO = v.COSTO, PRECIO4 = v.PRECIO4, UTILIDAD = v.UTILIDAD, DESDETRIGGER = 0, USUARIO = v.USUARIO "
+        "FROM (SELECT IDARTICULO, IDLISTA, COSTO, PRECIO4, UTILIDAD, USUARIO FROM V_MA_PRECIOS_BORRADOR WHERE TIPOLISTA = 'V') AS v "
+        "WHERE V_MA_PRECIOS.IDARTICULO = v.IDARTICULO AND V_MA_PRECIOS.IDLISTA = v.IDLISTA AND V_MA_PRECIOS.TIPOLISTA = 'V'; "
+        "DELETE FROM V_MA_PRECIOS_BORRADOR WHERE TIPOLISTA = 'V';";
     for (auto _ : state) {
         state.PauseTiming();
         b.Escenifica();
         state.ResumeTiming();
         QElapsedTimer reloj;
         envios.Empieza();
+        MemoriaProceso::ReiniciaPico();
+        const double residente = MemoriaProceso::ResidenteMb();
         reloj.start();
         {
             std::unique_ptr<bench::Red> demora = red ? std::make_unique<bench::Red>(b.path) : nullptr;
@@ -189,6 +203,7 @@ void Aplica(benchmark::State& state, bool red)
             borrador.Aplicar(grilla);
         }
         tPrograma += reloj.nsecsElapsed();
+        pico = std::max(pico, MemoriaProceso::PicoMb() - residente);
         // The points of sale are written by the sender's thread after the commits: what it sent is
         // counted once it is done, outside the operator's wait.
         ModGruposEmp::EsperaEnvio();
@@ -201,17 +216,22 @@ void Aplica(benchmark::State& state, bool red)
         crudoPrincipal += Crudo(b.crudo.handle(), true);
         for (SqliteProvider& t : b.crudoTpv) crudoTpv += Crudo(t.handle(), false);
         tCrudo += reloj.nsecsElapsed();
+        b.Escenifica();
+        tLimite += bench::LimiteFisico(b.crudo, b.crudoTpv, limite);
         ++rondas;
         state.ResumeTiming();
     }
     state.counters["filas"] = N;
     state.counters["env_principal"] = envios.PorPrincipal(N);
     state.counters["env_tpv"] = envios.PorTpv(N);
+    state.counters["pico_mb"] = pico;
     if (rondas > 0) {
         state.counters["crudo_ms"] = double(tCrudo) / 1e6 / rondas;
         state.counters["x_crudo"] = double(tPrograma) / double(tCrudo);
         state.counters["crudo_env_principal"] = double(crudoPrincipal) / rondas / N;
         state.counters["crudo_env_tpv"] = double(crudoTpv) / rondas / 3 / N;
+        state.counters["limite_ms"] = double(tLimite) / 1e6 / rondas;
+        state.counters["x_limite"] = double(tPrograma) / double(tLimite);
     }
 }
 

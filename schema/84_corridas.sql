@@ -22,3 +22,25 @@ CREATE TABLE IF NOT EXISTS AUX_CORRIDAS (
 ALTER TABLE AUX_CORRIDAS ADD COLUMN CLAVE VARCHAR(100) COLLATE NOCASE;
 ALTER TABLE AUX_CORRIDAS ADD COLUMN LATIDO DATETIME;
 
+-- DEFINICION names the run as its operator started it (what, how much, over which lists), so that
+-- the same run started again finds the one cut short; CERRADA says the operator let a cut run go
+-- (started it anew, or another run took over what it lacked: SIGUE names that run).
+ALTER TABLE AUX_CORRIDAS ADD COLUMN DEFINICION VARCHAR(200) COLLATE NOCASE;
+ALTER TABLE AUX_CORRIDAS ADD COLUMN CERRADA DATETIME;
+ALTER TABLE AUX_CORRIDAS ADD COLUMN SIGUE INTEGER;
+
+-- The articles a run is to reach, recorded as it is taken; ALCANZADO is set in each batch's own
+-- transaction, so that it says what landed. A run's rows go once it finished or was let go.
+CREATE TABLE IF NOT EXISTS AUX_CORRIDAS_ALCANCE (
+    CORRIDA      INTEGER NOT NULL,
+    IDARTICULO   VARCHAR(25) COLLATE NOCASE NOT NULL,
+    ALCANZADO    INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (CORRIDA, IDARTICULO)
+);
+
+-- The stations that were told of a cut run, each once.
+CREATE TABLE IF NOT EXISTS AUX_CORRIDAS_AVISOS (
+    CORRIDA      INTEGER NOT NULL,
+    PC           VARCHAR(50) COLLATE NOCASE NOT NULL,
+    PRIMARY KEY (CORRIDA, PC)
+);

@@ -1,8 +1,10 @@
 #include "CorridaRegistrada.h"
 
 #include <QLocale>
+#include <QSet>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 #include "DB_Dll.h"
@@ -14,25 +16,26 @@
 #include "Operator.h"
 #include "ProgramError.h"
 #include "Recordset.h"
+#include "SentenciasPorLote.h"
 
 namespace {
 
 // A run beats while it works (each batch, each article, and every kLatidoMs while its operator
-// is asked something); a run of another station that has not beaten for kVigenciaS seconds is
-// taken for one its station left behind (the program was ended there).
-constexpr int kLatidoMs = 60 * 1000;
-constexpr int kVigenciaS = 300;
+// is asked something or the run is between its writes); a run of another station that has not
+// beaten for kVigenciaS seconds is taken for one its station left behind (the program was ended
+// there): its lists are free again within seconds. On its own station the process itself tells.
+constexpr int kLatidoMs = 2 * 1000;
+constexpr int kVigenciaS = 10;
 
-QString Q(const QVariant& v)
+QString reciente()
 {
-    return DB_Dll::SQLValue(v, QStringLiteral("'"));
+    return QStringLiteral("CASE WHEN LATIDO > DATEADD(second, -") + QString::number(kVigenciaS)
+        + QStringLiteral(", GETDATE()) THEN 1 ELSE 0 END AS RECIENTE");
 }
 
-QString estacion()
-{
-    return QStringLiteral(" PC = ") + Q(ExtSistema().NombreEquipo()) + QStringLiteral(" AND USUARIO = ")
-        + Q(ModGlobal::gUsuarioSistema);
-}
+// Whether the run of a record read with RECIENTE still runs: on this station its process tells,
+// elsewhere its beat. A record without a beat was let go by its process.
+bool sigueViva(const Recordset& rs);
 
 QString texto(const Recordset& rs, const char* campo)
 {
@@ -56,24 +59,57 @@ QString nombre(const Recordset& rs)
     return t;
 }
 
+bool sigueViva(const Recordset& rs)
+{
+    if (rs.field(QStringLiteral("LATIDO")).isNull()) return false;
+    return texto(rs, "PC").compare(ExtSistema().NombreEquipo(), Qt::CaseInsensitive) == 0
+        ? InstanciaProceso::Viva(texto(rs, "INSTANCIA"))
+        : rs.field(QStringLiteral("RECIENTE")).toInt() == 1;
+}
+
+// How a cut run's record tells of itself: what it was, and how far it got.
+QString descripcion(const Recordset& rs)
+{
+    QString t = nombre(rs);
+    const QVariant pct = rs.field(QStringLiteral("PORCENTAJE"));
+    if (!pct.isNull()) t += QStringLiteral(" (") + QLocale().toString(pct.toDouble(), 'g', 15) + QStringLiteral(" %)");
+    t += QStringLiteral(" no termino: alcanzo ") + texto(rs, "ALCANZADOS");
+    const QString total = texto(rs, "TOTAL");
+    if (!total.isEmpty() && total != QLatin1String("0")) t += QStringLiteral(" de ") + total;
+    t += QStringLiteral(" articulos");
+    return t;
+}
+
+// What a cut run lacks: the articles recorded with it not reached yet, or, for a record without
+// them, what its count leaves.
+long faltan(const Recordset& rs)
+{
+    if (rs.field(QStringLiteral("SELECCION")).toLongLong() > 0) return long(rs.field(QStringLiteral("FALTAN")).toLongLong());
+    return std::max(0L, long(rs.field(QStringLiteral("TOTAL")).toLongLong() - rs.field(QStringLiteral("ALCANZADOS")).toLongLong()));
+}
+
+// The columns a cut run's record is read with.
+QString columnasCortada()
+{
+    return QStringLiteral("c.ID, c.PROCESO, c.LISTA, c.PORCENTAJE, c.INICIO, c.PC, c.USUARIO, c.INSTANCIA, c.TOTAL, "
+                          "c.ALCANZADOS, c.LATIDO, c.AVISADO, ")
+        + reciente()
+        + QStringLiteral(", (SELECT COUNT(*) FROM AUX_CORRIDAS_ALCANCE a WHERE a.CORRIDA = c.ID AND a.ALCANZADO = 0) AS FALTAN, "
+                         "(SELECT COUNT(*) FROM AUX_CORRIDAS_ALCANCE a WHERE a.CORRIDA = c.ID) AS SELECCION");
+}
+
 // The runs in course over what Clave names, as their records read, in a transaction of the
 // caller's (the write lock taken) when a record is to be taken after it: the text of the first
 // still running, empty when none is.
 QString enCurso(DbProvider& c, const QString& clave)
 {
     const RecordsetPtr rs = c.query(
-        QStringLiteral("SELECT ID, PROCESO, LISTA, INICIO, PC, USUARIO, INSTANCIA, CASE WHEN LATIDO > DATEADD(second, -")
-            + QString::number(kVigenciaS)
-            + QStringLiteral(", GETDATE()) THEN 1 ELSE 0 END AS RECIENTE FROM AUX_CORRIDAS WITH (UPDLOCK, HOLDLOCK) "
+        QStringLiteral("SELECT ID, PROCESO, LISTA, INICIO, PC, USUARIO, INSTANCIA, LATIDO, ") + reciente()
+            + QStringLiteral(" FROM AUX_CORRIDAS WITH (UPDLOCK, HOLDLOCK) "
                              "WHERE FIN IS NULL AND LATIDO IS NOT NULL AND (CLAVE = ? OR CLAVE = '*' OR ? = '*') ORDER BY ID"),
         {clave, clave});
-    const QString aqui = ExtSistema().NombreEquipo();
     for (; rs && !rs->eof(); rs->moveNext()) {
-        // On this station the process itself tells whether it still runs; elsewhere its beat.
-        const bool viva = texto(*rs, "PC").compare(aqui, Qt::CaseInsensitive) == 0
-            ? InstanciaProceso::Viva(texto(*rs, "INSTANCIA"))
-            : rs->field(QStringLiteral("RECIENTE")).toInt() == 1;
-        if (!viva) continue;
+        if (!sigueViva(*rs)) continue;
         return nombre(*rs) + QStringLiteral(" esta en curso en la estacion ") + texto(*rs, "PC") + QStringLiteral(" (usuario ")
             + texto(*rs, "USUARIO") + QStringLiteral("): no se inicio nada sobre las mismas listas. Espere a que termine y "
                                                      "vuelva a intentarlo.");
@@ -95,12 +131,26 @@ Avisos& avisos()
 } // namespace
 
 CorridaRegistrada::CorridaRegistrada(const QString& Proceso, const QString& Lista, const QVariant& Porcentaje, long Total,
-                                     const QString& Clave)
+                                     const QString& Clave, const Alcance* Seleccion)
 {
+    m_total = Total;
+    if (Seleccion) m_termina = Seleccion->termina;
     DB_Dll& db = ModGlobal::gDB();
     if (!db.gCnn || !db.gCnn->isOpen()) return;
     DbProvider& c = *db.gCnn;
     const QString clave = Clave.isEmpty() ? Lista : Clave;
+    // The articles of runs that ended (finished, or let go) and whose process was ended before it
+    // let them go itself, in a transaction of their own: the write lock is held for them only when
+    // there are some.
+    if (Seleccion && !c.inTransaction()) {
+        try {
+            c.execute(QStringLiteral("DELETE FROM AUX_CORRIDAS_ALCANCE WHERE CORRIDA IN (SELECT ID FROM AUX_CORRIDAS WHERE FIN IS "
+                                     "NOT NULL OR CERRADA IS NOT NULL)"));
+        } catch (const ProgramTerminated&) {
+            throw;
+        } catch (...) {
+        }
+    }
     // The look for a run in course and the record taken, under the write lock: two stations
     // starting at once never both find the lists free.
     const bool propia = !c.inTransaction();
@@ -111,19 +161,33 @@ CorridaRegistrada::CorridaRegistrada(const QString& Proceso, const QString& List
         if (!m_ocupada) {
             const long n = c.execute(
                 QStringLiteral("INSERT INTO AUX_CORRIDAS (PROCESO, LISTA, PORCENTAJE, TOTAL, ALCANZADOS, INICIO, PC, USUARIO, "
-                               "AVISADO, INSTANCIA, CLAVE, LATIDO) VALUES (?, ?, ")
+                               "AVISADO, INSTANCIA, CLAVE, LATIDO, DEFINICION) VALUES (?, ?, ")
                     + (Porcentaje.isNull() || !Porcentaje.isValid() ? QStringLiteral("NULL")
                                                                     : DB_Dll::SQLValue(Porcentaje, QStringLiteral("@")))
-                    + QStringLiteral(", ?, 0, ?, ?, ?, 0, ?, ?, GETDATE())"),
+                    + QStringLiteral(", ?, 0, ?, ?, ?, 0, ?, ?, GETDATE(), ?)"),
                 {Proceso, Lista, qlonglong(Total), ModFechas::FechaServidor(), ExtSistema().NombreEquipo(),
-                 ModGlobal::gUsuarioSistema, InstanciaProceso::Clave(), clave});
+                 ModGlobal::gUsuarioSistema, InstanciaProceso::Clave(), clave,
+                 Seleccion && !Seleccion->definicion.isEmpty() ? QVariant(Seleccion->definicion) : QVariant()});
             if (n > 0) m_id = c.lastIdentity().toLongLong();
+            if (m_id != 0 && Seleccion) {
+                try {
+                    registraAlcance(c, *Seleccion);
+                } catch (const ProgramError&) {
+                    // Finishing or letting go of a cut run goes whole or not at all; a new run
+                    // whose articles cannot be recorded (a server without their table) keeps its
+                    // record, as runs did before they were recorded.
+                    if (Seleccion->termina != 0 || Seleccion->cierra != 0) throw;
+                    m_conAlcance = false;
+                    RunIgnoringErrors({[&] { c.execute(QStringLiteral("DELETE FROM AUX_CORRIDAS_ALCANCE WHERE CORRIDA = ?"), {m_id}); }});
+                }
+            }
         }
         if (propia) c.commitTransaction();
     } catch (const ProgramTerminated&) {
         throw;
     } catch (const ProgramError& e) {
         m_id = 0;
+        m_conAlcance = false;
         m_ocupante.clear();
         m_ocupada = false;
         if (propia && c.inTransaction()) RunIgnoringErrors({[&] { c.rollbackTransaction(); }});
@@ -137,9 +201,17 @@ CorridaRegistrada::CorridaRegistrada(const QString& Proceso, const QString& List
         // Any other fault: without its record the run goes on as it would have.
     } catch (...) {
         m_id = 0;
+        m_conAlcance = false;
         m_ocupante.clear();
         m_ocupada = false;
         if (propia && c.inTransaction()) RunIgnoringErrors({[&] { c.rollbackTransaction(); }});
+    }
+    // A run that was to finish a cut one goes only with its record: unrecorded, what it reached
+    // would stay among what the cut one lacks, to be raised again by the next finish.
+    if (m_id == 0 && m_termina != 0 && !m_ocupada) {
+        m_ocupada = true;
+        m_ocupante = QStringLiteral("No se pudo registrar la corrida que termina la que quedo cortada: no se aumento nada. "
+                                    "Vuelva a intentarlo.");
     }
     if (m_id == 0) return;
     m_latido = std::make_unique<QTimer>();
@@ -157,8 +229,82 @@ CorridaRegistrada::~CorridaRegistrada()
         escribe(QStringLiteral("LATIDO = NULL, FIN = CASE WHEN TOTAL IS NULL OR TOTAL <= 0 OR ALCANZADOS >= TOTAL THEN ? "
                                "ELSE NULL END"),
                 {ModFechas::FechaServidor()});
+        // A finished run's articles are no longer anybody's question.
+        if (m_id != 0 && m_conAlcance)
+            ModGlobal::gDB().EjecutaConsultaSQL(
+                QStringLiteral("DELETE FROM AUX_CORRIDAS_ALCANCE WHERE CORRIDA = ? AND EXISTS (SELECT 1 FROM AUX_CORRIDAS c "
+                               "WHERE c.ID = ? AND c.FIN IS NOT NULL)"),
+                {m_id, m_id});
     } catch (...) {
     }
+}
+
+// In the transaction that takes the record: the articles the run is to reach, and the cut run it
+// finishes or lets go closed, so that no second run takes either.
+void CorridaRegistrada::registraAlcance(DbProvider& c, const Alcance& a)
+{
+    const QString id = QString::number(m_id);
+    m_conAlcance = true;
+    long total = -1;
+    if (a.termina != 0) {
+        // What the cut run lacks, unless another run took it over meanwhile.
+        total = c.execute(QStringLiteral("INSERT INTO AUX_CORRIDAS_ALCANCE (CORRIDA, IDARTICULO, ALCANZADO) SELECT ") + id
+                              + QStringLiteral(", a.IDARTICULO, 0 FROM AUX_CORRIDAS_ALCANCE a INNER JOIN AUX_CORRIDAS c ON c.ID = "
+                                               "a.CORRIDA WHERE a.CORRIDA = ? AND a.ALCANZADO = 0 AND c.FIN IS NULL AND "
+                                               "c.CERRADA IS NULL"),
+                          {a.termina});
+    } else if (!a.consulta.isEmpty()) {
+        m_total = c.execute(QStringLiteral("INSERT INTO AUX_CORRIDAS_ALCANCE (CORRIDA, IDARTICULO, ALCANZADO) SELECT DISTINCT ") + id
+                  + QStringLiteral(", x.IDARTICULO, 0 FROM (") + a.consulta + QStringLiteral(") x WHERE x.IDARTICULO IS NOT NULL"));
+    } else {
+        // Each code once, as the database compares them (case and trailing blanks left out).
+        QVector<QVariantList> filas;
+        QSet<QString> vistos;
+        for (const QString& codigo : a.codigos) {
+            if (codigo.trimmed().isEmpty()) continue;
+            QString k = codigo;
+            while (k.endsWith(u' ')) k.chop(1);
+            if (!vistos.contains(k.toCaseFolded())) {
+                vistos.insert(k.toCaseFolded());
+                filas << QVariantList{m_id, codigo, 0};
+            }
+        }
+        m_total = SentenciasPorLote::Inserta(c, QStringLiteral("AUX_CORRIDAS_ALCANCE"),
+                                   {QStringLiteral("CORRIDA"), QStringLiteral("IDARTICULO"), QStringLiteral("ALCANZADO")}, filas);
+    }
+    for (const qlonglong otra : {a.termina, a.cierra}) {
+        if (otra == 0) continue;
+        c.execute(QStringLiteral("UPDATE AUX_CORRIDAS SET CERRADA = GETDATE(), SIGUE = ? WHERE ID = ? AND FIN IS NULL AND "
+                                 "CERRADA IS NULL"),
+                  {m_id, otra});
+        c.execute(QStringLiteral("DELETE FROM AUX_CORRIDAS_ALCANCE WHERE CORRIDA = ?"), {otra});
+    }
+    if (total >= 0) {
+        c.execute(QStringLiteral("UPDATE AUX_CORRIDAS SET TOTAL = ? WHERE ID = ?"), {qlonglong(total), m_id});
+        m_total = total;
+    }
+}
+
+bool CorridaRegistrada::Relevada() const
+{
+    DB_Dll& db = ModGlobal::gDB();
+    if (m_id == 0 || !db.gCnn || !db.gCnn->isOpen()) return false;
+    try {
+        const RecordsetPtr rs = db.gCnn->query(QStringLiteral("SELECT CERRADA FROM AUX_CORRIDAS WHERE ID = ?"), {m_id});
+        return rs && !rs->eof() && !rs->field(QStringLiteral("CERRADA")).isNull();
+    } catch (const ProgramTerminated&) {
+        throw;
+    } catch (...) {
+        // Unread, the run goes on as it would have: the batch's own statements meet the fault.
+        return false;
+    }
+}
+
+QString CorridaRegistrada::CondicionSeleccion(const QString& Tabla) const
+{
+    if (m_id == 0 || !m_conAlcance) return QString();
+    return QStringLiteral("EXISTS (SELECT 1 FROM AUX_CORRIDAS_ALCANCE tv_alcance WHERE tv_alcance.CORRIDA = ") + QString::number(m_id)
+        + QStringLiteral(" AND tv_alcance.IDARTICULO = ") + Tabla + QStringLiteral(".IDARTICULO)");
 }
 
 QString CorridaRegistrada::EnCurso(const QString& Clave)
@@ -217,9 +363,9 @@ void CorridaRegistrada::late()
     }
 }
 
-void CorridaRegistrada::Avanza()
+void CorridaRegistrada::Avanza(const QVariant& Articulo)
 {
-    ++m_pendientes;
+    Cuenta(Articulo);
     Guarda();
 }
 
@@ -229,6 +375,23 @@ void CorridaRegistrada::Avanza()
 void CorridaRegistrada::Guarda()
 {
     const qlonglong n = std::exchange(m_pendientes, 0);
+    // The articles reached, marked in the same transaction as the count.
+    const QVariantList alcanzados = std::exchange(m_alcanzados, {});
+    if (m_id != 0 && !alcanzados.isEmpty()) {
+        try {
+            QVector<QVariantList> filas;
+            filas.reserve(alcanzados.size());
+            for (const QVariant& a : alcanzados) filas << QVariantList{a};
+            const QString id = QString::number(m_id);
+            SentenciasPorLote::EnTramos(*ModGlobal::gDB().gCnn, filas, 1, [&](const QString& marcas) {
+                return QStringLiteral("UPDATE AUX_CORRIDAS_ALCANCE SET ALCANZADO = 1 WHERE CORRIDA = ") + id
+                    + QStringLiteral(" AND IDARTICULO IN (") + marcas + QStringLiteral(")");
+            });
+        } catch (const ProgramTerminated&) {
+            throw;
+        } catch (...) {
+        }
+    }
     escribe(QStringLiteral("ALCANZADOS = ALCANZADOS + ?, LATIDO = GETDATE(), FIN = CASE WHEN FIN IS NULL AND TOTAL > 0 AND "
                            "ALCANZADOS + ? >= TOTAL THEN GETDATE() ELSE FIN END"),
             {n, n});
@@ -236,46 +399,183 @@ void CorridaRegistrada::Guarda()
 
 void CorridaRegistrada::SetTotal(long Total)
 {
+    m_total = Total;
     escribe(QStringLiteral("TOTAL = ") + QString::number(Total));
+}
+
+std::vector<CorridaRegistrada::Inconclusa> CorridaRegistrada::InconclusasDetalle()
+{
+    std::vector<Inconclusa> r;
+    DB_Dll& db = ModGlobal::gDB();
+    if (!db.gCnn || !db.gCnn->isOpen()) return r;
+    const QString aqui = ExtSistema().NombreEquipo();
+    try {
+        const RecordsetPtr rs = db.gCnn->query(
+            QStringLiteral("SELECT ") + columnasCortada()
+                + QStringLiteral(" FROM AUX_CORRIDAS c WHERE c.FIN IS NULL AND c.CERRADA IS NULL AND NOT (COALESCE(c.PC, '') = ? AND "
+                                 "COALESCE(c.AVISADO, 0) = 1) AND NOT EXISTS (SELECT 1 FROM AUX_CORRIDAS_AVISOS v WHERE v.CORRIDA "
+                                 "= c.ID AND v.PC = ?) ORDER BY c.ID"),
+            {aqui, aqui});
+        for (; rs && !rs->eof(); rs->moveNext()) {
+            // A run another window of this process, another process of this station, or another
+            // station still has in course has not ended yet; one its process let go of short of its
+            // end has.
+            if (sigueViva(*rs)) continue;
+            Inconclusa i;
+            i.id = rs->field(QStringLiteral("ID")).toLongLong();
+            i.faltan = faltan(*rs);
+            i.conCodigos = rs->field(QStringLiteral("SELECCION")).toLongLong() > 0 && i.faltan > 0;
+            i.texto = descripcion(*rs) + QStringLiteral("; le faltan ") + QString::number(i.faltan) + QStringLiteral(" articulos")
+                + (texto(*rs, "LISTA").isEmpty() && !esAumento(*rs) ? QStringLiteral(" (todas las listas del borrador)") : QString())
+                + QStringLiteral(" (estacion ") + texto(*rs, "PC") + QStringLiteral(", usuario ") + texto(*rs, "USUARIO")
+                + QStringLiteral("). Vuelva a iniciarlo con los mismos valores para terminarlo solo en los que faltan, o revise "
+                                 "sus precios.");
+            r.push_back(i);
+        }
+        if (!r.empty()) {
+            // Told here once; the run's own station keeps its flag too.
+            QVector<QVariantList> filas;
+            QStringList ids;
+            for (const Inconclusa& i : r) {
+                filas << QVariantList{i.id, aqui};
+                ids << QString::number(i.id);
+            }
+            const bool propia = !db.gCnn->inTransaction();
+            if (propia) db.gCnn->beginTransaction();
+            try {
+                SentenciasPorLote::Inserta(*db.gCnn, QStringLiteral("AUX_CORRIDAS_AVISOS"), {QStringLiteral("CORRIDA"), QStringLiteral("PC")},
+                                           filas);
+                db.gCnn->execute(QStringLiteral("UPDATE AUX_CORRIDAS SET AVISADO = 1 WHERE PC = ? AND ID IN (") + ids.join(QLatin1Char(','))
+                                     + QStringLiteral(")"),
+                                 {aqui});
+                if (propia) db.gCnn->commitTransaction();
+            } catch (...) {
+                if (propia && db.gCnn->inTransaction()) RunIgnoringErrors({[&] { db.gCnn->rollbackTransaction(); }});
+                throw;
+            }
+        }
+    } catch (const ProgramTerminated&) {
+        throw;
+    } catch (...) {
+    }
+    return r;
 }
 
 QStringList CorridaRegistrada::Inconclusas()
 {
     QStringList textos;
+    for (const Inconclusa& i : InconclusasDetalle()) textos << i.texto;
+    return textos;
+}
+
+QStringList CorridaRegistrada::Faltantes(qlonglong Id, bool ComoGuardados)
+{
+    QStringList codigos;
     DB_Dll& db = ModGlobal::gDB();
-    RecordsetPtr rs;
+    if (!db.gCnn || !db.gCnn->isOpen()) return codigos;
     try {
-        db.AbrirRecordset(QStringLiteral("SELECT * FROM AUX_CORRIDAS WHERE FIN IS NULL AND AVISADO = 0 AND") + estacion()
-                              + QStringLiteral(" ORDER BY ID"),
-                          rs);
-        QStringList ids;
-        for (; rs && rs->isOpen() && !rs->eof(); rs->moveNext()) {
-            // A run another window of this process, or another process of this station, still has
-            // in course has not ended yet; one its process let go of short of its end has.
-            if (!rs->field(QStringLiteral("LATIDO")).isNull() && InstanciaProceso::Viva(texto(*rs, "INSTANCIA"))) continue;
-            QString t = nombre(*rs);
-            const QVariant pct = rs->field(QStringLiteral("PORCENTAJE"));
-            if (!pct.isNull()) t += QStringLiteral(" (") + QLocale().toString(pct.toDouble(), 'g', 15) + QStringLiteral(" %)");
-            t += QStringLiteral(" no termino: alcanzo ") + texto(*rs, "ALCANZADOS");
-            const QString total = texto(*rs, "TOTAL");
-            if (!total.isEmpty() && total != QLatin1String("0")) t += QStringLiteral(" de ") + total;
-            t += QStringLiteral(" articulos. Revise los precios de los que faltaron y vuelva a aplicarlo a ellos.");
-            textos << t;
-            ids << texto(*rs, "ID");
-        }
-        db.CierraRecordset(rs);
-        if (!ids.isEmpty())
-            db.EjecutaConsultaSQL(QStringLiteral("UPDATE AUX_CORRIDAS SET AVISADO = 1 WHERE ID IN (") + ids.join(QLatin1Char(','))
-                                  + QStringLiteral(")"));
+        for (RecordsetPtr rs = db.gCnn->query(QStringLiteral("SELECT IDARTICULO FROM AUX_CORRIDAS_ALCANCE WHERE CORRIDA = ? AND "
+                                                              "ALCANZADO = 0 ORDER BY IDARTICULO"),
+                                               {Id});
+             rs && !rs->eof(); rs->moveNext())
+            codigos << (ComoGuardados ? rs->field(QStringLiteral("IDARTICULO")).toString()
+                                      : rs->field(QStringLiteral("IDARTICULO")).toString().trimmed());
     } catch (const ProgramTerminated&) {
         throw;
     } catch (...) {
-        if (rs) db.CierraRecordset(rs);
     }
-    return textos;
+    return codigos;
 }
 
 void CorridaRegistrada::AvisaInconclusas()
 {
-    for (const QString& t : Inconclusas()) MsgBox(t, MsgBoxStyle::Exclamation, QStringLiteral("Aviso al operador"));
+    for (const Inconclusa& i : InconclusasDetalle()) {
+        if (!i.conCodigos) {
+            MsgBox(i.texto, MsgBoxStyle::Exclamation, QStringLiteral("Aviso al operador"));
+            continue;
+        }
+        // The codes it lacks, on request.
+        if (MsgBox(i.texto + QStringLiteral("\r\n\r\n¿Desea ver los codigos de los articulos que faltan?"),
+                   MsgBoxStyle::YesNo | MsgBoxStyle::Exclamation | MsgBoxStyle::DefaultButton2, QStringLiteral("Aviso al operador"))
+            == MsgBoxResult::Yes)
+            Operator().msgBoxLista(QString::number(i.faltan) + QStringLiteral(" articulos que faltan:"), Faltantes(i.id),
+                                   MsgBoxStyle::OKOnly | MsgBoxStyle::Information, QStringLiteral("Articulos que faltan"));
+    }
+}
+
+CorridaRegistrada::Cortada CorridaRegistrada::BuscaCortada(const QString& Definicion)
+{
+    Cortada r;
+    DB_Dll& db = ModGlobal::gDB();
+    if (Definicion.isEmpty() || !db.gCnn || !db.gCnn->isOpen()) return r;
+    try {
+        for (RecordsetPtr rs = db.gCnn->query(QStringLiteral("SELECT ") + columnasCortada()
+                                                  + QStringLiteral(" FROM AUX_CORRIDAS c WHERE c.FIN IS NULL AND c.CERRADA IS NULL "
+                                                                   "AND c.DEFINICION = ? ORDER BY c.ID DESC"),
+                                              {Definicion});
+             rs && !rs->eof(); rs->moveNext()) {
+            // Only a run whose articles were recorded can be finished; one in course is not cut.
+            if (sigueViva(*rs) || rs->field(QStringLiteral("SELECCION")).toLongLong() == 0) continue;
+            r.id = rs->field(QStringLiteral("ID")).toLongLong();
+            r.proceso = texto(*rs, "PROCESO");
+            r.faltan = faltan(*rs);
+            r.texto = descripcion(*rs);
+            break;
+        }
+    } catch (const ProgramTerminated&) {
+        throw;
+    } catch (...) {
+        r = Cortada();
+    }
+    return r;
+}
+
+long CorridaRegistrada::Repetidos(qlonglong Cortada, const QString& Consulta, const QStringList& Codigos)
+{
+    DB_Dll& db = ModGlobal::gDB();
+    if (!db.gCnn || !db.gCnn->isOpen()) return 0;
+    long n = 0;
+    try {
+        if (!Consulta.isEmpty()) {
+            const RecordsetPtr rs = db.gCnn->query(
+                QStringLiteral("SELECT COUNT(*) AS N FROM AUX_CORRIDAS_ALCANCE a WHERE a.CORRIDA = ? AND a.ALCANZADO = 1 AND "
+                               "a.IDARTICULO IN (SELECT x.IDARTICULO FROM (")
+                    + Consulta + QStringLiteral(") x)"),
+                {Cortada});
+            if (rs && !rs->eof()) n = long(rs->field(QStringLiteral("N")).toLongLong());
+        } else if (!Codigos.isEmpty()) {
+            for (const RecordsetPtr& rs : SentenciasPorLote::Lee(*db.gCnn,
+                                                                 QStringLiteral("SELECT COUNT(*) AS N FROM AUX_CORRIDAS_ALCANCE WHERE "
+                                                                                "CORRIDA = ? AND ALCANZADO = 1 AND IDARTICULO IN "
+                                                                                "(%VALORES%)"),
+                                                                 Codigos, {Cortada}))
+                if (rs && !rs->eof()) n += long(rs->field(QStringLiteral("N")).toLongLong());
+        }
+    } catch (const ProgramTerminated&) {
+        throw;
+    } catch (...) {
+    }
+    return n;
+}
+
+CorridaRegistrada::Reanudacion CorridaRegistrada::Pregunta(const QString& Definicion, const std::function<long(qlonglong)>& repetidos)
+{
+    Reanudacion r;
+    const Cortada c = BuscaCortada(Definicion);
+    if (c.id == 0) return r;
+    const bool aumento = c.proceso.compare(QLatin1String("AUMENTO"), Qt::CaseInsensitive) == 0;
+    const long dos = repetidos ? repetidos(c.id) : 0;
+    const QString texto = c.texto + QStringLiteral(".\r\n\r\n¿Desea terminarlo? \r\n  Si: se aplica solo a los ")
+        + QString::number(c.faltan) + QStringLiteral(" articulos que le faltan.\r\n  No: se inicia de nuevo, y ")
+        + QString::number(dos)
+        + (aumento ? QStringLiteral(" articulos que ya alcanzo se aumentarian por segunda vez.")
+                   : QStringLiteral(" articulos que ya alcanzo se aplicarian por segunda vez."))
+        + QStringLiteral("\r\n  Cancelar: no se hace nada.");
+    switch (MsgBox(texto, MsgBoxStyle::YesNoCancel | MsgBoxStyle::Exclamation | MsgBoxStyle::DefaultButton1,
+                   QStringLiteral("Proceso sin terminar"))) {
+    case MsgBoxResult::Yes: r.termina = c.id; break;
+    case MsgBoxResult::No: r.cierra = c.id; break;
+    default: r.cancelada = true; break;
+    }
+    return r;
 }

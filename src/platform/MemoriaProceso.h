@@ -14,4 +14,12 @@ namespace MemoriaProceso {
 // from the start.
 void Ajusta();
 
+// The most memory the process has held in its pages since it started or since ReiniciaPico, in
+// megabytes (the resident peak the system keeps; 0 where it does not tell).
+double PicoMb();
+// What the process holds in its pages now, in megabytes.
+double ResidenteMb();
+// Starts the peak over from what the process holds now (where the system allows it).
+void ReiniciaPico();
+
 } // namespace MemoriaProceso

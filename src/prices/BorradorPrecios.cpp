@@ -312,6 +312,9 @@ void BorradorPrecios::aplicaFila(const QString& articulo, const FilaBorrador& f)
 
 namespace {
 
+// Another run took the apply's place (its record closed): it writes nothing more.
+struct ApplyRelevado {};
+
 // An article's code as the database compares it: case and trailing blanks left out.
 QString ClaveArticulo(const QString& codigo)
 {
@@ -325,7 +328,7 @@ QVariant Monto(const Currency& c) { return QVariant::fromValue(c); }
 
 } // namespace
 
-bool BorradorPrecios::aplicaTramo(const QStringList& articulos, CorridaRegistrada& corrida, int renglones,
+bool BorradorPrecios::aplicaTramo(const QStringList& articulos, CorridaRegistrada& corrida, const QStringList& lineas,
                                   QHash<QString, std::vector<FilaBorrador>>& leidas)
 {
     DB_Dll& db = ModGlobal::gDB();
@@ -442,6 +445,11 @@ bool BorradorPrecios::aplicaTramo(const QStringList& articulos, CorridaRegistrad
     // it.
     try {
         cnn.beginTransaction();
+        // Another run took this one's place while it waited: nothing more of it is written.
+        if (corrida.Relevada()) {
+            cnn.rollbackTransaction();
+            throw ApplyRelevado{};
+        }
         QStringList columnas{QStringLiteral("COSTO")};
         for (int k = 1; k <= 8; ++k) columnas << QStringLiteral("PRECIO%1").arg(k);
         columnas << QStringLiteral("UTILIDAD");
@@ -478,7 +486,7 @@ bool BorradorPrecios::aplicaTramo(const QStringList& articulos, CorridaRegistrad
         });
         for (const auto* grupo : {&replicasArticulo, &replicas, &replicasBorrado})
             for (const auto& replica : *grupo) replica();
-        for (int k = 0; k < renglones; ++k) corrida.Cuenta();
+        for (const QString& l : lineas) corrida.Cuenta(l.isEmpty() ? QVariant() : QVariant(l));
         corrida.Guarda();
         cnn.commitTransaction();
     } catch (const ProgramError&) {
@@ -518,7 +526,6 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
     if (MsgBox(pregunta, MsgBoxStyle::YesNo | MsgBoxStyle::Question, QStringLiteral("Atención!")) != MsgBoxResult::Yes)
         return false;
     const int paso = ultima >= primera ? 1 : -1;
-    // What the draft held, to say at the end what the apply took from it.
     // The articles the lines named, to say at the end how many the apply took from the draft.
     QSet<QString> enviados;
 
@@ -543,21 +550,79 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
     DB_Dll& db = ModGlobal::gDB();
     int sinResolver = 0;
     QString listaSinResolver;
-    CorridaRegistrada corrida(QStringLiteral("BORRADOR"), QString(), QVariant(), std::abs(ultima - primera) + 1,
-                              QStringLiteral("*"));
+    // Each line's article, found before anything is written (a code that cannot be read is the
+    // operator's question now, with nothing held).
+    struct Linea {
+        int fila = 0;
+        QString llave, articulo;
+    };
+    std::vector<Linea> lineas;
+    try {
+        for (int r = primera;; r += paso) {
+            const QString celda = g.TextMatrix(r, columna);
+            const QString llave = celda.trimmed();
+            QString articulo;
+            if (!llave.isEmpty())
+                RunTreatedStep(Trata, [&] { articulo = clave == TipoClave::Interno ? celda : ArticuloDeClave(clave, llave); });
+            if (articulo.trimmed().isEmpty()) {
+                ++sinResolver;
+                if (sinResolver <= 10) {
+                    const QString entrada =
+                        !llave.isEmpty() ? llave
+                                         : QStringLiteral("(renglon ") + QString::number(r) + QStringLiteral(", ") +
+                                               (clave == TipoClave::Ean ? QStringLiteral("sin codigo de barras")
+                                                                        : QStringLiteral("sin codigo de proveedor")) +
+                                               QStringLiteral(")");
+                    listaSinResolver += CRLF + QStringLiteral("  - ") + entrada;
+                }
+                articulo.clear();
+            }
+            lineas.push_back({r, llave, articulo});
+            if (r == ultima) break;
+        }
+    } catch (const StepAbandoned&) {
+        cartel(QString());
+        return false;
+    }
+    QStringList codigos;
+    for (const Linea& l : lineas)
+        if (!l.articulo.isEmpty()) codigos << l.articulo;
+
+    // The same apply cut short: the operator finishes it (the articles it lacked) or starts anew,
+    // told how many of these it applied already.
+    const QString definicion = QStringLiteral("BORRADOR|*");
+    const CorridaRegistrada::Reanudacion reanuda = CorridaRegistrada::Pregunta(
+        definicion, [&](qlonglong cortada) { return CorridaRegistrada::Repetidos(cortada, QString(), codigos); });
+    if (reanuda.cancelada) return false;
+    CorridaRegistrada::Alcance alcance;
+    alcance.definicion = definicion;
+    alcance.termina = reanuda.termina;
+    alcance.cierra = reanuda.cierra;
+    if (reanuda.termina == 0) alcance.codigos = codigos;
+    CorridaRegistrada corrida(QStringLiteral("BORRADOR"), QString(), QVariant(), long(lineas.size()), QStringLiteral("*"), &alcance);
     if (corrida.Ocupada()) {
         CorridaRegistrada::AvisaOcupada(corrida.Ocupante());
         return false;
+    }
+    if (reanuda.termina != 0) {
+        // The lines are what the cut run lacked, as its successor's record took them over.
+        lineas.clear();
+        sinResolver = 0;
+        listaSinResolver.clear();
+        for (const QString& c : CorridaRegistrada::Faltantes(corrida.Id() != 0 ? corrida.Id() : reanuda.termina, true))
+            lineas.push_back({0, c.trimmed(), c});
     }
     // The lines are applied in pieces: a piece's draft rows go in one transaction, or, when it
     // cannot go whole, one article after the other.
     // The piece's lines: each one's article, empty where it was not found.
     QStringList tramo;
     QHash<QString, std::vector<FilaBorrador>> leidas;
+    auto avanza = [&](const QString& articulo) { corrida.Avanza(articulo.isEmpty() ? QVariant() : QVariant(articulo)); };
     auto unoPorUno = [&] {
+        if (corrida.Relevada()) throw ApplyRelevado{};
         for (const QString& articulo : tramo) {
             if (articulo.isEmpty()) {
-                corrida.Avanza();
+                avanza(articulo);
                 continue;
             }
             // The rows the piece read, as they were read.
@@ -567,7 +632,7 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
                     aplicaFila(articulo, f);
                     eventos();
                 }
-                corrida.Avanza();
+                avanza(articulo);
                 continue;
             }
             RecordsetPtr rs;
@@ -589,54 +654,31 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
                 eventos();
             }
             db.CierraRecordset(rs);
-            corrida.Avanza();
+            avanza(articulo);
         }
     };
     auto aplicaPendientes = [&] {
         if (tramo.isEmpty()) return;
         QStringList articulos = tramo;
         articulos.removeAll(QString());
-        const QStringList lineas = std::exchange(tramo, QStringList());
+        const QStringList piezas = std::exchange(tramo, QStringList());
         leidas.clear();
-        if (articulos.isEmpty() || !aplicaTramo(articulos, corrida, int(lineas.size()), leidas)) {
-            tramo = lineas;
+        if (articulos.isEmpty() || !aplicaTramo(articulos, corrida, piezas, leidas)) {
+            tramo = piezas;
             unoPorUno();
             tramo.clear();
         }
     };
     try {
-        for (int r = primera;; r += paso) {
-            g.SetRow(r);
-            const QString celda = g.TextMatrix(r, columna);
-            const QString llave = celda.trimmed();
+        for (size_t k = 0; k < lineas.size(); ++k) {
+            const Linea& l = lineas[k];
+            if (l.fila > 0) g.SetRow(l.fila);
             // The banner is drawn where the window will be served next.
             if (tramo.isEmpty() || Eventos::Toca())
-                cartel(QStringLiteral("Aplicando Cambio de Precios") + CRLF + QStringLiteral("Espere Por Favor") + CRLF + llave);
-            QString articulo;
-            try {
-                if (!llave.isEmpty())
-                    RunTreatedStep(Trata, [&] { articulo = clave == TipoClave::Interno ? celda : ArticuloDeClave(clave, llave); });
-            } catch (const StepAbandoned&) {
-                // The lines before it are applied, as they were before this one was read.
-                aplicaPendientes();
-                throw;
-            }
-            if (articulo.trimmed().isEmpty()) {
-                ++sinResolver;
-                if (sinResolver <= 10) {
-                    const QString entrada =
-                        !llave.isEmpty() ? llave
-                                         : QStringLiteral("(renglon ") + QString::number(r) + QStringLiteral(", ") +
-                                               (clave == TipoClave::Ean ? QStringLiteral("sin codigo de barras")
-                                                                        : QStringLiteral("sin codigo de proveedor")) +
-                                               QStringLiteral(")");
-                    listaSinResolver += CRLF + QStringLiteral("  - ") + entrada;
-                }
-            }
-            tramo << (articulo.trimmed().isEmpty() ? QString() : articulo);
-            if (!articulo.trimmed().isEmpty()) enviados.insert(articulo.trimmed().toUpper());
-            if (tramo.size() >= RenglonesPorTramo || r == ultima) aplicaPendientes();
-            if (r == ultima) break;
+                cartel(QStringLiteral("Aplicando Cambio de Precios") + CRLF + QStringLiteral("Espere Por Favor") + CRLF + l.llave);
+            tramo << l.articulo;
+            if (!l.articulo.trimmed().isEmpty()) enviados.insert(l.articulo.trimmed().toUpper());
+            if (tramo.size() >= RenglonesPorTramo || k + 1 == lineas.size()) aplicaPendientes();
         }
         if (sinResolver > 0) {
             cartel(QString());
@@ -668,6 +710,12 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
     } catch (const StepAbandoned&) {
         cartel(QString());
         return false;
+    } catch (const ApplyRelevado&) {
+        cartel(QString());
+        MsgBox(QStringLiteral("Otra estacion retomo esta aplicacion del borrador mientras esta esperaba: se detuvo aqui sin "
+                              "escribir nada mas; la otra aplica los articulos que faltaban."),
+               MsgBoxStyle::Exclamation, QStringLiteral("Aviso al operador"));
+        return true;
     }
     gDisplay().CartelCerrar();
     cartel(QString());

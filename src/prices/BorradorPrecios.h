@@ -93,9 +93,10 @@ private:
     // the run's record) read once and applied and deleted in one transaction, a statement for
     // many rows, replicated once committed. False, with nothing written, when the piece cannot go
     // whole: an article without rows or on two lines, two rows for one target, a statement
-    // refused. Its articles then go one by one.
+    // refused. Its articles then go one by one. `lineas`: each line's article (empty where none was
+    // found), counted and marked reached in the run's record with the piece's commit.
     // `leidas`: the rows it read of each article (by the article's compared form), for them.
-    bool aplicaTramo(const QStringList& articulos, CorridaRegistrada& corrida, int renglones,
+    bool aplicaTramo(const QStringList& articulos, CorridaRegistrada& corrida, const QStringList& lineas,
                      QHash<QString, std::vector<PrecioBorrador::FilaBorrador>>& leidas);
     void eventos() const
     {

@@ -46,6 +46,9 @@ struct RepiteFila {};
 // A batch that could not be written whole: it is undone and its rows run one by one.
 struct LoteFallido {};
 
+// Another run took this one's place (its record closed): it writes nothing more.
+struct Relevada {};
+
 // Puts back the values the recordset's current row held before a change the database has since
 // undone (its savepoint rolled back), so that the row's next write finds the row as stored.
 void ReponeFila(Recordset& rs, const QVector<QVariant>& valores)
@@ -84,7 +87,10 @@ public:
         m_abierto = true;
         m_filas = 0;
         m_reloj.start();
+        if (m_alAbrir) m_alAbrir();
     }
+    // What each batch checks first, with the write lock held.
+    void AlAbrir(std::function<void()> f) { m_alAbrir = std::move(f); }
     // The replications asked for so far, and those asked for after the first n dropped.
     int Replicas() const { return m_activo ? ModGruposEmp::CambiosEnTransaccion() : 0; }
     // A batch written whole that failed: its writes and the replications of its rows undone.
@@ -188,6 +194,7 @@ private:
     QVector<QVariant> m_valores;
     QElapsedTimer m_reloj;
     std::function<void()> m_antesDeConfirmar;
+    std::function<void()> m_alAbrir;
 };
 
 // The columns of a draft row, in the order the draft writer sets them; the destination column
@@ -268,13 +275,17 @@ struct CorridaAumento::Impl {
     // a run of many articles spent as long in the event loop as in its own statements.
     void Atiende()
     {
-        if (progreso && Eventos::Toca())
-            ModBarraEstado::DibujaPorcentaje(progreso, rs->absolutePosition() * 100.0 / rs->recordCount(), QColor(255, 0, 0),
-                                             QStringLiteral(" Leidos: ") + QString::number(rs->absolutePosition())
-                                                 + QStringLiteral(" DE ") + QString::number(rs->recordCount())
-                                                 + QStringLiteral(" Avance: "));
+        if (progreso && Eventos::Toca()) {
+            const long leidos = antes + rs->absolutePosition();
+            const long de = std::max<long>(total, leidos);
+            ModBarraEstado::DibujaPorcentaje(progreso, leidos * 100.0 / de, QColor(255, 0, 0),
+                                             QStringLiteral(" Leidos: ") + QString::number(leidos) + QStringLiteral(" DE ")
+                                                 + QString::number(de) + QStringLiteral(" Avance: "));
+        }
         Eventos::ProcesaEspaciado();
     }
+    // The run's rows are read a page at a time, in code order: what it holds is one page.
+    long total = 0, antes = 0;
 
     QString DondeBorrador(const QString& idArticulo) const
     {
@@ -296,8 +307,9 @@ struct CorridaAumento::Impl {
     void Alcanza()
     {
         // In batches, the count is stored with each batch, just before its commit.
-        if (lote.Activo()) corrida->Cuenta();
-        else corrida->Avanza();
+        const QVariant id = rs->field(QStringLiteral("IdArticulo"));
+        if (lote.Activo()) corrida->Cuenta(id);
+        else corrida->Avanza(id);
     }
 
     // ---- one by one: every step under the error treatment ----
@@ -617,7 +629,10 @@ struct CorridaAumento::Impl {
             for (const QVariant& id : alBorrador) ReplicaBorrador(id.toString());
             for (const QVariant& id : listasCambiadas) ReplicaFila(id);
             // Every article of the batch was reached, those the rules leave as they were too.
-            for (int k = inicio; k < pos; ++k) corrida->Cuenta();
+            for (int k = inicio; k < pos; ++k) {
+                rs->setAbsolutePosition(k);
+                corrida->Cuenta(rs->field(QStringLiteral("IdArticulo")));
+            }
             gArticulosAumentados += hechas;
             rs->setAbsolutePosition(pos);
         } catch (const LoteFallido&) {
@@ -668,34 +683,80 @@ struct CorridaAumento::Impl {
             // 8. Selection and loop.
             // The record first, the selection after it: a run of the same lists that ended a moment
             // ago is read as it left them, and one still in course keeps this one from running.
-            corrida.emplace(QStringLiteral("AUMENTO"), s.queLista, a.fijo.toDouble(), 0, s.clave);
+            // The record holds the articles of the run (or, finishing a cut one, those it lacked),
+            // and the run reads those.
+            corrida.emplace(QStringLiteral("AUMENTO"), s.queLista, a.fijo.toDouble(), 0, s.clave, &s.alcance);
             if (corrida->Ocupada()) {
                 CorridaRegistrada::AvisaOcupada(corrida->Ocupante());
                 return;
             }
+            QString condicion = s.condicion;
+            if (const QString propias = corrida->CondicionSeleccion(a.tabla); !propias.isEmpty())
+                condicion += (condicion.trimmed().isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + propias;
             if (progreso) progreso->setVisible(true);
-            Paso([&] { db.AbrirRecordset(QStringLiteral("SELECT * FROM ") + a.tabla + QStringLiteral(" ") + s.condicion, rs, nullptr, 2, 3); });
-            if (rs && rs->isOpen() && !rs->eof()) {
-                corrida->SetTotal(long(rs->recordCount()));
-                lote.AntesDeConfirmar([&] { corrida->Guarda(); });
-                // Every draft row of the run names the list as its header does: read once.
-                if (a.rutaBorrador)
-                    nombreLista = db.DatosTabla(QStringLiteral("V_MA_PRECIOSCAB"), s.codigoLista, QStringLiteral("NOMBRE"),
-                                                QStringLiteral("IDLISTA"), 8,
-                                                QStringLiteral("IDLISTA=") + Q(s.codigoLista) + QStringLiteral(" AND TIPOLISTA=")
-                                                    + Q(s.tipoLista),
-                                                true, false)
-                                      .toString();
+            // How many: as the record took them, or counted.
+            total = corrida->Total();
+            if (total <= 0)
+                Paso([&] {
+                    const RecordsetPtr n = db.gCnn->query(QStringLiteral("SELECT COUNT(*) AS N FROM ") + a.tabla + QStringLiteral(" ")
+                                                          + condicion);
+                    total = n && !n->eof() ? long(n->field(QStringLiteral("N")).toLongLong()) : 0;
+                });
+            // A page is at least a batch; each comes after the last code read (the codes' order is
+            // the column's own, as the comparison's).
+            const int pagina = std::max(1000, gFilasPorLote);
+            const QString enlace = condicion.trimmed().isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
+            QVariant ultimo;
+            bool primera = true;
+            for (;;) {
+                const QString desde = ultimo.isValid() ? enlace + QStringLiteral("IDARTICULO > ") + Q(ultimo.toString()) : QString();
+                Paso([&] {
+                    db.AbrirRecordset(QStringLiteral("SELECT TOP ") + QString::number(pagina) + QStringLiteral(" * FROM ") + a.tabla
+                                          + QStringLiteral(" ") + condicion + desde + QStringLiteral(" ORDER BY IDARTICULO"),
+                                      rs, nullptr, 2, 3);
+                });
+                if (!rs || !rs->isOpen() || rs->eof()) break;
+                const int leidas = rs->recordCount();
+                rs->setAbsolutePosition(leidas);
+                ultimo = rs->field(QStringLiteral("IdArticulo"));
+                rs->setAbsolutePosition(1);
+                if (primera) {
+                    primera = false;
+                    corrida->SetTotal(std::max(total, long(leidas)));
+                    lote.AntesDeConfirmar([&] { corrida->Guarda(); });
+                    lote.AlAbrir([&] {
+                        if (corrida->Relevada()) throw Relevada{};
+                    });
+                    // Every draft row of the run names the list as its header does: read once.
+                    if (a.rutaBorrador)
+                        nombreLista = db.DatosTabla(QStringLiteral("V_MA_PRECIOSCAB"), s.codigoLista, QStringLiteral("NOMBRE"),
+                                                    QStringLiteral("IDLISTA"), 8,
+                                                    QStringLiteral("IDLISTA=") + Q(s.codigoLista) + QStringLiteral(" AND TIPOLISTA=")
+                                                        + Q(s.tipoLista),
+                                                    true, false)
+                                          .toString();
+                }
                 const bool porLotes = PorLotes();
                 while (!rs->eof()) {
                     if (porLotes && LoteEntero()) continue;
                     FilaPorFila(gFilasPorLote);
                 }
                 PasoLote([&] { lote.Confirma(); });
+                antes += leidas;
+                db.CierraRecordset(rs);
+                if (leidas < pagina || ultimo.isNull()) break;
             }
             db.CierraRecordset(rs);
             // 9. End of the run.
             if (progreso) progreso->setVisible(false);
+        } catch (const Relevada&) {
+            // Nothing of the open batch was written; the run that took over goes on with the rest.
+            lote.Deshace(0);
+            db.CierraRecordset(rs);
+            if (progreso) progreso->setVisible(false);
+            MsgBox(QStringLiteral("Otra estacion retomo este aumento de precios mientras esta esperaba: se detuvo aqui sin "
+                                  "escribir nada mas; la otra termina los articulos que faltaban."),
+                   MsgBoxStyle::Exclamation, QStringLiteral("Aviso al operador"));
         } catch (const StepAbandoned&) {
             // The operator ended the run: what was written stays, the progress stays shown.
             if (rs && pendiente) rs->cancelUpdate();

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "CorridaRegistrada.h"
 #include "modAplicarAumento.h"
 
 class QLabel;
@@ -27,6 +28,9 @@ public:
         QString queLista;        // what the run works on, as its record names it
         QString clave;           // what it writes, for the runs it may not overlap (the record's CLAVE)
         bool recostea = false;   // each written article is re-costed into its lists (retail)
+        // The articles the run is to reach, recorded with it (a SELECT of the selection's codes),
+        // or the cut run it finishes, and how it was started.
+        CorridaRegistrada::Alcance alcance;
     };
 
     CorridaAumento(const AjustesAumento& Ajustes, const Seleccion& Sel, QLabel* Progreso);

@@ -602,12 +602,18 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
     a.hayLista = !Lista.trimmed().isEmpty();
     a.enlazada = !ListaDestino.trimmed().isEmpty();
     QString condicionOrigen;
+    // The lists' own condition, without the articles: a run that finishes a cut one takes the
+    // articles that one lacked.
+    QString condicionListas, condicionListasOrigen;
     if (!a.enlazada) {
         if (a.hayLista) {
+            condicionListas = clausula(Lista, QString());
             condicion += clausula(Lista, condicion);
             a.tabla = QStringLiteral("VT_MA_PRECIOS_ARTICULOS");
         }
     } else {
+        condicionListasOrigen = clausula(Lista, QString());
+        condicionListas = clausula(ListaDestino, QString());
         condicionOrigen = condicion + clausula(Lista, condicion);
         condicion += clausula(ListaDestino, condicion);
         a.tabla = QStringLiteral("VT_MA_PRECIOS_ARTICULOS");
@@ -623,7 +629,29 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
                              + QStringLiteral(" desde la lista ") + Lista.trimmed()
         : a.hayLista                   ? QStringLiteral("la lista ") + Lista.trimmed()
                                        : QStringLiteral("el maestro de articulos (") + a.destino + QStringLiteral(")");
+    // The same run cut short (the same lists, column, figure and route): the operator finishes
+    // it or starts anew, told how many articles would be raised a second time; asked before any
+    // write.
+    const QString definicion =
+        QStringList{QStringLiteral("AUMENTO"), claveCorrida, u.LimitaLargo(Lista.trimmed(), 4).trimmed(), a.destino.toUpper(),
+                    a.fijo.toString(), a.markup ? QStringLiteral("M") : QStringLiteral("P"),
+                    a.rutaBorrador || a.rutaCostoBorrador ? QStringLiteral("B") : QStringLiteral("E")}
+            .join(QLatin1Char('|'));
+    const QString articulosRun = QStringLiteral("SELECT IDARTICULO FROM ") + a.tabla + QStringLiteral(" ") + condicion;
+    const CorridaRegistrada::Reanudacion reanuda = CorridaRegistrada::Pregunta(
+        definicion, [&](qlonglong cortada) { return CorridaRegistrada::Repetidos(cortada, articulosRun); });
+    if (reanuda.cancelada) return;
+
     CorridaAumento::Seleccion sel;
+    sel.alcance.definicion = definicion;
+    sel.alcance.termina = reanuda.termina;
+    sel.alcance.cierra = reanuda.cierra;
+    if (reanuda.termina != 0) {
+        condicion = condicionListas;
+        condicionOrigen = condicionListasOrigen;
+    } else {
+        sel.alcance.consulta = articulosRun;
+    }
     sel.condicion = condicion;
     sel.condicionOrigen = condicionOrigen;
     sel.tipoLista = tipoLista;

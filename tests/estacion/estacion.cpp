@@ -17,6 +17,7 @@
 // when that file exists. Its operator answers the question of a column another station changed
 // with TARVEL_ESTACION_CONFLICTO ("conserva": No, the other station's value; else Yes).
 //
+// The station's name is the program's own (COMPUTERNAME): another name is another station.
 // With TARVEL_ESTACION_SENAL set it says "espera" once connected and begins its action only when
 // that file exists. It writes a line as each step lands ("ok <code>", "rechazo <code>"), "listo" when its action
 // begins, every box it was shown ("caja <title>: <text>"), and at its end "cajas <count>" and

@@ -724,7 +724,8 @@ TEST_F(AumentoDb, AListRowThroughItsViewIsFoundByItsKeyAndTheValuesTheWriteChang
 
 // A refused row in the middle of an increase of 10,000 articles: the rows before it are committed,
 // the refused one is undone alone, and the operator's answer decides the rest (abort: the run ends
-// there; ignore: the refused write is passed over and the run goes on).
+// there; ignore: the refused write is passed over and the run goes on). The same increase started
+// again offers to finish the cut one first: only the articles it lacked are raised.
 TEST_F(AumentoDb, ARefusedRowInTheMiddleOfALargeIncreaseIsUndoneAlone)
 {
     Borrador(false);
@@ -756,15 +757,25 @@ TEST_F(AumentoDb, ARefusedRowInTheMiddleOfALargeIncreaseIsUndoneAlone)
     EXPECT_FALSE(progreso.isHidden());
 
     TestOperator().clear();
+    TestOperator().expectMsgBox("no termino: alcanzo 4999 de 10000 articulos", MsgBoxResult::Yes);
     TestOperator().answerMsgBox(MsgBoxResult::Ignore);
     lista = "3";
     AplicarAumentoBorrador(p, QString(), &progreso, lista, QVariant(0), QString());
-    ASSERT_EQ(TestOperator().messages().size(), 1);
-    EXPECT_EQ(con(121), 4999);
-    EXPECT_EQ(con(110), 5000);
+    ASSERT_EQ(TestOperator().messages().size(), 2);
+    EXPECT_TRUE(TestOperator().messages()[0].contains("Si: se aplica solo a los 5001 articulos que le faltan"))
+        << TestOperator().messages()[0].toStdString();
+    EXPECT_TRUE(TestOperator().messages()[0].contains("No: se inicia de nuevo, y 4999 articulos que ya alcanzo se aumentarian "
+                                                      "por segunda vez"));
+    EXPECT_EQ(con(121), 0);
+    EXPECT_EQ(con(110), 9999);
     EXPECT_EQ(Lista("PRECIO1", "   3", "M05000").toDouble(), 100.0);
-    // The ignored row went on past its refused write, as every other row, to the run's count.
-    EXPECT_EQ(db.scalar("SELECT ALCANZADOS FROM AUX_CORRIDAS ORDER BY ID DESC").toInt(), 10000);
+    // The ignored row went on past its refused write, as every other row, to the run's count: the
+    // finishing run reached all the cut one lacked, which it closed.
+    EXPECT_EQ(db.count("AUX_CORRIDAS", "ID = (SELECT MAX(ID) FROM AUX_CORRIDAS) AND ALCANZADOS = 5001 AND TOTAL = 5001 AND "
+                                       "FIN IS NOT NULL"),
+              1);
+    EXPECT_EQ(db.count("AUX_CORRIDAS", "FIN IS NULL AND CERRADA IS NOT NULL AND SIGUE = (SELECT MAX(ID) FROM AUX_CORRIDAS)"), 1);
+    EXPECT_EQ(db.count("AUX_CORRIDAS_ALCANCE"), 0) << "a finished or closed run's articles go";
     EXPECT_TRUE(progreso.isHidden());
 }
 
@@ -909,17 +920,145 @@ TEST_F(AumentoDb, AnIncreaseCutShortLeavesItsRecordAndThePendingEntry)
         << avisos[0].toStdString();
     EXPECT_TRUE(CorridaRegistrada::Inconclusas().isEmpty()) << "told once";
 
-    // A run that ends records its end, and the point of sale acknowledged everything.
+    // Started again, it is finished (the default answer): a run over the articles it lacked, which
+    // records its end and closes the cut one; the point of sale acknowledged everything.
+    TestOperator().expectMsgBox("Si: se aplica solo a los " + QString::number(3 - alcanzados) + " articulos que le faltan",
+                                MsgBoxResult::Yes);
     double p = 10;
     QString lista = "1";
     AplicarAumentoBorrador(p, "A1,B2,D4", nullptr, lista, QVariant(0), QString());
-    EXPECT_EQ(db.count("AUX_CORRIDAS", "FIN IS NOT NULL AND ALCANZADOS = 3"), 1);
+    EXPECT_EQ(db.count("AUX_CORRIDAS", QString("FIN IS NOT NULL AND ALCANZADOS = %1 AND TOTAL = %1").arg(3 - alcanzados)), 1);
+    EXPECT_EQ(db.count("AUX_CORRIDAS", "FIN IS NULL AND CERRADA IS NOT NULL"), 1);
     EXPECT_EQ(db.count("AUX_REPLICACION"), 0);
     EXPECT_EQ(db.count("AUX_ERR"), 0);
 }
 
+// The same increase started again over a cut one asks first, before anything is written, naming
+// how many articles the cut one lacks and how many a new start would raise a second time: finish
+// (the default) raises only those it lacked; start anew raises them all, the reached ones a second
+// time, as the operator chose, and lets the cut one go; cancel writes nothing. The point of sale
+// ends as the main database where a run went.
+struct CasoReanuda {
+    const char* caso;
+    int respuesta;
+    int dobles;    // the articles the cut run reached end raised twice
+    bool corre;    // a run goes
+};
+
+class ReanudaCortada : public AumentoDb, public ::testing::WithParamInterface<CasoReanuda> {};
+
+TEST_P(ReanudaCortada, TheOperatorFinishesStartsAnewOrLeavesTheCutRun)
+{
+    const CasoReanuda& c = GetParam();
+    SCOPED_TRACE(c.caso);
+    Borrador(false);
+    Articulo("D4", 10, 0);
+    Precio("   1", "D4", 20, 0);
+    gAumentoConfirmado = true;
+    EXPECT_EXIT(
+        {
+            SetFilasPorLote(1);
+            int escritos = 0;
+            ModGruposEmp::SetAlConfirmar([&](const QString&, bool confirmado) {
+                if (confirmado && ++escritos == 2) std::_Exit(9);
+            });
+            double p = 10;
+            QString lista = "1";
+            AplicarAumentoBorrador(p, QString(), nullptr, lista, QVariant(0), QString());
+        },
+        ::testing::ExitedWithCode(9), "");
+    const int alcanzados = db.scalar("SELECT ALCANZADOS FROM AUX_CORRIDAS").toInt();
+    ASSERT_GE(alcanzados, 1);
+    ASSERT_LT(alcanzados, 3);
+    // (The list's four articles in their order: A1 and B2 reached, C3 suspended, D4.)
+    TestOperator().expectMsgBox(QString("no termino: alcanzo %1 de 4 articulos.").arg(alcanzados), c.respuesta);
+    double p = 10;
+    QString lista = "1";
+    AplicarAumentoBorrador(p, QString(), nullptr, lista, QVariant(0), QString());
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    const QString m = TestOperator().messages()[0];
+    EXPECT_TRUE(m.contains(QString("Si: se aplica solo a los %1 articulos que le faltan").arg(4 - alcanzados))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QString("No: se inicia de nuevo, y %1 articulos que ya alcanzo se aumentarian por segunda vez")
+                               .arg(alcanzados)))
+        << m.toStdString();
+    EXPECT_EQ(TestOperator().titles()[0], "Proceso sin terminar");
+    // Each article once or twice raised, here and at the point of sale.
+    const std::pair<const char*, double> precios[] = {{"A1", 10}, {"B2", 130}, {"D4", 20}};
+    int una = 0, dos = 0, ninguna = 0;
+    for (const auto& [codigo, antes] : precios) {
+        const double ahora = Lista("PRECIO1", "   1", codigo).toDouble();
+        const QVariant tpv = ValorTpv(QString("SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDLISTA = '   1' AND IDARTICULO = '%1'").arg(codigo));
+        if (c.corre) {
+            EXPECT_DOUBLE_EQ(tpv.toDouble(), ahora) << codigo;
+        }
+        if (std::abs(ahora - antes * 1.1) < 0.001) ++una;
+        else if (std::abs(ahora - antes * 1.21) < 0.001) ++dos;
+        else if (ahora == antes) ++ninguna;
+    }
+    EXPECT_EQ(dos, c.dobles ? alcanzados : 0);
+    EXPECT_EQ(una, c.corre ? 3 - dos : alcanzados);
+    EXPECT_EQ(ninguna, c.corre ? 0 : 3 - alcanzados);
+    EXPECT_EQ(db.count("AUX_CORRIDAS"), c.corre ? 2 : 1);
+    EXPECT_EQ(db.count("AUX_CORRIDAS", "FIN IS NULL AND CERRADA IS NULL"), c.corre ? 0 : 1) << "the cut run, unless let go";
+    EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "C3").toDouble(), 50.0) << "suspended";
+    EXPECT_EQ(db.count("AUX_CORRIDAS", QString("FIN IS NOT NULL AND TOTAL = %1 AND ALCANZADOS = %1").arg(c.dobles ? 4 : 4 - alcanzados)),
+              int(c.corre));
+    // (What the cut run left pending goes with the next send.)
+    if (c.corre) {
+        EXPECT_EQ(db.count("AUX_REPLICACION"), 0);
+    }
+}
+
+// A run whose record another station closed while it waited (found gone, its beat stale, and
+// finished or started anew there) writes no batch more: it stops with the write lock held and
+// nothing of the batch written, and says so once the batch is undone.
+TEST_F(AumentoDb, ARunWhoseRecordAnotherStationTookOverWritesNothingMore)
+{
+    Borrador(false);
+    gAumentoConfirmado = true;
+    SetFilasPorLote(1);
+    bool cerrada = false;
+    ModGruposEmp::SetAlConfirmar([&](const QString&, bool confirmado) {
+        if (confirmado && !cerrada) {
+            cerrada = true;
+            db.exec("UPDATE AUX_CORRIDAS SET CERRADA = '2026-12-19T10:00:00', SIGUE = 99");
+        }
+    });
+    TestOperator().expectMsgBox("Otra estacion retomo este aumento de precios");
+    double p = 10;
+    QString lista = "1";
+    AplicarAumentoBorrador(p, QString(), nullptr, lista, QVariant(0), QString());
+    ModGruposEmp::SetAlConfirmar({});
+    EXPECT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_EQ(db.count("V_MA_PRECIOS", "IDLISTA = '   1' AND ((IDARTICULO = 'A1' AND PRECIO1 = 11) OR (IDARTICULO = 'B2' AND "
+                                       "PRECIO1 = 143))"),
+              1)
+        << "the first batch alone";
+    EXPECT_EQ(db.count("AUX_CORRIDAS", "FIN IS NULL AND CERRADA IS NOT NULL AND LATIDO IS NULL AND ALCANZADOS = 1"), 1);
+}
+
+// A database without the table of the runs' articles (a server whose login may not create it):
+// the run keeps its record, which still keeps other runs off its lists and says it finished.
+TEST_F(AumentoDb, WithoutTheTableOfTheRunsArticlesTheRunKeepsItsRecord)
+{
+    Borrador(false);
+    db.exec("DROP TABLE AUX_CORRIDAS_ALCANCE");
+    gAumentoConfirmado = true;
+    double p = 10;
+    QString lista = "1";
+    AplicarAumentoBorrador(p, QString(), nullptr, lista, QVariant(0), QString());
+    EXPECT_TRUE(TestOperator().messages().isEmpty()) << TestOperator().messages().join(" | ").toStdString();
+    EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   1", "A1").toDouble(), 11.0);
+    EXPECT_EQ(db.count("AUX_CORRIDAS", "FIN IS NOT NULL AND CLAVE = 'LISTA|1' AND ALCANZADOS = TOTAL AND TOTAL > 0"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ReanudaCortada,
+                         ::testing::Values(CasoReanuda{"Termina", MsgBoxResult::Yes, false, true},
+                                           CasoReanuda{"DeNuevo", MsgBoxResult::No, true, true},
+                                           CasoReanuda{"Cancela", MsgBoxResult::Cancel, false, false}));
+
 // One run at a time over the same lists, at any station. A run of another station whose beat is
-// recent holds its lists (a draft apply holds every list): the increase over them is told so at
+// of the last few seconds holds its lists (a draft apply holds every list): the increase over them is told so at
 // once, once for all the lists checked, asks nothing more and writes nothing. A beat gone stale, a
 // run of this station whose process is gone, another list, hold nothing. The record of the run
 // that went says finished with every article reached, the suspended one too.
@@ -969,8 +1108,8 @@ TEST_P(CorridaOcupada, AnotherRunOverTheSameListsIsToldOnceAndNothingOfItsListsI
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, CorridaOcupada,
-    ::testing::Values(CasoOcupada{"OtraEstacionSobreLaLista1", false, "LISTA|1", 10, false, true},
-                      CasoOcupada{"OtraEstacionAplicaElBorrador", false, "*", 10, false, false},
+    ::testing::Values(CasoOcupada{"OtraEstacionSobreLaLista1", false, "LISTA|1", 2, false, true},
+                      CasoOcupada{"OtraEstacionAplicaElBorrador", false, "*", 2, false, false},
                       CasoOcupada{"LatidoVencido", false, "LISTA|1", 600, true, true},
                       CasoOcupada{"OtraLista", false, "LISTA|3", 10, true, true},
                       CasoOcupada{"ProcesoTerminadoDeEstaEstacion", true, "*", 10, true, true}));

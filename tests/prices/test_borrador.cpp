@@ -828,6 +828,93 @@ TEST_F(Borrador, AnApplyOfManyLinesLandsEveryRowHereAndAtThePointOfSale)
     EXPECT_EQ(db.scalar("SELECT ALCANZADOS FROM AUX_CORRIDAS WHERE PROCESO = 'BORRADOR' ORDER BY ID DESC").toInt(), 30);
 }
 
+// An apply cut short after its first piece, started again over the same lines: the operator is
+// asked first, before anything is written, and finishing it (the default) applies the lines it
+// lacked, here and at the point of sale; the cut run is closed and the new one finished.
+TEST_F(Borrador, AnApplyCutShortIsFinishedOverTheLinesItLacked)
+{
+    const QString arts = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30) "
+                         "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO) SELECT printf('M%04d', i), 'Masivo', i FROM n";
+    const QString precios = "INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, COSTO, PRECIO1, DESDETRIGGER) "
+                            "SELECT 'L1', 'Lista 1', IDARTICULO, 'V', COSTO, COSTO * 2, 1 FROM V_MA_ARTICULOS WHERE IDARTICULO LIKE 'M%'";
+    const QString draft = "INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, USUARIO, COSTO, PRECIO1) "
+                          "SELECT IDARTICULO, 'V', 'L1', 'Lista 1', 'ANA', COSTO, COSTO * 3 FROM V_MA_ARTICULOS WHERE IDARTICULO LIKE 'M%'";
+    for (const QString& base : {principal, tpv}) {
+        Exec(base, arts);
+        Exec(base, precios);
+        Exec(base, draft);
+    }
+    EXPECT_EXIT(
+        {
+            FrmBorradorPrecios& f = Abre();
+            f.Estado.RenglonesPorTramo = 12;
+            Selecciona(Fila("M0001"), Fila("M0030"));
+            ModGruposEmp::SetAlConfirmar([](const QString&, bool confirmado) {
+                if (confirmado) std::_Exit(9);
+            });
+            TestOperator().answerMsgBox(MsgBoxResult::Yes);
+            f.cmdAplicar_Click();
+        },
+        ::testing::ExitedWithCode(9), "");
+    ASSERT_EQ(db.count("AUX_CORRIDAS", "FIN IS NULL AND ALCANZADOS = 12 AND TOTAL = 30"), 1);
+    ASSERT_EQ(Borradores(principal, "IDARTICULO LIKE 'M%'"), 18);
+
+    // The review shows the lines still staged: none of them was applied already.
+    FrmBorradorPrecios& f = Abre();
+    f.Estado.RenglonesPorTramo = 12;
+    ASSERT_EQ(Fila("M0030") - Fila("M0013"), 17);
+    Selecciona(Fila("M0013"), Fila("M0030"));
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    TestOperator().expectMsgBox("no termino: alcanzo 12 de 30 articulos", MsgBoxResult::Yes);
+    f.cmdAplicar_Click();
+    ASSERT_EQ(TestOperator().messages().size(), 2);
+    const QString m = TestOperator().messages()[1];
+    EXPECT_TRUE(m.contains("Si: se aplica solo a los 18 articulos que le faltan")) << m.toStdString();
+    EXPECT_TRUE(m.contains("No: se inicia de nuevo, y 0 articulos que ya alcanzo se aplicarian por segunda vez")) << m.toStdString();
+    for (const QString& base : {principal, tpv}) {
+        SCOPED_TRACE(base.toStdString());
+        EXPECT_EQ(Valor(base, "SELECT COUNT(*) FROM V_MA_PRECIOS WHERE IDARTICULO LIKE 'M%' AND PRECIO1 = COSTO * 3").toInt(), 30);
+        EXPECT_EQ(Borradores(base, "IDARTICULO LIKE 'M%'"), 0);
+    }
+    EXPECT_EQ(db.count("AUX_CORRIDAS", "FIN IS NULL AND CERRADA IS NOT NULL"), 1);
+    EXPECT_EQ(db.count("AUX_CORRIDAS", "FIN IS NOT NULL AND ALCANZADOS = 18 AND TOTAL = 18"), 1);
+    EXPECT_EQ(db.count("AUX_CORRIDAS_ALCANCE"), 0);
+}
+
+// An apply whose record another station closed while it waited (found gone and taken over there)
+// applies no piece more, and says so with nothing held.
+TEST_F(Borrador, AnApplyWhoseRecordAnotherStationTookOverWritesNothingMore)
+{
+    const QString arts = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30) "
+                         "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO) SELECT printf('M%04d', i), 'Masivo', i FROM n";
+    const QString precios = "INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, COSTO, PRECIO1, DESDETRIGGER) "
+                            "SELECT 'L1', 'Lista 1', IDARTICULO, 'V', COSTO, COSTO * 2, 1 FROM V_MA_ARTICULOS WHERE IDARTICULO LIKE 'M%'";
+    const QString draft = "INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, USUARIO, COSTO, PRECIO1) "
+                          "SELECT IDARTICULO, 'V', 'L1', 'Lista 1', 'ANA', COSTO, COSTO * 3 FROM V_MA_ARTICULOS WHERE IDARTICULO LIKE 'M%'";
+    for (const QString& base : {principal, tpv}) {
+        Exec(base, arts);
+        Exec(base, precios);
+        Exec(base, draft);
+    }
+    FrmBorradorPrecios& f = Abre();
+    f.Estado.RenglonesPorTramo = 12;
+    Selecciona(Fila("M0001"), Fila("M0030"));
+    bool cerrada = false;
+    ModGruposEmp::SetAlConfirmar([&](const QString&, bool confirmado) {
+        if (confirmado && !cerrada) {
+            cerrada = true;
+            db.exec("UPDATE AUX_CORRIDAS SET CERRADA = '2026-12-19T10:00:00', SIGUE = 99");
+        }
+    });
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    TestOperator().expectMsgBox("Otra estacion retomo esta aplicacion del borrador");
+    f.cmdAplicar_Click();
+    ModGruposEmp::SetAlConfirmar({});
+    EXPECT_EQ(TestOperator().messages().size(), 2);
+    EXPECT_EQ(db.count("V_MA_PRECIOS", "IDARTICULO LIKE 'M%' AND PRECIO1 = COSTO * 3"), 12) << "the first piece alone";
+    EXPECT_EQ(Borradores(principal, "IDARTICULO LIKE 'M%'"), 18);
+}
+
 // A piece of the apply is journalled for the points of sale in its own transaction, as one entry
 // for each target holding every change of the piece (list rows, then the applied rows' deletions),
 // which the point of sale takes once it is sent.

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "SqliteProvider.h"
@@ -55,6 +57,13 @@ struct Salida {
     }
     QString Texto() const { return lineas.join(QLatin1Char('\n')); }
 };
+
+// The variables that name a second station (the program takes its name from COMPUTERNAME).
+QHash<QString, QString> Equipo(const QString& nombre)
+{
+    if (nombre.isEmpty()) return {};
+    return {{QStringLiteral("COMPUTERNAME"), nombre}};
+}
 
 class Estacion {
 public:
@@ -117,9 +126,9 @@ private:
     Salida m_salida;
 };
 
-Salida Corre(const QStringList& args)
+Salida Corre(const QStringList& args, const QString& equipo = QString())
 {
-    Estacion e(args);
+    Estacion e(args, QString(), Equipo(equipo));
     return e.Termina();
 }
 
@@ -263,6 +272,100 @@ TEST_F(Estaciones, TwoIncreasesStartedAtOnceRunOnceAndTheOtherIsToldOnce)
     Integros();
 }
 
+// An increase of a list killed at random moments of it, then started again at once, by turns from
+// the same station and from another. The cut run is told at every station's next opening, once
+// (on its own station at once, its process being gone; at another within seconds, its beat gone
+// stale): its lists are free again. Started again it offers to finish, which the station takes (the
+// default): every article of the list ends raised exactly once, here and at each point of sale.
+TEST_F(Estaciones, ACutIncreaseStartedAgainIsFinishedAndNoArticleIsRaisedTwice)
+{
+    const int cortes = Cuenta("TARVEL_ESTACIONES_CORTES", 3);
+    const quint32 semilla = quint32(Cuenta("TARVEL_ESTACIONES_SEMILLA", int(QRandomGenerator::global()->bounded(1, 1 << 30))));
+    QRandomGenerator azar(semilla);
+    SCOPED_TRACE(QString("semilla %1").arg(semilla).toStdString());
+    articulos = std::max(articulos, 3000);
+    const Salida creada = Corre({"crea", dir.path(), QString::number(articulos)});
+    ASSERT_EQ(creada.codigo, 0) << creada.Texto().toStdString();
+    auto precios = [&] {
+        QHash<QString, double> p;
+        SqliteProvider c;
+        ConnectionParams params;
+        params.database = principal;
+        c.open(params);
+        for (RecordsetPtr rs = c.queryNative("SELECT IDARTICULO, ROUND(PRECIO4, 4) FROM V_MA_PRECIOS WHERE IDLISTA = '   1'");
+             rs && !rs->eof(); rs->moveNext())
+            p.insert(rs->value(0).toString(), rs->value(1).toDouble());
+        c.close();
+        return p;
+    };
+    // The span the kills fall in: the same run over the other list, whole.
+    qint64 duracion = 0;
+    {
+        Estacion medida({principal, "aumento", "2", "10"}, QString(), Equipo("PC1"));
+        ASSERT_TRUE(medida.EsperaLinea("listo")) << medida.salida().Texto().toStdString();
+        QElapsedTimer reloj;
+        reloj.start();
+        const Salida s = medida.Termina();
+        duracion = reloj.elapsed();
+        ASSERT_EQ(s.Cifra("aumentados"), articulos) << s.Texto().toStdString();
+    }
+    int cortadas = 0;
+    qint64 esperaMaxima = 0;
+    for (int r = 1; cortadas < cortes && r <= 4 * cortes; ++r) {
+        QHash<QString, double> antes = precios();
+        const qlonglong ultima = Valor(principal, "SELECT IFNULL(MAX(ID), 0) FROM AUX_CORRIDAS").toLongLong();
+        const QString propia = "PC1", otra = "PC2";
+        {
+            Estacion a({principal, "aumento", "1", "10"}, QString(), Equipo(propia));
+            ASSERT_TRUE(a.EsperaLinea("listo")) << a.salida().Texto().toStdString();
+            QThread::msleep(azar.bounded(std::max<qint64>(1, duracion)));
+            a.Mata();
+        }
+        const QString suya = " AND ID > " + QString::number(ultima);
+        const bool cortada = Valor(principal, "SELECT COUNT(*) FROM AUX_CORRIDAS WHERE FIN IS NULL" + suya).toInt() == 1;
+        // Killed before it took its record, or after its end: the round starts from what it left.
+        if (!cortada) antes = precios();
+        else {
+            ++cortadas;
+            // Told at the other station as soon as it is known gone there, and at its own.
+            QElapsedTimer espera;
+            espera.start();
+            Salida alli;
+            do {
+                alli = Corre({principal, "pone-al-dia"}, otra);
+            } while (alli.Con("caja Aviso al operador: ") == 0 && espera.elapsed() < 60000);
+            esperaMaxima = std::max(esperaMaxima, espera.elapsed());
+            EXPECT_EQ(alli.Con("caja Aviso al operador: "), 1) << alli.Texto().toStdString();
+            EXPECT_TRUE(alli.Texto().contains("(estacion PC1, usuario ANA)")) << alli.Texto().toStdString();
+            const Salida aqui = Corre({principal, "pone-al-dia"}, propia);
+            EXPECT_EQ(aqui.Con("caja Aviso al operador: "), 1) << aqui.Texto().toStdString();
+            EXPECT_EQ(aqui.Con("caja Articulos que faltan: "), 1) << aqui.Texto().toStdString();
+            // Once at each.
+            EXPECT_EQ(Corre({principal, "pone-al-dia"}, otra).Cifra("cajas"), 0);
+        }
+        // Started again at once, by turns from the same station and from another.
+        const Salida otraVez = Corre({principal, "aumento", "1", "10"}, r % 2 ? propia : otra);
+        ASSERT_EQ(otraVez.codigo, 0) << otraVez.Texto().toStdString();
+        EXPECT_EQ(otraVez.Con("caja Proceso sin terminar: "), int(cortada)) << otraVez.Texto().toStdString();
+        EXPECT_FALSE(otraVez.Texto().contains("esta en curso")) << otraVez.Texto().toStdString();
+        // Every article raised once since the round began, and no run left open.
+        const QHash<QString, double> ahora = precios();
+        int distintos = 0;
+        for (auto it = antes.begin(); it != antes.end(); ++it)
+            if (std::abs(ahora.value(it.key()) - std::round(it.value() * 110) / 100) > 0.005) ++distintos;
+        EXPECT_EQ(distintos, 0) << "round " << r << (cortada ? ", cut" : "");
+        EXPECT_EQ(Valor(principal, "SELECT COUNT(*) FROM AUX_CORRIDAS WHERE FIN IS NULL AND CERRADA IS NULL").toInt(), 0);
+        EXPECT_EQ(Diferencias(), 0) << "round " << r;
+    }
+    EXPECT_EQ(cortadas, cortes);
+    EXPECT_EQ(Valor(principal, "SELECT COUNT(*) FROM AUX_CORRIDAS_ALCANCE").toInt(), 0);
+    Integros();
+    RecordProperty("cortes", cortadas);
+    RecordProperty("espera_ms", int(esperaMaxima));
+    std::printf("aumento cortado: %d cortes, la otra estacion supo de cada uno en %lld ms a lo sumo, %d articulos, semilla %u\n",
+                cortadas, static_cast<long long>(esperaMaxima), articulos, semilla);
+}
+
 // ---- killed at a random moment -----------------------------------------------------------------
 
 // An action of a station, round after round on the same files.
@@ -337,6 +440,14 @@ protected:
             // (A run killed before it took its record raised nothing.)
             const RecordsetPtr c = p.queryNative(
                 "SELECT ALCANZADOS, TOTAL, FIN FROM AUX_CORRIDAS WHERE ID > " + QString::number(ultimaCorrida));
+            // Started again, a cut run is finished, never raised again: the list holds at most
+            // two prices, one increase apart (those the open run reached, and the rest).
+            QList<double> niveles;
+            for (const double v : ahora)
+                if (!niveles.contains(v)) niveles << v;
+            std::sort(niveles.begin(), niveles.end());
+            EXPECT_LE(niveles.size(), 2) << "an article raised twice";
+            if (niveles.size() == 2) EXPECT_NEAR(niveles[1], std::round(niveles[0] * 110) / 100, 0.005);
             if (c && !c->eof()) {
                 EXPECT_EQ(c->value(0).toInt(), subidos);
                 // Finished exactly when every article landed (a run cut before it counted its
@@ -392,14 +503,16 @@ TEST_P(EstacionMuerta, AfterAKillAndARestartEveryPointOfSaleEqualsTheMainDatabas
             if (e.Mata()) ++muertas;
             else ++sinCorte;
         }
-        // The run the kill cut short is told at the start, once; nothing else is.
+        // The run the kill cut short is told at the start, once, the codes it lacks on request
+        // (the station asks for them: a second box); nothing else is.
         const int inconclusas =
             Valor(principal, "SELECT COUNT(*) FROM AUX_CORRIDAS WHERE FIN IS NULL AND ID > " + QString::number(ultimaCorrida))
                 .toInt();
         const Salida inicio = Corre({principal, "pone-al-dia"});
         ASSERT_EQ(inicio.codigo, 0) << inicio.Texto().toStdString();
         EXPECT_EQ(inicio.Cifra("pendientes"), 0) << inicio.Texto().toStdString();
-        EXPECT_EQ(inicio.Cifra("cajas"), inconclusas) << inicio.Texto().toStdString();
+        EXPECT_EQ(inicio.Cifra("cajas"), 2 * inconclusas) << inicio.Texto().toStdString();
+        EXPECT_EQ(inicio.Con("caja Articulos que faltan: "), inconclusas) << inicio.Texto().toStdString();
         EXPECT_EQ(inicio.Con("caja Aviso al operador: "), inconclusas) << inicio.Texto().toStdString();
         Integros();
         Enteras(r);

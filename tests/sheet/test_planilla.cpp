@@ -437,8 +437,9 @@ TEST_F(PlanillaDb, StartUpReadsTheSettingsInEachMode)
     EXPECT_FALSE(c->ModoBorrador);
 }
 
-// A mass increase of this station that the program's end cut short is told at the sheet's next
-// opening, once; a run of another station, or one still in course, is not this one's to tell.
+// A mass increase that the program's end cut short is told at the sheet's next opening, once, at
+// this station as at any other (another station's run ended short is told here too); a run still
+// in course is not told.
 TEST_F(PlanillaDb, TheNextOpeningTellsOfAPriceRunThatNeverFinished)
 {
     EXPECT_EXIT(
@@ -455,14 +456,17 @@ TEST_F(PlanillaDb, TheNextOpeningTellsOfAPriceRunThatNeverFinished)
     db->exec("INSERT INTO AUX_CORRIDAS (PROCESO, TOTAL, ALCANZADOS, INICIO, PC, USUARIO) VALUES "
              "('BORRADOR', 5, 1, '2026-01-01T10:00:00', 'OTRA PC', 'ANA')");
     const CorridaRegistrada enCurso("AUMENTO", "la lista    3", 5, 10);
-    TestOperator().answerMsgBox(1);
+    TestOperator().answerMsgBox(1).answerMsgBox(1);
     auto f = Abre();
-    ASSERT_EQ(TestOperator().messages().size(), 1);
+    ASSERT_EQ(TestOperator().messages().size(), 2);
     const QString m = TestOperator().messages()[0];
     EXPECT_TRUE(m.startsWith("El aumento de precios iniciado el ")) << m.toStdString();
     EXPECT_TRUE(m.contains("sobre la lista    2 (" + QLocale().toString(12.5) + " %) no termino: alcanzo 89 de 20000 "
-                           "articulos")) << m.toStdString();
+                           "articulos; le faltan 19911 articulos")) << m.toStdString();
     EXPECT_EQ(TestOperator().titles()[0], "Aviso al operador");
+    EXPECT_TRUE(TestOperator().messages()[1].contains("no termino: alcanzo 1 de 5 articulos; le faltan 4 articulos (todas las "
+                                                      "listas del borrador) (estacion OTRA PC, usuario ANA)"))
+        << TestOperator().messages()[1].toStdString();
     TestOperator().clear();
     auto g = Abre();
     EXPECT_TRUE(TestOperator().shown().empty());
