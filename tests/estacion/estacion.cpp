@@ -17,6 +17,10 @@
 // when that file exists. Its operator answers the question of a column another station changed
 // with TARVEL_ESTACION_CONFLICTO ("conserva": No, the other station's value; else Yes).
 //
+// With TARVEL_ESTACION_PAUSA_LOTE set (milliseconds), "aumento" waits that long at each point of
+// sale's acknowledgement of a batch before the next batch: a run that lasts while another station
+// starts, on a machine however loaded.
+//
 // The station's name is the program's own (COMPUTERNAME): another name is another station.
 // With TARVEL_ESTACION_SENAL set it says "espera" once connected and begins its action only when
 // that file exists. It writes a line as each step lands ("ok <code>", "rechazo <code>"), "listo" when its action
@@ -46,6 +50,7 @@
 #include "articles/standard/Articulo.h"
 #include "BorradorPrecios.h"
 #include "modAplicarAumento.h"
+#include "replication/Diario.h"
 #include "replication/ModGruposEmp.h"
 
 namespace {
@@ -203,6 +208,12 @@ void Graba(const QString& prefijo, int n)
 void Aumento(const QString& lista, double porcentaje)
 {
     modAplicarAumento::gAumentoConfirmado = true;
+    if (const int pausa = qEnvironmentVariableIntValue("TARVEL_ESTACION_PAUSA_LOTE"); pausa > 0) {
+        ModGruposEmp::Diario::SetEsperaTrasConfirmar(true);
+        ModGruposEmp::SetAlConfirmar([pausa](const QString&, bool confirmado) {
+            if (confirmado) QThread::msleep(pausa);
+        });
+    }
     QString l = lista;
     Linea(QStringLiteral("listo"));
     modAplicarAumento::AplicarAumentoBorrador(porcentaje, QString(), nullptr, l, QVariant(0), QString());

@@ -959,6 +959,7 @@ TEST_P(ReanudaCortada, TheOperatorFinishesStartsAnewOrLeavesTheCutRun)
         {
             SetFilasPorLote(1);
             int escritos = 0;
+            ModGruposEmp::Diario::SetEsperaTrasConfirmar(true); // each batch's delivery before the next batch
             ModGruposEmp::SetAlConfirmar([&](const QString&, bool confirmado) {
                 if (confirmado && ++escritos == 2) std::_Exit(9);
             });
@@ -1018,6 +1019,7 @@ TEST_F(AumentoDb, ARunWhoseRecordAnotherStationTookOverWritesNothingMore)
     gAumentoConfirmado = true;
     SetFilasPorLote(1);
     bool cerrada = false;
+    ModGruposEmp::Diario::SetEsperaTrasConfirmar(true); // each batch's delivery before the next batch
     ModGruposEmp::SetAlConfirmar([&](const QString&, bool confirmado) {
         if (confirmado && !cerrada) {
             cerrada = true;

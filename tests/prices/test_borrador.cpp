@@ -849,6 +849,7 @@ TEST_F(Borrador, AnApplyCutShortIsFinishedOverTheLinesItLacked)
             FrmBorradorPrecios& f = Abre();
             f.Estado.RenglonesPorTramo = 12;
             Selecciona(Fila("M0001"), Fila("M0030"));
+            ModGruposEmp::Diario::SetEsperaTrasConfirmar(true); // each batch's delivery before the next batch
             ModGruposEmp::SetAlConfirmar([](const QString&, bool confirmado) {
                 if (confirmado) std::_Exit(9);
             });
@@ -900,6 +901,7 @@ TEST_F(Borrador, AnApplyWhoseRecordAnotherStationTookOverWritesNothingMore)
     f.Estado.RenglonesPorTramo = 12;
     Selecciona(Fila("M0001"), Fila("M0030"));
     bool cerrada = false;
+    ModGruposEmp::Diario::SetEsperaTrasConfirmar(true); // each batch's delivery before the next batch
     ModGruposEmp::SetAlConfirmar([&](const QString&, bool confirmado) {
         if (confirmado && !cerrada) {
             cerrada = true;

@@ -241,8 +241,11 @@ TEST_F(Estaciones, TwoIncreasesStartedAtOnceRunOnceAndTheOtherIsToldOnce)
     const Salida creada = Corre({"crea", dir.path(), QString::number(articulos)});
     ASSERT_EQ(creada.codigo, 0) << creada.Texto().toStdString();
     const QString senal = dir.filePath("ya");
-    Estacion a({principal, "aumento", "1", "10"}, senal);
-    Estacion b({principal, "aumento", "1", "10"}, senal);
+    // Each batch lasts a while, so that whichever station takes the run still holds it when the
+    // other one starts, however the machine shares its cores.
+    const QHash<QString, QString> pausa{{"TARVEL_ESTACION_PAUSA_LOTE", "300"}};
+    Estacion a({principal, "aumento", "1", "10"}, senal, pausa);
+    Estacion b({principal, "aumento", "1", "10"}, senal, pausa);
     ASSERT_TRUE(a.EsperaLinea("espera"));
     ASSERT_TRUE(b.EsperaLinea("espera"));
     QFile(senal).open(QIODevice::WriteOnly);

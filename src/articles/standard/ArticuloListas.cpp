@@ -340,8 +340,12 @@ void Articulo::GrabaListasPrecios(ListaPrecios& Lvw)
         // since the list was read.
         if (const auto leido = LeidoListasPrecios.constFind(tipo + QStringLiteral("|") + lista); leido != LeidoListasPrecios.constEnd())
             leido->Prepara(pares);
-        if (pares.isEmpty())
-            continue; // nothing of the row changed
+        if (pares.isEmpty()) {
+            // Nothing the list view holds changed; the save's own cost statement may still have
+            // given the row the article's cost, so the row goes to the points of sale as it stands.
+            replica(1, lista, u.LimitaLargo(ArticuloLista, 25));
+            continue;
+        }
         QStringList asignaciones;
         for (const ModSQL::ParCampoValor& p : pares)
             asignaciones << p.Campo + QStringLiteral(" = ") + p.Valor;
