@@ -10,6 +10,7 @@
 #include <qt6keychain/keychain.h>
 #include <sodium.h>
 
+#include "ExtIni.h"
 #include "ExtUtil.h"
 #include "Paths.h"
 #include "ProgramError.h"
@@ -136,6 +137,20 @@ QString Lee(const QString& guardada, bool* vieja)
     clave = gExtUtil().Decodifica(t);
     if (vieja) *vieja = true;
     return clave;
+}
+
+QString LeeIni(const QString& archivo, const QString& seccion, const QString& clave)
+{
+    const ExtIni ini;
+    bool vieja = false;
+    const QString v = Lee(ini.LeeIni(archivo, seccion, clave), &vieja);
+    if (!v.isEmpty() && vieja) {
+        try {
+            ini.GrabaIni(archivo, seccion, clave, Guarda(v, seccion + QLatin1Char(' ') + clave));
+        } catch (const ProgramError&) {
+        }
+    }
+    return v;
 }
 
 } // namespace ClavesEstacion

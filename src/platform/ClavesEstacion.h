@@ -20,6 +20,11 @@ QString Guarda(const QString& clave, const QString& cuenta);
 // stored form of any kind gives an empty password.
 QString Lee(const QString& guardada, bool* vieja = nullptr);
 
+// A password kept in an INI file of the program (section `seccion`, key `clave`): read through Lee;
+// one of the old form is written back at once in the new form (a file that cannot be written keeps
+// it as it was). An empty or missing key gives an empty text.
+QString LeeIni(const QString& archivo, const QString& seccion, const QString& clave);
+
 // Whether the desktop's keyring is used: where a session bus runs, unless the setting
 // TARVEL_LLAVERO is "0" (the tests' own, so that they never need a keyring).
 bool UsaLlavero();

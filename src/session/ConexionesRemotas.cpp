@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "Eventos.h"
+#include "ClavesEstacion.h"
 #include "Conversions.h"
 #include "DB_Dll.h"
 #include "ExtIni.h"
@@ -33,7 +34,7 @@ EstadoAjustes& estado()
 }
 
 // The installation's values from the INI file, each key falling back to its default. The
-// statistics password is kept there encoded (Codifica), never in the clear.
+// statistics password is kept as ClavesEstacion keeps a password, never in the clear.
 void leeAjustes(Ajustes& a)
 {
     const ExtIni ini;
@@ -56,9 +57,10 @@ void leeAjustes(Ajustes& a)
         a.servidoresRetirados.clear();
         for (const QString& r : retirados.split(QLatin1Char(','), Qt::SkipEmptyParts)) a.servidoresRetirados << r.trimmed();
     }
-    QString clave;
-    lee("ClaveEstadisticas", clave);
-    if (!clave.isEmpty()) a.claveEstadisticas = gExtUtil().Decodifica(clave);
+    // Kept on the station as every password is (the keyring's or sealed; the old encoded form is
+    // read once and written anew).
+    const QString clave = ClavesEstacion::LeeIni(archivo, seccion, QStringLiteral("ClaveEstadisticas"));
+    if (!clave.isEmpty()) a.claveEstadisticas = clave;
 }
 
 Ajustes& ajustes()

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "CfgMasUsadas.h"
+#include "ClavesEstacion.h"
 #include "ConexionesRemotas.h"
 #include "Conversions.h"
 #include "DB_Dll.h"
@@ -160,7 +161,7 @@ AjustesInicio& Ajustes()
             const QString s = QStringLiteral("Inicio");
             a.traspasoPorNombreDeBase =
                 leeBandera(ini.LeeIni(kIni, s, QStringLiteral("TraspasoPorNombreDeBase")), a.traspasoPorNombreDeBase);
-            a.clavePorDefecto = gExtUtil().Decodifica(ini.LeeIni(kIni, s, QStringLiteral("ClavePorDefecto")));
+            a.clavePorDefecto = ClavesEstacion::LeeIni(kIni, s, QStringLiteral("ClavePorDefecto"));
             const QString marca = ini.LeeIni(kIni, s, QStringLiteral("MarcaLineaComando")).trimmed();
             if (!marca.isEmpty()) a.marcaLineaComando = marca;
             a.direccionWeb = ini.LeeIni(kIni, s, QStringLiteral("DireccionWeb")).trimmed();
@@ -187,8 +188,10 @@ QString LineaComandoDesdeIni()
     QString base = ini.LeeIni(kIni, seccion, QStringLiteral("DbName"), QString());
     QString usuario =
         u.Decodifica(ini.LeeIni(kIni, seccion, QStringLiteral("Usuario"), u.Codifica(QStringLiteral("VekWare"))));
-    QString clave = u.Decodifica(
-        ini.LeeIni(kIni, seccion, QStringLiteral("UserPassWord"), u.Codifica(Ajustes().clavePorDefecto)));
+    // The password as every one kept on the station; the default password where the key is missing.
+    QString clave = ini.LeeIni(kIni, seccion, QStringLiteral("UserPassWord"), QString()).isEmpty()
+                        ? Ajustes().clavePorDefecto
+                        : ClavesEstacion::LeeIni(kIni, seccion, QStringLiteral("UserPassWord"));
     const QString barra = QStringLiteral("|");
     servidor = u.QuitaCaracteres(servidor, barra);
     base = u.QuitaCaracteres(base, barra);

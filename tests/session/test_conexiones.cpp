@@ -197,6 +197,12 @@ TEST_F(Conexiones, SettingsComeFromTheIniFileWithThePasswordEncoded)
     EXPECT_EQ(a.claveEstadisticas, "s3creta");
     EXPECT_EQ(a.servidoresRetirados, QStringList({"VIEJO1", "VIEJO2"}));
     EXPECT_EQ(a.baseCentral, Ajustes().baseCentral); // not in the file: the default
+    // The old encoded form is written anew, sealed with the installation's key, and reads the same.
+    const QString guardada = ini.LeeIni("ZM400qt.INI", "Conexiones", "ClaveEstadisticas");
+    EXPECT_TRUE(guardada.startsWith("S1:")) << guardada.toStdString();
+    EXPECT_FALSE(guardada.contains("s3creta"));
+    ResetConexionesRemotas();
+    EXPECT_EQ(AjustesConexion().claveEstadisticas, "s3creta");
     if (anterior.isEmpty())
         qunsetenv("TARVEL_PROGRAM_DIR");
     else

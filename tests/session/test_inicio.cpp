@@ -8,6 +8,8 @@
 #include "CfgMasUsadas.h"
 #include "ConexionesRemotas.h"
 #include "DB_Dll.h"
+#include "ExtIni.h"
+#include "ExtSistema.h"
 #include "ExtUtil.h"
 #include "ModConfiguracion.h"
 #include "ModGlobal.h"
@@ -369,6 +371,20 @@ TEST_F(Inicio, IniDefaultsCommandText)
     SetAjustes(a);
     const QString texto = LineaComandoDesdeIni();
     EXPECT_EQ(texto, "@server=; @dbname= ; @usuario= VekWare; @Password= defecto; @ParametroAdicional=; @Caja=1;rivo@");
+}
+
+// The station's password for the command text, kept in the INI file in the old encoded form: read,
+// and written anew sealed with the installation's key, which reads the same.
+TEST_F(Inicio, IniPasswordOfTheOldFormIsReadAndKeptSealed)
+{
+    const ExtIni ini;
+    const ExtSistema sis;
+    const QString seccion = sis.NombreEquipo().toUpper() + "|" + sis.UsuarioEquipo().toUpper() + "BaseDeDatos";
+    ASSERT_TRUE(ini.GrabaIni("ZM400qt.INI", seccion, "UserPassWord", gExtUtil().Codifica("s3creta")));
+    EXPECT_TRUE(LineaComandoDesdeIni().contains("@Password= s3creta;")) << LineaComandoDesdeIni().toStdString();
+    const QString guardada = ini.LeeIni("ZM400qt.INI", seccion, "UserPassWord");
+    EXPECT_TRUE(guardada.startsWith("S1:")) << guardada.toStdString();
+    EXPECT_TRUE(LineaComandoDesdeIni().contains("@Password= s3creta;"));
 }
 
 // ---- the user check ---------------------------------------------------------------------------------------

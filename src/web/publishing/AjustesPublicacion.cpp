@@ -34,17 +34,8 @@ const Ajustes& Actuales()
             // Passwords kept on the station: the keyring's or sealed; one of the old encoded form is
             // read once and written anew.
             auto clave = [&](const char* nombre, QString& destino) {
-                const QString k = QString::fromLatin1(nombre);
-                bool vieja = false;
-                const QString v = ClavesEstacion::Lee(ini.LeeIni(archivo, s, k), &vieja);
-                if (v.isEmpty()) return;
-                destino = v;
-                if (vieja) {
-                    try {
-                        ini.GrabaIni(archivo, s, k, ClavesEstacion::Guarda(v, s + QLatin1Char(' ') + k));
-                    } catch (const ProgramError&) {
-                    }
-                }
+                const QString v = ClavesEstacion::LeeIni(archivo, s, QString::fromLatin1(nombre));
+                if (!v.isEmpty()) destino = v;
             };
             texto("ServidorFTPAlternativo", a.servidorFTPAlternativo);
             texto("HostWebKesa", a.hostWebKesa);
