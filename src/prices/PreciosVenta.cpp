@@ -9,6 +9,7 @@
 #include "Conversions.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
+#include "articles/rules/ListasDelGrupo.h"
 #include "articles/rules/ModAbrirArticulo.h"
 #include "articles/rules/ModRedondeo.h"
 #include "ModConfiguracion.h"
@@ -493,29 +494,7 @@ bool PreciosVenta::ConfirmaNivelarGrupos()
             // The real mark-up follows the row's price; alone it levels nothing.
             if (columna.isEmpty())
                 continue;
-            RecordsetPtr rs;
-            gDB().AbrirRecordset(QStringLiteral("SELECT c.NOMBRE, p.") + columna +
-                                     QStringLiteral(" AS VALOR FROM V_MA_PRECIOS p INNER JOIN V_MA_PRECIOSCAB c ON c.IDLISTA = p.IDLISTA "
-                                                    "AND c.TIPOLISTA = p.TIPOLISTA WHERE p.IDARTICULO = ") +
-                                     codigo + QStringLiteral(" AND p.TIPOLISTA = 'V' AND c.GRUPO = ") + sql(grupo) +
-                                     QStringLiteral(" ORDER BY p.IDLISTA"),
-                                 rs, nullptr, 0, 1);
-            QStringList listas;
-            QSet<qint64> valores;
-            for (; hayFila(rs); rs->moveNext()) {
-                const Currency v = Currency::fromVariant(rs->field(QStringLiteral("VALOR")));
-                valores.insert(v.raw());
-                listas << gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("NOMBRE"))).trimmed() + QStringLiteral(" ") +
-                              ModFormato::FmtMoneda(v, int(DecimalesArticulos), true, 0);
-            }
-            gDB().CierraRecordset(rs);
-            if (valores.size() < 2)
-                continue;
-            if (MsgBox(QString::fromUtf8("Las %1 listas del grupo %2 no tienen el mismo %3: %4.\n¿Las deja todas en %5?")
-                           .arg(listas.size())
-                           .arg(grupo, titulo, listas.join(QStringLiteral("; ")), g.TextMatrix(i, c).trimmed()),
-                       MsgBoxStyle::Question | MsgBoxStyle::YesNo | MsgBoxStyle::DefaultButton2,
-                       QStringLiteral("Listas del grupo")) != MsgBoxResult::Yes)
+            if (!ListasDelGrupo::ConfirmaNivelar(codigo, grupo, columna, titulo, g.TextMatrix(i, c), int(DecimalesArticulos)))
                 return false;
         }
     }

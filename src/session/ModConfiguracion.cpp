@@ -18,6 +18,16 @@ namespace ModConfiguracion {
 
 namespace {
 
+// The connection's messages kept quiet while it lives (a read whose failure is no one's to see).
+struct Callado {
+    explicit Callado(DB_Dll& d) : db(d), antes(d.SinMensajes) { db.SinMensajes = true; }
+    ~Callado() { db.SinMensajes = antes; }
+    Callado(const Callado&) = delete;
+    Callado& operator=(const Callado&) = delete;
+    DB_Dll& db;
+    bool antes;
+};
+
 const QString kTablaPorDefecto = QStringLiteral("TA_CONFIGURACION");
 const QString kGrupoGeneral = QStringLiteral("DATOS");
 
@@ -195,12 +205,7 @@ bool leeDeArranque(DB_Dll& db, const QString& Clave, const QString& Grupo, QStri
                             + gTablaConfiguracion + QStringLiteral(" with(nolock)");
         {
             // A failure here is no one's to see: the reads go to the database one by one, as before.
-            struct Callado {
-                DB_Dll& db;
-                bool antes;
-                ~Callado() { db.SinMensajes = antes; }
-            } callado{db, db.SinMensajes};
-            db.SinMensajes = true;
+            const Callado callado(db);
             try {
                 db.AbrirRecordset(sql, rs, nullptr, 0, 1, -1, true);
             } catch (const ProgramTerminated&) {
@@ -535,12 +540,7 @@ void CfgCachePrecargarConfiguracion(bool Forzar)
                       + gTablaConfiguracion + QStringLiteral(" with(nolock)");
         {
             // The preload never shows errors; the performance log gets them.
-            struct Callado {
-                DB_Dll& db;
-                bool antes;
-                ~Callado() { db.SinMensajes = antes; }
-            } callado{db, db.SinMensajes};
-            db.SinMensajes = true;
+            const Callado callado(db);
             db.AbrirRecordset(sql, rs, nullptr, 0, 1, -1, true);
         }
         if (!abierto(rs))

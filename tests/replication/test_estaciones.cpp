@@ -301,10 +301,18 @@ TEST_F(Estaciones, ACutIncreaseStartedAgainIsFinishedAndNoArticleIsRaisedTwice)
         c.close();
         return p;
     };
+    // Each batch waits a little at its acknowledgements, so that the run lasts long enough, and alike
+    // from one round to the next, for a kill at a random moment to fall inside it however loaded the
+    // machine is.
+    auto estacion = [](const QString& nombre) {
+        QHash<QString, QString> v = Equipo(nombre);
+        v.insert("TARVEL_ESTACION_PAUSA_LOTE", "50");
+        return v;
+    };
     // The span the kills fall in: the same run over the other list, whole.
     qint64 duracion = 0;
     {
-        Estacion medida({principal, "aumento", "2", "10"}, QString(), Equipo("PC1"));
+        Estacion medida({principal, "aumento", "2", "10"}, QString(), estacion("PC1"));
         ASSERT_TRUE(medida.EsperaLinea("listo")) << medida.salida().Texto().toStdString();
         QElapsedTimer reloj;
         reloj.start();
@@ -319,7 +327,7 @@ TEST_F(Estaciones, ACutIncreaseStartedAgainIsFinishedAndNoArticleIsRaisedTwice)
         const qlonglong ultima = Valor(principal, "SELECT IFNULL(MAX(ID), 0) FROM AUX_CORRIDAS").toLongLong();
         const QString propia = "PC1", otra = "PC2";
         {
-            Estacion a({principal, "aumento", "1", "10"}, QString(), Equipo(propia));
+            Estacion a({principal, "aumento", "1", "10"}, QString(), estacion(propia));
             ASSERT_TRUE(a.EsperaLinea("listo")) << a.salida().Texto().toStdString();
             QThread::msleep(azar.bounded(std::max<qint64>(1, duracion)));
             a.Mata();
