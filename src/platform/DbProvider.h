@@ -70,6 +70,8 @@ public:
 struct SentenciaLote {
     QString sql;
     QVariantList valores;
+    // A ready batch, run as execute(sql) runs it: it binds nothing and gives no rows.
+    bool texto = false;
 };
 // What one statement of a batch gave: a SELECT's rows; a write's records affected.
 struct ResultadoLote {

@@ -53,7 +53,8 @@ QList<ResultadoLote> DbProvider::enviaLote(const QList<SentenciaLote>& sentencia
         for (const SentenciaLote& s : sentencias) {
             ResultadoLote r;
             try {
-                if (consulta.match(s.sql).hasMatch()) r.filas = query(s.sql, s.valores);
+                if (s.texto) r.afectadas = execute(s.sql);
+                else if (consulta.match(s.sql).hasMatch()) r.filas = query(s.sql, s.valores);
                 else r.afectadas = execute(s.sql, s.valores);
             } catch (const ProgramError& e) {
                 // Named by its own text, whatever form it was sent in.

@@ -54,6 +54,7 @@ thread_local QList<QPair<QString, QString>>* tNoReplicables = nullptr;
 struct Diferido {
     QHash<QString, RecordsetPtr> leidas; // by their statement
     QList<SentenciaLote> escrituras;
+    QHash<QString, QString> lotes;       // the ready batches held, as the journal holds them, by their text sent
 };
 thread_local Diferido* tDiferido = nullptr;
 
@@ -882,9 +883,8 @@ private:
     QVector<int> m_insertadas;
     QVector<std::pair<int, int>> m_comparadas;
 };
-// A ready batch of statements, run unchanged inside the target's transaction: the transaction it
-// opens is the delivery's own.
-void lote(DB_Dll& d, const QString& sentencia)
+// A ready batch of statements without the transaction it opens and commits: the delivery's own.
+QString sinTransaccion(const QString& sentencia)
 {
     static const QRegularExpression inicio(QStringLiteral("^\\s*BEGIN\\s+TRAN(SACTION)?\\b"),
                                            QRegularExpression::CaseInsensitiveOption);
@@ -893,9 +893,31 @@ void lote(DB_Dll& d, const QString& sentencia)
     QString s = sentencia;
     s.remove(inicio);
     s.remove(fin);
+    return s;
+}
+
+// A ready batch, run unchanged inside the target's transaction.
+void lote(DB_Dll& d, const QString& sentencia)
+{
+    const QString s = sinTransaccion(sentencia);
     if (s.trimmed().isEmpty()) return;
     d.EjecutaConsultaSQL(s);
     if (d.FalloUltimaSentencia) throw d.UltimoError;
+}
+
+// The text a ready batch is sent as with the commit's request, as EjecutaConsultaSQL would send
+// it (empty when nothing is left to run). No value where it goes by itself: a transaction
+// statement left inside it would end or nest the delivery's own, and a connection that splits
+// scripts itself runs it its own way.
+std::optional<QString> loteConLaConfirmacion(const DB_Dll& d, const QString& sentencia)
+{
+    static const QRegularExpression transaccion(
+        QStringLiteral("\\b(BEGIN|COMMIT|ROLLBACK|SAVE|END)\\s+(TRAN|WORK|IMMEDIATE|EXCLUSIVE|DEFERRED)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString s = sinTransaccion(sentencia);
+    if (s.trimmed().isEmpty()) return QString();
+    if (transaccion.match(s).hasMatch()) return std::nullopt;
+    return d.TextoComoSeEnvia(s);
 }
 
 // The record of what the target applied from this main database.
@@ -975,6 +997,14 @@ void aplicaEntrada(DB_Dll& d, const QString& base, const Diario::Entrada& entrad
     for (const QList<Cambio>& tramo : tramosDe(entrada.lista)) {
         const Cambio& c = tramo.first();
         if (c.EsLote()) {
+            // Held for the commit's request where the delivery's writes go with it, in their order.
+            if (tDiferido) {
+                const QString texto = loteConLaConfirmacion(d, c.lote).value_or(QString());
+                if (texto.isEmpty()) continue;
+                tDiferido->escrituras.append({texto, {}, true});
+                tDiferido->lotes.insert(texto, c.lote);
+                continue;
+            }
             // A refused batch is recorded as the batch it is.
             try {
                 lote(d, c.lote);
@@ -989,9 +1019,9 @@ void aplicaEntrada(DB_Dll& d, const QString& base, const Diario::Entrada& entrad
 
 // What a delivery of one entry reads at its target, when it can all be read ahead of its writes:
 // only its first run reads, its rows going by key in one statement, and the runs after it only
-// delete (a run that read after another wrote would miss what that write, or a trigger of it,
-// changed). No value when it goes otherwise, and for the first delivery to a connection, which
-// finds the record of applied entries.
+// delete or run ready batches (a run that read after another wrote would miss what that write,
+// or a trigger of it, changed). No value when it goes otherwise, and for the first delivery to a
+// connection, which finds the record of applied entries.
 std::optional<QStringList> lecturasAntes(DB_Dll& d, const QString& base, const QList<Diario::Entrada>& entradas)
 {
     if (entradas.size() != 1) return std::nullopt;
@@ -1005,7 +1035,10 @@ std::optional<QStringList> lecturasAntes(DB_Dll& d, const QString& base, const Q
     QStringList lecturas;
     const QList<QList<Cambio>> tramos = tramosDe(entradas.first().lista);
     for (int i = 0; i < tramos.size(); ++i) {
-        if (tramos[i].first().EsLote()) return std::nullopt;
+        if (tramos[i].first().EsLote()) {
+            if (!loteConLaConfirmacion(d, tramos[i].first().lote)) return std::nullopt;
+            continue;
+        }
         const std::optional<QStringList> l = Copia(d, base).LecturasPorClave(tramos[i]);
         if (!l || (i > 0 && !l->isEmpty())) return std::nullopt;
         lecturas += *l;
@@ -1093,12 +1126,14 @@ Resultado Entrega(DB_Dll& d, const QString& base, const QList<Diario::Entrada>& 
         // A target row read ahead, or a write sent with the commit, was refused: the entry's own.
         if (indice < 0 && lecturas
             && (lecturas->contains(e.statement())
-                || std::any_of(diferido.escrituras.begin(), diferido.escrituras.end(),
-                               [&](const SentenciaLote& s) { return s.sql == e.statement() && !s.sql.contains(kAplicada); })))
+                || std::any_of(diferido.escrituras.begin(), diferido.escrituras.end(), [&](const SentenciaLote& s) {
+                       return s.sql == e.statement() && (s.texto || !s.sql.contains(kAplicada));
+                   })))
             indice = 0;
         r.nativo = e.nativeError() ? e.nativeError() : e.number();
         r.descripcion = e.description();
-        r.sentencia = e.statement();
+        // A refused batch is recorded as the batch it is.
+        r.sentencia = diferido.lotes.value(e.statement(), e.statement());
         r.pasajero = indice < 0 || Pasajero(e, d);
         r.indice = indice;
     }

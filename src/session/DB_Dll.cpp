@@ -976,6 +976,21 @@ void DB_Dll::EjecutaScript(QString& script, long& total)
     if (gCnn->errors().size() == 1 && gCnn->errors().first().number == MensajeOracleFinScript) gCnn->clearErrors();
 }
 
+// Placeholder and synonyms: only scripts that both create and drop (and delete nothing) read
+// through the synonyms.
+QString DB_Dll::conSinonimos(const QString& sql) const
+{
+    if (!(contiene(sql, QStringLiteral("CREATE")) && contiene(sql, QStringLiteral("DROP")))) return quitaAdmin(sql);
+    if (contiene(sql, QStringLiteral("DELETE")) || contiene(sql, QStringLiteral("@Admin_"))) return quitaAdmin(sql);
+    return SS_TSinonimos(sql);
+}
+
+std::optional<QString> DB_Dll::TextoComoSeEnvia(const QString& SentenciaSQL) const
+{
+    if (conexionOracle()) return std::nullopt;
+    return conSinonimos(SentenciaSQL);
+}
+
 void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, long& RecordsAffected, RecordsetPtr* LRCS)
 {
     ejecutaSQLComun(SentenciaSQL, RecordsAffected, LRCS, false);
@@ -1017,15 +1032,7 @@ void DB_Dll::ejecutaSQLComun(QString& SentenciaSQL, long& RecordsAffected, Recor
     UltimoError = ProgramError();
     RecordsAffected = 0;
 
-    // Placeholder and synonyms: only scripts that both create and drop (and delete nothing) read
-    // through the synonyms.
-    if (!(contiene(SentenciaSQL, QStringLiteral("CREATE")) && contiene(SentenciaSQL, QStringLiteral("DROP")))) {
-        SentenciaSQL = quitaAdmin(SentenciaSQL);
-    } else if (contiene(SentenciaSQL, QStringLiteral("DELETE")) || contiene(SentenciaSQL, QStringLiteral("@Admin_"))) {
-        SentenciaSQL = quitaAdmin(SentenciaSQL);
-    } else {
-        SentenciaSQL = SS_TSinonimos(SentenciaSQL);
-    }
+    SentenciaSQL = conSinonimos(SentenciaSQL);
     const bool trans = contiene(SentenciaSQL, QStringLiteral("TRANS"));
     const bool oracle = conexionOracle();
 

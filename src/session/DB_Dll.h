@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "DbProvider.h"
 #include "ProgramError.h"
@@ -105,6 +106,10 @@ public:
     long EjecutaConsultaSQL(const QString& SentenciaSQL, const QVariantList& Valores);
     void EjecutaConsultaRSQL(QString& SentenciaSQL, long& RecordsAffected, RecordsetPtr* LRCS = nullptr);
     long EjecutaConsultaRSQL(const QString& SentenciaSQL);
+    // The text EjecutaConsultaSQL hands the connection for SentenciaSQL (the administrator's
+    // prefix or the synonyms resolved), for a caller that sends it with other statements in one
+    // request; no value where the statement does not go as one text (an Oracle script is split).
+    std::optional<QString> TextoComoSeEnvia(const QString& SentenciaSQL) const;
 
     QString SS_TSinonimos(const QString& sql) const;
 
@@ -202,6 +207,7 @@ private:
     // every statement asks it, and a case-blind search of the whole string each time costs more
     // than many a statement itself.
     bool conexionOracle() const;
+    QString conSinonimos(const QString& sql) const;
     mutable QString m_oracleDe;
     mutable bool m_oracle = false;
 

@@ -699,6 +699,57 @@ TEST_F(Replicacion, APointOfSaleWhoseFileIsMissingIsToldOnceAndRecorded)
     EXPECT_EQ(Pendientes("TPV1"), 2);
 }
 
+// A transaction that copies a row and runs a ready batch reaches each target in the two requests
+// of any copy by key, the batch after the row's write as the journal holds them; a batch the
+// target refuses there is that entry's refusal, recorded as the batch, and nothing of it lands.
+TEST_F(Replicacion, ARowCopyAndABatchGoWithTheCommitAndLandWholeOrNotAtAll)
+{
+    InsertaArticulo(*db);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    EsperaEnvio();
+    DB_Dll& m = ModGlobal::gDB();
+    const QString dobla = "BEGIN TRANSACTION\r\nUPDATE V_MA_ARTICULOS SET COSTO = COSTO * 2 WHERE IDARTICULO = " + kArt;
+    auto cambia = [&](const QString& descripcion, int costo) {
+        ConteoSentencias::Reinicia();
+        m.gCnn->beginTransaction();
+        m.EjecutaConsultaSQL("UPDATE V_MA_ARTICULOS SET DESCRIPCION = '" + descripcion + "', COSTO = " + QString::number(costo)
+                             + " WHERE IDARTICULO = " + kArt);
+        ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+        ReplicaSentenciaPuntosVenta("V_MA_ARTICULOS", dobla);
+        m.gCnn->commitTransaction();
+        EsperaEnvio();
+    };
+    auto fila = [&](const QString& d) {
+        return Valor(d, "SELECT DESCRIPCION || ':' || CAST(COSTO AS INTEGER) FROM V_MA_ARTICULOS WHERE IDARTICULO = " + kArt)
+            .toString();
+    };
+    cambia("Mate", 20);
+    for (const QString& d : kDestinos) EXPECT_LE(ConteoSentencias::De(Ruta(d)), 2u) << d.toStdString();
+    for (const QString& d : kDestinos) EXPECT_EQ(fila(d), "Mate:40") << d.toStdString();
+    EXPECT_EQ(Pendientes(), 0);
+
+    Exec("TPV2", "CREATE TRIGGER costo_tope BEFORE UPDATE OF COSTO ON V_MA_ARTICULOS WHEN NEW.COSTO > 50 "
+                 "BEGIN SELECT RAISE(ABORT, 'costo fuera de tope'); END");
+    TestOperator().answerMsgBox(1);
+    cambia("Cocido", 30);
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_TRUE(TestOperator().messages().at(0).contains("No se pudo actualizar la base de datos TPV2"));
+    EXPECT_TRUE(TestOperator().messages().at(0).contains("costo fuera de tope"));
+    EXPECT_EQ(fila("TPV2"), "Mate:40");
+    EXPECT_EQ(fila("TPV1"), "Cocido:60");
+    EXPECT_EQ(fila("GRUPO"), "Cocido:60");
+    EXPECT_EQ(AuxErr(), 1);
+    EXPECT_EQ(db->scalar("SELECT sql FROM AUX_ERR").toString(), dobla);
+    EXPECT_EQ(Pendientes("TPV2"), 1);
+    EXPECT_EQ(db->count("AUX_REPLICACION", "RECHAZO LIKE '%costo fuera de tope%'"), 1);
+    // Mended, the next start lands it once.
+    Exec("TPV2", "DROP TRIGGER costo_tope");
+    ResetModGruposEmp();
+    EnviaPendientes();
+    EXPECT_EQ(fila("TPV2"), "Cocido:60");
+    EXPECT_EQ(Pendientes(), 0);
+}
+
 TEST_F(Replicacion, ABatchOfAnotherTableReachesOnlyTheGroup)
 {
     db->exec("UPDATE TA_CONFIGURACION SET VALORAUX = 'TA_CONFIGURACION|' WHERE CLAVE = 'GRP_Tablas'");

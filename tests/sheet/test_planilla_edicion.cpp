@@ -237,12 +237,10 @@ TEST_F(EdicionDemo, ACellEditSendsAFewStatementsHereAndToEachPointOfSale)
         const char* titulo;
         const char* antes;
         const char* valor;
-        unsigned pedidos = 2;
     };
-    // The cost takes the sale lists' cost with it: their statement is a batch of its own at each
-    // point of sale.
+    // The cost takes the sale lists' cost with it: their ready statement goes with the writes.
     const Caso casos[] = {
-        {"Descripcion", "Yerba 1 kg", "Yerba suave 1 kg"}, {"Costo", "150", "151", 5}, {"Minorista", "200", "201"}};
+        {"Descripcion", "Yerba 1 kg", "Yerba suave 1 kg"}, {"Costo", "150", "151"}, {"Minorista", "200", "201"}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.titulo);
         // The first edit of a column reads what a session reads once (each database's catalogue).
@@ -253,7 +251,7 @@ TEST_F(EdicionDemo, ACellEditSendsAFewStatementsHereAndToEachPointOfSale)
         ModGruposEmp::EsperaEnvio();
         EXPECT_EQ(f->UltimaEscritura, Frm_PlanillaEdt::Escritura::Escrita);
         EXPECT_LE(ConteoSentencias::De(principal), 13u);
-        for (const QString& n : kPuntosVenta) EXPECT_LE(ConteoSentencias::De(Ruta(n)), c.pedidos) << qPrintable(n);
+        for (const QString& n : kPuntosVenta) EXPECT_LE(ConteoSentencias::De(Ruta(n)), 2u) << qPrintable(n);
     }
     EXPECT_EQ(Destino("TPV3", "SELECT PRECIO3 FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(1) + "'").toDouble(), 201);
     EXPECT_TRUE(TestOperator().messages().isEmpty()) << qPrintable(TestOperator().messages().join(" / "));
