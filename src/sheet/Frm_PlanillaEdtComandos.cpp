@@ -253,6 +253,10 @@ void Frm_PlanillaEdt::CmdPreciosVenta_Click()
     if (!GrillaPlanilla->isEnabled()) return;
     const int fila = GrillaPlanilla->Row();
     if (FilaSinArticulo(fila)) return;
+    // The form's loading lets events through: keys and clicks that come meanwhile wait until it
+    // is up (they go to it, or to the sheet if it did not open), so the cursor does not leave the
+    // row whose prices are opening.
+    const EntradaRetenida espera(m_entradaEnEspera);
     long long id = 0;
     QString codigo;
     bool termina = false;

@@ -27,6 +27,9 @@
 #include "ScriptedOperator.h"
 #include "articles/retail/FrmMA_ArticulosSuper.h"
 #include "articles/rules/ModAbrirArticulo.h"
+#include "FrmBorradorPrecios.h"
+#include "frmAumentoBorradorPrecios.h"
+#include "sheet/AperturasPlanilla.h"
 
 namespace test_planilla_operador {
 
@@ -543,6 +546,125 @@ TEST_F(ManosDemo, TheFirstClickOnEjecutarAfterAFamilyPopupLoads)
         Tecla(Qt::Key_Escape);
         EXPECT_EQ(desc->text(), "");
     }
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+// "Aumentar %  o  MarkUP" left by its Salir, with the mouse: what `enDialogo` does meanwhile, then
+// Salir; the sheet's notice (the draft reminder, when the runs go to the draft) answered by a real
+// box with Enter.
+void AumentoYSalir(Frm_PlanillaEdt& hoja, const std::function<void(frmAumentoBorradorPrecios*)>& enDialogo = {})
+{
+    bool abierto = false;
+    QTimer operador;
+    operador.setInterval(30);
+    QObject::connect(&operador, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<frmAumentoBorradorPrecios*>(QApplication::activeModalWidget());
+        if (abierto || !d) return;
+        abierto = true;
+        operador.stop();
+        if (enDialogo) enDialogo(d);
+        QTest::mouseClick(d->cmdSalir, Qt::LeftButton);
+    });
+    operador.start();
+    QTest::mouseClick(hoja.cmdAumento, Qt::LeftButton);
+    EXPECT_TRUE(abierto);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+// After the increase dialog, left with Salir (with nothing run, and after a run into the draft
+// whose reminder is answered), the first click on a cell selects it and the keys typed after it
+// start its edit.
+TEST_F(ManosDemo, AfterTheIncreaseTheFirstClickOnACellTakesTheTyping)
+{
+    InstalaAumento();
+    for (bool borrador : {false, true}) {
+        SCOPED_TRACE(borrador ? "into the draft, reminder answered" : "left at once");
+        f.reset();
+        Cfg("RETAIL", borrador ? "SI" : "NO");
+        Cfg("PreciosArticulosPorBorrador", borrador ? "SI" : "NO");
+        ModConfiguracion::ResetModConfiguracion();
+        AbreActiva();
+        {
+            CajasReales cajas;
+            AumentoYSalir(*f);
+            EXPECT_EQ(cajas.Textos(), borrador ? QStringList{AperturasPlanilla::kAvisoBorrador} : QStringList{});
+        }
+        Pulsa(5, "Descripcion");
+        Teclea("Mesa");
+        EXPECT_FALSE(f->EditorCelda->isHidden());
+        EXPECT_EQ(f->EditorCelda->text(), "Mesa");
+        Tecla(Qt::Key_Escape);
+    }
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+// Ctrl+A then a key in a filter field, as the operator clears or types over it: the selection goes
+// whole. The family's "to" field, filled by its "from" field, clicked and typed into: the click
+// places the cursor, it does not leave the field holding the copy with the typing after it.
+TEST_F(ManosDemo, CtrlAThenAKeyReplacesTheWholeFilter)
+{
+    AbreActiva();
+    struct Caso {
+        const char* campo;
+        Qt::Key tecla;
+        const char* queda;
+    };
+    for (const Caso& c : {Caso{"Descripcion", Qt::Key_Backspace, ""}, Caso{"Descripcion", Qt::Key_Delete, ""},
+                          Caso{"FamiliaHasta", Qt::Key_Backspace, ""}, Caso{"CodigoDesde", Qt::Key_Backspace, ""}}) {
+        SCOPED_TRACE(std::string(c.campo) + " " + std::to_string(c.tecla));
+        QLineEdit* t = Filtro(c.campo);
+        ASSERT_NE(t, nullptr);
+        t->setText("123");
+        QTest::mouseClick(t, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), t);
+        Tecla(Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(t->selectedText(), "123");
+        Tecla(c.tecla);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(t->text(), c.queda);
+        if (f->BusquedaCodigo1 && !f->BusquedaCodigo1->isHidden()) {
+            EXPECT_EQ(f->BusquedaCodigo1->TxtBusqueda->text(), c.queda);
+            Tecla(Qt::Key_Return);
+            EXPECT_EQ(t->text(), c.queda);
+        }
+        if (f->BusquedaCodigo1 && !f->BusquedaCodigo1->isHidden()) Tecla(Qt::Key_Escape);
+        t->clear();
+    }
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+// Enter on a cell the operator cannot edit (the ID, the code), with "ENTER avanza a &Próxima
+// Columna" as it stands and ticked: the sale prices of that row's article open while the cursor is
+// still on it, though the form's loading lets events through with a Down already waiting (the hand
+// that went on); the cursor stays on the cell and no editor opens.
+TEST_F(ManosDemo, EnterOnAReadOnlyCellOpensTheSalePricesOfItsRowBeforeTheCursorMoves)
+{
+    QStringList abiertos;
+    const AperturasPlanilla::Aperturas antes = AperturasPlanilla::Instaladas();
+    AperturasPlanilla::Instaladas().preciosVenta = [&](const QString& codigo) {
+        // As the form's statements do while it loads.
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        abiertos << codigo + "@" + QString::number(g()->Row()) + "," + QString::number(g()->Col());
+    };
+    AbreActiva();
+    QWindow* ventana = f->windowHandle();
+    for (const char* titulo : {"ID", "IdArticulo"})
+        for (bool abajo : {false, true}) {
+            SCOPED_TRACE(std::string(titulo) + (abajo ? " ticked" : ""));
+            abiertos.clear();
+            f->ChkAbajo->setChecked(abajo);
+            Pulsa(5, titulo);
+            const int fila = g()->Row(), col = g()->Col();
+            QCoreApplication::postEvent(ventana, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+            QCoreApplication::postEvent(ventana, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier));
+            QTest::keyClick(ventana, Qt::Key_Return);
+            for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+            EXPECT_EQ(abiertos, QStringList{QString("5@%1,%2").arg(fila).arg(col)});
+            EXPECT_EQ(g()->Col(), col);
+            EXPECT_TRUE(f->EditorCelda->isHidden());
+            g()->setRow(fila);
+        }
+    AperturasPlanilla::Instala(antes);
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
