@@ -1315,6 +1315,9 @@ bool Frm_PlanillaEdt::eventFilter(QObject* o, QEvent* e)
         case QEvent::KeyPress: {
             auto* k = static_cast<QKeyEvent*>(e);
             if (m_cargando) return true;
+            // A key pressed as a shortcut is one until it is released, Ctrl let go first or not.
+            if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) m_teclasAtajo.insert(k->key());
+            else m_teclasAtajo.remove(k->key());
             TxtFields_KeyDown(i, UtilVek::VirtualKey(k->key()), int(k->modifiers() >> 25));
             // Enter enters no character.
             if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) return true;
@@ -1325,7 +1328,8 @@ bool Frm_PlanillaEdt::eventFilter(QObject* o, QEvent* e)
             if (m_cargando) return true;
             // A shortcut (Ctrl+A, Ctrl+C ...) or a modifier alone edits nothing: it opens no search,
             // and the selection it made stays.
-            if ((k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || k->key() == Qt::Key_Control ||
+            if (m_teclasAtajo.remove(k->key()) || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) ||
+                k->key() == Qt::Key_Control ||
                 k->key() == Qt::Key_Alt || k->key() == Qt::Key_Shift || k->key() == Qt::Key_Meta)
                 break;
             // Every key the search knows (space, Backspace, Delete and the keypad as well).

@@ -598,36 +598,45 @@ TEST_F(ManosDemo, AfterTheIncreaseTheFirstClickOnACellTakesTheTyping)
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
-// Ctrl+A then a key in a filter field, as the operator clears or types over it: the selection goes
-// whole. The family's "to" field, filled by its "from" field, clicked and typed into: the click
-// places the cursor, it does not leave the field holding the copy with the typing after it.
-TEST_F(ManosDemo, CtrlAThenAKeyReplacesTheWholeFilter)
+// Ctrl+A then Backspace or Delete in a filter field, as the operator clears it, Ctrl let go after
+// the A or before it (fast hands): the selection goes whole and no search opens over the field.
+TEST_F(ManosDemo, CtrlAThenBackspaceClearsTheWholeFilter)
 {
     AbreActiva();
     struct Caso {
         const char* campo;
+        bool ctrlAntes; // Ctrl released before the A
         Qt::Key tecla;
-        const char* queda;
     };
-    for (const Caso& c : {Caso{"Descripcion", Qt::Key_Backspace, ""}, Caso{"Descripcion", Qt::Key_Delete, ""},
-                          Caso{"FamiliaHasta", Qt::Key_Backspace, ""}, Caso{"CodigoDesde", Qt::Key_Backspace, ""}}) {
-        SCOPED_TRACE(std::string(c.campo) + " " + std::to_string(c.tecla));
+    for (const Caso& c : {Caso{"Descripcion", false, Qt::Key_Backspace}, Caso{"Descripcion", true, Qt::Key_Backspace},
+                          Caso{"Descripcion", true, Qt::Key_Delete}, Caso{"FamiliaHasta", true, Qt::Key_Backspace},
+                          Caso{"CodigoDesde", true, Qt::Key_Backspace}}) {
+        SCOPED_TRACE(std::string(c.campo) + (c.ctrlAntes ? " Ctrl up first " : " ") + std::to_string(c.tecla));
         QLineEdit* t = Filtro(c.campo);
         ASSERT_NE(t, nullptr);
         t->setText("123");
         QTest::mouseClick(t, Qt::LeftButton);
         ASSERT_EQ(QApplication::focusWidget(), t);
-        Tecla(Qt::Key_A, Qt::ControlModifier);
+        QTest::keyPress(t, Qt::Key_Control, Qt::ControlModifier);
+        QTest::keyPress(t, Qt::Key_A, Qt::ControlModifier);
+        if (c.ctrlAntes) {
+            QTest::keyRelease(t, Qt::Key_Control, Qt::NoModifier);
+            QTest::keyRelease(t, Qt::Key_A, Qt::NoModifier);
+        } else {
+            QTest::keyRelease(t, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyRelease(t, Qt::Key_Control, Qt::NoModifier);
+        }
+        QCoreApplication::processEvents();
         EXPECT_EQ(t->selectedText(), "123");
+        EXPECT_TRUE(!f->BusquedaCodigo1 || f->BusquedaCodigo1->isHidden());
         Tecla(c.tecla);
         QCoreApplication::processEvents();
-        EXPECT_EQ(t->text(), c.queda);
+        EXPECT_EQ(t->text(), "");
         if (f->BusquedaCodigo1 && !f->BusquedaCodigo1->isHidden()) {
-            EXPECT_EQ(f->BusquedaCodigo1->TxtBusqueda->text(), c.queda);
-            Tecla(Qt::Key_Return);
-            EXPECT_EQ(t->text(), c.queda);
+            EXPECT_EQ(f->BusquedaCodigo1->TxtBusqueda->text(), "");
+            Tecla(Qt::Key_Escape);
+            EXPECT_EQ(t->text(), "");
         }
-        if (f->BusquedaCodigo1 && !f->BusquedaCodigo1->isHidden()) Tecla(Qt::Key_Escape);
         t->clear();
     }
     EXPECT_TRUE(TestOperator().shown().empty());
