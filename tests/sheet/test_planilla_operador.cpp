@@ -642,6 +642,38 @@ TEST_F(ManosDemo, CtrlAThenBackspaceClearsTheWholeFilter)
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
+// The family chosen in its "from" field's search fills the empty "to" field, which takes the focus
+// with the copy selected; the operator's first click there keeps the selection, so what is typed
+// replaces the copy instead of going after it.
+TEST_F(ManosDemo, AClickOnTheFilledToFieldTypesOverIt)
+{
+    AbreActiva();
+    QLineEdit* desde = Filtro("FamiliaDesde");
+    QLineEdit* hasta = Filtro("FamiliaHasta");
+    QTest::mouseClick(desde, Qt::LeftButton);
+    Teclea("1");
+    ASSERT_TRUE(f->BusquedaCodigo1 && !f->BusquedaCodigo1->isHidden());
+    Tecla(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(desde->text(), "1");
+    ASSERT_EQ(hasta->text(), "1");
+    ASSERT_EQ(QApplication::focusWidget(), hasta);
+    ASSERT_EQ(hasta->selectedText(), "1");
+    QTest::mouseClick(hasta, Qt::LeftButton, {}, QPoint(hasta->width() - 4, hasta->height() / 2));
+    ASSERT_EQ(QApplication::focusWidget(), hasta);
+    EXPECT_EQ(hasta->selectedText(), "1");
+    Teclea("2");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hasta->text(), "2");
+    if (!f->BusquedaCodigo1->isHidden()) {
+        EXPECT_EQ(f->BusquedaCodigo1->TxtBusqueda->text(), "2");
+        Tecla(Qt::Key_Escape);
+    }
+    EXPECT_EQ(hasta->text(), "2");
+    EXPECT_EQ(desde->text(), "1");
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
 // Enter on a cell the operator cannot edit (the ID, the code), with "ENTER avanza a &Próxima
 // Columna" as it stands and ticked: the sale prices of that row's article open while the cursor is
 // still on it, though the form's loading lets events through with a Down already waiting (the hand
