@@ -291,6 +291,12 @@ void Frm_PlanillaEdt::cmdAumento_Click()
             return;
         }
         abre(*this);
+        // With the dialog gone no window is active until the window manager gives the sheet its
+        // activation back: the notice would open over no window, anywhere (behind the sheet too),
+        // and hold the sheet's clicks and keys unseen. The sheet takes it first, the notice stands
+        // over it.
+        activateWindow();
+        if (isVisible() && QApplication::activeWindow() != this) QApplication::setActiveWindow(this);
         const auto& aviso = AperturasPlanilla::Instaladas().avisoAumento;
         const QString texto = aviso ? aviso() : AperturasPlanilla::kAvisoBorrador;
         if (!texto.isEmpty()) MsgBox(texto, MsgBoxStyle::Information | MsgBoxStyle::OKOnly, QStringLiteral("Aviso"));

@@ -571,12 +571,13 @@ void AumentoYSalir(Frm_PlanillaEdt& hoja, const std::function<void(frmAumentoBor
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
-// After the increase dialog, left with Salir (with nothing run, and after a run into the draft
-// whose reminder is answered), the first click on a cell selects it and the keys typed after it
-// start its edit.
+// After the increase dialog, left with Salir (with nothing run, and in the draft mode, whose
+// reminder comes over the sheet and is answered), the first click on a cell selects it and the keys
+// typed after it start its edit; then one click on "&Ver Borrador" shows the draft.
 TEST_F(ManosDemo, AfterTheIncreaseTheFirstClickOnACellTakesTheTyping)
 {
     InstalaAumento();
+    InstalaBorrador();
     for (bool borrador : {false, true}) {
         SCOPED_TRACE(borrador ? "into the draft, reminder answered" : "left at once");
         f.reset();
@@ -585,15 +586,29 @@ TEST_F(ManosDemo, AfterTheIncreaseTheFirstClickOnACellTakesTheTyping)
         ModConfiguracion::ResetModConfiguracion();
         AbreActiva();
         {
-            CajasReales cajas;
+            // The reminder stands over the sheet (a box of no window may open anywhere, behind it
+            // too, and hold every click and key of the sheet while it is up).
+            QWidget* sobre = nullptr;
+            CajasReales cajas({}, [&](QDialog* caja) { sobre = caja->parentWidget() ? caja->parentWidget()->window() : nullptr; });
             AumentoYSalir(*f);
             EXPECT_EQ(cajas.Textos(), borrador ? QStringList{AperturasPlanilla::kAvisoBorrador} : QStringList{});
+            if (borrador) EXPECT_EQ(sobre, f.get());
         }
         Pulsa(5, "Descripcion");
         Teclea("Mesa");
         EXPECT_FALSE(f->EditorCelda->isHidden());
         EXPECT_EQ(f->EditorCelda->text(), "Mesa");
         Tecla(Qt::Key_Escape);
+        if (!borrador) continue;
+        // The reminder's "&Ver Borrador", clicked once, shows the draft.
+        QTest::mouseClick(f->cmdVerBorrador, Qt::LeftButton);
+        int vistas = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<FrmBorradorPrecios*>(w); b && b->isVisible()) {
+                ++vistas;
+                b->close();
+            }
+        EXPECT_EQ(vistas, 1);
     }
     EXPECT_TRUE(TestOperator().shown().empty());
 }
