@@ -724,6 +724,31 @@ TEST_F(ManosDemo, EnterOnAReadOnlyCellOpensTheSalePricesOfItsRowBeforeTheCursorM
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
+// Enter after a cell typed, with "ENTER avanza a &Próxima Columna" as the operator leaves it or
+// ticks it with the mouse: unticked the cursor goes to the next column of the row (as the caption
+// says), ticked ("&Próxima Fila") to the next row of the column.
+TEST_F(ManosDemo, EnterAfterACellGoesWhereTheCheckBoxSays)
+{
+    AbreActiva();
+    for (bool fila : {false, true}) {
+        SCOPED_TRACE(fila ? "Próxima Fila" : "Próxima Columna");
+        if (f->ChkAbajo->isChecked() != fila) QTest::mouseClick(f->ChkAbajo, Qt::LeftButton);
+        ASSERT_EQ(f->ChkAbajo->isChecked(), fila);
+        EXPECT_EQ(f->ChkAbajo->text(), fila ? QString::fromUtf8("ENTER avanza a &Próxima Fila")
+                                            : QString::fromUtf8("ENTER avanza a &Próxima Columna"));
+        Pulsa(5, "Descripcion");
+        const int r = g()->Row(), c = g()->Col();
+        Teclea(fila ? "Mesa" : "Silla");
+        Tecla(Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(f->EditorCelda->isHidden());
+        EXPECT_EQ(g()->Row(), fila ? r + 1 : r);
+        EXPECT_EQ(g()->Col(), fila ? c : c + 1);
+        EXPECT_EQ(db->scalar("SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE ID = 5").toString().trimmed(), fila ? "Mesa" : "Silla");
+    }
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
 } // namespace
 
 } // namespace test_planilla_operador
