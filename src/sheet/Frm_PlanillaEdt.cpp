@@ -1301,8 +1301,23 @@ bool Frm_PlanillaEdt::eventFilter(QObject* o, QEvent* e)
     const int i = t ? TxtFields.indexOf(t) : -1;
     if (i >= 0) {
         switch (e->type()) {
-        case QEvent::FocusIn: TxtFields_GotFocus(i); break;
+        case QEvent::FocusIn:
+            TxtFields_GotFocus(i);
+            // The field takes the focus with its text selected; the operator's first click in it
+            // (the one that brought the focus, or one on a field the program moved to and filled,
+            // as its "from" field does) would put the cursor where it fell and drop the selection,
+            // so that typing went after the text: its release selects the text again.
+            m_seleccionAlSoltar = i;
+            break;
+        case QEvent::MouseButtonRelease:
+            if (m_seleccionAlSoltar == i) {
+                m_seleccionAlSoltar = -1;
+                // A selection dragged by the operator stays.
+                if (!t->hasSelectedText()) t->setSelection(0, t->text().trimmed().size());
+            }
+            break;
         case QEvent::FocusOut:
+            m_seleccionAlSoltar = -1;
             // The field's own code search takes the focus while the operator types: the field is
             // validated when the search is left, with what was typed there.
             if (enBusqueda(QApplication::focusWidget())) {
@@ -1315,6 +1330,10 @@ bool Frm_PlanillaEdt::eventFilter(QObject* o, QEvent* e)
         case QEvent::KeyPress: {
             auto* k = static_cast<QKeyEvent*>(e);
             if (m_cargando) return true;
+            m_seleccionAlSoltar = -1;
+            // A key pressed as a shortcut is one until it is released, Ctrl let go first or not.
+            if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) m_teclasAtajo.insert(k->key());
+            else m_teclasAtajo.remove(k->key());
             TxtFields_KeyDown(i, UtilVek::VirtualKey(k->key()), int(k->modifiers() >> 25));
             // Enter enters no character.
             if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) return true;
@@ -1325,7 +1344,8 @@ bool Frm_PlanillaEdt::eventFilter(QObject* o, QEvent* e)
             if (m_cargando) return true;
             // A shortcut (Ctrl+A, Ctrl+C ...) or a modifier alone edits nothing: it opens no search,
             // and the selection it made stays.
-            if ((k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || k->key() == Qt::Key_Control ||
+            if (m_teclasAtajo.remove(k->key()) || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) ||
+                k->key() == Qt::Key_Control ||
                 k->key() == Qt::Key_Alt || k->key() == Qt::Key_Shift || k->key() == Qt::Key_Meta)
                 break;
             // Every key the search knows (space, Backspace, Delete and the keypad as well).

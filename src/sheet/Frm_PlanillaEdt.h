@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QSet>
 #include <QVector>
 #include <QWidget>
 
@@ -290,6 +291,8 @@ private:
     bool m_eligiendo = false; // a code of the search is being put into its field
     bool m_cargando = false;  // a page is being loaded
     bool m_decimalTeclado = false; // the key being typed is the numeric keypad's decimal key
+    QSet<int> m_teclasAtajo;  // keys pressed in a filter field with Ctrl or Alt, not yet released
+    int m_seleccionAlSoltar = -1; // the focused filter field not clicked or typed in yet: a click's release selects its text again
     int m_campoBusqueda = -1; // the filter field the code search was opened for
     EntradaEnEspera* m_entradaEnEspera = nullptr; // keys and clicks held while a cell is written or a filter validated
     // Holds the keys and clicks that come while it lives, for after it (none held without a queue).

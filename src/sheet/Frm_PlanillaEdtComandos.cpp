@@ -253,6 +253,10 @@ void Frm_PlanillaEdt::CmdPreciosVenta_Click()
     if (!GrillaPlanilla->isEnabled()) return;
     const int fila = GrillaPlanilla->Row();
     if (FilaSinArticulo(fila)) return;
+    // The form's loading lets events through: keys and clicks that come meanwhile wait until it
+    // is up (they go to it, or to the sheet if it did not open), so the cursor does not leave the
+    // row whose prices are opening.
+    const EntradaRetenida espera(m_entradaEnEspera);
     long long id = 0;
     QString codigo;
     bool termina = false;
@@ -287,6 +291,12 @@ void Frm_PlanillaEdt::cmdAumento_Click()
             return;
         }
         abre(*this);
+        // With the dialog gone no window is active until the window manager gives the sheet its
+        // activation back: the notice would open over no window, anywhere (behind the sheet too),
+        // and hold the sheet's clicks and keys unseen. The sheet takes it first, the notice stands
+        // over it.
+        activateWindow();
+        if (isVisible() && QApplication::activeWindow() != this) QApplication::setActiveWindow(this);
         const auto& aviso = AperturasPlanilla::Instaladas().avisoAumento;
         const QString texto = aviso ? aviso() : AperturasPlanilla::kAvisoBorrador;
         if (!texto.isEmpty()) MsgBox(texto, MsgBoxStyle::Information | MsgBoxStyle::OKOnly, QStringLiteral("Aviso"));

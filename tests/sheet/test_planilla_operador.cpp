@@ -27,6 +27,9 @@
 #include "ScriptedOperator.h"
 #include "articles/retail/FrmMA_ArticulosSuper.h"
 #include "articles/rules/ModAbrirArticulo.h"
+#include "FrmBorradorPrecios.h"
+#include "frmAumentoBorradorPrecios.h"
+#include "sheet/AperturasPlanilla.h"
 
 namespace test_planilla_operador {
 
@@ -542,6 +545,206 @@ TEST_F(ManosDemo, TheFirstClickOnEjecutarAfterAFamilyPopupLoads)
         EXPECT_EQ(f->BusquedaCodigo1->TxtBusqueda->text(), "");
         Tecla(Qt::Key_Escape);
         EXPECT_EQ(desc->text(), "");
+    }
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+// "Aumentar %  o  MarkUP" left by its Salir, with the mouse: what `enDialogo` does meanwhile, then
+// Salir; the sheet's notice (the draft reminder, when the runs go to the draft) answered by a real
+// box with Enter.
+void AumentoYSalir(Frm_PlanillaEdt& hoja, const std::function<void(frmAumentoBorradorPrecios*)>& enDialogo = {})
+{
+    bool abierto = false;
+    QTimer operador;
+    operador.setInterval(30);
+    QObject::connect(&operador, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<frmAumentoBorradorPrecios*>(QApplication::activeModalWidget());
+        if (abierto || !d) return;
+        abierto = true;
+        operador.stop();
+        if (enDialogo) enDialogo(d);
+        QTest::mouseClick(d->cmdSalir, Qt::LeftButton);
+    });
+    operador.start();
+    QTest::mouseClick(hoja.cmdAumento, Qt::LeftButton);
+    EXPECT_TRUE(abierto);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+// After the increase dialog, left with Salir (with nothing run, and in the draft mode, whose
+// reminder comes over the sheet and is answered), the first click on a cell selects it and the keys
+// typed after it start its edit; then one click on "&Ver Borrador" shows the draft.
+TEST_F(ManosDemo, AfterTheIncreaseTheFirstClickOnACellTakesTheTyping)
+{
+    InstalaAumento();
+    InstalaBorrador();
+    for (bool borrador : {false, true}) {
+        SCOPED_TRACE(borrador ? "into the draft, reminder answered" : "left at once");
+        f.reset();
+        Cfg("RETAIL", borrador ? "SI" : "NO");
+        Cfg("PreciosArticulosPorBorrador", borrador ? "SI" : "NO");
+        ModConfiguracion::ResetModConfiguracion();
+        AbreActiva();
+        {
+            // The reminder stands over the sheet (a box of no window may open anywhere, behind it
+            // too, and hold every click and key of the sheet while it is up).
+            QWidget* sobre = nullptr;
+            CajasReales cajas({}, [&](QDialog* caja) { sobre = caja->parentWidget() ? caja->parentWidget()->window() : nullptr; });
+            AumentoYSalir(*f);
+            EXPECT_EQ(cajas.Textos(), borrador ? QStringList{AperturasPlanilla::kAvisoBorrador} : QStringList{});
+            if (borrador) EXPECT_EQ(sobre, f.get());
+        }
+        Pulsa(5, "Descripcion");
+        Teclea("Mesa");
+        EXPECT_FALSE(f->EditorCelda->isHidden());
+        EXPECT_EQ(f->EditorCelda->text(), "Mesa");
+        Tecla(Qt::Key_Escape);
+        if (!borrador) continue;
+        // The reminder's "&Ver Borrador", clicked once, shows the draft.
+        QTest::mouseClick(f->cmdVerBorrador, Qt::LeftButton);
+        int vistas = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<FrmBorradorPrecios*>(w); b && b->isVisible()) {
+                ++vistas;
+                b->close();
+            }
+        EXPECT_EQ(vistas, 1);
+    }
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+// Ctrl+A then Backspace or Delete in a filter field, as the operator clears it, Ctrl let go after
+// the A or before it (fast hands): the selection goes whole and no search opens over the field.
+TEST_F(ManosDemo, CtrlAThenBackspaceClearsTheWholeFilter)
+{
+    AbreActiva();
+    struct Caso {
+        const char* campo;
+        bool ctrlAntes; // Ctrl released before the A
+        Qt::Key tecla;
+    };
+    for (const Caso& c : {Caso{"Descripcion", false, Qt::Key_Backspace}, Caso{"Descripcion", true, Qt::Key_Backspace},
+                          Caso{"Descripcion", true, Qt::Key_Delete}, Caso{"FamiliaHasta", true, Qt::Key_Backspace},
+                          Caso{"CodigoDesde", true, Qt::Key_Backspace}}) {
+        SCOPED_TRACE(std::string(c.campo) + (c.ctrlAntes ? " Ctrl up first " : " ") + std::to_string(c.tecla));
+        QLineEdit* t = Filtro(c.campo);
+        ASSERT_NE(t, nullptr);
+        t->setText("123");
+        QTest::mouseClick(t, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), t);
+        QTest::keyPress(t, Qt::Key_Control, Qt::ControlModifier);
+        QTest::keyPress(t, Qt::Key_A, Qt::ControlModifier);
+        if (c.ctrlAntes) {
+            QTest::keyRelease(t, Qt::Key_Control, Qt::NoModifier);
+            QTest::keyRelease(t, Qt::Key_A, Qt::NoModifier);
+        } else {
+            QTest::keyRelease(t, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyRelease(t, Qt::Key_Control, Qt::NoModifier);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(t->selectedText(), "123");
+        EXPECT_TRUE(!f->BusquedaCodigo1 || f->BusquedaCodigo1->isHidden());
+        Tecla(c.tecla);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(t->text(), "");
+        if (f->BusquedaCodigo1 && !f->BusquedaCodigo1->isHidden()) {
+            EXPECT_EQ(f->BusquedaCodigo1->TxtBusqueda->text(), "");
+            Tecla(Qt::Key_Escape);
+            EXPECT_EQ(t->text(), "");
+        }
+        t->clear();
+    }
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+// The family chosen in its "from" field's search fills the empty "to" field, which takes the focus
+// with the copy selected; the operator's first click there keeps the selection, so what is typed
+// replaces the copy instead of going after it.
+TEST_F(ManosDemo, AClickOnTheFilledToFieldTypesOverIt)
+{
+    AbreActiva();
+    QLineEdit* desde = Filtro("FamiliaDesde");
+    QLineEdit* hasta = Filtro("FamiliaHasta");
+    QTest::mouseClick(desde, Qt::LeftButton);
+    Teclea("1");
+    ASSERT_TRUE(f->BusquedaCodigo1 && !f->BusquedaCodigo1->isHidden());
+    Tecla(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(desde->text(), "1");
+    ASSERT_EQ(hasta->text(), "1");
+    ASSERT_EQ(QApplication::focusWidget(), hasta);
+    ASSERT_EQ(hasta->selectedText(), "1");
+    QTest::mouseClick(hasta, Qt::LeftButton, {}, QPoint(hasta->width() - 4, hasta->height() / 2));
+    ASSERT_EQ(QApplication::focusWidget(), hasta);
+    EXPECT_EQ(hasta->selectedText(), "1");
+    Teclea("2");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hasta->text(), "2");
+    if (!f->BusquedaCodigo1->isHidden()) {
+        EXPECT_EQ(f->BusquedaCodigo1->TxtBusqueda->text(), "2");
+        Tecla(Qt::Key_Escape);
+    }
+    EXPECT_EQ(hasta->text(), "2");
+    EXPECT_EQ(desde->text(), "1");
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+// Enter on a cell the operator cannot edit (the ID, the code), with "ENTER avanza a &Próxima
+// Columna" as it stands and ticked: the sale prices of that row's article open while the cursor is
+// still on it, though the form's loading lets events through with a Down already waiting (the hand
+// that went on); the cursor stays on the cell and no editor opens.
+TEST_F(ManosDemo, EnterOnAReadOnlyCellOpensTheSalePricesOfItsRowBeforeTheCursorMoves)
+{
+    QStringList abiertos;
+    const AperturasPlanilla::Aperturas antes = AperturasPlanilla::Instaladas();
+    AperturasPlanilla::Instaladas().preciosVenta = [&](const QString& codigo) {
+        // As the form's statements do while it loads.
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        abiertos << codigo + "@" + QString::number(g()->Row()) + "," + QString::number(g()->Col());
+    };
+    AbreActiva();
+    QWindow* ventana = f->windowHandle();
+    for (const char* titulo : {"ID", "IdArticulo"})
+        for (bool abajo : {false, true}) {
+            SCOPED_TRACE(std::string(titulo) + (abajo ? " ticked" : ""));
+            abiertos.clear();
+            f->ChkAbajo->setChecked(abajo);
+            Pulsa(5, titulo);
+            const int fila = g()->Row(), col = g()->Col();
+            QCoreApplication::postEvent(ventana, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+            QCoreApplication::postEvent(ventana, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier));
+            QTest::keyClick(ventana, Qt::Key_Return);
+            for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+            EXPECT_EQ(abiertos, QStringList{QString("5@%1,%2").arg(fila).arg(col)});
+            EXPECT_EQ(g()->Col(), col);
+            EXPECT_TRUE(f->EditorCelda->isHidden());
+            g()->setRow(fila);
+        }
+    AperturasPlanilla::Instala(antes);
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+// Enter after a cell typed, with "ENTER avanza a &Próxima Columna" as the operator leaves it or
+// ticks it with the mouse: unticked the cursor goes to the next column of the row (as the caption
+// says), ticked ("&Próxima Fila") to the next row of the column.
+TEST_F(ManosDemo, EnterAfterACellGoesWhereTheCheckBoxSays)
+{
+    AbreActiva();
+    for (bool fila : {false, true}) {
+        SCOPED_TRACE(fila ? "Próxima Fila" : "Próxima Columna");
+        if (f->ChkAbajo->isChecked() != fila) QTest::mouseClick(f->ChkAbajo, Qt::LeftButton);
+        ASSERT_EQ(f->ChkAbajo->isChecked(), fila);
+        EXPECT_EQ(f->ChkAbajo->text(), fila ? QString::fromUtf8("ENTER avanza a &Próxima Fila")
+                                            : QString::fromUtf8("ENTER avanza a &Próxima Columna"));
+        Pulsa(5, "Descripcion");
+        const int r = g()->Row(), c = g()->Col();
+        Teclea(fila ? "Mesa" : "Silla");
+        Tecla(Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(f->EditorCelda->isHidden());
+        EXPECT_EQ(g()->Row(), fila ? r + 1 : r);
+        EXPECT_EQ(g()->Col(), fila ? c : c + 1);
+        EXPECT_EQ(db->scalar("SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE ID = 5").toString().trimmed(), fila ? "Mesa" : "Silla");
     }
     EXPECT_TRUE(TestOperator().shown().empty());
 }
