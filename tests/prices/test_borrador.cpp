@@ -740,6 +740,44 @@ TEST_F(Borrador, RebuildGroupsLabelsWhateverTheCaseAndCutsDescriptions)
     EXPECT_EQ(b.ListasBorrador, QStringList({""}));
 }
 
+// Supplier price, freight and insurance are the master row's classes 1 to 3, whichever row of the
+// article the rebuild meets first; a sale list's classes never stand under them.
+TEST_F(Borrador, CostColumnsComeFromTheMasterRowOnly)
+{
+    db.exec("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, USUARIO, COSTO, PRECIO1, PRECIO2, "
+            "PRECIO3) VALUES ('A2', 'B', '', 'Lista Base', 'BETO', 40, 33, 44, 55)");
+    FrmBorradorPrecios& f = Abre();
+    EligeUsuario("Todos");
+    ASSERT_EQ(f.cboUsuarios->currentText(), "Todos");
+    const struct {
+        const char* articulo;
+        const char* proveedor; // "" for an empty cell
+        const char* flete;
+        const char* seguro;
+    } casos[] = {
+        {"A1", "", "", ""},         // only sale lists and a group staged
+        {"A2", "33", "44", "55"},   // a list's row first, the master row after it
+        {"A3", "130", "140", "0"},  // the master row alone
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.articulo);
+        const int r = Fila(c.articulo);
+        ASSERT_GT(r, 0);
+        const std::pair<const char*, const char*> celdas[] = {
+            {"PRECIO_PROVEEDOR", c.proveedor}, {"PRECIO_FLETE", c.flete}, {"PRECIO_SEGURO", c.seguro}};
+        for (const auto& [columna, esperado] : celdas) {
+            const QString texto = Grilla().TextMatrix(r, Col(columna)).trimmed();
+            if (QString(esperado).isEmpty()) {
+                EXPECT_TRUE(texto.isEmpty()) << columna << " " << texto.toStdString();
+                continue;
+            }
+            Currency leido;
+            ASSERT_TRUE(ModFormato::LeeImporte(texto, leido)) << columna << " " << texto.toStdString();
+            EXPECT_EQ(leido, Currency::fromInt(QString(esperado).toInt())) << columna;
+        }
+    }
+}
+
 TEST_F(Borrador, DeleteOfAnUnknownBarcodeDeletesNothingSilently)
 {
     FrmBorradorPrecios& f = Abre();
