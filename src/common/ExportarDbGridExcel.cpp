@@ -96,7 +96,10 @@ QString Exporta(const QAbstractItemModel* Modelo, const QList<int>& cols, const 
     const QString archivo = Pide(QStringLiteral("Exportacion.xlsx"));
     if (archivo.isEmpty())
         return QString();
-    if (!EscribeGrillaExcel(Modelo, archivo, Titulo1, Titulo2, ColumnasFecha, cols, anchos)) {
+    bool cancelado = false;
+    if (!EscribeGrillaExcel(Modelo, archivo, Titulo1, Titulo2, ColumnasFecha, cols, anchos, &cancelado)) {
+        if (cancelado)
+            return QString();
         MsgBox(QStringLiteral("No se pudo escribir la planilla ") + QDir::toNativeSeparators(archivo),
                MsgBoxStyle::Exclamation, QStringLiteral("Exportar a Excel"));
         return QString();
@@ -110,8 +113,10 @@ QString Exporta(const QAbstractItemModel* Modelo, const QList<int>& cols, const 
 
 bool EscribeGrillaExcel(const QAbstractItemModel* Modelo, const QString& Archivo, const QString& Titulo1,
                         const QString& Titulo2, const QList<int>& ColumnasFecha, const QList<int>& Columnas,
-                        const QVector<int>& AnchosPixeles)
+                        const QVector<int>& AnchosPixeles, bool* Cancelado)
 {
+    if (Cancelado)
+        *Cancelado = false;
     if (!Modelo)
         return false;
     const QList<int> cols = Columnas.isEmpty() ? TodasLasColumnas(Modelo) : Columnas;
@@ -125,7 +130,7 @@ bool EscribeGrillaExcel(const QAbstractItemModel* Modelo, const QString& Archivo
     LibroExcel::Encabezado(h, Titulo1, Titulo2, encabezados,
                            Titulo1.isEmpty() ? QString() : ModFechas::FechaServidor().toString(QStringLiteral("dd/MM")));
     Dll_Display& d = gDisplay();
-    d.CartelInicio(QStringLiteral("Exportando a Excel"), false);
+    d.CartelInicio(QStringLiteral("Exportando a Excel"), true);
     bool cancelado = false;
     const int filas = Modelo->rowCount();
     for (int r = 0; r < filas; ++r) {
@@ -142,9 +147,14 @@ bool EscribeGrillaExcel(const QAbstractItemModel* Modelo, const QString& Archivo
             else if (tipos[k - 1] == LibroExcel::Importe)
                 celda.Formato = LibroExcel::FormatoImporte();
         }
-        if (r % 200 == 0)
+        if (r % 200 == 0 &&
             d.CartelMostrar(cancelado, QStringLiteral("Exportando a Excel"), QStringLiteral("Espere Por Favor"),
-                            QStringLiteral("%1 de %2").arg(r + 1).arg(filas));
+                            QStringLiteral("%1 de %2").arg(r + 1).arg(filas))) {
+            d.CartelCerrar();
+            if (Cancelado)
+                *Cancelado = true;
+            return false;
+        }
     }
     d.CartelCerrar();
     h.FilasFijas = h.FilaEncabezado;

@@ -21,7 +21,8 @@ QString ExportarDbGridExcel(const QAbstractItemModel* Modelo, bool VistaPrevia =
                             int ColFecha1 = -1, int ColFecha2 = -1, int ColFecha3 = -1);
 // The same into a file chosen by the caller. The header row stays in view; each column has one
 // number format (a column whose numbers carry decimals shows them all as amounts); with the grid's
-// column widths (pixels, one per exported column) the sheet's columns take them.
+// column widths (pixels, one per exported column) the sheet's columns take them. The operator may
+// cancel it from its notice: then no file is written, the result is false and Cancelado says so.
 bool EscribeGrillaExcel(const QAbstractItemModel* Modelo, const QString& Archivo, const QString& Titulo1,
                        const QString& Titulo2, const QList<int>& ColumnasFecha, const QList<int>& Columnas = {},
-                       const QVector<int>& AnchosPixeles = {});
+                       const QVector<int>& AnchosPixeles = {}, bool* Cancelado = nullptr);

@@ -146,6 +146,7 @@ bool BorradorPrecios::GeneraBorradorAuxiliar(const QString& usuarioElegido)
         db.CierraRecordset(revision);
 
         const QString idLista = TextoCampo(*rs, QStringLiteral("IdLista"));
+        const bool maestro = TextoCampo(*rs, QStringLiteral("TipoLista")).trimmed().compare(QLatin1String("B"), Qt::CaseInsensitive) == 0;
         const QString etiqueta = EtiquetaLista(idLista, TextoCampo(*rs, QStringLiteral("Nombre")));
         const int grupo = GrupoDeEtiqueta(ListasBorrador, etiqueta);
 
@@ -172,6 +173,7 @@ bool BorradorPrecios::GeneraBorradorAuxiliar(const QString& usuarioElegido)
             a.PrecioProveedor = ImporteCampo(*rs, QStringLiteral("Precio1"));
             a.PrecioFlete = ImporteCampo(*rs, QStringLiteral("Precio2"));
             a.PrecioSeguro = ImporteCampo(*rs, QStringLiteral("Precio3"));
+            a.ConCostos = maestro;
             // the percentages as the operator reads numbers
             QStringList dtos;
             for (const char* d : {"ART_DTO1", "ART_DTO2", "ART_DTO3", "ART_DTO7", "ART_DTO8", "ART_DTO9"})
@@ -186,6 +188,11 @@ bool BorradorPrecios::GeneraBorradorAuxiliar(const QString& usuarioElegido)
             }
         } else {
             db.EjecutaConsultaSQL(SentenciaGrupoRevision(grupo, precio, actual, articulo, operador));
+            if (maestro)
+                db.EjecutaConsultaSQL(SentenciaCostosRevision(ImporteCampo(*rs, QStringLiteral("Precio1")),
+                                                              ImporteCampo(*rs, QStringLiteral("Precio2")),
+                                                              ImporteCampo(*rs, QStringLiteral("Precio3")), articulo,
+                                                              operador));
         }
         if (grupo == ListasBorrador.size()) ListasBorrador << etiqueta;
     }

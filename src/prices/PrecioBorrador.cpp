@@ -247,6 +247,7 @@ int GrupoDeEtiqueta(const QStringList& listas, const QString& etiqueta)
 QString SentenciaAltaRevision(int grupo, const AltaRevision& a, const QString& operador)
 {
     const QString n = N(grupo);
+    const auto costo = [&a](const Currency& c) { return a.ConCostos ? Importe(c) : QStringLiteral("NULL"); };
     return QStringLiteral("INSERT INTO AUX_BORRADOR_PRECIOS (IDARTICULO,DESCRIPCION,EAN,PRESENTACION,CODIGOPROVEEDOR,"
                           "CODIGOARTPROVEEDOR ,MARCA,GRUPOLISTA") +
            n + QStringLiteral(",USUARIO,GRUPOLISTA") + n + QStringLiteral("ANT,GRUPOLISTA") + n +
@@ -260,9 +261,18 @@ QString SentenciaAltaRevision(int grupo, const AltaRevision& a, const QString& o
            QStringLiteral(",") + Importe(a.Precio) + QStringLiteral(",") + Texto(operador) + QStringLiteral(",") +
            Importe(a.PrecioActual) + QStringLiteral(",0,'',0,") + Importe(a.Precio9) + QStringLiteral(",0,") +
            Importe(a.Precio10) + QStringLiteral(",") + Importe(a.Costo) + QStringLiteral(",") +
-           Importe(a.PrecioProveedor) + QStringLiteral(",") + Texto(a.Descuentos) + QStringLiteral(",") +
-           Texto(a.Recargos) + QStringLiteral(",") + Importe(a.PrecioFlete) + QStringLiteral(",") +
-           Importe(a.PrecioSeguro) + QStringLiteral(")");
+           costo(a.PrecioProveedor) + QStringLiteral(",") + Texto(a.Descuentos) + QStringLiteral(",") +
+           Texto(a.Recargos) + QStringLiteral(",") + costo(a.PrecioFlete) + QStringLiteral(",") +
+           costo(a.PrecioSeguro) + QStringLiteral(")");
+}
+
+QString SentenciaCostosRevision(const Currency& proveedor, const Currency& flete, const Currency& seguro,
+                                const QString& articulo, const QString& operador)
+{
+    return QStringLiteral("UPDATE AUX_BORRADOR_PRECIOS SET PRECIO_PROVEEDOR = ") + Importe(proveedor) +
+           QStringLiteral(", PRECIO_FLETE = ") + Importe(flete) + QStringLiteral(", PRECIO_SEGURO = ") +
+           Importe(seguro) + QStringLiteral(" WHERE IDARTICULO = ") + Texto(articulo) +
+           QStringLiteral(" AND USUARIO = ") + Texto(operador);
 }
 
 QString SentenciaGrupoRevision(int grupo, const Currency& precio, const Currency& actual, const QString& articulo,

@@ -114,10 +114,16 @@ struct AltaRevision {
     QString IdArticulo, Descripcion, Ean, Presentacion, CodigoProveedor, CodigoArtProveedor, Marca;
     Currency Precio, PrecioActual, Precio9, Precio10, Costo, PrecioProveedor, PrecioFlete, PrecioSeguro;
     QString Descuentos, Recargos;
+    // Supplier price, freight and insurance are the article master's classes 1 to 3 (a "B" row): a
+    // sale list's classes are no cost and leave the three empty.
+    bool ConCostos = true;
 };
 QString SentenciaAltaRevision(int grupo, const AltaRevision& a, const QString& operador);
 QString SentenciaGrupoRevision(int grupo, const Currency& precio, const Currency& actual, const QString& articulo,
                                const QString& operador);
+// The master row met after a list's row gives the article's supplier price, freight and insurance.
+QString SentenciaCostosRevision(const Currency& proveedor, const Currency& flete, const Currency& seguro,
+                                const QString& articulo, const QString& operador);
 
 // ---- the grid query -----------------------------------------------------------------------------
 // " and ((ABS(GrupoLista1-GrupoLista1Ant) > x) OR ...)" for a positive amount, else "".

@@ -552,6 +552,39 @@ TEST(ExportarTest, GrillaAUnaPlanilla)
     LiberaDisplay();
 }
 
+// "Cancelar" on the export's notice stops it: no workbook is written and nothing says it was.
+TEST(ExportarTest, CancelarEnElCartelNoEscribeLaPlanilla)
+{
+    QTemporaryDir dir;
+    QStandardItemModel m(1000, 2);
+    for (int r = 0; r < m.rowCount(); ++r) {
+        m.setItem(r, 0, new QStandardItem(QString::number(r)));
+        m.setItem(r, 1, new QStandardItem("Fila"));
+    }
+    QTableView vista;
+    vista.setModel(&m);
+    const QString archivo = QDir(dir.path()).filePath("cortada.xlsx");
+    TestOperator().answerSaveFile(archivo);
+    Dll_Display& d = gDisplay();
+    // The click comes at the first moment the notice is up and lets events run.
+    QTimer clic;
+    clic.setInterval(0);
+    QObject::connect(&clic, &QTimer::timeout, [&] {
+        if (!d.Ventana() || !d.Ventana()->isVisible()) return;
+        clic.stop();
+        QTest::mouseClick(d.Ventana()->CmdDisplayCancelar, Qt::LeftButton);
+    });
+    clic.start();
+    EXPECT_EQ(ExportarDbGridExcel(&vista, false), "");
+    EXPECT_FALSE(clic.isActive()) << "the notice never showed";
+    EXPECT_FALSE(QFile::exists(archivo));
+    ASSERT_EQ(TestOperator().shown().size(), 1u) << TestOperator().messages().join("|").toStdString();
+    EXPECT_EQ(TestOperator().shown()[0].kind, "save");
+    EXPECT_EQ(d.Ventana(), nullptr);
+    TestOperator().clear();
+    LiberaDisplay();
+}
+
 namespace {
 class ExtFormTest : public CommonDbTest {};
 } // namespace

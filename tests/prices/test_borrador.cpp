@@ -740,6 +740,84 @@ TEST_F(Borrador, RebuildGroupsLabelsWhateverTheCaseAndCutsDescriptions)
     EXPECT_EQ(b.ListasBorrador, QStringList({""}));
 }
 
+// Supplier price, freight and insurance are the master row's classes 1 to 3, whichever row of the
+// article the rebuild meets first; a sale list's classes never stand under them.
+TEST_F(Borrador, CostColumnsComeFromTheMasterRowOnly)
+{
+    db.exec("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, USUARIO, COSTO, PRECIO1, PRECIO2, "
+            "PRECIO3) VALUES ('A2', 'B', '', 'Lista Base', 'BETO', 40, 33, 44, 55)");
+    FrmBorradorPrecios& f = Abre();
+    EligeUsuario("Todos");
+    ASSERT_EQ(f.cboUsuarios->currentText(), "Todos");
+    const struct {
+        const char* articulo;
+        const char* proveedor; // "" for an empty cell
+        const char* flete;
+        const char* seguro;
+    } casos[] = {
+        {"A1", "", "", ""},         // only sale lists and a group staged
+        {"A2", "33", "44", "55"},   // a list's row first, the master row after it
+        {"A3", "130", "140", "0"},  // the master row alone
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.articulo);
+        const int r = Fila(c.articulo);
+        ASSERT_GT(r, 0);
+        const std::pair<const char*, const char*> celdas[] = {
+            {"PRECIO_PROVEEDOR", c.proveedor}, {"PRECIO_FLETE", c.flete}, {"PRECIO_SEGURO", c.seguro}};
+        for (const auto& [columna, esperado] : celdas) {
+            const QString texto = Grilla().TextMatrix(r, Col(columna)).trimmed();
+            if (QString(esperado).isEmpty()) {
+                EXPECT_TRUE(texto.isEmpty()) << columna << " " << texto.toStdString();
+                continue;
+            }
+            Currency leido;
+            ASSERT_TRUE(ModFormato::LeeImporte(texto, leido)) << columna << " " << texto.toStdString();
+            EXPECT_EQ(leido, Currency::fromInt(QString(esperado).toInt())) << columna;
+        }
+    }
+}
+
+// The row numbers keep to their own strip: the first column starts where the numbers end, before
+// and after the operator scrolls down a review of three-figure line numbers.
+TEST_F(Borrador, RowNumbersLeaveTheFirstColumnWholeAfterScrolling)
+{
+    db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150) "
+            "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO) SELECT printf('M%04d', i), 'Masivo', i FROM n");
+    db.exec("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, USUARIO, COSTO, PRECIO1) "
+            "SELECT IDARTICULO, 'V', 'L1', 'Lista 1', 'ANA', COSTO, COSTO * 3 FROM V_MA_ARTICULOS WHERE IDARTICULO LIKE 'M%'");
+    FrmBorradorPrecios& f = Abre();
+    f.resize(1000, 600);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    KxFlexGrid& g = Grilla();
+    ASSERT_GT(g.Rows(), 150);
+    const auto revisa = [&](const char* cuando) {
+        SCOPED_TRACE(cuando);
+        QCoreApplication::processEvents();
+        QHeaderView* numeros = g.verticalHeader();
+        EXPECT_LE(numeros->geometry().right(), g.viewport()->geometry().left() - 1);
+        EXPECT_EQ(g.horizontalHeader()->geometry().left(), g.viewport()->geometry().left());
+        // What the numbers need fits in their strip.
+        const QString mayor = QString::number(g.Rows() - 1);
+        EXPECT_GE(numeros->width(), numeros->fontMetrics().horizontalAdvance(mayor));
+    };
+    revisa("loaded");
+    g.setColWidth(0, g.ColWidth(0) * 2);
+    revisa("widened");
+    g.setFocus();
+    g.setRow(1);
+    g.setCol(1);
+    for (int i = 0; i < 60; ++i) QTest::keyClick(&g, Qt::Key_PageDown);
+    revisa("scrolled down");
+    QTest::keyClick(&g, Qt::Key_End, Qt::ControlModifier);
+    revisa("at the end");
+    for (int i = 0; i < 14; ++i) QTest::keyClick(&g, Qt::Key_Right);
+    revisa("right");
+    for (int i = 0; i < 14; ++i) QTest::keyClick(&g, Qt::Key_Left);
+    revisa("back left");
+}
+
 TEST_F(Borrador, DeleteOfAnUnknownBarcodeDeletesNothingSilently)
 {
     FrmBorradorPrecios& f = Abre();

@@ -325,6 +325,37 @@ TEST_F(ManosRetail, TheRetailFormTakesNoMarkUpFromTheInsurance)
     EXPECT_EQ(mostrada, gExtUtil().ValorCampoTexto(QVariant(fecha)));
 }
 
+// The days to expiry the article keeps are what the retail form's box shows ("Dias Vencim." for
+// none), and a save of the form keeps them.
+TEST_F(ManosRetail, TheRetailFormShowsTheArticlesDaysToExpiry)
+{
+    AbreConEdicion("SI");
+    const struct {
+        int largo;
+        const char* mostrado;
+    } casos[] = {{30, "30"}, {0, ""}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.largo);
+        db->exec("UPDATE V_MA_ARTICULOS SET LARGO = " + QString::number(c.largo) + " WHERE ID = 4");
+        g()->setRow(Fila(4));
+        QWidget* campo = f->chkActivos;
+        campo->setFocus();
+        QCoreApplication::processEvents();
+        hoja_demo::EnElFormulario(campo, "FrmMA_ArticulosSuper", [&](QDialog* forma) {
+            auto* dias = forma->findChild<QLineEdit*>("TxtDiasCaducidad");
+            ASSERT_NE(dias, nullptr);
+            EXPECT_EQ(dias->text(), c.mostrado);
+            EXPECT_EQ(dias->placeholderText(), "Dias Vencim.");
+            forma->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(forma));
+            QTest::keyClick(forma->focusWidget() ? forma->focusWidget() : forma, Qt::Key_F2);
+            if (forma->isVisible()) forma->hide();
+        });
+        EXPECT_EQ(db->scalar("SELECT LARGO FROM V_MA_ARTICULOS WHERE ID = 4").toInt(), c.largo);
+        TestOperator().clear();
+    }
+}
+
 // F10 on a sheet that found nothing asks nothing (there is no article to name); on one article it
 // names it, and "Sí" twice deletes it here and at the point of sale and says so.
 TEST_F(ManosDemo, F10AsksWithTheArticleOrNotAtAllAndSaysWhatItDeleted)

@@ -19,6 +19,7 @@
 #include "ModFechas.h"
 #include "ModFormato.h"
 #include "articles/rules/ModRedondeo.h"
+#include "articles/rules/ValidaCampos.h"
 #include "ModGlobal.h"
 #include "ModSQL.h"
 #include "Operator.h"
@@ -693,6 +694,9 @@ void ArticuloSuper::MuestraArticulo()
     for (int i = 1; i <= 4; ++i)
         SetTexto(QStringLiteral("CODIGOBARRA%1").arg(i), col(QStringLiteral("CODIGOBARRA%1").arg(i)));
     TxtDiasCaducidad = col(QStringLiteral("Largo"));
+    // No days read as none: the box shows its caption, as it does when left at 0.
+    TxtDiasCaducidadGris = false;
+    ValidaCampos::SaleDiasCaducidad(TxtDiasCaducidad, TxtDiasCaducidadGris);
     RubroOriginal = col(QStringLiteral("idRubro"));
     CodigoBarraOriginal = col(QStringLiteral("codigobarra"));
     DescripcionOriginal = col(QStringLiteral("Descripcion"));

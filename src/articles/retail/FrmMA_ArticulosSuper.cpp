@@ -882,6 +882,8 @@ void FrmMA_ArticulosSuper::Refresca()
     lbltitulo->setText(m->lbltitulo.trimmed().isEmpty() ? QStringLiteral("Actualizacion de articulos") : m->lbltitulo);
     PrecioNeto->setText(m->PrecioNeto);
     TxtDesde->setText(m->TxtDesde);
+    if (TxtDiasCaducidad->text() != m->TxtDiasCaducidad)
+        TxtDiasCaducidad->setText(m->TxtDiasCaducidad);
     FrmCosto->setEnabled(m->FrmCostoEnabled);
     FrmPrecios->setEnabled(m->FrmPreciosEnabled);
     MSFlexGrid6->setVisible(m->MSFlexGrid6Visible);

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -148,6 +149,19 @@ public:
     {
         if (minimumWidth() == maximumWidth()) return QSize(maximumWidth(), defaultSectionSize());
         return QHeaderView::sizeHint();
+    }
+
+protected:
+    // A width given to the strip (a page's widest number, a stored column width) moves the cells
+    // with it: the view fits its margins only when told, and the numbers would paint over the first
+    // column until some later resize. Queued: a resize met while the view lays itself out is not
+    // refitted by a direct call.
+    void resizeEvent(QResizeEvent* e) override
+    {
+        Titulos::resizeEvent(e);
+        if (e->oldSize().width() == e->size().width()) return;
+        if (auto* vista = qobject_cast<QAbstractItemView*>(parentWidget()))
+            QMetaObject::invokeMethod(vista, "updateGeometries", Qt::QueuedConnection);
     }
 };
 
