@@ -78,7 +78,11 @@ public:
     QString saveFileName(const FileDialogRequest&) override { return {}; }
     QString folderName(const QString&, const QString&) override { return {}; }
     void notice(const QString&, const QString&) override {}
-    void printPreview(const QString&, const std::function<void(QPagedPaintDevice*)>&) override { ++shown; }
+    bool printPreview(const QString&, const std::function<void(QPagedPaintDevice*)>&) override
+    {
+        ++shown;
+        return true;
+    }
 };
 
 // A database file with the whole schema and the rows the script writes.

@@ -64,7 +64,7 @@ QList<int> TodasLasColumnas(const QAbstractItemModel* Modelo)
 }
 
 // The preview of the rows as the operator sees them, in the exported columns.
-void Previsualiza(const QAbstractItemModel* Modelo, const QList<int>& cols, const QVector<int>& anchos,
+bool Previsualiza(const QAbstractItemModel* Modelo, const QList<int>& cols, const QVector<int>& anchos,
                   const QString& Titulo1, const QString& Titulo2)
 {
     VistaPreviaGrilla::Tabla t;
@@ -84,15 +84,16 @@ void Previsualiza(const QAbstractItemModel* Modelo, const QList<int>& cols, cons
             fila << Modelo->index(r, c).data(Qt::DisplayRole).toString().trimmed();
         t.Filas << fila;
     }
-    VistaPreviaGrilla::Muestra(QStringLiteral("Exportar a Excel"), t);
+    return VistaPreviaGrilla::Muestra(QStringLiteral("Exportar a Excel"), t);
 }
 
 // Preview (when asked for), file name, the workbook, and the line that says where it went.
 QString Exporta(const QAbstractItemModel* Modelo, const QList<int>& cols, const QVector<int>& anchos, bool VistaPrevia,
                 const QString& Titulo1, const QString& Titulo2, const QList<int>& ColumnasFecha)
 {
-    if (VistaPrevia)
-        Previsualiza(Modelo, cols, anchos, Titulo1, Titulo2);
+    // Cancelled at the preview: no file is asked for and none is written.
+    if (VistaPrevia && !Previsualiza(Modelo, cols, anchos, Titulo1, Titulo2))
+        return QString();
     const QString archivo = Pide(QStringLiteral("Exportacion.xlsx"));
     if (archivo.isEmpty())
         return QString();

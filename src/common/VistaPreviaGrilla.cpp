@@ -107,9 +107,9 @@ void Dibuja(QPagedPaintDevice* d, const Tabla& t)
     }
 }
 
-void Muestra(const QString& Titulo, const Tabla& t)
+bool Muestra(const QString& Titulo, const Tabla& t)
 {
-    Operator().printPreview(Titulo, [&t](QPagedPaintDevice* d) { Dibuja(d, t); });
+    return Operator().printPreview(Titulo, [&t](QPagedPaintDevice* d) { Dibuja(d, t); });
 }
 
 } // namespace VistaPreviaGrilla

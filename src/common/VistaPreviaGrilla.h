@@ -20,7 +20,8 @@ struct Tabla {
 
 // Paints the pages on the device.
 void Dibuja(QPagedPaintDevice* Dispositivo, const Tabla& Tabla);
-// Shows the preview to the operator (the title names the window) and returns when it is closed.
-void Muestra(const QString& Titulo, const Tabla& Tabla);
+// Shows the preview to the operator (the title names the window); true when the operator goes on
+// with what the preview leads to, false when they cancelled it.
+bool Muestra(const QString& Titulo, const Tabla& Tabla);
 
 } // namespace VistaPreviaGrilla

@@ -20,6 +20,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <vector>
@@ -352,12 +353,28 @@ void QtOperator::notice(const QString& text, const QString& title)
     });
 }
 
-void QtOperator::printPreview(const QString& title, const std::function<void(QPagedPaintDevice*)>& draw)
+bool QtOperator::printPreview(const QString& title, const std::function<void(QPagedPaintDevice*)>& draw)
 {
     QPrintPreviewDialog vista(dialogParent());
     vista.setWindowTitle(titleOr(title));
     QObject::connect(&vista, &QPrintPreviewDialog::paintRequested, &vista, [&draw](QPrinter* p) { draw(p); });
+    // The way on, and the way back, beside the preview's own tools: closing it is cancelling.
+    bool sigue = false;
+    if (QToolBar* barra = vista.findChild<QToolBar*>()) {
+        barra->addSeparator();
+        QAction* continuar = barra->addAction(QStringLiteral("Continuar"));
+        continuar->setToolTip(QStringLiteral("Continuar"));
+        QObject::connect(continuar, &QAction::triggered, &vista, [&] {
+            sigue = true;
+            vista.accept();
+        });
+        QAction* cancelar = barra->addAction(QStringLiteral("Cancelar"));
+        cancelar->setToolTip(QStringLiteral("Cancelar [Esc]"));
+        QObject::connect(cancelar, &QAction::triggered, &vista, &QDialog::reject);
+        if (QWidget* boton = barra->widgetForAction(continuar)) boton->setObjectName(QStringLiteral("continuar"));
+    }
     vista.exec();
+    return sigue;
 }
 
 QString QtFileFilter(const QString& suiteFilter)

@@ -66,8 +66,9 @@ public:
     // A notice that needs no answer (status, timed message): recorded, not awaited.
     virtual void notice(const QString& text, const QString& title) = 0;
     // A print preview of the pages `draw` paints on the device it is handed (it may be asked to
-    // paint them again, for another zoom or a printer); returns when the operator closes it.
-    virtual void printPreview(const QString& title, const std::function<void(QPagedPaintDevice*)>& draw) = 0;
+    // paint them again, for another zoom or a printer); returns when the operator leaves it: true
+    // when they went on ("Continuar"), false when they cancelled or closed it.
+    virtual bool printPreview(const QString& title, const std::function<void(QPagedPaintDevice*)>& draw) = 0;
 };
 
 // The program-wide operator; the Qt one unless a test installed another.

@@ -16,7 +16,7 @@ public:
     // On the status bar of the active main window when it has one, else a box that closes
     // itself after a few seconds; never waits.
     void notice(const QString& text, const QString& title) override;
-    void printPreview(const QString& title, const std::function<void(QPagedPaintDevice*)>& draw) override;
+    bool printPreview(const QString& title, const std::function<void(QPagedPaintDevice*)>& draw) override;
 };
 
 // The suite's filter "Texto|*.a;*.b|Otro|*.c" in Qt's form "Texto (*.a *.b);;Otro (*.c)".

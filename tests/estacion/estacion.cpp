@@ -99,7 +99,11 @@ public:
     QString saveFileName(const FileDialogRequest&) override { return {}; }
     QString folderName(const QString&, const QString&) override { return {}; }
     void notice(const QString&, const QString&) override {}
-    void printPreview(const QString&, const std::function<void(QPagedPaintDevice*)>&) override { ++cajas; }
+    bool printPreview(const QString&, const std::function<void(QPagedPaintDevice*)>&) override
+    {
+        ++cajas;
+        return true;
+    }
 };
 
 OperadorEstacion* gOperador = nullptr;

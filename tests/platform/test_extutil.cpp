@@ -4,10 +4,14 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPagedPaintDevice>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -607,6 +611,47 @@ TEST(Operator, QtMessageBoxCaptionsAndAnswers)
     EXPECT_EQ(result, MsgBoxResult::Retry);
     EXPECT_EQ(captions, (QStringList{QStringLiteral("Anular"), QStringLiteral("Reintentar"), QStringLiteral("Omitir")}));
     EXPECT_EQ(defaultCaption, QStringLiteral("Reintentar"));
+}
+
+// The real print preview offers its way on beside its tools: "Continuar" clicked goes on; "Cancelar",
+// Escape or its window closed goes back. The pages are drawn for it either way.
+TEST(Operator, QtPreviewGoesOnOnlyByContinuar)
+{
+    QtOperator op;
+    const struct {
+        const char* accion; // "continuar", "cancelar", "escape"
+        bool sigue;
+    } casos[] = {{"continuar", true}, {"cancelar", false}, {"escape", false}};
+    for (const auto& c : casos) {
+        int dibujadas = 0;
+        std::function<void(int)> responde = [&](int intentos) {
+            auto* vista = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!vista) {
+                if (intentos < 500) QTimer::singleShot(10, [&, intentos] { responde(intentos + 1); });
+                return;
+            }
+            const QString accion = QString::fromLatin1(c.accion);
+            if (accion == "escape") {
+                QTest::keyClick(vista, Qt::Key_Escape);
+                return;
+            }
+            for (QToolButton* b : vista->findChildren<QToolButton*>())
+                if (b->text() == (accion == "continuar" ? QStringLiteral("Continuar") : QStringLiteral("Cancelar"))) {
+                    QTest::mouseClick(b, Qt::LeftButton);
+                    return;
+                }
+            ADD_FAILURE() << "no button for " << c.accion;
+            vista->reject();
+        };
+        QTimer::singleShot(0, [&] { responde(0); });
+        const bool sigue = op.printPreview(QStringLiteral("Vista"), [&](QPagedPaintDevice* d) {
+            ++dibujadas;
+            QPainter p(d);
+            p.drawText(QPointF(10, 10), QStringLiteral("hoja"));
+        });
+        EXPECT_EQ(sigue, c.sigue) << c.accion;
+        EXPECT_GT(dibujadas, 0) << c.accion;
+    }
 }
 
 // From the keyboard: Escape answers an Abort/Retry/Ignore box as Abort, and a question whose default

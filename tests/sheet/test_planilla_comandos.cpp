@@ -469,6 +469,18 @@ TEST_F(ComandosDb, AFormClosedForGoodDoesNotComeBack)
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
+// Cancelled at its print preview, the grid's export asks for no file and writes none.
+TEST_F(ComandosDb, TheGridsExportCancelledAtThePreviewWritesNothing)
+{
+    auto f = Abre();
+    TestOperator().expectPreview(false);
+    QToolBar* barra = f->KxDbGrid1->Toolbar1;
+    QTest::mouseClick(barra->widgetForAction(f->KxDbGrid1->Boton("Excel")), Qt::LeftButton);
+    ASSERT_EQ(TestOperator().shown().size(), 1u) << TestOperator().messages().join("|").toStdString();
+    EXPECT_EQ(TestOperator().shown()[0].kind, "preview");
+    EXPECT_TRUE(QDir(programa.path()).entryList({"*.xlsx"}, QDir::Files).isEmpty());
+}
+
 // The grid's "Exportar a Excel", clicked as the operator does: a print preview of the page first, then
 // the file, with codes and barcodes as text (a leading 0 kept) and every amount a number (a zero tax
 // too), and a line that says where the file went.

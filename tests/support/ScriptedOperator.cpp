@@ -58,9 +58,9 @@ ScriptedOperator& ScriptedOperator::answerFolder(const QString& path)
     return *this;
 }
 
-ScriptedOperator& ScriptedOperator::expectPreview()
+ScriptedOperator& ScriptedOperator::expectPreview(bool sigue)
 {
-    m_answers.push_back({"preview", 0, {}, true});
+    m_answers.push_back({"preview", 0, {}, sigue});
     return *this;
 }
 
@@ -159,10 +159,10 @@ void ScriptedOperator::notice(const QString& text, const QString& title)
     m_shown.push_back({"notice", text, title, 0});
 }
 
-void ScriptedOperator::printPreview(const QString& title, const std::function<void(QPagedPaintDevice*)>& draw)
+bool ScriptedOperator::printPreview(const QString& title, const std::function<void(QPagedPaintDevice*)>& draw)
 {
     m_shown.push_back({"preview", QString(), title, 0});
-    take("preview", title);
+    const Answer a = take("preview", title);
     // The pages are drawn as the preview would draw them, so that what they hold can be read.
     m_previewPdf.clear();
     QBuffer destino(&m_previewPdf);
@@ -172,4 +172,5 @@ void ScriptedOperator::printPreview(const QString& title, const std::function<vo
         pdf.setTitle(title);
         draw(&pdf);
     }
+    return a.ok;
 }

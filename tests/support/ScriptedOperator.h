@@ -41,8 +41,9 @@ public:
     ScriptedOperator& answerOpenFile(const QString& path);
     ScriptedOperator& answerSaveFile(const QString& path);
     ScriptedOperator& answerFolder(const QString& path);
-    // The next dialog is a print preview; the operator looks at it and closes it.
-    ScriptedOperator& expectPreview();
+    // The next dialog is a print preview; the operator looks at it and goes on ("Continuar"), or with
+    // `sigue` false cancels it.
+    ScriptedOperator& expectPreview(bool sigue = true);
     // The pages of the last preview, drawn as a PDF file would hold them.
     const QByteArray& lastPreviewPdf() const { return m_previewPdf; }
 
@@ -61,7 +62,7 @@ public:
     QString saveFileName(const FileDialogRequest& request) override;
     QString folderName(const QString& title, const QString& initialDir) override;
     void notice(const QString& text, const QString& title) override;
-    void printPreview(const QString& title, const std::function<void(QPagedPaintDevice*)>& draw) override;
+    bool printPreview(const QString& title, const std::function<void(QPagedPaintDevice*)>& draw) override;
 
 private:
     Answer take(const QString& kind, const QString& text);

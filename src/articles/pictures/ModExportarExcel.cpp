@@ -123,8 +123,9 @@ bool EscribeHoja(const Hoja& h, const QString& Archivo)
 QString ExportarGrillaExcel(const Grilla& Grilla, bool VistaPrevia, const QString& Titulo1, const QString& Titulo2,
                             int ColFecha1, int ColFecha2, int ColFecha3)
 {
-    if (VistaPrevia)
-        VistaPreviaGrilla::Muestra(QStringLiteral("Exportar a Excel"), TablaDe(Grilla, Titulo1, Titulo2));
+    // Cancelled at the preview: nothing is written.
+    if (VistaPrevia && !VistaPreviaGrilla::Muestra(QStringLiteral("Exportar a Excel"), TablaDe(Grilla, Titulo1, Titulo2)))
+        return QString();
     Dll_Display& d = gDisplay();
     d.CartelInicio(QStringLiteral("Exportando a Excel"), false);
     bool cancelado = false;
