@@ -1024,23 +1024,13 @@ bool FrmMA_ArticulosSuper::eventFilter(QObject* o, QEvent* e)
             !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             const int tecla = t.at(0).unicode();
             int ascii = tecla;
-            // the text the key leaves (a selection is replaced by it), for the one-mark rule
-            QString queda = TxtFields[i]->text();
-            if (TxtFields[i]->hasSelectedText())
-                queda.remove(TxtFields[i]->selectionStart(), TxtFields[i]->selectedText().size());
-            m->TxtFields[i].Texto = queda;
+            dejaTextoDeLaTecla(i);
             const bool precio = m->FiltraTeclaPrecio(i, ascii);
             m->TxtFields[i].Texto = TxtFields[i]->text();
             if (!precio)
                 gExtForm().FiltraTecla(TxtFields[i], ascii);
-            if (ascii == 0)
+            if (tecleaFiltrada(i, ascii, tecla))
                 return true;
-            if (ascii != tecla) {
-                TxtFields[i]->insert(QString(QChar(ascii)));
-                m->TxtFields[i].Texto = TxtFields[i]->text();
-                m->TxtFields_Change(i);
-                return true;
-            }
         }
     } else if (e->type() == QEvent::FocusIn) {
         const int i = TxtFields.indexOf(qobject_cast<QLineEdit*>(o));

@@ -184,6 +184,13 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     virtual void alCerrar() {}
 
+    // A field's key filters see the text the key leaves there (a selection is replaced by it), for
+    // the one-mark rule: the state's text of field `i` is set to it.
+    void dejaTextoDeLaTecla(int i);
+    // After the filters turned the key `tecla` into `ascii`: swallowed (0) or typed as they gave it,
+    // the state told of the change; true when the key was handled so, false when it goes on as typed.
+    bool tecleaFiltrada(int i, int ascii, int tecla);
+
     // TxtFields from the fields of `modelo` (a state's): data field, tag, index, length (except the
     // fields in `sinLargo`, which code writes beyond their typing length), alignment, tip when
     // `conTips`. What the operator types goes to the state; `alDescripcion` after the description.

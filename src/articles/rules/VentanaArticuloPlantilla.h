@@ -23,6 +23,28 @@
 #include "articles/rules/VentanaArticulo.h"
 
 template <class Estado>
+void VentanaArticulo<Estado>::dejaTextoDeLaTecla(int i)
+{
+    QString queda = TxtFields[i]->text();
+    if (TxtFields[i]->hasSelectedText())
+        queda.remove(TxtFields[i]->selectionStart(), TxtFields[i]->selectedText().size());
+    m->TxtFields[i].Texto = queda;
+}
+
+template <class Estado>
+bool VentanaArticulo<Estado>::tecleaFiltrada(int i, int ascii, int tecla)
+{
+    if (ascii == 0)
+        return true;
+    if (ascii == tecla)
+        return false;
+    TxtFields[i]->insert(QString(QChar(ascii)));
+    m->TxtFields[i].Texto = TxtFields[i]->text();
+    m->TxtFields_Change(i);
+    return true;
+}
+
+template <class Estado>
 void VentanaArticulo<Estado>::SetTextoCodigo(const QString& texto)
 {
     m->TxtFields[0].Texto = texto.left(25);

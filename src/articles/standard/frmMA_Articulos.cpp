@@ -983,11 +983,7 @@ bool frmMA_Articulos::eventFilter(QObject* o, QEvent* e)
             if (t.size() == 1 && t.at(0).isPrint() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
                 const int tecla = t.at(0).unicode();
                 int ascii = tecla;
-                // the text the key leaves (a selection is replaced by it), for the one-mark rule
-                QString queda = TxtFields[i]->text();
-                if (TxtFields[i]->hasSelectedText())
-                    queda.remove(TxtFields[i]->selectionStart(), TxtFields[i]->selectedText().size());
-                m->TxtFields[i].Texto = queda;
+                dejaTextoDeLaTecla(i);
                 m->TxtFields_KeyPress(i, ascii);
                 m->TxtFields[i].Texto = TxtFields[i]->text();
                 // The other fields (not the notes) go through the general filter.
@@ -996,14 +992,8 @@ bool frmMA_Articulos::eventFilter(QObject* o, QEvent* e)
                 if (ascii != 0 && !precio.match(df).hasMatch() && df.compare(QLatin1String("Observaciones"), Qt::CaseInsensitive) != 0 &&
                     df.compare(QLatin1String("Notas"), Qt::CaseInsensitive) != 0)
                     gExtForm().FiltraTecla(TxtFields[i], ascii);
-                if (ascii == 0)
+                if (tecleaFiltrada(i, ascii, tecla))
                     return true;
-                if (ascii != tecla) {
-                    TxtFields[i]->insert(QString(QChar(ascii)));
-                    m->TxtFields[i].Texto = TxtFields[i]->text();
-                    m->TxtFields_Change(i);
-                    return true;
-                }
             }
         } else if (e->type() == QEvent::FocusOut) {
             // Leaving a field validates it once more (when Enter did not), unless the focus only
