@@ -55,3 +55,24 @@ inline bool TecleaImporte(QLineEdit* e, const QString& texto, QString& mensaje)
     }
     return !refusado;
 }
+
+// `texto` typed into each of the fields `campos` of an article window (a refusal must come with the
+// operator's notice), then F2: the texts the fields showed once typed (the form may clear after the
+// save), in the order of `campos`.
+template <class Ventana>
+QStringList TecleaEnTodosYGraba(Ventana& frm, const QVector<int>& campos, const QString& texto)
+{
+    for (int i : campos) {
+        QString mensaje;
+        if (!TecleaImporte(frm.TxtFields[i], texto, mensaje))
+            EXPECT_TRUE(mensaje.startsWith("Aviso al operador...: "))
+                << texto.toStdString() << " " << frm.Modelo().TxtFields[i].DataField.toStdString() << ": "
+                << mensaje.toStdString();
+    }
+    QStringList textos;
+    for (int i : campos)
+        textos << frm.TxtFields[i]->text();
+    TestOperator().clear();
+    QTest::keyClick(frm.TxtFields[1], Qt::Key_F2);
+    return textos;
+}

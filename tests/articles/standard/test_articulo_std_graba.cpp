@@ -1162,18 +1162,7 @@ TEST_F(ArticuloStdVentana, EveryAmountFieldStoresWhatItShowsOrRefuses)
         ASSERT_TRUE(frm->Modelo().mModificacion);
         const QVector<int> campos = CamposNumericos(*frm);
         ASSERT_GE(campos.size(), 10);
-        for (int i : campos) {
-            QString mensaje;
-            if (!TecleaImporte(frm->TxtFields[i], texto, mensaje))
-                EXPECT_TRUE(mensaje.startsWith("Aviso al operador...: "))
-                    << t << " " << frm->Modelo().TxtFields[i].DataField.toStdString() << ": " << mensaje.toStdString();
-        }
-        // What the fields show once typed (the form may clear after the save).
-        QStringList textos;
-        for (int i : campos)
-            textos << frm->TxtFields[i]->text();
-        TestOperator().clear();
-        QTest::keyClick(frm->TxtFields[1], Qt::Key_F2);
+        const QStringList textos = TecleaEnTodosYGraba(*frm, campos, texto);
         ASSERT_TRUE(TestOperator().shown().empty()) << t << ": " << TestOperator().messages().join("|").toStdString();
         for (int k = 0; k < campos.size(); ++k) {
             const int i = campos[k];
