@@ -18,6 +18,10 @@
 //
 // Widget-free: the window frmArtTalles copies this state into its controls and hands it their
 // events. Tabs: 0 sexes/sides, 1 sizes/measures, 2 colours, 3 the matrix, 4 the stock.
+// One source per part: ArtTalles.cpp (the grid, the opening, the tabs and the generation),
+// ArtTallesCatalogo (the catalogue and the renumbering repair), ArtTallesGraba (the save),
+// ArtTallesCeldas (cell editing and the consult list), ArtTallesPadre (the parent) and
+// ArtTallesStock (the stock tab).
 class ArtTalles {
 public:
     // An item of one of the three lists.
