@@ -83,7 +83,9 @@ struct UtilVekElemento {
 // The icon toolbar: a strip of command items identified by key (NUEVO, GRABAR, CERRAR ...).
 // A click on an item, or a function key passed to KeyAnalisis, raises `click` with the key;
 // host forms dispatch their commands on it. Painted by the control itself; sizes in twips
-// (15 per pixel).
+// (15 per pixel). One source per part: UtilVek.cpp (creation, items, keys and clicks),
+// UtilVekPropiedades (the stored settings), UtilVekDisposicion (colours and layout),
+// UtilVekArchivosIcono (the icon files) and UtilVekPintura (the drawing).
 class UtilVek : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int Theme READ Theme WRITE setTheme)
@@ -324,6 +326,13 @@ private:
     void ClickItem(int i);
     double InnerWidth() const { return width() * kTwipsPorPixel; }
     double InnerHeight() const { return height() * kTwipsPorPixel; }
+
+    // Keys compared trimmed and in upper case; the twips the bar is laid out in and the pixels it is
+    // drawn in; the separator of the icon folders' paths.
+    static QString Up(const QString& s);
+    static double PixelsToTwips(double px);
+    static int TwipsToPixels(double tw);
+    static QString Sep();
 
     // Colours.
     long StyleNormalColor() const;
