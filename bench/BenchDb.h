@@ -28,6 +28,7 @@
 #include "ModGlobal.h"
 #include "Operator.h"
 #include "SqliteProvider.h"
+#include "SqliteSchema.h"
 
 namespace bench {
 

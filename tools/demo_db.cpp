@@ -4,6 +4,7 @@
 #include "CatalogoDemo.h"
 #include "ProgramError.h"
 #include "SqliteProvider.h"
+#include "SqliteSchema.h"
 
 #include <QCoreApplication>
 #include <QDir>

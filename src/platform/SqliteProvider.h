@@ -100,17 +100,6 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-// Runs every *.sql file of a folder, in name order, on an open SQLite provider.
-void ApplySchemaDirectory(SqliteProvider& db, const QString& dir);
-// The schema folder of the source tree (set at build time).
-QString DefaultSchemaDirectory();
-// Enforces the declared widths of the text columns (VARCHAR(n), CHAR(n) ...) of every table, as the
-// server refuses a text too long (error 8152): a CHECK constraint named "tv_width:<table>:<column>"
-// after the column's type in the table's definition, rebuilt on each call (a table whose definition
-// can't be rewritten gets a BEFORE INSERT and a BEFORE UPDATE trigger, tv_width_<table>_ins/_upd,
-// as files made earlier have). Both live in the file, so the widths hold whoever writes (this
-// provider, the ODBC driver, the sqlite3 tool).
-void CreateWidthChecks(SqliteProvider& db);
 // A value written as an SQLite literal: NULL, numbers with ".", texts and dates (ISO
 // 'yyyy-mm-ddThh:mm:ss') between apostrophes with inner apostrophes doubled.
 QString SqliteLiteral(const QVariant& value);

@@ -9,6 +9,7 @@
 #include "ProgramError.h"
 #include "Quoting.h"
 #include "SqliteProvider.h"
+#include "SqliteSchema.h"
 
 namespace BaseLocal {
 

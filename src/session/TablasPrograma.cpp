@@ -9,6 +9,7 @@
 #include "DB_Dll.h"
 #include "ExtUtil.h"
 #include "SqliteProvider.h"
+#include "SqliteSchema.h"
 
 namespace TablasPrograma {
 

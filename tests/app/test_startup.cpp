@@ -38,6 +38,7 @@
 #include "ModSesion.h"
 #include "ScriptedOperator.h"
 #include "SqliteProvider.h"
+#include "SqliteSchema.h"
 #include "TestDb.h"
 #include "Frm_PlanillaEdt.h"
 #include "KxFlexGrid.h"

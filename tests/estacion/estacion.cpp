@@ -45,6 +45,7 @@
 #include "Operator.h"
 #include "ProgramError.h"
 #include "SqliteProvider.h"
+#include "SqliteSchema.h"
 #include "articles/quickentry/FrmArtAltaEstado.h"
 #include "articles/retail/ArticuloSuper.h"
 #include "articles/standard/Articulo.h"

@@ -5,6 +5,7 @@
 
 #include "CodigoGuardado.h"
 #include "SqliteProvider.h"
+#include "SqliteSchema.h"
 #include "TestDb.h"
 
 namespace test_codigo_guardado {

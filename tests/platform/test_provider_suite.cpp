@@ -17,6 +17,7 @@
 #include "ProgramError.h"
 #include "Quoting.h"
 #include "SqliteProvider.h"
+#include "SqliteSchema.h"
 
 namespace test_provider_suite {
 

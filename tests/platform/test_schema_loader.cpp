@@ -1,5 +1,6 @@
 #include "ProgramError.h"
 #include "SqliteProvider.h"
+#include "SqliteSchema.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -11,6 +11,7 @@
 #include "ProgramError.h"
 #include "Quoting.h"
 #include "SqliteProvider.h"
+#include "SqliteSchema.h"
 
 namespace test_sqlite_provider {
 

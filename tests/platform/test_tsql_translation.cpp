@@ -7,6 +7,7 @@
 #include "KxDbGridSql.h"
 #include "ProgramError.h"
 #include "SqliteProvider.h"
+#include "SqliteSchema.h"
 #include "TSqlTranslator.h"
 
 namespace test_tsql_translation {

@@ -31,6 +31,7 @@
 #include "ProgramError.h"
 #include "ScriptedOperator.h"
 #include "SqliteProvider.h"
+#include "SqliteSchema.h"
 #include "TestDb.h"
 
 namespace test_replicacion {

@@ -13,6 +13,7 @@
 #include "ExtUtil.h"
 #include "ProveedorDoble.h"
 #include "SqliteProvider.h"
+#include "SqliteSchema.h"
 #include "TablasPrograma.h"
 #include "TestDb.h"
 

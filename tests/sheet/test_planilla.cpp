@@ -33,6 +33,7 @@
 #include "PlanillaEdt.h"
 #include "ScriptedOperator.h"
 #include "SqliteProvider.h"
+#include "SqliteSchema.h"
 #include <sqlite3.h>
 #include "TestDb.h"
 

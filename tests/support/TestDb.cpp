@@ -4,6 +4,7 @@
 #include "ModGlobal.h"
 
 #include "SqliteProvider.h"
+#include "SqliteSchema.h"
 #include "replication/ModGruposEmp.h"
 
 #include <QCoreApplication>

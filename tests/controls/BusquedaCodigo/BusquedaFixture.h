@@ -19,6 +19,7 @@
 #include "Rt_BusquedaCodigo.h"
 #include "ScriptedOperator.h"
 #include "SqliteProvider.h"
+#include "SqliteSchema.h"
 #include "TestDb.h"
 
 #include <QDir>
