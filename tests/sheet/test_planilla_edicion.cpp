@@ -1878,9 +1878,10 @@ TEST_F(ManosDemo, ACellAnotherStationChangedSinceItWasShownIsAskedBeforeItIsWrit
         double mostrado = -1;
         EXPECT_TRUE(ModFormato::LeeNumero(Celda(c.id, "Costo"), mostrado)) << c.id;
         EXPECT_NEAR(mostrado, Num(QStringLiteral("SELECT COSTO FROM V_MA_ARTICULOS WHERE ID = %1").arg(c.id)), 0.005) << c.id;
-        if (!c.respuesta || c.respuesta == MsgBoxResult::Yes)
+        if (!c.respuesta || c.respuesta == MsgBoxResult::Yes) {
             for (const QString& d : kPuntosVenta)
                 EXPECT_EQ(Destino(d, "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE " + w).toInt(), 1) << c.id << " " << d.toStdString();
+        }
         TestOperator().clear();
         Tecla(Qt::Key_Escape);
         QCoreApplication::processEvents();

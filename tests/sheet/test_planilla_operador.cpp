@@ -592,7 +592,9 @@ TEST_F(ManosDemo, AfterTheIncreaseTheFirstClickOnACellTakesTheTyping)
             CajasReales cajas({}, [&](QDialog* caja) { sobre = caja->parentWidget() ? caja->parentWidget()->window() : nullptr; });
             AumentoYSalir(*f);
             EXPECT_EQ(cajas.Textos(), borrador ? QStringList{AperturasPlanilla::kAvisoBorrador} : QStringList{});
-            if (borrador) EXPECT_EQ(sobre, f.get());
+            if (borrador) {
+                EXPECT_EQ(sobre, f.get());
+            }
         }
         Pulsa(5, "Descripcion");
         Teclea("Mesa");
