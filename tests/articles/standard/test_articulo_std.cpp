@@ -27,11 +27,11 @@
 #include "ExtSistema.h"
 #include "ExtUtil.h"
 #include "ModFormato.h"
-#include "articles/rules/FormularioArticulo.h"
-#include "articles/rules/ModAbrirArticulo.h"
-#include "articles/rules/VentanasRelacionadas.h"
+#include "articles/window/FormularioArticulo.h"
+#include "articles/window/ModAbrirArticulo.h"
+#include "articles/window/VentanasRelacionadas.h"
 #include "articles/standard/frmMA_Articulos.h"
-#include "articles/pictures/CajaImagenArticulo.h"
+#include "articles/window/CajaImagenArticulo.h"
 
 namespace test_articulo_std {
 
