@@ -4,8 +4,8 @@
 
 #include "articles/rules/ModRedondeo.h"
 
-// The article-form opening request, the configured rounding of article prices, and the opener
-// AbrirFichaArticulo that carries the request out (module Articulos).
+// The article-form opening request, the load of the configured rounding of article prices, and
+// the opener AbrirFichaArticulo that carries the request out (module Articulos).
 namespace Articulos {
 
 // The opening request: set by the callers (or, when left unset, read from the command line) and
