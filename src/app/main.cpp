@@ -23,7 +23,7 @@
 #include "ModBarraEstado.h"
 #include "ModGlobal.h"
 #include "ModGruposEmp.h"
-#include "articles/pictures/ModImagenesArticulo.h"
+#include "articles/window/ModImagenesInstala.h"
 #include "MemoriaProceso.h"
 #include "ModInicio.h"
 #include "ModNumeracion.h"

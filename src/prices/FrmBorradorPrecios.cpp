@@ -27,7 +27,7 @@
 #include "KxDbGrid.h"
 #include "KxFlexGrid.h"
 #include "ReglaFila.h"
-#include "articles/rules/ModAbrirArticulo.h"
+#include "articles/window/ModAbrirArticulo.h"
 #include "ModConfigForm.h"
 #include "ModEstilos.h"
 #include "ModGlobal.h"

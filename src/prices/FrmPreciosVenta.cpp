@@ -21,7 +21,7 @@
 #include "ExtForm.h"
 #include "ModEstilos.h"
 #include "ModGlobal.h"
-#include "articles/rules/ModAbrirArticulo.h"
+#include "articles/window/ModAbrirArticulo.h"
 #include "sheet/AperturasPlanilla.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "ModFormato.h"
 #include "ModGlobal.h"
 #include "ValorNumerico.h"
-#include "articles/rules/ValidaCampos.h"
+#include "articles/window/ValidaCampos.h"
 #include "Operator.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "DB_Dll.h"
 #include "ExtUtil.h"
 #include "articles/rules/ListasDelGrupo.h"
-#include "articles/rules/ModAbrirArticulo.h"
+#include "articles/window/ModAbrirArticulo.h"
 #include "articles/rules/ModRedondeo.h"
 #include "ModConfiguracion.h"
 #include "ModFechas.h"

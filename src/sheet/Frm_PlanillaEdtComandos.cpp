@@ -21,7 +21,7 @@
 #include "ExtUtil.h"
 #include "KxDbGrid.h"
 #include "KxFlexGrid.h"
-#include "articles/rules/ModAbrirArticulo.h"
+#include "articles/window/ModAbrirArticulo.h"
 #include "ModConfigForm.h"
 #include "ModConfiguracion.h"
 #include "ModEstilos.h"

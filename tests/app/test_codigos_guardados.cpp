@@ -14,7 +14,7 @@
 #include "articles/ArticulosFixture.h"
 #include "articles/quickentry/FrmArtAltaEstado.h"
 #include "articles/retail/ArticuloSuper.h"
-#include "articles/rules/ModAbrirArticulo.h"
+#include "articles/window/ModAbrirArticulo.h"
 #include "articles/standard/Articulo.h"
 #include "articles/variants/ArtTalles.h"
 #include "BorradorPrecios.h"

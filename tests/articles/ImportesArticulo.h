@@ -7,8 +7,8 @@
 
 #include "ScriptedOperator.h"
 #include "TextosImporte.h"
-#include "articles/rules/FilasGraba.h"
-#include "articles/rules/ValidaCampos.h"
+#include "articles/window/FilasGraba.h"
+#include "articles/window/ValidaCampos.h"
 
 // What the amount cases of both article forms share: the numeric fields of the article's own row
 // the operator can type into, and a text typed into one of them.

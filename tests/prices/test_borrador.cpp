@@ -33,7 +33,7 @@
 #include "SqliteProvider.h"
 #include "TestDb.h"
 #include "Win1252.h"
-#include "articles/rules/ModAbrirArticulo.h"
+#include "articles/window/ModAbrirArticulo.h"
 #include "replication/Diario.h"
 #include "replication/ModGruposEmp.h"
 #include "sheet/AperturasPlanilla.h"

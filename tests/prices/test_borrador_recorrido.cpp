@@ -26,7 +26,7 @@
 
 #include "articles/retail/ArticuloSuper.h"
 #include "articles/retail/FrmMA_ArticulosSuper.h"
-#include "articles/rules/ModAbrirArticulo.h"
+#include "articles/window/ModAbrirArticulo.h"
 #include "CfgMasUsadas.h"
 #include "ConexionesRemotas.h"
 #include "DB_Dll.h"

@@ -17,7 +17,7 @@
 #include "ModSQL.h"
 #include "PreciosVenta.h"
 #include "SqliteProvider.h"
-#include "articles/rules/ModAbrirArticulo.h"
+#include "articles/window/ModAbrirArticulo.h"
 #include "replication/ModGruposEmp.h"
 #include "sheet/AperturasPlanilla.h"
 

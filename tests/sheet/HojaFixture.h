@@ -19,7 +19,7 @@
 #include "articles/retail/ArticuloSuper.h"
 #include "articles/retail/FrmMA_ArticulosSuper.h"
 #include "articles/standard/frmMA_Articulos.h"
-#include "articles/rules/ModAbrirArticulo.h"
+#include "articles/window/ModAbrirArticulo.h"
 #include "CfgMasUsadas.h"
 #include "ConexionesRemotas.h"
 #include "DB_Dll.h"

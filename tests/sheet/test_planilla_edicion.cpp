@@ -54,7 +54,7 @@
 #include "articles/variants/frmArtTalles.h"
 #include "KxDbGrid.h"
 #include "KxFlexGrid.h"
-#include "articles/rules/ModAbrirArticulo.h"
+#include "articles/window/ModAbrirArticulo.h"
 #include "ModConfiguracion.h"
 #include "ModGlobal.h"
 #include "replication/ModGruposEmp.h"

@@ -26,7 +26,7 @@
 #include "QtOperator.h"
 #include "ScriptedOperator.h"
 #include "articles/retail/FrmMA_ArticulosSuper.h"
-#include "articles/rules/ModAbrirArticulo.h"
+#include "articles/window/ModAbrirArticulo.h"
 #include "FrmBorradorPrecios.h"
 #include "frmAumentoBorradorPrecios.h"
 #include "sheet/AperturasPlanilla.h"

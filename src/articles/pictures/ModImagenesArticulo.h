@@ -69,8 +69,4 @@ bool ExisteCarpeta(const QString& Carpeta);
 // Creates one folder level; false when it could not (the parent must exist).
 bool CrearCarpeta(const QString& Carpeta);
 
-// Installs the picture viewer, the similar articles, the copy of a picture to other articles and
-// the grid export as the openers of the article forms.
-void InstalaImagenes();
-
 } // namespace ModImagenesArticulo

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QVector>
 
-#include "articles/rules/VentanasRelacionadas.h"
+#include "articles/window/VentanasRelacionadas.h"
 
 class ArtAlta;
 class QCheckBox;

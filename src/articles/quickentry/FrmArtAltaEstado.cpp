@@ -12,7 +12,7 @@
 #include "ExtIni.h"
 #include "HttpClient.h"
 #include "ExtSistema.h"
-#include "articles/pictures/CajaImagenArticulo.h"
+#include "articles/window/CajaImagenArticulo.h"
 #include "ExtUtil.h"
 #include "ModBusquedas.h"
 #include "ModConfiguracion.h"
@@ -29,7 +29,7 @@
 #include "Paths.h"
 #include "ProgramError.h"
 #include "ValorNumerico.h"
-#include "articles/rules/ValidaCampos.h"
+#include "articles/window/ValidaCampos.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <set>
 
 #include "Currency.h"
-#include "articles/rules/EstadoArticulo.h"
+#include "articles/window/EstadoArticulo.h"
 #include "Recordset.h"
 
 // The state and rules of the retail article form, with no widget: the article record, the

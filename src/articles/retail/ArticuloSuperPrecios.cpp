@@ -7,7 +7,7 @@
 #include "ExtForm.h"
 #include "ExtUtil.h"
 #include "articles/rules/ListasDelGrupo.h"
-#include "articles/rules/ModAbrirArticulo.h"
+#include "articles/window/ModAbrirArticulo.h"
 #include "ModBusquedas.h"
 #include "ModConfiguracion.h"
 #include "ModFormato.h"

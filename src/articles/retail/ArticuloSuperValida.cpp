@@ -1,6 +1,6 @@
 #include "ArticuloSuper.h"
-#include "articles/rules/ValidaCampos.h"
-#include "articles/rules/VentanasRelacionadas.h"
+#include "articles/window/ValidaCampos.h"
+#include "articles/window/VentanasRelacionadas.h"
 
 #include <QDate>
 #include <QDateTime>

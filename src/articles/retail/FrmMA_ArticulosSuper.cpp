@@ -29,7 +29,7 @@
 #include "Operator.h"
 #include "ProgramError.h"
 #include "UtilVek.h"
-#include "articles/rules/VentanaArticuloPlantilla.h"
+#include "articles/window/VentanaArticuloPlantilla.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "ArticuloSuper.h"
-#include "articles/rules/VentanaArticulo.h"
+#include "articles/window/VentanaArticulo.h"
 
 class QFrame;
 

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "ExtUtil.h"
-#include "ModAbrirArticulo.h"
 #include "ModFormato.h"
 #include "ProgramError.h"
 

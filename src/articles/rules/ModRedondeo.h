@@ -5,9 +5,14 @@
 #include "Currency.h"
 
 // Rounding of article sale prices: up to a multiple of the configured step, then to the
-// configured decimals (gRedondeoArticulos and gDecimalesArticulos of ModAbrirArticulo.h, which
-// only the article-form opener loads).
+// configured decimals (gRedondeoArticulos and gDecimalesArticulos below, which only the
+// article-form opener loads).
 namespace Articulos {
+
+// Configured rounding of article prices, loaded by the opener on every call and only there
+// (0 until the first opening of a run: prices are then not rounded).
+inline float gDecimalesArticulos = 0; // CantidadDecimalesArticulos
+inline float gRedondeoArticulos = 0;  // RedondeoDecimalesArticulos
 
 // The whole rule with the configured step and decimals; without a step (0 or less) the price
 // comes back unchanged and the decimals are not applied either.

@@ -1,7 +1,6 @@
 #include "RT_ARTICULOS.h"
 
 #include <QCoreApplication>
-#include <QProgressBar>
 
 #include <utility>
 
@@ -430,7 +429,8 @@ namespace {
 // connection; what it has to tell the operator, and what the points of sale get, wait for its end.
 struct CorridaCostos {
     ConfigCostos cfg;
-    QProgressBar* barra = nullptr;
+    // The window's progress bar, moved through its properties: the rule needs no widget of its own.
+    QObject* barra = nullptr;
     QStringList avisos;                          // shown once the transaction has ended
     QVector<QPair<QString, QString>> replicas;   // table and condition, sent after the commit
 };
@@ -584,14 +584,14 @@ void Propaga(CorridaCostos& c, const QString& IdInsumo, const QString& Moneda, b
     for (; rs && rs->isOpen() && !rs->eof(); rs->moveNext()) compuestos << Campo(rs, QStringLiteral("IdArticulo"));
     Db().CierraRecordset(rs);
 
-    QProgressBar* barra = NivelInicial ? c.barra : nullptr;
+    QObject* barra = NivelInicial ? c.barra : nullptr;
     if (barra) {
-        barra->setMinimum(0);
-        barra->setMaximum(100);
+        barra->setProperty("minimum", 0);
+        barra->setProperty("maximum", 100);
     }
     int contador = 1;
     for (const QString& a : compuestos) {
-        if (barra) barra->setValue(int(qint64(contador) * 100 / compuestos.size()));
+        if (barra) barra->setProperty("value", int(qint64(contador) * 100 / compuestos.size()));
         ++contador;
         ReCostea(c, a, IdInsumo, Moneda);
         // One more level from each changed article; the recursive calls stop there.
@@ -603,11 +603,16 @@ void Propaga(CorridaCostos& c, const QString& IdInsumo, const QString& Moneda, b
 bool Corre(QObject* Formulario, const QStringList& Insumos, const QString& Moneda, bool NivelInicial)
 {
     DB_Dll& db = Db();
-    QProgressBar* barra = nullptr;
+    QObject* barra = nullptr;
     if (Formulario && NivelInicial) {
-        barra = qobject_cast<QProgressBar*>(Formulario);
-        if (!barra || barra->objectName() != QLatin1String("PBActualizando"))
-            barra = Formulario->findChild<QProgressBar*>(QStringLiteral("PBActualizando"));
+        if (Formulario->inherits("QProgressBar") && Formulario->objectName() == QLatin1String("PBActualizando"))
+            barra = Formulario;
+        else
+            for (QObject* o : Formulario->findChildren<QObject*>(QStringLiteral("PBActualizando")))
+                if (o->inherits("QProgressBar")) {
+                    barra = o;
+                    break;
+                }
     }
     for (;;) {
         CorridaCostos c;

@@ -9,7 +9,7 @@
 #include "DB_Dll.h"
 #include "ExtIni.h"
 #include "ExtUtil.h"
-#include "articles/rules/ModAbrirArticulo.h"
+#include "articles/window/ModAbrirArticulo.h"
 #include "ModArticulos.h"
 #include "ModConfiguracion.h"
 #include "ModEtiquetaBalanza.h"

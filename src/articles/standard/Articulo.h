@@ -14,7 +14,7 @@
 #include <functional>
 #include <vector>
 
-#include "articles/rules/EstadoArticulo.h"
+#include "articles/window/EstadoArticulo.h"
 #include "articles/retail/ArticuloSuper.h"
 #include "Currency.h"
 #include "PreciosLP.h"

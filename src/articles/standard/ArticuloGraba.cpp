@@ -20,7 +20,7 @@
 #include "ModSQL.h"
 #include "Operator.h"
 #include "ProgramError.h"
-#include "articles/rules/FilasGraba.h"
+#include "articles/window/FilasGraba.h"
 
 // The commands GRABAR, BORRAR, REPORTE and PLANILLA of the standard article form and its save.
 //

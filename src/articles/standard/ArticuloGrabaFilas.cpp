@@ -14,7 +14,7 @@
 #include "ModSQL.h"
 #include "Operator.h"
 #include "ProgramError.h"
-#include "articles/rules/FilasGraba.h"
+#include "articles/window/FilasGraba.h"
 
 // The statements of the standard article form's save: the article record, its categories, unit
 // equivalences, components, tasks, stock cost, shared equivalences and sale price rows; then the

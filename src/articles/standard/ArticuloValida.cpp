@@ -3,8 +3,8 @@
 // supplier code, line, component and task cells), the cost and price recomputation with the
 // policy formulas, the entry events around it and the check of the whole form before a save.
 #include "Articulo.h"
-#include "articles/rules/ValidaCampos.h"
-#include "articles/rules/VentanasRelacionadas.h"
+#include "articles/window/ValidaCampos.h"
+#include "articles/window/VentanasRelacionadas.h"
 
 #include <QDate>
 

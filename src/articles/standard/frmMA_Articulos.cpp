@@ -32,7 +32,8 @@
 #include "Operator.h"
 #include "ProgramError.h"
 #include "UtilVek.h"
-#include "articles/rules/VentanaArticuloPlantilla.h"
+#include "articles/variants/frmArtTalles.h"
+#include "articles/window/VentanaArticuloPlantilla.h"
 
 namespace {
 
@@ -155,7 +156,14 @@ void frmMA_Articulos::Registra()
                                         [] { return std::unique_ptr<FormularioArticulo>(new frmMA_Articulos()); });
 }
 
-void InstalaFormularioArticulo() { frmMA_Articulos::Registra(); }
+void InstalaFormularioArticulo()
+{
+    frmMA_Articulos::Registra();
+    // The form's size and colour command opens the variant matrix.
+    Articulo::FrmArtTalles() = [](const Articulo::PedidoTalles& p) {
+        MuestraArtTalles(p.pCodArtPadre, p.pDescPadre, p.pLados, p.UsaProcedenciaComoId);
+    };
+}
 
 // ---- layout -------------------------------------------------------------------------------------------------
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "Articulo.h"
-#include "articles/rules/VentanaArticulo.h"
+#include "articles/window/VentanaArticulo.h"
 
 class QPlainTextEdit;
 class QToolBar;
@@ -90,5 +90,6 @@ private:
 
 extern template class VentanaArticulo<Articulo>;
 
-// Installs the standard article form in the article-form registry (called once at start-up).
+// Installs the standard article form in the article-form registry, and its size and colour
+// command (called once at start-up).
 void InstalaFormularioArticulo();

@@ -27,7 +27,8 @@
 #include "articles/rules/ModFormatoFijo.h"
 #include "replication/ModGruposEmp.h"
 #include "articles/pictures/ModImagenesArticulo.h"
-#include "articles/rules/VentanasRelacionadas.h"
+#include "articles/window/ModImagenesInstala.h"
+#include "articles/window/VentanasRelacionadas.h"
 
 namespace test_imagenes {
 

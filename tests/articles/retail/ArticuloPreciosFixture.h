@@ -7,7 +7,7 @@
 
 #include "articles/retail/ArticuloSuper.h"
 #include "articles/ArticulosFixture.h"
-#include "articles/rules/ModAbrirArticulo.h"
+#include "articles/window/ModAbrirArticulo.h"
 #include "ModSQL.h"
 
 // The retail form over an article "A1" (cost 100 from a supplier list price of 100, VAT 21 %) that belongs to three sale lists:

@@ -11,7 +11,7 @@
 #include "articles/retail/ArticuloSuper.h"
 #include "articles/ArticulosFixture.h"
 #include "ExtPlanilla.h"
-#include "articles/rules/ModAbrirArticulo.h"
+#include "articles/window/ModAbrirArticulo.h"
 #include "ModCodigos.h"
 #include "replication/ModGruposEmp.h"
 #include "SqliteProvider.h"

@@ -9,7 +9,7 @@
 #include "CfgMasUsadas.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
-#include "articles/rules/ModAbrirArticulo.h"
+#include "articles/window/ModAbrirArticulo.h"
 #include "ModConfiguracion.h"
 #include "ModEtiquetaBalanza.h"
 #include "ModGlobal.h"

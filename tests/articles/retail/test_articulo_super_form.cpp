@@ -17,7 +17,7 @@
 #include "DB_Dll.h"
 #include "ExtUtil.h"
 #include "articles/retail/FrmMA_ArticulosSuper.h"
-#include "articles/rules/ModAbrirArticulo.h"
+#include "articles/window/ModAbrirArticulo.h"
 #include "ModConfiguracion.h"
 #include "ModGlobal.h"
 #include "ScriptedOperator.h"

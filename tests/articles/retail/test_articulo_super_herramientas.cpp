@@ -24,10 +24,10 @@
 #include "ExtForm.h"
 #include "ExtIni.h"
 #include "ExtSistema.h"
-#include "articles/rules/ModAbrirArticulo.h"
+#include "articles/window/ModAbrirArticulo.h"
 #include "ModFormato.h"
 #include "articles/pictures/ModImagenesArticulo.h"
-#include "articles/rules/VentanasRelacionadas.h"
+#include "articles/window/VentanasRelacionadas.h"
 
 namespace test_articulo_super_herramientas {
 

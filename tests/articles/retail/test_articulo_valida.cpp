@@ -9,7 +9,7 @@
 #include "articles/ArticulosFixture.h"
 #include "CfgMasUsadas.h"
 #include "ExtConsulta.h"
-#include "articles/rules/ModAbrirArticulo.h"
+#include "articles/window/ModAbrirArticulo.h"
 #include "ModFormato.h"
 
 namespace test_articulo_valida {

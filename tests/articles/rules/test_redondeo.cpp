@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Currency.h"
-#include "articles/rules/ModAbrirArticulo.h"
+#include "articles/window/ModAbrirArticulo.h"
 #include "articles/rules/ModRedondeo.h"
 #include "ProgramError.h"
 

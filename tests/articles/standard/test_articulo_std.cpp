@@ -27,11 +27,12 @@
 #include "ExtSistema.h"
 #include "ExtUtil.h"
 #include "ModFormato.h"
-#include "articles/rules/FormularioArticulo.h"
-#include "articles/rules/ModAbrirArticulo.h"
-#include "articles/rules/VentanasRelacionadas.h"
+#include "articles/window/FormularioArticulo.h"
+#include "articles/window/ModAbrirArticulo.h"
+#include "articles/window/VentanasRelacionadas.h"
 #include "articles/standard/frmMA_Articulos.h"
-#include "articles/pictures/CajaImagenArticulo.h"
+#include "articles/variants/frmArtTalles.h"
+#include "articles/window/CajaImagenArticulo.h"
 
 namespace test_articulo_std {
 
@@ -434,6 +435,30 @@ TEST_F(ArticuloStd, TheSheetsOpenerShowsTheStandardFormModallyAndReleasesIt)
     EXPECT_EQ(solapas, (QVector<bool>{true, false, false, false, false, true, false, true, false}));
     EXPECT_FALSE(limpiar);
     RegistroFormularios::InstalaFabrica(RegistroFormularios::Edicion::Estandar, anterior);
+}
+
+TEST_F(ArticuloStd, TheFormsInstallerOpensTheVariantMatrixFromTheSizeAndColourButton)
+{
+    InstalaFormularioArticulo();
+    frmMA_Articulos frm;
+    AbrePorTeclado(frm, "MESA");
+    ASSERT_TRUE(frm.cmdTalles->isEnabled());
+    QString padre;
+    QTimer vigia;
+    vigia.setInterval(10);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto* t = qobject_cast<frmArtTalles*>(QApplication::activeModalWidget());
+        if (!t || !t->isVisible())
+            return;
+        vigia.stop();
+        padre = t->Estado.pCodArtPadre;
+        t->close();
+    });
+    vigia.start();
+    QTest::mouseClick(frm.cmdTalles, Qt::LeftButton);
+    vigia.stop();
+    EXPECT_EQ(padre, "MESA");
+    frm.hide();
 }
 
 TEST_F(ArticuloStd, ANewCodePreparesTheFormAndTheDisplayDetailsFollowTheArticle)

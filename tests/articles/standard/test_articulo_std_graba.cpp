@@ -17,7 +17,7 @@
 #include "FrmPreciosLP.h"
 #include "UtilVek.h"
 #include "articles/standard/frmMA_Articulos.h"
-#include "articles/rules/ModAbrirArticulo.h"
+#include "articles/window/ModAbrirArticulo.h"
 #include "replication/ModGruposEmp.h"
 #include "SqliteProvider.h"
 

@@ -14,7 +14,7 @@
 #include "articles/ArticulosFixture.h"
 #include "ExtSistema.h"
 #include "FrmPreciosLP.h"
-#include "articles/rules/ModAbrirArticulo.h"
+#include "articles/window/ModAbrirArticulo.h"
 #include "ModConfiguracion.h"
 #include "ModFormato.h"
 #include "articles/rules/ModRedondeo.h"

@@ -18,10 +18,10 @@
 #include "ExtForm.h"
 #include "UtilVek.h"
 #include "articles/standard/frmMA_Articulos.h"
-#include "articles/rules/ModAbrirArticulo.h"
+#include "articles/window/ModAbrirArticulo.h"
 #include "ProgramError.h"
 #include "ModGlobal.h"
-#include "articles/rules/VentanasRelacionadas.h"
+#include "articles/window/VentanasRelacionadas.h"
 
 namespace test_articulo_std_valida {
 

@@ -1,10 +1,10 @@
-#include "articles/standard/Articulo.h"
-#include "FrmImgNew.h"
-#include "FrmSimilares.h"
-#include "ModExportarExcel.h"
-#include "ModImagenesArticulo.h"
-#include "articles/variants/frmArtTalles.h"
-#include "articles/rules/VentanasRelacionadas.h"
+#include "ModImagenesInstala.h"
+
+#include "articles/pictures/FrmImgNew.h"
+#include "articles/pictures/FrmSimilares.h"
+#include "articles/pictures/ModExportarExcel.h"
+#include "articles/pictures/ModImagenesArticulo.h"
+#include "articles/window/VentanasRelacionadas.h"
 
 namespace ModImagenesArticulo {
 
@@ -20,10 +20,6 @@ void InstalaImagenes()
     a.ExportarGrillaExcel = [](const QVector<QStringList>& Celdas, bool VistaPrevia, const QString& Titulo1,
                                const QString& Titulo2, int ColFecha1, int ColFecha2, int ColFecha3) {
         ModExportarExcel::ExportarGrillaExcel(Celdas, VistaPrevia, Titulo1, Titulo2, ColFecha1, ColFecha2, ColFecha3);
-    };
-    // The standard article form's size and colour command.
-    Articulo::FrmArtTalles() = [](const Articulo::PedidoTalles& p) {
-        MuestraArtTalles(p.pCodArtPadre, p.pDescPadre, p.pLados, p.UsaProcedenciaComoId);
     };
 }
 

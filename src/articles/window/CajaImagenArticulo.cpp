@@ -15,11 +15,11 @@
 #include "ModConfiguracion.h"
 #include "ModFormato.h"
 #include "ModGlobal.h"
-#include "ModImagenesArticulo.h"
+#include "articles/pictures/ModImagenesArticulo.h"
 #include "Operator.h"
 #include "Paths.h"
 #include "ProgramError.h"
-#include "articles/rules/VentanasRelacionadas.h"
+#include "articles/window/VentanasRelacionadas.h"
 
 using ModConfiguracion::Cfg;
 

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "ExtForm.h"
-#include "articles/rules/EstadoArticulo.h"
+#include "articles/window/EstadoArticulo.h"
 
 // The detail grids of both article forms' windows: each grid widget over its rows in the state
 // (ArticuloSuper or Articulo), with a line edit laid over the current cell as its floating editor.

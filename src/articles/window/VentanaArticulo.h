@@ -7,9 +7,9 @@
 #include <initializer_list>
 
 #include "ExtForm.h"
-#include "articles/rules/FormularioArticulo.h"
-#include "articles/rules/GrillasVentana.h"
-#include "articles/rules/EstadoArticulo.h"
+#include "articles/window/FormularioArticulo.h"
+#include "articles/window/GrillasVentana.h"
+#include "articles/window/EstadoArticulo.h"
 
 class QCheckBox;
 class QCloseEvent;

@@ -2,8 +2,10 @@
 
 #include <QString>
 
-// The article-form opening request, the configured rounding of article prices, and the opener
-// AbrirFichaArticulo that carries the request out (module Articulos).
+#include "articles/rules/ModRedondeo.h"
+
+// The article-form opening request, the load of the configured rounding of article prices, and
+// the opener AbrirFichaArticulo that carries the request out (module Articulos).
 namespace Articulos {
 
 // The opening request: set by the callers (or, when left unset, read from the command line) and
@@ -12,10 +14,8 @@ inline bool gLlamadaInterna = false; // the call comes from inside the program
 inline QString gCod;                 // article code to open
 inline bool gBorrador = false;       // prices are edited into the price draft
 inline bool gLlamadaPrecios = false; // the form opens on its prices
-// Configured rounding of article prices, loaded by the opener on every call and only there
-// (0 until the first opening of a run: prices are then not rounded).
-inline float gDecimalesArticulos = 0; // CantidadDecimalesArticulos
-inline float gRedondeoArticulos = 0;  // RedondeoDecimalesArticulos
+// The configured rounding of article prices (gDecimalesArticulos, gRedondeoArticulos) is the
+// rule's (articles/rules/ModRedondeo.h); the opener loads it.
 
 // The command-line text the items are read from: the program's own arguments unless a test set
 // another (an empty override counts as none).

@@ -22,7 +22,7 @@
 #include "ProgramError.h"
 #include "Recordset.h"
 #include "TextoNumero.h"
-#include "articles/rules/EstadoArticulo.h"
+#include "articles/window/EstadoArticulo.h"
 
 namespace FilasGraba {
 

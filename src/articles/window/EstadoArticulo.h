@@ -11,7 +11,7 @@
 #include "Recordset.h"
 #include "RegistroLeido.h"
 #include "ValorNumerico.h"
-#include "articles/pictures/CajaImagenArticulo.h"
+#include "articles/window/CajaImagenArticulo.h"
 
 // What the states of both article forms (the retail ArticuloSuper and the standard Articulo)
 // share beneath their own rules: the kinds of their controls, and the in-cell editing of the

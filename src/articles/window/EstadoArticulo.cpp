@@ -13,8 +13,8 @@
 #include "ModLanzador.h"
 #include "Operator.h"
 #include "ProgramError.h"
-#include "articles/rules/FilasGraba.h"
-#include "articles/rules/ValidaCampos.h"
+#include "articles/window/FilasGraba.h"
+#include "articles/window/ValidaCampos.h"
 
 namespace {
 

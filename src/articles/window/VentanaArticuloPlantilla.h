@@ -19,8 +19,8 @@
 #include "ProgramError.h"
 #include "ValorNumerico.h"
 #include "UtilVek.h"
-#include "articles/rules/ValidaCampos.h"
-#include "articles/rules/VentanaArticulo.h"
+#include "articles/window/ValidaCampos.h"
+#include "articles/window/VentanaArticulo.h"
 
 template <class Estado>
 void VentanaArticulo<Estado>::dejaTextoDeLaTecla(int i)

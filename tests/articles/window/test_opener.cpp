@@ -10,8 +10,8 @@
 #include "EnPantalla.h"
 #include "../common/CommonFixture.h"
 #include "ExtUtil.h"
-#include "articles/rules/FormularioArticulo.h"
-#include "articles/rules/ModAbrirArticulo.h"
+#include "articles/window/FormularioArticulo.h"
+#include "articles/window/ModAbrirArticulo.h"
 
 namespace test_opener {
 
