@@ -356,6 +356,95 @@ TEST_F(ManosRetail, TheRetailFormShowsTheArticlesDaysToExpiry)
     }
 }
 
+// The standard form's days to expiry, as the retail form's: a perishable article's days are what
+// its box shows on opening ("Dias Vencim." for none), a save that did not touch them keeps them and
+// days typed are stored, here and at the point of sale; the last cost update, after a save that
+// changed the cost, reads as a date whole while the form is still up and when it opens again.
+TEST_F(ManosDemo, TheStandardFormShowsKeepsAndStoresTheDaysToExpiry)
+{
+    QFile::remove(Ruta("TPV1"));
+    ASSERT_TRUE(QFile::copy(principal, Ruta("TPV1")));
+    db->exec("DELETE FROM V_TA_TPV WHERE Dbname <> 'TPV1'");
+    db->exec("UPDATE V_MA_ARTICULOS SET CODIGOBARRA = '7791234567898', PERECEDERO = 1 WHERE ID = 4");
+    AbreConEdicion("NO");
+    const struct {
+        int largo;
+        const char *mostrado, *tecleado;
+        int guardado;
+    } casos[] = {{30, "30", nullptr, 30}, {0, "", nullptr, 0}, {30, "30", "45", 45}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.largo);
+        const QString largo = "UPDATE V_MA_ARTICULOS SET LARGO = " + QString::number(c.largo) + " WHERE ID = 4";
+        db->exec(largo);
+        {
+            ModGruposEmp::EsperaEnvio();
+            Sqlite tpv(Ruta("TPV1"));
+            tpv.exec(largo);
+        }
+        g()->setRow(Fila(4));
+        QWidget* campo = f->chkActivos;
+        campo->setFocus();
+        QCoreApplication::processEvents();
+        hoja_demo::EnElFormulario(campo, "frmMA_Articulos", [&](QDialog* forma) {
+            forma->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(forma));
+            auto* dias = forma->findChild<QLineEdit*>("TxtDiasCaducidad");
+            ASSERT_NE(dias, nullptr);
+            EXPECT_EQ(dias->text(), c.mostrado);
+            EXPECT_EQ(dias->placeholderText(), "Dias Vencim.");
+            if (c.tecleado) {
+                AlaVista(dias);
+                dias->setFocus();
+                dias->selectAll();
+                QTest::keyClicks(dias, c.tecleado);
+                QTest::keyClick(dias, Qt::Key_Tab);
+            }
+            QTest::keyClick(forma->focusWidget() ? forma->focusWidget() : forma, Qt::Key_F2);
+            EXPECT_FALSE(forma->isVisible()) << TestOperator().messages().join("|").toStdString();
+            if (forma->isVisible()) forma->hide();
+        });
+        EXPECT_EQ(db->scalar("SELECT LARGO FROM V_MA_ARTICULOS WHERE ID = 4").toInt(), c.guardado);
+        EXPECT_EQ(Destino("TPV1", "SELECT LARGO FROM V_MA_ARTICULOS WHERE ID = 4").toInt(), c.guardado);
+        EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+        TestOperator().clear();
+    }
+    // A list price typed (the standard form's cost follows it) and F2: opened again, the last cost update is the day it was saved, whole in its field.
+    g()->setRow(Fila(4));
+    f->chkActivos->setFocus();
+    QCoreApplication::processEvents();
+    hoja_demo::EnElFormulario(f->chkActivos, "frmMA_Articulos", [&](QDialog* forma) {
+        forma->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(forma));
+        QLineEdit* t = CampoDe(forma, "Precio1");
+        ASSERT_NE(t, nullptr);
+        AlaVista(t);
+        t->setFocus();
+        t->selectAll();
+        QTest::keyClicks(t, EnPantalla("987.65"));
+        QTest::keyClick(t, Qt::Key_Tab);
+        QTest::keyClick(forma->focusWidget() ? forma->focusWidget() : forma, Qt::Key_F2);
+        EXPECT_FALSE(forma->isVisible()) << TestOperator().messages().join("|").toStdString();
+        if (forma->isVisible()) forma->hide();
+    });
+    EXPECT_DOUBLE_EQ(Destino("TPV1", "SELECT PRECIO1 FROM V_MA_ARTICULOS WHERE ID = 4").toDouble(), 987.65);
+    const QString fhUltimo = db->scalar("SELECT FHULTIMOCOSTO FROM V_MA_ARTICULOS WHERE ID = 4").toString();
+    const QDateTime fecha = QDateTime::fromString(fhUltimo.left(19).replace(10, 1, 'T'), Qt::ISODate);
+    ASSERT_TRUE(fecha.isValid()) << fhUltimo.toStdString();
+    g()->setRow(Fila(4));
+    f->chkActivos->setFocus();
+    QCoreApplication::processEvents();
+    hoja_demo::EnElFormulario(f->chkActivos, "frmMA_Articulos", [&](QDialog* forma) {
+        QLineEdit* t = nullptr;
+        for (QLineEdit* e : forma->findChildren<QLineEdit*>())
+            if (e->property("DataField").toString().compare("FhUltimoCosto", Qt::CaseInsensitive) == 0) t = e;
+        ASSERT_NE(t, nullptr);
+        AlaVista(t);
+        EXPECT_EQ(t->text(), fecha.date().toString("dd/MM/yyyy"));
+        EXPECT_LE(t->fontMetrics().horizontalAdvance(t->text()), t->contentsRect().width());
+        forma->hide();
+    });
+}
+
 // F10 on a sheet that found nothing asks nothing (there is no article to name); on one article it
 // names it, and "Sí" twice deletes it here and at the point of sale and says so.
 TEST_F(ManosDemo, F10AsksWithTheArticleOrNotAtAllAndSaysWhatItDeleted)
