@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -64,6 +66,9 @@ struct FilaBorrador {
     QVariant FhOfertaDesde, FhOfertaHasta; // a date, or Null when the column is empty
     QString Usuario;
     QString TipoLista;
+    // The retail cost panel's other percentages (DTO6 to DTO9, PORCSEGURO) the row holds, by
+    // column: none where the draft has no such column or holds Null there.
+    QList<QPair<QString, Currency>> Panel;
 };
 // Reads the current row (every column named must exist: a missing one raises).
 FilaBorrador LeeFila(const Recordset& rs);

@@ -285,24 +285,33 @@ TEST_F(EdicionDemo, RetailWithDraftSendsCostPanelEditsThroughTheRetailForm)
     EXPECT_EQ(a.TxtFields[10].DataField.toLower(), "precio1");
     EXPECT_EQ(gExtUtil().ValorCurrency(a.TxtFields[10].Texto), Currency::fromInt(150)); // as the form shows it
     const bool grabo = a.pAceptar && !a.mErrorGrabacion;
-    const double cargado = Num("SELECT PRECIO1" + w); // what the form holds for the next edit
+    // What the form holds for the next edit: the staged list price, the article's own untouched.
+    const QString b = " FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = '" + Cod(2) + "' AND TIPOLISTA = 'B'";
+    const double cargado = Num("SELECT PRECIO1" + b);
+    EXPECT_DOUBLE_EQ(cargado, 150);
+    EXPECT_DOUBLE_EQ(Num("SELECT PRECIO1" + w), precio1);
 
     // The class-3 price: the insurance percentage that turns the loaded precio1 into the amount.
     Edita(2, "Minorista", "15");
     EXPECT_EQ(a.TxtFields[CampoPorcSeguro].DataField.toLower(), "porcseguro");
     EXPECT_NEAR(gExtUtil().ValorCurrency(a.TxtFields[CampoPorcSeguro].Texto).toDouble(), 100.0 * 15 / cargado, 0.005);
-    Q_UNUSED(precio1);
 
     // The write is the form's save, which also owns the replication; the sheet neither refreshes the
-    // row nor replicates. In draft mode the form writes the article's own prices straight to its row.
+    // row nor replicates. In draft mode the form stages the article's own prices as its draft row,
+    // both edits in it, and the article stays as it was here and at every point of sale.
     ASSERT_TRUE(grabo && a.pAceptar && !a.mErrorGrabacion) << TestOperator().messages().join("|").toStdString();
     EXPECT_EQ(f->UltimaEscritura, Frm_PlanillaEdt::Escritura::Formulario);
     EXPECT_EQ(Celda(2, "Minorista"), EnPantalla("15.00")); // as typed, with the configured decimals
-    EXPECT_DOUBLE_EQ(Num("SELECT PRECIO1" + w), 150);
-    EXPECT_NE(Num("SELECT COSTO" + w), costo);
-    EXPECT_NE(Num("SELECT PRECIO3" + w), precio3);
-    for (const QString& n : kPuntosVenta)
-        EXPECT_DOUBLE_EQ(Destino(n, "SELECT COSTO" + w).toDouble(), Num("SELECT COSTO" + w)) << qPrintable(n);
+    EXPECT_DOUBLE_EQ(Num("SELECT PRECIO1" + b), 150);
+    EXPECT_NEAR(Num("SELECT PORCSEGURO" + b), 100.0 * 15 / cargado, 0.005);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*)" + b).toInt(), 1);
+    EXPECT_NE(Num("SELECT COSTO" + b), costo);
+    for (const QString& n : QStringList{""} + kPuntosVenta) {
+        auto valor = [&](const QString& sql) { return n.isEmpty() ? Num(sql) : Destino(n, sql).toDouble(); };
+        EXPECT_DOUBLE_EQ(valor("SELECT COSTO" + w), costo) << qPrintable(n);
+        EXPECT_DOUBLE_EQ(valor("SELECT PRECIO1" + w), precio1) << qPrintable(n);
+        EXPECT_DOUBLE_EQ(valor("SELECT PRECIO3" + w), precio3) << qPrintable(n);
+    }
     Q_UNUSED(celdaCosto);
 }
 
