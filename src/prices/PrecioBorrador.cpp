@@ -173,6 +173,17 @@ QString SentenciaAplicaGrupo(const FilaBorrador& f, const QString& idLista)
     return s;
 }
 
+QString SentenciaCostoListas(const FilaBorrador& f)
+{
+    return QStringLiteral("UPDATE V_MA_PRECIOS SET COSTO = ") + Importe(f.Costo) + QStringLiteral(",  DESDETRIGGER = 0  WHERE ") +
+           CondicionListasVenta(f.IdArticulo);
+}
+
+QString CondicionListasVenta(const QString& articulo)
+{
+    return QStringLiteral("IDARTICULO = ") + Texto(articulo) + QStringLiteral(" AND TIPOLISTA = 'V'");
+}
+
 QString CondicionLista(const QString& articulo, const QString& idLista)
 {
     return QStringLiteral("IDARTICULO = ") + Texto(articulo) + QStringLiteral(" AND IDLISTA = ") + Texto(idLista) +

@@ -83,6 +83,9 @@ QString SentenciaAplicaBase(const FilaBorrador& f);
 QString SentenciaAplicaMarca(const FilaBorrador& f);
 // The list update of a "V" row.
 QString SentenciaAplicaLista(const FilaBorrador& f);
+// The cost of a "B" row into every sale list of its article, and the condition of those lists.
+QString SentenciaCostoListas(const FilaBorrador& f);
+QString CondicionListasVenta(const QString& articulo);
 // The update of one list of a "G" row's group (classes 1 to 8, margin and offer dates only).
 QString SentenciaAplicaGrupo(const FilaBorrador& f, const QString& idLista);
 // The replication condition of an article's sale-list row.

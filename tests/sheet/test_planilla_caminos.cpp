@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -323,6 +324,138 @@ TEST_F(ManosRetail, TheRetailFormTakesNoMarkUpFromTheInsurance)
         forma->hide();
     });
     EXPECT_EQ(mostrada, gExtUtil().ValorCampoTexto(QVariant(fecha)));
+}
+
+// "&Aplicar" of the draft window over every line it lists.
+void AplicaElBorrador()
+{
+    FrmBorradorPrecios borrador;
+    borrador.Form_Load();
+    borrador.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&borrador));
+    QTest::mouseClick(borrador.CmdCargar, Qt::LeftButton);
+    KxFlexGrid& lineas = *borrador.KxDbGrid1->MsFlexGrid;
+    ASSERT_GE(lineas.Rows(), 2);
+    QTest::mouseClick(lineas.viewport(), Qt::LeftButton, {}, lineas.RectCelda(1, 1).center() - lineas.viewport()->pos());
+    if (lineas.Rows() > 2)
+        QTest::mouseClick(lineas.viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                          lineas.RectCelda(lineas.Rows() - 1, 1).center() - lineas.viewport()->pos());
+    TestOperator().clear();
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    QTest::mouseClick(borrador.cmdAplicar, Qt::LeftButton);
+    TestOperator().clear();
+    borrador.hide();
+}
+
+// The retail edition with the draft in use: the retail form's price fields (a list price, the
+// taxes), a cell of its sale lists and a sheet price cell outside the cost panel, each through the
+// operator's keys, stage into the draft; the article and its lists stay as they were here and at
+// the point of sale until "&Aplicar", which lands all of it in both.
+TEST_F(ManosRetail, WithTheDraftTheRetailFormAndTheSheetStageAndAplicarLandsIt)
+{
+    QFile::remove(Ruta("TPV1"));
+    ASSERT_TRUE(QFile::copy(principal, Ruta("TPV1")));
+    db->exec("DELETE FROM V_TA_TPV WHERE Dbname <> 'TPV1'");
+    db->exec("DELETE FROM V_MA_PRECIOS_BORRADOR");
+    Cfg("PreciosArticulosPorBorrador", "SI");
+    AbreConEdicion("SI");
+    const QString art = " FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(4) + "'";
+    const QString listas = "SELECT group_concat(printf('%s:%.4f|%.4f|%.4f', trim(IDLISTA), COSTO, PRECIO3, UTILIDAD), ' ') FROM "
+                           "(SELECT * FROM V_MA_PRECIOS WHERE TIPOLISTA = 'V' AND IDARTICULO = '" + Cod(4) + "' ORDER BY IDLISTA)";
+    // The article's price-bearing columns (its other fields are the form's to save as it does live).
+    QStringList columnas{"COSTO", "UTILIDAD", "IMPUESTOS", "TASAIVA", "ifnull(POLITICAPRECIOS, '')", "PORCSEGURO",
+                         "ifnull(FHULTIMOCOSTO, '')"};
+    for (int k = 1; k <= 8; ++k) columnas << QString("PRECIO%1").arg(k);
+    for (int k = 1; k <= 9; ++k) columnas << QString("DTO%1").arg(k);
+    for (int k = 1; k <= 3; ++k) columnas << QString("REC%1").arg(k);
+    const QString precios = "SELECT " + columnas.join(" || '|' || ") + art;
+    const QString preciosAntes = db->scalar(precios).toString(), listasAntes = db->scalar(listas).toString();
+    auto nadaVivo = [&](const char* cuando) {
+        SCOPED_TRACE(cuando);
+        EXPECT_EQ(db->scalar(precios).toString(), preciosAntes);
+        EXPECT_EQ(db->scalar(listas).toString(), listasAntes);
+        ModGruposEmp::EsperaEnvio();
+        Sqlite tpv(Ruta("TPV1"));
+        EXPECT_EQ(tpv.scalar(precios).toString(), preciosAntes);
+        EXPECT_EQ(tpv.scalar(listas).toString(), listasAntes);
+    };
+    // The form: the list price and the taxes, then the list WEB's sale price in its grid; F2.
+    g()->setRow(Fila(4));
+    f->chkActivos->setFocus();
+    QCoreApplication::processEvents();
+    QString costo;
+    hoja_demo::EnElFormulario(f->chkActivos, "FrmMA_ArticulosSuper", [&](QDialog* forma) {
+        forma->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(forma));
+        for (auto [df, texto] : {std::pair{"precio1", "1000.5"}, std::pair{"Impuestos", "12.25"}}) {
+            QLineEdit* t = CampoDe(forma, df);
+            ASSERT_NE(t, nullptr) << df;
+            AlaVista(t);
+            t->setFocus();
+            t->selectAll();
+            QTest::keyClicks(t, EnPantalla(texto));
+            QTest::keyClick(t, Qt::Key_Tab);
+        }
+        costo = CampoDe(forma, "Costo")->text();
+        auto* grilla = forma->findChild<QTableWidget*>("MSFlexGrid6");
+        ASSERT_NE(grilla, nullptr);
+        AlaVista(grilla);
+        int fila = -1;
+        for (int r = 1; r < grilla->rowCount(); ++r)
+            if (grilla->item(r, 0) && grilla->item(r, 0)->text() == "WEB") fila = r;
+        ASSERT_GT(fila, 0);
+        grilla->setFocus();
+        grilla->setCurrentCell(fila, 3);
+        QTest::keyClicks(grilla, "7");
+        auto* editor = grilla->findChild<QLineEdit*>("txtEditV");
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(editor->isVisible());
+        QTest::keyClicks(editor, "77");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClick(forma->focusWidget() ? forma->focusWidget() : forma, Qt::Key_F2);
+        EXPECT_FALSE(forma->isVisible()) << TestOperator().messages().join("|").toStdString();
+        if (forma->isVisible()) forma->hide();
+    });
+    EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+    TestOperator().clear();
+    Currency costoForma;
+    ASSERT_TRUE(ModFormato::LeeImporte(costo, costoForma)) << costo.toStdString();
+    nadaVivo("the form saved");
+    const QString b = " FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = '" + Cod(4) + "' AND TIPOLISTA = 'B'";
+    EXPECT_DOUBLE_EQ(Num("SELECT PRECIO1" + b), 1000.5);
+    EXPECT_DOUBLE_EQ(Num("SELECT IMPUESTOS" + b), 12.25);
+    EXPECT_DOUBLE_EQ(Num("SELECT COSTO" + b), costoForma.toDouble());
+    // A sheet price cell outside the cost panel (class 5) stages beside it.
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    g()->setFocus();
+    Pulsa(4, "Distribuidor");
+    Teclea(EnPantalla("1234.5"));
+    Tecla(Qt::Key_Return);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(f->UltimaEscritura, Frm_PlanillaEdt::Escritura::Borrador);
+    EXPECT_DOUBLE_EQ(Num("SELECT PRECIO5" + b), 1234.5);
+    EXPECT_DOUBLE_EQ(Num("SELECT PRECIO1" + b), 1000.5);
+    nadaVivo("the sheet's cell");
+    EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+    f.reset();
+
+    AplicaElBorrador();
+    for (const QString& base : {QString(), QStringLiteral("TPV1")}) {
+        SCOPED_TRACE(base.toStdString());
+        auto valor = [&](const QString& sql) { return base.isEmpty() ? db->scalar(sql) : Destino(base, sql); };
+        EXPECT_DOUBLE_EQ(valor("SELECT PRECIO1" + art).toDouble(), 1000.5);
+        EXPECT_DOUBLE_EQ(valor("SELECT IMPUESTOS" + art).toDouble(), 12.25);
+        EXPECT_DOUBLE_EQ(valor("SELECT PRECIO5" + art).toDouble(), 1234.5);
+        EXPECT_DOUBLE_EQ(valor("SELECT COSTO" + art).toDouble(), costoForma.toDouble());
+        // Every sale list holds the article's cost; WEB its price typed.
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE TIPOLISTA = 'V' AND IDARTICULO = '" + Cod(4) +
+                        "' AND abs(COSTO - " + QString::number(costoForma.toDouble(), 'f', 4) + ") > 0.00005").toInt(), 0);
+        EXPECT_DOUBLE_EQ(valor("SELECT PRECIO3 FROM V_MA_PRECIOS p JOIN V_MA_PRECIOSCAB c ON c.IDLISTA = p.IDLISTA AND c.TIPOLISTA = "
+                               "p.TIPOLISTA WHERE p.TIPOLISTA = 'V' AND c.NOMBRE = 'WEB' AND p.IDARTICULO = '" + Cod(4) + "'").toDouble(),
+                         777);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MA_PRECIOS_BORRADOR").toInt(), 0);
+    }
 }
 
 // The days to expiry the article keeps are what the retail form's box shows ("Dias Vencim." for
