@@ -458,6 +458,90 @@ TEST_F(ManosRetail, WithTheDraftTheRetailFormAndTheSheetStageAndAplicarLandsIt)
     }
 }
 
+// The draft sheet's "[F12] Modificar Precios" opens the standard form on its prices: a list price
+// typed there (the cost follows it) and F2 stage the article's draft row, and neither the article
+// nor its sale lists change here or at the point of sale until "&Aplicar", which lands the cost
+// and the price in both, the lists' cost with them.
+TEST_F(ManosDemo, TheDraftSheetsStandardFormStagesItsPricesAndAplicarLandsThem)
+{
+    QFile::remove(Ruta("TPV1"));
+    ASSERT_TRUE(QFile::copy(principal, Ruta("TPV1")));
+    db->exec("DELETE FROM V_TA_TPV WHERE Dbname <> 'TPV1'");
+    db->exec("DELETE FROM V_MA_PRECIOS_BORRADOR");
+    db->exec("UPDATE V_MA_ARTICULOS SET CODIGOBARRA = '7791234567898' WHERE ID = 4");
+    {
+        Sqlite tpv(Ruta("TPV1"));
+        tpv.exec("UPDATE V_MA_ARTICULOS SET CODIGOBARRA = '7791234567898' WHERE ID = 4");
+    }
+    ModGlobal::gParametroAdicional = "BORRADOR";
+    Cfg("Retail", "NO");
+    ModConfiguracion::ResetModConfiguracion();
+    InstalaFormularioArticulo();
+    AbreActiva();
+    ASSERT_TRUE(f->ModoBorrador);
+    const QString art = " FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(4) + "'";
+    const QString precios = "SELECT printf('%.4f|%.4f|%.4f|%.4f|%.4f', COSTO, PRECIO1, PRECIO2, PRECIO3, UTILIDAD)" + art;
+    const QString listas = "SELECT group_concat(printf('%s:%.4f|%.4f', trim(IDLISTA), COSTO, PRECIO3), ' ') FROM "
+                           "(SELECT * FROM V_MA_PRECIOS WHERE TIPOLISTA = 'V' AND IDARTICULO = '" + Cod(4) + "' ORDER BY IDLISTA)";
+    const QString preciosAntes = db->scalar(precios).toString(), listasAntes = db->scalar(listas).toString();
+    g()->setRow(Fila(4));
+    g()->setFocus();
+    QString costo;
+    bool hecho = false;
+    QTimer operador;
+    operador.setInterval(30);
+    QObject::connect(&operador, &QTimer::timeout, [&] {
+        auto* forma = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (hecho || !forma || !forma->inherits("frmMA_Articulos")) return;
+        hecho = true;
+        operador.stop();
+        forma->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(forma));
+        QLineEdit* t = CampoDe(forma, "Precio1");
+        ASSERT_NE(t, nullptr);
+        AlaVista(t);
+        t->setFocus();
+        t->selectAll();
+        QTest::keyClicks(t, EnPantalla("800"));
+        QTest::keyClick(t, Qt::Key_Tab);
+        for (QLineEdit* e : forma->findChildren<QLineEdit*>())
+            if (e->property("DataField").toString().compare("Costo", Qt::CaseInsensitive) == 0) costo = e->text();
+        QTest::keyClick(forma->focusWidget() ? forma->focusWidget() : forma, Qt::Key_F2);
+        EXPECT_FALSE(forma->isVisible()) << TestOperator().messages().join("|").toStdString();
+        if (forma->isVisible()) forma->hide();
+    });
+    operador.start();
+    QTest::keyClick(g(), Qt::Key_F12);
+    ASSERT_TRUE(hecho);
+    EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+    TestOperator().clear();
+    Currency costoForma;
+    ASSERT_TRUE(ModFormato::LeeImporte(costo, costoForma)) << costo.toStdString();
+    EXPECT_NE(costoForma.toDouble(), Num("SELECT COSTO" + art));
+    const QString b = " FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = '" + Cod(4) + "' AND TIPOLISTA = 'B'";
+    EXPECT_DOUBLE_EQ(Num("SELECT PRECIO1" + b), 800);
+    EXPECT_DOUBLE_EQ(Num("SELECT COSTO" + b), costoForma.toDouble());
+    for (const QString& base : {QString(), QStringLiteral("TPV1")}) {
+        SCOPED_TRACE(base.toStdString());
+        auto valor = [&](const QString& sql) { return base.isEmpty() ? db->scalar(sql) : Destino(base, sql); };
+        EXPECT_EQ(valor(precios).toString(), preciosAntes);
+        EXPECT_EQ(valor(listas).toString(), listasAntes);
+    }
+    f.reset();
+
+    AplicaElBorrador();
+    for (const QString& base : {QString(), QStringLiteral("TPV1")}) {
+        SCOPED_TRACE(base.toStdString());
+        auto valor = [&](const QString& sql) { return base.isEmpty() ? db->scalar(sql) : Destino(base, sql); };
+        EXPECT_DOUBLE_EQ(valor("SELECT PRECIO1" + art).toDouble(), 800);
+        EXPECT_DOUBLE_EQ(valor("SELECT COSTO" + art).toDouble(), costoForma.toDouble());
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE TIPOLISTA = 'V' AND IDARTICULO = '" + Cod(4) +
+                        "' AND abs(COSTO - " + QString::number(costoForma.toDouble(), 'f', 4) + ") > 0.00005").toInt(), 0);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MA_PRECIOS_BORRADOR").toInt(), 0);
+    }
+    ModGlobal::gParametroAdicional.clear();
+}
+
 // The days to expiry the article keeps are what the retail form's box shows ("Dias Vencim." for
 // none), and a save of the form keeps them.
 TEST_F(ManosRetail, TheRetailFormShowsTheArticlesDaysToExpiry)
