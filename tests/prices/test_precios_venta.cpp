@@ -339,6 +339,10 @@ TEST_F(PreciosVentaTest, CellValuesAreCheckedByTheirColumn)
         {"MKTEORICO", "1,5x", "Mk Teórico: «1,5x» no es un número."},
         {"MKTEORICO", "100", ""},
         {"MKTEORICO", "0", ""},
+        // The real mark-up is a number too; below the cost it is negative.
+        {"MK REAL", "abc", "Mk Real: «abc» no es un número."},
+        {"MK REAL", "1e400", "Mk Real: «1e400» no es un número."},
+        {"MK REAL", "-12", ""},
         {"Oferta_Desde", "31/02/2027", "El valor del campo Oferta_Desde es Incorrecto"},
         {"Oferta_Desde", "10012027", ""}, // typed without separators: 10/01/2027
         {"Oferta_Hasta", "", "Debe informar la Fecha Hasta"},
