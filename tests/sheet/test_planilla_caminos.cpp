@@ -542,6 +542,69 @@ TEST_F(ManosDemo, TheDraftSheetsStandardFormStagesItsPricesAndAplicarLandsThem)
     ModGlobal::gParametroAdicional.clear();
 }
 
+// The retail form's group row GENERAL (lists 1 and 2, one sale price, different real mark-ups):
+// its sale price typed and F2 level the real mark-up with it, so the question names the mark-up
+// and each list's before anything is written; "Sí" levels both lists here and at the point of sale.
+TEST_F(ManosRetail, TheRetailGroupRowAsksBeforeLevellingTheRealMarkUp)
+{
+    const QString listas = "UPDATE V_MA_PRECIOS SET PRECIO3 = 1000, UTILIDAD = CASE WHEN TRIM(IDLISTA) = '1' THEN 10 ELSE 20 END "
+                           "WHERE TIPOLISTA = 'V' AND TRIM(IDLISTA) IN ('1', '2') AND IDARTICULO = '" + Cod(4) + "'";
+    db->exec(listas);
+    QFile::remove(Ruta("TPV1"));
+    ASSERT_TRUE(QFile::copy(principal, Ruta("TPV1")));
+    db->exec("DELETE FROM V_TA_TPV WHERE Dbname <> 'TPV1'");
+    AbreConEdicion("SI");
+    auto nombre = [&](const char* lista) {
+        return db->scalar(QString("SELECT TRIM(NOMBRE) FROM V_MA_PRECIOSCAB WHERE TIPOLISTA = 'V' AND TRIM(IDLISTA) = '%1'").arg(lista))
+            .toString();
+    };
+    const QString pregunta = "no tienen el mismo MK REAL: " + nombre("1") + " " + EnPantalla("10.00") + "; " + nombre("2") + " " +
+                             EnPantalla("20.00");
+    g()->setRow(Fila(4));
+    f->chkActivos->setFocus();
+    QCoreApplication::processEvents();
+    QString mk;
+    hoja_demo::EnElFormulario(f->chkActivos, "FrmMA_ArticulosSuper", [&](QDialog* forma) {
+        forma->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(forma));
+        auto* grilla = forma->findChild<QTableWidget*>("MSFlexGrid6");
+        ASSERT_NE(grilla, nullptr);
+        AlaVista(grilla);
+        int fila = -1;
+        for (int r = 1; r < grilla->rowCount(); ++r)
+            if (grilla->item(r, 0) && grilla->item(r, 0)->text() == "GENERAL") fila = r;
+        ASSERT_GT(fila, 0);
+        grilla->setFocus();
+        grilla->setCurrentCell(fila, 3);
+        QTest::keyClicks(grilla, "1");
+        auto* editor = grilla->findChild<QLineEdit*>("txtEditV");
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(editor->isVisible());
+        QTest::keyClicks(editor, "500");
+        QTest::keyClick(editor, Qt::Key_Return);
+        mk = grilla->item(fila, 2)->text();
+        TestOperator().expectMsgBox(pregunta, MsgBoxResult::Yes);
+        QTest::keyClick(forma->focusWidget() ? forma->focusWidget() : forma, Qt::Key_F2);
+        EXPECT_FALSE(forma->isVisible()) << TestOperator().messages().join("|").toStdString();
+        if (forma->isVisible()) forma->hide();
+    });
+    ASSERT_EQ(TestOperator().messages().size(), 1) << TestOperator().messages().join("|").toStdString();
+    EXPECT_TRUE(TestOperator().messages().first().startsWith("Las 2 listas del grupo GENERAL"));
+    TestOperator().clear();
+    for (const QString& base : {QString(), QStringLiteral("TPV1")}) {
+        SCOPED_TRACE(base.toStdString());
+        auto valor = [&](const char* col, const char* lista) {
+            const QString s = QString("SELECT %1 FROM V_MA_PRECIOS WHERE TIPOLISTA = 'V' AND TRIM(IDLISTA) = '%2' AND IDARTICULO = '%3'")
+                                  .arg(col, lista, Cod(4));
+            return (base.isEmpty() ? db->scalar(s) : Destino(base, s)).toDouble();
+        };
+        for (const char* l : {"1", "2"}) {
+            EXPECT_DOUBLE_EQ(valor("PRECIO3", l), 1500) << l;
+            EXPECT_NEAR(valor("UTILIDAD", l), ModFormato::ValorImporte(mk).toDouble(), 0.005) << l;
+        }
+    }
+}
+
 // The days to expiry the article keeps are what the retail form's box shows ("Dias Vencim." for
 // none), and a save of the form keeps them.
 TEST_F(ManosRetail, TheRetailFormShowsTheArticlesDaysToExpiry)
