@@ -247,7 +247,15 @@ bool ArticuloSuper::preciosPermitidos()
         return true;
     // What the operator changed is told by the row as shown, not as another station left it since.
     const Recordset& rs = hayFila(LrcsMostrado) ? *LrcsMostrado : *LrcsArticulo;
-    bool cambio = !PuedeModificarPrecios && HayCambioPrecios(rs, true, 0);
+    // In draft mode the form shows the article's own draft row where it has one: a change is told
+    // against that.
+    RecordsetPtr borrador;
+    if (pBorrador && !PuedeModificarPrecios)
+        gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ") +
+                                 sql(rs.field(QStringLiteral("IdArticulo")).toString()) + QStringLiteral(" AND TIPOLISTA = 'B'"),
+                             borrador, nullptr, 0, 1);
+    bool cambio = !PuedeModificarPrecios && HayCambioPrecios(hayFila(borrador) ? *borrador : rs, true, 0);
+    gDB().CierraRecordset(borrador);
     // The sale-list cells are prices as well (written to the lists, or to the draft).
     for (int i = 1; !PuedeModificarPrecios && !cambio && i < MSFlexGrid6.Rows() && MSFlexGrid6.Cols > 2; ++i) {
         if (MSFlexGrid6.TextMatrix(i, 0).isEmpty())
@@ -369,7 +377,7 @@ bool ArticuloSuper::HayCambioPrecios(const Recordset& rs, bool Articulo, int Fil
         // The cost panel's other percentages, where the form shows them.
         for (const char* c : {"Dto6", "Dto7", "Dto8", "Dto9", "PorcSeguro"})
             if (IndiceCampo(QString::fromLatin1(c)) >= 0 && rs.hasField(QString::fromLatin1(c)) &&
-                distinto(QString::fromLatin1(c), QString::fromLatin1(c), false))
+                !rs.field(QString::fromLatin1(c)).isNull() && distinto(QString::fromLatin1(c), QString::fromLatin1(c), false))
                 return true;
         return distinto(QStringLiteral("Impuestos"), QStringLiteral("Impuestos"), false) ||
                distinto(QStringLiteral("TasaIva"), QStringLiteral("TasaIVA"), false);

@@ -676,6 +676,29 @@ TEST_F(ArticuloGrabaTest, InDraftModeAListPriceChangeLandsInTheDraftAndNotInTheP
     EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS_BORRADOR", "PRECIO1", "IDLISTA = 'L1'").toDouble(), 130);
 }
 
+// In draft mode the form shows the article's own draft row, and saves on it: a second edit keeps
+// the first one staged, and an operator without the price right who changes only the description
+// is not told of a price change (the staged prices are what the form showed).
+TEST_F(ArticuloGrabaTest, InDraftModeTheFormShowsAndKeepsTheArticlesStagedPrices)
+{
+    Articulo("SILLA", "UN", 10, "PRECIO1", "20");
+    db->exec("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, COSTO, PRECIO1, USUARIO) VALUES "
+             "('SILLA', 'B', '', 'Lista Base', 30, 30, 'ANA')");
+    ArticuloSuper& a = ArticuloSuper::Global();
+    a.pBorrador = true;
+    a.AbreArticulo("SILLA");
+    ASSERT_TRUE(a.EsModificacion);
+    EXPECT_EQ(gExtUtil().ValorCurrency(a.Texto("precio1")), Currency::fromInt(30));
+    a.PuedeModificarPrecios = false;
+    a.SetTexto("Descripcion", "SILLA ALTA");
+    EXPECT_TRUE(a.GrabaArticulo()) << TestOperator().messages().join("|").toStdString();
+    EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "DESCRIPCION", "IDARTICULO = 'SILLA'").toString(), "SILLA ALTA");
+    EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "PRECIO1", "IDARTICULO = 'SILLA'").toDouble(), 20);
+    EXPECT_EQ(db->count("V_MA_PRECIOS_BORRADOR", "IDARTICULO = 'SILLA' AND TIPOLISTA = 'B'"), 1);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS_BORRADOR", "PRECIO1", "IDARTICULO = 'SILLA' AND TIPOLISTA = 'B'").toDouble(), 30);
+}
+
 // The shared company's question for a staged list is asked before the save opens its
 // transaction: another station writes while it is on screen, and the staged row goes to the
 // company-group database with the save's commit only where the answer was yes.
