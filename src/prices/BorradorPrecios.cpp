@@ -283,6 +283,8 @@ void BorradorPrecios::aplicaFila(const QString& articulo, const FilaBorrador& f)
             };
             if (tipo == kTipoBase) {
                 escribe(SentenciaAplicaBase(f), articuloReplica);
+                // The article's one cost: its sale lists hold it too.
+                escribe(SentenciaCostoListas(f), [id] { Replica(QStringLiteral("V_MA_PRECIOS"), 2, QString(), CondicionListasVenta(id)); });
             } else if (tipo == kTipoLista) {
                 if (f.MarcaArticulo) escribe(SentenciaAplicaMarca(f), articuloReplica);
                 escribe(SentenciaAplicaLista(f), listaReplica(f.IdLista));
@@ -378,12 +380,12 @@ bool BorradorPrecios::aplicaTramo(const QStringList& articulos, CorridaRegistrad
 
     // The rows' writes, a statement for many rows each: two rows for one target (the later one's
     // values remain, with a history of both) go one by one.
-    QVector<QVariantList> base, marca, lista, grupo, borra;
+    QVector<QVariantList> base, costosListas, marca, lista, grupo, borra;
     QSet<QString> articulosEscritos, listasEscritas;
     QHash<QString, QStringList> gruposLeidos;
     // The replications, a table after the other: a target takes a run of changes of one table in a
     // few statements.
-    std::vector<std::function<void()>> replicasArticulo, replicas, replicasBorrado;
+    std::vector<std::function<void()>> replicasArticulo, replicasCostos, replicas, replicasBorrado;
     auto listaReplica = [](const QString& id, const QString& idLista) {
         return [id, idLista] { Replica(QStringLiteral("V_MA_PRECIOS"), 2, QString(), CondicionLista(id, idLista)); };
     };
@@ -414,7 +416,11 @@ bool BorradorPrecios::aplicaTramo(const QStringList& articulos, CorridaRegistrad
             if (articulosEscritos.contains(ClaveArticulo(id))) return false;
             articulosEscritos.insert(ClaveArticulo(id));
         }
+        // A row carrying the cost panel's other percentages goes one by one, with all its columns.
+        if (tipo == kTipoBase && !f.Panel.isEmpty()) return false;
         if (tipo == kTipoBase) {
+            costosListas << QVariantList{id, Monto(f.Costo)};
+            replicasCostos.push_back([id] { Replica(QStringLiteral("V_MA_PRECIOS"), 2, QString(), CondicionListasVenta(id)); });
             QVariantList v{id, Monto(f.Costo)};
             for (int k = 1; k <= 8; ++k) v << Monto(f.Precio[k]);
             v << Monto(f.Utilidad);
@@ -465,6 +471,10 @@ bool BorradorPrecios::aplicaTramo(const QStringList& articulos, CorridaRegistrad
         columnas << QStringLiteral("POLITICAPRECIOS") << QStringLiteral("IMPUESTOS") << QStringLiteral("TASAIVA")
                  << QStringLiteral("USUARIO");
         SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_ARTICULOS"), {QStringLiteral("IDARTICULO")}, columnas, {}, base);
+        // The article's one cost: its sale lists hold it too (a list's own staged row, written
+        // after, carries the same).
+        SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_PRECIOS"), {QStringLiteral("IDARTICULO")}, {QStringLiteral("COSTO")}, {},
+                                     costosListas, QStringLiteral("V_MA_PRECIOS.TIPOLISTA = 'V'"));
         SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_ARTICULOS"), {QStringLiteral("IDARTICULO")},
                                      {QStringLiteral("COSTO"), QStringLiteral("PRECIO1"), QStringLiteral("PRECIO2"),
                                       QStringLiteral("PRECIO3"), QStringLiteral("USUARIO"), QStringLiteral("desdetrigger")},
@@ -491,7 +501,7 @@ bool BorradorPrecios::aplicaTramo(const QStringList& articulos, CorridaRegistrad
                 + QStringLiteral(" INNER JOIN V_MA_PRECIOS_BORRADOR b ON b.IDARTICULO = tv.a AND b.TIPOLISTA = tv.k AND "
                                  "(b.IDLISTA = tv.l OR (tv.l = '' AND (b.IDLISTA IS NULL OR b.IDLISTA = ''))))");
         });
-        for (const auto* grupo : {&replicasArticulo, &replicas, &replicasBorrado})
+        for (const auto* grupo : {&replicasArticulo, &replicasCostos, &replicas, &replicasBorrado})
             for (const auto& replica : *grupo) replica();
         for (const QString& l : lineas) corrida.Cuenta(l.isEmpty() ? QVariant() : QVariant(l));
         corrida.Guarda();

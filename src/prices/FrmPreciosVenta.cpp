@@ -156,7 +156,8 @@ FrmPreciosVenta::FrmPreciosVenta(QWidget* parent) : QDialog(parent)
     connect(cerrar, &QToolButton::clicked, FrmCompulsa, &QWidget::hide);
     FrmCompulsa->hide();
 
-    m.TextWidth = [this](const QString& t) { return fontMetrics().horizontalAdvance(t) * TwipsPorPixel; };
+    // The grid's widths in the grid's own font (the style gives it one of its own).
+    m.TextWidth = [this](const QString& t) { return MSFlexGrid6->fontMetrics().horizontalAdvance(t) * TwipsPorPixel; };
     m.EnfocaEditor = [this] {
         if (txtEditV->isVisible())
             txtEditV->setFocus();
@@ -179,10 +180,11 @@ FrmPreciosVenta* FrmPreciosVenta::Abre(const QString& codigo)
     }
     auto* f = new FrmPreciosVenta;
     gInstancia = f;
+    // The style first: its fonts are the ones the grid's columns are measured in and drawn with.
+    ModEstilos::AplicarEstilo(f, true, -1);
     f->m.pIdArticulo = Articulos::gCod.trimmed();
     f->m.Form_Load();
     f->Refresca();
-    ModEstilos::AplicarEstilo(f, true, -1);
     f->show();
     return f;
 }

@@ -97,6 +97,10 @@ FilaBorrador LeeFila(const Recordset& rs)
     f.Usuario = u.ValorCampoTexto(rs.field(QStringLiteral("Usuario")));
     f.TipoLista = u.ValorCampoTexto(rs.field(QStringLiteral("TipoLista")));
     f.Politica = u.ValorCampoTexto(rs.field(QStringLiteral("PoliticaPrecios")));
+    for (const char* c : {"DTO6", "DTO7", "DTO8", "DTO9", "PORCSEGURO"}) {
+        const QString columna = QString::fromLatin1(c);
+        if (rs.hasField(columna) && !rs.field(columna).isNull()) f.Panel.append({columna, ImporteCampo(rs, columna)});
+    }
     return f;
 }
 
@@ -126,6 +130,8 @@ QString SentenciaAplicaBase(const FilaBorrador& f)
     // The policy is a code: it goes as the text the draft holds.
     s += QStringLiteral(",  POLITICAPRECIOS = ") + Texto(f.Politica);
     s += QStringLiteral(",  IMPUESTOS = ") + Importe(f.Impuestos) + QStringLiteral(",  TASAIVA = ") + Importe(f.TasaIVA);
+    // The columns are the fixed names LeeFila knows, never a value read.
+    for (const auto& [columna, valor] : f.Panel) s += QStringLiteral(",  ") + columna + QStringLiteral(" = ") + Importe(valor);
     s += QStringLiteral(",  USUARIO = ") + Texto(f.Usuario) + QStringLiteral("  WHERE IDARTICULO = ") + Texto(f.IdArticulo);
     return s;
 }
@@ -165,6 +171,17 @@ QString SentenciaAplicaGrupo(const FilaBorrador& f, const QString& idLista)
          QStringLiteral("  WHERE IDARTICULO = ") + Texto(f.IdArticulo) + QStringLiteral(" AND IDLISTA = ") +
          Texto(idLista) + QStringLiteral(" AND TIPOLISTA ='V'");
     return s;
+}
+
+QString SentenciaCostoListas(const FilaBorrador& f)
+{
+    return QStringLiteral("UPDATE V_MA_PRECIOS SET COSTO = ") + Importe(f.Costo) + QStringLiteral(",  DESDETRIGGER = 0  WHERE ") +
+           CondicionListasVenta(f.IdArticulo);
+}
+
+QString CondicionListasVenta(const QString& articulo)
+{
+    return QStringLiteral("IDARTICULO = ") + Texto(articulo) + QStringLiteral(" AND TIPOLISTA = 'V'");
 }
 
 QString CondicionLista(const QString& articulo, const QString& idLista)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -64,6 +66,9 @@ struct FilaBorrador {
     QVariant FhOfertaDesde, FhOfertaHasta; // a date, or Null when the column is empty
     QString Usuario;
     QString TipoLista;
+    // The retail cost panel's other percentages (DTO6 to DTO9, PORCSEGURO) the row holds, by
+    // column: none where the draft has no such column or holds Null there.
+    QList<QPair<QString, Currency>> Panel;
 };
 // Reads the current row (every column named must exist: a missing one raises).
 FilaBorrador LeeFila(const Recordset& rs);
@@ -78,6 +83,9 @@ QString SentenciaAplicaBase(const FilaBorrador& f);
 QString SentenciaAplicaMarca(const FilaBorrador& f);
 // The list update of a "V" row.
 QString SentenciaAplicaLista(const FilaBorrador& f);
+// The cost of a "B" row into every sale list of its article, and the condition of those lists.
+QString SentenciaCostoListas(const FilaBorrador& f);
+QString CondicionListasVenta(const QString& articulo);
 // The update of one list of a "G" row's group (classes 1 to 8, margin and offer dates only).
 QString SentenciaAplicaGrupo(const FilaBorrador& f, const QString& idLista);
 // The replication condition of an article's sale-list row.

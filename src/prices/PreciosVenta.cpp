@@ -477,26 +477,26 @@ bool PreciosVenta::ConfirmaNivelarGrupos()
     if (pBorrador || g.Cols < 3)
         return true;
     const QString codigo = sql(gExtUtil().LimitaLargo(Texto(QStringLiteral("IdArticulo")).trimmed(), 25));
+    const int venta = ColGrid(NombreClaseVenta);
     for (int i = 1; i < g.Rows(); ++i) {
         if (g.TextMatrix(i, g.Cols - 2).trimmed().compare(QLatin1String("G"), Qt::CaseInsensitive) != 0)
             continue;
-        const QString grupo = g.TextMatrix(i, 0).trimmed();
+        // Every column the save writes to the group's lists (the same rule as the save's).
+        QList<ListasDelGrupo::Nivel> niveles;
         for (int c = 1; c <= 8 && c < g.Cols - 2; ++c) {
             if (!CeldaCambiada(i, c))
                 continue;
             const QString titulo = g.TextMatrix(0, c).trimmed();
-            QString columna;
-            for (int k = 0; k < 8 && columna.isEmpty(); ++k)
-                if (!NOM_PCLASE[k].trimmed().isEmpty() && igual(titulo, NOM_PCLASE[k]))
-                    columna = QStringLiteral("PRECIO%1").arg(k + 1);
-            if (igual(titulo, QStringLiteral("MKTEORICO")))
-                columna = QStringLiteral("MKTEORICO");
-            // The real mark-up follows the row's price; alone it levels nothing.
+            const QString columna = columnaDeTitulo(titulo);
             if (columna.isEmpty())
                 continue;
-            if (!ListasDelGrupo::ConfirmaNivelar(codigo, grupo, columna, titulo, g.TextMatrix(i, c), int(DecimalesArticulos)))
-                return false;
+            // The real mark-up goes only with the row's sale price.
+            if (columna == QLatin1String("UTILIDAD") && (venta < 0 || !CeldaCambiada(i, venta)))
+                continue;
+            niveles << ListasDelGrupo::Nivel{columna, titulo, g.TextMatrix(i, c)};
         }
+        if (!ListasDelGrupo::ConfirmaNivelar(codigo, g.TextMatrix(i, 0).trimmed(), niveles, int(DecimalesArticulos)))
+            return false;
     }
     return true;
 }
@@ -862,6 +862,11 @@ void PreciosVenta::CampoValida(Campo& Texto)
     auto celda = [&](const QString& titulo) { return g.TextMatrix(g.Row, IndiceGrid6(titulo)).trimmed(); };
     auto incorrecto = [&] { return QStringLiteral("El valor del campo ") + campo + QStringLiteral(" es Incorrecto"); };
     auto fecha = [](const QString& t) { return Rt::CDate(t).date(); };
+    // An accepted value is shown at once as a loaded one is (the one formatter of its column).
+    auto muestra = [&](const QString& titulo, const QString& texto) {
+        Texto.Texto = texto;
+        g.SetTextMatrix(g.Row, IndiceGrid6(titulo), texto);
+    };
     const QString rango = QStringLiteral("Fecha Oferta desde mayor a hasta, corrija el campo y vuelva a intentarlo");
     try {
         bool esClase = false;
@@ -880,11 +885,11 @@ void PreciosVenta::CampoValida(Campo& Texto)
             }
             // A price the row cannot hold, or below zero, is refused before anything is written.
             if (mensaje.isEmpty()) mensaje = ValorNumerico::Rechazo(campo, valor, {}, tecleado);
-            // The cell shows the amount as the operator reads it (a plain number as typed comes
+            // The cell shows the amount as a loaded one shows it (a plain number as typed comes
             // back from the evaluator unchanged): what it shows is what the save stores.
             Currency importe;
             if (mensaje.isEmpty() && !valor.isEmpty() && ModFormato::LeeImporte(valor, importe))
-                valor = textoPlano(importe);
+                valor = Articulos::TextoImporte(importe, int(DecimalesArticulos));
             if (!mensaje.isEmpty()) {
             } else {
                 if (!valor.isEmpty() && ModFormato::ValorImporte(LblPrecioInsert) > Currency() && igual(campo, TituloClase(ClaseOferta))) {
@@ -904,6 +909,8 @@ void PreciosVenta::CampoValida(Campo& Texto)
                 mensaje = incorrecto();
             else if (!hasta.isEmpty() && (!Rt::IsDate(hasta) || fecha(hasta) < fecha(valor)))
                 mensaje = rango;
+            else
+                muestra(QStringLiteral("Oferta_Desde"), fecha(valor).toString(QStringLiteral("dd/MM/yyyy")));
         } else if (igual(campo, QStringLiteral("Oferta_Hasta"))) {
             const QString desde = celda(QStringLiteral("Oferta_Desde"));
             if (!valor.isEmpty() && !Rt::IsDate(valor))
@@ -912,6 +919,8 @@ void PreciosVenta::CampoValida(Campo& Texto)
                 mensaje = desde.isEmpty() || (Rt::IsDate(desde) && fecha(valor) >= fecha(desde)) ? QString() : rango;
             else if (!desde.isEmpty())
                 mensaje = QStringLiteral("Debe informar la Fecha Hasta");
+            if (mensaje.isEmpty() && !valor.isEmpty())
+                muestra(QStringLiteral("Oferta_Hasta"), fecha(valor).toString(QStringLiteral("dd/MM/yyyy")));
         } else if (igual(campo, QStringLiteral("MKTEORICO"))) {
             ValorNumerico::Regla porciento;
             porciento.maximo = 100;
@@ -919,6 +928,15 @@ void PreciosVenta::CampoValida(Campo& Texto)
             const Currency v = ModFormato::ValorImporte(valor);
             if (mensaje.isEmpty() && (v < Currency() || v > Currency::fromInt(100)))
                 mensaje = QStringLiteral("El valor ingresado para el Mk Teórico debe ser entre 0 y 100.");
+            if (mensaje.isEmpty() && !valor.isEmpty())
+                muestra(QStringLiteral("MKTEORICO"), ModFormato::FmtNumero(QVariant::fromValue(v)));
+        } else if (igual(campo, QStringLiteral("MK REAL"))) {
+            // A mark-up may be below the cost; the row's column holds a number, nothing else.
+            ValorNumerico::Regla margen;
+            margen.negativo = true;
+            mensaje = ValorNumerico::Rechazo(QStringLiteral("Mk Real"), valor, margen);
+            if (mensaje.isEmpty() && !valor.isEmpty())
+                muestra(QStringLiteral("MK REAL"), Articulos::TextoImporte(ModFormato::ValorImporte(valor), int(DecimalesArticulos)));
         }
     } catch (const ProgramError&) {
         mensaje = incorrecto();

@@ -983,7 +983,9 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
         // edition through its form, the standard one into the article's draft row.
         const bool llevaPrecio = EsColumnaPrecio(nombre) || EsColumnaPanelCosto(nombre) || Igual(nombre, QLatin1String("UTILIDAD")) ||
                                  Igual(nombre, QLatin1String("TasaIVA"));
-        if (llevaPrecio && !retail) {
+        // The retail edition's cost panel goes through its form (below); its other price cells
+        // stage here as the standard edition's do.
+        if (llevaPrecio && !(retail && EsColumnaPanelCosto(nombre))) {
             if (PreciosAlBorrador()) {
                 Escritura e = Escritura::Fallida;
                 paso([&] { e = stageBorradorBase(id, nombre, valor); });
@@ -1283,7 +1285,8 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::stageBorradorBase(long id, const QSt
     // The sale class follows as the live edit makes it follow (no policy: the mark-up gives the
     // price after a cost or rate, the price gives the mark-up).
     const int claseVenta = int(u.ValorDouble(ClaseVenta));
-    if (claseVenta > 0 && politica.isEmpty()) {
+    // The retail edition's live edit makes no class follow: nor does its staging.
+    if (claseVenta > 0 && politica.isEmpty() && !EsSI(ValorRetail)) {
         const QString venta = QStringLiteral("PRECIO%1").arg(claseVenta);
         auto redondea = [&](const Currency& c) { return u.ValorCurrency(ModFormato::FmtMoneda(c, DecimalesArticulos, false, 0)); };
         if (col == venta)

@@ -436,13 +436,16 @@ TEST_F(Recorrido, WithTheDraftOnEveryRoadStagesAndTheApplyLandsItAll)
                                    "' AND IDLISTA = '   3'")
                          .toDouble(),
                      777);
-    // The sheet's cost reached the draft with the lists it re-prices; the retail form's draft road
-    // writes the article's own prices to its row.
+    // The sheet's cost reached the draft with the lists it re-prices and the article's own draft
+    // row; the article keeps its cost until the draft is applied.
     const double costo4 = Valor("", "SELECT MAX(COSTO) FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = '" + Cod(4) + "'").toDouble();
     EXPECT_DOUBLE_EQ(costo4, 150);
     EXPECT_NE(costo4, costo4Antes);
     EXPECT_DOUBLE_EQ(Valor("", "SELECT MIN(COSTO) FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = '" + Cod(4) + "'").toDouble(), costo4);
-    EXPECT_DOUBLE_EQ(Valor("", "SELECT COSTO FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(4) + "'").toDouble(), costo4);
+    EXPECT_DOUBLE_EQ(Valor("", "SELECT COSTO FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(4) + "'").toDouble(), costo4Antes);
+    for (const QString& t : kPuntosVenta)
+        EXPECT_DOUBLE_EQ(Valor(t, "SELECT COSTO FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(4) + "'").toDouble(), costo4Antes)
+            << t.toStdString();
     const double general1 = Precio("", 1, 1);
     EXPECT_NEAR(Valor("", "SELECT PRECIO3 FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = '" + Cod(1) + "' AND TRIM(IDLISTA) = '1'")
                     .toDouble(),
@@ -479,6 +482,10 @@ TEST_F(Recorrido, WithTheDraftOnEveryRoadStagesAndTheApplyLandsItAll)
     EXPECT_TRUE(Claves().isEmpty());
     EXPECT_DOUBLE_EQ(Valor("", "SELECT COSTO FROM V_MA_PRECIOS WHERE IDARTICULO = '" + Cod(4) + "' AND TRIM(IDLISTA) = '3'").toDouble(),
                      costo4);
+    // The article's own cost landed with it, here and at every point of sale.
+    for (const QString& t : QStringList{""} + kPuntosVenta)
+        EXPECT_DOUBLE_EQ(Valor(t, "SELECT COSTO FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(4) + "'").toDouble(), costo4)
+            << t.toStdString();
     for (auto it = esperado.begin(); it != esperado.end(); ++it) {
         const QStringList k = it.key().split('|');
         const QString w = QString(" FROM V_MA_PRECIOS WHERE IDARTICULO = '%1' AND IDLISTA = '%2'").arg(k[0], k[1]);

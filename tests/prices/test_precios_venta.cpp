@@ -296,7 +296,7 @@ TEST_F(PreciosVentaTest, ArithmeticInAPriceCellGivesItsValueAndTheMarkUpFollows)
     Edita(f, "MAYORISTA", "Venta", "100*1.3");
     EXPECT_FALSE(f.HayError);
     EXPECT_TRUE(TestOperator().shown().empty());
-    EXPECT_EQ(Celda(f, "MAYORISTA", "Venta"), "130");
+    EXPECT_EQ(Celda(f, "MAYORISTA", "Venta"), EnPantalla("130.00")); // as a loaded amount shows
     EXPECT_EQ(Celda(f, "MAYORISTA", "MK REAL"), EnPantalla("30.00"));
     EXPECT_FALSE(f.txtEditVVisible);
     // Enter in the sale price goes down one row in the same column.
@@ -310,7 +310,7 @@ TEST_F(PreciosVentaTest, ArithmeticInAPriceCellGivesItsValueAndTheMarkUpFollows)
     EXPECT_EQ(Celda(f, "MINORISTA", "Venta"), minorista);
     // Another price column only moves one column right and recomputes nothing.
     Edita(f, "MINORISTA", "Compulsa", "(10+2)*10");
-    EXPECT_EQ(Celda(f, "MINORISTA", "Compulsa"), "120");
+    EXPECT_EQ(Celda(f, "MINORISTA", "Compulsa"), EnPantalla("120.00"));
     EXPECT_EQ(f.MSFlexGrid6.Col, f.ColGrid("Sugerido"));
     // An empty price is accepted and stays empty.
     Borra(f, "MINORISTA", "Sugerido");
@@ -339,6 +339,10 @@ TEST_F(PreciosVentaTest, CellValuesAreCheckedByTheirColumn)
         {"MKTEORICO", "1,5x", "Mk Teórico: «1,5x» no es un número."},
         {"MKTEORICO", "100", ""},
         {"MKTEORICO", "0", ""},
+        // The real mark-up is a number too; below the cost it is negative.
+        {"MK REAL", "abc", "Mk Real: «abc» no es un número."},
+        {"MK REAL", "1e400", "Mk Real: «1e400» no es un número."},
+        {"MK REAL", "-12", ""},
         {"Oferta_Desde", "31/02/2027", "El valor del campo Oferta_Desde es Incorrecto"},
         {"Oferta_Desde", "10012027", ""}, // typed without separators: 10/01/2027
         {"Oferta_Hasta", "", "Debe informar la Fecha Hasta"},
@@ -412,7 +416,7 @@ TEST_F(PreciosVentaTest, SaveWritesEveryRowInOneScriptAndReplicatesIt)
     ASSERT_TRUE(TestOperator().shown().empty());
     // The group's lists differ in the price changed there: asked first, naming each.
     TestOperator().expectMsgBox("Las 2 listas del grupo ZONA NORTE no tienen el mismo Venta: NORTE " + EnPantalla("130.00") +
-                                    "; NORTE B " + EnPantalla("131.00") + QString::fromUtf8(".\n¿Las deja todas en 200?"),
+                                    "; NORTE B " + EnPantalla("131.00") + QString::fromUtf8(".\n¿Las deja todas en ") + EnPantalla("200.00") + "?",
                                 MsgBoxResult::Yes);
     EXPECT_TRUE(f.CmdAceptar_Click());
     EXPECT_FALSE(f.HayError);
@@ -520,7 +524,7 @@ TEST_F(PreciosVentaTest, AFailedSaveIsReportedAndKeepsTheWindowOpen)
     // Rolled back whole, nothing replicated, and the edits are still on screen.
     EXPECT_DOUBLE_EQ(Precio("PRECIO4", 1).toDouble(), 150);
     EXPECT_DOUBLE_EQ(Valor("TPV1", "SELECT PRECIO4 FROM V_MA_PRECIOS WHERE ID = 2").toDouble(), 118);
-    EXPECT_EQ(Celda(f, "MAYORISTA", "Venta"), "110");
+    EXPECT_EQ(Celda(f, "MAYORISTA", "Venta"), EnPantalla("110.00"));
 }
 
 TEST_F(PreciosVentaTest, DraftSaveStagesOnlyChangedRowsAndWritesTheTheoreticalMarkUp)
@@ -602,7 +606,7 @@ TEST_F(PreciosVentaTest, DraftSaveIsOneActionARefusedMarkUpLeavesNoDraftRow)
     EXPECT_EQ(db->count("V_MA_PRECIOS_BORRADOR"), 0);
     EXPECT_EQ(Valor("TPV1", "SELECT COUNT(*) FROM V_MA_PRECIOS_BORRADOR").toInt(), 0);
     EXPECT_FALSE(ModGlobal::gDB().gCnn->inTransaction());
-    EXPECT_EQ(Celda(f, "MINORISTA", "Venta"), "133");
+    EXPECT_EQ(Celda(f, "MINORISTA", "Venta"), EnPantalla("133.00"));
 }
 
 // The header's numbers as the operator reads them, in the draft run as in the other.
@@ -720,7 +724,7 @@ TEST_F(PreciosVentaTest, SurveyAndInsertOfTheCurrentListAfterTheFirstClick)
     TestOperator().answerMsgBox(MsgBoxResult::OK);
     Edita(f, "MINORISTA", "Oferta", "120");
     EXPECT_EQ(TestOperator().messages(), QStringList{"Atencion, el articulo esta en un Insert"});
-    EXPECT_EQ(Celda(f, "MINORISTA", "Oferta"), "120");
+    EXPECT_EQ(Celda(f, "MINORISTA", "Oferta"), EnPantalla("120.00"));
 
     // A row with neither hides the panel.
     f.MSFlexGrid6.Row = Fila(f, "MAYORISTA");
@@ -798,6 +802,91 @@ TEST_F(PreciosVentaTest, AGroupRowLeftAsItWasLevelsNoneOfItsListsPrices)
     AperturasPlanilla::Instala(antes);
 }
 
+// A group's lists holding one sale price and different real mark-ups (or offer dates): the group
+// row's sale price, or its offer date, typed and F2 levels more than the price, so the question
+// names each column the lists differ in, each list with its value there, before anything is
+// written. "No" leaves every list as it was; "Sí" levels them, here and at the point of sale.
+TEST_F(PreciosVentaTest, TheGroupQuestionNamesTheRealMarkUpAndTheDatesTheRowLevels)
+{
+    db->exec("INSERT INTO V_TA_TPV (CODIGO, Descripcion, Server, Dbname, Usuario) VALUES ('   1', 'Local 1', '#SQLITE', 'TPV1', 'u1')");
+    TestDb::BuildSchema(Ruta("TPV1"));
+    struct Caso {
+        const char* titulo;
+        const char* texto;
+        const char* pregunta; // the columns named, then each list's values
+        int respuesta;
+    };
+    const Caso casos[] = {
+        {"Venta", "200", "no tienen el mismo MK REAL: NORTE 10.00; NORTE B 12.00", MsgBoxResult::No},
+        {"Venta", "200", "no tienen el mismo MK REAL: NORTE 10.00; NORTE B 12.00", MsgBoxResult::Yes},
+        {"Oferta_Desde", "01032027", "no tienen el mismo Oferta_Desde: NORTE 01/02/2027; NORTE B sin fecha.", MsgBoxResult::Yes},
+    };
+    const AperturasPlanilla::Aperturas antes = AperturasPlanilla::Instaladas();
+    InstalaPreciosVenta();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.titulo) + " " + std::to_string(c.respuesta));
+        for (const QString& base : {QString(), QStringLiteral("TPV1")}) {
+            const QString s = "DELETE FROM V_MA_PRECIOS WHERE ID IN (3, 4)";
+            base.isEmpty() ? db->exec(s) : Exec(base, s);
+            Lista(3, "3", "NORTE", 1, "130, 120, 140, 0", base);
+            Lista(4, "5", "NORTE B", 1, "130, 120, 140, 0", base);
+            const QString m = "UPDATE V_MA_PRECIOS SET UTILIDAD = 12 WHERE ID = 4";
+            const QString d = "UPDATE V_MA_PRECIOS SET FHOFERTADESDE = '2027-02-01T00:00:00', FHOFERTAHASTA = '2027-12-31T00:00:00' "
+                              "WHERE ID = 3";
+            base.isEmpty() ? db->exec(m) : Exec(base, m);
+            base.isEmpty() ? db->exec(d) : Exec(base, d);
+        }
+        const QString filaAntes = db->scalar("SELECT group_concat(PRECIO4 || '|' || UTILIDAD || '|' || ifnull(FHOFERTADESDE, ''), ' ') "
+                                             "FROM V_MA_PRECIOS WHERE ID IN (3, 4)").toString();
+        AperturasPlanilla::Instaladas().preciosVenta("A1");
+        QPointer<FrmPreciosVenta> w = FrmPreciosVenta::Instancia();
+        ASSERT_TRUE(w);
+        PreciosVenta& m = w->Modelo();
+        const int fila = Fila(m, "ZONA NORTE");
+        w->MSFlexGrid6->setCurrentCell(fila, m.ColGrid(c.titulo));
+        const QString texto = EnPantalla(c.texto);
+        QTest::keyClick(w->MSFlexGrid6, texto.at(0).toLatin1());
+        ASSERT_FALSE(w->txtEditV->isHidden());
+        QTest::keyClicks(w->txtEditV, texto.mid(1));
+        QTest::keyClick(w->txtEditV, Qt::Key_Return);
+        const QString mk = m.MSFlexGrid6.TextMatrix(fila, m.ColGrid("MK REAL"));
+        TestOperator().expectMsgBox(QLatin1String(c.titulo) == QLatin1String("Venta") ? EnPantalla(c.pregunta) : c.pregunta,
+                                    c.respuesta);
+        QTest::keyClick(w->MSFlexGrid6, Qt::Key_F2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(TestOperator().messages().size(), 1) << TestOperator().messages().join("|").toStdString();
+        EXPECT_TRUE(TestOperator().messages().first().startsWith("Las 2 listas del grupo ZONA NORTE"));
+        TestOperator().clear();
+        for (const QString& base : {QString(), QStringLiteral("TPV1")}) {
+            SCOPED_TRACE(base.toStdString());
+            auto valor = [&](const char* col, int id) {
+                const QString s = QString("SELECT %1 FROM V_MA_PRECIOS WHERE ID = %2").arg(col).arg(id);
+                return base.isEmpty() ? db->scalar(s) : Valor(base, s);
+            };
+            if (c.respuesta == MsgBoxResult::No) {
+                // Nothing written: the window stays with what was typed.
+                EXPECT_EQ(db->scalar("SELECT group_concat(PRECIO4 || '|' || UTILIDAD || '|' || ifnull(FHOFERTADESDE, ''), ' ') "
+                                     "FROM V_MA_PRECIOS WHERE ID IN (3, 4)").toString(), filaAntes);
+                EXPECT_DOUBLE_EQ(valor("UTILIDAD", 4).toDouble(), 12);
+                continue;
+            }
+            for (int id : {3, 4}) {
+                if (QLatin1String(c.titulo) == QLatin1String("Venta")) {
+                    EXPECT_DOUBLE_EQ(valor("PRECIO4", id).toDouble(), 200) << id;
+                    EXPECT_NEAR(valor("UTILIDAD", id).toDouble(), ModFormato::ValorImporte(mk).toDouble(), 0.005) << id;
+                } else {
+                    EXPECT_EQ(QDateTime::fromString(valor("FHOFERTADESDE", id).toString().left(19), Qt::ISODate).date(),
+                              QDate(2027, 3, 1)) << id;
+                    EXPECT_DOUBLE_EQ(valor("UTILIDAD", id).toDouble(), id == 3 ? 10 : 12) << id;
+                }
+            }
+        }
+        if (w) w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    AperturasPlanilla::Instala(antes);
+}
+
 TEST_F(PreciosVentaTest, TheWindowEditsACellByKeysAndSavesWithF2)
 {
     const AperturasPlanilla::Aperturas antes = AperturasPlanilla::Instaladas();
@@ -814,7 +903,7 @@ TEST_F(PreciosVentaTest, TheWindowEditsACellByKeysAndSavesWithF2)
     QTest::keyClick(w->txtEditV, Qt::Key_Return);
     EXPECT_TRUE(TestOperator().shown().empty());
     EXPECT_TRUE(w->txtEditV->isHidden());
-    EXPECT_EQ(w->MSFlexGrid6->item(1, 3)->text(), "110");
+    EXPECT_EQ(w->MSFlexGrid6->item(1, 3)->text(), EnPantalla("110.00"));
     EXPECT_EQ(w->MSFlexGrid6->item(1, 2)->text(), EnPantalla("10.00"));
     EXPECT_EQ(m.MSFlexGrid6.Col, 3);
     EXPECT_EQ(m.MSFlexGrid6.Row, 2);

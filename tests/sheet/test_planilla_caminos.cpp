@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -325,6 +326,285 @@ TEST_F(ManosRetail, TheRetailFormTakesNoMarkUpFromTheInsurance)
     EXPECT_EQ(mostrada, gExtUtil().ValorCampoTexto(QVariant(fecha)));
 }
 
+// "&Aplicar" of the draft window over every line it lists.
+void AplicaElBorrador()
+{
+    FrmBorradorPrecios borrador;
+    borrador.Form_Load();
+    borrador.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&borrador));
+    QTest::mouseClick(borrador.CmdCargar, Qt::LeftButton);
+    KxFlexGrid& lineas = *borrador.KxDbGrid1->MsFlexGrid;
+    ASSERT_GE(lineas.Rows(), 2);
+    QTest::mouseClick(lineas.viewport(), Qt::LeftButton, {}, lineas.RectCelda(1, 1).center() - lineas.viewport()->pos());
+    if (lineas.Rows() > 2)
+        QTest::mouseClick(lineas.viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                          lineas.RectCelda(lineas.Rows() - 1, 1).center() - lineas.viewport()->pos());
+    TestOperator().clear();
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    QTest::mouseClick(borrador.cmdAplicar, Qt::LeftButton);
+    TestOperator().clear();
+    borrador.hide();
+}
+
+// The retail edition with the draft in use: the retail form's price fields (a list price, the
+// taxes), a cell of its sale lists and a sheet price cell outside the cost panel, each through the
+// operator's keys, stage into the draft; the article and its lists stay as they were here and at
+// the point of sale until "&Aplicar", which lands all of it in both.
+TEST_F(ManosRetail, WithTheDraftTheRetailFormAndTheSheetStageAndAplicarLandsIt)
+{
+    QFile::remove(Ruta("TPV1"));
+    ASSERT_TRUE(QFile::copy(principal, Ruta("TPV1")));
+    db->exec("DELETE FROM V_TA_TPV WHERE Dbname <> 'TPV1'");
+    db->exec("DELETE FROM V_MA_PRECIOS_BORRADOR");
+    Cfg("PreciosArticulosPorBorrador", "SI");
+    AbreConEdicion("SI");
+    const QString art = " FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(4) + "'";
+    const QString listas = "SELECT group_concat(printf('%s:%.4f|%.4f|%.4f', trim(IDLISTA), COSTO, PRECIO3, UTILIDAD), ' ') FROM "
+                           "(SELECT * FROM V_MA_PRECIOS WHERE TIPOLISTA = 'V' AND IDARTICULO = '" + Cod(4) + "' ORDER BY IDLISTA)";
+    // The article's price-bearing columns (its other fields are the form's to save as it does live).
+    QStringList columnas{"COSTO", "UTILIDAD", "IMPUESTOS", "TASAIVA", "ifnull(POLITICAPRECIOS, '')", "PORCSEGURO",
+                         "ifnull(FHULTIMOCOSTO, '')"};
+    for (int k = 1; k <= 8; ++k) columnas << QString("PRECIO%1").arg(k);
+    for (int k = 1; k <= 9; ++k) columnas << QString("DTO%1").arg(k);
+    for (int k = 1; k <= 3; ++k) columnas << QString("REC%1").arg(k);
+    const QString precios = "SELECT " + columnas.join(" || '|' || ") + art;
+    const QString preciosAntes = db->scalar(precios).toString(), listasAntes = db->scalar(listas).toString();
+    auto nadaVivo = [&](const char* cuando) {
+        SCOPED_TRACE(cuando);
+        EXPECT_EQ(db->scalar(precios).toString(), preciosAntes);
+        EXPECT_EQ(db->scalar(listas).toString(), listasAntes);
+        ModGruposEmp::EsperaEnvio();
+        Sqlite tpv(Ruta("TPV1"));
+        EXPECT_EQ(tpv.scalar(precios).toString(), preciosAntes);
+        EXPECT_EQ(tpv.scalar(listas).toString(), listasAntes);
+    };
+    // The form: the list price and the taxes, then the list WEB's sale price in its grid; F2.
+    g()->setRow(Fila(4));
+    f->chkActivos->setFocus();
+    QCoreApplication::processEvents();
+    QString costo;
+    hoja_demo::EnElFormulario(f->chkActivos, "FrmMA_ArticulosSuper", [&](QDialog* forma) {
+        forma->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(forma));
+        for (auto [df, texto] : {std::pair{"precio1", "1000.5"}, std::pair{"Impuestos", "12.25"}}) {
+            QLineEdit* t = CampoDe(forma, df);
+            ASSERT_NE(t, nullptr) << df;
+            AlaVista(t);
+            t->setFocus();
+            t->selectAll();
+            QTest::keyClicks(t, EnPantalla(texto));
+            QTest::keyClick(t, Qt::Key_Tab);
+        }
+        costo = CampoDe(forma, "Costo")->text();
+        auto* grilla = forma->findChild<QTableWidget*>("MSFlexGrid6");
+        ASSERT_NE(grilla, nullptr);
+        AlaVista(grilla);
+        int fila = -1;
+        for (int r = 1; r < grilla->rowCount(); ++r)
+            if (grilla->item(r, 0) && grilla->item(r, 0)->text() == "WEB") fila = r;
+        ASSERT_GT(fila, 0);
+        grilla->setFocus();
+        grilla->setCurrentCell(fila, 3);
+        QTest::keyClicks(grilla, "7");
+        auto* editor = grilla->findChild<QLineEdit*>("txtEditV");
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(editor->isVisible());
+        QTest::keyClicks(editor, "77");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClick(forma->focusWidget() ? forma->focusWidget() : forma, Qt::Key_F2);
+        EXPECT_FALSE(forma->isVisible()) << TestOperator().messages().join("|").toStdString();
+        if (forma->isVisible()) forma->hide();
+    });
+    EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+    TestOperator().clear();
+    Currency costoForma;
+    ASSERT_TRUE(ModFormato::LeeImporte(costo, costoForma)) << costo.toStdString();
+    nadaVivo("the form saved");
+    const QString b = " FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = '" + Cod(4) + "' AND TIPOLISTA = 'B'";
+    EXPECT_DOUBLE_EQ(Num("SELECT PRECIO1" + b), 1000.5);
+    EXPECT_DOUBLE_EQ(Num("SELECT IMPUESTOS" + b), 12.25);
+    EXPECT_DOUBLE_EQ(Num("SELECT COSTO" + b), costoForma.toDouble());
+    // A sheet price cell outside the cost panel (class 5) stages beside it.
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    g()->setFocus();
+    Pulsa(4, "Distribuidor");
+    Teclea(EnPantalla("1234.5"));
+    Tecla(Qt::Key_Return);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(f->UltimaEscritura, Frm_PlanillaEdt::Escritura::Borrador);
+    EXPECT_DOUBLE_EQ(Num("SELECT PRECIO5" + b), 1234.5);
+    EXPECT_DOUBLE_EQ(Num("SELECT PRECIO1" + b), 1000.5);
+    nadaVivo("the sheet's cell");
+    EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+    f.reset();
+
+    AplicaElBorrador();
+    for (const QString& base : {QString(), QStringLiteral("TPV1")}) {
+        SCOPED_TRACE(base.toStdString());
+        auto valor = [&](const QString& sql) { return base.isEmpty() ? db->scalar(sql) : Destino(base, sql); };
+        EXPECT_DOUBLE_EQ(valor("SELECT PRECIO1" + art).toDouble(), 1000.5);
+        EXPECT_DOUBLE_EQ(valor("SELECT IMPUESTOS" + art).toDouble(), 12.25);
+        EXPECT_DOUBLE_EQ(valor("SELECT PRECIO5" + art).toDouble(), 1234.5);
+        EXPECT_DOUBLE_EQ(valor("SELECT COSTO" + art).toDouble(), costoForma.toDouble());
+        // Every sale list holds the article's cost; WEB its price typed.
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE TIPOLISTA = 'V' AND IDARTICULO = '" + Cod(4) +
+                        "' AND abs(COSTO - " + QString::number(costoForma.toDouble(), 'f', 4) + ") > 0.00005").toInt(), 0);
+        EXPECT_DOUBLE_EQ(valor("SELECT PRECIO3 FROM V_MA_PRECIOS p JOIN V_MA_PRECIOSCAB c ON c.IDLISTA = p.IDLISTA AND c.TIPOLISTA = "
+                               "p.TIPOLISTA WHERE p.TIPOLISTA = 'V' AND c.NOMBRE = 'WEB' AND p.IDARTICULO = '" + Cod(4) + "'").toDouble(),
+                         777);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MA_PRECIOS_BORRADOR").toInt(), 0);
+    }
+}
+
+// The draft sheet's "[F12] Modificar Precios" opens the standard form on its prices: a list price
+// typed there (the cost follows it) and F2 stage the article's draft row, and neither the article
+// nor its sale lists change here or at the point of sale until "&Aplicar", which lands the cost
+// and the price in both, the lists' cost with them.
+TEST_F(ManosDemo, TheDraftSheetsStandardFormStagesItsPricesAndAplicarLandsThem)
+{
+    QFile::remove(Ruta("TPV1"));
+    ASSERT_TRUE(QFile::copy(principal, Ruta("TPV1")));
+    db->exec("DELETE FROM V_TA_TPV WHERE Dbname <> 'TPV1'");
+    db->exec("DELETE FROM V_MA_PRECIOS_BORRADOR");
+    db->exec("UPDATE V_MA_ARTICULOS SET CODIGOBARRA = '7791234567898' WHERE ID = 4");
+    {
+        Sqlite tpv(Ruta("TPV1"));
+        tpv.exec("UPDATE V_MA_ARTICULOS SET CODIGOBARRA = '7791234567898' WHERE ID = 4");
+    }
+    ModGlobal::gParametroAdicional = "BORRADOR";
+    Cfg("Retail", "NO");
+    ModConfiguracion::ResetModConfiguracion();
+    InstalaFormularioArticulo();
+    AbreActiva();
+    ASSERT_TRUE(f->ModoBorrador);
+    const QString art = " FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(4) + "'";
+    const QString precios = "SELECT printf('%.4f|%.4f|%.4f|%.4f|%.4f', COSTO, PRECIO1, PRECIO2, PRECIO3, UTILIDAD)" + art;
+    const QString listas = "SELECT group_concat(printf('%s:%.4f|%.4f', trim(IDLISTA), COSTO, PRECIO3), ' ') FROM "
+                           "(SELECT * FROM V_MA_PRECIOS WHERE TIPOLISTA = 'V' AND IDARTICULO = '" + Cod(4) + "' ORDER BY IDLISTA)";
+    const QString preciosAntes = db->scalar(precios).toString(), listasAntes = db->scalar(listas).toString();
+    g()->setRow(Fila(4));
+    g()->setFocus();
+    QString costo;
+    bool hecho = false;
+    QTimer operador;
+    operador.setInterval(30);
+    QObject::connect(&operador, &QTimer::timeout, [&] {
+        auto* forma = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (hecho || !forma || !forma->inherits("frmMA_Articulos")) return;
+        hecho = true;
+        operador.stop();
+        forma->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(forma));
+        QLineEdit* t = CampoDe(forma, "Precio1");
+        ASSERT_NE(t, nullptr);
+        AlaVista(t);
+        t->setFocus();
+        t->selectAll();
+        QTest::keyClicks(t, EnPantalla("800"));
+        QTest::keyClick(t, Qt::Key_Tab);
+        for (QLineEdit* e : forma->findChildren<QLineEdit*>())
+            if (e->property("DataField").toString().compare("Costo", Qt::CaseInsensitive) == 0) costo = e->text();
+        QTest::keyClick(forma->focusWidget() ? forma->focusWidget() : forma, Qt::Key_F2);
+        EXPECT_FALSE(forma->isVisible()) << TestOperator().messages().join("|").toStdString();
+        if (forma->isVisible()) forma->hide();
+    });
+    operador.start();
+    QTest::keyClick(g(), Qt::Key_F12);
+    ASSERT_TRUE(hecho);
+    EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+    TestOperator().clear();
+    Currency costoForma;
+    ASSERT_TRUE(ModFormato::LeeImporte(costo, costoForma)) << costo.toStdString();
+    EXPECT_NE(costoForma.toDouble(), Num("SELECT COSTO" + art));
+    const QString b = " FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = '" + Cod(4) + "' AND TIPOLISTA = 'B'";
+    EXPECT_DOUBLE_EQ(Num("SELECT PRECIO1" + b), 800);
+    EXPECT_DOUBLE_EQ(Num("SELECT COSTO" + b), costoForma.toDouble());
+    for (const QString& base : {QString(), QStringLiteral("TPV1")}) {
+        SCOPED_TRACE(base.toStdString());
+        auto valor = [&](const QString& sql) { return base.isEmpty() ? db->scalar(sql) : Destino(base, sql); };
+        EXPECT_EQ(valor(precios).toString(), preciosAntes);
+        EXPECT_EQ(valor(listas).toString(), listasAntes);
+    }
+    f.reset();
+
+    AplicaElBorrador();
+    for (const QString& base : {QString(), QStringLiteral("TPV1")}) {
+        SCOPED_TRACE(base.toStdString());
+        auto valor = [&](const QString& sql) { return base.isEmpty() ? db->scalar(sql) : Destino(base, sql); };
+        EXPECT_DOUBLE_EQ(valor("SELECT PRECIO1" + art).toDouble(), 800);
+        EXPECT_DOUBLE_EQ(valor("SELECT COSTO" + art).toDouble(), costoForma.toDouble());
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE TIPOLISTA = 'V' AND IDARTICULO = '" + Cod(4) +
+                        "' AND abs(COSTO - " + QString::number(costoForma.toDouble(), 'f', 4) + ") > 0.00005").toInt(), 0);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MA_PRECIOS_BORRADOR").toInt(), 0);
+    }
+    ModGlobal::gParametroAdicional.clear();
+}
+
+// The retail form's group row GENERAL (lists 1 and 2, one sale price, different real mark-ups):
+// its sale price typed and F2 level the real mark-up with it, so the question names the mark-up
+// and each list's before anything is written; "Sí" levels both lists here and at the point of sale.
+TEST_F(ManosRetail, TheRetailGroupRowAsksBeforeLevellingTheRealMarkUp)
+{
+    const QString listas = "UPDATE V_MA_PRECIOS SET PRECIO3 = 1000, UTILIDAD = CASE WHEN TRIM(IDLISTA) = '1' THEN 10 ELSE 20 END "
+                           "WHERE TIPOLISTA = 'V' AND TRIM(IDLISTA) IN ('1', '2') AND IDARTICULO = '" + Cod(4) + "'";
+    db->exec(listas);
+    QFile::remove(Ruta("TPV1"));
+    ASSERT_TRUE(QFile::copy(principal, Ruta("TPV1")));
+    db->exec("DELETE FROM V_TA_TPV WHERE Dbname <> 'TPV1'");
+    AbreConEdicion("SI");
+    auto nombre = [&](const char* lista) {
+        return db->scalar(QString("SELECT TRIM(NOMBRE) FROM V_MA_PRECIOSCAB WHERE TIPOLISTA = 'V' AND TRIM(IDLISTA) = '%1'").arg(lista))
+            .toString();
+    };
+    const QString pregunta = "no tienen el mismo MK REAL: " + nombre("1") + " " + EnPantalla("10.00") + "; " + nombre("2") + " " +
+                             EnPantalla("20.00");
+    g()->setRow(Fila(4));
+    f->chkActivos->setFocus();
+    QCoreApplication::processEvents();
+    QString mk;
+    hoja_demo::EnElFormulario(f->chkActivos, "FrmMA_ArticulosSuper", [&](QDialog* forma) {
+        forma->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(forma));
+        auto* grilla = forma->findChild<QTableWidget*>("MSFlexGrid6");
+        ASSERT_NE(grilla, nullptr);
+        AlaVista(grilla);
+        int fila = -1;
+        for (int r = 1; r < grilla->rowCount(); ++r)
+            if (grilla->item(r, 0) && grilla->item(r, 0)->text() == "GENERAL") fila = r;
+        ASSERT_GT(fila, 0);
+        grilla->setFocus();
+        grilla->setCurrentCell(fila, 3);
+        QTest::keyClicks(grilla, "1");
+        auto* editor = grilla->findChild<QLineEdit*>("txtEditV");
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(editor->isVisible());
+        QTest::keyClicks(editor, "500");
+        QTest::keyClick(editor, Qt::Key_Return);
+        mk = grilla->item(fila, 2)->text();
+        TestOperator().expectMsgBox(pregunta, MsgBoxResult::Yes);
+        QTest::keyClick(forma->focusWidget() ? forma->focusWidget() : forma, Qt::Key_F2);
+        EXPECT_FALSE(forma->isVisible()) << TestOperator().messages().join("|").toStdString();
+        if (forma->isVisible()) forma->hide();
+    });
+    ASSERT_EQ(TestOperator().messages().size(), 1) << TestOperator().messages().join("|").toStdString();
+    EXPECT_TRUE(TestOperator().messages().first().startsWith("Las 2 listas del grupo GENERAL"));
+    TestOperator().clear();
+    for (const QString& base : {QString(), QStringLiteral("TPV1")}) {
+        SCOPED_TRACE(base.toStdString());
+        auto valor = [&](const char* col, const char* lista) {
+            const QString s = QString("SELECT %1 FROM V_MA_PRECIOS WHERE TIPOLISTA = 'V' AND TRIM(IDLISTA) = '%2' AND IDARTICULO = '%3'")
+                                  .arg(col, lista, Cod(4));
+            return (base.isEmpty() ? db->scalar(s) : Destino(base, s)).toDouble();
+        };
+        for (const char* l : {"1", "2"}) {
+            EXPECT_DOUBLE_EQ(valor("PRECIO3", l), 1500) << l;
+            EXPECT_NEAR(valor("UTILIDAD", l), ModFormato::ValorImporte(mk).toDouble(), 0.005) << l;
+        }
+    }
+}
+
 // The days to expiry the article keeps are what the retail form's box shows ("Dias Vencim." for
 // none), and a save of the form keeps them.
 TEST_F(ManosRetail, TheRetailFormShowsTheArticlesDaysToExpiry)
@@ -354,6 +634,95 @@ TEST_F(ManosRetail, TheRetailFormShowsTheArticlesDaysToExpiry)
         EXPECT_EQ(db->scalar("SELECT LARGO FROM V_MA_ARTICULOS WHERE ID = 4").toInt(), c.largo);
         TestOperator().clear();
     }
+}
+
+// The standard form's days to expiry, as the retail form's: a perishable article's days are what
+// its box shows on opening ("Dias Vencim." for none), a save that did not touch them keeps them and
+// days typed are stored, here and at the point of sale; the last cost update, after a save that
+// changed the cost, reads as a date whole while the form is still up and when it opens again.
+TEST_F(ManosDemo, TheStandardFormShowsKeepsAndStoresTheDaysToExpiry)
+{
+    QFile::remove(Ruta("TPV1"));
+    ASSERT_TRUE(QFile::copy(principal, Ruta("TPV1")));
+    db->exec("DELETE FROM V_TA_TPV WHERE Dbname <> 'TPV1'");
+    db->exec("UPDATE V_MA_ARTICULOS SET CODIGOBARRA = '7791234567898', PERECEDERO = 1 WHERE ID = 4");
+    AbreConEdicion("NO");
+    const struct {
+        int largo;
+        const char *mostrado, *tecleado;
+        int guardado;
+    } casos[] = {{30, "30", nullptr, 30}, {0, "", nullptr, 0}, {30, "30", "45", 45}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.largo);
+        const QString largo = "UPDATE V_MA_ARTICULOS SET LARGO = " + QString::number(c.largo) + " WHERE ID = 4";
+        db->exec(largo);
+        {
+            ModGruposEmp::EsperaEnvio();
+            Sqlite tpv(Ruta("TPV1"));
+            tpv.exec(largo);
+        }
+        g()->setRow(Fila(4));
+        QWidget* campo = f->chkActivos;
+        campo->setFocus();
+        QCoreApplication::processEvents();
+        hoja_demo::EnElFormulario(campo, "frmMA_Articulos", [&](QDialog* forma) {
+            forma->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(forma));
+            auto* dias = forma->findChild<QLineEdit*>("TxtDiasCaducidad");
+            ASSERT_NE(dias, nullptr);
+            EXPECT_EQ(dias->text(), c.mostrado);
+            EXPECT_EQ(dias->placeholderText(), "Dias Vencim.");
+            if (c.tecleado) {
+                AlaVista(dias);
+                dias->setFocus();
+                dias->selectAll();
+                QTest::keyClicks(dias, c.tecleado);
+                QTest::keyClick(dias, Qt::Key_Tab);
+            }
+            QTest::keyClick(forma->focusWidget() ? forma->focusWidget() : forma, Qt::Key_F2);
+            EXPECT_FALSE(forma->isVisible()) << TestOperator().messages().join("|").toStdString();
+            if (forma->isVisible()) forma->hide();
+        });
+        EXPECT_EQ(db->scalar("SELECT LARGO FROM V_MA_ARTICULOS WHERE ID = 4").toInt(), c.guardado);
+        EXPECT_EQ(Destino("TPV1", "SELECT LARGO FROM V_MA_ARTICULOS WHERE ID = 4").toInt(), c.guardado);
+        EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+        TestOperator().clear();
+    }
+    // A list price typed (the standard form's cost follows it) and F2: opened again, the last cost update is the day it was saved, whole in its field.
+    g()->setRow(Fila(4));
+    f->chkActivos->setFocus();
+    QCoreApplication::processEvents();
+    hoja_demo::EnElFormulario(f->chkActivos, "frmMA_Articulos", [&](QDialog* forma) {
+        forma->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(forma));
+        QLineEdit* t = CampoDe(forma, "Precio1");
+        ASSERT_NE(t, nullptr);
+        AlaVista(t);
+        t->setFocus();
+        t->selectAll();
+        QTest::keyClicks(t, EnPantalla("987.65"));
+        QTest::keyClick(t, Qt::Key_Tab);
+        QTest::keyClick(forma->focusWidget() ? forma->focusWidget() : forma, Qt::Key_F2);
+        EXPECT_FALSE(forma->isVisible()) << TestOperator().messages().join("|").toStdString();
+        if (forma->isVisible()) forma->hide();
+    });
+    EXPECT_DOUBLE_EQ(Destino("TPV1", "SELECT PRECIO1 FROM V_MA_ARTICULOS WHERE ID = 4").toDouble(), 987.65);
+    const QString fhUltimo = db->scalar("SELECT FHULTIMOCOSTO FROM V_MA_ARTICULOS WHERE ID = 4").toString();
+    const QDateTime fecha = QDateTime::fromString(fhUltimo.left(19).replace(10, 1, 'T'), Qt::ISODate);
+    ASSERT_TRUE(fecha.isValid()) << fhUltimo.toStdString();
+    g()->setRow(Fila(4));
+    f->chkActivos->setFocus();
+    QCoreApplication::processEvents();
+    hoja_demo::EnElFormulario(f->chkActivos, "frmMA_Articulos", [&](QDialog* forma) {
+        QLineEdit* t = nullptr;
+        for (QLineEdit* e : forma->findChildren<QLineEdit*>())
+            if (e->property("DataField").toString().compare("FhUltimoCosto", Qt::CaseInsensitive) == 0) t = e;
+        ASSERT_NE(t, nullptr);
+        AlaVista(t);
+        EXPECT_EQ(t->text(), fecha.date().toString("dd/MM/yyyy"));
+        EXPECT_LE(t->fontMetrics().horizontalAdvance(t->text()), t->contentsRect().width());
+        forma->hide();
+    });
 }
 
 // F10 on a sheet that found nothing asks nothing (there is no article to name); on one article it

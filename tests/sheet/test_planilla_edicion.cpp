@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QPointer>
 #include <QTimer>
 #include <QWindow>
 #include <QKeyEvent>
@@ -283,24 +285,33 @@ TEST_F(EdicionDemo, RetailWithDraftSendsCostPanelEditsThroughTheRetailForm)
     EXPECT_EQ(a.TxtFields[10].DataField.toLower(), "precio1");
     EXPECT_EQ(gExtUtil().ValorCurrency(a.TxtFields[10].Texto), Currency::fromInt(150)); // as the form shows it
     const bool grabo = a.pAceptar && !a.mErrorGrabacion;
-    const double cargado = Num("SELECT PRECIO1" + w); // what the form holds for the next edit
+    // What the form holds for the next edit: the staged list price, the article's own untouched.
+    const QString b = " FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = '" + Cod(2) + "' AND TIPOLISTA = 'B'";
+    const double cargado = Num("SELECT PRECIO1" + b);
+    EXPECT_DOUBLE_EQ(cargado, 150);
+    EXPECT_DOUBLE_EQ(Num("SELECT PRECIO1" + w), precio1);
 
     // The class-3 price: the insurance percentage that turns the loaded precio1 into the amount.
     Edita(2, "Minorista", "15");
     EXPECT_EQ(a.TxtFields[CampoPorcSeguro].DataField.toLower(), "porcseguro");
     EXPECT_NEAR(gExtUtil().ValorCurrency(a.TxtFields[CampoPorcSeguro].Texto).toDouble(), 100.0 * 15 / cargado, 0.005);
-    Q_UNUSED(precio1);
 
     // The write is the form's save, which also owns the replication; the sheet neither refreshes the
-    // row nor replicates. In draft mode the form writes the article's own prices straight to its row.
+    // row nor replicates. In draft mode the form stages the article's own prices as its draft row,
+    // both edits in it, and the article stays as it was here and at every point of sale.
     ASSERT_TRUE(grabo && a.pAceptar && !a.mErrorGrabacion) << TestOperator().messages().join("|").toStdString();
     EXPECT_EQ(f->UltimaEscritura, Frm_PlanillaEdt::Escritura::Formulario);
     EXPECT_EQ(Celda(2, "Minorista"), EnPantalla("15.00")); // as typed, with the configured decimals
-    EXPECT_DOUBLE_EQ(Num("SELECT PRECIO1" + w), 150);
-    EXPECT_NE(Num("SELECT COSTO" + w), costo);
-    EXPECT_NE(Num("SELECT PRECIO3" + w), precio3);
-    for (const QString& n : kPuntosVenta)
-        EXPECT_DOUBLE_EQ(Destino(n, "SELECT COSTO" + w).toDouble(), Num("SELECT COSTO" + w)) << qPrintable(n);
+    EXPECT_DOUBLE_EQ(Num("SELECT PRECIO1" + b), 150);
+    EXPECT_NEAR(Num("SELECT PORCSEGURO" + b), 100.0 * 15 / cargado, 0.005);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*)" + b).toInt(), 1);
+    EXPECT_NE(Num("SELECT COSTO" + b), costo);
+    for (const QString& n : QStringList{""} + kPuntosVenta) {
+        auto valor = [&](const QString& sql) { return n.isEmpty() ? Num(sql) : Destino(n, sql).toDouble(); };
+        EXPECT_DOUBLE_EQ(valor("SELECT COSTO" + w), costo) << qPrintable(n);
+        EXPECT_DOUBLE_EQ(valor("SELECT PRECIO1" + w), precio1) << qPrintable(n);
+        EXPECT_DOUBLE_EQ(valor("SELECT PRECIO3" + w), precio3) << qPrintable(n);
+    }
     Q_UNUSED(celdaCosto);
 }
 
@@ -1580,6 +1591,73 @@ void QuedaEnPantalla(QWidget* w)
 void APantalla(QWidget* w)
 {
     if (QScreen* s = QGuiApplication::primaryScreen()) w->setGeometry(s->availableGeometry());
+}
+
+// The sale prices form opened from the sheet with Enter on a desktop whose font is smaller than
+// the style's, then each kind of cell typed and confirmed with Enter (a mark-up, the real
+// mark-up, the sale price, other classes, the offer dates): every caption stays whole, at the
+// opening and after each edit, and each edited cell shows its value as a loaded one of its column
+// does. With TARVEL_CAPTURAS a screenshot after each edit.
+TEST_F(ManosDemo, TheSalePricesFormKeepsItsCaptionsWholeAndShowsEachEditAsLoaded)
+{
+    Cfg("Retail", "NO");
+    InstalaPreciosVenta();
+    const QFont escritorio = QApplication::font();
+    QFont chica = escritorio;
+    chica.setPointSizeF(7);
+    QApplication::setFont(chica);
+    AbreActiva();
+    Pulsa(4, "Descripcion");
+    Tecla(Qt::Key_Return);
+    QPointer<FrmPreciosVenta> pv;
+    for (int i = 0; i < 100 && !pv; ++i) {
+        QTest::qWait(10);
+        pv = FrmPreciosVenta::Instancia();
+    }
+    ASSERT_TRUE(pv);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pv));
+    pv->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pv));
+    const bool capturas = !qEnvironmentVariableIsEmpty("TARVEL_CAPTURAS");
+    if (capturas) Captura(pv, "precios_venta_abierto");
+    PreciosVenta& m = pv->Modelo();
+    QTableWidget* grilla = pv->MSFlexGrid6;
+    auto enteros = [&](const char* cuando) {
+        QFont negrita = grilla->font();
+        negrita.setBold(true);
+        const QFontMetrics fm(negrita);
+        for (int k = 0; k < grilla->columnCount(); ++k) {
+            if (grilla->isColumnHidden(k) || !grilla->item(0, k)) continue;
+            EXPECT_GE(grilla->columnWidth(k), fm.horizontalAdvance(grilla->item(0, k)->text()))
+                << cuando << ": " << qPrintable(grilla->item(0, k)->text());
+        }
+    };
+    enteros("opened");
+    const struct {
+        const char *titulo, *texto, *mostrado;
+    } casos[] = {{"MKTEORICO", "30", "30"},         {"MK REAL", "40", "40.00"},         {"Minorista", "1234.5", "1234.50"},
+                 {"Compulsa", "1500", "1500.00"},   {"Web", "99999.99", "99999.99"},    {"Oferta_Desde", "01012027", "01/01/2027"},
+                 {"Oferta_Hasta", "31122027", "31/12/2027"}};
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.titulo);
+        const int col = m.ColGrid(c.titulo);
+        ASSERT_GE(col, 0);
+        QTableWidgetItem* it = grilla->item(1, col);
+        ASSERT_NE(it, nullptr);
+        grilla->scrollToItem(it);
+        QTest::mouseClick(grilla->viewport(), Qt::LeftButton, {}, grilla->visualItemRect(it).center());
+        for (QChar ch : EnPantalla(QString::fromLatin1(c.texto))) QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(pv->txtEditV->isHidden());
+        EXPECT_EQ(grilla->item(1, col)->text(), EnPantalla(QString::fromLatin1(c.mostrado)));
+        if (capturas) Captura(pv, QString("precios_venta_edicion_%1").arg(++n));
+        enteros("edited");
+    }
+    EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+    pv->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::setFont(escritorio);
 }
 
 // Opens the article form of the sheet's current row with F11, runs `dentro` on it and leaves it.

@@ -1,5 +1,7 @@
 #include "ArticuloSuper.h"
 
+#include <QSet>
+
 #include <QDate>
 #include <QDateTime>
 
@@ -633,6 +635,36 @@ void ArticuloSuper::MuestraArticulo()
             const QString df = c->DataField;
             if (rs.hasField(df) && !rs.field(df).isNull())
                 c->Texto = Articulos::TextoImporte(gExtUtil().ValorCurrency(rs.field(df)), int(DecimalesArticulos));
+        });
+    // In draft mode the article's prices are the ones staged for it, where it has its own draft
+    // row: a save builds on them (as the sheet's staging does) instead of the prices still live.
+    if (pBorrador)
+        ignora([&] {
+            RecordsetPtr b;
+            gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ") +
+                                     sql(rs.field(QStringLiteral("IdArticulo")).toString()) + QStringLiteral(" AND TIPOLISTA = 'B'"),
+                                 b, nullptr, 0, 1);
+            if (b && b->isOpen() && !b->bof() && !b->eof()) {
+                static const QSet<QString> importes = [] {
+                    QSet<QString> c{QStringLiteral("costo")};
+                    for (int k = 1; k <= 8; ++k) c << QStringLiteral("precio%1").arg(k);
+                    return c;
+                }();
+                for (Campo& c : TxtFields) {
+                    const QString df = c.DataField.trimmed();
+                    const QString n = df.toLower();
+                    const bool precio = importes.contains(n) || n == QLatin1String("utilidad") || n == QLatin1String("impuestos") ||
+                                        n == QLatin1String("tasaiva") || n == QLatin1String("politicaprecios") ||
+                                        n == QLatin1String("porcseguro") || (n.startsWith(QLatin1String("dto")) && n.size() == 4) ||
+                                        (n.startsWith(QLatin1String("rec")) && n.size() == 4);
+                    if (!precio || !b->hasField(df) || b->field(df).isNull())
+                        continue;
+                    const QVariant v = b->field(df);
+                    c.Texto = importes.contains(n) ? Articulos::TextoImporte(gExtUtil().ValorCurrency(v), int(DecimalesArticulos))
+                                                   : TextoDeCampo(c, v);
+                }
+            }
+            gDB().CierraRecordset(b);
         });
     if (procedencia.compare(QLatin1String("PRODUCCION"), Qt::CaseInsensitive) == 0) {
         ChkProduccion = 1;

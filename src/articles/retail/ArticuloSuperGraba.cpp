@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSet>
 
 #include <functional>
 #include <vector>
@@ -47,6 +48,21 @@ void paso(ArticuloSuper& a, const std::function<void()>& f)
 }
 
 // The statements of the list that go to one of the two replication texts.
+// The article's own price-bearing columns: in draft mode the save stages them (its draft row)
+// and writes none of them to the article.
+bool columnaDePrecio(const QString& df)
+{
+    static const QSet<QString> columnas = [] {
+        QSet<QString> c{QStringLiteral("costo"), QStringLiteral("utilidad"), QStringLiteral("impuestos"), QStringLiteral("tasaiva"),
+                        QStringLiteral("politicaprecios"), QStringLiteral("porcseguro")};
+        for (int k = 1; k <= 8; ++k) c << QStringLiteral("precio%1").arg(k);
+        for (int k = 1; k <= 9; ++k) c << QStringLiteral("dto%1").arg(k);
+        for (int k = 1; k <= 3; ++k) c << QStringLiteral("rec%1").arg(k);
+        return c;
+    }();
+    return columnas.contains(df.trimmed().toLower());
+}
+
 QString textoReplica(const QStringList& sentencias, bool precios)
 {
     QString t = QStringLiteral("BEGIN TRANSACTION");
@@ -231,7 +247,15 @@ bool ArticuloSuper::preciosPermitidos()
         return true;
     // What the operator changed is told by the row as shown, not as another station left it since.
     const Recordset& rs = hayFila(LrcsMostrado) ? *LrcsMostrado : *LrcsArticulo;
-    bool cambio = !PuedeModificarPrecios && HayCambioPrecios(rs, true, 0);
+    // In draft mode the form shows the article's own draft row where it has one: a change is told
+    // against that.
+    RecordsetPtr borrador;
+    if (pBorrador && !PuedeModificarPrecios)
+        gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ") +
+                                 sql(rs.field(QStringLiteral("IdArticulo")).toString()) + QStringLiteral(" AND TIPOLISTA = 'B'"),
+                             borrador, nullptr, 0, 1);
+    bool cambio = !PuedeModificarPrecios && HayCambioPrecios(hayFila(borrador) ? *borrador : rs, true, 0);
+    gDB().CierraRecordset(borrador);
     // The sale-list cells are prices as well (written to the lists, or to the draft).
     for (int i = 1; !PuedeModificarPrecios && !cambio && i < MSFlexGrid6.Rows() && MSFlexGrid6.Cols > 2; ++i) {
         if (MSFlexGrid6.TextMatrix(i, 0).isEmpty())
@@ -350,6 +374,11 @@ bool ArticuloSuper::HayCambioPrecios(const Recordset& rs, bool Articulo, int Fil
         for (int k = 1; k <= 3; ++k)
             if (distinto(QStringLiteral("rec%1").arg(k), QStringLiteral("Rec%1").arg(k), false))
                 return true;
+        // The cost panel's other percentages, where the form shows them.
+        for (const char* c : {"Dto6", "Dto7", "Dto8", "Dto9", "PorcSeguro"})
+            if (IndiceCampo(QString::fromLatin1(c)) >= 0 && rs.hasField(QString::fromLatin1(c)) &&
+                !rs.field(QString::fromLatin1(c)).isNull() && distinto(QString::fromLatin1(c), QString::fromLatin1(c), false))
+                return true;
         return distinto(QStringLiteral("Impuestos"), QStringLiteral("Impuestos"), false) ||
                distinto(QStringLiteral("TasaIva"), QStringLiteral("TasaIVA"), false);
     }
@@ -390,21 +419,47 @@ bool ArticuloSuper::EsProveedorCompartido() const
 // Draft mode: the article's own prices go straight into its row.
 void ArticuloSuper::preciosMaestro(Grabacion& g)
 {
+    // The article's own prices are staged as its draft row ("Lista Base"), as the sheet and the
+    // standard form stage them: nothing of the article changes before the draft is applied.
+    // The code as stored, blanks and all, so that the next save finds this row again.
+    const QString codigo = LrcsArticulo && LrcsArticulo->isOpen() && !LrcsArticulo->eof()
+                               ? LrcsArticulo->field(QStringLiteral("IdArticulo")).toString()
+                               : g.codigo;
     RecordsetPtr rs;
     paso(*this, [&] {
-        gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = ") + sql(g.codigo), rs,
-                             nullptr, 2, 3, -1, true);
+        gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ") + sql(codigo) +
+                                 QStringLiteral(" AND TIPOLISTA = 'B'"),
+                             rs, nullptr, 2, 3, -1, true);
     });
+    QString idArticulo, idLista;
     paso(*this, [&] {
-        auto asigna = filaParaEscribir(rs, QStringLiteral("El recordset del articulo no esta abierto."));
-        asigna(QStringLiteral("IdArticulo"), g.codigo);
-        asignaPrecios(asigna, [&](const QString& campo) { return numeroTecleado(Texto(campo)); }, 9);
-        asigna(QStringLiteral("PoliticaPrecios"), Texto(QStringLiteral("politicaprecios")));
+        auto asigna = filaParaEscribir(rs, QStringLiteral("El borrador de precios no esta abierto."));
+        rs->setField(QStringLiteral("idLista"), QStringLiteral(""));
+        asigna(QStringLiteral("Nombre"), QStringLiteral("Lista Base"));
+        asigna(QStringLiteral("IdArticulo"), codigo);
+        asignaPrecios(asigna, [&](const QString& campo) { return numeroTecleado(Texto(campo)); }, 5);
+        // The cost panel's other percentages, where the draft keeps them.
+        for (const char* c : {"Dto6", "Dto7", "Dto8", "Dto9", "PorcSeguro"})
+            if (rs->hasField(QString::fromLatin1(c)) && IndiceCampo(QString::fromLatin1(c)) >= 0)
+                asigna(QString::fromLatin1(c), numeroTecleado(Texto(QString::fromLatin1(c))));
+        rs->setField(QStringLiteral("PoliticaPrecios"), Texto(QStringLiteral("politicaprecios")));
+        rs->setField(QStringLiteral("DESCRIPCIONARTICULO"), Texto(QStringLiteral("descripcion")));
         asigna(QStringLiteral("desdetrigger"), QStringLiteral("0"));
         asigna(QStringLiteral("Utilidad"), numeroTecleado(Texto(QStringLiteral("utilidad"))));
+        asigna(QStringLiteral("TipoLista"), QStringLiteral("B"));
+        asigna(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema);
         rs->update();
+        idArticulo = rs->field(QStringLiteral("IdArticulo")).toString();
+        idLista = rs->field(QStringLiteral("idLista")).toString();
     });
     gDB().CierraRecordset(rs);
+    // Journalled with the save, as every staging is.
+    const QString condicion = QStringLiteral("IDARTICULO = ") + sql(idArticulo) + QStringLiteral(" AND TIPOLISTA = 'B' AND idlista = ") +
+                              sql(idLista);
+    g.replicas.push_back([condicion] {
+        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(), QString(),
+                                         QString(), QString(), condicion);
+    });
 }
 
 // The shared company's question for every sale-list row the draft mode stages: asked before the
@@ -464,8 +519,10 @@ void ArticuloSuper::borradorListas(Grabacion& g)
             QString idArticulo, idLista;
             RecordsetPtr b;
             paso(*this, [&] {
-                idArticulo = textoColumna(*p, QStringLiteral("IdArticulo"));
-                idLista = textoColumna(*p, QStringLiteral("idLista"));
+                // Untrimmed: the stored form of the codes (a numeric code is right-aligned), so
+                // that the next save finds this row again.
+                idArticulo = p->field(QStringLiteral("IdArticulo")).toString();
+                idLista = p->field(QStringLiteral("idLista")).toString();
                 gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ") + sql(idArticulo) +
                                          QStringLiteral(" AND TIPOLISTA = ") + sql(tipo) + QStringLiteral(" AND idlista = ") +
                                          sql(idLista),
@@ -526,10 +583,12 @@ void ArticuloSuper::sentenciaArticulo(Grabacion& g)
         SetTexto(QStringLiteral("CodigoBarra"), conCeros(TxtFields[0].Texto, PosicionesCodigo));
 
     QString codigoEscrito = TxtFields[0].Texto.trimmed();
+    // Draft mode: the article's prices went to its draft row (preciosMaestro).
+    const bool preciosAlBorrador = EsModificacion && pBorrador;
     porCampo(*this, IndiceCampoActual, [&](auto&& f) { paso(*this, f); }, [&](Campo& c) {
         const QString df = c.DataField;
         auto es = [&](const char* n) { return igual(df, QString::fromLatin1(n)); };
-        if (es("Ubicacion_Habitual") || es("Largo") || sinColumnaArticulo(df))
+        if (es("Ubicacion_Habitual") || es("Largo") || sinColumnaArticulo(df) || (preciosAlBorrador && columnaDePrecio(df)))
             return;
         if (es("IdArticulo")) {
             QString v = c.Texto.trimmed();
@@ -600,7 +659,7 @@ void ArticuloSuper::sentenciaArticulo(Grabacion& g)
     });
     paso(*this, [&] {
         g.costoNuevo = montoMostrado(Texto(QStringLiteral("costo")));
-        if (g.costoNuevo != g.costoGuardado)
+        if (g.costoNuevo != g.costoGuardado && !preciosAlBorrador)
             AgregaCampoSQL(QStringLiteral("FhUltimoCosto"), ahora(), kTexto, false);
         if (EsAlta)
             AgregaCampoSQL(QStringLiteral("FhAlta"), ahora(), kTexto, false);
@@ -1006,7 +1065,9 @@ void ArticuloSuper::despuesDeGrabar(Grabacion& g)
     }
 
     // The cost in the supplier's purchase list.
-    paso(*this, [&] { costoEnListaProveedor(*this, codigo25, g.costoNuevo); });
+    // A cost staged in the draft reaches no list before it is applied.
+    if (!(EsModificacion && pBorrador))
+        paso(*this, [&] { costoEnListaProveedor(*this, codigo25, g.costoNuevo); });
     sigue(QStringLiteral("No se pudo registrar el costo en la lista del proveedor."));
 
     // The sale-list rows' own script: a failure marks the save failed; what ran goes to the points of sale.

@@ -485,23 +485,47 @@ bool ArticuloSuper::ConfirmaNivelarGrupos()
     if (!MSFlexGrid6Visible || !FrmPreciosEnabled || pBorrador || g.Cols < 3 || !(EsAlta || PuedeModificarPrecios))
         return true;
     const QString codigo = sql(gExtUtil().LimitaLargo(Texto(QStringLiteral("IdArticulo")), 25));
+    const bool porDescuento = igual(Cfg(QStringLiteral("OfertaPorDescuento")).trimmed(), QStringLiteral("SI"));
+    const int colVenta = ColGrid(NombreClaseVenta);
+    const int ultima = qMin(12, g.Cols - 4);
     for (int i = 1; i < g.Rows(); ++i) {
         if (!igual(g.TextMatrix(i, g.Cols - 2).trimmed(), QStringLiteral("G")))
             continue;
-        const QString grupo = g.TextMatrix(i, 0).trimmed();
         const QStringList antes = FilasListasLeidas.value(ClaveFilaListas(g, i));
-        for (int c = 1; c < g.Cols - 2; ++c) {
-            const QString nuevo = g.TextMatrix(i, c);
-            if (c < antes.size() && antes[c] == nuevo)
+        auto cambiada = [&](int c) { return !(c < antes.size() && antes[c] == g.TextMatrix(i, c)); };
+        // Every column the save writes to the group's lists (the same rule as the save's).
+        QList<ListasDelGrupo::Nivel> niveles;
+        for (int c = 1; c <= ultima; ++c) {
+            if (!cambiada(c))
                 continue;
-            const QString columna = ColumnaListaDe(g.TextMatrix(0, c).trimmed());
-            // The real mark-up follows the row's price; alone it is no levelling (see the save).
-            if (columna.isEmpty() || columna == QLatin1String("UTILIDAD"))
+            const QString titulo = g.TextMatrix(0, c).trimmed();
+            QString columna = ColumnaListaDe(titulo);
+            if (igual(titulo, QStringLiteral("Oferta_Desde")))
+                columna = QStringLiteral("FhOfertaDesde");
+            else if (igual(titulo, QStringLiteral("Oferta_Hasta")))
+                columna = QStringLiteral("FhOfertaHasta");
+            for (const char* n : {"CantidadOf2", "CantidadOf3", "Precio9", "Precio10"})
+                if (igual(titulo, QLatin1String(n)))
+                    columna = QLatin1String(n);
+            if (porDescuento) {
+                if (igual(titulo, QStringLiteral("Cant. 1")))
+                    columna = QStringLiteral("CantidadOf2");
+                else if (igual(titulo, QStringLiteral("Cant. 2")))
+                    columna = QStringLiteral("CantidadOf3");
+                else if (igual(titulo, QStringLiteral("% Desc. 1")))
+                    columna = QStringLiteral("precio9");
+                else if (igual(titulo, QStringLiteral("% Desc. 2")))
+                    columna = QStringLiteral("precio10");
+            }
+            if (columna.isEmpty())
                 continue;
-            if (!ListasDelGrupo::ConfirmaNivelar(codigo, grupo, columna, g.TextMatrix(0, c).trimmed(), nuevo,
-                                                 int(DecimalesArticulos)))
-                return false;
+            // The real mark-up goes only with the row's sale price.
+            if (columna == QLatin1String("UTILIDAD") && (colVenta < 0 || !cambiada(colVenta)))
+                continue;
+            niveles << ListasDelGrupo::Nivel{columna, titulo, g.TextMatrix(i, c)};
         }
+        if (!ListasDelGrupo::ConfirmaNivelar(codigo, g.TextMatrix(i, 0).trimmed(), niveles, int(DecimalesArticulos)))
+            return false;
     }
     return true;
 }

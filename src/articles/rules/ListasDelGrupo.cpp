@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include "Conversions.h"
 #include "Currency.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
@@ -12,31 +13,93 @@
 
 namespace ListasDelGrupo {
 
-bool ConfirmaNivelar(const QString& codigo, const QString& grupo, const QString& columna, const QString& titulo,
-                     const QString& nuevo, int decimales)
+namespace {
+
+bool esFecha(const QString& columna) { return columna.startsWith(QLatin1String("FhOferta"), Qt::CaseInsensitive); }
+
+// A value as the question shows it: an amount with its decimals and thousands, a date as the
+// grid shows dates, "sin fecha" for none.
+QString texto(const Nivel& n, const QVariant& v, int decimales)
 {
+    if (esFecha(n.columna)) {
+        const QString t = gExtUtil().ValorCampoTexto(v).trimmed();
+        return t.isEmpty() || !Rt::IsDate(v) ? QStringLiteral("sin fecha") : Rt::CDate(v).toString(QStringLiteral("dd/MM/yyyy"));
+    }
+    return ModFormato::FmtMoneda(Currency::fromVariant(v), decimales, true, 0);
+}
+
+QString nuevoTexto(const Nivel& n, int decimales)
+{
+    const QString t = n.nuevo.trimmed();
+    if (esFecha(n.columna))
+        return t.isEmpty() ? QStringLiteral("sin fecha") : t;
+    Currency c;
+    return ModFormato::LeeImporte(t, c) ? ModFormato::FmtMoneda(c, decimales, true, 0) : t;
+}
+
+// The key two values of a column compare by: the amount, or the day.
+QString clave(const Nivel& n, const QVariant& v)
+{
+    if (esFecha(n.columna)) {
+        const QString t = gExtUtil().ValorCampoTexto(v).trimmed();
+        return t.isEmpty() || !Rt::IsDate(v) ? QString() : Rt::CDate(v).date().toString(Qt::ISODate);
+    }
+    return QString::number(Currency::fromVariant(v).raw());
+}
+
+} // namespace
+
+bool ConfirmaNivelar(const QString& codigo, const QString& grupo, const QList<Nivel>& niveles, int decimales)
+{
+    if (niveles.isEmpty())
+        return true;
     DB_Dll& db = ModGlobal::gDB();
+    // The columns are the save's own names of price-row columns, never the operator's text.
+    QStringList columnas;
+    for (int k = 0; k < niveles.size(); ++k)
+        columnas << QStringLiteral("p.%1 AS V%2").arg(niveles[k].columna).arg(k);
     RecordsetPtr rs;
-    db.AbrirRecordset(QStringLiteral("SELECT c.NOMBRE, p.") + columna +
-                          QStringLiteral(" AS VALOR FROM V_MA_PRECIOS p INNER JOIN V_MA_PRECIOSCAB c ON c.IDLISTA = p.IDLISTA "
+    db.AbrirRecordset(QStringLiteral("SELECT c.NOMBRE, ") + columnas.join(QStringLiteral(", ")) +
+                          QStringLiteral(" FROM V_MA_PRECIOS p INNER JOIN V_MA_PRECIOSCAB c ON c.IDLISTA = p.IDLISTA "
                                          "AND c.TIPOLISTA = p.TIPOLISTA WHERE p.IDARTICULO = ") +
                           codigo + QStringLiteral(" AND p.TIPOLISTA = 'V' AND c.GRUPO = ") + DB_Dll::SQLValue(grupo, QStringLiteral("'")) +
                           QStringLiteral(" ORDER BY p.IDLISTA"),
                       rs, nullptr, 0, 1);
-    QStringList listas;
-    QSet<qint64> valores;
+    QStringList nombres;
+    QVector<QStringList> valores(niveles.size());
+    QVector<QSet<QString>> distintos(niveles.size());
     for (; rs && rs->isOpen() && !rs->bof() && !rs->eof(); rs->moveNext()) {
-        const Currency v = Currency::fromVariant(rs->field(QStringLiteral("VALOR")));
-        valores.insert(v.raw());
-        listas << gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("NOMBRE"))).trimmed() + QStringLiteral(" ") +
-                      ModFormato::FmtMoneda(v, decimales, true, 0);
+        nombres << gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("NOMBRE"))).trimmed();
+        for (int k = 0; k < niveles.size(); ++k) {
+            const QVariant v = rs->field(QStringLiteral("V%1").arg(k));
+            valores[k] << texto(niveles[k], v, decimales);
+            distintos[k].insert(clave(niveles[k], v));
+        }
     }
     db.CierraRecordset(rs);
-    if (valores.size() < 2)
+    // Only the columns where the lists differ are named.
+    QList<int> difieren;
+    for (int k = 0; k < niveles.size(); ++k)
+        if (distintos[k].size() > 1)
+            difieren << k;
+    if (difieren.isEmpty())
         return true;
+    const bool una = difieren.size() == 1;
+    QStringList titulos, listas, nuevos;
+    for (int k : difieren) {
+        titulos << niveles[k].titulo.trimmed();
+        nuevos << (una ? QString() : niveles[k].titulo.trimmed() + QLatin1Char(' ')) + nuevoTexto(niveles[k], decimales);
+    }
+    for (int l = 0; l < nombres.size(); ++l) {
+        QStringList propios;
+        for (int k : difieren)
+            propios << (una ? QString() : niveles[k].titulo.trimmed() + QLatin1Char(' ')) + valores[k].value(l);
+        listas << nombres[l] + QLatin1Char(' ') + propios.join(QStringLiteral(", "));
+    }
     return MsgBox(QString::fromUtf8("Las %1 listas del grupo %2 no tienen el mismo %3: %4.\n¿Las deja todas en %5?")
-                      .arg(listas.size())
-                      .arg(grupo, titulo, listas.join(QStringLiteral("; ")), nuevo.trimmed()),
+                      .arg(nombres.size())
+                      .arg(grupo, titulos.join(QStringLiteral(" ni el mismo ")), listas.join(QStringLiteral("; ")),
+                           nuevos.join(QStringLiteral(", "))),
                   MsgBoxStyle::Question | MsgBoxStyle::YesNo | MsgBoxStyle::DefaultButton2,
                   QStringLiteral("Listas del grupo")) == MsgBoxResult::Yes;
 }

@@ -15,6 +15,7 @@
 #include "ModEtiquetaBalanza.h"
 #include "ModFormato.h"
 #include "articles/rules/ModRedondeo.h"
+#include "articles/window/ValidaCampos.h"
 #include "ModGlobal.h"
 #include "ModSQL.h"
 #include "ModSesion.h"
@@ -816,6 +817,9 @@ void Articulo::MuestraArticulo()
         }
     });
     TxtDiasCaducidad = col(QStringLiteral("Largo"));
+    // No days read as none: the box shows its caption, as it does when left at 0.
+    TxtDiasCaducidadGris = false;
+    ValidaCampos::SaleDiasCaducidad(TxtDiasCaducidad, TxtDiasCaducidadGris);
     ignora([&] {
         if (procedencia.compare(QLatin1String("PRODUCCION"), Qt::CaseInsensitive) == 0) {
             fijaChkProduccion(1);

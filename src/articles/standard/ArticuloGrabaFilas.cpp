@@ -333,7 +333,8 @@ void Articulo::grabaComplementarios(GrabaEstado& g)
     const bool costoEscrito = !mModificacion || !Leido.Conoce(QStringLiteral("Costo")) ||
                               !RegistroLeido::Igual(Leido.Leido(QStringLiteral("Costo")),
                                                     RegistroLeido::ValorLiteral(num(numeroTecleado(Texto(QStringLiteral("costo"))))));
-    if (!mBaja && costoEscrito)
+    // In draft mode the cost is staged with the article's draft row: no list takes it before then.
+    if (!mBaja && costoEscrito && !pBorrador)
         paso(*this, [&] {
             // the field's cost as the operator reads it, in the statement's stored form
             db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 1, COSTO = ") +

@@ -648,7 +648,11 @@ TEST_F(ArticuloGrabaTest, InDraftModeAListPriceChangeLandsInTheDraftAndNotInTheP
     a.MSFlexGrid6.Filas[2] = QStringList{"Grupo A", "0", "0", "55", "0", "0", "0", "", "", "0", "0", "0", "0", "0", "G", id2};
     ASSERT_TRUE(a.GrabaArticulo());
 
-    EXPECT_EQ(db->count("V_MA_PRECIOS_BORRADOR", "IDARTICULO = 'SILLA'"), 2);
+    // The two rows of the grid, and the article's own prices (its cost follows the list price
+    // shown) as its draft row: the article keeps what it had.
+    EXPECT_EQ(db->count("V_MA_PRECIOS_BORRADOR", "IDARTICULO = 'SILLA'"), 3);
+    EXPECT_EQ(db->count("V_MA_PRECIOS_BORRADOR", "IDARTICULO = 'SILLA' AND TIPOLISTA = 'B'"), 1);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "COSTO", "IDARTICULO = 'SILLA'").toDouble(), 10);
     EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS_BORRADOR", "PRECIO1", "IDARTICULO = 'SILLA' AND TIPOLISTA = 'V' AND IDLISTA = 'L1'").toDouble(), 120);
     // A class outside the grid keeps the list's stored price; the row is the operator's.
     EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS_BORRADOR", "PRECIO2", "IDLISTA = 'L1'").toDouble(), 7);
@@ -670,6 +674,29 @@ TEST_F(ArticuloGrabaTest, InDraftModeAListPriceChangeLandsInTheDraftAndNotInTheP
     ASSERT_TRUE(a.GrabaArticulo());
     EXPECT_EQ(db->count("V_MA_PRECIOS_BORRADOR", "IDLISTA = 'L1'"), 1);
     EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS_BORRADOR", "PRECIO1", "IDLISTA = 'L1'").toDouble(), 130);
+}
+
+// In draft mode the form shows the article's own draft row, and saves on it: a second edit keeps
+// the first one staged, and an operator without the price right who changes only the description
+// is not told of a price change (the staged prices are what the form showed).
+TEST_F(ArticuloGrabaTest, InDraftModeTheFormShowsAndKeepsTheArticlesStagedPrices)
+{
+    Articulo("SILLA", "UN", 10, "PRECIO1", "20");
+    db->exec("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, COSTO, PRECIO1, USUARIO) VALUES "
+             "('SILLA', 'B', '', 'Lista Base', 30, 30, 'ANA')");
+    ArticuloSuper& a = ArticuloSuper::Global();
+    a.pBorrador = true;
+    a.AbreArticulo("SILLA");
+    ASSERT_TRUE(a.EsModificacion);
+    EXPECT_EQ(gExtUtil().ValorCurrency(a.Texto("precio1")), Currency::fromInt(30));
+    a.PuedeModificarPrecios = false;
+    a.SetTexto("Descripcion", "SILLA ALTA");
+    EXPECT_TRUE(a.GrabaArticulo()) << TestOperator().messages().join("|").toStdString();
+    EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "DESCRIPCION", "IDARTICULO = 'SILLA'").toString(), "SILLA ALTA");
+    EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "PRECIO1", "IDARTICULO = 'SILLA'").toDouble(), 20);
+    EXPECT_EQ(db->count("V_MA_PRECIOS_BORRADOR", "IDARTICULO = 'SILLA' AND TIPOLISTA = 'B'"), 1);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS_BORRADOR", "PRECIO1", "IDARTICULO = 'SILLA' AND TIPOLISTA = 'B'").toDouble(), 30);
 }
 
 // The shared company's question for a staged list is asked before the save opens its
@@ -705,7 +732,7 @@ TEST_F(ArticuloGrabaTest, InDraftModeTheSharedCompanyIsAskedBeforeTheSaveWrites)
         .expectMsgBox("Empresa Compartida sobre la lista de precios L1", MsgBoxResult::Yes, otraEstacion)
         .expectMsgBox("Empresa Compartida sobre la lista de precios L2", MsgBoxResult::No, otraEstacion);
     ASSERT_TRUE(a.GrabaArticulo());
-    EXPECT_EQ(db->count("V_MA_PRECIOS_BORRADOR", "IDARTICULO = 'SILLA'"), 2);
+    EXPECT_EQ(db->count("V_MA_PRECIOS_BORRADOR", "IDARTICULO = 'SILLA' AND TIPOLISTA = 'V'"), 2);
     // The row answered yes is in the journal, bound for the points of sale with the save.
     const QString journal = db->scalar("SELECT GROUP_CONCAT(CONTENIDO) FROM AUX_REPLICACION").toString()
         + QString::number(db->count("AUX_REPLICACION"));

@@ -77,7 +77,7 @@ TEST_F(PreciosGraba, AGroupRowUpdatesEveryListOfItsGroup)
     EXPECT_DOUBLE_EQ(Precio("6", "PRECIO5"), 121);
     // The group's lists differ in the column changed: asked first, naming each; "No" saves nothing.
     const QString pregunta = "Las 2 listas del grupo ZONA NORTE no tienen el mismo Compulsa: NORTE " + EnPantalla("120.00") +
-                             "; SUR " + EnPantalla("121.00") + QString::fromUtf8(".\n¿Las deja todas en 99?");
+                             "; SUR " + EnPantalla("121.00") + QString::fromUtf8(".\n¿Las deja todas en ") + EnPantalla("99.00") + "?";
     Edita(a, Fila(a, "ZONA NORTE"), "Compulsa", "99");
     a.pLlamadaInterna = true;
     TestOperator().expectMsgBox(pregunta, MsgBoxResult::No);

@@ -758,8 +758,9 @@ TEST_F(ArticuloStdGraba, DraftModeWritesTheDraftRowOnly)
     EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "PRECIO1", "IDARTICULO = 'MESA'").toDouble(), 10);
     EXPECT_EQ(Valor("V_MA_ARTICULOS", "DESCRIPCION", "IDARTICULO = 'MESA'").toString(), "MESA");
     EXPECT_EQ(db->count("S_TA_EQUIV", "IDARTICULO = 'MESA'"), 0);
-    // The typed cost still reaches the sale rows.
-    EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS", "COSTO", "IDARTICULO = 'MESA'").toDouble(), 6);
+    // The typed cost is staged with the draft row: the sale rows keep theirs until it is applied.
+    EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS_BORRADOR", "COSTO", "IDARTICULO = 'MESA'").toDouble(), 6);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS", "COSTO", "IDARTICULO = 'MESA'").toDouble(), 5);
     for (const QString& d : kPuntosVenta)
         EXPECT_EQ(CuentaEn(d, "V_MA_PRECIOS_BORRADOR", "IDARTICULO = 'MESA' AND TIPOLISTA = 'B'"), 1) << d.toStdString();
 }
