@@ -86,6 +86,9 @@ struct ArticuloSuper::Grabacion {
     Currency costoGuardado;
     Currency costoNuevo;
     std::vector<std::function<void()>> replicas;
+    // The cost panel's percentages that the draft table of an older database has no column for:
+    // they go to the article as typed, not lost with the staging.
+    QSet<QString> sinBorrador;
 };
 
 // ---- toolbar ------------------------------------------------------------------------------------------
@@ -439,9 +442,13 @@ void ArticuloSuper::preciosMaestro(Grabacion& g)
         asigna(QStringLiteral("IdArticulo"), codigo);
         asignaPrecios(asigna, [&](const QString& campo) { return numeroTecleado(Texto(campo)); }, 5);
         // The cost panel's other percentages, where the draft keeps them.
-        for (const char* c : {"Dto6", "Dto7", "Dto8", "Dto9", "PorcSeguro"})
-            if (rs->hasField(QString::fromLatin1(c)) && IndiceCampo(QString::fromLatin1(c)) >= 0)
+        for (const char* c : {"Dto6", "Dto7", "Dto8", "Dto9", "PorcSeguro"}) {
+            if (IndiceCampo(QString::fromLatin1(c)) < 0) continue;
+            if (rs->hasField(QString::fromLatin1(c)))
                 asigna(QString::fromLatin1(c), numeroTecleado(Texto(QString::fromLatin1(c))));
+            else
+                g.sinBorrador.insert(QString::fromLatin1(c).toLower());
+        }
         rs->setField(QStringLiteral("PoliticaPrecios"), Texto(QStringLiteral("politicaprecios")));
         rs->setField(QStringLiteral("DESCRIPCIONARTICULO"), Texto(QStringLiteral("descripcion")));
         asigna(QStringLiteral("desdetrigger"), QStringLiteral("0"));
@@ -588,7 +595,7 @@ void ArticuloSuper::sentenciaArticulo(Grabacion& g)
     porCampo(*this, IndiceCampoActual, [&](auto&& f) { paso(*this, f); }, [&](Campo& c) {
         const QString df = c.DataField;
         auto es = [&](const char* n) { return igual(df, QString::fromLatin1(n)); };
-        if (es("Ubicacion_Habitual") || es("Largo") || sinColumnaArticulo(df) || (preciosAlBorrador && columnaDePrecio(df)))
+        if (es("Ubicacion_Habitual") || es("Largo") || sinColumnaArticulo(df) || (preciosAlBorrador && columnaDePrecio(df) && !g.sinBorrador.contains(df.trimmed().toLower())))
             return;
         if (es("IdArticulo")) {
             QString v = c.Texto.trimmed();

@@ -699,6 +699,25 @@ TEST_F(ArticuloGrabaTest, InDraftModeTheFormShowsAndKeepsTheArticlesStagedPrices
     EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS_BORRADOR", "PRECIO1", "IDARTICULO = 'SILLA' AND TIPOLISTA = 'B'").toDouble(), 30);
 }
 
+// A draft table of an older database without the cost panel's other percentages: the percentage
+// typed goes to the article as before, not lost with the staging; the prices are still staged.
+TEST_F(ArticuloGrabaTest, InDraftModeAPercentageTheDraftCannotHoldReachesTheArticle)
+{
+    Articulo("SILLA", "UN", 10, "PRECIO1", "20");
+    db->exec("ALTER TABLE V_MA_PRECIOS_BORRADOR DROP COLUMN PORCSEGURO");
+    ArticuloSuper& a = ArticuloSuper::Global();
+    a.pBorrador = true;
+    a.AbreArticulo("SILLA");
+    ASSERT_TRUE(a.EsModificacion);
+    ASSERT_GE(a.IndiceCampo("PorcSeguro"), 0);
+    a.SetTexto("PorcSeguro", EnPantalla("4.5"));
+    a.SetTexto("precio1", EnPantalla("25"));
+    ASSERT_TRUE(a.GrabaArticulo()) << TestOperator().messages().join("|").toStdString();
+    EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "PORCSEGURO", "IDARTICULO = 'SILLA'").toDouble(), 4.5);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "PRECIO1", "IDARTICULO = 'SILLA'").toDouble(), 20);
+    EXPECT_EQ(db->count("V_MA_PRECIOS_BORRADOR", "IDARTICULO = 'SILLA' AND TIPOLISTA = 'B'"), 1);
+}
+
 // The shared company's question for a staged list is asked before the save opens its
 // transaction: another station writes while it is on screen, and the staged row goes to the
 // company-group database with the save's commit only where the answer was yes.
