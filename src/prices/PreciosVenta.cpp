@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -398,6 +399,7 @@ void PreciosVenta::CargarListasDeVentas(const QString& Grupo)
     }
 
     LeidoFilas.clear();
+    LeidoGrupos.clear();
     bool titulosEscritos = false;
     auto carga = [&](const QString& sentencia, bool saltaRepetidos) {
         RecordsetPtr rs;
@@ -427,8 +429,12 @@ void PreciosVenta::CargarListasDeVentas(const QString& Grupo)
                         titulosEscritos = true;
                     }
                     const int fila = g.Rows() - 1;
-                    // A list's row as read (a group's row writes several lists: it is not kept).
-                    if (gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("TIPOFILA"))).trimmed() == QLatin1String("L")) {
+                    // A list's row as read; a group's row writes several lists, each as read.
+                    const QString tipoFila = gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("TIPOFILA"))).trimmed();
+                    if (tipoFila == QLatin1String("G")) {
+                        ListasDelGrupo::Lee(codigo, gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("lista o grupo"))).trimmed(),
+                                            LeidoGrupos);
+                    } else if (tipoFila == QLatin1String("L")) {
                         const QString id = QString::number(rs->field(QStringLiteral("ID")).toLongLong());
                         RegistroLeido& r = LeidoFilas[id];
                         r.Toma(*rs, QStringLiteral("V_MA_PRECIOS"), QStringLiteral("Id = ") + id);
@@ -812,6 +818,20 @@ QString PreciosVenta::columnaDeTitulo(const QString& titulo) const
 bool PreciosVenta::preguntaCambiados(const RegistroLeido::Cambiado& c)
 {
     Grilla& g = MSFlexGrid6;
+    // A list of a group row, named by its group and its own name. The group's cell stays as typed,
+    // for the group's other lists; a No leaves this list what the other station wrote.
+    const QString lista = ListasDelGrupo::Nombre(LeidoGrupos, c.Condicion);
+    if (!lista.isEmpty()) {
+        for (auto it = LeidoGrupos.begin(); it != LeidoGrupos.end(); ++it)
+            if (it->Condicion() == c.Condicion)
+                it->Pregunta(c, [&](const QString& columna) {
+                    for (int k = 1; k <= 8 && k < g.Cols; ++k)
+                        if (igual(columnaDeTitulo(g.TextMatrix(0, k)), columna))
+                            return lista + QStringLiteral(", ") + g.TextMatrix(0, k).trimmed();
+                    return lista + QStringLiteral(", ") + columna;
+                });
+        return true;
+    }
     QString id;
     for (auto it = LeidoFilas.cbegin(); it != LeidoFilas.cend() && id.isEmpty(); ++it)
         if (it->Condicion() == c.Condicion)
@@ -1396,12 +1416,23 @@ void PreciosVenta::ActualizarDatos()
                                                  QStringLiteral(" and TIPOLISTA = 'V'"),
                                              cab);
                         if (hayFila(cab))
-                            // Each list of the group by its code as stored, blanks and all.
-                            for (cab->moveFirst(); !cab->eof(); cab->moveNext())
-                                ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, SentenciasSQL, QStringLiteral("v_ma_precios"), true,
-                                                         QStringLiteral(" WHERE IDLISTA = ") + sql(cab->field(QStringLiteral("idLista")).toString()) +
+                            // Each list of the group by its code as stored, blanks and all: it takes
+                            // what changed there, and none another station changed since the row was
+                            // shown (inside the save's transaction).
+                            for (cab->moveFirst(); !cab->eof(); cab->moveNext()) {
+                                const QString idLista = cab->field(QStringLiteral("idLista")).toString();
+                                QVector<ModSQL::ParCampoValor> pares = ModSQL::gCamposSQL;
+                                if (const auto leido = LeidoGrupos.constFind(ListasDelGrupo::Clave(g.TextMatrix(j, 0), idLista));
+                                    leido != LeidoGrupos.constEnd())
+                                    leido->Prepara(pares);
+                                if (std::all_of(pares.cbegin(), pares.cend(),
+                                                [](const ModSQL::ParCampoValor& p) { return RegistroLeido::EsMarca(p.Campo); }))
+                                    continue;
+                                ModSQL::ArmaSentenciaSQL(pares, SentenciasSQL, QStringLiteral("v_ma_precios"), true,
+                                                         QStringLiteral(" WHERE IDLISTA = ") + sql(idLista) +
                                                              QStringLiteral(" AND IDARTICULO = ") + codigo + QStringLiteral(" AND TIPOLISTA = 'V'"),
-                                                         true);
+                                                         false);
+                            }
                         ModSQL::gCamposSQL.clear();
                     });
                     gDB().CierraRecordset(cab);

@@ -103,6 +103,8 @@ public:
     // Each list row of the grid as it was read, by its ID: the save writes only the cells the
     // operator changed and asks first where another station changed one since (RegistroLeido).
     QHash<QString, RegistroLeido> LeidoFilas;
+    // Each list of a group row, as read when the row was shown (ListasDelGrupo::Lee).
+    QHash<QString, RegistroLeido> LeidoGrupos;
     // The conflicts of a save asked for the row they name; false when no row of the grid is it.
     bool preguntaCambiados(const RegistroLeido::Cambiado& c);
     // The price-row column a title of the grid edits ("" for none).

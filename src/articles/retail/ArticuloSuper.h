@@ -435,6 +435,8 @@ private:
     // Each sale-list row of MSFlexGrid6 as read, by its ID cell: the save re-writes only the
     // cells the operator changed and asks first where another station changed one since.
     QHash<QString, RegistroLeido> LeidoListas;
+    // Each list of a group row, as read when the row was shown (ListasDelGrupo::Lee).
+    QHash<QString, RegistroLeido> LeidoGrupos;
     // The conflicts of a sale-list row asked (false when they are of no row of the grid).
     bool preguntaListas(const RegistroLeido::Cambiado& c);
     bool borraArticulo();

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "Operator.h"
 #include "ProgramError.h"
 #include "articles/rules/FilasGraba.h"
+#include "articles/rules/ListasDelGrupo.h"
 
 using ModConfiguracion::Cfg;
 using ModGlobal::gDB;
@@ -925,17 +927,7 @@ bool ArticuloSuper::grabaEnTransaccion(const QString& codigo)
 
 bool ArticuloSuper::preguntaListas(const RegistroLeido::Cambiado& c)
 {
-    QString id;
-    for (auto it = LeidoListas.cbegin(); it != LeidoListas.cend() && id.isEmpty(); ++it)
-        if (it->Condicion() == c.Condicion && it->Tabla() == c.Tabla)
-            id = it.key();
-    if (id.isEmpty())
-        return false;
     Grilla& g = MSFlexGrid6;
-    int fila = -1;
-    for (int i = 1; i < g.Rows() && fila < 0; ++i)
-        if (g.TextMatrix(i, g.Cols - 1).trimmed() == id)
-            fila = i;
     // The grid's column of a price-row column, by the titles the save maps.
     auto columnaGrilla = [&](const QString& columna) {
         for (int k = 1; k < g.Cols - 3; ++k) {
@@ -955,12 +947,33 @@ bool ArticuloSuper::preguntaListas(const RegistroLeido::Cambiado& c)
         }
         return -1;
     };
+    auto titulo = [&](const QString& columna) {
+        const int k = columnaGrilla(columna);
+        return k > 0 ? g.TextMatrix(0, k).trimmed() : columna;
+    };
+    // A list of a group row, named by its group and its own name. The group's cell stays as typed,
+    // for the group's other lists; a No leaves this list what the other station wrote.
+    const QString lista = ListasDelGrupo::Nombre(LeidoGrupos, c.Condicion);
+    if (!lista.isEmpty()) {
+        for (auto it = LeidoGrupos.begin(); it != LeidoGrupos.end(); ++it)
+            if (it->Condicion() == c.Condicion)
+                it->Pregunta(c, [&](const QString& columna) { return lista + QStringLiteral(", ") + titulo(columna); });
+        return true;
+    }
+    QString id;
+    for (auto it = LeidoListas.cbegin(); it != LeidoListas.cend() && id.isEmpty(); ++it)
+        if (it->Condicion() == c.Condicion && it->Tabla() == c.Tabla)
+            id = it.key();
+    if (id.isEmpty())
+        return false;
+    int fila = -1;
+    for (int i = 1; i < g.Rows() && fila < 0; ++i)
+        if (g.TextMatrix(i, g.Cols - 1).trimmed() == id)
+            fila = i;
     LeidoListas[id].Pregunta(
         c,
         [&](const QString& columna) {
-            const int k = columnaGrilla(columna);
-            return (fila > 0 ? g.TextMatrix(fila, 0).trimmed() + QStringLiteral(", ") : QString()) +
-                   (k > 0 ? g.TextMatrix(0, k).trimmed() : columna);
+            return (fila > 0 ? g.TextMatrix(fila, 0).trimmed() + QStringLiteral(", ") : QString()) + titulo(columna);
         },
         [&](const QString& columna, const QVariant& valor) {
             const int k = columnaGrilla(columna);
@@ -1080,13 +1093,24 @@ void ArticuloSuper::despuesDeGrabar(Grabacion& g)
                                           QStringLiteral(" AND TIPOLISTA = 'V'"),
                                       rs, nullptr, 0, 1, -1, true);
                     if (hayFila(rs))
-                        for (rs->moveFirst(); !rs->eof(); rs->moveNext())
-                            ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, QStringLiteral("v_ma_precios"), true,
+                        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+                            // Each list takes what changed there, and none another station changed
+                            // since the row was shown (inside the save's transaction).
+                            const QString idLista = rs->field(QStringLiteral("idLista")).toString();
+                            QVector<ModSQL::ParCampoValor> pares = ModSQL::gCamposSQL;
+                            if (const auto leido = LeidoGrupos.constFind(ListasDelGrupo::Clave(MSFlexGrid6.TextMatrix(i, 0), idLista));
+                                leido != LeidoGrupos.constEnd())
+                                leido->Prepara(pares);
+                            if (std::all_of(pares.cbegin(), pares.cend(),
+                                            [](const ModSQL::ParCampoValor& p) { return RegistroLeido::EsMarca(p.Campo); }))
+                                continue;
+                            ModSQL::ArmaSentenciaSQL(pares, Sentencias, QStringLiteral("v_ma_precios"), true,
                                                      // the list code as stored, blanks and all
-                                                     QStringLiteral("IDLISTA = ") + sql(rs->field(QStringLiteral("idLista")).toString()) +
+                                                     QStringLiteral("IDLISTA = ") + sql(idLista) +
                                                          QStringLiteral(" AND IDARTICULO = ") + sql(codigo25) +
                                                          QStringLiteral(" AND TIPOLISTA = 'V'"),
-                                                     true);
+                                                     false);
+                        }
                     ModSQL::gCamposSQL.clear();
                     db.CierraRecordset(rs);
                 } else {

@@ -338,6 +338,7 @@ void ArticuloSuper::CargarListasDeVentas(const QString& Grupo)
     Grilla& g = MSFlexGrid6;
     g.Limpia(2, 10);
     LeidoListas.clear();
+    LeidoGrupos.clear();
     MSFlexGrid6Col = 1;
     MSFlexGrid6Anchos.clear();
     bool cabeceraPendiente = true;
@@ -410,8 +411,10 @@ void ArticuloSuper::CargarListasDeVentas(const QString& Grupo)
                     cabeceraPendiente = false;
                 }
                 const int fila = g.Rows() - 1;
-                // A list's row as read (a group's row writes several lists: it is not kept).
-                if (gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("TIPOFILA"))).trimmed() == QLatin1String("L")) {
+                // A list's row as read; a group's row writes several lists, each as read.
+                if (modoGrupo) {
+                    ListasDelGrupo::Lee(codigo, gExtUtil().ValorCampoTexto(rs->value(0)).trimmed(), LeidoGrupos);
+                } else if (gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("TIPOFILA"))).trimmed() == QLatin1String("L")) {
                     RegistroLeido& r = LeidoListas[textoCelda(rs->field(QStringLiteral("ID")), false).trimmed()];
                     r.Toma(*rs, QStringLiteral("V_MA_PRECIOS"),
                            QStringLiteral("Id = ") + QString::number(rs->field(QStringLiteral("ID")).toLongLong()));
