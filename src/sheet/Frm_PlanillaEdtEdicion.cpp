@@ -484,6 +484,12 @@ void Frm_PlanillaEdt::KxDbGrid1_txtEditKeyDown(int KeyCode, int /*Shift*/)
         // Staged: the cell shows the value as the sheet shows amounts, the editor goes at once.
         GrillaPlanilla->setText(TextoCelda(GrillaPlanilla->TextMatrix(0, GrillaPlanilla->Col()), EditorCelda->text()));
         EditorCelda->hide();
+        // The draft sheet shows what the article's draft holds now, the sale price that followed
+        // too: the next cell's edit compares with that.
+        if (ModoBorrador && UltimaEscritura == Escritura::Borrador) {
+            const int fila = GrillaPlanilla->Row();
+            ReleerFila(fila, gExtUtil().ValorLong(GrillaPlanilla->TextMatrix(fila, GrillaPlanilla->Cols() - 1).trimmed()));
+        }
     }
     if (Completando) return;
     EditKeyCode(GrillaPlanilla, EditorCelda, KeyCode, 0);
