@@ -456,6 +456,21 @@ void PreciosVenta::CargarListasDeVentas(const QString& Grupo)
     // The widths once the rows are in: a column is as wide as its longest text, not only its title.
     if (titulosEscritos)
         AjustarAnchoColumnas();
+    // The article's drafts of its lists as they stand now (the draft save compares with them).
+    LeidoBorrador.clear();
+    if (pBorrador)
+        RunIgnoringErrors({[&] {
+            RecordsetPtr b;
+            gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ") + codigo +
+                                     QStringLiteral(" AND TIPOLISTA <> 'B'"),
+                                 b, nullptr, 0, 1, -1, true);
+            for (; hayFila(b); b->moveNext()) {
+                const QString tipo = b->field(QStringLiteral("TipoLista")).toString(), lista = b->field(QStringLiteral("idLista")).toString();
+                LeidoBorrador[tipo.trimmed().toUpper() + QLatin1Char('|') + lista.trimmed()].Toma(*b, QStringLiteral("V_MA_PRECIOS_BORRADOR"),
+                                                                                              condicionBorrador(b->field(QStringLiteral("IdArticulo")).toString(), tipo, lista));
+            }
+            gDB().CierraRecordset(b);
+        }});
     FilasLeidas.clear();
     for (int r = 1; r < g.Rows(); ++r) {
         QStringList fila;
@@ -463,6 +478,12 @@ void PreciosVenta::CargarListasDeVentas(const QString& Grupo)
             fila << g.TextMatrix(r, c);
         FilasLeidas.insert(ClaveFila(r), fila);
     }
+}
+
+QString PreciosVenta::condicionBorrador(const QString& idArticulo, const QString& tipo, const QString& idLista)
+{
+    return QStringLiteral("IDARTICULO = ") + sql(idArticulo) + QStringLiteral(" AND TIPOLISTA = ") + sql(tipo) +
+           QStringLiteral(" and idlista = ") + sql(idLista);
 }
 
 QString PreciosVenta::ClaveFila(int Fila) const
@@ -818,6 +839,22 @@ QString PreciosVenta::columnaDeTitulo(const QString& titulo) const
 bool PreciosVenta::preguntaCambiados(const RegistroLeido::Cambiado& c)
 {
     Grilla& g = MSFlexGrid6;
+    // A row's draft another station staged since: named by the row and the column as the grid
+    // titles it; No leaves the staged price as it is.
+    for (auto it = LeidoBorrador.begin(); it != LeidoBorrador.end(); ++it) {
+        if (it->Condicion() != c.Condicion)
+            continue;
+        const QString nombre = gExtUtil().ValorCampoTexto(it->Leido(QStringLiteral("NOMBRE"))).trimmed();
+        const QString fila = nombre.isEmpty() ? QStringLiteral("Lista ") + it.key().section(QLatin1Char('|'), 1) : nombre;
+        it->Pregunta(c, [&](const QString& columna) {
+            QString titulo = columna;
+            for (int k = 1; k <= 8 && k < g.Cols; ++k)
+                if (igual(columnaDeTitulo(g.TextMatrix(0, k)), columna))
+                    titulo = g.TextMatrix(0, k).trimmed();
+            return fila + QStringLiteral(" (borrador), ") + titulo;
+        });
+        return true;
+    }
     // A list of a group row, named by its group and its own name. The group's cell stays as typed,
     // for the group's other lists; a No leaves this list what the other station wrote.
     const QString lista = ListasDelGrupo::Nombre(LeidoGrupos, c.Condicion);
@@ -1322,11 +1359,78 @@ void PreciosVenta::ActualizarDatos()
                                                  sql(idLista),
                                              b, nullptr, 2, 3, -1, true);
                     });
+                    // The row's draft as the window read it, or, where it had none, the prices the
+                    // row showed (its list's, or its group's first list's): a price another station
+                    // staged since is asked before anything is written. One the operator left to the
+                    // other station keeps what is staged.
+                    const QString clave = tipo + QLatin1Char('|') + idLista.trimmed();
+                    RegistroLeido& visto = LeidoBorrador[clave];
+                    const QString clases[4] = {ClaseVenta, ClaseCompulsa, ClaseSugerido, ClaseOferta};
+                    QStringList columnas{QStringLiteral("Utilidad"), QStringLiteral("FhOfertaDesde"), QStringLiteral("FhOfertaHasta")};
+                    for (const QString& c : clases)
+                        columnas << QStringLiteral("Precio") + c.trimmed();
+                    if (!visto.Tomado()) {
+                        const RegistroLeido vivo = esGrupo(i) ? LeidoGrupos.value(ListasDelGrupo::Clave(g.TextMatrix(i, 0), idLista))
+                                                              : LeidoFilas.value(idFila(i));
+                        const QString condicion = condicionBorrador(idArticulo, tipo, idLista);
+                        for (const QString& c : columnas)
+                            if (vivo.Conoce(c))
+                                visto.TomaColumna(QStringLiteral("V_MA_PRECIOS_BORRADOR"), condicion, c, vivo.Leido(c));
+                        // The row's name, as a question names it.
+                        visto.TomaColumna(QStringLiteral("V_MA_PRECIOS_BORRADOR"), condicion, QStringLiteral("NOMBRE"), g.TextMatrix(i, 0));
+                    }
+                    auto importeEscrito = [](const QString& texto) {
+                        Currency c;
+                        return ModFormato::LeeImporte(texto, c) ? c.toString() : texto;
+                    };
+                    // The grid's column of a draft column; a cell the operator left as shown keeps
+                    // what an existing draft holds (staged here earlier, or by another station).
+                    auto columnaGrid = [&](const QString& c) {
+                        if (igual(c, QStringLiteral("Utilidad")))
+                            return 2;
+                        if (igual(c, QStringLiteral("FhOfertaDesde")))
+                            return 7;
+                        if (igual(c, QStringLiteral("FhOfertaHasta")))
+                            return 8;
+                        for (int k = 0; k < 4; ++k)
+                            if (igual(c, QStringLiteral("Precio") + clases[k].trimmed()))
+                                return 3 + k;
+                        return -1;
+                    };
+                    auto cambiada = [&](const QString& c) { return CeldaCambiada(i, columnaGrid(c)); };
+                    auto escrito = [&](const QString& c) -> QString {
+                        if (igual(c, QStringLiteral("Utilidad")))
+                            return importeEscrito(g.TextMatrix(i, 2));
+                        if (igual(c, QStringLiteral("FhOfertaDesde")))
+                            return g.TextMatrix(i, 7).trimmed();
+                        if (igual(c, QStringLiteral("FhOfertaHasta")))
+                            return g.TextMatrix(i, 8).trimmed();
+                        for (int k = 0; k < 4; ++k)
+                            if (igual(c, QStringLiteral("Precio") + clases[k].trimmed()))
+                                return importeEscrito(g.TextMatrix(i, 3 + k));
+                        return QString();
+                    };
+                    if (visto.Tomado() && hayFila(b)) {
+                        QVector<ModSQL::ParCampoValor> pares;
+                        for (const QString& c : columnas)
+                            if (cambiada(c) && !visto.Conservada(c)) {
+                                const QString e = escrito(c);
+                                pares.append({c, e.isEmpty() ? QStringLiteral("Null") : (igual(c.left(2), QStringLiteral("Fh")) ? sql(e) : e)});
+                            }
+                        try {
+                            visto.Verifica(pares);
+                        } catch (const RegistroLeido::Cambiado&) {
+                            gDB().CierraRecordset(b);
+                            gDB().CierraRecordset(p);
+                            throw;
+                        }
+                    }
                     paso([&] {
                         if (!b || !b->isOpen())
                             throw ProgramError(3704, QStringLiteral("El borrador de precios no esta abierto."),
                                                QStringLiteral("Actualizar Datos"));
-                        if (b->bof() || b->eof())
+                        const bool nueva = b->bof() || b->eof();
+                        if (nueva)
                             b->addNew();
                         auto asigna = [&](const QString& col, const QString& valor) { ModSQL::AsignaCampoRecordset(*b, col, valor); };
                         // A field's or cell's amount is the operator's text; the row takes its stored form.
@@ -1350,15 +1454,22 @@ void PreciosVenta::ActualizarDatos()
                             if (!mostrada)
                                 asigna(QStringLiteral("Precio%1").arg(k), u.ValorCampoTexto(p->field(QStringLiteral("Precio%1").arg(k))));
                         }
+                        // A price the operator did not change here, or left to the other station,
+                        // keeps what is staged.
+                        auto suyo = [&](const QString& col) { return !nueva && (visto.Conservada(col) || !cambiada(col)); };
                         for (int c = 0; c < 4; ++c)
-                            asigna(QStringLiteral("Precio") + clases[c].trimmed(), importe(g.TextMatrix(i, 3 + c)));
-                        asigna(QStringLiteral("FhOfertaDesde"), g.TextMatrix(i, 7).trimmed());
-                        asigna(QStringLiteral("FhOfertaHasta"), g.TextMatrix(i, 8).trimmed());
+                            if (!suyo(QStringLiteral("Precio") + clases[c].trimmed()))
+                                asigna(QStringLiteral("Precio") + clases[c].trimmed(), importe(g.TextMatrix(i, 3 + c)));
+                        if (!suyo(QStringLiteral("FhOfertaDesde")))
+                            asigna(QStringLiteral("FhOfertaDesde"), g.TextMatrix(i, 7).trimmed());
+                        if (!suyo(QStringLiteral("FhOfertaHasta")))
+                            asigna(QStringLiteral("FhOfertaHasta"), g.TextMatrix(i, 8).trimmed());
                         asigna(QStringLiteral("DESCRIPCIONARTICULO"), u.ValorCampoTexto(p->field(QStringLiteral("DESCRIPCIONARTICULO"))));
                         asigna(QStringLiteral("Impuestos"), importe(Texto(QStringLiteral("Impuestos"))));
                         asigna(QStringLiteral("TasaIVA"), importe(Texto(QStringLiteral("TasaIva"))));
                         asigna(QStringLiteral("desdetrigger"), QStringLiteral("0"));
-                        asigna(QStringLiteral("Utilidad"), importe(g.TextMatrix(i, 2)));
+                        if (!suyo(QStringLiteral("Utilidad")))
+                            asigna(QStringLiteral("Utilidad"), importe(g.TextMatrix(i, 2)));
                         clave(QStringLiteral("TipoLista"), tipo);
                         asigna(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema);
                         b->update();

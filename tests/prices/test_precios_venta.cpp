@@ -584,6 +584,42 @@ TEST_F(PreciosVentaTest, DraftSaveStagesOnlyChangedRowsAndWritesTheTheoreticalMa
     EXPECT_DOUBLE_EQ(borrador("PRECIO7", gr).toDouble(), 98);
 }
 
+// Two stations staging one article's draft from the sale prices form: another station staged
+// MINORISTA's sale and survey prices since this window showed them. The sale price typed here is
+// asked first (the list, the value staged now, the value typed); the survey price this operator
+// did not change keeps what the other station staged, and so does the sale price answered No.
+TEST_F(PreciosVentaTest, ADraftSaveAsksWhereAnotherStationStagedTheSamePriceSinceTheWindowShowedIt)
+{
+    Config("PreciosArticulosPorBorrador", "si");
+    for (const int respuesta : {MsgBoxResult::No, MsgBoxResult::Yes}) {
+        SCOPED_TRACE(respuesta == MsgBoxResult::No ? "No" : "Yes");
+        db->exec("DELETE FROM V_MA_PRECIOS_BORRADOR");
+        PreciosVenta f;
+        Abre(f);
+        ASSERT_TRUE(f.pBorrador);
+        db->exec("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, UTILIDAD, PRECIO4, PRECIO5, PRECIO6, "
+                 "PRECIO7, USUARIO) VALUES ('A1', 'V', '1', 'MINORISTA', 10, 170, 145, 160, 135, 'OTRA')");
+        Edita(f, "MINORISTA", "Venta", "133");
+        TestOperator().clear();
+        TestOperator().answerMsgBox(respuesta);
+        EXPECT_TRUE(f.CmdAceptar_Click());
+        const QStringList cajas = TestOperator().messages();
+        ASSERT_EQ(cajas.size(), 1) << cajas.join("|").toStdString();
+        EXPECT_TRUE(cajas[0].contains("MINORISTA (borrador), Venta") && cajas[0].contains("170") && cajas[0].contains("133"))
+            << cajas[0].toStdString();
+        const QString v = "IDARTICULO = 'A1' AND TIPOLISTA = 'V' AND IDLISTA = '1'";
+        auto borrador = [&](const char* col) {
+            return db->scalar(QStringLiteral("SELECT %1 FROM V_MA_PRECIOS_BORRADOR WHERE %2").arg(QLatin1String(col), v)).toDouble();
+        };
+        EXPECT_EQ(db->count("V_MA_PRECIOS_BORRADOR", v), 1);
+        EXPECT_DOUBLE_EQ(borrador("PRECIO4"), respuesta == MsgBoxResult::No ? 170 : 133);
+        EXPECT_DOUBLE_EQ(borrador("PRECIO5"), 145);
+        // Nothing live changed.
+        EXPECT_DOUBLE_EQ(Precio("PRECIO4", 1).toDouble(), 150);
+        TestOperator().clear();
+    }
+}
+
 TEST_F(PreciosVentaTest, DraftSaveIsOneActionARefusedMarkUpLeavesNoDraftRow)
 {
     Config("PreciosArticulosPorBorrador", "SI");
