@@ -473,6 +473,59 @@ void ArticuloSuper::borradorListas(Grabacion& g)
                                          sql(idLista),
                                      b, nullptr, 2, 3, -1, true);
             });
+            // The row's draft as the form read it, or, where it had none, the prices the row showed
+            // (its list's, or its group's list's): a cell the operator changed that another station
+            // staged since is asked before anything is written; a cell left as shown, or left to the
+            // other station, keeps what is staged.
+            const bool existia = hayFila(b);
+            RegistroLeido& visto = LeidoBorrador[tipo + QLatin1Char('|') + idLista.trimmed()];
+            const QStringList cargada = FilasListasLeidas.value(ClaveFilaListas(MSFlexGrid6, i));
+            auto cambiada = [&](int c) { return c < 0 || !(c < cargada.size() && cargada[c] == celda(c)); };
+            const QString clasesGrilla[4] = {ClaseVenta, ClaseCompulsa, ClaseSugerida, ClaseOferta};
+            // Each draft column the grid holds, by its grid column.
+            QList<QPair<QString, int>> columnas{{QStringLiteral("Utilidad"), 2}, {QStringLiteral("FhOfertaDesde"), 7},
+                                                {QStringLiteral("FhOfertaHasta"), 8}};
+            for (int c = 0; c < 4; ++c)
+                if (int(Rt::Val(clasesGrilla[c])) >= 1 && int(Rt::Val(clasesGrilla[c])) <= 8)
+                    columnas.append({QStringLiteral("Precio") + clasesGrilla[c].trimmed(), 3 + c});
+            if (estandar)
+                columnas << qMakePair(QStringLiteral("CantidadOf2"), 9) << qMakePair(QStringLiteral("precio9"), 10)
+                         << qMakePair(QStringLiteral("CantidadOf3"), 11) << qMakePair(QStringLiteral("precio10"), 12);
+            auto columnaDe = [&](const QString& col) {
+                for (const auto& c : columnas)
+                    if (igual(c.first, col))
+                        return c.second;
+                return -1;
+            };
+            auto suyo = [&](const QString& col) { return existia && (visto.Conservada(col) || !cambiada(columnaDe(col))); };
+            if (existia) {
+                if (!visto.Tomado()) {
+                    const QString condicion = condicionBorrador(idArticulo, tipo, idLista);
+                    const RegistroLeido vivo = tipo == QLatin1String("G") ? LeidoGrupos.value(ListasDelGrupo::Clave(celda(0), idLista))
+                                                                        : LeidoListas.value(celda(cols - 1).trimmed());
+                    for (const auto& c : columnas)
+                        if (vivo.Conoce(c.first))
+                            visto.TomaColumna(QStringLiteral("V_MA_PRECIOS_BORRADOR"), condicion, c.first, vivo.Leido(c.first));
+                    visto.TomaColumna(QStringLiteral("V_MA_PRECIOS_BORRADOR"), condicion, QStringLiteral("NOMBRE"), celda(0));
+                }
+                QVector<ModSQL::ParCampoValor> pares;
+                for (const auto& c : columnas) {
+                    if (suyo(c.first))
+                        continue;
+                    const QString texto = celda(c.second).trimmed();
+                    Currency importe;
+                    pares.append({c.first, texto.isEmpty() ? QStringLiteral("Null")
+                                           : c.first.startsWith(QLatin1String("Fh")) ? sql(texto)
+                                           : ModFormato::LeeImporte(texto, importe) ? importe.toString() : sql(texto)});
+                }
+                try {
+                    visto.Verifica(pares);
+                } catch (const RegistroLeido::Cambiado&) {
+                    gDB().CierraRecordset(b);
+                    gDB().CierraRecordset(p);
+                    throw;
+                }
+            }
             paso(*this, [&] {
                 auto asigna = filaParaEscribir(b, QStringLiteral("El borrador de precios no esta abierto."));
                 asigna(QStringLiteral("idLista"), idLista);
@@ -488,19 +541,23 @@ void ArticuloSuper::borradorListas(Grabacion& g)
                         asigna(QStringLiteral("Precio%1").arg(k), textoColumna(*p, QStringLiteral("Precio%1").arg(k)));
                 }
                 for (int c = 0; c < 4; ++c)
-                    if (int(Rt::Val(clases[c])) >= 1 && int(Rt::Val(clases[c])) <= 8)
+                    if (int(Rt::Val(clases[c])) >= 1 && int(Rt::Val(clases[c])) <= 8 && !suyo(QStringLiteral("Precio") + clases[c].trimmed()))
                         asigna(QStringLiteral("Precio") + clases[c].trimmed(), celda(3 + c));
-                asigna(QStringLiteral("FhOfertaDesde"), celda(7).trimmed());
-                asigna(QStringLiteral("FhOfertaHasta"), celda(8).trimmed());
+                if (!suyo(QStringLiteral("FhOfertaDesde")))
+                    asigna(QStringLiteral("FhOfertaDesde"), celda(7).trimmed());
+                if (!suyo(QStringLiteral("FhOfertaHasta")))
+                    asigna(QStringLiteral("FhOfertaHasta"), celda(8).trimmed());
                 asigna(QStringLiteral("DESCRIPCIONARTICULO"), textoColumna(*p, QStringLiteral("DESCRIPCIONARTICULO")));
                 asigna(QStringLiteral("Impuestos"), numeroTecleado(Texto(QStringLiteral("Impuestos"))));
                 asigna(QStringLiteral("TasaIVA"), numeroTecleado(Texto(QStringLiteral("TasaIva"))));
-                asigna(QStringLiteral("precio9"), estandar ? celda(10) : textoColumna(*p, QStringLiteral("precio9")));
-                asigna(QStringLiteral("precio10"), estandar ? celda(12) : textoColumna(*p, QStringLiteral("precio10")));
-                asigna(QStringLiteral("CantidadOf2"), estandar ? celda(9) : textoColumna(*p, QStringLiteral("CantidadOf2")));
-                asigna(QStringLiteral("CantidadOf3"), estandar ? celda(11) : textoColumna(*p, QStringLiteral("CantidadOf3")));
+                // Where the grid does not show them, the list's own.
+                for (const auto& [col, c] : {qMakePair(QStringLiteral("precio9"), 10), qMakePair(QStringLiteral("precio10"), 12),
+                                             qMakePair(QStringLiteral("CantidadOf2"), 9), qMakePair(QStringLiteral("CantidadOf3"), 11)})
+                    if (!estandar || !suyo(col))
+                        asigna(col, estandar ? celda(c) : textoColumna(*p, col));
                 asigna(QStringLiteral("desdetrigger"), QStringLiteral("0"));
-                asigna(QStringLiteral("Utilidad"), celda(2));
+                if (!suyo(QStringLiteral("Utilidad")))
+                    asigna(QStringLiteral("Utilidad"), celda(2));
                 asigna(QStringLiteral("TipoLista"), tipo);
                 asigna(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema);
                 b->update();
@@ -951,6 +1008,13 @@ bool ArticuloSuper::preguntaListas(const RegistroLeido::Cambiado& c)
         const int k = columnaGrilla(columna);
         return k > 0 ? g.TextMatrix(0, k).trimmed() : columna;
     };
+    // A row's draft another station staged since: named by the row; No leaves the staged price.
+    for (auto it = LeidoBorrador.begin(); it != LeidoBorrador.end(); ++it)
+        if (it->Condicion() == c.Condicion && it->Tabla() == c.Tabla) {
+            const QString fila = gExtUtil().ValorCampoTexto(it->Leido(QStringLiteral("NOMBRE"))).trimmed();
+            it->Pregunta(c, [&](const QString& columna) { return fila + QStringLiteral(" (borrador), ") + titulo(columna); });
+            return true;
+        }
     // A list of a group row, named by its group and its own name. The group's cell stays as typed,
     // for the group's other lists; a No leaves this list what the other station wrote.
     const QString lista = ListasDelGrupo::Nombre(LeidoGrupos, c.Condicion);

@@ -151,6 +151,42 @@ TEST_F(PreciosGraba, InDraftModeTheListPriceGoesToTheDraftOnly)
     EXPECT_EQ(db->count("V_MA_PRECIOS_BORRADOR", "IDARTICULO = 'A1' AND TRIM(IDLISTA) = '2'"), 0);
 }
 
+// Two stations staging one article's draft from the retail form: another station staged
+// MINORISTA's sale and survey prices since the form showed them. The sale price typed here is
+// asked first (the list, the value staged now, the value typed); the survey price this operator
+// did not change keeps what the other station staged, and so does the sale price answered No.
+TEST_F(PreciosGraba, InDraftModeASaveAsksWhereAnotherStationStagedTheSamePriceSince)
+{
+    for (const int respuesta : {MsgBoxResult::No, MsgBoxResult::Yes}) {
+        SCOPED_TRACE(respuesta == MsgBoxResult::No ? "No" : "Yes");
+        db->exec("DELETE FROM V_MA_PRECIOS_BORRADOR");
+        ArticuloSuper& a = ArticuloSuper::Global();
+        a.pBorrador = true;
+        a.ChkLimpiar = 0;
+        a.AbreArticulo(QStringLiteral("A1"));
+        ASSERT_TRUE(a.EsModificacion);
+        db->exec("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, UTILIDAD, PRECIO4, PRECIO5, PRECIO6, "
+                 "PRECIO7, USUARIO) VALUES ('A1', 'V', '1', 'MINORISTA', 30, 170, 145, 160, 135, 'OTRA')");
+        Edita(a, Fila(a, "MINORISTA"), "Venta", "181.5");
+        TestOperator().clear();
+        TestOperator().answerMsgBox(respuesta);
+        a.pLlamadaInterna = true;
+        a.UtilVek1_click(QStringLiteral("GRABAR"));
+        EXPECT_FALSE(a.mErrorGrabacion);
+        const QStringList cajas = TestOperator().messages();
+        ASSERT_EQ(cajas.size(), 1) << cajas.join("|").toStdString();
+        EXPECT_TRUE(cajas[0].contains("MINORISTA (borrador), Venta") && cajas[0].contains("170") && cajas[0].contains("181"))
+            << cajas[0].toStdString();
+        const QString v = "IDARTICULO = 'A1' AND TIPOLISTA = 'V' AND TRIM(IDLISTA) = '1'";
+        EXPECT_EQ(db->count("V_MA_PRECIOS_BORRADOR", v), 1);
+        EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS_BORRADOR", "PRECIO4", v).toDouble(), respuesta == MsgBoxResult::No ? 170 : 181.5);
+        EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS_BORRADOR", "PRECIO5", v).toDouble(), 145);
+        // Nothing live changed.
+        EXPECT_DOUBLE_EQ(Precio("1", "PRECIO4"), 150);
+        TestOperator().clear();
+    }
+}
+
 // A numeric article code and a numeric list code are stored right-aligned: the draft row of a
 // list price keeps both in that form, so that the apply finds the list row they name.
 TEST_F(PreciosGraba, InDraftModeTheListRowIsStagedUnderItsStoredCodes)
