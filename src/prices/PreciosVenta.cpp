@@ -806,6 +806,11 @@ bool PreciosVenta::CmdAceptar_Click()
     }
     // A cell another station changed since the grid was read is asked with the save's
     // transaction undone; the save then runs again with the answer.
+    struct Reintento {
+        bool& r;
+        ~Reintento() { r = false; }
+    } reintento{m_reintento};
+    m_reintento = false;
     for (;;) {
         try {
             ActualizarDatos();
@@ -815,6 +820,7 @@ bool PreciosVenta::CmdAceptar_Click()
                 HayError = true;
                 return false;
             }
+            m_reintento = true;
         }
     }
 }
@@ -1295,8 +1301,12 @@ void PreciosVenta::ActualizarDatos()
         // The shared company's question, for every row the draft road stages, comes before the
         // save's transaction opens: nothing is held while it is on screen.
         bool compartido = false;
-        std::set<QString> aCompartida; // the lists answered yes
-        if (pBorrador) {
+        std::set<QString>& aCompartida = m_aCompartida; // the lists answered yes
+        // A save run again after another station's change was asked keeps what it was told first.
+        if (m_reintento) {
+            compartido = !aCompartida.empty();
+        } else if (pBorrador) {
+            aCompartida.clear();
             paso([&] { compartido = EsProveedorCompartido(); });
             for (int i = 1; compartido && i < g.Rows(); ++i) {
                 if (g.TextMatrix(i, 0).isEmpty())
@@ -1316,7 +1326,7 @@ void PreciosVenta::ActualizarDatos()
                     aCompartida.insert(idLista);
             }
         }
-        if (!pBorrador && g.Visible) {
+        if (!pBorrador && g.Visible && !m_reintento) {
             bool sigue = true;
             paso([&] { sigue = ConfirmaNivelarGrupos(); });
             if (!sigue) {

@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "ValorNumerico.h"
 #include "Currency.h"
@@ -109,6 +110,10 @@ public:
     // the prices the row showed: a draft save asks first where another station staged a price
     // since, as a live save does.
     QHash<QString, RegistroLeido> LeidoBorrador;
+    // The save runs again after another station's change was asked: the questions it asked before
+    // its transaction (the shared company's lists, the levelling of a group) stand as answered.
+    bool m_reintento = false;
+    std::set<QString> m_aCompartida;
     // The conflicts of a save asked for the row they name; false when no row of the grid is it.
     bool preguntaCambiados(const RegistroLeido::Cambiado& c);
     // The price-row column a title of the grid edits ("" for none).

@@ -587,10 +587,13 @@ TEST_F(PreciosVentaTest, DraftSaveStagesOnlyChangedRowsAndWritesTheTheoreticalMa
 // Two stations staging one article's draft from the sale prices form: another station staged
 // MINORISTA's sale and survey prices since this window showed them. The sale price typed here is
 // asked first (the list, the value staged now, the value typed); the survey price this operator
-// did not change keeps what the other station staged, and so does the sale price answered No.
+// did not change keeps what the other station staged, and so does the sale price answered No. The
+// shared company's question, asked before the first run of the save, is not asked again when the
+// save runs again after the answer.
 TEST_F(PreciosVentaTest, ADraftSaveAsksWhereAnotherStationStagedTheSamePriceSinceTheWindowShowedIt)
 {
     Config("PreciosArticulosPorBorrador", "si");
+    db->exec("INSERT INTO MA_CUENTASADIC (CODIGO, ProveedorCompartido) VALUES ('P1', 1)");
     for (const int respuesta : {MsgBoxResult::No, MsgBoxResult::Yes}) {
         SCOPED_TRACE(respuesta == MsgBoxResult::No ? "No" : "Yes");
         db->exec("DELETE FROM V_MA_PRECIOS_BORRADOR");
@@ -601,12 +604,12 @@ TEST_F(PreciosVentaTest, ADraftSaveAsksWhereAnotherStationStagedTheSamePriceSinc
                  "PRECIO7, USUARIO) VALUES ('A1', 'V', '1', 'MINORISTA', 10, 170, 145, 160, 135, 'OTRA')");
         Edita(f, "MINORISTA", "Venta", "133");
         TestOperator().clear();
-        TestOperator().answerMsgBox(respuesta);
+        TestOperator().expectMsgBox("lista de precios 1", MsgBoxResult::No).answerMsgBox(respuesta);
         EXPECT_TRUE(f.CmdAceptar_Click());
         const QStringList cajas = TestOperator().messages();
-        ASSERT_EQ(cajas.size(), 1) << cajas.join("|").toStdString();
-        EXPECT_TRUE(cajas[0].contains("MINORISTA (borrador), Venta") && cajas[0].contains("170") && cajas[0].contains("133"))
-            << cajas[0].toStdString();
+        ASSERT_EQ(cajas.size(), 2) << cajas.join("|").toStdString();
+        EXPECT_TRUE(cajas[1].contains("MINORISTA (borrador), Venta") && cajas[1].contains("170") && cajas[1].contains("133"))
+            << cajas[1].toStdString();
         const QString v = "IDARTICULO = 'A1' AND TIPOLISTA = 'V' AND IDLISTA = '1'";
         auto borrador = [&](const char* col) {
             return db->scalar(QStringLiteral("SELECT %1 FROM V_MA_PRECIOS_BORRADOR WHERE %2").arg(QLatin1String(col), v)).toDouble();
