@@ -16,6 +16,9 @@ ProviderErrorInfo MapSqliteError(int extendedCode, const QString& message, const
 // The name a database file is told by: its file name without folder and extension.
 QString NombreBaseSqlite(const QString& database);
 
+// Said after a failed commit's cause when the file could not tell whether the commit is in it.
+inline constexpr const char* kConfirmacionDudosa = " No se pudo saber si los cambios se grabaron: revise los datos antes de seguir.";
+
 // The message with which the width checks (see CreateWidthChecks) refuse a text too long.
 inline constexpr const char* kTruncationMessage = "String or binary data would be truncated";
 // The name of a width check constraint starts with it: "tv_width:<table>:<column>".

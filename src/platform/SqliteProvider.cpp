@@ -1088,7 +1088,7 @@ void SqliteProvider::commitTransaction()
                 ProviderErrorInfo info = MapSqliteError(code, msg, QStringLiteral("COMMIT TRANSACTION"), m_path);
                 info.description += v == Verdad::NoGrabada
                     ? QStringLiteral(" Los cambios no se grabaron.")
-                    : QStringLiteral(" No se pudo saber si los cambios se grabaron: revise los datos antes de seguir.");
+                    : QString::fromUtf8(kConfirmacionDudosa);
                 raise(ProgramError(info.number, info.description, providerName(), QStringLiteral("COMMIT TRANSACTION"),
                                    info.nativeError, info.sqlState));
             }

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -398,6 +399,7 @@ void PreciosVenta::CargarListasDeVentas(const QString& Grupo)
     }
 
     LeidoFilas.clear();
+    LeidoGrupos.clear();
     bool titulosEscritos = false;
     auto carga = [&](const QString& sentencia, bool saltaRepetidos) {
         RecordsetPtr rs;
@@ -427,8 +429,12 @@ void PreciosVenta::CargarListasDeVentas(const QString& Grupo)
                         titulosEscritos = true;
                     }
                     const int fila = g.Rows() - 1;
-                    // A list's row as read (a group's row writes several lists: it is not kept).
-                    if (gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("TIPOFILA"))).trimmed() == QLatin1String("L")) {
+                    // A list's row as read; a group's row writes several lists, each as read.
+                    const QString tipoFila = gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("TIPOFILA"))).trimmed();
+                    if (tipoFila == QLatin1String("G")) {
+                        ListasDelGrupo::Lee(codigo, gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("lista o grupo"))).trimmed(),
+                                            LeidoGrupos);
+                    } else if (tipoFila == QLatin1String("L")) {
                         const QString id = QString::number(rs->field(QStringLiteral("ID")).toLongLong());
                         RegistroLeido& r = LeidoFilas[id];
                         r.Toma(*rs, QStringLiteral("V_MA_PRECIOS"), QStringLiteral("Id = ") + id);
@@ -450,6 +456,21 @@ void PreciosVenta::CargarListasDeVentas(const QString& Grupo)
     // The widths once the rows are in: a column is as wide as its longest text, not only its title.
     if (titulosEscritos)
         AjustarAnchoColumnas();
+    // The article's drafts of its lists as they stand now (the draft save compares with them).
+    LeidoBorrador.clear();
+    if (pBorrador)
+        RunIgnoringErrors({[&] {
+            RecordsetPtr b;
+            gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ") + codigo +
+                                     QStringLiteral(" AND TIPOLISTA <> 'B'"),
+                                 b, nullptr, 0, 1, -1, true);
+            for (; hayFila(b); b->moveNext()) {
+                const QString tipo = b->field(QStringLiteral("TipoLista")).toString(), lista = b->field(QStringLiteral("idLista")).toString();
+                LeidoBorrador[tipo.trimmed().toUpper() + QLatin1Char('|') + lista.trimmed()].Toma(*b, QStringLiteral("V_MA_PRECIOS_BORRADOR"),
+                                                                                              condicionBorrador(b->field(QStringLiteral("IdArticulo")).toString(), tipo, lista));
+            }
+            gDB().CierraRecordset(b);
+        }});
     FilasLeidas.clear();
     for (int r = 1; r < g.Rows(); ++r) {
         QStringList fila;
@@ -457,6 +478,12 @@ void PreciosVenta::CargarListasDeVentas(const QString& Grupo)
             fila << g.TextMatrix(r, c);
         FilasLeidas.insert(ClaveFila(r), fila);
     }
+}
+
+QString PreciosVenta::condicionBorrador(const QString& idArticulo, const QString& tipo, const QString& idLista)
+{
+    return QStringLiteral("IDARTICULO = ") + sql(idArticulo) + QStringLiteral(" AND TIPOLISTA = ") + sql(tipo) +
+           QStringLiteral(" and idlista = ") + sql(idLista);
 }
 
 QString PreciosVenta::ClaveFila(int Fila) const
@@ -779,6 +806,11 @@ bool PreciosVenta::CmdAceptar_Click()
     }
     // A cell another station changed since the grid was read is asked with the save's
     // transaction undone; the save then runs again with the answer.
+    struct Reintento {
+        bool& r;
+        ~Reintento() { r = false; }
+    } reintento{m_reintento};
+    m_reintento = false;
     for (;;) {
         try {
             ActualizarDatos();
@@ -788,6 +820,7 @@ bool PreciosVenta::CmdAceptar_Click()
                 HayError = true;
                 return false;
             }
+            m_reintento = true;
         }
     }
 }
@@ -812,6 +845,36 @@ QString PreciosVenta::columnaDeTitulo(const QString& titulo) const
 bool PreciosVenta::preguntaCambiados(const RegistroLeido::Cambiado& c)
 {
     Grilla& g = MSFlexGrid6;
+    // A row's draft another station staged since: named by the row and the column as the grid
+    // titles it; No leaves the staged price as it is.
+    for (auto it = LeidoBorrador.begin(); it != LeidoBorrador.end(); ++it) {
+        if (it->Condicion() != c.Condicion)
+            continue;
+        const QString nombre = gExtUtil().ValorCampoTexto(it->Leido(QStringLiteral("NOMBRE"))).trimmed();
+        const QString fila = nombre.isEmpty() ? QStringLiteral("Lista ") + it.key().section(QLatin1Char('|'), 1) : nombre;
+        it->Pregunta(c, [&](const QString& columna) {
+            QString titulo = columna;
+            for (int k = 1; k <= 8 && k < g.Cols; ++k)
+                if (igual(columnaDeTitulo(g.TextMatrix(0, k)), columna))
+                    titulo = g.TextMatrix(0, k).trimmed();
+            return fila + QStringLiteral(" (borrador), ") + titulo;
+        });
+        return true;
+    }
+    // A list of a group row, named by its group and its own name. The group's cell stays as typed,
+    // for the group's other lists; a No leaves this list what the other station wrote.
+    const QString lista = ListasDelGrupo::Nombre(LeidoGrupos, c.Condicion);
+    if (!lista.isEmpty()) {
+        for (auto it = LeidoGrupos.begin(); it != LeidoGrupos.end(); ++it)
+            if (it->Condicion() == c.Condicion)
+                it->Pregunta(c, [&](const QString& columna) {
+                    for (int k = 1; k <= 8 && k < g.Cols; ++k)
+                        if (igual(columnaDeTitulo(g.TextMatrix(0, k)), columna))
+                            return lista + QStringLiteral(", ") + g.TextMatrix(0, k).trimmed();
+                    return lista + QStringLiteral(", ") + columna;
+                });
+        return true;
+    }
     QString id;
     for (auto it = LeidoFilas.cbegin(); it != LeidoFilas.cend() && id.isEmpty(); ++it)
         if (it->Condicion() == c.Condicion)
@@ -1256,8 +1319,12 @@ void PreciosVenta::ActualizarDatos()
         // The shared company's question, for every row the draft road stages, comes before the
         // save's transaction opens: nothing is held while it is on screen.
         bool compartido = false;
-        std::set<QString> aCompartida; // the lists answered yes
-        if (pBorrador) {
+        std::set<QString>& aCompartida = m_aCompartida; // the lists answered yes
+        // A save run again after another station's change was asked keeps what it was told first.
+        if (m_reintento) {
+            compartido = !aCompartida.empty();
+        } else if (pBorrador) {
+            aCompartida.clear();
             paso([&] { compartido = EsProveedorCompartido(); });
             for (int i = 1; compartido && i < g.Rows(); ++i) {
                 if (g.TextMatrix(i, 0).isEmpty())
@@ -1277,7 +1344,7 @@ void PreciosVenta::ActualizarDatos()
                     aCompartida.insert(idLista);
             }
         }
-        if (!pBorrador && g.Visible) {
+        if (!pBorrador && g.Visible && !m_reintento) {
             bool sigue = true;
             paso([&] { sigue = ConfirmaNivelarGrupos(); });
             if (!sigue) {
@@ -1320,11 +1387,78 @@ void PreciosVenta::ActualizarDatos()
                                                  sql(idLista),
                                              b, nullptr, 2, 3, -1, true);
                     });
+                    // The row's draft as the window read it, or, where it had none, the prices the
+                    // row showed (its list's, or its group's first list's): a price another station
+                    // staged since is asked before anything is written. One the operator left to the
+                    // other station keeps what is staged.
+                    const QString clave = tipo + QLatin1Char('|') + idLista.trimmed();
+                    RegistroLeido& visto = LeidoBorrador[clave];
+                    const QString clases[4] = {ClaseVenta, ClaseCompulsa, ClaseSugerido, ClaseOferta};
+                    QStringList columnas{QStringLiteral("Utilidad"), QStringLiteral("FhOfertaDesde"), QStringLiteral("FhOfertaHasta")};
+                    for (const QString& c : clases)
+                        columnas << QStringLiteral("Precio") + c.trimmed();
+                    if (!visto.Tomado()) {
+                        const RegistroLeido vivo = esGrupo(i) ? LeidoGrupos.value(ListasDelGrupo::Clave(g.TextMatrix(i, 0), idLista))
+                                                              : LeidoFilas.value(idFila(i));
+                        const QString condicion = condicionBorrador(idArticulo, tipo, idLista);
+                        for (const QString& c : columnas)
+                            if (vivo.Conoce(c))
+                                visto.TomaColumna(QStringLiteral("V_MA_PRECIOS_BORRADOR"), condicion, c, vivo.Leido(c));
+                        // The row's name, as a question names it.
+                        visto.TomaColumna(QStringLiteral("V_MA_PRECIOS_BORRADOR"), condicion, QStringLiteral("NOMBRE"), g.TextMatrix(i, 0));
+                    }
+                    auto importeEscrito = [](const QString& texto) {
+                        Currency c;
+                        return ModFormato::LeeImporte(texto, c) ? c.toString() : texto;
+                    };
+                    // The grid's column of a draft column; a cell the operator left as shown keeps
+                    // what an existing draft holds (staged here earlier, or by another station).
+                    auto columnaGrid = [&](const QString& c) {
+                        if (igual(c, QStringLiteral("Utilidad")))
+                            return 2;
+                        if (igual(c, QStringLiteral("FhOfertaDesde")))
+                            return 7;
+                        if (igual(c, QStringLiteral("FhOfertaHasta")))
+                            return 8;
+                        for (int k = 0; k < 4; ++k)
+                            if (igual(c, QStringLiteral("Precio") + clases[k].trimmed()))
+                                return 3 + k;
+                        return -1;
+                    };
+                    auto cambiada = [&](const QString& c) { return CeldaCambiada(i, columnaGrid(c)); };
+                    auto escrito = [&](const QString& c) -> QString {
+                        if (igual(c, QStringLiteral("Utilidad")))
+                            return importeEscrito(g.TextMatrix(i, 2));
+                        if (igual(c, QStringLiteral("FhOfertaDesde")))
+                            return g.TextMatrix(i, 7).trimmed();
+                        if (igual(c, QStringLiteral("FhOfertaHasta")))
+                            return g.TextMatrix(i, 8).trimmed();
+                        for (int k = 0; k < 4; ++k)
+                            if (igual(c, QStringLiteral("Precio") + clases[k].trimmed()))
+                                return importeEscrito(g.TextMatrix(i, 3 + k));
+                        return QString();
+                    };
+                    if (visto.Tomado() && hayFila(b)) {
+                        QVector<ModSQL::ParCampoValor> pares;
+                        for (const QString& c : columnas)
+                            if (cambiada(c) && !visto.Conservada(c)) {
+                                const QString e = escrito(c);
+                                pares.append({c, e.isEmpty() ? QStringLiteral("Null") : (igual(c.left(2), QStringLiteral("Fh")) ? sql(e) : e)});
+                            }
+                        try {
+                            visto.Verifica(pares);
+                        } catch (const RegistroLeido::Cambiado&) {
+                            gDB().CierraRecordset(b);
+                            gDB().CierraRecordset(p);
+                            throw;
+                        }
+                    }
                     paso([&] {
                         if (!b || !b->isOpen())
                             throw ProgramError(3704, QStringLiteral("El borrador de precios no esta abierto."),
                                                QStringLiteral("Actualizar Datos"));
-                        if (b->bof() || b->eof())
+                        const bool nueva = b->bof() || b->eof();
+                        if (nueva)
                             b->addNew();
                         auto asigna = [&](const QString& col, const QString& valor) { ModSQL::AsignaCampoRecordset(*b, col, valor); };
                         // A field's or cell's amount is the operator's text; the row takes its stored form.
@@ -1348,15 +1482,22 @@ void PreciosVenta::ActualizarDatos()
                             if (!mostrada)
                                 asigna(QStringLiteral("Precio%1").arg(k), u.ValorCampoTexto(p->field(QStringLiteral("Precio%1").arg(k))));
                         }
+                        // A price the operator did not change here, or left to the other station,
+                        // keeps what is staged.
+                        auto suyo = [&](const QString& col) { return !nueva && (visto.Conservada(col) || !cambiada(col)); };
                         for (int c = 0; c < 4; ++c)
-                            asigna(QStringLiteral("Precio") + clases[c].trimmed(), importe(g.TextMatrix(i, 3 + c)));
-                        asigna(QStringLiteral("FhOfertaDesde"), g.TextMatrix(i, 7).trimmed());
-                        asigna(QStringLiteral("FhOfertaHasta"), g.TextMatrix(i, 8).trimmed());
+                            if (!suyo(QStringLiteral("Precio") + clases[c].trimmed()))
+                                asigna(QStringLiteral("Precio") + clases[c].trimmed(), importe(g.TextMatrix(i, 3 + c)));
+                        if (!suyo(QStringLiteral("FhOfertaDesde")))
+                            asigna(QStringLiteral("FhOfertaDesde"), g.TextMatrix(i, 7).trimmed());
+                        if (!suyo(QStringLiteral("FhOfertaHasta")))
+                            asigna(QStringLiteral("FhOfertaHasta"), g.TextMatrix(i, 8).trimmed());
                         asigna(QStringLiteral("DESCRIPCIONARTICULO"), u.ValorCampoTexto(p->field(QStringLiteral("DESCRIPCIONARTICULO"))));
                         asigna(QStringLiteral("Impuestos"), importe(Texto(QStringLiteral("Impuestos"))));
                         asigna(QStringLiteral("TasaIVA"), importe(Texto(QStringLiteral("TasaIva"))));
                         asigna(QStringLiteral("desdetrigger"), QStringLiteral("0"));
-                        asigna(QStringLiteral("Utilidad"), importe(g.TextMatrix(i, 2)));
+                        if (!suyo(QStringLiteral("Utilidad")))
+                            asigna(QStringLiteral("Utilidad"), importe(g.TextMatrix(i, 2)));
                         clave(QStringLiteral("TipoLista"), tipo);
                         asigna(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema);
                         b->update();
@@ -1414,12 +1555,23 @@ void PreciosVenta::ActualizarDatos()
                                                  QStringLiteral(" and TIPOLISTA = 'V'"),
                                              cab);
                         if (hayFila(cab))
-                            // Each list of the group by its code as stored, blanks and all.
-                            for (cab->moveFirst(); !cab->eof(); cab->moveNext())
-                                ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, SentenciasSQL, QStringLiteral("v_ma_precios"), true,
-                                                         QStringLiteral(" WHERE IDLISTA = ") + sql(cab->field(QStringLiteral("idLista")).toString()) +
+                            // Each list of the group by its code as stored, blanks and all: it takes
+                            // what changed there, and none another station changed since the row was
+                            // shown (inside the save's transaction).
+                            for (cab->moveFirst(); !cab->eof(); cab->moveNext()) {
+                                const QString idLista = cab->field(QStringLiteral("idLista")).toString();
+                                QVector<ModSQL::ParCampoValor> pares = ModSQL::gCamposSQL;
+                                if (const auto leido = LeidoGrupos.constFind(ListasDelGrupo::Clave(g.TextMatrix(j, 0), idLista));
+                                    leido != LeidoGrupos.constEnd())
+                                    leido->Prepara(pares);
+                                if (std::all_of(pares.cbegin(), pares.cend(),
+                                                [](const ModSQL::ParCampoValor& p) { return RegistroLeido::EsMarca(p.Campo); }))
+                                    continue;
+                                ModSQL::ArmaSentenciaSQL(pares, SentenciasSQL, QStringLiteral("v_ma_precios"), true,
+                                                         QStringLiteral(" WHERE IDLISTA = ") + sql(idLista) +
                                                              QStringLiteral(" AND IDARTICULO = ") + codigo + QStringLiteral(" AND TIPOLISTA = 'V'"),
-                                                         true);
+                                                         false);
+                            }
                         ModSQL::gCamposSQL.clear();
                     });
                     gDB().CierraRecordset(cab);

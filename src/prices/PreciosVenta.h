@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "ValorNumerico.h"
 #include "Currency.h"
@@ -103,6 +104,16 @@ public:
     // Each list row of the grid as it was read, by its ID: the save writes only the cells the
     // operator changed and asks first where another station changed one since (RegistroLeido).
     QHash<QString, RegistroLeido> LeidoFilas;
+    // Each list of a group row, as read when the row was shown (ListasDelGrupo::Lee).
+    QHash<QString, RegistroLeido> LeidoGrupos;
+    // Each row's draft as the window read it, by its kind and list ("V|1", "G|3"); where it had none,
+    // the prices the row showed: a draft save asks first where another station staged a price
+    // since, as a live save does.
+    QHash<QString, RegistroLeido> LeidoBorrador;
+    // The save runs again after another station's change was asked: the questions it asked before
+    // its transaction (the shared company's lists, the levelling of a group) stand as answered.
+    bool m_reintento = false;
+    std::set<QString> m_aCompartida;
     // The conflicts of a save asked for the row they name; false when no row of the grid is it.
     bool preguntaCambiados(const RegistroLeido::Cambiado& c);
     // The price-row column a title of the grid edits ("" for none).
@@ -121,6 +132,8 @@ public:
     // operator changed, and asks first (before the save's transaction) where they differ there.
     QHash<QString, QStringList> FilasLeidas;
     QString ClaveFila(int Fila) const;
+    // The condition that finds a row's draft again: the article, the row's kind and its list.
+    static QString condicionBorrador(const QString& idArticulo, const QString& tipo, const QString& idLista);
     bool CeldaCambiada(int Fila, int Col) const;
     bool ConfirmaNivelarGrupos();
 

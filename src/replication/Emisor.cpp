@@ -33,6 +33,7 @@
 #include "ModGruposEmp.h"
 #include "Operator.h"
 #include "ProgramError.h"
+#include "SqliteErrors.h"
 
 namespace ModGruposEmp::Emisor {
 
@@ -378,11 +379,18 @@ bool cierraEntrega(Trabajo& t, QList<qlonglong>& tomadas)
         return false;
     }
     if (!r.pasajero) return false; // the entries before a refusal could not land now
+    // A point of sale is named as the operator knows it. Whether its commit landed needs no review:
+    // the entry stays pending, and it applies an entry once.
+    const QString punto = d.codigo.isEmpty()
+        ? QString()
+        : QStringLiteral("Punto de ventas ") + (d.descripcion.trimmed().isEmpty() ? d.base : d.descripcion.trimmed())
+            + QStringLiteral(":") + CRLF;
     const QString mensaje = r.desaparecido
         ? QStringLiteral("El archivo de la base de datos ") + d.nombre
               + QStringLiteral(" fue borrado o reemplazado mientras se la actualizaba: no se escribio en ella y queda "
                                "pendiente de actualizar.")
-        : textoRechazo(d, r.descripcion) + CRLF + QStringLiteral("Los cambios quedan pendientes: se le enviarán cuando pueda recibirlos.");
+        : punto + textoRechazo(d, QString(r.descripcion).remove(QString::fromUtf8(kConfirmacionDudosa))) + CRLF
+            + QStringLiteral("Los cambios quedan pendientes: se le enviarán cuando pueda recibirlos.");
     pasajero(d, r.sentencia.isEmpty() ? textoCambio(t.fallida) : r.sentencia, r.nativo,
              r.desaparecido ? mensaje : r.descripcion, mensaje, MsgBoxStyle::Critical, QStringLiteral("Atencion"));
     return false;

@@ -484,6 +484,12 @@ void Frm_PlanillaEdt::KxDbGrid1_txtEditKeyDown(int KeyCode, int /*Shift*/)
         // Staged: the cell shows the value as the sheet shows amounts, the editor goes at once.
         GrillaPlanilla->setText(TextoCelda(GrillaPlanilla->TextMatrix(0, GrillaPlanilla->Col()), EditorCelda->text()));
         EditorCelda->hide();
+        // The draft sheet shows what the article's draft holds now, the sale price that followed
+        // too: the next cell's edit compares with that.
+        if (ModoBorrador && UltimaEscritura == Escritura::Borrador) {
+            const int fila = GrillaPlanilla->Row();
+            ReleerFila(fila, gExtUtil().ValorLong(GrillaPlanilla->TextMatrix(fila, GrillaPlanilla->Cols() - 1).trimmed()));
+        }
     }
     if (Completando) return;
     EditKeyCode(GrillaPlanilla, EditorCelda, KeyCode, 0);
@@ -1280,6 +1286,24 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::stageBorradorBase(long id, const QSt
             db.CierraRecordset(art);
             return Escritura::Rechazada;
         }
+        // Inside the staging's transaction: the draft sheet showed the article's staged value
+        // where it had one (its view's); another station's staging of the column since is asked
+        // before anything is written, as a live edit is.
+        // The view shows the draft's cost, mark-up and eight class prices.
+        const bool enVista = col == QLatin1String("COSTO") || col == QLatin1String("UTILIDAD") ||
+                             (col.size() == 7 && col.startsWith(QLatin1String("PRECIO")));
+        if (ModoBorrador && enVista && LeidoCelda.Conoce(col)) {
+            RegistroLeido visto;
+            visto.TomaColumna(QStringLiteral("VT_PLANILLA_ART_BORRADOR"), QStringLiteral("ID = ") + QString::number(id), col,
+                              LeidoCelda.Leido(col), LeidoCelda.Decimales(col));
+            try {
+                visto.Verifica({{col, DB_Dll::SQLValue(nuevo.toString(), QStringLiteral("@"))}});
+            } catch (...) {
+                db.CierraRecordset(previa);
+                db.CierraRecordset(art);
+                throw;
+            }
+        }
         v.insert(col, nuevo);
     }
     // The sale class follows as the live edit makes it follow (no policy: the mark-up gives the
@@ -1479,8 +1503,10 @@ void Frm_PlanillaEdt::ReleerFila(double Rw, long long ID)
             }
         },
         [&] {
-            ModGlobal::gDB().AbrirRecordset(QStringLiteral("select ") + lista + QStringLiteral(" from vt_planilla_art where id = ") +
-                                                QString::number(ID),
+            // The draft sheet shows the article's staged prices where it has them, as its load did.
+            ModGlobal::gDB().AbrirRecordset(QStringLiteral("select ") + lista + QStringLiteral(" from ") +
+                                                (ModoBorrador ? QStringLiteral("VT_PLANILLA_ART_BORRADOR") : QStringLiteral("vt_planilla_art")) +
+                                                QStringLiteral(" where id = ") + QString::number(ID),
                                             rs, nullptr, 0, 1, -1, true);
         },
     });

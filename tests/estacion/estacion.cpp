@@ -11,7 +11,9 @@
 //   tarvel_estacion <main.db> edita <form> <code> <field> <text>
 //                                                    one field of an article typed and saved in a
 //                                                    form ("super", "estandar", "alta") or a cell of
-//                                                    the sheet ("hoja": the column of that field)
+//                                                    the sheet ("hoja": the column of that field);
+//                                                    in "super" a field "lista:<row>:<title>" is a
+//                                                    cell of its sale-list grid (a list or a group)
 //
 // With TARVEL_ESTACION_GRABA set, "edita" says "abierto" once the article is shown and saves only
 // when that file exists. Its operator answers the question of a column another station changed
@@ -292,8 +294,24 @@ bool Edita(const QString& forma, const QString& codigo, const QString& campo, co
         a.Inicializa();
         if (!a.AbreArticulo(codigo)) return false;
         espera();
-        a.SetTexto(campo, texto);
-        a.CampoValida(*a.CampoDe(campo));
+        if (campo.startsWith(QLatin1String("lista:"))) {
+            // The cell typed key by key and confirmed with Enter, as the operator edits the grid.
+            const QString fila = campo.section(QLatin1Char(':'), 1, 1), titulo = campo.section(QLatin1Char(':'), 2);
+            int r = -1;
+            for (int i = 1; i < a.MSFlexGrid6.Rows() && r < 0; ++i)
+                if (a.MSFlexGrid6.TextMatrix(i, 0).trimmed() == fila) r = i;
+            if (r < 0 || a.ColGrid(titulo) < 0) return false;
+            a.MSFlexGrid6.Row = r;
+            a.MSFlexGrid6Col = a.ColGrid(titulo);
+            a.MSFlexGrid6_Click();
+            if (!a.MSFlexGrid6_KeyPress(texto.at(0).unicode())) return false;
+            for (QChar ch : texto.mid(1))
+                if (const int k = a.txtEditV_KeyPress(ch.unicode()); k != 0) a.txtEditV.Texto += QChar(k);
+            a.txtEditV_KeyDown(13, 0);
+        } else {
+            a.SetTexto(campo, texto);
+            a.CampoValida(*a.CampoDe(campo));
+        }
         a.UtilVek1_click(QStringLiteral("GRABAR"));
         ok = a.pAceptar && !a.mErrorGrabacion;
     } else if (forma == QLatin1String("estandar")) {

@@ -1,6 +1,8 @@
 /* Faults of the disk for the tests, put in front of the C library with LD_PRELOAD: the syncs
  * (fsync, fdatasync) of the files whose path holds a given text fail with EIO from the n-th one on,
  * as a failing disk refuses them; or their writes fail with ENOSPC, as a full disk refuses them.
+ * The text names the file of any database: the main one's, or a point of sale's ("TPV1.db", its
+ * log and journal with it) while the main one's disk stays sound.
  * Armed and read through tv_falla_sync / tv_falla_escritura / tv_syncs_fallidas. */
 #define _GNU_SOURCE
 #include <dlfcn.h>

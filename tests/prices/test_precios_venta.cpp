@@ -588,6 +588,45 @@ TEST_F(PreciosVentaTest, DraftSaveStagesOnlyChangedRowsAndWritesTheTheoreticalMa
     EXPECT_DOUBLE_EQ(borrador("PRECIO7", gr).toDouble(), 98);
 }
 
+// Two stations staging one article's draft from the sale prices form: another station staged
+// MINORISTA's sale and survey prices since this window showed them. The sale price typed here is
+// asked first (the list, the value staged now, the value typed); the survey price this operator
+// did not change keeps what the other station staged, and so does the sale price answered No. The
+// shared company's question, asked before the first run of the save, is not asked again when the
+// save runs again after the answer.
+TEST_F(PreciosVentaTest, ADraftSaveAsksWhereAnotherStationStagedTheSamePriceSinceTheWindowShowedIt)
+{
+    Config("PreciosArticulosPorBorrador", "si");
+    db->exec("INSERT INTO MA_CUENTASADIC (CODIGO, ProveedorCompartido) VALUES ('P1', 1)");
+    for (const int respuesta : {MsgBoxResult::No, MsgBoxResult::Yes}) {
+        SCOPED_TRACE(respuesta == MsgBoxResult::No ? "No" : "Yes");
+        db->exec("DELETE FROM V_MA_PRECIOS_BORRADOR");
+        PreciosVenta f;
+        Abre(f);
+        ASSERT_TRUE(f.pBorrador);
+        db->exec("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, UTILIDAD, PRECIO4, PRECIO5, PRECIO6, "
+                 "PRECIO7, USUARIO) VALUES ('A1', 'V', '1', 'MINORISTA', 10, 170, 145, 160, 135, 'OTRA')");
+        Edita(f, "MINORISTA", "Venta", "133");
+        TestOperator().clear();
+        TestOperator().expectMsgBox("lista de precios 1", MsgBoxResult::No).answerMsgBox(respuesta);
+        EXPECT_TRUE(f.CmdAceptar_Click());
+        const QStringList cajas = TestOperator().messages();
+        ASSERT_EQ(cajas.size(), 2) << cajas.join("|").toStdString();
+        EXPECT_TRUE(cajas[1].contains("MINORISTA (borrador), Venta") && cajas[1].contains("170") && cajas[1].contains("133"))
+            << cajas[1].toStdString();
+        const QString v = "IDARTICULO = 'A1' AND TIPOLISTA = 'V' AND IDLISTA = '1'";
+        auto borrador = [&](const char* col) {
+            return db->scalar(QStringLiteral("SELECT %1 FROM V_MA_PRECIOS_BORRADOR WHERE %2").arg(QLatin1String(col), v)).toDouble();
+        };
+        EXPECT_EQ(db->count("V_MA_PRECIOS_BORRADOR", v), 1);
+        EXPECT_DOUBLE_EQ(borrador("PRECIO4"), respuesta == MsgBoxResult::No ? 170 : 133);
+        EXPECT_DOUBLE_EQ(borrador("PRECIO5"), 145);
+        // Nothing live changed.
+        EXPECT_DOUBLE_EQ(Precio("PRECIO4", 1).toDouble(), 150);
+        TestOperator().clear();
+    }
+}
+
 TEST_F(PreciosVentaTest, DraftSaveIsOneActionARefusedMarkUpLeavesNoDraftRow)
 {
     Config("PreciosArticulosPorBorrador", "SI");
@@ -1052,6 +1091,63 @@ TEST_F(PreciosVentaTest, EveryAmountCellStoresWhatItShowsOrRefuses)
 // the operator changed and leaves the others as the other station wrote them; a cell whose column
 // the other station changed since is asked first (the list and column, the value now, the value
 // typed), and the answer decides which one stays.
+// A group row writes each list of its group: a list another station changed since the window
+// showed it is asked first, naming the group and the list, the value now and the value typed. No
+// leaves that list the other station's price, Yes writes the typed one; the rest of the group is
+// levelled either way, here and at the point of sale alike.
+TEST_F(PreciosVentaTest, AGroupRowAsksWhereAnotherStationChangedOneOfItsListsSinceItWasShown)
+{
+    db->exec("INSERT INTO V_TA_TPV (CODIGO, Descripcion, Server, Dbname, Usuario) VALUES ('   1', 'Local 1', '#SQLITE', 'TPV1', 'u1')");
+    TestDb::BuildSchema(Ruta("TPV1"));
+    Lista(1, "1", "MINORISTA", 1, "150, 140, 160, 135", "TPV1");
+    Lista(2, "2", "MAYORISTA", 0, "118, 115, 125, 0", "TPV1");
+    Lista(3, "3", "NORTE", 1, "130, 120, 140, 0", "TPV1");
+    Lista(4, "5", "NORTE B", 1, "131, 121, 141, 0", "TPV1");
+    const AperturasPlanilla::Aperturas antes = AperturasPlanilla::Instaladas();
+    InstalaPreciosVenta();
+    for (const int respuesta : {MsgBoxResult::No, MsgBoxResult::Yes}) {
+        SCOPED_TRACE(respuesta == MsgBoxResult::No ? "No" : "Yes");
+        const QString inicio = "UPDATE V_MA_PRECIOS SET PRECIO4 = CASE ID WHEN 3 THEN 130 WHEN 4 THEN 131 ELSE PRECIO4 END";
+        db->exec(inicio);
+        Exec("TPV1", inicio);
+        AperturasPlanilla::Instaladas().preciosVenta("A1");
+        QPointer<FrmPreciosVenta> w = FrmPreciosVenta::Instancia();
+        ASSERT_TRUE(w);
+        PreciosVenta& m = w->Modelo();
+        // The other station's save of NORTE B's sale price, as it reached the point of sale too.
+        const QString otra = "UPDATE V_MA_PRECIOS SET PRECIO4 = 130 WHERE ID = 4";
+        db->exec(otra);
+        Exec("TPV1", otra);
+        w->MSFlexGrid6->setCurrentCell(Fila(m, "ZONA NORTE"), m.ColGrid("Venta"));
+        QTest::keyClick(w->MSFlexGrid6, '9');
+        QTest::keyClicks(w->txtEditV, "9");
+        QTest::keyClick(w->txtEditV, Qt::Key_Return);
+        ASSERT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+        TestOperator().answerMsgBox(respuesta);
+        QTest::keyClick(w->MSFlexGrid6, Qt::Key_F2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QStringList cajas = TestOperator().messages();
+        ASSERT_EQ(cajas.size(), 1) << cajas.join("|").toStdString();
+        EXPECT_TRUE(cajas[0].contains("ZONA NORTE (NORTE B), Venta") && cajas[0].contains("130") && cajas[0].contains("99"))
+            << cajas[0].toStdString();
+        EXPECT_TRUE(w.isNull());
+        for (const QString& base : {QString(), QStringLiteral("TPV1")}) {
+            SCOPED_TRACE(base.toStdString());
+            auto valor = [&](const char* col, int id) {
+                return base.isEmpty() ? Precio(col, id).toDouble()
+                                      : Valor(base, QString("SELECT %1 FROM V_MA_PRECIOS WHERE ID = %2").arg(col).arg(id)).toDouble();
+            };
+            EXPECT_DOUBLE_EQ(valor("PRECIO4", 3), 99);
+            EXPECT_DOUBLE_EQ(valor("PRECIO4", 4), respuesta == MsgBoxResult::No ? 130 : 99);
+            EXPECT_DOUBLE_EQ(valor("PRECIO4", 1), 150); // outside the group
+        }
+        TestOperator().clear();
+        if (w) w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    AperturasPlanilla::Instala(antes);
+}
+
 TEST_F(PreciosVentaTest, ASaveKeepsWhatAnotherStationChangedAndAsksWhereBothChangedOneCell)
 {
     const AperturasPlanilla::Aperturas antes = AperturasPlanilla::Instaladas();

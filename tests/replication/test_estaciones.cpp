@@ -674,4 +674,60 @@ TEST_F(DosEnUnArticulo, TheSameFieldOnBothStationsIsAskedOnceAndTheAnswerStandsE
     Integros();
 }
 
+// A group row of the retail form's sale lists (both lists in one group) edited at two stations: a
+// different column on each lands in both lists with nobody asked; the same column is asked at the
+// later save (the sale price, and the mark-up that follows it), in both orders and at once, and
+// the answer stands in both lists, here and at every point of sale.
+TEST_F(DosEnUnArticulo, AGroupRowOfTheRetailListsKeepsOrAsksAndEveryListAgreesEverywhere)
+{
+    for (const QString& f : Archivos()) Ejecuta(f, "UPDATE V_MA_PRECIOSCAB SET GRUPO = 'ZONA'");
+    Ejecuta(principal, "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'ClasePrecioCompulsa', '5'), "
+                       "('DATOS', 'ClasePrecioSugerido', '6'), ('DATOS', 'ClasePrecioOferta', '7'), ('DATOS', 'NOM_PCLASE4', 'Venta'), "
+                       "('DATOS', 'NOM_PCLASE5', 'Compulsa'), ('DATOS', 'NOM_PCLASE6', 'Sugerido'), ('DATOS', 'NOM_PCLASE7', 'Oferta')");
+    // Both lists of the article hold it, in every file.
+    auto listas = [&](const QString& codigo, const QString& condicion) {
+        int n = 0;
+        for (const QString& f : Archivos())
+            n += Valor(f, "SELECT COUNT(*) FROM V_MA_PRECIOS WHERE IDARTICULO = '" + codigo + "' AND TIPOLISTA = 'V' AND " + condicion)
+                     .toInt();
+        return n;
+    };
+    const int todas = 2 * int(Archivos().size());
+    const Lado venta{"super", "lista:ZONA:Venta", "140", "PRECIO4 = 140"}, otraVenta{"super", "lista:ZONA:Venta", "150", "PRECIO4 = 150"},
+        compulsa{"super", "lista:ZONA:Compulsa", "99", "PRECIO5 = 99"};
+    int articulo = 200;
+    for (Orden orden : {PrimeroA, PrimeroB, ALaVez}) {
+        const Vuelta v = Corre2(venta, compulsa, orden, ++articulo);
+        const std::string donde = std::string("different, ") + Nombre(orden) + ": " + (v.a.Texto() + "\n--\n" + v.b.Texto()).toStdString();
+        EXPECT_EQ(v.a.Con("ok " + v.codigo) + v.b.Con("ok " + v.codigo), 2) << donde;
+        EXPECT_EQ(v.a.Cifra("cajas") + v.b.Cifra("cajas"), 0) << donde;
+        EXPECT_EQ(listas(v.codigo, "PRECIO4 = 140 AND PRECIO5 = 99"), todas) << donde;
+    }
+    for (const QString& respuesta : {QString(), QStringLiteral("conserva")}) {
+        for (Orden orden : {PrimeroA, PrimeroB, ALaVez}) {
+            const Vuelta v = Corre2(venta, otraVenta, orden, ++articulo, respuesta);
+            const std::string donde = "same " + respuesta.toStdString() + ", " + Nombre(orden) + ": " +
+                                      (v.a.Texto() + "\n--\n" + v.b.Texto()).toStdString();
+            const int preguntaA = v.a.Con("caja Cambio en otra estación"), preguntaB = v.b.Con("caja Cambio en otra estación");
+            // One station asked, about every column of the row the other wrote; no other box.
+            ASSERT_TRUE((preguntaA > 0) != (preguntaB > 0)) << donde;
+            EXPECT_EQ(v.a.Cifra("cajas") + v.b.Cifra("cajas"), preguntaA + preguntaB) << donde;
+            if (orden == PrimeroA) EXPECT_GT(preguntaB, 0) << donde;
+            if (orden == PrimeroB) EXPECT_GT(preguntaA, 0) << donde;
+            const Lado& suyo = preguntaA ? venta : otraVenta;
+            const Lado& otro = preguntaA ? otraVenta : venta;
+            const Salida& preguntada = preguntaA ? v.a : v.b;
+            bool nombrada = false;
+            for (const QString& l : preguntada.lineas)
+                nombrada = nombrada || (l.startsWith("caja Cambio en otra estación") && l.contains("ZONA (") && l.contains("Venta") &&
+                                        l.contains(otro.texto) && l.contains(suyo.texto));
+            EXPECT_TRUE(nombrada) << donde;
+            const Lado& queda = respuesta.isEmpty() ? suyo : otro;
+            EXPECT_EQ(listas(v.codigo, QString::fromLatin1(queda.condicion)), todas) << donde;
+        }
+    }
+    EXPECT_EQ(Diferencias(), 0);
+    Integros();
+}
+
 } // namespace test_estaciones

@@ -258,6 +258,63 @@ TEST_P(BorradorHoja, EveryPriceCellOfTheSheetStagesAndAplicarLandsIt)
 INSTANTIATE_TEST_SUITE_P(Modos, BorradorHoja, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& i) { return std::string(i.param ? "HojaBorrador" : "Ajuste"); });
 
+// Two stations staging one article's draft: the draft sheet showed the article's price, another
+// station staged the same price and a cost since. The cell typed here is asked first (the value
+// staged now, the value typed); No leaves the other station's price staged and shows it, Yes
+// stages the typed one; the other station's cost stays staged either way, here and at the point
+// of sale.
+TEST_F(ManosDemo, ADraftPriceAnotherStationStagedSinceTheSheetShowedItIsAskedFirst)
+{
+    QFile::remove(Ruta("TPV1"));
+    ASSERT_TRUE(QFile::copy(principal, Ruta("TPV1")));
+    db->exec("DELETE FROM V_TA_TPV WHERE Dbname <> 'TPV1'");
+    Cfg("PreciosArticulosPorBorrador", "NO");
+    ModGlobal::gParametroAdicional = "BORRADOR";
+    const QString w = QString(" FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = '%1' AND TIPOLISTA = 'B'").arg(Cod(4));
+    auto enTpv = [&](const QString& sql) {
+        ModGruposEmp::EsperaEnvio();
+        Sqlite d(Ruta("TPV1"));
+        d.exec(sql);
+    };
+    for (const int respuesta : {MsgBoxResult::No, MsgBoxResult::Yes}) {
+        SCOPED_TRACE(respuesta == MsgBoxResult::No ? "No" : "Yes");
+        db->exec("DELETE FROM V_MA_PRECIOS_BORRADOR");
+        enTpv("DELETE FROM V_MA_PRECIOS_BORRADOR");
+        AbreActiva();
+        ASSERT_TRUE(f->ModoBorrador);
+        // The other station's staging, as it reached the point of sale too.
+        const QString otra = "INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, COSTO, IMPUESTOS, TASAIVA, "
+                             "UTILIDAD, PRECIO1, PRECIO2, PRECIO3, PRECIO4, PRECIO5, PRECIO6, PRECIO7, PRECIO8, USUARIO) SELECT "
+                             "IDARTICULO, 'B', '', 'Lista Base', 750, IMPUESTOS, TASAIVA, UTILIDAD, PRECIO1, 1000, PRECIO3, PRECIO4, "
+                             "PRECIO5, PRECIO6, PRECIO7, PRECIO8, 'OTRA' FROM V_MA_ARTICULOS WHERE ID = 4";
+        db->exec(otra);
+        enTpv(otra);
+        TestOperator().clear();
+        TestOperator().answerMsgBox(respuesta);
+        Pulsa(4, "Mayorista");
+        Teclea(EnPantalla("1100.5"));
+        Tecla(Qt::Key_Return);
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        const QStringList cajas = TestOperator().messages();
+        ASSERT_EQ(cajas.size(), 1) << cajas.join("|").toStdString();
+        EXPECT_EQ(TestOperator().titles().value(0), QString::fromUtf8("Cambio en otra estación"));
+        EXPECT_TRUE(cajas[0].contains(ModFormato::FmtNumero(1000)) && cajas[0].contains(ModFormato::FmtNumero(1100.5)))
+            << cajas[0].toStdString();
+        const double precio = respuesta == MsgBoxResult::No ? 1000 : 1100.5;
+        if (respuesta == MsgBoxResult::No)
+            EXPECT_EQ(Celda(4, "Mayorista"), f->TextoCelda("Mayorista", EnPantalla("1000.00")));
+        for (const QString& base : {QString(), QStringLiteral("TPV1")}) {
+            SCOPED_TRACE(base.toStdString());
+            auto valor = [&](const QString& sql) { return base.isEmpty() ? db->scalar(sql) : Destino(base, sql); };
+            EXPECT_DOUBLE_EQ(valor("SELECT PRECIO2" + w).toDouble(), precio);
+            EXPECT_DOUBLE_EQ(valor("SELECT COSTO" + w).toDouble(), 750);
+            EXPECT_EQ(valor("SELECT COUNT(*)" + w).toInt(), 1);
+        }
+        f.reset();
+    }
+    ModGlobal::gParametroAdicional.clear();
+}
+
 class ManosRetail : public ManosDemo {
 protected:
     bool Retail() const override { return true; }

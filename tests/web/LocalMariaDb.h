@@ -61,6 +61,20 @@ public:
         return m_proc.state() != QProcess::NotRunning && registro().contains(QLatin1String("ready for connections"))
                && PuertoLoopback::Escucha(m_port) && m_respondio;
     }
+    // How the server stands, for a case that failed: running, or how it ended; and the end of its
+    // log (a server gone under the case shows there, or in its way of ending).
+    QString estado()
+    {
+        // An end not yet collected is collected now (its notice waits for the event loop).
+        m_proc.waitForFinished(200);
+        QString e = m_proc.state() != QProcess::NotRunning
+            ? QStringLiteral("running on port %1").arg(m_port)
+            : QStringLiteral("ended (%1 %2) on port %3")
+                  .arg(m_proc.exitStatus() == QProcess::CrashExit ? QStringLiteral("signal") : QStringLiteral("exit"))
+                  .arg(m_proc.exitCode())
+                  .arg(m_port);
+        return e + QStringLiteral("; its log ends:\n") + registro().right(2000);
+    }
     QString registro() const
     {
         QFile f(m_dir.filePath(QStringLiteral("error.log")));

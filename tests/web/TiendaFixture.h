@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <memory>
 
 #include "../common/CommonFixture.h"
@@ -46,6 +47,8 @@ protected:
         KWBMySQL::ResetKWBMySQL();
         if (tienda) tienda->close();
         tienda.reset();
+        // A failed case says how its server stood: a connection lost under it shows why.
+        if (HasFailure() && m_servidor) std::cerr << "Shop server: " << m_servidor->estado().toStdString() << std::endl;
         m_servidor.reset(); // stopped, its folder removed
         if (m_programaAnterior.isEmpty()) qunsetenv("TARVEL_PROGRAM_DIR");
         else qputenv("TARVEL_PROGRAM_DIR", m_programaAnterior);

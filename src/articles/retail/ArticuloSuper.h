@@ -435,6 +435,13 @@ private:
     // Each sale-list row of MSFlexGrid6 as read, by its ID cell: the save re-writes only the
     // cells the operator changed and asks first where another station changed one since.
     QHash<QString, RegistroLeido> LeidoListas;
+    // Each list of a group row, as read when the row was shown (ListasDelGrupo::Lee).
+    QHash<QString, RegistroLeido> LeidoGrupos;
+    // In draft mode, each row's draft as the form read it, by its kind and list ("V|1", "G|3");
+    // where it had none, the prices the row showed: the draft save writes the cells the operator
+    // changed and asks first where another station staged one since.
+    QHash<QString, RegistroLeido> LeidoBorrador;
+    static QString condicionBorrador(const QString& idArticulo, const QString& tipo, const QString& idLista);
     // The conflicts of a sale-list row asked (false when they are of no row of the grid).
     bool preguntaListas(const RegistroLeido::Cambiado& c);
     bool borraArticulo();

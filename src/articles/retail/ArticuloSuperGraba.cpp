@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QSet>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "ModSQL.h"
 #include "Operator.h"
 #include "ProgramError.h"
+#include "articles/rules/ListasDelGrupo.h"
 #include "articles/window/FilasGraba.h"
 
 using ModConfiguracion::Cfg;
@@ -535,6 +537,59 @@ void ArticuloSuper::borradorListas(Grabacion& g)
                                          sql(idLista),
                                      b, nullptr, 2, 3, -1, true);
             });
+            // The row's draft as the form read it, or, where it had none, the prices the row showed
+            // (its list's, or its group's list's): a cell the operator changed that another station
+            // staged since is asked before anything is written; a cell left as shown, or left to the
+            // other station, keeps what is staged.
+            const bool existia = hayFila(b);
+            RegistroLeido& visto = LeidoBorrador[tipo + QLatin1Char('|') + idLista.trimmed()];
+            const QStringList cargada = FilasListasLeidas.value(ClaveFilaListas(MSFlexGrid6, i));
+            auto cambiada = [&](int c) { return c < 0 || !(c < cargada.size() && cargada[c] == celda(c)); };
+            const QString clasesGrilla[4] = {ClaseVenta, ClaseCompulsa, ClaseSugerida, ClaseOferta};
+            // Each draft column the grid holds, by its grid column.
+            QList<QPair<QString, int>> columnas{{QStringLiteral("Utilidad"), 2}, {QStringLiteral("FhOfertaDesde"), 7},
+                                                {QStringLiteral("FhOfertaHasta"), 8}};
+            for (int c = 0; c < 4; ++c)
+                if (int(Rt::Val(clasesGrilla[c])) >= 1 && int(Rt::Val(clasesGrilla[c])) <= 8)
+                    columnas.append({QStringLiteral("Precio") + clasesGrilla[c].trimmed(), 3 + c});
+            if (estandar)
+                columnas << qMakePair(QStringLiteral("CantidadOf2"), 9) << qMakePair(QStringLiteral("precio9"), 10)
+                         << qMakePair(QStringLiteral("CantidadOf3"), 11) << qMakePair(QStringLiteral("precio10"), 12);
+            auto columnaDe = [&](const QString& col) {
+                for (const auto& c : columnas)
+                    if (igual(c.first, col))
+                        return c.second;
+                return -1;
+            };
+            auto suyo = [&](const QString& col) { return existia && (visto.Conservada(col) || !cambiada(columnaDe(col))); };
+            if (existia) {
+                if (!visto.Tomado()) {
+                    const QString condicion = condicionBorrador(idArticulo, tipo, idLista);
+                    const RegistroLeido vivo = tipo == QLatin1String("G") ? LeidoGrupos.value(ListasDelGrupo::Clave(celda(0), idLista))
+                                                                        : LeidoListas.value(celda(cols - 1).trimmed());
+                    for (const auto& c : columnas)
+                        if (vivo.Conoce(c.first))
+                            visto.TomaColumna(QStringLiteral("V_MA_PRECIOS_BORRADOR"), condicion, c.first, vivo.Leido(c.first));
+                    visto.TomaColumna(QStringLiteral("V_MA_PRECIOS_BORRADOR"), condicion, QStringLiteral("NOMBRE"), celda(0));
+                }
+                QVector<ModSQL::ParCampoValor> pares;
+                for (const auto& c : columnas) {
+                    if (suyo(c.first))
+                        continue;
+                    const QString texto = celda(c.second).trimmed();
+                    Currency importe;
+                    pares.append({c.first, texto.isEmpty() ? QStringLiteral("Null")
+                                           : c.first.startsWith(QLatin1String("Fh")) ? sql(texto)
+                                           : ModFormato::LeeImporte(texto, importe) ? importe.toString() : sql(texto)});
+                }
+                try {
+                    visto.Verifica(pares);
+                } catch (const RegistroLeido::Cambiado&) {
+                    gDB().CierraRecordset(b);
+                    gDB().CierraRecordset(p);
+                    throw;
+                }
+            }
             paso(*this, [&] {
                 auto asigna = filaParaEscribir(b, QStringLiteral("El borrador de precios no esta abierto."));
                 asigna(QStringLiteral("idLista"), idLista);
@@ -550,19 +605,23 @@ void ArticuloSuper::borradorListas(Grabacion& g)
                         asigna(QStringLiteral("Precio%1").arg(k), textoColumna(*p, QStringLiteral("Precio%1").arg(k)));
                 }
                 for (int c = 0; c < 4; ++c)
-                    if (int(Rt::Val(clases[c])) >= 1 && int(Rt::Val(clases[c])) <= 8)
+                    if (int(Rt::Val(clases[c])) >= 1 && int(Rt::Val(clases[c])) <= 8 && !suyo(QStringLiteral("Precio") + clases[c].trimmed()))
                         asigna(QStringLiteral("Precio") + clases[c].trimmed(), celda(3 + c));
-                asigna(QStringLiteral("FhOfertaDesde"), celda(7).trimmed());
-                asigna(QStringLiteral("FhOfertaHasta"), celda(8).trimmed());
+                if (!suyo(QStringLiteral("FhOfertaDesde")))
+                    asigna(QStringLiteral("FhOfertaDesde"), celda(7).trimmed());
+                if (!suyo(QStringLiteral("FhOfertaHasta")))
+                    asigna(QStringLiteral("FhOfertaHasta"), celda(8).trimmed());
                 asigna(QStringLiteral("DESCRIPCIONARTICULO"), textoColumna(*p, QStringLiteral("DESCRIPCIONARTICULO")));
                 asigna(QStringLiteral("Impuestos"), numeroTecleado(Texto(QStringLiteral("Impuestos"))));
                 asigna(QStringLiteral("TasaIVA"), numeroTecleado(Texto(QStringLiteral("TasaIva"))));
-                asigna(QStringLiteral("precio9"), estandar ? celda(10) : textoColumna(*p, QStringLiteral("precio9")));
-                asigna(QStringLiteral("precio10"), estandar ? celda(12) : textoColumna(*p, QStringLiteral("precio10")));
-                asigna(QStringLiteral("CantidadOf2"), estandar ? celda(9) : textoColumna(*p, QStringLiteral("CantidadOf2")));
-                asigna(QStringLiteral("CantidadOf3"), estandar ? celda(11) : textoColumna(*p, QStringLiteral("CantidadOf3")));
+                // Where the grid does not show them, the list's own.
+                for (const auto& [col, c] : {qMakePair(QStringLiteral("precio9"), 10), qMakePair(QStringLiteral("precio10"), 12),
+                                             qMakePair(QStringLiteral("CantidadOf2"), 9), qMakePair(QStringLiteral("CantidadOf3"), 11)})
+                    if (!estandar || !suyo(col))
+                        asigna(col, estandar ? celda(c) : textoColumna(*p, col));
                 asigna(QStringLiteral("desdetrigger"), QStringLiteral("0"));
-                asigna(QStringLiteral("Utilidad"), celda(2));
+                if (!suyo(QStringLiteral("Utilidad")))
+                    asigna(QStringLiteral("Utilidad"), celda(2));
                 asigna(QStringLiteral("TipoLista"), tipo);
                 asigna(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema);
                 b->update();
@@ -991,17 +1050,7 @@ bool ArticuloSuper::grabaEnTransaccion(const QString& codigo)
 
 bool ArticuloSuper::preguntaListas(const RegistroLeido::Cambiado& c)
 {
-    QString id;
-    for (auto it = LeidoListas.cbegin(); it != LeidoListas.cend() && id.isEmpty(); ++it)
-        if (it->Condicion() == c.Condicion && it->Tabla() == c.Tabla)
-            id = it.key();
-    if (id.isEmpty())
-        return false;
     Grilla& g = MSFlexGrid6;
-    int fila = -1;
-    for (int i = 1; i < g.Rows() && fila < 0; ++i)
-        if (g.TextMatrix(i, g.Cols - 1).trimmed() == id)
-            fila = i;
     // The grid's column of a price-row column, by the titles the save maps.
     auto columnaGrilla = [&](const QString& columna) {
         for (int k = 1; k < g.Cols - 3; ++k) {
@@ -1021,12 +1070,40 @@ bool ArticuloSuper::preguntaListas(const RegistroLeido::Cambiado& c)
         }
         return -1;
     };
+    auto titulo = [&](const QString& columna) {
+        const int k = columnaGrilla(columna);
+        return k > 0 ? g.TextMatrix(0, k).trimmed() : columna;
+    };
+    // A row's draft another station staged since: named by the row; No leaves the staged price.
+    for (auto it = LeidoBorrador.begin(); it != LeidoBorrador.end(); ++it)
+        if (it->Condicion() == c.Condicion && it->Tabla() == c.Tabla) {
+            const QString fila = gExtUtil().ValorCampoTexto(it->Leido(QStringLiteral("NOMBRE"))).trimmed();
+            it->Pregunta(c, [&](const QString& columna) { return fila + QStringLiteral(" (borrador), ") + titulo(columna); });
+            return true;
+        }
+    // A list of a group row, named by its group and its own name. The group's cell stays as typed,
+    // for the group's other lists; a No leaves this list what the other station wrote.
+    const QString lista = ListasDelGrupo::Nombre(LeidoGrupos, c.Condicion);
+    if (!lista.isEmpty()) {
+        for (auto it = LeidoGrupos.begin(); it != LeidoGrupos.end(); ++it)
+            if (it->Condicion() == c.Condicion)
+                it->Pregunta(c, [&](const QString& columna) { return lista + QStringLiteral(", ") + titulo(columna); });
+        return true;
+    }
+    QString id;
+    for (auto it = LeidoListas.cbegin(); it != LeidoListas.cend() && id.isEmpty(); ++it)
+        if (it->Condicion() == c.Condicion && it->Tabla() == c.Tabla)
+            id = it.key();
+    if (id.isEmpty())
+        return false;
+    int fila = -1;
+    for (int i = 1; i < g.Rows() && fila < 0; ++i)
+        if (g.TextMatrix(i, g.Cols - 1).trimmed() == id)
+            fila = i;
     LeidoListas[id].Pregunta(
         c,
         [&](const QString& columna) {
-            const int k = columnaGrilla(columna);
-            return (fila > 0 ? g.TextMatrix(fila, 0).trimmed() + QStringLiteral(", ") : QString()) +
-                   (k > 0 ? g.TextMatrix(0, k).trimmed() : columna);
+            return (fila > 0 ? g.TextMatrix(fila, 0).trimmed() + QStringLiteral(", ") : QString()) + titulo(columna);
         },
         [&](const QString& columna, const QVariant& valor) {
             const int k = columnaGrilla(columna);
@@ -1148,13 +1225,24 @@ void ArticuloSuper::despuesDeGrabar(Grabacion& g)
                                           QStringLiteral(" AND TIPOLISTA = 'V'"),
                                       rs, nullptr, 0, 1, -1, true);
                     if (hayFila(rs))
-                        for (rs->moveFirst(); !rs->eof(); rs->moveNext())
-                            ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, QStringLiteral("v_ma_precios"), true,
+                        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+                            // Each list takes what changed there, and none another station changed
+                            // since the row was shown (inside the save's transaction).
+                            const QString idLista = rs->field(QStringLiteral("idLista")).toString();
+                            QVector<ModSQL::ParCampoValor> pares = ModSQL::gCamposSQL;
+                            if (const auto leido = LeidoGrupos.constFind(ListasDelGrupo::Clave(MSFlexGrid6.TextMatrix(i, 0), idLista));
+                                leido != LeidoGrupos.constEnd())
+                                leido->Prepara(pares);
+                            if (std::all_of(pares.cbegin(), pares.cend(),
+                                            [](const ModSQL::ParCampoValor& p) { return RegistroLeido::EsMarca(p.Campo); }))
+                                continue;
+                            ModSQL::ArmaSentenciaSQL(pares, Sentencias, QStringLiteral("v_ma_precios"), true,
                                                      // the list code as stored, blanks and all
-                                                     QStringLiteral("IDLISTA = ") + sql(rs->field(QStringLiteral("idLista")).toString()) +
+                                                     QStringLiteral("IDLISTA = ") + sql(idLista) +
                                                          QStringLiteral(" AND IDARTICULO = ") + sql(codigo25) +
                                                          QStringLiteral(" AND TIPOLISTA = 'V'"),
-                                                     true);
+                                                     false);
+                        }
                     ModSQL::gCamposSQL.clear();
                     db.CierraRecordset(rs);
                 } else {

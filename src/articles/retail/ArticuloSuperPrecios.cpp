@@ -338,6 +338,7 @@ void ArticuloSuper::CargarListasDeVentas(const QString& Grupo)
     Grilla& g = MSFlexGrid6;
     g.Limpia(2, 10);
     LeidoListas.clear();
+    LeidoGrupos.clear();
     MSFlexGrid6Col = 1;
     MSFlexGrid6Anchos.clear();
     bool cabeceraPendiente = true;
@@ -410,8 +411,10 @@ void ArticuloSuper::CargarListasDeVentas(const QString& Grupo)
                     cabeceraPendiente = false;
                 }
                 const int fila = g.Rows() - 1;
-                // A list's row as read (a group's row writes several lists: it is not kept).
-                if (gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("TIPOFILA"))).trimmed() == QLatin1String("L")) {
+                // A list's row as read; a group's row writes several lists, each as read.
+                if (modoGrupo) {
+                    ListasDelGrupo::Lee(codigo, gExtUtil().ValorCampoTexto(rs->value(0)).trimmed(), LeidoGrupos);
+                } else if (gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("TIPOFILA"))).trimmed() == QLatin1String("L")) {
                     RegistroLeido& r = LeidoListas[textoCelda(rs->field(QStringLiteral("ID")), false).trimmed()];
                     r.Toma(*rs, QStringLiteral("V_MA_PRECIOS"),
                            QStringLiteral("Id = ") + QString::number(rs->field(QStringLiteral("ID")).toLongLong()));
@@ -452,6 +455,21 @@ void ArticuloSuper::CargarListasDeVentas(const QString& Grupo)
                        QStringLiteral("(a.GRUPO IS NOT NULL AND a.GRUPO <> '' AND a.GRUPO <> %1)").arg(grupo),
                    true);
     }
+    // The article's drafts of its lists as they stand now (the draft save compares with them).
+    LeidoBorrador.clear();
+    if (pBorrador)
+        RunIgnoringErrors({[&] {
+            RecordsetPtr b;
+            gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ") + codigo +
+                                     QStringLiteral(" AND TIPOLISTA <> 'B'"),
+                                 b, nullptr, 0, 1, -1, true);
+            for (; b && b->isOpen() && !b->bof() && !b->eof(); b->moveNext()) {
+                const QString tipo = b->field(QStringLiteral("TipoLista")).toString(), lista = b->field(QStringLiteral("idLista")).toString();
+                LeidoBorrador[tipo.trimmed().toUpper() + QLatin1Char('|') + lista.trimmed()].Toma(
+                    *b, QStringLiteral("V_MA_PRECIOS_BORRADOR"), condicionBorrador(b->field(QStringLiteral("IdArticulo")).toString(), tipo, lista));
+            }
+            gDB().CierraRecordset(b);
+        }});
     FilasListasLeidas.clear();
     for (int r = 1; r < g.Rows(); ++r) {
         QStringList fila;
@@ -459,6 +477,12 @@ void ArticuloSuper::CargarListasDeVentas(const QString& Grupo)
             fila << g.TextMatrix(r, c);
         FilasListasLeidas.insert(ClaveFilaListas(g, r), fila);
     }
+}
+
+QString ArticuloSuper::condicionBorrador(const QString& idArticulo, const QString& tipo, const QString& idLista)
+{
+    return QStringLiteral("IDARTICULO = ") + sql(idArticulo) + QStringLiteral(" AND TIPOLISTA = ") + sql(tipo) +
+           QStringLiteral(" AND idlista = ") + sql(idLista);
 }
 
 QString ArticuloSuper::ClaveFilaListas(const Grilla& g, int Fila)

@@ -420,6 +420,11 @@ public:
     QHash<QString, RegistroLeido> LeidoListasPrecios;
     // The conflicts of a list row asked (false when they are of no list row).
     bool preguntaListasPrecios(const RegistroLeido::Cambiado& c);
+    // In draft mode, the article's price draft as read when the article was shown (none: not
+    // taken, the fields then showed the article's own prices): the staging of the fields writes the
+    // prices the operator changed and asks first where another station staged one since.
+    RegistroLeido LeidoBorrador;
+    void TomaBorrador(const QString& codigo);
     // The three steps in the save's order.
     void GrabaListasPreciosAmbas();
     // The replication of the sale rows those calls wrote or took off, for the save to run once

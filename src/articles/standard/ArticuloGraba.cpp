@@ -2,6 +2,7 @@
 #include "ArticuloGrabaEstado.h"
 
 #include <QDateTime>
+#include <QSet>
 
 #include <functional>
 #include <vector>
@@ -304,7 +305,10 @@ void Articulo::GrabaArticulo(const std::function<void()>& Primero)
             });
             return;
         } catch (const RegistroLeido::Cambiado& c) {
-            if (!preguntaListasPrecios(c))
+            // The draft another station staged: named as its field; No leaves the staged price.
+            if (c.Tabla == LeidoBorrador.Tabla() && c.Condicion == LeidoBorrador.Condicion())
+                LeidoBorrador.Pregunta(c, [](const QString& columna) { return columna + QStringLiteral(" (borrador)"); });
+            else if (!preguntaListasPrecios(c))
                 PreguntaCambiados(c);
         }
     }
@@ -487,6 +491,21 @@ void Articulo::grabaBajaLogica(GrabaEstado& g)
 
 // ---- draft row ------------------------------------------------------------------------------------------------
 
+void Articulo::TomaBorrador(const QString& codigo)
+{
+    LeidoBorrador.Olvida();
+    RunIgnoringErrors({[&] {
+        RecordsetPtr b;
+        gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ") + sql(codigo) +
+                                 QStringLiteral(" AND TIPOLISTA = 'B'"),
+                             b, nullptr, 0, 1, -1, true);
+        if (b && b->isOpen() && !b->bof() && !b->eof())
+            LeidoBorrador.Toma(*b, QStringLiteral("V_MA_PRECIOS_BORRADOR"),
+                               QStringLiteral("IDARTICULO = ") + sql(codigo) + QStringLiteral(" AND TIPOLISTA = 'B'"));
+        gDB().CierraRecordset(b);
+    }});
+}
+
 void Articulo::grabaBorrador(GrabaEstado& g)
 {
     bool cambio = false;
@@ -500,17 +519,55 @@ void Articulo::grabaBorrador(GrabaEstado& g)
                               QStringLiteral(" AND TIPOLISTA = 'B'"),
                           rs, nullptr, 2, 3, -1, true);
     });
+    // An existing draft takes the prices the operator changed here (against the article as the
+    // fields showed it) and keeps the others as staged; one another station staged since the
+    // article was shown, and changed here too, is asked first (inside the transaction, before any
+    // write), against the draft then read or, where there was none, the prices the fields showed.
+    const bool existia = rs && rs->isOpen() && !rs->bof() && !rs->eof();
+    QSet<QString> cambiadas;
+    if (existia) {
+        QVector<ModSQL::ParCampoValor> pares;
+        asignaPrecios([&](const QString& col, const QString& v) { pares.append({col, num(v)}); },
+                      [&](const QString& campo) { return numTecleado(Texto(campo)); }, 5);
+        pares.append({QStringLiteral("Utilidad"), num(numTecleado(Texto(QStringLiteral("utilidad"))))});
+        Leido.Filtra(pares);
+        for (const ModSQL::ParCampoValor& p : pares)
+            cambiadas.insert(p.Campo.toUpper());
+        if (!LeidoBorrador.Tomado()) {
+            const QString condicion = QStringLiteral("IDARTICULO = ") + sql(g.codigo) + QStringLiteral(" AND TIPOLISTA = 'B'");
+            for (const ModSQL::ParCampoValor& p : pares)
+                if (Leido.Conoce(p.Campo))
+                    LeidoBorrador.TomaColumna(QStringLiteral("V_MA_PRECIOS_BORRADOR"), condicion, p.Campo, Leido.Leido(p.Campo));
+        }
+        QVector<ModSQL::ParCampoValor> verificados;
+        for (const ModSQL::ParCampoValor& p : pares)
+            if (!LeidoBorrador.Conservada(p.Campo))
+                verificados.append(p);
+        try {
+            LeidoBorrador.Verifica(verificados);
+        } catch (const RegistroLeido::Cambiado&) {
+            db.CierraRecordset(rs);
+            throw;
+        }
+    }
+    auto escribe = [&](const QString& col) { return !existia || (cambiadas.contains(col.toUpper()) && !LeidoBorrador.Conservada(col)); };
     QString idArticulo, idLista;
     paso(*this, g, [&] {
         auto asigna = filaParaEscribir(rs, QStringLiteral("El borrador de precios no esta abierto."));
         rs->setField(QStringLiteral("idLista"), QStringLiteral(""));
         asigna(QStringLiteral("Nombre"), QStringLiteral("Lista Base"));
         asigna(QStringLiteral("IdArticulo"), g.codigo);
-        asignaPrecios(asigna, [&](const QString& campo) { return numTecleado(Texto(campo)); }, 5);
+        asignaPrecios(
+            [&](const QString& col, const QString& v) {
+                if (escribe(col))
+                    asigna(col, v);
+            },
+            [&](const QString& campo) { return numTecleado(Texto(campo)); }, 5);
         rs->setField(QStringLiteral("PoliticaPrecios"), Texto(QStringLiteral("politicaprecios")));
         rs->setField(QStringLiteral("DESCRIPCIONARTICULO"), Texto(QStringLiteral("descripcion")));
         asigna(QStringLiteral("desdetrigger"), QStringLiteral("0"));
-        asigna(QStringLiteral("Utilidad"), numTecleado(Texto(QStringLiteral("utilidad"))));
+        if (escribe(QStringLiteral("Utilidad")))
+            asigna(QStringLiteral("Utilidad"), numTecleado(Texto(QStringLiteral("utilidad"))));
         asigna(QStringLiteral("TipoLista"), QStringLiteral("B"));
         rs->update();
         idArticulo = textoColumna(*rs, QStringLiteral("IdArticulo"));

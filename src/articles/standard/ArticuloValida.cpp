@@ -322,8 +322,11 @@ void Validacion::articuloHallado(const RecordsetPtr& rs)
     f.mAlta = false;
     f.mModificacion = true;
     // What the save compares with: the row as shown now.
-    if (!f.mGrabando && rs)
+    if (!f.mGrabando && rs) {
         f.TomaLeido(*rs, f.mTablaActiva);
+        if (f.pBorrador)
+            f.TomaBorrador(rs->field(QStringLiteral("IdArticulo")).toString());
+    }
     // The detail opens before the display, which then locks what the article locks.
     paso([&] { f.DetalleOn(true); });
     if (!f.mGrabando)

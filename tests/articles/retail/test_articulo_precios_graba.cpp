@@ -97,6 +97,39 @@ TEST_F(PreciosGraba, AGroupRowUpdatesEveryListOfItsGroup)
     EXPECT_DOUBLE_EQ(Precio("2", "PRECIO5"), 115);
 }
 
+// A group row writes each list of its group: another station's change to one of them since the
+// form showed it is asked first like a list row's (the group and the list named, the value now,
+// the value typed); No leaves that list the other station's price and levels the rest, Yes
+// writes the typed price over it.
+TEST_F(PreciosGraba, AGroupRowAsksWhereAnotherStationChangedOneOfItsListsSinceItWasShown)
+{
+    for (const int respuesta : {MsgBoxResult::No, MsgBoxResult::Yes}) {
+        SCOPED_TRACE(respuesta == MsgBoxResult::No ? "No" : "Yes");
+        db->exec(QStringLiteral("UPDATE V_MA_PRECIOS SET PRECIO5 = 120, PRECIO6 = 140 WHERE ID = %1").arg(IdLista("3")));
+        db->exec(QStringLiteral("UPDATE V_MA_PRECIOS SET PRECIO5 = 121 WHERE ID = %1").arg(IdLista("6")));
+        ArticuloSuper& a = Form();
+        // The other station: SUR's Compulsa, and NORTE's suggested price, a column this save leaves.
+        db->exec(QStringLiteral("UPDATE V_MA_PRECIOS SET PRECIO5 = 120 WHERE ID = %1").arg(IdLista("6")));
+        db->exec(QStringLiteral("UPDATE V_MA_PRECIOS SET PRECIO6 = 145 WHERE ID = %1").arg(IdLista("3")));
+        Edita(a, Fila(a, "ZONA NORTE"), "Compulsa", "99");
+        TestOperator().clear();
+        TestOperator().answerMsgBox(respuesta);
+        a.pLlamadaInterna = true;
+        a.UtilVek1_click(QStringLiteral("GRABAR"));
+        EXPECT_FALSE(a.mErrorGrabacion);
+        EXPECT_TRUE(TestOperator().allAnswersUsed());
+        const QStringList cajas = TestOperator().messages();
+        ASSERT_EQ(cajas.size(), 1) << cajas.join("|").toStdString();
+        EXPECT_TRUE(cajas[0].contains("ZONA NORTE (SUR), Compulsa") && cajas[0].contains("120") && cajas[0].contains("99"))
+            << cajas[0].toStdString();
+        EXPECT_DOUBLE_EQ(Precio("3", "PRECIO5"), 99);
+        EXPECT_DOUBLE_EQ(Precio("6", "PRECIO5"), respuesta == MsgBoxResult::No ? 120 : 99);
+        EXPECT_DOUBLE_EQ(Precio("3", "PRECIO6"), 145);
+        // The lists outside the group are not touched.
+        EXPECT_DOUBLE_EQ(Precio("1", "PRECIO5"), 140);
+    }
+}
+
 TEST_F(PreciosGraba, InDraftModeTheListPriceGoesToTheDraftOnly)
 {
     ArticuloSuper& a = ArticuloSuper::Global();
@@ -116,6 +149,42 @@ TEST_F(PreciosGraba, InDraftModeTheListPriceGoesToTheDraftOnly)
     // Only the theoretical mark-up reaches the price row itself.
     EXPECT_DOUBLE_EQ(Precio("1", "MKTEORICO"), 40);
     EXPECT_EQ(db->count("V_MA_PRECIOS_BORRADOR", "IDARTICULO = 'A1' AND TRIM(IDLISTA) = '2'"), 0);
+}
+
+// Two stations staging one article's draft from the retail form: another station staged
+// MINORISTA's sale and survey prices since the form showed them. The sale price typed here is
+// asked first (the list, the value staged now, the value typed); the survey price this operator
+// did not change keeps what the other station staged, and so does the sale price answered No.
+TEST_F(PreciosGraba, InDraftModeASaveAsksWhereAnotherStationStagedTheSamePriceSince)
+{
+    for (const int respuesta : {MsgBoxResult::No, MsgBoxResult::Yes}) {
+        SCOPED_TRACE(respuesta == MsgBoxResult::No ? "No" : "Yes");
+        db->exec("DELETE FROM V_MA_PRECIOS_BORRADOR");
+        ArticuloSuper& a = ArticuloSuper::Global();
+        a.pBorrador = true;
+        a.ChkLimpiar = 0;
+        a.AbreArticulo(QStringLiteral("A1"));
+        ASSERT_TRUE(a.EsModificacion);
+        db->exec("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, UTILIDAD, PRECIO4, PRECIO5, PRECIO6, "
+                 "PRECIO7, USUARIO) VALUES ('A1', 'V', '1', 'MINORISTA', 30, 170, 145, 160, 135, 'OTRA')");
+        Edita(a, Fila(a, "MINORISTA"), "Venta", "181.5");
+        TestOperator().clear();
+        TestOperator().answerMsgBox(respuesta);
+        a.pLlamadaInterna = true;
+        a.UtilVek1_click(QStringLiteral("GRABAR"));
+        EXPECT_FALSE(a.mErrorGrabacion);
+        const QStringList cajas = TestOperator().messages();
+        ASSERT_EQ(cajas.size(), 1) << cajas.join("|").toStdString();
+        EXPECT_TRUE(cajas[0].contains("MINORISTA (borrador), Venta") && cajas[0].contains("170") && cajas[0].contains("181"))
+            << cajas[0].toStdString();
+        const QString v = "IDARTICULO = 'A1' AND TIPOLISTA = 'V' AND TRIM(IDLISTA) = '1'";
+        EXPECT_EQ(db->count("V_MA_PRECIOS_BORRADOR", v), 1);
+        EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS_BORRADOR", "PRECIO4", v).toDouble(), respuesta == MsgBoxResult::No ? 170 : 181.5);
+        EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS_BORRADOR", "PRECIO5", v).toDouble(), 145);
+        // Nothing live changed.
+        EXPECT_DOUBLE_EQ(Precio("1", "PRECIO4"), 150);
+        TestOperator().clear();
+    }
 }
 
 // A numeric article code and a numeric list code are stored right-aligned: the draft row of a

@@ -26,6 +26,7 @@
 #include <dlfcn.h>
 
 #include "articles/retail/FrmMA_ArticulosSuper.h"
+#include "replication/ModGruposEmp.h"
 #include "SqliteProvider.h"
 #include "UtilVek.h"
 
@@ -431,6 +432,34 @@ TEST_F(ArticuloSuperVentana, WithoutThePriceRightAPriceAnotherStationChangedDoes
     EXPECT_EQ(db->count("V_MA_ARTICULOS", "IDARTICULO = 'A1' AND DESCRIPCION = 'SILLA AZUL' AND COSTO = 120 AND PRECIO1 = 120"), 1);
 }
 
+// The disk faults' shim (tests/fallas) in front of the C library: true in the process that has it.
+// Elsewhere the case runs again in a process of its own under it, and that run's outcome is this
+// one's.
+using Arma = void (*)(const char*, int);
+using Fallidas = int (*)();
+bool BajoLaFalla()
+{
+    if (dlsym(RTLD_DEFAULT, "tv_syncs_fallidas"))
+        return true;
+    const QString shim = QCoreApplication::applicationDirPath() + "/libtv_sync_falla.so";
+    EXPECT_TRUE(QFileInfo::exists(shim)) << shim.toStdString();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_PRELOAD", shim);
+    // Under the address sanitizer its runtime must come first; the shim comes before it.
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_filter=%1.%2").arg(info->test_suite_name(), info->name())});
+    EXPECT_TRUE(p.waitForFinished(300000));
+    const QString salida = QString::fromLocal8Bit(p.readAll());
+    EXPECT_EQ(p.exitCode(), 0) << salida.toStdString();
+    EXPECT_TRUE(salida.contains("[  PASSED  ] 1 test")) << salida.toStdString();
+    return false;
+}
+
 // The main file's disk refuses its syncs, or its writes as a full disk does, from some point on (a
 // shim in front of the C library: the case runs again in a process of its own under it). Each F2
 // tells what the file holds: no box and the description there, or one box naming the cause and the
@@ -438,28 +467,9 @@ TEST_F(ArticuloSuperVentana, WithoutThePriceRightAPriceAnotherStationChangedDoes
 // reads it now and as a restart reads it (the log recovered from a copy).
 TEST_F(ArticuloSuperVentana, ASaveWhoseCommitTheDiskFailsIsToldAsTheFileHoldsIt)
 {
-    using Arma = void (*)(const char*, int);
-    using Fallidas = int (*)();
-    const auto fallidas = reinterpret_cast<Fallidas>(dlsym(RTLD_DEFAULT, "tv_syncs_fallidas"));
-    if (!fallidas) {
-        const QString shim = QCoreApplication::applicationDirPath() + "/libtv_sync_falla.so";
-        ASSERT_TRUE(QFileInfo::exists(shim)) << shim.toStdString();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("LD_PRELOAD", shim);
-        // Under the address sanitizer its runtime must come first; the shim comes before it.
-        env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=%1.%2").arg(info->test_suite_name(), info->name())});
-        ASSERT_TRUE(p.waitForFinished(300000));
-        const QString salida = QString::fromLocal8Bit(p.readAll());
-        EXPECT_EQ(p.exitCode(), 0) << salida.toStdString();
-        EXPECT_TRUE(salida.contains("[  PASSED  ] 1 test")) << salida.toStdString();
+    if (!BajoLaFalla())
         return;
-    }
+    const auto fallidas = reinterpret_cast<Fallidas>(dlsym(RTLD_DEFAULT, "tv_syncs_fallidas"));
     // What a restart finds: the file and its log copied, the log recovered by a new connection.
     auto trasReinicio = [&] {
         QTemporaryDir copia;
@@ -526,6 +536,72 @@ TEST_F(ArticuloSuperVentana, ASaveWhoseCommitTheDiskFailsIsToldAsTheFileHoldsIt)
         EXPECT_EQ(trasReinicio().trimmed(), "MESA BUENA");
         TestOperator().clear();
     }
+}
+
+// A point of sale's disk refuses its syncs (EIO) from now on, while the main file's is sound: each
+// F2 saves the article here and says nothing of its own; the point of sale's failure is told once,
+// in Spanish, naming the point of sale and the cause, and its changes stay pending while another
+// point of sale gets them at once. With its disk mended it gets them all at the next send.
+TEST_F(ArticuloSuperVentana, APointOfSaleWhoseDiskFailsIsToldOnceAndGetsItsChangesWhenItWorksAgain)
+{
+    if (!BajoLaFalla())
+        return;
+    const auto arma = reinterpret_cast<Arma>(dlsym(RTLD_DEFAULT, "tv_falla_sync"));
+    const auto fallidas = reinterpret_cast<Fallidas>(dlsym(RTLD_DEFAULT, "tv_syncs_fallidas"));
+    ASSERT_TRUE(arma && fallidas);
+    for (const char* tpv : {"TPV1", "TPV2"}) {
+        PuntoVenta(tpv);
+        TestDb::ExecIn(QDir(db->dir()).filePath(QString::fromLatin1(tpv) + ".db"),
+                       "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('A1', 'x')");
+    }
+    db->exec("UPDATE V_TA_TPV SET DESCRIPCION = 'Local 1' WHERE DBNAME = 'TPV1'");
+    auto descripcion = [&](const char* tpv) {
+        return EnPuntoVenta(tpv, "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = 'A1'").toString().trimmed();
+    };
+    // What the point of sale lacks, as the program counts it after a send.
+    auto pendientes = [&] {
+        int n = 0;
+        for (const auto& p : ModGruposEmp::PendientesPorDestino())
+            if (p.first == "Local 1")
+                n += p.second;
+        return n;
+    };
+    arma("TPV1.db", 1);
+    TestOperator().clear();
+    TestOperator().expectMsgBox("TPV1", MsgBoxResult::OK);
+    QString ultima;
+    for (int i = 0; i < 3; ++i) {
+        auto frm = Muestra();
+        ultima = QStringLiteral("MESA DISCO %1").arg(i);
+        frm->TxtFields[1]->setFocus();
+        frm->TxtFields[1]->selectAll();
+        QTest::keyClicks(frm->TxtFields[1], ultima);
+        QTest::keyClick(frm->TxtFields[1], Qt::Key_Return);
+        QTest::keyClick(frm->TxtFields[1], Qt::Key_F2);
+        ModGruposEmp::EsperaEnvio();
+        QApplication::processEvents();
+        EXPECT_EQ(Valor("V_MA_ARTICULOS", "DESCRIPCION", "IDARTICULO = 'A1'").toString().trimmed(), ultima) << i;
+        EXPECT_EQ(descripcion("TPV2"), ultima) << i;
+        EXPECT_EQ(descripcion("TPV1"), "x") << i;
+    }
+    const QStringList cajas = TestOperator().messages();
+    ASSERT_EQ(cajas.size(), 1) << cajas.join("|").toStdString();
+    EXPECT_TRUE(cajas[0].startsWith("Punto de ventas Local 1:")) << cajas[0].toStdString();
+    EXPECT_TRUE(cajas[0].contains("El disco no pudo asegurar lo escrito en el archivo de la base de datos TPV1."))
+        << cajas[0].toStdString();
+    EXPECT_TRUE(cajas[0].contains("quedan pendientes")) << cajas[0].toStdString();
+    // Nothing to review there: the changes go again, and land once.
+    EXPECT_FALSE(cajas[0].contains("revise")) << cajas[0].toStdString();
+    EXPECT_GE(fallidas(), 1);
+    EXPECT_GE(pendientes(), 1);
+    // The disk mended: the next send brings the point of sale what it lacks, and tells nothing.
+    arma("", 0);
+    ModGruposEmp::EnviaPendientes();
+    ModGruposEmp::EsperaEnvio();
+    QApplication::processEvents();
+    EXPECT_EQ(descripcion("TPV1"), ultima);
+    EXPECT_EQ(pendientes(), 0);
+    EXPECT_EQ(TestOperator().messages().size(), 1);
 }
 
 // The main file damaged under the article table: opening the article is told once, naming the

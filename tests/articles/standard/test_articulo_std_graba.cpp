@@ -765,6 +765,37 @@ TEST_F(ArticuloStdGraba, DraftModeWritesTheDraftRowOnly)
         EXPECT_EQ(CuentaEn(d, "V_MA_PRECIOS_BORRADOR", "IDARTICULO = 'MESA' AND TIPOLISTA = 'B'"), 1) << d.toStdString();
 }
 
+// Two stations staging one article's draft from the standard form: another station staged a price
+// and the cost since this form showed the article. The price typed here is asked first (its value
+// staged now, the value typed); the cost this operator did not change keeps what the other station
+// staged, and so does the price answered No.
+TEST_F(ArticuloStdGraba, DraftModeAsksWhereAnotherStationStagedTheSamePriceSinceTheArticleWasShown)
+{
+    Articulo("MESA", "UN", 5, "PRECIO1", "10");
+    a->pBorrador = true;
+    for (const int respuesta : {MsgBoxResult::No, MsgBoxResult::Yes}) {
+        SCOPED_TRACE(respuesta == MsgBoxResult::No ? "No" : "Yes");
+        db->exec("DELETE FROM V_MA_PRECIOS_BORRADOR");
+        Abre("MESA");
+        db->exec("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, COSTO, PRECIO1, USUARIO) "
+                 "VALUES ('MESA', 'B', '', 'Lista Base', 7, 15, 'OTRA')");
+        a->SetTexto("precio1", "13");
+        TestOperator().clear();
+        TestOperator().answerMsgBox(respuesta);
+        a->UtilVek1_click("GRABAR");
+        EXPECT_FALSE(a->mHayError);
+        const QStringList cajas = TestOperator().messages();
+        ASSERT_EQ(cajas.size(), 1) << cajas.join("|").toStdString();
+        EXPECT_TRUE(cajas[0].contains("(borrador)") && cajas[0].contains("15") && cajas[0].contains("13")) << cajas[0].toStdString();
+        ASSERT_EQ(db->count("V_MA_PRECIOS_BORRADOR"), 1);
+        EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS_BORRADOR", "PRECIO1", "IDARTICULO = 'MESA'").toDouble(), respuesta == MsgBoxResult::No ? 15 : 13);
+        EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS_BORRADOR", "COSTO", "IDARTICULO = 'MESA'").toDouble(), 7);
+        // Nothing live changed.
+        EXPECT_DOUBLE_EQ(Valor("V_MA_ARTICULOS", "PRECIO1", "IDARTICULO = 'MESA'").toDouble(), 10);
+        TestOperator().clear();
+    }
+}
+
 } // namespace
 
 namespace {
