@@ -10,7 +10,9 @@
 // "env_tpv"), the most the run held in memory ("pico_mb"), and the physical limit of the same end
 // state ("limite_ms", "x_limite": set-based, one transaction a file, the four files at once).
 // "Red" runs 2,000 with each statement waiting as a round trip would (0.3 ms to the
-// main database, 20 ms to a point of sale).
+// main database, 20 ms to a point of sale). "Motor" is the engine's own share: the same apply of
+// 100,000 with the points of sale out of service, beside the least work and the limit on the main
+// database alone.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -89,6 +91,11 @@ struct Base {
         bench::AbreCrudas(crudo, crudoTpv, path, tpv);
     }
     ~Base() { ModGruposEmp::CierraConexiones(); }
+
+    void FueraDeServicio(bool si)
+    {
+        ModGlobal::gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE V_TA_TPV SET BAJA = %1").arg(si ? 1 : 0));
+    }
 
     // Every article's row of list 1 staged by ANA, with this round's price, here and at each point
     // of sale.
@@ -170,10 +177,12 @@ quint64 Crudo(sqlite3* db, bool principal)
 
 
 template <int N>
-void Aplica(benchmark::State& state, bool red)
+void Aplica(benchmark::State& state, bool red, bool conTpv = true)
 {
     Base<N>& b = bench::Fixture<Base<N>>();
     bench::ConectaPrograma(b.path);
+    // The engine's own share: the points of sale are out of service, so nothing is sent to them.
+    b.FueraDeServicio(!conTpv);
     bench::Envios envios{b.path, b.tpv};
     quint64 crudoPrincipal = 0, crudoTpv = 0;
     qint64 tPrograma = 0, tCrudo = 0, tLimite = 0;
@@ -214,10 +223,11 @@ void Aplica(benchmark::State& state, bool red)
         b.Escenifica();
         reloj.restart();
         crudoPrincipal += Crudo(b.crudo.handle(), true);
-        for (SqliteProvider& t : b.crudoTpv) crudoTpv += Crudo(t.handle(), false);
+        if (conTpv)
+            for (SqliteProvider& t : b.crudoTpv) crudoTpv += Crudo(t.handle(), false);
         tCrudo += reloj.nsecsElapsed();
         b.Escenifica();
-        tLimite += bench::LimiteFisico(b.crudo, b.crudoTpv, limite);
+        tLimite += bench::LimiteFisico(b.crudo, b.crudoTpv, limite, conTpv);
         ++rondas;
         state.ResumeTiming();
     }
@@ -233,15 +243,20 @@ void Aplica(benchmark::State& state, bool red)
         state.counters["limite_ms"] = double(tLimite) / 1e6 / rondas;
         state.counters["x_limite"] = double(tPrograma) / double(tLimite);
     }
+    b.FueraDeServicio(false);
 }
 
 void BM_AplicaBorrador_2000(benchmark::State& state) { Aplica<2000>(state, false); }
 void BM_AplicaBorrador_100000(benchmark::State& state) { Aplica<100000>(state, false); }
 void BM_Red_AplicaBorrador_2000(benchmark::State& state) { Aplica<2000>(state, true); }
+// The engine's own share (not what the operator waits for): the points of sale out of service,
+// beside the least work and the limit on the main database alone.
+void BM_Motor_AplicaBorrador_100000(benchmark::State& state) { Aplica<100000>(state, false, false); }
 
 BENCHMARK(BM_AplicaBorrador_2000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_AplicaBorrador_100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Red_AplicaBorrador_2000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Motor_AplicaBorrador_100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 
