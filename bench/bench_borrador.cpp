@@ -99,7 +99,7 @@ struct Base {
 
     // Every article's row of list 1 staged by ANA, with this round's price, here and at each point
     // of sale.
-    void Escenifica()
+    void Escenifica(bool conTpv = true)
     {
         ++ronda;
         const QByteArray sql = QStringLiteral("BEGIN; INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, "
@@ -108,7 +108,8 @@ struct Base {
                                    .arg(140 + ronda)
                                    .toUtf8();
         sqlite3_exec(crudo.handle(), sql.constData(), nullptr, nullptr, nullptr);
-        for (SqliteProvider& t : crudoTpv) sqlite3_exec(t.handle(), sql.constData(), nullptr, nullptr, nullptr);
+        if (conTpv)
+            for (SqliteProvider& t : crudoTpv) sqlite3_exec(t.handle(), sql.constData(), nullptr, nullptr, nullptr);
     }
 };
 
@@ -199,7 +200,7 @@ void Aplica(benchmark::State& state, bool red, bool conTpv = true)
         "DELETE FROM V_MA_PRECIOS_BORRADOR WHERE TIPOLISTA = 'V';";
     for (auto _ : state) {
         state.PauseTiming();
-        b.Escenifica();
+        b.Escenifica(conTpv);
         state.ResumeTiming();
         QElapsedTimer reloj;
         envios.Empieza();
@@ -220,13 +221,13 @@ void Aplica(benchmark::State& state, bool red, bool conTpv = true)
         if (red) continue;
         // The least work, beside the round, outside its time, on rows staged again alike.
         state.PauseTiming();
-        b.Escenifica();
+        b.Escenifica(conTpv);
         reloj.restart();
         crudoPrincipal += Crudo(b.crudo.handle(), true);
         if (conTpv)
             for (SqliteProvider& t : b.crudoTpv) crudoTpv += Crudo(t.handle(), false);
         tCrudo += reloj.nsecsElapsed();
-        b.Escenifica();
+        b.Escenifica(conTpv);
         tLimite += bench::LimiteFisico(b.crudo, b.crudoTpv, limite, conTpv);
         ++rondas;
         state.ResumeTiming();
@@ -252,11 +253,14 @@ void BM_Red_AplicaBorrador_2000(benchmark::State& state) { Aplica<2000>(state, t
 // The engine's own share (not what the operator waits for): the points of sale out of service,
 // beside the least work and the limit on the main database alone.
 void BM_Motor_AplicaBorrador_100000(benchmark::State& state) { Aplica<100000>(state, false, false); }
+// The same over 1,000,000 lines: time linear, and the run holding no more than a piece of them.
+void BM_Motor_AplicaBorrador_1000000(benchmark::State& state) { Aplica<1000000>(state, false, false); }
 
 BENCHMARK(BM_AplicaBorrador_2000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_AplicaBorrador_100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Red_AplicaBorrador_2000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Motor_AplicaBorrador_100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Motor_AplicaBorrador_1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 
@@ -265,5 +269,6 @@ int main(int argc, char** argv)
     return bench::Corre<QApplication>(argc, argv, std::make_unique<QuietOperator>(6), [] {
         bench::ReleaseFixture<Base<2000>>();
         bench::ReleaseFixture<Base<100000>>();
+        bench::ReleaseFixture<Base<1000000>>();
     });
 }
