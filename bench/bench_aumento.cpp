@@ -433,6 +433,8 @@ void BM_Red_AumentoEnLista_2000(benchmark::State& state) { Aumento<2000>(state, 
 // out of service, beside the least work on the main database alone.
 void BM_Motor_AumentoEnLista_100000(benchmark::State& state) { Aumento<100000>(state, false, false, false); }
 void BM_Motor_AumentoAlBorrador_100000(benchmark::State& state) { Aumento<100000>(state, true, false, false); }
+// The main side's own memory over a catalogue of 1,000,000, with nothing held for the points of sale.
+void BM_Motor_AumentoEnLista_1000000(benchmark::State& state) { Aumento<1000000>(state, false, false, false); }
 void BM_Red_AumentoAlBorrador_2000(benchmark::State& state) { Aumento<2000>(state, true, true); }
 
 BENCHMARK(BM_AumentoEnLista_2000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
@@ -444,6 +446,7 @@ BENCHMARK(BM_Red_AumentoEnLista_2000)->Unit(benchmark::kMillisecond)->Iterations
 BENCHMARK(BM_Red_AumentoAlBorrador_2000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Motor_AumentoEnLista_100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Motor_AumentoAlBorrador_100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Motor_AumentoEnLista_1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 

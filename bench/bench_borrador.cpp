@@ -10,7 +10,9 @@
 // "env_tpv"), the most the run held in memory ("pico_mb"), and the physical limit of the same end
 // state ("limite_ms", "x_limite": set-based, one transaction a file, the four files at once).
 // "Red" runs 2,000 with each statement waiting as a round trip would (0.3 ms to the
-// main database, 20 ms to a point of sale).
+// main database, 20 ms to a point of sale). "Motor" is the engine's own share: the same apply of
+// 100,000 with the points of sale out of service, beside the least work and the limit on the main
+// database alone.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -90,9 +92,14 @@ struct Base {
     }
     ~Base() { ModGruposEmp::CierraConexiones(); }
 
+    void FueraDeServicio(bool si)
+    {
+        ModGlobal::gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE V_TA_TPV SET BAJA = %1").arg(si ? 1 : 0));
+    }
+
     // Every article's row of list 1 staged by ANA, with this round's price, here and at each point
     // of sale.
-    void Escenifica()
+    void Escenifica(bool conTpv = true)
     {
         ++ronda;
         const QByteArray sql = QStringLiteral("BEGIN; INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, "
@@ -101,7 +108,8 @@ struct Base {
                                    .arg(140 + ronda)
                                    .toUtf8();
         sqlite3_exec(crudo.handle(), sql.constData(), nullptr, nullptr, nullptr);
-        for (SqliteProvider& t : crudoTpv) sqlite3_exec(t.handle(), sql.constData(), nullptr, nullptr, nullptr);
+        if (conTpv)
+            for (SqliteProvider& t : crudoTpv) sqlite3_exec(t.handle(), sql.constData(), nullptr, nullptr, nullptr);
     }
 };
 
@@ -170,10 +178,12 @@ quint64 Crudo(sqlite3* db, bool principal)
 
 
 template <int N>
-void Aplica(benchmark::State& state, bool red)
+void Aplica(benchmark::State& state, bool red, bool conTpv = true)
 {
     Base<N>& b = bench::Fixture<Base<N>>();
     bench::ConectaPrograma(b.path);
+    // The engine's own share: the points of sale are out of service, so nothing is sent to them.
+    b.FueraDeServicio(!conTpv);
     bench::Envios envios{b.path, b.tpv};
     quint64 crudoPrincipal = 0, crudoTpv = 0;
     qint64 tPrograma = 0, tCrudo = 0, tLimite = 0;
@@ -190,7 +200,7 @@ void Aplica(benchmark::State& state, bool red)
         "DELETE FROM V_MA_PRECIOS_BORRADOR WHERE TIPOLISTA = 'V';";
     for (auto _ : state) {
         state.PauseTiming();
-        b.Escenifica();
+        b.Escenifica(conTpv);
         state.ResumeTiming();
         QElapsedTimer reloj;
         envios.Empieza();
@@ -211,13 +221,14 @@ void Aplica(benchmark::State& state, bool red)
         if (red) continue;
         // The least work, beside the round, outside its time, on rows staged again alike.
         state.PauseTiming();
-        b.Escenifica();
+        b.Escenifica(conTpv);
         reloj.restart();
         crudoPrincipal += Crudo(b.crudo.handle(), true);
-        for (SqliteProvider& t : b.crudoTpv) crudoTpv += Crudo(t.handle(), false);
+        if (conTpv)
+            for (SqliteProvider& t : b.crudoTpv) crudoTpv += Crudo(t.handle(), false);
         tCrudo += reloj.nsecsElapsed();
-        b.Escenifica();
-        tLimite += bench::LimiteFisico(b.crudo, b.crudoTpv, limite);
+        b.Escenifica(conTpv);
+        tLimite += bench::LimiteFisico(b.crudo, b.crudoTpv, limite, conTpv);
         ++rondas;
         state.ResumeTiming();
     }
@@ -233,15 +244,23 @@ void Aplica(benchmark::State& state, bool red)
         state.counters["limite_ms"] = double(tLimite) / 1e6 / rondas;
         state.counters["x_limite"] = double(tPrograma) / double(tLimite);
     }
+    b.FueraDeServicio(false);
 }
 
 void BM_AplicaBorrador_2000(benchmark::State& state) { Aplica<2000>(state, false); }
 void BM_AplicaBorrador_100000(benchmark::State& state) { Aplica<100000>(state, false); }
 void BM_Red_AplicaBorrador_2000(benchmark::State& state) { Aplica<2000>(state, true); }
+// The engine's own share (not what the operator waits for): the points of sale out of service,
+// beside the least work and the limit on the main database alone.
+void BM_Motor_AplicaBorrador_100000(benchmark::State& state) { Aplica<100000>(state, false, false); }
+// The same over 1,000,000 lines: time linear, and the run holding no more than a piece of them.
+void BM_Motor_AplicaBorrador_1000000(benchmark::State& state) { Aplica<1000000>(state, false, false); }
 
 BENCHMARK(BM_AplicaBorrador_2000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_AplicaBorrador_100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Red_AplicaBorrador_2000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Motor_AplicaBorrador_100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Motor_AplicaBorrador_1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 
@@ -250,5 +269,6 @@ int main(int argc, char** argv)
     return bench::Corre<QApplication>(argc, argv, std::make_unique<QuietOperator>(6), [] {
         bench::ReleaseFixture<Base<2000>>();
         bench::ReleaseFixture<Base<100000>>();
+        bench::ReleaseFixture<Base<1000000>>();
     });
 }

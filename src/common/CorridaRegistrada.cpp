@@ -256,6 +256,31 @@ void CorridaRegistrada::registraAlcance(DbProvider& c, const Alcance& a)
     } else if (!a.consulta.isEmpty()) {
         m_total = c.execute(QStringLiteral("INSERT INTO AUX_CORRIDAS_ALCANCE (CORRIDA, IDARTICULO, ALCANZADO) SELECT DISTINCT ") + id
                   + QStringLiteral(", x.IDARTICULO, 0 FROM (") + a.consulta + QStringLiteral(") x WHERE x.IDARTICULO IS NOT NULL"));
+    } else if (a.lotes) {
+        // A piece at a time: each code once, within the piece as the database compares them (case
+        // and trailing blanks left out), and against the pieces before it by the table's key.
+        m_total = 0;
+        QStringList pieza;
+        while (a.lotes(pieza)) {
+            QVector<QVariantList> filas;
+            QSet<QString> vistos;
+            for (const QString& codigo : std::as_const(pieza)) {
+                if (codigo.trimmed().isEmpty()) continue;
+                QString k = codigo;
+                while (k.endsWith(u' ')) k.chop(1);
+                if (!vistos.contains(k.toCaseFolded())) {
+                    vistos.insert(k.toCaseFolded());
+                    filas << QVariantList{m_id, codigo, 0};
+                }
+            }
+            pieza.clear();
+            m_total += SentenciasPorLote::EnTramos(c, filas, 3, [](const QString& marcas) {
+                return QStringLiteral("INSERT INTO AUX_CORRIDAS_ALCANCE (CORRIDA, IDARTICULO, ALCANZADO) SELECT tv.c, tv.a, tv.z FROM ")
+                    + SentenciasPorLote::TablaDeFilas(marcas, {QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("z")})
+                    + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM AUX_CORRIDAS_ALCANCE x WHERE x.CORRIDA = tv.c AND "
+                                     "x.IDARTICULO = tv.a)");
+            });
+        }
     } else {
         // Each code once, as the database compares them (case and trailing blanks left out).
         QVector<QVariantList> filas;
@@ -480,6 +505,25 @@ QStringList CorridaRegistrada::Faltantes(qlonglong Id, bool ComoGuardados)
              rs && !rs->eof(); rs->moveNext())
             codigos << (ComoGuardados ? rs->field(QStringLiteral("IDARTICULO")).toString()
                                       : rs->field(QStringLiteral("IDARTICULO")).toString().trimmed());
+    } catch (const ProgramTerminated&) {
+        throw;
+    } catch (...) {
+    }
+    return codigos;
+}
+
+QStringList CorridaRegistrada::FaltantesDesde(qlonglong Id, const QString& Desde, int Cuantos)
+{
+    QStringList codigos;
+    DB_Dll& db = ModGlobal::gDB();
+    if (!db.gCnn || !db.gCnn->isOpen() || Cuantos <= 0) return codigos;
+    try {
+        const QString sql = QStringLiteral("SELECT TOP ") + QString::number(Cuantos)
+            + QStringLiteral(" IDARTICULO FROM AUX_CORRIDAS_ALCANCE WHERE CORRIDA = ? AND ALCANZADO = 0")
+            + (Desde.isNull() ? QString() : QStringLiteral(" AND IDARTICULO > ?")) + QStringLiteral(" ORDER BY IDARTICULO");
+        for (RecordsetPtr rs = db.gCnn->query(sql, Desde.isNull() ? QVariantList{Id} : QVariantList{Id, Desde}); rs && !rs->eof();
+             rs->moveNext())
+            codigos << rs->field(QStringLiteral("IDARTICULO")).toString();
     } catch (const ProgramTerminated&) {
         throw;
     } catch (...) {

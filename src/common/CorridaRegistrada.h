@@ -33,6 +33,9 @@ public:
     struct Alcance {
         QString consulta;       // a SELECT of the articles' codes (IDARTICULO), the program's own text
         QStringList codigos;    // or the codes themselves
+        // or the codes a piece at a time (a run of many holds no more than a piece): each call
+        // fills the next piece, and says false once there is none left
+        std::function<bool(QStringList&)> lotes;
         qlonglong termina = 0;  // or what this cut run lacks: it is closed, this run following it
         qlonglong cierra = 0;   // a cut run the operator chose to start anew over: closed
         QString definicion;     // how the run was started (DefinicionAumento ...): the same run found again
@@ -106,6 +109,9 @@ public:
     static long Repetidos(qlonglong Cortada, const QString& Consulta, const QStringList& Codigos = {});
     // The articles the run still lacks, in code order: as stored, or trimmed to be shown.
     static QStringList Faltantes(qlonglong Id, bool ComoGuardados = false);
+    // The same a page at a time, as stored: at most Cuantos of them, after Desde (from the first
+    // when Desde is null).
+    static QStringList FaltantesDesde(qlonglong Id, const QString& Desde, int Cuantos);
     // Before any write: with a cut run of the same definition, the operator chooses to finish it
     // (the default: only the articles it lacks), to start anew (saying how many articles would be
     // raised a second time) or to do nothing. Termina/Cierra go into the new run's Alcance.

@@ -543,8 +543,6 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
     if (MsgBox(pregunta, MsgBoxStyle::YesNo | MsgBoxStyle::Question, QStringLiteral("Atención!")) != MsgBoxResult::Yes)
         return false;
     const int paso = ultima >= primera ? 1 : -1;
-    // The articles the lines named, to say at the end how many the apply took from the draft.
-    QSet<QString> enviados;
 
     TipoClave clave = TipoClave::Interno;
     int columna = g.Columna(QStringLiteral("IdArticulo"));
@@ -565,22 +563,25 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
     }
 
     DB_Dll& db = ModGlobal::gDB();
+    // The lines are read from the grid a piece at a time, never copied whole: a draft of a
+    // catalogue holds no more than a piece in the apply. A line's article is its key cell; a code
+    // that is no article's key is looked up (a code that cannot be read is the operator's question
+    // now, with nothing held), and what was found is kept for the apply, one code a line.
+    const int renglones = std::abs(ultima - primera) + 1;
+    const bool porCelda = clave == TipoClave::Interno;
+    QStringList buscados;
     int sinResolver = 0;
     QString listaSinResolver;
-    // Each line's article, found before anything is written (a code that cannot be read is the
-    // operator's question now, with nothing held).
-    struct Linea {
-        int fila = 0;
-        QString llave, articulo;
-    };
-    std::vector<Linea> lineas;
+    auto filaDe = [&](int k) { return primera + k * paso; };
+    auto articuloDe = [&](int k) { return porCelda ? g.TextMatrix(filaDe(k), columna) : buscados.at(k); };
     try {
-        for (int r = primera;; r += paso) {
+        for (int k = 0; k < renglones; ++k) {
+            const int r = filaDe(k);
             const QString celda = g.TextMatrix(r, columna);
             const QString llave = celda.trimmed();
             QString articulo;
             if (!llave.isEmpty())
-                RunTreatedStep(Trata, [&] { articulo = clave == TipoClave::Interno ? celda : ArticuloDeClave(clave, llave); });
+                RunTreatedStep(Trata, [&] { articulo = porCelda ? celda : ArticuloDeClave(clave, llave); });
             if (articulo.trimmed().isEmpty()) {
                 ++sinResolver;
                 if (sinResolver <= 10) {
@@ -594,41 +595,52 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
                 }
                 articulo.clear();
             }
-            lineas.push_back({r, llave, articulo});
-            if (r == ultima) break;
+            if (!porCelda) buscados << articulo;
         }
     } catch (const StepAbandoned&) {
         cartel(QString());
         return false;
     }
-    QStringList codigos;
-    for (const Linea& l : lineas)
-        if (!l.articulo.isEmpty()) codigos << l.articulo;
+    // The lines' articles a piece at a time, from the first line each time it starts.
+    auto piezas = [&] {
+        return [&, k = 0](QStringList& pieza) mutable {
+            for (; k < renglones && pieza.size() < RenglonesPorTramo; ++k) {
+                const QString a = articuloDe(k);
+                if (!a.trimmed().isEmpty()) pieza << a;
+            }
+            return !pieza.isEmpty();
+        };
+    };
 
     // The same apply cut short: the operator finishes it (the articles it lacked) or starts anew,
     // told how many of these it applied already.
     const QString definicion = QStringLiteral("BORRADOR|*");
-    const CorridaRegistrada::Reanudacion reanuda = CorridaRegistrada::Pregunta(
-        definicion, [&](qlonglong cortada) { return CorridaRegistrada::Repetidos(cortada, QString(), codigos); });
+    const CorridaRegistrada::Reanudacion reanuda = CorridaRegistrada::Pregunta(definicion, [&](qlonglong cortada) {
+        long n = 0;
+        QStringList pieza;
+        for (auto siguiente = piezas(); siguiente(pieza); pieza.clear()) n += CorridaRegistrada::Repetidos(cortada, QString(), pieza);
+        return n;
+    });
     if (reanuda.cancelada) return false;
     CorridaRegistrada::Alcance alcance;
     alcance.definicion = definicion;
     alcance.termina = reanuda.termina;
     alcance.cierra = reanuda.cierra;
-    if (reanuda.termina == 0) alcance.codigos = codigos;
-    CorridaRegistrada corrida(QStringLiteral("BORRADOR"), QString(), QVariant(), long(lineas.size()), QStringLiteral("*"), &alcance);
+    if (reanuda.termina == 0) alcance.lotes = piezas();
+    CorridaRegistrada corrida(QStringLiteral("BORRADOR"), QString(), QVariant(), long(renglones), QStringLiteral("*"), &alcance);
     if (corrida.Ocupada()) {
         CorridaRegistrada::AvisaOcupada(corrida.Ocupante());
         return false;
     }
-    if (reanuda.termina != 0) {
-        // The lines are what the cut run lacked, as its successor's record took them over.
-        lineas.clear();
+    // Finishing a cut apply, the lines are what it lacked, as its successor's record took them
+    // over, read a page at a time in code order.
+    const qlonglong sigue = reanuda.termina != 0 ? (corrida.Id() != 0 ? corrida.Id() : reanuda.termina) : 0;
+    if (sigue != 0) {
         sinResolver = 0;
         listaSinResolver.clear();
-        for (const QString& c : CorridaRegistrada::Faltantes(corrida.Id() != 0 ? corrida.Id() : reanuda.termina, true))
-            lineas.push_back({0, c.trimmed(), c});
     }
+    // The articles of the lines applied that the draft no longer holds, counted piece by piece.
+    int aplicados = 0;
     // The lines are applied in pieces: a piece's draft rows go in one transaction, or, when it
     // cannot go whole, one article after the other.
     // The piece's lines: each one's article, empty where it was not found.
@@ -674,6 +686,28 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
             avanza(articulo);
         }
     };
+    auto cuentaAplicados = [&](const QStringList& piezas) {
+        // Each article once, as the lines name it; those the draft still holds are not applied.
+        QSet<QString> vistos;
+        QStringList distintos;
+        for (const QString& a : piezas) {
+            const QString k = a.trimmed().toUpper();
+            if (k.isEmpty() || vistos.contains(k)) continue;
+            vistos.insert(k);
+            distintos << a;
+        }
+        if (distintos.isEmpty()) return;
+        long quedan = 0;
+        RunIgnoringErrors({[&] {
+            for (const RecordsetPtr& rs :
+                 SentenciasPorLote::Lee(*db.gCnn,
+                                        QStringLiteral("SELECT COUNT(DISTINCT IDARTICULO) AS N FROM ") + kTabla
+                                            + QStringLiteral(" WHERE IDARTICULO IN (%VALORES%)"),
+                                        distintos))
+                if (rs && !rs->eof()) quedan += long(rs->field(QStringLiteral("N")).toLongLong());
+        }});
+        aplicados += int(distintos.size()) - int(std::min<long>(quedan, distintos.size()));
+    };
     auto aplicaPendientes = [&] {
         if (tramo.isEmpty()) return;
         QStringList articulos = tramo;
@@ -685,17 +719,33 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
             unoPorUno();
             tramo.clear();
         }
+        leidas.clear();
+        if (db.gCnn && db.gCnn->isOpen()) cuentaAplicados(piezas);
+    };
+    auto linea = [&](int fila, const QString& llave, const QString& articulo, bool ultimaLinea) {
+        if (fila > 0) g.SetRow(fila);
+        // The banner is drawn where the window will be served next.
+        if (tramo.isEmpty() || Eventos::Toca())
+            cartel(QStringLiteral("Aplicando Cambio de Precios") + CRLF + QStringLiteral("Espere Por Favor") + CRLF + llave);
+        tramo << articulo;
+        if (tramo.size() >= RenglonesPorTramo || ultimaLinea) aplicaPendientes();
     };
     try {
-        for (size_t k = 0; k < lineas.size(); ++k) {
-            const Linea& l = lineas[k];
-            if (l.fila > 0) g.SetRow(l.fila);
-            // The banner is drawn where the window will be served next.
-            if (tramo.isEmpty() || Eventos::Toca())
-                cartel(QStringLiteral("Aplicando Cambio de Precios") + CRLF + QStringLiteral("Espere Por Favor") + CRLF + l.llave);
-            tramo << l.articulo;
-            if (!l.articulo.trimmed().isEmpty()) enviados.insert(l.articulo.trimmed().toUpper());
-            if (tramo.size() >= RenglonesPorTramo || k + 1 == lineas.size()) aplicaPendientes();
+        if (sigue != 0) {
+            QString desde;
+            for (QStringList pagina = CorridaRegistrada::FaltantesDesde(sigue, desde, RenglonesPorTramo); !pagina.isEmpty();) {
+                desde = pagina.constLast();
+                QStringList siguiente = CorridaRegistrada::FaltantesDesde(sigue, desde, RenglonesPorTramo);
+                for (qsizetype k = 0; k < pagina.size(); ++k)
+                    linea(0, pagina.at(k).trimmed(), pagina.at(k), siguiente.isEmpty() && k + 1 == pagina.size());
+                pagina = std::move(siguiente);
+            }
+        } else {
+            for (int k = 0; k < renglones; ++k) {
+                const QString articulo = articuloDe(k);
+                linea(filaDe(k), porCelda ? articulo.trimmed() : g.TextMatrix(filaDe(k), columna).trimmed(),
+                      articulo.trimmed().isEmpty() ? QString() : articulo, k + 1 == renglones);
+            }
         }
         if (sinResolver > 0) {
             cartel(QString());
@@ -736,16 +786,12 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
     }
     gDisplay().CartelCerrar();
     cartel(QString());
-    QSet<QString> quedan;
+    long despues = 0;
     RunIgnoringErrors({[&] {
-        RecordsetPtr rs;
-        db.AbrirRecordset(QStringLiteral("SELECT DISTINCT IDARTICULO FROM ") + kTabla, rs, nullptr, 0, 1, -1, true);
-        for (; rs && rs->isOpen() && !rs->eof(); rs->moveNext()) quedan.insert(rs->value(0).toString().trimmed().toUpper());
-        db.CierraRecordset(rs);
+        if (!db.gCnn || !db.gCnn->isOpen()) return;
+        const RecordsetPtr rs = db.gCnn->query(QStringLiteral("SELECT COUNT(DISTINCT IDARTICULO) AS N FROM ") + kTabla);
+        if (rs && !rs->eof()) despues = long(rs->field(QStringLiteral("N")).toLongLong());
     }});
-    int aplicados = 0;
-    for (const QString& a : enviados) aplicados += quedan.contains(a) ? 0 : 1;
-    const int despues = int(quedan.size());
     Resultado = QString::fromUtf8("Se aplicaron los precios de %1 %2; quedan %3 en el borrador.")
                     .arg(aplicados)
                     .arg(aplicados == 1 ? QString::fromUtf8("artículo") : QString::fromUtf8("artículos"))

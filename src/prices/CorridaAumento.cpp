@@ -575,9 +575,12 @@ struct CorridaAumento::Impl {
                         borradores << v;
                     }
                     alBorrador << id;
+                    // A list row whose mark is already clear has nothing to be written.
                     const QVariant marca = rs->field(QStringLiteral("desdetrigger"));
-                    marcas << QVariantList{rs->field(QStringLiteral("ID")), 0, marca};
-                    if (MarcaCambia(marca)) listasCambiadas << id;
+                    if (MarcaCambia(marca)) {
+                        marcas << QVariantList{rs->field(QStringLiteral("ID")), 0, marca};
+                        listasCambiadas << id;
+                    }
                 } else {
                     QVariantList v{rs->field(QStringLiteral("ID")), p.destino.toVariant()};
                     if (EscribeUtilidad()) v << p.utilidad.toVariant();

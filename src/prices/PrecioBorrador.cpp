@@ -10,10 +10,12 @@ namespace PrecioBorrador {
 
 namespace {
 
+// The stored value read as an amount straight from its kind (a number is not written as text to
+// be read back: an apply reads twenty of them a row).
 Currency ImporteCampo(const Recordset& rs, const QString& campo)
 {
-    const ExtUtil& u = gExtUtil();
-    return u.ValorCurrency(u.ValorCampoTexto(rs.field(campo)));
+    const QVariant v = rs.field(campo);
+    return gExtUtil().ValorCurrency(v.metaType().id() == QMetaType::QString ? QVariant(v.toString().trimmed()) : v);
 }
 
 QVariant FechaCampo(const Recordset& rs, const QString& campo)

@@ -385,6 +385,7 @@ void grabaEn(DB_Dll& db, const QString& tabla, const QString& rutina, const QStr
 
     RecordsetPtr rs;
     bool terminado = false; // nothing more to write (deleted, or nothing to delete)
+    bool nueva = false;     // the key had no row: one is added
     ejecutaPasos(rutina, true,
         [&] { db.AbrirRecordset(sql, rs, db.gCnn, 2, 3, -1, true); },
         [&] {
@@ -399,6 +400,7 @@ void grabaEn(DB_Dll& db, const QString& tabla, const QString& rutina, const QStr
                     return;
                 }
                 rs->addNew();
+                nueva = true;
             } else if (Borrar) {
                 rs->deleteCurrent();
                 terminado = true;
@@ -408,14 +410,27 @@ void grabaEn(DB_Dll& db, const QString& tabla, const QString& rutina, const QStr
             if (terminado) return;
             QString valor = valorCampo(Valor);
             if (Recortar) valor = valor.trimmed();
+            const QString aux = (Recortar || recortaAuxSiempre) ? ValorAux.trimmed() : ValorAux;
+            // A row that already holds every value, as stored, is not written again (a save that
+            // sets the same mark each time writes nothing for it).
+            if (!nueva) {
+                auto igual = [&](const char* campo, const QString& v) {
+                    const QVariant g = rs->field(QString::fromLatin1(campo));
+                    return !g.isNull() && g.toString() == v;
+                };
+                const QVariant politica = rs->field(QStringLiteral("PoliticaNegocio"));
+                if (igual("Grupo", Grupo) && igual("Clave", claveGuardada) && igual("valor", valor) && !politica.isNull()
+                    && (politica.toLongLong() != 0) == PoliticaNegocio && (ValorAux.isEmpty() || igual("ValorAux", aux))) {
+                    terminado = true;
+                    return;
+                }
+            }
             rs->setField(QStringLiteral("Grupo"), Grupo);
             rs->setField(QStringLiteral("Clave"), claveGuardada);
             rs->setField(QStringLiteral("valor"), valor);
             rs->setField(QStringLiteral("PoliticaNegocio"), PoliticaNegocio);
             // An empty auxiliary value keeps the stored one.
-            if (!ValorAux.isEmpty())
-                rs->setField(QStringLiteral("ValorAux"),
-                             (Recortar || recortaAuxSiempre) ? ValorAux.trimmed() : ValorAux);
+            if (!ValorAux.isEmpty()) rs->setField(QStringLiteral("ValorAux"), aux);
         },
         [&] {
             if (terminado) return;

@@ -95,6 +95,35 @@ TEST_F(Configuracion, WriteThenReadGivesTheNewValue)
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
+// A write of what the row already holds writes nothing; any value that differs, as stored (blanks
+// and case included), or a stored Null, writes the row.
+TEST_F(Configuracion, AWriteOfWhatTheRowHoldsWritesNothing)
+{
+    db->exec("CREATE TABLE ESCRITAS (N INTEGER)");
+    db->exec("CREATE TRIGGER TR_ESCRITAS AFTER UPDATE ON TA_CONFIGURACION BEGIN INSERT INTO ESCRITAS VALUES (1); END");
+    auto escritas = [&] { return db->count("ESCRITAS", "1 = 1"); };
+    GrabaCfg("RESPETAPORCENTAJE", "NO");
+    GrabaCfg("RESPETAPORCENTAJE", "NO");
+    EXPECT_EQ(escritas(), 0);
+    GrabaCfg("RESPETAPORCENTAJE", "No");
+    EXPECT_EQ(escritas(), 1);
+    EXPECT_EQ(Cfg("RESPETAPORCENTAJE"), "No");
+    GrabaCfg("RESPETAPORCENTAJE", "No", "aux");
+    EXPECT_EQ(escritas(), 2);
+    GrabaCfg("RESPETAPORCENTAJE", "No", "aux");
+    GrabaCfg("RESPETAPORCENTAJE", "No");
+    EXPECT_EQ(escritas(), 2);
+    GrabaCfg("RESPETAPORCENTAJE", "No", QString(), true);
+    EXPECT_EQ(escritas(), 3);
+    Fila("DATOS", "BLANCOS", "SI ");
+    GrabaCfg("BLANCOS", "SI");
+    EXPECT_EQ(db->scalar("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'BLANCOS'").toString(), "SI");
+    db->exec("UPDATE TA_CONFIGURACION SET VALOR = NULL WHERE CLAVE = 'BLANCOS'");
+    GrabaCfg("BLANCOS", "");
+    EXPECT_EQ(db->scalar("SELECT VALOR IS NULL FROM TA_CONFIGURACION WHERE CLAVE = 'BLANCOS'").toInt(), 0);
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
 TEST_F(Configuracion, KeyWithBlanksAroundIsStoredTrimmedUpperCaseAndUpdatesItsRow)
 {
     GrabaCfg(" abc ", "1");

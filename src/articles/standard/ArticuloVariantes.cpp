@@ -27,6 +27,19 @@ QString variantesDe(const QString& padre)
     return QStringLiteral("LEFT(IDARTICULO, %1) = ").arg(padre.size() + 1) + sql(padre + QStringLiteral("|"));
 }
 
+// The same condition as the main database reads it. On the embedded file the codes' own order
+// (case and trailing blanks left out, character by character) holds every code that begins so
+// between the prefix and the prefix ending in "}", the character after "|": the range lets the
+// code's index find them, where LEFT alone reads the whole catalogue at every save. What goes to
+// the points of sale keeps the condition alone, whatever their database.
+QString variantesAqui(const QString& padre)
+{
+    const DB_Dll& db = gDB();
+    if (!db.gCnn || db.gCnn->providerName() != QLatin1String("SQLite")) return variantesDe(padre);
+    return QStringLiteral("IDARTICULO >= ") + sql(padre + QStringLiteral("|")) + QStringLiteral(" AND IDARTICULO < ")
+        + sql(padre + QStringLiteral("}")) + QStringLiteral(" AND ") + variantesDe(padre);
+}
+
 // The configuration name of one part of a variant code.
 QString nombreParte(const QString& prefijo, const QString& parte)
 {
@@ -134,7 +147,11 @@ void Articulo::ActualizaTalleColor(bool modificacion)
                 // A variant's code is built on the parent's code as typed, without the blanks a
                 // numeric code is stored with.
                 const QString variantes = variantesDe(padre.trimmed()) + QStringLiteral(" AND TALLEDEFAULT IS NOT NULL");
-                tratado([&] { db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE ") + variantes, rv, nullptr, 0, 1, -1, true); });
+                tratado([&] {
+                    db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE ") + variantesAqui(padre.trimmed())
+                                          + QStringLiteral(" AND TALLEDEFAULT IS NOT NULL"),
+                                      rv, nullptr, 0, 1, -1, true);
+                });
                 if (hayFila(rv))
                     replicas.append({1, variantes});
                 if (hayFila(rv)) {
@@ -168,7 +185,9 @@ void Articulo::ActualizaTalleColor(bool modificacion)
             RecordsetPtr rv;
             const QString variantes = variantesDe(padre) + QStringLiteral(" AND TalleDefault IS NOT NULL");
             tratado([&] {
-                db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE ") + variantes, rv, nullptr, 0, 1, -1, true);
+                db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE ") + variantesAqui(padre)
+                                      + QStringLiteral(" AND TalleDefault IS NOT NULL"),
+                                  rv, nullptr, 0, 1, -1, true);
             });
             if (hayFila(rv))
                 replicas.append({3, variantes});

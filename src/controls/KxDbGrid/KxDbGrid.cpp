@@ -926,7 +926,10 @@ void KxDbGrid::QuitaFilas(long Cuantas)
     escribePaginas();
     m.UltimaPagina = KxDbGridSql::PaginasDe(m.TotalRegistros, m.Pagesize);
     if (m.PaginaActual > m.UltimaPagina) m.PaginaActual = m.UltimaPagina;
+    // The page chosen again in the list reads nothing by itself: the page is read once, here.
+    m_omitirRecarga = true;
     MostrarPagina();
+    m_omitirRecarga = false;
     CargarGrid();
 }
 

@@ -106,6 +106,27 @@ TEST_F(GridTest, ElConteoSigueALaPaginaYLlegaSolo)
     grid.reset();
 }
 
+// Rows taken away (the sheet's deletion) read the page shown once, the count lowered without
+// counting again: the page chosen again in the list reads nothing of its own.
+TEST_F(GridTest, FilasQuitadasLeenLaPaginaUnaVez)
+{
+    Filas(4500);
+    KxDbGrid& g = Carga(kSql);
+    g.EsperaConteo();
+    g.cmdSiguiente_Click();
+    ASSERT_EQ(g.PaginaActual(), 2);
+    int cargadas = 0;
+    QObject::connect(&g, &KxDbGrid::PaginaCargada, [&](int*) { ++cargadas; });
+    db->exec("DELETE FROM ARTGRID WHERE ID IN (2001, 2002, 2003)");
+    const long antes = g.FilasLeidas();
+    g.QuitaFilas(3);
+    EXPECT_EQ(cargadas, 1);
+    EXPECT_LE(g.FilasLeidas() - antes, 2001);
+    EXPECT_EQ(g.TotalRegistros(), 4497);
+    EXPECT_EQ(g.PaginaActual(), 2);
+    EXPECT_EQ(Ids().first(), 2004);
+}
+
 TEST_F(GridTest, PaginaCargadaLlegaConLaPaginaVestidaYPuedeCambiarla)
 {
     Filas(30);
