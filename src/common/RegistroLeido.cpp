@@ -174,6 +174,17 @@ bool RegistroLeido::Igual(const QVariant& a, const QVariant& b)
     return comoTexto(a) == comoTexto(b);
 }
 
+// A column stored empty (Null) that a window shows as a blank number or an unticked box writes
+// back 0 when the operator left it: that is no change of theirs, and writing it would also ask
+// about it wherever another station set the column since.
+bool RegistroLeido::ceroDeVacio(const QVariant& leido, const QVariant& escrito)
+{
+    if (!leido.isNull())
+        return false;
+    double n = 0;
+    return comoNumero(escrito, n) && n == 0;
+}
+
 QString RegistroLeido::Muestra(const QVariant& v)
 {
     if (v.isNull() || comoTexto(v).trimmed().isEmpty())
@@ -192,7 +203,8 @@ void RegistroLeido::Filtra(QVector<ModSQL::ParCampoValor>& pares) const
     for (const ModSQL::ParCampoValor& p : pares) {
         const QString c = clave(p.Campo);
         if (!EsMarca(c) && mValores.contains(c) &&
-            (mConservadas.contains(c) || Igual(mValores.value(c), ValorLiteral(p.Valor))))
+            (mConservadas.contains(c) || Igual(mValores.value(c), ValorLiteral(p.Valor)) ||
+             ceroDeVacio(mValores.value(c), ValorLiteral(p.Valor))))
             continue;
         quedan.append(p);
     }

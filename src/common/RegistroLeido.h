@@ -85,6 +85,7 @@ public:
     static QString Muestra(const QVariant& v);
 
 private:
+    static bool ceroDeVacio(const QVariant& leido, const QVariant& escrito);
     QString mTabla;
     QString mCondicion;
     QHash<QString, QVariant> mValores; // by column name in capitals

@@ -1003,6 +1003,27 @@ TEST_F(ArticuloGrabaTest, CerrarOfAFormNotCalledInternallyEndsTheProgram)
     EXPECT_FALSE(a.pAceptar);
 }
 
+// Columns stored empty that the form shows blank (the days to expiry, an unticked box) and the
+// operator left: a save of another field writes neither, live or with the draft on, and one that
+// another station set since is kept with no question.
+TEST_F(ArticuloGrabaTest, ASaveLeavesTheEmptyColumnsTheOperatorDidNotTouch)
+{
+    Articulo("SILLA", "UN", 10, "PRECIO1", "20");
+    for (bool borrador : {false, true}) {
+        db->exec("UPDATE V_MA_ARTICULOS SET LARGO = NULL, INSUMOSPORPORCENTAJE = NULL WHERE IDARTICULO = 'SILLA'");
+        ArticuloSuper& a = ArticuloSuper::Global();
+        a.pBorrador = borrador;
+        a.AbreArticulo("SILLA");
+        db->exec("UPDATE V_MA_ARTICULOS SET LARGO = '30' WHERE IDARTICULO = 'SILLA'");
+        a.SetTexto("descripcion", borrador ? "Una" : "Otra");
+        ASSERT_TRUE(a.GrabaArticulo()) << TestOperator().messages().join("|").toStdString();
+        EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+        EXPECT_EQ(Valor("V_MA_ARTICULOS", "DESCRIPCION", "IDARTICULO = 'SILLA'").toString(), borrador ? "Una" : "Otra");
+        EXPECT_EQ(Valor("V_MA_ARTICULOS", "LARGO", "IDARTICULO = 'SILLA'").toInt(), 30) << borrador;
+        EXPECT_TRUE(Valor("V_MA_ARTICULOS", "INSUMOSPORPORCENTAJE", "IDARTICULO = 'SILLA'").isNull()) << borrador;
+    }
+}
+
 } // namespace
 
 } // namespace test_articulo_graba
