@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "Currency.h"
 #include "DB_Dll.h"
 #include "ExtIni.h"
 #include "ExtUtil.h"
@@ -13,6 +14,7 @@
 #include "ModConfiguracion.h"
 #include "ModFormato.h"
 #include "ModGlobal.h"
+#include "ModGruposEmp.h"
 #include "ProgramError.h"
 
 namespace ModGruposEmp::Destinos {
@@ -49,6 +51,55 @@ QString Q(const QString& texto)
 }
 
 // ---- families --------------------------------------------------------------------------------
+
+// A literal as the value it stands for: a text, a whole number, a number, or Null.
+QVariant ValorDeLiteral(const QString& literal)
+{
+    if (literal.compare(QLatin1String("Null"), Qt::CaseInsensitive) == 0) return QVariant();
+    if (literal.size() >= 2 && literal.endsWith(u'\'')) {
+        const qsizetype desde = literal.startsWith(u'\'') ? 1 : literal.startsWith(QLatin1String("N'"), Qt::CaseInsensitive) ? 2 : 0;
+        if (desde > 0) return literal.mid(desde, literal.size() - desde - 1).replace(QLatin1String("''"), QLatin1String("'"));
+    }
+    bool ok = false;
+    const qlonglong n = literal.toLongLong(&ok);
+    if (ok) return n;
+    const double d = literal.toDouble(&ok);
+    if (ok) return d;
+    return literal;
+}
+
+// The common kinds go as they are (a text of a text column, a number of a number column: the
+// literal is the same value); the others by their literal.
+QVariant ValorLigado(const QVariant& v, int tipo)
+{
+    if (!v.isValid() || v.isNull()) return QVariant();
+    const bool entero = tipo == 2 || tipo == 3 || (tipo >= 16 && tipo <= 21);
+    const bool real = tipo == 4 || tipo == 5;
+    const bool monto = tipo == 6 || tipo == 14 || tipo == 131 || tipo == 139;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        if (!entero && !real && !monto && tipo != 11) return v;
+        break;
+    case QMetaType::Double:
+        if (real) return v;
+        if (monto) {
+            // As its literal binds it: a whole amount as a whole number, any other as its amount.
+            const Currency c = Currency::fromVariant(v);
+            const Currency entero = c.round(0, Currency::Rounding::HalfEven);
+            if (c == entero) return qlonglong(entero.toDouble());
+            return c.toDouble();
+        }
+        break;
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        if (entero) return v;
+        break;
+    default:
+        if (monto && v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>().toDouble();
+        break;
+    }
+    return ValorDeLiteral(ModGruposEmp::LiteralValor(v, tipo));
+}
 
 Familia FamiliaDe(const QString& tabla, bool sentencias)
 {
@@ -331,7 +382,11 @@ DB_Dll& Conexion(const QString& servidor, const QString& base, const QString& us
     // No administrator check: it would read the main database, maybe from another thread.
     d.OpenServerADODB(false, 3, QString(), false, false);
     if (Abierta(d)) {
-        if (embebida) c.escribible = QFileInfo(ruta).isWritable();
+        // A file, embedded or through a driver, is kept while its right to write stays the same.
+        if (d.gCnn->targetIsSqlite()) {
+            const QString archivo = d.gCnn->databaseName();
+            c.escribible = archivo.isEmpty() || QFileInfo(archivo).isWritable();
+        }
         // A locked target, or one that does not answer, is waited for a few seconds at most: what
         // it does not take now stays pending.
         d.gCnn->setCommandTimeout(embebida ? kEsperaDestino : 5 * kEsperaDestino);

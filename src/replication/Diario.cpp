@@ -2,17 +2,21 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QHash>
+#include <QSet>
 #include <QUuid>
 
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "DB_Dll.h"
 #include "Destinos.h"
 #include "Emisor.h"
 #include "ModGlobal.h"
+#include "ModGruposEmp.h"
 #include "ProgramError.h"
 #include "SqliteProvider.h"
 
@@ -28,6 +32,13 @@ QJsonObject Cambio::Json() const
         return o;
     }
     o.insert(QStringLiteral("operacion"), qint64(operacion));
+    if (ConValores()) {
+        o.insert(QStringLiteral("columnas"), QJsonArray::fromStringList(columnas));
+        o.insert(QStringLiteral("filas"), filas);
+        if (cuenta != 1) o.insert(QStringLiteral("n"), cuenta);
+        if (!flags.isEmpty() && flags != QLatin1String("111")) o.insert(QStringLiteral("flags"), flags);
+        return o;
+    }
     o.insert(QStringLiteral("valores"), QJsonArray::fromStringList(valores));
     if (!condicion.isEmpty()) o.insert(QStringLiteral("condicion"), condicion);
     if (!flags.isEmpty() && flags != QLatin1String("111")) o.insert(QStringLiteral("flags"), flags);
@@ -43,6 +54,9 @@ Cambio Cambio::De(const QJsonObject& o)
     for (const QJsonValue& v : o.value(QStringLiteral("valores")).toArray()) c.valores << v.toString();
     c.condicion = o.value(QStringLiteral("condicion")).toString();
     c.flags = o.value(QStringLiteral("flags")).toString(QStringLiteral("111"));
+    for (const QJsonValue& v : o.value(QStringLiteral("columnas")).toArray()) c.columnas << v.toString();
+    c.filas = o.value(QStringLiteral("filas")).toArray();
+    c.cuenta = o.value(QStringLiteral("n")).toInt(1);
     return c;
 }
 
@@ -83,6 +97,190 @@ Estado& estado()
     return e;
 }
 
+// A key value as the engine compares it: letter case and trailing blanks aside.
+QString comparable(const QVariant& v)
+{
+    if (v.isNull()) return QStringLiteral("\x01");
+    QString t = TextoCampo(v);
+    while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+    return t.toCaseFolded();
+}
+
+// Columns no target is written: the row's identity at each end, its picture, its notes.
+bool sinCopiar(const QString& columna)
+{
+    return EsUno(columna, {"ID", "IMAGEN", "OBSERVACIONES"});
+}
+
+// A copy by key: the key columns its values name (given positions only) and those values bound.
+struct PorClave {
+    QString tabla;        // without "@ADMIN_"
+    QStringList columnas; // the given key columns, in the order of CamposClaveTabla
+    QVariantList valores;
+    QStringList todas;    // every key column of the table
+};
+
+std::optional<PorClave> porClave(const Cambio& c)
+{
+    if (c.EsLote() || c.ConValores() || (c.operacion != 1 && c.operacion != 2) || !c.condicion.trimmed().isEmpty())
+        return std::nullopt;
+    PorClave p;
+    p.tabla = SinAdmin(c.tabla);
+    const QStringList claves = ModGruposEmp::CamposClaveTabla(p.tabla);
+    for (int i = 0; i < 6; ++i) {
+        const QString& valor = c.valores.value(i);
+        if (valor.isEmpty()) continue;
+        const QString k = claves.value(i);
+        if (k.isEmpty()) return std::nullopt;
+        p.columnas << QString(k).remove(u'[').remove(u']');
+        p.valores << ValorDeLiteral(valor);
+    }
+    for (const QString& k : claves)
+        if (!k.isEmpty()) p.todas << QString(k).remove(u'[').remove(u']');
+    if (p.columnas.isEmpty() || p.todas.isEmpty()) return std::nullopt;
+    return p;
+}
+
+// The rows of one table that the transaction's copies by key name, as they stand now.
+struct FilasTabla {
+    bool ok = true;
+    QStringList columnas;            // the columns copied
+    QVector<int> lugares;            // their places in the rows read
+    QVector<int> tipos;              // their kinds, found once
+    QHash<QString, int> porClave;    // a row by its whole key
+    std::vector<QJsonArray> filas;
+    std::vector<QVariantList> claves; // each row's key values by column name (upper case)
+    QStringList nombresClave;         // upper case
+};
+
+// Reads, in the transaction and just before its COMMIT, the rows that its copies by key name:
+// one statement per table and form of key (the keys bound, the text the same for every full
+// group, so it is prepared once), and replaces each run of copies of one table by one change
+// holding those rows' values. A copy whose table or rows cannot be read so stays as it was: the
+// target reads its rows when it applies it.
+void conValores(std::vector<Cambio>& cambios)
+{
+    DbProvider& c = *ModGlobal::gDB().gCnn;
+    std::vector<std::optional<PorClave>> pedidos(cambios.size());
+    std::map<QString, std::map<QString, std::vector<size_t>>> porTabla; // table, key form, changes
+    for (size_t i = 0; i < cambios.size(); ++i) {
+        pedidos[i] = porClave(cambios[i]);
+        if (!pedidos[i]) continue;
+        porTabla[pedidos[i]->tabla.toUpper()][pedidos[i]->columnas.join(u',').toUpper()].push_back(i);
+    }
+    if (porTabla.empty()) return;
+    std::map<QString, FilasTabla> leidas;
+    for (const auto& [tabla, formas] : porTabla) {
+        FilasTabla& f = leidas[tabla];
+        const PorClave& primero = *pedidos[formas.begin()->second.front()];
+        for (const QString& k : primero.todas) f.nombresClave << k.toUpper();
+        for (const auto& [forma, indices] : formas) {
+            const PorClave& modelo = *pedidos[indices.front()];
+            const int k = int(modelo.columnas.size());
+            const int n = std::max(1, std::min(200, c.valoresPorSentencia() / k));
+            QString una = QStringLiteral("(");
+            for (int j = 0; j < k; ++j) una += (j ? QStringLiteral(" AND ") : QString()) + modelo.columnas[j] + QStringLiteral(" = ?");
+            una += u')';
+            const int largo = std::min<int>(n, int(indices.size()));
+            QString sql = QStringLiteral("SELECT * FROM ") + modelo.tabla + QStringLiteral(" WHERE ") + una;
+            for (int j = 1; j < largo; ++j) sql += QStringLiteral(" OR ") + una;
+            for (size_t desde = 0; f.ok && desde < indices.size(); desde += size_t(n)) {
+                const size_t hasta = std::min(indices.size(), desde + size_t(n));
+                QVariantList valores;
+                for (size_t j = desde; j < hasta; ++j) valores += pedidos[indices[j]]->valores;
+                // A shorter group repeats its last key: the text stays that of a full one.
+                for (int j = int(hasta - desde); j < largo; ++j) valores += pedidos[indices[hasta - 1]]->valores;
+                const RecordsetPtr rs = c.query(sql, valores);
+                if (!rs) continue;
+                if (f.lugares.isEmpty() && f.columnas.isEmpty()) {
+                    QVector<int> lugaresClave;
+                    for (int i = 0; i < rs->fieldCount(); ++i) {
+                        const QString nombre = rs->fieldName(i);
+                        if (sinCopiar(nombre)) continue;
+                        f.columnas << nombre;
+                        f.lugares << i;
+                        f.tipos << rs->columns().at(i).adoType();
+                    }
+                    for (const QString& k : f.nombresClave)
+                        if (!f.columnas.contains(k, Qt::CaseInsensitive)) f.ok = false;
+                    if (!f.ok) break;
+                }
+                for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+                    QVariantList claves;
+                    QString clave;
+                    for (const QString& k : std::as_const(f.nombresClave)) {
+                        const QVariant v = rs->field(k);
+                        claves << v;
+                        clave += comparable(v) + QChar(0x1f);
+                    }
+                    if (f.porClave.contains(clave)) continue;
+                    QJsonArray fila;
+                    for (int j = 0; j < f.lugares.size(); ++j)
+                        fila.append(QJsonValue::fromVariant(ValorLigado(rs->value(f.lugares[j]), f.tipos[j])));
+                    f.porClave.insert(clave, int(f.filas.size()));
+                    f.filas.push_back(std::move(fila));
+                    f.claves.push_back(std::move(claves));
+                }
+            }
+        }
+    }
+    // A table none of whose rows is there now still names its columns: its copies write nothing.
+    for (auto& [tabla, f] : leidas) {
+        if (!f.ok || !f.columnas.isEmpty()) continue;
+        for (const ColumnInfo& k : c.columns(tabla))
+            if (!sinCopiar(k.name)) f.columnas << k.name;
+        if (f.columnas.isEmpty()) f.ok = false;
+    }
+    // Each run of copies of one table (and of the same operations allowed) becomes one change with
+    // the rows its copies name, in the order they were read.
+    std::vector<Cambio> salida;
+    salida.reserve(cambios.size());
+    for (size_t i = 0; i < cambios.size();) {
+        const auto it = pedidos[i] ? leidas.find(pedidos[i]->tabla.toUpper()) : leidas.end();
+        if (it == leidas.end() || !it->second.ok) {
+            salida.push_back(std::move(cambios[i++]));
+            continue;
+        }
+        const FilasTabla& f = it->second;
+        size_t j = i + 1;
+        while (j < cambios.size() && pedidos[j] && Igual(pedidos[j]->tabla, pedidos[i]->tabla) && cambios[j].flags == cambios[i].flags)
+            ++j;
+        // What each copy of the run names: its key columns' places among the table's and values.
+        std::map<QString, QSet<QString>> nombradas; // key form, values
+        for (size_t k = i; k < j; ++k) {
+            const PorClave& p = *pedidos[k];
+            QString forma, texto;
+            for (int m = 0; m < p.columnas.size(); ++m) {
+                forma += QString::number(f.nombresClave.indexOf(p.columnas[m].toUpper())) + u',';
+                texto += comparable(p.valores[m]) + QChar(0x1f);
+            }
+            nombradas[forma].insert(texto);
+        }
+        Cambio r;
+        r.tabla = cambios[i].tabla;
+        r.operacion = cambios[i].operacion;
+        r.flags = cambios[i].flags;
+        r.columnas = f.columnas;
+        r.cuenta = int(j - i);
+        for (size_t fila = 0; fila < f.filas.size(); ++fila) {
+            bool nombrada = false;
+            for (const auto& [forma, textos] : nombradas) {
+                QString texto;
+                for (const QString& lugar : forma.split(u',', Qt::SkipEmptyParts))
+                    texto += comparable(f.claves[fila].value(lugar.toInt())) + QChar(0x1f);
+                if (textos.contains(texto)) {
+                    nombrada = true;
+                    break;
+                }
+            }
+            if (nombrada) r.filas.append(f.filas[fila]);
+        }
+        salida.push_back(std::move(r));
+        i = j;
+    }
+    cambios.swap(salida);
+}
+
 // The entries of the kept changes: one per target, in the order of V_TA_TPV, then the group.
 void escribe()
 {
@@ -92,15 +290,17 @@ void escribe()
     auto todos = std::make_unique<Destinos::Todos>(Destinos::Todos::Lee());
     std::vector<Cambio> cambios;
     cambios.swap(e.enTransaccion);
+    conValores(cambios);
     // A target's entry is the JSON array of its changes; each change's text is written once,
     // whichever points of sale take it.
     struct Fila {
         QString destino;
         QByteArray lista;
         qlonglong cuantos = 0;
-        void agrega(const QByteArray& cambio)
+        void agrega(const QByteArray& cambio, int cuenta)
         {
-            lista += cuantos++ ? ',' : '[';
+            lista += cuantos ? ',' : '[';
+            cuantos += cuenta;
             lista += cambio;
         }
     };
@@ -112,7 +312,7 @@ void escribe()
         for (size_t i = 0; i < cambios.size(); ++i) {
             if (!p.Recibe(cambios[i].tabla, cambios[i].EsLote())) continue;
             if (textos[i].isEmpty()) textos[i] = texto(cambios[i]);
-            f.agrega(textos[i]);
+            f.agrega(textos[i], cambios[i].cuenta);
         }
         if (f.cuantos) filas << f;
     }
@@ -124,7 +324,7 @@ void escribe()
             Cambio k = c;
             // A row copy at the company-group database does only what GRP_Tipos allows.
             if (!k.EsLote()) k.flags = g.tipos.isEmpty() ? QStringLiteral("000") : g.tipos;
-            f.agrega(texto(k));
+            f.agrega(texto(k), k.cuenta);
         }
         if (f.cuantos) filas << f;
     }
