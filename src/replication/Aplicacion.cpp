@@ -246,64 +246,6 @@ QString nombreEnSentencia(const QString& columna)
     return columna;
 }
 
-// A condition made only of "column = 'text'" joined by AND: its columns and texts. False for any
-// other form (the condition is then run as it stands).
-bool igualdades(const QString& condicion, QStringList& columnas, QStringList& textos)
-{
-    const QStringView s(condicion);
-    qsizetype i = 0;
-    const qsizetype n = s.size();
-    auto blancos = [&] {
-        while (i < n && s[i].isSpace()) ++i;
-    };
-    columnas.clear();
-    textos.clear();
-    // A leading "WHERE" is the condition's own.
-    blancos();
-    if (n - i > 5 && s.mid(i, 5).compare(QLatin1String("WHERE"), Qt::CaseInsensitive) == 0 && s[i + 5].isSpace()) i += 5;
-    for (;;) {
-        blancos();
-        QStringView columna;
-        if (i < n && s[i] == u'[') {
-            const qsizetype fin = s.indexOf(u']', i);
-            if (fin < 0) return false;
-            columna = s.mid(i + 1, fin - i - 1);
-            i = fin + 1;
-        } else {
-            const qsizetype desde = i;
-            while (i < n && (s[i].isLetterOrNumber() || s[i] == u'_')) ++i;
-            columna = s.mid(desde, i - desde);
-        }
-        if (columna.isEmpty() || columna[0].isDigit()) return false;
-        blancos();
-        if (i >= n || s[i] != u'=') return false;
-        ++i;
-        blancos();
-        if (i < n && (s[i] == u'N' || s[i] == u'n') && i + 1 < n && s[i + 1] == u'\'') ++i;
-        if (i >= n || s[i] != u'\'') return false;
-        // The text up to its closing apostrophe, a doubled one standing for one: an empty text is
-        // a text all the same (bound, it is not a Null).
-        QString texto = QStringLiteral("");
-        for (++i;;) {
-            const qsizetype fin = s.indexOf(u'\'', i);
-            if (fin < 0) return false;
-            texto += s.mid(i, fin - i);
-            i = fin + 1;
-            if (i < n && s[i] == u'\'') {
-                texto += u'\'';
-                ++i;
-                continue;
-            }
-            break;
-        }
-        columnas << columna.toString();
-        textos << texto;
-        blancos();
-        if (i >= n) return true;
-        if (n - i <= 3 || s.mid(i, 3).compare(QLatin1String("AND"), Qt::CaseInsensitive) != 0 || !s[i + 3].isSpace()) return false;
-        i += 3;
-    }
-}
 
 // Applies one target's part of a row copy or deletion for a run of changes of one table, kind
 // and flags: read once at each end, compared in memory, written in statements of many rows, each
@@ -323,7 +265,8 @@ public:
         const bool ligar = !tDiferido;
         if (p.borra) {
             if (p.flags.mid(2, 1) != QLatin1String("1")) return;
-            for (const Grupo& g : en(condiciones, ligar))
+            // Nothing is read ahead for a deletion: its texts are bound all the same.
+            for (const Grupo& g : en(condiciones))
                 escribeDestino(*m_d.gCnn, QStringLiteral("DELETE ") + tabla + g.donde, g.valores);
             return;
         }
@@ -508,7 +451,7 @@ private:
         QStringList suyas, textos;
         valores.clear();
         for (const QString& c : condiciones) {
-            if (!igualdades(c, suyas, textos)) return false;
+            if (!Igualdades(c, suyas, textos)) return false;
             if (valores.empty()) {
                 columnas = suyas;
                 QStringList forma;
@@ -595,7 +538,7 @@ private:
     static QString formaDe(const QString& condicion)
     {
         QStringList columnas, textos;
-        if (!igualdades(condicion, columnas, textos)) return QString();
+        if (!Igualdades(condicion, columnas, textos)) return QString();
         for (QString& k : columnas) k = k.toUpper();
         columnas.sort();
         if (columnas.removeDuplicates() > 0) return QString();
@@ -863,7 +806,7 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
     };
     QStringList claves;
     QVector<int> deClaves;
-    for (const QString& k : clavesDeFilas(tabla)) {
+    for (const QString& k : c.claves.isEmpty() ? clavesDeFilas(tabla) : c.claves) {
         const QString nombre = campo(k);
         const int i = lugar(nombre);
         if (i < 0 || !enLaTabla(nombre)) {

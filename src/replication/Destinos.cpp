@@ -101,6 +101,65 @@ QVariant ValorLigado(const QVariant& v, int tipo)
     return ValorDeLiteral(ModGruposEmp::LiteralValor(v, tipo));
 }
 
+// A condition made only of "column = 'text'" joined by AND: its columns and texts. False for any
+// other form (the condition is then run as it stands).
+bool Igualdades(const QString& condicion, QStringList& columnas, QStringList& textos)
+{
+    const QStringView s(condicion);
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    auto blancos = [&] {
+        while (i < n && s[i].isSpace()) ++i;
+    };
+    columnas.clear();
+    textos.clear();
+    // A leading "WHERE" is the condition's own.
+    blancos();
+    if (n - i > 5 && s.mid(i, 5).compare(QLatin1String("WHERE"), Qt::CaseInsensitive) == 0 && s[i + 5].isSpace()) i += 5;
+    for (;;) {
+        blancos();
+        QStringView columna;
+        if (i < n && s[i] == u'[') {
+            const qsizetype fin = s.indexOf(u']', i);
+            if (fin < 0) return false;
+            columna = s.mid(i + 1, fin - i - 1);
+            i = fin + 1;
+        } else {
+            const qsizetype desde = i;
+            while (i < n && (s[i].isLetterOrNumber() || s[i] == u'_')) ++i;
+            columna = s.mid(desde, i - desde);
+        }
+        if (columna.isEmpty() || columna[0].isDigit()) return false;
+        blancos();
+        if (i >= n || s[i] != u'=') return false;
+        ++i;
+        blancos();
+        if (i < n && (s[i] == u'N' || s[i] == u'n') && i + 1 < n && s[i + 1] == u'\'') ++i;
+        if (i >= n || s[i] != u'\'') return false;
+        // The text up to its closing apostrophe, a doubled one standing for one: an empty text is
+        // a text all the same (bound, it is not a Null).
+        QString texto = QStringLiteral("");
+        for (++i;;) {
+            const qsizetype fin = s.indexOf(u'\'', i);
+            if (fin < 0) return false;
+            texto += s.mid(i, fin - i);
+            i = fin + 1;
+            if (i < n && s[i] == u'\'') {
+                texto += u'\'';
+                ++i;
+                continue;
+            }
+            break;
+        }
+        columnas << columna.toString();
+        textos << texto;
+        blancos();
+        if (i >= n) return true;
+        if (n - i <= 3 || s.mid(i, 3).compare(QLatin1String("AND"), Qt::CaseInsensitive) != 0 || !s[i + 3].isSpace()) return false;
+        i += 3;
+    }
+}
+
 Familia FamiliaDe(const QString& tabla, bool sentencias)
 {
     const QString t = SinAdmin(tabla);

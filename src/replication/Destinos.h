@@ -30,6 +30,9 @@ QString Q(const QString& texto);
 QVariant ValorDeLiteral(const QString& literal);
 // A field's value, of the column of ADO type `tipo`, as its literal would bind it at a target.
 QVariant ValorLigado(const QVariant& v, int tipo);
+// A condition made only of "column = 'text'" joined by AND (a leading "WHERE" its own): its columns
+// and texts. False for any other form.
+bool Igualdades(const QString& condicion, QStringList& columnas, QStringList& textos);
 
 // ---- families --------------------------------------------------------------------------------
 

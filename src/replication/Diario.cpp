@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QUuid>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,6 +36,7 @@ QJsonObject Cambio::Json() const
     if (ConValores()) {
         o.insert(QStringLiteral("columnas"), QJsonArray::fromStringList(columnas));
         o.insert(QStringLiteral("filas"), filas);
+        if (!claves.isEmpty()) o.insert(QStringLiteral("claves"), QJsonArray::fromStringList(claves));
         if (cuenta != 1) o.insert(QStringLiteral("n"), cuenta);
         if (!flags.isEmpty() && flags != QLatin1String("111")) o.insert(QStringLiteral("flags"), flags);
         return o;
@@ -56,6 +58,7 @@ Cambio Cambio::De(const QJsonObject& o)
     c.flags = o.value(QStringLiteral("flags")).toString(QStringLiteral("111"));
     for (const QJsonValue& v : o.value(QStringLiteral("columnas")).toArray()) c.columnas << v.toString();
     c.filas = o.value(QStringLiteral("filas")).toArray();
+    for (const QJsonValue& v : o.value(QStringLiteral("claves")).toArray()) c.claves << v.toString();
     c.cuenta = o.value(QStringLiteral("n")).toInt(1);
     return c;
 }
@@ -112,18 +115,19 @@ bool sinCopiar(const QString& columna)
     return EsUno(columna, {"ID", "IMAGEN", "OBSERVACIONES"});
 }
 
-// A copy by key: the key columns its values name (given positions only) and those values bound.
+// A copy that names its rows by columns' values (its key values, a condition of plain equalities,
+// or both): those columns and values, bound, and the columns a target finds each row by.
 struct PorClave {
     QString tabla;        // without "@ADMIN_"
-    QStringList columnas; // the given key columns, in the order of CamposClaveTabla
+    QStringList columnas; // the columns named
     QVariantList valores;
-    QStringList todas;    // every key column of the table
+    QStringList todas;    // the table's key columns; the columns named where it has none
+    bool sinClave = false;
 };
 
 std::optional<PorClave> porClave(const Cambio& c)
 {
-    if (c.EsLote() || c.ConValores() || (c.operacion != 1 && c.operacion != 2) || !c.condicion.trimmed().isEmpty())
-        return std::nullopt;
+    if (c.EsLote() || c.ConValores() || (c.operacion != 1 && c.operacion != 2)) return std::nullopt;
     PorClave p;
     p.tabla = SinAdmin(c.tabla);
     const QStringList claves = ModGruposEmp::CamposClaveTabla(p.tabla);
@@ -135,34 +139,56 @@ std::optional<PorClave> porClave(const Cambio& c)
         p.columnas << QString(k).remove(u'[').remove(u']');
         p.valores << ValorDeLiteral(valor);
     }
+    if (!c.condicion.trimmed().isEmpty()) {
+        QStringList columnas, textos;
+        if (!Igualdades(c.condicion, columnas, textos)) return std::nullopt;
+        for (int i = 0; i < columnas.size(); ++i) {
+            p.columnas << columnas[i];
+            p.valores << textos[i];
+        }
+    }
+    if (p.columnas.isEmpty()) return std::nullopt;
+    QStringList forma;
+    for (const QString& k : p.columnas) forma << k.toUpper();
+    if (forma.removeDuplicates() > 0) return std::nullopt;
     for (const QString& k : claves)
         if (!k.isEmpty()) p.todas << QString(k).remove(u'[').remove(u']');
-    if (p.columnas.isEmpty() || p.todas.isEmpty()) return std::nullopt;
+    if (p.todas.isEmpty()) {
+        // A table without key columns: its rows are found by the columns the copy names.
+        p.todas = p.columnas;
+        p.todas.sort(Qt::CaseInsensitive);
+        p.sinClave = true;
+    }
     return p;
 }
 
-// The rows of one table that the transaction's copies by key name, as they stand now.
+// The rows of one table that the transaction's copies name, as they stand now.
 struct FilasTabla {
     bool ok = true;
+    bool sinClave = false;
     QStringList columnas;            // the columns copied
     QVector<int> lugares;            // their places in the rows read
     QVector<int> tipos;              // their kinds, found once
-    QHash<QString, int> porClave;    // a row by its whole key
+    QHash<QString, int> porClave;    // a row by the values of `nombresClave`
+    QHash<QString, QString> identidad; // the same, the row it is (where the table has no key)
     std::vector<QJsonArray> filas;
-    std::vector<QVariantList> claves; // each row's key values by column name (upper case)
-    QStringList nombresClave;         // upper case
+    std::vector<QVariantList> claves; // each row's values of `nombres`
+    QStringList nombresClave;         // upper case: the columns a target finds a row by
+    QStringList nombres;              // upper case: those, then every other column a copy names
 };
 
-// Reads, in the transaction and just before its COMMIT, the rows that its copies by key name:
-// one statement per table and form of key (the keys bound, the text the same for every full
+// Reads, in the transaction and just before its COMMIT, the rows that its copies name: one
+// statement per table and form of naming (the values bound, the text the same for every full
 // group, so it is prepared once), and replaces each run of copies of one table by one change
-// holding those rows' values. A copy whose table or rows cannot be read so stays as it was: the
-// target reads its rows when it applies it.
+// holding those rows' values. A copy whose table or rows cannot be read so stays as it was (the
+// target reads its rows when it applies it): a condition of another form, a table without key
+// columns whose copies name their rows by different columns or one of whose rows they cannot tell
+// from another.
 void conValores(std::vector<Cambio>& cambios)
 {
     DbProvider& c = *ModGlobal::gDB().gCnn;
     std::vector<std::optional<PorClave>> pedidos(cambios.size());
-    std::map<QString, std::map<QString, std::vector<size_t>>> porTabla; // table, key form, changes
+    std::map<QString, std::map<QString, std::vector<size_t>>> porTabla; // table, form, changes
     for (size_t i = 0; i < cambios.size(); ++i) {
         pedidos[i] = porClave(cambios[i]);
         if (!pedidos[i]) continue;
@@ -173,13 +199,27 @@ void conValores(std::vector<Cambio>& cambios)
     for (const auto& [tabla, formas] : porTabla) {
         FilasTabla& f = leidas[tabla];
         const PorClave& primero = *pedidos[formas.begin()->second.front()];
+        f.sinClave = primero.sinClave;
         for (const QString& k : primero.todas) f.nombresClave << k.toUpper();
+        f.nombres = f.nombresClave;
         for (const auto& [forma, indices] : formas) {
+            const PorClave& p = *pedidos[indices.front()];
+            QStringList suyas;
+            for (const QString& k : p.columnas) suyas << k.toUpper();
+            suyas.sort();
+            // Rows without a key are found by the one set of columns every copy names.
+            if (f.sinClave && suyas != f.nombresClave) f.ok = false;
+            for (const QString& k : suyas)
+                if (!f.nombres.contains(k)) f.nombres << k;
+        }
+        for (const auto& [forma, indices] : formas) {
+            if (!f.ok) break;
             const PorClave& modelo = *pedidos[indices.front()];
             const int k = int(modelo.columnas.size());
             const int n = std::max(1, std::min(200, c.valoresPorSentencia() / k));
             QString una = QStringLiteral("(");
-            for (int j = 0; j < k; ++j) una += (j ? QStringLiteral(" AND ") : QString()) + modelo.columnas[j] + QStringLiteral(" = ?");
+            for (int j = 0; j < k; ++j)
+                una += (j ? QStringLiteral(" AND ") : QString()) + modelo.columnas[j] + QStringLiteral(" = ?");
             una += u')';
             const int largo = std::min<int>(n, int(indices.size()));
             QString sql = QStringLiteral("SELECT * FROM ") + modelo.tabla + QStringLiteral(" WHERE ") + una;
@@ -188,12 +228,11 @@ void conValores(std::vector<Cambio>& cambios)
                 const size_t hasta = std::min(indices.size(), desde + size_t(n));
                 QVariantList valores;
                 for (size_t j = desde; j < hasta; ++j) valores += pedidos[indices[j]]->valores;
-                // A shorter group repeats its last key: the text stays that of a full one.
+                // A shorter group repeats its last copy: the text stays that of a full one.
                 for (int j = int(hasta - desde); j < largo; ++j) valores += pedidos[indices[hasta - 1]]->valores;
                 const RecordsetPtr rs = c.query(sql, valores);
                 if (!rs) continue;
                 if (f.lugares.isEmpty() && f.columnas.isEmpty()) {
-                    QVector<int> lugaresClave;
                     for (int i = 0; i < rs->fieldCount(); ++i) {
                         const QString nombre = rs->fieldName(i);
                         if (sinCopiar(nombre)) continue;
@@ -201,22 +240,34 @@ void conValores(std::vector<Cambio>& cambios)
                         f.lugares << i;
                         f.tipos << rs->columns().at(i).adoType();
                     }
-                    for (const QString& k : f.nombresClave)
+                    for (const QString& k : std::as_const(f.nombres))
                         if (!f.columnas.contains(k, Qt::CaseInsensitive)) f.ok = false;
                     if (!f.ok) break;
                 }
+                const bool conId = rs->hasField(QStringLiteral("ID"));
                 for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
                     QVariantList claves;
                     QString clave;
-                    for (const QString& k : std::as_const(f.nombresClave)) {
-                        const QVariant v = rs->field(k);
+                    for (int m = 0; m < f.nombres.size(); ++m) {
+                        const QVariant v = rs->field(f.nombres[m]);
                         claves << v;
-                        clave += comparable(v) + QChar(0x1f);
+                        if (m < f.nombresClave.size()) clave += comparable(v) + QChar(0x1f);
                     }
-                    if (f.porClave.contains(clave)) continue;
                     QJsonArray fila;
                     for (int j = 0; j < f.lugares.size(); ++j)
                         fila.append(QJsonValue::fromVariant(ValorLigado(rs->value(f.lugares[j]), f.tipos[j])));
+                    if (f.porClave.contains(clave)) {
+                        // Two rows a target could not tell apart: the table goes as before.
+                        if (f.sinClave) {
+                            const QString esta = conId ? TextoCampo(rs->field(QStringLiteral("ID")))
+                                                       : QString::fromUtf8(QJsonDocument(fila).toJson(QJsonDocument::Compact));
+                            if (f.identidad.value(clave) != esta) f.ok = false;
+                        }
+                        continue;
+                    }
+                    if (f.sinClave)
+                        f.identidad.insert(clave, conId ? TextoCampo(rs->field(QStringLiteral("ID")))
+                                                        : QString::fromUtf8(QJsonDocument(fila).toJson(QJsonDocument::Compact)));
                     f.porClave.insert(clave, int(f.filas.size()));
                     f.filas.push_back(std::move(fila));
                     f.claves.push_back(std::move(claves));
@@ -229,6 +280,8 @@ void conValores(std::vector<Cambio>& cambios)
         if (!f.ok || !f.columnas.isEmpty()) continue;
         for (const ColumnInfo& k : c.columns(tabla))
             if (!sinCopiar(k.name)) f.columnas << k.name;
+        for (const QString& k : std::as_const(f.nombres))
+            if (!f.columnas.contains(k, Qt::CaseInsensitive)) f.ok = false;
         if (f.columnas.isEmpty()) f.ok = false;
     }
     // Each run of copies of one table (and of the same operations allowed) becomes one change with
@@ -245,13 +298,13 @@ void conValores(std::vector<Cambio>& cambios)
         size_t j = i + 1;
         while (j < cambios.size() && pedidos[j] && Igual(pedidos[j]->tabla, pedidos[i]->tabla) && cambios[j].flags == cambios[i].flags)
             ++j;
-        // What each copy of the run names: its key columns' places among the table's and values.
-        std::map<QString, QSet<QString>> nombradas; // key form, values
+        // What each copy of the run names: the places of its columns among `nombres`, and values.
+        std::map<QString, QSet<QString>> nombradas;
         for (size_t k = i; k < j; ++k) {
             const PorClave& p = *pedidos[k];
             QString forma, texto;
             for (int m = 0; m < p.columnas.size(); ++m) {
-                forma += QString::number(f.nombresClave.indexOf(p.columnas[m].toUpper())) + u',';
+                forma += QString::number(f.nombres.indexOf(p.columnas[m].toUpper())) + u',';
                 texto += comparable(p.valores[m]) + QChar(0x1f);
             }
             nombradas[forma].insert(texto);
@@ -261,17 +314,22 @@ void conValores(std::vector<Cambio>& cambios)
         r.operacion = cambios[i].operacion;
         r.flags = cambios[i].flags;
         r.columnas = f.columnas;
+        if (f.sinClave)
+            for (const QString& k : f.nombresClave)
+                for (const QString& nombre : f.columnas)
+                    if (Igual(nombre, k)) r.claves << nombre;
         r.cuenta = int(j - i);
+        // A run that holds every copy of its table takes every row read.
+        const bool todas = j - i == size_t(std::count_if(pedidos.begin(), pedidos.end(), [&](const auto& q) {
+                               return q && Igual(q->tabla, pedidos[i]->tabla);
+                           }));
         for (size_t fila = 0; fila < f.filas.size(); ++fila) {
-            bool nombrada = false;
-            for (const auto& [forma, textos] : nombradas) {
+            bool nombrada = todas;
+            for (auto n = nombradas.begin(); !nombrada && n != nombradas.end(); ++n) {
                 QString texto;
-                for (const QString& lugar : forma.split(u',', Qt::SkipEmptyParts))
+                for (const QString& lugar : n->first.split(u',', Qt::SkipEmptyParts))
                     texto += comparable(f.claves[fila].value(lugar.toInt())) + QChar(0x1f);
-                if (textos.contains(texto)) {
-                    nombrada = true;
-                    break;
-                }
+                nombrada = n->second.contains(texto);
             }
             if (nombrada) r.filas.append(f.filas[fila]);
         }

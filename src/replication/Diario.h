@@ -31,6 +31,7 @@ struct Cambio {
     QString flags;       // the operations a row copy may do at its target ("111": all)
     QStringList columnas; // the rows' columns, for a copy with its values
     QJsonArray filas;     // each row's values in the order of `columnas`, as the target binds them
+    QStringList claves;   // the columns a target finds each row by, where the table has no key
     int cuenta = 1;       // the changes asked for that this one stands for (the pending counts)
     bool EsLote() const { return !lote.isEmpty(); }
     bool ConValores() const { return !columnas.isEmpty(); }

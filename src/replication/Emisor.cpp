@@ -47,6 +47,7 @@ const QString CRLF = QStringLiteral("\r\n");
 constexpr int kEntradasPorLectura = 200;
 constexpr int kEntradasPorEntrega = 50;
 constexpr int kCambiosPorEntrega = 2000;
+constexpr qlonglong kCambiosPorLectura = 12000;
 
 // How the sender's thread reaches the main database: the session's connection as the window's
 // thread last saw it, opened again there on a connection of its own.
@@ -454,19 +455,28 @@ QList<Entrada> leePendientes(const std::set<QString>& fuera)
         sql += QStringLiteral(" WHERE DESTINO NOT IN (") + l.join(QLatin1Char(',')) + QStringLiteral(")");
     }
     sql += QStringLiteral(" ORDER BY ID");
-    QList<Entrada> l;
-    const RecordsetPtr rs = m.gCnn->query(sql);
-    for (; rs && !rs->eof(); rs->moveNext()) {
-        Entrada x;
-        x.id = rs->value(0).toLongLong();
-        x.destino = TextoCampo(rs->value(1)).trimmed();
-        x.cambios = rs->value(2).toInt();
-        x.lista = Diario::Cambios(TextoCampo(rs->value(3)));
-        x.rechazo = TextoCampo(rs->value(4));
-        x.avisado = rs->value(5).toInt() != 0;
-        l << x;
-    }
-    return l;
+    // An entry carries its rows' values: what one read holds is a few batches' worth of changes,
+    // the rows past them not kept (the next read takes them).
+    struct Lector : LectorFilas {
+        QList<Entrada> l;
+        qlonglong cambios = 0;
+        void columnas(const QVector<ColumnInfo>&) override {}
+        void fila(const QVariant* v, int n) override
+        {
+            if (n < 6 || (!l.isEmpty() && cambios >= kCambiosPorLectura)) return;
+            Entrada x;
+            x.id = v[0].toLongLong();
+            x.destino = TextoCampo(v[1]).trimmed();
+            x.cambios = v[2].toInt();
+            x.lista = Diario::Cambios(TextoCampo(v[3]));
+            x.rechazo = TextoCampo(v[4]);
+            x.avisado = v[5].toInt() != 0;
+            cambios += std::max(1, x.cambios);
+            l << x;
+        }
+    } lector;
+    m.gCnn->queryInto(sql, lector);
+    return lector.l;
 }
 
 void acusa(const QList<qlonglong>& tomadas)
