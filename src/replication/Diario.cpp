@@ -230,7 +230,16 @@ void conValores(std::vector<Cambio>& cambios)
                 for (size_t j = desde; j < hasta; ++j) valores += pedidos[indices[j]]->valores;
                 // A shorter group repeats its last copy: the text stays that of a full one.
                 for (int j = int(hasta - desde); j < largo; ++j) valores += pedidos[indices[hasta - 1]]->valores;
-                const RecordsetPtr rs = c.query(sql, valores);
+                RecordsetPtr rs;
+                try {
+                    rs = c.query(sql, valores);
+                } catch (const ProgramError&) {
+                    // A table the main database cannot read so (missing, another form): the
+                    // target reads its rows as before, and tells what it cannot send.
+                    c.clearErrors();
+                    f.ok = false;
+                    break;
+                }
                 if (!rs) continue;
                 if (f.lugares.isEmpty() && f.columnas.isEmpty()) {
                     for (int i = 0; i < rs->fieldCount(); ++i) {
@@ -278,8 +287,12 @@ void conValores(std::vector<Cambio>& cambios)
     // A table none of whose rows is there now still names its columns: its copies write nothing.
     for (auto& [tabla, f] : leidas) {
         if (!f.ok || !f.columnas.isEmpty()) continue;
-        for (const ColumnInfo& k : c.columns(tabla))
-            if (!sinCopiar(k.name)) f.columnas << k.name;
+        try {
+            for (const ColumnInfo& k : c.columns(tabla))
+                if (!sinCopiar(k.name)) f.columnas << k.name;
+        } catch (const ProgramError&) {
+            c.clearErrors();
+        }
         for (const QString& k : std::as_const(f.nombres))
             if (!f.columnas.contains(k, Qt::CaseInsensitive)) f.ok = false;
         if (f.columnas.isEmpty()) f.ok = false;
