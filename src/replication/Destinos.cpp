@@ -50,7 +50,7 @@ QString Q(const QString& texto)
     return DB_Dll::SQLValue(texto, QStringLiteral("'"));
 }
 
-// ---- families --------------------------------------------------------------------------------
+// ---- values ----------------------------------------------------------------------------------
 
 // A literal as the value it stands for: a text, a whole number, a number, or Null.
 QVariant ValorDeLiteral(const QString& literal)
@@ -159,6 +159,8 @@ bool Igualdades(const QString& condicion, QStringList& columnas, QStringList& te
         i += 3;
     }
 }
+
+// ---- families --------------------------------------------------------------------------------
 
 Familia FamiliaDe(const QString& tabla, bool sentencias)
 {

@@ -4,9 +4,11 @@
 #include <QJsonDocument>
 #include <QHash>
 #include <QSet>
+#include <QLocale>
 #include <QUuid>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,7 +37,7 @@ QJsonObject Cambio::Json() const
     o.insert(QStringLiteral("operacion"), qint64(operacion));
     if (ConValores()) {
         o.insert(QStringLiteral("columnas"), QJsonArray::fromStringList(columnas));
-        o.insert(QStringLiteral("filas"), filas);
+        if (textoFilas.isEmpty()) o.insert(QStringLiteral("filas"), filas);
         if (!claves.isEmpty()) o.insert(QStringLiteral("claves"), QJsonArray::fromStringList(claves));
         if (cuenta != 1) o.insert(QStringLiteral("n"), cuenta);
         if (!flags.isEmpty() && flags != QLatin1String("111")) o.insert(QStringLiteral("flags"), flags);
@@ -98,6 +100,44 @@ Estado& estado()
 {
     static Estado e;
     return e;
+}
+
+// A value as the journal's text holds it (what the target binds): Null, a number, a text.
+void anexaJson(QByteArray& a, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) {
+        a += "null";
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::LongLong: a += QByteArray::number(v.toLongLong()); return;
+    case QMetaType::Int: a += QByteArray::number(v.toInt()); return;
+    case QMetaType::Bool: a += v.toBool() ? "true" : "false"; return;
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d)) a += "null";
+        else a += QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+        return;
+    }
+    default: break;
+    }
+    const QByteArray t = v.toString().toUtf8();
+    a += '"';
+    for (const char ch : t) {
+        const unsigned char u = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '\\') {
+            a += '\\';
+            a += ch;
+        } else if (u < 0x20) {
+            static const char hex[] = "0123456789abcdef";
+            a += "\\u00";
+            a += hex[u >> 4];
+            a += hex[u & 15];
+        } else {
+            a += ch;
+        }
+    }
+    a += '"';
 }
 
 // A key value as the engine compares it: letter case and trailing blanks aside.
@@ -171,7 +211,7 @@ struct FilasTabla {
     QVector<int> tipos;              // their kinds, found once
     QHash<QString, int> porClave;    // a row by the values of `nombresClave`
     QHash<QString, QString> identidad; // the same, the row it is (where the table has no key)
-    std::vector<QJsonArray> filas;
+    std::vector<QByteArray> filas;   // each row's values as the journal's text of them
     std::vector<QVariantList> claves; // each row's values of `nombres`
     QStringList nombresClave;         // upper case: the columns a target finds a row by
     QStringList nombres;              // upper case: those, then every other column a copy names
@@ -253,30 +293,30 @@ void conValores(std::vector<Cambio>& cambios)
                         if (!f.columnas.contains(k, Qt::CaseInsensitive)) f.ok = false;
                     if (!f.ok) break;
                 }
-                const bool conId = rs->hasField(QStringLiteral("ID"));
+                const int id = rs->fieldIndex(QStringLiteral("ID"));
+                QVector<int> lugaresNombres;
+                for (const QString& k : std::as_const(f.nombres)) lugaresNombres << rs->fieldIndex(k);
                 for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
                     QVariantList claves;
                     QString clave;
-                    for (int m = 0; m < f.nombres.size(); ++m) {
-                        const QVariant v = rs->field(f.nombres[m]);
+                    for (int m = 0; m < lugaresNombres.size(); ++m) {
+                        const QVariant v = rs->value(lugaresNombres[m]);
                         claves << v;
                         if (m < f.nombresClave.size()) clave += comparable(v) + QChar(0x1f);
                     }
-                    QJsonArray fila;
-                    for (int j = 0; j < f.lugares.size(); ++j)
-                        fila.append(QJsonValue::fromVariant(ValorLigado(rs->value(f.lugares[j]), f.tipos[j])));
+                    QByteArray fila = "[";
+                    for (int j = 0; j < f.lugares.size(); ++j) {
+                        if (j) fila += ',';
+                        anexaJson(fila, ValorLigado(rs->value(f.lugares[j]), f.tipos[j]));
+                    }
+                    fila += ']';
+                    const QString esta = !f.sinClave ? QString() : id >= 0 ? TextoCampo(rs->value(id)) : QString::fromUtf8(fila);
                     if (f.porClave.contains(clave)) {
                         // Two rows a target could not tell apart: the table goes as before.
-                        if (f.sinClave) {
-                            const QString esta = conId ? TextoCampo(rs->field(QStringLiteral("ID")))
-                                                       : QString::fromUtf8(QJsonDocument(fila).toJson(QJsonDocument::Compact));
-                            if (f.identidad.value(clave) != esta) f.ok = false;
-                        }
+                        if (f.sinClave && f.identidad.value(clave) != esta) f.ok = false;
                         continue;
                     }
-                    if (f.sinClave)
-                        f.identidad.insert(clave, conId ? TextoCampo(rs->field(QStringLiteral("ID")))
-                                                        : QString::fromUtf8(QJsonDocument(fila).toJson(QJsonDocument::Compact)));
+                    if (f.sinClave) f.identidad.insert(clave, esta);
                     f.porClave.insert(clave, int(f.filas.size()));
                     f.filas.push_back(std::move(fila));
                     f.claves.push_back(std::move(claves));
@@ -344,8 +384,11 @@ void conValores(std::vector<Cambio>& cambios)
                     texto += comparable(f.claves[fila].value(lugar.toInt())) + QChar(0x1f);
                 nombrada = n->second.contains(texto);
             }
-            if (nombrada) r.filas.append(f.filas[fila]);
+            if (!nombrada) continue;
+            r.textoFilas += r.textoFilas.isEmpty() ? '[' : ',';
+            r.textoFilas += f.filas[fila];
         }
+        r.textoFilas = r.textoFilas.isEmpty() ? QByteArray("[]") : r.textoFilas + ']';
         salida.push_back(std::move(r));
         i = j;
     }
@@ -375,7 +418,13 @@ void escribe()
             lista += cambio;
         }
     };
-    auto texto = [](const Cambio& c) { return QJsonDocument(c.Json()).toJson(QJsonDocument::Compact); };
+    auto texto = [](const Cambio& c) {
+        if (c.textoFilas.isEmpty()) return QJsonDocument(c.Json()).toJson(QJsonDocument::Compact);
+        // The rows' text as it was written out; the rest of the change around it.
+        QByteArray t = QJsonDocument(c.Json()).toJson(QJsonDocument::Compact);
+        t.chop(1);
+        return t + ",\"filas\":" + c.textoFilas + '}';
+    };
     std::vector<QByteArray> textos(cambios.size());
     QList<Fila> filas;
     for (const PuntoVenta& p : todos->puntos) {
@@ -406,7 +455,10 @@ void escribe()
     QVariantList valores;
     for (int i = 0; i < filas.size(); ++i) {
         sql += (i ? QStringLiteral(", ") : QString()) + QStringLiteral("(?, ?, ?, getDate())");
-        valores << filas[i].destino << filas[i].cuantos << QString::fromUtf8(filas[i].lista);
+        // The points of sale mostly take the same text: converted once for them.
+        const QVariant contenido = i > 0 && filas[i].lista == filas[i - 1].lista ? valores.last()
+                                                                                 : QVariant(QString::fromUtf8(filas[i].lista));
+        valores << filas[i].destino << filas[i].cuantos << contenido;
     }
     m.gCnn->execute(sql, valores);
     e.escrito = true;

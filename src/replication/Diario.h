@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonArray>
+#include <QByteArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -32,6 +33,7 @@ struct Cambio {
     QStringList columnas; // the rows' columns, for a copy with its values
     QJsonArray filas;     // each row's values in the order of `columnas`, as the target binds them
     QStringList claves;   // the columns a target finds each row by, where the table has no key
+    QByteArray textoFilas; // `filas` as the journal's text, where the commit's read wrote it so
     int cuenta = 1;       // the changes asked for that this one stands for (the pending counts)
     bool EsLote() const { return !lote.isEmpty(); }
     bool ConValores() const { return !columnas.isEmpty(); }
