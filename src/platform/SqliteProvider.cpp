@@ -480,7 +480,11 @@ struct SqliteProvider::Impl {
     QHash<QString, std::pair<QString, int>> numeradas; // statements by their text, their marks numbered
     // Translations by the program's text: they depend on the catalogue, and go with it.
     static constexpr int kTraducciones = 512;
+    static constexpr int kTraduccionesLigadas = 64;
     QHash<QString, QStringList> traducciones;
+    // Those of statements whose values go apart, kept apart: they repeat, while a run of statements
+    // with their values written in (each text once) would clear them with the others.
+    QHash<QString, QStringList> traduccionesLigadas;
     int versionTraducciones = -1;
     QHash<QString, QString> principales; // the table each translated statement reads (editable)
     void forgetCatalogue()
@@ -491,6 +495,7 @@ struct SqliteProvider::Impl {
         viewsRead = false;
         viewKeys.clear();
         traducciones.clear();
+        traduccionesLigadas.clear();
         formas.clear();
     }
     const Guardada* toma(const QString& sql)
@@ -772,10 +777,12 @@ QStringList SqliteProvider::traduce(const QString& sql)
     // A change of the translation's settings makes the ones kept stale.
     if (d->versionTraducciones != m_translator->version()) {
         d->traducciones.clear();
+        d->traduccionesLigadas.clear();
         d->versionTraducciones = m_translator->version();
     }
-    const auto it = d->traducciones.constFind(sql);
-    if (it != d->traducciones.constEnd()) return *it;
+    QHash<QString, QStringList>& guardadas = sql.contains(u'?') ? d->traduccionesLigadas : d->traducciones;
+    const auto it = guardadas.constFind(sql);
+    if (it != guardadas.constEnd()) return *it;
     QStringList statements;
     try {
         statements = m_translator->translate(sql);
@@ -785,8 +792,10 @@ QStringList SqliteProvider::traduce(const QString& sql)
     for (QString& st : statements) st = sinNumeros(st);
     // A procedure's stand-in is the caller's own code: what it gives is not kept.
     if (sql.contains(QLatin1String("EXEC"), Qt::CaseInsensitive)) return statements;
-    if (d->traducciones.size() >= Impl::kTraducciones) d->traducciones.clear();
-    d->traducciones.insert(sql, statements);
+    // Statements with their values apart can be long (a thousand rows' marks): few are kept.
+    if (guardadas.size() >= (&guardadas == &d->traducciones ? Impl::kTraducciones : Impl::kTraduccionesLigadas))
+        guardadas.clear();
+    guardadas.insert(sql, statements);
     return statements;
 }
 

@@ -4,10 +4,10 @@
 #include <QJsonDocument>
 #include <QHash>
 #include <QSet>
-#include <QLocale>
 #include <QUuid>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -65,6 +65,14 @@ Cambio Cambio::De(const QJsonObject& o)
     return c;
 }
 
+namespace {
+// The mark of a packed entry, and the length past which an entry is packed: the rows' values of a
+// batch are a few hundred kilobytes of text, written and dropped at the main database, while
+// packed they are a tenth of that.
+const char kEmpaquetado[] = "z:";
+constexpr qsizetype kEmpaquetarDesde = 4096;
+} // namespace
+
 QList<Cambio> Cambios(const QString& contenido)
 {
     // The points of sale of a transaction mostly take the same entry: it is read once for them.
@@ -72,7 +80,12 @@ QList<Cambio> Cambios(const QString& contenido)
     thread_local QList<Cambio> leidos;
     if (!ultimo.isNull() && contenido == ultimo) return leidos;
     QList<Cambio> l;
-    for (const QJsonValue& v : QJsonDocument::fromJson(contenido.toUtf8()).array()) l << Cambio::De(v.toObject());
+    // A long entry is kept packed ("z:" and the packed text in base 64); an entry of an older
+    // program is the text itself.
+    const QByteArray texto = contenido.startsWith(QLatin1String(kEmpaquetado))
+        ? qUncompress(QByteArray::fromBase64(QStringView(contenido).mid(2).toLatin1()))
+        : contenido.toUtf8();
+    for (const QJsonValue& v : QJsonDocument::fromJson(texto).array()) l << Cambio::De(v.toObject());
     ultimo = contenido;
     leidos = l;
     return l;
@@ -115,8 +128,14 @@ void anexaJson(QByteArray& a, const QVariant& v)
     case QMetaType::Bool: a += v.toBool() ? "true" : "false"; return;
     case QMetaType::Double: {
         const double d = v.toDouble();
-        if (!std::isfinite(d)) a += "null";
-        else a += QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+        if (!std::isfinite(d)) {
+            a += "null";
+            return;
+        }
+        // The shortest text that reads back as the same number.
+        char buf[32];
+        const auto r = std::to_chars(buf, buf + sizeof buf, d);
+        a.append(buf, qsizetype(r.ptr - buf));
         return;
     }
     default: break;
@@ -165,12 +184,15 @@ struct PorClave {
     bool sinClave = false;
 };
 
-std::optional<PorClave> porClave(const Cambio& c)
+std::optional<PorClave> porClave(const Cambio& c, QHash<QString, QStringList>& clavesPorTabla)
 {
     if (c.EsLote() || c.ConValores() || (c.operacion != 1 && c.operacion != 2)) return std::nullopt;
     PorClave p;
     p.tabla = SinAdmin(c.tabla);
-    const QStringList claves = ModGruposEmp::CamposClaveTabla(p.tabla);
+    // A run names one table a thousand times: its rules are found once.
+    auto k = clavesPorTabla.find(p.tabla);
+    if (k == clavesPorTabla.end()) k = clavesPorTabla.insert(p.tabla, ModGruposEmp::CamposClaveTabla(p.tabla));
+    const QStringList& claves = *k;
     for (int i = 0; i < 6; ++i) {
         const QString& valor = c.valores.value(i);
         if (valor.isEmpty()) continue;
@@ -229,8 +251,9 @@ void conValores(std::vector<Cambio>& cambios)
     DbProvider& c = *ModGlobal::gDB().gCnn;
     std::vector<std::optional<PorClave>> pedidos(cambios.size());
     std::map<QString, std::map<QString, std::vector<size_t>>> porTabla; // table, form, changes
+    QHash<QString, QStringList> clavesPorTabla;
     for (size_t i = 0; i < cambios.size(); ++i) {
-        pedidos[i] = porClave(cambios[i]);
+        pedidos[i] = porClave(cambios[i], clavesPorTabla);
         if (!pedidos[i]) continue;
         porTabla[pedidos[i]->tabla.toUpper()][pedidos[i]->columnas.join(u',').toUpper()].push_back(i);
     }
@@ -456,8 +479,10 @@ void escribe()
     for (int i = 0; i < filas.size(); ++i) {
         sql += (i ? QStringLiteral(", ") : QString()) + QStringLiteral("(?, ?, ?, getDate())");
         // The points of sale mostly take the same text: converted once for them.
-        const QVariant contenido = i > 0 && filas[i].lista == filas[i - 1].lista ? valores.last()
-                                                                                 : QVariant(QString::fromUtf8(filas[i].lista));
+        QVariant contenido;
+        if (i > 0 && filas[i].lista == filas[i - 1].lista) contenido = valores.last();
+        else if (filas[i].lista.size() < kEmpaquetarDesde) contenido = QString::fromUtf8(filas[i].lista);
+        else contenido = QLatin1String(kEmpaquetado) + QString::fromLatin1(qCompress(filas[i].lista, 1).toBase64());
         valores << filas[i].destino << filas[i].cuantos << contenido;
     }
     m.gCnn->execute(sql, valores);

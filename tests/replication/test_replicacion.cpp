@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QMap>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1591,8 +1592,13 @@ TEST_F(Replicacion, ACopyByKeyCarriesItsRowsValuesAndAnUnchangedRowIsLeftAlone)
     ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
     Diario::SetEnvioTrasConfirmar(true);
     const QString contenido = db->scalar("SELECT CONTENIDO FROM AUX_REPLICACION WHERE DESTINO = 'TPV|1'").toString();
-    EXPECT_TRUE(contenido.contains("\"columnas\"")) << contenido.toStdString();
-    EXPECT_TRUE(contenido.contains("\"Yerba\"")) << contenido.toStdString();
+    const QList<Diario::Cambio> cambios = Diario::Cambios(contenido);
+    ASSERT_EQ(cambios.size(), 1) << contenido.toStdString();
+    ASSERT_TRUE(cambios.first().ConValores()) << contenido.toStdString();
+    ASSERT_EQ(cambios.first().filas.size(), 1);
+    const int descripcion = cambios.first().columnas.indexOf("DESCRIPCION");
+    ASSERT_GE(descripcion, 0);
+    EXPECT_EQ(cambios.first().filas.at(0).toArray().at(descripcion).toString(), "Yerba");
     // Changed afterwards and not journalled: what goes is what the journal holds.
     db->exec("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'Otra'");
     EnviaPendientes();
