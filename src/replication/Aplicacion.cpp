@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -15,6 +16,7 @@
 
 #include "Currency.h"
 #include "DB_Dll.h"
+#include "ClavesTabla.h"
 #include "Destinos.h"
 #include "MismoArchivo.h"
 #include "ModErrores.h"
@@ -24,9 +26,15 @@
 #include "SentenciasPorLote.h"
 #include "SqliteProvider.h"
 
+// Apply at the target: a delivery of entries in one transaction there, each entry once, the record
+// of the last one applied (AUX_REPLICACION_APLICADA) moved with what it applied. Rows that carry
+// their values are written as they are; the rows of an entry journalled without them (an older
+// program's, a copy by a condition of another form) are read from the main database and compared;
+// ready batches run as they stand. A delivery of the first kind goes in one request.
 namespace ModGruposEmp::Aplicacion {
 
 using namespace Destinos;
+using namespace Claves;
 using Diario::Cambio;
 
 namespace {
@@ -782,6 +790,19 @@ bool esTexto(int tipo)
     return tipo == 8 || tipo == 129 || tipo == 130 || (tipo >= 200 && tipo <= 203);
 }
 
+// The rows in statements of a few thousand values each: one statement of every value of a batch
+// (a thousand rows of fifty columns) costs more to translate and prepare, and holds more while it
+// is kept prepared, than its rows cost to write; each full statement's text is the same, prepared once.
+constexpr int kValoresPorEscritura = 4000;
+
+void enTramos(DbProvider& cnn, const QVector<QVariantList>& filas, int valoresPorFila,
+              const std::function<QString(const QString& marcas)>& sentencia)
+{
+    const int porTramo = std::max(1, kValoresPorEscritura / std::max(1, valoresPorFila));
+    for (qsizetype i = 0; i < filas.size(); i += porTramo)
+        SentenciasPorLote::EnTramos(cnn, filas.mid(i, porTramo), valoresPorFila, sentencia, diferidas());
+}
+
 // A copy with its rows' values, as the journal holds them, applied at the target: the rows the
 // target has take the values by their key where one of them differs (the statement itself
 // leaves alone a row whose values are the same, so that its triggers see no change), the rows
@@ -869,10 +890,8 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
                 + QStringLiteral(" FROM ");
             const QString pie = QStringLiteral(" WHERE ") + dondeClave.join(QStringLiteral(" AND ")) + QStringLiteral(" AND (")
                 + difiere.join(QStringLiteral(" OR ")) + u')';
-            SentenciasPorLote::EnTramos(
-                cnn, valores, int(columnas.size()),
-                [&](const QString& marcas) { return cabeza + SentenciasPorLote::TablaDeFilas(marcas, columnas) + pie; },
-                diferidas());
+            enTramos(cnn, valores, int(columnas.size()),
+                     [&](const QString& marcas) { return cabeza + SentenciasPorLote::TablaDeFilas(marcas, columnas) + pie; });
         }
     }
     if (inserta) {
@@ -903,9 +922,8 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
             + QStringLiteral(") SELECT ") + elegidas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ");
         const QString pie = QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ") + tabla + QStringLiteral(" WHERE ")
             + dondeClave.join(QStringLiteral(" AND ")) + u')';
-        SentenciasPorLote::EnTramos(
-            cnn, valores, int(columnas.size()),
-            [&](const QString& marcas) { return cabeza + SentenciasPorLote::TablaDeFilas(marcas, columnas) + pie; }, diferidas());
+        enTramos(cnn, valores, int(columnas.size()),
+                 [&](const QString& marcas) { return cabeza + SentenciasPorLote::TablaDeFilas(marcas, columnas) + pie; });
     }
 }
 
@@ -1200,15 +1218,16 @@ bool enUnEnvioPuede(const DB_Dll& d, const QList<Diario::Entrada>& entradas)
 // then goes in its parts, which find what was applied and tell each refusal precisely.
 std::optional<Resultado> enUnEnvio(DB_Dll& d, const QString& base, const QList<Diario::Entrada>& entradas, const QString& origen)
 {
-    if (!Abierta(d)) return std::nullopt;
-    {
-        Estado& e = estado();
-        const std::lock_guard<std::mutex> turno(e.compartido);
-        if (std::none_of(e.conRegistro.begin(), e.conRegistro.end(),
-                         [&](const std::weak_ptr<DbProvider>& w) { return w.lock() == d.gCnn; }))
-            return std::nullopt;
+    if (!Abierta(d) || !enUnEnvioPuede(d, entradas)) return std::nullopt;
+    // The first delivery to a connection makes sure of the record's table (a target made by an
+    // older program may lack it); a failure there goes by the parts, which tell it.
+    try {
+        aseguraRegistro(d);
+    } catch (const ProgramTerminated&) {
+        throw;
+    } catch (...) {
+        return std::nullopt;
     }
-    if (!enUnEnvioPuede(d, entradas)) return std::nullopt;
     Resultado r;
     QList<QPair<QString, QString>>* antes = std::exchange(tNoReplicables, &r.noReplicables);
     struct Repone {

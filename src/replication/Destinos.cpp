@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 
-#include "Currency.h"
 #include "DB_Dll.h"
 #include "ExtIni.h"
 #include "ExtUtil.h"
@@ -17,6 +16,9 @@
 #include "ModGruposEmp.h"
 #include "ProgramError.h"
 
+// The targets and their kept connections: the points of sale of V_TA_TPV and the company-group
+// database, the families of tables each takes, the logins, and one connection per target kept
+// open between deliveries, checked before each use.
 namespace ModGruposEmp::Destinos {
 
 bool Igual(const QString& a, const QString& b)
@@ -48,116 +50,6 @@ QString TextoCampo(const QVariant& v)
 QString Q(const QString& texto)
 {
     return DB_Dll::SQLValue(texto, QStringLiteral("'"));
-}
-
-// ---- values ----------------------------------------------------------------------------------
-
-// A literal as the value it stands for: a text, a whole number, a number, or Null.
-QVariant ValorDeLiteral(const QString& literal)
-{
-    if (literal.compare(QLatin1String("Null"), Qt::CaseInsensitive) == 0) return QVariant();
-    if (literal.size() >= 2 && literal.endsWith(u'\'')) {
-        const qsizetype desde = literal.startsWith(u'\'') ? 1 : literal.startsWith(QLatin1String("N'"), Qt::CaseInsensitive) ? 2 : 0;
-        if (desde > 0) return literal.mid(desde, literal.size() - desde - 1).replace(QLatin1String("''"), QLatin1String("'"));
-    }
-    bool ok = false;
-    const qlonglong n = literal.toLongLong(&ok);
-    if (ok) return n;
-    const double d = literal.toDouble(&ok);
-    if (ok) return d;
-    return literal;
-}
-
-// The common kinds go as they are (a text of a text column, a number of a number column: the
-// literal is the same value); the others by their literal.
-QVariant ValorLigado(const QVariant& v, int tipo)
-{
-    if (!v.isValid() || v.isNull()) return QVariant();
-    const bool entero = tipo == 2 || tipo == 3 || (tipo >= 16 && tipo <= 21);
-    const bool real = tipo == 4 || tipo == 5;
-    const bool monto = tipo == 6 || tipo == 14 || tipo == 131 || tipo == 139;
-    switch (v.typeId()) {
-    case QMetaType::QString:
-        if (!entero && !real && !monto && tipo != 11) return v;
-        break;
-    case QMetaType::Double:
-        if (real) return v;
-        if (monto) {
-            // As its literal binds it: a whole amount as a whole number, any other as its amount.
-            const Currency c = Currency::fromVariant(v);
-            const Currency entero = c.round(0, Currency::Rounding::HalfEven);
-            if (c == entero) return qlonglong(entero.toDouble());
-            return c.toDouble();
-        }
-        break;
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-        if (entero) return v;
-        break;
-    default:
-        if (monto && v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>().toDouble();
-        break;
-    }
-    return ValorDeLiteral(ModGruposEmp::LiteralValor(v, tipo));
-}
-
-// A condition made only of "column = 'text'" joined by AND: its columns and texts. False for any
-// other form (the condition is then run as it stands).
-bool Igualdades(const QString& condicion, QStringList& columnas, QStringList& textos)
-{
-    const QStringView s(condicion);
-    qsizetype i = 0;
-    const qsizetype n = s.size();
-    auto blancos = [&] {
-        while (i < n && s[i].isSpace()) ++i;
-    };
-    columnas.clear();
-    textos.clear();
-    // A leading "WHERE" is the condition's own.
-    blancos();
-    if (n - i > 5 && s.mid(i, 5).compare(QLatin1String("WHERE"), Qt::CaseInsensitive) == 0 && s[i + 5].isSpace()) i += 5;
-    for (;;) {
-        blancos();
-        QStringView columna;
-        if (i < n && s[i] == u'[') {
-            const qsizetype fin = s.indexOf(u']', i);
-            if (fin < 0) return false;
-            columna = s.mid(i + 1, fin - i - 1);
-            i = fin + 1;
-        } else {
-            const qsizetype desde = i;
-            while (i < n && (s[i].isLetterOrNumber() || s[i] == u'_')) ++i;
-            columna = s.mid(desde, i - desde);
-        }
-        if (columna.isEmpty() || columna[0].isDigit()) return false;
-        blancos();
-        if (i >= n || s[i] != u'=') return false;
-        ++i;
-        blancos();
-        if (i < n && (s[i] == u'N' || s[i] == u'n') && i + 1 < n && s[i + 1] == u'\'') ++i;
-        if (i >= n || s[i] != u'\'') return false;
-        // The text up to its closing apostrophe, a doubled one standing for one: an empty text is
-        // a text all the same (bound, it is not a Null).
-        QString texto = QStringLiteral("");
-        for (++i;;) {
-            const qsizetype fin = s.indexOf(u'\'', i);
-            if (fin < 0) return false;
-            texto += s.mid(i, fin - i);
-            i = fin + 1;
-            if (i < n && s[i] == u'\'') {
-                texto += u'\'';
-                ++i;
-                continue;
-            }
-            break;
-        }
-        columnas << columna.toString();
-        textos << texto;
-        blancos();
-        if (i >= n) return true;
-        if (n - i <= 3 || s.mid(i, 3).compare(QLatin1String("AND"), Qt::CaseInsensitive) != 0 || !s[i + 3].isSpace()) return false;
-        i += 3;
-    }
 }
 
 // ---- families --------------------------------------------------------------------------------

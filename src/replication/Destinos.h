@@ -25,14 +25,6 @@ QString SinAdmin(const QString& tabla);
 QString TextoCampo(const QVariant& v);
 // A text as an SQL literal, through the quoting routine.
 QString Q(const QString& texto);
-// A ready literal (a key value as the writers pass it) as the value it stands for, bound in its
-// place: the target takes a bound text, number or Null as it takes the same value written inline.
-QVariant ValorDeLiteral(const QString& literal);
-// A field's value, of the column of ADO type `tipo`, as its literal would bind it at a target.
-QVariant ValorLigado(const QVariant& v, int tipo);
-// A condition made only of "column = 'text'" joined by AND (a leading "WHERE" its own): its columns
-// and texts. False for any other form.
-bool Igualdades(const QString& condicion, QStringList& columnas, QStringList& textos);
 
 // ---- families --------------------------------------------------------------------------------
 

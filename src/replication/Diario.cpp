@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "DB_Dll.h"
+#include "ClavesTabla.h"
 #include "Destinos.h"
 #include "Emisor.h"
 #include "ModGlobal.h"
@@ -23,9 +24,15 @@
 #include "ProgramError.h"
 #include "SqliteProvider.h"
 
+// Capture: the journal written in the change's own transaction. A writer's change is kept while its
+// transaction is open and written just before its COMMIT (the connection's hooks), as one entry per
+// target holding the changes that reach it; a copy carries its rows' values as the transaction
+// leaves them, read there. A rollback drops what was kept. Nothing here reaches a target: the sender
+// (Emisor) is only asked to go once the commit landed.
 namespace ModGruposEmp::Diario {
 
 using namespace Destinos;
+using namespace Claves;
 
 QJsonObject Cambio::Json() const
 {

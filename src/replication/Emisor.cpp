@@ -34,6 +34,10 @@
 #include "Operator.h"
 #include "ProgramError.h"
 
+// Delivery: the sender, off the operator's path. On its own thread and connections it reads the
+// journal in order, connects each target and hands it its entries (Aplicacion applies them there),
+// tells and records on the window's thread what the operator must hear, and takes from the journal
+// what each target acknowledged. It writes nothing at a target itself.
 namespace ModGruposEmp::Emisor {
 
 using namespace Destinos;
