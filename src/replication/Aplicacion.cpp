@@ -864,10 +864,15 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
             if (excluidaDeActualizar(col.name)) continue;
             const int i = lugar(col.name);
             if (i < 0) continue;
-            const QString t = tabla + u'.' + nombreEnSentencia(col.name);
-            const QString v = QStringLiteral("tv.tv_a%1").arg(deFuente.size() + 1);
+            QString t = tabla + u'.' + nombreEnSentencia(col.name);
+            QString v = QStringLiteral("tv.tv_a%1").arg(deFuente.size() + 1);
             columnas << QStringLiteral("tv_a%1").arg(deFuente.size() + 1);
             sets << nombreEnSentencia(col.name) + QStringLiteral(" = ") + v;
+            // A long text compares on a server only as a plain one.
+            if (!sqlite && (col.adoType() == 201 || col.adoType() == 203)) {
+                t = QStringLiteral("CAST(%1 AS NVARCHAR(MAX))").arg(t);
+                v = QStringLiteral("CAST(%1 AS NVARCHAR(MAX))").arg(v);
+            }
             // A text compared as stored: a change of letter case is a change.
             const QString como = esTexto(col.adoType()) || sqlite
                 ? (sqlite ? QStringLiteral(" COLLATE BINARY") : QStringLiteral(" COLLATE Latin1_General_BIN2"))
