@@ -1636,6 +1636,28 @@ TEST_F(Replicacion, ACopyByKeyCarriesItsRowsValuesAndAnUnchangedRowIsLeftAlone)
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
+// An entry with its rows' values delivered again (an acknowledgement lost, another station's
+// sender) writes nothing the second time: what a point of sale changed since stays.
+TEST_F(Replicacion, AnEntryWithItsValuesDeliveredTwiceIsAppliedOnce)
+{
+    InsertaArticulo(*db);
+    Diario::SetEnvioTrasConfirmar(false);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    Diario::SetEnvioTrasConfirmar(true);
+    db->exec("CREATE TABLE copia AS SELECT ID, DESTINO, CAMBIOS, CONTENIDO, FECHA FROM AUX_REPLICACION");
+    EnviaPendientes();
+    EXPECT_EQ(Pendientes(), 0);
+    for (const QString& d : kDestinos) Exec(d, "UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'Del local'");
+    db->exec("INSERT INTO AUX_REPLICACION (ID, DESTINO, CAMBIOS, CONTENIDO, FECHA) SELECT * FROM copia");
+    EnviaPendientes();
+    for (const QString& d : kDestinos)
+        EXPECT_EQ(Valor(d, "SELECT DESCRIPCION FROM V_MA_ARTICULOS").toString(), "Del local") << d.toStdString();
+    EXPECT_EQ(Pendientes(), 0);
+    EXPECT_EQ(AuxErr(), 0);
+    EsperaEnvio();
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
 // An entry an older program journalled (its copies by key and condition only, no values) still
 // delivers, the rows read from the main database as then; beside one of the new form.
 TEST_F(Replicacion, AnEntryJournalledInTheOldFormStillDelivers)
