@@ -448,7 +448,8 @@ void entregaTodos(std::vector<Trabajo*>& trabajos, const QString& origen)
     for (std::thread& h : hilos) h.join();
 }
 
-QList<Entrada> leePendientes(const std::set<QString>& fuera)
+// The entries pending, in order; `hayMas` where the journal holds more past them.
+QList<Entrada> leePendientes(const std::set<QString>& fuera, bool& hayMas)
 {
     DB_Dll& m = Principal();
     QString sql = QStringLiteral("SELECT TOP ") + QString::number(kEntradasPorLectura)
@@ -464,9 +465,11 @@ QList<Entrada> leePendientes(const std::set<QString>& fuera)
     struct Lector : LectorFilas {
         QList<Entrada> l;
         qlonglong cambios = 0;
+        int leidas = 0;
         void columnas(const QVector<ColumnInfo>&) override {}
         void fila(const QVariant* v, int n) override
         {
+            ++leidas;
             if (n < 6 || (!l.isEmpty() && cambios >= kCambiosPorLectura)) return;
             Entrada x;
             x.id = v[0].toLongLong();
@@ -480,6 +483,7 @@ QList<Entrada> leePendientes(const std::set<QString>& fuera)
         }
     } lector;
     m.gCnn->queryInto(sql, lector);
+    hayMas = lector.leidas >= kEntradasPorLectura || lector.l.size() < lector.leidas;
     return lector.l;
 }
 
@@ -535,10 +539,11 @@ void ronda(const Todos* leidos, bool conEventos)
     bool quedan = !fuera.empty();
     bool cartel = false;
     QString origen;
+    bool hayMas = false;
     for (;;) {
         QList<Entrada> entradas;
         try {
-            entradas = leePendientes(fuera);
+            entradas = leePendientes(fuera, hayMas);
         } catch (const ProgramTerminated&) {
             throw;
         } catch (...) {
@@ -615,7 +620,7 @@ void ronda(const Todos* leidos, bool conEventos)
             if (!tEnHilo) Eventos::ProcesaEspaciado();
         }
         acusa(tomadas);
-        if (entradas.size() < kEntradasPorLectura) break;
+        if (!hayMas) break;
     }
     if (cartel) RunIgnoringErrors({[] { gDisplay().CartelCerrar(); }});
     if (!todos && quedan) {
