@@ -1658,6 +1658,24 @@ TEST_F(Replicacion, AnEntryWithItsValuesDeliveredTwiceIsAppliedOnce)
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
+// A journal holding more than one read of the sender takes (a few batches of a mass run) is sent
+// whole by one send: the round reads on.
+TEST_F(Replicacion, AJournalOfManyBatchesIsSentWholeByOneSend)
+{
+    for (int i = 1; i <= 6; ++i)
+        for (const QString& destino : {QString("TPV|1"), QString("TPV|2"), QString("GRP|GRUPO")})
+            db->exec(QStringLiteral("INSERT INTO AUX_REPLICACION (DESTINO, CAMBIOS, CONTENIDO) VALUES ('%1', 5000, "
+                                    "'[{\"tabla\":\"V_MA_ARTICULOS\",\"operacion\":2,\"columnas\":[\"IDARTICULO\",\"DESCRIPCION\"],"
+                                    "\"filas\":[[\"L%2\",\"Lote %2\"]],\"n\":5000}]')")
+                         .arg(destino)
+                         .arg(i));
+    EnviaPendientes();
+    EXPECT_EQ(Pendientes(), 0);
+    for (const QString& d : kDestinos)
+        EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE DESCRIPCION LIKE 'Lote %'").toInt(), 6) << d.toStdString();
+    EXPECT_EQ(AuxErr(), 0);
+}
+
 // An entry an older program journalled (its copies by key and condition only, no values) still
 // delivers, the rows read from the main database as then; beside one of the new form.
 TEST_F(Replicacion, AnEntryJournalledInTheOldFormStillDelivers)
