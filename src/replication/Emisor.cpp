@@ -487,19 +487,25 @@ QList<Entrada> leePendientes(const std::set<QString>& fuera, bool& hayMas)
     return lector.l;
 }
 
-void acusa(const QList<qlonglong>& tomadas)
+// False where an acknowledgement could not be written now.
+bool acusa(const QList<qlonglong>& tomadas)
 {
+    bool todo = true;
     DB_Dll& m = Principal();
     for (int i = 0; i < tomadas.size(); i += 500) {
         QStringList ids;
         for (int j = i; j < std::min<int>(i + 500, tomadas.size()); ++j) ids << QString::number(tomadas[j]);
         // Not acknowledged now (the main database locked a long while): the next send delivers
         // them again, and the targets pass over what they applied.
+        bool hecho = false;
         RunIgnoringErrors({[&] {
             m.gCnn->execute(QStringLiteral("DELETE FROM AUX_REPLICACION WHERE ID IN (") + ids.join(QLatin1Char(','))
                             + QStringLiteral(")"));
+            hecho = true;
         }});
+        todo = todo && hecho;
     }
+    return todo;
 }
 
 void cuentaFaltantes(const Todos& todos, bool hayPendientes)
@@ -619,7 +625,12 @@ void ronda(const Todos* leidos, bool conEventos)
             // The window is served between targets, never inside a target's transaction.
             if (!tEnHilo) Eventos::ProcesaEspaciado();
         }
-        acusa(tomadas);
+        // Read on while the journal holds more, unless what was taken could not be dropped from it
+        // now (it would be read again).
+        if (!acusa(tomadas)) {
+            quedan = true;
+            break;
+        }
         if (!hayMas) break;
     }
     if (cartel) RunIgnoringErrors({[] { gDisplay().CartelCerrar(); }});
