@@ -11,7 +11,9 @@
 // end state ("limite_ms", "x_limite" the program over it): one set-based statement on each file,
 // one transaction each, the four files written at once (bench::LimiteFisico). "pico_mb" is the
 // most the run held in memory beyond what the process held before it; the in-place run is also
-// measured over 1,000,000 articles, to show time linear and memory flat.
+// measured over 1,000,000 articles, to show time linear and memory flat. The operator's wait ends
+// at the last commit; "acuse_ms" runs on until every point of sale acknowledged what the run sent
+// ("x_limite_acuse" over the limit), and "pico_acuse_mb" is the memory held until then.
 //
 // The "Motor" figures are the engine's own share, which the operator does not wait for alone: the
 // same runs over 100,000 with the points of sale out of service (nothing is sent to them), beside
@@ -363,8 +365,8 @@ void Aumento(benchmark::State& state, bool borrador, bool red, bool conTpv = tru
     sqlite3* programa = dynamic_cast<SqliteProvider&>(*ModGlobal::gDB().gCnn).handle();
     bench::Envios envios{b.path, b.tpv};
     EnviosCrudos crudos;
-    qint64 tPrograma = 0, tCrudo = 0, tLimite = 0;
-    double pico = 0;
+    qint64 tPrograma = 0, tCrudo = 0, tLimite = 0, tAcuse = 0;
+    double pico = 0, picoAcuse = 0;
     int rondas = 0;
     const QByteArray limite = SqlLimite(b, borrador);
     for (auto _ : state) {
@@ -390,6 +392,9 @@ void Aumento(benchmark::State& state, bool borrador, bool red, bool conTpv = tru
         // The points of sale are written by the sender's thread after the commits: what it sent is
         // counted once it is done, outside the operator's wait.
         ModGruposEmp::EsperaEnvio();
+        // Every point of sale acknowledged: the run's start to the sender's last acknowledgement.
+        tAcuse += reloj.nsecsElapsed();
+        picoAcuse = std::max(picoAcuse, MemoriaProceso::PicoMb() - residente);
         envios.Termina();
         sqlite3_trace_v2(programa, 0, nullptr, nullptr);
         if (red) continue;
@@ -410,6 +415,8 @@ void Aumento(benchmark::State& state, bool borrador, bool red, bool conTpv = tru
     // What the run held beyond what the process held before it (its pages and the connections'
     // page caches, each at most 64 MB).
     state.counters["pico_mb"] = pico;
+    // The same with the delivery to the points of sale, on the sender's thread, until its end.
+    state.counters["pico_acuse_mb"] = picoAcuse;
     state.counters["env_principal"] = envios.PorPrincipal(N);
     state.counters["env_tpv"] = envios.PorTpv(N);
     if (rondas > 0) {
@@ -419,6 +426,8 @@ void Aumento(benchmark::State& state, bool borrador, bool red, bool conTpv = tru
         state.counters["crudo_env_tpv"] = double(crudos.tpv) / rondas / 3 / N;
         state.counters["limite_ms"] = double(tLimite) / 1e6 / rondas;
         state.counters["x_limite"] = double(tPrograma) / double(tLimite);
+        state.counters["acuse_ms"] = double(tAcuse) / 1e6 / rondas;
+        state.counters["x_limite_acuse"] = double(tAcuse) / double(tLimite);
     }
     b.FueraDeServicio(false);
 }

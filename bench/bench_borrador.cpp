@@ -9,6 +9,8 @@
 // statements sent per row to the main database and to each point of sale ("env_principal",
 // "env_tpv"), the most the run held in memory ("pico_mb"), and the physical limit of the same end
 // state ("limite_ms", "x_limite": set-based, one transaction a file, the four files at once).
+// "acuse_ms" runs on from the apply's start until every point of sale acknowledged it
+// ("x_limite_acuse" over the limit, "pico_acuse_mb" the memory held until then).
 // "Red" runs 2,000 with each statement waiting as a round trip would (0.3 ms to the
 // main database, 20 ms to a point of sale). "Motor" is the engine's own share: the same apply of
 // 100,000 with the points of sale out of service, beside the least work and the limit on the main
@@ -186,8 +188,8 @@ void Aplica(benchmark::State& state, bool red, bool conTpv = true)
     b.FueraDeServicio(!conTpv);
     bench::Envios envios{b.path, b.tpv};
     quint64 crudoPrincipal = 0, crudoTpv = 0;
-    qint64 tPrograma = 0, tCrudo = 0, tLimite = 0;
-    double pico = 0;
+    qint64 tPrograma = 0, tCrudo = 0, tLimite = 0, tAcuse = 0;
+    double pico = 0, picoAcuse = 0;
     int rondas = 0;
     Grilla grilla(N);
     // The physical limit of the same end state: on each file the staged rows written into their
@@ -217,6 +219,9 @@ void Aplica(benchmark::State& state, bool red, bool conTpv = true)
         // The points of sale are written by the sender's thread after the commits: what it sent is
         // counted once it is done, outside the operator's wait.
         ModGruposEmp::EsperaEnvio();
+        // Every point of sale acknowledged: the run's start to the sender's last acknowledgement.
+        tAcuse += reloj.nsecsElapsed();
+        picoAcuse = std::max(picoAcuse, MemoriaProceso::PicoMb() - residente);
         envios.Termina();
         if (red) continue;
         // The least work, beside the round, outside its time, on rows staged again alike.
@@ -236,6 +241,8 @@ void Aplica(benchmark::State& state, bool red, bool conTpv = true)
     state.counters["env_principal"] = envios.PorPrincipal(N);
     state.counters["env_tpv"] = envios.PorTpv(N);
     state.counters["pico_mb"] = pico;
+    // The same with the delivery to the points of sale, on the sender's thread, until its end.
+    state.counters["pico_acuse_mb"] = picoAcuse;
     if (rondas > 0) {
         state.counters["crudo_ms"] = double(tCrudo) / 1e6 / rondas;
         state.counters["x_crudo"] = double(tPrograma) / double(tCrudo);
@@ -243,6 +250,8 @@ void Aplica(benchmark::State& state, bool red, bool conTpv = true)
         state.counters["crudo_env_tpv"] = double(crudoTpv) / rondas / 3 / N;
         state.counters["limite_ms"] = double(tLimite) / 1e6 / rondas;
         state.counters["x_limite"] = double(tPrograma) / double(tLimite);
+        state.counters["acuse_ms"] = double(tAcuse) / 1e6 / rondas;
+        state.counters["x_limite_acuse"] = double(tAcuse) / double(tLimite);
     }
     b.FueraDeServicio(false);
 }

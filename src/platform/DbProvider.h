@@ -126,6 +126,10 @@ public:
     // refused raises as execute does, its text the error's statement, and a transaction the batch
     // began is rolled back first.
     virtual QList<ResultadoLote> enviaLote(const QList<SentenciaLote>& sentencias, bool abre, bool confirma);
+    // The statements (writes, none of them reading rows) as one transaction of their own, begun and
+    // committed with them: in one request where the provider can (a server takes them as one batch
+    // text), else as enviaLote sends them. A statement refused raises, and nothing of them stays.
+    virtual void enviaTransaccion(const QList<SentenciaLote>& sentencias) { enviaLote(sentencias, true, true); }
 
     // A write transaction takes the write lock as it begins, waiting for another connection's
     // to be freed as long as the command time-out; a lock not freed by then is asked about

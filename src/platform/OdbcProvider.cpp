@@ -1161,6 +1161,68 @@ bool OdbcProvider::inTransaction() const
     return d->txDepth > 0;
 }
 
+void OdbcProvider::enviaTransaccion(const QList<SentenciaLote>& sentencias)
+{
+    // Inside a transaction of the caller, or with work bound to its commit, it goes as enviaLote.
+    if (d->txDepth > 0 || transactionHooks().beforeCommit || transactionHooks().afterCommit
+        || transactionHooks().afterRollback) {
+        DbProvider::enviaTransaccion(sentencias);
+        return;
+    }
+    d->requireOpen();
+    m_errors.clear();
+    // Each statement as it would go alone (on SQLite translated), its values written in.
+    QStringList partes;
+    for (const SentenciaLote& s : sentencias) {
+        const QString texto = s.texto ? s.sql : SqlConValores(s.sql, s.valores);
+        const OdbcBatch::Plan plan = OdbcBatch::Split(texto);
+        for (const OdbcBatch::Part& part : plan.parts) {
+            // A transaction statement of its own would end or nest this one.
+            if (part.kind != OdbcBatch::Kind::Sql || plan.whole) {
+                DbProvider::enviaTransaccion(sentencias);
+                return;
+            }
+            if (!d->sqlite) {
+                partes << part.text;
+                continue;
+            }
+            for (const QString& stmt : d->translator->translate(part.text)) {
+                if (OdbcBatch::StatementKind(stmt) != OdbcBatch::Kind::Sql) {
+                    DbProvider::enviaTransaccion(sentencias);
+                    return;
+                }
+                partes << stmt;
+            }
+        }
+    }
+    if (partes.isEmpty()) return;
+    const QString texto = d->sqlite
+        ? QStringLiteral("BEGIN IMMEDIATE;\n") + partes.join(QStringLiteral(";\n")) + QStringLiteral(";\nCOMMIT;")
+        : QStringLiteral("SET XACT_ABORT ON;\nBEGIN TRANSACTION;\n") + partes.join(QStringLiteral(";\n"))
+            + QStringLiteral(";\nCOMMIT TRANSACTION;\nSET XACT_ABORT OFF;");
+    Impl::Result res;
+    try {
+        d->runStatement(texto, texto, res, false);
+    } catch (...) {
+        // What the batch began and did not end is undone (on the server its failure did already).
+        if (d->connected) {
+            Impl::Result nada;
+            try {
+                d->runStatement(d->sqlite ? QStringLiteral("ROLLBACK") : QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION"),
+                                texto, nada, false);
+            } catch (...) {
+            }
+            if (!d->sqlite) {
+                try {
+                    d->runStatement(QStringLiteral("SET XACT_ABORT OFF"), texto, nada, false);
+                } catch (...) {
+                }
+            }
+        }
+        throw;
+    }
+}
+
 QVariant OdbcProvider::lastIdentity()
 {
     d->requireOpen();

@@ -28,6 +28,8 @@ public:
     void commitTransaction() override;
     void rollbackTransaction() override;
     bool inTransaction() const override;
+    // One batch text, one SQLExecDirect: the transaction's start and end inside it.
+    void enviaTransaccion(const QList<SentenciaLote>& sentencias) override;
 
     QVariant lastIdentity() override;
 

@@ -416,10 +416,12 @@ QStringList SqliteProvider::traduce(const QString& sql)
     // A change of the translation's settings makes the ones kept stale.
     if (d->versionTraducciones != m_translator->version()) {
         d->traducciones.clear();
+        d->traduccionesLigadas.clear();
         d->versionTraducciones = m_translator->version();
     }
-    const auto it = d->traducciones.constFind(sql);
-    if (it != d->traducciones.constEnd()) return *it;
+    QHash<QString, QStringList>& guardadas = sql.contains(u'?') ? d->traduccionesLigadas : d->traducciones;
+    const auto it = guardadas.constFind(sql);
+    if (it != guardadas.constEnd()) return *it;
     QStringList statements;
     try {
         statements = m_translator->translate(sql);
@@ -429,8 +431,10 @@ QStringList SqliteProvider::traduce(const QString& sql)
     for (QString& st : statements) st = sinNumeros(st);
     // A procedure's stand-in is the caller's own code: what it gives is not kept.
     if (sql.contains(QLatin1String("EXEC"), Qt::CaseInsensitive)) return statements;
-    if (d->traducciones.size() >= Impl::kTraducciones) d->traducciones.clear();
-    d->traducciones.insert(sql, statements);
+    // Statements with their values apart can be long (a thousand rows' marks): few are kept.
+    if (guardadas.size() >= (&guardadas == &d->traducciones ? Impl::kTraducciones : Impl::kTraduccionesLigadas))
+        guardadas.clear();
+    guardadas.insert(sql, statements);
     return statements;
 }
 

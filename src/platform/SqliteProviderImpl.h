@@ -94,7 +94,11 @@ struct SqliteProvider::Impl {
     QHash<QString, std::pair<QString, int>> numeradas; // statements by their text, their marks numbered
     // Translations by the program's text: they depend on the catalogue, and go with it.
     static constexpr int kTraducciones = 512;
+    static constexpr int kTraduccionesLigadas = 64;
     QHash<QString, QStringList> traducciones;
+    // Those of statements whose values go apart, kept apart: they repeat, while a run of statements
+    // with their values written in (each text once) would clear them with the others.
+    QHash<QString, QStringList> traduccionesLigadas;
     int versionTraducciones = -1;
     QHash<QString, QString> principales; // the table each translated statement reads (editable)
     void forgetCatalogue()
@@ -105,6 +109,7 @@ struct SqliteProvider::Impl {
         viewsRead = false;
         viewKeys.clear();
         traducciones.clear();
+        traduccionesLigadas.clear();
         formas.clear();
     }
     const Guardada* toma(const QString& sql)

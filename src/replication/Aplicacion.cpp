@@ -1,10 +1,12 @@
 #include "Aplicacion.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QSet>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -14,6 +16,7 @@
 
 #include "Currency.h"
 #include "DB_Dll.h"
+#include "ClavesTabla.h"
 #include "Destinos.h"
 #include "MismoArchivo.h"
 #include "ModErrores.h"
@@ -23,9 +26,15 @@
 #include "SentenciasPorLote.h"
 #include "SqliteProvider.h"
 
+// Apply at the target: a delivery of entries in one transaction there, each entry once, the record
+// of the last one applied (AUX_REPLICACION_APLICADA) moved with what it applied. Rows that carry
+// their values are written as they are; the rows of an entry journalled without them (an older
+// program's, a copy by a condition of another form) are read from the main database and compared;
+// ready batches run as they stand. A delivery of the first kind goes in one request.
 namespace ModGruposEmp::Aplicacion {
 
 using namespace Destinos;
+using namespace Claves;
 using Diario::Cambio;
 
 namespace {
@@ -213,58 +222,6 @@ void noReplicable(const QString& base, const QString& que, const QString& porQue
     else ModErrores::RegistraErrorSQL(que, ModGlobal::NombreEjecutable() + QStringLiteral("/") + base, -1, porQue);
 }
 
-// A literal as the value it stands for, bound in its place: the target takes a bound text, number
-// or Null as it takes the same value written inline.
-QVariant valorDe(const QString& literal)
-{
-    if (literal.compare(QLatin1String("Null"), Qt::CaseInsensitive) == 0) return QVariant();
-    if (literal.size() >= 2 && literal.endsWith(u'\'')) {
-        const qsizetype desde = literal.startsWith(u'\'') ? 1 : literal.startsWith(QLatin1String("N'"), Qt::CaseInsensitive) ? 2 : 0;
-        if (desde > 0) return literal.mid(desde, literal.size() - desde - 1).replace(QLatin1String("''"), QLatin1String("'"));
-    }
-    bool ok = false;
-    const qlonglong n = literal.toLongLong(&ok);
-    if (ok) return n;
-    const double d = literal.toDouble(&ok);
-    if (ok) return d;
-    return literal;
-}
-
-// A field's value as its literal would bind it. The common kinds go as they are (a text of a text
-// column, a number of a number column: the literal is the same value); the others by their literal.
-QVariant valorCampo(const QVariant& v, int tipo)
-{
-    if (!v.isValid() || v.isNull()) return QVariant();
-    const bool entero = tipo == 2 || tipo == 3 || (tipo >= 16 && tipo <= 21);
-    const bool real = tipo == 4 || tipo == 5;
-    const bool monto = tipo == 6 || tipo == 14 || tipo == 131 || tipo == 139;
-    switch (v.typeId()) {
-    case QMetaType::QString:
-        if (!entero && !real && !monto && tipo != 11) return v;
-        break;
-    case QMetaType::Double:
-        if (real) return v;
-        if (monto) {
-            // As its literal binds it: a whole amount as a whole number, any other as its amount.
-            const Currency c = Currency::fromVariant(v);
-            const Currency entero = c.round(0, Currency::Rounding::HalfEven);
-            if (c == entero) return qlonglong(entero.toDouble());
-            return c.toDouble();
-        }
-        break;
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-        if (entero) return v;
-        break;
-    default:
-        if (monto && v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>().toDouble();
-        break;
-    }
-    return valorDe(ModGruposEmp::LiteralValor(v, tipo));
-}
-
-QVariant valorCampo(const Recordset& rs, int i) { return valorCampo(rs.value(i), rs.columns().at(i).adoType()); }
-
 // Two values that are the same as stored, found without writing them out: same kind, equal.
 bool mismoValor(const QVariant& a, const QVariant& b)
 {
@@ -297,64 +254,6 @@ QString nombreEnSentencia(const QString& columna)
     return columna;
 }
 
-// A condition made only of "column = 'text'" joined by AND: its columns and texts. False for any
-// other form (the condition is then run as it stands).
-bool igualdades(const QString& condicion, QStringList& columnas, QStringList& textos)
-{
-    const QStringView s(condicion);
-    qsizetype i = 0;
-    const qsizetype n = s.size();
-    auto blancos = [&] {
-        while (i < n && s[i].isSpace()) ++i;
-    };
-    columnas.clear();
-    textos.clear();
-    // A leading "WHERE" is the condition's own.
-    blancos();
-    if (n - i > 5 && s.mid(i, 5).compare(QLatin1String("WHERE"), Qt::CaseInsensitive) == 0 && s[i + 5].isSpace()) i += 5;
-    for (;;) {
-        blancos();
-        QStringView columna;
-        if (i < n && s[i] == u'[') {
-            const qsizetype fin = s.indexOf(u']', i);
-            if (fin < 0) return false;
-            columna = s.mid(i + 1, fin - i - 1);
-            i = fin + 1;
-        } else {
-            const qsizetype desde = i;
-            while (i < n && (s[i].isLetterOrNumber() || s[i] == u'_')) ++i;
-            columna = s.mid(desde, i - desde);
-        }
-        if (columna.isEmpty() || columna[0].isDigit()) return false;
-        blancos();
-        if (i >= n || s[i] != u'=') return false;
-        ++i;
-        blancos();
-        if (i < n && (s[i] == u'N' || s[i] == u'n') && i + 1 < n && s[i + 1] == u'\'') ++i;
-        if (i >= n || s[i] != u'\'') return false;
-        // The text up to its closing apostrophe, a doubled one standing for one: an empty text is
-        // a text all the same (bound, it is not a Null).
-        QString texto = QStringLiteral("");
-        for (++i;;) {
-            const qsizetype fin = s.indexOf(u'\'', i);
-            if (fin < 0) return false;
-            texto += s.mid(i, fin - i);
-            i = fin + 1;
-            if (i < n && s[i] == u'\'') {
-                texto += u'\'';
-                ++i;
-                continue;
-            }
-            break;
-        }
-        columnas << columna.toString();
-        textos << texto;
-        blancos();
-        if (i >= n) return true;
-        if (n - i <= 3 || s.mid(i, 3).compare(QLatin1String("AND"), Qt::CaseInsensitive) != 0 || !s[i + 3].isSpace()) return false;
-        i += 3;
-    }
-}
 
 // Applies one target's part of a row copy or deletion for a run of changes of one table, kind
 // and flags: read once at each end, compared in memory, written in statements of many rows, each
@@ -374,7 +273,8 @@ public:
         const bool ligar = !tDiferido;
         if (p.borra) {
             if (p.flags.mid(2, 1) != QLatin1String("1")) return;
-            for (const Grupo& g : en(condiciones, ligar))
+            // Nothing is read ahead for a deletion: its texts are bound all the same.
+            for (const Grupo& g : en(condiciones))
                 escribeDestino(*m_d.gCnn, QStringLiteral("DELETE ") + tabla + g.donde, g.valores);
             return;
         }
@@ -415,6 +315,7 @@ public:
     // columns there, a change that cannot be sent, rows for more than one statement).
     std::optional<QStringList> LecturasPorClave(const QList<Cambio>& cambios)
     {
+        if (cambios.first().ConValores()) return QStringList();
         const Plan p = planDe(cambios);
         if (!p.fuera.isEmpty()) return std::nullopt;
         if (p.condiciones.isEmpty() || p.borra || !copia(p)) return QStringList();
@@ -558,7 +459,7 @@ private:
         QStringList suyas, textos;
         valores.clear();
         for (const QString& c : condiciones) {
-            if (!igualdades(c, suyas, textos)) return false;
+            if (!Igualdades(c, suyas, textos)) return false;
             if (valores.empty()) {
                 columnas = suyas;
                 QStringList forma;
@@ -635,7 +536,7 @@ private:
             const int i = rs.fieldIndex(campo(k));
             if (i < 0 || rs.value(i).isNull()) return {QStringList(), QVariantList(), w.texto};
             w.columnas << k;
-            w.valores << valorCampo(rs, i);
+            w.valores << ValorLigado(rs.value(i), rs.columns().at(i).adoType());
         }
         return w;
     }
@@ -645,7 +546,7 @@ private:
     static QString formaDe(const QString& condicion)
     {
         QStringList columnas, textos;
-        if (!igualdades(condicion, columnas, textos)) return QString();
+        if (!Igualdades(condicion, columnas, textos)) return QString();
         for (QString& k : columnas) k = k.toUpper();
         columnas.sort();
         if (columnas.removeDuplicates() > 0) return QString();
@@ -787,7 +688,7 @@ private:
         QVariantList valores;
         valores.reserve(m_insertadas.size());
         for (const int i : std::as_const(m_insertadas))
-            valores << (i < 0 ? QVariant() : valorCampo(o.value(i), tipoOrigen(o, i)));
+            valores << (i < 0 ? QVariant() : ValorLigado(o.value(i), tipoOrigen(o, i)));
         m_nuevas << valores;
     }
 
@@ -811,7 +712,7 @@ private:
             if (mismoValor(enDestino, enFuente)) continue;
             if (enDestino.isNull() == enFuente.isNull() && TextoCampo(enDestino) == TextoCampo(enFuente)) continue;
             c.columnas << d.fieldName(i);
-            c.valores << valorCampo(enFuente, tipoOrigen(o, j));
+            c.valores << ValorLigado(enFuente, tipoOrigen(o, j));
         }
         if (!c.columnas.isEmpty()) m_cambiadas.push_back(std::move(c));
     }
@@ -883,6 +784,154 @@ private:
     QVector<int> m_insertadas;
     QVector<std::pair<int, int>> m_comparadas;
 };
+// Whether a column holds text, by its ADO type: its values compare as stored, letter case and all.
+bool esTexto(int tipo)
+{
+    return tipo == 8 || tipo == 129 || tipo == 130 || (tipo >= 200 && tipo <= 203);
+}
+
+// The rows in statements of a few thousand values each: one statement of every value of a batch
+// (a thousand rows of fifty columns) costs more to translate and prepare, and holds more while it
+// is kept prepared, than its rows cost to write; each full statement's text is the same, prepared once.
+constexpr int kValoresPorEscritura = 4000;
+
+void enTramos(DbProvider& cnn, const QVector<QVariantList>& filas, int valoresPorFila,
+              const std::function<QString(const QString& marcas)>& sentencia)
+{
+    const int porTramo = std::max(1, kValoresPorEscritura / std::max(1, valoresPorFila));
+    for (qsizetype i = 0; i < filas.size(); i += porTramo)
+        SentenciasPorLote::EnTramos(cnn, filas.mid(i, porTramo), valoresPorFila, sentencia, diferidas());
+}
+
+// A copy with its rows' values, as the journal holds them, applied at the target: the rows the
+// target has take the values by their key where one of them differs (the statement itself
+// leaves alone a row whose values are the same, so that its triggers see no change), the rows
+// it lacks are inserted; a column the source lacks keeps its value at the target (a new row takes
+// Null there). Many rows a statement, the values bound, each shape prepared once.
+void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
+{
+    const QString tabla = SinAdmin(c.tabla);
+    const QString flags = c.flags.isEmpty() ? QStringLiteral("111") : c.flags;
+    const bool inserta = flags.left(1) == QLatin1String("1");
+    const bool actualiza = flags.mid(1, 1) == QLatin1String("1");
+    if ((!inserta && !actualiza) || c.filas.isEmpty()) return;
+    DbProvider& cnn = *d.gCnn;
+    const QList<ColumnInfo> enDestino = cnn.columns(tabla);
+    auto lugar = [&](const QString& nombre) {
+        for (int i = 0; i < c.columnas.size(); ++i)
+            if (Igual(c.columnas[i], nombre)) return i;
+        return -1;
+    };
+    auto enLaTabla = [&](const QString& nombre) {
+        return std::any_of(enDestino.begin(), enDestino.end(), [&](const ColumnInfo& k) { return Igual(k.name, nombre); });
+    };
+    QStringList claves;
+    QVector<int> deClaves;
+    for (const QString& k : c.claves.isEmpty() ? clavesDeFilas(tabla) : c.claves) {
+        const QString nombre = campo(k);
+        const int i = lugar(nombre);
+        if (i < 0 || !enLaTabla(nombre)) {
+            noReplicable(base, QStringLiteral("ActualizaGEmpresas ") + c.tabla,
+                         QStringLiteral("La tabla ") + tabla + QStringLiteral(" no tiene la columna clave ") + nombre
+                             + QStringLiteral(" en la base de datos destino: no se replica."));
+            return;
+        }
+        claves << nombreEnSentencia(nombre);
+        deClaves << i;
+    }
+    if (claves.isEmpty()) return;
+    QVector<QVariantList> filas;
+    filas.reserve(c.filas.size());
+    for (const QJsonValue& f : c.filas) {
+        const QJsonArray a = f.toArray();
+        QVariantList v;
+        v.reserve(a.size());
+        for (const QJsonValue& x : a) v << (x.isNull() || x.isUndefined() ? QVariant() : x.toVariant());
+        filas << v;
+    }
+    const bool sqlite = cnn.targetIsSqlite();
+    QStringList nombres;
+    QStringList dondeClave;
+    for (int k = 0; k < claves.size(); ++k) {
+        nombres << QStringLiteral("tv_k%1").arg(k + 1);
+        dondeClave << tabla + u'.' + claves[k] + QStringLiteral(" = tv.") + nombres.back();
+    }
+    if (actualiza) {
+        QStringList sets, difiere;
+        QVector<int> deFuente;
+        QStringList columnas = nombres;
+        for (const ColumnInfo& col : enDestino) {
+            if (excluidaDeActualizar(col.name)) continue;
+            const int i = lugar(col.name);
+            if (i < 0) continue;
+            QString t = tabla + u'.' + nombreEnSentencia(col.name);
+            QString v = QStringLiteral("tv.tv_a%1").arg(deFuente.size() + 1);
+            columnas << QStringLiteral("tv_a%1").arg(deFuente.size() + 1);
+            sets << nombreEnSentencia(col.name) + QStringLiteral(" = ") + v;
+            // A long text compares on a server only as a plain one.
+            if (!sqlite && (col.adoType() == 201 || col.adoType() == 203)) {
+                t = QStringLiteral("CAST(%1 AS NVARCHAR(MAX))").arg(t);
+                v = QStringLiteral("CAST(%1 AS NVARCHAR(MAX))").arg(v);
+            }
+            // A text compared as stored: a change of letter case is a change.
+            const QString como = esTexto(col.adoType()) || sqlite
+                ? (sqlite ? QStringLiteral(" COLLATE BINARY") : QStringLiteral(" COLLATE Latin1_General_BIN2"))
+                : QString();
+            difiere << QStringLiteral("(%1 <> %2%3 OR (%1 IS NULL AND %2 IS NOT NULL) OR (%1 IS NOT NULL AND %2 IS NULL))")
+                           .arg(t, v, como);
+            deFuente << i;
+        }
+        if (!sets.isEmpty()) {
+            QVector<QVariantList> valores;
+            valores.reserve(filas.size());
+            for (const QVariantList& f : std::as_const(filas)) {
+                QVariantList v;
+                v.reserve(deClaves.size() + deFuente.size());
+                for (int i : std::as_const(deClaves)) v << f.value(i);
+                for (int i : std::as_const(deFuente)) v << f.value(i);
+                valores << v;
+            }
+            const QString cabeza = QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+                + QStringLiteral(" FROM ");
+            const QString pie = QStringLiteral(" WHERE ") + dondeClave.join(QStringLiteral(" AND ")) + QStringLiteral(" AND (")
+                + difiere.join(QStringLiteral(" OR ")) + u')';
+            enTramos(cnn, valores, int(columnas.size()),
+                     [&](const QString& marcas) { return cabeza + SentenciasPorLote::TablaDeFilas(marcas, columnas) + pie; });
+        }
+    }
+    if (inserta) {
+        QString tipos;
+        const QString lista = ModGruposEmp::VerificaCampos(tabla, d, QStringLiteral("ID"), QStringLiteral("IMAGEN"),
+                                                           QStringLiteral("TRANSMISION"), QStringLiteral("RECEPCION"), false,
+                                                           tipos, QStringLiteral("OBSERVACIONES"));
+        if (lista.isEmpty()) return;
+        const QStringList insertadas = lista.split(QLatin1Char(','));
+        QStringList columnas = nombres, elegidas, nombradas;
+        QVector<int> deFuente;
+        for (int k = 0; k < insertadas.size(); ++k) {
+            columnas << QStringLiteral("tv_c%1").arg(k + 1);
+            elegidas << QStringLiteral("tv.tv_c%1").arg(k + 1);
+            nombradas << nombreEnSentencia(insertadas[k]);
+            deFuente << lugar(insertadas[k]);
+        }
+        QVector<QVariantList> valores;
+        valores.reserve(filas.size());
+        for (const QVariantList& f : std::as_const(filas)) {
+            QVariantList v;
+            v.reserve(deClaves.size() + deFuente.size());
+            for (int i : std::as_const(deClaves)) v << f.value(i);
+            for (int i : std::as_const(deFuente)) v << (i < 0 ? QVariant() : f.value(i));
+            valores << v;
+        }
+        const QString cabeza = QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + nombradas.join(QStringLiteral(", "))
+            + QStringLiteral(") SELECT ") + elegidas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ");
+        const QString pie = QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ") + tabla + QStringLiteral(" WHERE ")
+            + dondeClave.join(QStringLiteral(" AND ")) + u')';
+        enTramos(cnn, valores, int(columnas.size()),
+                 [&](const QString& marcas) { return cabeza + SentenciasPorLote::TablaDeFilas(marcas, columnas) + pie; });
+    }
+}
+
 // A ready batch of statements without the transaction it opens and commits: the delivery's own.
 QString sinTransaccion(const QString& sentencia)
 {
@@ -983,7 +1032,8 @@ QList<QList<Cambio>> tramosDe(const QList<Cambio>& lista)
         if (!c.EsLote()) {
             const bool borra = c.operacion == 3;
             while (j < lista.size() && !lista[j].EsLote() && Igual(lista[j].tabla, c.tabla)
-                   && (lista[j].operacion == 3) == borra && lista[j].flags == c.flags)
+                   && (lista[j].operacion == 3) == borra && lista[j].flags == c.flags
+                   && lista[j].ConValores() == c.ConValores())
                 ++j;
         }
         tramos << lista.mid(i, j - i);
@@ -1011,6 +1061,10 @@ void aplicaEntrada(DB_Dll& d, const QString& base, const Diario::Entrada& entrad
             } catch (const ProgramError& e) {
                 throw ProgramError(e.number(), e.description(), e.source(), c.lote, e.nativeError(), e.sqlState());
             }
+            continue;
+        }
+        if (c.ConValores()) {
+            for (const Cambio& v : tramo) aplicaValores(d, base, v);
             continue;
         }
         Copia(d, base).Aplica(tramo);
@@ -1060,7 +1114,11 @@ bool Pasajero(const ProgramError& e, const DB_Dll& destino)
     return !Abierta(destino);
 }
 
-Resultado Entrega(DB_Dll& d, const QString& base, const QList<Diario::Entrada>& entradas, const QString& origen)
+namespace {
+
+// The delivery in its requests: the record of applied entries read first, then each entry not
+// applied yet, the target rows it reads read there. Any delivery can go so.
+Resultado entregaPorPartes(DB_Dll& d, const QString& base, const QList<Diario::Entrada>& entradas, const QString& origen)
 {
     Resultado r;
     if (entradas.isEmpty()) {
@@ -1142,6 +1200,115 @@ Resultado Entrega(DB_Dll& d, const QString& base, const QList<Diario::Entrada>& 
     } catch (...) {
     }
     return r;
+}
+
+// Whether every change of the entries can go in one request: rows with their values, deletions,
+// ready batches that can go with the commit. A copy journalled without its values reads rows.
+bool enUnEnvioPuede(const DB_Dll& d, const QList<Diario::Entrada>& entradas)
+{
+    for (const Diario::Entrada& x : entradas)
+        for (const Cambio& c : x.lista) {
+            if (c.EsLote()) {
+                if (!loteConLaConfirmacion(d, c.lote)) return false;
+            } else if (!c.ConValores() && (c.operacion == 1 || c.operacion == 2)) {
+                return false;
+            }
+        }
+    return true;
+}
+
+// The delivery in one request: the record of applied entries made where missing, a statement
+// that is refused when the first entry was applied already (a second row of the record), the
+// record moved, the entries' writes, the commit. No value where it does not go so: the delivery
+// then goes in its parts, which find what was applied and tell each refusal precisely.
+std::optional<Resultado> enUnEnvio(DB_Dll& d, const QString& base, const QList<Diario::Entrada>& entradas, const QString& origen)
+{
+    if (!Abierta(d) || !enUnEnvioPuede(d, entradas)) return std::nullopt;
+    // The first delivery to a connection makes sure of the record's table (a target made by an
+    // older program may lack it); a failure there goes by the parts, which tell it.
+    try {
+        aseguraRegistro(d);
+    } catch (const ProgramTerminated&) {
+        throw;
+    } catch (...) {
+        return std::nullopt;
+    }
+    Resultado r;
+    QList<QPair<QString, QString>>* antes = std::exchange(tNoReplicables, &r.noReplicables);
+    struct Repone {
+        QList<QPair<QString, QString>>*& lugar;
+        QList<QPair<QString, QString>>* antes;
+        ~Repone() { lugar = antes; }
+    } repone{tNoReplicables, antes};
+    Diferido diferido;
+    struct SinDiferir {
+        ~SinDiferir() { tDiferido = nullptr; }
+    } sinDiferir;
+    DbProvider& c = *d.gCnn;
+    diferido.escrituras = {
+        {QStringLiteral("INSERT INTO AUX_REPLICACION_APLICADA (ORIGEN, ULTIMA, FECHA) SELECT ?, 0, getDate() WHERE NOT EXISTS "
+                        "(SELECT 1 FROM AUX_REPLICACION_APLICADA WHERE ORIGEN = ?)"),
+         {origen, origen}},
+        {QStringLiteral("INSERT INTO AUX_REPLICACION_APLICADA (ORIGEN, ULTIMA, FECHA) SELECT ORIGEN, ULTIMA, FECHA FROM "
+                        "AUX_REPLICACION_APLICADA WHERE ORIGEN = ? AND ULTIMA >= ?"),
+         {origen, entradas.first().id}},
+        {QStringLiteral("UPDATE AUX_REPLICACION_APLICADA SET ULTIMA = ?, FECHA = getDate() WHERE ORIGEN = ?"),
+         {entradas.last().id, origen}}};
+    try {
+        tDiferido = &diferido;
+        for (const Diario::Entrada& x : entradas) aplicaEntrada(d, base, x);
+        tDiferido = nullptr;
+        if (const AlConfirmar f = estado().alConfirmar) {
+            // Stopped just before the commit: the writes go first, the commit after.
+            c.enviaLote(diferido.escrituras, true, false);
+            f(base, false);
+            if (!MismoArchivo(d)) throw Desaparecido{};
+            c.commitTransaction();
+            f(base, true);
+        } else {
+            c.enviaTransaccion(diferido.escrituras);
+            // A file deleted or replaced meanwhile took the commit with it.
+            if (!MismoArchivo(d)) throw Desaparecido{};
+        }
+        r.ok = true;
+        return r;
+    } catch (const ProgramTerminated&) {
+        throw;
+    } catch (const Desaparecido&) {
+        r.pasajero = true;
+        r.desaparecido = true;
+        r.nativo = kDesaparecido;
+    } catch (...) {
+        const ProgramError e = ToProgramError(std::current_exception(), base);
+        try {
+            if (d.gCnn && d.gCnn->isOpen() && d.gCnn->inTransaction()) d.gCnn->rollbackTransaction();
+        } catch (...) {
+        }
+        // Applied before, or refused by the target itself: the parts tell which entry, and what.
+        if (!Pasajero(e, d)) return std::nullopt;
+        r.pasajero = true;
+        r.nativo = e.nativeError() ? e.nativeError() : e.number();
+        r.descripcion = e.description();
+        r.sentencia = diferido.lotes.value(e.statement(), e.statement());
+    }
+    try {
+        if (d.gCnn && d.gCnn->isOpen() && d.gCnn->inTransaction()) d.gCnn->rollbackTransaction();
+    } catch (...) {
+    }
+    return r;
+}
+
+} // namespace
+
+Resultado Entrega(DB_Dll& d, const QString& base, const QList<Diario::Entrada>& entradas, const QString& origen)
+{
+    if (entradas.isEmpty()) {
+        Resultado r;
+        r.ok = true;
+        return r;
+    }
+    if (std::optional<Resultado> r = enUnEnvio(d, base, entradas, origen)) return *r;
+    return entregaPorPartes(d, base, entradas, origen);
 }
 
 void OlvidaFuentes()

@@ -1,10 +1,17 @@
-#include "ModGruposEmp.h"
+#include "ClavesTabla.h"
+
+#include <QLocale>
 
 #include <initializer_list>
 
+#include "Currency.h"
+#include "DB_Dll.h"
 #include "Destinos.h"
+#include "ModFormato.h"
+#include "ModGruposEmp.h"
 
-// The key columns of the suite's tables, by the rules of the row replication.
+// The key rules: the key columns of the suite's tables, by the rules of the row replication; the
+// conditions that name rows by plain equalities; the forms a value takes at a target.
 namespace ModGruposEmp {
 
 namespace Claves {
@@ -238,4 +245,158 @@ void CamposClaveTabla(const QString& Tabla, QString& K1, QString& K2, QString& K
     K8 = k[7];
 }
 
+// ---- values ----------------------------------------------------------------------------------
+
+QString LiteralValor(const QVariant& valor, int tipoAdo)
+{
+    if (valor.isNull() || !valor.isValid()) return QStringLiteral("Null");
+    switch (tipoAdo) {
+    case 2:
+    case 3:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: {
+        bool ok = false;
+        const qlonglong n = valor.toLongLong(&ok);
+        if (ok && valor.typeId() != QMetaType::Double) return QString::number(n);
+        return DB_Dll::SQLValue(valor, QStringLiteral("@"));
+    }
+    case 4:
+    case 5: {
+        bool ok = false;
+        const double v = valor.typeId() == QMetaType::QString ? valor.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok)
+                                                              : valor.toDouble(&ok);
+        if (!ok) return DB_Dll::SQLValue(valor, QStringLiteral("@"));
+        return QString::number(v, 'g', QLocale::FloatingPointShortest);
+    }
+    case 6:
+    case 14:
+    case 131:
+    case 139:
+        return DB_Dll::SQLValue(valor, QStringLiteral("@"));
+    case 11: {
+        QString texto = Destinos::TextoCampo(valor).trimmed();
+        if (texto.isEmpty()) return QStringLiteral("0");
+        return ModFormato::EsVerdadero(texto, true) ? QStringLiteral("1") : QStringLiteral("0");
+    }
+    default:
+        return DB_Dll::SQLValue(valor, QStringLiteral("'"));
+    }
+}
+
 } // namespace ModGruposEmp
+
+namespace ModGruposEmp::Claves {
+
+// A literal as the value it stands for: a text, a whole number, a number, or Null.
+QVariant ValorDeLiteral(const QString& literal)
+{
+    if (literal.compare(QLatin1String("Null"), Qt::CaseInsensitive) == 0) return QVariant();
+    if (literal.size() >= 2 && literal.endsWith(u'\'')) {
+        const qsizetype desde = literal.startsWith(u'\'') ? 1 : literal.startsWith(QLatin1String("N'"), Qt::CaseInsensitive) ? 2 : 0;
+        if (desde > 0) return literal.mid(desde, literal.size() - desde - 1).replace(QLatin1String("''"), QLatin1String("'"));
+    }
+    bool ok = false;
+    const qlonglong n = literal.toLongLong(&ok);
+    if (ok) return n;
+    const double d = literal.toDouble(&ok);
+    if (ok) return d;
+    return literal;
+}
+
+// The common kinds go as they are (a text of a text column, a number of a number column: the
+// literal is the same value); the others by their literal.
+QVariant ValorLigado(const QVariant& v, int tipo)
+{
+    if (!v.isValid() || v.isNull()) return QVariant();
+    const bool entero = tipo == 2 || tipo == 3 || (tipo >= 16 && tipo <= 21);
+    const bool real = tipo == 4 || tipo == 5;
+    const bool monto = tipo == 6 || tipo == 14 || tipo == 131 || tipo == 139;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        if (!entero && !real && !monto && tipo != 11) return v;
+        break;
+    case QMetaType::Double:
+        if (real) return v;
+        if (monto) {
+            // As its literal binds it: a whole amount as a whole number, any other as its amount.
+            const Currency c = Currency::fromVariant(v);
+            const Currency entero = c.round(0, Currency::Rounding::HalfEven);
+            if (c == entero) return qlonglong(entero.toDouble());
+            return c.toDouble();
+        }
+        break;
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        if (entero) return v;
+        break;
+    default:
+        if (monto && v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>().toDouble();
+        break;
+    }
+    return ValorDeLiteral(ModGruposEmp::LiteralValor(v, tipo));
+}
+
+// A condition made only of "column = 'text'" joined by AND: its columns and texts. False for any
+// other form (the condition is then run as it stands).
+bool Igualdades(const QString& condicion, QStringList& columnas, QStringList& textos)
+{
+    const QStringView s(condicion);
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    auto blancos = [&] {
+        while (i < n && s[i].isSpace()) ++i;
+    };
+    columnas.clear();
+    textos.clear();
+    // A leading "WHERE" is the condition's own.
+    blancos();
+    if (n - i > 5 && s.mid(i, 5).compare(QLatin1String("WHERE"), Qt::CaseInsensitive) == 0 && s[i + 5].isSpace()) i += 5;
+    for (;;) {
+        blancos();
+        QStringView columna;
+        if (i < n && s[i] == u'[') {
+            const qsizetype fin = s.indexOf(u']', i);
+            if (fin < 0) return false;
+            columna = s.mid(i + 1, fin - i - 1);
+            i = fin + 1;
+        } else {
+            const qsizetype desde = i;
+            while (i < n && (s[i].isLetterOrNumber() || s[i] == u'_')) ++i;
+            columna = s.mid(desde, i - desde);
+        }
+        if (columna.isEmpty() || columna[0].isDigit()) return false;
+        blancos();
+        if (i >= n || s[i] != u'=') return false;
+        ++i;
+        blancos();
+        if (i < n && (s[i] == u'N' || s[i] == u'n') && i + 1 < n && s[i + 1] == u'\'') ++i;
+        if (i >= n || s[i] != u'\'') return false;
+        // The text up to its closing apostrophe, a doubled one standing for one: an empty text is
+        // a text all the same (bound, it is not a Null).
+        QString texto = QStringLiteral("");
+        for (++i;;) {
+            const qsizetype fin = s.indexOf(u'\'', i);
+            if (fin < 0) return false;
+            texto += s.mid(i, fin - i);
+            i = fin + 1;
+            if (i < n && s[i] == u'\'') {
+                texto += u'\'';
+                ++i;
+                continue;
+            }
+            break;
+        }
+        columnas << columna.toString();
+        textos << texto;
+        blancos();
+        if (i >= n) return true;
+        if (n - i <= 3 || s.mid(i, 3).compare(QLatin1String("AND"), Qt::CaseInsensitive) != 0 || !s[i + 3].isSpace()) return false;
+        i += 3;
+    }
+}
+
+} // namespace ModGruposEmp::Claves

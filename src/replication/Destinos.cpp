@@ -13,8 +13,12 @@
 #include "ModConfiguracion.h"
 #include "ModFormato.h"
 #include "ModGlobal.h"
+#include "ModGruposEmp.h"
 #include "ProgramError.h"
 
+// The targets and their kept connections: the points of sale of V_TA_TPV and the company-group
+// database, the families of tables each takes, the logins, and one connection per target kept
+// open between deliveries, checked before each use.
 namespace ModGruposEmp::Destinos {
 
 bool Igual(const QString& a, const QString& b)
@@ -331,7 +335,11 @@ DB_Dll& Conexion(const QString& servidor, const QString& base, const QString& us
     // No administrator check: it would read the main database, maybe from another thread.
     d.OpenServerADODB(false, 3, QString(), false, false);
     if (Abierta(d)) {
-        if (embebida) c.escribible = QFileInfo(ruta).isWritable();
+        // A file, embedded or through a driver, is kept while its right to write stays the same.
+        if (d.gCnn->targetIsSqlite()) {
+            const QString archivo = d.gCnn->databaseName();
+            c.escribible = archivo.isEmpty() || QFileInfo(archivo).isWritable();
+        }
         // A locked target, or one that does not answer, is waited for a few seconds at most: what
         // it does not take now stays pending.
         d.gCnn->setCommandTimeout(embebida ? kEsperaDestino : 5 * kEsperaDestino);

@@ -2,23 +2,37 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QHash>
+#include <QSet>
 #include <QUuid>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "DB_Dll.h"
+#include "ClavesTabla.h"
 #include "Destinos.h"
 #include "Emisor.h"
 #include "ModGlobal.h"
+#include "ModGruposEmp.h"
 #include "ProgramError.h"
 #include "SqliteProvider.h"
 
+// Capture: the journal written in the change's own transaction. A writer's change is kept while its
+// transaction is open and written just before its COMMIT (the connection's hooks), as one entry per
+// target holding the changes that reach it; a copy carries its rows' values as the transaction
+// leaves them, read there. A rollback drops what was kept. Nothing here reaches a target: the sender
+// (Emisor) is only asked to go once the commit landed.
 namespace ModGruposEmp::Diario {
 
 using namespace Destinos;
+using namespace Claves;
 
 QJsonObject Cambio::Json() const
 {
@@ -28,6 +42,14 @@ QJsonObject Cambio::Json() const
         return o;
     }
     o.insert(QStringLiteral("operacion"), qint64(operacion));
+    if (ConValores()) {
+        o.insert(QStringLiteral("columnas"), QJsonArray::fromStringList(columnas));
+        if (textoFilas.isEmpty()) o.insert(QStringLiteral("filas"), filas);
+        if (!claves.isEmpty()) o.insert(QStringLiteral("claves"), QJsonArray::fromStringList(claves));
+        if (cuenta != 1) o.insert(QStringLiteral("n"), cuenta);
+        if (!flags.isEmpty() && flags != QLatin1String("111")) o.insert(QStringLiteral("flags"), flags);
+        return o;
+    }
     o.insert(QStringLiteral("valores"), QJsonArray::fromStringList(valores));
     if (!condicion.isEmpty()) o.insert(QStringLiteral("condicion"), condicion);
     if (!flags.isEmpty() && flags != QLatin1String("111")) o.insert(QStringLiteral("flags"), flags);
@@ -43,8 +65,20 @@ Cambio Cambio::De(const QJsonObject& o)
     for (const QJsonValue& v : o.value(QStringLiteral("valores")).toArray()) c.valores << v.toString();
     c.condicion = o.value(QStringLiteral("condicion")).toString();
     c.flags = o.value(QStringLiteral("flags")).toString(QStringLiteral("111"));
+    for (const QJsonValue& v : o.value(QStringLiteral("columnas")).toArray()) c.columnas << v.toString();
+    c.filas = o.value(QStringLiteral("filas")).toArray();
+    for (const QJsonValue& v : o.value(QStringLiteral("claves")).toArray()) c.claves << v.toString();
+    c.cuenta = o.value(QStringLiteral("n")).toInt(1);
     return c;
 }
+
+namespace {
+// The mark of a packed entry, and the length past which an entry is packed: the rows' values of a
+// batch are a few hundred kilobytes of text, written and dropped at the main database, while
+// packed they are a tenth of that.
+const char kEmpaquetado[] = "z:";
+constexpr qsizetype kEmpaquetarDesde = 4096;
+} // namespace
 
 QList<Cambio> Cambios(const QString& contenido)
 {
@@ -53,7 +87,12 @@ QList<Cambio> Cambios(const QString& contenido)
     thread_local QList<Cambio> leidos;
     if (!ultimo.isNull() && contenido == ultimo) return leidos;
     QList<Cambio> l;
-    for (const QJsonValue& v : QJsonDocument::fromJson(contenido.toUtf8()).array()) l << Cambio::De(v.toObject());
+    // A long entry is kept packed ("z:" and the packed text in base 64); an entry of an older
+    // program is the text itself.
+    const QByteArray texto = contenido.startsWith(QLatin1String(kEmpaquetado))
+        ? qUncompress(QByteArray::fromBase64(QStringView(contenido).mid(2).toLatin1()))
+        : contenido.toUtf8();
+    for (const QJsonValue& v : QJsonDocument::fromJson(texto).array()) l << Cambio::De(v.toObject());
     ultimo = contenido;
     leidos = l;
     return l;
@@ -83,6 +122,309 @@ Estado& estado()
     return e;
 }
 
+// A value as the journal's text holds it (what the target binds): Null, a number, a text.
+void anexaJson(QByteArray& a, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) {
+        a += "null";
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::LongLong: a += QByteArray::number(v.toLongLong()); return;
+    case QMetaType::Int: a += QByteArray::number(v.toInt()); return;
+    case QMetaType::Bool: a += v.toBool() ? "true" : "false"; return;
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d)) {
+            a += "null";
+            return;
+        }
+        // The shortest text that reads back as the same number.
+        char buf[32];
+        const auto r = std::to_chars(buf, buf + sizeof buf, d);
+        a.append(buf, qsizetype(r.ptr - buf));
+        return;
+    }
+    default: break;
+    }
+    const QByteArray t = v.toString().toUtf8();
+    a += '"';
+    for (const char ch : t) {
+        const unsigned char u = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '\\') {
+            a += '\\';
+            a += ch;
+        } else if (u < 0x20) {
+            static const char hex[] = "0123456789abcdef";
+            a += "\\u00";
+            a += hex[u >> 4];
+            a += hex[u & 15];
+        } else {
+            a += ch;
+        }
+    }
+    a += '"';
+}
+
+// A key value as the engine compares it: letter case and trailing blanks aside.
+QString comparable(const QVariant& v)
+{
+    if (v.isNull()) return QStringLiteral("\x01");
+    QString t = TextoCampo(v);
+    while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+    return t.toCaseFolded();
+}
+
+// Columns no target is written: the row's identity at each end, its picture, its notes.
+bool sinCopiar(const QString& columna)
+{
+    return EsUno(columna, {"ID", "IMAGEN", "OBSERVACIONES"});
+}
+
+// A copy that names its rows by columns' values (its key values, a condition of plain equalities,
+// or both): those columns and values, bound, and the columns a target finds each row by.
+struct PorClave {
+    QString tabla;        // without "@ADMIN_"
+    QStringList columnas; // the columns named
+    QVariantList valores;
+    QStringList todas;    // the table's key columns; the columns named where it has none
+    bool sinClave = false;
+};
+
+std::optional<PorClave> porClave(const Cambio& c, QHash<QString, QStringList>& clavesPorTabla)
+{
+    if (c.EsLote() || c.ConValores() || (c.operacion != 1 && c.operacion != 2)) return std::nullopt;
+    PorClave p;
+    p.tabla = SinAdmin(c.tabla);
+    // A run names one table a thousand times: its rules are found once.
+    auto k = clavesPorTabla.find(p.tabla);
+    if (k == clavesPorTabla.end()) k = clavesPorTabla.insert(p.tabla, ModGruposEmp::CamposClaveTabla(p.tabla));
+    const QStringList& claves = *k;
+    for (int i = 0; i < 6; ++i) {
+        const QString& valor = c.valores.value(i);
+        if (valor.isEmpty()) continue;
+        const QString k = claves.value(i);
+        if (k.isEmpty()) return std::nullopt;
+        p.columnas << QString(k).remove(u'[').remove(u']');
+        p.valores << ValorDeLiteral(valor);
+    }
+    if (!c.condicion.trimmed().isEmpty()) {
+        QStringList columnas, textos;
+        if (!Igualdades(c.condicion, columnas, textos)) return std::nullopt;
+        for (int i = 0; i < columnas.size(); ++i) {
+            p.columnas << columnas[i];
+            p.valores << textos[i];
+        }
+    }
+    if (p.columnas.isEmpty()) return std::nullopt;
+    QStringList forma;
+    for (const QString& k : p.columnas) forma << k.toUpper();
+    if (forma.removeDuplicates() > 0) return std::nullopt;
+    for (const QString& k : claves)
+        if (!k.isEmpty()) p.todas << QString(k).remove(u'[').remove(u']');
+    if (p.todas.isEmpty()) {
+        // A table without key columns: its rows are found by the columns the copy names.
+        p.todas = p.columnas;
+        p.todas.sort(Qt::CaseInsensitive);
+        p.sinClave = true;
+    }
+    return p;
+}
+
+// The rows of one table that the transaction's copies name, as they stand now.
+struct FilasTabla {
+    bool ok = true;
+    bool sinClave = false;
+    QStringList columnas;            // the columns copied
+    QVector<int> lugares;            // their places in the rows read
+    QVector<int> tipos;              // their kinds, found once
+    QHash<QString, int> porClave;    // a row by the values of `nombresClave`
+    QHash<QString, QString> identidad; // the same, the row it is (where the table has no key)
+    std::vector<QByteArray> filas;   // each row's values as the journal's text of them
+    std::vector<QVariantList> claves; // each row's values of `nombres`
+    QStringList nombresClave;         // upper case: the columns a target finds a row by
+    QStringList nombres;              // upper case: those, then every other column a copy names
+};
+
+// Reads, in the transaction and just before its COMMIT, the rows that its copies name: one
+// statement per table and form of naming (the values bound, the text the same for every full
+// group, so it is prepared once), and replaces each run of copies of one table by one change
+// holding those rows' values. A copy whose table or rows cannot be read so stays as it was (the
+// target reads its rows when it applies it): a condition of another form, a table without key
+// columns whose copies name their rows by different columns or one of whose rows they cannot tell
+// from another.
+void conValores(std::vector<Cambio>& cambios)
+{
+    DbProvider& c = *ModGlobal::gDB().gCnn;
+    std::vector<std::optional<PorClave>> pedidos(cambios.size());
+    std::map<QString, std::map<QString, std::vector<size_t>>> porTabla; // table, form, changes
+    QHash<QString, QStringList> clavesPorTabla;
+    for (size_t i = 0; i < cambios.size(); ++i) {
+        pedidos[i] = porClave(cambios[i], clavesPorTabla);
+        if (!pedidos[i]) continue;
+        porTabla[pedidos[i]->tabla.toUpper()][pedidos[i]->columnas.join(u',').toUpper()].push_back(i);
+    }
+    if (porTabla.empty()) return;
+    std::map<QString, FilasTabla> leidas;
+    for (const auto& [tabla, formas] : porTabla) {
+        FilasTabla& f = leidas[tabla];
+        const PorClave& primero = *pedidos[formas.begin()->second.front()];
+        f.sinClave = primero.sinClave;
+        for (const QString& k : primero.todas) f.nombresClave << k.toUpper();
+        f.nombres = f.nombresClave;
+        for (const auto& [forma, indices] : formas) {
+            const PorClave& p = *pedidos[indices.front()];
+            QStringList suyas;
+            for (const QString& k : p.columnas) suyas << k.toUpper();
+            suyas.sort();
+            // Rows without a key are found by the one set of columns every copy names.
+            if (f.sinClave && suyas != f.nombresClave) f.ok = false;
+            for (const QString& k : suyas)
+                if (!f.nombres.contains(k)) f.nombres << k;
+        }
+        for (const auto& [forma, indices] : formas) {
+            if (!f.ok) break;
+            const PorClave& modelo = *pedidos[indices.front()];
+            const int k = int(modelo.columnas.size());
+            const int n = std::max(1, std::min(200, c.valoresPorSentencia() / k));
+            QString una = QStringLiteral("(");
+            for (int j = 0; j < k; ++j)
+                una += (j ? QStringLiteral(" AND ") : QString()) + modelo.columnas[j] + QStringLiteral(" = ?");
+            una += u')';
+            const int largo = std::min<int>(n, int(indices.size()));
+            QString sql = QStringLiteral("SELECT * FROM ") + modelo.tabla + QStringLiteral(" WHERE ") + una;
+            for (int j = 1; j < largo; ++j) sql += QStringLiteral(" OR ") + una;
+            for (size_t desde = 0; f.ok && desde < indices.size(); desde += size_t(n)) {
+                const size_t hasta = std::min(indices.size(), desde + size_t(n));
+                QVariantList valores;
+                for (size_t j = desde; j < hasta; ++j) valores += pedidos[indices[j]]->valores;
+                // A shorter group repeats its last copy: the text stays that of a full one.
+                for (int j = int(hasta - desde); j < largo; ++j) valores += pedidos[indices[hasta - 1]]->valores;
+                RecordsetPtr rs;
+                try {
+                    rs = c.query(sql, valores);
+                } catch (const ProgramError&) {
+                    // A table the main database cannot read so (missing, another form): the
+                    // target reads its rows as before, and tells what it cannot send.
+                    c.clearErrors();
+                    f.ok = false;
+                    break;
+                }
+                if (!rs) continue;
+                if (f.lugares.isEmpty() && f.columnas.isEmpty()) {
+                    for (int i = 0; i < rs->fieldCount(); ++i) {
+                        const QString nombre = rs->fieldName(i);
+                        if (sinCopiar(nombre)) continue;
+                        f.columnas << nombre;
+                        f.lugares << i;
+                        f.tipos << rs->columns().at(i).adoType();
+                    }
+                    for (const QString& k : std::as_const(f.nombres))
+                        if (!f.columnas.contains(k, Qt::CaseInsensitive)) f.ok = false;
+                    if (!f.ok) break;
+                }
+                const int id = rs->fieldIndex(QStringLiteral("ID"));
+                QVector<int> lugaresNombres;
+                for (const QString& k : std::as_const(f.nombres)) lugaresNombres << rs->fieldIndex(k);
+                for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+                    QVariantList claves;
+                    QString clave;
+                    for (int m = 0; m < lugaresNombres.size(); ++m) {
+                        const QVariant v = rs->value(lugaresNombres[m]);
+                        claves << v;
+                        if (m < f.nombresClave.size()) clave += comparable(v) + QChar(0x1f);
+                    }
+                    QByteArray fila = "[";
+                    for (int j = 0; j < f.lugares.size(); ++j) {
+                        if (j) fila += ',';
+                        anexaJson(fila, ValorLigado(rs->value(f.lugares[j]), f.tipos[j]));
+                    }
+                    fila += ']';
+                    const QString esta = !f.sinClave ? QString() : id >= 0 ? TextoCampo(rs->value(id)) : QString::fromUtf8(fila);
+                    if (f.porClave.contains(clave)) {
+                        // Two rows a target could not tell apart: the table goes as before.
+                        if (f.sinClave && f.identidad.value(clave) != esta) f.ok = false;
+                        continue;
+                    }
+                    if (f.sinClave) f.identidad.insert(clave, esta);
+                    f.porClave.insert(clave, int(f.filas.size()));
+                    f.filas.push_back(std::move(fila));
+                    f.claves.push_back(std::move(claves));
+                }
+            }
+        }
+    }
+    // A table none of whose rows is there now still names its columns: its copies write nothing.
+    for (auto& [tabla, f] : leidas) {
+        if (!f.ok || !f.columnas.isEmpty()) continue;
+        try {
+            for (const ColumnInfo& k : c.columns(tabla))
+                if (!sinCopiar(k.name)) f.columnas << k.name;
+        } catch (const ProgramError&) {
+            c.clearErrors();
+        }
+        for (const QString& k : std::as_const(f.nombres))
+            if (!f.columnas.contains(k, Qt::CaseInsensitive)) f.ok = false;
+        if (f.columnas.isEmpty()) f.ok = false;
+    }
+    // Each run of copies of one table (and of the same operations allowed) becomes one change with
+    // the rows its copies name, in the order they were read.
+    std::vector<Cambio> salida;
+    salida.reserve(cambios.size());
+    for (size_t i = 0; i < cambios.size();) {
+        const auto it = pedidos[i] ? leidas.find(pedidos[i]->tabla.toUpper()) : leidas.end();
+        if (it == leidas.end() || !it->second.ok) {
+            salida.push_back(std::move(cambios[i++]));
+            continue;
+        }
+        const FilasTabla& f = it->second;
+        size_t j = i + 1;
+        while (j < cambios.size() && pedidos[j] && Igual(pedidos[j]->tabla, pedidos[i]->tabla) && cambios[j].flags == cambios[i].flags)
+            ++j;
+        // What each copy of the run names: the places of its columns among `nombres`, and values.
+        std::map<QString, QSet<QString>> nombradas;
+        for (size_t k = i; k < j; ++k) {
+            const PorClave& p = *pedidos[k];
+            QString forma, texto;
+            for (int m = 0; m < p.columnas.size(); ++m) {
+                forma += QString::number(f.nombres.indexOf(p.columnas[m].toUpper())) + u',';
+                texto += comparable(p.valores[m]) + QChar(0x1f);
+            }
+            nombradas[forma].insert(texto);
+        }
+        Cambio r;
+        r.tabla = cambios[i].tabla;
+        r.operacion = cambios[i].operacion;
+        r.flags = cambios[i].flags;
+        r.columnas = f.columnas;
+        if (f.sinClave)
+            for (const QString& k : f.nombresClave)
+                for (const QString& nombre : f.columnas)
+                    if (Igual(nombre, k)) r.claves << nombre;
+        r.cuenta = int(j - i);
+        // A run that holds every copy of its table takes every row read.
+        const bool todas = j - i == size_t(std::count_if(pedidos.begin(), pedidos.end(), [&](const auto& q) {
+                               return q && Igual(q->tabla, pedidos[i]->tabla);
+                           }));
+        for (size_t fila = 0; fila < f.filas.size(); ++fila) {
+            bool nombrada = todas;
+            for (auto n = nombradas.begin(); !nombrada && n != nombradas.end(); ++n) {
+                QString texto;
+                for (const QString& lugar : n->first.split(u',', Qt::SkipEmptyParts))
+                    texto += comparable(f.claves[fila].value(lugar.toInt())) + QChar(0x1f);
+                nombrada = n->second.contains(texto);
+            }
+            if (!nombrada) continue;
+            r.textoFilas += r.textoFilas.isEmpty() ? '[' : ',';
+            r.textoFilas += f.filas[fila];
+        }
+        r.textoFilas = r.textoFilas.isEmpty() ? QByteArray("[]") : r.textoFilas + ']';
+        salida.push_back(std::move(r));
+        i = j;
+    }
+    cambios.swap(salida);
+}
+
 // The entries of the kept changes: one per target, in the order of V_TA_TPV, then the group.
 void escribe()
 {
@@ -92,19 +434,27 @@ void escribe()
     auto todos = std::make_unique<Destinos::Todos>(Destinos::Todos::Lee());
     std::vector<Cambio> cambios;
     cambios.swap(e.enTransaccion);
+    conValores(cambios);
     // A target's entry is the JSON array of its changes; each change's text is written once,
     // whichever points of sale take it.
     struct Fila {
         QString destino;
         QByteArray lista;
         qlonglong cuantos = 0;
-        void agrega(const QByteArray& cambio)
+        void agrega(const QByteArray& cambio, int cuenta)
         {
-            lista += cuantos++ ? ',' : '[';
+            lista += cuantos ? ',' : '[';
+            cuantos += cuenta;
             lista += cambio;
         }
     };
-    auto texto = [](const Cambio& c) { return QJsonDocument(c.Json()).toJson(QJsonDocument::Compact); };
+    auto texto = [](const Cambio& c) {
+        if (c.textoFilas.isEmpty()) return QJsonDocument(c.Json()).toJson(QJsonDocument::Compact);
+        // The rows' text as it was written out; the rest of the change around it.
+        QByteArray t = QJsonDocument(c.Json()).toJson(QJsonDocument::Compact);
+        t.chop(1);
+        return t + ",\"filas\":" + c.textoFilas + '}';
+    };
     std::vector<QByteArray> textos(cambios.size());
     QList<Fila> filas;
     for (const PuntoVenta& p : todos->puntos) {
@@ -112,7 +462,7 @@ void escribe()
         for (size_t i = 0; i < cambios.size(); ++i) {
             if (!p.Recibe(cambios[i].tabla, cambios[i].EsLote())) continue;
             if (textos[i].isEmpty()) textos[i] = texto(cambios[i]);
-            f.agrega(textos[i]);
+            f.agrega(textos[i], cambios[i].cuenta);
         }
         if (f.cuantos) filas << f;
     }
@@ -124,7 +474,7 @@ void escribe()
             Cambio k = c;
             // A row copy at the company-group database does only what GRP_Tipos allows.
             if (!k.EsLote()) k.flags = g.tipos.isEmpty() ? QStringLiteral("000") : g.tipos;
-            f.agrega(texto(k));
+            f.agrega(texto(k), k.cuenta);
         }
         if (f.cuantos) filas << f;
     }
@@ -135,7 +485,12 @@ void escribe()
     QVariantList valores;
     for (int i = 0; i < filas.size(); ++i) {
         sql += (i ? QStringLiteral(", ") : QString()) + QStringLiteral("(?, ?, ?, getDate())");
-        valores << filas[i].destino << filas[i].cuantos << QString::fromUtf8(filas[i].lista);
+        // The points of sale mostly take the same text: converted once for them.
+        QVariant contenido;
+        if (i > 0 && filas[i].lista == filas[i - 1].lista) contenido = valores.last();
+        else if (filas[i].lista.size() < kEmpaquetarDesde) contenido = QString::fromUtf8(filas[i].lista);
+        else contenido = QLatin1String(kEmpaquetado) + QString::fromLatin1(qCompress(filas[i].lista, 1).toBase64());
+        valores << filas[i].destino << filas[i].cuantos << contenido;
     }
     m.gCnn->execute(sql, valores);
     e.escrito = true;

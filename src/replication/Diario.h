@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QJsonArray>
+#include <QByteArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -16,8 +18,11 @@ class DbProvider;
 // the journal when its target acknowledged it.
 namespace ModGruposEmp::Diario {
 
-// One change: a row copied (operation 1 or 2) or deleted (3) by its key values and condition, or
-// a ready batch of statements run unchanged.
+// One change: rows copied (operation 1 or 2) with the values they had at the commit, a row copied
+// or deleted (3) by its key values and condition, or a ready batch of statements run unchanged.
+// A copy by key carries its rows' values (`columnas`, `filas`): the target writes them as they
+// are. A copy by another condition, and every copy an older program journalled, carries only its
+// keys and condition: the target reads the rows from the main database when it applies it.
 struct Cambio {
     QString tabla;
     long operacion = 0;
@@ -25,7 +30,13 @@ struct Cambio {
     QString condicion;
     QString lote;        // the batch, for a statement replication
     QString flags;       // the operations a row copy may do at its target ("111": all)
+    QStringList columnas; // the rows' columns, for a copy with its values
+    QJsonArray filas;     // each row's values in the order of `columnas`, as the target binds them
+    QStringList claves;   // the columns a target finds each row by, where the table has no key
+    QByteArray textoFilas; // `filas` as the journal's text, where the commit's read wrote it so
+    int cuenta = 1;       // the changes asked for that this one stands for (the pending counts)
     bool EsLote() const { return !lote.isEmpty(); }
+    bool ConValores() const { return !columnas.isEmpty(); }
     QJsonObject Json() const;
     static Cambio De(const QJsonObject& o);
 };

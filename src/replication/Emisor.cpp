@@ -35,6 +35,10 @@
 #include "ProgramError.h"
 #include "SqliteErrors.h"
 
+// Delivery: the sender, off the operator's path. On its own thread and connections it reads the
+// journal in order, connects each target and hands it its entries (Aplicacion applies them there),
+// tells and records on the window's thread what the operator must hear, and takes from the journal
+// what each target acknowledged. It writes nothing at a target itself.
 namespace ModGruposEmp::Emisor {
 
 using namespace Destinos;
@@ -48,6 +52,7 @@ const QString CRLF = QStringLiteral("\r\n");
 constexpr int kEntradasPorLectura = 200;
 constexpr int kEntradasPorEntrega = 50;
 constexpr int kCambiosPorEntrega = 2000;
+constexpr qlonglong kCambiosPorLectura = 12000;
 
 // How the sender's thread reaches the main database: the session's connection as the window's
 // thread last saw it, opened again there on a connection of its own.
@@ -451,7 +456,8 @@ void entregaTodos(std::vector<Trabajo*>& trabajos, const QString& origen)
     for (std::thread& h : hilos) h.join();
 }
 
-QList<Entrada> leePendientes(const std::set<QString>& fuera)
+// The entries pending, in order; `hayMas` where the journal holds more past them.
+QList<Entrada> leePendientes(const std::set<QString>& fuera, bool& hayMas)
 {
     DB_Dll& m = Principal();
     QString sql = QStringLiteral("SELECT TOP ") + QString::number(kEntradasPorLectura)
@@ -462,34 +468,52 @@ QList<Entrada> leePendientes(const std::set<QString>& fuera)
         sql += QStringLiteral(" WHERE DESTINO NOT IN (") + l.join(QLatin1Char(',')) + QStringLiteral(")");
     }
     sql += QStringLiteral(" ORDER BY ID");
-    QList<Entrada> l;
-    const RecordsetPtr rs = m.gCnn->query(sql);
-    for (; rs && !rs->eof(); rs->moveNext()) {
-        Entrada x;
-        x.id = rs->value(0).toLongLong();
-        x.destino = TextoCampo(rs->value(1)).trimmed();
-        x.cambios = rs->value(2).toInt();
-        x.lista = Diario::Cambios(TextoCampo(rs->value(3)));
-        x.rechazo = TextoCampo(rs->value(4));
-        x.avisado = rs->value(5).toInt() != 0;
-        l << x;
-    }
-    return l;
+    // An entry carries its rows' values: what one read holds is a few batches' worth of changes,
+    // the rows past them not kept (the next read takes them).
+    struct Lector : LectorFilas {
+        QList<Entrada> l;
+        qlonglong cambios = 0;
+        int leidas = 0;
+        void columnas(const QVector<ColumnInfo>&) override {}
+        void fila(const QVariant* v, int n) override
+        {
+            ++leidas;
+            if (n < 6 || (!l.isEmpty() && cambios >= kCambiosPorLectura)) return;
+            Entrada x;
+            x.id = v[0].toLongLong();
+            x.destino = TextoCampo(v[1]).trimmed();
+            x.cambios = v[2].toInt();
+            x.lista = Diario::Cambios(TextoCampo(v[3]));
+            x.rechazo = TextoCampo(v[4]);
+            x.avisado = v[5].toInt() != 0;
+            cambios += std::max(1, x.cambios);
+            l << x;
+        }
+    } lector;
+    m.gCnn->queryInto(sql, lector);
+    hayMas = lector.leidas >= kEntradasPorLectura || lector.l.size() < lector.leidas;
+    return lector.l;
 }
 
-void acusa(const QList<qlonglong>& tomadas)
+// False where an acknowledgement could not be written now.
+bool acusa(const QList<qlonglong>& tomadas)
 {
+    bool todo = true;
     DB_Dll& m = Principal();
     for (int i = 0; i < tomadas.size(); i += 500) {
         QStringList ids;
         for (int j = i; j < std::min<int>(i + 500, tomadas.size()); ++j) ids << QString::number(tomadas[j]);
         // Not acknowledged now (the main database locked a long while): the next send delivers
         // them again, and the targets pass over what they applied.
+        bool hecho = false;
         RunIgnoringErrors({[&] {
             m.gCnn->execute(QStringLiteral("DELETE FROM AUX_REPLICACION WHERE ID IN (") + ids.join(QLatin1Char(','))
                             + QStringLiteral(")"));
+            hecho = true;
         }});
+        todo = todo && hecho;
     }
+    return todo;
 }
 
 void cuentaFaltantes(const Todos& todos, bool hayPendientes)
@@ -529,10 +553,11 @@ void ronda(const Todos* leidos, bool conEventos)
     bool quedan = !fuera.empty();
     bool cartel = false;
     QString origen;
+    bool hayMas = false;
     for (;;) {
         QList<Entrada> entradas;
         try {
-            entradas = leePendientes(fuera);
+            entradas = leePendientes(fuera, hayMas);
         } catch (const ProgramTerminated&) {
             throw;
         } catch (...) {
@@ -608,8 +633,13 @@ void ronda(const Todos* leidos, bool conEventos)
             // The window is served between targets, never inside a target's transaction.
             if (!tEnHilo) Eventos::ProcesaEspaciado();
         }
-        acusa(tomadas);
-        if (entradas.size() < kEntradasPorLectura) break;
+        // Read on while the journal holds more, unless what was taken could not be dropped from it
+        // now (it would be read again).
+        if (!acusa(tomadas)) {
+            quedan = true;
+            break;
+        }
+        if (!hayMas) break;
     }
     if (cartel) RunIgnoringErrors({[] { gDisplay().CartelCerrar(); }});
     if (!todos && quedan) {

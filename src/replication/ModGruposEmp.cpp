@@ -1,7 +1,5 @@
 #include "ModGruposEmp.h"
 
-#include <QLocale>
-
 #include "Aplicacion.h"
 #include "DB_Dll.h"
 #include "Destinos.h"
@@ -10,10 +8,12 @@
 #include "ExtUtil.h"
 #include "ModConfiguracion.h"
 #include "ModErrores.h"
-#include "ModFormato.h"
 #include "ModGlobal.h"
 #include "ProgramError.h"
 
+// The names the writers and the rest of the program call, each passing to its part: the journal
+// (Diario), the sender (Emisor), the apply (Aplicacion), the targets (Destinos), the key rules
+// (ClavesTabla); and the column list of a table at a target.
 namespace ModGruposEmp {
 
 using namespace Destinos;
@@ -161,46 +161,6 @@ void DescartaCambiosDesde(int Cantidad)
 AlConfirmar SetAlConfirmar(AlConfirmar f)
 {
     return Aplicacion::SetAlConfirmar(std::move(f));
-}
-
-QString LiteralValor(const QVariant& valor, int tipoAdo)
-{
-    if (valor.isNull() || !valor.isValid()) return QStringLiteral("Null");
-    switch (tipoAdo) {
-    case 2:
-    case 3:
-    case 16:
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21: {
-        bool ok = false;
-        const qlonglong n = valor.toLongLong(&ok);
-        if (ok && valor.typeId() != QMetaType::Double) return QString::number(n);
-        return DB_Dll::SQLValue(valor, QStringLiteral("@"));
-    }
-    case 4:
-    case 5: {
-        bool ok = false;
-        const double v = valor.typeId() == QMetaType::QString ? valor.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok)
-                                                              : valor.toDouble(&ok);
-        if (!ok) return DB_Dll::SQLValue(valor, QStringLiteral("@"));
-        return QString::number(v, 'g', QLocale::FloatingPointShortest);
-    }
-    case 6:
-    case 14:
-    case 131:
-    case 139:
-        return DB_Dll::SQLValue(valor, QStringLiteral("@"));
-    case 11: {
-        QString texto = TextoCampo(valor).trimmed();
-        if (texto.isEmpty()) return QStringLiteral("0");
-        return ModFormato::EsVerdadero(texto, true) ? QStringLiteral("1") : QStringLiteral("0");
-    }
-    default:
-        return DB_Dll::SQLValue(valor, QStringLiteral("'"));
-    }
 }
 
 void CierraConexiones()

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QMap>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +26,7 @@
 #include "ExtUtil.h"
 #include "ModConfiguracion.h"
 #include "ModGlobal.h"
+#include "OdbcProvider.h"
 #include "replication/Aplicacion.h"
 #include "replication/Diario.h"
 #include "replication/ModGruposEmp.h"
@@ -1577,6 +1579,182 @@ TEST_F(Replicacion, AChangeATargetRefusesStopsItsQueueAndIsToldOnce)
     EXPECT_EQ(Pendientes(), 0);
     EsperaEnvio();
     EXPECT_EQ(TestOperator().messages().size(), 1);
+}
+
+// ---- the journal's own values ---------------------------------------------------------------
+
+// A copy by key carries its row's values as they stood at the commit: the point of sale takes
+// those, and reads nothing of the main database for it. A row whose values it already holds is
+// left alone, so that the price history there records no change for it.
+TEST_F(Replicacion, ACopyByKeyCarriesItsRowsValuesAndAnUnchangedRowIsLeftAlone)
+{
+    InsertaArticulo(*db);
+    Diario::SetEnvioTrasConfirmar(false);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    Diario::SetEnvioTrasConfirmar(true);
+    const QString contenido = db->scalar("SELECT CONTENIDO FROM AUX_REPLICACION WHERE DESTINO = 'TPV|1'").toString();
+    const QList<Diario::Cambio> cambios = Diario::Cambios(contenido);
+    ASSERT_EQ(cambios.size(), 1) << contenido.toStdString();
+    ASSERT_TRUE(cambios.first().ConValores()) << contenido.toStdString();
+    ASSERT_EQ(cambios.first().filas.size(), 1);
+    const int descripcion = cambios.first().columnas.indexOf("DESCRIPCION");
+    ASSERT_GE(descripcion, 0);
+    EXPECT_EQ(cambios.first().filas.at(0).toArray().at(descripcion).toString(), "Yerba");
+    // Changed afterwards and not journalled: what goes is what the journal holds.
+    db->exec("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'Otra'");
+    EnviaPendientes();
+    for (const QString& d : kDestinos) {
+        EXPECT_EQ(Valor(d, "SELECT DESCRIPCION FROM V_MA_ARTICULOS").toString(), "Yerba") << d.toStdString();
+        EXPECT_DOUBLE_EQ(Valor(d, "SELECT COSTO FROM V_MA_ARTICULOS").toDouble(), 12.5) << d.toStdString();
+    }
+    auto historia = [&](const QString& d) { return Valor(d, "SELECT COUNT(*) FROM V_MV_PRECIOSHIS").toInt(); };
+    const int antes = historia("TPV1");
+    // The same values again: nothing written, nothing recorded.
+    db->exec("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'Yerba'");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    EXPECT_EQ(historia("TPV1"), antes);
+    db->exec("UPDATE V_MA_ARTICULOS SET COSTO = 14");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    EXPECT_EQ(historia("TPV1"), antes + 1);
+    EXPECT_DOUBLE_EQ(Valor("TPV1", "SELECT COSTO FROM V_MA_ARTICULOS").toDouble(), 14);
+    // A row copied twice in one transaction, and one deleted after it was copied.
+    db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('B1', 'Borrado')");
+    ModGlobal::gDB().gCnn->beginTransaction();
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'B1'");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    ModGlobal::gDB().gCnn->execute("DELETE FROM V_MA_ARTICULOS WHERE IDARTICULO = 'B1'");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 3, "'B1'");
+    ModGlobal::gDB().gCnn->commitTransaction();
+    for (const QString& d : kDestinos) {
+        EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 1) << d.toStdString();
+        EXPECT_DOUBLE_EQ(Valor(d, "SELECT COSTO FROM V_MA_ARTICULOS").toDouble(), 14) << d.toStdString();
+    }
+    // The pending counts still count the changes asked for.
+    EXPECT_EQ(Pendientes(), 0);
+    EXPECT_EQ(AuxErr(), 0);
+    EsperaEnvio();
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+// An entry with its rows' values delivered again (an acknowledgement lost, another station's
+// sender) writes nothing the second time: what a point of sale changed since stays.
+TEST_F(Replicacion, AnEntryWithItsValuesDeliveredTwiceIsAppliedOnce)
+{
+    InsertaArticulo(*db);
+    Diario::SetEnvioTrasConfirmar(false);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    Diario::SetEnvioTrasConfirmar(true);
+    db->exec("CREATE TABLE copia AS SELECT ID, DESTINO, CAMBIOS, CONTENIDO, FECHA FROM AUX_REPLICACION");
+    EnviaPendientes();
+    EXPECT_EQ(Pendientes(), 0);
+    for (const QString& d : kDestinos) Exec(d, "UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'Del local'");
+    db->exec("INSERT INTO AUX_REPLICACION (ID, DESTINO, CAMBIOS, CONTENIDO, FECHA) SELECT * FROM copia");
+    EnviaPendientes();
+    for (const QString& d : kDestinos)
+        EXPECT_EQ(Valor(d, "SELECT DESCRIPCION FROM V_MA_ARTICULOS").toString(), "Del local") << d.toStdString();
+    EXPECT_EQ(Pendientes(), 0);
+    EXPECT_EQ(AuxErr(), 0);
+    EsperaEnvio();
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+// A journal holding more than one read of the sender takes (a few batches of a mass run) is sent
+// whole by one send: the round reads on.
+TEST_F(Replicacion, AJournalOfManyBatchesIsSentWholeByOneSend)
+{
+    for (int i = 1; i <= 6; ++i)
+        for (const QString& destino : {QString("TPV|1"), QString("TPV|2"), QString("GRP|GRUPO")})
+            db->exec(QStringLiteral("INSERT INTO AUX_REPLICACION (DESTINO, CAMBIOS, CONTENIDO) VALUES ('%1', 5000, "
+                                    "'[{\"tabla\":\"V_MA_ARTICULOS\",\"operacion\":2,\"columnas\":[\"IDARTICULO\",\"DESCRIPCION\"],"
+                                    "\"filas\":[[\"L%2\",\"Lote %2\"]],\"n\":5000}]')")
+                         .arg(destino)
+                         .arg(i));
+    EnviaPendientes();
+    EXPECT_EQ(Pendientes(), 0);
+    for (const QString& d : kDestinos)
+        EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE DESCRIPCION LIKE 'Lote %'").toInt(), 6) << d.toStdString();
+    EXPECT_EQ(AuxErr(), 0);
+}
+
+// An entry an older program journalled (its copies by key and condition only, no values) still
+// delivers, the rows read from the main database as then; beside one of the new form.
+TEST_F(Replicacion, AnEntryJournalledInTheOldFormStillDelivers)
+{
+    InsertaArticulo(*db, "Yerba vieja");
+    db->exec("INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, PRECIO1) VALUES ('1', '                        7', 'V', 3.5)");
+    const QString viejo = "[{\"tabla\":\"V_MA_ARTICULOS\",\"operacion\":2,\"valores\":[\"" + kArt
+        + "\",\"\",\"\",\"\",\"\",\"\"]},{\"tabla\":\"V_MA_PRECIOS\",\"operacion\":1,\"valores\":[],\"condicion\":\"IDLISTA = '1'\"}]";
+    for (const QString& destino : {QString("TPV|1"), QString("TPV|2"), QString("GRP|GRUPO")})
+        db->exec("INSERT INTO AUX_REPLICACION (DESTINO, CAMBIOS, CONTENIDO) VALUES ('" + destino + "', 2, '"
+                 + QString(viejo).replace("'", "''") + "')");
+    db->exec("UPDATE V_MA_ARTICULOS SET COSTO = 20");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    for (const QString& d : kDestinos) {
+        EXPECT_EQ(Valor(d, "SELECT DESCRIPCION FROM V_MA_ARTICULOS").toString(), "Yerba vieja") << d.toStdString();
+        EXPECT_DOUBLE_EQ(Valor(d, "SELECT COSTO FROM V_MA_ARTICULOS").toDouble(), 20) << d.toStdString();
+        EXPECT_DOUBLE_EQ(Valor(d, "SELECT PRECIO1 FROM V_MA_PRECIOS").toDouble(), 3.5) << d.toStdString();
+    }
+    EXPECT_EQ(Pendientes(), 0);
+    EXPECT_EQ(AuxErr(), 0);
+}
+
+// A point of sale on the server road (through ODBC: here the SQLite ODBC driver) takes a change in
+// one round trip, counted at the ODBC layer, and an increase of many articles in one per
+// transaction; what it takes is what the embedded one takes.
+TEST_F(Replicacion, APointOfSaleThroughOdbcTakesAChangeInOneRoundTrip)
+{
+    if (!OdbcProvider::InstalledDrivers().contains(QStringLiteral("SQLite3")))
+        GTEST_SKIP() << "The ODBC driver \"SQLite3\" is not installed";
+    const QString anterior = ModGlobal::gDriverODBC;
+    ModGlobal::gDriverODBC = "SQLite3";
+    struct Repone {
+        QString d;
+        ~Repone() { ModGlobal::gDriverODBC = d; }
+    } repone{anterior};
+    CreaDestino("TPV3");
+    db->exec("INSERT INTO V_TA_TPV (CODIGO, Descripcion, Server, Dbname, Usuario) VALUES ('   3', 'Local 3', 'localhost', '"
+             + Ruta("TPV3") + "', 'u3')");
+    InsertaArticulo(*db);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    EXPECT_EQ(Valor("TPV3", "SELECT DESCRIPCION FROM V_MA_ARTICULOS").toString(), "Yerba");
+    auto viajes = [&] {
+        EsperaEnvio();
+        return ConteoSentencias::De(Ruta("TPV3"));
+    };
+    // A cell edit.
+    const quint64 antes = viajes();
+    db->exec("UPDATE V_MA_ARTICULOS SET COSTO = 13.25, DESCRIPCION = 'Yerba O''Hara'");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    EXPECT_EQ(viajes() - antes, 1u);
+    EXPECT_DOUBLE_EQ(Valor("TPV3", "SELECT COSTO FROM V_MA_ARTICULOS").toDouble(), 13.25);
+    EXPECT_EQ(Valor("TPV3", "SELECT DESCRIPCION FROM V_MA_ARTICULOS").toString(), "Yerba O'Hara");
+    // An increase of 1,000 articles in one transaction, a price row each.
+    const int n = 1000;
+    QString filas;
+    for (int i = 0; i < n; ++i)
+        filas += QStringLiteral("%1('1', 'V', 'P%2', %3)").arg(i ? ", " : "").arg(i).arg(i + 0.5);
+    db->exec("INSERT INTO V_MA_PRECIOS (IDLISTA, TIPOLISTA, IDARTICULO, PRECIO4) VALUES " + filas);
+    // Their first copy: the connection reads the table's columns once.
+    ModGlobal::gDB().gCnn->beginTransaction();
+    for (int i = 0; i < n; ++i) ActualizaGEmpresas("V_MA_PRECIOS", 2, "'1'", "'V'", QStringLiteral("'P%1'").arg(i));
+    ModGlobal::gDB().gCnn->commitTransaction();
+    ModGlobal::gDB().gCnn->execute("UPDATE V_MA_PRECIOS SET PRECIO4 = PRECIO4 * 2");
+    const quint64 aumento = viajes();
+    ModGlobal::gDB().gCnn->beginTransaction();
+    for (int i = 0; i < n; ++i) ActualizaGEmpresas("V_MA_PRECIOS", 2, "'1'", "'V'", QStringLiteral("'P%1'").arg(i));
+    ModGlobal::gDB().gCnn->commitTransaction();
+    EXPECT_EQ(viajes() - aumento, 1u);
+    for (const QString& d : {QString("TPV1"), QString("TPV3")}) {
+        EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_PRECIOS").toInt(), n) << d.toStdString();
+        EXPECT_DOUBLE_EQ(Valor(d, "SELECT SUM(PRECIO4) FROM V_MA_PRECIOS").toDouble(), n * double(n)) << d.toStdString();
+        // Each price changed once, each recorded once in the history there.
+        EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MV_PRECIOSHIS WHERE IDLISTA = '1'").toInt(), n) << d.toStdString();
+    }
+    EXPECT_EQ(Pendientes(), 0);
+    EXPECT_EQ(AuxErr(), 0);
+    EsperaEnvio();
+    EXPECT_TRUE(TestOperator().shown().empty());
 }
 
 } // namespace test_replicacion
