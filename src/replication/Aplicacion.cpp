@@ -1307,6 +1307,21 @@ Resultado Entrega(DB_Dll& d, const QString& base, const QList<Diario::Entrada>& 
         r.ok = true;
         return r;
     }
+    // An entry that holds changes none of which this program can read (written by a later version
+    // of it, at another station) is refused where it stands: passed over as empty, it would be
+    // acknowledged and leave the journal with its changes never applied. The entries before it land.
+    for (int i = 0; i < entradas.size(); ++i) {
+        if (!entradas[i].lista.isEmpty() || entradas[i].cambios <= 0) continue;
+        if (i > 0) {
+            Resultado r = Entrega(d, base, entradas.mid(0, i), origen);
+            if (!r.ok) return r;
+        }
+        Resultado r;
+        r.indice = i;
+        r.descripcion = QStringLiteral("Los cambios de esta entrada no se pueden leer: los anotó otra versión del programa. "
+                                       "Quedan pendientes hasta que la estación que envía tenga esa versión.");
+        return r;
+    }
     if (std::optional<Resultado> r = enUnEnvio(d, base, entradas, origen)) return *r;
     return entregaPorPartes(d, base, entradas, origen);
 }

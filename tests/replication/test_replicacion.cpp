@@ -1699,6 +1699,28 @@ TEST_F(Replicacion, AnEntryJournalledInTheOldFormStillDelivers)
     EXPECT_EQ(AuxErr(), 0);
 }
 
+// An entry this program cannot read (another version of it wrote it) is refused where it stands,
+// told once, and kept: nothing after it reaches that point of sale, and it does not leave the
+// journal as if it had been applied. The other targets go on.
+TEST_F(Replicacion, AnEntryThisProgramCannotReadStaysInTheJournal)
+{
+    InsertaArticulo(*db, "Yerba");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    const double antes = db->scalar("SELECT COSTO FROM V_MA_ARTICULOS").toDouble();
+    db->exec("INSERT INTO AUX_REPLICACION (DESTINO, CAMBIOS, CONTENIDO) VALUES ('TPV|1', 3, 'y:AAAA')");
+    db->exec("UPDATE V_MA_ARTICULOS SET COSTO = 20");
+    TestOperator().answerMsgBox(1);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    EsperaEnvio();
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_TRUE(TestOperator().messages().at(0).contains("no se pueden leer")) << TestOperator().messages().at(0).toStdString();
+    EXPECT_DOUBLE_EQ(Valor("TPV1", "SELECT COSTO FROM V_MA_ARTICULOS").toDouble(), antes);
+    EXPECT_DOUBLE_EQ(Valor("TPV2", "SELECT COSTO FROM V_MA_ARTICULOS").toDouble(), 20);
+    EXPECT_EQ(db->count("AUX_REPLICACION", "CONTENIDO = 'y:AAAA'"), 1);
+    // The entry and the change after it.
+    EXPECT_EQ(Pendientes("TPV1"), 2);
+}
+
 // A point of sale on the server road (through ODBC: here the SQLite ODBC driver) takes a change in
 // one round trip, counted at the ODBC layer, and an increase of many articles in one per
 // transaction; what it takes is what the embedded one takes.
