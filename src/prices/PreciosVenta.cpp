@@ -459,18 +459,7 @@ void PreciosVenta::CargarListasDeVentas(const QString& Grupo)
     // The article's drafts of its lists as they stand now (the draft save compares with them).
     LeidoBorrador.clear();
     if (pBorrador)
-        RunIgnoringErrors({[&] {
-            RecordsetPtr b;
-            gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ") + codigo +
-                                     QStringLiteral(" AND TIPOLISTA <> 'B'"),
-                                 b, nullptr, 0, 1, -1, true);
-            for (; hayFila(b); b->moveNext()) {
-                const QString tipo = b->field(QStringLiteral("TipoLista")).toString(), lista = b->field(QStringLiteral("idLista")).toString();
-                LeidoBorrador[tipo.trimmed().toUpper() + QLatin1Char('|') + lista.trimmed()].Toma(*b, QStringLiteral("V_MA_PRECIOS_BORRADOR"),
-                                                                                              condicionBorrador(b->field(QStringLiteral("IdArticulo")).toString(), tipo, lista));
-            }
-            gDB().CierraRecordset(b);
-        }});
+        RunIgnoringErrors({[&] { ListasDelGrupo::LeeBorradores(codigo, LeidoBorrador); }});
     FilasLeidas.clear();
     for (int r = 1; r < g.Rows(); ++r) {
         QStringList fila;
@@ -482,8 +471,7 @@ void PreciosVenta::CargarListasDeVentas(const QString& Grupo)
 
 QString PreciosVenta::condicionBorrador(const QString& idArticulo, const QString& tipo, const QString& idLista)
 {
-    return QStringLiteral("IDARTICULO = ") + sql(idArticulo) + QStringLiteral(" AND TIPOLISTA = ") + sql(tipo) +
-           QStringLiteral(" and idlista = ") + sql(idLista);
+    return ListasDelGrupo::CondicionBorrador(idArticulo, tipo, idLista);
 }
 
 QString PreciosVenta::ClaveFila(int Fila) const
@@ -1554,24 +1542,12 @@ void PreciosVenta::ActualizarDatos()
                         gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOSCAB WHERE GRUPO = ") + sql(g.TextMatrix(j, 0)) +
                                                  QStringLiteral(" and TIPOLISTA = 'V'"),
                                              cab);
+                        // Each list of the group by its code as stored, blanks and all: it takes what
+                        // changed there, and none another station changed since the row was shown
+                        // (inside the save's transaction).
                         if (hayFila(cab))
-                            // Each list of the group by its code as stored, blanks and all: it takes
-                            // what changed there, and none another station changed since the row was
-                            // shown (inside the save's transaction).
-                            for (cab->moveFirst(); !cab->eof(); cab->moveNext()) {
-                                const QString idLista = cab->field(QStringLiteral("idLista")).toString();
-                                QVector<ModSQL::ParCampoValor> pares = ModSQL::gCamposSQL;
-                                if (const auto leido = LeidoGrupos.constFind(ListasDelGrupo::Clave(g.TextMatrix(j, 0), idLista));
-                                    leido != LeidoGrupos.constEnd())
-                                    leido->Prepara(pares);
-                                if (std::all_of(pares.cbegin(), pares.cend(),
-                                                [](const ModSQL::ParCampoValor& p) { return RegistroLeido::EsMarca(p.Campo); }))
-                                    continue;
-                                ModSQL::ArmaSentenciaSQL(pares, SentenciasSQL, QStringLiteral("v_ma_precios"), true,
-                                                         QStringLiteral(" WHERE IDLISTA = ") + sql(idLista) +
-                                                             QStringLiteral(" AND IDARTICULO = ") + codigo + QStringLiteral(" AND TIPOLISTA = 'V'"),
-                                                         false);
-                            }
+                            ListasDelGrupo::SentenciasDelGrupo(*cab, codigo, g.TextMatrix(j, 0), LeidoGrupos, ModSQL::gCamposSQL,
+                                                               SentenciasSQL);
                         ModSQL::gCamposSQL.clear();
                     });
                     gDB().CierraRecordset(cab);

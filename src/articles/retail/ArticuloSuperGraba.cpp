@@ -1224,25 +1224,11 @@ void ArticuloSuper::despuesDeGrabar(Grabacion& g)
                     db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOSCAB WHERE GRUPO = ") + sql(MSFlexGrid6.TextMatrix(i, 0)) +
                                           QStringLiteral(" AND TIPOLISTA = 'V'"),
                                       rs, nullptr, 0, 1, -1, true);
+                    // Each list takes what changed there, and none another station changed since the
+                    // row was shown (inside the save's transaction).
                     if (hayFila(rs))
-                        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-                            // Each list takes what changed there, and none another station changed
-                            // since the row was shown (inside the save's transaction).
-                            const QString idLista = rs->field(QStringLiteral("idLista")).toString();
-                            QVector<ModSQL::ParCampoValor> pares = ModSQL::gCamposSQL;
-                            if (const auto leido = LeidoGrupos.constFind(ListasDelGrupo::Clave(MSFlexGrid6.TextMatrix(i, 0), idLista));
-                                leido != LeidoGrupos.constEnd())
-                                leido->Prepara(pares);
-                            if (std::all_of(pares.cbegin(), pares.cend(),
-                                            [](const ModSQL::ParCampoValor& p) { return RegistroLeido::EsMarca(p.Campo); }))
-                                continue;
-                            ModSQL::ArmaSentenciaSQL(pares, Sentencias, QStringLiteral("v_ma_precios"), true,
-                                                     // the list code as stored, blanks and all
-                                                     QStringLiteral("IDLISTA = ") + sql(idLista) +
-                                                         QStringLiteral(" AND IDARTICULO = ") + sql(codigo25) +
-                                                         QStringLiteral(" AND TIPOLISTA = 'V'"),
-                                                     false);
-                        }
+                        ListasDelGrupo::SentenciasDelGrupo(*rs, sql(codigo25), MSFlexGrid6.TextMatrix(i, 0), LeidoGrupos, ModSQL::gCamposSQL,
+                                                           Sentencias);
                     ModSQL::gCamposSQL.clear();
                     db.CierraRecordset(rs);
                 } else {

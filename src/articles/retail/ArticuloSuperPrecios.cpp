@@ -458,18 +458,7 @@ void ArticuloSuper::CargarListasDeVentas(const QString& Grupo)
     // The article's drafts of its lists as they stand now (the draft save compares with them).
     LeidoBorrador.clear();
     if (pBorrador)
-        RunIgnoringErrors({[&] {
-            RecordsetPtr b;
-            gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ") + codigo +
-                                     QStringLiteral(" AND TIPOLISTA <> 'B'"),
-                                 b, nullptr, 0, 1, -1, true);
-            for (; b && b->isOpen() && !b->bof() && !b->eof(); b->moveNext()) {
-                const QString tipo = b->field(QStringLiteral("TipoLista")).toString(), lista = b->field(QStringLiteral("idLista")).toString();
-                LeidoBorrador[tipo.trimmed().toUpper() + QLatin1Char('|') + lista.trimmed()].Toma(
-                    *b, QStringLiteral("V_MA_PRECIOS_BORRADOR"), condicionBorrador(b->field(QStringLiteral("IdArticulo")).toString(), tipo, lista));
-            }
-            gDB().CierraRecordset(b);
-        }});
+        RunIgnoringErrors({[&] { ListasDelGrupo::LeeBorradores(codigo, LeidoBorrador); }});
     FilasListasLeidas.clear();
     for (int r = 1; r < g.Rows(); ++r) {
         QStringList fila;
@@ -481,8 +470,7 @@ void ArticuloSuper::CargarListasDeVentas(const QString& Grupo)
 
 QString ArticuloSuper::condicionBorrador(const QString& idArticulo, const QString& tipo, const QString& idLista)
 {
-    return QStringLiteral("IDARTICULO = ") + sql(idArticulo) + QStringLiteral(" AND TIPOLISTA = ") + sql(tipo) +
-           QStringLiteral(" AND idlista = ") + sql(idLista);
+    return ListasDelGrupo::CondicionBorrador(idArticulo, tipo, idLista);
 }
 
 QString ArticuloSuper::ClaveFilaListas(const Grilla& g, int Fila)

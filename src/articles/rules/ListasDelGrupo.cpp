@@ -3,6 +3,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
+
 #include "Conversions.h"
 #include "Currency.h"
 #include "DB_Dll.h"
@@ -10,6 +12,7 @@
 #include "ModFormato.h"
 #include "ModGlobal.h"
 #include "Operator.h"
+#include "Recordset.h"
 
 namespace ListasDelGrupo {
 
@@ -132,6 +135,46 @@ QString Nombre(const QHash<QString, RegistroLeido>& leidos, const QString& condi
                    (lista.isEmpty() ? it.key().section(QLatin1Char('|'), 1) : lista) + QLatin1Char(')');
         }
     return QString();
+}
+
+void SentenciasDelGrupo(Recordset& cab, const QString& codigo, const QString& grupo, const QHash<QString, RegistroLeido>& leidos,
+                        const QVector<ModSQL::ParCampoValor>& pares, QStringList& sentencias)
+{
+    for (cab.moveFirst(); !cab.eof(); cab.moveNext()) {
+        const QString idLista = cab.field(QStringLiteral("idLista")).toString();
+        QVector<ModSQL::ParCampoValor> lista = pares;
+        if (const auto leido = leidos.constFind(Clave(grupo, idLista)); leido != leidos.constEnd())
+            leido->Prepara(lista);
+        if (std::all_of(lista.cbegin(), lista.cend(), [](const ModSQL::ParCampoValor& p) { return RegistroLeido::EsMarca(p.Campo); }))
+            continue;
+        ModSQL::ArmaSentenciaSQL(lista, sentencias, QStringLiteral("v_ma_precios"), true,
+                                 QStringLiteral("IDLISTA = ") + DB_Dll::SQLValue(idLista, QStringLiteral("'")) +
+                                     QStringLiteral(" AND IDARTICULO = ") + codigo + QStringLiteral(" AND TIPOLISTA = 'V'"),
+                                 false);
+    }
+}
+
+QString CondicionBorrador(const QString& idArticulo, const QString& tipo, const QString& idLista)
+{
+    const QString q = QStringLiteral("'");
+    return QStringLiteral("IDARTICULO = ") + DB_Dll::SQLValue(idArticulo, q) + QStringLiteral(" AND TIPOLISTA = ") +
+           DB_Dll::SQLValue(tipo, q) + QStringLiteral(" AND idlista = ") + DB_Dll::SQLValue(idLista, q);
+}
+
+void LeeBorradores(const QString& codigo, QHash<QString, RegistroLeido>& leidos)
+{
+    leidos.clear();
+    DB_Dll& db = ModGlobal::gDB();
+    RecordsetPtr b;
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ") + codigo +
+                          QStringLiteral(" AND TIPOLISTA <> 'B'"),
+                      b, nullptr, 0, 1, -1, true);
+    for (; b && b->isOpen() && !b->bof() && !b->eof(); b->moveNext()) {
+        const QString tipo = b->field(QStringLiteral("TipoLista")).toString(), lista = b->field(QStringLiteral("idLista")).toString();
+        leidos[tipo.trimmed().toUpper() + QLatin1Char('|') + lista.trimmed()].Toma(
+            *b, QStringLiteral("V_MA_PRECIOS_BORRADOR"), CondicionBorrador(b->field(QStringLiteral("IdArticulo")).toString(), tipo, lista));
+    }
+    db.CierraRecordset(b);
 }
 
 } // namespace ListasDelGrupo

@@ -33,4 +33,18 @@ void Lee(const QString& codigo, const QString& grupo, QHash<QString, RegistroLei
 // The name of the group's list whose row a conflict names ("GRUPO (LISTA)"); empty for none.
 QString Nombre(const QHash<QString, RegistroLeido>& leidos, const QString& condicion);
 
+// The statements of a group row's save: each list of the group (`cab`, the group's list headers
+// as read in the save's transaction) takes what changed on the row (`pares`), less what that list
+// already holds, asking where another station changed it since the row was shown (RegistroLeido
+// throws Cambiado); by the list's code as stored, blanks and all. `codigo` is the article's code
+// as a SQL literal.
+void SentenciasDelGrupo(Recordset& cab, const QString& codigo, const QString& grupo, const QHash<QString, RegistroLeido>& leidos,
+                        const QVector<ModSQL::ParCampoValor>& pares, QStringList& sentencias);
+
+// The condition of an article's draft row of a list, the codes as stored (blanks and all).
+QString CondicionBorrador(const QString& idArticulo, const QString& tipo, const QString& idLista);
+// The article's (`codigo`, a SQL literal) drafts of its lists as they stand now, under
+// "<list type>|<list>", for a draft save to compare with (its own draft row, 'B', apart).
+void LeeBorradores(const QString& codigo, QHash<QString, RegistroLeido>& leidos);
+
 } // namespace ListasDelGrupo
