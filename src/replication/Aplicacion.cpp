@@ -67,6 +67,20 @@ struct Diferido {
 };
 thread_local Diferido* tDiferido = nullptr;
 
+// One delivery's scope on its thread: what it could not send goes to its result, and no deferred
+// writes outlive it, however it ends.
+struct AmbitoEntrega {
+    QList<QPair<QString, QString>>* antes;
+    explicit AmbitoEntrega(Resultado& r) : antes(std::exchange(tNoReplicables, &r.noReplicables)) {}
+    ~AmbitoEntrega()
+    {
+        tNoReplicables = antes;
+        tDiferido = nullptr;
+    }
+    AmbitoEntrega(const AmbitoEntrega&) = delete;
+    AmbitoEntrega& operator=(const AmbitoEntrega&) = delete;
+};
+
 Estado& estado()
 {
     static Estado e;
@@ -1125,16 +1139,8 @@ Resultado entregaPorPartes(DB_Dll& d, const QString& base, const QList<Diario::E
         r.ok = true;
         return r;
     }
-    QList<QPair<QString, QString>>* antes = std::exchange(tNoReplicables, &r.noReplicables);
-    struct Repone {
-        QList<QPair<QString, QString>>*& lugar;
-        QList<QPair<QString, QString>>* antes;
-        ~Repone() { lugar = antes; }
-    } repone{tNoReplicables, antes};
     Diferido diferido;
-    struct SinDiferir {
-        ~SinDiferir() { tDiferido = nullptr; }
-    } sinDiferir;
+    const AmbitoEntrega ambito(r);
     std::optional<QStringList> lecturas;
     int indice = -1;
     try {
@@ -1234,16 +1240,8 @@ std::optional<Resultado> enUnEnvio(DB_Dll& d, const QString& base, const QList<D
         return std::nullopt;
     }
     Resultado r;
-    QList<QPair<QString, QString>>* antes = std::exchange(tNoReplicables, &r.noReplicables);
-    struct Repone {
-        QList<QPair<QString, QString>>*& lugar;
-        QList<QPair<QString, QString>>* antes;
-        ~Repone() { lugar = antes; }
-    } repone{tNoReplicables, antes};
     Diferido diferido;
-    struct SinDiferir {
-        ~SinDiferir() { tDiferido = nullptr; }
-    } sinDiferir;
+    const AmbitoEntrega ambito(r);
     DbProvider& c = *d.gCnn;
     diferido.escrituras = {
         {QStringLiteral("INSERT INTO AUX_REPLICACION_APLICADA (ORIGEN, ULTIMA, FECHA) SELECT ?, 0, getDate() WHERE NOT EXISTS "
@@ -1309,13 +1307,10 @@ Resultado Entrega(DB_Dll& d, const QString& base, const QList<Diario::Entrada>& 
     }
     // An entry that holds changes none of which this program can read (written by a later version
     // of it, at another station) is refused where it stands: passed over as empty, it would be
-    // acknowledged and leave the journal with its changes never applied. The entries before it land.
+    // acknowledged and leave the journal with its changes never applied. Nothing lands here; the
+    // sender delivers the entries before it, as after any refusal.
     for (int i = 0; i < entradas.size(); ++i) {
         if (!entradas[i].lista.isEmpty() || entradas[i].cambios <= 0) continue;
-        if (i > 0) {
-            Resultado r = Entrega(d, base, entradas.mid(0, i), origen);
-            if (!r.ok) return r;
-        }
         Resultado r;
         r.indice = i;
         r.descripcion = QStringLiteral("Los cambios de esta entrada no se pueden leer: los anotó otra versión del programa. "
