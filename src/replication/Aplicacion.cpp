@@ -881,6 +881,8 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
         filas << v;
     }
     const bool sqlite = cnn.targetIsSqlite();
+    // The server road (SQLite through its driver takes the same text, translated).
+    const bool porServidor = !sqlite || cnn.providerName() == QLatin1String("ODBC");
     QStringList nombres;
     QStringList dondeClave;
     for (int k = 0; k < claves.size(); ++k) {
@@ -908,8 +910,13 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
             const QString como = esTexto(col.adoType()) || sqlite
                 ? (sqlite ? QStringLiteral(" COLLATE BINARY") : QStringLiteral(" COLLATE Latin1_General_BIN2"))
                 : QString();
-            difiere << QStringLiteral("(%1 <> %2%3 OR (%1 IS NULL AND %2 IS NOT NULL) OR (%1 IS NOT NULL AND %2 IS NULL))")
-                           .arg(t, v, como);
+            // A server compares texts as if padded with blanks: their lengths tell a change only in
+            // trailing blanks (LEN leaves those out, so each text is measured with a mark after it).
+            const QString largo = esTexto(col.adoType()) && porServidor
+                ? QStringLiteral(" OR LEN(%1 + '.') <> LEN(%2 + '.')").arg(t, v)
+                : QString();
+            difiere << QStringLiteral("(%1 <> %2%3%4 OR (%1 IS NULL AND %2 IS NOT NULL) OR (%1 IS NOT NULL AND %2 IS NULL))")
+                           .arg(t, v, como, largo);
             deFuente << i;
         }
         if (!sets.isEmpty()) {

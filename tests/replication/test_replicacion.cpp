@@ -1894,6 +1894,48 @@ TEST_F(ReplicacionPorOdbc, ALinkLostAndNotReachableAgainIsToldOnceAndWhatItLacks
     EXPECT_EQ(TestOperator().messages().size(), 1);
 }
 
+// A change only in trailing blanks, or only in letter case, is a change at every target (the
+// embedded ones, the company-group database and the one on the server road), written once; the
+// same text again writes nothing.
+TEST_F(ReplicacionPorOdbc, AChangeOnlyInTrailingBlanksOrLetterCaseReachesEveryTarget)
+{
+    const QStringList destinos = {"TPV1", "TPV2", "GRUPO", "TPV3"};
+    InsertaArticulo(*db);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    for (const QString& d : destinos) {
+        Exec(d, "CREATE TABLE ESCRITURAS (N INTEGER)");
+        Exec(d, "CREATE TRIGGER CUENTA_ESCRITURAS AFTER UPDATE ON V_MA_ARTICULOS BEGIN INSERT INTO ESCRITURAS VALUES (1); END");
+    }
+    struct Caso {
+        const char* que;
+        const char* descripcion;
+    };
+    const Caso casos[] = {
+        {"blancos agregados", "Yerba  "},
+        {"un blanco quitado", "Yerba "},
+        {"solo mayusculas", "YERBA "},
+        {"blancos quitados", "YERBA"},
+    };
+    int escrituras = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        db->exec(QStringLiteral("UPDATE V_MA_ARTICULOS SET DESCRIPCION = '%1'").arg(c.descripcion));
+        ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+        ++escrituras;
+        for (const QString& d : destinos) {
+            EXPECT_EQ(Valor(d, "SELECT DESCRIPCION FROM V_MA_ARTICULOS").toString().toStdString(), c.descripcion)
+                << d.toStdString();
+            EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM ESCRITURAS").toInt(), escrituras) << d.toStdString();
+        }
+    }
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    for (const QString& d : destinos)
+        EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM ESCRITURAS").toInt(), escrituras) << d.toStdString();
+    EXPECT_EQ(Pendientes(), 0);
+    EXPECT_EQ(AuxErr(), 0);
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
 // A kept connection to a server (here through FreeTDS to a TDS server of the tests' own) is used
 // again without a word to the server; opened again on a lost link's word, it is a new connection,
 // and with the server gone it cannot be.
