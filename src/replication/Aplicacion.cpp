@@ -93,6 +93,23 @@ constexpr long kDesaparecido = -3;
 // The file of the target was deleted or replaced while it was written.
 struct Desaparecido {};
 
+// The target is still the one the delivery began on, just before its commit (or just after it):
+// a connection found closed is a link lost, not a file replaced; a file deleted or replaced
+// meanwhile would take the commit with it.
+void mismoDestino(const DB_Dll& d, const QString& base)
+{
+    if (!Abierta(d))
+        throw ProgramError(3704, QStringLiteral("Se perdió la conexión con la base de datos ") + base, base, QString(), 0,
+                           QStringLiteral("08003"));
+    if (!MismoArchivo(d)) throw Desaparecido{};
+}
+
+// Whether a failure says the link to the target is gone.
+bool enlacePerdido(const ProgramError& e, const DB_Dll& d)
+{
+    return e.sqlState().startsWith(QLatin1String("08")) || e.number() == 3704 || !Abierta(d);
+}
+
 RecordsetPtr lee(DbProvider& c, const QString& sql, const QVariantList& valores = {})
 {
     RecordsetPtr rs = valores.isEmpty() ? c.query(sql) : c.query(sql, valores);
@@ -864,6 +881,8 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
         filas << v;
     }
     const bool sqlite = cnn.targetIsSqlite();
+    // The server road (SQLite through its driver takes the same text, translated).
+    const bool porServidor = !sqlite || cnn.providerName() == QLatin1String("ODBC");
     QStringList nombres;
     QStringList dondeClave;
     for (int k = 0; k < claves.size(); ++k) {
@@ -891,8 +910,13 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
             const QString como = esTexto(col.adoType()) || sqlite
                 ? (sqlite ? QStringLiteral(" COLLATE BINARY") : QStringLiteral(" COLLATE Latin1_General_BIN2"))
                 : QString();
-            difiere << QStringLiteral("(%1 <> %2%3 OR (%1 IS NULL AND %2 IS NOT NULL) OR (%1 IS NOT NULL AND %2 IS NULL))")
-                           .arg(t, v, como);
+            // A server compares texts as if padded with blanks: their lengths tell a change only in
+            // trailing blanks (LEN leaves those out, so each text is measured with a mark after it).
+            const QString largo = esTexto(col.adoType()) && porServidor
+                ? QStringLiteral(" OR LEN(%1 + '.') <> LEN(%2 + '.')").arg(t, v)
+                : QString();
+            difiere << QStringLiteral("(%1 <> %2%3%4 OR (%1 IS NULL AND %2 IS NOT NULL) OR (%1 IS NOT NULL AND %2 IS NULL))")
+                           .arg(t, v, como, largo);
             deFuente << i;
         }
         if (!sets.isEmpty()) {
@@ -1173,7 +1197,7 @@ Resultado entregaPorPartes(DB_Dll& d, const QString& base, const QList<Diario::E
         tDiferido = nullptr;
         if (const AlConfirmar& f = estado().alConfirmar) f(base, false);
         // A file deleted or replaced while it was written would take the commit with it.
-        if (!MismoArchivo(d)) throw Desaparecido{};
+        mismoDestino(d, base);
         if (lecturas) c.enviaLote(diferido.escrituras, false, true);
         else c.commitTransaction();
         if (const AlConfirmar& f = estado().alConfirmar) f(base, true);
@@ -1199,6 +1223,7 @@ Resultado entregaPorPartes(DB_Dll& d, const QString& base, const QList<Diario::E
         // A refused batch is recorded as the batch it is.
         r.sentencia = diferido.lotes.value(e.statement(), e.statement());
         r.pasajero = indice < 0 || Pasajero(e, d);
+        r.perdida = r.pasajero && enlacePerdido(e, d);
         r.indice = indice;
     }
     try {
@@ -1260,13 +1285,13 @@ std::optional<Resultado> enUnEnvio(DB_Dll& d, const QString& base, const QList<D
             // Stopped just before the commit: the writes go first, the commit after.
             c.enviaLote(diferido.escrituras, true, false);
             f(base, false);
-            if (!MismoArchivo(d)) throw Desaparecido{};
+            mismoDestino(d, base);
             c.commitTransaction();
             f(base, true);
         } else {
             c.enviaTransaccion(diferido.escrituras);
             // A file deleted or replaced meanwhile took the commit with it.
-            if (!MismoArchivo(d)) throw Desaparecido{};
+            mismoDestino(d, base);
         }
         r.ok = true;
         return r;
@@ -1285,6 +1310,7 @@ std::optional<Resultado> enUnEnvio(DB_Dll& d, const QString& base, const QList<D
         // Applied before, or refused by the target itself: the parts tell which entry, and what.
         if (!Pasajero(e, d)) return std::nullopt;
         r.pasajero = true;
+        r.perdida = enlacePerdido(e, d);
         r.nativo = e.nativeError() ? e.nativeError() : e.number();
         r.descripcion = e.description();
         r.sentencia = diferido.lotes.value(e.statement(), e.statement());

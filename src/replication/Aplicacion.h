@@ -27,6 +27,10 @@ struct Resultado {
     QString descripcion;
     QString sentencia;
     bool desaparecido = false; // the target's file was deleted or replaced
+    // The link to the target was found lost (a state of class 08, the connection closed): nothing
+    // of the delivery's transaction stays there, unless its commit landed before the loss (then
+    // the record of applied entries, written in that commit, tells so at the next delivery).
+    bool perdida = false;
     // Changes the target could not be sent (what, why), for the sender to record: a delivery
     // may run on a thread of its own.
     QList<QPair<QString, QString>> noReplicables;

@@ -271,6 +271,8 @@ void cierra(DB_Dll& db)
     db.gOpenFlag = false;
 }
 
+// A server connection is not asked anything here: that would cost the delivery a round trip of
+// its own. A link found lost by the delivery is opened again there (Reabre).
 bool vigente(const Kept& c)
 {
     const DB_Dll& db = *c.db;
@@ -282,7 +284,6 @@ bool vigente(const Kept& c)
             const QString ruta = db.gCnn->databaseName();
             return ruta.isEmpty() || QFileInfo(ruta).isWritable() == c.escribible;
         }
-        db.gCnn->query(QStringLiteral("SELECT 1"));
         return true;
     } catch (const ProgramTerminated&) {
         throw;
@@ -294,6 +295,33 @@ bool vigente(const Kept& c)
 bool esSqlite(const QString& servidor)
 {
     return servidor.trimmed().compare(QLatin1String("#SQLITE"), Qt::CaseInsensitive) == 0;
+}
+
+// Opens the target's connection with the settings its DB_Dll holds (gDBName is the file's path
+// for an embedded target); a failure leaves it closed.
+void abre(DB_Dll& d, bool& escribible)
+{
+    if (d.gOpenFlag || (d.gCnn && d.gCnn->isOpen())) cierra(d);
+    d.gOpenFlag = false;
+    // A target's failures are the sender's to tell: its connection shows nothing of its own.
+    d.SinMensajes = true;
+    const bool embebida = esSqlite(d.gServidor);
+    if (d.gServidor.isEmpty() || d.gDBName.isEmpty()) return;
+    // Another embedded database is a file beside the main one; a missing one is not reachable
+    // (opening it would create an empty file).
+    if (embebida && !QFileInfo(d.gDBName).isFile()) return;
+    // No administrator check: it would read the main database, maybe from another thread.
+    d.OpenServerADODB(false, 3, QString(), false, false);
+    if (Abierta(d)) {
+        // A file, embedded or through a driver, is kept while its right to write stays the same.
+        if (d.gCnn->targetIsSqlite()) {
+            const QString archivo = d.gCnn->databaseName();
+            escribible = archivo.isEmpty() || QFileInfo(archivo).isWritable();
+        }
+        // A locked target, or one that does not answer, is waited for a few seconds at most: what
+        // it does not take now stays pending.
+        d.gCnn->setCommandTimeout(embebida ? kEsperaDestino : 5 * kEsperaDestino);
+    }
 }
 
 } // namespace
@@ -319,32 +347,24 @@ DB_Dll& Conexion(const QString& servidor, const QString& base, const QString& us
         d.gOpenFlag = true;
         return d;
     }
-    if (d.gOpenFlag || (d.gCnn && d.gCnn->isOpen())) cierra(d);
     d.gProveedor = DB_Dll::pSQLOLEDB();
     d.gServidor = servidor;
     d.gUsuario = usuario;
     d.gUserPassWord = clave;
     d.gDBName = ruta;
-    d.gOpenFlag = false;
-    // A target's failures are the sender's to tell: its connection shows nothing of its own.
-    d.SinMensajes = true;
-    if (servidor.isEmpty() || base.isEmpty()) return d;
-    // Another embedded database is a file beside the main one; a missing one is not reachable
-    // (opening it would create an empty file).
-    if (embebida && !QFileInfo(ruta).isFile()) return d;
-    // No administrator check: it would read the main database, maybe from another thread.
-    d.OpenServerADODB(false, 3, QString(), false, false);
-    if (Abierta(d)) {
-        // A file, embedded or through a driver, is kept while its right to write stays the same.
-        if (d.gCnn->targetIsSqlite()) {
-            const QString archivo = d.gCnn->databaseName();
-            c.escribible = archivo.isEmpty() || QFileInfo(archivo).isWritable();
-        }
-        // A locked target, or one that does not answer, is waited for a few seconds at most: what
-        // it does not take now stays pending.
-        d.gCnn->setCommandTimeout(embebida ? kEsperaDestino : 5 * kEsperaDestino);
-    }
+    abre(d, c.escribible);
     return d;
+}
+
+bool Reabre(DB_Dll& db)
+{
+    Conexiones& e = conexiones();
+    bool* escribible = nullptr;
+    for (auto& [texto, c] : e.porTexto)
+        if (c.db.get() == &db) escribible = &c.escribible;
+    bool otra = false;
+    abre(db, escribible ? *escribible : otra);
+    return Abierta(db);
 }
 
 DB_Dll& Principal()

@@ -84,11 +84,16 @@ QString Nombre(const PuntoVenta& p);
 // ---- connections -----------------------------------------------------------------------------
 
 // The target's connection, kept open between calls, one per connection text; checked before each
-// use (an embedded file still the very file it opened with the same right to write, a server
-// answering, no transaction left open) and opened again when it fails. Never asks the operator:
-// the outcome is its gOpenFlag. An embedded target is a file beside the main one; a missing file
-// is not reached (it is never created). Locks and answers are waited for a few seconds at most.
+// use without a word to the target (an embedded file still the very file it opened with the same
+// right to write, no transaction left open) and opened again when it fails. A server is not asked
+// whether it still answers: a delivery that finds its link lost opens it again (Reabre). Never
+// asks the operator: the outcome is its gOpenFlag. An embedded target is a file beside the main
+// one; a missing file is not reached (it is never created). Locks and answers are waited for a
+// few seconds at most.
 DB_Dll& Conexion(const QString& servidor, const QString& base, const QString& usuario, const QString& clave);
+// Closes a target's connection and opens it again with the settings it was opened with (a link
+// found lost); false when it cannot be opened now.
+bool Reabre(DB_Dll& db);
 // The main database as the calling thread reaches it: the sender's thread has a connection of
 // its own (SetPrincipalDelHilo), every other thread the session's.
 DB_Dll& Principal();

@@ -316,6 +316,7 @@ struct Trabajo {
     QList<QPair<QString, QString>> noReplicables;
     std::exception_ptr excepcion;
     bool alcanzado = false;
+    bool perdido = false;          // its link was lost and could not be opened again
 };
 
 // Delivers the target's entries, in order and in parts, touching nothing but the target (and the
@@ -333,6 +334,18 @@ void entregaEn(Trabajo& t, const QString& origen)
                 parte << entradas[i++];
             }
             Aplicacion::Resultado r = Aplicacion::Entrega(*t.c, t.d.base, parte, origen);
+            // A link found lost is opened again and the part sent once more: the record of applied
+            // entries goes in the same request as the writes, so a part whose commit landed before
+            // the loss is found applied. One that cannot be opened again is out of reach.
+            if (!r.ok && r.perdida) {
+                if (!Reabre(*t.c)) {
+                    t.r = r;
+                    t.fallida = parte.first();
+                    t.perdido = true;
+                    return;
+                }
+                r = Aplicacion::Entrega(*t.c, t.d.base, parte, origen);
+            }
             t.noReplicables += r.noReplicables;
             if (r.ok) {
                 for (const Entrada& x : parte) t.tomadas << x.id;
@@ -379,6 +392,14 @@ bool cierraEntrega(Trabajo& t, QList<qlonglong>& tomadas)
     if (t.alguna) e.avisados.erase(d.clave);
     if (t.ok) return true;
     const Aplicacion::Resultado& r = t.r;
+    if (t.perdido) {
+        // Told and recorded as a connection test that failed.
+        if (!d.codigo.isEmpty())
+            alVentana([codigo = d.codigo] { ConexionesRemotas::RegistraConexion(false, codigo); });
+        d.conectado = false;
+        noAlcanzado(d, textoCambio(t.fallida));
+        return false;
+    }
     if (t.rechazo) {
         rechazada(d, t.fallida, r);
         return false;

@@ -28,13 +28,16 @@
 #include "ModGlobal.h"
 #include "OdbcProvider.h"
 #include "replication/Aplicacion.h"
+#include "replication/Destinos.h"
 #include "replication/Diario.h"
+#include "replication/Emisor.h"
 #include "replication/ModGruposEmp.h"
 #include "ProgramError.h"
 #include "ScriptedOperator.h"
 #include "SqliteProvider.h"
 #include "SqliteSchema.h"
 #include "TestDb.h"
+#include "platform/PeerTds.h"
 
 namespace test_replicacion {
 
@@ -1777,6 +1780,188 @@ TEST_F(Replicacion, APointOfSaleThroughOdbcTakesAChangeInOneRoundTrip)
     EXPECT_EQ(AuxErr(), 0);
     EsperaEnvio();
     EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+// A point of sale on the server road beside the others: TPV3 ("Local 3") through the SQLite ODBC
+// driver.
+class ReplicacionPorOdbc : public Replicacion {
+protected:
+    void SetUp() override
+    {
+        Replicacion::SetUp();
+        if (HasFatalFailure()) return;
+        if (!OdbcProvider::InstalledDrivers().contains(QStringLiteral("SQLite3")))
+            GTEST_SKIP() << "The ODBC driver \"SQLite3\" is not installed";
+        ModGlobal::gDriverODBC = "SQLite3";
+        CreaDestino("TPV3");
+        db->exec("INSERT INTO V_TA_TPV (CODIGO, Descripcion, Server, Dbname, Usuario) VALUES ('   3', 'Local 3', 'localhost', '"
+                 + Ruta("TPV3") + "', 'u3')");
+    }
+    // TPV3 the only target: its connection is the sender's current one while it delivers.
+    void SoloElPuntoPorOdbc()
+    {
+        db->exec("DELETE FROM V_TA_TPV WHERE CODIGO <> '   3'");
+        db->exec("UPDATE TA_CONFIGURACION SET VALOR = '1' WHERE CLAVE = 'GRP_Deshabilitado'");
+        ModConfiguracion::ResetModConfiguracion();
+    }
+    int PendientesTpv3()
+    {
+        EsperaEnvio();
+        return db->count("AUX_REPLICACION", "DESTINO = 'TPV|3'");
+    }
+    int Historia() { return Valor("TPV3", "SELECT COUNT(*) FROM V_MV_PRECIOSHIS").toInt(); }
+};
+
+// The link to a server point of sale closed just before the commit (the server went away): the
+// connection is opened again and the change sent once more in the same round. It lands once and
+// nothing is told; the connection opened again is kept, and the next change takes one round trip.
+TEST_F(ReplicacionPorOdbc, ALinkClosedJustBeforeTheCommitIsOpenedAgainAndTheChangeLandsOnce)
+{
+    SoloElPuntoPorOdbc();
+    InsertaArticulo(*db);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    ASSERT_EQ(Valor("TPV3", "SELECT DESCRIPCION FROM V_MA_ARTICULOS").toString(), "Yerba");
+    const int historia = Historia();
+    std::atomic<int> envios{0};
+    const Aplicacion::AlConfirmar anterior = Aplicacion::SetAlConfirmar([&](const QString&, bool confirmado) {
+        if (!confirmado && envios++ == 0) Destinos::Actual().gCnn->close();
+    });
+    db->exec("UPDATE V_MA_ARTICULOS SET COSTO = 13.25");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    EsperaEnvio();
+    Aplicacion::SetAlConfirmar(anterior);
+    EXPECT_EQ(envios, 2);
+    EXPECT_DOUBLE_EQ(Valor("TPV3", "SELECT COSTO FROM V_MA_ARTICULOS").toDouble(), 13.25);
+    EXPECT_EQ(Historia(), historia + 1);
+    EXPECT_EQ(PendientesTpv3(), 0);
+    EXPECT_EQ(AuxErr(), 0);
+    EXPECT_TRUE(TestOperator().shown().empty());
+    EXPECT_EQ(Tpv("CONECTADO", "   3").toInt(), 1);
+
+    const quint64 antes = ConteoSentencias::De(Ruta("TPV3"));
+    db->exec("UPDATE V_MA_ARTICULOS SET COSTO = 14");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    EsperaEnvio();
+    EXPECT_EQ(ConteoSentencias::De(Ruta("TPV3")) - antes, 1u);
+    EXPECT_DOUBLE_EQ(Valor("TPV3", "SELECT COSTO FROM V_MA_ARTICULOS").toDouble(), 14);
+}
+
+// A link lost that cannot be opened again (the point of sale's database cannot be opened now):
+// the point of sale is out of reach, told once and recorded so; what it lacks waits, and lands in
+// order once it can be reached.
+TEST_F(ReplicacionPorOdbc, ALinkLostAndNotReachableAgainIsToldOnceAndWhatItLacksWaits)
+{
+    SoloElPuntoPorOdbc();
+    InsertaArticulo(*db);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    ASSERT_EQ(Valor("TPV3", "SELECT DESCRIPCION FROM V_MA_ARTICULOS").toString(), "Yerba");
+    const int historia = Historia();
+    const QString ruta = Ruta("TPV3"), aparte = ruta + ".aparte";
+    std::atomic<bool> cortado{false};
+    const Aplicacion::AlConfirmar anterior = Aplicacion::SetAlConfirmar([&](const QString&, bool confirmado) {
+        if (confirmado || cortado.exchange(true)) return;
+        Destinos::Actual().gCnn->close();
+        // A folder where the file was: no driver opens it.
+        QFile::rename(ruta, aparte);
+        QDir().mkdir(ruta);
+    });
+    TestOperator().answerMsgBox(1);
+    db->exec("UPDATE V_MA_ARTICULOS SET COSTO = 13.25");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    EsperaEnvio();
+    Aplicacion::SetAlConfirmar(anterior);
+    ASSERT_TRUE(cortado);
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_TRUE(TestOperator().messages().at(0).startsWith("No se pudo conectar al Punto de ventas Local 3"))
+        << TestOperator().messages().at(0).toStdString();
+    EXPECT_EQ(Tpv("CONECTADO", "   3").toInt(), 0);
+    EXPECT_EQ(PendientesTpv3(), 1);
+    EXPECT_EQ(AuxErr(), 1);
+
+    // Still out of reach: not told again.
+    db->exec("UPDATE V_MA_ARTICULOS SET COSTO = 14");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    EXPECT_EQ(PendientesTpv3(), 2);
+    EXPECT_EQ(TestOperator().messages().size(), 1);
+
+    ASSERT_TRUE(QDir().rmdir(ruta));
+    ASSERT_TRUE(QFile::rename(aparte, ruta));
+    Emisor::Envia();
+    EXPECT_EQ(PendientesTpv3(), 0);
+    EXPECT_DOUBLE_EQ(Valor("TPV3", "SELECT COSTO FROM V_MA_ARTICULOS").toDouble(), 14);
+    EXPECT_EQ(Historia(), historia + 2);
+    EXPECT_EQ(Tpv("CONECTADO", "   3").toInt(), 1);
+    EXPECT_EQ(TestOperator().messages().size(), 1);
+}
+
+// A change only in trailing blanks, or only in letter case, is a change at every target (the
+// embedded ones, the company-group database and the one on the server road), written once; the
+// same text again writes nothing.
+TEST_F(ReplicacionPorOdbc, AChangeOnlyInTrailingBlanksOrLetterCaseReachesEveryTarget)
+{
+    const QStringList destinos = {"TPV1", "TPV2", "GRUPO", "TPV3"};
+    InsertaArticulo(*db);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    for (const QString& d : destinos) {
+        Exec(d, "CREATE TABLE ESCRITURAS (N INTEGER)");
+        Exec(d, "CREATE TRIGGER CUENTA_ESCRITURAS AFTER UPDATE ON V_MA_ARTICULOS BEGIN INSERT INTO ESCRITURAS VALUES (1); END");
+    }
+    struct Caso {
+        const char* que;
+        const char* descripcion;
+    };
+    const Caso casos[] = {
+        {"blancos agregados", "Yerba  "},
+        {"un blanco quitado", "Yerba "},
+        {"solo mayusculas", "YERBA "},
+        {"blancos quitados", "YERBA"},
+    };
+    int escrituras = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        db->exec(QStringLiteral("UPDATE V_MA_ARTICULOS SET DESCRIPCION = '%1'").arg(c.descripcion));
+        ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+        ++escrituras;
+        for (const QString& d : destinos) {
+            EXPECT_EQ(Valor(d, "SELECT DESCRIPCION FROM V_MA_ARTICULOS").toString().toStdString(), c.descripcion)
+                << d.toStdString();
+            EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM ESCRITURAS").toInt(), escrituras) << d.toStdString();
+        }
+    }
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    for (const QString& d : destinos)
+        EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM ESCRITURAS").toInt(), escrituras) << d.toStdString();
+    EXPECT_EQ(Pendientes(), 0);
+    EXPECT_EQ(AuxErr(), 0);
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+// A kept connection to a server (here through FreeTDS to a TDS server of the tests' own) is used
+// again without a word to the server; opened again on a lost link's word, it is a new connection,
+// and with the server gone it cannot be.
+TEST(ReplicacionServidorTds, AKeptServerConnectionIsUsedAgainWithoutARequest)
+{
+    if (!OdbcProvider::InstalledDrivers().contains(QStringLiteral("FreeTDS")))
+        GTEST_SKIP() << "The ODBC driver \"FreeTDS\" is not installed";
+    ModGlobal::ResetSessionGlobals();
+    ResetModGruposEmp();
+    PruebasTds::PeerTds peer(PruebasTds::PeerTds::Modo::Corta);
+    const QString servidor = QStringLiteral("127.0.0.1,%1").arg(peer.Puerto());
+    DB_Dll& a = Destinos::Conexion(servidor, "Base", "operador", "clave");
+    ASSERT_TRUE(Destinos::Abierta(a));
+    const int pedidos = peer.Pedidos();
+    DB_Dll& b = Destinos::Conexion(servidor, "Base", "operador", "clave");
+    EXPECT_EQ(&a, &b);
+    EXPECT_TRUE(Destinos::Abierta(b));
+    EXPECT_EQ(peer.Pedidos(), pedidos);
+    EXPECT_EQ(peer.Conexiones(), 1);
+    EXPECT_TRUE(Destinos::Reabre(a));
+    EXPECT_EQ(peer.Conexiones(), 2);
+    peer.Corta();
+    EXPECT_FALSE(Destinos::Reabre(a));
+    EXPECT_FALSE(Destinos::Abierta(a));
+    ResetModGruposEmp();
+    ModGlobal::ResetSessionGlobals();
 }
 
 } // namespace test_replicacion
