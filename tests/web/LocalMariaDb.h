@@ -43,6 +43,8 @@ public:
     LocalMariaDb()
     {
         QDir().mkpath(m_dir.filePath(QStringLiteral("data")));
+        // Its temporary tables go in a folder of its own, not the suite's shared one.
+        QDir().mkpath(m_dir.filePath(QStringLiteral("tmp")));
         // The port is free when it is picked, not when the server binds it: another test's server
         // (or a client's socket) may take it in between. Only a server that says it is ready is
         // this one's; one that ended starts again on another port.
@@ -106,6 +108,7 @@ private:
                             QStringLiteral("--socket=") + m_dir.filePath(QStringLiteral("s.sock")),
                             QStringLiteral("--pid-file=") + m_dir.filePath(QStringLiteral("pid")),
                             QStringLiteral("--log-error=") + m_dir.filePath(QStringLiteral("error.log")),
+                            QStringLiteral("--tmpdir=") + m_dir.filePath(QStringLiteral("tmp")),
                             QStringLiteral("--bind-address=127.0.0.1"),
                             QStringLiteral("--port=") + QString::number(m_port),
                             QStringLiteral("--skip-grant-tables"),
