@@ -118,6 +118,8 @@ public:
     virtual long execute(const QString& sql, const QVariantList& Valores);
     virtual RecordsetPtr query(const QString& sql, const QVariantList& Valores);
     virtual RecordsetPtr queryEditable(const QString& sql, const QVariantList& Valores);
+    // queryInto with the values bound the same way.
+    virtual RecordsetPtr queryInto(const QString& sql, const QVariantList& Valores, LectorFilas& lector);
 
     // Runs the statements in turn, their values bound, and gives each one's result: `abre` begins
     // the transaction before them (as beginTransaction), `confirma` commits it after them (as

@@ -43,6 +43,11 @@ RecordsetPtr DbProvider::queryInto(const QString& sql, LectorFilas& lector)
     return std::make_shared<Recordset>(rs->columns(), QVector<QVector<QVariant>>());
 }
 
+RecordsetPtr DbProvider::queryInto(const QString& sql, const QVariantList& Valores, LectorFilas& lector)
+{
+    return queryInto(SqlConValores(sql, Valores), lector);
+}
+
 QList<ResultadoLote> DbProvider::enviaLote(const QList<SentenciaLote>& sentencias, bool abre, bool confirma)
 {
     static const QRegularExpression consulta(QStringLiteral("^\\s*SELECT\\b"), QRegularExpression::CaseInsensitiveOption);

@@ -21,8 +21,10 @@
 #include "SqliteErrors.h"
 #include "TSqlTranslator.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <list>
 #include <new>
@@ -103,6 +105,52 @@ QString SqliteLiteral(const QVariant& v)
 }
 
 namespace {
+// Below this every whole number is a double exactly, and its shortest digits are its own.
+constexpr std::int64_t kEnteroExacto = std::int64_t(1) << 53;
+
+int cifras(std::uint64_t n)
+{
+    int c = 1;
+    while (n >= 10) {
+        n /= 10;
+        ++c;
+    }
+    return c;
+}
+
+// Whether SQLite reads a literal as an integer: an optional minus and digits only, within the
+// integers' range; the integer in `n`.
+bool leeEntero(const QString& lit, qint64* n)
+{
+    if (lit.isEmpty()) return false;
+    for (qsizetype k = lit.startsWith(u'-') ? 1 : 0; k < lit.size(); ++k)
+        if (!lit[k].isDigit()) return false;
+    bool ok = false;
+    *n = lit.toLongLong(&ok);
+    return ok;
+}
+} // namespace
+
+bool LiteralEsEntero(double d, qint64* n)
+{
+    if (!std::isfinite(d) || d != std::trunc(d)) return false;
+    if (std::fabs(d) >= double(kEnteroExacto)) return leeEntero(SqliteLiteral(d), n);
+    // The shortest form is the shorter of the digits and the exponent form ("1.2e+07": the
+    // significant digits, a point when more than one, "e+" and at least two digits), the digits
+    // when both are as long.
+    const std::int64_t v = std::int64_t(d);
+    const std::uint64_t a = std::uint64_t(v < 0 ? -v : v);
+    *n = v;
+    if (a == 0) return true;
+    const int largo = cifras(a);
+    int ceros = 0;
+    for (std::uint64_t r = a; r % 10 == 0; r /= 10) ++ceros;
+    const int significativas = largo - ceros;
+    const int exponente = std::max(2, cifras(std::uint64_t(largo - 1)));
+    return largo <= significativas + (significativas > 1 ? 1 : 0) + 2 + exponente;
+}
+
+namespace {
 
 // Binds a value as SQLite holds its literal once it has read it: the literal's text (SqliteLiteral)
 // read back as SQLite's parser reads it (NULL, a text, a blob, an integer, or a real when the digits
@@ -122,18 +170,24 @@ int ligaValor(sqlite3_stmt* st, int i, const QVariant& v)
         return sqlite3_bind_int64(st, i, v.toLongLong());
     case QMetaType::Bool: return sqlite3_bind_int64(st, i, v.toBool() ? 1 : 0);
     case QMetaType::Double: {
-        // A fraction's shortest digits carry a point or an exponent and read back as the same
-        // real; a whole number's may read back as an integer, and goes the long way.
+        // A number whose literal SQLite reads as an integer is bound as that integer; any other
+        // (a fraction, an exponent form, digits past the integers' range) as the same real.
         const double d = v.toDouble();
-        if (std::isfinite(d)) {
-            if (d != std::trunc(d)) return sqlite3_bind_double(st, i, d);
-            // A whole number below 10,000 is written in its digits (shorter than any exponent
-            // form), which read back as an integer: bound as one without writing it out.
-            if (std::fabs(d) < 10000.0) return sqlite3_bind_int64(st, i, sqlite3_int64(d));
+        if (!std::isfinite(d)) return sqlite3_bind_null(st, i);
+        qint64 n = 0;
+        if (LiteralEsEntero(d, &n)) return sqlite3_bind_int64(st, i, n);
+        return sqlite3_bind_double(st, i, d);
+    }
+    default:
+        if (v.userType() == qMetaTypeId<Currency>()) {
+            // An amount's literal is its digits with at most four decimals: a whole one reads back
+            // as the integer, any other as the nearest real to the amount, which is its value
+            // divided by the scale wherever both are exact.
+            const std::int64_t raw = v.value<Currency>().raw();
+            if (raw % Currency::Scale == 0) return sqlite3_bind_int64(st, i, raw / Currency::Scale);
+            if (raw > -kEnteroExacto && raw < kEnteroExacto) return sqlite3_bind_double(st, i, double(raw) / Currency::Scale);
         }
         break;
-    }
-    default: break;
     }
     const QString lit = SqliteLiteral(v);
     if (lit == QLatin1String("NULL")) return sqlite3_bind_null(st, i);
@@ -515,6 +569,19 @@ RecordsetPtr SqliteProvider::query(const QString& sql, const QVariantList& Valor
     requireOpen(sql);
     RecordsetPtr rs;
     runBatch(traduce(conMarcas(sql, Valores)), sql, &rs, &Valores);
+    if (!rs) rs = std::make_shared<Recordset>();
+    return rs;
+}
+
+RecordsetPtr SqliteProvider::queryInto(const QString& sql, const QVariantList& Valores, LectorFilas& lector)
+{
+    const Envio envio(*this);
+    m_errors.clear();
+    requireOpen(sql);
+    const QStringList sentencias = traduce(conMarcas(sql, Valores));
+    const PonLector puesto(m_lector, &lector);
+    RecordsetPtr rs;
+    runBatch(sentencias, sql, &rs, &Valores);
     if (!rs) rs = std::make_shared<Recordset>();
     return rs;
 }

@@ -30,6 +30,7 @@ public:
     long execute(const QString& sql, const QVariantList& Valores) override;
     RecordsetPtr query(const QString& sql, const QVariantList& Valores) override;
     RecordsetPtr queryEditable(const QString& sql, const QVariantList& Valores) override;
+    RecordsetPtr queryInto(const QString& sql, const QVariantList& Valores, LectorFilas& lector) override;
 
     QList<ResultadoLote> enviaLote(const QList<SentenciaLote>& sentencias, bool abre, bool confirma) override;
 
@@ -103,3 +104,7 @@ private:
 // A value written as an SQLite literal: NULL, numbers with ".", texts and dates (ISO
 // 'yyyy-mm-ddThh:mm:ss') between apostrophes with inner apostrophes doubled.
 QString SqliteLiteral(const QVariant& value);
+// Whether the literal of a number (SqliteLiteral) reads back in SQLite as an integer, told without
+// writing it out: a whole number whose shortest form is its digits, within the integers' range.
+// The integer in `n`. False for a fraction, an exponent form, digits past the range, NaN.
+bool LiteralEsEntero(double d, qint64* n);

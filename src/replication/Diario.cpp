@@ -122,6 +122,50 @@ Estado& estado()
     return e;
 }
 
+// A text as the journal's text holds it, between quotes: its plain characters as they are, a run at
+// a time, a quote or a backslash after a backslash, a control character by its code.
+void anexaTexto(QByteArray& a, QStringView t)
+{
+    a += '"';
+    // Most texts are of plain characters of one byte each: written straight into the entry.
+    bool simple = true;
+    for (const QChar ch : t) {
+        const char16_t u = ch.unicode();
+        if (u < 0x20 || u >= 0x80 || u == '"' || u == '\\') {
+            simple = false;
+            break;
+        }
+    }
+    if (simple) {
+        const qsizetype desde = a.size();
+        a.resize(desde + t.size());
+        char* p = a.data() + desde;
+        for (const QChar ch : t) *p++ = char(ch.unicode());
+        a += '"';
+        return;
+    }
+    const QByteArray u8 = t.toUtf8();
+    const char* p = u8.constData();
+    const char* const fin = p + u8.size();
+    while (p < fin) {
+        const char* corrida = p;
+        while (p < fin && static_cast<unsigned char>(*p) >= 0x20 && *p != '"' && *p != '\\') ++p;
+        a.append(corrida, qsizetype(p - corrida));
+        if (p == fin) break;
+        const unsigned char u = static_cast<unsigned char>(*p++);
+        if (u == '"' || u == '\\') {
+            a += '\\';
+            a += char(u);
+        } else {
+            static const char hex[] = "0123456789abcdef";
+            a += "\\u00";
+            a += hex[u >> 4];
+            a += hex[u & 15];
+        }
+    }
+    a += '"';
+}
+
 // A value as the journal's text holds it (what the target binds): Null, a number, a text.
 void anexaJson(QByteArray& a, const QVariant& v)
 {
@@ -145,25 +189,25 @@ void anexaJson(QByteArray& a, const QVariant& v)
         a.append(buf, qsizetype(r.ptr - buf));
         return;
     }
+    case QMetaType::QString: anexaTexto(a, *static_cast<const QString*>(v.constData())); return;
     default: break;
     }
-    const QByteArray t = v.toString().toUtf8();
-    a += '"';
-    for (const char ch : t) {
-        const unsigned char u = static_cast<unsigned char>(ch);
-        if (ch == '"' || ch == '\\') {
-            a += '\\';
-            a += ch;
-        } else if (u < 0x20) {
-            static const char hex[] = "0123456789abcdef";
-            a += "\\u00";
-            a += hex[u >> 4];
-            a += hex[u & 15];
-        } else {
-            a += ch;
+    anexaTexto(a, v.toString());
+}
+
+// A field's value, of the column of ADO type `tipo`, as the target binds it (ValorLigado): a text
+// of a text column goes as it lies, without a copy of the value.
+void anexaLigado(QByteArray& a, const QVariant& v, int tipo)
+{
+    if (v.typeId() == QMetaType::QString) {
+        const bool texto = !(tipo == 2 || tipo == 3 || (tipo >= 16 && tipo <= 21) || tipo == 4 || tipo == 5 || tipo == 6
+                             || tipo == 14 || tipo == 131 || tipo == 139 || tipo == 11);
+        if (texto) {
+            anexaTexto(a, *static_cast<const QString*>(v.constData()));
+            return;
         }
     }
-    a += '"';
+    anexaJson(a, ValorLigado(v, tipo));
 }
 
 // A key value as the engine compares it: letter case and trailing blanks aside.
@@ -240,10 +284,90 @@ struct FilasTabla {
     QVector<int> tipos;              // their kinds, found once
     QHash<QString, int> porClave;    // a row by the values of `nombresClave`
     QHash<QString, QString> identidad; // the same, the row it is (where the table has no key)
-    std::vector<QByteArray> filas;   // each row's values as the journal's text of them
+    QByteArray texto;                // the rows' values as the journal's text of them, one after another
+    std::vector<std::pair<qsizetype, qsizetype>> filas; // each row's place and length in `texto`
     std::vector<QVariantList> claves; // each row's values of `nombres`
     QStringList nombresClave;         // upper case: the columns a target finds a row by
     QStringList nombres;              // upper case: those, then every other column a copy names
+};
+
+// Takes the rows of one table as the provider reads them, none kept: each row's values are
+// written into the table's text as they lie, and the values that name it kept beside.
+class LectorTabla final : public LectorFilas {
+public:
+    explicit LectorTabla(FilasTabla& f) : m_f(f) {}
+
+    void columnas(const QVector<ColumnInfo>& cols) override
+    {
+        m_vale = false;
+        m_nombres.clear();
+        if (!m_f.ok) return;
+        if (m_f.lugares.isEmpty() && m_f.columnas.isEmpty()) {
+            for (int i = 0; i < cols.size(); ++i) {
+                if (sinCopiar(cols[i].name)) continue;
+                m_f.columnas << cols[i].name;
+                m_f.lugares << i;
+                m_f.tipos << cols[i].adoType();
+            }
+            for (const QString& k : std::as_const(m_f.nombres))
+                if (!m_f.columnas.contains(k, Qt::CaseInsensitive)) m_f.ok = false;
+            if (!m_f.ok) return;
+        }
+        const auto lugar = [&](const QString& nombre) {
+            for (int i = 0; i < cols.size(); ++i)
+                if (cols[i].name.compare(nombre, Qt::CaseInsensitive) == 0) return i;
+            return -1;
+        };
+        m_id = lugar(QStringLiteral("ID"));
+        for (const QString& k : std::as_const(m_f.nombres)) m_nombres << lugar(k);
+        m_vale = true;
+    }
+
+    void fila(const QVariant* valores, int n) override
+    {
+        if (!m_vale || !m_f.ok) return;
+        const auto valor = [&](int i) -> const QVariant& { return i >= 0 && i < n ? valores[i] : m_nulo; };
+        QVariantList claves;
+        claves.reserve(m_nombres.size());
+        QString clave;
+        for (int m = 0; m < m_nombres.size(); ++m) {
+            const QVariant& v = valor(m_nombres[m]);
+            claves << v;
+            if (m < m_f.nombresClave.size()) clave += comparable(v) + QChar(0x1f);
+        }
+        QByteArray& t = m_f.texto;
+        const qsizetype desde = t.size();
+        t += '[';
+        for (int j = 0; j < m_f.lugares.size(); ++j) {
+            if (j) t += ',';
+            anexaLigado(t, valor(m_f.lugares[j]), m_f.tipos[j]);
+        }
+        t += ']';
+        const auto antes = m_f.porClave.constFind(clave);
+        if (antes != m_f.porClave.constEnd()) {
+            // Two rows a target could not tell apart: the table goes as before.
+            if (m_f.sinClave && m_f.identidad.value(clave) != identidad(valor(m_id), desde)) m_f.ok = false;
+            t.truncate(desde);
+            return;
+        }
+        if (m_f.sinClave) m_f.identidad.insert(clave, identidad(valor(m_id), desde));
+        m_f.porClave.insert(clave, int(m_f.filas.size()));
+        m_f.filas.emplace_back(desde, t.size() - desde);
+        m_f.claves.push_back(std::move(claves));
+    }
+
+private:
+    // The row a table without key columns holds: its ID where it has one, else all it holds.
+    QString identidad(const QVariant& id, qsizetype desde) const
+    {
+        return m_id >= 0 ? TextoCampo(id) : QString::fromUtf8(m_f.texto.constData() + desde, m_f.texto.size() - desde);
+    }
+
+    FilasTabla& m_f;
+    bool m_vale = false;
+    int m_id = -1;
+    QVector<int> m_nombres; // the places of `nombres` in the rows
+    const QVariant m_nulo;
 };
 
 // Reads, in the transaction and just before its COMMIT, the rows that its copies name: one
@@ -282,74 +406,45 @@ void conValores(std::vector<Cambio>& cambios)
             for (const QString& k : suyas)
                 if (!f.nombres.contains(k)) f.nombres << k;
         }
+        LectorTabla lector(f);
         for (const auto& [forma, indices] : formas) {
             if (!f.ok) break;
             const PorClave& modelo = *pedidos[indices.front()];
             const int k = int(modelo.columnas.size());
-            const int n = std::max(1, std::min(200, c.valoresPorSentencia() / k));
-            QString una = QStringLiteral("(");
-            for (int j = 0; j < k; ++j)
-                una += (j ? QStringLiteral(" AND ") : QString()) + modelo.columnas[j] + QStringLiteral(" = ?");
-            una += u')';
+            // Rows named by one column are read by a list of its values, a thousand a statement;
+            // by more, by their equalities joined.
+            const bool lista = k == 1;
+            const int n = std::max(1, lista ? std::min(1000, c.valoresPorSentencia()) : std::min(200, c.valoresPorSentencia() / k));
             const int largo = std::min<int>(n, int(indices.size()));
-            QString sql = QStringLiteral("SELECT * FROM ") + modelo.tabla + QStringLiteral(" WHERE ") + una;
-            for (int j = 1; j < largo; ++j) sql += QStringLiteral(" OR ") + una;
+            QString sql = QStringLiteral("SELECT * FROM ") + modelo.tabla + QStringLiteral(" WHERE ");
+            if (lista) {
+                sql.reserve(sql.size() + modelo.columnas[0].size() + 8 + 3 * largo);
+                sql += modelo.columnas[0] + QStringLiteral(" IN (?");
+                for (int j = 1; j < largo; ++j) sql += QStringLiteral(", ?");
+                sql += u')';
+            } else {
+                QString una = QStringLiteral("(");
+                for (int j = 0; j < k; ++j)
+                    una += (j ? QStringLiteral(" AND ") : QString()) + modelo.columnas[j] + QStringLiteral(" = ?");
+                una += u')';
+                sql += una;
+                for (int j = 1; j < largo; ++j) sql += QStringLiteral(" OR ") + una;
+            }
             for (size_t desde = 0; f.ok && desde < indices.size(); desde += size_t(n)) {
                 const size_t hasta = std::min(indices.size(), desde + size_t(n));
                 QVariantList valores;
+                valores.reserve(qsizetype(largo) * k);
                 for (size_t j = desde; j < hasta; ++j) valores += pedidos[indices[j]]->valores;
                 // A shorter group repeats its last copy: the text stays that of a full one.
                 for (int j = int(hasta - desde); j < largo; ++j) valores += pedidos[indices[hasta - 1]]->valores;
-                RecordsetPtr rs;
                 try {
-                    rs = c.query(sql, valores);
+                    c.queryInto(sql, valores, lector);
                 } catch (const ProgramError&) {
                     // A table the main database cannot read so (missing, another form): the
                     // target reads its rows as before, and tells what it cannot send.
                     c.clearErrors();
                     f.ok = false;
                     break;
-                }
-                if (!rs) continue;
-                if (f.lugares.isEmpty() && f.columnas.isEmpty()) {
-                    for (int i = 0; i < rs->fieldCount(); ++i) {
-                        const QString nombre = rs->fieldName(i);
-                        if (sinCopiar(nombre)) continue;
-                        f.columnas << nombre;
-                        f.lugares << i;
-                        f.tipos << rs->columns().at(i).adoType();
-                    }
-                    for (const QString& k : std::as_const(f.nombres))
-                        if (!f.columnas.contains(k, Qt::CaseInsensitive)) f.ok = false;
-                    if (!f.ok) break;
-                }
-                const int id = rs->fieldIndex(QStringLiteral("ID"));
-                QVector<int> lugaresNombres;
-                for (const QString& k : std::as_const(f.nombres)) lugaresNombres << rs->fieldIndex(k);
-                for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-                    QVariantList claves;
-                    QString clave;
-                    for (int m = 0; m < lugaresNombres.size(); ++m) {
-                        const QVariant v = rs->value(lugaresNombres[m]);
-                        claves << v;
-                        if (m < f.nombresClave.size()) clave += comparable(v) + QChar(0x1f);
-                    }
-                    QByteArray fila = "[";
-                    for (int j = 0; j < f.lugares.size(); ++j) {
-                        if (j) fila += ',';
-                        anexaJson(fila, ValorLigado(rs->value(f.lugares[j]), f.tipos[j]));
-                    }
-                    fila += ']';
-                    const QString esta = !f.sinClave ? QString() : id >= 0 ? TextoCampo(rs->value(id)) : QString::fromUtf8(fila);
-                    if (f.porClave.contains(clave)) {
-                        // Two rows a target could not tell apart: the table goes as before.
-                        if (f.sinClave && f.identidad.value(clave) != esta) f.ok = false;
-                        continue;
-                    }
-                    if (f.sinClave) f.identidad.insert(clave, esta);
-                    f.porClave.insert(clave, int(f.filas.size()));
-                    f.filas.push_back(std::move(fila));
-                    f.claves.push_back(std::move(claves));
                 }
             }
         }
@@ -406,6 +501,7 @@ void conValores(std::vector<Cambio>& cambios)
         const bool todas = j - i == size_t(std::count_if(pedidos.begin(), pedidos.end(), [&](const auto& q) {
                                return q && Igual(q->tabla, pedidos[i]->tabla);
                            }));
+        if (todas) r.textoFilas.reserve(f.texto.size() + qsizetype(f.filas.size()) + 2);
         for (size_t fila = 0; fila < f.filas.size(); ++fila) {
             bool nombrada = todas;
             for (auto n = nombradas.begin(); !nombrada && n != nombradas.end(); ++n) {
@@ -416,13 +512,49 @@ void conValores(std::vector<Cambio>& cambios)
             }
             if (!nombrada) continue;
             r.textoFilas += r.textoFilas.isEmpty() ? '[' : ',';
-            r.textoFilas += f.filas[fila];
+            r.textoFilas.append(f.texto.constData() + f.filas[fila].first, f.filas[fila].second);
         }
         r.textoFilas = r.textoFilas.isEmpty() ? QByteArray("[]") : r.textoFilas + ']';
         salida.push_back(std::move(r));
         i = j;
     }
     cambios.swap(salida);
+}
+
+// A copy with its rows' values as the journal's text: the change's members in the order and form
+// the JSON writer gives them (Cambio::Json), then the rows' text as it was read.
+QByteArray TextoConValores(const Cambio& c)
+{
+    QByteArray t;
+    t.reserve(c.textoFilas.size() + 64 + 24 * c.columnas.size());
+    const auto nombres = [&t](const QStringList& l) {
+        t += '[';
+        for (qsizetype i = 0; i < l.size(); ++i) {
+            if (i) t += ',';
+            anexaTexto(t, l[i]);
+        }
+        t += ']';
+    };
+    t += '{';
+    if (!c.claves.isEmpty()) {
+        t += "\"claves\":";
+        nombres(c.claves);
+        t += ',';
+    }
+    t += "\"columnas\":";
+    nombres(c.columnas);
+    if (!c.flags.isEmpty() && c.flags != QLatin1String("111")) {
+        t += ",\"flags\":";
+        anexaTexto(t, c.flags);
+    }
+    if (c.cuenta != 1) t += ",\"n\":" + QByteArray::number(c.cuenta);
+    t += ",\"operacion\":" + QByteArray::number(qint64(c.operacion));
+    t += ",\"tabla\":";
+    anexaTexto(t, c.tabla);
+    t += ",\"filas\":";
+    t += c.textoFilas;
+    t += '}';
+    return t;
 }
 
 // The entries of the kept changes: one per target, in the order of V_TA_TPV, then the group.
@@ -432,8 +564,27 @@ void escribe()
     if (e.enTransaccion.empty()) return;
     DB_Dll& m = ModGlobal::gDB();
     auto todos = std::make_unique<Destinos::Todos>(Destinos::Todos::Lee());
+    const Grupo& g = todos->grupo;
+    // Only what some target takes is read and written: with every point of sale out of service
+    // and no group, nothing of the transaction is read for the journal.
     std::vector<Cambio> cambios;
-    cambios.swap(e.enTransaccion);
+    {
+        std::vector<Cambio> kept;
+        kept.swap(e.enTransaccion);
+        QHash<QString, bool> llega; // by table and kind, found once
+        for (Cambio& c : kept) {
+            const QString clave = (c.EsLote() ? QStringLiteral("L|") : QStringLiteral("C|")) + c.tabla.toUpper();
+            auto it = llega.constFind(clave);
+            if (it == llega.constEnd()) {
+                bool alguno = g.habilitado && g.Recibe(c.tabla);
+                for (const PuntoVenta& p : todos->puntos)
+                    if (!alguno && p.Recibe(c.tabla, c.EsLote())) alguno = true;
+                it = llega.insert(clave, alguno);
+            }
+            if (*it) cambios.push_back(std::move(c));
+        }
+    }
+    if (cambios.empty()) return;
     conValores(cambios);
     // A target's entry is the JSON array of its changes; each change's text is written once,
     // whichever points of sale take it.
@@ -449,11 +600,8 @@ void escribe()
         }
     };
     auto texto = [](const Cambio& c) {
-        if (c.textoFilas.isEmpty()) return QJsonDocument(c.Json()).toJson(QJsonDocument::Compact);
-        // The rows' text as it was written out; the rest of the change around it.
-        QByteArray t = QJsonDocument(c.Json()).toJson(QJsonDocument::Compact);
-        t.chop(1);
-        return t + ",\"filas\":" + c.textoFilas + '}';
+        if (!c.ConValores() || c.textoFilas.isEmpty()) return QJsonDocument(c.Json()).toJson(QJsonDocument::Compact);
+        return TextoConValores(c);
     };
     std::vector<QByteArray> textos(cambios.size());
     QList<Fila> filas;
@@ -466,7 +614,6 @@ void escribe()
         }
         if (f.cuantos) filas << f;
     }
-    const Grupo& g = todos->grupo;
     if (g.habilitado) {
         Fila f{ClaveGrupo(g.base), {}};
         for (const Cambio& c : cambios) {

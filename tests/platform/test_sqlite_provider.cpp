@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 #include <sqlite3.h>
 
 #include "Currency.h"
@@ -551,6 +553,96 @@ TEST(SqliteLiteralTest, WritesEveryKindOfValue)
     EXPECT_EQ(SqliteLiteral(QVariant::fromValue(Currency::fromString("-3.1416"))), "-3.1416");
 }
 
+namespace {
+// How SQLite reads a number's literal: an integer when it is a minus and digits within the
+// integers' range (the integer in `n`), a real otherwise.
+bool LeidoComoEntero(const QString& lit, qint64* n)
+{
+    if (lit.isEmpty()) return false;
+    for (qsizetype k = lit.startsWith('-') ? 1 : 0; k < lit.size(); ++k)
+        if (!lit[k].isDigit()) return false;
+    bool ok = false;
+    *n = lit.toLongLong(&ok);
+    return ok;
+}
+} // namespace
+
+// A number is told an integer without its literal exactly where its literal reads back as one. The
+// rule for literals first, as SQLite itself reads them; then every whole number from -1,000,000 to
+// 1,000,000, whole numbers of every magnitude with few and many significant digits, powers of two
+// and their neighbours past the exact integers and the integers' range, random numbers of any
+// kind, and the special values.
+TEST(SqliteLiteralTest, AWholeNumberIsAnIntegerExactlyWhereItsLiteralIs)
+{
+    sqlite3* m = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &m), SQLITE_OK);
+    for (const char* lit : {"0", "-0", "7", "-7", "007", "-007", "10000", "1e5", "1E5", "1e+05", "-1.2e+07", "1.0", "1.5",
+                            "-0.25", "0.0001", "9007199254740993", "9223372036854775807", "9223372036854775808",
+                            "-9223372036854775808", "-9223372036854775809", "12345678901234567890", "1e+100"}) {
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(m, (QByteArray("SELECT typeof(") + lit + "), " + lit).constData(), -1, &st, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        const bool entero = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "integer") == 0;
+        qint64 n = 0;
+        EXPECT_EQ(LeidoComoEntero(lit, &n), entero) << lit;
+        if (entero) EXPECT_EQ(n, sqlite3_column_int64(st, 1)) << lit;
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(m);
+
+    std::vector<double> casos;
+    casos.reserve(2600000);
+    for (int i = -1000000; i <= 1000000; ++i) casos.push_back(double(i));
+    for (int e = 0; e <= 22; ++e)
+        for (int mant = 1; mant <= 999; ++mant) {
+            casos.push_back(mant * std::pow(10.0, e));
+            casos.push_back(-mant * std::pow(10.0, e));
+        }
+    for (int e = 0; e <= 18; ++e) {
+        const double p = std::pow(10.0, e);
+        for (const double mant : {1.0, 12.0, 123.0, 1234.0, 12345.0, 123456789.0, 1234567890123.0, 999999999999999.0})
+            for (const double d : {mant * p, mant * p + 1, mant * p - 1}) {
+                casos.push_back(d);
+                casos.push_back(-d);
+            }
+    }
+    for (int k = 0; k <= 70; ++k)
+        for (int j = -3; j <= 3; ++j) {
+            const double d = std::ldexp(1.0, k) + j * std::max(1.0, std::ldexp(1.0, k - 52));
+            casos.push_back(d);
+            casos.push_back(-d);
+        }
+    std::uint64_t x = 0x9E3779B97F4A7C15ULL;
+    auto siguiente = [&x] {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        return x;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const std::uint64_t bits = siguiente();
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        casos.push_back(d);
+        casos.push_back(std::trunc(double(siguiente() >> (siguiente() % 64)) * (i % 2 ? -1 : 1)));
+        casos.push_back(double(std::int64_t(siguiente() % 2000000001ULL) - 1000000000LL) / 100.0);
+    }
+    for (const double d : {-0.0, 0.5, -0.5, 1e-300, 4.9e-324, 1.7976931348623157e308, -1.7976931348623157e308,
+                           std::nan(""), HUGE_VAL, -HUGE_VAL, 9223372036854775807.0, -9223372036854775808.0})
+        casos.push_back(d);
+    QStringList distintos;
+    for (const double d : casos) {
+        const QString lit = SqliteLiteral(QVariant(d));
+        qint64 esperado = 0, n = 0;
+        const bool entero = LeidoComoEntero(lit, &esperado);
+        const bool dicho = LiteralEsEntero(d, &n);
+        if ((dicho != entero || (entero && n != esperado)) && distintos.size() < 10)
+            distintos << QString::number(d, 'g', 17) + " -> " + lit;
+    }
+    EXPECT_TRUE(distintos.isEmpty()) << distintos.join(" | ").toStdString();
+    EXPECT_GT(casos.size(), 2500000u);
+}
+
 // A value bound apart lands exactly as the same value written inline as its literal: the same type
 // (typeof) and the same value, in columns of every affinity and in a comparison.
 TEST_F(Provider, BoundValuesLandAsTheirLiterals)
@@ -630,8 +722,14 @@ TEST_F(Provider, BoundNumbersAreTheLiteralsNumbers)
         return x;
     };
     for (int i = 0; i < 20000; ++i) valores << QVariant::fromValue(Currency::fromRaw(qint64(siguiente() % 100000000000ULL) - 50000000000LL));
-    // Whole numbers on both sides of where their digits stop being the shorter form.
+    // Whole numbers on both sides of where their digits stop being the shorter form, at every
+    // magnitude and past the exact integers; amounts past them too.
     for (int i = -12000; i <= 12000; i += 7) valores << QVariant(double(i));
+    for (int e = 0; e <= 20; ++e)
+        for (const double mant : {1.0, 12.0, 120.0, 1234.0, 7.0e5, 1234567.0})
+            for (const double signo : {1.0, -1.0}) valores << QVariant(signo * mant * std::pow(10.0, e));
+    for (const qint64 raw : {9007199254740993LL, -9007199254740993LL, 9007199254740992LL * 3 + 1, 90071992547409930LL})
+        valores << QVariant::fromValue(Currency::fromRaw(raw));
     for (int i = 0; i < 20000; ++i) {
         const double mantisa = double(siguiente() % 1000000000000ULL) / 1000000.0;
         const int exponente = int(siguiente() % 40) - 20;
@@ -781,6 +879,20 @@ TEST_F(Provider, RowsHandedOverAreTheRecordsetsRows)
     // The next query keeps its rows again.
     EXPECT_EQ(m_db.query(sql)->recordCount(), 6);
     EXPECT_EQ(lector.filas.size(), 6);
+    // With its values bound: the rows they name, the statement run again with others.
+    const QString ligada = "SELECT N, V, T FROM MIX WHERE N IN (?, ?, ?) ORDER BY N";
+    for (const QVariantList& valores : {QVariantList{2, 5, 5}, QVariantList{QString("3"), 6.0, QVariant()}}) {
+        Lector porValores;
+        m_db.queryInto(ligada, valores, porValores);
+        const auto filas = m_db.query(ligada, valores);
+        ASSERT_EQ(porValores.filas.size(), filas->recordCount());
+        for (int r = 0; r < porValores.filas.size(); ++r) EXPECT_EQ(porValores.filas[r], QVariantList(filas->rows()[r].begin(), filas->rows()[r].end()));
+    }
+    Lector dos;
+    m_db.queryInto(ligada, {2, 5, 5}, dos);
+    ASSERT_EQ(dos.filas.size(), 2);
+    EXPECT_EQ(dos.filas[1][1].toByteArray(), QByteArray("\x01\x02"));
+    EXPECT_THROW(m_db.queryInto(ligada, {1}, dos), ProgramError);
 }
 
 // A statement whose text holds two SELECTs hands over the rows of the last; a failure in the

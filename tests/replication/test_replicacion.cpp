@@ -3,6 +3,9 @@
 #include <QMap>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
@@ -10,6 +13,7 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -1638,6 +1642,147 @@ TEST_F(Replicacion, ACopyByKeyCarriesItsRowsValuesAndAnUnchangedRowIsLeftAlone)
     EXPECT_EQ(AuxErr(), 0);
     EsperaEnvio();
     EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+namespace {
+// The statements the program's own connection to the main database runs, as their texts.
+struct Traza {
+    explicit Traza() : db(dynamic_cast<SqliteProvider&>(*ModGlobal::gDB().gCnn).handle())
+    {
+        sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &Anota, this);
+    }
+    ~Traza() { sqlite3_trace_v2(db, 0, nullptr, nullptr); }
+    static int Anota(unsigned, void* yo, void*, void* texto)
+    {
+        static_cast<Traza*>(yo)->sentencias << QString::fromUtf8(static_cast<const char*>(texto));
+        return 0;
+    }
+    QStringList De(const QString& comienzo) const
+    {
+        QStringList l;
+        for (const QString& s : sentencias)
+            if (s.startsWith(comienzo, Qt::CaseInsensitive)) l << s;
+        return l;
+    }
+    sqlite3* db;
+    QStringList sentencias;
+};
+
+QByteArray TextoDeEntrada(const QString& contenido)
+{
+    return contenido.startsWith("z:") ? qUncompress(QByteArray::fromBase64(contenido.mid(2).toLatin1())) : contenido.toUtf8();
+}
+} // namespace
+
+// Copies named by one column are read by a list of its values, a thousand a statement, one text for
+// every full group; every row reaches every target with its texts as they are stored (quotes,
+// backslashes, control characters, letters past ASCII), a row named twice or in another case once.
+TEST_F(Replicacion, CopiesByOneColumnAreReadByAListAndTheirTextsArriveAsStored)
+{
+    db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2500) "
+             "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO) SELECT printf('L%04d', i), 'Articulo ' || i, i FROM n");
+    const QString raro = QString::fromUtf8("Ñandú \"10\" \\ d'Aqui\t€\n\x01 fin");
+    db->exec("UPDATE V_MA_ARTICULOS SET DESCRIPCION = '" + QString(raro).replace("'", "''") + "' WHERE IDARTICULO = 'L0007'");
+    DB_Dll& m = ModGlobal::gDB();
+    Traza traza;
+    m.gCnn->beginTransaction();
+    for (int i = 1; i <= 2500; ++i) ActualizaGEmpresas("V_MA_ARTICULOS", 2, QStringLiteral("'L%1'").arg(i, 4, 10, QChar('0')));
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'L0007'");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'l0008 '");
+    m.gCnn->commitTransaction();
+    const QStringList lecturas = traza.De("SELECT * FROM V_MA_ARTICULOS");
+    ASSERT_EQ(lecturas.size(), 3);
+    EXPECT_EQ(QSet<QString>(lecturas.begin(), lecturas.end()).size(), 1);
+    EXPECT_TRUE(lecturas.first().contains("IN (")) << lecturas.first().left(80).toStdString();
+    for (const QString& d : kDestinos) {
+        SCOPED_TRACE(d.toStdString());
+        EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE IDARTICULO LIKE 'L%'").toInt(), 2500);
+        EXPECT_EQ(Valor(d, "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = 'L0007'").toString(), raro);
+        EXPECT_EQ(Valor(d, "SELECT SUM(COSTO) FROM V_MA_ARTICULOS").toInt(), 2500 * 2501 / 2);
+    }
+    EXPECT_EQ(Pendientes(), 0);
+    EXPECT_EQ(AuxErr(), 0);
+}
+
+// A copy's entry holds its members as the JSON writer gives them, its rows after them: a program
+// that reads entries as JSON reads it as before. Unpacked and packed alike.
+TEST_F(Replicacion, AnEntrysCopyIsWrittenAsTheJsonWriterGivesIt)
+{
+    InsertaArticulo(*db, "Yerba \"suave\"");
+    db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
+             "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) SELECT printf('M%02d', i), 'Mate ' || i FROM n");
+    Diario::SetEnvioTrasConfirmar(false);
+    DB_Dll& m = ModGlobal::gDB();
+    m.gCnn->beginTransaction();
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    m.gCnn->commitTransaction();
+    m.gCnn->beginTransaction();
+    for (int i = 1; i <= 60; ++i) ActualizaGEmpresas("V_MA_ARTICULOS", 2, QStringLiteral("'M%1'").arg(i, 2, 10, QChar('0')));
+    m.gCnn->commitTransaction();
+    Diario::SetEnvioTrasConfirmar(true);
+    auto rs = ModGlobal::gDB().gCnn->query("SELECT CONTENIDO FROM AUX_REPLICACION WHERE DESTINO = 'TPV|1' ORDER BY ID");
+    int entradas = 0;
+    for (; !rs->eof(); rs->moveNext(), ++entradas) {
+        const QString contenido = rs->value(0).toString();
+        const QByteArray texto = TextoDeEntrada(contenido);
+        EXPECT_EQ(contenido.startsWith("z:"), entradas == 1);
+        const QJsonArray cambios = QJsonDocument::fromJson(texto).array();
+        ASSERT_EQ(cambios.size(), 1) << texto.left(200).toStdString();
+        QJsonObject sinFilas = cambios.at(0).toObject();
+        const QJsonArray filas = sinFilas.take("filas").toArray();
+        EXPECT_EQ(filas.size(), entradas == 0 ? 1 : 60);
+        QByteArray cabeza = QJsonDocument(sinFilas).toJson(QJsonDocument::Compact);
+        cabeza.chop(1);
+        EXPECT_TRUE(texto.startsWith("[" + cabeza + ",\"filas\":[[")) << texto.left(200).toStdString();
+        EXPECT_EQ(sinFilas.value("n").toInt(1), entradas == 0 ? 2 : 60);
+        const Diario::Cambio c = Diario::Cambios(contenido).at(0);
+        EXPECT_TRUE(c.ConValores());
+        EXPECT_EQ(c.filas.size(), filas.size());
+    }
+    EXPECT_EQ(entradas, 2);
+    EnviaPendientes();
+    for (const QString& d : kDestinos) {
+        EXPECT_EQ(Valor(d, "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = " + kArt).toString(), "Yerba \"suave\"")
+            << d.toStdString();
+        EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE DESCRIPCION LIKE 'Mate %'").toInt(), 60) << d.toStdString();
+    }
+    EXPECT_EQ(Pendientes(), 0);
+}
+
+// With every point of sale out of service and no group database, a transaction's copies are not
+// read for the journal and write no entry; a batch, which a point out of service still takes,
+// goes alone, its copies left unread.
+TEST_F(Replicacion, CopiesNoTargetTakesAreNotRead)
+{
+    db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('V1', 'Viejo')");
+    for (const QString& d : kDestinos) Exec(d, "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('V1', 'Viejo')");
+    db->exec("UPDATE V_TA_TPV SET BAJA = 1");
+    db->exec("UPDATE TA_CONFIGURACION SET VALOR = '1' WHERE CLAVE = 'GRP_Deshabilitado'");
+    ModConfiguracion::ResetModConfiguracion();
+    DB_Dll& m = ModGlobal::gDB();
+    {
+        Traza traza;
+        m.gCnn->beginTransaction();
+        m.gCnn->execute("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'Nuevo' WHERE IDARTICULO = 'V1'");
+        ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'V1'");
+        m.gCnn->commitTransaction();
+        EXPECT_TRUE(traza.De("SELECT * FROM V_MA_ARTICULOS").isEmpty()) << traza.sentencias.join("\n").toStdString();
+        EXPECT_EQ(Pendientes(), 0);
+    }
+    Traza traza;
+    m.gCnn->beginTransaction();
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, "'V1'");
+    ReplicaSentenciaPuntosVenta("V_MA_ARTICULOS", "UPDATE V_MA_ARTICULOS SET COSTO = 3 WHERE IDARTICULO = 'V1'");
+    m.gCnn->commitTransaction();
+    EXPECT_TRUE(traza.De("SELECT * FROM V_MA_ARTICULOS").isEmpty()) << traza.sentencias.join("\n").toStdString();
+    for (const QString& d : {QString("TPV1"), QString("TPV2")}) {
+        EXPECT_DOUBLE_EQ(Valor(d, "SELECT COSTO FROM V_MA_ARTICULOS WHERE IDARTICULO = 'V1'").toDouble(), 3) << d.toStdString();
+        EXPECT_EQ(Valor(d, "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = 'V1'").toString(), "Viejo") << d.toStdString();
+    }
+    EXPECT_EQ(Valor("GRUPO", "SELECT COSTO FROM V_MA_ARTICULOS WHERE IDARTICULO = 'V1'").toDouble(), 0);
+    EXPECT_EQ(Pendientes(), 0);
+    EXPECT_EQ(AuxErr(), 0);
 }
 
 // An entry with its rows' values delivered again (an acknowledgement lost, another station's
