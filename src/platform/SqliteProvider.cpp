@@ -1190,6 +1190,42 @@ QList<ColumnInfo> SqliteProvider::columns(const QString& tableName)
     return out;
 }
 
+SqliteProvider::Mantenimiento SqliteProvider::mantenimiento(const QString& tableName)
+{
+    if (!m_db) return {};
+    QString table = unquoteName(tableName);
+    if (table.startsWith(QLatin1String("dbo."), Qt::CaseInsensitive)) table = table.mid(4);
+    const QString key = table.toUpper();
+    const auto it = d->mantenimientos.constFind(key);
+    if (it != d->mantenimientos.constEnd()) return *it;
+    static const char* const sql =
+        "SELECT 'i', ii.name FROM sqlite_master m, pragma_index_info(m.name) ii WHERE m.type = 'index' AND m.tbl_name = ?1 "
+        "COLLATE NOCASE UNION ALL SELECT 't', sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ?1 COLLATE NOCASE";
+    const Envio envio(*this);
+    Mantenimiento out;
+    StmtGuard g;
+    if (sqlite3_prepare_v2(m_db, sql, -1, &g.s, nullptr) != SQLITE_OK || !g.s) {
+        // Not known: as if every column were held.
+        out.todas = true;
+        return out;
+    }
+    setPageCache();
+    const QByteArray nombre = table.toUtf8();
+    sqlite3_bind_text(g.s, 1, nombre.constData(), int(nombre.size()), SQLITE_TRANSIENT);
+    int rc;
+    while ((rc = sqlite3_step(g.s)) == SQLITE_ROW) {
+        const bool indice = sqlite3_column_text(g.s, 0)[0] == 'i';
+        const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(g.s, 1));
+        const QString t = texto ? QString::fromUtf8(texto, sqlite3_column_bytes(g.s, 1)) : QString();
+        if (!indice) out.disparadores << t;
+        else if (!texto) out.todas = true; // an expression
+        else out.indexadas.insert(t.toUpper());
+    }
+    if (rc != SQLITE_DONE) out.todas = true;
+    else d->mantenimientos.insert(key, out);
+    return out;
+}
+
 bool SqliteProvider::isView(const QString& name)
 {
     if (!m_db) return false;

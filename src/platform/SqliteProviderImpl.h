@@ -48,6 +48,7 @@ struct SqliteProvider::Impl {
     QSet<QString> views;                        // upper-case names, valid while viewsRead
     bool viewsRead = false;
     QHash<QString, QSet<QString>> viewKeys;     // by upper-case view name: its key columns, upper case
+    QHash<QString, SqliteProvider::Mantenimiento> mantenimientos; // by upper-case table name
     int tranCount = 0;
     // The commit's mark: a row of AUX_CONFIRMACIONES this connection rewrites in each transaction
     // that changed something, just before its COMMIT, so that a commit the engine reports failed
@@ -108,6 +109,7 @@ struct SqliteProvider::Impl {
         views.clear();
         viewsRead = false;
         viewKeys.clear();
+        mantenimientos.clear();
         traducciones.clear();
         traduccionesLigadas.clear();
         formas.clear();
