@@ -285,15 +285,27 @@ void SqliteProvider::ponModoDiario(const QString& ruta)
     sqlite3_exec(m_db, local ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
 }
 
-// The page cache holds up to 64 MiB (the default 2000 pages is less than one scan of a large
-// article table, which then went back to the file for every page each time); SQLite drops it
-// whenever another connection changes the file, so every read still sees the current data. Setting
-// it reads the catalogue, so it waits for the first statement, which reads it anyway.
+// The page cache holds up to 64 MiB unless set otherwise (the default 2000 pages is less than one
+// scan of a large article table, which then went back to the file for every page each time);
+// SQLite drops it whenever another connection changes the file, so every read still sees the
+// current data. Setting it reads the catalogue, so it waits for the first statement, which reads
+// it anyway.
 void SqliteProvider::setPageCache() const
 {
     if (!m_db || !d->pageCachePending) return;
     d->pageCachePending = false;
-    sqlite3_exec(m_db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+    const QByteArray pragma = "PRAGMA cache_size = -" + QByteArray::number(d->pageCacheKib);
+    sqlite3_exec(m_db, pragma.constData(), nullptr, nullptr, nullptr);
+}
+
+void SqliteProvider::setPageCacheKib(int kib)
+{
+    d->pageCacheKib = std::max(1, kib);
+    // Already set by a statement: set again now.
+    if (m_db && !d->pageCachePending) {
+        d->pageCachePending = true;
+        setPageCache();
+    }
 }
 
 sqlite3* SqliteProvider::handle() const

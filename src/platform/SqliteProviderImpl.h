@@ -65,6 +65,7 @@ struct SqliteProvider::Impl {
     bool esperandoTurno = false; // a write waits for the lock, the window's events let through
     bool abriendo = false;         // the open reads the header: its failures are the open's
     bool pageCachePending = false; // the page cache size is set with the catalogue's first read
+    int pageCacheKib = 65536;
     IdentidadArchivo archivo;      // the database file as the open found it
     // Statements prepared once and run again with their values bound, by their text, the most
     // recently used first; finalized when the connection closes (SQLite prepares one again by

@@ -15,6 +15,7 @@
 #include "ModGlobal.h"
 #include "ModGruposEmp.h"
 #include "ProgramError.h"
+#include "SqliteProvider.h"
 
 // The targets and their kept connections: the points of sale of V_TA_TPV and the company-group
 // database, the families of tables each takes, the logins, and one connection per target kept
@@ -343,8 +344,14 @@ DB_Dll& Conexion(const QString& servidor, const QString& base, const QString& us
         // A locked target, or one that does not answer, is waited for a few seconds at most: what
         // it does not take now stays pending.
         d.gCnn->setCommandTimeout(embebida ? kEsperaDestino : 5 * kEsperaDestino);
+        CacheDePunto(d);
     }
     return d;
+}
+
+void CacheDePunto(DB_Dll& db)
+{
+    if (auto* s = dynamic_cast<SqliteProvider*>(db.gCnn.get())) s->setPageCacheKib(kCachePuntoKib);
 }
 
 DB_Dll& Principal()
