@@ -339,15 +339,27 @@ void SqliteProvider::ponModoDiario(const QString& ruta)
     sqlite3_exec(m_db, local ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
 }
 
-// The page cache holds up to 64 MiB (the default 2000 pages is less than one scan of a large
-// article table, which then went back to the file for every page each time); SQLite drops it
-// whenever another connection changes the file, so every read still sees the current data. Setting
-// it reads the catalogue, so it waits for the first statement, which reads it anyway.
+// The page cache holds up to 64 MiB unless set otherwise (the default 2000 pages is less than one
+// scan of a large article table, which then went back to the file for every page each time);
+// SQLite drops it whenever another connection changes the file, so every read still sees the
+// current data. Setting it reads the catalogue, so it waits for the first statement, which reads
+// it anyway.
 void SqliteProvider::setPageCache() const
 {
     if (!m_db || !d->pageCachePending) return;
     d->pageCachePending = false;
-    sqlite3_exec(m_db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+    const QByteArray pragma = "PRAGMA cache_size = -" + QByteArray::number(d->pageCacheKib);
+    sqlite3_exec(m_db, pragma.constData(), nullptr, nullptr, nullptr);
+}
+
+void SqliteProvider::setPageCacheKib(int kib)
+{
+    d->pageCacheKib = std::max(1, kib);
+    // Already set by a statement: set again now.
+    if (m_db && !d->pageCachePending) {
+        d->pageCachePending = true;
+        setPageCache();
+    }
 }
 
 sqlite3* SqliteProvider::handle() const
@@ -1254,6 +1266,42 @@ QList<ColumnInfo> SqliteProvider::columns(const QString& tableName)
                 if (ci.primaryKey && ci.declaredType == QLatin1String("INTEGER")) ci.autoIncrement = true;
     }
     d->columns.insert(key, out); // unknown names too: the translation asks again and again
+    return out;
+}
+
+SqliteProvider::Mantenimiento SqliteProvider::mantenimiento(const QString& tableName)
+{
+    if (!m_db) return {};
+    QString table = unquoteName(tableName);
+    if (table.startsWith(QLatin1String("dbo."), Qt::CaseInsensitive)) table = table.mid(4);
+    const QString key = table.toUpper();
+    const auto it = d->mantenimientos.constFind(key);
+    if (it != d->mantenimientos.constEnd()) return *it;
+    static const char* const sql =
+        "SELECT 'i', ii.name FROM sqlite_master m, pragma_index_info(m.name) ii WHERE m.type = 'index' AND m.tbl_name = ?1 "
+        "COLLATE NOCASE UNION ALL SELECT 't', sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ?1 COLLATE NOCASE";
+    const Envio envio(*this);
+    Mantenimiento out;
+    StmtGuard g;
+    if (sqlite3_prepare_v2(m_db, sql, -1, &g.s, nullptr) != SQLITE_OK || !g.s) {
+        // Not known: as if every column were held.
+        out.todas = true;
+        return out;
+    }
+    setPageCache();
+    const QByteArray nombre = table.toUtf8();
+    sqlite3_bind_text(g.s, 1, nombre.constData(), int(nombre.size()), SQLITE_TRANSIENT);
+    int rc;
+    while ((rc = sqlite3_step(g.s)) == SQLITE_ROW) {
+        const bool indice = sqlite3_column_text(g.s, 0)[0] == 'i';
+        const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(g.s, 1));
+        const QString t = texto ? QString::fromUtf8(texto, sqlite3_column_bytes(g.s, 1)) : QString();
+        if (!indice) out.disparadores << t;
+        else if (!texto) out.todas = true; // an expression
+        else out.indexadas.insert(t.toUpper());
+    }
+    if (rc != SQLITE_DONE) out.todas = true;
+    else d->mantenimientos.insert(key, out);
     return out;
 }
 

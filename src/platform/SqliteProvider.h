@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QSet>
+#include <QStringList>
+
 #include "DbProvider.h"
 #include "ProgramError.h"
 
@@ -48,6 +51,20 @@ public:
 
     bool targetIsSqlite() const override { return true; }
     QString databaseName() const override { return m_path; }
+
+    // The page cache's size in KiB (64 MiB unless set): a connection that reads little of a file
+    // it writes in bulk keeps a smaller one.
+    void setPageCacheKib(int kib);
+
+    // What an UPDATE of a table's rows keeps up besides the rows: the columns its indexes hold
+    // (upper case; `todas` where an index holds an expression, whose columns the engine does not
+    // tell) and the text of each trigger on it. Read once with the catalogue.
+    struct Mantenimiento {
+        QSet<QString> indexadas;
+        bool todas = false;
+        QStringList disparadores;
+    };
+    Mantenimiento mantenimiento(const QString& table);
 
     // Whether the database path still names the very file (device and inode) this connection
     // opened: false once it was deleted or replaced, when the connection would go on writing

@@ -48,6 +48,7 @@ struct SqliteProvider::Impl {
     QSet<QString> views;                        // upper-case names, valid while viewsRead
     bool viewsRead = false;
     QHash<QString, QSet<QString>> viewKeys;     // by upper-case view name: its key columns, upper case
+    QHash<QString, SqliteProvider::Mantenimiento> mantenimientos; // by upper-case table name
     int tranCount = 0;
     // The commit's mark: a row of AUX_CONFIRMACIONES this connection rewrites in each transaction
     // that changed something, just before its COMMIT, so that a commit the engine reports failed
@@ -64,6 +65,7 @@ struct SqliteProvider::Impl {
     bool esperandoTurno = false; // a write waits for the lock, the window's events let through
     bool abriendo = false;         // the open reads the header: its failures are the open's
     bool pageCachePending = false; // the page cache size is set with the catalogue's first read
+    int pageCacheKib = 65536;
     IdentidadArchivo archivo;      // the database file as the open found it
     // Statements prepared once and run again with their values bound, by their text, the most
     // recently used first; finalized when the connection closes (SQLite prepares one again by
@@ -108,6 +110,7 @@ struct SqliteProvider::Impl {
         views.clear();
         viewsRead = false;
         viewKeys.clear();
+        mantenimientos.clear();
         traducciones.clear();
         traduccionesLigadas.clear();
         formas.clear();

@@ -890,17 +890,19 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
         dondeClave << tabla + u'.' + claves[k] + QStringLiteral(" = tv.") + nombres.back();
     }
     if (actualiza) {
-        QStringList sets, difiere;
-        QVector<int> deFuente;
-        QStringList columnas = nombres;
+        // Each column the rows set: its name, its place in a row, and the test that it differs.
+        struct Puesta {
+            QString nombre;
+            int deFuente;
+            QString difiere;
+        };
+        QVector<Puesta> puestas;
         for (const ColumnInfo& col : enDestino) {
             if (excluidaDeActualizar(col.name)) continue;
             const int i = lugar(col.name);
             if (i < 0) continue;
             QString t = tabla + u'.' + nombreEnSentencia(col.name);
-            QString v = QStringLiteral("tv.tv_a%1").arg(deFuente.size() + 1);
-            columnas << QStringLiteral("tv_a%1").arg(deFuente.size() + 1);
-            sets << nombreEnSentencia(col.name) + QStringLiteral(" = ") + v;
+            QString v = QStringLiteral("tv.tv_a%1").arg(puestas.size() + 1);
             // A long text compares on a server only as a plain one.
             if (!sqlite && (col.adoType() == 201 || col.adoType() == 203)) {
                 t = QStringLiteral("CAST(%1 AS NVARCHAR(MAX))").arg(t);
@@ -915,18 +917,48 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
             const QString largo = esTexto(col.adoType()) && porServidor
                 ? QStringLiteral(" OR LEN(%1 + '.') <> LEN(%2 + '.')").arg(t, v)
                 : QString();
-            difiere << QStringLiteral("(%1 <> %2%3%4 OR (%1 IS NULL AND %2 IS NOT NULL) OR (%1 IS NOT NULL AND %2 IS NULL))")
-                           .arg(t, v, como, largo);
-            deFuente << i;
+            puestas.push_back({col.name, i,
+                               QStringLiteral("(%1 <> %2%3%4 OR (%1 IS NULL AND %2 IS NOT NULL) OR (%1 IS NOT NULL AND %2 IS NULL))")
+                                   .arg(t, v, como, largo)});
         }
-        if (!sets.isEmpty()) {
+        // At an embedded target the columns an index holds (the key among them) go first, by an
+        // UPDATE of their own that touches only rows where one of them changed: the engine
+        // rewrites every index holding a column a statement sets, even to the same value, and the
+        // rows of a mass run change in the other columns. Where a trigger could tell, one UPDATE.
+        QVector<QVector<int>> tandas;
+        if (auto* embebida = dynamic_cast<SqliteProvider*>(&cnn)) {
+            const SqliteProvider::Mantenimiento m = embebida->mantenimiento(tabla);
+            if (!m.todas) {
+                QSet<QString> apartadas = m.indexadas;
+                for (const QString& k : claves) apartadas.insert(campo(k).toUpper());
+                QStringList escritas;
+                for (const Puesta& p : std::as_const(puestas)) escritas << p.nombre;
+                const QStringList aparte = ColumnasAparte(escritas, apartadas, m.disparadores);
+                if (!aparte.isEmpty()) {
+                    tandas.resize(2);
+                    for (int j = 0; j < puestas.size(); ++j) tandas[aparte.contains(puestas[j].nombre) ? 0 : 1] << j;
+                }
+            }
+        }
+        if (tandas.isEmpty() && !puestas.isEmpty()) {
+            tandas.resize(1);
+            for (int j = 0; j < puestas.size(); ++j) tandas[0] << j;
+        }
+        for (const QVector<int>& tanda : std::as_const(tandas)) {
+            QStringList sets, difiere;
+            QStringList columnas = nombres;
+            for (const int j : tanda) {
+                columnas << QStringLiteral("tv_a%1").arg(j + 1);
+                sets << nombreEnSentencia(puestas[j].nombre) + QStringLiteral(" = tv.tv_a%1").arg(j + 1);
+                difiere << puestas[j].difiere;
+            }
             QVector<QVariantList> valores;
             valores.reserve(filas.size());
             for (const QVariantList& f : std::as_const(filas)) {
                 QVariantList v;
-                v.reserve(deClaves.size() + deFuente.size());
+                v.reserve(deClaves.size() + tanda.size());
                 for (int i : std::as_const(deClaves)) v << f.value(i);
-                for (int i : std::as_const(deFuente)) v << f.value(i);
+                for (const int j : tanda) v << f.value(puestas[j].deFuente);
                 valores << v;
             }
             const QString cabeza = QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))

@@ -1,6 +1,7 @@
 #include "ClavesTabla.h"
 
 #include <QLocale>
+#include <QVector>
 
 #include <initializer_list>
 
@@ -397,6 +398,201 @@ bool Igualdades(const QString& condicion, QStringList& columnas, QStringList& te
         if (n - i <= 3 || s.mid(i, 3).compare(QLatin1String("AND"), Qt::CaseInsensitive) != 0 || !s[i + 3].isSpace()) return false;
         i += 3;
     }
+}
+
+// ---- columns set apart ------------------------------------------------------------------------
+
+namespace {
+
+// A trigger's text in words, names (quotes taken off), texts and marks.
+struct Pieza {
+    enum Tipo { Palabra, Nombre, Texto, Signo } tipo;
+    QString t;
+    bool es(const char* palabra) const
+    {
+        return (tipo == Palabra || tipo == Signo) && t.compare(QLatin1String(palabra), Qt::CaseInsensitive) == 0;
+    }
+};
+
+QVector<Pieza> piezas(const QString& sql)
+{
+    QVector<Pieza> l;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql[i];
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            while (i < n && sql[i] != u'\n') ++i;
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            const qsizetype fin = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = fin < 0 ? n : fin + 2;
+        } else if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+            const QChar cierre = c == u'[' ? QChar(u']') : c;
+            QString t;
+            for (++i; i < n; ++i) {
+                if (sql[i] != cierre) {
+                    t += sql[i];
+                } else if (cierre != u']' && i + 1 < n && sql[i + 1] == cierre) {
+                    t += cierre;
+                    ++i;
+                } else {
+                    break;
+                }
+            }
+            ++i;
+            l.push_back({c == u'\'' ? Pieza::Texto : Pieza::Nombre, t});
+        } else if (c.isLetterOrNumber() || c == u'_' || c == u'$') {
+            const qsizetype desde = i;
+            while (i < n && (sql[i].isLetterOrNumber() || sql[i] == u'_' || sql[i] == u'$')) ++i;
+            l.push_back({Pieza::Palabra, sql.mid(desde, i - desde)});
+        } else {
+            static const QStringList dobles = {"<>", "!=", "==", "<=", ">=", "||", "<<", ">>"};
+            const QString dos = sql.mid(i, 2);
+            const qsizetype largo = dobles.contains(dos) ? 2 : 1;
+            l.push_back({Pieza::Signo, sql.mid(i, largo)});
+            i += largo;
+        }
+    }
+    return l;
+}
+
+bool esNombre(const Pieza& p)
+{
+    return p.tipo == Pieza::Palabra || p.tipo == Pieza::Nombre;
+}
+
+// Whether the condition cannot hold (false or Null) while the columns outside `aparte` keep their
+// values: made, through AND, OR and parentheses, of comparisons "NEW.c IS NOT OLD.c" (or "<>",
+// "!=", either way round) of such columns. Anything it cannot read counts as able to hold.
+bool noSeCumple(const QVector<Pieza>& e, const QSet<QString>& aparte)
+{
+    if (e.isEmpty()) return false;
+    // The parts joined by OR at the outer level, then by AND.
+    auto partes = [&](const QVector<Pieza>& x, const char* union_) {
+        QVector<QVector<Pieza>> l(1);
+        int hondo = 0;
+        for (const Pieza& p : x) {
+            if (p.es("(")) ++hondo;
+            if (p.es(")")) --hondo;
+            if (hondo == 0 && p.es(union_)) l.push_back({});
+            else l.back().push_back(p);
+        }
+        return l;
+    };
+    const QVector<QVector<Pieza>> o = partes(e, "OR");
+    if (o.size() > 1) {
+        for (const QVector<Pieza>& p : o)
+            if (!noSeCumple(p, aparte)) return false;
+        return true;
+    }
+    const QVector<QVector<Pieza>> y = partes(e, "AND");
+    if (y.size() > 1) {
+        for (const QVector<Pieza>& p : y)
+            if (noSeCumple(p, aparte)) return true;
+        return false;
+    }
+    // One term: in parentheses that close at its end, or a comparison.
+    if (e.first().es("(") && e.last().es(")")) {
+        int hondo = 0;
+        for (qsizetype i = 0; i < e.size(); ++i) {
+            if (e[i].es("(")) ++hondo;
+            if (e[i].es(")") && --hondo == 0 && i + 1 < e.size()) return false;
+        }
+        return noSeCumple(e.mid(1, e.size() - 2), aparte);
+    }
+    auto valor = [&](qsizetype i, QString& fila, QString& columna) {
+        if (i + 2 >= e.size() || (!e[i].es("NEW") && !e[i].es("OLD"))) return false;
+        if (!e[i + 1].es(".") || !esNombre(e[i + 2])) return false;
+        fila = e[i].t.toUpper();
+        columna = e[i + 2].t.toUpper();
+        return true;
+    };
+    QString f1, c1, f2, c2;
+    if (!valor(0, f1, c1)) return false;
+    qsizetype i = 3;
+    if (i + 1 < e.size() && e[i].es("IS") && e[i + 1].es("NOT")) i += 2;
+    else if (i < e.size() && (e[i].es("<>") || e[i].es("!="))) i += 1;
+    else return false;
+    if (!valor(i, f2, c2) || i + 3 != e.size()) return false;
+    return f1 != f2 && c1 == c2 && !aparte.contains(c1);
+}
+
+// Whether the trigger's effect is the same when a row's columns apart are set by a statement run
+// before the one that sets the others: a trigger of another event, or an UPDATE trigger that the
+// first statement cannot fire (its condition cannot hold), that the second fires wherever the one
+// did, and that reads no old value of a column apart. False for a text it cannot read.
+bool igualEnDos(const QString& sql, const QSet<QString>& aparte, const QSet<QString>& escritas)
+{
+    const QVector<Pieza> p = piezas(sql);
+    qsizetype i = 0;
+    auto toma = [&](const char* palabra) {
+        if (i < p.size() && p[i].es(palabra)) {
+            ++i;
+            return true;
+        }
+        return false;
+    };
+    if (!toma("CREATE")) return false;
+    if (!toma("TEMP")) toma("TEMPORARY");
+    if (!toma("TRIGGER")) return false;
+    if (toma("IF") && !(toma("NOT") && toma("EXISTS"))) return false;
+    if (i >= p.size() || !esNombre(p[i])) return false;
+    ++i;
+    if (toma(".")) {
+        if (i >= p.size() || !esNombre(p[i])) return false;
+        ++i;
+    }
+    if (!toma("BEFORE") && !toma("AFTER") && toma("INSTEAD") && !toma("OF")) return false;
+    if (toma("DELETE") || toma("INSERT")) return true;
+    if (!toma("UPDATE")) return false;
+    // The columns it fires for, where it names them: the one statement set every column written.
+    bool deEscritas = true, deOtras = true;
+    if (toma("OF")) {
+        deEscritas = deOtras = false;
+        do {
+            if (i >= p.size() || !esNombre(p[i])) return false;
+            const QString c = p[i++].t.toUpper();
+            deEscritas = deEscritas || escritas.contains(c);
+            deOtras = deOtras || (escritas.contains(c) && !aparte.contains(c));
+        } while (toma(","));
+    }
+    if (!toma("ON")) return false;
+    const qsizetype cuerpo = i;
+    qsizetype begin = i;
+    while (begin < p.size() && !p[begin].es("BEGIN")) ++begin;
+    qsizetype when = cuerpo;
+    while (when < begin && !p[when].es("WHEN")) ++when;
+    // No old value of a column apart, anywhere: the second statement sees it already new.
+    for (qsizetype j = cuerpo; j + 2 < p.size(); ++j)
+        if (p[j].es("OLD") && p[j + 1].es(".") && aparte.contains(p[j + 2].t.toUpper())) return false;
+    if (!deEscritas) return true; // fired by neither
+    if (!deOtras) return false;   // the one fired it where only the others changed; the second would not
+    if (when >= begin) return false;
+    const QVector<Pieza> condicion = p.mid(when + 1, begin - when - 1);
+    // Forms whose AND is not a join of conditions.
+    for (const Pieza& x : condicion)
+        if (x.es("CASE") || x.es("BETWEEN")) return false;
+    return noSeCumple(condicion, aparte);
+}
+
+} // namespace
+
+QStringList ColumnasAparte(const QStringList& escritas, const QSet<QString>& apartadas, const QStringList& disparadores)
+{
+    QStringList aparte;
+    QSet<QString> enAparte, todas;
+    for (const QString& c : escritas) {
+        const QString k = c.toUpper();
+        todas.insert(k);
+        if (!apartadas.contains(k)) continue;
+        aparte << c;
+        enAparte.insert(k);
+    }
+    if (aparte.isEmpty() || aparte.size() == escritas.size()) return {};
+    for (const QString& d : disparadores)
+        if (!igualEnDos(d, enAparte, todas)) return {};
+    return aparte;
 }
 
 } // namespace ModGruposEmp::Claves

@@ -15,6 +15,7 @@
 #include "ModGlobal.h"
 #include "ModGruposEmp.h"
 #include "ProgramError.h"
+#include "SqliteProvider.h"
 
 // The targets and their kept connections: the points of sale of V_TA_TPV and the company-group
 // database, the families of tables each takes, the logins, and one connection per target kept
@@ -321,6 +322,7 @@ void abre(DB_Dll& d, bool& escribible)
         // A locked target, or one that does not answer, is waited for a few seconds at most: what
         // it does not take now stays pending.
         d.gCnn->setCommandTimeout(embebida ? kEsperaDestino : 5 * kEsperaDestino);
+        CacheDePunto(d);
     }
 }
 
@@ -365,6 +367,11 @@ bool Reabre(DB_Dll& db)
     bool otra = false;
     abre(db, escribible ? *escribible : otra);
     return Abierta(db);
+}
+
+void CacheDePunto(DB_Dll& db)
+{
+    if (auto* s = dynamic_cast<SqliteProvider*>(db.gCnn.get())) s->setPageCacheKib(kCachePuntoKib);
 }
 
 DB_Dll& Principal()

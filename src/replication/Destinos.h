@@ -123,4 +123,11 @@ QString ValorIngreso(const QString& clave);
 // How long a target's lock or answer is waited for.
 constexpr int kEsperaDestino = 2;
 
+// The page cache, in KiB, of an embedded point of sale's connection and of the sender's own
+// connection to the main database: they write in bulk and read back little, and the cache of each
+// of the many open at once adds to what the process holds.
+constexpr int kCachePuntoKib = 16 * 1024;
+// Gives an embedded connection that page cache (nothing for another provider).
+void CacheDePunto(DB_Dll& db);
+
 } // namespace ModGruposEmp::Destinos

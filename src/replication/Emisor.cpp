@@ -703,6 +703,7 @@ bool abrePropia(Propia& p, const Acceso& a)
         return false;
     }
     if (!Abierta(*d)) return false;
+    CacheDePunto(*d);
     p.db = std::move(d);
     p.de = a;
     return true;

@@ -270,6 +270,14 @@ TEST_F(Provider, PageCacheIsSetByTheFirstStatement)
     other.open(params);
     EXPECT_EQ(other.columns("CLI").size(), 5);
     EXPECT_EQ(other.queryNative("PRAGMA cache_size")->value(0).toInt(), -65536);
+    // A size of its own, asked for before the first statement or after it, is the one kept.
+    SqliteProvider pequena;
+    pequena.open(params);
+    pequena.setPageCacheKib(16384);
+    EXPECT_EQ(pequena.query("SELECT COUNT(*) FROM CLI")->value(0).toInt(), 2);
+    EXPECT_EQ(pequena.queryNative("PRAGMA cache_size")->value(0).toInt(), -16384);
+    other.setPageCacheKib(8192);
+    EXPECT_EQ(other.queryNative("PRAGMA cache_size")->value(0).toInt(), -8192);
 }
 
 TEST_F(Provider, UnopenableFileIsConnectionLost)

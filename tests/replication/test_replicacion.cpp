@@ -1807,6 +1807,106 @@ TEST_F(Replicacion, AnEntryWithItsValuesDeliveredTwiceIsAppliedOnce)
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
+// At an embedded point of sale the columns an index holds (the key among them) are set by an
+// UPDATE of their own, ahead of the others and only where one of them changed. What lands is the
+// same, and the price history there records each real change once and nothing for a row left as it
+// was, wherever a row's changes fall; a trigger that would tell two UPDATEs from one (here one that
+// counts every row an UPDATE touches) keeps the one.
+TEST_F(Replicacion, IndexColumnsGoByAnUpdateOfTheirOwnAndTheHistoryRecordsEachChangeOnce)
+{
+    Exec("TPV2", "CREATE TABLE toques (IDARTICULO TEXT); CREATE TRIGGER toca AFTER UPDATE ON V_MA_PRECIOS BEGIN "
+                 "INSERT INTO toques VALUES (NEW.IDARTICULO); END;");
+    struct Caso {
+        const char* articulo;
+        const char* cambio; // at the main database
+        int historia;       // rows the history records for it
+        int toques;         // rows an UPDATE touches
+    };
+    const Caso casos[] = {{"A1", "IDARTICULOPROVEEDOR = 'Q'", 0, 1},
+                          {"A2", "PRECIO4 = 11", 1, 1},
+                          {"A3", "IDARTICULOPROVEEDOR = 'Q', PRECIO4 = 12", 1, 1},
+                          {"A4", "PRECIO4 = 10", 0, 0},
+                          {"A5", "IDARTICULO = 'a5'", 0, 1},
+                          {"A6", "IDARTICULO = 'a6', PRECIO4 = 13", 1, 1}};
+    auto copia = [&] {
+        ModGlobal::gDB().gCnn->beginTransaction();
+        for (const Caso& c : casos) ActualizaGEmpresas("V_MA_PRECIOS", 2, "'1'", "'V'", QStringLiteral("'%1'").arg(c.articulo));
+        ModGlobal::gDB().gCnn->commitTransaction();
+    };
+    for (const Caso& c : casos)
+        db->exec(QStringLiteral("INSERT INTO V_MA_PRECIOS (IDLISTA, TIPOLISTA, IDARTICULO, PRECIO4, IDARTICULOPROVEEDOR) VALUES "
+                                "('1', 'V', '%1', 10, 'P')")
+                     .arg(c.articulo));
+    copia();
+    for (const Caso& c : casos)
+        db->exec(QStringLiteral("UPDATE V_MA_PRECIOS SET %1 WHERE IDARTICULO = '%2'").arg(c.cambio, c.articulo));
+    copia();
+    const QString fila = "SELECT IDARTICULO || ':' || IDARTICULOPROVEEDOR || ':' || CAST(PRECIO4 AS INTEGER) FROM V_MA_PRECIOS "
+                         "WHERE IDARTICULO = '%1'";
+    for (const QString& d : {QString("TPV1"), QString("TPV2")}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(d.toStdString() + " " + c.articulo);
+            EXPECT_EQ(Valor(d, fila.arg(c.articulo)).toString().toStdString(), db->scalar(fila.arg(c.articulo)).toString().toStdString());
+            EXPECT_EQ(Valor(d, QStringLiteral("SELECT COUNT(*) FROM V_MV_PRECIOSHIS WHERE IDARTICULO = '%1'").arg(c.articulo)).toInt(),
+                      c.historia);
+            // What it records is the row as it ends.
+            const QString registro = "SELECT IDARTICULO || ':' || CAST(PRECIO4 AS INTEGER) FROM %1 WHERE IDARTICULO = '%2'";
+            if (c.historia)
+                EXPECT_EQ(Valor(d, registro.arg("V_MV_PRECIOSHIS", c.articulo)).toString().toStdString(),
+                          db->scalar(registro.arg("V_MA_PRECIOS", c.articulo)).toString().toStdString());
+            if (d == "TPV2")
+                EXPECT_EQ(Valor(d, QStringLiteral("SELECT COUNT(*) FROM toques WHERE IDARTICULO = '%1' COLLATE NOCASE").arg(c.articulo)).toInt(),
+                          c.toques);
+        }
+    }
+    EXPECT_EQ(Pendientes(), 0);
+    EXPECT_EQ(AuxErr(), 0);
+
+    // The statements a delivery of such rows runs there: the columns an index holds, then the
+    // others, each set by one UPDATE only.
+    EsperaEnvio();
+    auto destino = std::make_unique<DB_Dll>();
+    destino->AsignarConexion(Destino("TPV1"));
+    auto* embebida = dynamic_cast<SqliteProvider*>(destino->gCnn.get());
+    ASSERT_NE(embebida, nullptr);
+    std::vector<std::string> corridas;
+    sqlite3_trace_v2(
+        embebida->handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* a, void*, void* x) {
+            static_cast<std::vector<std::string>*>(a)->push_back(static_cast<const char*>(x));
+            return 0;
+        },
+        &corridas);
+    Diario::Cambio c;
+    c.tabla = "V_MA_PRECIOS";
+    c.operacion = 2;
+    c.flags = "111";
+    c.columnas = QStringList{"IDLISTA", "TIPOLISTA", "IDARTICULO", "IDARTICULOPROVEEDOR", "PRECIO4"};
+    c.filas = QJsonArray{QJsonArray{"1", "V", "A1", "R", 20}, QJsonArray{"1", "V", "A2", "Q", 21}};
+    Diario::Entrada e;
+    e.id = 1000;
+    e.destino = "TPV|1";
+    e.cambios = 1;
+    e.lista = {c};
+    ASSERT_TRUE(Aplicacion::Entrega(*destino, "TPV1", {e}, Diario::Origen()).ok);
+    sqlite3_trace_v2(embebida->handle(), 0, nullptr, nullptr);
+    QStringList sets;
+    for (const std::string& t : corridas) {
+        const QString s = QString::fromStdString(t);
+        if (s.startsWith("UPDATE V_MA_PRECIOS SET", Qt::CaseInsensitive)) sets << s.section(" FROM ", 0, 0).mid(24).simplified();
+    }
+    ASSERT_EQ(sets.size(), 2) << sets.join(" | ").toStdString();
+    for (const char* k : {"IDLISTA", "TIPOLISTA", "IDARTICULO", "IDARTICULOPROVEEDOR"}) {
+        EXPECT_TRUE(sets[0].contains(QStringLiteral("%1 =").arg(k))) << sets[0].toStdString();
+        EXPECT_FALSE(sets[1].contains(QStringLiteral("%1 =").arg(k))) << sets[1].toStdString();
+    }
+    EXPECT_TRUE(sets[1].startsWith("PRECIO4 =")) << sets[1].toStdString();
+    EXPECT_FALSE(sets[0].contains("PRECIO4")) << sets[0].toStdString();
+    destino.reset();
+    EXPECT_EQ(Valor("TPV1", fila.arg("A1")).toString().toStdString(), "A1:R:20");
+    EXPECT_EQ(Valor("TPV1", "SELECT COUNT(*) FROM V_MV_PRECIOSHIS WHERE IDARTICULO IN ('A1', 'A2')").toInt(), 3);
+}
+
 // A journal holding more than one read of the sender takes (a few batches of a mass run) is sent
 // whole by one send: the round reads on.
 TEST_F(Replicacion, AJournalOfManyBatchesIsSentWholeByOneSend)
