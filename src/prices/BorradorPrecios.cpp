@@ -252,10 +252,9 @@ QString BorradorPrecios::ArticuloDeClave(TipoClave clave, const QString& celda)
 
 // ---- apply ---------------------------------------------------------------------------------------------
 
-void BorradorPrecios::aplicaFila(const QString& articulo, const FilaBorrador& f)
+void BorradorPrecios::aplicaFila(const QString& articulo, const FilaBorrador& leida)
 {
     DB_Dll& db = ModGlobal::gDB();
-    const QString tipo = f.TipoLista.toUpper();
     for (;;) {
         // The row's writes, the deletion of exactly this row (article, kind and list) and what the
         // points of sale are to receive of them, in one commit.
@@ -266,6 +265,16 @@ void BorradorPrecios::aplicaFila(const QString& articulo, const FilaBorrador& f)
                 throw ProgramError(3709, QStringLiteral("La conexion no se puede usar para esta operacion: esta cerrada o no es valida."),
                                    QStringLiteral("DB_Dll"));
             db.gCnn->beginTransaction();
+            // The row as the draft holds it now, under the lock: another station may have staged it
+            // again since it was read. A row gone meanwhile (an earlier row of the article for the
+            // same target took it with its own) is written as it was read.
+            FilaBorrador f = leida;
+            if (leida.Id != 0) {
+                const RecordsetPtr rs = db.gCnn->query(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE ID = ") +
+                                                       DB_Dll::SQLValue(leida.Id, QString()));
+                if (rs && !rs->eof()) f = LeeFila(*rs);
+            }
+            const QString tipo = f.TipoLista.toUpper();
             // The lists of a group, read in the transaction that writes them.
             QStringList listasGrupo;
             if (tipo == kTipoGrupo) {

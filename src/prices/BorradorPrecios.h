@@ -86,7 +86,8 @@ public:
 
 private:
     // One draft row of the article: its writes and its deletion in one transaction, replicated once
-    // committed. A refused write is shown and the row stays; a refused deletion goes to the error
+    // committed, with the values the draft holds for it (by its ID) under that transaction's lock,
+    // or those read where it is gone. A refused write is shown and the row stays; a refused deletion goes to the error
     // treatment (StepAbandoned when the operator ends the run).
     void aplicaFila(const QString& articulo, const PrecioBorrador::FilaBorrador& fila);
     // The draft rows of a piece of the run's articles (the lines it takes, `renglones`, counted in

@@ -1400,6 +1400,39 @@ TEST_F(Borrador, RowsStagedAgainBeforeThePieceTookTheLockLandAsTheyStandThen)
     }
 }
 
+// A piece that cannot go whole (A1's list row and its group's row name list L1 both) goes row by
+// row; another station stages the list row again after the group's row landed: the list row lands
+// as the draft holds it when its own transaction takes the lock, here and at the point of sale.
+TEST_F(Borrador, ARowStagedAgainWhileTheRowsGoOneByOneLandsAsItStandsThen)
+{
+    FrmBorradorPrecios& f = Abre();
+    EligeUsuario("Todos");
+    Selecciona(Fila("A1"), Fila("A1"));
+    int filas = 0;
+    f.Estado.ProcesaEventos = [&] {
+        if (++filas != 1) return;
+        SqliteProvider otra;
+        ConnectionParams params;
+        params.database = db.path();
+        otra.open(params);
+        otra.executeNative("UPDATE V_MA_PRECIOS_BORRADOR SET PRECIO1 = 130, USUARIO = 'CARLA' WHERE IDARTICULO = 'A1' AND "
+                           "TIPOLISTA = 'V' AND IDLISTA = 'L1'");
+        otra.close();
+    };
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    f.cmdAplicar_Click();
+    ASSERT_GE(filas, 2);
+    for (const QString& base : {principal, tpv}) {
+        SCOPED_TRACE(base.toStdString());
+        EXPECT_EQ(Valor(base, "SELECT group_concat(IDLISTA || '=' || PRECIO1 || ' ' || USUARIO, ', ') FROM (SELECT * FROM "
+                              "V_MA_PRECIOS WHERE IDARTICULO = 'A1' ORDER BY IDLISTA)")
+                      .toString()
+                      .toStdString(),
+                  "L1=130.0 CARLA, L2=120.0 BETO");
+        EXPECT_EQ(Borradores(base, "IDARTICULO = 'A1'"), 0);
+    }
+}
+
 } // namespace
 
 } // namespace test_borrador
