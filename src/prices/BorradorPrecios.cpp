@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <iterator>
 #include <vector>
 
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "replication/ModGruposEmp.h"
 #include "Operator.h"
 #include "SentenciasPorLote.h"
+#include "SqliteProvider.h"
 
 using namespace PrecioBorrador;
 
@@ -250,10 +252,9 @@ QString BorradorPrecios::ArticuloDeClave(TipoClave clave, const QString& celda)
 
 // ---- apply ---------------------------------------------------------------------------------------------
 
-void BorradorPrecios::aplicaFila(const QString& articulo, const FilaBorrador& f)
+void BorradorPrecios::aplicaFila(const QString& articulo, const FilaBorrador& leida)
 {
     DB_Dll& db = ModGlobal::gDB();
-    const QString tipo = f.TipoLista.toUpper();
     for (;;) {
         // The row's writes, the deletion of exactly this row (article, kind and list) and what the
         // points of sale are to receive of them, in one commit.
@@ -264,6 +265,16 @@ void BorradorPrecios::aplicaFila(const QString& articulo, const FilaBorrador& f)
                 throw ProgramError(3709, QStringLiteral("La conexion no se puede usar para esta operacion: esta cerrada o no es valida."),
                                    QStringLiteral("DB_Dll"));
             db.gCnn->beginTransaction();
+            // The row as the draft holds it now, under the lock: another station may have staged it
+            // again since it was read. A row gone meanwhile (an earlier row of the article for the
+            // same target took it with its own) is written as it was read.
+            FilaBorrador f = leida;
+            if (leida.Id != 0) {
+                const RecordsetPtr rs = db.gCnn->query(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE ID = ") +
+                                                       DB_Dll::SQLValue(leida.Id, QString()));
+                if (rs && !rs->eof()) f = LeeFila(*rs);
+            }
+            const QString tipo = f.TipoLista.toUpper();
             // The lists of a group, read in the transaction that writes them.
             QStringList listasGrupo;
             if (tipo == kTipoGrupo) {
@@ -335,26 +346,130 @@ QString ClaveArticulo(const QString& codigo)
 // The amounts of a draft row as its statements write them.
 QVariant Monto(const Currency& c) { return QVariant::fromValue(c); }
 
-} // namespace
+// ---- a piece of plain sale-list rows, written straight from the draft table ----------------------
 
-bool BorradorPrecios::aplicaTramo(const QStringList& articulos, CorridaRegistrada& corrida, const QStringList& lineas,
-                                  QHash<QString, std::vector<FilaBorrador>>& leidas)
+// The amounts a sale-list row writes into its list row, as the draft names them, and the list
+// row's columns that take them, in the same order.
+const char* const kMontosLista[] = {"COSTO",   "PRECIO1", "PRECIO2",     "PRECIO3",     "PRECIO4",  "PRECIO5",
+                                    "PRECIO6", "PRECIO7", "PRECIO8",     "PRECIO9",     "PRECIO10", "CANTIDADOF2",
+                                    "CANTIDADOF3", "UTILIDAD"};
+const char* const kColumnasLista[] = {"COSTO",   "PRECIO1", "PRECIO2",     "PRECIO3",     "PRECIO4",  "PRECIO5",
+                                      "PRECIO6", "PRECIO7", "PRECIO8",     "PRECIO9",     "PRECIO10", "CantidadOf2",
+                                      "CantidadOf3", "UTILIDAD"};
+// The amounts LeeFila reads of every row, a sale-list row writing none of them.
+const char* const kMontosLeidos[] = {"DTO1", "DTO2", "DTO3",     "DTO4",    "DTO5", "REC1", "REC2", "REC3",
+                                     "IMPUESTOS", "TASAIVA", "DTO6", "DTO7", "DTO8", "DTO9", "PORCSEGURO"};
+
+// What QString::trimmed takes from a text's ends (QChar::isSpace): the blank, tab to carriage
+// return, and Unicode's spaces and line and paragraph separators.
+const char* const kBlancos = "char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, "
+                             "8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288)";
+
+// A draft row that the row-by-row road writes as the table holds it, so that one statement may
+// copy it: a sale-list row (kind "V" as stored, a list named) without the article-master mark
+// ("*" in its name) and without offer dates (the road writes a date without its time), whose user
+// is a text with nothing to trim, and whose amounts are each Null (written 0) or a number under
+// 10^11 that is already what the road makes of it (read rounded to four decimals, written as that
+// text): a whole number, or the number its own four-decimal text reads as. The amounts it reads
+// and does not write hold Null or a number under 10^11 (read without overflow). A text amount,
+// more decimals, a date or a blank at a user's end sends the piece the old way. A text or a blob
+// stands above every number, so the bounds alone leave them out.
+const QString& CondicionLlana()
 {
-    DB_Dll& db = ModGlobal::gDB();
-    if (!db.gCnn || !db.gCnn->isOpen() || articulos.isEmpty()) return false;
-    DbProvider& cnn = *db.gCnn;
+    static const QString condicion = [] {
+        const QString dentro = QStringLiteral("COALESCE(%1, 0) BETWEEN -99999999999.9999 AND 99999999999.9999");
+        QStringList partes;
+        for (const char* c : kMontosLista)
+            partes << (dentro + QStringLiteral(" AND (%1 IS NULL OR %1 = CAST(%1 AS INTEGER) OR "
+                                               "%1 = CAST(printf('%.4f', %1) AS REAL))"))
+                          .arg(QLatin1String(c));
+        for (const char* c : kMontosLeidos) partes << dentro.arg(QLatin1String(c));
+        partes << QStringLiteral("TIPOLISTA COLLATE BINARY IN ('V', 'v')") << QStringLiteral("typeof(IDARTICULO) = 'text'")
+               << QStringLiteral("typeof(IDLISTA) = 'text' AND IDLISTA GLOB '*[!-~]*'")
+               << QStringLiteral("(NOMBRE IS NULL OR (typeof(NOMBRE) = 'text' AND instr(NOMBRE, '*') = 0))")
+               << QStringLiteral("FHOFERTADESDE IS NULL AND FHOFERTAHASTA IS NULL")
+               << QStringLiteral("typeof(USUARIO) = 'text' AND USUARIO = trim(USUARIO, %1) COLLATE BINARY")
+                      .arg(QLatin1String(kBlancos));
+        return partes.join(QStringLiteral(" AND "));
+    }();
+    return condicion;
+}
+
+enum class Directo { Escrito, NoLlano };
+
+// A piece whose draft rows are all plain sale-list rows, read under the write lock the caller's
+// transaction holds (what another station staged before it took the lock is what lands): each
+// list row takes its staged row's values by one UPDATE … FROM over the draft table, a Null as 0,
+// the rows are deleted by id, and the same journal notes as the old road's are taken, in its
+// order (the list rows, then the rows' deletions). NoLlano, with nothing written, when a row is
+// not plain, an article has no row or two rows name one list row. A refused statement raises.
+Directo EscribeDirecto(SqliteProvider& cnn, const QStringList& articulos, const QHash<QString, int>& indice)
+{
+    QStringList codigos;
+    for (const QString& a : articulos) codigos << Texto(a);
+    const RecordsetPtr rs = cnn.queryNative(
+        QStringLiteral("SELECT ID, IDARTICULO, IDLISTA, TIPOLISTA, CASE WHEN ") + CondicionLlana() +
+        QStringLiteral(" THEN 1 ELSE 0 END AS LLANO FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO IN (") +
+        codigos.join(QStringLiteral(", ")) + QStringLiteral(")"));
+    struct Fila {
+        QString id, articulo, lista, tipo;
+    };
+    std::vector<std::vector<Fila>> porArticulo(size_t(articulos.size()));
+    QSet<QString> destinos;
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+        if (rs->field(QStringLiteral("LLANO")).toInt() != 1) return Directo::NoLlano;
+        Fila f{DB_Dll::SQLValue(rs->field(QStringLiteral("ID")), QString()), rs->field(QStringLiteral("IDARTICULO")).toString(),
+               rs->field(QStringLiteral("IDLISTA")).toString(), rs->field(QStringLiteral("TIPOLISTA")).toString()};
+        const auto it = indice.constFind(ClaveArticulo(f.articulo));
+        if (it == indice.constEnd()) return Directo::NoLlano;
+        const QString destino = ClaveArticulo(f.articulo) + u'\n' + ClaveArticulo(f.lista);
+        if (destinos.contains(destino)) return Directo::NoLlano;
+        destinos.insert(destino);
+        porArticulo[size_t(it.value())].push_back(std::move(f));
+    }
+    QStringList ids;
+    for (const auto& filas : porArticulo) {
+        if (filas.empty()) return Directo::NoLlano;
+        for (const Fila& f : filas) ids << f.id;
+    }
+    const QString enIds = QStringLiteral(" WHERE ID IN (") + ids.join(QStringLiteral(", ")) + QStringLiteral(")");
+    QString sets, montos;
+    for (size_t k = 0; k < std::size(kMontosLista); ++k) {
+        sets += QLatin1String(kColumnasLista[k]) + QStringLiteral(" = COALESCE(v.") + QLatin1String(kMontosLista[k]) +
+                QStringLiteral(", 0), ");
+        montos += QStringLiteral(", ") + QLatin1String(kMontosLista[k]);
+    }
+    cnn.executeNative(QStringLiteral("UPDATE V_MA_PRECIOS SET ") + sets +
+                      QStringLiteral("FHOFERTADESDE = NULL, FHOFERTAHASTA = NULL, DESDETRIGGER = 0, USUARIO = v.USUARIO "
+                                     "FROM (SELECT IDARTICULO, IDLISTA, USUARIO") +
+                      montos + QStringLiteral(" FROM V_MA_PRECIOS_BORRADOR") + enIds +
+                      QStringLiteral(") AS v WHERE V_MA_PRECIOS.IDARTICULO = v.IDARTICULO AND V_MA_PRECIOS.IDLISTA = v.IDLISTA "
+                                     "AND V_MA_PRECIOS.TIPOLISTA = 'V'"));
+    cnn.executeNative(QStringLiteral("DELETE FROM V_MA_PRECIOS_BORRADOR") + enIds);
+    for (const auto& filas : porArticulo)
+        for (const Fila& f : filas) Replica(QStringLiteral("V_MA_PRECIOS"), 2, QString(), CondicionLista(f.articulo, f.lista));
+    for (int k = 0; k < articulos.size(); ++k)
+        for (const Fila& f : porArticulo[size_t(k)]) Replica(kTabla, 3, QString(), CondicionFila(articulos.at(k), f.tipo, f.lista));
+    return Directo::Escrito;
+}
+
+// ---- any other piece: its rows read and written a statement for many rows -------------------------
+
+// The piece's draft rows read (under the write lock the caller's transaction holds), their writes
+// made a statement for many rows each and journalled, the list rows, the articles and the
+// deletions a table after the other. False when the piece cannot go whole: a row of an article
+// not in the piece, an article without rows, two rows for one target, a row carrying the cost
+// panel's other percentages, a group not read; a refused statement raises. `leidas`: the rows
+// read of each article, kept for the row-by-row road.
+bool EscribePorFilas(DbProvider& cnn, const QStringList& articulos, const QHash<QString, int>& indice,
+                     QHash<QString, std::vector<FilaBorrador>>& leidas)
+{
     // Every draft row of the piece's articles, read once; each article's in the order read.
     struct Fila {
         QString articulo; // the grid's article
         FilaBorrador f;
     };
     std::vector<Fila> filas;
-    QHash<QString, int> indice;
-    for (int k = 0; k < articulos.size(); ++k) {
-        // An article on two lines of the piece: the second finds what the first left.
-        if (indice.contains(ClaveArticulo(articulos.at(k)))) return false;
-        indice.insert(ClaveArticulo(articulos.at(k)), k);
-    }
     try {
         std::vector<std::vector<FilaBorrador>> porArticulo(size_t(articulos.size()));
         for (const RecordsetPtr& rs : SentenciasPorLote::Lee(
@@ -454,8 +569,73 @@ bool BorradorPrecios::aplicaTramo(const QStringList& articulos, CorridaRegistrad
         replicasBorrado.push_back([condicion] { Replica(kTabla, 3, QString(), condicion); });
     }
 
-    // The piece's writes and deletions land in one transaction, journalled for the points of sale in
-    // it.
+    QStringList columnas{QStringLiteral("COSTO")};
+    for (int k = 1; k <= 8; ++k) columnas << QStringLiteral("PRECIO%1").arg(k);
+    columnas << QStringLiteral("UTILIDAD");
+    for (int k = 1; k <= 5; ++k) columnas << QStringLiteral("DTO%1").arg(k);
+    for (int k = 1; k <= 3; ++k) columnas << QStringLiteral("REC%1").arg(k);
+    columnas << QStringLiteral("POLITICAPRECIOS") << QStringLiteral("IMPUESTOS") << QStringLiteral("TASAIVA")
+             << QStringLiteral("USUARIO");
+    SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_ARTICULOS"), {QStringLiteral("IDARTICULO")}, columnas, {}, base);
+    // The article's one cost: its sale lists hold it too (a list's own staged row, written
+    // after, carries the same).
+    SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_PRECIOS"), {QStringLiteral("IDARTICULO")}, {QStringLiteral("COSTO")}, {},
+                                 costosListas, QStringLiteral("V_MA_PRECIOS.TIPOLISTA = 'V'"));
+    SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_ARTICULOS"), {QStringLiteral("IDARTICULO")},
+                                 {QStringLiteral("COSTO"), QStringLiteral("PRECIO1"), QStringLiteral("PRECIO2"),
+                                  QStringLiteral("PRECIO3"), QStringLiteral("USUARIO"), QStringLiteral("desdetrigger")},
+                                 {}, marca);
+    columnas = QStringList{QStringLiteral("COSTO")};
+    for (int k = 1; k <= 10; ++k) columnas << QStringLiteral("PRECIO%1").arg(k);
+    columnas << QStringLiteral("CantidadOf2") << QStringLiteral("CantidadOf3") << QStringLiteral("UTILIDAD")
+             << QStringLiteral("FHOFERTADESDE") << QStringLiteral("FHOFERTAHASTA") << QStringLiteral("DESDETRIGGER")
+             << QStringLiteral("USUARIO");
+    SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_PRECIOS"), {QStringLiteral("IDARTICULO"), QStringLiteral("IDLISTA")},
+                                 columnas, {}, lista, QStringLiteral("V_MA_PRECIOS.TIPOLISTA = 'V'"));
+    // A group's lists take classes 1 to 8, the margin and the offer dates.
+    columnas = QStringList{QStringLiteral("COSTO")};
+    for (int k = 1; k <= 8; ++k) columnas << QStringLiteral("PRECIO%1").arg(k);
+    columnas << QStringLiteral("UTILIDAD") << QStringLiteral("FHOFERTADESDE") << QStringLiteral("FHOFERTAHASTA")
+             << QStringLiteral("DESDETRIGGER") << QStringLiteral("USUARIO");
+    SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_PRECIOS"), {QStringLiteral("IDARTICULO"), QStringLiteral("IDLISTA")},
+                                 columnas, {}, grupo, QStringLiteral("V_MA_PRECIOS.TIPOLISTA = 'V'"));
+    // Each applied row's deletion: the article's rows of that kind and list (an empty list: the
+    // article master's rows), whoever staged them.
+    SentenciasPorLote::EnTramos(cnn, borra, 3, [](const QString& marcas) {
+        return QStringLiteral("DELETE FROM V_MA_PRECIOS_BORRADOR WHERE ID IN (SELECT b.ID FROM ")
+            + SentenciasPorLote::TablaDeFilas(marcas, {QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("l")})
+            + QStringLiteral(" INNER JOIN V_MA_PRECIOS_BORRADOR b ON b.IDARTICULO = tv.a AND b.TIPOLISTA = tv.k AND "
+                             "(b.IDLISTA = tv.l OR (tv.l = '' AND (b.IDLISTA IS NULL OR b.IDLISTA = ''))))");
+    });
+    for (const auto* grupo : {&replicasArticulo, &replicasCostos, &replicas, &replicasBorrado})
+        for (const auto& replica : *grupo) replica();
+    return true;
+}
+
+} // namespace
+
+bool BorradorPrecios::aplicaTramo(const QStringList& articulos, CorridaRegistrada& corrida, const QStringList& lineas,
+                                  QHash<QString, std::vector<FilaBorrador>>& leidas)
+{
+    DB_Dll& db = ModGlobal::gDB();
+    if (!db.gCnn || !db.gCnn->isOpen() || articulos.isEmpty()) return false;
+    DbProvider& cnn = *db.gCnn;
+    QHash<QString, int> indice;
+    for (int k = 0; k < articulos.size(); ++k) {
+        // An article on two lines of the piece: the second finds what the first left.
+        if (indice.contains(ClaveArticulo(articulos.at(k)))) return false;
+        indice.insert(ClaveArticulo(articulos.at(k)), k);
+    }
+    // The piece's rows are read in the transaction that writes them, under its write lock: a row
+    // another station staged again, or staged for another list, before this one took the lock is
+    // applied as it stands then, never overwritten by values read before. The piece's writes,
+    // deletions, journal entry for the points of sale and the run's count land together.
+    auto suelta = [&] {
+        try {
+            if (cnn.inTransaction()) cnn.rollbackTransaction();
+        } catch (const ProgramError&) {
+        }
+    };
     try {
         cnn.beginTransaction();
         // Another run took this one's place while it waited: nothing more of it is written.
@@ -463,54 +643,19 @@ bool BorradorPrecios::aplicaTramo(const QStringList& articulos, CorridaRegistrad
             cnn.rollbackTransaction();
             throw ApplyRelevado{};
         }
-        QStringList columnas{QStringLiteral("COSTO")};
-        for (int k = 1; k <= 8; ++k) columnas << QStringLiteral("PRECIO%1").arg(k);
-        columnas << QStringLiteral("UTILIDAD");
-        for (int k = 1; k <= 5; ++k) columnas << QStringLiteral("DTO%1").arg(k);
-        for (int k = 1; k <= 3; ++k) columnas << QStringLiteral("REC%1").arg(k);
-        columnas << QStringLiteral("POLITICAPRECIOS") << QStringLiteral("IMPUESTOS") << QStringLiteral("TASAIVA")
-                 << QStringLiteral("USUARIO");
-        SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_ARTICULOS"), {QStringLiteral("IDARTICULO")}, columnas, {}, base);
-        // The article's one cost: its sale lists hold it too (a list's own staged row, written
-        // after, carries the same).
-        SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_PRECIOS"), {QStringLiteral("IDARTICULO")}, {QStringLiteral("COSTO")}, {},
-                                     costosListas, QStringLiteral("V_MA_PRECIOS.TIPOLISTA = 'V'"));
-        SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_ARTICULOS"), {QStringLiteral("IDARTICULO")},
-                                     {QStringLiteral("COSTO"), QStringLiteral("PRECIO1"), QStringLiteral("PRECIO2"),
-                                      QStringLiteral("PRECIO3"), QStringLiteral("USUARIO"), QStringLiteral("desdetrigger")},
-                                     {}, marca);
-        columnas = QStringList{QStringLiteral("COSTO")};
-        for (int k = 1; k <= 10; ++k) columnas << QStringLiteral("PRECIO%1").arg(k);
-        columnas << QStringLiteral("CantidadOf2") << QStringLiteral("CantidadOf3") << QStringLiteral("UTILIDAD")
-                 << QStringLiteral("FHOFERTADESDE") << QStringLiteral("FHOFERTAHASTA") << QStringLiteral("DESDETRIGGER")
-                 << QStringLiteral("USUARIO");
-        SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_PRECIOS"), {QStringLiteral("IDARTICULO"), QStringLiteral("IDLISTA")},
-                                     columnas, {}, lista, QStringLiteral("V_MA_PRECIOS.TIPOLISTA = 'V'"));
-        // A group's lists take classes 1 to 8, the margin and the offer dates.
-        columnas = QStringList{QStringLiteral("COSTO")};
-        for (int k = 1; k <= 8; ++k) columnas << QStringLiteral("PRECIO%1").arg(k);
-        columnas << QStringLiteral("UTILIDAD") << QStringLiteral("FHOFERTADESDE") << QStringLiteral("FHOFERTAHASTA")
-                 << QStringLiteral("DESDETRIGGER") << QStringLiteral("USUARIO");
-        SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_PRECIOS"), {QStringLiteral("IDARTICULO"), QStringLiteral("IDLISTA")},
-                                     columnas, {}, grupo, QStringLiteral("V_MA_PRECIOS.TIPOLISTA = 'V'"));
-        // Each applied row's deletion: the article's rows of that kind and list (an empty list: the
-        // article master's rows), whoever staged them.
-        SentenciasPorLote::EnTramos(cnn, borra, 3, [](const QString& marcas) {
-            return QStringLiteral("DELETE FROM V_MA_PRECIOS_BORRADOR WHERE ID IN (SELECT b.ID FROM ")
-                + SentenciasPorLote::TablaDeFilas(marcas, {QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("l")})
-                + QStringLiteral(" INNER JOIN V_MA_PRECIOS_BORRADOR b ON b.IDARTICULO = tv.a AND b.TIPOLISTA = tv.k AND "
-                                 "(b.IDLISTA = tv.l OR (tv.l = '' AND (b.IDLISTA IS NULL OR b.IDLISTA = ''))))");
-        });
-        for (const auto* grupo : {&replicasArticulo, &replicasCostos, &replicas, &replicasBorrado})
-            for (const auto& replica : *grupo) replica();
+        // On the embedded database a piece of plain sale-list rows goes straight from the draft
+        // table; any other piece the old way.
+        auto* embebida = dynamic_cast<SqliteProvider*>(&cnn);
+        const Directo directo = embebida ? EscribeDirecto(*embebida, articulos, indice) : Directo::NoLlano;
+        if (directo == Directo::NoLlano && !EscribePorFilas(cnn, articulos, indice, leidas)) {
+            suelta();
+            return false;
+        }
         for (const QString& l : lineas) corrida.Cuenta(l.isEmpty() ? QVariant() : QVariant(l));
         corrida.Guarda();
         cnn.commitTransaction();
     } catch (const ProgramError&) {
-        try {
-            if (cnn.inTransaction()) cnn.rollbackTransaction();
-        } catch (const ProgramError&) {
-        }
+        suelta();
         return false;
     }
     eventos();

@@ -86,12 +86,15 @@ public:
 
 private:
     // One draft row of the article: its writes and its deletion in one transaction, replicated once
-    // committed. A refused write is shown and the row stays; a refused deletion goes to the error
+    // committed, with the values the draft holds for it (by its ID) under that transaction's lock,
+    // or those read where it is gone. A refused write is shown and the row stays; a refused deletion goes to the error
     // treatment (StepAbandoned when the operator ends the run).
     void aplicaFila(const QString& articulo, const PrecioBorrador::FilaBorrador& fila);
     // The draft rows of a piece of the run's articles (the lines it takes, `renglones`, counted in
-    // the run's record) read once and applied and deleted in one transaction, a statement for
-    // many rows, replicated once committed. False, with nothing written, when the piece cannot go
+    // the run's record) read under the write lock and applied and deleted in that transaction, a
+    // statement for many rows (on the embedded database, a piece of plain sale-list rows by one
+    // statement straight from the draft table), replicated once committed. False, with nothing
+    // written, when the piece cannot go
     // whole: an article without rows or on two lines, two rows for one target, a statement
     // refused. Its articles then go one by one. `lineas`: each line's article (empty where none was
     // found), counted and marked reached in the run's record with the piece's commit.

@@ -77,6 +77,7 @@ FilaBorrador LeeFila(const Recordset& rs)
 {
     const ExtUtil& u = gExtUtil();
     FilaBorrador f;
+    if (rs.hasField(QStringLiteral("ID"))) f.Id = rs.field(QStringLiteral("ID")).toLongLong();
     // Untrimmed, as stored: a numeric list code is right-aligned, and the apply finds its rows by it.
     f.IdLista = rs.field(QStringLiteral("idLista")).toString();
     f.Nombre = u.ValorCampoTexto(rs.field(QStringLiteral("Nombre")));

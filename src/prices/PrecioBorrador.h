@@ -52,6 +52,7 @@ QString Importe(const Currency& valor); // a number with "." as decimal point
 
 // ---- one draft row as the apply reads it --------------------------------------------------------
 struct FilaBorrador {
+    qlonglong Id = 0;          // the row's ID (0 where the recordset has none)
     QString IdLista;
     QString Nombre;            // without the leading "*" of the article-master mark
     bool MarcaArticulo = false; // Nombre began with "*"

@@ -12,7 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
 #include <memory>
+#include <thread>
+
+#include <sqlite3.h>
 
 #include "EnPantalla.h"
 #include "BorradorPrecios.h"
@@ -1220,6 +1226,211 @@ TEST_F(Borrador, SortedByAListThatTheApplyTakesAwayTheReviewReloadsCleanly)
     QTest::mouseClick(f.CmdCargar, Qt::LeftButton);
     EXPECT_EQ(Claves(), QStringList({"A2"}));
     EXPECT_EQ(TestOperator().messages().size(), 1) << sinMensajes();
+}
+
+// ---- the piece straight from the draft table --------------------------------------------------------
+
+// The statements of the main connection that write a piece straight from the draft table.
+struct Directos {
+    explicit Directos(sqlite3* db) : m_db(db) { sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &Traza, this); }
+    ~Directos() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
+    static int Traza(unsigned, void* yo, void*, void* x)
+    {
+        if (QByteArray(static_cast<const char*>(x)).startsWith("UPDATE V_MA_PRECIOS SET COSTO = COALESCE(v.COSTO, 0)"))
+            ++static_cast<Directos*>(yo)->n;
+        return 0;
+    }
+    sqlite3* m_db;
+    int n = 0;
+};
+
+sqlite3* Principal() { return static_cast<SqliteProvider&>(*ModGlobal::gDB().gCnn).handle(); }
+
+// Each list row's written columns, their stored type and value, in code order.
+QString Escrito(const std::function<QVariant(const QString&)>& valor, const QString& donde)
+{
+    QStringList columnas{"COSTO"};
+    for (int k = 1; k <= 10; ++k) columnas << QString("PRECIO%1").arg(k);
+    columnas << "CantidadOf2" << "CantidadOf3" << "UTILIDAD" << "FHOFERTADESDE" << "FHOFERTAHASTA" << "DESDETRIGGER" << "USUARIO";
+    QStringList partes;
+    for (const QString& c : columnas) partes << QString("'%1=' || typeof(%1) || ':' || quote(%1)").arg(c);
+    return valor("SELECT group_concat(x, ' | ') FROM (SELECT IDARTICULO || ' ' || IDLISTA || ' ' || " + partes.join(" || ' ' || ") +
+                 " AS x FROM V_MA_PRECIOS WHERE " + donde + " ORDER BY IDARTICULO, IDLISTA)")
+        .toString();
+}
+
+// Draft rows that the straight road must leave to the old one (more than four decimals, text
+// amounts, a user with trailing blanks, an offer date with a time, an amount past 10^11) beside
+// plain rows at the edges of what it takes (Null amounts, whole numbers stored as integers and as
+// reals, four decimals, negative, just under 10^11). Applied one piece per line (each plain row
+// straight from the draft) and all in one piece (which holds the others, so every row goes the
+// old way), every written column of every list row holds the same stored type and value, here and
+// at the point of sale, and the draft keeps none of them.
+TEST_F(Borrador, EveryRowLandsAlikeStraightFromTheDraftOrTheOldWay)
+{
+    struct Caso {
+        const char* articulo;
+        // COSTO, PRECIO1, PRECIO2, PRECIO9, CANTIDADOF2, UTILIDAD, USUARIO, FHOFERTADESDE
+        const char* valores;
+        bool llano;
+    };
+    const Caso casos[] = {
+        {"T01", "NULL, NULL, NULL, NULL, NULL, NULL, 'ANA', NULL", true},
+        {"T02", "100, 250.0, -7.25, 3, 2, 30, 'BETO', NULL", true},
+        {"T03", "12.3456, 0.1, 99999999999.9999, 0.0001, 1.5, 33.3333, 'Ñandú', NULL", true},
+        {"T04", "1.23456, 10.00005, 5, 5, 5, 33.333333, 'ANA', NULL", false},
+        {"T05", "'12,5', 'x', 5, 5, 5, 40, 'ANA', NULL", false},
+        {"T06", "10, 20, 30, 4, 5, 40, 'CARLA  ', NULL", false},
+        {"T07", "10, 20, 30, 4, 5, 40, 'ANA', '2026-03-01T15:30:00'", false},
+        {"T08", "150000000000, 20, 30, 4, 5, 40, 'ANA', NULL", false},
+    };
+    int llanos = 0;
+    for (const Caso& c : casos) llanos += c.llano ? 1 : 0;
+    auto prepara = [&] {
+        for (const QString& base : {principal, tpv}) {
+            Exec(base, "DELETE FROM V_MA_PRECIOS WHERE IDARTICULO LIKE 'T%'");
+            Exec(base, "DELETE FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO LIKE 'T%'");
+            for (const Caso& c : casos) {
+                const QString a = QString::fromLatin1(c.articulo);
+                Exec(base, "INSERT OR IGNORE INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('" + a + "', 'Caso')");
+                Exec(base, "INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, COSTO, PRECIO1, PRECIO9, DESDETRIGGER, "
+                           "FHOFERTADESDE, USUARIO) VALUES ('L1', 'Lista 1', '" + a + "', 'V', 1, 1, 1, 1, '2025-01-01T00:00:00', 'X')");
+                Exec(base, "INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, COSTO, PRECIO1, PRECIO2, "
+                           "PRECIO9, CANTIDADOF2, UTILIDAD, USUARIO, FHOFERTADESDE) VALUES ('" + a + "', 'V', 'L1', 'Lista 1', " +
+                               QString::fromUtf8(c.valores) + ")");
+            }
+        }
+    };
+    // One apply of every case's line, `porTramo` lines a piece: what each base holds then.
+    auto aplica = [&](int porTramo, int directos) {
+        prepara();
+        FrmBorradorPrecios& f = Abre();
+        EligeUsuario("Todos");
+        f.Estado.RenglonesPorTramo = porTramo;
+        Selecciona(Fila("T01"), Fila("T08"));
+        EXPECT_EQ(Fila("T08") - Fila("T01"), 7);
+        Directos traza(Principal());
+        TestOperator().answerMsgBox(MsgBoxResult::Yes);
+        f.cmdAplicar_Click();
+        EXPECT_EQ(traza.n, directos);
+        EXPECT_EQ(TestOperator().messages().size(), 1) << TestOperator().messages().join(" | ").toStdString();
+        TestOperator().clear();
+        QStringList quedan;
+        for (const QString& base : {principal, tpv})
+            quedan << QString::number(Borradores(base, "IDARTICULO LIKE 'T%'"));
+        EXPECT_EQ(quedan.join(' '), "0 0");
+        return std::make_pair(Escrito([&](const QString& q) { return Valor(principal, q); }, "IDARTICULO LIKE 'T%'"),
+                              Escrito([&](const QString& q) { return Valor(tpv, q); }, "IDARTICULO LIKE 'T%'"));
+    };
+    const auto porFila = aplica(1, llanos);
+    const auto entero = aplica(1000, 0);
+    EXPECT_EQ(porFila.first.toStdString(), entero.first.toStdString());
+    EXPECT_EQ(porFila.second.toStdString(), entero.second.toStdString());
+    EXPECT_EQ(porFila.first.toStdString(), porFila.second.toStdString());
+    // The plain rows' values as the draft held them, a Null as 0.
+    EXPECT_TRUE(porFila.first.contains("T01 L1 COSTO=real:0.0 PRECIO1=real:0.0")) << porFila.first.toStdString();
+    EXPECT_TRUE(porFila.first.contains("PRECIO2=real:99999999999.9999")) << porFila.first.toStdString();
+    EXPECT_TRUE(porFila.first.contains("FHOFERTADESDE=null:NULL FHOFERTAHASTA=null:NULL DESDETRIGGER=integer:0 USUARIO=text:'BETO'"))
+        << porFila.first.toStdString();
+}
+
+// Another station stages one of a piece's rows again and stages the article for another list,
+// holding the write lock from before the piece's transaction until after it began: the piece
+// reads its rows under the lock and lands what the draft holds then, both lists here and at the
+// point of sale, for a piece that goes straight from the draft and for one that goes the old way
+// (its row carries an offer date).
+TEST_F(Borrador, RowsStagedAgainBeforeThePieceTookTheLockLandAsTheyStandThen)
+{
+    for (const bool llano : {true, false}) {
+        SCOPED_TRACE(llano ? "straight" : "old way");
+        for (const QString& base : {principal, tpv}) {
+            Exec(base, "DELETE FROM V_MA_PRECIOS WHERE IDARTICULO = 'S1'");
+            Exec(base, "INSERT OR IGNORE INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('S1', 'Sal')");
+            Exec(base, "INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, PRECIO1) VALUES ('L1', 'Lista 1', 'S1', 'V', 1), "
+                       "('L3', 'Lista 3', 'S1', 'V', 1)");
+            Exec(base, QString("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, USUARIO, PRECIO1, "
+                               "FHOFERTADESDE) VALUES ('S1', 'V', 'L1', 'Lista 1', 'ANA', 10, %1)")
+                           .arg(llano ? "NULL" : "'2026-05-01T00:00:00'"));
+        }
+        FrmBorradorPrecios& f = Abre();
+        EligeUsuario("Todos");
+        Selecciona(Fila("S1"), Fila("S1"));
+        Directos traza(Principal());
+        // The other station takes the lock once this one's run is recorded, before its piece, and
+        // lets it go half a second later.
+        std::promise<void> tomado;
+        std::future<void> tomadoYa = tomado.get_future();
+        std::thread otra;
+        const auto cartel = f.Estado.Cartel;
+        f.Estado.Cartel = [&](const QString& t) {
+            cartel(t);
+            if (otra.joinable() || !t.startsWith("Aplicando")) return;
+            otra = std::thread([&] {
+                SqliteProvider p;
+                ConnectionParams params;
+                params.database = db.path();
+                p.open(params);
+                p.executeNative("BEGIN IMMEDIATE; UPDATE V_MA_PRECIOS_BORRADOR SET PRECIO1 = 20, USUARIO = 'BETO' WHERE "
+                                "IDARTICULO = 'S1' AND IDLISTA = 'L1'; INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, "
+                                "IDLISTA, NOMBRE, USUARIO, PRECIO1) VALUES ('S1', 'V', 'L3', 'Lista 3', 'BETO', 30)");
+                tomado.set_value();
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                p.executeNative("COMMIT");
+                p.close();
+            });
+            tomadoYa.wait();
+        };
+        TestOperator().answerMsgBox(MsgBoxResult::Yes);
+        f.cmdAplicar_Click();
+        ASSERT_TRUE(otra.joinable());
+        otra.join();
+        EXPECT_EQ(traza.n, llano ? 1 : 0);
+        EXPECT_EQ(TestOperator().messages().size(), 1) << TestOperator().messages().join(" | ").toStdString();
+        TestOperator().clear();
+        for (const QString& base : {principal, tpv}) {
+            SCOPED_TRACE(base.toStdString());
+            EXPECT_EQ(Valor(base, "SELECT group_concat(IDLISTA || '=' || PRECIO1 || ' ' || USUARIO, ', ') FROM (SELECT * FROM "
+                                  "V_MA_PRECIOS WHERE IDARTICULO = 'S1' ORDER BY IDLISTA)")
+                          .toString()
+                          .toStdString(),
+                      "L1=20.0 BETO, L3=30.0 BETO");
+            EXPECT_EQ(Borradores(base, "IDARTICULO = 'S1'"), 0);
+        }
+        ventana.reset();
+    }
+}
+
+// A piece that cannot go whole (A1's list row and its group's row name list L1 both) goes row by
+// row; another station stages the list row again after the group's row landed: the list row lands
+// as the draft holds it when its own transaction takes the lock, here and at the point of sale.
+TEST_F(Borrador, ARowStagedAgainWhileTheRowsGoOneByOneLandsAsItStandsThen)
+{
+    FrmBorradorPrecios& f = Abre();
+    EligeUsuario("Todos");
+    Selecciona(Fila("A1"), Fila("A1"));
+    int filas = 0;
+    f.Estado.ProcesaEventos = [&] {
+        if (++filas != 1) return;
+        SqliteProvider otra;
+        ConnectionParams params;
+        params.database = db.path();
+        otra.open(params);
+        otra.executeNative("UPDATE V_MA_PRECIOS_BORRADOR SET PRECIO1 = 130, USUARIO = 'CARLA' WHERE IDARTICULO = 'A1' AND "
+                           "TIPOLISTA = 'V' AND IDLISTA = 'L1'");
+        otra.close();
+    };
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    f.cmdAplicar_Click();
+    ASSERT_GE(filas, 2);
+    for (const QString& base : {principal, tpv}) {
+        SCOPED_TRACE(base.toStdString());
+        EXPECT_EQ(Valor(base, "SELECT group_concat(IDLISTA || '=' || PRECIO1 || ' ' || USUARIO, ', ') FROM (SELECT * FROM "
+                              "V_MA_PRECIOS WHERE IDARTICULO = 'A1' ORDER BY IDLISTA)")
+                      .toString()
+                      .toStdString(),
+                  "L1=130.0 CARLA, L2=120.0 BETO");
+        EXPECT_EQ(Borradores(base, "IDARTICULO = 'A1'"), 0);
+    }
 }
 
 } // namespace
