@@ -34,6 +34,7 @@
 #include "Operator.h"
 #include "ProgramError.h"
 #include "SqliteErrors.h"
+#include "TurnoArchivo.h"
 
 // Delivery: the sender, off the operator's path. On its own thread and connections it reads the
 // journal in order, connects each target and hands it its entries (Aplicacion applies them there),
@@ -521,12 +522,17 @@ bool acusa(const QList<qlonglong>& tomadas)
 {
     bool todo = true;
     DB_Dll& m = Principal();
+    const IdentidadArchivo archivo = tomadas.isEmpty() ? IdentidadArchivo() : IdentidadArchivo::De(m.gCnn->databaseName());
     for (int i = 0; i < tomadas.size(); i += 500) {
         QStringList ids;
         for (int j = i; j < std::min<int>(i + 500, tomadas.size()); ++j) ids << QString::number(tomadas[j]);
         // Not acknowledged now (the main database locked a long while): the next send delivers
         // them again, and the targets pass over what they applied.
         bool hecho = false;
+        // The statement takes its turn among this process's writers to the file: it goes before
+        // the next write transaction another thread begins there (between two batches of a mass
+        // run, which leave the engine's lock no gap its polling would find).
+        const TurnoArchivo::Turno turno(archivo);
         RunIgnoringErrors({[&] {
             m.gCnn->execute(QStringLiteral("DELETE FROM AUX_REPLICACION WHERE ID IN (") + ids.join(QLatin1Char(','))
                             + QStringLiteral(")"));
