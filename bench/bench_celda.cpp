@@ -12,9 +12,11 @@
 // database, 20 ms to a point of sale): the operator's wait until the next cell is ready.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -271,12 +273,24 @@ void BM_Celda_PrecioConReplicacion(benchmark::State& state)
 }
 BENCHMARK(BM_Celda_PrecioConReplicacion)->Unit(benchmark::kMillisecond);
 
-// The operator's wait for the next cell, the cost edit again: with the points of sale out of
-// service (the edit journals nothing for them), and with one point of sale locked by another
-// writer the whole time, longer than a point of sale's lock is waited for (told once; its entries
-// stay pending and go once it is free). The
-// sender's work after the action is not in the figure, which is the time from Enter to the next
-// cell ready ("sin_tpv" is the first of these figures' time, for the ratio).
+// The window's thread rests in its event loop until `ms` after `desde`.
+constexpr int kPasoMs = 20;
+void Reposa(const QElapsedTimer& desde, int ms)
+{
+    const qint64 resta = ms - desde.elapsed();
+    if (resta <= 0) return;
+    QEventLoop espera;
+    QTimer::singleShot(int(resta), Qt::PreciseTimer, &espera, &QEventLoop::quit);
+    espera.exec();
+}
+
+// The operator's wait for the next cell, the cost edit again, each edit 20 ms after the one
+// before (an operator's pace): with the points of sale out of service (the edit journals nothing
+// for them), with three, and with one point of sale locked by another writer the whole time,
+// longer than a point of sale's lock is waited for (told once; its entries stay pending and go
+// once it is free). The sender's work after the action is not in the figure, which is the time
+// from Enter to the next cell ready ("sin_tpv" is the first of these figures' time, for the
+// ratio).
 void CostoSoloEspera(benchmark::State& state, int modo)
 {
     Base& b = base();
@@ -290,14 +304,20 @@ void CostoSoloEspera(benchmark::State& state, int modo)
     ModGruposEmp::EsperaEnvio();
     const int vistos = gQuiet ? gQuiet->shown : 0;
     qint64 espera = 0;
+    QElapsedTimer paso;
     for (auto _ : state) {
         const int n = gEdicion++;
         QElapsedTimer reloj;
         reloj.start();
+        paso.start();
         b.Edita(Articulo(n), "Costo", QString::number(100 + Vuelta(n)) + ".5");
         espera += reloj.nsecsElapsed();
         state.PauseTiming();
         if (modo != 2) ModGruposEmp::EsperaEnvio();
+        // An operator's pace: the next edit starts 20 ms after this one did, the window's thread
+        // resting in its event loop meanwhile, so that every case rests alike (a thread that had
+        // rested while the sender delivered took its next edit slower than one that never rested).
+        Reposa(paso, kPasoMs);
         state.ResumeTiming();
     }
     state.counters["espera_ms"] = state.iterations() ? double(espera) / 1e6 / double(state.iterations()) : 0;

@@ -377,6 +377,7 @@ void SqliteProvider::close()
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     d->tranCount = 0;
+    d->escritura.termina();
     d->forgetCatalogue();
     // Closed inside a transaction: the engine undid it.
     if (enTransaccion) runAfterRollback();
@@ -413,6 +414,7 @@ void SqliteProvider::raise(int code, const QString& message, const QString& stat
         if (m_db && !sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         if (d->tranCount > 0) {
             d->tranCount = 0;
+            d->escritura.termina();
             runAfterRollback();
         }
         if (!std::exchange(d->danada, true)) tellDamage();
@@ -632,6 +634,7 @@ long SqliteProvider::runBatch(const QStringList& statements, const QString& orig
         if (d->tranCount > startLevel || (d->tranCount > 0 && sqlite3_get_autocommit(m_db))) {
             if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
             d->tranCount = 0;
+            d->escritura.termina();
             runAfterRollback();
         }
         throw;
@@ -1001,6 +1004,18 @@ void SqliteProvider::beginTransaction()
         QElapsedTimer reloj;
         reloj.start();
         const Envio envio(*this);
+        // Among this process's writers to the file, a short write of another thread that asked
+        // for its turn goes first (half a second at most); the transaction counts from here, so
+        // that the next one waits for it. It stops counting where it does not begin.
+        struct Cuenta {
+            TurnoArchivo::Transaccion& t;
+            bool empezada = false;
+            ~Cuenta()
+            {
+                if (!empezada) t.termina();
+            }
+        } cuenta{d->escritura};
+        d->escritura.empieza(d->archivo);
         for (;;) {
             if (visible && !fin.corta) {
                 sqlite3_busy_timeout(m_db, 100);
@@ -1018,7 +1033,11 @@ void SqliteProvider::beginTransaction()
             if ((code & 0xff) == SQLITE_BUSY && asksLockWait()) {
                 fin.termina();
                 reloj.restart();
-                if (askLockWait()) continue;
+                // The operator's answer may take long: meanwhile no turn waits for this one.
+                d->escritura.termina();
+                const bool otraVez = askLockWait();
+                d->escritura.empieza(d->archivo);
+                if (otraVez) continue;
                 // Asked and answered: the action ends with nothing more to show.
                 ProviderErrorInfo info = MapSqliteError(code, msg, QStringLiteral("BEGIN TRANSACTION"), m_path);
                 info.number = ErrNumber::AlreadyTold;
@@ -1028,6 +1047,7 @@ void SqliteProvider::beginTransaction()
             }
             raise(code, msg, QStringLiteral("BEGIN TRANSACTION"));
         }
+        cuenta.empezada = true;
         d->cambiosAlEmpezar = sqlite3_total_changes(m_db);
         d->finPorMotor.reset();
     }
@@ -1116,6 +1136,7 @@ void SqliteProvider::commitTransaction()
         // statement's own cause is what the operator reads.
         const bool deshecha = d->tranCount > 0;
         d->tranCount = 0;
+        d->escritura.termina();
         if (deshecha) runAfterRollback();
         // The batch that met the statement's failure may have closed the count already.
         if (d->finPorMotor) {
@@ -1136,11 +1157,18 @@ void SqliteProvider::commitTransaction()
     } catch (...) {
         if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         d->tranCount = 0;
+        d->escritura.termina();
         runAfterRollback();
         throw;
     }
     d->tranCount = 0;
     {
+        // The transaction ends for the other threads' turns once its COMMIT returned, however it
+        // went, and before the hooks after it (the sender they wake must not wait for it).
+        struct Fin {
+            TurnoArchivo::Transaccion& t;
+            ~Fin() { t.termina(); }
+        } fin{d->escritura};
         // The commit alone: what its hook sends after it is counted statement by statement. The
         // mark goes with it, in the same request.
         const Envio envio(*this);
@@ -1191,6 +1219,7 @@ void SqliteProvider::rollbackTransaction()
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     d->tranCount = 0;
+    d->escritura.termina();
     d->finPorMotor.reset();
     if (abierta) runAfterRollback();
 }

@@ -17,6 +17,7 @@
 
 #include "IdentidadArchivo.h"
 #include "SqliteProvider.h"
+#include "TurnoArchivo.h"
 
 // The provider's private state, shared by its sources (SqliteProvider.cpp, SqliteEditable.cpp):
 // the catalogue as read, the kept statements and translations, the commit's mark, and the shapes
@@ -67,6 +68,9 @@ struct SqliteProvider::Impl {
     bool pageCachePending = false; // the page cache size is set with the catalogue's first read
     int pageCacheKib = 65536;
     IdentidadArchivo archivo;      // the database file as the open found it
+    // The open write transaction among this process's writers to the file: it lets a short write
+    // of another thread that asked for its turn go first (TurnoArchivo).
+    TurnoArchivo::Transaccion escritura;
     // Statements prepared once and run again with their values bound, by their text, the most
     // recently used first; finalized when the connection closes (SQLite prepares one again by
     // itself when the schema changed).

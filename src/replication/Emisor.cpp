@@ -1,6 +1,7 @@
 #include "Emisor.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QObject>
 #include <QPointer>
@@ -34,6 +35,7 @@
 #include "Operator.h"
 #include "ProgramError.h"
 #include "SqliteErrors.h"
+#include "TurnoArchivo.h"
 
 // Delivery: the sender, off the operator's path. On its own thread and connections it reads the
 // journal in order, connects each target and hands it its entries (Aplicacion applies them there),
@@ -54,6 +56,9 @@ constexpr int kEntradasPorEntrega = 50;
 constexpr int kCambiosPorEntrega = 2000;
 constexpr qlonglong kCambiosPorLectura = 12000;
 
+// How long a round asked for while the sender rested waits for the window's thread to release it.
+constexpr std::chrono::milliseconds kEsperaSuelta{30};
+
 // How the sender's thread reaches the main database: the session's connection as the window's
 // thread last saw it, opened again there on a connection of its own.
 struct Acceso {
@@ -68,6 +73,11 @@ struct Hilo {
     std::condition_variable cv;
     std::thread t;
     bool pedido = false;
+    // A request made while the sender rested waits, before its round starts, for the window's
+    // thread to have done what follows the commit that asked (the row read again, the next cell
+    // painted): released from that thread's event loop, or after kEsperaSuelta at most.
+    bool suelto = true;
+    std::chrono::steady_clock::time_point pedidoEn;
     bool ocupado = false;
     bool parar = false;
     Acceso acceso;
@@ -187,6 +197,52 @@ void alVentana(std::function<void()> f)
         ponAviso(0);
     }
 }
+
+// Lets a round that waits for the window's thread start.
+void suelta()
+{
+    Hilo& h = hilo();
+    {
+        const std::lock_guard<std::mutex> l(h.m);
+        if (h.suelto) return;
+        h.suelto = true;
+    }
+    h.cv.notify_all();
+}
+
+// Releases the round from the window's thread's event loop, after what the handler that
+// committed left for it: the event posted now comes once the handler returned, and the one it
+// posts in turn at low priority comes after the repaints the handler asked for (a widget's
+// repaint is a low-priority event, and events of one priority go in their order).
+class Soltador : public QObject {
+public:
+    static constexpr QEvent::Type kTipo = QEvent::Type(QEvent::User + 0x5e1);
+    static void Pide()
+    {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app) return;
+        QMetaObject::invokeMethod(
+            app,
+            [] {
+                static Soltador* s = nullptr;
+                QCoreApplication* a = QCoreApplication::instance();
+                if (!s) {
+                    // Made on the window's thread once, released with the application.
+                    s = new Soltador;
+                    s->setParent(a);
+                    QObject::connect(s, &QObject::destroyed, [] { s = nullptr; });
+                }
+                QCoreApplication::postEvent(s, new QEvent(kTipo), Qt::LowEventPriority);
+            },
+            Qt::QueuedConnection);
+    }
+
+protected:
+    void customEvent(QEvent* e) override
+    {
+        if (e->type() == kTipo) suelta();
+    }
+};
 
 QString proceso(const QString& servidor, const QString& base)
 {
@@ -521,12 +577,17 @@ bool acusa(const QList<qlonglong>& tomadas)
 {
     bool todo = true;
     DB_Dll& m = Principal();
+    const IdentidadArchivo archivo = tomadas.isEmpty() ? IdentidadArchivo() : IdentidadArchivo::De(m.gCnn->databaseName());
     for (int i = 0; i < tomadas.size(); i += 500) {
         QStringList ids;
         for (int j = i; j < std::min<int>(i + 500, tomadas.size()); ++j) ids << QString::number(tomadas[j]);
         // Not acknowledged now (the main database locked a long while): the next send delivers
         // them again, and the targets pass over what they applied.
         bool hecho = false;
+        // The statement takes its turn among this process's writers to the file: it goes before
+        // the next write transaction another thread begins there (between two batches of a mass
+        // run, which leave the engine's lock no gap its polling would find).
+        const TurnoArchivo::Turno turno(archivo);
         RunIgnoringErrors({[&] {
             m.gCnn->execute(QStringLiteral("DELETE FROM AUX_REPLICACION WHERE ID IN (") + ids.join(QLatin1Char(','))
                             + QStringLiteral(")"));
@@ -730,7 +791,9 @@ void trabaja()
     std::unique_lock<std::mutex> l(h.m);
     for (;;) {
         h.cv.wait(l, [&] { return h.pedido || h.parar; });
+        if (!h.suelto) h.cv.wait_until(l, h.pedidoEn + kEsperaSuelta, [&] { return h.suelto || h.parar; });
         if (h.parar) break;
+        h.suelto = true;
         h.pedido = false;
         h.ocupado = true;
         const Acceso a = h.acceso;
@@ -783,6 +846,7 @@ void paraHilo()
     h.t = std::thread();
     h.parar = false;
     h.pedido = false;
+    h.suelto = true;
     h.leidos.reset();
 }
 
@@ -809,6 +873,15 @@ void Envia(const Todos* leidos, bool conEventos)
             h.acceso = a;
             if (leidos && !h.pedido) h.leidos = *leidos;
             else h.leidos.reset();
+            if (!h.pedido && !h.ocupado && QCoreApplication::instance()) {
+                // The sender rests: it starts once this thread has done what follows the commit.
+                h.suelto = false;
+                h.pedidoEn = std::chrono::steady_clock::now();
+                Soltador::Pide();
+            } else if (h.ocupado) {
+                // Busy already: it goes round again as soon as its round ends.
+                h.suelto = true;
+            }
             h.pedido = true;
             h.cv.notify_all();
             return;
@@ -842,6 +915,8 @@ void Espera()
 {
     // Asked from the sender's own round (a commit hook): it is the round being waited for.
     if (tEnHilo) return;
+    // The window's thread waits for the sender: nothing of it comes first.
+    suelta();
     Hilo& h = hilo();
     for (;;) {
         drena();

@@ -10,7 +10,9 @@
 #include <thread>
 
 #include "ProgramError.h"
+#include "IdentidadArchivo.h"
 #include "SqliteProvider.h"
+#include "TurnoArchivo.h"
 
 namespace test_turnos {
 
@@ -130,6 +132,86 @@ TEST_F(Turnos, ALockNotFreedIsAskedAboutOutsideAnyTransaction)
     }
     EXPECT_EQ(preguntas, 2);
     a.rollbackTransaction();
+}
+
+// A short write of one thread that takes its turn (the sender's acknowledgement) goes between two
+// transactions of a run that another thread of the process writes back to back, instead of
+// polling the engine's lock, which the run never leaves free long enough to be found: without the
+// turn the statement waited for the whole run.
+TEST_F(Turnos, AShortWriteTakingItsTurnGoesBetweenTwoTransactionsOfARun)
+{
+    a.executeNative("CREATE TABLE DIARIO (ID INTEGER PRIMARY KEY, T TEXT);"
+                    "INSERT INTO DIARIO (T) VALUES ('uno'), ('dos');");
+    constexpr int kLotes = 400;
+    std::atomic<int> hechos{0};
+    std::atomic<bool> parar{false};
+    std::thread escritor([&] {
+        SqliteProvider c;
+        abre(c, 10);
+        for (int i = 0; i < kLotes && !parar; ++i) {
+            c.beginTransaction();
+            c.execute("INSERT INTO NUMERO (VALOR) WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n "
+                      "WHERE k < 50) SELECT k FROM n");
+            c.commitTransaction();
+            ++hechos;
+        }
+    });
+    b.setCommandTimeout(30);
+    while (hechos < 3) std::this_thread::yield();
+    const int antes = hechos;
+    {
+        const TurnoArchivo::Turno turno(IdentidadArchivo::De(ruta));
+        EXPECT_TRUE(turno.libre());
+        EXPECT_EQ(b.execute("DELETE FROM DIARIO WHERE ID = 1"), 1);
+    }
+    const int despues = hechos;
+    parar = true;
+    escritor.join();
+    // The transaction under way when the turn was asked for ended; the next one waited.
+    EXPECT_LE(despues - antes, 1);
+    EXPECT_LT(despues, kLotes);
+    EXPECT_EQ(b.query("SELECT COUNT(*) FROM DIARIO")->value(0).toInt(), 1);
+    EXPECT_EQ(b.query("SELECT COUNT(*) FROM NUMERO")->value(0).toInt(), 1 + 50 * hechos);
+}
+
+// Every wait of the turns ends: a turn waits for another thread's open transaction only as long
+// as it was told (then the engine's lock keeps the writes apart, as without a turn), a
+// transaction waits for another thread's turn half a second at most, and neither waits for its
+// own thread, nor for a file that is not there.
+TEST_F(Turnos, TheTurnsWaitBoundedAndNeverForTheirOwnThread)
+{
+    using namespace std::chrono_literals;
+    const IdentidadArchivo archivo = IdentidadArchivo::De(ruta);
+    // Its own thread's transaction, on another connection.
+    a.beginTransaction();
+    EXPECT_TRUE(TurnoArchivo::Turno(archivo, 10s).libre());
+    // Another thread's.
+    bool libre = true;
+    std::thread([&] { libre = TurnoArchivo::Turno(archivo, 50ms).libre(); }).join();
+    EXPECT_FALSE(libre);
+    EXPECT_TRUE(TurnoArchivo::Turno(IdentidadArchivo::De(m_dir.filePath("no-esta.db")), 10s).libre());
+    a.commitTransaction();
+    std::thread([&] { libre = TurnoArchivo::Turno(archivo, 10s).libre(); }).join();
+    EXPECT_TRUE(libre);
+
+    // A turn held on this thread: its own transaction begins at once, another thread's after the
+    // bound, and both write.
+    {
+        const TurnoArchivo::Turno turno(archivo);
+        a.beginTransaction();
+        a.execute("UPDATE NUMERO SET VALOR = 20 WHERE ID = 1");
+        a.commitTransaction();
+        const auto desde = std::chrono::steady_clock::now();
+        std::thread([&] {
+            SqliteProvider c;
+            abre(c);
+            c.beginTransaction();
+            c.execute("UPDATE NUMERO SET VALOR = 21 WHERE ID = 1");
+            c.commitTransaction();
+        }).join();
+        EXPECT_GE(std::chrono::steady_clock::now() - desde, TurnoArchivo::kEsperaTransaccion);
+    }
+    EXPECT_EQ(valor(b), 21);
 }
 
 // The faults of a file are said in Spanish naming its database, never with the engine's English
