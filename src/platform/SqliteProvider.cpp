@@ -1257,11 +1257,19 @@ QStringList SqliteProvider::tableNames()
     return out;
 }
 
+namespace {
+// A table's name as the catalogue holds it: unquoted, without the server's "dbo." owner.
+QString nombreDeTabla(const QString& tableName)
+{
+    const QString table = unquoteName(tableName);
+    return table.startsWith(QLatin1String("dbo."), Qt::CaseInsensitive) ? table.mid(4) : table;
+}
+} // namespace
+
 QList<ColumnInfo> SqliteProvider::columns(const QString& tableName)
 {
     if (!m_db) return {};
-    QString table = unquoteName(tableName);
-    if (table.startsWith(QLatin1String("dbo."), Qt::CaseInsensitive)) table = table.mid(4);
+    const QString table = nombreDeTabla(tableName);
     const QString key = table.toUpper();
     const auto it = d->columns.constFind(key);
     if (it != d->columns.constEnd()) return *it;
@@ -1301,8 +1309,7 @@ QList<ColumnInfo> SqliteProvider::columns(const QString& tableName)
 SqliteProvider::Mantenimiento SqliteProvider::mantenimiento(const QString& tableName)
 {
     if (!m_db) return {};
-    QString table = unquoteName(tableName);
-    if (table.startsWith(QLatin1String("dbo."), Qt::CaseInsensitive)) table = table.mid(4);
+    const QString table = nombreDeTabla(tableName);
     const QString key = table.toUpper();
     const auto it = d->mantenimientos.constFind(key);
     if (it != d->mantenimientos.constEnd()) return *it;

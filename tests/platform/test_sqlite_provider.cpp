@@ -573,6 +573,17 @@ bool LeidoComoEntero(const QString& lit, qint64* n)
     *n = lit.toLongLong(&ok);
     return ok;
 }
+// A repeatable run of pseudo-random 64-bit numbers (xorshift) from its seed.
+struct Azar {
+    std::uint64_t x;
+    std::uint64_t operator()()
+    {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        return x;
+    }
+};
 } // namespace
 
 // A number is told an integer without its literal exactly where its literal reads back as one. The
@@ -620,13 +631,7 @@ TEST(SqliteLiteralTest, AWholeNumberIsAnIntegerExactlyWhereItsLiteralIs)
             casos.push_back(d);
             casos.push_back(-d);
         }
-    std::uint64_t x = 0x9E3779B97F4A7C15ULL;
-    auto siguiente = [&x] {
-        x ^= x << 13;
-        x ^= x >> 7;
-        x ^= x << 17;
-        return x;
-    };
+    Azar siguiente{0x9E3779B97F4A7C15ULL};
     for (int i = 0; i < 200000; ++i) {
         const std::uint64_t bits = siguiente();
         double d;
@@ -722,13 +727,7 @@ TEST_F(Provider, BoundNumbersAreTheLiteralsNumbers)
     m_db.executeNative("CREATE TABLE NUM (K INTEGER, FORMA TEXT, SIN, M MONEY)");
     QList<QVariant> valores;
     for (int c = -2000; c <= 30000; c += 1) valores << QVariant::fromValue(Currency::fromRaw(qint64(c) * 100));
-    std::uint64_t x = 88172645463325252ULL;
-    auto siguiente = [&x] {
-        x ^= x << 13;
-        x ^= x >> 7;
-        x ^= x << 17;
-        return x;
-    };
+    Azar siguiente{88172645463325252ULL};
     for (int i = 0; i < 20000; ++i) valores << QVariant::fromValue(Currency::fromRaw(qint64(siguiente() % 100000000000ULL) - 50000000000LL));
     // Whole numbers on both sides of where their digits stop being the shorter form, at every
     // magnitude and past the exact integers; amounts past them too.
