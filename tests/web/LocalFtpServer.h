@@ -5,7 +5,6 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include "PuertoLoopback.h"
 
@@ -35,18 +34,18 @@ public:
     LocalFtpServer() : LocalFtpServer(Opciones()) {}
     explicit LocalFtpServer(const Opciones& o)
     {
-        m_port = PuertoLoopback::Libre();
-        m_proc.setProcessChannelMode(QProcess::MergedChannels);
-        if (o.cortaSubidasTras == 0 && o.nombreEnListados.isEmpty())
-            m_proc.start(Python(), {QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
-                                    QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(m_port),
-                                    QStringLiteral("-w"), QStringLiteral("-d"), m_dir.path(), QStringLiteral("-u"),
-                                    usuario(), QStringLiteral("-P"), clave()});
-        else
-            m_proc.start(Python(), {QStringLiteral("-c"), QString::fromLatin1(kServidorRaro), QString::number(m_port),
-                                    m_dir.path(), usuario(), clave(), QString::number(o.cortaSubidasTras),
-                                    o.nombreEnListados});
-        for (int i = 0; i < 100 && !Escucha(); ++i) QThread::msleep(50);
+        // The server binds a port the system picks and says which: a port picked here and bound
+        // there could be taken in between by another test's server, which would then be reached
+        // in this one's place.
+        m_proc.setStandardErrorFile(QProcess::nullDevice());
+        m_proc.start(Python(), {QStringLiteral("-c"), QString::fromLatin1(kServidor), m_dir.path(), usuario(), clave(),
+                                QString::number(o.cortaSubidasTras), o.nombreEnListados});
+        QByteArray dicho;
+        for (int i = 0; i < 100 && !dicho.contains('\n') && m_proc.state() != QProcess::NotRunning; ++i) {
+            m_proc.waitForReadyRead(100);
+            dicho += m_proc.readAllStandardOutput();
+        }
+        m_port = dicho.contains('\n') ? dicho.left(dicho.indexOf('\n')).trimmed().toInt() : 0;
     }
     ~LocalFtpServer()
     {
@@ -59,17 +58,17 @@ public:
     QString path(const QString& rel) const { return m_dir.path() + QLatin1Char('/') + rel; }
     static QString usuario() { return QStringLiteral("tienda"); }
     static QString clave() { return QStringLiteral("secreta"); }
-    bool listo() { return Escucha(); }
+    // Its own process bound the port it named, and accepts connections there.
+    bool listo() const { return m_port > 0 && m_proc.state() == QProcess::Running && PuertoLoopback::Escucha(m_port); }
 
 private:
-    bool Escucha() const { return PuertoLoopback::Escucha(m_port); }
-    static constexpr const char* kServidorRaro = R"PY(
+    static constexpr const char* kServidor = R"PY(
 import sys
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import DTPHandler, FTPHandler
 from pyftpdlib.servers import FTPServer
-port, root, user, password, corte, extra = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4], int(sys.argv[5]), sys.argv[6]
+root, user, password, corte, extra = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4]), sys.argv[5]
 class Datos(DTPHandler):
     def handle_read(self):
         DTPHandler.handle_read(self)
@@ -88,7 +87,9 @@ class Sesion(FTPHandler):
 Sesion.authorizer = autorizador
 Sesion.dtp_handler = Datos
 Sesion.abstracted_fs = Carpeta
-FTPServer(("127.0.0.1", port), Sesion).serve_forever()
+servidor = FTPServer(("127.0.0.1", 0), Sesion)
+print(servidor.socket.getsockname()[1], flush=True)
+servidor.serve_forever()
 )PY";
     QTemporaryDir m_dir;
     QProcess m_proc;
