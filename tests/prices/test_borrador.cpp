@@ -484,13 +484,8 @@ TEST_F(Borrador, ARowAnotherStationStagesForAnotherListOfTheKindSurvivesTheApply
     f.Estado.ProcesaEventos = [&] {
         if (staged) return;
         staged = true;
-        SqliteProvider otra;
-        ConnectionParams params;
-        params.database = db.path();
-        otra.open(params);
-        otra.executeNative("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, USUARIO, PRECIO1) VALUES "
-                     "('A1', 'V', 'L3', 'Lista 3', 'CARLA', 99)");
-        otra.close();
+        ASSERT_TRUE(TestDb::OtraEstacionEscribe(db.path(), "INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, "
+                                                           "NOMBRE, USUARIO, PRECIO1) VALUES ('A1', 'V', 'L3', 'Lista 3', 'CARLA', 99)"));
     };
     TestOperator().answerMsgBox(MsgBoxResult::Yes);
     f.cmdAplicar_Click();
@@ -1411,13 +1406,8 @@ TEST_F(Borrador, ARowStagedAgainWhileTheRowsGoOneByOneLandsAsItStandsThen)
     int filas = 0;
     f.Estado.ProcesaEventos = [&] {
         if (++filas != 1) return;
-        SqliteProvider otra;
-        ConnectionParams params;
-        params.database = db.path();
-        otra.open(params);
-        otra.executeNative("UPDATE V_MA_PRECIOS_BORRADOR SET PRECIO1 = 130, USUARIO = 'CARLA' WHERE IDARTICULO = 'A1' AND "
-                           "TIPOLISTA = 'V' AND IDLISTA = 'L1'");
-        otra.close();
+        ASSERT_TRUE(TestDb::OtraEstacionEscribe(db.path(), "UPDATE V_MA_PRECIOS_BORRADOR SET PRECIO1 = 130, USUARIO = 'CARLA' "
+                                                           "WHERE IDARTICULO = 'A1' AND TIPOLISTA = 'V' AND IDLISTA = 'L1'"));
     };
     TestOperator().answerMsgBox(MsgBoxResult::Yes);
     f.cmdAplicar_Click();
