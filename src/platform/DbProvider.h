@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 
 #include "ConteoSentencias.h"
 #include "Recordset.h"
@@ -59,11 +60,36 @@ struct ConnectionParams {
 // columns, then `fila` with each row's values (as a recordset would hold them, valid for the call
 // only). A statement run again (a batch's later SELECT) starts with `columnas` again: the reader
 // keeps only the rows after the last one.
+//
+// A reader may take some columns as the engine holds them (`crudas`, asked after `columnas`, true
+// for each such column): `fila` then gets those as ValorCrudo, their QVariant left unset, and may
+// make a value's QVariant by ValorCrudo::Variante where it needs one. A provider that cannot tell
+// its values so gives every column as a QVariant, with `crudos` null.
+struct ValorCrudo {
+    enum class Tipo : unsigned char { Nulo, Entero, Real, Texto, Otro };
+    Tipo tipo = Tipo::Nulo;
+    bool dinero = false;      // a money column's value, which a recordset holds as its amount
+    qint64 entero = 0;
+    double real = 0;
+    const char* bytes = nullptr; // a text's UTF-8, or another kind's bytes, valid for the call only
+    int largo = 0;
+    // The value as a recordset holds it.
+    QVariant Variante() const;
+    // A money column's real number as a recordset holds it: rounded to four decimals.
+    static double Monto(double v) { return std::round(v * 10000.0) / 10000.0; }
+};
+
 class LectorFilas {
 public:
     virtual ~LectorFilas() = default;
     virtual void columnas(const QVector<ColumnInfo>& columnas) = 0;
+    virtual const QVector<bool>* crudas() const { return nullptr; }
     virtual void fila(const QVariant* valores, int n) = 0;
+    virtual void fila(const QVariant* valores, const ValorCrudo* crudos, int n)
+    {
+        (void)crudos;
+        fila(valores, n);
+    }
 };
 
 // One statement of a batch, its values apart as execute(sql, Valores) takes them.

@@ -18,6 +18,18 @@ DbProviderPtr CreateProvider(const ConnectionParams& params)
     return p;
 }
 
+QVariant ValorCrudo::Variante() const
+{
+    switch (tipo) {
+    case Tipo::Nulo: return QVariant();
+    case Tipo::Entero: return dinero ? QVariant(double(entero)) : QVariant(qlonglong(entero));
+    case Tipo::Real: return dinero ? Monto(real) : real;
+    case Tipo::Texto: return QString::fromUtf8(bytes, largo);
+    case Tipo::Otro: return QByteArray(bytes, largo);
+    }
+    return QVariant();
+}
+
 long DbProvider::execute(const QString& sql, const QVariantList& Valores)
 {
     return execute(SqlConValores(sql, Valores));

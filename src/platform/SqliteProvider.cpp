@@ -857,6 +857,10 @@ RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement, void*
         guardadas->reprepara = reprepara;
     }
     if (lector) lector->columnas(cols);
+    // The columns the reader takes as the engine holds them: their values are not made.
+    const QVector<bool>* crudas = lector ? lector->crudas() : nullptr;
+    if (crudas && crudas->size() != n) crudas = nullptr;
+    std::vector<ValorCrudo> crudos(crudas ? size_t(n) : 0);
     QVector<QVector<QVariant>> rows;
     qsizetype leidas = 0;
     const bool* dinero = money.constData();
@@ -878,6 +882,32 @@ RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement, void*
             // The cell's value is taken once and read from there: the column routines look the
             // value up again at every call. The connection serves this thread only.
             sqlite3_value* valor = sqlite3_column_value(st, c);
+            if (crudas && crudas->at(c)) {
+                ValorCrudo& v = crudos[size_t(c)];
+                v.dinero = dinero[c];
+                switch (sqlite3_value_type(valor)) {
+                case SQLITE_INTEGER:
+                    v.tipo = ValorCrudo::Tipo::Entero;
+                    v.entero = sqlite3_value_int64(valor);
+                    break;
+                case SQLITE_FLOAT:
+                    v.tipo = ValorCrudo::Tipo::Real;
+                    v.real = sqlite3_value_double(valor);
+                    break;
+                case SQLITE_TEXT:
+                    v.tipo = ValorCrudo::Tipo::Texto;
+                    v.bytes = reinterpret_cast<const char*>(sqlite3_value_text(valor));
+                    v.largo = sqlite3_value_bytes(valor);
+                    break;
+                case SQLITE_BLOB:
+                    v.tipo = ValorCrudo::Tipo::Otro;
+                    v.bytes = static_cast<const char*>(sqlite3_value_blob(valor));
+                    v.largo = sqlite3_value_bytes(valor);
+                    break;
+                default: v.tipo = ValorCrudo::Tipo::Nulo; break;
+                }
+                continue;
+            }
             switch (sqlite3_value_type(valor)) {
             case SQLITE_INTEGER: {
                 const sqlite3_int64 v = sqlite3_value_int64(valor);
@@ -887,7 +917,7 @@ RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement, void*
             }
             case SQLITE_FLOAT: {
                 const double v = sqlite3_value_double(valor);
-                pon(celda + c, dinero[c] ? std::round(v * 10000.0) / 10000.0 : v);
+                pon(celda + c, dinero[c] ? ValorCrudo::Monto(v) : v);
                 break;
             }
             case SQLITE_TEXT: {
@@ -929,7 +959,8 @@ RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement, void*
                 [](QVariant* c) {
                     if (c->isValid()) *c = QVariant();
                 });
-            lector->fila(paso.constData(), n);
+            if (crudas) lector->fila(paso.constData(), crudos.data(), n);
+            else lector->fila(paso.constData(), n);
             continue;
         }
         // The row is made whole as Nulls (many cells of a page are) and each other value is made

@@ -310,15 +310,25 @@ QVariant ValorDeLiteral(const QString& literal)
 
 // The common kinds go as they are (a text of a text column, a number of a number column: the
 // literal is the same value); the others by their literal.
+ClaseLigada ClaseDeTipo(int tipo)
+{
+    if (tipo == 2 || tipo == 3 || (tipo >= 16 && tipo <= 21)) return ClaseLigada::Entero;
+    if (tipo == 4 || tipo == 5) return ClaseLigada::Real;
+    if (tipo == 6 || tipo == 14 || tipo == 131 || tipo == 139) return ClaseLigada::Monto;
+    if (tipo == 11) return ClaseLigada::Logico;
+    return ClaseLigada::Texto;
+}
+
 QVariant ValorLigado(const QVariant& v, int tipo)
 {
     if (!v.isValid() || v.isNull()) return QVariant();
-    const bool entero = tipo == 2 || tipo == 3 || (tipo >= 16 && tipo <= 21);
-    const bool real = tipo == 4 || tipo == 5;
-    const bool monto = tipo == 6 || tipo == 14 || tipo == 131 || tipo == 139;
+    const ClaseLigada clase = ClaseDeTipo(tipo);
+    const bool entero = clase == ClaseLigada::Entero;
+    const bool real = clase == ClaseLigada::Real;
+    const bool monto = clase == ClaseLigada::Monto;
     switch (v.typeId()) {
     case QMetaType::QString:
-        if (!entero && !real && !monto && tipo != 11) return v;
+        if (clase == ClaseLigada::Texto) return v;
         break;
     case QMetaType::Double:
         if (real) return v;

@@ -16,6 +16,10 @@ namespace ModGruposEmp::Claves {
 QVariant ValorDeLiteral(const QString& literal);
 // A field's value, of the column of ADO type `tipo`, as its literal would bind it at a target.
 QVariant ValorLigado(const QVariant& v, int tipo);
+// The kind of value a column of ADO type `tipo` binds (ValorLigado): a whole number, a real, an
+// amount, a truth value, or a text (any other type).
+enum class ClaseLigada { Texto, Entero, Real, Monto, Logico };
+ClaseLigada ClaseDeTipo(int tipo);
 // A condition made only of "column = 'text'" joined by AND (a leading "WHERE" its own): its columns
 // and texts. False for any other form.
 bool Igualdades(const QString& condicion, QStringList& columnas, QStringList& textos);

@@ -122,8 +122,9 @@ Estado& estado()
     return e;
 }
 
-// A text as the journal's text holds it, between quotes: its plain characters as they are, a run at
-// a time, a quote or a backslash after a backslash, a control character by its code.
+// A text as the journal's text holds it, between quotes, as the JSON writer writes it: its plain
+// characters as they are, a run at a time, a quote or a backslash after a backslash, a control
+// character by its short escape or its code.
 void anexaTexto(QByteArray& a, QStringView t)
 {
     a += '"';
@@ -156,6 +157,9 @@ void anexaTexto(QByteArray& a, QStringView t)
         if (u == '"' || u == '\\') {
             a += '\\';
             a += char(u);
+        } else if (const char corta = u == '\b' ? 'b' : u == '\f' ? 'f' : u == '\n' ? 'n' : u == '\r' ? 'r' : u == '\t' ? 't' : 0) {
+            a += '\\';
+            a += corta;
         } else {
             static const char hex[] = "0123456789abcdef";
             a += "\\u00";
@@ -164,6 +168,19 @@ void anexaTexto(QByteArray& a, QStringView t)
         }
     }
     a += '"';
+}
+
+// A real number as the journal's text holds it: the shortest text that reads back as the same
+// number; Null for one that is not finite.
+void anexaReal(QByteArray& a, double d)
+{
+    if (!std::isfinite(d)) {
+        a += "null";
+        return;
+    }
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, d);
+    a.append(buf, qsizetype(r.ptr - buf));
 }
 
 // A value as the journal's text holds it (what the target binds): Null, a number, a text.
@@ -177,18 +194,7 @@ void anexaJson(QByteArray& a, const QVariant& v)
     case QMetaType::LongLong: a += QByteArray::number(v.toLongLong()); return;
     case QMetaType::Int: a += QByteArray::number(v.toInt()); return;
     case QMetaType::Bool: a += v.toBool() ? "true" : "false"; return;
-    case QMetaType::Double: {
-        const double d = v.toDouble();
-        if (!std::isfinite(d)) {
-            a += "null";
-            return;
-        }
-        // The shortest text that reads back as the same number.
-        char buf[32];
-        const auto r = std::to_chars(buf, buf + sizeof buf, d);
-        a.append(buf, qsizetype(r.ptr - buf));
-        return;
-    }
+    case QMetaType::Double: anexaReal(a, v.toDouble()); return;
     case QMetaType::QString: anexaTexto(a, *static_cast<const QString*>(v.constData())); return;
     default: break;
     }
@@ -199,15 +205,49 @@ void anexaJson(QByteArray& a, const QVariant& v)
 // of a text column goes as it lies, without a copy of the value.
 void anexaLigado(QByteArray& a, const QVariant& v, int tipo)
 {
-    if (v.typeId() == QMetaType::QString) {
-        const bool texto = !(tipo == 2 || tipo == 3 || (tipo >= 16 && tipo <= 21) || tipo == 4 || tipo == 5 || tipo == 6
-                             || tipo == 14 || tipo == 131 || tipo == 139 || tipo == 11);
-        if (texto) {
-            anexaTexto(a, *static_cast<const QString*>(v.constData()));
-            return;
-        }
+    if (v.typeId() == QMetaType::QString && ClaseDeTipo(tipo) == ClaseLigada::Texto) {
+        anexaTexto(a, *static_cast<const QString*>(v.constData()));
+        return;
     }
     anexaJson(a, ValorLigado(v, tipo));
+}
+
+// A value as the engine holds it, written as anexaLigado writes the recordset's value of it: the
+// common kinds straight from what the engine holds (a whole number of a whole-number column, or of
+// an amount column within the amounts' range, where it is its own amount; a real of a real
+// column; a text of plain characters of a text column), any other through that value.
+void anexaCrudo(QByteArray& a, const ValorCrudo& v, int tipo)
+{
+    const ClaseLigada clase = ClaseDeTipo(tipo);
+    switch (v.tipo) {
+    case ValorCrudo::Tipo::Nulo: a += "null"; return;
+    case ValorCrudo::Tipo::Entero:
+        if (v.dinero ? clase == ClaseLigada::Monto && v.entero > -100000000000000LL && v.entero < 100000000000000LL
+                     : clase == ClaseLigada::Entero) {
+            a += QByteArray::number(v.entero);
+            return;
+        }
+        break;
+    case ValorCrudo::Tipo::Real:
+        if (!v.dinero && clase == ClaseLigada::Real) {
+            anexaReal(a, v.real);
+            return;
+        }
+        break;
+    case ValorCrudo::Tipo::Texto: {
+        if (clase != ClaseLigada::Texto) break;
+        const auto* p = reinterpret_cast<const unsigned char*>(v.bytes);
+        const auto* const fin = p + v.largo;
+        while (p < fin && *p >= 0x20 && *p < 0x80 && *p != '"' && *p != '\\') ++p;
+        if (p != fin) break;
+        a += '"';
+        a.append(v.bytes, v.largo);
+        a += '"';
+        return;
+    }
+    case ValorCrudo::Tipo::Otro: break;
+    }
+    anexaLigado(a, v.Variante(), tipo);
 }
 
 // A key value as the engine compares it: letter case and trailing blanks aside.
@@ -320,10 +360,22 @@ public:
         };
         m_id = lugar(QStringLiteral("ID"));
         for (const QString& k : std::as_const(m_f.nombres)) m_nombres << lugar(k);
+        // The columns only written into the text are taken as the engine holds them; those that
+        // name the row, as values.
+        m_crudas = QVector<bool>(cols.size(), false);
+        for (const int i : std::as_const(m_f.lugares))
+            if (i >= 0 && i < cols.size()) m_crudas[i] = true;
+        for (const int i : std::as_const(m_nombres))
+            if (i >= 0) m_crudas[i] = false;
+        if (m_id >= 0) m_crudas[m_id] = false;
         m_vale = true;
     }
 
-    void fila(const QVariant* valores, int n) override
+    const QVector<bool>* crudas() const override { return m_vale ? &m_crudas : nullptr; }
+
+    void fila(const QVariant* valores, int n) override { fila(valores, nullptr, n); }
+
+    void fila(const QVariant* valores, const ValorCrudo* crudos, int n) override
     {
         if (!m_vale || !m_f.ok) return;
         const auto valor = [&](int i) -> const QVariant& { return i >= 0 && i < n ? valores[i] : m_nulo; };
@@ -340,7 +392,9 @@ public:
         t += '[';
         for (int j = 0; j < m_f.lugares.size(); ++j) {
             if (j) t += ',';
-            anexaLigado(t, valor(m_f.lugares[j]), m_f.tipos[j]);
+            const int i = m_f.lugares[j];
+            if (crudos && i >= 0 && i < n && m_crudas[i]) anexaCrudo(t, crudos[i], m_f.tipos[j]);
+            else anexaLigado(t, valor(i), m_f.tipos[j]);
         }
         t += ']';
         const auto antes = m_f.porClave.constFind(clave);
@@ -367,6 +421,7 @@ private:
     bool m_vale = false;
     int m_id = -1;
     QVector<int> m_nombres; // the places of `nombres` in the rows
+    QVector<bool> m_crudas;  // the columns taken as the engine holds them
     const QVariant m_nulo;
 };
 
@@ -557,6 +612,44 @@ QByteArray TextoConValores(const Cambio& c)
     return t;
 }
 
+// A change without rows' values (a row named by its keys or a condition, a batch) as the journal's
+// text: its members in the order and form the JSON writer gives them (Cambio::Json). A mass run's
+// deletions are a hundred thousand of them, which the writer would build as documents first.
+QByteArray TextoSinValores(const Cambio& c)
+{
+    QByteArray t;
+    t.reserve(64 + c.tabla.size() + c.condicion.size() + c.lote.size());
+    t += '{';
+    if (c.EsLote()) {
+        t += "\"lote\":";
+        anexaTexto(t, c.lote);
+        t += ",\"tabla\":";
+        anexaTexto(t, c.tabla);
+        t += '}';
+        return t;
+    }
+    if (!c.condicion.isEmpty()) {
+        t += "\"condicion\":";
+        anexaTexto(t, c.condicion);
+        t += ',';
+    }
+    if (!c.flags.isEmpty() && c.flags != QLatin1String("111")) {
+        t += "\"flags\":";
+        anexaTexto(t, c.flags);
+        t += ',';
+    }
+    t += "\"operacion\":" + QByteArray::number(qint64(c.operacion));
+    t += ",\"tabla\":";
+    anexaTexto(t, c.tabla);
+    t += ",\"valores\":[";
+    for (qsizetype i = 0; i < c.valores.size(); ++i) {
+        if (i) t += ',';
+        anexaTexto(t, c.valores[i]);
+    }
+    t += "]}";
+    return t;
+}
+
 // The entries of the kept changes: one per target, in the order of V_TA_TPV, then the group.
 void escribe()
 {
@@ -600,7 +693,8 @@ void escribe()
         }
     };
     auto texto = [](const Cambio& c) {
-        if (!c.ConValores() || c.textoFilas.isEmpty()) return QJsonDocument(c.Json()).toJson(QJsonDocument::Compact);
+        if (!c.ConValores()) return TextoSinValores(c);
+        if (c.textoFilas.isEmpty()) return QJsonDocument(c.Json()).toJson(QJsonDocument::Compact);
         return TextoConValores(c);
     };
     std::vector<QByteArray> textos(cambios.size());

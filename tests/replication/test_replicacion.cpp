@@ -1750,6 +1750,103 @@ TEST_F(Replicacion, AnEntrysCopyIsWrittenAsTheJsonWriterGivesIt)
     EXPECT_EQ(Pendientes(), 0);
 }
 
+// A copy's values reach every target as the main database holds them, of every kind in every kind
+// of column: whole numbers and reals of number and amount columns (an amount's real rounded to
+// four decimals, as a recordset reads it), at the edge of the amounts' range, texts plain and not,
+// numbers as texts, Nulls; a text in a number column arrives as the number its literal reads as.
+TEST_F(Replicacion, ACopysValuesOfEveryKindArriveAsStored)
+{
+    struct Caso {
+        const char* precio1; // MONEY
+        const char* costo;   // REAL
+        const char* descripcion;
+        const char* desdetrigger; // INTEGER
+        const char* llega;        // quote() of the four at a target, where not as stored
+    };
+    const Caso casos[] = {
+        {"130", "3", "'plana'", "1", nullptr},
+        {"12.34", "1.5", "'Ñandú \"x\" \\ fin'", "0", nullptr},
+        {"12.34567", "0.30000000000000004", "'007'", "2.5", "12.3457 | 3.00000000000000044408e-01 | '007' | 2.5"},
+        {"-5", "-0.0001", "42", "'x'", "-5 | -0.0001 | '42' | 0"},
+        {"99999999999999", "1e300", "'tab\tcontrol' || char(1)", "NULL", nullptr},
+        {"100000000000000", "-7", "'Ω €'", "4503599627370496", nullptr},
+        {"'12,5'", "'abc'", "NULL", "-3", "12.5 | 0.0 | NULL | -3"},
+        {"NULL", "NULL", "''", "-9223372036854775807", nullptr},
+        {"0.1", "2", "char(127) || 'z'", "0", nullptr},
+    };
+    const int n = int(std::size(casos));
+    for (int k = 0; k < n; ++k) {
+        const Caso& c = casos[k];
+        db->exec(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, PRECIO1, COSTO, DESCRIPCION, DESDETRIGGER) "
+                                "VALUES ('Q%1', %2, %3, %4, %5)")
+                     .arg(k)
+                     .arg(c.precio1, c.costo, c.descripcion, c.desdetrigger));
+    }
+    DB_Dll& m = ModGlobal::gDB();
+    m.gCnn->beginTransaction();
+    for (int k = 0; k < n; ++k) ActualizaGEmpresas("V_MA_ARTICULOS", 2, QStringLiteral("'Q%1'").arg(k));
+    m.gCnn->commitTransaction();
+    EnviaPendientes();
+    const QString columnas = "quote(PRECIO1), quote(COSTO), quote(DESCRIPCION), quote(DESDETRIGGER)";
+    for (int k = 0; k < n; ++k) {
+        SCOPED_TRACE(k);
+        const QString donde = QStringLiteral(" FROM V_MA_ARTICULOS WHERE IDARTICULO = 'Q%1'").arg(k);
+        QStringList esperado;
+        auto principal = m.gCnn->query("SELECT " + columnas + donde);
+        ASSERT_FALSE(principal->eof());
+        for (int i = 0; i < 4; ++i) esperado << principal->value(i).toString();
+        if (casos[k].llega) esperado = QString::fromUtf8(casos[k].llega).split(" | ");
+        for (const QString& d : kDestinos) {
+            QStringList llego;
+            for (int i = 0; i < 4; ++i)
+                llego << Valor(d, "SELECT " + columnas.split(", ").at(i) + donde).toString();
+            EXPECT_EQ(llego.join(" | ").toStdString(), esperado.join(" | ").toStdString()) << d.toStdString();
+        }
+    }
+    EXPECT_EQ(Pendientes(), 0);
+    EXPECT_EQ(AuxErr(), 0);
+}
+
+// Changes without rows' values (deletions by key and by condition, a ready batch) are written as
+// the JSON writer gives them, whatever their texts hold, and each target applies them.
+TEST_F(Replicacion, AnEntrysPlainChangesAreWrittenAsTheJsonWriterGivesThem)
+{
+    const QString raro = QString::fromUtf8("Ñ\"q\" \\ d\b\f\n\r\t\x01\x1f\x7f € \u2028 \xF0\x9F\x98\x80 fin");
+    const QString literal = "'" + QString(raro).replace("'", "''") + "'";
+    db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('B1', 'Uno'), ('B2', " + literal + ")");
+    for (const QString& d : kDestinos)
+        Exec(d, "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('B1', 'Uno'), ('B2', " + literal + "), ('B3', 'Tres')");
+    Diario::SetEnvioTrasConfirmar(false);
+    DB_Dll& m = ModGlobal::gDB();
+    m.gCnn->beginTransaction();
+    m.gCnn->execute("DELETE FROM V_MA_ARTICULOS");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 3, "'B1'");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 3, QString(), QString(), QString(), QString(), QString(), QString(),
+                       " WHERE DESCRIPCION = " + literal);
+    ReplicaSentenciaPuntosVenta("V_MA_ARTICULOS", "UPDATE V_MA_ARTICULOS SET DESCRIPCION = " + literal + " WHERE IDARTICULO = 'B3'");
+    m.gCnn->commitTransaction();
+    Diario::SetEnvioTrasConfirmar(true);
+    auto rs = m.gCnn->query("SELECT CONTENIDO FROM AUX_REPLICACION WHERE DESTINO = 'TPV|1'");
+    ASSERT_FALSE(rs->eof());
+    const QString contenido = rs->value(0).toString();
+    const QList<Diario::Cambio> cambios = Diario::Cambios(contenido);
+    ASSERT_EQ(cambios.size(), 3);
+    QByteArray escrito = "[";
+    for (const Diario::Cambio& c : cambios)
+        escrito += (escrito.size() > 1 ? "," : "") + QJsonDocument(c.Json()).toJson(QJsonDocument::Compact);
+    EXPECT_EQ(TextoDeEntrada(contenido), escrito + "]");
+    EXPECT_TRUE(cambios.at(1).condicion.contains(raro));
+    EXPECT_TRUE(cambios.at(2).lote.contains(raro));
+    EnviaPendientes();
+    for (const QString& d : kDestinos) {
+        SCOPED_TRACE(d.toStdString());
+        EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE IDARTICULO IN ('B1', 'B2')").toInt(), 0);
+        EXPECT_EQ(Valor(d, "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = 'B3'").toString(), raro);
+    }
+    EXPECT_EQ(Pendientes(), 0);
+    EXPECT_EQ(AuxErr(), 0);
+}
+
 // With every point of sale out of service and no group database, a transaction's copies are not
 // read for the journal and write no entry; a batch, which a point out of service still takes,
 // goes alone, its copies left unread.
