@@ -170,6 +170,14 @@ void anexaTexto(QByteArray& a, QStringView t)
     a += '"';
 }
 
+// A whole number as the journal's text holds it, written in place.
+void anexaEntero(QByteArray& a, qint64 n)
+{
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, n);
+    a.append(buf, qsizetype(r.ptr - buf));
+}
+
 // A real number as the journal's text holds it: the shortest text that reads back as the same
 // number; Null for one that is not finite.
 void anexaReal(QByteArray& a, double d)
@@ -191,8 +199,8 @@ void anexaJson(QByteArray& a, const QVariant& v)
         return;
     }
     switch (v.typeId()) {
-    case QMetaType::LongLong: a += QByteArray::number(v.toLongLong()); return;
-    case QMetaType::Int: a += QByteArray::number(v.toInt()); return;
+    case QMetaType::LongLong: anexaEntero(a, v.toLongLong()); return;
+    case QMetaType::Int: anexaEntero(a, v.toInt()); return;
     case QMetaType::Bool: a += v.toBool() ? "true" : "false"; return;
     case QMetaType::Double: anexaReal(a, v.toDouble()); return;
     case QMetaType::QString: anexaTexto(a, *static_cast<const QString*>(v.constData())); return;
@@ -224,7 +232,7 @@ void anexaCrudo(QByteArray& a, const ValorCrudo& v, int tipo)
     case ValorCrudo::Tipo::Entero:
         if (v.dinero ? clase == ClaseLigada::Monto && v.entero > -100000000000000LL && v.entero < 100000000000000LL
                      : clase == ClaseLigada::Entero) {
-            a += QByteArray::number(v.entero);
+            anexaEntero(a, v.entero);
             return;
         }
         break;
@@ -275,24 +283,36 @@ struct PorClave {
     bool sinClave = false;
 };
 
-std::optional<PorClave> porClave(const Cambio& c, QHash<QString, QStringList>& clavesPorTabla)
+// A table's key columns, as the writers name them (in brackets or not) and without the brackets.
+struct ClavesDe {
+    QStringList nombradas;
+    QStringList todas;
+};
+
+std::optional<PorClave> porClave(const Cambio& c, QHash<QString, ClavesDe>& clavesPorTabla)
 {
     if (c.EsLote() || c.ConValores() || (c.operacion != 1 && c.operacion != 2)) return std::nullopt;
     PorClave p;
     p.tabla = SinAdmin(c.tabla);
     // A run names one table a thousand times: its rules are found once.
     auto k = clavesPorTabla.find(p.tabla);
-    if (k == clavesPorTabla.end()) k = clavesPorTabla.insert(p.tabla, ModGruposEmp::CamposClaveTabla(p.tabla));
-    const QStringList& claves = *k;
+    if (k == clavesPorTabla.end()) {
+        ClavesDe n;
+        n.nombradas = ModGruposEmp::CamposClaveTabla(p.tabla);
+        for (const QString& clave : std::as_const(n.nombradas))
+            if (!clave.isEmpty()) n.todas << QString(clave).remove(u'[').remove(u']');
+        k = clavesPorTabla.insert(p.tabla, n);
+    }
+    const QStringList& claves = k->nombradas;
     for (int i = 0; i < 6; ++i) {
         const QString& valor = c.valores.value(i);
         if (valor.isEmpty()) continue;
-        const QString k = claves.value(i);
+        const QString& k = claves.value(i);
         if (k.isEmpty()) return std::nullopt;
-        p.columnas << QString(k).remove(u'[').remove(u']');
+        p.columnas << (k.contains(u'[') ? QString(k).remove(u'[').remove(u']') : k);
         p.valores << ValorDeLiteral(valor);
     }
-    if (!c.condicion.trimmed().isEmpty()) {
+    if (std::any_of(c.condicion.begin(), c.condicion.end(), [](QChar ch) { return !ch.isSpace(); })) {
         QStringList columnas, textos;
         if (!Igualdades(c.condicion, columnas, textos)) return std::nullopt;
         for (int i = 0; i < columnas.size(); ++i) {
@@ -301,11 +321,11 @@ std::optional<PorClave> porClave(const Cambio& c, QHash<QString, QStringList>& c
         }
     }
     if (p.columnas.isEmpty()) return std::nullopt;
-    QStringList forma;
-    for (const QString& k : p.columnas) forma << k.toUpper();
-    if (forma.removeDuplicates() > 0) return std::nullopt;
-    for (const QString& k : claves)
-        if (!k.isEmpty()) p.todas << QString(k).remove(u'[').remove(u']');
+    // A column named twice (in any case) leaves the copy as it was.
+    for (qsizetype a = 0; a < p.columnas.size(); ++a)
+        for (qsizetype b = a + 1; b < p.columnas.size(); ++b)
+            if (Igual(p.columnas[a], p.columnas[b])) return std::nullopt;
+    p.todas = k->todas;
     if (p.todas.isEmpty()) {
         // A table without key columns: its rows are found by the columns the copy names.
         p.todas = p.columnas;
@@ -437,11 +457,18 @@ void conValores(std::vector<Cambio>& cambios)
     DbProvider& c = *ModGlobal::gDB().gCnn;
     std::vector<std::optional<PorClave>> pedidos(cambios.size());
     std::map<QString, std::map<QString, std::vector<size_t>>> porTabla; // table, form, changes
-    QHash<QString, QStringList> clavesPorTabla;
+    QHash<QString, ClavesDe> clavesPorTabla;
+    // A run's copies mostly name one table by the same columns: their group is found once.
+    const PorClave* anterior = nullptr;
+    std::vector<size_t>* grupo = nullptr;
     for (size_t i = 0; i < cambios.size(); ++i) {
         pedidos[i] = porClave(cambios[i], clavesPorTabla);
         if (!pedidos[i]) continue;
-        porTabla[pedidos[i]->tabla.toUpper()][pedidos[i]->columnas.join(u',').toUpper()].push_back(i);
+        const PorClave& p = *pedidos[i];
+        if (!anterior || anterior->tabla != p.tabla || anterior->columnas != p.columnas)
+            grupo = &porTabla[p.tabla.toUpper()][p.columnas.join(u',').toUpper()];
+        grupo->push_back(i);
+        anterior = &p;
     }
     if (porTabla.empty()) return;
     std::map<QString, FilasTabla> leidas;
@@ -531,9 +558,14 @@ void conValores(std::vector<Cambio>& cambios)
         size_t j = i + 1;
         while (j < cambios.size() && pedidos[j] && Igual(pedidos[j]->tabla, pedidos[i]->tabla) && cambios[j].flags == cambios[i].flags)
             ++j;
-        // What each copy of the run names: the places of its columns among `nombres`, and values.
+        // A run that holds every copy of its table takes every row read.
+        const bool todas = j - i == size_t(std::count_if(pedidos.begin(), pedidos.end(), [&](const auto& q) {
+                               return q && Igual(q->tabla, pedidos[i]->tabla);
+                           }));
+        // What each copy of the run names: the places of its columns among `nombres`, and values
+        // (not needed where the run takes every row).
         std::map<QString, QSet<QString>> nombradas;
-        for (size_t k = i; k < j; ++k) {
+        for (size_t k = i; k < j && !todas; ++k) {
             const PorClave& p = *pedidos[k];
             QString forma, texto;
             for (int m = 0; m < p.columnas.size(); ++m) {
@@ -552,10 +584,6 @@ void conValores(std::vector<Cambio>& cambios)
                 for (const QString& nombre : f.columnas)
                     if (Igual(nombre, k)) r.claves << nombre;
         r.cuenta = int(j - i);
-        // A run that holds every copy of its table takes every row read.
-        const bool todas = j - i == size_t(std::count_if(pedidos.begin(), pedidos.end(), [&](const auto& q) {
-                               return q && Igual(q->tabla, pedidos[i]->tabla);
-                           }));
         if (todas) r.textoFilas.reserve(f.texto.size() + qsizetype(f.filas.size()) + 2);
         for (size_t fila = 0; fila < f.filas.size(); ++fila) {
             bool nombrada = todas;
