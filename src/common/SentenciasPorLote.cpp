@@ -36,15 +36,32 @@ int FilasPorSentencia(const DbProvider& cnn, int valoresPorFila)
 long EnTramos(DbProvider& cnn, const QVector<QVariantList>& filas, int valoresPorFila,
               const std::function<QString(const QString& marcas)>& sentencia, QList<SentenciaLote>* diferidas)
 {
-    const int porSentencia = FilasPorSentencia(cnn, valoresPorFila);
+    return EnTramos(
+        cnn, filas.size(), valoresPorFila, 0, [&](qsizetype k, QVariantList& valores) { valores += filas.at(k); }, sentencia,
+        diferidas);
+}
+
+long EnTramos(DbProvider& cnn, qsizetype filas, int valoresPorFila, int filasPorSentencia,
+              const std::function<void(qsizetype fila, QVariantList& valores)>& pon,
+              const std::function<QString(const QString& marcas)>& sentencia, QList<SentenciaLote>* diferidas)
+{
+    int porSentencia = FilasPorSentencia(cnn, valoresPorFila);
+    if (filasPorSentencia > 0) porSentencia = std::min(porSentencia, filasPorSentencia);
     long total = 0;
-    QVariantList valores;
-    for (qsizetype i = 0; i < filas.size(); i += porSentencia) {
-        const int n = int(std::min<qsizetype>(porSentencia, filas.size() - i));
-        valores.clear();
-        for (int k = 0; k < n; ++k) valores += filas.at(i + k);
-        if (diferidas) diferidas->append({sentencia(Marcas(n, valoresPorFila)), valores});
-        else total += cnn.execute(sentencia(Marcas(n, valoresPorFila)), valores);
+    // The full pieces share one text: made once.
+    QString texto;
+    int filasDelTexto = -1;
+    for (qsizetype i = 0; i < filas; i += porSentencia) {
+        const int n = int(std::min<qsizetype>(porSentencia, filas - i));
+        QVariantList valores;
+        valores.reserve(qsizetype(n) * valoresPorFila);
+        for (int k = 0; k < n; ++k) pon(i + k, valores);
+        if (n != filasDelTexto) {
+            texto = sentencia(Marcas(n, valoresPorFila));
+            filasDelTexto = n;
+        }
+        if (diferidas) diferidas->append({texto, std::move(valores)});
+        else total += cnn.execute(texto, valores);
     }
     return total;
 }

@@ -31,6 +31,11 @@ int FilasPorSentencia(const DbProvider& cnn, int valoresPorFila);
 // statements are added to it, to go later in one batch (DbProvider::enviaLote), and 0 is returned.
 long EnTramos(DbProvider& cnn, const QVector<QVariantList>& filas, int valoresPorFila,
               const std::function<QString(const QString& marcas)>& sentencia, QList<SentenciaLote>* diferidas = nullptr);
+// The same for `filas` rows whose values `pon` appends, row by row, to a statement's values, at
+// most `filasPorSentencia` rows a statement (0: as many as the connection takes).
+long EnTramos(DbProvider& cnn, qsizetype filas, int valoresPorFila, int filasPorSentencia,
+              const std::function<void(qsizetype fila, QVariantList& valores)>& pon,
+              const std::function<QString(const QString& marcas)>& sentencia, QList<SentenciaLote>* diferidas = nullptr);
 
 // INSERT INTO tabla (columnas) VALUES (...), (...), a value of each row for each column.
 long Inserta(DbProvider& cnn, const QString& tabla, const QStringList& columnas, const QVector<QVariantList>& filas,

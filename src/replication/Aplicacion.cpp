@@ -826,12 +826,11 @@ bool esTexto(int tipo)
 // is kept prepared, than its rows cost to write; each full statement's text is the same, prepared once.
 constexpr int kValoresPorEscritura = 4000;
 
-void enTramos(DbProvider& cnn, const QVector<QVariantList>& filas, int valoresPorFila,
+void enTramos(DbProvider& cnn, qsizetype filas, int valoresPorFila, const std::function<void(qsizetype, QVariantList&)>& pon,
               const std::function<QString(const QString& marcas)>& sentencia)
 {
     const int porTramo = std::max(1, kValoresPorEscritura / std::max(1, valoresPorFila));
-    for (qsizetype i = 0; i < filas.size(); i += porTramo)
-        SentenciasPorLote::EnTramos(cnn, filas.mid(i, porTramo), valoresPorFila, sentencia, diferidas());
+    SentenciasPorLote::EnTramos(cnn, filas, valoresPorFila, porTramo, pon, sentencia, diferidas());
 }
 
 // A copy with its rows' values, as the journal holds them, applied at the target: the rows the
@@ -880,6 +879,13 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
         for (const QJsonValue& x : a) v << (x.isNull() || x.isUndefined() ? QVariant() : x.toVariant());
         filas << v;
     }
+    // A statement's values, row after row: each row's values at those places (-1: a Null).
+    auto ponDe = [&filas](const QVector<int>& lugares) {
+        return [&filas, lugares](qsizetype k, QVariantList& out) {
+            const QVariantList& f = filas.at(k);
+            for (const int i : lugares) out << (i >= 0 && i < f.size() ? f.at(i) : QVariant());
+        };
+    };
     const bool sqlite = cnn.targetIsSqlite();
     // The server road (SQLite through its driver takes the same text, translated).
     const bool porServidor = !sqlite || cnn.providerName() == QLatin1String("ODBC");
@@ -952,20 +958,13 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
                 sets << nombreEnSentencia(puestas[j].nombre) + QStringLiteral(" = tv.tv_a%1").arg(j + 1);
                 difiere << puestas[j].difiere;
             }
-            QVector<QVariantList> valores;
-            valores.reserve(filas.size());
-            for (const QVariantList& f : std::as_const(filas)) {
-                QVariantList v;
-                v.reserve(deClaves.size() + tanda.size());
-                for (int i : std::as_const(deClaves)) v << f.value(i);
-                for (const int j : tanda) v << f.value(puestas[j].deFuente);
-                valores << v;
-            }
+            QVector<int> deFuente = deClaves;
+            for (const int j : tanda) deFuente << puestas[j].deFuente;
             const QString cabeza = QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
                 + QStringLiteral(" FROM ");
             const QString pie = QStringLiteral(" WHERE ") + dondeClave.join(QStringLiteral(" AND ")) + QStringLiteral(" AND (")
                 + difiere.join(QStringLiteral(" OR ")) + u')';
-            enTramos(cnn, valores, int(columnas.size()),
+            enTramos(cnn, filas.size(), int(columnas.size()), ponDe(deFuente),
                      [&](const QString& marcas) { return cabeza + SentenciasPorLote::TablaDeFilas(marcas, columnas) + pie; });
         }
     }
@@ -977,27 +976,18 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
         if (lista.isEmpty()) return;
         const QStringList insertadas = lista.split(QLatin1Char(','));
         QStringList columnas = nombres, elegidas, nombradas;
-        QVector<int> deFuente;
+        QVector<int> deFuente = deClaves;
         for (int k = 0; k < insertadas.size(); ++k) {
             columnas << QStringLiteral("tv_c%1").arg(k + 1);
             elegidas << QStringLiteral("tv.tv_c%1").arg(k + 1);
             nombradas << nombreEnSentencia(insertadas[k]);
             deFuente << lugar(insertadas[k]);
         }
-        QVector<QVariantList> valores;
-        valores.reserve(filas.size());
-        for (const QVariantList& f : std::as_const(filas)) {
-            QVariantList v;
-            v.reserve(deClaves.size() + deFuente.size());
-            for (int i : std::as_const(deClaves)) v << f.value(i);
-            for (int i : std::as_const(deFuente)) v << (i < 0 ? QVariant() : f.value(i));
-            valores << v;
-        }
         const QString cabeza = QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + nombradas.join(QStringLiteral(", "))
             + QStringLiteral(") SELECT ") + elegidas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ");
         const QString pie = QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ") + tabla + QStringLiteral(" WHERE ")
             + dondeClave.join(QStringLiteral(" AND ")) + u')';
-        enTramos(cnn, valores, int(columnas.size()),
+        enTramos(cnn, filas.size(), int(columnas.size()), ponDe(deFuente),
                  [&](const QString& marcas) { return cabeza + SentenciasPorLote::TablaDeFilas(marcas, columnas) + pie; });
     }
 }

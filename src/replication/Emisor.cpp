@@ -1,6 +1,7 @@
 #include "Emisor.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFileInfo>
 #include <QObject>
@@ -55,6 +56,9 @@ constexpr int kEntradasPorLectura = 200;
 constexpr int kEntradasPorEntrega = 50;
 constexpr int kCambiosPorEntrega = 2000;
 constexpr qlonglong kCambiosPorLectura = 12000;
+
+// How long what the targets took may wait for its acknowledgement while the journal holds more.
+constexpr std::chrono::milliseconds kAcuseCada{250};
 
 // How long a round asked for while the sender rested waits for the window's thread to release it.
 constexpr std::chrono::milliseconds kEsperaSuelta{30};
@@ -533,17 +537,21 @@ void entregaTodos(std::vector<Trabajo*>& trabajos, const QString& origen)
     for (std::thread& h : hilos) h.join();
 }
 
-// The entries pending, in order; `hayMas` where the journal holds more past them.
-QList<Entrada> leePendientes(const std::set<QString>& fuera, bool& hayMas)
+// The entries pending past `desde` (those up to it delivered, their acknowledgement to come), in
+// order; `hayMas` where the journal holds more past them.
+QList<Entrada> leePendientes(const std::set<QString>& fuera, qlonglong desde, bool& hayMas)
 {
     DB_Dll& m = Principal();
     QString sql = QStringLiteral("SELECT TOP ") + QString::number(kEntradasPorLectura)
         + QStringLiteral(" ID, DESTINO, CAMBIOS, CONTENIDO, RECHAZO, AVISADO FROM AUX_REPLICACION");
+    QStringList donde;
+    if (desde > 0) donde << QStringLiteral("ID > ") + QString::number(desde);
     if (!fuera.empty()) {
         QStringList l;
         for (const QString& f : fuera) l << Q(f);
-        sql += QStringLiteral(" WHERE DESTINO NOT IN (") + l.join(QLatin1Char(',')) + QStringLiteral(")");
+        donde << QStringLiteral("DESTINO NOT IN (") + l.join(QLatin1Char(',')) + QStringLiteral(")");
     }
+    if (!donde.isEmpty()) sql += QStringLiteral(" WHERE ") + donde.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY ID");
     // An entry carries its rows' values: what one read holds is a few batches' worth of changes,
     // the rows past them not kept (the next read takes them).
@@ -636,10 +644,18 @@ void ronda(const Todos* leidos, bool conEventos)
     bool cartel = false;
     QString origen;
     bool hayMas = false;
+    // What the targets took, acknowledged a few reads at a time: each acknowledgement waits for its
+    // turn among the main file's writers (between two batches of a mass run), and the reads go
+    // on past what was taken meanwhile. Every entry read is taken or its target left out, so
+    // nothing of a target's queue is passed over.
+    QList<qlonglong> tomadas;
+    qlonglong leidaHasta = 0;
+    QElapsedTimer desdeAcuse;
+    desdeAcuse.start();
     for (;;) {
         QList<Entrada> entradas;
         try {
-            entradas = leePendientes(fuera, hayMas);
+            entradas = leePendientes(fuera, leidaHasta, hayMas);
         } catch (const ProgramTerminated&) {
             throw;
         } catch (...) {
@@ -668,7 +684,7 @@ void ronda(const Todos* leidos, bool conEventos)
             if (!porDestino.count(x.destino)) orden << x.destino;
             porDestino[x.destino] << x;
         }
-        QList<qlonglong> tomadas;
+        for (const Entrada& x : entradas) leidaHasta = std::max(leidaHasta, x.id);
         std::list<Trabajo> trabajos;
         std::vector<Trabajo*> alcanzados;
         std::vector<Trabajo*> enOrden; // every target resolved, reached or not
@@ -717,12 +733,20 @@ void ronda(const Todos* leidos, bool conEventos)
         }
         // Read on while the journal holds more, unless what was taken could not be dropped from it
         // now (it would be read again).
-        if (!acusa(tomadas)) {
-            quedan = true;
-            break;
+        if (!hayMas || desdeAcuse.elapsed() >= kAcuseCada.count() || tomadas.size() >= kEntradasPorLectura) {
+            const bool acusadas = acusa(tomadas);
+            tomadas.clear();
+            leidaHasta = 0;
+            desdeAcuse.restart();
+            if (!acusadas) {
+                quedan = true;
+                break;
+            }
         }
         if (!hayMas) break;
     }
+    // Left by a target's failure or the journal's: what was taken still goes.
+    if (!tomadas.isEmpty() && !acusa(tomadas)) quedan = true;
     if (cartel) RunIgnoringErrors({[] { gDisplay().CartelCerrar(); }});
     if (!todos && quedan) {
         propios = std::make_unique<Todos>(Todos::Lee());

@@ -2022,6 +2022,41 @@ TEST_F(Replicacion, AJournalOfManyBatchesIsSentWholeByOneSend)
     EXPECT_EQ(AuxErr(), 0);
 }
 
+// A send of many reads whose targets' queues stop at different points: each target gets every
+// entry before its stop, the entries it took leave the journal, those from its stop on wait, and
+// the next start, the stop mended, brings it level.
+TEST_F(Replicacion, ASendOfManyReadsLeavesEachTargetWhatItDidNotTake)
+{
+    const QString entrada = "[{\"tabla\":\"V_MA_ARTICULOS\",\"operacion\":2,\"columnas\":[\"IDARTICULO\",\"DESCRIPCION\"],"
+                            "\"filas\":[[\"L%1\",\"Lote %1\"]],\"n\":5000}]";
+    for (int i = 1; i <= 9; ++i)
+        for (const QString& destino : {QString("TPV|1"), QString("TPV|2"), QString("GRP|GRUPO")}) {
+            // TPV2 cannot read its fifth entry: its queue stops there.
+            const QString contenido = destino == "TPV|2" && i == 5 ? QString("y:AAAA") : entrada.arg(i);
+            db->exec(QStringLiteral("INSERT INTO AUX_REPLICACION (DESTINO, CAMBIOS, CONTENIDO) VALUES ('%1', 5000, '%2')")
+                         .arg(destino, QString(contenido).replace("'", "''")));
+        }
+    TestOperator().answerMsgBox(1);
+    EnviaPendientes();
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_EQ(Valor("TPV1", "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE DESCRIPCION LIKE 'Lote %'").toInt(), 9);
+    EXPECT_EQ(Valor("GRUPO", "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE DESCRIPCION LIKE 'Lote %'").toInt(), 9);
+    EXPECT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE DESCRIPCION LIKE 'Lote %'").toInt(), 4);
+    EXPECT_EQ(Pendientes("TPV1"), 0);
+    EXPECT_EQ(Pendientes("TPV2"), 5);
+    EXPECT_EQ(Pendientes(), 5);
+
+    // Mended, the next start brings it level.
+    db->exec("UPDATE AUX_REPLICACION SET CONTENIDO = '" + QString(entrada.arg(5)).replace("'", "''")
+             + "' WHERE CONTENIDO = 'y:AAAA'");
+    ResetModGruposEmp();
+    EnviaPendientes();
+    EXPECT_EQ(Pendientes(), 0);
+    for (const QString& d : kDestinos)
+        EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE DESCRIPCION LIKE 'Lote %'").toInt(), 9) << d.toStdString();
+    EXPECT_EQ(TestOperator().messages().size(), 1);
+}
+
 // An entry an older program journalled (its copies by key and condition only, no values) still
 // delivers, the rows read from the main database as then; beside one of the new form.
 TEST_F(Replicacion, AnEntryJournalledInTheOldFormStillDelivers)
