@@ -51,11 +51,14 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
-// How much one read of the journal takes, and how much one transaction at a target.
+// How much one read of the journal takes, and how much one transaction at a target: two batches
+// of a mass run, which hold the point of sale about as long as a batch holds the main database,
+// and a read of two such transactions for each target (a round costs its read, a commit at each
+// target and its acknowledgement: with one batch a transaction the targets fell behind the run).
 constexpr int kEntradasPorLectura = 200;
 constexpr int kEntradasPorEntrega = 50;
-constexpr int kCambiosPorEntrega = 2000;
-constexpr qlonglong kCambiosPorLectura = 12000;
+constexpr int kCambiosPorEntrega = 4000;
+constexpr qlonglong kCambiosPorLectura = 24000;
 
 // How long what the targets took may wait for its acknowledgement while the journal holds more.
 constexpr std::chrono::milliseconds kAcuseCada{250};
