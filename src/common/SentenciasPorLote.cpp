@@ -25,6 +25,28 @@ QString Marcas(int filas, int valores)
     return out;
 }
 
+// Passes a statement's rows on to another reader, counting them.
+class Contadas final : public LectorFilas {
+public:
+    explicit Contadas(LectorFilas& lector) : m_lector(lector) {}
+    void columnas(const QVector<ColumnInfo>& columnas) override { m_lector.columnas(columnas); }
+    const QVector<bool>* crudas() const override { return m_lector.crudas(); }
+    void fila(const QVariant* valores, int n) override
+    {
+        ++filas;
+        m_lector.fila(valores, n);
+    }
+    void fila(const QVariant* valores, const ValorCrudo* crudos, int n) override
+    {
+        ++filas;
+        m_lector.fila(valores, crudos, n);
+    }
+    long filas = 0;
+
+private:
+    LectorFilas& m_lector;
+};
+
 } // namespace
 
 int FilasPorSentencia(const DbProvider& cnn, int valoresPorFila)
@@ -73,6 +95,20 @@ long Inserta(DbProvider& cnn, const QString& tabla, const QStringList& columnas,
     const QString cabeza = QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + columnas.join(QStringLiteral(", "))
         + QStringLiteral(") VALUES ");
     return EnTramos(cnn, filas, int(columnas.size()), [&](const QString& marcas) { return cabeza + marcas; }, diferidas);
+}
+
+long Inserta(DbProvider& cnn, const QString& tabla, const QStringList& columnas, const QVector<QVariantList>& filas,
+             LectorFilas& devueltas)
+{
+    if (filas.isEmpty() || columnas.isEmpty()) return 0;
+    const QString cabeza = QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + columnas.join(QStringLiteral(", "))
+        + QStringLiteral(") VALUES ");
+    QList<SentenciaLote> sentencias;
+    EnTramos(cnn, filas, int(columnas.size()),
+             [&](const QString& marcas) { return cabeza + marcas + QStringLiteral(" RETURNING *"); }, &sentencias);
+    Contadas contadas(devueltas);
+    for (const SentenciaLote& s : std::as_const(sentencias)) cnn.queryInto(s.sql, s.valores, contadas);
+    return contadas.filas;
 }
 
 std::vector<RecordsetPtr> Lee(DbProvider& cnn, const QString& consulta, const QStringList& valores, const QVariantList& antes)

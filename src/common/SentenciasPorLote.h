@@ -12,6 +12,7 @@
 #include "Recordset.h"
 
 class DbProvider;
+class LectorFilas;
 struct SentenciaLote;
 
 // Many rows written by one statement: a run of many rows sends a statement for each batch of
@@ -40,6 +41,11 @@ long EnTramos(DbProvider& cnn, qsizetype filas, int valoresPorFila, int filasPor
 // INSERT INTO tabla (columnas) VALUES (...), (...), a value of each row for each column.
 long Inserta(DbProvider& cnn, const QString& tabla, const QStringList& columnas, const QVector<QVariantList>& filas,
              QList<SentenciaLote>* diferidas = nullptr);
+
+// The same on a database that gives a write's rows back ("RETURNING *", the embedded one): each
+// row as it was written goes to `devueltas`. Returns the rows given back.
+long Inserta(DbProvider& cnn, const QString& tabla, const QStringList& columnas, const QVector<QVariantList>& filas,
+             LectorFilas& devueltas);
 
 // Each row of `tabla` found by its `claves` (and `condicion`, where given) takes in `asignadas` the
 // values given for it, where each column of `comparadas` still holds the value given for it (a

@@ -1411,6 +1411,18 @@ void SqliteProvider::executeNative(const QString& sqliteSql)
     }
 }
 
+RecordsetPtr SqliteProvider::queryNativeInto(const QString& sqliteSql, LectorFilas& lector)
+{
+    const Envio envio(*this);
+    m_errors.clear();
+    requireOpen(sqliteSql);
+    const PonLector puesto(m_lector, &lector);
+    RecordsetPtr rs;
+    runOne(sqliteSql, sqliteSql, &rs);
+    if (!rs) rs = std::make_shared<Recordset>();
+    return rs;
+}
+
 RecordsetPtr SqliteProvider::queryNative(const QString& sqliteSql)
 {
     const Envio envio(*this);

@@ -73,6 +73,8 @@ public:
 
     void executeNative(const QString& sqliteSql);
     RecordsetPtr queryNative(const QString& sqliteSql);
+    // queryNative with its rows given to `lector` as they are read, none kept.
+    RecordsetPtr queryNativeInto(const QString& sqliteSql, LectorFilas& lector);
     sqlite3* handle() const;
 
     // The translation this connection applies (procedure stand-ins are registered on it).

@@ -369,11 +369,11 @@ const char* const kBlancos = "char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 
 // copy it: a sale-list row (kind "V" as stored, a list named) without the article-master mark
 // ("*" in its name) and without offer dates (the road writes a date without its time), whose user
 // is a text with nothing to trim, and whose amounts are each Null (written 0) or a number under
-// 10^11 that is already what the road makes of it (read rounded to four decimals, written as that
-// text): a whole number, or the number its own four-decimal text reads as. The amounts it reads
-// and does not write hold Null or a number under 10^11 (read without overflow). A text amount,
-// more decimals, a date or a blank at a user's end sends the piece the old way. A text or a blob
-// stands above every number, so the bounds alone leave them out.
+// 10^11 that is already what the road makes of it (read rounded to four decimals, bound as that
+// amount's ten-thousandths over 10000): a whole number, or its own ten-thousandths over 10000.
+// The amounts it reads and does not write hold Null or a number under 10^11 (read without
+// overflow). A text amount, more decimals, a date or a blank at a user's end sends the piece the
+// old way. A text or a blob stands above every number, so the bounds alone leave them out.
 const QString& CondicionLlana()
 {
     static const QString condicion = [] {
@@ -381,7 +381,8 @@ const QString& CondicionLlana()
         QStringList partes;
         for (const char* c : kMontosLista)
             partes << (dentro + QStringLiteral(" AND (%1 IS NULL OR %1 = CAST(%1 AS INTEGER) OR "
-                                               "%1 = CAST(printf('%.4f', %1) AS REAL))"))
+                                               "%1 = CAST(%1 * 10000 + (CASE WHEN %1 < 0 THEN -0.5 ELSE 0.5 END) "
+                                               "AS INTEGER) / 10000.0)"))
                           .arg(QLatin1String(c));
         for (const char* c : kMontosLeidos) partes << dentro.arg(QLatin1String(c));
         partes << QStringLiteral("TIPOLISTA COLLATE BINARY IN ('V', 'v')") << QStringLiteral("typeof(IDARTICULO) = 'text'")
@@ -439,15 +440,24 @@ Directo EscribeDirecto(SqliteProvider& cnn, const QStringList& articulos, const 
                 QStringLiteral(", 0), ");
         montos += QStringLiteral(", ") + QLatin1String(kMontosLista[k]);
     }
-    cnn.executeNative(QStringLiteral("UPDATE V_MA_PRECIOS SET ") + sets +
-                      QStringLiteral("FHOFERTADESDE = NULL, FHOFERTAHASTA = NULL, DESDETRIGGER = 0, USUARIO = v.USUARIO "
-                                     "FROM (SELECT IDARTICULO, IDLISTA, USUARIO") +
-                      montos + QStringLiteral(" FROM V_MA_PRECIOS_BORRADOR") + enIds +
-                      QStringLiteral(") AS v WHERE V_MA_PRECIOS.IDARTICULO = v.IDARTICULO AND V_MA_PRECIOS.IDLISTA = v.IDLISTA "
-                                     "AND V_MA_PRECIOS.TIPOLISTA = 'V'"));
+    // The list rows are journalled as the UPDATE wrote them (the schema's triggers change no list
+    // row), or, where they cannot be, one copy each by its keys, read at the commit.
+    const QString actualiza =
+        QStringLiteral("UPDATE V_MA_PRECIOS SET ") + sets +
+        QStringLiteral("FHOFERTADESDE = NULL, FHOFERTAHASTA = NULL, DESDETRIGGER = 0, USUARIO = v.USUARIO "
+                       "FROM (SELECT IDARTICULO, IDLISTA, USUARIO") +
+        montos + QStringLiteral(" FROM V_MA_PRECIOS_BORRADOR") + enIds +
+        QStringLiteral(") AS v WHERE V_MA_PRECIOS.IDARTICULO = v.IDARTICULO AND V_MA_PRECIOS.IDLISTA = v.IDLISTA "
+                       "AND V_MA_PRECIOS.TIPOLISTA = 'V'");
+    const bool escritas =
+        ModGruposEmp::ActualizaGEmpresasEscritas(QStringLiteral("V_MA_PRECIOS"), 2, int(ids.size()), [&](LectorFilas* devueltas) {
+            if (devueltas) cnn.queryNativeInto(actualiza + QStringLiteral(" RETURNING *"), *devueltas);
+            else cnn.executeNative(actualiza);
+        });
     cnn.executeNative(QStringLiteral("DELETE FROM V_MA_PRECIOS_BORRADOR") + enIds);
-    for (const auto& filas : porArticulo)
-        for (const Fila& f : filas) Replica(QStringLiteral("V_MA_PRECIOS"), 2, QString(), CondicionLista(f.articulo, f.lista));
+    if (!escritas)
+        for (const auto& filas : porArticulo)
+            for (const Fila& f : filas) Replica(QStringLiteral("V_MA_PRECIOS"), 2, QString(), CondicionLista(f.articulo, f.lista));
     for (int k = 0; k < articulos.size(); ++k)
         for (const Fila& f : porArticulo[size_t(k)]) Replica(kTabla, 3, QString(), CondicionFila(articulos.at(k), f.tipo, f.lista));
     return Directo::Escrito;

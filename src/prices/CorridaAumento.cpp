@@ -541,7 +541,7 @@ struct CorridaAumento::Impl {
             // Each article computed and its writes gathered.
             const std::vector<std::pair<QVariant FilaAumento::*, QString>> columnas = ColumnasFuente();
             QVector<QVariantList> filas, nuevos, borradores, marcas;
-            QVariantList alBorrador, listasCambiadas;
+            QVariantList alBorrador, preparados, listasCambiadas;
             int hechas = 0;
             int pos = inicio;
             for (; pos <= fin; ++pos) {
@@ -573,6 +573,7 @@ struct CorridaAumento::Impl {
                     } else {
                         v.prepend(s0.value());
                         borradores << v;
+                        preparados << id;
                     }
                     alBorrador << id;
                     // A list row whose mark is already clear has nothing to be written.
@@ -612,7 +613,23 @@ struct CorridaAumento::Impl {
                 escribe(SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_PRECIOS_BORRADOR"), {QStringLiteral("ID")}, cols, {},
                                                      borradores),
                         borradores.size());
-                escribe(SentenciasPorLote::Inserta(cnn, QStringLiteral("V_MA_PRECIOS_BORRADOR"), cols, nuevos), nuevos.size());
+                // The new draft rows are journalled as the INSERT wrote them where the database gives
+                // them back; the staged ones, by their copies.
+                long insertadas = 0;
+                bool insertada = false;
+                const auto inserta = [&](LectorFilas* devueltas) {
+                    insertada = true;
+                    insertadas = devueltas ? SentenciasPorLote::Inserta(cnn, QStringLiteral("V_MA_PRECIOS_BORRADOR"), cols, nuevos,
+                                                                         *devueltas)
+                                           : SentenciasPorLote::Inserta(cnn, QStringLiteral("V_MA_PRECIOS_BORRADOR"), cols, nuevos);
+                };
+                const bool devueltas = !nuevos.isEmpty() && lote.Activo()
+                    && ModGruposEmp::ActualizaGEmpresasEscritas(
+                                           QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, int(nuevos.size()), inserta,
+                                           {QStringLiteral("IDARTICULO"), QStringLiteral("TIPOLISTA"), QStringLiteral("idlista")});
+                if (!insertada) inserta(nullptr);
+                if (devueltas) alBorrador = preparados;
+                escribe(insertadas, nuevos.size());
                 escribe(SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_PRECIOS"), {QStringLiteral("ID")},
                                                      {QStringLiteral("DESDETRIGGER")}, {QStringLiteral("DESDETRIGGER")}, marcas),
                         marcas.size());

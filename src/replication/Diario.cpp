@@ -349,7 +349,19 @@ struct FilasTabla {
     std::vector<QVariantList> claves; // each row's values of `nombres`
     QStringList nombresClave;         // upper case: the columns a target finds a row by
     QStringList nombres;              // upper case: those, then every other column a copy names
+    // The rows as a write gave them back (RETURNING), before the engine's reading of a column of
+    // REAL affinity turns a whole number it holds into the real it reads.
+    bool devueltas = false;
 };
+
+// Whether a column so declared has REAL affinity, by the engine's rules in their order.
+bool afinidadReal(const QString& declarado)
+{
+    const QString t = declarado.toUpper();
+    if (t.contains(u"INT") || t.contains(u"CHAR") || t.contains(u"CLOB") || t.contains(u"TEXT") || t.contains(u"BLOB"))
+        return false;
+    return t.contains(u"REAL") || t.contains(u"FLOA") || t.contains(u"DOUB");
+}
 
 // Takes the rows of one table as the provider reads them, none kept: each row's values are
 // written into the table's text as they lie, and the values that name it kept beside.
@@ -388,6 +400,14 @@ public:
         for (const int i : std::as_const(m_nombres))
             if (i >= 0) m_crudas[i] = false;
         if (m_id >= 0) m_crudas[m_id] = false;
+        m_reales = QVector<bool>(cols.size(), false);
+        if (m_f.devueltas) {
+            for (int i = 0; i < cols.size(); ++i) m_reales[i] = afinidadReal(cols[i].declaredType);
+            // A row named by a real: its value as read is not at hand.
+            for (const int i : std::as_const(m_nombres))
+                if (i >= 0 && m_reales[i]) m_f.ok = false;
+            if (!m_f.ok) return;
+        }
         m_vale = true;
     }
 
@@ -413,8 +433,16 @@ public:
         for (int j = 0; j < m_f.lugares.size(); ++j) {
             if (j) t += ',';
             const int i = m_f.lugares[j];
-            if (crudos && i >= 0 && i < n && m_crudas[i]) anexaCrudo(t, crudos[i], m_f.tipos[j]);
-            else anexaLigado(t, valor(i), m_f.tipos[j]);
+            if (!crudos || i < 0 || i >= n || !m_crudas[i]) {
+                anexaLigado(t, valor(i), m_f.tipos[j]);
+            } else if (m_reales[i] && crudos[i].tipo == ValorCrudo::Tipo::Entero) {
+                ValorCrudo r = crudos[i];
+                r.tipo = ValorCrudo::Tipo::Real;
+                r.real = double(r.entero);
+                anexaCrudo(t, r, m_f.tipos[j]);
+            } else {
+                anexaCrudo(t, crudos[i], m_f.tipos[j]);
+            }
         }
         t += ']';
         const auto antes = m_f.porClave.constFind(clave);
@@ -442,6 +470,7 @@ private:
     int m_id = -1;
     QVector<int> m_nombres; // the places of `nombres` in the rows
     QVector<bool> m_crudas;  // the columns taken as the engine holds them
+    QVector<bool> m_reales;  // of rows given back: the columns of REAL affinity
     const QVariant m_nulo;
 };
 
@@ -603,6 +632,62 @@ void conValores(std::vector<Cambio>& cambios)
     }
     cambios.swap(salida);
 }
+
+} // namespace
+
+bool AnotaEscritas(const QString& tabla, long operacion, int copias,
+                   const std::function<void(LectorFilas* devueltas)>& escribe, const QStringList& nombradas)
+{
+    // Only what some target takes is written for them, as the commit finds it; only the embedded
+    // database gives a write's rows back.
+    DB_Dll& m = ModGlobal::gDB();
+    bool llega = m.gCnn && dynamic_cast<SqliteProvider*>(m.gCnn.get()) && m.gCnn->inTransaction();
+    if (llega) {
+        const Todos todos = Todos::Lee();
+        llega = todos.grupo.habilitado && todos.grupo.Recibe(tabla);
+        for (const PuntoVenta& p : todos.puntos) llega = llega || p.Recibe(tabla, false);
+    }
+    if (!llega) {
+        escribe(nullptr);
+        return false;
+    }
+    FilasTabla f;
+    f.devueltas = true;
+    for (const QString& k : ModGruposEmp::CamposClaveTabla(SinAdmin(tabla)))
+        if (!k.isEmpty()) f.nombresClave << QString(k).remove(u'[').remove(u']').toUpper();
+    if (f.nombresClave.isEmpty()) {
+        // Rows of a table without key columns are found by the columns their copies name.
+        QStringList suyas = nombradas;
+        suyas.sort(Qt::CaseInsensitive);
+        for (const QString& k : std::as_const(suyas)) f.nombresClave << k.toUpper();
+        f.sinClave = true;
+        if (f.nombresClave.isEmpty()) f.ok = false;
+    }
+    f.nombres = f.nombresClave;
+    LectorTabla lector(f);
+    escribe(&lector);
+    if (!f.ok || f.filas.empty()) return false;
+    Cambio r;
+    r.tabla = SinAdmin(tabla);
+    r.operacion = operacion;
+    r.flags = QStringLiteral("111");
+    r.columnas = f.columnas;
+    if (f.sinClave)
+        for (const QString& k : std::as_const(f.nombresClave))
+            for (const QString& nombre : std::as_const(f.columnas))
+                if (Igual(nombre, k)) r.claves << nombre;
+    r.cuenta = std::max(1, copias);
+    r.textoFilas.reserve(f.texto.size() + qsizetype(f.filas.size()) + 2);
+    for (const auto& [desde, largo] : f.filas) {
+        r.textoFilas += r.textoFilas.isEmpty() ? '[' : ',';
+        r.textoFilas.append(f.texto.constData() + desde, largo);
+    }
+    r.textoFilas += ']';
+    Anota(r);
+    return true;
+}
+
+namespace {
 
 // A copy with its rows' values as the journal's text: the change's members in the order and form
 // the JSON writer gives them (Cambio::Json), then the rows' text as it was read.

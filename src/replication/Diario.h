@@ -7,9 +7,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class DbProvider;
+class LectorFilas;
 
 // The replication journal (AUX_REPLICACION in the main database): what each point of sale and the
 // company-group database still lacks. A change bound for them is written there in the change's own
@@ -56,6 +58,11 @@ QList<Cambio> Cambios(const QString& contenido);
 // the transaction, just before its commit (one entry per target), and dropped if it is rolled back;
 // outside one it is written in a transaction of its own. The sender goes once it committed.
 void Anota(const Cambio& c);
+
+// Runs a write of a table's rows in the open transaction with the rows it wrote given back, and
+// keeps one copy of those rows, as written (ModGruposEmp::ActualizaGEmpresasEscritas).
+bool AnotaEscritas(const QString& tabla, long operacion, int copias,
+                   const std::function<void(LectorFilas* devueltas)>& escribe, const QStringList& nombradas = {});
 
 // The changes kept for the open transaction; DescartaDesde(n) drops those after the first n (a
 // part of the transaction rolled back to a savepoint).

@@ -108,6 +108,12 @@ void ActualizaGEmpresas(const QString& Tabla, long Operacion, const QString& Val
     Diario::Anota(c);
 }
 
+bool ActualizaGEmpresasEscritas(const QString& Tabla, long Operacion, int Copias,
+                                const std::function<void(LectorFilas*)>& Escribe, const QStringList& Nombradas)
+{
+    return Diario::AnotaEscritas(Tabla, Operacion, Copias, Escribe, Nombradas);
+}
+
 void ReplicaSentenciaPuntosVenta(const QString& Tabla, const QString& Sentencia)
 {
     if (Sentencia.trimmed().isEmpty()) return;

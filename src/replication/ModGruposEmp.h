@@ -9,6 +9,7 @@
 #include <functional>
 
 class DB_Dll;
+class LectorFilas;
 
 // Replication of master-data changes to the point-of-sale databases (V_TA_TPV) and to the
 // company-group database (configuration keys GRP_*), store-and-forward: whoever writes a change
@@ -69,6 +70,19 @@ void ActualizaGEmpresas(const QString& Tabla, long Operacion, const QString& Val
                         const QString& Valor2 = QString(), const QString& Valor3 = QString(),
                         const QString& Valor4 = QString(), const QString& Valor5 = QString(),
                         const QString& Valor6 = QString(), const QString& Condicion = QString());
+
+// A write of rows of Tabla in the caller's open transaction on the main database, run by Escribe
+// so that it gives back each row as it wrote it: given a reader, Escribe runs its statements with
+// "RETURNING *" and their rows go to the reader; given none, it runs them as they are. The rows
+// given back are journalled as one copy for every target that takes the table, and the commit
+// reads none of them again. Operacion and Copias: the copies' operation (1 or 2) and how many it
+// stands for; Nombradas, for a table without key columns, the columns its copies name each row
+// by. False when they were not journalled so (a server database, no target takes the table, no
+// row written, rows a target could not tell apart): the write ran all the same, and the caller
+// journals its copies with ActualizaGEmpresas. Only for a write whose rows nothing changes after
+// it in the transaction (the engine gives them back before any trigger of theirs runs after it).
+bool ActualizaGEmpresasEscritas(const QString& Tabla, long Operacion, int Copias,
+                                const std::function<void(LectorFilas*)>& Escribe, const QStringList& Nombradas = {});
 
 // A ready batch (it opens a transaction, statements separated by line breaks), run unchanged at
 // every point of sale of the table's family and at the company-group database, landing whole or

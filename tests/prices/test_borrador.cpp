@@ -1254,10 +1254,10 @@ QString Escrito(const std::function<QVariant(const QString&)>& valor, const QStr
         .toString();
 }
 
-// Draft rows that the straight road must leave to the old one (more than four decimals, text
-// amounts, a user with trailing blanks, an offer date with a time, an amount past 10^11) beside
-// plain rows at the edges of what it takes (Null amounts, whole numbers stored as integers and as
-// reals, four decimals, negative, just under 10^11). Applied one piece per line (each plain row
+// Draft rows that the straight road must leave to the old one (more than four decimals, a real a
+// hair off its four-decimal value, text amounts, a user with trailing blanks, an offer date with a
+// time, an amount past 10^11) beside plain rows at the edges of what it takes (Null amounts, whole
+// numbers stored as integers and as reals, four decimals, negative, just under 10^11). Applied one piece per line (each plain row
 // straight from the draft) and all in one piece (which holds the others, so every row goes the
 // old way), every written column of every list row holds the same stored type and value, here and
 // at the point of sale, and the draft keeps none of them.
@@ -1278,6 +1278,9 @@ TEST_F(Borrador, EveryRowLandsAlikeStraightFromTheDraftOrTheOldWay)
         {"T06", "10, 20, 30, 4, 5, 40, 'CARLA  ', NULL", false},
         {"T07", "10, 20, 30, 4, 5, 40, 'ANA', '2026-03-01T15:30:00'", false},
         {"T08", "150000000000, 20, 30, 4, 5, 40, 'ANA', NULL", false},
+        {"T09", "10, 20, 0.30000000000000004, 4, 5, 40, 'ANA', NULL", false},
+        {"T10", "10, 20, 30, -0.00005, 5, 40, 'ANA', NULL", false},
+        {"T11", "10, 20, 30, -0.0005, 5, -12345678901.2345, 'ANA', NULL", true},
     };
     int llanos = 0;
     for (const Caso& c : casos) llanos += c.llano ? 1 : 0;
@@ -1302,8 +1305,8 @@ TEST_F(Borrador, EveryRowLandsAlikeStraightFromTheDraftOrTheOldWay)
         FrmBorradorPrecios& f = Abre();
         EligeUsuario("Todos");
         f.Estado.RenglonesPorTramo = porTramo;
-        Selecciona(Fila("T01"), Fila("T08"));
-        EXPECT_EQ(Fila("T08") - Fila("T01"), 7);
+        Selecciona(Fila("T01"), Fila("T11"));
+        EXPECT_EQ(Fila("T11") - Fila("T01"), 10);
         Directos traza(Principal());
         TestOperator().answerMsgBox(MsgBoxResult::Yes);
         f.cmdAplicar_Click();

@@ -1807,6 +1807,97 @@ TEST_F(Replicacion, ACopysValuesOfEveryKindArriveAsStored)
     EXPECT_EQ(AuxErr(), 0);
 }
 
+// The rows a write gives back are journalled as the commit's read of the same rows journals them,
+// byte for byte, whatever they hold (whole numbers going into a REAL column among them, which the
+// write gives back as integers): for a table with key columns and for one without, whose rows are
+// named by the columns its copies name. Each target then holds what the main database holds.
+TEST_F(Replicacion, RowsAWriteGivesBackAreJournalledAsTheCommitReadsThem)
+{
+    // IDARTICULO, then PRECIO1 (MONEY), COSTO (REAL), DESCRIPCION and DESDETRIGGER (INTEGER).
+    const QStringList filas = {
+        "'Q0', 130, 3, 'plana', 1",
+        "'Q1', 12.34, 1.5, 'Ñandú \"x\" \\ fin', 0",
+        "'Q2', 12.34567, 0.30000000000000004, '007', 2.5",
+        "'Q3', -5, -7, 42, 'x'",
+        "'Q4', 99999999999999, 1e15, 'tab' || char(9) || char(1), NULL",
+        "'Q5', '12,5', 'abc', NULL, -3",
+        "'Q6', NULL, NULL, '', 4503599627370496",
+        "'Q7', 0.1, 9007199254740993, 'Ω €', 0",
+    };
+    const int n = int(filas.size());
+    db->exec("CREATE TABLE FUENTE (ID, P, C, D, T)");
+    for (const QString& f : filas) {
+        db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES (" + f.section(',', 0, 0) + ", 'antes')");
+        db->exec("INSERT INTO FUENTE VALUES (" + f + ")");
+    }
+    const QString actualiza = "UPDATE V_MA_ARTICULOS SET PRECIO1 = f.P, COSTO = f.C, DESCRIPCION = f.D, DESDETRIGGER = f.T "
+                              "FROM FUENTE f WHERE V_MA_ARTICULOS.IDARTICULO = f.ID";
+    const QString inserta = "INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, PRECIO4, NOMBRE) "
+                            "SELECT ID, 'V', 'L1', P, D FROM FUENTE ORDER BY ID";
+    DB_Dll& m = ModGlobal::gDB();
+    auto* s = dynamic_cast<SqliteProvider*>(m.gCnn.get());
+    ASSERT_NE(s, nullptr);
+    auto principal = [&](const QString& sql) {
+        const RecordsetPtr rs = s->queryNative(sql);
+        return rs && !rs->eof() ? rs->value(0) : QVariant();
+    };
+    const QString articulos = "SELECT group_concat(IDARTICULO || ':' || quote(PRECIO1) || ':' || quote(COSTO) || ':' || "
+                              "quote(DESCRIPCION) || ':' || quote(DESDETRIGGER), ' | ') FROM (SELECT * FROM V_MA_ARTICULOS "
+                              "WHERE IDARTICULO LIKE 'Q%' ORDER BY IDARTICULO)";
+    const QString borradores = "SELECT group_concat(IDARTICULO || ':' || quote(PRECIO4) || ':' || quote(NOMBRE), ' | ') FROM "
+                               "(SELECT * FROM V_MA_PRECIOS_BORRADOR ORDER BY IDARTICULO)";
+    const QStringList vacia = {"UPDATE V_MA_ARTICULOS SET PRECIO1 = 0, COSTO = 0, DESCRIPCION = 'antes', DESDETRIGGER = 0",
+                               "DELETE FROM V_MA_PRECIOS_BORRADOR"};
+    // The entry one transaction writes for TPV1, the rows journalled as given back or as read, and
+    // what each target holds once it was delivered.
+    auto entrada = [&](bool devueltas) {
+        for (const QString& q : vacia) {
+            db->exec(q);
+            for (const QString& d : kDestinos) Exec(d, q);
+        }
+        db->exec("DELETE FROM AUX_REPLICACION");
+        Diario::SetEnvioTrasConfirmar(false);
+        m.gCnn->beginTransaction();
+        if (devueltas) {
+            EXPECT_TRUE(ActualizaGEmpresasEscritas("V_MA_ARTICULOS", 2, n, [&](LectorFilas* l) {
+                ASSERT_NE(l, nullptr);
+                s->queryNativeInto(actualiza + " RETURNING *", *l);
+            }));
+            EXPECT_TRUE(ActualizaGEmpresasEscritas(
+                "V_MA_PRECIOS_BORRADOR", 1, n,
+                [&](LectorFilas* l) {
+                    ASSERT_NE(l, nullptr);
+                    s->queryNativeInto(inserta + " RETURNING *", *l);
+                },
+                {"IDARTICULO", "TIPOLISTA", "idlista"}));
+        } else {
+            s->executeNative(actualiza);
+            for (int k = 0; k < n; ++k) ActualizaGEmpresas("V_MA_ARTICULOS", 2, QString("'Q%1'").arg(k));
+            s->executeNative(inserta);
+            for (int k = 0; k < n; ++k)
+                ActualizaGEmpresas("V_MA_PRECIOS_BORRADOR", 1, QString(), QString(), QString(), QString(), QString(), QString(),
+                                   QString(" IDARTICULO = 'Q%1' AND TIPOLISTA = 'V' and idlista = 'L1'").arg(k));
+        }
+        m.gCnn->commitTransaction();
+        Diario::SetEnvioTrasConfirmar(true);
+        QStringList llegado{QString::fromUtf8(
+            TextoDeEntrada(principal("SELECT CONTENIDO FROM AUX_REPLICACION WHERE DESTINO = 'TPV|1'").toString()))};
+        EnviaPendientes();
+        for (const QString& d : kDestinos) llegado << d + ": " + Valor(d, articulos).toString() + " / " + Valor(d, borradores).toString();
+        EXPECT_EQ(Pendientes(), 0);
+        return llegado;
+    };
+    const QStringList leida = entrada(false);
+    const QStringList devuelta = entrada(true);
+    ASSERT_EQ(Diario::Cambios(devuelta.at(0)).size(), 2) << devuelta.at(0).toStdString();
+    for (qsizetype i = 0; i < leida.size(); ++i) EXPECT_EQ(devuelta.at(i).toStdString(), leida.at(i).toStdString());
+    // A whole number of the REAL column arrives as the real the main database reads.
+    EXPECT_TRUE(devuelta.at(1).contains("Q3:-5:-7.0:")) << devuelta.at(1).toStdString();
+    EXPECT_TRUE(devuelta.at(1).contains("Q0:130:'plana'")) << devuelta.at(1).toStdString();
+    EXPECT_EQ(Pendientes(), 0);
+    EXPECT_EQ(AuxErr(), 0);
+}
+
 // Changes without rows' values (deletions by key and by condition, a ready batch) are written as
 // the JSON writer gives them, whatever their texts hold, and each target applies them.
 TEST_F(Replicacion, AnEntrysPlainChangesAreWrittenAsTheJsonWriterGivesThem)
