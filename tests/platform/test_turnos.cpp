@@ -152,8 +152,10 @@ TEST_F(Turnos, AShortWriteTakingItsTurnGoesBetweenTwoTransactionsOfARun)
             c.beginTransaction();
             c.execute("INSERT INTO NUMERO (VALOR) WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n "
                       "WHERE k < 50) SELECT k FROM n");
-            c.commitTransaction();
+            // Counted before its commit: a transaction that committed is never counted after the
+            // turn was asked for.
             ++hechos;
+            c.commitTransaction();
         }
     });
     b.setCommandTimeout(30);
