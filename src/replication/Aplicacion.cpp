@@ -844,7 +844,7 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
     const QString flags = c.flags.isEmpty() ? QStringLiteral("111") : c.flags;
     const bool inserta = flags.left(1) == QLatin1String("1");
     const bool actualiza = flags.mid(1, 1) == QLatin1String("1");
-    if ((!inserta && !actualiza) || c.filas.isEmpty()) return;
+    if ((!inserta && !actualiza) || c.CuantasFilas() == 0) return;
     DbProvider& cnn = *d.gCnn;
     const QList<ColumnInfo> enDestino = cnn.columns(tabla);
     auto lugar = [&](const QString& nombre) {
@@ -870,14 +870,16 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
         deClaves << i;
     }
     if (claves.isEmpty()) return;
-    QVector<QVariantList> filas;
-    filas.reserve(c.filas.size());
-    for (const QJsonValue& f : c.filas) {
-        const QJsonArray a = f.toArray();
-        QVariantList v;
-        v.reserve(a.size());
-        for (const QJsonValue& x : a) v << (x.isNull() || x.isUndefined() ? QVariant() : x.toVariant());
-        filas << v;
+    QVector<QVariantList> filas = c.valoresFilas;
+    if (filas.isEmpty()) {
+        filas.reserve(c.filas.size());
+        for (const QJsonValue& f : c.filas) {
+            const QJsonArray a = f.toArray();
+            QVariantList v;
+            v.reserve(a.size());
+            for (const QJsonValue& x : a) v << (x.isNull() || x.isUndefined() ? QVariant() : x.toVariant());
+            filas << v;
+        }
     }
     // A statement's values, row after row: each row's values at those places (-1: a Null).
     auto ponDe = [&filas](const QVector<int>& lugares) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -44,7 +45,13 @@ QJsonObject Cambio::Json() const
     o.insert(QStringLiteral("operacion"), qint64(operacion));
     if (ConValores()) {
         o.insert(QStringLiteral("columnas"), QJsonArray::fromStringList(columnas));
-        if (textoFilas.isEmpty()) o.insert(QStringLiteral("filas"), filas);
+        if (textoFilas.isEmpty() && filas.isEmpty() && !valoresFilas.isEmpty()) {
+            QJsonArray a;
+            for (const QVariantList& f : valoresFilas) a.append(QJsonArray::fromVariantList(f));
+            o.insert(QStringLiteral("filas"), a);
+        } else if (textoFilas.isEmpty()) {
+            o.insert(QStringLiteral("filas"), filas);
+        }
         if (!claves.isEmpty()) o.insert(QStringLiteral("claves"), QJsonArray::fromStringList(claves));
         if (cuenta != 1) o.insert(QStringLiteral("n"), cuenta);
         if (!flags.isEmpty() && flags != QLatin1String("111")) o.insert(QStringLiteral("flags"), flags);
@@ -80,6 +87,258 @@ const char kEmpaquetado[] = "z:";
 constexpr qsizetype kEmpaquetarDesde = 4096;
 } // namespace
 
+namespace {
+// An entry read as the journal's writers write it: an array of changes, each an object whose rows
+// ("filas") are taken straight into values, as the JSON reader's values of them would be (a number
+// whose value is whole and fits 64 bits an integer, any other a real, Null none); the change's other
+// members go through the JSON reader. Anything else in the rows (an array or an object for a
+// value) leaves the entry to the JSON reader.
+class LectorEntrada {
+public:
+    explicit LectorEntrada(const QByteArray& t) : p(t.constData()), fin(t.constData() + t.size()) {}
+
+    bool Lee(QList<Cambio>& out)
+    {
+        blancos();
+        if (!toma('[')) return false;
+        blancos();
+        if (toma(']')) return fin == (blancos(), p);
+        do {
+            blancos();
+            Cambio c;
+            if (!objeto(c)) return false;
+            out << c;
+            blancos();
+        } while (toma(','));
+        if (!toma(']')) return false;
+        blancos();
+        return p == fin;
+    }
+
+private:
+    const char* p;
+    const char* const fin;
+
+    void blancos()
+    {
+        while (p < fin && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')) ++p;
+    }
+    bool toma(char c)
+    {
+        if (p < fin && *p == c) {
+            ++p;
+            return true;
+        }
+        return false;
+    }
+    // A change: its members but the rows through the JSON reader, its rows straight.
+    bool objeto(Cambio& c)
+    {
+        if (!toma('{')) return false;
+        QByteArray resto = "{";
+        QVector<QVariantList> filas;
+        bool conFilas = false;
+        blancos();
+        if (!toma('}')) {
+            do {
+                blancos();
+                const char* desde = p;
+                QString clave;
+                if (!texto(clave)) return false;
+                blancos();
+                if (!toma(':')) return false;
+                blancos();
+                if (clave == QLatin1String("filas")) {
+                    if (!lasFilas(filas)) return false;
+                    conFilas = true;
+                } else {
+                    if (!salta()) return false;
+                    if (resto.size() > 1) resto += ',';
+                    resto.append(desde, p - desde);
+                }
+                blancos();
+            } while (toma(','));
+            if (!toma('}')) return false;
+        }
+        resto += '}';
+        QJsonParseError error;
+        const QJsonDocument d = QJsonDocument::fromJson(resto, &error);
+        if (error.error != QJsonParseError::NoError || !d.isObject()) return false;
+        c = Cambio::De(d.object());
+        if (conFilas) c.valoresFilas = std::move(filas);
+        return true;
+    }
+    // "[[v, v ...], ...]": each row's values.
+    bool lasFilas(QVector<QVariantList>& filas)
+    {
+        if (!toma('[')) return false;
+        blancos();
+        if (toma(']')) return true;
+        do {
+            blancos();
+            if (!toma('[')) return false;
+            QVariantList f;
+            blancos();
+            if (!toma(']')) {
+                do {
+                    blancos();
+                    QVariant v;
+                    if (!valor(v)) return false;
+                    f << v;
+                    blancos();
+                } while (toma(','));
+                if (!toma(']')) return false;
+            }
+            filas << f;
+            blancos();
+        } while (toma(','));
+        return toma(']');
+    }
+    bool palabra(const char* w)
+    {
+        const qsizetype n = qsizetype(std::strlen(w));
+        if (fin - p < n || std::memcmp(p, w, size_t(n)) != 0) return false;
+        p += n;
+        return true;
+    }
+    bool valor(QVariant& v)
+    {
+        if (p >= fin) return false;
+        switch (*p) {
+        case 'n': v = QVariant(); return palabra("null");
+        case 't': v = true; return palabra("true");
+        case 'f': v = false; return palabra("false");
+        case '"': {
+            QString t;
+            if (!texto(t)) return false;
+            v = t;
+            return true;
+        }
+        default: return numero(v);
+        }
+    }
+    bool numero(QVariant& v)
+    {
+        const char* desde = p;
+        if (p < fin && *p == '-') ++p;
+        bool entero = true;
+        while (p < fin && ((*p >= '0' && *p <= '9') || *p == '.' || *p == 'e' || *p == 'E' || *p == '+' || *p == '-')) {
+            if (*p == '.' || *p == 'e' || *p == 'E') entero = false;
+            ++p;
+        }
+        if (p == desde || (p == desde + 1 && *desde == '-')) return false;
+        if (entero) {
+            qint64 n = 0;
+            const auto r = std::from_chars(desde, p, n);
+            if (r.ec == std::errc() && r.ptr == p) {
+                v = qlonglong(n);
+                return true;
+            }
+        }
+        double d = 0;
+        const auto r = std::from_chars(desde, p, d);
+        if (r.ec != std::errc() || r.ptr != p || !std::isfinite(d)) return false;
+        // The JSON reader keeps a whole real within 64 bits as that integer.
+        if (d >= -9223372036854775808.0 && d < 9223372036854775808.0 && std::trunc(d) == d) v = qlonglong(d);
+        else v = d;
+        return true;
+    }
+    static int hex(char c)
+    {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    }
+    // A JSON text: its escapes read, its other bytes UTF-8.
+    bool texto(QString& out)
+    {
+        if (!toma('"')) return false;
+        const char* desde = p;
+        while (p < fin && *p != '"' && *p != '\\') {
+            if (static_cast<unsigned char>(*p) < 0x20) return false;
+            ++p;
+        }
+        if (p < fin && *p == '"') {
+            out = QString::fromUtf8(desde, p - desde);
+            ++p;
+            return true;
+        }
+        QByteArray b(desde, p - desde);
+        QString t;
+        while (p < fin && *p != '"') {
+            if (static_cast<unsigned char>(*p) < 0x20) return false;
+            if (*p != '\\') {
+                b += *p++;
+                continue;
+            }
+            if (++p >= fin) return false;
+            const char e = *p++;
+            switch (e) {
+            case '"': b += '"'; break;
+            case '\\': b += '\\'; break;
+            case '/': b += '/'; break;
+            case 'b': b += '\b'; break;
+            case 'f': b += '\f'; break;
+            case 'n': b += '\n'; break;
+            case 'r': b += '\r'; break;
+            case 't': b += '\t'; break;
+            case 'u': {
+                if (fin - p < 4) return false;
+                int u = 0;
+                for (int k = 0; k < 4; ++k) {
+                    const int h = hex(p[k]);
+                    if (h < 0) return false;
+                    u = u * 16 + h;
+                }
+                p += 4;
+                t += QString::fromUtf8(b);
+                b.clear();
+                t += QChar(char16_t(u));
+                break;
+            }
+            default: return false;
+            }
+        }
+        if (!toma('"')) return false;
+        t += QString::fromUtf8(b);
+        out = t;
+        return true;
+    }
+    // Past one value of any kind.
+    bool salta()
+    {
+        if (p >= fin) return false;
+        if (*p == '"') {
+            QString t;
+            return texto(t);
+        }
+        if (*p == '[' || *p == '{') {
+            const char cierra = *p == '[' ? ']' : '}';
+            const bool esObjeto = *p == '{';
+            ++p;
+            blancos();
+            if (toma(cierra)) return true;
+            do {
+                blancos();
+                if (esObjeto) {
+                    QString k;
+                    if (!texto(k)) return false;
+                    blancos();
+                    if (!toma(':')) return false;
+                    blancos();
+                }
+                if (!salta()) return false;
+                blancos();
+            } while (toma(','));
+            return toma(cierra);
+        }
+        QVariant v;
+        return valor(v);
+    }
+};
+} // namespace
+
 QList<Cambio> Cambios(const QString& contenido)
 {
     // The points of sale of a transaction mostly take the same entry: it is read once for them.
@@ -92,7 +351,10 @@ QList<Cambio> Cambios(const QString& contenido)
     const QByteArray texto = contenido.startsWith(QLatin1String(kEmpaquetado))
         ? qUncompress(QByteArray::fromBase64(QStringView(contenido).mid(2).toLatin1()))
         : contenido.toUtf8();
-    for (const QJsonValue& v : QJsonDocument::fromJson(texto).array()) l << Cambio::De(v.toObject());
+    if (!LectorEntrada(texto).Lee(l)) {
+        l.clear();
+        for (const QJsonValue& v : QJsonDocument::fromJson(texto).array()) l << Cambio::De(v.toObject());
+    }
     ultimo = contenido;
     leidos = l;
     return l;

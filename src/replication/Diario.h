@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <QVector>
 
 #include <functional>
 #include <memory>
@@ -36,9 +38,13 @@ struct Cambio {
     QJsonArray filas;     // each row's values in the order of `columnas`, as the target binds them
     QStringList claves;   // the columns a target finds each row by, where the table has no key
     QByteArray textoFilas; // `filas` as the journal's text, where the commit's read wrote it so
+    // `filas` as values, where an entry was read so (`filas` then empty): the values the JSON
+    // reader's would be, a Null none
+    QVector<QVariantList> valoresFilas;
     int cuenta = 1;       // the changes asked for that this one stands for (the pending counts)
     bool EsLote() const { return !lote.isEmpty(); }
     bool ConValores() const { return !columnas.isEmpty(); }
+    qsizetype CuantasFilas() const { return filas.isEmpty() ? valoresFilas.size() : filas.size(); }
     QJsonObject Json() const;
     static Cambio De(const QJsonObject& o);
 };

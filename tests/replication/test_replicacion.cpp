@@ -1603,10 +1603,10 @@ TEST_F(Replicacion, ACopyByKeyCarriesItsRowsValuesAndAnUnchangedRowIsLeftAlone)
     const QList<Diario::Cambio> cambios = Diario::Cambios(contenido);
     ASSERT_EQ(cambios.size(), 1) << contenido.toStdString();
     ASSERT_TRUE(cambios.first().ConValores()) << contenido.toStdString();
-    ASSERT_EQ(cambios.first().filas.size(), 1);
+    ASSERT_EQ(cambios.first().CuantasFilas(), 1);
     const int descripcion = cambios.first().columnas.indexOf("DESCRIPCION");
     ASSERT_GE(descripcion, 0);
-    EXPECT_EQ(cambios.first().filas.at(0).toArray().at(descripcion).toString(), "Yerba");
+    EXPECT_EQ(cambios.first().valoresFilas.at(0).at(descripcion).toString(), "Yerba");
     // Changed afterwards and not journalled: what goes is what the journal holds.
     db->exec("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'Otra'");
     EnviaPendientes();
@@ -1738,7 +1738,7 @@ TEST_F(Replicacion, AnEntrysCopyIsWrittenAsTheJsonWriterGivesIt)
         EXPECT_EQ(sinFilas.value("n").toInt(1), entradas == 0 ? 2 : 60);
         const Diario::Cambio c = Diario::Cambios(contenido).at(0);
         EXPECT_TRUE(c.ConValores());
-        EXPECT_EQ(c.filas.size(), filas.size());
+        EXPECT_EQ(c.CuantasFilas(), filas.size());
     }
     EXPECT_EQ(entradas, 2);
     EnviaPendientes();
@@ -1805,6 +1805,68 @@ TEST_F(Replicacion, ACopysValuesOfEveryKindArriveAsStored)
     }
     EXPECT_EQ(Pendientes(), 0);
     EXPECT_EQ(AuxErr(), 0);
+}
+
+// An entry's rows are read into the values the JSON reader's would be, of every kind the writers
+// write (whole numbers to the ends of 64 bits and past them, reals in their shortest form and whole
+// ones, texts with every escape, Nulls, marks), whatever the order of a change's members; rows the
+// reader cannot take so (a value that is an array) leave the entry to the JSON reader.
+TEST_F(Replicacion, AnEntrysRowsAreReadAsTheJsonReaderReadsThem)
+{
+    const QStringList entradas = {
+        R"([{"columnas":["A","B","C"],"n":3,"operacion":2,"tabla":"T","filas":[[1,-0,9223372036854775807],)"
+        R"([-9223372036854775808,9223372036854775808,-9223372036854775809],[0.30000000000000004,1e+15,-1.5e-07],)"
+        R"([1e+300,12345678901234567890,0.1],[2.0,-0.0,9.2e18,-9.3e18,9.223372036854775807e18,9007199254740993.0]]}])",
+        R"([{"claves":["K"],"columnas":["K","D"],"filas":[["a\"b\\c\/d",null],["\b\f\n\r\t\u0001\u001f",true],)"
+        R"(["\u00e9\ud83d\ude00 \u00f1",false],["Ñandú €",""],[" ",7]],"flags":"101","operacion":1,"tabla":"U"}])",
+        R"([{"operacion":3,"tabla":"V","valores":["'x'","","","","",""]},{"lote":"UPDATE T SET A = 1","tabla":"T"},)"
+        R"({"columnas":["A"],"filas":[],"operacion":2,"tabla":"W"}])",
+        R"([ { "columnas" : [ "A" , "B" ] , "filas" : [ [ 1 , "x" ] , [ 2.5 , null ] ] , "operacion" : 2 , "tabla" : "X" } ])",
+        R"([{"columnas":["A"],"filas":[[[1,2]],[3]],"operacion":2,"tabla":"Y"}])",
+    };
+    auto comoTexto = [](const QVariant& v) {
+        if (!v.isValid()) return QString("none");
+        if (v.typeId() == QMetaType::Double) return QString("double:") + QString::number(v.toDouble(), 'g', 17);
+        return QString(v.metaType().name()) + ":" + v.toString();
+    };
+    auto describe = [&](const Diario::Cambio& c, const QVector<QVariantList>& filas) {
+        QStringList t{c.tabla, QString::number(c.operacion), c.columnas.join('/'), c.claves.join('/'), QString::number(c.cuenta),
+                      c.flags, c.valores.join('/'), c.condicion, c.lote};
+        for (const QVariantList& f : filas) {
+            QStringList v;
+            for (const QVariant& x : f) v << comoTexto(x);
+            t << "[" + v.join(", ") + "]";
+        }
+        return t.join(" | ").toStdString();
+    };
+    for (const QString& e : entradas) {
+        SCOPED_TRACE(e.toStdString());
+        const QList<Diario::Cambio> leidos = Diario::Cambios(e);
+        const QJsonArray json = QJsonDocument::fromJson(e.toUtf8()).array();
+        ASSERT_EQ(leidos.size(), json.size());
+        for (qsizetype i = 0; i < json.size(); ++i) {
+            const Diario::Cambio q = Diario::Cambio::De(json.at(i).toObject());
+            QVector<QVariantList> filas;
+            for (const QJsonValue& f : q.filas) {
+                QVariantList v;
+                for (const QJsonValue& x : f.toArray()) v << (x.isNull() ? QVariant() : x.toVariant());
+                filas << v;
+            }
+            const Diario::Cambio& c = leidos.at(i);
+            EXPECT_EQ(c.CuantasFilas(), q.filas.size());
+            QVector<QVariantList> suyas = c.valoresFilas;
+            if (suyas.isEmpty())
+                for (const QJsonValue& f : c.filas) {
+                    QVariantList v;
+                    for (const QJsonValue& x : f.toArray()) v << (x.isNull() ? QVariant() : x.toVariant());
+                    suyas << v;
+                }
+            EXPECT_EQ(describe(c, suyas), describe(q, filas));
+        }
+    }
+    // The row with an array for a value went to the JSON reader whole.
+    EXPECT_TRUE(Diario::Cambios(entradas.last()).at(0).valoresFilas.isEmpty());
+    EXPECT_EQ(Diario::Cambios(entradas.first()).at(0).valoresFilas.size(), 5);
 }
 
 // The rows a write gives back are journalled as the commit's read of the same rows journals them,
