@@ -870,17 +870,7 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
         deClaves << i;
     }
     if (claves.isEmpty()) return;
-    QVector<QVariantList> filas = c.valoresFilas;
-    if (filas.isEmpty()) {
-        filas.reserve(c.filas.size());
-        for (const QJsonValue& f : c.filas) {
-            const QJsonArray a = f.toArray();
-            QVariantList v;
-            v.reserve(a.size());
-            for (const QJsonValue& x : a) v << (x.isNull() || x.isUndefined() ? QVariant() : x.toVariant());
-            filas << v;
-        }
-    }
+    const QVector<QVariantList> filas = Diario::Filas(c);
     // A statement's values, row after row: each row's values at those places (-1: a Null).
     auto ponDe = [&filas](const QVector<int>& lugares) {
         return [&filas, lugares](qsizetype k, QVariantList& out) {

@@ -45,13 +45,8 @@ QJsonObject Cambio::Json() const
     o.insert(QStringLiteral("operacion"), qint64(operacion));
     if (ConValores()) {
         o.insert(QStringLiteral("columnas"), QJsonArray::fromStringList(columnas));
-        if (textoFilas.isEmpty() && filas.isEmpty() && !valoresFilas.isEmpty()) {
-            QJsonArray a;
-            for (const QVariantList& f : valoresFilas) a.append(QJsonArray::fromVariantList(f));
-            o.insert(QStringLiteral("filas"), a);
-        } else if (textoFilas.isEmpty()) {
-            o.insert(QStringLiteral("filas"), filas);
-        }
+        if (textoFilas.isEmpty()) o.insert(QStringLiteral("filas"), filas);
+        else if (filasEnTexto > 0) o.insert(QStringLiteral("filas"), QJsonDocument::fromJson(textoFilas).array());
         if (!claves.isEmpty()) o.insert(QStringLiteral("claves"), QJsonArray::fromStringList(claves));
         if (cuenta != 1) o.insert(QStringLiteral("n"), cuenta);
         if (!flags.isEmpty() && flags != QLatin1String("111")) o.insert(QStringLiteral("flags"), flags);
@@ -89,30 +84,57 @@ constexpr qsizetype kEmpaquetarDesde = 4096;
 
 namespace {
 // An entry read as the journal's writers write it: an array of changes, each an object whose rows
-// ("filas") are taken straight into values, as the JSON reader's values of them would be (a number
-// whose value is whole and fits 64 bits an integer, any other a real, Null none); the change's other
-// members go through the JSON reader. Anything else in the rows (an array or an object for a
-// value) leaves the entry to the JSON reader.
+// ("filas") are kept as their text, counted, for each target's delivery to read (`Filas`), the
+// change's other members read by the JSON reader. The rows' values are read as the JSON reader's
+// would be (a number whose value is whole and fits 64 bits an integer, any other a real, Null
+// none); anything else in them (an array or an object for a value) leaves them to that reader.
 class LectorEntrada {
 public:
     explicit LectorEntrada(const QByteArray& t) : p(t.constData()), fin(t.constData() + t.size()) {}
 
+    // The rows of a change's text, read whole: false for anything else.
+    bool Filas(QVector<QVariantList>& filas)
+    {
+        blancos();
+        if (!lasFilas(&filas, nullptr)) return false;
+        blancos();
+        return p == fin;
+    }
+
     bool Lee(QList<Cambio>& out)
     {
+        // The changes' members but their rows, read by the JSON reader at once; the rows' text
+        // kept beside each.
+        QByteArray resto = "[";
+        std::vector<std::pair<QByteArray, qsizetype>> filas;
         blancos();
         if (!toma('[')) return false;
         blancos();
-        if (toma(']')) return fin == (blancos(), p);
-        do {
-            blancos();
-            Cambio c;
-            if (!objeto(c)) return false;
-            out << c;
-            blancos();
-        } while (toma(','));
-        if (!toma(']')) return false;
+        if (!toma(']')) {
+            do {
+                blancos();
+                if (resto.size() > 1) resto += ',';
+                filas.emplace_back();
+                if (!objeto(resto, filas.back().first, filas.back().second)) return false;
+                blancos();
+            } while (toma(','));
+            if (!toma(']')) return false;
+        }
         blancos();
-        return p == fin;
+        if (p != fin) return false;
+        resto += ']';
+        QJsonParseError error;
+        const QJsonDocument d = QJsonDocument::fromJson(resto, &error);
+        if (error.error != QJsonParseError::NoError || !d.isArray()) return false;
+        const QJsonArray cambios = d.array();
+        if (size_t(cambios.size()) != filas.size()) return false;
+        for (qsizetype i = 0; i < cambios.size(); ++i) {
+            Cambio c = Cambio::De(cambios.at(i).toObject());
+            c.textoFilas = std::move(filas[size_t(i)].first);
+            c.filasEnTexto = filas[size_t(i)].second;
+            out << c;
+        }
+        return true;
     }
 
 private:
@@ -131,45 +153,42 @@ private:
         }
         return false;
     }
-    // A change: its members but the rows through the JSON reader, its rows straight.
-    bool objeto(Cambio& c)
+    // A change: its text but its rows added to `resto`, its rows' text and their count apart.
+    bool objeto(QByteArray& resto, QByteArray& filas, qsizetype& cuantas)
     {
         if (!toma('{')) return false;
-        QByteArray resto = "{";
-        QVector<QVariantList> filas;
-        bool conFilas = false;
+        resto += '{';
+        bool primero = true;
         blancos();
         if (!toma('}')) {
             do {
                 blancos();
                 const char* desde = p;
-                QString clave;
-                if (!texto(clave)) return false;
+                const char* clave = p + 1;
+                if (!saltaTexto()) return false;
+                const bool sonFilas = p - clave == 6 && std::memcmp(clave, "filas", 5) == 0;
                 blancos();
                 if (!toma(':')) return false;
                 blancos();
-                if (clave == QLatin1String("filas")) {
-                    if (!lasFilas(filas)) return false;
-                    conFilas = true;
+                if (sonFilas) {
+                    const char* inicio = p;
+                    if (!lasFilas(nullptr, &cuantas)) return false;
+                    filas = QByteArray(inicio, p - inicio);
                 } else {
                     if (!salta()) return false;
-                    if (resto.size() > 1) resto += ',';
+                    if (!primero) resto += ',';
                     resto.append(desde, p - desde);
+                    primero = false;
                 }
                 blancos();
             } while (toma(','));
             if (!toma('}')) return false;
         }
         resto += '}';
-        QJsonParseError error;
-        const QJsonDocument d = QJsonDocument::fromJson(resto, &error);
-        if (error.error != QJsonParseError::NoError || !d.isObject()) return false;
-        c = Cambio::De(d.object());
-        if (conFilas) c.valoresFilas = std::move(filas);
         return true;
     }
-    // "[[v, v ...], ...]": each row's values.
-    bool lasFilas(QVector<QVariantList>& filas)
+    // "[[v, v ...], ...]": each row's values, or only how many rows, past them.
+    bool lasFilas(QVector<QVariantList>* filas, qsizetype* cuantas)
     {
         if (!toma('[')) return false;
         blancos();
@@ -182,14 +201,19 @@ private:
             if (!toma(']')) {
                 do {
                     blancos();
-                    QVariant v;
-                    if (!valor(v)) return false;
-                    f << v;
+                    if (filas) {
+                        QVariant v;
+                        if (!valor(v)) return false;
+                        f << v;
+                    } else if (!salta()) {
+                        return false;
+                    }
                     blancos();
                 } while (toma(','));
                 if (!toma(']')) return false;
             }
-            filas << f;
+            if (filas) filas->append(std::move(f));
+            if (cuantas) ++*cuantas;
             blancos();
         } while (toma(','));
         return toma(']');
@@ -305,15 +329,34 @@ private:
         out = t;
         return true;
     }
-    // Past one value of any kind.
+    // Past a text, its escapes checked for their form only.
+    bool saltaTexto()
+    {
+        if (!toma('"')) return false;
+        while (p < fin && *p != '"') {
+            if (static_cast<unsigned char>(*p) < 0x20) return false;
+            if (*p++ != '\\') continue;
+            if (p >= fin) return false;
+            if (*p++ == 'u') {
+                if (fin - p < 4) return false;
+                for (int k = 0; k < 4; ++k)
+                    if (hex(p[k]) < 0) return false;
+                p += 4;
+            }
+        }
+        return toma('"');
+    }
+    // Past one value of any kind, none made.
     bool salta()
     {
         if (p >= fin) return false;
-        if (*p == '"') {
-            QString t;
-            return texto(t);
-        }
-        if (*p == '[' || *p == '{') {
+        switch (*p) {
+        case '"': return saltaTexto();
+        case 'n': return palabra("null");
+        case 't': return palabra("true");
+        case 'f': return palabra("false");
+        case '[':
+        case '{': {
             const char cierra = *p == '[' ? ']' : '}';
             const bool esObjeto = *p == '{';
             ++p;
@@ -322,8 +365,7 @@ private:
             do {
                 blancos();
                 if (esObjeto) {
-                    QString k;
-                    if (!texto(k)) return false;
+                    if (!saltaTexto()) return false;
                     blancos();
                     if (!toma(':')) return false;
                     blancos();
@@ -333,11 +375,41 @@ private:
             } while (toma(','));
             return toma(cierra);
         }
-        QVariant v;
-        return valor(v);
+        default: {
+            const char* desde = p;
+            while (p < fin && ((*p >= '0' && *p <= '9') || *p == '.' || *p == 'e' || *p == 'E' || *p == '+' || *p == '-'))
+                ++p;
+            return p != desde;
+        }
+        }
     }
 };
 } // namespace
+
+QVector<QVariantList> Filas(const Cambio& c)
+{
+    QVector<QVariantList> filas;
+    auto deJson = [&filas](const QJsonArray& a) {
+        filas.reserve(a.size());
+        for (const QJsonValue& f : a) {
+            const QJsonArray fila = f.toArray();
+            QVariantList v;
+            v.reserve(fila.size());
+            for (const QJsonValue& x : fila) v << (x.isNull() || x.isUndefined() ? QVariant() : x.toVariant());
+            filas << v;
+        }
+    };
+    if (!c.filas.isEmpty() || c.textoFilas.isEmpty()) {
+        deJson(c.filas);
+    } else {
+        filas.reserve(c.filasEnTexto);
+        if (!LectorEntrada(c.textoFilas).Filas(filas)) {
+            filas.clear();
+            deJson(QJsonDocument::fromJson(c.textoFilas).array());
+        }
+    }
+    return filas;
+}
 
 QList<Cambio> Cambios(const QString& contenido)
 {

@@ -37,14 +37,13 @@ struct Cambio {
     QStringList columnas; // the rows' columns, for a copy with its values
     QJsonArray filas;     // each row's values in the order of `columnas`, as the target binds them
     QStringList claves;   // the columns a target finds each row by, where the table has no key
-    QByteArray textoFilas; // `filas` as the journal's text, where the commit's read wrote it so
-    // `filas` as values, where an entry was read so (`filas` then empty): the values the JSON
-    // reader's would be, a Null none
-    QVector<QVariantList> valoresFilas;
+    QByteArray textoFilas; // `filas` as the journal's text: as the commit's read wrote it, or as an
+                           // entry read holds it (`filas` then empty, `filasEnTexto` rows)
+    qsizetype filasEnTexto = 0;
     int cuenta = 1;       // the changes asked for that this one stands for (the pending counts)
     bool EsLote() const { return !lote.isEmpty(); }
     bool ConValores() const { return !columnas.isEmpty(); }
-    qsizetype CuantasFilas() const { return filas.isEmpty() ? valoresFilas.size() : filas.size(); }
+    qsizetype CuantasFilas() const { return filas.isEmpty() ? filasEnTexto : filas.size(); }
     QJsonObject Json() const;
     static Cambio De(const QJsonObject& o);
 };
@@ -59,6 +58,9 @@ struct Entrada {
     bool avisado = false;
 };
 QList<Cambio> Cambios(const QString& contenido);
+// A change's rows as values, as the JSON reader's values of them would be (a Null none), from its
+// rows or from their text.
+QVector<QVariantList> Filas(const Cambio& c);
 
 // Appends the change. Inside the main connection's open transaction it is kept and written with
 // the transaction, just before its commit (one entry per target), and dropped if it is rolled back;

@@ -1606,7 +1606,7 @@ TEST_F(Replicacion, ACopyByKeyCarriesItsRowsValuesAndAnUnchangedRowIsLeftAlone)
     ASSERT_EQ(cambios.first().CuantasFilas(), 1);
     const int descripcion = cambios.first().columnas.indexOf("DESCRIPCION");
     ASSERT_GE(descripcion, 0);
-    EXPECT_EQ(cambios.first().valoresFilas.at(0).at(descripcion).toString(), "Yerba");
+    EXPECT_EQ(Diario::Filas(cambios.first()).at(0).at(descripcion).toString(), "Yerba");
     // Changed afterwards and not journalled: what goes is what the journal holds.
     db->exec("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'Otra'");
     EnviaPendientes();
@@ -1854,19 +1854,10 @@ TEST_F(Replicacion, AnEntrysRowsAreReadAsTheJsonReaderReadsThem)
             }
             const Diario::Cambio& c = leidos.at(i);
             EXPECT_EQ(c.CuantasFilas(), q.filas.size());
-            QVector<QVariantList> suyas = c.valoresFilas;
-            if (suyas.isEmpty())
-                for (const QJsonValue& f : c.filas) {
-                    QVariantList v;
-                    for (const QJsonValue& x : f.toArray()) v << (x.isNull() ? QVariant() : x.toVariant());
-                    suyas << v;
-                }
-            EXPECT_EQ(describe(c, suyas), describe(q, filas));
+            EXPECT_EQ(describe(c, Diario::Filas(c)), describe(q, filas));
         }
     }
-    // The row with an array for a value went to the JSON reader whole.
-    EXPECT_TRUE(Diario::Cambios(entradas.last()).at(0).valoresFilas.isEmpty());
-    EXPECT_EQ(Diario::Cambios(entradas.first()).at(0).valoresFilas.size(), 5);
+    EXPECT_EQ(Diario::Cambios(entradas.first()).at(0).CuantasFilas(), 5);
 }
 
 // The rows a write gives back are journalled as the commit's read of the same rows journals them,
