@@ -5,14 +5,14 @@
 # in the build folder. A crash, a finding or an input that takes more than 10 s fails the run; the
 # input that did it is kept in the build folder (<target>-crash-...), to be run again with
 #   build-fuzz/fuzz/<target> <that file>
-# Arguments name the targets to run (all four unless told).
+# Arguments name the targets to run (all five unless told).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/tools/setup.sh"
 build=${TARVEL_FUZZ_BUILD_DIR:-$here/build-fuzz}
 segundos=${TARVEL_FUZZ_SECONDS:-60}
 objetivos=("$@")
-[ ${#objetivos[@]} -gt 0 ] || objetivos=(fuzz_formulas fuzz_json fuzz_tsql fuzz_currency)
+[ ${#objetivos[@]} -gt 0 ] || objetivos=(fuzz_formulas fuzz_json fuzz_tsql fuzz_currency fuzz_entrada)
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$here}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 start=$(date +%s)

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -20,6 +19,7 @@
 #include "ClavesTabla.h"
 #include "Destinos.h"
 #include "Emisor.h"
+#include "LecturaEntrada.h"
 #include "ModGlobal.h"
 #include "ModGruposEmp.h"
 #include "ProgramError.h"
@@ -83,307 +83,26 @@ constexpr qsizetype kEmpaquetarDesde = 4096;
 } // namespace
 
 namespace {
-// An entry read as the journal's writers write it: an array of changes, each an object whose rows
-// ("filas") are kept as their text, counted, for each target's delivery to read (`Filas`), the
-// change's other members read by the JSON reader. The rows' values are read as the JSON reader's
-// would be (a number whose value is whole and fits 64 bits an integer, any other a real, Null
-// none); anything else in them (an array or an object for a value) leaves them to that reader.
-class LectorEntrada {
-public:
-    explicit LectorEntrada(const QByteArray& t) : p(t.constData()), fin(t.constData() + t.size()) {}
-
-    // The rows of a change's text, read whole: false for anything else.
-    bool Filas(QVector<QVariantList>& filas)
-    {
-        blancos();
-        if (!lasFilas(&filas, nullptr)) return false;
-        blancos();
-        return p == fin;
+// The changes of an entry, their rows kept as text (LecturaEntrada): false where the entry is not
+// of the writers' form.
+bool leeEntrada(const QByteArray& texto, QList<Cambio>& out)
+{
+    QByteArray resto;
+    std::vector<LecturaEntrada::FilasDeCambio> filas;
+    if (!LecturaEntrada::Entrada(texto, resto, filas)) return false;
+    QJsonParseError error;
+    const QJsonDocument d = QJsonDocument::fromJson(resto, &error);
+    if (error.error != QJsonParseError::NoError || !d.isArray()) return false;
+    const QJsonArray cambios = d.array();
+    if (size_t(cambios.size()) != filas.size()) return false;
+    for (qsizetype i = 0; i < cambios.size(); ++i) {
+        Cambio c = Cambio::De(cambios.at(i).toObject());
+        c.textoFilas = std::move(filas[size_t(i)].texto);
+        c.filasEnTexto = filas[size_t(i)].cuantas;
+        out << c;
     }
-
-    bool Lee(QList<Cambio>& out)
-    {
-        // The changes' members but their rows, read by the JSON reader at once; the rows' text
-        // kept beside each.
-        QByteArray resto = "[";
-        std::vector<std::pair<QByteArray, qsizetype>> filas;
-        blancos();
-        if (!toma('[')) return false;
-        blancos();
-        if (!toma(']')) {
-            do {
-                blancos();
-                if (resto.size() > 1) resto += ',';
-                filas.emplace_back();
-                if (!objeto(resto, filas.back().first, filas.back().second)) return false;
-                blancos();
-            } while (toma(','));
-            if (!toma(']')) return false;
-        }
-        blancos();
-        if (p != fin) return false;
-        resto += ']';
-        QJsonParseError error;
-        const QJsonDocument d = QJsonDocument::fromJson(resto, &error);
-        if (error.error != QJsonParseError::NoError || !d.isArray()) return false;
-        const QJsonArray cambios = d.array();
-        if (size_t(cambios.size()) != filas.size()) return false;
-        for (qsizetype i = 0; i < cambios.size(); ++i) {
-            Cambio c = Cambio::De(cambios.at(i).toObject());
-            c.textoFilas = std::move(filas[size_t(i)].first);
-            c.filasEnTexto = filas[size_t(i)].second;
-            out << c;
-        }
-        return true;
-    }
-
-private:
-    const char* p;
-    const char* const fin;
-
-    void blancos()
-    {
-        while (p < fin && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')) ++p;
-    }
-    bool toma(char c)
-    {
-        if (p < fin && *p == c) {
-            ++p;
-            return true;
-        }
-        return false;
-    }
-    // A change: its text but its rows added to `resto`, its rows' text and their count apart.
-    bool objeto(QByteArray& resto, QByteArray& filas, qsizetype& cuantas)
-    {
-        if (!toma('{')) return false;
-        resto += '{';
-        bool primero = true;
-        blancos();
-        if (!toma('}')) {
-            do {
-                blancos();
-                const char* desde = p;
-                const char* clave = p + 1;
-                if (!saltaTexto()) return false;
-                const bool sonFilas = p - clave == 6 && std::memcmp(clave, "filas", 5) == 0;
-                blancos();
-                if (!toma(':')) return false;
-                blancos();
-                if (sonFilas) {
-                    const char* inicio = p;
-                    if (!lasFilas(nullptr, &cuantas)) return false;
-                    filas = QByteArray(inicio, p - inicio);
-                } else {
-                    if (!salta()) return false;
-                    if (!primero) resto += ',';
-                    resto.append(desde, p - desde);
-                    primero = false;
-                }
-                blancos();
-            } while (toma(','));
-            if (!toma('}')) return false;
-        }
-        resto += '}';
-        return true;
-    }
-    // "[[v, v ...], ...]": each row's values, or only how many rows, past them.
-    bool lasFilas(QVector<QVariantList>* filas, qsizetype* cuantas)
-    {
-        if (!toma('[')) return false;
-        blancos();
-        if (toma(']')) return true;
-        do {
-            blancos();
-            if (!toma('[')) return false;
-            QVariantList f;
-            blancos();
-            if (!toma(']')) {
-                do {
-                    blancos();
-                    if (filas) {
-                        QVariant v;
-                        if (!valor(v)) return false;
-                        f << v;
-                    } else if (!salta()) {
-                        return false;
-                    }
-                    blancos();
-                } while (toma(','));
-                if (!toma(']')) return false;
-            }
-            if (filas) filas->append(std::move(f));
-            if (cuantas) ++*cuantas;
-            blancos();
-        } while (toma(','));
-        return toma(']');
-    }
-    bool palabra(const char* w)
-    {
-        const qsizetype n = qsizetype(std::strlen(w));
-        if (fin - p < n || std::memcmp(p, w, size_t(n)) != 0) return false;
-        p += n;
-        return true;
-    }
-    bool valor(QVariant& v)
-    {
-        if (p >= fin) return false;
-        switch (*p) {
-        case 'n': v = QVariant(); return palabra("null");
-        case 't': v = true; return palabra("true");
-        case 'f': v = false; return palabra("false");
-        case '"': {
-            QString t;
-            if (!texto(t)) return false;
-            v = t;
-            return true;
-        }
-        default: return numero(v);
-        }
-    }
-    bool numero(QVariant& v)
-    {
-        const char* desde = p;
-        if (p < fin && *p == '-') ++p;
-        bool entero = true;
-        while (p < fin && ((*p >= '0' && *p <= '9') || *p == '.' || *p == 'e' || *p == 'E' || *p == '+' || *p == '-')) {
-            if (*p == '.' || *p == 'e' || *p == 'E') entero = false;
-            ++p;
-        }
-        if (p == desde || (p == desde + 1 && *desde == '-')) return false;
-        if (entero) {
-            qint64 n = 0;
-            const auto r = std::from_chars(desde, p, n);
-            if (r.ec == std::errc() && r.ptr == p) {
-                v = qlonglong(n);
-                return true;
-            }
-        }
-        double d = 0;
-        const auto r = std::from_chars(desde, p, d);
-        if (r.ec != std::errc() || r.ptr != p || !std::isfinite(d)) return false;
-        // The JSON reader keeps a whole real within 64 bits as that integer.
-        if (d >= -9223372036854775808.0 && d < 9223372036854775808.0 && std::trunc(d) == d) v = qlonglong(d);
-        else v = d;
-        return true;
-    }
-    static int hex(char c)
-    {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    }
-    // A JSON text: its escapes read, its other bytes UTF-8.
-    bool texto(QString& out)
-    {
-        if (!toma('"')) return false;
-        const char* desde = p;
-        while (p < fin && *p != '"' && *p != '\\') {
-            if (static_cast<unsigned char>(*p) < 0x20) return false;
-            ++p;
-        }
-        if (p < fin && *p == '"') {
-            out = QString::fromUtf8(desde, p - desde);
-            ++p;
-            return true;
-        }
-        QByteArray b(desde, p - desde);
-        QString t;
-        while (p < fin && *p != '"') {
-            if (static_cast<unsigned char>(*p) < 0x20) return false;
-            if (*p != '\\') {
-                b += *p++;
-                continue;
-            }
-            if (++p >= fin) return false;
-            const char e = *p++;
-            switch (e) {
-            case '"': b += '"'; break;
-            case '\\': b += '\\'; break;
-            case '/': b += '/'; break;
-            case 'b': b += '\b'; break;
-            case 'f': b += '\f'; break;
-            case 'n': b += '\n'; break;
-            case 'r': b += '\r'; break;
-            case 't': b += '\t'; break;
-            case 'u': {
-                if (fin - p < 4) return false;
-                int u = 0;
-                for (int k = 0; k < 4; ++k) {
-                    const int h = hex(p[k]);
-                    if (h < 0) return false;
-                    u = u * 16 + h;
-                }
-                p += 4;
-                t += QString::fromUtf8(b);
-                b.clear();
-                t += QChar(char16_t(u));
-                break;
-            }
-            default: return false;
-            }
-        }
-        if (!toma('"')) return false;
-        t += QString::fromUtf8(b);
-        out = t;
-        return true;
-    }
-    // Past a text, its escapes checked for their form only.
-    bool saltaTexto()
-    {
-        if (!toma('"')) return false;
-        while (p < fin && *p != '"') {
-            if (static_cast<unsigned char>(*p) < 0x20) return false;
-            if (*p++ != '\\') continue;
-            if (p >= fin) return false;
-            if (*p++ == 'u') {
-                if (fin - p < 4) return false;
-                for (int k = 0; k < 4; ++k)
-                    if (hex(p[k]) < 0) return false;
-                p += 4;
-            }
-        }
-        return toma('"');
-    }
-    // Past one value of any kind, none made.
-    bool salta()
-    {
-        if (p >= fin) return false;
-        switch (*p) {
-        case '"': return saltaTexto();
-        case 'n': return palabra("null");
-        case 't': return palabra("true");
-        case 'f': return palabra("false");
-        case '[':
-        case '{': {
-            const char cierra = *p == '[' ? ']' : '}';
-            const bool esObjeto = *p == '{';
-            ++p;
-            blancos();
-            if (toma(cierra)) return true;
-            do {
-                blancos();
-                if (esObjeto) {
-                    if (!saltaTexto()) return false;
-                    blancos();
-                    if (!toma(':')) return false;
-                    blancos();
-                }
-                if (!salta()) return false;
-                blancos();
-            } while (toma(','));
-            return toma(cierra);
-        }
-        default: {
-            const char* desde = p;
-            while (p < fin && ((*p >= '0' && *p <= '9') || *p == '.' || *p == 'e' || *p == 'E' || *p == '+' || *p == '-'))
-                ++p;
-            return p != desde;
-        }
-        }
-    }
-};
+    return true;
+}
 } // namespace
 
 QVector<QVariantList> Filas(const Cambio& c)
@@ -403,7 +122,7 @@ QVector<QVariantList> Filas(const Cambio& c)
         deJson(c.filas);
     } else {
         filas.reserve(c.filasEnTexto);
-        if (!LectorEntrada(c.textoFilas).Filas(filas)) {
+        if (!LecturaEntrada::Filas(c.textoFilas, filas)) {
             filas.clear();
             deJson(QJsonDocument::fromJson(c.textoFilas).array());
         }
@@ -423,7 +142,7 @@ QList<Cambio> Cambios(const QString& contenido)
     const QByteArray texto = contenido.startsWith(QLatin1String(kEmpaquetado))
         ? qUncompress(QByteArray::fromBase64(QStringView(contenido).mid(2).toLatin1()))
         : contenido.toUtf8();
-    if (!LectorEntrada(texto).Lee(l)) {
+    if (!leeEntrada(texto, l)) {
         l.clear();
         for (const QJsonValue& v : QJsonDocument::fromJson(texto).array()) l << Cambio::De(v.toObject());
     }
