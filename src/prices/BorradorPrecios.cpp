@@ -878,9 +878,12 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
         if (db.gCnn && db.gCnn->isOpen()) cuentaAplicados(piezas);
     };
     auto linea = [&](int fila, const QString& llave, const QString& articulo, bool ultimaLinea) {
-        if (fila > 0) g.SetRow(fila);
-        // The banner is drawn where the window will be served next.
-        if (tramo.isEmpty() || Eventos::Toca())
+        // The grid's line and the banner are moved where the window will be drawn next (and the
+        // line to the last one): a move of the grid's line between two drawings showed nothing
+        // and cost as much as the apply.
+        const bool dibuja = tramo.isEmpty() || Eventos::Toca();
+        if (fila > 0 && (dibuja || ultimaLinea)) g.SetRow(fila);
+        if (dibuja)
             cartel(QStringLiteral("Aplicando Cambio de Precios") + CRLF + QStringLiteral("Espere Por Favor") + CRLF + llave);
         tramo << articulo;
         if (tramo.size() >= RenglonesPorTramo || ultimaLinea) aplicaPendientes();
