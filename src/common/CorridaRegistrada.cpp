@@ -402,6 +402,18 @@ void CorridaRegistrada::Guarda()
     const qlonglong n = std::exchange(m_pendientes, 0);
     // The articles reached, marked in the same transaction as the count.
     const QVariantList alcanzados = std::exchange(m_alcanzados, {});
+    const auto condiciones = std::exchange(m_condiciones, {});
+    if (m_id != 0 && !condiciones.empty()) {
+        try {
+            for (const auto& [condicion, valores] : condiciones)
+                ModGlobal::gDB().gCnn->execute(QStringLiteral("UPDATE AUX_CORRIDAS_ALCANCE SET ALCANZADO = 1 WHERE CORRIDA = ")
+                                                   + QString::number(m_id) + QStringLiteral(" AND ") + condicion,
+                                               valores);
+        } catch (const ProgramTerminated&) {
+            throw;
+        } catch (...) {
+        }
+    }
     if (m_id != 0 && !alcanzados.isEmpty()) {
         try {
             QVector<QVariantList> filas;

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class DbProvider;
@@ -79,6 +80,14 @@ public:
         ++m_pendientes;
         if (m_conAlcance && !Articulo.isNull()) m_alcanzados << Articulo;
     }
+    // The same for `Cuantos` articles at once, those of the run's recorded articles that
+    // `Condicion` keeps (a condition on their IDARTICULO, its values apart), marked by Guarda in
+    // the batch's transaction.
+    void CuentaCondicion(long Cuantos, const QString& Condicion, const QVariantList& Valores)
+    {
+        m_pendientes += Cuantos;
+        if (m_conAlcance && Cuantos > 0) m_condiciones.emplace_back(Condicion, Valores);
+    }
     void Avanza(const QVariant& Articulo);
     void Guarda();
     void SetTotal(long Total);
@@ -143,6 +152,7 @@ private:
     qlonglong m_termina = 0;
     bool m_conAlcance = false;
     QVariantList m_alcanzados;
+    std::vector<std::pair<QString, QVariantList>> m_condiciones;
     long m_pendientes = 0;
     long m_total = 0; // the articles recorded with the run
     bool m_ocupada = false;

@@ -10,7 +10,8 @@ namespace {
 
 constexpr int kFilasPorValues = 1000;
 
-// "(?, ?, ?), (?, ?, ?) ..." for `filas` rows of `valores` values.
+} // namespace
+
 QString Marcas(int filas, int valores)
 {
     QString fila = QStringLiteral("(?");
@@ -24,30 +25,6 @@ QString Marcas(int filas, int valores)
     }
     return out;
 }
-
-// Passes a statement's rows on to another reader, counting them.
-class Contadas final : public LectorFilas {
-public:
-    explicit Contadas(LectorFilas& lector) : m_lector(lector) {}
-    void columnas(const QVector<ColumnInfo>& columnas) override { m_lector.columnas(columnas); }
-    const QVector<bool>* crudas() const override { return m_lector.crudas(); }
-    void fila(const QVariant* valores, int n) override
-    {
-        ++filas;
-        m_lector.fila(valores, n);
-    }
-    void fila(const QVariant* valores, const ValorCrudo* crudos, int n) override
-    {
-        ++filas;
-        m_lector.fila(valores, crudos, n);
-    }
-    long filas = 0;
-
-private:
-    LectorFilas& m_lector;
-};
-
-} // namespace
 
 int FilasPorSentencia(const DbProvider& cnn, int valoresPorFila)
 {

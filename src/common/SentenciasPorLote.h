@@ -9,16 +9,39 @@
 #include <functional>
 #include <vector>
 
+#include "DbProvider.h"
 #include "Recordset.h"
 
-class DbProvider;
-class LectorFilas;
-struct SentenciaLote;
 
 // Many rows written by one statement: a run of many rows sends a statement for each batch of
 // them, not for each row (on a server each statement is a round trip). The values go apart, each
 // row's in the order its statement names their columns.
 namespace SentenciasPorLote {
+
+// Passes a statement's rows on to another reader, counting them.
+class Contadas final : public LectorFilas {
+public:
+    explicit Contadas(LectorFilas& lector) : m_lector(lector) {}
+    void columnas(const QVector<ColumnInfo>& columnas) override { m_lector.columnas(columnas); }
+    const QVector<bool>* crudas() const override { return m_lector.crudas(); }
+    void fila(const QVariant* valores, int n) override
+    {
+        ++filas;
+        m_lector.fila(valores, n);
+    }
+    void fila(const QVariant* valores, const ValorCrudo* crudos, int n) override
+    {
+        ++filas;
+        m_lector.fila(valores, crudos, n);
+    }
+    long filas = 0;
+
+private:
+    LectorFilas& m_lector;
+};
+
+// "(?, ?, ?), (?, ?, ?) ..." for `filas` rows of `valores` values.
+QString Marcas(int filas, int valores);
 
 // The most rows of `valoresPorFila` values that one statement takes on the connection: 1,000 (the
 // server's limit of rows in one VALUES list), fewer where their values would pass what the

@@ -152,31 +152,30 @@ bool LiteralEsEntero(double d, qint64* n)
 
 namespace {
 
-// Binds a value as SQLite holds its literal once it has read it: the literal's text (SqliteLiteral)
-// read back as SQLite's parser reads it (NULL, a text, a blob, an integer, or a real when the digits
-// carry a point or an exponent or overflow an integer), so that a bound value and the same value
-// written inline land alike, type included.
-int ligaValor(sqlite3_stmt* st, int i, const QVariant& v)
+// Puts a value where SQLite takes it as it holds its literal once it has read it: the literal's
+// text (SqliteLiteral) read back as SQLite's parser reads it (NULL, a text, a blob, an integer, or
+// a real when the digits carry a point or an exponent or overflow an integer), so that a bound
+// value and the same value written inline land alike, type included. `d` is where it goes: a
+// statement's mark (Marca) or a function's result (Resultado).
+template <typename Destino>
+int ponValor(const Destino& d, const QVariant& v)
 {
-    if (!v.isValid() || v.isNull()) return sqlite3_bind_null(st, i);
+    if (!v.isValid() || v.isNull()) return d.nulo();
     switch (v.typeId()) {
-    case QMetaType::QString: {
-        const QByteArray u = v.toString().toUtf8();
-        return sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-    }
+    case QMetaType::QString: return d.texto(v.toString().toUtf8());
     // An integer's literal is its digits, which SQLite reads back as the same integer.
     case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Short: case QMetaType::Char:
     case QMetaType::SChar: case QMetaType::Long:
-        return sqlite3_bind_int64(st, i, v.toLongLong());
-    case QMetaType::Bool: return sqlite3_bind_int64(st, i, v.toBool() ? 1 : 0);
+        return d.entero(v.toLongLong());
+    case QMetaType::Bool: return d.entero(v.toBool() ? 1 : 0);
     case QMetaType::Double: {
-        // A number whose literal SQLite reads as an integer is bound as that integer; any other
-        // (a fraction, an exponent form, digits past the integers' range) as the same real.
-        const double d = v.toDouble();
-        if (!std::isfinite(d)) return sqlite3_bind_null(st, i);
+        // A number whose literal SQLite reads as an integer goes as that integer; any other (a
+        // fraction, an exponent form, digits past the integers' range) as the same real.
+        const double x = v.toDouble();
+        if (!std::isfinite(x)) return d.nulo();
         qint64 n = 0;
-        if (LiteralEsEntero(d, &n)) return sqlite3_bind_int64(st, i, n);
-        return sqlite3_bind_double(st, i, d);
+        if (LiteralEsEntero(x, &n)) return d.entero(n);
+        return d.real(x);
     }
     default:
         if (v.userType() == qMetaTypeId<Currency>()) {
@@ -184,29 +183,72 @@ int ligaValor(sqlite3_stmt* st, int i, const QVariant& v)
             // as the integer, any other as the nearest real to the amount, which is its value
             // divided by the scale wherever both are exact.
             const std::int64_t raw = v.value<Currency>().raw();
-            if (raw % Currency::Scale == 0) return sqlite3_bind_int64(st, i, raw / Currency::Scale);
-            if (raw > -kEnteroExacto && raw < kEnteroExacto) return sqlite3_bind_double(st, i, double(raw) / Currency::Scale);
+            if (raw % Currency::Scale == 0) return d.entero(raw / Currency::Scale);
+            if (raw > -kEnteroExacto && raw < kEnteroExacto) return d.real(double(raw) / Currency::Scale);
         }
         break;
     }
     const QString lit = SqliteLiteral(v);
-    if (lit == QLatin1String("NULL")) return sqlite3_bind_null(st, i);
-    if (lit.startsWith(u'\'')) {
-        const QByteArray u = lit.mid(1, lit.size() - 2).replace(QLatin1String("''"), QLatin1String("'")).toUtf8();
-        return sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-    }
-    if (lit.startsWith(QLatin1String("X'"))) {
-        const QByteArray b = QByteArray::fromHex(lit.mid(2, lit.size() - 3).toLatin1());
-        return sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-    }
+    if (lit == QLatin1String("NULL")) return d.nulo();
+    if (lit.startsWith(u'\'')) return d.texto(lit.mid(1, lit.size() - 2).replace(QLatin1String("''"), QLatin1String("'")).toUtf8());
+    if (lit.startsWith(QLatin1String("X'"))) return d.blob(QByteArray::fromHex(lit.mid(2, lit.size() - 3).toLatin1()));
     bool entero = !lit.isEmpty();
     for (qsizetype k = lit.startsWith(u'-') ? 1 : 0; k < lit.size() && entero; ++k) entero = lit[k].isDigit();
     if (entero) {
         bool ok = false;
         const qlonglong n = lit.toLongLong(&ok);
-        if (ok) return sqlite3_bind_int64(st, i, n);
+        if (ok) return d.entero(n);
     }
-    return sqlite3_bind_double(st, i, lit.toDouble());
+    return d.real(lit.toDouble());
+}
+
+// A statement's mark.
+struct Marca {
+    sqlite3_stmt* st;
+    int i;
+    int nulo() const { return sqlite3_bind_null(st, i); }
+    int entero(qint64 n) const { return sqlite3_bind_int64(st, i, n); }
+    int real(double x) const { return sqlite3_bind_double(st, i, x); }
+    int texto(const QByteArray& u) const { return sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT); }
+    int blob(const QByteArray& b) const { return sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT); }
+};
+
+// A function's result.
+struct Resultado {
+    sqlite3_context* ctx;
+    int nulo() const { return sqlite3_result_null(ctx), SQLITE_OK; }
+    int entero(qint64 n) const { return sqlite3_result_int64(ctx, n), SQLITE_OK; }
+    int real(double x) const { return sqlite3_result_double(ctx, x), SQLITE_OK; }
+    int texto(const QByteArray& u) const { return sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT), SQLITE_OK; }
+    int blob(const QByteArray& b) const { return sqlite3_result_blob(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT), SQLITE_OK; }
+};
+
+int ligaValor(sqlite3_stmt* st, int i, const QVariant& v) { return ponValor(Marca{st, i}, v); }
+
+// A value as the connection reads a column's: `pon` takes a number or a blob (a MONEY column's
+// real rounded as the recordset holds it, its integer as a real), `texto` a text's bytes, `nulo`
+// a Null.
+template <typename Pon, typename Texto, typename Nulo>
+void leeValor(sqlite3_value* valor, bool dinero, Pon&& pon, Texto&& texto, Nulo&& nulo)
+{
+    switch (sqlite3_value_type(valor)) {
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 v = sqlite3_value_int64(valor);
+        if (dinero) pon(double(v));
+        else pon(qlonglong(v));
+        break;
+    }
+    case SQLITE_FLOAT: {
+        const double v = sqlite3_value_double(valor);
+        pon(dinero ? ValorCrudo::Monto(v) : v);
+        break;
+    }
+    case SQLITE_TEXT:
+        texto(reinterpret_cast<const char*>(sqlite3_value_text(valor)), sqlite3_value_bytes(valor));
+        break;
+    case SQLITE_BLOB: pon(QByteArray(static_cast<const char*>(sqlite3_value_blob(valor)), sqlite3_value_bytes(valor))); break;
+    default: nulo(); break;
+    }
 }
 
 // The statement's own kinds that a prepared statement can serve again (no definition, no pragma).
@@ -375,6 +417,7 @@ void SqliteProvider::close()
     d->pageCachePending = false;
     d->olvidaSentencias();
     sqlite3_close_v2(m_db);
+    for (auto& [nombre, f] : d->funciones) f->registrada = false;
     m_db = nullptr;
     d->tranCount = 0;
     d->escritura.termina();
@@ -908,43 +951,24 @@ RecordsetPtr SqliteProvider::fetch(void* handle, const QString& statement, void*
                 }
                 continue;
             }
-            switch (sqlite3_value_type(valor)) {
-            case SQLITE_INTEGER: {
-                const sqlite3_int64 v = sqlite3_value_int64(valor);
-                if (dinero[c]) pon(celda + c, double(v));
-                else pon(celda + c, qlonglong(v));
-                break;
-            }
-            case SQLITE_FLOAT: {
-                const double v = sqlite3_value_double(valor);
-                pon(celda + c, dinero[c] ? ValorCrudo::Monto(v) : v);
-                break;
-            }
-            case SQLITE_TEXT: {
-                const char* t = reinterpret_cast<const char*>(sqlite3_value_text(valor));
-                const int largo = sqlite3_value_bytes(valor);
-                if (recientes.empty()) {
-                    pon(celda + c, QString::fromUtf8(t, largo));
-                    break;
-                }
-                auto& r = recientes[size_t(c)];
-                if (!r[0].es(t, size_t(largo))) {
-                    std::swap(r[0], r[1]);
-                    if (!r[0].es(t, size_t(largo))) {
-                        r[0].bytes.assign(t, size_t(largo));
-                        r[0].texto = QString::fromUtf8(t, largo);
+            leeValor(
+                valor, dinero[c], [&](auto&& v) { pon(celda + c, std::forward<decltype(v)>(v)); },
+                [&](const char* t, int largo) {
+                    if (recientes.empty()) {
+                        pon(celda + c, QString::fromUtf8(t, largo));
+                        return;
                     }
-                }
-                pon(celda + c, std::as_const(r[0].texto));
-                break;
-            }
-            case SQLITE_BLOB: {
-                const char* b = static_cast<const char*>(sqlite3_value_blob(valor));
-                pon(celda + c, QByteArray(b, sqlite3_value_bytes(valor)));
-                break;
-            }
-            default: nulo(celda + c); break;
-            }
+                    auto& r = recientes[size_t(c)];
+                    if (!r[0].es(t, size_t(largo))) {
+                        std::swap(r[0], r[1]);
+                        if (!r[0].es(t, size_t(largo))) {
+                            r[0].bytes.assign(t, size_t(largo));
+                            r[0].texto = QString::fromUtf8(t, largo);
+                        }
+                    }
+                    pon(celda + c, std::as_const(r[0].texto));
+                },
+                [&] { nulo(celda + c); });
         }
     };
     // Rows handed to a reader pass through one row: a column mostly keeps its type from row to
@@ -1421,6 +1445,59 @@ RecordsetPtr SqliteProvider::queryNativeInto(const QString& sqliteSql, LectorFil
     runOne(sqliteSql, sqliteSql, &rs);
     if (!rs) rs = std::make_shared<Recordset>();
     return rs;
+}
+
+QVariant SqliteProvider::ArgumentosFuncion::operator[](int i) const
+{
+    if (i < 0 || i >= m_n) return QVariant();
+    QVariant r;
+    leeValor(
+        m_valores[i], i < m_dinero.size() && m_dinero[i], [&](auto&& v) { r = QVariant(std::forward<decltype(v)>(v)); },
+        [&](const char* t, int largo) { r = QString::fromUtf8(t, largo); }, [] {});
+    return r;
+}
+
+qint64 SqliteProvider::ArgumentosFuncion::entero(int i) const
+{
+    return i >= 0 && i < m_n ? sqlite3_value_int64(m_valores[i]) : 0;
+}
+
+namespace {
+void llamaFuncionPropia(sqlite3_context* ctx, int n, sqlite3_value** valores)
+{
+    const auto* f = static_cast<const FuncionDefinida*>(sqlite3_user_data(ctx));
+    try {
+        if (!f->f) throw ProgramError(ErrNumber::ProviderFailure, QStringLiteral("La funcion no esta definida."));
+        ponValor(Resultado{ctx}, f->f(SqliteProvider::ArgumentosFuncion(valores, n, f->dinero)));
+    } catch (const ProgramError& e) {
+        const QByteArray t = e.description().toUtf8();
+        sqlite3_result_error(ctx, t.constData(), int(t.size()));
+    } catch (...) {
+        sqlite3_result_error(ctx, "error", -1);
+    }
+}
+} // namespace
+
+void SqliteProvider::defineFuncion(const QString& nombre, int argumentos, const QVector<bool>& dinero, FuncionPropia f)
+{
+    std::unique_ptr<FuncionDefinida>& def = d->funciones[nombre.toUpper()];
+    if (!def || def->argumentos != argumentos) {
+        if (def && def->registrada && m_db)
+            sqlite3_create_function_v2(m_db, nombre.toUtf8().constData(), def->argumentos, SQLITE_UTF8, nullptr, nullptr,
+                                       nullptr, nullptr, nullptr);
+        def = std::make_unique<FuncionDefinida>();
+        def->argumentos = argumentos;
+    }
+    def->f = std::move(f);
+    def->dinero = dinero;
+    if (!def->registrada && m_db) {
+        requireOpen(nombre);
+        if (sqlite3_create_function_v2(m_db, nombre.toUtf8().constData(), argumentos, SQLITE_UTF8, def.get(),
+                                       llamaFuncionPropia, nullptr, nullptr, nullptr)
+            != SQLITE_OK)
+            raise(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), nombre);
+        def->registrada = true;
+    }
 }
 
 RecordsetPtr SqliteProvider::queryNative(const QString& sqliteSql)

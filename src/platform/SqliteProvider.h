@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QSet>
+#include <QVector>
+
+#include <functional>
 #include <QStringList>
 
 #include "DbProvider.h"
 #include "ProgramError.h"
 
 struct sqlite3;
+struct sqlite3_value;
 class TSqlTranslator;
 
 // The embedded database: SQLite through its C API. Statements are T-SQL and go through the
@@ -76,6 +80,33 @@ public:
     // queryNative with its rows given to `lector` as they are read, none kept.
     RecordsetPtr queryNativeInto(const QString& sqliteSql, LectorFilas& lector);
     sqlite3* handle() const;
+
+    // The arguments of a call to a function of the program's own (defineFuncion): each read as
+    // the connection reads a column's value, an amount's where the definition marks it so (as a
+    // MONEY column's), when it is asked for.
+    class ArgumentosFuncion {
+    public:
+        ArgumentosFuncion(sqlite3_value** valores, int n, const QVector<bool>& dinero)
+            : m_valores(valores), m_n(n), m_dinero(dinero)
+        {
+        }
+        int size() const { return m_n; }
+        QVariant operator[](int i) const;
+        // An argument taken as an integer, as the engine converts it (0 for a Null or a text
+        // that is not one): no value is made for it.
+        qint64 entero(int i) const;
+
+    private:
+        sqlite3_value** m_valores;
+        int m_n;
+        const QVector<bool>& m_dinero;
+    };
+    using FuncionPropia = std::function<QVariant(const ArgumentosFuncion&)>;
+    // A function of the program's own that this connection's statements call by name with
+    // `argumentos` arguments: its result goes into the statement as a bound value would, and a
+    // ProgramError it raises fails the statement. Defining the name again replaces the function
+    // (the statements prepared with it stay good); an empty one fails every call.
+    void defineFuncion(const QString& nombre, int argumentos, const QVector<bool>& dinero, FuncionPropia f);
 
     // The translation this connection applies (procedure stand-ins are registered on it).
     TSqlTranslator& translator() { return *m_translator; }

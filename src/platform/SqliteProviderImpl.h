@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -44,7 +45,18 @@ struct SqliteProvider::FormaCambio {
     mutable QHash<QByteArray, Plan> planes;
 };
 
+// A function of the program's own (SqliteProvider::defineFuncion): registered once on the open
+// connection, its function swapped in place afterwards.
+struct FuncionDefinida {
+    SqliteProvider::FuncionPropia f;
+    QVector<bool> dinero;
+    int argumentos = 0;
+    bool registrada = false;
+};
+
 struct SqliteProvider::Impl {
+    // The program's own functions, by name (upper case).
+    std::map<QString, std::unique_ptr<FuncionDefinida>> funciones;
     QHash<QString, QList<ColumnInfo>> columns; // by upper-case table name
     QSet<QString> views;                        // upper-case names, valid while viewsRead
     bool viewsRead = false;

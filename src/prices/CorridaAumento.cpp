@@ -23,6 +23,7 @@
 #include "Operator.h"
 #include "ProgramError.h"
 #include "SentenciasPorLote.h"
+#include "SqliteProvider.h"
 #include "articles/rules/RT_ARTICULOS.h"
 #include "replication/ModGruposEmp.h"
 
@@ -34,6 +35,7 @@ using namespace detalle;
 namespace corrida {
 
 int gFilasPorLote = 1000;
+bool gPaginasPorSentencia = true;
 
 // A run's writes are committed in batches: one transaction of the main database takes the rows
 // of up to kLoteMs milliseconds (and at most gFilasPorLote rows), so that the write lock is held
@@ -211,6 +213,8 @@ void SetFilasPorLote(int Filas)
     gFilasPorLote = Filas > 0 ? Filas : 1000;
 }
 
+void SetPaginasPorSentencia(bool Si) { gPaginasPorSentencia = Si; }
+
 // An article's row as a batch reads it.
 struct ArticuloLeido {
     QVariant tasa, exento, costo;
@@ -273,10 +277,10 @@ struct CorridaAumento::Impl {
 
     // The progress, where the window will be drawn next, and the window's events at their spacing:
     // a run of many articles spent as long in the event loop as in its own statements.
-    void Atiende()
+    void Atiende() { Avance(antes + rs->absolutePosition()); }
+    void Avance(long leidos)
     {
         if (progreso && Eventos::Toca()) {
-            const long leidos = antes + rs->absolutePosition();
             const long de = std::max<long>(total, leidos);
             ModBarraEstado::DibujaPorcentaje(progreso, leidos * 100.0 / de, QColor(255, 0, 0),
                                              QStringLiteral(" Leidos: ") + QString::number(leidos) + QStringLiteral(" DE ")
@@ -694,6 +698,255 @@ struct CorridaAumento::Impl {
         return v;
     }
 
+    // ---- a page written by the engine in one statement ----
+
+    // A staged draft run over one list on the embedded database writes a page's new draft rows
+    // with one INSERT … SELECT: the engine reads the list rows and their articles and writes the
+    // rows, and the program's own rule (CalculaArticulo, called from the statement for each row)
+    // computes the prices, taking each value as the page's read would give it. The rows it writes
+    // are those the batch above writes, value for value; a page where that cannot hold (a draft row
+    // already staged among its articles, a rule that fails, a column read as an amount that the
+    // statement would copy as it is) is undone and goes the batch's way.
+    struct NoLlana {};
+    static constexpr const char* kFuncion = "tv_aumento_borrador";
+    // The arguments of the function: what of the prices to give (0 COSTO, 1 PRECIO1, 2 the
+    // destination, 3 UTILIDAD), the list row's ID, and what the rule reads of the row and its article.
+    static constexpr int kArgumentos = 9;
+    std::optional<bool> llana;
+    // What the run does before its first batch, given the first page's rows (Corre).
+    std::function<void(int)> prepara;
+    // The last row computed in the statement running, by its list row's ID: each row is asked
+    // its four prices, computed once.
+    struct Calculada {
+        bool valida = false;
+        qlonglong id = 0;
+        FilaAumento f;
+        PreciosAumento p;
+    } calculada;
+
+    // Whether the run's pages go by one statement each: a staged run of one list, in batches, on
+    // the embedded database, whose copied columns read as they are stored. Told once; the
+    // function is defined on the connection then.
+    bool Llana()
+    {
+        if (llana) return *llana;
+        llana = false;
+        auto* sq = dynamic_cast<SqliteProvider*>(db.gCnn.get());
+        if (!gPaginasPorSentencia || !a.rutaBorrador || a.enlazada || !PorLotes() || !sq) return false;
+        try {
+            // How the batch's reads take each column: an amount's column is rounded as read.
+            const auto dinero = [&](const QString& tabla) {
+                QHash<QString, bool> d;
+                const RecordsetPtr r = sq->query(QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE 1 = 0"));
+                for (const ColumnInfo& c : r->columns()) d.insert(c.name.toUpper(), c.isMoney());
+                return d;
+            };
+            const QHash<QString, bool> fila = dinero(a.tabla), articulo = dinero(QStringLiteral("V_MA_ARTICULOS"));
+            QStringList copiadas = kCopiadas;
+            copiadas << QStringLiteral("IdArticulo") << QStringLiteral("FhOfertaDesde") << QStringLiteral("FhOfertaHasta")
+                     << QStringLiteral("DESCRIPCIONARTICULO");
+            for (const QString& c : std::as_const(copiadas))
+                if (!fila.contains(c.toUpper()) || fila.value(c.toUpper())) return false;
+            QVector<bool> marcas(kArgumentos, false);
+            const QStringList leidas = {QStringLiteral("precio1"), a.destino, QStringLiteral("ConIva"), QStringLiteral("Utilidad")};
+            for (int k = 0; k < leidas.size(); ++k) marcas[2 + k] = fila.value(leidas.at(k).toUpper());
+            const QStringList deArticulo = {QStringLiteral("TASAIVA"), QStringLiteral("EXENTO"), QStringLiteral("COSTO")};
+            for (int k = 0; k < deArticulo.size(); ++k) marcas[6 + k] = articulo.value(deArticulo.at(k));
+            sq->defineFuncion(QLatin1String(kFuncion), kArgumentos, marcas,
+                              [this](const SqliteProvider::ArgumentosFuncion& v) { return Calcula(v); });
+        } catch (const ProgramError&) {
+            return false;
+        }
+        llana = true;
+        return true;
+    }
+
+    // One price of the row the statement is on, computed as the batch computes it.
+    QVariant Calcula(const SqliteProvider::ArgumentosFuncion& v)
+    {
+        const qlonglong id = v.entero(1);
+        if (!calculada.valida || calculada.id != id) {
+            calculada.valida = false;
+            FilaAumento& f = calculada.f;
+            f = FilaAumento();
+            f.precio1 = v[2];
+            f.destino = v[3];
+            f.conIva = v[4];
+            if (!a.markup) f.utilidad = v[5];
+            ArticuloEn(f, v[6], v[7], v[8]);
+            calculada.p = CalculaArticulo(a, f);
+            // A Null the rule cannot take is the operator's to see, one by one.
+            if (!calculada.p.precio1) FaltaMonto(QStringLiteral("precio1"));
+            calculada.id = id;
+            calculada.valida = true;
+        }
+        switch (v.entero(0)) {
+        case 0: return calculada.f.costoArticulo.toVariant();
+        case 1: return calculada.p.precio1->toVariant();
+        case 2: return calculada.p.destino.toVariant();
+        default: return calculada.p.utilidad.toVariant();
+        }
+    }
+
+    // The page's rows in the selection's condition: those after `desde` (all from the first where
+    // it is not valid) up to `hasta`, their values added to `valores`.
+    QString Rango(const QString& condicion, const QVariant& desde, const QVariant& hasta, QVariantList& valores) const
+    {
+        QString r = QStringLiteral(" ") + condicion + (condicion.trimmed().isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND "));
+        if (desde.isValid()) {
+            r += QStringLiteral("IdArticulo > ? AND ");
+            valores << desde;
+        }
+        valores << hasta;
+        return r + QStringLiteral("IdArticulo <= ?");
+    }
+
+    // The statement that writes the page's new draft rows: its values are the list, its name, the
+    // list's kind and the user, then the range's. Its columns are the batch's (ColumnasBorrador),
+    // each as FilaBorrador makes it.
+    QString InsertaLlana(const QString& rango) const
+    {
+        const auto precio = [&](int que) {
+            return QStringLiteral("%1(%2, v.ID, v.precio1, v.%3, v.ConIva, %4, a.TASAIVA, a.EXENTO, a.COSTO)")
+                .arg(QLatin1String(kFuncion))
+                .arg(que)
+                .arg(a.destino, a.markup ? QStringLiteral("NULL") : QStringLiteral("v.Utilidad"));
+        };
+        QStringList e = {QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("v.IdArticulo"), precio(0), precio(1)};
+        for (const QString& c : kCopiadas) e << (Igual(c, a.destino) ? precio(2) : QStringLiteral("v.") + c);
+        if (!kCopiadas.contains(a.destino, Qt::CaseInsensitive)) {
+            if (Igual(a.destino, QStringLiteral("precio1"))) e[4] = precio(2);
+            else e << precio(2);
+        }
+        e << precio(3) << QStringLiteral("v.FhOfertaDesde") << QStringLiteral("v.FhOfertaHasta")
+          << QStringLiteral("v.DESCRIPCIONARTICULO") << QStringLiteral("0") << QStringLiteral("?") << QStringLiteral("?");
+        return QStringLiteral("INSERT INTO V_MA_PRECIOS_BORRADOR (") + ColumnasBorrador().join(QStringLiteral(", "))
+            + QStringLiteral(") SELECT ") + e.join(QStringLiteral(", ")) + QStringLiteral(" FROM (SELECT * FROM ") + a.tabla
+            + rango
+            + QStringLiteral(") v JOIN V_MA_ARTICULOS a ON a.IDARTICULO = v.IdArticulo AND a.SUSPENDIDO = 0 "
+                             "ORDER BY v.IdArticulo COLLATE NOCASE");
+    }
+
+    enum class Pagina { Escrita, Vacia, NoLlana };
+
+    // The next page of the selection after `ultimo`, written in one batch by one statement:
+    // Escrita, with `leidas` its rows and `ultimo` its last code; Vacia when the selection has no
+    // more rows; NoLlana when the page goes the batch's way (nothing of it written).
+    Pagina PaginaLlana(const QString& condicion, const QString& desde, QVariant& ultimo, int pagina, int& leidas)
+    {
+        // How many rows the page has and its last code, as the page's read would find them: a full
+        // page's last row is found by skipping the others.
+        const QString pag = QStringLiteral(" IdArticulo FROM ") + a.tabla + QStringLiteral(" ") + condicion + desde
+            + QStringLiteral(" ORDER BY IDARTICULO");
+        RecordsetPtr ultima;
+        Paso([&] {
+            ultima = db.gCnn->query(QStringLiteral("SELECT") + pag + QStringLiteral(" LIMIT 1 OFFSET ") + QString::number(pagina - 1));
+        });
+        if (!ultima) return Pagina::NoLlana;
+        QVariant hasta;
+        if (!ultima->eof()) {
+            leidas = pagina;
+            hasta = ultima->field(QStringLiteral("IdArticulo"));
+        } else {
+            RecordsetPtr cuenta;
+            Paso([&] {
+                cuenta = db.gCnn->query(QStringLiteral("SELECT COUNT(*) AS N, MAX(IdArticulo) AS HASTA FROM (SELECT TOP ")
+                                        + QString::number(pagina) + pag + QStringLiteral(") p"));
+            });
+            if (!cuenta || cuenta->eof()) return Pagina::NoLlana;
+            leidas = int(cuenta->field(QStringLiteral("N")).toLongLong());
+            hasta = cuenta->field(QStringLiteral("HASTA"));
+        }
+        if (leidas == 0) return Pagina::Vacia;
+        // A code that is not a text is written as the batch's read gives it.
+        if (hasta.typeId() != QMetaType::QString) return Pagina::NoLlana;
+        prepara(leidas);
+        PasoLote([&] { lote.Abre(); });
+        if (!db.gCnn->inTransaction()) return Pagina::NoLlana;
+        const int replicas0 = lote.Replicas();
+        try {
+            DbProvider& cnn = *db.gCnn;
+            QVariantList enRango;
+            const QString rango = Rango(condicion, ultimo, hasta, enRango);
+            // A draft row already staged for the list among the page's codes is rewritten, not added.
+            QVariantList enBorrador{s.tipoLista, s.codigoLista};
+            QString staged = QStringLiteral("SELECT TOP 1 ID FROM V_MA_PRECIOS_BORRADOR WHERE TIPOLISTA = ? AND idlista = ? AND ");
+            if (ultimo.isValid()) {
+                staged += QStringLiteral("IDARTICULO > ? AND ");
+                enBorrador << ultimo;
+            }
+            enBorrador << hasta;
+            const RecordsetPtr yaStaged = cnn.query(staged + QStringLiteral("IDARTICULO <= ?"), enBorrador);
+            if (!yaStaged || !yaStaged->eof()) throw NoLlana{};
+            // The marks to clear, of the rows whose article the run reaches (a mark already clear has
+            // nothing to be written).
+            QVector<QVariantList> marcas;
+            QVariantList listasCambiadas;
+            const RecordsetPtr marcadas =
+                cnn.query(QStringLiteral("SELECT ID, IdArticulo, desdetrigger FROM ") + a.tabla + rango
+                              + QStringLiteral(" AND NOT (typeof(desdetrigger) = 'integer' AND desdetrigger = 0) AND EXISTS "
+                                               "(SELECT 1 FROM V_MA_ARTICULOS x WHERE x.IDARTICULO = ")
+                              + a.tabla + QStringLiteral(".IdArticulo AND x.SUSPENDIDO = 0) ORDER BY IDARTICULO"),
+                          enRango);
+            for (marcadas->moveFirst(); !marcadas->eof(); marcadas->moveNext()) {
+                const QVariant marca = marcadas->field(QStringLiteral("desdetrigger"));
+                if (!MarcaCambia(marca)) continue;
+                marcas << QVariantList{marcadas->field(QStringLiteral("ID")), 0, marca};
+                listasCambiadas << marcadas->field(QStringLiteral("IdArticulo"));
+            }
+            // The rows, journalled as the statement wrote them.
+            QVariantList valores{s.codigoLista, nombreLista, s.tipoLista, ModGlobal::gUsuarioSistema};
+            valores << enRango;
+            const QString sql = InsertaLlana(rango);
+            long insertadas = 0;
+            bool devueltas = false;
+            calculada.valida = false;
+            const bool anotadas = ModGruposEmp::ActualizaGEmpresasEscritas(
+                QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, 0,
+                [&](LectorFilas* lector) {
+                    if (!lector) {
+                        insertadas = cnn.execute(sql, valores);
+                        return;
+                    }
+                    devueltas = true;
+                    SentenciasPorLote::Contadas c(*lector);
+                    cnn.queryInto(sql + QStringLiteral(" RETURNING *"), valores, c);
+                    insertadas = c.filas;
+                },
+                {QStringLiteral("IDARTICULO"), QStringLiteral("TIPOLISTA"), QStringLiteral("idlista")});
+            calculada.valida = false;
+            // Rows the journal could not take as written go the batch's way, which journals each.
+            if (devueltas && !anotadas && insertadas > 0) throw NoLlana{};
+            if (!marcas.isEmpty()
+                && SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_PRECIOS"), {QStringLiteral("ID")},
+                                                {QStringLiteral("DESDETRIGGER")}, {QStringLiteral("DESDETRIGGER")}, marcas)
+                    < marcas.size())
+                throw NoLlana{};
+            for (const QVariant& id : std::as_const(listasCambiadas)) ReplicaFila(id);
+            // Every article of the page was reached, those the rules leave as they were too: the
+            // recorded ones in its range (what the page lacks of them is no longer in the list).
+            QVariantList alcance;
+            QString enAlcance;
+            if (ultimo.isValid()) {
+                enAlcance = QStringLiteral("IDARTICULO > ? AND ");
+                alcance << ultimo;
+            }
+            alcance << hasta;
+            corrida->CuentaCondicion(leidas, enAlcance + QStringLiteral("IDARTICULO <= ?"), alcance);
+            gArticulosAumentados += int(insertadas);
+        } catch (const NoLlana&) {
+            lote.Deshace(replicas0);
+            return Pagina::NoLlana;
+        } catch (const ProgramError&) {
+            lote.Deshace(replicas0);
+            return Pagina::NoLlana;
+        }
+        PasoLote([&] { lote.Confirma(); });
+        ultimo = hasta;
+        Avance(antes + leidas);
+        return Pagina::Escrita;
+    }
+
     void Corre()
     {
         // A failed row is undone alone, and the rows before it committed, before the operator is
@@ -724,15 +977,45 @@ struct CorridaAumento::Impl {
                 });
             // A page is at least a batch; each comes after the last code read (the codes' order is
             // the column's own, as the comparison's).
-            const int pagina = std::max(1000, gFilasPorLote);
+            // A page written by one statement is a batch of its own, four batches' rows: the engine
+            // writes them in a fraction of a batch's time.
+            const int pagina = Llana() ? 4 * gFilasPorLote : std::max(1000, gFilasPorLote);
             const QString enlace = condicion.trimmed().isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
             QVariant ultimo;
             bool primera = true;
+            // Before the run's first batch.
+            prepara = [&](int leidas) {
+                if (!primera) return;
+                primera = false;
+                corrida->SetTotal(std::max(total, long(leidas)));
+                lote.AntesDeConfirmar([&] { corrida->Guarda(); });
+                lote.AlAbrir([&] {
+                    if (corrida->Relevada()) throw Relevada{};
+                });
+                // Every draft row of the run names the list as its header does: read once.
+                if (a.rutaBorrador)
+                    nombreLista = db.DatosTabla(QStringLiteral("V_MA_PRECIOSCAB"), s.codigoLista, QStringLiteral("NOMBRE"),
+                                                QStringLiteral("IDLISTA"), 8,
+                                                QStringLiteral("IDLISTA=") + Q(s.codigoLista) + QStringLiteral(" AND TIPOLISTA=")
+                                                    + Q(s.tipoLista),
+                                                true, false)
+                                      .toString();
+            };
             for (;;) {
                 const QString desde = ultimo.isValid() ? enlace + QStringLiteral("IDARTICULO > ") + Q(ultimo.toString()) : QString();
+                const QString orden = QStringLiteral(" ") + condicion + desde + QStringLiteral(" ORDER BY IDARTICULO");
+                if (Llana()) {
+                    int leidas = 0;
+                    const Pagina p = PaginaLlana(condicion, desde, ultimo, pagina, leidas);
+                    if (p == Pagina::Vacia) break;
+                    if (p == Pagina::Escrita) {
+                        antes += leidas;
+                        if (leidas < pagina) break;
+                        continue;
+                    }
+                }
                 Paso([&] {
-                    db.AbrirRecordset(QStringLiteral("SELECT TOP ") + QString::number(pagina) + QStringLiteral(" * FROM ") + a.tabla
-                                          + QStringLiteral(" ") + condicion + desde + QStringLiteral(" ORDER BY IDARTICULO"),
+                    db.AbrirRecordset(QStringLiteral("SELECT TOP ") + QString::number(pagina) + QStringLiteral(" * FROM ") + a.tabla + orden,
                                       rs, nullptr, 2, 3);
                 });
                 if (!rs || !rs->isOpen() || rs->eof()) break;
@@ -740,22 +1023,7 @@ struct CorridaAumento::Impl {
                 rs->setAbsolutePosition(leidas);
                 ultimo = rs->field(QStringLiteral("IdArticulo"));
                 rs->setAbsolutePosition(1);
-                if (primera) {
-                    primera = false;
-                    corrida->SetTotal(std::max(total, long(leidas)));
-                    lote.AntesDeConfirmar([&] { corrida->Guarda(); });
-                    lote.AlAbrir([&] {
-                        if (corrida->Relevada()) throw Relevada{};
-                    });
-                    // Every draft row of the run names the list as its header does: read once.
-                    if (a.rutaBorrador)
-                        nombreLista = db.DatosTabla(QStringLiteral("V_MA_PRECIOSCAB"), s.codigoLista, QStringLiteral("NOMBRE"),
-                                                    QStringLiteral("IDLISTA"), 8,
-                                                    QStringLiteral("IDLISTA=") + Q(s.codigoLista) + QStringLiteral(" AND TIPOLISTA=")
-                                                        + Q(s.tipoLista),
-                                                    true, false)
-                                          .toString();
-                }
+                prepara(leidas);
                 const bool porLotes = PorLotes();
                 while (!rs->eof()) {
                     if (porLotes && LoteEntero()) continue;

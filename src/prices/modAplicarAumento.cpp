@@ -667,6 +667,7 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
 void Reset()
 {
     SetFilasPorLote(1000);
+    SetPaginasPorSentencia(true);
     gAumentoConfirmado = false;
     gListasActualizadas = 0;
     gArticulosActualizados = 0;

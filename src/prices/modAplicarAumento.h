@@ -118,6 +118,9 @@ QStringList CodigosConfirmacion(const QString& Articulos);
 
 // A run commits its rows in batches of at most 250 ms and this many rows (1000; tests set fewer).
 void SetFilasPorLote(int Filas);
+// A staged run of one list on the embedded database writes each page of four batches' rows by one
+// statement (true; tests set false to hold it to the batches' own writes).
+void SetPaginasPorSentencia(bool Si);
 
 // Forgets the module state (tests).
 void Reset();

@@ -729,7 +729,7 @@ bool AnotaEscritas(const QString& tabla, long operacion, int copias,
         for (const QString& k : std::as_const(f.nombresClave))
             for (const QString& nombre : std::as_const(f.columnas))
                 if (Igual(nombre, k)) r.claves << nombre;
-    r.cuenta = std::max(1, copias);
+    r.cuenta = copias > 0 ? copias : std::max(1, int(f.filas.size()));
     r.textoFilas.reserve(f.texto.size() + qsizetype(f.filas.size()) + 2);
     for (const auto& [desde, largo] : f.filas) {
         r.textoFilas += r.textoFilas.isEmpty() ? '[' : ',';

@@ -9,6 +9,7 @@
 #include <QUuid>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <vector>
@@ -318,6 +319,127 @@ TEST_F(AumentoDb, AStagedRunJournalsOnlyTheListRowsItChanged)
     EXPECT_EQ(ValorTpv("SELECT COUNT(*) FROM V_MA_PRECIOS_BORRADOR WHERE IDLISTA = '   1'").toInt(), 2);
     EXPECT_EQ(ValorTpv("SELECT DESDETRIGGER FROM V_MA_PRECIOS WHERE IDARTICULO = 'B2' AND IDLISTA = '   1'").toInt(), 0);
     EXPECT_DOUBLE_EQ(ValorTpv("SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = 'B2' AND IDLISTA = '   1'").toDouble(), 130.0);
+}
+
+// A staged page written by one statement (the engine reading the list rows and their articles,
+// the program's rule computing each price) leaves the same rows as the batches' own writes: list
+// rows and articles of odd values (Nulls, text amounts, more than four decimals, integers in real
+// columns, a zero and a Null rate, an exempt article, offer dates with a time, marks of every
+// kind, a suspended article and one missing from the master), raised by a percentage over the
+// sale class and over precio1 and by a margin. Each way every draft row holds the same stored type
+// and value here and at the point of sale, and the journal holds the same entries, byte for byte;
+// written in pages of a few rows, the rows are the same too.
+TEST_F(AumentoDb, AStagedPageWrittenByOneStatementLandsAsTheBatchesWriteIt)
+{
+    Borrador(true);
+    struct Caso {
+        const char* articulo;
+        const char* maestro; // COSTO, TASAIVA, EXENTO, SUSPENDIDO; none: no article row
+        // PRECIO1, PRECIO2, PRECIO4, CONIVA, UTILIDAD, CantidadOf2, PRECIO9, FHOFERTADESDE,
+        // DESCRIPCIONARTICULO, DESDETRIGGER
+        const char* lista;
+    };
+    const Caso casos[] = {
+        {"T01", "100, 21, 0, 0", "120, 125, 130, 0, 30, 6, 9.5, NULL, 'Uno', 0"},
+        {"T02", "NULL, NULL, NULL, 0", "0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL"},
+        {"T03", "'7.5', 10.5, 0, 0", "'12,5', 'x', '12,5', 0, '30', 1, 2, NULL, 'Texto', 1"},
+        {"T04", "3.33333, 21, 0, 0", "10.123456789, 0.0000001, 10.123456789, 0, 33.333333, 0.30000000000000004, 1.23456, NULL, 'D', 0"},
+        {"T05", "0, 0, 1, 0", "99999999999.99, 5, 99999999999.99, 1, 0, 0, 0, NULL, 'Exento', 0"},
+        {"T06", "-1, 27, 0, 0", "-5.5, -2, -5.5, 2, -10, -1, -0.5, '2026-03-01T15:30:00', 'Ñandú ''x''', 1"},
+        {"T07", "10, 21, 0, 1", "10, 10, 10, 0, 0, 0, 0, NULL, 'Suspendido', 1"},
+        {"T08", nullptr, "10, 10, 10, 0, 0, 0, 0, NULL, 'Sin maestro', 1"},
+        {"T09", "50, 21, 0, 0", "130, 130, 130, 0, 30, 3, 3, NULL, 'Marca texto', 'abc'"},
+        {"T10", "50, 21, 0, 0", "130, 130, 130, 1, 30, 3, 3, NULL, 'Marca real', 0.5"},
+    };
+    const QString tpv = QDir(db.dir()).filePath("TPV1.db");
+    const auto enTpv = [&](const char* sql) {
+        SqliteProvider p;
+        ConnectionParams params;
+        params.database = tpv;
+        p.open(params);
+        p.executeNative(QString::fromUtf8(sql));
+        p.close();
+    };
+    db.exec("DELETE FROM V_MA_PRECIOS WHERE IDLISTA = '   1'");
+    for (const Caso& c : casos) {
+        const QString a = QString::fromLatin1(c.articulo);
+        if (c.maestro)
+            db.exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO, TASAIVA, EXENTO, SUSPENDIDO) VALUES ('" + a +
+                    "', 'Caso', " + QString::fromUtf8(c.maestro) + ")");
+        db.exec("INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, PRECIO1, PRECIO2, PRECIO4, CONIVA, UTILIDAD, CantidadOf2, "
+                "PRECIO9, FHOFERTADESDE, DESCRIPCIONARTICULO, DESDETRIGGER) VALUES ('   1', '" + a + "', 'V', " +
+                QString::fromUtf8(c.lista) + ")");
+    }
+    db.exec("CREATE TABLE MARCAS_CASOS AS SELECT ID, DESDETRIGGER FROM V_MA_PRECIOS WHERE IDLISTA = '   1'");
+    // Every column of every draft row: its stored type and value, in code order.
+    QStringList partes;
+    for (const QString& c : TestDb::ColumnIn(db.path(), "SELECT name FROM pragma_table_info('V_MA_PRECIOS_BORRADOR')"))
+        partes << QString("'%1=' || typeof(%1) || ':' || quote(%1)").arg(c);
+    const QString filas = "SELECT group_concat(x, ' | ') FROM (SELECT " + partes.join(" || ' ' || ") +
+                          " AS x FROM V_MA_PRECIOS_BORRADOR ORDER BY IDARTICULO)";
+    struct Corrida {
+        const char* clase;
+        bool margen;
+    };
+    for (const Corrida& r : {Corrida{"4", false}, Corrida{"1", false}, Corrida{"4", true}}) {
+        SCOPED_TRACE(std::string("clase ") + r.clase + (r.margen ? " margen" : ""));
+        Config("ClasePrecioVenta", r.clase);
+        // One run each way from the same rows: what each base and the journal hold then.
+        const auto corre = [&](bool porSentencia, int filasPorLote) {
+            for (const char* sql : {"DELETE FROM V_MA_PRECIOS_BORRADOR", "DELETE FROM sqlite_sequence WHERE name = 'V_MA_PRECIOS_BORRADOR'",
+                                    "DELETE FROM V_MA_PRECIOS"})
+                enTpv(sql);
+            db.exec("DELETE FROM V_MA_PRECIOS_BORRADOR");
+            db.exec("DELETE FROM sqlite_sequence WHERE name = 'V_MA_PRECIOS_BORRADOR'");
+            db.exec("UPDATE V_MA_PRECIOS SET DESDETRIGGER = (SELECT m.DESDETRIGGER FROM MARCAS_CASOS m WHERE m.ID = V_MA_PRECIOS.ID) "
+                    "WHERE IDLISTA = '   1'");
+            SetPaginasPorSentencia(porSentencia);
+            SetFilasPorLote(filasPorLote);
+            int porUna = 0;
+            sqlite3* principal = static_cast<SqliteProvider&>(*ModGlobal::gDB().gCnn).handle();
+            sqlite3_trace_v2(
+                principal, SQLITE_TRACE_STMT,
+                [](unsigned, void* n, void*, void* x) {
+                    if (QByteArray(static_cast<const char*>(x)).contains(") SELECT ?, ?, v.IdArticulo")) ++*static_cast<int*>(n);
+                    return 0;
+                },
+                &porUna);
+            ModGruposEmp::Diario::SetEnvioTrasConfirmar(false);
+            gAumentoConfirmado = true;
+            double p = 10;
+            QString lista = "1";
+            AplicarAumentoBorrador(p, QString(), nullptr, lista, QVariant(r.margen), QString());
+            ModGruposEmp::Diario::SetEnvioTrasConfirmar(true);
+            sqlite3_trace_v2(principal, 0, nullptr, nullptr);
+            EXPECT_EQ(porUna > 0, porSentencia);
+            EXPECT_TRUE(TestOperator().messages().isEmpty()) << TestOperator().messages().join(" | ").toStdString();
+            const QString diario = db.scalar("SELECT group_concat(CONTENIDO, char(10)) FROM (SELECT CONTENIDO FROM AUX_REPLICACION "
+                                             "ORDER BY ID)")
+                                       .toString();
+            ModGruposEmp::EnviaPendientes();
+            ModGruposEmp::EsperaEnvio();
+            EXPECT_EQ(db.count("AUX_REPLICACION"), 0);
+            return QStringList{db.scalar(filas).toString(), ValorTpv(filas).toString(), diario};
+        };
+        const QStringList porSentencia = corre(true, 1000);
+        const QStringList porLotes = corre(false, 1000);
+        EXPECT_EQ(porSentencia[0].toStdString(), porLotes[0].toStdString());
+        EXPECT_EQ(porSentencia[1].toStdString(), porLotes[1].toStdString());
+        EXPECT_EQ(porSentencia[2].toStdString(), porLotes[2].toStdString());
+        // In pages of eight rows (a full one, then the rest) the rows are the same.
+        const QStringList enPaginas = corre(true, 2);
+        EXPECT_EQ(enPaginas[0].toStdString(), porLotes[0].toStdString());
+        EXPECT_EQ(enPaginas[1].toStdString(), porLotes[1].toStdString());
+        // The suspended article and the one missing from the master have no draft row.
+        EXPECT_EQ(porSentencia[0].count("IDARTICULO=text:"), 8) << porSentencia[0].toStdString();
+        EXPECT_FALSE(porSentencia[0].contains("'T07'") || porSentencia[0].contains("'T08'"));
+    }
+    // The marks cleared are those of the articles raised, whatever way they were stored.
+    EXPECT_EQ(db.scalar("SELECT group_concat(IDARTICULO || '=' || quote(DESDETRIGGER), ' ') FROM (SELECT * FROM V_MA_PRECIOS "
+                        "WHERE IDLISTA = '   1' ORDER BY IDARTICULO)")
+                  .toString()
+                  .toStdString(),
+              "T01=0 T02=0 T03=0 T04=0 T05=0 T06=0 T07=1 T08=1 T09='abc' T10=0");
 }
 
 // A list row whose precio1 is Null cannot be staged whole: the run shows it once, and the answer
