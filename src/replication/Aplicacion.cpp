@@ -887,7 +887,29 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
         nombres << QStringLiteral("tv_k%1").arg(k + 1);
         dondeClave << tabla + u'.' + claves[k] + QStringLiteral(" = tv.") + nombres.back();
     }
-    if (actualiza) {
+    // At an embedded target, new rows (a copy of rows written as new) it holds none of have nothing
+    // to update: that is told by reading their keys, a statement for many rows, after the writes
+    // held so far. Rows written over (most are there) go straight to the UPDATE.
+    bool alguna = actualiza;
+    if (actualiza && inserta && c.operacion == 1 && !porServidor) {
+        alguna = false;
+        const int porLectura = std::max(1, kValoresPorEscritura / std::max(1, int(deClaves.size())));
+        const auto pon = ponDe(deClaves);
+        for (qsizetype k = 0; k < filas.size() && !alguna; k += porLectura) {
+            const int n = int(std::min<qsizetype>(porLectura, filas.size() - k));
+            QVariantList valores;
+            valores.reserve(n * deClaves.size());
+            for (int j = 0; j < n; ++j) pon(k + j, valores);
+            const RecordsetPtr rs = leeDestino(
+                cnn,
+                QStringLiteral("SELECT TOP 1 1 FROM ") + SentenciasPorLote::TablaDeFilas(SentenciasPorLote::Marcas(n, int(deClaves.size())), nombres)
+                    + QStringLiteral(" WHERE EXISTS (SELECT 1 FROM ") + tabla + QStringLiteral(" WHERE ")
+                    + dondeClave.join(QStringLiteral(" AND ")) + QStringLiteral(")"),
+                valores);
+            alguna = rs && !rs->eof();
+        }
+    }
+    if (alguna) {
         // Each column the rows set: its name, its place in a row, and the test that it differs.
         struct Puesta {
             QString nombre;
