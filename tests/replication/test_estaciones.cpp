@@ -389,6 +389,8 @@ struct Accion {
 
 QStringList Graba(int r, int) { return {"graba", QString("K%1_").arg(r), "40"}; }
 QStringList Aumento(int, int) { return {"aumento", "1", "10"}; }
+// The same increase staged in the draft (the configuration the round sets).
+QStringList AlBorrador(int, int) { return {"aumento", "1", "10"}; }
 QStringList Borrador(int, int articulos) { return {"borrador", QString::number(std::min(articulos, 500))}; }
 QStringList Celda(int r, int) { return {"celda", "40", QString::number(r)}; }
 
@@ -416,6 +418,12 @@ protected:
         ultimaCorrida = Valor(principal, "SELECT IFNULL(MAX(ID), 0) FROM AUX_CORRIDAS").toLongLong();
         if (accion == "aumento") {
             antes = PreciosLista1();
+        } else if (accion == "alborrador") {
+            // The draft on, and empty everywhere: what the round stages is all it holds.
+            Ejecuta(principal, "BEGIN; DELETE FROM TA_CONFIGURACION WHERE CLAVE IN ('RETAIL', 'PreciosArticulosPorBorrador'); "
+                               "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'RETAIL', 'SI'), "
+                               "('DATOS', 'PreciosArticulosPorBorrador', 'SI'); COMMIT;");
+            for (const QString& f : Archivos()) Ejecuta(f, "DELETE FROM V_MA_PRECIOS_BORRADOR");
         } else if (accion == "borrador") {
             escenificado = 140 + r;
             const QString sql = QString("BEGIN; DELETE FROM V_MA_PRECIOS_BORRADOR; INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, "
@@ -469,6 +477,18 @@ protected:
                 EXPECT_EQ(subidos, 0);
             }
             p.close();
+        } else if (accion == "alborrador") {
+            // Each article staged once, at its list price raised, and the round's run records (a run
+            // that finished a cut one counts what it lacked) count exactly the rows staged.
+            EXPECT_EQ(Valor(principal, "SELECT COUNT(*) - COUNT(DISTINCT IDARTICULO) FROM V_MA_PRECIOS_BORRADOR").toInt(), 0);
+            EXPECT_EQ(Valor(principal, "SELECT COUNT(*) FROM V_MA_PRECIOS_BORRADOR b JOIN V_MA_PRECIOS p ON p.IDARTICULO = "
+                                       "b.IDARTICULO AND p.IDLISTA = b.IDLISTA AND p.TIPOLISTA = 'V' WHERE ABS(b.PRECIO4 - "
+                                       "ROUND(p.PRECIO4 * 1.1, 2)) > 0.006")
+                          .toInt(),
+                      0);
+            EXPECT_EQ(Valor(principal, "SELECT IFNULL(SUM(ALCANZADOS), 0) FROM AUX_CORRIDAS WHERE ID > " + QString::number(ultimaCorrida))
+                          .toInt(),
+                      Valor(principal, "SELECT COUNT(*) FROM V_MA_PRECIOS_BORRADOR").toInt());
         } else if (accion == "borrador") {
             // A line applied has its price and no staged row left; one not applied, the reverse.
             EXPECT_EQ(Valor(principal, QString("SELECT COUNT(*) FROM V_MA_PRECIOS p WHERE IDLISTA = '   1' AND "
@@ -541,7 +561,8 @@ TEST_P(EstacionMuerta, AfterAKillAndARestartEveryPointOfSaleEqualsTheMainDatabas
 
 INSTANTIATE_TEST_SUITE_P(Acciones, EstacionMuerta,
                          ::testing::Values(Accion{"graba", &Graba, 0}, Accion{"aumento", &Aumento, 0},
-                                           Accion{"borrador", &Borrador, 1}, Accion{"celda", &Celda, 0}));
+                                           Accion{"alborrador", &AlBorrador, 0}, Accion{"borrador", &Borrador, 1},
+                                           Accion{"celda", &Celda, 0}));
 
 } // namespace
 
