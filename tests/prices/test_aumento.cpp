@@ -326,9 +326,9 @@ TEST_F(AumentoDb, AStagedRunJournalsOnlyTheListRowsItChanged)
 // rows and articles of odd values (Nulls, text amounts, more than four decimals, integers in real
 // columns, a zero and a Null rate, an exempt article, offer dates with a time, marks of every
 // kind, a suspended article and one missing from the master), raised by a percentage over the
-// sale class and over precio1 and by a margin. Each way every draft row holds the same stored type
-// and value here and at the point of sale, and the journal holds the same entries, byte for byte;
-// written in pages of a few rows, the rows are the same too.
+// sale class and over precio1 and by a margin over the sheet's codes. Each way every draft row
+// holds the same stored type and value here and at the point of sale, and the journal holds the
+// same entries, byte for byte; written in pages of a few rows, the rows are the same too.
 TEST_F(AumentoDb, AStagedPageWrittenByOneStatementLandsAsTheBatchesWriteIt)
 {
     Borrador(true);
@@ -380,8 +380,10 @@ TEST_F(AumentoDb, AStagedPageWrittenByOneStatementLandsAsTheBatchesWriteIt)
     struct Corrida {
         const char* clase;
         bool margen;
+        const char* articulos; // the sheet's codes, or none for the whole list
     };
-    for (const Corrida& r : {Corrida{"4", false}, Corrida{"1", false}, Corrida{"4", true}}) {
+    for (const Corrida& r :
+         {Corrida{"4", false, ""}, Corrida{"1", false, ""}, Corrida{"4", true, "T01,T02,T03,T04,T05,T06,T07,T08,T09,T10"}}) {
         SCOPED_TRACE(std::string("clase ") + r.clase + (r.margen ? " margen" : ""));
         Config("ClasePrecioVenta", r.clase);
         // One run each way from the same rows: what each base and the journal hold then.
@@ -408,7 +410,7 @@ TEST_F(AumentoDb, AStagedPageWrittenByOneStatementLandsAsTheBatchesWriteIt)
             gAumentoConfirmado = true;
             double p = 10;
             QString lista = "1";
-            AplicarAumentoBorrador(p, QString(), nullptr, lista, QVariant(r.margen), QString());
+            AplicarAumentoBorrador(p, QString::fromLatin1(r.articulos), nullptr, lista, QVariant(r.margen), QString());
             ModGruposEmp::Diario::SetEnvioTrasConfirmar(true);
             sqlite3_trace_v2(principal, 0, nullptr, nullptr);
             EXPECT_EQ(porUna > 0, porSentencia);
