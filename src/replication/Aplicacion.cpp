@@ -888,10 +888,11 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
         dondeClave << tabla + u'.' + claves[k] + QStringLiteral(" = tv.") + nombres.back();
     }
     // At an embedded target, new rows (a copy of rows written as new) it holds none of have nothing
-    // to update: that is told by reading their keys, a statement for many rows, after the writes
-    // held so far. Rows written over (most are there) go straight to the UPDATE.
+    // to update: that is told by reading their keys, a statement for many rows, inside the
+    // delivery's transaction and after the writes held so far. Rows written over (most are there)
+    // go straight to the UPDATE.
     bool alguna = actualiza;
-    if (actualiza && inserta && c.operacion == 1 && !porServidor) {
+    if (actualiza && inserta && c.operacion == 1 && !porServidor && cnn.inTransaction()) {
         alguna = false;
         const int porLectura = std::max(1, kValoresPorEscritura / std::max(1, int(deClaves.size())));
         const auto pon = ponDe(deClaves);
@@ -1313,19 +1314,24 @@ std::optional<Resultado> enUnEnvio(DB_Dll& d, const QString& base, const QList<D
          {origen, entradas.first().id}},
         {QStringLiteral("UPDATE AUX_REPLICACION_APLICADA SET ULTIMA = ?, FECHA = getDate() WHERE ORIGEN = ?"),
          {entradas.last().id, origen}}};
+    // An embedded target takes the request's parts in-process: its transaction begins with the
+    // record, so that a read the entries make there (after the writes held so far) is inside it.
+    const bool enProceso = dynamic_cast<SqliteProvider*>(&c) != nullptr;
     try {
+        if (enProceso) c.enviaLote(std::exchange(diferido.escrituras, {}), true, false);
         tDiferido = &diferido;
         for (const Diario::Entrada& x : entradas) aplicaEntrada(d, base, x);
         tDiferido = nullptr;
         if (const AlConfirmar f = estado().alConfirmar) {
             // Stopped just before the commit: the writes go first, the commit after.
-            c.enviaLote(diferido.escrituras, true, false);
+            c.enviaLote(diferido.escrituras, !enProceso, false);
             f(base, false);
             mismoDestino(d, base);
             c.commitTransaction();
             f(base, true);
         } else {
-            c.enviaTransaccion(diferido.escrituras);
+            if (enProceso) c.enviaLote(diferido.escrituras, false, true);
+            else c.enviaTransaccion(diferido.escrituras);
             // A file deleted or replaced meanwhile took the commit with it.
             mismoDestino(d, base);
         }
