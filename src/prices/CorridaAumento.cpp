@@ -908,10 +908,16 @@ struct CorridaAumento::Impl {
                         insertadas = cnn.execute(sql, valores);
                         return;
                     }
+                    // The rows it wrote are those past the table's last ID before it (the IDs
+                    // only grow, and the batch holds the write lock), read back in their order: a
+                    // read of the rows just written costs the engine less than their RETURNING.
                     devueltas = true;
+                    const RecordsetPtr m = cnn.query(QStringLiteral("SELECT MAX(ID) AS M FROM V_MA_PRECIOS_BORRADOR"));
+                    const qlonglong ultimoId = m && !m->eof() ? m->field(QStringLiteral("M")).toLongLong() : 0;
+                    insertadas = cnn.execute(sql, valores);
                     SentenciasPorLote::Contadas c(*lector);
-                    cnn.queryInto(sql + QStringLiteral(" RETURNING *"), valores, c);
-                    insertadas = c.filas;
+                    cnn.queryInto(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE ID > ? ORDER BY ID"), {ultimoId}, c);
+                    if (c.filas != insertadas) throw NoLlana{};
                 },
                 {QStringLiteral("IDARTICULO"), QStringLiteral("TIPOLISTA"), QStringLiteral("idlista")});
             calculada.valida = false;

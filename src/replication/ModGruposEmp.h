@@ -73,14 +73,15 @@ void ActualizaGEmpresas(const QString& Tabla, long Operacion, const QString& Val
 
 // A write of rows of Tabla in the caller's open transaction on the main database, run by Escribe
 // so that it gives back each row as it wrote it: given a reader, Escribe runs its statements with
-// "RETURNING *" and their rows go to the reader; given none, it runs them as they are. The rows
-// given back are journalled as one copy for every target that takes the table, and the commit
-// reads none of them again. Operacion and Copias: the copies' operation (1 or 2) and how many it
-// stands for (0: one for each row given back); Nombradas, for a table without key columns, the columns its copies name each row
-// by. False when they were not journalled so (a server database, no target takes the table, no
-// row written, rows a target could not tell apart): the write ran all the same, and the caller
-// journals its copies with ActualizaGEmpresas. Only for a write whose rows nothing changes after
-// it in the transaction (the engine gives them back before any trigger of theirs runs after it).
+// "RETURNING *" (or reads the rows it just wrote, as stored) and their rows go to the reader; given
+// none, it runs them as they are. The rows given back are journalled as one copy for every target
+// that takes the table, and the commit reads none of them again. Operacion and Copias: the copies'
+// operation (1 or 2) and how many it stands for (0: one for each row given back); Nombradas, for
+// a table without key columns, the columns its copies name each row by. False when they were not
+// journalled so (a server database, no target takes the table, no row written, rows a target
+// could not tell apart): the write ran all the same, and the caller journals its copies with
+// ActualizaGEmpresas. Only for a write whose rows nothing changes after it in the transaction (the
+// engine gives them back before any trigger of theirs runs after it).
 bool ActualizaGEmpresasEscritas(const QString& Tabla, long Operacion, int Copias,
                                 const std::function<void(LectorFilas*)>& Escribe, const QStringList& Nombradas = {});
 
