@@ -2,7 +2,8 @@
 # The long runs of the station cases: real station processes on one database file with three
 # points of sale, two saving at once (300 new articles each), two increases started at once, and a
 # station killed with SIGKILL at 20 random moments of each action (new article saves, an increase
-# of 10,000 articles, a draft apply of 500 lines, sheet cell edits), started again and let catch up,
+# of 10,000 articles in place and one into the draft, a draft apply of 500 lines, sheet cell
+# edits), started again and let catch up,
 # two stations editing one article (a different field each, or the same one), then every file
 # checked whole and every point of sale compared with the main database; and an increase cut at 10
 # random moments, told at both stations and started again by turns from the same station and
