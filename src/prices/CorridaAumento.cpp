@@ -788,17 +788,23 @@ struct CorridaAumento::Impl {
         }
     }
 
-    // The page's rows in the selection's condition: those after `desde` (all from the first where
-    // it is not valid) up to `hasta`, their values added to `valores`.
-    QString Rango(const QString& condicion, const QVariant& desde, const QVariant& hasta, QVariantList& valores) const
+    // The codes after `desde` (all from the first where it is not valid) up to `hasta`, as a
+    // condition on IDARTICULO, their values added to `valores`.
+    static QString EntreCodigos(const QVariant& desde, const QVariant& hasta, QVariantList& valores)
     {
-        QString r = QStringLiteral(" ") + condicion + (condicion.trimmed().isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND "));
+        QString r;
         if (desde.isValid()) {
-            r += QStringLiteral("IdArticulo > ? AND ");
+            r = QStringLiteral("IDARTICULO > ? AND ");
             valores << desde;
         }
         valores << hasta;
-        return r + QStringLiteral("IdArticulo <= ?");
+        return r + QStringLiteral("IDARTICULO <= ?");
+    }
+    // The page's rows in the selection's condition.
+    static QString Rango(const QString& condicion, const QVariant& desde, const QVariant& hasta, QVariantList& valores)
+    {
+        return QStringLiteral(" ") + condicion + (condicion.trimmed().isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND "))
+            + EntreCodigos(desde, hasta, valores);
     }
 
     // The statement that writes the page's new draft rows: its values are the list, its name, the
@@ -870,13 +876,9 @@ struct CorridaAumento::Impl {
             const QString rango = Rango(condicion, ultimo, hasta, enRango);
             // A draft row already staged for the list among the page's codes is rewritten, not added.
             QVariantList enBorrador{s.tipoLista, s.codigoLista};
-            QString staged = QStringLiteral("SELECT TOP 1 ID FROM V_MA_PRECIOS_BORRADOR WHERE TIPOLISTA = ? AND idlista = ? AND ");
-            if (ultimo.isValid()) {
-                staged += QStringLiteral("IDARTICULO > ? AND ");
-                enBorrador << ultimo;
-            }
-            enBorrador << hasta;
-            const RecordsetPtr yaStaged = cnn.query(staged + QStringLiteral("IDARTICULO <= ?"), enBorrador);
+            const QString staged = QStringLiteral("SELECT TOP 1 ID FROM V_MA_PRECIOS_BORRADOR WHERE TIPOLISTA = ? AND idlista = ? AND ")
+                + EntreCodigos(ultimo, hasta, enBorrador);
+            const RecordsetPtr yaStaged = cnn.query(staged, enBorrador);
             if (!yaStaged || !yaStaged->eof()) throw NoLlana{};
             // The marks to clear, of the rows whose article the run reaches (a mark already clear has
             // nothing to be written).
@@ -932,13 +934,8 @@ struct CorridaAumento::Impl {
             // Every article of the page was reached, those the rules leave as they were too: the
             // recorded ones in its range (what the page lacks of them is no longer in the list).
             QVariantList alcance;
-            QString enAlcance;
-            if (ultimo.isValid()) {
-                enAlcance = QStringLiteral("IDARTICULO > ? AND ");
-                alcance << ultimo;
-            }
-            alcance << hasta;
-            corrida->CuentaCondicion(leidas, enAlcance + QStringLiteral("IDARTICULO <= ?"), alcance);
+            const QString enAlcance = EntreCodigos(ultimo, hasta, alcance);
+            corrida->CuentaCondicion(leidas, enAlcance, alcance);
             gArticulosAumentados += int(insertadas);
         } catch (const NoLlana&) {
             lote.Deshace(replicas0);
