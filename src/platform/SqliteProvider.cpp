@@ -1462,6 +1462,30 @@ qint64 SqliteProvider::ArgumentosFuncion::entero(int i) const
     return i >= 0 && i < m_n ? sqlite3_value_int64(m_valores[i]) : 0;
 }
 
+SqliteProvider::ArgumentosFuncion::Tipo SqliteProvider::ArgumentosFuncion::tipo(int i) const
+{
+    if (i < 0 || i >= m_n) return Tipo::Nulo;
+    switch (sqlite3_value_type(m_valores[i])) {
+    case SQLITE_INTEGER: return Tipo::Entero;
+    case SQLITE_FLOAT: return Tipo::Real;
+    case SQLITE_TEXT: return Tipo::Texto;
+    case SQLITE_BLOB: return Tipo::Blob;
+    default: return Tipo::Nulo;
+    }
+}
+
+double SqliteProvider::ArgumentosFuncion::real(int i) const
+{
+    return i >= 0 && i < m_n ? sqlite3_value_double(m_valores[i]) : 0.0;
+}
+
+QString SqliteProvider::ArgumentosFuncion::texto(int i) const
+{
+    if (i < 0 || i >= m_n) return QString();
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(m_valores[i]));
+    return t ? QString::fromUtf8(t, sqlite3_value_bytes(m_valores[i])) : QString();
+}
+
 namespace {
 void llamaFuncionPropia(sqlite3_context* ctx, int n, sqlite3_value** valores)
 {

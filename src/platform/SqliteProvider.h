@@ -95,6 +95,14 @@ public:
         // An argument taken as an integer, as the engine converts it (0 for a Null or a text
         // that is not one): no value is made for it.
         qint64 entero(int i) const;
+        // An argument's stored kind, and a number's value as the engine holds it (a real's as
+        // stored, an integer's as its own): what a check of many values a row reads without a
+        // value made for each.
+        enum class Tipo { Nulo, Entero, Real, Texto, Blob };
+        Tipo tipo(int i) const;
+        double real(int i) const;
+        // A text argument's characters (a Null's none).
+        QString texto(int i) const;
 
     private:
         sqlite3_value** m_valores;

@@ -360,40 +360,69 @@ const char* const kColumnasLista[] = {"COSTO",   "PRECIO1", "PRECIO2",     "PREC
 const char* const kMontosLeidos[] = {"DTO1", "DTO2", "DTO3",     "DTO4",    "DTO5", "REC1", "REC2", "REC3",
                                      "IMPUESTOS", "TASAIVA", "DTO6", "DTO7", "DTO8", "DTO9", "PORCSEGURO"};
 
-// What QString::trimmed takes from a text's ends (QChar::isSpace): the blank, tab to carriage
-// return, and Unicode's spaces and line and paragraph separators.
-const char* const kBlancos = "char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, "
-                             "8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288)";
-
 // A draft row that the row-by-row road writes as the table holds it, so that one statement may
 // copy it: a sale-list row (kind "V" as stored, a list named) without the article-master mark
 // ("*" in its name) and without offer dates (the road writes a date without its time), whose user
-// is a text with nothing to trim, and whose amounts are each Null (written 0) or a number under
+// is a text with nothing to trim, and whose amounts are each Null (written 0) or a number within
 // 10^11 that is already what the road makes of it (read rounded to four decimals, bound as that
 // amount's ten-thousandths over 10000): a whole number, or its own ten-thousandths over 10000.
-// The amounts it reads and does not write hold Null or a number under 10^11 (read without
+// The amounts it reads and does not write hold Null or a number within 10^11 (read without
 // overflow). A text amount, more decimals, a date or a blank at a user's end sends the piece the
-// old way. A text or a blob stands above every number, so the bounds alone leave them out.
+// old way. The amounts and the user are checked by the program's own function, one call a row.
+const char* const kFuncionLlana = "tv_borrador_llano";
 const QString& CondicionLlana()
 {
     static const QString condicion = [] {
-        const QString dentro = QStringLiteral("COALESCE(%1, 0) BETWEEN -99999999999.9999 AND 99999999999.9999");
+        QStringList montos;
+        for (const char* c : kMontosLista) montos << QLatin1String(c);
+        for (const char* c : kMontosLeidos) montos << QLatin1String(c);
         QStringList partes;
-        for (const char* c : kMontosLista)
-            partes << (dentro + QStringLiteral(" AND (%1 IS NULL OR %1 = CAST(%1 AS INTEGER) OR "
-                                               "%1 = CAST(%1 * 10000 + (CASE WHEN %1 < 0 THEN -0.5 ELSE 0.5 END) "
-                                               "AS INTEGER) / 10000.0)"))
-                          .arg(QLatin1String(c));
-        for (const char* c : kMontosLeidos) partes << dentro.arg(QLatin1String(c));
-        partes << QStringLiteral("TIPOLISTA COLLATE BINARY IN ('V', 'v')") << QStringLiteral("typeof(IDARTICULO) = 'text'")
+        partes << QLatin1String(kFuncionLlana) + u'(' + montos.join(QStringLiteral(", ")) + QStringLiteral(", USUARIO) = 1")
+               << QStringLiteral("TIPOLISTA COLLATE BINARY IN ('V', 'v')") << QStringLiteral("typeof(IDARTICULO) = 'text'")
                << QStringLiteral("typeof(IDLISTA) = 'text' AND IDLISTA GLOB '*[!-~]*'")
                << QStringLiteral("(NOMBRE IS NULL OR (typeof(NOMBRE) = 'text' AND instr(NOMBRE, '*') = 0))")
-               << QStringLiteral("FHOFERTADESDE IS NULL AND FHOFERTAHASTA IS NULL")
-               << QStringLiteral("typeof(USUARIO) = 'text' AND USUARIO = trim(USUARIO, %1) COLLATE BINARY")
-                      .arg(QLatin1String(kBlancos));
+               << QStringLiteral("FHOFERTADESDE IS NULL AND FHOFERTAHASTA IS NULL");
         return partes.join(QStringLiteral(" AND "));
     }();
     return condicion;
+}
+
+// The amounts' and the user's share of the condition, their values as stored: the written
+// amounts (the first std::size(kMontosLista)) each Null, a whole number within the bounds, or a
+// real within them that is a whole number or its own ten-thousandths over 10000 (rounded half
+// away from zero as the road's read rounds, then divided in the engine's own arithmetic); the
+// read ones each Null or a number within the bounds (a text or a blob is neither); the user, the
+// last, a text with no blank at its ends that QString::trimmed would take. 1, or 0.
+QVariant FilaLlana(const SqliteProvider::ArgumentosFuncion& a)
+{
+    using Tipo = SqliteProvider::ArgumentosFuncion::Tipo;
+    constexpr qint64 kTopeEntero = 99999999999LL;
+    constexpr double kTope = 99999999999.9999;
+    const int escritos = int(std::size(kMontosLista));
+    const int usuario = a.size() - 1;
+    if (a.tipo(usuario) != Tipo::Texto) return 0;
+    if (const QString u = a.texto(usuario); !u.isEmpty() && (u.front().isSpace() || u.back().isSpace())) return 0;
+    for (int i = 0; i < usuario; ++i) {
+        switch (a.tipo(i)) {
+        case Tipo::Nulo:
+            break;
+        case Tipo::Entero:
+            if (const qint64 v = a.entero(i); v < -kTopeEntero || v > kTopeEntero) return 0;
+            break;
+        case Tipo::Real: {
+            const double v = a.real(i);
+            if (!(v >= -kTope && v <= kTope)) return 0;
+            if (i >= escritos || v == double(qint64(v))) break;
+            const double producto = v * 10000.0;
+            const double redondeado = double(qint64(producto + (v < 0 ? -0.5 : 0.5)));
+            if (v != redondeado / 10000.0) return 0;
+            break;
+        }
+        default:
+            return 0;
+        }
+    }
+    return 1;
 }
 
 enum class Directo { Escrito, NoLlano };
@@ -408,6 +437,7 @@ Directo EscribeDirecto(SqliteProvider& cnn, const QStringList& articulos, const 
 {
     QStringList codigos;
     for (const QString& a : articulos) codigos << Texto(a);
+    cnn.defineFuncion(QLatin1String(kFuncionLlana), int(std::size(kMontosLista) + std::size(kMontosLeidos)) + 1, {}, FilaLlana);
     const RecordsetPtr rs = cnn.queryNative(
         QStringLiteral("SELECT ID, IDARTICULO, IDLISTA, TIPOLISTA, CASE WHEN ") + CondicionLlana() +
         QStringLiteral(" THEN 1 ELSE 0 END AS LLANO FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO IN (") +
@@ -625,8 +655,9 @@ bool EscribePorFilas(DbProvider& cnn, const QStringList& articulos, const QHash<
 } // namespace
 
 bool BorradorPrecios::aplicaTramo(const QStringList& articulos, CorridaRegistrada& corrida, const QStringList& lineas,
-                                  QHash<QString, std::vector<FilaBorrador>>& leidas)
+                                  QHash<QString, std::vector<FilaBorrador>>& leidas, bool* vaciado)
 {
+    if (vaciado) *vaciado = false;
     DB_Dll& db = ModGlobal::gDB();
     if (!db.gCnn || !db.gCnn->isOpen() || articulos.isEmpty()) return false;
     DbProvider& cnn = *db.gCnn;
@@ -664,6 +695,7 @@ bool BorradorPrecios::aplicaTramo(const QStringList& articulos, CorridaRegistrad
         for (const QString& l : lineas) corrida.Cuenta(l.isEmpty() ? QVariant() : QVariant(l));
         corrida.Guarda();
         cnn.commitTransaction();
+        if (vaciado) *vaciado = directo == Directo::Escrito;
     } catch (const ProgramError&) {
         suelta();
         return false;
@@ -841,8 +873,9 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
             avanza(articulo);
         }
     };
-    auto cuentaAplicados = [&](const QStringList& piezas) {
-        // Each article once, as the lines name it; those the draft still holds are not applied.
+    auto cuentaAplicados = [&](const QStringList& piezas, bool vaciado) {
+        // Each article once, as the lines name it; those the draft still holds are not applied
+        // (none, where the piece's commit left none of their rows).
         QSet<QString> vistos;
         QStringList distintos;
         for (const QString& a : piezas) {
@@ -852,6 +885,10 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
             distintos << a;
         }
         if (distintos.isEmpty()) return;
+        if (vaciado) {
+            aplicados += int(distintos.size());
+            return;
+        }
         long quedan = 0;
         RunIgnoringErrors({[&] {
             for (const RecordsetPtr& rs :
@@ -869,13 +906,14 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
         articulos.removeAll(QString());
         const QStringList piezas = std::exchange(tramo, QStringList());
         leidas.clear();
-        if (articulos.isEmpty() || !aplicaTramo(articulos, corrida, piezas, leidas)) {
+        bool vaciado = false;
+        if (articulos.isEmpty() || !aplicaTramo(articulos, corrida, piezas, leidas, &vaciado)) {
             tramo = piezas;
             unoPorUno();
             tramo.clear();
         }
         leidas.clear();
-        if (db.gCnn && db.gCnn->isOpen()) cuentaAplicados(piezas);
+        if (db.gCnn && db.gCnn->isOpen()) cuentaAplicados(piezas, vaciado);
     };
     auto linea = [&](int fila, const QString& llave, const QString& articulo, bool ultimaLinea) {
         // The grid's line and the banner are moved where the window will be drawn next (and the

@@ -99,8 +99,10 @@ private:
     // refused. Its articles then go one by one. `lineas`: each line's article (empty where none was
     // found), counted and marked reached in the run's record with the piece's commit.
     // `leidas`: the rows it read of each article (by the article's compared form), for them.
+    // `vaciado`, where given: whether the commit left none of the articles' draft rows (the
+    // straight road deletes every row it finds of them).
     bool aplicaTramo(const QStringList& articulos, CorridaRegistrada& corrida, const QStringList& lineas,
-                     QHash<QString, std::vector<PrecioBorrador::FilaBorrador>>& leidas);
+                     QHash<QString, std::vector<PrecioBorrador::FilaBorrador>>& leidas, bool* vaciado = nullptr);
     void eventos() const
     {
         if (ProcesaEventos) ProcesaEventos();

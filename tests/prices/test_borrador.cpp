@@ -1256,8 +1256,9 @@ QString Escrito(const std::function<QVariant(const QString&)>& valor, const QStr
 
 // Draft rows that the straight road must leave to the old one (more than four decimals, a real a
 // hair off its four-decimal value, text amounts, a user with trailing blanks, an offer date with a
-// time, an amount past 10^11) beside plain rows at the edges of what it takes (Null amounts, whole
-// numbers stored as integers and as reals, four decimals, negative, just under 10^11). Applied one piece per line (each plain row
+// time, an amount past 10^11, written or only read) beside plain rows at the edges of what it takes
+// (Null amounts, whole numbers stored as integers and as reals, four decimals, negative, just under
+// 10^11, an amount it only reads with more decimals). Applied one piece per line (each plain row
 // straight from the draft) and all in one piece (which holds the others, so every row goes the
 // old way), every written column of every list row holds the same stored type and value, here and
 // at the point of sale, and the draft keeps none of them.
@@ -1265,22 +1266,24 @@ TEST_F(Borrador, EveryRowLandsAlikeStraightFromTheDraftOrTheOldWay)
 {
     struct Caso {
         const char* articulo;
-        // COSTO, PRECIO1, PRECIO2, PRECIO9, CANTIDADOF2, UTILIDAD, USUARIO, FHOFERTADESDE
+        // COSTO, PRECIO1, PRECIO2, PRECIO9, CANTIDADOF2, UTILIDAD, USUARIO, FHOFERTADESDE, DTO1 (read, not written)
         const char* valores;
         bool llano;
     };
     const Caso casos[] = {
-        {"T01", "NULL, NULL, NULL, NULL, NULL, NULL, 'ANA', NULL", true},
-        {"T02", "100, 250.0, -7.25, 3, 2, 30, 'BETO', NULL", true},
-        {"T03", "12.3456, 0.1, 99999999999.9999, 0.0001, 1.5, 33.3333, 'Ñandú', NULL", true},
-        {"T04", "1.23456, 10.00005, 5, 5, 5, 33.333333, 'ANA', NULL", false},
-        {"T05", "'12,5', 'x', 5, 5, 5, 40, 'ANA', NULL", false},
-        {"T06", "10, 20, 30, 4, 5, 40, 'CARLA  ', NULL", false},
-        {"T07", "10, 20, 30, 4, 5, 40, 'ANA', '2026-03-01T15:30:00'", false},
-        {"T08", "150000000000, 20, 30, 4, 5, 40, 'ANA', NULL", false},
-        {"T09", "10, 20, 0.30000000000000004, 4, 5, 40, 'ANA', NULL", false},
-        {"T10", "10, 20, 30, -0.00005, 5, 40, 'ANA', NULL", false},
-        {"T11", "10, 20, 30, -0.0005, 5, -12345678901.2345, 'ANA', NULL", true},
+        {"T01", "NULL, NULL, NULL, NULL, NULL, NULL, 'ANA', NULL, NULL", true},
+        {"T02", "100, 250.0, -7.25, 3, 2, 30, 'BETO', NULL, 5", true},
+        {"T03", "12.3456, 0.1, 99999999999.9999, 0.0001, 1.5, 33.3333, 'Ñandú', NULL, 99999999999", true},
+        {"T04", "1.23456, 10.00005, 5, 5, 5, 33.333333, 'ANA', NULL, 0", false},
+        {"T05", "'12,5', 'x', 5, 5, 5, 40, 'ANA', NULL, 0", false},
+        {"T06", "10, 20, 30, 4, 5, 40, 'CARLA  ', NULL, 0", false},
+        {"T07", "10, 20, 30, 4, 5, 40, 'ANA', '2026-03-01T15:30:00', 0", false},
+        {"T08", "150000000000, 20, 30, 4, 5, 40, 'ANA', NULL, 0", false},
+        {"T09", "10, 20, 0.30000000000000004, 4, 5, 40, 'ANA', NULL, 0", false},
+        {"T10", "10, 20, 30, -0.00005, 5, 40, 'ANA', NULL, 0", false},
+        {"T11", "10, 20, 30, -0.0005, 5, -12345678901.2345, 'ANA', NULL, -2.5", true},
+        {"T12", "10, 20, 30, 4, 5, 40, 'ANA', NULL, 150000000000", false},
+        {"T13", "10, 20, 30, 4, 5, 40, 'ANA', NULL, 0.123456", true},
     };
     int llanos = 0;
     for (const Caso& c : casos) llanos += c.llano ? 1 : 0;
@@ -1294,7 +1297,7 @@ TEST_F(Borrador, EveryRowLandsAlikeStraightFromTheDraftOrTheOldWay)
                 Exec(base, "INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, COSTO, PRECIO1, PRECIO9, DESDETRIGGER, "
                            "FHOFERTADESDE, USUARIO) VALUES ('L1', 'Lista 1', '" + a + "', 'V', 1, 1, 1, 1, '2025-01-01T00:00:00', 'X')");
                 Exec(base, "INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, COSTO, PRECIO1, PRECIO2, "
-                           "PRECIO9, CANTIDADOF2, UTILIDAD, USUARIO, FHOFERTADESDE) VALUES ('" + a + "', 'V', 'L1', 'Lista 1', " +
+                           "PRECIO9, CANTIDADOF2, UTILIDAD, USUARIO, FHOFERTADESDE, DTO1) VALUES ('" + a + "', 'V', 'L1', 'Lista 1', " +
                                QString::fromUtf8(c.valores) + ")");
             }
         }
@@ -1305,8 +1308,8 @@ TEST_F(Borrador, EveryRowLandsAlikeStraightFromTheDraftOrTheOldWay)
         FrmBorradorPrecios& f = Abre();
         EligeUsuario("Todos");
         f.Estado.RenglonesPorTramo = porTramo;
-        Selecciona(Fila("T01"), Fila("T11"));
-        EXPECT_EQ(Fila("T11") - Fila("T01"), 10);
+        Selecciona(Fila("T01"), Fila("T13"));
+        EXPECT_EQ(Fila("T13") - Fila("T01"), 12);
         Directos traza(Principal());
         TestOperator().answerMsgBox(MsgBoxResult::Yes);
         f.cmdAplicar_Click();
