@@ -1534,3 +1534,34 @@ RecordsetPtr SqliteProvider::queryNative(const QString& sqliteSql)
     if (!rs) rs = std::make_shared<Recordset>();
     return rs;
 }
+
+RecordsetPtr SqliteProvider::queryNative(const QString& sqliteSql, const QVariantList& valores)
+{
+    const Envio envio(*this);
+    m_errors.clear();
+    requireOpen(sqliteSql);
+    RecordsetPtr rs;
+    runOne(sqliteSql, sqliteSql, &rs, &valores);
+    if (!rs) rs = std::make_shared<Recordset>();
+    return rs;
+}
+
+RecordsetPtr SqliteProvider::queryNativeInto(const QString& sqliteSql, const QVariantList& valores, LectorFilas& lector)
+{
+    const Envio envio(*this);
+    m_errors.clear();
+    requireOpen(sqliteSql);
+    const PonLector puesto(m_lector, &lector);
+    RecordsetPtr rs;
+    runOne(sqliteSql, sqliteSql, &rs, &valores);
+    if (!rs) rs = std::make_shared<Recordset>();
+    return rs;
+}
+
+long SqliteProvider::executeNative(const QString& sqliteSql, const QVariantList& valores)
+{
+    const Envio envio(*this);
+    m_errors.clear();
+    requireOpen(sqliteSql);
+    return runOne(sqliteSql, sqliteSql, nullptr, &valores);
+}

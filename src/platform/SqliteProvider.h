@@ -79,6 +79,11 @@ public:
     RecordsetPtr queryNative(const QString& sqliteSql);
     // queryNative with its rows given to `lector` as they are read, none kept.
     RecordsetPtr queryNativeInto(const QString& sqliteSql, LectorFilas& lector);
+    // One statement of plain SQLite SQL with `valores` bound to its marks: prepared once and kept,
+    // so that a statement run again with other values is not read again. The write's count of rows.
+    RecordsetPtr queryNative(const QString& sqliteSql, const QVariantList& valores);
+    RecordsetPtr queryNativeInto(const QString& sqliteSql, const QVariantList& valores, LectorFilas& lector);
+    long executeNative(const QString& sqliteSql, const QVariantList& valores);
     sqlite3* handle() const;
 
     // The arguments of a call to a function of the program's own (defineFuncion): each read as

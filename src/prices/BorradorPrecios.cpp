@@ -1,6 +1,8 @@
 #include "BorradorPrecios.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSet>
 
 #include <iterator>
@@ -435,13 +437,15 @@ enum class Directo { Escrito, NoLlano };
 // not plain, an article has no row or two rows name one list row. A refused statement raises.
 Directo EscribeDirecto(SqliteProvider& cnn, const QStringList& articulos, const QHash<QString, int>& indice)
 {
-    QStringList codigos;
-    for (const QString& a : articulos) codigos << Texto(a);
+    // The piece's codes and then its rows' ids go bound, as one array each, so that every piece runs
+    // the same statements, read once.
+    QJsonArray codigos;
+    for (const QString& a : articulos) codigos.append(a);
     cnn.defineFuncion(QLatin1String(kFuncionLlana), int(std::size(kMontosLista) + std::size(kMontosLeidos)) + 1, {}, FilaLlana);
-    const RecordsetPtr rs = cnn.queryNative(
-        QStringLiteral("SELECT ID, IDARTICULO, IDLISTA, TIPOLISTA, CASE WHEN ") + CondicionLlana() +
-        QStringLiteral(" THEN 1 ELSE 0 END AS LLANO FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO IN (") +
-        codigos.join(QStringLiteral(", ")) + QStringLiteral(")"));
+    static const QString lectura = QStringLiteral("SELECT ID, IDARTICULO, IDLISTA, TIPOLISTA, CASE WHEN ") + CondicionLlana() +
+        QStringLiteral(" THEN 1 ELSE 0 END AS LLANO FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO IN (SELECT value FROM json_each(?))");
+    const RecordsetPtr rs =
+        cnn.queryNative(lectura, {QString::fromUtf8(QJsonDocument(codigos).toJson(QJsonDocument::Compact))});
     struct Fila {
         QString id, articulo, lista, tipo;
     };
@@ -463,7 +467,8 @@ Directo EscribeDirecto(SqliteProvider& cnn, const QStringList& articulos, const 
         if (filas.empty()) return Directo::NoLlano;
         for (const Fila& f : filas) ids << f.id;
     }
-    const QString enIds = QStringLiteral(" WHERE ID IN (") + ids.join(QStringLiteral(", ")) + QStringLiteral(")");
+    const QString enIds = QStringLiteral(" WHERE ID IN (SELECT value FROM json_each(?))");
+    const QVariantList deIds{QStringLiteral("[") + ids.join(u',') + u']'};
     QString sets, montos;
     for (size_t k = 0; k < std::size(kMontosLista); ++k) {
         sets += QLatin1String(kColumnasLista[k]) + QStringLiteral(" = COALESCE(v.") + QLatin1String(kMontosLista[k]) +
@@ -481,10 +486,10 @@ Directo EscribeDirecto(SqliteProvider& cnn, const QStringList& articulos, const 
                        "AND V_MA_PRECIOS.TIPOLISTA = 'V'");
     const bool escritas =
         ModGruposEmp::ActualizaGEmpresasEscritas(QStringLiteral("V_MA_PRECIOS"), 2, int(ids.size()), [&](LectorFilas* devueltas) {
-            if (devueltas) cnn.queryNativeInto(actualiza + QStringLiteral(" RETURNING *"), *devueltas);
-            else cnn.executeNative(actualiza);
+            if (devueltas) cnn.queryNativeInto(actualiza + QStringLiteral(" RETURNING *"), deIds, *devueltas);
+            else cnn.executeNative(actualiza, deIds);
         });
-    cnn.executeNative(QStringLiteral("DELETE FROM V_MA_PRECIOS_BORRADOR") + enIds);
+    cnn.executeNative(QStringLiteral("DELETE FROM V_MA_PRECIOS_BORRADOR") + enIds, deIds);
     if (!escritas)
         for (const auto& filas : porArticulo)
             for (const Fila& f : filas) Replica(QStringLiteral("V_MA_PRECIOS"), 2, QString(), CondicionLista(f.articulo, f.lista));
