@@ -867,8 +867,15 @@ void escribe()
     QList<Fila> filas;
     for (const PuntoVenta& p : todos->puntos) {
         Fila f{ClavePunto(p.codigo), {}};
+        // A transaction's changes come in runs of one table: what the point of sale takes of it is
+        // found once a run.
+        const Cambio* anterior = nullptr;
+        bool recibe = false;
         for (size_t i = 0; i < cambios.size(); ++i) {
-            if (!p.Recibe(cambios[i].tabla, cambios[i].EsLote())) continue;
+            const Cambio& c = cambios[i];
+            if (!anterior || anterior->EsLote() != c.EsLote() || anterior->tabla != c.tabla) recibe = p.Recibe(c.tabla, c.EsLote());
+            anterior = &c;
+            if (!recibe) continue;
             if (textos[i].isEmpty()) textos[i] = texto(cambios[i]);
             f.agrega(textos[i], cambios[i].cuenta);
         }
