@@ -1258,7 +1258,8 @@ QString Escrito(const std::function<QVariant(const QString&)>& valor, const QStr
 // hair off its four-decimal value, text amounts, a user with trailing blanks, an offer date with a
 // time, an amount past 10^11, written or only read) beside plain rows at the edges of what it takes
 // (Null amounts, whole numbers stored as integers and as reals, four decimals, negative, just under
-// 10^11, an amount it only reads with more decimals). Applied one piece per line (each plain row
+// 10^11, an amount it only reads with more decimals, a code with a quote, a backslash and an
+// accented letter). Applied one piece per line (each plain row
 // straight from the draft) and all in one piece (which holds the others, so every row goes the
 // old way), every written column of every list row holds the same stored type and value, here and
 // at the point of sale, and the draft keeps none of them.
@@ -1284,6 +1285,7 @@ TEST_F(Borrador, EveryRowLandsAlikeStraightFromTheDraftOrTheOldWay)
         {"T11", "10, 20, 30, -0.0005, 5, -12345678901.2345, 'ANA', NULL, -2.5", true},
         {"T12", "10, 20, 30, 4, 5, 40, 'ANA', NULL, 150000000000", false},
         {"T13", "10, 20, 30, 4, 5, 40, 'ANA', NULL, 0.123456", true},
+        {"T14'Ñ\\", "10, 20, 30, 4, 5, 40, 'ANA', NULL, 0", true},
     };
     int llanos = 0;
     for (const Caso& c : casos) llanos += c.llano ? 1 : 0;
@@ -1292,12 +1294,12 @@ TEST_F(Borrador, EveryRowLandsAlikeStraightFromTheDraftOrTheOldWay)
             Exec(base, "DELETE FROM V_MA_PRECIOS WHERE IDARTICULO LIKE 'T%'");
             Exec(base, "DELETE FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO LIKE 'T%'");
             for (const Caso& c : casos) {
-                const QString a = QString::fromLatin1(c.articulo);
-                Exec(base, "INSERT OR IGNORE INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('" + a + "', 'Caso')");
+                const QString a = "'" + QString::fromUtf8(c.articulo).replace("'", "''") + "'";
+                Exec(base, "INSERT OR IGNORE INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES (" + a + ", 'Caso')");
                 Exec(base, "INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, COSTO, PRECIO1, PRECIO9, DESDETRIGGER, "
-                           "FHOFERTADESDE, USUARIO) VALUES ('L1', 'Lista 1', '" + a + "', 'V', 1, 1, 1, 1, '2025-01-01T00:00:00', 'X')");
+                           "FHOFERTADESDE, USUARIO) VALUES ('L1', 'Lista 1', " + a + ", 'V', 1, 1, 1, 1, '2025-01-01T00:00:00', 'X')");
                 Exec(base, "INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, COSTO, PRECIO1, PRECIO2, "
-                           "PRECIO9, CANTIDADOF2, UTILIDAD, USUARIO, FHOFERTADESDE, DTO1) VALUES ('" + a + "', 'V', 'L1', 'Lista 1', " +
+                           "PRECIO9, CANTIDADOF2, UTILIDAD, USUARIO, FHOFERTADESDE, DTO1) VALUES (" + a + ", 'V', 'L1', 'Lista 1', " +
                                QString::fromUtf8(c.valores) + ")");
             }
         }
@@ -1308,8 +1310,8 @@ TEST_F(Borrador, EveryRowLandsAlikeStraightFromTheDraftOrTheOldWay)
         FrmBorradorPrecios& f = Abre();
         EligeUsuario("Todos");
         f.Estado.RenglonesPorTramo = porTramo;
-        Selecciona(Fila("T01"), Fila("T13"));
-        EXPECT_EQ(Fila("T13") - Fila("T01"), 12);
+        Selecciona(Fila("T01"), Fila(QString::fromUtf8("T14'Ñ\\")));
+        EXPECT_EQ(Fila(QString::fromUtf8("T14'Ñ\\")) - Fila("T01"), 13);
         Directos traza(Principal());
         TestOperator().answerMsgBox(MsgBoxResult::Yes);
         f.cmdAplicar_Click();
