@@ -1435,16 +1435,22 @@ void SqliteProvider::executeNative(const QString& sqliteSql)
     }
 }
 
-RecordsetPtr SqliteProvider::queryNativeInto(const QString& sqliteSql, LectorFilas& lector)
+RecordsetPtr SqliteProvider::leeNativa(const QString& sqliteSql, const QVariantList* valores, LectorFilas* lector)
 {
     const Envio envio(*this);
     m_errors.clear();
     requireOpen(sqliteSql);
-    const PonLector puesto(m_lector, &lector);
+    std::optional<PonLector> puesto;
+    if (lector) puesto.emplace(m_lector, lector);
     RecordsetPtr rs;
-    runOne(sqliteSql, sqliteSql, &rs);
+    runOne(sqliteSql, sqliteSql, &rs, valores);
     if (!rs) rs = std::make_shared<Recordset>();
     return rs;
+}
+
+RecordsetPtr SqliteProvider::queryNativeInto(const QString& sqliteSql, LectorFilas& lector)
+{
+    return leeNativa(sqliteSql, nullptr, &lector);
 }
 
 QVariant SqliteProvider::ArgumentosFuncion::operator[](int i) const
@@ -1526,36 +1532,17 @@ void SqliteProvider::defineFuncion(const QString& nombre, int argumentos, const 
 
 RecordsetPtr SqliteProvider::queryNative(const QString& sqliteSql)
 {
-    const Envio envio(*this);
-    m_errors.clear();
-    requireOpen(sqliteSql);
-    RecordsetPtr rs;
-    runOne(sqliteSql, sqliteSql, &rs);
-    if (!rs) rs = std::make_shared<Recordset>();
-    return rs;
+    return leeNativa(sqliteSql, nullptr, nullptr);
 }
 
 RecordsetPtr SqliteProvider::queryNative(const QString& sqliteSql, const QVariantList& valores)
 {
-    const Envio envio(*this);
-    m_errors.clear();
-    requireOpen(sqliteSql);
-    RecordsetPtr rs;
-    runOne(sqliteSql, sqliteSql, &rs, &valores);
-    if (!rs) rs = std::make_shared<Recordset>();
-    return rs;
+    return leeNativa(sqliteSql, &valores, nullptr);
 }
 
 RecordsetPtr SqliteProvider::queryNativeInto(const QString& sqliteSql, const QVariantList& valores, LectorFilas& lector)
 {
-    const Envio envio(*this);
-    m_errors.clear();
-    requireOpen(sqliteSql);
-    const PonLector puesto(m_lector, &lector);
-    RecordsetPtr rs;
-    runOne(sqliteSql, sqliteSql, &rs, &valores);
-    if (!rs) rs = std::make_shared<Recordset>();
-    return rs;
+    return leeNativa(sqliteSql, &valores, &lector);
 }
 
 long SqliteProvider::executeNative(const QString& sqliteSql, const QVariantList& valores)

@@ -132,6 +132,8 @@ private:
     QString conMarcas(const QString& sql, const QVariantList& Valores);
     long runBatch(const QStringList& statements, const QString& original, RecordsetPtr* rs,
                   const QVariantList* valores = nullptr);
+    // The native queries' one road: `valores` bound where given, the rows to `lector` where given.
+    RecordsetPtr leeNativa(const QString& sqliteSql, const QVariantList* valores, LectorFilas* lector);
     long runOne(const QString& statement, const QString& original, RecordsetPtr* rs,
                 const QVariantList* valores = nullptr);
     long runPrepared(void* stmt, const QString& word, const QString& original, RecordsetPtr* rs,
