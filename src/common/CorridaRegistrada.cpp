@@ -17,6 +17,8 @@
 #include "ProgramError.h"
 #include "Recordset.h"
 #include "SentenciasPorLote.h"
+#include "SqliteProvider.h"
+#include "TextoJson.h"
 
 namespace {
 
@@ -26,6 +28,12 @@ namespace {
 // there): its lists are free again within seconds. On its own station the process itself tells.
 constexpr int kLatidoMs = 2 * 1000;
 constexpr int kVigenciaS = 10;
+
+// A piece of a run's articles recorded on the embedded database: its codes as one array, those
+// an earlier piece recorded left out.
+const QString kAlcanceDeArreglo = QStringLiteral(
+    "INSERT INTO AUX_CORRIDAS_ALCANCE (CORRIDA, IDARTICULO, ALCANZADO) SELECT ?, value, 0 FROM json_each(?) WHERE true "
+    "ON CONFLICT (CORRIDA, IDARTICULO) DO NOTHING");
 
 QString reciente()
 {
@@ -258,8 +266,10 @@ void CorridaRegistrada::registraAlcance(DbProvider& c, const Alcance& a)
                   + QStringLiteral(", x.IDARTICULO, 0 FROM (") + a.consulta + QStringLiteral(") x WHERE x.IDARTICULO IS NOT NULL"));
     } else if (a.lotes) {
         // A piece at a time: each code once, within the piece as the database compares them (case
-        // and trailing blanks left out), and against the pieces before it by the table's key.
+        // and trailing blanks left out), and against the pieces before it by the table's key. The
+        // embedded database takes a piece's codes as one array, every piece by the same statement.
         m_total = 0;
+        auto* nativa = dynamic_cast<SqliteProvider*>(&c);
         QStringList pieza;
         while (a.lotes(pieza)) {
             QVector<QVariantList> filas;
@@ -274,6 +284,13 @@ void CorridaRegistrada::registraAlcance(DbProvider& c, const Alcance& a)
                 }
             }
             pieza.clear();
+            if (nativa) {
+                QStringList codigos;
+                codigos.reserve(filas.size());
+                for (const QVariantList& f : std::as_const(filas)) codigos << f.at(1).toString();
+                m_total += nativa->executeNative(kAlcanceDeArreglo, {m_id, TextoJson::Arreglo(codigos)});
+                continue;
+            }
             m_total += SentenciasPorLote::EnTramos(c, filas, 3, [](const QString& marcas) {
                 return QStringLiteral("INSERT INTO AUX_CORRIDAS_ALCANCE (CORRIDA, IDARTICULO, ALCANZADO) SELECT tv.c, tv.a, tv.z FROM ")
                     + SentenciasPorLote::TablaDeFilas(marcas, {QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("z")})

@@ -251,6 +251,13 @@ void leeValor(sqlite3_value* valor, bool dinero, Pon&& pon, Texto&& texto, Nulo&
     }
 }
 
+// A long statement with its values written in (a thousand codes of a deletion) is met once: it is
+// neither kept translated nor kept prepared, where it would hold its text and program for nothing.
+bool deUnaVez(const QString& sql)
+{
+    return sql.size() > 4096 && !sql.contains(u'?');
+}
+
 // The statement's own kinds that a prepared statement can serve again (no definition, no pragma).
 bool reutilizable(const QString& word)
 {
@@ -541,7 +548,7 @@ QStringList SqliteProvider::traduce(const QString& sql)
     }
     for (QString& st : statements) st = sinNumeros(st);
     // A procedure's stand-in is the caller's own code: what it gives is not kept.
-    if (sql.contains(QLatin1String("EXEC"), Qt::CaseInsensitive)) return statements;
+    if (deUnaVez(sql) || sql.contains(QLatin1String("EXEC"), Qt::CaseInsensitive)) return statements;
     // Statements with their values apart can be long (a thousand rows' marks): few are kept.
     if (guardadas.size() >= (&guardadas == &d->traducciones ? Impl::kTraducciones : Impl::kTraduccionesLigadas))
         guardadas.clear();
@@ -792,7 +799,7 @@ long SqliteProvider::runOne(const QString& statement, const QString& original, R
 {
     const QString word = firstWord(statement);
     // A single statement of the kinds that repeat runs prepared once, from the connection's kept ones.
-    const bool repite = reutilizable(word);
+    const bool repite = reutilizable(word) && !deUnaVez(statement);
     if (repite) {
         if (const Impl::Guardada* kept = d->toma(statement)) {
             const std::shared_ptr<Impl::Columnas> columnas = kept->columnas;

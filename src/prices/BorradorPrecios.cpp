@@ -1,8 +1,6 @@
 #include "BorradorPrecios.h"
 
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QSet>
 
 #include <iterator>
@@ -23,6 +21,7 @@
 #include "Operator.h"
 #include "SentenciasPorLote.h"
 #include "SqliteProvider.h"
+#include "TextoJson.h"
 
 using namespace PrecioBorrador;
 
@@ -439,13 +438,11 @@ Directo EscribeDirecto(SqliteProvider& cnn, const QStringList& articulos, const 
 {
     // The piece's codes and then its rows' ids go bound, as one array each, so that every piece runs
     // the same statements, read once.
-    QJsonArray codigos;
-    for (const QString& a : articulos) codigos.append(a);
     cnn.defineFuncion(QLatin1String(kFuncionLlana), int(std::size(kMontosLista) + std::size(kMontosLeidos)) + 1, {}, FilaLlana);
     static const QString lectura = QStringLiteral("SELECT ID, IDARTICULO, IDLISTA, TIPOLISTA, CASE WHEN ") + CondicionLlana() +
         QStringLiteral(" THEN 1 ELSE 0 END AS LLANO FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO IN (SELECT value FROM json_each(?))");
     const RecordsetPtr rs =
-        cnn.queryNative(lectura, {QString::fromUtf8(QJsonDocument(codigos).toJson(QJsonDocument::Compact))});
+        cnn.queryNative(lectura, {TextoJson::Arreglo(articulos)});
     struct Fila {
         QString id, articulo, lista, tipo;
     };
@@ -493,8 +490,16 @@ Directo EscribeDirecto(SqliteProvider& cnn, const QStringList& articulos, const 
     if (!escritas)
         for (const auto& filas : porArticulo)
             for (const Fila& f : filas) Replica(QStringLiteral("V_MA_PRECIOS"), 2, QString(), CondicionLista(f.articulo, f.lista));
+    // Every draft row of the piece's articles went: their deletion is one note by the articles' codes.
+    QStringList codigos;
+    QSet<QString> vistos;
     for (int k = 0; k < articulos.size(); ++k)
-        for (const Fila& f : porArticulo[size_t(k)]) Replica(kTabla, 3, QString(), CondicionFila(articulos.at(k), f.tipo, f.lista));
+        if (!vistos.contains(ClaveArticulo(articulos.at(k)))) {
+            vistos.insert(ClaveArticulo(articulos.at(k)));
+            codigos << Texto(articulos.at(k));
+        }
+    ModGruposEmp::ActualizaGEmpresasBorradas(kTabla, QStringLiteral("IDARTICULO IN (") + codigos.join(QStringLiteral(", ")) + u')',
+                                             int(ids.size()));
     return Directo::Escrito;
 }
 

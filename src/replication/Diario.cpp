@@ -1,4 +1,5 @@
 #include "Diario.h"
+#include "TextoJson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -175,54 +176,6 @@ Estado& estado()
     return e;
 }
 
-// A text as the journal's text holds it, between quotes, as the JSON writer writes it: its plain
-// characters as they are, a run at a time, a quote or a backslash after a backslash, a control
-// character by its short escape or its code.
-void anexaTexto(QByteArray& a, QStringView t)
-{
-    a += '"';
-    // Most texts are of plain characters of one byte each: written straight into the entry.
-    bool simple = true;
-    for (const QChar ch : t) {
-        const char16_t u = ch.unicode();
-        if (u < 0x20 || u >= 0x80 || u == '"' || u == '\\') {
-            simple = false;
-            break;
-        }
-    }
-    if (simple) {
-        const qsizetype desde = a.size();
-        a.resize(desde + t.size());
-        char* p = a.data() + desde;
-        for (const QChar ch : t) *p++ = char(ch.unicode());
-        a += '"';
-        return;
-    }
-    const QByteArray u8 = t.toUtf8();
-    const char* p = u8.constData();
-    const char* const fin = p + u8.size();
-    while (p < fin) {
-        const char* corrida = p;
-        while (p < fin && static_cast<unsigned char>(*p) >= 0x20 && *p != '"' && *p != '\\') ++p;
-        a.append(corrida, qsizetype(p - corrida));
-        if (p == fin) break;
-        const unsigned char u = static_cast<unsigned char>(*p++);
-        if (u == '"' || u == '\\') {
-            a += '\\';
-            a += char(u);
-        } else if (const char corta = u == '\b' ? 'b' : u == '\f' ? 'f' : u == '\n' ? 'n' : u == '\r' ? 'r' : u == '\t' ? 't' : 0) {
-            a += '\\';
-            a += corta;
-        } else {
-            static const char hex[] = "0123456789abcdef";
-            a += "\\u00";
-            a += hex[u >> 4];
-            a += hex[u & 15];
-        }
-    }
-    a += '"';
-}
-
 // A whole number as the journal's text holds it, written in place.
 void anexaEntero(QByteArray& a, qint64 n)
 {
@@ -256,10 +209,10 @@ void anexaJson(QByteArray& a, const QVariant& v)
     case QMetaType::Int: anexaEntero(a, v.toInt()); return;
     case QMetaType::Bool: a += v.toBool() ? "true" : "false"; return;
     case QMetaType::Double: anexaReal(a, v.toDouble()); return;
-    case QMetaType::QString: anexaTexto(a, *static_cast<const QString*>(v.constData())); return;
+    case QMetaType::QString: TextoJson::Anexa(a, *static_cast<const QString*>(v.constData())); return;
     default: break;
     }
-    anexaTexto(a, v.toString());
+    TextoJson::Anexa(a, v.toString());
 }
 
 // A field's value, of the column of ADO type `tipo`, as the target binds it (ValorLigado): a text
@@ -267,7 +220,7 @@ void anexaJson(QByteArray& a, const QVariant& v)
 void anexaLigado(QByteArray& a, const QVariant& v, int tipo)
 {
     if (v.typeId() == QMetaType::QString && ClaseDeTipo(tipo) == ClaseLigada::Texto) {
-        anexaTexto(a, *static_cast<const QString*>(v.constData()));
+        TextoJson::Anexa(a, *static_cast<const QString*>(v.constData()));
         return;
     }
     anexaJson(a, ValorLigado(v, tipo));
@@ -752,7 +705,7 @@ QByteArray TextoConValores(const Cambio& c)
         t += '[';
         for (qsizetype i = 0; i < l.size(); ++i) {
             if (i) t += ',';
-            anexaTexto(t, l[i]);
+            TextoJson::Anexa(t, l[i]);
         }
         t += ']';
     };
@@ -766,12 +719,12 @@ QByteArray TextoConValores(const Cambio& c)
     nombres(c.columnas);
     if (!c.flags.isEmpty() && c.flags != QLatin1String("111")) {
         t += ",\"flags\":";
-        anexaTexto(t, c.flags);
+        TextoJson::Anexa(t, c.flags);
     }
     if (c.cuenta != 1) t += ",\"n\":" + QByteArray::number(c.cuenta);
     t += ",\"operacion\":" + QByteArray::number(qint64(c.operacion));
     t += ",\"tabla\":";
-    anexaTexto(t, c.tabla);
+    TextoJson::Anexa(t, c.tabla);
     t += ",\"filas\":";
     t += c.textoFilas;
     t += '}';
@@ -788,29 +741,29 @@ QByteArray TextoSinValores(const Cambio& c)
     t += '{';
     if (c.EsLote()) {
         t += "\"lote\":";
-        anexaTexto(t, c.lote);
+        TextoJson::Anexa(t, c.lote);
         t += ",\"tabla\":";
-        anexaTexto(t, c.tabla);
+        TextoJson::Anexa(t, c.tabla);
         t += '}';
         return t;
     }
     if (!c.condicion.isEmpty()) {
         t += "\"condicion\":";
-        anexaTexto(t, c.condicion);
+        TextoJson::Anexa(t, c.condicion);
         t += ',';
     }
     if (!c.flags.isEmpty() && c.flags != QLatin1String("111")) {
         t += "\"flags\":";
-        anexaTexto(t, c.flags);
+        TextoJson::Anexa(t, c.flags);
         t += ',';
     }
     t += "\"operacion\":" + QByteArray::number(qint64(c.operacion));
     t += ",\"tabla\":";
-    anexaTexto(t, c.tabla);
+    TextoJson::Anexa(t, c.tabla);
     t += ",\"valores\":[";
     for (qsizetype i = 0; i < c.valores.size(); ++i) {
         if (i) t += ',';
-        anexaTexto(t, c.valores[i]);
+        TextoJson::Anexa(t, c.valores[i]);
     }
     t += "]}";
     return t;

@@ -108,6 +108,18 @@ void ActualizaGEmpresas(const QString& Tabla, long Operacion, const QString& Val
     Diario::Anota(c);
 }
 
+void ActualizaGEmpresasBorradas(const QString& Tabla, const QString& Condicion, int Cuantas)
+{
+    if (Condicion.trimmed().isEmpty() || Cuantas <= 0) return;
+    Diario::Cambio c;
+    c.tabla = SinAdmin(Tabla);
+    c.operacion = 3;
+    c.condicion = Condicion;
+    c.flags = QStringLiteral("111");
+    c.cuenta = Cuantas;
+    Diario::Anota(c);
+}
+
 bool ActualizaGEmpresasEscritas(const QString& Tabla, long Operacion, int Copias,
                                 const std::function<void(LectorFilas*)>& Escribe, const QStringList& Nombradas)
 {

@@ -71,6 +71,10 @@ void ActualizaGEmpresas(const QString& Tabla, long Operacion, const QString& Val
                         const QString& Valor4 = QString(), const QString& Valor5 = QString(),
                         const QString& Valor6 = QString(), const QString& Condicion = QString());
 
+// The same for the deletion of many rows by one condition, standing for `Cuantas` changes in the
+// pending counts (one per row deleted).
+void ActualizaGEmpresasBorradas(const QString& Tabla, const QString& Condicion, int Cuantas);
+
 // A write of rows of Tabla in the caller's open transaction on the main database, run by Escribe
 // so that it gives back each row as it wrote it: given a reader, Escribe runs its statements with
 // "RETURNING *" (or reads the rows it just wrote, as stored) and their rows go to the reader; given

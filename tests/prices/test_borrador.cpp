@@ -22,6 +22,7 @@
 
 #include "EnPantalla.h"
 #include "BorradorPrecios.h"
+#include "CorridaRegistrada.h"
 #include "CfgMasUsadas.h"
 #include "ConexionesRemotas.h"
 #include "DB_Dll.h"
@@ -1429,6 +1430,31 @@ TEST_F(Borrador, ARowStagedAgainWhileTheRowsGoOneByOneLandsAsItStandsThen)
                   "L1=130.0 CARLA, L2=120.0 BETO");
         EXPECT_EQ(Borradores(base, "IDARTICULO = 'A1'"), 0);
     }
+}
+
+// A run recorded a piece of its articles at a time records each article once: twice in a piece,
+// in another letter case or with trailing blanks, or again in a later piece; each as the first
+// line named it, a quote, a backslash and an accented letter kept.
+TEST_F(Borrador, ARunRecordsEachOfItsArticlesOnceWhicheverPieceNamesIt)
+{
+    const QString raro = QString::fromUtf8("Q'\\Ñ");
+    const QList<QStringList> piezas{{"X1", "x1 ", raro, "X2"}, {"X2", "X3", raro}, {"x3", "X4"}};
+    CorridaRegistrada::Alcance a;
+    a.definicion = "PRUEBA|*";
+    a.lotes = [&piezas, k = 0](QStringList& p) mutable {
+        if (k >= piezas.size()) return false;
+        p = piezas[k++];
+        return true;
+    };
+    CorridaRegistrada c("BORRADOR", QString(), QVariant(), 9, "*", &a);
+    ASSERT_FALSE(c.Ocupada());
+    EXPECT_EQ(c.Total(), 5);
+    EXPECT_EQ(CorridaRegistrada::Faltantes(c.Id(), true).join('|').toStdString(),
+              QStringList({raro, "X1", "X2", "X3", "X4"}).join('|').toStdString());
+    c.Cuenta(QVariant(QStringLiteral("x2")));
+    c.Cuenta(QVariant(raro));
+    c.Guarda();
+    EXPECT_EQ(CorridaRegistrada::Faltantes(c.Id(), true).join('|').toStdString(), "X1|X3|X4");
 }
 
 } // namespace
