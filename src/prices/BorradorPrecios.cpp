@@ -431,8 +431,8 @@ enum class Directo { Escrito, NoLlano };
 // A piece whose draft rows are all plain sale-list rows, read under the write lock the caller's
 // transaction holds (what another station staged before it took the lock is what lands): each
 // list row takes its staged row's values by one UPDATE … FROM over the draft table, a Null as 0,
-// the rows are deleted by id, and the same journal notes as the old road's are taken, in its
-// order (the list rows, then the rows' deletions). NoLlano, with nothing written, when a row is
+// the rows are deleted by id, and journalled in the old road's order: the list rows, then the
+// rows' deletions (one note by the articles' codes). NoLlano, with nothing written, when a row is
 // not plain, an article has no row or two rows name one list row. A refused statement raises.
 Directo EscribeDirecto(SqliteProvider& cnn, const QStringList& articulos, const QHash<QString, int>& indice)
 {
@@ -452,9 +452,10 @@ Directo EscribeDirecto(SqliteProvider& cnn, const QStringList& articulos, const 
         if (rs->field(QStringLiteral("LLANO")).toInt() != 1) return Directo::NoLlano;
         Fila f{DB_Dll::SQLValue(rs->field(QStringLiteral("ID")), QString()), rs->field(QStringLiteral("IDARTICULO")).toString(),
                rs->field(QStringLiteral("IDLISTA")).toString(), rs->field(QStringLiteral("TIPOLISTA")).toString()};
-        const auto it = indice.constFind(ClaveArticulo(f.articulo));
+        const QString clave = ClaveArticulo(f.articulo);
+        const auto it = indice.constFind(clave);
         if (it == indice.constEnd()) return Directo::NoLlano;
-        const QString destino = ClaveArticulo(f.articulo) + u'\n' + ClaveArticulo(f.lista);
+        const QString destino = clave + u'\n' + ClaveArticulo(f.lista);
         if (destinos.contains(destino)) return Directo::NoLlano;
         destinos.insert(destino);
         porArticulo[size_t(it.value())].push_back(std::move(f));
@@ -483,21 +484,18 @@ Directo EscribeDirecto(SqliteProvider& cnn, const QStringList& articulos, const 
                        "AND V_MA_PRECIOS.TIPOLISTA = 'V'");
     const bool escritas =
         ModGruposEmp::ActualizaGEmpresasEscritas(QStringLiteral("V_MA_PRECIOS"), 2, int(ids.size()), [&](LectorFilas* devueltas) {
-            if (devueltas) cnn.queryNativeInto(actualiza + QStringLiteral(" RETURNING *"), deIds, *devueltas);
+            if (devueltas) cnn.executeNativeInto(actualiza, deIds, QStringLiteral("V_MA_PRECIOS"), *devueltas);
             else cnn.executeNative(actualiza, deIds);
         });
     cnn.executeNative(QStringLiteral("DELETE FROM V_MA_PRECIOS_BORRADOR") + enIds, deIds);
     if (!escritas)
         for (const auto& filas : porArticulo)
             for (const Fila& f : filas) Replica(QStringLiteral("V_MA_PRECIOS"), 2, QString(), CondicionLista(f.articulo, f.lista));
-    // Every draft row of the piece's articles went: their deletion is one note by the articles' codes.
+    // Every draft row of the piece's articles (each named once in it) went: their deletion is one
+    // note by the articles' codes.
     QStringList codigos;
-    QSet<QString> vistos;
-    for (int k = 0; k < articulos.size(); ++k)
-        if (!vistos.contains(ClaveArticulo(articulos.at(k)))) {
-            vistos.insert(ClaveArticulo(articulos.at(k)));
-            codigos << Texto(articulos.at(k));
-        }
+    codigos.reserve(articulos.size());
+    for (const QString& a : articulos) codigos << Texto(a);
     ModGruposEmp::ActualizaGEmpresasBorradas(kTabla, QStringLiteral("IDARTICULO IN (") + codigos.join(QStringLiteral(", ")) + u')',
                                              int(ids.size()));
     return Directo::Escrito;
