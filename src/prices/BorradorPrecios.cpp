@@ -926,11 +926,15 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
     auto linea = [&](int fila, const QString& llave, const QString& articulo, bool ultimaLinea) {
         // The grid's line and the banner are moved where the window will be drawn next (and the
         // line to the last one): a move of the grid's line between two drawings showed nothing
-        // and cost as much as the apply.
-        const bool dibuja = tramo.isEmpty() || Eventos::Toca();
+        // and cost as much as the apply. A piece's first line shows it at once; past it, where it
+        // is time to draw, the window is drawn then, so that the lines after it wait for the next
+        // time: left undrawn, every line after it drew the banner again until the next piece.
+        const bool toca = !tramo.isEmpty() && Eventos::Toca();
+        const bool dibuja = tramo.isEmpty() || toca;
         if (fila > 0 && (dibuja || ultimaLinea)) g.SetRow(fila);
         if (dibuja)
             cartel(QStringLiteral("Aplicando Cambio de Precios") + CRLF + QStringLiteral("Espere Por Favor") + CRLF + llave);
+        if (toca) eventos();
         tramo << articulo;
         if (tramo.size() >= RenglonesPorTramo || ultimaLinea) aplicaPendientes();
     };

@@ -908,6 +908,40 @@ TEST_F(Borrador, AnApplyOfManyLinesLandsEveryRowHereAndAtThePointOfSale)
     EXPECT_EQ(db.scalar("SELECT ALCANZADOS FROM AUX_CORRIDAS WHERE PROCESO = 'BORRADOR' ORDER BY ID DESC").toInt(), 30);
 }
 
+// The banner of an apply of many lines is drawn where it is time to draw the window, and the lines
+// after it wait for the next time: once a drawing went past the interval between two (here the
+// first one), every later line drew it again, a repaint of the window each, until the next piece.
+TEST_F(Borrador, AnApplysBannerIsDrawnWhenItIsTimeNotAtEveryLine)
+{
+    const QString arts = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30) "
+                         "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO) SELECT printf('M%04d', i), 'Masivo', i FROM n";
+    const QString precios = "INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, COSTO, PRECIO1) "
+                            "SELECT 'L1', 'Lista 1', IDARTICULO, 'V', COSTO, COSTO * 2 FROM V_MA_ARTICULOS WHERE IDARTICULO LIKE 'M%'";
+    const QString draft = "INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, USUARIO, COSTO, PRECIO1) "
+                          "SELECT IDARTICULO, 'V', 'L1', 'Lista 1', 'ANA', COSTO, COSTO * 3 FROM V_MA_ARTICULOS WHERE IDARTICULO LIKE 'M%'";
+    for (const QString& base : {principal, tpv}) {
+        Exec(base, arts);
+        Exec(base, precios);
+        Exec(base, draft);
+    }
+    FrmBorradorPrecios& f = Abre();
+    f.Estado.RenglonesPorTramo = 12;
+    int dibujos = 0;
+    const auto dibuja = f.Estado.Cartel;
+    f.Estado.Cartel = [&](const QString& t) {
+        if (!t.isEmpty() && dibujos++ == 0) std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        dibuja(t);
+    };
+    Selecciona(Fila("M0001"), Fila("M0030"));
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    f.cmdAplicar_Click();
+    f.Estado.Cartel = dibuja;
+    EXPECT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_EQ(Borradores(principal, "IDARTICULO LIKE 'M%'"), 0);
+    // The first line of each of the three pieces, and the one after the first drawing at most.
+    EXPECT_LE(dibujos, 4);
+}
+
 // An apply cut short after its first piece, started again over the same lines: the operator is
 // asked first, before anything is written, and finishing it (the default) applies the lines it
 // lacked, here and at the point of sale; the cut run is closed and the new one finished.
