@@ -192,6 +192,23 @@ protected:
         return Valor(base, "SELECT COUNT(*) FROM V_MA_PRECIOS_BORRADOR WHERE " + w).toInt();
     }
 
+    // Thirty articles, M0001 to M0030, each with its list L1 row marked by the trigger and a plain
+    // draft row of ANA's for it, here and at the point of sale.
+    void TreintaEnElBorrador()
+    {
+        const QString arts = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30) "
+                             "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO) SELECT printf('M%04d', i), 'Masivo', i FROM n";
+        const QString precios = "INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, COSTO, PRECIO1, DESDETRIGGER) "
+                                "SELECT 'L1', 'Lista 1', IDARTICULO, 'V', COSTO, COSTO * 2, 1 FROM V_MA_ARTICULOS WHERE IDARTICULO LIKE 'M%'";
+        const QString draft = "INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, USUARIO, COSTO, PRECIO1) "
+                              "SELECT IDARTICULO, 'V', 'L1', 'Lista 1', 'ANA', COSTO, COSTO * 3 FROM V_MA_ARTICULOS WHERE IDARTICULO LIKE 'M%'";
+        for (const QString& base : {principal, tpv}) {
+            Exec(base, arts);
+            Exec(base, precios);
+            Exec(base, draft);
+        }
+    }
+
     FrmBorradorPrecios& Abre()
     {
         ventana = std::make_unique<FrmBorradorPrecios>();
@@ -913,17 +930,7 @@ TEST_F(Borrador, AnApplyOfManyLinesLandsEveryRowHereAndAtThePointOfSale)
 // first one), every later line drew it again, a repaint of the window each, until the next piece.
 TEST_F(Borrador, AnApplysBannerIsDrawnWhenItIsTimeNotAtEveryLine)
 {
-    const QString arts = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30) "
-                         "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO) SELECT printf('M%04d', i), 'Masivo', i FROM n";
-    const QString precios = "INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, COSTO, PRECIO1) "
-                            "SELECT 'L1', 'Lista 1', IDARTICULO, 'V', COSTO, COSTO * 2 FROM V_MA_ARTICULOS WHERE IDARTICULO LIKE 'M%'";
-    const QString draft = "INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, USUARIO, COSTO, PRECIO1) "
-                          "SELECT IDARTICULO, 'V', 'L1', 'Lista 1', 'ANA', COSTO, COSTO * 3 FROM V_MA_ARTICULOS WHERE IDARTICULO LIKE 'M%'";
-    for (const QString& base : {principal, tpv}) {
-        Exec(base, arts);
-        Exec(base, precios);
-        Exec(base, draft);
-    }
+    TreintaEnElBorrador();
     FrmBorradorPrecios& f = Abre();
     f.Estado.RenglonesPorTramo = 12;
     int dibujos = 0;
@@ -947,17 +954,7 @@ TEST_F(Borrador, AnApplysBannerIsDrawnWhenItIsTimeNotAtEveryLine)
 // lacked, here and at the point of sale; the cut run is closed and the new one finished.
 TEST_F(Borrador, AnApplyCutShortIsFinishedOverTheLinesItLacked)
 {
-    const QString arts = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30) "
-                         "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO) SELECT printf('M%04d', i), 'Masivo', i FROM n";
-    const QString precios = "INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, COSTO, PRECIO1, DESDETRIGGER) "
-                            "SELECT 'L1', 'Lista 1', IDARTICULO, 'V', COSTO, COSTO * 2, 1 FROM V_MA_ARTICULOS WHERE IDARTICULO LIKE 'M%'";
-    const QString draft = "INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, USUARIO, COSTO, PRECIO1) "
-                          "SELECT IDARTICULO, 'V', 'L1', 'Lista 1', 'ANA', COSTO, COSTO * 3 FROM V_MA_ARTICULOS WHERE IDARTICULO LIKE 'M%'";
-    for (const QString& base : {principal, tpv}) {
-        Exec(base, arts);
-        Exec(base, precios);
-        Exec(base, draft);
-    }
+    TreintaEnElBorrador();
     EXPECT_EXIT(
         {
             FrmBorradorPrecios& f = Abre();
@@ -1000,17 +997,7 @@ TEST_F(Borrador, AnApplyCutShortIsFinishedOverTheLinesItLacked)
 // applies no piece more, and says so with nothing held.
 TEST_F(Borrador, AnApplyWhoseRecordAnotherStationTookOverWritesNothingMore)
 {
-    const QString arts = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30) "
-                         "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO) SELECT printf('M%04d', i), 'Masivo', i FROM n";
-    const QString precios = "INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, COSTO, PRECIO1, DESDETRIGGER) "
-                            "SELECT 'L1', 'Lista 1', IDARTICULO, 'V', COSTO, COSTO * 2, 1 FROM V_MA_ARTICULOS WHERE IDARTICULO LIKE 'M%'";
-    const QString draft = "INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, USUARIO, COSTO, PRECIO1) "
-                          "SELECT IDARTICULO, 'V', 'L1', 'Lista 1', 'ANA', COSTO, COSTO * 3 FROM V_MA_ARTICULOS WHERE IDARTICULO LIKE 'M%'";
-    for (const QString& base : {principal, tpv}) {
-        Exec(base, arts);
-        Exec(base, precios);
-        Exec(base, draft);
-    }
+    TreintaEnElBorrador();
     FrmBorradorPrecios& f = Abre();
     f.Estado.RenglonesPorTramo = 12;
     Selecciona(Fila("M0001"), Fila("M0030"));
