@@ -1,8 +1,13 @@
 #include "TextoJson.h"
 
+#include <string>
+
 namespace TextoJson {
 
-void Anexa(QByteArray& a, QStringView t)
+namespace {
+
+template <class Bytes>
+void anexa(Bytes& a, QStringView t)
 {
     a += '"';
     // Most texts are of plain characters of one byte each: written straight into the entry.
@@ -46,6 +51,11 @@ void Anexa(QByteArray& a, QStringView t)
     }
     a += '"';
 }
+
+} // namespace
+
+void Anexa(QByteArray& a, QStringView t) { anexa(a, t); }
+void Anexa(std::string& a, QStringView t) { anexa(a, t); }
 
 QString Arreglo(const QStringList& textos)
 {

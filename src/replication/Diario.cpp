@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "DB_Dll.h"
@@ -176,8 +177,10 @@ Estado& estado()
     return e;
 }
 
-// A whole number as the journal's text holds it, written in place.
-void anexaEntero(QByteArray& a, qint64 n)
+// A whole number as the journal's text holds it, written in place (into the entry's bytes, or a
+// row's own ahead of them).
+template <class Bytes>
+void anexaEntero(Bytes& a, qint64 n)
 {
     char buf[24];
     const auto r = std::to_chars(buf, buf + sizeof buf, n);
@@ -186,7 +189,8 @@ void anexaEntero(QByteArray& a, qint64 n)
 
 // A real number as the journal's text holds it: the shortest text that reads back as the same
 // number; Null for one that is not finite.
-void anexaReal(QByteArray& a, double d)
+template <class Bytes>
+void anexaReal(Bytes& a, double d)
 {
     if (!std::isfinite(d)) {
         a += "null";
@@ -198,7 +202,8 @@ void anexaReal(QByteArray& a, double d)
 }
 
 // A value as the journal's text holds it (what the target binds): Null, a number, a text.
-void anexaJson(QByteArray& a, const QVariant& v)
+template <class Bytes>
+void anexaJson(Bytes& a, const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) {
         a += "null";
@@ -217,7 +222,8 @@ void anexaJson(QByteArray& a, const QVariant& v)
 
 // A field's value, of the column of ADO type `tipo`, as the target binds it (ValorLigado): a text
 // of a text column goes as it lies, without a copy of the value.
-void anexaLigado(QByteArray& a, const QVariant& v, int tipo)
+template <class Bytes>
+void anexaLigado(Bytes& a, const QVariant& v, int tipo)
 {
     if (v.typeId() == QMetaType::QString && ClaseDeTipo(tipo) == ClaseLigada::Texto) {
         TextoJson::Anexa(a, *static_cast<const QString*>(v.constData()));
@@ -230,7 +236,8 @@ void anexaLigado(QByteArray& a, const QVariant& v, int tipo)
 // common kinds straight from what the engine holds (a whole number of a whole-number column, or of
 // an amount column within the amounts' range, where it is its own amount; a real of a real
 // column; a text of plain characters of a text column), any other through that value.
-void anexaCrudo(QByteArray& a, const ValorCrudo& v, int tipo)
+template <class Bytes>
+void anexaCrudo(Bytes& a, const ValorCrudo& v, int tipo)
 {
     const ClaseLigada clase = ClaseDeTipo(tipo);
     switch (v.tipo) {
@@ -271,6 +278,30 @@ QString comparable(const QVariant& v)
     QString t = TextoCampo(v);
     while (t.endsWith(QLatin1Char(' '))) t.chop(1);
     return t.toCaseFolded();
+}
+
+// comparable(v) appended to `k`: a text of plain characters (the common code) folded in place,
+// its blanks at either end left out as TextoCampo trims them; any other value through comparable.
+void anexaComparable(QString& k, const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QString && !v.isNull()) {
+        const QString& s = *static_cast<const QString*>(v.constData());
+        const char16_t* const p = reinterpret_cast<const char16_t*>(s.constData());
+        qsizetype a = 0, b = s.size();
+        bool simple = true;
+        for (qsizetype i = 0; i < b && simple; ++i) simple = p[i] < 0x80;
+        if (simple) {
+            const auto blanco = [](char16_t c) { return c == u' ' || (c >= 0x09 && c <= 0x0d); };
+            while (a < b && blanco(p[a])) ++a;
+            while (b > a && blanco(p[b - 1])) --b;
+            const qsizetype desde = k.size();
+            k.resize(desde + (b - a));
+            char16_t* q = reinterpret_cast<char16_t*>(k.data()) + desde;
+            for (qsizetype i = a; i < b; ++i) *q++ = p[i] >= u'A' && p[i] <= u'Z' ? char16_t(p[i] + 32) : p[i];
+            return;
+        }
+    }
+    k += comparable(v);
 }
 
 // Columns no target is written: the row's identity at each end, its picture, its notes.
@@ -425,50 +456,63 @@ public:
     {
         if (!m_vale || !m_f.ok) return;
         const auto valor = [&](int i) -> const QVariant& { return i >= 0 && i < n ? valores[i] : m_nulo; };
+        const int* const nombres = m_nombres.constData();
+        const qsizetype enClave = m_f.nombresClave.size();
         QVariantList claves;
         claves.reserve(m_nombres.size());
         QString clave;
-        for (int m = 0; m < m_nombres.size(); ++m) {
-            const QVariant& v = valor(m_nombres[m]);
+        clave.reserve(64);
+        for (qsizetype m = 0; m < m_nombres.size(); ++m) {
+            const QVariant& v = valor(nombres[m]);
             claves << v;
-            if (m < m_f.nombresClave.size()) clave += comparable(v) + QChar(0x1f);
+            if (m < enClave) {
+                anexaComparable(clave, v);
+                clave += QChar(0x1f);
+            }
         }
-        QByteArray& t = m_f.texto;
-        const qsizetype desde = t.size();
+        // The row's text is made in bytes of its own, kept from row to row, and then added whole.
+        std::string& t = m_texto;
+        t.clear();
         t += '[';
-        for (int j = 0; j < m_f.lugares.size(); ++j) {
+        const int* const lugares = m_f.lugares.constData();
+        const int* const tipos = m_f.tipos.constData();
+        const bool* const crudas = m_crudas.constData();
+        const bool* const reales = m_reales.constData();
+        for (qsizetype j = 0; j < m_f.lugares.size(); ++j) {
             if (j) t += ',';
-            const int i = m_f.lugares[j];
-            if (!crudos || i < 0 || i >= n || !m_crudas[i]) {
-                anexaLigado(t, valor(i), m_f.tipos[j]);
-            } else if (m_reales[i] && crudos[i].tipo == ValorCrudo::Tipo::Entero) {
+            const int i = lugares[j];
+            if (!crudos || i < 0 || i >= n || !crudas[i]) {
+                anexaLigado(t, valor(i), tipos[j]);
+            } else if (reales[i] && crudos[i].tipo == ValorCrudo::Tipo::Entero) {
                 ValorCrudo r = crudos[i];
                 r.tipo = ValorCrudo::Tipo::Real;
                 r.real = double(r.entero);
-                anexaCrudo(t, r, m_f.tipos[j]);
+                anexaCrudo(t, r, tipos[j]);
             } else {
-                anexaCrudo(t, crudos[i], m_f.tipos[j]);
+                anexaCrudo(t, crudos[i], tipos[j]);
             }
         }
         t += ']';
-        const auto antes = m_f.porClave.constFind(clave);
-        if (antes != m_f.porClave.constEnd()) {
+        const qsizetype desde = m_f.texto.size();
+        const qsizetype antes = m_f.porClave.size();
+        int& lugar = m_f.porClave[clave];
+        if (m_f.porClave.size() == antes) {
             // Two rows a target could not tell apart: the table goes as before.
-            if (m_f.sinClave && m_f.identidad.value(clave) != identidad(valor(m_id), desde)) m_f.ok = false;
-            t.truncate(desde);
+            if (m_f.sinClave && m_f.identidad.value(clave) != identidad(valor(m_id), t)) m_f.ok = false;
             return;
         }
-        if (m_f.sinClave) m_f.identidad.insert(clave, identidad(valor(m_id), desde));
-        m_f.porClave.insert(clave, int(m_f.filas.size()));
-        m_f.filas.emplace_back(desde, t.size() - desde);
+        lugar = int(m_f.filas.size());
+        m_f.texto.append(t.data(), qsizetype(t.size()));
+        if (m_f.sinClave) m_f.identidad.insert(clave, identidad(valor(m_id), t));
+        m_f.filas.emplace_back(desde, qsizetype(t.size()));
         m_f.claves.push_back(std::move(claves));
     }
 
 private:
     // The row a table without key columns holds: its ID where it has one, else all it holds.
-    QString identidad(const QVariant& id, qsizetype desde) const
+    QString identidad(const QVariant& id, const std::string& texto) const
     {
-        return m_id >= 0 ? TextoCampo(id) : QString::fromUtf8(m_f.texto.constData() + desde, m_f.texto.size() - desde);
+        return m_id >= 0 ? TextoCampo(id) : QString::fromUtf8(texto.data(), qsizetype(texto.size()));
     }
 
     FilasTabla& m_f;
@@ -477,6 +521,7 @@ private:
     QVector<int> m_nombres; // the places of `nombres` in the rows
     QVector<bool> m_crudas;  // the columns taken as the engine holds them
     QVector<bool> m_reales;  // of rows given back: the columns of REAL affinity
+    std::string m_texto;     // the row's text being made
     const QVariant m_nulo;
 };
 
