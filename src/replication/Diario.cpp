@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -380,7 +381,7 @@ struct FilasTabla {
     QVector<int> lugares;            // their places in the rows read
     QVector<int> tipos;              // their kinds, found once
     QHash<QString, int> porClave;    // a row by the values of `nombresClave`
-    QHash<QString, QString> identidad; // the same, the row it is (where the table has no key)
+    std::vector<QVariant> ids;       // where the table has no key: each row's ID (invalid where it has none)
     QByteArray texto;                // the rows' values as the journal's text of them, one after another
     std::vector<std::pair<qsizetype, qsizetype>> filas; // each row's place and length in `texto`
     std::vector<QVariantList> claves; // each row's values of `nombres`
@@ -498,21 +499,25 @@ public:
         int& lugar = m_f.porClave[clave];
         if (m_f.porClave.size() == antes) {
             // Two rows a target could not tell apart: the table goes as before.
-            if (m_f.sinClave && m_f.identidad.value(clave) != identidad(valor(m_id), t)) m_f.ok = false;
+            if (m_f.sinClave && !mismaFila(size_t(lugar), valor(m_id), t)) m_f.ok = false;
             return;
         }
         lugar = int(m_f.filas.size());
         m_f.texto.append(t.data(), qsizetype(t.size()));
-        if (m_f.sinClave) m_f.identidad.insert(clave, identidad(valor(m_id), t));
+        if (m_f.sinClave) m_f.ids.push_back(m_id >= 0 ? valor(m_id) : QVariant());
         m_f.filas.emplace_back(desde, qsizetype(t.size()));
         m_f.claves.push_back(std::move(claves));
     }
 
 private:
-    // The row a table without key columns holds: its ID where it has one, else all it holds.
-    QString identidad(const QVariant& id, const std::string& texto) const
+    // Whether a row of a table without key columns is the row taken before at `lugar`: the same
+    // ID where it has one, else all it holds.
+    bool mismaFila(size_t lugar, const QVariant& id, const std::string& texto) const
     {
-        return m_id >= 0 ? TextoCampo(id) : QString::fromUtf8(texto.data(), qsizetype(texto.size()));
+        if (m_id >= 0) return m_f.ids[lugar].isValid() && TextoCampo(m_f.ids[lugar]) == TextoCampo(id);
+        if (m_f.ids[lugar].isValid()) return false;
+        const auto& [desde, largo] = m_f.filas[lugar];
+        return size_t(largo) == texto.size() && std::memcmp(m_f.texto.constData() + desde, texto.data(), texto.size()) == 0;
     }
 
     FilasTabla& m_f;
