@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "AumentoDetalle.h"
@@ -709,6 +710,8 @@ struct CorridaAumento::Impl {
     // statement would copy as it is) is undone and goes the batch's way.
     struct NoLlana {};
     static constexpr const char* kFuncion = "tv_aumento_borrador";
+    // The same prices of the row just computed, asked by what to give and the list row's ID only.
+    static constexpr const char* kFuncionDe = "tv_aumento_borrador_de";
     // The arguments of the function: what of the prices to give (0 COSTO, 1 PRECIO1, 2 the
     // destination, 3 UTILIDAD), the list row's ID, and what the rule reads of the row and its article.
     static constexpr int kArgumentos = 9;
@@ -754,6 +757,8 @@ struct CorridaAumento::Impl {
             for (int k = 0; k < deArticulo.size(); ++k) marcas[6 + k] = articulo.value(deArticulo.at(k));
             sq->defineFuncion(QLatin1String(kFuncion), kArgumentos, marcas,
                               [this](const SqliteProvider::ArgumentosFuncion& v) { return Calcula(v); });
+            sq->defineFuncion(QLatin1String(kFuncionDe), 2, {false, false},
+                              [this](const SqliteProvider::ArgumentosFuncion& v) { return CalculadaDe(v); });
         } catch (const ProgramError&) {
             return false;
         }
@@ -780,7 +785,19 @@ struct CorridaAumento::Impl {
             calculada.id = id;
             calculada.valida = true;
         }
-        switch (v.entero(0)) {
+        return Precio(v.entero(0));
+    }
+    // One price of the row computed last, which must be the row the statement is on (its first
+    // call computed it): else the statement fails, and the page goes the batch's way.
+    QVariant CalculadaDe(const SqliteProvider::ArgumentosFuncion& v) const
+    {
+        if (!calculada.valida || calculada.id != v.entero(1))
+            throw ProgramError(-1, QStringLiteral("La fila no fue calculada."), QLatin1String(kFuncionDe), QString());
+        return Precio(v.entero(0));
+    }
+    QVariant Precio(qint64 que) const
+    {
+        switch (que) {
         case 0: return calculada.f.costoArticulo.toVariant();
         case 1: return calculada.p.precio1->toVariant();
         case 2: return calculada.p.destino.toVariant();
@@ -810,9 +827,14 @@ struct CorridaAumento::Impl {
     // The statement that writes the page's new draft rows: its values are the list, its name, the
     // list's kind and the user, then the range's. Its columns are the batch's (ColumnasBorrador),
     // each as FilaBorrador makes it.
+    // The row's first call (the engine makes them in the columns' order) computes its prices; the
+    // others take them by the row's ID.
     QString InsertaLlana(const QString& rango) const
     {
+        bool primera = true;
         const auto precio = [&](int que) {
+            if (!std::exchange(primera, false))
+                return QStringLiteral("%1(%2, v.ID)").arg(QLatin1String(kFuncionDe)).arg(que);
             return QStringLiteral("%1(%2, v.ID, v.precio1, v.%3, v.ConIva, %4, a.TASAIVA, a.EXENTO, a.COSTO)")
                 .arg(QLatin1String(kFuncion))
                 .arg(que)
