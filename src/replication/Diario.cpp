@@ -384,7 +384,8 @@ struct FilasTabla {
     std::vector<QVariant> ids;       // where the table has no key: each row's ID (invalid where it has none)
     QByteArray texto;                // the rows' values as the journal's text of them, one after another
     std::vector<std::pair<qsizetype, qsizetype>> filas; // each row's place and length in `texto`
-    std::vector<QVariantList> claves; // each row's values of `nombres`
+    std::vector<QVariantList> claves; // each row's values of `nombres`, where they are kept
+    bool guardaClaves = true;         // whether they are (the copies read at the commit match them)
     QStringList nombresClave;         // upper case: the columns a target finds a row by
     QStringList nombres;              // upper case: those, then every other column a copy names
     // The rows as a write gave them back (RETURNING), before the engine's reading of a column of
@@ -460,12 +461,12 @@ public:
         const int* const nombres = m_nombres.constData();
         const qsizetype enClave = m_f.nombresClave.size();
         QVariantList claves;
-        claves.reserve(m_nombres.size());
+        if (m_f.guardaClaves) claves.reserve(m_nombres.size());
         QString clave;
         clave.reserve(64);
         for (qsizetype m = 0; m < m_nombres.size(); ++m) {
             const QVariant& v = valor(nombres[m]);
-            claves << v;
+            if (m_f.guardaClaves) claves << v;
             if (m < enClave) {
                 anexaComparable(clave, v);
                 clave += QChar(0x1f);
@@ -506,7 +507,7 @@ public:
         m_f.texto.append(t.data(), qsizetype(t.size()));
         if (m_f.sinClave) m_f.ids.push_back(m_id >= 0 ? valor(m_id) : QVariant());
         m_f.filas.emplace_back(desde, qsizetype(t.size()));
-        m_f.claves.push_back(std::move(claves));
+        if (m_f.guardaClaves) m_f.claves.push_back(std::move(claves));
     }
 
 private:
@@ -709,6 +710,7 @@ bool AnotaEscritas(const QString& tabla, long operacion, int copias,
     }
     FilasTabla f;
     f.devueltas = true;
+    f.guardaClaves = false;
     for (const QString& k : ModGruposEmp::CamposClaveTabla(SinAdmin(tabla)))
         if (!k.isEmpty()) f.nombresClave << QString(k).remove(u'[').remove(u']').toUpper();
     if (f.nombresClave.isEmpty()) {
