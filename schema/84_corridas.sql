@@ -31,12 +31,14 @@ ALTER TABLE AUX_CORRIDAS ADD COLUMN SIGUE INTEGER;
 
 -- The articles a run is to reach, recorded as it is taken; ALCANZADO is set in each batch's own
 -- transaction, so that it says what landed. A run's rows go once it finished or was let go.
+-- The rows live in their key's own tree: a run records, marks and deletes its articles in one
+-- tree, not two.
 CREATE TABLE IF NOT EXISTS AUX_CORRIDAS_ALCANCE (
     CORRIDA      INTEGER NOT NULL,
     IDARTICULO   VARCHAR(25) COLLATE NOCASE NOT NULL,
     ALCANZADO    INTEGER NOT NULL DEFAULT 0,
     PRIMARY KEY (CORRIDA, IDARTICULO)
-);
+) WITHOUT ROWID;
 
 -- The stations that were told of a cut run, each once.
 CREATE TABLE IF NOT EXISTS AUX_CORRIDAS_AVISOS (

@@ -86,13 +86,16 @@ int AjustaBaseEmbebida(SqliteProvider& db)
          QString()},
     };
     const auto tablas = db.queryNative(QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY name"));
+        "SELECT name, sql LIKE '%WITHOUT%ROWID%' FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' ESCAPE '!' "
+        "ORDER BY name"));
     struct Columna {
         QString tabla, nombre;
     };
     QHash<QString, QList<Columna>> porNombre; // upper-case column name -> where it stands
+    QSet<QString> sinRowid;                   // tables whose rows are found by their key
     for (const auto& t : tablas->rows()) {
         const QString tabla = t.value(0).toString();
+        if (t.value(1).toInt() != 0) sinRowid.insert(tabla);
         const auto info = db.queryNative(QStringLiteral("PRAGMA table_info(%1)").arg(Ident(tabla)));
         for (const auto& c : info->rows()) {
             const QString nombre = c.value(1).toString();
@@ -116,20 +119,27 @@ int AjustaBaseEmbebida(SqliteProvider& db)
             const QString col = Ident(c.nombre);
             const bool propia = !f.tablaPropia.isEmpty() && c.tabla.compare(f.tablaPropia, Qt::CaseInsensitive) == 0 &&
                                 c.nombre.compare(f.columnas.first(), Qt::CaseInsensitive) == 0;
-            // Rows that may be out of form: blanks around a text, or digits not right-aligned.
+            // Rows that may be out of form: blanks around a text, or digits not right-aligned. A
+            // table without a rowid has each such value's rows written together.
+            const bool porValor = sinRowid.contains(c.tabla);
+            const QString leidas = porValor ? QStringLiteral("DISTINCT 0, %1 COLLATE BINARY").arg(col)
+                                            : QStringLiteral("rowid, %1").arg(col);
             const auto filas = db.queryNative(
-                QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %1 IS NOT NULL AND (%1 COLLATE BINARY <> trim(%1) OR "
+                QStringLiteral("SELECT %4 FROM %2 WHERE %1 IS NOT NULL AND (%1 COLLATE BINARY <> trim(%1) OR "
                                "(trim(%1) <> '' AND trim(%1) NOT GLOB '*[^0-9]*' AND length(%1) <> %3))")
                     .arg(col, Ident(c.tabla))
-                    .arg(f.largo));
+                    .arg(f.largo)
+                    .arg(leidas));
             for (const auto& fila : filas->rows()) {
                 const QString valor = fila.value(1).toString();
                 if (valor.trimmed().size() > f.largo) continue;
                 if (!f.tablaPropia.isEmpty() && retenidos.contains(valor)) continue;
                 const QString nuevo = gExtUtil().LimitaLargo(valor, f.largo);
                 if (nuevo == valor) continue;
-                db.executeNative(QStringLiteral("UPDATE OR IGNORE %1 SET %2 = %3 WHERE rowid = %4")
-                                     .arg(Ident(c.tabla), col, SqliteLiteral(nuevo), fila.value(0).toString()));
+                const QString donde = porValor ? col + QStringLiteral(" = ") + SqliteLiteral(valor) + QStringLiteral(" COLLATE BINARY")
+                                               : QStringLiteral("rowid = ") + fila.value(0).toString();
+                db.executeNative(QStringLiteral("UPDATE OR IGNORE %1 SET %2 = %3 WHERE %4")
+                                     .arg(Ident(c.tabla), col, SqliteLiteral(nuevo), donde));
                 const int n = db.queryNative(QStringLiteral("SELECT changes()"))->value(0).toInt();
                 if (n > 0) ++cambiados;
                 else if (propia) retenidos.insert(valor);

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <utility>
+#include <vector>
 
 #include "CodigoGuardado.h"
 #include "Paths.h"
@@ -23,7 +24,14 @@
 using namespace SqliteComun;
 
 namespace {
-void applySchemaFile(SqliteProvider& db, const QDir& d, const QString& f);
+// A table a file now declares WITHOUT ROWID (its key its only index) that the database holds as
+// made earlier, with a rowid: set aside under this name while the files make it anew, its rows
+// brought over once they ran.
+struct Apartada {
+    QString tabla, aparte;
+};
+void applySchemaFile(SqliteProvider& db, const QDir& d, const QString& f, std::vector<Apartada>& apartadas);
+void traeApartadas(SqliteProvider& db, const std::vector<Apartada>& apartadas);
 }
 
 void ApplySchemaDirectory(SqliteProvider& db, const QString& dir)
@@ -35,7 +43,9 @@ void ApplySchemaDirectory(SqliteProvider& db, const QString& dir)
     const bool own = sqlite3_get_autocommit(db.handle()) != 0;
     if (own) db.executeNative(QStringLiteral("BEGIN"));
     try {
-        for (const QString& f : files) applySchemaFile(db, d, f);
+        std::vector<Apartada> apartadas;
+        for (const QString& f : files) applySchemaFile(db, d, f, apartadas);
+        traeApartadas(db, apartadas);
         CreateWidthChecks(db);
         // Rows a file made earlier holds in another form are brought to the stored form of codes.
         CodigoGuardado::AjustaBaseEmbebida(db);
@@ -47,7 +57,49 @@ void ApplySchemaDirectory(SqliteProvider& db, const QString& dir)
 }
 
 namespace {
-void applySchemaFile(SqliteProvider& db, const QDir& d, const QString& f)
+// Sets the table of a "CREATE TABLE IF NOT EXISTS ... WITHOUT ROWID" aside when the database
+// holds it with a rowid. The rename leaves the views and triggers that name it as they are: they
+// name the table made anew.
+void apartaConRowid(SqliteProvider& db, const QString& stmtText, std::vector<Apartada>& apartadas)
+{
+    static const QRegularExpression crea(
+        QStringLiteral("^CREATE\\s+TABLE\\s+IF\\s+NOT\\s+EXISTS\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*\\((?s:.*)\\)\\s*WITHOUT\\s+ROWID\\s*;?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression sinRowid(QStringLiteral("\\)\\s*WITHOUT\\s+ROWID\\s*$"), QRegularExpression::CaseInsensitiveOption);
+    const auto m = crea.match(stmtText);
+    if (!m.hasMatch()) return;
+    const QString tabla = m.captured(1);
+    const auto hecha = db.queryNative(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                                      {tabla});
+    if (hecha->rows().isEmpty() || sinRowid.match(hecha->rows().first().value(1).toString()).hasMatch()) return;
+    Apartada a{hecha->rows().first().value(0).toString(), QString()};
+    a.aparte = a.tabla + QStringLiteral("_tv_con_rowid");
+    db.executeNative(QStringLiteral("PRAGMA legacy_alter_table = ON; ALTER TABLE %1 RENAME TO %2; PRAGMA legacy_alter_table = OFF;")
+                         .arg(quoteIdent(a.tabla), quoteIdent(a.aparte)));
+    apartadas.push_back(a);
+}
+
+// The rows of the tables set aside, in the columns both forms have, and the old forms dropped.
+void traeApartadas(SqliteProvider& db, const std::vector<Apartada>& apartadas)
+{
+    for (const Apartada& a : apartadas) {
+        const auto columnasDe = [&](const QString& t) {
+            QStringList l;
+            const auto rs = db.queryNative(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {t});
+            for (const auto& c : rs->rows()) l << c.value(0).toString();
+            return l;
+        };
+        const QStringList nuevas = columnasDe(a.tabla);
+        QStringList comunes;
+        for (const QString& c : columnasDe(a.aparte))
+            if (nuevas.contains(c, Qt::CaseInsensitive)) comunes << quoteIdent(c);
+        const QString columnas = comunes.join(QStringLiteral(", "));
+        db.executeNative(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3; DROP TABLE %3;")
+                             .arg(quoteIdent(a.tabla), columnas, quoteIdent(a.aparte)));
+    }
+}
+
+void applySchemaFile(SqliteProvider& db, const QDir& d, const QString& f, std::vector<Apartada>& apartadas)
 {
     QFile file(d.filePath(f));
     if (!file.open(QIODevice::ReadOnly))
@@ -83,6 +135,7 @@ void applySchemaFile(SqliteProvider& db, const QDir& d, const QString& f)
                 break;
             }
         }
+        apartaConRowid(db, stmtText, apartadas);
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare_v2(db.handle(), piece.constData(), piece.size(), &st, nullptr);
         if (rc == SQLITE_OK && !st) continue; // blanks and comments only

@@ -65,6 +65,8 @@ TEST(CodigoGuardado, SchemaApplicationBringsEmbeddedRowsToTheStoredForm)
     t.exec("UPDATE V_MA_ARTICULOS SET IDRUBRO = '5', IDTIPO = '12', IDUNIDAD = '1', UMCB1 = '2', UD_TTE = '1', "
            "UMCB2 = ' KG' WHERE DESCRIPCION = 'numerico'");
     t.exec("UPDATE V_MA_PRECIOS SET IDUNIDAD = '1' WHERE IDARTICULO = '4711'");
+    // A run's record, a table whose rows are found by their key: two runs name the article.
+    t.exec("INSERT INTO AUX_CORRIDAS_ALCANCE (CORRIDA, IDARTICULO) VALUES (1, '4711'), (2, '4711'), (2, 'AB12 ')");
     {
         SqliteProvider db;
         ConnectionParams params;
@@ -90,6 +92,8 @@ TEST(CodigoGuardado, SchemaApplicationBringsEmbeddedRowsToTheStoredForm)
     // The price rows follow their article.
     EXPECT_EQ(t.count("V_MA_PRECIOS", "IDARTICULO = '" + B(21) + "4711'"), 1);
     EXPECT_EQ(t.count("V_MA_PRECIOS", "IDARTICULO = 'AB12'"), 1);
+    EXPECT_EQ(t.count("AUX_CORRIDAS_ALCANCE", "IDARTICULO = '" + B(21) + "4711'"), 2);
+    EXPECT_EQ(t.count("AUX_CORRIDAS_ALCANCE", "IDARTICULO = 'AB12'"), 1);
     // The reference codes, in their tables and in the rows that name them.
     EXPECT_EQ(t.count("V_TA_RUBROS", "IDRUBRO = '   5' OR IDRUBRO = 'AL'"), 2);
     EXPECT_EQ(uno("SELECT IDTIPO FROM V_TA_TIPOARTICULO"), "  12");
