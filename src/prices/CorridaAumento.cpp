@@ -275,6 +275,30 @@ struct CorridaAumento::Impl {
         f.exento = Marca(exento);
         f.costoArticulo = Monto(costo);
     }
+    // The same, what the rate and the exemption give kept from the row before: the articles of a
+    // page mostly share them.
+    struct Iva {
+        bool valido = false;
+        QVariant tasa, exento;
+        Currency tasaIva;
+        bool exentoIva = false, marca = false;
+    } iva;
+    void ArticuloEnSeguido(FilaAumento& f, const QVariant& tasa, const QVariant& exento, const QVariant& costo)
+    {
+        const auto igual = [](const QVariant& x, const QVariant& y) { return x.metaType() == y.metaType() && x == y; };
+        if (!iva.valido || !igual(iva.tasa, tasa) || !igual(iva.exento, exento)) {
+            iva.valido = false;
+            RT_ARTICULOS::IvaArticulo(tasa, exento, iva.tasaIva, iva.exentoIva);
+            iva.marca = Marca(exento);
+            iva.tasa = tasa;
+            iva.exento = exento;
+            iva.valido = true;
+        }
+        f.tasaIva = iva.tasaIva;
+        f.exentoIva = iva.exentoIva;
+        f.exento = iva.marca;
+        f.costoArticulo = Monto(costo);
+    }
 
     // The progress, where the window will be drawn next, and the window's events at their spacing:
     // a run of many articles spent as long in the event loop as in its own statements.
@@ -778,7 +802,7 @@ struct CorridaAumento::Impl {
             f.destino = v[3];
             f.conIva = v[4];
             if (!a.markup) f.utilidad = v[5];
-            ArticuloEn(f, v[6], v[7], v[8]);
+            ArticuloEnSeguido(f, v[6], v[7], v[8]);
             calculada.p = CalculaArticulo(a, f);
             // A Null the rule cannot take is the operator's to see, one by one.
             if (!calculada.p.precio1) FaltaMonto(QStringLiteral("precio1"));
