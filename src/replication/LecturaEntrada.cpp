@@ -2,9 +2,11 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 // The reading of a journal entry's text, for the sender and each target's delivery (Diario::Cambios,
 // Diario::Filas).
@@ -111,18 +113,19 @@ private:
         if (!toma('[')) return false;
         blancos();
         if (toma(']')) return true;
+        // A row is made as wide as the one before it at once, and each value read in its place.
+        qsizetype ancho = 0;
         do {
             blancos();
             if (!toma('[')) return false;
             QVariantList f;
+            if (filas && ancho > 0) f.reserve(ancho);
             blancos();
             if (!toma(']')) {
                 do {
                     blancos();
                     if (filas) {
-                        QVariant v;
-                        if (!valor(v)) return false;
-                        f << v;
+                        if (!valor(f.emplace_back())) return false;
                     } else if (!salta()) {
                         return false;
                     }
@@ -130,7 +133,10 @@ private:
                 } while (toma(','));
                 if (!toma(']')) return false;
             }
-            if (filas) filas->append(std::move(f));
+            if (filas) {
+                ancho = std::max(ancho, f.size());
+                filas->append(std::move(f));
+            }
             if (cuantas) ++*cuantas;
             blancos();
         } while (toma(','));
@@ -153,7 +159,7 @@ private:
         case '"': {
             QString t;
             if (!texto(t)) return false;
-            v = t;
+            v = std::move(t);
             return true;
         }
         default: return numero(v);
