@@ -113,8 +113,11 @@ private:
         if (!toma('[')) return false;
         blancos();
         if (toma(']')) return true;
-        // A row is made as wide as the one before it at once, and each value read in its place.
+        // A row is made as wide as the one before it at once, and each value read in its place; a
+        // text of plain bytes that a column repeats (a list's code, its name, the user) shares the
+        // copy the row before made.
         qsizetype ancho = 0;
+        std::vector<std::pair<QByteArrayView, QString>> recientes;
         do {
             blancos();
             if (!toma('[')) return false;
@@ -125,7 +128,9 @@ private:
                 do {
                     blancos();
                     if (filas) {
-                        if (!valor(f.emplace_back())) return false;
+                        const size_t columna = size_t(f.size());
+                        if (recientes.size() <= columna) recientes.resize(columna + 1);
+                        if (!valorDe(f.emplace_back(), recientes[columna])) return false;
                     } else if (!salta()) {
                         return false;
                     }
@@ -147,6 +152,26 @@ private:
         const qsizetype n = qsizetype(std::strlen(w));
         if (fin - p < n || std::memcmp(p, w, size_t(n)) != 0) return false;
         p += n;
+        return true;
+    }
+    // A value, a text of plain bytes equal to `reciente`'s taken from there (and one that is not
+    // kept there for the next).
+    bool valorDe(QVariant& v, std::pair<QByteArrayView, QString>& reciente)
+    {
+        if (p >= fin || *p != '"') return valor(v);
+        const char* const desde = p + 1;
+        const char* q = desde;
+        while (q < fin && static_cast<unsigned char>(*q) >= 0x20 && static_cast<unsigned char>(*q) < 0x80 && *q != '"'
+               && *q != '\\')
+            ++q;
+        if (q >= fin || *q != '"' || q == desde) return valor(v);
+        const QByteArrayView bytes(desde, q - desde);
+        if (reciente.first.data() == nullptr || reciente.first != bytes) {
+            reciente.first = bytes;
+            reciente.second = QString::fromLatin1(bytes);
+        }
+        v = reciente.second;
+        p = q + 1;
         return true;
     }
     bool valor(QVariant& v)
