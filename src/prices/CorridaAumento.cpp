@@ -737,8 +737,14 @@ struct CorridaAumento::Impl {
     // The same prices of the row just computed, asked by what to give and the list row's ID only.
     static constexpr const char* kFuncionDe = "tv_aumento_borrador_de";
     // The arguments of the function: what of the prices to give (0 COSTO, 1 PRECIO1, 2 the
-    // destination, 3 UTILIDAD), the list row's ID, and what the rule reads of the row and its article.
-    static constexpr int kArgumentos = 9;
+    // destination, 3 UTILIDAD), the list row's ID, what the rule reads of the row and its article,
+    // and the row's trigger mark and code.
+    static constexpr int kArgumentos = 11;
+    // The marks the rows of the statement running leave to clear (the list row's ID, 0, the mark),
+    // and their codes, in the rows' order: every row written had its article in the master, not
+    // suspended.
+    QVector<QVariantList> marcasPagina;
+    QVariantList listasPagina;
     std::optional<bool> llana;
     // What the run does before its first batch, given the first page's rows (Corre).
     std::function<void(int)> prepara;
@@ -806,6 +812,10 @@ struct CorridaAumento::Impl {
             calculada.p = CalculaArticulo(a, f);
             // A Null the rule cannot take is the operator's to see, one by one.
             if (!calculada.p.precio1) FaltaMonto(QStringLiteral("precio1"));
+            if (const QVariant marca = v[9]; MarcaCambia(marca)) {
+                marcasPagina << QVariantList{v[1], 0, marca};
+                listasPagina << v[10];
+            }
             calculada.id = id;
             calculada.valida = true;
         }
@@ -859,7 +869,8 @@ struct CorridaAumento::Impl {
         const auto precio = [&](int que) {
             if (!std::exchange(primera, false))
                 return QStringLiteral("%1(%2, v.ID)").arg(QLatin1String(kFuncionDe)).arg(que);
-            return QStringLiteral("%1(%2, v.ID, v.precio1, v.%3, v.ConIva, %4, a.TASAIVA, a.EXENTO, a.COSTO)")
+            return QStringLiteral("%1(%2, v.ID, v.precio1, v.%3, v.ConIva, %4, a.TASAIVA, a.EXENTO, a.COSTO, v.desdetrigger, "
+                                  "v.IdArticulo)")
                 .arg(QLatin1String(kFuncion))
                 .arg(que)
                 .arg(a.destino, a.markup ? QStringLiteral("NULL") : QStringLiteral("v.Utilidad"));
@@ -927,21 +938,9 @@ struct CorridaAumento::Impl {
             const RecordsetPtr yaStaged = cnn.query(staged, enBorrador);
             if (!yaStaged || !yaStaged->eof()) throw NoLlana{};
             // The marks to clear, of the rows whose article the run reaches (a mark already clear has
-            // nothing to be written).
-            QVector<QVariantList> marcas;
-            QVariantList listasCambiadas;
-            const RecordsetPtr marcadas =
-                cnn.query(QStringLiteral("SELECT ID, IdArticulo, desdetrigger FROM ") + a.tabla + rango
-                              + QStringLiteral(" AND NOT (typeof(desdetrigger) = 'integer' AND desdetrigger = 0) AND EXISTS "
-                                               "(SELECT 1 FROM V_MA_ARTICULOS x WHERE x.IDARTICULO = ")
-                              + a.tabla + QStringLiteral(".IdArticulo AND x.SUSPENDIDO = 0) ORDER BY IDARTICULO"),
-                          enRango);
-            for (marcadas->moveFirst(); !marcadas->eof(); marcadas->moveNext()) {
-                const QVariant marca = marcadas->field(QStringLiteral("desdetrigger"));
-                if (!MarcaCambia(marca)) continue;
-                marcas << QVariantList{marcadas->field(QStringLiteral("ID")), 0, marca};
-                listasCambiadas << marcadas->field(QStringLiteral("IdArticulo"));
-            }
+            // nothing to be written): told by the rows the statement writes, as it computes them.
+            marcasPagina.clear();
+            listasPagina.clear();
             // The rows, journalled as the statement wrote them.
             QVariantList valores{s.codigoLista, nombreLista, s.tipoLista, ModGlobal::gUsuarioSistema};
             valores << enRango;
@@ -971,6 +970,8 @@ struct CorridaAumento::Impl {
             calculada.valida = false;
             // Rows the journal could not take as written go the batch's way, which journals each.
             if (devueltas && !anotadas && insertadas > 0) throw NoLlana{};
+            const QVector<QVariantList> marcas = std::exchange(marcasPagina, {});
+            const QVariantList listasCambiadas = std::exchange(listasPagina, {});
             if (!marcas.isEmpty()
                 && SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_PRECIOS"), {QStringLiteral("ID")},
                                                 {QStringLiteral("DESDETRIGGER")}, {QStringLiteral("DESDETRIGGER")}, marcas)
