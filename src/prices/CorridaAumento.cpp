@@ -286,18 +286,16 @@ struct CorridaAumento::Impl {
     void ArticuloEnSeguido(FilaAumento& f, const QVariant& tasa, const QVariant& exento, const QVariant& costo)
     {
         const auto igual = [](const QVariant& x, const QVariant& y) { return x.metaType() == y.metaType() && x == y; };
-        if (!iva.valido || !igual(iva.tasa, tasa) || !igual(iva.exento, exento)) {
-            iva.valido = false;
-            RT_ARTICULOS::IvaArticulo(tasa, exento, iva.tasaIva, iva.exentoIva);
-            iva.marca = Marca(exento);
-            iva.tasa = tasa;
-            iva.exento = exento;
-            iva.valido = true;
+        if (iva.valido && igual(iva.tasa, tasa) && igual(iva.exento, exento)) {
+            f.tasaIva = iva.tasaIva;
+            f.exentoIva = iva.exentoIva;
+            f.exento = iva.marca;
+            f.costoArticulo = Monto(costo);
+            return;
         }
-        f.tasaIva = iva.tasaIva;
-        f.exentoIva = iva.exentoIva;
-        f.exento = iva.marca;
-        f.costoArticulo = Monto(costo);
+        iva.valido = false;
+        ArticuloEn(f, tasa, exento, costo);
+        iva = Iva{true, tasa, exento, f.tasaIva, f.exentoIva, f.exento};
     }
 
     // The progress, where the window will be drawn next, and the window's events at their spacing:
