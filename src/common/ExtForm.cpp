@@ -9,6 +9,7 @@
 #include <QDateEdit>
 #include <QDateTime>
 #include <QDockWidget>
+#include <QKeyEvent>
 #include <QDoubleSpinBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -33,6 +34,7 @@
 #include <memory>
 
 #include "DB_Dll.h"
+#include "ModFormato.h"
 #include "ModGlobal.h"
 #include "Recordset.h"
 
@@ -204,22 +206,90 @@ void ExtForm::FiltraTecla(QLineEdit* txt, int& keyAscii) const
         return;
     if (!txt->property("SoloNumeros").toBool())
         return;
-    const QChar dec = CaracterDecimal().at(0);
     // A field that takes a formula: each of its numbers has its own mark, and its operators pass.
     if (txt->property("AdmiteFormula").toBool()) {
         if (keyAscii == '.' || keyAscii == ',')
-            keyAscii = dec.unicode();
+            MarcaDecimal(txt, keyAscii, true);
+        else if (!(keyAscii >= '0' && keyAscii <= '9') && !QStringLiteral("+-*/\\^%() ").contains(QChar(keyAscii)))
+            keyAscii = 0; // the arithmetic a formula holds: no letter belongs to it
         return;
     }
-    // The selected text is replaced by the key: a mark there does not count.
-    QString queda = txt->text();
-    if (txt->hasSelectedText())
-        queda.remove(txt->selectionStart(), txt->selectedText().size());
     if (keyAscii == '.' || keyAscii == ',')
-        keyAscii = queda.contains(dec) ? 0 : dec.unicode();
+        MarcaDecimal(txt, keyAscii);
     else if (!(keyAscii >= '0' && keyAscii <= '9') && keyAscii != '-' &&
              !(keyAscii == '%' && txt->property("AdmitePorcentaje").toBool()))
         keyAscii = 0;
+}
+
+namespace {
+
+// The key filter HazCampoNumerico installs: each printable key through FiltraTecla, the key it
+// gives typed in its place.
+class FiltroCampoNumerico : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* txt = qobject_cast<QLineEdit*>(o);
+        if (!txt || e->type() != QEvent::KeyPress || txt->isReadOnly())
+            return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const QString t = k->text();
+        if (t.size() != 1 || t.at(0).unicode() < 32 || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        const int tecla = t.at(0).unicode();
+        int ascii = tecla;
+        gExtForm().FiltraTecla(txt, ascii);
+        if (ascii == tecla)
+            return false;
+        if (ascii != 0)
+            txt->insert(QString(QChar(ascii)));
+        return true;
+    }
+};
+
+} // namespace
+
+void ExtForm::HazCampoNumerico(QLineEdit* txt, bool porcentaje) const
+{
+    if (!txt || txt->property("FiltroNumerico").toBool())
+        return;
+    txt->setProperty("SoloNumeros", true);
+    txt->setProperty("AdmitePorcentaje", porcentaje);
+    txt->setProperty("FiltroNumerico", true);
+    txt->installEventFilter(new FiltroCampoNumerico(txt));
+}
+
+void ExtForm::MarcaDecimal(QLineEdit* txt, int& keyAscii, bool EnFormula) const
+{
+    if (!txt || (keyAscii != '.' && keyAscii != ','))
+        return;
+    // The selected text is replaced by the key: a mark there does not count.
+    QString queda = txt->text();
+    int cursor = txt->cursorPosition();
+    if (txt->hasSelectedText()) {
+        cursor = txt->selectionStart();
+        queda.remove(cursor, txt->selectedText().size());
+    }
+    // In a formula the rule holds for the number the caret stands in: its digits and marks.
+    qsizetype inicio = 0, fin = queda.size();
+    if (EnFormula) {
+        const auto deNumero = [](QChar c) { return (c.isDigit() && c.unicode() < 128) || c == u'.' || c == u','; };
+        inicio = fin = cursor;
+        while (inicio > 0 && deNumero(queda[inicio - 1])) --inicio;
+        while (fin < queda.size() && deNumero(queda[fin])) ++fin;
+    }
+    QString numero = queda.mid(inicio, fin - inicio);
+    int enNumero = cursor - int(inicio);
+    const QString antes = numero;
+    const QChar marca = ModFormato::MarcaTecleada(numero, enNumero);
+    if (numero != antes) {
+        // The grouped form typed: the field shows it plain, the key then types the decimal mark.
+        queda.replace(inicio, fin - inicio, numero);
+        txt->setText(queda);
+        txt->setCursorPosition(int(inicio) + enNumero);
+    }
+    keyAscii = marca.unicode();
 }
 
 QString ExtForm::CaracterDecimal() const

@@ -67,9 +67,18 @@ public:
     // Keystroke filter of an entry field: in a field bound to a numeric column only digits, the
     // sign, the decimal separator (a typed "." or "," becomes it) and control keys pass; other
     // characters become 0 ("%" passes too where the field's "AdmitePorcentaje" property is set: it
-    // takes a percentage; where "AdmiteFormula" is set only "." and "," are turned into the
-    // decimal separator, everything else passes). Text fields are left as typed.
+    // takes a percentage; where "AdmiteFormula" is set only "." and "," are turned, each number of
+    // the formula taking one decimal mark, everything else passes). Text fields are left as typed.
     void FiltraTecla(QLineEdit* txt, int& keyAscii) const;
+    // A "." or "," key typed into a number (keyAscii): the decimal mark, or 0 where the text holds
+    // one already; where it follows the grouped form the windows show ("1.234" then ","), the field
+    // shows the number plain first (ModFormato::MarcaTecleada). Other keys are left as they are.
+    // EnFormula: the rule holds for the number of a formula the caret stands in.
+    void MarcaDecimal(QLineEdit* txt, int& keyAscii, bool EnFormula = false) const;
+    // Makes `txt` a number field of a window that filters no key of its own: its keys go through
+    // FiltraTecla as they are typed (digits, the sign, one decimal mark as a "." or "," key gives
+    // it; "%" too with `porcentaje`), so that it shows what it will read.
+    void HazCampoNumerico(QLineEdit* txt, bool porcentaje = false) const;
     // The workstation's decimal separator.
     QString CaracterDecimal() const;
     // Empties the entry fields of the form (texts, combos, check boxes, spin boxes).

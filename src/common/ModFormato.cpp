@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <algorithm>
+
 #include "Currency.h"
 #include "CfgMasUsadas.h"
 #include "Conversions.h"
@@ -98,31 +100,48 @@ bool EsNumeroLlano(QStringView t)
 
 namespace {
 
-// The text as the program writes a number ("-1234.5"), read under the workstation's marks; empty
-// when it is no number so written.
-QString LlanoCon(const QString& Texto, const QString& punto, const QString& miles)
+bool EsCifra(QChar c) { return c.isDigit() && c.unicode() < 128; }
+
+// The plain form the keys write: digits with at most one mark, which is the decimal mark whether
+// it is "." or "," or the workstation's own ("1.5", "1,5", "1.500" are one and a half: a "." or ","
+// key becomes the decimal mark as it is typed, so a lone mark is never a group mark).
+QString LlanoTecleado(QStringView t, const QString& punto)
 {
-    QStringView t = QStringView(Texto).trimmed();
     QString llano;
-    if (t.startsWith(u'-') || t.startsWith(u'+')) {
-        if (t.startsWith(u'-')) llano += u'-';
-        t = t.mid(1).trimmed();
-    }
-    qsizetype i = 0;
-    qsizetype enteros = 0;
-    // Group marks stand only as the workstation writes them: one to three digits first, then groups
-    // of three. Anything else ("0.5", "12.5" where "." groups) is no number here, never read as
-    // another one.
-    qsizetype grupos = 0;       // group marks read
-    qsizetype enGrupo = 0;      // digits since the last group mark (or since the start)
-    while (i < t.size()) {
-        if (t[i].isDigit() && t[i].unicode() < 128) {
+    qsizetype marcas = 0, cifras = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (EsCifra(t[i])) {
             llano += t[i];
-            ++enteros;
+            ++cifras;
+        } else if (t[i] == u'.' || t[i] == u',' || t.mid(i).startsWith(punto)) {
+            if (++marcas > 1) return {};
+            if (!t.mid(i).startsWith(u'.') && !t.mid(i).startsWith(u',')) i += punto.size() - 1;
+            llano += u'.';
+        } else {
+            return {};
+        }
+    }
+    if (cifras == 0) return {};
+    if (llano.endsWith(u'.')) llano.chop(1);
+    if (llano.startsWith(u'.')) llano.prepend(u'0');
+    return llano;
+}
+
+// The grouped form the windows show ("1.234,50", "1.234.567"): one to three digits, never a lone
+// zero nor a leading one, then groups of three after the workstation's group mark, and the
+// decimals after its decimal mark. A single group with no decimal mark is the plain form's.
+QString LlanoAgrupado(QStringView t, const QString& punto, const QString& miles)
+{
+    if (miles.isEmpty() || t.isEmpty() || t[0] == u'0') return {};
+    QString llano;
+    qsizetype i = 0, grupos = 0, enGrupo = 0;
+    while (i < t.size()) {
+        if (EsCifra(t[i])) {
+            llano += t[i];
             ++enGrupo;
             ++i;
-        } else if (!miles.isEmpty() && enteros > 0 && t.mid(i).startsWith(miles)) {
-            if (grupos == 0 ? enGrupo > 3 : enGrupo != 3) return {};
+        } else if (t.mid(i).startsWith(miles)) {
+            if (grupos == 0 ? (enGrupo == 0 || enGrupo > 3) : enGrupo != 3) return {};
             ++grupos;
             enGrupo = 0;
             i += miles.size();
@@ -130,37 +149,42 @@ QString LlanoCon(const QString& Texto, const QString& punto, const QString& mile
             break;
         }
     }
-    if (grupos > 0 && enGrupo != 3) return {};
-    qsizetype decimales = 0;
+    if (grupos == 0 || enGrupo != 3) return {};
+    bool decimal = false;
     if (i < t.size() && t.mid(i).startsWith(punto)) {
+        decimal = true;
         i += punto.size();
         llano += u'.';
-        while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) {
+        qsizetype decimales = 0;
+        while (i < t.size() && EsCifra(t[i])) {
             llano += t[i];
             ++decimales;
             ++i;
         }
-        if (decimales == 0 && enteros == 0) return {};
         if (decimales == 0) llano.chop(1);
     }
-    if (i != t.size() || (enteros == 0 && decimales == 0)) return {};
-    if (enteros == 0) llano.insert(llano.startsWith(u'-') ? 1 : 0, u'0');
+    if (i != t.size() || (grupos == 1 && !decimal)) return {};
     return llano;
 }
 
+// The program's own text ("-1234.5") of an amount an operator typed, pasted or was shown: the plain
+// form the keys write, or the workstation's grouped form; blanks around it and a sign in front.
+// Anything else ("1,234,5", "0.5.00", a group mark after a lone "0", an exponent) is no number.
 QString TextoLlanoOperador(const QString& Texto)
 {
     const QLocale loc;
-    const QString punto = loc.decimalPoint();
+    const QString punto = loc.decimalPoint().isEmpty() ? QStringLiteral(".") : loc.decimalPoint();
     // A locale that groups with its decimal mark (none known) is read without groups.
     const QString miles = loc.groupSeparator() == punto ? QString() : loc.groupSeparator();
-    const QString llano = LlanoCon(Texto, punto, miles);
-    // One group mark that cannot group ("12.5" where "." groups) and no decimal mark: the mark is
-    // the other notation's decimal point (a text written by a program, a key the field did not
-    // turn into the workstation's mark), never a number ten or a hundred times larger.
-    if (llano.isEmpty() && !miles.isEmpty() && !Texto.contains(punto) && Texto.count(miles) == 1)
-        return LlanoCon(QString(Texto).replace(miles, punto), punto, QString());
-    return llano;
+    QStringView t = QStringView(Texto).trimmed();
+    QString signo;
+    if (t.startsWith(u'-') || t.startsWith(u'+')) {
+        if (t.startsWith(u'-')) signo = QStringLiteral("-");
+        t = t.mid(1).trimmed();
+    }
+    QString llano = LlanoTecleado(t, punto);
+    if (llano.isEmpty()) llano = LlanoAgrupado(t, punto, miles);
+    return llano.isEmpty() ? QString() : signo + llano;
 }
 
 } // namespace
@@ -184,6 +208,31 @@ bool LeeNumero(const QString& Texto, double& Numero)
     if (!TextoNumero::Lee(llano, &v)) return false;
     Numero = v;
     return true;
+}
+
+QChar MarcaTecleada(QString& Texto, int& Cursor)
+{
+    const QLocale loc;
+    const QChar punto = loc.decimalPoint().isEmpty() ? QChar(u'.') : loc.decimalPoint().at(0);
+    const auto esMarca = [&](QChar c) { return c == punto || c == u'.' || c == u','; };
+    qsizetype marca = -1;
+    for (qsizetype i = 0; i < Texto.size(); ++i)
+        if (esMarca(Texto[i])) {
+            if (marca >= 0) return QChar(); // two already: the text is no number the keys wrote
+            marca = i;
+        }
+    if (marca < 0) return punto;
+    Cursor = std::clamp(Cursor, 0, int(Texto.size()));
+    const bool tresAntes = Cursor - marca == 4 && Cursor == Texto.size() &&
+                           std::all_of(Texto.cbegin() + marca + 1, Texto.cend(), [](QChar c) { return EsCifra(c); });
+    QStringView entero = QStringView(Texto).left(marca).trimmed();
+    if (entero.startsWith(u'-') || entero.startsWith(u'+')) entero = entero.mid(1);
+    const bool numero = !entero.isEmpty() && entero != u"0" &&
+                        std::all_of(entero.cbegin(), entero.cend(), [](QChar c) { return EsCifra(c); });
+    if (!tresAntes || !numero) return QChar();
+    Texto.remove(marca, 1);
+    --Cursor;
+    return punto;
 }
 
 Currency ValorImporte(const QString& Texto)

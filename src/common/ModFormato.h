@@ -29,13 +29,12 @@ QString FormatoHora();      // "hh:mm"
 QString FmtMoneda(const QString& Importe, int Decimales, bool SeparaMiles, int* Ancho);
 QString FmtMoneda(const QString& Importe, int Decimales = -1, bool SeparaMiles = false, int Ancho = 0);
 QString FmtMoneda(const Currency& Importe, int Decimales = -1, bool SeparaMiles = false, int Ancho = 0);
-// The amount of a text an operator reads or typed, as the workstation writes it: its decimal mark,
-// its group marks between groups of three whole digits (as FmtMoneda writes them with SeparaMiles;
-// a lone group mark that cannot group, with no decimal mark, is taken as the decimal point: "12.5"
-// under es_AR is 12.5; marks out of place otherwise make the text no number), a sign in
-// front, blanks around it ignored; decimals past the fourth round as the money type does. False
-// (Importe left as it was) for an empty text, one that is no number, or one beyond the money type.
-// FmtMoneda's text reads back as the amount it shows.
+// The amount of a text an operator reads, typed or pasted: the plain form the keys write (digits
+// with at most one mark, "." or ",", which is the decimal mark: "1.500" and "1,5" are one and a
+// half), or the workstation's grouped form as FmtMoneda writes it with SeparaMiles ("1.234,50",
+// "1.234.567" under es_AR); a sign in front, blanks around it ignored; decimals past the fourth
+// round as the money type does. False (Importe left as it was) for an empty text, one that fits
+// neither form ("1,234,5", "0.5.00", a group mark after a lone "0"), or one beyond the money type.
 bool LeeImporte(const QString& Texto, Currency& Importe);
 // The same reading for a number that is no amount (a quantity, a rate with more decimals); false
 // (Numero left alone) as above, and for a value that is not finite.
@@ -47,6 +46,14 @@ double ValorNumero(const QString& Texto);
 // The number a text begins with, under the same marks: its longest start that reads as one, blanks
 // around it ignored ("12,5 kg" under a comma-decimal locale gives 12.5); 0 when it begins with none.
 double NumeroInicial(const QString& Texto);
+// What a "." or "," key (main keyboard or keypad) does to a number being typed. Texto is the
+// field's text without the selection the key replaces, Cursor the caret there. The key is the
+// workstation's decimal mark, or nothing (a null QChar) where the text holds a mark already. One
+// exception, for the grouped form the windows show: where the text's mark stands just before the
+// caret's last three digits and after a number that is no lone zero, that mark was a group mark
+// ("1.234" then ","): Texto loses it, Cursor follows, and the key is the decimal mark, so that
+// "1.234,5" typed shows "1234,5".
+QChar MarcaTecleada(QString& Texto, int& Cursor);
 // The plain text of an amount an operator reads: its shortest decimal text (no trailing zeros, no
 // groups) with the workstation's decimal mark. LeeImporte reads it back as the same amount.
 QString FmtPlano(const Currency& Importe);

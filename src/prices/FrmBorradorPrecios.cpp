@@ -22,6 +22,7 @@
 #include "OrdenTabulacion.h"
 #include "ModFormato.h"
 #include "ValorNumerico.h"
+#include "ExtForm.h"
 #include "ExtSistema.h"
 #include "ExtUtil.h"
 #include "KxDbGrid.h"
@@ -179,6 +180,7 @@ void FrmBorradorPrecios::construye()
     TxtOmitir->setObjectName(QStringLiteral("TxtOmitir"));
     TxtOmitir->setAlignment(Qt::AlignRight);
     TxtOmitir->setMaximumWidth(100);
+    gExtForm().HazCampoNumerico(TxtOmitir);
     Label2_1 = new QLabel(QStringLiteral("Aumentó"), this);
     Label2_0 = new QLabel(QStringLiteral("Bajó"), this);
     Label2_1->setObjectName(QStringLiteral("Label2"));
@@ -300,9 +302,9 @@ TipoClave FrmBorradorPrecios::Clave() const
 
 void FrmBorradorPrecios::CmdCargar_Click()
 {
-    // The threshold is an amount the operator typed: the one reader reads it as the workstation
-    // writes amounts ("1.500" under es_AR is 1500), and a text it cannot read is refused before
-    // anything is loaded. At zero or below it keeps every article.
+    // The threshold is an amount the operator typed, read as every window reads one (a "." or ","
+    // is the decimal mark: "1.500" is one and a half), and a text it cannot read (a paste) is
+    // refused before anything is loaded. At zero or below it keeps every article.
     Currency umbral;
     const QString omitir = TxtOmitir->text();
     if (!omitir.trimmed().isEmpty() && !ModFormato::LeeImporte(omitir, umbral)) {

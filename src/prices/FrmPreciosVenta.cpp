@@ -359,6 +359,18 @@ void FrmPreciosVenta::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
+bool FrmPreciosVenta::filtraNumero(QLineEdit* editor) const
+{
+    const int columna = m.MSFlexGrid6.Col;
+    const QString titulo = m.MSFlexGrid6.TextMatrix(0, columna).trimmed();
+    const bool marcaUp = titulo.compare(QLatin1String("MKTEORICO"), Qt::CaseInsensitive) == 0 ||
+                         titulo.compare(QLatin1String("MK REAL"), Qt::CaseInsensitive) == 0;
+    const bool precio = m.EsColumnaImporteGrid(columna);
+    editor->setProperty("SoloNumeros", marcaUp || precio);
+    editor->setProperty("AdmiteFormula", precio);
+    return marcaUp || precio;
+}
+
 bool FrmPreciosVenta::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() != QEvent::KeyPress)
@@ -380,6 +392,14 @@ bool FrmPreciosVenta::eventFilter(QObject* o, QEvent* e)
             codigo = t.at(0).unicode();
         if (codigo < 0)
             return false;
+        // The key typed starts the cell's text, filtered as the editor filters it: over a number a
+        // key no number holds, or a blank, opens no editor.
+        if (codigo >= 32 && filtraNumero(txtEditV)) {
+            txtEditV->clear();
+            gExtForm().FiltraTecla(txtEditV, codigo);
+            if (codigo == 0 || codigo == 32)
+                return true;
+        }
         if (m.MSFlexGrid6_KeyPress(codigo))
             abreEditor();
         else
@@ -414,19 +434,14 @@ bool FrmPreciosVenta::eventFilter(QObject* o, QEvent* e)
     const QString t = k->text();
     if (t.size() == 1 && t.at(0).unicode() >= 8) {
         m.txtEditV.Texto = txtEditV->text();
-        // The box's filter outside the date columns: the keypad's "." and "," are the decimal mark
-        // as they are typed; a mark-up takes a number, a price also a formula.
-        const int columna = m.MSFlexGrid6.Col;
-        const QString titulo = m.MSFlexGrid6.TextMatrix(0, columna).trimmed();
-        const bool marcaUp = titulo.compare(QLatin1String("MKTEORICO"), Qt::CaseInsensitive) == 0 ||
-                             titulo.compare(QLatin1String("MK REAL"), Qt::CaseInsensitive) == 0;
-        const bool precio = m.EsColumnaImporteGrid(columna);
-        txtEditV->setProperty("SoloNumeros", marcaUp || precio);
-        txtEditV->setProperty("AdmiteFormula", precio);
-        if (t.at(0).unicode() >= 32 && (marcaUp || precio)) {
+        // The box's filter outside the date columns: "." and "," are the decimal mark as they are
+        // typed; a mark-up takes a number, a price also a formula.
+        if (t.at(0).unicode() >= 32 && filtraNumero(txtEditV)) {
             const int tecla = t.at(0).unicode();
             int ascii = tecla;
             gExtForm().FiltraTecla(txtEditV, ascii);
+            // The filter may have shown a grouped number plain.
+            m.txtEditV.Texto = txtEditV->text();
             if (ascii == 0)
                 return true;
             if (ascii != tecla) {

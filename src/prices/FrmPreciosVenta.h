@@ -46,6 +46,9 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    // Whether the current column takes a number (a mark-up, or a price that takes a formula too):
+    // the editor's filter properties set for it.
+    bool filtraNumero(QLineEdit* editor) const;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:

@@ -611,7 +611,7 @@ bool PreciosVenta::ColEdit(int /*col*/, int Row)
     return true;
 }
 
-bool PreciosVenta::MsflexGridEdt(int KeyAscii)
+bool PreciosVenta::MsflexGridEdt(int KeyAscii, bool Tecleada)
 {
     Grilla& g = MSFlexGrid6;
     if (!ColEdit(g.Col, g.Row)) {
@@ -622,7 +622,7 @@ bool PreciosVenta::MsflexGridEdt(int KeyAscii)
         }
         return false;
     }
-    if (KeyAscii >= 0 && KeyAscii <= 32)
+    if (KeyAscii >= 0 && (KeyAscii < 32 || (KeyAscii == 32 && !Tecleada)))
         txtEditV.Texto = g.TextMatrix(g.Row, g.Col);
     else
         txtEditV.Texto = QString(QChar(KeyAscii));
@@ -720,7 +720,7 @@ void PreciosVenta::MSFlexGrid6_KeyDown() { TextPropiedades(txtEditV, MSFlexGrid6
 bool PreciosVenta::MSFlexGrid6_KeyPress(int KeyAscii)
 {
     TextPropiedades(txtEditV, MSFlexGrid6.Col);
-    return MsflexGridEdt(KeyAscii);
+    return MsflexGridEdt(KeyAscii, true);
 }
 
 bool PreciosVenta::MSFlexGrid6_DblClick()

@@ -145,7 +145,9 @@ public:
     bool ColEdit(int col, int Row);
     // Opens the editor over the current cell seeded from the key; false when the cell is refused
     // (the current column then moves one to the right).
-    bool MsflexGridEdt(int KeyAscii);
+    // Tecleada: KeyAscii is a key typed on the cell (a blank among them), which replaces its text;
+    // otherwise 0 to 32 edit the text the cell holds.
+    bool MsflexGridEdt(int KeyAscii, bool Tecleada = false);
     void EditKeyCode(int KeyCode);
 
     // ---- validation and statement pairs --------------------------------------------------------

@@ -320,6 +320,7 @@ void Frm_PlanillaEdt::construye()
     TxtFields[13]->setParent(FrmUdCpra);
     TxtFields[13]->setToolTip(QStringLiteral("Ud.Compra"));
     txtUdCompra = new QLineEdit(QStringLiteral("1"), FrmUdCpra);
+    gExtForm().HazCampoNumerico(txtUdCompra);
     txtUdCompra->setObjectName(QStringLiteral("txtUdCompra"));
     txtUdCompra->setAlignment(Qt::AlignRight);
     txtUdCompra->setToolTip(QStringLiteral("equivalencia ud. compra"));

@@ -155,7 +155,12 @@ public:
     void EditKeyCode(KxFlexGrid* MsFlexGrid, QLineEdit* Edt, int KeyCode, int Shift);
     void InicializaGrids();
     // Opens the cell editor over the current cell, or tells why the column is not edited and moves on.
-    void MsflexGridEdt(KxFlexGrid* MsFlexGrid, QLineEdit* Edt, int KeyAscii);
+    // Tecleada: KeyAscii is a key the operator typed on the cell (a blank among them), which
+    // replaces the cell's text; otherwise 0 to 32 edit the text the cell holds.
+    void MsflexGridEdt(KxFlexGrid* MsFlexGrid, QLineEdit* Edt, int KeyAscii, bool Tecleada = false);
+    // The key typed into the cell editor (or on a cell, starting it) as the column takes it: in a
+    // number, a mark becomes the decimal mark as typed and a key no number holds becomes 0.
+    int TeclaCelda(QLineEdit* editor, int KeyAscii) const;
     bool ColumnaEditable(int Columna) const;
 
     // What became of one write-back.

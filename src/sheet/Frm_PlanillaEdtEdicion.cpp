@@ -416,10 +416,13 @@ void Frm_PlanillaEdt::KxDbGrid1_MSFlexGridKeyPress(int& KeyAscii)
             return;
         }
         CampoActual = EditorCelda;
-        // The keypad's decimal key starts the text with the workstation's decimal mark, as it
-        // types one in the editor.
-        if (m_decimalTeclado && (KeyAscii == ',' || KeyAscii == '.')) KeyAscii = gExtForm().CaracterDecimal().at(0).unicode();
-        MsflexGridEdt(GrillaPlanilla, EditorCelda, KeyAscii);
+        // The key typed starts the cell's text, filtered as the editor filters it: a key no number
+        // holds opens no editor over a number, and a blank typed there is no text to keep.
+        TextPropiedades(EditorCelda, GrillaPlanilla->Col());
+        EditorCelda->clear();
+        const int tecla = TeclaCelda(EditorCelda, KeyAscii);
+        if (tecla == 0 || (tecla == 32 && ReglaDe(DataFieldOf(EditorCelda).trimmed(), NombresClases()) == Regla::Numero)) return;
+        MsflexGridEdt(GrillaPlanilla, EditorCelda, tecla, true);
     }});
 }
 
@@ -442,15 +445,31 @@ void Frm_PlanillaEdt::KxDbGrid1_txtEditKeyPress(int& KeyAscii)
     if (KeyAscii == 13) KeyAscii = 0;
     CampoActual = EditorCelda;
     if (GrillaPlanilla->Col() <= 0) return;
-    // The numeric keypad's decimal key types the workstation's decimal mark, once in a text. The
-    // main keyboard's "." and "," go in as typed: under a comma-decimal locale "." groups the
-    // thousands, so "1.234,50", the sheet's own way of showing an amount, reads as it shows, and a
-    // text whose marks are out of place is refused when it is accepted, never silently mended.
-    if (m_decimalTeclado && (KeyAscii == ',' || KeyAscii == '.')) {
-        const QString dec = gExtForm().CaracterDecimal();
-        KeyAscii = dec.isEmpty() ? KeyAscii : dec.at(0).unicode();
-        if (EditorCelda->text().trimmed().contains(QChar(KeyAscii))) KeyAscii = 0;
+    KeyAscii = TeclaCelda(EditorCelda, KeyAscii);
+}
+
+int Frm_PlanillaEdt::TeclaCelda(QLineEdit* editor, int KeyAscii) const
+{
+    if (KeyAscii < 32) return KeyAscii;
+    const bool marca = KeyAscii == ',' || KeyAscii == '.';
+    if (ReglaDe(DataFieldOf(editor).trimmed(), NombresClases()) != Regla::Numero) {
+        // A text column takes the main keyboard's marks as typed ("S.A.", "12,5 kg"); the keypad's
+        // decimal key types the decimal mark there too, once in a text.
+        if (marca && m_decimalTeclado) {
+            KeyAscii = gExtForm().CaracterDecimal().at(0).unicode();
+            if (editor->text().trimmed().contains(QChar(KeyAscii))) KeyAscii = 0;
+        }
+        return KeyAscii;
     }
+    // A number: a "." or "," is the decimal mark as it is typed, the way every window takes an
+    // amount (the grouped form the sheet shows turns plain as it is typed), and keys no number
+    // holds go nowhere.
+    if (marca) {
+        gExtForm().MarcaDecimal(editor, KeyAscii);
+        return KeyAscii;
+    }
+    if ((KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == '-') return KeyAscii;
+    return 0;
 }
 
 void Frm_PlanillaEdt::KxDbGrid1_txtEditKeyDown(int KeyCode, int /*Shift*/)
@@ -582,7 +601,7 @@ void Frm_PlanillaEdt::avanzaCelda()
     }
 }
 
-void Frm_PlanillaEdt::MsflexGridEdt(KxFlexGrid* MsFlexGrid, QLineEdit* Edt, int KeyAscii)
+void Frm_PlanillaEdt::MsflexGridEdt(KxFlexGrid* MsFlexGrid, QLineEdit* Edt, int KeyAscii, bool Tecleada)
 {
     const QString D = DataFieldOf(Edt).trimmed();
     const QStringList clases = NombresClases();
@@ -654,7 +673,9 @@ void Frm_PlanillaEdt::MsflexGridEdt(KxFlexGrid* MsFlexGrid, QLineEdit* Edt, int 
     }
     RunIgnoringErrors({
         [&] {
-            if (KeyAscii >= 0 && KeyAscii <= 32) {
+            // A key typed on the cell replaces its text, a blank too; a double click (or a control
+            // key) edits the text the cell holds.
+            if (KeyAscii >= 0 && (KeyAscii < 32 || (KeyAscii == 32 && !Tecleada))) {
                 // An amount is edited as a number, without the marks that group its thousands.
                 QString texto = MsFlexGrid->Text();
                 Currency c;

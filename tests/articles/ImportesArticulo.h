@@ -60,14 +60,18 @@ inline bool TecleaImporte(QLineEdit* e, const QString& texto, QString& mensaje)
 // operator's notice), then F2: the texts the fields showed once typed (the form may clear after the
 // save), in the order of `campos`.
 template <class Ventana>
-QStringList TecleaEnTodosYGraba(Ventana& frm, const QVector<int>& campos, const QString& texto)
+QStringList TecleaEnTodosYGraba(Ventana& frm, const QVector<int>& campos, const ImporteTecleado& t)
 {
+    const QString texto = QString::fromLatin1(t.tecleado);
     for (int i : campos) {
         QString mensaje;
+        const std::string df = frm.Modelo().TxtFields[i].DataField.toStdString();
         if (!TecleaImporte(frm.TxtFields[i], texto, mensaje))
-            EXPECT_TRUE(mensaje.startsWith("Aviso al operador...: "))
-                << texto.toStdString() << " " << frm.Modelo().TxtFields[i].DataField.toStdString() << ": "
-                << mensaje.toStdString();
+            EXPECT_TRUE(mensaje.startsWith("Aviso al operador...: ")) << texto.toStdString() << " " << df << ": "
+                                                                     << mensaje.toStdString();
+        else
+            mensaje.clear();
+        EXPECT_TRUE(TomoImporte(frm.TxtFields[i]->text(), mensaje, t)) << df;
     }
     QStringList textos;
     for (int i : campos)

@@ -171,7 +171,18 @@ TEST(LeeImporte, TextosDelOperadorEnCadaLocale)
         {"1234,56", false, true, "1234.56"},
         {" -0,5 ", false, true, "-0.5"},
         {"500,00", false, true, "500"},
-        {"1.234", false, true, "1234"},      // the group mark, never a decimal point here
+        {"1.234", false, true, "1.234"},     // a lone mark is the decimal mark, as the keys type it
+        {"1.500", false, true, "1.5"},
+        {"0.500", false, true, "0.5"},
+        {"133.333", false, true, "133.333"},
+        {"1,500", true, true, "1.5"},
+        {"1.234.567", false, true, "1234567"}, // groups the windows show
+        {"1.234,", false, true, "1234"},
+        {"0.500,5", false, false, ""},       // a group mark after a lone zero: no formatter writes it
+        {"01.234,5", false, false, ""},
+        {"0.5.00", false, false, ""},
+        {"1,234,5", false, false, ""},
+        {"12..5", false, false, ""},
         {",5", false, true, "0.5"},
         {"12,", false, true, "12"},
         {"1,2,3", false, false, ""},
@@ -184,6 +195,7 @@ TEST(LeeImporte, TextosDelOperadorEnCadaLocale)
         {"1.234.567,5", false, true, "1234567.5"},
         {"1..234", false, false, ""},
         {"1.234.", false, false, ""},
+        {"1,234.", true, true, "1234"},
         {"abc", false, false, ""},
         {"1,5x", false, false, ""},
         {"", false, false, ""},
@@ -233,6 +245,46 @@ TEST(LeeImporte, TextosDelOperadorEnCadaLocale)
     double tasa = 0;
     ASSERT_TRUE(LeeNumero("1.050,123456", tasa));
     EXPECT_DOUBLE_EQ(tasa, 1050.123456);
+}
+
+// A "." or "," typed into a number, under each locale's decimal mark ("d" in the table): the mark,
+// nothing where the text holds one, or, after the grouped form the windows show, the text plain and
+// then the mark.
+TEST(MarcaTecleada, LaMarcaDecimalAlTeclearla)
+{
+    struct Caso {
+        const char* texto;
+        int cursor; // -1: at the end
+        const char* queda;
+        bool marca;
+    };
+    const Caso casos[] = {
+        {"", -1, "", true},
+        {"12", -1, "12", true},
+        {"-", -1, "-", true},
+        {"12d5", -1, "12d5", false},    // one mark already: the second goes nowhere
+        {"12d", -1, "12d", false},
+        {"1d234", -1, "1234", true},    // "1.234" then ",": the first was a group mark
+        {"-1d234", -1, "-1234", true},
+        {"1234d567", -1, "1234567", true},
+        {"0d500", -1, "0d500", false},  // never a group mark after a lone zero
+        {"d500", -1, "d500", false},
+        {"1d23", -1, "1d23", false},
+        {"1d2345", -1, "1d2345", false},
+        {"1d234", 3, "1d234", false},   // the caret inside the digits
+    };
+    for (bool ingles : {false, true}) {
+        LocaleFijo l(ingles ? kIngles : kArgentina);
+        const QString d = QLocale().decimalPoint();
+        for (const Caso& c : casos) {
+            QString texto = QString::fromLatin1(c.texto).replace("d", d);
+            int cursor = c.cursor < 0 ? int(texto.size()) : c.cursor;
+            const QChar marca = MarcaTecleada(texto, cursor);
+            EXPECT_EQ(texto, QString::fromLatin1(c.queda).replace("d", d)) << c.texto << " " << ingles;
+            EXPECT_EQ(marca, c.marca ? d.at(0) : QChar()) << c.texto << " " << ingles;
+            if (c.marca) EXPECT_EQ(cursor, c.cursor < 0 ? int(texto.size()) : c.cursor) << c.texto;
+        }
+    }
 }
 
 TEST(LeeImporte, LeeLoQueFmtMonedaEscribe)

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TextosImporte.h"
+
 #include <chrono>
 #include <functional>
 #include <future>
@@ -312,20 +314,10 @@ TEST_F(Borrador, TheThresholdFiltersOnTheAmountTheFieldShowsOrIsRefused)
     FrmBorradorPrecios& f = Abre();
     f.show();
     EligeUsuario("Todos");
-    const bool coma = QLocale().decimalPoint() == ",";
-    struct Texto {
-        const char* tecleado;
-        const char* argentina; // the amount read under es_AR; nullptr: refused
-        const char* c;
-    };
-    const Texto textos[] = {
-        {"1234,5", "1234.5", "1234.5"}, {"1.234,5", "1234.5", nullptr}, {"1.500", "1500", "1.5"},
-        {"1.5", "1.5", "1.5"},          {"12,345", "12.345", "12345"},  {"3.000,00", "3000", nullptr},
-        {"-5", "-5", "-5"},             {"1e3", nullptr, nullptr},      {"1,2,3", nullptr, nullptr},
-    };
-    for (const Texto& t : textos) {
+    for (const ImporteTecleado& t : kImportesTecleados) {
         SCOPED_TRACE(t.tecleado);
-        const char* leido = coma ? t.argentina : t.c;
+        // A threshold at zero or below keeps every article.
+        const char* leido = t.importe;
         const QString antes = f.KxDbGrid1->sql();
         if (!leido) TestOperator().answerMsgBox(MsgBoxResult::OK);
         f.TxtOmitir->setFocus();
@@ -343,7 +335,7 @@ TEST_F(Borrador, TheThresholdFiltersOnTheAmountTheFieldShowsOrIsRefused)
             else EXPECT_FALSE(sql.contains("ABS(")) << qPrintable(sql);
         } else {
             ASSERT_EQ(TestOperator().messages().size(), 1);
-            EXPECT_TRUE(TestOperator().messages()[0].startsWith(f.LblMensaje->text().trimmed() + QString::fromUtf8(": «%1»").arg(t.tecleado)))
+            EXPECT_TRUE(TestOperator().messages()[0].startsWith(f.LblMensaje->text().trimmed() + QString::fromUtf8(": «%1»").arg(QString(t.tecleado).trimmed())))
                 << qPrintable(TestOperator().messages()[0]);
             EXPECT_EQ(f.KxDbGrid1->sql(), antes);
         }

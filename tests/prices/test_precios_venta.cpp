@@ -1038,7 +1038,8 @@ TEST_F(PreciosVentaTest, EveryAmountCellStoresWhatItShowsOrRefuses)
         int col;
         const char* columna;
     } celdas[] = {{1, "MKTEORICO"}, {3, "PRECIO4"}, {4, "PRECIO5"}, {5, "PRECIO6"}, {6, "PRECIO7"}};
-    for (const char* t : kTextosImporte) {
+    for (const ImporteTecleado& tabla : kImportesTecleados) {
+        const char* t = tabla.tecleado;
         const QString texto = QString::fromLatin1(t);
         AperturasPlanilla::Instaladas().preciosVenta("A1");
         QPointer<FrmPreciosVenta> w = FrmPreciosVenta::Instancia();
@@ -1057,10 +1058,13 @@ TEST_F(PreciosVentaTest, EveryAmountCellStoresWhatItShowsOrRefuses)
             for (QChar k : texto.mid(1))
                 QTest::keyClick(w->txtEditV, k.toLatin1());
             QTest::keyClick(w->txtEditV, Qt::Key_Return);
+            QString mensaje;
             if (!TestOperator().shown().empty()) {
                 EXPECT_TRUE(TestOperator().shown().front().title.startsWith("Aviso al")) << t << " " << c.columna;
+                mensaje = TestOperator().shown().front().text;
                 QTest::keyClick(w->txtEditV, Qt::Key_Escape);
             }
+            EXPECT_TRUE(TomoImporte(g->item(fila, c.col) ? g->item(fila, c.col)->text() : QString(), mensaje, tabla)) << c.columna;
             TestOperator().clear();
         }
         QStringList textos;

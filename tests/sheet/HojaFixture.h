@@ -173,15 +173,15 @@ protected:
         return -1;
     }
     QString Celda(int id, const QString& titulo) { return g()->TextMatrix(Fila(id), f->ColId(titulo)); }
-    // A cell typed and confirmed with Enter, as the operator does it.
+    // A cell's editor opened (a double click) given a text, as a paste gives it, and confirmed
+    // with Enter.
     void Edita(int id, const QString& titulo, const QString& texto)
     {
         const int c = f->ColId(titulo);
         ASSERT_GE(c, 0) << qPrintable(titulo);
         g()->setRow(Fila(id));
         g()->setCol(c);
-        int a = texto.isEmpty() ? 32 : texto.at(0).unicode();
-        f->KxDbGrid1_MSFlexGridKeyPress(a);
+        f->KxDbGrid1_MsFlexGridDblClick();
         ASSERT_FALSE(f->EditorCelda->isHidden()) << qPrintable(titulo);
         f->EditorCelda->setText(texto);
         f->KxDbGrid1_txtEditKeyDown(13, 0);

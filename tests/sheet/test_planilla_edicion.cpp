@@ -33,6 +33,7 @@
 
 #include "CajasReales.h"
 #include "EnPantalla.h"
+#include "TextosImporte.h"
 #include "ModFormato.h"
 #include "HojaFixture.h"
 #include "articles/retail/ArticuloSuper.h"
@@ -560,8 +561,8 @@ TEST_F(EdicionDemo, EnterMovesOnAndTheEditorFiltersTheDecimalSign)
     EXPECT_EQ(g()->Col(), f->ColId("Descripcion"));
     EXPECT_TRUE(f->EditorCelda->isHidden());
 
-    // The keypad's decimal key types the decimal mark, once; the main keyboard's marks go in as
-    // typed (the reader tells a group mark from a decimal mark).
+    // In a text column the keypad's decimal key types the decimal mark, once; the main keyboard's
+    // marks go in as typed.
     const QString dec = gExtForm().CaracterDecimal();
     f->EditorCelda->show();
     f->EditorCelda->setText("12");
@@ -571,10 +572,18 @@ TEST_F(EdicionDemo, EnterMovesOnAndTheEditorFiltersTheDecimalSign)
     QTest::keyClick(f->EditorCelda, Qt::Key_Comma, Qt::KeypadModifier);
     QTest::keyClick(f->EditorCelda, Qt::Key_Period, Qt::KeypadModifier);
     EXPECT_EQ(f->EditorCelda->text(), "12" + dec);
-    f->EditorCelda->setText("1");
-    QTest::keyClicks(f->EditorCelda, ".234,5");
-    EXPECT_EQ(f->EditorCelda->text(), "1.234,5");
+    f->EditorCelda->setText("S");
+    QTest::keyClicks(f->EditorCelda, ".A. 1,5");
+    EXPECT_EQ(f->EditorCelda->text(), "S.A. 1,5");
     f->EditorCelda->hide();
+    // In a number every mark is the decimal mark as it is typed, once; the grouped form the sheet
+    // shows turns plain as it is typed, and keys no number holds go nowhere.
+    g()->setCol(f->ColId("Costo"));
+    QTest::keyClick(g(), Qt::Key_1);
+    ASSERT_FALSE(f->EditorCelda->isHidden());
+    QTest::keyClicks(f->EditorCelda, ".234,5x.");
+    EXPECT_EQ(f->EditorCelda->text(), "1234" + dec + "5");
+    f->EditKeyCode(g(), f->EditorCelda, 27, 0);
     // Escape hides the editor without touching the cell.
     const QString celda = g()->Text();
     f->EditorCelda->show();
@@ -637,25 +646,35 @@ TEST_F(EdicionDemo, EquivalencePanelStoresTheQuantityItShowsOrRefusesIt)
 {
     Abre();
     f->ChkUdCompra->setChecked(true);
-    const bool coma = QLocale().decimalPoint() == ",";
     struct Caso {
-        const char* tecleado;
-        double argentina, c; // 0: refused
+        QString tecleado;
+        double esperado; // 0: refused
+        bool pegado;     // comes in by a paste
     };
-    const Caso casos[] = {{"2,5", 2.5, 2.5}, {"1.500", 1500, 1.5}, {"1,2,3", 0, 0}, {"abc", 0, 0}};
+    QVector<Caso> casos;
+    for (const ImporteTecleado& t : kImportesTecleados)
+        if (!EsNegativo(t)) casos.append({QString::fromLatin1(t.tecleado), ImporteEsperado(t).toDouble(), false});
+    casos.append({"1,2,3", 0, true});
+    casos.append({"abc", 0, true});
     const QString equivalencia = "SELECT Coeficiente FROM S_TA_EQUIV WHERE IDARTICULO = '" + Cod(12) +
                                  "' AND IDUNIDAD = 'KG' AND IDUNIDAD_EQUIV = 'UN'";
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.tecleado);
+        SCOPED_TRACE(qPrintable(c.tecleado));
         g()->setRow(Fila(12));
         f->KxDbGrid1_MSFlexGridRowColChange();
         f->TxtFields[f->IndiceCampo("ud_cpra")]->setText("KG");
         f->TxtFields[f->IndiceCampo("IDUNIDAD")]->setText("UN");
         const QVariant antes = db->scalar(equivalencia);
-        const double esperado = coma ? c.argentina : c.c;
+        const double esperado = c.esperado;
         if (esperado == 0) TestOperator().answerMsgBox(MsgBoxResult::OK);
+        f->txtUdCompra->setFocus();
         f->txtUdCompra->selectAll();
-        QTest::keyClicks(f->txtUdCompra, c.tecleado);
+        if (c.pegado) {
+            QApplication::clipboard()->setText(c.tecleado);
+            QTest::keyClick(f->txtUdCompra, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(f->txtUdCompra, c.tecleado);
+        }
         QTest::keyClick(f->txtUdCompra, Qt::Key_Return);
         if (esperado == 0) {
             ASSERT_EQ(TestOperator().messages().size(), 1);
@@ -990,17 +1009,6 @@ TEST_F(ManosDemo, EveryNumberCellStoresWhatItShowsOrRefusesWithNothingWritten)
     const int id = 6;
     db->exec("UPDATE V_MA_ARTICULOS SET POLITICAPRECIOS = NULL, COSTO = 100, UTILIDAD = 20 WHERE ID = 6");
     AbreActiva();
-    const bool coma = QLocale().decimalPoint() == ",";
-    struct Texto {
-        const char* tecleado;
-        const char* argentina; // the amount read under es_AR; nullptr: refused
-        const char* c;         // the same under C
-    };
-    const Texto textos[] = {
-        {"1234,5", "1234.5", "1234.5"}, {"1.234,5", "1234.5", nullptr}, {"1.500", "1500", "1.5"},
-        {"1.5", "1.5", "1.5"},          {"12,345", "12.345", "12345"},  {"3.000,00", "3000", nullptr},
-        {"-5", "-5", "-5"},             {"1e3", nullptr, nullptr},      {"1,2,3", nullptr, nullptr},
-    };
     struct Columna {
         QString titulo, campo;
         bool negativo; // takes a value below zero
@@ -1019,11 +1027,10 @@ TEST_F(ManosDemo, EveryNumberCellStoresWhatItShowsOrRefusesWithNothingWritten)
     // Every point of sale holds the article before the first case, as the main database does.
     Edita(id, "Descripcion", "Articulo de prueba");
     for (const Columna& col : columnas) {
-        for (const Texto& t : textos) {
+        for (const ImporteTecleado& t : kImportesTecleados) {
             SCOPED_TRACE(QString("%1 <- %2").arg(col.titulo, t.tecleado).toStdString());
-            const char* leido = coma ? t.argentina : t.c;
-            const bool negativo = QString(t.tecleado).startsWith('-');
-            const bool acepta = leido && (!negativo || col.negativo);
+            const char* leido = t.importe;
+            const bool acepta = !EsNegativo(t) || col.negativo;
             const QString antes = db->fila(id);
             QStringList antesPuntos;
             for (const QString& n : kPuntosVenta) antesPuntos << guardado(n, col.campo).toString();
@@ -1044,7 +1051,7 @@ TEST_F(ManosDemo, EveryNumberCellStoresWhatItShowsOrRefusesWithNothingWritten)
                     EXPECT_EQ(guardado(n, col.campo).toString(), esperado.toString()) << qPrintable(n);
             } else {
                 ASSERT_EQ(TestOperator().messages().size(), 1);
-                EXPECT_TRUE(TestOperator().messages()[0].startsWith(QString::fromUtf8("%1: «%2»").arg(col.titulo, t.tecleado)))
+                EXPECT_TRUE(TestOperator().messages()[0].startsWith(QString::fromUtf8("%1: «%2»").arg(col.titulo, QString(t.tecleado).trimmed())))
                     << qPrintable(TestOperator().messages()[0]);
                 EXPECT_EQ(db->fila(id), antes);
                 QStringList despues;

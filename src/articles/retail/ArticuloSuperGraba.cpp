@@ -341,21 +341,28 @@ void ArticuloSuper::preparaPrecios()
     // typed it. Worked back from the rounded net price it could differ in its last decimals (13
     // under 13 % discounts comes back as 12.99), a value the field never showed.
     const Currency cien = Currency::fromInt(100);
-    Currency adelante = ModFormato::ValorImporte(Texto(QStringLiteral("precio1")));
-    for (auto it = descuentos.crbegin(); it != descuentos.crend(); ++it) {
-        const Currency v = ModFormato::ValorImporte(Texto(*it));
-        if (v > Currency())
-            adelante = adelante * (cien - v) / cien;
-    }
-    for (const char* r : {"Rec1", "Rec2", "Rec3"}) {
-        const Currency v = valor(r);
-        if (v > Currency())
-            adelante = adelante * (cien + v) / cien;
-    }
-    adelante += valor("Impuestos");
     const int dec = int(DecimalesArticulos);
-    if (ModFormato::FmtMoneda(adelante, dec) == ModFormato::FmtMoneda(neto, dec))
-        return;
+    try {
+        Currency adelante = ModFormato::ValorImporte(Texto(QStringLiteral("precio1")));
+        for (auto it = descuentos.crbegin(); it != descuentos.crend(); ++it) {
+            const Currency v = ModFormato::ValorImporte(Texto(*it));
+            if (v > Currency())
+                adelante = adelante * (cien - v) / cien;
+        }
+        for (const char* r : {"Rec1", "Rec2", "Rec3"}) {
+            const Currency v = valor(r);
+            if (v > Currency())
+                adelante = adelante * (cien + v) / cien;
+        }
+        adelante += valor("Impuestos");
+        if (ModFormato::FmtMoneda(adelante, dec) == ModFormato::FmtMoneda(neto, dec))
+            return;
+    } catch (const ProgramError& e) {
+        // A list price whose discounts and surcharges go beyond what an amount holds gives no net
+        // price at all, never the one shown: it is worked back from the net price below.
+        if (e.number() != ErrNumber::Overflow)
+            throw;
+    }
     SetTexto(QStringLiteral("precio1"), ModFormato::FmtMoneda(n, dec, false, 0));
 }
 

@@ -1098,12 +1098,11 @@ bool ArticuloSuper::FiltraTeclaPrecio(int Index, int& KeyAscii) const
     if (!enLista(TxtFields[Index].DataField.trimmed(),
                  {"PRECIO1", "PRECIO2", "PRECIO3", "PRECIO4", "PRECIO5", "PRECIO6", "PRECIO7"}))
         return false;
-    const QString separador = gExtForm().CaracterDecimal();
-    if (KeyAscii == '.' || KeyAscii == ',') {
-        KeyAscii = separador.isEmpty() ? '.' : separador.at(0).unicode();
-        if (TxtFields[Index].Texto.contains(QChar(KeyAscii)))
-            KeyAscii = 0;
-    } else if (!((KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == '-' || KeyAscii == '%' || KeyAscii == 8)) {
+    // A "." or "," is left to the window, which knows where the caret stands
+    // (ExtForm::MarcaDecimal).
+    if (KeyAscii == '.' || KeyAscii == ',')
+        return true;
+    if (!((KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == '-' || KeyAscii == '%' || KeyAscii == 8)) {
         KeyAscii = 0;
     }
     return true;

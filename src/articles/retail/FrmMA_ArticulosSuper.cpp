@@ -1029,6 +1029,8 @@ bool FrmMA_ArticulosSuper::eventFilter(QObject* o, QEvent* e)
             m->TxtFields[i].Texto = TxtFields[i]->text();
             if (!precio)
                 gExtForm().FiltraTecla(TxtFields[i], ascii);
+            else
+                gExtForm().MarcaDecimal(TxtFields[i], ascii);
             if (tecleaFiltrada(i, ascii, tecla))
                 return true;
         }

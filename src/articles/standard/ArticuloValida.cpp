@@ -1257,10 +1257,10 @@ void Articulo::TxtFields_KeyPress(int Index, int& KeyAscii)
     if (es(c.DataField, "Observaciones") || es(c.DataField, "Notas"))
         return;
     if (enLista(c.DataField, {"PRECIO1", "PRECIO2", "PRECIO3", "PRECIO4", "PRECIO5", "PRECIO6", "PRECIO7"})) {
-        if (KeyAscii == '.' || KeyAscii == ',') {
-            const QString sep = gExtForm().CaracterDecimal();
-            KeyAscii = c.Texto.contains(sep) ? 0 : sep.at(0).unicode();
-        } else if (!((KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == '-' || KeyAscii == '%' || KeyAscii == 8)) {
+        // A "." or "," is left to the window, which knows where the caret stands
+        // (ExtForm::MarcaDecimal).
+        if (KeyAscii != '.' && KeyAscii != ',' &&
+            !((KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == '-' || KeyAscii == '%' || KeyAscii == 8)) {
             KeyAscii = 0;
         }
     }

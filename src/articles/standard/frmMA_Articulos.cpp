@@ -997,8 +997,10 @@ bool frmMA_Articulos::eventFilter(QObject* o, QEvent* e)
                 // The other fields (not the notes) go through the general filter.
                 const QString df = m->TxtFields[i].DataField.trimmed();
                 static const QRegularExpression precio(QStringLiteral("^PRECIO[1-7]$"), QRegularExpression::CaseInsensitiveOption);
-                if (ascii != 0 && !precio.match(df).hasMatch() && df.compare(QLatin1String("Observaciones"), Qt::CaseInsensitive) != 0 &&
-                    df.compare(QLatin1String("Notas"), Qt::CaseInsensitive) != 0)
+                if (precio.match(df).hasMatch())
+                    gExtForm().MarcaDecimal(TxtFields[i], ascii);
+                else if (ascii != 0 && df.compare(QLatin1String("Observaciones"), Qt::CaseInsensitive) != 0 &&
+                         df.compare(QLatin1String("Notas"), Qt::CaseInsensitive) != 0)
                     gExtForm().FiltraTecla(TxtFields[i], ascii);
                 if (tecleaFiltrada(i, ascii, tecla))
                     return true;

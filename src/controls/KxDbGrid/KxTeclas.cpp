@@ -59,6 +59,10 @@ int CodigoCaracter(const QKeyEvent* e)
     }
     const int c = t.at(0).unicode();
     if (c == 127) return 0; // Delete types nothing
+    // Ctrl with a letter is the control character it stands for (Ctrl+V 22, a paste), never the
+    // letter: a filter of typed characters must not take it for one.
+    if ((e->modifiers() & Qt::ControlModifier) && !(e->modifiers() & Qt::AltModifier) && c < 128 && QChar(c).isLetter())
+        return QChar(c).toUpper().unicode() - 64;
     return c;
 }
 

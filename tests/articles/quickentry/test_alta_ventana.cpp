@@ -692,7 +692,8 @@ TEST_F(AltaImportes, AnArticleShownAndSavedUntouchedKeepsItsThreeDecimals)
 TEST_F(AltaImportes, EveryAmountFieldStoresWhatItShowsOrRefuses)
 {
     const int campos[] = {ArtAlta::iCosto, ArtAlta::iTasaIVA, ArtAlta::iPrecio};
-    for (const char* t : kTextosImporte) {
+    for (const ImporteTecleado& tabla : kImportesTecleados) {
+        const char* t = tabla.tecleado;
         const QString texto = QString::fromLatin1(t);
         QStringList textos;
         EnVentana([&](FrmArtAlta* w) {
@@ -701,6 +702,9 @@ TEST_F(AltaImportes, EveryAmountFieldStoresWhatItShowsOrRefuses)
                 QString mensaje;
                 if (!TecleaImporte(Campo(w, i), texto, mensaje))
                     EXPECT_TRUE(mensaje.startsWith("Aviso al operador...: ")) << t << " " << i << ": " << mensaje.toStdString();
+                else
+                    mensaje.clear();
+                EXPECT_TRUE(TomoImporte(Campo(w, i)->text(), mensaje, tabla)) << i;
             }
             for (int i : campos)
                 textos << Campo(w, i)->text();

@@ -41,12 +41,13 @@ protected:
 // save stores here and at the point of sale, or it refuses the text with its message.
 TEST_F(ImportesSuper, EveryAmountFieldStoresWhatItShowsOrRefuses)
 {
-    for (const char* t : kTextosImporte) {
+    for (const ImporteTecleado& tabla : kImportesTecleados) {
+        const char* t = tabla.tecleado;
         const QString texto = QString::fromLatin1(t);
         auto frm = Muestra();
         const QVector<int> campos = CamposNumericos(*frm);
         ASSERT_GE(campos.size(), 10);
-        const QStringList textos = TecleaEnTodosYGraba(*frm, campos, texto);
+        const QStringList textos = TecleaEnTodosYGraba(*frm, campos, tabla);
         ASSERT_TRUE(TestOperator().shown().empty()) << t << ": " << TestOperator().messages().join("|").toStdString();
         for (int k = 0; k < campos.size(); ++k) {
             const int i = campos[k];

@@ -552,13 +552,10 @@ TEST_F(ValidaTest, EnterValidatesAndMovesOnOnlyWhenAccepted)
     EXPECT_TRUE(a.ConsultaEnabled);
     EXPECT_EQ(Mensajes(), QStringList{"Debe Informar la Unidad!!!"});
 
+    // The marks are the window's (it knows the caret): the price filter lets them through.
     int k = ',';
     EXPECT_TRUE(a.FiltraTeclaPrecio(a.IndiceCampo("precio1"), k));
-    EXPECT_NE(k, 0);
-    a.SetTexto("precio1", QStringLiteral("12") + QChar(k) + "5");
-    int otra = '.';
-    a.FiltraTeclaPrecio(a.IndiceCampo("precio1"), otra);
-    EXPECT_EQ(otra, 0); // one separator only
+    EXPECT_EQ(k, ',');
     int letra = 'a', porc = '%';
     a.FiltraTeclaPrecio(a.IndiceCampo("precio1"), letra);
     a.FiltraTeclaPrecio(a.IndiceCampo("precio1"), porc);

@@ -1184,7 +1184,8 @@ TEST_F(ArticuloStdVentana, EveryAmountFieldStoresWhatItShowsOrRefuses)
     EnTodas("INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, COSTO) VALUES ('L1', 'Lista 1', 'SILLA', 'V', 10)");
     Config("PIVA", "21");
     const QString w = "IDARTICULO = 'SILLA'";
-    for (const char* t : kTextosImporte) {
+    for (const ImporteTecleado& tabla : kImportesTecleados) {
+        const char* t = tabla.tecleado;
         const QString texto = QString::fromLatin1(t);
         frm.reset();
         frm = std::make_unique<frmMA_Articulos>();
@@ -1194,7 +1195,7 @@ TEST_F(ArticuloStdVentana, EveryAmountFieldStoresWhatItShowsOrRefuses)
         ASSERT_TRUE(frm->Modelo().mModificacion);
         const QVector<int> campos = CamposNumericos(*frm);
         ASSERT_GE(campos.size(), 10);
-        const QStringList textos = TecleaEnTodosYGraba(*frm, campos, texto);
+        const QStringList textos = TecleaEnTodosYGraba(*frm, campos, tabla);
         ASSERT_TRUE(TestOperator().shown().empty()) << t << ": " << TestOperator().messages().join("|").toStdString();
         for (int k = 0; k < campos.size(); ++k) {
             const int i = campos[k];

@@ -748,18 +748,12 @@ TEST_F(ArticuloStdValida, EnterValidatesOnceAndThePriceKeysAreFiltered)
     TestOperator().answerMsgBox(1);
     a->TxtFields_Validate(d);
     EXPECT_EQ(TestOperator().messages().size(), 2);
-    // Price keys: a second separator is refused, letters are refused, Enter is swallowed.
-    // A typed "," or "." is the workstation's separator.
+    // Price keys: letters are refused, Enter is swallowed; a "," or "." is left to the window's
+    // field, which knows where the caret stands.
     const int p1 = a->IndiceCampo("precio1");
-    const QChar separador = gExtForm().CaracterDecimal().at(0);
-    a->TxtFields[p1].Texto = QStringLiteral("12") + separador + QStringLiteral("5");
     int k = ',';
     a->TxtFields_KeyPress(p1, k);
-    EXPECT_EQ(k, 0);
-    a->TxtFields[p1].Texto = "12";
-    k = ',';
-    a->TxtFields_KeyPress(p1, k);
-    EXPECT_EQ(k, separador.unicode());
+    EXPECT_EQ(k, ',');
     k = 'a';
     a->TxtFields_KeyPress(p1, k);
     EXPECT_EQ(k, 0);
