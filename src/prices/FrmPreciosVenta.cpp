@@ -314,16 +314,24 @@ void FrmPreciosVenta::cambiaCelda(int r, int c, int pr, int pc)
     if (txtEditV->isVisible() && pr >= 0 && pc >= 0) {
         m.MSFlexGrid6.Row = pr;
         m.MSFlexGrid6.Col = pc;
-        m.txtEditV.Texto = txtEditV->text();
-        if (m.txtEditV_Validate()) {
-            // A refused value keeps the editor where it is.
-            const QSignalBlocker b(MSFlexGrid6);
-            MSFlexGrid6->setCurrentCell(pr, pc);
-            txtEditV->setFocus();
-            return;
+        if (!m_rechazado.isNull() && txtEditV->text() == m_rechazado) {
+            // The operator was told this text is refused and went elsewhere: the edit is dropped,
+            // the cell keeps its value, and the click goes where it pointed.
+            m.txtEditVVisible = false;
+            txtEditV->hide();
+        } else {
+            m.txtEditV.Texto = txtEditV->text();
+            if (m.txtEditV_Validate()) {
+                // A refused value keeps the editor where it is, selected for the correction.
+                const QSignalBlocker b(MSFlexGrid6);
+                MSFlexGrid6->setCurrentCell(pr, pc);
+                rechazado();
+                return;
+            }
+            m.MSFlexGrid6_LeaveCell();
+            txtEditV->hide();
         }
-        m.MSFlexGrid6_LeaveCell();
-        txtEditV->hide();
+        m_rechazado = QString();
     }
     if (r < 0 || c < 0)
         return;
@@ -359,6 +367,14 @@ void FrmPreciosVenta::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
+void FrmPreciosVenta::rechazado()
+{
+    // The next key types over the refused text, and a click elsewhere leaves it unwritten.
+    m_rechazado = txtEditV->text();
+    txtEditV->setFocus();
+    txtEditV->selectAll();
+}
+
 bool FrmPreciosVenta::filtraNumero(QLineEdit* editor) const
 {
     const int columna = m.MSFlexGrid6.Col;
@@ -388,7 +404,7 @@ bool FrmPreciosVenta::eventFilter(QObject* o, QEvent* e)
             codigo = 13;
         else if (k->key() == Qt::Key_Backspace)
             codigo = 8;
-        else if (t.size() == 1 && t.at(0).unicode() >= 32)
+        else if (t.size() == 1 && t.at(0).unicode() >= 32 && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
             codigo = t.at(0).unicode();
         if (codigo < 0)
             return false;
@@ -424,15 +440,19 @@ bool FrmPreciosVenta::eventFilter(QObject* o, QEvent* e)
             m.txtEditV_KeyPress(13);
         m.txtEditV_KeyDown(codigo);
         if (!m.txtEditVVisible) {
+            m_rechazado = QString();
             cierraEditor();
             Refresca();
         } else {
             txtEditV->setText(m.txtEditV.Texto);
+            if (m.HayError)
+                rechazado();
         }
         return true;
     }
     const QString t = k->text();
-    if (t.size() == 1 && t.at(0).unicode() >= 8) {
+    // A key with Ctrl or Alt is a command (a paste, a copy), never a character typed.
+    if (t.size() == 1 && t.at(0).unicode() >= 8 && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         m.txtEditV.Texto = txtEditV->text();
         // The box's filter outside the date columns: "." and "," are the decimal mark as they are
         // typed; a mark-up takes a number, a price also a formula.

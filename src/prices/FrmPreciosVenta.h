@@ -49,6 +49,9 @@ protected:
     // Whether the current column takes a number (a mark-up, or a price that takes a formula too):
     // the editor's filter properties set for it.
     bool filtraNumero(QLineEdit* editor) const;
+    // The editor's text was refused: selected, and remembered as refused.
+    void rechazado();
+    QString m_rechazado; // the editor's text last refused (null: none)
     void keyPressEvent(QKeyEvent* e) override;
 
 private:

@@ -970,6 +970,48 @@ TEST_F(PreciosVentaTest, TheWindowEditsACellByKeysAndSavesWithF2)
     AperturasPlanilla::Instala(antes);
 }
 
+// A value refused in a cell's editor: the refused text stays selected, so the next key types over
+// it, and a click on another cell goes there, the refused text left unwritten.
+TEST_F(PreciosVentaTest, AfterARefusalTheNextKeyAndClickGoWhereTheOperatorPoints)
+{
+    const AperturasPlanilla::Aperturas antes = AperturasPlanilla::Instaladas();
+    InstalaPreciosVenta();
+    AperturasPlanilla::Instaladas().preciosVenta("A1");
+    QPointer<FrmPreciosVenta> w = FrmPreciosVenta::Instancia();
+    ASSERT_TRUE(w);
+    w->MSFlexGrid6->setCurrentCell(1, 3); // MAYORISTA, sale price
+    const QString precio = w->MSFlexGrid6->item(1, 3)->text();
+    QTest::keyClick(w->MSFlexGrid6, '9');
+    ASSERT_FALSE(w->txtEditV->isHidden());
+    QApplication::clipboard()->setText("1,234,5");
+    w->txtEditV->selectAll();
+    QTest::keyClick(w->txtEditV, Qt::Key_V, Qt::ControlModifier);
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    QTest::keyClick(w->txtEditV, Qt::Key_Return);
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_TRUE(TestOperator().messages().first().contains(QString::fromUtf8("«1,234,5» no es un número")))
+        << TestOperator().messages().first().toStdString();
+    TestOperator().clear();
+    ASSERT_FALSE(w->txtEditV->isHidden());
+    QTest::keyClicks(w->txtEditV, "530");
+    EXPECT_EQ(w->txtEditV->text(), "530");
+    // Refused again (told once already for that text), then a click elsewhere: the cell is left as
+    // it was.
+    w->txtEditV->selectAll();
+    QTest::keyClick(w->txtEditV, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(w->txtEditV, Qt::Key_Return);
+    ASSERT_FALSE(w->txtEditV->isHidden());
+    const QRect r = w->MSFlexGrid6->visualItemRect(w->MSFlexGrid6->item(2, 3));
+    QTest::mouseClick(w->MSFlexGrid6->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_TRUE(w->txtEditV->isHidden());
+    EXPECT_EQ(w->MSFlexGrid6->currentRow(), 2);
+    EXPECT_EQ(w->MSFlexGrid6->item(1, 3)->text(), precio);
+    EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    AperturasPlanilla::Instala(antes);
+}
+
 // Lists coded as the catalogue stores them, blanks in front: a mark-up typed on a group's row and
 // F2 write every list of the group, in the main database and at the point of sale, beside the
 // price changed on another row in the same F2.
