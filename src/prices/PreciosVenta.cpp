@@ -1096,7 +1096,6 @@ Currency PreciosVenta::CalPorcUtilidad(const Currency& pBase, const Currency& pU
 void PreciosVenta::CalculaUtilidadGrid()
 {
     Grilla& g = MSFlexGrid6;
-    const ExtUtil& u = gExtUtil();
     const int dec = int(DecimalesArticulos);
     int c = -1;
     Currency costo;

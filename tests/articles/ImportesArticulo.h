@@ -66,11 +66,12 @@ QStringList TecleaEnTodosYGraba(Ventana& frm, const QVector<int>& campos, const 
     for (int i : campos) {
         QString mensaje;
         const std::string df = frm.Modelo().TxtFields[i].DataField.toStdString();
-        if (!TecleaImporte(frm.TxtFields[i], texto, mensaje))
+        if (!TecleaImporte(frm.TxtFields[i], texto, mensaje)) {
             EXPECT_TRUE(mensaje.startsWith("Aviso al operador...: ")) << texto.toStdString() << " " << df << ": "
                                                                      << mensaje.toStdString();
-        else
+        } else {
             mensaje.clear();
+        }
         EXPECT_TRUE(TomoImporte(frm.TxtFields[i]->text(), mensaje, t)) << df;
     }
     QStringList textos;

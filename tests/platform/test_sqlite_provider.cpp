@@ -604,7 +604,9 @@ TEST(SqliteLiteralTest, AWholeNumberIsAnIntegerExactlyWhereItsLiteralIs)
         const bool entero = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "integer") == 0;
         qint64 n = 0;
         EXPECT_EQ(LeidoComoEntero(lit, &n), entero) << lit;
-        if (entero) EXPECT_EQ(n, sqlite3_column_int64(st, 1)) << lit;
+        if (entero) {
+            EXPECT_EQ(n, sqlite3_column_int64(st, 1)) << lit;
+        }
         sqlite3_finalize(st);
     }
     sqlite3_close(m);

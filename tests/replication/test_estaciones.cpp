@@ -466,7 +466,9 @@ protected:
                 if (!niveles.contains(v)) niveles << v;
             std::sort(niveles.begin(), niveles.end());
             EXPECT_LE(niveles.size(), 2) << "an article raised twice";
-            if (niveles.size() == 2) EXPECT_NEAR(niveles[1], std::round(niveles[0] * 110) / 100, 0.005);
+            if (niveles.size() == 2) {
+                EXPECT_NEAR(niveles[1], std::round(niveles[0] * 110) / 100, 0.005);
+            }
             if (c && !c->eof()) {
                 EXPECT_EQ(c->value(0).toInt(), subidos);
                 // Finished exactly when every article landed (a run cut before it counted its
@@ -675,16 +677,21 @@ TEST_F(DosEnUnArticulo, TheSameFieldOnBothStationsIsAskedOnceAndTheAnswerStandsE
                 const int preguntaA = v.a.Con("caja Cambio en otra estación"), preguntaB = v.b.Con("caja Cambio en otra estación");
                 ASSERT_EQ(preguntaA + preguntaB, 1) << donde;
                 EXPECT_EQ(v.a.Cifra("cajas") + v.b.Cifra("cajas"), 1) << donde;
-                if (orden == PrimeroA) EXPECT_EQ(preguntaB, 1) << donde;
-                if (orden == PrimeroB) EXPECT_EQ(preguntaA, 1) << donde;
+                if (orden == PrimeroA) {
+                    EXPECT_EQ(preguntaB, 1) << donde;
+                }
+                if (orden == PrimeroB) {
+                    EXPECT_EQ(preguntaA, 1) << donde;
+                }
                 // The one asked names the field, the other station's value and its own.
                 const Salida& preguntada = preguntaA ? v.a : v.b;
                 const Lado& suyo = preguntaA ? a : b;
                 const Lado& otro = preguntaA ? b : a;
                 for (const QString& l : preguntada.lineas)
-                    if (l.startsWith("caja Cambio en otra estación"))
+                    if (l.startsWith("caja Cambio en otra estación")) {
                         EXPECT_TRUE(l.contains(QString::fromUtf8(caso.nombre)) && l.contains(otro.texto) && l.contains(suyo.texto))
                             << l.toStdString();
+                    }
                 const Lado& queda = respuesta.isEmpty() ? suyo : otro;
                 for (const QString& f : Archivos())
                     EXPECT_EQ(Filas(f, v.codigo, QString::fromLatin1(queda.condicion)), 1) << f.toStdString() << " " << donde;
@@ -733,8 +740,12 @@ TEST_F(DosEnUnArticulo, AGroupRowOfTheRetailListsKeepsOrAsksAndEveryListAgreesEv
             // One station asked, about every column of the row the other wrote; no other box.
             ASSERT_TRUE((preguntaA > 0) != (preguntaB > 0)) << donde;
             EXPECT_EQ(v.a.Cifra("cajas") + v.b.Cifra("cajas"), preguntaA + preguntaB) << donde;
-            if (orden == PrimeroA) EXPECT_GT(preguntaB, 0) << donde;
-            if (orden == PrimeroB) EXPECT_GT(preguntaA, 0) << donde;
+            if (orden == PrimeroA) {
+                EXPECT_GT(preguntaB, 0) << donde;
+            }
+            if (orden == PrimeroB) {
+                EXPECT_GT(preguntaA, 0) << donde;
+            }
             const Lado& suyo = preguntaA ? venta : otraVenta;
             const Lado& otro = preguntaA ? otraVenta : venta;
             const Salida& preguntada = preguntaA ? v.a : v.b;

@@ -2092,12 +2092,14 @@ TEST_F(Replicacion, IndexColumnsGoByAnUpdateOfTheirOwnAndTheHistoryRecordsEachCh
                       c.historia);
             // What it records is the row as it ends.
             const QString registro = "SELECT IDARTICULO || ':' || CAST(PRECIO4 AS INTEGER) FROM %1 WHERE IDARTICULO = '%2'";
-            if (c.historia)
+            if (c.historia) {
                 EXPECT_EQ(Valor(d, registro.arg("V_MV_PRECIOSHIS", c.articulo)).toString().toStdString(),
                           db->scalar(registro.arg("V_MA_PRECIOS", c.articulo)).toString().toStdString());
-            if (d == "TPV2")
+            }
+            if (d == "TPV2") {
                 EXPECT_EQ(Valor(d, QStringLiteral("SELECT COUNT(*) FROM toques WHERE IDARTICULO = '%1' COLLATE NOCASE").arg(c.articulo)).toInt(),
                           c.toques);
+            }
         }
     }
     EXPECT_EQ(Pendientes(), 0);

@@ -301,8 +301,9 @@ TEST_F(ManosDemo, ADraftPriceAnotherStationStagedSinceTheSheetShowedItIsAskedFir
         EXPECT_TRUE(cajas[0].contains(ModFormato::FmtNumero(1000)) && cajas[0].contains(ModFormato::FmtNumero(1100.5)))
             << cajas[0].toStdString();
         const double precio = respuesta == MsgBoxResult::No ? 1000 : 1100.5;
-        if (respuesta == MsgBoxResult::No)
+        if (respuesta == MsgBoxResult::No) {
             EXPECT_EQ(Celda(4, "Mayorista"), f->TextoCelda("Mayorista", EnPantalla("1000.00")));
+        }
         for (const QString& base : {QString(), QStringLiteral("TPV1")}) {
             SCOPED_TRACE(base.toStdString());
             auto valor = [&](const QString& sql) { return base.isEmpty() ? db->scalar(sql) : Destino(base, sql); };

@@ -261,7 +261,6 @@ void ArticuloSuper::CalculaUtilidadGrid()
             DecimalesMarkup = DecimalesArticulos;
     }
     const int decPrecio = int(DecimalesArticulos), decMarkup = int(DecimalesMarkup);
-    const ExtUtil& u = gExtUtil();
     StepRunner pasos([](const ProgramError& e) { return trata(e); });
     int c = -1, m = -1, iva = -1;
     Currency costo;

@@ -700,10 +700,11 @@ TEST_F(AltaImportes, EveryAmountFieldStoresWhatItShowsOrRefuses)
             MuestraArticulo(w, false);
             for (int i : campos) {
                 QString mensaje;
-                if (!TecleaImporte(Campo(w, i), texto, mensaje))
+                if (!TecleaImporte(Campo(w, i), texto, mensaje)) {
                     EXPECT_TRUE(mensaje.startsWith("Aviso al operador...: ")) << t << " " << i << ": " << mensaje.toStdString();
-                else
+                } else {
                     mensaje.clear();
+                }
                 EXPECT_TRUE(TomoImporte(Campo(w, i)->text(), mensaje, tabla)) << i;
             }
             for (int i : campos)

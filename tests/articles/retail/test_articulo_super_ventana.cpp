@@ -524,7 +524,9 @@ TEST_F(ArticuloSuperVentana, ASaveWhoseCommitTheDiskFailsIsToldAsTheFileHoldsIt)
                 EXPECT_EQ(ahora, guardada) << f.arma << i;
             }
             EXPECT_EQ(trasReinicio(), guardada) << f.arma << i;
-            if (grabadas > 0) EXPECT_EQ(enPuntoVenta(), guardada) << f.arma << i;
+            if (grabadas > 0) {
+                EXPECT_EQ(enPuntoVenta(), guardada) << f.arma << i;
+            }
         }
         EXPECT_GE(grabadas, 1) << f.arma;
         EXPECT_GE(rechazadas, 3) << f.arma;

@@ -1210,9 +1210,10 @@ TEST_F(ArticuloStdVentana, EveryAmountFieldStoresWhatItShowsOrRefuses)
                           S(mostrado))
                     << t << " " << df.toStdString() << " at " << d.toStdString();
             // The sale list takes the cost the field shows.
-            if (df.compare(QLatin1String("Costo"), Qt::CaseInsensitive) == 0)
+            if (df.compare(QLatin1String("Costo"), Qt::CaseInsensitive) == 0) {
                 EXPECT_EQ(S(Currency::fromDouble(Valor("V_MA_PRECIOS", "COSTO", w + " AND TIPOLISTA = 'V'").toDouble())), S(mostrado))
                     << t << " list row";
+            }
         }
     }
 }

@@ -52,7 +52,9 @@ TEST_F(UtilVekLayoutTest, CadaTeclaEstaEnElTooltipDeSuBoton)
         int codigo = c.tecla;
         bar.KeyAnalisis(codigo);
         // A button the bar does not show (the sheet's, by default) takes no key.
-        if (!clics.isEmpty()) EXPECT_EQ(clics[0][0].toString().toStdString(), c.boton) << c.nombre;
+        if (!clics.isEmpty()) {
+            EXPECT_EQ(clics[0][0].toString().toStdString(), c.boton) << c.nombre;
+        }
         const QString tip = bar.Item(bar.FindItem(QString::fromLatin1(c.boton))).ToolTip;
         EXPECT_TRUE(tip.contains(QString::fromLatin1("(") + c.nombre + ")")) << c.nombre << " " << tip.toStdString();
     }
