@@ -772,7 +772,7 @@ void frmAcceso::Label8_Click()
 
 QString frmAcceso::RutaBases()
 {
-    return Paths::FindFileNoCase(Paths::CarpetaPrograma(), QStringLiteral("BASES.TXT"));
+    return Paths::FindFileNoCase(Paths::CarpetaConfiguracion(), QStringLiteral("BASES.TXT"));
 }
 
 void frmAcceso::llenarlist()

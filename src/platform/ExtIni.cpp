@@ -211,7 +211,11 @@ QString ExtIni::RutaArchivo(const QString& archivo, bool* existe)
 {
     const QString native = Paths::NativePath(archivo.trimmed());
     const QFileInfo fi(native);
-    const QString dir = native.contains(QDir::separator()) ? fi.path() : Paths::CarpetaPrograma();
+    // A file named alone is the program's: its settings in the configuration folder, the rest in
+    // the program folder.
+    const QString dir = native.contains(QDir::separator()) ? fi.path()
+                        : Paths::EsArchivoConfiguracion(fi.fileName()) ? Paths::CarpetaConfiguracion()
+                                                                        : Paths::CarpetaPrograma();
     return Paths::FindFileNoCase(dir, fi.fileName(), existe);
 }
 

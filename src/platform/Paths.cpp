@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -43,6 +45,55 @@ static QString carpetaPrograma(bool crear)
 QString CarpetaPrograma()
 {
     return carpetaPrograma(true);
+}
+
+namespace {
+
+const char* const ArchivosConfiguracion[] = {"ZM400qt.INI", "BASES.TXT"};
+
+// The settings files an earlier version kept in the data folder, moved to the configuration
+// folder (each one only where the configuration folder has none of its own). A file that cannot
+// be moved is copied: it is read from its new place all the same.
+void TraeConfiguracionAnterior(const QString& datos, const QString& configuracion)
+{
+    for (const char* nombre : ArchivosConfiguracion) {
+        bool nuevo = false, viejo = false;
+        FindFileNoCase(configuracion, QString::fromLatin1(nombre), &nuevo);
+        if (nuevo) continue;
+        const QString anterior = FindFileNoCase(datos, QString::fromLatin1(nombre), &viejo);
+        if (!viejo) continue;
+        const QString destino = QDir(configuracion).filePath(QFileInfo(anterior).fileName());
+        if (!QFile::rename(anterior, destino)) QFile::copy(anterior, destino);
+        OlvidaListados();
+    }
+}
+
+} // namespace
+
+QString CarpetaConfiguracion()
+{
+    const QString configured = qEnvironmentVariable("TARVEL_PROGRAM_DIR").trimmed();
+    if (!configured.isEmpty()) return withoutFinalSeparator(NativePath(configured));
+    QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    if (config.isEmpty()) config = QDir::homePath() + QStringLiteral("/.config/Tarvel");
+    // Once a run (the sender's thread asks too): the folder is made and what an earlier version
+    // left in the data folder comes.
+    static QMutex candado;
+    static QString hecha;
+    const QMutexLocker bloqueo(&candado);
+    if (hecha != config) {
+        if (!QFileInfo(config).isDir()) QDir().mkpath(config);
+        TraeConfiguracionAnterior(carpetaPrograma(false), config);
+        hecha = config;
+    }
+    return QDir::toNativeSeparators(config);
+}
+
+bool EsArchivoConfiguracion(const QString& name)
+{
+    for (const char* nombre : ArchivosConfiguracion)
+        if (name.compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0) return true;
+    return false;
 }
 
 namespace {

@@ -17,6 +17,13 @@ QString NativePath(const QString& text);
 // else the user's data folder (created; ~/.local/share/Tarvel on Linux). An installed program
 // cannot write beside itself.
 QString CarpetaPrograma();
+// The folder of the station's settings (ZM400qt.INI, BASES.TXT), without a final separator: the
+// folder TARVEL_PROGRAM_DIR names when set; else the user's configuration folder (created;
+// $XDG_CONFIG_HOME/Tarvel, ~/.config/Tarvel unless told). A settings file an earlier version kept
+// in the data folder is moved here the first time the folder is asked for, so an upgrade keeps it.
+QString CarpetaConfiguracion();
+// True for the name of a settings file (without regard to case).
+bool EsArchivoConfiguracion(const QString& name);
 // The folders where what the installation provides (lookup definitions, styles, icons, reports)
 // is read, in order: the program folder (the user's copy), beside the executable, the installed
 // data folder (<prefix>/share/tarvel). Only the program folder when TARVEL_PROGRAM_DIR is set.

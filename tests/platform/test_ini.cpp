@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -230,6 +231,48 @@ TEST(ExtIni, SharedListingSeesWhatChangesTheFile)
         EXPECT_EQ(lee(), QString::fromLatin1(p.esperado)) << (p.nombre ? p.nombre : "no file");
         EXPECT_EQ(lee(), QString::fromLatin1(p.esperado)) << "again within the chain";
     }
+}
+
+// The station's settings live in the user's configuration folder; what an earlier version kept in
+// the data folder comes there at the first reading, once, and a settings file the configuration
+// folder already has stands.
+TEST(ExtIni, SettingsLiveInTheConfigurationFolderAndAnEarlierVersionsComeThereOnce)
+{
+    QTemporaryDir casa;
+    const QByteArray antes = qgetenv("TARVEL_PROGRAM_DIR");
+    qunsetenv("TARVEL_PROGRAM_DIR");
+    qputenv("XDG_DATA_HOME", QDir(casa.path()).filePath("datos").toUtf8());
+    qputenv("XDG_CONFIG_HOME", QDir(casa.path()).filePath("config").toUtf8());
+    const QString datos = Paths::CarpetaPrograma();
+    const QString config = QDir(casa.path()).filePath("config/" + QCoreApplication::applicationName());
+    auto escribe = [](const QString& ruta, const QByteArray& texto) {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texto);
+    };
+    escribe(QDir(datos).filePath("zm400qt.ini"), "[Conexiones]\r\nDriverODBC=Viejo\r\n");
+    escribe(QDir(datos).filePath("BASES.TXT"), "vieja");
+    escribe(QDir(datos).filePath("ComandosI.txt"), "de trabajo");
+    QDir().mkpath(config);
+    escribe(QDir(config).filePath("BASES.TXT"), "nueva");
+
+    EXPECT_EQ(Paths::CarpetaConfiguracion(), QDir::toNativeSeparators(config));
+    EXPECT_EQ(ExtIni().LeeIni("ZM400qt.INI", "Conexiones", "DriverODBC"), "Viejo");
+    EXPECT_TRUE(QFileInfo::exists(QDir(config).filePath("zm400qt.ini")));
+    EXPECT_FALSE(QFileInfo::exists(QDir(datos).filePath("zm400qt.ini"))) << "read from the old place once";
+    // The configuration folder's own list stands; the old one is left where it was.
+    QFile bases(QDir(config).filePath("BASES.TXT"));
+    ASSERT_TRUE(bases.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bases.readAll(), QByteArray("nueva"));
+    EXPECT_TRUE(QFileInfo::exists(QDir(datos).filePath("BASES.TXT")));
+    // What is not a setting stays in the data folder.
+    EXPECT_TRUE(QFileInfo::exists(QDir(datos).filePath("ComandosI.txt")));
+    // A write goes to the new place.
+    EXPECT_TRUE(ExtIni().GrabaIni("ZM400qt.INI", "Conexiones", "DriverODBC", "Nuevo"));
+    EXPECT_EQ(ExtIni().LeeIni(QDir(config).filePath("zm400qt.ini"), "Conexiones", "DriverODBC"), "Nuevo");
+    EXPECT_FALSE(QFileInfo::exists(QDir(datos).filePath("zm400qt.ini")));
+    qputenv("TARVEL_PROGRAM_DIR", antes);
+    if (antes.isEmpty()) qunsetenv("TARVEL_PROGRAM_DIR");
 }
 
 } // namespace test_ini

@@ -85,7 +85,7 @@ QString RutaIni(const QString& archivo, bool* existe)
     const QString a = archivo.trimmed();
     if (a.isEmpty()) return QString();
     if (a.contains(QLatin1Char('/')) || a.contains(QLatin1Char('\\'))) return a;
-    return Paths::FindFileNoCase(Paths::CarpetaPrograma(), a, existe);
+    return ExtIni::RutaArchivo(a, existe);
 }
 
 QString LeeIni(const QString& archivo, const QString& seccion, const QString& clave, const QString& porDefecto)
