@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
-#include <QRegularExpression>
 #include <QTableView>
 
 #include "Dll_Display.h"
@@ -145,8 +144,6 @@ bool EscribeGrillaExcel(const QAbstractItemModel* Modelo, const QString& Archivo
             celda.ComoTexto = texto;
             if (fecha)
                 h.FormatoColumna[k] = QStringLiteral("dd/mm/yyyy");
-            else if (tipos[k - 1] == LibroExcel::Importe)
-                celda.Formato = LibroExcel::FormatoImporte();
         }
         if (r % 200 == 0 &&
             d.CartelMostrar(cancelado, QStringLiteral("Exportando a Excel"), QStringLiteral("Espere Por Favor"),
@@ -157,27 +154,22 @@ bool EscribeGrillaExcel(const QAbstractItemModel* Modelo, const QString& Archivo
             return false;
         }
     }
+    // A click on "Cancelar" during the last rows is told by one more look.
+    const bool alFinal = d.CartelMostrar(cancelado);
     d.CartelCerrar();
-    h.FilasFijas = h.FilaEncabezado;
-    static const QRegularExpression conDecimales(QStringLiteral("^-?[0-9]+\\.[0-9]+$"));
-    for (int k = 1; k <= m; ++k) {
-        if (k - 1 < AnchosPixeles.size())
-            h.AnchoColumna[k] = LibroExcel::AnchoEnCaracteres(AnchosPixeles[k - 1]);
-        if (h.FormatoColumna.contains(k))
-            continue;
-        // One format for the column's numbers: whole ones beside ones with decimals would show
-        // "21" beside "10,50".
-        bool decimales = tipos[k - 1] == LibroExcel::Importe;
-        for (int r = 0; r < filas && !decimales; ++r) {
-            const auto it = h.Celdas.constFind(h.FilaEncabezado + 1 + r);
-            if (it == h.Celdas.cend() || !it->contains(k))
-                continue;
-            const LibroExcel::Celda& c = it->value(k);
-            decimales = !c.ComoTexto && conDecimales.match(c.Valor).hasMatch();
-        }
-        if (decimales)
-            h.FormatoColumna[k] = LibroExcel::FormatoImporte();
+    if (alFinal) {
+        if (Cancelado)
+            *Cancelado = true;
+        return false;
     }
+    h.FilasFijas = h.FilaEncabezado;
+    for (int k = 1; k <= m && k - 1 < AnchosPixeles.size(); ++k)
+        h.AnchoColumna[k] = LibroExcel::AnchoEnCaracteres(AnchosPixeles[k - 1]);
+    LibroExcel::FormatosPorDecimales(h);
+    // An amount column whose numbers are all whole shows them as amounts still.
+    for (int k = 1; k <= m; ++k)
+        if (tipos[k - 1] == LibroExcel::Importe && !h.FormatoColumna.contains(k))
+            h.FormatoColumna[k] = LibroExcel::FormatoDecimales(0);
     return LibroExcel::Escribe(h, Archivo);
 }
 

@@ -7,13 +7,14 @@
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
 #include <clocale>
+#include <cstdio>
 #include <locale.h>
 
-#include "CfgMasUsadas.h"
 #include "Currency.h"
 #include "ModFormato.h"
 #include "ExtUtil.h"
@@ -31,12 +32,26 @@ Celda& Hoja::En(int fila, int columna)
 
 QString Hoja::Texto(int fila, int columna) const { return Celdas.value(fila).value(columna).Valor; }
 
-QString FormatoImporte()
+QString FormatoDecimales(int d)
 {
-    bool ok = false;
-    int d = ModCfgMasUsadas::gCantidadDecimales.trimmed().toInt(&ok);
-    if (!ok || d < 0 || d > 10) d = 2;
+    d = qBound(0, d, 10);
     return d == 0 ? QStringLiteral("#,##0") : QStringLiteral("#,##0.") + QString(d, QLatin1Char('0'));
+}
+
+void FormatosPorDecimales(Hoja& h)
+{
+    static const QRegularExpression conDecimales(QStringLiteral("^-?[0-9]+\\.([0-9]+)$"));
+    QMap<int, int> decimales;
+    for (auto fila = h.Celdas.cbegin(); fila != h.Celdas.cend(); ++fila) {
+        if (fila.key() <= h.FilaEncabezado) continue;
+        for (auto it = fila.value().cbegin(); it != fila.value().cend(); ++it) {
+            const Celda& c = it.value();
+            if (c.ComoTexto || !c.Formato.isEmpty() || h.FormatoColumna.contains(it.key())) continue;
+            const QRegularExpressionMatch m = conDecimales.match(c.Valor);
+            if (m.hasMatch()) decimales[it.key()] = qMax(decimales.value(it.key()), int(m.capturedLength(1)));
+        }
+    }
+    for (auto it = decimales.cbegin(); it != decimales.cend(); ++it) h.FormatoColumna[it.key()] = FormatoDecimales(it.value());
 }
 
 int RgbPaleta(int indice)
@@ -292,10 +307,12 @@ double AnchoEnCaracteres(int pixeles)
     return std::max(1.0, (pixeles - 5) / 7.0);
 }
 
-bool Escribe(const Hoja& h, const QString& Archivo)
+namespace {
+
+bool EscribeEn(const Hoja& h, const QString& Archivo)
 {
     const NumerosEnFormaC formaC;
-    const QByteArray ruta = QFile::encodeName(Paths::NativePath(Archivo));
+    const QByteArray ruta = QFile::encodeName(Archivo);
     lxw_workbook_options opciones = {};
     opciones.tmpdir = nullptr;
     lxw_workbook* libro = workbook_new_opt(ruta.constData(), &opciones);
@@ -303,7 +320,6 @@ bool Escribe(const Hoja& h, const QString& Archivo)
     lxw_worksheet* hoja = workbook_add_worksheet(libro, "Hoja1");
     workbook_add_worksheet(libro, "Hoja2");
     Formatos formatos(libro);
-    const QString importe = FormatoImporte();
     bool ok = hoja != nullptr;
 
     for (int c = 1; ok && c <= h.Columnas; ++c) {
@@ -329,9 +345,12 @@ bool Escribe(const Hoja& h, const QString& Archivo)
             case Tipo::Numero:
                 e = worksheet_write_number(hoja, r, k, n, formatos.De(c, propio));
                 break;
-            case Tipo::Importe:
-                e = worksheet_write_number(hoja, r, k, n, formatos.De(c, propio.isEmpty() ? importe : propio));
+            case Tipo::Importe: {
+                // Without a format, as many decimals as it shows.
+                const int decimales = int(c.Valor.size() - c.Valor.indexOf(QLatin1Char('.')) - 1);
+                e = worksheet_write_number(hoja, r, k, n, formatos.De(c, propio.isEmpty() ? FormatoDecimales(decimales) : propio));
                 break;
+            }
             case Tipo::Fecha: {
                 lxw_datetime dt = {d.year(), d.month(), d.day(), 0, 0, 0.0};
                 e = worksheet_write_datetime(hoja, r, k, &dt,
@@ -351,6 +370,31 @@ bool Escribe(const Hoja& h, const QString& Archivo)
     }
     const lxw_error cierre = workbook_close(libro);
     return ok && cierre == LXW_NO_ERROR;
+}
+
+} // namespace
+
+bool Escribe(const Hoja& h, const QString& Archivo)
+{
+    // The workbook is written beside its place under a name of its own and takes the place's name
+    // only when whole: a failed write leaves no half file, and the file there stays as it was.
+    const QString destino = Paths::NativePath(Archivo);
+    QString parcial;
+    {
+        QTemporaryFile reserva(destino + QStringLiteral(".XXXXXX.part"));
+        reserva.setAutoRemove(false);
+        if (!reserva.open()) return false;
+        parcial = reserva.fileName();
+    }
+    // A workbook for the operator's own use: read and written by its user, read by the others.
+    const bool escrito = EscribeEn(h, parcial) &&
+                         QFile::setPermissions(parcial, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                            QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    if (!escrito || std::rename(QFile::encodeName(parcial).constData(), QFile::encodeName(destino).constData()) != 0) {
+        QFile::remove(parcial);
+        return false;
+    }
+    return true;
 }
 
 } // namespace LibroExcel

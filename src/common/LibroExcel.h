@@ -7,7 +7,7 @@
 // A spreadsheet workbook (.xlsx, written with libxlsxwriter) holding one sheet of cells and a second
 // empty sheet, as a new workbook of the spreadsheet has. Each cell's text is stored as the
 // spreadsheet stores typed input: a plain decimal number ("12.5", "-3") as a number, amounts with the
-// configured decimals; a "yyyy/mm/dd" date as a date; anything else as text (a code with leading
+// decimals they show; a "yyyy/mm/dd" date as a date; anything else as text (a code with leading
 // zeros stays text). A cell marked as text is stored as text whatever it holds.
 namespace LibroExcel {
 
@@ -43,9 +43,12 @@ struct Hoja {
     QString Texto(int fila, int columna) const;
 };
 
-// The number format of amounts: thousands grouped, the configured decimals (CantidadDecimales; 2
-// when none is configured).
-QString FormatoImporte();
+// The number format of amounts with d decimals ("#,##0" for none, at most 10).
+QString FormatoDecimales(int d);
+// Each column below the header that holds a number with decimals, and has no format of its own,
+// gets the amounts' format with the most decimals its numbers show: "1,2345" is not shown as 1,23,
+// nor a whole number as "21" beside "10,50".
+void FormatosPorDecimales(Hoja& Hoja);
 // The palette colour as 0xRRGGBB (-1 for an index the export does not use), and a colour value
 // (red in the low byte) as 0xRRGGBB.
 int RgbPaleta(int indice);

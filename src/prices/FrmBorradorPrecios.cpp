@@ -369,11 +369,13 @@ void FrmBorradorPrecios::cmdExportar_Click()
         if (elegido.isEmpty()) return;
         const QString ruta = PlanillaComandos::NombreArchivoXls(elegido);
         KxFlexGrid* g = KxDbGrid1->MsFlexGrid;
-        if (!PlanillaComandos::ExportaGrillaHtml(ruta, *g, windowTitle())) return;
-        // The writer passes over every cell: the current cell ends on the last one.
-        if (g->Rows() > 1 && g->Cols() > 0) {
-            g->setRow(g->Rows() - 1);
-            g->setCol(g->Cols() - 1);
+        const PlanillaComandos::ExportacionHtml hecho = PlanillaComandos::ExportaGrillaHtml(ruta, *g, windowTitle());
+        if (hecho == PlanillaComandos::ExportacionHtml::Cancelada) return;
+        // A file that could not be written is told, as the sheet tells it.
+        if (hecho == PlanillaComandos::ExportacionHtml::NoEscrita) {
+            MsgBox(QStringLiteral("No se pudo crear la planilla: ") + ruta, MsgBoxStyle::Exclamation,
+                   QStringLiteral("Atención"));
+            return;
         }
         if (MsgBox(QStringLiteral("Se ha creado la planilla: ") + ruta + CRLF + QStringLiteral("-Desea abrirla ahora?"),
                    MsgBoxStyle::Question | MsgBoxStyle::YesNo, QStringLiteral("Atención")) == MsgBoxResult::Yes) {

@@ -474,14 +474,11 @@ void Frm_PlanillaEdt::CmdExcel_Click()
     const QString elegido = Operator().saveFileName(pedido);
     if (elegido.isEmpty()) return;
     const QString ruta = PlanillaComandos::NombreArchivoXls(elegido);
-    if (!PlanillaComandos::ExportaGrillaHtml(ruta, *GrillaPlanilla, windowTitle())) {
+    const PlanillaComandos::ExportacionHtml hecho = PlanillaComandos::ExportaGrillaHtml(ruta, *GrillaPlanilla, windowTitle());
+    if (hecho == PlanillaComandos::ExportacionHtml::Cancelada) return;
+    if (hecho == PlanillaComandos::ExportacionHtml::NoEscrita) {
         MsgBox(QStringLiteral("No se pudo crear la planilla: ") + ruta, MsgBoxStyle::Exclamation, QStringLiteral("Atención"));
         return;
-    }
-    // The writer passes over every cell: the current cell ends on the last one.
-    if (GrillaPlanilla->Rows() > 1 && GrillaPlanilla->Cols() > 0) {
-        GrillaPlanilla->setRow(GrillaPlanilla->Rows() - 1);
-        GrillaPlanilla->setCol(GrillaPlanilla->Cols() - 1);
     }
     if (MsgBox(QStringLiteral("Se ha creado la planilla: ") + ruta + CRLF + QStringLiteral("-Desea abrirla ahora?"),
                MsgBoxStyle::Question | MsgBoxStyle::YesNo, QStringLiteral("Atención")) == MsgBoxResult::Yes) {

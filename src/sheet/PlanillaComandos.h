@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class KxFlexGrid;
 
 // The sheet commands' rules that need no window: the catalogue uploader's command line, the
@@ -28,15 +30,24 @@ QString EscapaHtml(const QString& texto);
 QString NombreArchivoXls(const QString& ruta);
 // A column of codes (its title "IdArticulo", or one that says "Código"): its cells are written as text.
 bool EsColumnaCodigo(const QString& titulo);
+// The attributes of a data cell's tag: a code (or a text the spreadsheets would take for a number,
+// such as a leading zero) marked as text for both spreadsheets (mso-number-format '\@' and sdnum
+// "@"); a number or a date its value in the C form (sdval) and its shown format (sdnum); "" for
+// other texts.
+QString MarcaCeldaHtml(const QString& texto, bool codigo);
 // The lines of the export of the grid (every row and column, row 0 the titles) under the heading;
-// the cells of code columns marked as text (mso-number-format '\@', which the spreadsheets read).
-QStringList LineasHtml(const KxFlexGrid& grilla, const QString& titulo);
+// the code page named in a head element. Sigue is asked before each data row (the row and the
+// count): false stops the export, which then gives no lines.
+QStringList LineasHtml(const KxFlexGrid& grilla, const QString& titulo,
+                       const std::function<bool(int, int)>& Sigue = {});
 // The file's bytes: the lines ended by CR LF, in the workstation code page; a character the code
 // page cannot hold is written as a numeric character reference.
 QByteArray BytesHtml(const QStringList& lineas);
-// Writes the export of the grid to the path (created anew or replaced whole). False when the file
-// could not be written (nothing is then left half-written).
-bool ExportaGrillaHtml(const QString& ruta, const KxFlexGrid& grilla, const QString& titulo);
+// Writes the export of the grid to the path (created anew or replaced whole) under the progress
+// notice "Exportando a Excel", which the operator may cancel. A cancelled or failed export leaves
+// the path as it was. The grid's current cell stays where it is.
+enum class ExportacionHtml { Escrita, Cancelada, NoEscrita };
+ExportacionHtml ExportaGrillaHtml(const QString& ruta, const KxFlexGrid& grilla, const QString& titulo);
 
 // ---- deletion of an article -------------------------------------------------------------------------
 // The four deletions, in order: unit equivalences, draft rows, price rows, the article.

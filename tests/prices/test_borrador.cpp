@@ -617,6 +617,9 @@ TEST_F(Borrador, ExportWritesTheReviewAsAnHtmlTable)
     ExtSistema::SetShellHook([](const ExtSistema::ShellRequest&) { return true; });
     const QString carpeta = QDir(db.dir()).filePath("a.b");
     QDir().mkpath(carpeta);
+    Grilla().setRow(1);
+    Grilla().setCol(2);
+    const int filaAntes = Grilla().Row(), columnaAntes = Grilla().Col();
     TestOperator().answerSaveFile(carpeta + "/revision.txt").answerMsgBox(MsgBoxResult::No);
     f.cmdExportar_Click();
     const QString ruta = carpeta + "/revision.xls";
@@ -625,13 +628,14 @@ TEST_F(Borrador, ExportWritesTheReviewAsAnHtmlTable)
     ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
     const QStringList lineas = Win1252::Decode(archivo.readAll()).split("\r\n");
     ASSERT_GE(lineas.size(), 16);
-    EXPECT_EQ(lineas.mid(0, 4), QStringList({"<html>", "", "</head>", ""}));
-    EXPECT_EQ(lineas[6], QString::fromUtf8("<H1 ALIGN = CENTER>Revisión del Borrador de Precios</H1>"));
+    EXPECT_EQ(lineas.mid(0, 5), QStringList({"<html>", "<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">",
+                                             "", "</head>", ""}));
+    EXPECT_EQ(lineas[7], QString::fromUtf8("<H1 ALIGN = CENTER>Revisión del Borrador de Precios</H1>"));
     const QString relleno = "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;";
-    EXPECT_EQ(lineas[13], "<TH bgcolor = \"yellow\">" + relleno + "IDARTICULO" + relleno);
+    EXPECT_EQ(lineas[14], "<TH bgcolor = \"yellow\">" + relleno + "IDARTICULO" + relleno);
     // Header lines: one per grid column; then one line per data row.
     const int cols = Grilla().Cols();
-    const int primeraFila = 12 + cols;
+    const int primeraFila = 13 + cols;
     QStringList filas;
     for (int i = primeraFila; i < lineas.size() && lineas[i].startsWith("<TR> "); ++i) filas << lineas[i];
     ASSERT_EQ(filas.size(), 3);
@@ -639,14 +643,15 @@ TEST_F(Borrador, ExportWritesTheReviewAsAnHtmlTable)
     static const QRegularExpression celda(QStringLiteral("<TD[^>]*>"));
     const QStringList celdas = filas[0].mid(5).split(celda).mid(1);
     ASSERT_EQ(celdas.size(), cols);
-    EXPECT_TRUE(filas[0].contains("<TD style=\"mso-number-format:'\\@'\">A1<TD>")) << filas[0].toStdString();
+    EXPECT_TRUE(filas[0].contains("<TD style=\"mso-number-format:'\\@'\" sdnum=\"1033;0;@\">A1<TD>")) << filas[0].toStdString();
     EXPECT_EQ(celdas[1], "A1");
     EXPECT_EQ(celdas[2], "Yerba");
     // A3 has no value for the first list: an empty cell.
     EXPECT_EQ(filas[2].mid(5).split(celda).mid(1).value(Col("L1 - Lista 1")), "&nbsp");
     EXPECT_EQ(lineas.mid(primeraFila + 3, 3), QStringList({"</TABLE>", "</BODY>", "</HTML>"}));
-    // The current cell ends on the last one.
-    EXPECT_EQ(Grilla().Row(), Grilla().Rows() - 1);
+    // The operator's current cell stays where it was.
+    EXPECT_EQ(Grilla().Row(), filaAntes);
+    EXPECT_EQ(Grilla().Col(), columnaAntes);
 }
 
 TEST_F(Borrador, SalePricesOpenForTheLinesArticle)

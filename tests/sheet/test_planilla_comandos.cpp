@@ -13,6 +13,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@
 #include "ConexionesRemotas.h"
 #include "DB_Dll.h"
 #include "Dll_Display.h"
+#include "ExportarDbGridExcel.h"
 #include "ExtSistema.h"
 #include "ExtUtil.h"
 #include "articles/window/FormularioArticulo.h"
@@ -35,7 +37,10 @@
 #include "Frm_PlanillaEdt.h"
 #include "KxDbGrid.h"
 #include "KxFlexGrid.h"
+#include "HojaLibreOffice.h"
 #include "LeeLibroExcel.h"
+#include "Lbf_CtrlDisplay.h"
+#include "ModFormato.h"
 #include "articles/window/ModAbrirArticulo.h"
 #include "ModConfiguracion.h"
 #include "ModGlobal.h"
@@ -557,6 +562,55 @@ TEST_F(ComandosDb, TheGridsExportPreviewsAndWritesCodesAsTextAndAmountsAsNumbers
     EXPECT_GT(medidas, 5);
 }
 
+// The workbook, opened in the desktop's spreadsheet under the operator's locale: each cell shows what
+// the grid showed (a cost with all its decimals, the barcode with its leading zero) and holds it as
+// a number or a text as the grid's column is.
+TEST_F(ComandosDb, TheDesktopsSpreadsheetShowsTheGridsWorkbookAsTheGridShowsIt)
+{
+    db.exec("UPDATE V_MA_ARTICULOS SET CODIGOBARRA = '0779123456789', COSTO = 1.2345 WHERE IDARTICULO = 'A1'");
+    auto f = Abre();
+    const QString archivo = programa.filePath("hoja.xlsx");
+    TestOperator().answerSaveFile(archivo);
+    ASSERT_FALSE(ExportarDbGridExcel(static_cast<const QTableView*>(f->KxDbGrid1->MsFlexGrid), false).isEmpty());
+    const KxFlexGrid* grilla = f->KxDbGrid1->MsFlexGrid;
+    const QAbstractItemModel* modelo = grilla->model();
+    int filaGrilla = -1;
+    QMap<QString, int> columnasGrilla;
+    for (int c = 0; c < modelo->columnCount(); ++c) columnasGrilla[modelo->headerData(c, Qt::Horizontal).toString()] = c;
+    for (int r = 0; r < modelo->rowCount(); ++r)
+        if (modelo->index(r, columnasGrilla.value("Código")).data().toString().trimmed() == "A1") filaGrilla = r;
+    ASSERT_GE(filaGrilla, 0);
+    QString error;
+    const HojaLeida h = LeeConLibreOffice(archivo, &error);
+    ASSERT_FALSE(h.isEmpty()) << error.toStdString();
+    int fila = -1;
+    for (int r = 1; r < h.size(); ++r)
+        if (!h[r].isEmpty() && h[r][0].texto == "A1") fila = r;
+    ASSERT_GT(fila, 0);
+    int vistos = 0;
+    for (int k = 0; k < h[0].size(); ++k) {
+        const QString titulo = h[0][k].texto;
+        const QString enGrilla = modelo->index(filaGrilla, columnasGrilla.value(titulo, -1)).data().toString().trimmed();
+        const CeldaLeida c = h[fila].value(k);
+        if (titulo == "Costo") {
+            ++vistos;
+            EXPECT_EQ(c.tipo, "float");
+            EXPECT_EQ(c.valor, "1.2345");
+            EXPECT_EQ(c.texto, enGrilla) << "all four decimals";
+            EXPECT_EQ(enGrilla, ModFormato::FmtMoneda(Currency::fromString("1.2345"), 4));
+        } else if (titulo == "Código de Barras") {
+            ++vistos;
+            EXPECT_EQ(c.tipo, "string");
+            EXPECT_EQ(c.texto, "0779123456789");
+        } else if (titulo == "Minorista" || titulo == "Impuestos") {
+            ++vistos;
+            EXPECT_EQ(c.tipo, "float") << titulo.toStdString();
+            EXPECT_EQ(c.texto, enGrilla) << titulo.toStdString();
+        }
+    }
+    EXPECT_EQ(vistos, 4);
+}
+
 // Siblings that are not installed: F3 and "Publicar Lista" each say so once, naming the program.
 TEST_F(ComandosDb, SiblingsNotInstalledAreToldOnceByName)
 {
@@ -732,6 +786,8 @@ TEST_F(ComandosDb, ExportWritesTheSheetAsAnEscapedHtmlTable)
         g->setTextMatrix(1, c, fila1[c]);
         g->setTextMatrix(2, c, fila2[c]);
     }
+    g->setRow(1);
+    g->setCol(2);
     QTemporaryDir salida;
     QDir(salida.path()).mkdir("a.b");
     const QString esperado = salida.filePath("a.b/lista.xls");
@@ -741,28 +797,32 @@ TEST_F(ComandosDb, ExportWritesTheSheetAsAnEscapedHtmlTable)
     ASSERT_EQ(pedidos.size(), 1u);
     EXPECT_EQ(pedidos[0].operacion, "open");
     EXPECT_EQ(pedidos[0].destino, esperado);
-    EXPECT_EQ(g->Row(), 2);
-    EXPECT_EQ(g->Col(), 4);
+    // The operator's cell stays where it was.
+    EXPECT_EQ(g->Row(), 1);
+    EXPECT_EQ(g->Col(), 2);
 
     QFile file(esperado);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    EXPECT_TRUE(bytes.contains("T\xe9 ")); // the workstation code page, not UTF-8
+    EXPECT_TRUE(bytes.contains("T\xe9 ")); // the workstation code page, not UTF-8, and named
     const QString texto = Win1252::Decode(bytes);
     QStringList lineas = texto.split("\r\n");
     ASSERT_EQ(lineas.takeLast(), "");
-    ASSERT_EQ(lineas.size(), 12 + 5 + 2 + 3);
-    EXPECT_EQ(lineas.mid(0, 4), QStringList({"<html>", "", "</head>", ""}));
-    EXPECT_EQ(lineas[6], "<H1 ALIGN = CENTER>" + f->windowTitle() + "</H1>");
-    EXPECT_EQ(lineas[12], "<TH bgcolor = \"yellow\">" + TextoCeldaHtml(6) + TextoCeldaHtml(6));
-    EXPECT_EQ(lineas[14], "<TH bgcolor = \"yellow\">" + TextoCeldaHtml(6) + "Costo" + TextoCeldaHtml(6));
-    // No path of the station in the file; the code column's cells are text to the spreadsheet.
-    EXPECT_EQ(lineas[4], "<body text=\"navy\">");
+    ASSERT_EQ(lineas.size(), 13 + 5 + 2 + 3);
+    EXPECT_EQ(lineas.mid(0, 5), QStringList({"<html>", "<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">",
+                                             "", "</head>", ""}));
+    EXPECT_EQ(lineas[7], "<H1 ALIGN = CENTER>" + f->windowTitle() + "</H1>");
+    EXPECT_EQ(lineas[13], "<TH bgcolor = \"yellow\">" + TextoCeldaHtml(6) + TextoCeldaHtml(6));
+    EXPECT_EQ(lineas[15], "<TH bgcolor = \"yellow\">" + TextoCeldaHtml(6) + "Costo" + TextoCeldaHtml(6));
+    // No path of the station in the file; the code column's cells are text to both spreadsheets,
+    // a number carries its value.
+    EXPECT_EQ(lineas[5], "<body text=\"navy\">");
     EXPECT_FALSE(texto.contains(programa.path())) << texto.toStdString();
-    const QString codigo = "<TD style=\"mso-number-format:'\\@'\">";
-    EXPECT_EQ(lineas[17], "<TR> <TD>&nbsp" + codigo + "A1<TD>10<TD>T\u00e9 &lt;verde&gt; &amp; O&#39;Neil<TD>1");
-    EXPECT_EQ(lineas[18], "<TR> <TD>&nbsp" + codigo + "B2<TD>&nbsp<TD>Caf\u00e9<TD>2");
-    EXPECT_EQ(lineas.mid(19), QStringList({"</TABLE>", "</BODY>", "</HTML>"}));
+    const QString codigo = "<TD style=\"mso-number-format:'\\@'\" sdnum=\"1033;0;@\">";
+    EXPECT_EQ(lineas[18], "<TR> <TD>&nbsp" + codigo + "A1<TD sdval=\"10\" sdnum=\"1033;0;0\">10<TD>T\u00e9 &lt;verde&gt; &amp; O&#39;Neil"
+                          "<TD sdval=\"1\" sdnum=\"1033;0;0\">1");
+    EXPECT_EQ(lineas[19], "<TR> <TD>&nbsp" + codigo + "B2<TD>&nbsp<TD>Caf\u00e9<TD sdval=\"2\" sdnum=\"1033;0;0\">2");
+    EXPECT_EQ(lineas.mid(20), QStringList({"</TABLE>", "</BODY>", "</HTML>"}));
 
     // Read back as HTML: the table holds the sheet's titles and cells.
     QTextDocument doc;
@@ -783,6 +843,92 @@ TEST_F(ComandosDb, ExportWritesTheSheetAsAnEscapedHtmlTable)
     EXPECT_EQ(celda(1, 3), "Té <verde> & O'Neil");
     EXPECT_EQ(celda(2, 3), "Café");
     EXPECT_EQ(celda(2, 4), "2");
+}
+
+// The spreadsheet users open the export with reads it as the sheet shows it, in the operator's
+// locale: the heading's and the texts' accents, the codes with their leading zeros, the amounts as
+// numbers with every decimal they show (four of a cost, grouped thousands), the dates as the dates
+// the sheet shows (day first), with their time when they have one.
+TEST_F(ComandosDb, TheDesktopsSpreadsheetReadsTheHtmlExportAsTheSheetShowsIt)
+{
+    auto f = Abre();
+    KxFlexGrid* g = f->GrillaPlanilla;
+    const QStringList titulos = {"", "Código", "Costo", "Precio", "Fecha", "Última Act. de Costo", "Descripción", "ID"};
+    const QStringList fila = {"", "00123", ModFormato::FmtMoneda(Currency::fromString("1.2345"), 4),
+                              ModFormato::FmtMoneda(Currency::fromString("1234.5"), 2, true),
+                              "05/03/2024", "05/03/2024 06:04:15", "Té con leche", "7"};
+    g->setRows(2);
+    g->setCols(int(titulos.size()));
+    for (int c = 0; c < titulos.size(); ++c) {
+        g->setTextMatrix(0, c, titulos[c]);
+        g->setTextMatrix(1, c, fila[c]);
+    }
+    QTemporaryDir salida;
+    TestOperator().answerSaveFile(salida.filePath("planilla")).answerMsgBox(MsgBoxResult::No);
+    f->CmdExcel_Click();
+    QString error;
+    const HojaLeida h = LeeConLibreOffice(salida.filePath("planilla.xls"), &error);
+    ASSERT_FALSE(h.isEmpty()) << error.toStdString();
+    EXPECT_GE(FilaQueEmpiezaCon(h, f->windowTitle()), 0) << "the heading with its accents";
+    const int encabezado = FilaQueEmpiezaCon(h, "Código");
+    ASSERT_GE(encabezado, 0);
+    ASSERT_GT(h.size(), encabezado + 1);
+    QVector<CeldaLeida> leida = h[encabezado + 1];
+    // The sheet's fixed column is the table's first: its empty cell comes first.
+    while (!leida.isEmpty() && leida.first().valor.trimmed().isEmpty() && leida.first().tipo != "float") leida.removeFirst();
+    ASSERT_GE(leida.size(), 7) << h.size();
+    auto es = [](const CeldaLeida& c, const char* tipo, const QString& valor) {
+        return ::testing::AssertionResult(c.tipo == tipo && c.valor == valor)
+               << c.tipo.toStdString() << " " << c.valor.toStdString() << " shown as " << c.texto.toStdString();
+    };
+    EXPECT_TRUE(es(leida[0], "string", "00123"));
+    EXPECT_TRUE(es(leida[1], "float", "1.2345"));
+    EXPECT_EQ(leida[1].texto, fila[2]);
+    EXPECT_TRUE(es(leida[2], "float", "1234.5"));
+    EXPECT_TRUE(es(leida[3], "date", "2024-03-05"));
+    EXPECT_TRUE(leida[3].texto.contains("2024")) << leida[3].texto.toStdString();
+    EXPECT_TRUE(es(leida[4], "date", "2024-03-05T06:04:15"));
+    EXPECT_TRUE(es(leida[5], "string", "Té con leche"));
+    EXPECT_TRUE(es(leida[6], "float", "7"));
+}
+
+TEST_F(ComandosDb, AnExportCancelledFromItsNoticeWritesNothingAndLeavesTheFileThereAsItWas)
+{
+    auto f = Abre();
+    KxFlexGrid* g = f->GrillaPlanilla;
+    QTemporaryDir salida;
+    const QString ruta = salida.filePath("lista.xls");
+    {
+        QFile antes(ruta);
+        ASSERT_TRUE(antes.open(QIODevice::WriteOnly));
+        antes.write("la de ayer");
+    }
+    g->setRows(400);
+    g->setCols(3);
+    for (int r = 0; r < 400; ++r)
+        for (int c = 0; c < 3; ++c) g->setTextMatrix(r, c, QString::number(r * 3 + c));
+    // "Cancelar" on the notice while the rows are written.
+    bool visto = false;
+    QTimer espia;
+    QObject::connect(&espia, &QTimer::timeout, [&] {
+        if (Lbf_CtrlDisplay* v = gDisplay().Ventana(); v && v->isVisible() && !visto) {
+            visto = true;
+            EXPECT_TRUE(v->CmdDisplayCancelar->isVisible());
+            v->CmdDisplayCancelar_Click();
+        }
+    });
+    espia.start(0);
+    TestOperator().answerSaveFile(ruta);
+    f->CmdExcel_Click();
+    espia.stop();
+    EXPECT_TRUE(visto);
+    // No "Se ha creado": the one box shown was the file dialog.
+    EXPECT_EQ(TestOperator().shown().size(), 1u);
+    EXPECT_TRUE(pedidos.empty());
+    QFile despues(ruta);
+    ASSERT_TRUE(despues.open(QIODevice::ReadOnly));
+    EXPECT_EQ(despues.readAll(), QByteArray("la de ayer"));
+    EXPECT_EQ(QDir(salida.path()).entryList(QDir::Files), QStringList({"lista.xls"}));
 }
 
 TEST_F(ComandosDb, CancelledExportWritesNothing)

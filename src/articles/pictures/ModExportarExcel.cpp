@@ -112,6 +112,7 @@ Hoja ArmaHoja(const Grilla& Grilla, const QString& Titulo1, const QString& Titul
         }
     }
     h.Filas = qMax(h.Filas, h.FilaEncabezado + int(g.size()) - 1);
+    LibroExcel::FormatosPorDecimales(h);
     return h;
 }
 
@@ -127,14 +128,20 @@ QString ExportarGrillaExcel(const Grilla& Grilla, bool VistaPrevia, const QStrin
     if (VistaPrevia && !VistaPreviaGrilla::Muestra(QStringLiteral("Exportar a Excel"), TablaDe(Grilla, Titulo1, Titulo2)))
         return QString();
     Dll_Display& d = gDisplay();
-    d.CartelInicio(QStringLiteral("Exportando a Excel"), false);
+    d.CartelInicio(QStringLiteral("Exportando a Excel"), true);
     bool cancelado = false;
     const Hoja h = ArmaHoja(Grilla, Titulo1, Titulo2, ColFecha1, ColFecha2, ColFecha3, false, [&](int r, int n) {
-        QCoreApplication::processEvents();
-        d.CartelMostrar(cancelado, QStringLiteral("Exportando a Excel"), QStringLiteral("Espere Por Favor"),
-                        QStringLiteral("%1 de %2").arg(r).arg(n));
+        if (!cancelado)
+            d.CartelMostrar(cancelado, QStringLiteral("Exportando a Excel"), QStringLiteral("Espere Por Favor"),
+                            QStringLiteral("%1 de %2").arg(r).arg(n));
     });
+    // A click on "Cancelar" during the last rows is told by one more look.
+    if (!cancelado)
+        d.CartelMostrar(cancelado);
     d.CartelCerrar();
+    // Cancelled from the notice: no file is written.
+    if (cancelado)
+        return QString();
 
     QString carpeta = carpetaExportacion().isEmpty() ? Paths::CarpetaTemporal() : carpetaExportacion();
     const QString sello = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));

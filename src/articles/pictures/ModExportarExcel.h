@@ -38,7 +38,8 @@ Hoja ArmaHoja(const Grilla& Grilla, const QString& Titulo1, const QString& Titul
 // Writes the sheet as a workbook; false when the file could not be written.
 bool EscribeHoja(const Hoja& Hoja, const QString& Archivo);
 
-// Exports the grid with the progress notice "Exportando a Excel": writes the sheet into a new file
+// Exports the grid with the progress notice "Exportando a Excel" (its "Cancelar" stops the export:
+// nothing is written and the result is ""): writes the sheet into a new file
 // of the temporary folder and opens it with the program of the desktop for it. Returns the file
 // written ("" when it could not be written).
 QString ExportarGrillaExcel(const Grilla& Grilla, bool VistaPrevia, const QString& Titulo1, const QString& Titulo2,

@@ -5,12 +5,16 @@
 #include <QImageReader>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "Currency.h"
+#include "Dll_Display.h"
+#include "Lbf_CtrlDisplay.h"
+#include "HojaLibreOffice.h"
 #include "LeeLibroExcel.h"
 #include "ModFormato.h"
 #include "articles/ArticulosFixture.h"
@@ -487,7 +491,7 @@ TEST_F(ExportarExcelTest, ElArchivoSeLeeDeVuelta)
     EXPECT_TRUE(libro.numerica[2][3]);
     EXPECT_TRUE(libro.numerica[3][2]) << "a zero amount is a number too";
     EXPECT_FALSE(libro.numerica[3][3]);
-    EXPECT_EQ(h.Celdas[2][2].Formato, "#,##0.00"); // the configured decimals (2 when none)
+    EXPECT_EQ(h.Celdas[2][2].Formato, "#,##0.00"); // the most decimals the column shows ("0,00")
     // Columns of 50 twips or less are not exported; the header is row 1.
     ASSERT_EQ(h.Columnas, 3);
     EXPECT_EQ(h.Filas, 3);
@@ -515,7 +519,8 @@ TEST_F(ExportarExcelTest, ElArchivoSeLeeDeVuelta)
     EXPECT_EQ(t.Texto(2, 1), "Por color");
     EXPECT_EQ(t.Texto(4, 1), "A<1>");
     EXPECT_EQ(t.FormatoColumna.value(3), "d/m/yyyy;@");
-    EXPECT_EQ(t.FormatoColumna.size(), 1);
+    EXPECT_EQ(t.FormatoColumna.value(2), "#,##0.00"); // the most decimals the column's numbers show
+    EXPECT_EQ(t.FormatoColumna.size(), 2);
     const QString otro = fuera.path() + "/t.xls";
     ASSERT_TRUE(EscribeHoja(t, otro));
     Hoja u;
@@ -530,35 +535,71 @@ TEST_F(ExportarExcelTest, ElArchivoSeLeeDeVuelta)
     EXPECT_EQ(ArmaHoja(solo, "", "", -1, -1, -1).Filas, 1);
 }
 
-// The desktop's spreadsheet opens the workbook: LibreOffice's conversion to CSV holds the rows, the
-// amounts as numbers (their stored values, not the shown text). Only where LibreOffice is installed.
+// The desktop's spreadsheet opens the workbook under the operator's locale: the codes as texts with
+// their leading zeros, the amounts as numbers showing every decimal the grid showed, the dates as
+// dates.
 TEST_F(ExportarExcelTest, LaPlanillaDelEscritorioLeeLasFilasConSusImportes)
 {
-    const QString lo = QStandardPaths::findExecutable("libreoffice");
-    if (lo.isEmpty()) GTEST_SKIP() << "libreoffice is not installed";
     using namespace ModExportarExcel;
     ModExportarExcel::SetCarpetaExportacion(fuera.path());
     ExtSistema::SetShellHook([](const ExtSistema::ShellRequest&) { return true; });
+    const QString costo = ModFormato::FmtMoneda(Currency::fromString("1.2345"), 4);
+    const QString precio = ModFormato::FmtMoneda(Currency::fromString("1234.5"), 2, true);
     Grilla g;
-    g.Celdas = {{"", "Codigo", "Precio"}, {"1", "A<1>", "1234,5"}, {"2", "B & C", "7,25"}};
-    g.Anchos = {50, 1800, -1};
+    g.Celdas = {{"", "Codigo", "Precio", "Costo", "Fecha"},
+                {"1", "A<1>", precio, costo, "05/03/2024"},
+                {"2", "00123", ModFormato::FmtMoneda(Currency::fromString("7.25"), 2, true), "2", "01/12/2025"}};
+    g.Anchos = {50, 1800, -1, -1, -1};
     const QString archivo = ExportarGrillaExcel(g, false, "", "", -1, -1, -1);
     ASSERT_FALSE(archivo.isEmpty());
-    QTemporaryDir perfil, salida;
-    QProcess p;
-    // The converter writes the CSV's numbers in its own locale: the C form, so the rows read the
-    // same whatever the workstation's.
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert("LC_ALL", "C.UTF-8");
-    entorno.insert("LANG", "C.UTF-8");
-    p.setProcessEnvironment(entorno);
-    p.start(lo, {"-env:UserInstallation=" + QUrl::fromLocalFile(perfil.path()).toString(), "--headless", "--convert-to",
-                 "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false", "--outdir", salida.path(), archivo});
-    ASSERT_TRUE(p.waitForFinished(180000)) << "libreoffice did not finish";
-    QFile csv(QDir(salida.path()).filePath(QFileInfo(archivo).completeBaseName() + ".csv"));
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << p.readAllStandardOutput().toStdString() << p.readAllStandardError().toStdString();
-    const QStringList filas = QString::fromUtf8(csv.readAll()).split('\n', Qt::SkipEmptyParts);
-    EXPECT_EQ(filas, QStringList({"Codigo,Precio", "A<1>,1234.5", "B & C,7.25"}));
+    QString error;
+    const HojaLeida h = LeeConLibreOffice(archivo, &error);
+    ASSERT_EQ(h.size(), 3) << error.toStdString();
+    auto celda = [&](int r, int c) {
+        const CeldaLeida x = h[r].value(c);
+        return (x.tipo + " " + x.valor + " " + x.texto).toStdString();
+    };
+    EXPECT_EQ(celda(0, 0), "string Codigo Codigo");
+    EXPECT_EQ(celda(1, 0), "string A<1> A<1>");
+    EXPECT_EQ(celda(2, 0), "string 00123 00123");
+    EXPECT_EQ(celda(1, 1), ("float 1234.5 " + precio).toStdString());
+    // The column shows four decimals, its whole number too.
+    EXPECT_EQ(celda(1, 2), ("float 1.2345 " + costo).toStdString());
+    EXPECT_EQ(celda(2, 2), ("float 2 " + ModFormato::FmtMoneda(Currency::fromString("2"), 4)).toStdString());
+    EXPECT_EQ(h[1][3].tipo, "date");
+    EXPECT_EQ(h[1][3].valor, "2024-03-05");
+    EXPECT_EQ(h[2][3].valor, "2025-12-01");
+}
+
+// "Cancelar" on the export's notice: no workbook is written and nothing is opened.
+TEST_F(ExportarExcelTest, CanceladaDesdeSuCartelNoEscribeNada)
+{
+    using namespace ModExportarExcel;
+    ModExportarExcel::SetCarpetaExportacion(fuera.path());
+    QStringList abiertos;
+    ExtSistema::SetShellHook([&](const ExtSistema::ShellRequest& r) {
+        abiertos << r.destino;
+        return true;
+    });
+    Grilla g;
+    g.Celdas << QStringList{"Codigo", "Precio"};
+    for (int r = 1; r <= 300; ++r) g.Celdas << QStringList{QString::number(r), "1,5"};
+    bool visto = false;
+    QTimer espia;
+    QObject::connect(&espia, &QTimer::timeout, [&] {
+        if (Lbf_CtrlDisplay* v = gDisplay().Ventana(); v && v->isVisible() && !visto) {
+            visto = true;
+            EXPECT_TRUE(v->CmdDisplayCancelar->isVisible());
+            v->CmdDisplayCancelar_Click();
+        }
+    });
+    espia.start(0);
+    EXPECT_EQ(ExportarGrillaExcel(g, false, "", "", -1, -1, -1), QString());
+    espia.stop();
+    EXPECT_TRUE(visto);
+    EXPECT_TRUE(abiertos.isEmpty());
+    EXPECT_TRUE(TestOperator().shown().empty());
+    EXPECT_TRUE(QDir(fuera.path()).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(ExportarExcelTest, LasVentanasDeLasFichasLasInstalaEstaArea)
