@@ -104,6 +104,9 @@ struct DefinicionSubreporte {
     const char* tabla;
     const char* condicion; // besides the voucher's, "" for none
     QVector<ColumnaSubreporte> columnas;
+    // The columns its rows share with the report's rows, each distinct set of their values one
+    // group of its rows; none: the voucher's type and number (TC, IDCOMPROBANTE).
+    QVector<const char*> claves = {};
 };
 const QVector<DefinicionSubreporte>& Subreportes()
 {
@@ -115,6 +118,10 @@ const QVector<DefinicionSubreporte>& Subreportes()
          {{"TCO_ORIGEN", "Cpte."}, {"IDCOMPROBANTE_ORIGEN", "Numero"}, {"IMPORTE", "Importe", true}}},
         {"opSub", "Insumos", "V_MV_CPTEINSUMOS", "",
          {{"IdArticulo", "Codigo"}, {"Descripcion", "Descripcion"}, {"Cantidad", "Cantidad"}}},
+        // The payroll entry by cost centre: each entry's amounts by account and cost centre.
+        {"AsientoSueldosCC", "Centros de Costo", "MV_ASIENTOSCCOSTO", "",
+         {{"CUENTA", "Cuenta"}, {"CCOSTO", "Centro de Costo"}, {"IMPORTE", "Importe", true}},
+         {"TC", "SUCURSAL", "NUMERO", "LETRA", "PERIODO", "MES_OPERATIVO", "NUMERO ASIENTO"}},
     };
     return d;
 }
@@ -168,6 +175,34 @@ bool ClaveComprobante(const Documento& doc, QString& tc, QString& id)
     return !tc.isEmpty() && !id.isEmpty();
 }
 
+// The conditions that pick a sub-report's rows: one per distinct set of its key columns' values
+// among the report's rows (a Null value is matched as Null); empty when the rows lack a key column.
+QStringList CondicionesPorClaves(const Documento& doc, const QVector<const char*>& claves)
+{
+    QStringList condiciones;
+    const RecordsetPtr& rs = doc.filas;
+    if (!rs)
+        return condiciones;
+    for (const char* c : claves)
+        if (!rs->hasField(QLatin1String(c)))
+            return condiciones;
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+        QStringList partes;
+        for (const char* c : claves) {
+            const QString columna = QLatin1Char('[') + QLatin1String(c) + QLatin1Char(']');
+            const QVariant v = rs->field(QLatin1String(c));
+            partes << (v.isNull() ? columna + QStringLiteral(" IS NULL")
+                                  : columna + QStringLiteral(" = ") +
+                                        DB_Dll::SQLValue(gExtUtil().ValorCampoTexto(v).trimmed(), QStringLiteral("'")));
+        }
+        const QString condicion = partes.join(QStringLiteral(" AND "));
+        if (!condiciones.contains(condicion))
+            condiciones << condicion;
+    }
+    rs->moveFirst();
+    return condiciones;
+}
+
 // The rows of each sub-report named, of the voucher the report prints; a name of no sub-report
 // of these prints nothing.
 void LeeSubreportes(Documento& doc, const QStringList& nombres)
@@ -186,10 +221,15 @@ void LeeSubreportes(Documento& doc, const QStringList& nombres)
             campos << QString::fromLatin1(c.campo);
             sec.titulos << QString::fromLatin1(c.titulo);
         }
-        if (hayComprobante) {
+        QStringList condiciones;
+        if (!d->claves.isEmpty())
+            condiciones = CondicionesPorClaves(doc, d->claves);
+        else if (hayComprobante)
+            condiciones << "TC = " + DB_Dll::SQLValue(tc, QStringLiteral("'")) +
+                               " AND IDCOMPROBANTE = " + DB_Dll::SQLValue(id, QStringLiteral("'"));
+        for (const QString& condicion : condiciones) {
             QString sql = "SELECT " + campos.join(QStringLiteral(", ")) + " FROM " + QString::fromLatin1(d->tabla) +
-                          " WHERE TC = " + DB_Dll::SQLValue(tc, QStringLiteral("'")) +
-                          " AND IDCOMPROBANTE = " + DB_Dll::SQLValue(id, QStringLiteral("'"));
+                          " WHERE " + condicion;
             if (*d->condicion)
                 sql += " AND " + QString::fromLatin1(d->condicion);
             RecordsetPtr rs;

@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "Currency.h"
+#include "ModFormato.h"
 #include "EnPantalla.h"
 #include "ImpresionFixture.h"
 #include "ModContabilidad.h"
@@ -380,6 +382,35 @@ TEST_F(ImprimirTest, ComprobanteContableImprimeSusAsientos)
     ASSERT_EQ(gExtReporte().Llamadas.size(), 1);
     EXPECT_EQ(gExtReporte().Llamadas[0].reporte.toStdString(), "Asientos");
     EXPECT_TRUE(gExtReporte().Llamadas[0].seleccion.startsWith("{MV_ASIENTOS.TC} = 'FC'"));
+    ModContabilidad::SetImpresorReportes({});
+}
+
+// The cost-centre entry prints its payroll sub-report: each entry's amounts by account and cost
+// centre, its own rows and no other entry's.
+TEST_F(ImprimirTest, ElAsientoPorCentroDeCostoImprimeSusSueldosPorCentro)
+{
+    db->exec("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, \"NUMERO ASIENTO\", MES_OPERATIVO, PERIODO, FECHA) VALUES "
+             "('RN', '0001', '00000005', 'X', 11, 4, 2025, '2025-03-10')");
+    db->exec("INSERT INTO MV_ASIENTOSCCOSTO (TC, SUCURSAL, NUMERO, LETRA, CUENTA, CCOSTO, MES_OPERATIVO, PERIODO, "
+             "\"NUMERO ASIENTO\", IMPORTE) VALUES "
+             "('RN', '0001', '00000005', 'X', '5101', 'VENTAS', 4, 2025, 11, 1250.5),"
+             "('RN', '0001', '00000005', 'X', '5101', 'ADMINIST', 4, 2025, 11, 749.5),"
+             "('RN', '0001', '00000005', 'X', '5101', 'OTROMES', 5, 2025, 11, 3),"
+             "('RN', '0001', '00000006', 'X', '5101', 'OTRORECIBO', 4, 2025, 11, 4)");
+    Config("NOMBRE", "La Empresa");
+    Config("CONDIVAEMPRESA", "1");
+    const QString pdf = QDir(temp.path()).filePath("asiento.pdf");
+    gExtReporte().ArchivoSalida = pdf;
+    ModImprimirComprobante::InstalaImpresionAsientos();
+    Imprime("RN", "000100000005X", -1, "Asientos con Centro de Costo");
+    ASSERT_EQ(gExtReporte().Llamadas.size(), 1);
+    EXPECT_EQ(gExtReporte().Llamadas[0].subreportesImpresos, QStringList{"AsientoSueldosCC:2"});
+    const QString texto = TextoDelPdf(pdf);
+    for (const QString& t : {QString("Centros de Costo"), QString("Centro de Costo"), QString("VENTAS"), QString("ADMINIST"),
+                             ModFormato::FmtMoneda(Currency::fromString("1250.5"), -1)})
+        EXPECT_TRUE(texto.contains(t)) << t.toStdString() << " in:\n" << texto.toStdString();
+    EXPECT_FALSE(texto.contains("OTROMES"));
+    EXPECT_FALSE(texto.contains("OTRORECIBO"));
     ModContabilidad::SetImpresorReportes({});
 }
 
