@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
@@ -17,6 +18,7 @@
 #include "ExtForm.h"
 #include "ExtUtil.h"
 #include "ModGlobal.h"
+#include "Paths.h"
 
 namespace ModBarraEstado {
 
@@ -193,8 +195,13 @@ void InicializaBarraEstado(QStatusBar* BarraEstado, const QString& TextoMensaje)
     });
     SinErrores([&] {
         if (QLabel* l = panel("BASEDEDATOS")) {
-            l->setText(QStringLiteral("Db: ") + ModGlobal::gDB().gDBName);
-            l->setToolTip(l->text());
+            // An embedded database's file by its name, which fits the panel; its whole path in
+            // the tip.
+            const QString base = ModGlobal::gDB().gDBName;
+            const QString nombre = QFileInfo(Paths::NativePath(base)).fileName();
+            const bool archivo = ModGlobal::gDB().gServidor.trimmed().compare(QLatin1String("#SQLITE"), Qt::CaseInsensitive) == 0;
+            l->setText(QStringLiteral("Db: ") + (archivo && !nombre.isEmpty() ? nombre : base));
+            l->setToolTip(QStringLiteral("Db: ") + base);
         }
     });
     SinErrores([&] {
@@ -225,7 +232,8 @@ void InicializaBarraEstado(QStatusBar* BarraEstado, const QString& TextoMensaje)
             l->setText(TextoVersion());
     });
     SinErrores([&] {
-        for (const char* clave : {"SERVER", "USUARIO", "BASEDEDATOS", "CAJA"})
+        // (the database's has its whole name already)
+        for (const char* clave : {"SERVER", "USUARIO", "CAJA"})
             if (QLabel* l = panel(clave))
                 l->setToolTip(l->text());
     });

@@ -38,6 +38,7 @@
 #include "ModGlobal.h"
 #include "ModSesion.h"
 #include "Operator.h"
+#include "PlanillaComandos.h"
 #include "ProgramError.h"
 #include "ReglaFila.h"
 #include "Rt_BusquedaCodigo.h"
@@ -638,6 +639,9 @@ void Frm_PlanillaEdt::CmdCargar_Click()
     GrillaPlanilla = KxDbGrid1->MsFlexGrid;
     // The page came with its numbers formatted; the price-list columns come formatted.
     AgregaListas();
+    // A code is a text: shown from its left, as typed, not right-aligned as a number.
+    for (int c = 1; c < GrillaPlanilla->Cols(); ++c)
+        if (PlanillaComandos::EsColumnaCodigo(GrillaPlanilla->TextMatrix(0, c))) GrillaPlanilla->setColAlignment(c, 1);
     // Only the saved page size stays: the chosen columns of this load are kept.
     const QString campos = KxDbGrid1->CamposSel();
     ModConfigForm::RecuperaUltimosValoresDB(this, ModGlobal::gParametroAdicional, QStringLiteral("KxDbGrid1"));

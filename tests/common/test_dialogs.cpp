@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -110,8 +111,14 @@ TEST_F(BarraEstadoTest, SietePanelesConSusTextos)
     InicializaBarraEstado(ventana.statusBar(), "");
     EXPECT_EQ(Panel("VERSION"), "V.2.0.15");
     EXPECT_EQ(Panel("SERVER"), "Srv: #SQLITE");
-    EXPECT_EQ(Panel("BASEDEDATOS"), "Db: " + db->path());
-    EXPECT_EQ(PanelBarraEstado(ventana.statusBar(), "BASEDEDATOS")->toolTip(), "Db: " + db->path());
+    // An embedded database's file by its name, whole in its panel at the window's width; its path
+    // in the tip.
+    QLabel* base = PanelBarraEstado(ventana.statusBar(), "BASEDEDATOS");
+    EXPECT_EQ(base->text(), "Db: " + QFileInfo(db->path()).fileName());
+    EXPECT_EQ(base->toolTip(), "Db: " + db->path());
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    EXPECT_LE(base->fontMetrics().horizontalAdvance(base->text()), base->contentsRect().width());
     EXPECT_EQ(Panel("USUARIO"), "Uid: ANA");
     EXPECT_EQ(Panel("CAJA"), "1 Caja principal");
     EXPECT_EQ(ModGlobal::gCaja, "1");

@@ -1756,6 +1756,59 @@ TEST_F(CapturasDemo, TheSheetTheStandardFormAndTheVariantMatrix)
     TestOperator().clear();
 }
 
+// What the small windows show once operated: the sheet's codes and its status bar behind the
+// standard form, a mark-up of five whole digits whole, the picture panel's answers, the variant
+// matrix's colour typed, its line after a refusal and its code cell's answer.
+TEST_F(CapturasDemo, TheFormsFieldsAndLinesOnceOperated)
+{
+    Cfg("Retail", "NO");
+    InstalaFormularioArticulo();
+    AbreAPantalla();
+    g()->setRow(Fila(4));
+    QLineEdit* campo = Filtro("CodigoDesde");
+    campo->setFocus();
+    EnElFormulario(campo, "frmMA_Articulos", true, [](QWidget* forma) {
+        auto* frm = qobject_cast<frmMA_Articulos*>(forma);
+        ASSERT_NE(frm, nullptr);
+        frm->TxtFields[59]->setText(ModFormato::FmtMoneda(Currency::fromString("19058"), 2));
+        EXPECT_GE(frm->TxtFields[59]->width(), frm->TxtFields[59]->fontMetrics().horizontalAdvance(frm->TxtFields[59]->text()));
+        QTest::mouseClick(frm->cmdQuitar, Qt::LeftButton);
+        EXPECT_EQ(frm->lblMensaje->text(), QString::fromUtf8("El artículo no tiene imagen para quitar."));
+        for (QTabWidget* t : frm->findChildren<QTabWidget*>())
+            for (int i = 0; i < t->count(); ++i)
+                if (t->tabText(i).startsWith("Precios")) t->setCurrentIndex(i);
+        Captura(forma, "operado_articulo_estandar_precios");
+        QTest::mouseClick(frm->CmdSubirWeb, Qt::LeftButton);
+        EXPECT_FALSE(frm->lblMensaje->text().isEmpty());
+        Captura(forma, "operado_articulo_estandar_subir_carrito");
+        QuedaEnPantalla(forma);
+    });
+    TestOperator().clear();
+    frmArtTalles talles;
+    talles.Estado.pCodArtPadre = Cod(4);
+    talles.Estado.pDescPadre = db->scalar("SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE ID = 4").toString();
+    talles.Form_Load();
+    talles.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&talles));
+    // The colours' tab, as its rules bring it (the demo catalogue has no size to tick first).
+    for (int i = 0; i < talles.SSTab1->count(); ++i)
+        if (talles.SSTab1->tabText(i) == "COLOR") talles.Estado.Tab = i;
+    talles.Refresca();
+    ASSERT_EQ(talles.SSTab1->tabText(talles.SSTab1->currentIndex()), "COLOR");
+    // A colour typed by its name; a save with no name is refused, and no earlier line stays.
+    talles.txtColor->setFocus();
+    QTest::keyClicks(talles.txtColor, "rojo");
+    QTest::keyClick(talles.txtColor, Qt::Key_Return);
+    EXPECT_EQ(talles.Estado.txtColorFondo, 0x0000FF);
+    TestOperator().expectMsgBox("nombre del color");
+    for (QPushButton* b : talles.findChildren<QPushButton*>())
+        if (b->text() == "G&rabar" && b->isVisible()) QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_TRUE(talles.lblEstadoColores->text().isEmpty());
+    Captura(&talles, "operado_matriz_color");
+    TestOperator().clear();
+    talles.close();
+}
+
 // The increase's confirmation over the sheet's page, at the screen's size.
 TEST_F(CapturasDemo, TheIncreasesConfirmation)
 {

@@ -382,7 +382,12 @@ QWidget* FrmMA_ArticulosSuper::construyePrecios()
     fila(g, 6, 2, QString(), 65);
     fila(g, 7, 0, QString(), 44);
     g->addWidget(TxtFields[48], 7, 3);
-    fila(g, 8, 0, QString(), 54);
+    // The last cost update is a date and a time: the field shows both whole.
+    {
+        QLineEdit* ultima = fila(g, 8, 0, QString(), 54);
+        const QFontMetrics fm(ultima->font());
+        ultima->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + 4 * fm.averageCharWidth());
+    }
     fila(g, 9, 0, QString(), 20);
     g->addWidget(ChkFields[3], 10, 0, 1, 2);
     CmbMoneda = new QComboBox(FrmCosto);

@@ -345,7 +345,12 @@ struct frmMA_Articulos::Paginas {
             p->addWidget(l, i + 1, 0);
             frm->TxtFields[precios[i]]->setMaximumWidth(100);
             p->addWidget(frm->TxtFields[precios[i]], i + 1, 1);
-            frm->TxtFields[58 + i]->setMaximumWidth(60);
+            // A mark-up of five whole digits and its decimals shows whole ("19058,00").
+            {
+                const QFontMetrics fm(frm->TxtFields[58 + i]->font());
+                frm->TxtFields[58 + i]->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("-99999,99")) + 3 * fm.averageCharWidth());
+                frm->TxtFields[58 + i]->setMaximumWidth(frm->TxtFields[58 + i]->minimumWidth());
+            }
             p->addWidget(frm->TxtFields[58 + i], i + 1, 2);
             auto* s = new QLabel(QStringLiteral("0"), frm->FrmPrecios);
             s->setObjectName(QStringLiteral("lblPrecioSinIVA"));

@@ -157,6 +157,10 @@ public:
     void CmdNuevocol_Click();
     // The colour picked in the colour dialog.
     void cmdSelColor_Click(int Color);
+    // The colour typed in its field: its name (Spanish or the web's), "#RRGGBB" or its stored
+    // number. False, with the colours' line saying what the field takes, when it reads as none;
+    // an empty text leaves the colour as it is.
+    bool txtColor_Validate(const QString& Texto);
     void cmdNuevoTalle_Click();
     void cmdNuevoColor_Click();
     void cmdEliminarTalle_Click();
@@ -195,6 +199,9 @@ public:
     // Opens the editor over the current cell for a key (0..32: on the cell's text; another key:
     // that character). False when the column takes no input.
     bool MsflexGridEdt(int KeyAscii);
+    // A key typed on a cell that takes no typing (the code a child is given): the message line says
+    // how the cell is filled.
+    void CeldaSinEditor();
     // A key typed in the editor: marks a change; "," and "." become the decimal separator, a
     // second one dropped (0).
     int txtEdit_KeyPress(int KeyAscii);

@@ -1,6 +1,11 @@
 #include "ArtTalles.h"
 #include "ArtTallesComun.h"
 
+#include <QColor>
+#include <QHash>
+#include <QRegularExpression>
+
+
 #include "Currency.h"
 #include "ModConfiguracion.h"
 #include "ModSQL.h"
@@ -252,8 +257,45 @@ void ArtTalles::cmdSelColor_Click(int Color)
     txtColor = QString::number(Color);
 }
 
+bool ArtTalles::txtColor_Validate(const QString& Texto)
+{
+    const QString t = Texto.trimmed();
+    if (t.isEmpty() || t == txtColor)
+        return true;
+    // The names operators type, as the palette of the colour dialog shows them.
+    static const QHash<QString, QString> nombres = {
+        {QStringLiteral("rojo"), QStringLiteral("#FF0000")},     {QStringLiteral("verde"), QStringLiteral("#008000")},
+        {QStringLiteral("azul"), QStringLiteral("#0000FF")},     {QStringLiteral("negro"), QStringLiteral("#000000")},
+        {QStringLiteral("blanco"), QStringLiteral("#FFFFFF")},   {QStringLiteral("amarillo"), QStringLiteral("#FFFF00")},
+        {QStringLiteral("naranja"), QStringLiteral("#FFA500")},  {QStringLiteral("violeta"), QStringLiteral("#8F00FF")},
+        {QStringLiteral("gris"), QStringLiteral("#808080")},     {QStringLiteral("rosa"), QStringLiteral("#FFC0CB")},
+        {QStringLiteral("celeste"), QStringLiteral("#87CEEB")},  {QStringLiteral("marron"), QStringLiteral("#8B4513")},
+        {QStringLiteral("bordo"), QStringLiteral("#800020")},    {QStringLiteral("beige"), QStringLiteral("#F5F5DC")},
+        {QStringLiteral("turquesa"), QStringLiteral("#40E0D0")}, {QStringLiteral("dorado"), QStringLiteral("#FFD700")},
+        {QStringLiteral("plateado"), QStringLiteral("#C0C0C0")}, {QStringLiteral("fucsia"), QStringLiteral("#FF00FF")}};
+    QString clave = t.toLower().normalized(QString::NormalizationForm_D);
+    clave.remove(QRegularExpression(QStringLiteral("[\\x{0300}-\\x{036f}]")));
+    bool esNumero = false;
+    const int numero = t.toInt(&esNumero);
+    QColor c;
+    if (esNumero && numero >= 0 && numero <= 0xFFFFFF)
+        c = QColor(numero & 0xFF, (numero >> 8) & 0xFF, (numero >> 16) & 0xFF);
+    else if (nombres.contains(clave))
+        c = QColor::fromString(nombres.value(clave));
+    else if (!esNumero)
+        c = QColor::fromString(t);
+    if (!c.isValid()) {
+        lblEstadoColores = QStringLiteral("El color no se reconoce: escriba su nombre (rojo, azul ...), #RRGGBB o su número.");
+        return false;
+    }
+    cmdSelColor_Click(c.red() | (c.green() << 8) | (c.blue() << 16));
+    return true;
+}
+
 void ArtTalles::cmdNuevoColor_Click()
 {
+    // The line tells this command's outcome: an earlier one's does not stay under a refusal.
+    lblEstadoColores.clear();
     if (txtNombre.trimmed().isEmpty()) {
         aviso(QStringLiteral("Debe informar el nombre del color!"));
         return;
@@ -307,6 +349,8 @@ void ArtTalles::cmdNuevoColor_Click()
 
 void ArtTalles::cmdNuevoTalle_Click()
 {
+    // The line tells this command's outcome: an earlier one's does not stay under a refusal.
+    lblEstadoTalle.clear();
     const QString nombre = txtNombreTalle.trimmed();
     // An entry deleted meanwhile is saved as a new one: the name typed is never dropped.
     if (util().ValorCurrency(lblCodTalle) <= Currency() || !existeCodigo(kTalle, lblCodTalle)) {
@@ -353,6 +397,8 @@ void ArtTalles::cmdNuevoTalle_Click()
 
 void ArtTalles::cmdEliminarColor_Click()
 {
+    // The line tells this command's outcome: an earlier one's does not stay under a refusal.
+    lblEstadoColores.clear();
     const QString nombre = txtNombre.trimmed();
     if (nombre.isEmpty()) {
         aviso(QStringLiteral("No selecciono un color!"));
@@ -398,6 +444,8 @@ bool ArtTalles::usadoPorArticulos(const QString& condicion, const QString& patro
 
 void ArtTalles::cmdEliminarTalle_Click()
 {
+    // The line tells this command's outcome: an earlier one's does not stay under a refusal.
+    lblEstadoTalle.clear();
     const QString nombre = txtNombreTalle.trimmed();
     if (nombre.isEmpty()) {
         aviso(QStringLiteral("No selecciono un talle!"));

@@ -29,11 +29,33 @@ bool ArtTalles::EsColumnaEditable(int Columna) const
 bool ArtTalles::MsflexGridEdt(int KeyAscii)
 {
     Grilla& g = MSFlexGrid1;
-    if (!EsColumnaEditable(g.Col) || g.Row < 1)
+    if (!EsColumnaEditable(g.Col) || g.Row < 1) {
+        CeldaSinEditor();
         return false;
+    }
+    // An editor opening puts away what the line said of another cell.
+    if (lblMensajeVisible && !lblMensaje.startsWith(QLatin1String("Espere"))) {
+        lblMensaje.clear();
+        lblMensajeVisible = false;
+    }
     txtEdit = KeyAscii >= 0 && KeyAscii <= 32 ? g.TextMatrix(g.Row, g.Col) : QString(QChar(KeyAscii));
     EditorVisible = true;
     return true;
+}
+
+void ArtTalles::CeldaSinEditor()
+{
+    const Grilla& g = MSFlexGrid1;
+    if (g.Row < 1 || EsColumnaEditable(g.Col))
+        return;
+    if (g.Col == ColCodigo)
+        lblMensaje = QStringLiteral("El código de cada artículo lo arma la matriz con su talle y su color; "
+                                    "F5 elige para la fila un artículo que ya existe.");
+    else if (g.Col >= ColSexo && g.Col <= ColColor)
+        lblMensaje = QStringLiteral("Esta columna se elige con F5 o desde las solapas de talles y colores.");
+    else
+        lblMensaje = QStringLiteral("Esta columna no se escribe a mano.");
+    lblMensajeVisible = true;
 }
 
 int ArtTalles::txtEdit_KeyPress(int KeyAscii)

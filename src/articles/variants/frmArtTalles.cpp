@@ -231,18 +231,25 @@ frmArtTalles::frmArtTalles(QWidget* parent) : QDialog(parent)
         txtNombre = new QLineEdit(p);
         connect(txtNombre, &QLineEdit::textEdited, this, [this](const QString& t) { Estado.txtNombre = t; });
         txtColor = new QLineEdit(p);
-        txtColor->setReadOnly(true);
+        txtColor->setObjectName(QStringLiteral("txtColor"));
+        txtColor->setToolTip(QStringLiteral("Nombre del color (rojo, azul ...), #RRGGBB o su número; \"...\" lo elige"));
+        connect(txtColor, &QLineEdit::editingFinished, this, [this] {
+            if (m_refrescando || !txtColor->isModified())
+                return;
+            Estado.txtColor_Validate(txtColor->text());
+            Refresca();
+        });
         auto* elige = new QPushButton(QStringLiteral("..."), p);
         lblCodColor = new QLabel(p);
         auto* grabar = new QPushButton(QStringLiteral("G&rabar"), p);
         auto* nuevo = new QPushButton(QStringLiteral("&Nuevo"), p);
         auto* borrar = new QPushButton(QStringLiteral("Eliminar"), p);
         lblEstadoColores = new QLabel(p);
-        // Each box says what it takes: the name, and the colour picked with "...".
+        // Each box says what it takes: the name, and the colour typed or picked with "...".
         auto* rotuloNombre = new QLabel(QStringLiteral("Nombre :"), p);
         auto* rotuloColor = new QLabel(QStringLiteral("Color :"), p);
         rotuloNombre->setBuddy(txtNombre);
-        rotuloColor->setBuddy(elige);
+        rotuloColor->setBuddy(txtColor);
         l->addWidget(new QLabel(QStringLiteral("COLORES"), p), 0, 0);
         l->addWidget(new QLabel(QStringLiteral("Vista :"), p), 0, 2);
         l->addWidget(cmbVista, 0, 3);
@@ -274,7 +281,9 @@ frmArtTalles::frmArtTalles(QWidget* parent) : QDialog(parent)
         });
         connect(grabar, &QPushButton::clicked, this, [this] {
             Estado.txtNombre = txtNombre->text();
-            Estado.cmdNuevoColor_Click();
+            // A colour typed and not yet left is the one saved; one that reads as none saves nothing.
+            if (Estado.txtColor_Validate(txtColor->text()))
+                Estado.cmdNuevoColor_Click();
             Refresca();
         });
         connect(nuevo, &QPushButton::clicked, this, [this] {
@@ -568,6 +577,16 @@ bool frmArtTalles::eventFilter(QObject* obj, QEvent* ev)
         }
         if (k->key() == Qt::Key_F5) {
             Estado.ConsultaDesdeCelda();
+            Refresca();
+            return true;
+        }
+        // A key typed on a cell that takes none is answered on the message line.
+        const QTableWidgetItem* it = MSFlexGrid1->currentItem();
+        if (it && !(it->flags() & Qt::ItemIsEditable) && !k->text().isEmpty() && k->text().at(0).isPrint() &&
+            !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            Estado.MSFlexGrid1.Row = it->row() + 1;
+            Estado.MSFlexGrid1.Col = it->column();
+            Estado.CeldaSinEditor();
             Refresca();
             return true;
         }

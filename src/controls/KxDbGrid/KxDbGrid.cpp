@@ -152,7 +152,12 @@ void KxDbGrid::construye()
     CboFiltroCampo->setObjectName(QStringLiteral("CboFiltroCampo"));
     CboFiltroCampo->setFont(semibold);
     CboFiltroCampo->setMinimumWidth(130);
-    CboFiltroCampo->setStyleSheet(QStringLiteral("QComboBox { background-color: #FFE0C0; }"));
+    // The peach box names its text's colour too (and its list's): a desktop whose text is light
+    // would write white on peach.
+    CboFiltroCampo->setStyleSheet(QStringLiteral(
+        "QComboBox { background-color: #FFE0C0; color: #000000; selection-background-color: #FFE0C0; selection-color: #000000; }"
+        " QComboBox QAbstractItemView { background-color: #FFFFFF; color: #000000;"
+        " selection-background-color: #3874D8; selection-color: #FFFFFF; }"));
     txtBuscar = new QLineEdit(FrmFiltros);
     txtBuscar->setObjectName(QStringLiteral("txtBuscar"));
     txtBuscar->setFrame(false);

@@ -376,7 +376,16 @@ int KxFlexGridModel::columnCount(const QModelIndex& parent) const
 QVariant KxFlexGridModel::cellRole(int r, int c, int role) const
 {
     switch (role) {
-    case Qt::DisplayRole:
+    case Qt::DisplayRole: {
+        // A text aligned left is shown from its first character: the blanks a code is stored with
+        // would push it to the cell's far side, out of sight behind any window over the grid.
+        const int a = cellAlignment(r, c);
+        if (a < 0 || a > 2) return text(r, c);
+        const QString t = text(r, c);
+        qsizetype i = 0;
+        while (i < t.size() && t.at(i) == QLatin1Char(' ')) ++i;
+        return i ? t.mid(i) : t;
+    }
     case Qt::EditRole: return text(r, c);
     case Qt::BackgroundRole: return QBrush(cellBackColor(r, c));
     case Qt::ForegroundRole: return QBrush(cellForeColor(r, c));

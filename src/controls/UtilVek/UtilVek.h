@@ -384,7 +384,7 @@ private:
     void DrawBaseIcon(int i);
     void DrawCheckBox(int i, long back);
     void DrawAttentionDot(int i, long back);
-    static QImage NuevaCapa(const QRectF& twips, long back);
+    QImage NuevaCapa(const QRectF& twips, long back) const;
 
     // Item store.
     std::vector<BarItem> m_items;

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 #include "UtilVekIconos.h"
 
@@ -23,11 +24,15 @@ QRectF APixeles(const QRectF& r)
 // ---------------------------------------------------------------------------------------------
 // Icon and mark painting
 
-QImage UtilVek::NuevaCapa(const QRectF& twips, long back)
+QImage UtilVek::NuevaCapa(const QRectF& twips, long back) const
 {
     const int w = std::max(1, TwipsToPixels(twips.width()));
     const int h = std::max(1, TwipsToPixels(twips.height()));
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    // A layer has the screen's pixels, not the window's points: on a screen of 2 device pixels a
+    // point the icons would otherwise be drawn small and stretched, soft.
+    const qreal dpr = std::max(1.0, devicePixelRatioF());
+    QImage img(int(std::ceil(w * dpr)), int(std::ceil(h * dpr)), QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
     img.fill(ToQColor(back));
     return img;
 }
@@ -84,8 +89,11 @@ bool UtilVek::DrawPngIcon(int i, const QString& file, double w, double h)
     }
     const int sw = std::max(1, int(dw)), sh = std::max(1, int(dh));
     const int x = std::max(0, (bw - sw) / 2), y = std::max(0, (bh - sh) / 2);
-    const QImage bmp = GetScaledBitmap(file, sw, sh);
+    // The file read at the screen's pixels, as the layer has them.
+    const qreal dpr = std::max(1.0, devicePixelRatioF());
+    QImage bmp = GetScaledBitmap(file, int(std::lround(sw * dpr)), int(std::lround(sh * dpr)));
     if (bmp.isNull()) return false;
+    bmp.setDevicePixelRatio(dpr);
     e.IconoCapa = NuevaCapa(e.Icono, e.IconoColor);
     QPainter p(&e.IconoCapa);
     p.drawImage(QPoint(x, y), bmp);
@@ -114,7 +122,8 @@ void UtilVek::DrawBaseIcon(int i)
                           QString::number(e.IconoCapa.height()) + QLatin1Char('|') + QString::number(lado) +
                           QLatin1Char('|') + QString::number(e.IconoColor) + QLatin1Char('|') +
                           QLatin1Char(enabled ? '1' : '0') + QLatin1Char(placa ? '1' : '0') + QLatin1Char('|') +
-                          QString::number(int(e.IconoCapa.format()));
+                          QString::number(int(e.IconoCapa.format())) + QLatin1Char('|') +
+                          QString::number(e.IconoCapa.devicePixelRatio());
     const auto hecho = dibujados.constFind(clave);
     if (hecho != dibujados.cend()) {
         e.IconoCapa = *hecho;
