@@ -13,11 +13,9 @@ build=${TARVEL_FUZZ_BUILD_DIR:-$here/build-fuzz}
 segundos=${TARVEL_FUZZ_SECONDS:-60}
 objetivos=("$@")
 [ ${#objetivos[@]} -gt 0 ] || objetivos=(fuzz_formulas fuzz_json fuzz_tsql fuzz_currency fuzz_entrada)
-export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$here}
-export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 start=$(date +%s)
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVEL_FUZZ=ON \
-  -DTARVEL_BUILD_TESTS=OFF -DTARVEL_BUILD_BENCH=OFF >/dev/null
+  -DTARVEL_BUILD_TESTS=OFF -DTARVEL_BUILD_BENCH=OFF "-DTARVEL_WERROR=${TARVEL_WERROR:-OFF}" >/dev/null
 cmake --build "$build" -j "${TARVEL_JOBS:-$(nproc)}" --target "${objetivos[@]}"
 echo "== fuzz build: $(($(date +%s) - start)) s"
 rc=0

@@ -4,11 +4,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/tools/setup.sh"
 out=${TARVEL_PKG_DIR:-$here/build-pkg}
-# The compiler cache serves this build as it serves tools/build.sh's.
-export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$here}
-export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
-export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 cmake -S "$here" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-      -DTARVEL_BUILD_TESTS=OFF -DTARVEL_BUILD_BENCH=OFF -DTARVEL_SCHEMA_FROM_SOURCE=OFF >/dev/null
+      -DTARVEL_BUILD_TESTS=OFF -DTARVEL_BUILD_BENCH=OFF -DTARVEL_SCHEMA_FROM_SOURCE=OFF "-DTARVEL_WERROR=${TARVEL_WERROR:-OFF}" >/dev/null
 cmake --build "$out" -j "${TARVEL_JOBS:-$(nproc)}"
 (cd "$out" && cpack -G DEB)

@@ -8,14 +8,10 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/tools/setup.sh"
 build=${TARVEL_SAN_BUILD_DIR:-$here/build-san}
 flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=("-DCMAKE_C_COMPILER_LAUNCHER=ccache" "-DCMAKE_CXX_COMPILER_LAUNCHER=ccache")
-fi
 start=$(date +%s)
 # The benchmarks are left out: they measure speed, which the sanitizers change.
 loc=${TARVEL_SAN_LOCALE:-es_AR.UTF-8}
-TARVEL_BUILD_DIR=$build bash "$here/tools/build.sh" "${launcher[@]}" \
+TARVEL_BUILD_DIR=$build bash "$here/tools/build.sh" \
   -DTARVEL_BUILD_BENCH=OFF "-DTARVEL_TEST_LOCALES=$loc" \
   "-DCMAKE_C_FLAGS=$flags" "-DCMAKE_CXX_FLAGS=$flags" \
   "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" \

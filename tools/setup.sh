@@ -9,6 +9,8 @@ PKGS=(g++ cmake ninja-build pkg-config ccache
       mariadb-server-core odbc-mariadb libxlsxwriter-dev zlib1g-dev qt6-translations-l10n curl
       xvfb xauth fonts-dejavu-core imagemagick lld locales
       zbar-tools poppler-utils
+      # the suite opens what the program exports in the desktop's spreadsheet, headless
+      libreoffice-calc-nogui
       # the fuzz targets: clang with its sanitizer and libFuzzer runtimes
       clang libclang-rt-14-dev
       # the Debian package finds its library dependencies with dpkg-shlibdeps
