@@ -282,7 +282,9 @@ TEST(MarcaTecleada, LaMarcaDecimalAlTeclearla)
             const QChar marca = MarcaTecleada(texto, cursor);
             EXPECT_EQ(texto, QString::fromLatin1(c.queda).replace("d", d)) << c.texto << " " << ingles;
             EXPECT_EQ(marca, c.marca ? d.at(0) : QChar()) << c.texto << " " << ingles;
-            if (c.marca) EXPECT_EQ(cursor, c.cursor < 0 ? int(texto.size()) : c.cursor) << c.texto;
+            if (c.marca) {
+                EXPECT_EQ(cursor, c.cursor < 0 ? int(texto.size()) : c.cursor) << c.texto;
+            }
         }
     }
 }
