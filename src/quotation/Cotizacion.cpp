@@ -25,6 +25,8 @@
 #include "MontoEscalado.h"
 #include "Operator.h"
 #include "ProgramError.h"
+#include "TextoNumero.h"
+#include "ValorNumerico.h"
 
 namespace {
 
@@ -33,6 +35,7 @@ struct DefCampo {
     const char* tag;
     int maxLength;
     bool visible;
+    const char* numero = nullptr; // a number the operator types: the caption that names the field
 };
 
 const char* const kArticulos = "v_ma_articulos";
@@ -44,14 +47,14 @@ const DefCampo kCampos[Cotizacion::CantidadCampos] = {
     {"Cot_Fecha", "Fecha", 10, true},
     {"Cot_Lista", "V_MA_PRECIOS", 0, true},
     {"Cot_Material", kArticulos, 0, true},
-    {"Cot_Bolsas", "", 0, true},
-    {"Cot_Ancho", "", 0, true},
-    {"Cot_Largo", "", 0, true},
-    {"Cot_Micrones", "", 0, true},
-    {"Cot_PesoEsp", "", 0, true},
+    {"Cot_Bolsas", "", 0, true, "Bolsas"},
+    {"Cot_Ancho", "", 0, true, "Ancho"},
+    {"Cot_Largo", "", 0, true, "Largo"},
+    {"Cot_Micrones", "", 0, true, "Mic."},
+    {"Cot_PesoEsp", "", 0, true, "P.Esp."},
     {"Cot_Color", "V_TA_Colores", 0, true},
-    {"cot_ColorPor", "", 0, true},
-    {"Cot_ColorValorKg", "", 0, true},
+    {"cot_ColorPor", "", 0, true, "Porc. Color"},
+    {"Cot_ColorValorKg", "", 0, true, "Valor por kilo del color"},
     {"Cot_Extrusion", kArticulos, 0, true},
     {"Cot_Otros1", kArticulos, 0, true},
     {"Cot_Otros2", kArticulos, 0, true},
@@ -60,13 +63,13 @@ const DefCampo kCampos[Cotizacion::CantidadCampos] = {
     {"Cot_Otros3", kArticulos, 0, true},
     {"Cot_Otros4", kArticulos, 0, true},
     {"Cot_Otros5", kArticulos, 0, true},
-    {"Cot_Cant5", kArticulos, 0, true},
+    {"Cot_Cant5", kArticulos, 0, true, "Cantidad"},
     {"Cot_Otros6", kArticulos, 0, true},
-    {"Cot_Cant6", kArticulos, 0, true},
+    {"Cot_Cant6", kArticulos, 0, true, "Cantidad"},
     {"Cot_Otros7", kArticulos, 0, true},
-    {"Cot_Cant7", kArticulos, 0, true},
-    {"Cot_PorRecargo", "", 0, true},
-    {"Cot_porutilidad", "", 0, true},
+    {"Cot_Cant7", kArticulos, 0, true, "Cantidad"},
+    {"Cot_PorRecargo", "", 0, true, "% Recargo"},
+    {"Cot_porutilidad", "", 0, true, "% Utilidad"},
     {"Cot_CostoOtros5", "", 0, false},
     {"Cot_CostoOtros3", "", 0, false},
     {"Cot_CostoOtros6", "", 0, false},
@@ -76,7 +79,7 @@ const DefCampo kCampos[Cotizacion::CantidadCampos] = {
     {"Cot_CostoExtrusion", "", 0, false},
     {"Cot_CostoOtros1", "", 0, false},
     {"Cot_TotalCaras", kArticulos, 0, true},
-    {"Cot_porRecargovs", "", 0, true},
+    {"Cot_porRecargovs", "", 0, true, "% Recargo"},
     {"Cot_CostoOtros2", "", 0, false},
     {"Cot_CostoOtros4", "", 0, false},
     {"Cot_Costoimp", "", 0, false},
@@ -135,50 +138,13 @@ Cotizacion::ImprimeReporteHook& HookReporte()
 }
 
 // ---- the costing's conversions -----------------------------------------------------------------
-QString Decimal() { return gExtForm().CaracterDecimal(); }
-
-// A text in the workstation's notation, without thousands separators or trailing zeros.
-QString EnNotacion(QString t)
-{
-    if (Decimal() != QLatin1String("."))
-        t.replace('.', Decimal());
-    return t;
-}
-QString Txt(const Currency& x) { return EnNotacion(x.toString()); }
-QString TxtDouble(double x)
-{
-    QString t = QString::number(x, 'f', 10);
-    if (t.contains('.')) {
-        while (t.endsWith('0')) t.chop(1);
-        if (t.endsWith('.')) t.chop(1);
-    }
-    if (t == QLatin1String("-0")) t = QStringLiteral("0");
-    return EnNotacion(t);
-}
-// The leading number of a field's text. The fields carry the workstation's decimal separator (a
-// typed "." becomes it, and a stored value is shown with it), so that separator reads as the
-// decimal point, as "." does.
-QString EnPunto(const QString& t)
-{
-    if (Decimal() == QLatin1String("."))
-        return t;
-    QString s = t;
-    return s.replace(Decimal(), QStringLiteral("."));
-}
-double Num(const QString& t) { return Rt::Val(EnPunto(t)); }
-// The costing's figures are fixed-point values throughout: the number a text begins with, an
-// amount in the workstation's notation, the strict reading of a number that must be one.
-// A field's or caption's text is the operator's: a whole number reads as ModFormato reads it, so
-// that a text the two readings share means one amount; a text with more after its number gives
-// the number it begins with.
-Currency NumC(const QString& t)
-{
-    Currency c;
-    if (ModFormato::LeeImporte(t, c))
-        return c;
-    return MontoEscalado::NumeroInicial(EnPunto(t));
-}
+// A figure as a caption shows it: the workstation's decimal mark, no groups, no trailing zeros.
+QString Txt(const Currency& x) { return ModFormato::FmtPlano(x); }
+// A field's or caption's text is the operator's, read as every window reads an amount; the field
+// refused a text that is none, so an empty one is all that reads as 0.
 Currency Amt(const QString& t) { return ModFormato::ValorImporte(t); }
+// A configuration value is stored text: the number it begins with, "." its decimal point.
+Currency Ajuste(const QString& clave) { return MontoEscalado::NumeroInicial(ModConfiguracion::Cfg(clave)); }
 Currency Dbl(const QString& t)
 {
     Currency c;
@@ -196,10 +162,11 @@ Currency Sobre(const Currency& a, const Currency& b, std::int64_t divisor)
 // An amount divided by a whole number, rounded once to four decimals.
 Currency Entre(const Currency& a, std::int64_t divisor) { return MontoEscalado::ProductoSobre({a}, divisor); }
 
-// A stored value as the field shows it.
+// A stored value as the field shows it: a number as the operator reads one.
 QString TextoDeValor(const QVariant& v)
 {
     if (v.isNull() || !v.isValid()) return QString();
+    if (v.metaType() == QMetaType::fromType<Currency>()) return ModFormato::FmtPlano(v.value<Currency>());
     switch (v.typeId()) {
     case QMetaType::QDate:
         return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
@@ -207,7 +174,7 @@ QString TextoDeValor(const QVariant& v)
         return v.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
     case QMetaType::Double:
     case QMetaType::Float:
-        return TxtDouble(v.toDouble());
+        return ModFormato::FmtNumero(v.toDouble());
     default:
         return v.toString().trimmed();
     }
@@ -225,6 +192,7 @@ Cotizacion::Cotizacion()
         TxtFields[i].Tag = QString::fromLatin1(kCampos[i].tag);
         TxtFields[i].MaxLength = kCampos[i].maxLength;
         TxtFields[i].Visible = kCampos[i].visible;
+        if (kCampos[i].numero) TxtFields[i].Numero = QString::fromUtf8(kCampos[i].numero);
     }
     for (const auto& d : kDescripciones) lblDesc[d.indice].DataField = QString::fromLatin1(d.dataField);
     for (const char* k : {"NUEVO", "BORRAR", "REPORTE", "CONSULTAR", "CANCELAR", "GRABAR", "CERRAR"})
@@ -549,12 +517,21 @@ void Cotizacion::campoValidaPasos(int Index, QString& mensaje)
     Campo& c = TxtFields[Index];
     const QString valor = c.Texto.trimmed();
     const QString campo = c.DataField;
+    // A refused text is left selected, so that the next key types over it.
     const auto falla = [&](const QString& m) {
         mensaje = m;
         mError = true;
         MsgBox(m, MsgBoxStyle::Information, kAviso);
+        if (SeleccionaTexto) SeleccionaTexto(Index);
     };
 
+    // A number the keys could not have written (a paste) is refused before any rule of its own.
+    if (!c.Numero.isEmpty()) {
+        ValorNumerico::Regla regla;
+        regla.negativo = true;
+        const QString rechazo = ValorNumerico::Rechazo(c.Numero, valor, regla);
+        if (!rechazo.isEmpty()) return falla(rechazo);
+    }
     if (Igual(campo, QStringLiteral("IdArticulo"))) {
         if (valor.isEmpty()) return falla(QStringLiteral(" Debe informar el Codigo!"));
         DB_Dll& db = ModGlobal::gDB();
@@ -576,14 +553,14 @@ void Cotizacion::campoValidaPasos(int Index, QString& mensaje)
         }
         DetalleOn(true);
     } else if (Igual(campo, QStringLiteral("Cot_porRecargo")) || Igual(campo, QStringLiteral("Cot_porRecargovs"))) {
-        const double n = Num(valor);
+        const double n = ModFormato::ValorNumero(valor);
         if (n < 0 || n > 100) return falla(QStringLiteral("El porcentaje de recargo debe estar entre 0 y 100"));
     } else if (Igual(campo, QStringLiteral("Cot_porUtilidad"))) {
         if (mGrabando) Totaliza_Cotizar(valor);
-        if (Num(valor) < 0) return falla(QStringLiteral("El porcentaje de utilidad debe ser mayor o igual a 0"));
+        if (ModFormato::ValorNumero(valor) < 0) return falla(QStringLiteral("El porcentaje de utilidad debe ser mayor o igual a 0"));
     } else if (Igual(campo, QStringLiteral("Cot_Caras"))) {
         if (!valor.isEmpty()) {
-            const double n = Num(valor);
+            const double n = ModFormato::ValorNumero(valor);
             if (n != 1 && n != 2) return falla(QStringLiteral("El valor de las caras debe ser entre 1 y 2"));
         }
     }
@@ -737,13 +714,13 @@ void Cotizacion::Totaliza_Cotizar(const QString&)
                   B = Texto(QStringLiteral("Cot_Bolsas"));
 
     const Currency W = Entre(((Amt(A) * Amt(L)) * Amt(Mi)) * Amt(D), 10000);
-    Currency S = NumC(ModConfiguracion::Cfg(QStringLiteral("CotizarCostoImpresionMts")));
+    Currency S = Ajuste(QStringLiteral("CotizarCostoImpresionMts"));
     if (S.isZero()) S = Currency::fromInt(1);
 
-    const Currency M = Rnd(Sobre(NumC(L), NumC(B), 100));
+    const Currency M = Rnd(Sobre(Amt(L), Amt(B), 100));
     SetCaption(QStringLiteral("lblMetros"), Txt(M));
-    const auto fmt = [](const QString& t) { return NumC(ModFormato::FmtMoneda(t, -1, false, 0).replace(',', '.')); };
-    const Currency K = MontoEscalado::ProductoSobre({fmt(A), fmt(Mi), fmt(D)}, 100);
+    // Each measure at the configured decimals, as the operator reads it.
+    const Currency K = MontoEscalado::ProductoSobre({Rnd(Amt(A)), Rnd(Amt(Mi)), Rnd(Amt(D))}, 100);
     SetCaption(QStringLiteral("lblKilos"), Txt(K));
 
     const Currency Pm = precio(QStringLiteral("Cot_Material"));
@@ -756,11 +733,11 @@ void Cotizacion::Totaliza_Cotizar(const QString&)
     const QString Cp = Texto(QStringLiteral("cot_colorpor"));
     Currency MatT = Rnd(Pm * W);
     Currency ColT;
-    if (NumC(Cp) > Currency()) {
-        MatT = MatT - Sobre(MatT, NumC(Cp), 100);
+    if (Amt(Cp) > Currency()) {
+        MatT = MatT - Sobre(MatT, Amt(Cp), 100);
         // The colour's weight value is taken as the amount it shows, then its share.
         const Currency wcv = Sobre(W, Dbl(Texto(QStringLiteral("Cot_ColorValorKg"))), 1);
-        ColT = Entre(wcv * Amt(Cp), 100);
+        ColT = Sobre(wcv, Amt(Cp), 100);
     }
     SetCaption(QStringLiteral("lblValMat"), Txt(Pm));
     SetCaption(QStringLiteral("lblValMatT"), Txt(MatT));
@@ -790,9 +767,9 @@ void Cotizacion::Totaliza_Cotizar(const QString&)
     SetCaption(QStringLiteral("lblValOtros4t"), Txt(T4));
 
     Currency Ct;
-    if (NumC(Texto(QStringLiteral("cot_caras"))) == Currency::fromInt(2)) {
-        const Currency p = NumC(ModConfiguracion::Cfg(QStringLiteral("cotizarporcentajeimpresion")));
-        Ct = It + Entre(It * p, 100);
+    if (Amt(Texto(QStringLiteral("cot_caras"))) == Currency::fromInt(2)) {
+        const Currency p = Ajuste(QStringLiteral("cotizarporcentajeimpresion"));
+        Ct = It + Sobre(It, p, 100);
     }
     SetCaption(QStringLiteral("lblValCaras"), Txt(Ct));
     const Currency SI = It + Ct + T3 + T4;
@@ -810,16 +787,27 @@ void Cotizacion::Totaliza_Cotizar(const QString&)
     SetCaption(QStringLiteral("LblTotOtros"), Txt(SO));
 
     const Currency Sub = Rnd(SM) + Rnd(SI) + SO;
-    const Currency Costo = Sub + Sobre(Sub, NumC(Texto(QStringLiteral("Cot_PorRecargo"))), 100);
+    const Currency Costo = Sub + Sobre(Sub, Amt(Texto(QStringLiteral("Cot_PorRecargo"))), 100);
     SetCaption(QStringLiteral("lblCosto"), Txt(Costo));
 
     Currency Fin = Amt(Caption(QStringLiteral("lblCosto")));
     const Currency U = Amt(Texto(QStringLiteral("Cot_porutilidad")));
-    if (U > Currency()) Fin = Fin + Entre(Fin * U, 100);
+    if (U > Currency()) Fin = Fin + Sobre(Fin, U, 100);
     SetCaption(QStringLiteral("LblTotFinal"), Txt(Fin));
 }
 
 // ---- saving ------------------------------------------------------------------------------------------------------
+
+QString Cotizacion::Guardado(int Index) const
+{
+    // A typed number and a work field's caption are the operator's texts: the row takes the
+    // number they show, in its stored form.
+    const Campo& c = TxtFields[Index];
+    double v = 0;
+    if ((!c.Numero.isEmpty() || Index >= PrimerCampoTrabajo) && ModFormato::LeeNumero(c.Texto, v))
+        return TextoNumero::Escribe(v);
+    return c.Texto;
+}
 
 int Cotizacion::trataErrorGrabacion(const ProgramError& e, int campo, bool& enEdicion)
 {
@@ -884,7 +872,7 @@ void Cotizacion::GrabaCotizacion()
 
     for (int i = 0; i < TxtFields.size(); ++i) {
         campo = i;
-        if (!paso([&] { ModSQL::AsignaCampoRecordset(*mRegistro, TxtFields[i].DataField, TxtFields[i].Texto); }))
+        if (!paso([&] { ModSQL::AsignaCampoRecordset(*mRegistro, TxtFields[i].DataField, Guardado(i)); }))
             return;
     }
     // From here no field is being written: a failure names the code field.
@@ -901,8 +889,8 @@ void Cotizacion::GrabaCotizacion()
     QString color, porcentaje, valor;
     if (!paso([&] {
             color = Texto(QStringLiteral("Cot_Color")).trimmed();
-            porcentaje = DB_Dll::SQLValue(Texto(QStringLiteral("cot_ColorPor")).trimmed(), QStringLiteral("@"));
-            valor = DB_Dll::SQLValue(Texto(QStringLiteral("Cot_ColorValorKg")).trimmed(), QStringLiteral("@"));
+            porcentaje = DB_Dll::SQLValue(Guardado(IndiceCampo(QStringLiteral("cot_ColorPor"))), QStringLiteral("@"));
+            valor = DB_Dll::SQLValue(Guardado(IndiceCampo(QStringLiteral("Cot_ColorValorKg"))), QStringLiteral("@"));
             ModSQL::gCamposSQL.clear();
             QString sentencia;
             if (!ModGlobal::gDB().ExisteEnTabla(QStringLiteral("V_TA_Colores"), color, QStringLiteral("Color"), nullptr,

@@ -27,6 +27,9 @@ public:
         int MaxLength = 0; // 0: the column's width
         bool Enabled = true;
         bool Visible = true;
+        // A number the operator types: the caption that names the field in a refusal (empty for
+        // a code, a text, a date and the work fields).
+        QString Numero;
     };
     // A description label of lblDesc: the entry field it describes and the column it shows.
     struct Descripcion {
@@ -36,6 +39,7 @@ public:
     };
 
     static constexpr int CantidadCampos = 42;
+    static constexpr int PrimerCampoTrabajo = 28; // 28 .. 41 keep the costing's results
     static constexpr int DescDesde = 5;
     static constexpr int DescHasta = 14;
 
@@ -98,6 +102,8 @@ public:
 
     // Saving.
     void GrabaCotizacion();
+    // The text the row takes for a field: a number in its stored form, any other text as typed.
+    QString Guardado(int Index) const;
 
     // The text of REPORTE's record selection for a code.
     static QString SeleccionReporte(const QString& codigo);

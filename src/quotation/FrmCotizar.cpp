@@ -322,7 +322,9 @@ bool FrmCotizar::eventFilter(QObject* o, QEvent* e)
             keyPressEvent(k);
             return true;
         }
-        if (!k->text().isEmpty() && k->text().at(0).unicode() >= 32) {
+        // A key with Ctrl or Alt is a command (a paste), never a character for the filter.
+        if (!k->text().isEmpty() && k->text().at(0).unicode() >= 32 &&
+            !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             const int original = k->text().at(0).unicode();
             int ascii = original;
             gExtForm().FiltraTecla(t, ascii);

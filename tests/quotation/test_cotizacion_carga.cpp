@@ -126,7 +126,6 @@ TEST_F(CotizarTest, FieldValuesRefusedWithTheirMessage)
         const char* mensaje; // nullptr: accepted
         int avisos = 1;      // messages shown, the field's own last
     };
-    const bool coma = gExtForm().CaracterDecimal() == QLatin1String(",");
     const Caso casos[] = {
         {"IdArticulo", "   ", " Debe informar el Codigo!"},
         {"Cot_PorRecargo", "100.01", "El porcentaje de recargo debe estar entre 0 y 100"},
@@ -136,14 +135,15 @@ TEST_F(CotizarTest, FieldValuesRefusedWithTheirMessage)
         {"Cot_porRecargovs", "101", "El porcentaje de recargo debe estar entre 0 y 100"},
         {"Cot_porutilidad", "-1", "El porcentaje de utilidad debe ser mayor o igual a 0"},
         {"Cot_porutilidad", "0", nullptr},
-        {"Cot_porutilidad", "abc", nullptr},
+        // a text that is no number (a paste) is refused naming the field, what it takes said after
+        {"Cot_porutilidad", "abc", "% Utilidad: «abc» no es un número."},
         {"Cot_Caras", "3", "El valor de las caras debe ser entre 1 y 2"},
         {"Cot_Caras", "0", "El valor de las caras debe ser entre 1 y 2"},
         {"Cot_Caras", "1.5", "El valor de las caras debe ser entre 1 y 2"},
         {"Cot_Caras", "", nullptr},
         {"Cot_Caras", "2", nullptr},
-        // 1.5 where "," is the workstation's decimal separator (what a typed "." becomes), else 1.
-        {"Cot_Caras", "1,5", coma ? "El valor de las caras debe ser entre 1 y 2" : nullptr},
+        // 1.5 whatever the workstation's decimal separator, as every window reads it.
+        {"Cot_Caras", "1,5", "El valor de las caras debe ser entre 1 y 2"},
         // the costing's price lookup tells of it too
         {"Cot_Material", "NOEXISTE", "Codigo Inexistente, Tabla v_ma_articulos", 2},
     };
@@ -162,7 +162,8 @@ TEST_F(CotizarTest, FieldValuesRefusedWithTheirMessage)
         EXPECT_TXT(c.Texto(k.campo), k.texto);
         if (k.mensaje) {
             ASSERT_EQ(TestOperator().messages().size(), k.avisos);
-            EXPECT_TXT(TestOperator().messages().last(), k.mensaje);
+            EXPECT_TRUE(TestOperator().messages().last().startsWith(QString::fromUtf8(k.mensaje)))
+                << TestOperator().messages().last().toStdString();
             EXPECT_TXT(TestOperator().titles().last(), "Aviso al operador...");
             EXPECT_EQ(TestOperator().shown().back().style, MsgBoxStyle::Information);
         } else {
