@@ -12,6 +12,7 @@
 #include "CorridaRegistrada.h"
 #include "DB_Dll.h"
 #include "ExtConsulta.h"
+#include "ExtForm.h"
 #include "ExtUtil.h"
 #include "ModConfiguracion.h"
 #include "ModEstilos.h"
@@ -65,6 +66,7 @@ frmActualizacionListasEnlazadas::frmActualizacionListasEnlazadas(QWidget* parent
         caja(txtOrigen, "txtOrigen", i, 0, true);
         caja(txtDestino, "txtDestino", i, 1, true);
         caja(txtPorcentaje, "txtPorcentaje", i, 2, false);
+        gExtForm().HazCampoNumerico(txtPorcentaje.last());
     }
     v->addLayout(g);
     auto* botones = new QHBoxLayout;
@@ -104,40 +106,19 @@ void frmActualizacionListasEnlazadas::Form_Load()
     ModEstilos::AplicarEstilo(this, true, -1);
 }
 
-double frmActualizacionListasEnlazadas::NumeroPorcentaje(const QString& texto)
-{
-    QString n;
-    bool punto = false;
-    for (const QChar c : texto) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) continue;
-        if ((c == QLatin1Char('-') || c == QLatin1Char('+')) && n.isEmpty()) {
-            n += c;
-        } else if (c.isDigit() && c.unicode() < 128) {
-            n += c;
-        } else if (c == QLatin1Char('.') && !punto) {
-            punto = true;
-            n += c;
-        } else {
-            break;
-        }
-    }
-    bool ok = false;
-    const double d = n.toDouble(&ok);
-    return ok ? d : 0.0;
-}
-
 void frmActualizacionListasEnlazadas::cmdAplicar_Click()
 {
     bool alguna = false;
-    // The percentages typed, read by the one reader of operator texts ("10,5" under es_AR is 10.5,
-    // "1.500" is 1500): a row whose text it cannot read is refused before any row runs.
+    // The percentages typed, read as every window reads an amount ("10,5" and "10.5" are ten and a
+    // half): a row whose text it cannot read (a paste) is refused before any row runs, naming the
+    // column.
     double porcentajes[kFilas] = {};
     for (int i = 0; i < kFilas; ++i) {
         const QString t = txtPorcentaje[i]->text();
         if (t.trimmed().isEmpty() || ModFormato::LeeNumero(t, porcentajes[i])) continue;
         ValorNumerico::Regla regla;
         regla.negativo = true;
-        lblEstado->setText(ValorNumerico::Rechazo(QStringLiteral("%"), t, regla));
+        lblEstado->setText(ValorNumerico::Rechazo(Label3->text(), t, regla));
         txtPorcentaje[i]->setFocus();
         txtPorcentaje[i]->selectAll();
         return;

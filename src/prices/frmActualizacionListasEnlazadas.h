@@ -24,10 +24,6 @@ public:
     void CmdConsultar();
     void Form_KeyDown(int KeyCode, int Shift);
 
-    // The number at the start of a text, "." as the decimal point, blanks ignored ("10,5" is 10,
-    // "abc" 0).
-    static double NumeroPorcentaje(const QString& texto);
-
     QLabel* Label4 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;

@@ -12,6 +12,7 @@
 
 #include "CorridaRegistrada.h"
 #include "DB_Dll.h"
+#include "ExtForm.h"
 #include "ExtUtil.h"
 #include "KxFlexGrid.h"
 #include "ModEstilos.h"
@@ -95,11 +96,13 @@ frmAumentoBorradorPrecios::frmAumentoBorradorPrecios(KxFlexGrid* grilla, QWidget
     txtAumento = new QLineEdit(this);
     txtAumento->setObjectName(QStringLiteral("txtAumento"));
     txtAumento->setGeometry(T(3360, 1440, 975, 285));
+    gExtForm().HazCampoNumerico(txtAumento);
     boton(cmdAplicar, "cmdAplicar", QStringLiteral("&Aplicar aumento"), T(4560, 1440, 1815, 375));
     etiqueta(Label4, "Label4", QStringLiteral("% Utilidad"), T(3360, 1920, 1200, 240));
     TxtUtilidad = new QLineEdit(this);
     TxtUtilidad->setObjectName(QStringLiteral("TxtUtilidad"));
     TxtUtilidad->setGeometry(T(3360, 2160, 975, 285));
+    gExtForm().HazCampoNumerico(TxtUtilidad);
     boton(CmdAsignar, "CmdAsignar", QStringLiteral("A&signar % utilidad"), T(4560, 2160, 1815, 375));
     boton(cmdListasEnlazadas, "cmdListasEnlazadas", QStringLiteral("Aplicar aumento sobre listas"), T(3360, 2880, 1935, 495));
     boton(cmdSalir, "cmdSalir", QStringLiteral("&Salir"), T(6000, 2880, 1815, 495));
@@ -207,8 +210,9 @@ QString frmAumentoBorradorPrecios::ListaArticulos() const
 
 void frmAumentoBorradorPrecios::corre(const QString& texto, bool margen)
 {
-    // The percentage typed, read by the one reader of operator texts ("1.500" under es_AR is
-    // 1500, never 1.5); a text it cannot read is refused here and nothing runs.
+    // The percentage typed, read as every window reads an amount (a "." or "," key is the decimal
+    // mark: "0.500" is half a percent); a text it cannot read (a paste) is refused here, naming the
+    // field, and nothing runs.
     double porcentaje = 0;
     if (!texto.trimmed().isEmpty() && !ModFormato::LeeNumero(texto, porcentaje)) {
         ValorNumerico::Regla regla;

@@ -55,7 +55,7 @@ TEST_F(ListasEnlazadas, LinksAreStoredAppliedAndMarkupsRecomputed)
         Fila(w, 3, "", "2", "5");
         // A percentage the one reader cannot read is refused before any row runs.
         w.cmdAplicar_Click();
-        EXPECT_TRUE(w.lblEstado->text().startsWith(QString::fromUtf8("%: «abc» no es un número."))) << qPrintable(w.lblEstado->text());
+        EXPECT_TRUE(w.lblEstado->text().startsWith(QString::fromUtf8("% aumento: «abc» no es un número."))) << qPrintable(w.lblEstado->text());
         EXPECT_TRUE(TestOperator().messages().isEmpty());
         EXPECT_EQ(db.count("TA_CONFIGURACION", "CLAVE LIKE 'CFG_LISTA_ENLAZADA_%'"), 0);
         EXPECT_DOUBLE_EQ(Lista("PRECIO1", "   2", "A1").toDouble(), 20.0);
@@ -141,9 +141,6 @@ TEST_F(ListasEnlazadas, F5FillsTheListBoxThatLastHadTheFocus)
     w.Form_KeyDown(116, 0);
     EXPECT_EQ(sentencias.size(), 2);
     ExtConsulta::SetRespuesta(previa);
-    EXPECT_EQ(frmActualizacionListasEnlazadas::NumeroPorcentaje(" 1 0.5x"), 10.5);
-    EXPECT_EQ(frmActualizacionListasEnlazadas::NumeroPorcentaje("-10"), -10.0);
-    EXPECT_EQ(frmActualizacionListasEnlazadas::NumeroPorcentaje(""), 0.0);
 }
 
 // ---- cost re-pricing -----------------------------------------------------------------------------
