@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QSet>
 
+#include <algorithm>
+
 #include "DB_Dll.h"
 #include "ExtForm.h"
 #include "ExtUtil.h"
@@ -333,9 +335,11 @@ void FrmPEA_Precios::TextPropiedades(QLineEdit* Texto, int Columna)
 
 void FrmPEA_Precios::dejaCelda(KxFlexGrid* grid, QLineEdit* edt)
 {
-    // The cell shows the editor's text; nothing is written here.
+    // The cell shows the editor's text; nothing is written here. A text the operator was told is
+    // refused is dropped: the cell keeps its value.
     if (edt->isHidden()) return;
-    grid->setTextMatrix(grid->Row(), grid->Col(), edt->text());
+    if (m_rechazado.isNull() || edt->text() != m_rechazado) grid->setTextMatrix(grid->Row(), grid->Col(), edt->text());
+    m_rechazado = QString();
     edt->hide();
 }
 
@@ -363,7 +367,7 @@ void FrmPEA_Precios::conecta(KxFlexGrid* grid, QLineEdit* edt)
     connect(grid, &KxFlexGrid::DblClick, this, [this, grid, edt] { MsflexGridEdt(grid, edt, 32); });
     connect(grid, &KxFlexGrid::KeyPress, this, [this, grid, edt](int* KeyAscii) {
         if (*KeyAscii == 27) return;
-        MsflexGridEdt(grid, edt, *KeyAscii);
+        MsflexGridEdt(grid, edt, *KeyAscii, true);
     });
     edt->installEventFilter(this);
 }
@@ -429,29 +433,42 @@ void FrmPEA_Precios::txtEdit_KeyPress(QLineEdit* Edt, int& KeyAscii)
     }
     EditorActivo = Edt;
     if (grillaDe(Edt)->Col() == 0) return;
-    if (KeyAscii == ',' || KeyAscii == '.') {
-        const QString sep = gExtForm().CaracterDecimal();
-        if (sep.isEmpty()) return;
-        KeyAscii = sep.at(0).unicode();
-        // One decimal separator at most.
-        if (Edt->text().trimmed().contains(sep.at(0))) KeyAscii = 0;
-    }
+    // A number's keys: digits, the sign, and a "." or "," that is its decimal mark.
+    Edt->setProperty("SoloNumeros", columnaNumerica(DataField(Edt)));
+    gExtForm().FiltraTecla(Edt, KeyAscii);
 }
 
-void FrmPEA_Precios::MsflexGridEdt(KxFlexGrid* MsFlexGrid, QLineEdit* Edt, int KeyAscii)
+void FrmPEA_Precios::MsflexGridEdt(KxFlexGrid* MsFlexGrid, QLineEdit* Edt, int KeyAscii, bool Tecleada)
 {
     TextPropiedades(Edt, MsFlexGrid->Col());
     if (!ColEdit(MsFlexGrid, MsFlexGrid->Col(), MsFlexGrid->Row())) {
         avanza(MsFlexGrid);
         return;
     }
-    if (KeyAscii >= 0 && KeyAscii <= 32) {
-        Edt->setText(MsFlexGrid->Text());
+    const bool numero = columnaNumerica(DataField(Edt));
+    Edt->setProperty("SoloNumeros", numero);
+    if (KeyAscii >= 0 && (KeyAscii < 32 || (KeyAscii == 32 && !Tecleada))) {
+        // The value itself; a number in the plain form the keys write (digits and the
+        // workstation's decimal mark), so that typing back needs no other mark.
+        QString texto = MsFlexGrid->Text().trimmed();
+        const QString punto = gExtForm().CaracterDecimal();
+        const bool plano = std::all_of(texto.cbegin(), texto.cend(), [&](QChar ch) {
+            return (ch.isDigit() && ch.unicode() < 128) || ch == u'-' || punto.contains(ch);
+        });
+        Currency c;
+        if (numero && !plano && ModFormato::LeeImporte(texto, c)) texto = ModFormato::FmtPlano(c);
+        Edt->setText(texto);
         Edt->setCursorPosition(int(Edt->text().size()));
     } else {
-        Edt->setText(QString(QChar(KeyAscii)));
+        // The key typed starts the text, filtered as the editor filters it.
+        Edt->clear();
+        int tecla = KeyAscii;
+        gExtForm().FiltraTecla(Edt, tecla);
+        if (tecla == 0 || (numero && tecla == 32)) return;
+        Edt->setText(QString(QChar(tecla)));
         Edt->setCursorPosition(1);
     }
+    m_rechazado = QString();
     const QRect celda = MsFlexGrid->RectCelda(MsFlexGrid->Row(), MsFlexGrid->Col());
     const QPoint p = MsFlexGrid->mapTo(this, celda.topLeft());
     Edt->setGeometry(QRect(p, celda.size()));
@@ -482,6 +499,16 @@ void FrmPEA_Precios::avanza(KxFlexGrid* grid)
         return;
     }
     envia(Qt::Key_Right);
+}
+
+bool FrmPEA_Precios::columnaNumerica(const QString& D) const
+{
+    const QString d = D.trimmed();
+    if (d.compare(QLatin1String("COSTO"), Qt::CaseInsensitive) == 0 || d.compare(QLatin1String("UTILIDAD"), Qt::CaseInsensitive) == 0)
+        return true;
+    for (const QString& c : m_origen.NOM_PCLASE)
+        if (d.compare(c, Qt::CaseInsensitive) == 0) return true;
+    return false;
 }
 
 int FrmPEA_Precios::columnaVenta() const
@@ -552,7 +579,8 @@ void FrmPEA_Precios::recalcula(KxFlexGrid* grid)
     const int r = grid->Row();
     const int col = grid->Col();
     QLineEdit* e = editorDe(grid);
-    auto monto = [&](const QString& t) { return Util().ValorCurrency(t); };
+    // The cells and the editor hold the operator's texts.
+    auto monto = [&](const QString& t) { return ModFormato::ValorImporte(t); };
     Recalculando = true;
     const QString guardado = e->text();
     try {
@@ -648,10 +676,7 @@ void FrmPEA_Precios::CampoValida(QLineEdit* Texto)
                        [&] {
                            const QString V = Texto->text().trimmed();
                            const QString D = DataField(Texto).trimmed();
-                           bool numerica = D.compare(QLatin1String("COSTO"), Qt::CaseInsensitive) == 0 ||
-                                           D.compare(QLatin1String("UTILIDAD"), Qt::CaseInsensitive) == 0;
-                           for (const QString& c : m_origen.NOM_PCLASE)
-                               if (D.compare(c, Qt::CaseInsensitive) == 0) numerica = true;
+                           const bool numerica = columnaNumerica(D);
                            // A number the price row does not hold is refused before it is written,
                            // naming the column; a margin may be below zero, a price or cost may not.
                            ValorNumerico::Regla regla;
@@ -660,6 +685,11 @@ void FrmPEA_Precios::CampoValida(QLineEdit* Texto)
                            if (!refusado.isEmpty()) {
                                CampoInvalido = true;
                                MsgBox(refusado, MsgBoxStyle::Critical, QStringLiteral("Aviso al operador..."));
+                               // The next key types over the refused text; a click elsewhere leaves
+                               // it unwritten.
+                               m_rechazado = Texto->text();
+                               Texto->setFocus(Qt::OtherFocusReason);
+                               Texto->selectAll();
                            }
                        });
     } catch (const StepAbandoned&) {
@@ -684,8 +714,9 @@ void FrmPEA_Precios::UpdateaCampo(QLineEdit* txt)
                    QStringLiteral("Aviso al operador"));
             return;
         }
+        // The editor's text is the operator's (or the recalculated figure): the number it shows.
         const QString t = txt->text().trimmed();
-        const QString valor = t.isEmpty() ? QStringLiteral("0") : DB_Dll::SQLValue(t, QStringLiteral("@"));
+        const QString valor = DB_Dll::SQLValue(ModFormato::ValorImporte(t).toString(), QStringLiteral("@"));
         KxFlexGrid* grid = grillaDe(txt);
         const int r = grid->Row();
         const QString K = grid->TextMatrix(r, grid->Cols() - 1).trimmed();

@@ -38,7 +38,10 @@ public:
 
     // ---- operations ---------------------------------------------------------------------------
     void EditKeyCode(KxFlexGrid* MsFlexGrid, QLineEdit* Edt, int KeyCode, int Shift);
-    void MsflexGridEdt(KxFlexGrid* MsFlexGrid, QLineEdit* Edt, int KeyAscii);
+    // Opens the cell's editor: on the cell's value (a number in its plain form) for a double click
+    // or a control key, on the key typed (`Tecleada`) otherwise; over a number a key no number
+    // holds, a blank among them, opens nothing.
+    void MsflexGridEdt(KxFlexGrid* MsFlexGrid, QLineEdit* Edt, int KeyAscii, bool Tecleada = false);
     void TextPropiedades(QLineEdit* Texto, int Columna);
     void CampoValida(QLineEdit* Texto);
     bool ColEdit(KxFlexGrid* MsFlexGrid, int col, int Row);
@@ -95,9 +98,12 @@ private:
     void recalcula(KxFlexGrid* grid);
     void revisaDesplazamiento(KxFlexGrid* grid);
     int columnaVenta() const;
+    // Whether a column (by the editor's name for it) holds a number: the cost, a class, the margin.
+    bool columnaNumerica(const QString& D) const;
     QString select(const QString& primera) const;
     int textoAncho(int letras) const;
 
     Origen m_origen;
     bool m_grupoRehusado = false;
+    QString m_rechazado; // the editor's text last refused (null: none)
 };

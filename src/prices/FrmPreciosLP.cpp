@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ExtForm.h"
 #include "ExtUtil.h"
 #include "ModEstilos.h"
 
@@ -62,6 +63,7 @@ FrmPreciosLP::FrmPreciosLP(QWidget* parent) : QDialog(parent)
         t->setProperty("index", i);
         t->setProperty("DataField", Estado.TxtFields[i].DataField);
         t->installEventFilter(this);
+        gExtForm().HazCampoNumerico(t);
         connect(t, &QLineEdit::textEdited, this, [this, i](const QString& s) {
             Estado.SetTexto(i, s);
             Refresca();

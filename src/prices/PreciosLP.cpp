@@ -1,7 +1,6 @@
 #include "PreciosLP.h"
 
 #include "DB_Dll.h"
-#include "ExtForm.h"
 #include "ExtUtil.h"
 #include "ModConfiguracion.h"
 #include "ModFormato.h"
@@ -126,7 +125,7 @@ void PreciosLP::CampoValida(int Index)
     if (ModConfiguracion::Cfg(QStringLiteral("Clase2ConIVA")) != QLatin1String("SI")) return;
     const QString d = TxtFields[Index].DataField.toUpper();
     if (d != QLatin1String("PRECIO2") && d != QLatin1String("PRECIO1")) return;
-    const Currency v = gExtUtil().ValorCurrency(TxtFields[Index].Texto);
+    const Currency v = ModFormato::ValorImporte(TxtFields[Index].Texto); // the operator's text
     Currency r = gExtUtil().ValorCurrency(ModConfiguracion::Cfg(QStringLiteral("PIVA")));
     if (TasaIVAArt > Currency()) r = TasaIVAArt;
     if (r.isZero() || v.isZero()) return;
@@ -142,12 +141,9 @@ void PreciosLP::cmdDatosAct_Click()
     if (frmMA_Articulos) {
         QStringList campos{QStringLiteral("Costo")};
         for (int n = 1; n <= 8; ++n) campos << QStringLiteral("Precio%1").arg(n);
-        const QString sep = gExtForm().CaracterDecimal();
-        for (const QString& c : campos) {
-            QString t = gExtUtil().ValorCurrency(frmMA_Articulos->TextoCampo(c)).toString();
-            if (!sep.isEmpty()) t.replace(QLatin1Char('.'), sep);
-            TxtFields[IndiceCampo(c)].Texto = t;
-        }
+        // The article form's fields are the operator's texts, shown here as plain amounts.
+        for (const QString& c : campos)
+            TxtFields[IndiceCampo(c)].Texto = ModFormato::FmtPlano(ModFormato::ValorImporte(frmMA_Articulos->TextoCampo(c)));
         cboMonedaText = frmMA_Articulos->TextoMoneda();
     }
     HabilitaAceptar();

@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QClipboard>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 #include "FrmPEA_Precios.h"
 #include "KxFlexGrid.h"
 #include "PreciosFixture.h"
+#include "TextosImporte.h"
 
 namespace test_precios_articulo {
 
@@ -162,9 +165,14 @@ TEST_F(PreciosArticuloTest, ABadValueIsRefusedWithItsMessageAndAnEmptyOneIsWritt
     auto f = Abre();
     KxFlexGrid* v = f->MSFlexGrid2;
     Celda(*f, v, 1, 4);
-    f->MsflexGridEdt(v, f->txtEditV, 'x');
+    // A letter opens no editor over a number; a paste brings one in.
+    f->MsflexGridEdt(v, f->txtEditV, 'x', true);
+    EXPECT_FALSE(f->txtEditV->isVisibleTo(f.get()));
+    f->MsflexGridEdt(v, f->txtEditV, '1', true);
     EXPECT_TRUE(f->txtEditV->isVisibleTo(f.get()));
-    QTest::keyClicks(f->txtEditV, "yz");
+    QApplication::clipboard()->setText("xyz");
+    f->txtEditV->selectAll();
+    QTest::keyClick(f->txtEditV, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(f->txtEditV->text(), "xyz");
     TestOperator().answerMsgBox(MsgBoxResult::OK);
     QTest::keyClick(f->txtEditV, Qt::Key_Return);
@@ -173,7 +181,8 @@ TEST_F(PreciosArticuloTest, ABadValueIsRefusedWithItsMessageAndAnEmptyOneIsWritt
         << TestOperator().messages()[0].toStdString();
     EXPECT_EQ(TestOperator().titles(), QStringList{"Aviso al operador..."});
     EXPECT_TRUE(f->CampoInvalido);
-    EXPECT_TRUE(f->txtEditV->isVisibleTo(f.get())); // open for a correction
+    EXPECT_TRUE(f->txtEditV->isVisibleTo(f.get())); // open for a correction, the text selected
+    EXPECT_EQ(f->txtEditV->selectedText(), "xyz");
     EXPECT_DOUBLE_EQ(Precio(2, "PRECIO2"), 80);
 
     f->txtEditV->clear();
@@ -317,6 +326,58 @@ TEST_F(PreciosArticuloTest, TheCursorMovesOnAndTheEditorTakesOneDecimalSeparator
     f->MsflexGridEdt(v, f->txtEditV, '1');
     QTest::keyClicks(f->txtEditV, ".5,2");
     EXPECT_EQ(f->txtEditV->text(), "1" + sep + "52");
+}
+
+// Every text of the table typed through the keys into the cells of both grids (a purchase list's
+// cost, a sale list's classes 2 and 3 and its margin): the first key on the grid opens the editor
+// (over a number a blank opens none), Enter writes it. The cell shows the table's amount and the
+// row holds it, or the cell refuses it for a limit of its own (a price below zero) and keeps its
+// value; a click on another cell then leaves the refused text unwritten.
+TEST_F(PreciosArticuloTest, EveryAmountCellStoresWhatItShowsOrRefuses)
+{
+    const struct {
+        bool compras;
+        int col;
+        const char* columna;
+        int id;
+    } celdas[] = {{true, 2, "COSTO", 1}, {false, 4, "PRECIO2", 2}, {false, 5, "PRECIO3", 2}, {false, 11, "UTILIDAD", 2}};
+    for (const ImporteTecleado& tabla : kImportesTecleados) {
+        auto f = Abre();
+        f->show();
+        for (const auto& c : celdas) {
+            SCOPED_TRACE(std::string(tabla.tecleado) + " " + c.columna);
+            KxFlexGrid* g = c.compras ? f->MSFlexGrid1 : f->MSFlexGrid2;
+            QLineEdit* e = c.compras ? f->txtEditC : f->txtEditV;
+            QCoreApplication::processEvents(); // the queued arrow of the cell before
+            g->setFocus();
+            g->setRow(1);
+            g->setCol(c.col);
+            const QString antes = g->TextMatrix(1, c.col);
+            const double guardadoAntes = Precio(c.id, c.columna);
+            TestOperator().clear();
+            TestOperator().answerMsgBox(MsgBoxResult::OK);
+            for (QChar k : QString::fromLatin1(tabla.tecleado))
+                QTest::keyClick(e->isVisibleTo(f.get()) ? static_cast<QWidget*>(e) : g, k.toLatin1());
+            QTest::keyClick(e, Qt::Key_Return);
+            const QString mensaje = TestOperator().messages().value(0);
+            EXPECT_TRUE(TomoImporte(mensaje.isEmpty() ? g->TextMatrix(1, c.col) : e->text(), mensaje, tabla));
+            if (mensaje.isEmpty()) {
+                Currency mostrado;
+                ASSERT_TRUE(ModFormato::LeeImporte(g->TextMatrix(1, c.col), mostrado)) << g->TextMatrix(1, c.col).toStdString();
+                EXPECT_EQ(Currency::fromDouble(Precio(c.id, c.columna)), mostrado);
+            } else {
+                EXPECT_EQ(e->selectedText(), e->text());
+                EXPECT_DOUBLE_EQ(Precio(c.id, c.columna), guardadoAntes);
+                const QRect r = g->RectCelda(1, 1);
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+                EXPECT_FALSE(e->isVisibleTo(f.get()));
+                EXPECT_EQ(g->TextMatrix(1, c.col), antes);
+                EXPECT_DOUBLE_EQ(Precio(c.id, c.columna), guardadoAntes);
+            }
+            TestOperator().clear();
+        }
+        f->close();
+    }
 }
 
 TEST_F(PreciosArticuloTest, TheSplitterMovesTheBoundaryAndEscapeClosesWithoutWriting)

@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +16,7 @@
 #include "CfgMasUsadas.h"
 #include "FrmPreciosLP.h"
 #include "PreciosFixture.h"
+#include "TextosImporte.h"
 
 namespace test_precios_lp {
 
@@ -216,16 +219,22 @@ TEST_F(PreciosLPTest, TheWindowEntersAListAndSwallowsTypedCurrencies)
         f.cboMoneda->setCurrentIndex(1);
         emit f.cboMoneda->activated(1);
         EXPECT_TRUE(f.CmdAceptar->isEnabled());
-        // A letter typed after an amount: refused, the dialog stays open.
+        // A letter typed after an amount goes nowhere; a paste that is no number is refused, the
+        // dialog stays open.
         QTest::keyClicks(f.TxtFields[1], "x");
+        EXPECT_EQ(f.TxtFields[1]->text(), "11");
+        QApplication::clipboard()->setText("1,234,5");
+        f.TxtFields[1]->selectAll();
+        QTest::keyClick(f.TxtFields[1], Qt::Key_V, Qt::ControlModifier);
         TestOperator().answerMsgBox(MsgBoxResult::OK);
         f.CmdAceptar->click();
         EXPECT_FALSE(f.Estado.Descargado);
         ASSERT_EQ(TestOperator().messages().size(), 1);
-        EXPECT_TRUE(TestOperator().messages()[0].contains(QString::fromUtf8("x» no es un número.")))
+        EXPECT_TRUE(TestOperator().messages()[0].contains(QString::fromUtf8("«1,234,5» no es un número.")))
             << TestOperator().messages()[0].toStdString();
         EXPECT_TRUE(fila.SubItems.mid(3).isEmpty());
-        QTest::keyClick(f.TxtFields[1], Qt::Key_Backspace);
+        f.TxtFields[1]->selectAll();
+        QTest::keyClicks(f.TxtFields[1], "11");
         f.CmdAceptar->click();
     });
     FrmPreciosLP::AbreLista(form, "LvwCompras", fila); // unchecked: nothing opens
@@ -235,6 +244,51 @@ TEST_F(PreciosLPTest, TheWindowEntersAListAndSwallowsTypedCurrencies)
     EXPECT_EQ(mostradas, 1);
     EXPECT_TRUE(fila.Checked);
     EXPECT_EQ(fila.SubItems.mid(3), (QStringList{"18", "5", "11", "7", "13", "14", "15", "16", "17", "Dolares"}));
+}
+
+// Every text of the table typed through the keys into every field the dialog lets the operator
+// type: each field shows the table's amount and the list row takes it (as the article form's save
+// reads the row), or the dialog refuses it for a limit of its own (a price below zero), naming the
+// field, and the row keeps what it had.
+TEST_F(PreciosLPTest, EveryAmountFieldTakesWhatItShowsOrRefuses)
+{
+    for (const ImporteTecleado& tabla : kImportesTecleados) {
+        SCOPED_TRACE(tabla.tecleado);
+        PreciosLP::Fila fila = Fila("V1");
+        FrmPreciosLP::SetMuestra([&](FrmPreciosLP& f) {
+            f.show();
+            int abiertos = 0;
+            for (QLineEdit* t : f.TxtFields) {
+                if (!t->isEnabled()) continue;
+                ++abiertos;
+                TecleaEnCampo(t, QString::fromLatin1(tabla.tecleado));
+                EXPECT_TRUE(TomoImporte(t->text(), QString(), tabla)) << t->objectName().toStdString();
+            }
+            EXPECT_EQ(abiertos, 8); // a sale list: every class, not the cost
+            f.Estado.TxtFields[8].Texto = "1";
+            f.cboMoneda->setCurrentIndex(0);
+            emit f.cboMoneda->activated(0);
+            TestOperator().answerMsgBox(MsgBoxResult::OK);
+            f.CmdAceptar->click();
+            const QString mensaje = TestOperator().messages().value(0);
+            EXPECT_TRUE(TomoImporte(f.TxtFields[0]->text(), mensaje, tabla));
+            if (!mensaje.isEmpty()) {
+                EXPECT_TRUE(mensaje.startsWith(QStringLiteral("Clase 1: "))) << mensaje.toStdString();
+                EXPECT_FALSE(f.Estado.Descargado);
+                EXPECT_TRUE(fila.SubItems.mid(3).isEmpty());
+            } else {
+                EXPECT_TRUE(f.Estado.Descargado);
+            }
+            TestOperator().clear();
+            f.close();
+        });
+        FrmPreciosLP::AbreLista(form, "LvwVentas", fila);
+        if (!EsNegativo(tabla)) {
+            ASSERT_EQ(fila.SubItems.size(), 13);
+            for (int n = 1; n <= 8; ++n)
+                EXPECT_EQ(ModFormato::ValorImporte(fila.SubItems[3 + n]), ImporteEsperado(tabla)) << n;
+        }
+    }
 }
 
 } // namespace
