@@ -13,14 +13,12 @@
 
 #include "Conversions.h"
 #include "DB_Dll.h"
+#include "ExtForm.h"
 #include "ExtUtil.h"
 #include "ModEstilos.h"
 #include "ModFormato.h"
 #include "ModGlobal.h"
 #include "Operator.h"
-
-// under the workstation's marks, as the operator types amounts: "12,50" is 12.5 here
-double EstadoCargaPercepciones::NumeroInicial(const QString& texto) { return ModFormato::NumeroInicial(texto); }
 
 void EstadoCargaPercepciones::LlenarComboProvincias()
 {
@@ -48,7 +46,8 @@ void EstadoCargaPercepciones::Agregar()
                MsgBoxStyle::Critical, QStringLiteral("Aviso al operador!!!"));
         return;
     }
-    if (NumeroInicial(TxtImporte) == 0) {
+    // The amount as every window reads one: a text that is none reads 0, and is asked for again.
+    if (ModFormato::ValorImporte(TxtImporte).isZero()) {
         MsgBox(QStringLiteral("Debe Informar un importe, verifiquelo y vuelva a intentarlo!!!"), MsgBoxStyle::Critical,
                QStringLiteral("Aviso al operador!!!"));
         return;
@@ -85,7 +84,7 @@ void EstadoCargaPercepciones::Aceptar()
 {
     pTotalPercepciones = Currency();
     for (const Entrada& e : Entradas)
-        pTotalPercepciones += Currency::fromDouble(NumeroInicial(e.Percepcion));
+        pTotalPercepciones += ModFormato::ValorImporte(e.Percepcion);
     pAcepto = true;
 }
 
@@ -106,6 +105,7 @@ FrmCargaPercepciones::FrmCargaPercepciones(EstadoCargaPercepciones& estado, QWid
     txtImporte->setObjectName(QStringLiteral("txtImporte"));
     txtImporte->setGeometry(256, 8, 110, 22);
     txtImporte->installEventFilter(this);
+    gExtForm().HazCampoNumerico(txtImporte);
     auto* agregar = new QPushButton(QStringLiteral("+"), this);
     agregar->setObjectName(QStringLiteral("imgAgregar"));
     agregar->setToolTip(QStringLiteral("Agregar Item"));

@@ -41,9 +41,6 @@ public:
     void Eliminar();
     void Aceptar();
     void Cancelar() { pAcepto = false; }
-
-    // The leading number of a text (blanks skipped, "." the only decimal point).
-    static double NumeroInicial(const QString& texto);
 };
 
 class FrmCargaPercepciones : public QDialog {

@@ -18,6 +18,7 @@
 #include "ModGlobal.h"
 #include "Operator.h"
 #include "UCTecladoNum.h"
+#include "ValorNumerico.h"
 
 EstadoCotiz::EstadoCotiz()
 {
@@ -102,6 +103,14 @@ void EstadoCotiz::TecladoAceptado()
 bool EstadoCotiz::Aceptar()
 {
     ObtieneTxtImporte();
+    // A quantity that is no number (a paste) would make an amount of 0: refused, naming the field.
+    ValorNumerico::Regla regla;
+    regla.negativo = true;
+    const QString rechazo = ValorNumerico::Rechazo(QStringLiteral("Cantidad"), m_textos[Cantidad], regla);
+    if (!rechazo.isEmpty()) {
+        MsgBox(rechazo, MsgBoxStyle::Critical, QStringLiteral("Aviso al operador"));
+        return false;
+    }
     Currency cotizacion;
     if (!ModFormato::LeeImporte(m_textos[Cotiz], cotizacion)) {
         MsgBox(QStringLiteral("El campo cotización debe ser numérico"), MsgBoxStyle::Critical,
@@ -158,6 +167,8 @@ FrmCotiz::FrmCotiz(EstadoCotiz& estado, QWidget* parent) : QDialog(parent), m_es
     };
     TxtCotiz = nuevo("TxtCotiz", 720);
     TxtCantidad = nuevo("TxtCantidad", 960);
+    gExtForm().HazCampoNumerico(TxtCotiz);
+    gExtForm().HazCampoNumerico(TxtCantidad);
     TxtImporte = nuevo("TxtImporte", 1200);
     Colorea(TxtImporte, QColor(192, 255, 255), Qt::black);
     auto* ok = new QPushButton(QStringLiteral("&Aceptar"), this);

@@ -19,6 +19,7 @@
 #include "ModFormato.h"
 #include "ModGlobal.h"
 #include "Operator.h"
+#include "ValorNumerico.h"
 
 namespace {
 // The boxes hold the operator's texts: read back by the formatter's reader.
@@ -34,6 +35,14 @@ double Entero(const QString& t) { return std::nearbyint(Valor(t).toDouble()); }
 } // namespace
 
 QString EstadoCuotas::TextoPlano(const Currency& c) { return ModFormato::FmtPlano(c); }
+
+QString EstadoCuotas::Leyenda(Campo c)
+{
+    static const char* const captions[CantidadCampos] = {
+        "INGRESE LA CANTIDAD DE CUOTAS   ", "IMPORTE A PAGAR   ", "IMPORTE RECARGO   ",
+        "Importe Total Comprobante   ",     "Tarjeta Nº",         "Cupón Nº", "Autorización", "Percepciones"};
+    return QString::fromUtf8(captions[c]);
+}
 
 void EstadoCuotas::Cargar()
 {
@@ -92,7 +101,15 @@ void EstadoCuotas::CampoValida(Campo c)
 {
     mErrorValidacion = false;
     QString mensaje;
-    if (c == IMPORTE) {
+    // A text the keys could not have written (a paste), or instalments that are not whole, is
+    // refused naming the field before the field's own rules.
+    if (c == IMPORTE || c == CUOTAS) {
+        ValorNumerico::Regla regla;
+        regla.negativo = true;
+        regla.entero = c == CUOTAS;
+        mensaje = ValorNumerico::Rechazo(Leyenda(c), m_textos[c], regla);
+    }
+    if (mensaje.isEmpty() && c == IMPORTE) {
         const Currency v = Valor(m_textos[IMPORTE]);
         const Currency recargo = Valor(m_textos[RECARGO]);
         if (v <= Currency())
@@ -101,7 +118,7 @@ void EstadoCuotas::CampoValida(Campo c)
             mensaje = QStringLiteral("Importe Incorrecto, no puede superar el total mas recargos");
         else if (Rt::Round(v.toDouble(), 2) < Rt::Round((recargo + pTotalTjt - pTotalPer).toDouble(), 2))
             m_textos[RECARGO] = TextoPlano(Currency::fromDouble((v * pRecargoTjt).toDouble() / 100.0));
-    } else if (c == CUOTAS) {
+    } else if (mensaje.isEmpty() && c == CUOTAS) {
         if (Valor(m_textos[CUOTAS]) <= Currency())
             mensaje = QStringLiteral("Debe ingresar un valor mayor a cero!!!");
         else if (!CuotaValida())
@@ -157,13 +174,10 @@ FrmCuotas::FrmCuotas(EstadoCuotas& estado, QWidget* parent) : QDialog(parent), m
     QFont negrita = LBLTARJETA->font();
     negrita.setBold(true);
     LBLTARJETA->setFont(negrita);
-    const char* captions[EstadoCuotas::CantidadCampos] = {
-        "INGRESE LA CANTIDAD DE CUOTAS   ", "IMPORTE A PAGAR   ", "IMPORTE RECARGO   ",
-        "Importe Total Comprobante   ",     "Tarjeta Nº",         "Cupón Nº", "Autorización", "Percepciones"};
     const char* campos[EstadoCuotas::CantidadCampos] = {"CUOTAS", "IMPORTE", "RECARGO", "TOTAL",
                                                        "SOCIO", "CUPONNRO", "AUTORIZACION", "PERCEPCIONES"};
     for (int i = 0; i < EstadoCuotas::CantidadCampos; ++i) {
-        auto* l = new QLabel(QString::fromUtf8(captions[i]), this);
+        auto* l = new QLabel(EstadoCuotas::Leyenda(EstadoCuotas::Campo(i)), this);
         l->setGeometry(Px(120), Px(480 + i * 330), Px(3000), Px(285));
         auto* t = new QLineEdit(this);
         t->setObjectName(QStringLiteral("TxtFields_%1").arg(i));
@@ -175,6 +189,8 @@ FrmCuotas::FrmCuotas(EstadoCuotas& estado, QWidget* parent) : QDialog(parent), m
             t->setMaxLength(20);
         else
             t->setAlignment(Qt::AlignRight);
+        if (i == EstadoCuotas::CUOTAS || i == EstadoCuotas::IMPORTE)
+            gExtForm().HazCampoNumerico(t);
         t->installEventFilter(this);
         TxtFields[i] = t;
         const auto c = EstadoCuotas::Campo(i);
@@ -275,6 +291,8 @@ bool FrmCuotas::eventFilter(QObject* obj, QEvent* ev)
                 Refresca();
                 if (pasa)
                     gExtForm().PasaFoco(13, TxtFields[i]);
+                else
+                    TxtFields[i]->selectAll(); // the next key types over the refused text
                 return true;
             }
         }

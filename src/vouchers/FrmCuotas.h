@@ -53,6 +53,8 @@ public:
     void Descarga() { Cancelar(); }
 
     static QString TextoPlano(const Currency& c);
+    // The caption beside a field, which names it in a refusal.
+    static QString Leyenda(Campo c);
 
 private:
     std::array<QString, CantidadCampos> m_textos;

@@ -11,6 +11,7 @@
 #include "ModBarraEstado.h"
 #include "ModEstilos.h"
 #include "Operator.h"
+#include "ValorNumerico.h"
 
 QString EstadoDatosTarjeta::DataField(Campo c)
 {
@@ -52,6 +53,18 @@ void EstadoDatosTarjeta::InicializaDatos()
     Observaciones.clear();
 }
 
+void EstadoDatosTarjeta::CampoValida(Campo c)
+{
+    mErrorValidacion = false;
+    if (c != CUOTAS) return;
+    ValorNumerico::Regla regla;
+    regla.entero = true;
+    const QString rechazo = ValorNumerico::Rechazo(QStringLiteral("Cuotas"), m_textos[CUOTAS], regla);
+    if (rechazo.isEmpty()) return;
+    mErrorValidacion = true;
+    MsgBox(rechazo, MsgBoxStyle::Critical, QStringLiteral("Aviso al operador"));
+}
+
 EstadoDatosTarjeta::Accion EstadoDatosTarjeta::TeclaAceptar(Campo c)
 {
     if (c == SOCIO) {
@@ -85,6 +98,8 @@ EstadoDatosTarjeta::Accion EstadoDatosTarjeta::Aceptar()
 {
     TomarDatos();
     CampoValida(SOCIO);
+    if (!mErrorValidacion)
+        CampoValida(CUOTAS);
     if (mErrorValidacion)
         return Nada;
     if (CuponNro.isEmpty() || SocioNro.isEmpty() || Cuotas.isEmpty() || Autorizacion.isEmpty()) {
@@ -149,6 +164,8 @@ FrmDatosTarjeta::FrmDatosTarjeta(EstadoDatosTarjeta& estado, QWidget* parent) : 
         t->setGeometry(Px(d.left), Px(d.top), Px(d.w), Px(d.h));
         t->installEventFilter(this);
         TxtFields[d.c] = t;
+        if (d.c == EstadoDatosTarjeta::CUOTAS)
+            gExtForm().HazCampoNumerico(t);
         const auto c = d.c;
         connect(t, &QLineEdit::textEdited, this, [this, c](const QString& s) { m_estado.SetTexto(c, s); });
     }
@@ -220,7 +237,10 @@ bool FrmDatosTarjeta::eventFilter(QObject* obj, QEvent* ev)
             }
             int k = ke->key();
             if (gExtForm().EsTeclaAceptar(k)) {
-                Ejecuta(m_estado.TeclaAceptar(EstadoDatosTarjeta::Campo(i)), i);
+                const EstadoDatosTarjeta::Accion a = m_estado.TeclaAceptar(EstadoDatosTarjeta::Campo(i));
+                Ejecuta(a, i);
+                if (a == EstadoDatosTarjeta::Nada && i == EstadoDatosTarjeta::CUOTAS)
+                    TxtFields[i]->selectAll(); // refused: the next key types over it
                 return true;
             }
         } else if (ev->type() == QEvent::FocusOut) {

@@ -31,7 +31,8 @@ public:
     void AsignarDatos();
     void TomarDatos();
     void InicializaDatos();
-    void CampoValida(Campo) { mErrorValidacion = false; }
+    // The instalments are a whole number: a text that is none is refused, naming the field.
+    void CampoValida(Campo c);
 
     QString Titulo;
     QString Texto(Campo c) const { return m_textos[c]; }

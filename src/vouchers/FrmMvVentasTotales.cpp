@@ -8,10 +8,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "ExtForm.h"
 #include "FrmCargaPercepciones.h"
 #include "FrmCuotas.h"
 #include "ModBarraEstado.h"
@@ -36,6 +38,21 @@ const FilaTotales kFilas[] = {
     {QT_TR_NOOP("Percepción IVA"), {7, -1, -1}}, {QT_TR_NOOP("Percepción Ingresos Brutos"), {8, -1, -1}},
     {"TOTAL", {12, -1, -1}},
 };
+// The payment columns that hold an amount.
+bool ColumnaImporte(int columna) { return columna == GrillaPagos::Importe || columna == GrillaPagos::Cotizacion; }
+
+// The payment grid's editor: over an amount it takes the keys of every amount field.
+class EditorPagos : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& o, const QModelIndex& i) const override
+    {
+        QWidget* w = QStyledItemDelegate::createEditor(padre, o, i);
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && ColumnaImporte(i.column())) gExtForm().HazCampoNumerico(e);
+        return w;
+    }
+};
+
 } // namespace
 
 void InstalaVentasTotales()
@@ -122,6 +139,8 @@ FrmMvVentasTotales::FrmMvVentasTotales(VentasTotales& estado, QWidget* parent) :
         TxtFields[i]->setAlignment(Qt::AlignRight);
         TxtFields[i]->installEventFilter(this);
         TxtFields[i]->setProperty("indice", i);
+        // The totals' amounts and percentages; the voucher's holder and number are texts.
+        if (i < VentasTotales::CamposImporte) gExtForm().HazCampoNumerico(TxtFields[i]);
         connect(TxtFields[i], &QLineEdit::textEdited, this, [this, i](const QString& t) { s.TxtFields[i].Text = t; });
     }
     int fila = 0;
@@ -157,11 +176,13 @@ FrmMvVentasTotales::FrmMvVentasTotales(VentasTotales& estado, QWidget* parent) :
     vp->addLayout(rapida);
     TxtAux1->installEventFilter(this);
     TxtAux2->installEventFilter(this);
+    gExtForm().HazCampoNumerico(TxtAux2);
     connect(TxtAux1, &QLineEdit::textEdited, this, [this](const QString& t) { s.TxtAux1.Text = t; });
     connect(TxtAux2, &QLineEdit::textEdited, this, [this](const QString& t) { s.TxtAux2.Text = t; });
     MSFlexGrid2 = new QTableWidget(0, GrillaPagos::Columnas);
     MSFlexGrid2->verticalHeader()->hide();
     MSFlexGrid2->installEventFilter(this);
+    MSFlexGrid2->setItemDelegate(new EditorPagos(MSFlexGrid2));
     connect(MSFlexGrid2, &QTableWidget::cellChanged, this, &FrmMvVentasTotales::CeldaEditada);
     vp->addWidget(MSFlexGrid2, 1);
     auto* totales = new QGridLayout;
@@ -177,6 +198,7 @@ FrmMvVentasTotales::FrmMvVentasTotales(VentasTotales& estado, QWidget* parent) :
     TxtTot_Creditos = caja("Anticipos/N.Creditos Aplicados", 2, 0);
     TxtTot_Descuentos = caja("Importe Descuentos Otorgados", 0, 1);
     TxtTot_Descuentos->setReadOnly(false);
+    gExtForm().HazCampoNumerico(TxtTot_Descuentos);
     connect(TxtTot_Descuentos, &QLineEdit::textEdited, this, [this](const QString& t) { s.TxtTot_Descuentos = t; });
     TxtAnticipo = caja("Anticipo a Generar", 1, 1);
     TxtImporteRecargo = caja("Importe Recargo ", 2, 1);
@@ -326,6 +348,12 @@ bool FrmMvVentasTotales::eventFilter(QObject* o, QEvent* e)
         }
     } else if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
+        // Over an amount a key no number holds, a blank among them, opens no editor.
+        if (o == MSFlexGrid2 && ColumnaImporte(MSFlexGrid2->currentColumn()) && k->text().size() == 1 &&
+            k->text().at(0).unicode() >= 32 && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const QChar c = k->text().at(0);
+            if (!(c.isDigit() && c.unicode() < 128) && c != u'-' && c != u'.' && c != u',') return true;
+        }
         if (o == MSFlexGrid2 && (k->key() == Qt::Key_Delete || k->key() == Qt::Key_Insert)) {
             s.MSFlexGrid2.Row = MSFlexGrid2->currentRow() + 1;
             s.MsflexKey(k->key() == Qt::Key_Delete ? 46 : 45);

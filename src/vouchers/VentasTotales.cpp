@@ -73,14 +73,14 @@ VentasTotales::Presentador& PresentadorActual()
     return p;
 }
 
-const char* const kCampos[38] = {
+const char* const kCampos[VentasTotales::CamposImporte] = {
     "Parcial", "PorcentDescuento", "ImpDescuento", "AlicIva", "ImporteIVA", "AlicIVARec", "ImpIVARec", "PercepIVA",
     "PercepIb", "ImpuestoInt", "NetoGravado", "NetoNoGravado", "TOTAL", "SubTOTAL", "SubServicios", "SubArticulos",
     "SubOtrosConceptos", "ImpMDescuento1", "ImpMDescuento2", "ImpMDescuento3", "ImpMDescuento4", "ImpMDescuento5",
     "PorcMDescuento1", "PorcMDescuento2", "PorcMDescuento3", "PorcMDescuento4", "PorcMDescuento5", "AlicIVA2",
     "ImpIVA2", "PorcentDescuento1", "PorcentDescuento2", "PorcentDescuento3", "ImpDescuento1", "ImpDescuento2",
     "ImpDescuento3", "AlicIVA3", "ImpIVA3", "ITC"};
-const bool kBloqueado[38] = {true,  false, false, false, true,  false, true,  true,  true,  true,  true,  true,  true,
+const bool kBloqueado[VentasTotales::CamposImporte] = {true,  false, false, false, true,  false, true,  true,  true,  true,  true,  true,  true,
                              true,  true,  true,  true,  true,  true,  true,  true,  true,  false, false, false, false,
                              false, false, true,  false, false, false, true,  true,  true,  false, true,  true};
 
@@ -158,8 +158,8 @@ void GrillaPagos::PintaImporte(int fila, bool rojo)
 
 VentasTotales::VentasTotales()
 {
-    TxtFields.resize(38);
-    for (int i = 0; i < 38; ++i) {
+    TxtFields.resize(CamposImporte);
+    for (int i = 0; i < CamposImporte; ++i) {
         TxtFields[i].DataField = QString::fromLatin1(kCampos[i]);
         TxtFields[i].Text = ModFormato::FmtMoneda(Currency(), 2);
         TxtFields[i].Locked = kBloqueado[i];
@@ -569,7 +569,10 @@ void VentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
                         + (w.pImporteIvaInsumos - Porcentaje(w.pImporteIvaInsumos, w.pDescuento2))
                         + (w.pImporteIvaOtrosC - Porcentaje(w.pImporteIvaOtrosC, w.pDescuento3));
     if (w.pDescuento1 != 0 || w.pDescuento2 != 0 || w.pDescuento3 != 0 || w.pTotalManual) todas();
-    auto porcTexto = [](double p) { return Fmt(Cur(TextoDoble(p))); };
+    // A percentage shows every decimal it is applied with (up to the four an amount keeps), never
+    // rounded to the amounts' decimals.
+    const ModFormato::FormatoMoneda exacto(-1, false, true);
+    auto porcTexto = [&exacto](double p) { return exacto.Texto(Cur(TextoDoble(p))); };
     Muestra(QStringLiteral("Parcial"), w.pParcial);
     MuestraTexto(QStringLiteral("PorcentDescuento"), porcTexto(w.pDescuento));
     w.pImporteDescuento = Porcentaje(w.pParcial, w.pDescuento);

@@ -121,6 +121,7 @@ public:
 
     // ---- controls ------------------------------------------------------------------------------
     QVector<CampoTotales> TxtFields;             // index as laid out on the totals tab (0..37)
+    static constexpr int CamposImporte = 38;     // 0..37 hold amounts and percentages
     int IndiceCampo(const QString& DataField) const; // -1 when no box has it
     CampoTotales& Campo(const QString& DataField);
     QString TextoDe(const QString& DataField) const;

@@ -92,7 +92,7 @@ void VentasTotales::ValidaTotal(const QString& campo, CampoTotales& c, const QSt
 {
     MiembrosVentanaTotales& w = m;
     const Currency importe = Cur(texto);
-    const double valor = ModFormato::NumeroInicial(texto);
+    const double valor = ModFormato::ValorNumero(texto);
     const Currency sumaBase = Valor(QStringLiteral("NetoGravado")) + Valor(QStringLiteral("NetoNoGravado"))
                               + Valor(QStringLiteral("ImpuestoInt"));
     const bool subtotalDifiere = Valor(QStringLiteral("SubTotal")) != sumaBase;
@@ -100,8 +100,10 @@ void VentasTotales::ValidaTotal(const QString& campo, CampoTotales& c, const QSt
     auto numerico = [&](const char* msg) {
         if (!Numerico(texto)) Rechaza(QString::fromUtf8(msg));
     };
+    // A rate that is no number (a paste) is out of range too: it never reads as 0.
     auto rango = [&] {
-        if (!(valor >= 0 && valor <= 100)) Rechaza(QStringLiteral("La Alicuota de Iva debe ser mayor a cero y menor o igual a 100"));
+        if ((!texto.isEmpty() && !Numerico(texto)) || !(valor >= 0 && valor <= 100))
+            Rechaza(QStringLiteral("La Alicuota de Iva debe ser mayor a cero y menor o igual a 100"));
     };
     auto alicuota = [&] { return Fmt(importe); };
 

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -11,6 +12,7 @@
 #include "FrmMvVentasTotales.h"
 #include "LocaleOperador.h"
 #include "ModFormato.h"
+#include "TextosImporte.h"
 #include "TotalesFixture.h"
 #include "VentasTotales.h"
 
@@ -158,6 +160,89 @@ TEST_F(TotalesVentana, TextosDeImportesEnElLocaleDelOperador)
     v.MSFlexGrid2.Row = 1;
     v.AgregaCheque("BP1", "1-77");
     EXPECT_EQ(v.MSFlexGrid2.TextMatrix(1, GrillaPagos::Importe), "1500,25");
+}
+
+// An amount of the voucher is kept at the configured decimals (two here): the cell shows the table's
+// amount so rounded, and holds what it shows.
+::testing::AssertionResult ImporteDeLinea(const QString& mostrado, const QString& tenido, const ImporteTecleado& t)
+{
+    Currency visto, guardado;
+    if (!ModFormato::LeeImporte(mostrado, visto) || !ModFormato::LeeImporte(tenido, guardado) || visto != guardado)
+        return ::testing::AssertionFailure() << t.tecleado << " shows " << mostrado.toStdString() << ", holds " << tenido.toStdString();
+    const Currency diferencia = visto - ImporteEsperado(t);
+    if (diferencia > Currency::fromString(QStringLiteral("0.005")) || diferencia < Currency::fromString(QStringLiteral("-0.005")))
+        return ::testing::AssertionFailure() << t.tecleado << " shows " << mostrado.toStdString() << ", not " << t.importe;
+    return ::testing::AssertionSuccess();
+}
+
+// Every text of the table typed through the keys into the payment's amount box, into the amount
+// cell of the payment line and into the discount percentage: the line holds the amount it shows,
+// the table's at two decimals; the percentage shows the table's amount and is the one applied, or
+// is refused for a limit of its own (a discount above 100 %).
+TEST_F(TotalesVentana, EveryAmountTypedIsTheOneShown)
+{
+    ModCfgMasUsadas::gMaxDto = Currency::fromInt(100);
+    for (const ImporteTecleado& tabla : kImportesTecleados) {
+        SCOPED_TRACE(tabla.tecleado);
+        VentasTotales v;
+        Venta(v, "100000");
+        FrmMvVentasTotales f(v);
+        f.show();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        QLineEdit* codigo = Caja(f, "TxtAux1");
+        QLineEdit* monto = Caja(f, "TxtAux2");
+        codigo->setFocus();
+        QTest::keyClicks(codigo, "EF");
+        QTest::keyClick(codigo, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), monto);
+        TestOperator().clear();
+        TestOperator().answerMsgBox(MsgBoxResult::OK);
+        for (QChar k : QString::fromLatin1(tabla.tecleado)) QTest::keyClick(monto, k.toLatin1());
+        EXPECT_TRUE(TomoImporte(monto->text(), QString(), tabla));
+        QTest::keyClick(monto, Qt::Key_Return);
+        QString mensaje = TestOperator().messages().value(0);
+        TestOperator().clear();
+        if (mensaje.isEmpty())
+            EXPECT_TRUE(ImporteDeLinea(Celda(f, 0, GrillaPagos::Importe), v.MSFlexGrid2.TextMatrix(1, GrillaPagos::Importe), tabla));
+        else
+            EXPECT_TRUE(TomoImporte(monto->text(), mensaje, tabla));
+
+        // The line's amount typed on its cell: the key replaces the text.
+        auto* g = f.findChild<QTableWidget*>();
+        g->setFocus();
+        g->setCurrentCell(0, GrillaPagos::Importe);
+        TestOperator().answerMsgBox(MsgBoxResult::OK);
+        const QString texto = QString::fromLatin1(tabla.tecleado);
+        for (QChar k : texto) QTest::keyClick(QApplication::focusWidget(), k.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        mensaje = TestOperator().messages().value(0);
+        TestOperator().clear();
+        if (mensaje.isEmpty())
+            EXPECT_TRUE(ImporteDeLinea(Celda(f, 0, GrillaPagos::Importe), v.MSFlexGrid2.TextMatrix(1, GrillaPagos::Importe), tabla));
+        else
+            EXPECT_TRUE(TomoImporte(Celda(f, 0, GrillaPagos::Importe), mensaje, tabla));
+
+        // The discount percentage on the totals tab.
+        QLineEdit* dto = nullptr;
+        for (QLineEdit* e : f.findChildren<QLineEdit*>())
+            if (e->property("indice").isValid() && e->property("indice").toInt() == v.IndiceCampo(QStringLiteral("PorcentDescuento")))
+                dto = e;
+        ASSERT_TRUE(dto);
+        f.findChild<QTabWidget*>()->setCurrentIndex(0);
+        TestOperator().answerMsgBox(MsgBoxResult::OK);
+        TecleaEnCampo(dto, texto);
+        EXPECT_TRUE(TomoImporte(dto->text(), QString(), tabla));
+        QTest::keyClick(dto, Qt::Key_Return);
+        mensaje = TestOperator().messages().value(0);
+        TestOperator().clear();
+        EXPECT_TRUE(TomoImporte(dto->text(), mensaje, tabla));
+        if (mensaje.isEmpty()) {
+            EXPECT_EQ(Currency::fromDouble(v.m.pDescuento), ImporteEsperado(tabla));
+        }
+        v.Visible = false;
+        f.close();
+    }
 }
 
 } // namespace

@@ -1,7 +1,5 @@
 #include "EstadoTecladoNum.h"
 
-#include <QLocale>
-
 #include "Currency.h"
 #include "ModFormato.h"
 
@@ -55,9 +53,12 @@ void EstadoTecladoNum::BotonArriba(int indice)
         return;
     ColorTecla(indice, false);
     if (indice == Punto) {
-        // the key enters the workstation's decimal mark, which the host reads the amount by
-        if (!m_texto.contains(QLatin1Char('.')) && !m_texto.contains(QLatin1Char(',')))
-            CambiaTexto(m_texto + QLocale().decimalPoint());
+        // The point key is a "." key at the end of the text: the decimal mark, once.
+        QString texto = m_texto;
+        int cursor = int(texto.size());
+        const QChar marca = ModFormato::MarcaTecleada(texto, cursor);
+        if (!marca.isNull())
+            CambiaTexto(texto + marca);
     } else {
         CambiaTexto(m_texto + QString::number(indice));
     }

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include "ExtForm.h"
+
 namespace {
 // Twips to pixels at the usual 15 twips a pixel.
 int Px(int twips) { return twips / 15; }
@@ -68,6 +70,8 @@ UCTecladoNum::UCTecladoNum(QWidget* parent) : QWidget(parent)
     pt.setColor(QPalette::Text, cara);
     m_txt->setPalette(pt);
     m_txt->installEventFilter(this);
+    // Typed on the keyboard, the amount follows the rule of every amount field.
+    gExtForm().HazCampoNumerico(m_txt);
 
     m_estado.ImporteModificado = [this](QString& t) {
         if (m_txt->text() != t) {
