@@ -69,14 +69,20 @@ inline void PreparaVentana(QDialog* ventana)
     Paso([&] { ModEstilos::AplicarEstilo(ventana, true, -1); });
 }
 
+// Whether the grid's editor stands on a quantity (lots and serials take any character).
+inline bool EsCantidad(const QLineEdit* editor)
+{
+    return DataFieldOf(editor).compare(QLatin1String("Cantidad"), Qt::CaseInsensitive) == 0;
+}
+
 // The general key filter of entry fields on a character typed into a grid's editor. True when
 // the key was dealt with here (dropped, or replaced by the character the filter gave).
 inline bool FiltraTeclaEditor(QLineEdit* editor, const QKeyEvent* k)
 {
-    if (k->text().isEmpty())
+    if (k->text().isEmpty() || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return false;
     // Quantities are numbers; lots and serials take any character.
-    editor->setProperty("SoloNumeros", DataFieldOf(editor).compare(QLatin1String("Cantidad"), Qt::CaseInsensitive) == 0);
+    editor->setProperty("SoloNumeros", EsCantidad(editor));
     const int original = k->text().at(0).unicode();
     int ascii = original;
     gExtForm().FiltraTecla(editor, ascii);

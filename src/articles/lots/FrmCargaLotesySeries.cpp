@@ -327,9 +327,10 @@ void FrmCargaLotesySeries::CampoValida(QLineEdit* Texto)
             if (!EsConsultaDeSerieLote)
                 return;
             const double v = NumeroDe(t);
-            if (v < 0)
+            mensaje = RechazoCantidad(t);
+            if (mensaje.isEmpty() && v < 0)
                 mensaje = QStringLiteral("La Cantidad no puede ser Menor a Cero");
-            else if (v != std::trunc(v))
+            else if (mensaje.isEmpty() && v != std::trunc(v))
                 mensaje = QStringLiteral("No Puede Informase Cantidades que no Sean Enteras");
             if (mensaje.isEmpty()) {
                 if (!Deposito.isEmpty())

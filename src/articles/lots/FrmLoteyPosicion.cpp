@@ -290,9 +290,10 @@ void FrmLoteyPosicion::CampoValida(QLineEdit* Texto)
     QString mensaje;
     try {
         const QString t = Texto->text().trimmed();
-        if (NumeroDe(t) < 0)
+        mensaje = RechazoCantidad(t);
+        if (mensaje.isEmpty() && NumeroDe(t) < 0)
             mensaje = QStringLiteral("La Cantidad no puede ser Menor a Cero");
-        else if (NumeroDe(t) > NumeroDe(TextMatrix(Row(), ColDisponible)))
+        else if (mensaje.isEmpty() && NumeroDe(t) > NumeroDe(TextMatrix(Row(), ColDisponible)))
             mensaje = QStringLiteral("No hay disponible para esa posicion");
     } catch (const ProgramError& e) {
         MuestraError(e, std::nullopt, QStringLiteral("CampoValida"));

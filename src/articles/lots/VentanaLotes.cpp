@@ -12,7 +12,9 @@
 #include <QVBoxLayout>
 
 #include "Conversions.h"
+#include "ExtForm.h"
 #include "Operator.h"
+#include "ValorNumerico.h"
 #include "AyudasLotes.h"
 
 VentanaLotes::VentanaLotes(const Aspecto& aspecto, QWidget* parent) : QDialog(parent)
@@ -95,6 +97,17 @@ void VentanaLotes::RechazaCampo(const QString& mensaje)
         return;
     m_campoInvalido = true;
     MsgBox(mensaje, MsgBoxStyle::Critical | MsgBoxStyle::OKOnly, QStringLiteral("Aviso al Operador"));
+    // The next key types over the refused text; a click on another cell leaves it unwritten.
+    m_rechazado = TxtEdit->text();
+    TxtEdit->setFocus();
+    TxtEdit->selectAll();
+}
+
+QString VentanaLotes::RechazoCantidad(const QString& texto) const
+{
+    ValorNumerico::Regla regla;
+    regla.negativo = true; // below zero: the window's own message
+    return ValorNumerico::Rechazo(TextMatrix(0, Col()), texto, regla);
 }
 
 void VentanaLotes::MuestraArticulo()
@@ -110,13 +123,24 @@ void VentanaLotes::MuestraArticulo()
 
 void VentanaLotes::AbreEditor(QTableWidget* MsFlexGrid, QLineEdit* Edt, int fila, int col, int KeyAscii)
 {
-    if (KeyAscii >= 0 && KeyAscii <= 32) {
+    if (KeyAscii >= 0 && KeyAscii < 32) {
         Edt->setText(TextMatrix(fila, col));
         Edt->setCursorPosition(Edt->text().size());
     } else {
-        Edt->setText(QString(QChar(KeyAscii)));
+        // The key typed replaces the cell's text, a blank too; over a quantity a key no number
+        // holds opens nothing.
+        Edt->clear();
+        int tecla = KeyAscii;
+        if (AyudasLotes::EsCantidad(Edt)) {
+            Edt->setProperty("SoloNumeros", true);
+            gExtForm().FiltraTecla(Edt, tecla);
+            if (tecla == 0 || tecla == 32)
+                return;
+        }
+        Edt->setText(QString(QChar(tecla)));
         Edt->setCursorPosition(1);
     }
+    m_rechazado = QString();
     if (QTableWidgetItem* it = MsFlexGrid->item(fila, col))
         Edt->setGeometry(MsFlexGrid->visualItemRect(it));
     Edt->show();
@@ -127,7 +151,10 @@ void VentanaLotes::EscribeEditor()
 {
     if (TxtEdit->isHidden())
         return;
-    SetTextMatrix(Row(), Col(), TxtEdit->text());
+    // A text the operator was told is refused, left for another cell, is dropped.
+    if (m_rechazado.isNull() || TxtEdit->text() != m_rechazado)
+        SetTextMatrix(Row(), Col(), TxtEdit->text());
+    m_rechazado = QString();
     TxtEdit->hide();
 }
 

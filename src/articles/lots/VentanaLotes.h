@@ -78,8 +78,8 @@ protected:
     virtual bool TeclaAceptaEditor(int /*key*/) const { return false; }
 
     void AgregaFila(const QStringList& celdas);
-    // The grid's editor laid over the current cell: the cell's text for a control key or a blank,
-    // else the character typed.
+    // The grid's editor laid over the current cell: the cell's text for a control key, else the
+    // character typed (over a quantity, only a character a number holds).
     void AbreEditor(QTableWidget* MsFlexGrid, QLineEdit* Edt, int fila, int col, int KeyAscii);
     // Escape, Up and Down in the editor: the same in both windows. False for any other key.
     bool TeclaComunEditor(QTableWidget* MsFlexGrid, QLineEdit* Edt, int KeyCode);
@@ -88,11 +88,14 @@ protected:
     bool AjustaCantidadPedida(double& pedida, double informada, const QString& avisoMenor);
     void EscribeEditor();
     void Oculta();
-    // A field the check refused: the message, and the editor stays open.
+    // A field the check refused: the message, and the editor stays open, its text selected.
     void RechazaCampo(const QString& mensaje);
+    // The refusal of a quantity that is no number (a paste), naming the column; empty otherwise.
+    QString RechazoCantidad(const QString& texto) const;
     // The article's description in the caption, each word capitalised.
     void MuestraArticulo();
 
     bool m_campoInvalido = false;
     bool m_oculto = false;
+    QString m_rechazado; // the editor's text last refused (null: none)
 };

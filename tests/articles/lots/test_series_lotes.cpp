@@ -1,7 +1,10 @@
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +12,7 @@
 #include "EnPantalla.h"
 #include "ExtForm.h"
 #include "ModEstilos.h"
+#include "TextosImporte.h"
 #include "articles/lots/FrmLoteyPosicion.h"
 #include "articles/rules/SerieLote.h"
 
@@ -507,11 +511,82 @@ TEST_F(LotePosicionTest, SoloLaCantidadSeEditaYEnterBaja)
     f.EditKeyCode(f.MSFlexGrid1, f.TxtEdit, 13, 0);
     EXPECT_EQ(f.TextMatrix(3, 4), "2");
     EXPECT_EQ(f.Row(), 4);
-    // Escape leaves the cell as it was.
-    f.MsflexGridEdt(f.MSFlexGrid1, f.TxtEdit, 32);
+    // Escape leaves the cell as it was (Enter on the grid opens its value).
+    f.MsflexGridEdt(f.MSFlexGrid1, f.TxtEdit, 13);
     f.TxtEdit->setText("9");
     f.EditKeyCode(f.MSFlexGrid1, f.TxtEdit, 27, 0);
     EXPECT_EQ(f.TextMatrix(4, 4), "0");
+}
+
+// The operator's keys on the grid: the first opens the quantity's editor (over a number a blank
+// or a letter opens none), the others go to the editor, then Enter. The message the window gave.
+QString TecleaCantidad(VentanaLotes& f, const QString& texto)
+{
+    TestOperator().clear();
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    for (QChar k : texto)
+        QTest::keyClick(f.TxtEdit->isVisibleTo(&f) ? static_cast<QWidget*>(f.TxtEdit) : f.MSFlexGrid1, k.toLatin1());
+    QTest::keyClick(f.TxtEdit, Qt::Key_Return);
+    const QString m = TestOperator().messages().value(0);
+    TestOperator().clear();
+    return m;
+}
+
+// Every text of the table typed into a position's quantity: the cell shows the table's amount, or
+// the window refuses it for a limit of its own (below zero, beyond what the position holds) and
+// the cell keeps its quantity when the operator goes to another cell.
+TEST_F(LotePosicionTest, EveryQuantityTypedIsTheOneShownOrRefused)
+{
+    db->exec("UPDATE AC_SALDOSLAYOUT SET SALDO = 100000 WHERE IDARTICULO = 'A1' AND IDPOSICION = 'P03'");
+    for (const ImporteTecleado& tabla : kImportesTecleados) {
+        SCOPED_TRACE(tabla.tecleado);
+        FrmLoteyPosicion f;
+        Prepara(f, 6);
+        f.show();
+        f.SetCurrentCell(3, 4);
+        const QString antes = f.TextMatrix(3, 4);
+        const QString m = TecleaCantidad(f, QString::fromLatin1(tabla.tecleado));
+        EXPECT_TRUE(TomoImporte(m.isEmpty() ? f.TextMatrix(3, 4) : f.TxtEdit->text(), m, tabla));
+        if (!m.isEmpty()) {
+            EXPECT_EQ(f.TxtEdit->selectedText(), f.TxtEdit->text());
+            f.SetCurrentCell(1, 4);
+            EXPECT_EQ(f.TextMatrix(3, 4), antes);
+        }
+    }
+}
+
+// The same in a lot's quantity, whole numbers only.
+TEST_F(SeriesLotesTest, EveryQuantityTypedIsTheOneShownOrRefused)
+{
+    db->exec("UPDATE STK_SERIES_Y_LOTES SET CANTIDAD = 100000 WHERE IdArticulo = 'A1' AND IDDEPOSITO = 'D1' AND NROLOTE = 'L2'");
+    for (const ImporteTecleado& tabla : kImportesTecleados) {
+        SCOPED_TRACE(tabla.tecleado);
+        FrmCargaLotesySeries f;
+        Salida(f, 4);
+        f.show();
+        f.SetCurrentCell(2, 3);
+        const QString antes = f.TextMatrix(2, 3);
+        const QString m = TecleaCantidad(f, QString::fromLatin1(tabla.tecleado));
+        EXPECT_TRUE(TomoImporte(m.isEmpty() ? f.TextMatrix(2, 3) : f.TxtEdit->text(), m, tabla));
+        if (!m.isEmpty()) {
+            f.SetCurrentCell(1, 3);
+            EXPECT_EQ(f.TextMatrix(2, 3), antes);
+        }
+    }
+    // A paste that is no number is refused naming the column.
+    FrmCargaLotesySeries f;
+    Salida(f, 4);
+    f.show();
+    f.SetCurrentCell(2, 3);
+    QTest::keyClick(f.MSFlexGrid1, '1');
+    QApplication::clipboard()->setText(QStringLiteral("1,234,5"));
+    f.TxtEdit->selectAll();
+    QTest::keyClick(f.TxtEdit, Qt::Key_V, Qt::ControlModifier);
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    QTest::keyClick(f.TxtEdit, Qt::Key_Return);
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_TRUE(TestOperator().messages()[0].startsWith(QString::fromUtf8("CANT: «1,234,5» no es un número.")))
+        << TestOperator().messages()[0].toStdString();
 }
 
 } // namespace
