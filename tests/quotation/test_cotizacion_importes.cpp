@@ -31,14 +31,7 @@ protected:
     // The operator's keys into the field, then Enter; the refusal the field gave (empty: none).
     QString Teclea(FrmCotizar& w, const char* dataField, const QString& texto)
     {
-        QLineEdit* t = Campo(w, dataField);
-        TestOperator().clear();
-        TestOperator().answerMsgBox(MsgBoxResult::OK);
-        TecleaEnCampo(t, texto);
-        QTest::keyClick(t, Qt::Key_Return);
-        const QString mensaje = TestOperator().messages().value(0);
-        TestOperator().clear();
-        return mensaje;
+        return TecleaYAcepta(Campo(w, dataField), texto);
     }
     double Guardado(const char* columna)
     {

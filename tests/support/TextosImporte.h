@@ -11,6 +11,7 @@
 
 #include "Currency.h"
 #include "ModFormato.h"
+#include "ScriptedOperator.h"
 
 // The texts an operator types into an amount field, as keys, and the amount every window stores for
 // each, whatever the workstation's marks: a "." or "," key is the decimal mark as it is typed (a
@@ -93,6 +94,19 @@ inline void TecleaEnCampo(QLineEdit* e, const QString& texto)
     }
     for (QChar c : texto)
         QTest::keyClick(e, c.toLatin1());
+}
+
+// The text typed over the field's, then Enter: the message the window showed for it (empty: none),
+// one OK answered for it.
+inline QString TecleaYAcepta(QLineEdit* e, const QString& texto)
+{
+    TestOperator().clear();
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    TecleaEnCampo(e, texto);
+    QTest::keyClick(e, Qt::Key_Return);
+    const QString mensaje = TestOperator().messages().value(0);
+    TestOperator().clear();
+    return mensaje;
 }
 
 // The amount a field's text reads as for the operator; false when it reads as none.

@@ -35,17 +35,6 @@ protected:
                  "('VISA', 12, 20), ('VISA', 1, 0), ('VISA', 6, 10), ('VISA', 3, 5)");
         db->exec("INSERT INTO TA_ESTADOS (CODIGO, DESCRIPCION) VALUES ('AR-X', 'Cordoba')");
     }
-    // The operator's keys into the field and an accept key; the message the dialog gave.
-    static QString Teclea(QLineEdit* t, const QString& texto)
-    {
-        TestOperator().clear();
-        TestOperator().answerMsgBox(MsgBoxResult::OK);
-        TecleaEnCampo(t, texto);
-        QTest::keyClick(t, Qt::Key_Return);
-        const QString m = TestOperator().messages().value(0);
-        TestOperator().clear();
-        return m;
-    }
 };
 
 } // namespace
@@ -101,13 +90,13 @@ TEST_F(ImportesPagos, InstalmentsAndAmountTakeWhatTheyShowOrRefuse)
         w.show();
         QLineEdit* cuotas = w.TxtFields[EstadoCuotas::CUOTAS];
         QLineEdit* importe = w.TxtFields[EstadoCuotas::IMPORTE];
-        QString m = Teclea(cuotas, QString::fromLatin1(tabla.tecleado));
+        QString m = TecleaYAcepta(cuotas, QString::fromLatin1(tabla.tecleado));
         EXPECT_TRUE(TomoImporte(cuotas->text(), m, tabla));
         if (!m.isEmpty()) {
             EXPECT_EQ(cuotas->selectedText(), cuotas->text());
-            EXPECT_EQ(Teclea(cuotas, QStringLiteral("6")), QString());
+            EXPECT_EQ(TecleaYAcepta(cuotas, QStringLiteral("6")), QString());
         }
-        m = Teclea(importe, QString::fromLatin1(tabla.tecleado));
+        m = TecleaYAcepta(importe, QString::fromLatin1(tabla.tecleado));
         EXPECT_TRUE(TomoImporte(importe->text(), m, tabla));
         if (m.isEmpty()) EXPECT_EQ(ModFormato::ValorImporte(e.Texto(EstadoCuotas::IMPORTE)), ImporteEsperado(tabla));
         else EXPECT_EQ(importe->selectedText(), importe->text());
@@ -125,7 +114,7 @@ TEST_F(ImportesPagos, CardInstalmentsAreAWholeNumberAsShown)
         FrmDatosTarjeta w(e);
         w.show();
         QLineEdit* cuotas = w.TxtFields[EstadoDatosTarjeta::CUOTAS];
-        const QString m = Teclea(cuotas, QString::fromLatin1(tabla.tecleado));
+        const QString m = TecleaYAcepta(cuotas, QString::fromLatin1(tabla.tecleado));
         EXPECT_TRUE(TomoImporte(cuotas->text(), m, tabla));
         if (!m.isEmpty()) {
             EXPECT_TRUE(m.startsWith(QStringLiteral("Cuotas: "))) << m.toStdString();

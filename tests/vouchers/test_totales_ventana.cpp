@@ -58,6 +58,18 @@ protected:
         v.Visible = true;
     }
     static QLineEdit* Caja(QWidget& w, const char* nombre) { return w.findChild<QLineEdit*>(QString::fromLatin1(nombre)); }
+    // The window active, a payment's code typed in the quick entry and Enter: the amount box.
+    static QLineEdit* CodigoTecleado(FrmMvVentasTotales& f, const char* codigo)
+    {
+        f.show();
+        f.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        QLineEdit* caja = Caja(f, "TxtAux1");
+        caja->setFocus();
+        QTest::keyClicks(caja, QString::fromLatin1(codigo));
+        QTest::keyClick(caja, Qt::Key_Return);
+        return Caja(f, "TxtAux2");
+    }
     static QString Celda(FrmMvVentasTotales& f, int fila, int col)
     {
         auto* g = f.findChild<QTableWidget*>();
@@ -120,14 +132,8 @@ TEST_F(TotalesVentana, CodigoYEnterLlevanAlImporteYElImporteVuelveAlCodigo)
     VentasTotales v;
     Venta(v, "1000");
     FrmMvVentasTotales f(v);
-    f.show();
-    f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     QLineEdit* codigo = Caja(f, "TxtAux1");
-    QLineEdit* monto = Caja(f, "TxtAux2");
-    codigo->setFocus();
-    QTest::keyClicks(codigo, "EF");
-    QTest::keyClick(codigo, Qt::Key_Return);
+    QLineEdit* monto = CodigoTecleado(f, "EF");
     EXPECT_EQ(QApplication::focusWidget(), monto);
     QTest::keyClicks(monto, EnPantalla("600.5"));
     QTest::keyClick(monto, Qt::Key_Return);
@@ -187,14 +193,7 @@ TEST_F(TotalesVentana, EveryAmountTypedIsTheOneShown)
         VentasTotales v;
         Venta(v, "100000");
         FrmMvVentasTotales f(v);
-        f.show();
-        f.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-        QLineEdit* codigo = Caja(f, "TxtAux1");
-        QLineEdit* monto = Caja(f, "TxtAux2");
-        codigo->setFocus();
-        QTest::keyClicks(codigo, "EF");
-        QTest::keyClick(codigo, Qt::Key_Return);
+        QLineEdit* monto = CodigoTecleado(f, "EF");
         ASSERT_EQ(QApplication::focusWidget(), monto);
         TestOperator().clear();
         TestOperator().answerMsgBox(MsgBoxResult::OK);

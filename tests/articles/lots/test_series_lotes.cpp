@@ -532,9 +532,24 @@ QString TecleaCantidad(VentanaLotes& f, const QString& texto)
     return m;
 }
 
+// The table's text typed into the quantity of the cell (fila, col): the cell shows the table's amount,
+// or the window refuses it for a limit of its own, the refused text selected, and the cell keeps its
+// quantity when the operator goes to the cell above.
+void CantidadTecleada(VentanaLotes& f, int fila, int col, const ImporteTecleado& tabla)
+{
+    f.SetCurrentCell(fila, col);
+    const QString antes = f.TextMatrix(fila, col);
+    const QString m = TecleaCantidad(f, QString::fromLatin1(tabla.tecleado));
+    EXPECT_TRUE(TomoImporte(m.isEmpty() ? f.TextMatrix(fila, col) : f.TxtEdit->text(), m, tabla));
+    if (!m.isEmpty()) {
+        EXPECT_EQ(f.TxtEdit->selectedText(), f.TxtEdit->text());
+        f.SetCurrentCell(fila - 1, col);
+        EXPECT_EQ(f.TextMatrix(fila, col), antes);
+    }
+}
+
 // Every text of the table typed into a position's quantity: the cell shows the table's amount, or
-// the window refuses it for a limit of its own (below zero, beyond what the position holds) and
-// the cell keeps its quantity when the operator goes to another cell.
+// the window refuses it for a limit of its own (below zero, beyond what the position holds).
 TEST_F(LotePosicionTest, EveryQuantityTypedIsTheOneShownOrRefused)
 {
     db->exec("UPDATE AC_SALDOSLAYOUT SET SALDO = 100000 WHERE IDARTICULO = 'A1' AND IDPOSICION = 'P03'");
@@ -543,15 +558,7 @@ TEST_F(LotePosicionTest, EveryQuantityTypedIsTheOneShownOrRefused)
         FrmLoteyPosicion f;
         Prepara(f, 6);
         f.show();
-        f.SetCurrentCell(3, 4);
-        const QString antes = f.TextMatrix(3, 4);
-        const QString m = TecleaCantidad(f, QString::fromLatin1(tabla.tecleado));
-        EXPECT_TRUE(TomoImporte(m.isEmpty() ? f.TextMatrix(3, 4) : f.TxtEdit->text(), m, tabla));
-        if (!m.isEmpty()) {
-            EXPECT_EQ(f.TxtEdit->selectedText(), f.TxtEdit->text());
-            f.SetCurrentCell(1, 4);
-            EXPECT_EQ(f.TextMatrix(3, 4), antes);
-        }
+        CantidadTecleada(f, 3, 4, tabla);
     }
 }
 
@@ -564,14 +571,7 @@ TEST_F(SeriesLotesTest, EveryQuantityTypedIsTheOneShownOrRefused)
         FrmCargaLotesySeries f;
         Salida(f, 4);
         f.show();
-        f.SetCurrentCell(2, 3);
-        const QString antes = f.TextMatrix(2, 3);
-        const QString m = TecleaCantidad(f, QString::fromLatin1(tabla.tecleado));
-        EXPECT_TRUE(TomoImporte(m.isEmpty() ? f.TextMatrix(2, 3) : f.TxtEdit->text(), m, tabla));
-        if (!m.isEmpty()) {
-            f.SetCurrentCell(1, 3);
-            EXPECT_EQ(f.TextMatrix(2, 3), antes);
-        }
+        CantidadTecleada(f, 2, 3, tabla);
     }
     // A paste that is no number is refused naming the column.
     FrmCargaLotesySeries f;
