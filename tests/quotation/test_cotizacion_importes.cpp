@@ -114,6 +114,17 @@ TEST_F(CotizarVentanaTest, APastedTextThatIsNoNumberIsRefusedNamingTheField)
         EXPECT_TXT(t->text(), "4");
         TestOperator().clear();
     }
+    // GRABAR with such a text: refused the same way, and nothing is stored.
+    QLineEdit* t = Campo(w, "Cot_Micrones");
+    VaAlCampo(t);
+    QApplication::clipboard()->setText(QStringLiteral("1,234,5"));
+    QTest::keyClick(t, Qt::Key_V, Qt::ControlModifier);
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    w.UtilVek1_click("GRABAR");
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_TRUE(TestOperator().messages()[0].startsWith(QString::fromUtf8("Mic: «1,234,5» no es un número")))
+        << TestOperator().messages()[0].toStdString();
+    EXPECT_EQ(db->count("V_MV_COTIZAR"), 0);
 }
 
 // The costing with three configured decimals and the two settings written "0.250": the print
