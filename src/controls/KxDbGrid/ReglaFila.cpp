@@ -26,8 +26,11 @@ void ReglaFila::Ubica()
     // The cell and the cells' area, both in the inner grid's own coordinates.
     const QRect celda = g->RectCelda(g->Row(), g->Col());
     const QRect vista = g->viewport()->geometry();
-    // A title row, a row above or below what the grid shows, or a grid not on screen: no ruler.
-    if (!m_grilla->isVisible() || g->Row() < g->FixedRows() || celda.isEmpty() || celda.bottom() < vista.top() ||
+    // A title row, a row above or below what the grid shows, a grid not on screen, or the one
+    // empty row of a grid nothing was loaded into: no ruler.
+    bool vacia = true;
+    for (int c = 0; vacia && c < g->Cols(); ++c) vacia = g->TextMatrix(g->Row(), c).trimmed().isEmpty();
+    if (!m_grilla->isVisible() || g->Row() < g->FixedRows() || vacia || celda.isEmpty() || celda.bottom() < vista.top() ||
         celda.bottom() >= vista.bottom()) {
         hide();
         return;

@@ -409,6 +409,23 @@ TEST_F(GridTest, LaReglaSigueALaFilaActual)
     g.setParent(nullptr);
 }
 
+// A grid nothing was loaded into shows its one empty row with no ruler under it.
+TEST_F(GridTest, LaReglaNoCruzaUnaGrillaVacia)
+{
+    QWidget ventana;
+    auto* capa = new QVBoxLayout(&ventana);
+    auto* g = new KxDbGrid(&ventana);
+    capa->addWidget(g, 1);
+    ReglaFila regla(g, &ventana);
+    g->MsFlexGrid->setRows(2);
+    g->MsFlexGrid->setRow(1);
+    ventana.resize(800, 500);
+    ventana.show();
+    QApplication::processEvents();
+    regla.Ubica();
+    EXPECT_FALSE(regla.isVisible());
+}
+
 TEST_F(GridTest, OrdenarMarcaLaColumnaYCambiaElOrden)
 {
     Filas(100);
