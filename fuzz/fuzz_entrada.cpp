@@ -1,7 +1,9 @@
 // Any text read as a journal entry ends without a crash, a hang or unbounded memory; where the
 // entry's reader takes it whole (the changes, each one's rows, and the JSON reader the members but
 // the rows), the JSON reader reads the same changes from it, each row's values the same kind and
-// value.
+// value. The same bytes read as a packed entry (damaged, or with a head that lies about its length)
+// are opened within what they can hold, and what they open to is read as an entry too; tools/fuzz.sh
+// runs this target with a limit on any one allocation, which a length trusted from the head breaks.
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -41,11 +43,22 @@ void MismasFilas(const QVector<QVariantList>& filas, const QJsonValue& json)
         for (qsizetype k = 0; k < f.size(); ++k) Igual(filas.at(i).at(k), f.at(k));
     }
 }
+
+void LeeEntrada(const QByteArray& texto);
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray texto(reinterpret_cast<const char*>(data), qsizetype(size));
+    LeeEntrada(texto);
+    QByteArray abierto;
+    if (LecturaEntrada::Desempaqueta(texto, abierto)) LeeEntrada(abierto);
+    return 0;
+}
+
+namespace {
+void LeeEntrada(const QByteArray& texto)
+{
     QVector<QVariantList> filas;
     if (LecturaEntrada::Filas(texto, filas)) {
         QJsonParseError error;
@@ -55,11 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     QByteArray resto;
     std::vector<LecturaEntrada::FilasDeCambio> cambios;
-    if (!LecturaEntrada::Entrada(texto, resto, cambios)) return 0;
+    if (!LecturaEntrada::Entrada(texto, resto, cambios)) return;
     std::vector<QVector<QVariantList>> suyas;
     for (const LecturaEntrada::FilasDeCambio& c : cambios) {
         QVector<QVariantList> f;
-        if (!c.texto.isEmpty() && !LecturaEntrada::Filas(c.texto, f)) return 0;
+        if (!c.texto.isEmpty() && !LecturaEntrada::Filas(c.texto, f)) return;
         if (f.size() != c.cuantas) __builtin_trap();
         suyas.push_back(f);
     }
@@ -67,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // by it whole.
     QJsonParseError error;
     const QJsonDocument sinFilas = QJsonDocument::fromJson(resto, &error);
-    if (error.error != QJsonParseError::NoError || !sinFilas.isArray()) return 0;
+    if (error.error != QJsonParseError::NoError || !sinFilas.isArray()) return;
     const QJsonDocument entera = QJsonDocument::fromJson(texto, &error);
     if (error.error != QJsonParseError::NoError || !entera.isArray()) __builtin_trap();
     const QJsonArray a = entera.array(), b = sinFilas.array();
@@ -79,5 +92,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (o.contains(QStringLiteral("filas"))) MismasFilas(suyas[size_t(i)], o.take(QStringLiteral("filas")));
         if (o != b.at(i).toObject()) __builtin_trap();
     }
-    return 0;
 }
+} // namespace

@@ -24,7 +24,11 @@ for t in "${objetivos[@]}"; do
   mkdir -p "$corpus"
   semillas="$here/fuzz/corpus/${t#fuzz_}"
   # New inputs go to the first folder; the seeds are only read.
-  if "$build/fuzz/$t" -max_total_time="$segundos" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+  # The journal's entries are also read packed: no one allocation there may pass 256 MB, which a
+  # length taken from a damaged head would.
+  limite=2048
+  [ "$t" = fuzz_entrada ] && limite=256
+  if "$build/fuzz/$t" -max_total_time="$segundos" -max_len=4096 -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb="$limite" \
        -print_final_stats=1 -artifact_prefix="$build/fuzz/$t-" "$corpus" "$semillas" >"$build/fuzz/$t.log" 2>&1; then
     echo "== $t: clean, $(grep -o 'stat::number_of_executed_units: [0-9]*' "$build/fuzz/$t.log" | grep -o '[0-9]*$') inputs in ${segundos} s"
   else

@@ -1378,11 +1378,14 @@ Resultado Entrega(DB_Dll& d, const QString& base, const QList<Diario::Entrada>& 
     // acknowledged and leave the journal with its changes never applied. Nothing lands here; the
     // sender delivers the entries before it, as after any refusal.
     for (int i = 0; i < entradas.size(); ++i) {
-        if (!entradas[i].lista.isEmpty() || entradas[i].cambios <= 0) continue;
+        if (!entradas[i].danada && (!entradas[i].lista.isEmpty() || entradas[i].cambios <= 0)) continue;
         Resultado r;
         r.indice = i;
-        r.descripcion = QStringLiteral("Los cambios de esta entrada no se pueden leer: los anotó otra versión del programa. "
-                                       "Quedan pendientes hasta que la estación que envía tenga esa versión.");
+        r.descripcion = entradas[i].danada
+            ? QStringLiteral("El texto de esta entrada del diario de replicación está dañado: no se puede leer. "
+                             "Queda pendiente, con los cambios que le siguen, hasta que se revise.")
+            : QStringLiteral("Los cambios de esta entrada no se pueden leer: los anotó otra versión del programa. "
+                             "Quedan pendientes hasta que la estación que envía tenga esa versión.");
         return r;
     }
     if (std::optional<Resultado> r = enUnEnvio(d, base, entradas, origen)) return *r;

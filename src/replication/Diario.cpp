@@ -133,24 +133,33 @@ QVector<QVariantList> Filas(const Cambio& c)
     return filas;
 }
 
-QList<Cambio> Cambios(const QString& contenido)
+QList<Cambio> Cambios(const QString& contenido, bool* danada)
 {
     // The points of sale of a transaction mostly take the same entry: it is read once for them.
     thread_local QString ultimo;
     thread_local QList<Cambio> leidos;
-    if (!ultimo.isNull() && contenido == ultimo) return leidos;
+    thread_local bool ultimoDanado = false;
+    if (!ultimo.isNull() && contenido == ultimo) {
+        if (danada) *danada = ultimoDanado;
+        return leidos;
+    }
     QList<Cambio> l;
+    bool mal = false;
     // A long entry is kept packed ("z:" and the packed text in base 64); an entry of an older
     // program is the text itself.
-    const QByteArray texto = contenido.startsWith(QLatin1String(kEmpaquetado))
-        ? qUncompress(QByteArray::fromBase64(QStringView(contenido).mid(2).toLatin1()))
-        : contenido.toUtf8();
-    if (!leeEntrada(texto, l)) {
+    QByteArray texto;
+    if (contenido.startsWith(QLatin1String(kEmpaquetado)))
+        mal = !LecturaEntrada::Desempaqueta(QByteArray::fromBase64(QStringView(contenido).mid(2).toLatin1()), texto);
+    else
+        texto = contenido.toUtf8();
+    if (!mal && !leeEntrada(texto, l)) {
         l.clear();
         for (const QJsonValue& v : QJsonDocument::fromJson(texto).array()) l << Cambio::De(v.toObject());
     }
     ultimo = contenido;
     leidos = l;
+    ultimoDanado = mal;
+    if (danada) *danada = mal;
     return l;
 }
 

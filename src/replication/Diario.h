@@ -56,8 +56,10 @@ struct Entrada {
     QList<Cambio> lista;
     QString rechazo; // a refusal that cannot pass, stopping the target's queue here
     bool avisado = false;
+    bool danada = false; // its packed text could not be opened: damaged in the journal
 };
-QList<Cambio> Cambios(const QString& contenido);
+// `danada`, when given, says whether a packed text could not be opened; the list is then empty.
+QList<Cambio> Cambios(const QString& contenido, bool* danada = nullptr);
 // A change's rows as values, as the JSON reader's values of them would be (a Null none), from its
 // rows or from their text.
 QVector<QVariantList> Filas(const Cambio& c);

@@ -571,7 +571,7 @@ QList<Entrada> leePendientes(const std::set<QString>& fuera, qlonglong desde, bo
             x.id = v[0].toLongLong();
             x.destino = TextoCampo(v[1]).trimmed();
             x.cambios = v[2].toInt();
-            x.lista = Diario::Cambios(TextoCampo(v[3]));
+            x.lista = Diario::Cambios(TextoCampo(v[3]), &x.danada);
             x.rechazo = TextoCampo(v[4]);
             x.avisado = v[5].toInt() != 0;
             cambios += std::max(1, x.cambios);

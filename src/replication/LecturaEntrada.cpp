@@ -371,4 +371,21 @@ bool Filas(const QByteArray& texto, QVector<QVariantList>& filas)
     return Lector(texto).Filas(filas);
 }
 
+bool Desempaqueta(const QByteArray& empaquetado, QByteArray& texto)
+{
+    texto.clear();
+    if (empaquetado.size() < 4) return false;
+    const auto* b = reinterpret_cast<const unsigned char*>(empaquetado.constData());
+    const quint64 largo = (quint64(b[0]) << 24) | (quint64(b[1]) << 16) | (quint64(b[2]) << 8) | quint64(b[3]);
+    // Deflate makes at most about 1,032 bytes of each byte it is given.
+    const quint64 cabe = quint64(empaquetado.size() - 4) * 1032 + 64;
+    if (largo == 0 || largo > cabe) return false;
+    texto = qUncompress(empaquetado);
+    if (quint64(texto.size()) != largo) {
+        texto.clear();
+        return false;
+    }
+    return true;
+}
+
 } // namespace ModGruposEmp::LecturaEntrada

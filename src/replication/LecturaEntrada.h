@@ -24,4 +24,9 @@ bool Entrada(const QByteArray& texto, QByteArray& resto, std::vector<FilasDeCamb
 // A change's rows' text read whole into values.
 bool Filas(const QByteArray& texto, QVector<QVariantList>& filas);
 
+// A packed entry's text opened (the packed bytes as qCompress wrote them): false where they are
+// damaged. The length their head claims is trusted only within what deflate can make of that many
+// bytes, so that a damaged head asks for no more memory than the entry could hold.
+bool Desempaqueta(const QByteArray& empaquetado, QByteArray& texto);
+
 } // namespace ModGruposEmp::LecturaEntrada

@@ -2247,6 +2247,40 @@ TEST_F(Replicacion, AnEntryThisProgramCannotReadStaysInTheJournal)
     EXPECT_EQ(Pendientes("TPV1"), 2);
 }
 
+// A packed entry damaged in the journal: its head claims 3.6 GB for 83 bytes, or its packed bytes
+// are cut. It is refused where it stands, saying it is damaged, asks for no memory of that size,
+// and stays in the journal with what follows it.
+TEST_F(Replicacion, ADamagedPackedEntryIsRefusedAndKept)
+{
+    InsertaArticulo(*db, "Yerba");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    EsperaEnvio();
+    const double antes = db->scalar("SELECT COSTO FROM V_MA_ARTICULOS").toDouble();
+    QByteArray texto;
+    for (int i = 0; i < 2000; ++i) texto += QByteArray::number(i * 7919 % 10007) + ',';
+    const QByteArray empaquetado = qCompress(texto, 1);
+    QByteArray cabeza = empaquetado;
+    cabeza[0] = char(0xd6); // 3.6 GB claimed
+    const QByteArray cortado = empaquetado.left(empaquetado.size() / 2);
+    for (const QByteArray& malo : {cabeza.left(83), cortado}) {
+        SCOPED_TRACE(malo.size());
+        db->exec("DELETE FROM AUX_REPLICACION");
+        db->exec("INSERT INTO AUX_REPLICACION (DESTINO, CAMBIOS, CONTENIDO) VALUES ('TPV|1', 3, 'z:" + QString::fromLatin1(malo.toBase64())
+                 + "')");
+        db->exec("UPDATE V_MA_ARTICULOS SET COSTO = COSTO + 1");
+        TestOperator().answerMsgBox(1);
+        ResetModGruposEmp();
+        ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+        EsperaEnvio();
+        ASSERT_EQ(TestOperator().messages().size(), 1);
+        EXPECT_TRUE(TestOperator().messages().at(0).contains(QString::fromUtf8("está dañado"))) << TestOperator().messages().at(0).toStdString();
+        TestOperator().clear();
+        EXPECT_DOUBLE_EQ(Valor("TPV1", "SELECT COSTO FROM V_MA_ARTICULOS").toDouble(), antes);
+        EXPECT_EQ(db->count("AUX_REPLICACION", "CONTENIDO LIKE 'z:%'"), 1);
+        EXPECT_EQ(Pendientes("TPV1"), 2);
+    }
+}
+
 // A point of sale on the server road (through ODBC: here the SQLite ODBC driver) takes a change in
 // one round trip, counted at the ODBC layer, and an increase of many articles in one per
 // transaction; what it takes is what the embedded one takes.
