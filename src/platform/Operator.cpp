@@ -161,9 +161,14 @@ struct Botones {
         }
         const int d = (style & 0x300) == MsgBoxStyle::DefaultButton2 ? 1 : (style & 0x300) == MsgBoxStyle::DefaultButton3 ? 2 : 0;
         defecto = std::min(d, int(offered.size()) - 1);
-        // Escape: Cancel when offered, Abort on an Abort/Retry/Ignore box, OK on an OK-only box.
+        // Escape: the safe choice (MsgBoxStyle::EscapeIsDefault).
+        if (style & MsgBoxStyle::EscapeIsDefault) {
+            escape = defecto;
+            return;
+        }
         for (std::size_t i = 0; i < offered.size(); ++i)
             if (offered[i].result == MsgBoxResult::Cancel || offered[i].result == MsgBoxResult::Abort ||
+                (offered.size() == 2 && offered[i].result == MsgBoxResult::No) ||
                 (offered.size() == 1 && offered[i].result == MsgBoxResult::OK))
                 escape = int(i);
     }

@@ -27,6 +27,11 @@ constexpr int Information = 64;
 constexpr int DefaultButton1 = 0;
 constexpr int DefaultButton2 = 256;
 constexpr int DefaultButton3 = 512;
+// Escape answers a question with its safe choice: Cancel where offered, Abort on an
+// Abort/Retry/Ignore box, No on a Yes/No box, OK on a plain box. A question whose No would end
+// the program (a lost connection: "reconnect, or close the program?") marks its default as the
+// safe choice instead.
+constexpr int EscapeIsDefault = 0x100000;
 } // namespace MsgBoxStyle
 
 namespace MsgBoxResult {

@@ -449,7 +449,7 @@ void DB_Dll::ejecutaSQLComun(QString& SentenciaSQL, long& RecordsAffected, Recor
                 if (conectado) continue;
                 if (SinMensajes) return;
                 for (;;) {
-                    const int r = MsgBox(textoConexionPerdida(), MsgBoxStyle::YesNo + MsgBoxStyle::Critical,
+                    const int r = MsgBox(textoConexionPerdida(), MsgBoxStyle::YesNo + MsgBoxStyle::Critical + MsgBoxStyle::EscapeIsDefault,
                                          QStringLiteral("AVISO AL OPERADOR"));
                     if (r != MsgBoxResult::Yes) TerminateProgram();
                     if (ReintentaConectar()) break;

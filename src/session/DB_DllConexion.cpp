@@ -521,7 +521,7 @@ int DB_Dll::PreguntaConexionPerdida(const ProgramError& e, int& contador, const 
     const QString texto = QStringLiteral("SE PERDIO LA CONEXION CON EL SERVIDOR. (") + gDB().gServidor
         + QStringLiteral(") ") + CRLF + CRLF + QStringLiteral("Queres que intentemos reconectar (Si) ") + CRLF
         + QStringLiteral("o cerrar la aplicacion (No)?");
-    const int r = MsgBox(texto, MsgBoxStyle::YesNo + MsgBoxStyle::Critical, QStringLiteral("Conexion a la base de datos"));
+    const int r = MsgBox(texto, MsgBoxStyle::YesNo + MsgBoxStyle::Critical + MsgBoxStyle::EscapeIsDefault, QStringLiteral("Conexion a la base de datos"));
     if (r != MsgBoxResult::Yes) return 2;
     if (ReconectarConProgreso(10, rutina)) {
         contador = 0;
@@ -619,7 +619,7 @@ bool DB_Dll::reintentoConsulta(const ProgramError& e, int& reintentos, bool esDa
 
 bool DB_Dll::preguntaReconectarOCerrar()
 {
-    return MsgBox(textoConexionPerdida(), MsgBoxStyle::YesNo + MsgBoxStyle::Critical, QStringLiteral("AVISO AL OPERADOR"))
+    return MsgBox(textoConexionPerdida(), MsgBoxStyle::YesNo + MsgBoxStyle::Critical + MsgBoxStyle::EscapeIsDefault, QStringLiteral("AVISO AL OPERADOR"))
         == MsgBoxResult::Yes;
 }
 

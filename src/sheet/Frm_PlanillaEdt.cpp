@@ -119,6 +119,8 @@ void Frm_PlanillaEdt::construye()
         // its user's style until the window style hands it the theme (Form_Load).
     });
     UtilVek1->setObjectName(QStringLiteral("UtilVek1"));
+    // The sheet is the program's window: Escape never closes it.
+    UtilVek1->setEscapeCierra(false);
     UtilVek1->setMinimumHeight(KxFlexGrid::Pixeles(1095));
     arriba->addWidget(UtilVek1, 1);
 
@@ -1196,6 +1198,9 @@ void Frm_PlanillaEdt::TxtFields_LostFocus(int Index)
 
 void Frm_PlanillaEdt::TxtFields_Validate(int Index)
 {
+    // The sheet closing (its connection released) validates nothing: the focus its hiding moves
+    // would look the field's code up on a connection no longer there.
+    if (m_descargado) return;
     if (Index >= 0 && Index < m_validar.size() && m_validar[Index]) {
         m_validar[Index] = false;
         // Left by a click: the click lands whole (press, then release) once the field is validated.

@@ -674,4 +674,40 @@ TEST(Operator, QtBoxesAnsweredFromTheKeyboard)
     for (const CajasReales::Caja& c : cajas.cajas) EXPECT_TRUE(c.cerroConLaTecla) << qPrintable(c.texto);
 }
 
+// Escape answers every question with its safe choice, on the box and on the box over a list:
+// Cancel where offered, Abort on Abort/Retry/Ignore, No on Yes/No (whatever its default), OK on a
+// plain box; a question whose No would end the program (a lost connection) answers its default.
+TEST(Operator, EscapeAnswersEveryQuestionWithItsSafeChoice)
+{
+    QWidget ventana;
+    ventana.show();
+    ventana.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    struct Caso {
+        int estilo, respuesta;
+    };
+    const Caso casos[] = {
+        {MsgBoxStyle::OKOnly, MsgBoxResult::OK},
+        {MsgBoxStyle::OKCancel, MsgBoxResult::Cancel},
+        {MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::DefaultButton2, MsgBoxResult::Abort},
+        {MsgBoxStyle::YesNoCancel, MsgBoxResult::Cancel},
+        {MsgBoxStyle::YesNo, MsgBoxResult::No},
+        {MsgBoxStyle::YesNo | MsgBoxStyle::DefaultButton2, MsgBoxResult::No},
+        {MsgBoxStyle::RetryCancel, MsgBoxResult::Cancel},
+        {MsgBoxStyle::YesNo | MsgBoxStyle::EscapeIsDefault, MsgBoxResult::Yes},
+    };
+    for (bool lista : {false, true}) {
+        CajasReales cajas(std::vector<std::vector<Qt::Key>>(std::size(casos), {Qt::Key_Escape}));
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.estilo);
+            const int r = lista ? Operator().msgBoxLista(QStringLiteral("¿Sigue?"), {QStringLiteral("1"), QStringLiteral("2")},
+                                                         c.estilo | MsgBoxStyle::Question, QStringLiteral("T"))
+                                : MsgBox(QStringLiteral("¿Sigue?"), c.estilo | MsgBoxStyle::Question, QStringLiteral("T"));
+            EXPECT_EQ(r, c.respuesta) << (lista ? "over a list" : "a box");
+        }
+        ASSERT_EQ(cajas.cajas.size(), std::size(casos));
+        for (const CajasReales::Caja& c : cajas.cajas) EXPECT_TRUE(c.cerroConLaTecla) << (lista ? "over a list" : "a box");
+    }
+}
+
 } // namespace test_extutil

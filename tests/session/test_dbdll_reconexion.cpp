@@ -110,7 +110,7 @@ TEST_F(ReconexionTest, ConsultaPreguntaSiYLaVentanaReconecta)
     ASSERT_EQ(TestOperator().messages().size(), 1);
     EXPECT_EQ(TestOperator().messages()[0], kPreguntaConsulta);
     EXPECT_EQ(TestOperator().titles()[0], "Conexion a la base de datos");
-    EXPECT_EQ(TestOperator().shown()[0].style, MsgBoxStyle::YesNo + MsgBoxStyle::Critical);
+    EXPECT_EQ(TestOperator().shown()[0].style, MsgBoxStyle::YesNo + MsgBoxStyle::Critical + MsgBoxStyle::EscapeIsDefault);
     EXPECT_EQ(esperas, 1);
     EXPECT_EQ(d->aperturas, 3);
     EXPECT_TRUE(db().gOpenFlag);
@@ -261,7 +261,7 @@ TEST_F(ReconexionTest, AccionPreguntaSiYReconecta)
     ASSERT_EQ(TestOperator().messages().size(), 1);
     EXPECT_EQ(TestOperator().messages()[0], kPreguntaAccion);
     EXPECT_EQ(TestOperator().titles()[0], "AVISO AL OPERADOR");
-    EXPECT_EQ(TestOperator().shown()[0].style, MsgBoxStyle::YesNo + MsgBoxStyle::Critical);
+    EXPECT_EQ(TestOperator().shown()[0].style, MsgBoxStyle::YesNo + MsgBoxStyle::Critical + MsgBoxStyle::EscapeIsDefault);
     EXPECT_EQ(tdb->count("TA_USUARIOS", "UNEGOCIO = '   9'"), 2);
 }
 

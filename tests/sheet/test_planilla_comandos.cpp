@@ -717,13 +717,13 @@ TEST_F(ComandosDb, EveryCommandKeyReachesItsHandler)
     EXPECT_EQ(f->TxtFields[i]->text(), "7");
     EXPECT_TRUE(f->BusquedaCodigo1->isHidden()); // CONSULTAR hides the search
 
-    // Esc on the grid is the grid's; elsewhere CANCELAR is disabled, so the key closes the sheet.
+    // Esc on the grid is the grid's; elsewhere CANCELAR is disabled, and the sheet, the program's
+    // window, is not closed by the key: its CERRAR does.
     QSignalSpy comandos(f->UtilVek1, &UtilVek::click);
     QTest::keyClick(g, Qt::Key_Escape);
-    EXPECT_EQ(comandos.count(), 0);
     QTest::keyClick(f->TxtFields[0], Qt::Key_Escape);
-    ASSERT_EQ(comandos.count(), 1);
-    EXPECT_EQ(comandos.at(0).at(0).toString(), "CERRAR");
+    EXPECT_EQ(comandos.count(), 0);
+    f->UtilVek1_click("CERRAR");
     EXPECT_TRUE(f->isHidden());
     EXPECT_TRUE(TestOperator().shown().empty());
 }

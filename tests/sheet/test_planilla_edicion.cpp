@@ -1443,7 +1443,8 @@ TEST_F(ManosDemo, EachArticleFormOpensWithF11AndIsAbandonedForGood)
         const char* clase;
         bool pregunta;
     };
-    for (const Caso& c : {Caso{"NO", "frmMA_Articulos", true}, Caso{"SI", "FrmMA_ArticulosSuper", false}}) {
+    // Nothing typed: neither form asks.
+    for (const Caso& c : {Caso{"NO", "frmMA_Articulos", false}, Caso{"SI", "FrmMA_ArticulosSuper", false}}) {
         SCOPED_TRACE(c.clase);
         AbreConEdicion(c.retail);
         g()->setRow(Fila(4));
@@ -1453,8 +1454,8 @@ TEST_F(ManosDemo, EachArticleFormOpensWithF11AndIsAbandonedForGood)
         CuentaVentanas cuenta(c.clase);
         bool vista = false;
         int vueltas = 0;
-        // In the form, once it is up: Escape, which asks to abandon the load (standard form). A form
-        // still open after that is closed, so that the test fails instead of waiting.
+        // In the form, once it is up: Escape. A form still open after that is closed, so that the
+        // test fails instead of waiting.
         QTimer operador;
         operador.setInterval(20);
         QObject::connect(&operador, &QTimer::timeout, [&] {

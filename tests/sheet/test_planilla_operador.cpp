@@ -751,6 +751,53 @@ TEST_F(ManosDemo, EnterAfterACellGoesWhereTheCheckBoxSays)
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
+// Escape, twice, in every filter field of the sheet, as it is and after a key that opened its code
+// search (and a click back into it): the search closes, the field keeps what was typed, no box
+// comes, the sheet stays open on its connection, and "&Ejecutar" still loads its rows.
+TEST_F(ManosDemo, EscapeInEveryFilterFieldAndItsSearchLeavesTheSheetWorking)
+{
+    AbreActiva();
+    DbProvider* conexion = ModGlobal::gDB().gCnn.get();
+    for (QLineEdit* campo : f->TxtFields) {
+        if (!campo->isVisible()) continue;
+        const QString nombre = campo->property("DataField").toString();
+        SCOPED_TRACE(nombre.toStdString());
+        for (bool tecleado : {false, true}) {
+            QTest::mouseClick(campo, Qt::LeftButton);
+            ASSERT_EQ(QApplication::focusWidget(), campo);
+            if (tecleado && nombre != "FechaAlta") Teclea("9");
+            Tecla(Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            if (f->BusquedaCodigo1) EXPECT_TRUE(f->BusquedaCodigo1->isHidden());
+            QTest::mouseClick(campo, Qt::LeftButton);
+            Tecla(Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(f->isVisible());
+            EXPECT_EQ(ModGlobal::gDB().gCnn.get(), conexion);
+            ASSERT_TRUE(ModGlobal::gDB().gCnn && ModGlobal::gDB().gCnn->isOpen());
+            ASSERT_TRUE(TestOperator().shown().empty()) << qPrintable(TestOperator().messages().join("|"));
+            campo->clear();
+        }
+    }
+    QTest::mouseClick(f->CmdCargar, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_GT(g()->Rows() - 1, 1);
+    EXPECT_FALSE(f->FilaSinArticulo(1));
+    EXPECT_EQ(ModGlobal::gDB().gCnn.get(), conexion);
+    EXPECT_TRUE(TestOperator().shown().empty()) << qPrintable(TestOperator().messages().join("|"));
+    // Closed by its CERRAR with a field typed and not validated yet: the closing validates nothing
+    // on the connection it released.
+    QLineEdit* hasta = Filtro("ProveedorHasta");
+    QTest::mouseClick(hasta, Qt::LeftButton);
+    Teclea("9");
+    Tecla(Qt::Key_Escape);
+    ASSERT_EQ(hasta->text(), "9");
+    f->UtilVek1_click("CERRAR");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_TRUE(TestOperator().shown().empty()) << qPrintable(TestOperator().messages().join("|"));
+}
+
 } // namespace
 
 } // namespace test_planilla_operador

@@ -98,7 +98,11 @@ FrmMA_ArticulosSuper::FrmMA_ArticulosSuper(QWidget* parent)
             TxtFields[i]->setFocus();
     };
     m->CargaTabArti = [this] { CargaTabArti(); };
-    m->KeyAnalisis = [this](int k) { UtilVek1->KeyAnalisis(k); };
+    m->KeyAnalisis = [this](int k) {
+        // Run on its own the form is the program: Escape does not close it.
+        UtilVek1->setEscapeCierra(m->pLlamadaInterna);
+        UtilVek1->KeyAnalisis(k);
+    };
     m->EnfocaTxtAux1 = [this](int i) {
         if (i >= 0 && i < TxtAux1.size())
             TxtAux1[i]->setFocus();

@@ -135,12 +135,10 @@ bool Articulo::ComandoGraba(const QString& Tag)
             return true;
         }
         if (igual(k, QStringLiteral("CANCELAR"))) {
-            if (MsgBox(QString::fromUtf8("¿Realmente desea abandonar la carga de datos?"),
-                       MsgBoxStyle::YesNo | MsgBoxStyle::Question | MsgBoxStyle::DefaultButton2,
-                       QStringLiteral("Aviso al Operador")) != MsgBoxResult::Yes)
+            // Asked only where something typed would be lost; abandoned, what the form holds is
+            // left without a second question.
+            if (!ConfirmaAbandono())
                 return true;
-            // Abandoned: what the form holds is left without a second question.
-            TomaMuestra();
             if (pLlamadaInterna) {
                 UtilVek1_click(QStringLiteral("CERRAR"));
                 return true;

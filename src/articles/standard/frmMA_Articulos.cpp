@@ -120,7 +120,11 @@ frmMA_Articulos::frmMA_Articulos(QWidget* parent)
         if (i >= 0 && i < TxtFields.size() && TxtFields[i]->isEnabled() && TxtFields[i]->isVisible())
             TxtFields[i]->setFocus();
     };
-    m->KeyAnalisis = [this](int k) { UtilVek1->KeyAnalisis(k); };
+    m->KeyAnalisis = [this](int k) {
+        // Run on its own the form is the program: Escape does not close it.
+        UtilVek1->setEscapeCierra(m->pLlamadaInterna);
+        UtilVek1->KeyAnalisis(k);
+    };
     m->PasaFocoSiguiente = [this] { focusNextChild(); };
     m->EligeFecha = [this](Articulo::Campo& c) {
         const int i = int(&c - m->TxtFields.data());

@@ -383,7 +383,7 @@ void UtilVek::KeyAnalisis(int& KeyCode)
     default: return;
     }
     if (!ItemAvailable(key)) {
-        if (key == QLatin1String("CANCELAR") && ItemAvailable(QStringLiteral("CERRAR")))
+        if (key == QLatin1String("CANCELAR") && m_escapeCierra && ItemAvailable(QStringLiteral("CERRAR")))
             key = QStringLiteral("CERRAR");
         else
             return;

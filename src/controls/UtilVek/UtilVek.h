@@ -135,6 +135,10 @@ public:
     // Windows key codes: Esc 27, F2 113, F3 114, F4 115, F5 116, F6 117, F10 121 (VirtualKey maps
     // Qt's keys to them). KeyCode is left unchanged. An error of the host's handler reaches the caller.
     void KeyAnalisis(int& KeyCode);
+    // Escape closes the host through CERRAR where CANCELAR is not offered, unless the host's
+    // closing ends the program (the sheet, a form run on its own): there Escape closes nothing.
+    void setEscapeCierra(bool cierra) { m_escapeCierra = cierra; }
+    bool EscapeCierra() const { return m_escapeCierra; }
     static int VirtualKey(int qtKey);
     void LoadVSCodeSample();
     void LoadIconsFromFolder(const QString& zFolder);
@@ -302,6 +306,8 @@ protected:
 private:
     void Initialize();
     void InitProperties();
+
+    bool m_escapeCierra = true;
 
     // Layout engine.
     void EnsureCapacity(int n);

@@ -476,7 +476,7 @@ TEST_F(ArticuloStdVentana, ANewArticleAfterOneWithCategoriesIsSavedWithoutThem)
     Escribe(0, "SILLA");
     ASSERT_TRUE(frm->Modelo().mModificacion);
     ASSERT_FALSE(frm->TxtFields[frm->Modelo().IndiceCampo("IDCATEGORIA")]->text().isEmpty());
-    TestOperator().answerMsgBox(MsgBoxResult::Yes); // leave the article shown
+    // Nothing typed over the article shown: it is left without a question.
     Toolbar("CANCELAR");
     Toolbar("NUEVO");
     QTest::keyClick(frm->TxtFields[0], Qt::Key_Return);
