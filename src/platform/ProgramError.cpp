@@ -171,11 +171,31 @@ TerminateHook& hookRef()
     static TerminateHook hook;
     return hook;
 }
+
+std::function<void()>& stopRef()
+{
+    static std::function<void()> stop;
+    return stop;
+}
 } // namespace
+
+void SetStopBackgroundWork(std::function<void()> stop) { stopRef() = std::move(stop); }
+
+void StopBackgroundWork()
+{
+    if (const auto& s = stopRef()) {
+        try {
+            s();
+        } catch (...) {
+        }
+    }
+}
 
 void TerminateProgram(int exitCode)
 {
     if (auto& h = hookRef()) h(exitCode);
+    // The process's exit destroys what the sender's threads use: they are stopped and joined first.
+    StopBackgroundWork();
     std::exit(exitCode);
 }
 

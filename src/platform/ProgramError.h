@@ -139,9 +139,16 @@ template <class Treat, class F> void RunTreatedStep(Treat&& treat, F&& step, con
 
 
 // "The program ends at once": the production hook exits the process; tests install one that throws.
+// Before the process exits, the program's background work is stopped (StopBackgroundWork).
 using TerminateHook = std::function<void(int exitCode)>;
 [[noreturn]] void TerminateProgram(int exitCode = 0);
 TerminateHook SetTerminateHook(TerminateHook hook);
+
+// The program's background work (the sender to the points of sale, on threads of its own): every
+// road out of the program stops it and waits for it before anything it uses is released or the
+// process exits. The area that starts such work installs its stop; calling it again is harmless.
+void SetStopBackgroundWork(std::function<void()> stop);
+void StopBackgroundWork();
 // Thrown by the test hook so the test can catch the end of the program.
 struct ProgramTerminated { int exitCode; };
 

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -134,6 +135,11 @@ Hilo& hilo()
 }
 
 thread_local bool tEnHilo = false;
+
+// The sender's shutdown: a round asked to stop ends at its next step (a read of the journal, a
+// part of a target's delivery) instead of running through the journal; what landed at a target
+// unacknowledged is found applied there at the next send.
+std::atomic<bool> gCortaRonda{false};
 
 // The main connection's user is in a write transaction: nothing is told or recorded meanwhile.
 bool ventanaOcupada()
@@ -389,6 +395,7 @@ void entregaEn(Trabajo& t, const QString& origen)
     try {
         const QList<Entrada>& entradas = t.entradas;
         for (int i = 0; i < entradas.size();) {
+            if (gCortaRonda) return;
             QList<Entrada> parte;
             int cambios = 0;
             while (i < entradas.size() && parte.size() < kEntradasPorEntrega
@@ -656,6 +663,10 @@ void ronda(const Todos* leidos, bool conEventos)
     QElapsedTimer desdeAcuse;
     desdeAcuse.start();
     for (;;) {
+        if (gCortaRonda) {
+            quedan = true;
+            break;
+        }
         QList<Entrada> entradas;
         try {
             entradas = leePendientes(fuera, leidaHasta, hayMas);
@@ -861,14 +872,19 @@ void trabaja()
 
 void paraHilo()
 {
+    // Asked from the sender's own thread (a road out of the program met there) it cannot wait
+    // for itself.
+    if (tEnHilo) return;
     Hilo& h = hilo();
     {
         const std::lock_guard<std::mutex> l(h.m);
         if (!h.t.joinable()) return;
         h.parar = true;
+        gCortaRonda = true;
         h.cv.notify_all();
     }
     h.t.join();
+    gCortaRonda = false;
     const std::lock_guard<std::mutex> l(h.m);
     h.t = std::thread();
     h.parar = false;

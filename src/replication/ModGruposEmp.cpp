@@ -188,6 +188,15 @@ void CierraConexiones()
     Destinos::CierraConexiones();
 }
 
+namespace {
+// Every road out of the program (the window's close, TerminateProgram) stops the sender and closes
+// the targets' connections before what they use is released.
+const bool kParadaInstalada = [] {
+    SetStopBackgroundWork([] { ModGruposEmp::CierraConexiones(); });
+    return true;
+}();
+} // namespace
+
 void ResetModGruposEmp()
 {
     Emisor::Termina();

@@ -10,6 +10,7 @@
 #include "ModConfiguracion.h"
 #include "ModFechas.h"
 #include "ModGlobal.h"
+#include "ProgramError.h"
 
 namespace ModSesion {
 
@@ -172,6 +173,8 @@ void RegistraEgreso()
 
 void LiberaObjetosGlobales()
 {
+    // The sender's threads use the session's objects: stopped and joined before they go.
+    StopBackgroundWork();
     RegistraEgreso();
     // Released in the order the program created them; the lookup dialog, the statistics and
     // central connections live until the process ends.

@@ -8,6 +8,17 @@
 //   tarvel_estacion <main.db> borrador <n>           the draft apply of the first n articles' lines
 //   tarvel_estacion <main.db> celda <n> <round>      n cost cells of the sheet typed and confirmed
 //   tarvel_estacion <main.db> pone-al-dia            a start: the sheet opens, and no more
+//   tarvel_estacion <main.db> sale <road> <list> <pct>
+//                                                    the sheet open, a mass increase over a list,
+//                                                    then (TARVEL_ESTACION_SALIDA_MS later, while
+//                                                    the sender delivers it) the program left by
+//                                                    one road: "ventana" (the sheet closed, as the
+//                                                    program's main does), "termina"
+//                                                    (TerminateProgram), "forma" (the standard
+//                                                    article form run on its own, closed),
+//                                                    "conexion" (the connection lost, its question
+//                                                    answered No), "danado" (a damaged file met,
+//                                                    its question answered Yes)
 //   tarvel_estacion <main.db> edita <form> <code> <field> <text>
 //                                                    one field of an article typed and saved in a
 //                                                    form ("super", "estandar", "alta") or a cell of
@@ -33,12 +44,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QThread>
 
 #include <cstdio>
 #include <memory>
 
+#include "ConexionFactory.h"
 #include "DB_Dll.h"
 #include "Frm_PlanillaEdt.h"
 #include "KxDbGrid.h"
@@ -54,6 +67,7 @@
 #include "BorradorPrecios.h"
 #include "modAplicarAumento.h"
 #include "replication/Diario.h"
+#include "replication/Emisor.h"
 #include "replication/ModGruposEmp.h"
 
 namespace {
@@ -78,6 +92,9 @@ public:
         Linea(QStringLiteral("caja ") + titulo + QStringLiteral(": ") + QString(texto).replace(QLatin1Char('\n'), QLatin1Char(' ')));
         if (titulo == QStringLiteral("Cambio en otra estación") &&
             qEnvironmentVariable("TARVEL_ESTACION_CONFLICTO") == QLatin1String("conserva"))
+            return MsgBoxResult::No;
+        // The roads out of the program that a question opens: closing it is the answer.
+        if (titulo == QStringLiteral("Conexion a la base de datos") || titulo == QStringLiteral("AVISO AL OPERADOR"))
             return MsgBoxResult::No;
         switch (estilo & 0xF) {
         case MsgBoxStyle::YesNo:
@@ -369,6 +386,75 @@ bool Edita(const QString& forma, const QString& codigo, const QString& campo, co
     return true;
 }
 
+// A file the engine finds damaged: a table whose pages were overwritten.
+QString ArchivoDanado(const QString& junto)
+{
+    const QString ruta = QFileInfo(junto).absoluteDir().filePath(QStringLiteral("danado.db"));
+    QFile::remove(ruta);
+    {
+        SqliteProvider db;
+        ConnectionParams params;
+        params.database = ruta;
+        db.open(params);
+        db.executeNative(QStringLiteral("PRAGMA journal_mode=DELETE; CREATE TABLE T (A TEXT); "
+                                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                                        "INSERT INTO T SELECT printf('%0100d', i) FROM n;"));
+        db.close();
+    }
+    QFile f(ruta);
+    if (f.open(QIODevice::ReadWrite)) {
+        f.seek(4096);
+        f.write(QByteArray(8192, '\x5a'));
+    }
+    return ruta;
+}
+
+// The program left by one road while its sender delivers what the action journalled.
+[[noreturn]] void Sale(const QString& camino, std::unique_ptr<Frm_PlanillaEdt> hoja)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    const int espera = qEnvironmentVariableIntValue("TARVEL_ESTACION_SALIDA_MS");
+    while (reloj.elapsed() < espera) {
+        QApplication::processEvents();
+        QThread::msleep(1);
+    }
+    Linea(QStringLiteral("sale ") + camino + (ModGruposEmp::Emisor::Enviando() ? QStringLiteral(" enviando") : QString()));
+    DB_Dll& m = ModGlobal::gDB();
+    if (camino == QLatin1String("ventana")) {
+        // As the program's main: the window closed, the sender stopped, the process left.
+        hoja->close();
+        hoja.reset();
+        ModGruposEmp::CierraConexiones();
+        std::exit(0);
+    }
+    if (camino == QLatin1String("forma")) {
+        Articulo a;
+        a.Form_Load();
+        a.pLlamadaInterna = false;
+        a.Form_Unload();
+    } else if (camino == QLatin1String("conexion")) {
+        // The server gone for the window's connection (the sender keeps its own): the connection
+        // found closed and not to be opened again, a lookup meets it and the operator closes.
+        SetFabricaProveedor([](const QString& cadena) -> DbProviderPtr {
+            if (QThread::currentThread() == QCoreApplication::instance()->thread())
+                throw ProgramError(-2147467259, QStringLiteral("Se perdió la conexión con el servidor"),
+                                   QStringLiteral("ConexionFactory"));
+            return CreateProvider(EspecDesdeCadena(cadena));
+        });
+        m.gCnn->close();
+        RecordsetPtr rs;
+        m.AbrirRecordset(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS"), rs);
+    } else if (camino == QLatin1String("danado")) {
+        dynamic_cast<SqliteProvider&>(*m.gCnn).executeNative(QStringLiteral("ATTACH DATABASE '") + ArchivoDanado(m.gDBName) + QStringLiteral("' AS d"));
+        RecordsetPtr rs;
+        m.AbrirRecordset(QStringLiteral("SELECT COUNT(*) FROM d.T WHERE A LIKE '%9%'"), rs);
+    }
+    // Each road above ends the program by itself.
+    if (camino != QLatin1String("termina")) Linea(QStringLiteral("no salio"));
+    TerminateProgram(camino == QLatin1String("danado") ? 1 : 0);
+}
+
 // What the running program sends on its interval: the journal, until every point of sale has it
 // or a few seconds went by.
 int AlDia()
@@ -409,6 +495,13 @@ int main(int argc, char** argv)
         while (!QFile::exists(senal)) QThread::msleep(2);
     }
     const QString accion = args[1];
+    if (accion == QLatin1String("sale") && args.size() >= 5) {
+        auto hoja = std::make_unique<Frm_PlanillaEdt>();
+        hoja->Form_Load();
+        hoja->show();
+        Aumento(args[3], args[4].toDouble());
+        Sale(args[2], std::move(hoja));
+    }
     if (accion == QLatin1String("graba") && args.size() >= 4) Graba(args[2], args[3].toInt());
     else if (accion == QLatin1String("aumento") && args.size() >= 4) Aumento(args[2], args[3].toDouble());
     else if (accion == QLatin1String("borrador") && args.size() >= 3) Borrador(args[2].toInt());

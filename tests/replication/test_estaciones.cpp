@@ -569,6 +569,44 @@ INSTANTIATE_TEST_SUITE_P(Acciones, EstacionMuerta,
 } // namespace
 
 
+namespace {
+
+// The program left by each of its roads (the window closed, TerminateProgram, an article form run
+// on its own, the lost connection's question, a damaged file's question) while its sender
+// delivers a mass increase: the process ends as that road ends it, never by a crash, and after
+// the next start every point of sale equals the main database.
+class SalidaEnEnvio : public Estaciones, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SalidaEnEnvio, TheProgramLeftWhileItsSenderDeliversEndsWholeAndThePointsOfSaleCatchUp)
+{
+    const QString camino = QString::fromLatin1(GetParam());
+    const int salidas = Cuenta("TARVEL_ESTACIONES_SALIDAS", 3);
+    const quint32 semilla = quint32(Cuenta("TARVEL_ESTACIONES_SEMILLA", int(QRandomGenerator::global()->bounded(1, 1 << 30))));
+    QRandomGenerator azar(semilla);
+    SCOPED_TRACE(QString("%1, semilla %2").arg(camino).arg(semilla).toStdString());
+    int enviando = 0;
+    for (int r = 1; r <= salidas; ++r) {
+        // Each round raises the list by 1%; the exit comes at a random moment of the delivery.
+        Estacion e({principal, "sale", camino, "   1", "1"}, QString(),
+                   {{"TARVEL_ESTACION_SALIDA_MS", QString::number(azar.bounded(120))}});
+        const Salida s = e.Termina();
+        ASSERT_TRUE(s.terminada) << "round " << r << ": " << s.Texto().toStdString();
+        EXPECT_EQ(s.codigo, camino == "danado" ? 1 : 0) << "round " << r << ": " << s.Texto().toStdString();
+        EXPECT_EQ(s.Con("no salio"), 0) << s.Texto().toStdString();
+        enviando += s.Con("sale " + camino + " enviando");
+    }
+    const Salida inicio = Corre({principal, "pone-al-dia"});
+    ASSERT_EQ(inicio.codigo, 0) << inicio.Texto().toStdString();
+    EXPECT_EQ(inicio.Cifra("pendientes"), 0) << inicio.Texto().toStdString();
+    Integros();
+    EXPECT_EQ(Diferencias(), 0);
+    std::printf("%s: %d salidas, %d con el envio en curso, semilla %u\n", qPrintable(camino), salidas, enviando, semilla);
+}
+
+INSTANTIATE_TEST_SUITE_P(Caminos, SalidaEnEnvio, ::testing::Values("ventana", "termina", "forma", "conexion", "danado"));
+
+} // namespace
+
 // Two stations on one article, each in a form or the sheet: the article shown at both, then saved
 // in one order, in the other, or at once.
 class DosEnUnArticulo : public Estaciones {
