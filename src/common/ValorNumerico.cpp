@@ -7,12 +7,15 @@
 
 #include "Currency.h"
 #include "ModFormato.h"
+#include "MoneyRange.h"
 
 namespace ValorNumerico {
 
 namespace {
 
-constexpr double kMaximoMoneda = 922337203685477.5807;
+// What a money column holds as stored: past it a value would read back beyond the money type at
+// the main database and at every point of sale.
+constexpr double kMaximoMoneda = kMoneyLargestStored;
 
 QString Entero(double v) { return QLocale().toString(qlonglong(std::floor(std::fabs(v)))); }
 
@@ -89,6 +92,12 @@ QString RechazoNuloTitulo(const QString& titulo)
     return QString::fromUtf8("%1: el texto ingresado contiene un carácter nulo, que no se admite.\n"
                              "Escríbalo de nuevo sin él.")
         .arg(titulo.trimmed());
+}
+
+QString RechazoLargo(const QString& nombre, qsizetype largo, int maximo)
+{
+    return QString::fromUtf8("%1: el texto tiene %2 caracteres y admite hasta %3.\nAcórtelo.")
+        .arg(Caption(nombre), QString::number(largo), QString::number(maximo));
 }
 
 bool Avisos::Muestra(const QString& campo, const QString& texto)

@@ -35,6 +35,9 @@ QString RechazoNulo(const QString& nombre);
 // a search box): every window refuses a NUL in the same words.
 QString RechazoNuloTitulo(const QString& titulo);
 
+// The refusal of a text longer than its column holds, naming the field by its caption.
+QString RechazoLargo(const QString& nombre, qsizetype largo, int maximo);
+
 // Which refusal the operator saw last: the same refusal of the same field is not shown again while
 // its text stays as it was (it is still refused), so that leaving and entering the field does not
 // bring the box back.

@@ -12,8 +12,9 @@ bool FitsMoney(const QString& text)
     const QString t = text.trimmed();
     if (t.isEmpty()) return true;
     bool ok = false;
-    Currency::fromString(t, &ok);
-    if (ok) return true;
+    const Currency c = Currency::fromString(t, &ok);
+    // Kept as a real, an amount above the largest real within the type reads back beyond it.
+    if (ok) return std::fabs(c.toDouble()) <= kMoneyLargestStored;
     // Not an amount: too large, or no plain number at all (an exponent, letters).
     QString s = t;
     s.remove(' ');
@@ -26,5 +27,5 @@ bool FitsMoney(const QString& text)
         digitos.remove(QRegularExpression(QStringLiteral("[\\s.,+-]")));
         return digitos.isEmpty() || !std::all_of(digitos.cbegin(), digitos.cend(), [](QChar c) { return c.isDigit(); });
     }
-    return std::isfinite(d) && std::fabs(d) <= 922337203685477.5807;
+    return std::isfinite(d) && std::fabs(d) <= kMoneyLargestStored;
 }

@@ -1236,18 +1236,21 @@ TEST_F(ManosDemo, AnAmountBeyondTheMoneyRangeIsRefusedAndNothingIsWritten)
     const QVariant precios = db->scalar("SELECT group_concat(PRECIO1 || '/' || PRECIO3) FROM V_MA_PRECIOS "
                                         "WHERE IDARTICULO = '" + Cod(7) + "'");
     const QVariant historia = db->scalar("SELECT COUNT(*) FROM V_MV_PRECIOSHIS");
-    for (const char* titulo : {"Costo", "Minorista"}) {
-        TestOperator().answerMsgBox(MsgBoxResult::OK);
-        Pulsa(7, titulo);
-        Teclea("99999999999999999999");
-        Tecla(Qt::Key_Return);
-        QCoreApplication::processEvents();
-        ASSERT_EQ(TestOperator().messages().size(), 1) << titulo;
-        EXPECT_TRUE(TestOperator().messages()[0].startsWith(QString::fromUtf8("%1: «99999999999999999999» es mayor de lo que admite.\n").arg(titulo)))
-            << TestOperator().messages()[0].toStdString();
-        TestOperator().clear();
-        Tecla(Qt::Key_Escape);
-    }
+    // Past the money type, and its very top: stored as a real, that reads back beyond it.
+    const QString tope = QString("922337203685477") + QLocale().decimalPoint() + "5807";
+    for (const QString& texto : {QString("99999999999999999999"), tope})
+        for (const char* titulo : {"Costo", "Minorista"}) {
+            TestOperator().answerMsgBox(MsgBoxResult::OK);
+            Pulsa(7, titulo);
+            Teclea(texto);
+            Tecla(Qt::Key_Return);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(TestOperator().messages().size(), 1) << titulo;
+            EXPECT_TRUE(TestOperator().messages()[0].startsWith(QString::fromUtf8("%1: «%2» es mayor de lo que admite.\n").arg(titulo, texto)))
+                << TestOperator().messages()[0].toStdString();
+            TestOperator().clear();
+            Tecla(Qt::Key_Escape);
+        }
     EXPECT_EQ(db->fila(7), antes);
     EXPECT_EQ(db->scalar("SELECT group_concat(PRECIO1 || '/' || PRECIO3) FROM V_MA_PRECIOS WHERE IDARTICULO = '" + Cod(7) +
                          "'"),

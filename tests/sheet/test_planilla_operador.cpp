@@ -201,7 +201,9 @@ QString NombreEsperado(const QString& dataField, bool retail)
 // would keep letters out, a paste does not.)
 TEST_F(ManosDemo, EveryNumericFieldOfTheArticleFormsRefusesWhatItCannotHold)
 {
-    const char* const textos[] = {"abc", "1,5x", "99999999999999999999", "1e400", "-0"};
+    // The money type's very top among them: stored as a real, it reads back beyond the type.
+    const QStringList textos = {"abc", "1,5x", "99999999999999999999", "1e400", "-0",
+                                QString("922337203685477") + QLocale().decimalPoint() + "5807"};
     for (const char* retail : {"NO", "SI"}) {
         SCOPED_TRACE(retail);
         Cfg("Retail", retail);
@@ -232,10 +234,10 @@ TEST_F(ManosDemo, EveryNumericFieldOfTheArticleFormsRefusesWhatItCannotHold)
                 // A margin may be below zero, and so may the retail form's freight (class 2 there).
                 const bool negativo = df.compare("Utilidad", Qt::CaseInsensitive) == 0 || df.startsWith("Utl_P", Qt::CaseInsensitive) ||
                                       (retail == QString("SI") && df.compare("precio2", Qt::CaseInsensitive) == 0);
-                for (const char* texto : textos) {
-                    if (negativo && QString(texto) == "-0") continue;
+                for (const QString& texto : textos) {
+                    if (negativo && texto == "-0") continue;
                     // A box of few characters keeps a longer text out by itself.
-                    if (t->maxLength() < int(qstrlen(texto))) continue;
+                    if (t->maxLength() < texto.size()) continue;
                     TestOperator().clear();
                     TestOperator().answerMsgBox(MsgBoxResult::OK);
                     t->setFocus();
@@ -244,9 +246,9 @@ TEST_F(ManosDemo, EveryNumericFieldOfTheArticleFormsRefusesWhatItCannotHold)
                     QTest::keyClick(t, Qt::Key_V, Qt::ControlModifier);
                     ASSERT_EQ(t->text(), texto);
                     QTest::keyClick(t, Qt::Key_Return);
-                    ASSERT_EQ(TestOperator().messages().size(), 1) << texto;
+                    ASSERT_EQ(TestOperator().messages().size(), 1) << qPrintable(texto);
                     EXPECT_TRUE(TestOperator().messages()[0].startsWith(QString::fromUtf8("%1: «%2»").arg(nombre, texto)))
-                        << texto << " " << TestOperator().messages()[0].toStdString();
+                        << qPrintable(texto) << " " << TestOperator().messages()[0].toStdString();
                     // The field keeps what was typed, focused and selected, for its correction.
                     EXPECT_EQ(t->text(), texto);
                     EXPECT_EQ(QApplication::focusWidget(), t);

@@ -929,6 +929,16 @@ bool ArticuloSuper::GrabaArticulo()
     // A code that was never accepted is no article: its rows are not rewritten from an empty form.
     if (!EsAlta && !EsModificacion)
         return false;
+    // A value the database or a point of sale cannot hold is never written, however the field got it.
+    // Class 2 holds the freight here, which may be below zero (a freight credited).
+    const QString rechazo = RechazoDeCampos([](const QString& campo, ValorNumerico::Regla& regla) {
+        if (igual(campo, QStringLiteral("precio2"))) regla.negativo = true;
+    });
+    if (!rechazo.isEmpty()) {
+        MsgBox(rechazo, MsgBoxStyle::Exclamation | MsgBoxStyle::OKOnly, QStringLiteral("ATENCION"));
+        mErrorGrabacion = true;
+        return false;
+    }
     bool permitido = false;
     try {
         paso(*this, [&] { permitido = preciosPermitidos(); });

@@ -287,8 +287,16 @@ void Articulo::GrabaArticulo(const std::function<void()>& Primero)
     }
     // Every question of the save comes before its first write; what a step only tells waits for
     // the save's end.
-    const TellsAfterWrite avisos;
     const bool soloBorra = mBaja && !mAlta && !mModificacion;
+    // A value the database or a point of sale cannot hold is never written, however the field got it.
+    if (!soloBorra) {
+        if (const QString rechazo = RechazoDeCampos(); !rechazo.isEmpty()) {
+            mHayError = true;
+            MsgBox(rechazo, MsgBoxStyle::Exclamation | MsgBoxStyle::OKOnly, QStringLiteral("Atención"));
+            return;
+        }
+    }
+    const TellsAfterWrite avisos;
     if (mAlta && !pBorrador && !soloBorra) preguntaListasVenta();
     // A step that fails inside the save's transaction undoes it before its question; Retry runs
     // the save again from its start, Ignore runs it again without that step.

@@ -13,6 +13,7 @@
 #include "ModLanzador.h"
 #include "Operator.h"
 #include "ProgramError.h"
+#include "ValorNumerico.h"
 #include "articles/window/FilasGraba.h"
 #include "articles/window/ValidaCampos.h"
 
@@ -206,6 +207,24 @@ bool EstadoArticulo::ConfirmaAbandono()
         return false;
     TomaMuestra();
     return true;
+}
+
+QString EstadoArticulo::RechazoDeCampos(const std::function<void(const QString&, ValorNumerico::Regla&)>& propia) const
+{
+    for (const Campo& c : TxtFields) {
+        if (c.DataField.trimmed().isEmpty()) continue;
+        const QString nombre = ValidaCampos::NombreCampo(c.DataField);
+        if (c.Texto.contains(QChar(0))) return ValorNumerico::RechazoNulo(nombre);
+        ValorNumerico::Regla regla;
+        if (ValidaCampos::ReglaNumerica(c.DataField, regla)) {
+            if (propia) propia(c.DataField.trimmed(), regla);
+            if (const QString m = ValorNumerico::Rechazo(nombre, c.Texto, regla); !m.isEmpty()) return m;
+        } else if (c.Tag.trimmed().isEmpty() && c.MaxLength > 0 && c.Texto.trimmed().size() > c.MaxLength) {
+            // A free text (a lookup's code is fitted to its table by the save).
+            return ValorNumerico::RechazoLargo(nombre, c.Texto.trimmed().size(), c.MaxLength);
+        }
+    }
+    return QString();
 }
 
 QString EstadoArticulo::ValorTexto(const Recordset& rs, const QString& columna)

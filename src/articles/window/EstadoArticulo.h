@@ -107,6 +107,11 @@ public:
     // la carga de datos?" (No the default); true when the form may be left. Once left, what it
     // shows counts as seen.
     bool ConfirmaAbandono();
+    // What a save refuses of the fields as they stand, however they were filled (typed, or set by
+    // code): a number the field's rule or its column cannot hold, a text past its column's width, a
+    // NUL. Empty when every field can be written; else the first refusal, in Spanish. `propia`
+    // adjusts a field's rule as the form's own validation does.
+    QString RechazoDeCampos(const std::function<void(const QString& campo, ValorNumerico::Regla& regla)>& propia = {}) const;
     // The refusal of a number typed, shown once while the field keeps that text.
     ValorNumerico::Avisos AvisosNumeros;
     // The last validation refused its value.

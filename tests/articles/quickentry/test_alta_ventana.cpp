@@ -373,6 +373,35 @@ TEST_F(AltaVentana, UnCostoFueraDeRangoSeRechazaConUnSoloMensaje)
     EXPECT_TRUE(corregido);
 }
 
+// The money type's very top as the sale price or the cost (as a real it reads back beyond the type,
+// which no point of sale could take): refused where it is typed, as every window refuses it, and
+// the save writes no article.
+TEST_F(AltaVentana, LaCimaDelTipoMonedaSeRechazaEnElPrecioYElCosto)
+{
+    InstalaAltaRapida();
+    const QString tope = QString("922337203685477") + QLocale().decimalPoint() + "5807";
+    QStringList mensajes;
+    EnVentana([&](FrmArtAlta* w) {
+        for (int campo : {int(ArtAlta::iPrecio), 7}) {
+            QLineEdit* c = Campo(w, campo);
+            if (!c) return;
+            c->setFocus();
+            c->selectAll();
+            QTest::keyClicks(c, tope);
+            TestOperator().answerMsgBox(MsgBoxResult::OK);
+            QTest::keyClick(c, Qt::Key_Return);
+            c->selectAll();
+            QTest::keyClick(c, Qt::Key_Backspace);
+        }
+        mensajes = TestOperator().messages();
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    VentanasRelacionadas::Instalados().AltaRapidaCodigo("7791234567890");
+    ASSERT_EQ(mensajes.size(), 2) << mensajes.join("|").toStdString();
+    for (const QString& m : mensajes) EXPECT_TRUE(m.contains(QString::fromUtf8("«%1» es mayor de lo que admite").arg(tope))) << m.toStdString();
+    EXPECT_EQ(db->count("V_MA_ARTICULOS"), 0);
+}
+
 } // namespace
 
 namespace {

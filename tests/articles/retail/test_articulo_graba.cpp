@@ -176,6 +176,37 @@ TEST_F(ArticuloGrabaTest, NewArticleLandsWithEveryRowHereAndAtEachPointOfSale)
     EXPECT_EQ(db->count("AUX_ERR"), 0);
 }
 
+// The save itself refuses what no column or point of sale can hold, however the field got it (set
+// by code, past the window's checks): the money type's top as a real reads back beyond it, a number
+// past the type, a description past its width, a NUL. One message names the field; nothing is
+// written anywhere.
+TEST_F(ArticuloGrabaTest, TheSaveRefusesAValueNoColumnCanHoldAndWritesNothing)
+{
+    struct Caso {
+        const char* campo;
+        QString texto;
+        const char* dice;
+    };
+    const Caso casos[] = {
+        {"precio1", QString("922337203685477") + QLocale().decimalPoint() + "5807", "es mayor de lo que admite"},
+        {"Costo", "99999999999999999999", "es mayor de lo que admite"},
+        {"descripcion", QString(150, QChar('x')), "tiene 150 caracteres y admite hasta 100"},
+        {"descripcion", QString("Mesa") + QChar(0), "nulo"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campo);
+        ArticuloSuper& a = NuevaMesa();
+        a.SetTexto(c.campo, c.texto);
+        TestOperator().expectMsgBox(QString::fromUtf8(c.dice));
+        EXPECT_FALSE(a.GrabaArticulo());
+        EXPECT_TRUE(a.mErrorGrabacion);
+        EXPECT_TRUE(TestOperator().allAnswersUsed());
+        TestOperator().clear();
+        Iguales(FilasPrincipal(), {0, 0, 0, 0, 0, 0, 0}, "principal");
+        for (const QString& d : kPuntosVenta) Iguales(FilasPuntoVenta(d), {0, 0, 0, 0, 0, 0, 0}, d.toStdString());
+    }
+}
+
 // Numbers the operator types in the workstation's marks (a custom field of a numeric column, a
 // task's minutes) are stored as those numbers here and at each point of sale; a text column keeps
 // its text and a bit column its 1. The form shows them back in the operator's notation.

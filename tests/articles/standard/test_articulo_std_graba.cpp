@@ -196,6 +196,36 @@ TEST_F(ArticuloStdGraba, AScriptFailingAtItsLastStatementLeavesNothingAnywhere)
     EXPECT_FALSE(ModGlobal::gDB().gCnn->inTransaction());
 }
 
+// The save itself refuses what no column or point of sale can hold, however the field got it (set
+// by code, past the window's checks): one message naming the field, nothing written anywhere.
+TEST_F(ArticuloStdGraba, TheSaveRefusesAValueNoColumnCanHoldAndWritesNothing)
+{
+    struct Caso {
+        const char* campo;
+        QString texto;
+        const char* dice;
+    };
+    const Caso casos[] = {
+        {"precio1", QString("922337203685477") + QLocale().decimalPoint() + "5807", "es mayor de lo que admite"},
+        {"Costo", "99999999999999999999", "es mayor de lo que admite"},
+        {"descripcion", QString(150, QChar('x')), "tiene 150 caracteres y admite hasta 100"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campo);
+        NuevaMesa();
+        a->SetTexto(c.campo, c.texto);
+        TestOperator().expectMsgBox(QString::fromUtf8(c.dice));
+        a->GrabaArticulo();
+        EXPECT_TRUE(a->mHayError);
+        EXPECT_TRUE(TestOperator().allAnswersUsed());
+        TestOperator().clear();
+        const QList<int> nada{0, 0, 0, 0, 0, 0, 0};
+        EXPECT_EQ(Aqui(), nada);
+        for (const QString& d : kPuntosVenta) EXPECT_EQ(En(d), nada) << d.toStdString();
+        a->Inicializa();
+    }
+}
+
 TEST_F(ArticuloStdGraba, ADuplicateCodeKeepsTheTypedValuesAndWritesNothing)
 {
     NuevaMesa();
