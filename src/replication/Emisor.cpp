@@ -6,11 +6,13 @@
 #include <QFileInfo>
 #include <QObject>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "Aplicacion.h"
+#include "CodigoGuardado.h"
 #include "ConexionesRemotas.h"
 #include "DB_Dll.h"
 #include "Destinos.h"
@@ -34,6 +37,7 @@
 #include "ModErrores.h"
 #include "ModGlobal.h"
 #include "ModGruposEmp.h"
+#include "MoneyRange.h"
 #include "Operator.h"
 #include "ProgramError.h"
 #include "SqliteErrors.h"
@@ -350,8 +354,57 @@ QString textoRechazo(const Destino& d, const QString& descripcion)
         + d.servidor;
 }
 
+// What a refused entry carries, as the operator reads it: the articles its changes name and, where
+// the refusal names the value it could not take, that value.
+QString queLleva(const Entrada& entrada, const QString& descripcion)
+{
+    QStringList articulos;
+    auto articulo = [&](const QString& codigo) {
+        const QString c = QString(codigo).remove(QLatin1Char('\'')).trimmed();
+        if (!c.isEmpty() && !articulos.contains(c)) articulos << c;
+    };
+    for (const Diario::Cambio& c : entrada.lista) {
+        if (c.ConValores()) {
+            const int col = int(c.columnas.indexOf(QRegularExpression(QStringLiteral("^IDARTICULO$"),
+                                                                      QRegularExpression::CaseInsensitiveOption)));
+            if (col < 0) continue;
+            for (const QVariantList& fila : Diario::Filas(c)) articulo(fila.value(col).toString());
+        } else if (!c.EsLote() && c.tabla.contains(QLatin1String("ARTICULO"), Qt::CaseInsensitive) && !c.valores.isEmpty()) {
+            articulo(c.valores.first());
+        }
+    }
+    QString t;
+    if (!articulos.isEmpty()) {
+        const qsizetype mostrados = std::min<qsizetype>(articulos.size(), 5);
+        t = (articulos.size() == 1 ? QStringLiteral("Artículo: ") : QStringLiteral("Artículos: "))
+            + QStringList(articulos.mid(0, mostrados)).join(QStringLiteral(", "))
+            + (articulos.size() > mostrados ? QStringLiteral(" y ") + QString::number(articulos.size() - mostrados) + QStringLiteral(" más")
+                                            : QString())
+            + CRLF;
+    }
+    // A value beyond what a money column holds (put there past the program's windows) is the
+    // likely cause of an overflow: the article's row at the main database names it.
+    if (descripcion.contains(QLatin1String("Desbordamiento"), Qt::CaseInsensitive)) {
+        QStringList valores;
+        for (const QString& a : articulos.mid(0, 5))
+            RunIgnoringErrors({[&] {
+                const RecordsetPtr rs = Principal().gCnn->query(
+                    QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = ?"), {CodigoGuardado::Articulo(a)});
+                for (int i = 0; rs && !rs->eof() && i < rs->fieldCount(); ++i) {
+                    const QVariant v = rs->value(i);
+                    if (v.typeId() == QMetaType::Double && std::fabs(v.toDouble()) > kMoneyLargestStored)
+                        valores << a + QStringLiteral(" ") + rs->columns().at(i).name + QStringLiteral(" = ")
+                                + QString::number(v.toDouble(), 'f', 0);
+                }
+            }});
+        if (!valores.isEmpty()) t += QStringLiteral("Valor que no admite: ") + valores.join(QStringLiteral(", ")) + CRLF;
+    }
+    return t;
+}
+
 // An entry the target refused itself: the queue of that target stops there, the entry is kept
-// with the refusal for review, and told about once.
+// with the refusal for review, and told about once, naming the point of sale, the articles and
+// what it could not take.
 void rechazada(const Destino& d, const Entrada& entrada, const Aplicacion::Resultado& r)
 {
     estado().detenidos.insert(d.clave);
@@ -363,7 +416,11 @@ void rechazada(const Destino& d, const Entrada& entrada, const Aplicacion::Resul
     if (entrada.avisado) return;
     alVentana([sql = r.sentencia.isEmpty() ? textoCambio(entrada) : r.sentencia, que = proceso(d.servidor, d.base),
                nativo = r.nativo, descripcion = r.descripcion,
-               mensaje = textoRechazo(d, r.descripcion) + CRLF
+               mensaje = (d.codigo.isEmpty() ? QString()
+                                             : QStringLiteral("El Punto de ventas ")
+                                                 + (d.descripcion.trimmed().isEmpty() ? d.base : d.descripcion.trimmed())
+                                                 + QStringLiteral(" rechazó un cambio.") + CRLF)
+                   + queLleva(entrada, r.descripcion) + textoRechazo(d, r.descripcion) + CRLF
                    + QStringLiteral("Este cambio y los que le siguen quedan pendientes para esa base de datos hasta que se revise.")] {
         ModErrores::RegistraErrorSQL(sql, que, nativo, descripcion);
         gDisplay().CartelCerrar();
@@ -616,22 +673,30 @@ bool acusa(const QList<qlonglong>& tomadas)
     return todo;
 }
 
+// What each target lacks as the journal holds it; a target whose queue an entry it refused stops
+// is named so.
+QList<QPair<QString, int>> leeFaltantes(const Todos& todos)
+{
+    QList<QPair<QString, int>> l;
+    RunIgnoringErrors({[&] {
+        const RecordsetPtr rs = Principal().gCnn->query(
+            QStringLiteral("SELECT DESTINO, SUM(CAMBIOS), MAX(CASE WHEN RECHAZO IS NULL THEN 0 ELSE 1 END) FROM AUX_REPLICACION "
+                           "GROUP BY DESTINO ORDER BY DESTINO"));
+        for (; rs && !rs->eof(); rs->moveNext()) {
+            const QString clave = TextoCampo(rs->value(0)).trimmed();
+            const PuntoVenta* p = todos.Punto(clave);
+            QString nombre = p ? (p->descripcion.trimmed().isEmpty() ? p->base : p->descripcion.trimmed()) : clave.mid(4);
+            if (rs->value(2).toInt() != 0) nombre += QStringLiteral(" (detenido: rechazó un cambio)");
+            l.append({nombre, rs->value(1).toInt()});
+        }
+    }});
+    return l;
+}
+
 void cuentaFaltantes(const Todos& todos, bool hayPendientes)
 {
     QList<QPair<QString, int>> l;
-    if (hayPendientes) {
-        RunIgnoringErrors({[&] {
-            const RecordsetPtr rs = Principal().gCnn->query(
-                QStringLiteral("SELECT DESTINO, SUM(CAMBIOS) FROM AUX_REPLICACION GROUP BY DESTINO ORDER BY DESTINO"));
-            for (; rs && !rs->eof(); rs->moveNext()) {
-                const QString clave = TextoCampo(rs->value(0)).trimmed();
-                const PuntoVenta* p = todos.Punto(clave);
-                const QString nombre = p ? (p->descripcion.trimmed().isEmpty() ? p->base : p->descripcion.trimmed())
-                                         : clave.mid(4);
-                l.append({nombre, rs->value(1).toInt()});
-            }
-        }});
-    }
+    if (hayPendientes) l = leeFaltantes(todos);
     // Read and told on the window's thread.
     alVentana([l] {
         Estado& e = estado();
@@ -982,7 +1047,19 @@ void Termina()
 
 QList<QPair<QString, int>> Faltantes()
 {
-    return estado().faltantes;
+    Estado& e = estado();
+    // Before the sender's first round of the session the journal itself tells what each target
+    // lacks, so that a start does not show nothing pending.
+    if (!e.contados && !tEnHilo) {
+        DB_Dll& m = ModGlobal::gDB();
+        if (m.gCnn && m.gCnn->isOpen()) {
+            RunIgnoringErrors({[&] {
+                e.faltantes = leeFaltantes(Todos::Lee());
+                e.contados = true;
+            }});
+        }
+    }
+    return e.faltantes;
 }
 
 void SetAlCambiarPendientes(std::function<void(const QList<QPair<QString, int>>&)> f)

@@ -1563,6 +1563,9 @@ TEST_F(Replicacion, AChangeATargetRefusesStopsItsQueueAndIsToldOnce)
     ASSERT_EQ(TestOperator().messages().size(), 1);
     EXPECT_TRUE(TestOperator().messages().at(0).contains("No se pudo actualizar la base de datos TPV2"));
     EXPECT_TRUE(TestOperator().messages().at(0).contains("articulo bloqueado"));
+    // It names the point of sale and the article.
+    EXPECT_TRUE(TestOperator().messages().at(0).startsWith(QString::fromUtf8("El Punto de ventas Local 2 rechazó un cambio.\r\nArtículo: A03\r\n")))
+        << TestOperator().messages().at(0).toStdString();
     EXPECT_EQ(Valor("TPV2", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 2);
     EXPECT_EQ(Valor("TPV1", "SELECT COUNT(*) FROM V_MA_ARTICULOS").toInt(), 7);
     EXPECT_EQ(AuxErr(), 1);
@@ -1570,7 +1573,7 @@ TEST_F(Replicacion, AChangeATargetRefusesStopsItsQueueAndIsToldOnce)
     EXPECT_EQ(Pendientes(), 5);
     EXPECT_TRUE(db->scalar("SELECT RECHAZO FROM AUX_REPLICACION ORDER BY ID LIMIT 1").toString().contains("articulo bloqueado"));
     EXPECT_EQ(db->count("AUX_REPLICACION", "RECHAZO IS NOT NULL"), 1);
-    EXPECT_EQ(PendientesPorDestino(), (QList<QPair<QString, int>>{{"Local 2", 5}}));
+    EXPECT_EQ(PendientesPorDestino(), (QList<QPair<QString, int>>{{QString::fromUtf8("Local 2 (detenido: rechazó un cambio)"), 5}}));
 
     // The next start, the point of sale still refusing: nothing told again.
     ResetModGruposEmp();
@@ -2245,6 +2248,48 @@ TEST_F(Replicacion, AnEntryThisProgramCannotReadStaysInTheJournal)
     EXPECT_EQ(db->count("AUX_REPLICACION", "CONTENIDO = 'y:AAAA'"), 1);
     // The entry and the change after it.
     EXPECT_EQ(Pendientes("TPV1"), 2);
+}
+
+// A value the points of sale cannot take, put into the main database past the program's windows
+// (the money type's top, kept as a real that reads back beyond it): each target refuses the entry,
+// which is told once naming the point of sale, the article and the value; the changes after it wait
+// there, said nothing more of, and what is pending names those targets stopped, at this start and
+// at the next.
+TEST_F(Replicacion, ARefusedEntryIsToldOnceNamingThePointOfSaleTheArticleAndTheValue)
+{
+    InsertaArticulo(*db, "Yerba");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    EsperaEnvio();
+    db->exec("UPDATE V_MA_ARTICULOS SET PRECIO1 = 922337203685477.5807");
+    for (int i = 0; i < 3; ++i) TestOperator().answerMsgBox(1);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    EsperaEnvio();
+    const QStringList m = TestOperator().messages();
+    ASSERT_EQ(m.size(), 3) << m.join("|").toStdString();
+    for (const QString& t : m) {
+        EXPECT_TRUE(t.contains(QString::fromUtf8("Artículo: 7\r\n"))) << t.toStdString();
+        EXPECT_TRUE(t.contains("Valor que no admite: 7 PRECIO1 = 922337203685478")) << t.toStdString();
+    }
+    EXPECT_TRUE(m[0].startsWith(QString::fromUtf8("El Punto de ventas Local 1 rechazó un cambio."))) << m[0].toStdString();
+    EXPECT_TRUE(m[1].startsWith(QString::fromUtf8("El Punto de ventas Local 2 rechazó un cambio."))) << m[1].toStdString();
+    // The next change waits behind it, said nothing of; the refusal is recorded.
+    TestOperator().clear();
+    db->exec("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'Yerba nueva'");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    EsperaEnvio();
+    EXPECT_TRUE(TestOperator().shown().empty());
+    EXPECT_EQ(db->count("AUX_REPLICACION", "RECHAZO LIKE '%Desbordamiento%'"), 3);
+    // What is pending names them stopped, and so does the next start before its first send.
+    const QList<QPair<QString, int>> esperado = {{QString::fromUtf8("GRUPO (detenido: rechazó un cambio)"), 2},
+                                                 {QString::fromUtf8("Local 1 (detenido: rechazó un cambio)"), 2},
+                                                 {QString::fromUtf8("Local 2 (detenido: rechazó un cambio)"), 2}};
+    EXPECT_EQ(ModGruposEmp::PendientesPorDestino(), esperado);
+    ResetModGruposEmp();
+    EXPECT_EQ(ModGruposEmp::PendientesPorDestino(), esperado);
+    EnviaPendientes();
+    EsperaEnvio();
+    EXPECT_TRUE(TestOperator().shown().empty());
+    EXPECT_EQ(ModGruposEmp::PendientesPorDestino(), esperado);
 }
 
 // A packed entry damaged in the journal: its head claims 3.6 GB for 83 bytes, or its packed bytes
