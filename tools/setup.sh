@@ -11,6 +11,8 @@ PKGS=(g++ cmake ninja-build pkg-config ccache
       zbar-tools poppler-utils
       # the suite opens what the program exports in the desktop's spreadsheet, headless
       libreoffice-calc-nogui
+      # the keyring's tests run a Secret Service of their own on a private session bus
+      gnome-keyring dbus-daemon
       # the fuzz targets: clang with its sanitizer and libFuzzer runtimes
       clang libclang-rt-14-dev
       # the Debian package finds its library dependencies with dpkg-shlibdeps

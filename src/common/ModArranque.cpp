@@ -4,10 +4,12 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include "ClavesEstacion.h"
 #include "DB_Dll.h"
 #include "Dll_Display.h"
 #include "ExtConsulta.h"
 #include "ExtForm.h"
+#include "clsInputBox.h"
 #include "ExtUtil.h"
 #include "ModConsultas.h"
 #include "ModEmpresa.h"
@@ -64,6 +66,16 @@ void LiberaFormularioAcceso()
 
 void InstalaServicios()
 {
+    // A stored password that could not be read is asked for with what is typed masked.
+    ClavesEstacion::SetPideClave([](const QString& texto, bool& aceptada) {
+        clsInputBox caja;
+        caja.Titulo(QStringLiteral("Clave guardada"));
+        caja.TextoDetalle(texto);
+        caja.PassWordChar(QStringLiteral("*"));
+        const QString clave = caja.Abrir();
+        aceptada = !clave.isEmpty();
+        return clave;
+    });
     ModSesion::Servicios s;
     s.CartelInicio = [](const QString& titulo, bool cancelar) { gDisplay().CartelInicio(titulo, cancelar); };
     s.CartelMostrar = [](const QString& l1, const QString& l2, const QString& l3) {

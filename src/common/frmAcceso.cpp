@@ -798,7 +798,8 @@ bool frmAcceso::DatosBase(const QString& Nombre)
             EncontradoBase = campos.value(1);
             EncontradoUsuario = campos.value(2);
             bool vieja = false;
-            EncontradoClave = ClavesEstacion::Lee(campos.value(3), &vieja);
+            EncontradoClave = ClavesEstacion::Lee(campos.value(3), &vieja,
+                                                  QStringLiteral("la conexión registrada ") + Nombre.trimmed());
             // The old form is read once: the line gets the new one.
             if (vieja) LBM_Common::ReescribeClaveBase(RutaBases(), Nombre.trimmed(), EncontradoClave);
             return true;

@@ -157,11 +157,13 @@ void frmMainFTP::Form_Load()
     // The stored form (keyring or sealed); an earlier version's, encoded ("enc:") or plain, is read
     // once and written anew.
     const bool actual = clave.startsWith(QLatin1String("S1:")) || clave.startsWith(QLatin1String("K1:"));
-    const QString leida = actual ? ClavesEstacion::Lee(clave)
+    // One that cannot be read is asked for, and stored again as typed.
+    bool pedida = false;
+    const QString leida = actual ? ClavesEstacion::Lee(clave, &pedida, QStringLiteral("el servidor FTP ") + txtServer->text())
                           : clave.startsWith(kProtegida) ? gExtUtil().Decodifica(clave.mid(kProtegida.size()))
                                                          : clave;
     txtPassword->setText(leida);
-    if (!actual && !clave.isEmpty()) {
+    if ((!actual || pedida) && !clave.isEmpty() && !leida.isEmpty()) {
         try {
             s->setValue(QStringLiteral("Password"), ClavesEstacion::Guarda(leida, QStringLiteral("FTP ") + txtServer->text()));
         } catch (const ProgramError&) {
