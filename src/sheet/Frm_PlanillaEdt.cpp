@@ -39,6 +39,7 @@
 #include "ModSesion.h"
 #include "Operator.h"
 #include "PlanillaComandos.h"
+#include "PlanillaEdicion.h"
 #include "ProgramError.h"
 #include "ReglaFila.h"
 #include "Rt_BusquedaCodigo.h"
@@ -618,6 +619,15 @@ void Frm_PlanillaEdt::CmdCargar_Click()
     if (cmdIncluirListas->text().compare(QLatin1String("Ocultar"), Qt::CaseInsensitive) == 0) {
         frmIncluirListas->hide();
         cmdIncluirListas->setText(QStringLiteral("Incluir Listas de Precios >>"));
+    }
+    // A NUL in a filter (a template's, a paste never validated) would end the statement where it
+    // stands: the field is named, keeps its text without it, and nothing is loaded.
+    for (QLineEdit* t : TxtFields) {
+        if (!t->text().contains(QChar(0))) continue;
+        t->setText(t->text().remove(QChar(0)));
+        MsgBox(PlanillaEdicion::MensajeCaracterNulo(DataFieldOf(t).trimmed()), MsgBoxStyle::Critical | MsgBoxStyle::OKOnly,
+               QStringLiteral("Aviso al operador..."));
+        return;
     }
     const Modo modo = ModoBorrador ? Modo::Borrador : Modo::Normal;
     const QString sentencia = SentenciaPlanilla(FiltrosActuales(), modo, NombresClases());

@@ -800,6 +800,25 @@ TEST_F(ManosDemo, EscapeInEveryFilterFieldAndItsSearchLeavesTheSheetWorking)
     EXPECT_TRUE(TestOperator().shown().empty()) << qPrintable(TestOperator().messages().join("|"));
 }
 
+// A NUL in a filter that no validation saw (set as a template sets it), then "&Ejecutar": one box
+// naming the field, the field keeps its text without it, nothing is loaded; the next click loads.
+TEST_F(ManosDemo, ANulInAFilterIsRefusedByTheLoadWithOneBox)
+{
+    AbreActiva();
+    QLineEdit* desc = Filtro("Descripcion");
+    desc->setText(QString("Torn") + QChar(0) + "illo");
+    TestOperator().expectMsgBox(QString::fromUtf8("carácter nulo"));
+    QTest::mouseClick(f->CmdCargar, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(TestOperator().messages().size(), 1) << qPrintable(TestOperator().messages().join("|"));
+    EXPECT_EQ(desc->text(), "Tornillo");
+    TestOperator().clear();
+    QTest::mouseClick(f->CmdCargar, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    SoloConDescripcion("Tornillo");
+    EXPECT_TRUE(TestOperator().shown().empty()) << qPrintable(TestOperator().messages().join("|"));
+}
+
 } // namespace
 
 } // namespace test_planilla_operador
