@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 
+#include "ExtUtil.h"
 #include "HttpClient.h"
 #include "JSON.h"
 #include "ProgramError.h"
@@ -12,6 +13,21 @@ namespace ModServicioProductos {
 namespace {
 
 constexpr long ErrUrlLarga = -2147166464; // object-error base + 55040
+
+// Why the service gave no reply, in the system's words; the transfer library's own goes to the
+// error log.
+QString SinRespuesta(const HttpClient::Response& r, const QString& rutina)
+{
+    AppendErrorLogLine(gExtUtil().ArchivoErrores(), rutina, r.error, 0);
+    return r.timedOut ? QStringLiteral("El servicio de productos no respondió a tiempo.")
+                      : QStringLiteral("No se pudo conectar con el servicio de productos.");
+}
+
+QString EstadoHttp(long estado)
+{
+    return QStringLiteral("El servicio de productos respondió con un error (estado HTTP ") + QString::number(estado)
+        + QStringLiteral(").");
+}
 
 // A member that must be a text: absent or null read as "" (Nula says whether null is refused).
 QString TextoDe(const JsonValue& padre, const QString& nombre, bool NulaEsError = false)
@@ -40,11 +56,11 @@ bool Descarga(const QString& url, const QString& Filename, QString& ErrMessage)
     ErrMessage.clear();
     const HttpClient::Response r = HttpClient::Get(url);
     if (!r.ok) {
-        ErrMessage = r.error;
+        ErrMessage = SinRespuesta(r, QStringLiteral("Descarga"));
         return false;
     }
     if (r.status != 200) {
-        ErrMessage = QStringLiteral("HTTP Status: ") + QString::number(r.status);
+        ErrMessage = EstadoHttp(r.status);
         return false;
     }
     QFile f(Filename);
@@ -73,7 +89,7 @@ bool LeeRespuesta(const QString& texto, InfoProducto& Info, QString& ErrMessage)
         if (texto.contains(QStringLiteral("{\"data\":"), Qt::CaseInsensitive)) {
             const JsonValue raiz = JSON::ParseJson(texto);
             if (raiz.isNothing()) {
-                ErrMessage = QStringLiteral("Error parsing JSON");
+                ErrMessage = QStringLiteral("La respuesta del servicio de productos no se puede leer.");
                 return false;
             }
             const JsonValue data = raiz.item(QStringLiteral("data"));
@@ -110,11 +126,11 @@ bool LeeRespuesta(const QString& texto, InfoProducto& Info, QString& ErrMessage)
         }
         ErrMessage = texto;
         return false;
-    } catch (const ProgramError& e) {
-        ErrMessage = e.description();
-        return false;
     } catch (...) {
-        ErrMessage = ToProgramError(std::current_exception()).description();
+        // A reply not of the service's form: the reader's own words go to the log.
+        AppendErrorLogLine(gExtUtil().ArchivoErrores(), QStringLiteral("GetProductInfo"),
+                           ToProgramError(std::current_exception()).description(), 0);
+        ErrMessage = QStringLiteral("La respuesta del servicio de productos no tiene la forma esperada.");
         return false;
     }
 }
@@ -127,11 +143,11 @@ bool GetProductInfo(const QString& Base, const QString& Clave, const QString& ea
                                                    HttpClient::EscapaParteUrl(ean) + QStringLiteral("?ApiKey=") +
                                                    HttpClient::EscapaParteUrl(Clave));
     if (!r.ok) {
-        ErrMessage = r.error;
+        ErrMessage = SinRespuesta(r, QStringLiteral("GetProductInfo"));
         return false;
     }
     if (r.status != 200) {
-        ErrMessage = QStringLiteral("HTTP Status = ") + QString::number(r.status);
+        ErrMessage = EstadoHttp(r.status);
         return false;
     }
     return LeeRespuesta(r.text(), Info, ErrMessage);

@@ -156,7 +156,7 @@ TEST_F(AltaGraba, ArticuloExistenteSeCompletaYActualiza)
     a().TxtFields[ArtAlta::iCodigo].Texto = "7790002";
     a().CampoValida(a().TxtFields[ArtAlta::iCodigo]);
     ASSERT_TRUE(a().ArticuloExistente);
-    EXPECT_TRUE(a().LblProceso.contains("HTTP Status = 404")) << a().LblProceso.toStdString();
+    EXPECT_TRUE(a().LblProceso.contains("estado HTTP 404")) << a().LblProceso.toStdString();
     Pone("Descripcion", "YERBA COMPLETA");
     Pone("Costo", "60");
     Pone("Precio", "90");

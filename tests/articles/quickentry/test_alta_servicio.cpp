@@ -1,12 +1,15 @@
 // The product-information service client: replies read into the product's fields and
 // reference prices, failures into the error text; address escaping.
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include "AltaHttpServer.h"
+#include "ExtUtil.h"
 #include "articles/quickentry/ModServicioProductos.h"
 #include "ProgramError.h"
 
@@ -60,7 +63,7 @@ TEST(AltaServicio, RespuestasQueNoSonDatos)
         {"<html><body>Gateway</body></html>", nullptr},
         {"", nullptr},
         {R"({ "data":{"description":"X","prices":[]}})", nullptr}, // a blank after the brace
-        {R"(xx{"data":{"description":"X"}})", "Error parsing JSON"},  // malformed: no object at the start
+        {R"(xx{"data":{"description":"X"}})", "La respuesta del servicio de productos no se puede leer."}, // no object at the start
     };
     for (const Caso& c : casos) {
         InfoProducto info;
@@ -68,7 +71,7 @@ TEST(AltaServicio, RespuestasQueNoSonDatos)
         EXPECT_FALSE(LeeRespuesta(QString::fromUtf8(c.cuerpo), info, err)) << c.cuerpo;
         EXPECT_EQ(err.toStdString(), c.error ? std::string(c.error) : std::string(c.cuerpo)) << c.cuerpo;
     }
-    // Members of the wrong kind fail with the error's description, not a crash.
+    // Members of the wrong kind fail saying so in Spanish, not with the reader's words nor a crash.
     for (const char* malo : {R"({"data":{"description":null,"prices":[]}})",
                              R"({"data":{"description":"X","prices":{"a":1}}})",
                              R"({"data":{"description":"X"}})",
@@ -76,7 +79,7 @@ TEST(AltaServicio, RespuestasQueNoSonDatos)
         InfoProducto info;
         QString err;
         EXPECT_FALSE(LeeRespuesta(QString::fromUtf8(malo), info, err)) << malo;
-        EXPECT_FALSE(err.isEmpty()) << malo;
+        EXPECT_EQ(err.toStdString(), "La respuesta del servicio de productos no tiene la forma esperada.") << malo;
     }
 }
 
@@ -90,7 +93,7 @@ TEST(AltaServicio, PeticionesAlServicioLocal)
     ASSERT_TRUE(GetProductInfo(s.base() + "/api", "k+ey", "779", info, err)) << err.toStdString();
     EXPECT_EQ(info.Precios.size(), 2);
     EXPECT_FALSE(GetProductInfo(s.base() + "/api", "k", "123", info, err));
-    EXPECT_EQ(err.toStdString(), "HTTP Status = 404");
+    EXPECT_EQ(err.toStdString(), "El servicio de productos respondió con un error (estado HTTP 404).");
 
     QTemporaryDir dir;
     const QString archivo = dir.path() + "/p.jpg";
@@ -99,10 +102,29 @@ TEST(AltaServicio, PeticionesAlServicioLocal)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("PNGDATA"));
     EXPECT_FALSE(DownloadProductImage(s.base() + "/api", "k", "000", archivo, err, false));
-    EXPECT_EQ(err.toStdString(), "HTTP Status: 404");
+    EXPECT_EQ(err.toStdString(), "El servicio de productos respondió con un error (estado HTTP 404).");
     const QStringList lineas = s.requestLines();
     EXPECT_TRUE(lineas.contains("GET /api/ProductInfo/779?ApiKey=k%2Bey HTTP/1.1")) << lineas.join("|").toStdString();
     EXPECT_TRUE(lineas.contains("GET /api/ProductImage/779?ApiKey=k&format=JPG HTTP/1.1"));
+}
+
+// A service where nothing listens: said in Spanish, the transfer library's English text only in the
+// error log.
+TEST(AltaServicio, UnServicioQueNoEscuchaSeDiceEnCastellano)
+{
+    quint16 puerto = 0;
+    {
+        AltaHttpServer s;
+        puerto = quint16(QUrl(s.base()).port());
+    }
+    gExtUtil().setArchivoErrores(QDir(qEnvironmentVariable("TEMP")).filePath("KXERR.LOG"));
+    InfoProducto info;
+    QString err;
+    EXPECT_FALSE(GetProductInfo(QString("http://127.0.0.1:%1/api").arg(puerto), "k", "779", info, err));
+    EXPECT_EQ(err.toStdString(), "No se pudo conectar con el servicio de productos.");
+    QFile log(gExtUtil().ArchivoErrores());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("GetProductInfo"));
 }
 
 TEST(AltaServicio, EscapadoDeDirecciones)
