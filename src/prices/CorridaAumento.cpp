@@ -519,8 +519,23 @@ struct CorridaAumento::Impl {
     // The next rows written in one batch from the current one: true when they were (the selection
     // then stands after them), false when the batch failed and was undone (the selection stands
     // where it stood).
+    // What one transaction of the run adds to its counts stands only once it committed: a batch
+    // the disk refused raised nothing, and is not counted as if it had.
+    struct CuentaConfirmada {
+        int aumentados = gArticulosAumentados, listas = gListasActualizadas, articulos = gArticulosActualizados;
+        bool confirmada = false;
+        ~CuentaConfirmada()
+        {
+            if (confirmada) return;
+            gArticulosAumentados = aumentados;
+            gListasActualizadas = listas;
+            gArticulosActualizados = articulos;
+        }
+    };
+
     bool LoteEntero()
     {
+        CuentaConfirmada cuenta;
         const int inicio = rs->absolutePosition();
         const int fin = std::min(rs->recordCount(), inicio - 1 + gFilasPorLote);
         PasoLote([&] { lote.Abre(); });
@@ -692,6 +707,7 @@ struct CorridaAumento::Impl {
             return false;
         }
         PasoLote([&] { lote.Confirma(); });
+        cuenta.confirmada = !db.gCnn->inTransaction();
         return true;
     }
 
@@ -895,6 +911,7 @@ struct CorridaAumento::Impl {
     // more rows; NoLlana when the page goes the batch's way (nothing of it written).
     Pagina PaginaLlana(const QString& condicion, const QString& desde, QVariant& ultimo, int pagina, int& leidas)
     {
+        CuentaConfirmada cuenta;
         // How many rows the page has and its last code, as the page's read would find them: a full
         // page's last row is found by skipping the others.
         const QString pag = QStringLiteral(" IdArticulo FROM ") + a.tabla + QStringLiteral(" ") + condicion + desde
@@ -990,6 +1007,7 @@ struct CorridaAumento::Impl {
             return Pagina::NoLlana;
         }
         PasoLote([&] { lote.Confirma(); });
+        cuenta.confirmada = !db.gCnn->inTransaction();
         ultimo = hasta;
         Avance(antes + leidas);
         return Pagina::Escrita;

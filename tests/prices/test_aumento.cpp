@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QFileInfo>
+#include <QProcess>
 #include <QCheckBox>
 #include <QTest>
 #include <QTimer>
@@ -12,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <vector>
 
 #include "AumentoFixture.h"
@@ -901,6 +904,59 @@ TEST_F(AumentoDb, ARefusedRowInTheMiddleOfALargeIncreaseIsUndoneAlone)
     EXPECT_EQ(db.count("AUX_CORRIDAS", "FIN IS NULL AND CERRADA IS NOT NULL AND SIGUE = (SELECT MAX(ID) FROM AUX_CORRIDAS)"), 1);
     EXPECT_EQ(db.count("AUX_CORRIDAS_ALCANCE"), 0) << "a finished or closed run's articles go";
     EXPECT_TRUE(progreso.isHidden());
+}
+
+// The disk faults' shim (tests/fallas) in front of the C library: true in the process that has it.
+// Elsewhere the case runs again in a process of its own under it, and that run's outcome is this
+// one's.
+bool BajoLaFalla()
+{
+    if (dlsym(RTLD_DEFAULT, "tv_syncs_fallidas")) return true;
+    const QString shim = QCoreApplication::applicationDirPath() + "/libtv_sync_falla.so";
+    EXPECT_TRUE(QFileInfo::exists(shim)) << shim.toStdString();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_PRELOAD", shim);
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    QProcess proceso;
+    proceso.setProcessEnvironment(env);
+    proceso.setProcessChannelMode(QProcess::MergedChannels);
+    proceso.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_filter=%1.%2").arg(info->test_suite_name(), info->name())});
+    EXPECT_TRUE(proceso.waitForFinished(300000));
+    const QString salida = QString::fromLocal8Bit(proceso.readAll());
+    EXPECT_EQ(proceso.exitCode(), 0) << salida.toStdString();
+    EXPECT_TRUE(salida.contains("[  PASSED  ] 1 test")) << salida.toStdString();
+    return false;
+}
+
+// A batch whose commit the disk refuses (its syncs failing from the third on): the run stops there,
+// and what it says it raised is what landed, not the batch undone with it.
+TEST_F(AumentoDb, TheRunsCountIsWhatCommittedWhenABatchFails)
+{
+    if (!BajoLaFalla()) return;
+    Borrador(false);
+    db.exec("DELETE FROM V_TA_TPV");
+    db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
+            "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO, TASAIVA, SUSPENDIDO, IMPUESTOS, PORCSEGURO) "
+            "SELECT printf('M%05d', i), 'Masivo', 50, 21, 0, 0, 0 FROM n");
+    db.exec("INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, COSTO, PRECIO1, UTILIDAD, CONIVA, DESDETRIGGER) "
+            "SELECT '   3', IDARTICULO, 'V', 50, 100, 100, 0, 1 FROM V_MA_ARTICULOS WHERE IDARTICULO LIKE 'M%'");
+    gAumentoConfirmado = true;
+    double p = 10;
+    QString lista = "3";
+    using Arma = void (*)(const char*, int);
+    const auto arma = reinterpret_cast<Arma>(dlsym(RTLD_DEFAULT, "tv_falla_sync"));
+    ASSERT_TRUE(arma);
+    arma(QFileInfo(db.path()).fileName().toUtf8().constData(), 3);
+    for (int i = 0; i < 5; ++i) TestOperator().answerMsgBox(MsgBoxResult::Abort);
+    AplicarAumentoBorrador(p, QString(), nullptr, lista, QVariant(0), QString());
+    arma("", 0);
+    EXPECT_FALSE(TestOperator().messages().isEmpty());
+    TestOperator().clear();
+    const int aumentados = db.count("V_MA_PRECIOS", "IDLISTA = '   3' AND PRECIO1 = 110");
+    EXPECT_LT(aumentados, 4000);
+    EXPECT_EQ(gArticulosAumentados, aumentados);
 }
 
 // An increase of 200 articles in a shop with three points of sale sends a statement for many rows
