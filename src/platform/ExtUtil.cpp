@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStringDecoder>
 #include <QVBoxLayout>
@@ -18,6 +19,7 @@
 #include <memory>
 
 #include "Conversions.h"
+#include "DbProvider.h"
 #include "Paths.h"
 
 namespace {
@@ -407,7 +409,10 @@ int ExtUtil::TratamientoErrores(const ProgramError& error, int botones, const QS
     title += QStringLiteral(" Aviso al operador!!! - 2 ");
     const int answer = MsgBox(message, botones, title);
     try {
-        AppendErrorLogLine(ArchivoErrores(), rutina, message, answer);
+        // The log keeps the engine's own words where the operator read the system's.
+        const QString propia = error.description().trimmed();
+        AppendErrorLogLine(ArchivoErrores(), rutina,
+                           message.endsWith(propia) ? message : message + QStringLiteral(" [") + propia + QStringLiteral("]"), answer);
     } catch (const std::exception&) {
         // The answer matters more than its log line.
     }
@@ -429,10 +434,22 @@ ExtUtil& gExtUtil()
 
 void ResetExtUtil() { sharedInstance().reset(); }
 
+QString DescripcionParaOperador(const ProgramError& error)
+{
+    const QString d = error.description().trimmed();
+    if (error.nativeError() != NativeError::Truncation && !d.contains(QLatin1String("would be truncated"), Qt::CaseInsensitive))
+        return d;
+    static const QRegularExpression donde(QStringLiteral("table '(?:dbo\\.)?([^']+)', column '([^']+)'"));
+    const QRegularExpressionMatch m = donde.match(d);
+    return m.hasMatch() ? QStringLiteral("Un texto es más largo de lo que admite la columna ") + m.captured(2)
+                              + QStringLiteral(" de la tabla ") + m.captured(1) + QStringLiteral(": no se grabó.")
+                        : QStringLiteral("Un texto es más largo de lo que admite su columna en la base de datos: no se grabó.");
+}
+
 QString ErrorMessageText(const ProgramError& error)
 {
     return QStringLiteral("Ha ocurrido el Siguiente Error (") + QString::number(error.number()).trimmed() +
-           QStringLiteral(") ") + error.description().trimmed();
+           QStringLiteral(") ") + DescripcionParaOperador(error);
 }
 
 QString ErrorAnswerWord(int answer)

@@ -121,6 +121,10 @@ void ResetExtUtil();
 // The error log shared by the three error treatments.
 // "Ha ocurrido el Siguiente Error (" + number + ") " + description (both trimmed).
 QString ErrorMessageText(const ProgramError& error);
+// An error's description as the operator reads it: the engine's or server's English for a text too
+// long for its column becomes the system's words, naming the table and column where it can;
+// any other description as it stands.
+QString DescripcionParaOperador(const ProgramError& error);
 // The answer word of the log: "Reintentar", "Ignorar", "Abortar", "Cancelar", "Si", "No"; empty
 // for any other answer (OK included).
 QString ErrorAnswerWord(int answer);

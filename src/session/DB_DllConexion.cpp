@@ -636,7 +636,7 @@ int DB_Dll::TratamientoErrores(const ProgramError& CodErr, int Botones, const QS
         if (CodErr.number() == ErrNumber::AlreadyTold) return MsgBoxResult::Abort;
         const QString mensaje = QStringLiteral("Ha ocurrido el Siguiente Error (")
             + QString::number(CodErr.number()).trimmed() + QStringLiteral(") ")
-            + OcultaClave(CodErr.description()).trimmed();
+            + OcultaClave(DescripcionParaOperador(CodErr)).trimmed();
         const QString titulo = CodErr.source()
             + (Rutina.isEmpty() ? QString() : QStringLiteral(" - ") + Rutina) + QStringLiteral(" Aviso al operador!!! - 5 ");
         const int respuesta = MsgBox(mensaje, Botones, titulo);

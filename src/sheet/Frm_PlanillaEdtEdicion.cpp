@@ -155,7 +155,10 @@ bool Ejecuta(const QString& sql, QString& error)
     DB_Dll& db = ModGlobal::gDB();
     const long n = db.EjecutaConsultaSQL(sql);
     if (n < 0 || db.FalloUltimaSentencia) {
-        error = db.UltimoError.description();
+        // In the system's words (the engine's own go to the log).
+        error = DescripcionParaOperador(db.UltimoError);
+        if (error != db.UltimoError.description().trimmed())
+            AppendErrorLogLine(gExtUtil().ArchivoErrores(), QStringLiteral("UpdateaCampo"), db.UltimoError.description(), 0);
         return false;
     }
     return true;
@@ -213,7 +216,7 @@ public:
         DB_Dll& db = ModGlobal::gDB();
         if (!db.gCnn || !db.gCnn->inTransaction()) {
             // Ended by the database itself (a full disk, an I/O error): nothing landed.
-            Falla(db.FalloUltimaSentencia ? db.UltimoError.description() : QString());
+            Falla(db.FalloUltimaSentencia ? DescripcionParaOperador(db.UltimoError) : QString());
             return false;
         }
         try {

@@ -722,7 +722,8 @@ TEST_F(EdicionDemo, AFailedStatementIsToldAndTheCellShowsTheStoredValue)
     TestOperator().answerMsgBox(1);
     Edita(14, "Descripcion", QString(150, 'x')); // wider than the column
     ASSERT_EQ(TestOperator().messages().size(), 1u);
-    EXPECT_TRUE(TestOperator().messages()[0].startsWith("String or binary data would be truncated."));
+    EXPECT_EQ(TestOperator().messages()[0],
+              QString::fromUtf8("Un texto es más largo de lo que admite la columna DESCRIPCION de la tabla V_MA_ARTICULOS: no se grabó."));
     EXPECT_EQ(f->UltimaEscritura, Frm_PlanillaEdt::Escritura::Fallida);
     EXPECT_EQ(db->fila(14), antes);
     EXPECT_EQ(Celda(14, "Descripcion"), celda);
@@ -856,7 +857,8 @@ TEST_F(EdicionDemo, AnEditKeepsTheJournalEntryOfEachPointOfSaleThatMissedItAndDr
     EXPECT_EQ(db->scalar("SELECT PEND_ARTICULOS FROM V_TA_TPV WHERE CODIGO = '   3'").toInt(), 1);
     // The status bar says what each point of sale still lacks; once they take it, it says nothing.
     EXPECT_FALSE(f->LblPendientes->isHidden());
-    EXPECT_EQ(f->LblPendientes->text(), "Pendiente de enviar: Local 2: 1, Local 3: 1");
+    // The one that refused the change is named stopped.
+    EXPECT_EQ(f->LblPendientes->text(), QString::fromUtf8("Pendiente de enviar: Local 2 (detenido: rechazó un cambio): 1, Local 3: 1"));
     Sqlite(Ruta("TPV2")).exec("DROP TRIGGER NoAlta");
     ASSERT_TRUE(QFile::rename(Ruta("TPV3_fuera"), Ruta("TPV3")));
     ModGruposEmp::ResetModGruposEmp();
