@@ -434,7 +434,20 @@ void grabaEn(DB_Dll& db, const QString& tabla, const QString& rutina, const QStr
         },
         [&] {
             if (terminado) return;
-            rs->update();
+            // In a transaction of its own where none is open: it takes the write lock as it begins,
+            // so that another station holding the file is waited for in view and asked about after
+            // the installation's wait, as every save is (alone, the write waited the whole command
+            // time-out without a word).
+            DbProvider* c = db.gCnn.get();
+            const bool propia = c && c->isOpen() && !c->inTransaction();
+            if (propia) c->beginTransaction();
+            try {
+                rs->update();
+                if (propia) c->commitTransaction();
+            } catch (...) {
+                if (propia && c->isOpen() && c->inTransaction()) RunIgnoringErrors({[&] { c->rollbackTransaction(); }});
+                throw;
+            }
         });
     if (rs && rs->isOpen()) {
         try {

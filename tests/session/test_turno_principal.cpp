@@ -10,6 +10,7 @@
 #include "DB_Dll.h"
 #include "ExtIni.h"
 #include "ModErrores.h"
+#include "ModConfiguracion.h"
 #include "ModGlobal.h"
 #include "ProgramError.h"
 #include "ScriptedOperator.h"
@@ -105,6 +106,35 @@ TEST_F(TurnoPrincipal, AWriteWaitingTooLongIsOneQuestionAndRunsAgainAtTheWord)
     enOtra("ROLLBACK");
     EXPECT_EQ(TestOperator().messages().size(), 2);
     EXPECT_EQ(m.gCnn->query("SELECT N FROM CONTADOR")->value(0).toInt(), 6);
+}
+
+// A setting written at the start (GrabaCfg) while another station holds the file is asked about
+// after the installation's wait, as a save is, not after the whole command time-out with an error
+// box; the answer to try again writes it once the other is done, Cancel writes nothing.
+TEST_F(TurnoPrincipal, ASettingWrittenWhileTheFileIsHeldIsAskedAboutAfterTheWait)
+{
+    QTemporaryDir programa;
+    const QByteArray anterior = qgetenv("TARVEL_PROGRAM_DIR");
+    qputenv("TARVEL_PROGRAM_DIR", programa.path().toUtf8());
+    ExtIni().GrabaIni("ZM400qt.INI", "Conexiones", "EsperaBloqueo", "1");
+    abre(false);
+    DB_Dll& m = ModGlobal::gDB();
+    ASSERT_TRUE(m.gOpenFlag);
+    m.gCnn->setCommandTimeout(600);
+    enOtra("BEGIN IMMEDIATE; UPDATE CONTADOR SET N = 5;");
+    TestOperator().expectMsgBox(QString::fromUtf8("está en uso por otra estación y no se pudo escribir en ella"),
+                                MsgBoxResult::Retry, [&] { enOtra("COMMIT"); });
+    ModConfiguracion::GrabaCfg("PRUEBA_INICIO", "SI");
+    EXPECT_EQ(m.gCnn->query("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'PRUEBA_INICIO'")->value(0).toString(), "SI");
+    enOtra("BEGIN IMMEDIATE; UPDATE CONTADOR SET N = 6;");
+    TestOperator().expectMsgBox(QString::fromUtf8("está en uso"), MsgBoxResult::Cancel);
+    ModConfiguracion::GrabaCfg("PRUEBA_INICIO", "NO");
+    enOtra("ROLLBACK");
+    EXPECT_EQ(TestOperator().messages().size(), 2) << TestOperator().messages().join("|").toStdString();
+    EXPECT_EQ(m.gCnn->query("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'PRUEBA_INICIO'")->value(0).toString(), "SI");
+    EXPECT_FALSE(m.gCnn->inTransaction());
+    if (anterior.isEmpty()) qunsetenv("TARVEL_PROGRAM_DIR");
+    else qputenv("TARVEL_PROGRAM_DIR", anterior);
 }
 
 // A write waiting for another station's lock keeps the program's windows painted and says so in a
