@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QLocale>
 #include <QString>
 #include <QTest>
 #include <QVector>
@@ -80,4 +81,20 @@ QStringList TecleaEnTodosYGraba(Ventana& frm, const QVector<int>& campos, const 
     TestOperator().clear();
     QTest::keyClick(frm.TxtFields[1], Qt::Key_F2);
     return textos;
+}
+
+// Values that no column or point of sale can hold, as both forms' saves refuse them however the
+// field got them: the field, the text, and what the refusal says.
+struct ValorQueNoCabe {
+    const char* campo;
+    QString texto;
+    const char* dice;
+};
+inline QVector<ValorQueNoCabe> ValoresQueNoCaben()
+{
+    return {
+        {"precio1", QString("922337203685477") + QLocale().decimalPoint() + "5807", "es mayor de lo que admite"},
+        {"Costo", "99999999999999999999", "es mayor de lo que admite"},
+        {"descripcion", QString(150, QChar('x')), "tiene 150 caracteres y admite hasta 100"},
+    };
 }

@@ -1,6 +1,4 @@
 #include <QApplication>
-#include <QFileInfo>
-#include <QProcess>
 #include <QCheckBox>
 #include <QTest>
 #include <QTimer>
@@ -14,7 +12,6 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
-#include <dlfcn.h>
 #include <vector>
 
 #include "AumentoFixture.h"
@@ -22,6 +19,7 @@
 #include "CorridaRegistrada.h"
 #include "Eventos.h"
 #include "ExtSistema.h"
+#include "FallaDisco.h"
 #include "replication/Diario.h"
 #include "replication/ModGruposEmp.h"
 #include "Frm_PlanillaEdt.h"
@@ -904,30 +902,6 @@ TEST_F(AumentoDb, ARefusedRowInTheMiddleOfALargeIncreaseIsUndoneAlone)
     EXPECT_EQ(db.count("AUX_CORRIDAS", "FIN IS NULL AND CERRADA IS NOT NULL AND SIGUE = (SELECT MAX(ID) FROM AUX_CORRIDAS)"), 1);
     EXPECT_EQ(db.count("AUX_CORRIDAS_ALCANCE"), 0) << "a finished or closed run's articles go";
     EXPECT_TRUE(progreso.isHidden());
-}
-
-// The disk faults' shim (tests/fallas) in front of the C library: true in the process that has it.
-// Elsewhere the case runs again in a process of its own under it, and that run's outcome is this
-// one's.
-bool BajoLaFalla()
-{
-    if (dlsym(RTLD_DEFAULT, "tv_syncs_fallidas")) return true;
-    const QString shim = QCoreApplication::applicationDirPath() + "/libtv_sync_falla.so";
-    EXPECT_TRUE(QFileInfo::exists(shim)) << shim.toStdString();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LD_PRELOAD", shim);
-    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
-    QProcess proceso;
-    proceso.setProcessEnvironment(env);
-    proceso.setProcessChannelMode(QProcess::MergedChannels);
-    proceso.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--gtest_filter=%1.%2").arg(info->test_suite_name(), info->name())});
-    EXPECT_TRUE(proceso.waitForFinished(300000));
-    const QString salida = QString::fromLocal8Bit(proceso.readAll());
-    EXPECT_EQ(proceso.exitCode(), 0) << salida.toStdString();
-    EXPECT_TRUE(salida.contains("[  PASSED  ] 1 test")) << salida.toStdString();
-    return false;
 }
 
 // A batch whose commit the disk refuses (its syncs failing from the third on): the run stops there,

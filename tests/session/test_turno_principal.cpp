@@ -49,6 +49,34 @@ protected:
                           false, muestraError);
     }
 
+    // The installation's wait before the question, 1 s here (the command time-out being far
+    // longer), in a program folder of the case's own.
+    struct EsperaCorta {
+        QTemporaryDir programa;
+        const QByteArray anterior = qgetenv("TARVEL_PROGRAM_DIR");
+        EsperaCorta()
+        {
+            qputenv("TARVEL_PROGRAM_DIR", programa.path().toUtf8());
+            ExtIni().GrabaIni("ZM400qt.INI", "Conexiones", "EsperaBloqueo", "1");
+        }
+        ~EsperaCorta()
+        {
+            if (anterior.isEmpty()) qunsetenv("TARVEL_PROGRAM_DIR");
+            else qputenv("TARVEL_PROGRAM_DIR", anterior);
+        }
+    };
+
+    // The connection open with a long command time-out, while the other station holds the write lock.
+    DB_Dll& AbreConLaOtraEscribiendo()
+    {
+        abre(false);
+        DB_Dll& m = ModGlobal::gDB();
+        EXPECT_TRUE(m.gOpenFlag);
+        m.gCnn->setCommandTimeout(600);
+        enOtra("BEGIN IMMEDIATE; UPDATE CONTADOR SET N = 5;");
+        return m;
+    }
+
     TestDb db{"empresa.db"};
     sqlite3* otra = nullptr;
 };
@@ -113,15 +141,8 @@ TEST_F(TurnoPrincipal, AWriteWaitingTooLongIsOneQuestionAndRunsAgainAtTheWord)
 // box; the answer to try again writes it once the other is done, Cancel writes nothing.
 TEST_F(TurnoPrincipal, ASettingWrittenWhileTheFileIsHeldIsAskedAboutAfterTheWait)
 {
-    QTemporaryDir programa;
-    const QByteArray anterior = qgetenv("TARVEL_PROGRAM_DIR");
-    qputenv("TARVEL_PROGRAM_DIR", programa.path().toUtf8());
-    ExtIni().GrabaIni("ZM400qt.INI", "Conexiones", "EsperaBloqueo", "1");
-    abre(false);
-    DB_Dll& m = ModGlobal::gDB();
-    ASSERT_TRUE(m.gOpenFlag);
-    m.gCnn->setCommandTimeout(600);
-    enOtra("BEGIN IMMEDIATE; UPDATE CONTADOR SET N = 5;");
+    const EsperaCorta espera;
+    DB_Dll& m = AbreConLaOtraEscribiendo();
     TestOperator().expectMsgBox(QString::fromUtf8("está en uso por otra estación y no se pudo escribir en ella"),
                                 MsgBoxResult::Retry, [&] { enOtra("COMMIT"); });
     ModConfiguracion::GrabaCfg("PRUEBA_INICIO", "SI");
@@ -133,8 +154,6 @@ TEST_F(TurnoPrincipal, ASettingWrittenWhileTheFileIsHeldIsAskedAboutAfterTheWait
     EXPECT_EQ(TestOperator().messages().size(), 2) << TestOperator().messages().join("|").toStdString();
     EXPECT_EQ(m.gCnn->query("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'PRUEBA_INICIO'")->value(0).toString(), "SI");
     EXPECT_FALSE(m.gCnn->inTransaction());
-    if (anterior.isEmpty()) qunsetenv("TARVEL_PROGRAM_DIR");
-    else qputenv("TARVEL_PROGRAM_DIR", anterior);
 }
 
 // A write waiting for another station's lock keeps the program's windows painted and says so in a
@@ -143,15 +162,8 @@ TEST_F(TurnoPrincipal, ASettingWrittenWhileTheFileIsHeldIsAskedAboutAfterTheWait
 // Cancel drops the action whole.
 TEST_F(TurnoPrincipal, AWriteWaitingForAnotherStationSaysSoAndAsksAfterTheSetWait)
 {
-    QTemporaryDir programa;
-    const QByteArray anterior = qgetenv("TARVEL_PROGRAM_DIR");
-    qputenv("TARVEL_PROGRAM_DIR", programa.path().toUtf8());
-    ExtIni().GrabaIni("ZM400qt.INI", "Conexiones", "EsperaBloqueo", "1");
-    abre(false);
-    DB_Dll& m = ModGlobal::gDB();
-    ASSERT_TRUE(m.gOpenFlag);
-    m.gCnn->setCommandTimeout(600);
-    enOtra("BEGIN IMMEDIATE; UPDATE CONTADOR SET N = 5;");
+    const EsperaCorta espera;
+    DB_Dll& m = AbreConLaOtraEscribiendo();
     // Seen while the wait goes on: a timer of the program fires, and the window says what it waits for.
     QStringList vistos;
     QTimer mira;
@@ -187,8 +199,6 @@ TEST_F(TurnoPrincipal, AWriteWaitingForAnotherStationSaysSoAndAsksAfterTheSetWai
     EXPECT_EQ(TestOperator().messages().size(), 1) << TestOperator().messages().join("|").toStdString();
     enOtra("ROLLBACK");
     EXPECT_EQ(m.gCnn->query("SELECT N FROM CONTADOR")->value(0).toInt(), 0);
-    if (anterior.isEmpty()) qunsetenv("TARVEL_PROGRAM_DIR");
-    else qputenv("TARVEL_PROGRAM_DIR", anterior);
 }
 
 // A read that fails while this station holds a write transaction goes to the write's own

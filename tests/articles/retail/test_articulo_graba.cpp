@@ -10,6 +10,7 @@
 #include "EnPantalla.h"
 #include "articles/retail/ArticuloSuper.h"
 #include "articles/ArticulosFixture.h"
+#include "articles/ImportesArticulo.h"
 #include "ExtPlanilla.h"
 #include "articles/window/ModAbrirArticulo.h"
 #include "ModCodigos.h"
@@ -182,18 +183,9 @@ TEST_F(ArticuloGrabaTest, NewArticleLandsWithEveryRowHereAndAtEachPointOfSale)
 // written anywhere.
 TEST_F(ArticuloGrabaTest, TheSaveRefusesAValueNoColumnCanHoldAndWritesNothing)
 {
-    struct Caso {
-        const char* campo;
-        QString texto;
-        const char* dice;
-    };
-    const Caso casos[] = {
-        {"precio1", QString("922337203685477") + QLocale().decimalPoint() + "5807", "es mayor de lo que admite"},
-        {"Costo", "99999999999999999999", "es mayor de lo que admite"},
-        {"descripcion", QString(150, QChar('x')), "tiene 150 caracteres y admite hasta 100"},
-        {"descripcion", QString("Mesa") + QChar(0), "nulo"},
-    };
-    for (const Caso& c : casos) {
+    QVector<ValorQueNoCabe> casos = ValoresQueNoCaben();
+    casos.append({"descripcion", QString("Mesa") + QChar(0), "nulo"});
+    for (const ValorQueNoCabe& c : casos) {
         SCOPED_TRACE(c.campo);
         ArticuloSuper& a = NuevaMesa();
         a.SetTexto(c.campo, c.texto);

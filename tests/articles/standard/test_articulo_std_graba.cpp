@@ -200,17 +200,7 @@ TEST_F(ArticuloStdGraba, AScriptFailingAtItsLastStatementLeavesNothingAnywhere)
 // by code, past the window's checks): one message naming the field, nothing written anywhere.
 TEST_F(ArticuloStdGraba, TheSaveRefusesAValueNoColumnCanHoldAndWritesNothing)
 {
-    struct Caso {
-        const char* campo;
-        QString texto;
-        const char* dice;
-    };
-    const Caso casos[] = {
-        {"precio1", QString("922337203685477") + QLocale().decimalPoint() + "5807", "es mayor de lo que admite"},
-        {"Costo", "99999999999999999999", "es mayor de lo que admite"},
-        {"descripcion", QString(150, QChar('x')), "tiene 150 caracteres y admite hasta 100"},
-    };
-    for (const Caso& c : casos) {
+    for (const ValorQueNoCabe& c : ValoresQueNoCaben()) {
         SCOPED_TRACE(c.campo);
         NuevaMesa();
         a->SetTexto(c.campo, c.texto);
