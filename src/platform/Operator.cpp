@@ -194,8 +194,44 @@ QMessageBox::Icon icono(int style)
 
 } // namespace
 
+namespace {
+// The modeless boxes on screen, by their text.
+QList<QPointer<QMessageBox>>& abiertas()
+{
+    static QList<QPointer<QMessageBox>> l;
+    return l;
+}
+} // namespace
+
+void CloseToldBox(const QString& text)
+{
+    for (const QPointer<QMessageBox>& b : abiertas())
+        if (b && b->text() == text) b->close();
+    abiertas().removeIf([](const QPointer<QMessageBox>& b) { return !b || !b->isVisible(); });
+}
+
 int QtOperator::msgBox(const QString& text, int style, const QString& title)
 {
+    if (style & MsgBoxStyle::Modeless) {
+        abiertas().removeIf([](const QPointer<QMessageBox>& b) { return !b || !b->isVisible(); });
+        for (const QPointer<QMessageBox>& b : abiertas())
+            if (b->text() == text) return MsgBoxResult::OK;
+        auto* box = new QMessageBox(icono(style), titleOr(title), text, QMessageBox::NoButton, dialogParent());
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        // It neither holds the windows nor takes the keys the operator is typing.
+        box->setWindowModality(Qt::NonModal);
+        box->setAttribute(Qt::WA_ShowWithoutActivating);
+        box->addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
+        const QPointer<QWidget> activa = QApplication::activeWindow(), foco = QApplication::focusWidget();
+        box->show();
+        // Without a window manager to honour that, the window typed in gets its keys back.
+        if (activa && activa->isVisible()) {
+            activa->activateWindow();
+            if (foco) foco->setFocus();
+        }
+        abiertas().append(box);
+        return MsgBoxResult::OK;
+    }
     QMessageBox box(dialogParent());
     box.setWindowTitle(titleOr(title));
     box.setText(text);

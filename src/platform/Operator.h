@@ -32,6 +32,10 @@ constexpr int DefaultButton3 = 512;
 // the program (a lost connection: "reconnect, or close the program?") marks its default as the
 // safe choice instead.
 constexpr int EscapeIsDefault = 0x100000;
+// A box that only tells and may come while nobody is at the station (the sender's faults): it holds
+// no window and takes no key, is answered OK at once, and goes when the operator closes it or
+// CloseToldBox is called with its text (the fault passed). One box per text at a time.
+constexpr int Modeless = 0x200000;
 } // namespace MsgBoxStyle
 
 namespace MsgBoxResult {
@@ -83,6 +87,8 @@ std::unique_ptr<OperatorInterface> SetOperator(std::unique_ptr<OperatorInterface
 
 // Short forms used all over the program.
 int MsgBox(const QString& text, int style = MsgBoxStyle::OKOnly, const QString& title = QString());
+// Closes the modeless box showing `text`, if one is on screen (MsgBoxStyle::Modeless).
+void CloseToldBox(const QString& text);
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString(),
                  bool* ok = nullptr);
 

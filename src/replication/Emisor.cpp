@@ -109,8 +109,10 @@ struct Estado {
     // Targets whose queue an entry they refused stopped, in this session; at the next start the
     // entry is tried once more (the target may have been mended meanwhile).
     std::set<QString> detenidos;
-    // Targets the operator was told could not take what is pending, until they take it.
+    // Targets the operator was told could not take what is pending, until they take it, with the
+    // text of the box that told it (closed once they take it).
     std::set<QString> avisados;
+    std::map<QString, QString> cajas;
     QList<QPair<QString, int>> faltantes;
     bool contados = false; // faltantes was counted in this session
     std::function<void(const QList<QPair<QString, int>>&)> alCambiar;
@@ -316,10 +318,13 @@ void pasajero(const Destino& d, const QString& sql, long nativo, const QString& 
 {
     Estado& e = estado();
     if (!e.avisados.insert(d.clave).second) return;
+    e.cajas[d.clave] = mensaje;
+    // The box holds no window: the station may be idle, and the fault pass before anyone reads it
+    // (the status bar says what each point of sale lacks meanwhile).
     alVentana([sql, que = proceso(d.servidor, d.base), nativo, descripcion, mensaje, estilo, titulo] {
         ModErrores::RegistraErrorSQL(sql, que, nativo, descripcion);
         gDisplay().CartelCerrar();
-        MsgBox(mensaje, estilo, titulo);
+        MsgBox(mensaje, estilo | MsgBoxStyle::Modeless, titulo);
     });
 }
 
@@ -424,7 +429,7 @@ void rechazada(const Destino& d, const Entrada& entrada, const Aplicacion::Resul
                    + QStringLiteral("Este cambio y los que le siguen quedan pendientes para esa base de datos hasta que se revise.")] {
         ModErrores::RegistraErrorSQL(sql, que, nativo, descripcion);
         gDisplay().CartelCerrar();
-        MsgBox(mensaje, MsgBoxStyle::Critical, QStringLiteral("Atencion"));
+        MsgBox(mensaje, MsgBoxStyle::Critical | MsgBoxStyle::Modeless, QStringLiteral("Atencion"));
     });
 }
 
@@ -516,7 +521,13 @@ bool cierraEntrega(Trabajo& t, QList<qlonglong>& tomadas)
             ModErrores::RegistraErrorSQL(que, p, -1, porQue);
         });
     tomadas += t.tomadas;
-    if (t.alguna) e.avisados.erase(d.clave);
+    if (t.alguna && e.avisados.erase(d.clave)) {
+        // Taking again: the box that told it could not goes.
+        if (const auto c = e.cajas.find(d.clave); c != e.cajas.end()) {
+            alVentana([texto = c->second] { CloseToldBox(texto); });
+            e.cajas.erase(c);
+        }
+    }
     if (t.ok) return true;
     const Aplicacion::Resultado& r = t.r;
     if (t.perdido) {

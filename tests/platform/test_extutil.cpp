@@ -710,4 +710,33 @@ TEST(Operator, EscapeAnswersEveryQuestionWithItsSafeChoice)
     }
 }
 
+// A box that only tells and may come with nobody at the station (the sender's): answered at once,
+// it holds no window and takes no key from the one being typed in; the same text opens no second
+// box; it goes when its cause passes.
+TEST(Operator, AModelessBoxHoldsNoWindowAndGoesWhenItsCausePasses)
+{
+    auto antes = SetOperator(std::make_unique<QtOperator>());
+    QLineEdit campo;
+    campo.show();
+    campo.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&campo));
+    campo.setFocus();
+    const QString texto = QStringLiteral("No se pudo conectar al Punto de ventas Local 1");
+    EXPECT_EQ(MsgBox(texto, MsgBoxStyle::Information | MsgBoxStyle::Modeless, QStringLiteral("Aviso")), MsgBoxResult::OK);
+    EXPECT_EQ(MsgBox(texto, MsgBoxStyle::Information | MsgBoxStyle::Modeless, QStringLiteral("Aviso")), MsgBoxResult::OK);
+    QCoreApplication::processEvents();
+    int vistas = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMessageBox*>(w); m && m->isVisible() && m->text() == texto) ++vistas;
+    EXPECT_EQ(vistas, 1);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), "12");
+    EXPECT_EQ(campo.text(), "12");
+    CloseToldBox(texto);
+    QCoreApplication::processEvents();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMessageBox*>(w)) EXPECT_FALSE(m->isVisible() && m->text() == texto);
+    SetOperator(std::move(antes));
+}
+
 } // namespace test_extutil

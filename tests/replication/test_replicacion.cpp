@@ -1,6 +1,8 @@
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QMessageBox>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -37,6 +39,7 @@
 #include "replication/Emisor.h"
 #include "replication/ModGruposEmp.h"
 #include "ProgramError.h"
+#include "QtOperator.h"
 #include "ScriptedOperator.h"
 #include "SqliteProvider.h"
 #include "SqliteSchema.h"
@@ -1339,6 +1342,42 @@ TEST_F(Replicacion, ALockedPointOfSaleKeepsTheChangeAndTakesItWithTheNextOne)
     EXPECT_EQ(Pendientes(), 0);
     EsperaEnvio();
     EXPECT_EQ(TestOperator().messages().size(), 1);
+}
+
+// The same with the program's own boxes, on a station nobody attends: the box that tells of the
+// locked point of sale holds no window (the next change is saved and sent meanwhile), and it goes
+// by itself once the point of sale took what it lacked.
+TEST_F(Replicacion, TheBoxOfALockedPointOfSaleHoldsNothingAndGoesOnceItIsLevel)
+{
+    InsertaArticulo(*db);
+    auto antes = SetOperator(std::make_unique<QtOperator>());
+    struct Repone {
+        std::unique_ptr<OperatorInterface>& o;
+        ~Repone() { SetOperator(std::move(o)); }
+    } repone{antes};
+    SqliteProvider otro;
+    ConnectionParams params;
+    params.database = Ruta("TPV1");
+    otro.open(params);
+    otro.beginTransaction();
+    otro.execute("UPDATE V_MA_ARTICULOS SET COSTO = 0 WHERE 1 = 0");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    EsperaEnvio();
+    auto caja = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<QMessageBox*>(w); m && m->isVisible() && m->text().contains(QString::fromUtf8("en uso por otra estación")))
+                return m;
+        return static_cast<QMessageBox*>(nullptr);
+    };
+    ASSERT_NE(caja(), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    otro.rollbackTransaction();
+    db->exec("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'Yerba nueva'");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    EXPECT_EQ(Valor("TPV1", "SELECT DESCRIPCION FROM V_MA_ARTICULOS").toString(), "Yerba nueva");
+    EsperaEnvio();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(caja(), nullptr);
 }
 
 // What is pending is sent on an interval while the program runs, with no change to carry it.
