@@ -6,6 +6,7 @@
 // untold, a save asks at most once, naming only what its operator typed, and every point of sale
 // ends as the main database.
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStackedWidget>
@@ -19,6 +20,7 @@
 #include <optional>
 
 #include "AperturasPlanilla.h"
+#include "CajasReales.h"
 #include "DB_Dll.h"
 #include "Dll_Display.h"
 #include "EstacionesFixture.h"
@@ -674,6 +676,44 @@ INSTANTIATE_TEST_SUITE_P(
             {"lista:GENERAL:Venta", "150", LISTA("PRECIO4 = 150")}, "GENERAL, Venta", "GENERAL, MK REAL"},
         Dos{"Hoja", De<Hoja>(), {"Costo", "120", ART("COSTO = 120")}, "alta", {"Costo", "130", ART("COSTO = 130")}, "Costo", nullptr}),
     NombreDos);
+
+// The real question, over the sheet: Enter answers it as its default does, No, and what the other
+// station saved stays, in the cell as in every file; the box stands within the screen. With
+// TARVEL_CAPTURAS naming a folder its picture is kept there.
+TEST_F(DosEstaciones, TheQuestionsDefaultKeepsWhatTheOtherStationSaved)
+{
+    const QString codigo = QStringLiteral("A5");
+    const QString graba = dir.filePath(QStringLiteral("graba-real"));
+    QHash<QString, QString> variables = Equipo("PC2");
+    variables.insert("TARVEL_ESTACION_GRABA", graba);
+    Estacion alli({principal, "edita", "alta", codigo, "Costo", "130"}, QString(), variables);
+    ASSERT_TRUE(alli.EsperaLinea("abierto")) << alli.salida().Texto().toStdString();
+    Hoja hoja;
+    hoja.Abre(codigo);
+    QFile(graba).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(alli.EsperaLinea("pendientes")) << alli.salida().Texto().toStdString();
+    const QString capturas = qEnvironmentVariable("TARVEL_CAPTURAS");
+    std::unique_ptr<CajasReales> cajas = std::make_unique<CajasReales>(std::vector<std::vector<Qt::Key>>{}, [&](QDialog* caja) {
+        if (!capturas.isEmpty()) caja->grab().save(QDir(capturas).filePath("cambio-en-otra-estacion.png"));
+    });
+    hoja.Teclea("Costo", "120");
+    hoja.Graba();
+    const std::vector<CajasReales::Caja> vistas = cajas->cajas;
+    cajas.reset();
+    ASSERT_EQ(vistas.size(), 1u);
+    EXPECT_EQ(vistas[0].titulo, QString::fromUtf8("Cambio en otra estación"));
+    EXPECT_TRUE(vistas[0].enfocado.contains("No")) << vistas[0].enfocado.toStdString();
+    EXPECT_TRUE(vistas[0].enPantalla);
+    EXPECT_TRUE(vistas[0].cerroConLaTecla);
+    Currency mostrado;
+    ASSERT_TRUE(ModFormato::LeeImporte(hoja.Muestra("Costo").value_or(QString()), mostrado));
+    EXPECT_EQ(mostrado, Currency::fromInt(130));
+    alli.Termina();
+    AlDia();
+    for (const QString& f : Archivos())
+        EXPECT_EQ(Valor(f, QStringLiteral(ART("COSTO = 130")).arg(codigo)).toInt(), 1) << f.toStdString();
+    EXPECT_EQ(Diferencias(), 0);
+}
 
 } // namespace
 
