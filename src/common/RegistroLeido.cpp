@@ -94,39 +94,21 @@ void RegistroLeido::Toma(const Recordset& rs, const QString& tabla, const QStrin
         mValores.insert(clave(rs.fieldName(i)), rs.value(i));
 }
 
-void RegistroLeido::TomaColumna(const QString& tabla, const QString& condicion, const QString& columna, const QVariant& valor,
-                                int decimales)
+void RegistroLeido::TomaColumna(const QString& tabla, const QString& condicion, const QString& columna, const QVariant& valor)
 {
     if (mTabla != tabla || mCondicion != condicion) {
         Olvida();
         mTabla = tabla;
         mCondicion = condicion;
     }
-    Supone(columna, valor, decimales);
+    Supone(columna, valor);
 }
 
-void RegistroLeido::Supone(const QString& columna, const QVariant& valor, int decimales)
+void RegistroLeido::Supone(const QString& columna, const QVariant& valor)
 {
     const QString c = clave(columna);
     mValores.insert(c, valor);
     mConservadas.remove(c);
-    if (decimales >= 0)
-        mDecimales.insert(c, decimales);
-    else
-        mDecimales.remove(c);
-}
-
-bool RegistroLeido::mismoLeido(const QString& columna, const QVariant& ahora) const
-{
-    const QString c = clave(columna);
-    const QVariant leido = mValores.value(c);
-    const auto d = mDecimales.constFind(c);
-    double x = 0, y = 0;
-    if (d != mDecimales.constEnd() && comoNumero(leido, x) && comoNumero(ahora, y)) {
-        const double escala = std::pow(10.0, std::min(*d, 8));
-        return std::llround(x * escala) == std::llround(y * escala);
-    }
-    return Igual(leido, ahora);
 }
 
 void RegistroLeido::Olvida()
@@ -135,7 +117,8 @@ void RegistroLeido::Olvida()
     mCondicion.clear();
     mValores.clear();
     mConservadas.clear();
-    mDecimales.clear();
+    mEscritos.clear();
+    mHallados.clear();
 }
 
 bool RegistroLeido::EsMarca(const QString& columna)
@@ -143,6 +126,11 @@ bool RegistroLeido::EsMarca(const QString& columna)
     static const QSet<QString> marcas = {QStringLiteral("DESDETRIGGER"), QStringLiteral("USUARIO"), QStringLiteral("FHULTIMOCOSTO"),
                                          QStringLiteral("FHALTA"), QStringLiteral("FHMODIFICACION")};
     return marcas.contains(clave(columna));
+}
+
+QString RegistroLeido::MarcaDe(const QString& columna)
+{
+    return clave(columna) == QLatin1String("FHULTIMOCOSTO") ? QStringLiteral("COSTO") : QString();
 }
 
 QVariant RegistroLeido::ValorLiteral(const QString& literal)
@@ -191,36 +179,47 @@ QString RegistroLeido::Muestra(const QVariant& v)
         return QStringLiteral("(vacío)");
     if (esNumero(v))
         return ModFormato::FmtNumero(v.toDouble());
-    return comoTexto(v).trimmed();
+    return QStringLiteral("«") + comoTexto(v).trimmed() + QStringLiteral("»");
 }
 
-void RegistroLeido::Filtra(QVector<ModSQL::ParCampoValor>& pares) const
+void RegistroLeido::Filtra(QVector<ModSQL::ParCampoValor>& pares, const Cambio& cambiada) const
 {
     if (!Tomado())
         return;
     QVector<ModSQL::ParCampoValor> quedan;
     quedan.reserve(pares.size());
+    QSet<QString> escritas;
     for (const ModSQL::ParCampoValor& p : pares) {
         const QString c = clave(p.Campo);
-        if (!EsMarca(c) && mValores.contains(c) &&
-            (mConservadas.contains(c) || Igual(mValores.value(c), ValorLiteral(p.Valor)) ||
-             ceroDeVacio(mValores.value(c), ValorLiteral(p.Valor))))
+        if (EsMarca(c) || !mValores.contains(c)) {
+            quedan.append(p);
+            continue;
+        }
+        const std::optional<bool> suya = cambiada ? cambiada(p.Campo.trimmed()) : std::nullopt;
+        if ((suya && !*suya) || mConservadas.contains(c) || Igual(mValores.value(c), ValorLiteral(p.Valor)) ||
+            ceroDeVacio(mValores.value(c), ValorLiteral(p.Valor)))
             continue;
         quedan.append(p);
+        escritas.insert(c);
     }
-    pares = quedan;
+    // A mark that goes with a column goes where the column does not.
+    pares.clear();
+    for (const ModSQL::ParCampoValor& p : quedan)
+        if (const QString de = MarcaDe(p.Campo); de.isEmpty() || !mValores.contains(de) || escritas.contains(de))
+            pares.append(p);
 }
 
-void RegistroLeido::Verifica(const QVector<ModSQL::ParCampoValor>& pares) const
+QVector<RegistroLeido::Conflicto> RegistroLeido::Compara(const QVector<ModSQL::ParCampoValor>& pares) const
 {
+    QVector<Conflicto> hallados;
     if (!Tomado())
-        return;
+        return hallados;
     QStringList columnas;
     for (const ModSQL::ParCampoValor& p : pares)
         if (!EsMarca(p.Campo) && mValores.contains(clave(p.Campo)))
             columnas << p.Campo.trimmed();
     if (columnas.isEmpty())
-        return;
+        return hallados;
     DB_Dll& db = ModGlobal::gDB();
     RecordsetPtr rs;
     db.AbrirRecordset(QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + mTabla +
@@ -229,9 +228,8 @@ void RegistroLeido::Verifica(const QVector<ModSQL::ParCampoValor>& pares) const
     // A row gone since is no conflict of columns: the save's own statement finds nothing to update.
     if (!rs || !rs->isOpen() || rs->bof() || rs->eof()) {
         db.CierraRecordset(rs);
-        return;
+        return hallados;
     }
-    Cambiado cambiado{mTabla, mCondicion, {}};
     for (const ModSQL::ParCampoValor& p : pares) {
         const QString c = clave(p.Campo);
         if (EsMarca(c) || !mValores.contains(c) || !rs->hasField(p.Campo.trimmed()))
@@ -239,36 +237,151 @@ void RegistroLeido::Verifica(const QVector<ModSQL::ParCampoValor>& pares) const
         const QVariant ahora = rs->field(p.Campo.trimmed());
         const QVariant escrito = ValorLiteral(p.Valor);
         // Changed elsewhere, and to something else than what this save writes.
-        if (!mismoLeido(c, ahora) && !Igual(ahora, escrito))
-            cambiado.Conflictos.append({p.Campo.trimmed(), mValores.value(c), ahora, escrito});
+        if (!Igual(mValores.value(c), ahora) && !Igual(ahora, escrito))
+            hallados.append({mTabla, mCondicion, p.Campo.trimmed(), mValores.value(c), ahora, escrito});
     }
     db.CierraRecordset(rs);
+    return hallados;
+}
+
+void RegistroLeido::Verifica(const QVector<ModSQL::ParCampoValor>& pares) const
+{
+    Cambiado cambiado{Compara(pares)};
     if (!cambiado.Conflictos.isEmpty())
         throw cambiado;
 }
 
-void RegistroLeido::Pregunta(const Cambiado& c, const std::function<QString(const QString&)>& nombre,
-                             const std::function<void(const QString&, const QVariant&)>& recarga)
+void RegistroLeido::Prepara(QVector<ModSQL::ParCampoValor>& pares, const Cambio& cambiada) const
 {
-    for (const Conflicto& k : c.Conflictos) {
-        const QString n = nombre ? nombre(k.Columna) : QString();
-        const QString campo = n.trimmed().isEmpty() ? k.Columna : n.trimmed();
-        const int r = MsgBox(QStringLiteral("Otra estación cambió el campo ") + campo +
-                                 QStringLiteral(" desde que se leyó.\r\nValor actual: ") + Muestra(k.Ahora) +
-                                 QStringLiteral("\r\nValor escrito: ") + Muestra(k.Escrito) +
-                                 QStringLiteral("\r\n\r\n¿Desea grabar el valor escrito? (No conserva el valor actual)"),
-                             MsgBoxStyle::YesNo | MsgBoxStyle::Question | MsgBoxStyle::DefaultButton2,
-                             QStringLiteral("Cambio en otra estación"));
-        const QString col = clave(k.Columna);
-        // Either way the value now stored is the one this window has seen.
-        mValores.insert(col, k.Ahora);
-        mDecimales.remove(col);
-        if (r == MsgBoxResult::Yes) {
-            mConservadas.remove(col);
-        } else {
-            mConservadas.insert(col);
-            if (recarga)
-                recarga(k.Columna, k.Ahora);
-        }
+    Filtra(pares, cambiada);
+    Reune(pares);
+}
+
+void RegistroLeido::Reune(const QVector<ModSQL::ParCampoValor>& pares) const
+{
+    if (!Tomado())
+        return;
+    mHallados += Compara(pares);
+    for (const ModSQL::ParCampoValor& p : pares)
+        if (!EsMarca(p.Campo) && mValores.contains(clave(p.Campo)))
+            mEscritos.append(p);
+}
+
+void RegistroLeido::Descarta() const
+{
+    mEscritos.clear();
+    mHallados.clear();
+}
+
+void RegistroLeido::Asienta()
+{
+    for (const ModSQL::ParCampoValor& p : std::as_const(mEscritos))
+        mValores.insert(clave(p.Campo), ValorLiteral(p.Valor));
+    mEscritos.clear();
+    mHallados.clear();
+    mConservadas.clear();
+}
+
+bool RegistroLeido::Asume(const Conflicto& k)
+{
+    if (!Es(k))
+        return false;
+    mValores.insert(clave(k.Columna), k.Ahora);
+    return true;
+}
+
+void RegistroLeido::Cede(const Conflicto& k)
+{
+    if (Es(k))
+        mConservadas.insert(clave(k.Columna));
+}
+
+bool RegistroLeido::Pregunta(const QString& que, const QVector<Renglon>& renglones)
+{
+    // Each field once, in the order met, its own column first and what it derives under it.
+    QStringList campos;
+    for (const Renglon& r : renglones)
+        if (!campos.contains(r.Campo))
+            campos << r.Campo;
+    auto linea = [](const Renglon& r) {
+        return QStringLiteral("ahora ") + Muestra(r.Ahora) + QStringLiteral(", esta grabación escribe ") + Muestra(r.Escrito);
+    };
+    QStringList lineas;
+    for (const QString& campo : campos) {
+        const auto propio = std::find_if(renglones.cbegin(), renglones.cend(),
+                                         [&](const Renglon& r) { return r.Campo == campo && r.Nombre.trimmed().isEmpty(); });
+        lineas << QStringLiteral("- ") + campo + (propio != renglones.cend() ? QStringLiteral(": ") + linea(*propio) : QStringLiteral(":"));
+        for (const Renglon& r : renglones)
+            if (r.Campo == campo && !r.Nombre.trimmed().isEmpty())
+                lineas << QStringLiteral("    ") + r.Nombre.trimmed() + QStringLiteral(": ") + linea(r);
     }
+    const QString texto = QStringLiteral("Otra estación grabó ") + que.trimmed() +
+                          QStringLiteral(" desde que esta ventana lo leyó, en lo que usted cambió:\r\n") +
+                          lineas.join(QStringLiteral("\r\n")) +
+                          QStringLiteral("\r\n\r\nSí: se graba lo escrito en esta ventana.\r\nNo: queda lo que grabó la otra estación; lo que usted "
+                                         "cambió en esos campos no se graba.");
+    return MsgBox(texto, MsgBoxStyle::YesNo | MsgBoxStyle::Question | MsgBoxStyle::DefaultButton2,
+                  QStringLiteral("Cambio en otra estación")) == MsgBoxResult::Yes;
+}
+
+// ---- the records of a window ------------------------------------------------------------------------------
+
+template <class F> void LecturasVentana::cada(F&& f) const
+{
+    for (RegistroLeido* r : m_registros)
+        f(*r);
+    for (QHash<QString, RegistroLeido>* h : m_tablas)
+        for (auto it = h->begin(); it != h->end(); ++it)
+            f(*it);
+}
+
+void LecturasVentana::Comienza() const
+{
+    cada([](RegistroLeido& r) { r.Descarta(); });
+}
+
+void LecturasVentana::Comprueba() const
+{
+    RegistroLeido::Cambiado c;
+    cada([&](RegistroLeido& r) { c.Conflictos += r.Hallados(); });
+    if (!c.Conflictos.isEmpty())
+        throw c;
+}
+
+void LecturasVentana::Asienta()
+{
+    cada([](RegistroLeido& r) { r.Asienta(); });
+}
+
+RegistroLeido* LecturasVentana::De(const RegistroLeido::Conflicto& k)
+{
+    RegistroLeido* hallado = nullptr;
+    cada([&](RegistroLeido& r) {
+        if (!hallado && r.Es(k))
+            hallado = &r;
+    });
+    return hallado;
+}
+
+void LecturasVentana::Asume(const RegistroLeido::Cambiado& c, bool cede)
+{
+    for (const RegistroLeido::Conflicto& k : c.Conflictos)
+        if (RegistroLeido* r = De(k)) {
+            r->Asume(k);
+            if (cede)
+                r->Cede(k);
+        }
+}
+
+std::optional<QSet<QString>> LecturasVentana::Pregunta(const QString& que, const RegistroLeido::Cambiado& c,
+                                                       const QVector<RegistroLeido::Renglon>& renglones)
+{
+    const bool graba = RegistroLeido::Pregunta(que, renglones);
+    Asume(c, !graba);
+    if (graba)
+        return std::nullopt;
+    QSet<QString> campos;
+    for (const RegistroLeido::Renglon& r : renglones)
+        campos.insert(r.Campo);
+    return campos;
 }

@@ -461,6 +461,7 @@ void PreciosVenta::CargarListasDeVentas(const QString& Grupo)
     if (pBorrador)
         RunIgnoringErrors({[&] { ListasDelGrupo::LeeBorradores(codigo, LeidoBorrador); }});
     FilasLeidas.clear();
+    m_origenes.clear();
     for (int r = 1; r < g.Rows(); ++r) {
         QStringList fila;
         for (int c = 0; c < g.Cols; ++c)
@@ -768,11 +769,31 @@ void PreciosVenta::txtEditV_KeyDown(int KeyCode)
     }
     if (KeyCode != 13 && KeyCode != 38 && KeyCode != 40)
         return;
+    // The cell typed is the operator's; what its rules change in its row comes from it, and they
+    // change no other row.
+    Grilla& g = MSFlexGrid6;
+    const int filaTecleada = g.Row, colTecleada = g.Col;
+    const QVector<QStringList> antes = g.Filas;
     EditandoMkReal = igual(txtEditV.DataField, QStringLiteral("MK REAL"));
     CampoValida(txtEditV);
     if (!HayError)
         EditKeyCode(KeyCode);
     EditandoMkReal = false;
+    if (g.Filas.size() != antes.size() || filaTecleada < 1 || filaTecleada >= g.Rows())
+        return;
+    const bool tecleada = g.TextMatrix(filaTecleada, colTecleada) != antes[filaTecleada].value(colTecleada);
+    const QString origen = rotuloCelda(filaTecleada, colTecleada);
+    if (tecleada)
+        m_origenes.insert(claveCelda(filaTecleada, colTecleada), origen);
+    for (int r = 1; r < g.Rows(); ++r)
+        for (int c = 1; c < g.Cols; ++c) {
+            if ((r == filaTecleada && c == colTecleada) || g.TextMatrix(r, c) == antes[r].value(c))
+                continue;
+            if (r == filaTecleada && tecleada)
+                m_origenes.insert(claveCelda(r, c), origen);
+            else
+                g.SetTextMatrix(r, c, antes[r].value(c));
+        }
 }
 
 bool PreciosVenta::txtEditV_Validate()
@@ -801,13 +822,15 @@ bool PreciosVenta::CmdAceptar_Click()
     m_reintento = false;
     for (;;) {
         try {
+            lecturas().Comienza();
             ActualizarDatos();
+            // What landed is the window's read now.
+            if (!HayError)
+                lecturas().Asienta();
             return !HayError;
         } catch (const RegistroLeido::Cambiado& c) {
-            if (!preguntaCambiados(c)) {
-                HayError = true;
-                return false;
-            }
+            // Either answer runs the save again: on No without what the other station keeps.
+            preguntaCambiados(c);
             m_reintento = true;
         }
     }
@@ -830,68 +853,86 @@ QString PreciosVenta::columnaDeTitulo(const QString& titulo) const
     return QString();
 }
 
+LecturasVentana PreciosVenta::lecturas()
+{
+    LecturasVentana l;
+    l.Agrega(LeidoFilas);
+    l.Agrega(LeidoGrupos);
+    l.Agrega(LeidoBorrador);
+    return l;
+}
+
+QString PreciosVenta::rotuloCelda(int fila, int col) const { return ListasDelGrupo::RotuloCelda(MSFlexGrid6, fila, col); }
+
+int PreciosVenta::filaDe(const RegistroLeido::Conflicto& k) const
+{
+    return ListasDelGrupo::FilaDe(MSFlexGrid6, LeidoFilas, LeidoGrupos, k);
+}
+
 bool PreciosVenta::preguntaCambiados(const RegistroLeido::Cambiado& c)
 {
     Grilla& g = MSFlexGrid6;
-    // A row's draft another station staged since: named by the row and the column as the grid
-    // titles it; No leaves the staged price as it is.
-    for (auto it = LeidoBorrador.begin(); it != LeidoBorrador.end(); ++it) {
-        if (it->Condicion() != c.Condicion)
-            continue;
-        const QString nombre = gExtUtil().ValorCampoTexto(it->Leido(QStringLiteral("NOMBRE"))).trimmed();
-        const QString fila = nombre.isEmpty() ? QStringLiteral("Lista ") + it.key().section(QLatin1Char('|'), 1) : nombre;
-        it->Pregunta(c, [&](const QString& columna) {
-            QString titulo = columna;
-            for (int k = 1; k <= 8 && k < g.Cols; ++k)
-                if (igual(columnaDeTitulo(g.TextMatrix(0, k)), columna))
-                    titulo = g.TextMatrix(0, k).trimmed();
-            return fila + QStringLiteral(" (borrador), ") + titulo;
-        });
-        return true;
-    }
-    // A list of a group row, named by its group and its own name. The group's cell stays as typed,
-    // for the group's other lists; a No leaves this list what the other station wrote.
-    const QString lista = ListasDelGrupo::Nombre(LeidoGrupos, c.Condicion);
-    if (!lista.isEmpty()) {
-        for (auto it = LeidoGrupos.begin(); it != LeidoGrupos.end(); ++it)
-            if (it->Condicion() == c.Condicion)
-                it->Pregunta(c, [&](const QString& columna) {
-                    for (int k = 1; k <= 8 && k < g.Cols; ++k)
-                        if (igual(columnaDeTitulo(g.TextMatrix(0, k)), columna))
-                            return lista + QStringLiteral(", ") + g.TextMatrix(0, k).trimmed();
-                    return lista + QStringLiteral(", ") + columna;
-                });
-        return true;
-    }
-    QString id;
-    for (auto it = LeidoFilas.cbegin(); it != LeidoFilas.cend() && id.isEmpty(); ++it)
-        if (it->Condicion() == c.Condicion)
-            id = it.key();
-    if (id.isEmpty())
-        return false;
-    int fila = -1;
-    for (int i = 1; i < g.Rows() && fila < 0; ++i)
-        if (QString::number(Rt::CLng(QVariant(g.TextMatrix(i, g.Cols - 1).trimmed()))) == id)
-            fila = i;
     auto columnaGrilla = [&](const QString& columna) {
         for (int k = 1; k <= 8 && k < g.Cols; ++k)
             if (igual(columnaDeTitulo(g.TextMatrix(0, k)), columna))
                 return k;
         return -1;
     };
-    LeidoFilas[id].Pregunta(
-        c,
-        [&](const QString& columna) {
-            const int k = columnaGrilla(columna);
-            return (fila > 0 ? g.TextMatrix(fila, 0).trimmed() + QStringLiteral(", ") : QString()) +
-                   (k > 0 ? g.TextMatrix(0, k) : columna);
-        },
-        [&](const QString& columna, const QVariant& valor) {
-            const int k = columnaGrilla(columna);
-            if (fila > 0 && k > 0)
-                g.SetTextMatrix(fila, k, EsColumnaImporteGrid(k) ? ImporteCelda(valor) : textoCelda(valor));
-        });
-    return true;
+    QVector<RegistroLeido::Renglon> renglones;
+    for (const RegistroLeido::Conflicto& k : c.Conflictos) {
+        const int col = columnaGrilla(k.Columna);
+        const QString titulo = col > 0 ? g.TextMatrix(0, col).trimmed() : k.Columna;
+        // A row's draft another station staged since: named by the row.
+        bool borrador = false;
+        for (auto it = LeidoBorrador.cbegin(); it != LeidoBorrador.cend() && !borrador; ++it)
+            if (it->Es(k)) {
+                const QString nombre = gExtUtil().ValorCampoTexto(it->Leido(QStringLiteral("NOMBRE"))).trimmed();
+                const QString fila = nombre.isEmpty() ? QStringLiteral("Lista ") + it.key().section(QLatin1Char('|'), 1) : nombre;
+                renglones << RegistroLeido::Renglon{fila + QStringLiteral(" (borrador), ") + titulo, QString(), k.Ahora, k.Escrito};
+                borrador = true;
+            }
+        if (borrador)
+            continue;
+        const int fila = filaDe(k);
+        const QString propio = fila > 0 && col > 0 ? rotuloCelda(fila, col) : titulo;
+        const QString origen = fila > 0 && col > 0 ? m_origenes.value(claveCelda(fila, col), propio) : propio;
+        // A list of a group row: by its group and its own name.
+        const QString lista = ListasDelGrupo::Nombre(LeidoGrupos, k.Condicion);
+        const QString nombre = lista.isEmpty() ? propio : lista + QStringLiteral(", ") + titulo;
+        renglones << RegistroLeido::Renglon{origen, nombre == origen ? QString() : nombre, k.Ahora, k.Escrito};
+    }
+    const QString articulo = QStringLiteral("el artículo ") + Texto(QStringLiteral("IdArticulo")).trimmed() + QStringLiteral(" (") +
+                             Texto(QStringLiteral("descripcion")).trimmed() + QLatin1Char(')');
+    LecturasVentana l = lecturas();
+    const std::optional<QSet<QString>> cedidos = l.Pregunta(articulo, c, renglones);
+    if (!cedidos)
+        return true;
+    // No: every cell named, and what it derives, shows the row as stored again.
+    const QSet<QString>& origenes = *cedidos;
+    for (int fila = 1; fila < g.Rows(); ++fila) {
+        auto leida = FilasLeidas.find(ClaveFila(fila));
+        if (leida == FilasLeidas.end())
+            continue;
+        const bool grupo = igual(g.TextMatrix(fila, g.Cols - 2).trimmed(), QStringLiteral("G"));
+        const auto registro =
+            grupo ? LeidoFilas.constEnd() : LeidoFilas.constFind(QString::number(g.TextMatrix(fila, g.Cols - 1).trimmed().toLongLong()));
+        for (int col = 1; col < g.Cols && col < leida->size(); ++col) {
+            const QString celda = claveCelda(fila, col);
+            const QString origen = m_origenes.value(celda, CeldaCambiada(fila, col) ? rotuloCelda(fila, col) : QString());
+            if (origen.isEmpty() || !origenes.contains(origen))
+                continue;
+            QString texto = leida->at(col);
+            const QString columna = columnaDeTitulo(g.TextMatrix(0, col));
+            if (registro != LeidoFilas.constEnd() && !columna.isEmpty() && registro->Conoce(columna)) {
+                const QVariant v = registro->Leido(columna);
+                texto = EsColumnaImporteGrid(col) ? ImporteCelda(v) : textoCelda(v);
+                (*leida)[col] = texto;
+            }
+            g.SetTextMatrix(fila, col, texto);
+            m_origenes.remove(celda);
+        }
+    }
+    return false;
 }
 
 bool PreciosVenta::Form_KeyDown(int KeyCode)
@@ -1432,13 +1473,8 @@ void PreciosVenta::ActualizarDatos()
                                 const QString e = escrito(c);
                                 pares.append({c, e.isEmpty() ? QStringLiteral("Null") : (igual(c.left(2), QStringLiteral("Fh")) ? sql(e) : e)});
                             }
-                        try {
-                            visto.Verifica(pares);
-                        } catch (const RegistroLeido::Cambiado&) {
-                            gDB().CierraRecordset(b);
-                            gDB().CierraRecordset(p);
-                            throw;
-                        }
+                        // Another station's staging of one of them since is asked with the save's others.
+                        visto.Reune(pares);
                     }
                     paso([&] {
                         if (!b || !b->isOpen())
@@ -1517,7 +1553,7 @@ void PreciosVenta::ActualizarDatos()
                     bool primero = true;
                     ModSQL::gCamposSQL.clear();
                     for (int i = 1; i <= 8; ++i) {
-                        if (esGrupo(j) && !CeldaCambiada(j, i))
+                        if (!CeldaCambiada(j, i))
                             continue;
                         if (esGrupo(j) && igual(g.TextMatrix(0, i).trimmed(), QStringLiteral("MK REAL")) &&
                             (venta < 0 || !CeldaCambiada(j, venta)))
@@ -1587,6 +1623,8 @@ void PreciosVenta::ActualizarDatos()
                 HayError = true;
                 deshace();
             } else {
+                // Another station's change of what this save writes is asked before anything lands.
+                lecturas().Comprueba();
                 paso([&] {
                     for (const auto& replica : replicas) replica();
                     cnn->commitTransaction();

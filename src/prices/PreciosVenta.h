@@ -114,8 +114,20 @@ public:
     // its transaction (the shared company's lists, the levelling of a group) stand as answered.
     bool m_reintento = false;
     std::set<QString> m_aCompartida;
-    // The conflicts of a save asked for the row they name; false when no row of the grid is it.
+    // The one question of a save that met other stations' changes, each cell by its row and
+    // column under the cell typed that it comes from; false on No, when every cell named shows the
+    // row as stored again and the save leaves it to the other station (the save runs again either
+    // way).
     bool preguntaCambiados(const RegistroLeido::Cambiado& c);
+    // Every record the window keeps of what it read: the list rows', the groups', the drafts'.
+    LecturasVentana lecturas();
+    // Each cell this operator changed, by its row's key and column: the caption of the cell typed
+    // it comes from.
+    QHash<QString, QString> m_origenes;
+    QString claveCelda(int fila, int col) const { return ClaveFila(fila) + QLatin1Char('#') + QString::number(col); }
+    QString rotuloCelda(int fila, int col) const;
+    // The grid's row of a conflict's row; -1 for none.
+    int filaDe(const RegistroLeido::Conflicto& k) const;
     // The price-row column a title of the grid edits ("" for none).
     QString columnaDeTitulo(const QString& titulo) const;
 

@@ -186,6 +186,11 @@ public:
     // The edited cell's column as the row showed it before the edit: the write asks first when
     // another station changed it since (RegistroLeido).
     RegistroLeido LeidoCelda;
+    // The text the edited cell showed before the edit, and the check of it inside the edit's
+    // transaction: the column of `tabla` as stored now against it (`Cambiado` where another
+    // station changed it since, to something else than `literal`).
+    QString m_celdaMostrada;
+    void verificaCelda(const QString& tabla, long id, const QString& titulo, const QString& columna, bool numero, const QString& literal);
     // What the cell showed before a road that writes the cell first (the fill of marked rows).
     std::optional<QString> MostradoAntes;
     // Outcome of the last write road (a refused validation counts as Rechazada).

@@ -892,8 +892,17 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::UpdateaCampo(QLineEdit* txt)
             if (!RunWriteAction([&] { resultado = actualizaCampo(txt); })) return Escritura::Fallida;
             return resultado;
         } catch (const RegistroLeido::Cambiado& c) {
-            LeidoCelda.Pregunta(c);
-            if (LeidoCelda.Conservada(c.Conflictos.first().Columna)) {
+            const KxFlexGrid* g = GrillaPlanilla;
+            QVector<RegistroLeido::Renglon> renglones;
+            for (const RegistroLeido::Conflicto& k : c.Conflictos)
+                renglones << RegistroLeido::Renglon{g->TextMatrix(0, g->Col()).trimmed(), QString(), k.Ahora, k.Escrito};
+            const QString articulo = QStringLiteral("el artículo ") + celdaFila(QStringLiteral("IdArticulo")).trimmed() + QStringLiteral(" (") +
+                                     celdaFila(QStringLiteral("Descripcion")).trimmed() + QLatin1Char(')');
+            const bool graba = RegistroLeido::Pregunta(articulo, renglones);
+            // Either way the value stored now is the one this window has seen.
+            for (const RegistroLeido::Conflicto& k : c.Conflictos) LeidoCelda.TomaColumna(k.Tabla, k.Condicion, k.Columna, k.Ahora);
+            if (!graba) {
+                // The row as stored, every cell of it.
                 ReleerFila(fila, id);
                 return Escritura::Rechazada;
             }
@@ -903,25 +912,44 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::UpdateaCampo(QLineEdit* txt)
 
 namespace {
 
-// The value a cell shows, as the stored value it was read from: a number with the decimals it
-// shows, a text as it stands.
-void TomaMostrado(RegistroLeido& r, const QString& columna, long id, const QString& mostrado, bool numero)
+// The number or text a cell shows, read back as the operator reads it.
+QVariant ValorMostrado(const QString& mostrado, bool numero)
 {
-    const QString condicion = QStringLiteral("ID = ") + QString::number(id);
     const QString t = mostrado.trimmed();
-    if (!numero) {
-        r.TomaColumna(QStringLiteral("V_MA_ARTICULOS"), condicion, columna, t);
-        return;
-    }
     double v = 0;
-    if (t.isEmpty() || !ModFormato::LeeNumero(t, v))
-        return;
-    const QString marca = gExtForm().CaracterDecimal();
-    const int punto = marca.isEmpty() ? -1 : t.lastIndexOf(marca);
-    r.TomaColumna(QStringLiteral("V_MA_ARTICULOS"), condicion, columna, v, punto < 0 ? 0 : int(t.size() - punto - 1));
+    if (numero && !t.isEmpty() && ModFormato::LeeNumero(t, v)) return v;
+    return t;
 }
 
 } // namespace
+
+void Frm_PlanillaEdt::verificaCelda(const QString& tabla, long id, const QString& titulo, const QString& columna, bool numero,
+                                    const QString& literal)
+{
+    const QString condicion = QStringLiteral("ID = ") + QString::number(id);
+    // A value asked already: the one stored then is this window's read.
+    if (LeidoCelda.Tomado() && LeidoCelda.Tabla() == tabla && LeidoCelda.Conoce(columna)) {
+        LeidoCelda.Verifica({{columna, literal}});
+        return;
+    }
+    DB_Dll& db = ModGlobal::gDB();
+    RecordsetPtr rs;
+    db.AbrirRecordset(QStringLiteral("SELECT ") + columna + QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE ") + condicion, rs, nullptr,
+                      0, 1, -1, true);
+    if (!HayFila(rs)) {
+        db.CierraRecordset(rs);
+        return;
+    }
+    const QVariant ahora = rs->field(columna);
+    db.CierraRecordset(rs);
+    // The cell showed the stored value when that value shows as the cell does; else another
+    // station changed it since the row was read (unless to what this edit writes).
+    if (TextoCelda(titulo, ahora).trimmed() == m_celdaMostrada.trimmed() ||
+        RegistroLeido::Igual(ahora, RegistroLeido::ValorLiteral(literal)))
+        return;
+    throw RegistroLeido::Cambiado{{{tabla, condicion, columna, ValorMostrado(m_celdaMostrada, numero), ahora,
+                                    RegistroLeido::ValorLiteral(literal)}}};
+}
 
 Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
 {
@@ -958,11 +986,11 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
                    QStringLiteral("Aviso al operador"));
             return resultado;
         }
-        // What the cell showed before this edit (kept across the edit's runs).
-        if (!LeidoCelda.Tomado() && col.tipo != TipoColumna::Bandera)
-            TomaMostrado(LeidoCelda, nombre, id, MostradoAntes ? *MostradoAntes : g->Text(),
-                         col.tipo == TipoColumna::Numerico || col.tipo == TipoColumna::Clase ||
-                             (col.tipo == TipoColumna::Texto && EsDescuentoPanel(nombre)));
+        // What the cell showed before this edit: the row as the sheet read it.
+        m_celdaMostrada = MostradoAntes ? *MostradoAntes : g->Text();
+        const QString titulo = g->TextMatrix(0, g->Col());
+        const bool numerica = col.tipo == TipoColumna::Numerico || col.tipo == TipoColumna::Clase ||
+                              (col.tipo == TipoColumna::Texto && EsDescuentoPanel(nombre));
         QString literal;
         bool claseNoNumerica = false;
         // A number typed is read by the one reader of operator texts, as the cell shows numbers
@@ -1063,7 +1091,7 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
             }
             // Inside the edit's transaction: another station's change of the column since the
             // cell was shown stops the edit before its first write.
-            LeidoCelda.Verifica({{nombre, literal}});
+            if (col.tipo != TipoColumna::Bandera) verificaCelda(QStringLiteral("V_MA_ARTICULOS"), id, titulo, nombre, numerica, literal);
             const QString sql = QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + nombre + QStringLiteral(" = ") + literal +
                                 QStringLiteral(", DESDETRIGGER = 0, usuario = ") + Usuario() + donde;
             // The writes of the cell go in one batch, in their order: one round trip to a server.
@@ -1316,12 +1344,10 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::stageBorradorBase(long id, const QSt
         // The view shows the draft's cost, mark-up and eight class prices.
         const bool enVista = col == QLatin1String("COSTO") || col == QLatin1String("UTILIDAD") ||
                              (col.size() == 7 && col.startsWith(QLatin1String("PRECIO")));
-        if (ModoBorrador && enVista && LeidoCelda.Conoce(col)) {
-            RegistroLeido visto;
-            visto.TomaColumna(QStringLiteral("VT_PLANILLA_ART_BORRADOR"), QStringLiteral("ID = ") + QString::number(id), col,
-                              LeidoCelda.Leido(col), LeidoCelda.Decimales(col));
+        if (ModoBorrador && enVista) {
             try {
-                visto.Verifica({{col, DB_Dll::SQLValue(nuevo.toString(), QStringLiteral("@"))}});
+                verificaCelda(QStringLiteral("VT_PLANILLA_ART_BORRADOR"), id, GrillaPlanilla->TextMatrix(0, GrillaPlanilla->Col()), col, true,
+                              DB_Dll::SQLValue(nuevo.toString(), QStringLiteral("@")));
             } catch (...) {
                 db.CierraRecordset(previa);
                 db.CierraRecordset(art);
@@ -1397,9 +1423,11 @@ bool Frm_PlanillaEdt::editaPorFormulario(const QString& columna, const QString& 
     }
     f.TxtFields[0].Texto = Articulos::gCod.trimmed();
     f.CampoValida(f.TxtFields[0]);
-    // The form read the article now; the column edited is compared with what the cell showed.
-    if (LeidoCelda.Conoce(columna) && f.Leido.Tomado())
-        f.Leido.Supone(columna, LeidoCelda.Leido(columna), LeidoCelda.Decimales(columna));
+    // The form read the article now; the column edited is compared with what the cell showed:
+    // another value stored since is the other station's, asked by the form's save.
+    if (f.Leido.Tomado() && f.Leido.Conoce(columna) &&
+        TextoCelda(GrillaPlanilla->TextMatrix(0, GrillaPlanilla->Col()), f.Leido.Leido(columna)).trimmed() != m_celdaMostrada.trimmed())
+        f.Leido.Supone(columna, ValorMostrado(m_celdaMostrada, true));
     f.DatosTab1();
     const int campo = CampoRetail(columna, NombresClases());
     if (campo < 0 || campo >= f.TxtFields.size()) return false;
@@ -1540,11 +1568,10 @@ void Frm_PlanillaEdt::ReleerFila(double Rw, long long ID)
                 const QString campo = gExtUtil().QuitaCaracteres(
                     KxDbGrid1->EquiCampo(QLatin1Char('[') + g->TextMatrix(0, c) + QLatin1Char(']'), false), QStringLiteral("["),
                     QStringLiteral("]"));
-                // A field the read does not hold, or holds Null, leaves the cell as it was.
+                // A field the read does not hold leaves the cell as it was; one stored empty shows
+                // empty, as the load shows it: no cell keeps a value that is not stored.
                 if (!rs->hasField(campo)) return;
-                const QVariant v = rs->field(campo);
-                if (v.isNull() || !v.isValid()) return;
-                g->setTextMatrix(fila, c, TextoCelda(g->TextMatrix(0, c), v));
+                g->setTextMatrix(fila, c, TextoCelda(g->TextMatrix(0, c), rs->field(campo)));
             }});
         }
     }

@@ -1139,8 +1139,8 @@ TEST_F(PreciosVentaTest, EveryAmountCellStoresWhatItShowsOrRefuses)
 // typed), and the answer decides which one stays.
 // A group row writes each list of its group: a list another station changed since the window
 // showed it is asked first, naming the group and the list, the value now and the value typed. No
-// leaves that list the other station's price, Yes writes the typed one; the rest of the group is
-// levelled either way, here and at the point of sale alike.
+// leaves the group's cell as stored in every list (the other station's price in that one), Yes
+// levels the group to the typed one, here and at the point of sale alike.
 TEST_F(PreciosVentaTest, AGroupRowAsksWhereAnotherStationChangedOneOfItsListsSinceItWasShown)
 {
     db->exec("INSERT INTO V_TA_TPV (CODIGO, Descripcion, Server, Dbname, Usuario) VALUES ('   1', 'Local 1', '#SQLITE', 'TPV1', 'u1')");
@@ -1183,7 +1183,7 @@ TEST_F(PreciosVentaTest, AGroupRowAsksWhereAnotherStationChangedOneOfItsListsSin
                 return base.isEmpty() ? Precio(col, id).toDouble()
                                       : Valor(base, QString("SELECT %1 FROM V_MA_PRECIOS WHERE ID = %2").arg(col).arg(id)).toDouble();
             };
-            EXPECT_DOUBLE_EQ(valor("PRECIO4", 3), 99);
+            EXPECT_DOUBLE_EQ(valor("PRECIO4", 3), respuesta == MsgBoxResult::No ? 130 : 99);
             EXPECT_DOUBLE_EQ(valor("PRECIO4", 4), respuesta == MsgBoxResult::No ? 130 : 99);
             EXPECT_DOUBLE_EQ(valor("PRECIO4", 1), 150); // outside the group
         }

@@ -345,15 +345,13 @@ void ArtAlta::CmdAlta_Click()
         bool grabado = false;
         for (;;) {
             try {
+                Lecturas().Comienza();
                 grabado = AltaArticulos();
+                // What landed is the window's read now.
+                if (grabado) Lecturas().Asienta();
                 break;
             } catch (const RegistroLeido::Cambiado& c) {
-                Leido.Pregunta(
-                    c, {},
-                    [this](const QString& columna, const QVariant& valor) {
-                        for (Campo& f : TxtFields)
-                            if (Igual(f.DataField.trimmed(), columna.trimmed())) f.Texto = TextoValor(valor);
-                    });
+                PreguntaCambiados(c);
             }
         }
         if (!grabado) {
@@ -432,6 +430,22 @@ void ArtAlta::Form_KeyDown(int KeyCode)
 // ---- validation ----------------------------------------------------------------------------------
 
 void ArtAlta::CampoValida(Campo& Texto)
+{
+    // What a field's rules change on an article shown comes from that field (nothing, where the
+    // operator left it); the barcode and the code show another article.
+    int i = -1;
+    for (int k = 0; k < TxtFields.size() && i < 0; ++k)
+        if (&TxtFields[k] == &Texto) i = k;
+    if (i >= 0 && i < TxtFields.size() && i != iCodigo && i != iIdArticulo && Leido.Tomado() && ArticuloExistente &&
+        Cambios.De(TxtFields.size(), Leido.Condicion())) {
+        const QString rotulo = TxtFields[i].Caption.trimmed().remove(QLatin1Char(':')).trimmed();
+        Cambios.Deriva(TxtFields, i, Cambios.Origen(TxtFields, i, rotulo), [&] { validaCampo(Texto); });
+        return;
+    }
+    validaCampo(Texto);
+}
+
+void ArtAlta::validaCampo(Campo& Texto)
 {
     struct Marca {
         bool& b;
@@ -902,6 +916,88 @@ void ArtAlta::MuestraArticulo()
     for (int i = 0; i < 3; ++i) TxtDesc[i].Texto = lblDesc[i].Texto;
     ArticuloNuevo = false;
     ArticuloExistente = true;
+    Cambios.Toma(TxtFields, Leido.Condicion());
+    DescMostradas.clear();
+    for (const Campo& d : TxtDesc) DescMostradas.insert(d.DataField.toUpper(), d.Texto);
+}
+
+LecturasVentana ArtAlta::Lecturas()
+{
+    LecturasVentana l;
+    l.Agrega(Leido);
+    l.Agrega(LeidoLista);
+    return l;
+}
+
+int ArtAlta::CampoDeColumna(bool lista, const QString& columna) const
+{
+    const QString c = columna.trimmed();
+    const QString venta = QStringLiteral("PRECIO") + ClaseVenta.trimmed();
+    const QString prov = QStringLiteral("PRECIO") + ClasePrecio(QStringLiteral("ClasePrecioListaProv")).trimmed();
+    if (Igual(c, venta)) return iPrecio;
+    if (Igual(c, QStringLiteral("Costo")) || Igual(c, prov)) return iCosto;
+    if (Igual(c, QStringLiteral("CodigoBarra"))) return iCodigo;
+    if (lista) {
+        if (Igual(c, QStringLiteral("Utilidad"))) return iUtl_P1;
+        if (Igual(c, QStringLiteral("DescripcionArticulo"))) return iDescripcion;
+        if (Igual(c, QStringLiteral("Rubro"))) return iIdRubro;
+    }
+    for (int i = 0; i < TxtFields.size(); ++i)
+        if (Igual(TxtFields[i].DataField.trimmed(), c)) return i;
+    return -1;
+}
+
+int ArtAlta::CampoDeColumna(const RegistroLeido::Conflicto& k) const
+{
+    return CampoDeColumna(LeidoLista.Es(k), k.Columna);
+}
+
+bool ArtAlta::PreguntaCambiados(const RegistroLeido::Cambiado& c)
+{
+    auto rotulo = [&](int i) { return TxtFields[i].Caption.trimmed().remove(QLatin1Char(':')).trimmed(); };
+    const QString lista = LeidoLista.Tomado() ? TextoValor(LeidoLista.Leido(QStringLiteral("Nombre"))).trimmed() : QString();
+    QVector<RegistroLeido::Renglon> renglones;
+    for (const RegistroLeido::Conflicto& k : c.Conflictos) {
+        const int i = CampoDeColumna(k);
+        const QString propio = i >= 0 ? rotulo(i) : k.Columna;
+        QString origen = i >= 0 ? Cambios.Origen(TxtFields, i, propio) : QString();
+        if (origen.isEmpty()) origen = propio;
+        // The article's column under its field; the list's as the list's, and its class as the
+        // field writes it (the supplier's class under the cost).
+        QString nombre = LeidoLista.Es(k) ? QStringLiteral("Lista ") + (lista.isEmpty() ? QString() : lista + QStringLiteral(", ")) + propio
+                                          : propio;
+        const QString venta = QStringLiteral("PRECIO") + ClaseVenta.trimmed();
+        if (i == iCosto && !Igual(k.Columna, QStringLiteral("Costo")) && !Igual(k.Columna, venta))
+            nombre += QStringLiteral(" (") + ValidaCampos::NombreCampo(k.Columna) + QLatin1Char(')');
+        renglones << RegistroLeido::Renglon{origen, nombre == origen ? QString() : nombre, k.Ahora, k.Escrito};
+    }
+    const QString articulo = QStringLiteral("el artículo ") + TextoValor(Leido.Leido(QStringLiteral("IdArticulo"))).trimmed() +
+                             QStringLiteral(" (") + TextoValor(Leido.Leido(QStringLiteral("Descripcion"))).trimmed() + QLatin1Char(')');
+    LecturasVentana l = Lecturas();
+    const std::optional<QSet<QString>> cedidos = l.Pregunta(articulo, c, renglones);
+    if (!cedidos) return true;
+    // No: every field named, and what it derives, shows the row as stored again.
+    const QSet<QString>& origenes = *cedidos;
+    for (int i = 0; i < TxtFields.size(); ++i) {
+        const QString o = Cambios.Origen(TxtFields, i, rotulo(i));
+        if (o.isEmpty() || !origenes.contains(o)) continue;
+        // The column the field shows: the article's, else its list's.
+        QVariant v;
+        bool hay = false;
+        for (const bool enLista : {false, true}) {
+            const RegistroLeido& r = enLista ? LeidoLista : Leido;
+            if (hay || !r.Tomado()) continue;
+            for (const QString& col : {TxtFields[i].DataField, QStringLiteral("PRECIO") + ClaseVenta.trimmed(), QStringLiteral("Utilidad")})
+                if (!hay && CampoDeColumna(enLista, col) == i && r.Conoce(col)) {
+                    v = r.Leido(col);
+                    hay = true;
+                }
+        }
+        if (!hay) continue;
+        TxtFields[i].Texto = TextoMostrado(TxtFields[i].DataField, v);
+        Cambios.Muestra(i, TxtFields[i].Texto);
+    }
+    return false;
 }
 
 void ArtAlta::Consultar()

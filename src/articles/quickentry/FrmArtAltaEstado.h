@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QRectF>
 #include <QSizeF>
@@ -15,6 +16,7 @@
 #include "ModServicioProductos.h"
 #include "Recordset.h"
 #include "RegistroLeido.h"
+#include "articles/window/CambiosCampos.h"
 
 // The state and rules of the quick article entry window (FrmArtAlta), with no widget: the entry
 // fields by index and data field, the description boxes and labels, the flags and option boxes,
@@ -115,6 +117,18 @@ public:
     // The article's row and its list's row as shown: a save of an existing article writes only
     // what the operator changed and asks first where another station changed it since.
     RegistroLeido Leido, LeidoLista;
+    // The fields as the existing article was shown: what the operator changed since, and where
+    // each changed field comes from.
+    CambiosCampos Cambios;
+    // The category, brand and unit descriptions as the article was shown, by their data field.
+    QHash<QString, QString> DescMostradas;
+    // The field a column of the article's row or of its list's row is written from (-1 for none).
+    int CampoDeColumna(const RegistroLeido::Conflicto& k) const;
+    int CampoDeColumna(bool lista, const QString& columna) const;
+    // The one question of a save that met other stations' changes; false on No, when each field
+    // named shows the row as stored again and the save leaves it to the other station.
+    bool PreguntaCambiados(const RegistroLeido::Cambiado& c);
+    LecturasVentana Lecturas();
     QStringList Sentencias;
     QString ListaActualizar;
     QString ClaseVenta = QStringLiteral("1");
@@ -187,6 +201,7 @@ public:
 
     // ---- validation -----------------------------------------------------------------------------
     void CampoValida(Campo& Texto);
+    void validaCampo(Campo& Texto);
     // A number the field does not take, refused: its message (shown once while the field keeps that
     // text, always while saving) and the error flag. False when the field takes it or is no number.
     bool RechazaNumero(Campo& Texto);

@@ -457,9 +457,18 @@ void ArtAlta::ActualizarDatos()
         // The sale class's column holds the sale price; the cost goes to the supplier-list class
         // only when that is another column.
         const bool costoEnLista = !claseProv.isEmpty() && !Igual(claseProv, ClaseVenta);
-        QString dRubro = DescDe(QStringLiteral("IdRubro"))->Texto;
-        QString dUnidad = DescDe(QStringLiteral("IdUnidad"))->Texto;
-        QString dTipo = DescDe(QStringLiteral("idTipo"))->Texto;
+        // A description the operator typed names a category, brand or unit to find or make; one
+        // left as the article was shown (or the "..." of none) names nothing.
+        auto tecleada = [&](const QString& df) {
+            const Campo* d = DescDe(df);
+            const QString t = d->Texto;
+            if (t.trimmed() == QLatin1String("...")) return QString();
+            if (ArticuloExistente && DescMostradas.value(df.toUpper()) == t) return QString();
+            return t;
+        };
+        QString dRubro = tecleada(QStringLiteral("IdRubro"));
+        QString dUnidad = tecleada(QStringLiteral("IdUnidad"));
+        QString dTipo = tecleada(QStringLiteral("idTipo"));
 
         Comienza();
         QString cRubro = util().LimitaLargo(Texto(QStringLiteral("IdRubro")).trimmed(), 4);
@@ -482,6 +491,15 @@ void ArtAlta::ActualizarDatos()
         Sentencias = QStringList{QString()};
         ModSQL::gCamposSQL = {ModSQL::ParCampoValor()};
         bool primero = true;
+        // A column the operator changed (typed, or derived from what was typed) since the article
+        // was shown; the others keep what is stored.
+        auto tocada = [this](bool lista) -> RegistroLeido::Cambio {
+            return [this, lista](const QString& columna) -> std::optional<bool> {
+                const int i = CampoDeColumna(lista, columna);
+                if (i < 0 || !Cambios.De(TxtFields.size(), Leido.Condicion())) return std::nullopt;
+                return Cambios.Tocado(TxtFields, i);
+            };
+        };
         auto par = [&](const QString& col, const QString& valor, const char* delim) {
             ModSQL::AgregaCampoSQL(col, valor, QString::fromLatin1(delim), primero);
             primero = false;
@@ -515,7 +533,7 @@ void ArtAlta::ActualizarDatos()
             // Inside the save's transaction: only what the operator changed, and nothing another
             // station changed since the article was shown.
             if (ArticuloExistente && Leido.Condicion() == QStringLiteral("IdArticulo = ") + Q(codigo25))
-                Leido.Prepara(ModSQL::gCamposSQL);
+                Leido.Prepara(ModSQL::gCamposSQL, tocada(false));
             ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, QStringLiteral("v_ma_articulos"), ArticuloExistente,
                                      QStringLiteral("IdArticulo = ") + Q(codigo25), false);
         }
@@ -546,7 +564,7 @@ void ArtAlta::ActualizarDatos()
                     par(QStringLiteral("RUBRO"), util().LimitaLargo(Texto(QStringLiteral("IdRubro")), 4), "'");
                     par(QStringLiteral("Idunidad"), util().LimitaLargo(Texto(QStringLiteral("IdUnidad")), 4), "'");
                     QuitaRepetidos(ModSQL::gCamposSQL);
-                    if (Leido.Condicion() == QStringLiteral("IdArticulo = ") + Q(codigo25)) LeidoLista.Prepara(ModSQL::gCamposSQL);
+                    if (Leido.Condicion() == QStringLiteral("IdArticulo = ") + Q(codigo25)) LeidoLista.Prepara(ModSQL::gCamposSQL, tocada(true));
                     // The row the look-up found: the list in its stored form.
                     ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, QStringLiteral("V_MA_PRECIOS"), true,
                                              QStringLiteral("IdArticulo = ") + Q(codigo25) + QStringLiteral(" AND IDLISTA = ") +
@@ -645,6 +663,8 @@ void ArtAlta::ActualizarDatos()
         // The picture last: its files are the one write a rollback does not take back.
         bool borrar = false, guardada = false;
         if (!imglogo.isNull()) GuardaImagen(codigo25, borrar, guardada);
+        // Another station's change of what the save writes is asked before anything lands.
+        Lecturas().Comprueba();
         // The points of sale take the row as it lands, barcode and picture included, in its commit.
         Replicar(codigo25, ListaActualizar.trimmed().isEmpty() ? QString() : util().LimitaLargo(ListaActualizar, 4), tipo);
         const QString fallo = Confirma();

@@ -553,6 +553,10 @@ bool ArticuloSuper::ValidaCodigo()
         LblArt = codigo + QStringLiteral(" ") + ValorTexto(*rs, QStringLiteral("Descripcion"));
         EsAlta = false;
         EsModificacion = true;
+        // A save of a code the form did not read (typed over another article's) compares with
+        // that article as stored now; the one read keeps its read, or its last save's.
+        if (Grabando && Leido.Condicion() != QStringLiteral("IdArticulo = ") + sql(rs->field(QStringLiteral("IdArticulo")).toString()))
+            TomaLeido(*rs, TablaArticulos);
         if (!Grabando) {
             // What the save compares with: the row as shown now.
             TomaLeido(*rs, TablaArticulos);

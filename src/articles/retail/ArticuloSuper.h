@@ -442,11 +442,34 @@ private:
     // changed and asks first where another station staged one since.
     QHash<QString, RegistroLeido> LeidoBorrador;
     static QString condicionBorrador(const QString& idArticulo, const QString& tipo, const QString& idLista);
-    // The conflicts of a sale-list row asked (false when they are of no row of the grid).
-    bool preguntaListas(const RegistroLeido::Cambiado& c);
+    // Every record the form keeps of what it read: the article's row, the lists', the groups', the drafts'.
+    LecturasVentana lecturas();
+    // A save committed: what it wrote is the form's read.
+    void asientaGrabado();
+    // A conflict of the sale-list grid or of a draft row, as the question names it; none for a
+    // conflict of no row of the grid.
+    std::optional<RegistroLeido::Renglon> renglonListas(const RegistroLeido::Conflicto& k) const;
+    // The grid's column of a price-row column (by the titles the save maps); -1 for none.
+    int columnaListas(const QString& columna) const;
+    // The grid's row of a conflict's row; -1 for none.
+    int filaListas(const RegistroLeido::Conflicto& k) const;
+    // Each sale-list cell this operator changed, by its row's key and column: the caption of the
+    // field or cell it comes from.
+    QHash<QString, QString> m_origenesListas;
+    static QString claveCelda(const Grilla& g, int fila, int col) { return ClaveFilaListas(g, fila) + QLatin1Char('#') + QString::number(col); }
+    // The caption of a sale-list cell for the operator: its row and column.
+    QString rotuloCelda(int fila, int col) const;
     bool borraArticulo();
 
+protected:
+    QVector<Grilla*> GrillasDerivadas() override { return {&MSFlexGrid6}; }
+    void CeldaDerivada(Grilla& g, int fila, int col, const QString& origen) override;
+    void RevierteOtros(const QSet<QString>& origenes) override;
+
 public:
+    // The caption the window shows beside a bound field (empty for one without).
+    static QString EtiquetaCampo(int i);
+    QString Etiqueta(int i) const override { return EtiquetaCampo(i); }
 
     // ---- prices, sale price lists and history (ArticuloSuperPrecios.cpp, ArticuloSuperListas.cpp) --
     // The in-cell editor of the sale price-list grid MSFlexGrid6.

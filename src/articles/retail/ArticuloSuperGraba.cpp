@@ -589,13 +589,8 @@ void ArticuloSuper::borradorListas(Grabacion& g)
                                            : c.first.startsWith(QLatin1String("Fh")) ? sql(texto)
                                            : ModFormato::LeeImporte(texto, importe) ? importe.toString() : sql(texto)});
                 }
-                try {
-                    visto.Verifica(pares);
-                } catch (const RegistroLeido::Cambiado&) {
-                    gDB().CierraRecordset(b);
-                    gDB().CierraRecordset(p);
-                    throw;
-                }
+                // Another station's staging of one of them since is asked with the save's others.
+                visto.Reune(pares);
             }
             paso(*this, [&] {
                 auto asigna = filaParaEscribir(b, QStringLiteral("El borrador de precios no esta abierto."));
@@ -743,7 +738,10 @@ void ArticuloSuper::sentenciaArticulo(Grabacion& g)
         Sentencias << QString();
     }
     if (EsAlta || EsModificacion) {
-        paso(*this, [&] { FilasGraba::sentenciaArticulo(Sentencias, TablaArticulos, EsModificacion, g.codigo, &Leido); });
+        paso(*this, [&] {
+            FilasGraba::sentenciaArticulo(Sentencias, TablaArticulos, EsModificacion, g.codigo, &Leido,
+                                          [this](const QString& c) { return ColumnaTocada(c); });
+        });
     }
 }
 
@@ -978,15 +976,18 @@ bool ArticuloSuper::GrabaArticulo()
                         EsAlta = alta;
                         EsModificacion = modificacion;
                     }
+                    lecturas().Comienza();
                     grabado = grabaEnTransaccion(codigo);
                 })) {
                 mErrorGrabacion = true;
                 return false;
             }
+            if (grabado)
+                asientaGrabado();
             return grabado;
         } catch (const RegistroLeido::Cambiado& c) {
-            if (!preguntaListas(c))
-                PreguntaCambiados(c);
+            LecturasVentana l = lecturas();
+            PreguntaCambiados(c, l, [this](const RegistroLeido::Conflicto& k) { return renglonListas(k); });
         }
     }
 }
@@ -1004,7 +1005,11 @@ bool ArticuloSuper::grabaEnTransaccion(const QString& codigo)
         if (EsAlta) {
             AbrirRecordset(TablaArticulos);
         } else if (EsModificacion) {
-            paso(*this, [&] { g.costoGuardado = monto(gExtUtil().ValorCampo(columna(*LrcsArticulo, QStringLiteral("Costo")))); });
+            // The cost as this form read it (a new cost is the operator's, never another station's).
+            paso(*this, [&] {
+                g.costoGuardado = monto(gExtUtil().ValorCampo(Leido.Conoce(QStringLiteral("Costo")) ? Leido.Leido(QStringLiteral("Costo"))
+                                                                                                  : columna(*LrcsArticulo, QStringLiteral("Costo"))));
+            });
             if (pBorrador)
                 borradorListas(g);
         }
@@ -1036,6 +1041,8 @@ bool ArticuloSuper::grabaEnTransaccion(const QString& codigo)
             deshace();
             return false;
         }
+        // Another station's change of what this save writes is asked before anything lands.
+        lecturas().Comprueba();
         // What the points of sale are to receive lands with the save, in its commit.
         for (const auto& r : g.replicas)
             r();
@@ -1065,69 +1072,14 @@ bool ArticuloSuper::grabaEnTransaccion(const QString& codigo)
     return !mErrorGrabacion;
 }
 
-bool ArticuloSuper::preguntaListas(const RegistroLeido::Cambiado& c)
+void ArticuloSuper::asientaGrabado()
 {
+    // What landed is the form's read now: the next save compares with it.
+    lecturas().Asienta();
     Grilla& g = MSFlexGrid6;
-    // The grid's column of a price-row column, by the titles the save maps.
-    auto columnaGrilla = [&](const QString& columna) {
-        for (int k = 1; k < g.Cols - 3; ++k) {
-            const QString t = g.TextMatrix(0, k).trimmed();
-            QString c = t;
-            for (int n = 0; n < 8; ++n)
-                if (igual(t, NOM_PCLASE[n].trimmed()))
-                    c = QStringLiteral("PRECIO%1").arg(n + 1);
-            if (igual(t, QStringLiteral("Oferta_Desde")))
-                c = QStringLiteral("FhOfertaDesde");
-            else if (igual(t, QStringLiteral("Oferta_Hasta")))
-                c = QStringLiteral("FhOfertaHasta");
-            else if (igual(t, QStringLiteral("MK REAL")))
-                c = QStringLiteral("UTILIDAD");
-            if (igual(c, columna.trimmed()))
-                return k;
-        }
-        return -1;
-    };
-    auto titulo = [&](const QString& columna) {
-        const int k = columnaGrilla(columna);
-        return k > 0 ? g.TextMatrix(0, k).trimmed() : columna;
-    };
-    // A row's draft another station staged since: named by the row; No leaves the staged price.
-    for (auto it = LeidoBorrador.begin(); it != LeidoBorrador.end(); ++it)
-        if (it->Condicion() == c.Condicion && it->Tabla() == c.Tabla) {
-            const QString fila = gExtUtil().ValorCampoTexto(it->Leido(QStringLiteral("NOMBRE"))).trimmed();
-            it->Pregunta(c, [&](const QString& columna) { return fila + QStringLiteral(" (borrador), ") + titulo(columna); });
-            return true;
-        }
-    // A list of a group row, named by its group and its own name. The group's cell stays as typed,
-    // for the group's other lists; a No leaves this list what the other station wrote.
-    const QString lista = ListasDelGrupo::Nombre(LeidoGrupos, c.Condicion);
-    if (!lista.isEmpty()) {
-        for (auto it = LeidoGrupos.begin(); it != LeidoGrupos.end(); ++it)
-            if (it->Condicion() == c.Condicion)
-                it->Pregunta(c, [&](const QString& columna) { return lista + QStringLiteral(", ") + titulo(columna); });
-        return true;
-    }
-    QString id;
-    for (auto it = LeidoListas.cbegin(); it != LeidoListas.cend() && id.isEmpty(); ++it)
-        if (it->Condicion() == c.Condicion && it->Tabla() == c.Tabla)
-            id = it.key();
-    if (id.isEmpty())
-        return false;
-    int fila = -1;
-    for (int i = 1; i < g.Rows() && fila < 0; ++i)
-        if (g.TextMatrix(i, g.Cols - 1).trimmed() == id)
-            fila = i;
-    LeidoListas[id].Pregunta(
-        c,
-        [&](const QString& columna) {
-            return (fila > 0 ? g.TextMatrix(fila, 0).trimmed() + QStringLiteral(", ") : QString()) + titulo(columna);
-        },
-        [&](const QString& columna, const QVariant& valor) {
-            const int k = columnaGrilla(columna);
-            if (fila > 0 && k > 0)
-                g.SetTextMatrix(fila, k, valor.isNull() ? QString() : ModFormato::FmtNumero(valor));
-        });
-    return true;
+    for (int r = 1; r < g.Rows(); ++r)
+        FilasListasLeidas.insert(ClaveFilaListas(g, r), g.Filas[r]);
+    m_origenesListas.clear();
 }
 
 void ArticuloSuper::despuesDeGrabar(Grabacion& g)
@@ -1167,7 +1119,10 @@ void ArticuloSuper::despuesDeGrabar(Grabacion& g)
 
     // The cost in the supplier's purchase list.
     // A cost staged in the draft reaches no list before it is applied.
-    if (!(EsModificacion && pBorrador))
+    // and only where the cost or the supplier is this operator's change.
+    const bool proveedor = ColumnaTocada(QStringLiteral("CuentaProveedor")).value_or(true) ||
+                           ColumnaTocada(QStringLiteral("CodigoArtProveedor")).value_or(true);
+    if (!(EsModificacion && pBorrador) && (!EsModificacion || g.costoNuevo != g.costoGuardado || proveedor))
         paso(*this, [&] { costoEnListaProveedor(*this, codigo25, g.costoNuevo); });
     sigue(QStringLiteral("No se pudo registrar el costo en la lista del proveedor."));
 
@@ -1190,6 +1145,13 @@ void ArticuloSuper::despuesDeGrabar(Grabacion& g)
         const bool porDescuento = igual(Cfg(QStringLiteral("OfertaPorDescuento")).trimmed(), QStringLiteral("SI"));
         Sentencias = QStringList{QString()};
         const int ultima = qMin(12, cols - 4);
+        // A list's cost is the article's: written where the operator changed that (the cells are
+        // the ones changed).
+        const RegistroLeido::Cambio costoSuyo = [this](const QString& c) -> std::optional<bool> {
+            if (igual(c, QStringLiteral("Costo")))
+                return ColumnaTocada(QStringLiteral("Costo"));
+            return std::nullopt;
+        };
         for (int i = 1; i < filas; ++i) {
             if (MSFlexGrid6.TextMatrix(i, 0).trimmed().isEmpty())
                 continue;
@@ -1205,7 +1167,7 @@ void ArticuloSuper::despuesDeGrabar(Grabacion& g)
                 // each list otherwise keeps its own.
                 const int colVenta = ColGrid(NombreClaseVenta);
                 for (int c = 1; c <= ultima; ++c) {
-                    if (filaGrupo && !cambiada(c))
+                    if (!cambiada(c))
                         continue;
                     if (filaGrupo && igual(MSFlexGrid6.TextMatrix(0, c).trimmed(), QStringLiteral("MK REAL")) &&
                         (colVenta < 0 || !cambiada(colVenta)))
@@ -1245,7 +1207,7 @@ void ArticuloSuper::despuesDeGrabar(Grabacion& g)
                     // row was shown (inside the save's transaction).
                     if (hayFila(rs))
                         ListasDelGrupo::SentenciasDelGrupo(*rs, sql(codigo25), MSFlexGrid6.TextMatrix(i, 0), LeidoGrupos, ModSQL::gCamposSQL,
-                                                           Sentencias);
+                                                           Sentencias, costoSuyo);
                     ModSQL::gCamposSQL.clear();
                     db.CierraRecordset(rs);
                 } else {
@@ -1253,7 +1215,7 @@ void ArticuloSuper::despuesDeGrabar(Grabacion& g)
                     // changed since the lists were read.
                     if (const auto leido = LeidoListas.constFind(MSFlexGrid6.TextMatrix(i, cols - 1).trimmed());
                         leido != LeidoListas.constEnd())
-                        leido->Prepara(ModSQL::gCamposSQL);
+                        leido->Prepara(ModSQL::gCamposSQL, costoSuyo);
                     ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, QStringLiteral("V_MA_PRECIOS"), true,
                                              QStringLiteral(" Where Id = ") + id, false);
                 }

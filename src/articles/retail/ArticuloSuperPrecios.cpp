@@ -459,6 +459,7 @@ void ArticuloSuper::CargarListasDeVentas(const QString& Grupo)
     if (pBorrador)
         RunIgnoringErrors({[&] { ListasDelGrupo::LeeBorradores(codigo, LeidoBorrador); }});
     FilasListasLeidas.clear();
+    m_origenesListas.clear();
     for (int r = 1; r < g.Rows(); ++r) {
         QStringList fila;
         for (int c = 0; c < g.Cols; ++c)
@@ -765,6 +766,32 @@ void ArticuloSuper::txtEditV_KeyDown(int KeyCode, int /*Shift*/)
     TextPropiedadesV(txtEditV, MSFlexGrid6Col);
     if (!gExtForm().EsTeclaAceptar(KeyCode))
         return;
+    // The cell typed is the operator's; what its rules change in its row comes from it, and they
+    // change no other row.
+    Grilla& g = MSFlexGrid6;
+    const int filaTecleada = g.Row, colTecleada = MSFlexGrid6Col;
+    const QVector<QStringList> antes = g.Filas;
+    const QString textoAntes = g.TextMatrix(filaTecleada, colTecleada);
+    struct AlSalir {
+        std::function<void()> f;
+        ~AlSalir() { f(); }
+    } origenes{[&] {
+        if (g.Filas.size() != antes.size() || filaTecleada < 1 || filaTecleada >= g.Rows())
+            return;
+        const bool tecleada = g.TextMatrix(filaTecleada, colTecleada) != textoAntes;
+        const QString origen = rotuloCelda(filaTecleada, colTecleada);
+        if (tecleada)
+            m_origenesListas.insert(claveCelda(g, filaTecleada, colTecleada), origen);
+        for (int r = 1; r < g.Rows(); ++r)
+            for (int c = 1; c < g.Cols; ++c) {
+                if ((r == filaTecleada && c == colTecleada) || g.TextMatrix(r, c) == antes[r].value(c))
+                    continue;
+                if (r == filaTecleada && tecleada)
+                    m_origenesListas.insert(claveCelda(g, r, c), origen);
+                else
+                    g.SetTextMatrix(r, c, antes[r].value(c));
+            }
+    }};
     mEditandoMkReal = igual(txtEditV.DataField, QStringLiteral("MK REAL"));
     CampoValida(*ControlActivo);
     // Enter: back to the grid (the editor's text lands in the cell unless leaving it is refused),

@@ -1036,7 +1036,14 @@ Currency numeroInicial(const QString& t) { return aMoneda(Rt::Val(t), "VerRelaci
 
 void ArticuloSuper::CampoValida(Campo& Texto)
 {
-    Validacion(*this, Texto).corre();
+    // What a field's rules change comes from that field (nothing, where the operator left it).
+    int i = -1;
+    for (int k = 0; k < TxtFields.size() && i < 0; ++k)
+        if (&TxtFields[k] == &Texto) i = k;
+    if (i >= 0 && i < TxtFields.size())
+        Deriva(i, [&] { Validacion(*this, Texto).corre(); }, i == 0 && Grabando);
+    else
+        Validacion(*this, Texto).corre();
 }
 
 void ArticuloSuper::TxtFields_KeyDown(int Index, int KeyCode, int /*Shift*/)
@@ -1162,8 +1169,9 @@ bool ArticuloSuper::DatosValidos()
             break;
     }
     if (!ErrorValidacion && !TxtFields.isEmpty()) {
+        // The prices worked again as a whole come from the price fields the operator changed.
         ValidandoTodo = true;
-        CampoValida(TxtFields.last());
+        Deriva(int(TxtFields.size()) - 1, [&] { Validacion(*this, TxtFields.last()).corre(); }, true);
         ValidandoTodo = false;
     }
     if (UsaMarkUpBase && mMarkUpBaseFamilia > Currency()) {

@@ -31,56 +31,6 @@
 #include "UtilVek.h"
 #include "articles/window/VentanaArticuloPlantilla.h"
 
-namespace {
-
-// Captions of the bound fields that carry one beside them.
-QString etiquetaDe(int i)
-{
-    switch (i) {
-    case 2: return QStringLiteral("Cod. Barras EAN 13 ");
-    case 3: return QStringLiteral("Rubro:");
-    case 4: return QStringLiteral("Marca");
-    case 5: return QStringLiteral("Stock Mínimo :");
-    case 6: return QStringLiteral("Proveedor:");
-    case 7: return QStringLiteral("Unid. de Medida:");
-    case 8: return QStringLiteral("Costo");
-    case 9: return QStringLiteral("Impuesto.Int.");
-    case 10: return QStringLiteral("P.L. Proveed.");
-    case 11: return QStringLiteral("Flete");
-    case 12: return QStringLiteral("Tarifa Flete");
-    case 15: return QStringLiteral("Stock Máximo:");
-    case 18: return QStringLiteral("IVA %");
-    case 19: return QStringLiteral("Imagen Web");
-    case 20: return QStringLiteral(" Observaciones");
-    case 21: return QStringLiteral("Ventas");
-    case 22: return QStringLiteral("Compras");
-    case 23: return QStringLiteral("Familia:");
-    case 24: return QStringLiteral("Unid. Compra");
-    case 25: return QStringLiteral("Unid. Stock");
-    case 26: return QStringLiteral("DUN14");
-    case 27: return QStringLiteral("Unid. Transporte");
-    case 28: return QStringLiteral("Abreviada:");
-    case 29: return QStringLiteral("Costo de Insumos:");
-    case 33: return QStringLiteral("Categoría:");
-    case 42: return QStringLiteral("Kilos");
-    case 43: return QStringLiteral("M3");
-    case 44: return QStringLiteral("Fecha Desde/Hasta");
-    case 49: return QStringLiteral("   %     Seguro ");
-    case 53: return QStringLiteral("Presentación:");
-    case 54: return QStringLiteral(" Última Act. de Costo");
-    case 55: return QStringLiteral("Seguro");
-    case 63: return QStringLiteral("Cod. Art. Proveedor");
-    case 64: return QStringLiteral("Procedencia / Más datos");
-    case 65: return QStringLiteral("Stock Oferta");
-    case 66: return QStringLiteral("Ubicación habitual");
-    case 67: return QStringLiteral("Cuenta Proveedor");
-    case 68: return QStringLiteral("Código Artículo Proveedor");
-    case 69: return QStringLiteral("Costo");
-    default: return QString();
-    }
-}
-
-} // namespace
 
 template class VentanaArticulo<ArticuloSuper>;
 
@@ -264,7 +214,7 @@ void FrmMA_ArticulosSuper::construye()
 
 QLineEdit* FrmMA_ArticulosSuper::fila(QGridLayout* g, int fila, int col, const QString& etiqueta, int index)
 {
-    g->addWidget(new QLabel(etiqueta.isEmpty() ? etiquetaDe(index) : etiqueta), fila, col);
+    g->addWidget(new QLabel(etiqueta.isEmpty() ? ArticuloSuper::EtiquetaCampo(index) : etiqueta), fila, col);
     g->addWidget(TxtFields[index], fila, col + 1);
     return TxtFields[index];
 }
@@ -426,12 +376,12 @@ QWidget* FrmMA_ArticulosSuper::construyeMasDatos()
     auto* barras = new QGroupBox(QStringLiteral(" Códigos de Barra adicionales"), w);
     auto* gb = new QGridLayout(barras);
     gb->setVerticalSpacing(2);
-    gb->addWidget(new QLabel(etiquetaDe(2)), 0, 0);
+    gb->addWidget(new QLabel(ArticuloSuper::EtiquetaCampo(2)), 0, 0);
     gb->addWidget(TxtFields[2], 0, 1);
     cmdDV = new QPushButton(QStringLiteral("DV"), barras);
     conectaBoton(cmdDV, &ArticuloSuper::cmdDV_Click);
     gb->addWidget(cmdDV, 0, 2);
-    gb->addWidget(new QLabel(etiquetaDe(26)), 1, 0);
+    gb->addWidget(new QLabel(ArticuloSuper::EtiquetaCampo(26)), 1, 0);
     gb->addWidget(TxtFields[26], 1, 1);
     for (int k = 0; k < 4; ++k) {
         gb->addWidget(new QLabel(QStringLiteral("Cod. %1").arg(k + 1)), 2 + k, 0);
@@ -449,7 +399,7 @@ QWidget* FrmMA_ArticulosSuper::construyeMasDatos()
     auto* gu = new QGridLayout(unidades);
     const int uds[] = {24, 25, 27};
     for (int k = 0; k < 3; ++k) {
-        gu->addWidget(new QLabel(etiquetaDe(uds[k])), k, 0);
+        gu->addWidget(new QLabel(ArticuloSuper::EtiquetaCampo(uds[k])), k, 0);
         TxtFields[uds[k]]->setMaximumWidth(50);
         gu->addWidget(TxtFields[uds[k]], k, 1);
         gu->addWidget(TxtCoeficiente[k], k, 2);
@@ -603,7 +553,7 @@ QWidget* FrmMA_ArticulosSuper::construyeInsumos()
     lblCosto = new QLabel(w);
     g->addWidget(LblCostoTitulo, 2, 2);
     g->addWidget(lblCosto, 2, 3);
-    g->addWidget(new QLabel(etiquetaDe(29)), 3, 2);
+    g->addWidget(new QLabel(ArticuloSuper::EtiquetaCampo(29)), 3, 2);
     g->addWidget(TxtFields[29], 3, 3);
     CmdCopiarInsumos = new QPushButton(QStringLiteral("Copiar de..."), w);
     CmdCopiarInsumos->setToolTip(QStringLiteral("Permite copiar los insumos de otro producto terminado"));

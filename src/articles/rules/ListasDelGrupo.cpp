@@ -138,13 +138,13 @@ QString Nombre(const QHash<QString, RegistroLeido>& leidos, const QString& condi
 }
 
 void SentenciasDelGrupo(Recordset& cab, const QString& codigo, const QString& grupo, const QHash<QString, RegistroLeido>& leidos,
-                        const QVector<ModSQL::ParCampoValor>& pares, QStringList& sentencias)
+                        const QVector<ModSQL::ParCampoValor>& pares, QStringList& sentencias, const RegistroLeido::Cambio& cambiada)
 {
     for (cab.moveFirst(); !cab.eof(); cab.moveNext()) {
         const QString idLista = cab.field(QStringLiteral("idLista")).toString();
         QVector<ModSQL::ParCampoValor> lista = pares;
         if (const auto leido = leidos.constFind(Clave(grupo, idLista)); leido != leidos.constEnd())
-            leido->Prepara(lista);
+            leido->Prepara(lista, cambiada);
         if (std::all_of(lista.cbegin(), lista.cend(), [](const ModSQL::ParCampoValor& p) { return RegistroLeido::EsMarca(p.Campo); }))
             continue;
         ModSQL::ArmaSentenciaSQL(lista, sentencias, QStringLiteral("v_ma_precios"), true,

@@ -35,11 +35,39 @@ QString Nombre(const QHash<QString, RegistroLeido>& leidos, const QString& condi
 
 // The statements of a group row's save: each list of the group (`cab`, the group's list headers
 // as read in the save's transaction) takes what changed on the row (`pares`), less what that list
-// already holds, asking where another station changed it since the row was shown (RegistroLeido
-// throws Cambiado); by the list's code as stored, blanks and all. `codigo` is the article's code
+// already holds, keeping for the save's question where another station changed it since the row
+// was shown (RegistroLeido::Prepara); by the list's code as stored, blanks and all. `codigo` is the article's code
 // as a SQL literal.
 void SentenciasDelGrupo(Recordset& cab, const QString& codigo, const QString& grupo, const QHash<QString, RegistroLeido>& leidos,
-                        const QVector<ModSQL::ParCampoValor>& pares, QStringList& sentencias);
+                        const QVector<ModSQL::ParCampoValor>& pares, QStringList& sentencias,
+                        const RegistroLeido::Cambio& cambiada = {});
+
+// A cell of a price grid as a save's question names it: its row and its column's title.
+template <class Grilla> QString RotuloCelda(const Grilla& g, int fila, int col)
+{
+    return g.TextMatrix(fila, 0).trimmed() + QStringLiteral(", ") + g.TextMatrix(0, col).trimmed();
+}
+
+// The price grid's row of a conflict's row: a list's row by its ID (the last column) among the
+// records `listas` keeps by ID, a group's row (kind "G" in the column before) by the group of the
+// list `grupos` keeps under `Clave`; -1 for none.
+template <class Grilla>
+int FilaDe(const Grilla& g, const QHash<QString, RegistroLeido>& listas, const QHash<QString, RegistroLeido>& grupos,
+           const RegistroLeido::Conflicto& k)
+{
+    auto esGrupo = [&](int fila) { return g.TextMatrix(fila, g.Cols - 2).trimmed().compare(QLatin1String("G"), Qt::CaseInsensitive) == 0; };
+    for (auto it = listas.cbegin(); it != listas.cend(); ++it)
+        if (it->Es(k))
+            for (int i = 1; i < g.Rows(); ++i)
+                if (!esGrupo(i) && !it.key().trimmed().isEmpty() && g.TextMatrix(i, g.Cols - 1).trimmed().toLongLong() == it.key().trimmed().toLongLong())
+                    return i;
+    for (auto it = grupos.cbegin(); it != grupos.cend(); ++it)
+        if (it->Es(k))
+            for (int i = 1; i < g.Rows(); ++i)
+                if (esGrupo(i) && g.TextMatrix(i, 0).trimmed().compare(it.key().section(QLatin1Char('|'), 0, 0), Qt::CaseInsensitive) == 0)
+                    return i;
+    return -1;
+}
 
 // The condition of an article's draft row of a list, the codes as stored (blanks and all).
 QString CondicionBorrador(const QString& idArticulo, const QString& tipo, const QString& idLista);

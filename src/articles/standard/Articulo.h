@@ -418,8 +418,16 @@ public:
     // Each list row of the sale and purchase views as read, by its type and list: its save writes
     // the prices the operator changed and asks first where another station changed one since.
     QHash<QString, RegistroLeido> LeidoListasPrecios;
-    // The conflicts of a list row asked (false when they are of no list row).
-    bool preguntaListasPrecios(const RegistroLeido::Cambiado& c);
+    // A conflict of a list row or of the draft, as the save's question names it.
+    std::optional<RegistroLeido::Renglon> renglonListas(const RegistroLeido::Conflicto& k) const;
+    // Every record the form keeps of what it read: the article's row, its lists', its draft's.
+    LecturasVentana lecturas();
+
+public:
+    // The caption the window shows beside a bound field (empty for one without).
+    static QString EtiquetaCampo(int i);
+    QString Etiqueta(int i) const override { return EtiquetaCampo(i); }
+
     // In draft mode, the article's price draft as read when the article was shown (none: not
     // taken, the fields then showed the article's own prices): the staging of the fields writes the
     // prices the operator changed and asks first where another station staged one since.

@@ -307,15 +307,16 @@ void Articulo::GrabaArticulo(const std::function<void()>& Primero)
         try {
             RunWriteAction([&] {
                 if (corridas++ > 0) mHayError = false;
+                lecturas().Comienza();
                 grabaEnTransaccion(Primero);
             });
+            // What landed is the form's read now: the next save compares with it.
+            if (!mHayError)
+                lecturas().Asienta();
             return;
         } catch (const RegistroLeido::Cambiado& c) {
-            // The draft another station staged: named as its field; No leaves the staged price.
-            if (c.Tabla == LeidoBorrador.Tabla() && c.Condicion == LeidoBorrador.Condicion())
-                LeidoBorrador.Pregunta(c, [](const QString& columna) { return columna + QStringLiteral(" (borrador)"); });
-            else if (!preguntaListasPrecios(c))
-                PreguntaCambiados(c);
+            LecturasVentana l = lecturas();
+            PreguntaCambiados(c, l, [this](const RegistroLeido::Conflicto& k) { return renglonListas(k); });
         }
     }
 }
@@ -354,7 +355,11 @@ void Articulo::grabaEnTransaccion(const std::function<void()>& Primero)
                 g.edicion = true;
                 AbrirRecordset(mTablaActiva);
             } else if (mModificacion) {
-                paso(*this, g, [&] { g.costoGuardado = monto(gExtUtil().ValorCampo(mRegistro->field(QStringLiteral("Costo")))); });
+                // The cost as this form read it (a new cost is the operator's, never another station's).
+                paso(*this, g, [&] {
+                    g.costoGuardado = monto(gExtUtil().ValorCampo(Leido.Conoce(QStringLiteral("Costo")) ? Leido.Leido(QStringLiteral("Costo"))
+                                                                                                      : mRegistro->field(QStringLiteral("Costo"))));
+                });
             }
             grabaRegistro(g);
             if (mModificacion &&
@@ -407,6 +412,8 @@ void Articulo::grabaEnTransaccion(const std::function<void()>& Primero)
         }
         if (!enTransaccion())
             throw ProgramError(3704, QStringLiteral("La transaccion de la grabacion se perdio."), QStringLiteral("GrabaArticulo"));
+        // Another station's change of what this save writes is asked before anything lands.
+        lecturas().Comprueba();
         // What the other databases are to receive lands with the save, in its commit: the
         // article's own statements before the rows of its lists.
         for (const auto& r : g.replicas)
@@ -536,7 +543,7 @@ void Articulo::grabaBorrador(GrabaEstado& g)
         asignaPrecios([&](const QString& col, const QString& v) { pares.append({col, num(v)}); },
                       [&](const QString& campo) { return numTecleado(Texto(campo)); }, 5);
         pares.append({QStringLiteral("Utilidad"), num(numTecleado(Texto(QStringLiteral("utilidad"))))});
-        Leido.Filtra(pares);
+        Leido.Filtra(pares, [this](const QString& c) { return ColumnaTocada(c); });
         for (const ModSQL::ParCampoValor& p : pares)
             cambiadas.insert(p.Campo.toUpper());
         if (!LeidoBorrador.Tomado()) {
@@ -549,12 +556,8 @@ void Articulo::grabaBorrador(GrabaEstado& g)
         for (const ModSQL::ParCampoValor& p : pares)
             if (!LeidoBorrador.Conservada(p.Campo))
                 verificados.append(p);
-        try {
-            LeidoBorrador.Verifica(verificados);
-        } catch (const RegistroLeido::Cambiado&) {
-            db.CierraRecordset(rs);
-            throw;
-        }
+        // Another station's staging of one of them since is asked with the save's others.
+        LeidoBorrador.Reune(verificados);
     }
     auto escribe = [&](const QString& col) { return !existia || (cambiadas.contains(col.toUpper()) && !LeidoBorrador.Conservada(col)); };
     QString idArticulo, idLista;

@@ -136,7 +136,8 @@ void Articulo::grabaRegistro(GrabaEstado& g)
     if (mAlta || mModificacion) {
         paso(*this, [&] {
             g.edicion = true;
-            FilasGraba::sentenciaArticulo(mSentencias, mTablaActiva, mModificacion, g.codigo, &Leido);
+            FilasGraba::sentenciaArticulo(mSentencias, mTablaActiva, mModificacion, g.codigo, &Leido,
+                                          [this](const QString& c) { return ColumnaTocada(c); });
         });
     }
 }

@@ -16,6 +16,7 @@
 #include "Operator.h"
 #include "ProgramError.h"
 #include "replication/ModGruposEmp.h"
+#include "articles/window/ValidaCampos.h"
 
 using ModGlobal::gDB;
 
@@ -390,15 +391,76 @@ void Articulo::RecargaListasCompras()
     CargaListasPrecios(LvwCompras);
 }
 
-bool Articulo::preguntaListasPrecios(const RegistroLeido::Cambiado& c)
+std::optional<RegistroLeido::Renglon> Articulo::renglonListas(const RegistroLeido::Conflicto& k) const
 {
-    for (auto it = LeidoListasPrecios.begin(); it != LeidoListasPrecios.end(); ++it) {
-        if (it->Condicion() != c.Condicion)
-            continue;
-        const QString lista = it.key().mid(2).trimmed();
-        it->Pregunta(c, [&](const QString& columna) { return QStringLiteral("Lista ") + lista + QStringLiteral(", ") + columna; });
-        // The view shows the value kept once the article is shown again; the save leaves it.
-        return true;
+    // The draft another station staged: named as its field.
+    if (LeidoBorrador.Es(k))
+        return RegistroLeido::Renglon{ValidaCampos::NombreCampo(k.Columna) + QStringLiteral(" (borrador)"), QString(), k.Ahora, k.Escrito};
+    for (auto it = LeidoListasPrecios.cbegin(); it != LeidoListasPrecios.cend(); ++it)
+        if (it->Es(k))
+            return RegistroLeido::Renglon{QStringLiteral("Lista ") + it.key().mid(2).trimmed() + QStringLiteral(", ") +
+                                              ValidaCampos::NombreCampo(k.Columna),
+                                          QString(), k.Ahora, k.Escrito};
+    return std::nullopt;
+}
+
+LecturasVentana Articulo::lecturas()
+{
+    LecturasVentana l;
+    l.Agrega(Leido);
+    l.Agrega(LeidoListasPrecios);
+    l.Agrega(LeidoBorrador);
+    return l;
+}
+
+// The caption beside each bound field; empty for the fields that carry none of their own.
+QString Articulo::EtiquetaCampo(int i)
+{
+    switch (i) {
+    case 0: return QStringLiteral("Código Interno:");
+    case 1: return QStringLiteral("Descripción:");
+    case 2: return QStringLiteral("Código de Barras EAN 13 ");
+    case 3: return QStringLiteral("Rubro:");
+    case 4: return QStringLiteral("Marca");
+    case 5: return QStringLiteral("Stock Mínimo :");
+    case 6: return QStringLiteral("Proveedor:");
+    case 7: return QStringLiteral("Unid de Medida:");
+    case 8: return QStringLiteral("Costo:");
+    case 9: return QStringLiteral("Impuestos:");
+    case 15: return QStringLiteral("Stock Máximo:");
+    case 16: return QStringLiteral("Especificaciones de Calidad / Recepción");
+    case 17: return QStringLiteral("Política de Precios");
+    case 18: return QStringLiteral("Alícuota de IVA");
+    case 19: return QStringLiteral("Ubicación de la Imagen");
+    case 20: return QStringLiteral("Observaciones");
+    case 21: return QStringLiteral("Ventas");
+    case 22: return QStringLiteral("Compras");
+    case 23: return QStringLiteral("Familia:");
+    case 24: return QStringLiteral("Compra:");
+    case 25: return QStringLiteral("Stock:");
+    case 26: return QStringLiteral("DUN14");
+    case 27: return QStringLiteral("Pedido/Tte");
+    case 28: return QStringLiteral("Abreviada:");
+    case 29: return QStringLiteral("Costo de Insumos:");
+    case 32: return QStringLiteral("Utilidad (Mark UP) ");
+    case 33: return QStringLiteral("Categorías:");
+    case 35: return QStringLiteral("Venta:");
+    case 42: return QStringLiteral("Kilos");
+    case 43: return QStringLiteral("M3");
+    case 53: return QStringLiteral("Presentación:");
+    case 54: return QStringLiteral("Código Proveedor:");
+    case 55: return QStringLiteral("Ancho");
+    case 56: return QStringLiteral("Espesor");
+    case 57: return QStringLiteral("Largo ML");
+    case 66: return QStringLiteral("ITC:");
+    case 67: return QStringLiteral("Ubicación  ");
+    case 68: return QStringLiteral("Procedencia");
+    case 69: return QStringLiteral("Información del producto en la web");
+    case 70: return QStringLiteral(" Último Costo");
+    case 71: return QStringLiteral(" Alta");
+    case 72: return QStringLiteral("Cuenta Proveedor");
+    case 73: return QStringLiteral("Código Artículo Proveedor");
+    case 74: return QStringLiteral("Costo");
+    default: return QString();
     }
-    return false;
 }

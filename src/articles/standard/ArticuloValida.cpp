@@ -3,6 +3,7 @@
 // supplier code, line, component and task cells), the cost and price recomputation with the
 // policy formulas, the entry events around it and the check of the whole form before a save.
 #include "Articulo.h"
+#include "articles/window/FilasGraba.h"
 #include "articles/window/ValidaCampos.h"
 #include "articles/window/VentanasRelacionadas.h"
 
@@ -321,7 +322,10 @@ void Validacion::articuloHallado(const RecordsetPtr& rs)
     f.mRegistro = rs;
     f.mAlta = false;
     f.mModificacion = true;
-    // What the save compares with: the row as shown now.
+    // What the save compares with: the row as shown now. A save of a code the form did not read
+    // compares with that article as stored now; the one read keeps its read, or its last save's.
+    if (f.mGrabando && rs && f.Leido.Condicion() != QStringLiteral("IdArticulo = ") + FilasGraba::sql(rs->field(QStringLiteral("IdArticulo")).toString()))
+        f.TomaLeido(*rs, f.mTablaActiva);
     if (!f.mGrabando && rs) {
         f.TomaLeido(*rs, f.mTablaActiva);
         if (f.pBorrador)
@@ -1033,7 +1037,15 @@ void Validacion::recalculaCostoTarea()
 
 void Articulo::CampoValida(Campo& Texto)
 {
-    Validacion(*this, Texto).corre();
+    // What a field's rules change comes from that field (nothing, where the operator left it); the
+    // code checked again by a save works the prices out as a whole.
+    int i = -1;
+    for (int k = 0; k < TxtFields.size() && i < 0; ++k)
+        if (&TxtFields[k] == &Texto) i = k;
+    if (i >= 0 && i < TxtFields.size())
+        Deriva(i, [&] { Validacion(*this, Texto).corre(); }, i == 0 && mGrabando);
+    else
+        Validacion(*this, Texto).corre();
 }
 
 // ---- cost and price recomputation ---------------------------------------------------------------------------

@@ -37,58 +37,6 @@
 
 namespace {
 
-// The caption beside each bound field; empty for the fields that carry none of their own.
-QString etiquetaDe(int i)
-{
-    switch (i) {
-    case 0: return QStringLiteral("Código Interno:");
-    case 1: return QStringLiteral("Descripción:");
-    case 2: return QStringLiteral("Código de Barras EAN 13 ");
-    case 3: return QStringLiteral("Rubro:");
-    case 4: return QStringLiteral("Marca");
-    case 5: return QStringLiteral("Stock Mínimo :");
-    case 6: return QStringLiteral("Proveedor:");
-    case 7: return QStringLiteral("Unid de Medida:");
-    case 8: return QStringLiteral("Costo:");
-    case 9: return QStringLiteral("Impuestos:");
-    case 15: return QStringLiteral("Stock Máximo:");
-    case 16: return QStringLiteral("Especificaciones de Calidad / Recepción");
-    case 17: return QStringLiteral("Política de Precios");
-    case 18: return QStringLiteral("Alícuota de IVA");
-    case 19: return QStringLiteral("Ubicación de la Imagen");
-    case 20: return QStringLiteral("Observaciones");
-    case 21: return QStringLiteral("Ventas");
-    case 22: return QStringLiteral("Compras");
-    case 23: return QStringLiteral("Familia:");
-    case 24: return QStringLiteral("Compra:");
-    case 25: return QStringLiteral("Stock:");
-    case 26: return QStringLiteral("DUN14");
-    case 27: return QStringLiteral("Pedido/Tte");
-    case 28: return QStringLiteral("Abreviada:");
-    case 29: return QStringLiteral("Costo de Insumos:");
-    case 32: return QStringLiteral("Utilidad (Mark UP) ");
-    case 33: return QStringLiteral("Categorías:");
-    case 35: return QStringLiteral("Venta:");
-    case 42: return QStringLiteral("Kilos");
-    case 43: return QStringLiteral("M3");
-    case 53: return QStringLiteral("Presentación:");
-    case 54: return QStringLiteral("Código Proveedor:");
-    case 55: return QStringLiteral("Ancho");
-    case 56: return QStringLiteral("Espesor");
-    case 57: return QStringLiteral("Largo ML");
-    case 66: return QStringLiteral("ITC:");
-    case 67: return QStringLiteral("Ubicación  ");
-    case 68: return QStringLiteral("Procedencia");
-    case 69: return QStringLiteral("Información del producto en la web");
-    case 70: return QStringLiteral(" Último Costo");
-    case 71: return QStringLiteral(" Alta");
-    case 72: return QStringLiteral("Cuenta Proveedor");
-    case 73: return QStringLiteral("Código Artículo Proveedor");
-    case 74: return QStringLiteral("Costo");
-    default: return QString();
-    }
-}
-
 QTreeWidget* nuevaLista(const QString& nombre, const QStringList& columnas, QWidget* parent)
 {
     auto* l = new QTreeWidget(parent);
@@ -173,7 +121,7 @@ void InstalaFormularioArticulo()
 
 QLineEdit* frmMA_Articulos::fila(QGridLayout* g, int r, int c, int index, int span)
 {
-    auto* l = new QLabel(etiquetaDe(index));
+    auto* l = new QLabel(Articulo::EtiquetaCampo(index));
     etiquetas[index] = l;
     g->addWidget(l, r, c);
     g->addWidget(TxtFields[index], r, c + 1, 1, span);
@@ -188,7 +136,7 @@ struct frmMA_Articulos::Paginas {
         auto* w = new QWidget;
         auto* g = new QGridLayout(w);
         g->setVerticalSpacing(2);
-        frm->lbRubro = new QLabel(etiquetaDe(3), w);
+        frm->lbRubro = new QLabel(Articulo::EtiquetaCampo(3), w);
         frm->etiquetas[3] = frm->lbRubro;
         g->addWidget(frm->lbRubro, 0, 0);
         g->addWidget(frm->TxtFields[3], 0, 1);
@@ -206,7 +154,7 @@ struct frmMA_Articulos::Paginas {
         g->addWidget(new QLabel(QStringLiteral("Datos para Flete/Transporte:"), w), r, 0, 1, 2);
         auto* flete = new QHBoxLayout;
         for (int i : {42, 43}) {
-            auto* l = new QLabel(etiquetaDe(i), w);
+            auto* l = new QLabel(Articulo::EtiquetaCampo(i), w);
             frm->etiquetas[i] = l;
             flete->addWidget(l);
             frm->TxtFields[i]->setMinimumWidth(60);
@@ -475,7 +423,7 @@ struct frmMA_Articulos::Paginas {
             *destino = t;
         }
         g->addWidget(frm->ChkFields[13], 4, 0, 1, 3);
-        frm->Label7 = new QLabel(etiquetaDe(69), w);
+        frm->Label7 = new QLabel(Articulo::EtiquetaCampo(69), w);
         frm->Label7->setObjectName(QStringLiteral("Label7"));
         frm->etiquetas[69] = frm->Label7;
         g->addWidget(frm->Label7, 5, 0);
@@ -593,7 +541,7 @@ struct frmMA_Articulos::Paginas {
         costos->addWidget(frm->LblCostoTitulo);
         costos->addWidget(frm->lblCosto);
         costos->addStretch();
-        auto* lc = new QLabel(etiquetaDe(29), w);
+        auto* lc = new QLabel(Articulo::EtiquetaCampo(29), w);
         frm->etiquetas[29] = lc;
         costos->addWidget(lc);
         frm->TxtFields[29]->setMaximumWidth(110);
@@ -727,7 +675,7 @@ void frmMA_Articulos::construye()
     auto* v0 = new QVBoxLayout(tab0);
     v0->setContentsMargins(4, 4, 4, 4);
     auto* cab = new QGridLayout;
-    lblNombreArticulo = new QLabel(etiquetaDe(0), tab0);
+    lblNombreArticulo = new QLabel(Articulo::EtiquetaCampo(0), tab0);
     etiquetas[0] = lblNombreArticulo;
     cab->addWidget(lblNombreArticulo, 0, 0);
     TxtFields[0]->setMinimumWidth(TwipsAPixeles(2600));
@@ -750,7 +698,7 @@ void frmMA_Articulos::construye()
     LblUsuario->setObjectName(QStringLiteral("LblUsuario"));
     LblUsuario->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     cab->addWidget(LblUsuario, 0, 4);
-    auto* lblDescripcion = new QLabel(etiquetaDe(1), tab0);
+    auto* lblDescripcion = new QLabel(Articulo::EtiquetaCampo(1), tab0);
     etiquetas[1] = lblDescripcion;
     cab->addWidget(lblDescripcion, 1, 0);
     cab->addWidget(TxtFields[1], 1, 1, 1, 4);

@@ -172,6 +172,9 @@ bool ArtTalles::grabaFilas(bool procedencia)
         return false;
     }
     QStringList sentencias;
+    LecturasVentana lecturas;
+    lecturas.Agrega(LeidoHijos);
+    lecturas.Comienza();
     try {
         for (Cambio& u : cambios) {
             if (u.clave.isEmpty()) {
@@ -188,6 +191,8 @@ bool ArtTalles::grabaFilas(bool procedencia)
             sentencias << QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + asignaciones.join(QStringLiteral(", ")) +
                               QStringLiteral(" WHERE IDARTICULO = ") + sql(u.clave);
         }
+        // Every row's change by another station, in one question.
+        lecturas.Comprueba();
     } catch (const RegistroLeido::Cambiado& cambiado) {
         // Asked with nothing held, then the save runs again with the answer.
         RunIgnoringErrors({[&] { c.rollbackTransaction(); }});
@@ -216,6 +221,8 @@ bool ArtTalles::grabaFilas(bool procedencia)
         aviso(fallo, 16);
         return false;
     }
+    // What landed is the window's read of its rows now.
+    lecturas.Asienta();
     if (!web.isEmpty()) {
         chkMostrarWebColor = kNegro;
         WebModificado = false;
@@ -232,35 +239,40 @@ bool ArtTalles::grabaFilas(bool procedencia)
 void ArtTalles::preguntaCambiados(const RegistroLeido::Cambiado& c)
 {
     Grilla& g = MSFlexGrid1;
-    for (auto it = LeidoHijos.begin(); it != LeidoHijos.end(); ++it) {
-        if (it->Condicion() != c.Condicion)
-            continue;
+    const struct {
+        const char* columna;
+        int col;
+    } columnas[] = {{"DESCRIPCION", ColDescripcion}, {"CODIGOBARRA", ColBarra}, {"SUSPENDIDO", ColSuspendido},
+                    {"SEXODEFAULT", ColSexo},        {"TALLEDEFAULT", ColTalle}, {"COLORDEFAULT", ColColor},
+                    {"CODIGOARTPROVEEDOR", ColProveedor}, {"IDARTICULO", ColCodigo}};
+    auto colDe = [&](const QString& columna) {
+        for (const auto& k : columnas)
+            if (igual(columna.trimmed(), QLatin1String(k.columna))) return k.col;
+        return -1;
+    };
+    // Each variant's cell by its code and the grid's title, and the grid's row of it.
+    QVector<RegistroLeido::Renglon> renglones;
+    QVector<QPair<int, int>> celdas;
+    for (const RegistroLeido::Conflicto& k : c.Conflictos) {
         int fila = -1;
-        for (int r = 1; r < g.Rows() && fila < 0; ++r)
-            if (l25(g.TextMatrix(r, ColClave).trimmed()) == it.key()) fila = r;
-        const struct {
-            const char* columna;
-            int col;
-        } columnas[] = {{"DESCRIPCION", ColDescripcion}, {"CODIGOBARRA", ColBarra}, {"SUSPENDIDO", ColSuspendido},
-                        {"SEXODEFAULT", ColSexo},        {"TALLEDEFAULT", ColTalle}, {"COLORDEFAULT", ColColor},
-                        {"CODIGOARTPROVEEDOR", ColProveedor}, {"IDARTICULO", ColCodigo}};
-        auto colDe = [&](const QString& columna) {
-            for (const auto& k : columnas)
-                if (igual(columna.trimmed(), QLatin1String(k.columna))) return k.col;
-            return -1;
-        };
-        it->Pregunta(
-            c,
-            [&](const QString& columna) {
-                const int k = colDe(columna);
-                return it.key().trimmed() + QStringLiteral(", ") + (k >= 0 ? g.TextMatrix(0, k) : columna);
-            },
-            [&](const QString& columna, const QVariant& valor) {
-                const int k = colDe(columna);
-                if (fila > 0 && k >= 0) g.SetTextMatrix(fila, k, valor.isNull() ? QString() : valor.toString().trimmed());
-            });
-        return;
+        QString clave;
+        for (auto it = LeidoHijos.cbegin(); it != LeidoHijos.cend() && clave.isEmpty(); ++it)
+            if (it->Es(k)) clave = it.key();
+        for (int r = 1; r < g.Rows() && fila < 0 && !clave.isEmpty(); ++r)
+            if (l25(g.TextMatrix(r, ColClave).trimmed()) == clave) fila = r;
+        const int col = colDe(k.Columna);
+        renglones << RegistroLeido::Renglon{clave.trimmed() + QStringLiteral(", ") + (col >= 0 ? g.TextMatrix(0, col).trimmed() : k.Columna),
+                                            QString(), k.Ahora, k.Escrito};
+        celdas << qMakePair(fila, col);
     }
+    LecturasVentana lecturas;
+    lecturas.Agrega(LeidoHijos);
+    // No: each cell shows what the other station left there.
+    if (lecturas.Pregunta(QStringLiteral("las variantes del artículo ") + txtCodigoPadre.trimmed(), c, renglones))
+        for (int n = 0; n < c.Conflictos.size(); ++n)
+            if (celdas[n].first > 0 && celdas[n].second >= 0)
+                g.SetTextMatrix(celdas[n].first, celdas[n].second,
+                                c.Conflictos[n].Ahora.isNull() ? QString() : c.Conflictos[n].Ahora.toString().trimmed());
 }
 
 bool ArtTalles::validarCodigoBarra(const QString& Barra, bool cierraCartel)

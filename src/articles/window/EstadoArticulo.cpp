@@ -194,7 +194,13 @@ QStringList EstadoArticulo::Muestra() const
     return m;
 }
 
-void EstadoArticulo::TomaMuestra() { m_muestra = Muestra(); }
+void EstadoArticulo::TomaMuestra()
+{
+    m_muestra = Muestra();
+    m_cambios.Toma(TxtFields, Leido.Condicion());
+    m_checksLeidos.clear();
+    for (const Check& k : ChkFields) m_checksLeidos << k.Value;
+}
 
 bool EstadoArticulo::CambiosSinGrabar() const { return !m_muestra.isEmpty() && Muestra() != m_muestra; }
 
@@ -262,35 +268,6 @@ void EstadoArticulo::TomaLeido(const Recordset& rs, const QString& tabla)
     }
     // The row's own stored code finds it again, whatever the form shows in its code field.
     Leido.Toma(rs, tabla, QStringLiteral("IdArticulo = ") + FilasGraba::sql(rs.field(QStringLiteral("IdArticulo")).toString()));
-}
-
-void EstadoArticulo::PreguntaCambiados(const RegistroLeido::Cambiado& c)
-{
-    // The text fields by their labels; the numeric ones by the names their refusals use.
-    static const std::pair<const char*, const char*> kNombres[] = {
-        {"Descripcion", "Descripción"},       {"IdUnidad", "Unidad"},        {"IdRubro", "Rubro"},
-        {"IdTipo", "Tipo"},                   {"IdFamilia", "Familia"},      {"CodigoBarra", "Código de barras"},
-        {"CuentaProveedor", "Proveedor"},     {"PoliticaPrecios", "Política de precios"}, {"Costo", "Costo"},
-        {"CodigoArtProveedor", "Código del proveedor"}, {"Suspendido", "Suspendido"}};
-    Leido.Pregunta(
-        c,
-        [](const QString& columna) {
-            for (const auto& [campo, nombre] : kNombres)
-                if (FilasGraba::igual(columna.trimmed(), QLatin1String(campo)))
-                    return QString::fromUtf8(nombre);
-            return ValidaCampos::NombreCampo(columna);
-        },
-        [this](const QString& columna, const QVariant& valor) { RecargaColumna(columna, valor); });
-}
-
-void EstadoArticulo::RecargaColumna(const QString& columna, const QVariant& valor)
-{
-    for (Campo& c : TxtFields)
-        if (FilasGraba::igual(c.DataField.trimmed(), columna.trimmed()))
-            c.Texto = TextoDeCampo(c, valor);
-    for (Check& k : ChkFields)
-        if (FilasGraba::igual(k.DataField.trimmed(), columna.trimmed()))
-            k.Value = !valor.isNull() && valor.toInt() != 0 ? 1 : 0;
 }
 
 QString EstadoArticulo::NombrePropio(const QString& t)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -7,11 +9,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <optional>
 
 #include "Recordset.h"
 #include "RegistroLeido.h"
 #include "ValorNumerico.h"
 #include "articles/window/CajaImagenArticulo.h"
+#include "articles/window/CambiosCampos.h"
 
 // What the states of both article forms (the retail ArticuloSuper and the standard Articulo)
 // share beneath their own rules: the kinds of their controls, and the in-cell editing of the
@@ -130,11 +134,47 @@ public:
     RegistroLeido Leido;
     // Taken from the row shown, found again in `tabla` by its stored code.
     void TomaLeido(const Recordset& rs, const QString& tabla);
-    // The conflicts of a save asked (with no transaction open); a value kept from the other station
-    // is shown in its field.
-    void PreguntaCambiados(const RegistroLeido::Cambiado& c);
-    // A stored value shown in the bound field or check box of that column.
+    // The one question of a save that met other stations' changes (with no transaction open): the
+    // article's row by its fields' captions, the form's other rows as `otro` names them (the field
+    // they come from, their own caption). Every conflict's column is read as stored now; on No
+    // (false) each field named goes back to the row as stored, with what it derives, and the save
+    // leaves it to the other station.
+    using NombreOtro = std::function<std::optional<RegistroLeido::Renglon>(const RegistroLeido::Conflicto&)>;
+    bool PreguntaCambiados(const RegistroLeido::Cambiado& c, LecturasVentana& lecturas, const NombreOtro& otro = {});
+    // A stored value shown in the bound field or check box of that column, as read.
     void RecargaColumna(const QString& columna, const QVariant& valor);
+    // The article as the question names it: its code and description as read.
+    QString ArticuloLeido() const;
+
+    // ---- what this operator changed since the read --------------------------------------------
+    // The bound fields and check boxes as the form showed its article (taken with TomaMuestra): one
+    // that shows something else now is this operator's change, typed or derived by a rule from a
+    // field typed. A rule run over a field the operator left as shown changes nothing: the form
+    // keeps showing the row as read, and its save writes nothing the operator did not touch.
+    bool CampoTocado(int i) const;
+    bool CheckTocado(int i) const;
+    // A rule run over the bound field `i` (its validation): what it changes comes from that field
+    // (from the prices as a whole, `precios`: a rule that works them all out again), or is undone
+    // where the operator did not touch it.
+    void Deriva(int i, const std::function<void()>& regla, bool precios = false);
+    // The caption of the field the operator typed that the bound field `i` comes from (its own
+    // where it was typed); empty where the field shows what was read.
+    QString OrigenDe(int i) const;
+    // The caption of the field the prices as a whole come from (the first price field touched).
+    QString OrigenPrecios() const;
+    // Whether the form changed that column of the article's row (a bound field, a check box); no
+    // answer for the others.
+    std::optional<bool> ColumnaTocada(const QString& columna) const;
+    // A bound field as the operator knows it: the caption the form shows beside it (`Etiqueta`),
+    // or its name.
+    QString Rotulo(int i) const;
+    virtual QString Etiqueta(int i) const
+    {
+        (void)i;
+        return QString();
+    }
+    // The fields the prices are worked from.
+    virtual bool EsCampoPrecio(int i) const;
     // Proper case: the first letter of each word in capitals, the others small.
     static QString NombrePropio(const QString& t);
 
@@ -246,6 +286,12 @@ public:
 private:
     QStringList m_muestra;
     QStringList Muestra() const;
+    // The bound fields and check boxes as the article was shown, for the row read then (for
+    // another row they tell nothing).
+    CambiosCampos m_cambios;
+    QVector<int> m_checksLeidos;
+    bool muestraDeLeido() const;
+    int m_derivando = 0;
 
 protected:
     // "Buscar": the picture file the operator picks with that filter, its path (trimmed) into the
@@ -294,6 +340,22 @@ protected:
         (void)rs;
         (void)fila;
     }
+
+    // The grids a rule may change beside the bound fields: undone with them, or derived from the
+    // field the rule ran over (`CeldaDerivada`, with the caption of its origin).
+    virtual QVector<Grilla*> GrillasDerivadas() { return {}; }
+    virtual void CeldaDerivada(Grilla& g, int fila, int col, const QString& origen)
+    {
+        (void)g;
+        (void)fila;
+        (void)col;
+        (void)origen;
+    }
+    // A column of the article's row the save writes from a control other than its bound field
+    // (the days to expiry): whether the operator changed it is told by its value.
+    virtual bool EscritaDeOtroControl(const QString& columna) const { return columna.trimmed().compare(QLatin1String("Largo"), Qt::CaseInsensitive) == 0; }
+    // On No, the rows other than the article's go back to what is stored for the fields named.
+    virtual void RevierteOtros(const QSet<QString>& origenes) { (void)origenes; }
 
     // The state's active control (the lookup command writes there).
     virtual void ActivaControl(Campo* c) = 0;

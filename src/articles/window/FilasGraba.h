@@ -232,15 +232,16 @@ inline void camposListaPrecios(const EstadoArticulo& e, int descuentos)
 
 // The article's own statement from the columns gathered: an insert, or the update of the row of
 // `codigo`, marked as not coming from the trigger.
-// With `leido` (the row as the form read it) an update writes only the columns the form changed,
-// and throws RegistroLeido::Cambiado when another station changed one of them since: this runs
-// inside the save's transaction, whose runner rolls back and asks.
+// With `leido` (the row as the form read it) an update writes only the columns the form changed
+// (`cambiada` tells which the operator touched), and keeps for the save the conflicts where another
+// station changed one of them since: this runs inside the save's transaction, whose runner asks
+// once the transaction is rolled back.
 inline void sentenciaArticulo(QStringList& sentencias, const QString& tabla, bool modificacion, const QString& codigo,
-                              const RegistroLeido* leido = nullptr)
+                              const RegistroLeido* leido = nullptr, const RegistroLeido::Cambio& cambiada = {})
 {
     ModSQL::AgregaCampoSQL(QStringLiteral("DESDETRIGGER"), QStringLiteral("0"), kTexto, false);
     if (modificacion && leido)
-        leido->Prepara(ModSQL::gCamposSQL);
+        leido->Prepara(ModSQL::gCamposSQL, cambiada);
     ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, sentencias, tabla, modificacion,
                              QStringLiteral("IdArticulo = ") + sql(corta(codigo, 25)), false);
 }

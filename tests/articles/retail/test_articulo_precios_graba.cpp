@@ -64,6 +64,52 @@ TEST_F(PreciosGraba, AListPriceEditedInTheGridIsSavedAndShownInTheHistory)
     EXPECT_EQ(h.TextMatrix(fila, 6), EnPantalla("181.50"));
 }
 
+// The form saved again and again without the article shown anew (as the sheet's edits and the
+// cost panel's runs use it): each save compares with the one before it, never with the row first
+// shown, so none is taken for another station's change; a field, a list's cell and a group's
+// cell each store every value typed, with no question.
+TEST_F(PreciosGraba, EachSaveIsTheFormsNewReadOfTheArticle)
+{
+    // The group's lists hold one survey price: the group row levels them with no question.
+    db->exec(QStringLiteral("UPDATE V_MA_PRECIOS SET PRECIO5 = 120 WHERE ID = %1").arg(IdLista("6")));
+    ArticuloSuper& a = Form();
+    for (const char* t : {"150", "152", "154"}) {
+        SCOPED_TRACE(t);
+        a.SetTexto("descripcion", QStringLiteral("SILLA ") + t);
+        a.CampoValida(*a.CampoDe("descripcion"));
+        Edita(a, Fila(a, "MINORISTA"), "Venta", t);
+        Edita(a, Fila(a, "ZONA NORTE"), "Compulsa", t);
+        Graba(a);
+        TestOperator().clear();
+        EXPECT_EQ(Valor("V_MA_ARTICULOS", "DESCRIPCION", "IDARTICULO = 'A1'").toString(), QStringLiteral("SILLA ") + t);
+        EXPECT_DOUBLE_EQ(Precio("1", "PRECIO4"), QString::fromLatin1(t).toDouble());
+        for (const char* l : {"3", "6"})
+            EXPECT_DOUBLE_EQ(Precio(l, "PRECIO5"), QString::fromLatin1(t).toDouble()) << l;
+    }
+}
+
+// A field answered No (the other station's value kept) is left to it for that save only: the
+// field shows what is stored, and the next save stores what is typed there again, unasked.
+TEST_F(PreciosGraba, ANoLeavesTheFieldToTheOtherStationForThatSaveOnly)
+{
+    ArticuloSuper& a = Form();
+    db->exec("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'DE LA OTRA' WHERE IDARTICULO = 'A1'");
+    a.SetTexto("descripcion", "MIA");
+    a.CampoValida(*a.CampoDe("descripcion"));
+    TestOperator().answerMsgBox(MsgBoxResult::No);
+    a.pLlamadaInterna = true;
+    a.UtilVek1_click(QStringLiteral("GRABAR"));
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_TRUE(TestOperator().messages()[0].contains("Descripción")) << TestOperator().messages()[0].toStdString();
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "DESCRIPCION", "IDARTICULO = 'A1'").toString(), "DE LA OTRA");
+    EXPECT_EQ(a.Texto("descripcion"), "DE LA OTRA");
+    TestOperator().clear();
+    a.SetTexto("descripcion", "MIA OTRA VEZ");
+    a.CampoValida(*a.CampoDe("descripcion"));
+    Graba(a);
+    EXPECT_EQ(Valor("V_MA_ARTICULOS", "DESCRIPCION", "IDARTICULO = 'A1'").toString(), "MIA OTRA VEZ");
+}
+
 TEST_F(PreciosGraba, AGroupRowUpdatesEveryListOfItsGroup)
 {
     ArticuloSuper& a = Form();
@@ -99,8 +145,8 @@ TEST_F(PreciosGraba, AGroupRowUpdatesEveryListOfItsGroup)
 
 // A group row writes each list of its group: another station's change to one of them since the
 // form showed it is asked first like a list row's (the group and the list named, the value now,
-// the value typed); No leaves that list the other station's price and levels the rest, Yes
-// writes the typed price over it.
+// the value typed); No leaves the group's cell as stored in every list (the other station's price
+// in that one), Yes writes the typed price over it.
 TEST_F(PreciosGraba, AGroupRowAsksWhereAnotherStationChangedOneOfItsListsSinceItWasShown)
 {
     for (const int respuesta : {MsgBoxResult::No, MsgBoxResult::Yes}) {
@@ -122,7 +168,7 @@ TEST_F(PreciosGraba, AGroupRowAsksWhereAnotherStationChangedOneOfItsListsSinceIt
         ASSERT_EQ(cajas.size(), 1) << cajas.join("|").toStdString();
         EXPECT_TRUE(cajas[0].contains("ZONA NORTE (SUR), Compulsa") && cajas[0].contains("120") && cajas[0].contains("99"))
             << cajas[0].toStdString();
-        EXPECT_DOUBLE_EQ(Precio("3", "PRECIO5"), 99);
+        EXPECT_DOUBLE_EQ(Precio("3", "PRECIO5"), respuesta == MsgBoxResult::No ? 120 : 99);
         EXPECT_DOUBLE_EQ(Precio("6", "PRECIO5"), respuesta == MsgBoxResult::No ? 120 : 99);
         EXPECT_DOUBLE_EQ(Precio("3", "PRECIO6"), 145);
         // The lists outside the group are not touched.
