@@ -734,8 +734,11 @@ TEST(Operator, AModelessBoxHoldsNoWindowAndGoesWhenItsCausePasses)
     EXPECT_EQ(campo.text(), "12");
     CloseToldBox(texto);
     QCoreApplication::processEvents();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* m = qobject_cast<QMessageBox*>(w)) EXPECT_FALSE(m->isVisible() && m->text() == texto);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* m = qobject_cast<QMessageBox*>(w)) {
+            EXPECT_FALSE(m->isVisible() && m->text() == texto);
+        }
+    }
     SetOperator(std::move(antes));
 }
 

@@ -585,9 +585,10 @@ TEST_P(CamposDistintos, BothChangesLandAndNobodyIsAsked)
         }
         // The later save changed no cost: the date of the last cost is the first one's.
         const Cambio& segundo = orden == PrimeroAqui ? d.alli : d.aqui;
-        if (!QString::fromLatin1(segundo.condicion).contains("COSTO"))
+        if (!QString::fromLatin1(segundo.condicion).contains("COSTO")) {
             EXPECT_EQ(Aqui("SELECT FHULTIMOCOSTO FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + v.codigo + "'").toString(), kCostoAnterior)
                 << donde;
+        }
     }
     EXPECT_EQ(Diferencias(), 0);
     Integros();
@@ -622,7 +623,9 @@ TEST_P(MismoCampo, TheLaterSaveAsksOnceAndTheAnswerStands)
             // The field by its caption, once; no other field the operator did not type.
             EXPECT_TRUE(p.contains(QStringLiteral("- ") + QString::fromUtf8(d.rotulo))) << donde;
             EXPECT_EQ(p.count(QStringLiteral("- ")), 1) << donde;
-            if (d.derivado) EXPECT_TRUE(p.contains(QStringLiteral("    ") + QString::fromUtf8(d.derivado) + QStringLiteral(": ahora "))) << donde;
+            if (d.derivado) {
+                EXPECT_TRUE(p.contains(QStringLiteral("    ") + QString::fromUtf8(d.derivado) + QStringLiteral(": ahora "))) << donde;
+            }
             EXPECT_TRUE(p.contains("No: queda lo que grabó la otra estación")) << donde;
             const Cambio& preguntado = orden == PrimeroAlli ? d.aqui : d.alli;
             const Cambio& otro = orden == PrimeroAlli ? d.alli : d.aqui;

@@ -770,7 +770,9 @@ TEST_F(ManosDemo, EscapeInEveryFilterFieldAndItsSearchLeavesTheSheetWorking)
             if (tecleado && nombre != "FechaAlta") Teclea("9");
             Tecla(Qt::Key_Escape);
             QCoreApplication::processEvents();
-            if (f->BusquedaCodigo1) EXPECT_TRUE(f->BusquedaCodigo1->isHidden());
+            if (f->BusquedaCodigo1) {
+                EXPECT_TRUE(f->BusquedaCodigo1->isHidden());
+            }
             QTest::mouseClick(campo, Qt::LeftButton);
             Tecla(Qt::Key_Escape);
             QCoreApplication::processEvents();
