@@ -25,6 +25,7 @@
 #include "ProgramError.h"
 #include "SentenciasPorLote.h"
 #include "SqliteProvider.h"
+#include "articles/rules/PrecioArticulo.h"
 #include "articles/rules/RT_ARTICULOS.h"
 #include "replication/ModGruposEmp.h"
 
@@ -271,7 +272,7 @@ struct CorridaAumento::Impl {
 
     static void ArticuloEn(FilaAumento& f, const QVariant& tasa, const QVariant& exento, const QVariant& costo)
     {
-        RT_ARTICULOS::IvaArticulo(tasa, exento, f.tasaIva, f.exentoIva);
+        PrecioArticulo::IvaArticulo(tasa, exento, f.tasaIva, f.exentoIva);
         f.exento = Marca(exento);
         f.costoArticulo = Monto(costo);
     }

@@ -22,6 +22,7 @@
 #include "ValorNumerico.h"
 #include "Operator.h"
 #include "ProgramError.h"
+#include "articles/rules/PrecioArticulo.h"
 
 namespace {
 
@@ -618,14 +619,10 @@ void FrmPEA_Precios::recalcula(KxFlexGrid* grid)
 Currency FrmPEA_Precios::CalPorcUtilidad(const Currency& pBase, const Currency& pUtilidad, const Currency& pFinal,
                                          bool pCalUtilidad)
 {
-    double r = 0;
-    if (pCalUtilidad) {
-        if (pBase > Currency()) r = (pFinal.toDouble() / pBase.toDouble() - 1) * 100;
-    } else {
-        // Every margin means a price: 0 is the cost itself, never a price of 0.
-        r = pBase.toDouble() * (pUtilidad.toDouble() / 100 + 1);
-    }
-    return Util().ValorCurrency(QString::number(r, 'f', 10));
+    // Its prices carry no VAT; without a cost the margin is 0 here.
+    if (pCalUtilidad) return pBase > Currency() ? PrecioArticulo::Margen(pFinal, pBase, {}, 4) : Currency();
+    // Every margin means a price: 0 is the cost itself, never a price of 0.
+    return PrecioArticulo::Precio(pBase, pUtilidad, {});
 }
 
 bool FrmPEA_Precios::ColEdit(KxFlexGrid* MsFlexGrid, int col, int Row)

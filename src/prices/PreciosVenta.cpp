@@ -13,6 +13,7 @@
 #include "articles/rules/ListasDelGrupo.h"
 #include "articles/window/ModAbrirArticulo.h"
 #include "articles/rules/ModRedondeo.h"
+#include "articles/rules/PrecioArticulo.h"
 #include "ModConfiguracion.h"
 #include "ModFechas.h"
 #include "ModFormato.h"
@@ -1108,30 +1109,15 @@ void PreciosVenta::UpdateaCampo(Campo& txt, bool Prim)
 Currency PreciosVenta::CalPorcUtilidad(const Currency& pBase, const Currency& pUtilidad, const Currency& pFinal,
                                        bool pCalUtilidad, bool VentaCIVA) const
 {
-    const bool conIva = VentaCIVA && ChkExento == 0;
-    double tasa = 0;
-    if (conIva) {
-        tasa = float(ModFormato::ValorImporte(Texto(QStringLiteral("tasaiva"))).toDouble());
-        if (tasa == 0)
-            tasa = TasaIvaGeneral;
-    }
-    const double factor = tasa / 100.0 + 1.0;
-    if (conIva && factor == 0)
+    const PrecioArticulo::Iva iva =
+        PrecioArticulo::IvaDe(VentaCIVA, ChkExento != 0,
+                              Currency::fromDouble(float(ModFormato::ValorImporte(Texto(QStringLiteral("tasaiva"))).toDouble())),
+                              Currency::fromDouble(TasaIvaGeneral));
+    if (iva.aplica && iva.tasa == Currency::fromInt(-100))
         throw ProgramError(11, QStringLiteral("Division by zero"), QStringLiteral("CalPorcUtilidad"));
-    const double P = pBase.toDouble(), U = pUtilidad.toDouble(), F = pFinal.toDouble();
-    if (!pCalUtilidad) {
-        if (pUtilidad.isZero())
-            return pBase;
-        return Currency::fromDouble(P * (U / 100.0 + 1.0) * (conIva ? factor : 1.0));
-    }
-    if (pBase > Currency()) {
-        if (!conIva)
-            return Currency::fromDouble((F / P - 1.0) * 100.0);
-        const Currency sinIva =
-            ModFormato::ValorImporte(ModFormato::FmtMoneda(Currency::fromDouble(F / factor), int(DecimalesArticulos), false, 0));
-        return Currency::fromDouble((sinIva.toDouble() / P - 1.0) * 100.0);
-    }
-    return pFinal > Currency() ? Currency::fromInt(100) : Currency();
+    if (!pCalUtilidad) return PrecioArticulo::Precio(pBase, pUtilidad, iva);
+    // The price without VAT as the grid shows it: at the articles' decimals.
+    return PrecioArticulo::Margen(pFinal, pBase, iva, PrecioArticulo::Decimales(int(DecimalesArticulos)));
 }
 
 void PreciosVenta::CalculaUtilidadGrid()

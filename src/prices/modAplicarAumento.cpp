@@ -15,6 +15,7 @@
 #include "Operator.h"
 #include "ProgramError.h"
 #include "replication/ModGruposEmp.h"
+#include "articles/rules/PrecioArticulo.h"
 #include "articles/rules/RT_ARTICULOS.h"
 #include "AumentoDetalle.h"
 #include "CfgMasUsadas.h"
@@ -271,7 +272,7 @@ Currency AplicaPorcentaje(const Currency& Valor, double Porcentaje, const QStrin
             || (igual(Tabla, QStringLiteral("V_MA_ARTICULOS")) && !igual(ColumnaOrigen, ColumnaDestino)));
     if (!conIva) return r;
     if (TasaIVA.isZero()) TasaIVA = gExtUtil().ValorCurrency(ModConfiguracion::Cfg(QStringLiteral("piva")));
-    return Currency::fromDouble(r.toDouble() * (1.0 + TasaIVA.toDouble() / 100.0), Currency::Rounding::HalfEven);
+    return PrecioArticulo::ConIva(r, {true, TasaIVA});
 }
 
 Currency AumentaUtilidad(const QString& IdArticulo, const Currency& Costo, const Currency& Precio, Currency& Utilidad,

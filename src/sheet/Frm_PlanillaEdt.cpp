@@ -42,6 +42,7 @@
 #include "PlanillaEdicion.h"
 #include "ProgramError.h"
 #include "ReglaFila.h"
+#include "articles/rules/PrecioArticulo.h"
 #include "Rt_BusquedaCodigo.h"
 #include "UtilVek.h"
 
@@ -944,7 +945,10 @@ Currency Frm_PlanillaEdt::CalPorcUtilidadFila(const Recordset* Articulo, const C
     }
     const bool aplica = VentaCIVA && !exento;
     if (aplica && tasa == Currency()) tasa = u.ValorCurrency(CfgDatos(QStringLiteral("piva")));
-    return PlanillaEdt::CalculoUtilidad(pBase, pUtilidad, pFinal, pCalUtilidad, aplica, tasa);
+    const PrecioArticulo::Iva iva{aplica, tasa};
+    // The sheet's margin takes the price without VAT at two decimals.
+    if (pCalUtilidad) return PrecioArticulo::Margen(pFinal, pBase, iva, PlanillaEdt::kDecimalesSinIvaPlanilla);
+    return PrecioArticulo::Precio(pBase, pUtilidad, iva);
 }
 
 // ---- stock colouring -------------------------------------------------------------------------------------

@@ -314,23 +314,4 @@ QString NombreObjetoPlantilla(const QString& textoCombo)
     return QLatin1Char('@') + ClaveProgramaPlantillas() + QLatin1Char('@') + textoCombo;
 }
 
-Currency CalculoUtilidad(const Currency& pBase, const Currency& pUtilidad, const Currency& pFinal, bool pCalUtilidad,
-                         bool aplicaIva, Currency tasa)
-{
-    const Currency cero;
-    const ExtUtil& u = gExtUtil();
-    auto aMoneda = [&](double v) { return u.ValorCurrency(QString::number(v, 'f', 10)); };
-    if (pCalUtilidad) {
-        if (pBase <= cero) return pFinal > cero ? Currency::fromInt(100) : cero;
-        if (!aplicaIva) return aMoneda((pFinal.toDouble() / pBase.toDouble() - 1.0) * 100.0);
-        const double sinIva = pFinal.toDouble() / (tasa.toDouble() / 100.0 + 1.0);
-        const Currency neto = u.ValorCurrency(ModFormato::FmtMoneda(QString::number(sinIva, 'f', 10), 2, false, 0));
-        return aMoneda((neto.toDouble() / pBase.toDouble() - 1.0) * 100.0);
-    }
-    if (pUtilidad == cero) return pBase;
-    double precio = pBase.toDouble() * (pUtilidad.toDouble() / 100.0 + 1.0);
-    if (aplicaIva) precio *= tasa.toDouble() / 100.0 + 1.0;
-    return aMoneda(precio);
-}
-
 } // namespace PlanillaEdt

@@ -78,12 +78,8 @@ QString FiltroListas(const QStringList& claves);
 QString NombreObjetoPlantilla(const QString& textoCombo);
 inline QString ClaveProgramaPlantillas() { return QStringLiteral("tarvel"); }
 
-// Margin and price with and without VAT (TasaIVA, Exento read from the article).
-struct DatosIva {
-    Currency Tasa;
-    bool Exento = false;
-};
-Currency CalculoUtilidad(const Currency& pBase, const Currency& pUtilidad, const Currency& pFinal, bool pCalUtilidad,
-                         bool aplicaIva, Currency tasa);
+// The sheet's margin takes the price without VAT at two decimals (its own rule; the article forms
+// take the articles' decimals).
+inline constexpr int kDecimalesSinIvaPlanilla = 2;
 
 } // namespace PlanillaEdt

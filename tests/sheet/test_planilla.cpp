@@ -215,30 +215,6 @@ TEST(ReglasPlanilla, WidthRowsAndListItems)
     EXPECT_EQ(NombreObjetoPlantilla(""), "@tarvel@");
 }
 
-TEST(ReglasPlanilla, MarginAndPriceWithAndWithoutVat)
-{
-    auto C = [](const char* t) { return Currency::fromString(t); };
-    struct Caso {
-        const char *base, *util, *final;
-        bool margen, iva;
-        const char *tasa, *esperado;
-    };
-    const Caso casos[] = {
-        {"100", "30", "0", false, true, "21", "157.3"},   // price with VAT
-        {"100", "0", "0", false, true, "21", "100"},      // no mark-up: no VAT either
-        {"100", "30", "0", false, false, "21", "130"},
-        {"100", "0", "157.3", true, true, "21", "30"},    // back again
-        {"100", "0", "150", true, false, "21", "50"},
-        {"0", "0", "10", true, false, "21", "100"},       // no cost, a price
-        {"0", "0", "0", true, false, "21", "0"},
-        {"3", "0", "10", true, true, "21", "175.3333"},   // 10 / 1.21 = 8.26 (two decimals), over 3
-    };
-    for (const Caso& c : casos)
-        EXPECT_EQ(CalculoUtilidad(C(c.base), C(c.util), C(c.final), c.margen, c.iva, C(c.tasa)), C(c.esperado))
-            << c.base << " " << c.util << " " << c.final;
-}
-
-
 // The sheet's fixture database: the schema applied statement by statement, a column that two
 // areas both add passed over at its whole statement (the shared loader is used when it builds).
 class BaseHoja {

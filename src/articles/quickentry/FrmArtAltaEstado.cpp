@@ -24,6 +24,7 @@
 #include "ModGlobal.h"
 #include "replication/ModGruposEmp.h"
 #include "articles/pictures/ModImagenesArticulo.h"
+#include "articles/rules/PrecioArticulo.h"
 #include "ModSubConsultas.h"
 #include "Operator.h"
 #include "Paths.h"
@@ -818,26 +819,20 @@ void ArtAlta::RecalculaPrecioUtilidad(const QString& CampoIn, const QString& Val
         QString campo = Igual(CampoIn, QStringLiteral("UTL_P1")) ? QStringLiteral("Precio") : CampoIn;
         const Currency costo = Importe(QStringLiteral("Costo"));
         const Currency precio = Importe(QStringLiteral("Precio"));
-        Currency tasa = Importe(QStringLiteral("TasaIVA"));
-        if (tasa.isZero()) tasa = ImporteGuardado(Cfg(QStringLiteral("PIVA")));
-        const bool conIva = PrecioConIva();
+        const PrecioArticulo::Iva iva =
+            PrecioArticulo::IvaDe(PrecioConIva(), false, Importe(QStringLiteral("TasaIVA")), ImporteGuardado(Cfg(QStringLiteral("PIVA"))));
         auto precioDesdeMargen = [&] {
             const Currency margen = Importe(QStringLiteral("UTL_P1"));
             if (margen <= Currency()) return;
-            const Currency producto = costo * margen;
-            Currency p = costo + Currency::fromDouble(producto.toDouble() / 100.0);
-            if (conIva) p = Currency::fromDouble((tasa.toDouble() / 100.0 + 1) * p.toDouble());
+            const Currency p = PrecioArticulo::Precio(costo, margen, iva);
             SetTexto(QStringLiteral("Precio"), ModFormato::FmtMoneda(p, -1, false, 0));
             UltimoPrecio = p;
         };
         auto margenDesdePrecio = [&] {
-            const Currency base = conIva ? Currency::fromDouble(precio.toDouble() / (tasa.toDouble() / 100.0 + 1)) : precio;
+            // The price without VAT to the amount's four decimals, the margin to the configured ones.
+            const Currency base = PrecioArticulo::SinIva(precio, iva);
             Currency margen;
-            if (!costo.isZero()) {
-                const Currency cien = base * Currency::fromInt(100);
-                margen = Currency::fromDouble(cien.toDouble() / costo.toDouble() - 100.0);
-                margen = ModFormato::ValorImporte(ModFormato::FmtMoneda(margen, -1, false, 0));
-            }
+            if (!costo.isZero()) margen = PrecioArticulo::ADecimales(PrecioArticulo::Margen(precio, costo, iva, 4), -1);
             UltimaUtilidad = margen;
             SetTexto(QStringLiteral("Utl_P1"), (!costo.isZero() && costo < base) ? TextoMargen(margen) : QStringLiteral("0"));
         };

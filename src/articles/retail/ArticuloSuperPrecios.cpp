@@ -13,6 +13,7 @@
 #include "ModFormato.h"
 #include "ModGlobal.h"
 #include "articles/rules/ModRedondeo.h"
+#include "articles/rules/PrecioArticulo.h"
 #include "ModSQL.h"
 #include "Operator.h"
 #include "ProgramError.h"
@@ -205,42 +206,17 @@ void ArticuloSuper::CmbMoneda_KeyPress(int& KeyAscii) { KeyAscii = 0; }
 Currency ArticuloSuper::CalPorcUtilidad(const Currency& pBase, const Currency& pUtilidad, const Currency& pFinal,
                                         bool pCalUtilidad, bool VentaCIVA) const
 {
-    bool conIva = false;
-    double tasa = 0;
+    PrecioArticulo::Iva iva;
     if (VentaCIVA) {
         const int ex = IndiceCheck(QStringLiteral("Exento"));
         const bool exento = ex >= 0 && ChkFields[ex].Value != 0;
-        conIva = !exento;
-        if (conIva) {
-            tasa = gExtUtil().ValorSingle(Texto(QStringLiteral("tasaiva")));
-            if (tasa == 0)
-                tasa = float(PorcentajeIva);
-        }
+        iva = PrecioArticulo::IvaDe(true, exento, Currency::fromDouble(gExtUtil().ValorSingle(Texto(QStringLiteral("tasaiva")))),
+                                    Currency::fromDouble(float(PorcentajeIva)));
     }
-    const double factorIva = conIva ? tasa / 100.0 + 1.0 : 1.0;
-    if (!pCalUtilidad) {
-        if (pUtilidad.isZero())
-            return pBase;
-        return Currency::fromDouble(pBase.toDouble() * (pUtilidad.toDouble() / 100.0 + 1.0) * factorIva);
-    }
-    if (!pUtilidad.isZero() && mRespetarMKUP) {
-        const Currency m = pBase + (pUtilidad * pBase) / Currency::fromInt(100);
-        return conIva ? Currency::fromDouble(m.toDouble() * factorIva) : m;
-    }
-    if (pBase > Currency()) {
-        if (conIva) {
-            const double sinIva = pFinal.toDouble() / factorIva;
-            // the price without VAT as the grid would show it, read back as shown
-            const double p = ModFormato::ValorImporte(ModFormato::FmtMoneda(Currency::fromDouble(sinIva),
-                                                                             int(DecimalesArticulos), false, 0))
-                                 .toDouble();
-            return Currency::fromDouble((p / pBase.toDouble() - 1.0) * 100.0);
-        }
-        return Currency::fromDouble((pFinal.toDouble() / pBase.toDouble() - 1.0) * 100.0);
-    }
-    if (pFinal > Currency())
-        return Currency::fromInt(100);
-    return Currency();
+    // Respecting the mark-up, a mark-up gives the price, whichever way the caller asked.
+    if (!pCalUtilidad || (!pUtilidad.isZero() && mRespetarMKUP)) return PrecioArticulo::Precio(pBase, pUtilidad, iva);
+    // The price without VAT as the grid would show it: at the articles' decimals.
+    return PrecioArticulo::Margen(pFinal, pBase, iva, PrecioArticulo::Decimales(int(DecimalesArticulos)));
 }
 
 bool ArticuloSuper::VentaEnPanelCosto() const

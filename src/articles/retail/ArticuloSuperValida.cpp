@@ -24,6 +24,7 @@
 #include "ModFechas.h"
 #include "ModFormato.h"
 #include "articles/rules/ModRedondeo.h"
+#include "articles/rules/PrecioArticulo.h"
 #include "ModGlobal.h"
 #include "MoneyRange.h"
 #include "ModSubConsultas.h"
@@ -476,10 +477,8 @@ void Validacion::casoPrecio()
         if (tasaCampo > 0)
             tasa = tasaCampo;
         const Currency precio2 = Mostrado(valor);
-        if (!precio2.isZero() && tasa != 0) {
-            const Currency factor = aMoneda(1.0 + tasa / 100.0, "CampoValida");
-            escribe(QStringLiteral("PRECIO1"), fmt(aMoneda(precio2.toDouble() / factor.toDouble(), "CampoValida")));
-        }
+        if (!precio2.isZero() && tasa != 0)
+            escribe(QStringLiteral("PRECIO1"), fmt(PrecioArticulo::SinIva(precio2, {true, aMoneda(tasa, "CampoValida")})));
     }
     if (igual(campo, QStringLiteral("PRECIO") + f.ClaseVenta)) {
         recalculaPrecios();

@@ -16,14 +16,13 @@
 #include "ModGlobal.h"
 #include "replication/ModGruposEmp.h"
 #include "ModSQL.h"
+#include "PrecioArticulo.h"
 #include "Operator.h"
 #include "Stock.h"
 
 namespace RT_ARTICULOS {
 
 namespace {
-
-using i128 = __int128;
 
 DB_Dll& Db() { return ModGlobal::gDB(); }
 QString Q(const QString& s) { return DB_Dll::SQLValue(s, QStringLiteral("'")); }
@@ -34,44 +33,6 @@ QString Campo(const RecordsetPtr& rs, const QString& nombre)
     return gExtUtil().ValorCampoTexto(rs->field(nombre));
 }
 bool Flag(const char* clave) { return ModConfiguracion::Cfg(QString::fromLatin1(clave)) == QLatin1String("SI"); }
-
-// num / den rounded to a whole number (half to even, or half away from zero).
-i128 DivRedondea(i128 num, i128 den, bool mitadPar = true)
-{
-    if (den < 0) {
-        num = -num;
-        den = -den;
-    }
-    i128 q = num / den;
-    const i128 r = num % den;
-    const i128 doble = (r < 0 ? -r : r) * 2;
-    if (doble > den || (doble == den && (!mitadPar || q % 2 != 0))) q += (num < 0 ? -1 : 1);
-    return q;
-}
-
-Currency DesdeRaw(i128 raw)
-{
-    constexpr i128 maximo = i128(INT64_MAX);
-    if (raw > maximo || raw < -maximo) throw ProgramError(ErrNumber::Overflow, QStringLiteral("Overflow"));
-    return Currency::fromRaw(std::int64_t(raw));
-}
-
-// The session's number of amount decimals, as the amount format reads it.
-int DecimalesSesion()
-{
-    int d = int(Rt::Val(ModCfgMasUsadas::gCantidadDecimales));
-    if (d == 0) d = ModFormato::DecimalesMonedaLocale();
-    return qBound(0, d, 4);
-}
-
-// x / y rounded half to even to `decimales` places (x, y as raw values of the same scale, or any
-// exact ratio whose result is in raw units).
-Currency Cociente(i128 num, i128 den, int decimales = 4)
-{
-    i128 paso = 1;
-    for (int i = decimales; i < 4; ++i) paso *= 10;
-    return DesdeRaw(DivRedondea(num, den * paso) * paso);
-}
 
 // Steps of a routine under the central error treatment: retry runs the step again, ignore goes
 // on (true), any other answer leaves (false).
@@ -464,7 +425,7 @@ Currency CostoLinea(CorridaCostos& c, const QString& insumo, double cantidad, co
         porUnidad = Stock::AplicaCoeficiente(costo, op, coef);
     }
     const Currency linea = Currency::fromDouble(porUnidad.toDouble() * cantidad, Currency::Rounding::HalfEven);
-    return linea.round(DecimalesSesion(), Currency::Rounding::HalfEven);
+    return PrecioArticulo::ADecimales(linea, -1);
 }
 
 void GrabaBorrador(CorridaCostos& c, const QString& articulo, const RecordsetPtr& fila, const Currency& costo,
@@ -671,51 +632,22 @@ bool ActualizaCostoCompuestos(QObject* Formulario, const QString& IdInsumo, cons
 
 namespace {
 
-// The price and margin arithmetic, with the VAT rate (asked for only where it is used) and the
-// article's exemption.
-template <typename Tasa>
-Currency PrecioUtilidadCon(Tasa&& tasaUsada, bool exento, const Currency& pBase, const Currency& pUtilidad,
-                           const Currency& pFinal, bool pCalUtilidad, bool VentaCIVA)
+// The arithmetic of one call: the margin's price without VAT at the session's amount decimals
+// (the configured decimals, as the amount format reads them).
+Currency PrecioUtilidad(const PrecioArticulo::Iva& iva, const Currency& pBase, const Currency& pUtilidad,
+                        const Currency& pFinal, bool pCalUtilidad)
 {
-    constexpr i128 uno = 1000000; // 100 % at four decimals: a percentage p is the factor (p + uno) / uno
-    const i128 b = pBase.raw();
-
-    if (pCalUtilidad) {
-        if (b <= 0) return pFinal > Currency() ? Currency::fromInt(100) : Currency();
-        i128 sinIva = pFinal.raw();
-        if (VentaCIVA && !exento) // the price without VAT, at the session's amount decimals
-            sinIva = Cociente(i128(pFinal.raw()) * uno, i128(tasaUsada().raw()) + uno, DecimalesSesion()).raw();
-        return Cociente((sinIva - b) * 100 * Currency::Scale, b);
-    }
-    if (pUtilidad.isZero()) return pBase;
-    const i128 margen = i128(pUtilidad.raw()) + uno;
-    if (!VentaCIVA || exento) return Cociente(b * margen, uno);
-    return Cociente(b * margen * (i128(tasaUsada().raw()) + uno), uno * uno);
-}
-
-// The same with the article's VAT rate: piva where it is 0.
-Currency PrecioUtilidad(const Currency& tasa, bool exento, const Currency& pBase, const Currency& pUtilidad,
-                        const Currency& pFinal, bool pCalUtilidad, bool VentaCIVA)
-{
-    auto tasaUsada = [&] {
-        return tasa.isZero() ? gExtUtil().ValorCurrency(ModConfiguracion::Cfg(QStringLiteral("piva"))) : tasa;
-    };
-    return PrecioUtilidadCon(tasaUsada, exento, pBase, pUtilidad, pFinal, pCalUtilidad, VentaCIVA);
+    if (pCalUtilidad) return PrecioArticulo::Margen(pFinal, pBase, iva, PrecioArticulo::Decimales(-1));
+    return PrecioArticulo::Precio(pBase, pUtilidad, iva);
 }
 
 // The article row's VAT rate and exemption.
 void IvaDe(const Recordset& a, Currency& tasa, bool& exento)
 {
-    IvaArticulo(a.field(QStringLiteral("TasaIVA")), a.field(QStringLiteral("Exento")), tasa, exento);
+    PrecioArticulo::IvaArticulo(a.field(QStringLiteral("TasaIVA")), a.field(QStringLiteral("Exento")), tasa, exento);
 }
 
 } // namespace
-
-void IvaArticulo(const QVariant& TasaIVA, const QVariant& Exento, Currency& Tasa, bool& EsExento)
-{
-    Tasa = gExtUtil().ValorCurrency(gExtUtil().ValorCampo(TasaIVA));
-    EsExento = !gExtUtil().ValorCampoTexto(Exento).isEmpty() && gExtUtil().ValorDouble(Exento) != 0;
-}
 
 Currency CalculaPrecioUtilidad(QString& IdArticulo, const Currency& pBase, const Currency& pUtilidad,
                                const Currency& pFinal, bool pCalUtilidad, bool VentaCIVA)
@@ -727,7 +659,7 @@ Currency CalculaPrecioUtilidad(QString& IdArticulo, const Currency& pBase, const
     Db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = ") + Q(IdArticulo), rs);
     if (rs && rs->isOpen() && !rs->eof()) IvaDe(*rs, tasa, exento);
     Db().CierraRecordset(rs);
-    return PrecioUtilidad(tasa, exento, pBase, pUtilidad, pFinal, pCalUtilidad, VentaCIVA);
+    return PrecioUtilidad(PrecioArticulo::IvaDe(VentaCIVA, exento, tasa), pBase, pUtilidad, pFinal, pCalUtilidad);
 }
 
 Currency CalculaPrecioUtilidad(const Recordset& Articulo, const Currency& pBase, const Currency& pUtilidad,
@@ -736,20 +668,22 @@ Currency CalculaPrecioUtilidad(const Recordset& Articulo, const Currency& pBase,
     Currency tasa;
     bool exento = false;
     if (Articulo.isOpen() && !Articulo.eof() && !Articulo.bof()) IvaDe(Articulo, tasa, exento);
-    return PrecioUtilidad(tasa, exento, pBase, pUtilidad, pFinal, pCalUtilidad, VentaCIVA);
+    return PrecioUtilidad(PrecioArticulo::IvaDe(VentaCIVA, exento, tasa), pBase, pUtilidad, pFinal, pCalUtilidad);
 }
 
 Currency CalculaPrecioUtilidadConTasa(const Currency& TasaUsada, bool Exento, const Currency& pBase,
                                       const Currency& pUtilidad, const Currency& pFinal, bool pCalUtilidad,
                                       bool VentaCIVA)
 {
-    return PrecioUtilidadCon([&] { return TasaUsada; }, Exento, pBase, pUtilidad, pFinal, pCalUtilidad, VentaCIVA);
+    return PrecioUtilidad(PrecioArticulo::IvaDe(VentaCIVA, Exento, TasaUsada, TasaUsada), pBase, pUtilidad, pFinal,
+                          pCalUtilidad);
 }
 
 Currency ConvierteTiempoAHoras(Currency& Minutos, int Segundos)
 {
-    Minutos += Cociente(i128(Segundos) * Currency::Scale, 60);
-    return Cociente(Minutos.raw(), 60);
+    const Currency sesenta = Currency::fromInt(60);
+    Minutos += Currency::fromInt(Segundos) / sesenta;
+    return Minutos / sesenta;
 }
 
 } // namespace RT_ARTICULOS

@@ -86,17 +86,15 @@ using ReplicaHook = std::function<void(const QString& Tabla, int Operacion, cons
 ReplicaHook SetReplicaHook(ReplicaHook hook);
 
 // ---- prices and margins --------------------------------------------------------------------------
-// pCalUtilidad: the margin in percent of pFinal over pBase; else the price from pBase and the
-// margin pUtilidad, with the article's VAT when VentaCIVA. IdArticulo comes back fitted to 25.
+// pCalUtilidad: the margin in percent of pFinal over pBase (the price without VAT at the session's
+// amount decimals); else the price from pBase and the margin pUtilidad, with the article's VAT when
+// VentaCIVA. The arithmetic is PrecioArticulo's. IdArticulo comes back fitted to 25.
 Currency CalculaPrecioUtilidad(QString& IdArticulo, const Currency& pBase, const Currency& pUtilidad,
                                const Currency& pFinal, bool pCalUtilidad, bool VentaCIVA);
 // The same with the article's row already read (its TasaIVA and Exento), for a caller that has
 // just read it.
 Currency CalculaPrecioUtilidad(const Recordset& Articulo, const Currency& pBase, const Currency& pUtilidad,
                                const Currency& pFinal, bool pCalUtilidad, bool VentaCIVA);
-// The VAT rate and exemption of an article's row as the margin arithmetic reads them from its
-// TasaIVA and Exento.
-void IvaArticulo(const QVariant& TasaIVA, const QVariant& Exento, Currency& Tasa, bool& EsExento);
 // The same with the VAT rate to use already chosen (the article's, or piva where the article's is
 // 0) and its exemption: nothing is read, for a run that read them once.
 Currency CalculaPrecioUtilidadConTasa(const Currency& TasaUsada, bool Exento, const Currency& pBase,

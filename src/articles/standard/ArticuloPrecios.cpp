@@ -13,6 +13,7 @@
 #include "ModGlobal.h"
 #include "ModLanzador.h"
 #include "articles/rules/ModRedondeo.h"
+#include "articles/rules/PrecioArticulo.h"
 #include "ProgramError.h"
 
 using ModConfiguracion::Cfg;
@@ -73,29 +74,38 @@ void Articulo::CalculaPrecio(const QString& DataField, const QString& TextoCampo
     paso([&] { f = Currency::fromInt(1) + r / kCien; });
     paso([&] { T = monto(Texto(QStringLiteral("Impuestos"))); });
     const bool conIva = ClaseConIva(n);
+    // The class's VAT where its price carries it, and the article's rate (0 when exempt) for the
+    // price without VAT shown under it.
+    const PrecioArticulo::Iva iva{conIva, r}, ivaArticulo{true, r};
     if (DesdeUtilidad) {
         paso([&] { m = monto(Texto(DataField)); });
-        paso([&] { P = C + (m * C) / kCien; });
-        if (conIva) {
+        if (conIva && T > Currency()) {
+            // Internal taxes carry no VAT and no mark-up of their own: the price is built from the
+            // cost without them, the mark-up's share of the taxes and the VAT of both.
             paso([&] {
-                N = P;
-                if (T > Currency()) {
-                    const Currency B = C - T;
-                    P = B + (m * B) / kCien;
-                    Currency V = (P * r) / kCien;
-                    const Currency M = (m * T) / kCien;
-                    V = V + (M * r) / kCien;
-                    P = P + V + M + T;
-                } else {
-                    P = f * P;
-                }
+                N = PrecioArticulo::Precio(C, m, {});
+                const Currency B = C - T;
+                P = B + (m * B) / kCien;
+                Currency V = (P * r) / kCien;
+                const Currency M = (m * T) / kCien;
+                V = V + (M * r) / kCien;
+                P = P + V + M + T;
+            });
+        } else if (conIva) {
+            paso([&] {
+                N = PrecioArticulo::Precio(C, m, {});
+                P = PrecioArticulo::Precio(C, m, iva);
             });
         } else {
-            paso([&] { N = P / f; });
+            paso([&] {
+                P = PrecioArticulo::Precio(C, m, {});
+                N = PrecioArticulo::SinIva(P, ivaArticulo);
+            });
         }
         paso([&] { SetTexto(QStringLiteral("Precio%1").arg(n), importe(P.toString())); });
     } else {
         paso([&] { P = monto(Texto(DataField)); });
+        // Without a cost a price gives no mark-up: the field keeps the one it had.
         if (!P.isZero()) {
             if (conIva && T > Currency()) {
                 paso([&] {
@@ -103,16 +113,20 @@ void Articulo::CalculaPrecio(const QString& DataField, const QString& TextoCampo
                     const Currency V = ((P - T) * r) / kCien;
                     P = P - V;
                     N = P;
-                    m = (kCien * P) / C - kCien;
+                    if (C > Currency()) m = PrecioArticulo::Margen(P, C, {}, 4);
                 });
             } else if (conIva) {
-                paso([&] { m = (kCien * P) / (C * f) - kCien; });
-                paso([&] { N = P / f; });
+                paso([&] {
+                    if (C > Currency()) m = PrecioArticulo::Margen(P, C, iva, 4);
+                    N = PrecioArticulo::SinIva(P, iva);
+                });
             } else {
                 // The price carries no VAT: its mark-up is plainly over cost, so that typing the
                 // price back gives the mark-up that priced it.
                 N = P;
-                paso([&] { m = (kCien * P) / C - kCien; });
+                paso([&] {
+                    if (C > Currency()) m = PrecioArticulo::Margen(P, C, {}, 4);
+                });
             }
         }
         paso([&] {
@@ -149,31 +163,14 @@ Currency Articulo::CalPorcUtilidad(const Currency& pBase, const Currency& pUtili
                                    bool pCalUtilidad, bool VentaCIVA) const
 {
     const int ex = IndiceCheck(QStringLiteral("Exento"));
-    const bool conIva = VentaCIVA && !(ex >= 0 && ChkFields[ex].Value != 0);
-    double tasa = 0;
-    if (conIva) {
-        tasa = float(monto(Texto(QStringLiteral("TasaIVA"))).toDouble());
-        if (tasa == 0)
-            tasa = float(guardado(Cfg(QStringLiteral("piva"))).toDouble());
-    }
-    if (pCalUtilidad) {
-        if (pBase <= Currency())
-            return pFinal > Currency() ? kCien : Currency();
-        if (conIva) {
-            const Currency sinIva =
-                monto(importe(QString::number(pFinal.toDouble() / (1 + tasa / 100), 'f', 10)));
-            return Currency::fromDouble((sinIva.toDouble() / pBase.toDouble() - 1) * 100);
-        }
-        return Currency::fromDouble((pFinal.toDouble() / pBase.toDouble() - 1) * 100);
-    }
-    if (pBase <= Currency())
-        return pFinal;
-    if (pUtilidad.isZero())
-        return pBase;
-    double v = pBase.toDouble() * (1 + pUtilidad.toDouble() / 100);
-    if (conIva)
-        v *= 1 + tasa / 100;
-    return Currency::fromDouble(v);
+    PrecioArticulo::Iva iva;
+    if (VentaCIVA && !(ex >= 0 && ChkFields[ex].Value != 0))
+        iva = PrecioArticulo::IvaDe(true, false, monto(Texto(QStringLiteral("TasaIVA"))));
+    // The price without VAT at the articles' decimals.
+    if (pCalUtilidad) return PrecioArticulo::Margen(pFinal, pBase, iva, PrecioArticulo::Decimales(int(mDecimales)));
+    // Without a cost the price stays as it is.
+    if (pBase <= Currency()) return pFinal;
+    return PrecioArticulo::Precio(pBase, pUtilidad, iva);
 }
 
 void Articulo::UtilidadEnabled()

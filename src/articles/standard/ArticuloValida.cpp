@@ -26,6 +26,7 @@
 #include "ModFormato.h"
 #include "ModGlobal.h"
 #include "articles/rules/ModRedondeo.h"
+#include "articles/rules/PrecioArticulo.h"
 #include "Operator.h"
 #include "ProgramError.h"
 #include "articles/rules/RT_ARTICULOS.h"
@@ -529,24 +530,24 @@ void Validacion::casoMargenClase()
 // Class 2 held as class 1 plus VAT: the one typed gives the other.
 void Validacion::convierteClase2Iva()
 {
-    Currency tasa, factor;
+    Currency tasa;
     paso([&] {
         tasa = cur(Cfg(QStringLiteral("PIVA")));
         if (monto(QStringLiteral("TASAIVA")) > Currency())
             tasa = monto(QStringLiteral("TASAIVA"));
     });
-    paso([&] { factor = aMoneda(1.0 + tasa.toDouble() / 100.0); });
+    const PrecioArticulo::Iva iva{true, tasa};
     if (es(campo, "PRECIO2")) {
         paso([&] {
             const Currency p2 = monto(QStringLiteral("PRECIO2"));
             if (!p2.isZero() && !tasa.isZero())
-                f.SetTexto(QStringLiteral("PRECIO1"), fmt(aMoneda(p2.toDouble() / factor.toDouble())));
+                f.SetTexto(QStringLiteral("PRECIO1"), fmt(PrecioArticulo::SinIva(p2, iva)));
         });
     } else if (es(campo, "PRECIO1")) {
         paso([&] {
             const Currency p1 = monto(QStringLiteral("PRECIO1"));
             if (!p1.isZero() && !tasa.isZero())
-                f.SetTexto(QStringLiteral("PRECIO2"), fmt(p1 * factor));
+                f.SetTexto(QStringLiteral("PRECIO2"), fmt(PrecioArticulo::ConIva(p1, iva)));
         });
     }
 }
@@ -611,7 +612,7 @@ void Validacion::casoTasaIva()
             if (monto(QStringLiteral("TASAIVA")) > Currency())
                 r = monto(QStringLiteral("TASAIVA"));
             if (!p1.isZero() && !r.isZero())
-                f.SetTexto(QStringLiteral("PRECIO2"), fmt(p1 * aMoneda(r.toDouble() / 100.0 + 1.0)));
+                f.SetTexto(QStringLiteral("PRECIO2"), fmt(PrecioArticulo::ConIva(p1, {true, r})));
         });
     // The margin step clears the error flag of no one: a refused rate stays refused.
     const bool refusada = f.mHayError;
