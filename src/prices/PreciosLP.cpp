@@ -6,6 +6,7 @@
 #include "ModFormato.h"
 #include "ModGlobal.h"
 #include "ValorNumerico.h"
+#include "articles/rules/PrecioArticulo.h"
 #include "articles/window/ValidaCampos.h"
 #include "Operator.h"
 
@@ -129,11 +130,12 @@ void PreciosLP::CampoValida(int Index)
     Currency r = gExtUtil().ValorCurrency(ModConfiguracion::Cfg(QStringLiteral("PIVA")));
     if (TasaIVAArt > Currency()) r = TasaIVAArt;
     if (r.isZero() || v.isZero()) return;
-    const Currency f = Currency::fromInt(1) + r / Currency::fromInt(100);
+    // Class 2 is class 1 with its VAT.
+    const PrecioArticulo::Iva iva{true, r};
     if (d == QLatin1String("PRECIO2"))
-        SetTexto(IndiceCampo(QStringLiteral("PRECIO1")), ModFormato::FmtMoneda(v / f, CantDecimales, false, 0));
+        SetTexto(IndiceCampo(QStringLiteral("PRECIO1")), ModFormato::FmtMoneda(PrecioArticulo::SinIva(v, iva), CantDecimales, false, 0));
     else
-        SetTexto(IndiceCampo(QStringLiteral("PRECIO2")), ModFormato::FmtMoneda(v * f, CantDecimales, false, 0));
+        SetTexto(IndiceCampo(QStringLiteral("PRECIO2")), ModFormato::FmtMoneda(PrecioArticulo::ConIva(v, iva), CantDecimales, false, 0));
 }
 
 void PreciosLP::cmdDatosAct_Click()
