@@ -203,11 +203,7 @@ bool ActualizaListaCostoProveedor(QString& IdArticulo, QString& Costo, QString& 
     ExtUtil& util = gExtUtil();
     QString idLista, nombreProveedor;
     RecordsetPtr rs;
-    if (db.ExisteEnTabla(QStringLiteral("VT_PROVEEDORES"), Cuenta, QStringLiteral("Codigo"), &rs, 8, QString(), true)) {
-        idLista = util.ValorCampoTexto(rs->field(QStringLiteral("idLista"))).trimmed();
-        nombreProveedor = util.ValorCampoTexto(rs->field(QStringLiteral("razon_social"))).trimmed();
-    }
-    db.CierraRecordset(rs);
+    ListaDelProveedor(Cuenta, idLista, nombreProveedor);
     if (ListaRequerida && idLista.trimmed().isEmpty())
         return false;
 
@@ -256,24 +252,45 @@ bool ActualizaListaCostoProveedor(QString& IdArticulo, QString& Costo, QString& 
         return false;
     }
 
+    const QString fila = FilaListaProveedor(idLista, nombreProveedor, IdArticulo, Costo, Moneda, Cuenta, CodigoArtProveedor);
+    if (fila.trimmed().isEmpty())
+        return false;
+    // Header and row land together or not at all.
+    return EjecutaEnUnaTransaccion(cabecera + QStringLiteral("\r\n") + fila, Mensaje);
+}
+
+bool ListaDelProveedor(const QString& Cuenta, QString& IdLista, QString& Nombre)
+{
+    DB_Dll& db = ModGlobal::gDB();
+    IdLista.clear();
+    Nombre.clear();
+    RecordsetPtr rs;
+    if (db.ExisteEnTabla(QStringLiteral("VT_PROVEEDORES"), Cuenta, QStringLiteral("Codigo"), &rs, 8, QString(), true)) {
+        IdLista = gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("idLista"))).trimmed();
+        Nombre = gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("razon_social"))).trimmed();
+    }
+    db.CierraRecordset(rs);
+    return !IdLista.isEmpty();
+}
+
+QString FilaListaProveedor(const QString& IdLista, const QString& Nombre, const QString& IdArticulo, const QString& Costo,
+                           const QString& Moneda, const QString& Cuenta, const QString& CodigoArtProveedor)
+{
+    const ExtUtil& util = gExtUtil();
     using ModSQL::AgregaCampoSQL;
     const QString txt = QStringLiteral("'"), num = QStringLiteral("@");
-    AgregaCampoSQL(QStringLiteral("IDLISTA"), util.LimitaLargo(idLista, 4), txt, true);
-    AgregaCampoSQL(QStringLiteral("NOMBRE"), nombreProveedor, txt, false);
-    AgregaCampoSQL(QStringLiteral("IDARTICULO"), IdArticulo, txt, false);
+    AgregaCampoSQL(QStringLiteral("IDLISTA"), util.LimitaLargo(IdLista, 4), txt, true);
+    AgregaCampoSQL(QStringLiteral("NOMBRE"), Nombre, txt, false);
+    AgregaCampoSQL(QStringLiteral("IDARTICULO"), util.LimitaLargo(IdArticulo, 25), txt, false);
     AgregaCampoSQL(QStringLiteral("CONIVA"), QStringLiteral("0"), num, false);
     AgregaCampoSQL(QStringLiteral("TIPOLISTA"), QStringLiteral("C"), txt, false);
     AgregaCampoSQL(QStringLiteral("COSTO"), Costo, num, false);
     AgregaCampoSQL(QStringLiteral("IDMONEDA"), util.LimitaLargo(Moneda, 4), txt, false);
     AgregaCampoSQL(QStringLiteral("CUENTAPROVEEDOR"), Cuenta, txt, false);
-    AgregaCampoSQL(QStringLiteral("IDARTICULOPROVEEDOR"), CodigoArtProveedor, txt, false);
+    AgregaCampoSQL(QStringLiteral("IDARTICULOPROVEEDOR"), util.LimitaLargo(CodigoArtProveedor, 25), txt, false);
     QStringList sentencias{QString()};
     ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, sentencias, QStringLiteral("V_MA_PRECIOS"), false);
-    const QString fila = sentencias.value(1);
-    if (fila.trimmed().isEmpty())
-        return false;
-    // Header and row land together or not at all.
-    return EjecutaEnUnaTransaccion(cabecera + QStringLiteral("\r\n") + fila, Mensaje);
+    return sentencias.value(1);
 }
 
 QString CondicionTalleDefault()

@@ -28,6 +28,15 @@ bool CodigoEnUso(const QString& Codigo);
 bool ActualizaListaCostoProveedor(QString& IdArticulo, QString& Costo, QString& Cuenta, QString& CodigoArtProveedor,
                                   const QString& Moneda, QString& Mensaje, bool ListaRequerida);
 
+// The purchase list of a supplier account as its row in VT_PROVEEDORES names it (idLista, trimmed)
+// and the supplier's name; false (both empty) when the account is no supplier with a list of its own.
+bool ListaDelProveedor(const QString& Cuenta, QString& IdLista, QString& Nombre);
+// The statement that writes an article's row in a supplier's purchase list (kind "C", no VAT): the
+// list fitted to 4, the article and the supplier's code to 25, the currency to 4. Empty when it
+// cannot be built.
+QString FilaListaProveedor(const QString& IdLista, const QString& Nombre, const QString& IdArticulo, const QString& Costo,
+                           const QString& Moneda, const QString& Cuenta, const QString& CodigoArtProveedor);
+
 // True when any article carries a default size.
 bool UsaTalleDefault();
 // The rows UsaTalleDefault looks for (a WHERE clause's condition of V_MA_ARTICULOS).

@@ -18,6 +18,7 @@
 #include "KxDbGrid.h"
 #include "ModFormato.h"
 #include "PlanillaEdt.h"
+#include "ProgramError.h"
 #include "RegistroLeido.h"
 
 class BusquedaCodigo;
@@ -168,8 +169,18 @@ public:
     enum class Escritura { Escrita, Rechazada, Fallida, Formulario, Borrador };
     Escritura UpdateaCampo(QLineEdit* txt);
     Escritura actualizaCampo(QLineEdit* txt);
-    // Rebuilds the cost of the article from its cost panel and re-prices its sale lists.
-    void CorrigeCosto(QString& idArt);
+    // Rebuilds the cost of the article from its cost panel and re-prices its sale lists, in the
+    // caller's transaction: `Tecleado`, the edited cell's columns and their literals, goes into the
+    // panel first and is written with the new cost, the article's row once.
+    void CorrigeCosto(QString& idArt, const QList<QPair<QString, QString>>& Tecleado = {});
+    // The standard edition's Costo cell of the current row: the article's new cost with its sale class re-priced from
+    // the stored mark-up (no policy), the article's row written once, its lists' margins worked
+    // again over their prices; in the caller's transaction. What it wrote besides the cost.
+    QHash<QString, Currency> escribeCostoHoja(const Currency& costo);
+    // A statement of a new cost's write the database refused (the edit is told it, as any write).
+    struct CostoRechazado {
+        ProgramError error;
+    };
     // The price draft is in use: the draft sheet, or the setting "PreciosArticulosPorBorrador" (read at the load).
     bool PreciosAlBorrador() const;
     // A price-bearing cell of the standard edition staged as the article's draft row (kind "B"):

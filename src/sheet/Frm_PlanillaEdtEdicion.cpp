@@ -20,6 +20,8 @@
 #include <optional>
 
 #include "articles/retail/ArticuloSuper.h"
+#include "articles/rules/CostoArticulo.h"
+#include "articles/rules/PrecioArticulo.h"
 #include "CfgMasUsadas.h"
 #include "CodigoGuardado.h"
 #include "DB_Dll.h"
@@ -1060,30 +1062,28 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
 
         const QString codigoCelda = celdaFila(QStringLiteral("IDARTICULO"));
         const QString donde = QStringLiteral(" WHERE ID = ") + QString::number(id);
-        // The points of sale get the article (and its re-priced sale lists) once every local
-        // change is in place, never a cost or price that the correction replaces afterwards.
-        bool corregido = false;
-        QString costoListas;
+        // A new cost (the standard edition's Costo cell, any cost-panel cell of the retail one) is
+        // written by the cost's own routine, which journals the article and its lists itself.
+        const bool costoNuevo = retail ? EsColumnaPanelCosto(nombre) : Igual(nombre, QLatin1String("Costo"));
+        bool costoEscrito = false;
+        // What the cost's write gave the article besides it (the sale class re-priced), by column.
+        QHash<QString, Currency> escritosConCosto;
         auto replica = [&] {
+            if (costoEscrito) return;
             paso([&] {
                 ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2,
                                                  DB_Dll::SQLValue(codigoCelda, QStringLiteral("'")));
             });
-            if (!costoListas.isEmpty())
-                paso([&] { ModGruposEmp::ReplicaSentenciaPuntosVenta(QStringLiteral("V_MA_PRECIOS"), costoListas); });
-            if (corregido) {
-                paso([&] {
-                    ModGruposEmp::ActualizaGEmpresas(
-                        QStringLiteral("V_MA_PRECIOS"), 2, QString(), QString(), QString(), QString(), QString(), QString(),
-                        QStringLiteral(" WHERE IDARTICULO = ") + DB_Dll::SQLValue(u.LimitaLargo(codigoCelda, 25), QStringLiteral("'")) +
-                            QStringLiteral(" AND TIPOLISTA = 'V'"));
-                });
-            }
         };
         bool fallo = false;
         bool replicado = false;
         EscrituraLocal local;
         paso([&] {
+            // A step run again after its failure finds the edit undone: nothing more is written.
+            if (local.Fallida()) {
+                fallo = true;
+                return;
+            }
             if (claseNoNumerica) {
                 local.Falla(QStringLiteral("Type mismatch"));
                 fallo = true;
@@ -1092,30 +1092,40 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
             // Inside the edit's transaction: another station's change of the column since the
             // cell was shown stops the edit before its first write.
             if (col.tipo != TipoColumna::Bandera) verificaCelda(QStringLiteral("V_MA_ARTICULOS"), id, titulo, nombre, numerica, literal);
+            if (costoNuevo && !local.Fallida()) {
+                try {
+                    if (retail) {
+                        // The cell's own columns go into the panel the correction rebuilds the cost
+                        // from, and are written with it: the typed cost is the list price.
+                        QList<QPair<QString, QString>> tecleado{{nombre, literal}};
+                        if (Igual(nombre, QLatin1String("Costo"))) {
+                            QString c = CfgDatos(QStringLiteral("ClasePrecioListaProv")).trimmed();
+                            if (c.isEmpty()) c = QStringLiteral("1");
+                            tecleado.append({QStringLiteral("PRECIO") + c, literal});
+                        }
+                        QString art = codigoCelda.trimmed();
+                        CorrigeCosto(art, tecleado);
+                    } else {
+                        escritosConCosto = escribeCostoHoja(importe);
+                    }
+                    costoEscrito = true;
+                } catch (const CostoRechazado& r) {
+                    local.Falla(r.error.number() == ErrNumber::AlreadyTold ? QString() : r.error.description());
+                    fallo = true;
+                } catch (const ProgramError&) {
+                    // What the panel cannot take: nothing of the edit stays, and the error
+                    // treatment tells it with no lock held.
+                    local.Falla(QString());
+                    fallo = true;
+                    throw;
+                }
+                return;
+            }
             const QString sql = QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + nombre + QStringLiteral(" = ") + literal +
                                 QStringLiteral(", DESDETRIGGER = 0, usuario = ") + Usuario() + donde;
             // The writes of the cell go in one batch, in their order: one round trip to a server.
             QStringList lote{sql};
             if (precio) lote << sql;
-            if (Igual(nombre, QLatin1String("Costo"))) {
-                if (retail) {
-                    QString c = CfgDatos(QStringLiteral("ClasePrecioListaProv")).trimmed();
-                    if (c.isEmpty()) c = QStringLiteral("1");
-                    lote << QStringLiteral("UPDATE V_MA_ARTICULOS SET PRECIO") + c + QStringLiteral(" = ") + literal +
-                                QStringLiteral(", DESDETRIGGER = 0, usuario = ") + Usuario() + donde;
-                } else {
-                    // The article's one cost: its sale lists hold it too, as the forms' saves and the
-                    // retail correction leave them (their prices stay the operator's). The points of
-                    // sale run the same statement.
-                    costoListas = QStringLiteral("UPDATE V_MA_PRECIOS SET COSTO = ") + literal +
-                                  QStringLiteral(", DESDETRIGGER = 0 WHERE IDARTICULO = ") +
-                                  DB_Dll::SQLValue(u.LimitaLargo(codigoCelda, 25), QStringLiteral("'")) +
-                                  QStringLiteral(" AND TIPOLISTA = 'V'");
-                    lote << costoListas;
-                }
-                // Stamped by the server's clock where it writes.
-                lote << QStringLiteral("UPDATE V_MA_ARTICULOS SET FHULTIMOCOSTO = getDate()") + donde;
-            }
             if (!local.Escribe(lote.join(QStringLiteral("\r\n")))) fallo = true;
         });
         if (!fallo) {
@@ -1154,12 +1164,7 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
         RecordsetPtr rs;
         // Values the edit wrote after its last read of the row, by their column.
         QHash<QString, Currency> mostrados;
-        if (retail && EsColumnaPanelCosto(nombre)) {
-            paso([&] {
-                QString art = codigoCelda.trimmed();
-                CorrigeCosto(art);
-                corregido = true;
-            });
+        if (retail && EsColumnaPanelCosto(nombre) && costoEscrito) {
             paso([&] { rs = LeeArticuloPorId(id); });
             paso([&] {
                 if (!HayFila(rs)) return;
@@ -1191,7 +1196,11 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
             bool reprecio = false;
             // What the reprice wrote is shown as written, not read again.
             QHash<QString, Currency> escritos;
-            paso([&] {
+            if (costoEscrito) {
+                // The new cost's write re-priced the sale class with it.
+                escritos = escritosConCosto;
+                reprecio = !escritos.isEmpty();
+            } else paso([&] {
                 const Recordset& a = *rs;
                 const Currency costo = Currency::fromVariant(a.field(QStringLiteral("Costo")));
                 const Currency util = Currency::fromVariant(a.field(QStringLiteral("Utilidad")));
@@ -1202,7 +1211,7 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
                     escribe(QStringLiteral("UTILIDAD=") + DB_Dll::SQLValue(m.toString(), QStringLiteral("@")));
                     escritos.insert(QStringLiteral("UTILIDAD"), m);
                     reprecio = true;
-                } else if (sinPolitica && (Igual(nombre, QLatin1String("COSTO")) || Igual(nombre, QLatin1String("tasaiva")))) {
+                } else if (sinPolitica && Igual(nombre, QLatin1String("tasaiva"))) {
                     const Currency p = redondea(CalPorcUtilidadFila(&a, costo, util, pv, false, PreciosConIva));
                     escribe(columnaVenta + QStringLiteral("=") + DB_Dll::SQLValue(p.toString(), QStringLiteral("@")));
                     escritos.insert(columnaVenta.toUpper(), p);
@@ -1271,13 +1280,27 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
                     bool ok = false;
                     try {
                         db.gCnn->beginTransaction();
-                        QString error;
-                        ok = Ejecuta(QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + nombre + QStringLiteral(" = ") + literal +
-                                         QStringLiteral(", usuario = ") + Usuario() + variantes,
-                                     error);
-                        if (ok)
-                            ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, QString(), QString(), QString(),
-                                                             QString(), QString(), QString(), variantes);
+                        if (costoNuevo && !retail) {
+                            // Each variant takes the new cost as the article did, its lists with it.
+                            QVector<CostoArticulo::Cambio> cambios;
+                            const RecordsetPtr hijos =
+                                db.gCnn->query(QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS") + variantes);
+                            for (; hijos && !hijos->eof(); hijos->moveNext())
+                                cambios.append({hijos->field(QStringLiteral("IDARTICULO")).toString(), importe, {}, {}});
+                            CostoArticulo::Ajustes ajustes = CostoArticulo::ConClaseVenta(int(u.ValorDouble(ClaseVenta)));
+                            ajustes.decimalesSinIva = PlanillaEdt::kDecimalesSinIvaPlanilla;
+                            ajustes.decimalesMargen = PrecioArticulo::Decimales(DecimalesArticulos);
+                            CostoArticulo::Escribe(ajustes, cambios);
+                            ok = true;
+                        } else {
+                            QString error;
+                            ok = Ejecuta(QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + nombre + QStringLiteral(" = ") + literal +
+                                             QStringLiteral(", usuario = ") + Usuario() + variantes,
+                                         error);
+                            if (ok)
+                                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, QString(), QString(), QString(),
+                                                                 QString(), QString(), QString(), variantes);
+                        }
                         if (ok) db.gCnn->commitTransaction();
                     } catch (const ProgramError& e) {
                         ok = e.number() == ErrNumber::AlreadyTold; // told already
@@ -1462,7 +1485,7 @@ void Frm_PlanillaEdt::actualizaVariantesDescripcion()
 
 // ---- cost correction -------------------------------------------------------------------------------------------
 
-void Frm_PlanillaEdt::CorrigeCosto(QString& idArt)
+void Frm_PlanillaEdt::CorrigeCosto(QString& idArt, const QList<QPair<QString, QString>>& Tecleado)
 {
     const ExtUtil& u = gExtUtil();
     DB_Dll& db = ModGlobal::gDB();
@@ -1480,6 +1503,25 @@ void Frm_PlanillaEdt::CorrigeCosto(QString& idArt)
     if (p.claseLista < 0 || p.claseLista > 8) throw ProgramError(9, QStringLiteral("Subscript out of range"), QStringLiteral("CorrigeCosto"));
     if (!HayFila(art)) throw ProgramError(3021, QStringLiteral("Either BOF or EOF is True"), QStringLiteral("CorrigeCosto"));
     const Recordset& a = *art;
+    // The edited cell's columns as the edit writes them (a literal; NULL a Null), the others as stored.
+    QMap<QString, QVariant> tecleado;
+    for (const auto& [columna, literal] : Tecleado)
+        tecleado.insert(columna.toUpper(), literal.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0
+                                               ? QVariant()
+                                               : QVariant::fromValue(Currency::fromString(literal)));
+    auto valor = [&](const QString& campo) {
+        const auto t = tecleado.constFind(campo.toUpper());
+        return t != tecleado.constEnd() ? *t : a.field(campo);
+    };
+    auto noNulo = [&](const QString& campo) {
+        const QVariant v = valor(campo);
+        if (v.isNull() || !v.isValid()) throw ProgramError(94, QStringLiteral("Invalid use of Null"), QStringLiteral("CorrigeCosto"));
+        return Currency::fromVariant(v);
+    };
+    auto nuloCero = [&](const QString& campo) {
+        const QVariant v = valor(campo);
+        return v.isNull() || !v.isValid() ? Currency() : Currency::fromVariant(v);
+    };
     const QVariant desde = a.field(QStringLiteral("FhDtoDesde")), hasta = a.field(QStringLiteral("FhDtoHasta"));
     const QDateTime d = desde.toDateTime(), h = hasta.toDateTime();
     if (!desde.isNull() && !hasta.isNull() && d.isValid() && h.isValid()) {
@@ -1490,51 +1532,69 @@ void Frm_PlanillaEdt::CorrigeCosto(QString& idArt)
         p.periodo = !desde.isNull() && !hasta.isNull() && desde.toString().trimmed().isEmpty() &&
                     hasta.toString().trimmed().isEmpty();
     }
-    p.precios[1] = NoNulo(a, QStringLiteral("precio1"));
-    for (int k = 2; k <= 8; ++k) p.precios[k] = NuloCero(a, QStringLiteral("precio%1").arg(k));
-    for (int k = 1; k <= 9; ++k) p.dtos[k] = NuloCero(a, QStringLiteral("Dto%1").arg(k));
-    for (int k = 1; k <= 3; ++k) p.recs[k] = NuloCero(a, QStringLiteral("Rec%1").arg(k));
-    p.impuestos = NoNulo(a, QStringLiteral("Impuestos"));
-    p.porcSeguro = NoNulo(a, QStringLiteral("PorcSeguro"));
-    // The stored code as it is (the null-safe reader trims texts).
-    const QString codigo = a.field(QStringLiteral("IdArticulo")).toString();
+    p.precios[1] = noNulo(QStringLiteral("precio1"));
+    for (int k = 2; k <= 8; ++k) p.precios[k] = nuloCero(QStringLiteral("precio%1").arg(k));
+    for (int k = 1; k <= 9; ++k) p.dtos[k] = nuloCero(QStringLiteral("Dto%1").arg(k));
+    for (int k = 1; k <= 3; ++k) p.recs[k] = nuloCero(QStringLiteral("Rec%1").arg(k));
+    p.impuestos = noNulo(QStringLiteral("Impuestos"));
+    p.porcSeguro = noNulo(QStringLiteral("PorcSeguro"));
     const Correccion c = PlanillaEdicion::CorrigeCosto(p);
-    const QString costo = DB_Dll::SQLValue(c.costo.toString(), QStringLiteral("@"));
-    const QString seguro = DB_Dll::SQLValue(c.seguro.toString(), QStringLiteral("@"));
-    const QString cod = DB_Dll::SQLValue(codigo, QStringLiteral("'"));
-    db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_ARTICULOS SET DESDETRIGGER = 0, COSTO = ") + costo + QStringLiteral(", PRECIO3=") +
-                          seguro + QStringLiteral(", usuario = ") + Usuario() + QStringLiteral(" WHERE IDARTICULO =  ") + cod);
-    // Where class 3 is the sale class it is each list's own price, never the article's insurance.
-    const bool seguroEnListas = int(u.ValorDouble(ClaseVenta)) != 3;
-    db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 0, COSTO = ") + costo +
-                          (seguroEnListas ? QStringLiteral(",PRECIO3=") + seguro : QString()) + QStringLiteral(", usuario = ") +
-                          Usuario() + QStringLiteral(" WHERE IDARTICULO =  ") + cod + QStringLiteral(" AND TIPOLISTA='V'"));
+
+    // The article's row takes the cell's columns, the new cost and the insurance in one write;
+    // every sale list the cost and the insurance (where class 3 is not the sale class, which is
+    // each list's own price), its sale price re-priced from its margin.
+    CostoArticulo::Cambio cambio;
+    // The stored code as it is (the null-safe reader trims texts).
+    cambio.idArticulo = a.field(QStringLiteral("IdArticulo")).toString();
+    cambio.costo = c.costo;
+    tecleado.remove(QStringLiteral("COSTO"));
+    tecleado.insert(QStringLiteral("PRECIO3"), QVariant::fromValue(c.seguro));
+    for (auto it = tecleado.cbegin(); it != tecleado.cend(); ++it) cambio.articulo.append({it.key(), it.value()});
+    if (int(u.ValorDouble(ClaseVenta)) != 3) cambio.listas.append({QStringLiteral("PRECIO3"), QVariant::fromValue(c.seguro)});
+    CostoArticulo::Ajustes ajustes = CostoArticulo::ConClaseVenta(int(u.ValorDouble(ClaseVenta)));
+    ajustes.listas = CostoArticulo::Listas::ConservanMargen;
+    db.CierraRecordset(art);
+    try {
+        CostoArticulo::Escribe(ajustes, cambio);
+    } catch (const ProgramError& e) {
+        throw CostoRechazado{e};
+    }
     const int cc = ColId(QStringLiteral("COSTO"));
     if (cc > 0)
         GrillaPlanilla->setTextMatrix(GrillaPlanilla->Row(), cc, TextoCelda(QStringLiteral("Costo"), QVariant::fromValue(c.costo)));
-    RecordsetPtr listas;
-    db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE IDARTICULO=") + cod + QStringLiteral(" AND TIPOLISTA='V'"), listas);
-    for (; HayFila(listas); listas->moveNext()) {
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        const Recordset& l = *listas;
-        QString artLista = u.ValorCampoTexto(l.field(QStringLiteral("IdArticulo")));
-        auto noNulo = [&](const char* campo) {
-            const QVariant v = l.field(QString::fromLatin1(campo));
-            if (v.isNull() || !v.isValid()) throw ProgramError(94, QStringLiteral("Invalid use of Null"), QStringLiteral("CorrigeCosto"));
-            return v;
-        };
-        const Currency base = Currency::fromVariant(noNulo("Costo"));
-        const Currency util = Currency::fromVariant(noNulo("Utilidad"));
-        const Currency final4 = Currency::fromVariant(noNulo("precio4"));
-        const bool conIva = noNulo("ConIva").toInt() != 0;
-        const Currency precio = CalPorcUtilidad(artLista, base, util, final4, false, conIva);
-        db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 0, PRECIO4 =") +
-                              DB_Dll::SQLValue(precio.toString(), QStringLiteral("@")) + QStringLiteral(" WHERE IDARTICULO =  ") + cod +
-                              QStringLiteral(" AND TIPOLISTA='V' AND IDLISTA=") +
-                              DB_Dll::SQLValue(l.field(QStringLiteral("idLista")).toString(), QStringLiteral("'")));
+}
+
+QHash<QString, Currency> Frm_PlanillaEdt::escribeCostoHoja(const Currency& costo)
+{
+    const ExtUtil& u = gExtUtil();
+    QHash<QString, Currency> escritos;
+    CostoArticulo::Cambio cambio;
+    cambio.idArticulo = celdaFila(QStringLiteral("IDARTICULO"));
+    cambio.costo = costo;
+    CostoArticulo::Ajustes ajustes = CostoArticulo::ConClaseVenta(int(u.ValorDouble(ClaseVenta)));
+    // The sale class follows the cost by the stored mark-up, to the articles' decimals, where no
+    // policy rules the prices; the article's row is written once, with it.
+    const int claseVenta = int(u.ValorDouble(ClaseVenta));
+    ajustes.sigue = [&](const Recordset& a, CostoArticulo::Cambio& c) {
+        if (claseVenta <= 0 || !u.ValorCampoTexto(a.field(QStringLiteral("PoliticaPrecios"))).trimmed().isEmpty()) return;
+        const QString columnaVenta = QStringLiteral("PRECIO%1").arg(claseVenta);
+        const Currency p = PrecioArticulo::ADecimales(
+            CalPorcUtilidadFila(&a, costo, Currency::fromVariant(a.field(QStringLiteral("Utilidad"))),
+                                Currency::fromVariant(a.field(columnaVenta)), false, PreciosConIva),
+            DecimalesArticulos);
+        c.articulo.append({columnaVenta, QVariant::fromValue(p)});
+        escritos.insert(columnaVenta, p);
+    };
+    // The lists keep their prices: each one's margin is worked over the new cost as the sheet
+    // works a margin, to the articles' decimals.
+    ajustes.decimalesSinIva = PlanillaEdt::kDecimalesSinIvaPlanilla;
+    ajustes.decimalesMargen = PrecioArticulo::Decimales(DecimalesArticulos);
+    try {
+        CostoArticulo::Escribe(ajustes, cambio);
+    } catch (const ProgramError& e) {
+        throw CostoRechazado{e};
     }
-    db.CierraRecordset(listas);
-    db.CierraRecordset(art);
+    return escritos;
 }
 
 // ---- row re-read -------------------------------------------------------------------------------------------------

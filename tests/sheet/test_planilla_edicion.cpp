@@ -357,6 +357,7 @@ TEST_F(EdicionDemo, RetailCostCorrectionRepricesTheSaleListsAndReplicatesThem)
              "PORCSEGURO = 0, FHDTODESDE = datetime('now', '-1 day'), FHDTOHASTA = datetime('now', '+1 day') WHERE ID = 4");
     const double costoCompras =
         Num("SELECT COSTO FROM V_MA_PRECIOS WHERE IDARTICULO = '" + Cod(3) + "' AND TIPOLISTA = 'C'");
+    const double precio4 = Num("SELECT PRECIO4 FROM V_MA_PRECIOS WHERE IDARTICULO = '" + Cod(3) + "' AND IDLISTA = '   1'");
     Abre();
     Edita(4, "Costo", "1000");
     EXPECT_DOUBLE_EQ(Num("SELECT COSTO FROM V_MA_ARTICULOS WHERE ID = 4"), 737.7);
@@ -368,16 +369,24 @@ TEST_F(EdicionDemo, RetailCostCorrectionRepricesTheSaleListsAndReplicatesThem)
     EXPECT_EQ(Celda(3, "Costo"), EnPantalla("917.25"));
     const QString w = " FROM V_MA_PRECIOS WHERE IDARTICULO = '" + Cod(3) + "' AND TIPOLISTA = 'V' AND IDLISTA = ";
     EXPECT_DOUBLE_EQ(Num("SELECT COSTO" + w + "'   1'"), 917.25);
-    EXPECT_DOUBLE_EQ(Num("SELECT PRECIO4" + w + "'   1'"), 1192.425);
+    // Each list's sale price (the demo's sale class, 3) from the new cost at the list's margin; the
+    // class 4 it does not sell at stays.
+    EXPECT_DOUBLE_EQ(Num("SELECT PRECIO3" + w + "'   1'"), 1192.425);
+    EXPECT_DOUBLE_EQ(Num("SELECT PRECIO4" + w + "'   1'"), precio4);
     // List 2 includes VAT at the article's rate (the demo's article 3 has 21 %).
     const double tasa = Num("SELECT TASAIVA FROM V_MA_ARTICULOS WHERE ID = 3");
-    EXPECT_NEAR(Num("SELECT PRECIO4" + w + "'   2'"), 917.25 * 1.1 * (1 + tasa / 100), 0.0001);
-    // The purchase list keeps its cost.
-    EXPECT_DOUBLE_EQ(Num("SELECT COSTO FROM V_MA_PRECIOS WHERE IDARTICULO = '" + Cod(3) + "' AND TIPOLISTA = 'C'"), costoCompras);
+    EXPECT_NEAR(Num("SELECT PRECIO3" + w + "'   2'"), 917.25 * 1.1 * (1 + tasa / 100), 0.0001);
+    // The purchase list takes the new cost too.
+    EXPECT_NE(costoCompras, 917.25);
+    EXPECT_DOUBLE_EQ(Num("SELECT COSTO FROM V_MA_PRECIOS WHERE IDARTICULO = '" + Cod(3) + "' AND TIPOLISTA = 'C'"), 917.25);
     for (const QString& n : kPuntosVenta) {
         EXPECT_DOUBLE_EQ(Destino(n, "SELECT COSTO FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(3) + "'").toDouble(), 917.25)
             << qPrintable(n);
-        EXPECT_DOUBLE_EQ(Destino(n, "SELECT PRECIO4" + w + "'   1'").toDouble(), 1192.425) << qPrintable(n);
+        EXPECT_DOUBLE_EQ(Destino(n, "SELECT PRECIO3" + w + "'   1'").toDouble(), 1192.425) << qPrintable(n);
+        EXPECT_DOUBLE_EQ(Destino(n, "SELECT COSTO FROM V_MA_PRECIOS WHERE IDARTICULO = '" + Cod(3) + "' AND TIPOLISTA = 'C'")
+                             .toDouble(),
+                         917.25)
+            << qPrintable(n);
     }
 }
 

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+
+#include "Currency.h"
+
+class Recordset;
+
+// "This article's cost becomes C": the one routine every road that sets an article's cost runs
+// (the sheet's cost cells, both article forms, the quick entry, the increase's re-costing, the
+// draft's apply). An article has one cost, held by its row and by each of its sale lists; each
+// list's margin is of its sale-class price over that cost, so a new cost either re-prices the
+// lists from their margins or works their margins again over their prices, as the road's rule
+// says; the supplier's purchase list records it too.
+namespace CostoArticulo {
+
+// How a new cost reaches the sale lists.
+enum class Listas {
+    ConservanPrecio, // each list keeps its price; its margin is worked again over the new cost
+    ConservanMargen, // each list keeps its margin; its price is worked again from the new cost
+};
+
+struct Cambio;
+
+// What one run of new costs does, the same for each of its articles.
+struct Ajustes {
+    // The sale class whose price a list's margin is of (ClasePrecioVenta; 4 where none is set).
+    int claseVenta = 4;
+    Listas listas = Listas::ConservanPrecio;
+    // The road's own rounding: of the price without VAT that a margin is worked from, of the
+    // margin written, of the price written (0 to 4).
+    int decimalesSinIva = 4;
+    int decimalesMargen = 4;
+    int decimalesPrecio = 4;
+    // The trigger mark the written rows take.
+    int desdeTrigger = 0;
+    // False where the road's own statement has written the article row with its cost (a form's
+    // save): its row is not written again.
+    bool escribeArticulo = true;
+    // The supplier's purchase rows take the cost (those of the article's supplier or of none; a new
+    // row where the supplier has a list of its own and the article no row there).
+    bool listaProveedor = true;
+    // The road's follow-up of the cost on the article's own row (the sale class re-priced), given
+    // the row as stored: it adds to the change's `articulo` columns.
+    std::function<void(const Recordset& articulo, Cambio& cambio)> sigue;
+};
+
+// The settings with the configured sale class (ClasePrecioVenta), or with one the caller read (4
+// where it is none of 1 to 8).
+Ajustes Configurados();
+Ajustes ConClaseVenta(int ClaseVenta);
+
+// One article's new cost. The other columns are written with it: `articulo` into the article
+// row in the same statement (a road's follow-up of the cost, such as the insurance or the sale
+// class re-priced), `listas` into every sale list of the article.
+struct Cambio {
+    QString idArticulo; // the article's code as stored
+    Currency costo;
+    QList<QPair<QString, QVariant>> articulo;
+    QList<QPair<QString, QVariant>> listas;
+};
+
+// Each list as the cost left it: its ID, price of the sale class and margin.
+struct ListaEscrita {
+    QString idArticulo, idLista;
+    qlonglong id = 0;
+    Currency precio, margen, costo;
+};
+
+// Writes the new costs in the caller's open transaction on the main connection: each article's row
+// once (its cost, the date of its last cost, the user and the road's other columns), every sale
+// list's cost with its price or margin worked again, the supplier's purchase list (its row's cost,
+// or a new row where the article has none there), each with its journal entry for the points of
+// sale. A refused statement raises; the caller's transaction then undoes all of it. Returns the
+// lists as written.
+QVector<ListaEscrita> Escribe(const Ajustes& a, QVector<Cambio> cambios);
+QVector<ListaEscrita> Escribe(const Ajustes& a, const Cambio& cambio);
+
+// A sale list's margin over the article's cost by the same rule, for a road that writes a list's
+// price and its cost together (the draft's apply).
+Currency MargenLista(const Ajustes& a, const Currency& precio, const Currency& costo, bool conIva, const Currency& tasaArticulo,
+                     bool exento);
+
+} // namespace CostoArticulo
