@@ -1117,15 +1117,6 @@ void ArticuloSuper::despuesDeGrabar(Grabacion& g)
         });
     }
 
-    // The cost in the supplier's purchase list.
-    // A cost staged in the draft reaches no list before it is applied.
-    // and only where the cost or the supplier is this operator's change.
-    const bool proveedor = ColumnaTocada(QStringLiteral("CuentaProveedor")).value_or(true) ||
-                           ColumnaTocada(QStringLiteral("CodigoArtProveedor")).value_or(true);
-    if (!(EsModificacion && pBorrador) && (!EsModificacion || g.costoNuevo != g.costoGuardado || proveedor))
-        paso(*this, [&] { costoEnListaProveedor(*this, codigo25, g.costoNuevo); });
-    sigue(QStringLiteral("No se pudo registrar el costo en la lista del proveedor."));
-
     // The sale-list rows' own script: a failure marks the save failed; what ran goes to the points of sale.
     auto corrida = [&](const QString& que) {
         bool error = false;
@@ -1188,10 +1179,7 @@ void ArticuloSuper::despuesDeGrabar(Grabacion& g)
                     txtEditV.Texto = MSFlexGrid6.TextMatrix(i, c);
                     UpdateaCampo(txtEditV, ModSQL::gCamposSQL.isEmpty());
                 }
-                // Every list of the article takes a new cost, whether or not its own cells changed;
-                // a row with nothing to write gets no statement.
-                if (g.costoGuardado != g.costoNuevo)
-                    ModSQL::gCamposSQL.append({QStringLiteral("Costo"), num(g.costoNuevo.toString())});
+                // A row with nothing to write gets no statement (every list took a new cost above).
                 if (ModSQL::gCamposSQL.isEmpty())
                     return;
                 ModSQL::gCamposSQL.append({QStringLiteral("DesdeTrigger"), QStringLiteral("0")});
@@ -1223,6 +1211,18 @@ void ArticuloSuper::despuesDeGrabar(Grabacion& g)
         }
         corrida(QStringLiteral("No se pudieron grabar las listas de venta."));
     }
+
+    // The cost in every sale list, each list's margin over the price it holds now, and the
+    // supplier's purchase rows. A cost staged in the draft reaches no list before it is applied;
+    // an unchanged cost only where the supplier is this operator's change.
+    const bool proveedor = ColumnaTocada(QStringLiteral("CuentaProveedor")).value_or(true) ||
+                           ColumnaTocada(QStringLiteral("CodigoArtProveedor")).value_or(true);
+    if (!(EsModificacion && pBorrador) && (!EsModificacion || g.costoNuevo != g.costoGuardado || proveedor))
+        paso(*this, [&] {
+            costoGuardado(*this, codigo25, g.costoNuevo, EsAlta || g.costoGuardado != g.costoNuevo, int(Rt::Val(ClaseVenta)),
+                          int(DecimalesArticulos), g.replicas);
+        });
+    sigue(QStringLiteral("No se pudo registrar el costo en la lista del proveedor."));
 
     // Draft mode: only the theoretical mark-ups reach the price rows.
     if (pBorrador && cols > 1) {

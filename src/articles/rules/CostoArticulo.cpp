@@ -150,6 +150,10 @@ QVector<ListaEscrita> Escribe(const Ajustes& a, QVector<Cambio> cambios)
         }
 
     const QVariant usuario = ModGlobal::gUsuarioSistema;
+    auto replica = [&](std::function<void()> r) {
+        if (a.replicas) a.replicas->push_back(std::move(r));
+        else r();
+    };
     std::optional<Currency> general;
     auto ivaDe = [&](const Articulo& art, bool conIva) {
         if (!general && conIva && !art.exento && art.tasa.isZero()) general = PrecioArticulo::TasaGeneral();
@@ -194,7 +198,10 @@ QVector<ListaEscrita> Escribe(const Ajustes& a, QVector<Cambio> cambios)
             }
         }
         for (int k = 0; k < cambios.size(); ++k)
-            if (leidos.at(k)) ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, Q(articulos.at(k).codigo));
+            if (leidos.at(k)) {
+                const QString clave = Q(articulos.at(k).codigo);
+                replica([clave] { ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, clave); });
+            }
     }
 
     // Every sale list: its cost, and its margin or its price worked again by the road's rule.
@@ -255,8 +262,10 @@ QVector<ListaEscrita> Escribe(const Ajustes& a, QVector<Cambio> cambios)
     for (int k = 0; k < cambios.size(); ++k)
         if (leidos.at(k) && (!listas.at(k).isEmpty() || (a.listaProveedor && (articulos.at(k).compras ||
                                                                                !articulos.at(k).listaProveedor.isEmpty()))))
-            ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS"), 2, QString(), QString(), QString(), QString(), QString(),
-                                             QString(), QStringLiteral("IDARTICULO = ") + Q(articulos.at(k).codigo));
+            replica([condicion = QStringLiteral("IDARTICULO = ") + Q(articulos.at(k).codigo)] {
+                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS"), 2, QString(), QString(), QString(), QString(), QString(),
+                                                 QString(), condicion);
+            });
     return escritas;
 }
 

@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <functional>
+#include <vector>
 
 #include "Currency.h"
 
@@ -49,6 +50,9 @@ struct Ajustes {
     // The road's follow-up of the cost on the article's own row (the sale class re-priced), given
     // the row as stored: it adds to the change's `articulo` columns.
     std::function<void(const Recordset& articulo, Cambio& cambio)> sigue;
+    // Where given, the journal entries go here to be made by the caller after its own (a form's
+    // save journals its statements first, the rows it inserted among them); else at once.
+    std::vector<std::function<void()>>* replicas = nullptr;
 };
 
 // The settings with the configured sale class (ClasePrecioVenta), or with one the caller read (4

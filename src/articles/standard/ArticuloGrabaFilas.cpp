@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 
+#include "Conversions.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
 #include "ModCodigos.h"
@@ -312,7 +313,6 @@ void Articulo::grabaCompleta(GrabaEstado& g)
         });
     }
     db.CierraRecordset(mRegistro);
-    paso(*this, [&] { costoEnListaProveedor(*this, codigo25, g.costoNuevo); });
 }
 
 // ---- closing writes: new family, cost of the sale rows, related documents, image flag ----------------------------------
@@ -335,12 +335,11 @@ void Articulo::grabaComplementarios(GrabaEstado& g)
                               !RegistroLeido::Igual(Leido.Leido(QStringLiteral("Costo")),
                                                     RegistroLeido::ValorLiteral(num(numeroTecleado(Texto(QStringLiteral("costo"))))));
     // In draft mode the cost is staged with the article's draft row: no list takes it before then.
-    if (!mBaja && costoEscrito && !pBorrador)
+    if (!mBaja && !pBorrador)
         paso(*this, [&] {
-            // the field's cost as the operator reads it, in the statement's stored form
-            db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 1, COSTO = ") +
-                                  num(montoMostrado(Texto(QStringLiteral("costo"))).toString()) +
-                                  QStringLiteral(" WHERE IDARTICULO = ") + sql(codigo25) + QStringLiteral(" AND TIPOLISTA = 'V'"));
+            // the field's cost as the operator reads it
+            costoGuardado(*this, codigo25, montoMostrado(Texto(QStringLiteral("costo"))), costoEscrito,
+                          int(Rt::Val(mClasePrecioVenta)), int(mDecimales), ReplicasListas);
         });
     paso(*this, [&] {
         db.gCnn->execute(QStringLiteral("DELETE FROM V_MA_ARTICULOS_REL WHERE IDARTICULO = ") + sql(codigo25));

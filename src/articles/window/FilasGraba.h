@@ -22,6 +22,8 @@
 #include "ProgramError.h"
 #include "Recordset.h"
 #include "TextoNumero.h"
+#include "articles/rules/CostoArticulo.h"
+#include "articles/rules/PrecioArticulo.h"
 #include "articles/window/EstadoArticulo.h"
 
 namespace FilasGraba {
@@ -309,6 +311,26 @@ inline void costoEnListaProveedor(const EstadoArticulo& e, const QString& codigo
     QString id = codigo25, nuevo = costo.toString(), cuenta = e.Texto(QStringLiteral("CuentaProveedor")).trimmed(),
             prov = corta(e.Texto(QStringLiteral("CodigoArtProveedor")).trimmed(), 25), mensaje;
     ModCodigos::ActualizaListaCostoProveedor(id, nuevo, cuenta, prov, QStringLiteral("1"), mensaje, true);
+}
+
+// A save's cost: a new one (`nuevo`; the article's row written by the save's own statement)
+// reaches every sale list, each list's margin worked again over its price at the form's decimals,
+// and the supplier's purchase rows, by the cost's own routine, journalled into `replicas` after the
+// save's own statements; an unchanged one only puts the article in its supplier's purchase list
+// where it is missing there.
+inline void costoGuardado(const EstadoArticulo& e, const QString& codigo25, const Currency& costo, bool nuevo, int claseVenta,
+                          int decimales, std::vector<std::function<void()>>& replicas)
+{
+    if (!nuevo) {
+        costoEnListaProveedor(e, codigo25, costo);
+        return;
+    }
+    CostoArticulo::Ajustes a = CostoArticulo::ConClaseVenta(claseVenta);
+    a.escribeArticulo = false;
+    a.decimalesSinIva = PrecioArticulo::Decimales(decimales);
+    a.decimalesMargen = a.decimalesSinIva;
+    a.replicas = &replicas;
+    CostoArticulo::Escribe(a, CostoArticulo::Cambio{codigo25, costo, {}, {}});
 }
 
 } // namespace FilasGraba

@@ -580,10 +580,11 @@ TEST_F(ArticuloGrabaTest, APointOfSaleOutOfReachIsRecordedAndTheSaveStands)
     ASSERT_TRUE(a.GrabaArticulo());
     EXPECT_EQ(db->count("V_MA_ARTICULOS", "IDARTICULO = 'MESA'"), 1);
     EXPECT_EQ(CuentaEn("TPV1", "V_MA_ARTICULOS", "IDARTICULO = 'MESA'"), 1);
-    // Recorded once, and the article's text and its prices' text kept for it in the journal.
+    // Recorded once, and the article's text, its prices' text and its lists as its cost left them
+    // kept for it in the journal.
     EXPECT_EQ(db->count("AUX_ERR", "Proceso LIKE '%TPV2%'"), 1);
     EXPECT_EQ(db->count("AUX_ERR", "Proceso LIKE '%TPV1%'"), 0);
-    EXPECT_EQ(db->scalar("SELECT SUM(CAMBIOS) FROM AUX_REPLICACION WHERE DESTINO = 'TPV|2'").toInt(), 2);
+    EXPECT_EQ(db->scalar("SELECT SUM(CAMBIOS) FROM AUX_REPLICACION WHERE DESTINO = 'TPV|2'").toInt(), 3);
     EXPECT_EQ(db->count("AUX_REPLICACION", "DESTINO <> 'TPV|2'"), 0);
 }
 
