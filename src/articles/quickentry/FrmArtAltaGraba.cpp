@@ -19,6 +19,8 @@
 #include "ModGlobal.h"
 #include "replication/ModGruposEmp.h"
 #include "articles/pictures/ModImagenesArticulo.h"
+#include "articles/rules/CostoArticulo.h"
+#include "articles/rules/PrecioArticulo.h"
 #include "ModSQL.h"
 #include "Operator.h"
 #include "ProgramError.h"
@@ -225,6 +227,24 @@ bool ArtAlta::GuardaImagen(const QString& codigo25, bool& Borrar, bool& Guardada
     return hay;
 }
 
+CostoArticulo::Ajustes ArtAlta::AjustesCosto() const
+{
+    // The window's margin: of the price without VAT to the amount's four decimals, shown to the
+    // configured decimals.
+    CostoArticulo::Ajustes a = CostoArticulo::ConClaseVenta(int(util().ValorDouble(ClasePrecio(QStringLiteral("ClasePrecioVenta")))));
+    a.escribeArticulo = false;
+    a.decimalesSinIva = 4;
+    a.decimalesMargen = PrecioArticulo::Decimales(-1);
+    return a;
+}
+
+void ArtAlta::CostoNuevo(const QString& codigo25, const Currency& costo, std::vector<std::function<void()>>& replicas)
+{
+    CostoArticulo::Ajustes a = AjustesCosto();
+    a.replicas = &replicas;
+    CostoArticulo::Escribe(a, CostoArticulo::Cambio{codigo25, costo, {}, {}});
+}
+
 bool ArtAlta::AltaArticulos()
 {
     const TellsAfterWrite avisos; // what goes wrong on the way is told once the save has ended
@@ -418,11 +438,15 @@ bool ArtAlta::AltaArticulos()
                 }
             }
         }
+        // The new article's cost: its list's margin by the lists' rule, its supplier's purchase list.
+        std::vector<std::function<void()>> replicasCosto;
+        CostoNuevo(codigo, Importe(QStringLiteral("Costo")), replicasCosto);
         // The picture last: its files are the one write a rollback does not take back.
         bool borrar = false;
         if (!imglogo.isNull()) GuardaImagen(codigo, borrar, guardada);
         // What the points of sale are to receive lands with the rows, in one commit.
         Replicar(codigo, lista, tipo);
+        for (const auto& r : replicasCosto) r();
         const QString e = Confirma();
         if (!e.isEmpty()) {
             deshaceAlta();
@@ -488,6 +512,13 @@ void ArtAlta::ActualizarDatos()
         if (Texto(QStringLiteral("Codigo")).trimmed().isEmpty() && CheckDe(QStringLiteral("Pesable"))->Value == 1)
             SetTexto(QStringLiteral("Codigo"), CodigoBalanza(codigo, DigitosCodigo));
 
+        // The cost the window shows is a new one where it is not the one read: only then does the
+        // supplier-list class take it (a save of the price alone leaves that class as it stands).
+        const QString codigoLeido = util().LimitaLargo(Texto(QStringLiteral("IdArticulo")).trimmed(), 25);
+        const bool costoCambiado = !ArticuloExistente || Leido.Condicion() != QStringLiteral("IdArticulo = ") + Q(codigoLeido) ||
+                                   !Leido.Conoce(QStringLiteral("Costo")) ||
+                                   !RegistroLeido::Igual(Leido.Leido(QStringLiteral("Costo")),
+                                                         RegistroLeido::ValorLiteral(Importe(QStringLiteral("Costo")).toString()));
         Sentencias = QStringList{QString()};
         ModSQL::gCamposSQL = {ModSQL::ParCampoValor()};
         bool primero = true;
@@ -512,7 +543,7 @@ void ArtAlta::ActualizarDatos()
             else if (Igual(df, QStringLiteral("Codigo"))) par(QStringLiteral("CodigoBarra"), CodigoGuardado::Articulo(t), "'");
             else if (Igual(df, QStringLiteral("Precio"))) par(QStringLiteral("Precio") + ClaseVenta, Importe(df).toString(), "@");
             else if (Igual(df, QStringLiteral("Costo"))) {
-                if (costoEnLista) par(QStringLiteral("Precio") + claseProv, Importe(df).toString(), "@");
+                if (costoEnLista && costoCambiado) par(QStringLiteral("Precio") + claseProv, Importe(df).toString(), "@");
                 par(QStringLiteral("Costo"), Importe(df).toString(), "@");
             } else if (Igual(df, QStringLiteral("Utl_P1"))) {
             } else if (Igual(df, QStringLiteral("TasaIVA"))) par(df, Importe(df).toString(), "@");
@@ -547,11 +578,17 @@ void ArtAlta::ActualizarDatos()
                                         QStringLiteral(" AND IDARTICULO = ") + Q(codigo25),
                                     rs, nullptr, 0, 1, -1, true);
                 const bool existe = HayFila(rs);
+                // The list's margin is its price's over the cost by the lists' rule, with the
+                // list's own VAT (the window's margin is the article's).
+                const bool conIvaLista = existe && util().ValorLong(rs->field(QStringLiteral("CONIVA"))) != 0;
                 db().CierraRecordset(rs);
                 primero = true;
                 const QString precio = Importe(QStringLiteral("Precio")).toString();
                 const QString costo = Importe(QStringLiteral("Costo")).toString();
-                const QString margen = Importe(QStringLiteral("Utl_P1")).toString();
+                const QString margen = CostoArticulo::MargenLista(AjustesCosto(), Importe(QStringLiteral("Precio")),
+                                                                  Importe(QStringLiteral("Costo")), conIvaLista,
+                                                                  Importe(QStringLiteral("TasaIVA")), CheckDe(QStringLiteral("Exento"))->Value != 0)
+                                           .toString();
                 if (existe) {
                     par(QStringLiteral("PRECIO") + ClaseVenta, precio, "@");
                     par(QStringLiteral("IDMONEDA"), QStringLiteral("   1"), "'");
@@ -653,6 +690,9 @@ void ArtAlta::ActualizarDatos()
                 return;
             }
         }
+        // A new cost reaches every list of the article and its supplier's purchase rows.
+        std::vector<std::function<void()>> replicasCosto;
+        if (costoCambiado) CostoNuevo(codigo25, Importe(QStringLiteral("Costo")), replicasCosto);
         RsArticulo = AbreArticuloEditable(codigo25);
         if (HayFila(RsArticulo) && Igual(Cfg(QStringLiteral("CodigoBarraAutomatico")), QStringLiteral("SI"))) {
             RsArticulo->setField(QStringLiteral("codigobarra"),
@@ -667,6 +707,7 @@ void ArtAlta::ActualizarDatos()
         Lecturas().Comprueba();
         // The points of sale take the row as it lands, barcode and picture included, in its commit.
         Replicar(codigo25, ListaActualizar.trimmed().isEmpty() ? QString() : util().LimitaLargo(ListaActualizar, 4), tipo);
+        for (const auto& r : replicasCosto) r();
         const QString fallo = Confirma();
         if (!fallo.isEmpty()) {
             HayError = true;

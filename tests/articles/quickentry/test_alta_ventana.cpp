@@ -581,9 +581,11 @@ TEST_F(AltaVentana, UnCodigoNuevoPideLaDescripcionYF2GuardaElMargenDelCostoTecle
         EXPECT_DOUBLE_EQ(valor("SELECT COSTO FROM V_MA_ARTICULOS WHERE " + w).toDouble(), 1000);
         EXPECT_DOUBLE_EQ(valor("SELECT PRECIO1 FROM V_MA_ARTICULOS WHERE " + w).toDouble(), 1000);
         EXPECT_DOUBLE_EQ(valor("SELECT PRECIO3 FROM V_MA_ARTICULOS WHERE " + w).toDouble(), 1500.5);
-        EXPECT_GT(valor("SELECT UTILIDAD FROM V_MA_ARTICULOS WHERE " + w).toDouble(), 0);
-        EXPECT_DOUBLE_EQ(valor("SELECT UTILIDAD FROM V_MA_PRECIOS WHERE IDLISTA = '   1' AND " + w).toDouble(),
-                         valor("SELECT UTILIDAD FROM V_MA_ARTICULOS WHERE " + w).toDouble());
+        // The article's margin is the window's (its prices without VAT); the list's row carries its
+        // price with VAT, so its margin is of 1500.50 / 1.21 = 1240.08 over the cost.
+        EXPECT_DOUBLE_EQ(valor("SELECT UTILIDAD FROM V_MA_ARTICULOS WHERE " + w).toDouble(), 50.05);
+        EXPECT_EQ(valor("SELECT CONIVA FROM V_MA_PRECIOS WHERE IDLISTA = '   1' AND " + w).toInt(), 1);
+        EXPECT_DOUBLE_EQ(valor("SELECT UTILIDAD FROM V_MA_PRECIOS WHERE IDLISTA = '   1' AND " + w).toDouble(), 24.01);
         EXPECT_DOUBLE_EQ(valor("SELECT PRECIO3 FROM V_MA_PRECIOS WHERE IDLISTA = '   1' AND " + w).toDouble(), 1500.5);
     }
 }
