@@ -20,6 +20,7 @@
 #include "Eventos.h"
 #include "ExtUtil.h"
 #include "ModBarraEstado.h"
+#include "ModFechas.h"
 #include "ModGlobal.h"
 #include "Operator.h"
 #include "ProgramError.h"
@@ -159,6 +160,8 @@ public:
     // over the step the operator chose to ignore (and cancel the write it had pending, as the
     // failure did). Salto: that step's entry, when it is one to pass over.
     int SiguientePaso() { return ++m_paso; }
+    // Whether the step `n` on from the last one numbered is one to pass over.
+    bool SaltaPasoSiguiente(int n) const { return Salto(m_paso + n).has_value(); }
     void Salta(int paso, bool cancelaEscritura) { m_saltos[paso] = cancelaEscritura; }
     std::optional<bool> Salto(int paso) const
     {
@@ -428,8 +431,25 @@ struct CorridaAumento::Impl {
     {
         const bool cambiaLista = !a.rutaBorrador || MarcaCambia(rs->field(QStringLiteral("desdetrigger")));
         Paso([&] { rs->setField(QStringLiteral("desdetrigger"), 0); });
+        const QVariant id = rs->field(QStringLiteral("IdArticulo"));
+        // A cost component re-costs the article: its rebuilt cost and insurance go with the
+        // component in the row's one write, unless the re-costing (the step after the write) was
+        // passed over once it failed, which leaves the article's cost as it stands.
+        const bool recostea = s.recostea && !id.isNull() && !lote.SaltaPasoSiguiente(2);
+        bool recosteado = false;
         Paso([&] {
             pendiente = true;
+            if (recostea) {
+                try {
+                    const CostoReconstruido c = CostoConComponente(id.toString(), a.destino, Monto(rs->field(a.destino)));
+                    rs->setField(QStringLiteral("COSTO"), c.costo.toVariant());
+                    rs->setField(QStringLiteral("PRECIO3"), c.seguro.toVariant());
+                    rs->setField(QStringLiteral("FHULTIMOCOSTO"), ModFechas::FechaServidor());
+                    recosteado = true;
+                } catch (const ProgramError&) {
+                    // What the rebuild cannot take is told by the re-costing step.
+                }
+            }
             rs->update();
             pendiente = false;
             // A draft run writes the list row back unchanged: only in-place runs change prices here.
@@ -438,8 +458,7 @@ struct CorridaAumento::Impl {
                 else ++gArticulosActualizados;
             }
         });
-        const QVariant id = rs->field(QStringLiteral("IdArticulo"));
-        if (s.recostea && !id.isNull()) Paso([&] { CorrigeCostoArticulo(id.toString()); });
+        if (s.recostea && !id.isNull()) Paso([&] { CorrigeCostoArticulo(id.toString(), recosteado); });
         if (cambiaLista) Paso([&] { ReplicaFila(id); });
     }
 

@@ -15,6 +15,7 @@
 #include "Operator.h"
 #include "ProgramError.h"
 #include "replication/ModGruposEmp.h"
+#include "articles/rules/CostoArticulo.h"
 #include "articles/rules/PrecioArticulo.h"
 #include "articles/rules/RT_ARTICULOS.h"
 #include "AumentoDetalle.h"
@@ -212,15 +213,6 @@ RecordsetPtr ListasVenta(const QString& idArticulo)
     return listas;
 }
 
-// A sale list's price of the new cost at the list's own margin (a margin of 0: the cost itself).
-Currency PrecioLista(const Recordset& l, const Currency& costo)
-{
-    QString id = l.field(QStringLiteral("IdArticulo")).toString();
-    return RT_ARTICULOS::CalculaPrecioUtilidad(id, costo, MontoRequerido(l, QStringLiteral("Utilidad")),
-                                               MontoRequerido(l, QStringLiteral("precio4")), false,
-                                               Marca(l.field(QStringLiteral("ConIva"))));
-}
-
 // A savepoint natively on the embedded database, in T-SQL on a server (Nombre is the program's
 // own identifier).
 bool HayPuntos(const DB_Dll& db)
@@ -296,51 +288,75 @@ void CorrigeCostoBorrador(const QString& IdArticulo, const QString& Columna, con
 {
     DB_Dll& db = ModGlobal::gDB();
     const Reconstruccion r = Reconstruye(IdArticulo, 10, &Columna, &Valor);
-    if (!r.respetar) return;
 
+    // The article's own draft row takes the raised component, the rebuilt cost and its insurance,
+    // as the re-costing in place writes them into the article.
+    RecordsetPtr art;
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = ?"), {r.idArticulo}, art);
+    if (!art || !art->isOpen() || art->eof()) throw ProgramError(3704, QStringLiteral("El articulo no se pudo leer."), kRutina);
+    Cierra cierraArt{art};
+    Currency tasa;
+    bool exento = false;
+    PrecioArticulo::IvaArticulo(art->field(QStringLiteral("TasaIVA")), art->field(QStringLiteral("Exento")), tasa, exento);
+    {
+        RecordsetPtr b = PrecioBorrador::AbreFilaBase(*art);
+        if (!b) throw ProgramError(3704, QStringLiteral("El borrador no se pudo leer."), kRutina);
+        Cierra cierraB{b};
+        b->setField(Columna, Valor.toVariant());
+        b->setField(QStringLiteral("PRECIO3"), r.casillas[3].toVariant());
+        b->setField(QStringLiteral("Costo"), r.costo.toVariant());
+        b->setField(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema);
+        b->update();
+        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(), QString(),
+                                         QString(), QString(), QStringLiteral(" ") + PrecioBorrador::CondicionFilaBase(r.idArticulo));
+    }
+
+    // Every sale list is staged with the new cost and the insurance (class 3 where it is not the
+    // lists' sale price), re-priced from its margin where margins are kept, else its price kept and
+    // its margin worked over the new cost; on top of what the draft holds for it so far.
+    CostoArticulo::Ajustes ajustes = CostoArticulo::Configurados();
+    ajustes.decimalesSinIva = PrecioArticulo::Decimales(-1);
+    const QString venta = QStringLiteral("PRECIO%1").arg(ajustes.claseVenta);
     RecordsetPtr listas = ListasVenta(r.idArticulo);
     if (!listas) throw ProgramError(3704, QStringLiteral("Las listas no se pudieron leer."), kRutina);
     Cierra cierra{listas};
     for (; !listas->eof(); listas->moveNext()) {
         QApplication::processEvents();
         const Recordset& l = *listas;
-        const Currency precio = PrecioLista(l, r.costo);
-        std::array<Currency, 11> casillas = r.casillas;
-        casillas[9] = Monto(l.field(QStringLiteral("precio9")));
-        casillas[10] = Monto(l.field(QStringLiteral("precio10")));
-
         const QString codigo = gExtUtil().LimitaLargo(l.field(QStringLiteral("idLista")).toString().trimmed(), 4);
-        RecordsetPtr b;
-        db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ")
-                              + Q(l.field(QStringLiteral("IdArticulo")).toString())
-                              + QStringLiteral(" AND TIPOLISTA = 'V' AND idlista = ") + Q(codigo),
-                          b, nullptr, 2, 3);
-        if (!b || !b->isOpen()) throw ProgramError(3704, QStringLiteral("El borrador no se pudo leer."), kRutina);
+        RecordsetPtr b = PrecioBorrador::AbreFilaLista(l.field(QStringLiteral("IdArticulo")).toString(), codigo);
+        if (!b) throw ProgramError(3704, QStringLiteral("El borrador no se pudo leer."), kRutina);
         Cierra cierraB{b};
-        if (b->eof()) b->addNew();
+        const bool staged = b->field(QStringLiteral("ID")).isValid() && !b->field(QStringLiteral("ID")).isNull();
+        if (!staged) {
+            // A list not staged yet starts from what it holds.
+            for (int k = 1; k <= 10; ++k)
+                b->setField(QStringLiteral("precio%1").arg(k), Monto(l.field(QStringLiteral("precio%1").arg(k))).toVariant());
+            for (const char* c : {"Utilidad", "FhOfertaDesde", "FhOfertaHasta", "DESCRIPCIONARTICULO"})
+                b->setField(QLatin1String(c), l.field(QLatin1String(c)));
+            b->setField(QStringLiteral("CantidadOf2"), Monto(l.field(QStringLiteral("CantidadOf2"))).toVariant());
+            b->setField(QStringLiteral("CantidadOf3"), Monto(l.field(QStringLiteral("CantidadOf3"))).toVariant());
+        }
+        const PrecioArticulo::Iva iva = PrecioArticulo::IvaDe(Marca(l.field(QStringLiteral("ConIva"))), exento, tasa);
+        const Currency margen = Monto(b->field(QStringLiteral("Utilidad")));
+        if (r.respetar) {
+            b->setField(venta, PrecioArticulo::Precio(r.costo, margen, iva).toVariant());
+        } else {
+            b->setField(QStringLiteral("Utilidad"),
+                        CostoArticulo::MargenLista(ajustes, Monto(b->field(venta)), r.costo, Marca(l.field(QStringLiteral("ConIva"))),
+                                                   tasa, exento)
+                            .toVariant());
+        }
+        if (ajustes.claseVenta != 3) b->setField(QStringLiteral("precio3"), r.casillas[3].toVariant());
         const QString nombre = db.DatosTabla(QStringLiteral("V_MA_PRECIOSCAB"), codigo, QStringLiteral("NOMBRE"),
                                              QStringLiteral("IDLISTA"), 8,
                                              QStringLiteral("IDLISTA=") + Q(codigo) + QStringLiteral(" AND TIPOLISTA='V'"),
                                              true, false)
                                    .toString();
-        b->setField(QStringLiteral("idLista"), codigo);
-        b->setField(QStringLiteral("Nombre"), QStringLiteral("*") + nombre);
-        b->setField(QStringLiteral("IdArticulo"), l.field(QStringLiteral("IdArticulo")));
+        b->setField(QStringLiteral("Nombre"), nombre);
         b->setField(QStringLiteral("IdMoneda"), l.field(QStringLiteral("IdMoneda")));
         b->setField(QStringLiteral("Costo"), r.costo.toVariant());
-        for (int k = 1; k <= 3; ++k) b->setField(QStringLiteral("precio%1").arg(k), casillas[k].toVariant());
-        b->setField(QStringLiteral("precio4"), precio.toVariant());
-        for (int k = 5; k <= 8; ++k) b->setField(QStringLiteral("precio%1").arg(k), casillas[k].toVariant());
-        b->setField(QStringLiteral("Utilidad"), l.field(QStringLiteral("Utilidad")));
-        b->setField(QStringLiteral("FhOfertaDesde"), l.field(QStringLiteral("FhOfertaDesde")));
-        b->setField(QStringLiteral("FhOfertaHasta"), l.field(QStringLiteral("FhOfertaHasta")));
-        b->setField(QStringLiteral("DESCRIPCIONARTICULO"), l.field(QStringLiteral("DESCRIPCIONARTICULO")));
-        b->setField(QStringLiteral("precio9"), casillas[9].toVariant());
-        b->setField(QStringLiteral("precio10"), casillas[10].toVariant());
-        b->setField(QStringLiteral("CantidadOf2"), Monto(l.field(QStringLiteral("CantidadOf2"))).toVariant());
-        b->setField(QStringLiteral("CantidadOf3"), Monto(l.field(QStringLiteral("CantidadOf3"))).toVariant());
         b->setField(QStringLiteral("desdetrigger"), 0);
-        b->setField(QStringLiteral("TipoLista"), QStringLiteral("V"));
         b->setField(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema);
         b->update();
         // Each staged row goes on to the points of sale as the increase's own draft rows do.
@@ -352,37 +368,26 @@ void CorrigeCostoBorrador(const QString& IdArticulo, const QString& Columna, con
     }
 }
 
-void CorrigeCostoArticulo(const QString& IdArticulo)
+CostoReconstruido CostoConComponente(const QString& IdArticulo, const QString& Columna, const Currency& Valor)
+{
+    const Reconstruccion r = Reconstruye(IdArticulo, 8, &Columna, &Valor);
+    return {r.costo, r.casillas[3]};
+}
+
+void CorrigeCostoArticulo(const QString& IdArticulo, bool ArticuloEscrito)
 {
     DB_Dll& db = ModGlobal::gDB();
     const Reconstruccion r = Reconstruye(IdArticulo, 8, nullptr, nullptr);
-    // Once per article of a run: each statement is prepared once, its values bound (amounts as
-    // exact amounts, as their literals are written).
-    const QVariant usuario = ModGlobal::gUsuarioSistema;
-    const QVariant fecha = ModFechas::FechaServidor();
-    const QVariant articulo = r.idArticulo;
-    auto monto = [](const Currency& c) { return QVariant::fromValue(c); };
-    QList<std::pair<QString, QVariantList>> sentencias;
-    sentencias.append({QStringLiteral("UPDATE V_MA_ARTICULOS SET DESDETRIGGER = 1, COSTO = ?, PRECIO3 = ?, FHULTIMOCOSTO = ?, "
-                                      "usuario = ? WHERE IDARTICULO = ?"),
-                       {monto(r.costo), monto(r.casillas[3]), fecha, usuario, articulo}});
-    sentencias.append({QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 1, COSTO = ?, PRECIO3 = ?, usuario = ? "
-                                      "WHERE IDARTICULO = ? AND TIPOLISTA = 'V'"),
-                       {monto(r.costo), monto(r.casillas[3]), usuario, articulo}});
-    if (r.respetar) {
-        // The sale prices from the new cost and each list's margin (the lists' cost is the new one).
-        if (RecordsetPtr listas = ListasVenta(r.idArticulo)) {
-            Cierra cierra{listas};
-            for (; !listas->eof(); listas->moveNext()) {
-                QApplication::processEvents();
-                const Recordset& l = *listas;
-                sentencias.append({QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 1, PRECIO4 = ? WHERE IDARTICULO = ? "
-                                                  "AND TIPOLISTA = 'V' AND IDLISTA = ?"),
-                                   {monto(PrecioLista(l, r.costo)), l.field(QStringLiteral("IdArticulo")).toString(),
-                                    l.field(QStringLiteral("idLista")).toString()}});
-            }
-        }
-    }
+    // The new cost with the insurance it carries; every sale list takes both (class 3 where it is
+    // not the lists' sale price), and keeps its margin (re-priced from it) where margins are kept,
+    // else its price (its margin worked over the new cost as the increase works margins).
+    CostoArticulo::Ajustes ajustes = CostoArticulo::Configurados();
+    ajustes.listas = r.respetar ? CostoArticulo::Listas::ConservanMargen : CostoArticulo::Listas::ConservanPrecio;
+    ajustes.decimalesSinIva = PrecioArticulo::Decimales(-1);
+    ajustes.desdeTrigger = 1;
+    ajustes.escribeArticulo = !ArticuloEscrito;
+    CostoArticulo::Cambio cambio{r.idArticulo, r.costo, {{QStringLiteral("PRECIO3"), QVariant::fromValue(r.casillas[3])}}, {}};
+    if (ajustes.claseVenta != 3) cambio.listas.append({QStringLiteral("PRECIO3"), QVariant::fromValue(r.casillas[3])});
     // The article, its lists and what the points of sale are to receive of them land together or
     // not at all; a refusal reaches the run's error treatment.
     if (!db.gCnn || !db.gCnn->isOpen())
@@ -397,11 +402,8 @@ void CorrigeCostoArticulo(const QString& IdArticulo)
             PuntoGuardado(db, Punto::Fija, punto);
         else
             db.gCnn->beginTransaction();
-        for (const auto& [sentencia, valores] : sentencias) db.gCnn->execute(sentencia, valores);
-        // The points of sale hear of the lists with the same commit.
-        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS"), 2, QString(), QString(), QString(), QString(),
-                                         QString(), QString(),
-                                         QStringLiteral(" where idarticulo = ") + Q(r.idArticulo) + QStringLiteral(" AND TIPOLISTA = 'V'"));
+        // The points of sale hear of the article and its lists with the same commit.
+        CostoArticulo::Escribe(ajustes, cambio);
         if (anidada)
             PuntoGuardado(db, Punto::Libera, punto);
         else

@@ -100,7 +100,15 @@ void CorrigeCostoBorrador(const QString& IdArticulo, const QString& Columna, con
 
 // The same rebuild written straight into the article and its sale lists, in one transaction; a
 // refused statement rolls it back and raises. The re-costed lists are replicated after the commit.
-void CorrigeCostoArticulo(const QString& IdArticulo);
+// ArticuloEscrito: the caller wrote the article's row with its rebuilt cost (CostoConComponente):
+// only its lists and its supplier's purchase rows take it.
+void CorrigeCostoArticulo(const QString& IdArticulo, bool ArticuloEscrito = false);
+// The article's rebuilt cost and insurance with one cost component (Columna) taking Valor, nothing
+// written: for a run that writes them with the component in the article's one write.
+struct CostoReconstruido {
+    Currency costo, seguro;
+};
+CostoReconstruido CostoConComponente(const QString& IdArticulo, const QString& Columna, const Currency& Valor);
 
 // One increase run. Porcentaje: percent (margin points when SobreCosto is true). Articulos: codes
 // separated by ","; empty for all. Progreso: where the progress bar is drawn (may be null). Lista:

@@ -152,6 +152,8 @@ protected:
         AumentoDb::SetUp();
         Config("ClasePrecioListaProv", "1");
         Config("RespetarMKUP", "si");
+        // The lists sell at class 4: its price is the one their margin is of.
+        Config("ClasePrecioVenta", "4");
         db.exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO, PRECIO1, PRECIO2, PRECIO3, DTO1, REC1, "
                 "IMPUESTOS, PORCSEGURO, SUSPENDIDO, TASAIVA) VALUES ('X9', 'Cafe', 900, 1000, 50, 7, 10, 5, 0, 2, 0, 21)");
         db.exec("INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, COSTO, PRECIO4, UTILIDAD, CONIVA, IDMONEDA) VALUES "
@@ -206,7 +208,8 @@ TEST_F(CostosAumento, DiscountPeriodAndTaxesTakeTheirTurn)
 
 TEST_F(CostosAumento, CostComponentRunStagesOrWritesTheRepricing)
 {
-    // Draft: freight 50 raised 10 % is 55; the article's row stays, its sale lists are staged.
+    // Draft: freight 50 raised 10 % is 55; the article's row stays, its own draft row takes the
+    // component, the rebuilt cost and its insurance, and its sale lists are staged re-priced.
     Borrador(true);
     gAumentoConfirmado = true;
     double p = 10;
@@ -214,11 +217,15 @@ TEST_F(CostosAumento, CostComponentRunStagesOrWritesTheRepricing)
     AplicarAumentoBorrador(p, "X9", nullptr, lista, QVariant(false), QString());
     EXPECT_TRUE(lista.isEmpty());
     EXPECT_DOUBLE_EQ(Valor("SELECT PRECIO2 FROM V_MA_ARTICULOS WHERE IDARTICULO = 'X9'").toDouble(), 50.0);
+    const QString base = " FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = 'X9' AND TIPOLISTA = 'B'";
+    EXPECT_DOUBLE_EQ(Valor("SELECT PRECIO2" + base).toDouble(), 55.0);
+    EXPECT_DOUBLE_EQ(Valor("SELECT COSTO" + base).toDouble(), 1018.9);
+    EXPECT_DOUBLE_EQ(Valor("SELECT PRECIO3" + base).toDouble(), 18.9);
+    EXPECT_DOUBLE_EQ(Valor("SELECT PRECIO1" + base).toDouble(), 1000.0);
     EXPECT_DOUBLE_EQ(Draft("COSTO", "   1", "X9").toDouble(), 1018.9);
-    EXPECT_DOUBLE_EQ(Draft("PRECIO2", "   1", "X9").toDouble(), 55.0);
     EXPECT_DOUBLE_EQ(Draft("PRECIO3", "   1", "X9").toDouble(), 18.9);
     EXPECT_DOUBLE_EQ(Draft("PRECIO4", "   1", "X9").toDouble(), 1324.57);
-    EXPECT_EQ(Draft("NOMBRE", "   1", "X9").toString(), "*GENERAL");
+    EXPECT_EQ(Draft("NOMBRE", "   1", "X9").toString(), "GENERAL");
     EXPECT_EQ(Draft("IDMONEDA", "   1", "X9").toString(), "1");
     EXPECT_EQ(Draft("USUARIO", "   2", "X9").toString(), "ANA");
     // The staged rows go on to the point of sale as the increase's own draft rows do.
