@@ -71,36 +71,6 @@ RecordsetPtr AbreFilaLista(const QString& articulo, const QString& idLista)
     return rs;
 }
 
-QString CondicionFilaBase(const QString& articulo)
-{
-    return QStringLiteral("IDARTICULO = ") + Texto(articulo) + QStringLiteral(" AND TIPOLISTA = 'B'");
-}
-
-RecordsetPtr AbreFilaBase(const Recordset& articulo)
-{
-    const QString codigo = articulo.field(QStringLiteral("IdArticulo")).toString();
-    RecordsetPtr rs;
-    ModGlobal::gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE ") + CondicionFilaBase(codigo), rs,
-                                    nullptr, 2, 3);
-    if (!rs || !rs->isOpen() || !rs->isEditable()) return nullptr;
-    if (rs->eof()) {
-        rs->addNew();
-        rs->setField(QStringLiteral("IdArticulo"), codigo);
-        rs->setField(QStringLiteral("TipoLista"), kTipoBase);
-        rs->setField(QStringLiteral("IdLista"), QString());
-        rs->setField(QStringLiteral("Nombre"), QStringLiteral("Lista Base"));
-        rs->setField(QStringLiteral("DesdeTrigger"), 0);
-        QStringList columnas{QStringLiteral("COSTO"), QStringLiteral("UTILIDAD"), QStringLiteral("IMPUESTOS"),
-                             QStringLiteral("TASAIVA"), QStringLiteral("POLITICAPRECIOS")};
-        for (int k = 1; k <= 8; ++k) columnas << QStringLiteral("PRECIO%1").arg(k);
-        for (int k = 1; k <= 5; ++k) columnas << QStringLiteral("DTO%1").arg(k);
-        for (int k = 1; k <= 3; ++k) columnas << QStringLiteral("REC%1").arg(k);
-        for (const QString& c : columnas) rs->setField(c, articulo.field(c));
-        rs->setField(QStringLiteral("DESCRIPCIONARTICULO"), articulo.field(QStringLiteral("Descripcion")));
-    }
-    return rs;
-}
-
 // ---- one draft row ---------------------------------------------------------------------------------
 
 FilaBorrador LeeFila(const Recordset& rs)

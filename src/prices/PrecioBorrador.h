@@ -45,10 +45,7 @@ QString CondicionFilaLista(const QString& articulo, const QString& idLista);
 // row), calls update() and replicates the row with CondicionFilaLista. Null when the draft could
 // not be read (the data layer has reported it).
 RecordsetPtr AbreFilaLista(const QString& articulo, const QString& idLista);
-// The same for the article master's own row (kind "B"): a new one starts from the article's row as
-// stored (`articulo`), every column its apply writes taken from there.
-QString CondicionFilaBase(const QString& articulo);
-RecordsetPtr AbreFilaBase(const Recordset& articulo);
+// The article master's own row (kind "B") is the rule's: Articulos::AbreBorradorBase.
 
 // ---- literals -----------------------------------------------------------------------------------
 QString Texto(const QString& valor);   // 'text' with inner apostrophes doubled

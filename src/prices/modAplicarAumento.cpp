@@ -16,6 +16,7 @@
 #include "ProgramError.h"
 #include "replication/ModGruposEmp.h"
 #include "articles/rules/CostoArticulo.h"
+#include "articles/rules/ModBorrador.h"
 #include "articles/rules/PrecioArticulo.h"
 #include "articles/rules/RT_ARTICULOS.h"
 #include "AumentoDetalle.h"
@@ -299,7 +300,7 @@ void CorrigeCostoBorrador(const QString& IdArticulo, const QString& Columna, con
     bool exento = false;
     PrecioArticulo::IvaArticulo(art->field(QStringLiteral("TasaIVA")), art->field(QStringLiteral("Exento")), tasa, exento);
     {
-        RecordsetPtr b = PrecioBorrador::AbreFilaBase(*art);
+        RecordsetPtr b = Articulos::AbreBorradorBase(*art);
         if (!b) throw ProgramError(3704, QStringLiteral("El borrador no se pudo leer."), kRutina);
         Cierra cierraB{b};
         b->setField(Columna, Valor.toVariant());
@@ -308,7 +309,7 @@ void CorrigeCostoBorrador(const QString& IdArticulo, const QString& Columna, con
         b->setField(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema);
         b->update();
         ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(), QString(),
-                                         QString(), QString(), QStringLiteral(" ") + PrecioBorrador::CondicionFilaBase(r.idArticulo));
+                                         QString(), QString(), QStringLiteral(" ") + Articulos::CondicionBorradorBase(r.idArticulo));
     }
 
     // Every sale list is staged with the new cost and the insurance (class 3 where it is not the

@@ -241,8 +241,10 @@ CostoArticulo::Ajustes ArtAlta::AjustesCosto() const
 void ArtAlta::CostoNuevo(const QString& codigo25, const Currency& costo, std::vector<std::function<void()>>& replicas)
 {
     CostoArticulo::Ajustes a = AjustesCosto();
-    a.replicas = &replicas;
+    QVector<QPair<QString, QString>> entradas;
+    a.replicas = &entradas;
     CostoArticulo::Escribe(a, CostoArticulo::Cambio{codigo25, costo, {}, {}});
+    replicas.push_back([entradas] { CostoArticulo::Journaliza(entradas); });
 }
 
 bool ArtAlta::AltaArticulos()

@@ -150,9 +150,9 @@ QVector<ListaEscrita> Escribe(const Ajustes& a, QVector<Cambio> cambios)
         }
 
     const QVariant usuario = ModGlobal::gUsuarioSistema;
-    auto replica = [&](std::function<void()> r) {
-        if (a.replicas) a.replicas->push_back(std::move(r));
-        else r();
+    auto replica = [&](const QString& tabla, const QString& condicion) {
+        if (a.replicas) a.replicas->append({tabla, condicion});
+        else Journaliza({{tabla, condicion}});
     };
     std::optional<Currency> general;
     auto ivaDe = [&](const Articulo& art, bool conIva) {
@@ -198,10 +198,8 @@ QVector<ListaEscrita> Escribe(const Ajustes& a, QVector<Cambio> cambios)
             }
         }
         for (int k = 0; k < cambios.size(); ++k)
-            if (leidos.at(k)) {
-                const QString clave = Q(articulos.at(k).codigo);
-                replica([clave] { ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, clave); });
-            }
+            if (leidos.at(k))
+                replica(QStringLiteral("V_MA_ARTICULOS"), QStringLiteral("IDARTICULO = ") + Q(articulos.at(k).codigo));
     }
 
     // Every sale list: its cost, and its margin or its price worked again by the road's rule.
@@ -262,11 +260,14 @@ QVector<ListaEscrita> Escribe(const Ajustes& a, QVector<Cambio> cambios)
     for (int k = 0; k < cambios.size(); ++k)
         if (leidos.at(k) && (!listas.at(k).isEmpty() || (a.listaProveedor && (articulos.at(k).compras ||
                                                                                !articulos.at(k).listaProveedor.isEmpty()))))
-            replica([condicion = QStringLiteral("IDARTICULO = ") + Q(articulos.at(k).codigo)] {
-                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS"), 2, QString(), QString(), QString(), QString(), QString(),
-                                                 QString(), condicion);
-            });
+            replica(QStringLiteral("V_MA_PRECIOS"), QStringLiteral("IDARTICULO = ") + Q(articulos.at(k).codigo));
     return escritas;
+}
+
+void Journaliza(const QVector<QPair<QString, QString>>& replicas)
+{
+    for (const auto& [tabla, condicion] : replicas)
+        ModGruposEmp::ActualizaGEmpresas(tabla, 2, QString(), QString(), QString(), QString(), QString(), QString(), condicion);
 }
 
 } // namespace CostoArticulo

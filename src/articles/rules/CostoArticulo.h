@@ -50,10 +50,14 @@ struct Ajustes {
     // The road's follow-up of the cost on the article's own row (the sale class re-priced), given
     // the row as stored: it adds to the change's `articulo` columns.
     std::function<void(const Recordset& articulo, Cambio& cambio)> sigue;
-    // Where given, the journal entries go here to be made by the caller after its own (a form's
-    // save journals its statements first, the rows it inserted among them); else at once.
-    std::vector<std::function<void()>>* replicas = nullptr;
+    // Where given, the journal entries (a table and the condition of its rows) go here, for the
+    // caller to make after its own (a form's save journals its statements first, the rows it
+    // inserted among them; Journaliza makes them); else they are made at once.
+    QVector<QPair<QString, QString>>* replicas = nullptr;
 };
+
+// The journal entries Escribe handed over: each a copy of the rows the condition names.
+void Journaliza(const QVector<QPair<QString, QString>>& replicas);
 
 // The settings with the configured sale class (ClasePrecioVenta), or with one the caller read (4
 // where it is none of 1 to 8).

@@ -16,6 +16,8 @@
 #include "ModGlobal.h"
 #include "replication/ModGruposEmp.h"
 #include "ModSQL.h"
+#include "CostoArticulo.h"
+#include "ModBorrador.h"
 #include "PrecioArticulo.h"
 #include "Operator.h"
 #include "Stock.h"
@@ -337,6 +339,7 @@ struct ConfigCostos {
     QString clase;   // supplier-list price class "1".."8", empty for none
     bool borrador = false;
     bool respetarMkup = false;
+    int claseVenta = 4; // the lists' sale class
 };
 
 ConfigCostos LeeConfigCostos()
@@ -347,8 +350,9 @@ ConfigCostos LeeConfigCostos()
     if (c.clase.isEmpty() && retail) c.clase = QStringLiteral("1");
     // The class names a column: only the eight price classes can be written.
     if (!(c.clase.size() == 1 && c.clase[0] >= '1' && c.clase[0] <= '8')) c.clase.clear();
-    c.borrador = Flag("PreciosArticulosPorBorrador");
+    c.borrador = Articulos::BorradorActivo();
     c.respetarMkup = Flag("RespetarMKUP");
+    c.claseVenta = CostoArticulo::Configurados().claseVenta;
     return c;
 }
 
@@ -429,7 +433,7 @@ Currency CostoLinea(CorridaCostos& c, const QString& insumo, double cantidad, co
 }
 
 void GrabaBorrador(CorridaCostos& c, const QString& articulo, const RecordsetPtr& fila, const Currency& costo,
-                   const Currency& precio)
+                   const QString& columnaVenta, const Currency& precio)
 {
     const QString lista = Ajusta(Campo(fila, QStringLiteral("idLista")).trimmed(), 4);
     const QString condicion = QStringLiteral("IDARTICULO = ") + Q(articulo) + QStringLiteral(" AND TIPOLISTA = 'V' AND idlista = ") +
@@ -445,7 +449,7 @@ void GrabaBorrador(CorridaCostos& c, const QString& articulo, const RecordsetPtr
                      .toString());
     rs->setField(QStringLiteral("IdArticulo"), articulo);
     rs->setField(QStringLiteral("Costo"), costo.toVariant());
-    rs->setField(QStringLiteral("precio4"), precio.toVariant());
+    rs->setField(columnaVenta, precio.toVariant());
     rs->setField(QStringLiteral("desdetrigger"), 0);
     rs->setField(QStringLiteral("TipoLista"), QStringLiteral("V"));
     rs->setField(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema);
@@ -492,44 +496,61 @@ void ReCostea(CorridaCostos& c, const QString& compuesto, const QString& insumo,
     Db().CierraRecordset(rs);
     costo += manoDeObra;
 
-    QString sql = QStringLiteral("UPDATE V_MA_ARTICULOS SET desdetrigger = 0, usuario = ") + Q(ModGlobal::gUsuarioSistema) +
-                  QStringLiteral(", Costo = ") + N(costo);
-    if (!cfg.clase.isEmpty()) {
-        // The automatic note never replaces what the operator wrote: only an empty note or an
-        // earlier automatic one is rewritten.
-        const QString nota = Q(QStringLiteral("CAMBIA COSTO ") + insumo.trimmed());
-        sql += QStringLiteral(", OBSERVACIONES = CASE WHEN ISNULL(OBSERVACIONES, '') = '' OR OBSERVACIONES LIKE "
-                              "'CAMBIA COSTO %' THEN ") +
-               nota + QStringLiteral(" ELSE OBSERVACIONES END, Precio") + cfg.clase + QStringLiteral(" = ") + N(costo);
-    }
-    sql += QStringLiteral(" WHERE idarticulo = ") + Q(a);
-    Escribe(sql);
-    c.replicas.append({QStringLiteral("V_MA_ARTICULOS"), QStringLiteral("IDARTICULO = ") + Q(a)});
-
-    if (!cfg.respetarMkup) return;
-    Db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE IDARTICULO = ") + Q(a) +
-                            QStringLiteral(" AND TIPOLISTA = 'V'"),
-                        rs);
-    bool listas = false;
-    for (; rs && rs->isOpen() && !rs->eof(); rs->moveNext()) {
-        QString id = Campo(rs, QStringLiteral("IdArticulo"));
-        const Currency precio =
-            CalculaPrecioUtilidad(id, costo, gExtUtil().ValorCurrency(rs->field(QStringLiteral("Utilidad"))),
-                                  gExtUtil().ValorCurrency(rs->field(QStringLiteral("PRECIO4"))), false,
-                                  gExtUtil().ValorDouble(rs->field(QStringLiteral("ConIva"))) != 0);
-        if (!cfg.borrador) {
-            Escribe(QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 0, usuario = ") + Q(ModGlobal::gUsuarioSistema) +
-                    QStringLiteral(", COSTO = ") + N(costo) + QStringLiteral(", PRECIO4 = ") + N(precio) +
-                    QStringLiteral(" WHERE IDARTICULO = ") + Q(a) + QStringLiteral(" AND TIPOLISTA = 'V' AND IDLISTA = ") +
-                    Q(rs->field(QStringLiteral("IDLISTA")).toString())); // as stored
-            listas = true;
-        } else {
-            GrabaBorrador(c, a, rs, costo, precio);
+    // The automatic note never replaces what the operator wrote: only an empty note or an earlier
+    // automatic one is rewritten. The supplier-list class takes the cost too.
+    const QString nota = QStringLiteral("CAMBIA COSTO ") + insumo.trimmed();
+    auto otras = [&](const Recordset& articulo, QList<QPair<QString, QVariant>>& columnas) {
+        if (cfg.clase.isEmpty()) return;
+        const QString actual = gExtUtil().ValorCampoTexto(articulo.field(QStringLiteral("OBSERVACIONES"))).trimmed();
+        if (actual.isEmpty() || actual.startsWith(QLatin1String("CAMBIA COSTO "), Qt::CaseInsensitive))
+            columnas.append({QStringLiteral("OBSERVACIONES"), nota});
+        columnas.append({QStringLiteral("PRECIO") + cfg.clase, QVariant::fromValue(costo)});
+    };
+    if (cfg.borrador) {
+        // With the draft in use the new cost is staged as the article's own draft row, and its sale
+        // lists (where margins are kept) re-priced from it; nothing of the article changes live.
+        RecordsetPtr art;
+        Db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = ") + Q(a), art);
+        if (!art || !art->isOpen() || art->eof()) throw Db().UltimoError;
+        RecordsetPtr b = Articulos::AbreBorradorBase(*art);
+        if (!b) throw Db().UltimoError;
+        QList<QPair<QString, QVariant>> columnas{{QStringLiteral("COSTO"), QVariant::fromValue(costo)}};
+        otras(*art, columnas);
+        // The note is the article's own: the draft row has none.
+        for (const auto& [columna, valor] : columnas)
+            if (columna.compare(QLatin1String("OBSERVACIONES"), Qt::CaseInsensitive) != 0) b->setField(columna, valor);
+        b->setField(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema);
+        b->update();
+        Db().CierraRecordset(b);
+        c.replicas.append({QStringLiteral("V_MA_PRECIOS_BORRADOR"), Articulos::CondicionBorradorBase(a)});
+        if (cfg.respetarMkup) {
+            Currency tasa;
+            bool exento = false;
+            PrecioArticulo::IvaArticulo(art->field(QStringLiteral("TasaIVA")), art->field(QStringLiteral("Exento")), tasa, exento);
+            const QString venta = QStringLiteral("PRECIO%1").arg(cfg.claseVenta);
+            Db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE IDARTICULO = ") + Q(a) +
+                                    QStringLiteral(" AND TIPOLISTA = 'V'"),
+                                rs);
+            for (; rs && rs->isOpen() && !rs->eof(); rs->moveNext()) {
+                const PrecioArticulo::Iva iva =
+                    PrecioArticulo::IvaDe(gExtUtil().ValorDouble(rs->field(QStringLiteral("ConIva"))) != 0, exento, tasa);
+                GrabaBorrador(c, a, rs, costo, venta,
+                              PrecioArticulo::Precio(costo, gExtUtil().ValorCurrency(rs->field(QStringLiteral("Utilidad"))), iva));
+            }
+            Db().CierraRecordset(rs);
         }
+        Db().CierraRecordset(art);
+        return;
     }
-    Db().CierraRecordset(rs);
-    if (listas)
-        c.replicas.append({QStringLiteral("V_MA_PRECIOS"), QStringLiteral("IDARTICULO = ") + Q(a) + QStringLiteral(" AND TIPOLISTA = 'V'")});
+    // Live: the article's row once, its lists re-priced from their margins where margins are kept
+    // (else their margins worked over the new cost), its supplier's purchase rows; journalled
+    // with the run's other changes.
+    CostoArticulo::Ajustes ajustes = CostoArticulo::ConClaseVenta(cfg.claseVenta);
+    ajustes.listas = cfg.respetarMkup ? CostoArticulo::Listas::ConservanMargen : CostoArticulo::Listas::ConservanPrecio;
+    ajustes.decimalesSinIva = PrecioArticulo::Decimales(-1);
+    ajustes.sigue = [&](const Recordset& articulo, CostoArticulo::Cambio& cambio) { otras(articulo, cambio.articulo); };
+    ajustes.replicas = &c.replicas;
+    CostoArticulo::Escribe(ajustes, CostoArticulo::Cambio{a, costo, {}, {}});
 }
 
 void Propaga(CorridaCostos& c, const QString& IdInsumo, const QString& Moneda, bool NivelInicial)
@@ -591,10 +612,11 @@ bool Corre(QObject* Formulario, const QStringList& Insumos, const QString& Moned
             }
             for (const QString& insumo : Insumos) Propaga(c, insumo, Moneda, NivelInicial);
             // The changes are journalled inside the transaction and sent once it committed.
-            if (!Replica())
+            if (!Replica()) {
                 for (const auto& r : c.replicas)
                     ModGruposEmp::ActualizaGEmpresas(r.first, 1, QString(), QString(), QString(), QString(), QString(), QString(),
                                                      r.second);
+            }
             if (propia) {
                 propia = false;
                 db.gCnn->commitTransaction();

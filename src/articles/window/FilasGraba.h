@@ -329,8 +329,10 @@ inline void costoGuardado(const EstadoArticulo& e, const QString& codigo25, cons
     a.escribeArticulo = false;
     a.decimalesSinIva = PrecioArticulo::Decimales(decimales);
     a.decimalesMargen = a.decimalesSinIva;
-    a.replicas = &replicas;
+    QVector<QPair<QString, QString>> entradas;
+    a.replicas = &entradas;
     CostoArticulo::Escribe(a, CostoArticulo::Cambio{codigo25, costo, {}, {}});
+    replicas.push_back([entradas] { CostoArticulo::Journaliza(entradas); });
 }
 
 } // namespace FilasGraba

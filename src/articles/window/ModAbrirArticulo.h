@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "articles/rules/ModBorrador.h"
 #include "articles/rules/ModRedondeo.h"
 
 // The article-form opening request, the load of the configured rounding of article prices, and
@@ -12,7 +13,7 @@ namespace Articulos {
 // kept between calls; the opener never sets one back.
 inline bool gLlamadaInterna = false; // the call comes from inside the program
 inline QString gCod;                 // article code to open
-inline bool gBorrador = false;       // prices are edited into the price draft
+// gBorrador, prices edited into the price draft, is the rule's (articles/rules/ModBorrador.h).
 inline bool gLlamadaPrecios = false; // the form opens on its prices
 // The configured rounding of article prices (gDecimalesArticulos, gRedondeoArticulos) is the
 // rule's (articles/rules/ModRedondeo.h); the opener loads it.

@@ -155,18 +155,24 @@ TEST_F(Costos, ListasDeVentaSiguenElMargen)
     db->exec("INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, TIPOLISTA) VALUES ('1', 'Minorista', 'V'), ('2', 'Mayorista', 'V')");
     db->exec("INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, UTILIDAD, CONIVA, PRECIO4, COSTO) VALUES "
              "('1', 'A', 'V', 30, 0, 1, 1), ('   2', 'A', 'V', 0, 0, 1, 1)"); // a code as stored, right-aligned
-    Propaga("X"); // RespetarMKUP off: the lists keep their prices
+    Propaga("X"); // RespetarMKUP off: the lists keep their prices, their margins follow the cost
     EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS", "PRECIO4", "IDLISTA = '1'").toDouble(), 1);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS", "COSTO", "IDLISTA = '1'").toDouble(), 100);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS", "UTILIDAD", "IDLISTA = '1'").toDouble(), -99);
 
+    db->exec("UPDATE V_MA_PRECIOS SET UTILIDAD = 30, PRECIO4 = 1, COSTO = 1 WHERE IDLISTA = '1'");
+    db->exec("UPDATE V_MA_PRECIOS SET UTILIDAD = 0, PRECIO4 = 1, COSTO = 1 WHERE IDLISTA = '   2'");
+    db->exec("UPDATE V_MA_ARTICULOS SET COSTO = 0 WHERE IDARTICULO = 'A'");
+    replicas.clear();
     Config("RespetarMKUP", "SI");
     Propaga("X");
     EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS", "PRECIO4", "IDLISTA = '1'").toDouble(), 130);
     EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS", "COSTO", "IDLISTA = '1'").toDouble(), 100);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS", "UTILIDAD", "IDLISTA = '1'").toDouble(), 30);
     EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS", "PRECIO4", "IDLISTA = '   2'").toDouble(), 100); // margin 0: the cost
     EXPECT_EQ(db->count("V_MA_PRECIOS_BORRADOR"), 0);
-    // The article and its sale lists go to the points of sale once they landed.
-    EXPECT_EQ(replicas.mid(1), (QStringList{"V_MA_ARTICULOS|1|IDARTICULO = 'A'",
-                                            "V_MA_PRECIOS|1|IDARTICULO = 'A' AND TIPOLISTA = 'V'"}));
+    // The article and its lists go to the points of sale once they landed.
+    EXPECT_EQ(replicas, (QStringList{"V_MA_ARTICULOS|1|IDARTICULO = 'A'", "V_MA_PRECIOS|1|IDARTICULO = 'A'"}));
 }
 
 TEST_F(Costos, ListasDeVentaAlBorrador)
@@ -180,24 +186,29 @@ TEST_F(Costos, ListasDeVentaAlBorrador)
     Config("RespetarMKUP", "SI");
     Config("PreciosArticulosPorBorrador", "SI");
     Propaga("X");
-    EXPECT_DOUBLE_EQ(Costo("A"), 100);
+    // Nothing of the article changes live: its new cost is staged as its own draft row, and its
+    // list re-priced from it.
+    EXPECT_DOUBLE_EQ(Costo("A"), 0);
     EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS", "PRECIO4", "IDLISTA = '1'").toDouble(), 1);
-    ASSERT_EQ(db->count("V_MA_PRECIOS_BORRADOR"), 1);
-    EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS_BORRADOR", "precio4", "1=1").toDouble(), 130);
-    EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS_BORRADOR", "Costo", "1=1").toDouble(), 100);
-    EXPECT_EQ(Valor("V_MA_PRECIOS_BORRADOR", "Nombre", "1=1").toString().toStdString(), "Minorista");
-    EXPECT_EQ(Valor("V_MA_PRECIOS_BORRADOR", "Usuario", "1=1").toString().toStdString(), "ANA");
-    EXPECT_EQ(Valor("V_MA_PRECIOS_BORRADOR", "TipoLista", "1=1").toString().toStdString(), "V");
-    EXPECT_EQ(replicas, (QStringList{"V_MA_ARTICULOS|1|IDARTICULO = 'A'",
+    ASSERT_EQ(db->count("V_MA_PRECIOS_BORRADOR"), 2);
+    const QString base = "TIPOLISTA = 'B'", lista = "TIPOLISTA = 'V'";
+    EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS_BORRADOR", "Costo", base).toDouble(), 100);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS_BORRADOR", "precio4", lista).toDouble(), 130);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS_BORRADOR", "Costo", lista).toDouble(), 100);
+    EXPECT_EQ(Valor("V_MA_PRECIOS_BORRADOR", "Nombre", lista).toString().toStdString(), "Minorista");
+    EXPECT_EQ(Valor("V_MA_PRECIOS_BORRADOR", "Usuario", lista).toString().toStdString(), "ANA");
+    EXPECT_EQ(Valor("V_MA_PRECIOS_BORRADOR", "Usuario", base).toString().toStdString(), "ANA");
+    EXPECT_EQ(replicas, (QStringList{"V_MA_PRECIOS_BORRADOR|1|IDARTICULO = 'A' AND TIPOLISTA = 'B'",
                                      "V_MA_PRECIOS_BORRADOR|1|IDARTICULO = 'A' AND TIPOLISTA = 'V' AND idlista = '   1'"}));
 
-    // Again, by another user: the same row is taken over.
+    // Again, by another user: the same rows are taken over.
     db->exec("UPDATE V_MA_ARTICULOS SET COSTO = 200 WHERE IDARTICULO = 'X'");
     ModGlobal::gUsuarioSistema = "LUIS";
     Propaga("X");
-    ASSERT_EQ(db->count("V_MA_PRECIOS_BORRADOR"), 1);
-    EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS_BORRADOR", "precio4", "1=1").toDouble(), 260);
-    EXPECT_EQ(Valor("V_MA_PRECIOS_BORRADOR", "Usuario", "1=1").toString().toStdString(), "LUIS");
+    ASSERT_EQ(db->count("V_MA_PRECIOS_BORRADOR"), 2);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS_BORRADOR", "precio4", lista).toDouble(), 260);
+    EXPECT_DOUBLE_EQ(Valor("V_MA_PRECIOS_BORRADOR", "Costo", base).toDouble(), 200);
+    EXPECT_EQ(Valor("V_MA_PRECIOS_BORRADOR", "Usuario", lista).toString().toStdString(), "LUIS");
 }
 
 TEST_F(Costos, SinCompuestosNoEscribeNada)

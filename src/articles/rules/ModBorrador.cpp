@@ -1,0 +1,49 @@
+#include "ModBorrador.h"
+
+#include <QStringList>
+
+#include "DB_Dll.h"
+#include "ModConfiguracion.h"
+#include "ModGlobal.h"
+
+namespace Articulos {
+
+bool BorradorActivo()
+{
+    auto si = [](const QString& v) { return v.trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; };
+    return gBorrador || ModGlobal::gParametroAdicional.trimmed().compare(QLatin1String("BORRADOR"), Qt::CaseInsensitive) == 0 ||
+           si(ModConfiguracion::Cfg(QStringLiteral("PreciosArticulosPorBorrador")));
+}
+
+QString CondicionBorradorBase(const QString& IdArticulo)
+{
+    return QStringLiteral("IDARTICULO = ") + DB_Dll::SQLValue(IdArticulo, QStringLiteral("'")) + QStringLiteral(" AND TIPOLISTA = 'B'");
+}
+
+RecordsetPtr AbreBorradorBase(const Recordset& Articulo)
+{
+    const QString codigo = Articulo.field(QStringLiteral("IdArticulo")).toString();
+    RecordsetPtr rs;
+    ModGlobal::gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE ") + CondicionBorradorBase(codigo), rs,
+                                    nullptr, 2, 3);
+    if (!rs || !rs->isOpen() || !rs->isEditable()) return nullptr;
+    if (rs->eof()) {
+        rs->addNew();
+        rs->setField(QStringLiteral("IdArticulo"), codigo);
+        rs->setField(QStringLiteral("TipoLista"), QStringLiteral("B"));
+        rs->setField(QStringLiteral("IdLista"), QString());
+        rs->setField(QStringLiteral("Nombre"), QStringLiteral("Lista Base"));
+        rs->setField(QStringLiteral("DesdeTrigger"), 0);
+        QStringList columnas{QStringLiteral("COSTO"), QStringLiteral("UTILIDAD"), QStringLiteral("IMPUESTOS"),
+                             QStringLiteral("TASAIVA"), QStringLiteral("POLITICAPRECIOS")};
+        for (int k = 1; k <= 8; ++k) columnas << QStringLiteral("PRECIO%1").arg(k);
+        for (int k = 1; k <= 5; ++k) columnas << QStringLiteral("DTO%1").arg(k);
+        for (int k = 1; k <= 3; ++k) columnas << QStringLiteral("REC%1").arg(k);
+        for (const QString& c : columnas)
+            if (Articulo.hasField(c)) rs->setField(c, Articulo.field(c));
+        rs->setField(QStringLiteral("DESCRIPCIONARTICULO"), Articulo.field(QStringLiteral("Descripcion")));
+    }
+    return rs;
+}
+
+} // namespace Articulos

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include "Recordset.h"
+
+// Whether price changes go to the price draft, and the article master's own draft row (module
+// Articulos). Every road that writes a price or a cost asks BorradorActivo first: in use, it stages
+// the change in V_MA_PRECIOS_BORRADOR and writes nothing live until the draft window's "&Aplicar".
+namespace Articulos {
+
+// Set by the command line's "@Borrador=1" and by the windows that open in draft mode; kept
+// between calls (ResetArticulos clears it).
+inline bool gBorrador = false;
+
+// The price draft is in use: the configuration sends price changes to it
+// ("PreciosArticulosPorBorrador" "SI"), the session runs in draft mode (its mode word
+// "BORRADOR"), or gBorrador is set.
+bool BorradorActivo();
+
+// The condition of an article's own draft row (kind "B"), whoever staged it.
+QString CondicionBorradorBase(const QString& IdArticulo);
+// That row as an editable recordset, or a new one with every column its apply writes taken from
+// the article's row as stored (`Articulo`), its article, kind and name set. Null when the draft
+// could not be read (the data layer has reported it). The caller sets the values (the user among
+// them), calls update() and journals the row by CondicionBorradorBase.
+RecordsetPtr AbreBorradorBase(const Recordset& Articulo);
+
+} // namespace Articulos
