@@ -315,8 +315,7 @@ void CorrigeCostoBorrador(const QString& IdArticulo, const QString& Columna, con
     // Every sale list is staged with the new cost and the insurance (class 3 where it is not the
     // lists' sale price), re-priced from its margin where margins are kept, else its price kept and
     // its margin worked over the new cost; on top of what the draft holds for it so far.
-    CostoArticulo::Ajustes ajustes = CostoArticulo::Configurados();
-    ajustes.decimalesSinIva = PrecioArticulo::Decimales(-1);
+    const CostoArticulo::Ajustes ajustes = CostoArticulo::Configurados();
     const QString venta = QStringLiteral("PRECIO%1").arg(ajustes.claseVenta);
     RecordsetPtr listas = ListasVenta(r.idArticulo);
     if (!listas) throw ProgramError(3704, QStringLiteral("Las listas no se pudieron leer."), kRutina);
@@ -381,10 +380,9 @@ void CorrigeCostoArticulo(const QString& IdArticulo, bool ArticuloEscrito)
     const Reconstruccion r = Reconstruye(IdArticulo, 8, nullptr, nullptr);
     // The new cost with the insurance it carries; every sale list takes both (class 3 where it is
     // not the lists' sale price), and keeps its margin (re-priced from it) where margins are kept,
-    // else its price (its margin worked over the new cost as the increase works margins).
+    // else its price (its margin worked over the new cost by the lists' rule).
     CostoArticulo::Ajustes ajustes = CostoArticulo::Configurados();
     ajustes.listas = r.respetar ? CostoArticulo::Listas::ConservanMargen : CostoArticulo::Listas::ConservanPrecio;
-    ajustes.decimalesSinIva = PrecioArticulo::Decimales(-1);
     ajustes.desdeTrigger = 1;
     ajustes.escribeArticulo = !ArticuloEscrito;
     CostoArticulo::Cambio cambio{r.idArticulo, r.costo, {{QStringLiteral("PRECIO3"), QVariant::fromValue(r.casillas[3])}}, {}};

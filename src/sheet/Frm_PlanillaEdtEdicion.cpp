@@ -1287,9 +1287,7 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
                                 db.gCnn->query(QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS") + variantes);
                             for (; hijos && !hijos->eof(); hijos->moveNext())
                                 cambios.append({hijos->field(QStringLiteral("IDARTICULO")).toString(), importe, {}, {}});
-                            CostoArticulo::Ajustes ajustes = CostoArticulo::ConClaseVenta(int(u.ValorDouble(ClaseVenta)));
-                            ajustes.decimalesSinIva = PlanillaEdt::kDecimalesSinIvaPlanilla;
-                            ajustes.decimalesMargen = PrecioArticulo::Decimales(DecimalesArticulos);
+                            CostoArticulo::Ajustes ajustes = CostoArticulo::ConClaseVenta(int(u.ValorDouble(ClaseVenta)), DecimalesArticulos);
                             CostoArticulo::Escribe(ajustes, cambios);
                             ok = true;
                         } else {
@@ -1551,7 +1549,7 @@ void Frm_PlanillaEdt::CorrigeCosto(QString& idArt, const QList<QPair<QString, QS
     tecleado.insert(QStringLiteral("PRECIO3"), QVariant::fromValue(c.seguro));
     for (auto it = tecleado.cbegin(); it != tecleado.cend(); ++it) cambio.articulo.append({it.key(), it.value()});
     if (int(u.ValorDouble(ClaseVenta)) != 3) cambio.listas.append({QStringLiteral("PRECIO3"), QVariant::fromValue(c.seguro)});
-    CostoArticulo::Ajustes ajustes = CostoArticulo::ConClaseVenta(int(u.ValorDouble(ClaseVenta)));
+    CostoArticulo::Ajustes ajustes = CostoArticulo::ConClaseVenta(int(u.ValorDouble(ClaseVenta)), DecimalesArticulos);
     ajustes.listas = CostoArticulo::Listas::ConservanMargen;
     db.CierraRecordset(art);
     try {
@@ -1571,7 +1569,7 @@ QHash<QString, Currency> Frm_PlanillaEdt::escribeCostoHoja(const Currency& costo
     CostoArticulo::Cambio cambio;
     cambio.idArticulo = celdaFila(QStringLiteral("IDARTICULO"));
     cambio.costo = costo;
-    CostoArticulo::Ajustes ajustes = CostoArticulo::ConClaseVenta(int(u.ValorDouble(ClaseVenta)));
+    CostoArticulo::Ajustes ajustes = CostoArticulo::ConClaseVenta(int(u.ValorDouble(ClaseVenta)), DecimalesArticulos);
     // The sale class follows the cost by the stored mark-up, to the articles' decimals, where no
     // policy rules the prices; the article's row is written once, with it.
     const int claseVenta = int(u.ValorDouble(ClaseVenta));
@@ -1585,10 +1583,7 @@ QHash<QString, Currency> Frm_PlanillaEdt::escribeCostoHoja(const Currency& costo
         c.articulo.append({columnaVenta, QVariant::fromValue(p)});
         escritos.insert(columnaVenta, p);
     };
-    // The lists keep their prices: each one's margin is worked over the new cost as the sheet
-    // works a margin, to the articles' decimals.
-    ajustes.decimalesSinIva = PlanillaEdt::kDecimalesSinIvaPlanilla;
-    ajustes.decimalesMargen = PrecioArticulo::Decimales(DecimalesArticulos);
+    // The lists keep their prices: each one's margin is worked over the new cost by the lists' rule.
     try {
         CostoArticulo::Escribe(ajustes, cambio);
     } catch (const ProgramError& e) {

@@ -200,8 +200,7 @@ public:
     // A price class setting ("ClasePrecioVenta", "ClasePrecioListaProv"): "1" to "8", "1" when
     // blank. The class names a column, so any other text reads as "1" too.
     static QString ClasePrecio(const QString& Clave);
-    // The cost's routine as the window prices: the article's row written by the save's own
-    // statement, the margins of the price without VAT at four decimals shown to the configured ones.
+    // The cost's routine with the article's row written by the save's own statement.
     CostoArticulo::Ajustes AjustesCosto() const;
     // A new cost into every list of the article and its supplier's purchase rows, inside the save's
     // transaction, its journal entries kept in `replicas` for after the save's own.

@@ -20,7 +20,6 @@
 #include "replication/ModGruposEmp.h"
 #include "articles/pictures/ModImagenesArticulo.h"
 #include "articles/rules/CostoArticulo.h"
-#include "articles/rules/PrecioArticulo.h"
 #include "ModSQL.h"
 #include "Operator.h"
 #include "ProgramError.h"
@@ -229,12 +228,12 @@ bool ArtAlta::GuardaImagen(const QString& codigo25, bool& Borrar, bool& Guardada
 
 CostoArticulo::Ajustes ArtAlta::AjustesCosto() const
 {
-    // The window's margin: of the price without VAT to the amount's four decimals, shown to the
-    // configured decimals.
-    CostoArticulo::Ajustes a = CostoArticulo::ConClaseVenta(int(util().ValorDouble(ClasePrecio(QStringLiteral("ClasePrecioVenta")))));
+    // The lists' rule at the window's sale class, the article's row written by the save's own
+    // statement.
+    CostoArticulo::Ajustes a = CostoArticulo::ConClaseVenta(
+        int(util().ValorDouble(ClasePrecio(QStringLiteral("ClasePrecioVenta")))),
+        int(util().ValorCurrency(Cfg(QStringLiteral("CantidadDecimalesArticulos"))).toDouble()));
     a.escribeArticulo = false;
-    a.decimalesSinIva = 4;
-    a.decimalesMargen = PrecioArticulo::Decimales(-1);
     return a;
 }
 

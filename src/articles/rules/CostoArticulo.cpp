@@ -62,13 +62,16 @@ QString Texto(const Recordset& rs, const char* campo) { return gExtUtil().ValorC
 
 Ajustes Configurados()
 {
-    return ConClaseVenta(int(gExtUtil().ValorDouble(ModConfiguracion::Cfg(QStringLiteral("ClasePrecioVenta")).trimmed())));
+    const ExtUtil& u = gExtUtil();
+    return ConClaseVenta(int(u.ValorDouble(ModConfiguracion::Cfg(QStringLiteral("ClasePrecioVenta")).trimmed())),
+                         int(u.ValorCurrency(ModConfiguracion::Cfg(QStringLiteral("CantidadDecimalesArticulos"))).toDouble()));
 }
 
-Ajustes ConClaseVenta(int ClaseVenta)
+Ajustes ConClaseVenta(int ClaseVenta, int DecimalesArticulos)
 {
     Ajustes a;
     if (ClaseVenta >= 1 && ClaseVenta <= 8) a.claseVenta = ClaseVenta;
+    a.decimalesSinIva = a.decimalesMargen = PrecioArticulo::Decimales(DecimalesArticulos);
     return a;
 }
 

@@ -34,10 +34,11 @@ struct Ajustes {
     // The sale class whose price a list's margin is of (ClasePrecioVenta; 4 where none is set).
     int claseVenta = 4;
     Listas listas = Listas::ConservanPrecio;
-    // The road's own rounding: of the price without VAT that a margin is worked from, of the
-    // margin written, of the price written (0 to 4).
-    int decimalesSinIva = 4;
-    int decimalesMargen = 4;
+    // The rounding of the price without VAT that a list's margin is worked from and of the margin
+    // written (the lists' rule: the articles' configured decimals, as the article forms show a
+    // list's margin), and of a price written (0 to 4).
+    int decimalesSinIva = 2;
+    int decimalesMargen = 2;
     int decimalesPrecio = 4;
     // The trigger mark the written rows take.
     int desdeTrigger = 0;
@@ -59,10 +60,11 @@ struct Ajustes {
 // The journal entries Escribe handed over: each a copy of the rows the condition names.
 void Journaliza(const QVector<QPair<QString, QString>>& replicas);
 
-// The settings with the configured sale class (ClasePrecioVenta), or with one the caller read (4
-// where it is none of 1 to 8).
+// The settings with the configured sale class (ClasePrecioVenta) and articles' decimals
+// (CantidadDecimalesArticulos), or with the ones the caller read (a sale class of none of 1 to 8
+// is 4; the decimals as the amount format counts them).
 Ajustes Configurados();
-Ajustes ConClaseVenta(int ClaseVenta);
+Ajustes ConClaseVenta(int ClaseVenta, int DecimalesArticulos);
 
 // One article's new cost. The other columns are written with it: `articulo` into the article
 // row in the same statement (a road's follow-up of the cost, such as the insurance or the sale

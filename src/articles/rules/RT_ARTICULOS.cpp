@@ -339,7 +339,7 @@ struct ConfigCostos {
     QString clase;   // supplier-list price class "1".."8", empty for none
     bool borrador = false;
     bool respetarMkup = false;
-    int claseVenta = 4; // the lists' sale class
+    CostoArticulo::Ajustes listas; // the lists' sale class and rule
 };
 
 ConfigCostos LeeConfigCostos()
@@ -352,7 +352,7 @@ ConfigCostos LeeConfigCostos()
     if (!(c.clase.size() == 1 && c.clase[0] >= '1' && c.clase[0] <= '8')) c.clase.clear();
     c.borrador = Articulos::BorradorActivo();
     c.respetarMkup = Flag("RespetarMKUP");
-    c.claseVenta = CostoArticulo::Configurados().claseVenta;
+    c.listas = CostoArticulo::Configurados();
     return c;
 }
 
@@ -527,7 +527,7 @@ void ReCostea(CorridaCostos& c, const QString& compuesto, const QString& insumo,
             Currency tasa;
             bool exento = false;
             PrecioArticulo::IvaArticulo(art->field(QStringLiteral("TasaIVA")), art->field(QStringLiteral("Exento")), tasa, exento);
-            const QString venta = QStringLiteral("PRECIO%1").arg(cfg.claseVenta);
+            const QString venta = QStringLiteral("PRECIO%1").arg(cfg.listas.claseVenta);
             Db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE IDARTICULO = ") + Q(a) +
                                     QStringLiteral(" AND TIPOLISTA = 'V'"),
                                 rs);
@@ -545,9 +545,8 @@ void ReCostea(CorridaCostos& c, const QString& compuesto, const QString& insumo,
     // Live: the article's row once, its lists re-priced from their margins where margins are kept
     // (else their margins worked over the new cost), its supplier's purchase rows; journalled
     // with the run's other changes.
-    CostoArticulo::Ajustes ajustes = CostoArticulo::ConClaseVenta(cfg.claseVenta);
+    CostoArticulo::Ajustes ajustes = cfg.listas;
     ajustes.listas = cfg.respetarMkup ? CostoArticulo::Listas::ConservanMargen : CostoArticulo::Listas::ConservanPrecio;
-    ajustes.decimalesSinIva = PrecioArticulo::Decimales(-1);
     ajustes.sigue = [&](const Recordset& articulo, CostoArticulo::Cambio& cambio) { otras(articulo, cambio.articulo); };
     ajustes.replicas = &c.replicas;
     CostoArticulo::Escribe(ajustes, CostoArticulo::Cambio{a, costo, {}, {}});

@@ -23,7 +23,6 @@
 #include "Recordset.h"
 #include "TextoNumero.h"
 #include "articles/rules/CostoArticulo.h"
-#include "articles/rules/PrecioArticulo.h"
 #include "articles/window/EstadoArticulo.h"
 
 namespace FilasGraba {
@@ -325,10 +324,8 @@ inline void costoGuardado(const EstadoArticulo& e, const QString& codigo25, cons
         costoEnListaProveedor(e, codigo25, costo);
         return;
     }
-    CostoArticulo::Ajustes a = CostoArticulo::ConClaseVenta(claseVenta);
+    CostoArticulo::Ajustes a = CostoArticulo::ConClaseVenta(claseVenta, decimales);
     a.escribeArticulo = false;
-    a.decimalesSinIva = PrecioArticulo::Decimales(decimales);
-    a.decimalesMargen = a.decimalesSinIva;
     QVector<QPair<QString, QString>> entradas;
     a.replicas = &entradas;
     CostoArticulo::Escribe(a, CostoArticulo::Cambio{codigo25, costo, {}, {}});
