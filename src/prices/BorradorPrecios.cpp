@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include <iterator>
+#include <tuple>
 #include <vector>
 
 #include <cstdlib>
@@ -22,6 +23,8 @@
 #include "SentenciasPorLote.h"
 #include "SqliteProvider.h"
 #include "TextoJson.h"
+#include "articles/rules/CostoArticulo.h"
+#include "articles/rules/PrecioArticulo.h"
 
 using namespace PrecioBorrador;
 
@@ -51,6 +54,92 @@ QString TextoCampo(const Recordset& rs, const QString& campo) { return gExtUtil(
 Currency ImporteCampo(const Recordset& rs, const QString& campo)
 {
     return gExtUtil().ValorCurrency(TextoCampo(rs, campo));
+}
+
+// An article's code as the database compares it: case and trailing blanks left out.
+QString ClaveArticulo(const QString& codigo)
+{
+    qsizetype n = codigo.size();
+    while (n > 0 && codigo.at(n - 1) == u' ') --n;
+    return codigo.left(n).toCaseFolded();
+}
+
+} // namespace
+
+// ---- the articles an apply writes to ----------------------------------------------------------------
+
+void BorradorPrecios::ArticulosLeidos::Lee(DbProvider& cnn, const QStringList& codigos)
+{
+    for (const RecordsetPtr& rs :
+         SentenciasPorLote::Lee(cnn, QStringLiteral("SELECT IDARTICULO, COSTO, TASAIVA, EXENTO FROM V_MA_ARTICULOS WHERE IDARTICULO IN (%VALORES%)"),
+                                codigos))
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+            Articulo a;
+            a.costo = Currency::fromVariant(rs->field(QStringLiteral("COSTO")));
+            PrecioArticulo::IvaArticulo(rs->field(QStringLiteral("TASAIVA")), rs->field(QStringLiteral("EXENTO")), a.tasa, a.exento);
+            articulos.insert(ClaveArticulo(rs->field(QStringLiteral("IDARTICULO")).toString()), a);
+        }
+    for (const RecordsetPtr& rs : SentenciasPorLote::Lee(
+             cnn, QStringLiteral("SELECT IDARTICULO, IDLISTA, CONIVA FROM V_MA_PRECIOS WHERE TIPOLISTA = 'V' AND IDARTICULO IN (%VALORES%)"),
+             codigos))
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+            conIva.insert(ClaveArticulo(rs->field(QStringLiteral("IDARTICULO")).toString()) + u'\n' +
+                              ClaveArticulo(rs->field(QStringLiteral("IDLISTA")).toString()),
+                          gExtUtil().ValorLong(rs->field(QStringLiteral("CONIVA"))) != 0);
+}
+
+const BorradorPrecios::ArticulosLeidos::Articulo* BorradorPrecios::ArticulosLeidos::De(const QString& codigo) const
+{
+    const auto it = articulos.constFind(ClaveArticulo(codigo));
+    return it == articulos.constEnd() ? nullptr : &*it;
+}
+
+Currency BorradorPrecios::ArticulosLeidos::CostoDe(const QString& codigo, const Currency& staged) const
+{
+    const Articulo* a = De(codigo);
+    return a ? a->costo : staged;
+}
+
+Currency BorradorPrecios::ArticulosLeidos::Margen(const CostoArticulo::Ajustes& ajustes, const QString& codigo,
+                                                   const QString& idLista, const Currency& precio, const Currency& costo) const
+{
+    const Articulo* a = De(codigo);
+    const bool iva = conIva.value(ClaveArticulo(codigo) + u'\n' + ClaveArticulo(idLista), false);
+    return CostoArticulo::MargenLista(ajustes, precio, costo, iva, a ? a->tasa : Currency(), a && a->exento);
+}
+
+void BorradorPrecios::ArticulosLeidos::Cuesta(const QString& codigo, const Currency& costo)
+{
+    const auto it = articulos.find(ClaveArticulo(codigo));
+    if (it != articulos.end()) it->costo = costo;
+}
+
+namespace {
+
+// The change of an article's own draft row (or of a sale-list row that carries the article
+// master's mark) as the cost's routine writes it: the staged cost, the article's other columns the
+// row holds written with it in the article's one write.
+CostoArticulo::Cambio CambioDeArticulo(const FilaBorrador& f)
+{
+    CostoArticulo::Cambio c;
+    c.idArticulo = f.IdArticulo;
+    c.costo = f.Costo;
+    auto pon = [&](const QString& columna, const QVariant& valor) { c.articulo.append({columna, valor}); };
+    auto monto = [](const Currency& v) { return QVariant::fromValue(v); };
+    if (f.TipoLista.compare(kTipoBase, Qt::CaseInsensitive) == 0) {
+        for (int k = 1; k <= 8; ++k) pon(QStringLiteral("PRECIO%1").arg(k), monto(f.Precio[k]));
+        pon(QStringLiteral("UTILIDAD"), monto(f.Utilidad));
+        for (int k = 1; k <= 5; ++k) pon(QStringLiteral("DTO%1").arg(k), monto(f.Dto[k]));
+        for (int k = 1; k <= 3; ++k) pon(QStringLiteral("REC%1").arg(k), monto(f.Rec[k]));
+        pon(QStringLiteral("POLITICAPRECIOS"), f.Politica);
+        pon(QStringLiteral("IMPUESTOS"), monto(f.Impuestos));
+        pon(QStringLiteral("TASAIVA"), monto(f.TasaIVA));
+        // The columns are the fixed names LeeFila knows, never a value read.
+        for (const auto& [columna, valor] : f.Panel) pon(columna, monto(valor));
+    } else {
+        for (int k = 1; k <= 3; ++k) pon(QStringLiteral("PRECIO%1").arg(k), monto(f.Precio[k]));
+    }
+    return c;
 }
 
 } // namespace
@@ -293,15 +382,41 @@ void BorradorPrecios::aplicaFila(const QString& articulo, const FilaBorrador& le
             auto listaReplica = [id](const QString& lista) {
                 return [id, lista] { Replica(QStringLiteral("V_MA_PRECIOS"), 2, QString(), CondicionLista(id, lista)); };
             };
+            // The article as it stands now, under the lock: its cost, rate and exemption, and its
+            // lists' VAT.
+            ArticulosLeidos leidos;
+            leidos.Lee(*db.gCnn, {id});
+            // The article's own row, or a list row with its mark: the staged cost lands as a typed
+            // one, through the cost's routine (the article's row once, every list's cost and
+            // margin, the supplier's purchase rows).
+            auto costoArticulo = [&](int desdeTrigger) {
+                const ArticulosLeidos::Articulo* art = leidos.De(id);
+                if (!art) return;
+                CostoArticulo::Ajustes a = m_listas;
+                a.desdeTrigger = desdeTrigger;
+                a.sellaFecha = art->costo != f.Costo;
+                QVector<QPair<QString, QString>> entradas;
+                a.replicas = &entradas;
+                CostoArticulo::Cambio c = CambioDeArticulo(f);
+                c.usuario = f.Usuario;
+                CostoArticulo::Escribe(a, c);
+                replicas.push_back([entradas] { CostoArticulo::Journaliza(entradas); });
+                leidos.Cuesta(id, f.Costo);
+            };
+            // A list's row takes the article's cost, its margin worked over it from the row's price.
+            auto deLaLista = [&](const QString& idLista) {
+                FilaBorrador l = f;
+                l.Costo = leidos.CostoDe(id, f.Costo);
+                l.Utilidad = leidos.Margen(m_listas, id, idLista, f.Precio[m_listas.claseVenta], l.Costo);
+                return l;
+            };
             if (tipo == kTipoBase) {
-                escribe(SentenciaAplicaBase(f), articuloReplica);
-                // The article's one cost: its sale lists hold it too.
-                escribe(SentenciaCostoListas(f), [id] { Replica(QStringLiteral("V_MA_PRECIOS"), 2, QString(), CondicionListasVenta(id)); });
+                costoArticulo(0);
             } else if (tipo == kTipoLista) {
-                if (f.MarcaArticulo) escribe(SentenciaAplicaMarca(f), articuloReplica);
-                escribe(SentenciaAplicaLista(f), listaReplica(f.IdLista));
+                if (f.MarcaArticulo) costoArticulo(1);
+                escribe(SentenciaAplicaLista(deLaLista(f.IdLista)), listaReplica(f.IdLista));
             } else if (tipo == kTipoGrupo) {
-                for (const QString& lista : listasGrupo) escribe(SentenciaAplicaGrupo(f, lista), listaReplica(lista));
+                for (const QString& lista : listasGrupo) escribe(SentenciaAplicaGrupo(deLaLista(lista), lista), listaReplica(lista));
             }
             borrando = true;
             const QString condicion = CondicionFila(articulo, f.TipoLista, f.IdLista);
@@ -335,14 +450,6 @@ namespace {
 
 // Another run took the apply's place (its record closed): it writes nothing more.
 struct ApplyRelevado {};
-
-// An article's code as the database compares it: case and trailing blanks left out.
-QString ClaveArticulo(const QString& codigo)
-{
-    qsizetype n = codigo.size();
-    while (n > 0 && codigo.at(n - 1) == u' ') --n;
-    return codigo.left(n).toCaseFolded();
-}
 
 // The amounts of a draft row as its statements write them.
 QVariant Monto(const Currency& c) { return QVariant::fromValue(c); }
@@ -434,7 +541,30 @@ enum class Directo { Escrito, NoLlano };
 // the rows are deleted by id, and journalled in the old road's order: the list rows, then the
 // rows' deletions (one note by the articles' codes). NoLlano, with nothing written, when a row is
 // not plain, an article has no row or two rows name one list row. A refused statement raises.
-Directo EscribeDirecto(SqliteProvider& cnn, const QStringList& articulos, const QHash<QString, int>& indice)
+// The cost and the margin a plain list row takes, by the program's own functions on the
+// connection (one call each a row), as the row-by-row road computes them: its article's cost (the
+// staged one where the article is not stored) and the margin of its sale price over that cost by
+// the lists' rule, with the list's VAT and the article's rate and exemption.
+const char* const kFuncionCosto = "tv_costo_lista";
+const char* const kFuncionMargen = "tv_margen_lista";
+
+void DefineCostoYMargen(SqliteProvider& cnn, const CostoArticulo::Ajustes& ajustes)
+{
+    cnn.defineFuncion(QLatin1String(kFuncionCosto), 1, {true},
+                      [](const SqliteProvider::ArgumentosFuncion& a) { return QVariant::fromValue(Currency::fromVariant(a[0])); });
+    cnn.defineFuncion(QLatin1String(kFuncionMargen), 5, {true, true, false, false, false},
+                      [ajustes](const SqliteProvider::ArgumentosFuncion& a) {
+                          Currency tasa;
+                          bool exento = false;
+                          PrecioArticulo::IvaArticulo(a[3], a[4], tasa, exento);
+                          return QVariant::fromValue(CostoArticulo::MargenLista(ajustes, Currency::fromVariant(a[0]),
+                                                                                Currency::fromVariant(a[1]), a.entero(2) != 0, tasa,
+                                                                                exento));
+                      });
+}
+
+Directo EscribeDirecto(SqliteProvider& cnn, const QStringList& articulos, const QHash<QString, int>& indice,
+                       const CostoArticulo::Ajustes& ajustesListas)
 {
     // The piece's codes and then its rows' ids go bound, as one array each, so that every piece runs
     // the same statements, read once.
@@ -467,19 +597,28 @@ Directo EscribeDirecto(SqliteProvider& cnn, const QStringList& articulos, const 
     }
     const QString enIds = QStringLiteral(" WHERE ID IN (SELECT value FROM json_each(?))");
     const QVariantList deIds{QStringLiteral("[") + ids.join(u',') + u']'};
+    // The list row takes the staged prices, and its article's cost with its margin worked over it.
+    DefineCostoYMargen(cnn, ajustesListas);
     QString sets, montos;
     for (size_t k = 0; k < std::size(kMontosLista); ++k) {
-        sets += QLatin1String(kColumnasLista[k]) + QStringLiteral(" = COALESCE(v.") + QLatin1String(kMontosLista[k]) +
-                QStringLiteral(", 0), ");
-        montos += QStringLiteral(", ") + QLatin1String(kMontosLista[k]);
+        montos += QStringLiteral(", b.") + QLatin1String(kMontosLista[k]);
+        const QLatin1String monto(kMontosLista[k]);
+        if (monto == QLatin1String("COSTO") || monto == QLatin1String("UTILIDAD")) continue;
+        sets += QLatin1String(kColumnasLista[k]) + QStringLiteral(" = COALESCE(v.") + monto + QStringLiteral(", 0), ");
     }
+    const QString venta = QStringLiteral("COALESCE(v.PRECIO%1, 0)").arg(ajustesListas.claseVenta);
+    sets = QStringLiteral("COSTO = v.TV_COSTO, ") + sets + QStringLiteral("UTILIDAD = ") + QLatin1String(kFuncionMargen) + u'(' +
+           venta + QStringLiteral(", v.TV_COSTO, V_MA_PRECIOS.CONIVA, v.TV_TASA, v.TV_EXENTO), ");
     // The list rows are journalled as the UPDATE wrote them (the schema's triggers change no list
     // row), or, where they cannot be, one copy each by its keys, read at the commit.
     const QString actualiza =
         QStringLiteral("UPDATE V_MA_PRECIOS SET ") + sets +
         QStringLiteral("FHOFERTADESDE = NULL, FHOFERTAHASTA = NULL, DESDETRIGGER = 0, USUARIO = v.USUARIO "
-                       "FROM (SELECT IDARTICULO, IDLISTA, USUARIO") +
-        montos + QStringLiteral(" FROM V_MA_PRECIOS_BORRADOR") + enIds +
+                       "FROM (SELECT b.IDARTICULO AS IDARTICULO, b.IDLISTA AS IDLISTA, b.USUARIO AS USUARIO") +
+        montos + QStringLiteral(", ") + QLatin1String(kFuncionCosto) +
+        QStringLiteral("(COALESCE(a.COSTO, b.COSTO, 0)) AS TV_COSTO, a.TASAIVA AS TV_TASA, a.EXENTO AS TV_EXENTO "
+                       "FROM V_MA_PRECIOS_BORRADOR b LEFT JOIN V_MA_ARTICULOS a ON a.IDARTICULO = b.IDARTICULO WHERE b.ID IN "
+                       "(SELECT value FROM json_each(?))") +
         QStringLiteral(") AS v WHERE V_MA_PRECIOS.IDARTICULO = v.IDARTICULO AND V_MA_PRECIOS.IDLISTA = v.IDLISTA "
                        "AND V_MA_PRECIOS.TIPOLISTA = 'V'");
     const bool escritas =
@@ -510,7 +649,7 @@ Directo EscribeDirecto(SqliteProvider& cnn, const QStringList& articulos, const 
 // panel's other percentages, a group not read; a refused statement raises. `leidas`: the rows
 // read of each article, kept for the row-by-row road.
 bool EscribePorFilas(DbProvider& cnn, const QStringList& articulos, const QHash<QString, int>& indice,
-                     QHash<QString, std::vector<FilaBorrador>>& leidas)
+                     QHash<QString, std::vector<FilaBorrador>>& leidas, const CostoArticulo::Ajustes& ajustesListas)
 {
     // Every draft row of the piece's articles, read once; each article's in the order read.
     struct Fila {
@@ -540,15 +679,25 @@ bool EscribePorFilas(DbProvider& cnn, const QStringList& articulos, const QHash<
         leidas.clear();
         return false;
     }
+    // The piece's articles as they stand, under the lock.
+    BorradorPrecios::ArticulosLeidos leidos;
+    try {
+        leidos.Lee(cnn, articulos);
+    } catch (const ProgramError&) {
+        return false;
+    }
 
     // The rows' writes, a statement for many rows each: two rows for one target (the later one's
-    // values remain, with a history of both) go one by one.
-    QVector<QVariantList> base, costosListas, marca, lista, grupo, borra;
+    // values remain, with a history of both) go one by one. The articles' own rows (and list rows
+    // with the article's mark) are new costs, written first by the cost's routine (the date of
+    // the last cost stamped where the cost changes); the list rows then take the article's cost.
+    QVector<CostoArticulo::Cambio> cambiosCosto, cambiosSinCosto, cambiosMarca, cambiosMarcaSinCosto;
+    QVector<QVariantList> lista, grupo, borra;
     QSet<QString> articulosEscritos, listasEscritas;
     QHash<QString, QStringList> gruposLeidos;
     // The replications, a table after the other: a target takes a run of changes of one table in a
     // few statements.
-    std::vector<std::function<void()>> replicasArticulo, replicasCostos, replicas, replicasBorrado;
+    std::vector<std::function<void()>> replicasArticulo, replicas, replicasBorrado;
     auto listaReplica = [](const QString& id, const QString& idLista) {
         return [id, idLista] { Replica(QStringLiteral("V_MA_PRECIOS"), 2, QString(), CondicionLista(id, idLista)); };
     };
@@ -559,11 +708,23 @@ bool EscribePorFilas(DbProvider& cnn, const QStringList& articulos, const QHash<
         replicas.push_back(listaReplica(id, idLista));
         return true;
     };
+    // The articles' new costs first, so that their list rows take them.
+    for (const Fila& r : filas) {
+        const FilaBorrador& f = r.f;
+        const QString tipo = f.TipoLista.toUpper();
+        if (!(tipo == kTipoBase || (tipo == kTipoLista && f.MarcaArticulo))) continue;
+        const BorradorPrecios::ArticulosLeidos::Articulo* art = leidos.De(f.IdArticulo);
+        if (!art) continue;
+        CostoArticulo::Cambio c = CambioDeArticulo(f);
+        c.usuario = f.Usuario;
+        const bool nuevo = art->costo != f.Costo;
+        (tipo == kTipoBase ? (nuevo ? cambiosCosto : cambiosSinCosto) : (nuevo ? cambiosMarca : cambiosMarcaSinCosto)) << c;
+        leidos.Cuesta(f.IdArticulo, f.Costo);
+    }
     for (const Fila& r : filas) {
         const FilaBorrador& f = r.f;
         const QString tipo = f.TipoLista.toUpper();
         const QString id = f.IdArticulo;
-        auto articuloReplica = [id] { Replica(QStringLiteral("V_MA_ARTICULOS"), 2, Texto(id), QString()); };
         if (tipo == kTipoGrupo && !gruposLeidos.contains(f.Nombre)) {
             // The lists of a group, read once for the piece; the codes as stored (untrimmed).
             QStringList listas;
@@ -581,34 +742,24 @@ bool EscribePorFilas(DbProvider& cnn, const QStringList& articulos, const QHash<
         }
         // A row carrying the cost panel's other percentages goes one by one, with all its columns.
         if (tipo == kTipoBase && !f.Panel.isEmpty()) return false;
-        if (tipo == kTipoBase) {
-            costosListas << QVariantList{id, Monto(f.Costo)};
-            replicasCostos.push_back([id] { Replica(QStringLiteral("V_MA_PRECIOS"), 2, QString(), CondicionListasVenta(id)); });
-            QVariantList v{id, Monto(f.Costo)};
-            for (int k = 1; k <= 8; ++k) v << Monto(f.Precio[k]);
-            v << Monto(f.Utilidad);
-            for (int k = 1; k <= 5; ++k) v << Monto(f.Dto[k]);
-            for (int k = 1; k <= 3; ++k) v << Monto(f.Rec[k]);
-            v << f.Politica << Monto(f.Impuestos) << Monto(f.TasaIVA) << f.Usuario;
-            base << v;
-            replicasArticulo.push_back(articuloReplica);
-        } else if (tipo == kTipoLista) {
-            if (f.MarcaArticulo) {
-                marca << QVariantList{id, Monto(f.Costo), Monto(f.Precio[1]), Monto(f.Precio[2]), Monto(f.Precio[3]), f.Usuario, 1};
-                replicasArticulo.push_back(articuloReplica);
-            }
+        // A list's row takes the article's cost, its margin worked over it from the row's price.
+        const Currency costo = leidos.CostoDe(id, f.Costo);
+        auto margen = [&](const QString& idLista) {
+            return Monto(leidos.Margen(ajustesListas, id, idLista, f.Precio[ajustesListas.claseVenta], costo));
+        };
+        if (tipo == kTipoLista) {
             if (!escribeLista(id, f.IdLista)) return false;
-            QVariantList v{id, f.IdLista, Monto(f.Costo)};
+            QVariantList v{id, f.IdLista, Monto(costo)};
             for (int k = 1; k <= 10; ++k) v << Monto(f.Precio[k]);
-            v << Monto(f.CantidadOf2) << Monto(f.CantidadOf3) << Monto(f.Utilidad) << f.FhOfertaDesde << f.FhOfertaHasta << 0
+            v << Monto(f.CantidadOf2) << Monto(f.CantidadOf3) << margen(f.IdLista) << f.FhOfertaDesde << f.FhOfertaHasta << 0
               << f.Usuario;
             lista << v;
         } else if (tipo == kTipoGrupo) {
             for (const QString& idLista : gruposLeidos.value(f.Nombre)) {
                 if (!escribeLista(id, idLista)) return false;
-                QVariantList v{id, idLista, Monto(f.Costo)};
+                QVariantList v{id, idLista, Monto(costo)};
                 for (int k = 1; k <= 8; ++k) v << Monto(f.Precio[k]);
-                v << Monto(f.Utilidad) << f.FhOfertaDesde << f.FhOfertaHasta << 0 << f.Usuario;
+                v << margen(idLista) << f.FhOfertaDesde << f.FhOfertaHasta << 0 << f.Usuario;
                 grupo << v;
             }
         }
@@ -617,23 +768,21 @@ bool EscribePorFilas(DbProvider& cnn, const QStringList& articulos, const QHash<
         replicasBorrado.push_back([condicion] { Replica(kTabla, 3, QString(), condicion); });
     }
 
+    // The articles' new costs: each article's row once, every one of its lists' cost and margin, its
+    // supplier's purchase rows (a list's own staged row, written after, carries the same cost).
+    QVector<QPair<QString, QString>> entradas;
+    for (const auto& [cambios, desdeTrigger, sella] :
+         {std::tuple{&cambiosCosto, 0, true}, std::tuple{&cambiosSinCosto, 0, false}, std::tuple{&cambiosMarca, 1, true},
+          std::tuple{&cambiosMarcaSinCosto, 1, false}}) {
+        if (cambios->isEmpty()) continue;
+        CostoArticulo::Ajustes a = ajustesListas;
+        a.desdeTrigger = desdeTrigger;
+        a.sellaFecha = sella;
+        a.replicas = &entradas;
+        CostoArticulo::Escribe(a, *cambios);
+    }
+    if (!entradas.isEmpty()) replicasArticulo.push_back([entradas] { CostoArticulo::Journaliza(entradas); });
     QStringList columnas{QStringLiteral("COSTO")};
-    for (int k = 1; k <= 8; ++k) columnas << QStringLiteral("PRECIO%1").arg(k);
-    columnas << QStringLiteral("UTILIDAD");
-    for (int k = 1; k <= 5; ++k) columnas << QStringLiteral("DTO%1").arg(k);
-    for (int k = 1; k <= 3; ++k) columnas << QStringLiteral("REC%1").arg(k);
-    columnas << QStringLiteral("POLITICAPRECIOS") << QStringLiteral("IMPUESTOS") << QStringLiteral("TASAIVA")
-             << QStringLiteral("USUARIO");
-    SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_ARTICULOS"), {QStringLiteral("IDARTICULO")}, columnas, {}, base);
-    // The article's one cost: its sale lists hold it too (a list's own staged row, written
-    // after, carries the same).
-    SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_PRECIOS"), {QStringLiteral("IDARTICULO")}, {QStringLiteral("COSTO")}, {},
-                                 costosListas, QStringLiteral("V_MA_PRECIOS.TIPOLISTA = 'V'"));
-    SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_ARTICULOS"), {QStringLiteral("IDARTICULO")},
-                                 {QStringLiteral("COSTO"), QStringLiteral("PRECIO1"), QStringLiteral("PRECIO2"),
-                                  QStringLiteral("PRECIO3"), QStringLiteral("USUARIO"), QStringLiteral("desdetrigger")},
-                                 {}, marca);
-    columnas = QStringList{QStringLiteral("COSTO")};
     for (int k = 1; k <= 10; ++k) columnas << QStringLiteral("PRECIO%1").arg(k);
     columnas << QStringLiteral("CantidadOf2") << QStringLiteral("CantidadOf3") << QStringLiteral("UTILIDAD")
              << QStringLiteral("FHOFERTADESDE") << QStringLiteral("FHOFERTAHASTA") << QStringLiteral("DESDETRIGGER")
@@ -655,7 +804,7 @@ bool EscribePorFilas(DbProvider& cnn, const QStringList& articulos, const QHash<
             + QStringLiteral(" INNER JOIN V_MA_PRECIOS_BORRADOR b ON b.IDARTICULO = tv.a AND b.TIPOLISTA = tv.k AND "
                              "(b.IDLISTA = tv.l OR (tv.l = '' AND (b.IDLISTA IS NULL OR b.IDLISTA = ''))))");
     });
-    for (const auto* grupo : {&replicasArticulo, &replicasCostos, &replicas, &replicasBorrado})
+    for (const auto* grupo : {&replicasArticulo, &replicas, &replicasBorrado})
         for (const auto& replica : *grupo) replica();
     return true;
 }
@@ -695,8 +844,8 @@ bool BorradorPrecios::aplicaTramo(const QStringList& articulos, CorridaRegistrad
         // On the embedded database a piece of plain sale-list rows goes straight from the draft
         // table; any other piece the old way.
         auto* embebida = dynamic_cast<SqliteProvider*>(&cnn);
-        const Directo directo = embebida ? EscribeDirecto(*embebida, articulos, indice) : Directo::NoLlano;
-        if (directo == Directo::NoLlano && !EscribePorFilas(cnn, articulos, indice, leidas)) {
+        const Directo directo = embebida ? EscribeDirecto(*embebida, articulos, indice, m_listas) : Directo::NoLlano;
+        if (directo == Directo::NoLlano && !EscribePorFilas(cnn, articulos, indice, leidas, m_listas)) {
             suelta();
             return false;
         }
@@ -722,6 +871,7 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
     }
     const int primera = g.Row();
     const int ultima = g.RowSel();
+    RunIgnoringErrors({[&] { m_listas = CostoArticulo::Configurados(); }});
     // The question counts the lines, or names the one.
     const int claveUna = g.Columna(QStringLiteral("IdArticulo")) >= 0 ? g.Columna(QStringLiteral("IdArticulo"))
                          : g.Columna(QStringLiteral("EAN")) >= 0     ? g.Columna(QStringLiteral("EAN"))

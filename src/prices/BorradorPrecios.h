@@ -7,7 +7,9 @@
 #include <functional>
 #include <vector>
 
+#include "DbProvider.h"
 #include "PrecioBorrador.h"
+#include "articles/rules/CostoArticulo.h"
 
 class CorridaRegistrada;
 
@@ -84,7 +86,30 @@ public:
     // ("" when the grid has no such column, or its key is empty or unknown).
     static QString ArticuloLineaActual(const GrillaRevision& grilla, PrecioBorrador::TipoClave clave);
 
+    // What a piece or a row reads of its articles, under its write lock: each one's cost, rate and
+    // exemption as stored (the cost as the piece's own article writes leave it), each of its sale
+    // lists' VAT flag.
+    struct ArticulosLeidos {
+        struct Articulo {
+            Currency costo, tasa;
+            bool exento = false;
+        };
+        QHash<QString, Articulo> articulos;
+        QHash<QString, bool> conIva;
+        void Lee(DbProvider& cnn, const QStringList& codigos);
+        const Articulo* De(const QString& codigo) const;
+        // The article's cost, or `staged` where the article is not stored.
+        Currency CostoDe(const QString& codigo, const Currency& staged) const;
+        // A list's margin of its sale price over the cost by the lists' rule, with its VAT.
+        Currency Margen(const CostoArticulo::Ajustes& ajustes, const QString& codigo, const QString& idLista,
+                        const Currency& precio, const Currency& costo) const;
+        // The cost an article takes in the piece.
+        void Cuesta(const QString& codigo, const Currency& costo);
+    };
+
 private:
+    // The lists' sale class and rule, read once per apply.
+    CostoArticulo::Ajustes m_listas;
     // One draft row of the article: its writes and its deletion in one transaction, replicated once
     // committed, with the values the draft holds for it (by its ID) under that transaction's lock,
     // or those read where it is gone. A refused write is shown and the row stays; a refused deletion goes to the error

@@ -385,7 +385,7 @@ void CorrigeCostoArticulo(const QString& IdArticulo, bool ArticuloEscrito)
     ajustes.listas = r.respetar ? CostoArticulo::Listas::ConservanMargen : CostoArticulo::Listas::ConservanPrecio;
     ajustes.desdeTrigger = 1;
     ajustes.escribeArticulo = !ArticuloEscrito;
-    CostoArticulo::Cambio cambio{r.idArticulo, r.costo, {{QStringLiteral("PRECIO3"), QVariant::fromValue(r.casillas[3])}}, {}};
+    CostoArticulo::Cambio cambio{r.idArticulo, r.costo, {}, {{QStringLiteral("PRECIO3"), QVariant::fromValue(r.casillas[3])}}, {}};
     if (ajustes.claseVenta != 3) cambio.listas.append({QStringLiteral("PRECIO3"), QVariant::fromValue(r.casillas[3])});
     // The article, its lists and what the points of sale are to receive of them land together or
     // not at all; a refusal reaches the run's error treatment.

@@ -1286,7 +1286,7 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
                             const RecordsetPtr hijos =
                                 db.gCnn->query(QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS") + variantes);
                             for (; hijos && !hijos->eof(); hijos->moveNext())
-                                cambios.append({hijos->field(QStringLiteral("IDARTICULO")).toString(), importe, {}, {}});
+                                cambios.append({hijos->field(QStringLiteral("IDARTICULO")).toString(), importe, {}, {}, {}});
                             CostoArticulo::Ajustes ajustes = CostoArticulo::ConClaseVenta(int(u.ValorDouble(ClaseVenta)), DecimalesArticulos);
                             CostoArticulo::Escribe(ajustes, cambios);
                             ok = true;

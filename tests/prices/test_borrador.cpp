@@ -112,6 +112,9 @@ protected:
                 "'TPV1', 'u1')");
         db.exec("INSERT INTO TA_USUARIOS (NOMBRE, ADMINISTRADOR) VALUES ('ANA', 1), ('BETO', 0), ('CARLA', 0)");
         db.exec("INSERT INTO V_TA_TIPOARTICULO (IDTIPO, DESCRIPCION) VALUES ('T1', 'Marca X')");
+        // The lists sell at class 1; their margins are at two decimals.
+        db.exec("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'CLASEPRECIOVENTA', '1'), "
+                "('DATOS', 'CANTIDADDECIMALESARTICULOS', '2')");
         db.exec("INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, TIPOLISTA, GRUPO) VALUES ('L1', 'Lista 1', 'V', 'MAYOR'), "
                 "('L2', 'Lista 2', 'V', 'MAYOR'), ('L3', 'Lista 3', 'V', NULL)");
         for (const QString& base : {principal, tpv}) {
@@ -1250,7 +1253,7 @@ struct Directos {
     ~Directos() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
     static int Traza(unsigned, void* yo, void*, void* x)
     {
-        if (QByteArray(static_cast<const char*>(x)).startsWith("UPDATE V_MA_PRECIOS SET COSTO = COALESCE(v.COSTO, 0)"))
+        if (QByteArray(static_cast<const char*>(x)).startsWith("UPDATE V_MA_PRECIOS SET COSTO = v.TV_COSTO"))
             ++static_cast<Directos*>(yo)->n;
         return 0;
     }
@@ -1349,7 +1352,7 @@ TEST_F(Borrador, EveryRowLandsAlikeStraightFromTheDraftOrTheOldWay)
     EXPECT_EQ(porFila.first.toStdString(), entero.first.toStdString());
     EXPECT_EQ(porFila.second.toStdString(), entero.second.toStdString());
     EXPECT_EQ(porFila.first.toStdString(), porFila.second.toStdString());
-    // The plain rows' values as the draft held them, a Null as 0.
+    // The plain rows' values as the draft held them, a Null as 0, with their article's cost.
     EXPECT_TRUE(porFila.first.contains("T01 L1 COSTO=real:0.0 PRECIO1=real:0.0")) << porFila.first.toStdString();
     EXPECT_TRUE(porFila.first.contains("PRECIO2=real:99999999999.9999")) << porFila.first.toStdString();
     EXPECT_TRUE(porFila.first.contains("FHOFERTADESDE=null:NULL FHOFERTAHASTA=null:NULL DESDETRIGGER=integer:0 USUARIO=text:'BETO'"))

@@ -242,7 +242,7 @@ void ArtAlta::CostoNuevo(const QString& codigo25, const Currency& costo, std::ve
     CostoArticulo::Ajustes a = AjustesCosto();
     QVector<QPair<QString, QString>> entradas;
     a.replicas = &entradas;
-    CostoArticulo::Escribe(a, CostoArticulo::Cambio{codigo25, costo, {}, {}});
+    CostoArticulo::Escribe(a, CostoArticulo::Cambio{codigo25, costo, {}, {}, {}});
     replicas.push_back([entradas] { CostoArticulo::Journaliza(entradas); });
 }
 

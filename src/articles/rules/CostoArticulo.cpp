@@ -93,6 +93,7 @@ QVector<ListaEscrita> Escribe(const Ajustes& a, QVector<Cambio> cambios)
     DbProvider& cnn = Conexion();
     const QString precioVenta = QStringLiteral("PRECIO%1").arg(a.claseVenta);
 
+    auto usuarioDe = [](const Cambio& c) { return c.usuario.isValid() ? c.usuario : QVariant(ModGlobal::gUsuarioSistema); };
     // The articles with their sale lists and their supplier's purchase rows (those of the
     // article's supplier or of none), read once inside the caller's transaction (its write lock
     // held), so that what is worked from is what is stored.
@@ -131,6 +132,13 @@ QVector<ListaEscrita> Escribe(const Ajustes& a, QVector<Cambio> cambios)
                                             art.exento);
                 // The road's follow-up of the cost on the article's own row, from the row as stored.
                 if (a.sigue) a.sigue(*rs, cambios[k]);
+                // A rate or exemption the article takes with its cost is the one its lists carry.
+                for (const auto& [columna, valor] : cambios.at(k).articulo) {
+                    if (columna.compare(QLatin1String("TASAIVA"), Qt::CaseInsensitive) == 0)
+                        art.tasa = Currency::fromVariant(valor);
+                    else if (columna.compare(QLatin1String("EXENTO"), Qt::CaseInsensitive) == 0)
+                        art.exento = gExtUtil().ValorDouble(valor) != 0;
+                }
                 leidos[k] = true;
             }
             const QVariant id = rs->field(QStringLiteral("TV_ID"));
@@ -139,7 +147,7 @@ QVector<ListaEscrita> Escribe(const Ajustes& a, QVector<Cambio> cambios)
                 if (Texto(*rs, "TV_LISTA").trimmed().compare(art.listaProveedor, Qt::CaseInsensitive) == 0)
                     art.enListaProveedor = true;
                 art.compras = true;
-                compras << QVariantList{id, Monto(cambios.at(k).costo), ModGlobal::gUsuarioSistema};
+                compras << QVariantList{id, Monto(cambios.at(k).costo), usuarioDe(cambios.at(k))};
                 continue;
             }
             Lista l;
@@ -152,7 +160,6 @@ QVector<ListaEscrita> Escribe(const Ajustes& a, QVector<Cambio> cambios)
             listas[k].push_back(l);
         }
 
-    const QVariant usuario = ModGlobal::gUsuarioSistema;
     auto replica = [&](const QString& tabla, const QString& condicion) {
         if (a.replicas) a.replicas->append({tabla, condicion});
         else Journaliza({{tabla, condicion}});
@@ -168,8 +175,9 @@ QVector<ListaEscrita> Escribe(const Ajustes& a, QVector<Cambio> cambios)
     if (a.escribeArticulo) {
         if (cambios.size() == 1 && leidos.at(0)) {
             const Cambio& c = cambios.at(0);
-            QString sets = QStringLiteral("COSTO = ?, FHULTIMOCOSTO = getDate(), DESDETRIGGER = ?, USUARIO = ?");
-            QVariantList valores{Monto(c.costo), a.desdeTrigger, usuario};
+            QString sets = a.sellaFecha ? QStringLiteral("COSTO = ?, FHULTIMOCOSTO = getDate(), DESDETRIGGER = ?, USUARIO = ?")
+                                        : QStringLiteral("COSTO = ?, DESDETRIGGER = ?, USUARIO = ?");
+            QVariantList valores{Monto(c.costo), a.desdeTrigger, usuarioDe(c)};
             for (const auto& [columna, valor] : c.articulo) {
                 sets += QStringLiteral(", ") + columna + QStringLiteral(" = ?");
                 valores << valor;
@@ -177,14 +185,16 @@ QVector<ListaEscrita> Escribe(const Ajustes& a, QVector<Cambio> cambios)
             valores << articulos.at(0).codigo;
             lote.append({QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + sets + QStringLiteral(" WHERE IDARTICULO = ?"), valores});
         } else {
-            const QVariant fecha = ModFechas::FechaServidor();
+            const QVariant fecha = a.sellaFecha ? ModFechas::FechaServidor() : QVariant();
             QHash<QStringList, QVector<QVariantList>> porColumnas;
             QList<QStringList> orden;
             for (int k = 0; k < cambios.size(); ++k) {
                 if (!leidos.at(k)) continue;
                 const Cambio& c = cambios.at(k);
                 QStringList columnas;
-                QVariantList fila{articulos.at(k).codigo, Monto(c.costo), fecha, a.desdeTrigger, usuario};
+                QVariantList fila{articulos.at(k).codigo, Monto(c.costo)};
+                if (a.sellaFecha) fila << fecha;
+                fila << a.desdeTrigger << usuarioDe(c);
                 for (const auto& [columna, valor] : c.articulo) {
                     columnas << columna.toUpper();
                     fila << valor;
@@ -193,8 +203,9 @@ QVector<ListaEscrita> Escribe(const Ajustes& a, QVector<Cambio> cambios)
                 porColumnas[columnas] << fila;
             }
             for (const QStringList& otras : orden) {
-                QStringList asignadas{QStringLiteral("COSTO"), QStringLiteral("FHULTIMOCOSTO"), QStringLiteral("DESDETRIGGER"),
-                                      QStringLiteral("USUARIO")};
+                QStringList asignadas{QStringLiteral("COSTO")};
+                if (a.sellaFecha) asignadas << QStringLiteral("FHULTIMOCOSTO");
+                asignadas << QStringLiteral("DESDETRIGGER") << QStringLiteral("USUARIO");
                 asignadas << otras;
                 SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_ARTICULOS"), {QStringLiteral("IDARTICULO")}, asignadas, {},
                                              porColumnas.value(otras), QString(), &lote);
@@ -220,7 +231,7 @@ QVector<ListaEscrita> Escribe(const Ajustes& a, QVector<Cambio> cambios)
                 l.precio = PrecioArticulo::Precio(c.costo, l.margen, iva).round(a.decimalesPrecio, Currency::Rounding::HalfEven);
             QStringList columnas;
             QVariantList fila{l.id, Monto(c.costo), Monto(a.listas == Listas::ConservanPrecio ? l.margen : l.precio),
-                              a.desdeTrigger, usuario};
+                              a.desdeTrigger, usuarioDe(c)};
             for (const auto& [columna, valor] : c.listas) {
                 columnas << columna.toUpper();
                 fila << valor;

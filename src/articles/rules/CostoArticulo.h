@@ -42,6 +42,9 @@ struct Ajustes {
     int decimalesPrecio = 4;
     // The trigger mark the written rows take.
     int desdeTrigger = 0;
+    // The article's date of its last cost is stamped (false where the cost stands as it was and
+    // only what follows it is worked again: a rate changed).
+    bool sellaFecha = true;
     // False where the road's own statement has written the article row with its cost (a form's
     // save): its row is not written again.
     bool escribeArticulo = true;
@@ -68,10 +71,14 @@ Ajustes ConClaseVenta(int ClaseVenta, int DecimalesArticulos);
 
 // One article's new cost. The other columns are written with it: `articulo` into the article
 // row in the same statement (a road's follow-up of the cost, such as the insurance or the sale
-// class re-priced), `listas` into every sale list of the article.
+// class re-priced; a VAT rate or exemption among them is the one the lists are worked with),
+// `listas` into every sale list of the article.
 struct Cambio {
     QString idArticulo; // the article's code as stored
     Currency costo;
+    // The user its rows are written by (the session's where it is none: the draft's apply writes
+    // each row as its stager's).
+    QVariant usuario;
     QList<QPair<QString, QVariant>> articulo;
     QList<QPair<QString, QVariant>> listas;
 };

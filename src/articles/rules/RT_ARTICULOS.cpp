@@ -549,7 +549,7 @@ void ReCostea(CorridaCostos& c, const QString& compuesto, const QString& insumo,
     ajustes.listas = cfg.respetarMkup ? CostoArticulo::Listas::ConservanMargen : CostoArticulo::Listas::ConservanPrecio;
     ajustes.sigue = [&](const Recordset& articulo, CostoArticulo::Cambio& cambio) { otras(articulo, cambio.articulo); };
     ajustes.replicas = &c.replicas;
-    CostoArticulo::Escribe(ajustes, CostoArticulo::Cambio{a, costo, {}, {}});
+    CostoArticulo::Escribe(ajustes, CostoArticulo::Cambio{a, costo, {}, {}, {}});
 }
 
 void Propaga(CorridaCostos& c, const QString& IdInsumo, const QString& Moneda, bool NivelInicial)

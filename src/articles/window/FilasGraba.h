@@ -328,7 +328,7 @@ inline void costoGuardado(const EstadoArticulo& e, const QString& codigo25, cons
     a.escribeArticulo = false;
     QVector<QPair<QString, QString>> entradas;
     a.replicas = &entradas;
-    CostoArticulo::Escribe(a, CostoArticulo::Cambio{codigo25, costo, {}, {}});
+    CostoArticulo::Escribe(a, CostoArticulo::Cambio{codigo25, costo, {}, {}, {}});
     replicas.push_back([entradas] { CostoArticulo::Journaliza(entradas); });
 }
 
