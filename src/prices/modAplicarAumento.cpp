@@ -248,7 +248,7 @@ void PuntoGuardado(DB_Dll& db, Punto que, const QString& nombre)
 
 using namespace detalle;
 
-bool AumentoAlBorrador() { return Si(QStringLiteral("RETAIL")) && Si(QStringLiteral("PreciosArticulosPorBorrador")); }
+bool AumentoAlBorrador() { return Articulos::BorradorActivo(); }
 
 // ---- arithmetic ------------------------------------------------------------------------------
 
@@ -288,6 +288,24 @@ Currency AumentaUtilidad(const QString& IdArticulo, const Currency& Costo, const
 void CorrigeCostoBorrador(const QString& IdArticulo, const QString& Columna, const Currency& Valor)
 {
     DB_Dll& db = ModGlobal::gDB();
+    if (!Si(QStringLiteral("RETAIL"))) {
+        // Outside the retail edition a component is a price class of the article and nothing is
+        // re-costed from it: its own draft row takes the raised class.
+        RecordsetPtr art;
+        db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = ?"), {IdArticulo}, art);
+        if (!art || !art->isOpen() || art->eof()) throw ProgramError(3704, QStringLiteral("El articulo no se pudo leer."), kRutina);
+        Cierra cierraArt{art};
+        RecordsetPtr b = Articulos::AbreBorradorBase(*art);
+        if (!b) throw ProgramError(3704, QStringLiteral("El borrador no se pudo leer."), kRutina);
+        Cierra cierraB{b};
+        b->setField(Columna, Valor.toVariant());
+        b->setField(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema);
+        b->update();
+        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(), QString(),
+                                         QString(), QString(),
+                                         QStringLiteral(" ") + Articulos::CondicionBorradorBase(art->field(QStringLiteral("IdArticulo")).toString()));
+        return;
+    }
     const Reconstruccion r = Reconstruye(IdArticulo, 10, &Columna, &Valor);
 
     // The article's own draft row takes the raised component, the rebuilt cost and its insurance,
@@ -537,7 +555,7 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
     a.decimales = int(u.ValorCurrency(ModConfiguracion::Cfg(QStringLiteral("CantidadDecimalesArticulos"))).toDouble());
     a.retail = Si(QStringLiteral("RETAIL"));
     const QString clase = ModConfiguracion::Cfg(QStringLiteral("ClasePrecioVenta")).trimmed();
-    a.borrador = Si(QStringLiteral("PreciosArticulosPorBorrador"));
+    a.borrador = AumentoAlBorrador();
     a.maestroConIva = Si(QStringLiteral("MaestroArticuloConIva"));
     a.clase2ConIva = Si(QStringLiteral("Clase2ConIva"));
     a.condIvaEmpresa = ModCfgMasUsadas::gCondIvaEmpresa;
@@ -620,8 +638,9 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
         condicion += clausula(ListaDestino, condicion);
         a.tabla = QStringLiteral("VT_MA_PRECIOS_ARTICULOS");
     }
-    a.rutaBorrador = a.hayLista && a.retail && !tipoLista.isEmpty() && a.borrador;
-    a.rutaCostoBorrador = a.retail && a.esCosto && a.borrador;
+    // With the draft in use every run stages, in both editions.
+    a.rutaBorrador = a.hayLista && !tipoLista.isEmpty() && a.borrador;
+    a.rutaCostoBorrador = a.esCosto && a.borrador;
     // What every article of the run shares is read once: the rate of an article whose own is 0.
     a.piva = u.ValorCurrency(ModConfiguracion::Cfg(QStringLiteral("piva")));
 

@@ -13,8 +13,8 @@ class Recordset;
 
 // The mass price increase: one percentage (or number of margin points) applied to one sale list,
 // one cost component of the article master or one pair of linked lists, for a set of articles.
-// With RETAIL and PreciosArticulosPorBorrador both "SI" the result is staged in the price draft;
-// otherwise the rows are rewritten in place. A run reads its rows once and writes them in batches
+// With the price draft in use the result is staged in it; otherwise the rows are rewritten in
+// place. A run reads its rows once and writes them in batches
 // (docs/architecture.md, "Mass price increase"); every written row is replicated after its batch.
 namespace modAplicarAumento {
 
@@ -73,8 +73,8 @@ inline int gArticulosActualizados = 0;
 // The articles the last run raised, in place or into the draft (those it reached to the end).
 inline int gArticulosAumentados = 0;
 
-// RETAIL and PreciosArticulosPorBorrador both "SI": sale-list, linked-list and cost-component
-// runs stage their result in the price draft instead of writing the rows.
+// The price draft in use (Articulos::BorradorActivo), in either edition: sale-list, linked-list
+// and cost-component runs stage their result in the price draft instead of writing the rows.
 bool AumentoAlBorrador();
 
 // Valor raised by Porcentaje (the added part rounded to four decimals, halves to even); VAT is

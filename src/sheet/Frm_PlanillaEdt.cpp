@@ -21,6 +21,7 @@
 #include "BusquedaCodigo.h"
 #include "CfgMasUsadas.h"
 #include "CorridaRegistrada.h"
+#include "CodigoGuardado.h"
 #include "replication/ModGruposEmp.h"
 #include "DB_Dll.h"
 #include "Dll_Display.h"
@@ -42,6 +43,8 @@
 #include "PlanillaEdicion.h"
 #include "ProgramError.h"
 #include "ReglaFila.h"
+#include "articles/rules/ModBorrador.h"
+#include "SentenciasPorLote.h"
 #include "articles/rules/PrecioArticulo.h"
 #include "Rt_BusquedaCodigo.h"
 #include "UtilVek.h"
@@ -462,7 +465,7 @@ void Frm_PlanillaEdt::Form_Load()
             const Modo modo = ModoDe(ModGlobal::gParametroAdicional);
             ModoCodigosBarra = modo == Modo::CodigosBarra;
             ModoBorrador = modo == Modo::Borrador;
-            AjusteBorrador = CfgDatos(QStringLiteral("PreciosArticulosPorBorrador")).trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+            AjusteBorrador = Articulos::BorradorActivo();
             setWindowTitle(CaptionDe(modo));
             if (ModoBorrador) {
                 for (QWidget* w : {static_cast<QWidget*>(CmdCompletar), static_cast<QWidget*>(cmdArticulos),
@@ -655,6 +658,7 @@ void Frm_PlanillaEdt::CmdCargar_Click()
     // A code is a text: shown from its left, as typed, not right-aligned as a number.
     for (int c = 1; c < GrillaPlanilla->Cols(); ++c)
         if (PlanillaComandos::EsColumnaCodigo(GrillaPlanilla->TextMatrix(0, c))) GrillaPlanilla->setColAlignment(c, 1);
+    MuestraBorrador(1, GrillaPlanilla->Rows() - 1);
     // Only the saved page size stays: the chosen columns of this load are kept.
     const QString campos = KxDbGrid1->CamposSel();
     ModConfigForm::RecuperaUltimosValoresDB(this, ModGlobal::gParametroAdicional, QStringLiteral("KxDbGrid1"));
@@ -847,6 +851,63 @@ void Frm_PlanillaEdt::AgregaListas()
     gDisplay().CartelCerrar();
 }
 
+void Frm_PlanillaEdt::MuestraBorrador(int Primera, int Ultima)
+{
+    if (!PreciosAlBorrador()) return;
+    KxFlexGrid* g = GrillaPlanilla;
+    const int colCodigo = ColId(QStringLiteral("IDARTICULO"));
+    if (colCodigo < 0) return;
+    Primera = std::max(Primera, 1);
+    Ultima = std::min(Ultima, g->Rows() - 1);
+    QStringList codigos;
+    QHash<QString, QList<int>> filas;
+    for (int r = Primera; r <= Ultima; ++r) {
+        if (g->TextMatrix(r, colCodigo).trimmed().isEmpty()) continue;
+        const QString guardado = CodigoGuardado::Articulo(g->TextMatrix(r, colCodigo));
+        if (!filas.contains(guardado.trimmed().toUpper())) codigos << guardado;
+        filas[guardado.trimmed().toUpper()] << r;
+    }
+    if (codigos.isEmpty() || !ModGlobal::gDB().gCnn) return;
+    // The staged values shown over what the lists and the article hold now, marked as staged.
+    const QStringList clases = NombresClases();
+    const QString clase = CfgDatos(QStringLiteral("ClasePrecioVenta")).trimmed();
+    const ModFormato::FormatoMoneda importe(-1, true, true), margen(-1, false, true);
+    auto marca = [&](int r, int c, const QString& texto) {
+        if (c < 0) return;
+        g->setTextMatrix(r, c, texto);
+        g->setCellBackColorAt(r, c, kColorBorrador);
+    };
+    RunIgnoringErrors({[&] {
+        for (const RecordsetPtr& rs : SentenciasPorLote::Lee(
+                 *ModGlobal::gDB().gCnn,
+                 QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE TIPOLISTA IN ('B', 'V') AND IDARTICULO IN (%VALORES%) ORDER BY ID"),
+                 codigos))
+            for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+                const QString codigo = rs->field(QStringLiteral("IDARTICULO")).toString().trimmed().toUpper();
+                const bool base = rs->field(QStringLiteral("TIPOLISTA")).toString().compare(QLatin1String("B"), Qt::CaseInsensitive) == 0;
+                for (int r : filas.value(codigo)) {
+                    if (base) {
+                        marca(r, ColId(QStringLiteral("Costo")), TextoCelda(QStringLiteral("Costo"), rs->field(QStringLiteral("COSTO"))));
+                        marca(r, ColId(QStringLiteral("UTILIDAD")), TextoCelda(QStringLiteral("UTILIDAD"), rs->field(QStringLiteral("UTILIDAD"))));
+                        for (int k = 0; k < 8 && k < clases.size(); ++k)
+                            marca(r, ColId(clases.at(k)), TextoCelda(clases.at(k), rs->field(QStringLiteral("PRECIO%1").arg(k + 1))));
+                        continue;
+                    }
+                    // A list's columns: its sale price (its caption begins with the list's code) and
+                    // its margin ("Utilidad" and the code).
+                    const QString lista = rs->field(QStringLiteral("IDLISTA")).toString();
+                    for (int c = 1; c < g->Cols(); ++c) {
+                        const QString t = g->TextMatrix(0, c);
+                        if (t.endsWith(QLatin1Char('*')) && t.startsWith(lista + QStringLiteral("    ")))
+                            marca(r, c, importe.Texto(Currency::fromVariant(rs->field(QStringLiteral("PRECIO") + clase))));
+                        else if (t.compare(QStringLiteral("Utilidad ") + lista.trimmed(), Qt::CaseInsensitive) == 0)
+                            marca(r, c, margen.Texto(Currency::fromVariant(rs->field(QStringLiteral("UTILIDAD")))));
+                    }
+                }
+            }
+    }});
+}
+
 void Frm_PlanillaEdt::AgregaDescuentos()
 {
     KxFlexGrid* g = GrillaPlanilla;
@@ -955,6 +1016,7 @@ Currency Frm_PlanillaEdt::CalPorcUtilidadFila(const Recordset* Articulo, const C
 
 void Frm_PlanillaEdt::KxDbGrid1_PaginaCargada(int* /*Pagina*/)
 {
+    MuestraBorrador(1, GrillaPlanilla->Rows() - 1);
     // The page's amounts were written with the configured decimals as it was loaded.
     if (chkMuestraStock->checkState() != Qt::Checked && chkStockMinimo->checkState() != Qt::Checked) return;
     if (ColId(QStringLiteral("Stock")) < 0 || ColId(QStringLiteral("PuntoPedido")) < 0) {

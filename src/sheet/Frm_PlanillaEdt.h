@@ -181,8 +181,14 @@ public:
     struct CostoRechazado {
         ProgramError error;
     };
-    // The price draft is in use: the draft sheet, or the setting "PreciosArticulosPorBorrador" (read at the load).
+    // The price draft is in use: the draft sheet, or the draft's rule (read at the load).
     bool PreciosAlBorrador() const;
+    // With the draft in use, rows Primera to Ultima show what the draft holds for their articles
+    // (the article's staged cost, classes and margin, each list's staged price and margin) over what
+    // is stored, each such cell marked as staged.
+    void MuestraBorrador(int Primera, int Ultima);
+    // The colour of a staged cell.
+    static inline const QColor kColorBorrador = QColor(255, 236, 179);
     // A price-bearing cell of the standard edition staged as the article's draft row (kind "B"):
     // the row staged so far, or the article's, with the cell's value and the sale class re-priced
     // as the live edit would; written and journalled in one transaction.

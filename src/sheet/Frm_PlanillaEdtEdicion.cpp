@@ -508,12 +508,11 @@ void Frm_PlanillaEdt::KxDbGrid1_txtEditKeyDown(int KeyCode, int /*Shift*/)
         // Staged: the cell shows the value as the sheet shows amounts, the editor goes at once.
         GrillaPlanilla->setText(TextoCelda(GrillaPlanilla->TextMatrix(0, GrillaPlanilla->Col()), EditorCelda->text()));
         EditorCelda->hide();
-        // The draft sheet shows what the article's draft holds now, the sale price that followed
-        // too: the next cell's edit compares with that.
-        if (ModoBorrador && UltimaEscritura == Escritura::Borrador) {
-            const int fila = GrillaPlanilla->Row();
-            ReleerFila(fila, gExtUtil().ValorLong(GrillaPlanilla->TextMatrix(fila, GrillaPlanilla->Cols() - 1).trimmed()));
-        }
+        // The sheet shows what the article's draft holds now, the sale price that followed too,
+        // marked as staged: the next cell's edit compares with that.
+        const int fila = GrillaPlanilla->Row();
+        ReleerFila(fila, gExtUtil().ValorLong(GrillaPlanilla->TextMatrix(fila, GrillaPlanilla->Cols() - 1).trimmed()));
+        MuestraBorrador(fila, fila);
     }
     if (Completando) return;
     EditKeyCode(GrillaPlanilla, EditorCelda, KeyCode, 0);
@@ -1036,9 +1035,7 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
 
         // The retail edition with the price draft: the retail form takes the cost-panel edits.
         // The draft's setting is read only where it decides.
-        bool borrador = false;
-        if (retail && EsColumnaPanelCosto(nombre))
-            paso([&] { borrador = EsSI(CfgDatos(QStringLiteral("PreciosArticulosPorBorrador"))); });
+        const bool borrador = PreciosAlBorrador();
         // With the draft in use a price-bearing cell stages and nothing live changes: the retail
         // edition through its form, the standard one into the article's draft row.
         const bool llevaPrecio = EsColumnaPrecio(nombre) || EsColumnaPanelCosto(nombre) || Igual(nombre, QLatin1String("UTILIDAD")) ||
@@ -1052,7 +1049,6 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
                 return e;
             }
         }
-        if (retail && EsColumnaPanelCosto(nombre) && ModoBorrador) borrador = true;
         if (retail && borrador && EsColumnaPanelCosto(nombre)) {
             const QString texto = col.tipo == TipoColumna::Texto && valor.isEmpty() ? QStringLiteral("NULL") : valor;
             bool grabado = false;
@@ -1359,13 +1355,13 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::stageBorradorBase(long id, const QSt
             db.CierraRecordset(art);
             return Escritura::Rechazada;
         }
-        // Inside the staging's transaction: the draft sheet showed the article's staged value
-        // where it had one (its view's); another station's staging of the column since is asked
+        // Inside the staging's transaction: the sheet showed the article's staged value where it
+        // had one (the draft view's); another station's staging of the column since is asked
         // before anything is written, as a live edit is.
         // The view shows the draft's cost, mark-up and eight class prices.
         const bool enVista = col == QLatin1String("COSTO") || col == QLatin1String("UTILIDAD") ||
                              (col.size() == 7 && col.startsWith(QLatin1String("PRECIO")));
-        if (ModoBorrador && enVista) {
+        if (PreciosAlBorrador() && enVista) {
             try {
                 verificaCelda(QStringLiteral("VT_PLANILLA_ART_BORRADOR"), id, GrillaPlanilla->TextMatrix(0, GrillaPlanilla->Col()), col, true,
                               DB_Dll::SQLValue(nuevo.toString(), QStringLiteral("@")));
@@ -1437,8 +1433,8 @@ bool Frm_PlanillaEdt::editaPorFormulario(const QString& columna, const QString& 
     f.pLlamadaPrecios = false;
     f.pAceptar = false;
     f.pCancelar = false;
-    // The draft sheet stages through the form as the draft's setting does.
-    if (Articulos::gBorrador || ModoBorrador) {
+    // With the draft in use the form stages.
+    if (PreciosAlBorrador()) {
         f.pBorrador = true;
         f.ChkLimpiarVisible = false;
     }
