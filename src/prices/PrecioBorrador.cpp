@@ -1,10 +1,13 @@
 #include "PrecioBorrador.h"
 
+#include "articles/rules/ModBorrador.h"
+
 #include "Conversions.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
 #include "ModArticulos.h"
 #include "ModGlobal.h"
+#include "articles/rules/ModBorrador.h"
 
 namespace PrecioBorrador {
 
@@ -48,28 +51,9 @@ QString Importe(const Currency& valor) { return DB_Dll::SQLValue(QVariant::fromV
 
 // ---- staging a sale-list row ----------------------------------------------------------------------
 
-QString CondicionFilaLista(const QString& articulo, const QString& idLista)
-{
-    return QStringLiteral("IDARTICULO = ") + Texto(articulo) + QStringLiteral(" AND TIPOLISTA = 'V' AND IDLISTA = ") +
-           Texto(idLista);
-}
+QString CondicionFilaLista(const QString& articulo, const QString& idLista) { return Articulos::CondicionBorradorLista(articulo, idLista); }
 
-RecordsetPtr AbreFilaLista(const QString& articulo, const QString& idLista)
-{
-    RecordsetPtr rs;
-    ModGlobal::gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE ") +
-                                        CondicionFilaLista(articulo, idLista),
-                                    rs, nullptr, 2, 3);
-    if (!rs || !rs->isOpen() || !rs->isEditable()) return nullptr;
-    if (rs->eof()) {
-        rs->addNew();
-        rs->setField(QStringLiteral("IdArticulo"), articulo);
-        rs->setField(QStringLiteral("TipoLista"), kTipoLista);
-        rs->setField(QStringLiteral("IdLista"), idLista);
-        rs->setField(QStringLiteral("DesdeTrigger"), 0);
-    }
-    return rs;
-}
+RecordsetPtr AbreFilaLista(const QString& articulo, const QString& idLista) { return Articulos::AbreBorradorLista(articulo, idLista); }
 
 // ---- one draft row ---------------------------------------------------------------------------------
 

@@ -52,19 +52,6 @@ void paso(ArticuloSuper& a, const std::function<void()>& f)
 // The statements of the list that go to one of the two replication texts.
 // The article's own price-bearing columns: in draft mode the save stages them (its draft row)
 // and writes none of them to the article.
-bool columnaDePrecio(const QString& df)
-{
-    static const QSet<QString> columnas = [] {
-        QSet<QString> c{QStringLiteral("costo"), QStringLiteral("utilidad"), QStringLiteral("impuestos"), QStringLiteral("tasaiva"),
-                        QStringLiteral("politicaprecios"), QStringLiteral("porcseguro")};
-        for (int k = 1; k <= 8; ++k) c << QStringLiteral("precio%1").arg(k);
-        for (int k = 1; k <= 9; ++k) c << QStringLiteral("dto%1").arg(k);
-        for (int k = 1; k <= 3; ++k) c << QStringLiteral("rec%1").arg(k);
-        return c;
-    }();
-    return columnas.contains(df.trimmed().toLower());
-}
-
 QString textoReplica(const QStringList& sentencias, bool precios)
 {
     QString t = QStringLiteral("BEGIN TRANSACTION");
@@ -656,7 +643,7 @@ void ArticuloSuper::sentenciaArticulo(Grabacion& g)
     porCampo(*this, IndiceCampoActual, [&](auto&& f) { paso(*this, f); }, [&](Campo& c) {
         const QString df = c.DataField;
         auto es = [&](const char* n) { return igual(df, QString::fromLatin1(n)); };
-        if (es("Ubicacion_Habitual") || es("Largo") || sinColumnaArticulo(df) || (preciosAlBorrador && columnaDePrecio(df) && !g.sinBorrador.contains(df.trimmed().toLower())))
+        if (es("Ubicacion_Habitual") || es("Largo") || sinColumnaArticulo(df) || (preciosAlBorrador && esColumnaDePrecio(df) && !g.sinBorrador.contains(df.trimmed().toLower())))
             return;
         if (es("IdArticulo")) {
             QString v = c.Texto.trimmed();

@@ -46,4 +46,27 @@ RecordsetPtr AbreBorradorBase(const Recordset& Articulo)
     return rs;
 }
 
+QString CondicionBorradorLista(const QString& IdArticulo, const QString& IdLista)
+{
+    return QStringLiteral("IDARTICULO = ") + DB_Dll::SQLValue(IdArticulo, QStringLiteral("'")) +
+           QStringLiteral(" AND TIPOLISTA = 'V' AND IDLISTA = ") + DB_Dll::SQLValue(IdLista, QStringLiteral("'"));
+}
+
+RecordsetPtr AbreBorradorLista(const QString& IdArticulo, const QString& IdLista)
+{
+    RecordsetPtr rs;
+    ModGlobal::gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE ") +
+                                        CondicionBorradorLista(IdArticulo, IdLista),
+                                    rs, nullptr, 2, 3);
+    if (!rs || !rs->isOpen() || !rs->isEditable()) return nullptr;
+    if (rs->eof()) {
+        rs->addNew();
+        rs->setField(QStringLiteral("IdArticulo"), IdArticulo);
+        rs->setField(QStringLiteral("TipoLista"), QStringLiteral("V"));
+        rs->setField(QStringLiteral("IdLista"), IdLista);
+        rs->setField(QStringLiteral("DesdeTrigger"), 0);
+    }
+    return rs;
+}
+
 } // namespace Articulos

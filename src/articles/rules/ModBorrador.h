@@ -26,4 +26,11 @@ QString CondicionBorradorBase(const QString& IdArticulo);
 // them), calls update() and journals the row by CondicionBorradorBase.
 RecordsetPtr AbreBorradorBase(const Recordset& Articulo);
 
+// The condition of an article's staged row of one sale list (kind "V"), whoever staged it.
+QString CondicionBorradorLista(const QString& IdArticulo, const QString& IdLista);
+// That row as an editable recordset, or a new one with its article, kind and list set when the
+// draft has none. The caller sets the values (the user among them), calls update() and journals
+// the row by CondicionBorradorLista. Null when the draft could not be read.
+RecordsetPtr AbreBorradorLista(const QString& IdArticulo, const QString& IdLista);
+
 } // namespace Articulos

@@ -363,6 +363,9 @@ public:
     // field (the sixth character of "Utl_Pn", the seventh of "Precion").
     void CalculaPrecio(const QString& DataField, const QString& TextoCampo, bool DesdeUtilidad);
     void RedondeaPrecios();
+    // The save stages the article's prices in the price draft: the draft window (pBorrador), or the
+    // full form of an article that exists with the draft in use (its other fields saved as usual).
+    bool preciosAlBorrador() const;
     Currency CalPorcUtilidad(const Currency& pBase, const Currency& pUtilidad, const Currency& pFinal, bool pCalUtilidad,
                              bool VentaCIVA) const;
     std::array<bool, 8> lblPrecioSinIVAVisible{true, true, true, true, true, true, true, true};

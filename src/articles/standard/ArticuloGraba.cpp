@@ -17,6 +17,7 @@
 #include "ModGlobal.h"
 #include "replication/ModGruposEmp.h"
 #include "articles/pictures/ModImagenesArticulo.h"
+#include "articles/rules/ModBorrador.h"
 #include "articles/rules/ModPoliticaPrecios.h"
 #include "ModSQL.h"
 #include "Operator.h"
@@ -165,7 +166,7 @@ bool Articulo::ComandoGraba(const QString& Tag)
             if (valido) {
                 RestauraPreciosSinPolitica();
                 bool cambioCosto = false;
-                if (!pBorrador) {
+                if (!preciosAlBorrador()) {
                     cambioCosto = montoMostrado(Texto(QStringLiteral("Costo"))) != mCostoOriginal;
                     if (cambioCosto)
                         pasoComando([&] { grabaConfirma(false); });
@@ -261,6 +262,8 @@ bool Articulo::HayCambioPrecios(const Recordset& Registro, bool Cabecera, int Fi
 }
 
 // ---- the save -----------------------------------------------------------------------------------------------
+
+bool Articulo::preciosAlBorrador() const { return pBorrador || (mModificacion && Articulos::BorradorActivo()); }
 
 void Articulo::grabaMargenes()
 {
@@ -361,6 +364,10 @@ void Articulo::grabaEnTransaccion(const std::function<void()>& Primero)
                                                                                                       : mRegistro->field(QStringLiteral("Costo"))));
                 });
             }
+            // With the price draft in use the full form stages the article's prices as the draft
+            // window does, and saves the rest.
+            if (preciosAlBorrador())
+                grabaBorrador(g);
             grabaRegistro(g);
             if (mModificacion &&
                 (!igual(Texto(QStringLiteral("IDRUBRO")).trimmed(), mRubroAlCargar.trimmed()) ||

@@ -66,6 +66,9 @@ void Articulo::grabaRegistro(GrabaEstado& g)
         auto es = [&](const char* n) { return igual(df, QString::fromLatin1(n)); };
         if (df.trimmed().isEmpty() || sinColumnaArticulo(df) || df.startsWith(QLatin1String("Utl_P"), Qt::CaseInsensitive))
             return;
+        // Staged in the price draft, not written (grabaBorrador).
+        if (preciosAlBorrador() && esColumnaDePrecio(df))
+            return;
         if (es("IdArticulo")) {
             QString v = c.Texto.trimmed();
             if (mAlta && mRellenarCodigo && mAnchoCodigo > 0)
@@ -129,7 +132,7 @@ void Articulo::grabaRegistro(GrabaEstado& g)
         if (CmbMonedaVisible)
             AgregaCampoSQL(QStringLiteral("Moneda"), corta(QString::number(CmbMoneda.ListIndex + 1).trimmed(), 4), kTexto, false);
         g.costoNuevo = montoMostrado(Texto(QStringLiteral("costo")));
-        if (g.costoNuevo != g.costoGuardado)
+        if (g.costoNuevo != g.costoGuardado && !preciosAlBorrador())
             AgregaCampoSQL(QStringLiteral("FhUltimoCosto"), ahora(), kTexto, false);
         if (mAlta)
             AgregaCampoSQL(QStringLiteral("FhAlta"), ahora(), kTexto, false);
@@ -334,8 +337,9 @@ void Articulo::grabaComplementarios(GrabaEstado& g)
     const bool costoEscrito = !mModificacion || !Leido.Conoce(QStringLiteral("Costo")) ||
                               !RegistroLeido::Igual(Leido.Leido(QStringLiteral("Costo")),
                                                     RegistroLeido::ValorLiteral(num(numeroTecleado(Texto(QStringLiteral("costo"))))));
-    // In draft mode the cost is staged with the article's draft row: no list takes it before then.
-    if (!mBaja && !pBorrador)
+    // With the draft in use the cost is staged with the article's draft row: no list takes it
+    // before then.
+    if (!mBaja && !preciosAlBorrador())
         paso(*this, [&] {
             // the field's cost as the operator reads it
             costoGuardado(*this, codigo25, montoMostrado(Texto(QStringLiteral("costo"))), costoEscrito,

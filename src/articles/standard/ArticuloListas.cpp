@@ -5,12 +5,14 @@
 
 #include <algorithm>
 
+#include "Conversions.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
 #include "FrmPreciosLP.h"
 #include "ModBusquedas.h"
 #include "ModCodigos.h"
 #include "ModFormato.h"
+#include "articles/rules/ModBorrador.h"
 #include "articles/rules/ModRedondeo.h"
 #include "ModGlobal.h"
 #include "Operator.h"
@@ -345,6 +347,45 @@ void Articulo::GrabaListasPrecios(ListaPrecios& Lvw)
             // Nothing the list view holds changed; the save's own cost statement may still have
             // given the row the article's cost, so the row goes to the points of sale as it stands.
             replica(1, lista, u.LimitaLargo(ArticuloLista, 25));
+            continue;
+        }
+        if (preciosAlBorrador()) {
+            // With the draft in use the list's new prices are staged as its draft row, on top of
+            // what the draft holds for it (or the list's own row): nothing of the list changes live.
+            const QString articulo = u.LimitaLargo(ArticuloLista, 25);
+            RecordsetPtr actual;
+            gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE IDARTICULO = ") + sql(articulo) +
+                                     QStringLiteral(" AND TIPOLISTA = 'V' AND IDLISTA = ") + sql(lista),
+                                 actual, nullptr, 0, 1, -1, true);
+            RecordsetPtr b = Articulos::AbreBorradorLista(articulo, lista);
+            if (!b || !actual || !actual->isOpen() || actual->eof()) {
+                gDB().CierraRecordset(actual);
+                throw ProgramError(3704, QStringLiteral("El borrador de precios no se pudo leer."), QStringLiteral("GrabaArticulo"));
+            }
+            if (!b->field(QStringLiteral("ID")).isValid()) {
+                for (const char* c : {"Nombre", "IdMoneda", "Utilidad", "FhOfertaDesde", "FhOfertaHasta", "DESCRIPCIONARTICULO",
+                                      "CantidadOf2", "CantidadOf3", "precio9", "precio10", "Costo"})
+                    b->setField(QLatin1String(c), actual->field(QLatin1String(c)));
+                for (int k = 1; k <= 8; ++k)
+                    b->setField(QStringLiteral("precio%1").arg(k), actual->field(QStringLiteral("precio%1").arg(k)));
+            }
+            gDB().CierraRecordset(actual);
+            for (const ModSQL::ParCampoValor& p : pares) {
+                if (p.Campo.compare(QLatin1String("IdMoneda"), Qt::CaseInsensitive) == 0) {
+                    b->setField(p.Campo, codigoMoneda(fila.SubItem(12)));
+                    continue;
+                }
+                const int columna = p.Campo.compare(QLatin1String("Costo"), Qt::CaseInsensitive) == 0 ? 3 : 3 + int(Rt::Val(p.Campo.mid(6)));
+                b->setField(p.Campo, ModFormato::ValorImporte(fila.SubItem(columna)).toVariant());
+            }
+            b->setField(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema);
+            b->update();
+            gDB().CierraRecordset(b);
+            const QString condicion = Articulos::CondicionBorradorLista(articulo, lista);
+            ReplicasListas.push_back([condicion] {
+                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(), QString(),
+                                                 QString(), QString(), condicion);
+            });
             continue;
         }
         QStringList asignaciones;

@@ -329,7 +329,7 @@ void Validacion::articuloHallado(const RecordsetPtr& rs)
         f.TomaLeido(*rs, f.mTablaActiva);
     if (!f.mGrabando && rs) {
         f.TomaLeido(*rs, f.mTablaActiva);
-        if (f.pBorrador)
+        if (f.preciosAlBorrador())
             f.TomaBorrador(rs->field(QStringLiteral("IdArticulo")).toString());
     }
     // The detail opens before the display, which then locks what the article locks.

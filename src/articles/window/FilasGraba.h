@@ -3,6 +3,7 @@
 // The small pieces both article forms' saves write their statements with: the quoting of texts
 // and numbers, codes fitted to their width, amounts, rows of a recordset, the server's clock, and
 // the command's error treatment.
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -310,6 +311,22 @@ inline void costoEnListaProveedor(const EstadoArticulo& e, const QString& codigo
     QString id = codigo25, nuevo = costo.toString(), cuenta = e.Texto(QStringLiteral("CuentaProveedor")).trimmed(),
             prov = corta(e.Texto(QStringLiteral("CodigoArtProveedor")).trimmed(), 25), mensaje;
     ModCodigos::ActualizaListaCostoProveedor(id, nuevo, cuenta, prov, QStringLiteral("1"), mensaje, true);
+}
+
+// The article's price-bearing columns: the ones a save with the price draft in use stages
+// instead of writing (the cost and its panel, the classes, the margin, the taxes, the VAT rate, the
+// policy).
+inline bool esColumnaDePrecio(const QString& df)
+{
+    static const QSet<QString> columnas = [] {
+        QSet<QString> c{QStringLiteral("costo"), QStringLiteral("utilidad"), QStringLiteral("impuestos"), QStringLiteral("tasaiva"),
+                        QStringLiteral("politicaprecios"), QStringLiteral("porcseguro")};
+        for (int k = 1; k <= 8; ++k) c << QStringLiteral("precio%1").arg(k);
+        for (int k = 1; k <= 9; ++k) c << QStringLiteral("dto%1").arg(k);
+        for (int k = 1; k <= 3; ++k) c << QStringLiteral("rec%1").arg(k);
+        return c;
+    }();
+    return columnas.contains(df.trimmed().toLower());
 }
 
 // A save's cost: a new one (`nuevo`; the article's row written by the save's own statement)
