@@ -11,6 +11,7 @@
 #include "DB_Dll.h"
 #include "ExtUtil.h"
 #include "articles/rules/ListasDelGrupo.h"
+#include "articles/rules/ModBorrador.h"
 #include "articles/window/ModAbrirArticulo.h"
 #include "articles/rules/ModRedondeo.h"
 #include "articles/rules/PrecioArticulo.h"
@@ -192,7 +193,7 @@ void PreciosVenta::Form_Load()
     const ExtUtil& u = gExtUtil();
     RunIgnoringErrors({
         [&] {
-            if (esSi(Cfg(QStringLiteral("PreciosArticulosPorBorrador")))) {
+            if (Articulos::BorradorActivo()) {
                 Articulos::gBorrador = true;
                 pBorrador = true;
             }

@@ -205,6 +205,11 @@ public:
     // A new cost into every list of the article and its supplier's purchase rows, inside the save's
     // transaction, its journal entries kept in `replicas` for after the save's own.
     void CostoNuevo(const QString& codigo25, const Currency& costo, std::vector<std::function<void()>>& replicas);
+    // With the price draft in use: the article's changed price columns staged as its own draft row,
+    // its list's price (and cost) as the list's; their journal entries kept in `replicas`.
+    void StageBorrador(const QString& codigo25, const QList<QPair<QString, Currency>>& Articulo,
+                       const QPair<QString, QList<QPair<QString, Currency>>>& Lista,
+                       std::vector<std::function<void()>>& replicas);
 
     // ---- validation -----------------------------------------------------------------------------
     void CampoValida(Campo& Texto);

@@ -20,6 +20,8 @@
 #include "replication/ModGruposEmp.h"
 #include "articles/pictures/ModImagenesArticulo.h"
 #include "articles/rules/CostoArticulo.h"
+#include "articles/rules/ModBorrador.h"
+#include "articles/window/FilasGraba.h"
 #include "ModSQL.h"
 #include "Operator.h"
 #include "ProgramError.h"
@@ -244,6 +246,58 @@ void ArtAlta::CostoNuevo(const QString& codigo25, const Currency& costo, std::ve
     a.replicas = &entradas;
     CostoArticulo::Escribe(a, CostoArticulo::Cambio{codigo25, costo, {}, {}, {}});
     replicas.push_back([entradas] { CostoArticulo::Journaliza(entradas); });
+}
+
+void ArtAlta::StageBorrador(const QString& codigo25, const QList<QPair<QString, Currency>>& Articulo,
+                            const QPair<QString, QList<QPair<QString, Currency>>>& Lista,
+                            std::vector<std::function<void()>>& replicas)
+{
+    auto pon = [&](const RecordsetPtr& b, const QList<QPair<QString, Currency>>& valores) {
+        for (const auto& [columna, valor] : valores) b->setField(columna, valor.toVariant());
+        b->setField(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema);
+        b->update();
+    };
+    if (!Articulo.isEmpty()) {
+        RecordsetPtr art = AbreArticuloEditable(codigo25);
+        if (!HayFila(art)) throw ProgramError(3021, QStringLiteral("El articulo no se pudo leer."), QStringLiteral("ActualizarDatos"));
+        RecordsetPtr b = Articulos::AbreBorradorBase(*art);
+        db().CierraRecordset(art);
+        if (!b) throw ProgramError(3704, QStringLiteral("El borrador de precios no se pudo leer."), QStringLiteral("ActualizarDatos"));
+        pon(b, Articulo);
+        db().CierraRecordset(b);
+        const QString condicion = Articulos::CondicionBorradorBase(codigo25);
+        replicas.push_back([condicion] {
+            ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(), QString(),
+                                             QString(), QString(), condicion);
+        });
+    }
+    if (!Lista.first.isEmpty()) {
+        RecordsetPtr b = Articulos::AbreBorradorLista(codigo25, Lista.first);
+        if (!b) throw ProgramError(3704, QStringLiteral("El borrador de precios no se pudo leer."), QStringLiteral("ActualizarDatos"));
+        if (!b->field(QStringLiteral("ID")).isValid()) {
+            // A list not staged yet starts from what it holds.
+            RecordsetPtr actual;
+            db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE IDARTICULO = ") + Q(codigo25) +
+                                    QStringLiteral(" AND TIPOLISTA = 'V' AND IDLISTA = ") + Q(Lista.first),
+                                actual, nullptr, 0, 1, -1, true);
+            if (HayFila(actual))
+                for (const QString& c : {QStringLiteral("Nombre"), QStringLiteral("IdMoneda"), QStringLiteral("Costo"), QStringLiteral("Utilidad"),
+                                         QStringLiteral("precio1"), QStringLiteral("precio2"), QStringLiteral("precio3"), QStringLiteral("precio4"),
+                                         QStringLiteral("precio5"), QStringLiteral("precio6"), QStringLiteral("precio7"), QStringLiteral("precio8"),
+                                         QStringLiteral("precio9"), QStringLiteral("precio10"), QStringLiteral("CantidadOf2"),
+                                         QStringLiteral("CantidadOf3"), QStringLiteral("FhOfertaDesde"), QStringLiteral("FhOfertaHasta"),
+                                         QStringLiteral("DESCRIPCIONARTICULO")})
+                    b->setField(c, actual->field(c));
+            db().CierraRecordset(actual);
+        }
+        pon(b, Lista.second);
+        db().CierraRecordset(b);
+        const QString condicion = Articulos::CondicionBorradorLista(codigo25, Lista.first);
+        replicas.push_back([condicion] {
+            ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(), QString(),
+                                             QString(), QString(), condicion);
+        });
+    }
 }
 
 bool ArtAlta::AltaArticulos()
@@ -520,6 +574,9 @@ void ArtAlta::ActualizarDatos()
                                    !Leido.Conoce(QStringLiteral("Costo")) ||
                                    !RegistroLeido::Igual(Leido.Leido(QStringLiteral("Costo")),
                                                          RegistroLeido::ValorLiteral(Importe(QStringLiteral("Costo")).toString()));
+        // The price draft in use: an existing article's prices and its list's are staged.
+        const bool borrador = ArticuloExistente && Articulos::BorradorActivo();
+        QList<QPair<QString, Currency>> staged;
         Sentencias = QStringList{QString()};
         ModSQL::gCamposSQL = {ModSQL::ParCampoValor()};
         bool primero = true;
@@ -566,9 +623,17 @@ void ArtAlta::ActualizarDatos()
             // station changed since the article was shown.
             if (ArticuloExistente && Leido.Condicion() == QStringLiteral("IdArticulo = ") + Q(codigo25))
                 Leido.Prepara(ModSQL::gCamposSQL, tocada(false));
+            // With the draft in use the article's changed prices are staged, not written.
+            if (borrador)
+                for (int i = int(ModSQL::gCamposSQL.size()) - 1; i >= 0; --i)
+                    if (FilasGraba::esColumnaDePrecio(ModSQL::gCamposSQL.at(i).Campo)) {
+                        staged.append({ModSQL::gCamposSQL.at(i).Campo.toUpper(), Currency::fromString(ModSQL::gCamposSQL.at(i).Valor)});
+                        ModSQL::gCamposSQL.remove(i);
+                    }
             ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, QStringLiteral("v_ma_articulos"), ArticuloExistente,
                                      QStringLiteral("IdArticulo = ") + Q(codigo25), false);
         }
+        QPair<QString, QList<QPair<QString, Currency>>> stagedLista;
         if (ArticuloExistente) {
             pIdLista = dulbrek ? QString() : Cfg(QStringLiteral("Vrel_ListaPR"));
             ListaActualizar = pIdLista;
@@ -590,7 +655,11 @@ void ArtAlta::ActualizarDatos()
                                                                   Importe(QStringLiteral("Costo")), conIvaLista,
                                                                   Importe(QStringLiteral("TasaIVA")), CheckDe(QStringLiteral("Exento"))->Value != 0)
                                            .toString();
-                if (existe) {
+                if (existe && borrador) {
+                    // The list's price and cost staged as its draft row, its margin worked at the apply.
+                    stagedLista = {lista, {{QStringLiteral("PRECIO") + ClaseVenta, Importe(QStringLiteral("Precio"))}}};
+                    if (costoCambiado) stagedLista.second.append({QStringLiteral("COSTO"), Importe(QStringLiteral("Costo"))});
+                } else if (existe) {
                     par(QStringLiteral("PRECIO") + ClaseVenta, precio, "@");
                     par(QStringLiteral("IDMONEDA"), QStringLiteral("   1"), "'");
                     par(QStringLiteral("Costo"), costo, "@");
@@ -691,9 +760,11 @@ void ArtAlta::ActualizarDatos()
                 return;
             }
         }
-        // A new cost reaches every list of the article and its supplier's purchase rows.
+        // A new cost reaches every list of the article and its supplier's purchase rows; with the
+        // draft in use what changed is staged instead.
         std::vector<std::function<void()>> replicasCosto;
-        if (costoCambiado) CostoNuevo(codigo25, Importe(QStringLiteral("Costo")), replicasCosto);
+        if (borrador) StageBorrador(codigo25, staged, stagedLista, replicasCosto);
+        else if (costoCambiado) CostoNuevo(codigo25, Importe(QStringLiteral("Costo")), replicasCosto);
         RsArticulo = AbreArticuloEditable(codigo25);
         if (HayFila(RsArticulo) && Igual(Cfg(QStringLiteral("CodigoBarraAutomatico")), QStringLiteral("SI"))) {
             RsArticulo->setField(QStringLiteral("codigobarra"),
