@@ -682,9 +682,10 @@ TEST_F(PreciosVentaTest, PendingDraftValuesAreMarkedAtTheLoad)
     EXPECT_TRUE(f.MSFlexGrid6.Marcadas.contains(qMakePair(mayo, 2)));
     EXPECT_FALSE(f.MSFlexGrid6.Marcadas.contains(qMakePair(mayo, 3)));
     EXPECT_EQ(f.txtToolsTips, "MAYORISTA: \tMK REAL = 18\r\nMINORISTA: \tVenta = " + EnPantalla("160.00"));
-    // The draft mode word alone: this form's save goes to the lists, so its " En Borrador" panel stays hidden.
-    EXPECT_FALSE(f.pBorrador);
-    EXPECT_FALSE(f.txtToolsTipsVisible);
+    // The draft mode word alone puts the draft in use: this form's save goes to it, and its
+    // " En Borrador" panel shows.
+    EXPECT_TRUE(f.pBorrador);
+    EXPECT_TRUE(f.txtToolsTipsVisible);
 }
 
 // ---- the change check ----------------------------------------------------------------------------------------------

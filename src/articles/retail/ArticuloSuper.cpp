@@ -210,7 +210,7 @@ void ArticuloSuper::Form_Load()
     CuentaComprasDefecto = Cfg(QStringLiteral("ART_CuentaContableC"));
     RellenaCodigo = esSI(Cfg(QStringLiteral("ART_RellenarCodigo")));
     AnchoCodigo = int(gExtUtil().ValorLong(Cfg(QStringLiteral("ART_AnchoCodigo"))));
-    if (Articulos::BorradorActivo()) {
+    if (esSI(Cfg(QStringLiteral("PreciosArticulosPorBorrador")))) {
         Articulos::gBorrador = true;
         pBorrador = true;
     }
