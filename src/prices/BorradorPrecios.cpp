@@ -243,10 +243,21 @@ bool BorradorPrecios::GeneraBorradorAuxiliar(const QString& usuarioElegido)
         const int grupo = GrupoDeEtiqueta(ListasBorrador, etiqueta);
 
         const Currency precio = rs->hasField(columnaPrecio) ? ImporteCampo(*rs, columnaPrecio) : Currency();
-        const Currency actual = u.ValorCurrency(
-            db.DatosTabla(QStringLiteral("V_MA_PRECIOS"), idLista, columnaPrecio, QStringLiteral("IDLISTA"), 8,
-                          QStringLiteral("IDARTICULO = ") + Texto(articulo), true, false)
-                .toString());
+        // The price before: the list's own, or for the article's base row its own class, for a
+        // group's row the group's first list.
+        Currency actual;
+        const QString anterior = PrecioBorrador::SentenciaPrecioAnterior(TextoCampo(*rs, QStringLiteral("TipoLista")), articulo,
+                                                                         TextoCampo(*rs, QStringLiteral("Nombre")), clase.toInt());
+        if (!anterior.isEmpty()) {
+            RecordsetPtr previo;
+            db.AbrirRecordset(anterior, previo, nullptr, 0, 1, -1, true);
+            if (previo && !previo->eof()) actual = ImporteCampo(*previo, QStringLiteral("PRECIO"));
+            db.CierraRecordset(previo);
+        } else {
+            actual = u.ValorCurrency(db.DatosTabla(QStringLiteral("V_MA_PRECIOS"), idLista, columnaPrecio, QStringLiteral("IDLISTA"), 8,
+                                                   QStringLiteral("IDARTICULO = ") + Texto(articulo), true, false)
+                                         .toString());
+        }
 
         if (!conocido) {
             AltaRevision a;

@@ -30,6 +30,7 @@
 #include "ReglaFila.h"
 #include "articles/window/ModAbrirArticulo.h"
 #include "ModConfigForm.h"
+#include "ModConfiguracion.h"
 #include "ModEstilos.h"
 #include "ModGlobal.h"
 #include "Operator.h"
@@ -205,7 +206,7 @@ void FrmBorradorPrecios::construye()
     // As the window stores it: the columns fitted to their content after every load.
     KxDbGrid1->setAnchoColFijo(false);
     KxDbGrid1->setFormatDate(103);
-    KxDbGrid1->setTitulosEnPalabras(&PrecioBorrador::TituloEnPalabras);
+    KxDbGrid1->setTitulosEnPalabras([](const QString& campo) { return PrecioBorrador::TituloEnPalabras(campo); });
     raiz->addWidget(KxDbGrid1, 1);
     raiz->addWidget(lblResultado);
     KxFlexGrid* flex = KxDbGrid1->MsFlexGrid;
@@ -272,6 +273,11 @@ void FrmBorradorPrecios::construye()
 
 void FrmBorradorPrecios::Form_Load()
 {
+    // The article's classes 1 to 3 under the names the installation's edition gives them.
+    const bool retail =
+        ModConfiguracion::Cfg(QStringLiteral("RETAIL")).trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+    const QStringList clases = PrecioBorrador::ClasesCosto(retail);
+    KxDbGrid1->setTitulosEnPalabras([clases](const QString& campo) { return PrecioBorrador::TituloEnPalabras(campo, clases); });
     CargarUsers();
     RunIgnoringErrors({[&] { ModConfigForm::RecuperaUltimosValoresDB(this, QString(), QString()); },
                        [&] { ModConfigForm::CargaPlantillas(kPrograma, this); },

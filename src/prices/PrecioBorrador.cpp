@@ -6,6 +6,7 @@
 #include "DB_Dll.h"
 #include "ExtUtil.h"
 #include "ModArticulos.h"
+#include "ModConfiguracion.h"
 #include "ModGlobal.h"
 #include "articles/rules/ModBorrador.h"
 
@@ -316,11 +317,44 @@ QString CaptionLista(const QString& etiqueta)
     return t;
 }
 
-QString TituloEnPalabras(const QString& campo)
+QString TituloEnPalabras(const QString& campo, const QStringList& ClasesCosto)
 {
     const QString c = campo.trimmed();
     if (c.startsWith(QLatin1String("ANT_"), Qt::CaseInsensitive)) return QStringLiteral("Ant. ") + c.mid(4);
+    // The article's classes 1 to 3, as the edition names them.
+    const char* const costos[] = {"PRECIO_PROVEEDOR", "PRECIO_FLETE", "PRECIO_SEGURO"};
+    for (int k = 0; k < 3; ++k)
+        if (c.compare(QLatin1String(costos[k]), Qt::CaseInsensitive) == 0 && k < ClasesCosto.size() &&
+            !ClasesCosto.at(k).trimmed().isEmpty())
+            return ClasesCosto.at(k).trimmed();
     return ModArticulos::TituloDeColumna(c);
+}
+
+QStringList ClasesCosto(bool Retail)
+{
+    // The retail edition's classes 1 to 3 are the cost panel's list price, freight and insurance;
+    // the standard edition's are the article's first three classes, by their configured names.
+    if (Retail) return {};
+    QStringList nombres;
+    for (int k = 1; k <= 3; ++k) {
+        const QString n = ModConfiguracion::Cfg(QStringLiteral("NOM_PCLASE%1").arg(k)).trimmed();
+        nombres << (n.isEmpty() ? QStringLiteral("Clase %1").arg(k) : n);
+    }
+    return nombres;
+}
+
+QString SentenciaPrecioAnterior(const QString& tipo, const QString& articulo, const QString& nombre, int clase)
+{
+    if (clase < 1 || clase > 8) return QString();
+    const QString columna = QStringLiteral("PRECIO") + N(clase) + QStringLiteral(" AS PRECIO");
+    const QString t = tipo.trimmed().toUpper();
+    if (t == kTipoBase)
+        return QStringLiteral("SELECT ") + columna + QStringLiteral(" FROM V_MA_ARTICULOS WHERE IDARTICULO = ") + Texto(articulo);
+    if (t == kTipoGrupo)
+        return QStringLiteral("SELECT ") + columna + QStringLiteral(" FROM V_MA_PRECIOS WHERE IDARTICULO = ") + Texto(articulo) +
+               QStringLiteral(" AND TIPOLISTA = 'V' AND IDLISTA IN (SELECT IDLISTA FROM V_MA_PRECIOSCAB WHERE GRUPO = ") +
+               Texto(nombre) + QStringLiteral(") ORDER BY IDLISTA");
+    return QString();
 }
 
 QString ConsultaGrilla(TipoClave clave, const QStringList& listas, const Currency& umbral, const QString& operador)
@@ -337,8 +371,8 @@ QString ConsultaGrilla(TipoClave clave, const QStringList& listas, const Currenc
         const QString lista =
             QStringLiteral(",GRUPOLISTA") + N(n) + QStringLiteral(" AS [") + CaptionLista(etiqueta) + QStringLiteral("] ");
         if (!s.contains(lista, Qt::CaseInsensitive)) s += lista;
-        const QString corto = CaptionLista(gExtUtil().CortaTexto(etiqueta, 4).trimmed());
-        const QString ant = QStringLiteral(",GRUPOLISTA") + N(n) + QStringLiteral("ANT AS [ANT_") + corto +
+        // The price before, named by the whole label beside it.
+        const QString ant = QStringLiteral(",GRUPOLISTA") + N(n) + QStringLiteral("ANT AS [ANT_") + CaptionLista(etiqueta.trimmed()) +
                             QStringLiteral("] ");
         if (!s.contains(ant, Qt::CaseInsensitive)) s += ant;
     }

@@ -143,7 +143,15 @@ QString CondicionUmbral(const Currency& umbral);
 QString CaptionLista(const QString& etiqueta);
 QString ConsultaGrilla(TipoClave clave, const QStringList& listas, const Currency& umbral, const QString& operador);
 // The review grid's title for a column of that query, in words (a list's own title stays as it is;
-// its former value reads "Ant. <list>"); empty for a column it does not name.
-QString TituloEnPalabras(const QString& campo);
+// its former value reads "Ant. <list>"); empty for a column it does not name. The article's classes 1
+// to 3 take the names given (ClasesCosto), else the retail cost panel's.
+QString TituloEnPalabras(const QString& campo, const QStringList& ClasesCosto = {});
+// What the article's classes 1 to 3 hold in the edition shown: nothing to rename in the retail
+// edition (supplier price, freight, insurance), the classes' configured names in the standard one.
+QStringList ClasesCosto(bool Retail);
+// The price a base or group row of the draft compares its staged one with: the article's own
+// class, or that of the group's first list. One column, "PRECIO"; "" for a list's row (read by its
+// list) and for a class outside 1 to 8.
+QString SentenciaPrecioAnterior(const QString& tipo, const QString& articulo, const QString& grupo, int clase);
 
 } // namespace PrecioBorrador

@@ -73,10 +73,10 @@ TEST(BorradorReglas, ThresholdAndGridQuery)
                                      Currency::fromInt(1), "O'Neil");
     EXPECT_TRUE(q.startsWith("SELECT EAN,DESCRIPCION,PRESENTACION,MARCA,CODIGOARTPROVEEDOR,PRECIO_PROVEEDOR,DESCUENTOS,"
                              "RECARGOS,PRECIO_FLETE,PRECIO_SEGURO,COSTO,GRUPOLISTA1 AS [L1 - Lista 1] ,GRUPOLISTA1ANT AS "
-                             "[ANT_L1 -] ,GRUPOLISTA2 AS [ - Lista Base] ,GRUPOLISTA2ANT AS [ANT_- L] "))
+                             "[ANT_L1 - Lista 1] ,GRUPOLISTA2 AS [ - Lista Base] ,GRUPOLISTA2ANT AS [ANT_- Lista Base] "))
         << q.toStdString();
     // A bracket in a list's name cannot end the caption.
-    EXPECT_TRUE(q.contains(",GRUPOLISTA3 AS [L)x - Rara (1)] ,GRUPOLISTA3ANT AS [ANT_L)x] "));
+    EXPECT_TRUE(q.contains(",GRUPOLISTA3 AS [L)x - Rara (1)] ,GRUPOLISTA3ANT AS [ANT_L)x - Rara (1)] "));
     EXPECT_TRUE(q.contains(" FROM AUX_BORRADOR_PRECIOS WHERE USUARIO = 'O''Neil' and ((ABS("));
     EXPECT_TRUE(q.endsWith("  ORDER BY  [EAN] ASC"));
 
@@ -112,9 +112,10 @@ protected:
                 "'TPV1', 'u1')");
         db.exec("INSERT INTO TA_USUARIOS (NOMBRE, ADMINISTRADOR) VALUES ('ANA', 1), ('BETO', 0), ('CARLA', 0)");
         db.exec("INSERT INTO V_TA_TIPOARTICULO (IDTIPO, DESCRIPCION) VALUES ('T1', 'Marca X')");
-        // The lists sell at class 1; their margins are at two decimals.
+        // The lists sell at class 1; their margins are at two decimals; the standard edition's classes.
         db.exec("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'CLASEPRECIOVENTA', '1'), "
-                "('DATOS', 'CANTIDADDECIMALESARTICULOS', '2')");
+                "('DATOS', 'CANTIDADDECIMALESARTICULOS', '2'), ('DATOS', 'NOM_PCLASE1', 'Lista'), "
+                "('DATOS', 'NOM_PCLASE2', 'Mayorista'), ('DATOS', 'NOM_PCLASE3', 'Minorista')");
         db.exec("INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, TIPOLISTA, GRUPO) VALUES ('L1', 'Lista 1', 'V', 'MAYOR'), "
                 "('L2', 'Lista 2', 'V', 'MAYOR'), ('L3', 'Lista 3', 'V', NULL)");
         for (const QString& base : {principal, tpv}) {
@@ -264,14 +265,15 @@ TEST_F(Borrador, UsersListAndPerUserLoadColouredByDirection)
     // The administrator opens on his own rows; a row of a missing article is not reviewed.
     EXPECT_EQ(f.cboUsuarios->currentText(), "ANA");
     EXPECT_EQ(Claves(), QStringList({"A1"}));
-    EXPECT_EQ(Captions().mid(11, 2), QStringList({"L1 - Lista 1", "ANT_L1 -"}));
+    EXPECT_EQ(Captions().mid(11, 2), QStringList({"L1 - Lista 1", "ANT_L1 - Lista 1"}));
     // The titles the operator reads are words; the grid keeps the query's names for the apply.
     QStringList vistos;
     for (int c = 1; c < Grilla().Cols(); ++c) vistos << Grilla().Modelo()->tituloVisible(c);
     EXPECT_EQ(vistos.mid(0, 3), QStringList({QString::fromUtf8("Código"), QString::fromUtf8("Descripción"),
                                              QString::fromUtf8("Presentación")}));
-    EXPECT_EQ(vistos.mid(5, 8), QStringList({"Precio Proveedor", "Descuentos", "Recargos", "Flete", "Seguro", "Costo",
-                                             "L1 - Lista 1", "Ant. L1 -"}));
+    // The standard edition's classes 1 to 3 by their names; each list's price before by the list's.
+    EXPECT_EQ(vistos.mid(5, 8), QStringList({"Lista", "Descuentos", "Recargos", "Mayorista", "Minorista", "Costo",
+                                             "L1 - Lista 1", "Ant. L1 - Lista 1"}));
     EXPECT_EQ(ventana->KxDbGrid1->OrdenEnPalabras(), QString::fromUtf8("Código ascendente"));
     EXPECT_EQ(Grilla().CellBackColorAt(Fila("A1"), Col("L1 - Lista 1")), kVerde);
     EXPECT_EQ(db.count("AUX_BORRADOR_PRECIOS", "USUARIO = 'ANA'"), 1);
@@ -284,12 +286,15 @@ TEST_F(Borrador, UsersListAndPerUserLoadColouredByDirection)
     // Every user's rows in one review keyed by the operator; the master row without a user too.
     EligeUsuario("Todos");
     EXPECT_EQ(Claves(), QStringList({"A1", "A2", "A3"}));
-    EXPECT_EQ(Captions().mid(11, 6), QStringList({"L1 - Lista 1", "ANT_L1 -", " - MAYOR", "ANT_- M", " - Lista Base", "ANT_- L"}));
+    EXPECT_EQ(Captions().mid(11, 6), QStringList({"L1 - Lista 1", "ANT_L1 - Lista 1", " - MAYOR", "ANT_- MAYOR", " - Lista Base",
+                                                  "ANT_- Lista Base"}));
     EXPECT_EQ(f.Estado.ListasBorrador, QStringList({"", "L1 - Lista 1", " - MAYOR", " - Lista Base"}));
     EXPECT_EQ(Grilla().CellBackColorAt(Fila("A1"), Col("L1 - Lista 1")), kVerde);
     EXPECT_EQ(Grilla().CellBackColorAt(Fila("A2"), Col("L1 - Lista 1")), kRojo);
-    // A group row and a master row find no current price: staged above zero shows as raised.
+    // A group row compares with the group's first list, a master row with the article's own price.
     EXPECT_EQ(Grilla().CellBackColorAt(Fila("A3"), Col(" - Lista Base")), kVerde);
+    EXPECT_EQ(db.scalar("SELECT GRUPOLISTA2ANT FROM AUX_BORRADOR_PRECIOS WHERE IDARTICULO = 'A1'").toDouble(), 100.0);
+    EXPECT_EQ(db.scalar("SELECT GRUPOLISTA3ANT FROM AUX_BORRADOR_PRECIOS WHERE IDARTICULO = 'A3'").toDouble(), 120.0);
     EXPECT_EQ(db.count("AUX_BORRADOR_PRECIOS", "USUARIO = 'ANA'"), 3);
     EXPECT_EQ(db.scalar("SELECT GRUPOLISTA1ANT FROM AUX_BORRADOR_PRECIOS WHERE IDARTICULO = 'A2'").toDouble(), 80.0);
     // The article's columns come from its first draft row and its master record.
@@ -298,14 +303,24 @@ TEST_F(Borrador, UsersListAndPerUserLoadColouredByDirection)
                   .toString(),
               "Marca X|7790001|PRV-1|" + EnPantalla("5.5 + 0 + 0 + 0 + 0 + 0|2.25 + 0 + 0") + "|4"); // as the operator reads them
 
-    // The threshold keeps the articles that moved by more than the amount.
-    // (A1's group and A3's master row have no current price.)
+    // The threshold keeps the articles that moved by more than the amount: A1's group by 20; A2 and
+    // A3's master prices by 10.
     f.TxtOmitir->setText("15");
     f.CmdCargar_Click();
-    EXPECT_EQ(Claves(), QStringList({"A1", "A3"}));
+    EXPECT_EQ(Claves(), QStringList({"A1"}));
     f.TxtOmitir->setText("-5");
     f.CmdCargar_Click();
     EXPECT_EQ(Claves().size(), 3);
+}
+
+// The retail edition's classes 1 to 3 are its cost panel's: supplier price, freight, insurance.
+TEST_F(Borrador, TheRetailEditionNamesItsCostPanelsClasses)
+{
+    db.exec("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'RETAIL', 'SI')");
+    Abre();
+    QStringList vistos;
+    for (int c = 1; c < Grilla().Cols(); ++c) vistos << Grilla().Modelo()->tituloVisible(c);
+    EXPECT_EQ(vistos.mid(5, 5), QStringList({"Precio Proveedor", "Descuentos", "Recargos", "Flete", "Seguro"}));
 }
 
 // The variation threshold, an amount the operator types, through the keys with the texts operators
