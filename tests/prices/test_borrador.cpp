@@ -323,6 +323,43 @@ TEST_F(Borrador, TheRetailEditionNamesItsCostPanelsClasses)
     EXPECT_EQ(vistos.mid(5, 5), QStringList({"Precio Proveedor", "Descuentos", "Recargos", "Flete", "Seguro"}));
 }
 
+// The operator selects lines as in any grid: Shift+Ctrl+End from the first line takes every line to
+// the last, Shift+click from a line takes those between; "&Borrar" and "&Aplicar" then ask about them.
+TEST_F(Borrador, ShiftSelectsEveryLineBetweenForDeleteAndApply)
+{
+    FrmBorradorPrecios& f = Abre();
+    f.resize(1000, 600);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    EligeUsuario("Todos");
+    ASSERT_EQ(Claves(), QStringList({"A1", "A2", "A3"}));
+    KxFlexGrid& g = Grilla();
+    const auto centro = [&](int fila, int col) {
+        return g.visualRect(g.model()->index(fila - g.Modelo()->HeaderRows(), col - g.Modelo()->HeaderCols())).center();
+    };
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, centro(Fila("A1"), 2));
+    QTest::keyClick(&g, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(std::abs(g.RowSel() - g.Row()) + 1, 3);
+    TestOperator().answerMsgBox(MsgBoxResult::No);
+    QTest::mouseClick(f.cmdBorrar, Qt::LeftButton);
+    ASSERT_EQ(TestOperator().messages().size(), 1);
+    EXPECT_TRUE(TestOperator().messages()[0].contains("los 3 renglones seleccionados")) << TestOperator().messages()[0].toStdString();
+    EXPECT_EQ(Borradores(principal, "TIPOLISTA <> 'M'"), 5);
+
+    // Shift+click from A1 to A2: the two lines applied, A3 left staged.
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, centro(Fila("A1"), 2));
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::ShiftModifier, centro(Fila("A2"), 2));
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    QTest::mouseClick(f.cmdAplicar, Qt::LeftButton);
+    ASSERT_EQ(TestOperator().messages().size(), 2);
+    EXPECT_TRUE(TestOperator().messages()[1].contains("los 2 renglones seleccionados")) << TestOperator().messages()[1].toStdString();
+    for (const QString& base : {principal, tpv}) {
+        EXPECT_EQ(Borradores(base, "IDARTICULO IN ('A1', 'A2')"), 0) << base.toStdString();
+        EXPECT_EQ(Borradores(base, "IDARTICULO = 'A3'"), 1) << base.toStdString();
+    }
+    EXPECT_EQ(Claves(), QStringList({"A3"}));
+}
+
 // The variation threshold, an amount the operator types, through the keys with the texts operators
 // type: the load filters on exactly the amount the field shows (read back with the one reader), or
 // the field refuses with the system's message and nothing is loaded. es_AR groups with "." and C

@@ -329,12 +329,21 @@ void KxFlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& p
     QTableView::currentChanged(current, previous);
     if (m_sincronizando || !current.isValid()) return;
     moverA(current.row() + m_model->HeaderRows(), current.column() + m_model->HeaderCols(), true);
+    // A move that extends the selection (Shift with a key or a click) keeps its other end: the
+    // view selected before it moved the current cell.
+    tomaSeleccion();
 }
 
 void KxFlexGrid::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
     QTableView::selectionChanged(selected, deselected);
     if (m_sincronizando || !selectionModel()) return;
+    tomaSeleccion();
+}
+
+void KxFlexGrid::tomaSeleccion()
+{
+    if (!selectionModel()) return;
     const QItemSelection s = selectionModel()->selection();
     const int hr = m_model->HeaderRows(), hc = m_model->HeaderCols();
     if (s.isEmpty()) {

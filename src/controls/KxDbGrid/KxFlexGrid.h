@@ -190,6 +190,8 @@ protected:
 
 private:
     void moverA(int r, int c, bool desdeVista);
+    // RowSel/ColSel as the view's selection has them: its corner opposite the current cell.
+    void tomaSeleccion();
     void sincronizaVista();
     // After a whole new content: the current cell and the selection within it, the view told.
     void ajustaTrasCarga();
