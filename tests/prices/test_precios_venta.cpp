@@ -845,7 +845,7 @@ TEST_F(PreciosVentaTest, AGroupRowLeftAsItWasLevelsNoneOfItsListsPrices)
 // A group's lists holding one sale price and different real mark-ups (or offer dates): the group
 // row's sale price, or its offer date, typed and F2 levels more than the price, so the question
 // names each column the lists differ in, each list with its value there, before anything is
-// written. "No" leaves every list as it was; "Sí" levels them, here and at the point of sale.
+// written. "No" leaves every list as it was and says so; "Sí" levels them, here and at the point of sale.
 TEST_F(PreciosVentaTest, TheGroupQuestionNamesTheRealMarkUpAndTheDatesTheRowLevels)
 {
     db->exec("INSERT INTO V_TA_TPV (CODIGO, Descripcion, Server, Dbname, Usuario) VALUES ('   1', 'Local 1', '#SQLITE', 'TPV1', 'u1')");
@@ -892,9 +892,14 @@ TEST_F(PreciosVentaTest, TheGroupQuestionNamesTheRealMarkUpAndTheDatesTheRowLeve
         const QString mk = m.MSFlexGrid6.TextMatrix(fila, m.ColGrid("MK REAL"));
         TestOperator().expectMsgBox(QLatin1String(c.titulo) == QLatin1String("Venta") ? EnPantalla(c.pregunta) : c.pregunta,
                                     c.respuesta);
+        // "No" is told that nothing of the save landed.
+        if (c.respuesta == MsgBoxResult::No)
+            TestOperator().expectMsgBox(QString::fromUtf8("No se grabó nada: ni las listas del grupo ZONA NORTE ni los demás cambios. "
+                                                          "Lo tecleado sigue en la ventana."));
         QTest::keyClick(w->MSFlexGrid6, Qt::Key_F2);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_EQ(TestOperator().messages().size(), 1) << TestOperator().messages().join("|").toStdString();
+        ASSERT_EQ(TestOperator().messages().size(), c.respuesta == MsgBoxResult::No ? 2 : 1)
+            << TestOperator().messages().join("|").toStdString();
         EXPECT_TRUE(TestOperator().messages().first().startsWith("Las 2 listas del grupo ZONA NORTE"));
         TestOperator().clear();
         for (const QString& base : {QString(), QStringLiteral("TPV1")}) {

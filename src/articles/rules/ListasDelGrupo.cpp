@@ -99,12 +99,18 @@ bool ConfirmaNivelar(const QString& codigo, const QString& grupo, const QList<Ni
             propios << (una ? QString() : niveles[k].titulo.trimmed() + QLatin1Char(' ')) + valores[k].value(l);
         listas << nombres[l] + QLatin1Char(' ') + propios.join(QStringLiteral(", "));
     }
-    return MsgBox(QString::fromUtf8("Las %1 listas del grupo %2 no tienen el mismo %3: %4.\n¿Las deja todas en %5?")
-                      .arg(nombres.size())
-                      .arg(grupo, titulos.join(QStringLiteral(" ni el mismo ")), listas.join(QStringLiteral("; ")),
-                           nuevos.join(QStringLiteral(", "))),
-                  MsgBoxStyle::Question | MsgBoxStyle::YesNo | MsgBoxStyle::DefaultButton2,
-                  QStringLiteral("Listas del grupo")) == MsgBoxResult::Yes;
+    if (MsgBox(QString::fromUtf8("Las %1 listas del grupo %2 no tienen el mismo %3: %4.\n¿Las deja todas en %5?")
+                   .arg(nombres.size())
+                   .arg(grupo, titulos.join(QStringLiteral(" ni el mismo ")), listas.join(QStringLiteral("; ")),
+                        nuevos.join(QStringLiteral(", "))),
+               MsgBoxStyle::Question | MsgBoxStyle::YesNo | MsgBoxStyle::DefaultButton2,
+               QStringLiteral("Listas del grupo")) == MsgBoxResult::Yes)
+        return true;
+    // The save stops whole: the operator is told that the other changes did not land either.
+    MsgBox(QString::fromUtf8("No se grabó nada: ni las listas del grupo %1 ni los demás cambios. Lo tecleado sigue en la ventana.")
+               .arg(grupo),
+           MsgBoxStyle::Information, QStringLiteral("Listas del grupo"));
+    return false;
 }
 
 QString Clave(const QString& grupo, const QString& idLista)

@@ -20,7 +20,8 @@ struct Nivel {
 // Before a group row levels the group's lists to its cells in `niveles`: when the lists hold
 // different values in any of those columns, the operator is asked first, once for the row, each
 // list named with its value there, No being the default. False when the operator keeps them
-// apart; true when they hold one value already or the operator levels them. `codigo` is the
+// apart (told then that nothing of the save landed); true when they hold one value already or the
+// operator levels them. `codigo` is the
 // article's code as a SQL literal. Asked with no transaction open.
 bool ConfirmaNivelar(const QString& codigo, const QString& grupo, const QList<Nivel>& niveles, int decimales);
 

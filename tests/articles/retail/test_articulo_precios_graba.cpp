@@ -121,12 +121,15 @@ TEST_F(PreciosGraba, AGroupRowUpdatesEveryListOfItsGroup)
     Graba(a);
     EXPECT_DOUBLE_EQ(Precio("3", "PRECIO5"), 120);
     EXPECT_DOUBLE_EQ(Precio("6", "PRECIO5"), 121);
-    // The group's lists differ in the column changed: asked first, naming each; "No" saves nothing.
+    // The group's lists differ in the column changed: asked first, naming each; "No" saves nothing,
+    // and says so.
     const QString pregunta = "Las 2 listas del grupo ZONA NORTE no tienen el mismo Compulsa: NORTE " + EnPantalla("120.00") +
                              "; SUR " + EnPantalla("121.00") + QString::fromUtf8(".\n¿Las deja todas en ") + EnPantalla("99.00") + "?";
     Edita(a, Fila(a, "ZONA NORTE"), "Compulsa", "99");
     a.pLlamadaInterna = true;
-    TestOperator().expectMsgBox(pregunta, MsgBoxResult::No);
+    TestOperator()
+        .expectMsgBox(pregunta, MsgBoxResult::No)
+        .expectMsgBox(QString::fromUtf8("No se grabó nada: ni las listas del grupo ZONA NORTE ni los demás cambios"));
     a.UtilVek1_click(QStringLiteral("GRABAR"));
     EXPECT_TRUE(a.mErrorGrabacion);
     EXPECT_DOUBLE_EQ(Precio("3", "PRECIO5"), 120);
