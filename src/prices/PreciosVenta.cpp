@@ -35,7 +35,6 @@ const QString kTexto = QStringLiteral("'");
 const QString kNumero = QStringLiteral("@");
 
 bool igual(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
-bool esSi(const QString& v) { return v.trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
 QString sql(const QString& t) { return DB_Dll::SQLValue(t, kTexto); }
 bool hayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->bof() && !rs->eof(); }
 

@@ -271,20 +271,6 @@ RecordsetPtr LeeArticuloConVariantes(long id)
     return rs;
 }
 
-// A field that may not be Null for the arithmetic that follows.
-Currency NoNulo(const Recordset& rs, const QString& campo)
-{
-    const QVariant v = rs.field(campo);
-    if (v.isNull() || !v.isValid()) throw ProgramError(94, QStringLiteral("Invalid use of Null"), QStringLiteral("CorrigeCosto"));
-    return Currency::fromVariant(v);
-}
-
-Currency NuloCero(const Recordset& rs, const QString& campo)
-{
-    const QVariant v = rs.field(campo);
-    return v.isNull() || !v.isValid() ? Currency() : Currency::fromVariant(v);
-}
-
 } // namespace
 
 // ---- events ------------------------------------------------------------------------------------------------
