@@ -460,6 +460,11 @@ PreciosAumento CalculaArticulo(const AjustesAumento& a, const FilaAumento& f)
         nueva = utilidad;
         return RT_ARTICULOS::CalculaPrecioUtilidadConTasa(tasaUsada, f.exentoIva, costo, utilidad, precio, false, conIva);
     };
+    // A sale list's margin by the lists' one rule: its price over the cost at the articles' decimals.
+    auto margenLista = [&](const Currency& costo, const Currency& precio, bool conIva) {
+        const int d = a.decimalesListas >= 0 ? a.decimalesListas : PrecioArticulo::Decimales(a.decimales);
+        return CostoArticulo::MargenLista(precio, costo, PrecioArticulo::IvaDe(conIva, f.exentoIva, f.tasaIva, a.piva), d);
+    };
     auto porcentaje = [&](const Currency& valor, const QString& columnaOrigen, bool conIva, const QString& tabla) {
         Currency tasa = tasaUsada;
         return AplicaPorcentaje(valor, pct, columnaOrigen, a.destino, tasa, conIva, f.exento, tabla);
@@ -480,7 +485,7 @@ PreciosAumento CalculaArticulo(const AjustesAumento& a, const FilaAumento& f)
             m = a.fijo;
         } else {
             r.destino = Dos(porcentaje(precio, a.destino, conIva, QString()));
-            m = margen(f.costoArticulo, Monto(f.utilidad), r.destino, conIva);
+            m = margenLista(f.costoArticulo, r.destino, conIva);
         }
         r.conUtilidad = true;
         r.utilidad = Redondea(m, a.decimales);
@@ -503,7 +508,7 @@ PreciosAumento CalculaArticulo(const AjustesAumento& a, const FilaAumento& f)
         const bool conIva = Marca(f.conIva);
         r.destino = Dos(porcentaje(Monto(f.destino), a.destino, conIva, QString()));
         // A linked destination takes the margin of the origin's own, unraised price.
-        r.utilidad = margen(Monto(f.costo), Monto(f.utilidad), a.enlazada ? Monto(f.destino) : r.destino, conIva);
+        r.utilidad = margenLista(Monto(f.costo), a.enlazada ? Monto(f.destino) : r.destino, conIva);
     }
     r.conUtilidad = Igual(a.destino, a.columnaVenta);
     return r;
@@ -553,6 +558,7 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
 
     // 1. Run values.
     a.decimales = int(u.ValorCurrency(ModConfiguracion::Cfg(QStringLiteral("CantidadDecimalesArticulos"))).toDouble());
+    a.decimalesListas = PrecioArticulo::Decimales(a.decimales);
     a.retail = Si(QStringLiteral("RETAIL"));
     const QString clase = ModConfiguracion::Cfg(QStringLiteral("ClasePrecioVenta")).trimmed();
     a.borrador = AumentoAlBorrador();

@@ -22,6 +22,7 @@ namespace modAplicarAumento {
 // starts; every article of the run takes the same route.
 struct AjustesAumento {
     int decimales = 0;       // CantidadDecimalesArticulos
+    int decimalesListas = -1; // the same as amounts are shown (resolved once by the run; -1 at each row)
     bool retail = false, borrador = false, maestroConIva = false, clase2ConIva = false;
     int condIvaEmpresa = 0;  // the company's VAT condition (5: no VAT)
     Currency fijo;           // the percentage (or margin points) at four decimals

@@ -82,6 +82,11 @@ Currency MargenLista(const Ajustes& a, const Currency& precio, const Currency& c
     return PrecioArticulo::Margen(precio, costo, iva, a.decimalesSinIva).round(a.decimalesMargen, Currency::Rounding::HalfEven);
 }
 
+Currency MargenLista(const Currency& precio, const Currency& costo, const PrecioArticulo::Iva& iva, int decimales)
+{
+    return PrecioArticulo::Margen(precio, costo, iva, decimales).round(decimales, Currency::Rounding::HalfEven);
+}
+
 QVector<ListaEscrita> Escribe(const Ajustes& a, const Cambio& cambio) { return Escribe(a, QVector<Cambio>{cambio}); }
 
 QVector<ListaEscrita> Escribe(const Ajustes& a, QVector<Cambio> cambios)

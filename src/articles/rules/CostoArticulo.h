@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Currency.h"
+#include "articles/rules/PrecioArticulo.h"
 
 class Recordset;
 
@@ -103,5 +104,7 @@ QVector<ListaEscrita> Escribe(const Ajustes& a, const Cambio& cambio);
 // price and its cost together (the draft's apply).
 Currency MargenLista(const Ajustes& a, const Currency& precio, const Currency& costo, bool conIva, const Currency& tasaArticulo,
                      bool exento);
+// The same rule with the VAT and the decimals a mass run resolved once for all its rows.
+Currency MargenLista(const Currency& precio, const Currency& costo, const PrecioArticulo::Iva& iva, int decimales);
 
 } // namespace CostoArticulo
