@@ -1275,20 +1275,6 @@ bool PreciosVenta::HayCambioPrecios(const Recordset& Registro, bool Cabecera, in
     return false;
 }
 
-bool PreciosVenta::EsProveedorCompartido() const
-{
-    RecordsetPtr rs;
-    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MA_CUENTASADIC WHERE CODIGO=") + sql(Texto(QStringLiteral("CuentaProveedor"))), rs);
-    bool resultado = false;
-    if (hayFila(rs)) {
-        const QVariant v = rs->field(QStringLiteral("ProveedorCompartido"));
-        resultado = !v.isNull() && !gExtUtil().ValorCampoTexto(v).trimmed().isEmpty() &&
-                    ModFormato::EsVerdadero(gExtUtil().ValorCampoTexto(v));
-    }
-    gDB().CierraRecordset(rs);
-    return resultado;
-}
-
 // ---- save ----------------------------------------------------------------------------------------------------------
 
 void PreciosVenta::ActualizarDatos()
@@ -1330,34 +1316,6 @@ void PreciosVenta::ActualizarDatos()
         transaccion = false;
     };
     try {
-        // The shared company's question, for every row the draft road stages, comes before the
-        // save's transaction opens: nothing is held while it is on screen.
-        bool compartido = false;
-        std::set<QString>& aCompartida = m_aCompartida; // the lists answered yes
-        // A save run again after another station's change was asked keeps what it was told first.
-        if (m_reintento) {
-            compartido = !aCompartida.empty();
-        } else if (pBorrador) {
-            aCompartida.clear();
-            paso([&] { compartido = EsProveedorCompartido(); });
-            for (int i = 1; compartido && i < g.Rows(); ++i) {
-                if (g.TextMatrix(i, 0).isEmpty())
-                    continue;
-                RecordsetPtr p;
-                bool cambio = false;
-                paso([&] {
-                    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE ID = ") + idFila(i), p, nullptr, 0, 1, -1, true);
-                    cambio = hayFila(p) && HayCambioPrecios(*p, false, i);
-                });
-                const QString idLista = hayFila(p) ? p->field(QStringLiteral("idLista")).toString() : QString();
-                gDB().CierraRecordset(p);
-                if (cambio &&
-                    MsgBox(QStringLiteral("¿Desea actualizar la Empresa Compartida sobre la lista de precios ") + idLista.trimmed() +
-                               QStringLiteral("?"),
-                           MsgBoxStyle::YesNo | MsgBoxStyle::Question, QStringLiteral("Atención")) == MsgBoxResult::Yes)
-                    aCompartida.insert(idLista);
-            }
-        }
         if (!pBorrador && g.Visible && !m_reintento) {
             bool sigue = true;
             paso([&] { sigue = ConfirmaNivelarGrupos(); });
@@ -1511,7 +1469,9 @@ void PreciosVenta::ActualizarDatos()
                         asigna(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema);
                         b->update();
                     });
-                    if (compartido && aCompartida.count(idLista)) {
+                    // Journalled with the save, as every staging is: every point of sale holds the draft the
+                    // main database does.
+                    {
                         const QString condicion = QStringLiteral(" IDARTICULO = ") + sql(idArticulo) + QStringLiteral(" AND TIPOLISTA = ") +
                                                   sql(tipo) + QStringLiteral(" and idlista = ") + sql(idLista);
                         replicas.push_back([condicion] {

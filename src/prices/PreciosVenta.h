@@ -113,7 +113,6 @@ public:
     // The save runs again after another station's change was asked: the questions it asked before
     // its transaction (the shared company's lists, the levelling of a group) stand as answered.
     bool m_reintento = false;
-    std::set<QString> m_aCompartida;
     // The one question of a save that met other stations' changes, each cell by its row and
     // column under the cell typed that it comes from; false on No, when every cell named shows the
     // row as stored again and the save leaves it to the other station (the save runs again either
@@ -175,7 +174,6 @@ public:
     void MostrarCompulsaOferta();
     void ActualizarDatos();
     bool HayCambioPrecios(const Recordset& Registro, bool Cabecera, int Fila) const;
-    bool EsProveedorCompartido() const;
 
     // ---- events ----------------------------------------------------------------------------------
     void MSFlexGrid6_Click();

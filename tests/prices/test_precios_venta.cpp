@@ -530,7 +530,8 @@ TEST_F(PreciosVentaTest, AFailedSaveIsReportedAndKeepsTheWindowOpen)
 TEST_F(PreciosVentaTest, DraftSaveStagesOnlyChangedRowsAndWritesTheTheoreticalMarkUp)
 {
     Config("PreciosArticulosPorBorrador", "si");
-    db->exec("INSERT INTO MA_CUENTASADIC (CODIGO, ProveedorCompartido) VALUES ('P1', 1)");
+    db->exec("INSERT INTO V_TA_TPV (CODIGO, Descripcion, Server, Dbname, Usuario) VALUES ('   1', 'Local 1', '#SQLITE', 'TPV1', 'u1')");
+    TestDb::BuildSchema(Ruta("TPV1"));
     PreciosVenta f;
     Abre(f);
     EXPECT_TRUE(f.pBorrador);
@@ -539,20 +540,10 @@ TEST_F(PreciosVentaTest, DraftSaveStagesOnlyChangedRowsAndWritesTheTheoreticalMa
     Edita(f, "MINORISTA", "Venta", "121*1.1");
     Edita(f, "MAYORISTA", "MKTEORICO", "40");
     Edita(f, "ZONA NORTE", "Oferta", "99");
-    // One question per changed list, for the shared supplier, asked before anything is written:
-    // another station writes while each is on screen.
-    auto otraEstacion = [&] {
-        QString error;
-        EXPECT_TRUE(TestDb::OtraEstacionEscribe(db->path(), "UPDATE V_MA_PRECIOSCAB SET NOMBRE = NOMBRE", 500, &error))
-            << error.toStdString();
-    };
-    TestOperator()
-        .expectMsgBox("lista de precios 1", MsgBoxResult::No, otraEstacion)
-        .expectMsgBox("lista de precios 3", MsgBoxResult::No, otraEstacion);
+    // The save asks nothing; its staged rows reach the point of sale with it.
     EXPECT_TRUE(f.CmdAceptar_Click());
-    EXPECT_EQ(TestOperator().messages(),
-              (QStringList{"¿Desea actualizar la Empresa Compartida sobre la lista de precios 1?",
-                           "¿Desea actualizar la Empresa Compartida sobre la lista de precios 3?"}));
+    EXPECT_TRUE(TestOperator().messages().isEmpty()) << TestOperator().messages().join("|").toStdString();
+    EXPECT_EQ(Valor("TPV1", "SELECT COUNT(*) FROM V_MA_PRECIOS_BORRADOR").toInt(), 2);
 
     // The price rows keep their prices; only the theoretical mark-up went there.
     EXPECT_DOUBLE_EQ(Precio("PRECIO4", 1).toDouble(), 150);
@@ -582,7 +573,6 @@ TEST_F(PreciosVentaTest, DraftSaveStagesOnlyChangedRowsAndWritesTheTheoreticalMa
     Abre(otra);
     TestOperator().clear();
     Edita(otra, "ZONA NORTE", "Oferta", "98");
-    TestOperator().answerMsgBox(MsgBoxResult::No);
     EXPECT_TRUE(otra.CmdAceptar_Click());
     EXPECT_EQ(db->count("V_MA_PRECIOS_BORRADOR"), 2);
     EXPECT_DOUBLE_EQ(borrador("PRECIO7", gr).toDouble(), 98);
@@ -591,13 +581,10 @@ TEST_F(PreciosVentaTest, DraftSaveStagesOnlyChangedRowsAndWritesTheTheoreticalMa
 // Two stations staging one article's draft from the sale prices form: another station staged
 // MINORISTA's sale and survey prices since this window showed them. The sale price typed here is
 // asked first (the list, the value staged now, the value typed); the survey price this operator
-// did not change keeps what the other station staged, and so does the sale price answered No. The
-// shared company's question, asked before the first run of the save, is not asked again when the
-// save runs again after the answer.
+// did not change keeps what the other station staged, and so does the sale price answered No.
 TEST_F(PreciosVentaTest, ADraftSaveAsksWhereAnotherStationStagedTheSamePriceSinceTheWindowShowedIt)
 {
     Config("PreciosArticulosPorBorrador", "si");
-    db->exec("INSERT INTO MA_CUENTASADIC (CODIGO, ProveedorCompartido) VALUES ('P1', 1)");
     for (const int respuesta : {MsgBoxResult::No, MsgBoxResult::Yes}) {
         SCOPED_TRACE(respuesta == MsgBoxResult::No ? "No" : "Yes");
         db->exec("DELETE FROM V_MA_PRECIOS_BORRADOR");
@@ -608,12 +595,12 @@ TEST_F(PreciosVentaTest, ADraftSaveAsksWhereAnotherStationStagedTheSamePriceSinc
                  "PRECIO7, USUARIO) VALUES ('A1', 'V', '1', 'MINORISTA', 10, 170, 145, 160, 135, 'OTRA')");
         Edita(f, "MINORISTA", "Venta", "133");
         TestOperator().clear();
-        TestOperator().expectMsgBox("lista de precios 1", MsgBoxResult::No).answerMsgBox(respuesta);
+        TestOperator().answerMsgBox(respuesta);
         EXPECT_TRUE(f.CmdAceptar_Click());
         const QStringList cajas = TestOperator().messages();
-        ASSERT_EQ(cajas.size(), 2) << cajas.join("|").toStdString();
-        EXPECT_TRUE(cajas[1].contains("MINORISTA (borrador), Venta") && cajas[1].contains("170") && cajas[1].contains("133"))
-            << cajas[1].toStdString();
+        ASSERT_EQ(cajas.size(), 1) << cajas.join("|").toStdString();
+        EXPECT_TRUE(cajas[0].contains("MINORISTA (borrador), Venta") && cajas[0].contains("170") && cajas[0].contains("133"))
+            << cajas[0].toStdString();
         const QString v = "IDARTICULO = 'A1' AND TIPOLISTA = 'V' AND IDLISTA = '1'";
         auto borrador = [&](const char* col) {
             return db->scalar(QStringLiteral("SELECT %1 FROM V_MA_PRECIOS_BORRADOR WHERE %2").arg(QLatin1String(col), v)).toDouble();

@@ -416,12 +416,8 @@ private:
     bool preciosPermitidos();
     void preparaPrecios();
     bool HayCambioPrecios(const Recordset& rs, bool Articulo, int Fila) const;
-    bool EsProveedorCompartido() const;
     void preciosMaestro(Grabacion& g);
     void borradorListas(Grabacion& g);
-    // The lists whose staged rows go to the shared company too (answered before the save).
-    std::set<QString> m_aCompartida;
-    void preguntaCompartida();
     bool grabaEnTransaccion(const QString& codigo);
     void sentenciaArticulo(Grabacion& g);
     void sentenciasCategorias(Grabacion& g);

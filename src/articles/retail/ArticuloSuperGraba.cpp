@@ -401,20 +401,6 @@ bool ArticuloSuper::HayCambioPrecios(const Recordset& rs, bool Articulo, int Fil
            importe(11, QStringLiteral("CantidadOf3")) || importe(12, QStringLiteral("precio10"));
 }
 
-bool ArticuloSuper::EsProveedorCompartido() const
-{
-    RecordsetPtr rs;
-    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MA_CUENTASADIC WHERE CODIGO = ") + sql(Texto(QStringLiteral("CuentaProveedor"))),
-                         rs, nullptr, 0, 1, -1, true);
-    bool compartido = false;
-    if (hayFila(rs) && rs->hasField(QStringLiteral("ProveedorCompartido"))) {
-        const QVariant v = rs->field(QStringLiteral("ProveedorCompartido"));
-        compartido = !v.isNull() && ModFormato::EsVerdadero(gExtUtil().ValorCampoTexto(v), false);
-    }
-    gDB().CierraRecordset(rs);
-    return compartido;
-}
-
 // Draft mode: the article's own prices go straight into its row.
 void ArticuloSuper::preciosMaestro(Grabacion& g)
 {
@@ -463,35 +449,6 @@ void ArticuloSuper::preciosMaestro(Grabacion& g)
         ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(), QString(),
                                          QString(), QString(), condicion);
     });
-}
-
-// The shared company's question for every sale-list row the draft mode stages: asked before the
-// save's transaction opens, so that nothing is held while it is on screen.
-void ArticuloSuper::preguntaCompartida()
-{
-    m_aCompartida.clear();
-    bool compartido = false;
-    paso(*this, [&] { compartido = EsProveedorCompartido(); });
-    if (!compartido)
-        return;
-    const int cols = MSFlexGrid6.Cols;
-    for (int i = 1; i <= MSFlexGrid6.Rows() - 1; ++i) {
-        if (MSFlexGrid6.TextMatrix(i, 0).isEmpty())
-            continue;
-        RecordsetPtr p;
-        bool cambio = false;
-        paso(*this, [&] {
-            gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE ID = ") + num(MSFlexGrid6.TextMatrix(i, cols - 1)), p,
-                                 nullptr, 0, 1, -1, true);
-            cambio = hayFila(p) && HayCambioPrecios(*p, false, i);
-        });
-        const QString idLista = cambio ? textoColumna(*p, QStringLiteral("idLista")) : QString();
-        gDB().CierraRecordset(p);
-        if (cambio &&
-            MsgBox(QStringLiteral("¿Desea actualizar la Empresa Compartida sobre la lista de precios ") + idLista + QStringLiteral("?"),
-                   MsgBoxStyle::YesNo | MsgBoxStyle::Question, QStringLiteral("ATENCION")) == MsgBoxResult::Yes)
-            m_aCompartida.insert(idLista);
-    }
 }
 
 // Draft mode: every sale-list row whose prices changed becomes the list's draft row.
@@ -616,7 +573,8 @@ void ArticuloSuper::borradorListas(Grabacion& g)
                 b->update();
             });
             gDB().CierraRecordset(b);
-            if (m_aCompartida.count(idLista)) {
+            // Journalled with the save, as every staging is.
+            {
                 const QString condicion = QStringLiteral("IDARTICULO = ") + sql(idArticulo) + QStringLiteral(" AND TIPOLISTA = ") +
                                           sql(tipo) + QStringLiteral(" AND idlista = ") + sql(idLista);
                 g.replicas.push_back([condicion] {
@@ -939,9 +897,6 @@ bool ArticuloSuper::GrabaArticulo()
     // What the save asks comes before its first write.
     try {
         paso(*this, [&] { preparaPrecios(); });
-        m_aCompartida.clear();
-        if (EsModificacion && pBorrador)
-            preguntaCompartida();
     } catch (const StepAbandoned&) {
         mErrorGrabacion = true;
         return false;

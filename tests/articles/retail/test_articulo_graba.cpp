@@ -742,13 +742,11 @@ TEST_F(ArticuloGrabaTest, InDraftModeAPercentageTheDraftCannotHoldReachesTheArti
     EXPECT_EQ(db->count("V_MA_PRECIOS_BORRADOR", "IDARTICULO = 'SILLA' AND TIPOLISTA = 'B'"), 1);
 }
 
-// The shared company's question for a staged list is asked before the save opens its
-// transaction: another station writes while it is on screen, and the staged row goes to the
-// company-group database with the save's commit only where the answer was yes.
-TEST_F(ArticuloGrabaTest, InDraftModeTheSharedCompanyIsAskedBeforeTheSaveWrites)
+// In draft mode every staged list row is journalled with the save, as every staging is: each
+// point of sale holds the draft the main database does, and the save asks nothing.
+TEST_F(ArticuloGrabaTest, InDraftModeEveryStagedListReachesThePointsOfSale)
 {
     Articulo("SILLA", "UN", 10, "CuentaProveedor", "'P1'");
-    db->exec("INSERT INTO MA_CUENTASADIC (CODIGO, ProveedorCompartido) VALUES ('P1', 1)");
     db->exec("INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, PRECIO1) VALUES "
              "('L1', 'Lista 1', 'SILLA', 'V', 100), ('L2', 'Lista 2', 'SILLA', 'V', 50)");
     const QString id1 = db->scalar("SELECT ID FROM V_MA_PRECIOS WHERE IDARTICULO = 'SILLA' AND IDLISTA = 'L1'").toString();
@@ -766,23 +764,13 @@ TEST_F(ArticuloGrabaTest, InDraftModeTheSharedCompanyIsAskedBeforeTheSaveWrites)
                                          "ConIVA", "", "ID"};
     a.MSFlexGrid6.Filas[1] = QStringList{"Lista 1", "0", "25", "120", "0", "0", "0", "", "", "0", "0", "0", "0", "0", "L", id1};
     a.MSFlexGrid6.Filas[2] = QStringList{"Lista 2", "0", "25", "60", "0", "0", "0", "", "", "0", "0", "0", "0", "0", "L", id2};
-    auto otraEstacion = [&] {
-        QString error;
-        EXPECT_TRUE(TestDb::OtraEstacionEscribe(db->path(), "UPDATE V_MA_PRECIOSCAB SET NOMBRE = NOMBRE", 500, &error))
-            << error.toStdString();
-    };
-    TestOperator()
-        .expectMsgBox("Empresa Compartida sobre la lista de precios L1", MsgBoxResult::Yes, otraEstacion)
-        .expectMsgBox("Empresa Compartida sobre la lista de precios L2", MsgBoxResult::No, otraEstacion);
     ASSERT_TRUE(a.GrabaArticulo());
+    EXPECT_TRUE(TestOperator().messages().isEmpty()) << TestOperator().messages().join("|").toStdString();
     EXPECT_EQ(db->count("V_MA_PRECIOS_BORRADOR", "IDARTICULO = 'SILLA' AND TIPOLISTA = 'V'"), 2);
-    // The row answered yes is in the journal, bound for the points of sale with the save.
-    const QString journal = db->scalar("SELECT GROUP_CONCAT(CONTENIDO) FROM AUX_REPLICACION").toString()
-        + QString::number(db->count("AUX_REPLICACION"));
-    for (const QString& d : kPuntosVenta) {
-        EXPECT_EQ(CuentaEn(d, "V_MA_PRECIOS_BORRADOR", "IDARTICULO = 'SILLA' AND IDLISTA = 'L1'"), 1) << d.toStdString() << journal.toStdString();
-        EXPECT_EQ(CuentaEn(d, "V_MA_PRECIOS_BORRADOR", "IDARTICULO = 'SILLA' AND IDLISTA = 'L2'"), 0) << d.toStdString();
-    }
+    for (const QString& d : kPuntosVenta)
+        for (const char* lista : {"L1", "L2"})
+            EXPECT_EQ(CuentaEn(d, "V_MA_PRECIOS_BORRADOR", QString("IDARTICULO = 'SILLA' AND IDLISTA = '%1'").arg(lista)), 1)
+                << d.toStdString() << lista;
 }
 
 TEST_F(ArticuloGrabaTest, InDraftModeAFailedScriptTakesTheDraftRowsBackToo)
