@@ -192,7 +192,8 @@ void PreciosVenta::Form_Load()
     const ExtUtil& u = gExtUtil();
     RunIgnoringErrors({
         [&] {
-            if (Articulos::BorradorActivo()) {
+            // The draft in use, or the opener's word (the draft sheet's).
+            if (Articulos::gBorrador || Articulos::BorradorActivo()) {
                 Articulos::gBorrador = true;
                 pBorrador = true;
             }

@@ -1419,11 +1419,10 @@ bool Frm_PlanillaEdt::editaPorFormulario(const QString& columna, const QString& 
     f.pLlamadaPrecios = false;
     f.pAceptar = false;
     f.pCancelar = false;
-    // With the draft in use the form stages.
-    if (PreciosAlBorrador()) {
-        f.pBorrador = true;
-        f.ChkLimpiarVisible = false;
-    }
+    // With the draft in use the form stages; without it, it writes live (the form is the session's
+    // one, and may have staged for an earlier edit).
+    f.pBorrador = PreciosAlBorrador();
+    if (f.pBorrador) f.ChkLimpiarVisible = false;
     f.TxtFields[0].Texto = Articulos::gCod.trimmed();
     f.CampoValida(f.TxtFields[0]);
     // The form read the article now; the column edited is compared with what the cell showed:

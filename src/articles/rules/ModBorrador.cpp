@@ -11,7 +11,7 @@ namespace Articulos {
 bool BorradorActivo()
 {
     auto si = [](const QString& v) { return v.trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; };
-    return gBorrador || ModGlobal::gParametroAdicional.trimmed().compare(QLatin1String("BORRADOR"), Qt::CaseInsensitive) == 0 ||
+    return ModGlobal::gParametroAdicional.trimmed().compare(QLatin1String("BORRADOR"), Qt::CaseInsensitive) == 0 ||
            si(ModConfiguracion::Cfg(QStringLiteral("PreciosArticulosPorBorrador")));
 }
 

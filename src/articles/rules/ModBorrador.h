@@ -14,8 +14,9 @@ namespace Articulos {
 inline bool gBorrador = false;
 
 // The price draft is in use: the configuration sends price changes to it
-// ("PreciosArticulosPorBorrador" "SI"), the session runs in draft mode (its mode word
-// "BORRADOR"), or gBorrador is set.
+// ("PreciosArticulosPorBorrador" "SI") or the session runs in draft mode (its mode word
+// "BORRADOR"). gBorrador is an opener's word to the form it opens, not the session's: a form that
+// set it once would otherwise keep every later road staging after the setting went off.
 bool BorradorActivo();
 
 // The condition of an article's own draft row (kind "B"), whoever staged it.
