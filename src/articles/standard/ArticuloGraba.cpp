@@ -586,8 +586,9 @@ void Articulo::grabaBorrador(GrabaEstado& g)
             asigna(QStringLiteral("Utilidad"), numTecleado(Texto(QStringLiteral("utilidad"))));
         asigna(QStringLiteral("TipoLista"), QStringLiteral("B"));
         rs->update();
-        idArticulo = textoColumna(*rs, QStringLiteral("IdArticulo"));
-        idLista = textoColumna(*rs, QStringLiteral("idLista"));
+        // The codes as stored (a padded code trimmed would name no row at the points of sale).
+        idArticulo = rs->field(QStringLiteral("IdArticulo")).toString();
+        idLista = rs->field(QStringLiteral("idLista")).toString();
     });
     db.CierraRecordset(rs);
     const QString condicion = QStringLiteral("IDARTICULO = ") + sql(idArticulo) + QStringLiteral(" AND TIPOLISTA = 'B' AND idlista = ") +
