@@ -1521,7 +1521,9 @@ void Frm_PlanillaEdt::CorrigeCosto(QString& idArt, const QList<QPair<QString, QS
 
     // The article's row takes the cell's columns, the new cost and the insurance in one write;
     // every sale list the cost and the insurance (where class 3 is not the sale class, which is
-    // each list's own price), its sale price re-priced from its margin.
+    // each list's own price). Each list as the retail form leaves it for the same typed value (and
+    // as the draft stages it through the form): re-priced from its margin where the lists respect
+    // their mark-ups ("RespetarMKUP"), else its margin worked again over the price it holds.
     CostoArticulo::Cambio cambio;
     // The stored code as it is (the null-safe reader trims texts).
     cambio.idArticulo = a.field(QStringLiteral("IdArticulo")).toString();
@@ -1531,7 +1533,7 @@ void Frm_PlanillaEdt::CorrigeCosto(QString& idArt, const QList<QPair<QString, QS
     for (auto it = tecleado.cbegin(); it != tecleado.cend(); ++it) cambio.articulo.append({it.key(), it.value()});
     if (int(u.ValorDouble(ClaseVenta)) != 3) cambio.listas.append({QStringLiteral("PRECIO3"), QVariant::fromValue(c.seguro)});
     CostoArticulo::Ajustes ajustes = CostoArticulo::ConClaseVenta(int(u.ValorDouble(ClaseVenta)), DecimalesArticulos);
-    ajustes.listas = CostoArticulo::Listas::ConservanMargen;
+    if (EsSI(CfgDatos(QStringLiteral("RespetarMKUP")))) ajustes.listas = CostoArticulo::Listas::ConservanMargen;
     db.CierraRecordset(art);
     try {
         CostoArticulo::Escribe(ajustes, cambio);

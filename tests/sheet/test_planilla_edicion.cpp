@@ -32,6 +32,7 @@
 #include <memory>
 
 #include "CajasReales.h"
+#include "articles/rules/CostoArticulo.h"
 #include "EnPantalla.h"
 #include "TextosImporte.h"
 #include "ModFormato.h"
@@ -345,7 +346,7 @@ TEST_F(EdicionDemo, RetailDraftCostEditLandsInThePriceDraftThroughTheForm)
     EXPECT_DOUBLE_EQ(Num("SELECT PRECIO3" + lista), antes);
 }
 
-TEST_F(EdicionDemo, RetailCostCorrectionRepricesTheSaleListsAndReplicatesThem)
+TEST_F(EdicionDemo, RetailCostCorrectionGivesTheSaleListsTheCostAndReplicatesThem)
 {
     Cfg("Retail", "SI");
     db->exec("UPDATE V_MA_ARTICULOS SET PRECIO1 = 900, PRECIO2 = 12.5, PRECIO3 = 7, IMPUESTOS = 50, DTO1 = 10, DTO4 = 20, "
@@ -357,7 +358,9 @@ TEST_F(EdicionDemo, RetailCostCorrectionRepricesTheSaleListsAndReplicatesThem)
              "PORCSEGURO = 0, FHDTODESDE = datetime('now', '-1 day'), FHDTOHASTA = datetime('now', '+1 day') WHERE ID = 4");
     const double costoCompras =
         Num("SELECT COSTO FROM V_MA_PRECIOS WHERE IDARTICULO = '" + Cod(3) + "' AND TIPOLISTA = 'C'");
-    const double precio4 = Num("SELECT PRECIO4 FROM V_MA_PRECIOS WHERE IDARTICULO = '" + Cod(3) + "' AND IDLISTA = '   1'");
+    const QString w = " FROM V_MA_PRECIOS WHERE IDARTICULO = '" + Cod(3) + "' AND TIPOLISTA = 'V' AND IDLISTA = ";
+    const QString precios = "SELECT group_concat(PRECIO3 || '|' || PRECIO4, ' ')" + w.left(w.indexOf(" AND IDLISTA"));
+    const QString antes = db->scalar(precios).toString();
     Abre();
     Edita(4, "Costo", "1000");
     EXPECT_DOUBLE_EQ(Num("SELECT COSTO FROM V_MA_ARTICULOS WHERE ID = 4"), 737.7);
@@ -367,22 +370,25 @@ TEST_F(EdicionDemo, RetailCostCorrectionRepricesTheSaleListsAndReplicatesThem)
     EXPECT_DOUBLE_EQ(Num("SELECT PRECIO1 FROM V_MA_ARTICULOS WHERE ID = 3"), 1000);
     EXPECT_DOUBLE_EQ(Num("SELECT COSTO FROM V_MA_ARTICULOS WHERE ID = 3"), 917.25);
     EXPECT_EQ(Celda(3, "Costo"), EnPantalla("917.25"));
-    const QString w = " FROM V_MA_PRECIOS WHERE IDARTICULO = '" + Cod(3) + "' AND TIPOLISTA = 'V' AND IDLISTA = ";
     EXPECT_DOUBLE_EQ(Num("SELECT COSTO" + w + "'   1'"), 917.25);
-    // Each list's sale price (the demo's sale class, 3) from the new cost at the list's margin; the
-    // class 4 it does not sell at stays.
-    EXPECT_DOUBLE_EQ(Num("SELECT PRECIO3" + w + "'   1'"), 1192.425);
-    EXPECT_DOUBLE_EQ(Num("SELECT PRECIO4" + w + "'   1'"), precio4);
-    // List 2 includes VAT at the article's rate (the demo's article 3 has 21 %).
-    const double tasa = Num("SELECT TASAIVA FROM V_MA_ARTICULOS WHERE ID = 3");
-    EXPECT_NEAR(Num("SELECT PRECIO3" + w + "'   2'"), 917.25 * 1.1 * (1 + tasa / 100), 0.0001);
+    // The lists keep their prices (the lists do not respect their mark-ups here); each one's margin
+    // is worked again over the new cost by the lists' rule, list 2's without the VAT it includes.
+    EXPECT_EQ(db->scalar(precios).toString(), antes);
+    const Currency tasa = Currency::fromString(db->scalar("SELECT TASAIVA FROM V_MA_ARTICULOS WHERE ID = 3").toString());
+    for (const auto& [lista, conIva] : {std::pair{"'   1'", false}, std::pair{"'   2'", true}}) {
+        const Currency precio = Currency::fromString(db->scalar("SELECT PRECIO3" + w + lista).toString());
+        EXPECT_EQ(Currency::fromString(db->scalar("SELECT UTILIDAD" + w + lista).toString()),
+                  CostoArticulo::MargenLista(CostoArticulo::ConClaseVenta(3, 2), precio, Currency::fromString("917.25"), conIva, tasa, false))
+            << lista;
+    }
     // The purchase list takes the new cost too.
     EXPECT_NE(costoCompras, 917.25);
     EXPECT_DOUBLE_EQ(Num("SELECT COSTO FROM V_MA_PRECIOS WHERE IDARTICULO = '" + Cod(3) + "' AND TIPOLISTA = 'C'"), 917.25);
     for (const QString& n : kPuntosVenta) {
         EXPECT_DOUBLE_EQ(Destino(n, "SELECT COSTO FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(3) + "'").toDouble(), 917.25)
             << qPrintable(n);
-        EXPECT_DOUBLE_EQ(Destino(n, "SELECT PRECIO3" + w + "'   1'").toDouble(), 1192.425) << qPrintable(n);
+        EXPECT_EQ(Destino(n, precios).toString(), antes) << qPrintable(n);
+        EXPECT_DOUBLE_EQ(Destino(n, "SELECT COSTO" + w + "'   2'").toDouble(), 917.25) << qPrintable(n);
         EXPECT_DOUBLE_EQ(Destino(n, "SELECT COSTO FROM V_MA_PRECIOS WHERE IDARTICULO = '" + Cod(3) + "' AND TIPOLISTA = 'C'")
                              .toDouble(),
                          917.25)
