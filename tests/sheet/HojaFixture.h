@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -26,7 +27,9 @@
 #include "Dll_Display.h"
 #include "ExtUtil.h"
 #include "Frm_PlanillaEdt.h"
+#include "FrmBorradorPrecios.h"
 #include "FrmMsgBox.h"
+#include "KxDbGrid.h"
 #include "KxFlexGrid.h"
 #include "ModConfiguracion.h"
 #include "ModGlobal.h"
@@ -258,6 +261,9 @@ protected:
         FrmMA_ArticulosSuper::Registra();
         AbreActiva();
     }
+    // The article form of the edition (retail or standard) opened with F11 over the article's
+    // row: one field typed and left with Tab, then F2, which closes it asking nothing.
+    void EnElFormularioDe(int id, bool retail, const char* dataField, const QString& texto);
     // The sheet loaded holds some of the catalogue, each row's description with the text.
     void SoloConDescripcion(const char* texto)
     {
@@ -289,6 +295,96 @@ inline void EnElFormulario(QWidget* campo, const char* clase, const std::functio
     operador.start();
     QTest::keyClick(campo, Qt::Key_F11);
     EXPECT_TRUE(hecho) << clase;
+}
+
+// `abre` opens a modal window of class W; `dentro` runs on it once, when it is up. True when it ran.
+template <class W>
+bool EnModal(const std::function<void()>& abre, const std::function<void(W*)>& dentro)
+{
+    bool hecho = false;
+    QTimer operador;
+    operador.setInterval(30);
+    QObject::connect(&operador, &QTimer::timeout, [&] {
+        auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
+        if (hecho || !w) return;
+        hecho = true;
+        operador.stop();
+        dentro(w);
+    });
+    operador.start();
+    abre();
+    return hecho;
+}
+
+// The enabled line edit of a form bound to that data field.
+inline QLineEdit* CampoDe(QWidget* forma, const char* dataField)
+{
+    for (QLineEdit* t : forma->findChildren<QLineEdit*>())
+        if (t->property("DataField").toString().compare(QLatin1String(dataField), Qt::CaseInsensitive) == 0 && t->isEnabled())
+            return t;
+    return nullptr;
+}
+
+// Shows the tab page a field sits on, so that it can take the focus.
+inline void AlaVista(QWidget* campo)
+{
+    for (QWidget* w = campo; w; w = w->parentWidget())
+        if (auto* pila = qobject_cast<QStackedWidget*>(w->parentWidget())) pila->setCurrentWidget(w);
+    QCoreApplication::processEvents();
+}
+
+// A form's field bound to that data field typed over, as the operator does, and left with Tab.
+inline void TecleaCampo(QWidget* forma, const char* dataField, const QString& texto)
+{
+    QLineEdit* t = CampoDe(forma, dataField);
+    ASSERT_NE(t, nullptr) << dataField;
+    AlaVista(t);
+    t->setFocus();
+    t->selectAll();
+    QTest::keyClicks(t, texto);
+    QTest::keyClick(t, Qt::Key_Tab);
+}
+
+// "&Aplicar" of the draft window over every line it lists (`lineas` of them, where given).
+inline void AplicaElBorrador(int lineas = 0)
+{
+    FrmBorradorPrecios borrador;
+    borrador.Form_Load();
+    borrador.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&borrador));
+    QTest::mouseClick(borrador.CmdCargar, Qt::LeftButton);
+    KxFlexGrid& grilla = *borrador.KxDbGrid1->MsFlexGrid;
+    ASSERT_GE(grilla.Rows(), 2);
+    if (lineas > 0) {
+        ASSERT_EQ(grilla.Rows() - 1, lineas);
+    }
+    QTest::mouseClick(grilla.viewport(), Qt::LeftButton, {}, grilla.RectCelda(1, 1).center() - grilla.viewport()->pos());
+    if (grilla.Rows() > 2)
+        QTest::mouseClick(grilla.viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                          grilla.RectCelda(grilla.Rows() - 1, 1).center() - grilla.viewport()->pos());
+    TestOperator().clear();
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    QTest::mouseClick(borrador.cmdAplicar, Qt::LeftButton);
+    TestOperator().clear();
+    borrador.hide();
+}
+
+inline void ManosDemo::EnElFormularioDe(int id, bool retail, const char* dataField, const QString& texto)
+{
+    g()->setRow(Fila(id));
+    QWidget* campo = f->chkActivos;
+    campo->setFocus();
+    QCoreApplication::processEvents();
+    EnElFormulario(campo, retail ? "FrmMA_ArticulosSuper" : "frmMA_Articulos", [&](QDialog* forma) {
+        forma->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(forma));
+        TecleaCampo(forma, dataField, texto);
+        QTest::keyClick(forma->focusWidget() ? forma->focusWidget() : forma, Qt::Key_F2);
+        EXPECT_FALSE(forma->isVisible()) << TestOperator().messages().join("|").toStdString();
+        EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+        if (forma->isVisible()) forma->hide();
+    });
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
 
 } // namespace hoja_demo

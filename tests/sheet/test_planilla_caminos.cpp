@@ -28,22 +28,6 @@ using namespace hoja_demo;
 
 namespace {
 
-QLineEdit* CampoDe(QWidget* forma, const char* dataField)
-{
-    for (QLineEdit* t : forma->findChildren<QLineEdit*>())
-        if (t->property("DataField").toString().compare(QLatin1String(dataField), Qt::CaseInsensitive) == 0 && t->isEnabled())
-            return t;
-    return nullptr;
-}
-
-// Shows the tab page a field sits on, so that it can take the focus.
-void AlaVista(QWidget* campo)
-{
-    for (QWidget* w = campo; w; w = w->parentWidget())
-        if (auto* pila = qobject_cast<QStackedWidget*>(w->parentWidget())) pila->setCurrentWidget(w);
-    QCoreApplication::processEvents();
-}
-
 struct Caso {
     const char* nombre;
     bool retail;
@@ -83,50 +67,19 @@ protected:
     }
     // The article form of the edition opened with F11 over the row: one field typed and left with
     // Tab, then F2.
-    void EnElFormulario(const char* dataField, const QString& texto)
-    {
-        g()->setRow(Fila(4));
-        QWidget* campo = f->chkActivos;
-        campo->setFocus();
-        QCoreApplication::processEvents();
-        hoja_demo::EnElFormulario(campo, m_retail ? "FrmMA_ArticulosSuper" : "frmMA_Articulos", [&](QDialog* forma) {
-            forma->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(forma));
-            QLineEdit* t = CampoDe(forma, dataField);
-            ASSERT_NE(t, nullptr) << dataField;
-            AlaVista(t);
-            t->setFocus();
-            t->selectAll();
-            QTest::keyClicks(t, texto);
-            QTest::keyClick(t, Qt::Key_Tab);
-            QTest::keyClick(forma->focusWidget() ? forma->focusWidget() : forma, Qt::Key_F2);
-            EXPECT_FALSE(forma->isVisible()) << TestOperator().messages().join("|").toStdString();
-            EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
-            if (forma->isVisible()) forma->hide();
-        });
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-    }
+    void EnElFormulario(const char* dataField, const QString& texto) { EnElFormularioDe(4, m_retail, dataField, texto); }
     // "Aumentar %" over the sheet's page: 10 on the first sale list, confirmed.
     void Aumento()
     {
-        bool corrido = false;
-        QTimer operador;
-        operador.setInterval(30);
-        QObject::connect(&operador, &QTimer::timeout, [&] {
-            auto* d = qobject_cast<frmAumentoBorradorPrecios*>(QApplication::activeModalWidget());
-            if (corrido || !d) return;
-            corrido = true;
-            operador.stop();
-            d->lstListas->topLevelItem(0)->setCheckState(0, Qt::Checked);
-            QTest::keyClicks(d->txtAumento, "10");
-            QTest::mouseClick(d->cmdAplicar, Qt::LeftButton);
-            QTest::mouseClick(d->cmdSalir, Qt::LeftButton);
-        });
-        operador.start();
         TestOperator().expectMsgBox("Esta por aplicar una variación del 10% a la lista 1", MsgBoxResult::Yes);
         TestOperator().expectMsgBox("Los precios de las listas fueron actualizados.");
-        QTest::mouseClick(f->cmdAumento, Qt::LeftButton);
-        EXPECT_TRUE(corrido);
+        EXPECT_TRUE(EnModal<frmAumentoBorradorPrecios>([&] { QTest::mouseClick(f->cmdAumento, Qt::LeftButton); },
+                                                       [](frmAumentoBorradorPrecios* d) {
+                                                           d->lstListas->topLevelItem(0)->setCheckState(0, Qt::Checked);
+                                                           QTest::keyClicks(d->txtAumento, "10");
+                                                           QTest::mouseClick(d->cmdAplicar, Qt::LeftButton);
+                                                           QTest::mouseClick(d->cmdSalir, Qt::LeftButton);
+                                                       }));
         TestOperator().clear();
     }
 };
@@ -228,19 +181,8 @@ TEST_P(BorradorHoja, EveryPriceCellOfTheSheetStagesAndAplicarLandsIt)
     EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
     f.reset();
 
-    // "&Aplicar" over the draft's line lands it here and at the point of sale.
-    FrmBorradorPrecios borrador;
-    borrador.Form_Load();
-    borrador.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&borrador));
-    QTest::mouseClick(borrador.CmdCargar, Qt::LeftButton);
-    KxFlexGrid& lineas = *borrador.KxDbGrid1->MsFlexGrid;
-    ASSERT_EQ(lineas.Rows(), 2);
-    QTest::mouseClick(lineas.viewport(), Qt::LeftButton, {}, lineas.RectCelda(1, 1).center() - lineas.viewport()->pos());
-    TestOperator().clear();
-    TestOperator().answerMsgBox(MsgBoxResult::Yes);
-    QTest::mouseClick(borrador.cmdAplicar, Qt::LeftButton);
-    TestOperator().clear();
+    // "&Aplicar" over the draft's one line lands it here and at the point of sale.
+    AplicaElBorrador(1);
     for (const QString& base : {QString(), QStringLiteral("TPV1")}) {
         SCOPED_TRACE(base.toStdString());
         auto valor = [&](const QString& sql) { return base.isEmpty() ? db->scalar(sql) : Destino(base, sql); };
@@ -251,7 +193,6 @@ TEST_P(BorradorHoja, EveryPriceCellOfTheSheetStagesAndAplicarLandsIt)
         EXPECT_DOUBLE_EQ(valor("SELECT UTILIDAD" + a).toDouble(), 62.5);
         EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MA_PRECIOS_BORRADOR").toInt(), 0);
     }
-    borrador.hide();
     ModGlobal::gParametroAdicional.clear();
 }
 
@@ -340,13 +281,7 @@ TEST_F(ManosRetail, TheRetailFormTakesNoMarkUpFromTheInsurance)
         forma->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(forma));
         for (auto [df, texto] : {std::pair{"precio1", "1000.5"}, std::pair{"precio2", "25.5"}, std::pair{"PorcSeguro", "2.5"}}) {
-            QLineEdit* t = CampoDe(forma, df);
-            ASSERT_NE(t, nullptr) << df;
-            AlaVista(t);
-            t->setFocus();
-            t->selectAll();
-            QTest::keyClicks(t, EnPantalla(texto));
-            QTest::keyClick(t, Qt::Key_Tab);
+            TecleaCampo(forma, df, EnPantalla(texto));
         }
         costo = CampoDe(forma, "Costo")->text();
         QTest::keyClick(forma->focusWidget() ? forma->focusWidget() : forma, Qt::Key_F2);
@@ -382,27 +317,6 @@ TEST_F(ManosRetail, TheRetailFormTakesNoMarkUpFromTheInsurance)
         forma->hide();
     });
     EXPECT_EQ(mostrada, gExtUtil().ValorCampoTexto(QVariant(fecha)));
-}
-
-// "&Aplicar" of the draft window over every line it lists.
-void AplicaElBorrador()
-{
-    FrmBorradorPrecios borrador;
-    borrador.Form_Load();
-    borrador.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&borrador));
-    QTest::mouseClick(borrador.CmdCargar, Qt::LeftButton);
-    KxFlexGrid& lineas = *borrador.KxDbGrid1->MsFlexGrid;
-    ASSERT_GE(lineas.Rows(), 2);
-    QTest::mouseClick(lineas.viewport(), Qt::LeftButton, {}, lineas.RectCelda(1, 1).center() - lineas.viewport()->pos());
-    if (lineas.Rows() > 2)
-        QTest::mouseClick(lineas.viewport(), Qt::LeftButton, Qt::ShiftModifier,
-                          lineas.RectCelda(lineas.Rows() - 1, 1).center() - lineas.viewport()->pos());
-    TestOperator().clear();
-    TestOperator().answerMsgBox(MsgBoxResult::Yes);
-    QTest::mouseClick(borrador.cmdAplicar, Qt::LeftButton);
-    TestOperator().clear();
-    borrador.hide();
 }
 
 // The retail edition with the draft in use: the retail form's price fields (a list price, the
@@ -446,13 +360,7 @@ TEST_F(ManosRetail, WithTheDraftTheRetailFormAndTheSheetStageAndAplicarLandsIt)
         forma->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(forma));
         for (auto [df, texto] : {std::pair{"precio1", "1000.5"}, std::pair{"Impuestos", "12.25"}}) {
-            QLineEdit* t = CampoDe(forma, df);
-            ASSERT_NE(t, nullptr) << df;
-            AlaVista(t);
-            t->setFocus();
-            t->selectAll();
-            QTest::keyClicks(t, EnPantalla(texto));
-            QTest::keyClick(t, Qt::Key_Tab);
+            TecleaCampo(forma, df, EnPantalla(texto));
         }
         costo = CampoDe(forma, "Costo")->text();
         auto* grilla = forma->findChild<QTableWidget*>("MSFlexGrid6");
@@ -555,13 +463,7 @@ TEST_F(ManosDemo, TheDraftSheetsStandardFormStagesItsPricesAndAplicarLandsThem)
         operador.stop();
         forma->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(forma));
-        QLineEdit* t = CampoDe(forma, "Precio1");
-        ASSERT_NE(t, nullptr);
-        AlaVista(t);
-        t->setFocus();
-        t->selectAll();
-        QTest::keyClicks(t, EnPantalla("800"));
-        QTest::keyClick(t, Qt::Key_Tab);
+        TecleaCampo(forma, "Precio1", EnPantalla("800"));
         for (QLineEdit* e : forma->findChildren<QLineEdit*>())
             if (e->property("DataField").toString().compare("Costo", Qt::CaseInsensitive) == 0) costo = e->text();
         QTest::keyClick(forma->focusWidget() ? forma->focusWidget() : forma, Qt::Key_F2);
@@ -753,13 +655,7 @@ TEST_F(ManosDemo, TheStandardFormShowsKeepsAndStoresTheDaysToExpiry)
     hoja_demo::EnElFormulario(f->chkActivos, "frmMA_Articulos", [&](QDialog* forma) {
         forma->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(forma));
-        QLineEdit* t = CampoDe(forma, "Precio1");
-        ASSERT_NE(t, nullptr);
-        AlaVista(t);
-        t->setFocus();
-        t->selectAll();
-        QTest::keyClicks(t, EnPantalla("987.65"));
-        QTest::keyClick(t, Qt::Key_Tab);
+        TecleaCampo(forma, "Precio1", EnPantalla("987.65"));
         QTest::keyClick(forma->focusWidget() ? forma->focusWidget() : forma, Qt::Key_F2);
         EXPECT_FALSE(forma->isVisible()) << TestOperator().messages().join("|").toStdString();
         if (forma->isVisible()) forma->hide();
