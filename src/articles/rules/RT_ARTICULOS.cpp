@@ -28,7 +28,6 @@ namespace {
 
 DB_Dll& Db() { return ModGlobal::gDB(); }
 QString Q(const QString& s) { return DB_Dll::SQLValue(s, QStringLiteral("'")); }
-QString N(const Currency& c) { return DB_Dll::SQLValue(c.toString(), QStringLiteral("@")); }
 QString Ajusta(const QString& s, int largo) { return gExtUtil().LimitaLargo(s, largo); }
 QString Campo(const RecordsetPtr& rs, const QString& nombre)
 {
@@ -399,13 +398,6 @@ struct CorridaCostos {
     QStringList avisos;                          // shown once the transaction has ended
     QVector<QPair<QString, QString>> replicas;   // table and condition, sent after the commit
 };
-
-// A refused statement ends the run: the caller rolls everything back.
-void Escribe(const QString& sql)
-{
-    Db().EjecutaConsultaSQL(sql);
-    if (Db().FalloUltimaSentencia) throw Db().UltimoError;
-}
 
 // The cost of one recipe line, rounded to the session's amount decimals.
 Currency CostoLinea(CorridaCostos& c, const QString& insumo, double cantidad, const QString& unidad, const QString& moneda)
