@@ -216,6 +216,8 @@ public:
 protected:
     // The database the connection's statements are counted for (set by open).
     void cuentaPara(const QString& base) { m_contador = ConteoSentencias::Para(base); }
+    // The count of the database the connection reaches (none before open).
+    ConteoSentencias::Contador* contador() const { return m_contador.get(); }
     // One statement sent.
     void cuentaSentencia()
     {

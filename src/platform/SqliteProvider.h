@@ -160,6 +160,8 @@ private:
     bool marcaConfirmacion();
     enum class Verdad { Grabada, NoGrabada, Desconocida };
     Verdad verdadDeConfirmacion();
+    // The engine's statements and write transactions counted for ConteoSentencias::SetEnBiblioteca.
+    static int trazaBiblioteca(unsigned tipo, void* yo, void* sentencia, void* x);
 
     sqlite3* m_db = nullptr;
     QString m_path;
