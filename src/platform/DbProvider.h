@@ -212,6 +212,9 @@ public:
     // ConteoSentencias as well.
     quint64 sentenciasEnviadas() const { return m_enviadas; }
     void reiniciaSentencias() { m_enviadas = 0; }
+    // The calls made while one lives count as one request: work a caller hands an in-process
+    // engine at once (a delivery to an embedded point of sale), as one request would carry it.
+    class UnaPeticion;
 
 protected:
     // The database the connection's statements are counted for (set by open).
@@ -275,6 +278,14 @@ private:
     std::function<void()> m_damageNotice;
     std::function<void(int)> m_lockWaitProgress;
     int m_lockWaitSeconds = 0;
+};
+
+class DbProvider::UnaPeticion {
+public:
+    explicit UnaPeticion(DbProvider& p) : m_envio(p) {}
+
+private:
+    Envio m_envio;
 };
 
 using DbProviderPtr = std::shared_ptr<DbProvider>;
