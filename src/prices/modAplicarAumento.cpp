@@ -666,7 +666,7 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
 
 void Reset()
 {
-    SetFilasPorLote(1000);
+    SetFilasPorLote(0);
     SetPaginasPorSentencia(true);
     gAumentoConfirmado = false;
     gListasActualizadas = 0;
