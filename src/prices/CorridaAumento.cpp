@@ -1070,7 +1070,7 @@ struct CorridaAumento::Impl {
             // recorded ones in its range (what the page lacks of them is no longer in the list).
             QVariantList alcance;
             const QString enAlcance = EntreCodigos(ultimo, hasta, alcance);
-            corrida->CuentaCondicion(leidas, enAlcance, alcance);
+            corrida->CuentaCondicion(leidas, enAlcance, alcance, hasta);
             gArticulosAumentados += int(insertadas);
         } catch (const NoLlana&) {
             lote.Deshace(replicas0);
@@ -1206,7 +1206,7 @@ struct CorridaAumento::Impl {
             escritasPagina.Anota(replica, 2, ColumnasEscritas(), true);
             QVariantList alcance;
             const QString enAlcance = EntreCodigos(ultimo, hasta, alcance);
-            corrida->CuentaCondicion(leidas, enAlcance, alcance);
+            corrida->CuentaCondicion(leidas, enAlcance, alcance, hasta);
             gArticulosAumentados += int(escritas);
         } catch (const NoLlana&) {
             escritasPagina.Limpia();
