@@ -833,6 +833,9 @@ void enTramos(DbProvider& cnn, qsizetype filas, int valoresPorFila, const std::f
     SentenciasPorLote::EnTramos(cnn, filas, valoresPorFila, porTramo, pon, sentencia, diferidas());
 }
 
+// The most columns of a change whose rows an embedded target takes as their text.
+constexpr qsizetype kColumnasPorTexto = 10;
+
 // The rows of a change as one table of a statement, at an embedded target: the change's text of
 // them bound as one value and read by the engine (json_each), each column taken from its place in
 // a row (-1: a Null). Its text depends on the columns only, so one statement of each shape serves
@@ -923,8 +926,10 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
         deClaves << i;
     }
     if (claves.isEmpty()) return;
+    // The engine reads a column of a row from its text at each mention of it: rows of a few columns
+    // go as their text, wider ones as values bound one by one.
     auto* embebida = dynamic_cast<SqliteProvider*>(&cnn);
-    const bool porTexto = embebida && c.filas.isEmpty() && !c.textoFilas.isEmpty();
+    const bool porTexto = embebida && c.filas.isEmpty() && !c.textoFilas.isEmpty() && c.columnas.size() <= kColumnasPorTexto;
     const QVector<QVariantList> filas = porTexto ? QVector<QVariantList>() : Diario::Filas(c);
     // A statement's values, row after row: each row's values at those places (-1: a Null).
     auto ponDe = [&filas](const QVector<int>& lugares) {
