@@ -395,15 +395,17 @@ TEST_F(Replicacion, TargetLoginsAreReadAtEveryReplication)
     ingreso("grupo_a", "clave a");
     ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
     EsperaEnvio();
-    // The group database is the last target served.
-    EXPECT_EQ(gDBDestino().gUsuario, "grupo_a");
-    EXPECT_EQ(gDBDestino().gUserPassWord, "clave a");
+    // The group database's connection, as the sender kept it.
+    const auto grupo = [] { return ModGruposEmp::Destinos::Guardada("#SQLITE", "GRUPO"); };
+    ASSERT_NE(grupo(), nullptr);
+    EXPECT_EQ(grupo()->gUsuario, "grupo_a");
+    EXPECT_EQ(grupo()->gUserPassWord, "clave a");
     ingreso("grupo_b", "clave b");
     EXPECT_EQ(UsuarioDestino("GRUPO"), "grupo_b");
     ReplicaSentenciaPuntosVenta("V_MA_ARTICULOS", "BEGIN TRANSACTION\r\nUPDATE V_MA_ARTICULOS SET COSTO = 3");
     EsperaEnvio();
-    EXPECT_EQ(gDBDestino().gUsuario, "grupo_b");
-    EXPECT_EQ(gDBDestino().gUserPassWord, "clave b");
+    EXPECT_EQ(grupo()->gUsuario, "grupo_b");
+    EXPECT_EQ(grupo()->gUserPassWord, "clave b");
     // Without keys a target's login is its database name.
     EXPECT_EQ(UsuarioDestino("TPV1"), "TPV1");
     EXPECT_EQ(ClaveDestino("TPV1"), "TPV1");
