@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <clocale>
+#include <locale.h>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -1461,8 +1463,33 @@ std::optional<Resultado> enUnEnvio(DB_Dll& d, const QString& base, const QList<D
 
 } // namespace
 
+namespace {
+// A delivery reads the numbers of a change's text in the engine, whose reading of a real follows
+// the C library's numeric locale: the operator's (a decimal comma) would cut "13.75" to 13. The
+// delivering thread reads numbers as the text writes them while it delivers; nothing it tells the
+// operator is formatted by that locale.
+class NumerosComoSeEscriben {
+public:
+    NumerosComoSeEscriben()
+    {
+        thread_local const locale_t c = newlocale(LC_NUMERIC_MASK, "C", duplocale(uselocale(locale_t(0))));
+        m_antes = c ? uselocale(c) : locale_t(0);
+    }
+    ~NumerosComoSeEscriben()
+    {
+        if (m_antes) uselocale(m_antes);
+    }
+    NumerosComoSeEscriben(const NumerosComoSeEscriben&) = delete;
+    NumerosComoSeEscriben& operator=(const NumerosComoSeEscriben&) = delete;
+
+private:
+    locale_t m_antes;
+};
+} // namespace
+
 Resultado Entrega(DB_Dll& d, const QString& base, const QList<Diario::Entrada>& entradas, const QString& origen)
 {
+    const NumerosComoSeEscriben numeros;
     if (entradas.isEmpty()) {
         Resultado r;
         r.ok = true;
